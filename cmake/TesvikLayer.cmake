@@ -1,0 +1,37 @@
+# Every folder of src/ is one static library. Its headers are reached as "<folder>/<file>.h" through an include root
+# of its own that holds only that folder, and a target sees the roots of the layers it links and nothing else: an
+# include that goes the wrong way up the layers fails to build.
+#
+#   tesvik_add_layer(<target> <folder under src/> [DEPENDS <layer targets>...] [LIBS <other libraries>...])
+function(tesvik_add_layer target folder)
+    cmake_parse_arguments(ARG "" "" "DEPENDS;LIBS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp)
+    add_library(${target} STATIC ${sources})
+
+    set(root ${PROJECT_BINARY_DIR}/include/${target})
+    get_filename_component(parent ${root}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
+    target_include_directories(${target} PUBLIC ${root})
+    target_link_libraries(${target} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_LIBS})
+endfunction()
+
+# tesvik_add_tests(<executable> <folder under tests/> LIBS <libraries>...): one GoogleTest program per folder.
+function(tesvik_add_tests name folder)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${name} PRIVATE TESVIK_RESOURCE_DIR="${TESVIK_RESOURCE_DIR}")
+    add_dependencies(${name} resources)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
+endfunction()
+
+# tesvik_add_bench(<executable> <folder under bench/> LIBS <libraries>...): one Google Benchmark program per folder.
+function(tesvik_add_bench name folder)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/${folder}/*.cpp)
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark_main)
+    set_property(GLOBAL APPEND PROPERTY TESVIK_BENCHMARKS ${name})
+endfunction()
