@@ -1,0 +1,146 @@
+#include "foundation/resource_module.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+const CResourceModule* g_resourceModule = nullptr;
+
+// Reads a whole file; false when it cannot be opened.
+bool ReadFile(const std::filesystem::path& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// One line of strings.txt into (id, text); the error says what is wrong with it.
+bool ParseStringLine(const std::string& line, unsigned& id, CCharString& text, std::string& error) {
+    size_t p = 0;
+    while (p < line.size() && line[p] >= '0' && line[p] <= '9')
+        ++p;
+    if (p == 0 || p > 5) {
+        error = "expected a numeric id of up to five digits";
+        return false;
+    }
+    id = static_cast<unsigned>(std::strtoul(line.c_str(), nullptr, 10));
+    if (id > 65535) {
+        error = "the id is larger than 65535";
+        return false;
+    }
+    if (p >= line.size() || line[p] != '\t') {
+        error = "expected a tab after the id";
+        return false;
+    }
+    std::string value;
+    for (++p; p < line.size(); ++p) {
+        if (line[p] != '\\') {
+            value += line[p];
+            continue;
+        }
+        const char next = p + 1 < line.size() ? line[++p] : 0;
+        switch (next) {
+        case 'n': value += '\n'; break;
+        case 't': value += '\t'; break;
+        case '\\': value += '\\'; break;
+        default:
+            error = "unknown escape (use \\n, \\t or \\\\)";
+            return false;
+        }
+    }
+    text = CCharString(value.data(), static_cast<int>(value.size()));
+    return true;
+}
+
+// "<type>_<id>.bin" into its two numbers.
+bool ParseDataFileName(const std::filesystem::path& path, unsigned& type, unsigned& id) {
+    const std::string stem = path.stem().string();
+    const size_t underscore = stem.find('_');
+    if (path.extension() != ".bin" || underscore == std::string::npos)
+        return false;
+    const std::string typeText = stem.substr(0, underscore), idText = stem.substr(underscore + 1);
+    const auto isNumber = [](const std::string& s) {
+        return !s.empty() && s.size() <= 5 && s.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (!isNumber(typeText) || !isNumber(idText))
+        return false;
+    type = static_cast<unsigned>(std::stoul(typeText));
+    id = static_cast<unsigned>(std::stoul(idText));
+    return true;
+}
+
+} // namespace
+
+const CCharString* CResourceModule::FindString(unsigned id) const {
+    const auto it = m_strings.find(id);
+    return it == m_strings.end() ? nullptr : &it->second;
+}
+
+const CByteBuffer* CResourceModule::FindData(unsigned type, unsigned id) const {
+    const auto it = m_data.find({type, id});
+    return it == m_data.end() ? nullptr : &it->second;
+}
+
+bool CResourceModule::LoadFolder(const char* folder, CCharString& error) {
+    namespace fs = std::filesystem;
+    const fs::path root(folder);
+    std::map<unsigned, CCharString> strings;
+    std::map<std::pair<unsigned, unsigned>, CByteBuffer> data;
+
+    const fs::path stringsPath = root / "strings.txt";
+    std::ifstream in(stringsPath);
+    if (!in) {
+        error = ("cannot read " + stringsPath.string()).c_str();
+        return false;
+    }
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        unsigned id = 0;
+        CCharString text;
+        std::string problem;
+        if (ParseStringLine(line, id, text, problem) && !strings.emplace(id, text).second)
+            problem = "the id " + std::to_string(id) + " comes twice";
+        if (!problem.empty()) {
+            error = (stringsPath.string() + ":" + std::to_string(number) + ": " + problem).c_str();
+            return false;
+        }
+    }
+
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(root / "data", ec)) {
+        unsigned type = 0, id = 0;
+        if (!ParseDataFileName(entry.path(), type, id))
+            continue;
+        std::string bytes;
+        if (!ReadFile(entry.path(), bytes)) {
+            error = ("cannot read " + entry.path().string()).c_str();
+            return false;
+        }
+        CByteBuffer buffer;
+        buffer.Append(bytes.data(), static_cast<int>(bytes.size()));
+        data[{type, id}] = buffer;
+    }
+
+    for (auto& [id, text] : strings)
+        m_strings[id] = text;
+    for (auto& [key, buffer] : data)
+        m_data[key] = buffer;
+    return true;
+}
+
+const CResourceModule* GetResourceModule() {
+    return g_resourceModule;
+}
+
+void SetResourceModule(const CResourceModule* module) {
+    g_resourceModule = module;
+}

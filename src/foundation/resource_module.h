@@ -1,0 +1,40 @@
+#pragma once
+
+#include <map>
+#include <utility>
+
+#include "foundation/byte_buffer.h"
+#include "foundation/char_string.h"
+
+// The resource library of one interface language: string resources by id, and data resources (id/name tables,
+// catalogue images, schema tables, ...) by type and id. Start-up chooses one module for the whole program.
+class CResourceModule {
+public:
+    // Data resource types.
+    enum : unsigned { TYPE_RCDATA = 10, TYPE_CATALOG = 256, TYPE_LEXER_TABLE = 257, TYPE_PARSER_TABLE = 258 };
+
+    CResourceModule() = default;
+    CResourceModule(const CResourceModule&) = delete;
+    CResourceModule& operator=(const CResourceModule&) = delete;
+
+    // The text of string resource id, or null. The pointer lives as long as the module.
+    const CCharString* FindString(unsigned id) const;
+    // The bytes of a data resource, or null. The pointer lives as long as the module.
+    const CByteBuffer* FindData(unsigned type, unsigned id) const;
+
+    void SetString(unsigned id, const CCharString& text) { m_strings[id] = text; }
+    void SetData(unsigned type, unsigned id, const CByteBuffer& bytes) { m_data[{type, id}] = bytes; }
+
+    // Loads a language folder: "strings.txt" (lines of a decimal id, a tab and the text, with the escapes \n, \t
+    // and \\; blank lines and lines starting with # are skipped) and every file "data/<type>_<id>.bin". On failure
+    // the error names the file and line, and the module keeps what it had.
+    bool LoadFolder(const char* folder, CCharString& error);
+
+private:
+    std::map<unsigned, CCharString> m_strings;
+    std::map<std::pair<unsigned, unsigned>, CByteBuffer> m_data;
+};
+
+// The module that string and table lookups use when none is named; null until start-up sets it.
+const CResourceModule* GetResourceModule();
+void SetResourceModule(const CResourceModule* module);
