@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <ostream>
 #include <strings.h>
 #include <utility>
 
@@ -391,4 +392,8 @@ void CCharString::TrimLeft() {
         m_length -= skip;
         m_data[m_length] = 0;
     }
+}
+
+std::ostream& operator<<(std::ostream& out, const CCharString& text) {
+    return out.write(text.GetString(), text.GetLength());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <iosfwd>
+
 // The system's 8-bit string: a length, an exact-size heap buffer and a terminator. Every value owns its bytes (no
 // sharing, no reference counting); every empty value points at the one shared zero byte and allocates nothing.
 // Searches and comparisons are C-string based and see only the bytes before the first zero byte.
@@ -94,3 +96,6 @@ private:
 
 // The one global empty string; functions that return "nothing" return a copy of it.
 extern const CCharString g_EmptyCharString;
+
+// For diagnostics and test output.
+std::ostream& operator<<(std::ostream& out, const CCharString& text);
