@@ -1,7 +1,7 @@
-#include <benchmark/benchmark.h>
-
 #include "foundation/byte_buffer.h"
 #include "foundation/char_string.h"
+
+#include <benchmark/benchmark.h>
 
 // Exact growth reallocates at every append; building long text reserves first. Both paths are measured.
 static void BM_CharStringAppend(benchmark::State& state) {

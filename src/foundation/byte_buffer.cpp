@@ -1,9 +1,9 @@
 #include "foundation/byte_buffer.h"
 
+#include "foundation/char_string.h"
+
 #include <cstdlib>
 #include <cstring>
-
-#include "foundation/char_string.h"
 
 namespace {
 
@@ -192,8 +192,8 @@ bool BufferNextString(const CByteBuffer& buffer, uint32_t& position, CCharString
         return false;
     const unsigned char* start = lock.data + position;
     const void* zero = std::memchr(start, 0, length - position);
-    const uint32_t count = zero ? static_cast<uint32_t>(static_cast<const unsigned char*>(zero) - start)
-                                : length - position;
+    const uint32_t count =
+        zero ? static_cast<uint32_t>(static_cast<const unsigned char*>(zero) - start) : length - position;
     text = CCharString(reinterpret_cast<const char*>(start), static_cast<int>(count));
     position += count + (zero ? 1 : 0);
     return count > 0;

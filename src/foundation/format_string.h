@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdarg>
-
 #include "foundation/char_string.h"
+
+#include <cstdarg>
 
 // printf-style formatting into a new string of exactly the formatted length.
 CCharString FormatString(const char* format, ...) __attribute__((format(printf, 1, 2)));

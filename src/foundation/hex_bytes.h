@@ -5,6 +5,6 @@
 // Bytes as pairs of hexadecimal digits and back.
 
 unsigned char HexPairToByte(char high, char low); // both letter cases; nothing is validated
-CCharString ByteToHex(unsigned char byte);         // two upper-case digits
+CCharString ByteToHex(unsigned char byte);        // two upper-case digits
 CCharString BytesToHex(const CCharString& bytes);
 CCharString HexToBytes(const CCharString& text); // an odd last digit is ignored

@@ -1,10 +1,10 @@
 #include "foundation/number_format.h"
 
+#include "foundation/format_string.h"
+
 #include <climits>
 #include <cstdint>
 #include <cstring>
-
-#include "foundation/format_string.h"
 
 namespace {
 

@@ -45,9 +45,15 @@ bool ParseStringLine(const std::string& line, unsigned& id, CCharString& text, s
         }
         const char next = p + 1 < line.size() ? line[++p] : 0;
         switch (next) {
-        case 'n': value += '\n'; break;
-        case 't': value += '\t'; break;
-        case '\\': value += '\\'; break;
+        case 'n':
+            value += '\n';
+            break;
+        case 't':
+            value += '\t';
+            break;
+        case '\\':
+            value += '\\';
+            break;
         default:
             error = "unknown escape (use \\n, \\t or \\\\)";
             return false;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <map>
-#include <utility>
-
 #include "foundation/byte_buffer.h"
 #include "foundation/char_string.h"
+
+#include <map>
+#include <utility>
 
 // The resource library of one interface language: string resources by id, and data resources (id/name tables,
 // catalogue images, schema tables, ...) by type and id. Start-up chooses one module for the whole program.

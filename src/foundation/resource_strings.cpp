@@ -1,10 +1,10 @@
 #include "foundation/resource_strings.h"
 
-#include <cstdarg>
-#include <cstring>
-
 #include "foundation/format_string.h"
 #include "foundation/resource_module.h"
+
+#include <cstdarg>
+#include <cstring>
 
 namespace {
 

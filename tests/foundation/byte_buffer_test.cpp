@@ -1,10 +1,8 @@
 #include "foundation/byte_buffer.h"
+#include "foundation/char_string.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
-
-#include "foundation/char_string.h"
 
 namespace {
 

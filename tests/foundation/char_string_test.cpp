@@ -1,8 +1,7 @@
 #include "foundation/char_string.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 
 TEST(CharString, EmptyValuesShareTheOneZeroByte) {
     const CCharString a, b("", 0), c(static_cast<const char*>(nullptr)), d('x', 0);
@@ -59,8 +58,8 @@ TEST(CharString, SubstringsClampTheirArguments) {
         int start, count;
         const char* expected;
     };
-    for (const Case& c : {Case{-3, 2, "ab"}, Case{2, 2, "cd"}, Case{4, 10, "ef"}, Case{6, 1, ""}, Case{7, 1, ""},
-                          Case{1, -1, ""}}) {
+    for (const Case& c :
+         {Case{-3, 2, "ab"}, Case{2, 2, "cd"}, Case{4, 10, "ef"}, Case{6, 1, ""}, Case{7, 1, ""}, Case{1, -1, ""}}) {
         EXPECT_EQ(s.Mid(c.start, c.count), c.expected) << c.start << "," << c.count;
     }
     EXPECT_EQ(CCharString("abc").Mid(5, 10), "");

@@ -1,8 +1,7 @@
 #include "foundation/code_pages.h"
 
-#include <gtest/gtest.h>
-
 #include <cerrno>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace {

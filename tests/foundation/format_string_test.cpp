@@ -1,7 +1,6 @@
 #include "foundation/format_string.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace {

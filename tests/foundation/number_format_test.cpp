@@ -1,8 +1,7 @@
 #include "foundation/number_format.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
+#include <gtest/gtest.h>
 
 TEST(NumberFormat, HexWidthsAndPrefixes) {
     EXPECT_EQ(HexToString(0x1F, 4, false), "001f");

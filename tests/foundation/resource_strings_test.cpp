@@ -1,13 +1,11 @@
+#include "foundation/resource_module.h"
 #include "foundation/resource_strings.h"
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
-
-#include "foundation/resource_module.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
+#include "foundation/hex_bytes.h"
 #include "foundation/text_functions.h"
 
 #include <gtest/gtest.h>
-
-#include "foundation/hex_bytes.h"
 
 TEST(TextFunctions, CaseOfCStrings) {
     char text[] = "aB9é";
