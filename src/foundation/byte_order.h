@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+// 32-bit values in four bytes, least significant byte first (the layout of the working record file).
+inline uint32_t ReadLe32(const unsigned char* bytes) {
+    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+}
+
+inline void WriteLe32(uint32_t value, unsigned char* bytes) {
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<unsigned char>(value >> (8 * i));
+}

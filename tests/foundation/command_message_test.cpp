@@ -1,0 +1,383 @@
+#include "foundation/byte_order.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
+#include "foundation/search_state.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace {
+
+CDocumentHost* const kHost = reinterpret_cast<CDocumentHost*>(0x1000);
+
+} // namespace
+
+TEST(CommandMessage, NewMessagesAreEmpty) {
+    const CCommandMessage plain(kHost), coded(CMD_PROPERTIES, kHost);
+    EXPECT_EQ(plain.GetCode(), 0);
+    EXPECT_EQ(coded.GetCode(), CMD_PROPERTIES);
+    EXPECT_EQ(coded.GetTarget(), kHost);
+    for (int n = 0; n < CCommandMessage::SLOT_COUNT; ++n) {
+        EXPECT_EQ(plain.GetSlotType(n), CCommandMessage::SLOT_EMPTY);
+        EXPECT_EQ(plain.GetSlotSize(n), 0);
+    }
+}
+
+TEST(CommandMessage, EachSetterTagsItsSlotAndSizesIt) {
+    CCommandMessage m(CMD_INSERT_OBJECT, kHost);
+    int object = 0;
+    const char16_t units[] = u"αβγ";
+    m.SetBytes(0, "abcd", 4);
+    m.SetPair(1, CValuePair(14, 1));
+    m.SetInt(2, -7);
+    m.SetPointer(3, &object);
+    m.SetUnsigned(4, 0x200);
+    m.SetWideString(5, units, 3);
+    m.SetString(6, CCharString("xy"));
+
+    const struct {
+        int slot, type, size;
+    } expected[] = {
+        {0, CCommandMessage::SLOT_BYTES, 4},    {1, CCommandMessage::SLOT_PAIR, 8},
+        {2, CCommandMessage::SLOT_INT, 4},      {3, CCommandMessage::SLOT_POINTER, 0},
+        {4, CCommandMessage::SLOT_UNSIGNED, 4}, {5, CCommandMessage::SLOT_WIDE_STRING, 3},
+        {6, CCommandMessage::SLOT_BYTES, 2},    {7, CCommandMessage::SLOT_EMPTY, 0},
+    };
+    for (const auto& e : expected) {
+        EXPECT_EQ(m.GetSlotType(e.slot), e.type) << "slot " << e.slot;
+        EXPECT_EQ(m.GetSlotSize(e.slot), e.size) << "slot " << e.slot;
+    }
+
+    CValuePair pair;
+    int value = 0;
+    int* pointer = nullptr;
+    unsigned flags = 0;
+    EXPECT_TRUE(m.GetPair(1, pair));
+    EXPECT_EQ(pair, CValuePair(14, 1));
+    EXPECT_TRUE(m.GetInt(2, value));
+    EXPECT_EQ(value, -7);
+    EXPECT_TRUE(m.GetPointer(3, pointer));
+    EXPECT_EQ(pointer, &object);
+    EXPECT_TRUE(m.GetUnsigned(4, flags));
+    EXPECT_EQ(flags, 0x200u);
+}
+
+TEST(CommandMessage, GettersOfAnotherTypeLeaveTheirOutputAlone) {
+    CCommandMessage m(kHost);
+    m.SetInt(0, 5);
+    unsigned u = 99;
+    CValuePair pair(1, 2);
+    CCharString text("keep");
+    void* pointer = &u;
+    char16_t units[2] = {u'k', 0};
+    char bytes[2] = {'k', 0};
+    EXPECT_FALSE(m.GetUnsigned(0, u));
+    EXPECT_FALSE(m.GetPair(0, pair));
+    EXPECT_FALSE(m.GetString(0, text));
+    EXPECT_FALSE(m.GetPointer(0, pointer));
+    EXPECT_FALSE(m.GetWideString(0, units, 2));
+    EXPECT_FALSE(m.GetBytes(0, bytes, 2));
+    EXPECT_FALSE(m.GetUnsigned(1, u)) << "an empty slot has no value";
+    EXPECT_EQ(u, 99u);
+    EXPECT_EQ(pair, CValuePair(1, 2));
+    EXPECT_EQ(text, "keep");
+    EXPECT_EQ(pointer, &u);
+    EXPECT_EQ(units[0], u'k');
+    EXPECT_EQ(bytes[0], 'k');
+}
+
+TEST(CommandMessage, SlotIndexesOutOfRangeAreRefused) {
+    CCommandMessage m(kHost);
+    for (int n : {-1, 11, 1000}) {
+        EXPECT_FALSE(m.SetInt(n, 1));
+        EXPECT_FALSE(m.SetBytes(n, "a", 1));
+        EXPECT_FALSE(m.SetWideString(n, u"a", 1));
+        EXPECT_FALSE(m.SetPair(n, CValuePair()));
+        EXPECT_FALSE(m.SetPointer(n, nullptr));
+        EXPECT_FALSE(m.SetUnsigned(n, 1));
+        int value = 0;
+        EXPECT_FALSE(m.GetInt(n, value));
+        EXPECT_EQ(m.GetSlotType(n), CCommandMessage::SLOT_EMPTY);
+        EXPECT_EQ(m.GetSlotSize(n), 0);
+        m.ClearSlot(n);
+    }
+    EXPECT_FALSE(m.SetBytes(0, nullptr, 3)) << "no bytes to copy";
+    EXPECT_FALSE(m.SetBytes(0, "abc", -1));
+    EXPECT_EQ(m.GetSlotType(0), CCommandMessage::SLOT_EMPTY);
+}
+
+TEST(CommandMessage, ByteStringsComeBackTerminatedOnlyWhenTheyFit) {
+    CCommandMessage m(kHost);
+    m.SetBytes(0, "abcd", 4);
+    char buffer[6];
+
+    std::memset(buffer, '#', sizeof buffer);
+    ASSERT_TRUE(m.GetBytes(0, buffer, 4));
+    EXPECT_EQ(std::memcmp(buffer, "abcd#", 5), 0) << "exactly full: no terminator";
+
+    std::memset(buffer, '#', sizeof buffer);
+    ASSERT_TRUE(m.GetBytes(0, buffer, 5));
+    EXPECT_EQ(std::memcmp(buffer, "abcd\0#", 6), 0);
+
+    std::memset(buffer, '#', sizeof buffer);
+    ASSERT_TRUE(m.GetBytes(0, buffer, 2));
+    EXPECT_EQ(std::memcmp(buffer, "ab##", 4), 0);
+    ASSERT_TRUE(m.GetBytes(0, buffer, 0));
+    EXPECT_EQ(buffer[0], 'a');
+}
+
+TEST(CommandMessage, StringsStopAtAnEmbeddedZeroByte) {
+    CCommandMessage m(kHost);
+    m.SetBytes(1, "ab\0cd", 5);
+    EXPECT_EQ(m.GetSlotSize(1), 5);
+    CCharString text;
+    ASSERT_TRUE(m.GetString(1, text));
+    EXPECT_EQ(text, "ab");
+    EXPECT_EQ(text.GetLength(), 2);
+}
+
+TEST(CommandMessage, WideStringsAlwaysEndWithAZeroUnit) {
+    CCommandMessage m(kHost);
+    m.SetWideString(6, u"xyz", 3);
+    char16_t buffer[4] = {u'#', u'#', u'#', u'#'};
+    ASSERT_TRUE(m.GetWideString(6, buffer, 1));
+    EXPECT_EQ(buffer[0], 0);
+    EXPECT_EQ(buffer[1], u'#');
+    ASSERT_TRUE(m.GetWideString(6, buffer, 3));
+    EXPECT_EQ(std::u16string(buffer), u"xy");
+    ASSERT_TRUE(m.GetWideString(6, buffer, 4));
+    EXPECT_EQ(std::u16string(buffer), u"xyz");
+}
+
+TEST(CommandMessage, StoringOverASlotReplacesWhatItHeld) {
+    CCommandMessage m(kHost);
+    m.SetPair(2, CValuePair(3, 4));
+    m.SetString(2, CCharString('s', 100));
+    m.SetInt(2, 42);
+    EXPECT_EQ(m.GetSlotType(2), CCommandMessage::SLOT_INT);
+    EXPECT_EQ(m.GetSlotSize(2), 4);
+    CCharString text;
+    EXPECT_FALSE(m.GetString(2, text));
+    m.ClearSlot(2);
+    EXPECT_EQ(m.GetSlotType(2), CCommandMessage::SLOT_EMPTY);
+}
+
+TEST(CommandMessage, CopiesOwnTheirStringsAndShareThePointers) {
+    int object = 0;
+    auto original = std::make_unique<CCommandMessage>(CMD_MODIFY_OBJECT, kHost);
+    original->SetString(1, CCharString("one"));
+    original->SetWideString(6, u"six", 3);
+    original->SetPointer(3, &object);
+    const CCommandMessage copy(*original);
+    original.reset();
+
+    EXPECT_EQ(copy.GetCode(), CMD_MODIFY_OBJECT);
+    EXPECT_EQ(copy.GetTarget(), kHost);
+    CCharString text;
+    ASSERT_TRUE(copy.GetString(1, text));
+    EXPECT_EQ(text, "one");
+    char16_t units[4];
+    ASSERT_TRUE(copy.GetWideString(6, units, 4));
+    EXPECT_EQ(std::u16string(units), u"six");
+    int* pointer = nullptr;
+    ASSERT_TRUE(copy.GetPointer(3, pointer));
+    EXPECT_EQ(pointer, &object);
+}
+
+TEST(CommandMessage, AssignmentCopiesCodeAndSlotsButKeepsItsTarget) {
+    CDocumentHost* const otherHost = reinterpret_cast<CDocumentHost*>(0x2000);
+    CCommandMessage source(CMD_DECORATE, kHost);
+    source.SetString(0, CCharString("src"));
+    CCommandMessage target(CMD_SPLIT, otherHost);
+    target.SetInt(0, 1);
+    target.SetUnsigned(5, 9);
+    target = source;
+    EXPECT_EQ(target.GetCode(), CMD_DECORATE);
+    EXPECT_EQ(target.GetTarget(), otherHost);
+    EXPECT_EQ(target.GetSlotType(0), CCommandMessage::SLOT_BYTES);
+    EXPECT_EQ(target.GetSlotType(5), CCommandMessage::SLOT_EMPTY);
+
+    CCommandMessage& self = target;
+    target = self;
+    CCharString text;
+    ASSERT_TRUE(target.GetString(0, text));
+    EXPECT_EQ(text, "src");
+    EXPECT_EQ(target.GetCode(), CMD_DECORATE);
+}
+
+TEST(CommandMessage, ClearAllEmptiesEverySlot) {
+    CCommandMessage m(CMD_PASTE, kHost);
+    for (int n = 0; n < CCommandMessage::SLOT_COUNT; ++n)
+        m.SetString(n, CCharString("x"));
+    m.ClearAll();
+    for (int n = 0; n < CCommandMessage::SLOT_COUNT; ++n)
+        EXPECT_EQ(m.GetSlotType(n), CCommandMessage::SLOT_EMPTY);
+    EXPECT_EQ(m.GetCode(), CMD_PASTE);
+}
+
+TEST(CommandMessageClassifiers, EditCommandsByCode) {
+    const struct {
+        int code;
+        bool edit;
+    } cases[] = {
+        {0, true},    {CMD_CUT, true}, {27, true},  {28, false},  {42, false},
+        {120, false}, {121, true},     {136, true}, {137, false}, {160, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CCommandMessage(c.code, kHost).IsEditCommand(), c.edit) << "code " << c.code;
+}
+
+TEST(CommandMessageClassifiers, DropEditsUnlessSlotZeroHoldsAnUnsignedZero) {
+    CCommandMessage drop(CMD_DROP, kHost);
+    EXPECT_TRUE(drop.IsEditCommand()) << "no slot 0";
+    drop.SetUnsigned(0, 0);
+    EXPECT_FALSE(drop.IsEditCommand());
+    drop.SetUnsigned(0, 2);
+    EXPECT_TRUE(drop.IsEditCommand());
+    drop.SetInt(0, 0);
+    EXPECT_TRUE(drop.IsEditCommand()) << "a signed 0 is other content";
+}
+
+TEST(CommandMessageClassifiers, FindReplaceEditsOnlyWhenItReplaces) {
+    CSearchState state;
+    CCommandMessage m(CMD_FIND_REPLACE, kHost);
+    EXPECT_FALSE(m.IsEditCommand()) << "no search state";
+    m.SetPointer(2, nullptr);
+    EXPECT_FALSE(m.IsEditCommand()) << "a null search state";
+    m.SetPointer(2, &state);
+    for (int operation : {0, 1, 2, 7}) {
+        state.m_operation = operation;
+        EXPECT_EQ(m.IsEditCommand(), operation > 1) << "operation " << operation;
+    }
+}
+
+TEST(CommandMessageClassifiers, DeferringMessages) {
+    const int deferring[] = {0, 5, 18, 20, 43, 44, 54, 56, 58, 60, 64, 121, 127, 129, 130, 147};
+    const int notDeferring[] = {19, 21, 37, 42, 57, 128, 131, 146, 148};
+    for (int code : deferring)
+        EXPECT_TRUE(CCommandMessage(code, kHost).DefersMessages()) << "code " << code;
+    for (int code : notDeferring)
+        EXPECT_FALSE(CCommandMessage(code, kHost).DefersMessages()) << "code " << code;
+
+    CCommandMessage keyMove(CMD_KEY_MOVE, kHost);
+    for (unsigned flags : {0x100u, 0x200u, 0x301u}) {
+        keyMove.SetUnsigned(3, flags);
+        EXPECT_TRUE(keyMove.DefersMessages()) << std::hex << flags;
+    }
+    keyMove.SetUnsigned(3, 0x10);
+    EXPECT_FALSE(keyMove.DefersMessages());
+    keyMove.SetInt(3, 0x200);
+    EXPECT_FALSE(keyMove.DefersMessages()) << "only an unsigned counts";
+}
+
+TEST(CommandMessageClassifiers, RunningWhileBusy) {
+    const int running[] = {28, 42, 57, 99, 117, 137, 145, 149, 161};
+    const int waiting[] = {3, 20, 26, 56, 98, 100, 101, 115, 116, 118, 119, 121, 146, 147, 148, 160};
+    for (int code : running)
+        EXPECT_TRUE(CCommandMessage(code, kHost).RunsWhileBusy()) << "code " << code;
+    for (int code : waiting)
+        EXPECT_FALSE(CCommandMessage(code, kHost).RunsWhileBusy()) << "code " << code;
+}
+
+TEST(CommandMessageClassifiers, ComputeCommands) {
+    for (int code : {120, 121, 160, 161})
+        EXPECT_EQ(CCommandMessage(code, kHost).IsComputeCommand(), code >= 121 && code <= 160) << "code " << code;
+}
+
+TEST(SearchState, StartsAtZeroAndOwnsItsMessage) {
+    CSearchState state;
+    EXPECT_EQ(state.m_status, 0);
+    EXPECT_EQ(state.m_operation, 0);
+    EXPECT_EQ(state.m_options, 0);
+    EXPECT_EQ(state.m_wrapped, 0);
+    EXPECT_EQ(state.m_message, nullptr);
+    state.m_message = std::make_unique<CCommandMessage>(CMD_FIND_REPLACE, kHost);
+    state.DeleteMessage();
+    EXPECT_EQ(state.m_message, nullptr);
+}
+
+TEST(SearchState, RestartClearsTheWalkAndNotesAWrap) {
+    CSearchState state;
+    state.m_status = CSearchState::STATUS_FOUND;
+    state.m_match = 5;
+    state.m_subMode = 6;
+    state.m_pattern = 7;
+    state.m_changedOptions = 3;
+    state.Restart(1);
+    EXPECT_EQ(state.m_status, 0);
+    EXPECT_EQ(state.m_match, 0);
+    EXPECT_EQ(state.m_subMode, 0);
+    EXPECT_EQ(state.m_pattern, 7) << "Reset keeps the pattern";
+    EXPECT_EQ(state.m_changedOptions, 0);
+    EXPECT_EQ(state.m_wrapped, 1);
+    state.Restart(2);
+    EXPECT_EQ(state.m_wrapped, 0);
+}
+
+TEST(SearchState, SetOptions) {
+    CSearchState state;
+    state.m_options = 0x3;
+    state.m_changedOptions = 0x8;
+    state.m_status = CSearchState::STATUS_FOUND;
+    state.SetOptions(0x3);
+    EXPECT_EQ(state.m_changedOptions, 0) << "unchanged options only clear the change";
+    EXPECT_EQ(state.m_status, CSearchState::STATUS_FOUND);
+
+    state.m_pattern = 9;
+    state.m_restartOnOptionChange = 1;
+    state.m_foundCount = 4;
+    state.m_changedCount = 2;
+    state.m_wrapped = 1;
+    state.m_pendingChange = 1;
+    state.SetOptions(0x10 | 0x5);
+    EXPECT_EQ(state.m_pattern, 0);
+    EXPECT_EQ(state.m_status, 0);
+    EXPECT_EQ(state.m_options, 0x5) << "the new-pattern bit is not kept";
+    EXPECT_EQ(state.m_changedOptions, 0x5 ^ 0x3);
+    EXPECT_EQ(state.m_foundCount, 0);
+    EXPECT_EQ(state.m_changedCount, 0);
+    EXPECT_EQ(state.m_wrapped, 0);
+    EXPECT_EQ(state.m_pendingChange, 0);
+
+    state.m_restartOnOptionChange = 0;
+    state.m_pendingChange = 1;
+    state.m_foundCount = 4;
+    state.SetOptions(0x1);
+    EXPECT_EQ(state.m_options, 0x1);
+    EXPECT_EQ(state.m_foundCount, 4) << "counts are kept without the restart flag";
+    EXPECT_EQ(state.m_pendingChange, 1) << "the change stays pending without option 0x4";
+}
+
+TEST(SearchState, FoundAndChangedCounts) {
+    CSearchState state;
+    state.NoteFound(true);
+    state.NoteFound(true);
+    EXPECT_EQ(state.m_status, CSearchState::STATUS_FOUND);
+    EXPECT_EQ(state.m_foundCount, 2);
+    state.NoteFound(false);
+    EXPECT_EQ(state.m_status, 0);
+    EXPECT_EQ(state.m_foundCount, 2);
+
+    state.m_operation = 3;
+    state.m_pendingChange = 1;
+    state.NoteChange(2);
+    EXPECT_EQ(state.m_operation, 3);
+    state.NoteChange(3);
+    EXPECT_EQ(state.m_status, CSearchState::STATUS_CHANGED);
+    EXPECT_EQ(state.m_pendingChange, 1);
+    state.NoteChange(4);
+    EXPECT_EQ(state.m_changedCount, 2);
+    EXPECT_EQ(state.m_pendingChange, 0);
+    state.NoteChange(1);
+    EXPECT_EQ(state.m_operation, 0);
+}
+
+TEST(ByteOrder, LittleEndianWords) {
+    unsigned char bytes[4];
+    WriteLe32(0x12345678u, bytes);
+    EXPECT_EQ(bytes[0], 0x78);
+    EXPECT_EQ(bytes[3], 0x12);
+    EXPECT_EQ(ReadLe32(bytes), 0x12345678u);
+    const unsigned char high[4] = {0xFF, 0x00, 0x00, 0x80};
+    EXPECT_EQ(ReadLe32(high), 0x800000FFu);
+}
