@@ -1,0 +1,63 @@
+#pragma once
+
+#include "foundation/char_string.h"
+
+class CCommandMessage;
+class CDocServices;
+class CInputState;
+class CViewServices;
+
+// What the core asks of the application object: the active view and document, folders, catalogues, the keyboard's
+// code pages, the status bar, cursors and the last sink of edit messages. The application shell implements it and
+// start-up installs it; until then the accessors of the shared utilities answer their defaults.
+class CAppServices {
+public:
+    // Id/name catalogues of the resource library.
+    enum : unsigned { CATALOG_OPERATIONS = 13005, CATALOG_UNITS = 13006 };
+
+    CAppServices() = default;
+    CAppServices(const CAppServices&) = delete;
+    CAppServices& operator=(const CAppServices&) = delete;
+    virtual ~CAppServices() = default;
+
+    // The view or document last activated, or null.
+    virtual CViewServices* GetActiveView() = 0;
+    virtual CDocServices* GetActiveDocument() = 0;
+    // The sink for edit messages while no view and no document is active (EditMessageMode); answers a result.
+    virtual int HandleCommandMessage(int mode, CCommandMessage& message) = 0;
+
+    // A folder by id (10002 and 10004 the program folder, 10003 the settings folder, 10007 the temporary folder,
+    // 10008 the resource folder); empty for any other id.
+    virtual CCharString GetFolder(int id) = 0;
+    // The per-user state file, named from the login name.
+    virtual CCharString GetUserStateFile() = 0;
+    // An application operation on a ".tex" path.
+    virtual int DocumentPathOp(const CCharString& path, int flag) = 0;
+    // Replaces a sub-document's path by its master document's path; leaves any other path as it is.
+    virtual void ResolveMasterDocument(CCharString& path) = 0;
+
+    // Name to (id, value) in an id/name catalogue; 0 when absent or when the catalogue is not loaded.
+    virtual int LookupNameId(unsigned catalog, const char* name, int length, int& value) = 0;
+    // Id to (name, value); false when absent.
+    virtual bool LookupIdName(unsigned catalog, int id, CCharString& name, int& value) = 0;
+
+    // The keyboard's double-byte flag and charset pair, and the ANSI code page.
+    virtual bool IsDbcsInput() = 0;
+    virtual void GetCharsetPair(int& systemCharset, int& inputCharset) = 0;
+    virtual int GetAnsiCodePage() = 0;
+
+    // Shows the text in a status-bar pane, or empties the pane.
+    virtual void SetStatusText(int pane, const CCharString& text, bool clear) = 0;
+    // Nestable cursors: the wait cursor, and the busy cursor of the modal phase (shown when the count rises from 0,
+    // hidden when it returns to 0). SetModalPhase answers the new count.
+    virtual void BeginWaitCursor() = 0;
+    virtual void EndWaitCursor() = 0;
+    virtual int SetModalPhase(bool raise) = 0;
+
+    // The input state that the main frame's style boxes show, and the state they are refreshed from.
+    virtual CInputState* GetCurrentInputState() = 0;
+    virtual void RefreshStyleBoxes(const CInputState* state, bool compareNames) = 0;
+};
+
+CAppServices* GetAppServices();
+void SetAppServices(CAppServices* app);

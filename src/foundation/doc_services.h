@@ -1,0 +1,31 @@
+#pragma once
+
+#include "foundation/char_string.h"
+
+class CCommandMessage;
+class CDocumentHost;
+class CStyleTable;
+
+// Modes in which an edit message reaches a document or the application.
+enum EditMessageMode : int {
+    EDIT_MESSAGE_NOW = 1,
+    // The receiver runs the message later and keeps a copy of it: the sender's message is gone by then.
+    EDIT_MESSAGE_DEFERRED = 2,
+};
+
+// What the core asks of an open document. The document class implements it.
+class CDocServices {
+public:
+    CDocServices() = default;
+    CDocServices(const CDocServices&) = delete;
+    CDocServices& operator=(const CDocServices&) = delete;
+    virtual ~CDocServices() = default;
+
+    // The document's sink for edit messages while no view is active; answers a result.
+    virtual int HandleCommandMessage(int mode, CCommandMessage& message) = 0;
+    // The host that messages for this document are addressed to; null when there is none.
+    virtual CDocumentHost* GetDocumentHost() = 0;
+    // The stored name of the document's content; false when it has none.
+    virtual bool GetContentName(CCharString& name) const = 0;
+    virtual CStyleTable* GetStyleTable() = 0;
+};

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "foundation/char_string.h"
+#include "foundation/command_message.h"
+#include "foundation/message_box.h"
+
+#include <cstdarg>
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <memory>
+
+class CViewServices;
+
+// Holds back what must not interrupt a running operation: message boxes that need no answer wait while the program
+// is busy, and view updates wait while updates are held, until the program is idle again. Only the user-interface
+// thread uses it.
+class CMessageService {
+public:
+    // Flags of BeginBusy and EndBusy.
+    enum : int { BUSY_MESSAGES = 1, BUSY_UPDATES = 2, BUSY_BOTH = 3 };
+
+    CMessageService() = default;
+    CMessageService(const CMessageService&) = delete;
+    CMessageService& operator=(const CMessageService&) = delete;
+
+    // Loads string id, formats it with the arguments and shows it now (an immediate type, or idle with nothing
+    // queued) or queues it. The answer of the box; 0 when queued or when the string is missing or empty.
+    int PostOrShow(WindowHandle owner, int type, unsigned id, va_list arguments);
+    void Enqueue(int type, const CCharString& text);
+    // Shows a box now; while it is up the service counts it as on screen and opens no queued box.
+    int ShowBox(WindowHandle owner, int type, const CCharString& text);
+    // Shows the queued boxes one after the other, unless busy or a box is already up.
+    void FlushQueued();
+
+    // Busy phases nest; every BeginBusy is paired with an EndBusy of the same flags, which catches up once the
+    // levels are back to 0.
+    void BeginBusy(int flags);
+    void EndBusy(int flags);
+    // Whether boxes or updates are being held back.
+    bool IsBusy() const { return m_busyLevel > 0 || m_updateBusyLevel > 0; }
+
+    // Keeps a copy of the message for the view, to be posted to it later (update kinds of CViewServices).
+    void QueueUpdate(CViewServices* view, const CCommandMessage& message, int kind);
+    // Posts the due updates to their views; from level 2 on also shows the queued boxes. An update that waits for
+    // its window's repaint stays queued below level 4.
+    void ProcessPendingUpdates(int level);
+    // Forgets the updates queued for a view that is going away.
+    void DropUpdatesFor(const CViewServices* view);
+    // Frees both queues without showing or posting anything.
+    void ReleaseQueues();
+
+private:
+    struct QueuedBox {
+        int type;
+        CCharString text;
+    };
+    struct PendingUpdate {
+        CViewServices* view;
+        CCommandMessage message;
+        int kind;
+        uint64_t sequence;
+    };
+
+    bool IsIdle() const { return m_busyLevel <= 0 && m_updateBusyLevel <= 0 && m_showingLevel <= 0; }
+
+    std::deque<QueuedBox> m_messages;
+    std::list<PendingUpdate> m_updates;
+    uint64_t m_nextSequence = 0;
+    int16_t m_busyLevel = 0;
+    int16_t m_updateBusyLevel = 0;
+    int16_t m_showingLevel = 0;
+};
+
+// The program's message service; start-up creates it first, the emergency shutdown drops it.
+extern std::unique_ptr<CMessageService> g_MessageService;
+
+// Every message box of the program: a message type and the string id of a printf format, then its arguments.
+int ShowMessage(int type, unsigned id, ...);
+// A box that a window must own: shown at once whatever the service's state.
+int ShowMessageFor(WindowHandle owner, int type, unsigned id, ...);
+// Queue a box for the next flush (nothing without the service or text); QueueMessage does not format its text.
+void QueueMessage(int type, unsigned id);
+void QueueMessageF(int type, unsigned id, ...);

@@ -1,0 +1,9 @@
+#include "foundation/view_services.h"
+
+#include "foundation/message_service.h"
+
+CViewServices::~CViewServices() {
+    // Updates queued for this view would otherwise reach it after it is gone.
+    if (g_MessageService)
+        g_MessageService->DropUpdatesFor(this);
+}

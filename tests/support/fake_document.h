@@ -1,0 +1,27 @@
+#pragma once
+
+#include "foundation/command_message.h"
+#include "foundation/doc_services.h"
+
+#include <vector>
+
+// A document that keeps a copy of every edit message with its mode and answers m_result.
+class CFakeDocument : public CDocServices {
+public:
+    struct Received {
+        int mode;
+        CCommandMessage message;
+    };
+
+    int HandleCommandMessage(int mode, CCommandMessage& message) override;
+    CDocumentHost* GetDocumentHost() override { return m_host; }
+    bool GetContentName(CCharString& name) const override;
+    CStyleTable* GetStyleTable() override { return m_styles; }
+
+    std::vector<Received> m_received;
+    CDocumentHost* m_host = nullptr;
+    CStyleTable* m_styles = nullptr;
+    bool m_hasContentName = false;
+    CCharString m_contentName;
+    int m_result = 1;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "foundation/command_message.h"
+#include "foundation/view_services.h"
+
+#include <vector>
+
+// A view that keeps a copy of every request it receives, with the mode it came in (-1 for ExecuteRequest), and
+// answers m_result.
+class CFakeView : public CViewServices {
+public:
+    struct Received {
+        int mode;
+        CCommandMessage message;
+    };
+
+    int ExecuteRequest(CCommandMessage& message) override;
+    int PostRequest(CCommandMessage& message, int mode) override;
+    bool HasPaintPending() const override { return m_paintPending; }
+    int GetEditorState() const override { return m_editorState; }
+
+    std::vector<Received> m_received;
+    bool m_paintPending = false;
+    int m_editorState = 0;
+    int m_result = 1;
+};
