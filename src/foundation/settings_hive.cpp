@@ -1,0 +1,408 @@
+#include "foundation/settings_hive.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A settings file larger than this is not read (and so never overwritten).
+constexpr off_t MAX_FILE_SIZE = 64 << 20;
+
+bool SamePath(const CCharString& a, const CCharString& b) {
+    return a.GetLength() == b.GetLength() && a.CompareNoCase(b.GetString()) == 0;
+}
+
+// Whether path lies directly below parent.
+bool IsChildOf(const CCharString& path, const CCharString& parent) {
+    const int n = parent.GetLength();
+    return path.GetLength() > n + 1 && path[n] == '\\' && path.Left(n).CompareNoCase(parent.GetString()) == 0 &&
+           path.Find('\\', n + 1) < 0;
+}
+
+// Whether path is parent itself or lies anywhere below it.
+bool IsWithin(const CCharString& path, const CCharString& parent) {
+    const int n = parent.GetLength();
+    return path.Left(n).CompareNoCase(parent.GetString()) == 0 && (path.GetLength() == n || path[n] == '\\');
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Writes text with backslash escapes; bytes in `hexAlso` are written as \xHH too, and so is a first byte that would
+// make the line read as a header or a comment when `guardStart` is set.
+void AppendEscaped(std::string& out, const CCharString& text, const char* hexAlso, bool guardStart) {
+    static const char digits[] = "0123456789ABCDEF";
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c < 32 || c == 127 || std::strchr(hexAlso, c) != nullptr ||
+                 (guardStart && i == 0 && std::strchr("[#;", c) != nullptr)) {
+            out += "\\x";
+            out += digits[c >> 4];
+            out += digits[c & 15];
+        } else
+            out += static_cast<char>(c);
+    }
+}
+
+// The reverse of AppendEscaped; an escape it does not know, and "\x00", stay as written.
+CCharString Unescape(const std::string& text, size_t begin, size_t end) {
+    std::string out;
+    for (size_t i = begin; i < end; ++i) {
+        const char c = text[i];
+        const char next = i + 1 < end ? text[i + 1] : 0;
+        if (c != '\\' || next == 0) {
+            out += c;
+            continue;
+        }
+        if (next == '\\' || next == 'n' || next == 'r' || next == 't') {
+            out += next == 'n' ? '\n' : next == 'r' ? '\r' : next == 't' ? '\t' : '\\';
+            ++i;
+        } else if (next == 'x' && i + 3 < end && HexDigit(text[i + 2]) >= 0 && HexDigit(text[i + 3]) >= 0 &&
+                   HexDigit(text[i + 2]) + HexDigit(text[i + 3]) != 0) {
+            out += static_cast<char>(HexDigit(text[i + 2]) * 16 + HexDigit(text[i + 3]));
+            i += 3;
+        } else
+            out += c;
+    }
+    return CCharString(out.data(), static_cast<int>(out.size()));
+}
+
+bool ReadWholeFile(const char* path, std::string& bytes) {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= MAX_FILE_SIZE;
+    char block[16384];
+    while (ok) {
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        bytes.append(block, static_cast<size_t>(n));
+        ok = bytes.size() <= static_cast<size_t>(MAX_FILE_SIZE);
+    }
+    ::close(fd);
+    return ok;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Creates the folder and its missing parents.
+bool MakeFolders(const std::string& folder) {
+    if (folder.empty())
+        return true;
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) == 0)
+        return S_ISDIR(info.st_mode);
+    const size_t slash = folder.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !MakeFolders(folder.substr(0, slash)))
+        return false;
+    return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+void FsyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+CSettingsHive::CSettingsHive(const CCharString& path, bool writable) : m_path(path), m_writable(writable) {}
+
+bool CSettingsHive::CanWrite() {
+    Refresh();
+    return m_writable && m_readable;
+}
+
+bool CSettingsHive::KeyExists(const CCharString& keyPath) {
+    Refresh();
+    return FindKey(keyPath) != nullptr;
+}
+
+bool CSettingsHive::CreateKey(const CCharString& keyPath) {
+    if (!CanWrite() || keyPath.IsEmpty())
+        return false;
+    if (FindKey(keyPath) != nullptr)
+        return true;
+    AddKey(keyPath);
+    return Commit();
+}
+
+bool CSettingsHive::DeleteKey(const CCharString& keyPath) {
+    if (!CanWrite() || FindKey(keyPath) == nullptr)
+        return false;
+    std::erase_if(m_keys, [&](const Key& key) { return IsWithin(key.path, keyPath); });
+    return Commit();
+}
+
+bool CSettingsHive::QueryValue(const CCharString& keyPath, const CCharString& name, CCharString& data) {
+    Refresh();
+    Key* key = FindKey(keyPath);
+    const Value* value = key != nullptr ? FindValue(*key, name) : nullptr;
+    if (value == nullptr)
+        return false;
+    data = value->data;
+    return true;
+}
+
+bool CSettingsHive::SetValue(const CCharString& keyPath, const CCharString& name, const CCharString& data) {
+    if (!CanWrite())
+        return false;
+    Key* key = FindKey(keyPath);
+    if (key == nullptr)
+        return false;
+    if (Value* value = FindValue(*key, name))
+        value->data = data;
+    else
+        key->values.push_back({name, data});
+    return Commit();
+}
+
+bool CSettingsHive::DeleteValue(const CCharString& keyPath, const CCharString& name) {
+    if (!CanWrite())
+        return false;
+    Key* key = FindKey(keyPath);
+    if (key == nullptr || FindValue(*key, name) == nullptr)
+        return false;
+    std::erase_if(key->values, [&](const Value& value) { return SamePath(value.name, name); });
+    return Commit();
+}
+
+bool CSettingsHive::EnumSubKey(const CCharString& keyPath, int index, CCharString& name) {
+    Refresh();
+    for (const Key& key : m_keys) {
+        if (IsChildOf(key.path, keyPath) && index-- == 0) {
+            name = key.path.Mid(keyPath.GetLength() + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CSettingsHive::EnumValue(const CCharString& keyPath, int index, CCharString& name, CCharString& data) {
+    Refresh();
+    const Key* key = FindKey(keyPath);
+    if (key == nullptr || index < 0 || index >= static_cast<int>(key->values.size()))
+        return false;
+    name = key->values[index].name;
+    data = key->values[index].data;
+    return true;
+}
+
+bool CSettingsHive::EndBatch() {
+    if (m_batchDepth == 0 || --m_batchDepth > 0 || !m_dirty)
+        return true;
+    m_dirty = false;
+    if (Save())
+        return true;
+    m_loaded = false;
+    return false;
+}
+
+void CSettingsHive::Refresh() {
+    if (m_dirty)
+        return;
+    FileStamp stamp;
+    if (!ReadStamp(stamp)) {
+        m_keys.clear();
+        m_loaded = false;
+        m_readable = false;
+        return;
+    }
+    if (m_loaded && stamp == m_stamp)
+        return;
+    m_keys.clear();
+    m_stamp = stamp;
+    m_readable = !stamp.exists || Load();
+    m_loaded = m_readable;
+    if (!m_readable)
+        m_keys.clear();
+}
+
+bool CSettingsHive::ReadStamp(FileStamp& stamp) const {
+    struct stat info {};
+    if (::stat(m_path.GetString(), &info) != 0) {
+        stamp = FileStamp{};
+        return errno == ENOENT;
+    }
+    stamp = {true,
+             static_cast<uint64_t>(info.st_dev),
+             static_cast<uint64_t>(info.st_ino),
+             static_cast<uint64_t>(info.st_size),
+             static_cast<int64_t>(info.st_mtim.tv_sec),
+             static_cast<int64_t>(info.st_mtim.tv_nsec)};
+    return true;
+}
+
+bool CSettingsHive::Load() {
+    std::string bytes;
+    if (!ReadWholeFile(m_path.GetString(), bytes))
+        return false;
+    CCharString current;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        const size_t next = end == std::string::npos ? bytes.size() : end + 1;
+        if (end == std::string::npos)
+            end = bytes.size();
+        if (end > start && bytes[end - 1] == '\r')
+            --end;
+        const std::string line = bytes.substr(start, end - start);
+        start = next;
+        if (line.find('\0') != std::string::npos || line.find_first_not_of(" \t") == std::string::npos ||
+            line[0] == '#' || line[0] == ';')
+            continue;
+        if (line[0] == '[' && line.back() == ']' && line.size() >= 2) {
+            CCharString path;
+            for (size_t p = 1; p < line.size() - 1;) {
+                size_t slash = line.find('/', p);
+                if (slash == std::string::npos || slash > line.size() - 1)
+                    slash = line.size() - 1;
+                const CCharString name = Unescape(line, p, slash);
+                if (!name.IsEmpty()) {
+                    if (!path.IsEmpty())
+                        path += '\\';
+                    path += name;
+                }
+                p = slash + 1;
+            }
+            current = path;
+            if (!current.IsEmpty())
+                AddKey(current);
+            continue;
+        }
+        const size_t equals = line.find('=');
+        Key* key = current.IsEmpty() ? nullptr : FindKey(current);
+        if (equals == std::string::npos || key == nullptr)
+            continue;
+        const CCharString name = Unescape(line, 0, equals);
+        const CCharString data = Unescape(line, equals + 1, line.size());
+        if (Value* value = FindValue(*key, name))
+            value->data = data;
+        else
+            key->values.push_back({name, data});
+    }
+    return true;
+}
+
+bool CSettingsHive::Save() {
+    std::string text = "# tesvik settings: [key path] starts a key, name=text lines hold its values.\n";
+    for (const Key& key : m_keys) {
+        const bool hasChild = std::any_of(m_keys.begin(), m_keys.end(),
+                                          [&](const Key& other) { return IsChildOf(other.path, key.path); });
+        if (key.values.empty() && hasChild)
+            continue;
+        text += "\n[";
+        for (int p = 0; p < key.path.GetLength();) {
+            int slash = key.path.Find('\\', p);
+            if (slash < 0)
+                slash = key.path.GetLength();
+            if (p > 0)
+                text += '/';
+            AppendEscaped(text, key.path.Mid(p, slash - p), "/", false);
+            p = slash + 1;
+        }
+        text += "]\n";
+        for (const Value& value : key.values) {
+            AppendEscaped(text, value.name, "=", true);
+            text += '=';
+            AppendEscaped(text, value.data, "", false);
+            text += '\n';
+        }
+    }
+
+    const std::string path = m_path.GetString();
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    if (!MakeFolders(folder))
+        return false;
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return false;
+    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    FsyncFolder(folder);
+    ReadStamp(m_stamp);
+    return true;
+}
+
+bool CSettingsHive::Commit() {
+    if (m_batchDepth > 0) {
+        m_dirty = true;
+        return true;
+    }
+    if (Save())
+        return true;
+    m_loaded = false;
+    Refresh();
+    return false;
+}
+
+void CSettingsHive::AddKey(const CCharString& keyPath) {
+    for (int slash = keyPath.Find('\\'); slash > 0; slash = keyPath.Find('\\', slash + 1)) {
+        if (FindKey(keyPath.Left(slash)) == nullptr)
+            m_keys.push_back({keyPath.Left(slash), {}});
+    }
+    if (FindKey(keyPath) == nullptr)
+        m_keys.push_back({keyPath, {}});
+}
+
+CSettingsHive::Key* CSettingsHive::FindKey(const CCharString& keyPath) {
+    for (Key& key : m_keys) {
+        if (SamePath(key.path, keyPath))
+            return &key;
+    }
+    return nullptr;
+}
+
+CSettingsHive::Value* CSettingsHive::FindValue(Key& key, const CCharString& name) {
+    for (Value& value : key.values) {
+        if (SamePath(value.name, name))
+            return &value;
+    }
+    return nullptr;
+}

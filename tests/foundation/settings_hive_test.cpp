@@ -1,0 +1,159 @@
+#include "settings_test_files.h"
+
+#include "foundation/settings_hive.h"
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+class SettingsHive : public SettingsTestFolder {};
+
+CCharString Query(CSettingsHive& hive, const char* key, const char* name) {
+    CCharString data("<absent>");
+    hive.QueryValue(key, name, data);
+    return data;
+}
+
+} // namespace
+
+TEST_F(SettingsHive, ReadsAHandWrittenFile) {
+    WriteFile("machine.conf", "# comment\r\n"
+                              "; another\r\n"
+                              "ignored=before any key\r\n"
+                              "[tesvik/Fonts.0003]\r\n"
+                              "Size.0003=12\r\n"
+                              "  \t\r\n"
+                              "no equals sign\r\n"
+                              "Face= Latin Modern \r\n"
+                              "[tesvik/Paths]\n"
+                              "Tex=/usr/bin/tex\\tx\\\\y\\x41\\q\n"
+                              "=empty name\n"
+                              "[]\n"
+                              "Lost=no key\n");
+    CSettingsHive hive(PathOf("machine.conf").c_str(), false);
+    EXPECT_TRUE(hive.KeyExists("tesvik"));
+    EXPECT_TRUE(hive.KeyExists("TESVIK\\fonts.0003")) << "names compare ignoring case";
+    EXPECT_EQ(Query(hive, "tesvik\\Fonts.0003", "Size.0003"), "12");
+    EXPECT_EQ(Query(hive, "tesvik\\Fonts.0003", "Face"), " Latin Modern ") << "nothing is trimmed";
+    EXPECT_EQ(Query(hive, "tesvik\\Paths", "Tex"), "/usr/bin/tex\tx\\yA\\q") << "an unknown escape stays";
+    EXPECT_EQ(Query(hive, "tesvik\\Paths", ""), "empty name");
+    EXPECT_EQ(Query(hive, "tesvik\\Paths", "Lost"), "<absent>");
+    EXPECT_EQ(Query(hive, "tesvik\\Fonts.0003", "ignored"), "<absent>");
+
+    CCharString name, data;
+    EXPECT_TRUE(hive.EnumSubKey("tesvik", 0, name));
+    EXPECT_EQ(name, "Fonts.0003");
+    EXPECT_TRUE(hive.EnumSubKey("tesvik", 1, name));
+    EXPECT_EQ(name, "Paths");
+    EXPECT_FALSE(hive.EnumSubKey("tesvik", 2, name));
+    EXPECT_TRUE(hive.EnumValue("tesvik\\Fonts.0003", 1, name, data));
+    EXPECT_EQ(name, "Face");
+    EXPECT_FALSE(hive.EnumValue("tesvik\\Fonts.0003", 2, name, data));
+
+    EXPECT_FALSE(hive.CanWrite());
+    EXPECT_FALSE(hive.SetValue("tesvik\\Paths", "Tex", "x")) << "the machine hive is read only";
+}
+
+TEST_F(SettingsHive, EveryByteRoundTrips) {
+    std::string all;
+    for (int c = 1; c < 256; ++c)
+        all += static_cast<char>(c);
+    const CCharString bytes(all.data(), static_cast<int>(all.size()));
+    const CCharString awkwardNames[] = {"#hash", ";semi", "[bracket", "a=b", "back\\slash", " blank "};
+    {
+        CSettingsHive hive(PathOf("user/settings.conf").c_str(), true);
+        ASSERT_TRUE(hive.CreateKey("tesvik\\odd/name]\\inner"));
+        for (const CCharString& name : awkwardNames)
+            ASSERT_TRUE(hive.SetValue("tesvik\\odd/name]\\inner", name, bytes));
+    }
+    CSettingsHive again(PathOf("user/settings.conf").c_str(), false);
+    CCharString sub;
+    ASSERT_TRUE(again.EnumSubKey("tesvik", 0, sub));
+    EXPECT_EQ(sub, "odd/name]");
+    for (const CCharString& name : awkwardNames)
+        EXPECT_EQ(Query(again, "tesvik\\odd/name]\\inner", name.GetString()), bytes) << name;
+    EXPECT_EQ(ReadFile("user/settings.conf").find('\r'), std::string::npos) << "control bytes are escaped";
+}
+
+TEST_F(SettingsHive, DeletesKeysWithWhatIsBelowThem) {
+    CSettingsHive hive(PathOf("settings.conf").c_str(), true);
+    ASSERT_TRUE(hive.CreateKey("a\\b\\c"));
+    ASSERT_TRUE(hive.SetValue("a\\b", "v", "1"));
+    ASSERT_TRUE(hive.CreateKey("a\\bc"));
+    EXPECT_TRUE(hive.DeleteKey("a\\b"));
+    EXPECT_FALSE(hive.KeyExists("a\\b\\c"));
+    EXPECT_TRUE(hive.KeyExists("a\\bc")) << "a sibling whose name begins alike stays";
+    EXPECT_FALSE(hive.DeleteKey("a\\b"));
+    EXPECT_FALSE(hive.DeleteValue("a\\bc", "v"));
+}
+
+TEST_F(SettingsHive, SeesChangesMadeByAnotherWriter) {
+    CSettingsHive reader(PathOf("settings.conf").c_str(), true);
+    CSettingsHive writer(PathOf("settings.conf").c_str(), true);
+    EXPECT_FALSE(reader.KeyExists("k"));
+    ASSERT_TRUE(writer.CreateKey("k"));
+    ASSERT_TRUE(writer.SetValue("k", "v", "1"));
+    EXPECT_EQ(Query(reader, "k", "v"), "1");
+    ASSERT_TRUE(reader.SetValue("k", "w", "2"));
+    EXPECT_EQ(Query(writer, "k", "v"), "1");
+    EXPECT_EQ(Query(writer, "k", "w"), "2");
+}
+
+TEST_F(SettingsHive, BatchWritesOnceAtTheEnd) {
+    CSettingsHive hive(PathOf("settings.conf").c_str(), true);
+    hive.BeginBatch();
+    ASSERT_TRUE(hive.CreateKey("k"));
+    ASSERT_TRUE(hive.SetValue("k", "v", "1"));
+    EXPECT_FALSE(Exists("settings.conf"));
+    EXPECT_EQ(Query(hive, "k", "v"), "1") << "the batch's changes are visible at once";
+    EXPECT_TRUE(hive.EndBatch());
+    CSettingsHive reader(PathOf("settings.conf").c_str(), false);
+    EXPECT_EQ(Query(reader, "k", "v"), "1");
+}
+
+TEST_F(SettingsHive, AFileThatCannotBeReadIsNeverReplaced) {
+    std::filesystem::create_directories(m_folder / "settings.conf");
+    CSettingsHive hive(PathOf("settings.conf").c_str(), true);
+    EXPECT_FALSE(hive.CanWrite());
+    EXPECT_FALSE(hive.CreateKey("k"));
+    EXPECT_TRUE(std::filesystem::is_directory(m_folder / "settings.conf"));
+
+    CSettingsHive nowhere(PathOf("file/settings.conf").c_str(), true);
+    WriteFile("file", "a plain file where a folder should be");
+    EXPECT_FALSE(nowhere.CreateKey("k")) << "a failed write is a false result";
+    EXPECT_FALSE(nowhere.KeyExists("k")) << "and leaves nothing behind in memory";
+}
+
+// The child is stopped by the file-size limit in the middle of writing its new version.
+TEST_F(SettingsHive, AWriterKilledMidWriteLeavesTheOldFile) {
+    {
+        CSettingsHive hive(PathOf("settings.conf").c_str(), true);
+        ASSERT_TRUE(hive.CreateKey("k"));
+        ASSERT_TRUE(hive.SetValue("k", "v", "old"));
+    }
+    const std::string before = ReadFile("settings.conf");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit noCore{0, 0}, small{4096, 4096};
+        setrlimit(RLIMIT_CORE, &noCore);
+        setrlimit(RLIMIT_FSIZE, &small);
+        CSettingsHive hive(PathOf("settings.conf").c_str(), true);
+        hive.SetValue("k", "v", CCharString('n', 100000));
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child should have died while writing";
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+
+    EXPECT_EQ(ReadFile("settings.conf"), before);
+    CSettingsHive hive(PathOf("settings.conf").c_str(), true);
+    EXPECT_EQ(Query(hive, "k", "v"), "old");
+    EXPECT_TRUE(hive.SetValue("k", "v", "new")) << "a leftover temporary file does not block later writes";
+    EXPECT_EQ(Query(hive, "k", "v"), "new");
+}
