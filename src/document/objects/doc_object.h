@@ -1,0 +1,237 @@
+#pragma once
+
+#include "document/objects/box_cache_owner.h"
+#include "document/objects/doc_object_kind.h"
+#include "foundation/char_string.h"
+
+#include <cstdint>
+#include <memory>
+
+class CFormatState;
+class CInputState;
+class CObjectList;
+class CPicture;
+class CPositionPath;
+class CTagHandle;
+class CTexParagraph;
+
+// Mode words (also the style words handed down the tree): low byte the content bits, high byte the math style.
+enum : uint16_t {
+    MODE_TEXT = 1,
+    MODE_MATH = 2,
+    // Content inside a TAGDRUN or NOTAGSLIST run.
+    MODE_IN_RUN = 4,
+    MODE_CONTENT_MASK = 0x00FF,
+    MODE_STYLE_MASK = 0xFF00,
+};
+// Math styles of the high byte; each even style is the cramped form of the odd one before it.
+enum : int {
+    STYLE_NONE = 0,
+    STYLE_DISPLAY = 1,
+    STYLE_DISPLAY_CRAMPED = 2,
+    STYLE_TEXT = 3,
+    STYLE_TEXT_CRAMPED = 4,
+    STYLE_SCRIPT = 5,
+    STYLE_SCRIPT_CRAMPED = 6,
+    STYLE_SCRIPTSCRIPT = 7,
+    STYLE_SCRIPTSCRIPT_CRAMPED = 8,
+};
+
+constexpr int GetMathStyle(uint16_t mode) {
+    return mode >> 8;
+}
+constexpr uint16_t MakeMode(int style, int content) {
+    return static_cast<uint16_t>((style << 8) | (content & MODE_CONTENT_MASK));
+}
+
+// The base of every document object: a kind, a mode word, the cached boxes of its layouts and the virtual operations
+// through which the editing engine drives the tree. Each operation's base behaviour is what leaves inherit; lists and
+// structures override what they do differently.
+//
+// Paths: an operation that takes a path receives the level whose object is this object (null: no position, or the
+// object's beginning for a range start and its end for a range end). "Forwarding" hands the path's deeper level to
+// the child at the path's index. The owning paragraph handed to copies and edits is borrowed and may be null.
+class CDocObject : public CBoxCacheOwner {
+public:
+    CDocObject(int32_t kind, uint16_t mode) : m_kind(kind), m_mode(mode) {}
+    CDocObject(const CDocObject&) = delete;
+    CDocObject& operator=(const CDocObject&) = delete;
+    ~CDocObject() override = default;
+
+    int32_t GetKind() const { return m_kind; }
+    uint16_t GetMode() const { return m_mode; }
+    CCharString GetKindName() const { return CCharString(GetDocObjectKindName(m_kind)); }
+
+    // Sub-lists of structures; null unless the class has that list.
+    virtual CObjectList* GetSubscriptList() { return nullptr; }
+    virtual CObjectList* GetSuperscriptList() { return nullptr; }
+    virtual CObjectList* GetRootIndexList() { return nullptr; }
+    virtual CObjectList* GetLabelList() { return nullptr; }
+    virtual CObjectList* GetBodyList() { return nullptr; }
+    // Whether the object took over the sub- and superscript lists of a following script.
+    virtual bool AbsorbScripts(CDocObject& script, CTexParagraph* paragraph);
+    virtual bool IsTextInputList() const { return false; }
+    // PARA, TAGDRUN and MATH: the lists that hold paragraph-level content.
+    virtual bool IsParagraphOrRun() const;
+    // Whether the frame at the path holds an item with the id.
+    virtual bool HasFrameItem(const CPositionPath* path, int id);
+    // Bit 0 marks an object that vanishes at a line break.
+    virtual int GetBreakKind(CFormatState& state);
+    // Whether the range covers a single item.
+    virtual bool SpansSingleItem(const CPositionPath* start, const CPositionPath* end);
+    virtual bool CanTakeScriptAt(const CPositionPath* path);
+    virtual bool ContainsPoint(DevicePoint point, const CPositionPath* path, int flag);
+    virtual void NormalizeRuns(CTexParagraph* paragraph, int flag);
+    virtual bool RemoveFrameItem(const CPositionPath* path, int id);
+    // SUB 3, SUPER 2, other sub-lists 1 (ENTRY, DISPLAYED and TABLECELL 0); 0 for everything else.
+    virtual int GetSubListRole() const { return 0; }
+    // Deletes the item next to the path (direction 1 backward, 2 forward).
+    virtual bool DeleteAdjacent(CPositionPath* path, int direction);
+    // Deletes child `index`; with `detached` given the child is handed there instead of being deleted. With `deep`
+    // the child is first asked to delete its own first child.
+    virtual bool DeleteChild(int index, bool deep, std::unique_ptr<CDocObject>* detached);
+    virtual int GetNestingDepth(const CPositionPath* start, const CPositionPath* end);
+    virtual bool CanDropOnConvert() const { return false; }
+    // A copy of the key's box, a zero box when there is none.
+    virtual CBox GetCachedBox(LayoutKey key);
+    virtual int CountPositions(const CPositionPath* start, const CPositionPath* end);
+    // A new copy for the owning paragraph, without cached boxes; null for classes that cannot be copied.
+    virtual std::unique_ptr<CDocObject> Clone(CTexParagraph* paragraph) const;
+    virtual bool IsEmpty() { return false; }
+    // Where the caret enters the object; null when it cannot.
+    virtual std::unique_ptr<CPositionPath> MakeFirstPosition(int flag);
+    // 2 (math) when the object hands a math style to its children, else 0.
+    virtual int GetContentMode();
+    virtual bool IsMathAtEdge(const CPositionPath* path, int direction, int flag);
+    virtual std::unique_ptr<CPositionPath> MakeFirstInnerPosition(int flag);
+    virtual std::unique_ptr<CPositionPath> MakeLastInnerPosition(int flag);
+    // The frame code of the object at the path (the last child without a path); 0 for objects without children.
+    virtual int GetObjectCodeAt(const CPositionPath* path);
+    // The picture argument of buttons, links and input fields (borrowed); null for the rest.
+    virtual CPicture* GetFirstArgument() { return nullptr; }
+    virtual int32_t GetFirstArgumentWidth(LayoutKey key);
+    // Child access by 1-based index: GetChild leaves a list's cursor alone, GetChildAt moves it.
+    virtual CDocObject* GetChild(int index);
+    virtual int GetChildCount() { return 1; }
+    virtual int GetFrameCode() const { return 0; }
+    // The math atom class as seen from the left neighbour (0 ord ... 7 inner, 10 delimited structure).
+    virtual int GetAtomClass(int value);
+    virtual bool GetDescriptionText(CCharString& text);
+    virtual int GetSpacingCode() const { return 0; }
+    // Runs and links: their tag id; spaces: their type.
+    virtual int GetSubtype() const { return 0; }
+    // The next index after `index` (before it when not forward) that holds a child; 0 when none.
+    virtual int NextChildIndex(int index, bool forward);
+    virtual bool HasPlainSpacing(int level);
+    // Whether the object, or for the deep flag the content of the range, has the kind.
+    virtual bool ContainsKind(int32_t kind, const CPositionPath* start, const CPositionPath* end, bool deep);
+    virtual bool IsSeparatorAtEdge(const CPositionPath* path, int direction);
+    // +1 an opening, -1 a closing bracket at the edge, else 0.
+    virtual int GetBracketAtEdge(const CPositionPath* path, int direction);
+    virtual bool HasAtomClassAtEdge(const CPositionPath* path, int value, int direction);
+    virtual bool ContainsMathStructure();
+    // The caret x for the path: x moved by the position offset of the path, plus the cached width for side 1.
+    virtual int32_t GetCaretX(const CPositionPath* path, int32_t x, int side, CFormatState& state, uint16_t style,
+                              int flag);
+    // Inserts the object as child `index`. On success the object is taken; when refused it stays with the caller.
+    virtual bool InsertChild(std::unique_ptr<CDocObject>& object, int index, CTexParagraph* paragraph);
+    virtual bool IsStandaloneItem() const { return false; }
+    virtual bool IsListKind() const;
+    virtual bool IsWord(uint16_t mode, int flags);
+    virtual bool IsOrWrapsKind(const CDocObject& object);
+    virtual bool IsDisplayedBlock() const { return false; }
+    virtual bool IsSubList() const;
+    virtual bool HasMark() const { return false; }
+    virtual bool IsFrame() const { return false; }
+    // Lists and runs.
+    virtual bool IsList() const;
+    virtual bool IsSameKind(const CDocObject& object) const;
+    virtual bool IsRun() const;
+    virtual bool IsMathStructure() const;
+    virtual bool AreBoxesValidInRange(const CPositionPath* start, const CPositionPath* end, LayoutKey key);
+    // The valid byte of the key's record; with `deep` the children must be valid too.
+    virtual bool IsBoxValid(LayoutKey key, bool deep);
+    // The kind at the object's start (side 1) or end (side 2).
+    virtual int32_t GetEdgeKind(int side);
+    virtual CDocObject* GetFirstLeaf() { return nullptr; }
+    virtual int GetChildCountCached() { return 1; }
+    // The offset from the position `from` (null: the object's start) to the position `to`.
+    virtual DevicePoint GetPositionOffset(CFormatState& state, const CPositionPath* from, const CPositionPath* to);
+    virtual void NotifyFrameGraphic(const CPositionPath* path, int value);
+    // Removes what the path names; bit 4 of the answer steps the path back, bit 5 drops its deeper level.
+    virtual int RemoveAtPath(int value, CPositionPath* path, int flag);
+    virtual void SetHiddenAtBreak(LayoutKey key, bool hidden);
+    // The style word handed to the children for the style word s that the object receives.
+    virtual uint16_t GetChildStyle(uint16_t style);
+    // Steps the path by one caret position (direction 1 backward, 2 forward); false at the object's edge.
+    virtual bool MoveCaret(CPositionPath& path, int direction, int flags, CTexParagraph* paragraph);
+    // Lets the caret step into the neighbouring part of a structure; false in the base.
+    virtual bool StepIntoSibling(CPositionPath& path, int direction, int flags);
+    // Widens a range to whole children; a leaf holds no positions and deletes both ends.
+    virtual void LiftRangeEnds(std::unique_ptr<CPositionPath>& start, std::unique_ptr<CPositionPath>& end);
+    // The path at the object's start (side 1) or end (side 2); null when the caret cannot stand there.
+    virtual std::unique_ptr<CPositionPath> MakeEdgePath(int side);
+    virtual CDocObject* GetChildAt(int index);
+    // Line-break penalties before and after the object.
+    virtual int GetPenaltyBefore() { return 0; }
+    virtual int GetPenaltyAfter() { return 0; }
+    virtual bool HasScripts() const { return false; }
+    virtual CDocObject* GetLastLeaf() { return nullptr; }
+    // Deletes the object at the path (the child before the path's position at its own level).
+    virtual bool DeleteAt(CPositionPath* path);
+    // Puts the object in place of child `index`; on success `object` holds the replaced child.
+    virtual bool ReplaceChild(std::unique_ptr<CDocObject>& object, int index);
+    virtual CBox GetInnerBox(LayoutKey key);
+    // Adds the cached width to the accumulator, whose height and depth take the larger values.
+    virtual void AppendBoxTo(LayoutKey key, CBox& accumulator);
+    // Takes over the source's content: a list hands over all its children, another object becomes the only child.
+    virtual void AdoptContent(std::unique_ptr<CDocObject> source, CTexParagraph* paragraph);
+    virtual void SetMinimumBox(LayoutKey key, const CBox& box);
+    virtual void SetCellFlag(bool flag);
+    virtual void SetFrameFlag(int flag);
+    // Frames learn whether they stand in a paragraph-level list.
+    virtual void SetInParagraph(bool inParagraph);
+    virtual bool CopyContentFrom(const CDocObject* source, CTexParagraph* paragraph);
+    // Fill the input state with the format of a range, of a position, or of the object itself.
+    virtual bool GetFormatForRange(CInputState& input, const CPositionPath* start, const CPositionPath* end);
+    virtual bool GetFormatAtPosition(CInputState& input, const CPositionPath* path);
+    virtual bool GetOwnFormat(CInputState& input);
+    // Sets the valid byte of the key's records (all for a null key); with `deep` also below.
+    virtual void InvalidateLayout(LayoutKey key, uint8_t valid, bool deep);
+    virtual int ModifyObjectFlags(int set, int clear);
+    // Splits the object at the path: this object keeps the first part, the answer is the second (null when the
+    // object cannot be split there).
+    virtual std::unique_ptr<CDocObject> SplitAt(const CPositionPath& path, CTexParagraph* paragraph, int mode);
+    virtual bool IsValidPosition(int index);
+    // Hit test of a leaf: decides whether x lies before or after the object, moving x back by the width (before) or
+    // the right x on by it (after); a leaf answers no deeper position.
+    virtual std::unique_ptr<CPositionPath> HitTest(int32_t& x, const CPositionPath* hint, CFormatState& state,
+                                                   int value, int flag, int32_t& rightX, CBox* box);
+    virtual int32_t GetCachedWidth(LayoutKey key);
+    // Whether a line may break after the object.
+    virtual bool IsSpaceOrDisplay(uint16_t style);
+    virtual bool ForcesNewLine(uint16_t style);
+    // The tag of a TAGDRUN run or a link (borrowed); null for the rest.
+    virtual CTagHandle* GetTag() { return nullptr; }
+    // Moves the path to the next position in document order (the previous when not forward), entering children;
+    // a null path starts at the object's edge. The limit is re-based to each child it passes through.
+    virtual bool NextPosition(std::unique_ptr<CPositionPath>& path, const CPositionPath* limit, bool forward,
+                              CTexParagraph* paragraph);
+    virtual int CountLeaves() { return 1; }
+
+protected:
+    // A copy of the source's kind and mode for the owning paragraph, with no cached boxes.
+    CDocObject(const CDocObject& source, CTexParagraph* paragraph);
+
+    void SetKind(int32_t kind) { m_kind = kind; }
+    void SetMode(uint16_t mode) { m_mode = mode; }
+    // The child that a path forwards to: the child at the path's index when the path has a deeper level.
+    CDocObject* ForwardTarget(const CPositionPath* path);
+
+private:
+    int32_t m_kind;
+    uint16_t m_mode;
+};
+
+// Whether both ends of a range have deeper levels inside the same child.
+bool RangeInOneChild(const CPositionPath* start, const CPositionPath* end);

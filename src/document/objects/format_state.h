@@ -1,0 +1,42 @@
+#pragma once
+
+#include "document/objects/device_types.h"
+
+#include <cstdint>
+
+class CCharString;
+class COutputDevice;
+class CStyleTable;
+
+// The formatting state that every measuring, drawing and hit-testing call receives: the layout in progress (its view
+// is the layout key of the cached boxes), the style table, the current tag and the output device with its current
+// font. The editing engine implements it; objects change the font only through the operations below.
+class CFormatState {
+public:
+    CFormatState() = default;
+    CFormatState(const CFormatState&) = delete;
+    CFormatState& operator=(const CFormatState&) = delete;
+    virtual ~CFormatState() = default;
+
+    // The editing engine's flags word; tag-property tests OR their flags into it.
+    virtual uint32_t GetFlags() const = 0;
+    virtual void SetFlags(uint32_t flags) = 0;
+    virtual LayoutKey GetView() const = 0;
+    virtual CStyleTable* GetStyleTable() const = 0;
+    // The tag context of property lookups.
+    virtual uint16_t GetCurrentTag() const = 0;
+    virtual COutputDevice* GetOutputDevice() const = 0;
+    virtual FontHandle GetCurrentFont() const = 0;
+
+    // Makes the current font valid (the current tag's font) before a metric is read or text is drawn.
+    virtual void SelectTagFont() = 0;
+    // Selects the tag font and answers the view's display flags (bit 0: invisible characters hidden; 0x10: labels
+    // show no tip and display lines hide their keys).
+    virtual uint32_t ApplyTagFont() = 0;
+    // Whether a page context for printing or preview is set.
+    virtual bool PageContextTest() const = 0;
+    // The text of page field 17, 18 or 19; false (text untouched) without a page context.
+    virtual bool GetPageText(int code, CCharString& text) const = 0;
+    // The current tag's indentation on the right side (with the flag) or the left, in device units.
+    virtual int32_t GetSideIndent(bool right) const = 0;
+};

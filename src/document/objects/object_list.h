@@ -1,0 +1,81 @@
+#pragma once
+
+#include "document/objects/doc_object.h"
+#include "document/objects/list_cell.h"
+
+#include <memory>
+
+// The container object: a paragraph's content root (PARA), every sub-list of a structure (NUM, DENOM, SUB ...), the
+// material lists of editing (LIST, UNDOLIST, PASTELIST) and the base of runs, groups, links and table cells. It owns
+// its children in a chain of cells and reaches them by 1-based index through a cursor that trails sequential access
+// (a pure speed-up: any operation may unset it).
+class CObjectList : public CDocObject {
+public:
+    CObjectList(int32_t kind, uint16_t mode) : CDocObject(kind, mode) {}
+    // A copy for the owning paragraph: every child cloned in order, except lead-ins and children that give no clone.
+    CObjectList(const CObjectList& source, CTexParagraph* paragraph);
+    ~CObjectList() override = default;
+
+    // The list objects of the editing code: a TAGDRUN, MATH or TEXT run with the mode, any other kind a plain list
+    // of that kind with mode 1.
+    static std::unique_ptr<CObjectList> CreateRun(int32_t kind, uint16_t mode, CTexParagraph* paragraph,
+                                                  const CTagHandle* tag);
+    // Prepares an object for insertion into this list: a non-list going into a list kind is wrapped in a new LIST;
+    // a list going into a math list gets its content wrapped in a MATH run with this list's mode.
+    std::unique_ptr<CDocObject> WrapForInsertion(std::unique_ptr<CDocObject> object, CTexParagraph* paragraph);
+
+    bool IsTextInputList() const override { return GetKind() == TEXT_INPUT_LIST; }
+    bool SpansSingleItem(const CPositionPath* start, const CPositionPath* end) override;
+    bool CanTakeScriptAt(const CPositionPath* path) override;
+    int GetSubListRole() const override;
+    bool DeleteChild(int index, bool deep, std::unique_ptr<CDocObject>* detached) override;
+    int GetNestingDepth(const CPositionPath* start, const CPositionPath* end) override;
+    int CountPositions(const CPositionPath* start, const CPositionPath* end) override;
+    std::unique_ptr<CDocObject> Clone(CTexParagraph* paragraph) const override;
+    // A PARA list holding only its paragraph-end object is empty; any other list when it holds nothing.
+    bool IsEmpty() override;
+    std::unique_ptr<CPositionPath> MakeFirstPosition(int flag) override;
+    int GetContentMode() override;
+    CDocObject* GetChild(int index) override;
+    int GetChildCount() override { return m_count; }
+    bool ContainsKind(int32_t kind, const CPositionPath* start, const CPositionPath* end, bool deep) override;
+    bool ContainsMathStructure() override;
+    bool InsertChild(std::unique_ptr<CDocObject>& object, int index, CTexParagraph* paragraph) override;
+    bool IsOrWrapsKind(const CDocObject& object) override;
+    bool IsSameKind(const CDocObject& object) const override { return object.GetKind() == GetKind(); }
+    int32_t GetEdgeKind(int side) override;
+    CDocObject* GetFirstLeaf() override;
+    int GetChildCountCached() override { return m_count; }
+    uint16_t GetChildStyle(uint16_t style) override;
+    bool MoveCaret(CPositionPath& path, int direction, int flags, CTexParagraph* paragraph) override;
+    void LiftRangeEnds(std::unique_ptr<CPositionPath>& start, std::unique_ptr<CPositionPath>& end) override;
+    std::unique_ptr<CPositionPath> MakeEdgePath(int side) override;
+    CDocObject* GetChildAt(int index) override;
+    int GetPenaltyBefore() override;
+    bool ReplaceChild(std::unique_ptr<CDocObject>& object, int index) override;
+    CDocObject* GetLastLeaf() override;
+    void AdoptContent(std::unique_ptr<CDocObject> source, CTexParagraph* paragraph) override;
+    std::unique_ptr<CDocObject> SplitAt(const CPositionPath& path, CTexParagraph* paragraph, int mode) override;
+    // Lists: 0 to the count; runs and groups only 1 to count - 1 (their edges belong to the parent).
+    bool IsValidPosition(int index) override;
+    bool NextPosition(std::unique_ptr<CPositionPath>& path, const CPositionPath* limit, bool forward,
+                      CTexParagraph* paragraph) override;
+    int CountLeaves() override;
+
+    // The index of the cell the cursor stands on, 0 while it is unset.
+    int GetCursorIndex() const { return m_cursorIndex; }
+
+private:
+    void UnsetCursor() {
+        m_cursorIndex = 0;
+        m_cursorCell = nullptr;
+    }
+    void CursorToHead();
+    // Takes the source's whole chain, leaving the source empty; this list's old content is deleted.
+    void TakeContentOf(CObjectList& source);
+
+    std::unique_ptr<ListCell> m_head;
+    int m_count = 0;
+    int m_cursorIndex = 0;
+    ListCell* m_cursorCell = nullptr; // a cell of m_head's chain, borrowed
+};

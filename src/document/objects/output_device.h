@@ -1,0 +1,102 @@
+#pragma once
+
+#include "document/objects/cached_box.h"
+#include "document/objects/device_types.h"
+
+#include <cstdint>
+
+// How objects measure text and draw: the editing engine's output device, implemented over a view's display services.
+// Every operation takes the formatting state's view (the layout key) and its current font; callers select the tag
+// font first. Lengths and points are in device units.
+class COutputDevice {
+public:
+    // Combining classes answered by GetCombiningClass.
+    enum : int {
+        COMBINING_NONE = 0,
+        COMBINING_ABOVE = 1,
+        COMBINING_BELOW = 2,
+        COMBINING_OVERLAY = 4,
+        COMBINING_ENCLOSING = 5
+    };
+
+    COutputDevice() = default;
+    COutputDevice(const COutputDevice&) = delete;
+    COutputDevice& operator=(const COutputDevice&) = delete;
+    virtual ~COutputDevice() = default;
+
+    // Font parameter n of the font (0-18 the math font's ratios of ascent + descent, 12 the axis height, 19 ascent,
+    // 20 descent, 21 overhang, 22-44 widths and heights of reference characters; 0 above 44), in the 16-bit range.
+    virtual int32_t GetFontParam(LayoutKey view, FontHandle font, int n) = 0;
+    // Twice parameter 13: the distance between two adjacent rules.
+    int32_t GetFontParam13Twice(LayoutKey view, FontHandle font) { return 2 * GetFontParam(view, font, 13); }
+    // Width of a space object of the type in the current font; `shown` (when given) is set while the view shows
+    // invisible characters.
+    virtual int32_t GetSpaceWidth(LayoutKey view, FontHandle font, int spaceType, bool* shown) = 0;
+    // Ascent and descent of the font, width parameter 28 with the flag, else 0.
+    virtual void GetLineMetrics(CBox& box, LayoutKey view, FontHandle font, bool withSpace) = 0;
+    // A strut of the font (flag 1 for matrices, tables and displays, 0 for empty sub-lists and multi-line scripts).
+    virtual void GetStrutBox(CBox& box, LayoutKey view, FontHandle font, int flag) = 0;
+    virtual void MeasureNarrowText(CBox& box, LayoutKey view, FontHandle font, const char* text, int length) = 0;
+    // The box of a 16-bit text; with a requested box the single glyph (a delimiter, the radical sign, an accent, a
+    // combining pair) is built to cover its height and depth.
+    virtual void MeasureWideText(CBox& box, LayoutKey view, FontHandle font, const char16_t* text, int count, int flags,
+                                 const CBox* requested) = 0;
+    // The box of a character run; option -1 outside math, the tag's math style options in math. The overhang of the
+    // last character is delivered.
+    virtual CBox MeasureRun(LayoutKey view, FontHandle font, const char16_t* units, int count, int option,
+                            int32_t& overhang) = 0;
+    // The box of a caption in one of the field looks (display type 0 plain button, 2-7, 9 and 16 reference, label,
+    // index and command-field looks, 3 the automatic number of a display line, 4 a key around a tag's inner box).
+    virtual void MeasureObject(CBox& box, LayoutKey view, FontHandle font, const char* text, int length,
+                               const CBox* inner, int displayType, int flag) = 0;
+    // The character index of a run nearest to x.
+    virtual int HitTestRun(LayoutKey view, FontHandle font, const char16_t* units, int count, int32_t x,
+                           int option) = 0;
+    // The width of the characters of a run before the index.
+    virtual int32_t RunWidthTo(LayoutKey view, FontHandle font, const char16_t* units, int count, int index,
+                               int option) = 0;
+
+    virtual void DrawRun(LayoutKey view, FontHandle font, const char16_t* units, int count, DevicePoint position,
+                         int option) = 0;
+    // Draws the units of one special character.
+    virtual void DrawUnits(LayoutKey view, FontHandle font, const char16_t* units, int count, DevicePoint position,
+                           int option) = 0;
+    // For a glyph built to a requested size, `centre` is half its total height (its vertical centre lies on the
+    // position's y) and `width` the width it was measured with.
+    virtual void DrawText(LayoutKey view, FontHandle font, const char16_t* text, int count, DevicePoint position,
+                          int32_t centre, int32_t width) = 0;
+    // An 8-bit text with its baseline at the position.
+    virtual void DrawGlyph(LayoutKey view, FontHandle font, const char* text, int length, DevicePoint position) = 0;
+    // An 8-bit text inside a box: mode 1 as a field button, 2 the key beside a tag, 3 centred.
+    virtual void DrawNarrowText(LayoutKey view, FontHandle font, DevicePoint position, const char* text, int length,
+                                const CBox& box, int mode) = 0;
+    // With the font's rule thickness (doubled when thick): the outline of the rectangle (x, y + offset) to
+    // (x + length, y - offset) when both are non-zero, else the line from (x, y + offset) to (x + length, y + offset).
+    virtual void DrawRule(LayoutKey view, FontHandle font, DevicePoint position, int32_t offset, int32_t length,
+                          int flags, bool thick) = 0;
+    // The outline of a box at x: the marker of an empty sub-list or cell.
+    virtual void DrawFrameBox(LayoutKey view, FontHandle font, int32_t x, const CBox& box) = 0;
+    virtual void DrawSpaceMarker(LayoutKey view, FontHandle font, DevicePoint position, const CBox& box,
+                                 int spaceType) = 0;
+    // Fills the box (height above, depth below the position, width to the right). A colour with bit 30 comes from a
+    // tag property, 0x80000000 is none; mode 1 lead-in labels, 4 button faces, 5 formulas.
+    virtual void FillBox(LayoutKey view, FontHandle font, DevicePoint position, const CBox& box, uint32_t colour,
+                         int mode) = 0;
+    // Clears a rectangle to the view's background.
+    virtual void FillBackground(LayoutKey view, DevicePoint topLeft, DevicePoint bottomRight) = 0;
+    virtual void MoveTo(LayoutKey view, DevicePoint point) = 0;
+    // Style 0 a rule, 1 a guide line.
+    virtual void LineTo(LayoutKey view, DevicePoint point, int style) = 0;
+
+    // Whether the bits are clear in the view's display flags (bit 1: captions of check buttons shown; bit 2: guide
+    // lines and formula margins).
+    virtual bool IsDisplayFlagClear(LayoutKey view, uint32_t bits) = 0;
+    // 16.16 points to device units and back through the device's scale value; ScaleToDevice scales a 16.16 value.
+    virtual int32_t PointsToDevice(LayoutKey view, int32_t points) = 0;
+    virtual int32_t DeviceToPoints(LayoutKey view, int32_t deviceValue) = 0;
+    virtual int32_t ScaleToDevice(LayoutKey view, int32_t value) = 0;
+    virtual DevicePoint LogicalToDevice(LayoutKey view, DevicePoint point) = 0;
+
+    // Placement class of a combining mark: above, below, overlay, enclosing or none.
+    static int GetCombiningClass(char16_t c);
+};
