@@ -262,3 +262,62 @@ TEST(DocObject, OnlyAScriptRefusesAScriptAtItsEnd) {
     EXPECT_FALSE(CTestLeaf(SCRIPT).SpansSingleItem(nullptr, nullptr));
     EXPECT_TRUE(CTestLeaf(OPERATOR).SpansSingleItem(nullptr, nullptr));
 }
+
+namespace {
+
+// A leaf that answers RemoveAtPath with a fixed code.
+class CRemovingLeaf : public CTestLeaf {
+public:
+    explicit CRemovingLeaf(int answer) : m_answer(answer) {}
+    int RemoveAtPath(int, CPositionPath*, int) override { return m_answer; }
+
+private:
+    int m_answer;
+};
+
+} // namespace
+
+TEST(DocObject, RemovingAtAPathMovesThePathByTheChildsAnswer) {
+    struct Case {
+        int childAnswer, answer;
+        int32_t index;
+        bool deeperKept;
+    };
+    const Case cases[] = {
+        {0, 0, 2, true},        {0x10, 0x10, 1, true}, // step back
+        {0x30, 0x30, 2, false},                        // drop the deeper level
+        {0x20, 0x30, 2, false}, {0x01, 0x01, 2, true},
+    };
+    for (const Case& c : cases) {
+        CObjectList list(LIST, MODE_TEXT);
+        Append(list, std::make_unique<CTestLeaf>());
+        CRemovingLeaf* leaf = Append(list, std::make_unique<CRemovingLeaf>(c.childAnswer));
+        CPositionPath path(&list, 2);
+        path.SetDeeper(std::make_unique<CPositionPath>(leaf, 0));
+        EXPECT_EQ(list.RemoveAtPath(0, &path, 0), c.answer) << c.childAnswer;
+        EXPECT_EQ(path.GetIndex(), c.index) << c.childAnswer;
+        EXPECT_EQ(path.GetDeeper() != nullptr, c.deeperKept) << c.childAnswer;
+    }
+}
+
+TEST(DocObject, AStructureMovesTheCaretInsideItsChildThenGivesUp) {
+    CTestStructure fraction(FRACTION, MakeListOfLeaves(NUM, 1), MakeList(DENOM));
+    CPositionPath path(&fraction, 1);
+    path.SetDeeper(std::make_unique<CPositionPath>(fraction.GetChild(1), 0));
+    EXPECT_TRUE(fraction.MoveCaret(path, 2, 0, nullptr));
+    EXPECT_EQ(path.ToText(), "FRACTION:1,NUM:1");
+    EXPECT_FALSE(fraction.MoveCaret(path, 2, 0, nullptr));
+    EXPECT_EQ(path.GetDeeper(), nullptr) << "the parent moves past the structure";
+}
+
+TEST(DocObject, EdgeQueriesForwardAlongThePath) {
+    CTestStructure fraction(FRACTION, MakeListOfLeaves(NUM, 1), MakeList(DENOM));
+    CPositionPath path(&fraction, 1);
+    path.SetDeeper(std::make_unique<CPositionPath>(fraction.GetChild(1), 0));
+    EXPECT_TRUE(fraction.HasAtomClassAtEdge(nullptr, 0, 1)) << "its own class at its edge";
+    EXPECT_FALSE(fraction.HasAtomClassAtEdge(nullptr, 3, 1));
+    EXPECT_FALSE(fraction.DeleteAt(&path)) << "NUM:0 names no child";
+    path.GetDeeper()->SetIndex(1);
+    EXPECT_TRUE(fraction.DeleteAt(&path));
+    EXPECT_EQ(fraction.GetChild(1)->GetChildCount(), 0);
+}
