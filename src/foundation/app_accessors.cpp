@@ -1,0 +1,175 @@
+#include "foundation/app_accessors.h"
+
+#include "foundation/app_services.h"
+#include "foundation/code_pages.h"
+#include "foundation/doc_services.h"
+#include "foundation/format_string.h"
+#include "foundation/resource_strings.h"
+#include "foundation/view_services.h"
+
+#include <cstdarg>
+
+namespace {
+
+// The status-bar pane of the message line.
+const int kMessagePane = 6;
+
+bool g_startupFlag = false;
+
+void ShowStatusText(const CCharString& text) {
+    if (CAppServices* app = GetAppServices())
+        app->SetStatusText(kMessagePane, text, text.IsEmpty());
+}
+
+void ShowFormattedStatusText(const char* format, va_list arguments) {
+    ShowStatusText(FormatStringV(format, arguments));
+}
+
+CDocServices* ActiveDocument() {
+    CAppServices* app = GetAppServices();
+    return app ? app->GetActiveDocument() : nullptr;
+}
+
+} // namespace
+
+void SetStatusText(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    ShowFormattedStatusText(format, arguments);
+    va_end(arguments);
+}
+
+void SetStatusTextId(unsigned id, ...) {
+    CCharString format;
+    if (id != 0 && !LoadResStringLong(format, id))
+        return;
+    va_list arguments;
+    va_start(arguments, id);
+    ShowFormattedStatusText(format.GetString(), arguments);
+    va_end(arguments);
+}
+
+void SetStatusTextF(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    ShowFormattedStatusText(format, arguments);
+    va_end(arguments);
+}
+
+unsigned StatusTextIdForKind(int kind) {
+    // Kinds 1 to 9; deleting (1, 2) and typing (3, 9) share their names.
+    static const unsigned kNames[] = {4132, 4132, 4133, 4134, 4135, 4136, 4137, 4138, 4133};
+    return kind >= 1 && kind <= 9 ? kNames[kind - 1] : 0;
+}
+
+void BeginWaitCursor() {
+    if (CAppServices* app = GetAppServices())
+        app->BeginWaitCursor();
+}
+
+void EndWaitCursor() {
+    if (CAppServices* app = GetAppServices())
+        app->EndWaitCursor();
+}
+
+void BeginModalUi() {
+    if (CAppServices* app = GetAppServices())
+        app->SetModalPhase(true);
+}
+
+int EndModalUi() {
+    CAppServices* app = GetAppServices();
+    return app ? app->SetModalPhase(false) : 0;
+}
+
+void SetStartupFlag(bool flag) {
+    g_startupFlag = flag;
+}
+
+bool GetStartupFlag() {
+    return g_startupFlag;
+}
+
+void AppSetCurrentStyle(const CInputState* state, bool compareNames) {
+    if (CAppServices* app = GetAppServices())
+        app->RefreshStyleBoxes(state, compareNames);
+}
+
+CInputState* AppCurrentInputState() {
+    CAppServices* app = GetAppServices();
+    return app ? app->GetCurrentInputState() : nullptr;
+}
+
+int ActiveEditorState() {
+    CAppServices* app = GetAppServices();
+    CViewServices* view = app ? app->GetActiveView() : nullptr;
+    return view ? view->GetEditorState() : 0;
+}
+
+CStyleTable* ActiveDocumentStyles() {
+    CDocServices* document = ActiveDocument();
+    return document ? document->GetStyleTable() : nullptr;
+}
+
+bool ActiveDocumentContentName(CCharString& name) {
+    CDocServices* document = ActiveDocument();
+    return document && document->GetContentName(name);
+}
+
+CCharString AppPathSetting(int id) {
+    CAppServices* app = GetAppServices();
+    return app ? app->GetFolder(id) : CCharString();
+}
+
+CCharString AppDefaultPath() {
+    CAppServices* app = GetAppServices();
+    return app ? app->GetUserStateFile() : CCharString();
+}
+
+int AppDocumentOp(const CCharString& path, int flag) {
+    CAppServices* app = GetAppServices();
+    return app ? app->DocumentPathOp(path, flag) : 0;
+}
+
+bool ResolveDocumentPath(const CCharString& path, CCharString& result) {
+    result = path;
+    CAppServices* app = GetAppServices();
+    if (app && path.Find("://") < 0)
+        app->ResolveMasterDocument(result);
+    return !result.IsEmpty();
+}
+
+bool AppInputFlag() {
+    CAppServices* app = GetAppServices();
+    return app && app->IsDbcsInput();
+}
+
+void AppInputPair(int& systemCharset, int& inputCharset) {
+    if (CAppServices* app = GetAppServices())
+        app->GetCharsetPair(systemCharset, inputCharset);
+}
+
+int AnsiCodePage() {
+    CAppServices* app = GetAppServices();
+    return app ? app->GetAnsiCodePage() : GetAnsiCodePage();
+}
+
+int AppCatalogKeyFromName(const char* name, int length, int& value) {
+    CAppServices* app = GetAppServices();
+    return app && name ? app->LookupNameId(CAppServices::CATALOG_OPERATIONS, name, length, value) : 0;
+}
+
+bool AppCatalogNameFromKey(int key, CCharString& name, int& value) {
+    CAppServices* app = GetAppServices();
+    return app && app->LookupIdName(CAppServices::CATALOG_OPERATIONS, key, name, value);
+}
+
+int AppCatalog2KeyFromName(const char* name, int length, int& value) {
+    CAppServices* app = GetAppServices();
+    return app && name ? app->LookupNameId(CAppServices::CATALOG_UNITS, name, length, value) : 0;
+}
+
+bool AppCatalog2NameFromKey(int key, CCharString& name, int& value) {
+    CAppServices* app = GetAppServices();
+    return app && app->LookupIdName(CAppServices::CATALOG_UNITS, key, name, value);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "foundation/char_string.h"
+
+class CInputState;
+class CStyleTable;
+
+// Free functions through which code of every layer reaches the application, the active view and the active
+// document (CAppServices). Before the application is installed they answer their defaults and do nothing.
+
+// Status-bar pane 6: a printf-formatted text (an empty result clears the pane), a string resource (0 clears, a
+// missing string shows nothing) or a format (null clears).
+void SetStatusText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void SetStatusTextId(unsigned id, ...);
+void SetStatusTextF(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The string id that names the kind of the last edit (for the undo command); 0 for other kinds.
+unsigned StatusTextIdForKind(int kind);
+
+void BeginWaitCursor();
+void EndWaitCursor();
+// The modal phase of the application: nestable, with the busy cursor while it lasts. EndModalUi answers the new
+// count.
+void BeginModalUi();
+int EndModalUi();
+// The flag that start-up sets from the settings.
+void SetStartupFlag(bool flag);
+bool GetStartupFlag();
+
+// Hands the input state to the application, which refreshes the main frame's style boxes.
+void AppSetCurrentStyle(const CInputState* state, bool compareNames);
+CInputState* AppCurrentInputState();
+// A state value of the active view's editing controller; 0 when no view is active.
+int ActiveEditorState();
+CStyleTable* ActiveDocumentStyles();
+// The stored name of the active document's content; false when there is none.
+bool ActiveDocumentContentName(CCharString& name);
+
+// A folder of the application by id (see CAppServices::GetFolder), and the per-user state file.
+CCharString AppPathSetting(int id);
+CCharString AppDefaultPath();
+// An application operation on a ".tex" path.
+int AppDocumentOp(const CCharString& path, int flag);
+// The path, or for a sub-document its master document's path (URLs stay as they are); whether it is not empty.
+bool ResolveDocumentPath(const CCharString& path, CCharString& result);
+
+// The keyboard's double-byte flag; its charset pair (the outputs keep what they held without an application); the
+// ANSI code page.
+bool AppInputFlag();
+void AppInputPair(int& systemCharset, int& inputCharset);
+int AnsiCodePage();
+
+// Name to (id, value) and back in the application's id/name catalogue of operations and in its second catalogue,
+// of units; 0 or false when absent or not loaded.
+int AppCatalogKeyFromName(const char* name, int length, int& value);
+bool AppCatalogNameFromKey(int key, CCharString& name, int& value);
+int AppCatalog2KeyFromName(const char* name, int length, int& value);
+bool AppCatalog2NameFromKey(int key, CCharString& name, int& value);
