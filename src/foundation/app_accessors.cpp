@@ -116,6 +116,11 @@ bool ActiveDocumentContentName(CCharString& name) {
     return document && document->GetContentName(name);
 }
 
+CPathName ActiveDocumentPathName() {
+    CDocServices* document = ActiveDocument();
+    return document ? document->GetPathName() : CPathName();
+}
+
 CCharString AppPathSetting(int id) {
     CAppServices* app = GetAppServices();
     return app ? app->GetFolder(id) : CCharString();
@@ -134,7 +139,7 @@ int AppDocumentOp(const CCharString& path, int flag) {
 bool ResolveDocumentPath(const CCharString& path, CCharString& result) {
     result = path;
     CAppServices* app = GetAppServices();
-    if (app && path.Find("://") < 0)
+    if (app && !CPathName(path).IsUrl())
         app->ResolveMasterDocument(result);
     return !result.IsEmpty();
 }

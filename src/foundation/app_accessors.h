@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/char_string.h"
+#include "foundation/path_name.h"
 
 class CInputState;
 class CStyleTable;
@@ -34,6 +35,8 @@ int ActiveEditorState();
 CStyleTable* ActiveDocumentStyles();
 // The stored name of the active document's content; false when there is none.
 bool ActiveDocumentContentName(CCharString& name);
+// The full path of the active document; empty when there is none.
+CPathName ActiveDocumentPathName();
 
 // A folder of the application by id (see CAppServices::GetFolder), and the per-user state file.
 CCharString AppPathSetting(int id);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/char_string.h"
+#include "foundation/path_name.h"
 
 class CCommandMessage;
 class CDocumentHost;
@@ -28,4 +29,6 @@ public:
     // The stored name of the document's content; false when it has none.
     virtual bool GetContentName(CCharString& name) const = 0;
     virtual CStyleTable* GetStyleTable() = 0;
+    // The full path of the document.
+    virtual CPathName GetPathName() const = 0;
 };

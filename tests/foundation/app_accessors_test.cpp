@@ -72,6 +72,7 @@ TEST_F(AppAccessors, ActiveViewAndDocumentQueries) {
     EXPECT_EQ(ActiveEditorState(), 0);
     EXPECT_EQ(ActiveDocumentStyles(), nullptr);
     EXPECT_FALSE(ActiveDocumentContentName(name));
+    EXPECT_TRUE(ActiveDocumentPathName().IsEmpty());
 
     CFakeView view;
     CFakeDocument document;
@@ -79,12 +80,14 @@ TEST_F(AppAccessors, ActiveViewAndDocumentQueries) {
     document.m_styles = kStyles;
     document.m_hasContentName = true;
     document.m_contentName = "MAIN";
+    document.m_path = CPathName("/home/u/paper.tex");
     m_app.m_activeView = &view;
     m_app.m_activeDocument = &document;
     EXPECT_EQ(ActiveEditorState(), 5);
     EXPECT_EQ(ActiveDocumentStyles(), kStyles);
     EXPECT_TRUE(ActiveDocumentContentName(name));
     EXPECT_EQ(name, "MAIN");
+    EXPECT_EQ(ActiveDocumentPathName().Format(PATH_STYLE_UNIX), "/home/u/paper.tex");
 
     m_app.m_inputState = kInputState;
     EXPECT_EQ(AppCurrentInputState(), kInputState);

@@ -137,3 +137,15 @@ TEST(IsUnsafeTexPath, OnlyPlainTexPathsAreSafe) {
         EXPECT_TRUE(IsUnsafeTexPath(path)) << path;
     EXPECT_TRUE(IsUnsafeTexPath(nullptr));
 }
+
+TEST(MatchNamedKind, TheEnglishResourcesNameEveryFieldType) {
+    CResourceModule module;
+    CCharString error;
+    ASSERT_TRUE(module.LoadFolder(TESVIK_RESOURCE_DIR "/ENU", error)) << error.GetString();
+    const CResourceModule* previous = GetResourceModule();
+    SetResourceModule(&module);
+    for (unsigned id = 4139; id <= 4145; ++id)
+        EXPECT_EQ(MatchNamedKind(module.FindString(id)->GetString()), id) << id;
+    EXPECT_EQ(MatchNamedKind("Radio"), 4143u);
+    SetResourceModule(previous);
+}

@@ -17,11 +17,13 @@ public:
     CDocumentHost* GetDocumentHost() override { return m_host; }
     bool GetContentName(CCharString& name) const override;
     CStyleTable* GetStyleTable() override { return m_styles; }
+    CPathName GetPathName() const override { return m_path; }
 
     std::vector<Received> m_received;
     CDocumentHost* m_host = nullptr;
     CStyleTable* m_styles = nullptr;
     bool m_hasContentName = false;
     CCharString m_contentName;
+    CPathName m_path;
     int m_result = 1;
 };

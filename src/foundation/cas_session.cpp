@@ -1,0 +1,3 @@
+#include "foundation/cas_session.h"
+
+CCasSession* g_CasSession = nullptr;
