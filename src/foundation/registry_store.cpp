@@ -76,7 +76,8 @@ bool CRegistryStore::WriteValue(const CSettingsKey& key, const CCharString& text
 bool CRegistryStore::Delete(const CSettingsKey& key, int level) {
     if (key.HasSection()) {
         CCharString section;
-        BuildKeyPath(key, section, true);
+        if (!BuildKeyPath(key, section, true))
+            return false;
         const bool whole = key.GetKeyName().IsEmpty();
         for (int code : ChainOf(level)) {
             CSettingsHive* hive = HiveOf(code);
@@ -234,7 +235,8 @@ bool CRegistryStore::ParseKeyPath(const CCharString& path, CSettingsKey& key) co
 }
 
 bool CRegistryStore::BuildKeyPath(const CSettingsKey& key, CCharString& path, bool sectionOnly) const {
-    if (!key.HasSection())
+    // An id whose name the resource library does not have addresses nothing.
+    if (!key.HasSection() || key.GetSectionName().IsEmpty())
         return false;
     path = m_rootPath + "\\" + key.GetSectionNameWithIndex();
     if (!sectionOnly)

@@ -68,7 +68,8 @@ public:
 
     // Splits a path below the root ("root\section[.n]\key[.n]") into explicit names and indexes.
     bool ParseKeyPath(const CCharString& path, CSettingsKey& key) const;
-    // "root\section[.n]", with "\key[.n]" after it unless only the section is asked for; false without a section.
+    // "root\section[.n]", with "\key[.n]" after it unless only the section is asked for; false without a section
+    // name.
     bool BuildKeyPath(const CSettingsKey& key, CCharString& path, bool sectionOnly) const;
 
     // Writes to the user hive are kept and made at EndBatch, in one rewrite of its file.

@@ -1,5 +1,9 @@
 #include "foundation/settings_hive.h"
 
+#include "foundation/atomic_file.h"
+#include "foundation/file_operations.h"
+#include "foundation/path_name.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -109,40 +113,6 @@ bool ReadWholeFile(const char* path, std::string& bytes) {
     }
     ::close(fd);
     return ok;
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Creates the folder and its missing parents.
-bool MakeFolders(const std::string& folder) {
-    if (folder.empty())
-        return true;
-    struct stat info {};
-    if (::stat(folder.c_str(), &info) == 0)
-        return S_ISDIR(info.st_mode);
-    const size_t slash = folder.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !MakeFolders(folder.substr(0, slash)))
-        return false;
-    return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-void FsyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 } // namespace
@@ -351,21 +321,11 @@ bool CSettingsHive::Save() {
         }
     }
 
-    const std::string path = m_path.GetString();
-    const size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
-    if (!MakeFolders(folder))
+    const int slash = m_path.ReverseFind('/');
+    if (slash > 0 && !MakeFolderPath(CPathName(m_path.Left(slash))))
         return false;
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
+    if (!ReplaceFileContents(m_path, text.data(), text.size(), 0600))
         return false;
-    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    FsyncFolder(folder);
     ReadStamp(m_stamp);
     return true;
 }

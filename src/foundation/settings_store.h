@@ -1,0 +1,144 @@
+#pragma once
+
+#include "foundation/byte_buffer.h"
+#include "foundation/char_string.h"
+#include "foundation/path_name.h"
+#include "foundation/registry_store.h"
+#include "foundation/settings_key.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CDiskFile;
+
+// Where the settings hives live: the machine file installed with the program (read only; it need not exist) and the
+// user's settings folder, which holds the user hive and the user's copy of the install file.
+struct SettingsHiveFiles {
+    CPathName m_machineFile;
+    CPathName m_userFolder;
+};
+
+// Every persistent option of the program, addressed by (section id, key id): string-resource ids whose texts are
+// the stored names. A schema (RCDATA 10003 of the resource library: little-endian 16-bit words) lists the known
+// sections and keys with their types, defaults, ranges, check types and export flags; the values live in the
+// registry back end; the install settings file and an optional user settings file are imported into it. Nothing is
+// cached: every get reads the back end, and a stored value that fails its check or range reads as the default.
+class CSettingsStore {
+public:
+    // Schema record types (word 0 of a record).
+    enum : int {
+        SCHEMA_END = 0,
+        SCHEMA_LIST_SECTION = 1, // its keys are addressed with section index 0 by the defaults pass
+        SCHEMA_SECTION = 2,
+        SCHEMA_KEY = 3,
+        SCHEMA_INT_KEY = 4,
+        SCHEMA_OTHER_KEY = 5,
+        SCHEMA_STRING_KEY = 6,
+    };
+    static constexpr int SCHEMA_NO_INDEX = 9999;
+    static constexpr int SCHEMA_EXPORTED = 2;
+    // Check type 1: the value is decimal digits only (or empty); the others accept any text.
+    static constexpr int CHECK_DIGITS = 1;
+    // The program-version stamp and the section of the install macros.
+    enum : int { SECTION_SETUP = 608, KEY_PROGRAM_VERSION = 611, SECTION_INSTALL_MACROS = 614 };
+    // Import modes of the settings files.
+    enum : int { IMPORT_NOTHING = 0, IMPORT_OVERWRITE = 1, IMPORT_ADD_MISSING = 2 };
+    // The message shown when a settings file exists but cannot be read.
+    static constexpr unsigned MSG_SETTINGS_FILE_UNREADABLE = 5190;
+
+    using IniLines = std::vector<CCharString>;
+
+    // Runs the start-up sequence: version stamps, the defaults pass when needed, the import of the settings files.
+    // The schema buffer stays the caller's; the user settings file is empty when none was given.
+    CSettingsStore(const CByteBuffer* schema, const CPathName& installFile, const CPathName& userSettingsFile,
+                   const CCharString& registryRoot, const CCharString& versionText, const SettingsHiveFiles& hives);
+    CSettingsStore(const CSettingsStore&) = delete;
+    CSettingsStore& operator=(const CSettingsStore&) = delete;
+
+    // Typed access by ids; see the .cpp for the exact rules of defaults and ranges.
+    bool GetInt(int section, int key, int& value, int level);
+    bool GetString(int section, int key, CCharString& text, int level);
+    bool SetInt(int section, int key, int value, int level);
+    bool SetString(int section, int key, const CCharString& text, int level);
+    // Raw access; a key's list item n >= 1 reads or writes only the n-th comma-separated item.
+    bool ReadValue(const CSettingsKey& key, CCharString& text, int level);
+    bool WriteValue(const CSettingsKey& key, const CCharString& text, int level);
+    // The range of an integer key of the schema.
+    bool GetRange(int section, int key, int& minimum, int& maximum);
+    bool DeleteKey(const CSettingsKey& key);
+
+    std::unique_ptr<CSettingsEnum> BeginEnum(const CSettingsKey& key);
+    int EnumNext(CSettingsEnum* handle);
+    bool EnumGetValue(const CSettingsEnum* handle, CCharString& text);
+    bool EnumGetKey(const CSettingsEnum* handle, CSettingsKey& key);
+    void EndEnum(std::unique_ptr<CSettingsEnum>& handle);
+    // Every value of one section as "key[.n]=value" entries, each with its NUL, then one more NUL (and a further
+    // one when there is no entry).
+    bool EnumToBuffer(const CSettingsKey& section, CByteBuffer& buffer, int level);
+
+    // The n-th comma-separated item (from 1); empty when there are fewer.
+    static void GetListItem(const CCharString& text, int n, CCharString& item);
+    // Pads the text with commas to n items and puts the item in place of the n-th.
+    static void SetListItem(CCharString& text, int n, const CCharString& item);
+    // Replaces each prefix...% macro by the value of the key named by its text (without the % signs) in the section;
+    // true when anything was replaced. A value that brings back a macro is expanded a bounded number of times.
+    bool ExpandMacros(CCharString& text, int section, const char* prefix);
+
+    // The user settings file when one was given, else the install file.
+    void GetSettingsFilePath(CPathName& path) const;
+    // Deletes a file or an empty folder; with null, the application's per-user state file.
+    bool DeletePath(const CPathName* path);
+    // Writes the default of every integer and string key of the schema whose stored value is missing or invalid;
+    // `count` is the number of missing exported keys.
+    void ApplyDefaults(int& count);
+
+    // The install and user settings files.
+    void ImportInstallFiles(bool force);
+    bool ImportIfInstallChanged(int64_t recordedTime, int64_t& newTime);
+    static IniLines ReadIniLines(CDiskFile& file);
+    static bool IniGetValue(const IniLines& lines, const char* section, const char* key, CCharString& value);
+    void ImportIniLines(const IniLines& lines, int mode);
+    void RewriteIniAfterImport(const IniLines& lines, const CPathName& path, int64_t time);
+    void ExportIni(const CPathName& path, int flags);
+    void ReimportInstall();
+
+private:
+    // One section record of the schema, for lookups by id.
+    struct SectionNode {
+        int sectionId;
+        uint32_t offset;
+    };
+
+    int SchemaWord(uint32_t offset, int index) const;
+    static int RecordWords(int type);
+    void IndexSchema();
+    // The key's record offset and the check type that applies to it; false when the schema does not know the key.
+    bool FindSchemaKey(int section, int key, uint32_t& record, int& checkType) const;
+    bool IsSchemaSection(int section) const;
+    // The defaults pass, then the import with force when exported keys were missing.
+    void RefreshDefaults();
+    // The record's default: a string key's text is its string resource (false for id 0), any other key's is its
+    // number.
+    int SchemaDefaultInt(uint32_t record) const;
+    bool SchemaDefaultText(uint32_t record, CCharString& text) const;
+    // Whether the stamp {608, 611} at the level is present and not empty; `stamp` is then trimmed.
+    bool ReadVersionStamp(CCharString& stamp, int level);
+    void ExportInstallCopy();
+    // The file that stands for the install file: the user's copy, or the install file when that changed since.
+    CPathName InstallFileToRead(int64_t& installTime) const;
+
+    std::unique_ptr<CRegistryStore> m_registry;
+    const CByteBuffer* m_schema;
+    uint32_t m_schemaSize = 0;
+    std::vector<SectionNode> m_sectionChains[16];
+    CPathName m_installFile;
+    CPathName m_userSettingsFile;
+    CPathName m_installCopy;
+    CCharString m_installationName;
+    CCharString m_moveToIniDbaseName;
+    CCharString m_serverStampName;
+};
+
+// The program's settings store; start-up creates it once the resource library is loaded.
+extern std::unique_ptr<CSettingsStore> g_Settings;
