@@ -1,0 +1,318 @@
+#include "catalog_compiler/catalog_table.h"
+
+#include "foundation/resource_catalog.h"
+#include "foundation/resource_module.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+// A fresh folder for one test, removed afterwards.
+class CatalogCompiler : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_folder = fs::temp_directory_path() / ("catalog_compiler_test_" + std::to_string(::getpid()) + "_" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    // Runs the compiler with the arguments; its exit status, with its standard error in `errors`.
+    int Run(const std::vector<std::string>& arguments, std::string& errors) {
+        const fs::path errorFile = m_folder / "stderr.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::vector<std::string> all = {TESVIK_CATALOG_COMPILER};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& a : all)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, TESVIK_CATALOG_COMPILER, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0)
+            return -1;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        errors = ReadAll(errorFile);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path m_folder;
+};
+
+// The big-endian 16-bit word at an offset of an image.
+unsigned WordAt(const std::string& image, size_t offset) {
+    return static_cast<unsigned char>(image[offset]) << 8 | static_cast<unsigned char>(image[offset + 1]);
+}
+
+// Where a probe sequence of the layout puts each of a series of home slots, worked out here from scratch: the first
+// slot not yet taken among home, home + 79, home + 158, ... (mod the table size).
+std::vector<unsigned> ExpectedSlots(const std::vector<unsigned>& homes, unsigned slots) {
+    std::vector<bool> taken(slots);
+    std::vector<unsigned> result;
+    for (unsigned home : homes) {
+        unsigned s = home;
+        while (taken[s])
+            s = (s + 79) % slots;
+        taken[s] = true;
+        result.push_back(s);
+    }
+    return result;
+}
+
+// The name hash from its definition: pairs of bytes (first × 128 + second) shifted right by i mod 4, an odd last byte
+// shifted left by (length − 1) mod 4, all XORed together.
+unsigned ReferenceNameHash(const std::string& name) {
+    unsigned h = 0;
+    const size_t n = name.size();
+    for (size_t i = 0; i + 1 < n; i += 2)
+        h ^= (static_cast<unsigned char>(name[i]) * 128u + static_cast<unsigned char>(name[i + 1])) >> (i % 4);
+    if (n % 2)
+        h ^= static_cast<unsigned>(static_cast<unsigned char>(name[n - 1])) << ((n - 1) % 4);
+    return h;
+}
+
+struct TableRow {
+    unsigned id;
+    std::string name;    // as stored (windows-1252)
+    std::string written; // as written in the table
+    unsigned value;
+};
+
+// A keyword-like table: ids 63000 on, control words and symbols, escapes and non-ASCII names.
+std::vector<TableRow> SampleRows() {
+    std::vector<TableRow> rows = {
+        {63000, "frac", "frac", 3},
+        {63001, "#", "#", 0},
+        {63002, " ", "\\s", 1},
+        {63003, "\\", "\\\\", 255},
+        {63004, "\xC4rger", "\xC3\x84rger", 7},   // Ä
+        {63005, "\x80uro", "\xE2\x82\xACuro", 7}, // €, byte 0x80 of windows-1252
+        {63006, std::string("a\tb"), "a\\tb", 2},
+        {63007, "\x01x", "\\x01x", 2},
+        {63008, std::string(126, 'n'), std::string(126, 'n'), 9},
+    };
+    for (unsigned i = 0; i < 250; ++i)
+        rows.push_back({63100 + i, "kw" + std::to_string(i * 7919 % 1000), "", i % 5});
+    for (TableRow& row : rows) {
+        if (row.written.empty())
+            row.written = row.name;
+    }
+    return rows;
+}
+
+std::string TableText(const std::vector<TableRow>& rows) {
+    std::string text = "# A sample catalogue\n\n";
+    for (const TableRow& row : rows)
+        text += std::to_string(row.id) + "\t" + row.written + "  " + std::to_string(row.value) + "   # row\n";
+    return text;
+}
+
+} // namespace
+
+TEST_F(CatalogCompiler, TheCompiledCatalogueAnswersEveryRow) {
+    const std::vector<TableRow> rows = SampleRows();
+    WriteAll(m_folder / "13000.txt", TableText(rows));
+    std::string errors;
+    ASSERT_EQ(Run({(m_folder / "13000.txt").string(), (m_folder / "data" / "256_13000.bin").string()}, errors), 0)
+        << errors;
+    EXPECT_EQ(errors, "");
+
+    // Loaded the way the program loads a language folder.
+    WriteAll(m_folder / "strings.txt", "");
+    CResourceModule module;
+    CCharString loadError;
+    ASSERT_TRUE(module.LoadFolder(m_folder.c_str(), loadError)) << loadError.GetString();
+    CCatalogSource source;
+    ASSERT_TRUE(source.FromResource(13000, &module));
+    const CResourceCatalog catalog(source);
+    ASSERT_TRUE(catalog.IsLoaded());
+    EXPECT_EQ(catalog.GetKeySlots(), 521u) << "the smallest prime from 2 × 259 + 1";
+
+    for (const TableRow& row : rows) {
+        unsigned char value = 0xEE;
+        EXPECT_EQ(catalog.KeyFromName(row.name.data(), static_cast<int>(row.name.size()), &value), row.id)
+            << row.written;
+        EXPECT_EQ(value, row.value) << row.written;
+        CCharString name;
+        value = 0xEE;
+        EXPECT_EQ(catalog.NameFromKey(row.id, name, &value), static_cast<int>(row.name.size())) << row.id;
+        EXPECT_EQ(std::string(name.GetString(), name.GetLength()), row.name) << row.id;
+        EXPECT_EQ(value, row.value) << row.id;
+        EXPECT_EQ(catalog.ValueFromKey(row.id), row.value);
+    }
+    EXPECT_EQ(catalog.KeyFromNameStr("kw"), 0u);
+    EXPECT_EQ(catalog.ValueFromKey(63009), 0);
+
+    // The same image read from its file.
+    CCatalogSource file;
+    ASSERT_TRUE(file.FromFile((m_folder / "data" / "256_13000.bin").c_str()));
+    const CResourceCatalog fromFile(file);
+    EXPECT_EQ(fromFile.KeyFromNameStr("frac"), 63000u);
+    EXPECT_EQ(fromFile.KeyFromNameStr("\\"), 63003u);
+}
+
+TEST_F(CatalogCompiler, KeysAndNamesLieWhereTheirProbesFindThem) {
+    // Ids 3, 104 and 205 share home slot 3 of a 101-slot key table: they take slots 3, 82 and 60.
+    const std::vector<std::string> names = {"three", "ab", "abc", "ba", "x", "yy", "frac", "dfrac", "tfrac"};
+    const std::vector<unsigned> ids = {3, 104, 205, 7, 108, 1000, 63000, 63001, 63002};
+    std::string table;
+    for (size_t i = 0; i < ids.size(); ++i)
+        table += std::to_string(ids[i]) + " " + names[i] + " " + std::to_string(i) + "\n";
+    WriteAll(m_folder / "t.txt", table);
+    std::string errors;
+    ASSERT_EQ(
+        Run({"--key-slots", "101", "--name-slots", "89", (m_folder / "t.txt").string(), (m_folder / "t.bin").string()},
+            errors),
+        0)
+        << errors;
+    const std::string image = ReadAll(m_folder / "t.bin");
+    ASSERT_EQ(WordAt(image, 0), 101u);
+    ASSERT_EQ(WordAt(image, 2), 89u);
+    const size_t keyTable = 6, nameTable = 6 + 4 * 101;
+
+    std::vector<unsigned> keyHomes, nameHomes;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        keyHomes.push_back(ids[i] % 101);
+        nameHomes.push_back(ReferenceNameHash(names[i]) % 89);
+    }
+    const std::vector<unsigned> keySlots = ExpectedSlots(keyHomes, 101), nameSlots = ExpectedSlots(nameHomes, 89);
+    EXPECT_EQ(keySlots[0], 3u);
+    EXPECT_EQ(keySlots[1], 82u);
+    EXPECT_EQ(keySlots[2], 60u);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        EXPECT_EQ(WordAt(image, keyTable + 4 * keySlots[i]), ids[i]) << names[i];
+        EXPECT_EQ(WordAt(image, nameTable + 4 * nameSlots[i]), ids[i]) << names[i];
+        const unsigned record = WordAt(image, keyTable + 4 * keySlots[i] + 2);
+        EXPECT_EQ(record, WordAt(image, nameTable + 4 * nameSlots[i] + 2)) << "both tables point at one record";
+        EXPECT_EQ(static_cast<unsigned char>(image[record]), i);
+        EXPECT_EQ(image.substr(record + 1, names[i].size() + 1), names[i] + '\0');
+    }
+    unsigned used = 0;
+    for (unsigned s = 0; s < 101; ++s)
+        used += WordAt(image, keyTable + 4 * s) != 0xFFFF;
+    EXPECT_EQ(used, ids.size()) << "every other slot is empty";
+
+    CCatalogSource source;
+    ASSERT_TRUE(source.FromFile((m_folder / "t.bin").c_str()));
+    const CResourceCatalog catalog(source);
+    EXPECT_EQ(catalog.ValueFromKey(205), 2);
+    EXPECT_EQ(catalog.KeyFromNameStr("tfrac"), 63002u);
+}
+
+TEST_F(CatalogCompiler, ABadRowFailsWithItsFileAndLine) {
+    const fs::path tablePath = m_folder / "13001.txt";
+    const fs::path imagePath = m_folder / "13001.bin";
+    WriteAll(tablePath, "# ops\n1 plus 0\n\n2 minus 300\n3 times 0\n");
+    std::string errors;
+    EXPECT_EQ(Run({tablePath.string(), imagePath.string()}, errors), 1);
+    EXPECT_EQ(errors, tablePath.string() + ":4: the class 300 is out of range (0 to 255)\n");
+    EXPECT_FALSE(fs::exists(imagePath)) << "no image is written";
+
+    WriteAll(tablePath, "1 plus 0\n2 minus 0\n3 plus 1\n");
+    EXPECT_EQ(Run({tablePath.string(), imagePath.string()}, errors), 1);
+    EXPECT_EQ(errors, tablePath.string() + ":3: the name 'plus' comes twice (first on line 1)\n");
+
+    EXPECT_EQ(Run({(m_folder / "missing.txt").string(), imagePath.string()}, errors), 1);
+    EXPECT_EQ(errors, (m_folder / "missing.txt").string() + ": cannot be read\n");
+    EXPECT_EQ(Run({tablePath.string()}, errors), 2) << "usage";
+}
+
+TEST(CatalogTable, ParsesRowsCommentsAndEscapes) {
+    std::vector<CatalogRow> rows;
+    std::string error;
+    ASSERT_TRUE(ParseCatalogTable("\xEF\xBB\xBF# comment\r\n  \t\r\n 5 \\s 1 # a space\r\n6\t#\t0\n7 \\x41\\\\ 2", "t",
+                                  rows, error))
+        << error;
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].key, 5u);
+    EXPECT_EQ(rows[0].name, " ");
+    EXPECT_EQ(rows[0].value, 1u);
+    EXPECT_EQ(rows[0].line, 3);
+    EXPECT_EQ(rows[1].name, "#") << "a # in the name field is the name";
+    EXPECT_EQ(rows[2].name, "A\\");
+    EXPECT_EQ(rows[2].line, 5);
+}
+
+TEST(CatalogTable, EveryKindOfBadRowIsReported) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"1 a\n", "t:1: expected three fields: id, name and class (found 2)"},
+        {"1 a 2 3\n", "t:1: expected three fields: id, name and class (found 4)"},
+        {"\n1 a 2 #\n# c\n1x b 2\n", "t:4: the id '1x' is not a decimal number"},
+        {"0 a 1\n", "t:1: the id 0 is out of range (1 to 65534)"},
+        {"65535 a 1\n", "t:1: the id 65535 is out of range (1 to 65534)"},
+        {"123456 a 1\n", "t:1: the id 123456 is out of range (1 to 65534)"},
+        {"1 a 99999999999\n", "t:1: the class 99999999999 is out of range (0 to 255)"},
+        {"1 a -1\n", "t:1: the class '-1' is not a decimal number"},
+        {"1 a 256\n", "t:1: the class 256 is out of range (0 to 255)"},
+        {"1 a\\q 1\n", "t:1: the name has an unknown escape (use \\\\, \\s, \\t or \\xHH)"},
+        {"1 a\\x4 1\n", "t:1: the name has an unknown escape (use \\\\, \\s, \\t or \\xHH)"},
+        {"1 a\\x00 1\n", "t:1: the name holds a zero byte"},
+        {"1 \xC3\x28 1\n", "t:1: the name is not valid UTF-8"},
+        {"1 \xC3 1\n", "t:1: the name is not valid UTF-8"},
+        {"1 \xE2\x88\x9A 1\n", "t:1: the name's character U+221A has no windows-1252 byte"},
+        {"1 a\x7F 1\n", "t:1: the name holds a control character (write it as \\xHH)"},
+        {"1 " + std::string(127, 'a') + " 1\n", "t:1: the name is 127 bytes long (at most 126)"},
+        {"7 a 1\n7 b 1\n", "t:2: the id 7 comes twice (first on line 1)"},
+    };
+    for (const auto& [text, expected] : cases) {
+        std::vector<CatalogRow> rows;
+        std::string error;
+        EXPECT_FALSE(ParseCatalogTable(text, "t", rows, error)) << text;
+        EXPECT_EQ(error, expected) << text;
+    }
+}
+
+TEST(CatalogTable, ImageLimits) {
+    EXPECT_EQ(DefaultSlotCount(0), 83u);
+    EXPECT_EQ(DefaultSlotCount(50), 101u);
+    EXPECT_EQ(DefaultSlotCount(259), 521u);
+
+    CByteBuffer image;
+    std::string error;
+    ASSERT_TRUE(BuildCatalogImage({}, image, error));
+    EXPECT_EQ(image.GetLength(), 6u + 4 * (83 + 83)) << "an empty table has only empty slots";
+    EXPECT_FALSE(BuildCatalogImage({}, image, error, 79));
+    EXPECT_FALSE(BuildCatalogImage({}, image, error, 158)) << "a multiple of the step never reaches every slot";
+    EXPECT_FALSE(BuildCatalogImage({}, image, error, 0, 70000));
+    EXPECT_TRUE(BuildCatalogImage({}, image, error, 80, 65535));
+
+    std::vector<CatalogRow> full;
+    for (unsigned i = 1; i <= 84; ++i)
+        full.push_back({i, "n" + std::to_string(i), 0, static_cast<int>(i)});
+    EXPECT_FALSE(BuildCatalogImage(full, image, error, 83, 200));
+    EXPECT_EQ(error, "84: the catalogue's tables are full");
+
+    std::vector<CatalogRow> large;
+    for (unsigned i = 1; i <= 600; ++i)
+        large.push_back({i, std::string(100, 'a') + std::to_string(i), 0, 0});
+    EXPECT_FALSE(BuildCatalogImage(large, image, error));
+    EXPECT_EQ(error, "the catalogue is too large: every record must start within its first 65536 bytes");
+}
