@@ -114,15 +114,11 @@ int CDiskFile::Close() {
     m_buffer.reset();
     m_bufferSize = 0;
     m_isUrl = false;
-    ResetState();
-    return status;
-}
-
-void CDiskFile::ResetState() {
     m_bufferPosition = 0;
     m_positionInBuffer = 0;
     m_fill = 0;
     m_dirty = false;
+    return status;
 }
 
 bool CDiskFile::FillBuffer() {

@@ -72,7 +72,6 @@ public:
 private:
     bool FillBuffer();
     int WriteBytes(const char* bytes, size_t count);
-    void ResetState();
 
     int m_handle = -1;
     int m_flags = 0;

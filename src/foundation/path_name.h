@@ -44,7 +44,7 @@ bool IsPathChar(bool longNameRule, char byte);
 class CPathName {
 public:
     CPathName() = default;
-    CPathName(const CCharString& text);
+    explicit CPathName(const CCharString& text);
     explicit CPathName(const char* text) : CPathName(CCharString(text)) {}
     // The folder (made absolute when relative) with a trailing separator, joined with the relative path.
     CPathName(const CPathName& folder, const CPathName& relative);
