@@ -56,8 +56,9 @@ void CPathName::Parse() {
     if (first == '.' && end > 1 && at(1) != '.' && !IsSlash(at(1))) {
         add(PATH_EXTONLY, 0);
         add(PATH_EXTNAME, 1);
-        for (i = 1; i < end && IsPathChar(false, s[i]); ++i) {
-        }
+        i = 1;
+        while (i < end && IsPathChar(false, s[i]))
+            ++i;
     } else if (first == '.') {
         while (i < end && (s[i] == '.' || IsSlash(s[i]))) {
             if (s[i] == '.' && at(i + 1) == '.') {
