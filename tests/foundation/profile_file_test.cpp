@@ -1,0 +1,197 @@
+#include "settings_test_files.h"
+
+#include "foundation/profile_file.h"
+#include "foundation/resource_module.h"
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+// Names by id: section 10 "Font", keys 11 "Size", 12 "Face", 13 "Style"; section 20 "Other".
+class ProfileFile : public SettingsTestFolder {
+protected:
+    enum : int { FONT = 10, SIZE = 11, FACE = 12, STYLE = 13, OTHER = 20, NO_INDEX = -1, WHOLE = -1 };
+
+    void SetUp() override {
+        SettingsTestFolder::SetUp();
+        m_module.SetString(FONT, "Font");
+        m_module.SetString(SIZE, "Size");
+        m_module.SetString(FACE, "Face");
+        m_module.SetString(STYLE, "Style");
+        m_module.SetString(OTHER, "Other");
+        m_previous = GetResourceModule();
+        SetResourceModule(&m_module);
+    }
+    void TearDown() override {
+        SetResourceModule(m_previous);
+        SettingsTestFolder::TearDown();
+    }
+
+    CPathName Path(const char* name = "profile.ini") const { return CPathName(PathOf(name).c_str()); }
+
+    CCharString Get(CProfileFile& file, int section, int sectionIndex, int key, int field = WHOLE) {
+        CCharString value("<absent>");
+        file.GetValue(section, sectionIndex, key, NO_INDEX, field, value);
+        return value;
+    }
+
+    static std::vector<std::string> Entries(const CByteBuffer& buffer) {
+        std::vector<std::string> entries;
+        uint32_t position = 0;
+        CCharString entry;
+        while (BufferNextString(buffer, position, entry))
+            entries.push_back(entry.GetString());
+        return entries;
+    }
+
+    CResourceModule m_module;
+    const CResourceModule* m_previous = nullptr;
+};
+
+} // namespace
+
+TEST_F(ProfileFile, ReadsValuesAndFields) {
+    WriteFile("profile.ini", "; comment\n[font3]\nsize = 12 \nFace=Latin Modern,Roman, bold  \nStyle\n[Other]\nSize=9");
+    CProfileFile file(Path(), false);
+    EXPECT_EQ(Get(file, FONT, 3, SIZE), " 12") << "the name may be followed by a blank; the value is right-trimmed";
+    EXPECT_EQ(Get(file, FONT, 3, FACE, 2), "Roman");
+    EXPECT_EQ(Get(file, FONT, 3, FACE, 3), " bold");
+    EXPECT_EQ(Get(file, FONT, 3, FACE, 4), "");
+    EXPECT_EQ(Get(file, FONT, 3, STYLE), "<absent>") << "a key line without \"=\" holds no value";
+    EXPECT_EQ(Get(file, OTHER, NO_INDEX, SIZE), "9");
+    EXPECT_EQ(Get(file, FONT, NO_INDEX, SIZE), "<absent>");
+    EXPECT_EQ(Get(file, FONT, 3, 99), "<absent>") << "a key without a name resource";
+
+    CProfileFile exact(Path(), true);
+    EXPECT_EQ(Get(exact, FONT, 3, SIZE), "<absent>") << "section names can be looked up exactly";
+
+    char buffer[6];
+    int length = -1;
+    EXPECT_TRUE(file.GetValueByName("Font3", "Face", buffer, sizeof buffer, length));
+    EXPECT_STREQ(buffer, "Latin");
+    EXPECT_EQ(length, 5);
+    EXPECT_FALSE(file.GetValueByName("Font3", "Missing", buffer, sizeof buffer, length));
+    EXPECT_STREQ(buffer, "");
+}
+
+TEST_F(ProfileFile, NewLinesTakeTheFilesLineEnd) {
+    for (const std::string end : {"\n", "\r\n"}) {
+        WriteFile("profile.ini", "[Font]" + end + "Size=10" + end);
+        CProfileFile file(Path(), false);
+        EXPECT_TRUE(file.SetValue(FONT, NO_INDEX, FACE, NO_INDEX, WHOLE, "Roman"));
+        EXPECT_TRUE(file.SetValue(OTHER, NO_INDEX, SIZE, NO_INDEX, WHOLE, "9"));
+        EXPECT_EQ(ReadFile("profile.ini"),
+                  "[Font]" + end + "Size=10" + end + "Face=Roman" + end + end + "[Other]" + end + "Size=9" + end);
+    }
+}
+
+TEST_F(ProfileFile, ANewKeyGoesBeforeTheEmptyLinesThatEndItsSection) {
+    WriteFile("profile.ini", "[Font]\r\nSize=10\r\n\r\n\r\n[Other]\r\nSize=9\r\n");
+    CProfileFile file(Path(), false);
+    EXPECT_TRUE(file.SetValue(FONT, NO_INDEX, FACE, NO_INDEX, WHOLE, "Roman"));
+    EXPECT_TRUE(file.SetValue(FONT, NO_INDEX, STYLE, NO_INDEX, 3, "bold"));
+    EXPECT_EQ(ReadFile("profile.ini"),
+              "[Font]\r\nSize=10\r\nFace=Roman\r\nStyle=,,bold\r\n\r\n\r\n[Other]\r\nSize=9\r\n");
+}
+
+TEST_F(ProfileFile, ChangesAndRemovesValues) {
+    WriteFile("profile.ini", "[Font]\nSize=10\r\nFace=a,b\n[Other]\nSize=9");
+    CProfileFile file(Path(), false);
+    EXPECT_TRUE(file.SetValue(FONT, NO_INDEX, SIZE, NO_INDEX, WHOLE, "12"));
+    EXPECT_TRUE(file.SetValue(FONT, NO_INDEX, FACE, NO_INDEX, 4, "d"));
+    EXPECT_TRUE(file.SetValue(OTHER, NO_INDEX, FACE, NO_INDEX, WHOLE, "x"));
+    EXPECT_EQ(ReadFile("profile.ini"), "[Font]\nSize=12\r\nFace=a,b,,d\n[Other]\nSize=9\nFace=x\n")
+        << "a changed line keeps its own line end; a last line without one gets one before a new line";
+    EXPECT_TRUE(file.DeleteValue(FONT, NO_INDEX, SIZE, NO_INDEX));
+    EXPECT_TRUE(file.DeleteValue(FONT, NO_INDEX, STYLE, NO_INDEX)) << "deleting what is not there succeeds";
+    EXPECT_TRUE(file.SetValueByName("Other", "Face", ""));
+    EXPECT_EQ(ReadFile("profile.ini"), "[Font]\nFace=a,b,,d\n[Other]\nSize=9\n");
+    EXPECT_TRUE(file.SetValue(OTHER, NO_INDEX, STYLE, NO_INDEX, WHOLE, "")) << "an empty new value changes nothing";
+    EXPECT_EQ(ReadFile("profile.ini"), "[Font]\nFace=a,b,,d\n[Other]\nSize=9\n");
+}
+
+TEST_F(ProfileFile, DeletesSections) {
+    WriteFile("profile.ini", "[Font]\nSize=10\n\n[Other]\nSize=9\n[Last]\nK=v\n");
+    CProfileFile file(Path(), false);
+    EXPECT_TRUE(file.DeleteSection("Last"));
+    EXPECT_EQ(ReadFile("profile.ini"), "[Font]\nSize=10\n\n[Other]\nSize=9\n") << "the file ends at its header";
+    EXPECT_TRUE(file.SetValueByName("Font", nullptr, ""));
+    EXPECT_EQ(ReadFile("profile.ini"), "[Other]\nSize=9\n");
+    EXPECT_FALSE(file.DeleteSection("Font"));
+    EXPECT_EQ(Get(file, OTHER, NO_INDEX, SIZE), "9") << "the index follows the moved sections";
+}
+
+TEST_F(ProfileFile, ListsSectionsAndTheirLines) {
+    WriteFile("profile.ini", "[Font]\n  Size=10  \n;comment\n\n\tFace=x\n[Other]\n[Font2]\nK=v\n");
+    CProfileFile file(Path(), false);
+    CByteBuffer lines;
+    EXPECT_TRUE(file.ReadSection(FONT, NO_INDEX, lines));
+    EXPECT_EQ(Entries(lines), (std::vector<std::string>{"Size=10", "Face=x"}));
+    EXPECT_EQ(lines.GetLength(), 8 + 7 + 1u);
+    CByteBuffer empty;
+    EXPECT_TRUE(file.ReadSection(OTHER, NO_INDEX, empty));
+    EXPECT_EQ(empty.GetLength(), 2u);
+
+    std::vector<std::string> names;
+    int position = 0;
+    CCharString name;
+    CByteBuffer section;
+    while (file.NextSection(position, name, section))
+        names.push_back(name.GetString());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Font", "Font2", "Other"}));
+}
+
+TEST_F(ProfileFile, AnEditBetweenOpensIsSeen) {
+    WriteFile("profile.ini", "[Font]\nSize=10\n");
+    CProfileFile file(Path(), false);
+    EXPECT_EQ(Get(file, FONT, NO_INDEX, SIZE), "10");
+    WriteFile("profile.ini", "[Other]\nSize=9\n[Font]\nSize=11\n");
+    EXPECT_EQ(Get(file, FONT, NO_INDEX, SIZE), "11") << "also within the same second";
+    WriteFile("profile.ini", "[Font]\nSize=12\n[Other]\nSize=9\n");
+    std::filesystem::last_write_time(
+        m_folder / "profile.ini", std::filesystem::last_write_time(m_folder / "profile.ini") + std::chrono::hours(1));
+    EXPECT_EQ(Get(file, FONT, NO_INDEX, SIZE), "12");
+}
+
+TEST_F(ProfileFile, NestedOpensWriteOnceAtTheLastClose) {
+    WriteFile("profile.ini", "[Font]\nSize=10\n");
+    chmod(PathOf("profile.ini").c_str(), 0640);
+    CProfileFile file(Path(), false);
+    ASSERT_TRUE(file.Open(CProfileFile::MODE_READ));
+    EXPECT_FALSE(file.Open(CProfileFile::MODE_WRITE));
+    EXPECT_FALSE(file.SetValue(FONT, NO_INDEX, SIZE, NO_INDEX, WHOLE, "12")) << "refused while open for reading";
+    file.Close();
+
+    ASSERT_TRUE(file.Open(CProfileFile::MODE_WRITE));
+    EXPECT_TRUE(file.Open(CProfileFile::MODE_READ));
+    EXPECT_TRUE(file.SetValue(FONT, NO_INDEX, SIZE, NO_INDEX, WHOLE, "12"));
+    file.Close();
+    EXPECT_EQ(ReadFile("profile.ini"), "[Font]\nSize=10\n") << "changes wait for the last close";
+    EXPECT_EQ(Get(file, FONT, NO_INDEX, SIZE), "12");
+    file.Close();
+    EXPECT_EQ(ReadFile("profile.ini"), "[Font]\nSize=12\n");
+    EXPECT_EQ(std::filesystem::status(m_folder / "profile.ini").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read);
+}
+
+TEST_F(ProfileFile, AMissingFileAnswersFalse) {
+    CProfileFile file(Path("missing.ini"), false);
+    EXPECT_FALSE(file.Open(CProfileFile::MODE_READ));
+    EXPECT_EQ(Get(file, FONT, NO_INDEX, SIZE), "<absent>");
+    EXPECT_FALSE(file.SetValue(FONT, NO_INDEX, SIZE, NO_INDEX, WHOLE, "1"));
+    EXPECT_FALSE(file.DeleteSection("Font"));
+    CByteBuffer lines;
+    EXPECT_FALSE(file.ReadSection(FONT, NO_INDEX, lines));
+    EXPECT_FALSE(Exists("missing.ini"));
+
+    WriteFile("empty.ini", "");
+    CProfileFile empty(Path("empty.ini"), false);
+    EXPECT_TRUE(empty.SetValue(FONT, NO_INDEX, SIZE, NO_INDEX, WHOLE, "1"));
+    EXPECT_EQ(ReadFile("empty.ini"), "\n[Font]\nSize=1\n");
+}
