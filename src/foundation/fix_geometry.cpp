@@ -98,11 +98,14 @@ FixVector FixVector::FromAngles(int16_t aDegrees, int16_t bDegrees, int32_t radi
 }
 
 FixVector FixVector::FromAngles16(int32_t a, int32_t b, int32_t radius) {
+    // Each angle is brought into [0°, 360°) first: a negative angle between -1° and 0° has no signed whole degree
+    // to carry its sign.
     const auto split = [](int32_t v, int16_t& degrees, uint16_t& minutes) {
-        minutes = static_cast<uint16_t>(FixMulDiv(static_cast<int32_t>(v & 0xFFFF), 60, FIX_ONE));
-        degrees = static_cast<int16_t>((v >> 16) + (v < 0 ? 1 : 0));
+        v %= 360 * FIX_ONE;
         if (v < 0)
-            minutes = static_cast<uint16_t>(60 - minutes);
+            v += 360 * FIX_ONE;
+        minutes = static_cast<uint16_t>(FixMulDiv(v & 0xFFFF, 60, FIX_ONE));
+        degrees = static_cast<int16_t>(v >> 16);
     };
     int16_t aDegrees, bDegrees;
     uint16_t aMinutes, bMinutes;

@@ -106,9 +106,10 @@ int32_t FixSin(int16_t degrees, uint16_t minutes) {
 }
 
 int32_t FixCos(int16_t degrees, uint16_t minutes) {
-    if (minutes != 0)
-        return FixSin(static_cast<int16_t>(89 - degrees), static_cast<uint16_t>(60 - minutes));
-    return FixSin(static_cast<int16_t>(90 - degrees), 0);
+    // cos θ = sin(θ + 90°). Degrees carry the sign of the whole angle and the cosine is even, so the magnitude is
+    // used; for 0-89 degrees this is the table point of sin(90° − θ) exactly.
+    const int32_t magnitude = std::abs(static_cast<int32_t>(degrees)) % 360;
+    return FixSin(static_cast<int16_t>(magnitude + 90), minutes);
 }
 
 int32_t FixLog10(int32_t x) {

@@ -19,7 +19,7 @@ uint32_t FixSqrt64(uint32_t high, uint32_t low);
 // Sine of the angle degrees° minutes′ in 16.16, from a table of 5° steps with three-point interpolation. degrees
 // carries the sign of the angle; minutes is normally 0…60.
 int32_t FixSin(int16_t degrees, uint16_t minutes);
-// FixSin of (89 − degrees, 60 − minutes) when minutes ≠ 0, else of (90 − degrees, 0).
+// Cosine of the angle degrees° minutes′, the sign of degrees being the sign of the angle.
 int32_t FixCos(int16_t degrees, uint16_t minutes);
 // log10 of a 16.16 number, in 16.16; 0x7FFF for x < 0, INT32_MIN for 0.
 int32_t FixLog10(int32_t x);

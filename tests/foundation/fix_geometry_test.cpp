@@ -91,9 +91,14 @@ TEST(FixGeometry, VectorFromAngles) {
     // 16.16 angles with a fraction: 30.5° is 30° 30'.
     EXPECT_EQ(FixVector::FromAngles16(30 * FIX_ONE + FIX_ONE / 2, 45 * FIX_ONE, FIX_ONE),
               FixVector::FromAngles(30, 45, FIX_ONE, 30, 0));
-    // A negative angle: −1.5° is −1° 30'.
-    EXPECT_EQ(FixVector::FromAngles16(-(FIX_ONE + FIX_ONE / 2), 45 * FIX_ONE, FIX_ONE),
-              FixVector::FromAngles(-1, 45, FIX_ONE, 30, 0));
+    // A negative angle mirrors the positive one: sine changes sign, cosine does not.
+    for (const int32_t angle : {FIX_ONE / 2, FIX_ONE + FIX_ONE / 2, 30 * FIX_ONE, 30 * FIX_ONE + FIX_ONE / 4}) {
+        const FixVector up = FixVector::FromAngles16(angle, 45 * FIX_ONE, FIX_ONE);
+        const FixVector down = FixVector::FromAngles16(-angle, 45 * FIX_ONE, FIX_ONE);
+        EXPECT_EQ(down.x, up.x) << angle;
+        EXPECT_EQ(down.y, -up.y) << angle;
+        EXPECT_NE(up.y, 0);
+    }
 }
 
 TEST(FixGeometry, VectorArithmetic) {

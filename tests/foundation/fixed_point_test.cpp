@@ -103,6 +103,8 @@ TEST(FixedPoint, SineAndCosineOfTheTable) {
     EXPECT_EQ(FixCos(60, 0), 32768);
     EXPECT_EQ(FixCos(0, 0), 65536);
     EXPECT_EQ(FixCos(59, 30), FixSin(30, 30));
+    EXPECT_EQ(FixCos(-59, 30), FixCos(59, 30)) << "the cosine of -59° 30' is that of 59° 30'";
+    EXPECT_EQ(FixCos(-60, 0), 32768);
 }
 
 TEST(FixedPoint, SineStaysCloseToTheRealOne) {
