@@ -14,7 +14,7 @@ namespace {
 // Macro expansion stops after this many rounds, or once the text has grown past this size, so that a value that
 // names its own macro (directly or through others) cannot expand without end.
 constexpr int MAX_MACRO_ROUNDS = 16;
-constexpr int MAX_EXPANDED_LENGTH = 1 << 20;
+constexpr int MAX_EXPANDED_LENGTH = 1 << 16;
 
 constexpr int CHAIN_COUNT = 16;
 

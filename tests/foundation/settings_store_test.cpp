@@ -196,7 +196,7 @@ TEST_F(SettingsStore, ExpandsMacros) {
     EXPECT_EQ(self.Left(16), "[[[[[[[[[[[[[[[[");
     CCharString twice("%INS_TWICE%");
     EXPECT_TRUE(store.ExpandMacros(twice, 120, "%INS_"));
-    EXPECT_LE(twice.GetLength(), 4 << 20) << "and so does one that doubles at every round";
+    EXPECT_LE(twice.GetLength(), 1 << 18) << "and so does one that doubles at every round";
 }
 
 TEST_F(SettingsStore, AChangedVersionClearsTheUserSettingsOnce) {
