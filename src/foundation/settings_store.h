@@ -56,18 +56,25 @@ public:
     CSettingsStore(const CSettingsStore&) = delete;
     CSettingsStore& operator=(const CSettingsStore&) = delete;
 
-    // Typed access by ids; see the .cpp for the exact rules of defaults and ranges.
+    // The stored number; a value that fails its check or its range (minimum <= maximum) reads as the schema's
+    // default. A key of the schema that is not stored brings the defaults in and reads as its default; a key that
+    // is neither stored nor known reads as 0. False only without a schema, when nothing is stored.
     bool GetInt(int section, int key, int& value, int level);
+    // The stored text; one that fails its check reads as the default text. False, with the text unchanged, for a key
+    // neither stored nor known, and when a known key has no default text to fall back on.
     bool GetString(int section, int key, CCharString& text, int level);
+    // Stores the number as decimal text.
     bool SetInt(int section, int key, int value, int level);
     bool SetString(int section, int key, const CCharString& text, int level);
     // Raw access; a key's list item n >= 1 reads or writes only the n-th comma-separated item.
     bool ReadValue(const CSettingsKey& key, CCharString& text, int level);
     bool WriteValue(const CSettingsKey& key, const CCharString& text, int level);
-    // The range of an integer key of the schema.
+    // The range of an integer key of the schema; false for any other key.
     bool GetRange(int section, int key, int& minimum, int& maximum);
+    // Deletes the value, or with an empty key the whole section, from the user hive.
     bool DeleteKey(const CSettingsKey& key);
 
+    // Enumerations over the user then the machine hive (CRegistryStore).
     std::unique_ptr<CSettingsEnum> BeginEnum(const CSettingsKey& key);
     int EnumNext(CSettingsEnum* handle);
     bool EnumGetValue(const CSettingsEnum* handle, CCharString& text);
