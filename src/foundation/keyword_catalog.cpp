@@ -1,0 +1,76 @@
+#include "foundation/keyword_catalog.h"
+
+#include "foundation/resource_catalog.h"
+
+const CResourceCatalog* g_KeywordCatalog = nullptr;
+
+namespace {
+
+// The character ranges that count as ideographic when the catalogue has no class for a character.
+bool IsInIdeographicRange(unsigned c) {
+    static const struct {
+        unsigned first, last;
+    } ranges[] = {{0x2000, 0x2FFF}, {0x3000, 0x33FF}, {0x4E00, 0x9FFF}, {0xAC00, 0xD7A3}, {0xD800, 0xDFFF},
+                  {0xF900, 0xFAFF}, {0xFE30, 0xFE4F}, {0xFE50, 0xFE6F}, {0xFF00, 0xFFEF}};
+    for (const auto& range : ranges) {
+        if (c >= range.first && c <= range.last)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int KeywordIdToString(unsigned id, CCharString& text) {
+    text.Empty();
+    if (!g_KeywordCatalog)
+        return 0;
+    return g_KeywordCatalog->NameFromKey(id, text);
+}
+
+int KeywordIdToText(unsigned id, char* buffer, int size) {
+    if (buffer && size > 0)
+        buffer[0] = 0;
+    if (!g_KeywordCatalog)
+        return 0;
+    return g_KeywordCatalog->NameFromKeyBuf(id, buffer, size);
+}
+
+unsigned KeywordTextToId(const char* text, int length, int& charClass) {
+    if (!g_KeywordCatalog)
+        return 0;
+    unsigned char value = 0;
+    const unsigned id = g_KeywordCatalog->KeyFromName(text, length, &value);
+    if (id == 0)
+        return 0;
+    charClass = value == 0 && id >= 8192 && id <= 12287 ? static_cast<int>(CHAR_CLASS_IDEOGRAPHIC) : value;
+    return id;
+}
+
+unsigned KeywordLookup(const char* text, int length) {
+    return g_KeywordCatalog ? g_KeywordCatalog->KeyFromName(text, length) : 0;
+}
+
+void GetCharClass(unsigned c, int& mathClass, int& charClass) {
+    // Two bytes of the record are enough to tell a present name (never empty) from an absent one.
+    char name[2];
+    unsigned char value = 0;
+    if (g_KeywordCatalog && g_KeywordCatalog->NameFromKeyBuf(c, name, sizeof name, &value) > 0)
+        charClass = value;
+    else
+        charClass = IsInIdeographicRange(c) ? int{CHAR_CLASS_IDEOGRAPHIC} : int{CHAR_CLASS_WORD};
+    mathClass = MathClassOfCharClass(charClass);
+}
+
+int MathClassOfCharClass(int charClass) {
+    if (charClass >= CHAR_CLASS_LARGE_OPERATOR && charClass <= CHAR_CLASS_PUNCTUATION)
+        return charClass;
+    return charClass == CHAR_CLASS_IDEOGRAPHIC ? 8 : 0;
+}
+
+bool IsCharOfClass10(unsigned c) {
+    int mathClass = 0;
+    int charClass = 0;
+    GetCharClass(c, mathClass, charClass);
+    return charClass == CHAR_CLASS_MARK;
+}

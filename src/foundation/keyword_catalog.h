@@ -1,0 +1,45 @@
+#pragma once
+
+#include "foundation/char_string.h"
+
+class CResourceCatalog;
+
+// The keyword catalogue (catalogue resource 13000): control-word names to keyword ids (63000-63258) or character
+// codes, each with a class. Start-up loads it and points g_KeywordCatalog at it; while it is null every lookup finds
+// nothing and character classes come from the fixed ranges below.
+
+enum : unsigned { KEYWORD_CATALOG_ID = 13000 };
+
+// Catalogue classes of characters.
+enum : int {
+    CHAR_CLASS_WORD = 0,
+    CHAR_CLASS_LARGE_OPERATOR = 1,
+    CHAR_CLASS_BINARY = 2,
+    CHAR_CLASS_RELATION = 3,
+    CHAR_CLASS_OPENING = 4,
+    CHAR_CLASS_CLOSING = 5,
+    CHAR_CLASS_PUNCTUATION = 6,
+    CHAR_CLASS_MARK = 10,
+    CHAR_CLASS_IDEOGRAPHIC = 13,
+    CHAR_CLASS_SPACE = 15,
+};
+
+// Borrowed; the application owns the catalogue and its source.
+extern const CResourceCatalog* g_KeywordCatalog;
+
+// The name of a keyword id or character code; its length, 0 when it has none.
+int KeywordIdToString(unsigned id, CCharString& text);
+// The same into a buffer of `size` bytes (at most size - 1 name bytes, terminated).
+int KeywordIdToText(unsigned id, char* buffer, int size);
+// The id of a name and its class: the catalogue's value, except that an id from 8192 to 12287 with class 0 counts
+// as class 13. 0 when the name is unknown (the class is then untouched).
+unsigned KeywordTextToId(const char* text, int length, int& charClass);
+// The id of a name, without its class; 0 when unknown.
+unsigned KeywordLookup(const char* text, int length);
+// The catalogue class of a character code (without an entry: 13 for the ideographic and compatibility ranges, else
+// 0) and the math class it gives (MathClassOfCharClass).
+void GetCharClass(unsigned c, int& mathClass, int& charClass);
+// Math classes of catalogue classes: 1 to 6 are themselves, 13 gives 8, every other class 0.
+int MathClassOfCharClass(int charClass);
+// Whether the character's catalogue class is 10 (a combining mark).
+bool IsCharOfClass10(unsigned c);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "foundation/keyword_catalog.h"
+#include "foundation/resource_catalog.h"
+
+#include <memory>
+
+// The keyword catalogue that the build compiled from resources/ENU/catalogs/13000.txt, installed as the program's
+// catalogue while this object lives. Include it only in test programs, which define TESVIK_RESOURCE_DIR.
+class CBuiltKeywordCatalog {
+public:
+    CBuiltKeywordCatalog() : m_previous(g_KeywordCatalog) {
+        m_source.FromFile(TESVIK_RESOURCE_DIR "/ENU/data/256_13000.bin");
+        m_catalog = std::make_unique<CResourceCatalog>(m_source);
+        g_KeywordCatalog = m_catalog.get();
+    }
+    ~CBuiltKeywordCatalog() { g_KeywordCatalog = m_previous; }
+    CBuiltKeywordCatalog(const CBuiltKeywordCatalog&) = delete;
+    CBuiltKeywordCatalog& operator=(const CBuiltKeywordCatalog&) = delete;
+
+    const CResourceCatalog& Get() const { return *m_catalog; }
+
+private:
+    CCatalogSource m_source;
+    std::unique_ptr<CResourceCatalog> m_catalog;
+    const CResourceCatalog* m_previous;
+};
