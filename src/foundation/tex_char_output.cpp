@@ -1,0 +1,377 @@
+#include "foundation/tex_char_output.h"
+
+#include "foundation/byte_buffer.h"
+#include "foundation/delimiter_glyphs.h"
+#include "foundation/format_string.h"
+#include "foundation/keyword_catalog.h"
+#include "foundation/tex_writer_state.h"
+
+#include <cstring>
+
+namespace {
+
+// Control-word names are written up to this many characters.
+constexpr int MAX_CONTROL_WORD = 29;
+
+// The name that the markup reader knows for the hexadecimal-code command; written when the catalogue is not loaded,
+// so that the fallback never degrades into an escaped brace.
+constexpr const char* DEFAULT_HEX_COMMAND = "U";
+
+int Written(const CByteBuffer& buffer, uint32_t start) {
+    return static_cast<int>(buffer.GetLength() - start);
+}
+
+bool IsAsciiLetterOrDigit(unsigned c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Codes 160-383 other than 172, 177, 215, 247 and 305: Latin letters and signs written by code in both modes.
+bool IsLatinFallbackCode(unsigned c) {
+    return c >= 160 && c <= 383 && c != 172 && c != 177 && c != 215 && c != 247 && c != 305;
+}
+
+// Symbols that have a control word in text as in math.
+bool IsNamedSymbol(unsigned c) {
+    static const unsigned codes[] = {172, 177, 215, 247, 8218, 8222, 8224, 8225, 8230, 8249, 8250, 57553};
+    for (unsigned code : codes) {
+        if (c == code)
+            return true;
+    }
+    return false;
+}
+
+// Fixed texts of the dashes and typographic quotes; null for other characters.
+const char* DashOrQuoteText(unsigned c, int math) {
+    switch (c) {
+    case 8211:
+        return "--";
+    case 8212:
+        return "---";
+    case 8216:
+        return "`";
+    case 8217:
+        return "'";
+    case 8220:
+        return "``";
+    case 8221:
+        return math ? "\"" : "''";
+    default:
+        return nullptr;
+    }
+}
+
+// The text accent command of a combining mark; null for a mark without one.
+const char* TextAccentCommand(unsigned mark) {
+    switch (mark) {
+    case 768:
+    case 57540:
+        return "\\`";
+    case 769:
+    case 57536:
+        return "\\'";
+    case 770:
+    case 57543:
+        return "\\^";
+    case 771:
+    case 57544:
+        return "\\~";
+    case 772:
+    case 57537:
+        return "\\=";
+    case 774:
+    case 57538:
+        return "\\u";
+    case 775:
+    case 57541:
+        return "\\.";
+    case 776:
+    case 57542:
+        return "\\\"";
+    case 778:
+        return "\\r";
+    case 779:
+        return "\\H";
+    case 780:
+    case 57539:
+        return "\\v";
+    case 803:
+        return "\\d";
+    case 807:
+        return "\\c";
+    case 808:
+        return "\\k";
+    case 817:
+        return "\\b";
+    case 57545:
+        return "\\t";
+    default:
+        return nullptr;
+    }
+}
+
+constexpr unsigned MARK_NEGATION = 824;
+
+} // namespace
+
+int TexWriteCharFallback(CByteBuffer& buffer, unsigned code) {
+    const uint32_t start = buffer.GetLength();
+    char name[MAX_CONTROL_WORD + 1];
+    if (KeywordIdToText(KEYWORD_CHAR_BY_HEX, name, sizeof name) == 0)
+        std::strcpy(name, DEFAULT_HEX_COMMAND);
+    buffer.AppendByte('\\');
+    buffer.Append(name);
+    buffer.Append(FormatString("{%x}", code).GetString());
+    return Written(buffer, start);
+}
+
+int TexWriteChar(CByteBuffer& buffer, unsigned code) {
+    char name[MAX_CONTROL_WORD + 1];
+    if (KeywordIdToText(code, name, sizeof name) == 0)
+        return TexWriteCharFallback(buffer, code);
+    buffer.AppendByte('\\');
+    buffer.Append(name);
+    return 1 + static_cast<int>(std::strlen(name));
+}
+
+int TexWriteSymbolCode(CByteBuffer& buffer, unsigned code) {
+    const uint32_t start = buffer.GetLength();
+    TexWriteChar(buffer, KEYWORD_SYMBOL);
+    buffer.Append(FormatString("{%u}", code).GetString());
+    return Written(buffer, start);
+}
+
+bool IsMathAccentMark(unsigned mark) {
+    return (mark >= 768 && mark <= 772) || (mark >= 774 && mark <= 776) || mark == 778 || mark == 780 ||
+           mark == MARK_NEGATION || mark == 8407 || mark == 8411 || mark == 8412 || (mark >= 57536 && mark <= 57544) ||
+           mark == 57546;
+}
+
+int TexWriteEscapedChar(CByteBuffer& buffer, unsigned c, int math, CTexWriterState* state, int groups) {
+    const uint32_t start = buffer.GetLength();
+    const bool markOnEntry = state && state->m_controlWordMark;
+    if (state)
+        state->m_controlWordMark = 0;
+    int closing = groups;
+    bool separator = false;
+
+    if (c == 0) {
+        // A zero byte would cut the markup short.
+    } else if (IsAsciiLetterOrDigit(c) || c == ']') {
+        buffer.AppendByte(static_cast<unsigned char>(c));
+    } else if (c < 128 && std::strchr("#$%&_{}", static_cast<int>(c))) {
+        buffer.AppendByte('\\');
+        buffer.AppendByte(static_cast<unsigned char>(c));
+    } else if (c == '<' || c == '>' || c == '\\' || c == '|') {
+        if (!math) {
+            TexWriteChar(buffer, KEYWORD_TEXT_SYMBOL);
+            buffer.AppendByte('{');
+            ++closing;
+            if (c == '<' || c == '>')
+                buffer.AppendByte(static_cast<unsigned char>(c));
+            else
+                TexWriteChar(buffer, c);
+        } else if (c == '\\') {
+            TexWriteChar(buffer, c);
+            separator = true;
+        } else {
+            buffer.AppendByte(static_cast<unsigned char>(c));
+        }
+    } else if (c == '[') {
+        // After a control word or inside an optional argument a plain "[" would be read as an argument bracket.
+        if ((state && state->m_inOptionalArgument) || markOnEntry) {
+            TexWriteChar(buffer, c);
+            separator = true;
+        } else {
+            buffer.AppendByte('[');
+        }
+    } else if (c == '^' || c == '~') {
+        TexWriteSymbolCode(buffer, c);
+    } else if (c == 127) {
+        TexWriteCharFallback(buffer, c);
+    } else if (c < 128) {
+        buffer.AppendByte(static_cast<unsigned char>(c));
+    } else if (c < 160) {
+        // C1 control codes are not written.
+    } else if (IsLatinFallbackCode(c)) {
+        TexWriteCharFallback(buffer, c);
+    } else if (c == 305 || c == 57410) {
+        if (math)
+            TexWriteChar(buffer, c);
+        else
+            buffer.Append(c == 305 ? "\\i" : "\\j");
+        separator = true;
+    } else if (const char* text = DashOrQuoteText(c, math)) {
+        buffer.Append(text);
+    } else if (IsNamedSymbol(c) || math) {
+        TexWriteChar(buffer, c);
+        separator = true;
+    } else {
+        TexWriteCharFallback(buffer, c);
+    }
+
+    if (separator && closing == 0) {
+        buffer.AppendByte(' ');
+        if (state)
+            state->m_controlWordMark = 1;
+    }
+    for (; closing > 0; --closing) {
+        buffer.AppendByte('}');
+        if (state)
+            state->m_controlWordMark = 0;
+    }
+    return Written(buffer, start);
+}
+
+int TexWriteNegation(CByteBuffer& buffer, const char16_t* marks, int count, int math, int& openGroups, bool useNot) {
+    const uint32_t start = buffer.GetLength();
+    for (int i = count - 1; marks && i >= 0; --i) {
+        const unsigned mark = marks[i];
+        if (mark == MARK_NEGATION) {
+            if (useNot) {
+                buffer.Append("\\not");
+                continue;
+            }
+            buffer.Append("\\NEG");
+        } else if (math) {
+            if (!IsMathAccentMark(mark))
+                continue;
+            TexWriteChar(buffer, mark);
+        } else if (const char* command = TextAccentCommand(mark)) {
+            buffer.Append(command);
+        } else {
+            buffer.AppendByte(' ');
+        }
+        buffer.AppendByte('{');
+        ++openGroups;
+    }
+    return Written(buffer, start);
+}
+
+int TexWriteDelimiter(CByteBuffer& buffer, unsigned code) {
+    const uint32_t start = buffer.GetLength();
+    // Delimiters written as they stand; the others are named characters.
+    static const struct {
+        unsigned glyph;
+        const char* text;
+        unsigned named;
+    } delimiters[] = {
+        {GLYPH_LEFT_PAREN, "(", 0},
+        {GLYPH_LEFT_BRACKET, "[", 0},
+        {GLYPH_LEFT_BRACE, "\\{", 0},
+        {GLYPH_LEFT_ANGLE, nullptr, 9001},
+        {GLYPH_LEFT_FLOOR, nullptr, 8970},
+        {GLYPH_LEFT_CEILING, nullptr, 8968},
+        {GLYPH_VERTICAL_BAR, "|", 0},
+        {GLYPH_DOUBLE_BAR, "\\|", 0},
+        {GLYPH_SLASH, "/", 0},
+        {GLYPH_BACKSLASH, nullptr, 92},
+        {GLYPH_UP_DOWN_ARROW, nullptr, 8597},
+        {GLYPH_NONE, ".", 0},
+        {GLYPH_DOUBLE_UP_DOWN_ARROW, nullptr, 8661},
+        {GLYPH_UP_ARROW, nullptr, 8593},
+        {GLYPH_DOUBLE_UP_ARROW, nullptr, 8657},
+        {GLYPH_DOWN_ARROW, nullptr, 8595},
+        {GLYPH_DOUBLE_DOWN_ARROW, nullptr, 8659},
+        {GLYPH_RIGHT_CEILING, nullptr, 8969},
+        {GLYPH_RIGHT_FLOOR, nullptr, 8971},
+        {GLYPH_RIGHT_ANGLE, nullptr, 9002},
+        {GLYPH_RIGHT_BRACE, "\\}", 0},
+        {GLYPH_RIGHT_BRACKET, "]", 0},
+        {GLYPH_RIGHT_PAREN, ")", 0},
+    };
+    bool found = false;
+    for (const auto& delimiter : delimiters) {
+        if (delimiter.glyph != code)
+            continue;
+        if (delimiter.text)
+            buffer.Append(delimiter.text);
+        else
+            TexWriteChar(buffer, delimiter.named);
+        found = true;
+        break;
+    }
+    if (!found)
+        TexWriteChar(buffer, 0);
+    buffer.AppendByte(' ');
+    return Written(buffer, start);
+}
+
+void TexByteToMarkup(unsigned char byte, CCharString& markup) {
+    switch (byte) {
+    case 0:
+        markup.Empty();
+        return;
+    case '\t':
+        markup = "\\quad";
+        return;
+    case '\n':
+    case '\r':
+        markup = "\r\n";
+        return;
+    case '<':
+        markup = "\\TEXTsymbol{<}";
+        return;
+    case '>':
+        markup = "\\TEXTsymbol{>}";
+        return;
+    case '\\':
+        markup = "\\TEXTsymbol{\\backslash}";
+        return;
+    case '|':
+        markup = "\\TEXTsymbol{\\vert}";
+        return;
+    case '^':
+        markup = "\\symbol{94}";
+        return;
+    case '~':
+        markup = "\\symbol{126}";
+        return;
+    case 160:
+        markup = "~";
+        return;
+    case '#':
+    case '$':
+    case '%':
+    case '&':
+    case '_':
+    case '{':
+    case '}': {
+        const char escaped[] = {'\\', static_cast<char>(byte), 0};
+        markup = escaped;
+        return;
+    }
+    default:
+        markup = CCharString(static_cast<char>(byte), 1);
+        return;
+    }
+}
+
+void TexCharToMarkup(char16_t c, CCharString& markup) {
+    if (c < 256) {
+        TexByteToMarkup(static_cast<unsigned char>(c), markup);
+        return;
+    }
+    switch (c) {
+    case 8193:
+    case 8195:
+        markup = "\\quad";
+        return;
+    case 8201:
+        markup = "\\thinspace";
+        return;
+    case 8208:
+        markup = "-";
+        return;
+    case 8211:
+    case 8212:
+    case 8216:
+    case 8217:
+    case 8220:
+    case 8221:
+        markup = DashOrQuoteText(c, 0);
+        return;
+    default:
+        markup = FormatString("\\U{%x}", static_cast<unsigned>(c));
+        return;
+    }
+}

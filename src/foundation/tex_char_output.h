@@ -1,0 +1,39 @@
+#pragma once
+
+#include "foundation/char_string.h"
+
+class CByteBuffer;
+struct CTexWriterState;
+
+// Characters and keyword ids written as the program's TeX markup. Keyword ids and character codes become control
+// words through the keyword catalogue; the rest is fixed here. The writers answer the number of bytes they appended.
+
+// Keyword ids the character writers use.
+enum : unsigned {
+    KEYWORD_SYMBOL = 63129,      // a character by decimal code: "\symbol{94}"
+    KEYWORD_TEXT_SYMBOL = 63130, // a character written in text: "\TEXTsymbol{<}"
+    KEYWORD_CHAR_BY_HEX = 63187, // a character by hexadecimal code: "\U{4e00}"
+};
+
+// "\", the name of the hexadecimal-code keyword and the code as "{%x}".
+int TexWriteCharFallback(CByteBuffer& buffer, unsigned code);
+// "\" and the catalogue name of a character code or keyword id (at most 29 characters); the fallback form when the
+// catalogue has no name for it.
+int TexWriteChar(CByteBuffer& buffer, unsigned code);
+// The symbol keyword followed by the code as "{%d}".
+int TexWriteSymbolCode(CByteBuffer& buffer, unsigned code);
+// Whether math can write the combining mark as an accent command.
+bool IsMathAccentMark(unsigned mark);
+// One character, escaped for text (math 0) or math. `groups` braces are closed after it. The state (may be null)
+// says whether an optional argument is open and keeps the control-word mark.
+int TexWriteEscapedChar(CByteBuffer& buffer, unsigned c, int math, CTexWriterState* state, int groups);
+// The combining marks of one character, last to first, as negation and accent commands that each open a group;
+// `openGroups` counts them for the caller, who writes the base character and closes them. With `useNot` a negation
+// is the plain "\not" prefix.
+int TexWriteNegation(CByteBuffer& buffer, const char16_t* marks, int count, int math, int& openGroups, bool useNot);
+// A fence delimiter glyph code and a blank.
+int TexWriteDelimiter(CByteBuffer& buffer, unsigned code);
+
+// The markup of one byte of plain text, and of one 16-bit character.
+void TexByteToMarkup(unsigned char byte, CCharString& markup);
+void TexCharToMarkup(char16_t c, CCharString& markup);
