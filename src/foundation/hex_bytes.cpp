@@ -8,6 +8,16 @@ int DigitOf(char c) {
 
 } // namespace
 
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 unsigned char HexPairToByte(char high, char low) {
     return static_cast<unsigned char>(DigitOf(high) * 16 + DigitOf(low));
 }

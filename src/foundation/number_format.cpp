@@ -1,6 +1,7 @@
 #include "foundation/number_format.h"
 
 #include "foundation/format_string.h"
+#include "foundation/hex_bytes.h"
 
 #include <climits>
 #include <cstdint>
@@ -11,16 +12,6 @@ namespace {
 // |n| without overflow for the most negative int.
 uint32_t Magnitude(int n) {
     return n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
-}
-
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 } // namespace

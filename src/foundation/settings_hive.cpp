@@ -2,6 +2,7 @@
 
 #include "foundation/atomic_file.h"
 #include "foundation/file_operations.h"
+#include "foundation/hex_bytes.h"
 #include "foundation/path_name.h"
 
 #include <algorithm>
@@ -32,16 +33,6 @@ bool IsChildOf(const CCharString& path, const CCharString& parent) {
 bool IsWithin(const CCharString& path, const CCharString& parent) {
     const int n = parent.GetLength();
     return path.Left(n).CompareNoCase(parent.GetString()) == 0 && (path.GetLength() == n || path[n] == '\\');
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // Writes text with backslash escapes; bytes in `hexAlso` are written as \xHH too, and so is a first byte that would
@@ -81,9 +72,9 @@ CCharString Unescape(const std::string& text, size_t begin, size_t end) {
         if (next == '\\' || next == 'n' || next == 'r' || next == 't') {
             out += next == 'n' ? '\n' : next == 'r' ? '\r' : next == 't' ? '\t' : '\\';
             ++i;
-        } else if (next == 'x' && i + 3 < end && HexDigit(text[i + 2]) >= 0 && HexDigit(text[i + 3]) >= 0 &&
-                   HexDigit(text[i + 2]) + HexDigit(text[i + 3]) != 0) {
-            out += static_cast<char>(HexDigit(text[i + 2]) * 16 + HexDigit(text[i + 3]));
+        } else if (next == 'x' && i + 3 < end && HexDigitValue(text[i + 2]) >= 0 && HexDigitValue(text[i + 3]) >= 0 &&
+                   HexDigitValue(text[i + 2]) + HexDigitValue(text[i + 3]) != 0) {
+            out += static_cast<char>(HexDigitValue(text[i + 2]) * 16 + HexDigitValue(text[i + 3]));
             i += 3;
         } else
             out += c;

@@ -46,6 +46,10 @@ TEST(TextFunctions, HeapTextGrowsOnlyWhenTooSmall) {
 }
 
 TEST(HexBytes, PairsBothWays) {
+    EXPECT_EQ(HexDigitValue('7'), 7);
+    EXPECT_EQ(HexDigitValue('b'), 11);
+    EXPECT_EQ(HexDigitValue('F'), 15);
+    EXPECT_EQ(HexDigitValue('g'), -1);
     EXPECT_EQ(HexPairToByte('4', '1'), 0x41);
     EXPECT_EQ(HexPairToByte('f', 'F'), 0xFF);
     EXPECT_EQ(ByteToHex(0x0A), "0A");

@@ -1,6 +1,7 @@
 #include "catalog_compiler/catalog_table.h"
 
 #include "foundation/code_pages.h"
+#include "foundation/hex_bytes.h"
 #include "foundation/resource_catalog.h"
 
 #include <climits>
@@ -64,16 +65,6 @@ bool DecodeUtf8(const std::string& text, size_t& p, char32_t& codePoint) {
     return true;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The bytes of a name field; false with what is wrong.
 bool DecodeName(const std::string& field, std::string& name, std::string& problem) {
     name.clear();
@@ -85,8 +76,8 @@ bool DecodeName(const std::string& field, std::string& name, std::string& proble
                 p += 2;
                 continue;
             }
-            const int high = p + 2 < field.size() ? HexDigit(field[p + 2]) : -1;
-            const int low = p + 3 < field.size() ? HexDigit(field[p + 3]) : -1;
+            const int high = p + 2 < field.size() ? HexDigitValue(field[p + 2]) : -1;
+            const int low = p + 3 < field.size() ? HexDigitValue(field[p + 3]) : -1;
             if (kind != 'x' || high < 0 || low < 0) {
                 problem = "the name has an unknown escape (use \\\\, \\s, \\t or \\xHH)";
                 return false;

@@ -4,13 +4,12 @@
 // "TABLE:LINE: what is wrong" on the standard error and exit status 1; the image is written whole or not at all.
 
 #include "catalog_compiler/catalog_table.h"
+#include "common/tool_files.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,11 +18,6 @@ namespace {
 int Usage() {
     std::fprintf(stderr, "usage: catalog_compiler [--key-slots N] [--name-slots N] TABLE IMAGE\n");
     return 2;
-}
-
-int Fail(const std::string& message) {
-    std::fprintf(stderr, "%s\n", message.c_str());
-    return 1;
 }
 
 bool ParseSlots(const char* text, unsigned& slots) {
@@ -54,11 +48,8 @@ int main(int argc, char** argv) {
     const std::string& tablePath = paths[0];
     const std::filesystem::path imagePath = paths[1];
 
-    std::ifstream in(tablePath, std::ios::binary);
-    if (!in)
-        return Fail(tablePath + ": cannot be read");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    std::string text;
+    if (!ReadTableFile(tablePath, text))
         return Fail(tablePath + ": cannot be read");
 
     std::vector<CatalogRow> rows;
@@ -69,25 +60,7 @@ int main(int argc, char** argv) {
     if (!BuildCatalogImage(rows, image, error, keySlots, nameSlots))
         return Fail(tablePath + ": " + error);
 
-    // Written to a temporary file beside the image, which replaces the image only when complete.
-    std::error_code ec;
-    if (imagePath.has_parent_path())
-        std::filesystem::create_directories(imagePath.parent_path(), ec);
-    std::filesystem::path temporary = imagePath;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(image.GetData()), image.GetLength());
-        out.close();
-        if (!out) {
-            std::filesystem::remove(temporary, ec);
-            return Fail(imagePath.string() + ": cannot be written");
-        }
-    }
-    std::filesystem::rename(temporary, imagePath, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
+    if (!WriteOutputFile(imagePath, image.GetData(), image.GetLength()))
         return Fail(imagePath.string() + ": cannot be written");
-    }
     return 0;
 }

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// What every table compiler does around its own parsing: read the table, fail with one line on the standard error,
+// and write its output whole or not at all.
+
+// The whole file; false when it cannot be read.
+bool ReadTableFile(const std::filesystem::path& path, std::string& text);
+// Writes to a temporary file beside the output, which replaces the output only when complete. Creates the folder.
+bool WriteOutputFile(const std::filesystem::path& path, const void* bytes, size_t length);
+// Prints the message and answers the exit status of a failed compile (1).
+int Fail(const std::string& message);
