@@ -1,4 +1,4 @@
-#include "settings_test_files.h"
+#include "support/temp_folder.h"
 
 #include "foundation/profile_file.h"
 #include "foundation/resource_module.h"
@@ -12,12 +12,12 @@
 namespace {
 
 // Names by id: section 10 "Font", keys 11 "Size", 12 "Face", 13 "Style"; section 20 "Other".
-class ProfileFile : public SettingsTestFolder {
+class ProfileFile : public TempFolderTest {
 protected:
     enum : int { FONT = 10, SIZE = 11, FACE = 12, STYLE = 13, OTHER = 20, NO_INDEX = -1, WHOLE = -1 };
 
     void SetUp() override {
-        SettingsTestFolder::SetUp();
+        TempFolderTest::SetUp();
         m_module.SetString(FONT, "Font");
         m_module.SetString(SIZE, "Size");
         m_module.SetString(FACE, "Face");
@@ -28,10 +28,10 @@ protected:
     }
     void TearDown() override {
         SetResourceModule(m_previous);
-        SettingsTestFolder::TearDown();
+        TempFolderTest::TearDown();
     }
 
-    CPathName Path(const char* name = "profile.ini") const { return CPathName(PathOf(name).c_str()); }
+    CPathName ProfilePath(const char* name = "profile.ini") const { return CPathName(Path(name).c_str()); }
 
     CCharString Get(CProfileFile& file, int section, int sectionIndex, int key, int field = WHOLE) {
         CCharString value("<absent>");
@@ -56,7 +56,7 @@ protected:
 
 TEST_F(ProfileFile, ReadsValuesAndFields) {
     WriteFile("profile.ini", "; comment\n[font3]\nsize = 12 \nFace=Latin Modern,Roman, bold  \nStyle\n[Other]\nSize=9");
-    CProfileFile file(Path(), false);
+    CProfileFile file(ProfilePath(), false);
     EXPECT_EQ(Get(file, FONT, 3, SIZE), " 12") << "the name may be followed by a blank; the value is right-trimmed";
     EXPECT_EQ(Get(file, FONT, 3, FACE, 2), "Roman");
     EXPECT_EQ(Get(file, FONT, 3, FACE, 3), " bold");
@@ -66,7 +66,7 @@ TEST_F(ProfileFile, ReadsValuesAndFields) {
     EXPECT_EQ(Get(file, FONT, NO_INDEX, SIZE), "<absent>");
     EXPECT_EQ(Get(file, FONT, 3, 99), "<absent>") << "a key without a name resource";
 
-    CProfileFile exact(Path(), true);
+    CProfileFile exact(ProfilePath(), true);
     EXPECT_EQ(Get(exact, FONT, 3, SIZE), "<absent>") << "section names can be looked up exactly";
 
     char buffer[6];
@@ -81,7 +81,7 @@ TEST_F(ProfileFile, ReadsValuesAndFields) {
 TEST_F(ProfileFile, NewLinesTakeTheFilesLineEnd) {
     for (const std::string end : {"\n", "\r\n"}) {
         WriteFile("profile.ini", "[Font]" + end + "Size=10" + end);
-        CProfileFile file(Path(), false);
+        CProfileFile file(ProfilePath(), false);
         EXPECT_TRUE(file.SetValue(FONT, NO_INDEX, FACE, NO_INDEX, WHOLE, "Roman"));
         EXPECT_TRUE(file.SetValue(OTHER, NO_INDEX, SIZE, NO_INDEX, WHOLE, "9"));
         EXPECT_EQ(ReadFile("profile.ini"),
@@ -91,7 +91,7 @@ TEST_F(ProfileFile, NewLinesTakeTheFilesLineEnd) {
 
 TEST_F(ProfileFile, ANewKeyGoesBeforeTheEmptyLinesThatEndItsSection) {
     WriteFile("profile.ini", "[Font]\r\nSize=10\r\n\r\n\r\n[Other]\r\nSize=9\r\n");
-    CProfileFile file(Path(), false);
+    CProfileFile file(ProfilePath(), false);
     EXPECT_TRUE(file.SetValue(FONT, NO_INDEX, FACE, NO_INDEX, WHOLE, "Roman"));
     EXPECT_TRUE(file.SetValue(FONT, NO_INDEX, STYLE, NO_INDEX, 3, "bold"));
     EXPECT_EQ(ReadFile("profile.ini"),
@@ -100,7 +100,7 @@ TEST_F(ProfileFile, ANewKeyGoesBeforeTheEmptyLinesThatEndItsSection) {
 
 TEST_F(ProfileFile, ChangesAndRemovesValues) {
     WriteFile("profile.ini", "[Font]\nSize=10\r\nFace=a,b\n[Other]\nSize=9");
-    CProfileFile file(Path(), false);
+    CProfileFile file(ProfilePath(), false);
     EXPECT_TRUE(file.SetValue(FONT, NO_INDEX, SIZE, NO_INDEX, WHOLE, "12"));
     EXPECT_TRUE(file.SetValue(FONT, NO_INDEX, FACE, NO_INDEX, 4, "d"));
     EXPECT_TRUE(file.SetValue(OTHER, NO_INDEX, FACE, NO_INDEX, WHOLE, "x"));
@@ -116,7 +116,7 @@ TEST_F(ProfileFile, ChangesAndRemovesValues) {
 
 TEST_F(ProfileFile, DeletesSections) {
     WriteFile("profile.ini", "[Font]\nSize=10\n\n[Other]\nSize=9\n[Last]\nK=v\n");
-    CProfileFile file(Path(), false);
+    CProfileFile file(ProfilePath(), false);
     EXPECT_TRUE(file.DeleteSection("Last"));
     EXPECT_EQ(ReadFile("profile.ini"), "[Font]\nSize=10\n\n[Other]\nSize=9\n") << "the file ends at its header";
     EXPECT_TRUE(file.SetValueByName("Font", nullptr, ""));
@@ -127,7 +127,7 @@ TEST_F(ProfileFile, DeletesSections) {
 
 TEST_F(ProfileFile, ListsSectionsAndTheirLines) {
     WriteFile("profile.ini", "[Font]\n  Size=10  \n;comment\n\n\tFace=x\n[Other]\n[Font2]\nK=v\n");
-    CProfileFile file(Path(), false);
+    CProfileFile file(ProfilePath(), false);
     CByteBuffer lines;
     EXPECT_TRUE(file.ReadSection(FONT, NO_INDEX, lines));
     EXPECT_EQ(Entries(lines), (std::vector<std::string>{"Size=10", "Face=x"}));
@@ -148,20 +148,20 @@ TEST_F(ProfileFile, ListsSectionsAndTheirLines) {
 
 TEST_F(ProfileFile, AnEditBetweenOpensIsSeen) {
     WriteFile("profile.ini", "[Font]\nSize=10\n");
-    CProfileFile file(Path(), false);
+    CProfileFile file(ProfilePath(), false);
     EXPECT_EQ(Get(file, FONT, NO_INDEX, SIZE), "10");
     WriteFile("profile.ini", "[Other]\nSize=9\n[Font]\nSize=11\n");
     EXPECT_EQ(Get(file, FONT, NO_INDEX, SIZE), "11") << "also within the same second";
     WriteFile("profile.ini", "[Font]\nSize=12\n[Other]\nSize=9\n");
     std::filesystem::last_write_time(
-        m_folder / "profile.ini", std::filesystem::last_write_time(m_folder / "profile.ini") + std::chrono::hours(1));
+        m_root / "profile.ini", std::filesystem::last_write_time(m_root / "profile.ini") + std::chrono::hours(1));
     EXPECT_EQ(Get(file, FONT, NO_INDEX, SIZE), "12");
 }
 
 TEST_F(ProfileFile, NestedOpensWriteOnceAtTheLastClose) {
     WriteFile("profile.ini", "[Font]\nSize=10\n");
-    chmod(PathOf("profile.ini").c_str(), 0640);
-    CProfileFile file(Path(), false);
+    chmod(Path("profile.ini").c_str(), 0640);
+    CProfileFile file(ProfilePath(), false);
     ASSERT_TRUE(file.Open(CProfileFile::MODE_READ));
     EXPECT_FALSE(file.Open(CProfileFile::MODE_WRITE));
     EXPECT_FALSE(file.SetValue(FONT, NO_INDEX, SIZE, NO_INDEX, WHOLE, "12")) << "refused while open for reading";
@@ -175,13 +175,13 @@ TEST_F(ProfileFile, NestedOpensWriteOnceAtTheLastClose) {
     EXPECT_EQ(Get(file, FONT, NO_INDEX, SIZE), "12");
     file.Close();
     EXPECT_EQ(ReadFile("profile.ini"), "[Font]\nSize=12\n");
-    EXPECT_EQ(std::filesystem::status(m_folder / "profile.ini").permissions() & std::filesystem::perms::all,
+    EXPECT_EQ(std::filesystem::status(m_root / "profile.ini").permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                   std::filesystem::perms::group_read);
 }
 
 TEST_F(ProfileFile, AMissingFileAnswersFalse) {
-    CProfileFile file(Path("missing.ini"), false);
+    CProfileFile file(ProfilePath("missing.ini"), false);
     EXPECT_FALSE(file.Open(CProfileFile::MODE_READ));
     EXPECT_EQ(Get(file, FONT, NO_INDEX, SIZE), "<absent>");
     EXPECT_FALSE(file.SetValue(FONT, NO_INDEX, SIZE, NO_INDEX, WHOLE, "1"));
@@ -191,7 +191,7 @@ TEST_F(ProfileFile, AMissingFileAnswersFalse) {
     EXPECT_FALSE(Exists("missing.ini"));
 
     WriteFile("empty.ini", "");
-    CProfileFile empty(Path("empty.ini"), false);
+    CProfileFile empty(ProfilePath("empty.ini"), false);
     EXPECT_TRUE(empty.SetValue(FONT, NO_INDEX, SIZE, NO_INDEX, WHOLE, "1"));
     EXPECT_EQ(ReadFile("empty.ini"), "\n[Font]\nSize=1\n");
 }

@@ -1,4 +1,4 @@
-#include "settings_test_files.h"
+#include "support/temp_folder.h"
 
 #include "foundation/registry_store.h"
 #include "foundation/resource_module.h"
@@ -9,17 +9,17 @@
 namespace {
 
 // A machine file with two sections and an empty user hive, both in the test's folder.
-class RegistryStore : public SettingsTestFolder {
+class RegistryStore : public TempFolderTest {
 protected:
     void SetUp() override {
-        SettingsTestFolder::SetUp();
+        TempFolderTest::SetUp();
         WriteFile("machine.conf", "[root/Fonts]\n"
                                   "Face=Latin Modern\n"
                                   "Size=10\n"
                                   "[root/Paths]\n"
                                   "Tex=/usr/bin/tex\n");
-        m_store = std::make_unique<CRegistryStore>("root", PathOf("machine.conf").c_str(),
-                                                   PathOf("user/settings.conf").c_str());
+        m_store = std::make_unique<CRegistryStore>("root", Path("machine.conf").c_str(),
+                                                   Path("user/settings.conf").c_str());
     }
 
     static CSettingsKey Key(const char* section, const char* key, int sectionIndex = -1, int keyIndex = -1) {
@@ -63,7 +63,7 @@ TEST_F(RegistryStore, ReadsThroughTheChain) {
 
 TEST_F(RegistryStore, ANewUserSectionStartsAsACopyOfTheMachineSection) {
     ASSERT_TRUE(m_store->WriteValue(Key("Fonts", "Bold"), "1", SETTINGS_LEVEL_USER_MACHINE));
-    CSettingsHive user(PathOf("user/settings.conf").c_str(), false);
+    CSettingsHive user(Path("user/settings.conf").c_str(), false);
     CCharString text;
     EXPECT_TRUE(user.QueryValue("root\\Fonts", "Face", text));
     EXPECT_EQ(text, "Latin Modern");
@@ -88,7 +88,7 @@ TEST_F(RegistryStore, TheMachineHiveIsReadOnly) {
 TEST_F(RegistryStore, ValueNamesCarryTheKeyIndex) {
     ASSERT_TRUE(m_store->WriteValue(Key("Sizes", "Size", -1, 3), "12", SETTINGS_LEVEL_USER));
     ASSERT_TRUE(m_store->WriteValue(Key("Sizes", "Size", 2, 12345), "14", SETTINGS_LEVEL_USER));
-    CSettingsHive user(PathOf("user/settings.conf").c_str(), false);
+    CSettingsHive user(Path("user/settings.conf").c_str(), false);
     CCharString text;
     EXPECT_TRUE(user.QueryValue("root\\Sizes", "Size.0003", text));
     EXPECT_EQ(text, "12");
@@ -145,7 +145,7 @@ TEST_F(RegistryStore, ListsSections) {
     EXPECT_TRUE(m_store->ListSections(Key("Paths", "K"), after, SETTINGS_LEVEL_USER_MACHINE));
     EXPECT_EQ(Names(after), (std::vector<std::string>{"Fonts.0002", "Fonts"}));
 
-    CRegistryStore empty("root", PathOf("none.conf").c_str(), PathOf("none2.conf").c_str());
+    CRegistryStore empty("root", Path("none.conf").c_str(), Path("none2.conf").c_str());
     CByteBuffer nothing;
     EXPECT_FALSE(empty.ListSections(CSettingsKey(), nothing, SETTINGS_LEVEL_USER_MACHINE));
     EXPECT_EQ(nothing.GetLength(), 2u);
@@ -210,7 +210,7 @@ TEST_F(RegistryStore, ParsesAndBuildsKeyPaths) {
     EXPECT_EQ(path, "root\\Fonts.0012");
     EXPECT_FALSE(m_store->BuildKeyPath(Key("", "Size"), path, false));
 
-    CRegistryStore defaulted("", PathOf("m").c_str(), PathOf("u").c_str());
+    CRegistryStore defaulted("", Path("m").c_str(), Path("u").c_str());
     EXPECT_EQ(defaulted.GetRootPath(), CRegistryStore::DEFAULT_ROOT);
 }
 

@@ -22,12 +22,12 @@ protected:
 
     // Moves the file's last-write time on, as an edit would.
     void Touch(const std::string& name, int seconds) {
-        const auto path = m_folder / name;
+        const auto path = m_root / name;
         std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(seconds));
     }
 
     int64_t TimeOf(const std::string& name) const {
-        return GetFileTimeOf(CPathName(PathOf(name).c_str())).GetSeconds();
+        return GetFileTimeOf(CPathName(Path(name).c_str())).GetSeconds();
     }
 
     CCharString Stored(const char* section, int sectionIndex, const char* key, int keyIndex) {
@@ -119,28 +119,28 @@ TEST_F(SettingsFiles, ReadsIndexesAndSkipsWhatIsNoValue) {
 
 TEST_F(SettingsFiles, AUserSettingsFileWithoutInstallationIsImportedAtEveryStart) {
     WriteFile("user.ini", "; mine\r\n[Opts]\r\nPercent=70\r\n\r\n\r\n[Other]\r\nK=v");
-    Start("1.0", true, PathOf("user.ini").c_str());
+    Start("1.0", true, Path("user.ini").c_str());
     EXPECT_EQ(Percent(), 70);
     EXPECT_EQ(ReadFile("user.ini"), "; mine\r\n\r\n[Opts]\r\nPercent=70\r\n\r\n[Other]\r\nK=v\r\n")
         << "rewritten as it was, apart from one empty line before each header";
     m_store->SetInt(100, 101, 80, SETTINGS_LEVEL_USER);
-    Start("1.0", true, PathOf("user.ini").c_str());
+    Start("1.0", true, Path("user.ini").c_str());
     EXPECT_EQ(Percent(), 70);
     CPathName path;
     m_store->GetSettingsFilePath(path);
-    EXPECT_EQ(path.Format(PATH_STYLE_UNIX), PathOf("user.ini").c_str());
+    EXPECT_EQ(path.Format(PATH_STYLE_UNIX), Path("user.ini").c_str());
 }
 
 TEST_F(SettingsFiles, AnInstallFileOfTheRecordedTimeIsNotImportedAgain) {
     WriteFile(INSTALL, "[Opts]\r\nPercent=60\r\nFresh=1\r\n");
     WriteFile("user.ini",
               "[Installation]\r\nMoveToIniDbase=0\r\nServerINSTimeStamp=" + std::to_string(TimeOf(INSTALL)) + "\r\n");
-    Start("1.0", true, PathOf("user.ini").c_str());
+    Start("1.0", true, Path("user.ini").c_str());
     EXPECT_EQ(Percent(), 50);
     EXPECT_EQ(Stored("Opts", -1, "Fresh", -1), "<absent>");
 
     Touch(INSTALL, 10);
-    Start("1.0", true, PathOf("user.ini").c_str());
+    Start("1.0", true, Path("user.ini").c_str());
     EXPECT_EQ(Percent(), 50) << "a changed install file only adds what is missing";
     EXPECT_EQ(Stored("Opts", -1, "Fresh", -1), "1");
     EXPECT_EQ(ReadFile("user.ini"),
@@ -158,13 +158,13 @@ TEST_F(SettingsFiles, TheRewriteKeepsTheRestOfTheInstallationBlock) {
                                             "Last=2\r\n",
                                             "[Opts]\r\n",
                                             "Percent=1"};
-    m_store->RewriteIniAfterImport(lines, CPathName(PathOf("out.ini").c_str()), 1234);
+    m_store->RewriteIniAfterImport(lines, CPathName(Path("out.ini").c_str()), 1234);
     EXPECT_EQ(ReadFile("out.ini"),
               "[Installation]\r\nMoveToIniDbase=0\r\nServerINSTimeStamp=1234\r\nFirst=1\r\nLast=2\r\n"
               "\r\n[Pre]\r\nA=1\r\n\r\n[Opts]\r\nPercent=1\r\n");
     EXPECT_EQ(UserValue("Installation", "ServerINSTimeStamp"), "1234");
 
-    m_store->RewriteIniAfterImport(lines, CPathName(PathOf("kept.ini").c_str()), -1);
+    m_store->RewriteIniAfterImport(lines, CPathName(Path("kept.ini").c_str()), -1);
     EXPECT_NE(ReadFile("kept.ini").find("ServerINSTimeStamp=5\r\n"), std::string::npos)
         << "without a new time the old stamp stays";
 }
@@ -179,17 +179,17 @@ TEST_F(SettingsFiles, FindsValuesInTheLineList) {
 }
 
 TEST_F(SettingsFiles, AFileThatCannotBeReadIsReportedAndLeftAlone) {
-    std::filesystem::create_directories(m_folder / "folder.ini");
-    Start("1.0", true, PathOf("folder.ini").c_str());
+    std::filesystem::create_directories(m_root / "folder.ini");
+    Start("1.0", true, Path("folder.ini").c_str());
     ASSERT_EQ(m_presenter.m_shown.size(), 1u);
-    EXPECT_EQ(m_presenter.m_shown[0].m_text, CCharString("unreadable ") + PathOf("folder.ini").c_str());
-    EXPECT_TRUE(std::filesystem::is_directory(m_folder / "folder.ini"));
+    EXPECT_EQ(m_presenter.m_shown[0].m_text, CCharString("unreadable ") + Path("folder.ini").c_str());
+    EXPECT_TRUE(std::filesystem::is_directory(m_root / "folder.ini"));
 
     if (geteuid() != 0) {
         WriteFile("locked.ini", "[Opts]\r\nPercent=70\r\n");
-        chmod(PathOf("locked.ini").c_str(), 0);
-        Start("1.0", true, PathOf("locked.ini").c_str());
-        chmod(PathOf("locked.ini").c_str(), 0600);
+        chmod(Path("locked.ini").c_str(), 0);
+        Start("1.0", true, Path("locked.ini").c_str());
+        chmod(Path("locked.ini").c_str(), 0600);
         EXPECT_EQ(ReadFile("locked.ini"), "[Opts]\r\nPercent=70\r\n") << "never overwritten by an export";
         EXPECT_EQ(m_presenter.m_shown.size(), 2u);
     }

@@ -1,4 +1,4 @@
-#include "settings_test_files.h"
+#include "support/temp_folder.h"
 
 #include "foundation/settings_hive.h"
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-class SettingsHive : public SettingsTestFolder {};
+class SettingsHive : public TempFolderTest {};
 
 CCharString Query(CSettingsHive& hive, const char* key, const char* name) {
     CCharString data("<absent>");
@@ -34,7 +34,7 @@ TEST_F(SettingsHive, ReadsAHandWrittenFile) {
                               "=empty name\n"
                               "[]\n"
                               "Lost=no key\n");
-    CSettingsHive hive(PathOf("machine.conf").c_str(), false);
+    CSettingsHive hive(Path("machine.conf").c_str(), false);
     EXPECT_TRUE(hive.KeyExists("tesvik"));
     EXPECT_TRUE(hive.KeyExists("TESVIK\\fonts.0003")) << "names compare ignoring case";
     EXPECT_EQ(Query(hive, "tesvik\\Fonts.0003", "Size.0003"), "12");
@@ -65,12 +65,12 @@ TEST_F(SettingsHive, EveryByteRoundTrips) {
     const CCharString bytes(all.data(), static_cast<int>(all.size()));
     const CCharString awkwardNames[] = {"#hash", ";semi", "[bracket", "a=b", "back\\slash", " blank "};
     {
-        CSettingsHive hive(PathOf("user/settings.conf").c_str(), true);
+        CSettingsHive hive(Path("user/settings.conf").c_str(), true);
         ASSERT_TRUE(hive.CreateKey("tesvik\\odd/name]\\inner"));
         for (const CCharString& name : awkwardNames)
             ASSERT_TRUE(hive.SetValue("tesvik\\odd/name]\\inner", name, bytes));
     }
-    CSettingsHive again(PathOf("user/settings.conf").c_str(), false);
+    CSettingsHive again(Path("user/settings.conf").c_str(), false);
     CCharString sub;
     ASSERT_TRUE(again.EnumSubKey("tesvik", 0, sub));
     EXPECT_EQ(sub, "odd/name]");
@@ -80,7 +80,7 @@ TEST_F(SettingsHive, EveryByteRoundTrips) {
 }
 
 TEST_F(SettingsHive, DeletesKeysWithWhatIsBelowThem) {
-    CSettingsHive hive(PathOf("settings.conf").c_str(), true);
+    CSettingsHive hive(Path("settings.conf").c_str(), true);
     ASSERT_TRUE(hive.CreateKey("a\\b\\c"));
     ASSERT_TRUE(hive.SetValue("a\\b", "v", "1"));
     ASSERT_TRUE(hive.CreateKey("a\\bc"));
@@ -92,8 +92,8 @@ TEST_F(SettingsHive, DeletesKeysWithWhatIsBelowThem) {
 }
 
 TEST_F(SettingsHive, SeesChangesMadeByAnotherWriter) {
-    CSettingsHive reader(PathOf("settings.conf").c_str(), true);
-    CSettingsHive writer(PathOf("settings.conf").c_str(), true);
+    CSettingsHive reader(Path("settings.conf").c_str(), true);
+    CSettingsHive writer(Path("settings.conf").c_str(), true);
     EXPECT_FALSE(reader.KeyExists("k"));
     ASSERT_TRUE(writer.CreateKey("k"));
     ASSERT_TRUE(writer.SetValue("k", "v", "1"));
@@ -104,25 +104,25 @@ TEST_F(SettingsHive, SeesChangesMadeByAnotherWriter) {
 }
 
 TEST_F(SettingsHive, BatchWritesOnceAtTheEnd) {
-    CSettingsHive hive(PathOf("settings.conf").c_str(), true);
+    CSettingsHive hive(Path("settings.conf").c_str(), true);
     hive.BeginBatch();
     ASSERT_TRUE(hive.CreateKey("k"));
     ASSERT_TRUE(hive.SetValue("k", "v", "1"));
     EXPECT_FALSE(Exists("settings.conf"));
     EXPECT_EQ(Query(hive, "k", "v"), "1") << "the batch's changes are visible at once";
     EXPECT_TRUE(hive.EndBatch());
-    CSettingsHive reader(PathOf("settings.conf").c_str(), false);
+    CSettingsHive reader(Path("settings.conf").c_str(), false);
     EXPECT_EQ(Query(reader, "k", "v"), "1");
 }
 
 TEST_F(SettingsHive, AFileThatCannotBeReadIsNeverReplaced) {
-    std::filesystem::create_directories(m_folder / "settings.conf");
-    CSettingsHive hive(PathOf("settings.conf").c_str(), true);
+    std::filesystem::create_directories(m_root / "settings.conf");
+    CSettingsHive hive(Path("settings.conf").c_str(), true);
     EXPECT_FALSE(hive.CanWrite());
     EXPECT_FALSE(hive.CreateKey("k"));
-    EXPECT_TRUE(std::filesystem::is_directory(m_folder / "settings.conf"));
+    EXPECT_TRUE(std::filesystem::is_directory(m_root / "settings.conf"));
 
-    CSettingsHive nowhere(PathOf("file/settings.conf").c_str(), true);
+    CSettingsHive nowhere(Path("file/settings.conf").c_str(), true);
     WriteFile("file", "a plain file where a folder should be");
     EXPECT_FALSE(nowhere.CreateKey("k")) << "a failed write is a false result";
     EXPECT_FALSE(nowhere.KeyExists("k")) << "and leaves nothing behind in memory";
@@ -131,7 +131,7 @@ TEST_F(SettingsHive, AFileThatCannotBeReadIsNeverReplaced) {
 // The child is stopped by the file-size limit in the middle of writing its new version.
 TEST_F(SettingsHive, AWriterKilledMidWriteLeavesTheOldFile) {
     {
-        CSettingsHive hive(PathOf("settings.conf").c_str(), true);
+        CSettingsHive hive(Path("settings.conf").c_str(), true);
         ASSERT_TRUE(hive.CreateKey("k"));
         ASSERT_TRUE(hive.SetValue("k", "v", "old"));
     }
@@ -142,7 +142,7 @@ TEST_F(SettingsHive, AWriterKilledMidWriteLeavesTheOldFile) {
         const rlimit noCore{0, 0}, small{4096, 4096};
         setrlimit(RLIMIT_CORE, &noCore);
         setrlimit(RLIMIT_FSIZE, &small);
-        CSettingsHive hive(PathOf("settings.conf").c_str(), true);
+        CSettingsHive hive(Path("settings.conf").c_str(), true);
         hive.SetValue("k", "v", CCharString('n', 100000));
         _exit(0);
     }
@@ -152,7 +152,7 @@ TEST_F(SettingsHive, AWriterKilledMidWriteLeavesTheOldFile) {
     EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
 
     EXPECT_EQ(ReadFile("settings.conf"), before);
-    CSettingsHive hive(PathOf("settings.conf").c_str(), true);
+    CSettingsHive hive(Path("settings.conf").c_str(), true);
     EXPECT_EQ(Query(hive, "k", "v"), "old");
     EXPECT_TRUE(hive.SetValue("k", "v", "new")) << "a leftover temporary file does not block later writes";
     EXPECT_EQ(Query(hive, "k", "v"), "new");

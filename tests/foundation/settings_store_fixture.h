@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings_test_files.h"
+#include "support/temp_folder.h"
 
 #include "foundation/resource_module.h"
 #include "foundation/settings_store.h"
@@ -20,10 +20,10 @@
 //                         key 105 "Raw"
 //   list-section 110 "List" (digits): int 111 "Count" default 7, no range
 //   section 120 "Macros"; section 608 "Setup" with key 611 "ProgramVersion"
-class SettingsStoreTest : public SettingsTestFolder {
+class SettingsStoreTest : public TempFolderTest {
 protected:
     void SetUp() override {
-        SettingsTestFolder::SetUp();
+        TempFolderTest::SetUp();
         const std::pair<unsigned, const char*> names[] = {
             {100, "Opts"},   {101, "Percent"},
             {102, "Five"},   {103, "Name"},
@@ -36,7 +36,7 @@ protected:
             m_module.SetString(id, text);
         m_previousModule = GetResourceModule();
         SetResourceModule(&m_module);
-        m_app.m_userStateFile = PathOf("state.dat").c_str();
+        m_app.m_userStateFile = Path("state.dat").c_str();
         m_schema = Words({2, 100, 0, 0, 9999,                   // section Opts
                           4, 101, 2, 1, 9999, 50,  0,   100,    // Percent
                           4, 102, 0, 1, 9999, 5,   5,   5,      // Five
@@ -51,7 +51,7 @@ protected:
     void TearDown() override {
         m_store.reset();
         SetResourceModule(m_previousModule);
-        SettingsTestFolder::TearDown();
+        TempFolderTest::TearDown();
     }
 
     static CByteBuffer Words(std::initializer_list<int> words) {
@@ -66,16 +66,16 @@ protected:
     // Starts the program: a new store with the test's schema (or none), as start-up makes it.
     CSettingsStore& Start(const char* version = "1.0", bool withSchema = true, const char* userSettingsFile = "") {
         m_store.reset();
-        SettingsHiveFiles hives{CPathName(PathOf("machine.conf").c_str()), CPathName(PathOf("config/tesvik").c_str())};
+        SettingsHiveFiles hives{CPathName(Path("machine.conf").c_str()), CPathName(Path("config/tesvik").c_str())};
         m_store = std::make_unique<CSettingsStore>(withSchema ? &m_schema : nullptr,
-                                                   CPathName(PathOf("program/tesvik.ins").c_str()),
+                                                   CPathName(Path("program/tesvik.ins").c_str()),
                                                    CPathName(userSettingsFile), "root", version, hives);
         return *m_store;
     }
 
     // The user hive's value, read past the store.
     CCharString UserValue(const char* section, const char* key) {
-        CSettingsHive user(PathOf("config/tesvik/settings.conf").c_str(), false);
+        CSettingsHive user(Path("config/tesvik/settings.conf").c_str(), false);
         CCharString text("<absent>");
         user.QueryValue(CCharString("root\\") + section, key, text);
         return text;

@@ -7,7 +7,8 @@
 #include <stdlib.h>
 #include <string>
 
-// A fresh folder under /tmp for each test, removed with everything in it afterwards.
+// A fresh folder under /tmp for each test, removed with everything in it afterwards, with helpers to write and read
+// whole files in it.
 class TempFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -17,26 +18,30 @@ protected:
     }
 
     void TearDown() override {
+        // A test may have taken the write permission away to provoke a failure.
         std::error_code error;
+        std::filesystem::permissions(m_root, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     error);
         std::filesystem::remove_all(m_root, error);
     }
 
-    std::string Path(const std::string& relative) const { return m_root + "/" + relative; }
+    std::string Path(const std::string& relative) const { return (m_root / relative).string(); }
 
     void WriteFile(const std::string& relative, const std::string& bytes) const {
-        std::ofstream out(Path(relative), std::ios::binary);
+        std::filesystem::create_directories((m_root / relative).parent_path());
+        std::ofstream out(m_root / relative, std::ios::binary);
         out << bytes;
     }
 
     std::string ReadFile(const std::string& relative) const {
-        std::ifstream in(Path(relative), std::ios::binary);
+        std::ifstream in(m_root / relative, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     bool Exists(const std::string& relative) const {
         std::error_code error;
-        return std::filesystem::exists(std::filesystem::symlink_status(Path(relative), error));
+        return std::filesystem::exists(std::filesystem::symlink_status(m_root / relative, error));
     }
 
-    std::string m_root;
+    std::filesystem::path m_root;
 };
