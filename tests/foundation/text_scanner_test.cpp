@@ -1,0 +1,431 @@
+#include "foundation/text_scanner.h"
+#include "support/built_keyword_catalog.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// How a case sets up its scanner.
+struct Setup {
+    int mathState = CTextScanner::MATH_NONE;
+    bool multiItem = true;
+    bool literal = false;
+    bool lineFlag = false;
+};
+
+constexpr Setup TEXT{};
+constexpr Setup MATH{CTextScanner::MATH_INLINE};
+constexpr Setup SINGLE{CTextScanner::MATH_NONE, false};
+constexpr Setup LITERAL{CTextScanner::MATH_NONE, true, true};
+constexpr Setup LINES{CTextScanner::MATH_NONE, true, false, true};
+
+std::string Hex(unsigned unit) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04X", unit);
+    return text;
+}
+
+// One token as text: "word:ab", "space:9", "char:0065+0301/0" (units, then the class), "keyword:63159",
+// "unknown:\foo", "comment:...", or the markup of the kinds without payload.
+std::string Describe(const CTextToken& token) {
+    const std::string text(token.m_text, token.m_textLength);
+    switch (token.m_kind) {
+    case TOKEN_GROUP_OPEN:
+        return "{";
+    case TOKEN_GROUP_CLOSE:
+        return "}";
+    case TOKEN_MATH_SHIFT:
+        return "$";
+    case TOKEN_DISPLAY_SHIFT:
+        return "$$";
+    case TOKEN_ALIGN_TAB:
+        return "&" + Hex(token.m_units[0]);
+    case TOKEN_SUPERSCRIPT:
+        return "^";
+    case TOKEN_SUBSCRIPT:
+        return "_";
+    case TOKEN_SPACE:
+        return "space:" + std::to_string(token.m_spaceType);
+    case TOKEN_COMMENT:
+        return "comment:" + text;
+    case TOKEN_CHAR: {
+        std::string units = Hex(token.m_units[0]);
+        for (int i = 1; i <= token.m_markCount; ++i)
+            units += "+" + Hex(token.m_units[i]);
+        return "char:" + units + "/" + std::to_string(token.m_class);
+    }
+    case TOKEN_WORD:
+        return "word:" + text;
+    case TOKEN_LINE_BREAK:
+        return "\\\\";
+    case TOKEN_UNKNOWN_COMMAND:
+        return "unknown:" + text;
+    case TOKEN_KEYWORD:
+        return "keyword:" + std::to_string(token.m_commandId) + (text.empty() ? "" : ":" + text);
+    case TOKEN_END:
+        return "end";
+    default:
+        return "kind " + std::to_string(token.m_kind);
+    }
+}
+
+void Configure(CTextScanner& scanner, const Setup& setup) {
+    scanner.SetMathState(setup.mathState);
+    scanner.SetMultiItem(setup.multiItem);
+    scanner.Token().m_literal = setup.literal;
+    scanner.Token().m_lineFlag = setup.lineFlag;
+}
+
+// Every token up to the end, each taken as it is read.
+std::vector<std::string> Scan(const std::string& markup, const Setup& setup = TEXT) {
+    CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr);
+    Configure(scanner, setup);
+    std::vector<std::string> tokens;
+    while (scanner.NextToken() != TOKEN_END && tokens.size() < 1000) {
+        tokens.push_back(Describe(scanner.Token()));
+        scanner.Token().m_consumed = 1;
+    }
+    return tokens;
+}
+
+using Tokens = std::vector<std::string>;
+
+struct ScanCase {
+    const char* markup;
+    Setup setup;
+    Tokens tokens;
+};
+
+class TextScanner : public ::testing::Test {
+protected:
+    void Expect(const std::vector<ScanCase>& cases) {
+        for (const auto& c : cases)
+            EXPECT_EQ(Scan(c.markup, c.setup), c.tokens) << "markup: " << c.markup;
+    }
+
+    CBuiltKeywordCatalog m_catalog;
+};
+
+TEST_F(TextScanner, WordsSpacesAndScripts) {
+    Expect({
+        {"ab12 cd", TEXT, {"word:ab12", "space:0", "word:cd"}},
+        {"x^2", TEXT, {"word:x", "^", "word:2"}},
+        {"x^2", SINGLE, {"char:0078/0", "^", "char:0032/0"}},
+        {"a_b&c", TEXT, {"word:a", "_", "word:b", "&0026", "word:c"}},
+        {"a \t b", TEXT, {"word:a", "space:0", "word:b"}},
+        {"a \t b", LITERAL, {"word:a", "space:0", "space:0", "space:0", "word:b"}},
+        {"a b", MATH, {"word:a", "word:b"}},
+        {"a  ", TEXT, {"word:a", "space:0"}},
+        {"a\r\n", TEXT, {"word:a"}},
+        {"a\r\nb", TEXT, {"word:a", "space:0", "word:b"}},
+        {"a\r\nb", LINES, {"word:a"}},
+        {"a~b", TEXT, {"word:a", "space:2", "word:b"}},
+        {"", TEXT, {}},
+    });
+}
+
+TEST_F(TextScanner, LongWordsContinueAsTheNextToken) {
+    const std::string letters(300, 'q');
+    EXPECT_EQ(Scan(letters), (Tokens{"word:" + letters.substr(0, 254), "word:" + letters.substr(0, 46)}));
+}
+
+TEST_F(TextScanner, GroupsAndMathShifts) {
+    Expect({
+        {"{}", TEXT, {"space:9"}},
+        {"{ }", TEXT, {"{", "space:0", "}"}},
+        {"$$", MATH, {"$", "$"}},
+        {"$x$", TEXT, {"$", "word:x", "$"}},
+    });
+}
+
+TEST_F(TextScanner, ShiftsChangeTheMathState) {
+    const std::string markup = "$$ $";
+    CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr);
+    const struct {
+        int kind;
+        int state;
+    } steps[] = {{TOKEN_DISPLAY_SHIFT, CTextScanner::MATH_DISPLAY}, {TOKEN_MATH_SHIFT, CTextScanner::MATH_NONE}};
+    for (const auto& step : steps) {
+        EXPECT_EQ(scanner.NextToken(), step.kind);
+        EXPECT_EQ(scanner.GetMathState(), step.state);
+        scanner.Token().m_consumed = 1;
+    }
+}
+
+TEST_F(TextScanner, DashesQuotesAndInvertedMarks) {
+    Expect({
+        {"a--b", TEXT, {"word:a", "char:2013/13", "word:b"}},
+        {"a---b", TEXT, {"word:a", "char:2014/13", "word:b"}},
+        {"--", MATH, {"char:002D/2", "char:002D/2"}},
+        {"--", LITERAL, {"char:002D/2", "char:002D/2"}},
+        {"''", TEXT, {"char:201D/13"}},
+        {"''", MATH, {"char:0027/13", "char:0027/13"}},
+        {"``", MATH, {"char:201C/13"}},
+        {"`", TEXT, {"char:0060/13"}},
+        {"!`?`", TEXT, {"char:00A1/13", "char:00BF/13"}},
+        {"!?", TEXT, {"char:0021/13", "char:003F/13"}},
+    });
+}
+
+TEST_F(TextScanner, CommentsKeepTheirFirstBytesAndSwallowBlankLines) {
+    const std::string body(300, 'c');
+    EXPECT_EQ(Scan("%" + body + "\r\n\r\n\nab"), (Tokens{"comment:" + body.substr(0, 254), "word:ab"}));
+    EXPECT_EQ(Scan("% note"), (Tokens{"comment: note"}));
+}
+
+TEST_F(TextScanner, ControlSymbols) {
+    Expect({
+        {"\\ ", TEXT, {"space:1"}},
+        {"\\!\\,\\-\\/\\;\\>\\@",
+         TEXT,
+         {"space:8", "space:5", "space:12", "space:7", "space:6", "space:14", "space:42"}},
+        {"\\\\", TEXT, {"\\\\"}},
+        {"\\{\\}\\|", TEXT, {"char:007B/4", "char:007D/5", "char:2016/13"}},
+        {"\\# x", TEXT, {"char:0023/13", "space:0", "word:x"}},
+        {"ab\\", TEXT, {"word:ab"}},
+    });
+}
+
+TEST_F(TextScanner, OneLetterControlWords) {
+    Expect({
+        {"\\L\\O\\P\\S", TEXT, {"char:0141/0", "char:00D8/0", "char:00B6/13", "char:00A7/13"}},
+        {"\\i \\j \\l \\o", TEXT, {"char:0131/0", "char:E042/0", "char:0142/0", "char:00F8/0"}},
+        {"\\x", TEXT, {"char:0078/0"}},
+        {"\\c{c}\\v s", TEXT, {"char:00E7/0", "char:0161/0"}},
+        {"\\d{a}", TEXT, {"char:0061+0323/0"}},
+        {"\\t{o}", TEXT, {"char:006F+E0C9/0"}},
+    });
+}
+
+TEST_F(TextScanner, ControlWordsByCatalogueClass) {
+    Expect({
+        {"\\alpha", TEXT, {"char:03B1/0"}},
+        {"\\leq", MATH, {"char:2264/3"}},
+        {"\\thinspace x", TEXT, {"keyword:63093", "word:x"}},
+        {"\\arccos", MATH, {"keyword:63192:arccos"}},
+        {"\\root", MATH, {"keyword:63118"}},
+        {"\\emspace", TEXT, {"char:2003/15"}},
+        {"\\hat x", MATH, {"char:0078+0302/0"}},
+        {"\\acute e", MATH, {"char:00E9/0"}},
+    });
+}
+
+TEST_F(TextScanner, UnknownCommandsKeepAStarAndLoseTheirTail) {
+    const std::string longName(150, 'z');
+    Expect({
+        {"\\foo* x", TEXT, {"unknown:\\foo*", "word:x"}},
+        {"\\alpha*", TEXT, {"char:03B1/0", "char:002A/2"}},
+        {"\\foo2", TEXT, {"unknown:\\foo", "word:2"}},
+    });
+    EXPECT_EQ(Scan("\\" + longName + "*"), (Tokens{"unknown:\\" + longName.substr(0, 99), "char:002A/2"}));
+    EXPECT_EQ(Scan("\\" + longName.substr(0, 98) + "*"), (Tokens{"unknown:\\" + longName.substr(0, 98) + "*"}));
+}
+
+TEST_F(TextScanner, CharactersByCode) {
+    Expect({
+        {"\\char233 x", TEXT, {"char:00E9/0", "word:x"}},
+        {"\\char", TEXT, {"char:003F/0"}},
+        {"\\char65601", TEXT, {"char:0041/0"}},
+        {"\\symbol{19}", TEXT, {"char:00AB/13"}},
+        {"\\symbol{ 65}x", TEXT, {"char:0041/13", "word:x"}},
+        {"\\symbol{}", TEXT, {"char:003F/13"}},
+        {"\\CHARCODE{233}", TEXT, {"char:00E9/0"}},
+        {"\\CHARCODE{0x4e00} x", TEXT, {"char:4E00/13", "space:0", "word:x"}},
+        {"\\CHARCODE{0351}", TEXT, {"char:00E9/0"}},
+        {"\\CHARCODE[x]{233}", TEXT, {"char:00E9/0"}},
+        {"\\U{e9}", TEXT, {"char:00E9/0"}},
+        {"\\U[x]{E9}", TEXT, {"char:00E9/0"}},
+        {"\\U{2003}", TEXT, {"space:3"}},
+        {"\\U{}", TEXT, {"char:003F/5"}},
+        {"\\U", TEXT, {"char:003F/5"}},
+    });
+}
+
+TEST_F(TextScanner, TextSymbols) {
+    Expect({
+        {"\\TEXTsymbol{<}", TEXT, {"char:003C/3"}},
+        {"\\TEXTsymbol{\\backslash}x", TEXT, {"char:005C/13", "word:x"}},
+        {"\\TEXTsymbol{\\{}", TEXT, {"char:007B/4"}},
+        {"\\TEXTsymbol{\\'}e", TEXT, {"char:00E9/0"}},
+        {"\\TEXTsymbol", TEXT, {}},
+    });
+}
+
+TEST_F(TextScanner, FormFieldIsAnInputFieldWhenItHoldsOne) {
+    Expect({
+        {"\\FORMFIELD{<input>}", TEXT, {"keyword:63258", "{", "char:003C/3", "word:input", "char:003E/3", "}"}},
+        {"\\FORMFIELD{<SELECT>}", TEXT, {"unknown:\\FORMFIELD", "{", "char:003C/3", "word:SELECT", "char:003E/3", "}"}},
+    });
+    const std::string markup = "\\FORMFIELD{<INPUT>}";
+    CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr);
+    ASSERT_EQ(scanner.NextToken(), TOKEN_KEYWORD);
+    EXPECT_EQ(scanner.GetPosition(), 10u);
+}
+
+TEST_F(TextScanner, AccentsTakeOneCharacter) {
+    Expect({
+        {"\\'e", TEXT, {"char:00E9/0"}},
+        {"\\'{e}x", TEXT, {"char:00E9/0", "word:x"}},
+        {"\\'{{e}}", TEXT, {"char:00E9/0"}},
+        {"\\'x", TEXT, {"char:0078+0301/0"}},
+        {"\\'{\\'e}", TEXT, {"char:00E9+0301/0"}},
+        {"\\\"a", TEXT, {"char:00E4/0"}},
+        {"\\'", TEXT, {}},
+        {"\\'{e", TEXT, {"char:00E9/0"}},
+    });
+}
+
+TEST_F(TextScanner, AnAccentWithoutOneCharacterIsAnAccentOverAGroup) {
+    const struct {
+        const char* markup;
+        uint32_t position;
+    } cases[] = {{"\\'{}", 2}, {"\\'{ab}", 2}, {"\\' e", 2}, {"\\'\\root", 2}, {"\\c $x$", 3}};
+    for (const auto& c : cases) {
+        const std::string markup = c.markup;
+        CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr);
+        ASSERT_EQ(scanner.NextToken(), TOKEN_KEYWORD) << c.markup;
+        EXPECT_EQ(scanner.Token().m_commandId, KEYWORD_ACCENT_OVER_GROUP) << c.markup;
+        EXPECT_EQ(scanner.GetPosition(), c.position) << c.markup;
+        EXPECT_EQ(scanner.GetMathState(), CTextScanner::MATH_NONE) << c.markup;
+        EXPECT_TRUE(scanner.IsMultiItem()) << c.markup;
+        const char16_t mark = markup[1] == 'c' ? 0x0327 : 0x0301;
+        EXPECT_EQ(scanner.Token().m_units[0], mark) << c.markup;
+    }
+}
+
+std::string Repeat(const std::string& piece, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += piece;
+    return text;
+}
+
+TEST_F(TextScanner, AnAccentBeyondTheMostMarksIsRefused) {
+    // x takes no precomposed form, so forty accents leave forty marks.
+    const std::string forty = Repeat("\\'", 40) + "x";
+    const std::string fortyMarks = "char:0078" + Repeat("+0301", 40) + "/0";
+    EXPECT_EQ(Scan(forty), (Tokens{fortyMarks}));
+    EXPECT_EQ(Scan("\\'" + forty), (Tokens{"keyword:63159", fortyMarks}));
+}
+
+TEST_F(TextScanner, DeepNestingIsBounded) {
+    const std::vector<std::string> markups = {
+        Repeat("\\'", 2000) + "x",
+        Repeat("\\TEXTsymbol{", 2000) + "x" + Repeat("}", 2000),
+        "\\'" + Repeat("{", 100000) + "e" + Repeat("}", 100000),
+        Repeat("\\'\\TEXTsymbol{", 1000) + "e",
+    };
+    for (const auto& markup : markups) {
+        const Tokens tokens = Scan(markup);
+        EXPECT_FALSE(tokens.empty());
+    }
+    EXPECT_EQ(Scan(markups[2]), (Tokens{"char:00E9/0"}));
+}
+
+TEST_F(TextScanner, CodePageCharacters) {
+    Expect({
+        {"\xE9t\xE9", TEXT, {"char:00E9/0", "word:t", "char:00E9/0"}},
+        {"\x80", TEXT, {"char:20AC/0"}},
+        {"(+)", TEXT, {"char:0028/4", "char:002B/2", "char:0029/5"}},
+    });
+}
+
+TEST_F(TextScanner, LineFlagEndsEachLine) {
+    const std::string markup = std::string("ab \r\n") + '\0' + "cd\r\nef";
+    CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr);
+    scanner.Token().m_lineFlag = 1;
+    const char* expected[] = {"word:ab", "space:0", "end", "word:cd", "end", "word:ef", "end"};
+    for (const char* token : expected) {
+        scanner.NextToken();
+        EXPECT_EQ(Describe(scanner.Token()), token);
+        scanner.Token().m_consumed = 1;
+    }
+}
+
+TEST_F(TextScanner, AnUntakenTokenIsAnsweredAgain) {
+    const std::string markup = "ab cd";
+    CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr);
+    EXPECT_EQ(scanner.NextToken(), TOKEN_WORD);
+    EXPECT_EQ(scanner.NextToken(), TOKEN_WORD);
+    EXPECT_EQ(scanner.GetPosition(), 2u);
+    scanner.Token().m_consumed = 1;
+    EXPECT_EQ(scanner.NextToken(), TOKEN_SPACE);
+}
+
+TEST_F(TextScanner, TheEndIsScannedAnew) {
+    const std::string markup = "ab";
+    CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr);
+    scanner.SetPosition(10);
+    EXPECT_EQ(scanner.GetPosition(), 2u);
+    EXPECT_EQ(scanner.NextToken(), TOKEN_END);
+    EXPECT_EQ(scanner.NextToken(), TOKEN_END);
+    scanner.SetPosition(1);
+    EXPECT_EQ(scanner.NextToken(), TOKEN_WORD);
+    EXPECT_EQ(Describe(scanner.Token()), "word:b");
+}
+
+TEST_F(TextScanner, CopiesHaveTheirOwnToken) {
+    const std::string markup = "ab cd";
+    CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr);
+    scanner.NextToken();
+    CTextScanner copy(scanner);
+    EXPECT_NE(&copy.Token(), &scanner.Token());
+    EXPECT_EQ(Describe(copy.Token()), "word:ab");
+    copy.Token().m_consumed = 1;
+    copy.NextToken();
+    EXPECT_EQ(Describe(scanner.Token()), "word:ab");
+    scanner = copy;
+    EXPECT_EQ(scanner.GetPosition(), 3u);
+    EXPECT_EQ(Describe(scanner.Token()), "space:0");
+}
+
+// Every prefix of markup full of commands cut short scans to its end within the markup.
+TEST_F(TextScanner, EveryPrefixEnds) {
+    const std::string markup = "\\CHARCODE[x]{0x4e00}\\U[x]{e9}\\symbol{19}\\TEXTsymbol{\\backslash}\\FORMFIELD{<INPUT "
+                               "a>}\\'{\\\"e}\\foo*%c\r\n$$x^{2}$$\\char65 --- `` ?` \\\\";
+    for (size_t n = 0; n <= markup.size(); ++n) {
+        const std::string prefix = markup.substr(0, n);
+        CTextScanner scanner(prefix.data(), static_cast<uint32_t>(prefix.size()), nullptr);
+        int tokens = 0;
+        while (scanner.NextToken() != TOKEN_END && tokens < 1000) {
+            EXPECT_LE(scanner.GetPosition(), prefix.size());
+            scanner.Token().m_consumed = 1;
+            ++tokens;
+        }
+        EXPECT_LT(tokens, 1000) << prefix;
+    }
+}
+
+TEST(TextScannerWithoutCatalogue, UnknownNamesAndFixedReadings) {
+    EXPECT_EQ(Scan("\\alpha \\'e \\L"), (Tokens{"unknown:\\alpha", "char:00E9/0", "space:0", "char:0141/0"}));
+}
+
+TEST(SpaceTypeOfChar, SpaceCharactersAndOthers) {
+    const struct {
+        char16_t c;
+        int type;
+    } cases[] = {{0x0020, 0},  {0x2004, 0},  {0x2007, 0}, {0x200E, 0}, {0x200F, 0}, {0x00A0, 2},
+                 {0x2000, 15}, {0x2002, 15}, {0x2001, 3}, {0x2003, 3}, {0x3000, 3}, {0x2008, 5},
+                 {0x200A, 5},  {0x200B, 9},  {0x200C, 9}, {0x200D, 35}};
+    for (const auto& c : cases) {
+        int type = -1;
+        EXPECT_TRUE(SpaceTypeOfChar(c.c, type)) << Hex(c.c);
+        EXPECT_EQ(type, c.type) << Hex(c.c);
+    }
+    int type = -1;
+    EXPECT_FALSE(SpaceTypeOfChar('a', type));
+    EXPECT_FALSE(SpaceTypeOfChar(0x2010, type));
+}
+
+TEST(SymbolCodeToChar, GuillemetsAndInvertedMarks) {
+    EXPECT_EQ(SymbolCodeToChar(19), 0x00AB);
+    EXPECT_EQ(SymbolCodeToChar(20), 0x00BB);
+    EXPECT_EQ(SymbolCodeToChar(189), 0x00A1);
+    EXPECT_EQ(SymbolCodeToChar(190), 0x00BF);
+    EXPECT_EQ(SymbolCodeToChar(65), 65);
+}
+
+} // namespace
