@@ -1,0 +1,74 @@
+// CUniText written as TeX markup and as big-endian UTF-16.
+
+#include "foundation/accented_letters.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/keyword_catalog.h"
+#include "foundation/tex_char_output.h"
+#include "foundation/uni_text.h"
+
+int CUniText::WriteTeX(CByteBuffer& output, CTexWriterState* state, int math, int first, int count) const {
+    if (first < 0)
+        first = 0;
+    if (count <= 0 || first >= m_charCount)
+        return 0;
+    const int start = CharToUnit(first);
+    const int end = count >= m_charCount - first ? m_unitCount : CharToUnit(first + count);
+    int written = 0;
+    if (m_flagsA == 0 && m_flagsB == 0) {
+        // Nothing but plain units.
+        for (int i = start; i < end; ++i)
+            written += TexWriteEscapedChar(output, m_units[i], math, state, 0);
+        return written;
+    }
+    for (int i = start; i < end;) {
+        const int next = NextCharUnit(i);
+        const char16_t base = m_units[i];
+        int groups = 0;
+        if (next - i > 1) {
+            int mathClass = 0;
+            int charClass = 0;
+            GetCharClass(base, mathClass, charClass);
+            written += TexWriteNegation(output, m_units.get() + i + 1, next - i - 1, math, groups,
+                                        charClass == CHAR_CLASS_RELATION);
+        }
+        written += TexWriteEscapedChar(output, base, math, state, groups);
+        i = next;
+    }
+    return written;
+}
+
+int CUniText::WriteTeXRange(CByteBuffer& output, int first, int last, CTexWriterState* state, int math) const {
+    const int lastChar = m_charCount - 1;
+    if (first > lastChar)
+        return 0;
+    if (last > lastChar)
+        last = lastChar;
+    return WriteTeX(output, state, math, first, last - first + 1);
+}
+
+int CUniText::WriteTeXAll(CByteBuffer& output, CTexWriterState* state, int math) const {
+    return WriteTeX(output, state, math, 0, m_charCount);
+}
+
+bool CUniText::WriteUtf16BE(CByteBuffer& buffer) const {
+    if (!HasNonCJK())
+        return false;
+    const auto put = [&buffer](char16_t unit) {
+        const unsigned char bytes[2] = {static_cast<unsigned char>(unit >> 8), static_cast<unsigned char>(unit & 0xFF)};
+        buffer.Append(bytes, 2);
+    };
+    for (int i = 0; i < m_unitCount;) {
+        const int next = NextCharUnit(i);
+        int j = i;
+        if (next - i >= 2) {
+            if (const char16_t composed = ComposeAccentedLetter(m_units[i], m_units[i + 1])) {
+                put(composed);
+                j += 2;
+            }
+        }
+        for (; j < next; ++j)
+            put(m_units[j]);
+        i = next;
+    }
+    return true;
+}
