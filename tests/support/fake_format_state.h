@@ -15,6 +15,7 @@ public:
     COutputDevice* GetOutputDevice() const override { return nullptr; }
     FontHandle GetCurrentFont() const override { return 0; }
     void SelectTagFont() override {}
+    FontHandle SelectFontForKind(const FontRequest&) override { return 0; }
     uint32_t ApplyTagFont() override { return 0; }
     bool PageContextTest() const override { return false; }
     bool GetPageText(int, CCharString&) const override { return false; }

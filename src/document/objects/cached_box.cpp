@@ -8,6 +8,20 @@ void CBox::JoinHorizontal(const CBox& other) {
     width += other.width;
 }
 
+CBox CBox::operator+(const CBox& other) const {
+    CBox sum = *this;
+    sum.JoinHorizontal(other);
+    return sum;
+}
+
+CBox CBox::AddMargins(const CBoxMargins& margins) const {
+    CBox grown = *this;
+    grown.height += margins.top;
+    grown.depth += margins.bottom;
+    grown.width += margins.left + margins.right;
+    return grown;
+}
+
 std::unique_ptr<CCachedBox> CCachedBox::Clone() const {
     auto clone = std::make_unique<CCachedBox>(m_key);
     CopyBoxInto(*clone);

@@ -5,6 +5,14 @@
 #include <cstdint>
 #include <memory>
 
+// Margins around a box in device units (the cells of tabular objects).
+struct CBoxMargins {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+};
+
 // The metrics of a laid-out object in device units.
 struct CBox {
     int32_t height = 0; // above the baseline
@@ -14,6 +22,10 @@ struct CBox {
     void Clear() { *this = CBox(); }
     // Joins a box on the right: the larger height and depth, the widths added.
     void JoinHorizontal(const CBox& other);
+    // The same as a new box.
+    CBox operator+(const CBox& other) const;
+    // A new box grown by the margins: height by the top, depth by the bottom, width by both sides.
+    CBox AddMargins(const CBoxMargins& margins) const;
 
     friend bool operator==(const CBox&, const CBox&) = default;
 };

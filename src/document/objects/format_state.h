@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/objects/device_types.h"
+#include "document/objects/font_request.h"
 
 #include <cstdint>
 
@@ -30,6 +31,9 @@ public:
 
     // Makes the current font valid (the current tag's font) before a metric is read or text is drawn.
     virtual void SelectTagFont() = 0;
+    // Selects the current tag's font of the request's kinds (the size kinds 3-6 scale the tag's base size); a
+    // request equal to the one in force selects nothing. Answers the font in force afterwards.
+    virtual FontHandle SelectFontForKind(const FontRequest& request) = 0;
     // Selects the tag font and answers the view's display flags (bit 0: invisible characters hidden; 0x10: labels
     // show no tip and display lines hide their keys).
     virtual uint32_t ApplyTagFont() = 0;

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "document/objects/output_device.h"
+
+#include <string>
+#include <vector>
+
+// One call of a drawing operation, as the test device recorded it. Fields a call does not use stay zero.
+struct CDrawCall {
+    enum Kind {
+        RUN,
+        UNITS,
+        TEXT,
+        GLYPH,
+        NARROW_TEXT,
+        RULE,
+        FRAME_BOX,
+        SPACE_MARKER,
+        FILL_BOX,
+        FILL_BACKGROUND,
+        MOVE_TO,
+        LINE_TO,
+    };
+
+    Kind kind = RUN;
+    FontHandle font = 0;
+    // The text drawn; 8-bit texts widened byte by byte.
+    std::u16string text;
+    // Where it was drawn (DrawFrameBox: x only; FillBackground: the top-left corner).
+    DevicePoint position;
+    // FillBackground: the bottom-right corner.
+    DevicePoint end;
+    // FILL_BOX, FRAME_BOX, NARROW_TEXT, SPACE_MARKER: the box.
+    CBox box;
+    // TEXT: centre and width; RULE: offset and length.
+    int32_t first = 0;
+    int32_t second = 0;
+    // RUN, UNITS: option; NARROW_TEXT, FILL_BOX: mode; RULE: flags; SPACE_MARKER: space type; LINE_TO: style.
+    int mode = 0;
+    uint32_t colour = 0;
+    bool thick = false;
+};
+
+// The output device of layout tests: fixed metrics taken from Latin Modern Math, one device unit being a hundredth
+// of a point, so that at 10pt a device length reads as the font's design units and layout results read like TeX's
+// own numbers (x-height 431, axis height 250, a thin space 167). Every font has the metrics of this one face scaled
+// by its size in points, which its handle carries (MakeFont); handle 0 is 10pt. Nothing depends on the view.
+// Drawing operations are recorded in m_draws.
+//
+// Glyph boxes: the characters of the table in the source (ASCII and a few math symbols, Latin Modern Math's
+// upright glyphs: advance width, ink above and below the baseline); other characters measure 500 wide and 700 high.
+// The private-use codes of the math fonts measure as their Unicode counterparts: delimiters 57472-57494 as the
+// delimiter characters, the radical sign 57505 as U+221A, accents 57497-57504 as U+02C6, big operators 57456-57462
+// as U+2211, everything else private as the default box.
+//
+// Built glyphs (MeasureWideText with a requested box): a single delimiter or radical sign grows to cover the
+// requested height + depth, rounded up to a whole point of the font's size (100 units at 10pt) and never below its
+// natural height + depth; what it grows beyond the request is split evenly above and below (the odd unit below). An
+// accent keeps its height and depth and grows to the requested width. A pair (0, combining mark) covers the request
+// in all three directions. Any other text measures as it stands.
+class CTestOutputDevice : public COutputDevice {
+public:
+    // A font handle of the face kind (1-5) and size in points.
+    static FontHandle MakeFont(int faceKind, int sizePoints);
+    static int GetFontSize(FontHandle font);
+    static int GetFontFace(FontHandle font);
+
+    // The box of one character at the font's size, without building.
+    static CBox GlyphBox(FontHandle font, char16_t c);
+
+    int32_t GetFontParam(LayoutKey view, FontHandle font, int n) override;
+    int32_t GetSpaceWidth(LayoutKey view, FontHandle font, int spaceType, bool* shown) override;
+    void GetLineMetrics(CBox& box, LayoutKey view, FontHandle font, bool withSpace) override;
+    void GetStrutBox(CBox& box, LayoutKey view, FontHandle font, int flag) override;
+    void MeasureNarrowText(CBox& box, LayoutKey view, FontHandle font, const char* text, int length) override;
+    void MeasureWideText(CBox& box, LayoutKey view, FontHandle font, const char16_t* text, int count, int flags,
+                         const CBox* requested) override;
+    CBox MeasureRun(LayoutKey view, FontHandle font, const char16_t* units, int count, int option,
+                    int32_t& overhang) override;
+    void MeasureObject(CBox& box, LayoutKey view, FontHandle font, const char* text, int length, const CBox* inner,
+                       int displayType, int flag) override;
+    int HitTestRun(LayoutKey view, FontHandle font, const char16_t* units, int count, int32_t x, int option) override;
+    int32_t RunWidthTo(LayoutKey view, FontHandle font, const char16_t* units, int count, int index,
+                       int option) override;
+
+    void DrawRun(LayoutKey view, FontHandle font, const char16_t* units, int count, DevicePoint position,
+                 int option) override;
+    void DrawUnits(LayoutKey view, FontHandle font, const char16_t* units, int count, DevicePoint position,
+                   int option) override;
+    void DrawText(LayoutKey view, FontHandle font, const char16_t* text, int count, DevicePoint position,
+                  int32_t centre, int32_t width) override;
+    void DrawGlyph(LayoutKey view, FontHandle font, const char* text, int length, DevicePoint position) override;
+    void DrawNarrowText(LayoutKey view, FontHandle font, DevicePoint position, const char* text, int length,
+                        const CBox& box, int mode) override;
+    void DrawRule(LayoutKey view, FontHandle font, DevicePoint position, int32_t offset, int32_t length, int flags,
+                  bool thick) override;
+    void DrawFrameBox(LayoutKey view, FontHandle font, int32_t x, const CBox& box) override;
+    void DrawSpaceMarker(LayoutKey view, FontHandle font, DevicePoint position, const CBox& box,
+                         int spaceType) override;
+    void FillBox(LayoutKey view, FontHandle font, DevicePoint position, const CBox& box, uint32_t colour,
+                 int mode) override;
+    void FillBackground(LayoutKey view, DevicePoint topLeft, DevicePoint bottomRight) override;
+    void MoveTo(LayoutKey view, DevicePoint point) override;
+    void LineTo(LayoutKey view, DevicePoint point, int style) override;
+
+    bool IsDisplayFlagClear(LayoutKey, uint32_t bits) override { return (m_displayFlags & bits) == 0; }
+    // A device unit is 1/100 pt: 16.16 points × 100 / 65536, rounded.
+    int32_t PointsToDevice(LayoutKey view, int32_t points) override;
+    int32_t DeviceToPoints(LayoutKey view, int32_t deviceValue) override;
+    // The value × m_scale / 65536.
+    int32_t ScaleToDevice(LayoutKey view, int32_t value) override;
+    DevicePoint LogicalToDevice(LayoutKey, DevicePoint point) override { return point; }
+
+    std::vector<CDrawCall> m_draws;
+    // Whether the view shows invisible characters (space widths and markers).
+    bool m_showInvisibles = false;
+    uint32_t m_displayFlags = 0;
+    int32_t m_scale = 65536;
+
+private:
+    // A new record of the call at the end of m_draws.
+    CDrawCall& Record(CDrawCall::Kind kind, FontHandle font);
+};
