@@ -1,11 +1,15 @@
 # `make run` and `make test` do all the set-up on a fresh Debian 12 machine.
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
+FUZZ_DIR ?= build-fuzz
 JOBS ?= $(shell nproc)
+# `make fuzz`: the seconds each fuzz program runs, and the programs (every fuzz/<name>_fuzz.cpp by default).
+FUZZ_SECONDS ?= 600
+FUZZERS ?= $(patsubst fuzz/%_fuzz.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
 
 CONFIGURE = cmake -S . -G Ninja -Wno-dev
 
-.PHONY: all deps build run test test-plain test-sanitize bench format clean
+.PHONY: all deps build run test test-plain test-sanitize bench fuzz format clean
 
 all: build
 
@@ -38,8 +42,23 @@ test-sanitize: deps $(ASAN_DIR)/build.ninja
 bench: build
 	cmake --build $(BUILD_DIR) --target bench
 
+# Each fuzz program runs on a corpus of its own in the fuzz build, seeded from fuzz/corpus/<name>/ and guided by
+# fuzz/<name>.dict when there is one; a finding stops the run and is kept in $(FUZZ_DIR)/findings/. Not part of test.
+fuzz:
+	@scripts/install-deps.sh fuzz
+	$(CONFIGURE) -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTESVIK_FUZZ=ON
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addsuffix _fuzz,$(FUZZERS))
+	mkdir -p $(FUZZ_DIR)/findings
+	for name in $(FUZZERS); do \
+		mkdir -p $(FUZZ_DIR)/corpus/$$name && \
+		$(FUZZ_DIR)/fuzz/$${name}_fuzz $(FUZZ_DIR)/corpus/$$name fuzz/corpus/$$name \
+			$$([ -f fuzz/$$name.dict ] && echo -dict=fuzz/$$name.dict) \
+			-max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+			-artifact_prefix=$(FUZZ_DIR)/findings/$$name- || exit 1; \
+	done
+
 format:
-	find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	find src tests bench tools fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, when any is missing. Quick when all are there.
+# With the argument "fuzz" it also installs clang and libFuzzer for `make fuzz`.
 set -euo pipefail
 
 packages=(
     make cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
 )
+if [ "${1:-}" = fuzz ]; then
+    packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
