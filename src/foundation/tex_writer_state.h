@@ -1,10 +1,16 @@
 #pragma once
 
-// The state that markup writers hand from one piece of output to the next. The character writers use two of its
-// bytes; the object writers give the others their meanings.
+// The state that markup writers hand from one piece of output to the next. The character writers use the first and
+// the last byte; the object writers give the others their meanings.
 struct CTexWriterState {
     // The text being written is inside an optional argument, where a plain "]" would end it early.
     unsigned char m_inOptionalArgument = 0;
+    // The object written before carries scripts of its own: a following script must not attach to it.
+    unsigned char m_afterScripts = 0;
+    // A range that starts or ends inside a tagged run is written with the run's markup around it.
+    unsigned char m_wrapTaggedRange = 0;
+    // A range that starts or ends inside a math run is written between dollar signs.
+    unsigned char m_wrapMathRange = 0;
     // The output ends with a control word and the blank that ends it (set by the character writers, cleared at the
     // start of each of their calls and whenever a group is closed).
     unsigned char m_controlWordMark = 0;

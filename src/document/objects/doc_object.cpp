@@ -2,7 +2,12 @@
 
 #include "document/objects/format_state.h"
 #include "document/objects/input_state.h"
+#include "document/objects/object_list.h"
 #include "document/objects/position_path.h"
+#include "document/objects/read_codes.h"
+#include "document/objects/tag_handle.h"
+#include "foundation/command_message.h"
+#include "foundation/tex_writer_state.h"
 
 #include <algorithm>
 
@@ -476,4 +481,95 @@ bool CDocObject::ForcesNewLine(uint16_t) {
 
 bool CDocObject::NextPosition(std::unique_ptr<CPositionPath>&, const CPositionPath*, bool, CTexParagraph*) {
     return false;
+}
+
+int CDocObject::HandleCommand(CCommandMessage&, int, CPositionPath*, uint16_t, CEditContext&) {
+    return 0;
+}
+
+int CDocObject::HandleRangeCommand(CCommandMessage&, CPositionPath*, CPositionPath*, uint16_t, CEditContext&) {
+    return 0;
+}
+
+bool CDocObject::AppendPlainText(CByteBuffer& buffer, CPlainTextWalk& walk, const CPositionPath* start,
+                                 const CPositionPath* end) {
+    if (!IsList() && !IsMathStructure())
+        return false;
+    if (RangeInOneChild(start, end)) {
+        CDocObject* child = GetChildAt(start->GetIndex());
+        return child && child->AppendPlainText(buffer, walk, start->GetDeeper(), end->GetDeeper());
+    }
+    const int first = start ? start->GetIndex() : 1;
+    const int last = end ? end->GetIndex() : GetChildCount();
+    for (int i = std::max(first, 1); i <= last; ++i) {
+        CDocObject* child = GetChildAt(i);
+        if (!child)
+            break;
+        const CPositionPath* from = start && start->GetIndex() == i ? start->GetDeeper() : nullptr;
+        const CPositionPath* to = end && end->GetIndex() == i ? end->GetDeeper() : nullptr;
+        if (!child->AppendPlainText(buffer, walk, from, to))
+            return false;
+    }
+    return true;
+}
+
+uint16_t CDocObject::ReadLatex(CParagraph*, uint16_t, CTextScanner&) {
+    return READ_OK;
+}
+
+int CDocObject::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath* start,
+                           const CPositionPath* end) {
+    state.m_afterScripts = 0;
+    if (!RangeInOneChild(start, end))
+        return 0;
+    CDocObject* child = GetChildAt(start->GetIndex());
+    return child ? child->WriteLatex(buffer, state, start->GetDeeper(), end->GetDeeper()) : 0;
+}
+
+void CDocObject::Measure(int, CFormatState&, uint16_t, CMeasureResult*, CLineSpacingState*, CTexParagraph*) {}
+
+void CDocObject::Draw(CFormatState&, DevicePoint&, const CPositionPath*, int32_t&, int32_t&) {}
+
+std::unique_ptr<CCommandMessage> CDocObject::BuildPropertiesMessage(const CPositionPath*, const CPositionPath*) {
+    return nullptr;
+}
+
+int CDocObject::MergeWith(CDocObject&, CTexParagraph*, int, std::unique_ptr<CPositionPath>*) {
+    return 0;
+}
+
+bool CDocObject::FitToMath(CTexParagraph*, std::unique_ptr<CDocObject>*, bool) {
+    return true;
+}
+
+bool CDocObject::FitToText(CTexParagraph*, std::unique_ptr<CDocObject>*, bool) {
+    return false;
+}
+
+int CDocObject::FindText(CDocObject&, int, int, const CPositionPath*, const CPositionPath*,
+                         std::unique_ptr<CPositionPath>*, std::unique_ptr<CPositionPath>*) {
+    return 0;
+}
+
+bool CDocObject::FillMessageValues(CCommandMessage&) {
+    return false;
+}
+
+std::unique_ptr<CObjectList> CDocObject::ApplyRunAttributes(int, CTexParagraph*, CPositionPath*) {
+    return nullptr;
+}
+
+std::unique_ptr<CTagHandle> CDocObject::SetTag(std::unique_ptr<CTagHandle>) {
+    return nullptr;
+}
+
+bool CDocObject::ReplaceRange(CPositionPath* start, CPositionPath* end, std::unique_ptr<CDocObject>& object,
+                              CTexParagraph* paragraph) {
+    if (!RangeInOneChild(start, end))
+        return false;
+    CDocObject* child = GetChildAt(start->GetIndex());
+    if (!child || !child->ReplaceRange(start->GetDeeper(), end->GetDeeper(), object, paragraph))
+        return false;
+    InvalidateLayout(nullptr, 0, false);
+    return true;
 }

@@ -7,13 +7,27 @@
 #include <cstdint>
 #include <memory>
 
+class CByteBuffer;
+class CCommandMessage;
 class CFormatState;
 class CInputState;
+class CLineSpacingState;
 class CObjectList;
+class CParagraph;
 class CPicture;
 class CPositionPath;
 class CTagHandle;
 class CTexParagraph;
+class CTextScanner;
+struct CEditContext;
+struct CMeasureResult;
+struct CTexWriterState;
+
+// The state of a walk that collects a range's characters as plain text.
+struct CPlainTextWalk {
+    uint8_t m_failed = 0;   // a character could not be appended
+    uint8_t m_fullStop = 0; // the last character appended was a full stop
+};
 
 // Mode words (also the style words handed down the tree): low byte the content bits, high byte the math style.
 enum : uint16_t {
@@ -218,6 +232,56 @@ public:
     virtual bool NextPosition(std::unique_ptr<CPositionPath>& path, const CPositionPath* limit, bool forward,
                               CTexParagraph* paragraph);
     virtual int CountLeaves() { return 1; }
+
+    // Editing. `mode` is 1 at the object's start, 2 at its end, 3 at the path (this object's level). The answer is a
+    // combination of the EDIT_* bits; 0 when not handled.
+    virtual int HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,
+                              CEditContext& context);
+    // A command on the range between two paths at this object's level (null: its start or end).
+    virtual int HandleRangeCommand(CCommandMessage& message, CPositionPath* start, CPositionPath* end, uint16_t style,
+                                   CEditContext& context);
+    // Appends the range's characters as big-endian 16-bit units; lists and math structures walk their children,
+    // other objects answer false.
+    virtual bool AppendPlainText(CByteBuffer& buffer, CPlainTextWalk& walk, const CPositionPath* start,
+                                 const CPositionPath* end);
+    // Reads the object's own arguments from the scanner after the reader made it; a read code (ReadCode).
+    virtual uint16_t ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner);
+    // Appends the object's markup, or that of the range between the paths; the number of bytes appended.
+    virtual int WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath* start,
+                           const CPositionPath* end);
+    // Lays the object out for the formatting state's layout key in the style, storing its box; the result record
+    // (when given) receives the box and class, the line state (when given) the running widths.
+    virtual void Measure(int argument, CFormatState& state, uint16_t style, CMeasureResult* result,
+                         CLineSpacingState* lineState, CTexParagraph* paragraph);
+    // Draws the object at the position (baseline y) and advances the position's x by its width.
+    virtual void Draw(CFormatState& state, DevicePoint& position, const CPositionPath* start, int32_t& skipWidth,
+                      int32_t& remainingWidth);
+    // The properties request of the object (or of the item the range names); null when it has none.
+    virtual std::unique_ptr<CCommandMessage> BuildPropertiesMessage(const CPositionPath* start,
+                                                                    const CPositionPath* end);
+    // Takes over the following object `other` when both can be joined; 1 when merged (the caller then deletes the
+    // other), 0 otherwise. The join point goes to `joinPath` when given.
+    virtual int MergeWith(CDocObject& other, CTexParagraph* paragraph, int flag,
+                          std::unique_ptr<CPositionPath>* joinPath);
+    // Makes the object fit math (text) surroundings; a replacement, when one is needed, goes to `replacement`.
+    // False when the object cannot stand there.
+    virtual bool FitToMath(CTexParagraph* paragraph, std::unique_ptr<CDocObject>* replacement, bool runFlag);
+    virtual bool FitToText(CTexParagraph* paragraph, std::unique_ptr<CDocObject>* replacement, bool runFlag);
+    // Searches this object, a pattern, in `target` between the start and the limit; the match's ends go to the out
+    // paths. Non-zero on a match.
+    virtual int FindText(CDocObject& target, int constraint, int flags, const CPositionPath* start,
+                         const CPositionPath* limit, std::unique_ptr<CPositionPath>* matchStart,
+                         std::unique_ptr<CPositionPath>* matchEnd);
+    // Fills the message with the object's values; false when the message keeps its own.
+    virtual bool FillMessageValues(CCommandMessage& message);
+    // Runs: applies a change of their attributes; a list whose content takes the run's place, or null.
+    virtual std::unique_ptr<CObjectList> ApplyRunAttributes(int type, CTexParagraph* paragraph,
+                                                            CPositionPath* caretPath);
+    // Runs and links: takes the tag. A null tag detaches the current one, which is handed back.
+    virtual std::unique_ptr<CTagHandle> SetTag(std::unique_ptr<CTagHandle> tag);
+    // Replaces the range between the paths by the object; true when replaced (the object is then taken).
+    virtual bool ReplaceRange(CPositionPath* start, CPositionPath* end, std::unique_ptr<CDocObject>& object,
+                              CTexParagraph* paragraph);
 
 protected:
     // A copy of the source's kind and mode for the owning paragraph, with no cached boxes.

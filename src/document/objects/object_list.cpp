@@ -1,6 +1,7 @@
 #include "document/objects/object_list.h"
 
 #include "document/objects/position_path.h"
+#include "document/objects/run.h"
 
 #include <algorithm>
 
@@ -42,12 +43,15 @@ CObjectList::CObjectList(const CObjectList& source, CTexParagraph* paragraph) : 
     CursorToHead();
 }
 
-std::unique_ptr<CObjectList> CObjectList::CreateRun(int32_t kind, uint16_t mode, CTexParagraph*, const CTagHandle*) {
+std::unique_ptr<CObjectList> CObjectList::CreateRun(int32_t kind, uint16_t mode, CTexParagraph* paragraph,
+                                                    const CTagHandle* tag) {
     switch (kind) {
     case TAGDRUN:
+        return std::make_unique<CRun>(CRun::RUN_TAGGED, mode, paragraph, tag);
     case MATH:
+        return std::make_unique<CRun>(CRun::RUN_MATH, mode);
     case TEXT:
-        return std::make_unique<CObjectList>(kind, mode);
+        return std::make_unique<CRun>(CRun::RUN_TEXT, mode);
     default:
         return std::make_unique<CObjectList>(kind, MODE_TEXT);
     }
@@ -76,6 +80,25 @@ std::unique_ptr<CDocObject> CObjectList::WrapForInsertion(std::unique_ptr<CDocOb
 void CObjectList::CursorToHead() {
     m_cursorCell = m_head.get();
     m_cursorIndex = m_head ? 1 : 0;
+}
+
+void CObjectList::AppendContentOf(CObjectList& source, CTexParagraph* paragraph, bool merge) {
+    if (!source.m_head)
+        return;
+    const int seam = m_count;
+    LinkChains(m_head, std::move(source.m_head));
+    m_count += source.m_count;
+    source.m_count = 0;
+    source.UnsetCursor();
+    UnsetCursor();
+    if (!merge || seam == 0)
+        return;
+    ListCell* before = CellAt(m_head.get(), seam);
+    CDocObject* first = before->next->object.get();
+    if (before->object->MergeWith(*first, paragraph, 0, nullptr)) {
+        RemoveCell(m_head, seam + 1, nullptr);
+        --m_count;
+    }
 }
 
 void CObjectList::TakeContentOf(CObjectList& source) {

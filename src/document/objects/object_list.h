@@ -16,8 +16,8 @@ public:
     CObjectList(const CObjectList& source, CTexParagraph* paragraph);
     ~CObjectList() override = default;
 
-    // The list objects of the editing code: a TAGDRUN, MATH or TEXT run with the mode, any other kind a plain list
-    // of that kind with mode 1.
+    // The list objects of the editing code: a TAGDRUN (with a copy of the tag), MATH or TEXT run with the mode, any
+    // other kind a plain list of that kind with mode 1.
     static std::unique_ptr<CObjectList> CreateRun(int32_t kind, uint16_t mode, CTexParagraph* paragraph,
                                                   const CTagHandle* tag);
     // Prepares an object for insertion into this list: a non-list going into a list kind is wrapped in a new LIST;
@@ -62,8 +62,20 @@ public:
                       CTexParagraph* paragraph) override;
     int CountLeaves() override;
 
+    // The list reader: objects read one after the other (ReadObject) until a terminator; a read code.
+    uint16_t ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) override;
+    // The children's markup, or that of the range; an empty list writes "{}" (a PARA list nothing).
+    int WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath* start,
+                   const CPositionPath* end) override;
+
     // The index of the cell the cursor stands on, 0 while it is unset.
     int GetCursorIndex() const { return m_cursorIndex; }
+
+    // Moves all the source's children to the end of this list, leaving the source empty; with `merge` the last
+    // child before them is offered the first of them (CDocObject::MergeWith), which is deleted when it merged.
+    void AppendContentOf(CObjectList& source, CTexParagraph* paragraph, bool merge);
+    // Takes the source's whole chain, leaving the source empty; this list's old content is deleted.
+    void TakeContentOf(CObjectList& source);
 
 private:
     void UnsetCursor() {
@@ -71,8 +83,9 @@ private:
         m_cursorCell = nullptr;
     }
     void CursorToHead();
-    // Takes the source's whole chain, leaving the source empty; this list's old content is deleted.
-    void TakeContentOf(CObjectList& source);
+    // The list reader's way of adding what it read after the last cell, which it keeps.
+    void AppendRead(ListCell*& last, std::unique_ptr<CDocObject> object);
+    void AppendChildrenRead(ListCell*& last, CObjectList& source);
 
     std::unique_ptr<ListCell> m_head;
     int m_count = 0;

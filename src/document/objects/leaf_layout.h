@@ -1,0 +1,34 @@
+#pragma once
+
+#include "document/objects/cached_box.h"
+
+#include <cstdint>
+#include <memory>
+
+class CFormatState;
+class CLineSpacingState;
+
+// The box record of the leaves that measure text, with two more values: a WORD keeps whether the box was measured
+// for its current style and the overhang of its last character, a SPECCHAR the space before the character.
+class CLeafBox : public CCachedBox {
+public:
+    explicit CLeafBox(LayoutKey key) : CCachedBox(key) {}
+
+    std::unique_ptr<CCachedBox> Clone() const override;
+    int32_t GetExtra1() const override { return m_extra1; }
+    int32_t GetExtra2() const override { return m_extra2; }
+    void SetExtra1(int32_t value) override { m_extra1 = value; }
+    void SetExtra2(int32_t value) override { m_extra2 = value; }
+
+private:
+    int32_t m_extra1 = 0;
+    int32_t m_extra2 = 0;
+};
+
+// The option with which the output device measures and draws text in a style: -1 without a math style, the
+// current tag's math style options in math, 0 otherwise.
+int TextMeasureOption(CFormatState& state, uint16_t style);
+// The line's running widths: a leaf whose box is still valid adds its width (after the change point once the line
+// has changed); a leaf laid out anew marks the line changed.
+void AddCachedWidth(CLineSpacingState* line, int32_t width);
+void NoteNewLayout(CLineSpacingState* line);

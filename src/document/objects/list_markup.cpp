@@ -1,0 +1,122 @@
+#include "document/objects/object_list.h"
+#include "document/objects/object_reader.h"
+#include "document/objects/position_path.h"
+#include "document/objects/read_codes.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/tex_writer_state.h"
+#include "foundation/text_scanner.h"
+
+#include <algorithm>
+
+// The object list's reading and writing of markup.
+
+namespace {
+
+// "{}", read as an empty-group space: as the whole content of an argument it stands for nothing.
+bool IsEmptyGroupSpace(const CDocObject* object) {
+    return object && object->GetKind() == UBSPACE && object->GetSubtype() == 9;
+}
+
+// Nothing is left to read: no token waits and no byte remains.
+bool AtEndOfText(const CTextScanner& scanner) {
+    const CTextToken& token = scanner.Token();
+    return token.m_consumed ? scanner.GetPosition() >= scanner.GetLength() : token.m_kind == TOKEN_END;
+}
+
+} // namespace
+
+void CObjectList::AppendRead(ListCell*& last, std::unique_ptr<CDocObject> object) {
+    auto cell = std::make_unique<ListCell>(std::move(object));
+    ListCell* added = cell.get();
+    if (last)
+        last->next = std::move(cell);
+    else
+        m_head = std::move(cell);
+    last = added;
+    ++m_count;
+}
+
+void CObjectList::AppendChildrenRead(ListCell*& last, CObjectList& source) {
+    if (!source.m_head)
+        return;
+    ListCell* tail = CellAt(source.m_head.get(), source.m_count);
+    if (last)
+        last->next = std::move(source.m_head);
+    else
+        m_head = std::move(source.m_head);
+    last = tail;
+    m_count += source.m_count;
+    source.m_count = 0;
+    source.UnsetCursor();
+}
+
+uint16_t CObjectList::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) {
+    ListCell* last = CellAt(m_head.get(), m_count);
+    for (;;) {
+        std::unique_ptr<CDocObject> object;
+        const uint16_t code = ReadObject(owner, object, style, scanner);
+        if (code == READ_LIST_END)
+            return READ_LIST_END;
+        if (!object) {
+            if (IsSubList() && m_count == 1 && IsEmptyGroupSpace(m_head->object.get())) {
+                m_head.reset();
+                m_count = 0;
+                UnsetCursor();
+            }
+            return code;
+        }
+        auto* list = object->IsList() ? dynamic_cast<CObjectList*>(object.get()) : nullptr;
+        const CDocObject* appended = nullptr;
+        if (list && (code == READ_SPLICE || (object->GetKind() == GROUP && list->m_count > 0))) {
+            AppendChildrenRead(last, *list);
+        } else if (!(object->IsRun() && object->GetChildCount() == 0)) {
+            appended = object.get();
+            AppendRead(last, std::move(object));
+        }
+        if (!scanner.IsMultiItem()) {
+            // One item only: an argument written "{}" leaves the list empty.
+            if (IsEmptyGroupSpace(appended)) {
+                RemoveCell(m_head, m_count, nullptr);
+                --m_count;
+                UnsetCursor();
+            }
+            return READ_OK;
+        }
+        if (code == READ_END_OF_TEXT || AtEndOfText(scanner))
+            return READ_OK;
+    }
+}
+
+int CObjectList::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath* start,
+                            const CPositionPath* end) {
+    const uint32_t before = buffer.GetLength();
+    if (m_count == 0) {
+        if (GetKind() != PARA) {
+            buffer.Append("{}");
+            state.m_controlWordMark = 0;
+        }
+        return static_cast<int>(buffer.GetLength() - before);
+    }
+    if (RangeInOneChild(start, end)) {
+        CDocObject* child = GetChildAt(start->GetIndex());
+        return child ? child->WriteLatex(buffer, state, start->GetDeeper(), end->GetDeeper()) : 0;
+    }
+    const int first = !start ? 1 : start->GetDeeper() ? start->GetIndex() : start->GetIndex() + 1;
+    const int last = end ? std::min(end->GetIndex(), m_count) : m_count;
+    if (first < 1 || first > last)
+        return 0;
+    CDocObject* previous = first > 1 ? GetChild(first - 1) : nullptr;
+    ListCell* cell = CellAt(m_head.get(), first);
+    for (int i = first; cell && i <= last; ++i, cell = cell->next.get()) {
+        CDocObject* child = cell->object.get();
+        if (!child)
+            continue;
+        state.m_afterScripts = previous && previous->HasScripts() ? 1 : 0;
+        const CPositionPath* from = start && start->GetIndex() == i ? start->GetDeeper() : nullptr;
+        const CPositionPath* to = end && end->GetIndex() == i ? end->GetDeeper() : nullptr;
+        child->WriteLatex(buffer, state, from, to);
+        state.m_inOptionalArgument = 0;
+        previous = child;
+    }
+    return static_cast<int>(buffer.GetLength() - before);
+}

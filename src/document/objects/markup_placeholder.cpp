@@ -1,0 +1,344 @@
+#include "document/objects/markup_placeholder.h"
+
+#include "document/objects/delimiter_reader.h"
+#include "document/objects/read_codes.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/group_scan.h"
+#include "foundation/tex_char_output.h"
+#include "foundation/tex_writer_state.h"
+#include "foundation/text_scanner.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+enum : unsigned {
+    KEYWORD_ROOT = 63118,
+    KEYWORD_OF = 63119,
+    KEYWORD_RAW_TEX = 63125,
+    KEYWORD_VERBATIM_STAR = 63127,
+    KEYWORD_DISPLAY = 63140,
+    KEYWORD_ML_SUB = 63141,
+    KEYWORD_ML_SUPER = 63143,
+    KEYWORD_TABLE = 63148,
+    KEYWORD_MATRIX = 63149,
+    KEYWORD_RIGHT = 63184,
+    KEYWORD_LEFT = 63185,
+};
+
+// The keywords that carry the rows, cells and rules of a matrix, table or display after its own keyword.
+bool IsTabularPartKeyword(unsigned id) {
+    switch (id) {
+    case 63150: // cell
+    case 63151: // display line
+    case 63152: // obsolete display line
+    case 63167: // row rules
+    case 63168: // column specs
+    case 63169:
+    case 63170:
+    case 63172: // plain line
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsAsciiLetter(int c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+int ByteAt(const char* data, uint32_t length, uint32_t position) {
+    return position < length ? static_cast<unsigned char>(data[position]) : -1;
+}
+
+// Where the control word or control symbol that ends just before `end` starts (its name, a star and the blanks
+// after it included); `end` when the text before it is no such command.
+uint32_t CommandStart(const char* data, uint32_t end) {
+    uint32_t p = end;
+    while (p > 0 && data[p - 1] == ' ')
+        --p;
+    const uint32_t afterName = p > 0 && data[p - 1] == '*' ? p - 1 : p;
+    uint32_t q = afterName;
+    while (q > 0 && IsAsciiLetter(static_cast<unsigned char>(data[q - 1])))
+        --q;
+    if (q < afterName && q > 0 && data[q - 1] == '\\')
+        return q - 1;
+    if (end >= 2 && data[end - 2] == '\\')
+        return end - 2;
+    return end;
+}
+
+// Whether the text ends in a control word, with or without the blank that ends it.
+bool EndsWithControlWord(const std::string& text) {
+    size_t p = text.size();
+    while (p > 0 && text[p - 1] == ' ')
+        --p;
+    const size_t nameEnd = p;
+    while (p > 0 && IsAsciiLetter(static_cast<unsigned char>(text[p - 1])))
+        --p;
+    return p < nameEnd && p > 0 && text[p - 1] == '\\';
+}
+
+int RemainingLength(const CTextScanner& scanner, uint32_t position) {
+    return static_cast<int>(std::min<uint32_t>(scanner.GetLength() - position, INT_MAX));
+}
+
+// The end of the braced or bracketed group that opens at `position`; the end of the text when it is not closed.
+uint32_t GroupEnd(const CTextScanner& scanner, uint32_t position, bool& closed) {
+    const char* text = scanner.GetData() + position;
+    FindBracedGroup(text, RemainingLength(scanner, position), nullptr);
+    const uint32_t end = static_cast<uint32_t>(text - scanner.GetData());
+    const char closer = scanner.GetData()[position] == '{' ? '}' : ']';
+    closed = end < scanner.GetLength() || (end > position + 1 && scanner.GetData()[end - 1] == closer);
+    return end;
+}
+
+// Appends the groups in braces and brackets that follow directly; the scanner passes them. A bracket that is never
+// closed is no argument; a brace that is never closed takes the rest of the text.
+void TakeGroups(CTextScanner& scanner, std::string& markup) {
+    const char* data = scanner.GetData();
+    uint32_t position = scanner.GetPosition();
+    for (;;) {
+        const int c = ByteAt(data, scanner.GetLength(), position);
+        if (c != '{' && c != '[')
+            break;
+        bool closed = false;
+        const uint32_t end = GroupEnd(scanner, position, closed);
+        if (c == '[' && !closed)
+            break;
+        markup.append(data + position, end - position);
+        position = end;
+    }
+    scanner.SetPosition(position);
+}
+
+// A number in a group of decimal digits, bounded by the text that remains.
+uint32_t ReadLengthArgument(const std::string& group, uint32_t limit) {
+    uint32_t value = 0;
+    for (char c : group) {
+        if (c < '0' || c > '9')
+            continue;
+        value = std::min<uint32_t>(value * 10 + static_cast<uint32_t>(c - '0'), limit);
+    }
+    return value;
+}
+
+// A group whose length the first argument gives: "{n}" then "{", exactly n bytes (braces need not balance) and the
+// closing "}".
+void TakeCountedContent(CTextScanner& scanner, std::string& markup) {
+    const uint32_t start = markup.size();
+    TakeGroups(scanner, markup);
+    const uint32_t position = scanner.GetPosition();
+    if (ByteAt(scanner.GetData(), scanner.GetLength(), position) != '{')
+        return;
+    const uint32_t available = scanner.GetLength() - position - 1;
+    const uint32_t count = ReadLengthArgument(markup.substr(start), available);
+    const uint32_t end = std::min(position + 1 + count + 1, scanner.GetLength());
+    markup.append(scanner.GetData() + position, end - position);
+    scanner.SetPosition(end);
+}
+
+// After the object's own groups: the keywords that continue its markup (each with its groups), as long as one
+// follows, blanks between them included.
+template <typename Continues>
+void TakeContinuation(CTextScanner& scanner, std::string& markup, Continues continues) {
+    for (;;) {
+        CTextScanner ahead(scanner);
+        ahead.Token().m_consumed = 1;
+        // Blanks between the parts are passed over as math passes them.
+        ahead.SetMathState(CTextScanner::MATH_INLINE);
+        if (ahead.NextToken() != TOKEN_KEYWORD || !continues(ahead.Token().m_commandId))
+            return;
+        ahead.Token().m_consumed = 1;
+        std::string groups;
+        TakeGroups(ahead, groups);
+        const uint32_t from = scanner.GetPosition();
+        markup.append(scanner.GetData() + from, ahead.GetPosition() - from);
+        scanner.SetPosition(ahead.GetPosition());
+        scanner.Token().m_consumed = 1;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<CMarkupPlaceholder> CMarkupPlaceholder::FromKeyword(int32_t kind, uint16_t mode, int subtype,
+                                                                    const CTextScanner& scanner) {
+    const uint32_t end = scanner.GetPosition();
+    const uint32_t start = CommandStart(scanner.GetData(), end);
+    std::string markup;
+    if (start < end) {
+        markup.assign(scanner.GetData() + start, end - start);
+    } else {
+        CByteBuffer name;
+        TexWriteChar(name, scanner.Token().m_commandId);
+        markup.assign(reinterpret_cast<const char*>(name.GetData()), name.GetLength());
+    }
+    return std::make_unique<CMarkupPlaceholder>(kind, mode, subtype, std::move(markup));
+}
+
+std::unique_ptr<CMarkupPlaceholder> CMarkupPlaceholder::FromOpening(uint16_t mode, CTextScanner& scanner) {
+    const uint32_t start = scanner.GetPosition() > 0 ? scanner.GetPosition() - 1 : 0;
+    const char* text = scanner.GetData() + start;
+    const int length = RemainingLength(scanner, start);
+    if (*text == '$')
+        FindDelimitedGroup(text, length, nullptr, "$", "$");
+    else
+        FindBracedGroup(text, length, nullptr);
+    const uint32_t end = static_cast<uint32_t>(text - scanner.GetData());
+    scanner.SetPosition(end);
+    scanner.Token().m_consumed = 1;
+    return std::make_unique<CMarkupPlaceholder>(TEXBUTTON, mode, 0,
+                                                std::string(scanner.GetData() + start, end - start));
+}
+
+int32_t CMarkupPlaceholder::SpaceKind(int type) {
+    switch (type) {
+    case 2:
+    case 5:
+    case 7:
+    case 8:
+    case 9:
+    case 11:
+    case 18:
+    case 19:
+    case 20:
+    case 27:
+    case 35:
+    case 42:
+        return UBSPACE;
+    default:
+        return SPACE;
+    }
+}
+
+std::unique_ptr<CMarkupPlaceholder> CMarkupPlaceholder::FromSpace(int type, uint16_t mode) {
+    static const struct {
+        int type;
+        const char* markup;
+    } forms[] = {
+        {1, "\\ "}, {2, "~"},  {3, "\\quad "}, {5, "\\,"},  {6, "\\;"},  {7, "\\/"},
+        {8, "\\!"}, {9, "{}"}, {11, "&"},      {12, "\\-"}, {14, "\\>"}, {42, "\\@"},
+    };
+    const char* markup = " ";
+    for (const auto& form : forms) {
+        if (form.type == type)
+            markup = form.markup;
+    }
+    return std::make_unique<CMarkupPlaceholder>(SpaceKind(type), mode, type, markup);
+}
+
+std::unique_ptr<CDocObject> CMarkupPlaceholder::Clone(CTexParagraph* paragraph) const {
+    return std::make_unique<CMarkupPlaceholder>(*this, paragraph);
+}
+
+uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scanner) {
+    const int32_t kind = GetKind();
+    if (kind == SCRIPT) {
+        TakeScriptArguments(scanner);
+        return READ_OK;
+    }
+    if (kind == FENCE) {
+        TakeFenceBody(scanner);
+        return READ_OK;
+    }
+    if (kind != SPACE && kind != UBSPACE && m_subtype >= static_cast<int>(KEYWORD_RAW_TEX) &&
+        m_subtype <= static_cast<int>(KEYWORD_VERBATIM_STAR)) {
+        TakeCountedContent(scanner, m_markup);
+        return READ_OK;
+    }
+    if (ByteAt(scanner.GetData(), scanner.GetLength(), scanner.GetPosition()) == '*') {
+        m_markup += '*';
+        scanner.SetPosition(scanner.GetPosition() + 1);
+    }
+    TakeGroups(scanner, m_markup);
+    if (m_subtype == static_cast<int>(KEYWORD_ROOT))
+        TakeContinuation(scanner, m_markup, [](unsigned id) { return id == KEYWORD_OF; });
+    else if (m_subtype == static_cast<int>(KEYWORD_DISPLAY) || m_subtype == static_cast<int>(KEYWORD_TABLE) ||
+             m_subtype == static_cast<int>(KEYWORD_MATRIX))
+        TakeContinuation(scanner, m_markup, IsTabularPartKeyword);
+    return READ_OK;
+}
+
+void CMarkupPlaceholder::TakeScriptArguments(CTextScanner& scanner) {
+    const char* data = scanner.GetData();
+    const uint32_t length = scanner.GetLength();
+    CTextToken& token = scanner.Token();
+    const uint32_t afterMark = scanner.GetPosition();
+    if (token.m_kind == TOKEN_KEYWORD) {
+        // A multi-line script: its keyword and its group of lines.
+        m_markup.assign(data + CommandStart(data, afterMark), data + afterMark);
+        token.m_consumed = 1;
+        TakeGroups(scanner, m_markup);
+        return;
+    }
+    token.m_consumed = 1;
+    int mark = ByteAt(data, length, afterMark - 1);
+    m_markup.assign(1, static_cast<char>(mark));
+    // The argument, and once more for the other script when it follows at once.
+    for (int scripts = 0; scripts < 2; ++scripts) {
+        const uint32_t from = scanner.GetPosition();
+        uint32_t position = from;
+        while (position < length && ByteAt(data, length, position) <= ' ')
+            ++position;
+        if (ByteAt(data, length, position) == '{') {
+            bool closed = false;
+            position = GroupEnd(scanner, position, closed);
+        } else {
+            const bool multiItem = scanner.IsMultiItem();
+            scanner.SetMultiItem(false);
+            const uint16_t kind = scanner.NextToken();
+            scanner.SetMultiItem(multiItem);
+            // What closes the enclosing group or math is no argument.
+            if (kind == TOKEN_END || kind == TOKEN_GROUP_CLOSE || kind == TOKEN_MATH_SHIFT ||
+                kind == TOKEN_DISPLAY_SHIFT)
+                return;
+            scanner.Token().m_consumed = 1;
+            position = scanner.GetPosition();
+        }
+        m_markup.append(data + from, position - from);
+        scanner.SetPosition(position);
+        const int next = ByteAt(data, length, position);
+        if (scripts > 0 || (next != '^' && next != '_') || next == mark)
+            return;
+        m_markup += static_cast<char>(next);
+        scanner.SetPosition(position + 1);
+        mark = next;
+    }
+}
+
+void CMarkupPlaceholder::TakeFenceBody(CTextScanner& scanner) {
+    // The body up to the closing delimiter keyword that matches, nested fences counted, and the delimiter after it.
+    CTextScanner ahead(scanner);
+    int depth = 1;
+    while (depth > 0) {
+        ahead.Token().m_consumed = 1;
+        const uint16_t kind = ahead.NextToken();
+        if (kind == TOKEN_END)
+            break;
+        if (kind != TOKEN_KEYWORD)
+            continue;
+        if (ahead.Token().m_commandId == KEYWORD_LEFT)
+            ++depth;
+        else if (ahead.Token().m_commandId == KEYWORD_RIGHT)
+            --depth;
+    }
+    uint32_t end = ahead.GetPosition();
+    if (depth == 0) {
+        ahead.Token().m_consumed = 1;
+        if (ReadDelimiterGlyph(ahead) != 0)
+            end = ahead.GetPosition();
+    }
+    const uint32_t from = scanner.GetPosition();
+    m_markup.append(scanner.GetData() + from, end - from);
+    scanner.SetPosition(end);
+    scanner.Token().m_consumed = 1;
+}
+
+int CMarkupPlaceholder::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath*,
+                                   const CPositionPath*) {
+    buffer.Append(m_markup.data(), static_cast<int>(m_markup.size()));
+    state.m_afterScripts = 0;
+    state.m_controlWordMark = EndsWithControlWord(m_markup) ? 1 : 0;
+    return static_cast<int>(m_markup.size());
+}

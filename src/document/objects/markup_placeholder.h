@@ -1,0 +1,50 @@
+#pragma once
+
+#include "document/objects/doc_object.h"
+
+#include <memory>
+#include <string>
+
+class CTextScanner;
+
+// Stands in for an object whose own class the program does not have yet (a fraction, a script, a space, a button, a
+// frame, ...): it carries that object's kind and keeps the markup it was read from, which it writes back unchanged,
+// so that a body round-trips whatever it holds. The reader makes it from the token; where the object would read
+// arguments, ReadLatex takes their markup as well.
+class CMarkupPlaceholder : public CDocObject {
+public:
+    // `subtype` is the space type of a SPACE or UBSPACE and the keyword id (0 for none) of the other kinds.
+    CMarkupPlaceholder(int32_t kind, uint16_t mode, int subtype, std::string markup)
+        : CDocObject(kind, mode), m_subtype(subtype), m_markup(std::move(markup)) {}
+    CMarkupPlaceholder(const CMarkupPlaceholder& source, CTexParagraph* paragraph)
+        : CDocObject(source, paragraph), m_subtype(source.m_subtype), m_markup(source.m_markup) {}
+
+    // The keyword the scanner has just answered, with the markup it was written as.
+    static std::unique_ptr<CMarkupPlaceholder> FromKeyword(int32_t kind, uint16_t mode, int subtype,
+                                                           const CTextScanner& scanner);
+    // A group or inline math too deeply nested to be read: the opening token just taken ("{" or "$") and the markup
+    // up to its closing counterpart, kept as one piece of TeX.
+    static std::unique_ptr<CMarkupPlaceholder> FromOpening(uint16_t mode, CTextScanner& scanner);
+    // A space of the type as the scanner reads it from a blank, "~", "{}" or a spacing control symbol; SPACE or
+    // UBSPACE by type.
+    static std::unique_ptr<CMarkupPlaceholder> FromSpace(int type, uint16_t mode);
+    // The kind a space of the type has.
+    static int32_t SpaceKind(int type);
+
+    std::unique_ptr<CDocObject> Clone(CTexParagraph* paragraph) const override;
+    int GetSubtype() const override { return m_subtype; }
+    // Takes the markup of the arguments that follow, as the object of this kind would read them.
+    uint16_t ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) override;
+    int WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath* start,
+                   const CPositionPath* end) override;
+
+    const std::string& GetMarkup() const { return m_markup; }
+    void AppendMarkup(const char* text, size_t length) { m_markup.append(text, length); }
+
+private:
+    void TakeScriptArguments(CTextScanner& scanner);
+    void TakeFenceBody(CTextScanner& scanner);
+
+    int m_subtype;
+    std::string m_markup;
+};

@@ -1,0 +1,386 @@
+#include "document/objects/object_reader.h"
+
+#include "document/objects/delimiter_reader.h"
+#include "document/objects/group.h"
+#include "document/objects/markup_placeholder.h"
+#include "document/objects/paragraph.h"
+#include "document/objects/read_codes.h"
+#include "document/objects/run.h"
+#include "document/objects/spec_char.h"
+#include "document/objects/word.h"
+#include "foundation/keyword_catalog.h"
+#include "foundation/text_scanner.h"
+
+#include <algorithm>
+
+namespace {
+
+enum : unsigned {
+    KEYWORD_FIRST = 63000,
+    KEYWORD_LAST_FRACTION = 63020,
+    KEYWORD_LAST_OPERATOR = 63077,
+    KEYWORD_LAST_DECOR = 63091,
+    KEYWORD_FIRST_SPACE = 63093,
+    KEYWORD_LAST_SPACE = 63117,
+    KEYWORD_ROOT = 63118,
+    KEYWORD_OF = 63119,
+    KEYWORD_TEXT = 63120,
+    KEYWORD_SQRT = 63121,
+    KEYWORD_PICTURE = 63123,
+    KEYWORD_PLOT = 63131,
+    KEYWORD_LEAD_IN = 63132,
+    KEYWORD_TAGGED_RUN = 63138,
+    KEYWORD_DISPLAY = 63140,
+    KEYWORD_ML_SUB = 63141,
+    KEYWORD_ML_SUB_END = 63142,
+    KEYWORD_ML_SUPER = 63143,
+    KEYWORD_ML_SUPER_END = 63144,
+    KEYWORD_TABLE = 63148,
+    KEYWORD_MATRIX = 63149,
+    KEYWORD_NEGATION = 63159,
+    KEYWORD_LINK = 63163,
+    KEYWORD_EXTERNAL_CALL = 63164,
+    KEYWORD_LIST_END = 63171,
+    KEYWORD_OVER_LABEL = 63182,
+    KEYWORD_UNDER_LABEL = 63183,
+    KEYWORD_RIGHT = 63184,
+    KEYWORD_LEFT = 63185,
+    KEYWORD_FORMULA = 63189,
+    KEYWORD_FIRST_FUNCTION = 63192,
+    KEYWORD_LAST_FUNCTION = 63232,
+    KEYWORD_INPUT = 63258,
+};
+
+// Space type of the line break "\\".
+constexpr int SPACE_LINE_BREAK = 39;
+constexpr int SPACE_ALIGNMENT_TAB = 11;
+
+// Groups and runs being read through one scanner are counted in the upper half of its reader flags; deeper ones are
+// kept as markup, so that no text can make the reader recurse without bound.
+constexpr uint32_t NESTING_UNIT = 1u << 16;
+constexpr uint32_t MAX_NESTING = 128;
+
+bool TooDeep(const CTextScanner& scanner) {
+    return (scanner.GetReaderFlags() / NESTING_UNIT) >= MAX_NESTING;
+}
+
+class CNestingScope {
+public:
+    explicit CNestingScope(CTextScanner& scanner) : m_scanner(scanner) {
+        scanner.SetReaderFlags(scanner.GetReaderFlags() + NESTING_UNIT);
+    }
+    ~CNestingScope() { m_scanner.SetReaderFlags(m_scanner.GetReaderFlags() - NESTING_UNIT); }
+    CNestingScope(const CNestingScope&) = delete;
+    CNestingScope& operator=(const CNestingScope&) = delete;
+
+private:
+    CTextScanner& m_scanner;
+};
+
+int32_t MathStateOf(uint16_t style) {
+    if (!(style & MODE_MATH))
+        return CTextScanner::MATH_NONE;
+    return GetMathStyle(style) < STYLE_TEXT ? CTextScanner::MATH_DISPLAY : CTextScanner::MATH_INLINE;
+}
+
+// The space type of a space keyword; `read` tells whether the space reads arguments. -1 for the ids without one.
+int SpaceTypeOfKeyword(unsigned id, bool& read) {
+    static const struct {
+        unsigned id;
+        int type;
+        bool read;
+    } spaces[] = {
+        {63093, 5, false},  {63094, 8, false},  {63095, 3, false},  {63096, 4, false},  {63097, 21, true},
+        {63099, 23, false}, {63101, 25, false}, {63102, 26, false}, {63103, 27, false}, {63104, 28, true},
+        {63105, 29, false}, {63106, 30, false}, {63107, 31, false}, {63108, 32, false}, {63109, 33, false},
+        {63110, 34, true},  {63111, 36, false}, {63112, 39, true},  {63113, 37, false}, {63114, 38, true},
+        {63115, 35, true},  {63116, 40, false}, {63117, 41, false},
+    };
+    for (const auto& space : spaces) {
+        if (space.id == id) {
+            read = space.read;
+            return space.type;
+        }
+    }
+    return -1;
+}
+
+// The kind of the object a keyword stands for (NONE for the keywords the reader ignores); `read` tells whether the
+// object reads arguments.
+int32_t KindOfKeyword(unsigned id, bool& read) {
+    read = true;
+    if (id >= KEYWORD_FIRST && id <= KEYWORD_LAST_FRACTION)
+        return FRACTION;
+    if (id <= KEYWORD_LAST_OPERATOR && id >= KEYWORD_LAST_FRACTION + 1)
+        return OPERATOR;
+    if ((id > KEYWORD_LAST_OPERATOR && id <= KEYWORD_LAST_DECOR) || id == KEYWORD_NEGATION)
+        return DECOR;
+    if (id >= KEYWORD_FIRST_FUNCTION && id <= KEYWORD_LAST_FUNCTION)
+        return FUNCTION;
+    switch (id) {
+    case KEYWORD_ROOT:
+    case KEYWORD_SQRT:
+        return RADICAL;
+    case 63122: // TeX button
+    case 63125: // raw TeX
+    case 63126: // verbatim
+    case 63127:
+    case 63139: // named TeX button
+    case 63145: // key field
+    case 63146: // citation field
+    case 63147: // index entry
+    case 63153: // TeX command fields
+    case 63154:
+    case 63155:
+    case 63160: // sub-document
+    case 63161: // bibliography field
+    case 63162: // citation without text
+    case 63165: // limits placement on its own
+    case 63166:
+    case KEYWORD_PLOT:
+        return TEXBUTTON;
+    case 63156: // page fields
+    case 63157:
+    case 63158:
+        read = false;
+        return TEXBUTTON;
+    case KEYWORD_PICTURE:
+        return FRAME;
+    case KEYWORD_LEAD_IN:
+        return LEADIN;
+    case KEYWORD_DISPLAY:
+        return DISPLAY;
+    case KEYWORD_TABLE:
+        return TABLE;
+    case KEYWORD_MATRIX:
+        return MATRIX;
+    case KEYWORD_LINK:
+        return TEXLINK;
+    case KEYWORD_EXTERNAL_CALL:
+        return EXTCALL;
+    case KEYWORD_OVER_LABEL:
+    case KEYWORD_UNDER_LABEL:
+        return LABEL;
+    case KEYWORD_FORMULA:
+        return FORMULA;
+    case KEYWORD_INPUT:
+        return VMR_INPUT;
+    default:
+        read = false;
+        return NONE;
+    }
+}
+
+bool EndsList(unsigned id) {
+    return id == KEYWORD_OF || id == KEYWORD_ML_SUB_END || id == KEYWORD_ML_SUPER_END || id == KEYWORD_LIST_END;
+}
+
+// What the reader found for the next token.
+struct CFound {
+    std::unique_ptr<CDocObject> object;
+    // The object reads its own arguments next.
+    bool read = false;
+    // The answer when there is no object.
+    uint16_t code = READ_OK;
+};
+
+// The keyword just answered (its token taken). False when the reader ignores it.
+bool FindForKeyword(CFound& found, uint16_t style, CTextScanner& scanner) {
+    const unsigned id = scanner.Token().m_commandId;
+    if (EndsList(id)) {
+        found.code = static_cast<uint16_t>(id);
+        return true;
+    }
+    if (id == KEYWORD_TEXT || id == KEYWORD_TAGGED_RUN) {
+        found.read = true;
+        if (TooDeep(scanner))
+            found.object = CMarkupPlaceholder::FromKeyword(TEXBUTTON, style, static_cast<int>(id), scanner);
+        else
+            found.object = std::make_unique<CRun>(id == KEYWORD_TEXT ? CRun::RUN_TEXT : CRun::RUN_TAGGED, style);
+        return true;
+    }
+    if (id >= KEYWORD_FIRST_SPACE && id <= KEYWORD_LAST_SPACE) {
+        bool read = false;
+        const int type = SpaceTypeOfKeyword(id, read);
+        if (type < 0)
+            return false;
+        found.object = CMarkupPlaceholder::FromKeyword(CMarkupPlaceholder::SpaceKind(type), style, type, scanner);
+        found.read = read;
+        return true;
+    }
+    if (id == KEYWORD_RIGHT || id == KEYWORD_LEFT) {
+        auto fence = CMarkupPlaceholder::FromKeyword(FENCE, style, static_cast<int>(id), scanner);
+        const uint32_t before = scanner.GetPosition();
+        const unsigned glyph = ReadDelimiterGlyph(scanner);
+        if (id == KEYWORD_RIGHT) {
+            // A closing delimiter ends the fence being read; without one the keyword is a fence of its own.
+            if (glyph != 0)
+                found.code = static_cast<uint16_t>(glyph);
+            else
+                found.object = std::move(fence);
+            return true;
+        }
+        if (glyph == 0)
+            return false;
+        fence->AppendMarkup(scanner.GetData() + before, scanner.GetPosition() - before);
+        found.object = std::move(fence);
+        found.read = true;
+        return true;
+    }
+    bool read = false;
+    const int32_t kind = KindOfKeyword(id, read);
+    if (kind == NONE)
+        return false;
+    found.object = CMarkupPlaceholder::FromKeyword(kind, style, static_cast<int>(id), scanner);
+    found.read = read;
+    return true;
+}
+
+void FindForCharacter(CFound& found, uint16_t style, CTextScanner& scanner) {
+    CTextToken& token = scanner.Token();
+    const int charClass = token.m_class;
+    if (charClass == CHAR_CLASS_WORD || charClass == CHAR_CLASS_MARK) {
+        // The word takes the characters itself.
+        found.object = std::make_unique<CWord>(style);
+        found.read = true;
+        return;
+    }
+    token.m_consumed = 1;
+    if (charClass == CHAR_CLASS_SPACE) {
+        int type = 0;
+        SpaceTypeOfChar(token.m_units[0], type);
+        found.object = CMarkupPlaceholder::FromSpace(type, style);
+        return;
+    }
+    const int units = std::min<int>(token.m_markCount + 1, CTextToken::MAX_UNITS);
+    found.object = std::make_unique<CSpecChar>(token.m_units, units, MathClassOfCharClass(charClass), style);
+}
+
+// The object for the next token, comments and ignored keywords passed over.
+CFound FindObject(uint16_t style, CTextScanner& scanner) {
+    CFound found;
+    for (;;) {
+        const int32_t mathState = MathStateOf(style);
+        scanner.SetMathState(mathState);
+        const uint16_t kind = scanner.NextToken();
+        CTextToken& token = scanner.Token();
+        switch (kind) {
+        case TOKEN_COMMENT:
+            token.m_consumed = 1;
+            continue;
+        case TOKEN_GROUP_OPEN:
+            token.m_consumed = 1;
+            found.object = TooDeep(scanner) ? CMarkupPlaceholder::FromOpening(style, scanner)
+                                            : std::unique_ptr<CDocObject>(std::make_unique<CGroup>(style));
+            found.read = found.object->GetKind() == GROUP;
+            return found;
+        case TOKEN_GROUP_CLOSE:
+            token.m_consumed = 1;
+            found.code = READ_GROUP_END;
+            return found;
+        case TOKEN_MATH_SHIFT:
+            token.m_consumed = 1;
+            if (style & MODE_MATH) {
+                found.code = READ_MATH_END;
+                return found;
+            }
+            found.object = TooDeep(scanner)
+                               ? CMarkupPlaceholder::FromOpening(style, scanner)
+                               : std::unique_ptr<CDocObject>(std::make_unique<CRun>(CRun::RUN_MATH, style));
+            found.read = found.object->GetKind() == MATH;
+            return found;
+        case TOKEN_DISPLAY_SHIFT:
+            return found;
+        case TOKEN_ALIGN_TAB:
+            token.m_consumed = 1;
+            if (mathState == CTextScanner::MATH_DISPLAY)
+                found.object = CMarkupPlaceholder::FromSpace(SPACE_ALIGNMENT_TAB, style);
+            else
+                found.code = READ_CELL_END;
+            return found;
+        case TOKEN_SUPERSCRIPT:
+        case TOKEN_SUBSCRIPT:
+            // The script takes its marks itself.
+            found.object = std::make_unique<CMarkupPlaceholder>(SCRIPT, style, 0, std::string());
+            found.read = true;
+            return found;
+        case TOKEN_SPACE:
+            token.m_consumed = 1;
+            found.object = CMarkupPlaceholder::FromSpace(token.m_spaceType, style);
+            return found;
+        case TOKEN_CHAR:
+            FindForCharacter(found, style, scanner);
+            return found;
+        case TOKEN_WORD:
+            found.object = std::make_unique<CWord>(style);
+            found.read = true;
+            return found;
+        case TOKEN_LINE_BREAK: {
+            token.m_consumed = 1;
+            auto space = std::make_unique<CMarkupPlaceholder>(SPACE, style, SPACE_LINE_BREAK, "\\\\");
+            const char* data = scanner.GetData();
+            uint32_t position = scanner.GetPosition();
+            if (position < scanner.GetLength() && data[position] == '*') {
+                space->AppendMarkup("*", 1);
+                scanner.SetPosition(++position);
+            }
+            found.read = position < scanner.GetLength() && data[position] == '[';
+            found.object = std::move(space);
+            return found;
+        }
+        case TOKEN_UNKNOWN_COMMAND:
+            token.m_consumed = 1;
+            found.object = CMarkupPlaceholder::FromKeyword(TEXBUTTON, style, 0, scanner);
+            found.read = true;
+            return found;
+        case TOKEN_KEYWORD:
+            if (token.m_commandId == KEYWORD_ML_SUB || token.m_commandId == KEYWORD_ML_SUPER) {
+                // The script takes the keyword itself.
+                found.object = std::make_unique<CMarkupPlaceholder>(SCRIPT, style, token.m_commandId, std::string());
+                found.read = true;
+                return found;
+            }
+            token.m_consumed = 1;
+            if (FindForKeyword(found, style, scanner))
+                return found;
+            continue;
+        case TOKEN_END:
+            found.code = READ_END_OF_TEXT;
+            return found;
+        default:
+            token.m_consumed = 1;
+            return found;
+        }
+    }
+}
+
+} // namespace
+
+uint16_t ReadObject(CParagraph* owner, std::unique_ptr<CDocObject>& object, uint16_t style, CTextScanner& scanner) {
+    for (;;) {
+        CFound found = FindObject(style, scanner);
+        object = std::move(found.object);
+        if (!object || !found.read)
+            return found.code;
+        uint16_t code = READ_OK;
+        {
+            CNestingScope nesting(scanner);
+            code = object->ReadLatex(owner, style, scanner);
+        }
+        if (code == READ_LIST_END || code == READ_SPLICE)
+            return code;
+        if (code == READ_DISCARD) {
+            // The object found its arguments unusable: it vanishes and the cleaned text is written back.
+            object.reset();
+            if (owner)
+                owner->SetModified(true);
+            continue;
+        }
+        if (object->GetKind() == GROUP && object->GetChildCount() == 1) {
+            std::unique_ptr<CDocObject> child;
+            object->ReplaceChild(child, 1);
+            object = std::move(child);
+        }
+        return READ_OK;
+    }
+}
