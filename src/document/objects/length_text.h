@@ -25,10 +25,8 @@ enum DimensionUnit : uint32_t {
     UNIT_FILL = 12,
     UNIT_FILLL = 13,
 };
-enum : uint32_t {
-    UNIT_CODE_MASK = 0x7FFF,
-    UNIT_TRUE_FLAG = 0x8000,
-};
+constexpr uint32_t UNIT_CODE_MASK = 0x7FFF;
+constexpr uint32_t UNIT_TRUE_FLAG = 0x8000;
 
 // TeX's largest length, 16383.99998pt (2^30 - 1 scaled points): every stored value, in points or as a count, stays
 // within it, which also keeps every conversion inside FixMulDiv's range.
