@@ -8,7 +8,6 @@ constexpr char16_t FIRST_ACCENTED = 0x00C0;
 constexpr char16_t LAST_ACCENTED = 0x017E;
 constexpr char16_t DOTLESS_I = 0x0131;
 constexpr char16_t J_CIRCUMFLEX = 0x0135;
-constexpr char16_t MARK_CIRCUMFLEX = 0x0302;
 
 // The canonical decompositions of U+00C0 to U+017E into an ASCII letter and one combining mark (161 letters, from
 // Unicode's UnicodeData.txt): the base letter, then the mark as its TeX accent letter; blanks where a code has none.
