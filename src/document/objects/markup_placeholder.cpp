@@ -23,6 +23,8 @@ enum : unsigned {
     KEYWORD_ML_SUPER = 63143,
     KEYWORD_TABLE = 63148,
     KEYWORD_MATRIX = 63149,
+    KEYWORD_LIMITS = 63165,
+    KEYWORD_NO_LIMITS = 63166,
     KEYWORD_RIGHT = 63184,
     KEYWORD_LEFT = 63185,
 };
@@ -69,15 +71,20 @@ uint32_t CommandStart(const char* data, uint32_t end) {
     return end;
 }
 
-// Whether the text ends in a control word, with or without the blank that ends it.
-bool EndsWithControlWord(const std::string& text) {
+// How the text ends: in a control word followed by a blank, in a bare control word, or otherwise.
+enum class Ending { COMMAND_AND_BLANK, BARE_COMMAND, OTHER };
+
+Ending EndingOf(const std::string& text) {
     size_t p = text.size();
     while (p > 0 && text[p - 1] == ' ')
         --p;
+    const bool blank = p < text.size();
     const size_t nameEnd = p;
     while (p > 0 && IsAsciiLetter(static_cast<unsigned char>(text[p - 1])))
         --p;
-    return p < nameEnd && p > 0 && text[p - 1] == '\\';
+    if (p == nameEnd || p == 0 || text[p - 1] != '\\')
+        return Ending::OTHER;
+    return blank ? Ending::COMMAND_AND_BLANK : Ending::BARE_COMMAND;
 }
 
 int RemainingLength(const CTextScanner& scanner, uint32_t position) {
@@ -157,6 +164,53 @@ void TakeContinuation(CTextScanner& scanner, std::string& markup, Continues cont
         markup.append(scanner.GetData() + from, ahead.GetPosition() - from);
         scanner.SetPosition(ahead.GetPosition());
         scanner.Token().m_consumed = 1;
+    }
+}
+
+// The argument after a script mark: a group, or one item. Without one the script is written empty, so that
+// nothing written after it becomes its argument.
+void TakeScriptArgument(CTextScanner& scanner, std::string& markup) {
+    const char* data = scanner.GetData();
+    const uint32_t length = scanner.GetLength();
+    const uint32_t from = scanner.GetPosition();
+    uint32_t position = from;
+    while (position < length && ByteAt(data, length, position) <= ' ')
+        ++position;
+    if (ByteAt(data, length, position) == '{') {
+        bool closed = false;
+        position = GroupEnd(scanner, position, closed);
+    } else {
+        const bool multiItem = scanner.IsMultiItem();
+        scanner.SetMultiItem(false);
+        const uint16_t kind = scanner.NextToken();
+        scanner.SetMultiItem(multiItem);
+        // What closes the enclosing group or math is no argument.
+        if (kind == TOKEN_END || kind == TOKEN_GROUP_CLOSE || kind == TOKEN_MATH_SHIFT || kind == TOKEN_DISPLAY_SHIFT) {
+            markup += "{}";
+            return;
+        }
+        scanner.Token().m_consumed = 1;
+        position = scanner.GetPosition();
+    }
+    markup.append(data + from, position - from);
+    scanner.SetPosition(position);
+    scanner.Token().m_consumed = 1;
+}
+
+// Scripts written right after an object that carries them, each mark once: "_{...}^{...}". `taken` is a mark the
+// object has already.
+void TakeAttachedScripts(CTextScanner& scanner, std::string& markup, char taken) {
+    for (;;) {
+        const int next = ByteAt(scanner.GetData(), scanner.GetLength(), scanner.GetPosition());
+        if ((next != '^' && next != '_') || next == taken)
+            return;
+        markup += static_cast<char>(next);
+        scanner.SetPosition(scanner.GetPosition() + 1);
+        scanner.Token().m_consumed = 1;
+        TakeScriptArgument(scanner, markup);
+        if (taken)
+            return;
+        taken = static_cast<char>(next);
     }
 }
 
@@ -252,7 +306,12 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
         scanner.SetPosition(scanner.GetPosition() + 1);
     }
     TakeGroups(scanner, m_markup);
-    if (m_subtype == static_cast<int>(KEYWORD_ROOT))
+    if (kind == OPERATOR || kind == FUNCTION) {
+        // The placement of the limits and the scripts belong to the operator.
+        TakeContinuation(scanner, m_markup,
+                         [](unsigned id) { return id == KEYWORD_LIMITS || id == KEYWORD_NO_LIMITS; });
+        TakeAttachedScripts(scanner, m_markup, 0);
+    } else if (m_subtype == static_cast<int>(KEYWORD_ROOT))
         TakeContinuation(scanner, m_markup, [](unsigned id) { return id == KEYWORD_OF; });
     else if (m_subtype == static_cast<int>(KEYWORD_DISPLAY) || m_subtype == static_cast<int>(KEYWORD_TABLE) ||
              m_subtype == static_cast<int>(KEYWORD_MATRIX))
@@ -262,49 +321,19 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
 
 void CMarkupPlaceholder::TakeScriptArguments(CTextScanner& scanner) {
     const char* data = scanner.GetData();
-    const uint32_t length = scanner.GetLength();
     CTextToken& token = scanner.Token();
     const uint32_t afterMark = scanner.GetPosition();
+    token.m_consumed = 1;
     if (token.m_kind == TOKEN_KEYWORD) {
         // A multi-line script: its keyword and its group of lines.
         m_markup.assign(data + CommandStart(data, afterMark), data + afterMark);
-        token.m_consumed = 1;
         TakeGroups(scanner, m_markup);
         return;
     }
-    token.m_consumed = 1;
-    int mark = ByteAt(data, length, afterMark - 1);
-    m_markup.assign(1, static_cast<char>(mark));
-    // The argument, and once more for the other script when it follows at once.
-    for (int scripts = 0; scripts < 2; ++scripts) {
-        const uint32_t from = scanner.GetPosition();
-        uint32_t position = from;
-        while (position < length && ByteAt(data, length, position) <= ' ')
-            ++position;
-        if (ByteAt(data, length, position) == '{') {
-            bool closed = false;
-            position = GroupEnd(scanner, position, closed);
-        } else {
-            const bool multiItem = scanner.IsMultiItem();
-            scanner.SetMultiItem(false);
-            const uint16_t kind = scanner.NextToken();
-            scanner.SetMultiItem(multiItem);
-            // What closes the enclosing group or math is no argument.
-            if (kind == TOKEN_END || kind == TOKEN_GROUP_CLOSE || kind == TOKEN_MATH_SHIFT ||
-                kind == TOKEN_DISPLAY_SHIFT)
-                return;
-            scanner.Token().m_consumed = 1;
-            position = scanner.GetPosition();
-        }
-        m_markup.append(data + from, position - from);
-        scanner.SetPosition(position);
-        const int next = ByteAt(data, length, position);
-        if (scripts > 0 || (next != '^' && next != '_') || next == mark)
-            return;
-        m_markup += static_cast<char>(next);
-        scanner.SetPosition(position + 1);
-        mark = next;
-    }
+    const char mark = afterMark > 0 ? data[afterMark - 1] : '^';
+    m_markup.assign(1, mark);
+    TakeScriptArgument(scanner, m_markup);
+    TakeAttachedScripts(scanner, m_markup, mark);
 }
 
 void CMarkupPlaceholder::TakeFenceBody(CTextScanner& scanner) {
@@ -326,8 +355,12 @@ void CMarkupPlaceholder::TakeFenceBody(CTextScanner& scanner) {
     uint32_t end = ahead.GetPosition();
     if (depth == 0) {
         ahead.Token().m_consumed = 1;
-        if (ReadDelimiterGlyph(ahead) != 0)
+        if (ReadDelimiterGlyph(ahead) != 0) {
+            // With the blank that is written after a delimiter.
             end = ahead.GetPosition();
+            while (ByteAt(scanner.GetData(), scanner.GetLength(), end) == ' ')
+                ++end;
+        }
     }
     const uint32_t from = scanner.GetPosition();
     m_markup.append(scanner.GetData() + from, end - from);
@@ -337,8 +370,13 @@ void CMarkupPlaceholder::TakeFenceBody(CTextScanner& scanner) {
 
 int CMarkupPlaceholder::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath*,
                                    const CPositionPath*) {
+    const uint32_t before = buffer.GetLength();
     buffer.Append(m_markup.data(), static_cast<int>(m_markup.size()));
+    // A control word ends with a blank, as every writer ends it, so that no letter written next joins its name.
+    const Ending ending = EndingOf(m_markup);
+    if (ending == Ending::BARE_COMMAND)
+        buffer.AppendByte(' ');
     state.m_afterScripts = 0;
-    state.m_controlWordMark = EndsWithControlWord(m_markup) ? 1 : 0;
-    return static_cast<int>(m_markup.size());
+    state.m_controlWordMark = ending == Ending::OTHER ? 0 : 1;
+    return static_cast<int>(buffer.GetLength() - before);
 }

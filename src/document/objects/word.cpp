@@ -363,8 +363,11 @@ uint16_t CWord::ReadLatex(CParagraph*, uint16_t, CTextScanner& scanner) {
     if (!m_text)
         m_text = std::make_unique<CUniText>();
     m_text->FromScanner(scanner, false);
-    // A word whose characters could not be kept is not left in the list.
-    return m_text->GetCharCount() > 0 ? static_cast<uint16_t>(READ_OK) : static_cast<uint16_t>(READ_DISCARD);
+    if (m_text->GetCharCount() > 0)
+        return READ_OK;
+    // Characters that no text can hold are dropped, so that reading goes on after them.
+    scanner.Token().m_consumed = 1;
+    return READ_DISCARD;
 }
 
 bool CWord::FitToMode(int mode, CTexParagraph* paragraph, std::unique_ptr<CDocObject>* replacement) {
