@@ -1,0 +1,151 @@
+#include "markup_fixture.h"
+
+#include "document/objects/markup_placeholder.h"
+#include "document/objects/object_reader.h"
+#include "document/objects/read_codes.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr uint16_t DISPLAY_STYLE = MakeMode(STYLE_DISPLAY, MODE_MATH);
+constexpr uint16_t MATH_TEXT_STYLE = MakeMode(STYLE_TEXT, MODE_MATH);
+
+class ObjectReaderTest : public MarkupFixture {
+protected:
+    // One object read from the start of the text.
+    uint16_t ReadOne(const std::string& text, std::unique_ptr<CDocObject>& object, uint16_t style = MODE_TEXT) {
+        m_text = text;
+        m_scanner = std::make_unique<CTextScanner>(m_text.data(), static_cast<uint32_t>(m_text.size()), &m_styles);
+        return ReadObject(nullptr, object, style, *m_scanner);
+    }
+
+    std::string m_text;
+    std::unique_ptr<CTextScanner> m_scanner;
+};
+
+TEST_F(ObjectReaderTest, KeywordsGiveTheObjectsOfTheirIds) {
+    const struct {
+        const char* body;
+        int32_t kind;
+        int subtype;
+    } cases[] = {
+        {"$\\DISPLAYATOP{a}{b}$", FRACTION, 63016},
+        {"$\\DISPLAYiint $", OPERATOR, 63060},
+        {"$\\overline{x}$", DECOR, 63078},
+        {"$\\underset{a}{b}$", LABEL, 63183},
+        {"$\\sqrt{x}$", RADICAL, 63121},
+        {"$\\MATRIX{1,1}{c}$", MATRIX, 63149},
+        {"$\\lim_{x}$", FUNCTION, 63211},
+        {"\\index{k}", TEXBUTTON, 63147},
+        {"\\LINK{a}", TEXLINK, 63163},
+        {"\\qquad ", SPACE, 4},
+        {"\\thinspace ", UBSPACE, 5},
+        {"\\NEWLINE*{1pt}", SPACE, 39},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<CObjectList> paragraph = Read(c.body);
+        CDocObject* object = paragraph->GetChildAt(1);
+        if (object->GetKind() == MATH)
+            object = object->GetChildAt(1);
+        ASSERT_NE(object, nullptr) << c.body;
+        EXPECT_EQ(object->GetKind(), c.kind) << c.body;
+        EXPECT_EQ(object->GetSubtype(), c.subtype) << c.body;
+        EXPECT_EQ(Write(*paragraph), c.body);
+    }
+}
+
+TEST_F(ObjectReaderTest, CommentsBeforeAnObjectArePassedOver) {
+    std::unique_ptr<CDocObject> object;
+    EXPECT_EQ(ReadOne("% a note\n%another\nword", object), READ_OK);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetKind(), WORD);
+    EXPECT_EQ(Write(*object), "word");
+}
+
+TEST_F(ObjectReaderTest, PictureKeywordGivesAFrameWithItsGroups) {
+    const std::string body = "\\FRAME{i}{1in}{2in}{0pt}{}{}{name.png}{picture}x";
+    std::unique_ptr<CObjectList> paragraph = Read(body);
+    ASSERT_EQ(paragraph->GetChildCount(), 2);
+    EXPECT_EQ(paragraph->GetChildAt(1)->GetKind(), FRAME);
+    EXPECT_EQ(Write(*paragraph), body);
+}
+
+TEST_F(ObjectReaderTest, GroupsAreDissolvedOrGiveTheirOnlyObject) {
+    std::unique_ptr<CDocObject> object;
+    EXPECT_EQ(ReadOne("{ab}", object), READ_OK);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetKind(), WORD);
+
+    EXPECT_EQ(ReadOne("{a b}", object), READ_OK);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetKind(), GROUP);
+    EXPECT_EQ(object->GetChildCount(), 3);
+
+    EXPECT_EQ(ReadOne("}x", object), READ_GROUP_END);
+    EXPECT_EQ(object, nullptr);
+
+    // "$$" is left for the caller.
+    EXPECT_EQ(ReadOne("$$x$$", object), READ_OK);
+    EXPECT_EQ(object, nullptr);
+    EXPECT_EQ(m_scanner->NextToken(), TOKEN_DISPLAY_SHIFT);
+}
+
+TEST_F(ObjectReaderTest, AlignmentTabIsASpaceInDisplayMathAndEndsACellElsewhere) {
+    std::unique_ptr<CDocObject> object;
+    EXPECT_EQ(ReadOne("&", object, DISPLAY_STYLE), READ_OK);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetKind(), UBSPACE);
+    EXPECT_EQ(object->GetSubtype(), 11);
+    EXPECT_EQ(ReadOne("&", object, MATH_TEXT_STYLE), READ_CELL_END);
+    EXPECT_EQ(object, nullptr);
+
+    uint16_t code = 0;
+    std::unique_ptr<CObjectList> cell = Read("a&b", MATH_TEXT_STYLE, &code);
+    EXPECT_EQ(code, READ_CELL_END);
+    EXPECT_EQ(Write(*cell), "a");
+}
+
+TEST_F(ObjectReaderTest, EmptyGroupAsTheWholeArgumentLeavesTheSubListEmpty) {
+    // The numerator of "\\frac{{}}{x}", read after its opening brace.
+    const std::string text = "{}}{x}";
+    CTextScanner scanner(text.data(), static_cast<uint32_t>(text.size()), &m_styles);
+    CObjectList numerator(NUM, MATH_TEXT_STYLE);
+    EXPECT_EQ(numerator.ReadLatex(nullptr, MATH_TEXT_STYLE, scanner), READ_GROUP_END);
+    EXPECT_EQ(numerator.GetChildCount(), 0);
+
+    // One item only: "{}" read as the item leaves the list empty, and the rest stays for the next reader.
+    const std::string item = "{}ab";
+    CTextScanner single(item.data(), static_cast<uint32_t>(item.size()), &m_styles);
+    single.SetMultiItem(false);
+    CObjectList argument(LIST, MODE_TEXT);
+    EXPECT_EQ(argument.ReadLatex(nullptr, MODE_TEXT, single), READ_OK);
+    EXPECT_EQ(argument.GetChildCount(), 0);
+    EXPECT_EQ(single.NextToken(), TOKEN_CHAR);
+
+    // In a paragraph it stays.
+    EXPECT_EQ(RoundTrip("{}"), "{}");
+}
+
+TEST_F(ObjectReaderTest, TaggedRunsSpliceIntoTheListWhenTheReaderAsks) {
+    const std::string text = "a\\QTR{em}{b c}d";
+    CTextScanner scanner(text.data(), static_cast<uint32_t>(text.size()), &m_styles);
+    scanner.SetReaderFlags(0x8);
+    CObjectList paragraph(PARA, MODE_TEXT);
+    paragraph.ReadLatex(nullptr, MODE_TEXT, scanner);
+    EXPECT_EQ(paragraph.GetChildCount(), 5);
+    EXPECT_EQ(Write(paragraph), "ab cd");
+    EXPECT_EQ(scanner.GetReaderFlags(), 0x8u);
+}
+
+TEST_F(ObjectReaderTest, LeftWithoutDelimiterIsPassedOverAndRightWithoutOneIsAFence) {
+    EXPECT_EQ(RoundTrip("$\\left x$"), "$x$");
+    std::unique_ptr<CObjectList> paragraph = Read("$\\right x$");
+    CDocObject* math = paragraph->GetChildAt(1);
+    ASSERT_EQ(math->GetChildCount(), 2);
+    EXPECT_EQ(math->GetChildAt(1)->GetKind(), FENCE);
+}
+
+} // namespace

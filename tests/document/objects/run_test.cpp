@@ -1,0 +1,300 @@
+#include "markup_fixture.h"
+
+#include "document/objects/group.h"
+#include "document/objects/position_path.h"
+#include "document/objects/run.h"
+#include "document/objects/spec_char.h"
+#include "document/objects/word.h"
+#include "support/fake_input_state.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr uint16_t MATH_TEXT_STYLE = MakeMode(STYLE_TEXT, MODE_MATH);
+
+std::unique_ptr<CWord> Word(const char* text, uint16_t mode = MODE_TEXT) {
+    auto units = std::make_unique<CUniText>();
+    units->FromCharString(text);
+    return std::make_unique<CWord>(std::move(units), mode);
+}
+
+template <class TList, class TObject>
+TObject* Add(TList& list, std::unique_ptr<TObject> object) {
+    TObject* added = object.get();
+    std::unique_ptr<CDocObject> child = std::move(object);
+    list.InsertChild(child, list.GetChildCount() + 1, nullptr);
+    return added;
+}
+
+class RunTest : public MarkupFixture {
+protected:
+    std::unique_ptr<CRun> Tagged(const char* name, uint16_t mode = MODE_TEXT) {
+        const CTagHandle tag(name, &m_styles);
+        return std::make_unique<CRun>(CRun::RUN_TAGGED, mode, nullptr, &tag);
+    }
+};
+
+TEST_F(RunTest, RunTypeChoosesTheKind) {
+    EXPECT_EQ(CRun(CRun::RUN_TEXT, MODE_TEXT).GetKind(), TEXT);
+    EXPECT_EQ(CRun(CRun::RUN_MATH, MODE_TEXT).GetKind(), MATH);
+    EXPECT_EQ(CRun(CRun::RUN_TAGGED, MODE_TEXT).GetKind(), TAGDRUN);
+    EXPECT_EQ(CRun(CRun::RUN_NO_TAGS, MODE_TEXT).GetKind(), NOTAGSLIST);
+    EXPECT_EQ(CRun(3, MODE_TEXT).GetKind(), MATH);
+    // Only a tagged run keeps a tag.
+    const CTagHandle tag("em", &m_styles);
+    EXPECT_EQ(CRun(CRun::RUN_MATH, MODE_TEXT, nullptr, &tag).GetTag(), nullptr);
+    EXPECT_EQ(CObjectList::CreateRun(TAGDRUN, MODE_TEXT, nullptr, &tag)->GetSubtype(), static_cast<int>(tag.GetId()));
+    EXPECT_NE(dynamic_cast<CRun*>(CObjectList::CreateRun(MATH, MODE_TEXT, nullptr, nullptr).get()), nullptr);
+}
+
+TEST_F(RunTest, GroupIsWrittenInBraces) {
+    CGroup group(MODE_TEXT);
+    EXPECT_EQ(Write(group), "{}");
+    Add(group, Word("ab"));
+    EXPECT_EQ(Write(group), "{ab}");
+    EXPECT_EQ(Write(*group.Clone(nullptr)), "{ab}");
+}
+
+TEST_F(RunTest, MathRunHasDollarsOnlyInsideText) {
+    CRun inText(CRun::RUN_MATH, MODE_TEXT);
+    Add(inText, Word("x", MATH_TEXT_STYLE));
+    EXPECT_EQ(Write(inText), "$x$");
+    CRun inMath(CRun::RUN_MATH, MATH_TEXT_STYLE);
+    Add(inMath, Word("x", MATH_TEXT_STYLE));
+    EXPECT_EQ(Write(inMath), "x");
+    CRun text(CRun::RUN_TEXT, MATH_TEXT_STYLE);
+    Add(text, Word("ab"));
+    EXPECT_EQ(Write(text), "\\text{ab}");
+    std::unique_ptr<CRun> tagged = Tagged("section*");
+    Add(*tagged, Word("Intro"));
+    EXPECT_EQ(Write(*tagged), "\\QTR{section*}{Intro}");
+    EXPECT_EQ(Write(*tagged->Clone(nullptr)), "\\QTR{section*}{Intro}");
+}
+
+TEST_F(RunTest, RangeAtTheStartOfTheOutputIsWrappedWhereTheStateAsks) {
+    CRun math(CRun::RUN_MATH, MODE_TEXT);
+    Add(math, Word("x", MATH_TEXT_STYLE));
+    Add(math, std::make_unique<CSpecChar>(u'+', 2, MATH_TEXT_STYLE));
+    Add(math, Word("y", MATH_TEXT_STYLE));
+    const CPositionPath start(&math, 1);
+    const CPositionPath end(&math, 3);
+    CTexWriterState state;
+    state.m_wrapMathRange = 1;
+    state.m_wrapTaggedRange = 1;
+    CByteBuffer out;
+    math.WriteLatex(out, state, &start, &end);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength()), "$+y$");
+    EXPECT_EQ(state.m_wrapMathRange, 0);
+    EXPECT_EQ(state.m_wrapTaggedRange, 0);
+    // Without the flag, or after other output, the range stands alone.
+    EXPECT_EQ(Write(math, &start, &end), "+y");
+    state.m_wrapMathRange = 1;
+    math.WriteLatex(out, state, &start, &end);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength()), "$+y$+y");
+}
+
+TEST_F(RunTest, SameKindNeedsEqualTags) {
+    std::unique_ptr<CRun> em = Tagged("em");
+    std::unique_ptr<CRun> emStarred = Tagged("em*");
+    std::unique_ptr<CRun> strong = Tagged("strong");
+    CRun untagged(CRun::RUN_TAGGED, MODE_TEXT);
+    EXPECT_TRUE(em->IsSameKind(*emStarred));
+    EXPECT_FALSE(em->IsSameKind(*strong));
+    EXPECT_FALSE(em->IsSameKind(untagged));
+    EXPECT_TRUE(untagged.IsSameKind(CRun(CRun::RUN_TAGGED, MODE_TEXT)));
+    EXPECT_FALSE(CRun(CRun::RUN_MATH, MODE_TEXT).IsSameKind(CRun(CRun::RUN_TEXT, MODE_TEXT)));
+}
+
+TEST_F(RunTest, SetTagWithNullHandsTheOldTagBack) {
+    std::unique_ptr<CRun> run = Tagged("em");
+    CTagHandle* old = run->GetTag();
+    std::unique_ptr<CTagHandle> detached = run->SetTag(nullptr);
+    EXPECT_EQ(detached.get(), old);
+    EXPECT_EQ(run->GetTag(), nullptr);
+    EXPECT_EQ(run->GetSubtype(), 0);
+    EXPECT_EQ(run->SetTag(std::move(detached)), nullptr);
+    EXPECT_EQ(run->GetTag(), old);
+}
+
+TEST_F(RunTest, ContentModeOfRuns) {
+    EXPECT_EQ(CRun(CRun::RUN_MATH, MODE_TEXT).GetContentMode(), MODE_TEXT);
+    EXPECT_EQ(CRun(CRun::RUN_TEXT, MODE_TEXT).GetContentMode(), MODE_MATH);
+    EXPECT_EQ(CRun(CRun::RUN_NO_TAGS, MODE_TEXT).GetContentMode(), 0);
+    // A tagged run: from its tag's class flags, else from its children, math runs not counted.
+    std::unique_ptr<CRun> tagged = Tagged("em");
+    Add(*tagged, std::make_unique<CRun>(CRun::RUN_MATH, MODE_TEXT));
+    EXPECT_EQ(tagged->GetContentMode(), 0);
+    Add(*tagged, Word("\xDF")); // a text-only letter
+    EXPECT_EQ(tagged->GetContentMode(), MODE_TEXT);
+    m_styles.m_values[{static_cast<uint16_t>(tagged->GetTag()->GetId()), CTagHandle::PROP_CLASS_FLAGS}] = 1;
+    EXPECT_EQ(tagged->GetContentMode(), MODE_MATH);
+}
+
+TEST_F(RunTest, EdgePathsGoThroughTheEdgeChildren) {
+    CRun run(CRun::RUN_MATH, MODE_TEXT);
+    Add(run, Word("ab"));
+    Add(run, std::make_unique<CSpecChar>(u'+', 2, MATH_TEXT_STYLE));
+    std::unique_ptr<CPositionPath> first = run.MakeEdgePath(1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(first->ToText().GetString(), "MATH:1,WORD:1");
+    std::unique_ptr<CPositionPath> last = run.MakeEdgePath(2);
+    ASSERT_NE(last, nullptr);
+    EXPECT_STREQ(last->ToText().GetString(), "MATH:1");
+    EXPECT_EQ(run.MakeEdgePath(3), nullptr);
+    EXPECT_EQ(run.MakeFirstPosition(0), nullptr);
+}
+
+TEST_F(RunTest, RunsOfOneKindMerge) {
+    CRun left(CRun::RUN_MATH, MODE_TEXT);
+    Add(left, Word("ab", MATH_TEXT_STYLE));
+    CRun right(CRun::RUN_MATH, MODE_TEXT);
+    Add(right, Word("cd", MATH_TEXT_STYLE));
+    std::unique_ptr<CPositionPath> join;
+    EXPECT_EQ(left.MergeWith(right, nullptr, 0, &join), 1);
+    EXPECT_EQ(Write(left), "$abcd$");
+    EXPECT_EQ(left.GetChildCount(), 1);
+    EXPECT_EQ(right.GetChildCount(), 0);
+    ASSERT_NE(join, nullptr);
+    EXPECT_EQ(join->GetIndex(), 1);
+
+    CRun text(CRun::RUN_TEXT, MODE_TEXT);
+    EXPECT_EQ(left.MergeWith(text, nullptr, 0, nullptr), 0);
+    CRun empty(CRun::RUN_MATH, MODE_TEXT);
+    EXPECT_EQ(left.MergeWith(empty, nullptr, 0, nullptr), 1);
+
+    std::unique_ptr<CRun> em = Tagged("em");
+    Add(*em, Word("a"));
+    std::unique_ptr<CRun> strong = Tagged("strong");
+    Add(*strong, Word("b"));
+    EXPECT_EQ(em->MergeWith(*strong, nullptr, 0, nullptr), 0);
+    EXPECT_EQ(Write(*em), "\\QTR{em}{a}");
+}
+
+TEST_F(RunTest, FormatQueriesFillTheInputState) {
+    std::unique_ptr<CObjectList> paragraph = Read("\\QTR{em}{a $x$}");
+    CDocObject* tagged = paragraph->GetChildAt(1);
+    CDocObject* math = tagged->GetChildAt(3);
+    ASSERT_EQ(math->GetKind(), MATH);
+    const int32_t em = m_styles.FindTagByName("em");
+
+    CFakeInputState input;
+    EXPECT_TRUE(math->GetOwnFormat(input));
+    EXPECT_EQ(input.GetValue(0), 1);
+
+    CFakeInputState taggedInput;
+    // The last child (a math run) answers first.
+    EXPECT_TRUE(tagged->GetOwnFormat(taggedInput));
+    CRun lone(CRun::RUN_TAGGED, MODE_TEXT, nullptr, tagged->GetTag());
+    Add(lone, Word("z"));
+    EXPECT_FALSE(lone.GetOwnFormat(taggedInput));
+    EXPECT_EQ(taggedInput.GetAltValue(0), em);
+
+    CFakeInputState atPosition;
+    const CPositionPath afterWord(tagged, 1);
+    EXPECT_FALSE(tagged->GetFormatAtPosition(atPosition, &afterWord));
+    EXPECT_EQ(atPosition.GetValue(0), 0);
+    EXPECT_EQ(atPosition.GetAltValue(0), em);
+
+    CFakeInputState whole;
+    EXPECT_TRUE(math->GetFormatForRange(whole, nullptr, nullptr));
+    EXPECT_EQ(whole.GetValue(0), 1);
+    CFakeInputState wholeTagged;
+    EXPECT_FALSE(lone.GetFormatForRange(wholeTagged, nullptr, nullptr));
+    EXPECT_EQ(wholeTagged.GetAltValue(0), em);
+}
+
+TEST_F(RunTest, LiftingMathOutOfATextRunKeepsTheCaretBesideItsChild) {
+    // \text{a $x$ b}, the caret inside "x" ... after the math run, and inside the second word.
+    std::unique_ptr<CObjectList> paragraph = Read("$\\text{ab $xy$ cd}$");
+    CDocObject* text = paragraph->GetChildAt(1)->GetChildAt(1);
+    ASSERT_EQ(text->GetKind(), TEXT);
+    ASSERT_EQ(text->GetChildCount(), 5);
+
+    // The caret as indexes from the text run down, and where it lands.
+    struct Case {
+        std::vector<int> caret;
+        const char* lifted;
+    } cases[] = {
+        {{0}, "LIST:0"}, {{1, 1}, "LIST:1,TEXT:1,WORD:1"}, {{3, 1, 1}, "LIST:2,WORD:1"},
+        {{3}, "LIST:2"}, {{5, 1}, "LIST:3,TEXT:2,WORD:1"},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CDocObject> copy = text->Clone(nullptr);
+        CPositionPath caret(copy.get(), c.caret[0]);
+        CPositionPath* level = &caret;
+        for (size_t i = 1; i < c.caret.size(); ++i) {
+            CDocObject* child = level->GetObject()->GetChildAt(level->GetIndex());
+            level = level->SetDeeper(std::make_unique<CPositionPath>(child, c.caret[i]));
+        }
+        std::unique_ptr<CObjectList> lifted = copy->ApplyRunAttributes(CRun::LIFT_MATH, nullptr, &caret);
+        ASSERT_NE(lifted, nullptr);
+        EXPECT_EQ(Write(*lifted), "\\text{ab }xy\\text{ cd}") << c.lifted;
+        EXPECT_STREQ(caret.ToText().GetString(), c.lifted);
+    }
+    // Nothing to lift, or the wrong kind of run.
+    EXPECT_EQ(text->ApplyRunAttributes(CRun::LIFT_TEXT, nullptr, nullptr), nullptr);
+    CRun plain(CRun::RUN_TEXT, MODE_TEXT);
+    Add(plain, Word("a"));
+    EXPECT_EQ(plain.ApplyRunAttributes(CRun::LIFT_MATH, nullptr, nullptr), nullptr);
+}
+
+TEST_F(RunTest, MovingATagInwardsKeepsMathInMathRuns) {
+    // A tagged run holding text and math becomes text under the tag followed by the math run.
+    std::unique_ptr<CObjectList> paragraph = Read("\\QTR{em}{a $x$ b}");
+    CDocObject* tagged = paragraph->GetChildAt(1);
+    std::unique_ptr<CObjectList> flat = tagged->ApplyRunAttributes(CRun::TAG_INWARDS, nullptr, nullptr);
+    ASSERT_NE(flat, nullptr);
+    EXPECT_EQ(Write(*flat), "\\QTR{em}{a }$x$\\QTR{em}{ b}");
+    EXPECT_EQ(tagged->GetChildCount(), 0);
+
+    // A tagged run whose only child is a math run moves inside it.
+    paragraph = Read("\\QTR{em}{$x+y$}");
+    tagged = paragraph->GetChildAt(1);
+    flat = tagged->ApplyRunAttributes(CRun::TAG_INWARDS, nullptr, nullptr);
+    ASSERT_NE(flat, nullptr);
+    ASSERT_EQ(flat->GetChildCount(), 1);
+    CDocObject* math = flat->GetChildAt(1);
+    ASSERT_EQ(math->GetKind(), MATH);
+    ASSERT_EQ(math->GetChildCount(), 1);
+    EXPECT_EQ(math->GetChildAt(1)->GetKind(), TAGDRUN);
+    EXPECT_EQ(math->GetChildAt(1)->GetChildCount(), 3);
+
+    // Text alone stays where it is.
+    paragraph = Read("\\QTR{em}{a b}");
+    tagged = paragraph->GetChildAt(1);
+    EXPECT_EQ(tagged->ApplyRunAttributes(CRun::TAG_INWARDS, nullptr, nullptr), nullptr);
+    EXPECT_EQ(Write(*tagged), "\\QTR{em}{a b}");
+}
+
+TEST_F(RunTest, ReplacingWithOnlyOneEndKeepsThePartOnTheOtherSide) {
+    auto make = [this]() {
+        std::unique_ptr<CObjectList> paragraph = Read("$a+b-c$");
+        std::unique_ptr<CDocObject> run;
+        paragraph->DeleteChild(1, false, &run);
+        return run;
+    };
+    std::unique_ptr<CDocObject> run = make();
+    std::unique_ptr<CDocObject> object = Word("z", MATH_TEXT_STYLE);
+    CPositionPath start(run.get(), 2);
+    ASSERT_TRUE(run->ReplaceRange(&start, nullptr, object, nullptr));
+    EXPECT_EQ(object, nullptr);
+    EXPECT_EQ(Write(*run), "$a+z$");
+    EXPECT_EQ(start.GetIndex(), 3);
+
+    run = make();
+    object = Word("z", MATH_TEXT_STYLE);
+    CPositionPath end(run.get(), 3);
+    ASSERT_TRUE(run->ReplaceRange(nullptr, &end, object, nullptr));
+    EXPECT_EQ(Write(*run), "$z-c$");
+    EXPECT_EQ(end.GetIndex(), 1);
+
+    run = make();
+    object = Word("z", MATH_TEXT_STYLE);
+    ASSERT_TRUE(run->ReplaceRange(nullptr, nullptr, object, nullptr));
+    EXPECT_EQ(Write(*run), "$z$");
+}
+
+} // namespace

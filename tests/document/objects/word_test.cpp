@@ -1,0 +1,374 @@
+#include "markup_fixture.h"
+
+#include "document/objects/edit_context.h"
+#include "document/objects/line_spacing_state.h"
+#include "document/objects/measure_result.h"
+#include "document/objects/run.h"
+#include "document/objects/spec_char.h"
+#include "document/objects/word.h"
+#include "foundation/auto_subst_table.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
+#include "support/test_format_state.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr uint16_t MATH_TEXT_STYLE = MakeMode(STYLE_TEXT, MODE_MATH);
+
+std::unique_ptr<CWord> Word(const std::u16string& text, uint16_t mode = MODE_TEXT) {
+    auto units = std::make_unique<CUniText>();
+    for (char16_t c : text)
+        units->InsertChars(c, units->GetCharCount(), CUniText::MODE_TEXT, true);
+    return std::make_unique<CWord>(std::move(units), mode);
+}
+
+std::u16string Text(const CWord& word) {
+    return word.GetText() ? std::u16string(word.GetText()->GetUnits(), word.GetText()->GetUnitCount()) : u"";
+}
+
+CCommandMessage Typed(char16_t c) {
+    CCommandMessage message(CMD_INSERT_OBJECT, nullptr);
+    message.SetPair(0, CValuePair(c, 0));
+    return message;
+}
+
+CCommandMessage Decoration(const std::u16string& units) {
+    CCommandMessage message(CMD_DECORATE, nullptr);
+    message.SetPair(0, CValuePair(0, 0));
+    message.SetWideString(1, units.data(), static_cast<int>(units.size()));
+    message.SetUnsigned(2, static_cast<unsigned>(units.size()));
+    return message;
+}
+
+using WordTest = MarkupFixture;
+
+TEST_F(WordTest, TypingInsertsAtTheCaret) {
+    std::unique_ptr<CWord> word = Word(u"ac");
+    CCommandMessage typed = Typed(u'b');
+    CEditContext context;
+    CPositionPath caret(word.get(), 1);
+    EXPECT_EQ(word->HandleCommand(typed, 3, &caret, MODE_TEXT, context), EDIT_HANDLED);
+    EXPECT_EQ(Text(*word), u"abc");
+    EXPECT_EQ(caret.GetIndex(), 2);
+    EXPECT_EQ(context.changed, 1);
+
+    // At the word's start the caret gets a path of its own.
+    CEditContext atStart;
+    EXPECT_EQ(word->HandleCommand(typed, 1, nullptr, MODE_TEXT, atStart), EDIT_HANDLED | EDIT_NEW_PATH);
+    EXPECT_EQ(Text(*word), u"babc");
+    ASSERT_NE(atStart.outPath, nullptr);
+    EXPECT_STREQ(atStart.outPath->ToText().GetString(), "WORD:1");
+
+    // At its end the container places the caret.
+    CEditContext atEnd;
+    EXPECT_EQ(word->HandleCommand(typed, 2, nullptr, MODE_TEXT, atEnd), EDIT_HANDLED);
+    EXPECT_EQ(Text(*word), u"babcb");
+}
+
+TEST_F(WordTest, TypingIsRefusedForWhatTheWordCannotHold) {
+    std::unique_ptr<CWord> word = Word(u"ab");
+    CPositionPath caret(word.get(), 1);
+    const struct {
+        CCommandMessage message;
+        uint16_t style;
+        unsigned pending;
+        int mode;
+        int result;
+    } cases[] = {
+        // A character of another class: the container makes another object.
+        {Typed(u'+'), MODE_TEXT, 0, 3, 0},
+        // A character the mode does not allow.
+        {Typed(0x2211), MODE_TEXT, 0, 3, 0},
+        // Pending text in math, pending math in text, a pending tag; and anything pending inside the word.
+        {Typed(u'x'), MATH_TEXT_STYLE, PENDING_TEXT, 1, 0},
+        {Typed(u'x'), MODE_TEXT, PENDING_MATH, 1, 0},
+        {Typed(u'x'), MODE_TEXT, PENDING_TAG, 1, 0},
+        {Typed(u'x'), MODE_TEXT, PENDING_TEXT, 3, 0},
+        // A pending mode that the word already has is taken.
+        {Typed(u'x'), MODE_TEXT, PENDING_TEXT, 1, EDIT_HANDLED | EDIT_NEW_PATH},
+    };
+    for (const auto& c : cases) {
+        CCommandMessage message = c.message;
+        CEditContext context;
+        context.pendingFlags = c.pending;
+        EXPECT_EQ(word->HandleCommand(message, c.mode, &caret, c.style, context), c.result);
+        EXPECT_EQ(context.pendingFlags, c.result ? 0u : c.pending);
+    }
+    EXPECT_EQ(Text(*word), u"xab");
+
+    // An object selector is the container's, except a zero space at a path in math.
+    CCommandMessage space(CMD_INSERT_OBJECT, nullptr);
+    space.SetPair(0, CValuePair(10, 1));
+    space.SetUnsigned(1, 0);
+    CEditContext context;
+    EXPECT_EQ(word->HandleCommand(space, 3, &caret, MATH_TEXT_STYLE, context), EDIT_HANDLED | EDIT_CARET_AT);
+    EXPECT_EQ(word->HandleCommand(space, 3, &caret, MODE_TEXT, context), 0);
+}
+
+TEST_F(WordTest, DeletingReportsWhereTheCaretGoes) {
+    std::unique_ptr<CWord> word = Word(u"ab");
+    CObjectList removed(UNDOLIST, MODE_TEXT);
+    CEditContext context;
+    context.removed = &removed;
+    CCommandMessage left(CMD_DELETE_LEFT, nullptr);
+    CPositionPath caret(word.get(), 1);
+    EXPECT_EQ(word->HandleCommand(left, 3, &caret, MODE_TEXT, context), EDIT_HANDLED | EDIT_CARET_BEFORE);
+    EXPECT_EQ(Text(*word), u"b");
+    ASSERT_EQ(removed.GetChildCount(), 1);
+    EXPECT_EQ(Write(removed), "a");
+
+    // A one-character word is removed whole by its container.
+    CCommandMessage right(CMD_DELETE_RIGHT, nullptr);
+    CPositionPath start(word.get(), 0);
+    EXPECT_EQ(word->HandleCommand(right, 3, &start, MODE_TEXT, context), 0);
+
+    word = Word(u"abc");
+    CPositionPath beforeLast(word.get(), 2);
+    EXPECT_EQ(word->HandleCommand(right, 3, &beforeLast, MODE_TEXT, context), EDIT_HANDLED | EDIT_CARET_AT);
+    EXPECT_EQ(Text(*word), u"ab");
+    word = Word(u"abc");
+    CPositionPath middle(word.get(), 2);
+    EXPECT_EQ(word->HandleCommand(left, 3, &middle, MODE_TEXT, context), EDIT_HANDLED);
+    EXPECT_EQ(Text(*word), u"ac");
+    EXPECT_EQ(middle.GetIndex(), 1);
+    // Nothing to delete beyond the edges.
+    EXPECT_EQ(word->HandleCommand(left, 1, nullptr, MODE_TEXT, context), 0);
+    EXPECT_EQ(word->HandleCommand(right, 2, nullptr, MODE_TEXT, context), 0);
+}
+
+// The automatic substitution table: "alpha" becomes \alpha.
+class SubstitutionTest : public WordTest {
+protected:
+    class CTable : public CAutoSubstTable {
+    public:
+        const CCharString* Lookup(const char* key, int length) const override {
+            const auto found = m_entries.find(std::string(key, static_cast<size_t>(length)));
+            return found != m_entries.end() ? &found->second : nullptr;
+        }
+        std::map<std::string, CCharString> m_entries{{"alpha", CCharString("\\alpha")}};
+    };
+
+    void SetUp() override {
+        g_AutoSubst = &m_table;
+        const unsigned char index[] = {1, 'a', 'l', 'p', 'h', 'a', 0, 1, 0};
+        g_AutoSubstIndex.Put(index, sizeof index, CByteBuffer::PUT_REPLACE);
+    }
+    void TearDown() override {
+        g_AutoSubst = nullptr;
+        g_AutoSubstIndex.SetLength(0);
+    }
+
+    CTable m_table;
+};
+
+TEST_F(SubstitutionTest, TypedKeyInMathBecomesTheEntry) {
+    std::unique_ptr<CWord> word = Word(u"xalph", MATH_TEXT_STYLE);
+    CCommandMessage typed = Typed(u'a');
+    CEditContext context;
+    CPositionPath caret(word.get(), 5);
+    EXPECT_EQ(word->HandleCommand(typed, 3, &caret, MATH_TEXT_STYLE, context), EDIT_REPLACE_ME);
+    ASSERT_NE(context.replacement, nullptr);
+    // The entry is read as text; the container fits it to the math it goes into.
+    ASSERT_EQ(context.replacement->GetChildCount(), 2);
+    EXPECT_EQ(Write(*context.replacement->GetChildAt(1)), "x");
+    EXPECT_EQ(static_cast<CWord*>(context.replacement->GetChildAt(2))->GetCharAt(0), 0x03B1);
+    ASSERT_NE(context.outPath, nullptr);
+    EXPECT_EQ(context.outPath->GetObject(), context.replacement.get());
+    EXPECT_EQ(context.outPath->GetIndex(), 2);
+
+    // The caret before the key stays in the piece that holds it.
+    word = Word(u"alphzy", MATH_TEXT_STYLE);
+    CPositionPath inside(word.get(), 4);
+    CEditContext second;
+    EXPECT_EQ(word->HandleCommand(typed, 3, &inside, MATH_TEXT_STYLE, second), EDIT_REPLACE_ME);
+    ASSERT_EQ(second.replacement->GetChildCount(), 2);
+    EXPECT_EQ(Write(*second.replacement->GetChildAt(2)), "zy");
+    EXPECT_STREQ(second.outPath->ToText().GetString(), "LIST:1");
+}
+
+TEST_F(SubstitutionTest, OnlyInMathAndInShortWords) {
+    CCommandMessage typed = Typed(u'a');
+    std::unique_ptr<CWord> text = Word(u"alph");
+    CEditContext context;
+    EXPECT_EQ(text->HandleCommand(typed, 2, nullptr, MODE_TEXT, context), EDIT_HANDLED);
+    EXPECT_EQ(context.replacement, nullptr);
+
+    // 31 characters after typing: substituted; 32: not.
+    std::unique_ptr<CWord> shortWord = Word(std::u16string(26, u'q') + u"alph", MATH_TEXT_STYLE);
+    EXPECT_EQ(shortWord->HandleCommand(typed, 2, nullptr, MATH_TEXT_STYLE, context), EDIT_REPLACE_ME);
+    std::unique_ptr<CWord> longWord = Word(std::u16string(27, u'q') + u"alph", MATH_TEXT_STYLE);
+    CEditContext unchanged;
+    EXPECT_EQ(longWord->HandleCommand(typed, 2, nullptr, MATH_TEXT_STYLE, unchanged), EDIT_HANDLED);
+    EXPECT_EQ(longWord->GetCharCount(), 32);
+
+    g_AutoSubstOff = 1;
+    std::unique_ptr<CWord> off = Word(u"alph", MATH_TEXT_STYLE);
+    EXPECT_EQ(off->HandleCommand(typed, 2, nullptr, MATH_TEXT_STYLE, unchanged), EDIT_HANDLED);
+    g_AutoSubstOff = 0;
+}
+
+TEST_F(WordTest, DecorationAddsMarksOrMovesTheCharacterToTheOtherMode) {
+    std::unique_ptr<CWord> word = Word(u"xey");
+    CCommandMessage acute = Decoration({0, 0x0301});
+    CEditContext context;
+    CPositionPath afterE(word.get(), 2);
+    EXPECT_EQ(word->HandleCommand(acute, 3, &afterE, MODE_TEXT, context), EDIT_HANDLED);
+    EXPECT_EQ(Text(*word), u"x\u00E9y");
+
+    // A replacement character with marks.
+    CCommandMessage replaced = Decoration(u"a\u0300");
+    EXPECT_EQ(word->HandleCommand(replaced, 3, &afterE, MODE_TEXT, context), EDIT_HANDLED);
+    EXPECT_EQ(Text(*word), u"x\u00E0y");
+
+    // A vector arrow cannot stand in text: the character goes into a math run.
+    CCommandMessage arrow = Decoration({0, 0x20D7});
+    CEditContext split;
+    EXPECT_EQ(word->HandleCommand(arrow, 3, &afterE, MODE_TEXT, split), EDIT_REPLACE_ME);
+    ASSERT_NE(split.replacement, nullptr);
+    ASSERT_EQ(split.replacement->GetChildCount(), 3);
+    EXPECT_EQ(split.replacement->GetChildAt(2)->GetKind(), MATH);
+    EXPECT_STREQ(split.outPath->ToText().GetString(), "LIST:2");
+    EXPECT_EQ(word->GetCharCount(), 0);
+}
+
+TEST_F(WordTest, MergingJoinsTextsOfCompatibleWords) {
+    std::unique_ptr<CWord> alpha = Word(u"\u03B1", MATH_TEXT_STYLE);
+    std::unique_ptr<CWord> beta = Word(u"\u03B2", MATH_TEXT_STYLE);
+    std::unique_ptr<CWord> sharpS = Word(u"\u00DF");
+    EXPECT_EQ(sharpS->MergeWith(*alpha, nullptr, 0, nullptr), 0);
+    std::unique_ptr<CPositionPath> join;
+    EXPECT_EQ(alpha->MergeWith(*beta, nullptr, 0, &join), 1);
+    EXPECT_EQ(Text(*alpha), u"\u03B1\u03B2");
+    ASSERT_NE(join, nullptr);
+    EXPECT_STREQ(join->ToText().GetString(), "WORD:1");
+}
+
+TEST_F(WordTest, PositionsLieInsideTheWord) {
+    std::unique_ptr<CWord> word = Word(u"abc");
+    EXPECT_FALSE(word->IsValidPosition(0));
+    EXPECT_TRUE(word->IsValidPosition(1));
+    EXPECT_TRUE(word->IsValidPosition(2));
+    EXPECT_FALSE(word->IsValidPosition(3));
+    EXPECT_EQ(word->GetEdgeKind(1), LETTER);
+    EXPECT_STREQ(word->MakeEdgePath(1)->ToText().GetString(), "WORD:1");
+    EXPECT_STREQ(word->MakeEdgePath(2)->ToText().GetString(), "WORD:2");
+    EXPECT_EQ(Word(u"a")->MakeEdgePath(1), nullptr);
+
+    CPositionPath caret(word.get(), 1);
+    EXPECT_TRUE(word->MoveCaret(caret, 2, 0, nullptr));
+    EXPECT_EQ(caret.GetIndex(), 2);
+    EXPECT_FALSE(word->MoveCaret(caret, 2, 0, nullptr));
+    EXPECT_FALSE(word->MoveCaret(caret, 1, 1, nullptr));
+
+    std::unique_ptr<CPositionPath> walk;
+    EXPECT_TRUE(word->NextPosition(walk, nullptr, true, nullptr));
+    EXPECT_EQ(walk->GetIndex(), 1);
+    EXPECT_TRUE(word->NextPosition(walk, nullptr, true, nullptr));
+    EXPECT_FALSE(word->NextPosition(walk, nullptr, true, nullptr));
+    EXPECT_EQ(walk->GetIndex(), 2);
+}
+
+TEST_F(WordTest, SplittingAndFittingToTheOtherMode) {
+    std::unique_ptr<CWord> word = Word(u"abcd");
+    std::unique_ptr<CDocObject> second = word->SplitAt(CPositionPath(word.get(), 1), nullptr, 3);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(Text(*word), u"a");
+    EXPECT_EQ(Write(*second), "bcd");
+    EXPECT_EQ(word->SplitAt(CPositionPath(word.get(), 1), nullptr, 3), nullptr);
+
+    // Text-only letters in math go into a text run.
+    std::unique_ptr<CWord> mixed = Word(u"a\u00DF\u00DFb", MATH_TEXT_STYLE);
+    std::unique_ptr<CDocObject> fitted;
+    EXPECT_TRUE(mixed->FitToMath(nullptr, &fitted, false));
+    ASSERT_NE(fitted, nullptr);
+    ASSERT_EQ(fitted->GetChildCount(), 3);
+    EXPECT_EQ(fitted->GetChildAt(2)->GetKind(), TEXT);
+    EXPECT_EQ(Write(*fitted->GetChildAt(2)), "\\text{\\U{df}\\U{df}}");
+    std::unique_ptr<CDocObject> none;
+    EXPECT_TRUE(Word(u"ab")->FitToMath(nullptr, &none, false));
+    EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(WordTest, WritesTheWholeWordOrARange) {
+    std::unique_ptr<CWord> word = Word(u"a\u03B1b", MATH_TEXT_STYLE);
+    EXPECT_EQ(Write(*word), "a\\alpha b");
+    const CPositionPath start(word.get(), 1);
+    const CPositionPath end(word.get(), 2);
+    EXPECT_EQ(Write(*word, &start, &end), "\\alpha ");
+    EXPECT_EQ(Write(*word, &start, nullptr), "\\alpha b");
+}
+
+TEST_F(WordTest, FindsAPatternInAWord) {
+    std::unique_ptr<CWord> pattern = Word(u"ab");
+    std::unique_ptr<CWord> target = Word(u"xAby");
+    std::unique_ptr<CPositionPath> start;
+    std::unique_ptr<CPositionPath> end;
+    EXPECT_EQ(pattern->FindText(*target, 3, 0, nullptr, nullptr, &start, &end), 1);
+    ASSERT_NE(start, nullptr);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(start->GetIndex(), 1);
+    EXPECT_EQ(end->GetIndex(), 3);
+    EXPECT_EQ(pattern->FindText(*target, 3, 1, nullptr, nullptr, &start, &end), 0);
+    CSpecChar plus(u'+', 2, MODE_TEXT);
+    EXPECT_EQ(pattern->FindText(plus, 3, 0, nullptr, nullptr, &start, &end), 0);
+}
+
+TEST_F(WordTest, MeasuresAndDrawsThroughTheOutputDevice) {
+    CTestOutputDevice device;
+    CTestFormatState state(device, m_styles, &device);
+    std::unique_ptr<CWord> word = Word(u"ab");
+    CMeasureResult result;
+    CLineSpacingState line;
+    word->Measure(0, state, MODE_TEXT, &result, &line, nullptr);
+    const CBox expected = CTestOutputDevice::GlyphBox(state.GetCurrentFont(), u'a') +
+                          CTestOutputDevice::GlyphBox(state.GetCurrentFont(), u'b');
+    EXPECT_EQ(word->GetCachedBox(&device), expected);
+    EXPECT_EQ(result.box, expected);
+    EXPECT_TRUE(line.changed);
+
+    // Measured again in the same style: only the width is counted.
+    line.changed = false;
+    word->Measure(0, state, MODE_TEXT, &result, &line, nullptr);
+    EXPECT_EQ(line.widthBefore, expected.width);
+
+    DevicePoint position{100, 50};
+    int32_t skip = 0;
+    int32_t remaining = 0;
+    word->Draw(state, position, nullptr, skip, remaining);
+    ASSERT_EQ(device.m_draws.size(), 1u);
+    EXPECT_EQ(device.m_draws[0].kind, CDrawCall::RUN);
+    EXPECT_EQ(device.m_draws[0].text, u"ab");
+    EXPECT_EQ(device.m_draws[0].position, (DevicePoint{100, 50}));
+    EXPECT_EQ(position.x, 100 + expected.width);
+
+    // Hit testing inside the word answers a position in it.
+    int32_t x = CTestOutputDevice::GlyphBox(state.GetCurrentFont(), u'a').width;
+    int32_t right = 0;
+    std::unique_ptr<CPositionPath> hit = word->HitTest(x, nullptr, state, 0, 0, right, nullptr);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->GetIndex(), 1);
+    EXPECT_EQ(right, x);
+    EXPECT_EQ(word->GetPositionOffset(state, nullptr, hit.get()).x, x);
+}
+
+TEST_F(WordTest, PropertiesRequestNamesTheCharacterAndItsAccent) {
+    std::unique_ptr<CWord> word = Word(u"x\u00E9");
+    const CPositionPath beforeE(word.get(), 1);
+    std::unique_ptr<CCommandMessage> request = word->BuildPropertiesMessage(&beforeE, nullptr);
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->GetCode(), CMD_CHARACTER_PROPERTIES);
+    unsigned count = 0;
+    ASSERT_TRUE(request->GetUnsigned(2, count));
+    EXPECT_EQ(count, 2u);
+    char16_t units[3] = {};
+    ASSERT_TRUE(request->GetWideString(1, units, 3));
+    EXPECT_EQ(units[0], u'e');
+    EXPECT_EQ(units[1], 0x0301);
+}
+
+} // namespace
