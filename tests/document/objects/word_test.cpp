@@ -7,6 +7,7 @@
 #include "document/objects/spec_char.h"
 #include "document/objects/word.h"
 #include "foundation/auto_subst_table.h"
+#include "foundation/cas_session.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "support/test_format_state.h"
@@ -369,6 +370,51 @@ TEST_F(WordTest, PropertiesRequestNamesTheCharacterAndItsAccent) {
     ASSERT_TRUE(request->GetWideString(1, units, 3));
     EXPECT_EQ(units[0], u'e');
     EXPECT_EQ(units[1], 0x0301);
+}
+
+// A computation session whose computations write the engine text of the object they carry in slot 3.
+class CRecordingSession : public CCasSession {
+public:
+    class CComputationOf : public CComputation {
+    public:
+        explicit CComputationOf(const CDocObject* object) : m_object(object) {}
+        bool WriteCommand(CByteBuffer& command) override {
+            command.Assign(m_object ? m_object->GetKindName().GetString() : "");
+            return m_object != nullptr;
+        }
+
+    private:
+        const CDocObject* m_object;
+    };
+
+    bool IsEngineRunning() const override { return true; }
+    std::unique_ptr<CComputation> NewComputation(const CCommandMessage& message) override {
+        unsigned operation = 0;
+        message.GetUnsigned(4, operation);
+        m_operation = operation;
+        m_code = message.GetCode();
+        CDocObject* object = nullptr;
+        message.GetPointer(3, object);
+        return std::make_unique<CComputationOf>(object);
+    }
+
+    unsigned m_operation = 0;
+    int m_code = 0;
+};
+
+TEST_F(WordTest, EngineTextComesFromAComputationOfACopy) {
+    CCharString text("old");
+    std::unique_ptr<CWord> word = Word(u"x");
+    ObjectToEngineText(text, *word, nullptr);
+    EXPECT_TRUE(text.IsEmpty());
+
+    CRecordingSession session;
+    g_CasSession = &session;
+    ObjectToEngineText(text, *word, nullptr);
+    g_CasSession = nullptr;
+    EXPECT_STREQ(text.GetString(), "WORD");
+    EXPECT_EQ(session.m_code, CMD_ENGINE_TEXT);
+    EXPECT_EQ(session.m_operation, 20168u);
 }
 
 } // namespace
