@@ -1,5 +1,6 @@
 #include "document/objects/group.h"
 
+#include "document/objects/object_reader.h"
 #include "document/objects/read_codes.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/tex_writer_state.h"
@@ -10,10 +11,8 @@ std::unique_ptr<CDocObject> CGroup::Clone(CTexParagraph* paragraph) const {
 }
 
 uint16_t CGroup::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) {
-    const bool multiItem = scanner.IsMultiItem();
-    scanner.SetMultiItem(true);
+    CMultiItemScope multiItem(scanner, true);
     const uint16_t code = CObjectList::ReadLatex(owner, style, scanner);
-    scanner.SetMultiItem(multiItem);
     return code == READ_OK || code == READ_GROUP_END ? code : static_cast<uint16_t>(READ_LIST_END);
 }
 

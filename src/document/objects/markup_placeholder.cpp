@@ -18,11 +18,6 @@ enum : unsigned {
     KEYWORD_OF = 63119,
     KEYWORD_RAW_TEX = 63125,
     KEYWORD_VERBATIM_STAR = 63127,
-    KEYWORD_DISPLAY = 63140,
-    KEYWORD_ML_SUB = 63141,
-    KEYWORD_ML_SUPER = 63143,
-    KEYWORD_TABLE = 63148,
-    KEYWORD_MATRIX = 63149,
     KEYWORD_LIMITS = 63165,
     KEYWORD_NO_LIMITS = 63166,
     KEYWORD_RIGHT = 63184,
@@ -311,11 +306,11 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
         TakeContinuation(scanner, m_markup,
                          [](unsigned id) { return id == KEYWORD_LIMITS || id == KEYWORD_NO_LIMITS; });
         TakeAttachedScripts(scanner, m_markup, 0);
-    } else if (m_subtype == static_cast<int>(KEYWORD_ROOT))
+    } else if (m_subtype == static_cast<int>(KEYWORD_ROOT)) {
         TakeContinuation(scanner, m_markup, [](unsigned id) { return id == KEYWORD_OF; });
-    else if (m_subtype == static_cast<int>(KEYWORD_DISPLAY) || m_subtype == static_cast<int>(KEYWORD_TABLE) ||
-             m_subtype == static_cast<int>(KEYWORD_MATRIX))
+    } else if (kind == DISPLAY || kind == TABLE || kind == MATRIX) {
         TakeContinuation(scanner, m_markup, IsTabularPartKeyword);
+    }
     return READ_OK;
 }
 

@@ -1,6 +1,7 @@
 #include "document/objects/run.h"
 
 #include "document/objects/input_state.h"
+#include "document/objects/object_reader.h"
 #include "document/objects/paragraph.h"
 #include "document/objects/position_path.h"
 #include "document/objects/read_codes.h"
@@ -33,21 +34,6 @@ int32_t KindOfRunType(int type) {
         return MATH;
     }
 }
-
-// Sets the scanner's multi-item flag for the lifetime of the object and restores it afterwards.
-class CMultiItemScope {
-public:
-    CMultiItemScope(CTextScanner& scanner, bool multiItem) : m_scanner(scanner), m_saved(scanner.IsMultiItem()) {
-        scanner.SetMultiItem(multiItem);
-    }
-    ~CMultiItemScope() { m_scanner.SetMultiItem(m_saved); }
-    CMultiItemScope(const CMultiItemScope&) = delete;
-    CMultiItemScope& operator=(const CMultiItemScope&) = delete;
-
-private:
-    CTextScanner& m_scanner;
-    bool m_saved;
-};
 
 int Written(const CByteBuffer& buffer, uint32_t before) {
     return static_cast<int>(buffer.GetLength() - before);
