@@ -366,6 +366,10 @@ void CMarkupPlaceholder::TakeFenceBody(CTextScanner& scanner) {
 int CMarkupPlaceholder::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath*,
                                    const CPositionPath*) {
     const uint32_t before = buffer.GetLength();
+    if (GetKind() == SPACE && (m_subtype == 0 || m_subtype == 1)) {
+        WriteInterwordSpace(buffer, state);
+        return static_cast<int>(buffer.GetLength() - before);
+    }
     buffer.Append(m_markup.data(), static_cast<int>(m_markup.size()));
     // A control word ends with a blank, as every writer ends it, so that no letter written next joins its name.
     const Ending ending = EndingOf(m_markup);
@@ -374,4 +378,20 @@ int CMarkupPlaceholder::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, 
     state.m_afterScripts = 0;
     state.m_controlWordMark = ending == Ending::OTHER ? 0 : 1;
     return static_cast<int>(buffer.GetLength() - before);
+}
+
+void CMarkupPlaceholder::WriteInterwordSpace(CByteBuffer& buffer, CTexWriterState& state) const {
+    // Right after a control word in text the blank that ended it would swallow this space: the space takes its
+    // place as a control space.
+    const uint32_t length = buffer.GetLength();
+    if (state.m_controlWordMark && (GetMode() & MODE_TEXT) && length > 0 && buffer.GetData()[length - 1] == ' ') {
+        buffer.SetLength(length - 1);
+        buffer.Append("\\ ");
+    } else if (m_subtype == 1 || (GetMode() & MODE_MATH)) {
+        buffer.Append("\\ ");
+    } else {
+        buffer.AppendByte(' ');
+    }
+    state.m_afterScripts = 0;
+    state.m_controlWordMark = 0;
 }

@@ -44,6 +44,8 @@ public:
 private:
     void TakeScriptArguments(CTextScanner& scanner);
     void TakeFenceBody(CTextScanner& scanner);
+    // A blank or a control space, as the space is written where it stands.
+    void WriteInterwordSpace(CByteBuffer& buffer, CTexWriterState& state) const;
 
     int m_subtype;
     std::string m_markup;

@@ -26,7 +26,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "a\\\\*[2pt]b", "a~b", "\\foo{x} y", "$\\sin x$", "\\TEXBUTTON{a}{b}", "a{}b", "a\\$ b\\%",
                       "$\\{x\\}$", "\\RAWTEX{3}{a{b}c", "x\\hspace*{1cm}y",
                       "$\\MATRIX[p]{2,2}{c}\\VR{,c,,c,}\\HR{,}\\CELL{a}\\CELL{b}\\CELL{c}\\CELL{d}$",
-                      "\\overline{ab}\\NEG{x}\\index{key}"));
+                      "\\overline{ab}\\NEG{x}\\index{key}", "a\\times\\ x"));
 
 // Bodies written otherwise than the program writes them, and what they become.
 struct Normalised {
@@ -51,6 +51,9 @@ INSTANTIATE_TEST_SUITE_P(Bodies, MarkupNormalised,
                              // Comments and keywords that the reader passes over are dropped.
                              Normalised{"a % note\nb", "a b"}, Normalised{"a\\hline b", "ab"},
                              Normalised{"a\\label b", "ab"},
+                             // A space after a control word is a control space, so that the word's blank
+                             // does not swallow it.
+                             Normalised{"a\\times \n x", "a\\times\\ x"},
                              // A text run without braces holds one item.
                              Normalised{"$a\\text b$", "$a\\text{b}$"}));
 
