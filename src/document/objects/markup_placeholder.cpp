@@ -218,6 +218,10 @@ std::unique_ptr<CMarkupPlaceholder> CMarkupPlaceholder::FromKeyword(int32_t kind
     std::string markup;
     if (start < end) {
         markup.assign(scanner.GetData() + start, end - start);
+        // The blanks that ended the command count as the one blank every writer ends a command with.
+        const size_t text = markup.find_last_not_of(' ');
+        if (text != std::string::npos && text + 2 < markup.size())
+            markup.resize(text + 2);
     } else {
         CByteBuffer name;
         TexWriteChar(name, scanner.Token().m_commandId);

@@ -46,8 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Bodies, MarkupNormalised,
                              Normalised{"{a}", "a"}, Normalised{"{a b}c", "a bc"},
                              // Blanks in math are not kept; in text a run of blanks is one space.
                              Normalised{"$x + y$", "$x+y$"}, Normalised{"a  \r\n b", "a b"},
-                             // A control word is always ended by a blank.
-                             Normalised{"$\\sin(x)$", "$\\sin (x)$"},
+                             // A control word is always ended by one blank.
+                             Normalised{"$\\sin(x)$", "$\\sin (x)$"}, Normalised{"\\quad   x", "\\quad x"},
                              // Comments and keywords that the reader passes over are dropped.
                              Normalised{"a % note\nb", "a b"}, Normalised{"a\\hline b", "ab"},
                              Normalised{"a\\label b", "ab"},
