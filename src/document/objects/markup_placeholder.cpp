@@ -222,6 +222,9 @@ std::unique_ptr<CMarkupPlaceholder> CMarkupPlaceholder::FromKeyword(int32_t kind
         const size_t text = markup.find_last_not_of(' ');
         if (text != std::string::npos && text + 2 < markup.size())
             markup.resize(text + 2);
+    } else if (scanner.Token().m_kind == TOKEN_UNKNOWN_COMMAND) {
+        // A command read inside a text symbol: its name as the token keeps it.
+        markup.assign(scanner.Token().m_text, std::min<size_t>(scanner.Token().m_textLength, CTextToken::MAX_TEXT));
     } else {
         CByteBuffer name;
         TexWriteChar(name, scanner.Token().m_commandId);

@@ -54,6 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Bodies, MarkupNormalised,
                              // A space after a control word is a control space, so that the word's blank
                              // does not swallow it.
                              Normalised{"a\\times \n x", "a\\times\\ x"},
+                             // A command the catalogue does not know, read inside a text symbol, stands alone.
+                             Normalised{"\\TEXTsymbol{\\nosuch}x", "\\nosuch x"},
                              // A text run without braces holds one item.
                              Normalised{"$a\\text b$", "$a\\text{b}$"}));
 
