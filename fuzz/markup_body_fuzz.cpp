@@ -37,8 +37,10 @@ std::unique_ptr<CObjectList> Read(const char* body, uint32_t length, uint16_t st
     return paragraph;
 }
 
-// Rounds of reading back after which the markup must have settled.
-constexpr int MAX_ROUNDS = 8;
+// Rounds of reading back after which the markup must have settled. Groups nested deeper than the reader follows are
+// kept as markup; each round dissolves the outer ones, so a round reads up to this many levels deeper.
+constexpr int SETTLING_ROUNDS = 8;
+constexpr size_t LEVELS_PER_ROUND = 128;
 
 } // namespace
 
@@ -55,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(copy && (Write(*copy) == written || paragraph->ContainsKind(LEADIN, nullptr, nullptr, true)));
         std::string previous = written;
         bool settled = false;
-        for (int round = 0; round < MAX_ROUNDS && !settled; ++round) {
+        const size_t rounds = SETTLING_ROUNDS + size / LEVELS_PER_ROUND;
+        for (size_t round = 0; round < rounds && !settled; ++round) {
             const std::string next = Write(*Read(previous.data(), static_cast<uint32_t>(previous.size()), style));
             settled = next == previous;
             previous = next;
