@@ -7,8 +7,6 @@
 
 class CStyleTable;
 
-// The space type of a space character; false for any other character.
-bool SpaceTypeOfChar(char16_t c, int& type);
 // The character that a symbol code stands for: the guillemets and the inverted marks have codes of their own.
 char16_t SymbolCodeToChar(char16_t code);
 

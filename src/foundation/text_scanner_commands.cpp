@@ -3,6 +3,7 @@
 #include "foundation/accented_letters.h"
 #include "foundation/keyword_catalog.h"
 #include "foundation/resource_catalog.h"
+#include "foundation/space_chars.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/text_scanner.h"
 
@@ -308,7 +309,7 @@ void CTextScanner::ReadCodeChar(int base) {
     GetCharClass(code, mathClass, charClass);
     if (charClass == CHAR_CLASS_SPACE) {
         int type = 0;
-        SpaceTypeOfChar(code, type);
+        SpaceTypeOfCharacter(code, type);
         SetSpace(type);
     } else {
         SetChar(code, charClass);

@@ -403,23 +403,6 @@ TEST(TextScannerWithoutCatalogue, UnknownNamesAndFixedReadings) {
     EXPECT_EQ(Scan("\\alpha \\'e \\L"), (Tokens{"unknown:\\alpha", "char:00E9/0", "space:0", "char:0141/0"}));
 }
 
-TEST(SpaceTypeOfChar, SpaceCharactersAndOthers) {
-    const struct {
-        char16_t c;
-        int type;
-    } cases[] = {{0x0020, 0},  {0x2004, 0},  {0x2007, 0}, {0x200E, 0}, {0x200F, 0}, {0x00A0, 2},
-                 {0x2000, 15}, {0x2002, 15}, {0x2001, 3}, {0x2003, 3}, {0x3000, 3}, {0x2008, 5},
-                 {0x200A, 5},  {0x200B, 9},  {0x200C, 9}, {0x200D, 35}};
-    for (const auto& c : cases) {
-        int type = -1;
-        EXPECT_TRUE(SpaceTypeOfChar(c.c, type)) << Hex(c.c);
-        EXPECT_EQ(type, c.type) << Hex(c.c);
-    }
-    int type = -1;
-    EXPECT_FALSE(SpaceTypeOfChar('a', type));
-    EXPECT_FALSE(SpaceTypeOfChar(0x2010, type));
-}
-
 TEST(SymbolCodeToChar, GuillemetsAndInvertedMarks) {
     EXPECT_EQ(SymbolCodeToChar(19), 0x00AB);
     EXPECT_EQ(SymbolCodeToChar(20), 0x00BB);

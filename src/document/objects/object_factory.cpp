@@ -8,6 +8,7 @@
 #include "foundation/keyword_catalog.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
+#include "foundation/space_chars.h"
 #include "foundation/text_scanner.h"
 
 #include <algorithm>
@@ -56,7 +57,7 @@ std::unique_ptr<CDocObject> CreateCharacterObject(const CCommandMessage& message
     GetCharClass(c, mathClass, charClass);
     if (charClass == CHAR_CLASS_SPACE) {
         int type = 0;
-        if (SpaceTypeOfChar(c, type))
+        if (SpaceTypeOfCharacter(c, type))
             return CMarkupPlaceholder::FromSpace(type, style);
         return std::make_unique<CSpecChar>(c, mathClass, style);
     }

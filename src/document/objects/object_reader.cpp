@@ -9,6 +9,7 @@
 #include "document/objects/spec_char.h"
 #include "document/objects/word.h"
 #include "foundation/keyword_catalog.h"
+#include "foundation/space_chars.h"
 #include "foundation/text_scanner.h"
 
 #include <algorithm>
@@ -248,7 +249,7 @@ void FindForCharacter(CFound& found, uint16_t style, CTextScanner& scanner) {
     token.m_consumed = 1;
     if (charClass == CHAR_CLASS_SPACE) {
         int type = 0;
-        SpaceTypeOfChar(token.m_units[0], type);
+        SpaceTypeOfCharacter(token.m_units[0], type);
         found.object = CMarkupPlaceholder::FromSpace(type, style);
         return;
     }
