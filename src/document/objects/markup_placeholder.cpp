@@ -218,10 +218,6 @@ std::unique_ptr<CMarkupPlaceholder> CMarkupPlaceholder::FromKeyword(int32_t kind
     std::string markup;
     if (start < end) {
         markup.assign(scanner.GetData() + start, end - start);
-        // The blanks that ended the command count as the one blank every writer ends a command with.
-        const size_t text = markup.find_last_not_of(' ');
-        if (text != std::string::npos && text + 2 < markup.size())
-            markup.resize(text + 2);
     } else if (scanner.Token().m_kind == TOKEN_UNKNOWN_COMMAND) {
         // A command read inside a text symbol: its name as the token keeps it.
         markup.assign(scanner.Token().m_text, std::min<size_t>(scanner.Token().m_textLength, CTextToken::MAX_TEXT));
@@ -377,9 +373,13 @@ int CMarkupPlaceholder::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, 
         WriteInterwordSpace(buffer, state);
         return static_cast<int>(buffer.GetLength() - before);
     }
-    buffer.Append(m_markup.data(), static_cast<int>(m_markup.size()));
-    // A control word ends with a blank, as every writer ends it, so that no letter written next joins its name.
+    // A control word at the end is ended by one blank, as every writer ends it: no letter written next can join its
+    // name, and no blank beyond the one that ends it stands for a space.
     const Ending ending = EndingOf(m_markup);
+    size_t length = m_markup.size();
+    if (ending == Ending::COMMAND_AND_BLANK)
+        length = m_markup.find_last_not_of(' ') + 2;
+    buffer.Append(m_markup.data(), static_cast<int>(length));
     if (ending == Ending::BARE_COMMAND)
         buffer.AppendByte(' ');
     state.m_afterScripts = 0;
