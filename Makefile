@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
 FUZZERS ?= $(patsubst fuzz/%_fuzz.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
 
-CONFIGURE = cmake -S . -G Ninja -Wno-dev
+CONFIGURE = cmake -S . -G Ninja -Wno-dev -DTESVIK_WERROR=ON
 
 .PHONY: all deps build run test test-plain test-sanitize bench fuzz format clean
 

@@ -304,15 +304,16 @@ TEST(CatalogTable, ImageLimits) {
     EXPECT_FALSE(BuildCatalogImage({}, image, error, 0, 70000));
     EXPECT_TRUE(BuildCatalogImage({}, image, error, 80, 65535));
 
+    // Names are built with append: GCC 12 at -O3 takes a prepending operator+ for an overlapping copy (-Wrestrict).
     std::vector<CatalogRow> full;
     for (unsigned i = 1; i <= 84; ++i)
-        full.push_back({i, "n" + std::to_string(i), 0, static_cast<int>(i)});
+        full.push_back({i, std::string("n").append(std::to_string(i)), 0, static_cast<int>(i)});
     EXPECT_FALSE(BuildCatalogImage(full, image, error, 83, 200));
     EXPECT_EQ(error, "84: the catalogue's tables are full");
 
     std::vector<CatalogRow> large;
     for (unsigned i = 1; i <= 600; ++i)
-        large.push_back({i, std::string(100, 'a') + std::to_string(i), 0, 0});
+        large.push_back({i, std::string(100, 'a').append(std::to_string(i)), 0, 0});
     EXPECT_FALSE(BuildCatalogImage(large, image, error));
     EXPECT_EQ(error, "the catalogue is too large: every record must start within its first 65536 bytes");
 }

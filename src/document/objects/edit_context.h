@@ -40,6 +40,8 @@ struct CEditContext {
     std::unique_ptr<CPositionPath> outPath;
     // Result 32: the object whose content is to take the answering object's place.
     std::unique_ptr<CDocObject> replacement;
+    // The copy-range command's result: a list that the sender takes over.
+    std::unique_ptr<CObjectList> copy;
     // Receives removed material for undo; null when removed objects are simply deleted.
     CObjectList* removed = nullptr;
     // PENDING_* bits.

@@ -1,5 +1,7 @@
 #include "document/objects/line_spacing_state.h"
 
+#include <utility>
+
 CLineSpacingState::CLineSpacingState() {
     for (CGlue* glue :
          {&leadingGlue, &trailingGlue, &savedLeadingGlue, &savedTrailingGlue, &pendingGlue, &savedPendingGlue})
@@ -115,9 +117,21 @@ void CLineSpacingState::SetGlue(CGlue& target, int32_t& count, const CGlue* glue
         count = *length;
 }
 
+void CLineSpacingState::Accumulate(CGlue& target, const CGlue& glue) {
+    // The zero a state starts from is unset, and TeX's addition keeps the smaller state: added to as it stands, the
+    // line's glue would stay unset and measure nothing. That zero takes the first glue added to it whole.
+    for (auto [part, other] : {std::pair{&target.natural, &glue.natural}, std::pair{&target.stretch, &glue.stretch},
+                               std::pair{&target.shrink, &glue.shrink}}) {
+        if (part->GetState() == DIMENSION_UNSET && part->GetValue() == 0 && part->GetOrder() == 0)
+            *part = *other;
+        else
+            part->Add(*other);
+    }
+}
+
 void CLineSpacingState::AddGlue(CGlue& target, int32_t& count, const CGlue* glue, const int32_t* length) {
     if (glue)
-        target += *glue;
+        Accumulate(target, *glue);
     if (length)
         count += *length;
 }
@@ -139,7 +153,7 @@ void CLineSpacingState::AddTrailingGlue(const CGlue* glue, const int32_t* length
 }
 
 void CLineSpacingState::CommitPending() {
-    leadingGlue += pendingGlue;
+    Accumulate(leadingGlue, pendingGlue);
     ZeroGlue(pendingGlue);
     lineBox.width += pendingWidth;
     if (pendingBreak)

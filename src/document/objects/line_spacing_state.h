@@ -31,7 +31,7 @@ public:
     // Copies the glue in (zeroes it when there is none) and sets the length when one is given.
     void SetLeadingGlue(const CGlue* glue, const int32_t* length);
     void SetTrailingGlue(const CGlue* glue, const int32_t* length);
-    // Adds the glue and the length, each when given.
+    // Adds the glue and the length, each when given; zeroed glue becomes the glue added.
     void AddLeadingGlue(const CGlue* glue, const int32_t* length);
     void AddTrailingGlue(const CGlue* glue, const int32_t* length);
     // Moves the pending glue into the leading glue and the pending width into the line.
@@ -80,6 +80,8 @@ public:
 private:
     // Each component 0pt, order 0, unset.
     static void ZeroGlue(CGlue& glue);
+    // TeX's glue addition, except that a zero glue of the state takes what is added whole.
+    static void Accumulate(CGlue& target, const CGlue& glue);
     static void SetGlue(CGlue& target, int32_t& count, const CGlue* glue, const int32_t* length);
     static void AddGlue(CGlue& target, int32_t& count, const CGlue* glue, const int32_t* length);
 };

@@ -53,7 +53,7 @@ std::unique_ptr<CObjectList> CObjectList::CreateRun(int32_t kind, uint16_t mode,
     case TEXT:
         return std::make_unique<CRun>(CRun::RUN_TEXT, mode);
     default:
-        return std::make_unique<CObjectList>(kind, MODE_TEXT);
+        return std::make_unique<CObjectList>(kind, mode);
     }
 }
 

@@ -16,8 +16,8 @@ public:
     CObjectList(const CObjectList& source, CTexParagraph* paragraph);
     ~CObjectList() override = default;
 
-    // The list objects of the editing code: a TAGDRUN (with a copy of the tag), MATH or TEXT run with the mode, any
-    // other kind a plain list of that kind with mode 1.
+    // The list objects of the editing code: a TAGDRUN (with a copy of the tag), MATH or TEXT run, or a plain list of
+    // any other kind, each with the mode (so the second half of a split math sub-list stays math).
     static std::unique_ptr<CObjectList> CreateRun(int32_t kind, uint16_t mode, CTexParagraph* paragraph,
                                                   const CTagHandle* tag);
     // Prepares an object for insertion into this list: a non-list going into a list kind is wrapped in a new LIST;

@@ -299,11 +299,9 @@ int CWord::HandleRangeCommand(CCommandMessage& message, CPositionPath* start, CP
         return result;
     }
     if (message.GetCode() == CODE_COPY_RANGE && start && end && last > first) {
-        // The copy goes to the sender, who takes the list from slot 0.
-        auto list = std::make_unique<CObjectList>(LIST, MODE_TEXT);
-        Append(*list, std::make_unique<CWord>(context.paragraph, *m_text, first, last - 1, GetMode()),
+        context.copy = std::make_unique<CObjectList>(LIST, MODE_TEXT);
+        Append(*context.copy, std::make_unique<CWord>(context.paragraph, *m_text, first, last - 1, GetMode()),
                context.paragraph);
-        message.SetPointer(0, list.release());
     }
     return 0;
 }

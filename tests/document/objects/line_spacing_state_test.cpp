@@ -1,6 +1,7 @@
 #include "document/objects/line_spacing_state.h"
 #include "document/objects/measure_result.h"
 #include "foundation/fixed_point.h"
+#include "support/test_format_state.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,33 @@ TEST(LineSpacingState, SetAndAddEdgeGlue) {
     EXPECT_EQ(state.trailingGlue.natural.GetValue(), Pt(2));
     EXPECT_EQ(state.trailingCount, 200);
     ExpectZero(state.leadingGlue);
+}
+
+TEST(LineSpacingState, GlueAddedToZeroMeasuresItsLength) {
+    int view = 0;
+    CTestOutputDevice device;
+    CTestStyleTable styles;
+    CTestFormatState format(device, styles, &view);
+    const CGlue ten = GlueOf("10pt plus 2pt");
+    const CGlue fil = GlueOf("0pt plus 1fil");
+
+    CLineSpacingState state;
+    state.AddLeadingGlue(&ten, nullptr);
+    state.AddTrailingGlue(&fil, nullptr);
+    EXPECT_EQ(state.leadingGlue.natural.GetDeviceLength(&format), 1000);
+    EXPECT_EQ(state.leadingGlue.stretch.GetDeviceLength(&format), 200);
+    EXPECT_EQ(state.trailingGlue.stretch.GetOrder(), 1);
+    EXPECT_EQ(state.trailingGlue.stretch.GetUnitCode(), UNIT_FIL);
+    // Adding again is TeX's addition.
+    state.AddLeadingGlue(&ten, nullptr);
+    EXPECT_EQ(state.leadingGlue.natural.GetDeviceLength(&format), 2000);
+
+    // Committing pending glue into a zero leading glue keeps it measurable as well.
+    CLineSpacingState pending;
+    pending.pendingGlue = ten;
+    pending.CommitPending();
+    EXPECT_EQ(pending.leadingGlue.natural.GetDeviceLength(&format), 1000);
+    ExpectZero(pending.pendingGlue);
 }
 
 TEST(LineSpacingState, CommitPendingMovesPendingIntoTheLine) {

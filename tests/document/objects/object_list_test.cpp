@@ -202,6 +202,17 @@ TEST(ObjectList, SplittingCutsAfterTheIndex) {
     EXPECT_FALSE(list->IsBoxValid(KEY, false));
 }
 
+TEST(ObjectList, SplittingAMathSubListKeepsItsMode) {
+    const uint16_t math = MakeMode(STYLE_TEXT, MODE_MATH);
+    auto list = MakeList(NUM, math);
+    for (int i = 0; i < 4; ++i)
+        Append(*list, std::make_unique<CTestLeaf>());
+    std::unique_ptr<CDocObject> second = list->SplitAt(CPositionPath(list.get(), 2), nullptr, 3);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetKind(), NUM);
+    EXPECT_EQ(second->GetMode(), math);
+}
+
 TEST(ObjectList, SplittingInsideAChildSplitsTheChildToo) {
     auto para = MakeList(PARA);
     Append(*para, std::make_unique<CTestLeaf>(WORD));

@@ -295,6 +295,20 @@ TEST_F(WordTest, SplittingAndFittingToTheOtherMode) {
     EXPECT_EQ(none, nullptr);
 }
 
+TEST_F(WordTest, CopyingARangeHandsTheCopyOverOwned) {
+    std::unique_ptr<CWord> word = Word(u"abcd");
+    CCommandMessage copy(63, nullptr);
+    CPositionPath start(word.get(), 1);
+    CPositionPath end(word.get(), 3);
+    CEditContext context;
+    EXPECT_EQ(word->HandleRangeCommand(copy, &start, &end, MODE_TEXT, context), 0);
+    ASSERT_NE(context.copy, nullptr);
+    EXPECT_EQ(context.copy->GetKind(), LIST);
+    ASSERT_EQ(context.copy->GetChildCount(), 1);
+    EXPECT_EQ(Text(*static_cast<CWord*>(context.copy->GetChildAt(1))), u"bc");
+    EXPECT_EQ(Text(*word), u"abcd");
+}
+
 TEST_F(WordTest, WritesTheWholeWordOrARange) {
     std::unique_ptr<CWord> word = Word(u"a\u03B1b", MATH_TEXT_STYLE);
     EXPECT_EQ(Write(*word), "a\\alpha b");
