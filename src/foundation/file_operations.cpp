@@ -109,8 +109,8 @@ bool CopyPathItem(const CPathName& source, const CPathName& destination) {
     if (!input.IsOpen())
         return false;
     CFileReplacement copy(OsText(destination), 0666);
-    return copy.IsOpen() && CopyBytes(input, copy) && (source.IsUrl() || KeepModeAndTime(source, copy.GetTemporaryPath())) &&
-           copy.Commit();
+    return copy.IsOpen() && CopyBytes(input, copy) &&
+           (source.IsUrl() || KeepModeAndTime(source, copy.GetTemporaryPath())) && copy.Commit();
 }
 
 bool MovePathItem(const CPathName& source, const CPathName& destination) {

@@ -92,8 +92,8 @@ bool CProfileFile::Close() {
     if (m_openCount == 0 || --m_openCount > 0)
         return true;
     const CCharString path = m_path.Format(PATH_STYLE_UNIX);
-    const bool written = m_openMode != MODE_WRITE || !m_changed ||
-                         ReplaceFileContents(path, m_text.data(), m_text.size(), 0666);
+    const bool written =
+        m_openMode != MODE_WRITE || !m_changed || ReplaceFileContents(path, m_text.data(), m_text.size(), 0666);
     if (!written)
         m_index.reset(); // the changes are lost: the next open reads the file afresh
     m_fileTime = GetFileTimeOf(m_path).GetSeconds();
@@ -300,8 +300,8 @@ bool CProfileFile::ReadCurrentValue(int field, CCharString& value) {
 }
 
 bool CProfileFile::WriteCurrentValue(int field, const CCharString& value) {
-    if (m_openMode != MODE_WRITE || m_section.name.IsEmpty() || m_key.name.IsEmpty() ||
-        HoldsLineEnd(m_section.name) || HoldsLineEnd(m_key.name) || HoldsLineEnd(value))
+    if (m_openMode != MODE_WRITE || m_section.name.IsEmpty() || m_key.name.IsEmpty() || HoldsLineEnd(m_section.name) ||
+        HoldsLineEnd(m_key.name) || HoldsLineEnd(value))
         return false;
     KeyPlace place = FindKey();
     CCharString newValue = value;
