@@ -303,6 +303,12 @@ bool CProfileFile::WriteCurrentValue(int field, const CCharString& value) {
     if (m_openMode != MODE_WRITE || m_section.name.IsEmpty() || m_key.name.IsEmpty() || HoldsLineEnd(m_section.name) ||
         HoldsLineEnd(m_key.name) || HoldsLineEnd(value))
         return false;
+    // A file that the next open would refuse as too large is not written: at most a header, the key line and their
+    // line ends are added.
+    const int64_t added = int64_t{m_section.name.GetLength()} + m_key.name.GetLength() + value.GetLength() +
+                          (field > 1 ? field : 0) + 4 + 3 * int64_t{m_lineEnd.GetLength() + 2};
+    if (static_cast<int64_t>(m_text.size()) + added > MAX_FILE_SIZE)
+        return false;
     KeyPlace place = FindKey();
     CCharString newValue = value;
     CCharString lineEnd = m_lineEnd;

@@ -242,3 +242,12 @@ TEST_F(ProfileFile, ALineEndCannotInjectKeysOrSections) {
     EXPECT_FALSE(file.GetValueByName("Font", "Percent", value, sizeof value, length));
     EXPECT_EQ(Get(file, FONT, NO_INDEX, SIZE), "10");
 }
+
+// The file is read only up to 64 MiB: a change that would make it larger is refused and the file stays readable.
+TEST_F(ProfileFile, AValueTheReaderWouldRefuseIsNotWritten) {
+    WriteFile("profile.ini", "[Font]\nSize=10\n");
+    CProfileFile file(ProfilePath(), false);
+    EXPECT_FALSE(file.SetValueByName("Font", "Face", CCharString('x', 65 << 20)));
+    EXPECT_EQ(ReadFile("profile.ini"), "[Font]\nSize=10\n");
+    EXPECT_EQ(Get(file, FONT, NO_INDEX, SIZE), "10");
+}
