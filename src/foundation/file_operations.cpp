@@ -1,5 +1,6 @@
 #include "foundation/file_operations.h"
 
+#include "foundation/atomic_file.h"
 #include "foundation/dir_enum.h"
 #include "foundation/disk_file.h"
 #include "foundation/file_system.h"
@@ -32,51 +33,27 @@ bool IsRealFolder(const CPathName& path) {
     return lstat(OsText(path).GetString(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-// A new empty file beside the destination, made exclusively so that nothing else stands in its place.
-CPathName CreateTemporaryBeside(const CPathName& destination) {
-    CPathName folder = destination.GetFolder();
-    folder.AddTrailingSeparator();
-    for (int n = 0; n < 1000; ++n) {
-        const CPathName candidate(folder.GetText() +
-                                  FormatString(".tesvik-copy-%d-%03d", static_cast<int>(getpid()), n));
-        const int handle = open(OsText(candidate).GetString(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (handle >= 0) {
-            close(handle);
-            return candidate;
-        }
-        if (errno != EEXIST)
-            break;
-    }
-    return CPathName();
-}
-
-bool CopyBytes(CDiskFile& input, const CPathName& copy) {
-    CDiskFile output(copy, CDiskFile::OPEN_WRITE, 0);
-    if (!output.IsOpen())
-        return false;
+bool CopyBytes(CDiskFile& input, CFileReplacement& copy) {
     const int64_t size = input.GetSize();
     char block[kCopyBlock];
     for (int64_t offset = 0; offset < size;) {
         const int wanted = static_cast<int>(std::min<int64_t>(kCopyBlock, size - offset));
         int got = 0;
-        int wrote = 0;
-        if (input.ReadAt(offset, block, wanted, got) != CDiskFile::FILE_OK || got == 0)
-            return false;
-        if (output.WriteAt(offset, block, got, wrote) != CDiskFile::FILE_OK)
+        if (input.ReadAt(offset, block, wanted, got) != CDiskFile::FILE_OK || got == 0 ||
+            !copy.Write(block, static_cast<size_t>(got)))
             return false;
         offset += got;
     }
-    return output.Close() == CDiskFile::FILE_OK;
+    return true;
 }
 
 // A copy keeps the permission bits and the last-write time of its source.
-bool KeepModeAndTime(const CPathName& source, const CPathName& copy) {
+bool KeepModeAndTime(const CPathName& source, const std::string& name) {
     struct stat status;
-    const CCharString name = OsText(copy);
     if (stat(OsText(source).GetString(), &status) != 0)
         return false;
     const timespec times[2] = {{0, UTIME_OMIT}, status.st_mtim};
-    return chmod(name.GetString(), status.st_mode & 0777) == 0 && utimensat(AT_FDCWD, name.GetString(), times, 0) == 0;
+    return chmod(name.c_str(), status.st_mode & 0777) == 0 && utimensat(AT_FDCWD, name.c_str(), times, 0) == 0;
 }
 
 bool IsWorkExtension(const CCharString& extension) {
@@ -131,14 +108,9 @@ bool CopyPathItem(const CPathName& source, const CPathName& destination) {
     CDiskFile input(source, CDiskFile::OPEN_READ, 0);
     if (!input.IsOpen())
         return false;
-    const CPathName copy = CreateTemporaryBeside(destination);
-    if (copy.IsEmpty())
-        return false;
-    const bool done = CopyBytes(input, copy) && (source.IsUrl() || KeepModeAndTime(source, copy)) &&
-                      rename(OsText(copy).GetString(), OsText(destination).GetString()) == 0;
-    if (!done)
-        unlink(OsText(copy).GetString());
-    return done;
+    CFileReplacement copy(OsText(destination), 0666);
+    return copy.IsOpen() && CopyBytes(input, copy) &&
+           (source.IsUrl() || KeepModeAndTime(source, copy.GetTemporaryPath())) && copy.Commit();
 }
 
 bool MovePathItem(const CPathName& source, const CPathName& destination) {

@@ -29,18 +29,26 @@ size_t HashOf(const std::string& text) {
 class COpenScope {
 public:
     COpenScope(CProfileFile& file, int mode) : m_file(file), m_open(file.Open(mode)) {}
-    ~COpenScope() {
-        if (m_open)
-            m_file.Close();
-    }
+    ~COpenScope() { Close(); }
     COpenScope(const COpenScope&) = delete;
     COpenScope& operator=(const COpenScope&) = delete;
     bool IsOpen() const { return m_open; }
+    // Ends the operation's open early, to learn whether its changes were written.
+    bool Close() {
+        const bool open = m_open;
+        m_open = false;
+        return open && m_file.Close();
+    }
 
 private:
     CProfileFile& m_file;
     bool m_open;
 };
+
+// A line end in a name or a value would make the file read back as other lines: another key, another section.
+bool HoldsLineEnd(const CCharString& text) {
+    return text.Find('\r') >= 0 || text.Find('\n') >= 0;
+}
 
 } // namespace
 
@@ -80,11 +88,13 @@ bool CProfileFile::Open(int mode) {
     return true;
 }
 
-void CProfileFile::Close() {
+bool CProfileFile::Close() {
     if (m_openCount == 0 || --m_openCount > 0)
-        return;
+        return true;
     const CCharString path = m_path.Format(PATH_STYLE_UNIX);
-    if (m_openMode == MODE_WRITE && m_changed && !ReplaceFileContents(path, m_text.data(), m_text.size(), 0644))
+    const bool written =
+        m_openMode != MODE_WRITE || !m_changed || ReplaceFileContents(path, m_text.data(), m_text.size(), 0666);
+    if (!written)
         m_index.reset(); // the changes are lost: the next open reads the file afresh
     m_fileTime = GetFileTimeOf(m_path).GetSeconds();
     m_fileSize = m_text.size();
@@ -93,6 +103,7 @@ void CProfileFile::Close() {
     m_text.shrink_to_fit();
     m_openMode = MODE_CLOSED;
     m_changed = false;
+    return written;
 }
 
 bool CProfileFile::GetValue(int sectionId, int sectionIndex, int keyId, int keyIndex, int field, CCharString& value) {
@@ -126,7 +137,7 @@ bool CProfileFile::SetValue(int sectionId, int sectionIndex, int keyId, int keyI
                             const CCharString& value) {
     COpenScope scope(*this, MODE_WRITE);
     return scope.IsOpen() && MakeCurrent(m_section, sectionId, sectionIndex) && MakeCurrent(m_key, keyId, keyIndex) &&
-           WriteCurrentValue(field, value);
+           WriteCurrentValue(field, value) && scope.Close();
 }
 
 bool CProfileFile::SetValueByName(const char* section, const char* key, const CCharString& value) {
@@ -135,7 +146,7 @@ bool CProfileFile::SetValueByName(const char* section, const char* key, const CC
     SetCurrentName(NAME_SECTION, section);
     SetCurrentName(NAME_KEY, key);
     COpenScope scope(*this, MODE_WRITE);
-    return scope.IsOpen() && WriteCurrentValue(WHOLE_VALUE, value);
+    return scope.IsOpen() && WriteCurrentValue(WHOLE_VALUE, value) && scope.Close();
 }
 
 bool CProfileFile::DeleteValue(int sectionId, int sectionIndex, int keyId, int keyIndex) {
@@ -145,7 +156,7 @@ bool CProfileFile::DeleteValue(int sectionId, int sectionIndex, int keyId, int k
 bool CProfileFile::DeleteSection(const char* name) {
     SetCurrentName(NAME_SECTION, name);
     COpenScope scope(*this, MODE_WRITE);
-    return scope.IsOpen() && DeleteCurrentSection();
+    return scope.IsOpen() && DeleteCurrentSection() && scope.Close();
 }
 
 bool CProfileFile::ReadSection(int sectionId, int sectionIndex, CByteBuffer& buffer) {
@@ -289,7 +300,14 @@ bool CProfileFile::ReadCurrentValue(int field, CCharString& value) {
 }
 
 bool CProfileFile::WriteCurrentValue(int field, const CCharString& value) {
-    if (m_openMode != MODE_WRITE || m_section.name.IsEmpty() || m_key.name.IsEmpty())
+    if (m_openMode != MODE_WRITE || m_section.name.IsEmpty() || m_key.name.IsEmpty() || HoldsLineEnd(m_section.name) ||
+        HoldsLineEnd(m_key.name) || HoldsLineEnd(value))
+        return false;
+    // A file that the next open would refuse as too large is not written: at most a header, the key line and their
+    // line ends are added.
+    const int64_t added = int64_t{m_section.name.GetLength()} + m_key.name.GetLength() + value.GetLength() +
+                          (field > 1 ? field : 0) + 4 + 3 * int64_t{m_lineEnd.GetLength() + 2};
+    if (static_cast<int64_t>(m_text.size()) + added > MAX_FILE_SIZE)
         return false;
     KeyPlace place = FindKey();
     CCharString newValue = value;

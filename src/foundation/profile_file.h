@@ -15,8 +15,10 @@
 // suffix (the section Font with index 3 is "Font3") or by plain names.
 //
 // While open, the file's bytes are held in memory; changes are made there and reach the disk when the last nested
-// open closes, through a temporary file that replaces the file whole. Lines keep their own line ends; new lines get
-// the line end of the file's first section header.
+// open closes, through a temporary file that replaces the file whole (ReplaceFileContents); a change made by an
+// operation that opened the file itself answers false when it could not be written. Lines keep their own line ends;
+// new lines get the line end of the file's first section header. A name or value holding a line end is refused, as it
+// would read back as other lines.
 class CProfileFile {
 public:
     enum : int { MODE_CLOSED = 0, MODE_READ = 1, MODE_WRITE = 2 };
@@ -33,8 +35,9 @@ public:
     // Opens for reading or writing; nested opens of a kind the file allows count up. False when the file cannot be
     // opened so, or a write is asked of a file open for reading.
     bool Open(int mode);
-    // Closes at the last nested close, writing the changes.
-    void Close();
+    // Closes at the last nested close, writing the changes; false when they could not be written (they are then
+    // lost, and the file is as it was).
+    bool Close();
 
     // The value (or its n-th comma-separated field, from 1), right-trimmed.
     bool GetValue(int sectionId, int sectionIndex, int keyId, int keyIndex, int field, CCharString& value);

@@ -5,6 +5,7 @@
 // copy (the same name in the user's settings folder), which stands in for the install file for as long as the
 // install file keeps the time recorded in the copy's "ServerINSTimeStamp".
 
+#include "foundation/atomic_file.h"
 #include "foundation/disk_file.h"
 #include "foundation/file_operations.h"
 #include "foundation/file_system.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr int FILE_BUFFER = 4096;
 constexpr int OPEN_READ = CDiskFile::OPEN_READ;
-constexpr int OPEN_NEW = CDiskFile::OPEN_WRITE | CDiskFile::OPEN_CREATE;
 
 // Blank: no byte above the space, bytes 128-255 counting as not above it.
 bool IsBlankLine(const CCharString& line) {
@@ -43,13 +43,17 @@ int IndexAfterDot(const CCharString& text, int dot) {
     return StringToDecimal(text.Mid(dot + 1).GetString());
 }
 
+CCharString UnixText(const CPathName& path) {
+    return path.Format(PATH_STYLE_UNIX);
+}
+
 int64_t ParseTime(const CCharString& text) {
     return std::strtoll(text.GetString(), nullptr, 10);
 }
 
-void WriteText(CDiskFile& file, const CCharString& text) {
-    int written = 0;
-    file.WriteString(text, written);
+// The settings file format has no escapes: a value holding a line end would come back as more than one line.
+bool HoldsLineEnd(const CCharString& text) {
+    return text.Find('\r') >= 0 || text.Find('\n') >= 0;
 }
 
 } // namespace
@@ -63,17 +67,15 @@ void CSettingsStore::ImportInstallFiles(bool force) {
         MakeFolderPath(m_installCopy.GetFolder());
     m_registry->BeginBatch();
     if (!PathExists(readPath)) {
-        if (userFile)
-            ExportIni(writePath, OPEN_NEW);
-        else
-            ExportInstallCopy();
+        if (!(userFile ? ExportIni(writePath) : ExportInstallCopy()))
+            ReportUnwritable(writePath);
         m_registry->EndBatch();
         return;
     }
     CDiskFile file(readPath, OPEN_READ, FILE_BUFFER);
     if (!file.IsOpen()) {
         // A file that exists but cannot be read may hold the only copy of its settings: it is never replaced.
-        ShowMessage(MSG_WARNING, MSG_SETTINGS_FILE_UNREADABLE, readPath.Format(PATH_STYLE_UNIX).GetString());
+        ShowMessage(MSG_WARNING, MSG_SETTINGS_FILE_UNREADABLE, UnixText(readPath).GetString());
         m_registry->EndBatch();
         return;
     }
@@ -99,8 +101,8 @@ void CSettingsStore::ImportInstallFiles(bool force) {
         ++rewrite;
     }
     file.Close();
-    if (rewrite != 0)
-        RewriteIniAfterImport(lines, writePath, newTime);
+    if (rewrite != 0 && !RewriteIniAfterImport(lines, writePath, newTime))
+        ReportUnwritable(writePath);
     m_registry->EndBatch();
 }
 
@@ -185,18 +187,16 @@ void CSettingsStore::ImportIniLines(const IniLines& lines, int mode) {
     m_registry->EndBatch();
 }
 
-void CSettingsStore::RewriteIniAfterImport(const IniLines& lines, const CPathName& path, int64_t time) {
-    CDiskFile file(path, OPEN_NEW, FILE_BUFFER);
-    if (!file.IsOpen())
-        return;
+bool CSettingsStore::RewriteIniAfterImport(const IniLines& lines, const CPathName& path, int64_t time) {
+    std::string text;
     // A copied line that ends the file without a line end gets one, so that no later line is joined to it.
     const auto copyLine = [&](const CCharString& line) {
         if (line.IsEmpty())
             return;
-        WriteText(file, line);
+        text += line.GetString();
         const char last = line[line.GetLength() - 1];
         if (last != '\n' && last != '\r')
-            WriteText(file, "\r\n");
+            text += "\r\n";
     };
     const CCharString header = "[" + m_installationName;
     size_t blockStart = lines.size(), blockEnd = lines.size();
@@ -211,13 +211,13 @@ void CSettingsStore::RewriteIniAfterImport(const IniLines& lines, const CPathNam
         CSettingsKey key;
         key.SetSectionName(m_installationName);
         key.SetKeyName(m_moveToIniDbaseName);
-        WriteText(file, m_moveToIniDbaseName + "=0\r\n");
+        text += (m_moveToIniDbaseName + "=0\r\n").GetString();
         m_registry->WriteValue(key, "0", SETTINGS_LEVEL_USER);
         if (time != -1) {
-            const CCharString text = FormatString("%lld", static_cast<long long>(time));
-            WriteText(file, m_serverStampName + "=" + text + "\r\n");
+            const CCharString stamp = FormatString("%lld", static_cast<long long>(time));
+            text += (m_serverStampName + "=" + stamp + "\r\n").GetString();
             key.SetKeyName(m_serverStampName);
-            m_registry->WriteValue(key, text, SETTINGS_LEVEL_USER);
+            m_registry->WriteValue(key, stamp, SETTINGS_LEVEL_USER);
         }
         for (blockEnd = blockStart + 1; blockEnd < lines.size() && lines[blockEnd][0] != '['; ++blockEnd) {
             const CCharString& line = lines[blockEnd];
@@ -229,16 +229,20 @@ void CSettingsStore::RewriteIniAfterImport(const IniLines& lines, const CPathNam
         if (i >= blockStart && i < blockEnd)
             continue;
         if (lines[i][0] == '[')
-            WriteText(file, "\r\n");
+            text += "\r\n";
         copyLine(lines[i]);
     }
-    file.Close();
+    return ReplaceFileContents(UnixText(path), text.data(), text.size(), 0666);
 }
 
-void CSettingsStore::ExportIni(const CPathName& path, int flags) {
-    CDiskFile file(path, flags, FILE_BUFFER);
-    if (!file.IsOpen())
-        return;
+// The export's lines are what a rewrite of a file without an "Installation" block writes: an empty line before each
+// section header.
+bool CSettingsStore::ExportIni(const CPathName& path) {
+    return RewriteIniAfterImport(ExportLines(), path, -1);
+}
+
+CSettingsStore::IniLines CSettingsStore::ExportLines() {
+    IniLines lines;
     int sectionId = 0;
     bool headerPending = false;
     for (uint32_t record = 0; record < m_schemaSize; record += 2 * RecordWords(SchemaWord(record, 0))) {
@@ -251,17 +255,17 @@ void CSettingsStore::ExportIni(const CPathName& path, int flags) {
         if ((type != SCHEMA_INT_KEY && type != SCHEMA_STRING_KEY) || (SchemaWord(record, 2) & SCHEMA_EXPORTED) == 0)
             continue;
         if (headerPending) {
-            WriteText(file, "\r\n[" + ResString(static_cast<unsigned>(sectionId)) + "]\r\n");
+            lines.push_back("[" + ResString(static_cast<unsigned>(sectionId)) + "]\r\n");
             headerPending = false;
         }
         const int index = SchemaWord(record, 4);
         const CSettingsKey key(sectionId, CSettingsKey::NO_INDEX, SchemaWord(record, 1),
                                index == SCHEMA_NO_INDEX ? CSettingsKey::NO_INDEX : index);
         CCharString value;
-        if (m_registry->ReadValue(key, value, SETTINGS_LEVEL_USER_MACHINE))
-            WriteText(file, key.GetKeyNameWithIndex() + "=" + value + "\r\n");
+        if (m_registry->ReadValue(key, value, SETTINGS_LEVEL_USER_MACHINE) && !HoldsLineEnd(value))
+            lines.push_back(key.GetKeyNameWithIndex() + "=" + value + "\r\n");
     }
-    file.Close();
+    return lines;
 }
 
 void CSettingsStore::ReimportInstall() {
@@ -276,16 +280,15 @@ void CSettingsStore::ReimportInstall() {
 // Without an install file, its copy is written from the settings and then marked as imported, the way a rewrite
 // after an import leaves an install file; otherwise these values would come back over the user's later choices at
 // every start.
-void CSettingsStore::ExportInstallCopy() {
-    ExportIni(m_installCopy, OPEN_NEW);
-    CDiskFile file(m_installCopy, OPEN_READ, FILE_BUFFER);
-    if (!file.IsOpen())
-        return;
+bool CSettingsStore::ExportInstallCopy() {
     IniLines lines{"[" + m_installationName + "]\r\n"};
-    for (const CCharString& line : ReadIniLines(file))
+    for (const CCharString& line : ExportLines())
         lines.push_back(line);
-    file.Close();
-    RewriteIniAfterImport(lines, m_installCopy, -1);
+    return RewriteIniAfterImport(lines, m_installCopy, -1);
+}
+
+void CSettingsStore::ReportUnwritable(const CPathName& path) const {
+    ShowMessage(MSG_WARNING, MSG_SETTINGS_FILE_UNWRITABLE, UnixText(path).GetString());
 }
 
 CPathName CSettingsStore::InstallFileToRead(int64_t& installTime) const {

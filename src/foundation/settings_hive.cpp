@@ -35,28 +35,41 @@ bool IsWithin(const CCharString& path, const CCharString& parent) {
     return path.Left(n).CompareNoCase(parent.GetString()) == 0 && (path.GetLength() == n || path[n] == '\\');
 }
 
-// Writes text with backslash escapes; bytes in `hexAlso` are written as \xHH too, and so is a first byte that would
-// make the line read as a header or a comment when `guardStart` is set.
+// How a byte of a name or text is written: as itself (1), as a backslash and a letter (2) or as \xHH (4). Bytes in
+// `hexAlso` take \xHH too, and so does a first byte that would make the line read as a header or a comment when
+// `guardStart` is set.
+int EscapeWidth(unsigned char c, bool first, const char* hexAlso, bool guardStart) {
+    if (c == '\\' || c == '\n' || c == '\r' || c == '\t')
+        return 2;
+    if (c < 32 || c == 127 || std::strchr(hexAlso, c) != nullptr ||
+        (guardStart && first && std::strchr("[#;", c) != nullptr))
+        return 4;
+    return 1;
+}
+
 void AppendEscaped(std::string& out, const CCharString& text, const char* hexAlso, bool guardStart) {
     static const char digits[] = "0123456789ABCDEF";
     for (int i = 0; i < text.GetLength(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '\\')
-            out += "\\\\";
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\r')
-            out += "\\r";
-        else if (c == '\t')
-            out += "\\t";
-        else if (c < 32 || c == 127 || std::strchr(hexAlso, c) != nullptr ||
-                 (guardStart && i == 0 && std::strchr("[#;", c) != nullptr)) {
+        const int width = EscapeWidth(c, i == 0, hexAlso, guardStart);
+        if (width == 1) {
+            out += static_cast<char>(c);
+        } else if (width == 2) {
+            out += '\\';
+            out += c == '\n' ? 'n' : c == '\r' ? 'r' : c == '\t' ? 't' : '\\';
+        } else {
             out += "\\x";
             out += digits[c >> 4];
             out += digits[c & 15];
-        } else
-            out += static_cast<char>(c);
+        }
     }
+}
+
+size_t EscapedLength(const CCharString& text, const char* hexAlso, bool guardStart) {
+    size_t length = 0;
+    for (int i = 0; i < text.GetLength(); ++i)
+        length += EscapeWidth(static_cast<unsigned char>(text[i]), i == 0, hexAlso, guardStart);
+    return length;
 }
 
 // The reverse of AppendEscaped; an escape it does not know, and "\x00", stay as written.
@@ -123,15 +136,13 @@ bool CSettingsHive::CreateKey(const CCharString& keyPath) {
         return false;
     if (FindKey(keyPath) != nullptr)
         return true;
-    AddKey(keyPath);
-    return Commit();
+    return Commit({Change::CREATE_KEY, keyPath, {}, {}});
 }
 
 bool CSettingsHive::DeleteKey(const CCharString& keyPath) {
     if (!CanWrite() || FindKey(keyPath) == nullptr)
         return false;
-    std::erase_if(m_keys, [&](const Key& key) { return IsWithin(key.path, keyPath); });
-    return Commit();
+    return Commit({Change::DELETE_KEY, keyPath, {}, {}});
 }
 
 bool CSettingsHive::QueryValue(const CCharString& keyPath, const CCharString& name, CCharString& data) {
@@ -145,16 +156,9 @@ bool CSettingsHive::QueryValue(const CCharString& keyPath, const CCharString& na
 }
 
 bool CSettingsHive::SetValue(const CCharString& keyPath, const CCharString& name, const CCharString& data) {
-    if (!CanWrite())
+    if (!CanWrite() || FindKey(keyPath) == nullptr)
         return false;
-    Key* key = FindKey(keyPath);
-    if (key == nullptr)
-        return false;
-    if (Value* value = FindValue(*key, name))
-        value->data = data;
-    else
-        key->values.push_back({name, data});
-    return Commit();
+    return Commit({Change::SET_VALUE, keyPath, name, data});
 }
 
 bool CSettingsHive::DeleteValue(const CCharString& keyPath, const CCharString& name) {
@@ -163,8 +167,7 @@ bool CSettingsHive::DeleteValue(const CCharString& keyPath, const CCharString& n
     Key* key = FindKey(keyPath);
     if (key == nullptr || FindValue(*key, name) == nullptr)
         return false;
-    std::erase_if(key->values, [&](const Value& value) { return SamePath(value.name, name); });
-    return Commit();
+    return Commit({Change::DELETE_VALUE, keyPath, name, {}});
 }
 
 bool CSettingsHive::EnumSubKey(const CCharString& keyPath, int index, CCharString& name) {
@@ -189,17 +192,16 @@ bool CSettingsHive::EnumValue(const CCharString& keyPath, int index, CCharString
 }
 
 bool CSettingsHive::EndBatch() {
-    if (m_batchDepth == 0 || --m_batchDepth > 0 || !m_dirty)
+    if (m_batchDepth == 0 || --m_batchDepth > 0 || m_pending.empty())
         return true;
-    m_dirty = false;
     if (Save())
         return true;
-    m_loaded = false;
+    DropChanges();
     return false;
 }
 
 void CSettingsHive::Refresh() {
-    if (m_dirty)
+    if (!m_pending.empty())
         return;
     FileStamp stamp;
     if (!ReadStamp(stamp)) {
@@ -216,6 +218,7 @@ void CSettingsHive::Refresh() {
     m_loaded = m_readable;
     if (!m_readable)
         m_keys.clear();
+    m_sizeBound = Serialize().size();
 }
 
 bool CSettingsHive::ReadStamp(FileStamp& stamp) const {
@@ -284,7 +287,76 @@ bool CSettingsHive::Load() {
     return true;
 }
 
+void CSettingsHive::Apply(const Change& change) {
+    switch (change.kind) {
+    case Change::CREATE_KEY:
+        AddKey(change.path);
+        break;
+    case Change::DELETE_KEY:
+        std::erase_if(m_keys, [&](const Key& key) { return IsWithin(key.path, change.path); });
+        break;
+    case Change::SET_VALUE: {
+        AddKey(change.path);
+        Key& key = *FindKey(change.path);
+        if (Value* value = FindValue(key, change.name))
+            value->data = change.data;
+        else
+            key.values.push_back({change.name, change.data});
+        break;
+    }
+    case Change::DELETE_VALUE:
+        if (Key* key = FindKey(change.path))
+            std::erase_if(key->values, [&](const Value& value) { return SamePath(value.name, change.name); });
+        break;
+    }
+}
+
+bool CSettingsHive::Commit(const Change& change) {
+    // What the change can add to the file: its key's header and its value line.
+    size_t growth = 0;
+    if (change.kind == Change::CREATE_KEY || change.kind == Change::SET_VALUE)
+        growth = EscapedLength(change.path, "/", false) + 4;
+    if (change.kind == Change::SET_VALUE)
+        growth += EscapedLength(change.name, "=", true) + EscapedLength(change.data, "", false) + 2;
+    if (m_sizeBound + growth > static_cast<size_t>(MAX_FILE_SIZE))
+        return false;
+    Apply(change);
+    m_pending.push_back(change);
+    m_sizeBound += growth;
+    if (m_batchDepth > 0 || Save())
+        return true;
+    DropChanges();
+    return false;
+}
+
 bool CSettingsHive::Save() {
+    const int slash = m_path.ReverseFind('/');
+    if (slash > 0 && !MakeFolderPath(CPathName(m_path.Left(slash))))
+        return false;
+    const CFileLock lock(m_path);
+    FileStamp now;
+    if (!lock.IsLocked() || !ReadStamp(now))
+        return false;
+    if (!(now == m_stamp)) {
+        // Another writer replaced the file since it was read: its version is the base for the changes.
+        m_keys.clear();
+        m_stamp = now;
+        if (now.exists && !Load())
+            return false;
+        for (const Change& change : m_pending)
+            Apply(change);
+    }
+    const std::string text = Serialize();
+    if (text.size() > static_cast<size_t>(MAX_FILE_SIZE) ||
+        !ReplaceFileContents(m_path, text.data(), text.size(), 0600))
+        return false;
+    ReadStamp(m_stamp);
+    m_pending.clear();
+    m_sizeBound = text.size();
+    return true;
+}
+
+std::string CSettingsHive::Serialize() const {
     std::string text = "# tesvik settings: [key path] starts a key, name=text lines hold its values.\n";
     for (const Key& key : m_keys) {
         const bool hasChild = std::any_of(m_keys.begin(), m_keys.end(),
@@ -309,26 +381,13 @@ bool CSettingsHive::Save() {
             text += '\n';
         }
     }
-
-    const int slash = m_path.ReverseFind('/');
-    if (slash > 0 && !MakeFolderPath(CPathName(m_path.Left(slash))))
-        return false;
-    if (!ReplaceFileContents(m_path, text.data(), text.size(), 0600))
-        return false;
-    ReadStamp(m_stamp);
-    return true;
+    return text;
 }
 
-bool CSettingsHive::Commit() {
-    if (m_batchDepth > 0) {
-        m_dirty = true;
-        return true;
-    }
-    if (Save())
-        return true;
+void CSettingsHive::DropChanges() {
+    m_pending.clear();
     m_loaded = false;
     Refresh();
-    return false;
 }
 
 void CSettingsHive::AddKey(const CCharString& keyPath) {

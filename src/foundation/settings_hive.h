@@ -19,8 +19,11 @@
 //
 // Every access first re-reads the file when it changed on disk. A writable hive rewrites the whole file after each
 // change (or once at the end of a batch) through a temporary file in the same folder that is flushed to the disk and
-// then renamed over the old one, so the file is always either the old or the new version. A file that exists but
-// cannot be read is never overwritten: the hive then refuses changes.
+// then renamed over the old one, so the file is always either the old or the new version. The rewrite holds the lock
+// file beside the settings file: under it, a file that another writer changed in the meantime is read again and this
+// hive's changes are made again on top of it, so that writers in several processes keep each other's values. A file
+// that exists but cannot be read is never overwritten: the hive then refuses changes; and a change that would make
+// the file larger than the reader takes is refused.
 class CSettingsHive {
 public:
     CSettingsHive(const CCharString& path, bool writable);
@@ -61,6 +64,11 @@ private:
         CCharString path;
         std::vector<Value> values;
     };
+    // A change not yet written, kept to be made again on a version of the file that another writer wrote meanwhile.
+    struct Change {
+        enum Kind { CREATE_KEY, DELETE_KEY, SET_VALUE, DELETE_VALUE } kind;
+        CCharString path, name, data;
+    };
     // What identifies one version of the file on disk.
     struct FileStamp {
         bool exists = false;
@@ -73,9 +81,15 @@ private:
     // The file's identity now; false when it cannot be asked for (a missing file is not an error).
     bool ReadStamp(FileStamp& stamp) const;
     bool Load();
+    void Apply(const Change& change);
+    // Makes the change in memory and writes it now or at the end of the batch; a failed write drops the change.
+    bool Commit(const Change& change);
+    // Writes the pending changes under the lock, on top of what another writer wrote meanwhile.
     bool Save();
-    // After a change: writes the file now or at the end of the batch; a failed write drops the change.
-    bool Commit();
+    // Forgets the pending changes and reads the file again.
+    void DropChanges();
+    // The file's text for the keys in memory.
+    std::string Serialize() const;
     void AddKey(const CCharString& keyPath);
     Key* FindKey(const CCharString& keyPath);
     static Value* FindValue(Key& key, const CCharString& name);
@@ -86,6 +100,8 @@ private:
     bool m_readable = false;
     FileStamp m_stamp;
     std::vector<Key> m_keys;
+    std::vector<Change> m_pending;
+    // The text size of the keys in memory when last read or written, plus at most what the pending changes add.
+    size_t m_sizeBound = 0;
     int m_batchDepth = 0;
-    bool m_dirty = false;
 };

@@ -420,6 +420,10 @@ bool CSettingsStore::IsSchemaSection(int section) const {
 }
 
 void CSettingsStore::RefreshDefaults() {
+    // Once per start: a settings folder that cannot be written would otherwise be rewritten in vain at every read.
+    if (m_defaultsRefreshed)
+        return;
+    m_defaultsRefreshed = true;
     int count = 0;
     ApplyDefaults(count);
     ImportInstallFiles(count > 0);

@@ -46,6 +46,8 @@ public:
     enum : int { IMPORT_NOTHING = 0, IMPORT_OVERWRITE = 1, IMPORT_ADD_MISSING = 2 };
     // The message shown when a settings file exists but cannot be read.
     static constexpr unsigned MSG_SETTINGS_FILE_UNREADABLE = 5190;
+    // The message shown when a settings file could not be written (it is then left as it was).
+    static constexpr unsigned MSG_SETTINGS_FILE_UNWRITABLE = 5191;
 
     using IniLines = std::vector<CCharString>;
 
@@ -106,8 +108,9 @@ public:
     static IniLines ReadIniLines(CDiskFile& file);
     static bool IniGetValue(const IniLines& lines, const char* section, const char* key, CCharString& value);
     void ImportIniLines(const IniLines& lines, int mode);
-    void RewriteIniAfterImport(const IniLines& lines, const CPathName& path, int64_t time);
-    void ExportIni(const CPathName& path, int flags);
+    // The rewrite and the export replace the file whole (ReplaceFileContents); false when it is left as it was.
+    bool RewriteIniAfterImport(const IniLines& lines, const CPathName& path, int64_t time);
+    bool ExportIni(const CPathName& path);
     void ReimportInstall();
 
 private:
@@ -123,7 +126,8 @@ private:
     // The key's record offset and the check type that applies to it; false when the schema does not know the key.
     bool FindSchemaKey(int section, int key, uint32_t& record, int& checkType) const;
     bool IsSchemaSection(int section) const;
-    // The defaults pass, then the import with force when exported keys were missing.
+    // The defaults pass, then the import with force when exported keys were missing; the first time a stored value
+    // is found missing after start-up, and not again.
     void RefreshDefaults();
     // The record's default: a string key's text is its string resource (false for id 0), any other key's is its
     // number.
@@ -131,7 +135,11 @@ private:
     bool SchemaDefaultText(uint32_t record, CCharString& text) const;
     // Whether the stamp {608, 611} at the level is present and not empty; `stamp` is then trimmed.
     bool ReadVersionStamp(CCharString& stamp, int level);
-    void ExportInstallCopy();
+    // The export's lines: each section's header and its exported values that are stored. A value holding a line end
+    // is left out, as the file could not hold it.
+    IniLines ExportLines();
+    bool ExportInstallCopy();
+    void ReportUnwritable(const CPathName& path) const;
     // The file that stands for the install file: the user's copy, or the install file when that changed since.
     CPathName InstallFileToRead(int64_t& installTime) const;
 
@@ -145,6 +153,7 @@ private:
     CCharString m_installationName;
     CCharString m_moveToIniDbaseName;
     CCharString m_serverStampName;
+    bool m_defaultsRefreshed = false;
 };
 
 // The program's settings store; start-up creates it once the resource library is loaded.

@@ -1,3 +1,4 @@
+#include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 
 #include "foundation/profile_file.h"
@@ -194,4 +195,59 @@ TEST_F(ProfileFile, AMissingFileAnswersFalse) {
     CProfileFile empty(ProfilePath("empty.ini"), false);
     EXPECT_TRUE(empty.SetValue(FONT, NO_INDEX, SIZE, NO_INDEX, WHOLE, "1"));
     EXPECT_EQ(ReadFile("empty.ini"), "\n[Font]\nSize=1\n");
+}
+
+// A full disk stops the replacement of the file: every change answers false and the file stays as it was.
+TEST_F(ProfileFile, AChangeThatCannotBeWrittenAnswersFalse) {
+    const std::string text = "[Font]\nSize=10\n[Other]\nA=1\n[Pad]\nPad=" + std::string(10000, 'p') + "\n";
+    WriteFile("profile.ini", text);
+    CProfileFile file(ProfilePath(), false);
+    {
+        const CFileSizeLimit fullDisk(4096);
+        EXPECT_FALSE(file.SetValue(FONT, NO_INDEX, SIZE, NO_INDEX, WHOLE, "12"));
+        EXPECT_FALSE(file.SetValueByName("Font", "Face", "Serif"));
+        EXPECT_FALSE(file.DeleteValue(FONT, NO_INDEX, SIZE, NO_INDEX));
+        EXPECT_FALSE(file.DeleteSection("Other"));
+        ASSERT_TRUE(file.Open(CProfileFile::MODE_WRITE));
+        EXPECT_TRUE(file.SetValue(FONT, NO_INDEX, SIZE, NO_INDEX, WHOLE, "13")) << "held until the last close";
+        EXPECT_FALSE(file.Close()) << "which answers for it";
+    }
+    EXPECT_TRUE(ReadFile("profile.ini") == text);
+    EXPECT_EQ(Get(file, FONT, NO_INDEX, SIZE), "10");
+    EXPECT_TRUE(file.SetValue(FONT, NO_INDEX, SIZE, NO_INDEX, WHOLE, "12"));
+    EXPECT_EQ(Get(file, FONT, NO_INDEX, SIZE), "12");
+}
+
+TEST_F(ProfileFile, ALineEndCannotInjectKeysOrSections) {
+    const std::string text = "[Font]\r\nSize=10\r\n";
+    WriteFile("profile.ini", text);
+    CProfileFile file(ProfilePath(), false);
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"Font", "Face", "first\r\nPercent=99"}, {"Font", "Size", "first\nPercent=99"},
+        {"Font", "Face", "x\r[Other]"},           {"Font", "Face\r\nPercent", "99"},
+        {"Font]\r\n[Other", "Face", "x"},         {"New\nSection", "Face", "x"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(file.SetValueByName(c.section, c.key, c.value)) << c.section << " " << c.key << " " << c.value;
+        EXPECT_EQ(ReadFile("profile.ini"), text);
+    }
+    EXPECT_FALSE(file.SetValue(FONT, NO_INDEX, SIZE, NO_INDEX, 2, "a\nPercent=99")) << "a field likewise";
+    EXPECT_EQ(ReadFile("profile.ini"), text);
+    char value[16];
+    int length = 0;
+    EXPECT_FALSE(file.GetValueByName("Font", "Percent", value, sizeof value, length));
+    EXPECT_EQ(Get(file, FONT, NO_INDEX, SIZE), "10");
+}
+
+// The file is read only up to 64 MiB: a change that would make it larger is refused and the file stays readable.
+TEST_F(ProfileFile, AValueTheReaderWouldRefuseIsNotWritten) {
+    WriteFile("profile.ini", "[Font]\nSize=10\n");
+    CProfileFile file(ProfilePath(), false);
+    EXPECT_FALSE(file.SetValueByName("Font", "Face", CCharString('x', 65 << 20)));
+    EXPECT_EQ(ReadFile("profile.ini"), "[Font]\nSize=10\n");
+    EXPECT_EQ(Get(file, FONT, NO_INDEX, SIZE), "10");
 }

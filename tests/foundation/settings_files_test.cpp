@@ -1,4 +1,5 @@
 #include "settings_store_fixture.h"
+#include "support/file_size_limit.h"
 
 #include "foundation/disk_file.h"
 #include "foundation/file_system.h"
@@ -193,4 +194,50 @@ TEST_F(SettingsFiles, AFileThatCannotBeReadIsReportedAndLeftAlone) {
         EXPECT_EQ(ReadFile("locked.ini"), "[Opts]\r\nPercent=70\r\n") << "never overwritten by an export";
         EXPECT_EQ(m_presenter.m_shown.size(), 2u);
     }
+}
+
+// A disk that fills up while a settings file is written leaves the file as it was, and the user is told.
+TEST_F(SettingsFiles, AFullDiskLeavesTheSettingsFileAsItWas) {
+    // A user settings file of 26 KB, in the form its rewrite after the import keeps byte for byte.
+    std::string user = "\r\n[Opts]\r\nPercent=70\r\n";
+    for (int i = 0; user.size() < 26000; ++i)
+        user += "\r\n[Pad." + std::to_string(1000 + i) + "]\r\nValue=" + std::string(100, 'p') + "\r\n";
+    WriteFile("user.ini", user);
+    {
+        const CFileSizeLimit fullDisk(8192);
+        Start("1.0", true, Path("user.ini").c_str());
+    }
+    EXPECT_EQ(ReadFile("user.ini"), user);
+    ASSERT_EQ(m_presenter.m_shown.size(), 1u);
+    EXPECT_EQ(m_presenter.m_shown[0].m_text, CCharString("unwritable ") + Path("user.ini").c_str());
+    Start("1.0", true, Path("user.ini").c_str());
+    EXPECT_EQ(Percent(), 70);
+    EXPECT_EQ(ReadFile("user.ini"), user) << "rewritten whole once there is room";
+
+    // The user's copy of a missing install file, exported afresh, does not appear half written.
+    {
+        const CFileSizeLimit fullDisk(16);
+        Start();
+    }
+    EXPECT_FALSE(Exists(COPY));
+    ASSERT_EQ(m_presenter.m_shown.size(), 2u);
+    EXPECT_EQ(m_presenter.m_shown[1].m_text, CCharString("unwritable ") + Path(COPY).c_str());
+}
+
+TEST_F(SettingsFiles, ALineEndInAValueInjectsNoKey) {
+    Start();
+    const CCharString text("first\r\nPercent=99");
+    ASSERT_TRUE(m_store->SetString(100, 103, text, SETTINGS_LEVEL_USER));
+    CCharString read;
+    EXPECT_TRUE(m_store->GetString(100, 103, read, SETTINGS_LEVEL_USER_MACHINE));
+    EXPECT_EQ(read, text) << "read back as one value";
+    EXPECT_EQ(Percent(), 50);
+
+    // The settings file has no escapes: the export leaves the value out rather than write two lines.
+    Start("1.0", true, Path("user.ini").c_str());
+    EXPECT_EQ(ReadFile("user.ini"), "\r\n[Opts]\r\nPercent=50\r\n");
+    Start("1.0", true, Path("user.ini").c_str());
+    EXPECT_EQ(Percent(), 50);
+    EXPECT_TRUE(m_store->GetString(100, 103, read, SETTINGS_LEVEL_USER_MACHINE));
+    EXPECT_EQ(read, text);
 }

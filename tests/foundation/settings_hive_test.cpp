@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -156,4 +157,72 @@ TEST_F(SettingsHive, AWriterKilledMidWriteLeavesTheOldFile) {
     EXPECT_EQ(Query(hive, "k", "v"), "old");
     EXPECT_TRUE(hive.SetValue("k", "v", "new")) << "a leftover temporary file does not block later writes";
     EXPECT_EQ(Query(hive, "k", "v"), "new");
+}
+
+TEST_F(SettingsHive, TwoWritersKeepEachOthersValues) {
+    CSettingsHive first(Path("settings.conf").c_str(), true);
+    CSettingsHive second(Path("settings.conf").c_str(), true);
+    ASSERT_TRUE(first.CreateKey("k"));
+    first.BeginBatch();
+    ASSERT_TRUE(first.SetValue("k", "a", "1"));
+    ASSERT_TRUE(second.SetValue("k", "b", "2")) << "written while the first writer's batch is open";
+    ASSERT_TRUE(second.CreateKey("k\\sub"));
+    ASSERT_TRUE(first.EndBatch());
+    CSettingsHive reader(Path("settings.conf").c_str(), false);
+    EXPECT_EQ(Query(reader, "k", "a"), "1");
+    EXPECT_EQ(Query(reader, "k", "b"), "2") << "the batch was written on top of the other writer's version";
+    EXPECT_TRUE(reader.KeyExists("k\\sub"));
+    EXPECT_EQ(Query(first, "k", "b"), "2");
+}
+
+// Two processes write values in turns as fast as they can; each write is a whole reload, change and replacement.
+TEST_F(SettingsHive, TwoProcessesWritingAtOnceLoseNothing) {
+    constexpr int WRITES = 60;
+    {
+        CSettingsHive hive(Path("settings.conf").c_str(), true);
+        ASSERT_TRUE(hive.CreateKey("k"));
+    }
+    const auto writeAll = [&](const char* prefix) {
+        CSettingsHive hive(Path("settings.conf").c_str(), true);
+        bool all = true;
+        for (int i = 0; i < WRITES; ++i)
+            all = hive.SetValue("k", CCharString(prefix) + std::to_string(i).c_str(), "v") && all;
+        return all;
+    };
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(writeAll("child") ? 0 : 1);
+    EXPECT_TRUE(writeAll("parent"));
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "every write of the child answered true";
+
+    CSettingsHive reader(Path("settings.conf").c_str(), false);
+    int missing = 0;
+    for (const char* prefix : {"child", "parent"}) {
+        for (int i = 0; i < WRITES; ++i)
+            missing += Query(reader, "k", (CCharString(prefix) + std::to_string(i).c_str()).GetString()) != "v";
+    }
+    EXPECT_EQ(missing, 0);
+}
+
+// The reader takes files of up to 64 MiB; a value that would make the file larger is refused and the rest stays.
+TEST_F(SettingsHive, AValueTooLargeForTheReaderIsRefused) {
+    const CCharString huge('x', 65 << 20);
+    {
+        CSettingsHive hive(Path("settings.conf").c_str(), true);
+        ASSERT_TRUE(hive.CreateKey("k"));
+        ASSERT_TRUE(hive.SetValue("k", "kept", "1"));
+        EXPECT_FALSE(hive.SetValue("k", "huge", huge));
+        hive.BeginBatch();
+        EXPECT_TRUE(hive.SetValue("k", "batched", "2"));
+        EXPECT_FALSE(hive.SetValue("k", "huge", huge)) << "refused at once inside a batch too";
+        EXPECT_TRUE(hive.EndBatch()) << "and the rest of the batch is written";
+        EXPECT_EQ(Query(hive, "k", "huge"), "<absent>");
+    }
+    CSettingsHive reader(Path("settings.conf").c_str(), false);
+    EXPECT_EQ(Query(reader, "k", "kept"), "1");
+    EXPECT_EQ(Query(reader, "k", "batched"), "2");
+    EXPECT_LT(std::filesystem::file_size(m_root / "settings.conf"), 1024u);
 }

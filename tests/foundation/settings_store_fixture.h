@@ -31,7 +31,8 @@ protected:
             {199, "Extra"},  {110, "List"},
             {111, "Count"},  {120, "Macros"},
             {608, "Setup"},  {611, "ProgramVersion"},
-            {900, "dflt"},   {CSettingsStore::MSG_SETTINGS_FILE_UNREADABLE, "unreadable %s"}};
+            {900, "dflt"},   {CSettingsStore::MSG_SETTINGS_FILE_UNREADABLE, "unreadable %s"},
+            {CSettingsStore::MSG_SETTINGS_FILE_UNWRITABLE, "unwritable %s"}};
         for (const auto& [id, text] : names)
             m_module.SetString(id, text);
         m_previousModule = GetResourceModule();

@@ -1,8 +1,10 @@
 #include "settings_store_fixture.h"
+#include "support/file_size_limit.h"
 
 #include "foundation/settings_store.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -63,6 +65,45 @@ TEST_F(SettingsStore, AMissingKeyBringsTheDefaultsIn) {
     EXPECT_EQ(UserValue("Opts", "Digits"), "");
     EXPECT_EQ(UserValue("Opts", "Raw"), "<absent>") << "plain keys take no part in the defaults pass";
     EXPECT_EQ(UserValue("List.0000", "Count"), "7") << "keys of a list section are kept at section index 0";
+}
+
+// With a settings folder that cannot be written, every read of a missing key would try the defaults pass again.
+TEST_F(SettingsStore, TheDefaultsPassRunsOncePerStart) {
+    CSettingsStore& store = Start();
+    ASSERT_TRUE(store.DeleteKey(CSettingsKey(100, 0)));
+    std::filesystem::remove(m_root / "config/tesvik/tesvik.ins");
+    int value = -1;
+    {
+        const CFileSizeLimit unwritable(1);
+        for (int i = 0; i < 200; ++i) {
+            EXPECT_TRUE(store.GetInt(100, 101, value, SETTINGS_LEVEL_USER_MACHINE));
+            EXPECT_EQ(value, 50);
+        }
+    }
+    EXPECT_EQ(m_presenter.m_shown.size(), 1u) << "one failed write is reported, not one per read";
+    EXPECT_TRUE(store.GetInt(100, 101, value, SETTINGS_LEVEL_USER_MACHINE));
+    EXPECT_EQ(value, 50);
+    EXPECT_EQ(UserValue("Opts", "Percent"), "<absent>") << "not tried again in the same start";
+    EXPECT_FALSE(Exists("config/tesvik/tesvik.ins"));
+
+    Start();
+    EXPECT_TRUE(m_store->GetInt(100, 101, value, SETTINGS_LEVEL_USER_MACHINE));
+    EXPECT_EQ(UserValue("Opts", "Percent"), "50") << "the next start brings the defaults in";
+}
+
+// The settings file is read only up to 64 MiB: a value that would make it larger is refused, and the other settings
+// are still there at the next start.
+TEST_F(SettingsStore, AValueTheReaderWouldRefuseIsNotWritten) {
+    CSettingsStore& store = Start();
+    ASSERT_TRUE(store.SetInt(100, 101, 70, SETTINGS_LEVEL_USER));
+    EXPECT_FALSE(store.SetString(100, 103, CCharString('x', 65 << 20), SETTINGS_LEVEL_USER));
+    CCharString name;
+    EXPECT_TRUE(store.GetString(100, 103, name, SETTINGS_LEVEL_USER_MACHINE));
+    EXPECT_EQ(name, "dflt");
+    Start();
+    int value = -1;
+    EXPECT_TRUE(m_store->GetInt(100, 101, value, SETTINGS_LEVEL_USER_MACHINE));
+    EXPECT_EQ(value, 70);
 }
 
 TEST_F(SettingsStore, StringsHonourChecks) {

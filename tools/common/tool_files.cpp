@@ -1,5 +1,7 @@
 #include "common/tool_files.h"
 
+#include "foundation/atomic_file.h"
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -16,21 +18,7 @@ bool WriteOutputFile(const std::filesystem::path& path, const void* bytes, size_
     std::error_code ec;
     if (path.has_parent_path())
         std::filesystem::create_directories(path.parent_path(), ec);
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(length));
-        out.close();
-        if (!out) {
-            std::filesystem::remove(temporary, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, path, ec);
-    if (ec)
-        std::filesystem::remove(temporary, ec);
-    return !ec;
+    return ReplaceFileContents(path.string().c_str(), bytes, length, 0666);
 }
 
 int Fail(const std::string& message) {

@@ -8,7 +8,7 @@
 
 // The whole file; false when it cannot be read.
 bool ReadTableFile(const std::filesystem::path& path, std::string& text);
-// Writes to a temporary file beside the output, which replaces the output only when complete. Creates the folder.
+// Writes the output whole or not at all (ReplaceFileContents). Creates the folder.
 bool WriteOutputFile(const std::filesystem::path& path, const void* bytes, size_t length);
 // Prints the message and answers the exit status of a failed compile (1).
 int Fail(const std::string& message);
