@@ -311,7 +311,7 @@ bool CSettingsHive::Save() {
     }
 
     const int slash = m_path.ReverseFind('/');
-    if (slash > 0 && !MakeFolderPath(CPathName(m_path.Left(slash))))
+    if (slash > 0 && !MakeFolderPath(CPathName::FromNative(m_path.Left(slash))))
         return false;
     if (!ReplaceFileContents(m_path, text.data(), text.size(), 0600))
         return false;

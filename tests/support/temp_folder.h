@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/path_name.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -26,6 +28,8 @@ protected:
     }
 
     std::string Path(const std::string& relative) const { return (m_root / relative).string(); }
+    // The same path as the program reads a path that the file system or the user gives.
+    CPathName PathName(const std::string& relative) const { return CPathName::FromNative(Path(relative).c_str()); }
 
     void WriteFile(const std::string& relative, const std::string& bytes) const {
         std::filesystem::create_directories((m_root / relative).parent_path());
