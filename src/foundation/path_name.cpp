@@ -201,7 +201,9 @@ void CPathName::ParseNative(const char* s, int end) {
             ++i;
         return i;
     };
-    auto isStep = [&](int i, int stop) { return (stop - i == 1 || stop - i == 2) && s[i] == '.' && s[stop - 1] == '.'; };
+    auto isStep = [&](int i, int stop) {
+        return (stop - i == 1 || stop - i == 2) && s[i] == '.' && s[stop - 1] == '.';
+    };
 
     int i = 0;
     if (s[0] == '/') {

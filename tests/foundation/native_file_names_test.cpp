@@ -14,8 +14,9 @@
 namespace {
 
 // Names that only Linux's rule allows: everything but "/" and the zero byte belongs to a name.
-const char* const kOddNames[] = {"Meeting 10:30.tex", "notes:v2.tex", "a\\b.tex", "..hidden", "*star", "what?.tex",
-                                 "C:",                "::up",         "proto:",   ".bashrc",  "x|y<z>.tex"};
+const char* const kOddNames[] = {"Meeting 10:30.tex", "notes:v2.tex", "a\\b.tex", "..hidden", "*star",
+                                 "what?.tex",         "C:",           "::up",     "proto:",   ".bashrc",
+                                 "x|y<z>.tex"};
 
 class NativeFileNames : public TempFolderTest {
 protected:
