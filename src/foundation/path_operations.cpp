@@ -48,7 +48,7 @@ void CPathName::Append(const CPathName& other) {
     if (other.IsEmpty())
         return;
     // The two readings meet in the form handed to the system; a URL keeps its own.
-    if (m_native && !other.m_native) {
+    if (m_native && !other.m_native && !other.IsUrl()) {
         Append(FromNative(other.Format(PATH_STYLE_UNIX)));
         return;
     }

@@ -17,13 +17,6 @@ namespace {
 
 class FileOperationsTest : public TempFolderTest {
 protected:
-    std::set<std::string> Entries(const std::string& relative = "") const {
-        std::set<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(Path(relative)))
-            names.insert(entry.path().filename().string());
-        return names;
-    }
-
     struct stat StatOf(const std::string& relative) const {
         struct stat status {};
         EXPECT_EQ(stat(Path(relative).c_str(), &status), 0) << relative;
@@ -316,8 +309,8 @@ TEST_F(FileOperationsTest, DirEnumListsEveryEntryInByteOrder) {
     std::vector<std::string> names;
     for (bool more = entries.First(PathName(""), "*.*", name); more; more = entries.Next(name))
         names.push_back(name.GetString());
-    EXPECT_EQ(names, (std::vector<std::string>{"..dots", ".hidden", "a", "b.tex", "back\\slash", "c.log", "co:lon", "dir",
-                                               "ques?tion"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"..dots", ".hidden", "a", "b.tex", "back\\slash", "c.log", "co:lon",
+                                               "dir", "ques?tion"}));
     EXPECT_FALSE(entries.Next(name));
     EXPECT_STREQ(name.GetString(), "");
 
@@ -327,8 +320,7 @@ TEST_F(FileOperationsTest, DirEnumListsEveryEntryInByteOrder) {
     EXPECT_FALSE(entries.Next(name));
     EXPECT_FALSE(entries.First(PathName("missing"), "*", name));
 
-    EXPECT_EQ(std::string(DirEntryPath(PathName(""), ".hidden").Format(PATH_STYLE_UNIX).GetString()),
-              Path(".hidden"));
+    EXPECT_EQ(std::string(DirEntryPath(PathName(""), ".hidden").Format(PATH_STYLE_UNIX).GetString()), Path(".hidden"));
     EXPECT_TRUE(IsNameWithBase("a.b.c", "a"));
     EXPECT_TRUE(IsNameWithBase("a", "a"));
     EXPECT_FALSE(IsNameWithBase("ab", "a"));

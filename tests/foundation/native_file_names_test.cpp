@@ -20,13 +20,6 @@ const char* const kOddNames[] = {"Meeting 10:30.tex", "notes:v2.tex", "a\\b.tex"
 
 class NativeFileNames : public TempFolderTest {
 protected:
-    std::set<std::string> Entries(const std::string& relative = "") const {
-        std::set<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(Path(relative)))
-            names.insert(entry.path().filename().string());
-        return names;
-    }
-
     static std::vector<std::string> SystemForms(const std::vector<CPathName>& list) {
         std::vector<std::string> texts;
         for (const CPathName& path : list)

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <set>
 #include <stdlib.h>
 #include <string>
 
@@ -40,6 +41,14 @@ protected:
     std::string ReadFile(const std::string& relative) const {
         std::ifstream in(m_root / relative, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    // The names in a folder of the temporary folder.
+    std::set<std::string> Entries(const std::string& relative = "") const {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(Path(relative)))
+            names.insert(entry.path().filename().string());
+        return names;
     }
 
     bool Exists(const std::string& relative) const {
