@@ -1,7 +1,9 @@
 #include "foundation/path_name.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,6 +48,39 @@ TEST(NativePath, LegalFileNamesReachTheSystemUnchanged) {
         EXPECT_EQ(UnixOf(path), system) << text;
         EXPECT_EQ(std::string(path.GetText().GetString()), system) << text << ": the text is the system's form";
         EXPECT_EQ(UnixOf(Native(path.GetText().GetString())), system) << text << " read again";
+    }
+}
+
+// The root and the names and steps that the system walks through, in order ("." steps nowhere), and whether the
+// path asks for a folder.
+std::vector<std::string> Walk(const std::string& text) {
+    std::vector<std::string> steps;
+    if (!text.empty() && text[0] == '/')
+        steps.push_back("/");
+    std::string last;
+    for (size_t i = 0; i <= text.size();) {
+        const size_t stop = std::min(text.find('/', i), text.size());
+        last = text.substr(i, stop - i);
+        if (!last.empty() && last != ".")
+            steps.push_back(last);
+        i = stop + 1;
+    }
+    steps.push_back(last.empty() || last == "." || last == ".." ? "<folder>" : "<entry>");
+    return steps;
+}
+
+TEST(NativePath, EveryTextWalksTheSameWay) {
+    const char alphabet[] = {'/', '/', '.', '.', 'a', '\\', ':', '*', '?', ' ', '|', '~'};
+    std::mt19937 random(14);
+    for (int round = 0; round < 5000; ++round) {
+        std::string text(random() % 12, ' ');
+        for (char& c : text)
+            c = alphabet[random() % sizeof alphabet];
+        const CPathName path = Native(text.c_str());
+        const std::string system = UnixOf(path);
+        EXPECT_EQ(Walk(system), Walk(text)) << '"' << text << "\" gave \"" << system << '"';
+        EXPECT_EQ(UnixOf(Native(system.c_str())), system) << text;
+        EXPECT_EQ(std::string(path.GetText().GetString()), system) << text;
     }
 }
 
