@@ -47,7 +47,7 @@ bool IsPathChar(bool longNameRule, char byte);
 class CPathName {
 public:
     CPathName() = default;
-    // Reads drive letters, "\\" and ":" separators, UNC roots and URLs: for texts built in those forms only.
+    // Reads drive letters, "\" and ":" separators, UNC roots and URLs: for texts built in those forms only.
     explicit CPathName(const CCharString& text);
     explicit CPathName(const char* text) : CPathName(CCharString(text)) {}
     // The folder (made absolute when relative) with a trailing separator, joined with the relative path.
