@@ -4,30 +4,16 @@
 #include "foundation/wildcard_match.h"
 
 #include <algorithm>
+#include <cstring>
 #include <dirent.h>
-
-namespace {
-
-// Whether the name parses as nothing but a name and keeps its text.
-bool StandsAsOneName(const char* name) {
-    const CPathName path(name);
-    if (path.GetText() != name)
-        return false;
-    for (const PathComponent& c : path.GetComponents()) {
-        if (c.kind != PATH_NAME && c.kind != PATH_EXTONLY && c.kind != PATH_EXTNAME && c.kind != PATH_END)
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 bool CDirEnum::First(const CPathName& folder, const char* pattern, CCharString& name) {
     Close();
     const CCharString text = folder.IsEmpty() ? CCharString(".") : folder.Format(PATH_STYLE_UNIX);
     if (DIR* dir = opendir(text.GetString())) {
         while (const dirent* entry = readdir(dir)) {
-            if (MatchWildcard(pattern, entry->d_name) && StandsAsOneName(entry->d_name))
+            const bool step = std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0;
+            if (!step && MatchWildcard(pattern, entry->d_name))
                 m_names.emplace_back(entry->d_name);
         }
         closedir(dir);
@@ -58,6 +44,6 @@ bool IsNameWithBase(const CCharString& name, const CCharString& base) {
 CPathName DirEntryPath(const CPathName& folder, const CCharString& name) {
     CPathName path(folder);
     path.AddTrailingSeparator();
-    path.Append(CPathName(name));
+    path.Append(CPathName::FromNative(name));
     return path;
 }

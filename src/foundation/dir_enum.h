@@ -7,9 +7,8 @@
 
 class CPathName;
 
-// Lists the entries of one folder whose names match a wildcard pattern (MatchWildcard), in byte order. "." and ".."
-// are not entries, and neither is a name that would not stand as one name inside a path (one holding a backslash
-// or a colon, say): such a name would lead a path somewhere else.
+// Lists the entries of one folder whose names match a wildcard pattern (MatchWildcard), in byte order, every name as
+// the file system holds it. "." and ".." are not entries.
 class CDirEnum {
 public:
     // Reads the folder (the working folder when empty) and gives the first matching name; false when none.
@@ -26,5 +25,5 @@ private:
 // the pattern "a.*" matches, with the base taken literally.
 bool IsNameWithBase(const CCharString& name, const CCharString& base);
 
-// The path of an entry: the folder with a trailing separator, joined with the entry's name.
+// The path of an entry: the folder with a trailing separator, joined with the entry's name read natively.
 CPathName DirEntryPath(const CPathName& folder, const CCharString& name);

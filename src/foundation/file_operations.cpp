@@ -171,7 +171,7 @@ CPathName MakeUniqueName(const CPathName& folder, const CCharString& prefix, con
     // Only the number is formatted: a "%" in the folder, prefix or suffix stays a plain character.
     const CCharString head = directory.GetText() + prefix.Left(4);
     for (int n = 0; n < 1000; ++n) {
-        const CPathName candidate(head + FormatString("%04d", n) + suffix);
+        const CPathName candidate = directory.WithText(head + FormatString("%04d", n) + suffix);
         // Any entry takes a name, a dangling symbolic link included: a work file must not be written through one.
         if (!EntryExists(candidate) && (!freeBase || IsFolderEmpty(candidate)))
             return candidate;

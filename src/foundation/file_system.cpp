@@ -210,7 +210,7 @@ bool CanCreateFilesIn(const CPathName& path, bool remoteAllowed) {
     // "a" to "z", "_a" to "_z", ... up to nine underscores and "a".
     for (int underscores = 0; underscores <= 9; ++underscores) {
         for (char letter = 'a'; letter <= 'z' && (underscores < 9 || letter == 'a'); ++letter) {
-            const CPathName probe(folder.GetText() + CCharString('_', underscores) + letter);
+            const CPathName probe = folder.WithText(folder.GetText() + CCharString('_', underscores) + letter);
             const CCharString name = OsText(probe);
             struct stat status;
             if (lstat(name.GetString(), &status) == 0)

@@ -26,6 +26,25 @@ CPathName::CPathName(const CCharString& text) {
     SetText(text);
 }
 
+CPathName CPathName::FromNative(const CCharString& text) {
+    return Read(text, true);
+}
+
+CPathName CPathName::Read(const CCharString& text, bool native) {
+    CPathName path;
+    path.m_native = native;
+    path.SetText(text);
+    return path;
+}
+
+CPathName CPathName::WithText(const CCharString& text) const {
+    return Read(text, m_native);
+}
+
+char CPathName::Separator() const {
+    return m_native || IsUrl() ? '/' : '\\';
+}
+
 void CPathName::SetText(const CCharString& text) {
     m_text = text;
     Parse();
@@ -47,6 +66,11 @@ void CPathName::Parse() {
         return;
     }
     std::string s(m_text.GetString(), end);
+    if (m_native) {
+        ParseNative(s.data(), end);
+        m_text = CCharString(s.data(), end);
+        return;
+    }
     auto at = [&](int i) { return i < end ? s[i] : '\0'; };
     auto add = [&](int kind, int position) { m_components.push_back({kind, position}); };
 
@@ -164,22 +188,71 @@ void CPathName::Parse() {
     m_text = CCharString(s.data(), end);
 }
 
+void CPathName::ParseNative(const char* s, int end) {
+    auto add = [&](int kind, int position) { m_components.push_back({kind, position}); };
+    auto segmentEnd = [&](int i) {
+        while (i < end && s[i] != '/')
+            ++i;
+        return i;
+    };
+    // A run of separators is one: the separator's text takes the rest of the run.
+    auto pastSeparators = [&](int i) {
+        while (i < end && s[i] == '/')
+            ++i;
+        return i;
+    };
+    auto isStep = [&](int i, int stop) {
+        return (stop - i == 1 || stop - i == 2) && s[i] == '.' && s[stop - 1] == '.';
+    };
+
+    int i = 0;
+    if (s[0] == '/') {
+        add(PATH_ROOT, 0);
+        i = pastSeparators(1);
+    } else {
+        // The leading run of "." and ".." steps; the separator behind each is a drive item, as in the other form.
+        for (int stop = segmentEnd(i); i < end && isStep(i, stop); stop = segmentEnd(i)) {
+            add(stop - i == 2 ? PATH_PARENT : PATH_CURRENT, i);
+            if (stop < end)
+                add(PATH_DRIVE_ITEM, stop);
+            i = pastSeparators(stop);
+        }
+    }
+    while (i < end) {
+        const int stop = segmentEnd(i);
+        if (isStep(i, stop)) {
+            // A ".." takes the separator behind it; a "." steps nowhere and joins the separator before it.
+            if (stop - i == 2)
+                add(PATH_PARENT, i);
+        } else {
+            add(PATH_NAME, i);
+            if (stop < end)
+                add(PATH_SEPARATOR, stop);
+        }
+        i = pastSeparators(stop);
+    }
+    add(PATH_END, end);
+}
+
 void CPathName::RebuildText() {
     if (m_components.empty())
         return;
     const bool url = m_components[0].kind == PATH_URL;
+    const char separator = Separator();
     std::string out;
     for (size_t i = 0; i < m_components.size(); ++i) {
         switch (m_components[i].kind) {
         case PATH_ROOT:
         case PATH_SEPARATOR:
-            out += url ? '/' : '\\';
+            out += separator;
             break;
         case PATH_PARENT:
-            out += url ? "../" : "..\\";
+            out += "..";
+            out += separator;
             break;
         case PATH_CURRENT:
-            out += url ? "./" : ".\\";
+            out += '.';
+            out += separator;
             break;
         case PATH_EXTONLY:
             out += '.';
@@ -308,8 +381,10 @@ CCharString CPathName::Format(int style) const {
 
 CPathName CPathName::SubPath(int style, int count) const {
     if (count < 0)
-        return CPathName();
-    return CPathName(FormatComponents(style, count == 0 ? m_components.size() : static_cast<size_t>(count), true));
+        return WithText(CCharString());
+    // A native path has one form: its sub-path is that form again, whatever the style.
+    const size_t n = count == 0 ? m_components.size() : static_cast<size_t>(count);
+    return WithText(FormatComponents(m_native ? PATH_STYLE_UNIX : style, n, true));
 }
 
 bool CPathName::IsUrl() const {
@@ -338,7 +413,7 @@ bool CPathName::AddTrailingSeparator() {
     const int kind = m_components[last].kind;
     if (kind == PATH_NAME || kind == PATH_DRIVE || kind == PATH_URL) {
         // The text ends where its last component ends, so the separator goes at the end.
-        SetText(m_text + (IsUrl() ? '/' : '\\'));
+        SetText(m_text + Separator());
         return true;
     }
     return kind == PATH_SEPARATOR || kind == PATH_CURRENT || kind == PATH_ROOT || kind == PATH_PARENT;
@@ -358,13 +433,11 @@ bool CPathName::RemoveTrailingSeparator() {
 }
 
 CPathName CPathName::GetRoot() const {
-    if (m_components.empty())
-        return CPathName();
     // A rooted Unix path has the file system's root as its drive.
-    if (m_components[0].kind == PATH_ROOT)
-        return CPathName("\\");
-    if (m_components[0].kind != PATH_DRIVE)
-        return CPathName();
+    if (!m_components.empty() && m_components[0].kind == PATH_ROOT)
+        return WithText(CCharString(Separator(), 1));
+    if (m_components.empty() || m_components[0].kind != PATH_DRIVE)
+        return WithText(CCharString());
     const bool letter = m_components.size() > 1 && m_components[1].kind == PATH_DRIVE_ITEM;
     CPathName root(letter ? m_text.Left(m_components[1].position + 1) : ComponentText(0));
     root.AddTrailingSeparator();

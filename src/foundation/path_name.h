@@ -39,15 +39,27 @@ struct PathComponent {
 // + [ ] = ; and the comma; both refuse the zero byte.
 bool IsPathChar(bool longNameRule, char byte);
 
-// The system's path value: the text in canonical (backslash) form with its parsed components, and an optional
-// absolute base against which relative paths resolve. Comparisons are case-sensitive, as the file system is.
+// The system's path value: the text in canonical form with its parsed components, and an optional absolute base
+// against which relative paths resolve. Comparisons are case-sensitive, as the file system is. The canonical form
+// separates with "\", or with "/" in a URL and in a native path. A path keeps its reading: the paths made from it
+// (folder, name, joins, sub-paths) are read the same way, and a join of the two readings is native, the other path
+// taking the form handed to the system.
 class CPathName {
 public:
     CPathName() = default;
+    // Reads drive letters, "\" and ":" separators, UNC roots and URLs: for texts built in those forms only.
     explicit CPathName(const CCharString& text);
     explicit CPathName(const char* text) : CPathName(CCharString(text)) {}
     // The folder (made absolute when relative) with a trailing separator, joined with the relative path.
     CPathName(const CPathName& folder, const CPathName& relative);
+    // A path read as Linux reads it: only "/" separates, and every other byte but the zero byte belongs to a name
+    // (no drives, UNC roots, URLs, colon or backslash separators, queries; "." and ".." only as whole names). Every
+    // path that comes from the file system, the command line, a dialog or the user is read this way; the
+    // constructors read the other forms, which only texts built in those forms should meet.
+    static CPathName FromNative(const CCharString& text);
+    bool IsNative() const { return m_native; }
+    // A path holding `text`, read the way this one is.
+    CPathName WithText(const CCharString& text) const;
 
     void SetText(const CCharString& text);
     void Empty();
@@ -98,8 +110,12 @@ public:
     bool GetAbbreviated(CCharString& out, int maximum, bool allowNameOnly) const;
 
 private:
+    static CPathName Read(const CCharString& text, bool native);
     void Parse();
+    void ParseNative(const char* s, int end);
     void RebuildText();
+    // The separator that the canonical text writes.
+    char Separator() const;
     CCharString FormatComponents(int style, size_t count, bool doubleOpeningParent) const;
     static CCharString TextOf(const std::vector<PathComponent>& list, const CCharString& text, size_t index);
     CCharString ComponentText(size_t index) const { return TextOf(m_components, m_text, index); }
@@ -115,4 +131,6 @@ private:
     CCharString m_text;
     std::vector<PathComponent> m_baseComponents;
     CCharString m_baseText;
+    bool m_native = false;
+    bool m_baseNative = false;
 };

@@ -39,6 +39,7 @@ CPathName::CPathName(const CPathName& folder, const CPathName& relative) {
     const CPathName absolute = folder.IsRelative() ? folder.GetFullPath() : folder;
     m_text = absolute.m_text;
     m_components = absolute.m_components;
+    m_native = absolute.m_native;
     AddTrailingSeparator();
     Append(relative);
 }
@@ -46,11 +47,22 @@ CPathName::CPathName(const CPathName& folder, const CPathName& relative) {
 void CPathName::Append(const CPathName& other) {
     if (other.IsEmpty())
         return;
+    // The two readings meet in the form handed to the system; a URL keeps its own.
+    if (m_native && !other.m_native && !other.IsUrl()) {
+        Append(FromNative(other.Format(PATH_STYLE_UNIX)));
+        return;
+    }
     const int otherFirst = other.m_components[0].kind;
     if (IsEmpty() || otherFirst == PATH_ROOT || otherFirst == PATH_DRIVE) {
         m_text = other.m_text;
         m_components = other.m_components;
+        m_native = other.m_native;
         return;
+    }
+    if (other.m_native && !m_native && !IsUrl()) {
+        const CCharString system = Format(PATH_STYLE_UNIX);
+        m_native = true;
+        SetText(system);
     }
 
     int separators = 0;
@@ -59,7 +71,7 @@ void CPathName::Append(const CPathName& other) {
     CCharString text = m_text;
     const int last = LastSignificant();
     if (last >= 0 && m_components[last].kind == PATH_NAME) {
-        text += '\\'; // the name is taken as a folder
+        text += Separator(); // the name is taken as a folder
         ++separators;
     }
 
@@ -110,7 +122,7 @@ CPathName CPathName::GetFullPath() const {
     const std::filesystem::path absolute = std::filesystem::absolute(Format(PATH_STYLE_UNIX).GetString(), error);
     if (error)
         return *this;
-    return CPathName(CCharString(absolute.lexically_normal().c_str()));
+    return FromNative(CCharString(absolute.lexically_normal().c_str()));
 }
 
 bool CPathName::IsRelative() const {
@@ -132,6 +144,7 @@ bool CPathName::SetBase(const CPathName& base) {
         return false;
     m_baseText = base.m_text;
     m_baseComponents = base.m_components;
+    m_baseNative = base.m_native;
     return true;
 }
 
@@ -145,10 +158,11 @@ void CPathName::Normalize() {
     if (!startsAtRoot()) {
         if (m_baseText.IsEmpty() || IsUrl())
             return;
-        CPathName joined(m_baseText);
+        CPathName joined = Read(m_baseText, m_baseNative);
         joined.Append(*this);
         m_text = joined.m_text;
         m_components = joined.m_components;
+        m_native = joined.m_native;
         if (IsEmpty() || !IsRelative() || !startsAtRoot())
             return;
     }
@@ -217,8 +231,10 @@ bool CPathName::MakeRelativeToBase() {
         ++j;
     CCharString text;
     for (; j < b.size(); ++j) {
-        if (b[j].kind == PATH_SEPARATOR)
-            text += "..\\";
+        if (b[j].kind == PATH_SEPARATOR) {
+            text += "..";
+            text += Separator();
+        }
     }
     SetText(text + tail);
     return true;
@@ -303,15 +319,15 @@ CPathName CPathName::GetFileName(bool withoutExtension) const {
     int namePosition, nameLength, extPosition, extLength;
     LocateNameParts(namePosition, nameLength, extPosition, extLength);
     if (namePosition < 0)
-        return CPathName();
+        return WithText(CCharString());
     const int length = withoutExtension || extPosition < 0 ? nameLength : nameLength + extLength;
-    return CPathName(m_text.Mid(namePosition, length));
+    return WithText(m_text.Mid(namePosition, length));
 }
 
 CPathName CPathName::GetExtension() const {
     int namePosition, nameLength, extPosition, extLength;
     LocateNameParts(namePosition, nameLength, extPosition, extLength);
-    return extPosition < 0 ? CPathName() : CPathName(m_text.Mid(extPosition, extLength));
+    return WithText(extPosition < 0 ? CCharString() : m_text.Mid(extPosition, extLength));
 }
 
 void CPathName::ChangeExtension(const CPathName& extension) {
@@ -339,7 +355,7 @@ CPathName CPathName::GetFolder() const {
         if (kind == PATH_DRIVE_ITEM || kind == PATH_PARENT || kind == PATH_CURRENT || IsSeparatorKind(kind))
             return SubPath(PATH_STYLE_WINDOWS, i + 1);
     }
-    return CPathName();
+    return WithText(CCharString());
 }
 
 bool CPathName::GetDepth(int& depth) const {
@@ -356,10 +372,10 @@ bool CPathName::GetDepth(int& depth) const {
 CPathName CPathName::GetAncestor(int levels) const {
     int depth;
     if (!GetDepth(depth))
-        return CPathName();
+        return WithText(CCharString());
     int wanted = depth - levels + 1;
     if (wanted <= 0)
-        return CPathName();
+        return WithText(CCharString());
     int seen = 0;
     for (size_t i = 0; i < m_components.size(); ++i) {
         const int kind = m_components[i].kind;
@@ -368,7 +384,7 @@ CPathName CPathName::GetAncestor(int levels) const {
         else if (IsSeparatorKind(kind) && ++seen == wanted)
             return SubPath(PATH_STYLE_WINDOWS, static_cast<int>(i) + 1);
     }
-    return CPathName();
+    return WithText(CCharString());
 }
 
 CPathName CPathName::GetLongPath() const {
@@ -377,11 +393,11 @@ CPathName CPathName::GetLongPath() const {
     for (size_t i = 0; i < m_components.size(); ++i) {
         if (m_components[i].kind != PATH_NAME)
             continue;
-        const CPathName upToName(m_text.Left(ComponentEnd(i)));
+        const CPathName upToName = WithText(m_text.Left(ComponentEnd(i)));
         std::error_code error;
         const auto status = std::filesystem::symlink_status(upToName.Format(PATH_STYLE_UNIX).GetString(), error);
         if (!std::filesystem::exists(status))
-            return CPathName(m_text.Left(m_components[i].position));
+            return WithText(m_text.Left(m_components[i].position));
     }
     return *this;
 }

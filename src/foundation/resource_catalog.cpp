@@ -70,7 +70,7 @@ bool CCatalogSource::FromFile(const char* path) {
     m_kind = KIND_FILE;
     if (!path)
         return false;
-    auto file = std::make_unique<CDiskFile>(CPathName(path), CDiskFile::OPEN_READ, 4096);
+    auto file = std::make_unique<CDiskFile>(CPathName::FromNative(path), CDiskFile::OPEN_READ, 4096);
     if (!file->IsOpen())
         return false;
     m_file = std::move(file);

@@ -331,7 +331,7 @@ bool CSettingsHive::Commit(const Change& change) {
 
 bool CSettingsHive::Save() {
     const int slash = m_path.ReverseFind('/');
-    if (slash > 0 && !MakeFolderPath(CPathName(m_path.Left(slash))))
+    if (slash > 0 && !MakeFolderPath(CPathName::FromNative(m_path.Left(slash))))
         return false;
     const CFileLock lock(m_path);
     FileStamp now;

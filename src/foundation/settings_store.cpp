@@ -36,7 +36,7 @@ CPathName InUserFolder(const CPathName& folder, const CCharString& name) {
     CCharString text = UnixText(folder);
     while (text.GetLength() > 1 && text[text.GetLength() - 1] == '/')
         text = text.Left(text.GetLength() - 1);
-    return CPathName(text + "/" + name);
+    return CPathName::FromNative(text + "/" + name);
 }
 
 } // namespace
@@ -286,7 +286,7 @@ bool CSettingsStore::DeletePath(const CPathName* path) {
         return DeletePathItem(*path);
     CAppServices* app = GetAppServices();
     const CCharString stateFile = app != nullptr ? app->GetUserStateFile() : CCharString();
-    return !stateFile.IsEmpty() && DeletePathItem(CPathName(stateFile));
+    return !stateFile.IsEmpty() && DeletePathItem(CPathName::FromNative(stateFile));
 }
 
 void CSettingsStore::ApplyDefaults(int& count) {

@@ -12,12 +12,13 @@ bool MatchRun(const char* pattern, size_t patternLength, const char* name) {
     size_t starPattern = 0;
     const char* starName = nullptr;
     while (*n) {
-        if (p < patternLength && (pattern[p] == '?' || pattern[p] == *n)) {
-            ++p;
-            ++n;
-        } else if (p < patternLength && pattern[p] == '*') {
+        // A "*" of the pattern is always a wildcard, also where the name holds a "*".
+        if (p < patternLength && pattern[p] == '*') {
             starPattern = ++p;
             starName = n;
+        } else if (p < patternLength && (pattern[p] == '?' || pattern[p] == *n)) {
+            ++p;
+            ++n;
         } else if (starName) {
             p = starPattern;
             n = ++starName;

@@ -80,14 +80,14 @@ TEST_F(AppAccessors, ActiveViewAndDocumentQueries) {
     document.m_styles = kStyles;
     document.m_hasContentName = true;
     document.m_contentName = "MAIN";
-    document.m_path = CPathName("/home/u/paper.tex");
+    document.m_path = CPathName::FromNative("/home/u/Meeting 10:30.tex");
     m_app.m_activeView = &view;
     m_app.m_activeDocument = &document;
     EXPECT_EQ(ActiveEditorState(), 5);
     EXPECT_EQ(ActiveDocumentStyles(), kStyles);
     EXPECT_TRUE(ActiveDocumentContentName(name));
     EXPECT_EQ(name, "MAIN");
-    EXPECT_EQ(ActiveDocumentPathName().Format(PATH_STYLE_UNIX), "/home/u/paper.tex");
+    EXPECT_EQ(ActiveDocumentPathName().Format(PATH_STYLE_UNIX), "/home/u/Meeting 10:30.tex");
 
     m_app.m_inputState = kInputState;
     EXPECT_EQ(AppCurrentInputState(), kInputState);

@@ -20,8 +20,6 @@ std::string StringOf(const CCharString& text) {
 
 class DiskFileTest : public TempFolderTest {
 protected:
-    CPathName PathName(const std::string& relative) const { return CPathName(Path(relative).c_str()); }
-
     std::vector<std::string> ReadLines(const std::string& relative) {
         CDiskFile file(PathName(relative), CDiskFile::OPEN_READ, 4096);
         std::vector<std::string> lines;

@@ -17,15 +17,6 @@ namespace {
 
 class FileOperationsTest : public TempFolderTest {
 protected:
-    CPathName PathName(const std::string& relative) const { return CPathName(Path(relative).c_str()); }
-
-    std::set<std::string> Entries(const std::string& relative = "") const {
-        std::set<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(Path(relative)))
-            names.insert(entry.path().filename().string());
-        return names;
-    }
-
     struct stat StatOf(const std::string& relative) const {
         struct stat status {};
         EXPECT_EQ(stat(Path(relative).c_str(), &status), 0) << relative;
@@ -207,7 +198,7 @@ TEST_F(FileOperationsTest, MakeFolderPathEndsAtAMissingRoot) {
 }
 
 TEST_F(FileOperationsTest, MakeUniqueName) {
-    const CPathName folder(m_root.c_str());
+    const CPathName folder = PathName("");
     WriteFile("work0000.tex", "");
     EXPECT_EQ(CPathName(MakeUniqueName(folder, "workfile", ".tex", false)).Format(PATH_STYLE_UNIX),
               CCharString(Path("work0001.tex").c_str()));
@@ -223,14 +214,14 @@ TEST_F(FileOperationsTest, MakeUniqueName) {
 
 TEST_F(FileOperationsTest, MakeUniqueNameTakesPercentSignsLiterally) {
     std::filesystem::create_directory(Path("50%s"));
-    const CPathName folder(Path("50%s").c_str());
+    const CPathName folder = PathName("50%s");
     const CPathName name = MakeUniqueName(folder, "%n%s%d", "%x.tex", false);
     EXPECT_EQ(std::string(name.Format(PATH_STYLE_UNIX).GetString()), Path("50%s/%n%s0000%x.tex"));
 }
 
 TEST_F(FileOperationsTest, MakeUniqueNameSkipsDanglingLinksAndRunsOut) {
     std::filesystem::create_symlink(Path("nowhere"), Path("tmp0000.x"));
-    const CPathName folder(m_root.c_str());
+    const CPathName folder = PathName("");
     EXPECT_EQ(std::string(MakeUniqueName(folder, "tmp", ".x", false).Format(PATH_STYLE_UNIX).GetString()),
               Path("tmp0001.x"));
     for (int n = 0; n < 1000; ++n) {
@@ -246,17 +237,17 @@ TEST_F(FileOperationsTest, CleanTexWorkFiles) {
          {"doc.aux", "doc2.TOC", "doc.aab", "doc.pdf", "doc.tex", "doc.log", "doc", "other.aux", "docs.aa", "do.aux"})
         WriteFile(name, "");
     std::filesystem::create_directory(Path("doc.bbl"));
-    CleanTexWorkFiles(CPathName(m_root.c_str()), "doc");
+    CleanTexWorkFiles(PathName(""), "doc");
     EXPECT_EQ(Entries(), (std::set<std::string>{"doc.pdf", "doc", "other.aux", "do.aux"}));
 
     WriteFile("ab.aux", "");
     WriteFile("a*.aux", "");
-    CleanTexWorkFiles(CPathName(m_root.c_str()), "a*");
+    CleanTexWorkFiles(PathName(""), "a*");
     EXPECT_TRUE(Exists("ab.aux")) << "the prefix is never a pattern";
     EXPECT_FALSE(Exists("a*.aux"));
 
     WriteFile("longn.log", "");
-    CleanTexWorkFiles(CPathName(m_root.c_str()), "longname");
+    CleanTexWorkFiles(PathName(""), "longname");
     EXPECT_FALSE(Exists("longn.log")) << "four characters of the prefix count";
 }
 
@@ -265,7 +256,7 @@ TEST_F(FileOperationsTest, FindFilesRecursive) {
     for (const char* name : {"a.tex", "b.log", "sub/c.tex", "sub/deeper/d.tex", "sub/e.TEX"})
         WriteFile(name, "");
     std::filesystem::create_symlink(m_root, Path("sub/loop"));
-    const CPathName root(m_root.c_str());
+    const CPathName root = PathName("");
 
     auto found = [](const std::vector<CPathName>& list) {
         std::vector<std::string> texts;
@@ -300,7 +291,8 @@ TEST(WildcardMatch, Patterns) {
         {"a.*", "ab", false},          {"doc*.*", "doc", true},  {"doc*.*", "doc2.toc", true},
         {"?.x", "a.x", true},          {"?.x", ".x", false},     {"a*b*c", "aXbYbZc", true},
         {"a*b*c", "aXbYbZ", false},    {"", "", true},           {"", "a", false},
-        {"**", "abc", true},           {"*a", "bbb", false},
+        {"**", "abc", true},           {"*a", "bbb", false},     {"*", "*star", true},
+        {"*.tex", "*.tex", true},      {"a*", "a*b", true},      {"*b", "*a*b", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MatchWildcard(c.pattern, c.name), c.match) << c.pattern << " ~ " << c.name;
@@ -308,27 +300,27 @@ TEST(WildcardMatch, Patterns) {
     EXPECT_FALSE(MatchWildcard("*", nullptr));
 }
 
-TEST_F(FileOperationsTest, DirEnumListsNamesThatStandAsOneName) {
+TEST_F(FileOperationsTest, DirEnumListsEveryEntryInByteOrder) {
     for (const char* name : {"b.tex", "a", "c.log", "back\\slash", "co:lon", "..dots", "ques?tion", ".hidden"})
         WriteFile(name, "");
     std::filesystem::create_directory(Path("dir"));
     CDirEnum entries;
     CCharString name;
     std::vector<std::string> names;
-    for (bool more = entries.First(CPathName(m_root.c_str()), "*.*", name); more; more = entries.Next(name))
+    for (bool more = entries.First(PathName(""), "*.*", name); more; more = entries.Next(name))
         names.push_back(name.GetString());
-    EXPECT_EQ(names, (std::vector<std::string>{".hidden", "a", "b.tex", "c.log", "dir"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"..dots", ".hidden", "a", "b.tex", "back\\slash", "c.log", "co:lon",
+                                               "dir", "ques?tion"}));
     EXPECT_FALSE(entries.Next(name));
     EXPECT_STREQ(name.GetString(), "");
 
-    EXPECT_TRUE(entries.First(CPathName(m_root.c_str()), "*.tex", name));
+    EXPECT_TRUE(entries.First(PathName(""), "*.tex", name));
     EXPECT_STREQ(name.GetString(), "b.tex");
     entries.Close();
     EXPECT_FALSE(entries.Next(name));
     EXPECT_FALSE(entries.First(PathName("missing"), "*", name));
 
-    EXPECT_EQ(std::string(DirEntryPath(CPathName(m_root.c_str()), ".hidden").Format(PATH_STYLE_UNIX).GetString()),
-              Path(".hidden"));
+    EXPECT_EQ(std::string(DirEntryPath(PathName(""), ".hidden").Format(PATH_STYLE_UNIX).GetString()), Path(".hidden"));
     EXPECT_TRUE(IsNameWithBase("a.b.c", "a"));
     EXPECT_TRUE(IsNameWithBase("a", "a"));
     EXPECT_FALSE(IsNameWithBase("ab", "a"));

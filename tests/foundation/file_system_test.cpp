@@ -14,8 +14,6 @@ namespace {
 
 class FileSystemTest : public TempFolderTest {
 protected:
-    CPathName PathName(const std::string& relative) const { return CPathName(Path(relative).c_str()); }
-
     void MakeReadOnly(const std::string& relative) const { ASSERT_EQ(chmod(Path(relative).c_str(), 0444), 0); }
 
     void SetTime(const std::string& relative, time_t seconds) const {

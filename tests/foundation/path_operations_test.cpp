@@ -291,9 +291,9 @@ class PathOnDisk : public TempFolderTest {};
 
 TEST_F(PathOnDisk, GetLongPathStopsAtTheFirstMissingName) {
     std::filesystem::create_directories(Path("a/b"));
-    EXPECT_EQ(UnixOf(CPathName(Path("a/b/c/d").c_str()).GetLongPath()), Path("a/b/"));
-    EXPECT_EQ(UnixOf(CPathName(Path("a/b").c_str()).GetLongPath()), Path("a/b"));
-    EXPECT_EQ(UnixOf(CPathName(Path("A/b").c_str()).GetLongPath()), Path("")) << "names differ in case";
+    EXPECT_EQ(UnixOf(PathName("a/b/c/d").GetLongPath()), Path("a/b/"));
+    EXPECT_EQ(UnixOf(PathName("a/b").GetLongPath()), Path("a/b"));
+    EXPECT_EQ(UnixOf(PathName("A/b").GetLongPath()), Path("")) << "names differ in case";
 }
 
 } // namespace

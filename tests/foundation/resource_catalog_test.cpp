@@ -229,8 +229,9 @@ TEST(ResourceCatalog, TheDefaultModuleAndFiles) {
     SetResourceModule(previous);
     EXPECT_EQ(CResourceCatalog(source).ValueFromKey(104), 2);
 
+    // A catalogue file may bear any name that the file system allows.
     const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("catalog_test_" + std::to_string(::getpid()) + ".bin");
+        std::filesystem::temp_directory_path() / ("catalog:test\\" + std::to_string(::getpid()) + ".bin");
     {
         std::ofstream out(path, std::ios::binary);
         const std::string bytes = ProbingImage().Bytes();
@@ -249,7 +250,7 @@ TEST(ResourceCatalog, TheDefaultModuleAndFiles) {
     EXPECT_EQ(copied, 3u) << "a file reads what it has";
 
     CCatalogSource owned;
-    owned.FromDiskFile(std::make_unique<CDiskFile>(CPathName(path.c_str()), CDiskFile::OPEN_READ, 4096));
+    owned.FromDiskFile(std::make_unique<CDiskFile>(CPathName::FromNative(path.c_str()), CDiskFile::OPEN_READ, 4096));
     EXPECT_EQ(CResourceCatalog(owned).ValueFromKey(3), 1);
     std::filesystem::remove(path);
     CCatalogSource missing;

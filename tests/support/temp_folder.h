@@ -1,9 +1,12 @@
 #pragma once
 
+#include "foundation/path_name.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <set>
 #include <stdlib.h>
 #include <string>
 
@@ -26,6 +29,8 @@ protected:
     }
 
     std::string Path(const std::string& relative) const { return (m_root / relative).string(); }
+    // The same path as the program reads a path that the file system or the user gives.
+    CPathName PathName(const std::string& relative) const { return CPathName::FromNative(Path(relative).c_str()); }
 
     void WriteFile(const std::string& relative, const std::string& bytes) const {
         std::filesystem::create_directories((m_root / relative).parent_path());
@@ -36,6 +41,14 @@ protected:
     std::string ReadFile(const std::string& relative) const {
         std::ifstream in(m_root / relative, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    // The names in a folder of the temporary folder.
+    std::set<std::string> Entries(const std::string& relative = "") const {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(Path(relative)))
+            names.insert(entry.path().filename().string());
+        return names;
     }
 
     bool Exists(const std::string& relative) const {
