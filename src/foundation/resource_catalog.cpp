@@ -222,6 +222,41 @@ unsigned char CResourceCatalog::ValueFromKey(unsigned key) const {
     return record[0];
 }
 
+int CResourceCatalog::ReadNamedValue(unsigned key, bool& lasting) const {
+    lasting = true;
+    uint32_t recordOffset = 0;
+    if (!FindKey(key, recordOffset))
+        return -1;
+    // Two bytes of the record are enough to tell a present name from an empty one.
+    unsigned char record[RECORD_SIZE + 1];
+    lasting = ReadRecord(recordOffset, 2, record);
+    return lasting && record[1] != 0 ? record[0] : -1;
+}
+
+int CResourceCatalog::NamedValueFromKey(unsigned key) const {
+    // Keys that no slot can hold are answered at once, without a page.
+    if (!IsLoaded() || key >= EMPTY_KEY)
+        return -1;
+    // A page entry below -1 has not been read yet.
+    constexpr int16_t NOT_READ = -2;
+    if (!m_namedValues)
+        m_namedValues = std::make_unique<std::unique_ptr<NamedValuePage>[]>(PAGES);
+    std::unique_ptr<NamedValuePage>& page = m_namedValues[key / PAGE_KEYS];
+    if (!page) {
+        page = std::make_unique<NamedValuePage>();
+        page->fill(NOT_READ);
+    }
+    int16_t& answer = (*page)[key % PAGE_KEYS];
+    if (answer != NOT_READ)
+        return answer;
+    // A record that could not be read is read again next time.
+    bool lasting = true;
+    const int value = ReadNamedValue(key, lasting);
+    if (lasting)
+        answer = static_cast<int16_t>(value);
+    return value;
+}
+
 unsigned CResourceCatalog::KeyFromName(const char* bytes, int length, unsigned char* value) const {
     if (!IsLoaded() || !bytes || length < 0)
         return 0;

@@ -4,6 +4,7 @@
 #include "foundation/char_string.h"
 #include "foundation/resource_module.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -91,6 +92,9 @@ public:
     int NameFromKeyBuf(unsigned key, char* buffer, int size, unsigned char* value = nullptr) const;
     // The value byte of a key's record; 0 when absent.
     unsigned char ValueFromKey(unsigned key) const;
+    // The value byte of a key whose record holds a name; -1 when the key is absent or its name is empty. Each key's
+    // answer is read once and then remembered, since readers ask it for every character of a text.
+    int NamedValueFromKey(unsigned key) const;
     // The key of a name and its value byte; 0 when absent (the value is then untouched).
     unsigned KeyFromName(const char* bytes, int length, unsigned char* value = nullptr) const;
     unsigned KeyFromNameStr(const CCharString& text, unsigned char* value = nullptr) const;
@@ -113,6 +117,13 @@ private:
     bool FindKey(unsigned key, uint32_t& recordOffset) const;
     // Reads a record of up to n bytes into `record` (RECORD_SIZE + 1 bytes, zero-filled first).
     bool ReadRecord(uint32_t recordOffset, uint32_t n, unsigned char* record) const;
+    // NamedValueFromKey read from the record; `lasting` is false when the record could not be read.
+    int ReadNamedValue(unsigned key, bool& lasting) const;
+
+    // The remembered answers of NamedValueFromKey, in pages of 256 keys made on first use.
+    enum : unsigned { PAGE_KEYS = 256, PAGES = 0x10000 / PAGE_KEYS };
+    using NamedValuePage = std::array<int16_t, PAGE_KEYS>;
+    mutable std::unique_ptr<std::unique_ptr<NamedValuePage>[]> m_namedValues;
 
     unsigned m_keySlots = 0;
     unsigned m_nameSlots = 0;

@@ -153,6 +153,9 @@ void CUniText::AddCharFlags(char16_t unit) {
         m_flagsA |= 1;
         return;
     }
+    // No flag range holds an ASCII unit.
+    if (unit < 0x0080)
+        return;
     for (const FlagRange& range : FLAG_RANGES) {
         if (InRange(unit, range.first, range.last)) {
             m_flagsA |= range.flagsA;
