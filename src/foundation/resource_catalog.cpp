@@ -70,7 +70,10 @@ bool CCatalogSource::FromFile(const char* path) {
     m_kind = KIND_FILE;
     if (!path)
         return false;
-    auto file = std::make_unique<CDiskFile>(CPathName(path), CDiskFile::OPEN_READ, 4096);
+    // Records start below 65536: a buffer that holds them all serves every lookup after the first without a read of
+    // the file, where a smaller one would be refilled for most lookups.
+    constexpr int bufferSize = 0x10000 + CResourceCatalog::RECORD_SIZE;
+    auto file = std::make_unique<CDiskFile>(CPathName(path), CDiskFile::OPEN_READ, bufferSize);
     if (!file->IsOpen())
         return false;
     m_file = std::move(file);
