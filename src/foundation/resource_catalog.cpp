@@ -236,12 +236,10 @@ int CResourceCatalog::ReadNamedValue(unsigned key, bool& lasting) const {
     return lasting && record[1] != 0 ? record[0] : -1;
 }
 
-int CResourceCatalog::NamedValueFromKey(unsigned key) const {
+int CResourceCatalog::RememberNamedValue(unsigned key) const {
     // Keys that no slot can hold are answered at once, without a page.
     if (!IsLoaded() || key >= EMPTY_KEY)
         return -1;
-    // A page entry below -1 has not been read yet.
-    constexpr int16_t NOT_READ = -2;
     if (!m_namedValues)
         m_namedValues = std::make_unique<std::unique_ptr<NamedValuePage>[]>(PAGES);
     std::unique_ptr<NamedValuePage>& page = m_namedValues[key / PAGE_KEYS];
@@ -249,14 +247,10 @@ int CResourceCatalog::NamedValueFromKey(unsigned key) const {
         page = std::make_unique<NamedValuePage>();
         page->fill(NOT_READ);
     }
-    int16_t& answer = (*page)[key % PAGE_KEYS];
-    if (answer != NOT_READ)
-        return answer;
-    // A record that could not be read is read again next time.
     bool lasting = true;
     const int value = ReadNamedValue(key, lasting);
     if (lasting)
-        answer = static_cast<int16_t>(value);
+        (*page)[key % PAGE_KEYS] = static_cast<int16_t>(value);
     return value;
 }
 
