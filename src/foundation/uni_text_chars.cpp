@@ -141,6 +141,10 @@ bool CUniText::HasNonCJK() const {
 }
 
 void CUniText::AddCharFlags(char16_t unit) {
+    AddUnitFlags(unit, IsMark(unit));
+}
+
+void CUniText::AddUnitFlags(char16_t unit, bool mark) {
     if (InRange(unit, GREEK_FIRST, GREEK_LAST) || unit == PRIVATE_GREEK) {
         m_flagsA |= 2;
         return;
@@ -149,7 +153,7 @@ void CUniText::AddCharFlags(char16_t unit) {
         m_flagsB |= 8;
         return;
     }
-    if (IsMark(unit)) {
+    if (mark) {
         m_flagsA |= 1;
         return;
     }
