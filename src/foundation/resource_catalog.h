@@ -60,7 +60,8 @@ private:
 //
 // A key's home slot is key mod N1, a name's is HashName mod N2; probing steps on by PROBE_STEP slots, wrapping once
 // past the end, and ends at an empty slot or back at the home slot. Only the two slot tables are held in memory;
-// records are read at each lookup. Every lookup holds the write lock of the table it probes.
+// records are read at each lookup, except that NamedValueFromKey remembers what it has read. Every lookup that
+// probes a table holds its write lock.
 class CResourceCatalog {
 public:
     enum : unsigned {

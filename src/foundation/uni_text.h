@@ -143,6 +143,7 @@ private:
     // Characters of the units: the first unit and every unit that is not a mark starts one. With `addFlags` the
     // flags of every unit are added in the same walk, which asks the catalogue once per unit.
     void CountChars(bool addFlags);
+    // AddCharFlags for a unit whose class is known.
     void AddUnitFlags(char16_t unit, bool mark);
     // Opens `count` units at index `at`; false when storage is refused.
     bool OpenGap(int at, int count);
