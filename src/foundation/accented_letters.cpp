@@ -1,7 +1,5 @@
 #include "foundation/accented_letters.h"
 
-#include <cstring>
-
 namespace {
 
 constexpr char16_t FIRST_ACCENTED = 0x00C0;
@@ -11,7 +9,7 @@ constexpr char16_t J_CIRCUMFLEX = 0x0135;
 
 // The canonical decompositions of U+00C0 to U+017E into an ASCII letter and one combining mark (161 letters, from
 // Unicode's UnicodeData.txt): the base letter, then the mark as its TeX accent letter; blanks where a code has none.
-const char ACCENTED_LETTERS[][3] = {
+constexpr char ACCENTED_LETTERS[][3] = {
     "A`",  "A'", "A^", "A~",  "A\"", "Ar", "  ",  "Cc",  // U+00C0
     "E`",  "E'", "E^", "E\"", "I`",  "I'", "I^",  "I\"", // U+00C8
     "  ",  "N~", "O`", "O'",  "O^",  "O~", "O\"", "  ",  // U+00D0
@@ -39,13 +37,55 @@ const char ACCENTED_LETTERS[][3] = {
 };
 
 // The combining marks, by the TeX accent letters of the table.
-char16_t MarkOfAccent(char accent) {
-    static const char accents[] = "`'^~=u.\"rHvck";
-    static const char16_t marks[] = {0x0300, 0x0301, 0x0302, 0x0303, 0x0304, 0x0306, 0x0307,
-                                     0x0308, 0x030A, 0x030B, 0x030C, 0x0327, 0x0328};
-    const char* found = std::strchr(accents, accent);
-    return found && accent ? marks[found - accents] : 0;
+constexpr char ACCENTS[] = "`'^~=u.\"rHvck";
+constexpr char16_t MARKS[] = {0x0300, 0x0301, 0x0302, 0x0303, 0x0304, 0x0306, 0x0307,
+                              0x0308, 0x030A, 0x030B, 0x030C, 0x0327, 0x0328};
+constexpr int MARK_COUNT = sizeof MARKS / sizeof MARKS[0];
+static_assert(sizeof ACCENTS - 1 == MARK_COUNT);
+
+// The position of an accent letter in ACCENTS; -1 for any other byte.
+constexpr int AccentIndex(char accent) {
+    for (int i = 0; i < MARK_COUNT; ++i) {
+        if (ACCENTS[i] == accent)
+            return i;
+    }
+    return -1;
 }
+
+constexpr bool EveryLetterHasAnAccent() {
+    for (const char* entry : ACCENTED_LETTERS) {
+        if (entry[0] != ' ' && AccentIndex(entry[1]) < 0)
+            return false;
+    }
+    return true;
+}
+static_assert(EveryLetterHasAnAccent());
+
+constexpr char16_t FIRST_MARK = MARKS[0];
+constexpr char16_t LAST_MARK = MARKS[MARK_COUNT - 1];
+
+// The precomposed letter of each ASCII base letter and mark (by its offset from the first mark), built from
+// ACCENTED_LETTERS at compile time so that composing needs no search. Where two letters share a base and a mark, the
+// first in code order is kept, as a walk of the table would find it.
+struct ComposeIndex {
+    char16_t letters[128][LAST_MARK - FIRST_MARK + 1];
+};
+
+constexpr ComposeIndex BuildComposeIndex() {
+    ComposeIndex table{};
+    for (char16_t c = FIRST_ACCENTED; c <= LAST_ACCENTED; ++c) {
+        const char* entry = ACCENTED_LETTERS[c - FIRST_ACCENTED];
+        const auto base = static_cast<unsigned char>(entry[0]);
+        if (entry[0] == ' ' || base >= 128)
+            continue;
+        char16_t& letter = table.letters[base][MARKS[AccentIndex(entry[1])] - FIRST_MARK];
+        if (letter == 0)
+            letter = c;
+    }
+    return table;
+}
+
+constexpr ComposeIndex COMPOSE_INDEX = BuildComposeIndex();
 
 // Whether a lower-case i takes the dotless i as its base under this mark (the marks that sit where the dot was).
 bool DropsTheDot(char16_t letter) {
@@ -61,7 +101,7 @@ bool SplitAccentedLetter(char16_t& c, char16_t& mark) {
     const char* entry = ACCENTED_LETTERS[c - FIRST_ACCENTED];
     if (entry[0] == ' ')
         return false;
-    mark = MarkOfAccent(entry[1]);
+    mark = MARKS[AccentIndex(entry[1])];
     if (c == J_CIRCUMFLEX)
         c = DOTLESS_J;
     else if (DropsTheDot(c))
@@ -74,12 +114,7 @@ bool SplitAccentedLetter(char16_t& c, char16_t& mark) {
 char16_t ComposeAccentedLetter(char16_t base, char16_t mark) {
     if (base == DOTLESS_I)
         base = 'i';
-    if (base > 127 || base == ' ')
+    if (base > 127 || mark < FIRST_MARK || mark > LAST_MARK)
         return 0;
-    for (char16_t c = FIRST_ACCENTED; c <= LAST_ACCENTED; ++c) {
-        const char* entry = ACCENTED_LETTERS[c - FIRST_ACCENTED];
-        if (entry[0] == base && MarkOfAccent(entry[1]) == mark)
-            return c;
-    }
-    return 0;
+    return COMPOSE_INDEX.letters[base][mark - FIRST_MARK];
 }

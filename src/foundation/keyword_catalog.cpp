@@ -52,10 +52,8 @@ unsigned KeywordLookup(const char* text, int length) {
 }
 
 void GetCharClass(unsigned c, int& mathClass, int& charClass) {
-    // Two bytes of the record are enough to tell a present name (never empty) from an absent one.
-    char name[2];
-    unsigned char value = 0;
-    if (g_KeywordCatalog && g_KeywordCatalog->NameFromKeyBuf(c, name, sizeof name, &value) > 0)
+    const int value = g_KeywordCatalog ? g_KeywordCatalog->NamedValueFromKey(c) : -1;
+    if (value >= 0)
         charClass = value;
     else
         charClass = IsInIdeographicRange(c) ? int{CHAR_CLASS_IDEOGRAPHIC} : int{CHAR_CLASS_WORD};
@@ -69,8 +67,6 @@ int MathClassOfCharClass(int charClass) {
 }
 
 bool IsCharOfClass10(unsigned c) {
-    int mathClass = 0;
-    int charClass = 0;
-    GetCharClass(c, mathClass, charClass);
-    return charClass == CHAR_CLASS_MARK;
+    // Only the catalogue gives class 10; the fallback ranges never do.
+    return g_KeywordCatalog && g_KeywordCatalog->NamedValueFromKey(c) == CHAR_CLASS_MARK;
 }

@@ -70,7 +70,10 @@ bool CCatalogSource::FromFile(const char* path) {
     m_kind = KIND_FILE;
     if (!path)
         return false;
-    auto file = std::make_unique<CDiskFile>(CPathName::FromNative(path), CDiskFile::OPEN_READ, 4096);
+    // Records start below 65536: a buffer that holds them all serves every lookup after the first without a read of
+    // the file, where a smaller one would be refilled for most lookups.
+    constexpr int bufferSize = 0x10000 + CResourceCatalog::RECORD_SIZE;
+    auto file = std::make_unique<CDiskFile>(CPathName::FromNative(path), CDiskFile::OPEN_READ, bufferSize);
     if (!file->IsOpen())
         return false;
     m_file = std::move(file);
@@ -220,6 +223,35 @@ unsigned char CResourceCatalog::ValueFromKey(unsigned key) const {
     if (!FindKey(key, recordOffset) || !ReadRecord(recordOffset, 1, record))
         return 0;
     return record[0];
+}
+
+int CResourceCatalog::ReadNamedValue(unsigned key, bool& lasting) const {
+    lasting = true;
+    uint32_t recordOffset = 0;
+    if (!FindKey(key, recordOffset))
+        return -1;
+    // Two bytes of the record are enough to tell a present name from an empty one.
+    unsigned char record[RECORD_SIZE + 1];
+    lasting = ReadRecord(recordOffset, 2, record);
+    return lasting && record[1] != 0 ? record[0] : -1;
+}
+
+int CResourceCatalog::RememberNamedValue(unsigned key) const {
+    // Keys that no slot can hold are answered at once, without a page.
+    if (!IsLoaded() || key >= EMPTY_KEY)
+        return -1;
+    if (!m_namedValues)
+        m_namedValues = std::make_unique<std::unique_ptr<NamedValuePage>[]>(PAGES);
+    std::unique_ptr<NamedValuePage>& page = m_namedValues[key / PAGE_KEYS];
+    if (!page) {
+        page = std::make_unique<NamedValuePage>();
+        page->fill(NOT_READ);
+    }
+    bool lasting = true;
+    const int value = ReadNamedValue(key, lasting);
+    if (lasting)
+        (*page)[key % PAGE_KEYS] = static_cast<int16_t>(value);
+    return value;
 }
 
 unsigned CResourceCatalog::KeyFromName(const char* bytes, int length, unsigned char* value) const {

@@ -4,6 +4,7 @@
 #include "foundation/char_string.h"
 #include "foundation/resource_module.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -59,7 +60,8 @@ private:
 //
 // A key's home slot is key mod N1, a name's is HashName mod N2; probing steps on by PROBE_STEP slots, wrapping once
 // past the end, and ends at an empty slot or back at the home slot. Only the two slot tables are held in memory;
-// records are read at each lookup. Every lookup holds the write lock of the table it probes.
+// records are read at each lookup, except that NamedValueFromKey remembers what it has read. Every lookup that
+// probes a table holds its write lock.
 class CResourceCatalog {
 public:
     enum : unsigned {
@@ -91,6 +93,17 @@ public:
     int NameFromKeyBuf(unsigned key, char* buffer, int size, unsigned char* value = nullptr) const;
     // The value byte of a key's record; 0 when absent.
     unsigned char ValueFromKey(unsigned key) const;
+    // The value byte of a key whose record holds a name; -1 when the key is absent or its name is empty. Each key's
+    // answer is read once and then remembered, since readers ask it for every character of a text.
+    int NamedValueFromKey(unsigned key) const {
+        if (m_namedValues && key < PAGES * PAGE_KEYS) {
+            if (const NamedValuePage* page = m_namedValues[key / PAGE_KEYS].get()) {
+                if (const int value = (*page)[key % PAGE_KEYS]; value != NOT_READ)
+                    return value;
+            }
+        }
+        return RememberNamedValue(key);
+    }
     // The key of a name and its value byte; 0 when absent (the value is then untouched).
     unsigned KeyFromName(const char* bytes, int length, unsigned char* value = nullptr) const;
     unsigned KeyFromNameStr(const CCharString& text, unsigned char* value = nullptr) const;
@@ -113,6 +126,17 @@ private:
     bool FindKey(unsigned key, uint32_t& recordOffset) const;
     // Reads a record of up to n bytes into `record` (RECORD_SIZE + 1 bytes, zero-filled first).
     bool ReadRecord(uint32_t recordOffset, uint32_t n, unsigned char* record) const;
+    // NamedValueFromKey for a key not remembered yet: read from its record, and remembered unless the read failed.
+    int RememberNamedValue(unsigned key) const;
+    // NamedValueFromKey read from the record; `lasting` is false when the record could not be read.
+    int ReadNamedValue(unsigned key, bool& lasting) const;
+
+    // The remembered answers of NamedValueFromKey, in pages of 256 keys made on first use; NOT_READ for a key not
+    // asked yet.
+    enum : unsigned { PAGE_KEYS = 256, PAGES = 0x10000 / PAGE_KEYS };
+    static constexpr int16_t NOT_READ = -2;
+    using NamedValuePage = std::array<int16_t, PAGE_KEYS>;
+    mutable std::unique_ptr<std::unique_ptr<NamedValuePage>[]> m_namedValues;
 
     unsigned m_keySlots = 0;
     unsigned m_nameSlots = 0;

@@ -72,9 +72,8 @@ bool CUniText::FromCharString(const CCharString& text) {
     for (int i = 0; i < text.GetLength(); ++i)
         m_units[i] = static_cast<unsigned char>(text[i]);
     m_unitCount = static_cast<uint16_t>(text.GetLength());
-    CountChars();
     m_flagsA = m_flagsB = 0;
-    UpdateFlags();
+    CountChars(true);
     return true;
 }
 
@@ -124,10 +123,9 @@ bool CUniText::Substring(const CUniText& other, int first, int last) {
         return false;
     std::copy_n(other.m_units.get() + firstUnit, count, m_units.get());
     m_unitCount = static_cast<uint16_t>(count);
-    CountChars();
     m_flagsA = other.m_flagsA;
     m_flagsB = other.m_flagsB;
-    UpdateFlags();
+    CountChars(true);
     return true;
 }
 
@@ -137,10 +135,16 @@ int CUniText::NextCharUnit(int i) const {
     return i;
 }
 
-void CUniText::CountChars() {
+void CUniText::CountChars(bool addFlags) {
     int count = 0;
-    for (int i = 0; i < m_unitCount; i = NextCharUnit(i))
-        ++count;
+    for (int i = 0; i < m_unitCount; ++i) {
+        const char16_t unit = m_units[i];
+        const bool mark = IsMark(unit);
+        if (i == 0 || !mark)
+            ++count;
+        if (addFlags)
+            AddUnitFlags(unit, mark);
+    }
     m_charCount = static_cast<uint16_t>(count);
 }
 
@@ -258,8 +262,7 @@ bool CUniText::AddAccents(int c, const char16_t* marks, int n, int mode) {
     if (!OpenGap(end, n - used))
         return false;
     std::copy_n(marks + used, n - used, m_units.get() + end);
-    CountChars();
-    UpdateFlags();
+    CountChars(true);
     return true;
 }
 
@@ -307,9 +310,7 @@ bool CUniText::Decompose(bool updateFlags) {
             m_units[write--] = m_units[read];
         }
     }
-    CountChars();
-    if (updateFlags)
-        UpdateFlags();
+    CountChars(updateFlags);
     return true;
 }
 
@@ -326,7 +327,5 @@ void CUniText::Compose(bool updateFlags) {
         }
     }
     m_unitCount = static_cast<uint16_t>(write);
-    CountChars();
-    if (updateFlags)
-        UpdateFlags();
+    CountChars(updateFlags);
 }

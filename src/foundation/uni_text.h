@@ -140,8 +140,11 @@ private:
     static bool IsMark(char16_t unit);
     // The unit after the character that starts at unit index i.
     int NextCharUnit(int i) const;
-    // Characters of the units: the first unit and every unit that is not a mark starts one.
-    void CountChars();
+    // Characters of the units: the first unit and every unit that is not a mark starts one. With `addFlags` the
+    // flags of every unit are added in the same walk, which asks the catalogue once per unit.
+    void CountChars(bool addFlags);
+    // AddCharFlags for a unit whose class is known.
+    void AddUnitFlags(char16_t unit, bool mark);
     // Opens `count` units at index `at`; false when storage is refused.
     bool OpenGap(int at, int count);
     void RemoveUnits(int at, int count);

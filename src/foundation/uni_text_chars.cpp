@@ -141,6 +141,10 @@ bool CUniText::HasNonCJK() const {
 }
 
 void CUniText::AddCharFlags(char16_t unit) {
+    AddUnitFlags(unit, IsMark(unit));
+}
+
+void CUniText::AddUnitFlags(char16_t unit, bool mark) {
     if (InRange(unit, GREEK_FIRST, GREEK_LAST) || unit == PRIVATE_GREEK) {
         m_flagsA |= 2;
         return;
@@ -149,10 +153,13 @@ void CUniText::AddCharFlags(char16_t unit) {
         m_flagsB |= 8;
         return;
     }
-    if (IsMark(unit)) {
+    if (mark) {
         m_flagsA |= 1;
         return;
     }
+    // No flag range holds an ASCII unit.
+    if (unit < 0x0080)
+        return;
     for (const FlagRange& range : FLAG_RANGES) {
         if (InRange(unit, range.first, range.last)) {
             m_flagsA |= range.flagsA;

@@ -144,7 +144,7 @@ bool CUniText::TakeSubstitution(std::unique_ptr<CUniText>& prefix, const CCharSt
             prefix->Substring(*this, 0, i - 1);
         }
         RemoveUnits(0, unit + length);
-        CountChars();
+        CountChars(false);
         return true;
     }
     return false;

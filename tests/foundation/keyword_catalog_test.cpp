@@ -173,6 +173,17 @@ TEST_F(KeywordCatalog, CharClassesFromTheCatalogueAndTheFallbackRanges) {
     EXPECT_FALSE(IsCharOfClass10('e'));
 }
 
+TEST_F(KeywordCatalog, RememberedCharClassesAgreeWithTheRecordsForEveryCode) {
+    for (int round = 0; round < 2; ++round) {
+        for (unsigned c = 0; c <= 0xFFFF; ++c) {
+            char name[2];
+            unsigned char value = 0;
+            const int expected = m_catalog.Get().NameFromKeyBuf(c, name, sizeof name, &value) > 0 ? value : -1;
+            ASSERT_EQ(m_catalog.Get().NamedValueFromKey(c), expected) << std::hex << c;
+        }
+    }
+}
+
 TEST(KeywordCatalogNotLoaded, LookupsFindNothingAndClassesComeFromTheRanges) {
     ASSERT_EQ(g_KeywordCatalog, nullptr);
     CCharString name("old");

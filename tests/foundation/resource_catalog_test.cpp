@@ -192,6 +192,37 @@ TEST(ResourceCatalog, NameFromKeyBufCutsToTheBuffer) {
     EXPECT_STREQ(buffer, "");
 }
 
+TEST(ResourceCatalog, NamedValuesAreReadOnceAndAgreeWithTheRecords) {
+    ImageMaker maker = ProbingImage();
+    maker.KeySlot(4, 4, maker.Record(7, ""));
+    // The record of key 5 is the image's last: cut off, it cannot be read until the full image is in place.
+    maker.KeySlot(5, 5, maker.Record(11, "z"));
+    const std::string full = maker.Bytes();
+    const std::string cut = full.substr(0, full.size() - 3);
+    CResourceModule module;
+    CByteBuffer bytes;
+    bytes.Append(cut.data(), static_cast<int>(cut.size()));
+    module.SetData(CResourceModule::TYPE_CATALOG, 7, bytes);
+    CCatalogSource source;
+    ASSERT_TRUE(source.FromResource(7, &module));
+    CResourceCatalog catalog(source);
+
+    const struct {
+        unsigned key;
+        int value;
+    } cases[] = {{3, 1}, {104, 2}, {4, -1}, {205, -1}, {5, -1}, {0xFFFF, -1}, {0x10003, -1}};
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& c : cases)
+            EXPECT_EQ(catalog.NamedValueFromKey(c.key), c.value) << std::hex << c.key << " round " << round;
+    }
+    // The failed read was not remembered; the answers that were stay.
+    bytes.Append(full.data() + cut.size(), 3);
+    module.SetData(CResourceModule::TYPE_CATALOG, 7, bytes);
+    EXPECT_EQ(catalog.NamedValueFromKey(5), 11);
+    EXPECT_EQ(catalog.NamedValueFromKey(3), 1);
+    EXPECT_EQ(CResourceCatalog(CCatalogSource()).NamedValueFromKey(3), -1) << "nothing loaded";
+}
+
 TEST(ResourceCatalog, ResourceReadsStopAfterAZeroByte) {
     CByteBuffer bytes;
     bytes.Append("\0ab\0cd", 6);
