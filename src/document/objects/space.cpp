@@ -63,8 +63,16 @@ constexpr int16_t PENALTY_FORCE = -10000;
 // Order of the fill unit in glue.
 constexpr int16_t ORDER_FILL = 2;
 
-enum ParamsClass { PARAMS_NONE, PARAMS_RULE, PARAMS_VSKIP, PARAMS_MARK, PARAMS_PAGE_BREAK, PARAMS_LINE_BREAK,
-                   PARAMS_PENALTY, PARAMS_GLUE };
+enum ParamsClass {
+    PARAMS_NONE,
+    PARAMS_RULE,
+    PARAMS_VSKIP,
+    PARAMS_MARK,
+    PARAMS_PAGE_BREAK,
+    PARAMS_LINE_BREAK,
+    PARAMS_PENALTY,
+    PARAMS_GLUE
+};
 
 ParamsClass ParamsClassOf(int type) {
     switch (type) {
@@ -157,9 +165,8 @@ bool TakeGroupAt(const char* data, uint32_t length, uint32_t& position, CCharStr
     const char opener = data[position];
     const char* text = data + position;
     const int remaining = static_cast<int>(std::min<uint32_t>(length - position, INT_MAX));
-    const int groupLength = opener == '['
-                                ? FindDelimitedGroup(text, remaining, &group, "[", "]")
-                                : FindBracedGroup(text, remaining, &group);
+    const int groupLength = opener == '[' ? FindDelimitedGroup(text, remaining, &group, "[", "]")
+                                          : FindBracedGroup(text, remaining, &group);
     const uint32_t end = static_cast<uint32_t>(text - data);
     const char closer = opener == '{' ? '}' : ']';
     if (end != position + static_cast<uint32_t>(groupLength) + 2 || data[end - 1] != closer)
@@ -452,7 +459,8 @@ CCachedBox* CSpace::GetOrCreateBox(LayoutKey key) {
 
 int CSpace::HandleCommand(CCommandMessage& message, int mode, CPositionPath*, uint16_t, CEditContext& context) {
     CValuePair selector;
-    const bool spaceSelector = message.GetPair(0, selector) && selector.m_first == SELECT_SPACE && selector.m_second == 1;
+    const bool spaceSelector =
+        message.GetPair(0, selector) && selector.m_first == SELECT_SPACE && selector.m_second == 1;
     switch (message.GetCode()) {
     case CMD_INSERT_OBJECT: {
         if (m_spaceType != SPACE_INTERWORD || !spaceSelector)
@@ -831,8 +839,8 @@ bool CSpace::WritePriority(CByteBuffer& buffer, unsigned keyword) const {
 
 bool CSpace::WriteLineBreak(CByteBuffer& buffer) const {
     const CGlue* glue = m_params->GetGlue();
-    const bool hasGlue = glue && (glue->natural.GetValue() != 0 || glue->stretch.GetValue() != 0 ||
-                                  glue->shrink.GetValue() != 0);
+    const bool hasGlue =
+        glue && (glue->natural.GetValue() != 0 || glue->stretch.GetValue() != 0 || glue->shrink.GetValue() != 0);
     if (m_controlSymbolForm)
         buffer.Append("\\\\");
     else

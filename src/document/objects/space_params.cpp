@@ -103,10 +103,7 @@ std::unique_ptr<CSpaceParams> CVSkipSpaceParams::Clone() const {
 }
 
 bool CVSkipSpaceParams::AddGlueTo(CGlue&, CGlue& second) const {
-    if (!HasGlue())
-        return false;
-    second += m_glue;
-    return true;
+    return AddGlueInto(second);
 }
 
 void CVSkipSpaceParams::GetStretchComponent(CGlueComponent& out, bool flag) const {
@@ -114,9 +111,7 @@ void CVSkipSpaceParams::GetStretchComponent(CGlueComponent& out, bool flag) cons
 }
 
 void CVSkipSpaceParams::ResetRecord(CCachedBox& record) {
-    record.SetExtra3(0);
-    ClearGlue();
-    CSpaceParams::ResetRecord(record);
+    ResetGlue(record, true);
 }
 
 bool CVSkipSpaceParams::ParseArgument(int, const char* text, int& position, int end) {
@@ -173,16 +168,11 @@ std::unique_ptr<CSpaceParams> CLineBreakSpaceParams::Clone() const {
 }
 
 bool CLineBreakSpaceParams::AddGlueTo(CGlue&, CGlue& second) const {
-    if (!HasGlue())
-        return false;
-    second += m_glue;
-    return true;
+    return AddGlueInto(second);
 }
 
 void CLineBreakSpaceParams::ResetRecord(CCachedBox& record) {
-    record.SetExtra3(0);
-    ClearGlue();
-    CSpaceParams::ResetRecord(record);
+    ResetGlue(record, true);
 }
 
 bool CLineBreakSpaceParams::ResolveLengths(CFormatState&) {
@@ -200,10 +190,7 @@ std::unique_ptr<CSpaceParams> CGlueSpaceParams::Clone() const {
 }
 
 bool CGlueSpaceParams::AddGlueTo(CGlue& first, CGlue&) const {
-    if (!HasGlue())
-        return false;
-    first += m_glue;
-    return true;
+    return AddGlueInto(first);
 }
 
 void CGlueSpaceParams::GetStretchComponent(CGlueComponent& out, bool flag) const {
@@ -211,8 +198,7 @@ void CGlueSpaceParams::GetStretchComponent(CGlueComponent& out, bool flag) const
 }
 
 void CGlueSpaceParams::ResetRecord(CCachedBox& record) {
-    ClearGlue();
-    CSpaceParams::ResetRecord(record);
+    ResetGlue(record, false);
 }
 
 bool CGlueSpaceParams::ParseArgument(int, const char* text, int& position, int end) {

@@ -76,9 +76,20 @@ protected:
     bool HasGlue() const {
         return m_glue.natural.GetValue() != 0 || m_glue.stretch.GetValue() != 0 || m_glue.shrink.GetValue() != 0;
     }
-    void ClearGlue() {
+    // Adds the glue into the line's glue when it has any.
+    bool AddGlueInto(CGlue& target) const {
+        if (!HasGlue())
+            return false;
+        target += m_glue;
+        return true;
+    }
+    // Zero glue, no star, and the record cleared; vertical glue also forgets the depth of the line above.
+    void ResetGlue(CCachedBox& record, bool vertical) {
+        if (vertical)
+            record.SetExtra3(0);
         m_glue = CGlue();
         m_starred = 0;
+        CSpaceParams::ResetRecord(record);
     }
 
     CGlue m_glue;

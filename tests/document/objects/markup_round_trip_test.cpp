@@ -93,8 +93,8 @@ TEST_F(MarkupStructure, ObjectsNotBuiltYetKeepTheirKindAndMarkup) {
         int subtype;
         const char* markup;
     } expected[] = {
-        {WORD, 0, nullptr},    {FRACTION, 63000, "\\frac{1}{2}"},   {SCRIPT, 0, "^{3}"},
-        {SPACE, 3, nullptr},   {FENCE, 63185, "\\left[x\\right) "},
+        {WORD, 0, nullptr},  {FRACTION, 63000, "\\frac{1}{2}"},   {SCRIPT, 0, "^{3}"},
+        {SPACE, 3, nullptr}, {FENCE, 63185, "\\left[x\\right) "},
     };
     ASSERT_EQ(math->GetChildCount(), 5);
     for (int i = 0; i < 5; ++i) {

@@ -216,8 +216,8 @@ TEST_F(SpaceDescriptorTest, SizedTypesTakeTheDescriptorsValues) {
 }
 
 TEST_F(SpaceDescriptorTest, DescriptorOfASpaceBuildsTheSameSpace) {
-    for (const char* body : {"\\hspace*{1.5cm}", "\\hspace{\\stretch{2}}", "\\hfill ", "\\hrulefill ",
-                             "\\vspace{3pt}", "\\RULE{1pt}{2pt}{3pt}", "\\NEWLINE*{2pt}", "\\nolinebreak "}) {
+    for (const char* body : {"\\hspace*{1.5cm}", "\\hspace{\\stretch{2}}", "\\hfill ", "\\hrulefill ", "\\vspace{3pt}",
+                             "\\RULE{1pt}{2pt}{3pt}", "\\NEWLINE*{2pt}", "\\nolinebreak "}) {
         CSpace& space = ReadSpace(body);
         const CSpaceDescriptor descriptor(space);
         CSpace rebuilt(descriptor.GetType(), MODE_TEXT, &descriptor);

@@ -25,23 +25,23 @@ TEST_P(SpaceRoundTrip, WritesTheMarkupItRead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Text, SpaceRoundTrip,
-    ::testing::Values("a b", "a\\ b", "a~b", "a\\quad b", "a\\qquad b", "a\\thinspace b", "a\\negthinspace b",
-                      "a\\/b", "a{}b", "co\\-operate", "a\\hspace{1cm}b", "a\\hspace*{2pt plus 1fil minus 1pt}b",
+    ::testing::Values("a b", "a\\ b", "a~b", "a\\quad b", "a\\qquad b", "a\\thinspace b", "a\\negthinspace b", "a\\/b",
+                      "a{}b", "co\\-operate", "a\\hspace{1cm}b", "a\\hspace*{2pt plus 1fil minus 1pt}b",
                       "a\\hspace{\\fill}b", "a\\hspace{\\stretch{2}}b", "a\\hspace*{\\stretch{0.1}}b",
-                      "a\\hspace{\\stretch{12.375}}b", "a\\hfill b", "a\\hrulefill b", "a\\dotfill b",
-                      "\\noindent a", "a\\vspace{1cm}b", "\\vspace*{\\fill}a", "a\\vspace{\\stretch{3}}b",
-                      "a\\strut b", "\\smallskip \\medskip \\bigskip a", "a\\RULE{}{1pt}{2pt}b",
-                      "a\\RULE{-2pt}{1cm}{0.4pt}b", "a\\nolinebreak b", "a\\nolinebreak[1]b", "a\\nolinebreak[2]b",
-                      "a\\nolinebreak[3]b", "a\\nolinebreak[0]b", "a\\allowbreak b", "a\\linebreak b",
-                      "a\\pagebreak b", "a\\pagebreak[2]b", "a\\pagebreak[0]b", "a\\\\b", "a\\\\*b", "a\\\\[3pt]b",
-                      "a\\\\*[1ex plus 2pt]b", "a\\NEWLINE b", "a\\NEWLINE*{2pt}b", "a\\NEWLINE{1pt plus 2pt}b",
-                      "a\\newpage b", "a\\clearpage b", "a\\quad\\ b"));
+                      "a\\hspace{\\stretch{12.375}}b", "a\\hfill b", "a\\hrulefill b", "a\\dotfill b", "\\noindent a",
+                      "a\\vspace{1cm}b", "\\vspace*{\\fill}a", "a\\vspace{\\stretch{3}}b", "a\\strut b",
+                      "\\smallskip \\medskip \\bigskip a", "a\\RULE{}{1pt}{2pt}b", "a\\RULE{-2pt}{1cm}{0.4pt}b",
+                      "a\\nolinebreak b", "a\\nolinebreak[1]b", "a\\nolinebreak[2]b", "a\\nolinebreak[3]b",
+                      "a\\nolinebreak[0]b", "a\\allowbreak b", "a\\linebreak b", "a\\pagebreak b", "a\\pagebreak[2]b",
+                      "a\\pagebreak[0]b", "a\\\\b", "a\\\\*b", "a\\\\[3pt]b", "a\\\\*[1ex plus 2pt]b", "a\\NEWLINE b",
+                      "a\\NEWLINE*{2pt}b", "a\\NEWLINE{1pt plus 2pt}b", "a\\newpage b", "a\\clearpage b",
+                      "a\\quad\\ b"));
 
 INSTANTIATE_TEST_SUITE_P(Math, SpaceRoundTrip,
                          ::testing::Values("$a\\ b$", "$a~b$", "$a\\quad b$", "$a\\qquad b$", "$a\\,b$", "$a\\;b$",
-                                           "$a\\!b$", "$a\\>b$", "$a{}b$", "$f\\/b$", "$a\\@b$",
-                                           "$a\\hspace{1em}b$", "$a\\hspace{\\fill}b$", "$a\\hfill b$",
-                                           "$a\\RULE{1pt}{2pt}{3pt}b$", "$a\\nolinebreak[2]b$", "$a\\quad \\ b$"));
+                                           "$a\\!b$", "$a\\>b$", "$a{}b$", "$f\\/b$", "$a\\@b$", "$a\\hspace{1em}b$",
+                                           "$a\\hspace{\\fill}b$", "$a\\hfill b$", "$a\\RULE{1pt}{2pt}{3pt}b$",
+                                           "$a\\nolinebreak[2]b$", "$a\\quad \\ b$"));
 
 // Markup read in another form than a space writes, and what it becomes.
 struct Normalised {
@@ -53,6 +53,8 @@ class SpaceNormalised : public MarkupFixture, public ::testing::WithParamInterfa
 
 TEST_P(SpaceNormalised, WritesTheSpacesForm) {
     EXPECT_EQ(RoundTrip(GetParam().body), GetParam().written);
+    // What was written reads back as itself.
+    EXPECT_EQ(RoundTrip(GetParam().written), GetParam().written);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -75,7 +77,12 @@ INSTANTIATE_TEST_SUITE_P(
         Normalised{"a\\\\[0pt]b", "a\\\\b"}, Normalised{"a\\NEWLINE{}b", "a\\NEWLINE b"},
         // A keyword whose argument does not follow it takes no group from further on.
         Normalised{"a\\hspace x{y}", "a\\hspace{0pt}xy"}, Normalised{"\\RULE{1pt}x", "\\RULE{1pt}{0pt}{0pt}x"},
-        Normalised{"a\\hspace{1cm", "a\\hspace{0pt}1cm"}));
+        Normalised{"a\\hspace{1cm", "a\\hspace{0pt}1cm"},
+        // Lengths the glue reader cannot use, and odd amounts of fill.
+        Normalised{"\\hspace{\\stretch{x}}", "\\hspace{\\stretch{0.001}}"},
+        Normalised{"\\vspace{\\stretch{1e-3}}", "\\vspace{\\stretch{0.001}}"},
+        Normalised{"\\hspace{\\stretch{1}}", "\\hspace{\\fill}"}, Normalised{"a\\\\*", "a\\\\*"},
+        Normalised{"\\RULE{a}{b}{c}", "\\RULE{}{0pt}{0pt}"}, Normalised{"\\nolinebreak[x]y", "\\nolinebreak[0]y"}));
 
 class SpaceTest : public MarkupFixture {
 protected:
@@ -172,8 +179,8 @@ TEST_F(SpaceTest, PriorityArgumentsOfBreaks) {
     const struct {
         const char* body;
         int16_t penalty;
-    } cases[] = {{"\\nolinebreak[1]", 51},   {"\\nolinebreak[3]", 301}, {"\\nolinebreak", 10000},
-                 {"\\pagebreak[2]", -151},   {"\\pagebreak", -10000},   {"\\nolinebreak[7]", 0},
+    } cases[] = {{"\\nolinebreak[1]", 51}, {"\\nolinebreak[3]", 301}, {"\\nolinebreak", 10000},
+                 {"\\pagebreak[2]", -151}, {"\\pagebreak", -10000},   {"\\nolinebreak[7]", 0},
                  {"\\pagebreak[]", -10000}};
     for (const auto& c : cases) {
         CSpace* space = ReadSpace(c.body);
@@ -246,10 +253,9 @@ TEST(SpaceTypes, KindsParametersAndDefaults) {
         uint32_t unit;
         int32_t value;
     } stretches[] = {
-        {0, UNIT_PT, 2 * FIX_ONE},   {1, UNIT_PT, 2 * FIX_ONE},   {6, UNIT_PT, 218453}, {14, UNIT_PT, 87381},
-        {10, UNIT_FIL, FIX_ONE},     {22, UNIT_FIL, FIX_ONE},     {23, UNIT_FILL, FIX_ONE},
-        {24, UNIT_FILLL, FIX_ONE},   {25, UNIT_FILL, FIX_ONE},    {26, UNIT_FILL, FIX_ONE}, {21, UNIT_PT, 0},
-        {2, UNIT_PT, 0},
+        {0, UNIT_PT, 2 * FIX_ONE}, {1, UNIT_PT, 2 * FIX_ONE}, {6, UNIT_PT, 218453},     {14, UNIT_PT, 87381},
+        {10, UNIT_FIL, FIX_ONE},   {22, UNIT_FIL, FIX_ONE},   {23, UNIT_FILL, FIX_ONE}, {24, UNIT_FILLL, FIX_ONE},
+        {25, UNIT_FILL, FIX_ONE},  {26, UNIT_FILL, FIX_ONE},  {21, UNIT_PT, 0},         {2, UNIT_PT, 0},
     };
     for (const auto& s : stretches) {
         CSpace space(s.type, MODE_TEXT, nullptr);
@@ -333,9 +339,9 @@ TEST(SpaceCommands, PropertiesRequestsAndMessageValues) {
     const struct {
         int type;
         int code;
-    } cases[] = {{0, CMD_SPACE_PROPERTIES},  {21, CMD_SPACE_PROPERTIES},  {12, CMD_BREAK_PROPERTIES},
-                 {35, CMD_BREAK_PROPERTIES}, {41, CMD_BREAK_PROPERTIES},  {28, CMD_VSPACE_PROPERTIES},
-                 {33, CMD_VSPACE_PROPERTIES}, {34, CMD_RULE_PROPERTIES}, {42, CMD_SPACE_PROPERTIES}};
+    } cases[] = {{0, CMD_SPACE_PROPERTIES},   {21, CMD_SPACE_PROPERTIES}, {12, CMD_BREAK_PROPERTIES},
+                 {35, CMD_BREAK_PROPERTIES},  {41, CMD_BREAK_PROPERTIES}, {28, CMD_VSPACE_PROPERTIES},
+                 {33, CMD_VSPACE_PROPERTIES}, {34, CMD_RULE_PROPERTIES},  {42, CMD_SPACE_PROPERTIES}};
     for (const auto& c : cases) {
         CSpace space(c.type, MODE_TEXT, nullptr);
         std::unique_ptr<CCommandMessage> request = space.BuildPropertiesMessage(nullptr, nullptr);
@@ -382,7 +388,8 @@ TEST_F(SpaceTest, FactoryBuildsSpacesFromTypeAndDescriptor) {
     descriptor.lengthText = "3mm";
     descriptor.starFlag = 1;
     request.SetPointer(2, &descriptor);
-    std::unique_ptr<CDocObject> object = CreateObjectFromMessage(request, MODE_TEXT, caret, nullptr, nullptr, 0, forced);
+    std::unique_ptr<CDocObject> object =
+        CreateObjectFromMessage(request, MODE_TEXT, caret, nullptr, nullptr, 0, forced);
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->GetSubtype(), SPACE_HSPACE);
     EXPECT_EQ(Write(*object), "\\hspace*{3mm}");
