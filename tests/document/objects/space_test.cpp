@@ -404,3 +404,51 @@ TEST_F(SpaceTest, FactoryBuildsSpacesFromTypeAndDescriptor) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SpaceCommands, PropertiesRequestWithoutAReceiverKeepsNothing) {
+    // No view takes the request: its descriptor goes with it (the leak check of the sanitizer build sees to it).
+    CSpace space(SPACE_HSPACE, MODE_TEXT, nullptr);
+    CEditContext context;
+    CCommandMessage properties(CMD_PROPERTIES, nullptr);
+    EXPECT_EQ(space.HandleCommand(properties, 2, nullptr, MODE_TEXT, context), EDIT_HANDLED);
+    EXPECT_EQ(space.HandleCommand(properties, 1, nullptr, MODE_TEXT, context), 0);
+}
+
+TEST(SpaceLayoutRecords, BoxesOfTheRecordAndResetOnChange) {
+    int keyObject = 0;
+    const LayoutKey key = &keyObject;
+    CSpace space(SPACE_QUAD, MODE_TEXT, nullptr);
+    EXPECT_EQ(space.GetCachedBox(key), CBox());
+    CCachedBox* record = space.GetOrCreateBox(key);
+    ASSERT_NE(record, nullptr);
+    record->SetExtra3(7);
+    EXPECT_EQ(record->GetExtra3(), 7) << "a space keeps three amounts beside its box";
+    record->SetBox(CBox{10, 3, 50}, 1);
+    EXPECT_EQ(space.GetCachedWidth(key), 50);
+    record->ModifyFlags(SPACE_RECORD_HIDDEN, 0);
+    EXPECT_EQ(space.GetCachedBox(key), (CBox{10, 3, 0})) << "hidden at a line break";
+    EXPECT_EQ(space.GetInnerBox(key), (CBox{10, 3, 0}));
+
+    // A change to a sized type forgets the laid-out box and the depth of the line above.
+    auto descriptor = std::make_unique<CSpaceDescriptor>();
+    descriptor->vlengthText = "1pt";
+    CCommandMessage change(CMD_DECORATE, nullptr);
+    change.SetPair(0, CValuePair(SELECT_SPACE, 1));
+    change.SetUnsigned(1, SPACE_VSPACE);
+    change.SetPointer(2, descriptor.release());
+    CEditContext context;
+    space.HandleCommand(change, 2, nullptr, MODE_TEXT, context);
+    record = space.FindBox(key);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->GetValid(), 0);
+    EXPECT_EQ(*record->GetBox(), CBox());
+
+    // A copy has no boxes and the same parameters.
+    std::unique_ptr<CDocObject> copy = space.Clone(nullptr);
+    EXPECT_EQ(copy->FindBox(key), nullptr);
+    EXPECT_EQ(static_cast<CSpace&>(*copy).GetParams().GetGlue()->natural.GetValue(), FIX_ONE);
+}
+
+} // namespace
