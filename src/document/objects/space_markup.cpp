@@ -130,10 +130,9 @@ uint16_t CSpace::ReadLatex(CParagraph*, uint16_t, CTextScanner& scanner) {
     const char* data = scanner.GetData();
     const uint32_t length = scanner.GetLength();
     uint32_t position = scanner.GetPosition();
-    if (position < length && data[position] == '*') {
-        SetStarFlag(1);
+    // A star is taken only by the spaces that have a starred form; for the others it is the text that follows.
+    if (position < length && data[position] == '*' && SetStarFlag(1))
         ++position;
-    }
     CCharString group;
     switch (m_spaceType) {
     case SPACE_NO_LINE_BREAK:

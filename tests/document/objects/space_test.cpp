@@ -82,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
         Normalised{"\\hspace{\\stretch{x}}", "\\hspace{\\stretch{0.001}}"},
         Normalised{"\\vspace{\\stretch{1e-3}}", "\\vspace{\\stretch{0.001}}"},
         Normalised{"\\hspace{\\stretch{1}}", "\\hspace{\\fill}"}, Normalised{"a\\\\*", "a\\\\*"},
-        Normalised{"\\RULE{a}{b}{c}", "\\RULE{}{0pt}{0pt}"}, Normalised{"\\nolinebreak[x]y", "\\nolinebreak[0]y"}));
+        Normalised{"\\RULE{a}{b}{c}", "\\RULE{}{0pt}{0pt}"}, Normalised{"$\\pagebreak*[2]$", "$\\pagebreak *[2]$"},
+        Normalised{"\\nolinebreak[x]y", "\\nolinebreak[0]y"}));
 
 class SpaceTest : public MarkupFixture {
 protected:
