@@ -2,6 +2,8 @@
 
 #include "foundation/fixed_point.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int32_t FIXED_HIGHEST = 0x7FFF0000;
@@ -45,7 +47,7 @@ void CDecimalRange::UpdateWidth() {
     if (!m_low.IsSet() && !m_high.IsSet())
         return;
     const CDecimal width = Width();
-    m_widthExponent = static_cast<int16_t>(width.Magnitude());
+    m_widthExponent = static_cast<int16_t>(std::clamp(width.Magnitude(), -32768, 32767));
     width.ToFixed(m_widthMantissa, m_widthExponent);
 }
 
