@@ -40,6 +40,11 @@ enum CommandCode : int {
     CMD_LABEL_PROPERTIES = 84,
     CMD_CHARACTER_PROPERTIES = 85,
     CMD_ARRAY_PROPERTIES = 86,
+    // The space dialogs: horizontal spaces, vertical skips, rules, and breaks with penalties.
+    CMD_SPACE_PROPERTIES = 89,
+    CMD_VSPACE_PROPERTIES = 90,
+    CMD_RULE_PROPERTIES = 91,
+    CMD_BREAK_PROPERTIES = 92,
     CMD_FUNCTION_PROPERTIES = 93,
     CMD_FRACTION_VARIANT_PROPERTIES = 94,
     CMD_RADICAL_PROPERTIES = 95,

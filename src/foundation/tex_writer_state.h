@@ -14,4 +14,6 @@ struct CTexWriterState {
     // The output ends with a control word and the blank that ends it (set by the character writers, cleared at the
     // start of each of their calls and whenever a group is closed).
     unsigned char m_controlWordMark = 0;
+    // The text being written is the content of an alignment, where "&" separates cells.
+    unsigned char m_alignment = 0;
 };

@@ -244,42 +244,6 @@ std::unique_ptr<CMarkupPlaceholder> CMarkupPlaceholder::FromOpening(uint16_t mod
                                                 std::string(scanner.GetData() + start, end - start));
 }
 
-int32_t CMarkupPlaceholder::SpaceKind(int type) {
-    switch (type) {
-    case 2:
-    case 5:
-    case 7:
-    case 8:
-    case 9:
-    case 11:
-    case 18:
-    case 19:
-    case 20:
-    case 27:
-    case 35:
-    case 42:
-        return UBSPACE;
-    default:
-        return SPACE;
-    }
-}
-
-std::unique_ptr<CMarkupPlaceholder> CMarkupPlaceholder::FromSpace(int type, uint16_t mode) {
-    static const struct {
-        int type;
-        const char* markup;
-    } forms[] = {
-        {1, "\\ "}, {2, "~"},  {3, "\\quad "}, {5, "\\,"},  {6, "\\;"},  {7, "\\/"},
-        {8, "\\!"}, {9, "{}"}, {11, "&"},      {12, "\\-"}, {14, "\\>"}, {42, "\\@"},
-    };
-    const char* markup = " ";
-    for (const auto& form : forms) {
-        if (form.type == type)
-            markup = form.markup;
-    }
-    return std::make_unique<CMarkupPlaceholder>(SpaceKind(type), mode, type, markup);
-}
-
 std::unique_ptr<CDocObject> CMarkupPlaceholder::Clone(CTexParagraph* paragraph) const {
     return std::make_unique<CMarkupPlaceholder>(*this, paragraph);
 }
@@ -294,8 +258,7 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
         TakeFenceBody(scanner);
         return READ_OK;
     }
-    if (kind != SPACE && kind != UBSPACE && m_subtype >= static_cast<int>(KEYWORD_RAW_TEX) &&
-        m_subtype <= static_cast<int>(KEYWORD_VERBATIM_STAR)) {
+    if (m_subtype >= static_cast<int>(KEYWORD_RAW_TEX) && m_subtype <= static_cast<int>(KEYWORD_VERBATIM_STAR)) {
         TakeCountedContent(scanner, m_markup);
         return READ_OK;
     }
@@ -369,10 +332,6 @@ void CMarkupPlaceholder::TakeFenceBody(CTextScanner& scanner) {
 int CMarkupPlaceholder::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath*,
                                    const CPositionPath*) {
     const uint32_t before = buffer.GetLength();
-    if (GetKind() == SPACE && (m_subtype == 0 || m_subtype == 1)) {
-        WriteInterwordSpace(buffer, state);
-        return static_cast<int>(buffer.GetLength() - before);
-    }
     // A control word at the end is ended by one blank, as every writer ends it: no letter written next can join its
     // name, and no blank beyond the one that ends it stands for a space.
     const Ending ending = EndingOf(m_markup);
@@ -385,20 +344,4 @@ int CMarkupPlaceholder::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, 
     state.m_afterScripts = 0;
     state.m_controlWordMark = ending == Ending::OTHER ? 0 : 1;
     return static_cast<int>(buffer.GetLength() - before);
-}
-
-void CMarkupPlaceholder::WriteInterwordSpace(CByteBuffer& buffer, CTexWriterState& state) const {
-    // Right after a control word in text the blank that ended it would swallow this space: the space takes its
-    // place as a control space.
-    const uint32_t length = buffer.GetLength();
-    if (state.m_controlWordMark && (GetMode() & MODE_TEXT) && length > 0 && buffer.GetData()[length - 1] == ' ') {
-        buffer.SetLength(length - 1);
-        buffer.Append("\\ ");
-    } else if (m_subtype == 1 || (GetMode() & MODE_MATH)) {
-        buffer.Append("\\ ");
-    } else {
-        buffer.AppendByte(' ');
-    }
-    state.m_afterScripts = 0;
-    state.m_controlWordMark = 0;
 }

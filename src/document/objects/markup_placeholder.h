@@ -7,13 +7,13 @@
 
 class CTextScanner;
 
-// Stands in for an object whose own class the program does not have yet (a fraction, a script, a space, a button, a
-// frame, ...): it carries that object's kind and keeps the markup it was read from, which it writes back unchanged,
+// Stands in for an object whose own class the program does not have yet (a fraction, a script, a button, a frame,
+// ...): it carries that object's kind and keeps the markup it was read from, which it writes back unchanged,
 // so that a body round-trips whatever it holds. The reader makes it from the token; where the object would read
 // arguments, ReadLatex takes their markup as well.
 class CMarkupPlaceholder : public CDocObject {
 public:
-    // `subtype` is the space type of a SPACE or UBSPACE and the keyword id (0 for none) of the other kinds.
+    // `subtype` is the keyword id (0 for none).
     CMarkupPlaceholder(int32_t kind, uint16_t mode, int subtype, std::string markup)
         : CDocObject(kind, mode), m_subtype(subtype), m_markup(std::move(markup)) {}
     CMarkupPlaceholder(const CMarkupPlaceholder& source, CTexParagraph* paragraph)
@@ -25,11 +25,6 @@ public:
     // A group or inline math too deeply nested to be read: the opening token just taken ("{" or "$") and the markup
     // up to its closing counterpart, kept as one piece of TeX.
     static std::unique_ptr<CMarkupPlaceholder> FromOpening(uint16_t mode, CTextScanner& scanner);
-    // A space of the type as the scanner reads it from a blank, "~", "{}" or a spacing control symbol; SPACE or
-    // UBSPACE by type.
-    static std::unique_ptr<CMarkupPlaceholder> FromSpace(int type, uint16_t mode);
-    // The kind a space of the type has.
-    static int32_t SpaceKind(int type);
 
     std::unique_ptr<CDocObject> Clone(CTexParagraph* paragraph) const override;
     int GetSubtype() const override { return m_subtype; }
@@ -44,8 +39,6 @@ public:
 private:
     void TakeScriptArguments(CTextScanner& scanner);
     void TakeFenceBody(CTextScanner& scanner);
-    // A blank or a control space, as the space is written where it stands.
-    void WriteInterwordSpace(CByteBuffer& buffer, CTexWriterState& state) const;
 
     int m_subtype;
     std::string m_markup;

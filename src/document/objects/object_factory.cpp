@@ -1,7 +1,8 @@
 #include "document/objects/object_factory.h"
 
-#include "document/objects/markup_placeholder.h"
 #include "document/objects/position_path.h"
+#include "document/objects/space.h"
+#include "document/objects/space_descriptor.h"
 #include "document/objects/spec_char.h"
 #include "document/objects/word.h"
 #include "foundation/command_message.h"
@@ -58,7 +59,7 @@ std::unique_ptr<CDocObject> CreateCharacterObject(const CCommandMessage& message
     if (charClass == CHAR_CLASS_SPACE) {
         int type = 0;
         if (SpaceTypeOfCharacter(c, type))
-            return CMarkupPlaceholder::FromSpace(type, style);
+            return std::make_unique<CSpace>(type, style, nullptr);
         return std::make_unique<CSpecChar>(c, mathClass, style);
     }
     if (charClass == CHAR_CLASS_IDEOGRAPHIC)
@@ -222,9 +223,12 @@ std::unique_ptr<CDocObject> CreateObjectFromMessage(CCommandMessage& message, ui
                                              static_cast<int>(request.values[3]), style);
         break;
     }
-    case SELECT_SPACE:
-        object = CMarkupPlaceholder::FromSpace(static_cast<int>(request.values[1]), style);
+    case SELECT_SPACE: {
+        CSpaceDescriptor* descriptor = nullptr;
+        message.GetPointer(2, descriptor);
+        object = std::make_unique<CSpace>(static_cast<int>(request.values[1]), style, descriptor);
         break;
+    }
     default:
         // The structures, buttons, frames and fields have no classes in this program yet.
         return nullptr;

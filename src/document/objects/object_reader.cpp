@@ -6,6 +6,7 @@
 #include "document/objects/paragraph.h"
 #include "document/objects/read_codes.h"
 #include "document/objects/run.h"
+#include "document/objects/space.h"
 #include "document/objects/spec_char.h"
 #include "document/objects/word.h"
 #include "foundation/keyword_catalog.h"
@@ -52,10 +53,6 @@ enum : unsigned {
     KEYWORD_INPUT = 63258,
 };
 
-// Space type of the line break "\\".
-constexpr int SPACE_LINE_BREAK = 39;
-constexpr int SPACE_ALIGNMENT_TAB = 11;
-
 // Groups and runs being read through one scanner are counted in the upper half of its reader flags; deeper ones are
 // kept as markup, so that no text can make the reader recurse without bound.
 constexpr uint32_t NESTING_UNIT = 1u << 16;
@@ -82,28 +79,6 @@ int32_t MathStateOf(uint16_t style) {
     if (!(style & MODE_MATH))
         return CTextScanner::MATH_NONE;
     return GetMathStyle(style) < STYLE_TEXT ? CTextScanner::MATH_DISPLAY : CTextScanner::MATH_INLINE;
-}
-
-// The space type of a space keyword; `read` tells whether the space reads arguments. -1 for the ids without one.
-int SpaceTypeOfKeyword(unsigned id, bool& read) {
-    static const struct {
-        unsigned id;
-        int type;
-        bool read;
-    } spaces[] = {
-        {63093, 5, false},  {63094, 8, false},  {63095, 3, false},  {63096, 4, false},  {63097, 21, true},
-        {63099, 23, false}, {63101, 25, false}, {63102, 26, false}, {63103, 27, false}, {63104, 28, true},
-        {63105, 29, false}, {63106, 30, false}, {63107, 31, false}, {63108, 32, false}, {63109, 33, false},
-        {63110, 34, true},  {63111, 36, false}, {63112, 39, true},  {63113, 37, false}, {63114, 38, true},
-        {63115, 35, true},  {63116, 40, false}, {63117, 41, false},
-    };
-    for (const auto& space : spaces) {
-        if (space.id == id) {
-            read = space.read;
-            return space.type;
-        }
-    }
-    return -1;
 }
 
 // The kind of the object a keyword stands for (NONE for the keywords the reader ignores); `read` tells whether the
@@ -205,7 +180,7 @@ bool FindForKeyword(CFound& found, uint16_t style, CTextScanner& scanner) {
         const int type = SpaceTypeOfKeyword(id, read);
         if (type < 0)
             return false;
-        found.object = CMarkupPlaceholder::FromKeyword(CMarkupPlaceholder::SpaceKind(type), style, type, scanner);
+        found.object = std::make_unique<CSpace>(type, style, nullptr);
         found.read = read;
         return true;
     }
@@ -250,7 +225,7 @@ void FindForCharacter(CFound& found, uint16_t style, CTextScanner& scanner) {
     if (charClass == CHAR_CLASS_SPACE) {
         int type = 0;
         SpaceTypeOfCharacter(token.m_units[0], type);
-        found.object = CMarkupPlaceholder::FromSpace(type, style);
+        found.object = std::make_unique<CSpace>(type, style, nullptr);
         return;
     }
     const int units = std::min<int>(token.m_markCount + 1, CTextToken::MAX_UNITS);
@@ -295,7 +270,7 @@ CFound FindObject(uint16_t style, CTextScanner& scanner) {
         case TOKEN_ALIGN_TAB:
             token.m_consumed = 1;
             if (mathState == CTextScanner::MATH_DISPLAY)
-                found.object = CMarkupPlaceholder::FromSpace(SPACE_ALIGNMENT_TAB, style);
+                found.object = std::make_unique<CSpace>(SPACE_ALIGNMENT_TAB, style, nullptr);
             else
                 found.code = READ_CELL_END;
             return found;
@@ -307,7 +282,7 @@ CFound FindObject(uint16_t style, CTextScanner& scanner) {
             return found;
         case TOKEN_SPACE:
             token.m_consumed = 1;
-            found.object = CMarkupPlaceholder::FromSpace(token.m_spaceType, style);
+            found.object = std::make_unique<CSpace>(token.m_spaceType, style, nullptr);
             return found;
         case TOKEN_CHAR:
             FindForCharacter(found, style, scanner);
@@ -318,11 +293,12 @@ CFound FindObject(uint16_t style, CTextScanner& scanner) {
             return found;
         case TOKEN_LINE_BREAK: {
             token.m_consumed = 1;
-            auto space = std::make_unique<CMarkupPlaceholder>(SPACE, style, SPACE_LINE_BREAK, "\\\\");
+            auto space = std::make_unique<CSpace>(SPACE_LINE_BREAK, style, nullptr);
+            space->SetControlSymbolForm(true);
             const char* data = scanner.GetData();
             uint32_t position = scanner.GetPosition();
             if (position < scanner.GetLength() && data[position] == '*') {
-                space->AppendMarkup("*", 1);
+                space->SetStarFlag(1);
                 scanner.SetPosition(++position);
             }
             found.read = position < scanner.GetLength() && data[position] == '[';

@@ -93,13 +93,14 @@ TEST_F(MarkupStructure, ObjectsNotBuiltYetKeepTheirKindAndMarkup) {
         int subtype;
         const char* markup;
     } expected[] = {
-        {WORD, 0, nullptr},    {FRACTION, 63000, "\\frac{1}{2}"},   {SCRIPT, 0, "^{3}"},
-        {SPACE, 3, "\\quad "}, {FENCE, 63185, "\\left[x\\right) "},
+        {WORD, 0, nullptr},  {FRACTION, 63000, "\\frac{1}{2}"},   {SCRIPT, 0, "^{3}"},
+        {SPACE, 3, nullptr}, {FENCE, 63185, "\\left[x\\right) "},
     };
     ASSERT_EQ(math->GetChildCount(), 5);
     for (int i = 0; i < 5; ++i) {
         CDocObject* child = math->GetChildAt(i + 1);
         EXPECT_EQ(child->GetKind(), expected[i].kind) << i;
+        EXPECT_EQ(child->GetSubtype(), expected[i].subtype) << i;
         if (!expected[i].markup)
             continue;
         auto* placeholder = dynamic_cast<CMarkupPlaceholder*>(child);

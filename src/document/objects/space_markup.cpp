@@ -1,0 +1,397 @@
+// Reading and writing the markup of CSpace.
+
+#include "document/objects/read_codes.h"
+#include "document/objects/space.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/decimal.h"
+#include "foundation/fixed_point.h"
+#include "foundation/group_scan.h"
+#include "foundation/keyword_catalog.h"
+#include "foundation/tex_char_output.h"
+#include "foundation/tex_writer_state.h"
+#include "foundation/text_scanner.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace {
+
+enum : unsigned {
+    KEYWORD_HSPACE = 63097,
+    KEYWORD_VSPACE = 63104,
+    KEYWORD_RULE = 63110,
+    KEYWORD_NEWLINE = 63112,
+    KEYWORD_FILL = 63180,
+    KEYWORD_STRETCH = 63181,
+};
+
+struct CSpaceKeyword {
+    unsigned id;
+    int type;
+    bool read;
+};
+
+// The space keywords: the type each stands for, and whether the space reads what follows it.
+constexpr CSpaceKeyword kSpaceKeywords[] = {
+    {63093, 5, false},  {63094, 8, false},  {63095, 3, false},  {63096, 4, false},  {63097, 21, true},
+    {63099, 23, false}, {63101, 25, false}, {63102, 26, false}, {63103, 27, false}, {63104, 28, true},
+    {63105, 29, false}, {63106, 30, false}, {63107, 31, false}, {63108, 32, false}, {63109, 33, false},
+    {63110, 34, true},  {63111, 36, false}, {63112, 39, true},  {63113, 37, false}, {63114, 38, true},
+    {63115, 35, true},  {63116, 40, false}, {63117, 41, false},
+};
+
+unsigned KeywordOfSpaceType(int type) {
+    for (const CSpaceKeyword& keyword : kSpaceKeywords) {
+        if (keyword.type == type)
+            return keyword.id;
+    }
+    return 0;
+}
+
+// The limits of a number of fills read from "\stretch{n}": 0.001 to 100.
+constexpr int32_t FILL_AMOUNT_MIN = 65;
+constexpr int32_t FILL_AMOUNT_MAX = 6553600;
+// Order of the fill unit in glue.
+constexpr int16_t ORDER_FILL = 2;
+
+void AppendKeyword(CByteBuffer& buffer, unsigned id) {
+    TexWriteChar(buffer, id);
+}
+
+void Append(CByteBuffer& buffer, const CCharString& text) {
+    buffer.Append(text.GetString(), text.GetLength());
+}
+
+// The group in braces or brackets that opens right at the position; false (position unchanged) when there is none
+// or it is never closed, so that no text between a keyword and a later group is taken as its argument.
+bool TakeGroupAt(const char* data, uint32_t length, uint32_t& position, CCharString& group, const char* openers) {
+    if (position >= length || !std::strchr(openers, data[position]))
+        return false;
+    const char opener = data[position];
+    const char* text = data + position;
+    const int remaining = static_cast<int>(std::min<uint32_t>(length - position, INT_MAX));
+    const int groupLength = opener == '[' ? FindDelimitedGroup(text, remaining, &group, "[", "]")
+                                          : FindBracedGroup(text, remaining, &group);
+    const uint32_t end = static_cast<uint32_t>(text - data);
+    const char closer = opener == '{' ? '}' : ']';
+    if (end != position + static_cast<uint32_t>(groupLength) + 2 || data[end - 1] != closer)
+        return false;
+    position = end;
+    return true;
+}
+
+int SkipBlanks(const CCharString& text, int position) {
+    while (position < text.GetLength() && static_cast<unsigned char>(text[position]) <= ' ')
+        ++position;
+    return position;
+}
+
+// A number of fills as 16.16, held between 0.001 and 100; 0 for an empty number.
+int32_t FillAmountOf(const CCharString& text) {
+    int32_t value = 0;
+    switch (CDecimal(text).ToFixed(value, 0)) {
+    case CDecimal::FIXED_UNSET:
+        return 0;
+    case CDecimal::FIXED_UNDERFLOW:
+        return FILL_AMOUNT_MIN;
+    case CDecimal::FIXED_OVERFLOW:
+        return FILL_AMOUNT_MAX;
+    default:
+        return std::clamp(value, FILL_AMOUNT_MIN, FILL_AMOUNT_MAX);
+    }
+}
+
+// A number of fills written with at most four decimals, the nearest to the 16.16 value, so that it reads back as the
+// same value and stays the same text over any number of saves.
+CCharString FillAmountText(int32_t value) {
+    CCharString text;
+    CDecimal(FixMulDiv(value, 10000, FIX_ONE), -4).ToText(text, 16, false);
+    return text;
+}
+
+CDimension DimensionOf(const CCharString& text) {
+    return CDimension(text, SkipBlanks(text, 0));
+}
+
+} // namespace
+
+int SpaceTypeOfKeyword(unsigned id, bool& read) {
+    for (const CSpaceKeyword& keyword : kSpaceKeywords) {
+        if (keyword.id == id) {
+            read = keyword.read;
+            return keyword.type;
+        }
+    }
+    return -1;
+}
+
+uint16_t CSpace::ReadLatex(CParagraph*, uint16_t, CTextScanner& scanner) {
+    const char* data = scanner.GetData();
+    const uint32_t length = scanner.GetLength();
+    uint32_t position = scanner.GetPosition();
+    // A star is taken only by the spaces that have a starred form; for the others it is the text that follows.
+    if (position < length && data[position] == '*' && SetStarFlag(1))
+        ++position;
+    CCharString group;
+    switch (m_spaceType) {
+    case SPACE_NO_LINE_BREAK:
+    case SPACE_PAGE_BREAK_REQUEST:
+        if (TakeGroupAt(data, length, position, group, "[")) {
+            int start = 0;
+            m_params->ParseArgument(m_spaceType, group.GetString(), start, group.GetLength());
+        } else {
+            SetDefaults();
+        }
+        break;
+    case SPACE_HSPACE:
+    case SPACE_VSPACE:
+        if (TakeGroupAt(data, length, position, group, "{["))
+            ReadLengthGroup(group);
+        break;
+    case SPACE_RULE:
+        ReadRule(data, length, position);
+        break;
+    case SPACE_LINE_BREAK:
+        if (TakeGroupAt(data, length, position, group, "{[")) {
+            int start = 0;
+            m_params->ParseArgument(m_spaceType, group.GetString(), start, group.GetLength());
+        }
+        break;
+    default:
+        TakeGroupAt(data, length, position, group, "{[");
+        break;
+    }
+    scanner.SetPosition(position);
+    return READ_OK;
+}
+
+void CSpace::ReadLengthGroup(const CCharString& group) {
+    int start = SkipBlanks(group, 0);
+    CGlue* glue = m_params->GetGlue();
+    if (glue && start < group.GetLength() && group[start] == '\\') {
+        int end = start + 1;
+        while (end < group.GetLength() && IsLengthLetter(group[end]))
+            ++end;
+        const unsigned id = KeywordLookup(group.GetString() + start + 1, end - start - 1);
+        if (id == KEYWORD_FILL) {
+            glue->SetLength(UNIT_FILL, FIX_ONE);
+            return;
+        }
+        if (id == KEYWORD_STRETCH) {
+            const char* rest = group.GetString() + end;
+            const uint32_t restLength = static_cast<uint32_t>(group.GetLength() - end);
+            uint32_t at = 0;
+            while (at < restLength && static_cast<unsigned char>(rest[at]) <= ' ')
+                ++at;
+            CCharString amount;
+            TakeGroupAt(rest, restLength, at, amount, "{");
+            glue->SetLength(UNIT_FILL, FillAmountOf(amount));
+            return;
+        }
+    }
+    m_params->ParseArgument(m_spaceType, group.GetString(), start, group.GetLength());
+}
+
+void CSpace::ReadRule(const char* data, uint32_t length, uint32_t& position) {
+    auto* rule = dynamic_cast<CRuleSpaceParams*>(m_params.get());
+    CDimension* parts[] = {rule ? &rule->ruleLift : nullptr, rule ? &rule->ruleWidth : nullptr,
+                           rule ? &rule->ruleHeight : nullptr};
+    for (CDimension* part : parts) {
+        CCharString group;
+        if (!TakeGroupAt(data, length, position, group, "{["))
+            return;
+        if (part)
+            *part = DimensionOf(group);
+    }
+}
+
+int CSpace::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath*, const CPositionPath*) {
+    const uint32_t before = buffer.GetLength();
+    const bool text = (GetMode() & MODE_TEXT) != 0;
+    const bool math = (GetMode() & MODE_MATH) != 0;
+    // Set when the output ends with a control word and the blank that ends it.
+    bool trailing = false;
+    const auto keywordAndBlank = [&](unsigned id) {
+        AppendKeyword(buffer, id);
+        buffer.AppendByte(' ');
+        trailing = true;
+    };
+    switch (m_spaceType) {
+    case SPACE_INTERWORD:
+    case SPACE_CONTROL:
+        WriteInterwordSpace(buffer, state);
+        break;
+    case SPACE_TIE:
+        buffer.AppendByte('~');
+        break;
+    case SPACE_THIN:
+        if (text)
+            keywordAndBlank(KeywordOfSpaceType(m_spaceType));
+        else
+            buffer.Append("\\,");
+        break;
+    case SPACE_MEDIUM:
+        buffer.Append(math ? "\\;" : "\\ ");
+        break;
+    case 7:
+        buffer.Append("\\/");
+        break;
+    case 8:
+        if (math)
+            buffer.Append("\\!");
+        else
+            keywordAndBlank(KeywordOfSpaceType(m_spaceType));
+        break;
+    case SPACE_EMPTY_GROUP:
+        buffer.Append("{}");
+        break;
+    case SPACE_ALIGNMENT_TAB:
+        if (math && state.m_alignment)
+            buffer.AppendByte('&');
+        break;
+    case SPACE_DISCRETIONARY_HYPHEN:
+        if (text)
+            buffer.Append("\\-");
+        break;
+    case 14:
+        if (math)
+            buffer.Append("\\>");
+        break;
+    case SPACE_HSPACE:
+    case SPACE_VSPACE:
+        WriteLengthArgument(buffer, KeywordOfSpaceType(m_spaceType));
+        break;
+    case SPACE_HFILL:
+        if (m_params->GetStarFlag())
+            WriteLengthArgument(buffer, KEYWORD_HSPACE);
+        else
+            keywordAndBlank(KeywordOfSpaceType(m_spaceType));
+        break;
+    case SPACE_RULE:
+        WriteRule(buffer);
+        break;
+    case SPACE_NO_LINE_BREAK:
+    case SPACE_LINE_BREAK_REQUEST:
+    case SPACE_PAGE_BREAK_REQUEST:
+    case SPACE_NEW_PAGE:
+    case SPACE_CLEAR_PAGE:
+        trailing = WritePriority(buffer, KeywordOfSpaceType(m_spaceType));
+        break;
+    case SPACE_LINE_BREAK:
+        trailing = WriteLineBreak(buffer);
+        break;
+    case SPACE_SENTENCE_END:
+        // The form the scanner reads back as this space.
+        if (math)
+            buffer.Append("\\@");
+        break;
+    default:
+        if (const unsigned id = KeywordOfSpaceType(m_spaceType))
+            keywordAndBlank(id);
+        break;
+    }
+    state.m_afterScripts = 0;
+    state.m_controlWordMark = trailing ? 1 : 0;
+    return static_cast<int>(buffer.GetLength() - before);
+}
+
+void CSpace::WriteInterwordSpace(CByteBuffer& buffer, const CTexWriterState& state) const {
+    // Right after a control word in text the blank that ended it would swallow this space: the space takes its
+    // place as a control space.
+    const uint32_t length = buffer.GetLength();
+    if (state.m_controlWordMark && (GetMode() & MODE_TEXT) && length > 0 && buffer.GetData()[length - 1] == ' ') {
+        buffer.SetLength(length - 1);
+        buffer.Append("\\ ");
+    } else if (m_spaceType == SPACE_CONTROL || (GetMode() & MODE_MATH)) {
+        buffer.Append("\\ ");
+    } else {
+        buffer.AppendByte(' ');
+    }
+}
+
+void CSpace::WriteLengthArgument(CByteBuffer& buffer, unsigned keyword) const {
+    AppendKeyword(buffer, keyword);
+    if (m_params->GetStarFlag())
+        buffer.AppendByte('*');
+    buffer.AppendByte('{');
+    const CGlue* glue = m_params->GetGlue();
+    const CGlue zero;
+    const CGlue& g = glue ? *glue : zero;
+    const int32_t fills = g.stretch.GetValue();
+    if (g.natural.GetValue() == 0 && g.stretch.GetOrder() == ORDER_FILL && fills != 0) {
+        if (fills == FIX_ONE) {
+            AppendKeyword(buffer, KEYWORD_FILL);
+        } else {
+            AppendKeyword(buffer, KEYWORD_STRETCH);
+            buffer.AppendByte('{');
+            Append(buffer, FillAmountText(fills));
+            buffer.AppendByte('}');
+        }
+    } else {
+        CCharString text;
+        g.Format(text, false);
+        Append(buffer, text);
+    }
+    buffer.AppendByte('}');
+}
+
+void CSpace::WriteRule(CByteBuffer& buffer) const {
+    AppendKeyword(buffer, KEYWORD_RULE);
+    const auto* rule = dynamic_cast<const CRuleSpaceParams*>(m_params.get());
+    const CDimension zero;
+    const CDimension* parts[] = {rule ? &rule->ruleLift : &zero, rule ? &rule->ruleWidth : &zero,
+                                 rule ? &rule->ruleHeight : &zero};
+    for (const CDimension* part : parts) {
+        buffer.AppendByte('{');
+        // The lift is left out when there is none; the width and height are always written.
+        if (part != parts[0] || part->GetValue() != 0) {
+            char text[32];
+            const int count = part->FormatToBuffer(text, sizeof text, false);
+            buffer.Append(text, count);
+        }
+        buffer.AppendByte('}');
+    }
+}
+
+bool CSpace::WritePriority(CByteBuffer& buffer, unsigned keyword) const {
+    int16_t penalty = 0;
+    const bool held = m_params->GetPenalty(penalty);
+    const int p = penalty < 0 ? -penalty : penalty;
+    const char* argument = p == 51 ? "[1]" : p == 151 ? "[2]" : p == 301 ? "[3]" : nullptr;
+    // A zero penalty read from a priority would come back as the default force without its argument.
+    const bool readsPriority = m_spaceType == SPACE_NO_LINE_BREAK || m_spaceType == SPACE_PAGE_BREAK_REQUEST;
+    if (held && p == 0 && readsPriority)
+        argument = "[0]";
+    AppendKeyword(buffer, keyword);
+    if (argument) {
+        buffer.Append(argument);
+        return false;
+    }
+    buffer.AppendByte(' ');
+    return true;
+}
+
+bool CSpace::WriteLineBreak(CByteBuffer& buffer) const {
+    const CGlue* glue = m_params->GetGlue();
+    const bool hasGlue =
+        glue && (glue->natural.GetValue() != 0 || glue->stretch.GetValue() != 0 || glue->shrink.GetValue() != 0);
+    if (m_controlSymbolForm)
+        buffer.Append("\\\\");
+    else
+        AppendKeyword(buffer, KEYWORD_NEWLINE);
+    if (m_params->GetStarFlag())
+        buffer.AppendByte('*');
+    if (hasGlue) {
+        CCharString text;
+        glue->Format(text, false);
+        buffer.AppendByte(m_controlSymbolForm ? '[' : '{');
+        Append(buffer, text);
+        buffer.AppendByte(m_controlSymbolForm ? ']' : '}');
+        return false;
+    }
+    if (m_controlSymbolForm || m_params->GetStarFlag())
+        return false;
+    buffer.AppendByte(' ');
+    return true;
+}
