@@ -107,9 +107,9 @@ void CDocStyleTable::ReadProgramKeys() {
 bool CDocStyleTable::GetKeyTag(int code, CCharString& name, int& kind, int where) {
     const CCharString text = FunctionKeyCodeText(code);
     CCharString tagName;
-    const bool found = (where != KEYS_PROGRAM && m_keys.Get(text, tagName)) ||
-                       (where != KEYS_DOCUMENT && g_StyleEntryTable != nullptr &&
-                        g_StyleEntryTable->Get(text, tagName));
+    const bool found =
+        (where != KEYS_PROGRAM && m_keys.Get(text, tagName)) ||
+        (where != KEYS_DOCUMENT && g_StyleEntryTable != nullptr && g_StyleEntryTable->Get(text, tagName));
     if (!found)
         return false;
     const int handle = FindTag(tagName.GetString());

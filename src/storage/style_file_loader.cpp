@@ -198,8 +198,7 @@ void CDocStyleTable::ParseStyleFile(CProfileFile& file, bool writable) {
     FillDefaults();
 }
 
-void CDocStyleTable::ParseTagSection(const CCharString& section, const CByteBuffer& lines,
-                                     const CStyleKeyNames& keys) {
+void CDocStyleTable::ParseTagSection(const CCharString& section, const CByteBuffer& lines, const CStyleKeyNames& keys) {
     // A "TAG..." section names its tag in its first line; any other section is the tag of its name.
     const bool namedInside = section.Left(3) == "TAG";
     int handle = namedInside ? 0 : FindOrAddTag(section.GetString());

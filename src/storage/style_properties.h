@@ -7,9 +7,9 @@
 enum StyleProperty : int {
     PROP_FIRST = 5550,
     PROP_MATH_STYLE = 5550,
-    PROP_STYLE_OPTION = 5555,   // one bit from the catalogue of string 4074
-    PROP_DEFAULT_TAG = 5556,    // pool offset of the default paragraph tag's name
-    PROP_SPECIAL_TAG = 5557,    // tag handles of the two special kinds of content
+    PROP_STYLE_OPTION = 5555, // one bit from the catalogue of string 4074
+    PROP_DEFAULT_TAG = 5556,  // pool offset of the default paragraph tag's name
+    PROP_SPECIAL_TAG = 5557,  // tag handles of the two special kinds of content
     PROP_SECOND_SPECIAL_TAG = 5558,
     PROP_LAST_TABLE_ONLY = 5558,
     PROP_FACE = 5559, // 5559-5563 face names
@@ -29,9 +29,9 @@ enum StyleProperty : int {
     PROP_RIGHT_INDENT = 5592,
     PROP_HIDDEN = 5611,
     PROP_LAST_NUMBER = 5611,
-    PROP_TAG_FLAGS = 5612,   // bit sets from the catalogues of strings 4070 and 4071
+    PROP_TAG_FLAGS = 5612, // bit sets from the catalogues of strings 4070 and 4071
     PROP_CLASS_FLAGS = 5613,
-    PROP_NUMBERING = 5614,   // four bytes from the catalogues of strings 4072 and 4073
+    PROP_NUMBERING = 5614, // four bytes from the catalogues of strings 4072 and 4073
     PROP_NUMBERING2 = 5615,
     PROP_LAST_STACKED = 5615,
     PROP_FIRST_REAL = 5616,

@@ -175,8 +175,8 @@ bool CDocStyleTable::GetTagValue(uint16_t handle, int id, int32_t& value) {
     case PROP_LIST_NAME:
     case PROP_THIRD_NAME:
     case PROP_FOURTH_NAME: {
-        const int32_t offset = id == PROP_NAME        ? tag->name
-                               : id == PROP_LIST_NAME ? tag->listName
+        const int32_t offset = id == PROP_NAME         ? tag->name
+                               : id == PROP_LIST_NAME  ? tag->listName
                                : id == PROP_THIRD_NAME ? tag->thirdName
                                                        : tag->fourthName;
         if (offset == 0)
@@ -214,7 +214,7 @@ void CDocStyleTable::SetTagProperty(uint16_t handle, int id, int32_t value, int3
         if (tag->properties)
             tag->properties->Remove(id);
     } else
-        StoreTagValue(handle, *tag, id, value);
+        StoreTagValue(*tag, id, value);
 }
 
 bool CDocStyleTable::SetTagPropertyText(int handle, bool remove, int id, const char* text) {
@@ -228,8 +228,8 @@ bool CDocStyleTable::SetTagPropertyText(int handle, bool remove, int id, const c
 }
 
 void CDocStyleTable::SetName(int handle, CTagRecord& tag, int id, int32_t offset) {
-    uint16_t* slot = id == PROP_NAME        ? &tag.name
-                     : id == PROP_LIST_NAME ? &tag.listName
+    uint16_t* slot = id == PROP_NAME         ? &tag.name
+                     : id == PROP_LIST_NAME  ? &tag.listName
                      : id == PROP_THIRD_NAME ? &tag.thirdName
                                              : &tag.fourthName;
     if (id == PROP_NAME || id == PROP_LIST_NAME) {
@@ -248,7 +248,7 @@ void CDocStyleTable::SetName(int handle, CTagRecord& tag, int id, int32_t offset
     *slot = static_cast<uint16_t>(offset > 0 ? offset : 0);
 }
 
-void CDocStyleTable::StoreTagValue(int handle, CTagRecord& tag, int id, int32_t value) {
+void CDocStyleTable::StoreTagValue(CTagRecord& tag, int id, int32_t value) {
     if (!tag.properties)
         tag.properties = std::make_unique<CPropertyMap>(CPropertyMap::TAG_BUCKETS);
     int32_t old = 0;
@@ -261,15 +261,13 @@ void CDocStyleTable::StoreTagValue(int handle, CTagRecord& tag, int id, int32_t 
         if (!tag.properties->Get(PROP_COLOUR_KIND3, second) || (had && second == old))
             tag.properties->Set(PROP_COLOUR_KIND3, value);
     }
-    (void)handle;
     tag.properties->Set(id, value);
 }
 
 bool CDocStyleTable::IsDefaultTag(int handle) const {
     const CTagRecord* tag = m_tags.Get(handle);
     const int32_t defaultName = IntDefault(PROP_DEFAULT_TAG);
-    return tag != nullptr && defaultName != UNSET && defaultName > 0 &&
-           PoolText(tag->name) == PoolText(defaultName);
+    return tag != nullptr && defaultName != UNSET && defaultName > 0 && PoolText(tag->name) == PoolText(defaultName);
 }
 
 int CDocStyleTable::ListTagsOfKinds(const int* kinds, int mode, CByteBuffer& out, std::vector<int>* handles) {

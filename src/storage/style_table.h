@@ -185,7 +185,7 @@ private:
     CCharString PoolText(int32_t offset) const;
     int32_t InternValue(const char* text);
     void SetName(int handle, CTagRecord& tag, int id, int32_t offset);
-    void StoreTagValue(int handle, CTagRecord& tag, int id, int32_t value);
+    void StoreTagValue(CTagRecord& tag, int id, int32_t value);
     // The value of a text for an id, as both the defaults and the tags take it; false for ids without a text form.
     bool ValueFromText(int id, const char* text, int32_t& value);
     const CPropertyMap* MapOf(int tagHandle) const;

@@ -1,8 +1,7 @@
 // The text forms of property values, the built-in defaults and the built-in tag descriptions.
-#include "storage/style_table.h"
-
 #include "foundation/format_string.h"
 #include "foundation/resource_strings.h"
+#include "storage/style_table.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -15,12 +14,12 @@ constexpr int32_t EMPTY_STRING = -1;
 
 // The built-in defaults of the numeric properties 5566-5615 (colours and numbers).
 constexpr int32_t STACKED_DEFAULTS[] = {
-    0,        255,       0x808080, 0,   0,   255, NO_COLOUR, 0x808080, NO_COLOUR, 0xFFFFFF, 0xC0C0C0, 0, 0x008000,
+    0,        255, 0x808080, 0,         0,  255, NO_COLOUR, 0x808080, NO_COLOUR, 0xFFFFFF, 0xC0C0C0, 0, 0x008000,
     0xC0FFFF, // 5566-5579
-    1,        12,        400,      0,   12,  400, 0,         8,        18,        3,        0,        0, 0,
-    18,       0,         0,        0,   0,   1,   70,        50,       120,       150,      0,        3, 12,
-    400,      0,         8,        400, 0,   0,   // 5580-5611
-    0,        0,         0x20400,  0x7060A00, // 5612-5615
+    1,        12,  400,      0,         12, 400, 0,         8,        18,        3,        0,        0, 0,
+    18,       0,   0,        0,         0,  1,   70,        50,       120,       150,      0,        3, 12,
+    400,      0,   8,        400,       0,  0, // 5580-5611
+    0,        0,   0x20400,  0x7060A00,        // 5612-5615
 };
 static_assert(sizeof STACKED_DEFAULTS / sizeof STACKED_DEFAULTS[0] == PROP_LAST_STACKED - PROP_TEXT_COLOUR + 1);
 
@@ -213,7 +212,7 @@ bool CDocStyleTable::SetTagPropertyFromText(int id, const char* text, int handle
     int32_t value = 0;
     if (IsTableOnlyProperty(id) || !ValueFromText(id, text, value))
         return false;
-    StoreTagValue(handle, *tag, id, value);
+    StoreTagValue(*tag, id, value);
     return true;
 }
 

@@ -30,18 +30,28 @@ TEST_F(DefaultStyle, LoadsWithoutAMessageAndLeavesTheFileAsItIs) {
 TEST_F(DefaultStyle, DefinesTheTagsOfALatexArticle) {
     StyleFileSlots slots;
     ASSERT_TRUE(m_table->LocateStyleFile(slots, false));
-    enum { TEXT = 1, PARAGRAPH = 3, HEADING = 4, THEOREM = 5, ENVIRONMENT = 6, VERBATIM = 7, DESCRIPTION = 8,
-           LIST = 9 };
+    enum {
+        TEXT = 1,
+        PARAGRAPH = 3,
+        HEADING = 4,
+        THEOREM = 5,
+        ENVIRONMENT = 6,
+        VERBATIM = 7,
+        DESCRIPTION = 8,
+        LIST = 9
+    };
     const struct {
         const char* name;
         int kind;
     } tags[] = {
-        {"Body Text", PARAGRAPH},  {"title", PARAGRAPH},      {"author", PARAGRAPH},     {"date", PARAGRAPH},
-        {"section", HEADING},      {"subsection", HEADING},   {"subsubsection", HEADING}, {"paragraph", HEADING},
-        {"subparagraph", HEADING}, {"itemize", LIST},         {"enumerate", LIST},       {"description", DESCRIPTION},
-        {"theorem", THEOREM},      {"lemma", THEOREM},        {"definition", THEOREM},   {"proof", THEOREM},
-        {"quote", ENVIRONMENT},    {"quotation", ENVIRONMENT}, {"abstract", ENVIRONMENT}, {"verbatim", VERBATIM},
-        {"emph", TEXT},            {"textbf", TEXT},          {"texttt", TEXT},
+        {"Body Text", PARAGRAPH},   {"title", PARAGRAPH},   {"author", PARAGRAPH},
+        {"date", PARAGRAPH},        {"section", HEADING},   {"subsection", HEADING},
+        {"subsubsection", HEADING}, {"paragraph", HEADING}, {"subparagraph", HEADING},
+        {"itemize", LIST},          {"enumerate", LIST},    {"description", DESCRIPTION},
+        {"theorem", THEOREM},       {"lemma", THEOREM},     {"definition", THEOREM},
+        {"proof", THEOREM},         {"quote", ENVIRONMENT}, {"quotation", ENVIRONMENT},
+        {"abstract", ENVIRONMENT},  {"verbatim", VERBATIM}, {"emph", TEXT},
+        {"textbf", TEXT},           {"texttt", TEXT},
     };
     for (const auto& tag : tags) {
         ASSERT_NE(Tag(tag.name), 0) << tag.name;

@@ -40,12 +40,14 @@ TEST_F(StyleFileLoader, FunctionKeyLinesBindCodesAndOldFormsAreRewritten) {
     ASSERT_TRUE(m_table->GetKeyTag(11, name, kind, CDocStyleTable::KEYS_DOCUMENT_THEN_PROGRAM));
     EXPECT_EQ(name, "Body");
     EXPECT_NE(Tag("Body"), 0); // a tag named by an assignment is made
-    EXPECT_EQ(Lines(ReadStyle("keys.cst")), "[Heading]\nKind=Heading\n[Fkeys]\n0x0002=Heading\n0x000b=Body\n0x0104=Body\n");
+    EXPECT_EQ(Lines(ReadStyle("keys.cst")),
+              "[Heading]\nKind=Heading\n[Fkeys]\n0x0002=Heading\n0x000b=Body\n0x0104=Body\n");
 
     // An assignment and a removal go into the same section.
     ASSERT_TRUE(m_table->AssignKey(4, "Heading", false));
     ASSERT_TRUE(m_table->RemoveKey(11, "Body", false));
-    EXPECT_EQ(Lines(ReadStyle("keys.cst")), "[Heading]\nKind=Heading\n[Fkeys]\n0x0002=Heading\n0x0104=Body\n0x0004=Heading\n");
+    EXPECT_EQ(Lines(ReadStyle("keys.cst")),
+              "[Heading]\nKind=Heading\n[Fkeys]\n0x0002=Heading\n0x0104=Body\n0x0004=Heading\n");
     CCharString codes;
     ASSERT_TRUE(m_table->GetTagKeys("Heading", codes, false));
     EXPECT_EQ(codes, "0x0002,0x0004");

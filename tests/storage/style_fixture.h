@@ -1,13 +1,12 @@
 #pragma once
 
-#include "support/temp_folder.h"
-
 #include "foundation/resource_module.h"
 #include "foundation/settings_store.h"
 #include "storage/style_table.h"
 #include "storage/tag_key_table.h"
 #include "support/fake_app.h"
 #include "support/scripted_presenter.h"
+#include "support/temp_folder.h"
 
 #include <memory>
 

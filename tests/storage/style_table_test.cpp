@@ -141,8 +141,8 @@ TEST_F(StyleTable, ColourTexts) {
         const char* text;
         int32_t colour;
     } cases[] = {
-        {"R:255 G:0 B:0", 255},        {"G:128", 0x008000},      {"transparent", NO_COLOUR},
-        {"R:1 G:2 B:3", 0x030201},     {"B:300", 0xFF0000},      {"", 0},
+        {"R:255 G:0 B:0", 255},        {"G:128", 0x008000},       {"transparent", NO_COLOUR},
+        {"R:1 G:2 B:3", 0x030201},     {"B:300", 0xFF0000},       {"", 0},
         {"  Transparent ", NO_COLOUR}, {"R:10 G: 20 B:", 0x140A},
     };
     for (const auto& c : cases)
@@ -327,9 +327,9 @@ TEST_F(StyleTable, ValueTextsOfTheCatalogues) {
 }
 
 TEST_F(StyleTable, ListsTagsByKindWithHeadersAndSkipsHiddenOnes) {
-    const char* tags[][3] = {{"emph", "Text", "Emphasized"}, {"Body Text", "Paragraph", ""},
+    const char* tags[][3] = {{"emph", "Text", "Emphasized"},    {"Body Text", "Paragraph", ""},
                              {"section", "Heading", "Section"}, {"secret", "Paragraph", ""},
-                             {"quote", "Environment", ""},     {"f_1", "Environment", ""}};
+                             {"quote", "Environment", ""},      {"f_1", "Environment", ""}};
     for (const auto& t : tags) {
         const uint16_t tag = m_table->FindOrAddTag(t[0]);
         m_table->SetTagPropertyText(tag, false, 5631, t[1]);
