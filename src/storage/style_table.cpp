@@ -135,28 +135,30 @@ int CDocStyleTable::GetTagKind(int handle) const {
     return tag ? tag->kind : 0;
 }
 
+const uint16_t* CDocStyleTable::NameSlot(const CTagRecord& tag, int id) {
+    switch (id) {
+    case PROP_NAME:
+        return &tag.name;
+    case PROP_LIST_NAME:
+        return &tag.listName;
+    case PROP_THIRD_NAME:
+        return &tag.thirdName;
+    case PROP_FOURTH_NAME:
+        return &tag.fourthName;
+    default:
+        return nullptr;
+    }
+}
+
 bool CDocStyleTable::GetTagString(uint16_t handle, int id, CCharString& text) {
     const CTagRecord* tag = m_tags.Get(handle);
     if (tag == nullptr)
         return false;
     int32_t offset = 0;
-    switch (id) {
-    case PROP_NAME:
-        offset = tag->name;
-        break;
-    case PROP_LIST_NAME:
-        offset = tag->listName;
-        break;
-    case PROP_THIRD_NAME:
-        offset = tag->thirdName;
-        break;
-    case PROP_FOURTH_NAME:
-        offset = tag->fourthName;
-        break;
-    default:
-        if (!IsStringProperty(id) || tag->properties == nullptr || !tag->properties->Get(id, offset))
-            return false;
-    }
+    if (const uint16_t* slot = NameSlot(*tag, id))
+        offset = *slot;
+    else if (!IsStringProperty(id) || tag->properties == nullptr || !tag->properties->Get(id, offset))
+        return false;
     if (offset == 0)
         return false;
     text = PoolText(offset);
@@ -167,26 +169,17 @@ bool CDocStyleTable::GetTagValue(uint16_t handle, int id, int32_t& value) {
     const CTagRecord* tag = m_tags.Get(handle);
     if (tag == nullptr)
         return false;
-    switch (id) {
-    case PROP_KIND:
+    if (id == PROP_KIND) {
         value = tag->kind;
         return true;
-    case PROP_NAME:
-    case PROP_LIST_NAME:
-    case PROP_THIRD_NAME:
-    case PROP_FOURTH_NAME: {
-        const int32_t offset = id == PROP_NAME         ? tag->name
-                               : id == PROP_LIST_NAME  ? tag->listName
-                               : id == PROP_THIRD_NAME ? tag->thirdName
-                                                       : tag->fourthName;
-        if (offset == 0)
+    }
+    if (const uint16_t* slot = NameSlot(*tag, id)) {
+        if (*slot == 0)
             return false;
-        value = offset;
+        value = *slot;
         return true;
     }
-    default:
-        return tag->properties != nullptr && tag->properties->Get(id, value);
-    }
+    return tag->properties != nullptr && tag->properties->Get(id, value);
 }
 
 int CDocStyleTable::GetTagValues(int handle, int count, const int* ids, int32_t* values, bool* found) {
@@ -371,6 +364,22 @@ uint32_t CDocStyleTable::TestTagEntry(uint16_t context) {
 
 // Property reads.
 
+template <class TVisit>
+bool CDocStyleTable::WalkContext(int context, bool fromBase, TVisit visit) const {
+    const CPropertyContext* entry = m_contexts.Get(context);
+    if (entry == nullptr)
+        return false;
+    const unsigned top = fromBase ? std::min(entry->base, entry->stack.GetCount()) : entry->stack.GetCount();
+    for (unsigned n = top; n >= 1; --n) {
+        int32_t tag = 0;
+        entry->stack.Get(n, tag);
+        const CPropertyMap* map = MapOf(tag);
+        if (map != nullptr && visit(*map))
+            return true;
+    }
+    return false;
+}
+
 bool CDocStyleTable::GetTagProperty(uint16_t context, int id, int32_t& value, int fromBase, bool useDefault) {
     value = 0;
     if (IsTableOnlyProperty(id))
@@ -380,28 +389,25 @@ bool CDocStyleTable::GetTagProperty(uint16_t context, int id, int32_t& value, in
     const bool accumulates = id == PROP_LEFT_INDENT || id == PROP_RIGHT_INDENT;
     int32_t sum = 0;
     bool found = false;
-    if (const CPropertyContext* entry = m_contexts.Get(context)) {
-        const unsigned top = fromBase ? std::min(entry->base, entry->stack.GetCount()) : entry->stack.GetCount();
-        for (unsigned n = top; n >= 1; --n) {
-            int32_t tag = 0, own = 0;
-            entry->stack.Get(n, tag);
-            const CPropertyMap* map = MapOf(tag);
-            if (map == nullptr || !map->Get(id, own))
-                continue;
-            if (!accumulates) {
-                value = own;
-                return true;
-            }
-            sum += own;
-            found = true;
-        }
-    }
+    const bool inner = WalkContext(context, fromBase, [&](const CPropertyMap& map) {
+        int32_t own = 0;
+        if (!map.Get(id, own))
+            return false;
+        value = own;
+        sum += own;
+        found = true;
+        return !accumulates;
+    });
+    if (inner)
+        return true;
     if (!useDefault) {
         value = sum;
         return found;
     }
-    if (IntDefault(id) == UNSET)
+    if (IntDefault(id) == UNSET) {
+        value = 0;
         return false;
+    }
     value = IntDefault(id) + sum;
     return true;
 }
@@ -417,17 +423,8 @@ bool CDocStyleTable::GetTagPropertyString(int context, int id, char* buffer, int
     if (id < PROP_FACE || id > PROP_LAST_FACE)
         return false;
     int32_t offset = 0;
-    bool found = false;
-    const CPropertyContext* entry = defaultsOnly ? nullptr : m_contexts.Get(context);
-    if (entry != nullptr) {
-        const unsigned top = fromBase ? std::min(entry->base, entry->stack.GetCount()) : entry->stack.GetCount();
-        for (unsigned n = top; n >= 1 && !found; --n) {
-            int32_t tag = 0;
-            entry->stack.Get(n, tag);
-            const CPropertyMap* map = MapOf(tag);
-            found = map != nullptr && map->Get(id, offset);
-        }
-    }
+    const bool found =
+        !defaultsOnly && WalkContext(context, fromBase, [&](const CPropertyMap& map) { return map.Get(id, offset); });
     if (!found) {
         if (IntDefault(id) == UNSET)
             return false;
@@ -442,17 +439,9 @@ bool CDocStyleTable::GetTagPropertyDouble(int context, int id, double& value, bo
     value = 1.0;
     if (!IsRealProperty(id))
         return false;
-    const CPropertyContext* entry = defaultsOnly ? nullptr : m_contexts.Get(context);
-    if (entry != nullptr) {
-        const unsigned top = fromBase ? std::min(entry->base, entry->stack.GetCount()) : entry->stack.GetCount();
-        for (unsigned n = top; n >= 1; --n) {
-            int32_t tag = 0;
-            entry->stack.Get(n, tag);
-            const CPropertyMap* map = MapOf(tag);
-            if (map != nullptr && map->GetDouble(id, value))
-                return true;
-        }
-    }
+    if (!defaultsOnly &&
+        WalkContext(context, fromBase, [&](const CPropertyMap& map) { return map.GetDouble(id, value); }))
+        return true;
     return GetDefaultReal(id, value);
 }
 

@@ -189,6 +189,12 @@ private:
     // The value of a text for an id, as both the defaults and the tags take it; false for ids without a text form.
     bool ValueFromText(int id, const char* text, int32_t& value);
     const CPropertyMap* MapOf(int tagHandle) const;
+    // The name field of a name property; null for other ids.
+    static const uint16_t* NameSlot(const CTagRecord& tag, int id);
+    // Visits the property maps in force from the innermost (or the base) outwards until visit answers true;
+    // whether it did.
+    template <class TVisit>
+    bool WalkContext(int context, bool fromBase, TVisit visit) const;
     bool CopyPoolText(int32_t offset, char* buffer, int size) const;
     bool TagNameText(int32_t handleOrOffset, bool isHandle, char* buffer, int size) const;
     void ApplyBuiltInTag(const BuiltInTag& description);

@@ -110,9 +110,7 @@ TEST_F(DefaultStyle, MirrorsTheArticleClassAtTenPoints) {
     EXPECT_STREQ(face, "Latin Modern Mono");
     ASSERT_TRUE(m_table->GetTagPropertyString(context, 5560, face, sizeof face, false, false));
     EXPECT_STREQ(face, "Latin Modern Math");
-    CCharString tagName;
     int kind = 0;
-    ASSERT_TRUE(m_table->GetKeyTag(FunctionKeyCode(2), tagName, kind, CDocStyleTable::KEYS_DOCUMENT));
-    EXPECT_EQ(tagName, "Section");
+    EXPECT_EQ(KeyTag(FunctionKeyCode(2), CDocStyleTable::KEYS_DOCUMENT, &kind), "Section");
     EXPECT_EQ(kind, 4);
 }

@@ -32,13 +32,10 @@ using StyleFileLoader = StyleTest;
 TEST_F(StyleFileLoader, FunctionKeyLinesBindCodesAndOldFormsAreRewritten) {
     WriteStyle("keys.cst", "[Fkeys]\nF3=Heading\nBody=F12,0x0104\n\n[Heading]\nKind=Heading\n");
     ASSERT_TRUE(Load(StylePath("keys.cst")));
-    CCharString name;
     int kind = 0;
-    ASSERT_TRUE(m_table->GetKeyTag(2, name, kind, CDocStyleTable::KEYS_DOCUMENT));
-    EXPECT_EQ(name, "Heading");
+    EXPECT_EQ(KeyTag(2, CDocStyleTable::KEYS_DOCUMENT, &kind), "Heading");
     EXPECT_EQ(kind, 4);
-    ASSERT_TRUE(m_table->GetKeyTag(11, name, kind, CDocStyleTable::KEYS_DOCUMENT_THEN_PROGRAM));
-    EXPECT_EQ(name, "Body");
+    EXPECT_EQ(KeyTag(11, CDocStyleTable::KEYS_DOCUMENT_THEN_PROGRAM), "Body");
     EXPECT_NE(Tag("Body"), 0); // a tag named by an assignment is made
     EXPECT_EQ(Lines(ReadStyle("keys.cst")),
               "[Heading]\nKind=Heading\n[Fkeys]\n0x0002=Heading\n0x000b=Body\n0x0104=Body\n");
@@ -69,10 +66,8 @@ TEST_F(StyleFileLoader, FirstFunctionKeyReadsBackAfterARewrite) {
 TEST_F(StyleFileLoader, OfSeveralFunctionKeySectionsTheProgramsSpellingWins) {
     WriteStyle("dup.cst", "[FKEYS]\n0x0001=Lost\n[Fkeys]\n0x0002=Kept\n[fkeys]\n0x0003=Lost\n");
     ASSERT_TRUE(Load(StylePath("dup.cst")));
-    CCharString name;
-    int kind = 0;
-    EXPECT_FALSE(m_table->GetKeyTag(1, name, kind, CDocStyleTable::KEYS_DOCUMENT));
-    EXPECT_TRUE(m_table->GetKeyTag(2, name, kind, CDocStyleTable::KEYS_DOCUMENT));
+    EXPECT_EQ(KeyTag(1, CDocStyleTable::KEYS_DOCUMENT), "");
+    EXPECT_EQ(KeyTag(2, CDocStyleTable::KEYS_DOCUMENT), "Kept");
     EXPECT_EQ(Lines(ReadStyle("dup.cst")), "[Fkeys]\n0x0002=Kept\n");
 }
 
@@ -141,11 +136,8 @@ TEST_F(StyleFileLoader, SettingsGiveTheProgramKeysAndTheSpecialTags) {
     ASSERT_TRUE(g_Settings->WriteValue(size, "7", SETTINGS_LEVEL_USER));
     WriteStyle("plain.cst", "[Header]\nSize=20\n");
     ASSERT_TRUE(Load(StylePath("plain.cst")));
-    CCharString name;
-    int kind = 0;
-    ASSERT_TRUE(m_table->GetKeyTag(0x105, name, kind, CDocStyleTable::KEYS_PROGRAM));
-    EXPECT_EQ(name, "quote");
-    EXPECT_FALSE(m_table->GetKeyTag(0x105, name, kind, CDocStyleTable::KEYS_DOCUMENT));
+    EXPECT_EQ(KeyTag(0x105, CDocStyleTable::KEYS_PROGRAM), "quote");
+    EXPECT_EQ(KeyTag(0x105, CDocStyleTable::KEYS_DOCUMENT), "");
     EXPECT_NE(Tag("quote"), 0);
     // The settings' tag is the special tag; the tag named by the resources is not made.
     int32_t special = 0;
@@ -294,9 +286,7 @@ TEST_F(StyleFileLocator, APathLeavingTheStyleFolderIsLoadedOnlyWhenTheUserAgrees
         m_presenter.m_answers = {BUTTON_YES};
         EXPECT_TRUE(Locate(path.c_str(), "", "evil.cst")) << path;
         EXPECT_NE(Tag("mine"), 0) << path;
-        CCharString name;
-        int kind = 0;
-        EXPECT_TRUE(m_table->GetKeyTag(1, name, kind, CDocStyleTable::KEYS_DOCUMENT));
+        EXPECT_EQ(KeyTag(1, CDocStyleTable::KEYS_DOCUMENT), "mine");
         EXPECT_EQ(ReadFile("elsewhere/evil.cst"), m_outside) << path;
     }
 }

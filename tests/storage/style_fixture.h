@@ -9,6 +9,7 @@
 #include "support/temp_folder.h"
 
 #include <memory>
+#include <string>
 
 // A style table over the English resource library the build laid out, with a temporary resource folder whose
 // "styles" folder is the style folder, a settings store of its own, the program's function-key table and a
@@ -61,6 +62,16 @@ protected:
         int32_t value = 0;
         EXPECT_TRUE(m_table->GetDefaultProperty(id, value)) << id;
         return value;
+    }
+    // The name of the tag bound to a function-key code, empty when none; its kind into `kind`.
+    std::string KeyTag(int code, int where, int* kind = nullptr) const {
+        CCharString name;
+        int tagKind = 0;
+        if (!m_table->GetKeyTag(code, name, tagKind, where))
+            return std::string();
+        if (kind)
+            *kind = tagKind;
+        return name.GetString();
     }
     // The ids of the message boxes shown so far, recognised by their texts.
     CCharString ShownText(size_t index) const {

@@ -220,9 +220,23 @@ TEST_F(StyleTable, InnermostTagWinsAndFromBaseIgnoresTheTextTags) {
     EXPECT_FALSE(m_table->PopTag(context)); // nothing above the base
     ASSERT_TRUE(m_table->GetTagProperty(static_cast<uint16_t>(context), 5581, value, 0, true));
     EXPECT_EQ(value, 10);
+    // A reset keeps the paragraph's tags below the mark unless it empties the stack.
+    ASSERT_TRUE(m_table->PushTag(context, strong));
+    m_table->ResetContext(context, false);
+    ASSERT_TRUE(m_table->GetTagProperty(static_cast<uint16_t>(context), 5581, value, 0, true));
+    EXPECT_EQ(value, 10);
     m_table->ResetContext(context, true);
     ASSERT_TRUE(m_table->GetTagProperty(static_cast<uint16_t>(context), 5581, value, 0, true));
     EXPECT_EQ(value, 12);
+    // Several values at once: what the tag lacks comes from the defaults.
+    const int ids[] = {5581, 5582, 5631, 5616};
+    int32_t values[4] = {};
+    bool found[4] = {};
+    EXPECT_EQ(m_table->GetTagValues(body, 4, ids, values, found), 3);
+    EXPECT_EQ(values[0], 10);
+    EXPECT_EQ(values[1], 400);
+    EXPECT_TRUE(found[2]);
+    EXPECT_FALSE(found[3]);
     m_table->FreeContext(copy);
     m_table->FreeContext(context);
 }
