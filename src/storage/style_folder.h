@@ -1,0 +1,11 @@
+#pragma once
+
+#include "foundation/char_string.h"
+
+// The style folder: setting {697, 698} when it is set, else the "styles" folder of the language's resources
+// installed with the program. Unix form, without a trailing separator.
+CCharString GetStyleFolder();
+// Whether the path, with "..", "." and symbolic links resolved, lies inside the folder.
+bool IsInsideFolder(const CCharString& path, const CCharString& folder);
+// The folder joined with a relative path, with "." and ".." resolved lexically.
+CCharString JoinPath(const CCharString& folder, const CCharString& relative);

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+
+// Tag and table properties of the style table. Each number is also the id of the string resource whose text is the
+// property's key name in style files.
+enum StyleProperty : int {
+    PROP_FIRST = 5550,
+    PROP_MATH_STYLE = 5550,
+    PROP_STYLE_OPTION = 5555, // one bit from the catalogue of string 4074
+    PROP_DEFAULT_TAG = 5556,  // pool offset of the default paragraph tag's name
+    PROP_SPECIAL_TAG = 5557,  // tag handles of the two special kinds of content
+    PROP_SECOND_SPECIAL_TAG = 5558,
+    PROP_LAST_TABLE_ONLY = 5558,
+    PROP_FACE = 5559, // 5559-5563 face names
+    PROP_FACE_FAMILY2 = 5560,
+    PROP_FACE_LABEL = 5561,
+    PROP_FACE_FAMILY4 = 5562,
+    PROP_FACE_FAMILY5 = 5563,
+    PROP_LAST_FACE = 5563,
+    PROP_LAST_STRING = 5565,
+    PROP_TEXT_COLOUR = 5566, // 5566-5579 colours
+    PROP_COLOUR_KIND3 = 5567,
+    PROP_PAGE_COLOUR = 5575,
+    PROP_LAST_COLOUR = 5579,
+    PROP_FIRST_NUMBER = 5580,
+    PROP_FONT_SIZE = 5581,
+    PROP_LEFT_INDENT = 5591, // the indents add up over the tags in force
+    PROP_RIGHT_INDENT = 5592,
+    PROP_HIDDEN = 5611,
+    PROP_LAST_NUMBER = 5611,
+    PROP_TAG_FLAGS = 5612, // bit sets from the catalogues of strings 4070 and 4071
+    PROP_CLASS_FLAGS = 5613,
+    PROP_NUMBERING = 5614, // four bytes from the catalogues of strings 4072 and 4073
+    PROP_NUMBERING2 = 5615,
+    PROP_LAST_STACKED = 5615,
+    PROP_FIRST_REAL = 5616,
+    PROP_LAST_REAL = 5629,
+    PROP_NAME = 5630,
+    PROP_KIND = 5631,
+    PROP_LIST_NAME = 5632,
+    PROP_THIRD_NAME = 5633,
+    PROP_FOURTH_NAME = 5634,
+    PROP_TABLE_STRING = 5638,
+};
+
+// The classes of property numbers that the readers and writers tell apart.
+inline bool IsTableOnlyProperty(int id) {
+    return id >= PROP_FIRST && id <= PROP_LAST_TABLE_ONLY;
+}
+inline bool IsStringProperty(int id) {
+    return id >= PROP_FACE && id <= PROP_LAST_STRING;
+}
+inline bool IsColourProperty(int id) {
+    return id >= PROP_TEXT_COLOUR && id <= PROP_LAST_COLOUR;
+}
+inline bool IsStackedProperty(int id) {
+    return id >= PROP_TEXT_COLOUR && id <= PROP_LAST_STACKED;
+}
+inline bool IsRealProperty(int id) {
+    return id >= PROP_FIRST_REAL && id <= PROP_LAST_REAL;
+}
+inline bool IsNameProperty(int id) {
+    return id >= PROP_NAME && id <= PROP_FOURTH_NAME && id != PROP_KIND;
+}
+
+// Resource strings of the style table.
+enum : unsigned {
+    STR_TEXT_TAGS_HEADER = 4047,
+    STR_ENVIRONMENT_TAGS_HEADER = 4048,
+    STR_NO_COLOUR = 4051,
+    STR_KIND_NAMES = 4069,
+    STR_TAG_FLAG_NAMES = 4070,
+    STR_CLASS_FLAG_NAMES = 4071,
+    STR_NUMBERING_NAMES = 4072,
+    STR_NUMBERING2_NAMES = 4073,
+    STR_STYLE_OPTION_NAMES = 4074,
+    STR_DEFAULT_STYLE_FILE = 4102,
+    STR_DEFAULT_TAG = 4201,
+    STR_SPECIAL_TAG = 4202,
+    STR_SECOND_SPECIAL_TAG = 4203,
+    STR_FKEYS_SECTION = 862,
+};
+
+// The colour that stands for none.
+constexpr int32_t NO_COLOUR = static_cast<int32_t>(0x80000000u);
