@@ -250,13 +250,13 @@ int CSpace::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPosit
         if (math && state.m_alignment)
             buffer.AppendByte('&');
         break;
+    // These three are valid in either mode and are written in either: a form read in the other mode would otherwise
+    // be lost on saving.
     case SPACE_DISCRETIONARY_HYPHEN:
-        if (text)
-            buffer.Append("\\-");
+        buffer.Append("\\-");
         break;
     case 14:
-        if (math)
-            buffer.Append("\\>");
+        buffer.Append("\\>");
         break;
     case SPACE_HSPACE:
     case SPACE_VSPACE:
@@ -283,8 +283,7 @@ int CSpace::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPosit
         break;
     case SPACE_SENTENCE_END:
         // The form the scanner reads back as this space.
-        if (math)
-            buffer.Append("\\@");
+        buffer.Append("\\@");
         break;
     default:
         if (const unsigned id = KeywordOfSpaceType(m_spaceType))

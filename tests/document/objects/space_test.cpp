@@ -35,13 +35,13 @@ INSTANTIATE_TEST_SUITE_P(
                       "a\\nolinebreak[0]b", "a\\allowbreak b", "a\\linebreak b", "a\\pagebreak b", "a\\pagebreak[2]b",
                       "a\\pagebreak[0]b", "a\\\\b", "a\\\\*b", "a\\\\[3pt]b", "a\\\\*[1ex plus 2pt]b", "a\\NEWLINE b",
                       "a\\NEWLINE*{2pt}b", "a\\NEWLINE{1pt plus 2pt}b", "a\\newpage b", "a\\clearpage b",
-                      "a\\quad\\ b"));
+                      "a\\quad\\ b", "a\\>b", "a\\@b"));
 
 INSTANTIATE_TEST_SUITE_P(Math, SpaceRoundTrip,
                          ::testing::Values("$a\\ b$", "$a~b$", "$a\\quad b$", "$a\\qquad b$", "$a\\,b$", "$a\\;b$",
                                            "$a\\!b$", "$a\\>b$", "$a{}b$", "$f\\/b$", "$a\\@b$", "$a\\hspace{1em}b$",
                                            "$a\\hspace{\\fill}b$", "$a\\hfill b$", "$a\\RULE{1pt}{2pt}{3pt}b$",
-                                           "$a\\nolinebreak[2]b$", "$a\\quad \\ b$"));
+                                           "$a\\nolinebreak[2]b$", "$a\\quad \\ b$", "$a\\-b$"));
 
 // Markup read in another form than a space writes, and what it becomes.
 struct Normalised {
@@ -62,8 +62,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A thin space in text is written by its keyword; a medium space in text is a control space.
         Normalised{"a\\,b", "a\\thinspace b"}, Normalised{"a\\;b", "a\\ b"},
-        // Math spaces that text does not have, and text spaces that math does not have, are dropped.
-        Normalised{"a\\>b", "ab"}, Normalised{"$a\\-b$", "$ab$"},
         // A starred fill is written as a starred length of one fill.
         Normalised{"a\\hspace*{\\fill}b", "a\\hspace*{\\fill}b"},
         // Amounts of fill are held between 0.001 and 100.
