@@ -66,7 +66,7 @@ void BM_WriteParagraphRecords(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
-BENCHMARK(BM_WriteParagraphRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteParagraphRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadParagraphRecords(benchmark::State& state) {
     CScratchFolder folder;
@@ -91,6 +91,6 @@ void BM_ReadParagraphRecords(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
-BENCHMARK(BM_ReadParagraphRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadParagraphRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -100,7 +100,8 @@ private:
 class COpenRecordFile {
 public:
     ~COpenRecordFile() {
-        Commit();
+        if (m_db)
+            Commit();
         for (sqlite3_stmt* statement : m_statements)
             sqlite3_finalize(statement);
         sqlite3_close(m_db);
@@ -128,6 +129,8 @@ private:
     bool IsRecordFile();
     bool ReadCounters();
     bool BeginWrite();
+    // SQLite's own answer: a failed write or commit may have rolled the transaction back already.
+    bool InTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
     bool TakeNumber(const char* counter, int64_t& next, int32_t& number);
     // The statement with the key number, key text, record number and data bound as ?1 to ?4 (those it has).
     sqlite3_stmt* Bind(Statement statement, int keyNumber, const char* key, int32_t recordNumber, const void* data,
@@ -137,7 +140,6 @@ private:
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_statements[STMT_COUNT_OF_STATEMENTS] = {};
     bool m_readOnly = false;
-    bool m_inTransaction = false;
     int64_t m_nextRecord = 1;
     int64_t m_nextKey = 4;
 };
@@ -214,18 +216,11 @@ bool COpenRecordFile::ReadCounters() {
 bool COpenRecordFile::BeginWrite() {
     if (m_readOnly)
         return false;
-    if (!m_inTransaction)
-        m_inTransaction = Execute("BEGIN IMMEDIATE");
-    return m_inTransaction;
+    return InTransaction() || Execute("BEGIN IMMEDIATE");
 }
 
 int COpenRecordFile::Commit() {
-    if (!m_inTransaction)
-        return 1;
-    if (!Execute("COMMIT"))
-        return 0;
-    m_inTransaction = false;
-    return 1;
+    return !InTransaction() || Execute("COMMIT");
 }
 
 sqlite3_stmt* COpenRecordFile::Bind(Statement which, int keyNumber, const char* key, int32_t recordNumber,
@@ -236,7 +231,8 @@ sqlite3_stmt* COpenRecordFile::Bind(Statement which, int keyNumber, const char* 
     if (parameters >= 1)
         sqlite3_bind_int(statement, 1, keyNumber);
     if (parameters >= 2)
-        sqlite3_bind_blob(statement, 2, key ? key : "", key ? static_cast<int>(strlen(key)) : 0, SQLITE_STATIC);
+        // A copy: positioning writes the key text reached into this very buffer.
+        sqlite3_bind_blob(statement, 2, key ? key : "", key ? static_cast<int>(strlen(key)) : 0, SQLITE_TRANSIENT);
     if (parameters >= 3)
         sqlite3_bind_int(statement, 3, recordNumber);
     if (parameters >= 4)
@@ -448,8 +444,11 @@ int RecordFileOpen(const char* path, int reserved, int access, int kind) {
     if (!file->Open(path, access, kind))
         return 0;
     OpenFiles& files = Files();
-    const int handle = files.nextHandle;
-    files.nextHandle = files.nextHandle == INT32_MAX ? 1 : files.nextHandle + 1;
+    int handle = 0;
+    do {
+        handle = files.nextHandle;
+        files.nextHandle = files.nextHandle == INT32_MAX ? 1 : files.nextHandle + 1;
+    } while (files.files.count(handle) != 0);
     files.files[handle] = std::move(file);
     return handle;
 }

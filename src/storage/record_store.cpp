@@ -189,21 +189,21 @@ bool CRecordStore::HasRoomForTables(unsigned count) {
     return free >= 0 && static_cast<unsigned>(free) >= count;
 }
 
-bool CRecordStore::ReadWhole(int keyNumber, char* key, int32_t& recordNumber, CByteBuffer& buffer) {
-    if (!buffer.Reserve(READ_BUFFER))
+bool CRecordStore::ReadWhole(int operation, int keyNumber, char* key, int32_t& recordNumber, CByteBuffer& buffer) {
+    if (m_handle == 0 || !buffer.Reserve(READ_BUFFER))
         return false;
     unsigned char* data = buffer.LockWrite();
     if (!data)
         return false;
     uint32_t length = READ_BUFFER;
-    const bool read = KeyedOperation(RECORD_FIND, keyNumber, key, recordNumber, data, length);
+    const bool read = KeyedOperation(operation, keyNumber, key, recordNumber, data, length);
     buffer.UnlockWrite();
     buffer.SetLength(read ? length : 0);
     return read;
 }
 
 bool CRecordStore::ReadDirectoryEntry(const CCharString& name, char* key, int32_t& recordNumber, CByteBuffer& entry) {
-    return KeyFromText(name, key) && ReadWhole(RECORD_KEY_DIRECTORY, key, recordNumber, entry) &&
+    return KeyFromText(name, key) && ReadWhole(RECORD_FIND, RECORD_KEY_DIRECTORY, key, recordNumber, entry) &&
            entry.GetLength() >= kEntryHead;
 }
 
@@ -272,7 +272,8 @@ bool CRecordStore::NextTable(int& position, int& number, CCharString& name) {
         for (int step = 0; reached && step < position; ++step)
             reached = KeyedOperation(RECORD_NEXT, RECORD_KEY_DIRECTORY, key, recordNumber, nullptr, length);
         CByteBuffer entry;
-        if (reached && ReadWhole(RECORD_KEY_DIRECTORY, key, recordNumber, entry) && entry.GetLength() >= 4) {
+        if (reached && ReadWhole(RECORD_FIND, RECORD_KEY_DIRECTORY, key, recordNumber, entry) &&
+            entry.GetLength() >= 4) {
             name = key;
             number = static_cast<int>(ReadLe32(entry.GetData()));
             ++position;
@@ -293,7 +294,8 @@ bool CRecordStore::ReadTyped(CByteBuffer& buffer, int type, int index) {
     char key[RECORD_KEY_BUFFER_SIZE];
     int32_t recordNumber = 0;
     const bool found = m_handle != 0 && type >= TYPED_DOCUMENT_HEADER && type <= TYPED_FORM_FIELDS &&
-                       TypedRecordKey(type, index, key) && ReadWhole(RECORD_KEY_TYPED, key, recordNumber, buffer);
+                       TypedRecordKey(type, index, key) &&
+                       ReadWhole(RECORD_FIND, RECORD_KEY_TYPED, key, recordNumber, buffer);
     if (!found) {
         buffer.SetLength(0);
         if (buffer.GetCapacity() > 0 && !buffer.IsLocked(CByteBuffer::ACCESS_WRITE))
@@ -403,18 +405,9 @@ bool CRecordStore::SetFieldDescriptor(const CCharString& name, int index, const 
 }
 
 bool CRecordStore::ReadHeaderBlock(CByteBuffer& buffer) {
-    if (m_handle == 0 || !buffer.Reserve(READ_BUFFER))
-        return false;
-    unsigned char* data = buffer.LockWrite();
-    if (!data)
-        return false;
     char key[RECORD_KEY_BUFFER_SIZE] = {};
     int32_t recordNumber = 0;
-    uint32_t length = READ_BUFFER;
-    const bool read = KeyedOperation(RECORD_READ_HEADER, RECORD_KEY_HEADER, key, recordNumber, data, length);
-    buffer.UnlockWrite();
-    buffer.SetLength(read ? length : 0);
-    return read;
+    return ReadWhole(RECORD_READ_HEADER, RECORD_KEY_HEADER, key, recordNumber, buffer);
 }
 
 bool CRecordStore::WriteHeaderBlock(const CByteBuffer& buffer) {

@@ -108,8 +108,8 @@ private:
     void SetOpenState(int access);
     // Reads the directory entry of a table whole; false when absent.
     bool ReadDirectoryEntry(const CCharString& name, char* key, int32_t& recordNumber, CByteBuffer& entry);
-    // Reads a whole record by its key text into the buffer (READ_BUFFER bytes reserved).
-    bool ReadWhole(int keyNumber, char* key, int32_t& recordNumber, CByteBuffer& buffer);
+    // Reads a whole record (found by its key text, or the header block) into the buffer, READ_BUFFER bytes reserved.
+    bool ReadWhole(int operation, int keyNumber, char* key, int32_t& recordNumber, CByteBuffer& buffer);
 
     bool m_readOnly = false;
     bool m_modified = false;

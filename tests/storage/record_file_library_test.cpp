@@ -212,6 +212,12 @@ TEST_F(RecordFileLibraryTest, OnlyRecordFilesOpenAndReadOnlyFilesRefuseWrites) {
     KeyedCall call(handle, RECORD_KEY_TYPED);
     ASSERT_TRUE(call.Insert("k", "v"));
     CloseFile(handle);
+    // The same database marked as another program's (the application id at offset 68) is not a record file.
+    std::string bytes = ReadFile("file.db");
+    bytes[71] ^= 1;
+    WriteFile("foreign.db", bytes);
+    EXPECT_EQ(OpenFile("foreign.db"), 0);
+
     const int reader = OpenFile("file.db", RECORD_ACCESS_READ_ONLY, RECORD_OPEN_EXISTING);
     ASSERT_NE(reader, 0);
     KeyedCall read(reader, RECORD_KEY_TYPED, "k");

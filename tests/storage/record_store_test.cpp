@@ -187,6 +187,8 @@ TEST_F(RecordStoreTest, ReadOnlyFilesOpenReadOnly) {
     EXPECT_FALSE(reader.WriteTyped(Bytes("x"), CRecordStore::TYPED_PREAMBLE, 0));
     EXPECT_FALSE(reader.DeleteTyped(CRecordStore::TYPED_PREAMBLE, 0));
     EXPECT_FALSE(reader.CommitHeader(0));
+    EXPECT_FALSE(reader.DropTable("MAIN", 0)) << "a directory entry that stays is no dropped table";
+    EXPECT_NE(reader.FindTable("MAIN"), 0);
 }
 
 TEST_F(RecordStoreTest, TablesAreFoundByTheirExactName) {
