@@ -154,7 +154,7 @@ bool COpenRecordFile::Open(const char* path, int access, int kind) {
     flags |= SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_EXRESCODE;
     if (sqlite3_open_v2(path, &m_db, flags, nullptr) != SQLITE_OK)
         return false;
-    // A record file comes from outside: its schema may hold nothing that runs our statements' way.
+    // A record file may come from anywhere: nothing stored in its schema may call functions of its own choosing.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_busy_timeout(m_db, 0);

@@ -4,6 +4,7 @@
 #include "storage/record_file_library.h"
 #include "storage/record_store.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -189,6 +190,16 @@ TEST_F(RecordStoreTest, ReadOnlyFilesOpenReadOnly) {
     EXPECT_FALSE(reader.CommitHeader(0));
     EXPECT_FALSE(reader.DropTable("MAIN", 0)) << "a directory entry that stays is no dropped table";
     EXPECT_NE(reader.FindTable("MAIN"), 0);
+    reader.Close();
+
+    // A write-protected file asked for writing opens for reading only.
+    std::filesystem::permissions(Path("work.db"), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    CRecordStore locked;
+    ASSERT_TRUE(OpenStore(locked, "work.db", RECORD_ACCESS_READ_WRITE, CRecordFile::KIND_EXISTING));
+    EXPECT_FALSE(locked.IsWritable());
+    EXPECT_EQ(ReadTyped(locked, CRecordStore::TYPED_PREAMBLE, 0), "preamble 0");
+    EXPECT_FALSE(locked.WriteTyped(Bytes("x"), CRecordStore::TYPED_PREAMBLE, 0));
 }
 
 TEST_F(RecordStoreTest, TablesAreFoundByTheirExactName) {
