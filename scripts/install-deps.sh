@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
     make cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
+    libsqlite3-dev
 )
 if [ "${1:-}" = fuzz ]; then
     packages+=(clang libclang-rt-14-dev)

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "foundation/char_string.h"
+#include "foundation/message_service.h"
+#include "foundation/resource_module.h"
+#include "storage/record_file_library.h"
+#include "support/scripted_presenter.h"
+#include "support/temp_folder.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// A temporary folder for record files, with the English messages shown through the message service to a scripted
+// presenter.
+class RecordFileTest : public TempFolderTest {
+protected:
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        CCharString error;
+        ASSERT_TRUE(m_module.LoadFolder(TESVIK_RESOURCE_DIR "/ENU", error)) << error;
+        m_previousModule = GetResourceModule();
+        SetResourceModule(&m_module);
+        g_MessageService = std::make_unique<CMessageService>();
+    }
+    void TearDown() override {
+        g_MessageService.reset();
+        SetResourceModule(m_previousModule);
+        TempFolderTest::TearDown();
+    }
+
+    std::vector<std::string> ShownTexts() const {
+        std::vector<std::string> texts;
+        for (const CMessageBox& box : m_presenter.m_shown)
+            texts.emplace_back(box.m_text.GetString());
+        return texts;
+    }
+    std::string Message(unsigned id, const std::string& argument = "") const {
+        std::string text = m_module.FindString(id)->GetString();
+        const size_t at = text.find("%s");
+        return at == std::string::npos ? text : text.replace(at, 2, argument);
+    }
+
+    CResourceModule m_module;
+    const CResourceModule* m_previousModule = nullptr;
+    CScriptedPresenter m_presenter;
+};
+
+// One keyed operation with a key text given as a string; the key reached comes back in `key`.
+struct KeyedCall {
+    int handle;
+    int keyNumber;
+    char key[RECORD_KEY_BUFFER_SIZE] = {};
+    int32_t recordNumber = 0;
+    std::string data;
+    uint32_t length = 0;
+
+    KeyedCall(int fileHandle, int number, const std::string& text = "") : handle(fileHandle), keyNumber(number) {
+        SetKey(text);
+    }
+    void SetKey(const std::string& text) { key[text.copy(key, RECORD_KEY_TEXT_MAX)] = 0; }
+    std::string Key() const { return key; }
+    bool Run(int operation) {
+        // Positioning without data: an empty buffer would ask for a read that nothing fits.
+        length = static_cast<uint32_t>(data.size());
+        void* bytes = data.empty() ? nullptr : data.data();
+        return RecordKeyedOperation(operation, handle, keyNumber, key, recordNumber, bytes, length) != 0;
+    }
+    // Reads into a buffer of `room` bytes; the data holds what was copied.
+    bool Read(int operation, uint32_t room) {
+        data.assign(room, '\0');
+        length = room;
+        const bool read = RecordKeyedOperation(operation, handle, keyNumber, key, recordNumber, data.data(), length);
+        data.resize(read ? length : 0);
+        return read;
+    }
+    // A new record number, then an insert with the data.
+    bool Insert(const std::string& text, const std::string& bytes) {
+        SetKey(text);
+        data = bytes;
+        return Run(RECORD_NEW_NUMBER) && Run(RECORD_INSERT);
+    }
+};
