@@ -1,6 +1,7 @@
 #include "document/objects/object_factory.h"
 
 #include "document/objects/markup_placeholder.h"
+#include "document/objects/object_constructors.h"
 #include "document/objects/position_path.h"
 #include "document/objects/spec_char.h"
 #include "document/objects/word.h"
@@ -226,8 +227,11 @@ std::unique_ptr<CDocObject> CreateObjectFromMessage(CCommandMessage& message, ui
         object = CMarkupPlaceholder::FromSpace(static_cast<int>(request.values[1]), style);
         break;
     default:
-        // The structures, buttons, frames and fields have no classes in this program yet.
-        return nullptr;
+        // The classes of higher layers; the other structures, buttons, frames and fields have none yet.
+        object = ConstructObject(request.kind, style, &request);
+        if (!object)
+            return nullptr;
+        break;
     }
     if (!caretPath)
         caretPath = object->MakeFirstPosition(0);
