@@ -42,8 +42,9 @@ bool CCellList::Insert(std::unique_ptr<CGridCell> cell, int order) {
     const CCellRect rect = cell->GetRect();
     auto* node = new Node;
     node->cell = std::move(cell);
-    Node* at = m_first;
-    Node* last = nullptr;
+    // Appending goes straight to the end, so that a grid is built in linear time.
+    Node* at = order == ORDER_APPEND ? nullptr : m_first;
+    Node* last = order == ORDER_APPEND ? m_last : nullptr;
     while (at && !GoesBefore(rect, at->cell->GetRect(), order)) {
         last = at;
         at = at->next;
@@ -52,6 +53,8 @@ bool CCellList::Insert(std::unique_ptr<CGridCell> cell, int order) {
     node->previous = last;
     if (at)
         at->previous = node;
+    else
+        m_last = node;
     if (last)
         last->next = node;
     else
@@ -68,6 +71,8 @@ void CCellList::Unlink(Node* node) {
         m_first = node->next;
     if (node->next)
         node->next->previous = node->previous;
+    else
+        m_last = node->previous;
     delete node;
     --m_count;
     CursorToFirst();

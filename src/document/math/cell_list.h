@@ -62,7 +62,7 @@ public:
 
 private:
     void Reset() {
-        m_first = m_cursor = nullptr;
+        m_first = m_last = m_cursor = nullptr;
         m_count = 0;
         m_cursorIndex = 0;
     }
@@ -74,6 +74,7 @@ private:
     void Unlink(Node* node);
 
     Node* m_first = nullptr;
+    Node* m_last = nullptr;
     Node* m_cursor = nullptr;
     uint16_t m_count = 0;
     uint16_t m_cursorIndex = 0;

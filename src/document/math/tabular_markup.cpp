@@ -317,13 +317,15 @@ void CTabularObject::NormalizeColumnSpecs() {
     if (!m_columnSpecs || m_columnSpecs->IsDerived())
         return;
     CColumnSpecArray& specs = *m_columnSpecs;
+    // The single cells of each column, by the boundary at their right edge.
+    std::vector<std::vector<CGridCell*>> columns(static_cast<size_t>(m_columns) + 1);
+    CCellList::Node* iterator = nullptr;
+    while (CGridCell* cell = m_cells.Next(iterator)) {
+        if (cell->IsSingle() && cell->GetRect().right <= m_columns)
+            columns[cell->GetRect().right].push_back(cell);
+    }
     for (int k = 1; k <= m_columns; ++k) {
-        std::vector<CGridCell*> singles;
-        CCellList::Node* iterator = nullptr;
-        while (CGridCell* cell = m_cells.Next(iterator)) {
-            if (cell->IsSingle() && cell->GetRect().right == k)
-                singles.push_back(cell);
-        }
+        const std::vector<CGridCell*>& singles = columns[static_cast<size_t>(k)];
         // A column without single cells keeps its records: there is nothing to derive them from.
         if (singles.empty())
             continue;
