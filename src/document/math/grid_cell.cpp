@@ -163,7 +163,7 @@ int CGridCell::FormatWidth(char* buffer, int size) const {
     if (!m_width)
         return 0;
     char text[DIMENSION_TEXT + 1];
-    const int length = m_width->FormatToBuffer(text, std::min<int>(sizeof text, std::max(size - 4, 1)), false);
+    const int length = m_width->FormatToBuffer(text, std::min<int>(sizeof text, std::max(size - 2, 1)), false);
     if (length + 4 > size)
         return length;
     buffer[0] = WidthTypeLetter(m_widthType);

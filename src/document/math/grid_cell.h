@@ -3,6 +3,7 @@
 #include "document/math/cell_rect.h"
 #include "document/objects/box_cache_owner.h"
 #include "document/objects/device_types.h"
+#include "document/objects/doc_object.h"
 
 #include <cstdint>
 #include <memory>
@@ -10,7 +11,6 @@
 
 class CByteBuffer;
 class CDimension;
-class CDocObject;
 class CFormatState;
 class CLineSpacingState;
 class CParagraph;

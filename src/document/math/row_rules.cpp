@@ -243,6 +243,8 @@ uint16_t CRowRuleTable::Read(const char* text, uint32_t length, int columns, boo
                     ++p;
                 if (p < length)
                     ++p;
+                while (p < length && IsBlank(text[p]))
+                    ++p;
                 const int last = static_cast<int>(ReadDecimal(text, p, length, UINT16_MAX));
                 while (p < length && text[p] != '}')
                     ++p;
