@@ -69,7 +69,12 @@ int CTableCell::HandleCommand(CCommandMessage& message, int mode, CPositionPath*
     }
     case CMD_PROPERTIES: {
         std::unique_ptr<CCommandMessage> request = PropertiesRequest(message.GetTarget());
-        DispatchEditMessage(*request, false);
+        if (DispatchEditMessage(*request, false) == 0) {
+            // Nobody took the request, nor the copy it carries.
+            CDocObject* copy = nullptr;
+            request->GetPointer(1, copy);
+            delete copy;
+        }
         return EDIT_HANDLED;
     }
     default:

@@ -36,7 +36,7 @@ public:
     // Shown, the whole content is written whatever the range.
     int WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath* start,
                    const CPositionPath* end) override;
-    // The cell property request: a clone of this cell, shown no more, in slot 1 (the request owns it).
+    // The cell property request: a clone of this cell, shown no more, in slot 1; whoever takes the request owns it.
     std::unique_ptr<CCommandMessage> BuildPropertiesMessage(const CPositionPath* start,
                                                             const CPositionPath* end) override;
     void SetMinimumBox(LayoutKey key, const CBox& box) override;

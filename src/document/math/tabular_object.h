@@ -62,6 +62,11 @@ public:
     virtual uint16_t ReadNextCell(CParagraph* owner, uint16_t style, CTextScanner& scanner);
     virtual bool KeepsSingleCell() const { return false; }
     virtual bool ShowsGuides() const { return true; }
+    // The layout's numbers of each class: the four cell margins and the outer margins that it stores in its
+    // layout record, and the least box of a cell. Nothing in the base.
+    virtual void SetCellMargins(CFormatState&) {}
+    virtual void SetOuterMargins(CFormatState&, CLineSpacingState*, int32_t, int32_t) {}
+    virtual CBox GetStrutBox(CFormatState&) { return CBox(); }
     virtual std::unique_ptr<CGridCell> NewGridCell(int alignment, std::unique_ptr<CDocObject> content);
     // The class's empty cell content: a table cell of kind ENTRY for a matrix, TABLECELL for a table.
     virtual std::unique_ptr<CDocObject> NewCellContent();
