@@ -7,11 +7,8 @@
 #include "document/math/grid_cell.h"
 #include "document/math/math_objects.h"
 #include "document/math/tabular_object.h"
-#include "document/objects/object_list.h"
-#include "foundation/byte_buffer.h"
 #include "foundation/message_service.h"
-#include "foundation/tex_writer_state.h"
-#include "foundation/text_scanner.h"
+#include "markup_round_trip.h"
 #include "support/built_keyword_catalog.h"
 
 #include <cstdint>
@@ -21,25 +18,6 @@
 #include <vector>
 
 namespace {
-
-void Check(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
-std::string Write(CDocObject& root) {
-    CByteBuffer output;
-    CTexWriterState state;
-    root.WriteLatex(output, state, nullptr, nullptr);
-    return std::string(reinterpret_cast<const char*>(output.GetData()), output.GetLength());
-}
-
-std::unique_ptr<CObjectList> Read(const std::string& body, uint16_t style) {
-    CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), nullptr);
-    auto paragraph = std::make_unique<CObjectList>(PARA, style);
-    paragraph->ReadLatex(nullptr, style, scanner);
-    return paragraph;
-}
 
 void CheckGrid(CTabularObject& grid) {
     const int columns = grid.GetColumns();
@@ -78,9 +56,6 @@ void CheckGrids(CDocObject& object) {
     }
 }
 
-constexpr int SETTLING_ROUNDS = 8;
-constexpr size_t LEVELS_PER_ROUND = 128;
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -99,21 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     body.append(reinterpret_cast<const char*>(data + 1), size - 1);
     const uint16_t style = (choice & 2) ? MakeMode(STYLE_TEXT, MODE_MATH) : static_cast<uint16_t>(MODE_TEXT);
 
-    std::unique_ptr<CObjectList> paragraph = Read(body, style);
+    std::unique_ptr<CObjectList> paragraph = Read(body.data(), static_cast<uint32_t>(body.size()), style);
     CheckGrids(*paragraph);
     const std::string written = Write(*paragraph);
     std::unique_ptr<CDocObject> copy = paragraph->Clone(nullptr);
     Check(copy && Write(*copy) == written);
-    std::string previous = written;
-    bool settled = false;
-    const size_t rounds = SETTLING_ROUNDS + size / LEVELS_PER_ROUND;
-    for (size_t round = 0; round < rounds && !settled; ++round) {
-        std::unique_ptr<CObjectList> again = Read(previous, style);
-        CheckGrids(*again);
-        const std::string next = Write(*again);
-        settled = next == previous;
-        previous = next;
-    }
-    Check(settled);
+    Check(Settles(written, style, size, [](CObjectList& again) { CheckGrids(again); }));
     return 0;
 }

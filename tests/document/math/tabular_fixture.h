@@ -20,4 +20,14 @@ protected:
     static CTabularObject* FirstGrid(CObjectList& paragraph) {
         return dynamic_cast<CTabularObject*>(paragraph.GetChild(1));
     }
+    // The grid that a math body starts with, read into m_paragraph; null (a failure) when it holds none.
+    CTabularObject* ReadGrid(const std::string& body) {
+        m_paragraph = Read(body, MATH);
+        CTabularObject* grid = FirstGrid(*m_paragraph);
+        if (!grid)
+            ADD_FAILURE() << "no grid read from " << body;
+        return grid;
+    }
+
+    std::unique_ptr<CObjectList> m_paragraph;
 };

@@ -61,8 +61,7 @@ TEST_F(TabularMarkupTest, ColumnsTakeTheValuesOfTheirCellsBeforeWriting) {
 TEST_F(TabularMarkupTest, AMatrixReadsItsGridDelimitersAndAlignment) {
     const std::string body = "\\MATRIX[b]{3,2}{t}\\VR{,,c,,,}{,,c,,,}{,,c,,,}{,,,,,}\\HR{,,}"
                              "\\CELL{a}\\CELL{b}\\CELL{c}\\CELL{d}\\CELL{e}\\CELL{f}";
-    auto paragraph = Read(body, MATH);
-    CTabularObject* grid = FirstGrid(*paragraph);
+    CTabularObject* grid = ReadGrid(body);
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->GetKind(), MATRIX);
     EXPECT_EQ(grid->GetRows(), 2);
@@ -72,14 +71,13 @@ TEST_F(TabularMarkupTest, AMatrixReadsItsGridDelimitersAndAlignment) {
     EXPECT_EQ(grid->GetChildCount(), 6);
     EXPECT_EQ(grid->GetAtomClass(0), 10);
     EXPECT_EQ(grid->GetChild(4)->GetKind(), ENTRY);
-    EXPECT_EQ(Write(*paragraph), body);
+    EXPECT_EQ(Write(*m_paragraph), body);
     // A copy writes the same markup.
     EXPECT_EQ(Write(*grid->Clone(nullptr)), body);
 }
 
 TEST_F(TabularMarkupTest, DelimiterLettersOutsideTheEightLeaveNone) {
-    auto paragraph = Read("\\MATRIX[q]{1,1}{c}\\VR{,,c,,,}{,,,,,}\\HR{,}\\CELL{}", MATH);
-    CTabularObject* grid = FirstGrid(*paragraph);
+    CTabularObject* grid = ReadGrid("\\MATRIX[q]{1,1}{c}\\VR{,,c,,,}{,,,,,}\\HR{,}\\CELL{}");
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->GetDelimiterKind(), 0);
     EXPECT_EQ(grid->GetAtomClass(0), 0);
@@ -90,10 +88,8 @@ TEST_F(TabularMarkupTest, DelimiterLettersOutsideTheEightLeaveNone) {
 }
 
 TEST_F(TabularMarkupTest, CellsTakeTheirColumnsSettingsAndKeepTheirOwn) {
-    auto paragraph = Read("\\MATRIX{2,1}{c}\\VR{,,l,,,}{,,r,,,}{,,,,,}\\HR{,}\\CELL[1,1,,,,,l,,]{a}"
-                          "\\CELL[1,1,,,,,c,,]{b}",
-                          MATH);
-    CTabularObject* grid = FirstGrid(*paragraph);
+    CTabularObject* grid = ReadGrid("\\MATRIX{2,1}{c}\\VR{,,l,,,}{,,r,,,}{,,,,,}\\HR{,}\\CELL[1,1,,,,,l,,]{a}"
+                          "\\CELL[1,1,,,,,c,,]{b}");
     ASSERT_NE(grid, nullptr);
     CGridCell* first = grid->GetCells().GetAt(1);
     CGridCell* second = grid->GetCells().GetAt(2);
@@ -166,11 +162,10 @@ TEST_F(TabularCorrectionTest, SpansAndMissingCellsAreFittedToTheGrid) {
     };
     for (const auto& c : cases) {
         m_presenter.m_shown.clear();
-        auto paragraph = Read(c.body, MATH);
-        CTabularObject* grid = FirstGrid(*paragraph);
-        ASSERT_NE(grid, nullptr) << c.body;
+        CTabularObject* grid = ReadGrid(c.body);
+        ASSERT_NE(grid, nullptr);
         ExpectCoveredOnce(*grid);
-        EXPECT_EQ(Write(*paragraph), c.written);
+        EXPECT_EQ(Write(*m_paragraph), c.written);
         ASSERT_EQ(m_presenter.m_shown.size(), 1u) << c.body;
         EXPECT_STREQ(m_presenter.m_shown[0].m_text.GetString(), "corrected");
     }
@@ -182,12 +177,11 @@ TEST_F(TabularCorrectionTest, AGridThatFitsShowsNoMessage) {
 }
 
 TEST_F(TabularCorrectionTest, CellsBeyondTheGridAreLeftToTheParagraph) {
-    auto paragraph = Read("\\MATRIX{1,1}{c}\\VR{,,c,,,}{,,,,,}\\HR{,}\\CELL{a}\\CELL{b}", MATH);
-    CTabularObject* grid = FirstGrid(*paragraph);
+    CTabularObject* grid = ReadGrid("\\MATRIX{1,1}{c}\\VR{,,c,,,}{,,,,,}\\HR{,}\\CELL{a}\\CELL{b}");
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->GetChildCount(), 1);
     // The extra cell's content is not lost.
-    EXPECT_EQ(Write(*paragraph), "\\MATRIX{1,1}{c}\\VR{,,c,,,}{,,,,,}\\HR{,}\\CELL{a}b");
+    EXPECT_EQ(Write(*m_paragraph), "\\MATRIX{1,1}{c}\\VR{,,c,,,}{,,,,,}\\HR{,}\\CELL{a}b");
     EXPECT_EQ(m_presenter.m_shown.size(), 1u);
 }
 

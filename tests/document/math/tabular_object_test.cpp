@@ -56,10 +56,8 @@ TEST_F(TabularObjectTest, TheFactoryBuildsGridsOfTheRequestedSize) {
 }
 
 TEST_F(TabularObjectTest, CellsAreNumberedInReadingOrder) {
-    auto paragraph = Read("\\MATRIX{3,2}{c}\\VR{,,c,,,}{,,c,,,}{,,c,,,}{,,,,,}\\HR{,,}\\CELL[1,2,,,,,c,,]{a}"
-                          "\\CELL[2,1,,,,,c,,]{b}\\CELL{}\\CELL{d}",
-                          MATH);
-    CTabularObject* grid = FirstGrid(*paragraph);
+    CTabularObject* grid = ReadGrid("\\MATRIX{3,2}{c}\\VR{,,c,,,}{,,c,,,}{,,c,,,}{,,,,,}\\HR{,,}\\CELL[1,2,,,,,c,,]{a}"
+                          "\\CELL[2,1,,,,,c,,]{b}\\CELL{}\\CELL{d}");
     ASSERT_NE(grid, nullptr);
     ASSERT_EQ(grid->GetChildCount(), 4);
     EXPECT_EQ(grid->GetCells().PeekAt(3)->GetRect(), (CCellRect{1, 1, 2, 2}));
@@ -147,15 +145,32 @@ TEST_F(TabularObjectTest, LayoutRecordsFollowTheGridsSize) {
 }
 
 TEST_F(TabularObjectTest, CopiesAreDeep) {
-    auto paragraph = Read("\\MATRIX[V]{2,1}{b}\\VR{1,,l,,,}{,,r,,,}{2,,,,,}\\HR{\\hline,[2pt]\\cline{1-1}}"
-                          "\\CELL{a}\\CELL[1,1,,,,,X,,]{b}",
-                          MATH);
-    CTabularObject* grid = FirstGrid(*paragraph);
+    CTabularObject* grid = ReadGrid("\\MATRIX[V]{2,1}{b}\\VR{1,,l,,,}{,,r,,,}{2,,,,,}\\HR{\\hline,[2pt]\\cline{1-1}}"
+                          "\\CELL{a}\\CELL[1,1,,,,,X,,]{b}");
     ASSERT_NE(grid, nullptr);
     const std::string written = Write(*grid);
     std::unique_ptr<CDocObject> copy = grid->Clone(nullptr);
-    paragraph.reset();
+    m_paragraph.reset();
     EXPECT_EQ(Write(*copy), written);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TabularObjectTest, CellsReadOneByOneFollowTheLastCell) {
+    CTabularObject grid(MATRIX, MATH);
+    ASSERT_TRUE(grid.BuildGrid(1, 2, ALIGN_CENTER, CTabularObject::VALIGN_TOP));
+    const std::string markup = "\\CELL{a}\\CELL[2,1,,,,,l,,]{b}";
+    CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr);
+    EXPECT_EQ(grid.ReadNextCell(nullptr, MATH, scanner), 0);
+    EXPECT_EQ(grid.ReadNextCell(nullptr, MATH, scanner), 0);
+    ASSERT_EQ(grid.GetChildCount(), 4);
+    // After the last column the next row starts; otherwise one column on, whatever the markup's spans.
+    EXPECT_EQ(grid.GetCells().PeekAt(3)->GetRect(), (CCellRect{0, 1, 1, 2}));
+    EXPECT_EQ(grid.GetCells().PeekAt(4)->GetRect(), (CCellRect{1, 1, 2, 2}));
+    EXPECT_EQ(grid.GetCells().PeekAt(4)->GetAlignment(), ALIGN_LEFT);
+    EXPECT_EQ(Write(*grid.GetChild(3)), "a");
 }
 
 } // namespace
