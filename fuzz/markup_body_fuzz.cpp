@@ -6,6 +6,7 @@
 // on changing.
 
 #include "markup_round_trip.h"
+
 #include "support/built_keyword_catalog.h"
 
 #include <cstdint>

@@ -4,11 +4,12 @@
 // exactly one cell and keeps its rules within its columns; a copy writes the same markup; and reading back what the
 // writer produced settles within a few rounds.
 
+#include "markup_round_trip.h"
+
 #include "document/math/grid_cell.h"
 #include "document/math/math_objects.h"
 #include "document/math/tabular_object.h"
 #include "foundation/message_service.h"
-#include "markup_round_trip.h"
 #include "support/built_keyword_catalog.h"
 
 #include <cstdint>

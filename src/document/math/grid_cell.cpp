@@ -101,8 +101,8 @@ bool CGridCell::IsEmpty() const {
 bool CGridCell::Overlaps(const CCellRect& rect) const {
     const bool columns = (m_rect.left >= rect.left && m_rect.left < rect.right) ||
                          (m_rect.right > rect.left && m_rect.right <= rect.right);
-    const bool rows =
-        (m_rect.top >= rect.top && m_rect.top < rect.bottom) || (m_rect.bottom > rect.top && m_rect.bottom <= rect.bottom);
+    const bool rows = (m_rect.top >= rect.top && m_rect.top < rect.bottom) ||
+                      (m_rect.bottom > rect.top && m_rect.bottom <= rect.bottom);
     return columns && rows;
 }
 
@@ -115,8 +115,8 @@ DevicePoint CGridCell::GetPositionOffset(CFormatState& state, const CPositionPat
     return m_content ? m_content->GetPositionOffset(state, from, to) : DevicePoint{};
 }
 
-std::unique_ptr<CPositionPath> CGridCell::HitTest(int32_t& x, const CPositionPath* hint, CFormatState& state,
-                                                  int value, int flag, int32_t& rightX, CBox* box) {
+std::unique_ptr<CPositionPath> CGridCell::HitTest(int32_t& x, const CPositionPath* hint, CFormatState& state, int value,
+                                                  int flag, int32_t& rightX, CBox* box) {
     return m_content ? m_content->HitTest(x, hint, state, value, flag, rightX, box) : nullptr;
 }
 
@@ -341,8 +341,8 @@ void CGridCell::Draw(CFormatState& state, DevicePoint position) {
         const std::string label = WidthLabel(30);
         state.SelectTagFont();
         const CBox box = m_content->GetCachedBox(key);
-        device->DrawNarrowText(key, state.GetCurrentFont(), position, label.data(), static_cast<int>(label.size()),
-                               box, 3);
+        device->DrawNarrowText(key, state.GetCurrentFont(), position, label.data(), static_cast<int>(label.size()), box,
+                               3);
         return;
     }
     int32_t skip = 0;

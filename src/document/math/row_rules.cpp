@@ -5,8 +5,8 @@
 #include "document/objects/output_device.h"
 #include "document/objects/read_codes.h"
 #include "foundation/byte_buffer.h"
-#include "foundation/keyword_catalog.h"
 #include "foundation/format_string.h"
+#include "foundation/keyword_catalog.h"
 #include "foundation/tex_char_output.h"
 
 #include <algorithm>
@@ -25,7 +25,8 @@ bool IsBlank(char c) {
 
 } // namespace
 
-CRowRuleTable::CRowRuleTable(int count) : m_count(static_cast<uint16_t>(count)), m_chains(static_cast<size_t>(count) + 1) {}
+CRowRuleTable::CRowRuleTable(int count)
+    : m_count(static_cast<uint16_t>(count)), m_chains(static_cast<size_t>(count) + 1) {}
 
 CRowRuleTable::CRowRuleTable(const CRowRuleTable& source)
     : m_count(source.m_count), m_chains(source.m_chains), m_markers(source.m_markers) {

@@ -82,8 +82,8 @@ int CTableCell::HandleCommand(CCommandMessage& message, int mode, CPositionPath*
     }
 }
 
-int CTableCell::HandleRangeCommand(CCommandMessage& message, CPositionPath* start, CPositionPath* end,
-                                   uint16_t style, CEditContext& context) {
+int CTableCell::HandleRangeCommand(CCommandMessage& message, CPositionPath* start, CPositionPath* end, uint16_t style,
+                                   CEditContext& context) {
     const int code = message.GetCode();
     if (m_showsWidth)
         return code == CMD_INSERT_OBJECT || code == CMD_PASTE ? EDIT_HANDLED : 0;

@@ -272,8 +272,8 @@ bool CTabularObject::NextPosition(std::unique_ptr<CPositionPath>& path, const CP
         const bool limitHere = limit && limit->GetIndex() == n && limit->GetDeeper();
         if (content) {
             std::unique_ptr<CPositionPath> inner = path->TakeDeeper();
-            const bool moved = content->NextPosition(inner, limitHere ? limit->GetDeeper() : nullptr, forward,
-                                                     paragraph);
+            const bool moved =
+                content->NextPosition(inner, limitHere ? limit->GetDeeper() : nullptr, forward, paragraph);
             if (inner)
                 path->SetDeeper(std::move(inner));
             if (moved || limitHere)

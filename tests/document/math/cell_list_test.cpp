@@ -57,10 +57,8 @@ TEST(CellList, InsertionOrders) {
         int order;
         std::vector<CCellRect> expected;
     } cases[] = {
-        {CCellList::ORDER_APPEND, {a, b, c}},
-        {CCellList::ORDER_TOP_LEFT, {c, b, a}},
-        {CCellList::ORDER_BOTTOM_RIGHT, {c, b, a}},
-        {CCellList::ORDER_LEFT_TOP, {c, a, b}},
+        {CCellList::ORDER_APPEND, {a, b, c}},       {CCellList::ORDER_TOP_LEFT, {c, b, a}},
+        {CCellList::ORDER_BOTTOM_RIGHT, {c, b, a}}, {CCellList::ORDER_LEFT_TOP, {c, a, b}},
         {CCellList::ORDER_RIGHT_BOTTOM, {c, a, b}},
     };
     for (const auto& test : cases) {

@@ -16,8 +16,7 @@ protected:
     static constexpr uint16_t MATH = MakeMode(STYLE_TEXT, MODE_MATH);
 
     // A cell read from the markup at the column and row; `code` receives the answer.
-    std::unique_ptr<CGridCell> Read(const std::string& markup, int column = 0, int row = 0,
-                                    uint16_t* code = nullptr) {
+    std::unique_ptr<CGridCell> Read(const std::string& markup, int column = 0, int row = 0, uint16_t* code = nullptr) {
         auto cell = std::make_unique<CGridCell>(ALIGN_NONE, std::make_unique<CTableCell>(ENTRY, MATH));
         CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr);
         scanner.SetMathState(CTextScanner::MATH_INLINE);

@@ -89,7 +89,7 @@ TEST_F(TabularMarkupTest, DelimiterLettersOutsideTheEightLeaveNone) {
 
 TEST_F(TabularMarkupTest, CellsTakeTheirColumnsSettingsAndKeepTheirOwn) {
     CTabularObject* grid = ReadGrid("\\MATRIX{2,1}{c}\\VR{,,l,,,}{,,r,,,}{,,,,,}\\HR{,}\\CELL[1,1,,,,,l,,]{a}"
-                          "\\CELL[1,1,,,,,c,,]{b}");
+                                    "\\CELL[1,1,,,,,c,,]{b}");
     ASSERT_NE(grid, nullptr);
     CGridCell* first = grid->GetCells().GetAt(1);
     CGridCell* second = grid->GetCells().GetAt(2);

@@ -57,7 +57,7 @@ TEST_F(TabularObjectTest, TheFactoryBuildsGridsOfTheRequestedSize) {
 
 TEST_F(TabularObjectTest, CellsAreNumberedInReadingOrder) {
     CTabularObject* grid = ReadGrid("\\MATRIX{3,2}{c}\\VR{,,c,,,}{,,c,,,}{,,c,,,}{,,,,,}\\HR{,,}\\CELL[1,2,,,,,c,,]{a}"
-                          "\\CELL[2,1,,,,,c,,]{b}\\CELL{}\\CELL{d}");
+                                    "\\CELL[2,1,,,,,c,,]{b}\\CELL{}\\CELL{d}");
     ASSERT_NE(grid, nullptr);
     ASSERT_EQ(grid->GetChildCount(), 4);
     EXPECT_EQ(grid->GetCells().PeekAt(3)->GetRect(), (CCellRect{1, 1, 2, 2}));
@@ -146,7 +146,7 @@ TEST_F(TabularObjectTest, LayoutRecordsFollowTheGridsSize) {
 
 TEST_F(TabularObjectTest, CopiesAreDeep) {
     CTabularObject* grid = ReadGrid("\\MATRIX[V]{2,1}{b}\\VR{1,,l,,,}{,,r,,,}{2,,,,,}\\HR{\\hline,[2pt]\\cline{1-1}}"
-                          "\\CELL{a}\\CELL[1,1,,,,,X,,]{b}");
+                                    "\\CELL{a}\\CELL[1,1,,,,,X,,]{b}");
     ASSERT_NE(grid, nullptr);
     const std::string written = Write(*grid);
     std::unique_ptr<CDocObject> copy = grid->Clone(nullptr);
