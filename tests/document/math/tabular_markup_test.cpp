@@ -31,9 +31,13 @@ TEST_F(TabularMarkupTest, MarkupOfGridsReadsBackUnchanged) {
         EXPECT_EQ(RoundTrip(math, MODE_TEXT), math);
         EXPECT_EQ(RoundTrip(body, MATH), body);
     }
-    const std::string table = "\\TABLE{2,1}{c}[t]\\VR{1,,l,,,}{1,,,p{2cm},,}{1,,,,,}\\HR{\\hline,\\hline}"
-                              "\\CELL{Name}\\CELL{Text}";
-    EXPECT_EQ(RoundTrip(table, MODE_TEXT), table);
+    const char* const tables[] = {
+        "\\TABLE{2,1}{c}[t]\\VR{1,,l,,,}{1,,,p{2cm},,}{1,,,,,}\\HR{\\hline,\\hline}\\CELL{Name}\\CELL{Text}",
+        "\\TABLE{1,2}{c}\\VR{,,c,,,}{,,,,,}\\HR{,,}\\CELL{}\\CELL{x $\\MATRIX{1,1}{c}\\VR{,,c,,,}{,,,,,}\\HR{,}"
+        "\\CELL{y}$ z}",
+    };
+    for (const char* table : tables)
+        EXPECT_EQ(RoundTrip(table, MODE_TEXT), table);
 }
 
 TEST_F(TabularMarkupTest, ColumnsTakeTheValuesOfTheirCellsBeforeWriting) {
