@@ -5,44 +5,13 @@
 // it, a control character that a control symbol made) may change the markup in the first rounds, but it must not go
 // on changing.
 
-#include "document/objects/object_list.h"
-#include "foundation/byte_buffer.h"
-#include "foundation/tex_writer_state.h"
-#include "foundation/text_scanner.h"
+#include "markup_round_trip.h"
+
 #include "support/built_keyword_catalog.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
-
-namespace {
-
-void Check(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
-std::string Write(CDocObject& root) {
-    CByteBuffer output;
-    CTexWriterState state;
-    root.WriteLatex(output, state, nullptr, nullptr);
-    return std::string(reinterpret_cast<const char*>(output.GetData()), output.GetLength());
-}
-
-std::unique_ptr<CObjectList> Read(const char* body, uint32_t length, uint16_t style) {
-    CTextScanner scanner(body, length, nullptr);
-    auto paragraph = std::make_unique<CObjectList>(PARA, style);
-    paragraph->ReadLatex(nullptr, style, scanner);
-    return paragraph;
-}
-
-// Rounds of reading back after which the markup must have settled. Groups nested deeper than the reader follows are
-// kept as markup; each round dissolves the outer ones, so a round reads up to this many levels deeper.
-constexpr int SETTLING_ROUNDS = 8;
-constexpr size_t LEVELS_PER_ROUND = 128;
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const CBuiltKeywordCatalog catalogue;
@@ -55,15 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::unique_ptr<CDocObject> copy = paragraph->Clone(nullptr);
         // Lead-ins are never copied.
         Check(copy && (Write(*copy) == written || paragraph->ContainsKind(LEADIN, nullptr, nullptr, true)));
-        std::string previous = written;
-        bool settled = false;
-        const size_t rounds = SETTLING_ROUNDS + size / LEVELS_PER_ROUND;
-        for (size_t round = 0; round < rounds && !settled; ++round) {
-            const std::string next = Write(*Read(previous.data(), static_cast<uint32_t>(previous.size()), style));
-            settled = next == previous;
-            previous = next;
-        }
-        Check(settled);
+        Check(Settles(written, style, size, [](CObjectList&) {}));
     }
     return 0;
 }

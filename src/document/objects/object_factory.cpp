@@ -1,5 +1,6 @@
 #include "document/objects/object_factory.h"
 
+#include "document/objects/object_constructors.h"
 #include "document/objects/position_path.h"
 #include "document/objects/space.h"
 #include "document/objects/space_descriptor.h"
@@ -230,8 +231,11 @@ std::unique_ptr<CDocObject> CreateObjectFromMessage(CCommandMessage& message, ui
         break;
     }
     default:
-        // The structures, buttons, frames and fields have no classes in this program yet.
-        return nullptr;
+        // The classes of higher layers; the other structures, buttons, frames and fields have none yet.
+        object = ConstructObject(request.kind, style, &request);
+        if (!object)
+            return nullptr;
+        break;
     }
     if (!caretPath)
         caretPath = object->MakeFirstPosition(0);

@@ -3,6 +3,7 @@
 #include "document/objects/delimiter_reader.h"
 #include "document/objects/group.h"
 #include "document/objects/markup_placeholder.h"
+#include "document/objects/object_constructors.h"
 #include "document/objects/paragraph.h"
 #include "document/objects/read_codes.h"
 #include "document/objects/run.h"
@@ -14,6 +15,7 @@
 #include "foundation/text_scanner.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -156,6 +158,8 @@ struct CFound {
     std::unique_ptr<CDocObject> object;
     // The object reads its own arguments next.
     bool read = false;
+    // What keeps the markup when the object finds it malformed.
+    std::unique_ptr<CDocObject> fallback;
     // The answer when there is no object.
     uint16_t code = READ_OK;
 };
@@ -209,6 +213,10 @@ bool FindForKeyword(CFound& found, uint16_t style, CTextScanner& scanner) {
         return false;
     found.object = CMarkupPlaceholder::FromKeyword(kind, style, static_cast<int>(id), scanner);
     found.read = read;
+    if (std::unique_ptr<CDocObject> object = TooDeep(scanner) ? nullptr : ConstructObject(kind, style, nullptr)) {
+        found.fallback = std::move(found.object);
+        found.object = std::move(object);
+    }
     return true;
 }
 
@@ -342,7 +350,16 @@ uint16_t ReadObject(CParagraph* owner, std::unique_ptr<CDocObject>& object, uint
         uint16_t code = READ_OK;
         {
             CNestingScope nesting(scanner);
+            std::optional<CTextScanner> before;
+            if (found.fallback)
+                before.emplace(scanner);
             code = object->ReadLatex(owner, style, scanner);
+            if (code == READ_LIST_END && before) {
+                // Markup the object cannot take is kept as it was written.
+                scanner = *before;
+                object = std::move(found.fallback);
+                code = object->ReadLatex(owner, style, scanner);
+            }
         }
         if (code == READ_LIST_END || code == READ_SPLICE)
             return code;

@@ -1,0 +1,52 @@
+#pragma once
+
+// What the markup fuzz programs share: reading a body into a paragraph, writing a tree back, and the rounds of
+// reading back after which the markup must have settled.
+
+#include "document/objects/object_list.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/tex_writer_state.h"
+#include "foundation/text_scanner.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+inline void Check(bool condition) {
+    if (!condition)
+        std::abort();
+}
+
+inline std::string Write(CDocObject& root) {
+    CByteBuffer output;
+    CTexWriterState state;
+    root.WriteLatex(output, state, nullptr, nullptr);
+    return std::string(reinterpret_cast<const char*>(output.GetData()), output.GetLength());
+}
+
+inline std::unique_ptr<CObjectList> Read(const char* body, uint32_t length, uint16_t style) {
+    CTextScanner scanner(body, length, nullptr);
+    auto paragraph = std::make_unique<CObjectList>(PARA, style);
+    paragraph->ReadLatex(nullptr, style, scanner);
+    return paragraph;
+}
+
+// Whether reading back what was written, and writing it again, comes to the same markup within the rounds allowed
+// for an input of `size` bytes. Groups nested deeper than the reader follows are kept as markup; each round
+// dissolves the outer ones, so a round reads up to LEVELS_PER_ROUND levels deeper. `inspect` sees every tree read.
+template <class Inspect>
+bool Settles(std::string written, uint16_t style, size_t size, Inspect inspect) {
+    constexpr size_t SETTLING_ROUNDS = 8;
+    constexpr size_t LEVELS_PER_ROUND = 128;
+    const size_t rounds = SETTLING_ROUNDS + size / LEVELS_PER_ROUND;
+    for (size_t round = 0; round < rounds; ++round) {
+        std::unique_ptr<CObjectList> again = Read(written.data(), static_cast<uint32_t>(written.size()), style);
+        inspect(*again);
+        std::string next = Write(*again);
+        if (next == written)
+            return true;
+        written = std::move(next);
+    }
+    return false;
+}

@@ -1,0 +1,85 @@
+// Matrices and tables come from documents unchecked. This program reads arbitrary bytes as the markup of a MATRIX or
+// TABLE (the first byte chooses which, and whether the body stands in text or in math) into grid objects and writes
+// the tree back: nothing may crash, hang or recurse without bound; every grid read covers each of its positions with
+// exactly one cell and keeps its rules within its columns; a copy writes the same markup; and reading back what the
+// writer produced settles within a few rounds.
+
+#include "markup_round_trip.h"
+
+#include "document/math/grid_cell.h"
+#include "document/math/math_objects.h"
+#include "document/math/tabular_object.h"
+#include "foundation/message_service.h"
+#include "support/built_keyword_catalog.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+void CheckGrid(CTabularObject& grid) {
+    const int columns = grid.GetColumns();
+    const int rows = grid.GetRows();
+    std::vector<uint8_t> covered(static_cast<size_t>(columns) * static_cast<size_t>(rows));
+    CCellList::Node* iterator = nullptr;
+    while (const CGridCell* cell = grid.GetCells().Next(iterator)) {
+        const CCellRect rect = cell->GetRect();
+        Check(rect.left < rect.right && rect.right <= columns && rect.top < rect.bottom && rect.bottom <= rows);
+        for (int r = rect.top; r < rect.bottom; ++r) {
+            for (int c = rect.left; c < rect.right; ++c) {
+                uint8_t& at = covered[static_cast<size_t>(r) * static_cast<size_t>(columns) + c];
+                Check(at == 0);
+                at = 1;
+            }
+        }
+    }
+    for (uint8_t at : covered)
+        Check(at == 1);
+    const CRowRuleTable* rules = grid.GetRowRules();
+    Check(rules && rules->GetCount() == rows && grid.GetColumnSpecs()->GetCount() == columns);
+    for (int i = 0; i <= rows; ++i) {
+        for (const CRuleSegment& segment : rules->GetChain(i))
+            Check(segment.first >= 1 && segment.first <= segment.last && segment.last <= columns);
+    }
+}
+
+// Every grid of the tree, however deeply nested in cells and lists.
+void CheckGrids(CDocObject& object) {
+    if (auto* grid = dynamic_cast<CTabularObject*>(&object))
+        CheckGrid(*grid);
+    const int count = object.GetChildCount();
+    for (int i = 1; i <= count; ++i) {
+        if (CDocObject* child = object.GetChildAt(i))
+            CheckGrids(*child);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const CBuiltKeywordCatalog catalogue;
+    static const bool installed = [] {
+        RegisterMathObjects();
+        // Corrections are reported through the service; without texts it shows nothing.
+        g_MessageService = std::make_unique<CMessageService>();
+        return true;
+    }();
+    (void)installed;
+    if (size == 0)
+        return 0;
+    const uint8_t choice = data[0];
+    std::string body = (choice & 1) ? "\\TABLE" : "\\MATRIX";
+    body.append(reinterpret_cast<const char*>(data + 1), size - 1);
+    const uint16_t style = (choice & 2) ? MakeMode(STYLE_TEXT, MODE_MATH) : static_cast<uint16_t>(MODE_TEXT);
+
+    std::unique_ptr<CObjectList> paragraph = Read(body.data(), static_cast<uint32_t>(body.size()), style);
+    CheckGrids(*paragraph);
+    const std::string written = Write(*paragraph);
+    std::unique_ptr<CDocObject> copy = paragraph->Clone(nullptr);
+    Check(copy && Write(*copy) == written);
+    Check(Settles(written, style, size, [](CObjectList& again) { CheckGrids(again); }));
+    return 0;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+class CDocObject;
+struct CObjectRequest;
+
+// Object classes of higher layers, made by kind where this layer makes objects: the reader (`request` null; the
+// object then reads its own markup) and the factory (the insert request's values). Start-up installs the
+// constructors of the layers it links, tests install those they need; a kind without one is made as this layer
+// makes it without (the reader keeps such objects as markup).
+using ObjectConstructor = std::unique_ptr<CDocObject> (*)(int32_t kind, uint16_t mode, const CObjectRequest* request);
+
+// Installs the constructor of a kind (null removes it); kinds outside 0-59 are ignored.
+void SetObjectConstructor(int32_t kind, ObjectConstructor constructor);
+// A new object of the kind from its installed constructor; null when none is installed or it makes nothing.
+std::unique_ptr<CDocObject> ConstructObject(int32_t kind, uint16_t mode, const CObjectRequest* request);
