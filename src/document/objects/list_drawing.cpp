@@ -65,7 +65,7 @@ DevicePoint CObjectList::GetPositionOffset(CFormatState& state, const CPositionP
     }
     const int startIndex = from ? from->GetIndex() : 0;
     const int endIndex = to ? std::min(to->GetIndex(), m_count) : m_count;
-    if (!IsValidPosition(startIndex) || !IsValidPosition(endIndex)) {
+    if (IsListKind() && (!IsValidPosition(startIndex) || !IsValidPosition(endIndex))) {
         if (from && from->GetDeeper()) {
             if (CDocObject* child = GetChildAt(startIndex))
                 offset.x = child->GetPositionOffset(state, from->GetDeeper(), nullptr).x;

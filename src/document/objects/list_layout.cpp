@@ -48,7 +48,7 @@ int32_t CObjectList::GetCachedWidth(LayoutKey key) {
         int64_t sum = 0;
         for (ListCell* cell = m_head.get(); cell && sum <= RUN_WIDTH_LIMIT; cell = cell->next.get())
             sum += cell->object->GetCachedWidth(key);
-        return static_cast<int32_t>(std::min<int64_t>(sum, RUN_WIDTH_LIMIT + 1));
+        return static_cast<int32_t>(std::min(sum, RUN_WIDTH_LIMIT));
     }
     CCachedBox* record = FindBox(key);
     if (!record)
