@@ -56,21 +56,23 @@ void SetEnd(std::unique_ptr<CPositionPath>& end, CDocObject* list, int index) {
     end->DropDeeper();
 }
 
-// Hides the spaces that vanish at a break and stand right before the end of the line.
-void HideSpacesBeforeBreak(const CPositionPath& end, CFormatState& state) {
-    const CPositionPath* level = &end;
-    while (level->GetDeeper())
-        level = level->GetDeeper();
-    CDocObject* list = level->GetObject();
-    for (int i = level->GetIndex(); list && i >= 1; --i) {
-        CDocObject* child = list->GetChildAt(i);
-        if (!child || !(child->GetBreakKind(state) & 1))
-            break;
-        child->SetHiddenAtBreak(state.GetView(), true);
-    }
-}
-
 } // namespace
+
+void CObjectList::HideVanishingBefore(int first, int last, CFormatState& state) {
+    // Forward from the line's start: the list's cursor stands there.
+    int run = last + 1;
+    for (int i = std::max(first, 1); i <= last; ++i) {
+        CDocObject* child = GetChildAt(i);
+        if (child && (child->GetBreakKind(state) & 1)) {
+            if (run > last)
+                run = i;
+        } else {
+            run = last + 1;
+        }
+    }
+    for (int i = run; i <= last; ++i)
+        GetChildAt(i)->SetHiddenAtBreak(state.GetView(), true);
+}
 
 bool CObjectList::BreakLine(int argument, CFormatState& state, uint16_t style, CLineSpacingState& line,
                             const CPositionPath* start, std::unique_ptr<CPositionPath>& end, int16_t& penaltyBefore,
@@ -89,6 +91,7 @@ bool CObjectList::BreakLine(int argument, CFormatState& state, uint16_t style, C
     SelectMathFont(this, state, childStyle, true);
 
     int i = start ? start->GetIndex() + 1 : 1;
+    const int i0 = i;
     end = std::make_unique<CPositionPath>(this, i - 1);
     // The break point: the line as it stood after the last place where it may end.
     CLineSpacingState snapshot = line;
@@ -128,6 +131,11 @@ bool CObjectList::BreakLine(int argument, CFormatState& state, uint16_t style, C
 
     const int count = m_count;
     CDocObject* previous = i >= 2 ? GetChildAt(i - 1) : nullptr;
+    // The cursor now stands at or before the line's start. The line is laid out again from there at the end, and
+    // the cursor is left there: the next edit and layout most likely fall on this line (the chain does not change
+    // while the line is broken).
+    const int lineCursorIndex = m_cursorIndex;
+    ListCell* const lineCursorCell = m_cursorCell;
     if (!ended) {
         if (CDocObject* first = i <= count ? GetChildAt(i) : nullptr) {
             first->SetInParagraph(paragraphLevel);
@@ -280,8 +288,10 @@ bool CObjectList::BreakLine(int argument, CFormatState& state, uint16_t style, C
                 leaf->SetHiddenAtBreak(key, false);
         } else {
             line.ResetPending(paragraphLevel, false);
-            if (!commitsAllowed)
-                HideSpacesBeforeBreak(*end, state);
+            if (!commitsAllowed && !end->GetDeeper()) {
+                SetCursor(lineCursorIndex, lineCursorCell);
+                HideVanishingBefore(i0, end->GetIndex(), state);
+            }
         }
         // A line before a displayed block is not stretched.
         CDocObject* after = end->GetObjectAfter();
@@ -289,6 +299,7 @@ bool CObjectList::BreakLine(int argument, CFormatState& state, uint16_t style, C
             line.leadingGlue.stretch.SetOrder(1);
     }
 
+    SetCursor(lineCursorIndex, lineCursorCell);
     SetSpacingFirst(&line.leadingGlue);
     line.trailingCount = line.trailingGlue.natural.GetDeviceLength(&state);
     SetSpacingSecond(&line.trailingGlue);
@@ -313,5 +324,7 @@ bool CObjectList::BreakLine(int argument, CFormatState& state, uint16_t style, C
     line.SetLeadingGlue(m_spacing.GetFirst(), nullptr);
     line.SetTrailingGlue(m_spacing.GetSecond(), nullptr);
     SelectMathFont(this, state, GetMode(), false);
+    SetCursor(lineCursorIndex, lineCursorCell);
+    AnchorLineAtCursor();
     return ended;
 }

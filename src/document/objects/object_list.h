@@ -119,16 +119,37 @@ private:
     void UnsetCursor() {
         m_cursorIndex = 0;
         m_cursorCell = nullptr;
+        DropLineAnchor();
     }
     void CursorToHead();
+    // The line anchor: the cursor as it stood at the start of the line last laid out, from which access behind the
+    // cursor walks instead of from the head (an edit moves the cursor past the start of the line it relays out). It
+    // never lies after the cursor, so whatever unsets the cursor drops it too.
+    void SetCursor(int index, ListCell* cell) {
+        m_cursorIndex = index;
+        m_cursorCell = cell;
+        DropLineAnchor();
+    }
+    void AnchorLineAtCursor() {
+        m_anchorIndex = m_cursorIndex;
+        m_anchorCell = m_cursorCell;
+    }
+    void DropLineAnchor() {
+        m_anchorIndex = 0;
+        m_anchorCell = nullptr;
+    }
     // The list reader's way of adding what it read after the last cell, which it keeps.
     void AppendRead(ListCell*& last, std::unique_ptr<CDocObject> object);
     void AppendChildrenRead(ListCell*& last, CObjectList& source);
+    // Hides the children from `first` to `last` that vanish at a line break and end that stretch.
+    void HideVanishingBefore(int first, int last, CFormatState& state);
 
     std::unique_ptr<ListCell> m_head;
     int m_count = 0;
     int m_cursorIndex = 0;
     ListCell* m_cursorCell = nullptr; // a cell of m_head's chain, borrowed
+    int m_anchorIndex = 0;
+    ListCell* m_anchorCell = nullptr; // a cell of m_head's chain at or before the cursor, borrowed
     // Layout results: a copy starts without them.
     CListSpacing m_spacing;
 };
