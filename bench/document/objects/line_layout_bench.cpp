@@ -63,8 +63,8 @@ void BM_LayoutParagraph(benchmark::State& state) {
         CTestLineLayout layout(*bench.paragraph, bench.state, LINE_WIDTH);
         benchmark::DoNotOptimize(layout.LayoutAll());
     }
-    state.counters["ns_per_word"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * WORDS, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_word"] = benchmark::Counter(static_cast<double>(state.iterations()) * WORDS,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LayoutParagraph)->Unit(benchmark::kMicrosecond);
 

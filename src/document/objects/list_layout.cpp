@@ -1,7 +1,7 @@
 #include "document/objects/format_state.h"
+#include "document/objects/leaf_layout.h"
 #include "document/objects/line_spacing_state.h"
 #include "document/objects/list_box.h"
-#include "document/objects/leaf_layout.h"
 #include "document/objects/measure_result.h"
 #include "document/objects/object_list.h"
 #include "document/objects/paragraph.h"

@@ -35,12 +35,11 @@ void CListSpacing::SetSecond(const CGlue* glue) {
 }
 
 bool HasNonZeroGlue(const CGlue* glue) {
-    return glue &&
-           (glue->natural.GetValue() != 0 || glue->stretch.GetValue() != 0 || glue->shrink.GetValue() != 0);
+    return glue && (glue->natural.GetValue() != 0 || glue->stretch.GetValue() != 0 || glue->shrink.GetValue() != 0);
 }
 
-void CListSpacing::MeasureList(int argument, CObjectList& list, CCachedBox& record, CFormatState& state,
-                               uint16_t style, CLineSpacingState* line, CTexParagraph* paragraph) {
+void CListSpacing::MeasureList(int argument, CObjectList& list, CCachedBox& record, CFormatState& state, uint16_t style,
+                               CLineSpacingState* line, CTexParagraph* paragraph) {
     const LayoutKey key = state.GetView();
     const uint16_t childStyle = list.GetChildStyle(style);
     const bool subList = list.IsSubList();

@@ -61,8 +61,7 @@ public:
 protected:
     // Measures the base box of the type from the space's width and the reference height: the marker flag from
     // `shown` (or the star), then the box.
-    void MeasureBase(CSpace& space, CCachedBox& record, CFormatState& state, int32_t width, int32_t height,
-                     bool shown);
+    void MeasureBase(CSpace& space, CCachedBox& record, CFormatState& state, int32_t width, int32_t height, bool shown);
     // Appends the layout box with the justification amount and flags of the caller (see AppendToLine).
     void AppendLayoutBox(CCachedBox& record, CLineSpacingState& line, int32_t& endMark, int32_t extra, int flags) const;
 };

@@ -280,8 +280,7 @@ void CGlueSpaceParams::AppendToLine(const CSpace& space, CCachedBox& record, CLi
     AppendLayoutBox(record, line, endMark, share, flags);
 }
 
-void CLineBreakSpaceParams::AppendToLine(const CSpace&, CCachedBox& record, CLineSpacingState& line,
-                                         int32_t& endMark) {
+void CLineBreakSpaceParams::AppendToLine(const CSpace&, CCachedBox& record, CLineSpacingState& line, int32_t& endMark) {
     int flags = 0;
     if (HasGlue())
         flags = HangBelowLine(record, line);

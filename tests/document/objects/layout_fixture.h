@@ -1,8 +1,9 @@
 #pragma once
 
+#include "markup_fixture.h"
+
 #include "document/objects/object_list.h"
 #include "document/objects/space.h"
-#include "markup_fixture.h"
 #include "support/test_format_state.h"
 #include "support/test_line_layout.h"
 #include "support/test_output_device.h"

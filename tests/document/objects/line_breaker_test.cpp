@@ -1,7 +1,8 @@
+#include "layout_fixture.h"
+
 #include "document/objects/position_path.h"
 #include "document/objects/space_params.h"
 #include "foundation/fixed_point.h"
-#include "layout_fixture.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,9 +1,10 @@
+#include "layout_fixture.h"
+#include "test_objects.h"
+
 #include "document/objects/atom_spacing.h"
 #include "document/objects/line_spacing_state.h"
 #include "document/objects/position_path.h"
 #include "document/objects/spec_char.h"
-#include "layout_fixture.h"
-#include "test_objects.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -129,8 +130,7 @@ TEST_F(ListLayoutTest, HitTestsAndCaretXAgreeWithTheDrawnPositions) {
             const CCachedBox* record = leaves[k].object->FindBox(KEY);
             const int32_t shift = leaves[k].object->GetKind() == SPECCHAR ? record->GetExtra1() : 0;
             const int32_t drawn = m_device.m_draws[k].position.x - shift - X0;
-            const int32_t caret =
-                paragraph->GetPositionOffset(m_state, &layout.GetStart(n), leaves[k].before.get()).x;
+            const int32_t caret = paragraph->GetPositionOffset(m_state, &layout.GetStart(n), leaves[k].before.get()).x;
             EXPECT_EQ(caret, drawn) << n << " " << k;
             if (leaves[k].object->GetKind() != WORD)
                 continue;

@@ -1,8 +1,9 @@
+#include "layout_fixture.h"
+
 #include "document/objects/line_spacing_state.h"
 #include "document/objects/measure_result.h"
 #include "document/objects/space_params.h"
 #include "foundation/fixed_point.h"
-#include "layout_fixture.h"
 
 #include <gtest/gtest.h>
 #include <string>
