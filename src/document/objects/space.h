@@ -107,7 +107,7 @@ public:
     using CDocObject::AppendBoxTo;
     void AppendBoxTo(LayoutKey key, CLineSpacingState& line, int32_t& endMark, const CPositionPath* start,
                      const CPositionPath* end) override;
-    // Rule and dot fills draw their rule and full stops; the others their marker.
+    // Rule and dot fills draw their rule and full stops; the others their marker while it is shown.
     void Draw(CFormatState& state, DevicePoint& position, const CPositionPath* start, int32_t& skipWidth,
               int32_t& remainingWidth) override;
 

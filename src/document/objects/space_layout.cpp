@@ -154,7 +154,7 @@ void CSpace::Draw(CFormatState& state, DevicePoint& position, const CPositionPat
                 const std::string dots(static_cast<size_t>((box.width - single.width) / step + 1), '.');
                 device->DrawGlyph(key, font, dots.data(), static_cast<int>(dots.size()), position);
             }
-        } else {
+        } else if (record->GetFlags() & SPACE_RECORD_MARKER) {
             device->DrawSpaceMarker(key, font, position, box, m_spaceType);
         }
     }

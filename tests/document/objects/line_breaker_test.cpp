@@ -4,6 +4,7 @@
 #include "document/objects/space_params.h"
 #include "foundation/fixed_point.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -140,6 +141,48 @@ TEST_F(LineBreakerTest, JustificationSharesTheLineByTheStretchOrders) {
     EXPECT_EQ(second->GetCachedWidth(KEY), 2000);
     EXPECT_EQ(third->GetCachedWidth(KEY), 0);
     EXPECT_EQ(layout.GetBox(0).width, natural + 3000);
+}
+
+// A displayed block: the line before it is not stretched.
+class CDisplayedLeaf : public CDocObject {
+public:
+    CDisplayedLeaf() : CDocObject(DISPLAY, MODE_TEXT) {}
+    bool IsDisplayedBlock() const override { return true; }
+};
+
+TEST_F(LineBreakerTest, ALineBreakRequestJustifiesItsLineUnlessADisplayFollows) {
+    const int32_t s = SpaceWidth();
+    for (bool display : {false, true}) {
+        // Two words and a break request on a line with 30pt to spare; the interword spaces stretch 2pt each.
+        std::unique_ptr<CObjectList> paragraph = Read("aaa aaa");
+        Append(*paragraph, Space(SPACE_LINE_BREAK_REQUEST));
+        if (display)
+            Append(*paragraph, std::make_unique<CDisplayedLeaf>());
+        else
+            Append(*paragraph, Read("aaa"));
+        Append(*paragraph, Space(SPACE_PARAGRAPH_FILL));
+        CTestLineLayout layout(*paragraph, m_state, 2 * WordWidth(3) + s + 3000);
+        ASSERT_EQ(layout.LayoutAll(), 2) << display;
+        EXPECT_EQ(layout.GetStart(1).GetIndex(), 4) << display;
+        EXPECT_EQ(paragraph->GetChild(2)->GetCachedWidth(KEY), display ? s : s + 3000) << display;
+    }
+}
+
+TEST_F(LineBreakerTest, APageBreakRequestAddsTheBaseSizeBelowItsParagraph) {
+    std::unique_ptr<CObjectList> plain = Paragraph("aaa");
+    CTestLineLayout before(*plain, m_state, 100000);
+    before.LayoutAll();
+
+    std::unique_ptr<CObjectList> paragraph = Read("aaa");
+    Append(*paragraph, Space(SPACE_NEW_PAGE));
+    Append(*paragraph, Space(SPACE_PARAGRAPH_FILL));
+    CTestLineLayout layout(*paragraph, m_state, 100000);
+    ASSERT_EQ(layout.LayoutAll(), 1);
+    // The request itself stands as deep as the font's descent.
+    const int32_t descent = m_device.GetFontParam(KEY, CTestOutputDevice::MakeFont(1, 10), 20);
+    EXPECT_EQ(layout.GetBox(0).depth, std::max(before.GetBox(0).depth, descent) + 1000);
+    ASSERT_NE(paragraph->GetSpacing().GetSecond(), nullptr);
+    EXPECT_EQ(paragraph->GetSpacing().GetSecond()->natural.GetValue(), 10 * FIX_ONE);
 }
 
 TEST_F(LineBreakerTest, RelayoutAfterAChangeStopsAtTheFirstUnchangedLine) {

@@ -125,6 +125,8 @@ TEST_F(ListLayoutTest, HitTestsAndCaretXAgreeWithTheDrawnPositions) {
                 leaves.push_back({child->GetChild(j), std::move(path)});
             }
         }
+        // With invisible characters hidden, spaces draw nothing: the draws are the words' and characters'.
+        std::erase_if(leaves, [](const Leaf& leaf) { return leaf.object->GetKind() == SPACE; });
         ASSERT_EQ(m_device.m_draws.size(), leaves.size()) << n;
         for (size_t k = 0; k < leaves.size(); ++k) {
             const CCachedBox* record = leaves[k].object->FindBox(KEY);

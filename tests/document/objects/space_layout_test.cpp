@@ -158,11 +158,16 @@ TEST_F(SpaceLayoutTest, FillsDrawTheirRuleOrFullStopsAndOtherSpacesTheirMarker) 
         {SPACE_DOT_FILL, 4, CDrawCall::RULE, u""},
         {SPACE_RULE_FILL, 100, CDrawCall::RULE, u""},
         {SPACE_QUAD, 100, CDrawCall::SPACE_MARKER, u""},
+        // A space whose marker is hidden draws nothing.
+        {SPACE_QUAD, 0, CDrawCall::SPACE_MARKER, u""},
     };
     for (const Case& c : cases) {
         device.m_draws.clear();
         CSpace space(c.type, MODE_TEXT, nullptr);
-        space.GetOrCreateBox(KEY)->SetBox(CBox{0, 0, c.width}, 1);
+        CCachedBox* record = space.GetOrCreateBox(KEY);
+        record->SetBox(CBox{0, 0, c.width}, 1);
+        if (c.width > 0)
+            record->ModifyFlags(SPACE_RECORD_MARKER, 0);
         DevicePoint position{1000, 50};
         int32_t skip = 30;
         int32_t remaining = 500;
@@ -171,7 +176,7 @@ TEST_F(SpaceLayoutTest, FillsDrawTheirRuleOrFullStopsAndOtherSpacesTheirMarker) 
         EXPECT_EQ(skip, 0);
         EXPECT_EQ(remaining, 530 - c.width);
         if (c.width < 5) {
-            // Too narrow for one full stop: nothing drawn.
+            // Too narrow for one full stop, or no marker shown: nothing drawn.
             EXPECT_TRUE(device.m_draws.empty());
             continue;
         }
