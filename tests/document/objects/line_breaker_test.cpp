@@ -57,6 +57,28 @@ TEST_F(LineBreakerTest, LinesOfAParagraphWithInlineMath) {
         EXPECT_LE(layout.GetBox(n).width, width + SpaceWidth()) << n;
 }
 
+TEST_F(LineBreakerTest, ATaggedRunBreaksInsideAndEveryWordIsDrawnOnce) {
+    std::unique_ptr<CObjectList> paragraph = Paragraph("aaa \\QTR{em}{aaa aaa aaa aaa aaa} aaa aaa");
+    ASSERT_EQ(paragraph->GetChild(3)->GetKind(), TAGDRUN);
+    const int32_t width = 2 * WordWidth(3) + 2 * SpaceWidth() + 1;
+    CTestLineLayout layout(*paragraph, m_state, width);
+    const int lines = layout.LayoutAll();
+    ASSERT_EQ(lines, 4);
+    // The second and third lines start inside the run.
+    for (int n : {1, 2}) {
+        ASSERT_NE(layout.GetStart(n).GetDeeper(), nullptr) << n;
+        EXPECT_EQ(layout.GetStart(n).GetIndex(), 3) << n;
+    }
+    size_t words = 0;
+    for (int n = 0; n < lines; ++n) {
+        m_device.m_draws.clear();
+        EXPECT_EQ(layout.DrawLine(n, DevicePoint{0, 0}), layout.GetBox(n).width) << n;
+        EXPECT_LT(layout.GetBox(n).width, width + SpaceWidth()) << n;
+        words += m_device.m_draws.size();
+    }
+    EXPECT_EQ(words, 8u);
+}
+
 TEST_F(LineBreakerTest, TheFirstObjectWiderThanTheLineIsNotBrokenBefore) {
     std::unique_ptr<CObjectList> paragraph = Paragraph("aaaaaaaaaa aa");
     EXPECT_EQ(LineStarts(*paragraph, WordWidth(4)), (std::vector<int>{0, 2}));
