@@ -1,9 +1,9 @@
 #include "document/objects/format_state.h"
+#include "document/objects/layout_tags.h"
 #include "document/objects/math_font.h"
 #include "document/objects/object_list.h"
 #include "document/objects/output_device.h"
 #include "document/objects/position_path.h"
-#include "document/objects/tag_scope.h"
 
 #include <algorithm>
 

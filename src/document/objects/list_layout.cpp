@@ -1,4 +1,5 @@
 #include "document/objects/format_state.h"
+#include "document/objects/layout_tags.h"
 #include "document/objects/leaf_layout.h"
 #include "document/objects/line_spacing_state.h"
 #include "document/objects/list_box.h"
@@ -6,7 +7,6 @@
 #include "document/objects/object_list.h"
 #include "document/objects/paragraph.h"
 #include "document/objects/position_path.h"
-#include "document/objects/tag_scope.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 #include "document/objects/list_spacing.h"
 
 #include "document/objects/format_state.h"
+#include "document/objects/layout_tags.h"
 #include "document/objects/line_spacing_state.h"
 #include "document/objects/math_font.h"
 #include "document/objects/measure_result.h"
 #include "document/objects/object_list.h"
 #include "document/objects/output_device.h"
-#include "document/objects/tag_scope.h"
 
 #include <algorithm>
 #include <new>

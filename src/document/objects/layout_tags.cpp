@@ -1,4 +1,4 @@
-#include "document/objects/tag_scope.h"
+#include "document/objects/layout_tags.h"
 
 #include "document/objects/doc_object.h"
 #include "document/objects/format_state.h"
