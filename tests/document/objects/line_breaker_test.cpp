@@ -207,6 +207,26 @@ TEST_F(LineBreakerTest, APageBreakRequestAddsTheBaseSizeBelowItsParagraph) {
     EXPECT_EQ(paragraph->GetSpacing().GetSecond()->natural.GetValue(), 10 * FIX_ONE);
 }
 
+TEST_F(LineBreakerTest, ChildrenAreFoundAfterEditsBeforeTheLineLastLaidOut) {
+    std::unique_ptr<CObjectList> paragraph = Paragraph("aaa aaa aaa aaa aaa aaa aaa aaa aaa aaa aaa aaa");
+    std::vector<CDocObject*> children;
+    for (int i = 1; i <= paragraph->GetChildCount(); ++i)
+        children.push_back(paragraph->GetChild(i));
+    CTestLineLayout layout(*paragraph, m_state, 2 * WordWidth(3) + 2 * SpaceWidth() + 1);
+    ASSERT_GT(layout.LayoutAll(), 3);
+    // The list remembers where its last line started; a deletion before it must not leave that stale.
+    ASSERT_TRUE(paragraph->DeleteChild(1, false, nullptr));
+    for (int i = paragraph->GetChildCount(); i >= 1; --i)
+        EXPECT_EQ(paragraph->GetChildAt(i), children[static_cast<size_t>(i)]) << i;
+    layout.LayoutAll();
+    std::unique_ptr<CDocObject> word = Read("aaa")->GetChild(1)->Clone(nullptr);
+    CDocObject* inserted = word.get();
+    ASSERT_TRUE(paragraph->InsertChild(word, 1, nullptr));
+    EXPECT_EQ(paragraph->GetChildAt(1), inserted);
+    for (int i = paragraph->GetChildCount(); i >= 2; --i)
+        EXPECT_EQ(paragraph->GetChildAt(i), children[static_cast<size_t>(i - 1)]) << i;
+}
+
 TEST_F(LineBreakerTest, RelayoutAfterAChangeStopsAtTheFirstUnchangedLine) {
     // Lines of four words; a forced break after word 100 absorbs a push from before it.
     std::unique_ptr<CObjectList> paragraph = Read("aaa");
