@@ -3,6 +3,7 @@
 #include "foundation/fixed_point.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <iterator>
 
@@ -149,8 +150,26 @@ bool IsAccent(char16_t c) {
     return c >= PRIVATE_ACCENT_FIRST && c <= PRIVATE_ACCENT_LAST;
 }
 
+// The index in kGlyphs of each ASCII code, -1 for none, so that layout benchmarks do not search the table.
+const std::array<int16_t, 128>& AsciiGlyphIndex() {
+    static const std::array<int16_t, 128> table = [] {
+        std::array<int16_t, 128> index;
+        index.fill(-1);
+        for (size_t i = std::size(kGlyphs); i-- > 0;) {
+            if (kGlyphs[i].code < index.size())
+                index[kGlyphs[i].code] = static_cast<int16_t>(i);
+        }
+        return index;
+    }();
+    return table;
+}
+
 // The unscaled box of a character.
 CBox DesignBox(char16_t c) {
+    if (c < 128) {
+        const int16_t i = AsciiGlyphIndex()[c];
+        return i < 0 ? kDefaultGlyph : CBox{kGlyphs[i].height, kGlyphs[i].depth, kGlyphs[i].width};
+    }
     if (c == PRIVATE_NULL_DELIMITER)
         return {0, 0, kFontParams[35]};
     if (c >= PRIVATE_DELIMITER_FIRST && c <= PRIVATE_DELIMITER_LAST)

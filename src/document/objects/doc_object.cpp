@@ -2,6 +2,7 @@
 
 #include "document/objects/format_state.h"
 #include "document/objects/input_state.h"
+#include "document/objects/line_spacing_state.h"
 #include "document/objects/object_list.h"
 #include "document/objects/position_path.h"
 #include "document/objects/read_codes.h"
@@ -391,6 +392,13 @@ void CDocObject::AppendBoxTo(LayoutKey key, CBox& accumulator) {
     accumulator.height = std::max(accumulator.height, box.height);
     accumulator.depth = std::max(accumulator.depth, box.depth);
 }
+
+void CDocObject::AppendBoxTo(LayoutKey key, CLineSpacingState& line, int32_t&, const CPositionPath*,
+                             const CPositionPath*) {
+    AppendBoxTo(key, line.lineBox);
+}
+
+void CDocObject::ApplyUnitChange(CGlueComponent&, bool) {}
 
 void CDocObject::AdoptContent(std::unique_ptr<CDocObject>, CTexParagraph*) {}
 

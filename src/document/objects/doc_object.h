@@ -10,6 +10,7 @@
 class CByteBuffer;
 class CCommandMessage;
 class CFormatState;
+class CGlueComponent;
 class CInputState;
 class CLineSpacingState;
 class CObjectList;
@@ -198,6 +199,14 @@ public:
     virtual CBox GetInnerBox(LayoutKey key);
     // Adds the cached width to the accumulator, whose height and depth take the larger values.
     virtual void AppendBoxTo(LayoutKey key, CBox& accumulator);
+    // Re-lays the object out on its line (the line's box grows by the object); `endMark` is where the line's drawing
+    // must start again. The base appends the cached box to the line's box.
+    virtual void AppendBoxTo(LayoutKey key, CLineSpacingState& line, int32_t& endMark, const CPositionPath* start,
+                             const CPositionPath* end);
+    // Spaces: marks the key's record as asked for the line's stretch.
+    virtual void GetStretchAmount(LayoutKey) {}
+    // Spaces: the stretch of their glue (a copy, or 0pt, as the flag selects).
+    virtual void ApplyUnitChange(CGlueComponent& out, bool flag);
     // Takes over the source's content: a list hands over all its children, another object becomes the only child.
     virtual void AdoptContent(std::unique_ptr<CDocObject> source, CTexParagraph* paragraph);
     virtual void SetMinimumBox(LayoutKey key, const CBox& box);

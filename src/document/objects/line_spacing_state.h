@@ -34,6 +34,8 @@ public:
     // Adds the glue and the length, each when given; zeroed glue becomes the glue added.
     void AddLeadingGlue(const CGlue* glue, const int32_t* length);
     void AddTrailingGlue(const CGlue* glue, const int32_t* length);
+    // Adds the glue to the pending glue.
+    void AddPendingGlue(const CGlue& glue) { Accumulate(pendingGlue, glue); }
     // Moves the pending glue into the leading glue and the pending width into the line.
     void CommitPending();
 

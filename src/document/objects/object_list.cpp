@@ -80,6 +80,7 @@ std::unique_ptr<CDocObject> CObjectList::WrapForInsertion(std::unique_ptr<CDocOb
 void CObjectList::CursorToHead() {
     m_cursorCell = m_head.get();
     m_cursorIndex = m_head ? 1 : 0;
+    DropLineAnchor();
 }
 
 void CObjectList::AppendContentOf(CObjectList& source, CTexParagraph* paragraph, bool merge) {
@@ -263,9 +264,13 @@ CDocObject* CObjectList::GetChildAt(int index) {
         m_cursorIndex = index - 1;
         return before->next->object.get();
     }
-    // From the head; the cursor stays up to four cells behind the answer.
-    const int anchor = index < 5 ? index : index - 4;
-    ListCell* anchorCell = CellAt(m_head.get(), anchor);
+    // From the line anchor when the index lies after it, else from the head; the cursor stays up to four cells
+    // behind the answer.
+    const bool fromLine = m_anchorCell && index >= m_anchorIndex;
+    ListCell* base = fromLine ? m_anchorCell : m_head.get();
+    const int baseIndex = fromLine ? m_anchorIndex : 1;
+    const int anchor = std::max(baseIndex, index < 5 ? index : index - 4);
+    ListCell* anchorCell = CellAt(base, anchor - baseIndex + 1);
     ListCell* cell = anchorCell ? CellAt(anchorCell, index - anchor + 1) : nullptr;
     if (!cell) {
         UnsetCursor();
@@ -273,6 +278,8 @@ CDocObject* CObjectList::GetChildAt(int index) {
     }
     m_cursorCell = anchorCell;
     m_cursorIndex = anchor;
+    if (!fromLine)
+        DropLineAnchor();
     return cell->object.get();
 }
 

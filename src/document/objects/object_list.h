@@ -2,6 +2,7 @@
 
 #include "document/objects/doc_object.h"
 #include "document/objects/list_cell.h"
+#include "document/objects/list_spacing.h"
 
 #include <memory>
 
@@ -68,6 +69,43 @@ public:
     int WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath* start,
                    const CPositionPath* end) override;
 
+    // Layout (list_layout.cpp, line_breaker.cpp). The list's record is a CListBox: its box, the width its leading
+    // spacing glue took on its line, the length of its trailing spacing glue, and minus the depth it was laid out at.
+    CCachedBox* GetOrCreateBox(LayoutKey key) override;
+    CBox GetInnerBox(LayoutKey key) override;
+    CBox GetCachedBox(LayoutKey key) override;
+    int32_t GetCachedWidth(LayoutKey key) override;
+    int GetSpacingCode() const override { return m_spacing.spacingCode; }
+    void Measure(int argument, CFormatState& state, uint16_t style, CMeasureResult* result,
+                 CLineSpacingState* lineState, CTexParagraph* paragraph) override;
+    using CDocObject::AppendBoxTo;
+    void AppendBoxTo(LayoutKey key, CLineSpacingState& line, int32_t& endMark, const CPositionPath* start,
+                     const CPositionPath* end) override;
+    void Draw(CFormatState& state, DevicePoint& position, const CPositionPath* start, int32_t& skipWidth,
+              int32_t& remainingWidth) override;
+    DevicePoint GetPositionOffset(CFormatState& state, const CPositionPath* from, const CPositionPath* to) override;
+    int32_t GetCaretX(const CPositionPath* path, int32_t x, int side, CFormatState& state, uint16_t style,
+                      int flag) override;
+    std::unique_ptr<CPositionPath> HitTest(int32_t& x, const CPositionPath* hint, CFormatState& state, int value,
+                                           int flag, int32_t& rightX, CBox* box) override;
+    bool AreBoxesValidInRange(const CPositionPath* start, const CPositionPath* end, LayoutKey key) override;
+
+    // Re-lays out the children between the paths (null: the list's edges) on the line; a sub-list on lines of its
+    // own. `endMark` is where the line's drawing must start again.
+    void LayoutLines(LayoutKey key, CLineSpacingState* line, int32_t& endMark, const CPositionPath* start,
+                     const CPositionPath* end);
+    // Makes the line's leading glue infinitely stretchable (a ragged line) unless the line may be justified.
+    void AdjustSpacingGlue(CLineSpacingState& line, CTexParagraph* paragraph, CFormatState& state);
+    // Lays out one line from the start path (null: the list's start), greedily up to the line limit; `end` receives
+    // where the line ends (null when it ran to the list's end). Penalties of 10000 forbid a break, -10000 force one.
+    // True when the line ended inside this list.
+    bool BreakLine(int argument, CFormatState& state, uint16_t style, CLineSpacingState& line,
+                   const CPositionPath* start, std::unique_ptr<CPositionPath>& end, int16_t& penaltyBefore,
+                   int16_t& penaltyAfter, CTexParagraph* paragraph);
+    void SetSpacingFirst(const CGlue* glue) { m_spacing.SetFirst(glue); }
+    void SetSpacingSecond(const CGlue* glue) { m_spacing.SetSecond(glue); }
+    const CListSpacing& GetSpacing() const { return m_spacing; }
+
     // The index of the cell the cursor stands on, 0 while it is unset.
     int GetCursorIndex() const { return m_cursorIndex; }
 
@@ -81,14 +119,37 @@ private:
     void UnsetCursor() {
         m_cursorIndex = 0;
         m_cursorCell = nullptr;
+        DropLineAnchor();
     }
     void CursorToHead();
+    // The line anchor: the cursor as it stood at the start of the line last laid out, from which access behind the
+    // cursor walks instead of from the head (an edit moves the cursor past the start of the line it relays out). It
+    // never lies after the cursor, so whatever unsets the cursor drops it too.
+    void SetCursor(int index, ListCell* cell) {
+        m_cursorIndex = index;
+        m_cursorCell = cell;
+        DropLineAnchor();
+    }
+    void AnchorLineAtCursor() {
+        m_anchorIndex = m_cursorIndex;
+        m_anchorCell = m_cursorCell;
+    }
+    void DropLineAnchor() {
+        m_anchorIndex = 0;
+        m_anchorCell = nullptr;
+    }
     // The list reader's way of adding what it read after the last cell, which it keeps.
     void AppendRead(ListCell*& last, std::unique_ptr<CDocObject> object);
     void AppendChildrenRead(ListCell*& last, CObjectList& source);
+    // Hides the children from `first` to `last` that vanish at a line break and end that stretch.
+    void HideVanishingBefore(int first, int last, CFormatState& state);
 
     std::unique_ptr<ListCell> m_head;
     int m_count = 0;
     int m_cursorIndex = 0;
     ListCell* m_cursorCell = nullptr; // a cell of m_head's chain, borrowed
+    int m_anchorIndex = 0;
+    ListCell* m_anchorCell = nullptr; // a cell of m_head's chain at or before the cursor, borrowed
+    // Layout results: a copy starts without them.
+    CListSpacing m_spacing;
 };

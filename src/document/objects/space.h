@@ -95,6 +95,22 @@ public:
     int FindText(CDocObject& target, int constraint, int flags, const CPositionPath* start, const CPositionPath* limit,
                  std::unique_ptr<CPositionPath>* matchStart, std::unique_ptr<CPositionPath>* matchEnd) override;
 
+    // Layout (space_layout.cpp).
+    int GetBreakKind(CFormatState& state) override;
+    int GetPenaltyBefore() override;
+    int GetPenaltyAfter() override;
+    void SetHiddenAtBreak(LayoutKey key, bool hidden) override;
+    void GetStretchAmount(LayoutKey key) override;
+    void ApplyUnitChange(CGlueComponent& out, bool flag) override;
+    void Measure(int argument, CFormatState& state, uint16_t style, CMeasureResult* result,
+                 CLineSpacingState* lineState, CTexParagraph* paragraph) override;
+    using CDocObject::AppendBoxTo;
+    void AppendBoxTo(LayoutKey key, CLineSpacingState& line, int32_t& endMark, const CPositionPath* start,
+                     const CPositionPath* end) override;
+    // Rule and dot fills draw their rule and full stops; the others their marker while it is shown.
+    void Draw(CFormatState& state, DevicePoint& position, const CPositionPath* start, int32_t& skipWidth,
+              int32_t& remainingWidth) override;
+
 private:
     void WriteInterwordSpace(CByteBuffer& buffer, const CTexWriterState& state) const;
     // The keyword, the star and the length in braces of types 21 and 28 (and of a starred fill).

@@ -8,6 +8,8 @@
 #include <memory>
 
 class CFormatState;
+class CLineSpacingState;
+class CSpace;
 
 // Flags of a space's layout record.
 enum : uint16_t {
@@ -49,6 +51,19 @@ public:
     // The glue of the glue, vertical glue and line break classes; null for the others.
     virtual const CGlue* GetGlue() const { return nullptr; }
     virtual CGlue* GetGlue() { return nullptr; }
+
+    // Layout (space_params_layout.cpp). Measures the space into the record and hands its glue and width to the line.
+    virtual void Measure(CSpace& space, CCachedBox& record, CFormatState& state, CLineSpacingState* line);
+    // Appends the space's layout box to the line, taking its share of the line's stretch; `endMark` is where the
+    // line's drawing must start again.
+    virtual void AppendToLine(const CSpace& space, CCachedBox& record, CLineSpacingState& line, int32_t& endMark);
+
+protected:
+    // Measures the base box of the type from the space's width and the reference height: the marker flag from
+    // `shown` (or the star), then the box.
+    void MeasureBase(CSpace& space, CCachedBox& record, CFormatState& state, int32_t width, int32_t height, bool shown);
+    // Appends the layout box with the justification amount and flags of the caller (see AppendToLine).
+    void AppendLayoutBox(CCachedBox& record, CLineSpacingState& line, int32_t& endMark, int32_t extra, int flags) const;
 };
 
 // The glue and star flag shared by the glue, vertical glue and line break classes.
@@ -102,6 +117,7 @@ public:
     std::unique_ptr<CSpaceParams> Clone() const override;
     void ResetRecord(CCachedBox& record) override;
     bool ResolveLengths(CFormatState& state) override;
+    void Measure(CSpace& space, CCachedBox& record, CFormatState& state, CLineSpacingState* line) override;
 
     CDimension ruleHeight;
     CDimension ruleLift;
@@ -116,6 +132,10 @@ public:
     void GetStretchComponent(CGlueComponent& out, bool flag) const override;
     void ResetRecord(CCachedBox& record) override;
     bool ParseArgument(int spaceType, const char* text, int& position, int end) override;
+    CBox GetLayoutBox(CCachedBox& record) const override;
+    CBox GetInnerBox(CCachedBox& record) const override;
+    void Measure(CSpace& space, CCachedBox& record, CFormatState& state, CLineSpacingState* line) override;
+    void AppendToLine(const CSpace& space, CCachedBox& record, CLineSpacingState& line, int32_t& endMark) override;
 };
 
 // A mark byte.
@@ -135,6 +155,7 @@ public:
     std::unique_ptr<CSpaceParams> Clone() const override;
     void ResetRecord(CCachedBox& record) override;
     bool SetPenalty(int16_t penalty) override;
+    void Measure(CSpace& space, CCachedBox& record, CFormatState& state, CLineSpacingState* line) override;
 
     int16_t GetStoredPenalty() const { return m_penalty; }
 
@@ -151,6 +172,7 @@ public:
     bool ParseArgument(int spaceType, const char* text, int& position, int end) override;
     bool SetPenalty(int16_t penalty) override;
     bool GetPenalty(int16_t& penalty) const override;
+    void Measure(CSpace& space, CCachedBox& record, CFormatState& state, CLineSpacingState* line) override;
 
 protected:
     int16_t m_penalty = 0;
@@ -164,6 +186,10 @@ public:
     void ResetRecord(CCachedBox& record) override;
     bool ResolveLengths(CFormatState& state) override;
     bool ParseArgument(int spaceType, const char* text, int& position, int end) override;
+    CBox GetLayoutBox(CCachedBox& record) const override;
+    CBox GetInnerBox(CCachedBox& record) const override;
+    void Measure(CSpace& space, CCachedBox& record, CFormatState& state, CLineSpacingState* line) override;
+    void AppendToLine(const CSpace& space, CCachedBox& record, CLineSpacingState& line, int32_t& endMark) override;
 };
 
 // Horizontal glue.
@@ -176,4 +202,8 @@ public:
     bool ParseArgument(int spaceType, const char* text, int& position, int end) override;
     // 10000 (no break before) for pure stretch: natural 0 and some stretch; else 0.
     bool GetGluePenalty(int16_t& penalty) const override;
+    // The box with the width justification gave it.
+    CBox GetLayoutBox(CCachedBox& record) const override;
+    void Measure(CSpace& space, CCachedBox& record, CFormatState& state, CLineSpacingState* line) override;
+    void AppendToLine(const CSpace& space, CCachedBox& record, CLineSpacingState& line, int32_t& endMark) override;
 };
