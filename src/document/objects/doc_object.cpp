@@ -99,6 +99,13 @@ bool CDocObject::ContainsPoint(DevicePoint, const CPositionPath*, int) {
 
 void CDocObject::NormalizeRuns(CTexParagraph*, int) {}
 
+void CDocObject::RemoveTextRuns(int) {}
+
+bool CDocObject::InsertAt(std::unique_ptr<CDocObject>&, int, CTexParagraph*, std::unique_ptr<CPositionPath>*, int, bool,
+                          std::unique_ptr<CDocObject>*, bool) {
+    return false;
+}
+
 bool CDocObject::RemoveFrameItem(const CPositionPath* path, int id) {
     CDocObject* child = path ? GetChildAt(path->GetIndex()) : nullptr;
     return child && child->RemoveFrameItem(path->GetDeeper(), id);

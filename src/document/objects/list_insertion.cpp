@@ -1,0 +1,308 @@
+#include "document/objects/object_list.h"
+#include "document/objects/position_path.h"
+
+#include <algorithm>
+
+// Material entering a list: unwrapping, conversion between text and math, merging with the neighbours, and the
+// regrouping of runs.
+
+namespace {
+
+// Whether the list's children are math.
+bool TakesMath(CObjectList& list) {
+    return (list.GetChildStyle(list.GetMode()) & MODE_MATH) != 0;
+}
+
+// Whether the object goes in as one cell rather than as its cells.
+bool EntersAsCell(CDocObject& object, CObjectList& list, int mergeMode) {
+    if (!object.IsList() || mergeMode == CInsertion::MERGE_AS_CELL)
+        return true;
+    if (mergeMode == CInsertion::MERGE_UNWRAP)
+        return false;
+    if (object.IsStandaloneItem())
+        return true;
+    switch (object.GetKind()) {
+    case LEADIN_TEXT:
+    case NOTAGSLIST:
+        return false;
+    case TAGDRUN:
+        return list.GetKind() != TAGDRUN;
+    case MATH:
+        // Math keeps its run in text; in math its content belongs to the list directly.
+        return !TakesMath(list);
+    case TEXT:
+        return TakesMath(list);
+    default:
+        return object.IsRun();
+    }
+}
+
+// A blank has no meaning in math: it is left out when material turns into math.
+bool DroppedInMath(CDocObject& object) {
+    return object.CanDropOnConvert() || (object.GetKind() == SPACE && object.GetSubtype() == 0);
+}
+
+std::unique_ptr<CPositionPath> LevelWithJoin(CObjectList& list, int index, std::unique_ptr<CPositionPath> join) {
+    auto level = std::make_unique<CPositionPath>(&list, index);
+    CDocObject* child = list.GetChild(index);
+    if (join && child && join->GetObject() == child && child->IsValidPosition(join->GetIndex()))
+        level->SetDeeper(std::move(join));
+    return level;
+}
+
+} // namespace
+
+bool CObjectList::InsertObject(std::unique_ptr<CDocObject>& object, const CInsertion& how, CTexParagraph* paragraph) {
+    if (!object)
+        return true;
+    const int index = std::clamp(how.index, 1, how.replace ? std::max(m_count, 1) : m_count + 1);
+    const bool math = TakesMath(*this);
+    if (how.convert && math && object->ContainsKind(DISPLAY, nullptr, nullptr, true))
+        return false;
+    bool unwrap = !EntersAsCell(*object, *this, how.mergeMode);
+    // The cells to splice: the object's own when it is unwrapped, else a holder of the object.
+    std::unique_ptr<CObjectList> holder;
+    CObjectList* source = nullptr;
+    if (unwrap) {
+        source = static_cast<CObjectList*>(object.get());
+    } else if (how.convert && !object->IsList()) {
+        // A single object converts as a list of one, so that a stretch it cannot keep lands in a run.
+        holder = std::make_unique<CObjectList>(LIST, MODE_TEXT);
+        holder->InsertChild(object, 1, paragraph);
+        source = holder.get();
+    } else {
+        holder = std::make_unique<CObjectList>(LIST, MODE_TEXT);
+        std::unique_ptr<CDocObject> cell = std::move(object);
+        holder->InsertChild(cell, 1, paragraph);
+        source = holder.get();
+    }
+    if (how.convert && (unwrap || !holder->GetChild(1)->IsList())) {
+        const bool fitted = math ? source->FitContentToMath(paragraph, GetKind() != PARA && IsRun())
+                                 : source->FitContentToText(paragraph, IsRun());
+        if (!fitted) {
+            if (holder && !unwrap)
+                holder->DeleteChild(1, false, &object);
+            return false;
+        }
+    }
+    const int n = source->m_count;
+    std::unique_ptr<ListCell> chain = std::move(source->m_head);
+    source->m_count = 0;
+    source->UnsetCursor();
+    if (unwrap && !how.keepObject)
+        object.reset();
+    if (n == 0) {
+        if (how.replace && index <= m_count) {
+            RemoveCell(m_head, index, how.replaced);
+            --m_count;
+            UnsetCursor();
+        }
+        if (how.before)
+            *how.before = std::make_unique<CPositionPath>(this, index - 1);
+        if (how.after)
+            *how.after = std::make_unique<CPositionPath>(this, index - 1);
+        return true;
+    }
+    const bool replacing = how.replace && index <= m_count;
+    InsertChain(m_head, chain, index, replacing, how.replaced);
+    m_count += n - (replacing ? 1 : 0);
+    UnsetCursor();
+
+    int f = index - 1;
+    int d = f + n;
+    std::unique_ptr<CPositionPath> frontJoin;
+    std::unique_ptr<CPositionPath> backJoin;
+    if (f >= 1) {
+        CDocObject* left = GetChild(f);
+        if (left && left->MergeWith(*GetChild(f + 1), paragraph, 0, &frontJoin) == 1) {
+            RemoveCell(m_head, f + 1, nullptr);
+            --m_count;
+            --d;
+        } else {
+            frontJoin.reset();
+        }
+    }
+    if (d >= 1 && d < m_count) {
+        CDocObject* left = GetChild(d);
+        if (left && left->MergeWith(*GetChild(d + 1), paragraph, 0, &backJoin) == 1) {
+            RemoveCell(m_head, d + 1, nullptr);
+            --m_count;
+        } else {
+            backJoin.reset();
+        }
+    }
+    UnsetCursor();
+    if (how.before)
+        *how.before = LevelWithJoin(*this, f, std::move(frontJoin));
+    if (how.after)
+        *how.after = LevelWithJoin(*this, d, std::move(backJoin));
+    return true;
+}
+
+bool CObjectList::InsertAt(std::unique_ptr<CDocObject>& object, int index, CTexParagraph* paragraph,
+                           std::unique_ptr<CPositionPath>* outPath, int side, bool replace,
+                           std::unique_ptr<CDocObject>* replaced, bool keepObject) {
+    if (!object)
+        return true;
+    CInsertion how;
+    how.index = index;
+    how.before = side == 1 ? outPath : nullptr;
+    how.after = side == 2 ? outPath : nullptr;
+    how.replace = replace;
+    how.replaced = replaced;
+    how.keepObject = keepObject;
+    how.convert = true;
+    if (!InsertObject(object, how, paragraph))
+        return false;
+    InvalidateLayout(nullptr, 0, false);
+    return true;
+}
+
+int CObjectList::SpliceInPlaceOf(int index, CObjectList& content) {
+    const int cells = content.m_count;
+    std::unique_ptr<ListCell> chain = std::move(content.m_head);
+    content.m_count = 0;
+    content.UnsetCursor();
+    RemoveCell(m_head, index, nullptr);
+    --m_count;
+    if (chain) {
+        InsertChain(m_head, chain, index, false, nullptr);
+        m_count += cells;
+    }
+    UnsetCursor();
+    return cells;
+}
+
+bool CObjectList::MoveIntoRun(int index, int32_t kind, uint16_t mode, CTexParagraph* paragraph) {
+    std::unique_ptr<CDocObject> taken;
+    RemoveCell(m_head, index, &taken);
+    --m_count;
+    UnsetCursor();
+    CDocObject* previous = index > 1 ? GetChildAt(index - 1) : nullptr;
+    if (previous && previous->GetKind() == kind) {
+        previous->InsertChild(taken, previous->GetChildCount() + 1, paragraph);
+        return true;
+    }
+    std::unique_ptr<CDocObject> run = CreateRun(kind, mode, paragraph, nullptr);
+    run->InsertChild(taken, 1, paragraph);
+    InsertChild(run, index, paragraph);
+    return false;
+}
+
+bool CObjectList::FitContentToMath(CTexParagraph* paragraph, bool runFlag) {
+    if (ContainsKind(DISPLAY, nullptr, nullptr, true))
+        return false;
+    if (GetKind() == TAGDRUN && GetContentMode() == MODE_TEXT)
+        return false;
+    for (int i = 1; i <= m_count;) {
+        CDocObject* child = GetChildAt(i);
+        const int32_t kind = child->GetKind();
+        if (kind == MATH && GetKind() != MATH) {
+            // Math content needs no run of its own here.
+            SpliceInPlaceOf(i, *static_cast<CObjectList*>(child));
+            continue;
+        }
+        if (kind == TEXT) {
+            ++i;
+            continue;
+        }
+        if (DroppedInMath(*child)) {
+            RemoveCell(m_head, i, nullptr);
+            --m_count;
+            UnsetCursor();
+            continue;
+        }
+        std::unique_ptr<CDocObject> replacement;
+        if (!child->FitToMath(paragraph, &replacement, runFlag)) {
+            // Text that cannot become math goes into a text run: the one before it, or a new one.
+            i += MoveIntoRun(i, TEXT, MakeMode(STYLE_TEXT, MODE_MATH), paragraph) ? 0 : 1;
+            continue;
+        }
+        i += replacement ? SpliceInPlaceOf(i, *static_cast<CObjectList*>(replacement.get())) : 1;
+    }
+    InvalidateLayout(nullptr, 0, false);
+    return true;
+}
+
+bool CObjectList::FitContentToText(CTexParagraph* paragraph, bool runFlag) {
+    if (GetKind() == TAGDRUN && GetContentMode() == MODE_MATH)
+        return false;
+    for (int i = 1; i <= m_count;) {
+        CDocObject* child = GetChildAt(i);
+        const int32_t kind = child->GetKind();
+        const bool mathWord = kind == WORD && (child->GetMode() & MODE_MATH);
+        const bool isMath = (child->GetContentMode() & MODE_MATH) || mathWord ||
+                            (runFlag && kind != MATH && child->ContainsKind(MATH, nullptr, nullptr, false));
+        if (kind == MATH || !isMath) {
+            ++i;
+            continue;
+        }
+        if (kind == TEXT) {
+            // Text needs no run of its own here.
+            SpliceInPlaceOf(i, *static_cast<CObjectList*>(child));
+            continue;
+        }
+        std::unique_ptr<CDocObject> replacement;
+        if (mathWord || !child->FitToText(paragraph, &replacement, runFlag)) {
+            // Math that cannot become text goes into a math run: the one before it, or a new one.
+            i += MoveIntoRun(i, MATH, MODE_TEXT, paragraph) ? 0 : 1;
+            continue;
+        }
+        i += replacement ? SpliceInPlaceOf(i, *static_cast<CObjectList*>(replacement.get())) : 1;
+    }
+    InvalidateLayout(nullptr, 0, false);
+    return true;
+}
+
+bool CObjectList::FitToMath(CTexParagraph* paragraph, std::unique_ptr<CDocObject>*, bool runFlag) {
+    return FitContentToMath(paragraph, runFlag);
+}
+
+bool CObjectList::FitToText(CTexParagraph* paragraph, std::unique_ptr<CDocObject>*, bool runFlag) {
+    return FitContentToText(paragraph, runFlag);
+}
+
+void CObjectList::NormalizeRuns(CTexParagraph* paragraph, int deep) {
+    for (int i = 1; i <= m_count; ++i) {
+        CDocObject* child = GetChildAt(i);
+        const bool tagged = child->GetTag() != nullptr;
+        const bool onlyMath = child->GetKind() == MATH && m_count == 1;
+        if (!child->IsRun() && !tagged)
+            continue;
+        child->NormalizeRuns(paragraph, deep);
+        if (!tagged && !onlyMath && !deep)
+            continue;
+        child->InvalidateLayout(nullptr, 0, true);
+        // Re-inserted in its own cell, the run joins equal neighbours.
+        std::unique_ptr<CDocObject> taken;
+        RemoveCell(m_head, i, &taken);
+        --m_count;
+        UnsetCursor();
+        const int before = m_count;
+        CInsertion how;
+        how.index = i;
+        how.mergeMode = onlyMath && deep ? CInsertion::MERGE_UNWRAP : CInsertion::MERGE_AS_CELL;
+        InsertObject(taken, how, paragraph);
+        i += m_count - before - 1;
+    }
+    InvalidateLayout(nullptr, 0, false);
+}
+
+void CObjectList::RemoveTextRuns(int value) {
+    for (int i = 1; i <= m_count;) {
+        CDocObject* child = GetChildAt(i);
+        if (!child->IsRun()) {
+            ++i;
+            continue;
+        }
+        child->RemoveTextRuns(value);
+        if (child->GetKind() != TEXT) {
+            ++i;
+            continue;
+        }
+        child->InvalidateLayout(nullptr, 0, true);
+        RemoveCell(m_head, i, nullptr);
+        --m_count;
+        UnsetCursor();
+    }
+}

@@ -1,0 +1,264 @@
+#include "edit_fixture.h"
+#include "test_objects.h"
+
+#include "document/objects/run.h"
+#include "foundation/message_service.h"
+#include "foundation/resource_module.h"
+#include "support/scripted_presenter.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint16_t MATH_TEXT_STYLE = MakeMode(STYLE_TEXT, MODE_MATH);
+
+// One command and what must follow it: the result, the markup written and the caret.
+struct EditStep {
+    char op; // 't' type the character, 's' insert the selector, 'l' delete left, 'r' delete right
+    char16_t argument;
+    int result;
+    const char* written;
+    const char* caret;
+};
+
+struct EditCase {
+    const char* name;
+    const char* body;
+    const char* caret;
+    unsigned pending;
+    std::vector<EditStep> steps;
+};
+
+CCommandMessage MessageOf(const EditStep& step) {
+    switch (step.op) {
+    case 't':
+        return CEditSession::Typed(step.argument);
+    case 's':
+        return CEditSession::Selector(step.argument);
+    case 'l':
+        return CEditSession::Code(CMD_DELETE_LEFT);
+    default:
+        return CEditSession::Code(CMD_DELETE_RIGHT);
+    }
+}
+
+class ListEditSteps : public MarkupFixture, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(ListEditSteps, EachStepWritesTheMarkupAndPutsTheCaret) {
+    const EditCase& edit = GetParam();
+    CEditSession session(Read(edit.body), edit.caret);
+    ASSERT_EQ(session.Caret(), edit.caret);
+    session.Context().pendingFlags = edit.pending;
+    int n = 0;
+    for (const EditStep& step : edit.steps) {
+        CCommandMessage message = MessageOf(step);
+        EXPECT_EQ(session.Send(message), step.result) << "step " << n;
+        EXPECT_EQ(Write(session.Root()), step.written) << "step " << n;
+        EXPECT_EQ(session.Caret(), step.caret) << "step " << n;
+        EXPECT_EQ(RoundTrip(step.written), step.written) << "step " << n;
+        ++n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paragraphs, ListEditSteps,
+    ::testing::Values(
+        EditCase{"DeleteRightAtTheEndIsLeftToTheParent", "ab cd", "PARA:3", 0, {{'r', 0, 0, "ab cd", "PARA:3"}}},
+        EditCase{"DeleteLeftAtTheStartIsLeftToTheParent", "ab cd", "PARA:0", 0, {{'l', 0, 0, "ab cd", "PARA:0"}}},
+        EditCase{"DeletingTheSpaceLeftOfTheCaretMergesTheWords",
+                 "ab cd",
+                 "PARA:2",
+                 0,
+                 {{'l', 0, 1, "abcd", "PARA:1,WORD:2"}, {'t', u'x', 1, "abxcd", "PARA:1,WORD:3"}}},
+        EditCase{"DeletingTheSpaceRightOfTheCaretMergesTheWords",
+                 "ab cd",
+                 "PARA:1",
+                 0,
+                 {{'r', 0, 1, "abcd", "PARA:1,WORD:2"}}},
+        EditCase{"TypingJoinsTheWordBeforeTheCaret",
+                 "ab cd",
+                 "PARA:1",
+                 0,
+                 {{'t', u'x', 1, "abx cd", "PARA:1"}, {'l', 0, 1, "ab cd", "PARA:1"}}},
+        EditCase{"DeletingInsideAWordKeepsTheCaretInside",
+                 "abc",
+                 "PARA:1,WORD:2",
+                 0,
+                 {{'l', 0, 1, "ac", "PARA:1,WORD:1"}, {'l', 0, 1, "c", "PARA:0"}, {'r', 0, 1, "", "PARA:0"}}},
+        EditCase{"TypingWithPendingMathAfterATextRunStartsAMathRun",
+                 "\\text{x}",
+                 "PARA:1",
+                 PENDING_MATH,
+                 {{'t', u'y', 1, "\\text{x}$y$", "PARA:2"}, {'t', u'z', 1, "\\text{x}$yz$", "PARA:2"}}},
+        EditCase{"TypingWithPendingMathInTextStartsAMathRun",
+                 "a b",
+                 "PARA:2",
+                 PENDING_MATH,
+                 {{'t', u'x', 1, "a $x$b", "PARA:3"}}},
+        EditCase{"DeletingTheLastCharacterOfInlineMathRemovesTheRun",
+                 "a $x$b",
+                 "PARA:3",
+                 0,
+                 {{'l', 0, 1, "a b", "PARA:2"}, {'t', u'y', 1, "a $y$b", "PARA:3"}}},
+        EditCase{"DeletingInsideInlineMath",
+                 "a $x+y$",
+                 "PARA:3,MATH:2",
+                 0,
+                 {{'l', 0, 1, "a $xy$", "PARA:3,MATH:1,WORD:1"}, {'l', 0, 1, "a $y$", "PARA:2"}}},
+        EditCase{
+            "DeletingTheRunBetweenTwoWordsMergesThem", "a$x$b", "PARA:2", 0, {{'l', 0, 1, "ab", "PARA:1,WORD:1"}}}),
+    [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+
+// A display cannot go into math: the message says so and nothing changes.
+class DisplayRefusal : public MarkupFixture {
+protected:
+    void SetUp() override {
+        m_previousModule = GetResourceModule();
+        m_module.SetString(4821, "no display here");
+        SetResourceModule(&m_module);
+        g_MessageService = std::make_unique<CMessageService>();
+    }
+    void TearDown() override {
+        g_MessageService.reset();
+        SetResourceModule(m_previousModule);
+    }
+
+    CResourceModule m_module;
+    const CResourceModule* m_previousModule = nullptr;
+    CScriptedPresenter m_presenter;
+};
+
+TEST_F(DisplayRefusal, InsertingADisplayIntoANumeratorQueuesTheMessageAndChangesNothing) {
+    auto numerator = MakeList(NUM, MATH_TEXT_STYLE);
+    numerator->AdoptContent(Read("a+b", MATH_TEXT_STYLE), nullptr);
+    CPositionPath caret(numerator.get(), 1);
+    CEditContext context;
+    CCommandMessage message = CEditSession::Selector(14);
+    EXPECT_EQ(numerator->HandleCommand(message, 3, &caret, MATH_TEXT_STYLE, context), EDIT_HANDLED);
+    EXPECT_EQ(Write(*numerator), "a+b");
+    EXPECT_EQ(caret.ToText().GetString(), std::string("NUM:1"));
+    EXPECT_TRUE(m_presenter.m_shown.empty()) << "queued, not shown at once";
+    g_MessageService->ProcessPendingUpdates(2);
+    ASSERT_EQ(m_presenter.m_shown.size(), 1u);
+    EXPECT_STREQ(m_presenter.m_shown[0].m_text.GetString(), "no display here");
+}
+
+using ListInsertion = MarkupFixture;
+
+TEST_F(ListInsertion, AListWhoseFirstChildMergesLeavesOneChildFewer) {
+    std::unique_ptr<CObjectList> paragraph = Read("ab cd");
+    std::unique_ptr<CDocObject> material = Read("xy z");
+    std::unique_ptr<CPositionPath> before;
+    std::unique_ptr<CPositionPath> after;
+    CInsertion how;
+    how.index = 2;
+    how.before = &before;
+    how.after = &after;
+    ASSERT_TRUE(paragraph->InsertObject(material, how, nullptr));
+    EXPECT_EQ(material, nullptr);
+    EXPECT_EQ(paragraph->GetChildCount(), 3 + 3 - 1);
+    EXPECT_EQ(Write(*paragraph), "abxy z cd");
+    EXPECT_EQ(before->ToText().GetString(), std::string("PARA:1,WORD:2"));
+    EXPECT_EQ(after->ToText().GetString(), std::string("PARA:3"));
+}
+
+TEST_F(ListInsertion, AMathRunStaysOneCellInTextAndIsUnwrappedInMath) {
+    std::unique_ptr<CObjectList> paragraph = Read("a b");
+    std::unique_ptr<CObjectList> source = Read("$x$");
+    std::unique_ptr<CDocObject> run;
+    source->DeleteChild(1, false, &run);
+    std::unique_ptr<CDocObject> copy = run->Clone(nullptr);
+    ASSERT_TRUE(paragraph->InsertAt(run, 4, nullptr, nullptr, 2, false, nullptr, false));
+    EXPECT_EQ(paragraph->GetChildCount(), 4);
+    EXPECT_EQ(paragraph->GetChildAt(4)->GetKind(), MATH);
+    EXPECT_EQ(Write(*paragraph), "a b$x$");
+
+    auto subscript = MakeList(SUB, MATH_TEXT_STYLE);
+    subscript->AdoptContent(Read("a+", MATH_TEXT_STYLE), nullptr);
+    ASSERT_TRUE(subscript->InsertAt(copy, 3, nullptr, nullptr, 2, false, nullptr, false));
+    EXPECT_EQ(subscript->GetChildCount(), 3);
+    EXPECT_FALSE(subscript->ContainsKind(MATH, nullptr, nullptr, false));
+    EXPECT_EQ(Write(*subscript), "a+x");
+}
+
+TEST_F(ListInsertion, ATaggedRunIntoATaggedRunIsUnwrappedWhateverTheTags) {
+    std::unique_ptr<CObjectList> first = Read("\\QTR{em}{ab}");
+    std::unique_ptr<CObjectList> second = Read("\\QTR{section*}{cd}");
+    auto* target = static_cast<CObjectList*>(first->GetChildAt(1));
+    std::unique_ptr<CDocObject> run;
+    second->DeleteChild(1, false, &run);
+    CInsertion how;
+    how.index = 2;
+    ASSERT_TRUE(target->InsertObject(run, how, nullptr));
+    EXPECT_EQ(Write(*first), "\\QTR{em}{abcd}");
+}
+
+TEST_F(ListInsertion, ConvertingAListHoldingADisplayToMathFailsAndChangesNothing) {
+    auto material = MakeList(LIST);
+    material->AdoptContent(Read("ab"), nullptr);
+    Append(*material, std::make_unique<CTestLeaf>(DISPLAY));
+    EXPECT_FALSE(material->FitToMath(nullptr, nullptr, false));
+    EXPECT_EQ(material->GetChildCount(), 2);
+
+    auto numerator = MakeList(NUM, MATH_TEXT_STYLE);
+    numerator->AdoptContent(Read("x", MATH_TEXT_STYLE), nullptr);
+    std::unique_ptr<CDocObject> object = std::move(material);
+    EXPECT_FALSE(numerator->InsertAt(object, 2, nullptr, nullptr, 2, false, nullptr, false));
+    ASSERT_NE(object, nullptr) << "a refused object stays with the caller";
+    EXPECT_EQ(object->GetChildCount(), 2);
+    EXPECT_EQ(Write(*numerator), "x");
+}
+
+TEST_F(ListInsertion, TextInsertedIntoMathGoesIntoATextRunAndMathIntoTextIntoAMathRun) {
+    auto numerator = MakeList(NUM, MATH_TEXT_STYLE);
+    numerator->AdoptContent(Read("x", MATH_TEXT_STYLE), nullptr);
+    std::unique_ptr<CDocObject> text = Read("\\text{ab}");
+    ASSERT_TRUE(numerator->InsertAt(text, 2, nullptr, nullptr, 2, false, nullptr, false));
+    EXPECT_EQ(Write(*numerator), "x\\text{ab}");
+
+    std::unique_ptr<CObjectList> paragraph = Read("a");
+    std::unique_ptr<CDocObject> math = Read("\\alpha +y", MATH_TEXT_STYLE);
+    ASSERT_TRUE(paragraph->InsertAt(math, 2, nullptr, nullptr, 2, false, nullptr, false));
+    EXPECT_EQ(RoundTrip(Write(*paragraph)), Write(*paragraph));
+    EXPECT_TRUE(paragraph->ContainsKind(MATH, nullptr, nullptr, false));
+}
+
+TEST_F(ListInsertion, AnEmptyListWithTheReplaceFlagOnlyRemovesTheCell) {
+    std::unique_ptr<CObjectList> paragraph = Read("ab cd");
+    std::unique_ptr<CDocObject> empty = MakeList(LIST);
+    CInsertion how;
+    how.index = 2;
+    how.replace = true;
+    ASSERT_TRUE(paragraph->InsertObject(empty, how, nullptr));
+    EXPECT_EQ(paragraph->GetChildCount(), 2);
+    EXPECT_EQ(Write(*paragraph), "abcd");
+}
+
+TEST_F(ListInsertion, AnEmptyNumeratorWritesBraces) {
+    auto numerator = MakeList(NUM, MATH_TEXT_STYLE);
+    EXPECT_EQ(Write(*numerator), "{}");
+    numerator->AdoptContent(Read("a", MATH_TEXT_STYLE), nullptr);
+    CPositionPath caret(numerator.get(), 1);
+    CEditContext context;
+    CCommandMessage message = CEditSession::Code(CMD_DELETE_LEFT);
+    EXPECT_EQ(numerator->HandleCommand(message, 3, &caret, MATH_TEXT_STYLE, context), EDIT_HANDLED);
+    EXPECT_EQ(Write(*numerator), "{}");
+    EXPECT_EQ(caret.GetIndex(), 0);
+}
+
+TEST_F(ListInsertion, CopyingARangeHandsOverTheCopiedMaterial) {
+    std::unique_ptr<CObjectList> paragraph = Read("ab $x+y$ cd");
+    CPositionPath start(paragraph.get(), 1);
+    start.SetDeeper(std::make_unique<CPositionPath>(paragraph->GetChildAt(1), 1));
+    CPositionPath end(paragraph.get(), 3);
+    end.SetDeeper(std::make_unique<CPositionPath>(paragraph->GetChildAt(3), 2));
+    CEditContext context;
+    CCommandMessage message = CEditSession::Code(63);
+    EXPECT_EQ(paragraph->HandleRangeCommand(message, &start, &end, MODE_TEXT, context), 0);
+    ASSERT_NE(context.copy, nullptr);
+    EXPECT_EQ(Write(*context.copy), "b $x+$");
+    EXPECT_EQ(Write(*paragraph), "ab $x+y$ cd") << "the paragraph stays as it was";
+}
+
+} // namespace
