@@ -232,7 +232,7 @@ int CObjectList::FinishChildCommand(CPositionPath* path, int result, int mode, i
         return answer;
     }
     if (result == EDIT_DELETE_ME) {
-        if (!DeleteChild(index, false, nullptr))
+        if (!RemoveForUndo(index, context))
             return EDIT_DELETE_ME;
         context.changed = 1;
         InvalidateLayout(nullptr, 0, false);
@@ -428,6 +428,15 @@ int CObjectList::DeleteHere(int code, int mode, CPositionPath* path, CEditContex
     return EDIT_HANDLED | (caret <= 0 ? EDIT_CARET_BEFORE : EDIT_CARET_AT) | (forcedBreak ? EDIT_SHIFT_LINES : 0);
 }
 
+bool CObjectList::RemoveForUndo(int index, CEditContext& context) {
+    std::unique_ptr<CDocObject> removed;
+    if (!DeleteChild(index, false, &removed))
+        return false;
+    if (context.removed && removed)
+        context.removed->InsertChild(removed, 1, context.paragraph);
+    return true;
+}
+
 bool CObjectList::JoinAt(int index, CPositionPath* path, CEditContext& context) {
     CDocObject* left = index > 1 ? GetChildAt(index - 1) : nullptr;
     CDocObject* right = left ? GetChildAt(index) : nullptr;
@@ -607,7 +616,7 @@ int CObjectList::HandleRangeCommand(CCommandMessage& message, CPositionPath* sta
                 end->Assign(at);
         }
     } else if (result == EDIT_DELETE_ME) {
-        if (!DeleteChild(last, false, nullptr))
+        if (!RemoveForUndo(last, context))
             return EDIT_DELETE_ME;
         context.changed = 1;
         if (start)

@@ -127,6 +127,8 @@ private:
     int SplitHere(CPositionPath* path, uint16_t style);
     // Children `index` - 1 and `index`, brought together, join when they can; the path goes to the join point.
     bool JoinAt(int index, CPositionPath* path, CEditContext& context);
+    // Removes child `index` into the context's removed list (deleted without one).
+    bool RemoveForUndo(int index, CEditContext& context);
     // Puts the object after child `index` and the caret after it (or where the factory's path says).
     int PlaceNewObject(std::unique_ptr<CDocObject> object, int mode, int index, CPositionPath* path,
                        std::unique_ptr<CPositionPath> entry, CEditContext& context);

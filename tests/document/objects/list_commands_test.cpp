@@ -1,4 +1,5 @@
-#include "edit_fixture.h"
+#include "edit_session.h"
+#include "markup_fixture.h"
 #include "test_objects.h"
 
 #include "document/objects/run.h"

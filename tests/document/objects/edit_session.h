@@ -1,14 +1,19 @@
 #pragma once
 
-#include "markup_fixture.h"
-
 #include "document/objects/edit_context.h"
+#include "document/objects/object_list.h"
 #include "document/objects/position_path.h"
+#include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/tex_writer_state.h"
+#include "foundation/text_scanner.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+
+class CStyleTable;
 
 // The paragraph-end object that a paragraph's content root ends with; it writes nothing.
 class CParagraphEnd : public CDocObject {
@@ -20,6 +25,20 @@ public:
     }
     int GetSubtype() const override { return 10; }
 };
+
+inline std::string WriteMarkup(CDocObject& object) {
+    CByteBuffer out;
+    CTexWriterState state;
+    object.WriteLatex(out, state, nullptr, nullptr);
+    return std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength());
+}
+
+inline std::unique_ptr<CObjectList> ReadMarkup(const std::string& body, uint16_t style, CStyleTable* styles) {
+    CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), styles);
+    auto paragraph = std::make_unique<CObjectList>(PARA, style);
+    paragraph->ReadLatex(nullptr, style, scanner);
+    return paragraph;
+}
 
 // A paragraph read from markup with a caret in it, edited through command messages as the editing engine does:
 // the pending input state lives here between commands and removed material goes to an undo list.
@@ -50,6 +69,7 @@ public:
         if ((result & EDIT_NEW_PATH) && m_context.outPath && m_context.outPath->GetObject() == m_root.get())
             m_caret->Assign(std::move(m_context.outPath));
         m_context.outPath.reset();
+        m_context.replacement.reset();
         return result;
     }
 

@@ -1,0 +1,245 @@
+#pragma once
+
+#include "edit_session.h"
+
+#include "document/objects/word.h"
+
+#include <cstdint>
+#include <string>
+
+// Random editing of a paragraph: each step applies one command (typing, deleting both ways, moving the caret,
+// splitting, copying and pasting, converting, pending text or math) and then checks the tree: no empty run, no child
+// lost from a count, no caret that names no position, no character lost or made up, and markup that reads back to
+// itself. A body that does not read back although the tree is sound is a fault of the writer or the reader, kept
+// apart so that it can be rerun once they are mended.
+class CEditSequence {
+public:
+    enum Outcome { STEP_OK, STEP_EDIT_FAULT, STEP_WRITER_FAULT };
+    enum : int { OPERATIONS = 10 };
+
+    CEditSequence(const std::string& body, CStyleTable* styles)
+        : m_styles(styles), m_session(ReadMarkup(body, MODE_TEXT, styles), "PARA:0") {}
+
+    // Applies operation `op` (0 to OPERATIONS - 1) with its argument and checks the result; the failure, and for a
+    // writer fault the body that does not read back, are kept.
+    Outcome Step(unsigned op, unsigned argument) {
+        m_session.Removed().AdoptContent(nullptr, nullptr);
+        const int before = CountCharacters(m_session.Root());
+        int expectedMin = before;
+        int expectedMax = before;
+        std::string what;
+        switch (op % OPERATIONS) {
+        case 0:
+        case 1: {
+            static const char16_t kTyped[] = u"abcxyz+-=(),.;'`";
+            const char16_t c = kTyped[argument % (sizeof kTyped / sizeof kTyped[0] - 1)];
+            what = "type " + std::string(1, static_cast<char>(c));
+            CCommandMessage message = CEditSession::Typed(c);
+            if (m_session.Send(message) & EDIT_HANDLED)
+                expectedMax = before + 1;
+            break;
+        }
+        case 2:
+        case 3: {
+            const bool left = op % OPERATIONS == 2;
+            what = left ? "delete left" : "delete right";
+            CCommandMessage message = CEditSession::Code(left ? CMD_DELETE_LEFT : CMD_DELETE_RIGHT);
+            m_session.Send(message);
+            expectedMin = expectedMax = before - CountCharacters(m_session.Removed());
+            break;
+        }
+        case 4: {
+            const bool back = argument & 1;
+            what = back ? "move back" : "move on";
+            for (unsigned i = 0; i <= (argument >> 1) % 4; ++i)
+                m_session.Root().MoveCaret(m_session.CaretPath(), back ? 1 : 2, 0, nullptr);
+            m_session.Context().pendingFlags = 0;
+            m_session.Context().pendingTag.reset();
+            break;
+        }
+        case 5:
+            what = "pending " + std::to_string(argument % 3);
+            m_session.Context().pendingFlags = argument % 3;
+            break;
+        case 6: {
+            what = "split";
+            CCommandMessage message = CEditSession::Code(CMD_SPLIT);
+            m_session.Send(message);
+            break;
+        }
+        case 7: {
+            what = "copy and paste " + std::to_string(argument % 5);
+            const int pasted = CopyAndPaste(argument % 5);
+            expectedMax = before + pasted;
+            if (pasted == 0)
+                expectedMin = before;
+            break;
+        }
+        case 8: {
+            what = "convert";
+            if (!CheckConversion())
+                return Fail(what, "the converted copy does not read back", STEP_EDIT_FAULT);
+            break;
+        }
+        default: {
+            static const int kSelectors[] = {10, 14, 8};
+            const int selector = kSelectors[argument % 3];
+            what = "selector " + std::to_string(selector);
+            CCommandMessage message = CEditSession::Selector(selector);
+            message.SetUnsigned(1, 0);
+            if (m_session.Send(message) & EDIT_HANDLED)
+                expectedMax = before + 1;
+            break;
+        }
+        }
+        return Check(what, expectedMin, expectedMax);
+    }
+
+    const std::string& Failure() const { return m_failure; }
+    // The body that does not read back (a writer or reader fault).
+    const std::string& FaultBody() const { return m_faultBody; }
+    CEditSession& Session() { return m_session; }
+
+    static int CountCharacters(CDocObject& object) {
+        if (object.GetKind() == WORD)
+            return static_cast<CWord&>(object).GetCharCount();
+        if (object.GetKind() == SPECCHAR)
+            return 1;
+        int count = 0;
+        for (int i = 1; CDocObject* child = object.GetChild(i); ++i)
+            count += CountCharacters(*child);
+        return count;
+    }
+
+private:
+    Outcome Fail(const std::string& what, const std::string& why, Outcome outcome) {
+        m_failure = what + ": " + why + " in \"" + WriteMarkup(m_session.Root()) + "\" at " + m_session.Caret();
+        return outcome;
+    }
+
+    // The tree's invariants; empty when they hold.
+    static std::string Unsound(CDocObject& object) {
+        const int count = object.GetChildCount();
+        if (object.IsList()) {
+            int cells = 0;
+            while (object.GetChild(cells + 1))
+                ++cells;
+            if (cells != count)
+                return "a list counts " + std::to_string(count) + " children and holds " + std::to_string(cells);
+            if (object.IsRun() && count == 0)
+                return std::string("an empty ") + object.GetKindName().GetString() + " run";
+        }
+        if (object.GetKind() == WORD && count == 0)
+            return "an empty word";
+        if (!object.IsList())
+            return std::string();
+        for (int i = 1; i <= count; ++i) {
+            std::string inner = Unsound(*object.GetChild(i));
+            if (!inner.empty())
+                return inner;
+        }
+        return std::string();
+    }
+
+    static std::string DanglingCaret(CPositionPath& caret, CDocObject& root) {
+        if (caret.GetObject() != &root)
+            return "the caret does not start at the root";
+        for (CPositionPath* level = &caret; level; level = level->GetDeeper()) {
+            CDocObject* object = level->GetObject();
+            const int index = level->GetIndex();
+            if (CPositionPath* deeper = level->GetDeeper()) {
+                if (object->GetChild(index) != deeper->GetObject())
+                    return "a caret level names an object that is not the child there";
+            } else if (!object->IsValidPosition(index) ||
+                       (object->GetKind() == PARA && index >= object->GetChildCount())) {
+                return "the caret stands at no valid position";
+            }
+        }
+        return std::string();
+    }
+
+    // Faults of the writer and the reader that are being mended elsewhere: neighbouring characters that the reader
+    // combines ("-" before an en dash, "!" or "?" before "`", two quotes), a line break before "[" or "*" that takes
+    // them as its arguments, and the spaces that the reader's placeholders stand for (two blanks read as one, a
+    // control space in math).
+    static bool IsKnownWriterFault(const std::string& body) {
+        static const char* const kPatterns[] = {"---", "!`", "?`", "``", "''", "\\\\[", "\\\\*", "  ", "\\ "};
+        for (const char* pattern : kPatterns) {
+            if (body.find(pattern) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+    Outcome Check(const std::string& what, int expectedMin, int expectedMax) {
+        CObjectList& root = m_session.Root();
+        std::string problem = Unsound(root);
+        if (problem.empty())
+            problem = DanglingCaret(m_session.CaretPath(), root);
+        const int after = CountCharacters(root);
+        if (problem.empty() && (after < expectedMin || after > expectedMax))
+            problem = "characters went from " + std::to_string(expectedMin) + ".." + std::to_string(expectedMax) +
+                      " expected to " + std::to_string(after);
+        if (!problem.empty())
+            return Fail(what, problem, STEP_EDIT_FAULT);
+        const std::string written = WriteMarkup(root);
+        const std::string again = WriteMarkup(*ReadMarkup(written, MODE_TEXT, m_styles));
+        if (again == written)
+            return STEP_OK;
+        m_faultBody = written;
+        const Outcome outcome = IsKnownWriterFault(written) ? STEP_WRITER_FAULT : STEP_EDIT_FAULT;
+        return Fail(what, "the markup reads back as \"" + again + "\"", outcome);
+    }
+
+    // Copies the range from the caret over `length` positions and pastes it at the caret; the characters pasted.
+    int CopyAndPaste(unsigned length) {
+        CObjectList& root = m_session.Root();
+        std::unique_ptr<CPositionPath> start = m_session.CaretPath().Clone();
+        std::unique_ptr<CPositionPath> end = m_session.CaretPath().Clone();
+        for (unsigned i = 0; i < length; ++i)
+            root.MoveCaret(*end, 2, 0, nullptr);
+        if (!start->IsBefore(*end))
+            return 0;
+        CCommandMessage copy = CEditSession::Code(63);
+        CEditContext& context = m_session.Context();
+        root.HandleRangeCommand(copy, start.get(), end.get(), root.GetMode(), context);
+        if (!context.copy)
+            return 0;
+        std::unique_ptr<CDocObject> material = std::move(context.copy);
+        const int characters = CountCharacters(*material);
+        auto paste = std::make_unique<CObjectList>(PASTELIST, MODE_TEXT);
+        paste->AdoptContent(std::move(material), nullptr);
+        m_session.Removed().AdoptContent(std::move(paste), nullptr);
+        CCommandMessage message = CEditSession::Code(CMD_PASTE);
+        const int result = m_session.Send(message);
+        return (result & EDIT_HANDLED) ? characters : 0;
+    }
+
+    // A copy of the paragraph's content converted into a math list and back into a text list reads back as itself.
+    bool CheckConversion() {
+        std::unique_ptr<CDocObject> copy = m_session.Root().Clone(nullptr);
+        auto* list = static_cast<CObjectList*>(copy.get());
+        list->DeleteChild(list->GetChildCount(), false, nullptr);
+        auto material = std::make_unique<CObjectList>(LIST, MODE_TEXT);
+        material->AdoptContent(std::move(copy), nullptr);
+        const uint16_t math = MakeMode(STYLE_TEXT, MODE_MATH);
+        auto numerator = std::make_unique<CObjectList>(NUM, math);
+        std::unique_ptr<CDocObject> object = std::move(material);
+        if (!numerator->InsertAt(object, 1, nullptr, nullptr, 2, false, nullptr, false))
+            return true;
+        const std::string written = WriteMarkup(*numerator);
+        auto back = std::make_unique<CObjectList>(PARA, MODE_TEXT);
+        std::unique_ptr<CDocObject> inMath = std::move(numerator);
+        back->InsertAt(inMath, 1, nullptr, nullptr, 2, false, nullptr, false);
+        const std::string text = WriteMarkup(*back);
+        if (IsKnownWriterFault(text) || IsKnownWriterFault(written))
+            return true;
+        return WriteMarkup(*ReadMarkup(written, math, m_styles)) == written &&
+               WriteMarkup(*ReadMarkup(text, MODE_TEXT, m_styles)) == text;
+    }
+
+    CStyleTable* m_styles;
+    CEditSession m_session;
+    std::string m_failure;
+    std::string m_faultBody;
+};
