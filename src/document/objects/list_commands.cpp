@@ -114,7 +114,7 @@ int CObjectList::HandleCommand(CCommandMessage& message, int mode, CPositionPath
             if (const int result = childCommand(child, AT_PATH, path->GetDeeper())) {
                 if (code == CMD_DELETE_LEFT && (result & EDIT_CARET_BEFORE))
                     CollectRunAttributes(nullptr, this, context);
-                return finish(FinishChildCommand(path, result, AT_PATH, d, context));
+                return finish(FinishChildCommand(path, result, d, context));
             }
             e = TO_HERE;
             // An insertion into a display followed by a math run goes to that run (scripts belong to it).
@@ -148,7 +148,7 @@ int CObjectList::HandleCommand(CCommandMessage& message, int mode, CPositionPath
     if (e & TO_BEFORE) {
         if (CDocObject* child = GetChildAt(d)) {
             if (const int result = childCommand(child, AT_END, nullptr)) {
-                if (const int answer = FinishChildCommand(path, result, AT_END, d, context))
+                if (const int answer = FinishChildCommand(path, result, d, context))
                     return finish(answer);
             }
         }
@@ -179,7 +179,7 @@ int CObjectList::HandleCommand(CCommandMessage& message, int mode, CPositionPath
             if (const int result = childCommand(child, AT_START, nullptr)) {
                 if (code == CMD_DELETE_RIGHT && run)
                     CollectRunAttributes(nullptr, this, context);
-                return finish(FinishChildCommand(path, result, AT_START, d + 1, context));
+                return finish(FinishChildCommand(path, result, d + 1, context));
             }
         }
     }
@@ -192,7 +192,7 @@ int CObjectList::HandleCommand(CCommandMessage& message, int mode, CPositionPath
     return finish(ApplyCommandHere(message, mode, path, childStyle, context));
 }
 
-int CObjectList::FinishChildCommand(CPositionPath* path, int result, int mode, int index, CEditContext& context) {
+int CObjectList::FinishChildCommand(CPositionPath* path, int result, int index, CEditContext& context) {
     if (result & EDIT_HANDLED) {
         int answer = EDIT_HANDLED;
         if ((result & EDIT_SHIFT_LINES) && IsParagraphOrRun()) {
@@ -227,8 +227,12 @@ int CObjectList::FinishChildCommand(CPositionPath* path, int result, int mode, i
                 answer |= EDIT_NEW_PATH;
             }
         }
-        if (path)
+        if (path) {
             path->SetIndex(caret);
+            // A caret left at a run's edge belongs to the parent.
+            if (!(answer & (EDIT_CARET_BEFORE | EDIT_CARET_AT | EDIT_NEW_PATH)) && !StandsValid(*path))
+                answer |= caret <= 0 ? EDIT_CARET_BEFORE : EDIT_CARET_AT;
+        }
         return answer;
     }
     if (result == EDIT_DELETE_ME) {
@@ -248,11 +252,11 @@ int CObjectList::FinishChildCommand(CPositionPath* path, int result, int mode, i
         return EDIT_HANDLED | (index == 1 ? EDIT_CARET_BEFORE : EDIT_CARET_AT);
     }
     if (result == EDIT_REPLACE_ME)
-        return ReplaceChildByContent(path, mode, index, context);
+        return ReplaceChildByContent(path, index, context);
     return 0;
 }
 
-int CObjectList::ReplaceChildByContent(CPositionPath* path, int mode, int index, CEditContext& context) {
+int CObjectList::ReplaceChildByContent(CPositionPath* path, int index, CEditContext& context) {
     std::unique_ptr<CDocObject> replacement = std::move(context.replacement);
     std::unique_ptr<CPositionPath> inner = std::move(context.outPath);
     if (!replacement)
@@ -302,7 +306,6 @@ int CObjectList::ReplaceChildByContent(CPositionPath* path, int mode, int index,
             path->DropDeeper();
         return EDIT_HANDLED | (caret->GetIndex() <= 0 ? EDIT_CARET_BEFORE : EDIT_CARET_AT);
     }
-    (void)mode;
     context.outPath = std::move(caret);
     return EDIT_HANDLED | EDIT_NEW_PATH;
 }
@@ -537,10 +540,10 @@ int CObjectList::InsertNewObject(CCommandMessage& message, int mode, CPositionPa
         }
         path->DropDeeper();
     }
-    return PlaceNewObject(std::move(object), mode, d, path, std::move(entry), context);
+    return PlaceNewObject(std::move(object), d, path, std::move(entry), context);
 }
 
-int CObjectList::PlaceNewObject(std::unique_ptr<CDocObject> object, int mode, int index, CPositionPath* path,
+int CObjectList::PlaceNewObject(std::unique_ptr<CDocObject> object, int index, CPositionPath* path,
                                 std::unique_ptr<CPositionPath> entry, CEditContext& context) {
     CDocObject* placed = object.get();
     std::unique_ptr<CPositionPath> after;
@@ -576,7 +579,6 @@ int CObjectList::PlaceNewObject(std::unique_ptr<CDocObject> object, int mode, in
         path->Assign(std::move(caret));
         return EDIT_HANDLED;
     }
-    (void)mode;
     context.outPath = std::move(caret);
     return EDIT_HANDLED | EDIT_NEW_PATH;
 }
@@ -608,7 +610,7 @@ int CObjectList::HandleRangeCommand(CCommandMessage& message, CPositionPath* sta
                                       end ? end->GetDeeper() : nullptr, childStyle, context);
     if (result == EDIT_REPLACE_ME) {
         CPositionPath at(this, last);
-        result = ReplaceChildByContent(&at, AT_PATH, last, context);
+        result = ReplaceChildByContent(&at, last, context);
         if (result & EDIT_HANDLED) {
             if (start)
                 start->Assign(at);

@@ -116,7 +116,7 @@ public:
     int ApplyCommandHere(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,
                          CEditContext& context);
     // Interprets a child's result `result` for the child at `index`, fixing the caret path (null in modes 1 and 2).
-    int FinishChildCommand(CPositionPath* path, int result, int mode, int index, CEditContext& context);
+    int FinishChildCommand(CPositionPath* path, int result, int index, CEditContext& context);
     // Creates the object an insert request (or a paste) asks for and inserts it; `split` splits the child at the
     // path's deeper level first.
     int InsertNewObject(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style, CEditContext& context,
@@ -130,11 +130,11 @@ private:
     // Removes child `index` into the context's removed list (deleted without one).
     bool RemoveForUndo(int index, CEditContext& context);
     // Puts the object after child `index` and the caret after it (or where the factory's path says).
-    int PlaceNewObject(std::unique_ptr<CDocObject> object, int mode, int index, CPositionPath* path,
+    int PlaceNewObject(std::unique_ptr<CDocObject> object, int index, CPositionPath* path,
                        std::unique_ptr<CPositionPath> entry, CEditContext& context);
     int CopyRange(CPositionPath* start, CPositionPath* end, CEditContext& context);
     // The child's replacement (EDIT_REPLACE_ME) goes in at `index`.
-    int ReplaceChildByContent(CPositionPath* path, int mode, int index, CEditContext& context);
+    int ReplaceChildByContent(CPositionPath* path, int index, CEditContext& context);
     // Converts the content to math (text) surroundings: the conversion steps of FitToMath and FitToText.
     bool FitContentToMath(CTexParagraph* paragraph, bool runFlag);
     bool FitContentToText(CTexParagraph* paragraph, bool runFlag);
