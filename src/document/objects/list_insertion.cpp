@@ -306,3 +306,74 @@ void CObjectList::RemoveTextRuns(int value) {
         UnsetCursor();
     }
 }
+
+bool CObjectList::ReplaceRange(CPositionPath* start, CPositionPath* end, std::unique_ptr<CDocObject>& object,
+                               CTexParagraph* paragraph) {
+    if (RangeInOneChild(start, end)) {
+        CDocObject* child = GetChildAt(start->GetIndex());
+        if (child && child->ReplaceRange(start->GetDeeper(), end->GetDeeper(), object, paragraph)) {
+            InvalidateLayout(nullptr, 0, false);
+            start->Assign(*end);
+            return true;
+        }
+    }
+    if (object && TakesMath(*this) && object->ContainsKind(DISPLAY, nullptr, nullptr, true))
+        return false;
+    const int s = start ? start->GetIndex() : 0;
+    const int e = end ? end->GetIndex() : m_count;
+    if (s > e || e > m_count)
+        return false;
+    // From the end backwards, so that the start keeps its meaning: the children holding an end are split there.
+    int last = e;
+    if (end && end->GetDeeper()) {
+        CDocObject* child = GetChildAt(e);
+        std::unique_ptr<CDocObject> tail = child ? child->SplitAt(*end->GetDeeper(), paragraph, 2) : nullptr;
+        if (tail)
+            InsertChild(tail, e + 1, paragraph);
+        else
+            last = e - 1;
+    }
+    int first = s + 1;
+    const CDocObject* startRun = nullptr;
+    if (start && start->GetDeeper()) {
+        CDocObject* child = GetChildAt(s);
+        if (std::unique_ptr<CDocObject> second = child ? child->SplitAt(*start->GetDeeper(), paragraph, 3) : nullptr) {
+            InsertChild(second, s + 1, paragraph);
+            ++last;
+            if (child->IsRun())
+                startRun = child;
+        }
+    }
+    for (int i = last; i >= first; --i) {
+        RemoveCell(m_head, i, nullptr);
+        --m_count;
+    }
+    UnsetCursor();
+    if (object && startRun) {
+        // Material replacing the inside of a run goes into a run of its kind, which joins the pieces around it.
+        auto* run = const_cast<CDocObject*>(startRun);
+        std::unique_ptr<CObjectList> wrapper = CreateRun(run->GetKind(), run->GetMode(), paragraph, run->GetTag());
+        wrapper->InsertChild(object, 1, paragraph);
+        object = std::move(wrapper);
+    }
+    std::unique_ptr<CPositionPath> after;
+    if (object) {
+        InsertAt(object, first, paragraph, &after, 2, false, nullptr, false);
+    } else {
+        after = std::make_unique<CPositionPath>(this, first - 1);
+        if (CDocObject* left = GetChildAt(first - 1);
+            left && GetChildAt(first) && left->MergeWith(*GetChildAt(first), paragraph, 0, nullptr) == 1) {
+            RemoveCell(m_head, first, nullptr);
+            --m_count;
+            UnsetCursor();
+        }
+    }
+    InvalidateLayout(nullptr, 0, false);
+    if (after) {
+        if (start)
+            start->Assign(*after);
+        if (end)
+            end->Assign(*after);
+    }
+    return true;
+}

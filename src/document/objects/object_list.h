@@ -59,6 +59,9 @@ public:
                            CEditContext& context) override;
     void NormalizeRuns(CTexParagraph* paragraph, int deep) override;
     void RemoveTextRuns(int value) override;
+    // The range's content is replaced by the object (null: removed); both paths then stand after it.
+    bool ReplaceRange(CPositionPath* start, CPositionPath* end, std::unique_ptr<CDocObject>& object,
+                      CTexParagraph* paragraph) override;
     bool FitToMath(CTexParagraph* paragraph, std::unique_ptr<CDocObject>* replacement, bool runFlag) override;
     bool FitToText(CTexParagraph* paragraph, std::unique_ptr<CDocObject>* replacement, bool runFlag) override;
     bool CanTakeScriptAt(const CPositionPath* path) override;

@@ -15,7 +15,7 @@
 class CEditSequence {
 public:
     enum Outcome { STEP_OK, STEP_EDIT_FAULT, STEP_WRITER_FAULT };
-    enum : int { OPERATIONS = 10 };
+    enum : int { OPERATIONS = 11 };
 
     CEditSequence(const std::string& body, CStyleTable* styles)
         : m_styles(styles), m_session(ReadMarkup(body, MODE_TEXT, styles), "PARA:0") {}
@@ -79,6 +79,13 @@ public:
             what = "convert";
             if (!CheckConversion())
                 return Fail(what, "the converted copy does not read back", STEP_EDIT_FAULT);
+            break;
+        }
+        case 9: {
+            what = "replace " + std::to_string(argument % 5);
+            const int replaced = ReplaceRange(argument % 5);
+            if (replaced >= 0)
+                expectedMin = expectedMax = before - replaced + 1;
             break;
         }
         default: {
@@ -191,21 +198,46 @@ private:
         return Fail(what, "the markup reads back as \"" + again + "\"", outcome);
     }
 
-    // Copies the range from the caret over `length` positions and pastes it at the caret; the characters pasted.
-    int CopyAndPaste(unsigned length) {
-        CObjectList& root = m_session.Root();
-        std::unique_ptr<CPositionPath> start = m_session.CaretPath().Clone();
+    // The range from the caret over `length` positions forward; null when it is empty.
+    std::unique_ptr<CPositionPath> RangeEnd(unsigned length) {
         std::unique_ptr<CPositionPath> end = m_session.CaretPath().Clone();
         for (unsigned i = 0; i < length; ++i)
-            root.MoveCaret(*end, 2, 0, nullptr);
-        if (!start->IsBefore(*end))
-            return 0;
+            m_session.Root().MoveCaret(*end, 2, 0, nullptr);
+        return m_session.CaretPath().IsBefore(*end) ? std::move(end) : nullptr;
+    }
+
+    // A copy of the range between the caret and the end (copy-range command); null when nothing was copied.
+    std::unique_ptr<CObjectList> CopyRange(CPositionPath& end) {
+        CObjectList& root = m_session.Root();
+        std::unique_ptr<CPositionPath> start = m_session.CaretPath().Clone();
         CCommandMessage copy = CEditSession::Code(63);
-        CEditContext& context = m_session.Context();
-        root.HandleRangeCommand(copy, start.get(), end.get(), root.GetMode(), context);
-        if (!context.copy)
+        root.HandleRangeCommand(copy, start.get(), &end, root.GetMode(), m_session.Context());
+        return std::move(m_session.Context().copy);
+    }
+
+    // Replaces the range from the caret over `length` positions by a word; the characters replaced, -1 when the
+    // range is empty.
+    int ReplaceRange(unsigned length) {
+        std::unique_ptr<CPositionPath> end = RangeEnd(length);
+        if (!end)
+            return -1;
+        std::unique_ptr<CObjectList> copy = CopyRange(*end);
+        const int replaced = copy ? CountCharacters(*copy) : 0;
+        auto text = std::make_unique<CUniText>();
+        text->InsertChars(u'q', 0, CUniText::MODE_TEXT, true);
+        std::unique_ptr<CDocObject> word = std::make_unique<CWord>(std::move(text), MODE_TEXT);
+        if (!m_session.Root().ReplaceRange(&m_session.CaretPath(), end.get(), word, nullptr))
+            return -1;
+        return replaced;
+    }
+
+    // Copies the range from the caret over `length` positions and pastes it at the caret; the characters pasted.
+    int CopyAndPaste(unsigned length) {
+        std::unique_ptr<CPositionPath> end = RangeEnd(length);
+        std::unique_ptr<CObjectList> copied = end ? CopyRange(*end) : nullptr;
+        if (!copied)
             return 0;
-        std::unique_ptr<CDocObject> material = std::move(context.copy);
+        std::unique_ptr<CDocObject> material = std::move(copied);
         const int characters = CountCharacters(*material);
         auto paste = std::make_unique<CObjectList>(PASTELIST, MODE_TEXT);
         paste->AdoptContent(std::move(material), nullptr);

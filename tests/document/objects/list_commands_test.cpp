@@ -262,4 +262,66 @@ TEST_F(ListInsertion, CopyingARangeHandsOverTheCopiedMaterial) {
     EXPECT_EQ(Write(*paragraph), "ab $x+y$ cd") << "the paragraph stays as it was";
 }
 
+TEST_F(ListInsertion, CopyingOneLetterCopiesIt) {
+    std::unique_ptr<CObjectList> paragraph = Read("abc");
+    CPositionPath start(paragraph.get(), 1);
+    start.SetDeeper(std::make_unique<CPositionPath>(paragraph->GetChildAt(1), 1));
+    CPositionPath end(paragraph.get(), 1);
+    end.SetDeeper(std::make_unique<CPositionPath>(paragraph->GetChildAt(1), 2));
+    CEditContext context;
+    CCommandMessage message = CEditSession::Code(63);
+    paragraph->HandleRangeCommand(message, &start, &end, MODE_TEXT, context);
+    ASSERT_NE(context.copy, nullptr);
+    EXPECT_EQ(Write(*context.copy), "b");
+}
+
+struct ReplaceCase {
+    const char* body;
+    const char* start;
+    const char* end;
+    const char* written;
+    const char* position;
+};
+
+class RangeReplacement : public MarkupFixture, public ::testing::WithParamInterface<ReplaceCase> {};
+
+// The range's content gives way to a word "q"; both ends then stand after it.
+TEST_P(RangeReplacement, TheWordTakesTheRangesPlace) {
+    const ReplaceCase& replace = GetParam();
+    std::unique_ptr<CObjectList> paragraph = Read(replace.body);
+    CPositionPath start(paragraph.get(), 0);
+    ASSERT_TRUE(start.FromText(replace.start, paragraph.get()));
+    CPositionPath end(paragraph.get(), 0);
+    ASSERT_TRUE(end.FromText(replace.end, paragraph.get()));
+    std::unique_ptr<CDocObject> word = Read("q")->Clone(nullptr);
+    std::unique_ptr<CDocObject> only;
+    static_cast<CObjectList*>(word.get())->DeleteChild(1, false, &only);
+    ASSERT_TRUE(paragraph->ReplaceRange(&start, &end, only, nullptr));
+    EXPECT_EQ(Write(*paragraph), replace.written);
+    EXPECT_EQ(start.ToText().GetString(), std::string(replace.position));
+    EXPECT_EQ(end.ToText().GetString(), std::string(replace.position));
+    EXPECT_EQ(RoundTrip(replace.written), replace.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, RangeReplacement,
+    ::testing::Values(ReplaceCase{"abcd", "PARA:1,WORD:1", "PARA:1,WORD:3", "aqd", "PARA:1,WORD:2"},
+                      ReplaceCase{"ab cd", "PARA:1,WORD:1", "PARA:3,WORD:1", "aqd", "PARA:1,WORD:2"},
+                      ReplaceCase{"a $x+y$ b", "PARA:3,MATH:1", "PARA:3,MATH:2", "a $xqy$ b", "PARA:3,MATH:1,WORD:2"},
+                      ReplaceCase{"a $x+y$ b", "PARA:0", "PARA:3", "q b", "PARA:1"}));
+
+TEST_F(ListInsertion, NormalisingJoinsNeighbouringRunsOfOneKindAndTag) {
+    std::unique_ptr<CObjectList> paragraph = Read("\\QTR{em}{a}\\QTR{em}{b}\\QTR{section*}{c}");
+    ASSERT_EQ(paragraph->GetChildCount(), 3);
+    paragraph->NormalizeRuns(nullptr, 0);
+    EXPECT_EQ(paragraph->GetChildCount(), 2);
+    EXPECT_EQ(Write(*paragraph), "\\QTR{em}{ab}\\QTR{section*}{c}");
+}
+
+TEST_F(ListInsertion, RemovingTextRunsDeletesThemWithTheirContent) {
+    std::unique_ptr<CObjectList> paragraph = Read("$x\\text{ab}+\\text{c}$ d");
+    paragraph->RemoveTextRuns(0);
+    EXPECT_EQ(Write(*paragraph), "$x+$ d");
+}
+
 } // namespace
