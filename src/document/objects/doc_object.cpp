@@ -570,6 +570,17 @@ std::unique_ptr<CTagHandle> CDocObject::SetTag(std::unique_ptr<CTagHandle>) {
     return nullptr;
 }
 
+int CDocObject::InsertListAt(CPositionPath* start, CPositionPath* end, int value, std::unique_ptr<CObjectList>& list,
+                             CTexParagraph* paragraph) {
+    if (!RangeInOneChild(start, end))
+        return 0;
+    CDocObject* child = GetChildAt(start->GetIndex());
+    const int answer = child ? child->InsertListAt(start->GetDeeper(), end->GetDeeper(), value, list, paragraph) : 0;
+    if (answer == 3)
+        InvalidateLayout(nullptr, 0, false);
+    return answer;
+}
+
 bool CDocObject::ReplaceRange(CPositionPath* start, CPositionPath* end, std::unique_ptr<CDocObject>& object,
                               CTexParagraph* paragraph) {
     if (!RangeInOneChild(start, end))

@@ -289,6 +289,10 @@ public:
                                                             CPositionPath* caretPath);
     // Runs and links: takes the tag. A null tag detaches the current one, which is handed back.
     virtual std::unique_ptr<CTagHandle> SetTag(std::unique_ptr<CTagHandle> tag);
+    // Pastes the list over the range between the paths: 0 nothing done, 2 refused with a message, other values done
+    // (the list is then taken and the paths stand around the pasted content).
+    virtual int InsertListAt(CPositionPath* start, CPositionPath* end, int value, std::unique_ptr<CObjectList>& list,
+                             CTexParagraph* paragraph);
     // Replaces the range between the paths by the object; true when replaced (the object is then taken).
     virtual bool ReplaceRange(CPositionPath* start, CPositionPath* end, std::unique_ptr<CDocObject>& object,
                               CTexParagraph* paragraph);

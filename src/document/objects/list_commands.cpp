@@ -113,7 +113,7 @@ int CObjectList::HandleCommand(CCommandMessage& message, int mode, CPositionPath
         if (CDocObject* child = GetChildAt(d)) {
             if (const int result = childCommand(child, AT_PATH, path->GetDeeper())) {
                 if (code == CMD_DELETE_LEFT && (result & EDIT_CARET_BEFORE))
-                    CollectRunAttributes(nullptr, this, context);
+                    CollectRunAttributes(nullptr, GetChild(d - 1), this, context);
                 return finish(FinishChildCommand(path, result, d, context));
             }
             e = TO_HERE;
@@ -178,7 +178,7 @@ int CObjectList::HandleCommand(CCommandMessage& message, int mode, CPositionPath
         if (CDocObject* child = GetChildAt(d + 1)) {
             if (const int result = childCommand(child, AT_START, nullptr)) {
                 if (code == CMD_DELETE_RIGHT && run)
-                    CollectRunAttributes(nullptr, this, context);
+                    CollectRunAttributes(nullptr, GetChild(d), this, context);
                 return finish(FinishChildCommand(path, result, d + 1, context));
             }
         }
@@ -195,13 +195,9 @@ int CObjectList::HandleCommand(CCommandMessage& message, int mode, CPositionPath
 int CObjectList::FinishChildCommand(CPositionPath* path, int result, int index, CEditContext& context) {
     if (result & EDIT_HANDLED) {
         int answer = EDIT_HANDLED;
-        if ((result & EDIT_SHIFT_LINES) && IsParagraphOrRun()) {
-            if (context.paragraph)
-                context.paragraph->ShiftLineStarts(this, (result & EDIT_CARET_BEFORE) ? index - 1 : index, 0, false,
-                                                   false);
-            if (GetKind() != PARA)
-                answer |= EDIT_SHIFT_LINES;
-        }
+        // The child shifted the line starts inside itself; the engine shifts those after a forced break.
+        if ((result & EDIT_SHIFT_LINES) && IsParagraphOrRun() && GetKind() != PARA)
+            answer |= EDIT_SHIFT_LINES;
         int caret = index;
         if (result & EDIT_CARET_BEFORE) {
             caret = index - 1;
@@ -387,22 +383,11 @@ int CObjectList::DeleteHere(int code, int mode, CPositionPath* path, CEditContex
                              (GetChildAt(target + 1) && GetChildAt(target + 1)->GetPenaltyBefore() <= FORCED_BREAK);
     const bool leadIn = GetKind() == PARA && target == 2 && victim->GetKind() == LEADIN;
     const int32_t victimKind = victim->GetKind();
-    std::unique_ptr<CDocObject> removed;
-    if (!DeleteChild(target, false, &removed)) {
+    if (!RemoveForUndo(target, context)) {
         // The only child of a run: the run itself goes.
-        CollectRunAttributes(victim, this, context);
+        CollectRunAttributes(victim, nullptr, this, context);
         return EDIT_DELETE_ME;
     }
-    CollectRunAttributes(removed.get(), this, context);
-    if (context.removed) {
-        if (IsRun() && !removed->IsRun()) {
-            std::unique_ptr<CDocObject> wrapped = CreateRun(GetKind(), GetMode(), context.paragraph, GetTag());
-            wrapped->InsertChild(removed, 1, context.paragraph);
-            removed = std::move(wrapped);
-        }
-        context.removed->InsertChild(removed, 1, context.paragraph);
-    }
-    removed.reset();
     context.changed = leadIn ? EDIT_REPLACE_ME : 1;
     if (CDocObject* left = GetChildAt(target - 1))
         left->InvalidateLayout(nullptr, 0, true);
@@ -415,8 +400,6 @@ int CObjectList::DeleteHere(int code, int mode, CPositionPath* path, CEditContex
         return !path                ? EDIT_HANDLED | (mode == AT_START ? EDIT_CARET_BEFORE : EDIT_CARET_AT)
                : StandsValid(*path) ? EDIT_HANDLED
                                     : EDIT_HANDLED | EDIT_CARET_AT;
-    if (context.paragraph && IsParagraphOrRun())
-        context.paragraph->ShiftLineStarts(this, target, -1, false, false);
     if (mode == AT_START)
         return EDIT_HANDLED | EDIT_CARET_BEFORE;
     if (mode == AT_END)
@@ -435,8 +418,18 @@ bool CObjectList::RemoveForUndo(int index, CEditContext& context) {
     std::unique_ptr<CDocObject> removed;
     if (!DeleteChild(index, false, &removed))
         return false;
-    if (context.removed && removed)
-        context.removed->InsertChild(removed, 1, context.paragraph);
+    CollectRunAttributes(removed.get(), GetChild(index - 1), this, context);
+    if (context.paragraph && IsParagraphOrRun())
+        context.paragraph->ShiftLineStarts(this, index, -1, false, false);
+    if (!context.removed || !removed)
+        return true;
+    // Undo restores the removed material with the format of this run.
+    if (IsRun() && !removed->IsRun()) {
+        std::unique_ptr<CDocObject> wrapped = CreateRun(GetKind(), GetMode(), context.paragraph, GetTag());
+        wrapped->InsertChild(removed, 1, context.paragraph);
+        removed = std::move(wrapped);
+    }
+    context.removed->InsertChild(removed, 1, context.paragraph);
     return true;
 }
 
@@ -446,18 +439,19 @@ bool CObjectList::JoinAt(int index, CPositionPath* path, CEditContext& context) 
     std::unique_ptr<CPositionPath> join;
     if (!right || left->MergeWith(*right, context.paragraph, 0, &join) != 1)
         return false;
-    const int32_t leftKind = left->GetKind();
     DeleteChild(index, false, nullptr);
-    if (context.paragraph) {
-        if (leftKind == WORD || leftKind == TAGDRUN || leftKind == MATH)
-            context.paragraph->ShiftLineStartsInText(left, 0, 0, 0, false);
-        context.paragraph->ShiftLineStarts(this, index, -2, false, false);
-    }
+    // Line starts inside the joined child go with it.
+    if (context.paragraph && IsParagraphOrRun())
+        context.paragraph->ShiftLineStarts(this, index, -1, false, false);
     if (path) {
         path->SetIndex(index - 1);
         path->SetDeeper(join && left->IsValidPosition(join->GetIndex()) ? std::move(join) : nullptr);
     }
     return true;
+}
+
+void CObjectList::QueueDisplayRefusal() const {
+    QueueMessage(MSG_TYPE_WARNING, GetKind() == DISPLAYED ? MSG_DISPLAY_IN_DISPLAY : MSG_DISPLAY_IN_MATH);
 }
 
 int CObjectList::SplitHere(CPositionPath* path, uint16_t style) {
@@ -491,7 +485,7 @@ int CObjectList::InsertNewObject(CCommandMessage& message, int mode, CPositionPa
             object = std::move(only);
         }
         if (object && object->ContainsKind(DISPLAY, nullptr, nullptr, true) && GetKind() != PARA) {
-            QueueMessage(MSG_TYPE_WARNING, GetKind() == DISPLAYED ? MSG_DISPLAY_IN_DISPLAY : MSG_DISPLAY_IN_MATH);
+            QueueDisplayRefusal();
             context.removed->InsertChild(object, 1, context.paragraph);
             return EDIT_HANDLED;
         }
@@ -499,7 +493,7 @@ int CObjectList::InsertNewObject(CCommandMessage& message, int mode, CPositionPa
         if (SelectorOf(message) == SELECT_DISPLAY && GetKind() != PARA) {
             if (IsParagraphOrRun())
                 return 0;
-            QueueMessage(MSG_TYPE_WARNING, GetKind() == DISPLAYED ? MSG_DISPLAY_IN_DISPLAY : MSG_DISPLAY_IN_MATH);
+            QueueDisplayRefusal();
             return EDIT_HANDLED;
         }
         uint16_t objectStyle = style;
@@ -636,8 +630,6 @@ int CObjectList::HandleRangeCommand(CCommandMessage& message, CPositionPath* sta
             end->SetIndex(last);
             end->SetDeeper(std::move(context.outPath));
         }
-        if ((result & EDIT_SHIFT_LINES) && context.paragraph && IsParagraphOrRun())
-            context.paragraph->ShiftLineStarts(this, last, 0, false, false);
         if (result & (EDIT_CARET_BEFORE | EDIT_CARET_AT)) {
             CPositionPath* keep = (result & EDIT_CARET_BEFORE) ? start : end;
             if (keep) {

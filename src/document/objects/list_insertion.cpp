@@ -317,6 +317,59 @@ bool CObjectList::ReplaceRange(CPositionPath* start, CPositionPath* end, std::un
             return true;
         }
     }
+    std::unique_ptr<CPositionPath> after;
+    if (!ReplaceBetween(start, end, object, paragraph, true, nullptr, &after))
+        return false;
+    if (start)
+        start->Assign(*after);
+    if (end)
+        end->Assign(*after);
+    return true;
+}
+
+int CObjectList::InsertListAt(CPositionPath* start, CPositionPath* end, int value, std::unique_ptr<CObjectList>& list,
+                              CTexParagraph* paragraph) {
+    if (!list)
+        return 0;
+    // A list holding only what belongs here directly gives way to it.
+    if (list->GetChildCount() == 1) {
+        CDocObject* only = list->GetChildAt(1);
+        if (only->IsList() && ((IsParagraphOrRun() && only->GetKind() == GetKind()) || GetKind() == PARA)) {
+            std::unique_ptr<CDocObject> inner;
+            list->DeleteChild(1, false, &inner);
+            list.reset(static_cast<CObjectList*>(inner.release()));
+        }
+    }
+    if (RangeInOneChild(start, end)) {
+        CDocObject* child = GetChildAt(start->GetIndex());
+        if (const int answer =
+                child ? child->InsertListAt(start->GetDeeper(), end->GetDeeper(), value, list, paragraph) : 0) {
+            InvalidateLayout(nullptr, 0, false);
+            return answer;
+        }
+    }
+    if (IsSubList() && list->ContainsKind(DISPLAY, nullptr, nullptr, true)) {
+        QueueDisplayRefusal();
+        return 2;
+    }
+    const bool intoRuns = list->GetKind() != UNDOLIST;
+    std::unique_ptr<CDocObject> material = std::move(list);
+    std::unique_ptr<CPositionPath> before;
+    std::unique_ptr<CPositionPath> after;
+    if (!ReplaceBetween(start, end, material, paragraph, intoRuns, &before, &after)) {
+        list.reset(static_cast<CObjectList*>(material.release()));
+        return 0;
+    }
+    if (start)
+        start->Assign(*before);
+    if (end)
+        end->Assign(*after);
+    return 1;
+}
+
+bool CObjectList::ReplaceBetween(CPositionPath* start, CPositionPath* end, std::unique_ptr<CDocObject>& object,
+                                 CTexParagraph* paragraph, bool intoRuns, std::unique_ptr<CPositionPath>* before,
+                                 std::unique_ptr<CPositionPath>* after) {
     if (object && TakesMath(*this) && object->ContainsKind(DISPLAY, nullptr, nullptr, true))
         return false;
     const int s = start ? start->GetIndex() : 0;
@@ -333,8 +386,8 @@ bool CObjectList::ReplaceRange(CPositionPath* start, CPositionPath* end, std::un
         else
             last = e - 1;
     }
-    int first = s + 1;
-    const CDocObject* startRun = nullptr;
+    const int first = s + 1;
+    CDocObject* startRun = nullptr;
     if (start && start->GetDeeper()) {
         CDocObject* child = GetChildAt(s);
         if (std::unique_ptr<CDocObject> second = child ? child->SplitAt(*start->GetDeeper(), paragraph, 3) : nullptr) {
@@ -349,31 +402,27 @@ bool CObjectList::ReplaceRange(CPositionPath* start, CPositionPath* end, std::un
         --m_count;
     }
     UnsetCursor();
-    if (object && startRun) {
+    if (object && startRun && intoRuns) {
         // Material replacing the inside of a run goes into a run of its kind, which joins the pieces around it.
-        auto* run = const_cast<CDocObject*>(startRun);
-        std::unique_ptr<CObjectList> wrapper = CreateRun(run->GetKind(), run->GetMode(), paragraph, run->GetTag());
-        wrapper->InsertChild(object, 1, paragraph);
+        std::unique_ptr<CObjectList> wrapper =
+            CreateRun(startRun->GetKind(), startRun->GetMode(), paragraph, startRun->GetTag());
+        CInsertion inner;
+        inner.convert = true;
+        if (!wrapper->InsertObject(object, inner, paragraph))
+            return false;
         object = std::move(wrapper);
     }
-    std::unique_ptr<CPositionPath> after;
-    if (object) {
-        InsertAt(object, first, paragraph, &after, 2, false, nullptr, false);
-    } else {
-        after = std::make_unique<CPositionPath>(this, first - 1);
-        if (CDocObject* left = GetChildAt(first - 1);
-            left && GetChildAt(first) && left->MergeWith(*GetChildAt(first), paragraph, 0, nullptr) == 1) {
-            RemoveCell(m_head, first, nullptr);
-            --m_count;
-            UnsetCursor();
-        }
+    // Without material the pieces around the range still join.
+    std::unique_ptr<CDocObject> material = object ? std::move(object) : std::make_unique<CObjectList>(LIST, MODE_TEXT);
+    CInsertion how;
+    how.index = first;
+    how.before = before;
+    how.after = after;
+    how.convert = true;
+    if (!InsertObject(material, how, paragraph)) {
+        object = std::move(material);
+        return false;
     }
     InvalidateLayout(nullptr, 0, false);
-    if (after) {
-        if (start)
-            start->Assign(*after);
-        if (end)
-            end->Assign(*after);
-    }
     return true;
 }

@@ -62,6 +62,8 @@ public:
     // The range's content is replaced by the object (null: removed); both paths then stand after it.
     bool ReplaceRange(CPositionPath* start, CPositionPath* end, std::unique_ptr<CDocObject>& object,
                       CTexParagraph* paragraph) override;
+    int InsertListAt(CPositionPath* start, CPositionPath* end, int value, std::unique_ptr<CObjectList>& list,
+                     CTexParagraph* paragraph) override;
     bool FitToMath(CTexParagraph* paragraph, std::unique_ptr<CDocObject>* replacement, bool runFlag) override;
     bool FitToText(CTexParagraph* paragraph, std::unique_ptr<CDocObject>* replacement, bool runFlag) override;
     bool CanTakeScriptAt(const CPositionPath* path) override;
@@ -128,6 +130,8 @@ public:
 private:
     int DeleteHere(int code, int mode, CPositionPath* path, CEditContext& context);
     int SplitHere(CPositionPath* path, uint16_t style);
+    // A display cannot stand here: the message saying so waits for the program to be idle.
+    void QueueDisplayRefusal() const;
     // Children `index` - 1 and `index`, brought together, join when they can; the path goes to the join point.
     bool JoinAt(int index, CPositionPath* path, CEditContext& context);
     // Removes child `index` into the context's removed list (deleted without one).
@@ -146,6 +150,11 @@ private:
     // Child `index` moves into a run of the kind: the run before it (answer true) when there is one, else a new run
     // in its cell.
     bool MoveIntoRun(int index, int32_t kind, uint16_t mode, CTexParagraph* paragraph);
+    // The range between the paths gives way to the object (null: nothing); `intoRuns` puts the object into a run of
+    // the kind the start lay in. The positions before and after the object go to the out paths.
+    bool ReplaceBetween(CPositionPath* start, CPositionPath* end, std::unique_ptr<CDocObject>& object,
+                        CTexParagraph* paragraph, bool intoRuns, std::unique_ptr<CPositionPath>* before,
+                        std::unique_ptr<CPositionPath>* after);
     void UnsetCursor() {
         m_cursorIndex = 0;
         m_cursorCell = nullptr;

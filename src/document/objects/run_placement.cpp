@@ -5,18 +5,19 @@
 
 namespace {
 
-void NoteRun(const CDocObject* object, CEditContext& context) {
+// Text and math exclude each other: the run noted last decides.
+void NoteRun(CDocObject* object, CEditContext& context) {
     if (!object)
         return;
     switch (object->GetKind()) {
     case MATH:
-        context.pendingFlags |= PENDING_MATH;
+        context.pendingFlags = (context.pendingFlags & ~unsigned(PENDING_TEXT)) | PENDING_MATH;
         break;
     case TEXT:
-        context.pendingFlags |= PENDING_TEXT;
+        context.pendingFlags = (context.pendingFlags & ~unsigned(PENDING_MATH)) | PENDING_TEXT;
         break;
     case TAGDRUN:
-        if (CTagHandle* tag = const_cast<CDocObject*>(object)->GetTag()) {
+        if (CTagHandle* tag = object->GetTag()) {
             context.pendingTag = std::make_unique<CTagHandle>(*tag);
             context.pendingFlags |= PENDING_TAG;
         }
@@ -28,14 +29,11 @@ void NoteRun(const CDocObject* object, CEditContext& context) {
 
 } // namespace
 
-void CollectRunAttributes(const CDocObject* removed, CDocObject* list, CEditContext& context) {
-    NoteRun(removed, context);
+void CollectRunAttributes(CDocObject* removed, CDocObject* neighbour, CDocObject* list, CEditContext& context) {
     if (list && list->IsRun())
         NoteRun(list, context);
-    // Text and math exclude each other: the innermost run decides.
-    if ((context.pendingFlags & (PENDING_TEXT | PENDING_MATH)) == (PENDING_TEXT | PENDING_MATH))
-        context.pendingFlags &=
-            removed && removed->GetKind() == TEXT ? ~unsigned(PENDING_MATH) : ~unsigned(PENDING_TEXT);
+    NoteRun(neighbour, context);
+    NoteRun(removed, context);
 }
 
 std::unique_ptr<CDocObject> WrapNewObjectForPlace(std::unique_ptr<CDocObject> object, CObjectList& list,

@@ -7,9 +7,10 @@ class CDocObject;
 class CObjectList;
 struct CEditContext;
 
-// The pending input state that removing `removed` from `list` implies: a MATH run makes math pending, a TEXT run
-// text, a TAGDRUN its tag; the removed object and the list it left (when that is a run) both count.
-void CollectRunAttributes(const CDocObject* removed, CDocObject* list, CEditContext& context);
+// The pending input state that removing `removed` next to `neighbour` from `list` implies: a MATH run makes math
+// pending, a TEXT run text, a TAGDRUN its tag; the removed object, its neighbour and the list it left (when that is a
+// run) all count, the removed object deciding between text and math, then the neighbour. Any of them may be null.
+void CollectRunAttributes(CDocObject* removed, CDocObject* neighbour, CDocObject* list, CEditContext& context);
 
 // Wraps a new object made in `objectStyle` for the list whose children receive `listStyle`: math in text goes into
 // a MATH run, text in math into a TEXT run, and a pending tag that the list does not carry into a TAGDRUN (the tag

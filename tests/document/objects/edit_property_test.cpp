@@ -10,7 +10,7 @@
 namespace {
 
 // Fixed seeds: every run edits the same way, and a failure names the sequence that shows it.
-constexpr unsigned SEQUENCES = 2000;
+constexpr unsigned SEQUENCES = 3000;
 constexpr unsigned STEPS = 24;
 constexpr int MOST_FAILURES_SHOWN = 5;
 

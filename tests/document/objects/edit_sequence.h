@@ -68,11 +68,14 @@ public:
             break;
         }
         case 7: {
-            what = "copy and paste " + std::to_string(argument % 5);
+            what = "copy and paste " + std::to_string(argument % 5) + ((argument & 8) ? " over the range" : "");
+            if (argument & 8) {
+                if (!PasteOverRange(argument % 5))
+                    expectedMin = 0;
+                break;
+            }
             const int pasted = CopyAndPaste(argument % 5);
             expectedMax = before + pasted;
-            if (pasted == 0)
-                expectedMin = before;
             break;
         }
         case 8: {
@@ -245,6 +248,22 @@ private:
         CCommandMessage message = CEditSession::Code(CMD_PASTE);
         const int result = m_session.Send(message);
         return (result & EDIT_HANDLED) ? characters : 0;
+    }
+
+    // Pastes a copy of the range from the caret over `length` positions over that range: the characters stay. False
+    // when the paste was refused or the range empty.
+    bool PasteOverRange(unsigned length) {
+        std::unique_ptr<CPositionPath> end = RangeEnd(length);
+        std::unique_ptr<CObjectList> copied = end ? CopyRange(*end) : nullptr;
+        if (!copied)
+            return true;
+        auto paste = std::make_unique<CObjectList>(PASTELIST, MODE_TEXT);
+        paste->AdoptContent(std::move(copied), nullptr);
+        std::unique_ptr<CPositionPath> start = m_session.CaretPath().Clone();
+        if (m_session.Root().InsertListAt(start.get(), end.get(), 0, paste, nullptr) != 1)
+            return false;
+        m_session.CaretPath().Assign(*end);
+        return true;
     }
 
     // A copy of the paragraph's content converted into a math list and back into a text list reads back as itself.

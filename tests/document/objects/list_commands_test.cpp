@@ -310,6 +310,56 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplaceCase{"a $x+y$ b", "PARA:3,MATH:1", "PARA:3,MATH:2", "a $xqy$ b", "PARA:3,MATH:1,WORD:2"},
                       ReplaceCase{"a $x+y$ b", "PARA:0", "PARA:3", "q b", "PARA:1"}));
 
+struct PasteCase {
+    const char* body;
+    const char* start;
+    const char* end;
+    const char* pasted;
+    const char* written;
+    const char* newStart;
+    const char* newEnd;
+};
+
+class ListPaste : public MarkupFixture, public ::testing::WithParamInterface<PasteCase> {};
+
+// The pasted list replaces the range, joins the material at its seams and takes the run kind of the place.
+TEST_P(ListPaste, TheListReplacesTheRangeAndThePathsStandAroundIt) {
+    const PasteCase& paste = GetParam();
+    std::unique_ptr<CObjectList> paragraph = Read(paste.body);
+    CPositionPath start(paragraph.get(), 0);
+    ASSERT_TRUE(start.FromText(paste.start, paragraph.get()));
+    CPositionPath end(paragraph.get(), 0);
+    ASSERT_TRUE(end.FromText(paste.end, paragraph.get()));
+    auto list = MakeList(PASTELIST);
+    list->AdoptContent(Read(paste.pasted), nullptr);
+    EXPECT_EQ(paragraph->InsertListAt(&start, &end, 0, list, nullptr), 1);
+    EXPECT_EQ(list, nullptr);
+    EXPECT_EQ(Write(*paragraph), paste.written);
+    EXPECT_EQ(start.ToText().GetString(), std::string(paste.newStart));
+    EXPECT_EQ(end.ToText().GetString(), std::string(paste.newEnd));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, ListPaste,
+                         ::testing::Values(PasteCase{"abcd", "PARA:1,WORD:1", "PARA:1,WORD:3", "xy z", "axy zd",
+                                                     "PARA:1,WORD:1", "PARA:3,WORD:1"},
+                                           PasteCase{"a $x+y$", "PARA:3,MATH:1", "PARA:3,MATH:2", "b", "a $xby$",
+                                                     "PARA:3,MATH:1,WORD:1", "PARA:3,MATH:1,WORD:2"},
+                                           PasteCase{"a b", "PARA:1", "PARA:2", "$x$", "a$x$b", "PARA:1", "PARA:2"}));
+
+TEST_F(DisplayRefusal, PastingADisplayIntoANumeratorIsRefused) {
+    auto numerator = MakeList(NUM, MATH_TEXT_STYLE);
+    numerator->AdoptContent(Read("a+b", MATH_TEXT_STYLE), nullptr);
+    CPositionPath start(numerator.get(), 1);
+    CPositionPath end(numerator.get(), 2);
+    auto list = MakeList(PASTELIST);
+    Append(*list, std::make_unique<CTestLeaf>(DISPLAY));
+    EXPECT_EQ(numerator->InsertListAt(&start, &end, 0, list, nullptr), 2);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(Write(*numerator), "a+b");
+    g_MessageService->ProcessPendingUpdates(2);
+    ASSERT_EQ(m_presenter.m_shown.size(), 1u);
+}
+
 TEST_F(ListInsertion, NormalisingJoinsNeighbouringRunsOfOneKindAndTag) {
     std::unique_ptr<CObjectList> paragraph = Read("\\QTR{em}{a}\\QTR{em}{b}\\QTR{section*}{c}");
     ASSERT_EQ(paragraph->GetChildCount(), 3);
