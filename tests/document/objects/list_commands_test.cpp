@@ -2,6 +2,8 @@
 #include "markup_fixture.h"
 #include "test_objects.h"
 
+#include "document/objects/paragraph.h"
+#include "document/objects/position_mark.h"
 #include "document/objects/run.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_module.h"
@@ -372,6 +374,59 @@ TEST_F(ListInsertion, RemovingTextRunsDeletesThemWithTheirContent) {
     std::unique_ptr<CObjectList> paragraph = Read("$x\\text{ab}+\\text{c}$ d");
     paragraph->RemoveTextRuns(0);
     EXPECT_EQ(Write(*paragraph), "$x+$ d");
+}
+
+// A paragraph that records how its line starts are told to move.
+class CRecordingParagraph : public CTexParagraph {
+public:
+    struct Shift {
+        int index;
+        int delta;
+        bool operator==(const Shift& other) const { return index == other.index && delta == other.delta; }
+    };
+
+    CDocumentHost* GetOwnerDocument() override { return nullptr; }
+    void SetModified(bool) override {}
+    bool TagIsSpecial() override { return false; }
+    bool IsReadOnly() override { return false; }
+    uint16_t GetEnvironmentTagCount() override { return 0; }
+    CTagHandle* GetEnvironmentTag(int) override { return nullptr; }
+    bool PopEnvironmentTag() override { return false; }
+    bool GetListLabel(CCharString&, int, CStyleTable*) override { return false; }
+    int GetKind() override { return TEX_PARAGRAPH_KIND; }
+    CObjectList* GetContentRoot() override { return nullptr; }
+    CLineStartTable& GetLineStarts() override { return m_lineStarts; }
+    CPositionMarkTable& GetMarks() override { return m_marks; }
+    void ReplaceText(int, const CByteBuffer&, int, int) override {}
+    void ShiftLineStarts(CDocObject* list, int index, int delta, bool, bool) override {
+        if (list->GetKind() == PARA)
+            m_shifts.push_back({index, delta});
+    }
+    void ShiftLineStartsInText(CDocObject*, int, int, int, bool) override {}
+    void DropLineStartsAt(CDocObject*, int, bool) override {}
+    void DropLineStartsIn(CDocObject*, int, bool) override {}
+
+    std::vector<Shift> m_shifts;
+
+private:
+    CLineStartTable m_lineStarts;
+    CPositionMarkTable m_marks;
+};
+
+TEST_F(ListInsertion, TheLineStartsFollowWhatIsRemovedJoinedAndInserted) {
+    CRecordingParagraph paragraph;
+    CEditSession session(Read("ab cd"), "PARA:2");
+    session.Context().paragraph = &paragraph;
+    CCommandMessage remove = CEditSession::Code(CMD_DELETE_LEFT);
+    session.Send(remove);
+    // The space goes, then the word after it joins the one before.
+    EXPECT_EQ(paragraph.m_shifts, (std::vector<CRecordingParagraph::Shift>{{2, -1}, {2, -1}}));
+    paragraph.m_shifts.clear();
+    session.SetCaret("PARA:1");
+    CCommandMessage space = CEditSession::Selector(10);
+    session.Send(space);
+    EXPECT_EQ(Write(session.Root()), "abcd ");
+    EXPECT_EQ(paragraph.m_shifts, (std::vector<CRecordingParagraph::Shift>{{2, 1}}));
 }
 
 } // namespace
