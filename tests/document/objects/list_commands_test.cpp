@@ -31,6 +31,8 @@ struct EditCase {
     const char* caret;
     unsigned pending;
     std::vector<EditStep> steps;
+    // A pending tag by name, when one is pending.
+    const char* tag = nullptr;
 };
 
 CCommandMessage MessageOf(const EditStep& step) {
@@ -53,6 +55,10 @@ TEST_P(ListEditSteps, EachStepWritesTheMarkupAndPutsTheCaret) {
     CEditSession session(Read(edit.body), edit.caret);
     ASSERT_EQ(session.Caret(), edit.caret);
     session.Context().pendingFlags = edit.pending;
+    if (edit.tag) {
+        session.Context().pendingTag = std::make_unique<CTagHandle>(edit.tag, &m_styles);
+        session.Context().pendingFlags |= PENDING_TAG;
+    }
     int n = 0;
     for (const EditStep& step : edit.steps) {
         CCommandMessage message = MessageOf(step);
@@ -109,6 +115,23 @@ INSTANTIATE_TEST_SUITE_P(
                  "PARA:3,MATH:2",
                  0,
                  {{'l', 0, 1, "a $xy$", "PARA:3,MATH:1,WORD:1"}, {'l', 0, 1, "a $y$", "PARA:2"}}},
+        EditCase{"ADisplayRefusedInsideATextRunLeavesTheCaretAtAValidPosition",
+                 "$a\\text{b}$",
+                 "PARA:1,MATH:1",
+                 PENDING_TEXT,
+                 {{'s', 14, 1, "$a\\text{b}$", "PARA:1"}}},
+        EditCase{"TypingWithAPendingTagStartsATaggedRun",
+                 "ab",
+                 "PARA:1",
+                 0,
+                 {{'t', u'x', 1, "ab\\QTR{em}{x}", "PARA:2"}, {'t', u'y', 1, "ab\\QTR{em}{xy}", "PARA:2"}},
+                 "em"},
+        EditCase{"TypingWithTheTagOfTheRunBeforeTheCaretContinuesTheRun",
+                 "\\QTR{em}{ab} c",
+                 "PARA:1",
+                 0,
+                 {{'t', u'x', 1, "\\QTR{em}{abx} c", "PARA:1"}},
+                 "em"},
         EditCase{
             "DeletingTheRunBetweenTwoWordsMergesThem", "a$x$b", "PARA:2", 0, {{'l', 0, 1, "ab", "PARA:1,WORD:1"}}}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
