@@ -1,5 +1,6 @@
 #include "document/objects/object_list.h"
 #include "document/objects/position_path.h"
+#include "document/objects/word.h"
 
 #include <algorithm>
 
@@ -65,25 +66,24 @@ bool CObjectList::InsertObject(std::unique_ptr<CDocObject>& object, const CInser
     CObjectList* source = nullptr;
     if (unwrap) {
         source = static_cast<CObjectList*>(object.get());
-    } else if (how.convert && !object->IsList()) {
-        // A single object converts as a list of one, so that a stretch it cannot keep lands in a run.
+    } else {
+        // One cell; a single object converts as a list of one, so that a stretch it cannot keep lands in a run.
         holder = std::make_unique<CObjectList>(LIST, MODE_TEXT);
         holder->InsertChild(object, 1, paragraph);
-        source = holder.get();
-    } else {
-        holder = std::make_unique<CObjectList>(LIST, MODE_TEXT);
-        std::unique_ptr<CDocObject> cell = std::move(object);
-        holder->InsertChild(cell, 1, paragraph);
         source = holder.get();
     }
     if (how.convert && (unwrap || !holder->GetChild(1)->IsList())) {
         const bool fitted = math ? source->FitContentToMath(paragraph, GetKind() != PARA && IsRun())
                                  : source->FitContentToText(paragraph, IsRun());
         if (!fitted) {
-            if (holder && !unwrap)
+            if (holder)
                 holder->DeleteChild(1, false, &object);
             return false;
         }
+        // Words write themselves in the mode of the place they now stand in.
+        const uint16_t place = GetChildStyle(GetMode());
+        for (int k = 1; k <= source->m_count; ++k)
+            source->RestyleWord(k, place);
     }
     const int n = source->m_count;
     std::unique_ptr<ListCell> chain = std::move(source->m_head);
@@ -156,6 +156,18 @@ bool CObjectList::InsertAt(std::unique_ptr<CDocObject>& object, int index, CTexP
         return false;
     InvalidateLayout(nullptr, 0, false);
     return true;
+}
+
+void CObjectList::RestyleWord(int index, uint16_t style) {
+    CDocObject* child = GetChild(index);
+    const uint16_t content = MODE_TEXT | MODE_MATH;
+    if (!child || child->GetKind() != WORD || (child->GetMode() & content) == (style & content))
+        return;
+    const CUniText* text = static_cast<CWord*>(child)->GetText();
+    if (!text)
+        return;
+    std::unique_ptr<CDocObject> word = std::make_unique<CWord>(std::make_unique<CUniText>(*text), style);
+    ReplaceChild(word, index);
 }
 
 int CObjectList::SpliceInPlaceOf(int index, CObjectList& content) {

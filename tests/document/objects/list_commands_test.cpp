@@ -250,6 +250,16 @@ TEST_F(ListInsertion, TextInsertedIntoMathGoesIntoATextRunAndMathIntoTextIntoAMa
     EXPECT_TRUE(paragraph->ContainsKind(MATH, nullptr, nullptr, false));
 }
 
+TEST_F(ListInsertion, AWordEnteringMathWritesItselfAsMath) {
+    auto numerator = MakeList(NUM, MATH_TEXT_STYLE);
+    numerator->AdoptContent(Read("\\beta", MATH_TEXT_STYLE), nullptr);
+    std::unique_ptr<CDocObject> word = Read("q")->Clone(nullptr);
+    ASSERT_TRUE(numerator->InsertAt(word, 1, nullptr, nullptr, 2, false, nullptr, false));
+    ASSERT_EQ(numerator->GetChildCount(), 1) << "the words join";
+    EXPECT_EQ(numerator->GetChildAt(1)->GetMode() & MODE_MATH, MODE_MATH);
+    EXPECT_EQ(Write(*numerator), "q\\beta ");
+}
+
 TEST_F(ListInsertion, AnEmptyListWithTheReplaceFlagOnlyRemovesTheCell) {
     std::unique_ptr<CObjectList> paragraph = Read("ab cd");
     std::unique_ptr<CDocObject> empty = MakeList(LIST);
