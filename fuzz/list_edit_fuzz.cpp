@@ -2,7 +2,7 @@
 // sequence of edits (typing, deleting both ways, moving, splitting, copying and pasting, converting, pending text or
 // math), two bytes an edit; after every edit the tree must hold no empty run, no dangling caret and no lost
 // character, and its markup must read back to itself. Bodies that only the known faults of the writer and the
-// reader keep from reading back end the sequence without a finding.
+// reader keep from reading back are no finding: the sequence goes on.
 
 #include "document/objects/edit_sequence.h"
 #include "document/objects/round_trip_bodies.h"
@@ -26,10 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     constexpr size_t bodies = sizeof kRoundTripBodies / sizeof kRoundTripBodies[0];
     CEditSequence sequence(kRoundTripBodies[data[0] % bodies], nullptr);
     for (size_t i = 1, steps = 0; i + 1 < size && steps < MOST_STEPS; i += 2, ++steps) {
-        const CEditSequence::Outcome outcome = sequence.Step(data[i], data[i + 1]);
-        if (outcome == CEditSequence::STEP_WRITER_FAULT)
-            return 0;
-        if (outcome == CEditSequence::STEP_EDIT_FAULT) {
+        if (sequence.Step(data[i], data[i + 1]) == CEditSequence::STEP_EDIT_FAULT) {
             std::fprintf(stderr, "%s\n", sequence.Failure().c_str());
             std::abort();
         }

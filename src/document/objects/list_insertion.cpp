@@ -1,5 +1,6 @@
 #include "document/objects/object_list.h"
 #include "document/objects/position_path.h"
+#include "document/objects/spec_char.h"
 #include "document/objects/word.h"
 
 #include <algorithm>
@@ -80,10 +81,10 @@ bool CObjectList::InsertObject(std::unique_ptr<CDocObject>& object, const CInser
                 holder->DeleteChild(1, false, &object);
             return false;
         }
-        // Words write themselves in the mode of the place they now stand in.
+        // Words and characters write themselves in the mode of the place they now stand in.
         const uint16_t place = GetChildStyle(GetMode());
         for (int k = 1; k <= source->m_count; ++k)
-            source->RestyleWord(k, place);
+            source->RestyleLeaf(k, place);
     }
     const int n = source->m_count;
     std::unique_ptr<ListCell> chain = std::move(source->m_head);
@@ -158,16 +159,23 @@ bool CObjectList::InsertAt(std::unique_ptr<CDocObject>& object, int index, CTexP
     return true;
 }
 
-void CObjectList::RestyleWord(int index, uint16_t style) {
+void CObjectList::RestyleLeaf(int index, uint16_t style) {
     CDocObject* child = GetChild(index);
     const uint16_t content = MODE_TEXT | MODE_MATH;
-    if (!child || child->GetKind() != WORD || (child->GetMode() & content) == (style & content))
+    if (!child || (child->GetMode() & content) == (style & content))
         return;
-    const CUniText* text = static_cast<CWord*>(child)->GetText();
-    if (!text)
-        return;
-    std::unique_ptr<CDocObject> word = std::make_unique<CWord>(std::make_unique<CUniText>(*text), style);
-    ReplaceChild(word, index);
+    std::unique_ptr<CDocObject> leaf;
+    if (child->GetKind() == WORD) {
+        if (const CUniText* text = static_cast<CWord*>(child)->GetText())
+            leaf = std::make_unique<CWord>(std::make_unique<CUniText>(*text), style);
+    } else if (child->GetKind() == SPECCHAR) {
+        const auto* character = static_cast<CSpecChar*>(child);
+        const std::u16string& units = character->GetUnits();
+        leaf =
+            std::make_unique<CSpecChar>(units.data(), static_cast<int>(units.size()), character->GetMathClass(), style);
+    }
+    if (leaf)
+        ReplaceChild(leaf, index);
 }
 
 int CObjectList::SpliceInPlaceOf(int index, CObjectList& content) {

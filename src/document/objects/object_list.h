@@ -145,8 +145,8 @@ private:
     // Converts the content to math (text) surroundings: the conversion steps of FitToMath and FitToText.
     bool FitContentToMath(CTexParagraph* paragraph, bool runFlag);
     bool FitContentToText(CTexParagraph* paragraph, bool runFlag);
-    // Child `index`, when it is a word of the other mode, becomes a word of the style.
-    void RestyleWord(int index, uint16_t style);
+    // Child `index`, when it is a word or a character of the other mode, becomes one of the style.
+    void RestyleLeaf(int index, uint16_t style);
     // The content's cells take the place of child `index`; the number of cells.
     int SpliceInPlaceOf(int index, CObjectList& content);
     // Child `index` moves into a run of the kind: the run before it (answer true) when there is one, else a new run

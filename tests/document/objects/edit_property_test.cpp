@@ -2,10 +2,13 @@
 #include "markup_fixture.h"
 #include "round_trip_bodies.h"
 
+#include <algorithm>
 #include <iostream>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -13,12 +16,14 @@ namespace {
 constexpr unsigned SEQUENCES = 3000;
 constexpr unsigned STEPS = 24;
 constexpr int MOST_FAILURES_SHOWN = 5;
+constexpr size_t BODIES_SHOWN_PER_FAULT = 4;
 
 using EditProperty = MarkupFixture;
 
 TEST_F(EditProperty, RandomEditSequencesLeaveSoundTreesThatReadBack) {
     constexpr unsigned bodies = sizeof kRoundTripBodies / sizeof kRoundTripBodies[0];
-    std::set<std::string> writerFaults;
+    // Per known fault, the bodies that show it.
+    std::map<std::string, std::set<std::string>> writerFaults;
     int failures = 0;
     for (unsigned n = 0; n < SEQUENCES && failures < MOST_FAILURES_SHOWN; ++n) {
         std::mt19937 random(n + 1);
@@ -34,16 +39,21 @@ TEST_F(EditProperty, RandomEditSequencesLeaveSoundTreesThatReadBack) {
                 ++failures;
                 break;
             }
-            if (outcome == CEditSequence::STEP_WRITER_FAULT) {
-                writerFaults.insert(sequence.FaultBody());
-                break;
-            }
+            // The tree is sound: the sequence goes on.
+            if (outcome == CEditSequence::STEP_WRITER_FAULT)
+                writerFaults[sequence.FaultKind()].insert(sequence.FaultBody());
         }
     }
-    // Trees that are sound but whose markup the writer or the reader does not yet keep: rerun these bodies through
-    // the round-trip test once those faults are mended.
-    for (const std::string& body : writerFaults)
-        std::cout << "known writer fault, does not read back: \"" << body << "\"\n";
+    // Trees that are sound but whose markup the writer or the reader does not yet keep: rerun the shortest bodies of
+    // each fault through the round-trip test once those faults are mended.
+    for (const auto& [fault, bodies] : writerFaults) {
+        std::vector<std::string> shortest(bodies.begin(), bodies.end());
+        std::stable_sort(shortest.begin(), shortest.end(),
+                         [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+        shortest.resize(std::min<size_t>(shortest.size(), BODIES_SHOWN_PER_FAULT));
+        for (const std::string& body : shortest)
+            std::cout << "known writer fault \"" << fault << "\", does not read back: \"" << body << "\"\n";
+    }
 }
 
 } // namespace

@@ -106,8 +106,9 @@ public:
     }
 
     const std::string& Failure() const { return m_failure; }
-    // The body that does not read back (a writer or reader fault).
+    // The body that does not read back, and for a known fault of the writer or the reader its name.
     const std::string& FaultBody() const { return m_faultBody; }
+    const char* FaultKind() const { return m_faultKind; }
     CEditSession& Session() { return m_session; }
 
     static int CountCharacters(CDocObject& object) {
@@ -170,15 +171,29 @@ private:
 
     // Faults of the writer and the reader that are being mended elsewhere: neighbouring characters that the reader
     // combines ("-" before an en dash, "!" or "?" before "`", two quotes), a line break before "[" or "*" that takes
-    // them as its arguments, and the spaces that the reader's placeholders stand for (two blanks read as one, a
-    // control space in math).
-    static bool IsKnownWriterFault(const std::string& body) {
-        static const char* const kPatterns[] = {"---", "!`", "?`", "``", "''", "\\\\[", "\\\\*", "  ", "\\ "};
+    // them as its arguments, two blanks, which the reader's space placeholders read as one, and a space placeholder
+    // of text standing in math, which writes no blank between a control word and a control space.
+    // The fault's name, null when the markup shows none of them.
+    static const char* KnownWriterFault(const std::string& written, const std::string& again) {
+        static const char* const kPatterns[] = {"---", "!`", "?`", "``", "''", "\\\\[", "\\\\*", "  "};
+        // The fault lies where the two first differ.
+        size_t differ = 0;
+        while (differ < written.size() && differ < again.size() && written[differ] == again[differ])
+            ++differ;
         for (const char* pattern : kPatterns) {
-            if (body.find(pattern) != std::string::npos)
-                return true;
+            const size_t length = std::char_traits<char>::length(pattern);
+            const size_t from = differ >= length ? differ - length : 0;
+            const size_t at = written.find(pattern, from);
+            if (at != std::string::npos && at <= differ)
+                return pattern;
         }
-        return false;
+        auto withoutBlankBeforeControlSpace = [](std::string text) {
+            for (size_t at = text.find(" \\ "); at != std::string::npos; at = text.find(" \\ ", at))
+                text.erase(at, 1);
+            return text;
+        };
+        return withoutBlankBeforeControlSpace(written) == withoutBlankBeforeControlSpace(again) ? "\\ in math"
+                                                                                                : nullptr;
     }
 
     Outcome Check(const std::string& what, int expectedMin, int expectedMax) {
@@ -197,7 +212,8 @@ private:
         if (again == written)
             return STEP_OK;
         m_faultBody = written;
-        const Outcome outcome = IsKnownWriterFault(written) ? STEP_WRITER_FAULT : STEP_EDIT_FAULT;
+        m_faultKind = KnownWriterFault(written, again);
+        const Outcome outcome = m_faultKind ? STEP_WRITER_FAULT : STEP_EDIT_FAULT;
         return Fail(what, "the markup reads back as \"" + again + "\"", outcome);
     }
 
@@ -283,14 +299,15 @@ private:
         std::unique_ptr<CDocObject> inMath = std::move(numerator);
         back->InsertAt(inMath, 1, nullptr, nullptr, 2, false, nullptr, false);
         const std::string text = WriteMarkup(*back);
-        if (IsKnownWriterFault(text) || IsKnownWriterFault(written))
-            return true;
-        return WriteMarkup(*ReadMarkup(written, math, m_styles)) == written &&
-               WriteMarkup(*ReadMarkup(text, MODE_TEXT, m_styles)) == text;
+        const std::string mathAgain = WriteMarkup(*ReadMarkup(written, math, m_styles));
+        const std::string textAgain = WriteMarkup(*ReadMarkup(text, MODE_TEXT, m_styles));
+        return (mathAgain == written || KnownWriterFault(written, mathAgain)) &&
+               (textAgain == text || KnownWriterFault(text, textAgain));
     }
 
     CStyleTable* m_styles;
     CEditSession m_session;
     std::string m_failure;
     std::string m_faultBody;
+    const char* m_faultKind = nullptr;
 };
