@@ -52,6 +52,21 @@ std::unique_ptr<CPositionPath> LevelWithJoin(CObjectList& list, int index, std::
     return level;
 }
 
+// A path whose deeper level stands at an edge of a run, where the caret cannot stand, moves up a level: before the
+// child from its start, after it from its end.
+void SettleAtValidPosition(CPositionPath& path) {
+    CPositionPath* deeper = path.GetDeeper();
+    if (!deeper)
+        return;
+    SettleAtValidPosition(*deeper);
+    if (deeper->GetDeeper() || deeper->GetObject()->IsValidPosition(deeper->GetIndex()))
+        return;
+    const bool atStart = deeper->GetIndex() <= 0;
+    path.DropDeeper();
+    if (atStart)
+        path.SetIndex(path.GetIndex() - 1);
+}
+
 } // namespace
 
 bool CObjectList::InsertObject(std::unique_ptr<CDocObject>& object, const CInsertion& how, CTexParagraph* paragraph) {
@@ -333,6 +348,7 @@ bool CObjectList::ReplaceRange(CPositionPath* start, CPositionPath* end, std::un
         CDocObject* child = GetChildAt(start->GetIndex());
         if (child && child->ReplaceRange(start->GetDeeper(), end->GetDeeper(), object, paragraph)) {
             InvalidateLayout(nullptr, 0, false);
+            SettleAtValidPosition(*end);
             start->Assign(*end);
             return true;
         }
@@ -365,6 +381,8 @@ int CObjectList::InsertListAt(CPositionPath* start, CPositionPath* end, int valu
         if (const int answer =
                 child ? child->InsertListAt(start->GetDeeper(), end->GetDeeper(), value, list, paragraph) : 0) {
             InvalidateLayout(nullptr, 0, false);
+            SettleAtValidPosition(*start);
+            SettleAtValidPosition(*end);
             return answer;
         }
     }
