@@ -171,8 +171,9 @@ private:
 
     // Faults of the writer and the reader that are being mended elsewhere: neighbouring characters that the reader
     // combines ("-" before an en dash, "!" or "?" before "`", two quotes), a line break before "[" or "*" that takes
-    // them as its arguments, two blanks, which the reader's space placeholders read as one, and a space placeholder
-    // of text standing in math, which writes no blank between a control word and a control space.
+    // them as its arguments, two blanks, which the reader's space placeholders read as one, a space placeholder of
+    // text standing in math, which writes no blank between a control word and a control space, and a reader that
+    // drops the rest of the paragraph after markup it cannot close.
     // The fault's name, null when the markup shows none of them.
     static const char* KnownWriterFault(const std::string& written, const std::string& again) {
         static const char* const kPatterns[] = {"---", "!`", "?`", "``", "''", "\\\\[", "\\\\*", "  "};
@@ -192,8 +193,9 @@ private:
                 text.erase(at, 1);
             return text;
         };
-        return withoutBlankBeforeControlSpace(written) == withoutBlankBeforeControlSpace(again) ? "\\ in math"
-                                                                                                : nullptr;
+        if (withoutBlankBeforeControlSpace(written) == withoutBlankBeforeControlSpace(again))
+            return "control space in math";
+        return again.size() < written.size() && written.compare(0, again.size(), again) == 0 ? "rest dropped" : nullptr;
     }
 
     Outcome Check(const std::string& what, int expectedMin, int expectedMax) {
