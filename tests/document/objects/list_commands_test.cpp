@@ -409,6 +409,42 @@ TEST_F(ListInsertion, RemovingTextRunsDeletesThemWithTheirContent) {
     EXPECT_EQ(Write(*paragraph), "$x+$ d");
 }
 
+// An object that forces a line break before it.
+class CForcedBreak : public CTestLeaf {
+public:
+    int GetPenaltyBefore() override { return -10000; }
+};
+
+TEST_F(ListInsertion, DeletingAForcedBreakThatLeavesNoCaretPositionAsksForTheLineStarts) {
+    std::unique_ptr<CObjectList> paragraph = Read("$x$");
+    auto* run = static_cast<CObjectList*>(paragraph->GetChildAt(1));
+    std::unique_ptr<CDocObject> forced = std::make_unique<CForcedBreak>();
+    run->InsertChild(forced, 1, nullptr);
+    CPositionPath caret(run, 1);
+    CEditContext context;
+    CCommandMessage message = CEditSession::Code(CMD_DELETE_LEFT);
+    EXPECT_EQ(run->HandleCommand(message, 3, &caret, MODE_TEXT, context),
+              EDIT_HANDLED | EDIT_CARET_BEFORE | EDIT_SHIFT_LINES);
+    EXPECT_EQ(Write(*paragraph), "$x$");
+}
+
+TEST_F(ListInsertion, ARangeCommandOverOneChildGoesToThatChild) {
+    std::unique_ptr<CObjectList> paragraph = Read("a+b");
+    CPositionPath start(paragraph.get(), 1);
+    CPositionPath end(paragraph.get(), 2);
+    CCommandMessage decorate = CEditSession::Code(CMD_DECORATE);
+    decorate.SetPair(0, CValuePair(0, 0));
+    const char16_t minus = u'=';
+    decorate.SetWideString(1, &minus, 1);
+    decorate.SetUnsigned(2, 1);
+    CEditContext context;
+    EXPECT_EQ(paragraph->HandleRangeCommand(decorate, &start, &end, MODE_TEXT, context), EDIT_HANDLED);
+    EXPECT_EQ(Write(*paragraph), "a=b");
+    CPositionPath wide(paragraph.get(), 3);
+    EXPECT_EQ(paragraph->HandleRangeCommand(decorate, &start, &wide, MODE_TEXT, context), 0)
+        << "a range over more than one child is no single item";
+}
+
 // A paragraph that records how its line starts are told to move.
 class CRecordingParagraph : public CTexParagraph {
 public:
