@@ -283,103 +283,102 @@ TEST_F(ListInsertion, AnEmptyNumeratorWritesBraces) {
     EXPECT_EQ(caret.GetIndex(), 0);
 }
 
-TEST_F(ListInsertion, CopyingARangeHandsOverTheCopiedMaterial) {
-    std::unique_ptr<CObjectList> paragraph = Read("ab $x+y$ cd");
-    CPositionPath start(paragraph.get(), 1);
-    start.SetDeeper(std::make_unique<CPositionPath>(paragraph->GetChildAt(1), 1));
-    CPositionPath end(paragraph.get(), 3);
-    end.SetDeeper(std::make_unique<CPositionPath>(paragraph->GetChildAt(3), 2));
-    CEditContext context;
-    CCommandMessage message = CEditSession::Code(63);
-    EXPECT_EQ(paragraph->HandleRangeCommand(message, &start, &end, MODE_TEXT, context), 0);
-    ASSERT_NE(context.copy, nullptr);
-    EXPECT_EQ(Write(*context.copy), "b $x+$");
-    EXPECT_EQ(Write(*paragraph), "ab $x+y$ cd") << "the paragraph stays as it was";
-}
-
-TEST_F(ListInsertion, CopyingOneLetterCopiesIt) {
-    std::unique_ptr<CObjectList> paragraph = Read("abc");
-    CPositionPath start(paragraph.get(), 1);
-    start.SetDeeper(std::make_unique<CPositionPath>(paragraph->GetChildAt(1), 1));
-    CPositionPath end(paragraph.get(), 1);
-    end.SetDeeper(std::make_unique<CPositionPath>(paragraph->GetChildAt(1), 2));
-    CEditContext context;
-    CCommandMessage message = CEditSession::Code(63);
-    paragraph->HandleRangeCommand(message, &start, &end, MODE_TEXT, context);
-    ASSERT_NE(context.copy, nullptr);
-    EXPECT_EQ(Write(*context.copy), "b");
-}
-
-struct ReplaceCase {
+// A body and the two ends of a range in it.
+struct RangeCase {
     const char* body;
     const char* start;
     const char* end;
-    const char* written;
-    const char* position;
 };
 
-class RangeReplacement : public MarkupFixture, public ::testing::WithParamInterface<ReplaceCase> {};
+// The paragraph read from a range case, with the range's ends.
+template <class TCase>
+class RangeFixture : public MarkupFixture, public ::testing::WithParamInterface<TCase> {
+protected:
+    void ReadRange(const RangeCase& range) {
+        m_paragraph = Read(range.body);
+        ASSERT_TRUE(m_start.FromText(range.start, m_paragraph.get()));
+        ASSERT_TRUE(m_end.FromText(range.end, m_paragraph.get()));
+    }
 
-// The range's content gives way to a word "q"; both ends then stand after it.
-TEST_P(RangeReplacement, TheWordTakesTheRangesPlace) {
-    const ReplaceCase& replace = GetParam();
-    std::unique_ptr<CObjectList> paragraph = Read(replace.body);
-    CPositionPath start(paragraph.get(), 0);
-    ASSERT_TRUE(start.FromText(replace.start, paragraph.get()));
-    CPositionPath end(paragraph.get(), 0);
-    ASSERT_TRUE(end.FromText(replace.end, paragraph.get()));
-    std::unique_ptr<CDocObject> word = Read("q")->Clone(nullptr);
-    std::unique_ptr<CDocObject> only;
-    static_cast<CObjectList*>(word.get())->DeleteChild(1, false, &only);
-    ASSERT_TRUE(paragraph->ReplaceRange(&start, &end, only, nullptr));
-    EXPECT_EQ(Write(*paragraph), replace.written);
-    EXPECT_EQ(start.ToText().GetString(), std::string(replace.position));
-    EXPECT_EQ(end.ToText().GetString(), std::string(replace.position));
-    EXPECT_EQ(RoundTrip(replace.written), replace.written);
+    std::unique_ptr<CObjectList> m_paragraph;
+    CPositionPath m_start{nullptr, 0};
+    CPositionPath m_end{nullptr, 0};
+};
+
+struct CopyCase {
+    RangeCase range;
+    const char* copied;
+};
+
+using RangeCopy = RangeFixture<CopyCase>;
+
+// The copy-range command hands the copied material over and leaves the paragraph as it was.
+TEST_P(RangeCopy, TheCopyHoldsTheRange) {
+    const CopyCase& copy = GetParam();
+    ReadRange(copy.range);
+    CEditContext context;
+    CCommandMessage message = CEditSession::Code(63);
+    EXPECT_EQ(m_paragraph->HandleRangeCommand(message, &m_start, &m_end, MODE_TEXT, context), 0);
+    ASSERT_NE(context.copy, nullptr);
+    EXPECT_EQ(Write(*context.copy), copy.copied);
+    EXPECT_EQ(Write(*m_paragraph), copy.range.body);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ranges, RangeReplacement,
-    ::testing::Values(ReplaceCase{"abcd", "PARA:1,WORD:1", "PARA:1,WORD:3", "aqd", "PARA:1,WORD:2"},
-                      ReplaceCase{"ab cd", "PARA:1,WORD:1", "PARA:3,WORD:1", "aqd", "PARA:1,WORD:2"},
-                      ReplaceCase{"a $x+y$ b", "PARA:3,MATH:1", "PARA:3,MATH:2", "a $xqy$ b", "PARA:3,MATH:1,WORD:2"},
-                      ReplaceCase{"a $x+y$ b", "PARA:0", "PARA:3", "q b", "PARA:1"}));
+INSTANTIATE_TEST_SUITE_P(Ranges, RangeCopy,
+                         ::testing::Values(CopyCase{{"ab $x+y$ cd", "PARA:1,WORD:1", "PARA:3,MATH:2"}, "b $x+$"},
+                                           // A single letter is copied too.
+                                           CopyCase{{"abc", "PARA:1,WORD:1", "PARA:1,WORD:2"}, "b"},
+                                           CopyCase{{"$x+y$", "PARA:1,MATH:1", "PARA:1,MATH:2"}, "$+$"}));
 
-struct PasteCase {
-    const char* body;
-    const char* start;
-    const char* end;
-    const char* pasted;
+// A range replaced by a word "q" (ReplaceRange) or by a pasted list (InsertListAt): what is written and where the
+// two ends stand afterwards.
+struct RangeEditCase {
+    RangeCase range;
+    const char* pasted; // null: replaced by the word
     const char* written;
     const char* newStart;
     const char* newEnd;
 };
 
-class ListPaste : public MarkupFixture, public ::testing::WithParamInterface<PasteCase> {};
+using RangeEdit = RangeFixture<RangeEditCase>;
 
-// The pasted list replaces the range, joins the material at its seams and takes the run kind of the place.
-TEST_P(ListPaste, TheListReplacesTheRangeAndThePathsStandAroundIt) {
-    const PasteCase& paste = GetParam();
-    std::unique_ptr<CObjectList> paragraph = Read(paste.body);
-    CPositionPath start(paragraph.get(), 0);
-    ASSERT_TRUE(start.FromText(paste.start, paragraph.get()));
-    CPositionPath end(paragraph.get(), 0);
-    ASSERT_TRUE(end.FromText(paste.end, paragraph.get()));
-    auto list = MakeList(PASTELIST);
-    list->AdoptContent(Read(paste.pasted), nullptr);
-    EXPECT_EQ(paragraph->InsertListAt(&start, &end, 0, list, nullptr), 1);
-    EXPECT_EQ(list, nullptr);
-    EXPECT_EQ(Write(*paragraph), paste.written);
-    EXPECT_EQ(start.ToText().GetString(), std::string(paste.newStart));
-    EXPECT_EQ(end.ToText().GetString(), std::string(paste.newEnd));
+TEST_P(RangeEdit, TheMaterialTakesTheRangesPlaceAndJoinsItsNeighbours) {
+    const RangeEditCase& edit = GetParam();
+    ReadRange(edit.range);
+    if (edit.pasted) {
+        auto list = MakeList(PASTELIST);
+        list->AdoptContent(Read(edit.pasted), nullptr);
+        EXPECT_EQ(m_paragraph->InsertListAt(&m_start, &m_end, 0, list, nullptr), 1);
+        EXPECT_EQ(list, nullptr);
+    } else {
+        std::unique_ptr<CDocObject> word;
+        Read("q")->DeleteChild(1, false, &word);
+        ASSERT_TRUE(m_paragraph->ReplaceRange(&m_start, &m_end, word, nullptr));
+    }
+    EXPECT_EQ(Write(*m_paragraph), edit.written);
+    EXPECT_EQ(m_start.ToText().GetString(), std::string(edit.newStart));
+    EXPECT_EQ(m_end.ToText().GetString(), std::string(edit.newEnd));
+    EXPECT_EQ(RoundTrip(edit.written), edit.written);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ranges, ListPaste,
-                         ::testing::Values(PasteCase{"abcd", "PARA:1,WORD:1", "PARA:1,WORD:3", "xy z", "axy zd",
-                                                     "PARA:1,WORD:1", "PARA:3,WORD:1"},
-                                           PasteCase{"a $x+y$", "PARA:3,MATH:1", "PARA:3,MATH:2", "b", "a $xby$",
-                                                     "PARA:3,MATH:1,WORD:1", "PARA:3,MATH:1,WORD:2"},
-                                           PasteCase{"a b", "PARA:1", "PARA:2", "$x$", "a$x$b", "PARA:1", "PARA:2"}));
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, RangeEdit,
+    ::testing::Values(
+        RangeEditCase{{"abcd", "PARA:1,WORD:1", "PARA:1,WORD:3"}, nullptr, "aqd", "PARA:1,WORD:2", "PARA:1,WORD:2"},
+        RangeEditCase{{"ab cd", "PARA:1,WORD:1", "PARA:3,WORD:1"}, nullptr, "aqd", "PARA:1,WORD:2", "PARA:1,WORD:2"},
+        RangeEditCase{{"a $x+y$ b", "PARA:3,MATH:1", "PARA:3,MATH:2"},
+                      nullptr,
+                      "a $xqy$ b",
+                      "PARA:3,MATH:1,WORD:2",
+                      "PARA:3,MATH:1,WORD:2"},
+        RangeEditCase{{"a $x+y$ b", "PARA:0", "PARA:3"}, nullptr, "q b", "PARA:1", "PARA:1"},
+        RangeEditCase{{"abcd", "PARA:1,WORD:1", "PARA:1,WORD:3"}, "xy z", "axy zd", "PARA:1,WORD:1", "PARA:3,WORD:1"},
+        RangeEditCase{{"a $x+y$", "PARA:3,MATH:1", "PARA:3,MATH:2"},
+                      "b",
+                      "a $xby$",
+                      "PARA:3,MATH:1,WORD:1",
+                      "PARA:3,MATH:1,WORD:2"},
+        RangeEditCase{{"a b", "PARA:1", "PARA:2"}, "$x$", "a$x$b", "PARA:1", "PARA:2"}));
 
 TEST_F(DisplayRefusal, PastingADisplayIntoANumeratorIsRefused) {
     auto numerator = MakeList(NUM, MATH_TEXT_STYLE);
