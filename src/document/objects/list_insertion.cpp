@@ -371,8 +371,11 @@ int CObjectList::InsertListAt(CPositionPath* start, CPositionPath* end, int valu
     if (list->GetChildCount() == 1) {
         CDocObject* only = list->GetChildAt(1);
         if (only->IsList() && ((IsParagraphOrRun() && only->GetKind() == GetKind()) || GetKind() == PARA)) {
+            // Through a plain list: a run does not give up its only child.
+            CObjectList holder(LIST, MODE_TEXT);
+            holder.TakeContentOf(*list);
             std::unique_ptr<CDocObject> inner;
-            list->DeleteChild(1, false, &inner);
+            holder.DeleteChild(1, false, &inner);
             list.reset(static_cast<CObjectList*>(inner.release()));
         }
     }

@@ -380,6 +380,23 @@ INSTANTIATE_TEST_SUITE_P(
                       "PARA:3,MATH:1,WORD:2"},
         RangeEditCase{{"a b", "PARA:1", "PARA:2"}, "$x$", "a$x$b", "PARA:1", "PARA:2"}));
 
+TEST_F(ListInsertion, PastingNestedTaggedRunsIntoATaggedRunUnwrapsThem) {
+    std::unique_ptr<CObjectList> paragraph = Read("\\QTR{em}{abcd}");
+    CDocObject* run = paragraph->GetChildAt(1);
+    auto inner = CObjectList::CreateRun(TAGDRUN, MODE_TEXT, nullptr, run->GetTag());
+    inner->AdoptContent(Read("xy"), nullptr);
+    auto outer = CObjectList::CreateRun(TAGDRUN, MODE_TEXT, nullptr, run->GetTag());
+    Append(*outer, std::move(inner));
+    auto list = MakeList(PASTELIST);
+    Append(*list, std::move(outer));
+    CPositionPath start(paragraph.get(), 0);
+    ASSERT_TRUE(start.FromText("PARA:1,TAGDRUN:1,WORD:1", paragraph.get()));
+    CPositionPath end(paragraph.get(), 0);
+    ASSERT_TRUE(end.FromText("PARA:1,TAGDRUN:1,WORD:3", paragraph.get()));
+    EXPECT_EQ(paragraph->InsertListAt(&start, &end, 0, list, nullptr), 1);
+    EXPECT_EQ(Write(*paragraph), "\\QTR{em}{axyd}");
+}
+
 TEST_F(DisplayRefusal, PastingADisplayIntoANumeratorIsRefused) {
     auto numerator = MakeList(NUM, MATH_TEXT_STYLE);
     numerator->AdoptContent(Read("a+b", MATH_TEXT_STYLE), nullptr);
