@@ -224,6 +224,20 @@ bool CObjectList::MoveIntoRun(int index, int32_t kind, uint16_t mode, CTexParagr
     return false;
 }
 
+int CObjectList::SettleConverted(int index, std::unique_ptr<CDocObject> replacement) {
+    if (replacement)
+        return SpliceInPlaceOf(index, *static_cast<CObjectList*>(replacement.get()));
+    // A run whose whole content was dropped goes too.
+    CDocObject* child = GetChildAt(index);
+    if (child->IsRun() && child->GetChildCount() == 0) {
+        RemoveCell(m_head, index, nullptr);
+        --m_count;
+        UnsetCursor();
+        return 0;
+    }
+    return 1;
+}
+
 bool CObjectList::FitContentToMath(CTexParagraph* paragraph, bool runFlag) {
     if (ContainsKind(DISPLAY, nullptr, nullptr, true))
         return false;
@@ -253,7 +267,7 @@ bool CObjectList::FitContentToMath(CTexParagraph* paragraph, bool runFlag) {
             i += MoveIntoRun(i, TEXT, MakeMode(STYLE_TEXT, MODE_MATH), paragraph) ? 0 : 1;
             continue;
         }
-        i += replacement ? SpliceInPlaceOf(i, *static_cast<CObjectList*>(replacement.get())) : 1;
+        i += SettleConverted(i, std::move(replacement));
     }
     InvalidateLayout(nullptr, 0, false);
     return true;
@@ -283,7 +297,7 @@ bool CObjectList::FitContentToText(CTexParagraph* paragraph, bool runFlag) {
             i += MoveIntoRun(i, MATH, MODE_TEXT, paragraph) ? 0 : 1;
             continue;
         }
-        i += replacement ? SpliceInPlaceOf(i, *static_cast<CObjectList*>(replacement.get())) : 1;
+        i += SettleConverted(i, std::move(replacement));
     }
     InvalidateLayout(nullptr, 0, false);
     return true;

@@ -250,6 +250,15 @@ TEST_F(ListInsertion, TextInsertedIntoMathGoesIntoATextRunAndMathIntoTextIntoAMa
     EXPECT_TRUE(paragraph->ContainsKind(MATH, nullptr, nullptr, false));
 }
 
+TEST_F(ListInsertion, ARunLeftEmptyByConversionToMathGoes) {
+    std::unique_ptr<CDocObject> material = Read("a\\QTR{em}{ }");
+    ASSERT_EQ(material->GetChildCount(), 2);
+    ASSERT_EQ(material->GetChildAt(2)->GetChildCount(), 1) << "the tagged run holds a blank";
+    auto numerator = MakeList(NUM, MATH_TEXT_STYLE);
+    ASSERT_TRUE(numerator->InsertAt(material, 1, nullptr, nullptr, 2, false, nullptr, false));
+    EXPECT_EQ(Write(*numerator), "a");
+}
+
 TEST_F(ListInsertion, AWordEnteringMathWritesItselfAsMath) {
     auto numerator = MakeList(NUM, MATH_TEXT_STYLE);
     numerator->AdoptContent(Read("\\beta", MATH_TEXT_STYLE), nullptr);
