@@ -88,7 +88,7 @@ bool CObjectList::InsertObject(std::unique_ptr<CDocObject>& object, const CInser
         holder->InsertChild(object, 1, paragraph);
         source = holder.get();
     }
-    if (how.convert && (unwrap || !holder->GetChild(1)->IsList())) {
+    if (how.convert) {
         const bool fitted = math ? source->FitContentToMath(paragraph, GetKind() != PARA && IsRun())
                                  : source->FitContentToText(paragraph, IsRun());
         if (!fitted) {
@@ -96,10 +96,6 @@ bool CObjectList::InsertObject(std::unique_ptr<CDocObject>& object, const CInser
                 holder->DeleteChild(1, false, &object);
             return false;
         }
-        // Words and characters write themselves in the mode of the place they now stand in.
-        const uint16_t place = GetChildStyle(GetMode());
-        for (int k = 1; k <= source->m_count; ++k)
-            source->RestyleLeaf(k, place);
     }
     const int n = source->m_count;
     std::unique_ptr<ListCell> chain = std::move(source->m_head);
@@ -224,18 +220,21 @@ bool CObjectList::MoveIntoRun(int index, int32_t kind, uint16_t mode, CTexParagr
     return false;
 }
 
-int CObjectList::SettleConverted(int index, std::unique_ptr<CDocObject> replacement) {
-    if (replacement)
-        return SpliceInPlaceOf(index, *static_cast<CObjectList*>(replacement.get()));
-    // A run whose whole content was dropped goes too.
-    CDocObject* child = GetChildAt(index);
-    if (child->IsRun() && child->GetChildCount() == 0) {
+int CObjectList::SettleConverted(int index, std::unique_ptr<CDocObject> replacement, uint16_t style) {
+    int cells = 1;
+    if (replacement) {
+        cells = SpliceInPlaceOf(index, *static_cast<CObjectList*>(replacement.get()));
+    } else if (CDocObject* child = GetChildAt(index); child->IsRun() && child->GetChildCount() == 0) {
+        // A run whose whole content was dropped goes too.
         RemoveCell(m_head, index, nullptr);
         --m_count;
         UnsetCursor();
         return 0;
     }
-    return 1;
+    // Words and characters write themselves in the mode of the place they now stand in.
+    for (int i = index; i < index + cells; ++i)
+        RestyleLeaf(i, style);
+    return cells;
 }
 
 bool CObjectList::FitContentToMath(CTexParagraph* paragraph, bool runFlag) {
@@ -267,7 +266,7 @@ bool CObjectList::FitContentToMath(CTexParagraph* paragraph, bool runFlag) {
             i += MoveIntoRun(i, TEXT, MakeMode(STYLE_TEXT, MODE_MATH), paragraph) ? 0 : 1;
             continue;
         }
-        i += SettleConverted(i, std::move(replacement));
+        i += SettleConverted(i, std::move(replacement), MakeMode(STYLE_TEXT, MODE_MATH));
     }
     InvalidateLayout(nullptr, 0, false);
     return true;
@@ -283,7 +282,7 @@ bool CObjectList::FitContentToText(CTexParagraph* paragraph, bool runFlag) {
         const bool isMath = (child->GetContentMode() & MODE_MATH) || mathWord ||
                             (runFlag && kind != MATH && child->ContainsKind(MATH, nullptr, nullptr, false));
         if (kind == MATH || !isMath) {
-            ++i;
+            i += SettleConverted(i, nullptr, MODE_TEXT);
             continue;
         }
         if (kind == TEXT) {
@@ -297,7 +296,7 @@ bool CObjectList::FitContentToText(CTexParagraph* paragraph, bool runFlag) {
             i += MoveIntoRun(i, MATH, MODE_TEXT, paragraph) ? 0 : 1;
             continue;
         }
-        i += SettleConverted(i, std::move(replacement));
+        i += SettleConverted(i, std::move(replacement), MODE_TEXT);
     }
     InvalidateLayout(nullptr, 0, false);
     return true;

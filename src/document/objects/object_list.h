@@ -147,9 +147,9 @@ private:
     bool FitContentToText(CTexParagraph* paragraph, bool runFlag);
     // Child `index`, when it is a word or a character of the other mode, becomes one of the style.
     void RestyleLeaf(int index, uint16_t style);
-    // After child `index` converted itself: its replacement's cells take its place, and a run left empty goes; the
-    // number of cells now standing for it.
-    int SettleConverted(int index, std::unique_ptr<CDocObject> replacement);
+    // After child `index` converted itself: its replacement's cells take its place, a run left empty goes, and words
+    // and characters take the mode of the style; the number of cells now standing for it.
+    int SettleConverted(int index, std::unique_ptr<CDocObject> replacement, uint16_t style);
     // The content's cells take the place of child `index`; the number of cells.
     int SpliceInPlaceOf(int index, CObjectList& content);
     // Child `index` moves into a run of the kind: the run before it (answer true) when there is one, else a new run

@@ -175,12 +175,21 @@ private:
     // text standing in math, which writes no blank between a control word and a control space, and a reader that
     // drops the rest of the paragraph after markup it cannot close.
     // The fault's name, null when the markup shows none of them.
-    static const char* KnownWriterFault(const std::string& written, const std::string& again) {
-        static const char* const kPatterns[] = {"---", "!`", "?`", "``", "''", "\\\\[", "\\\\*", "  "};
+    static const char* KnownWriterFault(const std::string& writtenAsIs, const std::string& againAsIs) {
+        auto withoutBlankBeforeControlSpace = [](std::string text) {
+            for (size_t at = text.find(" \\ "); at != std::string::npos; at = text.find(" \\ ", at))
+                text.erase(at, 1);
+            return text;
+        };
+        const std::string written = withoutBlankBeforeControlSpace(writtenAsIs);
+        const std::string again = withoutBlankBeforeControlSpace(againAsIs);
+        if (written == again)
+            return "control space in math";
         // The fault lies where the two first differ.
         size_t differ = 0;
         while (differ < written.size() && differ < again.size() && written[differ] == again[differ])
             ++differ;
+        static const char* const kPatterns[] = {"---", "!`", "?`", "``", "''", "\\\\[", "\\\\*", "  "};
         for (const char* pattern : kPatterns) {
             const size_t length = std::char_traits<char>::length(pattern);
             const size_t from = differ >= length ? differ - length : 0;
@@ -188,14 +197,7 @@ private:
             if (at != std::string::npos && at <= differ)
                 return pattern;
         }
-        auto withoutBlankBeforeControlSpace = [](std::string text) {
-            for (size_t at = text.find(" \\ "); at != std::string::npos; at = text.find(" \\ ", at))
-                text.erase(at, 1);
-            return text;
-        };
-        if (withoutBlankBeforeControlSpace(written) == withoutBlankBeforeControlSpace(again))
-            return "control space in math";
-        return again.size() < written.size() && written.compare(0, again.size(), again) == 0 ? "rest dropped" : nullptr;
+        return differ == again.size() && again.size() < written.size() ? "rest dropped" : nullptr;
     }
 
     Outcome Check(const std::string& what, int expectedMin, int expectedMax) {

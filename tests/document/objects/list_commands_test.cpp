@@ -259,6 +259,15 @@ TEST_F(ListInsertion, ARunLeftEmptyByConversionToMathGoes) {
     EXPECT_EQ(Write(*numerator), "a");
 }
 
+TEST_F(ListInsertion, ATaggedRunEnteringMathHasItsMathRunsUnwrapped) {
+    std::unique_ptr<CDocObject> material = Read("\\QTR{em}{a $x$}");
+    auto numerator = MakeList(NUM, MATH_TEXT_STYLE);
+    ASSERT_TRUE(numerator->InsertAt(material, 1, nullptr, nullptr, 2, false, nullptr, false));
+    EXPECT_FALSE(numerator->ContainsKind(MATH, nullptr, nullptr, false));
+    EXPECT_EQ(Write(*numerator), "\\QTR{em}{ax}");
+    EXPECT_EQ(RoundTrip("\\QTR{em}{ax}", MATH_TEXT_STYLE), "\\QTR{em}{ax}");
+}
+
 TEST_F(ListInsertion, AWordEnteringMathWritesItselfAsMath) {
     auto numerator = MakeList(NUM, MATH_TEXT_STYLE);
     numerator->AdoptContent(Read("\\beta", MATH_TEXT_STYLE), nullptr);
