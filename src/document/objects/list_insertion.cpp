@@ -170,7 +170,7 @@ bool CObjectList::InsertAt(std::unique_ptr<CDocObject>& object, int index, CTexP
     return true;
 }
 
-void CObjectList::RestyleLeaf(int index, uint16_t style) {
+void CObjectList::Restyle(int index, uint16_t style) {
     CDocObject* child = GetChild(index);
     const uint16_t content = MODE_TEXT | MODE_MATH;
     if (!child || (child->GetMode() & content) == (style & content))
@@ -184,6 +184,11 @@ void CObjectList::RestyleLeaf(int index, uint16_t style) {
         const std::u16string& units = character->GetUnits();
         leaf =
             std::make_unique<CSpecChar>(units.data(), static_cast<int>(units.size()), character->GetMathClass(), style);
+    } else if (child->GetKind() == TAGDRUN) {
+        // A tagged run hands its mode down: what is inserted into it later must see where it stands.
+        std::unique_ptr<CObjectList> run = CreateRun(TAGDRUN, style, nullptr, child->GetTag());
+        run->TakeContentOf(*static_cast<CObjectList*>(child));
+        leaf = std::move(run);
     }
     if (leaf)
         ReplaceChild(leaf, index);
@@ -231,9 +236,9 @@ int CObjectList::SettleConverted(int index, std::unique_ptr<CDocObject> replacem
         UnsetCursor();
         return 0;
     }
-    // Words and characters write themselves in the mode of the place they now stand in.
+    // Words, characters and tagged runs take the mode of the place they now stand in.
     for (int i = index; i < index + cells; ++i)
-        RestyleLeaf(i, style);
+        Restyle(i, style);
     return cells;
 }
 

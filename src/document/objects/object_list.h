@@ -145,10 +145,10 @@ private:
     // Converts the content to math (text) surroundings: the conversion steps of FitToMath and FitToText.
     bool FitContentToMath(CTexParagraph* paragraph, bool runFlag);
     bool FitContentToText(CTexParagraph* paragraph, bool runFlag);
-    // Child `index`, when it is a word or a character of the other mode, becomes one of the style.
-    void RestyleLeaf(int index, uint16_t style);
-    // After child `index` converted itself: its replacement's cells take its place, a run left empty goes, and words
-    // and characters take the mode of the style; the number of cells now standing for it.
+    // Child `index`, when it is a word, a character or a tagged run of the other mode, becomes one of the style.
+    void Restyle(int index, uint16_t style);
+    // After child `index` converted itself: its replacement's cells take its place, a run left empty goes, and words,
+    // characters and tagged runs take the mode of the style; the number of cells now standing for it.
     int SettleConverted(int index, std::unique_ptr<CDocObject> replacement, uint16_t style);
     // The content's cells take the place of child `index`; the number of cells.
     int SpliceInPlaceOf(int index, CObjectList& content);

@@ -175,17 +175,23 @@ private:
     // text standing in math, which writes no blank between a control word and a control space, and a reader that
     // drops the rest of the paragraph after markup it cannot close.
     // The fault's name, null when the markup shows none of them.
-    static const char* KnownWriterFault(const std::string& writtenAsIs, const std::string& againAsIs) {
+    static const char* KnownWriterFault(const std::string& written, const std::string& again) {
+        if (const char* fault = PatternAtFirstDifference(written, again))
+            return fault;
         auto withoutBlankBeforeControlSpace = [](std::string text) {
             for (size_t at = text.find(" \\ "); at != std::string::npos; at = text.find(" \\ ", at))
                 text.erase(at, 1);
             return text;
         };
-        const std::string written = withoutBlankBeforeControlSpace(writtenAsIs);
-        const std::string again = withoutBlankBeforeControlSpace(againAsIs);
-        if (written == again)
+        const std::string writtenPlain = withoutBlankBeforeControlSpace(written);
+        const std::string againPlain = withoutBlankBeforeControlSpace(again);
+        if (writtenPlain == againPlain)
             return "control space in math";
-        // The fault lies where the two first differ.
+        return PatternAtFirstDifference(writtenPlain, againPlain);
+    }
+
+    // The known fault at the place where the two texts first differ; null when none is there.
+    static const char* PatternAtFirstDifference(const std::string& written, const std::string& again) {
         size_t differ = 0;
         while (differ < written.size() && differ < again.size() && written[differ] == again[differ])
             ++differ;
