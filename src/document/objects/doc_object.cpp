@@ -100,6 +100,13 @@ bool CDocObject::ContainsPoint(DevicePoint, const CPositionPath*, int) {
 
 void CDocObject::NormalizeRuns(CTexParagraph*, int) {}
 
+void CDocObject::RemoveTextRuns(int) {}
+
+bool CDocObject::InsertAt(std::unique_ptr<CDocObject>&, int, CTexParagraph*, std::unique_ptr<CPositionPath>*, int, bool,
+                          std::unique_ptr<CDocObject>*, bool) {
+    return false;
+}
+
 bool CDocObject::RemoveFrameItem(const CPositionPath* path, int id) {
     CDocObject* child = path ? GetChildAt(path->GetIndex()) : nullptr;
     return child && child->RemoveFrameItem(path->GetDeeper(), id);
@@ -569,6 +576,17 @@ std::unique_ptr<CObjectList> CDocObject::ApplyRunAttributes(int, CTexParagraph*,
 
 std::unique_ptr<CTagHandle> CDocObject::SetTag(std::unique_ptr<CTagHandle>) {
     return nullptr;
+}
+
+int CDocObject::InsertListAt(CPositionPath* start, CPositionPath* end, int value, std::unique_ptr<CObjectList>& list,
+                             CTexParagraph* paragraph) {
+    if (!RangeInOneChild(start, end))
+        return 0;
+    CDocObject* child = GetChildAt(start->GetIndex());
+    const int answer = child ? child->InsertListAt(start->GetDeeper(), end->GetDeeper(), value, list, paragraph) : 0;
+    if (answer == 3)
+        InvalidateLayout(nullptr, 0, false);
+    return answer;
 }
 
 bool CDocObject::ReplaceRange(CPositionPath* start, CPositionPath* end, std::unique_ptr<CDocObject>& object,

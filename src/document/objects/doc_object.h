@@ -96,7 +96,10 @@ public:
     virtual bool SpansSingleItem(const CPositionPath* start, const CPositionPath* end);
     virtual bool CanTakeScriptAt(const CPositionPath* path);
     virtual bool ContainsPoint(DevicePoint point, const CPositionPath* path, int flag);
-    virtual void NormalizeRuns(CTexParagraph* paragraph, int flag);
+    // Regroups runs so that neighbours of one kind and tag are joined; `deep` also re-inserts every nested run.
+    virtual void NormalizeRuns(CTexParagraph* paragraph, int deep);
+    // Lists delete their TEXT run children, each after passing the call on to its own children.
+    virtual void RemoveTextRuns(int value);
     virtual bool RemoveFrameItem(const CPositionPath* path, int id);
     // SUB 3, SUPER 2, other sub-lists 1 (ENTRY, DISPLAYED and TABLECELL 0); 0 for everything else.
     virtual int GetSubListRole() const { return 0; }
@@ -148,6 +151,13 @@ public:
     // The caret x for the path: x moved by the position offset of the path, plus the cached width for side 1.
     virtual int32_t GetCaretX(const CPositionPath* path, int32_t x, int side, CFormatState& state, uint16_t style,
                               int flag);
+    // Inserts material at child `index`, unwrapping lists and runs whose content belongs here, converting text and
+    // math to fit and merging with the neighbours; `outPath` receives the position before (side 1) or after (side 2)
+    // the material. With `replace` the material takes child `index`'s place (the old child goes to `replaced`, else
+    // it is deleted). On success the object is taken unless `keepObject` keeps an emptied list with the caller.
+    virtual bool InsertAt(std::unique_ptr<CDocObject>& object, int index, CTexParagraph* paragraph,
+                          std::unique_ptr<CPositionPath>* outPath, int side, bool replace,
+                          std::unique_ptr<CDocObject>* replaced, bool keepObject);
     // Inserts the object as child `index`. On success the object is taken; when refused it stays with the caller.
     virtual bool InsertChild(std::unique_ptr<CDocObject>& object, int index, CTexParagraph* paragraph);
     virtual bool IsStandaloneItem() const { return false; }
@@ -288,6 +298,10 @@ public:
                                                             CPositionPath* caretPath);
     // Runs and links: takes the tag. A null tag detaches the current one, which is handed back.
     virtual std::unique_ptr<CTagHandle> SetTag(std::unique_ptr<CTagHandle> tag);
+    // Pastes the list over the range between the paths: 0 nothing done, 2 refused with a message, other values done
+    // (the list is then taken and the paths stand around the pasted content).
+    virtual int InsertListAt(CPositionPath* start, CPositionPath* end, int value, std::unique_ptr<CObjectList>& list,
+                             CTexParagraph* paragraph);
     // Replaces the range between the paths by the object; true when replaced (the object is then taken).
     virtual bool ReplaceRange(CPositionPath* start, CPositionPath* end, std::unique_ptr<CDocObject>& object,
                               CTexParagraph* paragraph);

@@ -2,6 +2,7 @@
 
 #include "document/objects/doc_object.h"
 #include "document/objects/position_path.h"
+#include "document/objects/tag_handle.h"
 
 #include <memory>
 
@@ -46,4 +47,6 @@ struct CEditContext {
     CObjectList* removed = nullptr;
     // PENDING_* bits.
     unsigned pendingFlags = 0;
+    // The pending tag (PENDING_TAG): what the next typed object is to be tagged with; deleted when consumed.
+    std::unique_ptr<CTagHandle> pendingTag;
 };

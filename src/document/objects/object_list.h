@@ -6,6 +6,26 @@
 
 #include <memory>
 
+// How material enters a list (CObjectList::InsertObject).
+struct CInsertion {
+    // How a list enters: by its kind, always as one cell, always unwrapped into its cells.
+    enum : int { MERGE_BY_KIND = 0, MERGE_AS_CELL = 1, MERGE_UNWRAP = 2 };
+
+    // The 1-based index the first inserted cell takes.
+    int index = 1;
+    // When given: the position before the material (into the child it merged with, when it did) and after it.
+    std::unique_ptr<CPositionPath>* before = nullptr;
+    std::unique_ptr<CPositionPath>* after = nullptr;
+    // The material takes the place of cell `index`, whose object goes to `replaced` (deleted when null).
+    bool replace = false;
+    std::unique_ptr<CDocObject>* replaced = nullptr;
+    // A list whose cells were taken stays with the caller, emptied.
+    bool keepObject = false;
+    // Text and math content is converted to fit this list (FitToMath, FitToText).
+    bool convert = false;
+    int mergeMode = MERGE_BY_KIND;
+};
+
 // The container object: a paragraph's content root (PARA), every sub-list of a structure (NUM, DENOM, SUB ...), the
 // material lists of editing (LIST, UNDOLIST, PASTELIST) and the base of runs, groups, links and table cells. It owns
 // its children in a chain of cells and reaches them by 1-based index through a cursor that trails sequential access
@@ -25,8 +45,28 @@ public:
     // a list going into a math list gets its content wrapped in a MATH run with this list's mode.
     std::unique_ptr<CDocObject> WrapForInsertion(std::unique_ptr<CDocObject> object, CTexParagraph* paragraph);
 
+    // Inserts material with unwrapping, conversion and merging (CInsertion); false, with the list and the object as
+    // they were, when a conversion failed. On success the object is taken unless `keepObject` kept an emptied list.
+    virtual bool InsertObject(std::unique_ptr<CDocObject>& object, const CInsertion& how, CTexParagraph* paragraph);
+
     bool IsTextInputList() const override { return GetKind() == TEXT_INPUT_LIST; }
     bool SpansSingleItem(const CPositionPath* start, const CPositionPath* end) override;
+    bool InsertAt(std::unique_ptr<CDocObject>& object, int index, CTexParagraph* paragraph,
+                  std::unique_ptr<CPositionPath>* outPath, int side, bool replace,
+                  std::unique_ptr<CDocObject>* replaced, bool keepObject) override;
+    int HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,
+                      CEditContext& context) override;
+    int HandleRangeCommand(CCommandMessage& message, CPositionPath* start, CPositionPath* end, uint16_t style,
+                           CEditContext& context) override;
+    void NormalizeRuns(CTexParagraph* paragraph, int deep) override;
+    void RemoveTextRuns(int value) override;
+    // The range's content is replaced by the object (null: removed); both paths then stand after it.
+    bool ReplaceRange(CPositionPath* start, CPositionPath* end, std::unique_ptr<CDocObject>& object,
+                      CTexParagraph* paragraph) override;
+    int InsertListAt(CPositionPath* start, CPositionPath* end, int value, std::unique_ptr<CObjectList>& list,
+                     CTexParagraph* paragraph) override;
+    bool FitToMath(CTexParagraph* paragraph, std::unique_ptr<CDocObject>* replacement, bool runFlag) override;
+    bool FitToText(CTexParagraph* paragraph, std::unique_ptr<CDocObject>* replacement, bool runFlag) override;
     bool CanTakeScriptAt(const CPositionPath* path) override;
     int GetSubListRole() const override;
     bool DeleteChild(int index, bool deep, std::unique_ptr<CDocObject>* detached) override;
@@ -115,7 +155,49 @@ public:
     // Takes the source's whole chain, leaving the source empty; this list's old content is deleted.
     void TakeContentOf(CObjectList& source);
 
+    // The list's own handling of deleting, inserting, pasting and splitting between its children.
+    int ApplyCommandHere(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,
+                         CEditContext& context);
+    // Interprets a child's result `result` for the child at `index`, fixing the caret path (null in modes 1 and 2).
+    int FinishChildCommand(CPositionPath* path, int result, int index, CEditContext& context);
+    // Creates the object an insert request (or a paste) asks for and inserts it; `split` splits the child at the
+    // path's deeper level first.
+    int InsertNewObject(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style, CEditContext& context,
+                        bool split);
+
 private:
+    int DeleteHere(int code, int mode, CPositionPath* path, CEditContext& context);
+    int SplitHere(CPositionPath* path, uint16_t style);
+    // A display cannot stand here: the message saying so waits for the program to be idle.
+    void QueueDisplayRefusal() const;
+    // Children `index` - 1 and `index`, brought together, join when they can; the path goes to the join point.
+    bool JoinAt(int index, CPositionPath* path, CEditContext& context);
+    // Removes child `index` into the context's removed list (deleted without one).
+    bool RemoveForUndo(int index, CEditContext& context);
+    // Puts the object after child `index` and the caret after it (or where the factory's path says).
+    int PlaceNewObject(std::unique_ptr<CDocObject> object, int index, CPositionPath* path,
+                       std::unique_ptr<CPositionPath> entry, CEditContext& context);
+    int CopyRange(CPositionPath* start, CPositionPath* end, CEditContext& context);
+    // The child's replacement (EDIT_REPLACE_ME) goes in at `index`.
+    int ReplaceChildByContent(CPositionPath* path, int index, CEditContext& context);
+    // Converts the content to math (text) surroundings: the conversion steps of FitToMath and FitToText.
+    bool FitContentToMath(CTexParagraph* paragraph, bool runFlag);
+    bool FitContentToText(CTexParagraph* paragraph, bool runFlag);
+    // Child `index`, when it is a word, a character or a tagged run of the other mode, becomes one of the style.
+    void Restyle(int index, uint16_t style);
+    // After child `index` converted itself: its replacement's cells take its place, a run left empty goes, and words,
+    // characters and tagged runs take the mode of the style; the number of cells now standing for it.
+    int SettleConverted(int index, std::unique_ptr<CDocObject> replacement, uint16_t style);
+    // The content's cells take the place of child `index`; the number of cells.
+    int SpliceInPlaceOf(int index, CObjectList& content);
+    // Child `index` moves into a run of the kind: the run before it (answer true) when there is one, else a new run
+    // in its cell.
+    bool MoveIntoRun(int index, int32_t kind, uint16_t mode, CTexParagraph* paragraph);
+    // The range between the paths gives way to the object (null: nothing); `intoRuns` puts the object into a run of
+    // the kind the start lay in. The positions before and after the object go to the out paths.
+    bool ReplaceBetween(CPositionPath* start, CPositionPath* end, std::unique_ptr<CDocObject>& object,
+                        CTexParagraph* paragraph, bool intoRuns, std::unique_ptr<CPositionPath>* before,
+                        std::unique_ptr<CPositionPath>* after);
     void UnsetCursor() {
         m_cursorIndex = 0;
         m_cursorCell = nullptr;

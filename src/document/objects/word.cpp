@@ -273,7 +273,7 @@ int CWord::HandleRangeCommand(CCommandMessage& message, CPositionPath* start, CP
         return 0;
     const int first = start ? start->GetIndex() : 0;
     const int last = end ? end->GetIndex() : GetCharCount();
-    if (last == first + 1) {
+    if (last == first + 1 && message.GetCode() != CODE_COPY_RANGE) {
         int result = 0;
         switch (message.GetCode()) {
         case CMD_DECORATE: {

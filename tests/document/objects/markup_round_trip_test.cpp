@@ -1,4 +1,5 @@
 #include "markup_fixture.h"
+#include "round_trip_bodies.h"
 
 #include "document/objects/markup_placeholder.h"
 #include "document/objects/read_codes.h"
@@ -17,16 +18,7 @@ TEST_P(MarkupRoundTrip, WritesTheBodyItRead) {
     EXPECT_EQ(RoundTrip(body), body);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bodies, MarkupRoundTrip,
-    ::testing::Values("Hello world", "a $x$ b", "$x+y=z$", "Let $\\alpha \\leq \\beta $ hold.",
-                      "\\QTR{section*}{Intro} text", "\\QTR{em}{very $x$ good}", "a\\frac{1}{2}b", "$x^{2}_{i}$",
-                      "$\\int_{0}^{1}f$", "it's", "a--b---c", "``q''", "$a-b$", "\\quad x", "\\text{x}",
-                      "$\\text{a $b$}$", "$\\left( x \\right) $", "$\\sqrt{x}+\\root{3}\\of{y}$", "a\\\\b",
-                      "a\\\\*[2pt]b", "a~b", "\\foo{x} y", "$\\sin x$", "\\TEXBUTTON{a}{b}", "a{}b", "a\\$ b\\%",
-                      "$\\{x\\}$", "\\RAWTEX{3}{a{b}c", "x\\hspace*{1cm}y",
-                      "$\\MATRIX[p]{2,2}{c}\\VR{,c,,c,}\\HR{,}\\CELL{a}\\CELL{b}\\CELL{c}\\CELL{d}$",
-                      "\\overline{ab}\\NEG{x}\\index{key}", "a\\times\\ x"));
+INSTANTIATE_TEST_SUITE_P(Bodies, MarkupRoundTrip, ::testing::ValuesIn(kRoundTripBodies));
 
 // Bodies written otherwise than the program writes them, and what they become.
 struct Normalised {

@@ -1,0 +1,535 @@
+#include "edit_session.h"
+#include "markup_fixture.h"
+#include "test_objects.h"
+
+#include "document/objects/paragraph.h"
+#include "document/objects/position_mark.h"
+#include "document/objects/run.h"
+#include "foundation/message_service.h"
+#include "foundation/resource_module.h"
+#include "support/scripted_presenter.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint16_t MATH_TEXT_STYLE = MakeMode(STYLE_TEXT, MODE_MATH);
+
+// One command and what must follow it: the result, the markup written and the caret.
+struct EditStep {
+    char op; // 't' type the character, 's' insert the selector, 'l' delete left, 'r' delete right
+    char16_t argument;
+    int result;
+    const char* written;
+    const char* caret;
+};
+
+struct EditCase {
+    const char* name;
+    const char* body;
+    const char* caret;
+    unsigned pending;
+    std::vector<EditStep> steps;
+    // A pending tag by name, when one is pending.
+    const char* tag = nullptr;
+};
+
+CCommandMessage MessageOf(const EditStep& step) {
+    switch (step.op) {
+    case 't':
+        return CEditSession::Typed(step.argument);
+    case 's':
+        return CEditSession::Selector(step.argument);
+    case 'l':
+        return CEditSession::Code(CMD_DELETE_LEFT);
+    default:
+        return CEditSession::Code(CMD_DELETE_RIGHT);
+    }
+}
+
+class ListEditSteps : public MarkupFixture, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(ListEditSteps, EachStepWritesTheMarkupAndPutsTheCaret) {
+    const EditCase& edit = GetParam();
+    CEditSession session(Read(edit.body), edit.caret);
+    ASSERT_EQ(session.Caret(), edit.caret);
+    session.Context().pendingFlags = edit.pending;
+    if (edit.tag) {
+        session.Context().pendingTag = std::make_unique<CTagHandle>(edit.tag, &m_styles);
+        session.Context().pendingFlags |= PENDING_TAG;
+    }
+    int n = 0;
+    for (const EditStep& step : edit.steps) {
+        CCommandMessage message = MessageOf(step);
+        EXPECT_EQ(session.Send(message), step.result) << "step " << n;
+        EXPECT_EQ(Write(session.Root()), step.written) << "step " << n;
+        EXPECT_EQ(session.Caret(), step.caret) << "step " << n;
+        EXPECT_EQ(RoundTrip(step.written), step.written) << "step " << n;
+        ++n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paragraphs, ListEditSteps,
+    ::testing::Values(
+        EditCase{"DeleteRightAtTheEndIsLeftToTheParent", "ab cd", "PARA:3", 0, {{'r', 0, 0, "ab cd", "PARA:3"}}},
+        EditCase{"DeleteLeftAtTheStartIsLeftToTheParent", "ab cd", "PARA:0", 0, {{'l', 0, 0, "ab cd", "PARA:0"}}},
+        EditCase{"DeletingTheSpaceLeftOfTheCaretMergesTheWords",
+                 "ab cd",
+                 "PARA:2",
+                 0,
+                 {{'l', 0, 1, "abcd", "PARA:1,WORD:2"}, {'t', u'x', 1, "abxcd", "PARA:1,WORD:3"}}},
+        EditCase{"DeletingTheSpaceRightOfTheCaretMergesTheWords",
+                 "ab cd",
+                 "PARA:1",
+                 0,
+                 {{'r', 0, 1, "abcd", "PARA:1,WORD:2"}}},
+        EditCase{"TypingJoinsTheWordBeforeTheCaret",
+                 "ab cd",
+                 "PARA:1",
+                 0,
+                 {{'t', u'x', 1, "abx cd", "PARA:1"}, {'l', 0, 1, "ab cd", "PARA:1"}}},
+        EditCase{"DeletingInsideAWordKeepsTheCaretInside",
+                 "abc",
+                 "PARA:1,WORD:2",
+                 0,
+                 {{'l', 0, 1, "ac", "PARA:1,WORD:1"}, {'l', 0, 1, "c", "PARA:0"}, {'r', 0, 1, "", "PARA:0"}}},
+        EditCase{"TypingWithPendingMathAfterATextRunStartsAMathRun",
+                 "\\text{x}",
+                 "PARA:1",
+                 PENDING_MATH,
+                 {{'t', u'y', 1, "\\text{x}$y$", "PARA:2"}, {'t', u'z', 1, "\\text{x}$yz$", "PARA:2"}}},
+        EditCase{"TypingWithPendingMathInTextStartsAMathRun",
+                 "a b",
+                 "PARA:2",
+                 PENDING_MATH,
+                 {{'t', u'x', 1, "a $x$b", "PARA:3"}}},
+        EditCase{"DeletingTheLastCharacterOfInlineMathRemovesTheRun",
+                 "a $x$b",
+                 "PARA:3",
+                 0,
+                 {{'l', 0, 1, "a b", "PARA:2"}, {'t', u'y', 1, "a $y$b", "PARA:3"}}},
+        EditCase{"DeletingInsideInlineMath",
+                 "a $x+y$",
+                 "PARA:3,MATH:2",
+                 0,
+                 {{'l', 0, 1, "a $xy$", "PARA:3,MATH:1,WORD:1"}, {'l', 0, 1, "a $y$", "PARA:2"}}},
+        EditCase{"ADisplayRefusedInsideATextRunLeavesTheCaretAtAValidPosition",
+                 "$a\\text{b}$",
+                 "PARA:1,MATH:1",
+                 PENDING_TEXT,
+                 {{'s', 14, 1, "$a\\text{b}$", "PARA:1"}}},
+        EditCase{"TypingWithAPendingTagStartsATaggedRun",
+                 "ab",
+                 "PARA:1",
+                 0,
+                 {{'t', u'x', 1, "ab\\QTR{em}{x}", "PARA:2"}, {'t', u'y', 1, "ab\\QTR{em}{xy}", "PARA:2"}},
+                 "em"},
+        EditCase{"TypingWithTheTagOfTheRunBeforeTheCaretContinuesTheRun",
+                 "\\QTR{em}{ab} c",
+                 "PARA:1",
+                 0,
+                 {{'t', u'x', 1, "\\QTR{em}{abx} c", "PARA:1"}},
+                 "em"},
+        EditCase{
+            "DeletingTheRunBetweenTwoWordsMergesThem", "a$x$b", "PARA:2", 0, {{'l', 0, 1, "ab", "PARA:1,WORD:1"}}}),
+    [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+
+// A display cannot go into math: the message says so and nothing changes.
+class DisplayRefusal : public MarkupFixture {
+protected:
+    void SetUp() override {
+        m_previousModule = GetResourceModule();
+        m_module.SetString(4821, "no display here");
+        SetResourceModule(&m_module);
+        g_MessageService = std::make_unique<CMessageService>();
+    }
+    void TearDown() override {
+        g_MessageService.reset();
+        SetResourceModule(m_previousModule);
+    }
+
+    CResourceModule m_module;
+    const CResourceModule* m_previousModule = nullptr;
+    CScriptedPresenter m_presenter;
+};
+
+TEST_F(DisplayRefusal, InsertingADisplayIntoANumeratorQueuesTheMessageAndChangesNothing) {
+    auto numerator = MakeList(NUM, MATH_TEXT_STYLE);
+    numerator->AdoptContent(Read("a+b", MATH_TEXT_STYLE), nullptr);
+    CPositionPath caret(numerator.get(), 1);
+    CEditContext context;
+    CCommandMessage message = CEditSession::Selector(14);
+    EXPECT_EQ(numerator->HandleCommand(message, 3, &caret, MATH_TEXT_STYLE, context), EDIT_HANDLED);
+    EXPECT_EQ(Write(*numerator), "a+b");
+    EXPECT_EQ(caret.ToText().GetString(), std::string("NUM:1"));
+    EXPECT_TRUE(m_presenter.m_shown.empty()) << "queued, not shown at once";
+    g_MessageService->ProcessPendingUpdates(2);
+    ASSERT_EQ(m_presenter.m_shown.size(), 1u);
+    EXPECT_STREQ(m_presenter.m_shown[0].m_text.GetString(), "no display here");
+}
+
+using ListInsertion = MarkupFixture;
+
+TEST_F(ListInsertion, AListWhoseFirstChildMergesLeavesOneChildFewer) {
+    std::unique_ptr<CObjectList> paragraph = Read("ab cd");
+    std::unique_ptr<CDocObject> material = Read("xy z");
+    std::unique_ptr<CPositionPath> before;
+    std::unique_ptr<CPositionPath> after;
+    CInsertion how;
+    how.index = 2;
+    how.before = &before;
+    how.after = &after;
+    ASSERT_TRUE(paragraph->InsertObject(material, how, nullptr));
+    EXPECT_EQ(material, nullptr);
+    EXPECT_EQ(paragraph->GetChildCount(), 3 + 3 - 1);
+    EXPECT_EQ(Write(*paragraph), "abxy z cd");
+    EXPECT_EQ(before->ToText().GetString(), std::string("PARA:1,WORD:2"));
+    EXPECT_EQ(after->ToText().GetString(), std::string("PARA:3"));
+}
+
+TEST_F(ListInsertion, AMathRunStaysOneCellInTextAndIsUnwrappedInMath) {
+    std::unique_ptr<CObjectList> paragraph = Read("a b");
+    std::unique_ptr<CObjectList> source = Read("$x$");
+    std::unique_ptr<CDocObject> run;
+    source->DeleteChild(1, false, &run);
+    std::unique_ptr<CDocObject> copy = run->Clone(nullptr);
+    ASSERT_TRUE(paragraph->InsertAt(run, 4, nullptr, nullptr, 2, false, nullptr, false));
+    EXPECT_EQ(paragraph->GetChildCount(), 4);
+    EXPECT_EQ(paragraph->GetChildAt(4)->GetKind(), MATH);
+    EXPECT_EQ(Write(*paragraph), "a b$x$");
+
+    auto subscript = MakeList(SUB, MATH_TEXT_STYLE);
+    subscript->AdoptContent(Read("a+", MATH_TEXT_STYLE), nullptr);
+    ASSERT_TRUE(subscript->InsertAt(copy, 3, nullptr, nullptr, 2, false, nullptr, false));
+    EXPECT_EQ(subscript->GetChildCount(), 3);
+    EXPECT_FALSE(subscript->ContainsKind(MATH, nullptr, nullptr, false));
+    EXPECT_EQ(Write(*subscript), "a+x");
+}
+
+TEST_F(ListInsertion, ATaggedRunIntoATaggedRunIsUnwrappedWhateverTheTags) {
+    std::unique_ptr<CObjectList> first = Read("\\QTR{em}{ab}");
+    std::unique_ptr<CObjectList> second = Read("\\QTR{section*}{cd}");
+    auto* target = static_cast<CObjectList*>(first->GetChildAt(1));
+    std::unique_ptr<CDocObject> run;
+    second->DeleteChild(1, false, &run);
+    CInsertion how;
+    how.index = 2;
+    ASSERT_TRUE(target->InsertObject(run, how, nullptr));
+    EXPECT_EQ(Write(*first), "\\QTR{em}{abcd}");
+}
+
+TEST_F(ListInsertion, ConvertingAListHoldingADisplayToMathFailsAndChangesNothing) {
+    auto material = MakeList(LIST);
+    material->AdoptContent(Read("ab"), nullptr);
+    Append(*material, std::make_unique<CTestLeaf>(DISPLAY));
+    EXPECT_FALSE(material->FitToMath(nullptr, nullptr, false));
+    EXPECT_EQ(material->GetChildCount(), 2);
+
+    auto numerator = MakeList(NUM, MATH_TEXT_STYLE);
+    numerator->AdoptContent(Read("x", MATH_TEXT_STYLE), nullptr);
+    std::unique_ptr<CDocObject> object = std::move(material);
+    EXPECT_FALSE(numerator->InsertAt(object, 2, nullptr, nullptr, 2, false, nullptr, false));
+    ASSERT_NE(object, nullptr) << "a refused object stays with the caller";
+    EXPECT_EQ(object->GetChildCount(), 2);
+    EXPECT_EQ(Write(*numerator), "x");
+}
+
+TEST_F(ListInsertion, TextInsertedIntoMathGoesIntoATextRunAndMathIntoTextIntoAMathRun) {
+    auto numerator = MakeList(NUM, MATH_TEXT_STYLE);
+    numerator->AdoptContent(Read("x", MATH_TEXT_STYLE), nullptr);
+    std::unique_ptr<CDocObject> text = Read("\\text{ab}");
+    ASSERT_TRUE(numerator->InsertAt(text, 2, nullptr, nullptr, 2, false, nullptr, false));
+    EXPECT_EQ(Write(*numerator), "x\\text{ab}");
+
+    std::unique_ptr<CObjectList> paragraph = Read("a");
+    std::unique_ptr<CDocObject> math = Read("\\alpha +y", MATH_TEXT_STYLE);
+    ASSERT_TRUE(paragraph->InsertAt(math, 2, nullptr, nullptr, 2, false, nullptr, false));
+    EXPECT_EQ(RoundTrip(Write(*paragraph)), Write(*paragraph));
+    EXPECT_TRUE(paragraph->ContainsKind(MATH, nullptr, nullptr, false));
+}
+
+TEST_F(ListInsertion, ARunLeftEmptyByConversionToMathGoes) {
+    std::unique_ptr<CDocObject> material = Read("a\\QTR{em}{ }");
+    ASSERT_EQ(material->GetChildCount(), 2);
+    ASSERT_EQ(material->GetChildAt(2)->GetChildCount(), 1) << "the tagged run holds a blank";
+    auto numerator = MakeList(NUM, MATH_TEXT_STYLE);
+    ASSERT_TRUE(numerator->InsertAt(material, 1, nullptr, nullptr, 2, false, nullptr, false));
+    EXPECT_EQ(Write(*numerator), "a");
+}
+
+TEST_F(ListInsertion, ATaggedRunEnteringMathHasItsMathRunsUnwrapped) {
+    std::unique_ptr<CDocObject> material = Read("\\QTR{em}{a $x$}");
+    auto numerator = MakeList(NUM, MATH_TEXT_STYLE);
+    ASSERT_TRUE(numerator->InsertAt(material, 1, nullptr, nullptr, 2, false, nullptr, false));
+    EXPECT_FALSE(numerator->ContainsKind(MATH, nullptr, nullptr, false));
+    EXPECT_EQ(Write(*numerator), "\\QTR{em}{ax}");
+    EXPECT_EQ(RoundTrip("\\QTR{em}{ax}", MATH_TEXT_STYLE), "\\QTR{em}{ax}");
+}
+
+TEST_F(ListInsertion, AWordEnteringMathWritesItselfAsMath) {
+    auto numerator = MakeList(NUM, MATH_TEXT_STYLE);
+    numerator->AdoptContent(Read("\\beta", MATH_TEXT_STYLE), nullptr);
+    std::unique_ptr<CDocObject> word = Read("q")->Clone(nullptr);
+    ASSERT_TRUE(numerator->InsertAt(word, 1, nullptr, nullptr, 2, false, nullptr, false));
+    ASSERT_EQ(numerator->GetChildCount(), 1) << "the words join";
+    EXPECT_EQ(numerator->GetChildAt(1)->GetMode() & MODE_MATH, MODE_MATH);
+    EXPECT_EQ(Write(*numerator), "q\\beta ");
+}
+
+TEST_F(ListInsertion, AnEmptyListWithTheReplaceFlagOnlyRemovesTheCell) {
+    std::unique_ptr<CObjectList> paragraph = Read("ab cd");
+    std::unique_ptr<CDocObject> empty = MakeList(LIST);
+    CInsertion how;
+    how.index = 2;
+    how.replace = true;
+    ASSERT_TRUE(paragraph->InsertObject(empty, how, nullptr));
+    EXPECT_EQ(paragraph->GetChildCount(), 2);
+    EXPECT_EQ(Write(*paragraph), "abcd");
+}
+
+TEST_F(ListInsertion, AnEmptyNumeratorWritesBraces) {
+    auto numerator = MakeList(NUM, MATH_TEXT_STYLE);
+    EXPECT_EQ(Write(*numerator), "{}");
+    numerator->AdoptContent(Read("a", MATH_TEXT_STYLE), nullptr);
+    CPositionPath caret(numerator.get(), 1);
+    CEditContext context;
+    CCommandMessage message = CEditSession::Code(CMD_DELETE_LEFT);
+    EXPECT_EQ(numerator->HandleCommand(message, 3, &caret, MATH_TEXT_STYLE, context), EDIT_HANDLED);
+    EXPECT_EQ(Write(*numerator), "{}");
+    EXPECT_EQ(caret.GetIndex(), 0);
+}
+
+// A body and the two ends of a range in it.
+struct RangeCase {
+    const char* body;
+    const char* start;
+    const char* end;
+};
+
+// The paragraph read from a range case, with the range's ends.
+template <class TCase>
+class RangeFixture : public MarkupFixture, public ::testing::WithParamInterface<TCase> {
+protected:
+    void ReadRange(const RangeCase& range) {
+        m_paragraph = Read(range.body);
+        ASSERT_TRUE(m_start.FromText(range.start, m_paragraph.get()));
+        ASSERT_TRUE(m_end.FromText(range.end, m_paragraph.get()));
+    }
+
+    std::unique_ptr<CObjectList> m_paragraph;
+    CPositionPath m_start{nullptr, 0};
+    CPositionPath m_end{nullptr, 0};
+};
+
+struct CopyCase {
+    RangeCase range;
+    const char* copied;
+};
+
+using RangeCopy = RangeFixture<CopyCase>;
+
+// The copy-range command hands the copied material over and leaves the paragraph as it was.
+TEST_P(RangeCopy, TheCopyHoldsTheRange) {
+    const CopyCase& copy = GetParam();
+    ReadRange(copy.range);
+    CEditContext context;
+    CCommandMessage message = CEditSession::Code(63);
+    EXPECT_EQ(m_paragraph->HandleRangeCommand(message, &m_start, &m_end, MODE_TEXT, context), 0);
+    ASSERT_NE(context.copy, nullptr);
+    EXPECT_EQ(Write(*context.copy), copy.copied);
+    EXPECT_EQ(Write(*m_paragraph), copy.range.body);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, RangeCopy,
+                         ::testing::Values(CopyCase{{"ab $x+y$ cd", "PARA:1,WORD:1", "PARA:3,MATH:2"}, "b $x+$"},
+                                           // A single letter is copied too.
+                                           CopyCase{{"abc", "PARA:1,WORD:1", "PARA:1,WORD:2"}, "b"},
+                                           CopyCase{{"$x+y$", "PARA:1,MATH:1", "PARA:1,MATH:2"}, "$+$"}));
+
+// A range replaced by a word "q" (ReplaceRange) or by a pasted list (InsertListAt): what is written and where the
+// two ends stand afterwards.
+struct RangeEditCase {
+    RangeCase range;
+    const char* pasted; // null: replaced by the word
+    const char* written;
+    const char* newStart;
+    const char* newEnd;
+};
+
+using RangeEdit = RangeFixture<RangeEditCase>;
+
+TEST_P(RangeEdit, TheMaterialTakesTheRangesPlaceAndJoinsItsNeighbours) {
+    const RangeEditCase& edit = GetParam();
+    ReadRange(edit.range);
+    if (edit.pasted) {
+        auto list = MakeList(PASTELIST);
+        list->AdoptContent(Read(edit.pasted), nullptr);
+        EXPECT_EQ(m_paragraph->InsertListAt(&m_start, &m_end, 0, list, nullptr), 1);
+        EXPECT_EQ(list, nullptr);
+    } else {
+        std::unique_ptr<CDocObject> word;
+        Read("q")->DeleteChild(1, false, &word);
+        ASSERT_TRUE(m_paragraph->ReplaceRange(&m_start, &m_end, word, nullptr));
+    }
+    EXPECT_EQ(Write(*m_paragraph), edit.written);
+    EXPECT_EQ(m_start.ToText().GetString(), std::string(edit.newStart));
+    EXPECT_EQ(m_end.ToText().GetString(), std::string(edit.newEnd));
+    EXPECT_EQ(RoundTrip(edit.written), edit.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, RangeEdit,
+    ::testing::Values(
+        RangeEditCase{{"abcd", "PARA:1,WORD:1", "PARA:1,WORD:3"}, nullptr, "aqd", "PARA:1,WORD:2", "PARA:1,WORD:2"},
+        RangeEditCase{{"ab cd", "PARA:1,WORD:1", "PARA:3,WORD:1"}, nullptr, "aqd", "PARA:1,WORD:2", "PARA:1,WORD:2"},
+        RangeEditCase{{"a $x+y$ b", "PARA:3,MATH:1", "PARA:3,MATH:2"},
+                      nullptr,
+                      "a $xqy$ b",
+                      "PARA:3,MATH:1,WORD:2",
+                      "PARA:3,MATH:1,WORD:2"},
+        RangeEditCase{{"a $x+y$ b", "PARA:0", "PARA:3"}, nullptr, "q b", "PARA:1", "PARA:1"},
+        RangeEditCase{{"abcd", "PARA:1,WORD:1", "PARA:1,WORD:3"}, "xy z", "axy zd", "PARA:1,WORD:1", "PARA:3,WORD:1"},
+        RangeEditCase{{"a $x+y$", "PARA:3,MATH:1", "PARA:3,MATH:2"},
+                      "b",
+                      "a $xby$",
+                      "PARA:3,MATH:1,WORD:1",
+                      "PARA:3,MATH:1,WORD:2"},
+        RangeEditCase{{"a b", "PARA:1", "PARA:2"}, "$x$", "a$x$b", "PARA:1", "PARA:2"}));
+
+TEST_F(ListInsertion, PastingNestedTaggedRunsIntoATaggedRunUnwrapsThem) {
+    std::unique_ptr<CObjectList> paragraph = Read("\\QTR{em}{abcd}");
+    CDocObject* run = paragraph->GetChildAt(1);
+    auto inner = CObjectList::CreateRun(TAGDRUN, MODE_TEXT, nullptr, run->GetTag());
+    inner->AdoptContent(Read("xy"), nullptr);
+    auto outer = CObjectList::CreateRun(TAGDRUN, MODE_TEXT, nullptr, run->GetTag());
+    Append(*outer, std::move(inner));
+    auto list = MakeList(PASTELIST);
+    Append(*list, std::move(outer));
+    CPositionPath start(paragraph.get(), 0);
+    ASSERT_TRUE(start.FromText("PARA:1,TAGDRUN:1,WORD:1", paragraph.get()));
+    CPositionPath end(paragraph.get(), 0);
+    ASSERT_TRUE(end.FromText("PARA:1,TAGDRUN:1,WORD:3", paragraph.get()));
+    EXPECT_EQ(paragraph->InsertListAt(&start, &end, 0, list, nullptr), 1);
+    EXPECT_EQ(Write(*paragraph), "\\QTR{em}{axyd}");
+}
+
+TEST_F(DisplayRefusal, PastingADisplayIntoANumeratorIsRefused) {
+    auto numerator = MakeList(NUM, MATH_TEXT_STYLE);
+    numerator->AdoptContent(Read("a+b", MATH_TEXT_STYLE), nullptr);
+    CPositionPath start(numerator.get(), 1);
+    CPositionPath end(numerator.get(), 2);
+    auto list = MakeList(PASTELIST);
+    Append(*list, std::make_unique<CTestLeaf>(DISPLAY));
+    EXPECT_EQ(numerator->InsertListAt(&start, &end, 0, list, nullptr), 2);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(Write(*numerator), "a+b");
+    g_MessageService->ProcessPendingUpdates(2);
+    ASSERT_EQ(m_presenter.m_shown.size(), 1u);
+}
+
+TEST_F(ListInsertion, NormalisingJoinsNeighbouringRunsOfOneKindAndTag) {
+    std::unique_ptr<CObjectList> paragraph = Read("\\QTR{em}{a}\\QTR{em}{b}\\QTR{section*}{c}");
+    ASSERT_EQ(paragraph->GetChildCount(), 3);
+    paragraph->NormalizeRuns(nullptr, 0);
+    EXPECT_EQ(paragraph->GetChildCount(), 2);
+    EXPECT_EQ(Write(*paragraph), "\\QTR{em}{ab}\\QTR{section*}{c}");
+}
+
+TEST_F(ListInsertion, RemovingTextRunsDeletesThemWithTheirContent) {
+    std::unique_ptr<CObjectList> paragraph = Read("$x\\text{ab}+\\text{c}$ d");
+    paragraph->RemoveTextRuns(0);
+    EXPECT_EQ(Write(*paragraph), "$x+$ d");
+}
+
+// An object that forces a line break before it.
+class CForcedBreak : public CTestLeaf {
+public:
+    int GetPenaltyBefore() override { return -10000; }
+};
+
+TEST_F(ListInsertion, DeletingAForcedBreakThatLeavesNoCaretPositionAsksForTheLineStarts) {
+    std::unique_ptr<CObjectList> paragraph = Read("$x$");
+    auto* run = static_cast<CObjectList*>(paragraph->GetChildAt(1));
+    std::unique_ptr<CDocObject> forced = std::make_unique<CForcedBreak>();
+    run->InsertChild(forced, 1, nullptr);
+    CPositionPath caret(run, 1);
+    CEditContext context;
+    CCommandMessage message = CEditSession::Code(CMD_DELETE_LEFT);
+    EXPECT_EQ(run->HandleCommand(message, 3, &caret, MODE_TEXT, context),
+              EDIT_HANDLED | EDIT_CARET_BEFORE | EDIT_SHIFT_LINES);
+    EXPECT_EQ(Write(*paragraph), "$x$");
+}
+
+TEST_F(ListInsertion, ARangeCommandOverOneChildGoesToThatChild) {
+    std::unique_ptr<CObjectList> paragraph = Read("a+b");
+    CPositionPath start(paragraph.get(), 1);
+    CPositionPath end(paragraph.get(), 2);
+    CCommandMessage decorate = CEditSession::Code(CMD_DECORATE);
+    decorate.SetPair(0, CValuePair(0, 0));
+    const char16_t minus = u'=';
+    decorate.SetWideString(1, &minus, 1);
+    decorate.SetUnsigned(2, 1);
+    CEditContext context;
+    EXPECT_EQ(paragraph->HandleRangeCommand(decorate, &start, &end, MODE_TEXT, context), EDIT_HANDLED);
+    EXPECT_EQ(Write(*paragraph), "a=b");
+    CPositionPath wide(paragraph.get(), 3);
+    EXPECT_EQ(paragraph->HandleRangeCommand(decorate, &start, &wide, MODE_TEXT, context), 0)
+        << "a range over more than one child is no single item";
+}
+
+// A paragraph that records how its line starts are told to move.
+class CRecordingParagraph : public CTexParagraph {
+public:
+    struct Shift {
+        int index;
+        int delta;
+        bool operator==(const Shift& other) const { return index == other.index && delta == other.delta; }
+    };
+
+    CDocumentHost* GetOwnerDocument() override { return nullptr; }
+    void SetModified(bool) override {}
+    bool TagIsSpecial() override { return false; }
+    bool IsReadOnly() override { return false; }
+    uint16_t GetEnvironmentTagCount() override { return 0; }
+    CTagHandle* GetEnvironmentTag(int) override { return nullptr; }
+    bool PopEnvironmentTag() override { return false; }
+    bool GetListLabel(CCharString&, int, CStyleTable*) override { return false; }
+    int GetKind() override { return TEX_PARAGRAPH_KIND; }
+    CObjectList* GetContentRoot() override { return nullptr; }
+    CLineStartTable& GetLineStarts() override { return m_lineStarts; }
+    CPositionMarkTable& GetMarks() override { return m_marks; }
+    void ReplaceText(int, const CByteBuffer&, int, int) override {}
+    void ShiftLineStarts(CDocObject* list, int index, int delta, bool, bool) override {
+        if (list->GetKind() == PARA)
+            m_shifts.push_back({index, delta});
+    }
+    void ShiftLineStartsInText(CDocObject*, int, int, int, bool) override {}
+    void DropLineStartsAt(CDocObject*, int, bool) override {}
+    void DropLineStartsIn(CDocObject*, int, bool) override {}
+
+    std::vector<Shift> m_shifts;
+
+private:
+    CLineStartTable m_lineStarts;
+    CPositionMarkTable m_marks;
+};
+
+TEST_F(ListInsertion, TheLineStartsFollowWhatIsRemovedJoinedAndInserted) {
+    CRecordingParagraph paragraph;
+    CEditSession session(Read("ab cd"), "PARA:2");
+    session.Context().paragraph = &paragraph;
+    CCommandMessage remove = CEditSession::Code(CMD_DELETE_LEFT);
+    session.Send(remove);
+    // The space goes, then the word after it joins the one before.
+    EXPECT_EQ(paragraph.m_shifts, (std::vector<CRecordingParagraph::Shift>{{2, -1}, {2, -1}}));
+    paragraph.m_shifts.clear();
+    session.SetCaret("PARA:1");
+    CCommandMessage space = CEditSession::Selector(10);
+    session.Send(space);
+    EXPECT_EQ(Write(session.Root()), "abcd ");
+    EXPECT_EQ(paragraph.m_shifts, (std::vector<CRecordingParagraph::Shift>{{2, 1}}));
+}
+
+} // namespace

@@ -1,0 +1,37 @@
+#pragma once
+
+// Bodies as the program writes them: each reads into objects and writes back byte for byte. The round-trip test
+// checks that; the editing property test and fuzzer start their edit sequences from them.
+inline constexpr const char* kRoundTripBodies[] = {
+    "Hello world",
+    "a $x$ b",
+    "$x+y=z$",
+    "Let $\\alpha \\leq \\beta $ hold.",
+    "\\QTR{section*}{Intro} text",
+    "\\QTR{em}{very $x$ good}",
+    "a\\frac{1}{2}b",
+    "$x^{2}_{i}$",
+    "$\\int_{0}^{1}f$",
+    "it's",
+    "a--b---c",
+    "``q''",
+    "$a-b$",
+    "\\quad x",
+    "\\text{x}",
+    "$\\text{a $b$}$",
+    "$\\left( x \\right) $",
+    "$\\sqrt{x}+\\root{3}\\of{y}$",
+    "a\\\\b",
+    "a\\\\*[2pt]b",
+    "a~b",
+    "\\foo{x} y",
+    "$\\sin x$",
+    "\\TEXBUTTON{a}{b}",
+    "a{}b",
+    "a\\$ b\\%",
+    "$\\{x\\}$",
+    "\\RAWTEX{3}{a{b}c",
+    "x\\hspace*{1cm}y",
+    "$\\MATRIX[p]{2,2}{c}\\VR{,c,,c,}\\HR{,}\\CELL{a}\\CELL{b}\\CELL{c}\\CELL{d}$",
+    "\\overline{ab}\\NEG{x}\\index{key}",
+    "a\\times\\ x"};
