@@ -1,0 +1,46 @@
+#include "document/math/structure_editing.h"
+
+#include "document/objects/edit_context.h"
+#include "document/objects/object_list.h"
+#include "document/objects/position_path.h"
+#include "foundation/command_message.h"
+#include "foundation/edit_dispatch.h"
+
+std::unique_ptr<CObjectList> WithKind(std::unique_ptr<CObjectList> list, int32_t kind) {
+    if (!list || list->GetKind() == kind)
+        return list;
+    auto changed = std::make_unique<CObjectList>(kind, list->GetMode());
+    changed->TakeContentOf(*list);
+    return changed;
+}
+
+int HandOverList(std::unique_ptr<CObjectList>& list, int32_t kind, int side, CEditContext& context) {
+    list = WithKind(std::move(list), kind);
+    list->InvalidateLayout(nullptr, 0, false);
+    context.outPath = std::make_unique<CPositionPath>(list.get(), side == 1 ? 0 : list->GetChildCount());
+    context.replacement = std::move(list);
+    context.changed = 1;
+    return EDIT_REPLACE_ME;
+}
+
+std::unique_ptr<CPositionPath> PathIntoChild(CDocObject& owner, int index, CDocObject& child, int side) {
+    std::unique_ptr<CPositionPath> inner = child.MakeEdgePath(side);
+    if (!inner)
+        inner = std::make_unique<CPositionPath>(&child, side == 1 ? 0 : child.GetChildCount());
+    auto path = std::make_unique<CPositionPath>(&owner, index);
+    path->SetDeeper(std::move(inner));
+    return path;
+}
+
+int DispatchProperties(CDocObject& object) {
+    std::unique_ptr<CCommandMessage> request = object.BuildPropertiesMessage(nullptr, nullptr);
+    if (!request)
+        return 0;
+    DispatchEditMessage(*request, true);
+    return EDIT_HANDLED;
+}
+
+bool HasObjectSelector(const CCommandMessage& message, int selector) {
+    CValuePair pair;
+    return message.GetPair(0, pair) && pair == CValuePair(selector, 1);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+class CCommandMessage;
+class CDocObject;
+class CObjectList;
+class CPositionPath;
+struct CEditContext;
+
+// Editing steps that several math structures share.
+
+// A list of the kind holding the source's content (the source itself when it has that kind already).
+std::unique_ptr<CObjectList> WithKind(std::unique_ptr<CObjectList> list, int32_t kind);
+// The structure asks to be replaced by one of its lists: the list (turned into the kind) is detached into the
+// context's replacement with the caret at its start (side 1) or end (side 2). Answers EDIT_REPLACE_ME.
+int HandOverList(std::unique_ptr<CObjectList>& list, int32_t kind, int side, CEditContext& context);
+// A path {owner, index} into the child at its start (side 1) or end (side 2).
+std::unique_ptr<CPositionPath> PathIntoChild(CDocObject& owner, int index, CDocObject& child, int side);
+// Builds the object's properties request and dispatches it deferred; EDIT_HANDLED, or 0 without a request.
+int DispatchProperties(CDocObject& object);
+// Whether a request's slot 0 holds the object selector pair {selector, 1}.
+bool HasObjectSelector(const CCommandMessage& message, int selector);
