@@ -2,6 +2,7 @@
 
 #include "document/math/big_operator.h"
 #include "document/math/decor.h"
+#include "document/math/math_label.h"
 #include "document/math/tabular_object.h"
 #include "document/objects/object_constructors.h"
 #include "document/objects/object_factory.h"
@@ -30,4 +31,5 @@ void RegisterMathObjects() {
     SetObjectConstructor(TABLE, NewTabular);
     SetObjectConstructor(OPERATOR, COperator::Construct);
     SetObjectConstructor(DECOR, CDecor::Construct);
+    SetObjectConstructor(LABEL, CLabel::Construct);
 }
