@@ -2,6 +2,7 @@
 
 #include "document/math/big_operator.h"
 #include "document/math/decor.h"
+#include "document/math/math_function.h"
 #include "document/math/math_label.h"
 #include "document/math/tabular_object.h"
 #include "document/objects/object_constructors.h"
@@ -32,4 +33,5 @@ void RegisterMathObjects() {
     SetObjectConstructor(OPERATOR, COperator::Construct);
     SetObjectConstructor(DECOR, CDecor::Construct);
     SetObjectConstructor(LABEL, CLabel::Construct);
+    SetObjectConstructor(FUNCTION, CFunction::Construct);
 }

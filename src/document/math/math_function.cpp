@@ -1,0 +1,519 @@
+#include "document/math/math_function.h"
+
+#include "document/math/script_arguments.h"
+#include "document/math/script_placement.h"
+#include "document/math/structure_box.h"
+#include "document/math/structure_editing.h"
+#include "document/objects/atom_spacing.h"
+#include "document/objects/edit_context.h"
+#include "document/objects/format_state.h"
+#include "document/objects/math_font.h"
+#include "document/objects/measure_result.h"
+#include "document/objects/object_factory.h"
+#include "document/objects/output_device.h"
+#include "document/objects/read_codes.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
+#include "foundation/group_scan.h"
+#include "foundation/resource_strings.h"
+#include "foundation/tex_char_output.h"
+#include "foundation/tex_writer_state.h"
+#include "foundation/text_scanner.h"
+
+#include <algorithm>
+
+namespace {
+
+enum : unsigned { KEYWORD_LIMITS = 63165, KEYWORD_NO_LIMITS = 63166 };
+
+// The values of the function's box record.
+enum : int { NAME_X, SUB_X, SUB_RAISE, SUP_X, SUP_RAISE, NAME_HEIGHT, NAME_DEPTH, NAME_WIDTH };
+
+constexpr char16_t LETTER_H = u'h';
+constexpr char16_t BLANK = u' ';
+constexpr char16_t APOSTROPHE = 39;
+
+bool AllowsLimits(unsigned id) {
+    switch (id) {
+    case 63202:
+    case 63205:
+    case 63207:
+    case 63208:
+    case 63211:
+    case 63212:
+    case 63213:
+    case 63216:
+    case 63217:
+    case 63218:
+    case 63219:
+    case 63223:
+    case 63231:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// cos, cot, sin and tan, which an "h" typed next turns into their hyperbolic forms.
+bool TakesH(unsigned id) {
+    return id == 63196 || id == 63198 || id == 63221 || id == 63224;
+}
+
+// The string resource that holds a name, 0 for names that are the keyword's own text.
+unsigned NameResource(unsigned id) {
+    switch (id) {
+    case 63208:
+        return 4092;
+    case 63212:
+        return 4093;
+    case 63213:
+        return 4094;
+    case 63219:
+        return 4095;
+    case 63226:
+    case 63227:
+    case 63228:
+    case 63229:
+        return 4096;
+    default:
+        return 0;
+    }
+}
+
+// The decoration drawn with the name (over it for 63228, under it for the others); 0 for none.
+char16_t NameDecoration(unsigned id) {
+    switch (id) {
+    case 63226:
+        return 57499;
+    case 63227:
+    case 63228:
+        return 57497;
+    case 63229:
+        return 57498;
+    default:
+        return 0;
+    }
+}
+
+constexpr unsigned KEYWORD_DECORATION_ABOVE = 63228;
+
+// The units of a markup text read as a name: letters only, or with `mixed` characters of every class.
+void ScanName(CUniText& name, const char* markup, int length, CStyleTable* styles, bool mixed) {
+    CTextScanner scanner(markup, static_cast<uint32_t>(std::max(length, 0)), styles);
+    scanner.SetMathState(CTextScanner::MATH_INLINE);
+    name.FromScanner(scanner, mixed);
+}
+
+} // namespace
+
+CFunction::CFunction(unsigned keywordId, uint16_t mode) : CDocObject(FUNCTION, mode) {
+    SetKeyword(keywordId);
+}
+
+CFunction::CFunction(uint16_t mode, const char* nameMarkup, int length, unsigned keywordId, int placement,
+                     CStyleTable* styles)
+    : CFunction(keywordId, mode) {
+    SetNameFrom(nameMarkup, length, styles);
+    m_placement = placement;
+}
+
+CFunction::CFunction(const CFunction& source, CTexParagraph* paragraph)
+    : CDocObject(source, paragraph), m_name(source.m_name), m_prevClass(source.m_prevClass),
+      m_nextClass(source.m_nextClass), m_limitsAllowed(source.m_limitsAllowed), m_placement(source.m_placement),
+      m_keywordId(source.m_keywordId), m_absorbSpace(source.m_absorbSpace), m_lists(source.m_lists, paragraph) {}
+
+std::unique_ptr<CDocObject> CFunction::Construct(int32_t, uint16_t mode, const CObjectRequest* request) {
+    if (!request)
+        return std::make_unique<CFunction>(KEYWORD_FUNC, mode);
+    const unsigned id = request->values[2];
+    if (id < KEYWORD_FIRST || id > KEYWORD_LAST)
+        return nullptr;
+    return std::make_unique<CFunction>(mode, request->name.data(), static_cast<int>(request->name.size()), id,
+                                       static_cast<int>(request->values[3]), nullptr);
+}
+
+void CFunction::SetKeyword(unsigned keywordId) {
+    m_keywordId = static_cast<uint16_t>(keywordId);
+    m_limitsAllowed = AllowsLimits(keywordId) ? 1 : 0;
+    m_absorbSpace = TakesH(keywordId) ? 1 : 0;
+}
+
+void CFunction::SetNameFrom(const char* markup, int length, CStyleTable* styles) {
+    if (const unsigned resource = NameResource(m_keywordId)) {
+        m_name.FromCharString(ResString(resource));
+        return;
+    }
+    ScanName(m_name, markup, length, styles, m_keywordId == KEYWORD_UNIT || !IsGeneric());
+}
+
+bool CFunction::UsesLimits() const {
+    return m_placement == LIMITS_ABOVE_BELOW || (m_placement != LIMITS_AT_SIDE && GetMathStyle(GetMode()) < STYLE_TEXT);
+}
+
+int CFunction::WriteNameText(CByteBuffer& buffer) const {
+    return m_name.WriteTeXAll(buffer, nullptr, 0);
+}
+
+CCachedBox* CFunction::GetOrCreateBox(LayoutKey key) {
+    return GetOrCreateBoxOf<CStructureBox>(key);
+}
+
+bool CFunction::AbsorbScripts(CDocObject& script, CTexParagraph* paragraph) {
+    return m_lists.TakeScriptsOf(*this, script, paragraph, nullptr);
+}
+
+int CFunction::MergeWith(CDocObject& other, CTexParagraph* paragraph, int flag,
+                         std::unique_ptr<CPositionPath>* joinPath) {
+    if (!m_limitsAllowed || flag != 0 || !m_lists.TakeScriptsOf(*this, other, paragraph, joinPath))
+        return 0;
+    InvalidateLayout(nullptr, 0, false);
+    return 1;
+}
+
+int CFunction::GetNestingDepth(const CPositionPath* start, const CPositionPath* end) {
+    return m_lists.GetNestingDepth(start, end);
+}
+
+std::unique_ptr<CDocObject> CFunction::Clone(CTexParagraph* paragraph) const {
+    return std::make_unique<CFunction>(*this, paragraph);
+}
+
+DevicePoint CFunction::GetPositionOffset(CFormatState& state, const CPositionPath* from, const CPositionPath* to) {
+    const CStructureBox* record = FindStructureBox(*this, state.GetView());
+    return StructurePositionOffset(*this, state, from, to, [record](int index) {
+        if (!record)
+            return DevicePoint();
+        return index == CScriptLists::INDEX_SUB ? DevicePoint{record->Get(SUB_X), record->Get(SUB_RAISE)}
+                                                : DevicePoint{record->Get(SUP_X), record->Get(SUP_RAISE)};
+    });
+}
+
+uint16_t CFunction::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner) {
+    const CTextToken& token = scanner.Token();
+    SetKeyword(token.m_commandId);
+    if (IsGeneric()) {
+        if (scanner.GetPosition() < scanner.GetLength() && scanner.GetData()[scanner.GetPosition()] == '{') {
+            const char* text = scanner.GetData() + scanner.GetPosition();
+            CCharString group;
+            FindBracedGroup(text, static_cast<int>(scanner.GetLength() - scanner.GetPosition()), &group);
+            ScanName(m_name, group.GetString(), group.GetLength(), scanner.GetStyleTable(),
+                     m_keywordId == KEYWORD_UNIT);
+            scanner.SetPosition(static_cast<uint32_t>(text - scanner.GetData()));
+            scanner.Token().m_consumed = 1;
+        } else {
+            const uint16_t kind = scanner.NextToken();
+            if (kind != TOKEN_WORD && kind != TOKEN_CHAR) {
+                // A generic name without its text cannot stand; what follows is read on its own.
+                return READ_DISCARD;
+            }
+            m_name.FromScanner(scanner, false);
+        }
+    } else if (const unsigned resource = NameResource(m_keywordId)) {
+        m_name.FromCharString(ResString(resource));
+    } else {
+        m_name.FromCharString(CCharString(token.m_text, std::min<int>(token.m_textLength, CTextToken::MAX_TEXT)));
+    }
+    m_placement = LIMITS_AUTO;
+    if (!m_limitsAllowed)
+        return READ_OK;
+    const int placement = ReadScriptArguments(owner, GetMode(), m_lists.Slot(CScriptLists::INDEX_SUB),
+                                              m_lists.Slot(CScriptLists::INDEX_SUPER), scanner);
+    if (placement < 0)
+        return READ_LIST_END;
+    m_placement = m_lists.HasAny() ? placement : static_cast<int>(DefaultLimitsPlacement());
+    return READ_OK;
+}
+
+int CFunction::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath* start,
+                          const CPositionPath* end) {
+    if (RangeInOneChild(start, end)) {
+        CDocObject* child = GetChildAt(start->GetIndex());
+        return child ? child->WriteLatex(buffer, state, start->GetDeeper(), end->GetDeeper()) : 0;
+    }
+    const uint32_t before = buffer.GetLength();
+    TexWriteChar(buffer, m_keywordId);
+    state.m_controlWordMark = 0;
+    const bool scripts = m_limitsAllowed && m_lists.HasAny();
+    if (IsGeneric()) {
+        buffer.AppendByte('{');
+        WriteNameText(buffer);
+        buffer.AppendByte('}');
+    } else if (!scripts) {
+        buffer.AppendByte(' ');
+        // The blank ends the control word: what follows must not take it for a space of its own.
+        state.m_controlWordMark = 1;
+    }
+    if (scripts) {
+        if (m_placement == LIMITS_ABOVE_BELOW)
+            TexWriteChar(buffer, KEYWORD_LIMITS);
+        else if (m_placement == LIMITS_AT_SIDE)
+            TexWriteChar(buffer, KEYWORD_NO_LIMITS);
+        m_lists.WriteScripts(buffer, state);
+    }
+    if (start && end)
+        state.m_wrapTaggedRange = 0;
+    return static_cast<int>(buffer.GetLength() - before);
+}
+
+void CFunction::Measure(int, CFormatState& state, uint16_t style, CMeasureResult* result, CLineSpacingState* lineState,
+                        CTexParagraph* paragraph) {
+    CCachedBox* record = GetOrCreateBox(state.GetView());
+    if (!record)
+        return;
+    const int32_t prevClass = result ? result->prevClass : ATOM_OPEN;
+    const int32_t nextClass = result ? result->nextClass : ATOM_CLOSE;
+    const bool same = style == GetMode() && prevClass == m_prevClass && nextClass == m_nextClass;
+    if (!ReuseLayout(*record, same, lineState)) {
+        SetMode(style);
+        StoreLayout(*record, Layout(state, prevClass, nextClass, paragraph), lineState);
+    }
+    if (result)
+        result->Set(*record->GetBox(), 0, ATOM_OP, false);
+}
+
+CBox CFunction::Layout(CFormatState& state, int32_t prevClass, int32_t nextClass, CTexParagraph* paragraph) {
+    auto* record = dynamic_cast<CStructureBox*>(FindBox(state.GetView()));
+    COutputDevice* device = state.GetOutputDevice();
+    if (!record || !device)
+        return CBox();
+    const LayoutKey key = state.GetView();
+    const uint16_t mode = GetMode();
+    m_prevClass = prevClass;
+    m_nextClass = nextClass;
+    SelectMathFont(this, state, mode, true);
+    int32_t overhang = 0;
+    const CBox name = device->MeasureRun(key, state.GetCurrentFont(), m_name.GetUnits(), m_name.GetUnitCount(), 0,
+                                         overhang);
+    CBox box = name;
+    if (const char16_t glyph = NameDecoration(m_keywordId)) {
+        CBox g;
+        device->MeasureWideText(g, key, state.GetCurrentFont(), &glyph, 1, 0, &name);
+        const int32_t grow = g.height + g.depth + 2 * CurrentFontParam(state, FONT_PARAM_RULE_THICKNESS);
+        (m_keywordId == KEYWORD_DECORATION_ABOVE ? box.height : box.depth) += grow;
+    }
+    record->Set(NAME_HEIGHT, name.height);
+    record->Set(NAME_DEPTH, name.depth);
+    record->Set(NAME_WIDTH, name.width);
+    const int32_t nameWidth = box.width;
+    int32_t nameX = 0;
+    DevicePoint subOffset;
+    DevicePoint supOffset;
+    CObjectList* sub = m_lists.GetSub();
+    CObjectList* super = m_lists.GetSuper();
+    if (m_limitsAllowed && m_lists.HasAny()) {
+        if (sub)
+            sub->Measure(0, state, mode, nullptr, nullptr, paragraph);
+        if (super)
+            super->Measure(0, state, mode, nullptr, nullptr, paragraph);
+        SelectMathFont(this, state, mode, true);
+        const bool asLimit = UsesLimits();
+        const CBox subBox = sub ? sub->GetCachedBox(key) : CBox();
+        const CBox superBox = super ? super->GetCachedBox(key) : CBox();
+        if (asLimit) {
+            if (sub)
+                box.depth += std::max(CurrentFontParam(state, FONT_PARAM_LOWER_LIMIT_DROP) - subBox.height,
+                                      CurrentFontParam(state, FONT_PARAM_LOWER_LIMIT_GAP));
+            if (super)
+                box.height += std::max(CurrentFontParam(state, FONT_PARAM_UPPER_LIMIT_RISE) - superBox.depth,
+                                       CurrentFontParam(state, FONT_PARAM_UPPER_LIMIT_GAP));
+        }
+        if (sub && super)
+            PlaceScriptPair(asLimit, box, *sub, *super, state, mode, 0, subOffset, supOffset, false);
+        else if (sub)
+            PlaceLowerPart(subOffset, asLimit, box, *sub, state, mode, 0, false);
+        else
+            PlaceUpperPart(supOffset, asLimit, box, *super, state, mode, false);
+        // A limit wider than the name centres the name over it.
+        if (asLimit && ((sub && subBox.width == box.width) || (super && superBox.width == box.width)))
+            nameX = (box.width - nameWidth) / 2;
+        const int32_t extra = CurrentFontParam(state, FONT_PARAM_LIMIT_EXTRA);
+        box.height += extra;
+        box.depth += extra;
+    }
+    int32_t before = 0;
+    int32_t after = 0;
+    ComputeAtomSpacing(prevClass, ATOM_OP, nextClass, before, after, mode, state);
+    record->Set(NAME_X, nameX + before);
+    record->Set(SUB_X, subOffset.x + before);
+    record->Set(SUB_RAISE, subOffset.y);
+    record->Set(SUP_X, supOffset.x + before);
+    record->Set(SUP_RAISE, supOffset.y);
+    box.width += before + after;
+    SelectMathFont(this, state, mode, false);
+    return box;
+}
+
+void CFunction::Draw(CFormatState& state, DevicePoint& position, const CPositionPath*, int32_t&, int32_t&) {
+    const LayoutKey key = state.GetView();
+    const CStructureBox* record = FindStructureBox(*this, key);
+    COutputDevice* device = state.GetOutputDevice();
+    if (!record || !device)
+        return;
+    const DevicePoint origin = position;
+    SelectMathFont(this, state, GetMode(), true);
+    const FontHandle font = state.GetCurrentFont();
+    const DevicePoint nameAt{origin.x + record->Get(NAME_X), origin.y};
+    device->DrawRun(key, font, m_name.GetUnits(), m_name.GetUnitCount(), nameAt, 0);
+    if (const char16_t glyph = NameDecoration(m_keywordId)) {
+        const CBox name{record->Get(NAME_HEIGHT), record->Get(NAME_DEPTH), record->Get(NAME_WIDTH)};
+        CBox g;
+        device->MeasureWideText(g, key, font, &glyph, 1, 0, &name);
+        const int32_t theta = CurrentFontParam(state, FONT_PARAM_RULE_THICKNESS);
+        const int32_t half = (g.height + g.depth) / 2;
+        // The glyph stands one rule thickness clear of the name.
+        const int32_t y = m_keywordId == KEYWORD_DECORATION_ABOVE ? name.height + theta + half
+                                                                  : -(name.depth + theta + half);
+        device->DrawText(key, font, &glyph, 1, {nameAt.x, origin.y + y}, half, name.width);
+    }
+    auto drawList = [&](CObjectList* list, int32_t x, int32_t raise) {
+        if (!list)
+            return;
+        DevicePoint at{origin.x + x, origin.y + raise};
+        int32_t skip = 0;
+        int32_t remaining = list->GetCachedWidth(key);
+        list->Draw(state, at, nullptr, skip, remaining);
+    };
+    if (m_limitsAllowed) {
+        drawList(m_lists.GetSub(), record->Get(SUB_X), record->Get(SUB_RAISE));
+        drawList(m_lists.GetSuper(), record->Get(SUP_X), record->Get(SUP_RAISE));
+    }
+    SelectMathFont(this, state, GetMode(), false);
+    position.x = origin.x + GetCachedWidth(key);
+}
+
+std::unique_ptr<CCommandMessage> CFunction::BuildPropertiesMessage(const CPositionPath*, const CPositionPath*) {
+    auto message = std::make_unique<CCommandMessage>(CMD_FUNCTION_PROPERTIES, nullptr);
+    message->SetUnsigned(0, 1);
+    CByteBuffer name;
+    WriteNameText(name);
+    message->SetBytes(1, name.GetData(), static_cast<int>(name.GetLength()));
+    message->SetUnsigned(2, m_keywordId);
+    if (m_limitsAllowed)
+        message->SetUnsigned(3, static_cast<unsigned>(m_placement));
+    return message;
+}
+
+bool CFunction::FillMessageValues(CCommandMessage& message) {
+    if (message.GetSlotType(0) != CCommandMessage::SLOT_EMPTY ||
+        message.GetSlotType(1) != CCommandMessage::SLOT_EMPTY)
+        return false;
+    std::unique_ptr<CCommandMessage> values = BuildPropertiesMessage(nullptr, nullptr);
+    values->SetUnsigned(0, SELECT_FUNCTION);
+    const int code = message.GetCode();
+    message = *values;
+    message.SetCode(code);
+    return true;
+}
+
+int CFunction::HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t,
+                             CEditContext& context) {
+    if (mode == 3 && path && path->GetDeeper()) {
+        if (CObjectList* list = m_lists.Get(path->GetIndex())) {
+            const int answer = list->HandleCommand(message, 3, path->GetDeeper(), list->GetMode(), context);
+            if (answer != 0) {
+                if (context.changed)
+                    InvalidateLayout(nullptr, 0, false);
+                return answer;
+            }
+        }
+    }
+    const int answer = HandleOwnCommand(message, mode, path, context);
+    if (context.changed)
+        InvalidateLayout(nullptr, 0, false);
+    return answer;
+}
+
+int CFunction::HandleOwnCommand(CCommandMessage& message, int mode, CPositionPath* path, CEditContext& context) {
+    switch (message.GetCode()) {
+    case CMD_DELETE_RIGHT:
+    case CMD_DELETE_LEFT:
+        return m_limitsAllowed && mode == 3 && path ? m_lists.DeleteEmptyListAt(*path, context) : 0;
+    case CMD_INSERT_OBJECT:
+        if (mode == 3)
+            return (context.pendingFlags & PENDING_MARK) ? EDIT_HANDLED : 0;
+        return HandleEdgeInsert(message, mode, context);
+    case CMD_DECORATE:
+        return mode == 2 && HasObjectSelector(message, SELECT_FUNCTION)
+                   ? HandleDecorate(message, context.pending, context)
+                   : 0;
+    case CMD_NEXT_FIELD:
+    case CMD_PREVIOUS_FIELD:
+        return m_limitsAllowed && mode == 3 && path ? m_lists.MoveToOtherList(*path, GetMode(), context) : 0;
+    case CMD_PROPERTIES:
+        return mode == 2 ? DispatchProperties(*this) : 0;
+    case CMD_MODIFY_OBJECT:
+        FillMessageValues(message);
+        return mode == 3 ? EDIT_HANDLED : 0;
+    default:
+        return 0;
+    }
+}
+
+int CFunction::HandleEdgeInsert(CCommandMessage& message, int mode, CEditContext& context) {
+    CValuePair pair;
+    if (mode != 2 || !message.GetPair(0, pair))
+        return 0;
+    const bool isObject = pair.m_second == 1;
+    const char16_t typed = isObject ? 0 : static_cast<char16_t>(pair.m_first & 0xFFFF);
+    if (m_limitsAllowed) {
+        if (isObject && pair.m_first == SELECT_SUBSCRIPT)
+            return m_lists.EnterList(*this, CScriptLists::INDEX_SUB, GetMode(), context);
+        if (isObject && pair.m_first == SELECT_SUPERSCRIPT)
+            return m_lists.EnterList(*this, CScriptLists::INDEX_SUPER, GetMode(), context);
+        char16_t prime[3] = {};
+        const bool primeRequest = isObject ? pair.m_first == SELECT_SPECCHAR && message.GetWideString(1, prime, 3) &&
+                                                 prime[0] == APOSTROPHE && prime[1] == 0
+                                           : typed == APOSTROPHE;
+        if (primeRequest)
+            return m_lists.AppendPrime(GetMode(), context);
+    }
+    if (!m_absorbSpace || m_lists.HasAny())
+        return 0;
+    unsigned spaceValue = 0;
+    const bool space = isObject ? pair.m_first == SELECT_SPACE && (!message.GetUnsigned(1, spaceValue) || spaceValue == 0)
+                                : typed == BLANK;
+    if (space && context.pendingFlags == 0) {
+        // The blank that ends the name is taken once; the name stays as it is.
+        m_absorbSpace = 0;
+        return EDIT_HANDLED;
+    }
+    if (typed == LETTER_H) {
+        const char16_t h = LETTER_H;
+        CUniText letter;
+        letter.InsertChars(h, 0, CUniText::MODE_MATH, true);
+        m_name.Append(letter);
+        SetKeyword(m_keywordId + 1u);
+        m_absorbSpace = 0;
+        context.changed = 1;
+        return EDIT_HANDLED;
+    }
+    return 0;
+}
+
+int CFunction::HandleDecorate(CCommandMessage& message, CFormatState* formatState, CEditContext& context) {
+    unsigned id = m_keywordId;
+    message.GetUnsigned(2, id);
+    if (id < KEYWORD_FIRST || id > KEYWORD_LAST)
+        return 0;
+    CCharString markup;
+    message.GetString(1, markup);
+    const bool hadLimits = m_limitsAllowed != 0;
+    SetKeyword(id);
+    SetNameFrom(markup.GetString(), markup.GetLength(), formatState ? formatState->GetStyleTable() : nullptr);
+    context.changed = 1;
+    unsigned placement = 0;
+    if (message.GetUnsigned(3, placement)) {
+        m_limitsAllowed = 1;
+        m_placement = static_cast<int32_t>(placement);
+        return EDIT_HANDLED;
+    }
+    m_limitsAllowed = 0;
+    m_placement = 0;
+    if (!hadLimits)
+        return EDIT_HANDLED;
+    m_lists.Slot(CScriptLists::INDEX_SUB).reset();
+    m_lists.Slot(CScriptLists::INDEX_SUPER).reset();
+    context.outPath.reset();
+    return EDIT_HANDLED | EDIT_NEW_PATH;
+}
