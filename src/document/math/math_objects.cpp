@@ -2,6 +2,7 @@
 
 #include "document/math/big_operator.h"
 #include "document/math/decor.h"
+#include "document/math/formula.h"
 #include "document/math/math_function.h"
 #include "document/math/math_label.h"
 #include "document/math/tabular_object.h"
@@ -34,4 +35,5 @@ void RegisterMathObjects() {
     SetObjectConstructor(DECOR, CDecor::Construct);
     SetObjectConstructor(LABEL, CLabel::Construct);
     SetObjectConstructor(FUNCTION, CFunction::Construct);
+    SetObjectConstructor(FORMULA, CFormula::Construct);
 }
