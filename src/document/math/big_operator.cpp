@@ -25,7 +25,12 @@ namespace {
 enum : unsigned { KEYWORD_LIMITS = 63165, KEYWORD_NO_LIMITS = 63166 };
 
 // The values of the operator's box record.
-enum : int { GLYPH_HEIGHT, GLYPH_DEPTH, GLYPH_WIDTH, SUB_X, SUB_RAISE, SUP_X, SUP_RAISE, GLYPH_X };
+enum : int {
+    GLYPH_HEIGHT = CScriptedObject::VALUE_OWN,
+    GLYPH_DEPTH,
+    GLYPH_WIDTH,
+    GLYPH_X,
+};
 
 bool IsOdd(int style) {
     return (style & 1) != 0;
@@ -34,12 +39,11 @@ bool IsOdd(int style) {
 } // namespace
 
 COperator::COperator(unsigned symbol, int limitsPlacement, int size, uint16_t mode)
-    : CDocObject(OPERATOR, mode), m_symbol(symbol & 0xFFFF), m_limitsPlacement(limitsPlacement), m_size(size) {}
+    : CScriptedObject(OPERATOR, mode), m_symbol(symbol & 0xFFFF), m_limitsPlacement(limitsPlacement), m_size(size) {}
 
 COperator::COperator(const COperator& source, CTexParagraph* paragraph)
-    : CDocObject(source, paragraph), m_lists(source.m_lists, paragraph), m_symbol(source.m_symbol),
-      m_limitsPlacement(source.m_limitsPlacement), m_size(source.m_size), m_prevClass(source.m_prevClass),
-      m_nextClass(source.m_nextClass) {}
+    : CScriptedObject(source, paragraph), m_symbol(source.m_symbol), m_limitsPlacement(source.m_limitsPlacement),
+      m_size(source.m_size) {}
 
 std::unique_ptr<CDocObject> COperator::Construct(int32_t, uint16_t mode, const CObjectRequest* request) {
     if (!request)
@@ -51,12 +55,8 @@ std::unique_ptr<CDocObject> COperator::Construct(int32_t, uint16_t mode, const C
 bool COperator::UsesLimits() const {
     if (m_limitsPlacement == LIMITS_ABOVE_BELOW)
         return true;
-    return m_limitsPlacement == LIMITS_AUTO && GetMathStyle(GetMode()) < STYLE_TEXT &&
-           m_symbol != SYMBOL_INTEGRAL && m_symbol != SYMBOL_CONTOUR_INTEGRAL;
-}
-
-CCachedBox* COperator::GetOrCreateBox(LayoutKey key) {
-    return GetOrCreateBoxOf<CStructureBox>(key);
+    return m_limitsPlacement == LIMITS_AUTO && GetMathStyle(GetMode()) < STYLE_TEXT && m_symbol != SYMBOL_INTEGRAL &&
+           m_symbol != SYMBOL_CONTOUR_INTEGRAL;
 }
 
 uint16_t COperator::GetChildStyle(uint16_t style) {
@@ -74,34 +74,8 @@ uint16_t COperator::GetChildStyle(uint16_t style) {
     return MakeMode(s, (content & MODE_TEXT) ? MODE_MATH : content);
 }
 
-bool COperator::AbsorbScripts(CDocObject& script, CTexParagraph* paragraph) {
-    return m_lists.TakeScriptsOf(*this, script, paragraph, nullptr);
-}
-
-int COperator::MergeWith(CDocObject& other, CTexParagraph* paragraph, int flag,
-                         std::unique_ptr<CPositionPath>* joinPath) {
-    if (flag != 0 || !m_lists.TakeScriptsOf(*this, other, paragraph, joinPath))
-        return 0;
-    InvalidateLayout(nullptr, 0, false);
-    return 1;
-}
-
-int COperator::GetNestingDepth(const CPositionPath* start, const CPositionPath* end) {
-    return m_lists.GetNestingDepth(start, end);
-}
-
 std::unique_ptr<CDocObject> COperator::Clone(CTexParagraph* paragraph) const {
     return std::make_unique<COperator>(*this, paragraph);
-}
-
-DevicePoint COperator::GetPositionOffset(CFormatState& state, const CPositionPath* from, const CPositionPath* to) {
-    const CStructureBox* record = FindStructureBox(*this, state.GetView());
-    return StructurePositionOffset(*this, state, from, to, [record](int index) {
-        if (!record)
-            return DevicePoint();
-        return index == CScriptLists::INDEX_SUB ? DevicePoint{record->Get(SUB_X), record->Get(SUB_RAISE)}
-                                                : DevicePoint{record->Get(SUP_X), record->Get(SUP_RAISE)};
-    });
 }
 
 uint16_t COperator::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner) {
@@ -145,32 +119,11 @@ int COperator::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPo
     return static_cast<int>(buffer.GetLength() - before);
 }
 
-void COperator::Measure(int, CFormatState& state, uint16_t style, CMeasureResult* result, CLineSpacingState* lineState,
-                        CTexParagraph* paragraph) {
-    CCachedBox* record = GetOrCreateBox(state.GetView());
-    if (!record)
-        return;
-    const int32_t prevClass = result ? result->prevClass : ATOM_OPEN;
-    const int32_t nextClass = result ? result->nextClass : ATOM_CLOSE;
-    const bool same = style == GetMode() && prevClass == m_prevClass && nextClass == m_nextClass;
-    if (!ReuseLayout(*record, same, lineState)) {
-        SetMode(style);
-        CBox box;
-        Layout(state, box, prevClass, nextClass, paragraph);
-        StoreLayout(*record, box, lineState);
-    }
-    if (result)
-        result->Set(*record->GetBox(), 0, ATOM_OP, false);
-}
-
-void COperator::Layout(CFormatState& state, CBox& box, int32_t prevClass, int32_t nextClass,
-                       CTexParagraph* paragraph) {
+CBox COperator::Layout(CFormatState& state, CTexParagraph* paragraph) {
     auto* record = dynamic_cast<CStructureBox*>(FindBox(state.GetView()));
     COutputDevice* device = state.GetOutputDevice();
     if (!record || !device)
-        return;
-    m_prevClass = prevClass;
-    m_nextClass = nextClass;
+        return CBox();
     const uint16_t mode = GetMode();
     const uint16_t o = GetChildStyle(mode);
     state.SelectTagFont();
@@ -178,22 +131,20 @@ void COperator::Layout(CFormatState& state, CBox& box, int32_t prevClass, int32_
 
     CObjectList* sub = m_lists.GetSub();
     CObjectList* super = m_lists.GetSuper();
-    int32_t italic = 0;
     int32_t subHeight = 0;
     if (sub) {
         sub->Measure(0, state, o, nullptr, nullptr, paragraph);
         subHeight = sub->GetCachedBox(state.GetView()).height;
     }
     // The subscript of an integral tucks under its slant.
-    if (m_symbol == SYMBOL_INTEGRAL)
-        italic = CurrentFontParam(state, FONT_PARAM_SCRIPT_SPACE);
+    const int32_t italic = m_symbol == SYMBOL_INTEGRAL ? CurrentFontParam(state, FONT_PARAM_SCRIPT_SPACE) : 0;
     if (super)
         super->Measure(0, state, o, nullptr, nullptr, paragraph);
 
     SelectMathFont(this, state, o, true);
     int32_t before = 0;
     int32_t after = 0;
-    ComputeAtomSpacing(prevClass, ATOM_OP, nextClass, before, after, o, state);
+    ComputeAtomSpacing(m_prevClass, ATOM_OP, m_nextClass, before, after, o, state);
     const bool asLimit = UsesLimits();
 
     CBox glyph;
@@ -204,7 +155,7 @@ void COperator::Layout(CFormatState& state, CBox& box, int32_t prevClass, int32_
     record->Set(GLYPH_WIDTH, glyph.width);
     // The glyph is centred on the axis.
     const int32_t half = (glyph.height + glyph.depth) / 2;
-    box = {axis + half, half - axis, glyph.width};
+    CBox box{axis + half, half - axis, glyph.width};
 
     int32_t extra = 0;
     if (asLimit) {
@@ -212,28 +163,18 @@ void COperator::Layout(CFormatState& state, CBox& box, int32_t prevClass, int32_
         if (sub)
             box.depth += std::max(CurrentFontParam(state, FONT_PARAM_LOWER_LIMIT_GAP),
                                   CurrentFontParam(state, FONT_PARAM_LOWER_LIMIT_DROP) - subHeight);
+        // The upper limit's clearance, too, is measured against the lower limit.
         if (super)
             box.height += std::max(CurrentFontParam(state, FONT_PARAM_UPPER_LIMIT_GAP),
                                    CurrentFontParam(state, FONT_PARAM_UPPER_LIMIT_RISE) - subHeight);
     }
-    DevicePoint subOffset;
-    DevicePoint supOffset;
-    if (sub && super)
-        PlaceScriptPair(asLimit, box, *sub, *super, state, o, italic, subOffset, supOffset, false);
-    else if (sub)
-        PlaceLowerPart(subOffset, asLimit, box, *sub, state, o, italic, false);
-    else if (super)
-        PlaceUpperPart(supOffset, asLimit, box, *super, state, o, false);
+    PlaceLists(asLimit, box, state, o, italic, *record, before);
     SelectMathFont(this, state, mode, false);
-
-    record->Set(SUB_X, subOffset.x + before);
-    record->Set(SUB_RAISE, subOffset.y);
-    record->Set(SUP_X, supOffset.x + before);
-    record->Set(SUP_RAISE, supOffset.y);
     record->Set(GLYPH_X, before + (asLimit && box.width != glyph.width ? (box.width - glyph.width) / 2 : 0));
     box.width += before + after;
     box.height += extra;
     box.depth += extra;
+    return box;
 }
 
 void COperator::Draw(CFormatState& state, DevicePoint& position, const CPositionPath*, int32_t&, int32_t&) {
@@ -248,16 +189,7 @@ void COperator::Draw(CFormatState& state, DevicePoint& position, const CPosition
     const char16_t symbol = static_cast<char16_t>(m_symbol);
     device->DrawText(key, state.GetCurrentFont(), &symbol, 1, {origin.x + record->Get(GLYPH_X), origin.y + axis},
                      (record->Get(GLYPH_HEIGHT) + record->Get(GLYPH_DEPTH)) / 2, record->Get(GLYPH_WIDTH));
-    auto drawList = [&](CObjectList* list, int32_t x, int32_t raise) {
-        if (!list)
-            return;
-        DevicePoint at{origin.x + x, origin.y + raise};
-        int32_t skip = 0;
-        int32_t remaining = list->GetCachedWidth(key);
-        list->Draw(state, at, nullptr, skip, remaining);
-    };
-    drawList(m_lists.GetSub(), record->Get(SUB_X), record->Get(SUB_RAISE));
-    drawList(m_lists.GetSuper(), record->Get(SUP_X), record->Get(SUP_RAISE));
+    DrawLists(state, origin, *record);
     SelectMathFont(this, state, GetMode(), false);
     position.x = origin.x + GetCachedWidth(key);
 }
@@ -272,8 +204,7 @@ std::unique_ptr<CCommandMessage> COperator::BuildPropertiesMessage(const CPositi
 }
 
 bool COperator::FillMessageValues(CCommandMessage& message) {
-    if (message.GetSlotType(0) != CCommandMessage::SLOT_EMPTY ||
-        message.GetSlotType(1) != CCommandMessage::SLOT_EMPTY)
+    if (message.GetSlotType(0) != CCommandMessage::SLOT_EMPTY || message.GetSlotType(1) != CCommandMessage::SLOT_EMPTY)
         return false;
     message.SetUnsigned(0, SELECT_OPERATOR);
     message.SetUnsigned(1, m_symbol);
@@ -282,42 +213,8 @@ bool COperator::FillMessageValues(CCommandMessage& message) {
     return true;
 }
 
-int COperator::HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t,
-                             CEditContext& context) {
-    if (mode == 3 && path && path->GetDeeper()) {
-        if (CObjectList* list = m_lists.Get(path->GetIndex())) {
-            const int answer = list->HandleCommand(message, 3, path->GetDeeper(), list->GetMode(), context);
-            if (answer != 0) {
-                if (context.changed)
-                    InvalidateLayout(nullptr, 0, false);
-                return answer;
-            }
-        }
-    }
-    const int answer = HandleOwnCommand(message, mode, path, context);
-    if (context.changed)
-        InvalidateLayout(nullptr, 0, false);
-    return answer;
-}
-
 int COperator::HandleOwnCommand(CCommandMessage& message, int mode, CPositionPath* path, CEditContext& context) {
-    const uint16_t listMode = GetMode();
     switch (message.GetCode()) {
-    case CMD_DELETE_RIGHT:
-    case CMD_DELETE_LEFT:
-        return mode == 3 && path ? m_lists.DeleteEmptyListAt(*path, context) : 0;
-    case CMD_INSERT_OBJECT:
-        if (mode == 3)
-            return (context.pendingFlags & PENDING_MARK) ? EDIT_HANDLED : 0;
-        if (mode != 2)
-            return 0;
-        if (HasObjectSelector(message, SELECT_SUBSCRIPT))
-            return m_lists.EnterList(*this, CScriptLists::INDEX_SUB, listMode, context);
-        if (HasObjectSelector(message, SELECT_SUPERSCRIPT))
-            return m_lists.EnterList(*this, CScriptLists::INDEX_SUPER, listMode, context);
-        if (IsPrimeRequest(message) && !(context.pendingFlags & PENDING_TEXT))
-            return m_lists.AppendPrime(listMode, context);
-        return 0;
     case CMD_DECORATE: {
         unsigned symbol = 0;
         if (mode != 2 || !HasObjectSelector(message, SELECT_OPERATOR) || !message.GetUnsigned(1, symbol))
@@ -334,15 +231,12 @@ int COperator::HandleOwnCommand(CCommandMessage& message, int mode, CPositionPat
         m_size = static_cast<int32_t>(size);
         return EDIT_HANDLED;
     }
-    case CMD_NEXT_FIELD:
-    case CMD_PREVIOUS_FIELD:
-        return mode == 3 && path ? m_lists.MoveToOtherList(*path, listMode, context) : 0;
     case CMD_PROPERTIES:
         return mode == 2 ? DispatchProperties(*this) : 0;
     case CMD_MODIFY_OBJECT:
         FillMessageValues(message);
         return mode == 3 ? EDIT_HANDLED : 0;
     default:
-        return 0;
+        return HandleScriptCommand(message, mode, path, context);
     }
 }

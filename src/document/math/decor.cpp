@@ -129,8 +129,8 @@ DevicePoint CDecor::GetPositionOffset(CFormatState& state, const CPositionPath* 
     if (!m_body)
         return DevicePoint();
     const LayoutKey key = state.GetView();
-    DevicePoint offset = m_body->GetPositionOffset(state, from ? from->GetDeeper() : nullptr,
-                                                   to ? to->GetDeeper() : nullptr);
+    DevicePoint offset =
+        m_body->GetPositionOffset(state, from ? from->GetDeeper() : nullptr, to ? to->GetDeeper() : nullptr);
     offset.x += (GetCachedWidth(key) - m_body->GetCachedWidth(key)) / 2;
     return offset;
 }
@@ -156,8 +156,8 @@ bool CDecor::NextPosition(std::unique_ptr<CPositionPath>& path, const CPositionP
         return false;
     if (path && path->GetDeeper()) {
         std::unique_ptr<CPositionPath> inner = path->TakeDeeper();
-        const bool moved = m_body->NextPosition(inner, limit && limit->GetDeeper() ? limit->GetDeeper() : nullptr,
-                                                forward, paragraph);
+        const bool moved =
+            m_body->NextPosition(inner, limit && limit->GetDeeper() ? limit->GetDeeper() : nullptr, forward, paragraph);
         if (inner)
             path->SetDeeper(std::move(inner));
         return moved;
@@ -207,15 +207,10 @@ int CDecor::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPosit
 
 void CDecor::Measure(int, CFormatState& state, uint16_t style, CMeasureResult* result, CLineSpacingState* lineState,
                      CTexParagraph* paragraph) {
-    CCachedBox* record = GetOrCreateBox(state.GetView());
-    if (!record)
-        return;
-    if (!ReuseLayout(*record, style == GetMode(), lineState)) {
+    MeasureStructure(*this, state, style, result, lineState, ATOM_ORD, nullptr, [&](int32_t, int32_t) {
         SetMode(style);
-        StoreLayout(*record, Layout(state, paragraph), lineState);
-    }
-    if (result)
-        result->Set(*record->GetBox(), 0, ATOM_ORD, false);
+        return Layout(state, paragraph);
+    });
 }
 
 CBox CDecor::Layout(CFormatState& state, CTexParagraph* paragraph) {
@@ -301,14 +296,11 @@ void CDecor::Draw(CFormatState& state, DevicePoint& position, const CPositionPat
         const char16_t units[2] = {0, m_negatedChar};
         const int placement = COutputDevice::GetCombiningClass(m_negatedChar);
         const int32_t centre = placement == COutputDevice::COMBINING_ABOVE || placement == 3 ? body.height
-                               : placement == COutputDevice::COMBINING_BELOW                  ? body.depth
+                               : placement == COutputDevice::COMBINING_BELOW                 ? body.depth
                                                                                              : 0;
         device->DrawText(key, font, units, 2, origin, centre, body.width);
     }
-    DevicePoint at{origin.x + (bodyX > 0 ? bodyX : 0), origin.y};
-    int32_t skip = 0;
-    int32_t remaining = body.width;
-    m_body->Draw(state, at, nullptr, skip, remaining);
+    DrawPart(*m_body, state, origin, bodyX > 0 ? bodyX : 0, 0);
     if (IsFramed())
         SelectMathFont(this, state, GetMode(), false);
     position.x = origin.x + box.width;
@@ -323,8 +315,7 @@ std::unique_ptr<CCommandMessage> CDecor::BuildPropertiesMessage(const CPositionP
 }
 
 bool CDecor::FillMessageValues(CCommandMessage& message) {
-    if (message.GetSlotType(0) != CCommandMessage::SLOT_EMPTY ||
-        message.GetSlotType(1) != CCommandMessage::SLOT_EMPTY)
+    if (message.GetSlotType(0) != CCommandMessage::SLOT_EMPTY || message.GetSlotType(1) != CCommandMessage::SLOT_EMPTY)
         return false;
     message.SetUnsigned(0, SELECT_DECOR);
     message.SetUnsigned(1, m_keywordId);
@@ -332,16 +323,9 @@ bool CDecor::FillMessageValues(CCommandMessage& message) {
     return true;
 }
 
-int CDecor::HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t,
-                          CEditContext& context) {
-    if (mode == 3 && m_body && path && path->GetDeeper()) {
-        const int answer = m_body->HandleCommand(message, 3, path->GetDeeper(), m_body->GetMode(), context);
-        if (answer != 0) {
-            if (context.changed)
-                InvalidateLayout(nullptr, 0, false);
-            return answer;
-        }
-    }
+int CDecor::HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t, CEditContext& context) {
+    if (const int answer = ForwardToChildAt(*this, message, mode, path, context))
+        return answer;
     return HandleOwnCommand(message, mode, context);
 }
 

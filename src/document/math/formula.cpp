@@ -175,13 +175,11 @@ uint16_t CFormula::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner)
     CCharString group;
     if (TakeGroup(scanner, group)) {
         m_source = NewList();
-        ReadInto(*m_source, owner, group.GetString(), static_cast<size_t>(group.GetLength()),
-                 scanner.GetStyleTable());
+        ReadInto(*m_source, owner, group.GetString(), static_cast<size_t>(group.GetLength()), scanner.GetStyleTable());
     }
     if (TakeGroup(scanner, group)) {
         m_result = NewList();
-        ReadInto(*m_result, owner, group.GetString(), static_cast<size_t>(group.GetLength()),
-                 scanner.GetStyleTable());
+        ReadInto(*m_result, owner, group.GetString(), static_cast<size_t>(group.GetLength()), scanner.GetStyleTable());
     }
     if (TakeGroup(scanner, group)) {
         int value = 0;
@@ -220,10 +218,7 @@ int32_t CFormula::Margin(CFormatState& state) const {
 
 void CFormula::Measure(int, CFormatState& state, uint16_t style, CMeasureResult* result, CLineSpacingState* lineState,
                        CTexParagraph* paragraph) {
-    CCachedBox* record = GetOrCreateBox(state.GetView());
-    if (!record)
-        return;
-    if (!ReuseLayout(*record, style == GetMode(), lineState)) {
+    MeasureStructure(*this, state, style, result, lineState, ATOM_ORD, nullptr, [&](int32_t, int32_t) {
         SetMode(style);
         // Layout never asks the engine: without a result it shows the source or the placeholder.
         if (IsEmpty())
@@ -234,10 +229,8 @@ void CFormula::Measure(int, CFormatState& state, uint16_t style, CMeasureResult*
         box.width += 2 * margin;
         box.height += margin;
         box.depth += margin;
-        StoreLayout(*record, box, lineState);
-    }
-    if (result)
-        result->Set(*record->GetBox(), 0, ATOM_ORD, false);
+        return box;
+    });
 }
 
 void CFormula::Draw(CFormatState& state, DevicePoint& position, const CPositionPath*, int32_t&, int32_t&) {
@@ -252,10 +245,7 @@ void CFormula::Draw(CFormatState& state, DevicePoint& position, const CPositionP
         if (styles && styles->GetTagProperty(state.GetCurrentTag(), PROP_FORMULA_BACKGROUND, value, 0, true))
             colour = static_cast<uint32_t>(value) | COLOUR_FROM_PROPERTY;
         device->FillBox(key, state.GetCurrentFont(), origin, box, colour, FILL_FORMULA);
-        DevicePoint at{origin.x + Margin(state), origin.y};
-        int32_t skip = 0;
-        int32_t remaining = m_result->GetCachedWidth(key);
-        m_result->Draw(state, at, nullptr, skip, remaining);
+        DrawPart(*m_result, state, origin, Margin(state), 0);
     }
     position.x = origin.x + box.width;
 }
@@ -278,8 +268,7 @@ std::unique_ptr<CCommandMessage> CFormula::BuildPropertiesMessage(const CPositio
 }
 
 bool CFormula::FillMessageValues(CCommandMessage& message) {
-    if (message.GetSlotType(0) != CCommandMessage::SLOT_EMPTY ||
-        message.GetSlotType(1) != CCommandMessage::SLOT_EMPTY)
+    if (message.GetSlotType(0) != CCommandMessage::SLOT_EMPTY || message.GetSlotType(1) != CCommandMessage::SLOT_EMPTY)
         return false;
     message.SetUnsigned(0, SELECT_FORMULA);
     return true;

@@ -28,7 +28,7 @@ namespace {
 enum : unsigned { KEYWORD_LIMITS = 63165, KEYWORD_NO_LIMITS = 63166 };
 
 // The values of the function's box record.
-enum : int { NAME_X, SUB_X, SUB_RAISE, SUP_X, SUP_RAISE, NAME_HEIGHT, NAME_DEPTH, NAME_WIDTH };
+enum : int { NAME_X = CScriptedObject::VALUE_OWN, NAME_HEIGHT, NAME_DEPTH, NAME_WIDTH };
 
 constexpr char16_t LETTER_H = u'h';
 constexpr char16_t BLANK = u' ';
@@ -107,7 +107,7 @@ void ScanName(CUniText& name, const char* markup, int length, CStyleTable* style
 
 } // namespace
 
-CFunction::CFunction(unsigned keywordId, uint16_t mode) : CDocObject(FUNCTION, mode) {
+CFunction::CFunction(unsigned keywordId, uint16_t mode) : CScriptedObject(FUNCTION, mode) {
     SetKeyword(keywordId);
 }
 
@@ -119,9 +119,8 @@ CFunction::CFunction(uint16_t mode, const char* nameMarkup, int length, unsigned
 }
 
 CFunction::CFunction(const CFunction& source, CTexParagraph* paragraph)
-    : CDocObject(source, paragraph), m_name(source.m_name), m_prevClass(source.m_prevClass),
-      m_nextClass(source.m_nextClass), m_limitsAllowed(source.m_limitsAllowed), m_placement(source.m_placement),
-      m_keywordId(source.m_keywordId), m_absorbSpace(source.m_absorbSpace), m_lists(source.m_lists, paragraph) {}
+    : CScriptedObject(source, paragraph), m_name(source.m_name), m_limitsAllowed(source.m_limitsAllowed),
+      m_placement(source.m_placement), m_keywordId(source.m_keywordId), m_absorbSpace(source.m_absorbSpace) {}
 
 std::unique_ptr<CDocObject> CFunction::Construct(int32_t, uint16_t mode, const CObjectRequest* request) {
     if (!request)
@@ -155,38 +154,8 @@ int CFunction::WriteNameText(CByteBuffer& buffer) const {
     return m_name.WriteTeXAll(buffer, nullptr, 0);
 }
 
-CCachedBox* CFunction::GetOrCreateBox(LayoutKey key) {
-    return GetOrCreateBoxOf<CStructureBox>(key);
-}
-
-bool CFunction::AbsorbScripts(CDocObject& script, CTexParagraph* paragraph) {
-    return m_lists.TakeScriptsOf(*this, script, paragraph, nullptr);
-}
-
-int CFunction::MergeWith(CDocObject& other, CTexParagraph* paragraph, int flag,
-                         std::unique_ptr<CPositionPath>* joinPath) {
-    if (!m_limitsAllowed || flag != 0 || !m_lists.TakeScriptsOf(*this, other, paragraph, joinPath))
-        return 0;
-    InvalidateLayout(nullptr, 0, false);
-    return 1;
-}
-
-int CFunction::GetNestingDepth(const CPositionPath* start, const CPositionPath* end) {
-    return m_lists.GetNestingDepth(start, end);
-}
-
 std::unique_ptr<CDocObject> CFunction::Clone(CTexParagraph* paragraph) const {
     return std::make_unique<CFunction>(*this, paragraph);
-}
-
-DevicePoint CFunction::GetPositionOffset(CFormatState& state, const CPositionPath* from, const CPositionPath* to) {
-    const CStructureBox* record = FindStructureBox(*this, state.GetView());
-    return StructurePositionOffset(*this, state, from, to, [record](int index) {
-        if (!record)
-            return DevicePoint();
-        return index == CScriptLists::INDEX_SUB ? DevicePoint{record->Get(SUB_X), record->Get(SUB_RAISE)}
-                                                : DevicePoint{record->Get(SUP_X), record->Get(SUP_RAISE)};
-    });
 }
 
 uint16_t CFunction::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner) {
@@ -256,35 +225,17 @@ int CFunction::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPo
     return static_cast<int>(buffer.GetLength() - before);
 }
 
-void CFunction::Measure(int, CFormatState& state, uint16_t style, CMeasureResult* result, CLineSpacingState* lineState,
-                        CTexParagraph* paragraph) {
-    CCachedBox* record = GetOrCreateBox(state.GetView());
-    if (!record)
-        return;
-    const int32_t prevClass = result ? result->prevClass : ATOM_OPEN;
-    const int32_t nextClass = result ? result->nextClass : ATOM_CLOSE;
-    const bool same = style == GetMode() && prevClass == m_prevClass && nextClass == m_nextClass;
-    if (!ReuseLayout(*record, same, lineState)) {
-        SetMode(style);
-        StoreLayout(*record, Layout(state, prevClass, nextClass, paragraph), lineState);
-    }
-    if (result)
-        result->Set(*record->GetBox(), 0, ATOM_OP, false);
-}
-
-CBox CFunction::Layout(CFormatState& state, int32_t prevClass, int32_t nextClass, CTexParagraph* paragraph) {
+CBox CFunction::Layout(CFormatState& state, CTexParagraph* paragraph) {
     auto* record = dynamic_cast<CStructureBox*>(FindBox(state.GetView()));
     COutputDevice* device = state.GetOutputDevice();
     if (!record || !device)
         return CBox();
     const LayoutKey key = state.GetView();
     const uint16_t mode = GetMode();
-    m_prevClass = prevClass;
-    m_nextClass = nextClass;
     SelectMathFont(this, state, mode, true);
     int32_t overhang = 0;
-    const CBox name = device->MeasureRun(key, state.GetCurrentFont(), m_name.GetUnits(), m_name.GetUnitCount(), 0,
-                                         overhang);
+    const CBox name =
+        device->MeasureRun(key, state.GetCurrentFont(), m_name.GetUnits(), m_name.GetUnitCount(), 0, overhang);
     CBox box = name;
     if (const char16_t glyph = NameDecoration(m_keywordId)) {
         CBox g;
@@ -295,10 +246,11 @@ CBox CFunction::Layout(CFormatState& state, int32_t prevClass, int32_t nextClass
     record->Set(NAME_HEIGHT, name.height);
     record->Set(NAME_DEPTH, name.depth);
     record->Set(NAME_WIDTH, name.width);
+    int32_t before = 0;
+    int32_t after = 0;
+    ComputeAtomSpacing(m_prevClass, ATOM_OP, m_nextClass, before, after, mode, state);
     const int32_t nameWidth = box.width;
     int32_t nameX = 0;
-    DevicePoint subOffset;
-    DevicePoint supOffset;
     CObjectList* sub = m_lists.GetSub();
     CObjectList* super = m_lists.GetSuper();
     if (m_limitsAllowed && m_lists.HasAny()) {
@@ -318,12 +270,7 @@ CBox CFunction::Layout(CFormatState& state, int32_t prevClass, int32_t nextClass
                 box.height += std::max(CurrentFontParam(state, FONT_PARAM_UPPER_LIMIT_RISE) - superBox.depth,
                                        CurrentFontParam(state, FONT_PARAM_UPPER_LIMIT_GAP));
         }
-        if (sub && super)
-            PlaceScriptPair(asLimit, box, *sub, *super, state, mode, 0, subOffset, supOffset, false);
-        else if (sub)
-            PlaceLowerPart(subOffset, asLimit, box, *sub, state, mode, 0, false);
-        else
-            PlaceUpperPart(supOffset, asLimit, box, *super, state, mode, false);
+        PlaceLists(asLimit, box, state, mode, 0, *record, before);
         // A limit wider than the name centres the name over it.
         if (asLimit && ((sub && subBox.width == box.width) || (super && superBox.width == box.width)))
             nameX = (box.width - nameWidth) / 2;
@@ -331,14 +278,7 @@ CBox CFunction::Layout(CFormatState& state, int32_t prevClass, int32_t nextClass
         box.height += extra;
         box.depth += extra;
     }
-    int32_t before = 0;
-    int32_t after = 0;
-    ComputeAtomSpacing(prevClass, ATOM_OP, nextClass, before, after, mode, state);
     record->Set(NAME_X, nameX + before);
-    record->Set(SUB_X, subOffset.x + before);
-    record->Set(SUB_RAISE, subOffset.y);
-    record->Set(SUP_X, supOffset.x + before);
-    record->Set(SUP_RAISE, supOffset.y);
     box.width += before + after;
     SelectMathFont(this, state, mode, false);
     return box;
@@ -362,22 +302,12 @@ void CFunction::Draw(CFormatState& state, DevicePoint& position, const CPosition
         const int32_t theta = CurrentFontParam(state, FONT_PARAM_RULE_THICKNESS);
         const int32_t half = (g.height + g.depth) / 2;
         // The glyph stands one rule thickness clear of the name.
-        const int32_t y = m_keywordId == KEYWORD_DECORATION_ABOVE ? name.height + theta + half
-                                                                  : -(name.depth + theta + half);
+        const int32_t y =
+            m_keywordId == KEYWORD_DECORATION_ABOVE ? name.height + theta + half : -(name.depth + theta + half);
         device->DrawText(key, font, &glyph, 1, {nameAt.x, origin.y + y}, half, name.width);
     }
-    auto drawList = [&](CObjectList* list, int32_t x, int32_t raise) {
-        if (!list)
-            return;
-        DevicePoint at{origin.x + x, origin.y + raise};
-        int32_t skip = 0;
-        int32_t remaining = list->GetCachedWidth(key);
-        list->Draw(state, at, nullptr, skip, remaining);
-    };
-    if (m_limitsAllowed) {
-        drawList(m_lists.GetSub(), record->Get(SUB_X), record->Get(SUB_RAISE));
-        drawList(m_lists.GetSuper(), record->Get(SUP_X), record->Get(SUP_RAISE));
-    }
+    if (m_limitsAllowed)
+        DrawLists(state, origin, *record);
     SelectMathFont(this, state, GetMode(), false);
     position.x = origin.x + GetCachedWidth(key);
 }
@@ -395,8 +325,7 @@ std::unique_ptr<CCommandMessage> CFunction::BuildPropertiesMessage(const CPositi
 }
 
 bool CFunction::FillMessageValues(CCommandMessage& message) {
-    if (message.GetSlotType(0) != CCommandMessage::SLOT_EMPTY ||
-        message.GetSlotType(1) != CCommandMessage::SLOT_EMPTY)
+    if (message.GetSlotType(0) != CCommandMessage::SLOT_EMPTY || message.GetSlotType(1) != CCommandMessage::SLOT_EMPTY)
         return false;
     std::unique_ptr<CCommandMessage> values = BuildPropertiesMessage(nullptr, nullptr);
     values->SetUnsigned(0, SELECT_FUNCTION);
@@ -406,89 +335,61 @@ bool CFunction::FillMessageValues(CCommandMessage& message) {
     return true;
 }
 
-int CFunction::HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t,
-                             CEditContext& context) {
-    if (mode == 3 && path && path->GetDeeper()) {
-        if (CObjectList* list = m_lists.Get(path->GetIndex())) {
-            const int answer = list->HandleCommand(message, 3, path->GetDeeper(), list->GetMode(), context);
-            if (answer != 0) {
-                if (context.changed)
-                    InvalidateLayout(nullptr, 0, false);
-                return answer;
-            }
-        }
-    }
-    const int answer = HandleOwnCommand(message, mode, path, context);
-    if (context.changed)
-        InvalidateLayout(nullptr, 0, false);
-    return answer;
-}
-
 int CFunction::HandleOwnCommand(CCommandMessage& message, int mode, CPositionPath* path, CEditContext& context) {
-    switch (message.GetCode()) {
-    case CMD_DELETE_RIGHT:
-    case CMD_DELETE_LEFT:
-        return m_limitsAllowed && mode == 3 && path ? m_lists.DeleteEmptyListAt(*path, context) : 0;
-    case CMD_INSERT_OBJECT:
-        if (mode == 3)
-            return (context.pendingFlags & PENDING_MARK) ? EDIT_HANDLED : 0;
-        return HandleEdgeInsert(message, mode, context);
+    const int code = message.GetCode();
+    switch (code) {
     case CMD_DECORATE:
         return mode == 2 && HasObjectSelector(message, SELECT_FUNCTION)
                    ? HandleDecorate(message, context.pending, context)
                    : 0;
-    case CMD_NEXT_FIELD:
-    case CMD_PREVIOUS_FIELD:
-        return m_limitsAllowed && mode == 3 && path ? m_lists.MoveToOtherList(*path, GetMode(), context) : 0;
     case CMD_PROPERTIES:
         return mode == 2 ? DispatchProperties(*this) : 0;
     case CMD_MODIFY_OBJECT:
         FillMessageValues(message);
         return mode == 3 ? EDIT_HANDLED : 0;
     default:
-        return 0;
+        break;
     }
+    if (code == CMD_INSERT_OBJECT && mode == 2) {
+        if (const int answer = HandleEdgeInsert(message, context))
+            return answer;
+    }
+    if (m_limitsAllowed)
+        return HandleScriptCommand(message, mode, path, context);
+    return code == CMD_INSERT_OBJECT && mode == 3 && (context.pendingFlags & PENDING_MARK) ? EDIT_HANDLED : 0;
 }
 
-int CFunction::HandleEdgeInsert(CCommandMessage& message, int mode, CEditContext& context) {
+int CFunction::HandleEdgeInsert(CCommandMessage& message, CEditContext& context) {
     CValuePair pair;
-    if (mode != 2 || !message.GetPair(0, pair))
+    if (!message.GetPair(0, pair) || pair.m_second == 1) {
+        // Of the object requests only a blank space can end the name.
+        unsigned spaceValue = 0;
+        const bool space = pair.m_second == 1 && pair.m_first == SELECT_SPACE &&
+                           (!message.GetUnsigned(1, spaceValue) || spaceValue == 0);
+        return space ? AbsorbBlank(context) : 0;
+    }
+    const char16_t typed = static_cast<char16_t>(pair.m_first & 0xFFFF);
+    if (typed == APOSTROPHE && m_limitsAllowed)
+        return m_lists.AppendPrime(GetMode(), context);
+    if (typed == BLANK)
+        return AbsorbBlank(context);
+    if (typed != LETTER_H || !m_absorbSpace || m_lists.HasAny())
         return 0;
-    const bool isObject = pair.m_second == 1;
-    const char16_t typed = isObject ? 0 : static_cast<char16_t>(pair.m_first & 0xFFFF);
-    if (m_limitsAllowed) {
-        if (isObject && pair.m_first == SELECT_SUBSCRIPT)
-            return m_lists.EnterList(*this, CScriptLists::INDEX_SUB, GetMode(), context);
-        if (isObject && pair.m_first == SELECT_SUPERSCRIPT)
-            return m_lists.EnterList(*this, CScriptLists::INDEX_SUPER, GetMode(), context);
-        char16_t prime[3] = {};
-        const bool primeRequest = isObject ? pair.m_first == SELECT_SPECCHAR && message.GetWideString(1, prime, 3) &&
-                                                 prime[0] == APOSTROPHE && prime[1] == 0
-                                           : typed == APOSTROPHE;
-        if (primeRequest)
-            return m_lists.AppendPrime(GetMode(), context);
-    }
-    if (!m_absorbSpace || m_lists.HasAny())
+    CUniText letter;
+    letter.InsertChars(LETTER_H, 0, CUniText::MODE_MATH, true);
+    m_name.Append(letter);
+    SetKeyword(m_keywordId + 1u);
+    m_absorbSpace = 0;
+    context.changed = 1;
+    return EDIT_HANDLED;
+}
+
+int CFunction::AbsorbBlank(CEditContext& context) {
+    if (!m_absorbSpace || m_lists.HasAny() || context.pendingFlags != 0)
         return 0;
-    unsigned spaceValue = 0;
-    const bool space = isObject ? pair.m_first == SELECT_SPACE && (!message.GetUnsigned(1, spaceValue) || spaceValue == 0)
-                                : typed == BLANK;
-    if (space && context.pendingFlags == 0) {
-        // The blank that ends the name is taken once; the name stays as it is.
-        m_absorbSpace = 0;
-        return EDIT_HANDLED;
-    }
-    if (typed == LETTER_H) {
-        const char16_t h = LETTER_H;
-        CUniText letter;
-        letter.InsertChars(h, 0, CUniText::MODE_MATH, true);
-        m_name.Append(letter);
-        SetKeyword(m_keywordId + 1u);
-        m_absorbSpace = 0;
-        context.changed = 1;
-        return EDIT_HANDLED;
-    }
-    return 0;
+    // The blank that ends the name is taken once; the name stays as it is.
+    m_absorbSpace = 0;
+    return EDIT_HANDLED;
 }
 
 int CFunction::HandleDecorate(CCommandMessage& message, CFormatState* formatState, CEditContext& context) {

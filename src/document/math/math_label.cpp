@@ -167,18 +167,12 @@ int CLabel::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPosit
 
 void CLabel::Measure(int, CFormatState& state, uint16_t style, CMeasureResult* result, CLineSpacingState* lineState,
                      CTexParagraph* paragraph) {
-    CCachedBox* record = GetOrCreateBox(state.GetView());
-    if (!record)
-        return;
-    const int32_t prevClass = result ? result->prevClass : ATOM_OPEN;
-    const int32_t nextClass = result ? result->nextClass : ATOM_CLOSE;
-    const bool same = style == GetMode() && prevClass == m_prevClass && nextClass == m_nextClass;
-    if (!ReuseLayout(*record, same, lineState)) {
-        SetMode(style);
-        StoreLayout(*record, Layout(state, prevClass, nextClass, paragraph), lineState);
-    }
-    if (result)
-        result->Set(*record->GetBox(), 0, ATOM_REL, false);
+    const int32_t laidOutFor[2] = {m_prevClass, m_nextClass};
+    MeasureStructure(*this, state, style, result, lineState, ATOM_REL, laidOutFor,
+                     [&](int32_t prevClass, int32_t nextClass) {
+                         SetMode(style);
+                         return Layout(state, prevClass, nextClass, paragraph);
+                     });
 }
 
 CBox CLabel::Layout(CFormatState& state, int32_t prevClass, int32_t nextClass, CTexParagraph* paragraph) {
@@ -227,14 +221,8 @@ void CLabel::Draw(CFormatState& state, DevicePoint& position, const CPositionPat
     if (!record || !m_body || !m_label)
         return;
     const DevicePoint origin = position;
-    auto drawList = [&](CObjectList& list, int32_t x, int32_t raise) {
-        DevicePoint at{origin.x + x, origin.y + raise};
-        int32_t skip = 0;
-        int32_t remaining = list.GetCachedWidth(key);
-        list.Draw(state, at, nullptr, skip, remaining);
-    };
-    drawList(*m_label, record->Get(LABEL_X), record->Get(LABEL_RAISE));
-    drawList(*m_body, record->Get(BODY_X), record->Get(BODY_RAISE));
+    DrawPart(*m_label, state, origin, record->Get(LABEL_X), record->Get(LABEL_RAISE));
+    DrawPart(*m_body, state, origin, record->Get(BODY_X), record->Get(BODY_RAISE));
     position.x = origin.x + GetCachedWidth(key);
 }
 
@@ -246,26 +234,16 @@ std::unique_ptr<CCommandMessage> CLabel::BuildPropertiesMessage(const CPositionP
 }
 
 bool CLabel::FillMessageValues(CCommandMessage& message) {
-    if (message.GetSlotType(0) != CCommandMessage::SLOT_EMPTY ||
-        message.GetSlotType(1) != CCommandMessage::SLOT_EMPTY)
+    if (message.GetSlotType(0) != CCommandMessage::SLOT_EMPTY || message.GetSlotType(1) != CCommandMessage::SLOT_EMPTY)
         return false;
     message.SetUnsigned(0, SELECT_LABEL);
     message.SetUnsigned(1, static_cast<unsigned>(m_labelKind - LBL_OVER));
     return true;
 }
 
-int CLabel::HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t,
-                          CEditContext& context) {
-    if (mode == 3 && path && path->GetDeeper()) {
-        if (CDocObject* child = GetChild(path->GetIndex())) {
-            const int answer = child->HandleCommand(message, 3, path->GetDeeper(), child->GetMode(), context);
-            if (answer != 0) {
-                if (context.changed)
-                    InvalidateLayout(nullptr, 0, false);
-                return answer;
-            }
-        }
-    }
+int CLabel::HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t, CEditContext& context) {
+    if (const int answer = ForwardToChildAt(*this, message, mode, path, context))
+        return answer;
     const int answer = HandleOwnCommand(message, mode, path, context);
     if (context.changed)
         InvalidateLayout(nullptr, 0, false);

@@ -47,8 +47,8 @@ public:
     // Into SUPER when there is one, else SUB, at that list's edge (side 1 start, 2 end); null without lists.
     std::unique_ptr<CPositionPath> MakeEdgePath(CDocObject& owner, int side) const;
     // The caret walk through the lists: SUPER then SUB forwards, SUB then SUPER backwards.
-    bool NextPosition(CDocObject& owner, std::unique_ptr<CPositionPath>& path, const CPositionPath* limit,
-                      bool forward, CTexParagraph* paragraph);
+    bool NextPosition(CDocObject& owner, std::unique_ptr<CPositionPath>& path, const CPositionPath* limit, bool forward,
+                      CTexParagraph* paragraph);
 
     // The script commands both objects share. Each answers as HandleCommand does; `mode` the list's mode word for
     // a list made anew.

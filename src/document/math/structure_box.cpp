@@ -4,6 +4,7 @@
 #include "document/objects/doc_object.h"
 #include "document/objects/format_state.h"
 #include "document/objects/leaf_layout.h"
+#include "document/objects/measure_result.h"
 #include "document/objects/output_device.h"
 #include "document/objects/position_path.h"
 
@@ -18,18 +19,31 @@ CStructureBox* FindStructureBox(const CBoxCacheOwner& owner, LayoutKey key) {
     return dynamic_cast<CStructureBox*>(owner.FindBox(key));
 }
 
-bool ReuseLayout(CCachedBox& record, bool same, CLineSpacingState* line) {
-    if (!same)
-        record.SetValid(0);
-    if (!record.GetValid())
-        return false;
-    AddCachedWidth(line, record.GetBox()->width);
-    return true;
+void MeasureStructure(CDocObject& object, CFormatState& state, uint16_t style, CMeasureResult* result,
+                      CLineSpacingState* line, int32_t atomClass, const int32_t* laidOutFor,
+                      const std::function<CBox(int32_t prevClass, int32_t nextClass)>& layout) {
+    CCachedBox* record = object.GetOrCreateBox(state.GetView());
+    if (!record)
+        return;
+    const int32_t prevClass = result ? result->prevClass : ATOM_OPEN;
+    const int32_t nextClass = result ? result->nextClass : ATOM_CLOSE;
+    const bool same =
+        style == object.GetMode() && (!laidOutFor || (laidOutFor[0] == prevClass && laidOutFor[1] == nextClass));
+    if (record->GetValid() && same) {
+        AddCachedWidth(line, record->GetBox()->width);
+    } else {
+        record->SetBox(layout(prevClass, nextClass), 1);
+        NoteNewLayout(line);
+    }
+    if (result)
+        result->Set(*record->GetBox(), 0, atomClass, false);
 }
 
-void StoreLayout(CCachedBox& record, const CBox& box, CLineSpacingState* line) {
-    record.SetBox(box, 1);
-    NoteNewLayout(line);
+void DrawPart(CDocObject& part, CFormatState& state, const DevicePoint& origin, int32_t x, int32_t raise) {
+    DevicePoint at{origin.x + x, origin.y + raise};
+    int32_t skip = 0;
+    int32_t remaining = part.GetCachedWidth(state.GetView());
+    part.Draw(state, at, nullptr, skip, remaining);
 }
 
 int32_t CurrentFontParam(CFormatState& state, int n) {

@@ -44,3 +44,16 @@ bool HasObjectSelector(const CCommandMessage& message, int selector) {
     CValuePair pair;
     return message.GetPair(0, pair) && pair == CValuePair(selector, 1);
 }
+
+int ForwardToChildAt(CDocObject& owner, CCommandMessage& message, int mode, CPositionPath* path,
+                     CEditContext& context) {
+    if (mode != 3 || !path || !path->GetDeeper())
+        return 0;
+    CDocObject* child = owner.GetChildAt(path->GetIndex());
+    if (!child)
+        return 0;
+    const int answer = child->HandleCommand(message, 3, path->GetDeeper(), child->GetMode(), context);
+    if (answer != 0 && context.changed)
+        owner.InvalidateLayout(nullptr, 0, false);
+    return answer;
+}

@@ -9,6 +9,10 @@ class CObjectList;
 class CPositionPath;
 struct CEditContext;
 
+// In mode 3 the child holding the path gets the command first: its answer, with the owner's layout invalidated when
+// the child changed something; 0 when it did not handle the command (or the mode is another).
+int ForwardToChildAt(CDocObject& owner, CCommandMessage& message, int mode, CPositionPath* path, CEditContext& context);
+
 // Editing steps that several math structures share.
 
 // A list of the kind holding the source's content (the source itself when it has that kind already).

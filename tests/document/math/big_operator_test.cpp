@@ -1,5 +1,6 @@
-#include "document/math/big_operator.h"
 #include "structure_fixture.h"
+
+#include "document/math/big_operator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
+#include "structure_fixture.h"
+
 #include "document/math/decor.h"
 #include "document/objects/edit_context.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
-#include "structure_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -110,8 +111,8 @@ TEST_F(DecorTest, FramesAddRulesGapsAndMargins) {
     const int32_t theta = m_device.GetFontParam(KEY, font, 13);
     const int32_t margin = m_device.GetFontParam(KEY, font, 28);
     const int32_t gap = m_device.GetFontParam(KEY, font, 20);
-    EXPECT_EQ(box, (CBox{body.height + gap + 2 * theta, body.depth + gap + 2 * theta,
-                         body.width + 4 * theta + 2 * margin}));
+    EXPECT_EQ(box,
+              (CBox{body.height + gap + 2 * theta, body.depth + gap + 2 * theta, body.width + 4 * theta + 2 * margin}));
     const auto& draws = Draw(*frame);
     ASSERT_EQ(draws.size(), 2u);
     const CDrawCall& rule = draws[0];

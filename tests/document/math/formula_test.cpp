@@ -1,9 +1,10 @@
+#include "structure_fixture.h"
+
 #include "document/math/formula.h"
 #include "document/objects/edit_context.h"
 #include "foundation/cas_session.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
-#include "structure_fixture.h"
 #include "support/fake_app.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,9 @@
+#include "structure_fixture.h"
+
 #include "document/math/math_function.h"
 #include "document/objects/edit_context.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
-#include "structure_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
+#include "structure_fixture.h"
+
 #include "document/math/math_label.h"
 #include "document/objects/atom_spacing.h"
 #include "document/objects/edit_context.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
-#include "structure_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,8 @@ namespace {
 class LabelTest : public StructureFixture {};
 
 TEST_F(LabelTest, BothVariantsRoundTrip) {
-    for (const char* body : {"\\overset{a}{=}", "\\underset{n}{b}", "\\overset{}{=}", "\\underset{x}{}",
-                             "a\\overset{def}{=}b"}) {
+    for (const char* body :
+         {"\\overset{a}{=}", "\\underset{n}{b}", "\\overset{}{=}", "\\underset{x}{}", "a\\overset{def}{=}b"}) {
         EXPECT_EQ(RoundTrip(body, TEXT_MATH), body) << body;
     }
 }
