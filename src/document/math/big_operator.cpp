@@ -22,8 +22,6 @@
 
 namespace {
 
-enum : unsigned { KEYWORD_LIMITS = 63165, KEYWORD_NO_LIMITS = 63166 };
-
 // The values of the operator's box record.
 enum : int {
     GLYPH_HEIGHT = CScriptedObject::VALUE_OWN,
@@ -84,10 +82,7 @@ uint16_t COperator::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner
     m_size = id >= KEYWORD_FIRST_DISPLAY_OPERATOR ? OPERATOR_SIZE_DISPLAY
              : id >= KEYWORD_FIRST_TEXT_OPERATOR  ? OPERATOR_SIZE_TEXT
                                                   : OPERATOR_SIZE_STYLE;
-    m_lists.Slot(CScriptLists::INDEX_SUB).reset();
-    m_lists.Slot(CScriptLists::INDEX_SUPER).reset();
-    const int placement = ReadScriptArguments(owner, GetMode(), m_lists.Slot(CScriptLists::INDEX_SUB),
-                                              m_lists.Slot(CScriptLists::INDEX_SUPER), scanner);
+    const int placement = ReadScripts(owner, scanner);
     if (placement < 0)
         return READ_LIST_END;
     m_limitsPlacement = placement;
@@ -96,19 +91,13 @@ uint16_t COperator::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner
 
 int COperator::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath* start,
                           const CPositionPath* end) {
-    if (RangeInOneChild(start, end)) {
-        CDocObject* child = GetChildAt(start->GetIndex());
-        return child ? child->WriteLatex(buffer, state, start->GetDeeper(), end->GetDeeper()) : 0;
-    }
+    if (int written = 0; WriteRangeInChild(*this, buffer, state, start, end, written))
+        return written;
     const uint32_t before = buffer.GetLength();
     TexWriteChar(buffer, OperatorKeywordId(m_symbol, m_size));
     state.m_controlWordMark = 0;
     if (m_lists.HasAny()) {
-        if (m_limitsPlacement == LIMITS_ABOVE_BELOW)
-            TexWriteChar(buffer, KEYWORD_LIMITS);
-        else if (m_limitsPlacement == LIMITS_AT_SIDE)
-            TexWriteChar(buffer, KEYWORD_NO_LIMITS);
-        m_lists.WriteScripts(buffer, state);
+        WriteScripts(buffer, state, m_limitsPlacement);
     } else {
         buffer.AppendByte(' ');
         // The blank ends the control word: what follows must not take it for a space of its own.

@@ -8,6 +8,7 @@
 #include "document/objects/measure_result.h"
 #include "document/objects/object_factory.h"
 #include "document/objects/object_list.h"
+#include "document/objects/object_reader.h"
 #include "document/objects/output_device.h"
 #include "document/objects/position_path.h"
 #include "document/objects/read_codes.h"
@@ -174,11 +175,8 @@ uint16_t CDecor::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner) {
         m_negatedChar = token.m_units[0];
     const uint16_t style = GetChildStyle(GetMode());
     m_body = std::make_unique<CObjectList>(BodyKind(m_keywordId), style);
-    const bool multiItem = scanner.IsMultiItem();
-    scanner.SetMultiItem(false);
-    const uint16_t code = m_body->ReadLatex(owner, style, scanner);
-    scanner.SetMultiItem(multiItem);
-    return code;
+    CMultiItemScope oneItem(scanner, false);
+    return m_body->ReadLatex(owner, style, scanner);
 }
 
 int CDecor::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath* start,

@@ -25,8 +25,6 @@
 
 namespace {
 
-enum : unsigned { KEYWORD_LIMITS = 63165, KEYWORD_NO_LIMITS = 63166 };
-
 // The values of the function's box record.
 enum : int { NAME_X = CScriptedObject::VALUE_OWN, NAME_HEIGHT, NAME_DEPTH, NAME_WIDTH };
 
@@ -186,8 +184,7 @@ uint16_t CFunction::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner
     m_placement = LIMITS_AUTO;
     if (!m_limitsAllowed)
         return READ_OK;
-    const int placement = ReadScriptArguments(owner, GetMode(), m_lists.Slot(CScriptLists::INDEX_SUB),
-                                              m_lists.Slot(CScriptLists::INDEX_SUPER), scanner);
+    const int placement = ReadScripts(owner, scanner);
     if (placement < 0)
         return READ_LIST_END;
     m_placement = m_lists.HasAny() ? placement : static_cast<int>(DefaultLimitsPlacement());
@@ -196,10 +193,8 @@ uint16_t CFunction::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner
 
 int CFunction::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath* start,
                           const CPositionPath* end) {
-    if (RangeInOneChild(start, end)) {
-        CDocObject* child = GetChildAt(start->GetIndex());
-        return child ? child->WriteLatex(buffer, state, start->GetDeeper(), end->GetDeeper()) : 0;
-    }
+    if (int written = 0; WriteRangeInChild(*this, buffer, state, start, end, written))
+        return written;
     const uint32_t before = buffer.GetLength();
     TexWriteChar(buffer, m_keywordId);
     state.m_controlWordMark = 0;
@@ -214,11 +209,7 @@ int CFunction::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPo
         state.m_controlWordMark = 1;
     }
     if (scripts) {
-        if (m_placement == LIMITS_ABOVE_BELOW)
-            TexWriteChar(buffer, KEYWORD_LIMITS);
-        else if (m_placement == LIMITS_AT_SIDE)
-            TexWriteChar(buffer, KEYWORD_NO_LIMITS);
-        m_lists.WriteScripts(buffer, state);
+        WriteScripts(buffer, state, m_placement);
     }
     if (start && end)
         state.m_wrapTaggedRange = 0;

@@ -10,6 +10,7 @@
 #include "document/objects/measure_result.h"
 #include "document/objects/object_factory.h"
 #include "document/objects/object_list.h"
+#include "document/objects/object_reader.h"
 #include "document/objects/position_path.h"
 #include "document/objects/read_codes.h"
 #include "foundation/byte_buffer.h"
@@ -141,20 +142,15 @@ bool CLabel::NextPosition(std::unique_ptr<CPositionPath>& path, const CPositionP
 uint16_t CLabel::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner) {
     m_labelKind = scanner.Token().m_commandId == KEYWORD_UNDER_LABEL ? LBL_UNDER : LBL_OVER;
     const uint16_t style = GetChildStyle(GetMode());
-    const bool multiItem = scanner.IsMultiItem();
-    scanner.SetMultiItem(false);
+    CMultiItemScope oneItem(scanner, false);
     ReadArgument(owner, m_label, m_labelKind, style, scanner);
-    const uint16_t code = ReadArgument(owner, m_body, LABELED, style, scanner);
-    scanner.SetMultiItem(multiItem);
-    return code != READ_OK ? READ_LIST_END : READ_OK;
+    return ReadArgument(owner, m_body, LABELED, style, scanner) != READ_OK ? READ_LIST_END : READ_OK;
 }
 
 int CLabel::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath* start,
                        const CPositionPath* end) {
-    if (RangeInOneChild(start, end)) {
-        CDocObject* child = GetChild(start->GetIndex());
-        return child ? child->WriteLatex(buffer, state, start->GetDeeper(), end->GetDeeper()) : 0;
-    }
+    if (int written = 0; WriteRangeInChild(*this, buffer, state, start, end, written))
+        return written;
     const uint32_t before = buffer.GetLength();
     TexWriteChar(buffer, IsOver() ? KEYWORD_OVER_LABEL : KEYWORD_UNDER_LABEL);
     WriteArgument(buffer, state, m_label.get());

@@ -3,6 +3,7 @@
 #include "document/objects/markup_placeholder.h"
 #include "document/objects/object_constructors.h"
 #include "document/objects/object_list.h"
+#include "document/objects/object_reader.h"
 #include "document/objects/read_codes.h"
 #include "foundation/text_scanner.h"
 
@@ -13,21 +14,6 @@ enum : unsigned {
     KEYWORD_ML_SUPER = 63143,
     KEYWORD_LIMITS = 63165,
     KEYWORD_NO_LIMITS = 63166,
-};
-
-// Restores the scanner's multi-item flag on every way out.
-class CMultiItemScope {
-public:
-    CMultiItemScope(CTextScanner& scanner, bool multiItem) : m_scanner(scanner), m_saved(scanner.IsMultiItem()) {
-        scanner.SetMultiItem(multiItem);
-    }
-    ~CMultiItemScope() { m_scanner.SetMultiItem(m_saved); }
-    CMultiItemScope(const CMultiItemScope&) = delete;
-    CMultiItemScope& operator=(const CMultiItemScope&) = delete;
-
-private:
-    CTextScanner& m_scanner;
-    bool m_saved;
 };
 
 // 1 for a subscript mark, 2 for a superscript mark, 0 for any other token; `multiLine` tells a keyword form.

@@ -1,5 +1,6 @@
 #include "document/math/scripted_object.h"
 
+#include "document/math/script_arguments.h"
 #include "document/math/script_placement.h"
 #include "document/math/structure_box.h"
 #include "document/math/structure_editing.h"
@@ -8,6 +9,7 @@
 #include "document/objects/object_factory.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/tex_char_output.h"
 
 CScriptedObject::CScriptedObject(const CScriptedObject& source, CTexParagraph* paragraph)
     : CDocObject(source, paragraph), m_lists(source.m_lists, paragraph), m_prevClass(source.m_prevClass),
@@ -64,6 +66,22 @@ void CScriptedObject::Measure(int, CFormatState& state, uint16_t style, CMeasure
                          m_nextClass = nextClass;
                          return Layout(state, paragraph);
                      });
+}
+
+int CScriptedObject::ReadScripts(CParagraph* owner, CTextScanner& scanner) {
+    m_lists.Slot(CScriptLists::INDEX_SUB).reset();
+    m_lists.Slot(CScriptLists::INDEX_SUPER).reset();
+    return ReadScriptArguments(owner, GetMode(), m_lists.Slot(CScriptLists::INDEX_SUB),
+                               m_lists.Slot(CScriptLists::INDEX_SUPER), scanner);
+}
+
+void CScriptedObject::WriteScripts(CByteBuffer& buffer, CTexWriterState& state, int placement) {
+    enum : unsigned { KEYWORD_LIMITS = 63165, KEYWORD_NO_LIMITS = 63166 };
+    if (placement == LIMITS_ABOVE_BELOW)
+        TexWriteChar(buffer, KEYWORD_LIMITS);
+    else if (placement == LIMITS_AT_SIDE)
+        TexWriteChar(buffer, KEYWORD_NO_LIMITS);
+    m_lists.WriteScripts(buffer, state);
 }
 
 void CScriptedObject::PlaceLists(bool asLimit, CBox& nucleus, CFormatState& state, uint16_t mode,

@@ -52,6 +52,10 @@ protected:
     // Lays the object out in its mode word between the neighbours' classes (m_prevClass, m_nextClass).
     virtual CBox Layout(CFormatState& state, CTexParagraph* paragraph) = 0;
 
+    // Reads the scripts that follow into new lists: the limits placement the markup names, -1 when a list failed.
+    int ReadScripts(CParagraph* owner, CTextScanner& scanner);
+    // The limits keyword of a placement, then the scripts.
+    void WriteScripts(CByteBuffer& buffer, CTexWriterState& state, int placement);
     // Places the lists there are against the nucleus box, as limits or as scripts, and keeps their origins in the
     // record shifted right by `before`.
     void PlaceLists(bool asLimit, CBox& nucleus, CFormatState& state, uint16_t mode, int32_t italicCorrection,

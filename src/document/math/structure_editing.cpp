@@ -57,3 +57,12 @@ int ForwardToChildAt(CDocObject& owner, CCommandMessage& message, int mode, CPos
         owner.InvalidateLayout(nullptr, 0, false);
     return answer;
 }
+
+bool WriteRangeInChild(CDocObject& owner, CByteBuffer& buffer, CTexWriterState& state, const CPositionPath* start,
+                       const CPositionPath* end, int& written) {
+    if (!RangeInOneChild(start, end))
+        return false;
+    CDocObject* child = owner.GetChildAt(start->GetIndex());
+    written = child ? child->WriteLatex(buffer, state, start->GetDeeper(), end->GetDeeper()) : 0;
+    return true;
+}

@@ -3,17 +3,19 @@
 #include <cstdint>
 #include <memory>
 
+class CByteBuffer;
 class CCommandMessage;
 class CDocObject;
 class CObjectList;
 class CPositionPath;
 struct CEditContext;
+struct CTexWriterState;
 
 // In mode 3 the child holding the path gets the command first: its answer, with the owner's layout invalidated when
 // the child changed something; 0 when it did not handle the command (or the mode is another).
 int ForwardToChildAt(CDocObject& owner, CCommandMessage& message, int mode, CPositionPath* path, CEditContext& context);
 
-// Editing steps that several math structures share.
+// Editing and markup steps that several math structures share.
 
 // A list of the kind holding the source's content (the source itself when it has that kind already).
 std::unique_ptr<CObjectList> WithKind(std::unique_ptr<CObjectList> list, int32_t kind);
@@ -26,3 +28,6 @@ std::unique_ptr<CPositionPath> PathIntoChild(CDocObject& owner, int index, CDocO
 int DispatchProperties(CDocObject& object);
 // Whether a request's slot 0 holds the object selector pair {selector, 1}.
 bool HasObjectSelector(const CCommandMessage& message, int selector);
+// A range with both ends inside one child is written by that child: true, with the bytes it wrote in `written`.
+bool WriteRangeInChild(CDocObject& owner, CByteBuffer& buffer, CTexWriterState& state, const CPositionPath* start,
+                       const CPositionPath* end, int& written);
