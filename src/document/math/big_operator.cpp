@@ -99,9 +99,7 @@ int COperator::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPo
     if (m_lists.HasAny()) {
         WriteScripts(buffer, state, m_limitsPlacement);
     } else {
-        buffer.AppendByte(' ');
-        // The blank ends the control word: what follows must not take it for a space of its own.
-        state.m_controlWordMark = 1;
+        EndKeywordWithBlank(buffer, state);
     }
     if (start && end)
         state.m_wrapTaggedRange = 0;

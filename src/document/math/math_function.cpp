@@ -204,13 +204,10 @@ int CFunction::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPo
         WriteNameText(buffer);
         buffer.AppendByte('}');
     } else if (!scripts) {
-        buffer.AppendByte(' ');
-        // The blank ends the control word: what follows must not take it for a space of its own.
-        state.m_controlWordMark = 1;
+        EndKeywordWithBlank(buffer, state);
     }
-    if (scripts) {
+    if (scripts)
         WriteScripts(buffer, state, m_placement);
-    }
     if (start && end)
         state.m_wrapTaggedRange = 0;
     return static_cast<int>(buffer.GetLength() - before);

@@ -3,8 +3,10 @@
 #include "document/objects/edit_context.h"
 #include "document/objects/object_list.h"
 #include "document/objects/position_path.h"
+#include "foundation/byte_buffer.h"
 #include "foundation/command_message.h"
 #include "foundation/edit_dispatch.h"
+#include "foundation/tex_writer_state.h"
 
 std::unique_ptr<CObjectList> WithKind(std::unique_ptr<CObjectList> list, int32_t kind) {
     if (!list || list->GetKind() == kind)
@@ -65,4 +67,9 @@ bool WriteRangeInChild(CDocObject& owner, CByteBuffer& buffer, CTexWriterState& 
     CDocObject* child = owner.GetChildAt(start->GetIndex());
     written = child ? child->WriteLatex(buffer, state, start->GetDeeper(), end->GetDeeper()) : 0;
     return true;
+}
+
+void EndKeywordWithBlank(CByteBuffer& buffer, CTexWriterState& state) {
+    buffer.AppendByte(' ');
+    state.m_controlWordMark = 1;
 }

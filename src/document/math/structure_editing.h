@@ -31,3 +31,6 @@ bool HasObjectSelector(const CCommandMessage& message, int selector);
 // A range with both ends inside one child is written by that child: true, with the bytes it wrote in `written`.
 bool WriteRangeInChild(CDocObject& owner, CByteBuffer& buffer, CTexWriterState& state, const CPositionPath* start,
                        const CPositionPath* end, int& written);
+// Ends a keyword written last with the blank that ends it, which the state notes, so that what follows does not take
+// the blank for a space of its own.
+void EndKeywordWithBlank(CByteBuffer& buffer, CTexWriterState& state);
