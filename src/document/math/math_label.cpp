@@ -270,6 +270,18 @@ int CLabel::HandleOwnCommand(CCommandMessage& message, int mode, CPositionPath* 
         }
         return EDIT_HANDLED;
     }
+    case CMD_MOVE_UP:
+    case CMD_MOVE_DOWN: {
+        // Towards the label only from the body, away from it only from the label.
+        const bool towardsLabel = (code == CMD_MOVE_UP) == IsOver();
+        const int from = towardsLabel ? CHILD_BODY : CHILD_LABEL;
+        const CStructureBox* record = FindStructureBox(*this, context.pending ? context.pending->GetView() : nullptr);
+        if (mode != 3 || !path || path->GetIndex() != from || !record)
+            return 0;
+        const int32_t shift =
+            record->Get(from == CHILD_BODY ? BODY_X : LABEL_X) - record->Get(from == CHILD_BODY ? LABEL_X : BODY_X);
+        return MoveToSamePlace(*this, *path, 3 - from, shift, context.pending) ? EDIT_HANDLED : 0;
+    }
     case CMD_NEXT_FIELD:
     case CMD_PREVIOUS_FIELD: {
         if (mode != 3 || !path)

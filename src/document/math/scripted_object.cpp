@@ -131,6 +131,18 @@ int CScriptedObject::HandleScriptCommand(CCommandMessage& message, int mode, CPo
     case CMD_NEXT_FIELD:
     case CMD_PREVIOUS_FIELD:
         return mode == 3 && path ? m_lists.MoveToOtherList(*path, listMode, context) : 0;
+    case CMD_MOVE_UP:
+    case CMD_MOVE_DOWN: {
+        // Up from SUB into SUPER, down from SUPER into SUB.
+        const int from = message.GetCode() == CMD_MOVE_UP ? CScriptLists::INDEX_SUB : CScriptLists::INDEX_SUPER;
+        const int to = 3 - from;
+        const CStructureBox* record = FindStructureBox(*this, context.pending ? context.pending->GetView() : nullptr);
+        if (mode != 3 || !path || path->GetIndex() != from || !m_lists.Get(to) || !record)
+            return 0;
+        const int32_t shift = record->Get(from == CScriptLists::INDEX_SUB ? VALUE_SUB_X : VALUE_SUP_X) -
+                              record->Get(to == CScriptLists::INDEX_SUB ? VALUE_SUB_X : VALUE_SUP_X);
+        return MoveToSamePlace(*this, *path, to, shift, context.pending) ? EDIT_HANDLED : 0;
+    }
     default:
         return 0;
     }

@@ -1,6 +1,7 @@
 #include "document/math/structure_editing.h"
 
 #include "document/objects/edit_context.h"
+#include "document/objects/format_state.h"
 #include "document/objects/object_list.h"
 #include "document/objects/position_path.h"
 #include "foundation/byte_buffer.h"
@@ -72,4 +73,24 @@ bool WriteRangeInChild(CDocObject& owner, CByteBuffer& buffer, CTexWriterState& 
 void EndKeywordWithBlank(CByteBuffer& buffer, CTexWriterState& state) {
     buffer.AppendByte(' ');
     state.m_controlWordMark = 1;
+}
+
+bool MoveToSamePlace(CDocObject& owner, CPositionPath& path, int targetIndex, int32_t shift, CFormatState* state) {
+    CDocObject* current = owner.GetChildAt(path.GetIndex());
+    CDocObject* target = owner.GetChildAt(targetIndex);
+    if (!state || !current || !target || !path.GetDeeper())
+        return false;
+    int32_t x = current->GetPositionOffset(*state, nullptr, path.GetDeeper()).x + shift;
+    std::unique_ptr<CPositionPath> inner;
+    if (x >= 0 && !target->IsEmpty() && x <= target->GetCachedWidth(state->GetView())) {
+        int32_t rightX = 0;
+        inner = target->HitTest(x, nullptr, *state, 0, 0, rightX, nullptr);
+    }
+    if (!inner) {
+        const bool atEnd = x > 0 && !target->IsEmpty();
+        inner = std::make_unique<CPositionPath>(target, atEnd ? target->GetChildCount() : 0);
+    }
+    path.SetIndex(targetIndex);
+    path.SetDeeper(std::move(inner));
+    return true;
 }

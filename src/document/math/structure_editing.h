@@ -6,6 +6,7 @@
 class CByteBuffer;
 class CCommandMessage;
 class CDocObject;
+class CFormatState;
 class CObjectList;
 class CPositionPath;
 struct CEditContext;
@@ -34,3 +35,8 @@ bool WriteRangeInChild(CDocObject& owner, CByteBuffer& buffer, CTexWriterState& 
 // Ends a keyword written last with the blank that ends it, which the state notes, so that what follows does not take
 // the blank for a space of its own.
 void EndKeywordWithBlank(CByteBuffer& buffer, CTexWriterState& state);
+// Moves the caret from the child at the path to the same horizontal place in the child `targetIndex`, whose origin
+// lies `shift` left of the current child's: to the target's start when that place lies before it or the target is
+// empty, to its end beyond its width, else where the target's hit test puts it. False (nothing moved) without a
+// formatting state or a target.
+bool MoveToSamePlace(CDocObject& owner, CPositionPath& path, int targetIndex, int32_t shift, CFormatState* state);

@@ -1,6 +1,9 @@
 #include "structure_fixture.h"
 
 #include "document/math/big_operator.h"
+#include "document/objects/edit_context.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +154,27 @@ TEST_F(BigOperatorTest, OperatorStyleSetsScriptsAsFromTextStyle) {
               MakeMode(STYLE_DISPLAY_CRAMPED, MODE_MATH));
     COperator text(8721, 0, 2, TEXT_MATH);
     EXPECT_EQ(text.GetChildStyle(DISPLAY_MATH), TEXT_MATH);
+}
+
+TEST_F(BigOperatorTest, MovingUpAndDownCrossesBetweenTheLimits) {
+    COperator* sum = ReadFirst<COperator>("\\sum_{a}^{b}");
+    ASSERT_TRUE(sum);
+    Measure(*sum, DISPLAY_MATH);
+    CObjectList* sub = sum->GetSubscriptList();
+    CPositionPath path(sum, 2);
+    path.SetDeeper(std::make_unique<CPositionPath>(sub, sub->GetChildCount()));
+    CEditContext context;
+    context.pending = &m_state;
+    CCommandMessage up(CMD_MOVE_UP, nullptr);
+    EXPECT_EQ(sum->HandleCommand(up, 3, &path, DISPLAY_MATH, context), EDIT_HANDLED);
+    EXPECT_EQ(path.GetIndex(), 1);
+    ASSERT_TRUE(path.GetDeeper());
+    EXPECT_EQ(path.GetDeeper()->GetObject(), sum->GetSuperscriptList());
+    // Nothing lies above the upper limit.
+    EXPECT_EQ(sum->HandleCommand(up, 3, &path, DISPLAY_MATH, context), 0);
+    CCommandMessage down(CMD_MOVE_DOWN, nullptr);
+    EXPECT_EQ(sum->HandleCommand(down, 3, &path, DISPLAY_MATH, context), EDIT_HANDLED);
+    EXPECT_EQ(path.GetIndex(), 2);
 }
 
 } // namespace

@@ -71,6 +71,26 @@ TEST_F(LabelTest, DecorateMovesTheLabelBelow) {
     EXPECT_LT(draws[0].position.y, 0);
 }
 
+TEST_F(LabelTest, MovingTowardsTheLabelWorksFromTheBodyOnly) {
+    CLabel* label = ReadFirst<CLabel>("\\overset{a}{=}");
+    ASSERT_TRUE(label);
+    Measure(*label, TEXT_MATH);
+    CPositionPath path(label, CLabel::CHILD_BODY);
+    path.SetDeeper(std::make_unique<CPositionPath>(label->GetBodyList(), 0));
+    CEditContext context;
+    context.pending = &m_state;
+    CCommandMessage down(CMD_MOVE_DOWN, nullptr);
+    EXPECT_EQ(label->HandleCommand(down, 3, &path, TEXT_MATH, context), 0);
+    CCommandMessage up(CMD_MOVE_UP, nullptr);
+    EXPECT_EQ(label->HandleCommand(up, 3, &path, TEXT_MATH, context), EDIT_HANDLED);
+    EXPECT_EQ(path.GetIndex(), CLabel::CHILD_LABEL);
+    ASSERT_TRUE(path.GetDeeper());
+    EXPECT_EQ(path.GetDeeper()->GetObject(), label->GetLabelList());
+    EXPECT_EQ(label->HandleCommand(up, 3, &path, TEXT_MATH, context), 0);
+    EXPECT_EQ(label->HandleCommand(down, 3, &path, TEXT_MATH, context), EDIT_HANDLED);
+    EXPECT_EQ(path.GetIndex(), CLabel::CHILD_BODY);
+}
+
 TEST_F(LabelTest, BackspaceAtTheEndLeavesThePlainBody) {
     CLabel* label = ReadFirst<CLabel>("\\overset{a}{xy}");
     ASSERT_TRUE(label);
