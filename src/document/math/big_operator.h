@@ -11,7 +11,7 @@ struct CObjectRequest;
 // that sit centred below and above the symbol or at its side as scripts, by its limits placement and the style.
 class COperator : public CScriptedObject {
 public:
-    enum : char16_t { SYMBOL_INTEGRAL = 8747, SYMBOL_CONTOUR_INTEGRAL = 8750, SYMBOL_SUM = 8721 };
+    enum : char16_t { SYMBOL_INTEGRAL = 8747, SYMBOL_CONTOUR_INTEGRAL = 8750 };
 
     // The factory's form; scripts come later through commands.
     COperator(unsigned symbol, int limitsPlacement, int size, uint16_t mode);

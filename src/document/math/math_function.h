@@ -19,7 +19,6 @@ public:
         KEYWORD_LAST = 63232,
         // The generic names, whose text the user types (the last one takes characters of every class).
         KEYWORD_FUNC = 63230,
-        KEYWORD_LIMFUNC = 63231,
         KEYWORD_UNIT = 63232,
     };
 

@@ -58,8 +58,6 @@ TEST_F(BigOperatorTest, DisplaySumTakesCentredLimits) {
     EXPECT_TRUE(sum->UsesLimits());
     const CBox sub = sum->GetSubscriptList()->GetCachedBox(KEY);
     const CBox super = sum->GetSuperscriptList()->GetCachedBox(KEY);
-    const DevicePoint subAt = sum->GetPositionOffset(m_state, nullptr, nullptr);
-    (void)subAt;
     // The limits stand centred on the widest of the three, the upper above and the lower below the baseline.
     const auto& draws = Draw(*sum);
     ASSERT_FALSE(draws.empty());

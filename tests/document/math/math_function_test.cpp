@@ -126,8 +126,6 @@ TEST_F(FunctionTest, DisplayLimitTakesItsListBelowAndTextStyleAtTheSide) {
     ASSERT_GE(draws.size(), 2u);
     EXPECT_EQ(draws[0].text, u"lim");
     // The subscript is wider than the name, which is centred over it.
-    const CBox name = CTestOutputDevice::GlyphBox(CTestOutputDevice::MakeFont(2, 10), u'l');
-    (void)name;
     EXPECT_EQ(display.width, sub.width);
     EXPECT_GT(draws[0].position.x, 0);
     EXPECT_LT(draws[1].position.y, 0);
