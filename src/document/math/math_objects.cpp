@@ -1,5 +1,10 @@
 #include "document/math/math_objects.h"
 
+#include "document/math/big_operator.h"
+#include "document/math/decor.h"
+#include "document/math/formula.h"
+#include "document/math/math_function.h"
+#include "document/math/math_label.h"
 #include "document/math/tabular_object.h"
 #include "document/objects/object_constructors.h"
 #include "document/objects/object_factory.h"
@@ -26,4 +31,9 @@ std::unique_ptr<CDocObject> NewTabular(int32_t kind, uint16_t mode, const CObjec
 void RegisterMathObjects() {
     SetObjectConstructor(MATRIX, NewTabular);
     SetObjectConstructor(TABLE, NewTabular);
+    SetObjectConstructor(OPERATOR, COperator::Construct);
+    SetObjectConstructor(DECOR, CDecor::Construct);
+    SetObjectConstructor(LABEL, CLabel::Construct);
+    SetObjectConstructor(FUNCTION, CFunction::Construct);
+    SetObjectConstructor(FORMULA, CFormula::Construct);
 }

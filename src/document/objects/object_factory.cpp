@@ -30,13 +30,6 @@ unsigned SlotOr(const CCommandMessage& message, int n, unsigned fallback) {
     return value;
 }
 
-unsigned DefaultLimitsPlacement() {
-    int value = 0;
-    if (g_Settings)
-        g_Settings->GetInt(SECTION_MATH, KEY_LIMITS_PLACEMENT, value, SETTINGS_LEVEL_USER_MACHINE);
-    return static_cast<unsigned>(value);
-}
-
 // The characters of a SPECCHAR request: slot 1 holds the units, slot 2 their count; the single "!" without them.
 std::u16string SpecialCharacters(const CCommandMessage& message) {
     unsigned count = 0;
@@ -77,6 +70,13 @@ std::unique_ptr<CDocObject> CreateCharacterObject(const CCommandMessage& message
 }
 
 } // namespace
+
+unsigned DefaultLimitsPlacement() {
+    int value = 0;
+    if (g_Settings)
+        g_Settings->GetInt(SECTION_MATH, KEY_LIMITS_PLACEMENT, value, SETTINGS_LEVEL_USER_MACHINE);
+    return static_cast<unsigned>(value);
+}
 
 bool IsSizedSpaceType(int type) {
     switch (type) {
@@ -139,6 +139,8 @@ bool DecodeObjectRequest(const CCommandMessage& message, CObjectRequest& request
             return false;
         request.kind = FUNCTION;
         take({0, 0, DefaultLimitsPlacement()});
+        if (CCharString name; message.GetString(1, name))
+            request.name.assign(name.GetString(), static_cast<size_t>(name.GetLength()));
         return true;
     case SELECT_SPECCHAR:
         request.kind = SPECCHAR;
@@ -190,6 +192,8 @@ bool DecodeObjectRequest(const CCommandMessage& message, CObjectRequest& request
         return true;
     case SELECT_FORMULA:
         request.kind = FORMULA;
+        take({0, 20001});
+        message.GetPointer(1, request.source);
         return true;
     default:
         return false;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CCommandMessage;
 class CDocObject;
@@ -53,11 +54,18 @@ struct CObjectRequest {
     int32_t listKind = 0;
     // TEXBUTTON: which class the button type makes.
     int buttonClass = BUTTON_PLAIN;
+    // FUNCTION: the name's markup (slot 1).
+    std::string name;
+    // FORMULA: the source to compute (slot 1), borrowed from the message.
+    CDocObject* source = nullptr;
 };
 
 // The request behind an object selector; false when slot 0 holds no selector pair or the selector makes no object
 // (20 and above 23), or a FUNCTION has no name.
 bool DecodeObjectRequest(const CCommandMessage& message, CObjectRequest& request);
+
+// The limits placement of functions when neither the request nor the markup gives one (a setting).
+unsigned DefaultLimitsPlacement();
 
 // Space types that carry their own size.
 bool IsSizedSpaceType(int type);

@@ -1,0 +1,213 @@
+#include "structure_fixture.h"
+
+#include "document/math/formula.h"
+#include "document/objects/edit_context.h"
+#include "foundation/cas_session.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
+#include "support/fake_app.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// An engine that answers every computation with fixed markup and counts what it is asked, noting whether a layout
+// was under way.
+class CCountingSession : public CCasSession {
+public:
+    class CAnswer : public CComputation {
+    public:
+        explicit CAnswer(CCountingSession& session) : m_session(session) {}
+        bool WriteCommand(CByteBuffer& command) override {
+            ++m_session.m_computations;
+            if (m_session.m_inLayout && *m_session.m_inLayout)
+                ++m_session.m_duringLayout;
+            command.Assign(m_session.m_answer.c_str());
+            return true;
+        }
+
+    private:
+        CCountingSession& m_session;
+    };
+
+    bool IsEngineRunning() const override { return true; }
+    std::unique_ptr<CComputation> NewComputation(const CCommandMessage& message) override {
+        unsigned operation = 0;
+        message.GetUnsigned(4, operation);
+        m_operation = operation;
+        m_code = message.GetCode();
+        return std::make_unique<CAnswer>(*this);
+    }
+
+    std::string m_answer = "42";
+    int m_computations = 0;
+    int m_duringLayout = 0;
+    const bool* m_inLayout = nullptr;
+    unsigned m_operation = 0;
+    int m_code = 0;
+};
+
+class FormulaTest : public StructureFixture {
+protected:
+    ~FormulaTest() override { g_CasSession = nullptr; }
+
+    // The characters drawn for the formula.
+    std::u16string Shown(CFormula& formula) {
+        std::u16string text;
+        for (const CDrawCall& call : Draw(formula)) {
+            if (call.kind == CDrawCall::RUN || call.kind == CDrawCall::UNITS)
+                text += call.text;
+        }
+        return text;
+    }
+    std::string ResultMarkup(const CFormula& formula) {
+        return formula.GetResult() ? Write(*formula.GetResult()) : std::string("(none)");
+    }
+    // A request that gives the formula a new source and operation, as the formula dialog answers.
+    static CCommandMessage NewSourceRequest(CDocObject& source, unsigned operation) {
+        CCommandMessage message(CMD_DECORATE, nullptr);
+        message.SetPair(0, CValuePair(23, 1));
+        message.SetPointer(1, &source);
+        message.SetUnsigned(2, operation);
+        return message;
+    }
+    CBox MeasureInLayout(CFormula& formula) {
+        m_inLayout = true;
+        const CBox box = Measure(formula, TEXT_MATH);
+        m_inLayout = false;
+        return box;
+    }
+
+    bool m_inLayout = false;
+};
+
+TEST_F(FormulaTest, MarkupRoundTrips) {
+    CFakeApp app;
+    app.m_catalog.push_back({13005, "evaluate", 20001, 0});
+    app.m_catalog.push_back({13005, "simplify", 20002, 0});
+    for (const char* body : {"\\FORMULA{x+1}{2}{evaluate}", "\\FORMULA{a}{}{simplify}", "\\FORMULA{}{}{evaluate}",
+                             "a\\FORMULA{\\frac{1}{2}}{0.5}{evaluate}b"}) {
+        EXPECT_EQ(RoundTrip(body, TEXT_MATH), body) << body;
+    }
+    CFormula* formula = ReadFirst<CFormula>("\\FORMULA{x}{y}{simplify}");
+    ASSERT_TRUE(formula);
+    EXPECT_EQ(formula->GetOperation(), 20002);
+    EXPECT_EQ(Write(*formula->GetSource()), "x");
+    EXPECT_EQ(ResultMarkup(*formula), "y");
+}
+
+TEST_F(FormulaTest, UnknownOperationNameGivesZeroAndIsKept) {
+    CFakeApp app;
+    CFormula* formula = ReadFirst<CFormula>("\\FORMULA{x}{y}{nosuchop}");
+    ASSERT_TRUE(formula);
+    EXPECT_EQ(formula->GetOperation(), 0);
+    EXPECT_EQ(Write(*m_paragraph), "\\FORMULA{x}{y}{nosuchop}");
+}
+
+TEST_F(FormulaTest, WithoutEngineAnEmptySourceShowsThePlaceholder) {
+    CFormula formula(TEXT_MATH);
+    Measure(formula, TEXT_MATH);
+    EXPECT_EQ(Shown(formula), u"?@!#?");
+    EXPECT_EQ(Write(formula), "\\FORMULA{}{?@!\\#?}{}");
+    formula.Recompute(nullptr);
+    Measure(formula, TEXT_MATH);
+    EXPECT_EQ(Shown(formula), u"?@!#?");
+    EXPECT_FALSE(formula.IsDirty());
+}
+
+TEST_F(FormulaTest, WithoutEngineTheSourceIsShown) {
+    CFormula* formula = ReadFirst<CFormula>("\\FORMULA{x^{2}}{}{}");
+    ASSERT_TRUE(formula);
+    Measure(*formula, TEXT_MATH);
+    EXPECT_EQ(ResultMarkup(*formula), "x^{2}");
+}
+
+TEST_F(FormulaTest, GuideMarginsGrowTheBoxByTenOnEverySide) {
+    CFormula* formula = ReadFirst<CFormula>("\\FORMULA{}{xyz}{}");
+    ASSERT_TRUE(formula);
+    m_device.m_displayFlags = 2;
+    const CBox plain = Measure(*formula, TEXT_MATH);
+    EXPECT_EQ(plain, formula->GetResult()->GetCachedBox(KEY));
+    m_device.m_displayFlags = 0;
+    formula->InvalidateLayout(nullptr, 0, false);
+    const CBox framed = Measure(*formula, TEXT_MATH);
+    EXPECT_EQ(framed, (CBox{plain.height + 10, plain.depth + 10, plain.width + 20}));
+    const auto& draws = Draw(*formula);
+    ASSERT_GE(draws.size(), 2u);
+    EXPECT_EQ(draws[0].kind, CDrawCall::FILL_BOX);
+    EXPECT_EQ(draws[0].box, framed);
+    EXPECT_EQ(draws[0].mode, 5);
+    EXPECT_EQ(draws[0].colour, 0x80000000u);
+    EXPECT_EQ(draws[1].position.x, 10);
+    EXPECT_EQ(m_drawnWidth, framed.width);
+}
+
+TEST_F(FormulaTest, ChangedSourceRecomputesOnceOutsideLayout) {
+    CCountingSession engine;
+    engine.m_inLayout = &m_inLayout;
+    g_CasSession = &engine;
+    CFormula* formula = ReadFirst<CFormula>("\\FORMULA{x}{old}{}");
+    ASSERT_TRUE(formula);
+    // Laying out a formula read from a document shows its stored result; the engine is not asked.
+    MeasureInLayout(*formula);
+    EXPECT_EQ(engine.m_computations, 0);
+    EXPECT_EQ(ResultMarkup(*formula), "old");
+
+    auto source = Read("y+1", TEXT_MATH);
+    CCommandMessage message = NewSourceRequest(*source, 20001);
+    CEditContext context;
+    EXPECT_EQ(formula->HandleCommand(message, 2, nullptr, TEXT_MATH, context), EDIT_HANDLED);
+    EXPECT_TRUE(context.changed);
+    EXPECT_EQ(engine.m_computations, 1);
+    EXPECT_EQ(engine.m_operation, 20001u);
+    EXPECT_EQ(engine.m_code, CMD_ENGINE_TEXT);
+    EXPECT_EQ(Write(*formula->GetSource()), "y+1");
+    EXPECT_EQ(ResultMarkup(*formula), "42");
+    EXPECT_FALSE(formula->IsDirty());
+
+    MeasureInLayout(*formula);
+    MeasureInLayout(*formula);
+    EXPECT_EQ(engine.m_computations, 1);
+    EXPECT_EQ(engine.m_duringLayout, 0);
+
+    // The same source and operation again change nothing.
+    CEditContext again;
+    EXPECT_EQ(formula->HandleCommand(message, 2, nullptr, TEXT_MATH, again), EDIT_HANDLED);
+    EXPECT_FALSE(again.changed);
+    EXPECT_EQ(engine.m_computations, 1);
+    // A new operation computes again.
+    CCommandMessage simplify = NewSourceRequest(*source, 20002);
+    CEditContext changed;
+    formula->HandleCommand(simplify, 2, nullptr, TEXT_MATH, changed);
+    EXPECT_EQ(engine.m_computations, 2);
+    EXPECT_EQ(formula->GetOperation(), 20002);
+}
+
+TEST_F(FormulaTest, EmptyEngineAnswerShowsTheSource) {
+    CCountingSession engine;
+    engine.m_answer = "";
+    g_CasSession = &engine;
+    CFormula formula(TEXT_MATH);
+    auto source = Read("z", TEXT_MATH);
+    CCommandMessage message = NewSourceRequest(*source, 20001);
+    CEditContext context;
+    formula.HandleCommand(message, 2, nullptr, TEXT_MATH, context);
+    EXPECT_EQ(engine.m_computations, 1);
+    EXPECT_EQ(ResultMarkup(formula), "z");
+}
+
+TEST_F(FormulaTest, PropertiesCarryTheSourceInAMathRun) {
+    CFormula* formula = ReadFirst<CFormula>("\\FORMULA{x+1}{}{}");
+    ASSERT_TRUE(formula);
+    std::unique_ptr<CCommandMessage> request = formula->BuildPropertiesMessage(nullptr, nullptr);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->GetCode(), CMD_FORMULA_PROPERTIES);
+    CObjectList* copy = nullptr;
+    ASSERT_TRUE(request->GetPointer(1, copy));
+    std::unique_ptr<CObjectList> owned(copy);
+    ASSERT_EQ(owned->GetChildCount(), 1);
+    EXPECT_EQ(owned->GetChild(1)->GetKind(), MATH);
+    EXPECT_EQ(owned->GetChild(1)->GetChildCount(), 3);
+}
+
+} // namespace
