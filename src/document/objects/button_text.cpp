@@ -110,7 +110,13 @@ std::unique_ptr<CObjectList> MessageListCopy(const CCommandMessage& message, int
     if (message.GetSlotType(n) != CCommandMessage::SLOT_POINTER || !message.GetPointer(n, object) || !object)
         return nullptr;
     const auto* list = dynamic_cast<const CObjectList*>(object);
-    return list ? std::make_unique<CObjectList>(*list, nullptr) : nullptr;
+    if (!list)
+        return nullptr;
+    // Whatever list the sender built, the field holds a plain list of its content.
+    CObjectList content(*list, nullptr);
+    auto copy = std::make_unique<CObjectList>(LIST, list->GetMode());
+    copy->AppendContentOf(content, nullptr, false);
+    return copy;
 }
 
 void DeleteMessageLists(CCommandMessage& message) {

@@ -43,7 +43,8 @@ bool FindCommandArgument(const CCharString& text, const char* name, CCharString&
 
 // The byte string of a message slot, empty when the slot holds none.
 CCharString MessageString(const CCommandMessage& message, int n);
-// A copy of the list object in a message slot; null when the slot holds no list.
+// A plain list (LIST) holding a copy of the content of the list object in a message slot; null when the slot holds
+// no list.
 std::unique_ptr<CObjectList> MessageListCopy(const CCommandMessage& message, int n);
 // Deletes the lists that a request built for a receiver holds, once no receiver took them.
 void DeleteMessageLists(CCommandMessage& message);

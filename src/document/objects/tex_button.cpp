@@ -247,9 +247,11 @@ int CTexButton::GetDisplayType() const {
 // --- Reading --------------------------------------------------------------------------------------------------------
 
 uint16_t CTexButton::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) {
-    if (IsCommandField() && (scanner.GetReaderFlags() & READER_NO_COMMAND_FIELDS))
+    const uint16_t code = ReadArguments(owner, style, scanner);
+    // Where fields are not wanted, a command field read whole is dropped.
+    if (code == READ_OK && IsCommandField() && (scanner.GetReaderFlags() & READER_NO_COMMAND_FIELDS))
         return READ_DISCARD;
-    return ReadArguments(owner, style, scanner);
+    return code;
 }
 
 uint16_t CTexButton::ReadArguments(CParagraph* owner, uint16_t style, CTextScanner& scanner) {
