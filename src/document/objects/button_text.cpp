@@ -30,29 +30,21 @@ bool CMarkupCursor::TakeBracketGroup(CCharString& group) {
         ++p;
     if (p >= m_scanner.GetLength() || data[p] != '[')
         return false;
-    const char* text = data + p;
-    const int length = static_cast<int>(std::min<uint32_t>(m_scanner.GetLength() - p, INT_MAX));
-    const int groupLength = FindBracedGroup(text, length, &group);
-    const uint32_t end = static_cast<uint32_t>(text - data);
-    if (groupLength == 0 && !(end == p + 2 && data[p + 1] == ']') && end >= m_scanner.GetLength())
+    const int taken = TakeClosedGroup(data + p, m_scanner.GetLength() - p, group);
+    if (taken < 0)
         return false;
-    m_position = end;
+    m_position = p + static_cast<uint32_t>(taken);
     return true;
 }
 
 bool CMarkupCursor::TakeBraceGroup(CCharString& group) {
-    const char* data = m_scanner.GetData();
     const uint32_t p = m_position;
-    if (p >= m_scanner.GetLength() || data[p] != '{')
+    if (p >= m_scanner.GetLength() || m_scanner.GetData()[p] != '{')
         return false;
-    const char* text = data + p;
-    const int length = static_cast<int>(std::min<uint32_t>(m_scanner.GetLength() - p, INT_MAX));
-    const int groupLength = FindBracedGroup(text, length, &group);
-    const uint32_t end = static_cast<uint32_t>(text - data);
-    // An unclosed group runs to the end of the text with nothing taken; "{}" is the one closed group of length 0.
-    if (groupLength == 0 && !(end == p + 2 && data[p + 1] == '}'))
+    const int taken = TakeClosedGroup(m_scanner.GetData() + p, m_scanner.GetLength() - p, group);
+    if (taken < 0)
         return false;
-    m_position = end;
+    m_position = p + static_cast<uint32_t>(taken);
     return true;
 }
 
@@ -70,6 +62,18 @@ bool CMarkupCursor::TakeCountedGroup(uint32_t length, CCharString& content) {
 void CMarkupCursor::Commit() {
     m_scanner.SetPosition(m_position);
     m_scanner.Token().m_consumed = 1;
+}
+
+int TakeClosedGroup(const char* text, uint32_t length, CCharString& group) {
+    const char* end = text;
+    const int groupLength = FindBracedGroup(end, static_cast<int>(std::min<uint32_t>(length, INT_MAX)), &group);
+    const int taken = static_cast<int>(end - text);
+    // An unclosed group runs to the end of the text with nothing taken; "{}" and "[]" are the closed groups of length
+    // 0.
+    const char closer = text[0] == '[' ? ']' : '}';
+    if (groupLength == 0 && !(taken == 2 && text[1] == closer))
+        return -1;
+    return taken;
 }
 
 bool IsAsciiLetterByte(char c) {

@@ -36,6 +36,9 @@ private:
     uint32_t m_position;
 };
 
+// The group in braces or brackets that opens at the start of the text: its content into `group`, and the bytes it
+// takes; -1 when it is not closed.
+int TakeClosedGroup(const char* text, uint32_t length, CCharString& group);
 bool IsAsciiLetterByte(char c);
 // The argument of the command `name` (a backslash and letters) in the text: its braced group, or the word after it
 // when no group follows. False when the text does not hold the command.

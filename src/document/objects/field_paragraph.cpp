@@ -1,5 +1,6 @@
 #include "document/objects/field_paragraph.h"
 
+#include "document/objects/button_text.h"
 #include "document/objects/object_list.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/group_scan.h"
@@ -32,6 +33,24 @@ int HeaderLength(const char* text, int length) {
     // A length beyond the group is no header: the whole text is content.
     return n <= length ? n : 0;
 }
+
+// Builds a chain link by link at its end.
+class CChainBuilder {
+public:
+    void Append(std::unique_ptr<CFieldParagraph> paragraph) {
+        CFieldParagraph* added = paragraph.get();
+        if (m_last)
+            m_last->SetNext(std::move(paragraph));
+        else
+            m_head = std::move(paragraph);
+        m_last = added;
+    }
+    std::unique_ptr<CFieldParagraph> Take() { return std::move(m_head); }
+
+private:
+    std::unique_ptr<CFieldParagraph> m_head;
+    CFieldParagraph* m_last = nullptr;
+};
 
 } // namespace
 
@@ -77,30 +96,21 @@ bool ReadFieldParagraphs(std::unique_ptr<CFieldParagraph>& head, const char* tex
     head.reset();
     if (!text || length <= 0 || !StartsParagraph(text, length))
         return false;
-    std::unique_ptr<CFieldParagraph> chain;
-    CFieldParagraph* last = nullptr;
+    CChainBuilder chain;
     int position = 0;
     while (position < length) {
         if (!StartsParagraph(text + position, length - position))
             return false;
-        const char* group = text + position + COMMAND_LENGTH;
-        const char* end = group;
         CCharString content;
-        const int groupLength = FindBracedGroup(end, length - position - COMMAND_LENGTH, &content);
-        // "{}" is the one closed group without content; any other empty answer is an unclosed group.
-        if (groupLength == 0 && !(end == group + 2 && group[1] == '}'))
+        const int taken = TakeClosedGroup(text + position + COMMAND_LENGTH,
+                                          static_cast<uint32_t>(length - position - COMMAND_LENGTH), content);
+        if (taken < 0)
             return false;
-        auto paragraph =
-            std::make_unique<CFieldParagraph>(content.GetString(), content.GetLength(), owner, styles, readerFlags);
-        CFieldParagraph* added = paragraph.get();
-        if (last)
-            last->SetNext(std::move(paragraph));
-        else
-            chain = std::move(paragraph);
-        last = added;
-        position = static_cast<int>(end - text);
+        chain.Append(
+            std::make_unique<CFieldParagraph>(content.GetString(), content.GetLength(), owner, styles, readerFlags));
+        position += COMMAND_LENGTH + taken;
     }
-    head = std::move(chain);
+    head = chain.Take();
     return true;
 }
 
@@ -114,16 +124,8 @@ int WriteFieldParagraphs(CByteBuffer& buffer, const CFieldParagraph* chain, CTex
 }
 
 std::unique_ptr<CFieldParagraph> CopyFieldParagraphs(const CFieldParagraph* chain, CTexParagraph* paragraph) {
-    std::unique_ptr<CFieldParagraph> head;
-    CFieldParagraph* last = nullptr;
-    for (const CFieldParagraph* source = chain; source; source = source->GetNext()) {
-        auto copy = std::make_unique<CFieldParagraph>(*source, paragraph);
-        CFieldParagraph* added = copy.get();
-        if (last)
-            last->SetNext(std::move(copy));
-        else
-            head = std::move(copy);
-        last = added;
-    }
-    return head;
+    CChainBuilder copy;
+    for (const CFieldParagraph* source = chain; source; source = source->GetNext())
+        copy.Append(std::make_unique<CFieldParagraph>(*source, paragraph));
+    return copy.Take();
 }

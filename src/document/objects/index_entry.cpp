@@ -12,7 +12,6 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
-#include "foundation/group_scan.h"
 #include "foundation/resource_strings.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
@@ -189,12 +188,12 @@ uint16_t CIndexEntry::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scann
             int p = 3;
             if (format.Mid(p, 11) == "\\QTR{group}")
                 p += 11;
-            const char* group = format.GetString() + p;
             CCharString target;
-            const int length = format.GetLength() - p;
-            representable = p < format.GetLength() && format[p] == '{' &&
-                            (FindBracedGroup(group, length, &target) > 0 || length == 2) &&
-                            group == format.GetString() + format.GetLength();
+            const int taken =
+                p < format.GetLength() && format[p] == '{'
+                    ? TakeClosedGroup(format.GetString() + p, static_cast<uint32_t>(format.GetLength() - p), target)
+                    : -1;
+            representable = taken >= 0 && p + taken == format.GetLength();
             m_seeList = ReadDisplayList(target, source);
             m_pageFormat = FORMAT_SEE;
         } else {
@@ -290,9 +289,9 @@ int CIndexEntry::FindText(CDocObject& target, int constraint, int flags, const C
         return m_subList ? m_subList->FindText(*other->m_subList, constraint, flags, start, limit, matchStart, matchEnd)
                          : 0;
     if (other->m_mainList)
-        return m_mainList ? m_mainList->FindText(*other->m_mainList, constraint, flags, start, limit, matchStart,
-                                                 matchEnd)
-                          : 0;
+        return m_mainList
+                   ? m_mainList->FindText(*other->m_mainList, constraint, flags, start, limit, matchStart, matchEnd)
+                   : 0;
     // Entries without display forms match by their sort texts.
     return !m_mainList && !m_subList && other->m_mainText == m_mainText && other->m_subText == m_subText &&
                    other->m_subSubText == m_subSubText

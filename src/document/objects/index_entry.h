@@ -29,9 +29,8 @@ public:
     std::unique_ptr<CCommandMessage> BuildPropertiesMessage(const CPositionPath* start,
                                                             const CPositionPath* end) override;
     void InvalidateLayout(LayoutKey key, uint8_t valid, bool deep) override;
-    int FindText(CDocObject& target, int constraint, int flags, const CPositionPath* start,
-                 const CPositionPath* limit, std::unique_ptr<CPositionPath>* matchStart,
-                 std::unique_ptr<CPositionPath>* matchEnd) override;
+    int FindText(CDocObject& target, int constraint, int flags, const CPositionPath* start, const CPositionPath* limit,
+                 std::unique_ptr<CPositionPath>* matchStart, std::unique_ptr<CPositionPath>* matchEnd) override;
 
     const CCharString& GetMainText() const { return m_mainText; }
     const CCharString& GetSubText() const { return m_subText; }

@@ -15,10 +15,10 @@
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/edit_dispatch.h"
+#include "foundation/format_string.h"
 #include "foundation/keyword_catalog.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"
-#include "foundation/format_string.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
@@ -86,7 +86,7 @@ struct CCaptionName {
     int captionId;
 };
 constexpr CCaptionName kCaptionNames[] = {
-    {"cite", CTexButton::CAPTION_CITE},       {"label", CTexButton::CAPTION_LABEL},
+    {"cite", CTexButton::CAPTION_CITE},         {"label", CTexButton::CAPTION_LABEL},
     {"glossary", CTexButton::CAPTION_GLOSSARY}, {"ref", CTexButton::CAPTION_REF},
     {"pageref", CTexButton::CAPTION_PAGEREF},   {"nocite", CTexButton::CAPTION_NOCITE},
 };
@@ -140,8 +140,7 @@ CTexButton::CTexButton(unsigned keywordId, uint16_t mode) : CDocObject(TEXBUTTON
     }
 }
 
-CTexButton::CTexButton(const CCommandMessage& message, uint16_t mode, CParagraph* owner)
-    : CDocObject(TEXBUTTON, mode) {
+CTexButton::CTexButton(const CCommandMessage& message, uint16_t mode, CParagraph* owner) : CDocObject(TEXBUTTON, mode) {
     unsigned type = 0;
     message.GetUnsigned(1, type);
     const CButtonVariant variant = VariantOfType(type);
@@ -261,7 +260,8 @@ uint16_t CTexButton::ReadArguments(CParagraph* owner, uint16_t style, CTextScann
         const CCharString before = cursor.TakeUntilBrace();
         const int bracket = before.Find('[');
         if (bracket >= 0)
-            m_number = static_cast<int>(std::clamp<long>(strtol(before.GetString() + bracket + 1, nullptr, 10), INT_MIN, INT_MAX));
+            m_number = static_cast<int>(
+                std::clamp<long>(strtol(before.GetString() + bracket + 1, nullptr, 10), INT_MIN, INT_MAX));
     } else if (m_keywordId == KW_TEXT_FIELD) {
         m_extraText = cursor.TakeUntilBrace();
     } else if (m_keywordId == KW_COMMAND_FIELD) {
@@ -416,8 +416,8 @@ std::unique_ptr<CCommandMessage> CTexButton::BuildPropertiesMessage(const CPosit
         if (m_keywordId == KW_CITE_FIELD)
             type = 2;
         else if (m_keywordId == KW_KEY_FIELD)
-            type = m_captionId == CAPTION_LABEL     ? 3
-                   : m_captionId == CAPTION_PAGEREF ? 4
+            type = m_captionId == CAPTION_LABEL      ? 3
+                   : m_captionId == CAPTION_PAGEREF  ? 4
                    : m_captionId == CAPTION_GLOSSARY ? 6
                                                      : 5;
         message->SetCode(type == 4 || type == 5 ? CMD_CROSS_REFERENCE_PROPERTIES : CMD_CITATION_FIELD_PROPERTIES);
@@ -482,8 +482,7 @@ int CTexButton::ApplyValues(const CCommandMessage& message, CEditContext& contex
     const bool hasType = message.GetUnsigned(1, type);
     bool changed = false;
     if (m_keywordId == KW_KEY_FIELD) {
-        if (hasType && (type == 4 || type == 5) &&
-            (m_captionId == CAPTION_PAGEREF || m_captionId == CAPTION_REF)) {
+        if (hasType && (type == 4 || type == 5) && (m_captionId == CAPTION_PAGEREF || m_captionId == CAPTION_REF)) {
             m_captionId = type == 4 ? CAPTION_PAGEREF : CAPTION_REF;
             m_caption = KeywordName(type == 4 ? KW_PAGEREF : KW_REF);
         }
@@ -506,7 +505,7 @@ int CTexButton::ApplyValues(const CCommandMessage& message, CEditContext& contex
         changed = true;
     } else if (!IsPageField()) {
         if (!IsCounted()) {
-            const unsigned keyword = type == 14  ? KW_SUBDOCUMENT
+            const unsigned keyword = type == 14   ? KW_SUBDOCUMENT
                                      : type == 15 ? KW_BIB_FIELD
                                      : type != 0  ? KW_NAMED_BUTTON
                                                   : KW_TEX_BUTTON;
@@ -594,10 +593,9 @@ int CTexButton::FindText(CDocObject& target, int, int, const CPositionPath*, con
     if (!other || other->m_keywordId != m_keywordId)
         return 0;
     // The caption is compared over the searched button's caption, without regard to case.
-    const bool sameCaption =
-        strncasecmp(other->m_caption.GetString(), m_caption.GetString(),
-                    static_cast<size_t>(other->m_caption.GetLength())) == 0 &&
-        m_caption.GetLength() >= other->m_caption.GetLength();
+    const bool sameCaption = strncasecmp(other->m_caption.GetString(), m_caption.GetString(),
+                                         static_cast<size_t>(other->m_caption.GetLength())) == 0 &&
+                             m_caption.GetLength() >= other->m_caption.GetLength();
     const bool sameContent = other->m_content == m_content;
     bool match = false;
     switch (m_keywordId) {
@@ -647,8 +645,8 @@ CCachedBox* CTexButton::LayOut(CFormatState& state, uint16_t style, CLineSpacing
     return record;
 }
 
-void CTexButton::Measure(int, CFormatState& state, uint16_t style, CMeasureResult* result,
-                         CLineSpacingState* lineState, CTexParagraph*) {
+void CTexButton::Measure(int, CFormatState& state, uint16_t style, CMeasureResult* result, CLineSpacingState* lineState,
+                         CTexParagraph*) {
     CCachedBox* record = LayOut(state, style, lineState);
     if (record && result)
         result->Set(*record->GetBox(), 0, 0, false);
@@ -728,8 +726,8 @@ void CTexButton::Draw(CFormatState& state, DevicePoint& position, const CPositio
             m_argumentList->Draw(state, at, nullptr, skipWidth, remainingWidth);
         } else if (IsPageField() && state.PageContextTest() && state.GetPageText(GetDisplayType(), pageText)) {
             if (COutputDevice* device = state.GetOutputDevice())
-                device->DrawGlyph(state.GetView(), state.GetCurrentFont(), pageText.GetString(),
-                                  pageText.GetLength(), position);
+                device->DrawGlyph(state.GetView(), state.GetCurrentFont(), pageText.GetString(), pageText.GetLength(),
+                                  position);
         } else {
             DrawCaption(state, position, m_displayText, box);
         }

@@ -82,9 +82,8 @@ public:
               int32_t& remainingWidth) override;
     std::unique_ptr<CCommandMessage> BuildPropertiesMessage(const CPositionPath* start,
                                                             const CPositionPath* end) override;
-    int FindText(CDocObject& target, int constraint, int flags, const CPositionPath* start,
-                 const CPositionPath* limit, std::unique_ptr<CPositionPath>* matchStart,
-                 std::unique_ptr<CPositionPath>* matchEnd) override;
+    int FindText(CDocObject& target, int constraint, int flags, const CPositionPath* start, const CPositionPath* limit,
+                 std::unique_ptr<CPositionPath>* matchStart, std::unique_ptr<CPositionPath>* matchEnd) override;
     bool FillMessageValues(CCommandMessage& message) override;
     // Answers whether the button has content of its own (the caption, the content or the list its keyword shows).
     bool CopyContentFrom(const CDocObject* source, CTexParagraph* paragraph) override;
@@ -126,8 +125,7 @@ protected:
     void ApplyCommandFieldValues(const CCommandMessage& message, CParagraph* owner, CStyleTable* styles);
     void SetKeyword(unsigned keywordId, int captionId);
     // Draws the display text as a button in the record's box.
-    void DrawCaption(CFormatState& state, const DevicePoint& position, const CCharString& text,
-                     const CBox& box) const;
+    void DrawCaption(CFormatState& state, const DevicePoint& position, const CCharString& text, const CBox& box) const;
     // The button's record for the state's layout, laid out anew unless it is valid for the style.
     CCachedBox* LayOut(CFormatState& state, uint16_t style, CLineSpacingState* lineState);
 

@@ -2,6 +2,7 @@
 
 #include "markup_fixture.h"
 
+#include "document/objects/markup_placeholder.h"
 #include "document/objects/paragraph.h"
 #include "document/objects/tex_button.h"
 #include "foundation/message_service.h"
@@ -93,6 +94,26 @@ protected:
     template <class TObject>
     TObject* Single(CObjectList& paragraph) {
         return paragraph.GetChildCount() == 1 ? dynamic_cast<TObject*>(paragraph.GetChildAt(1)) : nullptr;
+    }
+
+    // The body reads into one object of the class and writes back byte for byte, as does a copy.
+    template <class TObject>
+    void ExpectRoundTrip(const std::string& body) {
+        std::unique_ptr<CObjectList> paragraph = Read(body);
+        bool found = false;
+        for (int i = 1; i <= paragraph->GetChildCount() && !found; ++i)
+            found = dynamic_cast<TObject*>(paragraph->GetChildAt(i)) != nullptr;
+        EXPECT_TRUE(found) << body;
+        EXPECT_EQ(Write(*paragraph), body);
+        EXPECT_EQ(Write(*paragraph->Clone(nullptr)), body);
+    }
+
+    // The body is kept as markup, as it was written.
+    void ExpectKeptAsMarkup(const std::string& body) {
+        std::unique_ptr<CObjectList> paragraph = Read(body);
+        ASSERT_GE(paragraph->GetChildCount(), 1) << body;
+        EXPECT_NE(dynamic_cast<CMarkupPlaceholder*>(paragraph->GetChildAt(1)), nullptr) << body;
+        EXPECT_EQ(Write(*paragraph), body);
     }
 
     // The box that the test device gives a caption in a field look.

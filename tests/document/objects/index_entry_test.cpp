@@ -4,7 +4,6 @@
 #include "document/objects/edit_context.h"
 #include "document/objects/index_entry.h"
 #include "document/objects/line_spacing_state.h"
-#include "document/objects/markup_placeholder.h"
 #include "document/objects/measure_result.h"
 #include "document/objects/object_factory.h"
 #include "foundation/command_codes.h"
@@ -21,28 +20,20 @@ using IndexEntryTest = ButtonFixture;
 class IndexRoundTrip : public ButtonFixture, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(IndexRoundTrip, WritesTheEntryItRead) {
-    const std::string body = GetParam();
-    std::unique_ptr<CObjectList> paragraph = Read(body);
-    ASSERT_NE(Single<CIndexEntry>(*paragraph), nullptr) << body;
-    EXPECT_EQ(Write(*paragraph), body);
-    EXPECT_EQ(Write(*paragraph->Clone(nullptr)), body);
+    ExpectRoundTrip<CIndexEntry>(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Bodies, IndexRoundTrip,
                          ::testing::Values("\\index{alpha@\\textit{alpha}!beta|textbf}", "\\index{x|see{y}}",
                                            "\\index{a!b!c}", "\\index{a{!}b}", "\\index{key|textit}",
-                                           "\\index{a@A!b@B!c@C}", "\\index{x@$x$}", "\\index{a@}",
-                                           "\\index{a\\!b}", "\\index{}"));
+                                           "\\index{a@A!b@B!c@C}", "\\index{x@$x$}", "\\index{a@}", "\\index{a\\!b}",
+                                           "\\index{}"));
 
 // What the entry cannot hold as it was written is kept as markup.
 TEST_F(IndexEntryTest, ArgumentsOutsideTheModelAreKeptAsMarkup) {
     for (const char* body : {"\\index{a|(}", "\\index{a|textsf}", "\\index{a!b!c!d}", "\\index{a|see{b}c}",
-                             "\\index{a|see b}", "\\index{a@{b!c}}"}) {
-        std::unique_ptr<CObjectList> paragraph = Read(body);
-        ASSERT_GE(paragraph->GetChildCount(), 1) << body;
-        EXPECT_NE(dynamic_cast<CMarkupPlaceholder*>(paragraph->GetChildAt(1)), nullptr) << body;
-        EXPECT_EQ(Write(*paragraph), body);
-    }
+                             "\\index{a|see b}", "\\index{a@{b!c}}"})
+        ExpectKeptAsMarkup(body);
 }
 
 TEST_F(IndexEntryTest, LevelsDisplayFormsAndFormat) {

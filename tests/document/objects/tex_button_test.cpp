@@ -4,7 +4,6 @@
 #include "document/objects/index_entry.h"
 #include "document/objects/line_spacing_state.h"
 #include "document/objects/measure_result.h"
-#include "document/objects/markup_placeholder.h"
 #include "document/objects/object_factory.h"
 #include "document/objects/position_path.h"
 #include "document/objects/tex_command_field.h"
@@ -22,47 +21,36 @@ class ButtonRoundTrip : public ButtonFixture, public ::testing::WithParamInterfa
 
 // Buttons as the program writes them: read into buttons and written back byte for byte; a copy writes the same.
 TEST_P(ButtonRoundTrip, WritesTheButtonItRead) {
-    const std::string body = GetParam();
-    std::unique_ptr<CObjectList> paragraph = Read(body);
-    ASSERT_GE(paragraph->GetChildCount(), 1);
-    CDocObject* button = nullptr;
-    for (int i = 1; i <= paragraph->GetChildCount() && !button; ++i)
-        button = dynamic_cast<CTexButton*>(paragraph->GetChildAt(i));
-    ASSERT_NE(button, nullptr) << body;
-    EXPECT_EQ(Write(*paragraph), body);
-    EXPECT_EQ(Write(*paragraph->Clone(nullptr)), body);
+    ExpectRoundTrip<CTexButton>(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bodies, ButtonRoundTrip,
-    ::testing::Values(
-        // Raw TeX whose last line holds a comment: a new line keeps the closing brace out of it.
-        "\\TEXBUTTON{c}{x % note\n}", "\\TEXBUTTON{c}{%only\n}", "\\TEXBUTTON{c}{a % one\nb % two\n}",
-        // An escaped per cent sign is no comment; one after an escaped backslash is.
-        "\\TEXBUTTON{c}{a\\% b}", "\\TEXBUTTON{c}{a\\\\%b\n}", "\\TEXBUTTON{c}{\\foo{x}\\bar}",
-        // Counted content: exactly its length, braces unbalanced, no new line or blank added.
-        "\\RAWTEX{12}{a{b}{c}{{d e}", "\\RAWTEX{2}{x\\}", "\\RAWTEX{3}{50%} after", "\\VERBATIM{5}{a}b{c}",
-        "\\VERBATIMSTAR{1}{{}",
-        // Citations with several keys and an optional note.
-        "\\CITEFIELD{cite}{p.~3}{knuth84,lamport94}", "\\CITEFIELD{cite}{}{a,b,c}", "\\NOCITEFIELD{nocite}{x}",
-        // Labels, references, page references and glossary entries.
-        "\\KEYFIELD{label}{eq:one}", "\\KEYFIELD{ref}{eq:one} and \\KEYFIELD{pageref}{eq:one}",
-        "\\KEYFIELD{glossary}{term}",
-        // Include fields and bracket fields.
-        "\\SUBDOCUMENT{Chapter}{\\input{chapters/one}}", "\\SUBDOCUMENT{c}{\\include{two}}",
-        "\\BIBFIELD{Bibliography}{\\bibliography{refs}}", "\\NAMEDTEXBUTTON{n}{\\foo}",
-        // Page fields: the keyword and a blank.
-        "a\\PAGEFIELDA b", "\\PAGEFIELDB \\PAGEFIELDC x"));
+INSTANTIATE_TEST_SUITE_P(Bodies, ButtonRoundTrip,
+                         ::testing::Values(
+                             // Raw TeX whose last line holds a comment: a new line keeps the closing brace out of it.
+                             "\\TEXBUTTON{c}{x % note\n}", "\\TEXBUTTON{c}{%only\n}",
+                             "\\TEXBUTTON{c}{a % one\nb % two\n}",
+                             // An escaped per cent sign is no comment; one after an escaped backslash is.
+                             "\\TEXBUTTON{c}{a\\% b}", "\\TEXBUTTON{c}{a\\\\%b\n}", "\\TEXBUTTON{c}{\\foo{x}\\bar}",
+                             // Counted content: exactly its length, braces unbalanced, no new line or blank added.
+                             "\\RAWTEX{12}{a{b}{c}{{d e}", "\\RAWTEX{2}{x\\}", "\\RAWTEX{3}{50%} after",
+                             "\\VERBATIM{5}{a}b{c}", "\\VERBATIMSTAR{1}{{}",
+                             // Citations with several keys and an optional note.
+                             "\\CITEFIELD{cite}{p.~3}{knuth84,lamport94}", "\\CITEFIELD{cite}{}{a,b,c}",
+                             "\\NOCITEFIELD{nocite}{x}",
+                             // Labels, references, page references and glossary entries.
+                             "\\KEYFIELD{label}{eq:one}", "\\KEYFIELD{ref}{eq:one} and \\KEYFIELD{pageref}{eq:one}",
+                             "\\KEYFIELD{glossary}{term}",
+                             // Include fields and bracket fields.
+                             "\\SUBDOCUMENT{Chapter}{\\input{chapters/one}}", "\\SUBDOCUMENT{c}{\\include{two}}",
+                             "\\BIBFIELD{Bibliography}{\\bibliography{refs}}", "\\NAMEDTEXBUTTON{n}{\\foo}",
+                             // Page fields: the keyword and a blank.
+                             "a\\PAGEFIELDA b", "\\PAGEFIELDB \\PAGEFIELDC x"));
 
 // A button whose arguments are not all there is kept as it was written.
 TEST_F(ButtonFixture, MalformedButtonsAreKeptAsMarkup) {
     for (const char* body : {"\\TEXBUTTON{a}", "\\TEXBUTTON{a}x", "\\RAWTEX{9}{ab}", "\\RAWTEX{2}{abc}",
-                             "\\CITEFIELD{cite}{a}", "\\KEYFIELD{label}{unclosed"}) {
-        std::unique_ptr<CObjectList> paragraph = Read(body);
-        ASSERT_GE(paragraph->GetChildCount(), 1) << body;
-        EXPECT_NE(dynamic_cast<CMarkupPlaceholder*>(paragraph->GetChildAt(1)), nullptr) << body;
-        EXPECT_EQ(Write(*paragraph), body);
-    }
+                             "\\CITEFIELD{cite}{a}", "\\KEYFIELD{label}{unclosed"})
+        ExpectKeptAsMarkup(body);
 }
 
 // The caption names of reference fields give their caption ids, compared exactly.

@@ -18,25 +18,21 @@ using CommandFieldTest = ButtonFixture;
 class CommandFieldRoundTrip : public ButtonFixture, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(CommandFieldRoundTrip, WritesTheFieldItRead) {
-    const std::string body = GetParam();
-    std::unique_ptr<CObjectList> paragraph = Read(body);
-    ASSERT_NE(Single<CTexCommandField>(*paragraph), nullptr) << body;
-    EXPECT_EQ(Write(*paragraph), body);
-    EXPECT_EQ(Write(*paragraph->Clone(nullptr)), body);
+    ExpectRoundTrip<CTexCommandField>(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bodies, CommandFieldRoundTrip,
-    ::testing::Values("\\COMMANDFIELD{note}{\\PARA{006hdrone}\\PARA{006hdrtwo words}}",
-                      "\\NUMBEREDFIELD[3]{extra}{\\PARA{004Xyzfirst}}", "\\NUMBEREDFIELD{extra}{\\PARA{004Xyz}}",
-                      "\\TEXTFIELD{\\PARA{006hdr$x$}}", "\\TEXTFIELD before{\\PARA{006hdrx}}",
-                      "\\COMMANDFIELD[\\foo{x}]{cap}{\\PARA{006hdrx}}",
-                      // Content that is not a sequence of paragraphs is kept as it was read.
-                      "\\COMMANDFIELD{note}{plain text}", "\\COMMANDFIELD{note}{\\PARA{006hdrx} tail}",
-                      "\\COMMANDFIELD{note}{}",
-                      // A group without a header that fits it is all content.
-                      "\\COMMANDFIELD{n}{\\PARA{abc}}", "\\COMMANDFIELD{n}{\\PARA{999ab}}",
-                      "\\COMMANDFIELD{n}{\\PARA{}}"));
+INSTANTIATE_TEST_SUITE_P(Bodies, CommandFieldRoundTrip,
+                         ::testing::Values("\\COMMANDFIELD{note}{\\PARA{006hdrone}\\PARA{006hdrtwo words}}",
+                                           "\\NUMBEREDFIELD[3]{extra}{\\PARA{004Xyzfirst}}",
+                                           "\\NUMBEREDFIELD{extra}{\\PARA{004Xyz}}", "\\TEXTFIELD{\\PARA{006hdr$x$}}",
+                                           "\\TEXTFIELD before{\\PARA{006hdrx}}",
+                                           "\\COMMANDFIELD[\\foo{x}]{cap}{\\PARA{006hdrx}}",
+                                           // Content that is not a sequence of paragraphs is kept as it was read.
+                                           "\\COMMANDFIELD{note}{plain text}",
+                                           "\\COMMANDFIELD{note}{\\PARA{006hdrx} tail}", "\\COMMANDFIELD{note}{}",
+                                           // A group without a header that fits it is all content.
+                                           "\\COMMANDFIELD{n}{\\PARA{abc}}", "\\COMMANDFIELD{n}{\\PARA{999ab}}",
+                                           "\\COMMANDFIELD{n}{\\PARA{}}"));
 
 TEST_F(CommandFieldTest, TwoParagraphsMakeAChainOfTwo) {
     std::unique_ptr<CObjectList> paragraph = Read("\\COMMANDFIELD{note}{\\PARA{006hdrone}\\PARA{006hdrtwo words}}");
