@@ -1,8 +1,8 @@
 #include "document/objects/button_construction.h"
 
 #include "document/objects/index_entry.h"
+#include "document/objects/object_factory.h"
 #include "document/objects/tex_command_field.h"
-#include "foundation/command_message.h"
 
 std::unique_ptr<CDocObject> CreateButtonForKeyword(unsigned keywordId, uint16_t mode) {
     switch (keywordId) {
@@ -31,13 +31,14 @@ std::unique_ptr<CDocObject> CreateButtonForKeyword(unsigned keywordId, uint16_t 
     }
 }
 
-std::unique_ptr<CDocObject> CreateButtonFromMessage(const CCommandMessage& message, uint16_t mode, CParagraph* owner,
-                                                    CStyleTable* styles) {
-    unsigned type = 0;
-    message.GetUnsigned(1, type);
-    if (type == 7 || type == 8)
+std::unique_ptr<CDocObject> CreateButtonFromMessage(const CCommandMessage& message, int buttonClass, uint16_t mode,
+                                                    CParagraph* owner, CStyleTable* styles) {
+    switch (buttonClass) {
+    case CObjectRequest::BUTTON_INDEX_ENTRY:
         return std::make_unique<CIndexEntry>(message, mode, owner);
-    if (type >= 9 && type <= 11)
+    case CObjectRequest::BUTTON_COMMAND_FIELD:
         return std::make_unique<CTexCommandField>(message, mode, owner, styles);
-    return std::make_unique<CTexButton>(message, mode, owner);
+    default:
+        return std::make_unique<CTexButton>(message, mode, owner);
+    }
 }

@@ -234,7 +234,8 @@ std::unique_ptr<CDocObject> CreateObjectFromMessage(CCommandMessage& message, ui
         break;
     }
     case SELECT_TEXBUTTON:
-        object = CreateButtonFromMessage(message, style, owner, state ? state->GetStyleTable() : nullptr);
+        object = CreateButtonFromMessage(message, request.buttonClass, style, owner,
+                                         state ? state->GetStyleTable() : nullptr);
         break;
     default:
         // The classes of higher layers; the other structures, frames and fields have none yet.
