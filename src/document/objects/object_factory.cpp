@@ -1,6 +1,9 @@
 #include "document/objects/object_factory.h"
 
+#include "document/objects/button_construction.h"
+#include "document/objects/format_state.h"
 #include "document/objects/object_constructors.h"
+#include "document/objects/paragraph.h"
 #include "document/objects/position_path.h"
 #include "document/objects/space.h"
 #include "document/objects/space_descriptor.h"
@@ -201,8 +204,8 @@ bool DecodeObjectRequest(const CCommandMessage& message, CObjectRequest& request
 }
 
 std::unique_ptr<CDocObject> CreateObjectFromMessage(CCommandMessage& message, uint16_t style,
-                                                    std::unique_ptr<CPositionPath>& caretPath, CTexParagraph*,
-                                                    CFormatState*, unsigned, bool& forced) {
+                                                    std::unique_ptr<CPositionPath>& caretPath, CTexParagraph* owner,
+                                                    CFormatState* state, unsigned, bool& forced) {
     forced = false;
     CValuePair selector;
     if (!message.GetPair(0, selector))
@@ -234,8 +237,12 @@ std::unique_ptr<CDocObject> CreateObjectFromMessage(CCommandMessage& message, ui
         object = std::make_unique<CSpace>(static_cast<int>(request.values[1]), style, descriptor);
         break;
     }
+    case SELECT_TEXBUTTON:
+        object = CreateButtonFromMessage(message, request.buttonClass, style, owner,
+                                         state ? state->GetStyleTable() : nullptr);
+        break;
     default:
-        // The classes of higher layers; the other structures, buttons, frames and fields have none yet.
+        // The classes of higher layers; the other structures, frames and fields have none yet.
         object = ConstructObject(request.kind, style, &request);
         if (!object)
             return nullptr;

@@ -1,5 +1,6 @@
 #include "document/objects/object_reader.h"
 
+#include "document/objects/button_construction.h"
 #include "document/objects/delimiter_reader.h"
 #include "document/objects/group.h"
 #include "document/objects/markup_placeholder.h"
@@ -213,7 +214,10 @@ bool FindForKeyword(CFound& found, uint16_t style, CTextScanner& scanner) {
         return false;
     found.object = CMarkupPlaceholder::FromKeyword(kind, style, static_cast<int>(id), scanner);
     found.read = read;
-    if (std::unique_ptr<CDocObject> object = TooDeep(scanner) ? nullptr : ConstructObject(kind, style, nullptr)) {
+    std::unique_ptr<CDocObject> object;
+    if (!TooDeep(scanner))
+        object = kind == TEXBUTTON ? CreateButtonForKeyword(id, style) : ConstructObject(kind, style, nullptr);
+    if (object) {
         found.fallback = std::move(found.object);
         found.object = std::move(object);
     }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "foundation/char_string.h"
+
 #include <cstdint>
 
 class CByteBuffer;
-class CCharString;
 class CDocObject;
 class CDocumentHost;
 class CLineStartTable;
@@ -11,6 +12,29 @@ class CObjectList;
 class CPositionMarkTable;
 class CStyleTable;
 class CTagHandle;
+
+// The record of an owner notice about a text the document tracks (the key of a label, the term of a description
+// item): the text, its record type and, for a change, the text it replaces.
+struct COwnerNotice {
+    enum : int { TYPE_TEXT = 7 };
+
+    explicit COwnerNotice(const CCharString& newText, const CCharString& replaced = CCharString())
+        : text(newText), oldText(replaced) {}
+
+    CCharString text;
+    int type = TYPE_TEXT;
+    CCharString oldText;
+};
+
+// Channels and kinds of owner notices.
+enum : int {
+    NOTICE_CHANNEL_KEYS = 1,
+    NOTICE_ADDED = 1,
+    NOTICE_READ = 2,
+    NOTICE_CHANGED = 3,
+    NOTICE_REATTACHED = 4,
+    NOTICE_REMOVED = 5,
+};
 
 // The abstract paragraph as the objects see it; the editing engine implements it.
 class CParagraph {
@@ -35,7 +59,15 @@ public:
     virtual bool PopEnvironmentTag() = 0;
     // The label the paragraph generates for a list level; false when it gives none.
     virtual bool GetListLabel(CCharString& text, int level, CStyleTable* styles) = 0;
+    // Tells the paragraph's owner of an object event and answers its reply; for keys added or read, 1 when the key
+    // is already in use. A paragraph whose owner tracks nothing answers 0.
+    virtual int NotifyOwner(int, int, const COwnerNotice&) { return 0; }
 };
+
+// CParagraph::NotifyOwner of an owner that may be missing; 0 without one.
+inline int InvokeOptional(CParagraph* owner, int channel, int kind, const COwnerNotice& notice) {
+    return owner ? owner->NotifyOwner(channel, kind, notice) : 0;
+}
 
 // The paragraph kind stored as paragraph records: it owns a content tree (the PARA list) and keeps one position per
 // laid-out line and the marks that survive edits. It is handed to copies, new runs and editing commands as the owning

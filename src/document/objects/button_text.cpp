@@ -1,0 +1,134 @@
+#include "document/objects/button_text.h"
+
+#include "document/objects/object_list.h"
+#include "foundation/command_message.h"
+#include "foundation/group_scan.h"
+#include "foundation/text_scanner.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+CMarkupCursor::CMarkupCursor(CTextScanner& scanner) : m_scanner(scanner), m_position(scanner.GetPosition()) {}
+
+uint32_t CMarkupCursor::Remaining() const {
+    return m_scanner.GetLength() - m_position;
+}
+
+CCharString CMarkupCursor::TakeUntilBrace() {
+    const char* data = m_scanner.GetData();
+    const uint32_t start = m_position;
+    while (m_position < m_scanner.GetLength() && data[m_position] != '{')
+        ++m_position;
+    return CCharString(data + start, static_cast<int>(m_position - start));
+}
+
+bool CMarkupCursor::TakeBracketGroup(CCharString& group) {
+    const char* data = m_scanner.GetData();
+    uint32_t p = m_position;
+    while (p < m_scanner.GetLength() && data[p] != '{' && data[p] != '[')
+        ++p;
+    if (p >= m_scanner.GetLength() || data[p] != '[')
+        return false;
+    const int taken = TakeClosedGroup(data + p, m_scanner.GetLength() - p, group);
+    if (taken < 0)
+        return false;
+    m_position = p + static_cast<uint32_t>(taken);
+    return true;
+}
+
+bool CMarkupCursor::TakeBraceGroup(CCharString& group) {
+    const uint32_t p = m_position;
+    if (p >= m_scanner.GetLength() || m_scanner.GetData()[p] != '{')
+        return false;
+    const int taken = TakeClosedGroup(m_scanner.GetData() + p, m_scanner.GetLength() - p, group);
+    if (taken < 0)
+        return false;
+    m_position = p + static_cast<uint32_t>(taken);
+    return true;
+}
+
+bool CMarkupCursor::TakeCountedGroup(uint32_t length, CCharString& content) {
+    const char* data = m_scanner.GetData();
+    const uint32_t p = m_position;
+    if (p >= m_scanner.GetLength() || data[p] != '{' || length >= m_scanner.GetLength() - p - 1 ||
+        data[p + 1 + length] != '}')
+        return false;
+    content = CCharString(data + p + 1, static_cast<int>(length));
+    m_position = p + length + 2;
+    return true;
+}
+
+void CMarkupCursor::Commit() {
+    m_scanner.SetPosition(m_position);
+    m_scanner.Token().m_consumed = 1;
+}
+
+int TakeClosedGroup(const char* text, uint32_t length, CCharString& group) {
+    const char* end = text;
+    const int groupLength = FindBracedGroup(end, static_cast<int>(std::min<uint32_t>(length, INT_MAX)), &group);
+    const int taken = static_cast<int>(end - text);
+    // An unclosed group runs to the end of the text with nothing taken; "{}" and "[]" are the closed groups of length
+    // 0.
+    const char closer = text[0] == '[' ? ']' : '}';
+    if (groupLength == 0 && !(taken == 2 && text[1] == closer))
+        return -1;
+    return taken;
+}
+
+bool IsAsciiLetterByte(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool FindCommandArgument(const CCharString& text, const char* name, CCharString& argument) {
+    const int nameLength = static_cast<int>(std::strlen(name));
+    for (int at = text.Find(name); at >= 0; at = text.Find(name, at + 1)) {
+        int p = at + nameLength;
+        // A longer name is another command.
+        if (p < text.GetLength() && IsAsciiLetterByte(text[p]))
+            continue;
+        while (p < text.GetLength() && text[p] == ' ')
+            ++p;
+        if (p < text.GetLength() && text[p] == '{') {
+            const char* group = text.GetString() + p;
+            FindBracedGroup(group, text.GetLength() - p, &argument);
+        } else {
+            const int end = text.FindOneOf(" \t\r\n}%", p);
+            argument = text.Mid(p, (end < 0 ? text.GetLength() : end) - p);
+        }
+        argument.TrimLeft();
+        argument.TrimRight();
+        return true;
+    }
+    return false;
+}
+
+CCharString MessageString(const CCommandMessage& message, int n) {
+    CCharString text;
+    message.GetString(n, text);
+    return text;
+}
+
+std::unique_ptr<CObjectList> MessageListCopy(const CCommandMessage& message, int n) {
+    CDocObject* object = nullptr;
+    if (message.GetSlotType(n) != CCommandMessage::SLOT_POINTER || !message.GetPointer(n, object) || !object)
+        return nullptr;
+    const auto* list = dynamic_cast<const CObjectList*>(object);
+    if (!list)
+        return nullptr;
+    // Whatever list the sender built, the field holds a plain list of its content.
+    CObjectList content(*list, nullptr);
+    auto copy = std::make_unique<CObjectList>(LIST, list->GetMode());
+    copy->AppendContentOf(content, nullptr, false);
+    return copy;
+}
+
+void DeleteMessageLists(CCommandMessage& message) {
+    for (int n = 0; n < CCommandMessage::SLOT_COUNT; ++n) {
+        CDocObject* object = nullptr;
+        if (message.GetSlotType(n) == CCommandMessage::SLOT_POINTER && message.GetPointer(n, object)) {
+            delete object;
+            message.ClearSlot(n);
+        }
+    }
+}

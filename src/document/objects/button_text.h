@@ -1,0 +1,53 @@
+#pragma once
+
+#include "foundation/char_string.h"
+
+#include <cstdint>
+#include <memory>
+
+class CCommandMessage;
+class CObjectList;
+class CTextScanner;
+
+// What the fields that keep a TeX command as text share: reading its arguments from the markup and taking values
+// from their messages.
+
+// Walks the arguments after a command's keyword; the scanner moves only when the walk is committed, so that an
+// argument found malformed leaves the markup to whoever keeps it as written.
+class CMarkupCursor {
+public:
+    explicit CMarkupCursor(CTextScanner& scanner);
+
+    // The text up to the next "{" (the end of the text when there is none), which the cursor passes.
+    CCharString TakeUntilBrace();
+    // A "[...]" group before the next "{": the text before it is passed over. False when none comes first.
+    bool TakeBracketGroup(CCharString& group);
+    // The "{...}" group that opens right here; false when none opens here or it is not closed.
+    bool TakeBraceGroup(CCharString& group);
+    // A "{" right here, exactly `length` bytes (braces need not balance) and the "}" after them.
+    bool TakeCountedGroup(uint32_t length, CCharString& content);
+    // The bytes after the cursor.
+    uint32_t Remaining() const;
+    // Moves the scanner to the cursor, past the arguments taken.
+    void Commit();
+
+private:
+    CTextScanner& m_scanner;
+    uint32_t m_position;
+};
+
+// The group in braces or brackets that opens at the start of the text: its content into `group`, and the bytes it
+// takes; -1 when it is not closed.
+int TakeClosedGroup(const char* text, uint32_t length, CCharString& group);
+bool IsAsciiLetterByte(char c);
+// The argument of the command `name` (a backslash and letters) in the text: its braced group, or the word after it
+// when no group follows. False when the text does not hold the command.
+bool FindCommandArgument(const CCharString& text, const char* name, CCharString& argument);
+
+// The byte string of a message slot, empty when the slot holds none.
+CCharString MessageString(const CCommandMessage& message, int n);
+// A plain list (LIST) holding a copy of the content of the list object in a message slot; null when the slot holds
+// no list.
+std::unique_ptr<CObjectList> MessageListCopy(const CCommandMessage& message, int n);
+// Deletes the lists that a request built for a receiver holds, once no receiver took them.
+void DeleteMessageLists(CCommandMessage& message);

@@ -1,0 +1,131 @@
+#include "document/objects/field_paragraph.h"
+
+#include "document/objects/button_text.h"
+#include "document/objects/object_list.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/group_scan.h"
+#include "foundation/keyword_catalog.h"
+#include "foundation/tex_char_output.h"
+#include "foundation/tex_writer_state.h"
+#include "foundation/text_scanner.h"
+
+namespace {
+
+constexpr unsigned KW_PARAGRAPH = 63190;
+// The length of the paragraph command: a backslash and four letters.
+constexpr int COMMAND_LENGTH = 5;
+constexpr int HEADER_DIGITS = 3;
+
+// Whether the text starts with the paragraph command and its "{".
+bool StartsParagraph(const char* text, int length) {
+    int charClass = 0;
+    return length > COMMAND_LENGTH && text[0] == '\\' && text[COMMAND_LENGTH] == '{' &&
+           KeywordTextToId(text + 1, COMMAND_LENGTH - 1, charClass) == KW_PARAGRAPH;
+}
+
+// The header length that the group's first three characters give (any character but 1-9 counts as 0).
+int HeaderLength(const char* text, int length) {
+    if (length < HEADER_DIGITS)
+        return 0;
+    int n = 0;
+    for (int i = 0; i < HEADER_DIGITS; ++i)
+        n = n * 10 + (text[i] >= '1' && text[i] <= '9' ? text[i] - '0' : 0);
+    // A length beyond the group is no header: the whole text is content.
+    return n <= length ? n : 0;
+}
+
+// Builds a chain link by link at its end.
+class CChainBuilder {
+public:
+    void Append(std::unique_ptr<CFieldParagraph> paragraph) {
+        CFieldParagraph* added = paragraph.get();
+        if (m_last)
+            m_last->SetNext(std::move(paragraph));
+        else
+            m_head = std::move(paragraph);
+        m_last = added;
+    }
+    std::unique_ptr<CFieldParagraph> Take() { return std::move(m_head); }
+
+private:
+    std::unique_ptr<CFieldParagraph> m_head;
+    CFieldParagraph* m_last = nullptr;
+};
+
+} // namespace
+
+CFieldParagraph::CFieldParagraph(const char* text, int length, CParagraph* owner, CStyleTable* styles,
+                                 uint32_t readerFlags)
+    : m_body(std::make_unique<CObjectList>(LIST, MODE_TEXT)) {
+    if (!text || length <= 0)
+        return;
+    const int headerLength = HeaderLength(text, length);
+    m_header = CCharString(text, headerLength);
+    CTextScanner scanner(text + headerLength, static_cast<uint32_t>(length - headerLength), styles);
+    scanner.SetReaderFlags(readerFlags);
+    m_body->ReadLatex(owner, MODE_TEXT, scanner);
+}
+
+CFieldParagraph::CFieldParagraph(const CFieldParagraph& source, CTexParagraph* paragraph)
+    : m_header(source.m_header), m_body(std::make_unique<CObjectList>(*source.m_body, paragraph)) {}
+
+CFieldParagraph::~CFieldParagraph() {
+    // The chain is freed link by link, however long it is.
+    std::unique_ptr<CFieldParagraph> next = std::move(m_next);
+    while (next)
+        next = std::move(next->m_next);
+}
+
+int CFieldParagraph::WriteLatex(CByteBuffer& buffer, CTexWriterState& state) const {
+    const uint32_t before = buffer.GetLength();
+    // The command opens every paragraph, header or not, so that its closing brace always has its opening.
+    TexWriteChar(buffer, KW_PARAGRAPH);
+    buffer.AppendByte('{');
+    buffer.Append(m_header.GetString(), m_header.GetLength());
+    if (m_body->GetChildCount() > 0) {
+        CTexWriterState inner;
+        m_body->WriteLatex(buffer, inner, nullptr, nullptr);
+    }
+    buffer.AppendByte('}');
+    state.m_controlWordMark = 0;
+    return static_cast<int>(buffer.GetLength() - before);
+}
+
+bool ReadFieldParagraphs(std::unique_ptr<CFieldParagraph>& head, const char* text, int length, CParagraph* owner,
+                         CStyleTable* styles, uint32_t readerFlags) {
+    head.reset();
+    if (!text || length <= 0 || !StartsParagraph(text, length))
+        return false;
+    CChainBuilder chain;
+    int position = 0;
+    while (position < length) {
+        if (!StartsParagraph(text + position, length - position))
+            return false;
+        CCharString content;
+        const int taken = TakeClosedGroup(text + position + COMMAND_LENGTH,
+                                          static_cast<uint32_t>(length - position - COMMAND_LENGTH), content);
+        if (taken < 0)
+            return false;
+        chain.Append(
+            std::make_unique<CFieldParagraph>(content.GetString(), content.GetLength(), owner, styles, readerFlags));
+        position += COMMAND_LENGTH + taken;
+    }
+    head = chain.Take();
+    return true;
+}
+
+int WriteFieldParagraphs(CByteBuffer& buffer, const CFieldParagraph* chain, CTexWriterState* state) {
+    CTexWriterState fresh;
+    CTexWriterState& used = state ? *state : fresh;
+    int written = 0;
+    for (const CFieldParagraph* paragraph = chain; paragraph; paragraph = paragraph->GetNext())
+        written += paragraph->WriteLatex(buffer, used);
+    return written;
+}
+
+std::unique_ptr<CFieldParagraph> CopyFieldParagraphs(const CFieldParagraph* chain, CTexParagraph* paragraph) {
+    CChainBuilder copy;
+    for (const CFieldParagraph* source = chain; source; source = source->GetNext())
+        copy.Append(std::make_unique<CFieldParagraph>(*source, paragraph));
+    return copy.Take();
+}

@@ -1,0 +1,736 @@
+#include "document/objects/tex_button.h"
+
+#include "document/objects/button_text.h"
+#include "document/objects/edit_context.h"
+#include "document/objects/format_state.h"
+#include "document/objects/leaf_layout.h"
+#include "document/objects/line_spacing_state.h"
+#include "document/objects/measure_result.h"
+#include "document/objects/object_factory.h"
+#include "document/objects/object_list.h"
+#include "document/objects/output_device.h"
+#include "document/objects/paragraph.h"
+#include "document/objects/read_codes.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
+#include "foundation/edit_dispatch.h"
+#include "foundation/format_string.h"
+#include "foundation/keyword_catalog.h"
+#include "foundation/message_service.h"
+#include "foundation/resource_strings.h"
+#include "foundation/tex_char_output.h"
+#include "foundation/tex_writer_state.h"
+#include "foundation/text_scanner.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+// The keywords of the caption names that reference fields carry.
+enum : unsigned {
+    KW_CITE = 63174,
+    KW_LABEL = 63175,
+    KW_PAGEREF = 63176,
+    KW_REF = 63177,
+    KW_GLOSSARY = 63178,
+    KW_NOCITE = 63179,
+};
+
+// A reader flag of the scanner under which TeX command fields are dropped.
+constexpr uint32_t READER_NO_COMMAND_FIELDS = 0x40;
+
+// What a button type of the insert and apply-values messages makes.
+struct CButtonVariant {
+    unsigned type;
+    unsigned keyword;
+    int captionId;
+    unsigned captionKeyword;
+};
+
+constexpr CButtonVariant kVariants[] = {
+    {1, CTexButton::KW_NAMED_BUTTON, 0, 0},
+    {2, CTexButton::KW_CITE_FIELD, CTexButton::CAPTION_CITE, KW_CITE},
+    {3, CTexButton::KW_KEY_FIELD, CTexButton::CAPTION_LABEL, KW_LABEL},
+    {4, CTexButton::KW_KEY_FIELD, CTexButton::CAPTION_PAGEREF, KW_PAGEREF},
+    {5, CTexButton::KW_KEY_FIELD, CTexButton::CAPTION_REF, KW_REF},
+    {6, CTexButton::KW_KEY_FIELD, CTexButton::CAPTION_GLOSSARY, KW_GLOSSARY},
+    {7, CTexButton::KW_INDEX, CTexButton::CAPTION_INDEX, 0},
+    {8, CTexButton::KW_INDEX, CTexButton::CAPTION_INDEX, 0},
+    {9, CTexButton::KW_NUMBERED_FIELD, CTexButton::CAPTION_NUMBERED_FIELD, 0},
+    {10, CTexButton::KW_TEXT_FIELD, CTexButton::CAPTION_TEXT_FIELD, 0},
+    {11, CTexButton::KW_COMMAND_FIELD, 0, 0},
+    {14, CTexButton::KW_SUBDOCUMENT, 0, 0},
+    {15, CTexButton::KW_BIB_FIELD, 0, 0},
+    {16, CTexButton::KW_NOCITE_FIELD, CTexButton::CAPTION_NOCITE, KW_NOCITE},
+    {17, CTexButton::KW_PAGE_FIELD_A, CTexButton::CAPTION_PAGE_FIELD_A, 0},
+    {18, CTexButton::KW_PAGE_FIELD_A + 1, CTexButton::CAPTION_PAGE_FIELD_A + 1, 0},
+    {19, CTexButton::KW_PAGE_FIELD_C, CTexButton::CAPTION_PAGE_FIELD_A + 2, 0},
+};
+
+CButtonVariant VariantOfType(unsigned type) {
+    for (const CButtonVariant& variant : kVariants) {
+        if (variant.type == type)
+            return variant;
+    }
+    return {0, CTexButton::KW_TEX_BUTTON, 0, 0};
+}
+
+// The caption names of reference fields with their caption ids, in the order they are looked up.
+struct CCaptionName {
+    const char* name;
+    int captionId;
+};
+constexpr CCaptionName kCaptionNames[] = {
+    {"cite", CTexButton::CAPTION_CITE},         {"label", CTexButton::CAPTION_LABEL},
+    {"glossary", CTexButton::CAPTION_GLOSSARY}, {"ref", CTexButton::CAPTION_REF},
+    {"pageref", CTexButton::CAPTION_PAGEREF},   {"nocite", CTexButton::CAPTION_NOCITE},
+};
+
+CCharString KeywordName(unsigned id) {
+    CCharString name;
+    KeywordIdToString(id, name);
+    return name;
+}
+
+CCharString Trimmed(CCharString text) {
+    text.TrimLeft();
+    text.TrimRight();
+    return text;
+}
+
+void AppendText(CByteBuffer& buffer, const CCharString& text) {
+    buffer.Append(text.GetString(), text.GetLength());
+}
+
+// Whether the text's last line holds a "%" that starts a comment (not escaped by an odd run of backslashes).
+bool LastLineHasComment(const CCharString& text) {
+    const int lineStart = text.ReverseFind('\n') + 1;
+    int backslashes = 0;
+    for (int i = lineStart; i < text.GetLength(); ++i) {
+        const char c = text[i];
+        if (c == '%' && backslashes % 2 == 0)
+            return true;
+        backslashes = c == '\\' ? backslashes + 1 : 0;
+    }
+    return false;
+}
+
+// The number at the start of a length argument, bounded by the text that remains.
+uint32_t LengthOf(const CCharString& group, uint32_t limit) {
+    uint32_t value = 0;
+    for (int i = 0; i < group.GetLength() && group[i] >= '0' && group[i] <= '9'; ++i) {
+        value = value * 10 + static_cast<uint32_t>(group[i] - '0');
+        if (value > limit)
+            return limit + 1;
+    }
+    return value;
+}
+
+} // namespace
+
+CTexButton::CTexButton(unsigned keywordId, uint16_t mode) : CDocObject(TEXBUTTON, mode), m_keywordId(keywordId) {
+    if (IsPageField()) {
+        m_captionId = CAPTION_PAGE_FIELD_A + static_cast<int>(keywordId - KW_PAGE_FIELD_A);
+        m_caption = ResString(static_cast<unsigned>(m_captionId));
+    }
+}
+
+CTexButton::CTexButton(const CCommandMessage& message, uint16_t mode, CParagraph* owner) : CDocObject(TEXBUTTON, mode) {
+    unsigned type = 0;
+    message.GetUnsigned(1, type);
+    const CButtonVariant variant = VariantOfType(type);
+    m_keywordId = variant.keyword;
+    m_captionId = variant.captionId;
+    if (variant.captionKeyword != 0) {
+        m_caption = KeywordName(variant.captionKeyword);
+        m_content = MessageString(message, 2);
+        if (IsLabel())
+            InvokeOptional(owner, NOTICE_CHANNEL_KEYS, NOTICE_ADDED, COwnerNotice(GetLabelKey()));
+        message.GetString(3, m_extraText);
+    } else if (IsCommandField()) {
+        ApplyCommandFieldValues(message, owner, nullptr);
+    } else if (IsPageField()) {
+        m_caption = ResString(static_cast<unsigned>(m_captionId));
+    } else {
+        m_caption = MessageString(message, 2);
+        m_content = MessageString(message, 3);
+        message.GetString(8, m_fileName);
+    }
+}
+
+CTexButton::CTexButton(const CTexButton& source, CTexParagraph* paragraph)
+    : CDocObject(source, paragraph), m_caption(source.m_caption), m_extraText(source.m_extraText),
+      m_content(source.m_content), m_keywordId(source.m_keywordId), m_captionId(source.m_captionId),
+      m_number(source.m_number), m_fileName(source.m_fileName), m_displayText(source.m_displayText) {
+    // The argument list is part of what the field writes: a copy without it would lose it.
+    if (source.m_argumentList)
+        m_argumentList = std::make_unique<CObjectList>(*source.m_argumentList, paragraph);
+}
+
+CTexButton::~CTexButton() = default;
+
+int CTexButton::CaptionIdOfName(const CCharString& caption) {
+    for (const CCaptionName& entry : kCaptionNames) {
+        if (caption == entry.name)
+            return entry.captionId;
+    }
+    return 0;
+}
+
+CCachedBox* CTexButton::GetOrCreateBox(LayoutKey key) {
+    return GetOrCreateBoxOf<CLeafBox>(key);
+}
+
+std::unique_ptr<CDocObject> CTexButton::Clone(CTexParagraph* paragraph) const {
+    return std::make_unique<CTexButton>(*this, paragraph);
+}
+
+CCharString CTexButton::GetLabelKey() const {
+    return IsLabel() ? Trimmed(m_content) : CCharString();
+}
+
+void CTexButton::SetContent(const CCharString& text, CParagraph*, CStyleTable*) {
+    ClearContent();
+    m_content = text;
+}
+
+void CTexButton::SetKeyword(unsigned keywordId, int captionId) {
+    m_keywordId = keywordId;
+    m_captionId = captionId;
+}
+
+bool CTexButton::GetDescriptionText(CCharString& text) {
+    if (m_keywordId != KW_KEY_FIELD && m_keywordId != KW_CITE_FIELD)
+        return false;
+    text = m_content;
+    return true;
+}
+
+bool CTexButton::IsStandaloneItem() const {
+    return m_keywordId == KW_KEY_FIELD || m_keywordId == KW_CITE_FIELD || IsCommandField();
+}
+
+int CTexButton::GetDisplayType() const {
+    switch (m_keywordId) {
+    case KW_CITE_FIELD:
+        return 2;
+    case KW_KEY_FIELD:
+        switch (m_captionId) {
+        case CAPTION_LABEL:
+            return 3;
+        case CAPTION_PAGEREF:
+            return 4;
+        case CAPTION_REF:
+            return 5;
+        case CAPTION_GLOSSARY:
+            return 6;
+        default:
+            return 0;
+        }
+    case KW_INDEX:
+        return 7;
+    case KW_NUMBERED_FIELD:
+        return 9;
+    case KW_NOCITE_FIELD:
+        return 16;
+    default:
+        return IsPageField() ? 17 + static_cast<int>(m_keywordId - KW_PAGE_FIELD_A) : 0;
+    }
+}
+
+// --- Reading --------------------------------------------------------------------------------------------------------
+
+uint16_t CTexButton::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) {
+    const uint16_t code = ReadArguments(owner, style, scanner);
+    // Where fields are not wanted, a command field read whole is dropped.
+    if (code == READ_OK && IsCommandField() && (scanner.GetReaderFlags() & READER_NO_COMMAND_FIELDS))
+        return READ_DISCARD;
+    return code;
+}
+
+uint16_t CTexButton::ReadArguments(CParagraph* owner, uint16_t style, CTextScanner& scanner) {
+    CMarkupCursor cursor(scanner);
+    if (m_keywordId == KW_NUMBERED_FIELD) {
+        m_number = 0;
+        const CCharString before = cursor.TakeUntilBrace();
+        const int bracket = before.Find('[');
+        if (bracket >= 0)
+            m_number = static_cast<int>(
+                std::clamp<long>(strtol(before.GetString() + bracket + 1, nullptr, 10), INT_MIN, INT_MAX));
+    } else if (m_keywordId == KW_TEXT_FIELD) {
+        m_extraText = cursor.TakeUntilBrace();
+    } else if (m_keywordId == KW_COMMAND_FIELD) {
+        CCharString argument;
+        while (cursor.TakeBracketGroup(argument)) {
+            m_argumentList = std::make_unique<CObjectList>(LIST, style);
+            CTextScanner inner(argument.GetString(), static_cast<uint32_t>(argument.GetLength()),
+                               scanner.GetStyleTable());
+            // The nesting that the reader counts goes on inside the argument.
+            inner.SetReaderFlags(scanner.GetReaderFlags());
+            m_argumentList->ReadLatex(owner, style, inner);
+        }
+    }
+    if (m_keywordId == KW_TEXT_FIELD) {
+        m_caption = ResString(CAPTION_TEXT_FIELD);
+    } else {
+        CCharString group;
+        if (!cursor.TakeBraceGroup(group))
+            return READ_LIST_END;
+        if (m_keywordId == KW_NUMBERED_FIELD) {
+            m_extraText = group;
+            m_caption = ResString(CAPTION_NUMBERED_FIELD);
+        } else {
+            m_caption = group;
+        }
+        if (m_keywordId == KW_KEY_FIELD || m_keywordId == KW_CITE_FIELD || m_keywordId == KW_NOCITE_FIELD)
+            m_captionId = CaptionIdOfName(m_caption);
+    }
+    if (m_keywordId == KW_CITE_FIELD && !cursor.TakeBraceGroup(m_extraText))
+        return READ_LIST_END;
+    if (IsCounted()) {
+        const uint32_t length = LengthOf(m_caption, cursor.Remaining());
+        m_captionId = m_keywordId == KW_RAW_TEX ? CAPTION_RAW_TEX : CAPTION_VERBATIM;
+        m_caption = ResString(static_cast<unsigned>(m_captionId));
+        if (!cursor.TakeCountedGroup(length, m_content))
+            return READ_LIST_END;
+    } else {
+        CCharString group;
+        if (!cursor.TakeBraceGroup(group))
+            return READ_LIST_END;
+        m_content = Trimmed(group);
+        if (IsLabel() && InvokeOptional(owner, NOTICE_CHANNEL_KEYS, NOTICE_READ, COwnerNotice(GetLabelKey())) == 1) {
+            // The key is in use already; the label is still the user's text, so it stays and the user is told.
+            ShowMessage(MSG_WARNING, MSG_LABEL_KEY_IN_USE, GetLabelKey().GetString());
+        }
+        if (m_keywordId == KW_SUBDOCUMENT)
+            TakeFileName();
+    }
+    cursor.Commit();
+    return READ_OK;
+}
+
+void CTexButton::TakeFileName() {
+    m_fileName.Empty();
+    for (const char* command : {"\\input", "\\include"}) {
+        if (FindCommandArgument(m_content, command, m_fileName))
+            return;
+    }
+}
+
+// --- Writing --------------------------------------------------------------------------------------------------------
+
+void CTexButton::WriteHead(CByteBuffer& buffer, CTexWriterState& state) {
+    TexWriteChar(buffer, m_keywordId);
+    if (m_keywordId == KW_NUMBERED_FIELD && m_number != 0)
+        AppendText(buffer, FormatString("[%d]", m_number));
+    if (m_keywordId == KW_TEXT_FIELD && !m_extraText.IsEmpty()) {
+        // A letter right after the keyword would become part of its name.
+        if (IsAsciiLetterByte(m_extraText[0]))
+            buffer.AppendByte(' ');
+        AppendText(buffer, m_extraText);
+    } else if (m_argumentList) {
+        buffer.AppendByte('[');
+        CTexWriterState inner;
+        inner.m_inOptionalArgument = 1;
+        m_argumentList->WriteLatex(buffer, inner, nullptr, nullptr);
+        buffer.AppendByte(']');
+    }
+    buffer.AppendByte('{');
+    if (IsCounted()) {
+        if (!m_content.IsEmpty())
+            AppendText(buffer, FormatString("%d", m_content.GetLength()));
+        AppendText(buffer, "}{");
+    } else if (m_keywordId == KW_NUMBERED_FIELD) {
+        AppendText(buffer, m_extraText);
+        AppendText(buffer, "}{");
+    } else if (m_keywordId != KW_TEXT_FIELD) {
+        AppendText(buffer, m_caption);
+        AppendText(buffer, "}{");
+        if (m_keywordId == KW_CITE_FIELD) {
+            AppendText(buffer, m_extraText);
+            AppendText(buffer, "}{");
+        }
+    }
+    state.m_controlWordMark = 0;
+}
+
+void CTexButton::WriteContentArgument(CByteBuffer& buffer, CTexWriterState& state, const CCharString& text) const {
+    AppendText(buffer, text);
+    // Counted content is read back by its length, whatever it holds.
+    if (!IsCounted()) {
+        if (LastLineHasComment(text))
+            buffer.AppendByte('\n');
+        else if (!text.IsEmpty() && text[text.GetLength() - 1] == '\\')
+            buffer.AppendByte(' ');
+    }
+    buffer.AppendByte('}');
+    state.m_controlWordMark = 0;
+    state.m_afterScripts = 0;
+}
+
+int CTexButton::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath*, const CPositionPath*) {
+    const uint32_t before = buffer.GetLength();
+    if (IsPageField()) {
+        TexWriteChar(buffer, m_keywordId);
+        buffer.AppendByte(' ');
+        state.m_controlWordMark = 1;
+        state.m_afterScripts = 0;
+        return static_cast<int>(buffer.GetLength() - before);
+    }
+    if (m_caption.IsEmpty() && m_content.IsEmpty() && !m_argumentList)
+        return 0;
+    WriteHead(buffer, state);
+    WriteContentArgument(buffer, state, m_content);
+    return static_cast<int>(buffer.GetLength() - before);
+}
+
+// --- Properties and commands ----------------------------------------------------------------------------------------
+
+void CTexButton::FillCommandFieldSlots(CCommandMessage& message) const {
+    message.SetUnsigned(1, 9 + (m_keywordId - KW_NUMBERED_FIELD));
+    if (m_keywordId == KW_NUMBERED_FIELD) {
+        if (m_number != 0)
+            message.SetUnsigned(2, static_cast<unsigned>(m_number));
+        message.SetString(3, m_extraText);
+    }
+    message.SetString(5, m_caption);
+    if (m_argumentList)
+        message.SetPointer(6, m_argumentList->Clone(nullptr).release());
+}
+
+std::unique_ptr<CCommandMessage> CTexButton::BuildPropertiesMessage(const CPositionPath*, const CPositionPath*) {
+    if (IsPageField())
+        return nullptr;
+    auto message = std::make_unique<CCommandMessage>(CMD_TEXBUTTON_PROPERTIES, nullptr);
+    message->SetUnsigned(0, 1);
+    switch (m_keywordId) {
+    case KW_KEY_FIELD:
+    case KW_CITE_FIELD:
+    case KW_NOCITE_FIELD: {
+        unsigned type = 16;
+        if (m_keywordId == KW_CITE_FIELD)
+            type = 2;
+        else if (m_keywordId == KW_KEY_FIELD)
+            type = m_captionId == CAPTION_LABEL      ? 3
+                   : m_captionId == CAPTION_PAGEREF  ? 4
+                   : m_captionId == CAPTION_GLOSSARY ? 6
+                                                     : 5;
+        message->SetCode(type == 4 || type == 5 ? CMD_CROSS_REFERENCE_PROPERTIES : CMD_CITATION_FIELD_PROPERTIES);
+        message->SetUnsigned(1, type);
+        message->SetString(2, m_content);
+        if (m_keywordId == KW_CITE_FIELD)
+            message->SetString(3, m_extraText);
+        return message;
+    }
+    case KW_NUMBERED_FIELD:
+    case KW_TEXT_FIELD:
+    case KW_COMMAND_FIELD:
+        message->SetCode(CMD_TEX_COMMAND_FIELD_PROPERTIES);
+        FillCommandFieldSlots(*message);
+        message->SetString(4, m_content);
+        return message;
+    case KW_SUBDOCUMENT:
+    case KW_BIB_FIELD:
+        message->SetCode(m_keywordId == KW_SUBDOCUMENT ? CMD_INCLUDE_FIELD_PROPERTIES : CMD_BRACKET_FIELD_PROPERTIES);
+        message->SetUnsigned(1, m_keywordId == KW_SUBDOCUMENT ? 14 : 15);
+        if (m_keywordId == KW_SUBDOCUMENT)
+            message->SetString(8, m_fileName);
+        break;
+    default:
+        message->SetUnsigned(1, m_keywordId == KW_NAMED_BUTTON ? 1 : 0);
+        message->SetUnsigned(7, m_keywordId);
+        break;
+    }
+    if (!m_caption.IsEmpty())
+        message->SetString(2, m_caption);
+    message->SetString(3, m_content);
+    return message;
+}
+
+void CTexButton::ApplyCommandFieldValues(const CCommandMessage& message, CParagraph* owner, CStyleTable* styles) {
+    unsigned type = 11;
+    message.GetUnsigned(1, type);
+    if (type == 9)
+        SetKeyword(KW_NUMBERED_FIELD, CAPTION_NUMBERED_FIELD);
+    else if (type == 10)
+        SetKeyword(KW_TEXT_FIELD, CAPTION_TEXT_FIELD);
+    else
+        SetKeyword(KW_COMMAND_FIELD, 0);
+    m_caption = m_captionId != 0 ? ResString(static_cast<unsigned>(m_captionId)) : CCharString();
+    if (m_keywordId == KW_NUMBERED_FIELD) {
+        unsigned number = 0;
+        message.GetUnsigned(2, number);
+        m_number = static_cast<int>(number);
+        message.GetString(3, m_extraText);
+    }
+    SetContent(MessageString(message, 4), owner, styles);
+    if (m_keywordId == KW_COMMAND_FIELD) {
+        m_caption = MessageString(message, 5);
+        m_argumentList = MessageListCopy(message, 6);
+    } else {
+        m_argumentList.reset();
+    }
+}
+
+int CTexButton::ApplyValues(const CCommandMessage& message, CEditContext& context) {
+    unsigned type = 0;
+    const bool hasType = message.GetUnsigned(1, type);
+    bool changed = false;
+    if (m_keywordId == KW_KEY_FIELD) {
+        if (hasType && (type == 4 || type == 5) && (m_captionId == CAPTION_PAGEREF || m_captionId == CAPTION_REF)) {
+            m_captionId = type == 4 ? CAPTION_PAGEREF : CAPTION_REF;
+            m_caption = KeywordName(type == 4 ? KW_PAGEREF : KW_REF);
+        }
+        const CCharString oldKey = GetLabelKey();
+        m_content = MessageString(message, 2);
+        if (IsLabel()) {
+            InvokeOptional(context.paragraph, NOTICE_CHANNEL_KEYS, NOTICE_CHANGED, COwnerNotice(GetLabelKey(), oldKey));
+        }
+        changed = true;
+    } else if (m_keywordId == KW_CITE_FIELD || m_keywordId == KW_NOCITE_FIELD) {
+        const bool cite = hasType && type == 2;
+        SetKeyword(cite ? KW_CITE_FIELD : KW_NOCITE_FIELD, cite ? CAPTION_CITE : CAPTION_NOCITE);
+        m_caption = KeywordName(cite ? KW_CITE : KW_NOCITE);
+        m_content = MessageString(message, 2);
+        m_extraText = cite ? MessageString(message, 3) : CCharString();
+        changed = true;
+    } else if (IsCommandField()) {
+        ApplyCommandFieldValues(message, context.paragraph,
+                                context.pending ? context.pending->GetStyleTable() : nullptr);
+        changed = true;
+    } else if (!IsPageField()) {
+        if (!IsCounted()) {
+            const unsigned keyword = type == 14   ? KW_SUBDOCUMENT
+                                     : type == 15 ? KW_BIB_FIELD
+                                     : type != 0  ? KW_NAMED_BUTTON
+                                                  : KW_TEX_BUTTON;
+            changed = keyword != m_keywordId;
+            SetKeyword(keyword, 0);
+        }
+        if (message.GetSlotType(2) != CCommandMessage::SLOT_EMPTY) {
+            m_caption = MessageString(message, 2);
+            changed = true;
+            if (message.GetString(3, m_content))
+                message.GetString(8, m_fileName);
+            else
+                m_content.Empty();
+        }
+    }
+    if (changed) {
+        InvalidateLayout(nullptr, 0, true);
+        context.changed = 1;
+    }
+    return EDIT_HANDLED;
+}
+
+int CTexButton::HandleCommand(CCommandMessage& message, int mode, CPositionPath*, uint16_t, CEditContext& context) {
+    switch (message.GetCode()) {
+    case CMD_DECORATE: {
+        CValuePair selector;
+        if (mode == 0 || !message.GetPair(0, selector) || selector.m_first != SELECT_TEXBUTTON ||
+            selector.m_second != 1)
+            return 0;
+        return ApplyValues(message, context);
+    }
+    case CMD_PROPERTIES: {
+        if (mode == 0)
+            return 0;
+        std::unique_ptr<CCommandMessage> request = BuildPropertiesMessage(nullptr, nullptr);
+        if (!request)
+            return 0;
+        // A receiver takes the lists the request holds; when there is none they go with the request.
+        if (DispatchEditMessage(*request, false) == 0)
+            DeleteMessageLists(*request);
+        return EDIT_HANDLED;
+    }
+    case CMD_MODIFY_OBJECT:
+        return FillMessageValues(message) ? EDIT_HANDLED : 0;
+    default:
+        return 0;
+    }
+}
+
+bool CTexButton::FillMessageValues(CCommandMessage& message) {
+    if (message.GetSlotType(0) != CCommandMessage::SLOT_EMPTY || message.GetSlotType(1) != CCommandMessage::SLOT_EMPTY)
+        return false;
+    message.SetUnsigned(0, SELECT_TEXBUTTON);
+    return true;
+}
+
+bool CTexButton::CopyContentFrom(const CDocObject*, CTexParagraph*) {
+    switch (m_keywordId) {
+    case KW_VERBATIM:
+    case KW_VERBATIM_STAR:
+        return !m_content.IsEmpty();
+    case KW_KEY_FIELD:
+    case KW_CITE_FIELD:
+    case KW_INDEX:
+    case KW_NOCITE_FIELD:
+        return m_captionId != 0;
+    case KW_COMMAND_FIELD:
+        return m_argumentList && !m_argumentList->IsEmpty();
+    case KW_TEX_BUTTON:
+    case KW_RAW_TEX:
+    case KW_NAMED_BUTTON:
+    case KW_NUMBERED_FIELD:
+    case KW_TEXT_FIELD:
+    case KW_SUBDOCUMENT:
+    case KW_BIB_FIELD:
+        return !m_caption.IsEmpty();
+    default:
+        return IsPageField() && !m_caption.IsEmpty();
+    }
+}
+
+int CTexButton::FindText(CDocObject& target, int, int, const CPositionPath*, const CPositionPath*,
+                         std::unique_ptr<CPositionPath>*, std::unique_ptr<CPositionPath>*) {
+    const auto* other = target.GetKind() == TEXBUTTON ? dynamic_cast<const CTexButton*>(&target) : nullptr;
+    if (!other || other->m_keywordId != m_keywordId)
+        return 0;
+    // The caption is compared over the searched button's caption, without regard to case.
+    const bool sameCaption = strncasecmp(other->m_caption.GetString(), m_caption.GetString(),
+                                         static_cast<size_t>(other->m_caption.GetLength())) == 0 &&
+                             m_caption.GetLength() >= other->m_caption.GetLength();
+    const bool sameContent = other->m_content == m_content;
+    bool match = false;
+    switch (m_keywordId) {
+    case KW_NAMED_BUTTON:
+    case KW_COMMAND_FIELD:
+    case KW_SUBDOCUMENT:
+    case KW_BIB_FIELD:
+        match = sameContent && sameCaption;
+        break;
+    case KW_KEY_FIELD:
+        match = other->m_captionId == m_captionId && sameContent;
+        break;
+    case KW_CITE_FIELD:
+        match = sameContent && other->m_extraText == m_extraText;
+        break;
+    case KW_NUMBERED_FIELD:
+        match = (m_number == 0 || other->m_number == 0 || m_number == other->m_number) && sameContent &&
+                (m_extraText.IsEmpty() || other->m_extraText == m_extraText);
+        break;
+    default:
+        match = IsPageField() ? sameCaption : sameContent;
+        break;
+    }
+    return match ? 2 : 0;
+}
+
+// --- Layout ---------------------------------------------------------------------------------------------------------
+
+void CTexButton::InvalidateLayout(LayoutKey key, uint8_t valid, bool deep) {
+    CDocObject::InvalidateLayout(key, valid, deep);
+    if (m_argumentList)
+        m_argumentList->InvalidateLayout(key, valid, deep);
+}
+
+CCachedBox* CTexButton::LayOut(CFormatState& state, uint16_t style, CLineSpacingState* lineState) {
+    CCachedBox* record = GetOrCreateBox(state.GetView());
+    if (!record)
+        return nullptr;
+    if (record->GetValid() && style == GetMode()) {
+        AddCachedWidth(lineState, record->GetBox()->width);
+        return record;
+    }
+    SetMode(style);
+    MeasureCaption(state, *record);
+    record->SetValid(1);
+    NoteNewLayout(lineState);
+    return record;
+}
+
+void CTexButton::Measure(int, CFormatState& state, uint16_t style, CMeasureResult* result, CLineSpacingState* lineState,
+                         CTexParagraph*) {
+    CCachedBox* record = LayOut(state, style, lineState);
+    if (record && result)
+        result->Set(*record->GetBox(), 0, 0, false);
+}
+
+void CTexButton::MeasureCaption(CFormatState& state, CCachedBox& record) {
+    const LayoutKey key = state.GetView();
+    if (m_keywordId == KW_COMMAND_FIELD && m_argumentList) {
+        m_argumentList->Measure(0, state, GetMode(), nullptr, nullptr, nullptr);
+        record.SetBox(m_argumentList->GetCachedBox(key), 1);
+        return;
+    }
+    CCharString pageText;
+    const bool hasPageText = IsPageField() && state.GetPageText(GetDisplayType(), pageText);
+    switch (m_keywordId) {
+    case KW_VERBATIM:
+    case KW_VERBATIM_STAR:
+        m_displayText = m_content;
+        break;
+    case KW_NAMED_BUTTON:
+    case KW_SUBDOCUMENT:
+    case KW_BIB_FIELD:
+        if (!m_caption.IsEmpty())
+            m_displayText = "[" + m_caption + "]";
+        break;
+    case KW_TEX_BUTTON:
+    case KW_RAW_TEX:
+    case KW_NUMBERED_FIELD:
+    case KW_TEXT_FIELD:
+    case KW_COMMAND_FIELD:
+        if (!m_caption.IsEmpty())
+            m_displayText = m_caption;
+        break;
+    case KW_KEY_FIELD:
+    case KW_CITE_FIELD:
+    case KW_INDEX:
+    case KW_NOCITE_FIELD:
+        m_displayText = ResString(static_cast<unsigned>(m_captionId)) + m_content;
+        break;
+    default:
+        m_displayText = hasPageText ? pageText : m_caption;
+        break;
+    }
+    if (m_displayText.IsEmpty())
+        m_displayText = ResString(CAPTION_EMPTY);
+    state.SelectTagFont();
+    CBox box;
+    if (COutputDevice* device = state.GetOutputDevice()) {
+        if (hasPageText)
+            device->MeasureNarrowText(box, key, state.GetCurrentFont(), m_displayText.GetString(),
+                                      m_displayText.GetLength());
+        else
+            device->MeasureObject(box, key, state.GetCurrentFont(), m_displayText.GetString(),
+                                  m_displayText.GetLength(), nullptr, GetDisplayType(), 0);
+    }
+    record.SetBox(box, 1);
+}
+
+void CTexButton::DrawCaption(CFormatState& state, const DevicePoint& position, const CCharString& text,
+                             const CBox& box) const {
+    if (COutputDevice* device = state.GetOutputDevice())
+        device->DrawNarrowText(state.GetView(), state.GetCurrentFont(), position, text.GetString(), text.GetLength(),
+                               box, 1);
+}
+
+void CTexButton::Draw(CFormatState& state, DevicePoint& position, const CPositionPath*, int32_t& skipWidth,
+                      int32_t& remainingWidth) {
+    CCachedBox* record = FindBox(state.GetView());
+    if (!record)
+        return;
+    const CBox box = *record->GetBox();
+    if (box.width > 0) {
+        state.SelectTagFont();
+        CCharString pageText;
+        if (m_argumentList) {
+            DevicePoint at = position;
+            m_argumentList->Draw(state, at, nullptr, skipWidth, remainingWidth);
+        } else if (IsPageField() && state.PageContextTest() && state.GetPageText(GetDisplayType(), pageText)) {
+            if (COutputDevice* device = state.GetOutputDevice())
+                device->DrawGlyph(state.GetView(), state.GetCurrentFont(), pageText.GetString(), pageText.GetLength(),
+                                  position);
+        } else {
+            DrawCaption(state, position, m_displayText, box);
+        }
+    }
+    position.x += box.width;
+}
