@@ -14,6 +14,7 @@ class CGlueComponent;
 class CInputState;
 class CLineSpacingState;
 class CObjectList;
+class ObjectMatcher;
 class CParagraph;
 class CPicture;
 class CPositionPath;
@@ -23,6 +24,7 @@ class CTextScanner;
 struct CEditContext;
 struct CMeasureResult;
 struct CTexWriterState;
+struct CWordScanState;
 
 // The state of a walk that collects a range's characters as plain text.
 struct CPlainTextWalk {
@@ -305,6 +307,29 @@ public:
     // Replaces the range between the paths by the object; true when replaced (the object is then taken).
     virtual bool ReplaceRange(CPositionPath* start, CPositionPath* end, std::unique_ptr<CDocObject>& object,
                               CTexParagraph* paragraph);
+
+    // Searching and scanning (object_search.cpp; lists: list_queries.cpp).
+    // The path to the next object after the path that the matcher accepts; structures look only with `deep`, lists
+    // always into runs. With `before` a list answers the position before the match.
+    virtual std::unique_ptr<CPositionPath> FindNext(const CPositionPath* after, ObjectMatcher& matcher, bool deep,
+                                                    bool before);
+    virtual bool ContainsMatch(ObjectMatcher& matcher, bool deep);
+    // TeX command fields test their arguments.
+    virtual bool HasMatchingPart(ObjectMatcher&) { return false; }
+    // The path to the TEMPITEM child with the id, deleted with `remove`; null when there is none.
+    virtual std::unique_ptr<CPositionPath> FindTempItem(int id, bool remove);
+    // Deletes every alignment tab below the object.
+    void RemoveAlignmentTabs();
+    // Moves the range to the next input field (the previous one unless the code is CMD_NEXT_FIELD); the low byte of
+    // the answer says whether a field was reached.
+    virtual int FindNextField(CCommandMessage& message, std::unique_ptr<CPositionPath>& start,
+                              std::unique_ptr<CPositionPath>& end);
+    // The range around the selectable item under x: 1 a word of several characters, 2 another item, -1 nothing.
+    virtual int GetItemRangeAt(int32_t x, const CPositionPath* path, CFormatState& state, uint16_t style,
+                               std::unique_ptr<CPositionPath>& outStart, std::unique_ptr<CPositionPath>& outEnd);
+    // One step of the scan for the word around a position (direction 1 backward, 2 forward).
+    virtual void FindWordBounds(std::unique_ptr<CPositionPath>& start, std::unique_ptr<CPositionPath>& end,
+                                CWordScanState& scan, int direction, uint16_t style);
 
 protected:
     // A copy of the source's kind and mode for the owning paragraph, with no cached boxes.
