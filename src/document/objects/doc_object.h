@@ -331,6 +331,21 @@ public:
     virtual void FindWordBounds(std::unique_ptr<CPositionPath>& start, std::unique_ptr<CPositionPath>& end,
                                 CWordScanState& scan, int direction, uint16_t style);
 
+    // Ranges (range_queries.cpp).
+    // CONTENT_* flags of the range; the tag of a tagged run goes to `tag` when given.
+    virtual int GetRangeContentFlags(const CPositionPath* start, const CPositionPath* end, CTagHandle** tag);
+    // No level of the path, from this object down, is a structure, a frame or a stand-alone item.
+    virtual bool IsPlainTextPath(const CPositionPath* path);
+    // Shrinks the range to where both ends are plain text; true when both ends still name positions.
+    virtual bool NormalizeRange(std::unique_ptr<CPositionPath>& start, std::unique_ptr<CPositionPath>& end, int flags);
+    // RANGE_* flags of the path's place relative to the range.
+    virtual int ClassifyRange(const CPositionPath* path, const CPositionPath* start, const CPositionPath* end);
+    // The first child in the range that finds what the formatting state asks for: its path goes to `found` and the
+    // widths of what lies before it are added to `offset`.
+    virtual bool FindInRange(const CPositionPath* start, const CPositionPath* end,
+                             std::unique_ptr<CPositionPath>& found, CFormatState& state, int value, int32_t& offset,
+                             int flags);
+
 protected:
     // A copy of the source's kind and mode for the owning paragraph, with no cached boxes.
     CDocObject(const CDocObject& source, CTexParagraph* paragraph);
@@ -343,6 +358,17 @@ protected:
 private:
     int32_t m_kind;
     uint16_t m_mode;
+};
+
+// Where a path lies relative to a range (CDocObject::ClassifyRange).
+enum : int {
+    RANGE_BEFORE_START = 1,
+    RANGE_AT_START = 2,
+    RANGE_AFTER_START = 4,
+    RANGE_BEFORE_END = 8,
+    RANGE_AT_END = 16,
+    RANGE_AFTER_END = 32,
+    RANGE_INSIDE = 64,
 };
 
 // Whether both ends of a range have deeper levels inside the same child.

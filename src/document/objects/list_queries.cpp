@@ -62,7 +62,9 @@ bool AnswersItemRange(CDocObject& child) {
 bool CObjectList::IsMathAtEdge(const CPositionPath* path, int direction, int flag) {
     if (CDocObject* child = ForwardTarget(path))
         return child->IsMathAtEdge(path->GetDeeper(), direction, flag);
-    if (CDocObject* child = GetChildAt(path ? path->GetIndex() + (direction == 1 ? 0 : 1) : direction == 1 ? m_count : 1))
+    if (CDocObject* child = GetChildAt(path             ? path->GetIndex() + (direction == 1 ? 0 : 1)
+                                       : direction == 1 ? m_count
+                                                        : 1))
         return child->IsMathAtEdge(nullptr, direction, flag);
     return GetMathStyle(GetChildStyle(MODE_TEXT)) != STYLE_NONE;
 }
@@ -70,7 +72,9 @@ bool CObjectList::IsMathAtEdge(const CPositionPath* path, int direction, int fla
 bool CObjectList::HasAtomClassAtEdge(const CPositionPath* path, int value, int direction) {
     if (CDocObject* child = ForwardTarget(path))
         return child->HasAtomClassAtEdge(path->GetDeeper(), value, direction);
-    if (CDocObject* child = GetChildAt(path ? path->GetIndex() + (direction == 1 ? 0 : 1) : direction == 1 ? m_count : 1))
+    if (CDocObject* child = GetChildAt(path             ? path->GetIndex() + (direction == 1 ? 0 : 1)
+                                       : direction == 1 ? m_count
+                                                        : 1))
         return child->HasAtomClassAtEdge(nullptr, value, direction);
     return value == GetAtomClass(0);
 }
@@ -78,7 +82,9 @@ bool CObjectList::HasAtomClassAtEdge(const CPositionPath* path, int value, int d
 bool CObjectList::IsSeparatorAtEdge(const CPositionPath* path, int direction) {
     if (CDocObject* child = ForwardTarget(path))
         return child->IsSeparatorAtEdge(path->GetDeeper(), direction);
-    if (CDocObject* child = GetChildAt(path ? path->GetIndex() + (direction == 1 ? 0 : 1) : direction == 1 ? m_count : 1))
+    if (CDocObject* child = GetChildAt(path             ? path->GetIndex() + (direction == 1 ? 0 : 1)
+                                       : direction == 1 ? m_count
+                                                        : 1))
         return child->IsSeparatorAtEdge(nullptr, direction);
     return false;
 }
@@ -86,7 +92,9 @@ bool CObjectList::IsSeparatorAtEdge(const CPositionPath* path, int direction) {
 int CObjectList::GetBracketAtEdge(const CPositionPath* path, int direction) {
     if (CDocObject* child = ForwardTarget(path))
         return child->GetBracketAtEdge(path->GetDeeper(), direction);
-    if (CDocObject* child = GetChildAt(path ? path->GetIndex() + (direction == 1 ? 0 : 1) : direction == 1 ? m_count : 1))
+    if (CDocObject* child = GetChildAt(path             ? path->GetIndex() + (direction == 1 ? 0 : 1)
+                                       : direction == 1 ? m_count
+                                                        : 1))
         return child->GetBracketAtEdge(nullptr, direction);
     return 0;
 }
@@ -220,8 +228,9 @@ int CObjectList::GetItemRangeAt(int32_t x, const CPositionPath* path, CFormatSta
             outStart = MakeLevel(this, index, std::move(start));
         else
             outStart = IsValidPosition(index - 1) ? std::make_unique<CPositionPath>(this, index - 1) : nullptr;
-        outEnd = end ? MakeLevel(this, index, std::move(end))
-                     : IsValidPosition(index) ? std::make_unique<CPositionPath>(this, index) : nullptr;
+        outEnd = end                      ? MakeLevel(this, index, std::move(end))
+                 : IsValidPosition(index) ? std::make_unique<CPositionPath>(this, index)
+                                          : nullptr;
     };
     if (CDocObject* child = ForwardTarget(path)) {
         std::unique_ptr<CPositionPath> start;

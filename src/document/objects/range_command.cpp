@@ -21,9 +21,9 @@ int CDocObject::HandleRangeCommand(CCommandMessage& message, CPositionPath* star
         const uint16_t childStyle = GetChildStyle(style);
         if (start->GetIndex() == end->GetIndex()) {
             CDocObject* child = GetChildAt(start->GetIndex());
-            result = child ? child->HandleRangeCommand(message, start->GetDeeper(), end->GetDeeper(), childStyle,
-                                                       context)
-                           : 0;
+            result = child
+                         ? child->HandleRangeCommand(message, start->GetDeeper(), end->GetDeeper(), childStyle, context)
+                         : 0;
         } else if (TakesRangeProperties(GetKind()) && code == CMD_PROPERTIES) {
             if (std::unique_ptr<CCommandMessage> properties = BuildPropertiesMessage(start, end)) {
                 DispatchEditMessage(*properties, false);

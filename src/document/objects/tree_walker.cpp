@@ -131,8 +131,7 @@ bool CTreeWalker::SearchChildLists(CDocObject& structure, int from, const CPosit
         const CPositionPath* childLimit = limit ? limit->FindLevel(list) : nullptr;
         std::unique_ptr<CPositionPath> start;
         std::unique_ptr<CPositionPath> end;
-        if (Visit(*list, StructureStack(structure), nullptr, childLimit, &start, &end) &&
-            m_state == STATE_MATCHED) {
+        if (Visit(*list, StructureStack(structure), nullptr, childLimit, &start, &end) && m_state == STATE_MATCHED) {
             *startOut = std::move(start);
             *endOut = std::move(end);
             PrependPathLevels(structure, i, i, startOut, endOut);

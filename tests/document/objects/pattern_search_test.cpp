@@ -31,8 +31,8 @@ protected:
         }
         std::unique_ptr<CPositionPath> matchStart;
         std::unique_ptr<CPositionPath> matchEnd;
-        if (list->FindText(document, CTreeWalker::MODE_DOCUMENT, flags, start.get(), nullptr, &matchStart,
-                           &matchEnd) != 2)
+        if (list->FindText(document, CTreeWalker::MODE_DOCUMENT, flags, start.get(), nullptr, &matchStart, &matchEnd) !=
+            2)
             return "none";
         return Text(matchStart.get()) + " | " + Text(matchEnd.get());
     }
@@ -61,8 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FindCase{"WordInsideAWord", "xaby", "ab", "", 0, "PARA:1,WORD:1 | PARA:1,WORD:3"},
         FindCase{"WordAndSpace", "xab cd", "ab c", "", 0, "PARA:1,WORD:1 | PARA:3,WORD:1"},
-        FindCase{"WordAndSpaceBackwards", "xab cd", "ab c", "", kBackwards,
-                 "PARA:1,WORD:1 | PARA:3,WORD:1"},
+        FindCase{"WordAndSpaceBackwards", "xab cd", "ab c", "", kBackwards, "PARA:1,WORD:1 | PARA:3,WORD:1"},
         FindCase{"MathPatternSkipsText", "x $x$", "$x$", "", 0, "PARA:2 | PARA:3"},
         FindCase{"MathPatternNotInText", "x y x", "$x$", "", 0, "none"},
         FindCase{"MathPatternBackwards", "$x$ x", "$x$", "", kBackwards, "PARA:0 | PARA:1"},
