@@ -27,6 +27,15 @@ int32_t FacingKind(CDocObject* neighbour, bool last) {
     return leaf ? leaf->GetKind() : 0;
 }
 
+// The child an edge query looks at: before the position (direction 1) or after it; without a position the list's
+// last (first) child.
+CDocObject* EdgeChild(CObjectList& list, const CPositionPath* path, int direction) {
+    const bool backward = direction == 1;
+    if (path)
+        return list.GetChildAt(backward ? path->GetIndex() : path->GetIndex() + 1);
+    return list.GetChildAt(backward ? list.GetChildCount() : 1);
+}
+
 // Items that the list selects whole.
 bool IsPlainItem(int32_t kind) {
     switch (kind) {
@@ -62,9 +71,7 @@ bool AnswersItemRange(CDocObject& child) {
 bool CObjectList::IsMathAtEdge(const CPositionPath* path, int direction, int flag) {
     if (CDocObject* child = ForwardTarget(path))
         return child->IsMathAtEdge(path->GetDeeper(), direction, flag);
-    if (CDocObject* child = GetChildAt(path             ? path->GetIndex() + (direction == 1 ? 0 : 1)
-                                       : direction == 1 ? m_count
-                                                        : 1))
+    if (CDocObject* child = EdgeChild(*this, path, direction))
         return child->IsMathAtEdge(nullptr, direction, flag);
     return GetMathStyle(GetChildStyle(MODE_TEXT)) != STYLE_NONE;
 }
@@ -72,9 +79,7 @@ bool CObjectList::IsMathAtEdge(const CPositionPath* path, int direction, int fla
 bool CObjectList::HasAtomClassAtEdge(const CPositionPath* path, int value, int direction) {
     if (CDocObject* child = ForwardTarget(path))
         return child->HasAtomClassAtEdge(path->GetDeeper(), value, direction);
-    if (CDocObject* child = GetChildAt(path             ? path->GetIndex() + (direction == 1 ? 0 : 1)
-                                       : direction == 1 ? m_count
-                                                        : 1))
+    if (CDocObject* child = EdgeChild(*this, path, direction))
         return child->HasAtomClassAtEdge(nullptr, value, direction);
     return value == GetAtomClass(0);
 }
@@ -82,9 +87,7 @@ bool CObjectList::HasAtomClassAtEdge(const CPositionPath* path, int value, int d
 bool CObjectList::IsSeparatorAtEdge(const CPositionPath* path, int direction) {
     if (CDocObject* child = ForwardTarget(path))
         return child->IsSeparatorAtEdge(path->GetDeeper(), direction);
-    if (CDocObject* child = GetChildAt(path             ? path->GetIndex() + (direction == 1 ? 0 : 1)
-                                       : direction == 1 ? m_count
-                                                        : 1))
+    if (CDocObject* child = EdgeChild(*this, path, direction))
         return child->IsSeparatorAtEdge(nullptr, direction);
     return false;
 }
@@ -92,9 +95,7 @@ bool CObjectList::IsSeparatorAtEdge(const CPositionPath* path, int direction) {
 int CObjectList::GetBracketAtEdge(const CPositionPath* path, int direction) {
     if (CDocObject* child = ForwardTarget(path))
         return child->GetBracketAtEdge(path->GetDeeper(), direction);
-    if (CDocObject* child = GetChildAt(path             ? path->GetIndex() + (direction == 1 ? 0 : 1)
-                                       : direction == 1 ? m_count
-                                                        : 1))
+    if (CDocObject* child = EdgeChild(*this, path, direction))
         return child->GetBracketAtEdge(nullptr, direction);
     return 0;
 }

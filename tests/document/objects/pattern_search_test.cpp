@@ -1,5 +1,6 @@
 #include "edit_session.h"
 #include "markup_fixture.h"
+#include "test_objects.h"
 
 #include "document/objects/object_list.h"
 #include "document/objects/position_path.h"
@@ -71,6 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "PARA:0 | PARA:1"},
         FindCase{"SecondMatchFromTheFirstEnd", "ab ab", "ab", "PARA:1", 0, "PARA:2 | PARA:3"},
         FindCase{"BackwardsFromAPosition", "ab ab ab", "ab", "PARA:4", kBackwards, "PARA:2 | PARA:3"},
+        FindCase{"IntoATaggedRun", "ab \\QTR{em}{cd}", "ab cd", "", 0, "PARA:0 | PARA:3"},
+        FindCase{"IntoATaggedRunBackwards", "ab \\QTR{em}{cd}", "ab cd", "", kBackwards, "PARA:0 | PARA:3"},
+        FindCase{"OutOfATaggedRun", "\\QTR{em}{ab} cd", "ab cd", "", 0, "PARA:0 | PARA:3"},
+        FindCase{"OutOfATaggedRunBackwards", "\\QTR{em}{ab} cd", "ab cd", "", kBackwards, "PARA:0 | PARA:3"},
+        FindCase{"RetriedAfterAPartialMatch", "ab ab c", "ab c", "", 0, "PARA:2 | PARA:5"},
+        FindCase{"RetriedAfterAPartialMatchBackwards", "ab c c", "ab c", "", kBackwards, "PARA:0 | PARA:3"},
         FindCase{"NoMatch", "abc", "abd", "", 0, "none"}),
     [](const ::testing::TestParamInfo<FindCase>& info) { return std::string(info.param.name); });
 
@@ -141,6 +148,23 @@ TEST_F(PatternSearch, RunContextsMatchByModeAndByNestedTags) {
     EXPECT_FALSE(emText.Matches(bfText));
     EXPECT_FALSE(emText.Matches(emInMath)) << "below the tags the mode must match too";
     EXPECT_FALSE(emText.Matches(text));
+}
+
+// The fraction of the math layer is stood in for by a test structure of kind FRACTION.
+TEST_F(PatternSearch, ADocumentSearchLooksInsideAStructuresChildLists) {
+    std::unique_ptr<CObjectList> document = Read("a");
+    auto numerator = std::make_unique<CObjectList>(NUM, MODE_MATH);
+    numerator->AppendContentOf(*Read("y"), nullptr, false);
+    auto denominator = std::make_unique<CObjectList>(DENOM, MODE_MATH);
+    denominator->AppendContentOf(*Read("xy"), nullptr, false);
+    std::unique_ptr<CDocObject> fraction =
+        std::make_unique<CTestStructure>(FRACTION, std::move(numerator), std::move(denominator));
+    document->InsertChild(fraction, 2, nullptr);
+    EXPECT_EQ(Find(*document, "y", "", 0), "PARA:2,FRACTION:1,NUM:0 | PARA:2,FRACTION:1,NUM:1");
+    EXPECT_EQ(Find(*document, "y", "", kBackwards), "PARA:2,FRACTION:2,DENOM:1,WORD:1 | PARA:2,FRACTION:2,DENOM:1");
+    EXPECT_EQ(Find(*document, "y", "PARA:2,FRACTION:1,NUM:1", 0),
+              "PARA:2,FRACTION:2,DENOM:1,WORD:1 | PARA:2,FRACTION:2,DENOM:1")
+        << "from the numerator's end on into the denominator";
 }
 
 } // namespace
