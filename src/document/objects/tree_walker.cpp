@@ -120,6 +120,15 @@ bool CTreeWalker::CompareLeaf(CDocObject& document, const CRunStack& stack, cons
     return leaf->FindText(document, m_constraint, m_flags, start, limit, startOut, endOut) != 0;
 }
 
+CDocObject* CTreeWalker::ChildOrEnd(CDocObject& x, int c, PathOut startOut, PathOut endOut) {
+    CDocObject* child = x.GetChildAt(c);
+    if (!child && m_state != STATE_MATCHING) {
+        Restart();
+        DropPaths(startOut, endOut);
+    }
+    return child;
+}
+
 bool CTreeWalker::SearchChildLists(CDocObject& structure, int from, const CPositionPath* limit, PathOut startOut,
                                    PathOut endOut) {
     const bool forward = Forward();
@@ -213,12 +222,10 @@ bool CTreeWalker::WalkForward(CDocObject& x, const CRunStack& stack, int a, int 
     int attemptChild = 0;
     int endIndex = 0;
     while (a < e && m_state != STATE_MATCHED) {
-        CDocObject* child = x.GetChildAt(c);
+        CDocObject* child = ChildOrEnd(x, c, startOut, endOut);
         if (!child) {
             if (m_state == STATE_MATCHING)
                 break;
-            Restart();
-            DropPaths(startOut, endOut);
             return false;
         }
         const CPositionPath* childLimit = limit ? limit->FindLevel(child) : nullptr;
@@ -300,12 +307,10 @@ bool CTreeWalker::WalkBackward(CDocObject& x, const CRunStack& stack, int a, int
     const int count = x.GetChildCount();
     const int lowest = limit ? limit->GetIndex() + (limit->GetDeeper() ? 0 : 1) : 1;
     while (a >= lowest && m_state != STATE_MATCHED) {
-        CDocObject* child = x.GetChildAt(c);
+        CDocObject* child = ChildOrEnd(x, c, startOut, endOut);
         if (!child) {
             if (m_state == STATE_MATCHING)
                 break;
-            Restart();
-            DropPaths(startOut, endOut);
             return false;
         }
         const CPositionPath* childLimit = limit ? limit->FindLevel(child) : nullptr;

@@ -50,6 +50,8 @@ private:
     // The pattern's current leaf against one document object; non-zero on a match.
     bool CompareLeaf(CDocObject& document, const CRunStack& stack, const CPositionPath* start,
                      const CPositionPath* limit, PathOut startOut, PathOut endOut);
+    // The child at c; without one a walk not in a match fails: the pattern restarts and the paths go.
+    CDocObject* ChildOrEnd(CDocObject& x, int c, PathOut startOut, PathOut endOut);
     // Searches the child lists of a structure for the whole pattern, from the child list after `from` in the
     // direction; a match found in child list i has both ends lifted with i.
     bool SearchChildLists(CDocObject& structure, int from, const CPositionPath* limit, PathOut startOut,
