@@ -22,7 +22,8 @@ class PatternSearch : public MarkupFixture {
 protected:
     // The pattern searched in the document (a search of the document, mode 3) from the position given as text
     // ("" for the document's edge in the direction); "start | end" of the match, or "none".
-    std::string Find(CObjectList& document, const std::string& pattern, const std::string& from, int flags) {
+    std::string Find(CObjectList& document, const std::string& pattern, const std::string& from, int flags,
+                     const std::string& limit = "", int mode = CTreeWalker::MODE_DOCUMENT) {
         std::unique_ptr<CObjectList> list = Read(pattern);
         std::unique_ptr<CPositionPath> start;
         if (!from.empty()) {
@@ -30,10 +31,15 @@ protected:
             if (!start->FromText(from.c_str(), &document))
                 return "bad position";
         }
+        std::unique_ptr<CPositionPath> end;
+        if (!limit.empty()) {
+            end = std::make_unique<CPositionPath>(&document, 0);
+            if (!end->FromText(limit.c_str(), &document))
+                return "bad limit";
+        }
         std::unique_ptr<CPositionPath> matchStart;
         std::unique_ptr<CPositionPath> matchEnd;
-        if (list->FindText(document, CTreeWalker::MODE_DOCUMENT, flags, start.get(), nullptr, &matchStart, &matchEnd) !=
-            2)
+        if (list->FindText(document, mode, flags, start.get(), end.get(), &matchStart, &matchEnd) != 2)
             return "none";
         return Text(matchStart.get()) + " | " + Text(matchEnd.get());
     }
@@ -165,6 +171,26 @@ TEST_F(PatternSearch, ADocumentSearchLooksInsideAStructuresChildLists) {
     EXPECT_EQ(Find(*document, "y", "PARA:2,FRACTION:1,NUM:1", 0),
               "PARA:2,FRACTION:2,DENOM:1,WORD:1 | PARA:2,FRACTION:2,DENOM:1")
         << "from the numerator's end on into the denominator";
+}
+
+TEST_F(PatternSearch, TheLimitBoundsWhereAMatchMayBegin) {
+    std::unique_ptr<CObjectList> document = Read("ab x ab");
+    EXPECT_EQ(Find(*document, "ab", "PARA:1", 0, "PARA:3"), "none");
+    EXPECT_EQ(Find(*document, "ab", "PARA:1", 0, "PARA:5"), "PARA:4 | PARA:5");
+    EXPECT_EQ(Find(*document, "ab", "", kBackwards, "PARA:3"), "PARA:4 | PARA:5");
+    EXPECT_EQ(Find(*document, "ab", "", kBackwards, "PARA:5"), "none");
+    EXPECT_EQ(Find(*document, "ab", "PARA:3", kBackwards, "PARA:0"), "PARA:0 | PARA:1");
+}
+
+TEST_F(PatternSearch, AnAnchoredWalkMatchesOnlyAtItsStart) {
+    std::unique_ptr<CObjectList> document = Read("abc ab");
+    // Mode 1: the pattern must begin the first word; a mismatch ends the walk instead of retrying further on.
+    EXPECT_EQ(Find(*document, "ab", "", 0, "", 1), "PARA:0 | PARA:1,WORD:2");
+    EXPECT_EQ(Find(*document, "bc", "", 0, "", 1), "none");
+    EXPECT_EQ(Find(*document, "bc", "", 0, "", CTreeWalker::MODE_DOCUMENT), "PARA:1,WORD:1 | PARA:1");
+    // Whole words match whole objects only.
+    EXPECT_EQ(Find(*document, "ab", "PARA:2", CUniTextSearch::OPTION_WHOLE), "PARA:2 | PARA:3");
+    EXPECT_EQ(Find(*document, "ab", "", CUniTextSearch::OPTION_WHOLE), "none");
 }
 
 } // namespace
