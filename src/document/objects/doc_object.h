@@ -346,6 +346,14 @@ public:
                              std::unique_ptr<CPositionPath>& found, CFormatState& state, int value, int32_t& offset,
                              int flags);
 
+    // Mouse messages (object_mouse.cpp), handed down the path with the selection's ends and anchor re-based. Message
+    // slots: 1 and 2 the point (integers), 5 the formatting state, 6 receives MOUSE_OVER_MATH or MOUSE_OVER_TEXT when
+    // it holds an unsigned value, 9 a description text. The answer combines MOUSE_* bits.
+    virtual int HandleMouse(const CPositionPath* path, const CPositionPath* start, const CPositionPath* end,
+                            const CPositionPath* anchor, CCommandMessage& message, uint16_t style);
+    virtual int TrackMouse(const CPositionPath* path, const CPositionPath* start, const CPositionPath* end,
+                           const CPositionPath* anchor, CCommandMessage& message, uint16_t style);
+
 protected:
     // A copy of the source's kind and mode for the owning paragraph, with no cached boxes.
     CDocObject(const CDocObject& source, CTexParagraph* paragraph);
@@ -370,6 +378,10 @@ enum : int {
     RANGE_AFTER_END = 32,
     RANGE_INSIDE = 64,
 };
+
+// Mouse message answers and the mode noted under the mouse (CDocObject::HandleMouse, CDocObject::TrackMouse).
+enum : int { MOUSE_NOTED = 1, MOUSE_INVALIDATE = 0x100, MOUSE_DESCRIBED = 0x10000 };
+enum : unsigned { MOUSE_OVER_MATH = 1, MOUSE_OVER_TEXT = 2 };
 
 // Whether both ends of a range have deeper levels inside the same child.
 bool RangeInOneChild(const CPositionPath* start, const CPositionPath* end);
