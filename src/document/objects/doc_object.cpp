@@ -502,10 +502,6 @@ int CDocObject::HandleCommand(CCommandMessage&, int, CPositionPath*, uint16_t, C
     return 0;
 }
 
-int CDocObject::HandleRangeCommand(CCommandMessage&, CPositionPath*, CPositionPath*, uint16_t, CEditContext&) {
-    return 0;
-}
-
 bool CDocObject::AppendPlainText(CByteBuffer& buffer, CPlainTextWalk& walk, const CPositionPath* start,
                                  const CPositionPath* end) {
     if (!IsList() && !IsMathStructure())

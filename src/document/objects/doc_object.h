@@ -14,6 +14,7 @@ class CGlueComponent;
 class CInputState;
 class CLineSpacingState;
 class CObjectList;
+class ObjectMatcher;
 class CParagraph;
 class CPicture;
 class CPositionPath;
@@ -23,6 +24,7 @@ class CTextScanner;
 struct CEditContext;
 struct CMeasureResult;
 struct CTexWriterState;
+struct CWordScanState;
 
 // The state of a walk that collects a range's characters as plain text.
 struct CPlainTextWalk {
@@ -306,6 +308,52 @@ public:
     virtual bool ReplaceRange(CPositionPath* start, CPositionPath* end, std::unique_ptr<CDocObject>& object,
                               CTexParagraph* paragraph);
 
+    // Searching and scanning (object_search.cpp; lists: list_queries.cpp).
+    // The path to the next object after the path that the matcher accepts; structures look only with `deep`, lists
+    // always into runs. With `before` a list answers the position before the match.
+    virtual std::unique_ptr<CPositionPath> FindNext(const CPositionPath* after, ObjectMatcher& matcher, bool deep,
+                                                    bool before);
+    virtual bool ContainsMatch(ObjectMatcher& matcher, bool deep);
+    // TeX command fields test their arguments.
+    virtual bool HasMatchingPart(ObjectMatcher&) { return false; }
+    // The path to the TEMPITEM child with the id, deleted with `remove`; null when there is none.
+    virtual std::unique_ptr<CPositionPath> FindTempItem(int id, bool remove);
+    // Deletes every alignment tab below the object.
+    void RemoveAlignmentTabs();
+    // Moves the range to the next input field (the previous one unless the code is CMD_NEXT_FIELD); the low byte of
+    // the answer says whether a field was reached.
+    virtual int FindNextField(CCommandMessage& message, std::unique_ptr<CPositionPath>& start,
+                              std::unique_ptr<CPositionPath>& end);
+    // The range around the selectable item under x: 1 a word of several characters, 2 another item, -1 nothing.
+    virtual int GetItemRangeAt(int32_t x, const CPositionPath* path, CFormatState& state, uint16_t style,
+                               std::unique_ptr<CPositionPath>& outStart, std::unique_ptr<CPositionPath>& outEnd);
+    // One step of the scan for the word around a position (direction 1 backward, 2 forward).
+    virtual void FindWordBounds(std::unique_ptr<CPositionPath>& start, std::unique_ptr<CPositionPath>& end,
+                                CWordScanState& scan, int direction, uint16_t style);
+
+    // Ranges (range_queries.cpp).
+    // CONTENT_* flags of the range; the tag of a tagged run goes to `tag` when given.
+    virtual int GetRangeContentFlags(const CPositionPath* start, const CPositionPath* end, CTagHandle** tag);
+    // No level of the path, from this object down, is a structure, a frame or a stand-alone item.
+    virtual bool IsPlainTextPath(const CPositionPath* path);
+    // Shrinks the range to where both ends are plain text; true when both ends still name positions.
+    virtual bool NormalizeRange(std::unique_ptr<CPositionPath>& start, std::unique_ptr<CPositionPath>& end, int flags);
+    // RANGE_* flags of the path's place relative to the range.
+    virtual int ClassifyRange(const CPositionPath* path, const CPositionPath* start, const CPositionPath* end);
+    // The first child in the range that finds what the formatting state asks for: its path goes to `found` and the
+    // widths of what lies before it are added to `offset`.
+    virtual bool FindInRange(const CPositionPath* start, const CPositionPath* end,
+                             std::unique_ptr<CPositionPath>& found, CFormatState& state, int value, int32_t& offset,
+                             int flags);
+
+    // Mouse messages (object_mouse.cpp), handed down the path with the selection's ends and anchor re-based. Message
+    // slots: 1 and 2 the point (integers), 5 the formatting state, 6 receives MOUSE_OVER_MATH or MOUSE_OVER_TEXT when
+    // it holds an unsigned value, 9 a description text. The answer combines MOUSE_* bits.
+    virtual int HandleMouse(const CPositionPath* path, const CPositionPath* start, const CPositionPath* end,
+                            const CPositionPath* anchor, CCommandMessage& message, uint16_t style);
+    virtual int TrackMouse(const CPositionPath* path, const CPositionPath* start, const CPositionPath* end,
+                           const CPositionPath* anchor, CCommandMessage& message, uint16_t style);
+
 protected:
     // A copy of the source's kind and mode for the owning paragraph, with no cached boxes.
     CDocObject(const CDocObject& source, CTexParagraph* paragraph);
@@ -319,6 +367,21 @@ private:
     int32_t m_kind;
     uint16_t m_mode;
 };
+
+// Where a path lies relative to a range (CDocObject::ClassifyRange).
+enum : int {
+    RANGE_BEFORE_START = 1,
+    RANGE_AT_START = 2,
+    RANGE_AFTER_START = 4,
+    RANGE_BEFORE_END = 8,
+    RANGE_AT_END = 16,
+    RANGE_AFTER_END = 32,
+    RANGE_INSIDE = 64,
+};
+
+// Mouse message answers and the mode noted under the mouse (CDocObject::HandleMouse, CDocObject::TrackMouse).
+enum : int { MOUSE_NOTED = 1, MOUSE_INVALIDATE = 0x100, MOUSE_DESCRIBED = 0x10000 };
+enum : unsigned { MOUSE_OVER_MATH = 1, MOUSE_OVER_TEXT = 2 };
 
 // Whether both ends of a range have deeper levels inside the same child.
 bool RangeInOneChild(const CPositionPath* start, const CPositionPath* end);

@@ -63,7 +63,7 @@ bool StandsValid(const CPositionPath& path) {
 }
 
 // A path whose levels hold no math structure: the caret is in plain text.
-bool IsPlainTextPath(const CPositionPath* path) {
+bool PassesNoStructure(const CPositionPath* path) {
     for (; path; path = path->GetDeeper()) {
         if (path->GetObject()->IsMathStructure())
             return false;
@@ -457,7 +457,7 @@ void CObjectList::QueueDisplayRefusal() const {
 int CObjectList::SplitHere(CPositionPath* path, uint16_t style) {
     switch (GetSubListRole()) {
     case 0:
-        return IsPlainTextPath(path) ? 0 : EDIT_HANDLED;
+        return PassesNoStructure(path) ? 0 : EDIT_HANDLED;
     case 1:
         if (!(style & MODE_MATH))
             return EDIT_HANDLED;

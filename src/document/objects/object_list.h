@@ -103,6 +103,27 @@ public:
                       CTexParagraph* paragraph) override;
     int CountLeaves() override;
 
+    // Queries at edges and positions, searches and word scans (list_queries.cpp).
+    bool IsMathAtEdge(const CPositionPath* path, int direction, int flag) override;
+    bool HasAtomClassAtEdge(const CPositionPath* path, int value, int direction) override;
+    bool IsSeparatorAtEdge(const CPositionPath* path, int direction) override;
+    int GetBracketAtEdge(const CPositionPath* path, int direction) override;
+    bool DeleteAdjacent(CPositionPath* path, int direction) override;
+    std::unique_ptr<CPositionPath> FindNext(const CPositionPath* after, ObjectMatcher& matcher, bool deep,
+                                            bool before) override;
+    bool ContainsMatch(ObjectMatcher& matcher, bool deep) override;
+    std::unique_ptr<CPositionPath> FindTempItem(int id, bool remove) override;
+    // This list is the pattern: searched for in the target between the start and the limit by a tree walker; 2 when
+    // found (an empty pattern is found at once), else 0.
+    int FindText(CDocObject& target, int position, int flags, const CPositionPath* start, const CPositionPath* limit,
+                 std::unique_ptr<CPositionPath>* matchStart, std::unique_ptr<CPositionPath>* matchEnd) override;
+    bool GetFormatAtPosition(CInputState& input, const CPositionPath* path) override;
+    bool GetFormatForRange(CInputState& input, const CPositionPath* start, const CPositionPath* end) override;
+    int GetItemRangeAt(int32_t x, const CPositionPath* path, CFormatState& state, uint16_t style,
+                       std::unique_ptr<CPositionPath>& outStart, std::unique_ptr<CPositionPath>& outEnd) override;
+    void FindWordBounds(std::unique_ptr<CPositionPath>& start, std::unique_ptr<CPositionPath>& end,
+                        CWordScanState& scan, int direction, uint16_t style) override;
+
     // The list reader: objects read one after the other (ReadObject) until a terminator; a read code.
     uint16_t ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) override;
     // The children's markup, or that of the range; an empty list writes "{}" (a PARA list nothing).
