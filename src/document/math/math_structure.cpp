@@ -1,0 +1,125 @@
+#include "document/math/math_structure.h"
+
+#include "document/objects/edit_context.h"
+#include "document/objects/format_state.h"
+#include "document/objects/leaf_layout.h"
+#include "document/objects/measure_result.h"
+#include "document/objects/object_list.h"
+#include "document/objects/output_device.h"
+#include "document/objects/object_reader.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/command_message.h"
+#include "foundation/edit_dispatch.h"
+#include "foundation/tex_writer_state.h"
+#include "foundation/text_scanner.h"
+
+void CMathStructure::Measure(int, CFormatState& state, uint16_t style, CMeasureResult* result,
+                             CLineSpacingState* lineState, CTexParagraph*) {
+    const LayoutKey key = state.GetView();
+    CCachedBox* record = GetOrCreateBox(key);
+    if (!record)
+        return;
+    if (record->GetValid() && style == m_layoutMode) {
+        AddCachedWidth(lineState, record->GetBox()->width);
+    } else {
+        m_layoutMode = style;
+        Layout(state, style, result, lineState);
+        InvalidateLayout(key, 1, false);
+    }
+    if (result)
+        result->Set(*record->GetBox(), 0, ATOM_ORD, false);
+}
+
+int CMathStructure::DispatchProperties() {
+    if (std::unique_ptr<CCommandMessage> request = BuildPropertiesMessage(nullptr, nullptr))
+        DispatchEditMessage(*request, true);
+    return EDIT_HANDLED;
+}
+
+int CMathStructure::ForwardCommand(CCommandMessage& message, CPositionPath* path, uint16_t style,
+                                   CEditContext& context) {
+    CDocObject* child = path ? GetChildAt(path->GetIndex()) : nullptr;
+    if (!child)
+        return 0;
+    return child->HandleCommand(message, 3, path->GetDeeper(), GetChildStyle(style), context);
+}
+
+std::unique_ptr<CPositionPath> CMathStructure::WrapChildPath(int index, std::unique_ptr<CPositionPath> childPath) {
+    if (!childPath)
+        return nullptr;
+    auto path = std::make_unique<CPositionPath>(this, index);
+    path->SetDeeper(std::move(childPath));
+    return path;
+}
+
+bool HasObjectSelector(const CCommandMessage& message, int selector) {
+    CValuePair pair;
+    return message.GetPair(0, pair) && pair.m_first == selector && pair.m_second == 1;
+}
+
+std::unique_ptr<CObjectList> NewSubList(int32_t kind, uint16_t childStyle) {
+    return std::make_unique<CObjectList>(kind, childStyle);
+}
+
+uint16_t ReadSubList(CObjectList& list, CParagraph* owner, CTextScanner& scanner, bool multiItem) {
+    CMultiItemScope scope(scanner, multiItem);
+    return list.ReadLatex(owner, list.GetChildStyle(list.GetMode()), scanner);
+}
+
+void WriteArgument(CByteBuffer& buffer, CTexWriterState& state, CObjectList* list) {
+    buffer.AppendByte('{');
+    if (list && list->GetChildCount() > 0)
+        list->WriteLatex(buffer, state, nullptr, nullptr);
+    buffer.AppendByte('}');
+    state.m_controlWordMark = 0;
+}
+
+void EndStructureMarkup(CTexWriterState& state, const CPositionPath* start, const CPositionPath* end) {
+    if (start && end)
+        state.m_wrapTaggedRange = 0;
+    state.m_controlWordMark = 0;
+}
+
+void PlaceCaretIn(CPositionPath& path, int index, CObjectList& list, bool atEnd) {
+    path.SetIndex(index);
+    path.SetDeeper(std::make_unique<CPositionPath>(&list, atEnd ? list.GetChildCount() : 0));
+}
+
+int ReplaceByContent(std::unique_ptr<CObjectList> list, int caret, CEditContext& context) {
+    list->InvalidateLayout(nullptr, 0, true);
+    context.outPath = std::make_unique<CPositionPath>(list.get(), caret);
+    context.replacement = std::move(list);
+    context.changed = 1;
+    return EDIT_REPLACE_ME;
+}
+
+CBox MeasureChild(CDocObject& child, CFormatState& state, uint16_t style, CLineSpacingState* lineState) {
+    CMeasureResult result;
+    child.Measure(0, state, style, &result, lineState, nullptr);
+    return child.GetCachedBox(state.GetView());
+}
+
+void DrawChild(CDocObject& child, CFormatState& state, const DevicePoint& origin, int32_t x, int32_t raise) {
+    DevicePoint at{origin.x + x, origin.y + raise};
+    int32_t skip = 0;
+    int32_t remaining = child.GetCachedWidth(state.GetView());
+    child.Draw(state, at, nullptr, skip, remaining);
+}
+
+CBox MeasureBuiltGlyph(CFormatState& state, unsigned glyph, const CBox& request) {
+    CBox box;
+    COutputDevice* device = state.GetOutputDevice();
+    if (!device)
+        return box;
+    const char16_t unit = static_cast<char16_t>(glyph);
+    device->MeasureWideText(box, state.GetView(), state.GetCurrentFont(), &unit, 1, 0, &request);
+    return box;
+}
+
+void DrawBuiltGlyph(CFormatState& state, unsigned glyph, DevicePoint point, int32_t centre, int32_t width) {
+    COutputDevice* device = state.GetOutputDevice();
+    if (!device)
+        return;
+    const char16_t unit = static_cast<char16_t>(glyph);
+    device->DrawText(state.GetView(), state.GetCurrentFont(), &unit, 1, point, centre, width);
+}

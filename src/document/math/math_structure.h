@@ -1,0 +1,67 @@
+#pragma once
+
+#include "document/objects/atom_spacing.h"
+#include "document/objects/doc_object.h"
+
+#include <cstdint>
+#include <memory>
+
+class CCommandMessage;
+class CObjectList;
+struct CEditContext;
+
+// The base of the math structures that own sub-lists (fractions, scripts, radicals, fences): measuring through the
+// cached box of the layout key, and the pieces of reading, writing and editing that they all do alike.
+class CMathStructure : public CDocObject {
+public:
+    using CDocObject::CDocObject;
+
+    // A valid box laid out in the same mode word only adds its width to the line; otherwise the structure is laid
+    // out anew. The result then carries the box as an ord atom with no italic correction.
+    void Measure(int argument, CFormatState& state, uint16_t style, CMeasureResult* result,
+                 CLineSpacingState* lineState, CTexParagraph* paragraph) override;
+    int GetContentMode() override { return MODE_MATH; }
+
+protected:
+    // Lays the structure out into the key's record (which the caller marks valid afterwards).
+    virtual void Layout(CFormatState& state, uint16_t style, CMeasureResult* result, CLineSpacingState* lineState) = 0;
+    // The mode word of the last layout.
+    uint16_t GetLayoutMode() const { return m_layoutMode; }
+    void SetLayoutMode(uint16_t mode) { m_layoutMode = mode; }
+    // The properties request, dispatched deferred; EDIT_HANDLED.
+    int DispatchProperties();
+    // Mode 3: the child at the path's index gets the command first, in the style it receives. Its answer, 0 when it
+    // did not handle the command.
+    int ForwardCommand(CCommandMessage& message, CPositionPath* path, uint16_t style, CEditContext& context);
+    // A hit in child `index` wrapped in this object's level; null when the child gave no position.
+    std::unique_ptr<CPositionPath> WrapChildPath(int index, std::unique_ptr<CPositionPath> childPath);
+
+private:
+    uint16_t m_layoutMode = 0;
+};
+
+// Whether slot 0 holds the object selector pair {selector, 1}.
+bool HasObjectSelector(const CCommandMessage& message, int selector);
+// A new sub-list of the kind for a structure that hands `childStyle` to its children.
+std::unique_ptr<CObjectList> NewSubList(int32_t kind, uint16_t childStyle);
+// Reads a sub-list's markup in the list's own style: one argument, or with `multiItem` everything up to its
+// terminator. The list reader's code.
+uint16_t ReadSubList(CObjectList& list, CParagraph* owner, CTextScanner& scanner, bool multiItem);
+// "{" + the list's content + "}" (nothing between the braces for an empty or missing list).
+void WriteArgument(CByteBuffer& buffer, CTexWriterState& state, CObjectList* list);
+// What every structure leaves in the writer state: no range wrapping once two paths were given, no control word
+// pending at the end.
+void EndStructureMarkup(CTexWriterState& state, const CPositionPath* start, const CPositionPath* end);
+// Measures a sub-list (or any child) in the style with its own measure result; its cached box afterwards.
+CBox MeasureChild(CDocObject& child, CFormatState& state, uint16_t style, CLineSpacingState* lineState);
+// Draws a child at the offset from the origin with its cached width.
+void DrawChild(CDocObject& child, CFormatState& state, const DevicePoint& origin, int32_t x, int32_t raise);
+// The box of a delimiter or the root sign built in the current font to cover the request.
+CBox MeasureBuiltGlyph(CFormatState& state, unsigned glyph, const CBox& request);
+// Draws a glyph built to a size: its vertical centre at the point, `centre` half its total height.
+void DrawBuiltGlyph(CFormatState& state, unsigned glyph, DevicePoint point, int32_t centre, int32_t width);
+// Sets the path at this level to child `index` at the list's start or end.
+void PlaceCaretIn(CPositionPath& path, int index, CObjectList& list, bool atEnd);
+// The structure asks to be replaced by the list's content: the list goes to the context with the caret at `caret`
+// in it. EDIT_REPLACE_ME.
+int ReplaceByContent(std::unique_ptr<CObjectList> list, int caret, CEditContext& context);

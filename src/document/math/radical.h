@@ -1,0 +1,75 @@
+#pragma once
+
+#include "document/math/math_structure.h"
+#include "document/objects/object_list.h"
+
+#include <cstdint>
+#include <memory>
+
+// A radical's layout: the root sign and the places of the index and the radicand.
+class CRadicalBox : public CCachedBox {
+public:
+    explicit CRadicalBox(LayoutKey key) : CCachedBox(key) {}
+    std::unique_ptr<CCachedBox> Clone() const override;
+
+    int32_t m_signTop = 0;
+    int32_t m_signWidth = 0;
+    int32_t m_indexX = 0;
+    int32_t m_indexRaise = 0;
+    int32_t m_radicandX = 0;
+    int32_t m_radicandRaise = 0;
+};
+
+// A root sign over a radicand (RADICAND, child 1) with an optional root index (ROOTID, child 2, set in
+// scriptscript style).
+class CRadical : public CMathStructure {
+public:
+    enum : unsigned { KEYWORD_ROOT = 63118, KEYWORD_OF = 63119, KEYWORD_SQRT = 63121 };
+    // The root sign's glyph.
+    enum : unsigned { GLYPH_RADICAL = 57505 };
+
+    // A new radical with an empty radicand and, with `withIndex`, an empty index.
+    CRadical(uint16_t mode, bool withIndex);
+    // The reader's radical: the keyword just read tells whether an index comes first.
+    explicit CRadical(uint16_t mode) : CMathStructure(RADICAL, mode) {}
+    CRadical(const CRadical& source, CTexParagraph* paragraph);
+
+    CObjectList* GetRootIndexList() override { return m_index.get(); }
+    CObjectList* GetBodyList() override { return m_radicand.get(); }
+    CCachedBox* GetOrCreateBox(LayoutKey key) override;
+    int HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,
+                      CEditContext& context) override;
+    int GetNestingDepth(const CPositionPath* start, const CPositionPath* end) override;
+    std::unique_ptr<CDocObject> Clone(CTexParagraph* paragraph) const override;
+    bool IsEmpty() override;
+    std::unique_ptr<CPositionPath> MakeFirstPosition(int flag) override;
+    CDocObject* GetChild(int index) override;
+    CDocObject* GetChildAt(int index) override { return GetChild(index); }
+    int GetChildCount() override { return 2; }
+    int GetChildCountCached() override { return 2; }
+    int GetAtomClass(int) override { return ATOM_INNER; }
+    bool InsertChild(std::unique_ptr<CDocObject>& object, int index, CTexParagraph* paragraph) override;
+    uint16_t ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) override;
+    int WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath* start,
+                   const CPositionPath* end) override;
+    void Draw(CFormatState& state, DevicePoint& position, const CPositionPath* start, int32_t& skipWidth,
+              int32_t& remainingWidth) override;
+    std::unique_ptr<CCommandMessage> BuildPropertiesMessage(const CPositionPath* start,
+                                                            const CPositionPath* end) override;
+    bool FillMessageValues(CCommandMessage& message) override;
+    std::unique_ptr<CPositionPath> HitTest(int32_t& x, const CPositionPath* hint, CFormatState& state, int value,
+                                           int flag, int32_t& rightX, CBox* box) override;
+
+protected:
+    void Layout(CFormatState& state, uint16_t style, CMeasureResult* result, CLineSpacingState* lineState) override;
+
+private:
+    // Adds or removes the index as asked; the list the caret goes to.
+    CObjectList& SetIndexPresent(bool present, bool& changed);
+    int Decorate(CCommandMessage& message, int mode, CPositionPath* path, CEditContext& context, bool& changed);
+
+    std::unique_ptr<CObjectList> m_radicand;
+    std::unique_ptr<CObjectList> m_index;
+    // The index was just removed: the next layout reports a changed line.
+    bool m_indexRemoved = false;
+};

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "document/math/math_structure.h"
+#include "document/objects/object_list.h"
+
+#include <cstdint>
+#include <memory>
+
+// A script's layout: the nucleus it was placed against and the places of the two lists.
+class CScriptBox : public CCachedBox {
+public:
+    explicit CScriptBox(LayoutKey key) : CCachedBox(key) {}
+    std::unique_ptr<CCachedBox> Clone() const override;
+
+    int32_t m_nucleusItalic = 0;
+    int32_t m_nucleusHeight = 0;
+    int32_t m_nucleusDepth = 0;
+    int32_t m_subX = 0;
+    int32_t m_subRaise = 0;
+    int32_t m_supX = 0;
+    int32_t m_supRaise = 0;
+};
+
+// A subscript (SUB, child 2), a superscript (SUPER, child 1) or both, attached to the object before it in its list:
+// the nucleus, whose box, italic correction and character flag arrive in the measure result. Either list may be
+// missing.
+class CScript : public CMathStructure {
+public:
+    // Only SUB (`subscript` set) or only SUPER.
+    CScript(uint16_t mode, bool subscript);
+    // The reader's script: no lists until it reads them.
+    explicit CScript(uint16_t mode) : CMathStructure(SCRIPT, mode) {}
+    CScript(const CScript& source, CTexParagraph* paragraph);
+
+    CObjectList* GetSubscriptList() override { return m_sub.get(); }
+    CObjectList* GetSuperscriptList() override { return m_super.get(); }
+    CCachedBox* GetOrCreateBox(LayoutKey key) override;
+    int HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,
+                      CEditContext& context) override;
+    int GetNestingDepth(const CPositionPath* start, const CPositionPath* end) override;
+    std::unique_ptr<CDocObject> Clone(CTexParagraph* paragraph) const override;
+    bool IsEmpty() override;
+    std::unique_ptr<CPositionPath> MakeFirstPosition(int flag) override;
+    CDocObject* GetChild(int index) override;
+    CDocObject* GetChildAt(int index) override { return GetChild(index); }
+    int GetChildCount() override { return 2; }
+    int GetChildCountCached() override { return 2; }
+    int GetAtomClass(int) override { return ATOM_CLOSE; }
+    bool InsertChild(std::unique_ptr<CDocObject>& object, int index, CTexParagraph* paragraph) override;
+    bool HasScripts() const override { return true; }
+    uint16_t ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) override;
+    // "_{...}" before "^{...}", after a "{}" guard when the object before carries scripts of its own.
+    int WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath* start,
+                   const CPositionPath* end) override;
+    // The nucleus is the measure result's box: a layout is kept while the nucleus and the mode word stay the same.
+    void Measure(int argument, CFormatState& state, uint16_t style, CMeasureResult* result,
+                 CLineSpacingState* lineState, CTexParagraph* paragraph) override;
+    void Draw(CFormatState& state, DevicePoint& position, const CPositionPath* start, int32_t& skipWidth,
+              int32_t& remainingWidth) override;
+    bool FillMessageValues(CCommandMessage& message) override;
+    std::unique_ptr<CPositionPath> HitTest(int32_t& x, const CPositionPath* hint, CFormatState& state, int value,
+                                           int flag, int32_t& rightX, CBox* box) override;
+
+protected:
+    void Layout(CFormatState& state, uint16_t style, CMeasureResult* result, CLineSpacingState* lineState) override;
+
+private:
+    std::unique_ptr<CObjectList>& ListOf(int index) { return index == 1 ? m_super : m_sub; }
+    // The list of child `index`, made when missing; whether it was made goes to `changed`.
+    CObjectList& EnsureList(int index, bool& changed);
+    int InsertIntoScript(CCommandMessage& message, int mode, CEditContext& context, bool& changed);
+
+    std::unique_ptr<CObjectList> m_super;
+    std::unique_ptr<CObjectList> m_sub;
+};
+
+// Reads the "_" and "^" arguments after an object (each at most once) into the slots, made as lists of the style;
+// a multi-line script keyword makes its object inside the list. The limits keyword seen first: 0 none, 1 limits,
+// 2 no limits; 0xFFFF when a list failed to read.
+uint16_t ReadScriptArguments(CParagraph* owner, uint16_t style, std::unique_ptr<CObjectList>& sub,
+                             std::unique_ptr<CObjectList>& super, CTextScanner& scanner);
