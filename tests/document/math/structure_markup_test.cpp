@@ -43,3 +43,130 @@ TEST_F(StructureMarkupTest, EveryFractionVariantReadsBackUnchanged) {
     }
 }
 }
+
+namespace {
+
+TEST_F(StructureMarkupTest, FractionWithoutAStoredThicknessWritesOnePoint) {
+    CFraction thick(MATH, CFraction::BAR_THICK, CFraction::SIZE_STYLE, 0, 0);
+    EXPECT_EQ(Write(thick), "\\ABOVE{1pt}{}{}");
+    CFraction delimited(MATH, CFraction::BAR_THICK, CFraction::SIZE_TEXT, GLYPH_LEFT_BRACKET, GLYPH_RIGHT_BRACKET);
+    EXPECT_EQ(Write(delimited), "\\TEXTABOVEWITHDELIMS[ ] {1pt}{}{}");
+    // A binomial is a bar-less fraction between parentheses; its delimiters are not written.
+    CFraction binomial(MATH, CFraction::BAR_NONE, CFraction::SIZE_DISPLAY, GLYPH_LEFT_PAREN, GLYPH_RIGHT_PAREN);
+    EXPECT_EQ(binomial.GetKeywordId(), CFraction::KEYWORD_BINOMIAL);
+    EXPECT_EQ(Write(binomial), "\\dbinom{}{}");
+}
+
+TEST_F(StructureMarkupTest, ThicknessInBracketsIsReadButNotWritten) {
+    CFraction* fraction = ReadFirst<CFraction>("\\frac[2pt]{a}{b}");
+    ASSERT_NE(fraction, nullptr);
+    ASSERT_NE(fraction->GetThickness(), nullptr);
+    EXPECT_EQ(Write(*m_paragraph), "\\frac{a}{b}");
+    // A bracket that is never closed is the numerator.
+    EXPECT_EQ(RoundTrip("\\frac[{a}{b}", MATH), "\\frac{[}{a}b");
+}
+
+TEST_F(StructureMarkupTest, ScriptsWriteTheSubscriptFirstAndAGuardAfterAScriptedObject) {
+    const char* const bodies[] = {
+        "x_{i}",
+        "x^{2}",
+        "x_{i}^{2}",
+        "x_{}^{}",
+        // A second superscript is a script of its own, kept apart from the first by an empty group.
+        "x^{2}{}^{3}",
+        "\\frac{a}{b}^{2}",
+        "\\sqrt{x}_{1}",
+        "x_{a_{b}}^{c^{d}}",
+    };
+    for (const char* body : bodies)
+        EXPECT_EQ(RoundTrip(body, MATH), body);
+    EXPECT_EQ(RoundTrip("x^{2}_{i}", MATH), "x_{i}^{2}");
+    EXPECT_EQ(RoundTrip("x^2_i", MATH), "x_{i}^{2}");
+
+    // Two scripts side by side after editing: the second is guarded so that it does not attach to the first.
+    CObjectList list(NUM, MATH);
+    std::unique_ptr<CDocObject> first = std::make_unique<CScript>(MATH, true);
+    std::unique_ptr<CDocObject> second = std::make_unique<CScript>(MATH, false);
+    list.InsertChild(first, 1, nullptr);
+    list.InsertChild(second, 2, nullptr);
+    EXPECT_EQ(Write(list), "_{}{}^{}");
+}
+
+TEST_F(StructureMarkupTest, ReadingTheScriptMarksFillsEachListOnce) {
+    CScript* script = ReadFirst<CScript>("^{a}_{b}^{c}");
+    ASSERT_NE(script, nullptr);
+    ASSERT_NE(script->GetSuperscriptList(), nullptr);
+    ASSERT_NE(script->GetSubscriptList(), nullptr);
+    EXPECT_EQ(m_paragraph->GetChildCount(), 2);
+    EXPECT_NE(dynamic_cast<CScript*>(m_paragraph->GetChild(2)), nullptr);
+    // A mark with nothing after it before the group closes keeps its markup, with an empty argument.
+    EXPECT_EQ(RoundTrip("{x^}", MATH), "x^{}");
+}
+
+TEST_F(StructureMarkupTest, RadicalsWithAndWithoutIndexReadBackUnchanged) {
+    const char* const bodies[] = {
+        "\\sqrt{x}",
+        "\\sqrt{}",
+        "\\root{3}\\of{x}",
+        "\\root{n+1}\\of{a+b}",
+        "\\sqrt{\\sqrt{x}}",
+    };
+    for (const char* body : bodies) {
+        EXPECT_NE(ReadFirst<CRadical>(body), nullptr) << body;
+        EXPECT_EQ(RoundTrip(body, MATH), body);
+    }
+    // An empty index is no index.
+    CRadical* radical = ReadFirst<CRadical>("\\root{}\\of{x}");
+    ASSERT_NE(radical, nullptr);
+    EXPECT_EQ(radical->GetRootIndexList(), nullptr);
+    EXPECT_EQ(Write(*m_paragraph), "\\sqrt{x}");
+}
+
+TEST_F(StructureMarkupTest, FencesWithEveryDelimiterReadBackUnchanged) {
+    int checked = 0;
+    for (unsigned glyph = GLYPH_LEFT_PAREN; glyph <= GLYPH_RIGHT_PAREN; ++glyph) {
+        // Each delimiter on the left against a parenthesis, and on the right.
+        CFence left(MATH, glyph, GLYPH_RIGHT_PAREN);
+        CFence right(MATH, GLYPH_LEFT_PAREN, glyph);
+        for (CFence* fence : {&left, &right}) {
+            const std::string body = Write(*fence);
+            CFence* read = ReadFirst<CFence>(body);
+            ASSERT_NE(read, nullptr) << body;
+            EXPECT_EQ(read->GetDelimiter(1), fence->GetDelimiter(1)) << body;
+            EXPECT_EQ(read->GetDelimiter(2), fence->GetDelimiter(2)) << body;
+            EXPECT_EQ(Write(*m_paragraph), body);
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 46);
+    const char* const bodies[] = {
+        "\\left( x\\right) ",
+        // A missing delimiter.
+        "\\left. x\\right| ",
+        "\\left\\{ a\\left[ b\\right] \\right\\} ",
+        "\\left( \\frac{a}{b}\\right) ^{2}",
+    };
+    for (const char* body : bodies) {
+        EXPECT_NE(ReadFirst<CFence>(body), nullptr) << body;
+        EXPECT_EQ(RoundTrip(body, MATH), body);
+    }
+}
+
+TEST_F(StructureMarkupTest, FenceWithoutItsClosingDelimiterIsKeptAsWritten) {
+    uint16_t code = 0;
+    auto paragraph = Read("\\left( x", MATH, &code);
+    ASSERT_EQ(paragraph->GetChildCount(), 1);
+    EXPECT_EQ(dynamic_cast<CFence*>(paragraph->GetChild(1)), nullptr);
+    EXPECT_EQ(Write(*paragraph), "\\left( x");
+}
+
+TEST_F(StructureMarkupTest, StructuresInsideTextMathAndEachOther) {
+    const char* const bodies[] = {
+        "a $\\frac{\\sqrt{x_{1}^{2}}}{\\left( a\\right) }$ b",
+        "$\\root{3}\\of{\\tfrac{1}{2}}_{k}$",
+    };
+    for (const char* body : bodies)
+        EXPECT_EQ(RoundTrip(body, MODE_TEXT), body);
+}
+
+} // namespace
