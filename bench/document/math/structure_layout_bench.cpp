@@ -74,9 +74,8 @@ void BM_LayOutNestedStructures(benchmark::State& state) {
         benchmark::DoNotOptimize(formula.GetCachedBox(&view));
     }
     state.counters["structures"] = static_cast<double>(structures);
-    state.counters["ns_per_structure"] = benchmark::Counter(static_cast<double>(structures),
-                                                            benchmark::Counter::kIsIterationInvariantRate |
-                                                                benchmark::Counter::kInvert);
+    state.counters["ns_per_structure"] = benchmark::Counter(
+        static_cast<double>(structures), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LayOutNestedStructures)->Unit(benchmark::kMillisecond);
 

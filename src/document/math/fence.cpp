@@ -171,8 +171,7 @@ void CFence::Draw(CFormatState& state, DevicePoint& position, const CPositionPat
         return;
     SelectMathFont(this, state, GetLayoutMode(), true);
     const int32_t rule = GetMathFontParam(state, FONT_PARAM_RULE_THICKNESS);
-    DrawBuiltGlyph(state, m_left, {position.x, position.y + record->m_axis}, record->m_leftCentre,
-                   record->m_leftPart);
+    DrawBuiltGlyph(state, m_left, {position.x, position.y + record->m_axis}, record->m_leftCentre, record->m_leftPart);
     const int32_t bodyWidth = m_body->GetCachedWidth(state.GetView());
     DrawChild(*m_body, state, position, record->m_leftPart, 0);
     SelectMathFont(this, state, GetLayoutMode(), true);

@@ -70,8 +70,8 @@ CFraction::CFraction(const CFraction& source, CTexParagraph* paragraph)
 }
 
 unsigned CFraction::KeywordFor(int barKind, unsigned left, unsigned right) {
-    unsigned id = barKind == BAR_THICK    ? KEYWORD_ABOVE
-                  : barKind == BAR_NORMAL ? KEYWORD_FRACTION
+    unsigned id = barKind == BAR_THICK                                     ? KEYWORD_ABOVE
+                  : barKind == BAR_NORMAL                                  ? KEYWORD_FRACTION
                   : left == GLYPH_LEFT_PAREN && right == GLYPH_RIGHT_PAREN ? KEYWORD_BINOMIAL
                                                                            : KEYWORD_ATOP;
     if (left != 0 && right != 0 && id != KEYWORD_BINOMIAL)
@@ -317,15 +317,15 @@ void CFraction::Draw(CFormatState& state, DevicePoint& position, const CPosition
     }
     if (m_barKind != BAR_NONE) {
         if (COutputDevice* device = state.GetOutputDevice())
-            device->DrawRule(state.GetView(), state.GetCurrentFont(), {barX, position.y + axis}, 0,
-                             record->m_barLength, 0, m_barKind == BAR_THICK);
+            device->DrawRule(state.GetView(), state.GetCurrentFont(), {barX, position.y + axis}, 0, record->m_barLength,
+                             0, m_barKind == BAR_THICK);
     }
     SelectMathFont(this, state, GetLayoutMode(), false);
     position.x += record->GetBox()->width;
 }
 
-std::unique_ptr<CPositionPath> CFraction::HitTest(int32_t& x, const CPositionPath* hint, CFormatState& state,
-                                                  int value, int flag, int32_t& rightX, CBox* box) {
+std::unique_ptr<CPositionPath> CFraction::HitTest(int32_t& x, const CPositionPath* hint, CFormatState& state, int value,
+                                                  int flag, int32_t& rightX, CBox* box) {
     auto* record = static_cast<CFractionBox*>(FindBox(state.GetView()));
     if (flag || !record || !m_num || !m_denom)
         return CDocObject::HitTest(x, hint, state, value, flag, rightX, box);
@@ -362,8 +362,7 @@ std::unique_ptr<CPositionPath> CFraction::HitTest(int32_t& x, const CPositionPat
 }
 
 std::unique_ptr<CCommandMessage> CFraction::BuildPropertiesMessage(const CPositionPath*, const CPositionPath*) {
-    const bool variant =
-        m_keywordId == KEYWORD_FRACTION || m_keywordId == KEYWORD_ATOP || m_keywordId == KEYWORD_ABOVE;
+    const bool variant = m_keywordId == KEYWORD_FRACTION || m_keywordId == KEYWORD_ATOP || m_keywordId == KEYWORD_ABOVE;
     auto message =
         std::make_unique<CCommandMessage>(variant ? CMD_FRACTION_VARIANT_PROPERTIES : CMD_FRACTION_PROPERTIES, nullptr);
     message->SetUnsigned(0, 1);
@@ -424,8 +423,8 @@ int CFraction::HandleCommand(CCommandMessage& message, int mode, CPositionPath* 
     switch (message.GetCode()) {
     case CMD_DELETE_RIGHT:
     case CMD_DELETE_LEFT: {
-        const bool atEdge = (message.GetCode() == CMD_DELETE_RIGHT && mode == 1) ||
-                            (message.GetCode() == CMD_DELETE_LEFT && mode == 2);
+        const bool atEdge =
+            (message.GetCode() == CMD_DELETE_RIGHT && mode == 1) || (message.GetCode() == CMD_DELETE_LEFT && mode == 2);
         if (atEdge && !m_num->IsEmpty() && m_denom->IsEmpty()) {
             // The numerator takes the fraction's place.
             const int caret = mode == 1 ? 0 : m_num->GetChildCount();

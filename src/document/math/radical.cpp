@@ -213,8 +213,8 @@ void CRadical::Draw(CFormatState& state, DevicePoint& position, const CPositionP
     position.x += record->GetBox()->width;
 }
 
-std::unique_ptr<CPositionPath> CRadical::HitTest(int32_t& x, const CPositionPath* hint, CFormatState& state,
-                                                 int value, int flag, int32_t& rightX, CBox* box) {
+std::unique_ptr<CPositionPath> CRadical::HitTest(int32_t& x, const CPositionPath* hint, CFormatState& state, int value,
+                                                 int flag, int32_t& rightX, CBox* box) {
     auto* record = static_cast<CRadicalBox*>(FindBox(state.GetView()));
     if (flag || !record || !m_radicand)
         return CDocObject::HitTest(x, hint, state, value, flag, rightX, box);
@@ -231,8 +231,8 @@ std::unique_ptr<CPositionPath> CRadical::HitTest(int32_t& x, const CPositionPath
     if (x >= record->m_radicandX) {
         x -= record->m_radicandX;
         rightX += record->m_radicandX;
-        return WrapChildPath(
-            1, m_radicand->HitTest(x, nullptr, state, value - record->m_radicandRaise, 0, rightX, box));
+        return WrapChildPath(1,
+                             m_radicand->HitTest(x, nullptr, state, value - record->m_radicandRaise, 0, rightX, box));
     }
     if (!m_index) {
         x -= margin;
@@ -270,8 +270,7 @@ CObjectList& CRadical::SetIndexPresent(bool present, bool& changed) {
     return present ? *m_index : *m_radicand;
 }
 
-int CRadical::Decorate(CCommandMessage& message, int mode, CPositionPath* path, CEditContext& context,
-                       bool& changed) {
+int CRadical::Decorate(CCommandMessage& message, int mode, CPositionPath* path, CEditContext& context, bool& changed) {
     unsigned withIndex = 0;
     if (!message.GetUnsigned(1, withIndex))
         return 0;

@@ -343,8 +343,7 @@ int CScript::InsertIntoScript(CCommandMessage& message, int mode, CEditContext& 
     const bool existed = ListOf(index) != nullptr;
     CObjectList& list = EnsureList(index, changed);
     context.outPath = std::make_unique<CPositionPath>(this, index);
-    context.outPath->SetDeeper(
-        std::make_unique<CPositionPath>(&list, mode == 2 && existed ? list.GetChildCount() : 0));
+    context.outPath->SetDeeper(std::make_unique<CPositionPath>(&list, mode == 2 && existed ? list.GetChildCount() : 0));
     return EDIT_HANDLED | EDIT_NEW_PATH;
 }
 
@@ -371,8 +370,8 @@ int CScript::HandleCommand(CCommandMessage& message, int mode, CPositionPath* pa
             list.reset();
             PlaceCaretIn(*path, other, *ListOf(other), false);
             changed = true;
-            answer = message.GetCode() == CMD_DELETE_RIGHT ? EDIT_HANDLED | EDIT_CARET_AT
-                                                           : EDIT_HANDLED | EDIT_CARET_BEFORE;
+            answer =
+                message.GetCode() == CMD_DELETE_RIGHT ? EDIT_HANDLED | EDIT_CARET_AT : EDIT_HANDLED | EDIT_CARET_BEFORE;
         }
         break;
     }

@@ -126,7 +126,8 @@ TEST_F(StructureEditingTest, PrimeTypedInMathBecomesASuperscript) {
     for (CCommandMessage* message : {&typed, &selected}) {
         std::unique_ptr<CPositionPath> caret;
         bool forced = false;
-        std::unique_ptr<CDocObject> object = CreateObjectFromMessage(*message, MATH, caret, nullptr, nullptr, 0, forced);
+        std::unique_ptr<CDocObject> object =
+            CreateObjectFromMessage(*message, MATH, caret, nullptr, nullptr, 0, forced);
         auto* script = dynamic_cast<CScript*>(object.get());
         ASSERT_NE(script, nullptr);
         EXPECT_EQ(caret, nullptr);

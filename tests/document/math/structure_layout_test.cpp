@@ -22,7 +22,9 @@ protected:
         ASSERT_NE(list, nullptr);
         list->GetOrCreateBox(&m_view)->SetBox(Glyph(c, size), 1);
     }
-    static CBox Glyph(char16_t c, int size) { return CTestOutputDevice::GlyphBox(CTestOutputDevice::MakeFont(2, size), c); }
+    static CBox Glyph(char16_t c, int size) {
+        return CTestOutputDevice::GlyphBox(CTestOutputDevice::MakeFont(2, size), c);
+    }
 
     CBox Measure(CDocObject& object, uint16_t style, CMeasureResult& result) {
         object.Measure(0, m_state, style, &result, nullptr, nullptr);

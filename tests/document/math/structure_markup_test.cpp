@@ -42,7 +42,7 @@ TEST_F(StructureMarkupTest, EveryFractionVariantReadsBackUnchanged) {
         EXPECT_EQ(RoundTrip(body, MATH), body);
     }
 }
-}
+} // namespace
 
 namespace {
 
@@ -105,11 +105,7 @@ TEST_F(StructureMarkupTest, ReadingTheScriptMarksFillsEachListOnce) {
 
 TEST_F(StructureMarkupTest, RadicalsWithAndWithoutIndexReadBackUnchanged) {
     const char* const bodies[] = {
-        "\\sqrt{x}",
-        "\\sqrt{}",
-        "\\root{3}\\of{x}",
-        "\\root{n+1}\\of{a+b}",
-        "\\sqrt{\\sqrt{x}}",
+        "\\sqrt{x}", "\\sqrt{}", "\\root{3}\\of{x}", "\\root{n+1}\\of{a+b}", "\\sqrt{\\sqrt{x}}",
     };
     for (const char* body : bodies) {
         EXPECT_NE(ReadFirst<CRadical>(body), nullptr) << body;
