@@ -276,3 +276,12 @@ int CFence::HandleCommand(CCommandMessage& message, int mode, CPositionPath* pat
     }
     return answer;
 }
+
+DevicePoint CFence::GetChildPlace(LayoutKey key, int) {
+    auto* record = static_cast<CFenceBox*>(FindBox(key));
+    return record ? DevicePoint{record->m_leftPart, 0} : DevicePoint();
+}
+
+std::unique_ptr<CPositionPath> CFence::MakeEdgePath(int side) {
+    return m_body ? WrapChildPath(1, m_body->MakeEdgePath(side)) : nullptr;
+}

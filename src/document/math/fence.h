@@ -43,6 +43,7 @@ public:
     std::unique_ptr<CDocObject> Clone(CTexParagraph* paragraph) const override;
     bool IsEmpty() override;
     std::unique_ptr<CPositionPath> MakeFirstPosition(int flag) override;
+    std::unique_ptr<CPositionPath> MakeEdgePath(int side) override;
     CDocObject* GetChild(int index) override { return index == 1 ? m_body.get() : nullptr; }
     CDocObject* GetChildAt(int index) override { return GetChild(index); }
     int GetAtomClass(int) override { return ATOM_DELIMITED; }
@@ -61,6 +62,7 @@ public:
 
 protected:
     void Layout(CFormatState& state, uint16_t style, CMeasureResult* result, CLineSpacingState* lineState) override;
+    DevicePoint GetChildPlace(LayoutKey key, int index) override;
 
 private:
     std::unique_ptr<CObjectList> m_body;

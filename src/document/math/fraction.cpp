@@ -474,3 +474,15 @@ int CFraction::HandleCommand(CCommandMessage& message, int mode, CPositionPath* 
     }
     return answer;
 }
+
+DevicePoint CFraction::GetChildPlace(LayoutKey key, int index) {
+    auto* record = static_cast<CFractionBox*>(FindBox(key));
+    if (!record)
+        return DevicePoint();
+    return index == 2 ? DevicePoint{record->m_denomX, record->m_denomRaise}
+                      : DevicePoint{record->m_numX, record->m_numRaise};
+}
+
+std::unique_ptr<CPositionPath> CFraction::MakeEdgePath(int side) {
+    return m_num ? WrapChildPath(1, m_num->MakeEdgePath(side)) : nullptr;
+}

@@ -67,6 +67,7 @@ public:
     std::unique_ptr<CDocObject> Clone(CTexParagraph* paragraph) const override;
     bool IsEmpty() override;
     std::unique_ptr<CPositionPath> MakeFirstPosition(int flag) override;
+    std::unique_ptr<CPositionPath> MakeEdgePath(int side) override;
     CDocObject* GetChild(int index) override;
     CDocObject* GetChildAt(int index) override { return GetChild(index); }
     int GetChildCount() override { return 2; }
@@ -87,6 +88,7 @@ public:
 
 protected:
     void Layout(CFormatState& state, uint16_t style, CMeasureResult* result, CLineSpacingState* lineState) override;
+    DevicePoint GetChildPlace(LayoutKey key, int index) override;
 
 private:
     bool IsDelimited() const;

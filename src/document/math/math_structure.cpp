@@ -30,6 +30,27 @@ void CMathStructure::Measure(int, CFormatState& state, uint16_t style, CMeasureR
         result->Set(*record->GetBox(), 0, ATOM_ORD, false);
 }
 
+DevicePoint CMathStructure::GetPositionOffset(CFormatState& state, const CPositionPath* from, const CPositionPath* to) {
+    if (RangeInOneChild(from, to)) {
+        CDocObject* child = GetChildAt(from->GetIndex());
+        return child ? child->GetPositionOffset(state, from->GetDeeper(), to->GetDeeper()) : DevicePoint();
+    }
+    const LayoutKey key = state.GetView();
+    auto offsetOf = [&](const CPositionPath* path, bool end) {
+        if (!path)
+            return end ? DevicePoint{GetCachedWidth(key), 0} : DevicePoint();
+        CDocObject* child = path->GetDeeper() ? GetChildAt(path->GetIndex()) : nullptr;
+        if (!child)
+            return path->GetIndex() > 0 ? DevicePoint{GetCachedWidth(key), 0} : DevicePoint();
+        const DevicePoint place = GetChildPlace(key, path->GetIndex());
+        const DevicePoint inner = child->GetPositionOffset(state, nullptr, path->GetDeeper());
+        return DevicePoint{place.x + inner.x, place.y + inner.y};
+    };
+    const DevicePoint start = offsetOf(from, false);
+    const DevicePoint end = offsetOf(to, true);
+    return DevicePoint{end.x - start.x, end.y - start.y};
+}
+
 int CMathStructure::DispatchProperties() {
     if (std::unique_ptr<CCommandMessage> request = BuildPropertiesMessage(nullptr, nullptr))
         DispatchEditMessage(*request, true);

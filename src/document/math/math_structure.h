@@ -21,10 +21,15 @@ public:
     void Measure(int argument, CFormatState& state, uint16_t style, CMeasureResult* result,
                  CLineSpacingState* lineState, CTexParagraph* paragraph) override;
     int GetContentMode() override { return MODE_MATH; }
+    // From one position to another (null: the structure's start, and its end): within one child the child's
+    // answer; otherwise the difference of the two positions' offsets, each the child's place plus the offset inside.
+    DevicePoint GetPositionOffset(CFormatState& state, const CPositionPath* from, const CPositionPath* to) override;
 
 protected:
     // Lays the structure out into the key's record (which the caller marks valid afterwards).
     virtual void Layout(CFormatState& state, uint16_t style, CMeasureResult* result, CLineSpacingState* lineState) = 0;
+    // Where child `index` stands in the layout of the key: its x and raise from the structure's origin.
+    virtual DevicePoint GetChildPlace(LayoutKey key, int index) = 0;
     // The mode word of the last layout.
     uint16_t GetLayoutMode() const { return m_layoutMode; }
     void SetLayoutMode(uint16_t mode) { m_layoutMode = mode; }

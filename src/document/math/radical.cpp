@@ -364,3 +364,35 @@ int CRadical::HandleCommand(CCommandMessage& message, int mode, CPositionPath* p
     }
     return answer;
 }
+
+DevicePoint CRadical::GetChildPlace(LayoutKey key, int index) {
+    auto* record = static_cast<CRadicalBox*>(FindBox(key));
+    if (!record)
+        return DevicePoint();
+    return index == 2 ? DevicePoint{record->m_indexX, record->m_indexRaise}
+                      : DevicePoint{record->m_radicandX, record->m_radicandRaise};
+}
+
+std::unique_ptr<CPositionPath> CRadical::MakeEdgePath(int side) {
+    if (side == 1 && m_index)
+        return WrapChildPath(2, m_index->MakeEdgePath(side));
+    return m_radicand ? WrapChildPath(1, m_radicand->MakeEdgePath(side)) : nullptr;
+}
+
+bool CRadical::StepIntoSibling(CPositionPath& path, int direction, int flags) {
+    if (flags != 0 || !m_index || !m_radicand)
+        return false;
+    // Step kind 1 leaves the radicand for the index at its end, kind 2 the index for the radicand at its start.
+    const int index = path.GetIndex();
+    if (index == 2 && direction == 2) {
+        path.SetIndex(1);
+        path.SetDeeper(m_radicand->MakeEdgePath(1));
+        return true;
+    }
+    if (index == 1 && direction == 1) {
+        path.SetIndex(2);
+        path.SetDeeper(m_index->MakeEdgePath(2));
+        return true;
+    }
+    return false;
+}

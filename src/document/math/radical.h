@@ -43,6 +43,7 @@ public:
     std::unique_ptr<CDocObject> Clone(CTexParagraph* paragraph) const override;
     bool IsEmpty() override;
     std::unique_ptr<CPositionPath> MakeFirstPosition(int flag) override;
+    std::unique_ptr<CPositionPath> MakeEdgePath(int side) override;
     CDocObject* GetChild(int index) override;
     CDocObject* GetChildAt(int index) override { return GetChild(index); }
     int GetChildCount() override { return 2; }
@@ -57,11 +58,15 @@ public:
     std::unique_ptr<CCommandMessage> BuildPropertiesMessage(const CPositionPath* start,
                                                             const CPositionPath* end) override;
     bool FillMessageValues(CCommandMessage& message) override;
+    // Between index and radicand: from the radicand back into the index's end, from the index on to the
+    // radicand's start.
+    bool StepIntoSibling(CPositionPath& path, int direction, int flags) override;
     std::unique_ptr<CPositionPath> HitTest(int32_t& x, const CPositionPath* hint, CFormatState& state, int value,
                                            int flag, int32_t& rightX, CBox* box) override;
 
 protected:
     void Layout(CFormatState& state, uint16_t style, CMeasureResult* result, CLineSpacingState* lineState) override;
+    DevicePoint GetChildPlace(LayoutKey key, int index) override;
 
 private:
     // Adds or removes the index as asked; the list the caret goes to.

@@ -405,3 +405,58 @@ int CScript::HandleCommand(CCommandMessage& message, int mode, CPositionPath* pa
     }
     return answer;
 }
+
+DevicePoint CScript::GetChildPlace(LayoutKey key, int index) {
+    auto* record = static_cast<CScriptBox*>(FindBox(key));
+    if (!record)
+        return DevicePoint();
+    return index == 2 ? DevicePoint{record->m_subX, record->m_subRaise}
+                      : DevicePoint{record->m_supX, record->m_supRaise};
+}
+
+std::unique_ptr<CPositionPath> CScript::MakeEdgePath(int side) {
+    const int index = m_super ? 1 : 2;
+    CObjectList* list = ListOf(index).get();
+    return list ? WrapChildPath(index, list->MakeEdgePath(side)) : nullptr;
+}
+
+int CScript::TakeScriptsOf(CScript& other, CTexParagraph* paragraph) {
+    int received = 0;
+    for (int index : {1, 2}) {
+        std::unique_ptr<CObjectList>& theirs = other.ListOf(index);
+        if (!theirs)
+            continue;
+        std::unique_ptr<CObjectList>& mine = ListOf(index);
+        if (!mine) {
+            mine = std::move(theirs);
+            received = index;
+        } else if (theirs->GetChildCount() > 0) {
+            mine->AppendContentOf(*theirs, paragraph, false);
+            received = index;
+        }
+    }
+    if (received)
+        InvalidateLayout(nullptr, 0, false);
+    return received;
+}
+
+bool CScript::AbsorbScripts(CDocObject& script, CTexParagraph* paragraph) {
+    auto* other = script.GetKind() == SCRIPT ? dynamic_cast<CScript*>(&script) : nullptr;
+    return other && other != this && !other->IsEmpty() && TakeScriptsOf(*other, paragraph) != 0;
+}
+
+int CScript::MergeWith(CDocObject& other, CTexParagraph* paragraph, int flag,
+                       std::unique_ptr<CPositionPath>* joinPath) {
+    auto* script = other.GetKind() == SCRIPT ? dynamic_cast<CScript*>(&other) : nullptr;
+    if (flag != 0 || !script || script == this || script->IsEmpty())
+        return 0;
+    const int received = TakeScriptsOf(*script, paragraph);
+    if (received == 0)
+        return 0;
+    if (joinPath) {
+        CObjectList& list = *ListOf(received);
+        *joinPath = std::make_unique<CPositionPath>(this, received);
+        (*joinPath)->SetDeeper(std::make_unique<CPositionPath>(&list, list.GetChildCount()));
+    }
+    return 1;
+}

@@ -4,6 +4,7 @@
 #include "document/math/script.h"
 #include "document/math/structure_fixture.h"
 #include "document/objects/edit_context.h"
+#include "document/objects/measure_result.h"
 #include "document/objects/object_factory.h"
 #include "document/objects/spec_char.h"
 #include "foundation/command_codes.h"
@@ -225,6 +226,62 @@ TEST_F(StructureEditingTest, NextFieldMovesBetweenTheListsAndMakesAMissingOne) {
     EXPECT_EQ(Send(script, CMD_NEXT_FIELD, 3, scriptPath.get()), EDIT_HANDLED);
     EXPECT_NE(script.GetSubscriptList(), nullptr);
     EXPECT_EQ(scriptPath->GetIndex(), 2);
+}
+
+} // namespace
+
+namespace {
+
+using StructureCaretTest = StructureEditingTest;
+
+TEST_F(StructureCaretTest, FollowingScriptIsTakenOverListByList) {
+    CScript* first = ReadFirst<CScript>("_{a}{}^{b}_{c}");
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(m_paragraph->GetChildCount(), 3);
+    CDocObject* second = m_paragraph->GetChild(3);
+    std::unique_ptr<CPositionPath> join;
+    EXPECT_EQ(first->MergeWith(*second, nullptr, 0, &join), 1);
+    // The superscript came over whole; the subscript's content joined the one there.
+    ASSERT_NE(first->GetSuperscriptList(), nullptr);
+    EXPECT_EQ(first->GetSubscriptList()->GetChildCount(), 2);
+    ASSERT_NE(join, nullptr);
+    EXPECT_EQ(join->GetIndex(), 2);
+    m_paragraph->DeleteChild(3, false, nullptr);
+    EXPECT_EQ(Write(*m_paragraph), "_{ac}^{b}{}");
+    // Nothing is taken from an empty script or with the flag.
+    CScript empty(MATH, true);
+    EXPECT_EQ(first->MergeWith(empty, nullptr, 0, nullptr), 0);
+    EXPECT_FALSE(first->AbsorbScripts(empty, nullptr));
+}
+
+TEST_F(StructureCaretTest, CaretStepsBetweenRadicandAndIndex) {
+    CRadical* radical = ReadFirst<CRadical>("\\root{3}\\of{x}");
+    ASSERT_NE(radical, nullptr);
+    auto path = PathIn(*radical, 2, 1);
+    EXPECT_TRUE(radical->StepIntoSibling(*path, 2, 0));
+    EXPECT_EQ(path->GetIndex(), 1);
+    EXPECT_EQ(path->GetDeeper()->GetIndex(), 0);
+    EXPECT_TRUE(radical->StepIntoSibling(*path, 1, 0));
+    EXPECT_EQ(path->GetIndex(), 2);
+    EXPECT_EQ(path->GetDeeper()->GetIndex(), 1);
+    CRadical plain(MATH, false);
+    auto plainPath = PathIn(plain, 1, 0);
+    EXPECT_FALSE(plain.StepIntoSibling(*plainPath, 1, 0));
+}
+
+TEST_F(StructureCaretTest, PositionOffsetsFollowTheLayout) {
+    CFraction* fraction = ReadFirst<CFraction>("\\frac{x}{y}");
+    ASSERT_NE(fraction, nullptr);
+    for (int i : {1, 2})
+        fraction->GetChild(i)->GetOrCreateBox(&m_view)->SetBox({302, 0, 370}, 1);
+    CMeasureResult result;
+    fraction->Measure(0, m_state, MATH, &result, nullptr, nullptr);
+    auto inNum = PathIn(*fraction, 1, 0);
+    auto inDenom = PathIn(*fraction, 2, 0);
+    // Both lists start two margins in; the numerator stands 60 above the axis, the denominator 60 below.
+    EXPECT_EQ(fraction->GetPositionOffset(m_state, nullptr, inNum.get()), (DevicePoint{240, 250 + 60}));
+    EXPECT_EQ(fraction->GetPositionOffset(m_state, inNum.get(), inDenom.get()), (DevicePoint{0, -(60 + 302) - 60}));
+    EXPECT_EQ(fraction->GetPositionOffset(m_state, nullptr, nullptr).x, 850);
 }
 
 } // namespace
