@@ -446,18 +446,18 @@ int CFraction::HandleCommand(CCommandMessage& message, int mode, CPositionPath* 
         break;
     case CMD_MOVE_UP:
     case CMD_MOVE_DOWN:
-    case CMD_NEXT_FIELD:
-    case CMD_PREVIOUS_FIELD: {
-        if (mode != 3 || !path)
-            break;
-        const int index = path->GetIndex();
-        const bool vertical = message.GetCode() == CMD_MOVE_UP || message.GetCode() == CMD_MOVE_DOWN;
-        if (vertical && index != (message.GetCode() == CMD_MOVE_UP ? 2 : 1))
-            break;
-        PlaceCaretIn(*path, 3 - index, index == 1 ? *m_denom : *m_num, false);
-        answer = EDIT_HANDLED;
+        if (mode == 3 && path && path->GetIndex() == (message.GetCode() == CMD_MOVE_UP ? 2 : 1)) {
+            MoveCaretAcross(*path, 3 - path->GetIndex(), context);
+            answer = EDIT_HANDLED;
+        }
         break;
-    }
+    case CMD_NEXT_FIELD:
+    case CMD_PREVIOUS_FIELD:
+        if (mode == 3 && path && (path->GetIndex() == 1 || path->GetIndex() == 2)) {
+            PlaceCaretIn(*path, 3 - path->GetIndex(), path->GetIndex() == 1 ? *m_denom : *m_num, false);
+            answer = EDIT_HANDLED;
+        }
+        break;
     case CMD_PROPERTIES:
         answer = mode >= 1 && mode <= 3 ? DispatchProperties() : 0;
         break;

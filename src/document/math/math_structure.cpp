@@ -73,6 +73,34 @@ std::unique_ptr<CPositionPath> CMathStructure::WrapChildPath(int index, std::uni
     return path;
 }
 
+void CMathStructure::MoveCaretAcross(CPositionPath& path, int target, CEditContext& context) {
+    auto* list = dynamic_cast<CObjectList*>(GetChildAt(target));
+    if (!list)
+        return;
+    CFormatState* state = context.pending;
+    CDocObject* from = GetChildAt(path.GetIndex());
+    if (!state || !from || !path.GetDeeper()) {
+        PlaceCaretIn(path, target, *list, false);
+        return;
+    }
+    const LayoutKey key = state->GetView();
+    int32_t x = GetChildPlace(key, path.GetIndex()).x + from->GetPositionOffset(*state, nullptr, path.GetDeeper()).x -
+                GetChildPlace(key, target).x;
+    const int32_t width = list->GetCachedWidth(key);
+    if (x <= 0 || x >= width) {
+        PlaceCaretIn(path, target, *list, x > 0);
+        return;
+    }
+    int32_t rightX = 0;
+    std::unique_ptr<CPositionPath> hit = list->HitTest(x, nullptr, *state, 0, 0, rightX, nullptr);
+    if (!hit) {
+        PlaceCaretIn(path, target, *list, false);
+        return;
+    }
+    path.SetIndex(target);
+    path.SetDeeper(std::move(hit));
+}
+
 bool HasObjectSelector(const CCommandMessage& message, int selector) {
     CValuePair pair;
     return message.GetPair(0, pair) && pair.m_first == selector && pair.m_second == 1;

@@ -40,6 +40,9 @@ protected:
     int ForwardCommand(CCommandMessage& message, CPositionPath* path, uint16_t style, CEditContext& context);
     // A hit in child `index` wrapped in this object's level; null when the child gave no position.
     std::unique_ptr<CPositionPath> WrapChildPath(int index, std::unique_ptr<CPositionPath> childPath);
+    // Moves the caret at the path into child `target` at the same horizontal place: the list's hit test inside its
+    // width, its start or end beyond it (its start when no layout is at hand).
+    void MoveCaretAcross(CPositionPath& path, int target, CEditContext& context);
 
 private:
     uint16_t m_layoutMode = 0;

@@ -381,7 +381,7 @@ int CScript::HandleCommand(CCommandMessage& message, int mode, CPositionPath* pa
     case CMD_MOVE_UP:
     case CMD_MOVE_DOWN:
         if (mode == 3 && index == (message.GetCode() == CMD_MOVE_UP ? 2 : 1) && ListOf(other)) {
-            PlaceCaretIn(*path, other, *ListOf(other), false);
+            MoveCaretAcross(*path, other, context);
             answer = EDIT_HANDLED;
         }
         break;

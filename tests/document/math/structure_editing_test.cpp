@@ -285,3 +285,36 @@ TEST_F(StructureCaretTest, PositionOffsetsFollowTheLayout) {
 }
 
 } // namespace
+
+namespace {
+
+using StructureMoveTest = StructureEditingTest;
+
+TEST_F(StructureMoveTest, UpAndDownCrossBetweenTheListsOfAFractionAndAScript) {
+    CFraction* fraction = ReadFirst<CFraction>("\\frac{x}{y}");
+    ASSERT_NE(fraction, nullptr);
+    fraction->GetChild(1)->GetOrCreateBox(&m_view)->SetBox({302, 0, 370}, 1);
+    fraction->GetChild(2)->GetOrCreateBox(&m_view)->SetBox({302, 144, 370}, 1);
+    CMeasureResult result;
+    fraction->Measure(0, m_state, MATH, &result, nullptr, nullptr);
+    m_context.pending = &m_state;
+    auto path = PathIn(*fraction, 1, 0);
+    // Up from the numerator is not the fraction's to handle.
+    EXPECT_EQ(Send(*fraction, CMD_MOVE_UP, 3, path.get()), 0);
+    EXPECT_EQ(Send(*fraction, CMD_MOVE_DOWN, 3, path.get()), EDIT_HANDLED);
+    EXPECT_EQ(path->GetIndex(), 2);
+    EXPECT_EQ(path->GetDeeper()->GetObject(), fraction->GetChild(2));
+    EXPECT_EQ(Send(*fraction, CMD_MOVE_UP, 3, path.get()), EDIT_HANDLED);
+    EXPECT_EQ(path->GetIndex(), 1);
+
+    CScript* script = ReadFirst<CScript>("_{i}^{2}");
+    ASSERT_NE(script, nullptr);
+    auto scriptPath = PathIn(*script, 2, 1);
+    EXPECT_EQ(Send(*script, CMD_MOVE_UP, 3, scriptPath.get()), EDIT_HANDLED);
+    EXPECT_EQ(scriptPath->GetIndex(), 1);
+    CScript lone(MATH, true);
+    auto lonePath = PathIn(lone, 2, 0);
+    EXPECT_EQ(Send(lone, CMD_MOVE_UP, 3, lonePath.get()), 0);
+}
+
+} // namespace
