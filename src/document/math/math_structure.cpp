@@ -51,6 +51,34 @@ DevicePoint CMathStructure::GetPositionOffset(CFormatState& state, const CPositi
     return DevicePoint{end.x - start.x, end.y - start.y};
 }
 
+bool CMathStructure::NextPosition(std::unique_ptr<CPositionPath>& path, const CPositionPath* limit, bool forward,
+                                  CTexParagraph* paragraph) {
+    const int edge = forward ? 1 : 2;
+    if (!path) {
+        const int first = NextChildIndex(0, forward);
+        CDocObject* list = first ? GetChildAt(first) : nullptr;
+        path = list ? WrapChildPath(first, list->MakeEdgePath(edge)) : nullptr;
+        return path != nullptr;
+    }
+    const int index = path->GetIndex();
+    CDocObject* child = path->GetDeeper() ? GetChildAt(index) : nullptr;
+    if (!child)
+        return false;
+    std::unique_ptr<CPositionPath> inner = path->GetDeeper()->Clone();
+    if (child->NextPosition(inner, limit ? limit->FindLevel(child) : nullptr, forward, paragraph)) {
+        path->SetDeeper(std::move(inner));
+        return true;
+    }
+    const int next = NextChildIndex(index, forward);
+    CDocObject* list = next ? GetChildAt(next) : nullptr;
+    std::unique_ptr<CPositionPath> entry = list ? list->MakeEdgePath(edge) : nullptr;
+    if (!entry)
+        return false;
+    path->SetIndex(next);
+    path->SetDeeper(std::move(entry));
+    return true;
+}
+
 int CMathStructure::DispatchProperties() {
     if (std::unique_ptr<CCommandMessage> request = BuildPropertiesMessage(nullptr, nullptr))
         DispatchEditMessage(*request, true);

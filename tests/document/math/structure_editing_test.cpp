@@ -12,6 +12,8 @@
 #include "foundation/delimiter_glyphs.h"
 
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -315,6 +317,38 @@ TEST_F(StructureMoveTest, UpAndDownCrossBetweenTheListsOfAFractionAndAScript) {
     CScript lone(MATH, true);
     auto lonePath = PathIn(lone, 2, 0);
     EXPECT_EQ(Send(lone, CMD_MOVE_UP, 3, lonePath.get()), 0);
+}
+
+} // namespace
+
+namespace {
+
+using StructureWalkTest = StructureEditingTest;
+
+// The (index, inner index) of each position a walk through the structure visits, entering from outside.
+std::vector<std::pair<int, int>> Walk(CDocObject& object, bool forward) {
+    std::vector<std::pair<int, int>> visited;
+    std::unique_ptr<CPositionPath> path;
+    while (object.NextPosition(path, nullptr, forward, nullptr) && visited.size() < 20)
+        visited.emplace_back(path->GetIndex(), path->GetDeeper() ? path->GetDeeper()->GetIndex() : -1);
+    return visited;
+}
+
+TEST_F(StructureWalkTest, PositionsRunThroughTheListsInReadingOrder) {
+    using Steps = std::vector<std::pair<int, int>>;
+    CFraction* fraction = ReadFirst<CFraction>("\\frac{a}{b}");
+    ASSERT_NE(fraction, nullptr);
+    EXPECT_EQ(Walk(*fraction, true), (Steps{{1, 0}, {1, 1}, {2, 0}, {2, 1}}));
+    EXPECT_EQ(Walk(*fraction, false), (Steps{{2, 1}, {2, 0}, {1, 1}, {1, 0}}));
+    CScript* script = ReadFirst<CScript>("_{i}");
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(Walk(*script, true), (Steps{{2, 0}, {2, 1}}));
+    CRadical* radical = ReadFirst<CRadical>("\\root{3}\\of{x}");
+    ASSERT_NE(radical, nullptr);
+    EXPECT_EQ(Walk(*radical, true), (Steps{{1, 0}, {1, 1}, {2, 0}, {2, 1}}));
+    CFence* fence = ReadFirst<CFence>("\\left( x\\right) ");
+    ASSERT_NE(fence, nullptr);
+    EXPECT_EQ(Walk(*fence, false), (Steps{{1, 1}, {1, 0}}));
 }
 
 } // namespace
