@@ -42,20 +42,15 @@ std::unique_ptr<CCachedBox> CFenceBox::Clone() const {
 }
 
 CFence::CFence(uint16_t mode, unsigned left, unsigned right)
-    : CMathStructure(FENCE, mode), m_body(NewSubList(FENCED, GetChildStyle(mode))), m_left(left), m_right(right) {}
+    : CMathStructure(FENCE, mode), m_left(left), m_right(right) {
+    List(1) = NewSubList(FENCED, GetChildStyle(mode));
+}
 
 CFence::CFence(const CFence& source, CTexParagraph* paragraph)
-    : CMathStructure(source, paragraph), m_left(source.m_left), m_right(source.m_right) {
-    if (source.m_body)
-        m_body = std::make_unique<CObjectList>(*source.m_body, paragraph);
-}
+    : CMathStructure(source, paragraph), m_left(source.m_left), m_right(source.m_right) {}
 
 CCachedBox* CFence::GetOrCreateBox(LayoutKey key) {
     return GetOrCreateBoxOf<CFenceBox>(key);
-}
-
-bool CFence::IsEmpty() {
-    return !m_body || m_body->IsEmpty();
 }
 
 std::unique_ptr<CDocObject> CFence::Clone(CTexParagraph* paragraph) const {
@@ -63,18 +58,11 @@ std::unique_ptr<CDocObject> CFence::Clone(CTexParagraph* paragraph) const {
 }
 
 std::unique_ptr<CPositionPath> CFence::MakeFirstPosition(int) {
-    return m_body ? WrapChildPath(1, m_body->MakeFirstPosition(0)) : nullptr;
+    return List(1) ? WrapChildPath(1, List(1)->MakeFirstPosition(0)) : nullptr;
 }
 
 bool CFence::InsertChild(std::unique_ptr<CDocObject>& object, int index, CTexParagraph* paragraph) {
-    return m_body && m_body->InsertChild(object, index, paragraph);
-}
-
-int CFence::GetNestingDepth(const CPositionPath* start, const CPositionPath* end) {
-    if (!m_body)
-        return 1;
-    const bool inside = RangeInOneChild(start, end);
-    return m_body->GetNestingDepth(inside ? start->GetDeeper() : nullptr, inside ? end->GetDeeper() : nullptr) + 1;
+    return List(1) && List(1)->InsertChild(object, index, paragraph);
 }
 
 void CFence::InvalidateLayout(LayoutKey key, uint8_t valid, bool deep) {
@@ -88,8 +76,8 @@ uint16_t CFence::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner) {
     if (m_left == 0)
         return READ_LIST_END;
     // The body's reading ends at the closing keyword, whose delimiter it answers.
-    m_body = NewSubList(FENCED, GetChildStyle(GetMode()));
-    const uint16_t code = ReadSubList(*m_body, owner, scanner, true);
+    List(1) = NewSubList(FENCED, GetChildStyle(GetMode()));
+    const uint16_t code = ReadSubList(*List(1), owner, scanner, true);
     if (!IsDelimiterGlyph(code))
         return READ_LIST_END;
     m_right = code;
@@ -98,8 +86,8 @@ uint16_t CFence::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner) {
 
 int CFence::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath* start,
                        const CPositionPath* end) {
-    if (RangeInOneChild(start, end) && m_body) {
-        const int written = m_body->WriteLatex(buffer, state, start->GetDeeper(), end->GetDeeper());
+    if (RangeInOneChild(start, end) && List(1)) {
+        const int written = List(1)->WriteLatex(buffer, state, start->GetDeeper(), end->GetDeeper());
         EndStructureMarkup(state, start, end);
         return written;
     }
@@ -107,8 +95,8 @@ int CFence::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPosit
     TexWriteChar(buffer, KEYWORD_LEFT);
     TexWriteDelimiter(buffer, m_left);
     state.m_afterScripts = 0;
-    if (m_body && m_body->GetChildCount() > 0)
-        m_body->WriteLatex(buffer, state, nullptr, nullptr);
+    if (List(1) && List(1)->GetChildCount() > 0)
+        List(1)->WriteLatex(buffer, state, nullptr, nullptr);
     TexWriteChar(buffer, KEYWORD_RIGHT);
     TexWriteDelimiter(buffer, m_right);
     state.m_afterScripts = 0;
@@ -118,7 +106,7 @@ int CFence::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPosit
 
 void CFence::Layout(CFormatState& state, uint16_t style, CMeasureResult* result, CLineSpacingState* lineState) {
     auto* record = static_cast<CFenceBox*>(GetOrCreateBox(state.GetView()));
-    if (!record || !m_body)
+    if (!record || !List(1))
         return;
     // The neighbours' classes before the body's measuring reports its own.
     const int32_t previous = result ? result->prevClass : ATOM_OPEN;
@@ -127,7 +115,7 @@ void CFence::Layout(CFormatState& state, uint16_t style, CMeasureResult* result,
     const int32_t axis = GetMathFontParam(state, FONT_PARAM_AXIS_HEIGHT);
     record->m_axis = axis;
     CLineSpacingState lines;
-    const CBox body = MeasureChild(*m_body, state, style, &lines);
+    const CBox body = MeasureChild(*List(1), state, style, &lines);
     SelectMathFont(this, state, style, true);
     const int32_t rule = GetMathFontParam(state, FONT_PARAM_RULE_THICKNESS);
     const int32_t halfRequest = std::max(body.height - axis, body.depth + axis);
@@ -167,13 +155,13 @@ void CFence::Layout(CFormatState& state, uint16_t style, CMeasureResult* result,
 
 void CFence::Draw(CFormatState& state, DevicePoint& position, const CPositionPath*, int32_t&, int32_t&) {
     auto* record = static_cast<CFenceBox*>(FindBox(state.GetView()));
-    if (!record || !m_body)
+    if (!record || !List(1))
         return;
     SelectMathFont(this, state, GetLayoutMode(), true);
     const int32_t rule = GetMathFontParam(state, FONT_PARAM_RULE_THICKNESS);
     DrawBuiltGlyph(state, m_left, {position.x, position.y + record->m_axis}, record->m_leftCentre, record->m_leftPart);
-    const int32_t bodyWidth = m_body->GetCachedWidth(state.GetView());
-    DrawChild(*m_body, state, position, record->m_leftPart, 0);
+    const int32_t bodyWidth = List(1)->GetCachedWidth(state.GetView());
+    DrawChild(*List(1), state, position, record->m_leftPart, 0);
     SelectMathFont(this, state, GetLayoutMode(), true);
     DrawBuiltGlyph(state, m_right, {position.x + record->m_leftPart + bodyWidth + rule, position.y + record->m_axis},
                    record->m_rightCentre, record->m_rightPart - rule);
@@ -183,20 +171,20 @@ void CFence::Draw(CFormatState& state, DevicePoint& position, const CPositionPat
 std::unique_ptr<CPositionPath> CFence::HitTest(int32_t& x, const CPositionPath* hint, CFormatState& state, int value,
                                                int flag, int32_t& rightX, CBox* box) {
     auto* record = static_cast<CFenceBox*>(FindBox(state.GetView()));
-    if (flag || !record || !m_body)
+    if (flag || !record || !List(1))
         return CDocObject::HitTest(x, hint, state, value, flag, rightX, box);
     if (x < record->m_leftPart / 2) {
         x -= record->m_leftPart;
         return nullptr;
     }
     const int32_t p = x - record->m_leftPart;
-    if (p > m_body->GetCachedWidth(state.GetView()) + record->m_rightPart / 2) {
+    if (p > List(1)->GetCachedWidth(state.GetView()) + record->m_rightPart / 2) {
         rightX += record->GetBox()->width;
         return nullptr;
     }
     x = p;
     rightX += record->m_leftPart;
-    return WrapChildPath(1, m_body->HitTest(x, nullptr, state, value, 0, rightX, box));
+    return WrapChildPath(1, List(1)->HitTest(x, nullptr, state, value, 0, rightX, box));
 }
 
 std::unique_ptr<CCommandMessage> CFence::BuildPropertiesMessage(const CPositionPath*, const CPositionPath*) {
@@ -216,35 +204,27 @@ bool CFence::FillMessageValues(CCommandMessage& message) {
     return true;
 }
 
-int CFence::HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,
-                          CEditContext& context) {
-    if (mode == 3) {
-        if (const int answer = ForwardCommand(message, path, style, context))
-            return answer;
-    }
-    if (!m_body)
+int CFence::HandleOwnCommand(CCommandMessage& message, int mode, CPositionPath* path, CEditContext& context,
+                             bool& changed) {
+    if (!List(1))
         return 0;
     // Requests that name the fence itself: at either edge, or from the start of its body.
     const bool onFence = mode == 1 || mode == 2 || (mode == 3 && path && path->GetIndex() == 0);
-    bool changed = false;
     int answer = 0;
     switch (message.GetCode()) {
     case CMD_DELETE_RIGHT:
     case CMD_DELETE_LEFT: {
         const bool right = message.GetCode() == CMD_DELETE_RIGHT;
-        if (m_body->IsEmpty() || !((mode == 1 && right) || (mode == 2 && !right) || mode == 3))
+        if (List(1)->IsEmpty() || !((mode == 1 && right) || (mode == 2 && !right) || mode == 3))
             break;
         // The body takes the fence's place, the caret at the edge the deletion came from.
         const bool atEnd = mode == 2 || (mode == 3 && right);
-        const int caret = atEnd ? m_body->GetChildCount() : 0;
-        std::unique_ptr<CObjectList> body = std::move(m_body);
-        m_body = NewSubList(FENCED, GetChildStyle(GetMode()));
+        const int caret = atEnd ? List(1)->GetChildCount() : 0;
+        std::unique_ptr<CObjectList> body = std::move(List(1));
+        List(1) = NewSubList(FENCED, GetChildStyle(GetMode()));
         InvalidateLayout(nullptr, 0, false);
         return ReplaceByContent(std::move(body), caret, context);
     }
-    case CMD_INSERT_OBJECT:
-        answer = mode == 3 ? static_cast<int>(context.pendingFlags & PENDING_MARK) : 0;
-        break;
     case CMD_DECORATE: {
         unsigned left = 0;
         unsigned right = 0;
@@ -263,16 +243,8 @@ int CFence::HandleCommand(CCommandMessage& message, int mode, CPositionPath* pat
     case CMD_PROPERTIES:
         answer = onFence ? DispatchProperties() : 0;
         break;
-    case CMD_MODIFY_OBJECT:
-        FillMessageValues(message);
-        answer = mode == 3 ? EDIT_HANDLED : 0;
-        break;
     default:
         break;
-    }
-    if (changed) {
-        InvalidateLayout(nullptr, 0, false);
-        context.changed = 1;
     }
     return answer;
 }
@@ -283,5 +255,5 @@ DevicePoint CFence::GetChildPlace(LayoutKey key, int) {
 }
 
 std::unique_ptr<CPositionPath> CFence::MakeEdgePath(int side) {
-    return m_body ? WrapChildPath(1, m_body->MakeEdgePath(side)) : nullptr;
+    return List(1) ? WrapChildPath(1, List(1)->MakeEdgePath(side)) : nullptr;
 }

@@ -35,17 +35,11 @@ public:
     // The right delimiter for side 2, the left one otherwise.
     unsigned GetDelimiter(int side) const { return side == 2 ? m_right : m_left; }
 
-    CObjectList* GetBodyList() override { return m_body.get(); }
+    CObjectList* GetBodyList() override { return List(1).get(); }
     CCachedBox* GetOrCreateBox(LayoutKey key) override;
-    int HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,
-                      CEditContext& context) override;
-    int GetNestingDepth(const CPositionPath* start, const CPositionPath* end) override;
     std::unique_ptr<CDocObject> Clone(CTexParagraph* paragraph) const override;
-    bool IsEmpty() override;
     std::unique_ptr<CPositionPath> MakeFirstPosition(int flag) override;
     std::unique_ptr<CPositionPath> MakeEdgePath(int side) override;
-    CDocObject* GetChild(int index) override { return index == 1 ? m_body.get() : nullptr; }
-    CDocObject* GetChildAt(int index) override { return GetChild(index); }
     int GetAtomClass(int) override { return ATOM_DELIMITED; }
     bool InsertChild(std::unique_ptr<CDocObject>& object, int index, CTexParagraph* paragraph) override;
     uint16_t ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) override;
@@ -61,11 +55,12 @@ public:
                                            int flag, int32_t& rightX, CBox* box) override;
 
 protected:
+    int HandleOwnCommand(CCommandMessage& message, int mode, CPositionPath* path, CEditContext& context,
+                         bool& changed) override;
     void Layout(CFormatState& state, uint16_t style, CMeasureResult* result, CLineSpacingState* lineState) override;
     DevicePoint GetChildPlace(LayoutKey key, int index) override;
 
 private:
-    std::unique_ptr<CObjectList> m_body;
     unsigned m_left = 0;
     unsigned m_right = 0;
     // The delimiters changed or the layout was dropped: the next layout reports a changed line.

@@ -54,17 +54,13 @@ CFraction::CFraction(uint16_t mode, int barKind, int size, unsigned left, unsign
     : CMathStructure(FRACTION, mode) {
     SetAttributes(barKind, size, left, right);
     const uint16_t childStyle = GetChildStyle(mode);
-    m_num = NewSubList(NUM, childStyle);
-    m_denom = NewSubList(DENOM, childStyle);
+    List(1) = NewSubList(NUM, childStyle);
+    List(2) = NewSubList(DENOM, childStyle);
 }
 
 CFraction::CFraction(const CFraction& source, CTexParagraph* paragraph)
     : CMathStructure(source, paragraph), m_keywordId(source.m_keywordId), m_size(source.m_size),
       m_barKind(source.m_barKind), m_delimiters(source.m_delimiters) {
-    if (source.m_num)
-        m_num = std::make_unique<CObjectList>(*source.m_num, paragraph);
-    if (source.m_denom)
-        m_denom = std::make_unique<CObjectList>(*source.m_denom, paragraph);
     if (source.m_thickness)
         m_thickness = std::make_unique<CDimension>(*source.m_thickness);
 }
@@ -109,36 +105,18 @@ uint16_t CFraction::GetChildStyle(uint16_t style) {
     return MakeMode(s, content);
 }
 
-CDocObject* CFraction::GetChild(int index) {
-    return index == 1 ? m_num.get() : index == 2 ? m_denom.get() : nullptr;
-}
-
-bool CFraction::IsEmpty() {
-    return (!m_num || m_num->IsEmpty()) && (!m_denom || m_denom->IsEmpty());
-}
-
 std::unique_ptr<CDocObject> CFraction::Clone(CTexParagraph* paragraph) const {
     return std::make_unique<CFraction>(*this, paragraph);
 }
 
 std::unique_ptr<CPositionPath> CFraction::MakeFirstPosition(int flag) {
     const int index = flag == 1 ? 2 : 1;
-    CObjectList* list = index == 2 ? m_denom.get() : m_num.get();
+    CObjectList* list = index == 2 ? List(2).get() : List(1).get();
     return list ? WrapChildPath(index, list->MakeFirstPosition(0)) : nullptr;
 }
 
 bool CFraction::InsertChild(std::unique_ptr<CDocObject>& object, int index, CTexParagraph* paragraph) {
-    return IsEmpty() && m_num && m_num->InsertChild(object, index, paragraph);
-}
-
-int CFraction::GetNestingDepth(const CPositionPath* start, const CPositionPath* end) {
-    if (RangeInOneChild(start, end)) {
-        CDocObject* child = GetChild(start->GetIndex());
-        return child ? child->GetNestingDepth(start->GetDeeper(), end->GetDeeper()) + 1 : 1;
-    }
-    const int num = m_num ? m_num->GetNestingDepth(nullptr, nullptr) : 0;
-    const int denom = m_denom ? m_denom->GetNestingDepth(nullptr, nullptr) : 0;
-    return 1 + std::max(num, denom);
+    return IsEmpty() && List(1) && List(1)->InsertChild(object, index, paragraph);
 }
 
 void CFraction::ReadThicknessBracket(CTextScanner& scanner) {
@@ -206,11 +184,11 @@ uint16_t CFraction::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner
     m_keywordId = id;
     m_delimiters = left != 0 && right != 0 ? (left << 16) | right : 0;
     const uint16_t childStyle = GetChildStyle(GetMode());
-    m_num = NewSubList(NUM, childStyle);
-    if (ReadSubList(*m_num, owner, scanner, false) != READ_OK)
+    List(1) = NewSubList(NUM, childStyle);
+    if (ReadSubList(*List(1), owner, scanner, false) != READ_OK)
         return READ_LIST_END;
-    m_denom = NewSubList(DENOM, childStyle);
-    return ReadSubList(*m_denom, owner, scanner, false) == READ_OK ? READ_OK : READ_LIST_END;
+    List(2) = NewSubList(DENOM, childStyle);
+    return ReadSubList(*List(2), owner, scanner, false) == READ_OK ? READ_OK : READ_LIST_END;
 }
 
 int CFraction::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath* start,
@@ -240,8 +218,8 @@ int CFraction::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPo
         buffer.Append(m_thickness ? text : DEFAULT_THICKNESS);
         buffer.AppendByte('}');
     }
-    WriteArgument(buffer, state, m_num.get());
-    WriteArgument(buffer, state, m_denom.get());
+    WriteArgument(buffer, state, List(1).get());
+    WriteArgument(buffer, state, List(2).get());
     state.m_afterScripts = 0;
     EndStructureMarkup(state, start, end);
     return static_cast<int>(buffer.GetLength() - before);
@@ -249,7 +227,7 @@ int CFraction::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPo
 
 void CFraction::Layout(CFormatState& state, uint16_t style, CMeasureResult*, CLineSpacingState* lineState) {
     auto* record = static_cast<CFractionBox*>(GetOrCreateBox(state.GetView()));
-    if (!record || !m_num || !m_denom)
+    if (!record || !List(1) || !List(2))
         return;
     const uint16_t f = GetChildStyle(style);
     SelectMathFont(this, state, f, true);
@@ -262,8 +240,8 @@ void CFraction::Layout(CFormatState& state, uint16_t style, CMeasureResult*, CLi
         GetMathFontParam(state, display ? FONT_PARAM_DENOMINATOR_GAP_DISPLAY : FONT_PARAM_DENOMINATOR_GAP);
 
     CLineSpacingState lines;
-    const CBox num = MeasureChild(*m_num, state, f, &lines);
-    const CBox denom = MeasureChild(*m_denom, state, f, &lines);
+    const CBox num = MeasureChild(*List(1), state, f, &lines);
+    const CBox denom = MeasureChild(*List(2), state, f, &lines);
     const int32_t inner = std::max(num.width, denom.width);
     record->m_numX = 2 * margin + (inner - num.width) / 2;
     record->m_denomX = 2 * margin + (inner - denom.width) / 2;
@@ -298,12 +276,12 @@ void CFraction::Layout(CFormatState& state, uint16_t style, CMeasureResult*, CLi
 
 void CFraction::Draw(CFormatState& state, DevicePoint& position, const CPositionPath*, int32_t&, int32_t&) {
     auto* record = static_cast<CFractionBox*>(FindBox(state.GetView()));
-    if (!record || !m_num || !m_denom)
+    if (!record || !List(1) || !List(2))
         return;
     const uint16_t f = GetChildStyle(GetLayoutMode());
     SelectMathFont(this, state, f, true);
-    DrawChild(*m_num, state, position, record->m_numX, record->m_numRaise);
-    DrawChild(*m_denom, state, position, record->m_denomX, record->m_denomRaise);
+    DrawChild(*List(1), state, position, record->m_numX, record->m_numRaise);
+    DrawChild(*List(2), state, position, record->m_denomX, record->m_denomRaise);
     SelectMathFont(this, state, f, true);
     const int32_t axis = GetMathFontParam(state, FONT_PARAM_AXIS_HEIGHT);
     const int32_t margin = GetMathFontParam(state, FONT_PARAM_FRACTION_MARGIN);
@@ -327,7 +305,7 @@ void CFraction::Draw(CFormatState& state, DevicePoint& position, const CPosition
 std::unique_ptr<CPositionPath> CFraction::HitTest(int32_t& x, const CPositionPath* hint, CFormatState& state, int value,
                                                   int flag, int32_t& rightX, CBox* box) {
     auto* record = static_cast<CFractionBox*>(FindBox(state.GetView()));
-    if (flag || !record || !m_num || !m_denom)
+    if (flag || !record || !List(1) || !List(2))
         return CDocObject::HitTest(x, hint, state, value, flag, rightX, box);
     const int32_t width = record->GetBox()->width;
     if (m_delimiters != 0) {
@@ -353,7 +331,7 @@ std::unique_ptr<CPositionPath> CFraction::HitTest(int32_t& x, const CPositionPat
         return nullptr;
     }
     const bool upper = value > axis;
-    CObjectList& list = upper ? *m_num : *m_denom;
+    CObjectList& list = upper ? *List(1) : *List(2);
     const int32_t childX = upper ? record->m_numX : record->m_denomX;
     const int32_t raise = upper ? record->m_numRaise : record->m_denomRaise;
     x -= childX;
@@ -401,8 +379,8 @@ int CFraction::Decorate(CCommandMessage& message, bool& changed) {
     if (static_cast<int>(size) == m_size && static_cast<int>(barKind) == m_barKind && delimiters == m_delimiters)
         return EDIT_HANDLED;
     if (static_cast<int>(size) != m_size) {
-        m_num->InvalidateLayout(nullptr, 0, true);
-        m_denom->InvalidateLayout(nullptr, 0, true);
+        List(1)->InvalidateLayout(nullptr, 0, true);
+        List(2)->InvalidateLayout(nullptr, 0, true);
     }
     SetAttributes(static_cast<int>(barKind), static_cast<int>(size), left, right);
     m_thickness.reset();
@@ -410,26 +388,21 @@ int CFraction::Decorate(CCommandMessage& message, bool& changed) {
     return EDIT_HANDLED;
 }
 
-int CFraction::HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,
-                             CEditContext& context) {
-    if (mode == 3) {
-        if (const int answer = ForwardCommand(message, path, style, context))
-            return answer;
-    }
-    if (!m_num || !m_denom)
+int CFraction::HandleOwnCommand(CCommandMessage& message, int mode, CPositionPath* path, CEditContext& context,
+                                bool& changed) {
+    if (!List(1) || !List(2))
         return 0;
-    bool changed = false;
     int answer = 0;
     switch (message.GetCode()) {
     case CMD_DELETE_RIGHT:
     case CMD_DELETE_LEFT: {
         const bool atEdge =
             (message.GetCode() == CMD_DELETE_RIGHT && mode == 1) || (message.GetCode() == CMD_DELETE_LEFT && mode == 2);
-        if (atEdge && !m_num->IsEmpty() && m_denom->IsEmpty()) {
+        if (atEdge && !List(1)->IsEmpty() && List(2)->IsEmpty()) {
             // The numerator takes the fraction's place.
-            const int caret = mode == 1 ? 0 : m_num->GetChildCount();
-            std::unique_ptr<CObjectList> num = std::move(m_num);
-            m_num = NewSubList(NUM, GetChildStyle(GetMode()));
+            const int caret = mode == 1 ? 0 : List(1)->GetChildCount();
+            std::unique_ptr<CObjectList> num = std::move(List(1));
+            List(1) = NewSubList(NUM, GetChildStyle(GetMode()));
             InvalidateLayout(nullptr, 0, false);
             return ReplaceByContent(std::move(num), caret, context);
         }
@@ -437,9 +410,6 @@ int CFraction::HandleCommand(CCommandMessage& message, int mode, CPositionPath* 
             answer = IsEmpty() ? 0 : EDIT_HANDLED;
         break;
     }
-    case CMD_INSERT_OBJECT:
-        answer = mode == 3 ? static_cast<int>(context.pendingFlags & PENDING_MARK) : 0;
-        break;
     case CMD_DECORATE:
         if (mode >= 1 && mode <= 3 && HasObjectSelector(message, SELECT_FRACTION))
             answer = Decorate(message, changed);
@@ -454,23 +424,15 @@ int CFraction::HandleCommand(CCommandMessage& message, int mode, CPositionPath* 
     case CMD_NEXT_FIELD:
     case CMD_PREVIOUS_FIELD:
         if (mode == 3 && path && (path->GetIndex() == 1 || path->GetIndex() == 2)) {
-            PlaceCaretIn(*path, 3 - path->GetIndex(), path->GetIndex() == 1 ? *m_denom : *m_num, false);
+            PlaceCaretIn(*path, 3 - path->GetIndex(), path->GetIndex() == 1 ? *List(2) : *List(1), false);
             answer = EDIT_HANDLED;
         }
         break;
     case CMD_PROPERTIES:
         answer = mode >= 1 && mode <= 3 ? DispatchProperties() : 0;
         break;
-    case CMD_MODIFY_OBJECT:
-        FillMessageValues(message);
-        answer = mode == 3 ? EDIT_HANDLED : 0;
-        break;
     default:
         break;
-    }
-    if (changed) {
-        InvalidateLayout(nullptr, 0, false);
-        context.changed = 1;
     }
     return answer;
 }
@@ -484,5 +446,5 @@ DevicePoint CFraction::GetChildPlace(LayoutKey key, int index) {
 }
 
 std::unique_ptr<CPositionPath> CFraction::MakeEdgePath(int side) {
-    return m_num ? WrapChildPath(1, m_num->MakeEdgePath(side)) : nullptr;
+    return List(1) ? WrapChildPath(1, List(1)->MakeEdgePath(side)) : nullptr;
 }

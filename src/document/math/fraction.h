@@ -61,15 +61,9 @@ public:
     const CDimension* GetThickness() const { return m_thickness.get(); }
 
     CCachedBox* GetOrCreateBox(LayoutKey key) override;
-    int HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,
-                      CEditContext& context) override;
-    int GetNestingDepth(const CPositionPath* start, const CPositionPath* end) override;
     std::unique_ptr<CDocObject> Clone(CTexParagraph* paragraph) const override;
-    bool IsEmpty() override;
     std::unique_ptr<CPositionPath> MakeFirstPosition(int flag) override;
     std::unique_ptr<CPositionPath> MakeEdgePath(int side) override;
-    CDocObject* GetChild(int index) override;
-    CDocObject* GetChildAt(int index) override { return GetChild(index); }
     int GetChildCount() override { return 2; }
     int GetChildCountCached() override { return 2; }
     bool InsertChild(std::unique_ptr<CDocObject>& object, int index, CTexParagraph* paragraph) override;
@@ -87,6 +81,8 @@ public:
                                            int flag, int32_t& rightX, CBox* box) override;
 
 protected:
+    int HandleOwnCommand(CCommandMessage& message, int mode, CPositionPath* path, CEditContext& context,
+                         bool& changed) override;
     void Layout(CFormatState& state, uint16_t style, CMeasureResult* result, CLineSpacingState* lineState) override;
     DevicePoint GetChildPlace(LayoutKey key, int index) override;
 
@@ -97,8 +93,6 @@ private:
     void ReadThicknessGroup(CTextScanner& scanner);
     int Decorate(CCommandMessage& message, bool& changed);
 
-    std::unique_ptr<CObjectList> m_num;
-    std::unique_ptr<CObjectList> m_denom;
     unsigned m_keywordId = KEYWORD_FRACTION;
     int m_size = SIZE_STYLE;
     int m_barKind = BAR_NORMAL;

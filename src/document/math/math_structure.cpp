@@ -8,10 +8,69 @@
 #include "document/objects/object_reader.h"
 #include "document/objects/output_device.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/edit_dispatch.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
+
+#include <algorithm>
+
+CMathStructure::CMathStructure(const CMathStructure& source, CTexParagraph* paragraph)
+    : CDocObject(source, paragraph), m_layoutMode(0) {
+    for (int i = 0; i < 2; ++i) {
+        if (source.m_lists[i])
+            m_lists[i] = std::make_unique<CObjectList>(*source.m_lists[i], paragraph);
+    }
+}
+
+CDocObject* CMathStructure::GetChild(int index) {
+    return index == 1 || index == 2 ? m_lists[index - 1].get() : nullptr;
+}
+
+bool CMathStructure::IsEmpty() {
+    for (const std::unique_ptr<CObjectList>& list : m_lists) {
+        if (list && !list->IsEmpty())
+            return false;
+    }
+    return true;
+}
+
+int CMathStructure::GetNestingDepth(const CPositionPath* start, const CPositionPath* end) {
+    if (RangeInOneChild(start, end)) {
+        CDocObject* child = GetChild(start->GetIndex());
+        return child ? child->GetNestingDepth(start->GetDeeper(), end->GetDeeper()) + 1 : 1;
+    }
+    int depth = 0;
+    for (const std::unique_ptr<CObjectList>& list : m_lists) {
+        if (list)
+            depth = std::max(depth, list->GetNestingDepth(nullptr, nullptr));
+    }
+    return depth + 1;
+}
+
+int CMathStructure::HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,
+                                  CEditContext& context) {
+    if (mode == 3) {
+        if (const int answer = ForwardCommand(message, path, style, context))
+            return answer;
+    }
+    bool changed = false;
+    int answer = 0;
+    if (message.GetCode() == CMD_MODIFY_OBJECT) {
+        FillMessageValues(message);
+        answer = mode == 3 ? EDIT_HANDLED : 0;
+    } else if (message.GetCode() == CMD_INSERT_OBJECT && mode == 3) {
+        answer = static_cast<int>(context.pendingFlags & PENDING_MARK);
+    } else {
+        answer = HandleOwnCommand(message, mode, path, context, changed);
+    }
+    if (changed) {
+        InvalidateLayout(nullptr, 0, false);
+        context.changed = 1;
+    }
+    return answer;
+}
 
 void CMathStructure::Measure(int, CFormatState& state, uint16_t style, CMeasureResult* result,
                              CLineSpacingState* lineState, CTexParagraph*) {

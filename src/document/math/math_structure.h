@@ -16,11 +16,22 @@ class CMathStructure : public CDocObject {
 public:
     using CDocObject::CDocObject;
 
+    // Children 1 and 2 are the structure's sub-lists, each of which may be missing.
+    CDocObject* GetChild(int index) override;
+    CDocObject* GetChildAt(int index) override { return GetChild(index); }
+    // Every list there is is empty.
+    bool IsEmpty() override;
+    // Within one list the list's depth, else the deeper list's, one more for the structure.
+    int GetNestingDepth(const CPositionPath* start, const CPositionPath* end) override;
+
     // A valid box laid out in the same mode word only adds its width to the line; otherwise the structure is laid
     // out anew. The result then carries the box as an ord atom with no italic correction.
     void Measure(int argument, CFormatState& state, uint16_t style, CMeasureResult* result,
                  CLineSpacingState* lineState, CTexParagraph* paragraph) override;
     int GetContentMode() override { return MODE_MATH; }
+    // Mode 3: the list at the path first. Then the structure's own handling.
+    int HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,
+                      CEditContext& context) override;
     // From one position to another (null: the structure's start, and its end): within one child the child's
     // answer; otherwise the difference of the two positions' offsets, each the child's place plus the offset inside.
     DevicePoint GetPositionOffset(CFormatState& state, const CPositionPath* from, const CPositionPath* to) override;
@@ -30,6 +41,15 @@ public:
                       CTexParagraph* paragraph) override;
 
 protected:
+    // A copy with copies of the source's lists.
+    CMathStructure(const CMathStructure& source, CTexParagraph* paragraph);
+
+    // Sub-list 1 or 2.
+    std::unique_ptr<CObjectList>& List(int index) { return m_lists[index == 2 ? 1 : 0]; }
+    // Handles a command that no list inside took; the changed flag makes the structure drop its layout.
+    // CMD_MODIFY_OBJECT and, inside, CMD_INSERT_OBJECT are answered alike for every structure.
+    virtual int HandleOwnCommand(CCommandMessage& message, int mode, CPositionPath* path, CEditContext& context,
+                                 bool& changed) = 0;
     // Lays the structure out into the key's record (which the caller marks valid afterwards).
     virtual void Layout(CFormatState& state, uint16_t style, CMeasureResult* result, CLineSpacingState* lineState) = 0;
     // Where child `index` stands in the layout of the key: its x and raise from the structure's origin.
@@ -49,6 +69,7 @@ protected:
     void MoveCaretAcross(CPositionPath& path, int target, CEditContext& context);
 
 private:
+    std::unique_ptr<CObjectList> m_lists[2];
     uint16_t m_layoutMode = 0;
 };
 

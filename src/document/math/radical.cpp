@@ -31,27 +31,14 @@ std::unique_ptr<CCachedBox> CRadicalBox::Clone() const {
 
 CRadical::CRadical(uint16_t mode, bool withIndex) : CMathStructure(RADICAL, mode) {
     if (withIndex)
-        m_index = NewSubList(ROOTID, mode);
-    m_radicand = NewSubList(RADICAND, GetChildStyle(mode));
+        List(2) = NewSubList(ROOTID, mode);
+    List(1) = NewSubList(RADICAND, GetChildStyle(mode));
 }
 
-CRadical::CRadical(const CRadical& source, CTexParagraph* paragraph) : CMathStructure(source, paragraph) {
-    if (source.m_radicand)
-        m_radicand = std::make_unique<CObjectList>(*source.m_radicand, paragraph);
-    if (source.m_index)
-        m_index = std::make_unique<CObjectList>(*source.m_index, paragraph);
-}
+CRadical::CRadical(const CRadical& source, CTexParagraph* paragraph) : CMathStructure(source, paragraph) {}
 
 CCachedBox* CRadical::GetOrCreateBox(LayoutKey key) {
     return GetOrCreateBoxOf<CRadicalBox>(key);
-}
-
-CDocObject* CRadical::GetChild(int index) {
-    return index == 1 ? m_radicand.get() : index == 2 ? m_index.get() : nullptr;
-}
-
-bool CRadical::IsEmpty() {
-    return (!m_radicand || m_radicand->IsEmpty()) && (!m_index || m_index->IsEmpty());
 }
 
 std::unique_ptr<CDocObject> CRadical::Clone(CTexParagraph* paragraph) const {
@@ -59,21 +46,11 @@ std::unique_ptr<CDocObject> CRadical::Clone(CTexParagraph* paragraph) const {
 }
 
 std::unique_ptr<CPositionPath> CRadical::MakeFirstPosition(int) {
-    return m_radicand ? WrapChildPath(1, m_radicand->MakeFirstPosition(0)) : nullptr;
+    return List(1) ? WrapChildPath(1, List(1)->MakeFirstPosition(0)) : nullptr;
 }
 
 bool CRadical::InsertChild(std::unique_ptr<CDocObject>& object, int index, CTexParagraph* paragraph) {
-    return m_radicand && m_radicand->InsertChild(object, index, paragraph);
-}
-
-int CRadical::GetNestingDepth(const CPositionPath* start, const CPositionPath* end) {
-    if (RangeInOneChild(start, end)) {
-        CDocObject* child = GetChild(start->GetIndex());
-        return child ? child->GetNestingDepth(start->GetDeeper(), end->GetDeeper()) + 1 : 1;
-    }
-    const int radicand = m_radicand ? m_radicand->GetNestingDepth(nullptr, nullptr) : 0;
-    const int index = m_index ? m_index->GetNestingDepth(nullptr, nullptr) : 0;
-    return 1 + std::max(radicand, index);
+    return List(1) && List(1)->InsertChild(object, index, paragraph);
 }
 
 uint16_t CRadical::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner) {
@@ -82,15 +59,15 @@ uint16_t CRadical::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner)
         return READ_LIST_END;
     if (id == KEYWORD_ROOT) {
         // The index runs up to the keyword that closes it.
-        m_index = NewSubList(ROOTID, GetMode());
-        const uint16_t code = ReadSubList(*m_index, owner, scanner, true);
-        if (m_index->IsEmpty())
-            m_index.reset();
+        List(2) = NewSubList(ROOTID, GetMode());
+        const uint16_t code = ReadSubList(*List(2), owner, scanner, true);
+        if (List(2)->IsEmpty())
+            List(2).reset();
         if (code != KEYWORD_OF)
             return READ_LIST_END;
     }
-    m_radicand = NewSubList(RADICAND, GetChildStyle(GetMode()));
-    return ReadSubList(*m_radicand, owner, scanner, false) == READ_OK ? READ_OK : READ_LIST_END;
+    List(1) = NewSubList(RADICAND, GetChildStyle(GetMode()));
+    return ReadSubList(*List(1), owner, scanner, false) == READ_OK ? READ_OK : READ_LIST_END;
 }
 
 int CRadical::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath* start,
@@ -102,14 +79,14 @@ int CRadical::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPos
         return written;
     }
     const uint32_t before = buffer.GetLength();
-    if (m_index && !m_index->IsEmpty()) {
+    if (List(2) && !List(2)->IsEmpty()) {
         TexWriteChar(buffer, KEYWORD_ROOT);
-        WriteArgument(buffer, state, m_index.get());
+        WriteArgument(buffer, state, List(2).get());
         TexWriteChar(buffer, KEYWORD_OF);
     } else {
         TexWriteChar(buffer, KEYWORD_SQRT);
     }
-    WriteArgument(buffer, state, m_radicand.get());
+    WriteArgument(buffer, state, List(1).get());
     state.m_afterScripts = 0;
     EndStructureMarkup(state, start, end);
     return static_cast<int>(buffer.GetLength() - before);
@@ -117,7 +94,7 @@ int CRadical::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPos
 
 void CRadical::Layout(CFormatState& state, uint16_t style, CMeasureResult*, CLineSpacingState* lineState) {
     auto* record = static_cast<CRadicalBox*>(GetOrCreateBox(state.GetView()));
-    if (!record || !m_radicand)
+    if (!record || !List(1))
         return;
     const uint16_t s = GetChildStyle(style);
     SelectMathFont(this, state, style, true);
@@ -130,10 +107,10 @@ void CRadical::Layout(CFormatState& state, uint16_t style, CMeasureResult*, CLin
     CLineSpacingState lines;
     const bool outerChanged = lineState && lineState->changed;
     const int32_t outerBefore = lineState ? lineState->widthBefore : 0;
-    const CBox index = m_index ? MeasureChild(*m_index, state, s, &lines) : CBox();
+    const CBox index = List(2) ? MeasureChild(*List(2), state, s, &lines) : CBox();
     bool changedFlag = !outerChanged && lines.changed;
     lines.Reset();
-    const CBox radicand = MeasureChild(*m_radicand, state, s, &lines);
+    const CBox radicand = MeasureChild(*List(1), state, s, &lines);
 
     SelectMathFont(this, state, style, true);
     const bool display = GetMathStyle(s) < STYLE_TEXT;
@@ -195,11 +172,11 @@ void CRadical::Layout(CFormatState& state, uint16_t style, CMeasureResult*, CLin
 
 void CRadical::Draw(CFormatState& state, DevicePoint& position, const CPositionPath*, int32_t&, int32_t&) {
     auto* record = static_cast<CRadicalBox*>(FindBox(state.GetView()));
-    if (!record || !m_radicand)
+    if (!record || !List(1))
         return;
-    if (m_index)
-        DrawChild(*m_index, state, position, record->m_indexX, record->m_indexRaise);
-    DrawChild(*m_radicand, state, position, record->m_radicandX, record->m_radicandRaise);
+    if (List(2))
+        DrawChild(*List(2), state, position, record->m_indexX, record->m_indexRaise);
+    DrawChild(*List(1), state, position, record->m_radicandX, record->m_radicandRaise);
     SelectMathFont(this, state, GetLayoutMode(), true);
     const int32_t gap = GetMathFontParam(state, FONT_PARAM_RADICAL_GAP);
     const int32_t depth = record->GetBox()->depth;
@@ -209,21 +186,21 @@ void CRadical::Draw(CFormatState& state, DevicePoint& position, const CPositionP
                    record->m_signWidth);
     if (COutputDevice* device = state.GetOutputDevice())
         device->DrawRule(state.GetView(), state.GetCurrentFont(), {signX, position.y + record->m_signTop}, 0,
-                         m_radicand->GetCachedWidth(state.GetView()) + 2 * gap, 0, false);
+                         List(1)->GetCachedWidth(state.GetView()) + 2 * gap, 0, false);
     position.x += record->GetBox()->width;
 }
 
 std::unique_ptr<CPositionPath> CRadical::HitTest(int32_t& x, const CPositionPath* hint, CFormatState& state, int value,
                                                  int flag, int32_t& rightX, CBox* box) {
     auto* record = static_cast<CRadicalBox*>(FindBox(state.GetView()));
-    if (flag || !record || !m_radicand)
+    if (flag || !record || !List(1))
         return CDocObject::HitTest(x, hint, state, value, flag, rightX, box);
     SelectMathFont(this, state, GetLayoutMode(), true);
     const int32_t gap = GetMathFontParam(state, FONT_PARAM_RADICAL_GAP);
     const int32_t reference = GetMathFontParam(state, FONT_PARAM_REFERENCE_WIDTH);
-    const int32_t indexWidth = m_index ? m_index->GetCachedWidth(state.GetView()) : 0;
+    const int32_t indexWidth = List(2) ? List(2)->GetCachedWidth(state.GetView()) : 0;
     // A wide index widens the margin in which a click lands before the radical.
-    const int32_t margin = m_index && reference / 2 < indexWidth ? 3 * gap : gap;
+    const int32_t margin = List(2) && reference / 2 < indexWidth ? 3 * gap : gap;
     if (x < margin) {
         x -= margin;
         return nullptr;
@@ -231,22 +208,21 @@ std::unique_ptr<CPositionPath> CRadical::HitTest(int32_t& x, const CPositionPath
     if (x >= record->m_radicandX) {
         x -= record->m_radicandX;
         rightX += record->m_radicandX;
-        return WrapChildPath(1,
-                             m_radicand->HitTest(x, nullptr, state, value - record->m_radicandRaise, 0, rightX, box));
+        return WrapChildPath(1, List(1)->HitTest(x, nullptr, state, value - record->m_radicandRaise, 0, rightX, box));
     }
-    if (!m_index) {
+    if (!List(2)) {
         x -= margin;
         return nullptr;
     }
     x -= record->m_indexX;
     rightX += record->m_indexX;
-    return WrapChildPath(2, m_index->HitTest(x, nullptr, state, value - record->m_indexRaise, 0, rightX, box));
+    return WrapChildPath(2, List(2)->HitTest(x, nullptr, state, value - record->m_indexRaise, 0, rightX, box));
 }
 
 std::unique_ptr<CCommandMessage> CRadical::BuildPropertiesMessage(const CPositionPath*, const CPositionPath*) {
     auto message = std::make_unique<CCommandMessage>(CMD_RADICAL_PROPERTIES, nullptr);
     message->SetUnsigned(0, 1);
-    message->SetUnsigned(1, m_index ? 1 : 0);
+    message->SetUnsigned(1, List(2) ? 1 : 0);
     return message;
 }
 
@@ -254,20 +230,20 @@ bool CRadical::FillMessageValues(CCommandMessage& message) {
     if (message.GetSlotType(0) != CCommandMessage::SLOT_EMPTY || message.GetSlotType(1) != CCommandMessage::SLOT_EMPTY)
         return false;
     message.SetUnsigned(0, SELECT_RADICAL);
-    message.SetUnsigned(1, m_index ? 1 : 0);
+    message.SetUnsigned(1, List(2) ? 1 : 0);
     return true;
 }
 
 CObjectList& CRadical::SetIndexPresent(bool present, bool& changed) {
-    if (present && !m_index) {
-        m_index = NewSubList(ROOTID, GetMode());
+    if (present && !List(2)) {
+        List(2) = NewSubList(ROOTID, GetMode());
         changed = true;
-    } else if (!present && m_index) {
-        m_index.reset();
+    } else if (!present && List(2)) {
+        List(2).reset();
         m_indexRemoved = true;
         changed = true;
     }
-    return present ? *m_index : *m_radicand;
+    return present ? *List(2) : *List(1);
 }
 
 int CRadical::Decorate(CCommandMessage& message, int mode, CPositionPath* path, CEditContext& context, bool& changed) {
@@ -287,31 +263,26 @@ int CRadical::Decorate(CCommandMessage& message, int mode, CPositionPath* path, 
     return EDIT_HANDLED | EDIT_NEW_PATH;
 }
 
-int CRadical::HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,
-                            CEditContext& context) {
-    if (mode == 3) {
-        if (const int answer = ForwardCommand(message, path, style, context))
-            return answer;
-    }
-    if (!m_radicand)
+int CRadical::HandleOwnCommand(CCommandMessage& message, int mode, CPositionPath* path, CEditContext& context,
+                               bool& changed) {
+    if (!List(1))
         return 0;
     const int index = mode == 3 && path ? path->GetIndex() : 0;
-    CObjectList* atPath = index == 1 ? m_radicand.get() : index == 2 ? m_index.get() : nullptr;
+    CObjectList* atPath = index == 1 ? List(1).get() : index == 2 ? List(2).get() : nullptr;
     // Requests that name the radical itself: at its end, or from an empty list inside it.
     const bool onRadical = mode == 2 || (mode == 3 && atPath && atPath->IsEmpty());
-    bool changed = false;
     int answer = 0;
     switch (message.GetCode()) {
     case CMD_DELETE_RIGHT:
     case CMD_DELETE_LEFT:
         if (mode == 1 || mode == 2) {
-            if (m_radicand->IsEmpty())
+            if (List(1)->IsEmpty())
                 break;
             // The radicand takes the radical's place; the index goes.
-            const int caret = mode == 1 ? 0 : m_radicand->GetChildCount();
-            std::unique_ptr<CObjectList> radicand = std::move(m_radicand);
-            m_radicand = NewSubList(RADICAND, GetChildStyle(GetMode()));
-            m_index.reset();
+            const int caret = mode == 1 ? 0 : List(1)->GetChildCount();
+            std::unique_ptr<CObjectList> radicand = std::move(List(1));
+            List(1) = NewSubList(RADICAND, GetChildStyle(GetMode()));
+            List(2).reset();
             InvalidateLayout(nullptr, 0, false);
             return ReplaceByContent(std::move(radicand), caret, context);
         }
@@ -321,12 +292,9 @@ int CRadical::HandleCommand(CCommandMessage& message, int mode, CPositionPath* p
             answer = EDIT_HANDLED;
         } else if (index == 2) {
             SetIndexPresent(false, changed);
-            PlaceCaretIn(*path, 1, *m_radicand, false);
+            PlaceCaretIn(*path, 1, *List(1), false);
             answer = message.GetCode() == CMD_DELETE_LEFT ? EDIT_HANDLED | EDIT_CARET_BEFORE : EDIT_HANDLED;
         }
-        break;
-    case CMD_INSERT_OBJECT:
-        answer = mode == 3 ? static_cast<int>(context.pendingFlags & PENDING_MARK) : 0;
         break;
     case CMD_DECORATE:
         if (onRadical && HasObjectSelector(message, SELECT_RADICAL))
@@ -334,16 +302,16 @@ int CRadical::HandleCommand(CCommandMessage& message, int mode, CPositionPath* p
         break;
     case CMD_MOVE_UP:
     case CMD_MOVE_DOWN:
-        if (mode == 3 && m_index && index == (message.GetCode() == CMD_MOVE_UP ? 1 : 2)) {
+        if (mode == 3 && List(2) && index == (message.GetCode() == CMD_MOVE_UP ? 1 : 2)) {
             const bool up = message.GetCode() == CMD_MOVE_UP;
-            PlaceCaretIn(*path, up ? 2 : 1, up ? *m_index : *m_radicand, up);
+            PlaceCaretIn(*path, up ? 2 : 1, up ? *List(2) : *List(1), up);
             answer = EDIT_HANDLED;
         }
         break;
     case CMD_NEXT_FIELD:
     case CMD_PREVIOUS_FIELD:
         if (mode == 3 && atPath) {
-            CObjectList& target = index == 2 ? *m_radicand : SetIndexPresent(true, changed);
+            CObjectList& target = index == 2 ? *List(1) : SetIndexPresent(true, changed);
             PlaceCaretIn(*path, 3 - index, target, false);
             answer = EDIT_HANDLED;
         }
@@ -351,16 +319,8 @@ int CRadical::HandleCommand(CCommandMessage& message, int mode, CPositionPath* p
     case CMD_PROPERTIES:
         answer = onRadical ? DispatchProperties() : 0;
         break;
-    case CMD_MODIFY_OBJECT:
-        FillMessageValues(message);
-        answer = mode == 3 ? EDIT_HANDLED : 0;
-        break;
     default:
         break;
-    }
-    if (changed) {
-        InvalidateLayout(nullptr, 0, false);
-        context.changed = 1;
     }
     return answer;
 }
@@ -374,24 +334,24 @@ DevicePoint CRadical::GetChildPlace(LayoutKey key, int index) {
 }
 
 std::unique_ptr<CPositionPath> CRadical::MakeEdgePath(int side) {
-    if (side == 1 && m_index)
-        return WrapChildPath(2, m_index->MakeEdgePath(side));
-    return m_radicand ? WrapChildPath(1, m_radicand->MakeEdgePath(side)) : nullptr;
+    if (side == 1 && List(2))
+        return WrapChildPath(2, List(2)->MakeEdgePath(side));
+    return List(1) ? WrapChildPath(1, List(1)->MakeEdgePath(side)) : nullptr;
 }
 
 bool CRadical::StepIntoSibling(CPositionPath& path, int direction, int flags) {
-    if (flags != 0 || !m_index || !m_radicand)
+    if (flags != 0 || !List(2) || !List(1))
         return false;
     // Step kind 1 leaves the radicand for the index at its end, kind 2 the index for the radicand at its start.
     const int index = path.GetIndex();
     if (index == 2 && direction == 2) {
         path.SetIndex(1);
-        path.SetDeeper(m_radicand->MakeEdgePath(1));
+        path.SetDeeper(List(1)->MakeEdgePath(1));
         return true;
     }
     if (index == 1 && direction == 1) {
         path.SetIndex(2);
-        path.SetDeeper(m_index->MakeEdgePath(2));
+        path.SetDeeper(List(2)->MakeEdgePath(2));
         return true;
     }
     return false;

@@ -34,18 +34,12 @@ public:
     explicit CRadical(uint16_t mode) : CMathStructure(RADICAL, mode) {}
     CRadical(const CRadical& source, CTexParagraph* paragraph);
 
-    CObjectList* GetRootIndexList() override { return m_index.get(); }
-    CObjectList* GetBodyList() override { return m_radicand.get(); }
+    CObjectList* GetRootIndexList() override { return List(2).get(); }
+    CObjectList* GetBodyList() override { return List(1).get(); }
     CCachedBox* GetOrCreateBox(LayoutKey key) override;
-    int HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,
-                      CEditContext& context) override;
-    int GetNestingDepth(const CPositionPath* start, const CPositionPath* end) override;
     std::unique_ptr<CDocObject> Clone(CTexParagraph* paragraph) const override;
-    bool IsEmpty() override;
     std::unique_ptr<CPositionPath> MakeFirstPosition(int flag) override;
     std::unique_ptr<CPositionPath> MakeEdgePath(int side) override;
-    CDocObject* GetChild(int index) override;
-    CDocObject* GetChildAt(int index) override { return GetChild(index); }
     int GetChildCount() override { return 2; }
     int GetChildCountCached() override { return 2; }
     int GetAtomClass(int) override { return ATOM_INNER; }
@@ -65,6 +59,8 @@ public:
                                            int flag, int32_t& rightX, CBox* box) override;
 
 protected:
+    int HandleOwnCommand(CCommandMessage& message, int mode, CPositionPath* path, CEditContext& context,
+                         bool& changed) override;
     void Layout(CFormatState& state, uint16_t style, CMeasureResult* result, CLineSpacingState* lineState) override;
     DevicePoint GetChildPlace(LayoutKey key, int index) override;
 
@@ -73,8 +69,6 @@ private:
     CObjectList& SetIndexPresent(bool present, bool& changed);
     int Decorate(CCommandMessage& message, int mode, CPositionPath* path, CEditContext& context, bool& changed);
 
-    std::unique_ptr<CObjectList> m_radicand;
-    std::unique_ptr<CObjectList> m_index;
     // The index was just removed: the next layout reports a changed line.
     bool m_indexRemoved = false;
 };

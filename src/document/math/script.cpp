@@ -123,26 +123,13 @@ uint16_t ReadScriptArguments(CParagraph* owner, uint16_t style, std::unique_ptr<
 }
 
 CScript::CScript(uint16_t mode, bool subscript) : CMathStructure(SCRIPT, mode) {
-    ListOf(subscript ? 2 : 1) = NewSubList(subscript ? SUB : SUPER, GetChildStyle(mode));
+    List(subscript ? 2 : 1) = NewSubList(subscript ? SUB : SUPER, GetChildStyle(mode));
 }
 
-CScript::CScript(const CScript& source, CTexParagraph* paragraph) : CMathStructure(source, paragraph) {
-    if (source.m_super)
-        m_super = std::make_unique<CObjectList>(*source.m_super, paragraph);
-    if (source.m_sub)
-        m_sub = std::make_unique<CObjectList>(*source.m_sub, paragraph);
-}
+CScript::CScript(const CScript& source, CTexParagraph* paragraph) : CMathStructure(source, paragraph) {}
 
 CCachedBox* CScript::GetOrCreateBox(LayoutKey key) {
     return GetOrCreateBoxOf<CScriptBox>(key);
-}
-
-CDocObject* CScript::GetChild(int index) {
-    return index == 1 ? m_super.get() : index == 2 ? m_sub.get() : nullptr;
-}
-
-bool CScript::IsEmpty() {
-    return (!m_super || m_super->IsEmpty()) && (!m_sub || m_sub->IsEmpty());
 }
 
 std::unique_ptr<CDocObject> CScript::Clone(CTexParagraph* paragraph) const {
@@ -150,28 +137,18 @@ std::unique_ptr<CDocObject> CScript::Clone(CTexParagraph* paragraph) const {
 }
 
 std::unique_ptr<CPositionPath> CScript::MakeFirstPosition(int) {
-    const int index = m_super ? 1 : 2;
-    CObjectList* list = ListOf(index).get();
+    const int index = List(1) ? 1 : 2;
+    CObjectList* list = List(index).get();
     return list ? WrapChildPath(index, list->MakeFirstPosition(0)) : nullptr;
 }
 
 bool CScript::InsertChild(std::unique_ptr<CDocObject>& object, int index, CTexParagraph* paragraph) {
-    CObjectList* list = m_sub ? m_sub.get() : m_super.get();
+    CObjectList* list = List(2) ? List(2).get() : List(1).get();
     return list && list->InsertChild(object, index, paragraph);
 }
 
-int CScript::GetNestingDepth(const CPositionPath* start, const CPositionPath* end) {
-    if (RangeInOneChild(start, end)) {
-        CDocObject* child = GetChild(start->GetIndex());
-        return child ? child->GetNestingDepth(start->GetDeeper(), end->GetDeeper()) + 1 : 1;
-    }
-    const int super = m_super ? m_super->GetNestingDepth(nullptr, nullptr) : 0;
-    const int sub = m_sub ? m_sub->GetNestingDepth(nullptr, nullptr) : 0;
-    return 1 + std::max(super, sub);
-}
-
 uint16_t CScript::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) {
-    return ReadScriptArguments(owner, GetChildStyle(style), m_sub, m_super, scanner) == READ_SCRIPT_FAILED
+    return ReadScriptArguments(owner, GetChildStyle(style), List(2), List(1), scanner) == READ_SCRIPT_FAILED
                ? READ_LIST_END
                : READ_OK;
 }
@@ -190,10 +167,10 @@ int CScript::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPosi
         buffer.Append("{}");
         state.m_afterScripts = 0;
     }
-    if (m_sub)
-        WriteScriptList(buffer, state, *m_sub, '_', ML_SUB);
-    if (m_super)
-        WriteScriptList(buffer, state, *m_super, '^', ML_SUPER);
+    if (List(2))
+        WriteScriptList(buffer, state, *List(2), '_', ML_SUB);
+    if (List(1))
+        WriteScriptList(buffer, state, *List(1), '^', ML_SUPER);
     EndStructureMarkup(state, start, end);
     return static_cast<int>(buffer.GetLength() - before);
 }
@@ -245,22 +222,22 @@ void CScript::Layout(CFormatState& state, uint16_t style, CMeasureResult* result
                           : result->prevClass == ATOM_REL ? GetMathFontParam(state, FONT_PARAM_THICK_SPACE)
                                                           : 0;
     CLineSpacingState lines;
-    if (m_sub)
-        MeasureChild(*m_sub, state, s, &lines);
-    if (m_super)
-        MeasureChild(*m_super, state, s, &lines);
+    if (List(2))
+        MeasureChild(*List(2), state, s, &lines);
+    if (List(1))
+        MeasureChild(*List(1), state, s, &lines);
     SelectMathFont(this, state, style, false);
     const bool character = result->lastIsCharacter;
     DevicePoint sub;
     DevicePoint sup;
-    if (m_sub && m_super) {
-        PlaceScriptPair(false, box, *m_sub, *m_super, state, style, record->m_nucleusItalic, sub, sup, character);
+    if (List(2) && List(1)) {
+        PlaceScriptPair(false, box, *List(2), *List(1), state, style, record->m_nucleusItalic, sub, sup, character);
         box.width += extra;
-    } else if (m_sub) {
-        PlaceLowerPart(sub, false, box, *m_sub, state, style, record->m_nucleusItalic, character);
+    } else if (List(2)) {
+        PlaceLowerPart(sub, false, box, *List(2), state, style, record->m_nucleusItalic, character);
         box.width = std::max(0, box.width + extra);
-    } else if (m_super) {
-        PlaceUpperPart(sup, false, box, *m_super, state, style, character);
+    } else if (List(1)) {
+        PlaceUpperPart(sup, false, box, *List(1), state, style, character);
         box.width += extra;
     }
     record->m_subX = sub.x;
@@ -274,43 +251,43 @@ void CScript::Draw(CFormatState& state, DevicePoint& position, const CPositionPa
     auto* record = static_cast<CScriptBox*>(FindBox(state.GetView()));
     if (!record)
         return;
-    if (m_sub)
-        DrawChild(*m_sub, state, position, record->m_subX, record->m_subRaise);
-    if (m_super)
-        DrawChild(*m_super, state, position, record->m_supX, record->m_supRaise);
+    if (List(2))
+        DrawChild(*List(2), state, position, record->m_subX, record->m_subRaise);
+    if (List(1))
+        DrawChild(*List(1), state, position, record->m_supX, record->m_supRaise);
     position.x += record->GetBox()->width;
 }
 
 std::unique_ptr<CPositionPath> CScript::HitTest(int32_t& x, const CPositionPath* hint, CFormatState& state, int value,
                                                 int flag, int32_t& rightX, CBox* box) {
     auto* record = static_cast<CScriptBox*>(FindBox(state.GetView()));
-    if (flag || !record || (!m_sub && !m_super))
+    if (flag || !record || (!List(2) && !List(1)))
         return CDocObject::HitTest(x, hint, state, value, flag, rightX, box);
     SelectMathFont(this, state, GetLayoutMode(), true);
     const int32_t axis = GetMathFontParam(state, FONT_PARAM_AXIS_HEIGHT);
-    const bool upper = m_super && (value > axis || !m_sub);
+    const bool upper = List(1) && (value > axis || !List(2));
     const int32_t childX = upper ? record->m_supX : record->m_subX;
     const int32_t raise = upper ? record->m_supRaise : record->m_subRaise;
     if (x - childX < 0)
         return nullptr;
     x -= childX;
     rightX += childX;
-    CObjectList& list = upper ? *m_super : *m_sub;
+    CObjectList& list = upper ? *List(1) : *List(2);
     return WrapChildPath(upper ? 1 : 2, list.HitTest(x, nullptr, state, value - raise, 0, rightX, box));
 }
 
 bool CScript::FillMessageValues(CCommandMessage& message) {
     if (message.GetSlotType(0) != CCommandMessage::SLOT_EMPTY || message.GetSlotType(1) != CCommandMessage::SLOT_EMPTY)
         return false;
-    if (m_sub && !m_super)
+    if (List(2) && !List(1))
         message.SetUnsigned(0, SELECT_SUBSCRIPT);
-    else if (m_super && !m_sub)
+    else if (List(1) && !List(2))
         message.SetUnsigned(0, SELECT_SUPERSCRIPT);
     return true;
 }
 
 CObjectList& CScript::EnsureList(int index, bool& changed) {
-    std::unique_ptr<CObjectList>& list = ListOf(index);
+    std::unique_ptr<CObjectList>& list = List(index);
     if (!list) {
         list = NewSubList(index == 1 ? SUPER : SUB, GetChildStyle(GetMode()));
         changed = true;
@@ -319,8 +296,6 @@ CObjectList& CScript::EnsureList(int index, bool& changed) {
 }
 
 int CScript::InsertIntoScript(CCommandMessage& message, int mode, CEditContext& context, bool& changed) {
-    if (mode == 3)
-        return static_cast<int>(context.pendingFlags & PENDING_MARK);
     if (mode != 1 && mode != 2)
         return 0;
     if (IsApostropheRequest(message)) {
@@ -340,20 +315,15 @@ int CScript::InsertIntoScript(CCommandMessage& message, int mode, CEditContext& 
         (pair.m_first != SELECT_SUBSCRIPT && pair.m_first != SELECT_SUPERSCRIPT))
         return 0;
     const int index = pair.m_first == SELECT_SUBSCRIPT ? 2 : 1;
-    const bool existed = ListOf(index) != nullptr;
+    const bool existed = List(index) != nullptr;
     CObjectList& list = EnsureList(index, changed);
     context.outPath = std::make_unique<CPositionPath>(this, index);
     context.outPath->SetDeeper(std::make_unique<CPositionPath>(&list, mode == 2 && existed ? list.GetChildCount() : 0));
     return EDIT_HANDLED | EDIT_NEW_PATH;
 }
 
-int CScript::HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,
-                           CEditContext& context) {
-    if (mode == 3) {
-        if (const int answer = ForwardCommand(message, path, style, context))
-            return answer;
-    }
-    bool changed = false;
+int CScript::HandleOwnCommand(CCommandMessage& message, int mode, CPositionPath* path, CEditContext& context,
+                              bool& changed) {
     int answer = 0;
     const int index = mode == 3 && path ? path->GetIndex() : 0;
     const int other = 3 - index;
@@ -362,13 +332,13 @@ int CScript::HandleCommand(CCommandMessage& message, int mode, CPositionPath* pa
     case CMD_DELETE_LEFT: {
         if (mode != 3 || (index != 1 && index != 2))
             break;
-        std::unique_ptr<CObjectList>& list = ListOf(index);
+        std::unique_ptr<CObjectList>& list = List(index);
         if (list && !list->IsEmpty()) {
             answer = EDIT_HANDLED;
-        } else if (ListOf(other)) {
+        } else if (List(other)) {
             // The empty list goes; the caret moves to the start of the other one.
             list.reset();
-            PlaceCaretIn(*path, other, *ListOf(other), false);
+            PlaceCaretIn(*path, other, *List(other), false);
             changed = true;
             answer =
                 message.GetCode() == CMD_DELETE_RIGHT ? EDIT_HANDLED | EDIT_CARET_AT : EDIT_HANDLED | EDIT_CARET_BEFORE;
@@ -380,7 +350,7 @@ int CScript::HandleCommand(CCommandMessage& message, int mode, CPositionPath* pa
         break;
     case CMD_MOVE_UP:
     case CMD_MOVE_DOWN:
-        if (mode == 3 && index == (message.GetCode() == CMD_MOVE_UP ? 2 : 1) && ListOf(other)) {
+        if (mode == 3 && index == (message.GetCode() == CMD_MOVE_UP ? 2 : 1) && List(other)) {
             MoveCaretAcross(*path, other, context);
             answer = EDIT_HANDLED;
         }
@@ -392,16 +362,8 @@ int CScript::HandleCommand(CCommandMessage& message, int mode, CPositionPath* pa
             answer = EDIT_HANDLED;
         }
         break;
-    case CMD_MODIFY_OBJECT:
-        FillMessageValues(message);
-        answer = mode == 3 ? EDIT_HANDLED : 0;
-        break;
     default:
         break;
-    }
-    if (changed) {
-        InvalidateLayout(nullptr, 0, false);
-        context.changed = 1;
     }
     return answer;
 }
@@ -415,18 +377,18 @@ DevicePoint CScript::GetChildPlace(LayoutKey key, int index) {
 }
 
 std::unique_ptr<CPositionPath> CScript::MakeEdgePath(int side) {
-    const int index = m_super ? 1 : 2;
-    CObjectList* list = ListOf(index).get();
+    const int index = List(1) ? 1 : 2;
+    CObjectList* list = List(index).get();
     return list ? WrapChildPath(index, list->MakeEdgePath(side)) : nullptr;
 }
 
 int CScript::TakeScriptsOf(CScript& other, CTexParagraph* paragraph) {
     int received = 0;
     for (int index : {1, 2}) {
-        std::unique_ptr<CObjectList>& theirs = other.ListOf(index);
+        std::unique_ptr<CObjectList>& theirs = other.List(index);
         if (!theirs)
             continue;
-        std::unique_ptr<CObjectList>& mine = ListOf(index);
+        std::unique_ptr<CObjectList>& mine = List(index);
         if (!mine) {
             mine = std::move(theirs);
             received = index;
@@ -454,7 +416,7 @@ int CScript::MergeWith(CDocObject& other, CTexParagraph* paragraph, int flag,
     if (received == 0)
         return 0;
     if (joinPath) {
-        CObjectList& list = *ListOf(received);
+        CObjectList& list = *List(received);
         *joinPath = std::make_unique<CPositionPath>(this, received);
         (*joinPath)->SetDeeper(std::make_unique<CPositionPath>(&list, list.GetChildCount()));
     }

@@ -32,23 +32,17 @@ public:
     explicit CScript(uint16_t mode) : CMathStructure(SCRIPT, mode) {}
     CScript(const CScript& source, CTexParagraph* paragraph);
 
-    CObjectList* GetSubscriptList() override { return m_sub.get(); }
-    CObjectList* GetSuperscriptList() override { return m_super.get(); }
+    CObjectList* GetSubscriptList() override { return List(2).get(); }
+    CObjectList* GetSuperscriptList() override { return List(1).get(); }
     // A following script's lists: a list this one lacks is taken whole, another's content goes at the end of this
     // one's.
     bool AbsorbScripts(CDocObject& script, CTexParagraph* paragraph) override;
     int MergeWith(CDocObject& other, CTexParagraph* paragraph, int flag,
                   std::unique_ptr<CPositionPath>* joinPath) override;
     CCachedBox* GetOrCreateBox(LayoutKey key) override;
-    int HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,
-                      CEditContext& context) override;
-    int GetNestingDepth(const CPositionPath* start, const CPositionPath* end) override;
     std::unique_ptr<CDocObject> Clone(CTexParagraph* paragraph) const override;
-    bool IsEmpty() override;
     std::unique_ptr<CPositionPath> MakeFirstPosition(int flag) override;
     std::unique_ptr<CPositionPath> MakeEdgePath(int side) override;
-    CDocObject* GetChild(int index) override;
-    CDocObject* GetChildAt(int index) override { return GetChild(index); }
     int GetChildCount() override { return 2; }
     int GetChildCountCached() override { return 2; }
     int GetAtomClass(int) override { return ATOM_CLOSE; }
@@ -68,19 +62,17 @@ public:
                                            int flag, int32_t& rightX, CBox* box) override;
 
 protected:
+    int HandleOwnCommand(CCommandMessage& message, int mode, CPositionPath* path, CEditContext& context,
+                         bool& changed) override;
     void Layout(CFormatState& state, uint16_t style, CMeasureResult* result, CLineSpacingState* lineState) override;
     DevicePoint GetChildPlace(LayoutKey key, int index) override;
 
 private:
-    std::unique_ptr<CObjectList>& ListOf(int index) { return index == 1 ? m_super : m_sub; }
     // The list of child `index`, made when missing; whether it was made goes to `changed`.
     CObjectList& EnsureList(int index, bool& changed);
     // Takes the other script's lists; the index of the last list that received anything, 0 for none.
     int TakeScriptsOf(CScript& other, CTexParagraph* paragraph);
     int InsertIntoScript(CCommandMessage& message, int mode, CEditContext& context, bool& changed);
-
-    std::unique_ptr<CObjectList> m_super;
-    std::unique_ptr<CObjectList> m_sub;
 };
 
 // Reads the "_" and "^" arguments after an object (each at most once) into the slots, made as lists of the style;
