@@ -29,18 +29,6 @@ bool IsDelimiterGlyph(unsigned code) {
 
 } // namespace
 
-std::unique_ptr<CCachedBox> CFenceBox::Clone() const {
-    auto clone = std::make_unique<CFenceBox>(GetKey());
-    CopyBoxInto(*clone);
-    clone->m_half = m_half;
-    clone->m_leftPart = m_leftPart;
-    clone->m_leftCentre = m_leftCentre;
-    clone->m_rightCentre = m_rightCentre;
-    clone->m_rightPart = m_rightPart;
-    clone->m_axis = m_axis;
-    return clone;
-}
-
 CFence::CFence(uint16_t mode, unsigned left, unsigned right)
     : CMathStructure(FENCE, mode), m_left(left), m_right(right) {
     List(1) = NewSubList(FENCED, GetChildStyle(mode));

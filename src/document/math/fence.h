@@ -7,11 +7,7 @@
 #include <memory>
 
 // A fence's layout: the delimiters' parts of the width and their centres around the axis.
-class CFenceBox : public CCachedBox {
-public:
-    explicit CFenceBox(LayoutKey key) : CCachedBox(key) {}
-    std::unique_ptr<CCachedBox> Clone() const override;
-
+struct CFenceLayout {
     // The largest half-height of a delimiter from the axis.
     int32_t m_half = 0;
     // The space before and the left delimiter's width.
@@ -22,6 +18,7 @@ public:
     int32_t m_rightPart = 0;
     int32_t m_axis = 0;
 };
+using CFenceBox = CStructureBox<CFenceLayout>;
 
 // A body (FENCED, child 1) between a left and a right delimiter that grow with it, centred on the math axis.
 // Delimiters are the private-use glyphs 57472-57494.

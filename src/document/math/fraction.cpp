@@ -34,22 +34,6 @@ constexpr int THICKNESS_TEXT_SIZE = 33;
 
 } // namespace
 
-std::unique_ptr<CCachedBox> CFractionBox::Clone() const {
-    auto clone = std::make_unique<CFractionBox>(GetKey());
-    CopyBoxInto(*clone);
-    clone->m_barLength = m_barLength;
-    clone->m_numX = m_numX;
-    clone->m_numRaise = m_numRaise;
-    clone->m_denomX = m_denomX;
-    clone->m_denomRaise = m_denomRaise;
-    clone->m_leftDelimWidth = m_leftDelimWidth;
-    clone->m_leftDelimCentre = m_leftDelimCentre;
-    clone->m_rightDelimWidth = m_rightDelimWidth;
-    clone->m_rightDelimCentre = m_rightDelimCentre;
-    clone->m_rightDelimX = m_rightDelimX;
-    return clone;
-}
-
 CFraction::CFraction(uint16_t mode, int barKind, int size, unsigned left, unsigned right)
     : CMathStructure(FRACTION, mode) {
     SetAttributes(barKind, size, left, right);

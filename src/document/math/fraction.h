@@ -8,11 +8,7 @@
 #include <memory>
 
 // A fraction's layout: the bar and the places of the two lists and of the delimiters.
-class CFractionBox : public CCachedBox {
-public:
-    explicit CFractionBox(LayoutKey key) : CCachedBox(key) {}
-    std::unique_ptr<CCachedBox> Clone() const override;
-
+struct CFractionLayout {
     int32_t m_barLength = 0;
     int32_t m_numX = 0;
     int32_t m_numRaise = 0;
@@ -24,6 +20,7 @@ public:
     int32_t m_rightDelimCentre = 0;
     int32_t m_rightDelimX = 0;
 };
+using CFractionBox = CStructureBox<CFractionLayout>;
 
 // A numerator (NUM, child 1) over a denominator (DENOM, child 2), with a normal, thick or no bar, optionally set in
 // display or text size and between two delimiters (binomials and generalised fractions). Its clearances are

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/objects/atom_spacing.h"
+#include "document/objects/cached_box.h"
 #include "document/objects/doc_object.h"
 
 #include <cstdint>
@@ -9,6 +10,19 @@
 class CCommandMessage;
 class CObjectList;
 struct CEditContext;
+
+// A structure's layout record: the box and the structure's own layout values (TValues), copied whole by Clone.
+template <class TValues>
+class CStructureBox : public CCachedBox, public TValues {
+public:
+    explicit CStructureBox(LayoutKey key) : CCachedBox(key) {}
+    std::unique_ptr<CCachedBox> Clone() const override {
+        auto clone = std::make_unique<CStructureBox>(GetKey());
+        CopyBoxInto(*clone);
+        static_cast<TValues&>(*clone) = *this;
+        return clone;
+    }
+};
 
 // The base of the math structures that own sub-lists (fractions, scripts, radicals, fences): measuring through the
 // cached box of the layout key, and the pieces of reading, writing and editing that they all do alike.

@@ -17,18 +17,6 @@
 
 #include <algorithm>
 
-std::unique_ptr<CCachedBox> CRadicalBox::Clone() const {
-    auto clone = std::make_unique<CRadicalBox>(GetKey());
-    CopyBoxInto(*clone);
-    clone->m_signTop = m_signTop;
-    clone->m_signWidth = m_signWidth;
-    clone->m_indexX = m_indexX;
-    clone->m_indexRaise = m_indexRaise;
-    clone->m_radicandX = m_radicandX;
-    clone->m_radicandRaise = m_radicandRaise;
-    return clone;
-}
-
 CRadical::CRadical(uint16_t mode, bool withIndex) : CMathStructure(RADICAL, mode) {
     if (withIndex)
         List(2) = NewSubList(ROOTID, mode);

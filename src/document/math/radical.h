@@ -7,11 +7,7 @@
 #include <memory>
 
 // A radical's layout: the root sign and the places of the index and the radicand.
-class CRadicalBox : public CCachedBox {
-public:
-    explicit CRadicalBox(LayoutKey key) : CCachedBox(key) {}
-    std::unique_ptr<CCachedBox> Clone() const override;
-
+struct CRadicalLayout {
     int32_t m_signTop = 0;
     int32_t m_signWidth = 0;
     int32_t m_indexX = 0;
@@ -19,6 +15,7 @@ public:
     int32_t m_radicandX = 0;
     int32_t m_radicandRaise = 0;
 };
+using CRadicalBox = CStructureBox<CRadicalLayout>;
 
 // A root sign over a radicand (RADICAND, child 1) with an optional root index (ROOTID, child 2, set in
 // scriptscript style).

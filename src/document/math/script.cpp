@@ -79,19 +79,6 @@ bool IsApostropheRequest(const CCommandMessage& message) {
 
 } // namespace
 
-std::unique_ptr<CCachedBox> CScriptBox::Clone() const {
-    auto clone = std::make_unique<CScriptBox>(GetKey());
-    CopyBoxInto(*clone);
-    clone->m_nucleusItalic = m_nucleusItalic;
-    clone->m_nucleusHeight = m_nucleusHeight;
-    clone->m_nucleusDepth = m_nucleusDepth;
-    clone->m_subX = m_subX;
-    clone->m_subRaise = m_subRaise;
-    clone->m_supX = m_supX;
-    clone->m_supRaise = m_supRaise;
-    return clone;
-}
-
 uint16_t ReadScriptArguments(CParagraph* owner, uint16_t style, std::unique_ptr<CObjectList>& sub,
                              std::unique_ptr<CObjectList>& super, CTextScanner& scanner) {
     const bool multiItem = scanner.IsMultiItem();

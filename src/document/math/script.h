@@ -7,11 +7,7 @@
 #include <memory>
 
 // A script's layout: the nucleus it was placed against and the places of the two lists.
-class CScriptBox : public CCachedBox {
-public:
-    explicit CScriptBox(LayoutKey key) : CCachedBox(key) {}
-    std::unique_ptr<CCachedBox> Clone() const override;
-
+struct CScriptLayout {
     int32_t m_nucleusItalic = 0;
     int32_t m_nucleusHeight = 0;
     int32_t m_nucleusDepth = 0;
@@ -20,6 +16,7 @@ public:
     int32_t m_supX = 0;
     int32_t m_supRaise = 0;
 };
+using CScriptBox = CStructureBox<CScriptLayout>;
 
 // A subscript (SUB, child 2), a superscript (SUPER, child 1) or both, attached to the object before it in its list:
 // the nucleus, whose box, italic correction and character flag arrive in the measure result. Either list may be

@@ -242,3 +242,25 @@ TEST_F(StructureLayoutTest, CachedLayoutIsKeptWhileTheNucleusStaysTheSame) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StructureLayoutTest, CopiedLayoutRecordKeepsThePlacesOfTheLists) {
+    CScript script(MATH, true);
+    Settle(script.GetChild(2), u'1', 7);
+    CMeasureResult result;
+    result.Set({431, 100, 528}, 20, ATOM_ORD, false);
+    Measure(script, MATH, result);
+    auto* record = static_cast<CScriptBox*>(script.FindBox(&m_view));
+    ASSERT_NE(record, nullptr);
+    std::unique_ptr<CCachedBox> copy = record->Clone();
+    auto* copied = static_cast<CScriptBox*>(copy.get());
+    EXPECT_EQ(*copied->GetBox(), *record->GetBox());
+    EXPECT_EQ(copied->m_nucleusItalic, 20);
+    EXPECT_EQ(copied->m_nucleusDepth, 100);
+    EXPECT_EQ(copied->m_subX, record->m_subX);
+    EXPECT_EQ(copied->m_subRaise, record->m_subRaise);
+    EXPECT_EQ(copied->GetValid(), 0);
+}
+
+} // namespace
