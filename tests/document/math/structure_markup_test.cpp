@@ -166,3 +166,36 @@ TEST_F(StructureMarkupTest, StructuresInsideTextMathAndEachOther) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StructureMarkupTest, MalformedStructuresSettleAfterOneRoundTrip) {
+    const char* const bodies[] = {
+        "\\frac",
+        "\\frac{a}",
+        "\\frac{a}}",
+        "\\sqrt",
+        "\\root{3}",
+        "\\root{3}\\of",
+        "\\left(",
+        "\\left( x\\right",
+        "\\left x\\right)",
+        "x^",
+        "x_",
+        "\\binom{",
+        "\\ABOVE{",
+        "\\ABOVE{2pt",
+        "\\OVERWITHDELIMS",
+        "\\OVERWITHDELIMS(",
+        "\\frac[2pt",
+        "x^{a}_{b}_{c}",
+        "\\right)",
+        "{\\left( }\\right)",
+    };
+    for (const char* body : bodies) {
+        const std::string once = RoundTrip(body, MATH);
+        EXPECT_EQ(RoundTrip(once, MATH), once) << body;
+    }
+}
+
+} // namespace
