@@ -120,15 +120,23 @@ void CFraction::ReadThicknessBracket(CTextScanner& scanner) {
     scanner.SetPosition(from + static_cast<uint32_t>(length) + 1);
 }
 
-void CFraction::ReadThicknessGroup(CTextScanner& scanner) {
-    const char* text = scanner.GetData() + scanner.GetPosition();
-    const char* start = text;
+bool CFraction::ReadThicknessGroup(CTextScanner& scanner) {
+    // The group must come next: a thickness found further on would take the text before it along.
+    if (!scanner.Token().m_consumed)
+        return false;
+    const char* data = scanner.GetData();
+    uint32_t position = scanner.GetPosition();
+    while (position < scanner.GetLength() && (data[position] == ' ' || data[position] == '\t'))
+        ++position;
+    if (position >= scanner.GetLength() || data[position] != '{')
+        return false;
+    const char* text = data + position;
     CCharString group;
-    if (FindBracedGroup(text, static_cast<int>(scanner.GetLength() - scanner.GetPosition()), &group) == 0)
-        return;
+    if (FindBracedGroup(text, static_cast<int>(scanner.GetLength() - position), &group) == 0)
+        return false;
     m_thickness = std::make_unique<CDimension>(group, 0);
-    scanner.SetPosition(scanner.GetPosition() + static_cast<uint32_t>(text - start));
-    scanner.Token().m_consumed = 1;
+    scanner.SetPosition(static_cast<uint32_t>(text - data));
+    return true;
 }
 
 uint16_t CFraction::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner) {
@@ -154,11 +162,14 @@ uint16_t CFraction::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner
     if (id == KEYWORD_FRACTION)
         ReadThicknessBracket(scanner);
     if (id >= KEYWORD_OVER_DELIMITED) {
+        // Both delimiters or none: the markup then stays as it was written.
         left = ReadDelimiterGlyph(scanner);
-        right = ReadDelimiterGlyph(scanner);
+        right = left != 0 ? ReadDelimiterGlyph(scanner) : 0;
+        if (right == 0)
+            return READ_LIST_END;
     }
-    if (id == KEYWORD_ABOVE || id == KEYWORD_ABOVE_DELIMITED)
-        ReadThicknessGroup(scanner);
+    if ((id == KEYWORD_ABOVE || id == KEYWORD_ABOVE_DELIMITED) && !ReadThicknessGroup(scanner))
+        return READ_LIST_END;
     if (id == KEYWORD_BINOMIAL) {
         left = GLYPH_LEFT_PAREN;
         right = GLYPH_RIGHT_PAREN;

@@ -87,7 +87,8 @@ private:
     bool IsDelimited() const;
     void SetAttributes(int barKind, int size, unsigned left, unsigned right);
     void ReadThicknessBracket(CTextScanner& scanner);
-    void ReadThicknessGroup(CTextScanner& scanner);
+    // The thickness in braces that must follow; false when none does.
+    bool ReadThicknessGroup(CTextScanner& scanner);
     int Decorate(CCommandMessage& message, bool& changed);
 
     unsigned m_keywordId = KEYWORD_FRACTION;

@@ -196,6 +196,17 @@ TEST_F(StructureMarkupTest, MalformedStructuresSettleAfterOneRoundTrip) {
         const std::string once = RoundTrip(body, MATH);
         EXPECT_EQ(RoundTrip(once, MATH), once) << body;
     }
+    // A delimited fraction without its delimiters, and a thick one whose thickness does not follow, are no
+    // fractions: nothing after them is taken as a missing part.
+    const char* const kept[] = {
+        "\\ABOVEWITHDELIMS{b}^{2}",
+        "\\OVERWITHDELIMS( {a}{b}",
+        "\\ABOVE x{1}{2}{3}",
+    };
+    for (const char* body : kept) {
+        auto paragraph = Read(body, MATH);
+        EXPECT_EQ(dynamic_cast<CFraction*>(paragraph->GetChild(1)), nullptr) << body;
+    }
 }
 
 } // namespace
