@@ -104,11 +104,11 @@ bool CFraction::InsertChild(std::unique_ptr<CDocObject>& object, int index, CTex
 }
 
 void CFraction::ReadThicknessBracket(CTextScanner& scanner) {
-    CMultiItemScope scope(scanner, false);
-    if (scanner.NextToken() != TOKEN_CHAR || scanner.Token().m_units[0] != u'[')
-        return;
     const char* data = scanner.GetData();
-    const uint32_t from = scanner.GetPosition();
+    const uint32_t open = NextMarkupByte(scanner);
+    if (!scanner.Token().m_consumed || open >= scanner.GetLength() || data[open] != '[')
+        return;
+    const uint32_t from = open + 1;
     const void* close = std::memchr(data + from, ']', scanner.GetLength() - from);
     // A bracket that is never closed is no thickness: it stays for the numerator.
     if (!close)
@@ -116,19 +116,14 @@ void CFraction::ReadThicknessBracket(CTextScanner& scanner) {
     const int length = static_cast<int>(static_cast<const char*>(close) - (data + from));
     int position = 0;
     m_thickness = std::make_unique<CDimension>(data + from, position, length);
-    scanner.Token().m_consumed = 1;
     scanner.SetPosition(from + static_cast<uint32_t>(length) + 1);
 }
 
 bool CFraction::ReadThicknessGroup(CTextScanner& scanner) {
     // The group must come next: a thickness found further on would take the text before it along.
-    if (!scanner.Token().m_consumed)
-        return false;
     const char* data = scanner.GetData();
-    uint32_t position = scanner.GetPosition();
-    while (position < scanner.GetLength() && (data[position] == ' ' || data[position] == '\t'))
-        ++position;
-    if (position >= scanner.GetLength() || data[position] != '{')
+    const uint32_t position = NextMarkupByte(scanner);
+    if (!scanner.Token().m_consumed || position >= scanner.GetLength() || data[position] != '{')
         return false;
     const char* text = data + position;
     CCharString group;

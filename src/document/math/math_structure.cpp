@@ -7,10 +7,12 @@
 #include "document/objects/object_list.h"
 #include "document/objects/object_reader.h"
 #include "document/objects/output_device.h"
+#include "document/objects/read_codes.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/edit_dispatch.h"
+#include "foundation/group_scan.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
 
@@ -197,7 +199,31 @@ std::unique_ptr<CObjectList> NewSubList(int32_t kind, uint16_t childStyle) {
     return std::make_unique<CObjectList>(kind, childStyle);
 }
 
+uint32_t NextMarkupByte(const CTextScanner& scanner) {
+    const char* data = scanner.GetData();
+    uint32_t position = scanner.GetPosition();
+    while (position < scanner.GetLength() &&
+           (data[position] == ' ' || data[position] == '\t' || data[position] == '\n' || data[position] == '\r'))
+        ++position;
+    return position;
+}
+
 uint16_t ReadSubList(CObjectList& list, CParagraph* owner, CTextScanner& scanner, bool multiItem) {
+    if (!multiItem && scanner.Token().m_consumed) {
+        // An argument group that is never closed is no argument: the structure keeps its markup instead of
+        // closing the group where it was not.
+        const uint32_t position = NextMarkupByte(scanner);
+        const char* start = scanner.GetData() + position;
+        const int remaining = static_cast<int>(scanner.GetLength() - position);
+        const char* text = start;
+        if (remaining > 0 && *start == '{') {
+            // Without a closer the scan stops at the end; a group closed by the last byte does too.
+            const int length = FindBracedGroup(text, remaining, nullptr);
+            const bool closed = text != start + remaining || length > 0 || (remaining == 2 && start[1] == '}');
+            if (!closed)
+                return READ_LIST_END;
+        }
+    }
     CMultiItemScope scope(scanner, multiItem);
     return list.ReadLatex(owner, list.GetChildStyle(list.GetMode()), scanner);
 }

@@ -91,6 +91,8 @@ private:
 bool HasObjectSelector(const CCommandMessage& message, int selector);
 // A new sub-list of the kind for a structure that hands `childStyle` to its children.
 std::unique_ptr<CObjectList> NewSubList(int32_t kind, uint16_t childStyle);
+// The position of the next byte of markup that is not blank.
+uint32_t NextMarkupByte(const CTextScanner& scanner);
 // Reads a sub-list's markup in the list's own style: one argument, or with `multiItem` everything up to its
 // terminator. The list reader's code.
 uint16_t ReadSubList(CObjectList& list, CParagraph* owner, CTextScanner& scanner, bool multiItem);
