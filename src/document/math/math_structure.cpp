@@ -209,23 +209,27 @@ uint32_t NextMarkupByte(const CTextScanner& scanner) {
 }
 
 uint16_t ReadSubList(CObjectList& list, CParagraph* owner, CTextScanner& scanner, bool multiItem) {
+    // An argument in braces must be read as the braces stand: a group that is never closed, or one whose content
+    // reads past its closer, is no argument, and the structure keeps its markup instead.
+    const char* groupEnd = nullptr;
     if (!multiItem && scanner.Token().m_consumed) {
-        // An argument group that is never closed is no argument: the structure keeps its markup instead of
-        // closing the group where it was not.
         const uint32_t position = NextMarkupByte(scanner);
         const char* start = scanner.GetData() + position;
         const int remaining = static_cast<int>(scanner.GetLength() - position);
-        const char* text = start;
         if (remaining > 0 && *start == '{') {
+            groupEnd = start;
             // Without a closer the scan stops at the end; a group closed by the last byte does too.
-            const int length = FindBracedGroup(text, remaining, nullptr);
-            const bool closed = text != start + remaining || length > 0 || (remaining == 2 && start[1] == '}');
-            if (!closed)
+            const int length = FindBracedGroup(groupEnd, remaining, nullptr);
+            if (groupEnd == start + remaining && length == 0 && !(remaining == 2 && start[1] == '}'))
                 return READ_LIST_END;
         }
     }
     CMultiItemScope scope(scanner, multiItem);
-    return list.ReadLatex(owner, list.GetChildStyle(list.GetMode()), scanner);
+    const uint16_t code = list.ReadLatex(owner, list.GetChildStyle(list.GetMode()), scanner);
+    if (code == READ_OK && groupEnd &&
+        (scanner.GetData() + scanner.GetPosition() != groupEnd || !scanner.Token().m_consumed))
+        return READ_LIST_END;
+    return code;
 }
 
 void WriteArgument(CByteBuffer& buffer, CTexWriterState& state, CObjectList* list) {

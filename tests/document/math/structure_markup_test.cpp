@@ -191,6 +191,11 @@ TEST_F(StructureMarkupTest, MalformedStructuresSettleAfterOneRoundTrip) {
         "x^{a}_{b}_{c}",
         "\\right)",
         "{\\left( }\\right)",
+        // Argument groups that are never closed.
+        "x_{n\\left(}{{1",
+        "\\sqrt{x",
+        "\\frac{a}{b",
+        "x^{\\frac{a}{b}",
     };
     for (const char* body : bodies) {
         const std::string once = RoundTrip(body, MATH);
