@@ -226,9 +226,13 @@ uint16_t ReadSubList(CObjectList& list, CParagraph* owner, CTextScanner& scanner
     }
     CMultiItemScope scope(scanner, multiItem);
     const uint16_t code = list.ReadLatex(owner, list.GetChildStyle(list.GetMode()), scanner);
-    if (code == READ_OK && groupEnd &&
-        (scanner.GetData() + scanner.GetPosition() != groupEnd || !scanner.Token().m_consumed))
-        return READ_LIST_END;
+    if (code == READ_OK && groupEnd) {
+        // The last token taken must be the group's closer ("{}" is one token of its own).
+        const CTextToken& last = scanner.Token();
+        const bool closedHere = last.m_kind == TOKEN_GROUP_CLOSE || last.m_kind == TOKEN_SPACE;
+        if (scanner.GetData() + scanner.GetPosition() != groupEnd || !last.m_consumed || !closedHere)
+            return READ_LIST_END;
+    }
     return code;
 }
 

@@ -196,6 +196,8 @@ TEST_F(StructureMarkupTest, MalformedStructuresSettleAfterOneRoundTrip) {
         "\\sqrt{x",
         "\\frac{a}{b",
         "x^{\\frac{a}{b}",
+        // A group whose content reads past its closer.
+        "x^{\\left( a}",
     };
     for (const char* body : bodies) {
         const std::string once = RoundTrip(body, MATH);
