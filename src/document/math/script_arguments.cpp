@@ -1,5 +1,6 @@
 #include "document/math/script_arguments.h"
 
+#include "document/math/math_structure.h"
 #include "document/objects/markup_placeholder.h"
 #include "document/objects/object_constructors.h"
 #include "document/objects/object_list.h"
@@ -16,61 +17,53 @@ enum : unsigned {
     KEYWORD_NO_LIMITS = 63166,
 };
 
-// 1 for a subscript mark, 2 for a superscript mark, 0 for any other token; `multiLine` tells a keyword form.
-int MarkOf(const CTextToken& token, uint16_t kind, bool& multiLine) {
-    multiLine = kind == TOKEN_KEYWORD;
-    if (kind == TOKEN_SUBSCRIPT || (multiLine && token.m_commandId == KEYWORD_ML_SUB))
-        return 1;
-    if (kind == TOKEN_SUPERSCRIPT || (multiLine && token.m_commandId == KEYWORD_ML_SUPER))
-        return 2;
-    return 0;
-}
-
-// Reads one script argument after its mark (taken) into a new list of the kind; false when it fails.
-bool ReadOne(CParagraph* owner, uint16_t mode, int32_t kind, bool multiLine, std::unique_ptr<CObjectList>& slot,
-             CTextScanner& scanner) {
-    auto list = std::make_unique<CObjectList>(kind, mode);
-    if (!multiLine) {
-        CMultiItemScope scope(scanner, false);
-        if (list->ReadLatex(owner, mode, scanner) == READ_LIST_END)
-            return false;
-    } else {
-        // A multi-line script writes its own form; until its class is installed its markup is kept as it stands.
-        const int32_t lineKind = kind == SUB ? ML_SUB : ML_SUPER;
-        std::unique_ptr<CDocObject> lines = ConstructObject(lineKind, mode, nullptr);
-        if (!lines)
-            lines = CMarkupPlaceholder::FromKeyword(lineKind, mode, scanner.Token().m_commandId, scanner);
+// One script argument after its marker (taken): "_" and "^" read one item, the multi-line keywords their object.
+bool ReadOneScript(CParagraph* owner, uint16_t style, int32_t kind, bool multiLine, std::unique_ptr<CObjectList>& slot,
+                   CTextScanner& scanner) {
+    slot = NewSubList(kind, style);
+    if (!multiLine)
+        return ReadSubList(*slot, owner, scanner, false) == READ_OK;
+    // A multi-line script writes its own form; until its class is installed its markup is kept as it stands.
+    const int32_t lineKind = kind == SUB ? ML_SUB : ML_SUPER;
+    std::unique_ptr<CDocObject> lines = ConstructObject(lineKind, style, nullptr);
+    if (!lines)
+        lines = CMarkupPlaceholder::FromKeyword(lineKind, style, scanner.Token().m_commandId, scanner);
+    uint16_t code = READ_OK;
+    {
         CMultiItemScope scope(scanner, true);
-        if (lines->ReadLatex(owner, mode, scanner) == READ_LIST_END || !list->InsertChild(lines, 1, nullptr))
-            return false;
+        code = lines->ReadLatex(owner, slot->GetChildStyle(style), scanner);
     }
-    slot = std::move(list);
-    return true;
+    return code == READ_OK && slot->InsertChild(lines, 1, nullptr);
 }
 
 } // namespace
 
-int ReadScriptArguments(CParagraph* owner, uint16_t mode, std::unique_ptr<CObjectList>& sub,
+int ReadScriptArguments(CParagraph* owner, uint16_t style, std::unique_ptr<CObjectList>& sub,
                         std::unique_ptr<CObjectList>& super, CTextScanner& scanner) {
+    const bool multiItem = scanner.IsMultiItem();
     int placement = LIMITS_AUTO;
     uint16_t kind = scanner.NextToken();
-    if (kind == TOKEN_KEYWORD &&
-        (scanner.Token().m_commandId == KEYWORD_LIMITS || scanner.Token().m_commandId == KEYWORD_NO_LIMITS)) {
-        placement = scanner.Token().m_commandId == KEYWORD_LIMITS ? LIMITS_ABOVE_BELOW : LIMITS_AT_SIDE;
-        scanner.Token().m_consumed = 1;
+    CTextToken& token = scanner.Token();
+    if (kind == TOKEN_KEYWORD && (token.m_commandId == KEYWORD_LIMITS || token.m_commandId == KEYWORD_NO_LIMITS)) {
+        placement = token.m_commandId == KEYWORD_LIMITS ? LIMITS_ABOVE_BELOW : LIMITS_AT_SIDE;
+        token.m_consumed = 1;
         kind = scanner.NextToken();
     }
     for (int pass = 0; pass < 2; ++pass) {
-        if (pass > 0)
-            kind = scanner.NextToken();
-        bool multiLine = false;
-        const int mark = MarkOf(scanner.Token(), kind, multiLine);
-        std::unique_ptr<CObjectList>& slot = mark == 1 ? sub : super;
-        if (mark == 0 || slot)
+        const bool keyword = kind == TOKEN_KEYWORD;
+        const bool subMark = kind == TOKEN_SUBSCRIPT || (keyword && token.m_commandId == KEYWORD_ML_SUB);
+        const bool superMark = kind == TOKEN_SUPERSCRIPT || (keyword && token.m_commandId == KEYWORD_ML_SUPER);
+        std::unique_ptr<CObjectList>* slot = subMark && !sub ? &sub : superMark && !super ? &super : nullptr;
+        if (!slot)
             break;
-        scanner.Token().m_consumed = 1;
-        if (!ReadOne(owner, mode, mark == 1 ? SUB : SUPER, multiLine, slot, scanner))
+        token.m_consumed = 1;
+        if (!ReadOneScript(owner, style, subMark ? SUB : SUPER, keyword, *slot, scanner)) {
+            scanner.SetMultiItem(multiItem);
             return -1;
+        }
+        if (pass == 0)
+            kind = scanner.NextToken();
     }
+    scanner.SetMultiItem(multiItem);
     return placement;
 }

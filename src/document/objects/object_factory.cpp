@@ -1,8 +1,10 @@
 #include "document/objects/object_factory.h"
 
 #include "document/objects/button_construction.h"
+#include "document/objects/edit_context.h"
 #include "document/objects/format_state.h"
 #include "document/objects/object_constructors.h"
+#include "document/objects/object_list.h"
 #include "document/objects/paragraph.h"
 #include "document/objects/position_path.h"
 #include "document/objects/space.h"
@@ -70,6 +72,22 @@ std::unique_ptr<CDocObject> CreateCharacterObject(const CCommandMessage& message
     if (!text->InsertChars(c, 0, mode, forced) && !text->InsertChars(c, 0, otherMode, false))
         return nullptr;
     return std::make_unique<CWord>(std::move(text), style);
+}
+
+// A prime typed in math belongs in a superscript: a new one takes the request at its end.
+std::unique_ptr<CDocObject> CreatePrimeScript(CCommandMessage& message, uint16_t style, CTexParagraph* owner,
+                                              unsigned inputFlags) {
+    CObjectRequest request;
+    request.selector = SELECT_SUPERSCRIPT;
+    request.kind = SCRIPT;
+    std::unique_ptr<CDocObject> script = ConstructObject(SCRIPT, style, &request);
+    if (!script)
+        return nullptr;
+    CEditContext context;
+    context.paragraph = owner;
+    context.pendingFlags = inputFlags;
+    script->HandleCommand(message, 2, nullptr, style, context);
+    return script;
 }
 
 } // namespace
@@ -205,7 +223,7 @@ bool DecodeObjectRequest(const CCommandMessage& message, CObjectRequest& request
 
 std::unique_ptr<CDocObject> CreateObjectFromMessage(CCommandMessage& message, uint16_t style,
                                                     std::unique_ptr<CPositionPath>& caretPath, CTexParagraph* owner,
-                                                    CFormatState* state, unsigned, bool& forced) {
+                                                    CFormatState* state, unsigned inputFlags, bool& forced) {
     forced = false;
     CValuePair selector;
     if (!message.GetPair(0, selector))
@@ -214,9 +232,8 @@ std::unique_ptr<CDocObject> CreateObjectFromMessage(CCommandMessage& message, ui
     std::unique_ptr<CDocObject> object;
     if (selector.m_second != 1) {
         const char16_t c = static_cast<char16_t>(selector.m_first & 0xFFFF);
-        // A prime in math belongs in a superscript, which this program cannot build yet.
         if (math && c == APOSTROPHE)
-            return nullptr;
+            return CreatePrimeScript(message, style, owner, inputFlags);
         return CreateCharacterObject(message, c, style, forced);
     }
     CObjectRequest request;
@@ -226,7 +243,7 @@ std::unique_ptr<CDocObject> CreateObjectFromMessage(CCommandMessage& message, ui
     case SELECT_SPECCHAR: {
         const std::u16string units = SpecialCharacters(message);
         if (math && units[0] == APOSTROPHE)
-            return nullptr;
+            return CreatePrimeScript(message, style, owner, inputFlags);
         object = std::make_unique<CSpecChar>(units.data(), static_cast<int>(units.size()),
                                              static_cast<int>(request.values[3]), style);
         break;

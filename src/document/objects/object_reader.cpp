@@ -203,9 +203,16 @@ bool FindForKeyword(CFound& found, uint16_t style, CTextScanner& scanner) {
         }
         if (glyph == 0)
             return false;
+        found.read = true;
+        if (std::unique_ptr<CDocObject> object = TooDeep(scanner) ? nullptr : ConstructObject(FENCE, style, nullptr)) {
+            // The fence reads its delimiter itself; the markup keeps the fence it cannot read.
+            scanner.SetPosition(before);
+            found.fallback = std::move(fence);
+            found.object = std::move(object);
+            return true;
+        }
         fence->AppendMarkup(scanner.GetData() + before, scanner.GetPosition() - before);
         found.object = std::move(fence);
-        found.read = true;
         return true;
     }
     bool read = false;
@@ -222,6 +229,16 @@ bool FindForKeyword(CFound& found, uint16_t style, CTextScanner& scanner) {
         found.object = std::move(object);
     }
     return true;
+}
+
+// A script takes its marks itself; the markup stands in when the script's class is missing or cannot read it.
+void FindScript(CFound& found, uint16_t style, const CTextScanner& scanner, int subtype) {
+    found.object = std::make_unique<CMarkupPlaceholder>(SCRIPT, style, subtype, std::string());
+    found.read = true;
+    if (std::unique_ptr<CDocObject> object = TooDeep(scanner) ? nullptr : ConstructObject(SCRIPT, style, nullptr)) {
+        found.fallback = std::move(found.object);
+        found.object = std::move(object);
+    }
 }
 
 void FindForCharacter(CFound& found, uint16_t style, CTextScanner& scanner) {
@@ -288,9 +305,7 @@ CFound FindObject(uint16_t style, CTextScanner& scanner) {
             return found;
         case TOKEN_SUPERSCRIPT:
         case TOKEN_SUBSCRIPT:
-            // The script takes its marks itself.
-            found.object = std::make_unique<CMarkupPlaceholder>(SCRIPT, style, 0, std::string());
-            found.read = true;
+            FindScript(found, style, scanner, 0);
             return found;
         case TOKEN_SPACE:
             token.m_consumed = 1;
@@ -324,9 +339,7 @@ CFound FindObject(uint16_t style, CTextScanner& scanner) {
             return found;
         case TOKEN_KEYWORD:
             if (token.m_commandId == KEYWORD_ML_SUB || token.m_commandId == KEYWORD_ML_SUPER) {
-                // The script takes the keyword itself.
-                found.object = std::make_unique<CMarkupPlaceholder>(SCRIPT, style, token.m_commandId, std::string());
-                found.read = true;
+                FindScript(found, style, scanner, token.m_commandId);
                 return found;
             }
             token.m_consumed = 1;

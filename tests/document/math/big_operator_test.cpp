@@ -31,8 +31,9 @@ TEST_F(BigOperatorTest, EveryVariantRoundTrips) {
 
 TEST_F(BigOperatorTest, ScriptsWithoutBracesAreReadAndWrittenInBraces) {
     EXPECT_EQ(RoundTrip("\\sum_i^n x", TEXT_MATH), "\\sum_{i}^{n}x");
-    // Only one mark of each kind belongs to the operator.
-    EXPECT_EQ(RoundTrip("\\sum_{i}^{n}^{2}", TEXT_MATH), "\\sum_{i}^{n}^{2}");
+    // Only one mark of each kind belongs to the operator: a second one is a script of its own, kept apart by "{}".
+    EXPECT_EQ(RoundTrip("\\sum_{i}^{n}^{2}", TEXT_MATH), "\\sum_{i}^{n}{}^{2}");
+    EXPECT_EQ(RoundTrip("\\sum_{i}^{n}{}^{2}", TEXT_MATH), "\\sum_{i}^{n}{}^{2}");
 }
 
 TEST_F(BigOperatorTest, ReadingKeepsSymbolSizeAndLimitsPlacement) {

@@ -10,8 +10,8 @@ class TabularFixture : public MarkupFixture {
 protected:
     TabularFixture() { RegisterMathObjects(); }
     ~TabularFixture() override {
-        SetObjectConstructor(MATRIX, nullptr);
-        SetObjectConstructor(TABLE, nullptr);
+        for (int32_t kind = 0; kind <= 59; ++kind)
+            SetObjectConstructor(kind, nullptr);
     }
 
     static constexpr uint16_t MATH = MakeMode(STYLE_TEXT, MODE_MATH);

@@ -121,7 +121,7 @@ TEST_F(ObjectFactoryTest, CharacterRoad) {
     EXPECT_EQ(m_caret, nullptr);
     EXPECT_FALSE(m_forced);
 
-    // A prime in math belongs in a superscript, which this program does not build yet: no object.
+    // A prime in math belongs in a superscript: without the class of scripts installed, no object is made.
     EXPECT_EQ(Create(Request(39, 0), MATH_TEXT_STYLE), nullptr);
 
     // A space character with a space type is a space; an ideograph a special character.

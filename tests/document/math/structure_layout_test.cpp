@@ -1,0 +1,266 @@
+#include "document/math/fence.h"
+#include "document/math/fraction.h"
+#include "document/math/radical.h"
+#include "document/math/script.h"
+#include "document/math/math_structure_fixture.h"
+#include "document/objects/line_spacing_state.h"
+#include "document/objects/measure_result.h"
+
+#include <gtest/gtest.h>
+
+// Layout numbers are TeX's for the test device's 10pt parameters (see tests/support/test_output_device.cpp): axis
+// 250, rule 40, fraction clearances 140 (display) and 60, fraction margin 120, x-height 431, radical gap 69, extra
+// radicand depth 205, radical right margin 139. Sub-lists hold single characters whose boxes are the glyph boxes in
+// the list's font.
+
+namespace {
+
+class StructureLayoutTest : public MathStructureFixture {
+protected:
+    // Gives the list the box of its one character at the size in points.
+    void Settle(CDocObject* list, char16_t c, int size) {
+        ASSERT_NE(list, nullptr);
+        list->GetOrCreateBox(&m_view)->SetBox(Glyph(c, size), 1);
+    }
+    static CBox Glyph(char16_t c, int size) {
+        return CTestOutputDevice::GlyphBox(CTestOutputDevice::MakeFont(2, size), c);
+    }
+
+    CBox Measure(CDocObject& object, uint16_t style, CMeasureResult& result) {
+        object.Measure(0, m_state, style, &result, nullptr, nullptr);
+        return object.GetCachedBox(&m_view);
+    }
+    CBox Measure(CDocObject& object, uint16_t style) {
+        CMeasureResult result;
+        return Measure(object, style, result);
+    }
+    const CDrawCall* FindDraw(CDrawCall::Kind kind) {
+        for (const CDrawCall& call : m_device.m_draws)
+            if (call.kind == kind)
+                return &call;
+        return nullptr;
+    }
+};
+
+TEST_F(StructureLayoutTest, TextFractionTakesTheTextClearancesAndDisplayFractionTheDisplayOnes) {
+    // Text style: the lists are set at 7pt, 60 above and below the axis.
+    CFraction* text = ReadFirst<CFraction>("\\frac{x}{y}");
+    ASSERT_NE(text, nullptr);
+    Settle(text->GetChild(1), u'x', 7);
+    Settle(text->GetChild(2), u'y', 7);
+    const int32_t yDepth = Glyph(u'y', 7).depth;
+    // numRaise = 250 + 60 = 310, denomRaise = 250 - 60 - 302 = -112; width = 370 + 4 × 120.
+    EXPECT_EQ(Measure(*text, MATH), (CBox{310 + 302, yDepth + 112, 370 + 480}));
+
+    // Display size: the lists are set in text style at 10pt, 140 above and below the axis.
+    CFraction* display = ReadFirst<CFraction>("\\dfrac{x}{y}");
+    ASSERT_NE(display, nullptr);
+    Settle(display->GetChild(1), u'x', 10);
+    Settle(display->GetChild(2), u'y', 10);
+    EXPECT_EQ(Measure(*display, MATH), (CBox{250 + 140 + 431, 205 + (431 + 140 - 250), 528 + 480}));
+    // The same fraction measured in a display gets the same clearances.
+    CFraction* inDisplay = ReadFirst<CFraction>("\\frac{x}{y}");
+    ASSERT_NE(inDisplay, nullptr);
+    Settle(inDisplay->GetChild(1), u'x', 10);
+    Settle(inDisplay->GetChild(2), u'y', 10);
+    EXPECT_EQ(Measure(*inDisplay, DISPLAY), (CBox{821, 526, 1008}));
+
+    // The bar: on the axis, one margin in, two margins longer than the wider list.
+    DevicePoint at{1000, 0};
+    int32_t skip = 0;
+    int32_t remaining = 2000;
+    inDisplay->Draw(m_state, at, nullptr, skip, remaining);
+    const CDrawCall* bar = FindDraw(CDrawCall::RULE);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->position, (DevicePoint{1000 + 120, 250}));
+    EXPECT_EQ(bar->second, 528 + 240);
+    EXPECT_FALSE(bar->thick);
+    EXPECT_EQ(at.x, 1000 + 1008);
+}
+
+TEST_F(StructureLayoutTest, NarrowerListIsCentredAndBinomialHasDelimitersAroundTheAxis) {
+    CFraction* binomial = ReadFirst<CFraction>("\\binom{x}{m}");
+    ASSERT_NE(binomial, nullptr);
+    Settle(binomial->GetChild(1), u'x', 7);
+    Settle(binomial->GetChild(2), u'm', 7);
+    const CBox box = Measure(*binomial, MATH);
+    // Parentheses built to cover max(height - axis, depth + axis) on both sides of the axis, in whole points.
+    EXPECT_EQ(box.height - 250, box.depth + 250);
+    EXPECT_EQ(box.width, 2 * 389 + Glyph(u'm', 7).width + 480);
+    m_device.m_draws.clear();
+    DevicePoint at;
+    int32_t skip = 0;
+    int32_t remaining = box.width;
+    binomial->Draw(m_state, at, nullptr, skip, remaining);
+    EXPECT_EQ(FindDraw(CDrawCall::RULE), nullptr);
+    int glyphs = 0;
+    for (const CDrawCall& call : m_device.m_draws) {
+        if (call.kind != CDrawCall::TEXT)
+            continue;
+        ++glyphs;
+        EXPECT_EQ(call.position.y, 250);
+        EXPECT_EQ(call.first, box.height - 250);
+    }
+    EXPECT_EQ(glyphs, 2);
+}
+
+TEST_F(StructureLayoutTest, RadicalClearanceIsLargerInDisplayStyle) {
+    // Text style: clearance 2 × 40 + 40 / 2 = 100; the sign (1000 high at least) is built to 1000 and the 264 it
+    // has to spare goes half above and half below.
+    CRadical* text = ReadFirst<CRadical>("\\sqrt{x}");
+    ASSERT_NE(text, nullptr);
+    Settle(text->GetChild(1), u'x', 10);
+    EXPECT_EQ(Measure(*text, MATH), (CBox{431 + 100 + 132 + 80, 205 + 132, 833 + 69 + 69 + 139 + 69 + 528}));
+
+    // Display style: clearance 2 × 40 + 431 / 4 = 187; 177 to spare, 88 on each side.
+    CRadical* display = ReadFirst<CRadical>("\\sqrt{x}");
+    ASSERT_NE(display, nullptr);
+    Settle(display->GetChild(1), u'x', 10);
+    EXPECT_EQ(Measure(*display, DISPLAY), (CBox{431 + 187 + 88 + 80, 205 + 88, 1707}));
+    DevicePoint at;
+    int32_t skip = 0;
+    int32_t remaining = 1707;
+    display->Draw(m_state, at, nullptr, skip, remaining);
+    const CDrawCall* bar = FindDraw(CDrawCall::RULE);
+    ASSERT_NE(bar, nullptr);
+    // The bar runs over the radicand one gap beyond it on both sides, at the top of the sign.
+    EXPECT_EQ(bar->position, (DevicePoint{833 + 69, 431 + 187 + 88}));
+    EXPECT_EQ(bar->second, 528 + 2 * 69);
+}
+
+TEST_F(StructureLayoutTest, LongRootIndexPushesTheSignRight) {
+    CRadical* radical = ReadFirst<CRadical>("\\root{mmm}\\of{x}");
+    ASSERT_NE(radical, nullptr);
+    ASSERT_NE(radical->GetRootIndexList(), nullptr);
+    // The index is set in scriptscript style (5pt): "mmm" is 3 × 417 wide, more than two thirds of the sign (555).
+    radical->GetChild(2)->GetOrCreateBox(&m_view)->SetBox({221, 0, 1251}, 1);
+    Settle(radical->GetChild(1), u'x', 10);
+    const CBox box = Measure(*radical, MATH);
+    // kern = 3 × 69 - 555 + 1251: the index ends two thirds into the sign plus three gaps.
+    const int32_t kern = 3 * 69 - 555 + 1251;
+    EXPECT_EQ(box.width, 833 + kern + 69 + 139 + 69 + 528);
+}
+
+TEST_F(StructureLayoutTest, FenceIsSymmetricAboutTheAxis) {
+    CFence* fence = ReadFirst<CFence>("\\left( x\\right) ");
+    ASSERT_NE(fence, nullptr);
+    Settle(fence->GetChild(1), u'x', 10);
+    // x needs 250 on both sides of the axis; the parentheses (996 high) are built to 1000.
+    EXPECT_EQ(Measure(*fence, MATH), (CBox{500 + 250, 500 - 250, 389 + 528 + 40 + 389}));
+
+    CFence* tall = ReadFirst<CFence>("\\left[ x\\right] ");
+    ASSERT_NE(tall, nullptr);
+    tall->GetChild(1)->GetOrCreateBox(&m_view)->SetBox({1500, 700, 1000}, 1);
+    const CBox box = Measure(*tall, MATH);
+    EXPECT_EQ(box.height - 250, 1250);
+    EXPECT_EQ(box.depth + 250, 1250);
+}
+
+TEST_F(StructureLayoutTest, FenceLeavesTheSpaceBeforeARelationToItUnlessItFollowsAnOrd) {
+    CFence* fence = ReadFirst<CFence>("\\left( x\\right) ");
+    ASSERT_NE(fence, nullptr);
+    Settle(fence->GetChild(1), u'x', 10);
+    CMeasureResult atStart;
+    atStart.nextClass = ATOM_REL;
+    EXPECT_EQ(Measure(*fence, MATH, atStart).width, 1346 + 278);
+    EXPECT_EQ(atStart.prevClass, ATOM_ORD);
+
+    fence->InvalidateLayout(nullptr, 0, false);
+    CMeasureResult afterOrd;
+    afterOrd.prevClass = ATOM_ORD;
+    afterOrd.nextClass = ATOM_REL;
+    EXPECT_EQ(Measure(*fence, MATH, afterOrd).width, 1346);
+}
+
+TEST_F(StructureLayoutTest, ScriptOnAFractionIsPlacedFromTheFractionsBox) {
+    // A display-size fraction 821 high in text style: the superscript hangs 270 (the 7pt drop) below its top,
+    // above the least raise of 363 that a character nucleus would get.
+    CFraction* fraction = ReadFirst<CFraction>("\\dfrac{x}{y}^{2}");
+    ASSERT_NE(fraction, nullptr);
+    auto* script = dynamic_cast<CScript*>(m_paragraph->GetChild(2));
+    ASSERT_NE(script, nullptr);
+    Settle(fraction->GetChild(1), u'x', 10);
+    Settle(fraction->GetChild(2), u'y', 10);
+    Settle(script->GetChild(1), u'2', 7);
+    CMeasureResult result;
+    Measure(*fraction, MATH, result);
+    EXPECT_FALSE(result.lastIsCharacter);
+    const CBox box = Measure(*script, MATH, result);
+    const CBox two = Glyph(u'2', 7);
+    EXPECT_EQ(box, (CBox{821 - 270 + two.height, 526, two.width + 2 * 50}));
+    EXPECT_EQ(result.box, box);
+
+    // Against a character of the same height only the least raise applies.
+    CMeasureResult character;
+    character.Set({821, 526, 500}, 0, ATOM_ORD, true);
+    script->InvalidateLayout(nullptr, 0, false);
+    EXPECT_EQ(Measure(*script, MATH, character).height, 363 + two.height);
+}
+
+TEST_F(StructureLayoutTest, SubscriptOnARadicalHangsFromItsBottom) {
+    CRadical* radical = ReadFirst<CRadical>("\\sqrt{x}_{1}");
+    ASSERT_NE(radical, nullptr);
+    auto* script = dynamic_cast<CScript*>(m_paragraph->GetChild(2));
+    ASSERT_NE(script, nullptr);
+    Settle(radical->GetChild(1), u'x', 10);
+    Settle(script->GetChild(2), u'1', 7);
+    CMeasureResult result;
+    Measure(*radical, MATH, result);
+    ASSERT_EQ(result.box.depth, 337);
+    // drop = 337 + 35 (the 7pt subscript drop).
+    const CBox box = Measure(*script, MATH, result);
+    EXPECT_EQ(box, (CBox{743, 337 + 35, Glyph(u'1', 7).width + 100}));
+}
+
+TEST_F(StructureLayoutTest, ScriptAfterARelationWidensByAThickSpace) {
+    CScript script(MATH, false);
+    Settle(script.GetChild(1), u'2', 7);
+    CMeasureResult result;
+    result.Set({431, 0, 528}, 0, ATOM_REL, true);
+    EXPECT_EQ(Measure(script, MATH, result).width, Glyph(u'2', 7).width + 100 + 278);
+}
+
+TEST_F(StructureLayoutTest, CachedLayoutIsKeptWhileTheNucleusStaysTheSame) {
+    CScript script(MATH, true);
+    Settle(script.GetChild(2), u'1', 7);
+    CMeasureResult result;
+    result.Set({431, 0, 528}, 0, ATOM_ORD, true);
+    Measure(script, MATH, result);
+    const int selections = m_state.m_fontSelections;
+    CLineSpacingState line;
+    CMeasureResult same;
+    same.Set({431, 0, 528}, 0, ATOM_ORD, true);
+    script.Measure(0, m_state, MATH, &same, &line, nullptr);
+    EXPECT_EQ(m_state.m_fontSelections, selections);
+    EXPECT_EQ(line.widthBefore, script.GetCachedWidth(&m_view));
+    EXPECT_FALSE(line.changed);
+    // A taller nucleus lays the script out again.
+    CMeasureResult taller;
+    taller.Set({900, 0, 528}, 0, ATOM_ORD, false);
+    script.Measure(0, m_state, MATH, &taller, &line, nullptr);
+    EXPECT_TRUE(line.changed);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StructureLayoutTest, CopiedLayoutRecordKeepsThePlacesOfTheLists) {
+    CScript script(MATH, true);
+    Settle(script.GetChild(2), u'1', 7);
+    CMeasureResult result;
+    result.Set({431, 100, 528}, 20, ATOM_ORD, false);
+    Measure(script, MATH, result);
+    auto* record = static_cast<CScriptBox*>(script.FindBox(&m_view));
+    ASSERT_NE(record, nullptr);
+    std::unique_ptr<CCachedBox> copy = record->Clone();
+    auto* copied = static_cast<CScriptBox*>(copy.get());
+    EXPECT_EQ(*copied->GetBox(), *record->GetBox());
+    EXPECT_EQ(copied->m_nucleusItalic, 20);
+    EXPECT_EQ(copied->m_nucleusDepth, 100);
+    EXPECT_EQ(copied->m_subX, record->m_subX);
+    EXPECT_EQ(copied->m_subRaise, record->m_subRaise);
+    EXPECT_EQ(copied->GetValid(), 0);
+}
+
+} // namespace
