@@ -51,8 +51,8 @@ struct CDrawCall {
 // of a point, so that at 10pt a device length reads as the font's design units and layout results read like TeX's
 // own numbers (x-height 431, axis height 250, a thin space 167). Every font has the metrics of this one face scaled
 // by its size in points, which its handle carries (MakeFont); handle 0 is 10pt. Nothing depends on the view.
-// Drawing operations are recorded in m_draws, font selections in m_fontSelections; the font user and caret unit are
-// those of one render state, m_renderState, shared by every editor.
+// Drawing operations are recorded in m_draws, font selections in m_fontSelections; every editor draws through one
+// render state, m_renderState (the display flags are m_displayFlags).
 //
 // Glyph boxes: the characters of the table in the source (ASCII and a few math symbols, Latin Modern Math's
 // upright glyphs: advance width, ink above and below the baseline); other characters measure 500 wide and 700 high.
@@ -120,11 +120,10 @@ public:
 
     // A font selection answers the text face's handle of the size.
     FontHandle SelectFont(LayoutKey view, const CCharString& face, int style, int weight, int size) override;
-    bool ClaimFontState(LayoutKey view) override { return m_renderState.ClaimFontState(view); }
     void SetTextColor(LayoutKey, int32_t colour) override { m_textColour = colour; }
     int32_t GetDefaultTextColor() override { return m_defaultTextColour; }
     void AccessDisplayFlags(LayoutKey, bool get, uint32_t& flags) override;
-    int32_t GetCaretUnit(LayoutKey) override { return m_renderState.GetCaretUnit(); }
+    CRenderState* FindRenderState(LayoutKey) override { return &m_renderState; }
     void DrawPolyline(LayoutKey view, int count, const DevicePoint* points, const PenRecord& pen, int rasterCode,
                       bool joined) override;
 

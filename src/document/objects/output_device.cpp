@@ -1,10 +1,18 @@
 #include "document/objects/output_device.h"
 
+#include "document/objects/render_state.h"
+
+#include <cstdlib>
+
 namespace {
 
 bool InRange(char16_t c, char16_t first, char16_t last) {
     return c >= first && c <= last;
 }
+
+// Output-mode bits of the special outputs: all of them, and those of printing and pictures.
+constexpr int32_t kSpecialOutputs = 0x1e;
+constexpr int32_t kPrintOrPicture = 0x1c;
 
 } // namespace
 
@@ -101,4 +109,68 @@ COutputDevice::Brush COutputDevice::ResolveBrush(int32_t brush) {
     static constexpr int kStock[] = {BRUSH_LIGHT_GREY, BRUSH_GREY,   BRUSH_DARK_GREY,
                                      BRUSH_BLACK,      BRUSH_HOLLOW, BRUSH_HOLLOW};
     return {brush >= 1 && brush <= 6 ? kStock[brush - 1] : BRUSH_DARK_GREY, 0};
+}
+
+int32_t COutputDevice::GetOriginX(LayoutKey view) {
+    const CRenderState* state = FindRenderState(view);
+    return state != nullptr ? state->GetOrigin(view).x : 0;
+}
+
+int32_t COutputDevice::GetOriginDepth(LayoutKey view) {
+    const CRenderState* state = FindRenderState(view);
+    return state != nullptr ? std::abs(state->GetOrigin(view).y) : 0;
+}
+
+int32_t COutputDevice::GetLeftEdge(LayoutKey view) {
+    const CRenderState* state = FindRenderState(view);
+    return state != nullptr ? state->GetOrigin(view).x - state->m_hScroll : 0;
+}
+
+int32_t COutputDevice::GetHorizontalOffset(LayoutKey view) {
+    const CRenderState* state = FindRenderState(view);
+    return state != nullptr ? -state->m_hScroll : 0;
+}
+
+void COutputDevice::SetOrigin(LayoutKey view, DevicePoint point) {
+    if (CRenderState* state = FindRenderState(view))
+        state->SetOrigin(view, point, true);
+}
+
+DevicePoint COutputDevice::GetSecondaryPoint(LayoutKey view) {
+    const CRenderState* state = FindRenderState(view);
+    if (state == nullptr)
+        return {};
+    uint16_t flags = 0;
+    const DevicePoint point = state->GetSecondaryPoint(view, &flags);
+    return flags & CRenderState::SECOND_POINT_SET ? point : DevicePoint{0, -state->m_extent.y};
+}
+
+void COutputDevice::SetSecondaryPoint(LayoutKey view, DevicePoint point) {
+    if (CRenderState* state = FindRenderState(view))
+        state->SetSecondaryPoint(view, point, true);
+}
+
+int COutputDevice::GetZoom(LayoutKey view) {
+    const CRenderState* state = FindRenderState(view);
+    return state != nullptr ? state->m_zoom : 100;
+}
+
+bool COutputDevice::IsSpecialOutput(LayoutKey view) {
+    const CRenderState* state = FindRenderState(view);
+    return state != nullptr && (state->GetEditorMode(view) & kSpecialOutputs) != 0;
+}
+
+bool COutputDevice::IsPrintOrPicture(LayoutKey view) {
+    const CRenderState* state = FindRenderState(view);
+    return state != nullptr && (state->GetEditorMode(view) & kPrintOrPicture) != 0;
+}
+
+bool COutputDevice::ClaimFontState(LayoutKey view) {
+    CRenderState* state = FindRenderState(view);
+    return state != nullptr && state->ClaimFontState(view);
+}
+
+int32_t COutputDevice::GetCaretUnit(LayoutKey view) {
+    const CRenderState* state = FindRenderState(view);
+    return state != nullptr ? state->GetCaretUnit() : 1;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class CCharString;
+class CRenderState;
 
 // How objects measure text and draw: the editing engine's output device, implemented over a view's display services.
 // Every operation takes the formatting state's view (the layout key) and its current font; callers select the tag
@@ -146,17 +147,37 @@ public:
     // The font of a face, style, weight and size selected for the editor; style and weight -1 with an empty face keep
     // the face in force.
     virtual FontHandle SelectFont(LayoutKey view, const CCharString& face, int style, int weight, int size) = 0;
-    // True when another editor selected a font on the view's render state last: the caller selects its own again.
-    virtual bool ClaimFontState(LayoutKey view) = 0;
     virtual void SetTextColor(LayoutKey view, int32_t colour) = 0;
     virtual int32_t GetDefaultTextColor() = 0;
     // Reads (`get`) or replaces the display flags of the view's render state.
     virtual void AccessDisplayFlags(LayoutKey view, bool get, uint32_t& flags) = 0;
-    // The unit to which caret positions snap, at least 1.
-    virtual int32_t GetCaretUnit(LayoutKey view) = 0;
     // Count segments: two points each, or with `joined` the points i and i + 1 for segment i.
     virtual void DrawPolyline(LayoutKey view, int count, const DevicePoint* points, const PenRecord& pen,
                               int rasterCode, bool joined) = 0;
+
+    // The render state of the device context the editor draws on, which holds its entry; null when none does, and the
+    // operations below then answer as for an editor at the origin of an unzoomed screen.
+    virtual CRenderState* FindRenderState(LayoutKey view) = 0;
+    // The editor's origin: x, and the distance of its y from the top.
+    int32_t GetOriginX(LayoutKey view);
+    int32_t GetOriginDepth(LayoutKey view);
+    int32_t GetVerticalOffset(LayoutKey) const { return 0; }
+    // The origin's x less the horizontal scroll offset, and that offset negated.
+    int32_t GetLeftEdge(LayoutKey view);
+    int32_t GetHorizontalOffset(LayoutKey view);
+    void SetOrigin(LayoutKey view, DevicePoint point);
+    // The editor's second point, else (0, minus the extent height).
+    DevicePoint GetSecondaryPoint(LayoutKey view);
+    void SetSecondaryPoint(LayoutKey view, DevicePoint point);
+    // Zoom in per cent.
+    int GetZoom(LayoutKey view);
+    // Whether the editor prints, previews or draws a picture (IsSpecialOutput also for the output mode bit 0x2).
+    bool IsSpecialOutput(LayoutKey view);
+    bool IsPrintOrPicture(LayoutKey view);
+    // True when another editor selected a font on the render state last: the caller selects its own again.
+    bool ClaimFontState(LayoutKey view);
+    // The unit to which caret positions snap, at least 1.
+    int32_t GetCaretUnit(LayoutKey view);
 
     // Font parameter n (1-44) computed from the measures; 0 for other numbers.
     static int32_t DeriveFontParam(int n, const FontMeasures& measures);

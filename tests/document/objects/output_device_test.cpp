@@ -1,4 +1,5 @@
 #include "document/objects/output_device.h"
+#include "support/test_output_device.h"
 
 #include <gtest/gtest.h>
 
@@ -98,5 +99,46 @@ TEST(OutputDevice, PensAndBrushesAsDrawn) {
         const COutputDevice::Brush brush = COutputDevice::ResolveBrush(b.value);
         EXPECT_EQ(brush.kind, b.kind) << b.value;
         EXPECT_EQ(brush.colour, b.colour) << b.value;
+    }
+}
+
+TEST(OutputDevice, OriginsAndModesComeFromTheEditorsRenderState) {
+    CTestOutputDevice device;
+    CRenderState& state = device.m_renderState;
+    const int editor = 1;
+    const int page = 2;
+    state.SetOrigin(nullptr, {800, 600}, false);
+    device.SetOrigin(&editor, {40, -250});
+    state.m_hScroll = 15;
+    EXPECT_EQ(device.GetOriginX(&editor), 40);
+    EXPECT_EQ(device.GetOriginDepth(&editor), 250);
+    EXPECT_EQ(device.GetLeftEdge(&editor), 25);
+    EXPECT_EQ(device.GetHorizontalOffset(&editor), -15);
+    EXPECT_EQ(device.GetVerticalOffset(&editor), 0);
+    uint16_t flags = 0;
+    EXPECT_TRUE(state.HasEditor(&editor, &flags));
+    EXPECT_EQ(flags, CRenderState::ORIGIN_SET);
+    // An editor without an entry stands at the extent.
+    EXPECT_EQ(device.GetOriginX(&page), 800);
+
+    EXPECT_EQ(device.GetSecondaryPoint(&editor), (DevicePoint{0, -600}));
+    device.SetSecondaryPoint(&editor, {7, -9});
+    EXPECT_EQ(device.GetSecondaryPoint(&editor), (DevicePoint{7, -9}));
+
+    state.m_zoom = 150;
+    EXPECT_EQ(device.GetZoom(&editor), 150);
+    EXPECT_EQ(device.GetCaretUnit(&editor), 1);
+    state.m_caretUnit = 4;
+    EXPECT_EQ(device.GetCaretUnit(&editor), 4);
+
+    const struct {
+        int32_t mode;
+        bool special;
+        bool printOrPicture;
+    } modes[] = {{0, false, false}, {0x2, true, false}, {0x4, true, true}, {0x10, true, true}, {0x1, false, false}};
+    for (const auto& m : modes) {
+        state.SetEditorMode(&editor, m.mode);
+        EXPECT_EQ(device.IsSpecialOutput(&editor), m.special) << m.mode;
+        EXPECT_EQ(device.IsPrintOrPicture(&editor), m.printOrPicture) << m.mode;
     }
 }
