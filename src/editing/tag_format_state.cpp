@@ -66,6 +66,12 @@ void CTagFormatState::SelectColour(int id, bool fromBase, bool defaultsOnly) {
     m_device.SetTextColor(m_editor, colour);
 }
 
+void CTagFormatState::SetFlags(uint32_t flags) {
+    if (flags & CDocStyleTable::TAG_FONT_CHANGED)
+        m_fontDirty = true;
+    m_status = flags;
+}
+
 void CTagFormatState::SelectTagFont() {
     // Another editor's font on the shared render state obliges a selection even when nothing changed here.
     if (!m_device.ClaimFontState(m_editor) && !m_fontDirty)

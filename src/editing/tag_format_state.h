@@ -18,7 +18,9 @@ public:
     ~CTagFormatState() override;
 
     uint32_t GetFlags() const override { return m_status; }
-    void SetFlags(uint32_t flags) override { m_status = flags; }
+    // A tag entered or left during layout answers the style table's font-changed flag: the font of the tags in force
+    // must be selected again before the next character.
+    void SetFlags(uint32_t flags) override;
     LayoutKey GetView() const override { return m_editor; }
     CStyleTable* GetStyleTable() const override;
     uint16_t GetCurrentTag() const override { return static_cast<uint16_t>(m_context); }

@@ -1,4 +1,8 @@
+#include "document/objects/doc_object.h"
 #include "document/objects/font_request.h"
+#include "document/objects/layout_tags.h"
+#include "document/objects/run.h"
+#include "document/objects/tag_handle.h"
 #include "editing/tag_format_state.h"
 #include "storage/style_fixture.h"
 #include "support/test_output_device.h"
@@ -95,9 +99,10 @@ TEST_F(TagFormatStateTest, BodyTextHeadingAndNestedListItem) {
     EXPECT_EQ(LastFont().weight, 700);
     EXPECT_EQ(state.GetSideIndent(false), 0);
 
-    // An item of a list inside a list: each level indents by 25 big points.
+    // An item of a list inside a list (a paragraph with environment tags enters those): each level indents by 25
+    // big points.
     const int anchor = 0;
-    state.SetParagraph(ParagraphKey(anchor), {itemize, itemize, body});
+    state.SetParagraph(ParagraphKey(anchor), {itemize, itemize});
     state.SelectTagFont();
     EXPECT_EQ(LastFont().size, 10);
     EXPECT_EQ(LastFont().weight, 400);
@@ -127,6 +132,25 @@ TEST_F(TagFormatStateTest, NothingIsSelectedAgainUntilSomethingChanged) {
     state.SelectTagFont();
     EXPECT_EQ(LastFont().face, "Latin Modern Roman");
     EXPECT_EQ(LastFont().size, 14);
+}
+
+TEST_F(TagFormatStateTest, TextTagsEnteredDuringLayoutChangeTheFont) {
+    LoadDefaultStyle();
+    CTagFormatState state(*m_table, m_device, &kEditorA);
+    state.SetParagraph(ParagraphKey(kFirstParagraph), {Tag("Body Text")});
+    state.SelectTagFont();
+    ASSERT_EQ(LastFont().weight, 400);
+    const CTagHandle bold("textbf", m_table.get());
+    CRun run(CRun::RUN_TAGGED, MODE_TEXT, nullptr, &bold);
+    {
+        CTagScope scope(run, state);
+        state.SelectTagFont();
+        EXPECT_EQ(LastFont().weight, 700);
+        EXPECT_EQ(LastFont().size, 10);
+    }
+    state.SelectTagFont();
+    EXPECT_EQ(LastFont().weight, 400);
+    EXPECT_EQ(m_device.m_fontSelections.size(), 3u);
 }
 
 TEST_F(TagFormatStateTest, EditorsSharingARenderStateEachGetTheirOwnFont) {
