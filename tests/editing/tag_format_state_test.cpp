@@ -153,6 +153,30 @@ TEST_F(TagFormatStateTest, TextTagsEnteredDuringLayoutChangeTheFont) {
     EXPECT_EQ(m_device.m_fontSelections.size(), 3u);
 }
 
+TEST_F(TagFormatStateTest, LookupsFromTheBaseOrOfTheDefaultsOnly) {
+    LoadDefaultStyle();
+    CTagFormatState state(*m_table, m_device, &kEditorA);
+    state.SetParagraph(ParagraphKey(kFirstParagraph), {Tag("section")});
+    ASSERT_TRUE(m_table->PushTag(state.GetCurrentTag(), Tag("texttt")));
+    FontRequest text = Request(FontRequest::FACE_TEXT, FontRequest::SIZE_BASE, FontRequest::COLOUR_TEXT);
+    state.SelectFontForKind(text);
+    EXPECT_EQ(LastFont().face, "Latin Modern Mono");
+    EXPECT_EQ(LastFont().size, 14);
+    // From the base: the paragraph's tags only.
+    state.Invalidate(false);
+    text.lookupOption = 1;
+    state.SelectFontForKind(text);
+    EXPECT_EQ(LastFont().face, "Latin Modern Roman");
+    EXPECT_EQ(LastFont().weight, 700);
+    // Defaults only: neither the paragraph's nor the text tag's properties, and the script size is not scaled.
+    FontRequest defaults = Request(FontRequest::FACE_MATH, FontRequest::SIZE_SCRIPT, FontRequest::COLOUR_MATH);
+    defaults.flag = 1;
+    state.SelectFontForKind(defaults);
+    EXPECT_EQ(LastFont().face, "Latin Modern Math");
+    EXPECT_EQ(LastFont().size, 10);
+    EXPECT_EQ(LastFont().weight, 400);
+}
+
 TEST_F(TagFormatStateTest, EditorsSharingARenderStateEachGetTheirOwnFont) {
     LoadDefaultStyle();
     CTagFormatState first(*m_table, m_device, &kEditorA);
