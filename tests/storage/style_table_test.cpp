@@ -1,10 +1,10 @@
 #include "style_fixture.h"
 
+#include "document/objects/input_state.h"
 #include "foundation/byte_buffer.h"
 #include "storage/name_list.h"
 #include "storage/property_map.h"
 #include "storage/string_pool.h"
-#include "support/fake_input_state.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -366,7 +366,7 @@ TEST_F(StyleTable, ListsTagsByKindWithHeadersAndSkipsHiddenOnes) {
     // Mode 1 offers the unlisted tags; a paragraph tag that forbids environments empties their kinds.
     CByteBuffer all;
     EXPECT_EQ(m_table->ListTagsOfKinds(kinds + 3, 1, all, nullptr), 3);
-    CFakeInputState state;
+    CInputState state;
     state.SetAltValue(1, Tag("Body Text"));
     m_table->SetTagPropertyText(Tag("Body Text"), false, 5613, "NoEnvironments");
     CByteBuffer restricted;

@@ -1,5 +1,6 @@
 #include "support/test_output_device.h"
 
+#include "foundation/char_string.h"
 #include "foundation/fixed_point.h"
 
 #include <algorithm>
@@ -452,6 +453,26 @@ void CTestOutputDevice::LineTo(LayoutKey, DevicePoint point, int style) {
     CDrawCall& call = Record(CDrawCall::LINE_TO, 0);
     call.position = point;
     call.mode = style;
+}
+
+FontHandle CTestOutputDevice::SelectFont(LayoutKey view, const CCharString& face, int style, int weight, int size) {
+    m_fontSelections.push_back({view, face.GetString(), style, weight, size});
+    return MakeFont(1, size);
+}
+
+void CTestOutputDevice::AccessDisplayFlags(LayoutKey, bool get, uint32_t& flags) {
+    if (get)
+        flags = m_displayFlags;
+    else
+        m_displayFlags = flags;
+}
+
+void CTestOutputDevice::DrawPolyline(LayoutKey, int count, const DevicePoint* points, const PenRecord& pen,
+                                     int rasterCode, bool joined) {
+    CDrawCall& call = Record(CDrawCall::POLYLINE, 0);
+    call.points.assign(points, points + (count <= 0 ? 0 : joined ? count + 1 : 2 * count));
+    call.pen = ResolvePen(pen, m_displayFlags);
+    call.mode = RasterOperation(rasterCode);
 }
 
 int32_t CTestOutputDevice::PointsToDevice(LayoutKey, int32_t points) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/objects/output_device.h"
+#include "document/objects/render_state.h"
 
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ struct CDrawCall {
         FILL_BACKGROUND,
         MOVE_TO,
         LINE_TO,
+        POLYLINE,
     };
 
     Kind kind = RUN;
@@ -35,7 +37,11 @@ struct CDrawCall {
     // TEXT: centre and width; RULE: offset and length.
     int32_t first = 0;
     int32_t second = 0;
-    // RUN, UNITS: option; NARROW_TEXT, FILL_BOX: mode; RULE: flags; SPACE_MARKER: space type; LINE_TO: style.
+    // POLYLINE: the points, and the pen as drawn.
+    std::vector<DevicePoint> points;
+    COutputDevice::PenRecord pen;
+    // RUN, UNITS: option; NARROW_TEXT, FILL_BOX: mode; RULE: flags; SPACE_MARKER: space type; LINE_TO: style;
+    // POLYLINE: the raster operation.
     int mode = 0;
     uint32_t colour = 0;
     bool thick = false;
@@ -45,7 +51,8 @@ struct CDrawCall {
 // of a point, so that at 10pt a device length reads as the font's design units and layout results read like TeX's
 // own numbers (x-height 431, axis height 250, a thin space 167). Every font has the metrics of this one face scaled
 // by its size in points, which its handle carries (MakeFont); handle 0 is 10pt. Nothing depends on the view.
-// Drawing operations are recorded in m_draws.
+// Drawing operations are recorded in m_draws, font selections in m_fontSelections; every editor draws through one
+// render state, m_renderState (the display flags are m_displayFlags).
 //
 // Glyph boxes: the characters of the table in the source (ASCII and a few math symbols, Latin Modern Math's
 // upright glyphs: advance width, ink above and below the baseline); other characters measure 500 wide and 700 high.
@@ -111,7 +118,28 @@ public:
     int32_t ScaleToDevice(LayoutKey view, int32_t value) override;
     DevicePoint LogicalToDevice(LayoutKey, DevicePoint point) override { return point; }
 
+    // A font selection answers the text face's handle of the size.
+    FontHandle SelectFont(LayoutKey view, const CCharString& face, int style, int weight, int size) override;
+    void SetTextColor(LayoutKey, int32_t colour) override { m_textColour = colour; }
+    int32_t GetDefaultTextColor() override { return m_defaultTextColour; }
+    void AccessDisplayFlags(LayoutKey, bool get, uint32_t& flags) override;
+    CRenderState* FindRenderState(LayoutKey) override { return &m_renderState; }
+    void DrawPolyline(LayoutKey view, int count, const DevicePoint* points, const PenRecord& pen, int rasterCode,
+                      bool joined) override;
+
+    struct FontSelection {
+        LayoutKey view = nullptr;
+        std::string face;
+        int style = 0;
+        int weight = 0;
+        int size = 0;
+    };
+
     std::vector<CDrawCall> m_draws;
+    std::vector<FontSelection> m_fontSelections;
+    CRenderState m_renderState;
+    int32_t m_textColour = 0;
+    int32_t m_defaultTextColour = 0;
     // Whether the view shows invisible characters (space widths and markers).
     bool m_showInvisibles = false;
     uint32_t m_displayFlags = 0;

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+class CCharString;
+class CRenderState;
+
 // How objects measure text and draw: the editing engine's output device, implemented over a view's display services.
 // Every operation takes the formatting state's view (the layout key) and its current font; callers select the tag
 // font first. Lengths and points are in device units.
@@ -17,6 +20,50 @@ public:
         COMBINING_BELOW = 2,
         COMBINING_OVERLAY = 4,
         COMBINING_ENCLOSING = 5
+    };
+
+    // Pen line styles after ResolvePen.
+    enum : int32_t { PEN_SOLID = 0, PEN_DOTTED = 1, PEN_DASHED = 2 };
+    // The binary raster operation that draws with the pen as it is.
+    static constexpr int RASTER_COPY_PEN = 13;
+    // Bits of the display flags that the pens and brushes obey.
+    static constexpr uint32_t DISPLAY_BLACK_AND_WHITE = 0x100;
+    static constexpr uint32_t DISPLAY_NO_BACKGROUNDS = 0x200;
+    // Brush kinds after ResolveBrush.
+    enum : int { BRUSH_NONE, BRUSH_SOLID, BRUSH_LIGHT_GREY, BRUSH_GREY, BRUSH_DARK_GREY, BRUSH_BLACK, BRUSH_HOLLOW };
+    // A brush value with this bit (and not negative) is an explicit colour.
+    static constexpr int32_t BRUSH_COLOUR_BIT = 0x40000000;
+
+    // A pen as callers hand it over: width (0 means 1), a field the device does not read, a line style (0 and 3
+    // solid, 1 dotted, 2 dashed) and a colour (negative draws black).
+    struct PenRecord {
+        int32_t width = 1;
+        int32_t reserved = 0;
+        int32_t style = 0;
+        int32_t colour = 0;
+    };
+    struct Brush {
+        int kind = BRUSH_NONE;
+        int32_t colour = 0;
+    };
+    // What a font's parameters are computed from, in device units: the font-dimension table scaled to the font
+    // (1-18, 12 the axis measured on the minus sign) and the measured metrics of reference characters.
+    struct FontMeasures {
+        int32_t dimensions[19] = {};
+        int32_t ascent = 0;
+        int32_t descent = 0;
+        int32_t overhang = 0;
+        // Advance widths.
+        int32_t m = 0;
+        int32_t pilcrow = 0;
+        int32_t blank = 0;
+        int32_t hyphen = 0;
+        int32_t fullStop = 0;
+        int32_t capitalM = 0;
+        int32_t i = 0;
+        // The height of "x" and the depth of "y".
+        int32_t xHeight = 0;
+        int32_t yDepth = 0;
     };
 
     COutputDevice() = default;
@@ -96,6 +143,50 @@ public:
     virtual int32_t DeviceToPoints(LayoutKey view, int32_t deviceValue) = 0;
     virtual int32_t ScaleToDevice(LayoutKey view, int32_t value) = 0;
     virtual DevicePoint LogicalToDevice(LayoutKey view, DevicePoint point) = 0;
+
+    // The font of a face, style, weight and size selected for the editor; style and weight -1 with an empty face keep
+    // the face in force.
+    virtual FontHandle SelectFont(LayoutKey view, const CCharString& face, int style, int weight, int size) = 0;
+    virtual void SetTextColor(LayoutKey view, int32_t colour) = 0;
+    virtual int32_t GetDefaultTextColor() = 0;
+    // Reads (`get`) or replaces the display flags of the view's render state.
+    virtual void AccessDisplayFlags(LayoutKey view, bool get, uint32_t& flags) = 0;
+    // Count segments: two points each, or with `joined` the points i and i + 1 for segment i.
+    virtual void DrawPolyline(LayoutKey view, int count, const DevicePoint* points, const PenRecord& pen,
+                              int rasterCode, bool joined) = 0;
+
+    // The render state of the device context the editor draws on, which holds its entry; null when none does, and the
+    // operations below then answer as for an editor at the origin of an unzoomed screen.
+    virtual CRenderState* FindRenderState(LayoutKey view) = 0;
+    // The editor's origin: x, and the distance of its y from the top.
+    int32_t GetOriginX(LayoutKey view);
+    int32_t GetOriginDepth(LayoutKey view);
+    int32_t GetVerticalOffset(LayoutKey) const { return 0; }
+    // The origin's x less the horizontal scroll offset, and that offset negated.
+    int32_t GetLeftEdge(LayoutKey view);
+    int32_t GetHorizontalOffset(LayoutKey view);
+    void SetOrigin(LayoutKey view, DevicePoint point);
+    // The editor's second point, else (0, minus the extent height).
+    DevicePoint GetSecondaryPoint(LayoutKey view);
+    void SetSecondaryPoint(LayoutKey view, DevicePoint point);
+    // Zoom in per cent.
+    int GetZoom(LayoutKey view);
+    // Whether the editor prints, previews or draws a picture (IsSpecialOutput also for the output mode bit 0x2).
+    bool IsSpecialOutput(LayoutKey view);
+    bool IsPrintOrPicture(LayoutKey view);
+    // True when another editor selected a font on the render state last: the caller selects its own again.
+    bool ClaimFontState(LayoutKey view);
+    // The unit to which caret positions snap, at least 1.
+    int32_t GetCaretUnit(LayoutKey view);
+
+    // Font parameter n (1-44) computed from the measures; 0 for other numbers.
+    static int32_t DeriveFontParam(int n, const FontMeasures& measures);
+    // The raster operation of a code: 1-16 as they stand, any other the copy-pen operation.
+    static int RasterOperation(int code);
+    // The pen that is drawn: black-and-white output draws a solid black pen of width 1.
+    static PenRecord ResolvePen(const PenRecord& pen, uint32_t displayFlags);
+    // A brush value: negative no fill, an explicit colour, 1-6 the stock brushes, 0 and from 7 up dark grey.
+    static Brush ResolveBrush(int32_t brush);
 
     // Placement class of a combining mark: above, below, overlay, enclosing or none.
     static int GetCombiningClass(char16_t c);

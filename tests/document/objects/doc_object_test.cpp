@@ -1,10 +1,10 @@
 #include "test_objects.h"
 
 #include "document/objects/doc_object.h"
+#include "document/objects/input_state.h"
 #include "document/objects/object_list.h"
 #include "document/objects/position_path.h"
 #include "support/fake_format_state.h"
-#include "support/fake_input_state.h"
 
 #include <gtest/gtest.h>
 
@@ -231,7 +231,7 @@ TEST(DocObject, CaretXAndBoxAccumulation) {
 }
 
 TEST(DocObject, FormatOfARangeComesFromTheChildStyle) {
-    CFakeInputState input;
+    CInputState input;
     CTestLeaf radical(RADICAL, MODE_TEXT);
     EXPECT_TRUE(radical.GetFormatForRange(input, nullptr, nullptr));
     EXPECT_EQ(input.GetValue(0), 1);

@@ -1,11 +1,11 @@
 #include "markup_fixture.h"
 
 #include "document/objects/group.h"
+#include "document/objects/input_state.h"
 #include "document/objects/position_path.h"
 #include "document/objects/run.h"
 #include "document/objects/spec_char.h"
 #include "document/objects/word.h"
-#include "support/fake_input_state.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -180,11 +180,11 @@ TEST_F(RunTest, FormatQueriesFillTheInputState) {
     ASSERT_EQ(math->GetKind(), MATH);
     const int32_t em = m_styles.FindTagByName("em");
 
-    CFakeInputState input;
+    CInputState input;
     EXPECT_TRUE(math->GetOwnFormat(input));
     EXPECT_EQ(input.GetValue(0), 1);
 
-    CFakeInputState taggedInput;
+    CInputState taggedInput;
     // The last child (a math run) answers first.
     EXPECT_TRUE(tagged->GetOwnFormat(taggedInput));
     CRun lone(CRun::RUN_TAGGED, MODE_TEXT, nullptr, tagged->GetTag());
@@ -192,16 +192,16 @@ TEST_F(RunTest, FormatQueriesFillTheInputState) {
     EXPECT_FALSE(lone.GetOwnFormat(taggedInput));
     EXPECT_EQ(taggedInput.GetAltValue(0), em);
 
-    CFakeInputState atPosition;
+    CInputState atPosition;
     const CPositionPath afterWord(tagged, 1);
     EXPECT_FALSE(tagged->GetFormatAtPosition(atPosition, &afterWord));
     EXPECT_EQ(atPosition.GetValue(0), 0);
     EXPECT_EQ(atPosition.GetAltValue(0), em);
 
-    CFakeInputState whole;
+    CInputState whole;
     EXPECT_TRUE(math->GetFormatForRange(whole, nullptr, nullptr));
     EXPECT_EQ(whole.GetValue(0), 1);
-    CFakeInputState wholeTagged;
+    CInputState wholeTagged;
     EXPECT_FALSE(lone.GetFormatForRange(wholeTagged, nullptr, nullptr));
     EXPECT_EQ(wholeTagged.GetAltValue(0), em);
 }
