@@ -1,6 +1,7 @@
 #include "editing/tex_paragraph.h"
 
 #include "document/objects/doc_object_kind.h"
+#include "document/objects/input_state.h"
 #include "document/objects/read_codes.h"
 #include "document/objects/space.h"
 #include "document/objects/tag_handle.h"
@@ -53,7 +54,6 @@ bool CTexParagraphImpl::ReadInto(const char* text, uint32_t length, CStyleTable*
 
 void CTexParagraphImpl::ReadBody(int, CByteBuffer* record, uint32_t offset, uint32_t length, CStyleTable* styles) {
     m_root = std::make_unique<CObjectList>(PARA, MODE_TEXT);
-    ResetPositions();
     if (record && offset < record->GetLength()) {
         // A length beyond the record is cut to what the record holds.
         length = std::min(length, record->GetLength() - offset);
@@ -75,6 +75,7 @@ void CTexParagraphImpl::ReadBody(int, CByteBuffer* record, uint32_t offset, uint
     }
     std::unique_ptr<CDocObject> end = std::make_unique<CSpace>(SPACE_PARAGRAPH_FILL, MODE_TEXT, nullptr);
     m_root->InsertChild(end, m_root->GetChildCount() + 1, this);
+    ResetPositions();
     if (GetTag() && GetTag()->GetProperty5604())
         NotifyOwner(NOTICE_CHANNEL_TAGS, NOTICE_CHANGED, COwnerNotice(CCharString()));
 }
@@ -297,6 +298,45 @@ void CTexParagraphImpl::SetMarkFromPositionText(int handle, const char*& text, i
     CPositionMark* mark = Mark(handle);
     if (mark && head)
         mark->SetPath(std::move(head));
+}
+
+void CTexParagraphImpl::FillTagIds(CInputState& input) const {
+    const CTagHandle* innermost = GetEnvironmentTag(GetEnvironmentTagCount() - 1);
+    input.SetAltValue(2, innermost ? static_cast<int32_t>(innermost->GetId()) : 0);
+    input.SetAltValue(1, GetTag() ? static_cast<int32_t>(GetTag()->GetId()) : 0);
+}
+
+bool CTexParagraphImpl::GetFormatAtMark(int handle, CInputState& input, const CFormatOptions* options) {
+    const CPositionMark* mark = Mark(handle);
+    if (!mark || !mark->GetPath())
+        return false;
+    FillTagIds(input);
+    const bool hasContent = m_root && !m_root->IsEmpty();
+    CPositionPath* path = mark->GetPath();
+    while (path->GetDeeper())
+        path = path->GetDeeper();
+    // Only a position directly in a script object takes no text.
+    input.SetValue(2, hasContent && !(path->GetObject() && path->GetObject()->GetKind() == SCRIPT) ? 1 : 0);
+    if (m_root)
+        m_root->GetFormatAtPosition(input, mark->GetPath());
+    if (options && (options->flags & 3))
+        input.SetValue(0, (options->flags >> 1) & 1);
+    if (options && (options->flags & 12))
+        input.SetAltValue(0, options->tag ? *options->tag : 0);
+    return true;
+}
+
+bool CTexParagraphImpl::GetFormatForMarks(int a, int b, CInputState& input) {
+    const CPositionMark* first = Mark(a);
+    const CPositionMark* second = Mark(b);
+    if (!first || !second || !first->GetPath() || !second->GetPath())
+        return false;
+    FillTagIds(input);
+    if (!m_root)
+        return true;
+    input.SetValue(2, m_root->SpansSingleItem(first->GetPath(), second->GetPath()) ? 1 : 0);
+    m_root->GetFormatForRange(input, first->GetPath(), second->GetPath());
+    return true;
 }
 
 CPositionPath* CTexParagraphImpl::LineStartPath(int handle) const {

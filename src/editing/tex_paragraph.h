@@ -7,7 +7,15 @@
 #include <cstdint>
 #include <memory>
 
+class CInputState;
 class CPositionPath;
+
+// What GetFormatAtMark sets besides the position's format: with bit 0 or 1 of the flags value 0 of the input state
+// becomes bit 1 of them; with bit 2 or 3 alternate value 0 becomes the tag id pointed to (0 for none).
+struct CFormatOptions {
+    uint32_t flags = 0;
+    const int32_t* tag = nullptr;
+};
 
 // The paragraph kind that paragraph records hold: the content root (a PARA list ending in the paragraph-end space),
 // the marks that editors keep in it and the starts of its laid-out lines, each addressed by handle (0 is none).
@@ -60,6 +68,11 @@ public:
     // Reads "kind,index;" pairs, moving the pointer and lowering the count by what it consumed.
     void SetMarkFromPositionText(int mark, const char*& text, int& remaining);
 
+    // The format at a mark, or over the range between two marks, into the input state: the tag ids, whether the
+    // position takes text, then what the objects there say. False for a handle that names no mark.
+    bool GetFormatAtMark(int mark, CInputState& input, const CFormatOptions* options);
+    bool GetFormatForMarks(int a, int b, CInputState& input);
+
     // Line starts.
     int NewLineStart(int mark, bool useMark);
     int CopyLineStart(int lineStart) { return m_lineStarts.Add(lineStart); }
@@ -79,6 +92,8 @@ private:
     int FirstCaretIndex();
     CPositionMark* Mark(int handle) const { return m_marks.Get(handle); }
     CPositionPath* LineStartPath(int handle) const;
+    // The paragraph's tag id (alternate value 1) and that of its innermost environment (alternate value 2).
+    void FillTagIds(CInputState& input) const;
     // Reads the text into the root; false when the reader did not take all of it.
     bool ReadInto(const char* text, uint32_t length, CStyleTable* styles);
     // Every mark and line start back at the root's start (the objects they pointed into are gone).

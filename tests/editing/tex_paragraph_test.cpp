@@ -7,6 +7,7 @@
 #include "foundation/message_service.h"
 #include "foundation/resource_module.h"
 #include "support/built_keyword_catalog.h"
+#include "support/fake_input_state.h"
 #include "support/scripted_presenter.h"
 #include "support/test_style_table.h"
 
@@ -195,10 +196,13 @@ TEST_F(TexParagraphTest, ReadingAgainKeepsPositionsInTheNewContent) {
     const int mark = m_paragraph.NewMark();
     m_paragraph.SetMarkToEdge(mark, false);
     const int line = m_paragraph.NewLineStart(mark, true);
-    Read("x");
-    CCharString text;
-    EXPECT_STREQ(m_paragraph.GetMarkText(text, mark).GetString(), "PARA:0");
-    EXPECT_TRUE(m_paragraph.IsLineStartAtParagraphStart(line));
+    for (const char* body : {"x", "x } y"}) {
+        Read(body);
+        CCharString text;
+        EXPECT_STREQ(m_paragraph.GetMarkText(text, mark).GetString(), "PARA:0");
+        EXPECT_TRUE(m_paragraph.IsMarkInTextFlow(mark));
+        EXPECT_TRUE(m_paragraph.IsLineStartAtParagraphStart(line));
+    }
 }
 
 TEST_F(TexParagraphTest, LineStartsKnowTheParagraphsEdges) {
@@ -257,4 +261,33 @@ TEST_F(TexParagraphTest, LineStartsShiftWithInsertionsAndRemovals) {
     EXPECT_FALSE(m_paragraph.IsLineStartValid(at3));
     EXPECT_FALSE(m_paragraph.IsLineStartValid(at6));
     EXPECT_EQ(indexOf(at9), "PARA:5");
+}
+
+TEST_F(TexParagraphTest, TheFormatAtAMarkCarriesTheTagsAndTheOptions) {
+    const CTagHandle body("Body", &m_styles);
+    const CTagHandle list("List", &m_styles);
+    ASSERT_TRUE(m_paragraph.SetTag(body));
+    ASSERT_TRUE(m_paragraph.PushEnvironmentTag(list));
+    Read("Hello \\QTR{em}{very} world");
+    const int mark = m_paragraph.NewMark();
+    ASSERT_TRUE(m_paragraph.SetMarkFromText(mark, "PARA:3,TAGDRUN:1,WORD:2"));
+
+    CFakeInputState input;
+    ASSERT_TRUE(m_paragraph.GetFormatAtMark(mark, input, nullptr));
+    EXPECT_EQ(input.GetAltValue(1), static_cast<int32_t>(body.GetId()));
+    EXPECT_EQ(input.GetAltValue(2), static_cast<int32_t>(list.GetId()));
+    EXPECT_EQ(input.GetValue(2), 1);
+
+    const int32_t pending = 9;
+    const CFormatOptions options{2 | 4, &pending};
+    ASSERT_TRUE(m_paragraph.GetFormatAtMark(mark, input, &options));
+    EXPECT_EQ(input.GetValue(0), 1);
+    EXPECT_EQ(input.GetAltValue(0), 9);
+
+    const int start = m_paragraph.NewMark();
+    CFakeInputState range;
+    ASSERT_TRUE(m_paragraph.GetFormatForMarks(start, mark, range));
+    EXPECT_EQ(range.GetAltValue(1), static_cast<int32_t>(body.GetId()));
+    EXPECT_FALSE(m_paragraph.GetFormatAtMark(99, input, nullptr));
+    EXPECT_FALSE(m_paragraph.GetFormatForMarks(start, 99, range));
 }
