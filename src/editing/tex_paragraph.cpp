@@ -200,6 +200,19 @@ int CTexParagraphImpl::CompareMarks(int a, int b) {
     return first && second ? PositionOrder(first->GetPath(), second->GetPath()) : 0;
 }
 
+int CTexParagraphImpl::LocateMarkInRange(int handle, int first, int second) {
+    const CPositionMark* mark = Mark(handle);
+    if (!mark || !mark->GetPath())
+        return 0;
+    const CPositionMark* start = first ? Mark(first) : nullptr;
+    const CPositionMark* end = second ? Mark(second) : nullptr;
+    if (start && PositionOrder(mark->GetPath(), start->GetPath()) == 1)
+        return 1;
+    if (end && PositionOrder(mark->GetPath(), end->GetPath()) == 3)
+        return 32;
+    return 0;
+}
+
 bool CTexParagraphImpl::IsMarkInTextFlow(int handle) {
     const CPositionMark* mark = Mark(handle);
     if (!mark)

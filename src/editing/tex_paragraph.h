@@ -57,6 +57,9 @@ public:
     bool IsMarkAtParagraphStart(int mark);
     // 1 a before b, 2 equal, 3 a after b, 0 unrelated.
     int CompareMarks(int a, int b);
+    // 1 when the mark lies before the first mark (0: the paragraph's start), 32 when after the second (0: its end),
+    // 0 between them.
+    int LocateMarkInRange(int mark, int first, int second);
     bool IsMarkInTextFlow(int mark);
     bool AreMarksInSameField(int a, int b);
     void ResetMarkStates(LayoutKey key);

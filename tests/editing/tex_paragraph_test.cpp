@@ -177,6 +177,13 @@ TEST_F(TexParagraphTest, MarksGoToTheEdgesAndCompare) {
     EXPECT_EQ(m_paragraph.CompareMarks(start, end), 1);
     EXPECT_EQ(m_paragraph.CompareMarks(end, start), 3);
     EXPECT_TRUE(m_paragraph.IsMarkInTextFlow(end));
+    const int middle = m_paragraph.NewMark();
+    ASSERT_TRUE(m_paragraph.SetMarkFromText(middle, "PARA:1"));
+    EXPECT_EQ(m_paragraph.LocateMarkInRange(middle, start, end), 0);
+    EXPECT_EQ(m_paragraph.LocateMarkInRange(start, middle, 0), 1);
+    EXPECT_EQ(m_paragraph.LocateMarkInRange(end, 0, middle), 32);
+    EXPECT_EQ(m_paragraph.LocateMarkInRange(end, 0, 0), 0);
+    m_paragraph.ReleaseMark(middle);
     EXPECT_TRUE(m_paragraph.HasPositions());
     m_paragraph.ReleaseMark(start);
     m_paragraph.ReleaseMark(end);
