@@ -4,30 +4,23 @@
 #include "document/objects/space.h"
 #include "editing/tex_paragraph.h"
 #include "foundation/byte_buffer.h"
-#include "foundation/message_service.h"
-#include "foundation/resource_module.h"
 #include "support/built_keyword_catalog.h"
 #include "support/fake_input_state.h"
-#include "support/scripted_presenter.h"
+#include "support/message_fixture.h"
 #include "support/test_style_table.h"
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
-class TexParagraphTest : public ::testing::Test {
+class TexParagraphTest : public MessageFixture {
 protected:
     void SetUp() override {
-        m_previousModule = GetResourceModule();
+        MessageFixture::SetUp();
         m_module.SetString(CTexParagraphImpl::STRING_UNREADABLE_WRAPPER, "\\RAWTEX{%u}{}");
         m_module.SetString(CTexParagraphImpl::MSG_UNREADABLE_BODY, "kept as raw TeX");
-        SetResourceModule(&m_module);
-        g_MessageService = std::make_unique<CMessageService>();
-    }
-    void TearDown() override {
-        g_MessageService.reset();
-        SetResourceModule(m_previousModule);
     }
 
     // The record's body (behind a header) read into the paragraph.
@@ -53,9 +46,6 @@ protected:
 
     CBuiltKeywordCatalog m_catalog;
     CTestStyleTable m_styles;
-    CResourceModule m_module;
-    const CResourceModule* m_previousModule = nullptr;
-    CScriptedPresenter m_presenter;
     CTexParagraphImpl m_paragraph{12};
 };
 
@@ -72,7 +62,7 @@ TEST_F(TexParagraphTest, BodiesReadAndWriteBackByteForByte) {
         ASSERT_NE(end, nullptr) << body;
         EXPECT_EQ(end->GetSpaceType(), SPACE_PARAGRAPH_FILL);
     }
-    EXPECT_TRUE(m_presenter.m_shown.empty());
+    EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(TexParagraphTest, AnEmptyBodyIsTheParagraphEndAlone) {
@@ -103,8 +93,7 @@ TEST_F(TexParagraphTest, AnUnreadableBodyComesBackWrapped) {
         m_presenter.m_shown.clear();
         Read(body);
         EXPECT_EQ(Write(), "\\RAWTEX{" + std::to_string(body.size()) + "}{" + body + "}") << body;
-        ASSERT_EQ(m_presenter.m_shown.size(), 1u) << body;
-        EXPECT_STREQ(m_presenter.m_shown[0].m_text.GetString(), "kept as raw TeX");
+        EXPECT_EQ(Shown(), std::vector<std::string>{"kept as raw TeX"}) << body;
     }
 }
 

@@ -1,7 +1,5 @@
 #include "document/objects/paragraph.h"
-#include "foundation/message_service.h"
-#include "foundation/resource_module.h"
-#include "support/scripted_presenter.h"
+#include "support/message_fixture.h"
 #include "support/test_style_table.h"
 
 #include <gtest/gtest.h>
@@ -26,18 +24,12 @@ public:
 };
 
 // Tags of the classes the stack rules tell apart, with the message service up for the refusals.
-class ParagraphTags : public ::testing::Test {
+class ParagraphTags : public MessageFixture {
 protected:
     void SetUp() override {
-        m_previousModule = GetResourceModule();
+        MessageFixture::SetUp();
         m_module.SetString(CParagraph::MSG_SPECIAL_TAG_IN_ENVIRONMENT, "special in environment");
         m_module.SetString(CParagraph::MSG_ENVIRONMENT_OF_SPECIAL_TAG, "environment of special");
-        SetResourceModule(&m_module);
-        g_MessageService = std::make_unique<CMessageService>();
-    }
-    void TearDown() override {
-        g_MessageService.reset();
-        SetResourceModule(m_previousModule);
     }
 
     CTagHandle Tag(const char* name, int tagClass, int32_t flags = 0, int32_t listLabel = 0) {
@@ -58,18 +50,7 @@ protected:
         }
         return names;
     }
-    std::vector<std::string> Shown() {
-        g_MessageService->ProcessPendingUpdates(2);
-        std::vector<std::string> texts;
-        for (const CMessageBox& box : m_presenter.m_shown)
-            texts.emplace_back(box.m_text.GetString());
-        return texts;
-    }
-
     CTestStyleTable m_styles;
-    CResourceModule m_module;
-    const CResourceModule* m_previousModule = nullptr;
-    CScriptedPresenter m_presenter;
 };
 
 } // namespace
