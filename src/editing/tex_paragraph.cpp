@@ -64,7 +64,8 @@ void CTexParagraphImpl::ReadBody(int, CByteBuffer* record, uint32_t offset, uint
             // The text is kept whole as the counted content of the wrapper command, whatever it holds.
             m_root = std::make_unique<CObjectList>(PARA, MODE_TEXT);
             CCharString form;
-            LoadResString(form, STRING_UNREADABLE_WRAPPER);
+            if (!LoadResString(form, STRING_UNREADABLE_WRAPPER))
+                form = "\\RAWTEX{%u}{}";
             CCharString wrapped = FormatString(form.GetString(), static_cast<unsigned>(length));
             wrapped = wrapped.Mid(0, std::max(0, wrapped.GetLength() - 1)) +
                       CCharString(body, static_cast<int>(length)) + "}";

@@ -4,6 +4,7 @@
 #include "document/objects/space.h"
 #include "editing/tex_paragraph.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/resource_module.h"
 #include "support/built_keyword_catalog.h"
 #include "support/fake_input_state.h"
 #include "support/message_fixture.h"
@@ -286,4 +287,21 @@ TEST_F(TexParagraphTest, TheFormatAtAMarkCarriesTheTagsAndTheOptions) {
     EXPECT_EQ(range.GetAltValue(1), static_cast<int32_t>(body.GetId()));
     EXPECT_FALSE(m_paragraph.GetFormatAtMark(99, input, nullptr));
     EXPECT_FALSE(m_paragraph.GetFormatForMarks(start, 99, range));
+}
+
+// Without the resource library the wrapper is still the counted raw form.
+TEST(TexParagraph, AnUnreadableBodyIsKeptWithoutTheResourceLibrary) {
+    CBuiltKeywordCatalog catalog;
+    CTestStyleTable styles;
+    const CResourceModule* previous = GetResourceModule();
+    SetResourceModule(nullptr);
+    CTexParagraphImpl paragraph;
+    CByteBuffer record("x } y");
+    paragraph.ReadBody(1, &record, 0, 5, &styles);
+    SetResourceModule(previous);
+    CByteBuffer out;
+    bool done = false;
+    uint16_t length = 0;
+    paragraph.WriteBody(done, out, 0, length);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.GetData()), length), "\\RAWTEX{5}{x } y}");
 }
