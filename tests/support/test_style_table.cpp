@@ -1,5 +1,7 @@
 #include "support/test_style_table.h"
 
+#include "document/objects/tag_handle.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -78,7 +80,10 @@ int CTestStyleTable::GetTagNameInto(uint16_t tag, char* buffer, int size, bool a
 }
 
 int CTestStyleTable::GetTagDefinition(uint16_t tag) {
-    return tag != 0 && tag <= m_tagNames.size() ? 1 : 0;
+    if (tag == 0 || tag > m_tagNames.size())
+        return 0;
+    const auto found = m_values.find({tag, CTagHandle::PROP_TAG_CLASS});
+    return found != m_values.end() ? found->second : 1;
 }
 
 bool CTestStyleTable::AddTagDefinition(const char* name, const char*, int32_t, const char*, bool) {

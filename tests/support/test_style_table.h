@@ -33,7 +33,7 @@ public:
                           bool apply) override;
     bool IsDesignatedTag(uint16_t) override { return false; }
 
-    // Property tables the tests fill directly.
+    // Property tables the tests fill directly; a tag's class is its property 5631 (1 when it has none).
     std::map<int, int32_t> m_defaults;
     std::map<std::pair<uint16_t, int>, int32_t> m_values;
     std::map<std::pair<uint16_t, int>, double> m_doubles;

@@ -1,12 +1,18 @@
 #pragma once
 
+#include "document/objects/tag_handle.h"
 #include "foundation/char_string.h"
+#include "foundation/time_value.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
 
 class CByteBuffer;
 class CDocObject;
 class CDocumentHost;
+class CFormatState;
+class CParagraph;
 class CLineStartTable;
 class CObjectList;
 class CPositionMarkTable;
@@ -36,32 +42,113 @@ enum : int {
     NOTICE_REMOVED = 5,
 };
 
-// The abstract paragraph as the objects see it; the editing engine implements it.
+// The document content that loaded a paragraph: it receives the paragraph's notices and answers for the document.
+class CParagraphOwner {
+public:
+    virtual ~CParagraphOwner() = default;
+
+    virtual int OnParagraphNotice(CParagraph& paragraph, int type, int code, const COwnerNotice& notice) = 0;
+    virtual int GetListLabel(CParagraph& paragraph, CCharString& text, int level, CDocObject* object) = 0;
+    virtual CDocumentHost* GetDocumentHost() = 0;
+    virtual bool IsReadOnly() = 0;
+};
+
+// The abstract paragraph of an open document: its kind, record id, tag and stack of enclosing-environment tags, and
+// the operations the editing engine asks of every paragraph kind. The bodies here are the defaults a paragraph kind
+// without content (the computation carrier) keeps.
 class CParagraph {
 public:
-    CParagraph() = default;
+    enum : int { MAX_ENVIRONMENT_TAGS = 4, NOTICE_CHANNEL_TAGS = 2 };
+    // Queued when a class-4 tag meets environment tags.
+    enum : unsigned { MSG_SPECIAL_TAG_IN_ENVIRONMENT = 4835, MSG_ENVIRONMENT_OF_SPECIAL_TAG = 4836 };
+    // Answers of CompareTags beyond the tag equality (0 or 1).
+    enum : int { TAGS_SAME_ENVIRONMENTS = 7, TAGS_SAME_NO_ENVIRONMENTS = 5 };
+
+    explicit CParagraph(int kind = 0, int id = 0, CParagraphOwner* owner = nullptr);
     CParagraph(const CParagraph&) = delete;
     CParagraph& operator=(const CParagraph&) = delete;
-    virtual ~CParagraph() = default;
+    virtual ~CParagraph();
 
-    // The document host that owns the paragraph's content: the target of messages sent on its behalf.
-    virtual CDocumentHost* GetOwnerDocument() = 0;
-    // Marks the paragraph modified so that its record is written back.
-    virtual void SetModified(bool modified) = 0;
-    // Whether the paragraph's tag is marked special in the style table.
-    virtual bool TagIsSpecial() = 0;
-    // Whether the document's content is read-only.
-    virtual bool IsReadOnly() = 0;
-    // The enclosing-environment tags, 0 the outermost; GetEnvironmentTag answers null past the end.
-    virtual uint16_t GetEnvironmentTagCount() = 0;
-    virtual CTagHandle* GetEnvironmentTag(int index) = 0;
-    // Removes and frees the innermost one; false when there is none.
-    virtual bool PopEnvironmentTag() = 0;
-    // The label the paragraph generates for a list level; false when it gives none.
-    virtual bool GetListLabel(CCharString& text, int level, CStyleTable* styles) = 0;
-    // Tells the paragraph's owner of an object event and answers its reply; for keys added or read, 1 when the key
-    // is already in use. A paragraph whose owner tracks nothing answers 0.
-    virtual int NotifyOwner(int, int, const COwnerNotice&) { return 0; }
+    int GetId() const { return m_id; }
+    int GetKind() const { return m_kind; }
+    CParagraphOwner* GetOwner() const { return m_owner; }
+    const CTagHandle* GetTag() const { return m_tag.get(); }
+
+    virtual bool IsEmpty(bool strict, const CFormatState* state);
+    virtual bool ContainsMathStructure() { return false; }
+    // The tag exists and is of class 4.
+    virtual bool TagIsSpecial();
+    // Builds the content from the body text of a record: `length` bytes at `offset` of the buffer.
+    virtual void ReadBody(int mode, CByteBuffer* record, uint32_t offset, uint32_t length, CStyleTable* styles);
+    // Writes the body's text into the buffer from `offset` on; `length` receives its length.
+    virtual void WriteBody(bool& done, CByteBuffer& buffer, uint32_t offset, uint16_t& length);
+    virtual uint16_t GetBodyLength() { return 0; }
+    // Copies the tag; false for an equal tag and for a class-4 tag while environment tags exist (message 4835).
+    virtual bool SetTag(const CTagHandle& tag);
+    // Stores a copy of the tag on the environment stack: a class-5 tag at the bottom, any other on top.
+    virtual bool PushEnvironmentTag(const CTagHandle& tag);
+    // Stores the flag; a set flag takes the current time as the modification time.
+    virtual void SetModified(bool modified);
+    virtual void IncrementCounter() { ++m_counter; }
+    virtual void DecrementCounter() { --m_counter; }
+    virtual uint16_t GetCounter() { return m_counter; }
+    virtual uint16_t GetGraphicsCount() { return m_counter; }
+    virtual void SetCounter(uint16_t counter) { m_counter = counter; }
+    virtual bool HasLeadinLevelMark(int) { return false; }
+    virtual bool LeadinLevelAllows(int) { return true; }
+    // The innermost environment tag, or any of them, is of class 9.
+    virtual bool HasFlaggedEnvTag(bool innermostOnly);
+    virtual bool StartsWithLeadin() { return false; }
+    virtual bool HasLeadingSpace() { return false; }
+    // Tells the owner of an object or tag event and answers its reply (0 without an owner); for keys added or
+    // read, 1 when the key is already in use.
+    virtual int NotifyOwner(int type, int code, const COwnerNotice& notice);
+    // The list label of an environment level, from the owner; 0 without one.
+    virtual int GetListLabel(CCharString& text, int level, CDocObject* object);
+    // The tag and run type that find-and-replace pattern paragraphs carry.
+    virtual void SetRunTag(const CTagHandle* tag);
+    virtual const CTagHandle* GetRunTag() { return m_runTag.get(); }
+    virtual void SetRunType(int runType) { m_runType = runType; }
+    virtual int GetRunType() { return m_runType; }
+    virtual void Detach() { m_detached = true; }
+    virtual bool IsModified() { return m_modified; }
+    virtual bool IsDetached() { return m_detached; }
+    // Whether anything (a range's hold, a mark, a line start) still refers into the paragraph.
+    virtual bool HasPositions() { return m_holdCount > 0; }
+    virtual bool IsModifiedSince(const CTimeValue& time) { return m_modificationTime >= time; }
+
+    // References held by range operations, kept within 0 to 32767.
+    void Hold();
+    void Release();
+
+    // Frees the innermost environment tag; false when there is none.
+    bool PopEnvironmentTag();
+    uint16_t GetEnvironmentTagCount() const { return m_environmentTagCount; }
+    // 0 is the outermost; null past the count.
+    CTagHandle* GetEnvironmentTag(int index) const;
+    // 1 when both tags are equal, else 0; 7 (equal tags and stacks), 2 + tag equality (this stack extends the
+    // other's, which counts one entry less in mode 3) or 5 (equal tags, no stacks) when the stacks say more.
+    int CompareTags(const CParagraph& other, int mode) const;
+    CDocumentHost* GetOwnerDocument() const;
+    bool IsReadOnly() const;
+
+private:
+    // The value of style property 5604 of a tag; 0 for none.
+    static int32_t ListLabelProperty(const CTagHandle* tag);
+
+    int m_id;
+    int m_kind;
+    std::unique_ptr<CTagHandle> m_tag;
+    std::array<std::unique_ptr<CTagHandle>, MAX_ENVIRONMENT_TAGS> m_environmentTags;
+    CParagraphOwner* m_owner;
+    uint16_t m_environmentTagCount = 0;
+    uint16_t m_counter = 0;
+    int16_t m_holdCount = 0;
+    bool m_detached = false;
+    bool m_modified = false;
+    CTimeValue m_modificationTime;
+    std::unique_ptr<CTagHandle> m_runTag;
+    int m_runType = 0;
 };
 
 // CParagraph::NotifyOwner of an owner that may be missing; 0 without one.
@@ -76,12 +163,11 @@ class CTexParagraph : public CParagraph {
 public:
     enum : int { TEX_PARAGRAPH_KIND = 2 };
 
-    virtual int GetKind() = 0;
+    using CParagraph::CParagraph;
+
     virtual CObjectList* GetContentRoot() = 0;
     virtual CLineStartTable& GetLineStarts() = 0;
     virtual CPositionMarkTable& GetMarks() = 0;
-    // Replaces the paragraph's text from a buffer (mode 2).
-    virtual void ReplaceText(int mode, const CByteBuffer& buffer, int start, int length) = 0;
     // After delta objects were inserted (positive) or removed (negative) at an index of a paragraph-level list, the
     // line starts through that list at or after the index move by delta; starts inside a removed stretch are deleted;
     // with `drop` a start exactly at the index that has a deeper level is deleted.
@@ -89,9 +175,7 @@ public:
     // The same for positions inside one object: starts below `from` stay, from `from` to `to` are deleted, later
     // ones move by delta; with `drop` a start with a deeper level is deleted instead of moved.
     virtual void ShiftLineStartsInText(CDocObject* object, int from, int to, int delta, bool drop) = 0;
-    // Deletes the line starts at the index of the list (and, without `keepFirst`, those one index before it that
-    // follow the first such start).
-    virtual void DropLineStartsAt(CDocObject* list, int index, bool keepFirst) = 0;
-    // Drops the line starts that point into the object (with `all`, every one of them).
+    // Drops the line starts at the index of the object and one before it that do not lie before the line holding the
+    // index (with `all`, every line start through the object).
     virtual void DropLineStartsIn(CDocObject* object, int index, bool all) = 0;
 };

@@ -25,6 +25,7 @@ enum SpaceType : int {
     SPACE_HFILL = 23,
     SPACE_RULE_FILL = 25,
     SPACE_DOT_FILL = 26,
+    SPACE_LEADING = 27, // the unbreakable space a paragraph may open with
     SPACE_VSPACE = 28,
     SPACE_RULE = 34,
     SPACE_NO_LINE_BREAK = 35,

@@ -25,14 +25,6 @@ public:
         std::string oldText;
     };
 
-    CDocumentHost* GetOwnerDocument() override { return nullptr; }
-    void SetModified(bool modified) override { m_modified = modified; }
-    bool TagIsSpecial() override { return false; }
-    bool IsReadOnly() override { return false; }
-    uint16_t GetEnvironmentTagCount() override { return 0; }
-    CTagHandle* GetEnvironmentTag(int) override { return nullptr; }
-    bool PopEnvironmentTag() override { return false; }
-    bool GetListLabel(CCharString&, int, CStyleTable*) override { return false; }
     int NotifyOwner(int channel, int kind, const COwnerNotice& notice) override {
         m_notices.push_back({channel, kind, notice.text.GetString(), notice.oldText.GetString()});
         for (const std::string& key : m_known) {
@@ -44,7 +36,6 @@ public:
 
     std::vector<std::string> m_known;
     std::vector<Notice> m_notices;
-    bool m_modified = false;
 };
 
 // Buttons read, written, measured and drawn with the caption strings of the resource library installed, the message

@@ -488,25 +488,16 @@ public:
         bool operator==(const Shift& other) const { return index == other.index && delta == other.delta; }
     };
 
-    CDocumentHost* GetOwnerDocument() override { return nullptr; }
-    void SetModified(bool) override {}
-    bool TagIsSpecial() override { return false; }
-    bool IsReadOnly() override { return false; }
-    uint16_t GetEnvironmentTagCount() override { return 0; }
-    CTagHandle* GetEnvironmentTag(int) override { return nullptr; }
-    bool PopEnvironmentTag() override { return false; }
-    bool GetListLabel(CCharString&, int, CStyleTable*) override { return false; }
-    int GetKind() override { return TEX_PARAGRAPH_KIND; }
+    CRecordingParagraph() : CTexParagraph(TEX_PARAGRAPH_KIND) {}
+
     CObjectList* GetContentRoot() override { return nullptr; }
     CLineStartTable& GetLineStarts() override { return m_lineStarts; }
     CPositionMarkTable& GetMarks() override { return m_marks; }
-    void ReplaceText(int, const CByteBuffer&, int, int) override {}
     void ShiftLineStarts(CDocObject* list, int index, int delta, bool, bool) override {
         if (list->GetKind() == PARA)
             m_shifts.push_back({index, delta});
     }
     void ShiftLineStartsInText(CDocObject*, int, int, int, bool) override {}
-    void DropLineStartsAt(CDocObject*, int, bool) override {}
     void DropLineStartsIn(CDocObject*, int, bool) override {}
 
     std::vector<Shift> m_shifts;

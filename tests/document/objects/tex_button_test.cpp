@@ -128,7 +128,7 @@ TEST_F(ButtonFixture, LabelWithAKnownKeyIsKeptWithAMessage) {
     const std::string body = "\\KEYFIELD{label}{eq:1} \\KEYFIELD{label}{eq:2}";
     std::unique_ptr<CObjectList> paragraph = ReadOwned(body, owner);
     EXPECT_EQ(Write(*paragraph), body);
-    EXPECT_FALSE(owner.m_modified);
+    EXPECT_FALSE(owner.IsModified());
     ASSERT_EQ(owner.m_notices.size(), 2u);
     EXPECT_EQ(owner.m_notices[0].channel, NOTICE_CHANNEL_KEYS);
     EXPECT_EQ(owner.m_notices[0].kind, NOTICE_READ);

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "document/objects/object_list.h"
+#include "document/objects/paragraph.h"
+#include "document/objects/position_mark.h"
+
+#include <cstdint>
+#include <memory>
+
+class CInputState;
+class CPositionPath;
+
+// What GetFormatAtMark sets besides the position's format: with bit 0 or 1 of the flags value 0 of the input state
+// becomes bit 1 of them; with bit 2 or 3 alternate value 0 becomes the tag id pointed to (0 for none).
+struct CFormatOptions {
+    uint32_t flags = 0;
+    const int32_t* tag = nullptr;
+};
+
+// The paragraph kind that paragraph records hold: the content root (a PARA list ending in the paragraph-end space),
+// the marks that editors keep in it and the starts of its laid-out lines, each addressed by handle (0 is none).
+class CTexParagraphImpl : public CTexParagraph {
+public:
+    // The wrapper command of a body the reader cannot take (formatted with the body's length), and its message.
+    enum : unsigned { STRING_UNREADABLE_WRAPPER = 4101, MSG_UNREADABLE_BODY = 4840 };
+    // A tag whose style property 5613 has this bit keeps the blanks of its body.
+    enum : int32_t { TAG_KEEPS_BLANKS = 0x200 };
+
+    explicit CTexParagraphImpl(int id = 0, CParagraphOwner* owner = nullptr);
+    ~CTexParagraphImpl() override;
+
+    CObjectList* GetContentRoot() override { return m_root.get(); }
+    CPositionMarkTable& GetMarks() override { return m_marks; }
+    CLineStartTable& GetLineStarts() override { return m_lineStarts; }
+
+    // Body.
+    void ReadBody(int mode, CByteBuffer* record, uint32_t offset, uint32_t length, CStyleTable* styles) override;
+    void WriteBody(bool& done, CByteBuffer& buffer, uint32_t offset, uint16_t& length) override;
+    uint16_t GetBodyLength() override;
+
+    // Queries on the content.
+    bool IsEmpty(bool strict, const CFormatState* state) override;
+    bool ContainsMathStructure() override;
+    bool StartsWithLeadin() override;
+    bool HasLeadingSpace() override;
+    bool HasPositions() override;
+
+    // Marks.
+    int NewMark();
+    // A copy of the mark under a new handle; 0 gives a new mark.
+    int GetMark(int mark);
+    void ReleaseMark(int mark) { m_marks.Remove(mark); }
+    int NewMarkAtLineStart(int lineStart);
+    // To the first caret position, or with `atStart` false to the last (before the paragraph-end object).
+    void SetMarkToEdge(int mark, bool atStart);
+    bool IsMarkAtEdge(int mark, bool atStart);
+    bool IsMarkAtParagraphStart(int mark);
+    // 1 a before b, 2 equal, 3 a after b, 0 unrelated.
+    int CompareMarks(int a, int b);
+    // 1 when the mark lies before the first mark (0: the paragraph's start), 32 when after the second (0: its end),
+    // 0 between them.
+    int LocateMarkInRange(int mark, int first, int second);
+    bool IsMarkInTextFlow(int mark);
+    bool AreMarksInSameField(int a, int b);
+    void ResetMarkStates(LayoutKey key);
+
+    // Text forms of a mark: "PARA:3,TEXT:1,WORD:4" and "31,3;59,1;".
+    CCharString& GetMarkText(CCharString& text, int mark);
+    bool SetMarkFromText(int mark, const char* text);
+    bool AppendMarkPositionText(int mark, CByteBuffer& buffer);
+    // Reads "kind,index;" pairs, moving the pointer and lowering the count by what it consumed.
+    void SetMarkFromPositionText(int mark, const char*& text, int& remaining);
+
+    // The format at a mark, or over the range between two marks, into the input state: the tag ids, whether the
+    // position takes text, then what the objects there say. False for a handle that names no mark.
+    bool GetFormatAtMark(int mark, CInputState& input, const CFormatOptions* options);
+    bool GetFormatForMarks(int a, int b, CInputState& input);
+
+    // Line starts.
+    int NewLineStart(int mark, bool useMark);
+    int CopyLineStart(int lineStart) { return m_lineStarts.Add(lineStart); }
+    void ReleaseLineStart(int lineStart) { m_lineStarts.Remove(lineStart); }
+    int CompareLineStarts(int a, int b);
+    bool IsLineStartAtParagraphStart(int lineStart);
+    bool IsLineStartAtParagraphEnd(int lineStart);
+    bool IsLineStartValid(int lineStart);
+
+    // Line-start fix-ups after the objects' edits.
+    void ShiftLineStarts(CDocObject* list, int index, int delta, bool inclusive, bool drop) override;
+    void ShiftLineStartsInText(CDocObject* object, int from, int to, int delta, bool drop) override;
+    void DropLineStartsIn(CDocObject* object, int index, bool all) override;
+
+private:
+    // The first caret position: after a leading lead-in.
+    int FirstCaretIndex();
+    CPositionMark* Mark(int handle) const { return m_marks.Get(handle); }
+    CPositionPath* LineStartPath(int handle) const;
+    // The paragraph's tag id (alternate value 1) and that of its innermost environment (alternate value 2).
+    void FillTagIds(CInputState& input) const;
+    // Reads the text into the root; false when the reader did not take all of it.
+    bool ReadInto(const char* text, uint32_t length, CStyleTable* styles);
+    // Every mark and line start back at the root's start (the objects they pointed into are gone).
+    void ResetPositions();
+
+    std::unique_ptr<CObjectList> m_root;
+    CPositionMarkTable m_marks;
+    CLineStartTable m_lineStarts;
+};

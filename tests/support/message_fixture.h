@@ -1,0 +1,38 @@
+#pragma once
+
+#include "foundation/message_service.h"
+#include "foundation/resource_module.h"
+#include "support/scripted_presenter.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A resource library of the test's own strings and a running message service whose boxes a scripted presenter
+// records.
+class MessageFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_previousModule = GetResourceModule();
+        SetResourceModule(&m_module);
+        g_MessageService = std::make_unique<CMessageService>();
+    }
+    void TearDown() override {
+        g_MessageService.reset();
+        SetResourceModule(m_previousModule);
+    }
+
+    // The texts of the boxes shown so far, the queued ones shown first.
+    std::vector<std::string> Shown() {
+        g_MessageService->ProcessPendingUpdates(2);
+        std::vector<std::string> texts;
+        for (const CMessageBox& box : m_presenter.m_shown)
+            texts.emplace_back(box.m_text.GetString());
+        return texts;
+    }
+
+    CResourceModule m_module;
+    const CResourceModule* m_previousModule = nullptr;
+    CScriptedPresenter m_presenter;
+};
