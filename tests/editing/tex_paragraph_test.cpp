@@ -6,7 +6,7 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/resource_module.h"
 #include "support/built_keyword_catalog.h"
-#include "support/fake_input_state.h"
+#include "document/objects/input_state.h"
 #include "support/message_fixture.h"
 #include "support/test_style_table.h"
 
@@ -269,7 +269,7 @@ TEST_F(TexParagraphTest, TheFormatAtAMarkCarriesTheTagsAndTheOptions) {
     const int mark = m_paragraph.NewMark();
     ASSERT_TRUE(m_paragraph.SetMarkFromText(mark, "PARA:3,TAGDRUN:1,WORD:2"));
 
-    CFakeInputState input;
+    CInputState input;
     ASSERT_TRUE(m_paragraph.GetFormatAtMark(mark, input, nullptr));
     EXPECT_EQ(input.GetAltValue(1), static_cast<int32_t>(body.GetId()));
     EXPECT_EQ(input.GetAltValue(2), static_cast<int32_t>(list.GetId()));
@@ -282,7 +282,7 @@ TEST_F(TexParagraphTest, TheFormatAtAMarkCarriesTheTagsAndTheOptions) {
     EXPECT_EQ(input.GetAltValue(0), 9);
 
     const int start = m_paragraph.NewMark();
-    CFakeInputState range;
+    CInputState range;
     ASSERT_TRUE(m_paragraph.GetFormatForMarks(start, mark, range));
     EXPECT_EQ(range.GetAltValue(1), static_cast<int32_t>(body.GetId()));
     EXPECT_FALSE(m_paragraph.GetFormatAtMark(99, input, nullptr));
