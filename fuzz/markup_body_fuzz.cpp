@@ -1,16 +1,18 @@
 // Paragraph bodies come from files, the clipboard and other programs unchecked. This program reads arbitrary bytes
 // as a body into document objects and writes the tree back: nothing may crash, hang or recurse without bound, a copy
-// of the tree writes the same markup (lead-ins are not copied), and reading back what the writer produced settles
-// within a few rounds. What the scanner drops or reads otherwise than it was written (an accent with nothing after
-// it, a control character that a control symbol made) may change the markup in the first rounds, but it must not go
-// on changing.
+// of the tree writes the same markup (lead-ins are not copied), what the writer produced reads back into the same
+// markup (a document saved once does not change on the next reload and save), and no letter or digit of the text is
+// lost. Letters and digits of the text are those that the scanner reads as words and characters; the names of
+// commands and the text of comments are markup, which the reader may pass over.
 
 #include "document/objects/object_list.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
 #include "support/built_keyword_catalog.h"
+#include "support/test_style_table.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -30,17 +32,49 @@ std::string Write(CDocObject& root) {
     return std::string(reinterpret_cast<const char*>(output.GetData()), output.GetLength());
 }
 
-std::unique_ptr<CObjectList> Read(const char* body, uint32_t length, uint16_t style) {
-    CTextScanner scanner(body, length, nullptr);
+std::unique_ptr<CObjectList> Read(const char* body, uint32_t length, uint16_t style, CStyleTable& styles) {
+    CTextScanner scanner(body, length, &styles);
     auto paragraph = std::make_unique<CObjectList>(PARA, style);
     paragraph->ReadLatex(nullptr, style, scanner);
     return paragraph;
 }
 
-// Rounds of reading back after which the markup must have settled. Groups nested deeper than the reader follows are
-// kept as markup; each round dissolves the outer ones, so a round reads up to this many levels deeper.
-constexpr int SETTLING_ROUNDS = 8;
-constexpr size_t LEVELS_PER_ROUND = 128;
+bool IsLetterOrDigit(unsigned c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+using Counts = std::array<size_t, 128>;
+
+// The letters and digits of the text: those of the words and characters that the scanner reads.
+Counts TextLettersAndDigits(const char* body, uint32_t length) {
+    Counts counts{};
+    CTextScanner scanner(body, length, nullptr);
+    for (uint16_t kind = scanner.NextToken(); kind != TOKEN_END; kind = scanner.NextToken()) {
+        const CTextToken& token = scanner.Token();
+        if (kind == TOKEN_WORD) {
+            for (int i = 0; i < token.m_textLength; ++i)
+                ++counts[static_cast<unsigned char>(token.m_text[i]) & 127];
+        } else if (kind == TOKEN_CHAR && IsLetterOrDigit(token.m_units[0])) {
+            ++counts[token.m_units[0]];
+        }
+        scanner.Token().m_consumed = 1;
+    }
+    return counts;
+}
+
+// Whether the markup holds each letter and digit at least as often as the text did.
+bool KeepsLettersAndDigits(const Counts& text, const std::string& markup) {
+    Counts written{};
+    for (char c : markup) {
+        if (IsLetterOrDigit(static_cast<unsigned char>(c)))
+            ++written[static_cast<unsigned char>(c)];
+    }
+    for (size_t c = 0; c < text.size(); ++c) {
+        if (written[c] < text[c])
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -48,22 +82,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const CBuiltKeywordCatalog catalogue;
     const char* body = reinterpret_cast<const char*>(data);
     const uint32_t length = size < UINT32_MAX ? static_cast<uint32_t>(size) : UINT32_MAX;
+    const Counts text = TextLettersAndDigits(body, length);
     // As a paragraph of text, and as the content of inline math.
     for (const uint16_t style : {static_cast<uint16_t>(MODE_TEXT), MakeMode(STYLE_TEXT, MODE_MATH)}) {
-        std::unique_ptr<CObjectList> paragraph = Read(body, length, style);
+        CTestStyleTable styles;
+        std::unique_ptr<CObjectList> paragraph = Read(body, length, style, styles);
         const std::string written = Write(*paragraph);
         std::unique_ptr<CDocObject> copy = paragraph->Clone(nullptr);
         // Lead-ins are never copied.
         Check(copy && (Write(*copy) == written || paragraph->ContainsKind(LEADIN, nullptr, nullptr, true)));
-        std::string previous = written;
-        bool settled = false;
-        const size_t rounds = SETTLING_ROUNDS + size / LEVELS_PER_ROUND;
-        for (size_t round = 0; round < rounds && !settled; ++round) {
-            const std::string next = Write(*Read(previous.data(), static_cast<uint32_t>(previous.size()), style));
-            settled = next == previous;
-            previous = next;
-        }
-        Check(settled);
+        Check(KeepsLettersAndDigits(text, written));
+        const std::string again =
+            Write(*Read(written.data(), static_cast<uint32_t>(written.size()), style, styles));
+        Check(again == written);
     }
     return 0;
 }

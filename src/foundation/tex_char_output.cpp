@@ -111,6 +111,63 @@ const char* TextAccentCommand(unsigned mark) {
 
 constexpr unsigned MARK_NEGATION = 824;
 
+// The number of backslashes just before `end`.
+uint32_t BackslashesBefore(const unsigned char* data, uint32_t end) {
+    uint32_t count = 0;
+    while (count < end && data[end - 1 - count] == '\\')
+        ++count;
+    return count;
+}
+
+// The last byte of the output when it stands for itself (no backslash makes a control symbol of it); 0 otherwise.
+unsigned char LiveLastByte(const CByteBuffer& buffer) {
+    const uint32_t length = buffer.GetLength();
+    if (length == 0 || BackslashesBefore(buffer.GetData(), length - 1) % 2 != 0)
+        return 0;
+    return buffer.GetData()[length - 1];
+}
+
+// Whether the output ends in a line break "\\", also starred or with its optional argument, so that a "[" or "*"
+// written next would be read as part of it. `starOrArgument`: after "\\*" or "\\[...]" too.
+bool EndsInLineBreak(const CByteBuffer& buffer, bool starOrArgument) {
+    const unsigned char* data = buffer.GetData();
+    uint32_t end = buffer.GetLength();
+    if (starOrArgument && end > 0 && data[end - 1] == ']') {
+        uint32_t open = end - 1;
+        while (open > 0 && data[open - 1] != '[' && data[open - 1] != ']')
+            --open;
+        if (open == 0 || data[open - 1] != '[')
+            return false;
+        end = open - 1;
+    }
+    if (starOrArgument && end > 0 && data[end - 1] == '*')
+        --end;
+    const uint32_t backslashes = BackslashesBefore(data, end);
+    return backslashes >= 2 && backslashes % 2 == 0;
+}
+
+// The scanner reads some pairs of bytes as one character: "--" and "---" dashes and "''" in text, "``", "!`" and
+// "?`" everywhere. Whether `next`, written after `last`, would join it so.
+bool JoinsPrevious(unsigned char last, unsigned char next, int math) {
+    switch (next) {
+    case '-':
+    case '\'':
+        return !math && last == next;
+    case '`':
+        return last == '`' || last == '!' || last == '?';
+    default:
+        return false;
+    }
+}
+
+// The first byte that TexWriteEscapedChar writes for the characters whose first byte can join the byte before it.
+unsigned char JoiningFirstByte(unsigned c, int math) {
+    if (c == '-' || c == '`' || c == '\'')
+        return static_cast<unsigned char>(c);
+    const char* text = DashOrQuoteText(c, math);
+    return text ? static_cast<unsigned char>(text[0]) : 0;
+}
+
 } // namespace
 
 int TexWriteCharFallback(CByteBuffer& buffer, unsigned code) {
@@ -154,7 +211,17 @@ int TexWriteEscapedChar(CByteBuffer& buffer, unsigned c, int math, CTexWriterSta
     int closing = groups;
     bool separator = false;
 
-    if (c == 0) {
+    // An empty group keeps the character apart from a byte before it that it would join, as in TeX.
+    if (const unsigned char first = JoiningFirstByte(c, math)) {
+        if (JoinsPrevious(LiveLastByte(buffer), first, math))
+            buffer.Append("{}");
+    }
+    // Right after a line break a "[" would open its optional argument and a "*" star it.
+    if ((c == '[' && EndsInLineBreak(buffer, true)) || (c == '*' && EndsInLineBreak(buffer, false))) {
+        buffer.AppendByte('{');
+        ++closing;
+        buffer.AppendByte(static_cast<unsigned char>(c));
+    } else if (c == 0) {
         // A zero byte would cut the markup short.
     } else if (IsAsciiLetterOrDigit(c) || c == ']') {
         buffer.AppendByte(static_cast<unsigned char>(c));
@@ -184,7 +251,8 @@ int TexWriteEscapedChar(CByteBuffer& buffer, unsigned c, int math, CTexWriterSta
         } else {
             buffer.AppendByte('[');
         }
-    } else if (c == '^' || c == '~') {
+    } else if (c == '^' || c == '~' || (c >= 1 && c <= 32)) {
+        // Control characters and the blank would be read as a space: they are written by code.
         TexWriteSymbolCode(buffer, c);
     } else if (c == 127) {
         TexWriteCharFallback(buffer, c);

@@ -174,6 +174,8 @@ TEST_F(TextScanner, CommentsKeepTheirFirstBytesAndSwallowBlankLines) {
     const std::string body(300, 'c');
     EXPECT_EQ(Scan("%" + body + "\r\n\r\n\nab"), (Tokens{"comment:" + body.substr(0, 254), "word:ab"}));
     EXPECT_EQ(Scan("% note"), (Tokens{"comment: note"}));
+    // The blanks that start the next line go with the comment, as in TeX.
+    EXPECT_EQ(Scan("a % note\n \t b"), (Tokens{"word:a", "space:0", "comment: note", "word:b"}));
 }
 
 TEST_F(TextScanner, ControlSymbols) {
@@ -183,6 +185,8 @@ TEST_F(TextScanner, ControlSymbols) {
          TEXT,
          {"space:8", "space:5", "space:12", "space:7", "space:6", "space:14", "space:42"}},
         {"\\\\", TEXT, {"\\\\"}},
+        // A backslash before a line end or a tab is a control space; CR LF goes with it whole.
+        {"\\\r\nx\\\nx\\\tx", TEXT, {"space:1", "word:x", "space:1", "word:x", "space:1", "word:x"}},
         {"\\{\\}\\|", TEXT, {"char:007B/4", "char:007D/5", "char:2016/13"}},
         {"\\# x", TEXT, {"char:0023/13", "space:0", "word:x"}},
         {"ab\\", TEXT, {"word:ab"}},
@@ -193,7 +197,9 @@ TEST_F(TextScanner, OneLetterControlWords) {
     Expect({
         {"\\L\\O\\P\\S", TEXT, {"char:0141/0", "char:00D8/0", "char:00B6/13", "char:00A7/13"}},
         {"\\i \\j \\l \\o", TEXT, {"char:0131/0", "char:E042/0", "char:0142/0", "char:00F8/0"}},
-        {"\\x", TEXT, {"char:0078/0"}},
+        // Any other one-letter name is a command like a longer one.
+        {"\\x y", TEXT, {"unknown:\\x", "word:y"}},
+        {"\\R* ", TEXT, {"unknown:\\R*"}},
         {"\\c{c}\\v s", TEXT, {"char:00E7/0", "char:0161/0"}},
         {"\\d{a}", TEXT, {"char:0061+0323/0"}},
         {"\\t{o}", TEXT, {"char:006F+E0C9/0"}},

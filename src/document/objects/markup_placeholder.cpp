@@ -244,6 +244,38 @@ std::unique_ptr<CMarkupPlaceholder> CMarkupPlaceholder::FromOpening(uint16_t mod
                                                 std::string(scanner.GetData() + start, end - start));
 }
 
+std::unique_ptr<CMarkupPlaceholder> CMarkupPlaceholder::FromUnread(uint16_t mode, uint32_t start,
+                                                                    CTextScanner& scanner) {
+    uint32_t end = scanner.GetUnreadPosition();
+    // A token that waits where the material starts is part of it.
+    if (end <= start)
+        end = scanner.GetPosition();
+    if (end <= start)
+        return nullptr;
+    scanner.SetPosition(end);
+    scanner.Token().m_consumed = 1;
+    return std::make_unique<CMarkupPlaceholder>(TEXBUTTON, mode, 0,
+                                                std::string(scanner.GetData() + start, end - start));
+}
+
+std::unique_ptr<CMarkupPlaceholder> CMarkupPlaceholder::FromDisplayMath(uint16_t mode, CTextScanner& scanner) {
+    const char* data = scanner.GetData();
+    const uint32_t length = scanner.GetLength();
+    const uint32_t start = scanner.Token().m_start;
+    uint32_t end = length;
+    for (uint32_t p = start + 2; p < length; ++p) {
+        if (data[p] == '\\') {
+            ++p;
+        } else if (data[p] == '$' && p + 1 < length && data[p + 1] == '$') {
+            end = p + 2;
+            break;
+        }
+    }
+    scanner.SetPosition(end);
+    scanner.Token().m_consumed = 1;
+    return std::make_unique<CMarkupPlaceholder>(TEXBUTTON, mode, 0, std::string(data + start, end - start));
+}
+
 int32_t CMarkupPlaceholder::SpaceKind(int type) {
     switch (type) {
     case 2:

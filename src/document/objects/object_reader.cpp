@@ -60,9 +60,32 @@ constexpr int SPACE_ALIGNMENT_TAB = 11;
 // kept as markup, so that no text can make the reader recurse without bound.
 constexpr uint32_t NESTING_UNIT = 1u << 16;
 constexpr uint32_t MAX_NESTING = 128;
+// Reader flag: material was kept as markup for its depth. The outermost group or run around it is then kept as
+// markup whole, so that what is written reads back the same: read again, the kept levels would stand less deep.
+constexpr uint32_t READER_KEPT_FOR_DEPTH = 0x8000;
 
-bool TooDeep(const CTextScanner& scanner) {
-    return (scanner.GetReaderFlags() / NESTING_UNIT) >= MAX_NESTING;
+bool TooDeep(CTextScanner& scanner) {
+    if ((scanner.GetReaderFlags() / NESTING_UNIT) < MAX_NESTING)
+        return false;
+    scanner.SetReaderFlags(scanner.GetReaderFlags() | READER_KEPT_FOR_DEPTH);
+    return true;
+}
+
+// Whether reading the group or run kept material as markup for its depth; the note is taken.
+bool TakeKeptForDepth(CTextScanner& scanner) {
+    const uint32_t flags = scanner.GetReaderFlags();
+    scanner.SetReaderFlags(flags & ~READER_KEPT_FOR_DEPTH);
+    return (flags & READER_KEPT_FOR_DEPTH) != 0;
+}
+
+// A group that holds a command kept as markup keeps its braces: the command may be a declaration whose reach they
+// end.
+bool HoldsCommandKeptAsMarkup(CDocObject& group) {
+    for (int i = 1; CDocObject* child = group.GetChildAt(i); ++i) {
+        if (child->GetKind() == TEXBUTTON && child->GetSubtype() == 0)
+            return true;
+    }
+    return false;
 }
 
 class CNestingScope {
@@ -183,6 +206,8 @@ struct CFound {
     bool read = false;
     // The answer when there is no object.
     uint16_t code = READ_OK;
+    // Where the object's markup starts.
+    uint32_t start = 0;
 };
 
 // The keyword just answered (its token taken). False when the reader ignores it.
@@ -265,6 +290,7 @@ CFound FindObject(uint16_t style, CTextScanner& scanner) {
         scanner.SetMathState(mathState);
         const uint16_t kind = scanner.NextToken();
         CTextToken& token = scanner.Token();
+        found.start = token.m_start;
         switch (kind) {
         case TOKEN_COMMENT:
             token.m_consumed = 1;
@@ -291,6 +317,9 @@ CFound FindObject(uint16_t style, CTextScanner& scanner) {
             found.read = found.object->GetKind() == MATH;
             return found;
         case TOKEN_DISPLAY_SHIFT:
+            // In math it ends the display; in text nothing reads display math, which is kept as it stands.
+            if (mathState == CTextScanner::MATH_NONE)
+                found.object = CMarkupPlaceholder::FromDisplayMath(style, scanner);
             return found;
         case TOKEN_ALIGN_TAB:
             token.m_consumed = 1;
@@ -357,16 +386,30 @@ CFound FindObject(uint16_t style, CTextScanner& scanner) {
 
 } // namespace
 
+bool IsOutermostReading(const CTextScanner& scanner) {
+    return scanner.GetReaderFlags() < NESTING_UNIT;
+}
+
 uint16_t ReadObject(CParagraph* owner, std::unique_ptr<CDocObject>& object, uint16_t style, CTextScanner& scanner) {
     for (;;) {
         CFound found = FindObject(style, scanner);
         object = std::move(found.object);
         if (!object || !found.read)
             return found.code;
+        const bool outermost = IsOutermostReading(scanner);
         uint16_t code = READ_OK;
         {
             CNestingScope nesting(scanner);
             code = object->ReadLatex(owner, style, scanner);
+        }
+        const bool keptForDepth = outermost && TakeKeptForDepth(scanner);
+        const bool groupOrRun = object->GetKind() == GROUP || object->IsRun();
+        if (groupOrRun && (keptForDepth || code == READ_LIST_END ||
+                           (object->GetKind() == GROUP && HoldsCommandKeptAsMarkup(*object)))) {
+            // A group or run that did not end as it should, or that cannot be written back as read, is kept as
+            // the markup it was read from; the rest of the text is read on.
+            object = CMarkupPlaceholder::FromUnread(style, found.start, scanner);
+            return READ_OK;
         }
         if (code == READ_LIST_END || code == READ_SPLICE)
             return code;

@@ -14,6 +14,9 @@ class CParagraph;
 // one was made, goes to `object`.
 uint16_t ReadObject(CParagraph* owner, std::unique_ptr<CDocObject>& object, uint16_t style, CTextScanner& scanner);
 
+// Whether the list being read is the outermost one of its scanner: no group, run or object encloses it.
+bool IsOutermostReading(const CTextScanner& scanner);
+
 // Sets the scanner's multi-item flag while a list is read and restores it afterwards.
 class CMultiItemScope {
 public:

@@ -19,8 +19,6 @@ enum : unsigned { KEYWORD_TEXT = 63120, KEYWORD_TAGGED_RUN = 63138 };
 
 // Reader flag of the scanner: a tagged run dissolves into the enclosing list while it is read.
 constexpr uint32_t READER_SPLICE_TAGGED_RUNS = 0x8;
-// The tag name is written from a buffer of this size.
-constexpr int TAG_NAME_BUFFER = 32;
 
 int32_t KindOfRunType(int type) {
     switch (type) {
@@ -167,6 +165,9 @@ uint16_t CRun::ReadTagged(CParagraph* owner, uint16_t style, CTextScanner& scann
     m_tag = std::make_unique<CTagHandle>(name.GetString(), scanner.GetStyleTable());
     scanner.SetPosition(nameEnd + 1);
     scanner.Token().m_consumed = 1;
+    // As in TeX, blanks may stand between the name and the content.
+    while (scanner.NextToken() == TOKEN_SPACE && scanner.Token().m_spaceType == 0)
+        scanner.Token().m_consumed = 1;
     if (scanner.NextToken() != TOKEN_GROUP_OPEN)
         return READ_LIST_END;
     scanner.Token().m_consumed = 1;
@@ -181,9 +182,10 @@ uint16_t CRun::ReadTagged(CParagraph* owner, uint16_t style, CTextScanner& scann
 void CRun::WriteTagOpening(CByteBuffer& buffer) const {
     TexWriteChar(buffer, KEYWORD_TAGGED_RUN);
     buffer.AppendByte('{');
-    char name[TAG_NAME_BUFFER];
-    const int nameLength = m_tag ? m_tag->GetNameInto(name, sizeof name, false) : 0;
-    buffer.Append(name, nameLength);
+    CCharString name;
+    if (m_tag)
+        m_tag->GetName(name, false);
+    buffer.Append(name.GetString(), name.GetLength());
     buffer.Append("}{");
 }
 

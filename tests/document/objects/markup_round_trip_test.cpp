@@ -127,32 +127,81 @@ TEST_P(MarkupBadInput, ReadsWhatItCanAndSaysWhereItStopped) {
 
 INSTANTIATE_TEST_SUITE_P(Bodies, MarkupBadInput,
                          ::testing::Values(
-                             // A closing brace with no group ends the paragraph there.
-                             BadBody{"a}b", READ_GROUP_END, "a"},
+                             // What would end the paragraph early is kept as markup, and reading goes on: a
+                             // closing brace with no group, math never closed, a keyword that ends a list, a
+                             // closing delimiter, "&" outside a table.
+                             BadBody{"a}b", READ_OK, "a}b"}, BadBody{"a $x", READ_OK, "a $x"},
+                             BadBody{"a\\of b", READ_OK, "a\\of b"}, BadBody{"a\\right)b", READ_OK, "a\\right)b"},
+                             BadBody{"a&b", READ_OK, "a&b"},
                              // A group never closed ends with the text.
                              BadBody{"a{b c", READ_OK, "ab c"},
-                             // Math never closed is dropped, and the reader says the list ended early.
-                             BadBody{"a $x", READ_LIST_END, "a "},
                              // A command that the catalogue does not know is kept with its groups.
                              BadBody{"\\nosuchcommand{a}b", READ_OK, "\\nosuchcommand{a}b"},
                              // A body cut short inside an argument keeps what there is.
-                             BadBody{"x\\frac{1", READ_OK, "x\\frac{1"}, BadBody{"ab\\", READ_OK, "ab"},
-                             // A keyword that ends a list ends the paragraph.
-                             BadBody{"a\\of b", 63119, "a"},
-                             // A closing delimiter answers its glyph.
-                             BadBody{"a\\right)", 57494, "a"}));
+                             BadBody{"x\\frac{1", READ_OK, "x\\frac{1"}, BadBody{"ab\\", READ_OK, "ab"}));
+
+// Bodies that changed on a save and reload: the first write is the program's form, and reading that back writes
+// the same bytes.
+class MarkupReadsBackAsWritten : public MarkupFixture, public ::testing::WithParamInterface<Normalised> {};
+
+TEST_P(MarkupReadsBackAsWritten, FirstWriteIsStable) {
+    const std::string written = RoundTrip(GetParam().body);
+    EXPECT_EQ(written, GetParam().written);
+    EXPECT_EQ(RoundTrip(written), written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, MarkupReadsBackAsWritten,
+    ::testing::Values(
+        // Characters that the scanner would join are kept apart by an empty group.
+        Normalised{"a-\\U{2013}b", "a-{}--b"}, Normalised{"\\U{2013}\\U{2013}", "--{}--"},
+        Normalised{"-\\U{2014}", "-{}---"}, Normalised{"!\\U{2018}x", "!{}`x"}, Normalised{"?\\U{2018}x", "?{}`x"},
+        Normalised{"\\U{2019}\\U{2019}", "'{}'"}, Normalised{"He said ``{}`no'{}''", "He said ``{}`no'{}''"},
+        Normalised{"$\\U{2018}\\U{2018}$", "$`{}`$"},
+        // After a line break a bracket or a star is no argument of it.
+        Normalised{"a\\\\{[}1] b", "a\\\\{[}1] b"}, Normalised{"a\\\\{*}b", "a\\\\{*}b"},
+        Normalised{"a\\\\[2pt]{[}b]", "a\\\\[2pt]{[}b]"},
+        // A tagged run that cannot be read is kept as markup; the rest of the paragraph is read on.
+        Normalised{"a \\QTR{em}{} b c", "a \\QTR{em}{} b c"}, Normalised{"$a\\QTR{bf}{}b$ c", "$a\\QTR{bf}{}b$ c"},
+        // Blanks between a tag's name and its content are passed over, as TeX passes them.
+        Normalised{"a\\QTR{em} {x} b", "a\\QTR{em}{x} b"},
+        // Display math in text is kept as it stands.
+        Normalised{"x $$y$$ z", "x $$y$$ z"}, Normalised{"x $$y", "x $$y"},
+        // Tag names of any length, starred or not.
+        Normalised{"\\QTR{abcdefghijklmnopqrstuvwxyzabcde*}{x}", "\\QTR{abcdefghijklmnopqrstuvwxyzabcde*}{x}"},
+        Normalised{"\\QTR{a-tag-name-longer-than-thirty-two-bytes}{x}",
+                   "\\QTR{a-tag-name-longer-than-thirty-two-bytes}{x}"},
+        // A group around a command kept as markup keeps its braces: the command may be a declaration.
+        Normalised{"{\\bf x} y", "{\\bf x} y"}, Normalised{"{\\foo}x", "{\\foo}x"},
+        // A one-letter command that the catalogue does not know is kept like a longer one.
+        Normalised{"\\R x", "\\R x"}, Normalised{"a\\R{b}", "a\\R{b}"},
+        // A backslash at a line end is a control space; a blank on both sides of a comment is one space.
+        Normalised{"\\TeX\\\nx", "\\TeX\\ x"}, Normalised{"\\TeX\\\r\nx", "\\TeX\\ x"},
+        Normalised{"a % note\n b", "a b"},
+        // Characters that would be read as a space are written by code.
+        Normalised{"a\\symbol{32}b\\U{9}", "a\\symbol{32}b\\symbol{9}"}));
+
+TEST_F(MarkupStructure, DeletingBetweenTwoHyphensKeepsThemApart) {
+    std::unique_ptr<CObjectList> paragraph = Read("a-b-c");
+    ASSERT_EQ(paragraph->GetChildCount(), 5);
+    ASSERT_TRUE(paragraph->DeleteChild(3, true, nullptr));
+    const std::string written = Write(*paragraph);
+    EXPECT_EQ(written, "a-{}-c");
+    EXPECT_EQ(RoundTrip(written), written);
+}
 
 TEST_F(MarkupStructure, DeepNestingIsKeptAsMarkupBeyondTheReadersDepth) {
     constexpr int depth = 100000;
     const std::string body = std::string(depth, '{') + "x" + std::string(depth, '}');
-    // The outer groups each hold one object and dissolve; from the 129th on, the groups are kept as they stand.
-    const int kept = depth - 128;
-    EXPECT_EQ(RoundTrip(body), std::string(kept, '{') + "x" + std::string(kept, '}'));
+    // Beyond the reader's depth the groups are kept as markup, and with them the outermost group around them, so
+    // that what is written reads back the same.
+    EXPECT_TRUE(RoundTrip(body) == body);
+    EXPECT_TRUE(RoundTrip("a " + body + " b") == "a " + body + " b");
 
     std::string runs;
     for (int i = 0; i < 20000; ++i)
         runs += "$\\text{";
-    EXPECT_NO_FATAL_FAILURE(RoundTrip(runs));
+    EXPECT_TRUE(RoundTrip(runs) == runs);
 }
 
 TEST_F(MarkupStructure, ParagraphOfManyIgnoredKeywordsReadsWithoutRecursion) {
