@@ -11,8 +11,8 @@
 #include "foundation/text_scanner.h"
 #include "support/built_keyword_catalog.h"
 #include "support/test_style_table.h"
+#include "support/text_letters.h"
 
-#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -39,50 +39,12 @@ std::unique_ptr<CObjectList> Read(const char* body, uint32_t length, uint16_t st
     return paragraph;
 }
 
-bool IsLetterOrDigit(unsigned c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
-using Counts = std::array<size_t, 128>;
-
-// The letters and digits of the text: those of the words and characters that the scanner reads.
-Counts TextLettersAndDigits(const char* body, uint32_t length) {
-    Counts counts{};
-    CTextScanner scanner(body, length, nullptr);
-    for (uint16_t kind = scanner.NextToken(); kind != TOKEN_END; kind = scanner.NextToken()) {
-        const CTextToken& token = scanner.Token();
-        if (kind == TOKEN_WORD) {
-            for (int i = 0; i < token.m_textLength; ++i)
-                ++counts[static_cast<unsigned char>(token.m_text[i]) & 127];
-        } else if (kind == TOKEN_CHAR && IsLetterOrDigit(token.m_units[0])) {
-            ++counts[token.m_units[0]];
-        }
-        scanner.Token().m_consumed = 1;
-    }
-    return counts;
-}
-
-// Whether the markup holds each letter and digit at least as often as the text did.
-bool KeepsLettersAndDigits(const Counts& text, const std::string& markup) {
-    Counts written{};
-    for (char c : markup) {
-        if (IsLetterOrDigit(static_cast<unsigned char>(c)))
-            ++written[static_cast<unsigned char>(c)];
-    }
-    for (size_t c = 0; c < text.size(); ++c) {
-        if (written[c] < text[c])
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const CBuiltKeywordCatalog catalogue;
     const char* body = reinterpret_cast<const char*>(data);
     const uint32_t length = size < UINT32_MAX ? static_cast<uint32_t>(size) : UINT32_MAX;
-    const Counts text = TextLettersAndDigits(body, length);
     // As a paragraph of text, and as the content of inline math.
     for (const uint16_t style : {static_cast<uint16_t>(MODE_TEXT), MakeMode(STYLE_TEXT, MODE_MATH)}) {
         CTestStyleTable styles;
@@ -91,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::unique_ptr<CDocObject> copy = paragraph->Clone(nullptr);
         // Lead-ins are never copied.
         Check(copy && (Write(*copy) == written || paragraph->ContainsKind(LEADIN, nullptr, nullptr, true)));
-        Check(KeepsLettersAndDigits(text, written));
+        Check(KeepsTextLettersAndDigits(std::string(body, length), written));
         const std::string again =
             Write(*Read(written.data(), static_cast<uint32_t>(written.size()), style, styles));
         Check(again == written);

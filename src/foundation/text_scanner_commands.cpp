@@ -348,7 +348,9 @@ void CTextScanner::ResolveAccent() {
         if (kind == TOKEN_GROUP_OPEN) {
             ++depth;
         } else if (kind == TOKEN_GROUP_CLOSE) {
-            --depth;
+            // A brace that closes a group the accent did not open ends the text the accent stands in.
+            if (--depth < 0)
+                error = true;
         } else if (kind == TOKEN_CHAR && !found) {
             argument = token;
             found = true;

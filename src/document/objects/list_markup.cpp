@@ -61,7 +61,10 @@ uint16_t CObjectList::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner&
         const uint32_t start = scanner.GetUnreadPosition();
         std::unique_ptr<CDocObject> object;
         uint16_t code = ReadObject(owner, object, style, scanner);
-        if (outermost && (code == READ_LIST_END || (!object && code != READ_END_OF_TEXT && !AtEndOfText(scanner)))) {
+        const bool endsEarly =
+            code == READ_LIST_END ||
+            (!object && code != READ_END_OF_TEXT && (code != READ_OK || !AtEndOfText(scanner)));
+        if (outermost && endsEarly) {
             object = CMarkupPlaceholder::FromUnread(style, start, scanner);
             code = READ_OK;
             if (!object)

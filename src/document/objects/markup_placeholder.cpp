@@ -246,6 +246,12 @@ std::unique_ptr<CMarkupPlaceholder> CMarkupPlaceholder::FromOpening(uint16_t mod
 
 std::unique_ptr<CMarkupPlaceholder> CMarkupPlaceholder::FromUnread(uint16_t mode, uint32_t start,
                                                                     CTextScanner& scanner) {
+    // Math passes over blanks and control bytes: the material starts after them, as it does when read again.
+    if (mode & MODE_MATH) {
+        while (ByteAt(scanner.GetData(), scanner.GetLength(), start) >= 0 &&
+               ByteAt(scanner.GetData(), scanner.GetLength(), start) <= ' ')
+            ++start;
+    }
     uint32_t end = scanner.GetUnreadPosition();
     // A token that waits where the material starts is part of it.
     if (end <= start)

@@ -151,16 +151,18 @@ uint16_t CRun::ReadText(CParagraph* owner, uint16_t style, CTextScanner& scanner
 }
 
 uint16_t CRun::ReadTagged(CParagraph* owner, uint16_t style, CTextScanner& scanner) {
-    // The tag name is the raw text of the next group.
+    // The tag name is the raw text of the group that follows the keyword; without one the run is not read.
     const char* data = scanner.GetData();
     const uint32_t length = scanner.GetLength();
     const uint32_t position = scanner.GetPosition();
-    const void* open = std::memchr(data + position, '{', length - position);
-    if (!open)
+    if (position >= length || data[position] != '{')
         return READ_LIST_END;
-    const uint32_t nameStart = static_cast<uint32_t>(static_cast<const char*>(open) - data) + 1;
+    const uint32_t nameStart = position + 1;
     const void* close = std::memchr(data + nameStart, '}', length - nameStart);
     const uint32_t nameEnd = close ? static_cast<uint32_t>(static_cast<const char*>(close) - data) : length;
+    // A zero byte cannot stand in a tag's name: such a run is not read.
+    if (std::memchr(data + nameStart, 0, nameEnd - nameStart))
+        return READ_LIST_END;
     const CCharString name(data + nameStart, static_cast<int>(nameEnd - nameStart));
     m_tag = std::make_unique<CTagHandle>(name.GetString(), scanner.GetStyleTable());
     scanner.SetPosition(nameEnd + 1);

@@ -4,6 +4,7 @@
 #include "document/objects/read_codes.h"
 #include "document/objects/run.h"
 #include "document/objects/word.h"
+#include "support/text_letters.h"
 
 #include <string>
 
@@ -156,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Characters that the scanner would join are kept apart by an empty group.
         Normalised{"a-\\U{2013}b", "a-{}--b"}, Normalised{"\\U{2013}\\U{2013}", "--{}--"},
         Normalised{"-\\U{2014}", "-{}---"}, Normalised{"!\\U{2018}x", "!{}`x"}, Normalised{"?\\U{2018}x", "?{}`x"},
-        Normalised{"\\U{2019}\\U{2019}", "'{}'"}, Normalised{"He said ``{}`no'{}''", "He said ``{}`no'{}''"},
+        Normalised{"\\U{2019}\\U{2019}", "'{}'"}, Normalised{"He said \\U{201c}\\U{2018}no\\U{2019}\\U{201d}", "He said ``{}`no'{}''"},
         Normalised{"$\\U{2018}\\U{2018}$", "$`{}`$"},
         // After a line break a bracket or a star is no argument of it.
         Normalised{"a\\\\{[}1] b", "a\\\\{[}1] b"}, Normalised{"a\\\\{*}b", "a\\\\{*}b"},
@@ -180,6 +181,37 @@ INSTANTIATE_TEST_SUITE_P(
         Normalised{"a % note\n b", "a b"},
         // Characters that would be read as a space are written by code.
         Normalised{"a\\symbol{32}b\\U{9}", "a\\symbol{32}b\\symbol{9}"}));
+
+// Bodies the fuzz program found, as a paragraph of text or as the content of inline math: the first write reads
+// back as it stands, and every letter and digit of the body's text is written.
+struct FuzzFinding {
+    std::string body;
+    uint16_t style;
+};
+
+class MarkupFuzzFindings : public MarkupFixture, public ::testing::WithParamInterface<FuzzFinding> {};
+
+TEST_P(MarkupFuzzFindings, FirstWriteIsStableAndKeepsTheText) {
+    const std::string& body = GetParam().body;
+    const std::string written = RoundTrip(body, GetParam().style);
+    EXPECT_EQ(RoundTrip(written, GetParam().style), written);
+    EXPECT_TRUE(KeepsTextLettersAndDigits(body, written)) << written;
+}
+
+constexpr uint16_t MATH = MakeMode(STYLE_TEXT, MODE_MATH);
+
+INSTANTIATE_TEST_SUITE_P(Bodies, MarkupFuzzFindings,
+                         ::testing::Values(
+                             // A stray "}" last in the text, after a group that math ended early.
+                             FuzzFinding{"{$}}", MATH},
+                             // A zero byte in a tag's name.
+                             FuzzFinding{std::string("\\QTR{se\0t}{x}", 13), MODE_TEXT},
+                             // A tagged-run keyword without its name right after it.
+                             FuzzFinding{"\\QTR sect \\hspace*{\\QTR{em}{v} good}", MODE_TEXT},
+                             // A stray "$" in math after a blank and a zero byte.
+                             FuzzFinding{std::string("d \0$mment\n{{{a}}} {x y}", 23), MATH},
+                             // An accent before a brace that closes nothing it opened.
+                             FuzzFinding{"q\\c}\\VR{,c,of{y$}", MATH}));
 
 TEST_F(MarkupStructure, DeletingBetweenTwoHyphensKeepsThemApart) {
     std::unique_ptr<CObjectList> paragraph = Read("a-b-c");
