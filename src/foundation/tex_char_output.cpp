@@ -119,14 +119,6 @@ uint32_t BackslashesBefore(const unsigned char* data, uint32_t end) {
     return count;
 }
 
-// The last byte of the output when it stands for itself (no backslash makes a control symbol of it); 0 otherwise.
-unsigned char LiveLastByte(const CByteBuffer& buffer) {
-    const uint32_t length = buffer.GetLength();
-    if (length == 0 || BackslashesBefore(buffer.GetData(), length - 1) % 2 != 0)
-        return 0;
-    return buffer.GetData()[length - 1];
-}
-
 // Whether the output ends in a line break "\\", also starred or with its optional argument, so that a "[" or "*"
 // written next would be read as part of it. `starOrArgument`: after "\\*" or "\\[...]" too.
 bool EndsInLineBreak(const CByteBuffer& buffer, bool starOrArgument) {
@@ -169,6 +161,13 @@ unsigned char JoiningFirstByte(unsigned c, int math) {
 }
 
 } // namespace
+
+unsigned char TexLiveLastByte(const CByteBuffer& buffer) {
+    const uint32_t length = buffer.GetLength();
+    if (length == 0 || BackslashesBefore(buffer.GetData(), length - 1) % 2 != 0)
+        return 0;
+    return buffer.GetData()[length - 1];
+}
 
 int TexWriteCharFallback(CByteBuffer& buffer, unsigned code) {
     const uint32_t start = buffer.GetLength();
@@ -213,7 +212,7 @@ int TexWriteEscapedChar(CByteBuffer& buffer, unsigned c, int math, CTexWriterSta
 
     // An empty group keeps the character apart from a byte before it that it would join, as in TeX.
     if (const unsigned char first = JoiningFirstByte(c, math)) {
-        if (JoinsPrevious(LiveLastByte(buffer), first, math))
+        if (JoinsPrevious(TexLiveLastByte(buffer), first, math))
             buffer.Append("{}");
     }
     // Right after a line break a "[" would open its optional argument and a "*" star it.
@@ -287,6 +286,9 @@ int TexWriteEscapedChar(CByteBuffer& buffer, unsigned c, int math, CTexWriterSta
         if (state)
             state->m_controlWordMark = 0;
     }
+    // A character that writes nothing leaves the output ending as it did.
+    if (state && buffer.GetLength() == start)
+        state->m_controlWordMark = markOnEntry ? 1 : 0;
     return Written(buffer, start);
 }
 

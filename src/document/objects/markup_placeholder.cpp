@@ -427,12 +427,14 @@ int CMarkupPlaceholder::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, 
 
 void CMarkupPlaceholder::WriteInterwordSpace(CByteBuffer& buffer, CTexWriterState& state) const {
     // Right after a control word in text the blank that ended it would swallow this space: the space takes its
-    // place as a control space.
+    // place as a control space. Right after another blank (around an object that wrote nothing) it would join that
+    // blank: it is a control space too.
     const uint32_t length = buffer.GetLength();
-    if (state.m_controlWordMark && (GetMode() & MODE_TEXT) && length > 0 && buffer.GetData()[length - 1] == ' ') {
+    const bool afterBlank = TexLiveLastByte(buffer) == ' ';
+    if (state.m_controlWordMark && (GetMode() & MODE_TEXT) && afterBlank) {
         buffer.SetLength(length - 1);
         buffer.Append("\\ ");
-    } else if (m_subtype == 1 || (GetMode() & MODE_MATH)) {
+    } else if (m_subtype == 1 || (GetMode() & MODE_MATH) || afterBlank) {
         buffer.Append("\\ ");
     } else {
         buffer.AppendByte(' ');

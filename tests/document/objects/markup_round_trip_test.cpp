@@ -211,7 +211,11 @@ INSTANTIATE_TEST_SUITE_P(Bodies, MarkupFuzzFindings,
                              // A stray "$" in math after a blank and a zero byte.
                              FuzzFinding{std::string("d \0$mment\n{{{a}}} {x y}", 23), MATH},
                              // An accent before a brace that closes nothing it opened.
-                             FuzzFinding{"q\\c}\\VR{,c,of{y$}", MATH}));
+                             FuzzFinding{"q\\c}\\VR{,c,of{y$}", MATH},
+                             // A control word, a character that writes nothing, and a blank.
+                             FuzzFinding{"a\\ldots\\U{90} wi", MODE_TEXT},
+                             // Two spaces around a character that writes nothing.
+                             FuzzFinding{std::string("x} \\\0\0left", 10), MODE_TEXT}));
 
 TEST_F(MarkupStructure, DeletingBetweenTwoHyphensKeepsThemApart) {
     std::unique_ptr<CObjectList> paragraph = Read("a-b-c");
