@@ -215,7 +215,9 @@ INSTANTIATE_TEST_SUITE_P(Bodies, MarkupFuzzFindings,
                              // A control word, a character that writes nothing, and a blank.
                              FuzzFinding{"a\\ldots\\U{90} wi", MODE_TEXT},
                              // Two spaces around a character that writes nothing.
-                             FuzzFinding{std::string("x} \\\0\0left", 10), MODE_TEXT}));
+                             FuzzFinding{std::string("x} \\\0\0left", 10), MODE_TEXT},
+                             // A group never closed, the text ending in a backslash.
+                             FuzzFinding{"a{b{c \\leq \\", MODE_TEXT}));
 
 TEST_F(MarkupStructure, DeletingBetweenTwoHyphensKeepsThemApart) {
     std::unique_ptr<CObjectList> paragraph = Read("a-b-c");
