@@ -251,8 +251,11 @@ int TexWriteEscapedChar(CByteBuffer& buffer, unsigned c, int math, CTexWriterSta
             buffer.AppendByte('[');
         }
     } else if (c == '^' || c == '~' || (c >= 1 && c <= 32)) {
-        // Control characters and the blank would be read as a space: they are written by code.
+        // Control characters and the blank would be read as a space: they are written by code. Blanks after the
+        // code are passed over like those after a control word, which the mark tells the writers that follow.
         TexWriteSymbolCode(buffer, c);
+        if (state && closing == 0)
+            state->m_controlWordMark = 1;
     } else if (c == 127) {
         TexWriteCharFallback(buffer, c);
     } else if (c < 128) {

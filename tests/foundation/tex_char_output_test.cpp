@@ -233,6 +233,9 @@ TEST_F(TexCharOutput, ControlWordMarkIsSetBySeparatorAndClearedOnEntry) {
     // After a control word, a "[" must not be read as an optional argument.
     EXPECT_EQ(Escaped('[', 0, &state), "\\lbrack ");
     EXPECT_EQ(state.m_controlWordMark, 1);
+    // A character written by its code passes blanks over as a control word does.
+    EXPECT_EQ(Escaped('^', 0, &state), "\\symbol{94}");
+    EXPECT_EQ(state.m_controlWordMark, 1);
     // A character that writes nothing leaves the mark as it was.
     EXPECT_EQ(Escaped(0x90, 0, &state), "");
     EXPECT_EQ(state.m_controlWordMark, 1);

@@ -427,14 +427,14 @@ int CMarkupPlaceholder::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, 
 
 void CMarkupPlaceholder::WriteInterwordSpace(CByteBuffer& buffer, CTexWriterState& state) const {
     // Right after a control word in text the blank that ended it would swallow this space: the space takes its
-    // place as a control space. Right after another blank (around an object that wrote nothing) it would join that
-    // blank: it is a control space too.
+    // place as a control space. After any other command that passes blanks over, and right after another blank
+    // (around an object that wrote nothing), it would be lost as well: it is a control space too.
     const uint32_t length = buffer.GetLength();
     const bool afterBlank = TexLiveLastByte(buffer) == ' ';
     if (state.m_controlWordMark && (GetMode() & MODE_TEXT) && afterBlank) {
         buffer.SetLength(length - 1);
         buffer.Append("\\ ");
-    } else if (m_subtype == 1 || (GetMode() & MODE_MATH) || afterBlank) {
+    } else if (m_subtype == 1 || (GetMode() & MODE_MATH) || afterBlank || state.m_controlWordMark) {
         buffer.Append("\\ ");
     } else {
         buffer.AppendByte(' ');

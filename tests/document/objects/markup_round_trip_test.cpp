@@ -217,7 +217,9 @@ INSTANTIATE_TEST_SUITE_P(Bodies, MarkupFuzzFindings,
                              // Two spaces around a character that writes nothing.
                              FuzzFinding{std::string("x} \\\0\0left", 10), MODE_TEXT},
                              // A group never closed, the text ending in a backslash.
-                             FuzzFinding{"a{b{c \\leq \\", MODE_TEXT}));
+                             FuzzFinding{"a{b{c \\leq \\", MODE_TEXT},
+                             // A space after a character written by its code.
+                             FuzzFinding{"a\\symbol{1}\\ b\\symbol{94}\\ c", MODE_TEXT}));
 
 TEST_F(MarkupStructure, DeletingBetweenTwoHyphensKeepsThemApart) {
     std::unique_ptr<CObjectList> paragraph = Read("a-b-c");
