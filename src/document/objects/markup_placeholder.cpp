@@ -22,7 +22,17 @@ enum : unsigned {
     KEYWORD_NO_LIMITS = 63166,
     KEYWORD_RIGHT = 63184,
     KEYWORD_LEFT = 63185,
+    KEYWORD_OVER_GROUP = 63159,
 };
+
+// Whether the markup is the keyword's own name (blanks after it aside), not another command read as the keyword.
+bool IsKeywordName(const std::string& markup, unsigned id) {
+    CByteBuffer name;
+    TexWriteChar(name, id);
+    const size_t end = markup.find_last_not_of(' ');
+    return end != std::string::npos && markup.compare(0, end + 1, reinterpret_cast<const char*>(name.GetData()),
+                                                      name.GetLength()) == 0;
+}
 
 // The keywords that carry the rows, cells and rules of a matrix, table or display after its own keyword.
 bool IsTabularPartKeyword(unsigned id) {
@@ -341,7 +351,14 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
         m_markup += '*';
         scanner.SetPosition(scanner.GetPosition() + 1);
     }
+    const size_t withoutGroups = m_markup.size();
     TakeGroups(scanner, m_markup);
+    if (m_subtype == static_cast<int>(KEYWORD_OVER_GROUP) && m_markup.size() == withoutGroups &&
+        !IsKeywordName(m_markup, KEYWORD_OVER_GROUP)) {
+        // An accent without an argument is written with an empty one, so that nothing written after it becomes
+        // its argument.
+        m_markup += "{}";
+    }
     if (kind == OPERATOR || kind == FUNCTION) {
         // The placement of the limits and the scripts belong to the operator.
         TakeContinuation(scanner, m_markup,

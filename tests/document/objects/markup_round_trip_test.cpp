@@ -219,7 +219,10 @@ INSTANTIATE_TEST_SUITE_P(Bodies, MarkupFuzzFindings,
                              // A group never closed, the text ending in a backslash.
                              FuzzFinding{"a{b{c \\leq \\", MODE_TEXT},
                              // A space after a character written by its code.
-                             FuzzFinding{"a\\symbol{1}\\ b\\symbol{94}\\ c", MODE_TEXT}));
+                             FuzzFinding{"a\\symbol{1}\\ b\\symbol{94}\\ c", MODE_TEXT},
+                             // Accents without an argument before a closing brace.
+                             FuzzFinding{"{2\\'}{3", MODE_TEXT}, FuzzFinding{"{2\\'}{3", MATH},
+                             FuzzFinding{"{2\\hat}3", MATH}, FuzzFinding{"\\NEG x", MODE_TEXT}));
 
 TEST_F(MarkupStructure, DeletingBetweenTwoHyphensKeepsThemApart) {
     std::unique_ptr<CObjectList> paragraph = Read("a-b-c");
