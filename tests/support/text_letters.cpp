@@ -13,10 +13,15 @@ bool IsLetterOrDigit(unsigned c) {
 
 using Counts = std::array<size_t, 128>;
 
-Counts TextLettersAndDigits(const std::string& body) {
+Counts TextLettersAndDigits(const std::string& body, bool math) {
     Counts counts{};
     CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), nullptr);
-    for (uint16_t kind = scanner.NextToken(); kind != TOKEN_END; kind = scanner.NextToken()) {
+    for (;;) {
+        if (math)
+            scanner.SetMathState(CTextScanner::MATH_INLINE);
+        const uint16_t kind = scanner.NextToken();
+        if (kind == TOKEN_END)
+            break;
         const CTextToken& token = scanner.Token();
         if (kind == TOKEN_WORD) {
             for (int i = 0; i < token.m_textLength; ++i)
@@ -31,8 +36,8 @@ Counts TextLettersAndDigits(const std::string& body) {
 
 } // namespace
 
-bool KeepsTextLettersAndDigits(const std::string& body, const std::string& markup) {
-    const Counts text = TextLettersAndDigits(body);
+bool KeepsTextLettersAndDigits(const std::string& body, const std::string& markup, bool math) {
+    const Counts text = TextLettersAndDigits(body, math);
     Counts written{};
     for (char c : markup) {
         if (IsLetterOrDigit(static_cast<unsigned char>(c)))

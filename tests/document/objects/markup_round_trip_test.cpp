@@ -195,7 +195,7 @@ TEST_P(MarkupFuzzFindings, FirstWriteIsStableAndKeepsTheText) {
     const std::string& body = GetParam().body;
     const std::string written = RoundTrip(body, GetParam().style);
     EXPECT_EQ(RoundTrip(written, GetParam().style), written);
-    EXPECT_TRUE(KeepsTextLettersAndDigits(body, written)) << written;
+    EXPECT_TRUE(KeepsTextLettersAndDigits(body, written, (GetParam().style & MODE_MATH) != 0)) << written;
 }
 
 constexpr uint16_t MATH = MakeMode(STYLE_TEXT, MODE_MATH);
@@ -222,7 +222,9 @@ INSTANTIATE_TEST_SUITE_P(Bodies, MarkupFuzzFindings,
                              FuzzFinding{"a\\symbol{1}\\ b\\symbol{94}\\ c", MODE_TEXT},
                              // Accents without an argument before a closing brace.
                              FuzzFinding{"{2\\'}{3", MODE_TEXT}, FuzzFinding{"{2\\'}{3", MATH},
-                             FuzzFinding{"{2\\hat}3", MATH}, FuzzFinding{"\\NEG x", MODE_TEXT}));
+                             FuzzFinding{"{2\\hat}3", MATH}, FuzzFinding{"\\NEG x", MODE_TEXT},
+                             // In math an accent reaches over blanks to its letter.
+                             FuzzFinding{std::string("B\0\\'\0 Ey", 8), MATH}));
 
 TEST_F(MarkupStructure, DeletingBetweenTwoHyphensKeepsThemApart) {
     std::unique_ptr<CObjectList> paragraph = Read("a-b-c");
