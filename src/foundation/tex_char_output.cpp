@@ -250,13 +250,14 @@ int TexWriteEscapedChar(CByteBuffer& buffer, unsigned c, int math, CTexWriterSta
         } else {
             buffer.AppendByte('[');
         }
-    } else if (c == '^' || c == '~' || (c >= 1 && c <= 32)) {
-        // Control characters and the blank would be read as a space: they are written by code. Blanks after the
-        // code are passed over like those after a control word, which the mark tells the writers that follow.
+    } else if (c == '^' || c == '~' || c == ' ') {
+        // A blank written as itself would be read as a space. Blanks after the symbol code are passed over like
+        // those after a control word, which the mark tells the writers that follow.
         TexWriteSymbolCode(buffer, c);
         if (state && closing == 0)
             state->m_controlWordMark = 1;
-    } else if (c == 127) {
+    } else if (c < 32 || c == 127) {
+        // Control characters would be read as a space.
         TexWriteCharFallback(buffer, c);
     } else if (c < 128) {
         buffer.AppendByte(static_cast<unsigned char>(c));

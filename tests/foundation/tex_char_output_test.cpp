@@ -139,7 +139,8 @@ TEST_F(TexCharOutput, EscapedCharactersInTextAndMath) {
         {127, "\\U{7f}", "\\U{7f}"},
         // A blank or a control character written as itself would be read as a space.
         {' ', "\\symbol{32}", "\\symbol{32}"},
-        {'\t', "\\symbol{9}", "\\symbol{9}"},
+        {'\t', "\\U{9}", "\\U{9}"},
+        {19, "\\U{13}", "\\U{13}"},
         {'+', "+", "+"},
         {0x85, "", ""},
         {0xE9, "\\U{e9}", "\\U{e9}"},

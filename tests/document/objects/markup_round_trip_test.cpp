@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
         Normalised{"\\TeX\\\nx", "\\TeX\\ x"}, Normalised{"\\TeX\\\r\nx", "\\TeX\\ x"},
         Normalised{"a % note\n b", "a b"},
         // Characters that would be read as a space are written by code.
-        Normalised{"a\\symbol{32}b\\U{9}", "a\\symbol{32}b\\symbol{9}"}));
+        Normalised{"a\\symbol{32}b\\U{9}", "a\\symbol{32}b\\U{9}"}));
 
 // Bodies the fuzz program found, as a paragraph of text or as the content of inline math: the first write reads
 // back as it stands, and every letter and digit of the body's text is written.
@@ -224,7 +224,10 @@ INSTANTIATE_TEST_SUITE_P(Bodies, MarkupFuzzFindings,
                              FuzzFinding{"{2\\'}{3", MODE_TEXT}, FuzzFinding{"{2\\'}{3", MATH},
                              FuzzFinding{"{2\\hat}3", MATH}, FuzzFinding{"\\NEG x", MODE_TEXT},
                              // In math an accent reaches over blanks to its letter.
-                             FuzzFinding{std::string("B\0\\'\0 Ey", 8), MATH}));
+                             FuzzFinding{std::string("B\0\\'\0 Ey", 8), MATH},
+                             // A control character made by a control symbol, whose code a symbol code would
+                             // read as a guillemet.
+                             FuzzFinding{"x\\\x13y", MATH}));
 
 TEST_F(MarkupStructure, DeletingBetweenTwoHyphensKeepsThemApart) {
     std::unique_ptr<CObjectList> paragraph = Read("a-b-c");
