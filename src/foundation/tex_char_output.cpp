@@ -111,6 +111,14 @@ const char* TextAccentCommand(unsigned mark) {
 
 constexpr unsigned MARK_NEGATION = 824;
 
+// A character of the catalogue's space class, which the scanner reads as a space wherever it is read by its code.
+bool IsSpaceCharacter(unsigned c) {
+    int mathClass = 0;
+    int charClass = 0;
+    GetCharClass(c, mathClass, charClass);
+    return charClass == CHAR_CLASS_SPACE;
+}
+
 // The number of backslashes just before `end`.
 uint32_t BackslashesBefore(const unsigned char* data, uint32_t end) {
     uint32_t count = 0;
@@ -250,9 +258,10 @@ int TexWriteEscapedChar(CByteBuffer& buffer, unsigned c, int math, CTexWriterSta
         } else {
             buffer.AppendByte('[');
         }
-    } else if (c == '^' || c == '~' || c == ' ') {
-        // A blank written as itself would be read as a space. Blanks after the symbol code are passed over like
-        // those after a control word, which the mark tells the writers that follow.
+    } else if (c == '^' || c == '~' || c == ' ' || (c >= 128 && IsSpaceCharacter(c))) {
+        // A blank written as itself, or a space character written by its hexadecimal code, would be read as a space.
+        // Blanks after the symbol code are passed over like those after a control word, which the mark tells the
+        // writers that follow.
         TexWriteSymbolCode(buffer, c);
         if (state && closing == 0)
             state->m_controlWordMark = 1;

@@ -141,6 +141,8 @@ TEST_F(TexCharOutput, EscapedCharactersInTextAndMath) {
         {' ', "\\symbol{32}", "\\symbol{32}"},
         {'\t', "\\U{9}", "\\U{9}"},
         {19, "\\U{13}", "\\U{13}"},
+        {0xA0, "\\symbol{160}", "\\symbol{160}"},
+        {0x2003, "\\symbol{8195}", "\\symbol{8195}"},
         {'+', "+", "+"},
         {0x85, "", ""},
         {0xE9, "\\U{e9}", "\\U{e9}"},

@@ -227,7 +227,9 @@ INSTANTIATE_TEST_SUITE_P(Bodies, MarkupFuzzFindings,
                              FuzzFinding{std::string("B\0\\'\0 Ey", 8), MATH},
                              // A control character made by a control symbol, whose code a symbol code would
                              // read as a guillemet.
-                             FuzzFinding{"x\\\x13y", MATH}));
+                             FuzzFinding{"x\\\x13y", MATH},
+                             // A space character made by a control symbol or a symbol code.
+                             FuzzFinding{"$x\\\xa0y", MATH}, FuzzFinding{"x\\symbol{8195}y", MODE_TEXT}));
 
 TEST_F(MarkupStructure, DeletingBetweenTwoHyphensKeepsThemApart) {
     std::unique_ptr<CObjectList> paragraph = Read("a-b-c");
