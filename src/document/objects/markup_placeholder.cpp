@@ -106,6 +106,30 @@ uint32_t GroupEnd(const CTextScanner& scanner, uint32_t position, bool& closed) 
     return end;
 }
 
+// Where material from `start` that was read up to `end` ends so that its braces balance: a group it opened and did
+// not close takes the text up to its closing brace (or to the end), so that it is read back as one piece wherever
+// it stands.
+uint32_t BalancedEnd(const CTextScanner& scanner, uint32_t start, uint32_t end) {
+    const char* data = scanner.GetData();
+    const uint32_t length = scanner.GetLength();
+    int depth = 0;
+    uint32_t p = start;
+    for (; p < length && (p < end || depth > 0); ++p) {
+        const char c = data[p];
+        if (c == '\\') {
+            ++p;
+        } else if (c == '%') {
+            while (p + 1 < length && data[p + 1] != '\r' && data[p + 1] != '\n')
+                ++p;
+        } else if (c == '{') {
+            ++depth;
+        } else if (c == '}' && depth > 0) {
+            --depth;
+        }
+    }
+    return std::min(std::max(p, end), length);
+}
+
 // Appends the groups in braces and brackets that follow directly; the scanner passes them. A bracket that is never
 // closed is no argument; a brace that is never closed takes the rest of the text.
 void TakeGroups(CTextScanner& scanner, std::string& markup) {
@@ -268,6 +292,7 @@ std::unique_ptr<CMarkupPlaceholder> CMarkupPlaceholder::FromUnread(uint16_t mode
         end = scanner.GetPosition();
     if (end <= start)
         return nullptr;
+    end = BalancedEnd(scanner, start, end);
     scanner.SetPosition(end);
     scanner.Token().m_consumed = 1;
     return std::make_unique<CMarkupPlaceholder>(TEXBUTTON, mode, 0,

@@ -229,7 +229,10 @@ INSTANTIATE_TEST_SUITE_P(Bodies, MarkupFuzzFindings,
                              // read as a guillemet.
                              FuzzFinding{"x\\\x13y", MATH},
                              // A space character made by a control symbol or a symbol code.
-                             FuzzFinding{"$x\\\xa0y", MATH}, FuzzFinding{"x\\symbol{8195}y", MODE_TEXT}));
+                             FuzzFinding{"$x\\\xa0y", MATH}, FuzzFinding{"x\\symbol{8195}y", MODE_TEXT},
+                             // A group ended early by "&" in math, kept whole up to its closing brace, after a
+                             // command and a keyword the reader passes over.
+                             FuzzFinding{"\\a\\HR{lpha &* \\left(b$} \\le\\t#xt{if", MATH}));
 
 TEST_F(MarkupStructure, DeletingBetweenTwoHyphensKeepsThemApart) {
     std::unique_ptr<CObjectList> paragraph = Read("a-b-c");
