@@ -106,11 +106,15 @@ uint32_t GroupEnd(const CTextScanner& scanner, uint32_t position, bool& closed) 
     return end;
 }
 
-// Where material from `start` that was read up to `end` ends so that its braces balance: a group it opened and did
-// not close takes the text up to its closing brace (or to the end), so that it is read back as one piece wherever
-// it stands.
+// Where material from `start` that was read up to `end` ends so that it is read back as one piece wherever it
+// stands: a braced group ends at its closing brace as the braces pair (however far its reading went), and a group
+// that other material opened and did not close takes the text up to its closing brace (or to the end).
 uint32_t BalancedEnd(const CTextScanner& scanner, uint32_t start, uint32_t end) {
     const char* data = scanner.GetData();
+    if (data[start] == '{') {
+        bool closed = false;
+        return GroupEnd(scanner, start, closed);
+    }
     const uint32_t length = scanner.GetLength();
     int depth = 0;
     uint32_t p = start;

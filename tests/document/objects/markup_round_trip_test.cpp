@@ -232,7 +232,9 @@ INSTANTIATE_TEST_SUITE_P(Bodies, MarkupFuzzFindings,
                              FuzzFinding{"$x\\\xa0y", MATH}, FuzzFinding{"x\\symbol{8195}y", MODE_TEXT},
                              // A group ended early by "&" in math, kept whole up to its closing brace, after a
                              // command and a keyword the reader passes over.
-                             FuzzFinding{"\\a\\HR{lpha &* \\left(b$} \\le\\t#xt{if", MATH}));
+                             FuzzFinding{"\\a\\HR{lpha &* \\left(b$} \\le\\t#xt{if", MATH},
+                             // A group whose reading went past its closing brace (a math run in it ended there).
+                             FuzzFinding{"\\a\\HR{lp $ h}$ $b$ c", MODE_TEXT}));
 
 TEST_F(MarkupStructure, DeletingBetweenTwoHyphensKeepsThemApart) {
     std::unique_ptr<CObjectList> paragraph = Read("a-b-c");
