@@ -341,6 +341,17 @@ int32_t CMarkupPlaceholder::SpaceKind(int type) {
     }
 }
 
+std::unique_ptr<CMarkupPlaceholder> CMarkupPlaceholder::FromSpaceToken(int type, uint16_t mode,
+                                                                        const CTextScanner& scanner) {
+    std::unique_ptr<CMarkupPlaceholder> space = FromSpace(type, mode);
+    // A space without a form of its own (a space character by name or code) keeps the markup it was read from.
+    if (space->m_markup == " " && type != 0) {
+        const uint32_t start = scanner.Token().m_start;
+        space->m_markup.assign(scanner.GetData() + start, scanner.GetPosition() - start);
+    }
+    return space;
+}
+
 std::unique_ptr<CMarkupPlaceholder> CMarkupPlaceholder::FromSpace(int type, uint16_t mode) {
     static const struct {
         int type;

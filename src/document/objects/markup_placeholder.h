@@ -33,6 +33,9 @@ public:
     // A space of the type as the scanner reads it from a blank, "~", "{}" or a spacing control symbol; SPACE or
     // UBSPACE by type.
     static std::unique_ptr<CMarkupPlaceholder> FromSpace(int type, uint16_t mode);
+    // The space of the type that the scanner has just answered; a type without a form of its own keeps the markup
+    // of the token.
+    static std::unique_ptr<CMarkupPlaceholder> FromSpaceToken(int type, uint16_t mode, const CTextScanner& scanner);
     // The kind a space of the type has.
     static int32_t SpaceKind(int type);
 

@@ -275,7 +275,7 @@ void FindForCharacter(CFound& found, uint16_t style, CTextScanner& scanner) {
     if (charClass == CHAR_CLASS_SPACE) {
         int type = 0;
         SpaceTypeOfCharacter(token.m_units[0], type);
-        found.object = CMarkupPlaceholder::FromSpace(type, style);
+        found.object = CMarkupPlaceholder::FromSpaceToken(type, style, scanner);
         return;
     }
     const int units = std::min<int>(token.m_markCount + 1, CTextToken::MAX_UNITS);
@@ -336,7 +336,7 @@ CFound FindObject(uint16_t style, CTextScanner& scanner) {
             return found;
         case TOKEN_SPACE:
             token.m_consumed = 1;
-            found.object = CMarkupPlaceholder::FromSpace(token.m_spaceType, style);
+            found.object = CMarkupPlaceholder::FromSpaceToken(token.m_spaceType, style, scanner);
             return found;
         case TOKEN_CHAR:
             FindForCharacter(found, style, scanner);

@@ -234,7 +234,10 @@ INSTANTIATE_TEST_SUITE_P(Bodies, MarkupFuzzFindings,
                              // command and a keyword the reader passes over.
                              FuzzFinding{"\\a\\HR{lpha &* \\left(b$} \\le\\t#xt{if", MATH},
                              // A group whose reading went past its closing brace (a math run in it ended there).
-                             FuzzFinding{"\\a\\HR{lp $ h}$ $b$ c", MODE_TEXT}));
+                             FuzzFinding{"\\a\\HR{lp $ h}$ $b$ c", MODE_TEXT},
+                             // Space characters without a form of their own, by name and by code.
+                             FuzzFinding{"$T$\\enquad\\U{2002}t H", MATH},
+                             FuzzFinding{"$T$\\enquad\\U{2002}t H", MODE_TEXT}));
 
 TEST_F(MarkupStructure, DeletingBetweenTwoHyphensKeepsThemApart) {
     std::unique_ptr<CObjectList> paragraph = Read("a-b-c");
