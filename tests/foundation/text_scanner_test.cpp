@@ -337,6 +337,8 @@ TEST_F(TextScanner, CodePageCharacters) {
     Expect({
         {"\xE9t\xE9", TEXT, {"char:00E9/0", "word:t", "char:00E9/0"}},
         {"\x80", TEXT, {"char:20AC/0"}},
+        // Bytes the code page leaves undefined, and codes, that give C1 control codes or zero are passed over.
+        {"a\x8F\x81 b\\U{8f}\\symbol{144}\\TEXTsymbol{\x8D}c", TEXT, {"word:a", "space:0", "word:b", "word:c"}},
         {"(+)", TEXT, {"char:0028/4", "char:002B/2", "char:0029/5"}},
     });
 }

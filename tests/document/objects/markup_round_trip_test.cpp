@@ -237,7 +237,9 @@ INSTANTIATE_TEST_SUITE_P(Bodies, MarkupFuzzFindings,
                              FuzzFinding{"\\a\\HR{lp $ h}$ $b$ c", MODE_TEXT},
                              // Space characters without a form of their own, by name and by code.
                              FuzzFinding{"$T$\\enquad\\U{2002}t H", MATH},
-                             FuzzFinding{"$T$\\enquad\\U{2002}t H", MODE_TEXT}));
+                             FuzzFinding{"$T$\\enquad\\U{2002}t H", MODE_TEXT},
+                             // A text run whose one item is a byte that the code page leaves undefined.
+                             FuzzFinding{"$q$\\text\x8fQ+}", MATH}));
 
 TEST_F(MarkupStructure, DeletingBetweenTwoHyphensKeepsThemApart) {
     std::unique_ptr<CObjectList> paragraph = Read("a-b-c");
