@@ -58,9 +58,9 @@ uint16_t CObjectList::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner&
     // markup is kept as it stands and reading goes on, so that no text is lost.
     const bool outermost = IsOutermostReading(scanner) && !IsSubList();
     for (;;) {
-        const uint32_t start = scanner.GetUnreadPosition();
+        uint32_t start = 0;
         std::unique_ptr<CDocObject> object;
-        uint16_t code = ReadObject(owner, object, style, scanner);
+        uint16_t code = ReadObject(owner, object, style, scanner, &start);
         const bool endsEarly =
             code == READ_LIST_END ||
             (!object && code != READ_END_OF_TEXT && (code != READ_OK || !AtEndOfText(scanner)));

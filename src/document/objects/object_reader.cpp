@@ -390,10 +390,13 @@ bool IsOutermostReading(const CTextScanner& scanner) {
     return scanner.GetReaderFlags() < NESTING_UNIT;
 }
 
-uint16_t ReadObject(CParagraph* owner, std::unique_ptr<CDocObject>& object, uint16_t style, CTextScanner& scanner) {
+uint16_t ReadObject(CParagraph* owner, std::unique_ptr<CDocObject>& object, uint16_t style, CTextScanner& scanner,
+                    uint32_t* start) {
     for (;;) {
         CFound found = FindObject(style, scanner);
         object = std::move(found.object);
+        if (start)
+            *start = found.start;
         if (!object || !found.read)
             return found.code;
         const bool outermost = IsOutermostReading(scanner);

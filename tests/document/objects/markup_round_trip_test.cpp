@@ -239,7 +239,9 @@ INSTANTIATE_TEST_SUITE_P(Bodies, MarkupFuzzFindings,
                              FuzzFinding{"$T$\\enquad\\U{2002}t H", MATH},
                              FuzzFinding{"$T$\\enquad\\U{2002}t H", MODE_TEXT},
                              // A text run whose one item is a byte that the code page leaves undefined.
-                             FuzzFinding{"$q$\\text\x8fQ+}", MATH}));
+                             FuzzFinding{"$q$\\text\x8fQ+}", MATH},
+                             // A stray brace after a control symbol that the scanner passes over.
+                             FuzzFinding{"{x}\\\x9e}}f", MODE_TEXT}, FuzzFinding{"x\\\x9e}}f", MODE_TEXT}));
 
 TEST_F(MarkupStructure, DeletingBetweenTwoHyphensKeepsThemApart) {
     std::unique_ptr<CObjectList> paragraph = Read("a-b-c");
