@@ -213,12 +213,17 @@ void TakeScriptArgument(CTextScanner& scanner, std::string& markup) {
         bool closed = false;
         position = GroupEnd(scanner, position, closed);
     } else {
+        // Blanks before the argument are passed over, as TeX passes them.
+        scanner.SetPosition(position);
+        scanner.Token().m_consumed = 1;
         const bool multiItem = scanner.IsMultiItem();
         scanner.SetMultiItem(false);
         const uint16_t kind = scanner.NextToken();
         scanner.SetMultiItem(multiItem);
         // What closes the enclosing group or math is no argument.
         if (kind == TOKEN_END || kind == TOKEN_GROUP_CLOSE || kind == TOKEN_MATH_SHIFT || kind == TOKEN_DISPLAY_SHIFT) {
+            scanner.SetPosition(from);
+            scanner.Token().m_consumed = 1;
             markup += "{}";
             return;
         }

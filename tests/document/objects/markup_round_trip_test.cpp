@@ -241,7 +241,9 @@ INSTANTIATE_TEST_SUITE_P(Bodies, MarkupFuzzFindings,
                              // A text run whose one item is a byte that the code page leaves undefined.
                              FuzzFinding{"$q$\\text\x8fQ+}", MATH},
                              // A stray brace after a control symbol that the scanner passes over.
-                             FuzzFinding{"{x}\\\x9e}}f", MODE_TEXT}, FuzzFinding{"x\\\x9e}}f", MODE_TEXT}));
+                             FuzzFinding{"{x}\\\x9e}}f", MODE_TEXT}, FuzzFinding{"x\\\x9e}}f", MODE_TEXT},
+                             // A script mark in text followed by a control byte and the end.
+                             FuzzFinding{"a_\x12\\\x01", MODE_TEXT}, FuzzFinding{"a_ b}", MODE_TEXT}));
 
 TEST_F(MarkupStructure, DeletingBetweenTwoHyphensKeepsThemApart) {
     std::unique_ptr<CObjectList> paragraph = Read("a-b-c");
