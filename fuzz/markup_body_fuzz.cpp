@@ -54,8 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Lead-ins are never copied.
         Check(copy && (Write(*copy) == written || paragraph->ContainsKind(LEADIN, nullptr, nullptr, true)));
         Check(KeepsTextLettersAndDigits(std::string(body, length), written, (style & MODE_MATH) != 0));
-        const std::string again =
-            Write(*Read(written.data(), static_cast<uint32_t>(written.size()), style, styles));
+        const std::string again = Write(*Read(written.data(), static_cast<uint32_t>(written.size()), style, styles));
         Check(again == written);
     }
     return 0;

@@ -85,7 +85,8 @@ uint16_t CTextScanner::NextToken() {
         if (token.m_kind == TOKEN_ACCENT)
             ResolveAccent();
         // Zero and the C1 control codes are no characters of a text: nothing would write them back.
-        if (token.m_kind == TOKEN_CHAR && (token.m_units[0] == 0 || (token.m_units[0] >= 0x80 && token.m_units[0] <= 0x9F)))
+        if (token.m_kind == TOKEN_CHAR &&
+            (token.m_units[0] == 0 || (token.m_units[0] >= 0x80 && token.m_units[0] <= 0x9F)))
             token.m_kind = TOKEN_NONE;
         token.m_start = start;
         // Every way to an ignored token has moved past at least one byte, so this loop ends.

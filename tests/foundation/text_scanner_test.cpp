@@ -288,9 +288,14 @@ TEST_F(TextScanner, AnAccentWithoutOneCharacterIsAnAccentOverAGroup) {
     const struct {
         const char* markup;
         uint32_t position;
-    } cases[] = {{"\\'{}", 2}, {"\\'{ab}", 2}, {"\\' e", 2}, {"\\'\\root", 2}, {"\\c $x$", 3},
+    } cases[] = {{"\\'{}", 2},
+                 {"\\'{ab}", 2},
+                 {"\\' e", 2},
+                 {"\\'\\root", 2},
+                 {"\\c $x$", 3},
                  // A brace that closes an enclosing group is no argument, nor what follows it.
-                 {"\\c }{,", 3}, {"\\'}x", 2}};
+                 {"\\c }{,", 3},
+                 {"\\'}x", 2}};
     for (const auto& c : cases) {
         const std::string markup = c.markup;
         CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr);

@@ -61,9 +61,8 @@ uint16_t CObjectList::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner&
         uint32_t start = 0;
         std::unique_ptr<CDocObject> object;
         uint16_t code = ReadObject(owner, object, style, scanner, &start);
-        const bool endsEarly =
-            code == READ_LIST_END ||
-            (!object && code != READ_END_OF_TEXT && (code != READ_OK || !AtEndOfText(scanner)));
+        const bool endsEarly = code == READ_LIST_END ||
+                               (!object && code != READ_END_OF_TEXT && (code != READ_OK || !AtEndOfText(scanner)));
         if (outermost && endsEarly) {
             object = CMarkupPlaceholder::FromUnread(style, start, scanner);
             code = READ_OK;

@@ -30,8 +30,8 @@ bool IsKeywordName(const std::string& markup, unsigned id) {
     CByteBuffer name;
     TexWriteChar(name, id);
     const size_t end = markup.find_last_not_of(' ');
-    return end != std::string::npos && markup.compare(0, end + 1, reinterpret_cast<const char*>(name.GetData()),
-                                                      name.GetLength()) == 0;
+    return end != std::string::npos &&
+           markup.compare(0, end + 1, reinterpret_cast<const char*>(name.GetData()), name.GetLength()) == 0;
 }
 
 // The keywords that carry the rows, cells and rules of a matrix, table or display after its own keyword.
@@ -288,7 +288,7 @@ std::unique_ptr<CMarkupPlaceholder> CMarkupPlaceholder::FromOpening(uint16_t mod
 }
 
 std::unique_ptr<CMarkupPlaceholder> CMarkupPlaceholder::FromUnread(uint16_t mode, uint32_t start,
-                                                                    CTextScanner& scanner) {
+                                                                   CTextScanner& scanner) {
     // Math passes over blanks and control bytes: the material starts after them, as it does when read again.
     if (mode & MODE_MATH) {
         while (ByteAt(scanner.GetData(), scanner.GetLength(), start) >= 0 &&
@@ -347,7 +347,7 @@ int32_t CMarkupPlaceholder::SpaceKind(int type) {
 }
 
 std::unique_ptr<CMarkupPlaceholder> CMarkupPlaceholder::FromSpaceToken(int type, uint16_t mode,
-                                                                        const CTextScanner& scanner) {
+                                                                       const CTextScanner& scanner) {
     std::unique_ptr<CMarkupPlaceholder> space = FromSpace(type, mode);
     // A space without a form of its own (a space character by name or code) keeps the markup it was read from.
     if (space->m_markup == " " && type != 0) {

@@ -157,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Characters that the scanner would join are kept apart by an empty group.
         Normalised{"a-\\U{2013}b", "a-{}--b"}, Normalised{"\\U{2013}\\U{2013}", "--{}--"},
         Normalised{"-\\U{2014}", "-{}---"}, Normalised{"!\\U{2018}x", "!{}`x"}, Normalised{"?\\U{2018}x", "?{}`x"},
-        Normalised{"\\U{2019}\\U{2019}", "'{}'"}, Normalised{"He said \\U{201c}\\U{2018}no\\U{2019}\\U{201d}", "He said ``{}`no'{}''"},
+        Normalised{"\\U{2019}\\U{2019}", "'{}'"},
+        Normalised{"He said \\U{201c}\\U{2018}no\\U{2019}\\U{201d}", "He said ``{}`no'{}''"},
         Normalised{"$\\U{2018}\\U{2018}$", "$`{}`$"},
         // After a line break a bracket or a star is no argument of it.
         Normalised{"a\\\\{[}1] b", "a\\\\{[}1] b"}, Normalised{"a\\\\{*}b", "a\\\\{*}b"},

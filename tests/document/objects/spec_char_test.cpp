@@ -133,12 +133,8 @@ TEST_F(SpecCharTest, WhatIsWrittenDoesNotDependOnLayout) {
         const char* written;
     } cases[] = {
         // A minus sign in text keeps its code; an en dash in math is shown as a minus sign and written as one.
-        {0x2212, MODE_TEXT, "\\U{2212}"},
-        {0x2013, MATH_TEXT_STYLE, "-"},
-        {0x2014, MATH_TEXT_STYLE, "-"},
-        {0x2013, MODE_TEXT, "--"},
-        {0x2019, MATH_TEXT_STYLE, "'"},
-        {u'(', MATH_TEXT_STYLE, "("},
+        {0x2212, MODE_TEXT, "\\U{2212}"}, {0x2013, MATH_TEXT_STYLE, "-"}, {0x2014, MATH_TEXT_STYLE, "-"},
+        {0x2013, MODE_TEXT, "--"},        {0x2019, MATH_TEXT_STYLE, "'"}, {u'(', MATH_TEXT_STYLE, "("},
     };
     for (const auto& c : cases) {
         CSpecChar special(c.c, 2, c.mode);
