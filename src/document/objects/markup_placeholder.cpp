@@ -220,8 +220,10 @@ void TakeScriptArgument(CTextScanner& scanner, std::string& markup) {
         scanner.SetMultiItem(false);
         const uint16_t kind = scanner.NextToken();
         scanner.SetMultiItem(multiItem);
-        // What closes the enclosing group or math is no argument.
-        if (kind == TOKEN_END || kind == TOKEN_GROUP_CLOSE || kind == TOKEN_MATH_SHIFT || kind == TOKEN_DISPLAY_SHIFT) {
+        // What closes the enclosing group or math is no argument, nor is a blank.
+        const bool blank = kind == TOKEN_SPACE && scanner.Token().m_spaceType == 0;
+        if (kind == TOKEN_END || kind == TOKEN_GROUP_CLOSE || kind == TOKEN_MATH_SHIFT || kind == TOKEN_DISPLAY_SHIFT ||
+            blank) {
             scanner.SetPosition(from);
             scanner.Token().m_consumed = 1;
             markup += "{}";
