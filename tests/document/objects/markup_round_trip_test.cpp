@@ -245,7 +245,9 @@ INSTANTIATE_TEST_SUITE_P(Bodies, MarkupFuzzFindings,
                              FuzzFinding{"{x}\\\x9e}}f", MODE_TEXT}, FuzzFinding{"x\\\x9e}}f", MODE_TEXT},
                              // A script mark in text followed by a control byte and the end.
                              FuzzFinding{"a_\x12\\\x01", MODE_TEXT}, FuzzFinding{"a_ b}", MODE_TEXT},
-                             FuzzFinding{std::string("\x01\0^\0\0\\\0\0\\", 9), MODE_TEXT}));
+                             FuzzFinding{std::string("\x01\0^\0\0\\\0\0\\", 9), MODE_TEXT},
+                             // A closing delimiter keyword followed by a group that holds no delimiter.
+                             FuzzFinding{"{\\right*}}]", MODE_TEXT}, FuzzFinding{"a\\right{*}}b", MODE_TEXT}));
 
 TEST_F(MarkupStructure, DeletingBetweenTwoHyphensKeepsThemApart) {
     std::unique_ptr<CObjectList> paragraph = Read("a-b-c");
