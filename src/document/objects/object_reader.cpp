@@ -386,6 +386,15 @@ CFound FindObject(uint16_t style, CTextScanner& scanner) {
 
 } // namespace
 
+bool IsIgnoredKeyword(unsigned id) {
+    if (EndsList(id) || id == KEYWORD_TEXT || id == KEYWORD_TAGGED_RUN || id == KEYWORD_RIGHT || id == KEYWORD_LEFT)
+        return false;
+    bool read = false;
+    if (id >= KEYWORD_FIRST_SPACE && id <= KEYWORD_LAST_SPACE)
+        return SpaceTypeOfKeyword(id, read) < 0;
+    return KindOfKeyword(id, read) == NONE;
+}
+
 bool IsOutermostReading(const CTextScanner& scanner) {
     return scanner.GetReaderFlags() < NESTING_UNIT;
 }

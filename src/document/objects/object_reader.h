@@ -16,6 +16,9 @@ class CParagraph;
 uint16_t ReadObject(CParagraph* owner, std::unique_ptr<CDocObject>& object, uint16_t style, CTextScanner& scanner,
                     uint32_t* start = nullptr);
 
+// Whether the reader passes over the keyword, leaving no object for it.
+bool IsIgnoredKeyword(unsigned id);
+
 // Whether the list being read is the outermost one of its scanner: no group, run or object encloses it.
 bool IsOutermostReading(const CTextScanner& scanner);
 

@@ -167,9 +167,16 @@ uint16_t CRun::ReadTagged(CParagraph* owner, uint16_t style, CTextScanner& scann
     m_tag = std::make_unique<CTagHandle>(name.GetString(), scanner.GetStyleTable());
     scanner.SetPosition(nameEnd + 1);
     scanner.Token().m_consumed = 1;
-    // As in TeX, blanks may stand between the name and the content.
-    while (scanner.NextToken() == TOKEN_SPACE && scanner.Token().m_spaceType == 0)
+    // As in TeX, blanks may stand between the name and the content; so may keywords that the reader passes over,
+    // as it does when the run is read again without them.
+    for (;;) {
+        const uint16_t kind = scanner.NextToken();
+        const CTextToken& token = scanner.Token();
+        if (!(kind == TOKEN_SPACE && token.m_spaceType == 0) && kind != TOKEN_COMMENT &&
+            !(kind == TOKEN_KEYWORD && IsIgnoredKeyword(token.m_commandId)))
+            break;
         scanner.Token().m_consumed = 1;
+    }
     if (scanner.NextToken() != TOKEN_GROUP_OPEN)
         return READ_LIST_END;
     scanner.Token().m_consumed = 1;

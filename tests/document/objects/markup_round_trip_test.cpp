@@ -247,7 +247,9 @@ INSTANTIATE_TEST_SUITE_P(Bodies, MarkupFuzzFindings,
                              FuzzFinding{"a_\x12\\\x01", MODE_TEXT}, FuzzFinding{"a_ b}", MODE_TEXT},
                              FuzzFinding{std::string("\x01\0^\0\0\\\0\0\\", 9), MODE_TEXT},
                              // A closing delimiter keyword followed by a group that holds no delimiter.
-                             FuzzFinding{"{\\right*}}]", MODE_TEXT}, FuzzFinding{"a\\right{*}}b", MODE_TEXT}));
+                             FuzzFinding{"{\\right*}}]", MODE_TEXT}, FuzzFinding{"a\\right{*}}b", MODE_TEXT},
+                             // A keyword the reader passes over between a tag's name and its content.
+                             FuzzFinding{"\\QTR{em}\x0c\\CELL{x \\bf y}z", MODE_TEXT}));
 
 TEST_F(MarkupStructure, DeletingBetweenTwoHyphensKeepsThemApart) {
     std::unique_ptr<CObjectList> paragraph = Read("a-b-c");
