@@ -340,8 +340,8 @@ int CSpecChar::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPo
         TexWriteNegation(buffer, m_units.data() + 1, static_cast<int>(m_units.size() - 1), math, groups,
                          charClass == CHAR_CLASS_RELATION);
     }
-    if (!math && c == u'*' && state.m_controlWordMark) {
-        // A star right after a control word would be read as the command's starred form.
+    if (c == u'*' && state.m_controlWordMark) {
+        // A star right after a control word would be read as the command's starred form, in math as in text.
         buffer.AppendByte('{');
         ++groups;
     }

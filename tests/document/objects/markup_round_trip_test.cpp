@@ -249,7 +249,9 @@ INSTANTIATE_TEST_SUITE_P(Bodies, MarkupFuzzFindings,
                              // A closing delimiter keyword followed by a group that holds no delimiter.
                              FuzzFinding{"{\\right*}}]", MODE_TEXT}, FuzzFinding{"a\\right{*}}b", MODE_TEXT},
                              // A keyword the reader passes over between a tag's name and its content.
-                             FuzzFinding{"\\QTR{em}\x0c\\CELL{x \\bf y}z", MODE_TEXT}));
+                             FuzzFinding{"\\QTR{em}\x0c\\CELL{x \\bf y}z", MODE_TEXT},
+                             // A star after a keyword in math, with a byte between that math passes over.
+                             FuzzFinding{std::string("\\NEG\0*2", 7), MATH}));
 
 TEST_F(MarkupStructure, DeletingBetweenTwoHyphensKeepsThemApart) {
     std::unique_ptr<CObjectList> paragraph = Read("a-b-c");
