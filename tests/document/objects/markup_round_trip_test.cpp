@@ -251,7 +251,9 @@ INSTANTIATE_TEST_SUITE_P(Bodies, MarkupFuzzFindings,
                              // A keyword the reader passes over between a tag's name and its content.
                              FuzzFinding{"\\QTR{em}\x0c\\CELL{x \\bf y}z", MODE_TEXT},
                              // A star after a keyword in math, with a byte between that math passes over.
-                             FuzzFinding{std::string("\\NEG\0*2", 7), MATH}));
+                             FuzzFinding{std::string("\\NEG\0*2", 7), MATH},
+                             // A tag whose name ends in a star, named starred, after the plain tag was read.
+                             FuzzFinding{"\\QTR{section**}{a} \\QTR{em}{b\\QTR{section*}{c}", MODE_TEXT}));
 
 TEST_F(MarkupStructure, DeletingBetweenTwoHyphensKeepsThemApart) {
     std::unique_ptr<CObjectList> paragraph = Read("a-b-c");
