@@ -154,7 +154,10 @@ uint16_t CRun::ReadTagged(CParagraph* owner, uint16_t style, CTextScanner& scann
     // The tag name is the raw text of the group that follows the keyword; without one the run is not read.
     const char* data = scanner.GetData();
     const uint32_t length = scanner.GetLength();
-    const uint32_t position = scanner.GetPosition();
+    uint32_t position = scanner.GetPosition();
+    // Blanks and control bytes before it are passed over, as the keyword passes blanks over.
+    while (position < length && static_cast<unsigned char>(data[position]) <= ' ')
+        ++position;
     if (position >= length || data[position] != '{')
         return READ_LIST_END;
     const uint32_t nameStart = position + 1;
