@@ -20,6 +20,19 @@ enum : unsigned { KEYWORD_TEXT = 63120, KEYWORD_TAGGED_RUN = 63138 };
 // Reader flag of the scanner: a tagged run dissolves into the enclosing list while it is read.
 constexpr uint32_t READER_SPLICE_TAGGED_RUNS = 0x8;
 
+// As in TeX, blanks and comments may stand before the tag's name and its content; so may keywords that the reader
+// passes over, as it does when the run is read again without them. The token after them waits.
+void PassOverBlanks(CTextScanner& scanner) {
+    for (;;) {
+        const uint16_t kind = scanner.NextToken();
+        const CTextToken& token = scanner.Token();
+        if (!(kind == TOKEN_SPACE && token.m_spaceType == 0) && kind != TOKEN_COMMENT &&
+            !(kind == TOKEN_KEYWORD && IsIgnoredKeyword(token.m_commandId)))
+            return;
+        scanner.Token().m_consumed = 1;
+    }
+}
+
 int32_t KindOfRunType(int type) {
     switch (type) {
     case CRun::RUN_TEXT:
@@ -154,10 +167,8 @@ uint16_t CRun::ReadTagged(CParagraph* owner, uint16_t style, CTextScanner& scann
     // The tag name is the raw text of the group that follows the keyword; without one the run is not read.
     const char* data = scanner.GetData();
     const uint32_t length = scanner.GetLength();
-    uint32_t position = scanner.GetPosition();
-    // Blanks and control bytes before it are passed over, as the keyword passes blanks over.
-    while (position < length && static_cast<unsigned char>(data[position]) <= ' ')
-        ++position;
+    PassOverBlanks(scanner);
+    const uint32_t position = scanner.GetUnreadPosition();
     if (position >= length || data[position] != '{')
         return READ_LIST_END;
     const uint32_t nameStart = position + 1;
@@ -170,16 +181,7 @@ uint16_t CRun::ReadTagged(CParagraph* owner, uint16_t style, CTextScanner& scann
     m_tag = std::make_unique<CTagHandle>(name.GetString(), scanner.GetStyleTable());
     scanner.SetPosition(nameEnd + 1);
     scanner.Token().m_consumed = 1;
-    // As in TeX, blanks may stand between the name and the content; so may keywords that the reader passes over,
-    // as it does when the run is read again without them.
-    for (;;) {
-        const uint16_t kind = scanner.NextToken();
-        const CTextToken& token = scanner.Token();
-        if (!(kind == TOKEN_SPACE && token.m_spaceType == 0) && kind != TOKEN_COMMENT &&
-            !(kind == TOKEN_KEYWORD && IsIgnoredKeyword(token.m_commandId)))
-            break;
-        scanner.Token().m_consumed = 1;
-    }
+    PassOverBlanks(scanner);
     if (scanner.NextToken() != TOKEN_GROUP_OPEN)
         return READ_LIST_END;
     scanner.Token().m_consumed = 1;

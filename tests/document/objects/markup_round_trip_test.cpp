@@ -255,7 +255,9 @@ INSTANTIATE_TEST_SUITE_P(Bodies, MarkupFuzzFindings,
                              // A tag whose name ends in a star, named starred, after the plain tag was read.
                              FuzzFinding{"\\QTR{section**}{a} \\QTR{em}{b\\QTR{section*}{c}", MODE_TEXT},
                              // A control byte between the tagged-run keyword and the tag's name.
-                             FuzzFinding{"\\QTR\x1a{em}{b}c", MATH}, FuzzFinding{"\\QTR\x1a{em}{b}c", MODE_TEXT}));
+                             FuzzFinding{"\\QTR\x1a{em}{b}c", MATH}, FuzzFinding{"\\QTR\x1a{em}{b}c", MODE_TEXT},
+                             FuzzFinding{"\\QTR\x1b\\HR{em}{b}c", MATH},
+                             FuzzFinding{"\\QTR \\HR {em}{b}c", MODE_TEXT}));
 
 TEST_F(MarkupStructure, DeletingBetweenTwoHyphensKeepsThemApart) {
     std::unique_ptr<CObjectList> paragraph = Read("a-b-c");
