@@ -207,6 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Bodies, MarkupFuzzFindings,
                              FuzzFinding{"{$}}", MATH},
                              // A zero byte in a tag's name.
                              FuzzFinding{std::string("\\QTR{se\0t}{x}", 13), MODE_TEXT},
+                             FuzzFinding{std::string("\\QTR{*\0\0}{I.\\foo}em", 19), MODE_TEXT},
                              // A tagged-run keyword without its name right after it.
                              FuzzFinding{"\\QTR sect \\hspace*{\\QTR{em}{v} good}", MODE_TEXT},
                              // A stray "$" in math after a blank and a zero byte.
