@@ -25,8 +25,9 @@ inline std::string Write(CDocObject& root) {
     return std::string(reinterpret_cast<const char*>(output.GetData()), output.GetLength());
 }
 
-inline std::unique_ptr<CObjectList> Read(const char* body, uint32_t length, uint16_t style) {
-    CTextScanner scanner(body, length, nullptr);
+inline std::unique_ptr<CObjectList> Read(const char* body, uint32_t length, uint16_t style,
+                                         CStyleTable* styles = nullptr) {
+    CTextScanner scanner(body, length, styles);
     auto paragraph = std::make_unique<CObjectList>(PARA, style);
     paragraph->ReadLatex(nullptr, style, scanner);
     return paragraph;

@@ -111,7 +111,71 @@ const char* TextAccentCommand(unsigned mark) {
 
 constexpr unsigned MARK_NEGATION = 824;
 
+// A character of the catalogue's space class, which the scanner reads as a space wherever it is read by its code.
+bool IsSpaceCharacter(unsigned c) {
+    int mathClass = 0;
+    int charClass = 0;
+    GetCharClass(c, mathClass, charClass);
+    return charClass == CHAR_CLASS_SPACE;
+}
+
+// The number of backslashes just before `end`.
+uint32_t BackslashesBefore(const unsigned char* data, uint32_t end) {
+    uint32_t count = 0;
+    while (count < end && data[end - 1 - count] == '\\')
+        ++count;
+    return count;
+}
+
+// Whether the output ends in a line break "\\", also starred or with its optional argument, so that a "[" or "*"
+// written next would be read as part of it. `starOrArgument`: after "\\*" or "\\[...]" too.
+bool EndsInLineBreak(const CByteBuffer& buffer, bool starOrArgument) {
+    const unsigned char* data = buffer.GetData();
+    uint32_t end = buffer.GetLength();
+    if (starOrArgument && end > 0 && data[end - 1] == ']') {
+        uint32_t open = end - 1;
+        while (open > 0 && data[open - 1] != '[' && data[open - 1] != ']')
+            --open;
+        if (open == 0 || data[open - 1] != '[')
+            return false;
+        end = open - 1;
+    }
+    if (starOrArgument && end > 0 && data[end - 1] == '*')
+        --end;
+    const uint32_t backslashes = BackslashesBefore(data, end);
+    return backslashes >= 2 && backslashes % 2 == 0;
+}
+
+// The scanner reads some pairs of bytes as one character: "--" and "---" dashes and "''" in text, "``", "!`" and
+// "?`" everywhere. Whether `next`, written after `last`, would join it so.
+bool JoinsPrevious(unsigned char last, unsigned char next, int math) {
+    switch (next) {
+    case '-':
+    case '\'':
+        return !math && last == next;
+    case '`':
+        return last == '`' || last == '!' || last == '?';
+    default:
+        return false;
+    }
+}
+
+// The first byte that TexWriteEscapedChar writes for the characters whose first byte can join the byte before it.
+unsigned char JoiningFirstByte(unsigned c, int math) {
+    if (c == '-' || c == '`' || c == '\'')
+        return static_cast<unsigned char>(c);
+    const char* text = DashOrQuoteText(c, math);
+    return text ? static_cast<unsigned char>(text[0]) : 0;
+}
+
 } // namespace
+
+unsigned char TexLiveLastByte(const CByteBuffer& buffer) {
+    const uint32_t length = buffer.GetLength();
+    if (length == 0 || BackslashesBefore(buffer.GetData(), length - 1) % 2 != 0)
+        return 0;
+    return buffer.GetData()[length - 1];
+}
 
 int TexWriteCharFallback(CByteBuffer& buffer, unsigned code) {
     const uint32_t start = buffer.GetLength();
@@ -154,7 +218,17 @@ int TexWriteEscapedChar(CByteBuffer& buffer, unsigned c, int math, CTexWriterSta
     int closing = groups;
     bool separator = false;
 
-    if (c == 0) {
+    // An empty group keeps the character apart from a byte before it that it would join, as in TeX.
+    if (const unsigned char first = JoiningFirstByte(c, math)) {
+        if (JoinsPrevious(TexLiveLastByte(buffer), first, math))
+            buffer.Append("{}");
+    }
+    // Right after a line break a "[" would open its optional argument and a "*" star it.
+    if ((c == '[' && EndsInLineBreak(buffer, true)) || (c == '*' && EndsInLineBreak(buffer, false))) {
+        buffer.AppendByte('{');
+        ++closing;
+        buffer.AppendByte(static_cast<unsigned char>(c));
+    } else if (c == 0) {
         // A zero byte would cut the markup short.
     } else if (IsAsciiLetterOrDigit(c) || c == ']') {
         buffer.AppendByte(static_cast<unsigned char>(c));
@@ -184,9 +258,15 @@ int TexWriteEscapedChar(CByteBuffer& buffer, unsigned c, int math, CTexWriterSta
         } else {
             buffer.AppendByte('[');
         }
-    } else if (c == '^' || c == '~') {
+    } else if (c == '^' || c == '~' || c == ' ' || (c >= 128 && IsSpaceCharacter(c))) {
+        // A blank written as itself, or a space character written by its hexadecimal code, would be read as a space.
+        // Blanks after the symbol code are passed over like those after a control word, which the mark tells the
+        // writers that follow.
         TexWriteSymbolCode(buffer, c);
-    } else if (c == 127) {
+        if (state && closing == 0)
+            state->m_controlWordMark = 1;
+    } else if (c < 32 || c == 127) {
+        // Control characters would be read as a space.
         TexWriteCharFallback(buffer, c);
     } else if (c < 128) {
         buffer.AppendByte(static_cast<unsigned char>(c));
@@ -219,6 +299,9 @@ int TexWriteEscapedChar(CByteBuffer& buffer, unsigned c, int math, CTexWriterSta
         if (state)
             state->m_controlWordMark = 0;
     }
+    // A character that writes nothing leaves the output ending as it did.
+    if (state && buffer.GetLength() == start)
+        state->m_controlWordMark = markOnEntry ? 1 : 0;
     return Written(buffer, start);
 }
 

@@ -15,6 +15,8 @@ enum : unsigned {
     KEYWORD_CHAR_BY_HEX = 63187, // a character by hexadecimal code: "\U{4e00}"
 };
 
+// The last byte of the output when it stands for itself (no backslash makes a control symbol of it); 0 otherwise.
+unsigned char TexLiveLastByte(const CByteBuffer& buffer);
 // "\", the name of the hexadecimal-code keyword and the code as "{%x}".
 int TexWriteCharFallback(CByteBuffer& buffer, unsigned code);
 // "\" and the catalogue name of a character code or keyword id (at most 29 characters); the fallback form when the

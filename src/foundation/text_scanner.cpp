@@ -73,8 +73,10 @@ uint16_t CTextScanner::NextToken() {
             while (m_position < m_length && static_cast<unsigned char>(m_data[m_position]) <= 32)
                 ++m_position;
         }
+        const uint32_t start = m_position;
         if (m_position >= m_length) {
             SetKind(TOKEN_END);
+            token.m_start = start;
             token.m_consumed = 0;
             return TOKEN_END;
         }
@@ -82,6 +84,11 @@ uint16_t CTextScanner::NextToken() {
         ScanToken();
         if (token.m_kind == TOKEN_ACCENT)
             ResolveAccent();
+        // Zero and the C1 control codes are no characters of a text: nothing would write them back.
+        if (token.m_kind == TOKEN_CHAR &&
+            (token.m_units[0] == 0 || (token.m_units[0] >= 0x80 && token.m_units[0] <= 0x9F)))
+            token.m_kind = TOKEN_NONE;
+        token.m_start = start;
         // Every way to an ignored token has moved past at least one byte, so this loop ends.
         if (token.m_kind != TOKEN_NONE) {
             token.m_consumed = 0;
@@ -296,9 +303,14 @@ void CTextScanner::ScanComment() {
         ++m_position;
     SetKind(TOKEN_COMMENT);
     SetText(m_data + start, m_position - start, CTextToken::MAX_TEXT);
-    // The line end and any blank lines after the comment belong to it.
+    // The line end, any blank lines after the comment and the blanks that start the next line belong to it, as in
+    // TeX: a blank on both sides of a comment is one space. A line read line by line keeps its line end.
     while (m_position < m_length && (m_data[m_position] == '\r' || m_data[m_position] == '\n'))
         ++m_position;
+    if (!m_token->m_lineFlag) {
+        while (m_position < m_length && static_cast<unsigned char>(m_data[m_position]) <= 32)
+            ++m_position;
+    }
 }
 
 void CTextScanner::ScanCodePageChar() {

@@ -39,6 +39,8 @@ public:
     // The index of the next byte to scan; never beyond the length (a larger position is the end).
     uint32_t GetPosition() const { return m_position; }
     void SetPosition(uint32_t position) { m_position = position < m_length ? position : m_length; }
+    // The first byte that no reader has taken: the start of the current token while it waits, else the position.
+    uint32_t GetUnreadPosition() const { return m_token->m_consumed ? m_position : m_token->m_start; }
     int32_t GetMathState() const { return m_mathState; }
     void SetMathState(int32_t state) { m_mathState = state; }
     // Set: a run of letters and digits is one word token. Clear: every character is a token of its own.
@@ -77,7 +79,8 @@ private:
 
     void ScanControlSymbol();
     void ScanControlWord();
-    void ScanSingleLetter(int letter);
+    // The one-letter names with fixed readings; false for the others.
+    bool ScanSingleLetter(int letter);
     void ScanKeyword(uint16_t id, int32_t charClass, const char* name, uint32_t nameLength);
     void ScanUnknownCommand(const char* name, uint32_t nameLength, bool allowStar);
     void ScanTextSymbol(const char* name, uint32_t nameLength);

@@ -49,6 +49,14 @@ void CTextScanner::ScanControlSymbol() {
     ++m_position;
     switch (byte) {
     case ' ':
+    case '\t':
+    case '\n':
+        SetSpace(1);
+        return;
+    case '\r':
+        // A backslash at the end of a line is a control space, as in TeX; the line end goes with it.
+        if (CurrentByte() == '\n' && !m_token->m_lineFlag)
+            ++m_position;
         SetSpace(1);
         return;
     case '!':
@@ -108,10 +116,8 @@ void CTextScanner::ScanControlWord() {
         ++m_position;
     const char* name = m_data + start;
     const uint32_t nameLength = m_position - start;
-    if (nameLength == 1) {
-        ScanSingleLetter(static_cast<unsigned char>(name[0]));
+    if (nameLength == 1 && ScanSingleLetter(static_cast<unsigned char>(name[0])))
         return;
-    }
     int charClass = 0;
     // No catalogue name is longer than a record holds, so a longer name is not looked up.
     const uint16_t id = nameLength <= CResourceCatalog::MAX_NAME_LENGTH
@@ -124,7 +130,7 @@ void CTextScanner::ScanControlWord() {
     ScanKeyword(id, charClass, name, nameLength);
 }
 
-void CTextScanner::ScanSingleLetter(int letter) {
+bool CTextScanner::ScanSingleLetter(int letter) {
     static const struct {
         char letter;
         char16_t mark;
@@ -143,23 +149,25 @@ void CTextScanner::ScanSingleLetter(int letter) {
         Advance(CurrentByte() == '[' ? 4 : 1);
         SkipBlanks();
         ReadCodeChar(16);
-        return;
+        return true;
     }
-    SkipBlanks();
     for (const auto& accent : accents) {
         if (accent.letter == letter) {
+            SkipBlanks();
             SetChar(accent.mark, 0);
             SetKind(TOKEN_ACCENT);
-            return;
+            return true;
         }
     }
     for (const auto& named : letters) {
         if (named.letter == letter) {
+            SkipBlanks();
             SetChar(named.unit, named.charClass);
-            return;
+            return true;
         }
     }
-    SetChar(static_cast<char16_t>(letter), CHAR_CLASS_WORD);
+    // Any other one-letter name is a command like a longer one: the catalogue's, or one kept as markup.
+    return false;
 }
 
 void CTextScanner::ScanKeyword(uint16_t id, int32_t charClass, const char* name, uint32_t nameLength) {
@@ -340,7 +348,9 @@ void CTextScanner::ResolveAccent() {
         if (kind == TOKEN_GROUP_OPEN) {
             ++depth;
         } else if (kind == TOKEN_GROUP_CLOSE) {
-            --depth;
+            // A brace that closes a group the accent did not open ends the text the accent stands in.
+            if (--depth < 0)
+                error = true;
         } else if (kind == TOKEN_CHAR && !found) {
             argument = token;
             found = true;

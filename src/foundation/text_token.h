@@ -40,6 +40,8 @@ struct CTextToken {
     static constexpr int MAX_TEXT = 254;
 
     int32_t m_kind = TOKEN_NONE;
+    // Where the token's markup starts: a reader that cannot use what it met keeps the markup from there.
+    uint32_t m_start = 0;
     // Set: taken by a reader, the next CTextScanner::NextToken scans anew. Clear: NextToken answers it again.
     uint8_t m_consumed = 1;
     // Set by the scanner's user: blanks are not merged and dashes are not joined.

@@ -87,14 +87,14 @@ TEST_F(TexParagraphTest, AnEmptyBodyIsTheParagraphEndAlone) {
     EXPECT_EQ(length, 0);
 }
 
-// A body the reader gives up on, or stops reading early, is kept whole inside the wrapper, whatever braces it holds,
-// and the user is told.
-TEST_F(TexParagraphTest, AnUnreadableBodyComesBackWrapped) {
+// Bodies with material the reader cannot take as objects (unclosed groups and math, stray closers, alignment tabs
+// in text) keep that material as markup and come back whole, so the paragraph needs no wrapper and says nothing.
+TEST_F(TexParagraphTest, BodiesWithUnreadableMaterialComeBackWhole) {
     for (const std::string body : {"\\QTR{em}{open", "$x}$", "x } y", "a & b", "\\right) z", "$x"}) {
         m_presenter.m_shown.clear();
         Read(body);
-        EXPECT_EQ(Write(), "\\RAWTEX{" + std::to_string(body.size()) + "}{" + body + "}") << body;
-        EXPECT_EQ(Shown(), std::vector<std::string>{"kept as raw TeX"}) << body;
+        EXPECT_EQ(Write(), body);
+        EXPECT_TRUE(Shown().empty()) << body;
     }
 }
 
@@ -289,19 +289,3 @@ TEST_F(TexParagraphTest, TheFormatAtAMarkCarriesTheTagsAndTheOptions) {
     EXPECT_FALSE(m_paragraph.GetFormatForMarks(start, 99, range));
 }
 
-// Without the resource library the wrapper is still the counted raw form.
-TEST(TexParagraph, AnUnreadableBodyIsKeptWithoutTheResourceLibrary) {
-    CBuiltKeywordCatalog catalog;
-    CTestStyleTable styles;
-    const CResourceModule* previous = GetResourceModule();
-    SetResourceModule(nullptr);
-    CTexParagraphImpl paragraph;
-    CByteBuffer record("x } y");
-    paragraph.ReadBody(1, &record, 0, 5, &styles);
-    SetResourceModule(previous);
-    CByteBuffer out;
-    bool done = false;
-    uint16_t length = 0;
-    paragraph.WriteBody(done, out, 0, length);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.GetData()), length), "\\RAWTEX{5}{x } y}");
-}

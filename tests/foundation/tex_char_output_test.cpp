@@ -5,7 +5,9 @@
 #include "foundation/tex_writer_state.h"
 #include "support/built_keyword_catalog.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -135,7 +137,12 @@ TEST_F(TexCharOutput, EscapedCharactersInTextAndMath) {
         {'^', "\\symbol{94}", "\\symbol{94}"},
         {'~', "\\symbol{126}", "\\symbol{126}"},
         {127, "\\U{7f}", "\\U{7f}"},
-        {' ', " ", " "},
+        // A blank or a control character written as itself would be read as a space.
+        {' ', "\\symbol{32}", "\\symbol{32}"},
+        {'\t', "\\U{9}", "\\U{9}"},
+        {19, "\\U{13}", "\\U{13}"},
+        {0xA0, "\\symbol{160}", "\\symbol{160}"},
+        {0x2003, "\\symbol{8195}", "\\symbol{8195}"},
         {'+', "+", "+"},
         {0x85, "", ""},
         {0xE9, "\\U{e9}", "\\U{e9}"},
@@ -165,6 +172,58 @@ TEST_F(TexCharOutput, EscapedCharactersInTextAndMath) {
     }
 }
 
+// What the writer appends after the output so far, character by character.
+std::string Appended(const char* before, std::initializer_list<unsigned> chars, int math) {
+    CByteBuffer buffer(before);
+    for (unsigned c : chars)
+        TexWriteEscapedChar(buffer, c, math, nullptr, 0);
+    return Text(buffer).substr(std::strlen(before));
+}
+
+TEST_F(TexCharOutput, CharactersThatTheScannerWouldJoinAreKeptApart) {
+    const struct {
+        const char* before;
+        std::initializer_list<unsigned> chars;
+        int math;
+        const char* written;
+    } cases[] = {
+        {"", {'-', 0x2013}, 0, "-{}--"},
+        {"", {0x2013, 0x2013}, 0, "--{}--"},
+        {"", {'-', 0x2014}, 0, "-{}---"},
+        {"", {0x2013, '-'}, 0, "--{}-"},
+        {"", {'-', '-'}, 0, "-{}-"},
+        {"", {'!', 0x2018}, 0, "!{}`"},
+        {"", {'?', 0x2018}, 0, "?{}`"},
+        {"", {0x2018, 0x2018}, 0, "`{}`"},
+        {"", {0x2019, 0x2019}, 0, "'{}'"},
+        {"", {0x2019, 0x201D}, 0, "'{}''"},
+        {"", {0x201C, 0x2018}, 0, "``{}`"},
+        // In math dashes and apostrophes are not joined; backquotes and the inverted marks are.
+        {"", {'-', '-'}, 1, "--"},
+        {"", {0x2019, 0x2019}, 1, "''"},
+        {"", {'!', 0x2018}, 1, "!{}`"},
+        // A byte made a control symbol by a backslash joins nothing.
+        {"\\-", {'-'}, 0, "-"},
+        {"\\!", {0x2018}, 0, "`"},
+        {"\\\\-", {'-'}, 0, "{}-"},
+        {"a", {'-', 'b', '-'}, 0, "-b-"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Appended(c.before, c.chars, c.math), c.written) << c.before << " " << c.written;
+}
+
+TEST_F(TexCharOutput, BracketOrStarAfterALineBreakIsNotReadAsPartOfIt) {
+    EXPECT_EQ(Appended("a\\\\", {'[', '1', ']'}, 0), "{[}1]");
+    EXPECT_EQ(Appended("a\\\\", {'*'}, 0), "{*}");
+    EXPECT_EQ(Appended("a\\\\*", {'['}, 0), "{[}");
+    EXPECT_EQ(Appended("a\\\\[2pt]", {'['}, 1), "{[}");
+    EXPECT_EQ(Appended("a\\\\[2pt]", {'*'}, 0), "*");
+    // A bracket elsewhere is no line break's.
+    EXPECT_EQ(Appended("a[2pt]", {'['}, 0), "[");
+    EXPECT_EQ(Appended("\\\\x[2pt]", {'['}, 0), "[");
+    EXPECT_EQ(Appended("a", {'[', '*'}, 0), "[*");
+}
+
 TEST_F(TexCharOutput, TextSymbolsWriteWhatPlainTextMarkupWrites) {
     for (unsigned char c : {'<', '>', '\\', '|'})
         EXPECT_EQ(Escaped(c, 0), ByteMarkup(c)) << c;
@@ -176,6 +235,12 @@ TEST_F(TexCharOutput, ControlWordMarkIsSetBySeparatorAndClearedOnEntry) {
     EXPECT_EQ(state.m_controlWordMark, 1);
     // After a control word, a "[" must not be read as an optional argument.
     EXPECT_EQ(Escaped('[', 0, &state), "\\lbrack ");
+    EXPECT_EQ(state.m_controlWordMark, 1);
+    // A character written by its code passes blanks over as a control word does.
+    EXPECT_EQ(Escaped('^', 0, &state), "\\symbol{94}");
+    EXPECT_EQ(state.m_controlWordMark, 1);
+    // A character that writes nothing leaves the mark as it was.
+    EXPECT_EQ(Escaped(0x90, 0, &state), "");
     EXPECT_EQ(state.m_controlWordMark, 1);
     EXPECT_EQ(Escaped('a', 0, &state), "a");
     EXPECT_EQ(state.m_controlWordMark, 0);

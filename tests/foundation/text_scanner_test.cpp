@@ -174,6 +174,8 @@ TEST_F(TextScanner, CommentsKeepTheirFirstBytesAndSwallowBlankLines) {
     const std::string body(300, 'c');
     EXPECT_EQ(Scan("%" + body + "\r\n\r\n\nab"), (Tokens{"comment:" + body.substr(0, 254), "word:ab"}));
     EXPECT_EQ(Scan("% note"), (Tokens{"comment: note"}));
+    // The blanks that start the next line go with the comment, as in TeX.
+    EXPECT_EQ(Scan("a % note\n \t b"), (Tokens{"word:a", "space:0", "comment: note", "word:b"}));
 }
 
 TEST_F(TextScanner, ControlSymbols) {
@@ -183,6 +185,8 @@ TEST_F(TextScanner, ControlSymbols) {
          TEXT,
          {"space:8", "space:5", "space:12", "space:7", "space:6", "space:14", "space:42"}},
         {"\\\\", TEXT, {"\\\\"}},
+        // A backslash before a line end or a tab is a control space; CR LF goes with it whole.
+        {"\\\r\nx\\\nx\\\tx", TEXT, {"space:1", "word:x", "space:1", "word:x", "space:1", "word:x"}},
         {"\\{\\}\\|", TEXT, {"char:007B/4", "char:007D/5", "char:2016/13"}},
         {"\\# x", TEXT, {"char:0023/13", "space:0", "word:x"}},
         {"ab\\", TEXT, {"word:ab"}},
@@ -193,7 +197,9 @@ TEST_F(TextScanner, OneLetterControlWords) {
     Expect({
         {"\\L\\O\\P\\S", TEXT, {"char:0141/0", "char:00D8/0", "char:00B6/13", "char:00A7/13"}},
         {"\\i \\j \\l \\o", TEXT, {"char:0131/0", "char:E042/0", "char:0142/0", "char:00F8/0"}},
-        {"\\x", TEXT, {"char:0078/0"}},
+        // Any other one-letter name is a command like a longer one.
+        {"\\x y", TEXT, {"unknown:\\x", "word:y"}},
+        {"\\R* ", TEXT, {"unknown:\\R*"}},
         {"\\c{c}\\v s", TEXT, {"char:00E7/0", "char:0161/0"}},
         {"\\d{a}", TEXT, {"char:0061+0323/0"}},
         {"\\t{o}", TEXT, {"char:006F+E0C9/0"}},
@@ -282,7 +288,14 @@ TEST_F(TextScanner, AnAccentWithoutOneCharacterIsAnAccentOverAGroup) {
     const struct {
         const char* markup;
         uint32_t position;
-    } cases[] = {{"\\'{}", 2}, {"\\'{ab}", 2}, {"\\' e", 2}, {"\\'\\root", 2}, {"\\c $x$", 3}};
+    } cases[] = {{"\\'{}", 2},
+                 {"\\'{ab}", 2},
+                 {"\\' e", 2},
+                 {"\\'\\root", 2},
+                 {"\\c $x$", 3},
+                 // A brace that closes an enclosing group is no argument, nor what follows it.
+                 {"\\c }{,", 3},
+                 {"\\'}x", 2}};
     for (const auto& c : cases) {
         const std::string markup = c.markup;
         CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr);
@@ -329,6 +342,8 @@ TEST_F(TextScanner, CodePageCharacters) {
     Expect({
         {"\xE9t\xE9", TEXT, {"char:00E9/0", "word:t", "char:00E9/0"}},
         {"\x80", TEXT, {"char:20AC/0"}},
+        // Bytes the code page leaves undefined, and codes, that give C1 control codes or zero are passed over.
+        {"a\x8F\x81 b\\U{8f}\\symbol{144}\\TEXTsymbol{\x8D}c", TEXT, {"word:a", "space:0", "word:b", "word:c"}},
         {"(+)", TEXT, {"char:0028/4", "char:002B/2", "char:0029/5"}},
     });
 }

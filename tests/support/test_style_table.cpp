@@ -31,10 +31,12 @@ bool CTestStyleTable::GetDefaultProperty(int propertyId, int32_t& value) {
 }
 
 uint16_t CTestStyleTable::FindOrAddTag(const char* name) {
-    const uint16_t found = FindTagByName(name);
-    if (found != 0)
-        return found;
-    m_tagNames.emplace_back(name ? name : "");
+    // The name comes without the star of a starred handle: a star left in it belongs to the name.
+    const std::string key = name ? name : "";
+    const auto found = std::find(m_tagNames.begin(), m_tagNames.end(), key);
+    if (found != m_tagNames.end())
+        return static_cast<uint16_t>(found - m_tagNames.begin() + 1);
+    m_tagNames.push_back(key);
     return static_cast<uint16_t>(m_tagNames.size());
 }
 

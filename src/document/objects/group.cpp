@@ -13,6 +13,9 @@ std::unique_ptr<CDocObject> CGroup::Clone(CTexParagraph* paragraph) const {
 uint16_t CGroup::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) {
     CMultiItemScope multiItem(scanner, true);
     const uint16_t code = CObjectList::ReadLatex(owner, style, scanner);
+    // A group never closed ends with the text, however the text ends.
+    if (code == READ_END_OF_TEXT)
+        return READ_OK;
     return code == READ_OK || code == READ_GROUP_END ? code : static_cast<uint16_t>(READ_LIST_END);
 }
 

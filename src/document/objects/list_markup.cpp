@@ -1,3 +1,4 @@
+#include "document/objects/markup_placeholder.h"
 #include "document/objects/object_list.h"
 #include "document/objects/object_reader.h"
 #include "document/objects/position_path.h"
@@ -52,9 +53,22 @@ void CObjectList::AppendChildrenRead(ListCell*& last, CObjectList& source) {
 
 uint16_t CObjectList::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) {
     ListCell* last = CellAt(m_head.get(), m_count);
+    // Nothing encloses an outermost list that is no structure's sub-list (a paragraph's content, pasted text) to
+    // take what ends it early (a stray "}", "$" or "&", a keyword that ends a list, a closing delimiter): that
+    // markup is kept as it stands and reading goes on, so that no text is lost.
+    const bool outermost = IsOutermostReading(scanner) && !IsSubList();
     for (;;) {
+        uint32_t start = 0;
         std::unique_ptr<CDocObject> object;
-        const uint16_t code = ReadObject(owner, object, style, scanner);
+        uint16_t code = ReadObject(owner, object, style, scanner, &start);
+        const bool endsEarly = code == READ_LIST_END ||
+                               (!object && code != READ_END_OF_TEXT && (code != READ_OK || !AtEndOfText(scanner)));
+        if (outermost && endsEarly) {
+            object = CMarkupPlaceholder::FromUnread(style, start, scanner);
+            code = READ_OK;
+            if (!object)
+                return READ_OK;
+        }
         if (code == READ_LIST_END)
             return READ_LIST_END;
         if (!object) {

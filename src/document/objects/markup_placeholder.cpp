@@ -22,7 +22,17 @@ enum : unsigned {
     KEYWORD_NO_LIMITS = 63166,
     KEYWORD_RIGHT = 63184,
     KEYWORD_LEFT = 63185,
+    KEYWORD_OVER_GROUP = 63159,
 };
+
+// Whether the markup is the keyword's own name (blanks after it aside), not another command read as the keyword.
+bool IsKeywordName(const std::string& markup, unsigned id) {
+    CByteBuffer name;
+    TexWriteChar(name, id);
+    const size_t end = markup.find_last_not_of(' ');
+    return end != std::string::npos &&
+           markup.compare(0, end + 1, reinterpret_cast<const char*>(name.GetData()), name.GetLength()) == 0;
+}
 
 // The keywords that carry the rows, cells and rules of a matrix, table or display after its own keyword.
 bool IsTabularPartKeyword(unsigned id) {
@@ -94,6 +104,34 @@ uint32_t GroupEnd(const CTextScanner& scanner, uint32_t position, bool& closed) 
     const char closer = scanner.GetData()[position] == '{' ? '}' : ']';
     closed = end < scanner.GetLength() || (end > position + 1 && scanner.GetData()[end - 1] == closer);
     return end;
+}
+
+// Where material from `start` that was read up to `end` ends so that it is read back as one piece wherever it
+// stands: a braced group ends at its closing brace as the braces pair (however far its reading went), and a group
+// that other material opened and did not close takes the text up to its closing brace (or to the end).
+uint32_t BalancedEnd(const CTextScanner& scanner, uint32_t start, uint32_t end) {
+    const char* data = scanner.GetData();
+    if (data[start] == '{') {
+        bool closed = false;
+        return GroupEnd(scanner, start, closed);
+    }
+    const uint32_t length = scanner.GetLength();
+    int depth = 0;
+    uint32_t p = start;
+    for (; p < length && (p < end || depth > 0); ++p) {
+        const char c = data[p];
+        if (c == '\\') {
+            ++p;
+        } else if (c == '%') {
+            while (p + 1 < length && data[p + 1] != '\r' && data[p + 1] != '\n')
+                ++p;
+        } else if (c == '{') {
+            ++depth;
+        } else if (c == '}' && depth > 0) {
+            --depth;
+        }
+    }
+    return std::min(std::max(p, end), length);
 }
 
 // Appends the groups in braces and brackets that follow directly; the scanner passes them. A bracket that is never
@@ -175,12 +213,19 @@ void TakeScriptArgument(CTextScanner& scanner, std::string& markup) {
         bool closed = false;
         position = GroupEnd(scanner, position, closed);
     } else {
+        // Blanks before the argument are passed over, as TeX passes them.
+        scanner.SetPosition(position);
+        scanner.Token().m_consumed = 1;
         const bool multiItem = scanner.IsMultiItem();
         scanner.SetMultiItem(false);
         const uint16_t kind = scanner.NextToken();
         scanner.SetMultiItem(multiItem);
-        // What closes the enclosing group or math is no argument.
-        if (kind == TOKEN_END || kind == TOKEN_GROUP_CLOSE || kind == TOKEN_MATH_SHIFT || kind == TOKEN_DISPLAY_SHIFT) {
+        // What closes the enclosing group or math is no argument, nor is a blank.
+        const bool blank = kind == TOKEN_SPACE && scanner.Token().m_spaceType == 0;
+        if (kind == TOKEN_END || kind == TOKEN_GROUP_CLOSE || kind == TOKEN_MATH_SHIFT || kind == TOKEN_DISPLAY_SHIFT ||
+            blank) {
+            scanner.SetPosition(from);
+            scanner.Token().m_consumed = 1;
             markup += "{}";
             return;
         }
@@ -244,6 +289,45 @@ std::unique_ptr<CMarkupPlaceholder> CMarkupPlaceholder::FromOpening(uint16_t mod
                                                 std::string(scanner.GetData() + start, end - start));
 }
 
+std::unique_ptr<CMarkupPlaceholder> CMarkupPlaceholder::FromUnread(uint16_t mode, uint32_t start,
+                                                                   CTextScanner& scanner) {
+    // Math passes over blanks and control bytes: the material starts after them, as it does when read again.
+    if (mode & MODE_MATH) {
+        while (ByteAt(scanner.GetData(), scanner.GetLength(), start) >= 0 &&
+               ByteAt(scanner.GetData(), scanner.GetLength(), start) <= ' ')
+            ++start;
+    }
+    uint32_t end = scanner.GetUnreadPosition();
+    // A token that waits where the material starts is part of it.
+    if (end <= start)
+        end = scanner.GetPosition();
+    if (end <= start)
+        return nullptr;
+    end = BalancedEnd(scanner, start, end);
+    scanner.SetPosition(end);
+    scanner.Token().m_consumed = 1;
+    return std::make_unique<CMarkupPlaceholder>(TEXBUTTON, mode, 0,
+                                                std::string(scanner.GetData() + start, end - start));
+}
+
+std::unique_ptr<CMarkupPlaceholder> CMarkupPlaceholder::FromDisplayMath(uint16_t mode, CTextScanner& scanner) {
+    const char* data = scanner.GetData();
+    const uint32_t length = scanner.GetLength();
+    const uint32_t start = scanner.Token().m_start;
+    uint32_t end = length;
+    for (uint32_t p = start + 2; p < length; ++p) {
+        if (data[p] == '\\') {
+            ++p;
+        } else if (data[p] == '$' && p + 1 < length && data[p + 1] == '$') {
+            end = p + 2;
+            break;
+        }
+    }
+    scanner.SetPosition(end);
+    scanner.Token().m_consumed = 1;
+    return std::make_unique<CMarkupPlaceholder>(TEXBUTTON, mode, 0, std::string(data + start, end - start));
+}
+
 std::unique_ptr<CDocObject> CMarkupPlaceholder::Clone(CTexParagraph* paragraph) const {
     return std::make_unique<CMarkupPlaceholder>(*this, paragraph);
 }
@@ -266,7 +350,14 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
         m_markup += '*';
         scanner.SetPosition(scanner.GetPosition() + 1);
     }
+    const size_t withoutGroups = m_markup.size();
     TakeGroups(scanner, m_markup);
+    if (m_subtype == static_cast<int>(KEYWORD_OVER_GROUP) && m_markup.size() == withoutGroups &&
+        !IsKeywordName(m_markup, KEYWORD_OVER_GROUP)) {
+        // An accent without an argument is written with an empty one, so that nothing written after it becomes
+        // its argument.
+        m_markup += "{}";
+    }
     if (kind == OPERATOR || kind == FUNCTION) {
         // The placement of the limits and the scripts belong to the operator.
         TakeContinuation(scanner, m_markup,

@@ -25,6 +25,11 @@ public:
     // A group or inline math too deeply nested to be read: the opening token just taken ("{" or "$") and the markup
     // up to its closing counterpart, kept as one piece of TeX.
     static std::unique_ptr<CMarkupPlaceholder> FromOpening(uint16_t mode, CTextScanner& scanner);
+    // Material that cannot be read as objects: the markup from `start` up to the first byte not yet read, kept as it
+    // stands; the scanner goes on after it. Null when there is nothing in between.
+    static std::unique_ptr<CMarkupPlaceholder> FromUnread(uint16_t mode, uint32_t start, CTextScanner& scanner);
+    // Display math "$$...$$" in text, the opening "$$" just taken: up to the closing "$$", or to the end.
+    static std::unique_ptr<CMarkupPlaceholder> FromDisplayMath(uint16_t mode, CTextScanner& scanner);
 
     std::unique_ptr<CDocObject> Clone(CTexParagraph* paragraph) const override;
     int GetSubtype() const override { return m_subtype; }

@@ -60,9 +60,32 @@ enum : unsigned {
 // kept as markup, so that no text can make the reader recurse without bound.
 constexpr uint32_t NESTING_UNIT = 1u << 16;
 constexpr uint32_t MAX_NESTING = 128;
+// Reader flag: material was kept as markup for its depth. The outermost group or run around it is then kept as
+// markup whole, so that what is written reads back the same: read again, the kept levels would stand less deep.
+constexpr uint32_t READER_KEPT_FOR_DEPTH = 0x8000;
 
-bool TooDeep(const CTextScanner& scanner) {
-    return (scanner.GetReaderFlags() / NESTING_UNIT) >= MAX_NESTING;
+bool TooDeep(CTextScanner& scanner) {
+    if ((scanner.GetReaderFlags() / NESTING_UNIT) < MAX_NESTING)
+        return false;
+    scanner.SetReaderFlags(scanner.GetReaderFlags() | READER_KEPT_FOR_DEPTH);
+    return true;
+}
+
+// Whether reading the group or run kept material as markup for its depth; the note is taken.
+bool TakeKeptForDepth(CTextScanner& scanner) {
+    const uint32_t flags = scanner.GetReaderFlags();
+    scanner.SetReaderFlags(flags & ~READER_KEPT_FOR_DEPTH);
+    return (flags & READER_KEPT_FOR_DEPTH) != 0;
+}
+
+// A group that holds a command kept as markup keeps its braces: the command may be a declaration whose reach they
+// end.
+bool HoldsCommandKeptAsMarkup(CDocObject& group) {
+    for (int i = 1; CDocObject* child = group.GetChildAt(i); ++i) {
+        if (child->GetKind() == TEXBUTTON && child->GetSubtype() == 0)
+            return true;
+    }
+    return false;
 }
 
 class CNestingScope {
@@ -163,6 +186,8 @@ struct CFound {
     std::unique_ptr<CDocObject> fallback;
     // The answer when there is no object.
     uint16_t code = READ_OK;
+    // Where the object's markup starts.
+    uint32_t start = 0;
 };
 
 // The keyword just answered (its token taken). False when the reader ignores it.
@@ -232,7 +257,7 @@ bool FindForKeyword(CFound& found, uint16_t style, CTextScanner& scanner) {
 }
 
 // A script takes its marks itself; the markup stands in when the script's class is missing or cannot read it.
-void FindScript(CFound& found, uint16_t style, const CTextScanner& scanner, int subtype) {
+void FindScript(CFound& found, uint16_t style, CTextScanner& scanner, int subtype) {
     found.object = std::make_unique<CMarkupPlaceholder>(SCRIPT, style, subtype, std::string());
     found.read = true;
     if (std::unique_ptr<CDocObject> object = TooDeep(scanner) ? nullptr : ConstructObject(SCRIPT, style, nullptr)) {
@@ -269,6 +294,7 @@ CFound FindObject(uint16_t style, CTextScanner& scanner) {
         scanner.SetMathState(mathState);
         const uint16_t kind = scanner.NextToken();
         CTextToken& token = scanner.Token();
+        found.start = token.m_start;
         switch (kind) {
         case TOKEN_COMMENT:
             token.m_consumed = 1;
@@ -295,6 +321,9 @@ CFound FindObject(uint16_t style, CTextScanner& scanner) {
             found.read = found.object->GetKind() == MATH;
             return found;
         case TOKEN_DISPLAY_SHIFT:
+            // In math it ends the display; in text nothing reads display math, which is kept as it stands.
+            if (mathState == CTextScanner::MATH_NONE)
+                found.object = CMarkupPlaceholder::FromDisplayMath(style, scanner);
             return found;
         case TOKEN_ALIGN_TAB:
             token.m_consumed = 1;
@@ -358,12 +387,29 @@ CFound FindObject(uint16_t style, CTextScanner& scanner) {
 
 } // namespace
 
-uint16_t ReadObject(CParagraph* owner, std::unique_ptr<CDocObject>& object, uint16_t style, CTextScanner& scanner) {
+bool IsIgnoredKeyword(unsigned id) {
+    if (EndsList(id) || id == KEYWORD_TEXT || id == KEYWORD_TAGGED_RUN || id == KEYWORD_RIGHT || id == KEYWORD_LEFT)
+        return false;
+    bool read = false;
+    if (id >= KEYWORD_FIRST_SPACE && id <= KEYWORD_LAST_SPACE)
+        return SpaceTypeOfKeyword(id, read) < 0;
+    return KindOfKeyword(id, read) == NONE;
+}
+
+bool IsOutermostReading(const CTextScanner& scanner) {
+    return scanner.GetReaderFlags() < NESTING_UNIT;
+}
+
+uint16_t ReadObject(CParagraph* owner, std::unique_ptr<CDocObject>& object, uint16_t style, CTextScanner& scanner,
+                    uint32_t* start) {
     for (;;) {
         CFound found = FindObject(style, scanner);
         object = std::move(found.object);
+        if (start)
+            *start = found.start;
         if (!object || !found.read)
             return found.code;
+        const bool outermost = IsOutermostReading(scanner);
         uint16_t code = READ_OK;
         {
             CNestingScope nesting(scanner);
@@ -377,6 +423,15 @@ uint16_t ReadObject(CParagraph* owner, std::unique_ptr<CDocObject>& object, uint
                 object = std::move(found.fallback);
                 code = object->ReadLatex(owner, style, scanner);
             }
+        }
+        const bool keptForDepth = outermost && TakeKeptForDepth(scanner);
+        const bool groupOrRun = object->GetKind() == GROUP || object->IsRun();
+        if (groupOrRun && (keptForDepth || code == READ_LIST_END ||
+                           (object->GetKind() == GROUP && HoldsCommandKeptAsMarkup(*object)))) {
+            // A group or run that did not end as it should, or that cannot be written back as read, is kept as
+            // the markup it was read from; the rest of the text is read on.
+            object = CMarkupPlaceholder::FromUnread(style, found.start, scanner);
+            return READ_OK;
         }
         if (code == READ_LIST_END || code == READ_SPLICE)
             return code;

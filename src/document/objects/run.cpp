@@ -19,8 +19,19 @@ enum : unsigned { KEYWORD_TEXT = 63120, KEYWORD_TAGGED_RUN = 63138 };
 
 // Reader flag of the scanner: a tagged run dissolves into the enclosing list while it is read.
 constexpr uint32_t READER_SPLICE_TAGGED_RUNS = 0x8;
-// The tag name is written from a buffer of this size.
-constexpr int TAG_NAME_BUFFER = 32;
+
+// As in TeX, blanks and comments may stand before the tag's name and its content; so may keywords that the reader
+// passes over, as it does when the run is read again without them. The token after them waits.
+void PassOverBlanks(CTextScanner& scanner) {
+    for (;;) {
+        const uint16_t kind = scanner.NextToken();
+        const CTextToken& token = scanner.Token();
+        if (!(kind == TOKEN_SPACE && token.m_spaceType == 0) && kind != TOKEN_COMMENT &&
+            !(kind == TOKEN_KEYWORD && IsIgnoredKeyword(token.m_commandId)))
+            return;
+        scanner.Token().m_consumed = 1;
+    }
+}
 
 int32_t KindOfRunType(int type) {
     switch (type) {
@@ -153,20 +164,24 @@ uint16_t CRun::ReadText(CParagraph* owner, uint16_t style, CTextScanner& scanner
 }
 
 uint16_t CRun::ReadTagged(CParagraph* owner, uint16_t style, CTextScanner& scanner) {
-    // The tag name is the raw text of the next group.
+    // The tag name is the raw text of the group that follows the keyword; without one the run is not read.
     const char* data = scanner.GetData();
     const uint32_t length = scanner.GetLength();
-    const uint32_t position = scanner.GetPosition();
-    const void* open = std::memchr(data + position, '{', length - position);
-    if (!open)
+    PassOverBlanks(scanner);
+    const uint32_t position = scanner.GetUnreadPosition();
+    if (position >= length || data[position] != '{')
         return READ_LIST_END;
-    const uint32_t nameStart = static_cast<uint32_t>(static_cast<const char*>(open) - data) + 1;
+    const uint32_t nameStart = position + 1;
     const void* close = std::memchr(data + nameStart, '}', length - nameStart);
     const uint32_t nameEnd = close ? static_cast<uint32_t>(static_cast<const char*>(close) - data) : length;
-    const CCharString name(data + nameStart, static_cast<int>(nameEnd - nameStart));
-    m_tag = std::make_unique<CTagHandle>(name.GetString(), scanner.GetStyleTable());
     scanner.SetPosition(nameEnd + 1);
     scanner.Token().m_consumed = 1;
+    // A zero byte cannot stand in a tag's name: such a run is not read (and its markup is kept with the name).
+    if (std::memchr(data + nameStart, 0, nameEnd - nameStart))
+        return READ_LIST_END;
+    const CCharString name(data + nameStart, static_cast<int>(nameEnd - nameStart));
+    m_tag = std::make_unique<CTagHandle>(name.GetString(), scanner.GetStyleTable());
+    PassOverBlanks(scanner);
     if (scanner.NextToken() != TOKEN_GROUP_OPEN)
         return READ_LIST_END;
     scanner.Token().m_consumed = 1;
@@ -181,9 +196,10 @@ uint16_t CRun::ReadTagged(CParagraph* owner, uint16_t style, CTextScanner& scann
 void CRun::WriteTagOpening(CByteBuffer& buffer) const {
     TexWriteChar(buffer, KEYWORD_TAGGED_RUN);
     buffer.AppendByte('{');
-    char name[TAG_NAME_BUFFER];
-    const int nameLength = m_tag ? m_tag->GetNameInto(name, sizeof name, false) : 0;
-    buffer.Append(name, nameLength);
+    CCharString name;
+    if (m_tag)
+        m_tag->GetName(name, false);
+    buffer.Append(name.GetString(), name.GetLength());
     buffer.Append("}{");
 }
 

@@ -118,7 +118,7 @@ CSpace::CSpace(int type, uint16_t mode, const CSpaceDescriptor* descriptor)
 
 CSpace::CSpace(const CSpace& source, CTexParagraph* paragraph)
     : CDocObject(source, paragraph), m_spaceType(source.m_spaceType), m_params(source.m_params->Clone()),
-      m_controlSymbolForm(source.m_controlSymbolForm) {}
+      m_controlSymbolForm(source.m_controlSymbolForm), m_lengthMarkup(source.m_lengthMarkup) {}
 
 void CSpace::SetDefaults() {
     switch (m_spaceType) {
@@ -285,6 +285,7 @@ void CSpace::SetParamsFromDescriptor(const CSpaceDescriptor* descriptor) {
         break;
     }
     m_params = std::move(params);
+    m_lengthMarkup.Empty();
 }
 
 int CSpace::ApplySpaceMessage(CCommandMessage& message, CEditContext& context) {
@@ -330,6 +331,7 @@ int CSpace::ApplySpaceMessage(CCommandMessage& message, CEditContext& context) {
     } else {
         // A sized type without a descriptor takes its defaults, as every other type does.
         m_params = MakeDefaultParams();
+        m_lengthMarkup.Empty();
         SetDefaults();
     }
     if (IsSpaceOrDisplay(GetMode()) != wasSpace)

@@ -126,4 +126,7 @@ private:
     int m_spaceType;
     std::unique_ptr<CSpaceParams> m_params;
     bool m_controlSymbolForm = false;
+    // A length argument that is no plain length (`\textwidth`, a macro, other markup): written back as it was read,
+    // laid out as its glue (0pt) until the user gives the space a length of its own.
+    CCharString m_lengthMarkup;
 };

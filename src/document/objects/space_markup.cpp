@@ -191,6 +191,8 @@ void CSpace::ReadLengthGroup(const CCharString& group) {
         }
     }
     m_params->ParseArgument(m_spaceType, group.GetString(), start, group.GetLength());
+    if (SkipBlanks(group, start) < group.GetLength())
+        m_lengthMarkup = group;
 }
 
 void CSpace::ReadRule(const char* data, uint32_t length, uint32_t& position) {
@@ -297,12 +299,14 @@ int CSpace::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPosit
 
 void CSpace::WriteInterwordSpace(CByteBuffer& buffer, const CTexWriterState& state) const {
     // Right after a control word in text the blank that ended it would swallow this space: the space takes its
-    // place as a control space.
+    // place as a control space. After any other command that passes blanks over, and right after another blank
+    // (around an object that wrote nothing), it would be lost as well: it is a control space too.
     const uint32_t length = buffer.GetLength();
-    if (state.m_controlWordMark && (GetMode() & MODE_TEXT) && length > 0 && buffer.GetData()[length - 1] == ' ') {
+    const bool afterBlank = TexLiveLastByte(buffer) == ' ';
+    if (state.m_controlWordMark && (GetMode() & MODE_TEXT) && afterBlank) {
         buffer.SetLength(length - 1);
         buffer.Append("\\ ");
-    } else if (m_spaceType == SPACE_CONTROL || (GetMode() & MODE_MATH)) {
+    } else if (m_spaceType == SPACE_CONTROL || (GetMode() & MODE_MATH) || afterBlank || state.m_controlWordMark) {
         buffer.Append("\\ ");
     } else {
         buffer.AppendByte(' ');
@@ -314,6 +318,11 @@ void CSpace::WriteLengthArgument(CByteBuffer& buffer, unsigned keyword) const {
     if (m_params->GetStarFlag())
         buffer.AppendByte('*');
     buffer.AppendByte('{');
+    if (!m_lengthMarkup.IsEmpty()) {
+        Append(buffer, m_lengthMarkup);
+        buffer.AppendByte('}');
+        return;
+    }
     const CGlue* glue = m_params->GetGlue();
     const CGlue zero;
     const CGlue& g = glue ? *glue : zero;

@@ -143,6 +143,13 @@ char16_t CSpecChar::TextForm(char16_t c) {
     return c;
 }
 
+std::u16string CSpecChar::ShownUnits(uint16_t style) const {
+    std::u16string shown = m_units;
+    if (!shown.empty())
+        shown[0] = (style & MODE_MATH) ? MathForm(shown[0]) : TextForm(shown[0]);
+    return shown;
+}
+
 char16_t CSpecChar::MathForm(char16_t c) {
     for (const CFormPair& pair : kMathForms) {
         if (pair.text == c)
@@ -322,7 +329,9 @@ bool CSpecChar::FitToText(CTexParagraph*, std::unique_ptr<CDocObject>*, bool) {
 int CSpecChar::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath*, const CPositionPath*) {
     const uint32_t before = buffer.GetLength();
     const int math = (GetMode() & MODE_MATH) ? 1 : 0;
-    const char16_t c = math ? GetTextChar() : GetChar();
+    // In math the character is written as the text form of what is shown, whether or not it was laid out: a dash
+    // shown as a minus sign is a hyphen.
+    const char16_t c = math ? TextForm(MathForm(GetChar())) : GetChar();
     int groups = 0;
     if (m_units.size() > 1) {
         int mathClass = 0;
@@ -331,8 +340,8 @@ int CSpecChar::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPo
         TexWriteNegation(buffer, m_units.data() + 1, static_cast<int>(m_units.size() - 1), math, groups,
                          charClass == CHAR_CLASS_RELATION);
     }
-    if (!math && c == u'*' && state.m_controlWordMark) {
-        // A star right after a control word would be read as the command's starred form.
+    if (c == u'*' && state.m_controlWordMark) {
+        // A star right after a control word would be read as the command's starred form, in math as in text.
         buffer.AppendByte('{');
         ++groups;
     }
@@ -359,13 +368,12 @@ void CSpecChar::Measure(int, CFormatState& state, uint16_t style, CMeasureResult
     SetMode(style);
     m_leftClass = left;
     m_rightClass = right;
-    if (!m_units.empty())
-        m_units[0] = (style & MODE_MATH) ? MathForm(GetChar()) : TextForm(GetChar());
     state.SelectTagFont();
     CBox box;
     if (COutputDevice* device = state.GetOutputDevice()) {
         int32_t overhang = 0;
-        box = device->MeasureRun(key, state.GetCurrentFont(), m_units.data(), static_cast<int>(m_units.size()),
+        const std::u16string shown = ShownUnits(style);
+        box = device->MeasureRun(key, state.GetCurrentFont(), shown.data(), static_cast<int>(shown.size()),
                                  TextMeasureOption(state, style), overhang);
     }
     int32_t spaceBefore = 0;
@@ -389,7 +397,8 @@ void CSpecChar::Draw(CFormatState& state, DevicePoint& position, const CPosition
     state.SelectTagFont();
     if (COutputDevice* device = state.GetOutputDevice()) {
         const DevicePoint at{position.x + record->GetExtra1(), position.y};
-        device->DrawUnits(state.GetView(), state.GetCurrentFont(), m_units.data(), static_cast<int>(m_units.size()), at,
+        const std::u16string shown = ShownUnits(GetMode());
+        device->DrawUnits(state.GetView(), state.GetCurrentFont(), shown.data(), static_cast<int>(shown.size()), at,
                           TextMeasureOption(state, GetMode()));
     }
     position.x += record->GetBox()->width;

@@ -29,6 +29,9 @@ public:
     static char16_t TextForm(char16_t c);
     static char16_t MathForm(char16_t c);
     const std::u16string& GetUnits() const { return m_units; }
+    // The units as shown in the style: the math form of the character in math, its text form in text. Layout shows
+    // these and leaves the stored units alone, so that what is written never depends on whether layout ran.
+    std::u16string ShownUnits(uint16_t style) const;
     int GetMathClass() const { return m_mathClass; }
 
     CCachedBox* GetOrCreateBox(LayoutKey key) override;

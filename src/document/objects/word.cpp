@@ -143,7 +143,9 @@ int CWord::Type(const CCommandMessage& message, int mode, int index, CPositionPa
     int charClass = 0;
     GetCharClass(c, mathClass, charClass);
     const int at = mode == 1 ? 0 : index;
-    if (charClass != CHAR_CLASS_WORD || !m_text->InsertChars(c, at, TextMode(style), false))
+    // A digit shares the letters' catalogue class but is no letter of a word: the container makes another object.
+    const bool digit = c >= u'0' && c <= u'9';
+    if (charClass != CHAR_CLASS_WORD || digit || !m_text->InsertChars(c, at, TextMode(style), false))
         return 0;
     int result = EDIT_HANDLED;
     if (mode == 1) {

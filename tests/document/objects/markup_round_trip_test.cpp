@@ -5,6 +5,7 @@
 #include "document/objects/read_codes.h"
 #include "document/objects/run.h"
 #include "document/objects/word.h"
+#include "support/text_letters.h"
 
 #include <string>
 
@@ -120,32 +121,159 @@ TEST_P(MarkupBadInput, ReadsWhatItCanAndSaysWhereItStopped) {
 
 INSTANTIATE_TEST_SUITE_P(Bodies, MarkupBadInput,
                          ::testing::Values(
-                             // A closing brace with no group ends the paragraph there.
-                             BadBody{"a}b", READ_GROUP_END, "a"},
+                             // What would end the paragraph early is kept as markup, and reading goes on: a
+                             // closing brace with no group, math never closed, a keyword that ends a list, a
+                             // closing delimiter, "&" outside a table.
+                             BadBody{"a}b", READ_OK, "a}b"}, BadBody{"a $x", READ_OK, "a $x"},
+                             BadBody{"a\\of b", READ_OK, "a\\of b"}, BadBody{"a\\right)b", READ_OK, "a\\right)b"},
+                             BadBody{"a&b", READ_OK, "a&b"},
                              // A group never closed ends with the text.
                              BadBody{"a{b c", READ_OK, "ab c"},
-                             // Math never closed is dropped, and the reader says the list ended early.
-                             BadBody{"a $x", READ_LIST_END, "a "},
                              // A command that the catalogue does not know is kept with its groups.
                              BadBody{"\\nosuchcommand{a}b", READ_OK, "\\nosuchcommand{a}b"},
                              // A body cut short inside an argument keeps what there is.
-                             BadBody{"x\\frac{1", READ_OK, "x\\frac{1"}, BadBody{"ab\\", READ_OK, "ab"},
-                             // A keyword that ends a list ends the paragraph.
-                             BadBody{"a\\of b", 63119, "a"},
-                             // A closing delimiter answers its glyph.
-                             BadBody{"a\\right)", 57494, "a"}));
+                             BadBody{"x\\frac{1", READ_OK, "x\\frac{1"}, BadBody{"ab\\", READ_OK, "ab"}));
+
+// Bodies that changed on a save and reload: the first write is the program's form, and reading that back writes
+// the same bytes.
+class MarkupReadsBackAsWritten : public MarkupFixture, public ::testing::WithParamInterface<Normalised> {};
+
+TEST_P(MarkupReadsBackAsWritten, FirstWriteIsStable) {
+    const std::string written = RoundTrip(GetParam().body);
+    EXPECT_EQ(written, GetParam().written);
+    EXPECT_EQ(RoundTrip(written), written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, MarkupReadsBackAsWritten,
+    ::testing::Values(
+        // Characters that the scanner would join are kept apart by an empty group.
+        Normalised{"a-\\U{2013}b", "a-{}--b"}, Normalised{"\\U{2013}\\U{2013}", "--{}--"},
+        Normalised{"-\\U{2014}", "-{}---"}, Normalised{"!\\U{2018}x", "!{}`x"}, Normalised{"?\\U{2018}x", "?{}`x"},
+        Normalised{"\\U{2019}\\U{2019}", "'{}'"},
+        Normalised{"He said \\U{201c}\\U{2018}no\\U{2019}\\U{201d}", "He said ``{}`no'{}''"},
+        Normalised{"$\\U{2018}\\U{2018}$", "$`{}`$"},
+        // After a line break a bracket or a star is no argument of it.
+        Normalised{"a\\\\{[}1] b", "a\\\\{[}1] b"}, Normalised{"a\\\\{*}b", "a\\\\{*}b"},
+        Normalised{"a\\\\[2pt]{[}b]", "a\\\\[2pt]{[}b]"},
+        // A tagged run that cannot be read is kept as markup; the rest of the paragraph is read on.
+        Normalised{"a \\QTR{em}{} b c", "a \\QTR{em}{} b c"}, Normalised{"$a\\QTR{bf}{}b$ c", "$a\\QTR{bf}{}b$ c"},
+        // Blanks between a tag's name and its content are passed over, as TeX passes them.
+        Normalised{"a\\QTR{em} {x} b", "a\\QTR{em}{x} b"},
+        // Display math in text is kept as it stands.
+        Normalised{"x $$y$$ z", "x $$y$$ z"}, Normalised{"x $$y", "x $$y"},
+        // Tag names of any length, starred or not.
+        Normalised{"\\QTR{abcdefghijklmnopqrstuvwxyzabcde*}{x}", "\\QTR{abcdefghijklmnopqrstuvwxyzabcde*}{x}"},
+        Normalised{"\\QTR{a-tag-name-longer-than-thirty-two-bytes}{x}",
+                   "\\QTR{a-tag-name-longer-than-thirty-two-bytes}{x}"},
+        // A group around a command kept as markup keeps its braces: the command may be a declaration.
+        Normalised{"{\\bf x} y", "{\\bf x} y"}, Normalised{"{\\foo}x", "{\\foo}x"},
+        // A one-letter command that the catalogue does not know is kept like a longer one.
+        Normalised{"\\R x", "\\R x"}, Normalised{"a\\R{b}", "a\\R{b}"},
+        // A backslash at a line end is a control space; a blank on both sides of a comment is one space.
+        Normalised{"\\TeX\\\nx", "\\TeX\\ x"}, Normalised{"\\TeX\\\r\nx", "\\TeX\\ x"},
+        Normalised{"a % note\n b", "a b"},
+        // Characters that would be read as a space are written by code.
+        Normalised{"a\\symbol{32}b\\U{9}", "a\\symbol{32}b\\U{9}"}));
+
+// Bodies the fuzz program found, as a paragraph of text or as the content of inline math: the first write reads
+// back as it stands, and every letter and digit of the body's text is written.
+struct FuzzFinding {
+    std::string body;
+    uint16_t style;
+};
+
+class MarkupFuzzFindings : public MarkupFixture, public ::testing::WithParamInterface<FuzzFinding> {};
+
+TEST_P(MarkupFuzzFindings, FirstWriteIsStableAndKeepsTheText) {
+    const std::string& body = GetParam().body;
+    const std::string written = RoundTrip(body, GetParam().style);
+    EXPECT_EQ(RoundTrip(written, GetParam().style), written);
+    EXPECT_TRUE(KeepsTextLettersAndDigits(body, written, (GetParam().style & MODE_MATH) != 0)) << written;
+}
+
+constexpr uint16_t MATH = MakeMode(STYLE_TEXT, MODE_MATH);
+
+INSTANTIATE_TEST_SUITE_P(Bodies, MarkupFuzzFindings,
+                         ::testing::Values(
+                             // A stray "}" last in the text, after a group that math ended early.
+                             FuzzFinding{"{$}}", MATH},
+                             // A zero byte in a tag's name.
+                             FuzzFinding{std::string("\\QTR{se\0t}{x}", 13), MODE_TEXT},
+                             FuzzFinding{std::string("\\QTR{*\0\0}{I.\\foo}em", 19), MODE_TEXT},
+                             // A tagged-run keyword without its name right after it.
+                             FuzzFinding{"\\QTR sect \\hspace*{\\QTR{em}{v} good}", MODE_TEXT},
+                             // A stray "$" in math after a blank and a zero byte.
+                             FuzzFinding{std::string("d \0$mment\n{{{a}}} {x y}", 23), MATH},
+                             // An accent before a brace that closes nothing it opened.
+                             FuzzFinding{"q\\c}\\VR{,c,of{y$}", MATH},
+                             // A control word, a character that writes nothing, and a blank.
+                             FuzzFinding{"a\\ldots\\U{90} wi", MODE_TEXT},
+                             // Two spaces around a character that writes nothing.
+                             FuzzFinding{std::string("x} \\\0\0left", 10), MODE_TEXT},
+                             // A group never closed, the text ending in a backslash.
+                             FuzzFinding{"a{b{c \\leq \\", MODE_TEXT},
+                             // A space after a character written by its code.
+                             FuzzFinding{"a\\symbol{1}\\ b\\symbol{94}\\ c", MODE_TEXT},
+                             // Accents without an argument before a closing brace.
+                             FuzzFinding{"{2\\'}{3", MODE_TEXT}, FuzzFinding{"{2\\'}{3", MATH},
+                             FuzzFinding{"{2\\hat}3", MATH}, FuzzFinding{"\\NEG x", MODE_TEXT},
+                             // In math an accent reaches over blanks to its letter.
+                             FuzzFinding{std::string("B\0\\'\0 Ey", 8), MATH},
+                             // A control character made by a control symbol, whose code a symbol code would
+                             // read as a guillemet.
+                             FuzzFinding{"x\\\x13y", MATH},
+                             // A space character made by a control symbol or a symbol code.
+                             FuzzFinding{"$x\\\xa0y", MATH}, FuzzFinding{"x\\symbol{8195}y", MODE_TEXT},
+                             // A group ended early by "&" in math, kept whole up to its closing brace, after a
+                             // command and a keyword the reader passes over.
+                             FuzzFinding{"\\a\\HR{lpha &* \\left(b$} \\le\\t#xt{if", MATH},
+                             // A group whose reading went past its closing brace (a math run in it ended there).
+                             FuzzFinding{"\\a\\HR{lp $ h}$ $b$ c", MODE_TEXT},
+                             // Space characters without a form of their own, by name and by code.
+                             FuzzFinding{"$T$\\enquad\\U{2002}t H", MATH},
+                             FuzzFinding{"$T$\\enquad\\U{2002}t H", MODE_TEXT},
+                             // A text run whose one item is a byte that the code page leaves undefined.
+                             FuzzFinding{"$q$\\text\x8fQ+}", MATH},
+                             // A stray brace after a control symbol that the scanner passes over.
+                             FuzzFinding{"{x}\\\x9e}}f", MODE_TEXT}, FuzzFinding{"x\\\x9e}}f", MODE_TEXT},
+                             // A script mark in text followed by a control byte and the end.
+                             FuzzFinding{"a_\x12\\\x01", MODE_TEXT}, FuzzFinding{"a_ b}", MODE_TEXT},
+                             FuzzFinding{std::string("\x01\0^\0\0\\\0\0\\", 9), MODE_TEXT},
+                             // A closing delimiter keyword followed by a group that holds no delimiter.
+                             FuzzFinding{"{\\right*}}]", MODE_TEXT}, FuzzFinding{"a\\right{*}}b", MODE_TEXT},
+                             // A keyword the reader passes over between a tag's name and its content.
+                             FuzzFinding{"\\QTR{em}\x0c\\CELL{x \\bf y}z", MODE_TEXT},
+                             // A star after a keyword in math, with a byte between that math passes over.
+                             FuzzFinding{std::string("\\NEG\0*2", 7), MATH},
+                             // A tag whose name ends in a star, named starred, after the plain tag was read.
+                             FuzzFinding{"\\QTR{section**}{a} \\QTR{em}{b\\QTR{section*}{c}", MODE_TEXT},
+                             // A control byte between the tagged-run keyword and the tag's name.
+                             FuzzFinding{"\\QTR\x1a{em}{b}c", MATH}, FuzzFinding{"\\QTR\x1a{em}{b}c", MODE_TEXT},
+                             FuzzFinding{"\\QTR\x1b\\HR{em}{b}c", MATH},
+                             FuzzFinding{"\\QTR \\HR {em}{b}c", MODE_TEXT}));
+
+TEST_F(MarkupStructure, DeletingBetweenTwoHyphensKeepsThemApart) {
+    std::unique_ptr<CObjectList> paragraph = Read("a-b-c");
+    ASSERT_EQ(paragraph->GetChildCount(), 5);
+    ASSERT_TRUE(paragraph->DeleteChild(3, true, nullptr));
+    const std::string written = Write(*paragraph);
+    EXPECT_EQ(written, "a-{}-c");
+    EXPECT_EQ(RoundTrip(written), written);
+}
 
 TEST_F(MarkupStructure, DeepNestingIsKeptAsMarkupBeyondTheReadersDepth) {
     constexpr int depth = 100000;
     const std::string body = std::string(depth, '{') + "x" + std::string(depth, '}');
-    // The outer groups each hold one object and dissolve; from the 129th on, the groups are kept as they stand.
-    const int kept = depth - 128;
-    EXPECT_EQ(RoundTrip(body), std::string(kept, '{') + "x" + std::string(kept, '}'));
+    // Beyond the reader's depth the groups are kept as markup, and with them the outermost group around them, so
+    // that what is written reads back the same.
+    EXPECT_TRUE(RoundTrip(body) == body);
+    EXPECT_TRUE(RoundTrip("a " + body + " b") == "a " + body + " b");
 
     std::string runs;
     for (int i = 0; i < 20000; ++i)
         runs += "$\\text{";
-    EXPECT_NO_FATAL_FAILURE(RoundTrip(runs));
+    EXPECT_TRUE(RoundTrip(runs) == runs);
 }
 
 TEST_F(MarkupStructure, ParagraphOfManyIgnoredKeywordsReadsWithoutRecursion) {

@@ -86,9 +86,20 @@ TEST_F(ObjectReaderTest, GroupsAreDissolvedOrGiveTheirOnlyObject) {
 
     EXPECT_EQ(ReadOne("}x", object), READ_GROUP_END);
     EXPECT_EQ(object, nullptr);
+}
 
-    // "$$" is left for the caller.
-    EXPECT_EQ(ReadOne("$$x$$", object), READ_OK);
+TEST_F(ObjectReaderTest, DisplayMathIsKeptAsMarkupInTextAndLeftForTheCallerInMath) {
+    std::unique_ptr<CDocObject> object;
+    EXPECT_EQ(ReadOne("$$x$$ y", object), READ_OK);
+    auto* kept = dynamic_cast<CMarkupPlaceholder*>(object.get());
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->GetMarkup(), "$$x$$");
+    EXPECT_EQ(ReadOne("$$x", object), READ_OK);
+    kept = dynamic_cast<CMarkupPlaceholder*>(object.get());
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->GetMarkup(), "$$x");
+
+    EXPECT_EQ(ReadOne("$$", object, DISPLAY_STYLE), READ_OK);
     EXPECT_EQ(object, nullptr);
     EXPECT_EQ(m_scanner->NextToken(), TOKEN_DISPLAY_SHIFT);
 }
@@ -102,10 +113,11 @@ TEST_F(ObjectReaderTest, AlignmentTabIsASpaceInDisplayMathAndEndsACellElsewhere)
     EXPECT_EQ(ReadOne("&", object, MATH_TEXT_STYLE), READ_CELL_END);
     EXPECT_EQ(object, nullptr);
 
-    uint16_t code = 0;
-    std::unique_ptr<CObjectList> cell = Read("a&b", MATH_TEXT_STYLE, &code);
-    EXPECT_EQ(code, READ_CELL_END);
-    EXPECT_EQ(Write(*cell), "a");
+    const std::string text = "a&b";
+    CTextScanner scanner(text.data(), static_cast<uint32_t>(text.size()), &m_styles);
+    CObjectList cell(TABLECELL, MATH_TEXT_STYLE);
+    EXPECT_EQ(cell.ReadLatex(nullptr, MATH_TEXT_STYLE, scanner), READ_CELL_END);
+    EXPECT_EQ(Write(cell), "a");
 }
 
 TEST_F(ObjectReaderTest, EmptyGroupAsTheWholeArgumentLeavesTheSubListEmpty) {

@@ -35,7 +35,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "a\\nolinebreak[0]b", "a\\allowbreak b", "a\\linebreak b", "a\\pagebreak b", "a\\pagebreak[2]b",
                       "a\\pagebreak[0]b", "a\\\\b", "a\\\\*b", "a\\\\[3pt]b", "a\\\\*[1ex plus 2pt]b", "a\\NEWLINE b",
                       "a\\NEWLINE*{2pt}b", "a\\NEWLINE{1pt plus 2pt}b", "a\\newpage b", "a\\clearpage b",
-                      "a\\quad\\ b", "a\\>b", "a\\@b"));
+                      "a\\quad\\ b", "a\\>b", "a\\@b",
+                      // A length that is no plain length is written back as it was read.
+                      "a\\hspace{\\textwidth}b", "\\vspace*{2\\baselineskip}a", "\\hspace{\\QTR{em}{v} good}"));
 
 INSTANTIATE_TEST_SUITE_P(Math, SpaceRoundTrip,
                          ::testing::Values("$a\\ b$", "$a~b$", "$a\\quad b$", "$a\\qquad b$", "$a\\,b$", "$a\\;b$",
@@ -80,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         Normalised{"\\hspace{\\stretch{x}}", "\\hspace{\\stretch{0.001}}"},
         Normalised{"\\vspace{\\stretch{1e-3}}", "\\vspace{\\stretch{0.001}}"},
         Normalised{"\\hspace{\\stretch{1}}", "\\hspace{\\fill}"}, Normalised{"a\\\\*", "a\\\\*"},
-        Normalised{"\\RULE{a}{b}{c}", "\\RULE{}{0pt}{0pt}"}, Normalised{"$\\pagebreak*[2]$", "$\\pagebreak *[2]$"},
+        Normalised{"\\RULE{a}{b}{c}", "\\RULE{}{0pt}{0pt}"}, Normalised{"$\\pagebreak*[2]$", "$\\pagebreak {*}[2]$"},
         Normalised{"\\nolinebreak[x]y", "\\nolinebreak[0]y"}));
 
 class SpaceTest : public MarkupFixture {

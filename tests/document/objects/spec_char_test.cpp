@@ -93,7 +93,8 @@ TEST_F(SpecCharTest, MinusInMathIsMeasuredAndDrawnAsTheMinusSignAndWrittenAsAHyp
     result.prevClass = ATOM_ORD;
     result.nextClass = ATOM_ORD;
     minus.Measure(0, state, MATH_TEXT_STYLE, &result, nullptr, nullptr);
-    EXPECT_EQ(minus.GetChar(), 0x2212);
+    // Only what is shown is the minus sign: the stored character stays.
+    EXPECT_EQ(minus.GetChar(), u'-');
     EXPECT_EQ(Write(minus), "-");
 
     // A binary operator between two ordinary atoms in text style has a medium space on each side.
@@ -117,10 +118,32 @@ TEST_F(SpecCharTest, MinusInMathIsMeasuredAndDrawnAsTheMinusSignAndWrittenAsAHyp
 
     // Measured in text it is a hyphen again.
     minus.Measure(0, state, MODE_TEXT, &result, nullptr, nullptr);
-    EXPECT_EQ(minus.GetChar(), u'-');
+    EXPECT_EQ(minus.ShownUnits(MODE_TEXT), u"-");
     // In script style no space is added.
     minus.Measure(0, state, MakeMode(STYLE_SCRIPT, MODE_MATH), &result, nullptr, nullptr);
     EXPECT_EQ(minus.GetCachedWidth(&device), CTestOutputDevice::GlyphBox(state.GetCurrentFont(), 0x2212).width);
+}
+
+TEST_F(SpecCharTest, WhatIsWrittenDoesNotDependOnLayout) {
+    CTestOutputDevice device;
+    CTestFormatState state(device, m_styles, &device);
+    const struct {
+        char16_t c;
+        uint16_t mode;
+        const char* written;
+    } cases[] = {
+        // A minus sign in text keeps its code; an en dash in math is shown as a minus sign and written as one.
+        {0x2212, MODE_TEXT, "\\U{2212}"}, {0x2013, MATH_TEXT_STYLE, "-"}, {0x2014, MATH_TEXT_STYLE, "-"},
+        {0x2013, MODE_TEXT, "--"},        {0x2019, MATH_TEXT_STYLE, "'"}, {u'(', MATH_TEXT_STYLE, "("},
+    };
+    for (const auto& c : cases) {
+        CSpecChar special(c.c, 2, c.mode);
+        EXPECT_EQ(Write(special), c.written) << static_cast<unsigned>(c.c);
+        CMeasureResult result;
+        special.Measure(0, state, c.mode, &result, nullptr, nullptr);
+        EXPECT_EQ(Write(special), c.written) << static_cast<unsigned>(c.c);
+        EXPECT_EQ(special.GetChar(), c.c);
+    }
 }
 
 TEST_F(SpecCharTest, DecorationBringsMarksOrAReplacement) {

@@ -81,8 +81,10 @@ TEST_F(WordTest, TypingIsRefusedForWhatTheWordCannotHold) {
         int mode;
         int result;
     } cases[] = {
-        // A character of another class: the container makes another object.
+        // A character of another class, or a digit: the container makes another object.
         {Typed(u'+'), MODE_TEXT, 0, 3, 0},
+        {Typed(u'7'), MODE_TEXT, 0, 3, 0},
+        {Typed(u'0'), MATH_TEXT_STYLE, 0, 2, 0},
         // A character the mode does not allow.
         {Typed(0x2211), MODE_TEXT, 0, 3, 0},
         // Pending text in math, pending math in text, a pending tag; and anything pending inside the word.
