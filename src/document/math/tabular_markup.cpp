@@ -251,6 +251,29 @@ void CTabularObject::TakeColumnSettings(CGridCell& cell) {
         cell.SetWidth(specs.GetRecord(c)->widthSpec.c_str(), false);
 }
 
+int CTabularObject::ReadCellSequence(CParagraph* owner, uint16_t style, CTextScanner& scanner) {
+    int count = 0;
+    while (m_cells.GetCount() < MAX_CELLS && NextIsKeyword(scanner, KEYWORD_CELL)) {
+        ReadNextCell(owner, style, scanner);
+        ++count;
+    }
+    return count;
+}
+
+void CTabularObject::WriteCells(CByteBuffer& buffer, const CCellRect& range) {
+    CCellList::Node* iterator = nullptr;
+    while (CGridCell* cell = m_cells.Next(iterator)) {
+        const CCellRect rect = cell->GetRect();
+        if (!range.Contains(rect))
+            continue;
+        CTexWriterState cellState;
+        cellState.m_wrapTaggedRange = 1;
+        cellState.m_wrapMathRange = 1;
+        cell->WriteLatex(m_columnSpecs->GetAlignment(rect.left), m_columnSpecs->GetRuleCount(rect.right), buffer,
+                         cellState);
+    }
+}
+
 uint16_t CTabularObject::ReadNextCell(CParagraph* owner, uint16_t style, CTextScanner& scanner) {
     scanner.SetMathState(MathStateOf(style));
     CCellRect rect{0, 0, 1, 1};
@@ -291,17 +314,7 @@ int CTabularObject::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, cons
         NormalizeColumnSpecs();
         m_columnSpecs->Write(buffer, range.left, range.right);
         m_rowRules->Write(buffer, range.top, range.bottom);
-        CCellList::Node* iterator = nullptr;
-        while (CGridCell* cell = m_cells.Next(iterator)) {
-            const CCellRect rect = cell->GetRect();
-            if (!range.Contains(rect))
-                continue;
-            CTexWriterState cellState;
-            cellState.m_wrapTaggedRange = 1;
-            cellState.m_wrapMathRange = 1;
-            cell->WriteLatex(m_columnSpecs->GetAlignment(rect.left), m_columnSpecs->GetRuleCount(rect.right), buffer,
-                             cellState);
-        }
+        WriteCells(buffer, range);
     }
     if (start && end) {
         state.m_wrapTaggedRange = 0;
