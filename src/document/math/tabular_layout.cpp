@@ -432,7 +432,7 @@ void CTabularObject::DrawRules(CFormatState& state, DevicePoint origin, const CC
     }
     if (!m_rowRules)
         return;
-    for (int i = range.top; i <= range.bottom && i < m_rowRules->GetCount(); ++i) {
+    for (int i = range.top; i <= range.bottom && i <= m_rowRules->GetCount(); ++i) {
         int32_t y = bottom + At(record->m_rowy, i);
         const CRowRuleTable::Chain& chain = m_rowRules->GetChain(i);
         if (guides && (chain.empty() || !chain.front().full))
