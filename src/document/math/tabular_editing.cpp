@@ -61,6 +61,8 @@ bool CTabularObject::InsertRowsOrColumns(bool columns, int position, int count, 
     const int at = position - 1;
     const bool appending = at >= (columns ? m_columns : m_rows);
     const int boundaryRules = columns ? m_columnSpecs->GetRuleCount(at) : 0;
+    // Appended columns repeat the last inner boundary; the outer rules move on to the new last boundary.
+    const int newLeftRules = columns && appending && at > 0 ? m_columnSpecs->GetRuleCount(at - 1) : boundaryRules;
     std::vector<CGridCell*> spanning;
     CCellList::Node* iterator = nullptr;
     while (CGridCell* cell = m_cells.Next(iterator)) {
@@ -99,7 +101,7 @@ bool CTabularObject::InsertRowsOrColumns(bool columns, int position, int count, 
             auto cell = NewGridCell(columns ? alignment : m_columnSpecs->GetAlignment(column), nullptr);
             cell->SetRect(rect);
             if (columns) {
-                cell->SetLeftRules(boundaryRules, false);
+                cell->SetLeftRules(newLeftRules, false);
                 if (column == lastColumn)
                     cell->SetRightRules(boundaryRules, false);
             } else {
