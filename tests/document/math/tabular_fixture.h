@@ -10,8 +10,9 @@ class TabularFixture : public MarkupFixture {
 protected:
     TabularFixture() { RegisterMathObjects(); }
     ~TabularFixture() override {
-        SetObjectConstructor(MATRIX, nullptr);
-        SetObjectConstructor(TABLE, nullptr);
+        for (int32_t kind : {MATRIX, TABLE, ML_SUB, ML_SUPER})
+            SetObjectConstructor(kind, nullptr);
+        SetSplitConstructor(nullptr);
     }
 
     static constexpr uint16_t MATH = MakeMode(STYLE_TEXT, MODE_MATH);
