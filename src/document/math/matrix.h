@@ -35,7 +35,9 @@ public:
     std::unique_ptr<CCommandMessage> BuildPropertiesMessage(const CPositionPath* start,
                                                             const CPositionPath* end) override;
     bool FillMessageValues(CCommandMessage& message) override;
-    CRequestRecords& GetRequestRecords() { return m_requestRecords; }
+    bool GetOwnFormat(CInputState& input) override;
+    bool GetFormatAtPosition(CInputState& input, const CPositionPath* path) override;
+    bool GetFormatForRange(CInputState& input, const CPositionPath* start, const CPositionPath* end) override;
     void SetCellMargins(CFormatState& state, CTabularBox& record) override;
     void SetOuterMargins(CFormatState& state, CLineSpacingState* line, int32_t width, int32_t height,
                          CTabularBox& record) override;
@@ -43,6 +45,9 @@ public:
 
 protected:
     CMatrix(int32_t kind, uint16_t mode) : CTabularObject(kind, mode) {}
+
+    // Tags 1 and 2; a table adds its spanning-cell, several-columns and text tags.
+    void AddCellTags(CInputState& input, bool spanning, bool wide);
 
 private:
     // What the last property or modify request that this object built points to.

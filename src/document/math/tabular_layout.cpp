@@ -242,11 +242,10 @@ void CTabularObject::PlaceVertically(int32_t total, CFormatState& state) {
     record->SetBox({height, total - height, record->GetBox()->width}, 1);
 }
 
-DevicePoint CTabularObject::GetCellOrigin(const CTabularBox& record, const CGridCell& cell) const {
+DevicePoint CTabularObject::GetCellOrigin(CTabularBox& record, const CGridCell& cell) const {
     const CCellRect rect = cell.GetRect();
     return {At(record.m_colx, rect.left) + record.m_delimiters[X0],
-            At(record.m_rowy, rect.top + 1) + At(record.m_rowDepth, rect.top) -
-                const_cast<CTabularBox&>(record).GetBox()->depth};
+            At(record.m_rowy, rect.top + 1) + At(record.m_rowDepth, rect.top) - record.GetBox()->depth};
 }
 
 int32_t CTabularObject::GetColumnWidth(LayoutKey key, int column) const {

@@ -77,7 +77,7 @@ public:
                              CLineSpacingState* lineState, CTexParagraph* paragraph);
     void PlaceVertically(int32_t total, CFormatState& state);
     DevicePoint GetCellAlignmentOffset(const CTabularBox& record, CGridCell& cell);
-    DevicePoint GetCellOrigin(const CTabularBox& record, const CGridCell& cell) const;
+    DevicePoint GetCellOrigin(CTabularBox& record, const CGridCell& cell) const;
     int32_t GetColumnWidth(LayoutKey key, int column) const;
     int32_t GetRowBaseline(LayoutKey key, int row) const;
     void WidenColumn(LayoutKey key, int column, int32_t width);

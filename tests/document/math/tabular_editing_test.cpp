@@ -7,6 +7,7 @@
 #include "foundation/command_message.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_module.h"
+#include "support/fake_input_state.h"
 #include "support/scripted_presenter.h"
 
 #include <gtest/gtest.h>
@@ -315,6 +316,41 @@ TEST_F(TabularEditingTest, FieldsWrapAroundTheCells) {
     EXPECT_EQ(path->GetIndex(), 4);
     // The end of a matrix is the end of its first row.
     EXPECT_EQ(grid->MakeEdgePath(2)->GetIndex(), 2);
+}
+
+TEST_F(TabularEditingTest, CellsOfferTheirFormatTags) {
+    using Tags = std::vector<int>;
+    CMatrix* matrix = Letters(2, 2);
+    ASSERT_NE(matrix, nullptr);
+    CFakeInputState own;
+    matrix->GetOwnFormat(own);
+    EXPECT_EQ(own.m_tags, (Tags{1, 2}));
+    // Part of one cell offers nothing; all of it, or several cells, the cell tags.
+    auto start = InCell(*matrix, 1, 0);
+    auto inside = InCell(*matrix, 1, 0);
+    auto whole = InCell(*matrix, 1, 1);
+    auto other = InCell(*matrix, 2, 0);
+    CFakeInputState part;
+    matrix->GetFormatForRange(part, start.get(), inside.get());
+    EXPECT_EQ(part.m_tags, Tags{});
+    CFakeInputState cell;
+    matrix->GetFormatForRange(cell, start.get(), whole.get());
+    EXPECT_EQ(cell.m_tags, (Tags{1, 2}));
+    CFakeInputState cells;
+    matrix->GetFormatForRange(cells, start.get(), other.get());
+    EXPECT_EQ(cells.m_tags, (Tags{1, 2}));
+
+    CTabularObject* table = ReadGrid("\\TABLE{2,2}{c}\\VR{,,c,,,}{,,c,,,}{,,,,,}\\HR{,,}"
+                                     "\\CELL[2,1,,,,,c,,]{a}\\CELL{b}\\CELL{c}");
+    ASSERT_NE(table, nullptr);
+    auto first = InCell(*table, 1, 0);
+    auto last = InCell(*table, 3, 0);
+    CFakeInputState range;
+    table->GetFormatForRange(range, first.get(), last.get());
+    EXPECT_EQ(range.m_tags, (Tags{1, 2, 5, 4, 3}));
+    CFakeInputState position;
+    table->GetFormatAtPosition(position, first.get());
+    EXPECT_EQ(position.m_tags, (Tags{1, 2, 5, 3}));
 }
 
 } // namespace
