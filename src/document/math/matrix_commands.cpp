@@ -20,14 +20,6 @@ int SendRequest(std::unique_ptr<CCommandMessage> request) {
     return EDIT_HANDLED;
 }
 
-unsigned SlotValue(const CCommandMessage& message, int n) {
-    unsigned value = 0;
-    int signedValue = 0;
-    if (!message.GetUnsigned(n, value) && message.GetInt(n, signedValue))
-        value = static_cast<unsigned>(signedValue);
-    return value;
-}
-
 } // namespace
 
 int CTabularObject::MoveToNeighbourField(int code, CPositionPath& path) {
@@ -81,18 +73,15 @@ int CMatrix::HandleCommand(CCommandMessage& message, int mode, CPositionPath* pa
     case CMD_NEXT_FIELD:
     case CMD_PREVIOUS_FIELD:
         return inside ? MoveToNeighbourField(message.GetCode(), *path) : 0;
-    case CMD_PROPERTIES:
-        if (table) {
-            CRequestRecords records;
-            SendRequest(BuildRangeProperties(path, path, records, message.GetTarget()));
-            return EDIT_HANDLED;
-        }
-        if (mode == 3)
+    case CMD_PROPERTIES: {
+        // A matrix opens its dialog from its edges; a table from anywhere, for the cell at the caret.
+        if (!table && mode == 3)
             return 0;
-        {
-            CRequestRecords records;
-            return SendRequest(BuildRangeProperties(nullptr, nullptr, records, message.GetTarget()));
-        }
+        const CPositionPath* at = table ? path : nullptr;
+        CRequestRecords records;
+        const int sent = SendRequest(BuildRangeProperties(at, at, records, message.GetTarget()));
+        return table ? EDIT_HANDLED : sent;
+    }
     case CMD_MODIFY_OBJECT: {
         const bool filled = FillRangeValues(message, path, path, m_requestRecords);
         return table ? (filled ? EDIT_HANDLED : 0) : (mode == 3 ? EDIT_HANDLED : 0);
@@ -101,10 +90,11 @@ int CMatrix::HandleCommand(CCommandMessage& message, int mode, CPositionPath* pa
         CTabularObject* source = nullptr;
         if (table || !message.GetPointer(3, source) || !source)
             return 0;
-        const CCellRect range{static_cast<uint16_t>(SlotValue(message, 7) - 1),
-                              static_cast<uint16_t>(SlotValue(message, 6) - 1),
-                              static_cast<uint16_t>(SlotValue(message, 9)), static_cast<uint16_t>(SlotValue(message, 1))};
-        FillRange(range, *source, inside ? path : nullptr, nullptr);
+        const CCellRect range{static_cast<uint16_t>(SlotNumber(message, 7) - 1),
+                              static_cast<uint16_t>(SlotNumber(message, 6) - 1),
+                              static_cast<uint16_t>(SlotNumber(message, 9)), static_cast<uint16_t>(SlotNumber(message, 1))};
+        if (!FillRange(range, *source, inside ? path : nullptr, nullptr))
+            return 0;
         changed = true;
         answer = EDIT_HANDLED;
         break;
@@ -112,74 +102,47 @@ int CMatrix::HandleCommand(CCommandMessage& message, int mode, CPositionPath* pa
     default:
         return 0;
     }
-    if (changed) {
-        context.changed = 1;
-        InvalidateLayout(nullptr, 0, false);
-    }
-    return answer;
+    return FinishCommand(changed, answer, context);
 }
 
 int CMatrix::HandleRangeCommand(CCommandMessage& message, CPositionPath* start, CPositionPath* end, uint16_t,
                                 CEditContext& context) {
     if (!start || !end || !start->GetDeeper() || !end->GetDeeper())
         return 0;
-    const bool table = GetKind() == TABLE;
     const int code = message.GetCode();
-    const int selector = table ? SELECT_TABLE : SELECT_MATRIX;
-    int answer = 0;
-    bool changed = false;
-    if (RangeInOneChild(start, end)) {
+    const bool oneCell = RangeInOneChild(start, end);
+    if (oneCell) {
         CDocObject* content = GetChildAt(start->GetIndex());
-        answer = content ? content->HandleRangeCommand(message, start->GetDeeper(), end->GetDeeper(),
-                                                       content->GetMode(), context)
-                         : 0;
-        if (answer)
+        if (const int answer = content ? content->HandleRangeCommand(message, start->GetDeeper(), end->GetDeeper(),
+                                                                     content->GetMode(), context)
+                                       : 0)
             return answer;
-        if (code == CMD_DECORATE && HasObjectSelector(message, selector)) {
-            answer = ApplyStructureCommand(message, start, end);
-            changed = answer != 0;
-            answer = answer ? answer : EDIT_HANDLED;
-        } else if (code == CMD_PROPERTIES) {
-            CRequestRecords records;
-            SendRequest(BuildRangeProperties(start, end, records, message.GetTarget()));
-            return EDIT_HANDLED;
-        } else if (code == CMD_MODIFY_OBJECT) {
-            FillRangeValues(message, start, end, m_requestRecords);
-            return EDIT_HANDLED;
-        } else {
-            return 0;
-        }
-    } else {
-        switch (code) {
-        case CMD_PROPERTIES: {
-            CRequestRecords records;
-            return SendRequest(BuildRangeProperties(start, end, records, message.GetTarget()));
-        }
-        case CMD_DECORATE:
-            if (!HasObjectSelector(message, selector))
-                return 0;
-            answer = ApplyStructureCommand(message, start, end);
-            changed = answer != 0;
-            answer = answer ? answer : EDIT_HANDLED;
-            break;
-        case 1: {
-            if (message.GetSlotType(0) == CCommandMessage::SLOT_EMPTY)
-                return 0;
-            const CCellRect range = GetCellRange(start, end, nullptr);
-            changed = SetColumnAlignment(static_cast<int>(SlotValue(message, 0)), range.left + 1, range.ColumnSpan());
-            answer = EDIT_HANDLED;
-            break;
-        }
-        case CMD_MODIFY_OBJECT:
-            FillRangeValues(message, start, end, m_requestRecords);
-            return EDIT_HANDLED;
-        default:
-            return 0;
-        }
     }
-    if (changed) {
-        context.changed = 1;
-        InvalidateLayout(nullptr, 0, false);
+    switch (code) {
+    case CMD_DECORATE: {
+        if (!HasObjectSelector(message, GetKind() == TABLE ? SELECT_TABLE : SELECT_MATRIX))
+            return oneCell ? EDIT_HANDLED : 0;
+        const int answer = ApplyStructureCommand(message, start, end);
+        return FinishCommand(answer != 0, answer ? answer : EDIT_HANDLED, context);
     }
-    return answer;
+    case CMD_PROPERTIES: {
+        // Within one cell the request is made wherever it can be; across cells it answers whether it was.
+        CRequestRecords records;
+        const int sent = SendRequest(BuildRangeProperties(start, end, records, message.GetTarget()));
+        return oneCell ? EDIT_HANDLED : sent;
+    }
+    case CMD_MODIFY_OBJECT:
+        FillRangeValues(message, start, end, m_requestRecords);
+        return EDIT_HANDLED;
+    case 1: {
+        if (oneCell || message.GetSlotType(0) == CCommandMessage::SLOT_EMPTY)
+            return 0;
+        const CCellRect range = GetCellRange(start, end, nullptr);
+        const bool changed =
+            SetColumnAlignment(static_cast<int>(SlotNumber(message, 0)), range.left + 1, range.ColumnSpan());
+        return FinishCommand(changed, EDIT_HANDLED, context);
+    }
+    default:
+        return 0;
+    }
 }

@@ -152,11 +152,7 @@ int CMultiScript::HandleCommand(CCommandMessage& message, int mode, CPositionPat
     default:
         return 0;
     }
-    if (answer) {
-        context.changed = 1;
-        InvalidateLayout(nullptr, 0, false);
-    }
-    return answer;
+    return FinishCommand(answer != 0, answer, context);
 }
 
 int CMultiScript::HandleRangeCommand(CCommandMessage& message, CPositionPath* start, CPositionPath* end, uint16_t,
@@ -180,11 +176,8 @@ int CMultiScript::HandleRangeCommand(CCommandMessage& message, CPositionPath* st
         unsigned alignment = 0;
         if (range.top != 0 || range.bottom != GetRows() || !message.GetUnsigned(0, alignment))
             return 0;
-        if (SetColumnAlignment(static_cast<int>(alignment), range.left + 1, range.ColumnSpan())) {
-            context.changed = 1;
-            InvalidateLayout(nullptr, 0, false);
-        }
-        return EDIT_HANDLED;
+        return FinishCommand(SetColumnAlignment(static_cast<int>(alignment), range.left + 1, range.ColumnSpan()),
+                             EDIT_HANDLED, context);
     }
     case CMD_MODIFY_OBJECT:
         return EDIT_HANDLED;

@@ -351,8 +351,13 @@ void CTabularObject::ClearRange(const CCellRect& range, CPositionPath* path, CPo
     InvalidateLayout(nullptr, 0, false);
 }
 
-void CTabularObject::FillRange(const CCellRect& range, CTabularObject& source, CPositionPath* path,
+bool CTabularObject::FillRange(const CCellRect& range, CTabularObject& source, CPositionPath* path,
                                CPositionPath* end) {
+    // The source must fill the rectangle exactly, and the rectangle must hold whole cells of the grid.
+    if (range.right > m_columns || range.bottom > m_rows || range.ColumnSpan() != source.m_columns ||
+        range.RowSpan() != source.m_rows || range.ColumnSpan() < 1 || range.RowSpan() < 1 ||
+        !(GrowToCells(range, nullptr) == range) || &source == this)
+        return false;
     std::vector<const CGridCell*> covered;
     CCellList::Node* iterator = nullptr;
     while (const CGridCell* cell = m_cells.Next(iterator)) {
@@ -386,6 +391,7 @@ void CTabularObject::FillRange(const CCellRect& range, CTabularObject& source, C
         end->SetIndex(n);
         end->SetDeeper(content->MakeEdgePath(2));
     }
+    return true;
 }
 
 bool CTabularObject::SetColumnAlignment(int alignment, int first, int count) {

@@ -63,19 +63,25 @@ int CTabularObject::GetColumnAlignment(int column) const {
 }
 
 CCellRect CTabularObject::GetCellRange(const CPositionPath* start, const CPositionPath* end, bool* spans) {
-    const CCellRect whole{0, 0, m_columns, m_rows};
     const CGridCell* first = start ? m_cells.PeekAt(start->GetIndex()) : nullptr;
     const CGridCell* last = end ? m_cells.PeekAt(end->GetIndex()) : nullptr;
     if (!first || !last)
-        return whole;
+        return {0, 0, m_columns, m_rows};
     CCellRect range = first->GetRect();
     range.Include(last->GetRect());
+    return GrowToCells(range, spans);
+}
+
+CCellRect CTabularObject::GrowToCells(CCellRect range, bool* spans) const {
     bool spanning = false;
     for (bool grown = true; grown;) {
         grown = false;
         CCellList::Node* iterator = nullptr;
         while (const CGridCell* cell = m_cells.Next(iterator)) {
-            if (!cell->Overlaps(range))
+            // Any shared grid position counts, also where the cell reaches beyond both edges of the range.
+            const CCellRect rect = cell->GetRect();
+            if (rect.left >= range.right || rect.right <= range.left || rect.top >= range.bottom ||
+                rect.bottom <= range.top)
                 continue;
             spanning = spanning || !cell->IsSingle();
             if (range.Include(cell->GetRect())) {

@@ -51,6 +51,8 @@ public:
     // The cells that the range between two cell paths covers, widened until no cell crosses its edge; the whole
     // grid without both paths. `spans`, when given, tells whether a cell in it is not single.
     CCellRect GetCellRange(const CPositionPath* start, const CPositionPath* end, bool* spans);
+    // The rectangle widened until no cell crosses its edge.
+    CCellRect GrowToCells(CCellRect range, bool* spans) const;
     // Recomputes the column records from the single cells and sets the cells' explicit flags against them.
     void NormalizeColumnSpecs();
 
@@ -100,7 +102,8 @@ public:
                        std::unique_ptr<CPositionPath>* outPath, int side);
     int SplitCell(CEditContext& context, CPositionPath& path);
     void ClearRange(const CCellRect& range, CPositionPath* path, CPositionPath* end);
-    void FillRange(const CCellRect& range, CTabularObject& source, CPositionPath* path, CPositionPath* end);
+    // False (nothing changed) unless the source's grid fits the rectangle, which holds whole cells.
+    bool FillRange(const CCellRect& range, CTabularObject& source, CPositionPath* path, CPositionPath* end);
     bool SetColumnAlignment(int alignment, int first, int count);
     // The dialogs' structure request (slot 7 the sub-operation); the records it points to stay its sender's.
     int ApplyStructureCommand(const CCommandMessage& message, CPositionPath* path, CPositionPath* end);
@@ -169,6 +172,10 @@ protected:
     // The grid's records set anew for the counts (the cells are the caller's).
     void ResetRecords(int rows, int columns, int columnAlignment, int verticalAlignment);
 
+    // A request's number in slot n, signed or unsigned; 0 when absent.
+    static unsigned SlotNumber(const CCommandMessage& message, int n);
+    // After a command: a change is noted in the context and the layout made invalid; the answer passes through.
+    int FinishCommand(bool changed, int answer, CEditContext& context);
     // Cell n takes the content (a new empty one for null).
     void ReplaceCellContent(int n, std::unique_ptr<CDocObject> content);
     // CMD_NEXT_FIELD and CMD_PREVIOUS_FIELD: the start of the next or previous cell, wrapping around.

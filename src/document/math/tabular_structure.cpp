@@ -28,16 +28,6 @@ enum : int {
 // A rule count that the rule record leaves as it is.
 constexpr uint16_t RULES_UNCHANGED = 255;
 
-unsigned SlotUnsigned(const CCommandMessage& message, int n) {
-    unsigned value = 0;
-    if (!message.GetUnsigned(n, value)) {
-        int signedValue = 0;
-        if (message.GetInt(n, signedValue))
-            value = static_cast<unsigned>(signedValue);
-    }
-    return value;
-}
-
 CCellRect Rect(int left, int top, int right, int bottom) {
     return {static_cast<uint16_t>(left), static_cast<uint16_t>(top), static_cast<uint16_t>(right),
             static_cast<uint16_t>(bottom)};
@@ -51,28 +41,47 @@ CCellRect FitToGrid(const CCellRect& rect, int columns, int rows) {
 
 } // namespace
 
+unsigned CTabularObject::SlotNumber(const CCommandMessage& message, int n) {
+    unsigned value = 0;
+    int signedValue = 0;
+    if (!message.GetUnsigned(n, value) && message.GetInt(n, signedValue))
+        value = static_cast<unsigned>(signedValue);
+    return value;
+}
+
+int CTabularObject::FinishCommand(bool changed, int answer, CEditContext& context) {
+    if (changed) {
+        context.changed = 1;
+        InvalidateLayout(nullptr, 0, false);
+    }
+    return answer;
+}
+
 int CTabularObject::ApplyStructureCommand(const CCommandMessage& message, CPositionPath* path, CPositionPath* end) {
     if (!m_columnSpecs || !m_rowRules)
         return 0;
-    const unsigned operation = SlotUnsigned(message, 7);
+    const unsigned operation = SlotNumber(message, 7);
     // The records that slots 2 and 8 point to belong to the sender: they are read here, never freed.
     const CCellRect* given = nullptr;
     message.GetPointer(2, given);
-    const CCellRect range = given ? FitToGrid(*given, m_columns, m_rows) : GetCellRange(path, end, nullptr);
+    const CCellRect range =
+        given ? GrowToCells(FitToGrid(*given, m_columns, m_rows), nullptr) : GetCellRange(path, end, nullptr);
+    if (range.ColumnSpan() < 1 || range.RowSpan() < 1)
+        return 0;
     int answer = EDIT_HANDLED;
     switch (operation) {
     case STRUCTURE_INSERT_ROWS:
     case STRUCTURE_INSERT_COLUMNS: {
         const bool columns = operation == STRUCTURE_INSERT_COLUMNS;
-        if (!InsertRowsOrColumns(columns, static_cast<int>(SlotUnsigned(message, 8)),
-                                 static_cast<int>(SlotUnsigned(message, 9)), path, end)) {
+        if (!InsertRowsOrColumns(columns, static_cast<int>(SlotNumber(message, 8)),
+                                 static_cast<int>(SlotNumber(message, 9)), path, end)) {
             NormalizeColumnSpecs();
             return 0;
         }
         break;
     }
     case STRUCTURE_ALIGNMENT: {
-        const unsigned value = SlotUnsigned(message, 8);
+        const unsigned value = SlotNumber(message, 8);
         if (const int alignment = static_cast<int>(value >> 16)) {
             CCellList::Node* iterator = nullptr;
             while (CGridCell* cell = m_cells.Next(iterator)) {
@@ -89,7 +98,7 @@ int CTabularObject::ApplyStructureCommand(const CCommandMessage& message, CPosit
         const uint16_t* rules = nullptr;
         if (!message.GetPointer(8, rules) || !rules)
             return 0;
-        const int outer = SlotUnsigned(message, 9) ? static_cast<int>(SlotUnsigned(message, 10)) : -1;
+        const int outer = SlotNumber(message, 9) ? static_cast<int>(SlotNumber(message, 10)) : -1;
         const uint16_t left = rules[0];
         const uint16_t top = rules[1];
         const uint16_t right = rules[2];
@@ -220,6 +229,13 @@ void CTabularObject::MergeRange(const CCellRect& range, CPositionPath* path, CPo
         removed = width - 1;
     } else {
         int most = 0;
+        bool tall = false;
+        CCellList::Node* cells = nullptr;
+        while (const CGridCell* cell = m_cells.Next(cells)) {
+            const CCellRect rect = cell->GetRect();
+            tall = tall || (!cell->IsSingleRow() && (rect.bottom <= range.top || rect.top >= range.bottom) &&
+                            rect.left < range.right && rect.right > range.left);
+        }
         for (int row = 0; row < m_rows; ++row) {
             if (row >= range.top && row < range.bottom)
                 continue;
@@ -231,7 +247,8 @@ void CTabularObject::MergeRange(const CCellRect& range, CPositionPath* path, CPo
             }
             most = std::max(most, count);
         }
-        removed = most >= 1 && most < width ? width - most : 0;
+        // Cells several rows high beside the range are not re-spread: the columns stay.
+        removed = most >= 1 && most < width && !tall ? width - most : 0;
     }
     // The merged cell of each row of the range: the cell inside the range that starts at its left edge.
     std::vector<CGridCell*> merged(m_rows, nullptr);

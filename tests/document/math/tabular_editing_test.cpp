@@ -270,6 +270,24 @@ TEST_F(TabularEditingTest, MergingKeepsTheColumnsThatOtherRowsStillNeed) {
     }
 }
 
+TEST_F(TabularEditingTest, ARangeTakesInACellThatReachesPastBothItsEdges) {
+    // Row 1 is one cell under the three of rows 0 and 2: a range from the middle column's top to its bottom cell
+    // must take it in whole, so that merging keeps every position covered.
+    CTabularObject* grid = ReadGrid("\\MATRIX{3,3}{c}\\VR{,,c,,,}{,,c,,,}{,,c,,,}{,,,,,}\\HR{,,,}"
+                                    "\\CELL{a}\\CELL{b}\\CELL{c}\\CELL[3,1,,,,,c,,]{d}\\CELL{e}\\CELL{f}\\CELL{g}");
+    ASSERT_NE(grid, nullptr);
+    auto top = InCell(*grid, 2, 0);
+    auto bottom = InCell(*grid, 6, 0);
+    bool spans = false;
+    EXPECT_EQ(grid->GetCellRange(top.get(), bottom.get(), &spans), (CCellRect{0, 0, 3, 3}));
+    EXPECT_TRUE(spans);
+    const CCellRect middle{1, 0, 2, 3};
+    const CCommandMessage merge = Structure(5, &middle);
+    EXPECT_EQ(grid->ApplyStructureCommand(merge, nullptr, nullptr), EDIT_HANDLED);
+    EXPECT_EQ(grid->GetColumns(), 1);
+    Checked(*grid);
+}
+
 TEST_F(TabularEditingTest, StructureRequestsBorrowTheirRecords) {
     CMatrix* grid = Letters(2, 2);
     ASSERT_NE(grid, nullptr);
