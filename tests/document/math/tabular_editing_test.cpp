@@ -322,6 +322,47 @@ TEST_F(TabularEditingTest, RulesSetOverARectangle) {
                               "\\CELL{a}\\CELL{b}\\CELL{c}\\CELL{d}");
 }
 
+TEST_F(TabularEditingTest, AFillMustFitWholeCells) {
+    CMatrix* source = Letters(1, 2);
+    const std::unique_ptr<CObjectList> sourceParagraph = std::move(m_paragraph);
+    CMatrix* grid = Letters(2, 3);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(source, nullptr);
+    CCommandMessage fill(CMD_FILL_MATRIX, nullptr);
+    fill.SetPointer(3, source);
+    // Rows and columns 1-based: row 2, columns 2 to 3.
+    fill.SetUnsigned(6, 2);
+    fill.SetUnsigned(7, 2);
+    fill.SetUnsigned(9, 3);
+    fill.SetUnsigned(1, 2);
+    auto path = InCell(*grid, 1, 0);
+    EXPECT_EQ(grid->HandleCommand(fill, 3, path.get(), MATH, m_context), EDIT_HANDLED);
+    EXPECT_EQ(Cells(*grid), "[0011:a][1021:b][2031:c][0112:d][1122:a][2132:b]");
+    EXPECT_EQ(path->GetIndex(), 5);
+    Checked(*grid);
+    // A source of another size is refused and changes nothing.
+    fill.SetUnsigned(9, 2);
+    const std::string before = Write(*grid);
+    EXPECT_EQ(grid->HandleCommand(fill, 3, path.get(), MATH, m_context), 0);
+    EXPECT_EQ(Write(*grid), before);
+}
+
+TEST_F(TabularEditingTest, TheModifyRequestDescribesTheRange) {
+    CMatrix* grid = Letters(2, 3);
+    ASSERT_NE(grid, nullptr);
+    auto first = InCell(*grid, 2, 0);
+    auto last = InCell(*grid, 6, 0);
+    CCommandMessage modify(CMD_MODIFY_OBJECT, nullptr);
+    modify.SetUnsigned(0, 1);
+    EXPECT_EQ(grid->HandleRangeCommand(modify, first.get(), last.get(), MATH, m_context), EDIT_HANDLED);
+    unsigned value = 0;
+    const unsigned expected[] = {2, 0, 1, 2, 2, 3};
+    for (int n = 0; n < 6; ++n) {
+        ASSERT_TRUE(modify.GetUnsigned(n, value)) << n;
+        EXPECT_EQ(value, expected[n]) << n;
+    }
+}
+
 TEST_F(TabularEditingTest, FieldsWrapAroundTheCells) {
     CMatrix* grid = Letters(2, 2);
     ASSERT_NE(grid, nullptr);

@@ -200,6 +200,44 @@ TEST_F(TabularLayoutTest, TheCaretMovesBetweenRowsAtTheSameColumn) {
     EXPECT_EQ(path.GetIndex(), 2);
 }
 
+TEST_F(TabularLayoutTest, DrawingFromInsideAColumnStartsAtItsLeftBoundary) {
+    CMatrix* grid = Grid(1, 3, "\\CELL{a}\\CELL{b}\\CELL{c}", "[p]");
+    ASSERT_NE(grid, nullptr);
+    const CBox box = Measure(*grid, TEXT_MATH);
+    const CTabularBox& record = Record(*grid);
+    const int32_t x0 = record.m_delimiters[0];
+    m_device.m_draws.clear();
+    DevicePoint position;
+    int32_t skip = record.m_colx[2] + x0 + 10;
+    int32_t remaining = box.width;
+    grid->Draw(m_state, position, nullptr, skip, remaining);
+    int texts = 0;
+    int runs = 0;
+    for (const CDrawCall& call : m_device.m_draws) {
+        texts += call.kind == CDrawCall::TEXT ? 1 : 0;
+        runs += call.kind == CDrawCall::RUN || call.kind == CDrawCall::UNITS ? 1 : 0;
+    }
+    // Only the third cell and the right delimiter are drawn.
+    EXPECT_EQ(texts, 1);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(skip, 0);
+    EXPECT_EQ(position.x, box.width);
+}
+
+TEST_F(TabularLayoutTest, AWidenedColumnMovesTheColumnsAfterIt) {
+    CMatrix* grid = Grid(1, 3, "\\CELL{a}\\CELL{b}\\CELL{c}");
+    ASSERT_NE(grid, nullptr);
+    const CBox box = Measure(*grid, TEXT_MATH);
+    const std::vector<int32_t> before = Record(*grid).m_colx;
+    grid->WidenColumn(KEY, 2, Column(*grid, 2) + 300);
+    const std::vector<int32_t>& after = Record(*grid).m_colx;
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_EQ(after[1], before[1]);
+    EXPECT_EQ(after[2], before[2] + 300);
+    EXPECT_EQ(after[3], before[3] + 300);
+    EXPECT_EQ(grid->GetCachedBox(KEY).width, box.width + 300);
+}
+
 TEST_F(TabularLayoutTest, AStackHasNoRulesGuidesOrOuterMargins) {
     CMultiScript stack(ML_SUB, nullptr, nullptr, SCRIPT_MATH);
     const CBox box = Measure(stack, SCRIPT_MATH);
