@@ -85,6 +85,14 @@ TEST_F(MultiScriptTest, EnterInALineAddsALine) {
     EXPECT_EQ(ReadBack(ML_SUB, written), written);
 }
 
+TEST_F(MultiScriptTest, EnterInAnotherMathSubListMakesATwoRowMatrix) {
+    std::unique_ptr<CObjectList> numerator = Script(NUM, "ab");
+    CPositionPath path(numerator.get(), 1);
+    path.SetDeeper(std::make_unique<CPositionPath>(numerator->GetChildAt(1), 1));
+    EXPECT_EQ(Split(*numerator, path) & EDIT_HANDLED, EDIT_HANDLED);
+    EXPECT_EQ(Write(*numerator), "\\MATRIX{1,2}{c}\\VR{,,c,,,}{,,,,,}\\HR{,,}\\CELL{a}\\CELL{b}");
+}
+
 TEST_F(MultiScriptTest, MaterialAimedAtTheStackItselfIsDropped) {
     CMultiScript stack(ML_SUPER, nullptr, nullptr, SCRIPT);
     CCommandMessage paste(CMD_PASTE, nullptr);
