@@ -225,7 +225,7 @@ int CTabularObject::JoinAtBoundary(const CCommandMessage& message, CEditContext&
         }
         std::unique_ptr<CDocObject> taken = m_cells.GetAt(1)->TakeContent();
         auto list = std::make_unique<CObjectList>(LIST, GetMode());
-        list->CopyContentFrom(taken.get(), context.paragraph);
+        list->AdoptContent(std::move(taken), context.paragraph);
         const int side = code == CMD_DELETE_RIGHT ? 0 : list->GetChildCount();
         context.outPath = std::make_unique<CPositionPath>(list.get(), side);
         context.replacement = std::move(list);

@@ -4,6 +4,7 @@
 #include "document/math/tabular_object.h"
 #include "document/objects/atom_spacing.h"
 #include "document/objects/format_state.h"
+#include "document/objects/leaf_layout.h"
 #include "document/objects/line_spacing_state.h"
 #include "document/objects/math_font.h"
 #include "document/objects/measure_result.h"
@@ -48,8 +49,7 @@ void CTabularObject::Measure(int argument, CFormatState& state, uint16_t style, 
     if (!record)
         return;
     if (IsBoxValid(key, false) && style == GetMode()) {
-        if (lineState)
-            (lineState->changed ? lineState->widthAfter : lineState->widthBefore) += record->GetBox()->width;
+        AddCachedWidth(lineState, record->GetBox()->width);
     } else {
         SetMode(style);
         LayoutCells(argument, state, style, result, lineState, paragraph);

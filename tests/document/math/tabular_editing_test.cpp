@@ -128,6 +128,19 @@ TEST_F(TabularEditingTest, DeletingLeftAtACellStartJoinsAndDissolvesATwoCellRow)
     EXPECT_EQ(Write(*m_context.replacement), "ab");
 }
 
+TEST_F(TabularEditingTest, DeletingAWholeRowWithOneFilledCellLeavesItsContent) {
+    CMatrix* grid = dynamic_cast<CMatrix*>(ReadGrid("\\MATRIX{2,1}{c}\\VR{,,c,,,}{,,c,,,}{,,,,,}\\HR{,}"
+                                                    "\\CELL{a}\\CELL{}"));
+    ASSERT_NE(grid, nullptr);
+    CCommandMessage message(CMD_DELETE_RIGHT, nullptr);
+    EXPECT_EQ(grid->HandleCommand(message, 1, nullptr, MATH, m_context), EDIT_REPLACE_ME);
+    ASSERT_NE(m_context.replacement, nullptr);
+    EXPECT_EQ(m_context.replacement->GetKind(), LIST);
+    EXPECT_EQ(Write(*m_context.replacement), "a");
+    ASSERT_NE(m_context.outPath, nullptr);
+    EXPECT_EQ(m_context.outPath->GetIndex(), 0);
+}
+
 TEST_F(TabularEditingTest, JoiningInAColumnRemovesARow) {
     CMatrix* grid = Letters(3, 1);
     ASSERT_NE(grid, nullptr);
