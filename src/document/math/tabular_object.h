@@ -97,9 +97,13 @@ public:
     bool InsertRowsOrColumns(bool columns, int position, int count, CPositionPath* path, CPositionPath* end);
     // False when one cell remains and the class does not keep a single cell: the caller dissolves the object.
     bool DeleteRowsOrColumns(bool columns, int first, int count, CPositionPath* path, CPositionPath* end);
+    // Deleting across a cell boundary of a one-row or one-column grid joins the two cells; a grid left with one cell
+    // hands its content to the context's replacement (EDIT_REPLACE_ME). Without a path the whole grid is selected.
     int JoinAtBoundary(const CCommandMessage& message, CEditContext& context, CPositionPath* path);
     bool MergeContents(CDocObject* first, std::unique_ptr<CDocObject> second, CEditContext& context,
                        std::unique_ptr<CPositionPath>* outPath, int side);
+    // Enter in a cell: a new line after it within the row and column limits, or in a grid of several rows and
+    // columns a nested two-row matrix where the class allows it.
     int SplitCell(CEditContext& context, CPositionPath& path);
     void ClearRange(const CCellRect& range, CPositionPath* path, CPositionPath* end);
     // False (nothing changed) unless the source's grid fits the rectangle, which holds whole cells.
