@@ -14,13 +14,10 @@
 #include "foundation/char_string.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
-#include "foundation/group_scan.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
 
-#include <algorithm>
-#include <climits>
 
 namespace {
 
@@ -96,16 +93,9 @@ int CMultiScript::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const 
 
 uint16_t CMultiScript::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) {
     scanner.Token().m_consumed = 1;
-    uint32_t p = scanner.GetPosition();
-    while (p < scanner.GetLength() && scanner.GetData()[p] == ' ')
-        ++p;
-    if (p >= scanner.GetLength() || scanner.GetData()[p] != '{')
-        return READ_LIST_END;
-    const char* text = scanner.GetData() + p;
     CCharString group;
-    if (FindBracedGroup(text, static_cast<int>(std::min<uint32_t>(scanner.GetLength() - p, INT_MAX)), &group) < 0)
+    if (!TakeBracedGroup(scanner, group))
         return READ_LIST_END;
-    scanner.SetPosition(static_cast<uint32_t>(text - scanner.GetData()));
     SetMode(style);
     ResetRecords(0, 1, ALIGN_CENTER, VALIGN_CENTER);
     CTextScanner cells(group.GetString(), static_cast<uint32_t>(group.GetLength()), scanner.GetStyleTable());

@@ -172,15 +172,9 @@ uint16_t CTabularObject::ReadLatex(CParagraph* owner, uint16_t style, CTextScann
     if (!NextIsKeyword(scanner, KEYWORD_HR))
         return READ_LIST_END;
     scanner.Token().m_consumed = 1;
-    uint32_t p = scanner.GetPosition();
-    while (CharAt(scanner, p) == ' ')
-        ++p;
-    if (CharAt(scanner, p) != '{')
-        return READ_LIST_END;
-    const char* text = scanner.GetData() + p;
     CCharString group;
-    FindBracedGroup(text, static_cast<int>(std::min<uint32_t>(scanner.GetLength() - p, INT_MAX)), &group);
-    scanner.SetPosition(static_cast<uint32_t>(text - scanner.GetData()));
+    if (!TakeBracedGroup(scanner, group))
+        return READ_LIST_END;
     m_rowRules = std::make_unique<CRowRuleTable>(m_rows);
     bool corrected = false;
     if (m_rowRules->Read(group.GetString(), static_cast<uint32_t>(group.GetLength()), m_columns, corrected) != READ_OK)
@@ -249,6 +243,18 @@ void CTabularObject::TakeColumnSettings(CGridCell& cell) {
     }
     if (!(cell.GetFlags() & CGridCell::FLAG_ALIGNMENT) && !cell.HasWidth() && specs.GetWidthType(c) != WIDTH_NONE)
         cell.SetWidth(specs.GetRecord(c)->widthSpec.c_str(), false);
+}
+
+bool CTabularObject::TakeBracedGroup(CTextScanner& scanner, CCharString& group) {
+    uint32_t p = scanner.GetPosition();
+    while (CharAt(scanner, p) == ' ')
+        ++p;
+    if (CharAt(scanner, p) != '{')
+        return false;
+    const char* text = scanner.GetData() + p;
+    FindBracedGroup(text, static_cast<int>(std::min<uint32_t>(scanner.GetLength() - p, INT_MAX)), &group);
+    scanner.SetPosition(static_cast<uint32_t>(text - scanner.GetData()));
+    return true;
 }
 
 int CTabularObject::ReadCellSequence(CParagraph* owner, uint16_t style, CTextScanner& scanner) {

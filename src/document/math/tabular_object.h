@@ -11,6 +11,7 @@
 #include <string>
 
 class CGridCell;
+class CCharString;
 class CDocumentHost;
 class CTabularBox;
 
@@ -169,6 +170,9 @@ protected:
     // The cells after "\HR": each placed at the first grid position no cell covers yet, its spans fitted to the
     // positions still free; positions that no cell reached get empty cells. Whether anything had to be corrected.
     uint16_t ReadCells(CParagraph* owner, uint16_t style, CTextScanner& scanner, bool& corrected);
+    // The braced group after the scanner's position (blanks skipped), its inner text in `group`; the scanner
+    // passes it. False (the scanner unmoved) when no group follows.
+    static bool TakeBracedGroup(CTextScanner& scanner, CCharString& group);
     // Every "\CELL" that follows, each read by ReadNextCell; the number read.
     int ReadCellSequence(CParagraph* owner, uint16_t style, CTextScanner& scanner);
     // The "\CELL" markup of the cells inside the range.
