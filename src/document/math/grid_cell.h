@@ -108,6 +108,7 @@ public:
     void SetAlignment(int alignment, bool explicitly);
     void SetAlignmentLetter(char letter) { m_alignmentLetter = letter; }
     void SetContent(std::unique_ptr<CDocObject> content);
+    std::unique_ptr<CDocObject> TakeContent() { return std::move(m_content); }
     void Measure(int argument, CFormatState& state, uint16_t style, CMeasureResult* result,
                  CLineSpacingState* lineState, CTexParagraph* paragraph);
     void SetRect(const CCellRect& rect);

@@ -2,11 +2,14 @@
 
 #include "document/math/big_operator.h"
 #include "document/math/decor.h"
+#include "document/math/fence.h"
 #include "document/math/formula.h"
+#include "document/math/fraction.h"
+#include "document/math/grid_cell.h"
 #include "document/math/math_function.h"
 #include "document/math/math_label.h"
-#include "document/math/fence.h"
-#include "document/math/fraction.h"
+#include "document/math/matrix.h"
+#include "document/math/multi_script.h"
 #include "document/math/radical.h"
 #include "document/math/script.h"
 #include "document/math/tabular_object.h"
@@ -15,19 +18,14 @@
 
 namespace {
 
-// A matrix or table: empty for the reader; for an insert request a grid of the requested rows and columns (slots 1
-// and 2) with the column and vertical alignments of slots 3 and 4.
-std::unique_ptr<CDocObject> NewTabular(int32_t kind, uint16_t mode, const CObjectRequest* request) {
-    auto object = std::make_unique<CTabularObject>(kind, mode);
-    if (!request)
-        return object;
-    const unsigned* values = request->values;
-    const unsigned limit = CTabularObject::MAX_CELLS;
-    if (values[1] > limit || values[2] > limit ||
-        !object->BuildGrid(static_cast<int>(values[1]), static_cast<int>(values[2]), static_cast<int>(values[3]),
-                           static_cast<int>(values[4])))
-        return nullptr;
-    return object;
+std::unique_ptr<CDocObject> SplitInto(int32_t kind, std::unique_ptr<CDocObject> first,
+                                      std::unique_ptr<CDocObject> second, uint16_t mode) {
+    if (kind == MATRIX)
+        return std::make_unique<CMatrix>(std::move(first), std::move(second), mode, ALIGN_CENTER,
+                                         CTabularObject::VALIGN_CENTER);
+    if (kind == ML_SUB || kind == ML_SUPER)
+        return std::make_unique<CMultiScript>(kind, std::move(first), std::move(second), mode);
+    return nullptr;
 }
 
 // The structures of the reader read their variant from the markup; an insert request gives it in its values.
@@ -60,8 +58,11 @@ std::unique_ptr<CDocObject> NewFence(int32_t, uint16_t mode, const CObjectReques
 } // namespace
 
 void RegisterMathObjects() {
-    SetObjectConstructor(MATRIX, NewTabular);
-    SetObjectConstructor(TABLE, NewTabular);
+    SetSplitConstructor(SplitInto);
+    SetObjectConstructor(MATRIX, CMatrix::Construct);
+    SetObjectConstructor(TABLE, CMatrix::Construct);
+    SetObjectConstructor(ML_SUB, CMultiScript::Construct);
+    SetObjectConstructor(ML_SUPER, CMultiScript::Construct);
     SetObjectConstructor(OPERATOR, COperator::Construct);
     SetObjectConstructor(DECOR, CDecor::Construct);
     SetObjectConstructor(LABEL, CLabel::Construct);

@@ -172,15 +172,9 @@ uint16_t CTabularObject::ReadLatex(CParagraph* owner, uint16_t style, CTextScann
     if (!NextIsKeyword(scanner, KEYWORD_HR))
         return READ_LIST_END;
     scanner.Token().m_consumed = 1;
-    uint32_t p = scanner.GetPosition();
-    while (CharAt(scanner, p) == ' ')
-        ++p;
-    if (CharAt(scanner, p) != '{')
-        return READ_LIST_END;
-    const char* text = scanner.GetData() + p;
     CCharString group;
-    FindBracedGroup(text, static_cast<int>(std::min<uint32_t>(scanner.GetLength() - p, INT_MAX)), &group);
-    scanner.SetPosition(static_cast<uint32_t>(text - scanner.GetData()));
+    if (!TakeBracedGroup(scanner, group))
+        return READ_LIST_END;
     m_rowRules = std::make_unique<CRowRuleTable>(m_rows);
     bool corrected = false;
     if (m_rowRules->Read(group.GetString(), static_cast<uint32_t>(group.GetLength()), m_columns, corrected) != READ_OK)
@@ -251,6 +245,41 @@ void CTabularObject::TakeColumnSettings(CGridCell& cell) {
         cell.SetWidth(specs.GetRecord(c)->widthSpec.c_str(), false);
 }
 
+bool CTabularObject::TakeBracedGroup(CTextScanner& scanner, CCharString& group) {
+    uint32_t p = scanner.GetPosition();
+    while (CharAt(scanner, p) == ' ')
+        ++p;
+    if (CharAt(scanner, p) != '{')
+        return false;
+    const char* text = scanner.GetData() + p;
+    FindBracedGroup(text, static_cast<int>(std::min<uint32_t>(scanner.GetLength() - p, INT_MAX)), &group);
+    scanner.SetPosition(static_cast<uint32_t>(text - scanner.GetData()));
+    return true;
+}
+
+int CTabularObject::ReadCellSequence(CParagraph* owner, uint16_t style, CTextScanner& scanner) {
+    int count = 0;
+    while (m_cells.GetCount() < MAX_CELLS && NextIsKeyword(scanner, KEYWORD_CELL)) {
+        ReadNextCell(owner, style, scanner);
+        ++count;
+    }
+    return count;
+}
+
+void CTabularObject::WriteCells(CByteBuffer& buffer, const CCellRect& range) {
+    CCellList::Node* iterator = nullptr;
+    while (CGridCell* cell = m_cells.Next(iterator)) {
+        const CCellRect rect = cell->GetRect();
+        if (!range.Contains(rect))
+            continue;
+        CTexWriterState cellState;
+        cellState.m_wrapTaggedRange = 1;
+        cellState.m_wrapMathRange = 1;
+        cell->WriteLatex(m_columnSpecs->GetAlignment(rect.left), m_columnSpecs->GetRuleCount(rect.right), buffer,
+                         cellState);
+    }
+}
+
 uint16_t CTabularObject::ReadNextCell(CParagraph* owner, uint16_t style, CTextScanner& scanner) {
     scanner.SetMathState(MathStateOf(style));
     CCellRect rect{0, 0, 1, 1};
@@ -291,17 +320,7 @@ int CTabularObject::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, cons
         NormalizeColumnSpecs();
         m_columnSpecs->Write(buffer, range.left, range.right);
         m_rowRules->Write(buffer, range.top, range.bottom);
-        CCellList::Node* iterator = nullptr;
-        while (CGridCell* cell = m_cells.Next(iterator)) {
-            const CCellRect rect = cell->GetRect();
-            if (!range.Contains(rect))
-                continue;
-            CTexWriterState cellState;
-            cellState.m_wrapTaggedRange = 1;
-            cellState.m_wrapMathRange = 1;
-            cell->WriteLatex(m_columnSpecs->GetAlignment(rect.left), m_columnSpecs->GetRuleCount(rect.right), buffer,
-                             cellState);
-        }
+        WriteCells(buffer, range);
     }
     if (start && end) {
         state.m_wrapTaggedRange = 0;

@@ -1,8 +1,8 @@
 #include "document/math/tabular_object.h"
 
 #include "document/math/grid_cell.h"
-#include "document/math/table_cell.h"
 #include "document/math/tabular_box.h"
+#include "document/objects/object_list.h"
 #include "document/objects/position_path.h"
 
 #include <algorithm>
@@ -21,10 +21,7 @@ CTabularObject::~CTabularObject() = default;
 bool CTabularObject::BuildGrid(int rows, int columns, int columnAlignment, int verticalAlignment) {
     if (rows < 1 || columns < 1 || static_cast<int64_t>(rows) * columns > MAX_CELLS - m_cells.GetCount())
         return false;
-    m_rows = static_cast<uint16_t>(rows);
-    m_columns = static_cast<uint16_t>(columns);
-    m_columnSpecs = std::make_unique<CColumnSpecArray>(columns, columnAlignment);
-    m_rowRules = std::make_unique<CRowRuleTable>(rows);
+    ResetRecords(rows, columns, columnAlignment, verticalAlignment);
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
             auto cell = NewGridCell(m_columnSpecs->GetAlignment(c), nullptr);
@@ -33,8 +30,15 @@ bool CTabularObject::BuildGrid(int rows, int columns, int columnAlignment, int v
             m_cells.Insert(std::move(cell), CCellList::ORDER_APPEND);
         }
     }
-    SetVerticalAlignment(verticalAlignment);
     return true;
+}
+
+void CTabularObject::ResetRecords(int rows, int columns, int columnAlignment, int verticalAlignment) {
+    m_rows = static_cast<uint16_t>(rows);
+    m_columns = static_cast<uint16_t>(columns);
+    m_columnSpecs = std::make_unique<CColumnSpecArray>(columns, columnAlignment);
+    m_rowRules = std::make_unique<CRowRuleTable>(rows);
+    SetVerticalAlignment(verticalAlignment);
 }
 
 int CTabularObject::GetVerticalAlignment() const {
@@ -59,19 +63,25 @@ int CTabularObject::GetColumnAlignment(int column) const {
 }
 
 CCellRect CTabularObject::GetCellRange(const CPositionPath* start, const CPositionPath* end, bool* spans) {
-    const CCellRect whole{0, 0, m_columns, m_rows};
     const CGridCell* first = start ? m_cells.PeekAt(start->GetIndex()) : nullptr;
     const CGridCell* last = end ? m_cells.PeekAt(end->GetIndex()) : nullptr;
     if (!first || !last)
-        return whole;
+        return {0, 0, m_columns, m_rows};
     CCellRect range = first->GetRect();
     range.Include(last->GetRect());
+    return GrowToCells(range, spans);
+}
+
+CCellRect CTabularObject::GrowToCells(CCellRect range, bool* spans) const {
     bool spanning = false;
     for (bool grown = true; grown;) {
         grown = false;
         CCellList::Node* iterator = nullptr;
         while (const CGridCell* cell = m_cells.Next(iterator)) {
-            if (!cell->Overlaps(range))
+            // Any shared grid position counts, also where the cell reaches beyond both edges of the range.
+            const CCellRect rect = cell->GetRect();
+            if (rect.left >= range.right || rect.right <= range.left || rect.top >= range.bottom ||
+                rect.bottom <= range.top)
                 continue;
             spanning = spanning || !cell->IsSingle();
             if (range.Include(cell->GetRect())) {
@@ -99,15 +109,7 @@ std::unique_ptr<CGridCell> CTabularObject::NewGridCell(int alignment, std::uniqu
 }
 
 std::unique_ptr<CDocObject> CTabularObject::NewCellContent() {
-    const uint16_t style = GetChildStyle(GetMode());
-    switch (GetKind()) {
-    case MATRIX:
-        return std::make_unique<CTableCell>(ENTRY, style);
-    case TABLE:
-        return std::make_unique<CTableCell>(TABLECELL, style);
-    default:
-        return std::make_unique<CObjectList>(ENTRY, style);
-    }
+    return std::make_unique<CObjectList>(ENTRY, GetChildStyle(GetMode()));
 }
 
 CCachedBox* CTabularObject::GetOrCreateBox(LayoutKey key) {
@@ -206,28 +208,6 @@ int CTabularObject::NextChildIndex(int index, bool forward) {
 bool CTabularObject::InsertChild(std::unique_ptr<CDocObject>& object, int index, CTexParagraph* paragraph) {
     CDocObject* content = GetCellContent(1, true);
     return content && content->InsertChild(object, index, paragraph);
-}
-
-int CTabularObject::GetContentMode() {
-    switch (GetKind()) {
-    case MATRIX:
-        return MODE_MATH;
-    case TABLE:
-        return 0;
-    default:
-        return CDocObject::GetContentMode();
-    }
-}
-
-uint16_t CTabularObject::GetChildStyle(uint16_t style) {
-    switch (GetKind()) {
-    case MATRIX:
-        return (style & MODE_TEXT) ? MakeMode(STYLE_TEXT, MODE_MATH) : MakeMode(STYLE_TEXT, style & MODE_CONTENT_MASK);
-    case TABLE:
-        return MODE_TEXT;
-    default:
-        return CDocObject::GetChildStyle(style);
-    }
 }
 
 bool CTabularObject::StepIntoSibling(CPositionPath& path, int direction, int) {

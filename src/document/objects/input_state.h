@@ -34,6 +34,10 @@ public:
     int AddTag(int code);
     bool HasTag(int code) const;
     int GetTagCount() const { return m_fields.itemCount; }
+    // The item code at 0-based `index` in the order added; 0 outside the items held.
+    int32_t GetTagAt(int index) const {
+        return index >= 0 && index < m_fields.itemCount ? m_fields.items[static_cast<size_t>(index)] : 0;
+    }
     void SetKind(int32_t kind) { m_fields.kind = kind; }
     int32_t GetKind() const { return m_fields.kind; }
     void SetName(const CCharString& name) { m_fields.name = name; }

@@ -1,4 +1,5 @@
 #include "document/objects/edit_context.h"
+#include "document/objects/object_constructors.h"
 #include "document/objects/object_factory.h"
 #include "document/objects/object_list.h"
 #include "document/objects/paragraph.h"
@@ -348,7 +349,7 @@ int CObjectList::ApplyCommandHere(CCommandMessage& message, int mode, CPositionP
             return EDIT_HANDLED;
         return InsertNewObject(message, mode, path, style, context, path->GetDeeper() != nullptr);
     case CMD_SPLIT:
-        return mode == AT_PATH ? SplitHere(path, style) : 0;
+        return mode == AT_PATH ? SplitHere(path, style, context) : 0;
     default:
         return 0;
     }
@@ -454,18 +455,38 @@ void CObjectList::QueueDisplayRefusal() const {
     QueueMessage(MSG_TYPE_WARNING, GetKind() == DISPLAYED ? MSG_DISPLAY_IN_DISPLAY : MSG_DISPLAY_IN_MATH);
 }
 
-int CObjectList::SplitHere(CPositionPath* path, uint16_t style) {
-    switch (GetSubListRole()) {
-    case 0:
+int CObjectList::SplitHere(CPositionPath* path, uint16_t style, CEditContext& context) {
+    const int role = GetSubListRole();
+    if (role == 0)
         return PassesNoStructure(path) ? 0 : EDIT_HANDLED;
-    case 1:
-        if (!(style & MODE_MATH))
-            return EDIT_HANDLED;
-        [[fallthrough]];
-    default:
-        // The multi-line scripts and matrices that a split makes have no classes in this program yet.
-        return 0;
+    if (role == 1 && !(style & MODE_MATH))
+        return EDIT_HANDLED;
+    // The list's content becomes two lines of a new structure, split at the caret.
+    auto whole = std::make_unique<CObjectList>(ENTRY, GetMode());
+    whole->TakeContentOf(*this);
+    CPositionPath at(whole.get(), path->GetIndex());
+    if (path->GetDeeper())
+        at.SetDeeper(path->GetDeeper()->Clone());
+    std::unique_ptr<CDocObject> second;
+    std::unique_ptr<CDocObject> first;
+    if (path->GetIndex() == 0 && !path->GetDeeper()) {
+        second = std::move(whole);
+    } else {
+        second = whole->SplitAt(at, context.paragraph, 3);
+        first = std::move(whole);
     }
+    const int32_t kind = role == 3 ? ML_SUB : role == 2 ? ML_SUPER : MATRIX;
+    std::unique_ptr<CDocObject> structure = ConstructFromSplit(kind, std::move(first), std::move(second), GetMode());
+    if (!structure)
+        return 0;
+    CDocObject* placed = structure.get();
+    if (!InsertChild(structure, 1, context.paragraph))
+        return 0;
+    path->SetIndex(1);
+    path->SetDeeper(placed->MakeFirstPosition(1));
+    InvalidateLayout(nullptr, 0, false);
+    context.changed = 1;
+    return EDIT_HANDLED;
 }
 
 int CObjectList::InsertNewObject(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,

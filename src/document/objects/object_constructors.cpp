@@ -13,6 +13,11 @@ std::array<ObjectConstructor, KIND_COUNT>& Constructors() {
     return constructors;
 }
 
+SplitConstructor& SplitMaker() {
+    static SplitConstructor maker = nullptr;
+    return maker;
+}
+
 } // namespace
 
 void SetObjectConstructor(int32_t kind, ObjectConstructor constructor) {
@@ -25,4 +30,13 @@ std::unique_ptr<CDocObject> ConstructObject(int32_t kind, uint16_t mode, const C
         return nullptr;
     const ObjectConstructor constructor = Constructors()[static_cast<size_t>(kind)];
     return constructor ? constructor(kind, mode, request) : nullptr;
+}
+
+void SetSplitConstructor(SplitConstructor constructor) {
+    SplitMaker() = constructor;
+}
+
+std::unique_ptr<CDocObject> ConstructFromSplit(int32_t kind, std::unique_ptr<CDocObject> first,
+                                               std::unique_ptr<CDocObject> second, uint16_t mode) {
+    return SplitMaker() ? SplitMaker()(kind, std::move(first), std::move(second), mode) : nullptr;
 }

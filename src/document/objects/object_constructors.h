@@ -16,3 +16,11 @@ using ObjectConstructor = std::unique_ptr<CDocObject> (*)(int32_t kind, uint16_t
 void SetObjectConstructor(int32_t kind, ObjectConstructor constructor);
 // A new object of the kind from its installed constructor; null when none is installed or it makes nothing.
 std::unique_ptr<CDocObject> ConstructObject(int32_t kind, uint16_t mode, const CObjectRequest* request);
+
+// The two-part structures that a split at the caret makes of a list (ML_SUB, ML_SUPER, MATRIX): the two parts become
+// the first and second line. Installed with the classes; null when none is installed for the kind.
+using SplitConstructor = std::unique_ptr<CDocObject> (*)(int32_t kind, std::unique_ptr<CDocObject> first,
+                                                         std::unique_ptr<CDocObject> second, uint16_t mode);
+void SetSplitConstructor(SplitConstructor constructor);
+std::unique_ptr<CDocObject> ConstructFromSplit(int32_t kind, std::unique_ptr<CDocObject> first,
+                                               std::unique_ptr<CDocObject> second, uint16_t mode);

@@ -188,7 +188,7 @@ public:
 
 private:
     int DeleteHere(int code, int mode, CPositionPath* path, CEditContext& context);
-    int SplitHere(CPositionPath* path, uint16_t style);
+    int SplitHere(CPositionPath* path, uint16_t style, CEditContext& context);
     // A display cannot stand here: the message saying so waits for the program to be idle.
     void QueueDisplayRefusal() const;
     // Children `index` - 1 and `index`, brought together, join when they can; the path goes to the join point.

@@ -12,6 +12,7 @@ protected:
     ~TabularFixture() override {
         for (int32_t kind = 0; kind <= 59; ++kind)
             SetObjectConstructor(kind, nullptr);
+        SetSplitConstructor(nullptr);
     }
 
     static constexpr uint16_t MATH = MakeMode(STYLE_TEXT, MODE_MATH);
