@@ -63,7 +63,7 @@ public:
     void Offset(int dc, int dr) { m_rect.Offset(dc, dr); }
     bool Contains(const CCellRect& rect) const { return m_rect.Contains(rect); }
     // A copy with the content cloned for the owning paragraph and no cached boxes.
-    std::unique_ptr<CGridCell> Clone(CTexParagraph* paragraph) const;
+    virtual std::unique_ptr<CGridCell> Clone(CTexParagraph* paragraph) const;
     int GetAlignment() const { return m_alignment; }
     char GetAlignmentLetter() const { return m_alignmentLetter; }
     CDocObject* GetContent() const { return m_content.get(); }
@@ -115,6 +115,10 @@ public:
     void SetWidth(const char* specText, bool explicitly);
     std::unique_ptr<CPositionPath> HitTest(int32_t& x, const CPositionPath* hint, CFormatState& state, int value,
                                            int flag, int32_t& rightX, CBox* box);
+
+protected:
+    // Gives a clone this cell's place, alignment, rules, width and flags.
+    void CopySettingsInto(CGridCell& clone) const;
 
 private:
     void SetFlag(uint16_t flag, bool set) { m_flags = set ? (m_flags | flag) : (m_flags & ~flag); }

@@ -2,6 +2,7 @@
 
 #include "document/math/big_operator.h"
 #include "document/math/decor.h"
+#include "document/math/display.h"
 #include "document/math/formula.h"
 #include "document/math/math_function.h"
 #include "document/math/math_label.h"
@@ -36,4 +37,5 @@ void RegisterMathObjects() {
     SetObjectConstructor(LABEL, CLabel::Construct);
     SetObjectConstructor(FUNCTION, CFunction::Construct);
     SetObjectConstructor(FORMULA, CFormula::Construct);
+    SetObjectConstructor(DISPLAY, CDisplay::Construct);
 }

@@ -37,6 +37,15 @@ bool CTabularObject::BuildGrid(int rows, int columns, int columnAlignment, int v
     return true;
 }
 
+void CTabularObject::ResetGridRecords(int rows, int columns, int columnAlignment) {
+    const int vertical = GetVerticalAlignment();
+    m_rows = static_cast<uint16_t>(rows);
+    m_columns = static_cast<uint16_t>(columns);
+    m_columnSpecs = std::make_unique<CColumnSpecArray>(columns, columnAlignment);
+    m_rowRules = std::make_unique<CRowRuleTable>(rows);
+    SetVerticalAlignment(vertical);
+}
+
 int CTabularObject::GetVerticalAlignment() const {
     return m_columnSpecs ? m_columnSpecs->GetWidthType(m_columns) : 0;
 }

@@ -100,6 +100,9 @@ public:
                    const CPositionPath* end) override;
 
 protected:
+    // Sets the grid's counts with fresh column records (every column aligned alike) and row rules, for classes that
+    // read or edit their cells themselves.
+    void ResetGridRecords(int rows, int columns, int columnAlignment);
     // The cells after "\HR": each placed at the first grid position no cell covers yet, its spans fitted to the
     // positions still free; positions that no cell reached get empty cells. Whether anything had to be corrected.
     uint16_t ReadCells(CParagraph* owner, uint16_t style, CTextScanner& scanner, bool& corrected);

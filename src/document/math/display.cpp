@@ -1,0 +1,536 @@
+#include "document/math/display.h"
+
+#include "document/math/display_line_cell.h"
+#include "document/math/structure_editing.h"
+#include "document/math/tabular_box.h"
+#include "document/objects/edit_context.h"
+#include "document/objects/format_state.h"
+#include "document/objects/line_spacing_state.h"
+#include "document/objects/object_factory.h"
+#include "document/objects/object_list.h"
+#include "document/objects/object_matcher.h"
+#include "document/objects/output_device.h"
+#include "document/objects/paragraph.h"
+#include "document/objects/position_path.h"
+#include "document/objects/read_codes.h"
+#include "document/objects/space.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
+#include "foundation/format_string.h"
+#include "foundation/message_box.h"
+#include "foundation/message_service.h"
+#include "foundation/tex_char_output.h"
+#include "foundation/tex_writer_state.h"
+#include "foundation/text_scanner.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+enum : unsigned {
+    KEYWORD_DISPLAY = 63140,
+    KEYWORD_CELL = 63150,
+    KEYWORD_LINE = 63151,
+    KEYWORD_OLD_LINE = 63152,
+};
+enum : int { ATOM_REL = 3 };
+
+bool NextIsKeyword(CTextScanner& scanner, unsigned id) {
+    return scanner.NextToken() == TOKEN_KEYWORD && scanner.Token().m_commandId == id;
+}
+
+// Whether the next character after blanks is `c` (no token may be waiting); it is consumed when it is.
+bool SkipChar(CTextScanner& scanner, char c) {
+    uint32_t p = scanner.GetPosition();
+    while (p < scanner.GetLength() && scanner.GetData()[p] == ' ')
+        ++p;
+    if (p >= scanner.GetLength() || scanner.GetData()[p] != c)
+        return false;
+    scanner.SetPosition(p + 1);
+    return true;
+}
+
+CCharString Trimmed(const CCharString& text) {
+    CCharString trimmed = text;
+    trimmed.TrimLeft();
+    trimmed.TrimRight();
+    return trimmed;
+}
+
+// The key part of a second key text: after its first comma, the whole text without one.
+CCharString KeyPart(const CCharString& text) {
+    const int comma = text.Find(',');
+    return comma < 0 ? text : CCharString(text.GetString() + comma + 1);
+}
+
+} // namespace
+
+int DisplayTabCount(int type) {
+    switch (type) {
+    case 0:
+    case 4:
+    case 5:
+    case 6:
+    case 10:
+    case 11:
+    case 15:
+        return 0;
+    case 1:
+    case 7:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+bool IsNumberedDisplayType(int type) {
+    return type >= 0 && type <= 5;
+}
+
+int DisplayLineAlignment(int type, bool firstLine, bool lastLine) {
+    switch (type) {
+    case 4:
+    case 10:
+        return ALIGN_CENTER;
+    case 5:
+    case 11:
+        return firstLine ? ALIGN_LEFT : lastLine ? ALIGN_RIGHT : ALIGN_CENTER;
+    default:
+        return ALIGN_LEFT;
+    }
+}
+
+CDisplay::CDisplay(uint16_t mode) : CTabularObject(DISPLAY, mode) {}
+
+CDisplay::CDisplay(uint16_t mode, int type, const char* key)
+    : CTabularObject(DISPLAY, mode), m_type(std::clamp(type, 0, static_cast<int>(TYPE_LAST))),
+      m_key(Trimmed(CCharString(key ? key : ""))) {
+    BuildGrid(1, 1, ALIGN_LEFT, VALIGN_CENTER);
+    m_lines.push_back(std::make_unique<CDisplayLine>());
+}
+
+CDisplay::CDisplay(const CDisplay& source, CTexParagraph* paragraph)
+    : CTabularObject(source, paragraph), m_type(source.m_type), m_secondKey(source.m_secondKey), m_key(source.m_key) {
+    for (const auto& line : source.m_lines)
+        m_lines.push_back(std::make_unique<CDisplayLine>(*line, paragraph));
+    if (IsKeyInUse(paragraph, NOTICE_ADDED, m_key))
+        m_key = CCharString();
+    if (IsKeyInUse(paragraph, NOTICE_ADDED, KeyPart(m_secondKey))) {
+        const int comma = m_secondKey.Find(',');
+        m_secondKey = comma < 0 ? CCharString() : CCharString(m_secondKey.GetString(), comma + 1);
+    }
+}
+
+CDisplay::~CDisplay() = default;
+
+std::unique_ptr<CDocObject> CDisplay::Construct(int32_t, uint16_t mode, const CObjectRequest* request) {
+    if (!request)
+        return std::make_unique<CDisplay>(mode);
+    return std::make_unique<CDisplay>(mode, static_cast<int>(std::min(request->values[1], 15u)), nullptr);
+}
+
+std::unique_ptr<CDocObject> CDisplay::Clone(CTexParagraph* paragraph) const {
+    return std::make_unique<CDisplay>(*this, paragraph);
+}
+
+bool CDisplay::HasKey(const char* text) const {
+    const CCharString key(text);
+    if (key == m_key)
+        return true;
+    const int length = key.GetLength();
+    const int start = m_secondKey.GetLength() - length;
+    if (length > 0 && start > 0 && key == CCharString(m_secondKey.GetString() + start))
+        return true;
+    return std::any_of(m_lines.begin(), m_lines.end(), [&](const auto& line) { return line->m_key == key; });
+}
+
+std::unique_ptr<CGridCell> CDisplay::NewGridCell(int alignment, std::unique_ptr<CDocObject> content) {
+    return std::make_unique<CDisplayLineCell>(alignment, content ? std::move(content) : NewCellContent());
+}
+
+std::unique_ptr<CDocObject> CDisplay::NewCellContent() {
+    return std::make_unique<CObjectList>(DISPLAYED, CHILD_STYLE);
+}
+
+CDisplayLineCell* CDisplay::GetLineCell(int n) {
+    return dynamic_cast<CDisplayLineCell*>(GetCells().GetAt(n));
+}
+
+void CDisplay::AlignCells() {
+    const int count = GetCells().GetCount();
+    for (int n = 1; n <= count; ++n) {
+        if (CGridCell* cell = GetCells().GetAt(n))
+            cell->SetAlignment(DisplayLineAlignment(m_type, n == 1, n == count), false);
+    }
+}
+
+void CDisplay::RemoveWrittenMarks(CDisplayLineCell& cell) {
+    CDocObject* content = cell.GetContent();
+    if (!content)
+        return;
+    const auto isTab = [](CDocObject* child) {
+        return child && child->GetKind() == UBSPACE && child->GetSubtype() == SPACE_ALIGNMENT_TAB;
+    };
+    CKindMatcher relation(SPECCHAR, CKindMatcher::ANY, ATOM_REL);
+    int at = 0;
+    for (int i = 1; i <= content->GetChildCount(); ++i) {
+        CDocObject* child = content->GetChild(i);
+        if (child && relation.Accept(*child)) {
+            at = i;
+            break;
+        }
+    }
+    if (at == 0) {
+        // Marks written into a line without a relation symbol stand at its start.
+        if (content->GetChildCount() == DisplayTabCount(m_type)) {
+            while (isTab(content->GetChild(1)))
+                content->DeleteChild(1, true, nullptr);
+        }
+        return;
+    }
+    while (at > 1 && isTab(content->GetChild(at - 1))) {
+        content->DeleteChild(at - 1, true, nullptr);
+        --at;
+    }
+    if (m_type == 1 || m_type == 7) {
+        while (isTab(content->GetChild(at + 1)))
+            content->DeleteChild(at + 1, true, nullptr);
+    }
+}
+
+uint16_t CDisplay::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) {
+    scanner.Token().m_consumed = 1;
+    CCharString groups[4];
+    for (CCharString& group : groups) {
+        if (!ReadBracedGroup(scanner, group))
+            return READ_LIST_END;
+    }
+    m_type = std::clamp(std::atoi(groups[0].GetString()), 0, static_cast<int>(TYPE_LAST));
+    const int columns = std::atoi(groups[1].GetString());
+    if (columns < 1 || columns > MAX_CELLS)
+        return READ_LIST_END;
+    m_key = Trimmed(groups[2]);
+    if (IsKeyInUse(owner, NOTICE_READ, m_key))
+        m_key = CCharString();
+    m_secondKey = groups[3];
+    GetCells().DeleteAll();
+    m_lines.clear();
+    ResetGridRecords(0, columns, ALIGN_LEFT);
+    const bool grouped = SkipChar(scanner, '{');
+    const uint16_t childStyle = GetChildStyle(style);
+    bool kept = false;
+    while (NextIsKeyword(scanner, KEYWORD_LINE)) {
+        if (static_cast<int64_t>(m_lines.size() + 1) * columns > MAX_CELLS)
+            return READ_LIST_END;
+        scanner.Token().m_consumed = 1;
+        if (ReadLine(owner, childStyle, scanner, static_cast<int>(m_lines.size())) != READ_OK)
+            return READ_LIST_END;
+        kept = kept || !m_lines.back()->GetKeptMarkup().empty();
+    }
+    if (grouped) {
+        if (scanner.NextToken() != TOKEN_GROUP_CLOSE)
+            return READ_LIST_END;
+        scanner.Token().m_consumed = 1;
+    }
+    ResetGridRecords(static_cast<int>(m_lines.size()), columns, ALIGN_LEFT);
+    SetVerticalAlignment(VALIGN_CENTER);
+    if (!m_key.IsEmpty() && !m_lines.empty() && m_lines.front()->m_key.IsEmpty()) {
+        m_lines.front()->m_key = m_key;
+        m_key = CCharString();
+    }
+    AlignCells();
+    for (int n = 1; n <= GetCells().GetCount(); ++n) {
+        if (CDisplayLineCell* cell = GetLineCell(n))
+            RemoveWrittenMarks(*cell);
+    }
+    if (kept)
+        ShowMessage(MSG_WARNING, MSG_DISPLAY_LINE_KEPT);
+    return READ_OK;
+}
+
+uint16_t CDisplay::ReadLine(CParagraph* owner, uint16_t style, CTextScanner& scanner, int row) {
+    const uint32_t start = scanner.GetPosition();
+    CCharString text;
+    if (!ReadBracedGroup(scanner, text))
+        return READ_LIST_END;
+    CTextScanner line(text.GetString(), static_cast<uint32_t>(text.GetLength()), scanner.GetStyleTable());
+    line.SetMathState(CTextScanner::MATH_DISPLAY);
+    const bool oldForm = NextIsKeyword(line, KEYWORD_OLD_LINE);
+    if (!oldForm && !NextIsKeyword(line, KEYWORD_CELL))
+        return READ_LIST_END;
+    const int columns = GetColumns();
+    for (int c = 0; c < columns; ++c) {
+        auto cell = std::make_unique<CDisplayLineCell>(ALIGN_LEFT, NewCellContent());
+        // A line of the old form cannot be edited: it keeps its markup and shows as an empty line.
+        if (!oldForm && cell->ReadLatex(owner, style, line) != READ_OK)
+            return READ_LIST_END;
+        line.SetMathState(CTextScanner::MATH_DISPLAY);
+        cell->SetRect({static_cast<uint16_t>(c), static_cast<uint16_t>(row), static_cast<uint16_t>(c + 1),
+                       static_cast<uint16_t>(row + 1)});
+        GetCells().Insert(std::move(cell), CCellList::ORDER_APPEND);
+    }
+    auto record = std::make_unique<CDisplayLine>();
+    if (record->ReadLatex(owner, scanner) != READ_OK)
+        return READ_LIST_END;
+    if (oldForm)
+        record->SetKeptMarkup(std::string(scanner.GetData() + start, scanner.GetPosition() - start));
+    m_lines.push_back(std::move(record));
+    return READ_OK;
+}
+
+int CDisplay::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath* start,
+                         const CPositionPath* end) {
+    const uint32_t before = buffer.GetLength();
+    if (RangeInOneChild(start, end)) {
+        CByteBuffer part;
+        int written = 0;
+        WriteRangeInChild(*this, part, state, start, end, written);
+        if (state.m_wrapMathRange)
+            buffer.AppendByte('$');
+        buffer.Append(part);
+        if (state.m_wrapMathRange)
+            buffer.AppendByte('$');
+        state.m_wrapTaggedRange = 0;
+        return static_cast<int>(buffer.GetLength() - before);
+    }
+    const CCellRect range = GetCellRange(start, end, nullptr);
+    const bool whole = range == CCellRect{0, 0, static_cast<uint16_t>(GetColumns()), static_cast<uint16_t>(GetRows())};
+    int type = m_type;
+    if (range.ColumnSpan() == 1)
+        type = (type == 3 || type == 12 || type == 13) ? 2 : type == 9 ? 8 : type;
+    TexWriteChar(buffer, KEYWORD_DISPLAY);
+    buffer.Append(FormatString("{%d}{%d}{", type, range.ColumnSpan()).GetString());
+    if (whole)
+        buffer.Append(m_key.GetString());
+    buffer.Append("}{");
+    if (whole)
+        buffer.Append(m_secondKey.GetString());
+    buffer.Append("}{");
+    for (int row = range.top; row < range.bottom; ++row)
+        WriteLine(buffer, range, row);
+    buffer.AppendByte('}');
+    state.m_controlWordMark = 0;
+    return static_cast<int>(buffer.GetLength() - before);
+}
+
+void CDisplay::WriteLine(CByteBuffer& buffer, const CCellRect& range, int row) {
+    const CDisplayLine* record = row < GetLineCount() ? GetLine(row) : nullptr;
+    TexWriteChar(buffer, KEYWORD_LINE);
+    if (record && !record->GetKeptMarkup().empty()) {
+        buffer.Append(record->GetKeptMarkup().c_str());
+        return;
+    }
+    buffer.AppendByte('{');
+    CCellList::Node* iterator = nullptr;
+    while (CGridCell* cell = GetCells().Next(iterator)) {
+        const CCellRect rect = cell->GetRect();
+        if (rect.top == row && range.Contains(rect)) {
+            if (auto* lineCell = dynamic_cast<CDisplayLineCell*>(cell))
+                lineCell->WriteLatex(DisplayTabCount(m_type), buffer);
+        }
+    }
+    buffer.AppendByte('}');
+    const CDisplayLine fresh;
+    (record ? *record : fresh).WriteLatex(buffer, IsNumberedDisplayType(m_type), row + 1 == range.bottom);
+}
+
+void CDisplay::ShiftRows(int row, int dr) {
+    CCellList::Node* iterator = nullptr;
+    while (CGridCell* cell = GetCells().Next(iterator)) {
+        if (cell->GetRect().top >= row)
+            cell->Offset(0, dr);
+    }
+}
+
+bool CDisplay::SplitLine(CPositionPath& path, CTexParagraph* paragraph) {
+    const int n = path.GetIndex();
+    CGridCell* cell = GetCells().GetAt(n);
+    CPositionPath* inner = path.GetDeeper();
+    if (!cell || !inner || GetColumns() != 1 || !cell->GetContent())
+        return false;
+    CDocObject* content = cell->GetContent();
+    std::unique_ptr<CDocObject> rest;
+    if (inner->GetIndex() < content->GetChildCount())
+        rest = content->SplitAt(*inner, paragraph, 3);
+    if (!rest)
+        rest = NewCellContent();
+    const int row = cell->GetRect().top;
+    ShiftRows(row + 1, 1);
+    auto next = NewGridCell(ALIGN_LEFT, std::move(rest));
+    next->SetRect({0, static_cast<uint16_t>(row + 1), 1, static_cast<uint16_t>(row + 2)});
+    if (!GetCells().Insert(std::move(next), CCellList::ORDER_TOP_LEFT)) {
+        ShiftRows(row + 2, -1);
+        return false;
+    }
+    m_lines.insert(m_lines.begin() + std::min(row + 1, GetLineCount()), std::make_unique<CDisplayLine>());
+    ResetGridRecords(GetRows() + 1, 1, ALIGN_LEFT);
+    m_type = m_type == 0 ? 1 : m_type == 6 ? 7 : m_type;
+    AlignCells();
+    path.SetIndex(n + 1);
+    path.SetDeeper(std::make_unique<CPositionPath>(GetCellContent(n + 1, true), 0));
+    return true;
+}
+
+bool CDisplay::JoinLines(int n, CTexParagraph* paragraph, CPositionPath& path) {
+    CDocObject* first = GetCellContent(n, true);
+    CDocObject* second = GetCellContent(n + 1, true);
+    if (!first || !second || GetColumns() != 1)
+        return false;
+    const int caret = first->GetChildCount();
+    while (second->GetChildCount() > 0) {
+        std::unique_ptr<CDocObject> child;
+        if (!second->DeleteChild(1, false, &child) || !child)
+            break;
+        first->InsertChild(child, first->GetChildCount() + 1, paragraph);
+    }
+    GetCells().RemoveAt(n + 1);
+    ShiftRows(n + 1, -1);
+    // The joined line keeps the second line's number, tag and key.
+    if (n - 1 < GetLineCount())
+        m_lines.erase(m_lines.begin() + (n - 1));
+    ResetGridRecords(GetRows() - 1, 1, ALIGN_LEFT);
+    if (GetRows() == 1)
+        m_type = IsNumberedDisplayType(m_type) ? 0 : 6;
+    AlignCells();
+    path.SetIndex(n);
+    path.SetDeeper(std::make_unique<CPositionPath>(first, caret));
+    return true;
+}
+
+void CDisplay::ToggleNumber(int line) {
+    if (line < 0 || line >= GetLineCount())
+        return;
+    CDisplayLine& record = *GetLine(line);
+    switch (record.m_numbering) {
+    case CDisplayLine::NUMBER_NONE:
+        if (m_type <= 6) {
+            record.m_numbering = record.GetTag() ? CDisplayLine::NUMBER_TAG : CDisplayLine::NUMBER_AUTO;
+            if (m_type == 6)
+                m_type = 0;
+        }
+        break;
+    case CDisplayLine::NUMBER_AUTO:
+        if (m_type > 5 && m_type <= 11) {
+            m_type -= 6;
+            for (int i = 0; i < GetLineCount(); ++i) {
+                if (i != line)
+                    GetLine(i)->m_numbering = CDisplayLine::NUMBER_NONE;
+            }
+        } else if (m_type >= 1 && m_type <= 5) {
+            record.m_numbering = CDisplayLine::NUMBER_NONE;
+            const bool numbered =
+                std::any_of(m_lines.begin(), m_lines.end(), [](const auto& l) { return l->m_numbering != 0; });
+            if (!numbered) {
+                m_type += 6;
+                for (auto& l : m_lines)
+                    l->m_numbering = CDisplayLine::NUMBER_AUTO;
+            }
+        } else if (m_type == 0) {
+            m_type = 6;
+        }
+        break;
+    default:
+        if (m_type <= 5)
+            record.m_numbering = CDisplayLine::NUMBER_NONE;
+        break;
+    }
+}
+
+int CDisplay::HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t, CEditContext& context) {
+    const int code = message.GetCode();
+    const bool lineCommand = code == CMD_SPLIT || code == CMD_NEXT_FIELD || code == CMD_PREVIOUS_FIELD ||
+                             code == CMD_DELETE_LEFT || code == CMD_DELETE_RIGHT;
+    if (!lineCommand) {
+        if (const int answer = ForwardToChildAt(*this, message, mode, path, context))
+            return answer;
+    }
+    bool changed = false;
+    int answer = 0;
+    const int n = path ? path->GetIndex() : 0;
+    CDocObject* content = path && path->GetDeeper() ? GetChildAt(n) : nullptr;
+    switch (code) {
+    case CMD_SPLIT:
+        if (mode == 3 && content) {
+            changed = SplitLine(*path, context.paragraph);
+            answer = changed ? EDIT_HANDLED | EDIT_NEW_PATH : EDIT_HANDLED;
+        }
+        break;
+    case CMD_DELETE_LEFT:
+    case CMD_DELETE_RIGHT: {
+        if (mode != 3 || !content)
+            break;
+        if (const int inner = ForwardToChildAt(*this, message, mode, path, context))
+            return inner;
+        if (GetColumns() != 1)
+            return 0;
+        const int index = path->GetDeeper()->GetIndex();
+        answer = EDIT_HANDLED;
+        if (code == CMD_DELETE_LEFT && index == 0 && n > 1)
+            changed = JoinLines(n - 1, context.paragraph, *path);
+        else if (code == CMD_DELETE_RIGHT && index == content->GetChildCount() && n < GetRows())
+            changed = JoinLines(n, context.paragraph, *path);
+        break;
+    }
+    case CMD_NEXT_FIELD:
+    case CMD_PREVIOUS_FIELD:
+        if (mode == 3 && content && GetColumns() == 1) {
+            const CGridCell* cell = GetCells().PeekAt(n);
+            ToggleNumber(cell ? cell->GetRect().top : -1);
+            changed = true;
+            answer = EDIT_HANDLED;
+        }
+        break;
+    case CMD_PASTE:
+        answer = mode == 3 ? EDIT_HANDLED : 0;
+        break;
+    default:
+        break;
+    }
+    if (changed) {
+        context.changed = 1;
+        InvalidateLayout(nullptr, 0, false);
+    }
+    return answer;
+}
+
+void CDisplay::SetOuterMargins(CFormatState& state, CLineSpacingState* lineState, int32_t width, int32_t) {
+    auto* record = dynamic_cast<CTabularBox*>(GetOrCreateBox(state.GetView()));
+    if (!record)
+        return;
+    COutputDevice* device = state.GetOutputDevice();
+    const int32_t minimum = device ? device->GetFontParam(state.GetView(), state.GetCurrentFont(), 39) : 0;
+    const int32_t limit = lineState ? lineState->lineLimit : 0;
+    record->m_outerHorizontal = width + 2 * minimum < limit ? (limit - width) / 2 : minimum;
+}
+
+DevicePoint CDisplay::PlaceLineNumber(CTabularBox& record, int n, const CBox& number, int32_t numberGap) {
+    DevicePoint at{-(number.width + numberGap), 0};
+    if (n < 0 || n >= record.GetRows() || record.m_rowy.size() <= static_cast<size_t>(n + 1))
+        return at;
+    const size_t row = static_cast<size_t>(n);
+    int32_t& depth = record.m_rowDepth[row];
+    const int32_t height = record.m_rowy[row] - record.m_rowy[row + 1];
+    int32_t grow = 0;
+    if (number.width < record.m_outerHorizontal) {
+        if (height < number.height + number.depth) {
+            depth = std::max(depth, number.depth);
+            grow = number.height - height + number.depth;
+        } else if (depth < number.depth) {
+            grow = number.depth - depth;
+            depth = number.depth;
+        } else if (height - depth < number.height) {
+            grow = number.height - (height - depth);
+        }
+    } else {
+        at.y = -(depth + number.height);
+        depth += number.height + number.depth;
+        grow = number.height + number.depth;
+    }
+    if (grow > 0) {
+        for (size_t i = 0; i <= row; ++i)
+            record.m_rowy[i] += grow;
+    }
+    return at;
+}

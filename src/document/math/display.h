@@ -1,0 +1,91 @@
+#pragma once
+
+#include "document/math/display_line.h"
+#include "document/math/tabular_object.h"
+#include "foundation/char_string.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CDisplayLineCell;
+class CTabularBox;
+struct CObjectRequest;
+
+// The number of alignment points per line of a display type, whether the type is numbered, and how its cells are
+// aligned (the first, last and other lines).
+int DisplayTabCount(int type);
+bool IsNumberedDisplayType(int type);
+int DisplayLineAlignment(int type, bool firstLine, bool lastLine);
+
+// Displayed math: lines set on their own, centred in the line width, optionally numbered line by line and aligned
+// at alignment points inside their cells. Each row is a line with a record of its numbering, tag and key. Types t
+// and t + 6 (t = 0 to 5) are the numbered and unnumbered forms of one environment.
+class CDisplay : public CTabularObject {
+public:
+    enum : int { TYPE_LAST = 15, CHILD_STYLE = 258 };
+    // The message shown when a line of a form that cannot be edited was kept as it was written.
+    enum : unsigned { MSG_DISPLAY_LINE_KEPT = 4851 };
+
+    // Empty, of type 0, for the reader.
+    explicit CDisplay(uint16_t mode);
+    // One empty line with an automatic number.
+    CDisplay(uint16_t mode, int type, const char* key);
+    // A copy whose keys that the paragraph's owner has in use already are dropped.
+    CDisplay(const CDisplay& source, CTexParagraph* paragraph);
+    ~CDisplay() override;
+
+    static std::unique_ptr<CDocObject> Construct(int32_t kind, uint16_t mode, const CObjectRequest* request);
+
+    int GetType() const { return m_type; }
+    const CCharString& GetKey() const { return m_key; }
+    const CCharString& GetSecondKeyText() const { return m_secondKey; }
+    int GetLineCount() const { return static_cast<int>(m_lines.size()); }
+    CDisplayLine* GetLine(int index) const { return m_lines[static_cast<size_t>(index)].get(); }
+    // Whether the text is the display's key, the key part of its second key text, or a line's key.
+    bool HasKey(const char* text) const;
+    // Aligns every line's cells as the type wants them.
+    void AlignCells();
+    // Makes room in the record for line n's number box and answers where the number stands (relative to the right
+    // edge and the line's baseline): beside the line when it fits the outer margin, else below it.
+    DevicePoint PlaceLineNumber(CTabularBox& record, int n, const CBox& number, int32_t numberGap);
+
+    std::unique_ptr<CDocObject> Clone(CTexParagraph* paragraph) const override;
+    bool CanDropOnConvert() const override { return true; }
+    int GetContentMode() override { return 5; }
+    bool IsDisplayedBlock() const override { return m_type < 14; }
+    uint16_t GetChildStyle(uint16_t) override { return CHILD_STYLE; }
+    int GetPenaltyBefore() override { return m_type < 14 ? -10000 : 0; }
+    bool FitToMath(CTexParagraph*, std::unique_ptr<CDocObject>*, bool) override { return false; }
+    bool FitToText(CTexParagraph*, std::unique_ptr<CDocObject>*, bool) override { return true; }
+    int HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,
+                      CEditContext& context) override;
+    uint16_t ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) override;
+    int WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath* start,
+                   const CPositionPath* end) override;
+
+    bool KeepsSingleCell() const override { return true; }
+    void SetOuterMargins(CFormatState& state, CLineSpacingState* lineState, int32_t width, int32_t height) override;
+    std::unique_ptr<CGridCell> NewGridCell(int alignment, std::unique_ptr<CDocObject> content) override;
+    std::unique_ptr<CDocObject> NewCellContent() override;
+
+private:
+    // Reads one line: its cells (or, for a line of the old form, its markup kept as it stands) and its record.
+    uint16_t ReadLine(CParagraph* owner, uint16_t style, CTextScanner& scanner, int row);
+    void WriteLine(CByteBuffer& buffer, const CCellRect& range, int row);
+    // Removes the alignment marks that the writer placed next to relation symbols.
+    void RemoveWrittenMarks(CDisplayLineCell& cell);
+    CDisplayLineCell* GetLineCell(int n);
+    // A new line after line n holding the content after the caret; false when the caret is not in a line.
+    bool SplitLine(CPositionPath& path, CTexParagraph* paragraph);
+    // Joins line n with line n + 1; the joined line keeps the second line's record.
+    bool JoinLines(int n, CTexParagraph* paragraph, CPositionPath& path);
+    void ToggleNumber(int line);
+    // Moves the cells from row `row` on by `dr` rows.
+    void ShiftRows(int row, int dr);
+
+    int m_type = 0;
+    CCharString m_secondKey;
+    CCharString m_key;
+    std::vector<std::unique_ptr<CDisplayLine>> m_lines;
+};

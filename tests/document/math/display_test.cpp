@@ -1,0 +1,288 @@
+#include "document/math/display.h"
+#include "document/math/display_line_cell.h"
+#include "document/math/tabular_box.h"
+#include "document/math/tabular_fixture.h"
+#include "document/objects/edit_context.h"
+#include "document/objects/paragraph.h"
+#include "document/objects/position_mark.h"
+#include "document/objects/position_path.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
+#include "foundation/message_service.h"
+#include "foundation/resource_module.h"
+#include "support/scripted_presenter.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A paragraph whose owner answers that the keys in `m_used` are in use.
+class CKeyedParagraph : public CTexParagraph {
+public:
+    CDocumentHost* GetOwnerDocument() override { return nullptr; }
+    void SetModified(bool) override {}
+    bool TagIsSpecial() override { return false; }
+    bool IsReadOnly() override { return false; }
+    uint16_t GetEnvironmentTagCount() override { return 0; }
+    CTagHandle* GetEnvironmentTag(int) override { return nullptr; }
+    bool PopEnvironmentTag() override { return false; }
+    bool GetListLabel(CCharString&, int, CStyleTable*) override { return false; }
+    int NotifyOwner(int, int, const COwnerNotice& notice) override {
+        for (const std::string& key : m_used) {
+            if (key == notice.text.GetString())
+                return 1;
+        }
+        return 0;
+    }
+    int GetKind() override { return TEX_PARAGRAPH_KIND; }
+    CObjectList* GetContentRoot() override { return nullptr; }
+    CLineStartTable& GetLineStarts() override { return m_lineStarts; }
+    CPositionMarkTable& GetMarks() override { return m_marks; }
+    void ReplaceText(int, const CByteBuffer&, int, int) override {}
+    void ShiftLineStarts(CDocObject*, int, int, bool, bool) override {}
+    void ShiftLineStartsInText(CDocObject*, int, int, int, bool) override {}
+    void DropLineStartsAt(CDocObject*, int, bool) override {}
+    void DropLineStartsIn(CDocObject*, int, bool) override {}
+
+    std::vector<std::string> m_used;
+
+private:
+    CLineStartTable m_lineStarts;
+    CPositionMarkTable m_marks;
+};
+
+class DisplayTest : public TabularFixture {
+protected:
+    DisplayTest() {
+        m_previousModule = GetResourceModule();
+        m_module.SetString(CDisplay::MSG_DISPLAY_LINE_KEPT, "kept");
+        SetResourceModule(&m_module);
+        g_MessageService = std::make_unique<CMessageService>();
+    }
+    ~DisplayTest() override {
+        g_MessageService.reset();
+        SetResourceModule(m_previousModule);
+        SetObjectConstructor(DISPLAY, nullptr);
+    }
+
+    CDisplay* ReadDisplay(const std::string& body, CParagraph* owner = nullptr) {
+        CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles);
+        m_paragraph = std::make_unique<CObjectList>(PARA, MODE_TEXT);
+        m_paragraph->ReadLatex(owner, MODE_TEXT, scanner);
+        auto* display = dynamic_cast<CDisplay*>(m_paragraph->GetChild(1));
+        if (!display)
+            ADD_FAILURE() << "no display read from " << body;
+        return display;
+    }
+
+    // Sends a command with the caret in line n at child index `index` of its content.
+    int Send(CDisplay& display, int code, int n, int index, CTexParagraph* paragraph = nullptr) {
+        CCommandMessage message(code, nullptr);
+        CPositionPath path(&display, n);
+        path.SetDeeper(std::make_unique<CPositionPath>(display.GetChildAt(n), index));
+        CEditContext context;
+        context.paragraph = paragraph;
+        const int answer = display.HandleCommand(message, 3, &path, display.GetMode(), context);
+        m_caretLine = path.GetIndex();
+        m_caretIndex = path.GetDeeper() ? path.GetDeeper()->GetIndex() : -1;
+        return answer;
+    }
+
+    std::unique_ptr<CObjectList> m_paragraph;
+    CResourceModule m_module;
+    const CResourceModule* m_previousModule = nullptr;
+    CScriptedPresenter m_presenter;
+    int m_caretLine = 0;
+    int m_caretIndex = 0;
+};
+
+std::string Line(const std::string& cell, const std::string& record = "{1}{}{}{}", int columns = 1) {
+    std::string cells;
+    for (int c = 0; c < columns; ++c)
+        cells += "\\CELL{" + cell + "}";
+    return "\\DISPLAYLINE{" + cells + "}" + record;
+}
+
+std::string Display(int type, const std::string& lines, const std::string& key = "", int columns = 1) {
+    return "\\DISPLAY{" + std::to_string(type) + "}{" + std::to_string(columns) + "}{" + key + "}{}{" + lines + "}";
+}
+
+TEST_F(DisplayTest, ThreeLinesOfEveryTypeReadBackUnchanged) {
+    for (int type = 0; type <= CDisplay::TYPE_LAST; ++type) {
+        const int points = DisplayTabCount(type);
+        const std::string mark = points == 2 ? " &&" : points == 1 ? "& " : "";
+        // The types of several columns are written as their one-column forms when they have one column.
+        const int columns = (type == 3 || type == 9 || type == 12 || type == 13) ? 2 : 1;
+        const std::string record = IsNumberedDisplayType(type) ? "{1}{}{}{}" : "{1}{}{}{}";
+        const std::string lines = Line("a" + mark + "=b", record, columns) + Line("c" + mark + "<d", record, columns) +
+                                  Line("e" + mark + "=f", record, columns);
+        const std::string body = Display(type, lines, "", columns);
+        CDisplay* display = ReadDisplay(body);
+        ASSERT_NE(display, nullptr) << body;
+        EXPECT_EQ(display->GetType(), type);
+        EXPECT_EQ(display->GetRows(), 3);
+        EXPECT_EQ(display->GetLineCount(), 3);
+        EXPECT_EQ(Write(*m_paragraph), body);
+        EXPECT_EQ(Write(*m_paragraph->Clone(nullptr)), body);
+    }
+    const std::string lines = Line("a& =b") + Line("c& =d");
+    ASSERT_NE(ReadDisplay(Display(3, lines)), nullptr);
+    EXPECT_EQ(Write(*m_paragraph), Display(2, lines));
+    ASSERT_NE(ReadDisplay(Display(9, lines)), nullptr);
+    EXPECT_EQ(Write(*m_paragraph), Display(8, lines));
+}
+
+TEST_F(DisplayTest, AlignmentPointsAreTheTabsOrTheFirstRelation) {
+    CDisplay* display = ReadDisplay(Display(1, Line("x+1 &&=y") + Line("z&w&v")));
+    ASSERT_NE(display, nullptr);
+    auto* first = dynamic_cast<CDisplayLineCell*>(display->GetCells().GetAt(1));
+    auto* second = dynamic_cast<CDisplayLineCell*>(display->GetCells().GetAt(2));
+    ASSERT_TRUE(first && second);
+    // The marks before the relation were dropped on reading: the relation is the point.
+    const CDocObject* content = first->GetContent();
+    ASSERT_NE(first->FindFirstPoint(), nullptr);
+    EXPECT_EQ(const_cast<CDocObject*>(content)->GetChild(first->GetFirstPoint()->GetIndex() + 1)->GetKind(), SPECCHAR);
+    ASSERT_NE(second->FindFirstPoint(), nullptr);
+    ASSERT_NE(second->FindSecondPoint(), nullptr);
+    EXPECT_LT(second->GetFirstPoint()->GetIndex(), second->GetSecondPoint()->GetIndex());
+}
+
+TEST_F(DisplayTest, EmptyCellsWriteTheirMarks) {
+    const std::string body = Display(1, Line("&&") + Line("&&") + Line("&&"));
+    ASSERT_NE(ReadDisplay(body), nullptr);
+    EXPECT_EQ(Write(*m_paragraph), body);
+    CDisplay made(MATH, 7, nullptr);
+    EXPECT_EQ(Write(made), "\\DISPLAY{7}{1}{}{}{" + Line("&&") + "}");
+}
+
+TEST_F(DisplayTest, RecordsKeepNumberingTagKeyAndSpace) {
+    const std::string body =
+        Display(2, Line("a& =b", "{0}{}{}{[3pt]}") + Line("c& =d", "{2}{(*)}{eq:c}{}") + Line("e& =f"));
+    CDisplay* display = ReadDisplay(body);
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->GetLine(0)->m_numbering, 0);
+    ASSERT_NE(display->GetLine(0)->GetSpaceAfter(), nullptr);
+    EXPECT_NE(display->GetLine(1)->GetTag(), nullptr);
+    EXPECT_STREQ(display->GetLine(1)->m_key.GetString(), "eq:c");
+    EXPECT_EQ(Write(*m_paragraph), body);
+}
+
+TEST_F(DisplayTest, TheDisplayKeyMovesToAFirstLineWithoutKey) {
+    CDisplay* display = ReadDisplay(Display(0, Line("a=b"), "eq:1"));
+    ASSERT_NE(display, nullptr);
+    EXPECT_TRUE(display->GetKey().IsEmpty());
+    EXPECT_STREQ(display->GetLine(0)->m_key.GetString(), "eq:1");
+    EXPECT_TRUE(display->HasKey("eq:1"));
+    EXPECT_EQ(Write(*m_paragraph), Display(0, Line("a=b", "{1}{}{eq:1}{}")));
+    // A first line with a key of its own leaves the display's key where it is.
+    display = ReadDisplay(Display(0, Line("a=b", "{1}{}{own}{}"), "eq:1"));
+    ASSERT_NE(display, nullptr);
+    EXPECT_STREQ(display->GetKey().GetString(), "eq:1");
+}
+
+TEST_F(DisplayTest, KeysInUseAreDroppedOnReading) {
+    CKeyedParagraph owner;
+    owner.m_used = {"used"};
+    CDisplay* display = ReadDisplay(Display(0, Line("a=b", "{1}{}{used}{}"), "used"), &owner);
+    ASSERT_NE(display, nullptr);
+    EXPECT_TRUE(display->GetKey().IsEmpty());
+    EXPECT_TRUE(display->GetLine(0)->m_key.IsEmpty());
+}
+
+TEST_F(DisplayTest, ALineOfTheOldFormIsKeptAsWritten) {
+    const std::string old = "\\DISPLAYLINE{\\OBSOLETELINE{x}{y}}{1}{}{k}{}";
+    const std::string body = Display(0, Line("a=b") + old + Line("c=d"));
+    CDisplay* display = ReadDisplay(body);
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->GetRows(), 3);
+    ASSERT_EQ(m_presenter.m_shown.size(), 1u);
+    EXPECT_STREQ(m_presenter.m_shown[0].m_text.GetString(), "kept");
+    EXPECT_EQ(Write(*m_paragraph), body);
+}
+
+TEST_F(DisplayTest, SplitAndJoinChangeTheType) {
+    CDisplay* display = ReadDisplay(Display(0, Line("a=b+c")));
+    ASSERT_NE(display, nullptr);
+    EXPECT_NE(Send(*display, CMD_SPLIT, 1, 2) & EDIT_HANDLED, 0);
+    EXPECT_EQ(display->GetType(), 1);
+    EXPECT_EQ(display->GetRows(), 2);
+    EXPECT_EQ(display->GetLineCount(), 2);
+    EXPECT_EQ(m_caretLine, 2);
+    EXPECT_EQ(m_caretIndex, 0);
+    // Both lines are written with their two alignment points: the relation, else the start.
+    const std::string split = Display(1, Line("a &&=") + Line(" &&b+c"));
+    EXPECT_EQ(Write(*m_paragraph), split);
+    EXPECT_NE(Send(*display, CMD_DELETE_LEFT, 2, 0) & EDIT_HANDLED, 0);
+    EXPECT_EQ(display->GetType(), 0);
+    EXPECT_EQ(display->GetRows(), 1);
+    EXPECT_EQ(m_caretLine, 1);
+    EXPECT_EQ(m_caretIndex, 2);
+    EXPECT_EQ(Write(*m_paragraph), Display(0, Line("a=b+c")));
+    // What was written after the split reads back as it was.
+    ASSERT_NE(ReadDisplay(split), nullptr);
+    EXPECT_EQ(Write(*m_paragraph), split);
+}
+
+TEST_F(DisplayTest, JoiningKeepsTheSecondLinesRecord) {
+    CDisplay* display =
+        ReadDisplay(Display(2, Line("a& =b", "{1}{}{first}{}") + Line("c& =d", "{2}{(*)}{second}{}") + Line("e& =f")));
+    ASSERT_NE(display, nullptr);
+    EXPECT_NE(Send(*display, CMD_DELETE_RIGHT, 1, 3) & EDIT_HANDLED, 0);
+    ASSERT_EQ(display->GetLineCount(), 2);
+    EXPECT_STREQ(display->GetLine(0)->m_key.GetString(), "second");
+    EXPECT_EQ(display->GetLine(0)->m_numbering, 2);
+    EXPECT_FALSE(display->HasKey("first"));
+}
+
+TEST_F(DisplayTest, NextFieldTogglesTheNumber) {
+    CDisplay* display = ReadDisplay(Display(0, Line("a=b")));
+    ASSERT_NE(display, nullptr);
+    Send(*display, CMD_NEXT_FIELD, 1, 0);
+    EXPECT_EQ(display->GetType(), 6);
+    Send(*display, CMD_NEXT_FIELD, 1, 0);
+    EXPECT_EQ(display->GetType(), 0);
+    // In a numbered display of several lines the last number that goes makes the display unnumbered.
+    display = ReadDisplay(Display(2, Line("a& =b") + Line("c& =d", "{0}{}{}{}")));
+    ASSERT_NE(display, nullptr);
+    Send(*display, CMD_NEXT_FIELD, 1, 0);
+    EXPECT_EQ(display->GetType(), 8);
+    EXPECT_EQ(display->GetLine(1)->m_numbering, 1);
+}
+
+TEST_F(DisplayTest, ACopyDropsKeysInUse) {
+    CDisplay* display = ReadDisplay("\\DISPLAY{0}{1}{}{text,used}{" + Line("a=b", "{1}{}{kept}{}") + "}");
+    ASSERT_NE(display, nullptr);
+    CKeyedParagraph paragraph;
+    paragraph.m_used = {"used", "other"};
+    auto copy = std::unique_ptr<CDisplay>(static_cast<CDisplay*>(display->Clone(&paragraph).release()));
+    EXPECT_STREQ(copy->GetSecondKeyText().GetString(), "text,");
+    EXPECT_STREQ(copy->GetLine(0)->m_key.GetString(), "kept");
+    display = ReadDisplay(Display(0, Line("a=b", "{1}{}{own}{}"), "other"));
+    ASSERT_NE(display, nullptr);
+    copy.reset(static_cast<CDisplay*>(display->Clone(&paragraph).release()));
+    EXPECT_TRUE(copy->GetKey().IsEmpty());
+    copy.reset(static_cast<CDisplay*>(display->Clone(nullptr).release()));
+    EXPECT_STREQ(copy->GetKey().GetString(), "other");
+}
+
+TEST_F(DisplayTest, ANumberWiderThanTheMarginGoesBelowItsLine) {
+    CDisplay display(MATH, 0, nullptr);
+    CTabularBox record(nullptr, 1, 1);
+    record.m_rowy = {30, 0};
+    record.m_rowDepth = {10};
+    record.m_outerHorizontal = 50;
+    // Beside the line: on its baseline, the row unchanged when it is tall enough.
+    DevicePoint at = display.PlaceLineNumber(record, 0, CBox{15, 5, 40}, 4);
+    EXPECT_EQ(at.x, -44);
+    EXPECT_EQ(at.y, 0);
+    EXPECT_EQ(record.m_rowy[0], 30);
+    // Below the line: the row's depth grows by the number's height and depth.
+    at = display.PlaceLineNumber(record, 0, CBox{15, 5, 60}, 4);
+    EXPECT_EQ(at.y, -25);
+    EXPECT_EQ(record.m_rowDepth[0], 30);
+    EXPECT_EQ(record.m_rowy[0], 50);
+}
+
+} // namespace
