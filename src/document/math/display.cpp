@@ -65,6 +65,18 @@ CCharString KeyPart(const CCharString& text) {
     return comma < 0 ? text : CCharString(text.GetString() + comma + 1);
 }
 
+// Grows column c (0-based) of the record to the width, moving the boundaries after it.
+void WidenColumn(CTabularBox& record, int c, int32_t width) {
+    const size_t left = static_cast<size_t>(c);
+    if (record.m_colx.size() < left + 2)
+        return;
+    const int32_t grow = width - (record.m_colx[left + 1] - record.m_colx[left]);
+    if (grow <= 0)
+        return;
+    for (size_t i = left + 1; i < record.m_colx.size(); ++i)
+        record.m_colx[i] += grow;
+}
+
 } // namespace
 
 int DisplayTabCount(int type) {
@@ -503,6 +515,75 @@ void CDisplay::SetOuterMargins(CFormatState& state, CLineSpacingState* lineState
     const int32_t minimum = device ? device->GetFontParam(state.GetView(), state.GetCurrentFont(), 39) : 0;
     const int32_t limit = lineState ? lineState->lineLimit : 0;
     record->m_outerHorizontal = width + 2 * minimum < limit ? (limit - width) / 2 : minimum;
+}
+
+void CDisplay::Measure(int argument, CFormatState& state, uint16_t style, CMeasureResult* result,
+                       CLineSpacingState* lineState, CTexParagraph* paragraph) {
+    const LayoutKey key = state.GetView();
+    if (const CCachedBox* cached = FindBox(key)) {
+        if (cached->GetValid() && m_type < 14 && lineState && lineState->lineLimit != GetCachedWidth(key))
+            InvalidateLayout(key, 0, false);
+    }
+    CTabularObject::Measure(argument, state, style, result, lineState, paragraph);
+    AlignLines(state, lineState);
+    PlaceNumbers(state);
+}
+
+void CDisplay::AlignLines(CFormatState& state, CLineSpacingState* lineState) {
+    const LayoutKey key = state.GetView();
+    auto* record = dynamic_cast<CTabularBox*>(GetOrCreateBox(key));
+    const int points = DisplayTabCount(m_type);
+    // One line has nothing to align with; its type stays as read, so that it is written back as it was.
+    if (GetRows() <= 1 || points == 0 || !record) {
+        for (int n = 1; n <= GetCells().GetCount(); ++n) {
+            if (CDisplayLineCell* cell = GetLineCell(n))
+                cell->SetAlignmentShift(key, 0, 0, 0);
+        }
+        if (record && lineState && (m_type == 5 || m_type == 11) && GetRows() > 1)
+            WidenColumn(*record, 0, lineState->lineLimit - 2 * s_multiLineIndent);
+        return;
+    }
+    const int columns = GetColumns();
+    for (int c = 0; c < columns; ++c) {
+        int32_t leftMost = 0;
+        int32_t middleMost = 0;
+        int32_t restMost = 0;
+        std::vector<std::pair<CDisplayLineCell*, std::pair<int32_t, int32_t>>> measured;
+        for (int n = c + 1; n <= GetCells().GetCount(); n += columns) {
+            CDisplayLineCell* cell = GetLineCell(n);
+            if (!cell || !cell->GetContent())
+                continue;
+            const int32_t left = cell->MeasureLeftPart(state);
+            const int32_t middle = cell->MeasureMiddlePart(state, points == 2);
+            leftMost = std::max(leftMost, left);
+            middleMost = std::max(middleMost, middle);
+            restMost = std::max(restMost, cell->GetContent()->GetCachedWidth(key) - left - middle);
+            measured.push_back({cell, {left, middle}});
+        }
+        WidenColumn(*record, c,
+                    record->m_cellMargins.left + record->m_cellMargins.right + restMost + middleMost + leftMost);
+        for (const auto& [cell, parts] : measured)
+            cell->SetAlignmentShift(key, leftMost - parts.first, middleMost - parts.second, points);
+    }
+}
+
+void CDisplay::PlaceNumbers(CFormatState& state) {
+    auto* record = dynamic_cast<CTabularBox*>(GetOrCreateBox(state.GetView()));
+    COutputDevice* device = state.GetOutputDevice();
+    if (!record || !device || !IsNumberedDisplayType(m_type))
+        return;
+    const bool showKeys = !(state.GetFlags() & FLAG_HIDE_KEYS);
+    const int32_t gap = device->GetFontParam13Twice(state.GetView(), state.GetCurrentFont());
+    for (int n = 0; n < GetLineCount(); ++n) {
+        CDisplayLine& line = *GetLine(n);
+        if (line.m_numbering == CDisplayLine::NUMBER_NONE)
+            continue;
+        const DevicePoint at = PlaceLineNumber(*record, n, line.MeasureNumber(state, showKeys), gap);
+        if (auto* numberBox = static_cast<CDisplayLineBox*>(line.GetOrCreateBox(state.GetView()))) {
+            numberBox->m_numberX = at.x;
+            numberBox->m_numberY = at.y;
+        }
+    }
 }
 
 DevicePoint CDisplay::PlaceLineNumber(CTabularBox& record, int n, const CBox& number, int32_t numberGap) {

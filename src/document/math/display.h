@@ -26,6 +26,8 @@ public:
     enum : int { TYPE_LAST = 15, CHILD_STYLE = 258 };
     // The message shown when a line of a form that cannot be edited was kept as it was written.
     enum : unsigned { MSG_DISPLAY_LINE_KEPT = 4851 };
+    // The editor's flag that hides the keys beside line numbers.
+    enum : uint32_t { FLAG_HIDE_KEYS = 0x10 };
 
     // Empty, of type 0, for the reader.
     explicit CDisplay(uint16_t mode);
@@ -34,6 +36,9 @@ public:
     // A copy whose keys that the paragraph's owner has in use already are dropped.
     CDisplay(const CDisplay& source, CTexParagraph* paragraph);
     ~CDisplay() override;
+
+    // The indent on both sides of the lines of types 5 and 11, a length of the application's settings.
+    static void SetMultiLineIndent(int32_t indent) { s_multiLineIndent = indent; }
 
     static std::unique_ptr<CDocObject> Construct(int32_t kind, uint16_t mode, const CObjectRequest* request);
 
@@ -46,6 +51,10 @@ public:
     bool HasKey(const char* text) const;
     // Aligns every line's cells as the type wants them.
     void AlignCells();
+    // The display's own steps after the grid was laid out: the lines' alignment shifts (widening the columns that
+    // need it) and the places of the line numbers.
+    void AlignLines(CFormatState& state, CLineSpacingState* lineState);
+    void PlaceNumbers(CFormatState& state);
     // Makes room in the record for line n's number box and answers where the number stands (relative to the right
     // edge and the line's baseline): beside the line when it fits the outer margin, else below it.
     DevicePoint PlaceLineNumber(CTabularBox& record, int n, const CBox& number, int32_t numberGap);
@@ -60,6 +69,9 @@ public:
     bool FitToText(CTexParagraph*, std::unique_ptr<CDocObject>*, bool) override { return true; }
     int HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,
                       CEditContext& context) override;
+    // A display follows the line width: a layout made for another one is made again.
+    void Measure(int argument, CFormatState& state, uint16_t style, CMeasureResult* result,
+                 CLineSpacingState* lineState, CTexParagraph* paragraph) override;
     uint16_t ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) override;
     int WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath* start,
                    const CPositionPath* end) override;
@@ -83,6 +95,8 @@ private:
     void ToggleNumber(int line);
     // Moves the cells from row `row` on by `dr` rows.
     void ShiftRows(int row, int dr);
+
+    static inline int32_t s_multiLineIndent = 0;
 
     int m_type = 0;
     CCharString m_secondKey;

@@ -2,7 +2,11 @@
 
 #include "document/objects/dimension.h"
 #include "document/objects/doc_object.h"
+#include "document/objects/format_state.h"
+#include "document/objects/line_spacing_state.h"
+#include "document/objects/measure_result.h"
 #include "document/objects/object_list.h"
+#include "document/objects/output_device.h"
 #include "document/objects/paragraph.h"
 #include "document/objects/read_codes.h"
 #include "foundation/byte_buffer.h"
@@ -92,6 +96,31 @@ void CDisplayLine::GetSpaceAfterText(CCharString& out, uint32_t unitWord) {
     }
     m_spaceAfter->SetUnit(unitWord);
     m_spaceAfter->Format(out, true);
+}
+
+CBox CDisplayLine::MeasureNumber(CFormatState& state, bool showKey) {
+    const std::string key = showKey && !m_key.IsEmpty() ? std::string(" (") + m_key.GetString() + ") " : " ";
+    CBox box;
+    COutputDevice* device = state.GetOutputDevice();
+    if (!device)
+        return box;
+    if (m_numbering >= NUMBER_TAG && m_tag) {
+        CMeasureResult result;
+        result.prevClass = 4;
+        result.nextClass = 5;
+        CLineSpacingState lineState;
+        m_tag->Measure(0, state, MODE_TEXT, &result, &lineState, nullptr);
+        const CBox tag = m_tag->GetCachedBox(state.GetView());
+        device->MeasureObject(box, state.GetView(), state.GetCurrentFont(), key.c_str(), static_cast<int>(key.size()),
+                              &tag, 4, 0);
+    } else {
+        const std::string text = " #" + key;
+        device->MeasureObject(box, state.GetView(), state.GetCurrentFont(), text.c_str(), static_cast<int>(text.size()),
+                              nullptr, 3, 0);
+    }
+    if (CCachedBox* record = GetOrCreateBox(state.GetView()))
+        record->SetBox(box, 1);
+    return box;
 }
 
 uint16_t CDisplayLine::ReadLatex(CParagraph* owner, CTextScanner& scanner) {

@@ -11,6 +11,7 @@
 class CByteBuffer;
 class CDimension;
 class CDocObject;
+class CFormatState;
 class CParagraph;
 class CTexParagraph;
 class CTextScanner;
@@ -55,6 +56,10 @@ public:
     // A line that could only be kept as the markup it was read from; written back unchanged.
     const std::string& GetKeptMarkup() const { return m_keptMarkup; }
     void SetKeptMarkup(std::string markup) { m_keptMarkup = std::move(markup); }
+
+    // The box of the number (" #" or the tag, with the key in parentheses unless keys are hidden), stored as the
+    // key's record.
+    CBox MeasureNumber(CFormatState& state, bool showKey);
 
     // The four groups after the line's cells: numbering, tag, key and space after. The key is emptied when the
     // owner has it in use already. READ_LIST_END when a group is missing.

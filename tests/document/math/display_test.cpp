@@ -3,6 +3,8 @@
 #include "document/math/tabular_box.h"
 #include "document/math/tabular_fixture.h"
 #include "document/objects/edit_context.h"
+#include "document/objects/line_spacing_state.h"
+#include "document/objects/measure_result.h"
 #include "document/objects/paragraph.h"
 #include "document/objects/position_mark.h"
 #include "document/objects/position_path.h"
@@ -11,6 +13,8 @@
 #include "foundation/message_service.h"
 #include "foundation/resource_module.h"
 #include "support/scripted_presenter.h"
+#include "support/test_format_state.h"
+#include "support/test_output_device.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -283,6 +287,83 @@ TEST_F(DisplayTest, ANumberWiderThanTheMarginGoesBelowItsLine) {
     EXPECT_EQ(at.y, -25);
     EXPECT_EQ(record.m_rowDepth[0], 30);
     EXPECT_EQ(record.m_rowy[0], 50);
+}
+
+// Lines laid out on the test device: each cell's content measured as the grid layout measures it.
+class DisplayLayoutTest : public DisplayTest {
+protected:
+    void MeasureCells(CDisplay& display) {
+        for (int n = 1; n <= display.GetCells().GetCount(); ++n) {
+            CMeasureResult result;
+            display.GetCells().GetAt(n)->Measure(0, m_state, CDisplay::CHILD_STYLE, &result, nullptr, nullptr);
+        }
+    }
+    CDisplayLineCellBox& CellRecord(CDisplay& display, int n) {
+        return *static_cast<CDisplayLineCellBox*>(display.GetCells().GetAt(n)->GetOrCreateBox(KEY));
+    }
+
+    static inline const int kView = 0;
+    static constexpr LayoutKey KEY = &kView;
+    CTestOutputDevice m_device;
+    CTestFormatState m_state{m_device, m_styles, KEY};
+};
+
+TEST_F(DisplayLayoutTest, LinesAlignAtTheirRelationSymbols) {
+    for (int type : {2, 8, 14}) {
+        CDisplay* display = ReadDisplay(Display(type, Line("a& =b") + Line("xxxx& <y") + Line("cc& =dddd")));
+        ASSERT_NE(display, nullptr);
+        MeasureCells(*display);
+        CLineSpacingState lineState;
+        lineState.lineLimit = 10000;
+        display->AlignLines(m_state, &lineState);
+        // The relation of every line stands at the same x: its shift and the width before it.
+        const int32_t x = CellRecord(*display, 1).m_leftRuleExtra + CellRecord(*display, 1).m_leftWidth;
+        EXPECT_GT(CellRecord(*display, 1).m_leftRuleExtra, 0);
+        EXPECT_EQ(CellRecord(*display, 2).m_leftRuleExtra, 0);
+        for (int n = 2; n <= 3; ++n)
+            EXPECT_EQ(CellRecord(*display, n).m_leftRuleExtra + CellRecord(*display, n).m_leftWidth, x) << type;
+        // The column is wide enough for the widest part on either side.
+        auto* record = static_cast<CTabularBox*>(display->GetOrCreateBox(KEY));
+        EXPECT_GE(record->m_colx[1] - record->m_colx[0], x + CellRecord(*display, 3).m_leftWidth);
+    }
+}
+
+TEST_F(DisplayLayoutTest, TwoPointsAlignTheMiddlePartsToo) {
+    CDisplay* display = ReadDisplay(Display(1, Line("a &b&c") + Line("xxxx &y&z") + Line("e &ffff&g")));
+    ASSERT_NE(display, nullptr);
+    MeasureCells(*display);
+    CLineSpacingState lineState;
+    display->AlignLines(m_state, &lineState);
+    EXPECT_GT(CellRecord(*display, 3).m_middleWidth, CellRecord(*display, 1).m_middleWidth);
+    EXPECT_GT(CellRecord(*display, 2).m_leftWidth, CellRecord(*display, 1).m_leftWidth);
+    for (int n = 1; n <= 3; ++n) {
+        const CDisplayLineCellBox& cell = CellRecord(*display, n);
+        EXPECT_EQ(cell.m_leftRuleExtra + cell.m_leftWidth, CellRecord(*display, 2).m_leftWidth) << n;
+        // Half the missing middle width opens at each point.
+        EXPECT_EQ(cell.m_middleWidth + 2 * cell.m_gap, CellRecord(*display, 3).m_middleWidth) << n;
+    }
+}
+
+TEST_F(DisplayLayoutTest, ANarrowDisplayIsCentred) {
+    CDisplay display(MATH, 0, nullptr);
+    CLineSpacingState lineState;
+    lineState.lineLimit = 1000;
+    display.SetOuterMargins(m_state, &lineState, 200, 0);
+    auto* record = static_cast<CTabularBox*>(display.GetOrCreateBox(KEY));
+    EXPECT_EQ(record->m_outerHorizontal, 400);
+    // Wider than the line less the least margin on both sides: the least margin.
+    const int32_t least = m_device.GetFontParam(KEY, m_state.GetCurrentFont(), 39);
+    display.SetOuterMargins(m_state, &lineState, 1000 - 2 * least, 0);
+    EXPECT_EQ(record->m_outerHorizontal, least);
+}
+
+TEST_F(DisplayLayoutTest, NumbersShowTheirKeysUnlessHidden) {
+    CDisplay* display = ReadDisplay(Display(0, Line("a=b", "{1}{}{eq:long-key}{}")));
+    ASSERT_NE(display, nullptr);
+    const CBox shown = display->GetLine(0)->MeasureNumber(m_state, true);
+    const CBox hidden = display->GetLine(0)->MeasureNumber(m_state, false);
+    EXPECT_GT(shown.width, hidden.width);
+    EXPECT_GT(hidden.width, 0);
 }
 
 } // namespace
