@@ -35,7 +35,7 @@ enum : unsigned {
     KEYWORD_LINE = 63151,
     KEYWORD_OLD_LINE = 63152,
 };
-enum : int { ATOM_REL = 3 };
+enum : int { ATOM_REL = 3, CMD_ALIGNMENT_TAB = 2 };
 
 bool NextIsKeyword(CTextScanner& scanner, unsigned id) {
     return scanner.NextToken() == TOKEN_KEYWORD && scanner.Token().m_commandId == id;
@@ -75,6 +75,13 @@ void WidenColumn(CTabularBox& record, int c, int32_t width) {
         return;
     for (size_t i = left + 1; i < record.m_colx.size(); ++i)
         record.m_colx[i] += grow;
+}
+
+// Tells the owner that a key changed (3), went (5) or came (1); true when it answers that the new key is in use.
+bool ReportKeyChange(CParagraph* owner, const CCharString& oldKey, const CCharString& newKey) {
+    const int kind = oldKey.IsEmpty() ? NOTICE_ADDED : newKey.IsEmpty() ? NOTICE_REMOVED : NOTICE_CHANGED;
+    const COwnerNotice notice = kind == NOTICE_REMOVED ? COwnerNotice(oldKey) : COwnerNotice(newKey, oldKey);
+    return InvokeOptional(owner, NOTICE_CHANNEL_KEYS, kind, notice) == 1;
 }
 
 } // namespace
@@ -348,6 +355,89 @@ void CDisplay::WriteLine(CByteBuffer& buffer, const CCellRect& range, int row) {
     (record ? *record : fresh).WriteLatex(buffer, IsNumberedDisplayType(m_type), row + 1 == range.bottom);
 }
 
+std::unique_ptr<CCommandMessage> CDisplay::BuildPropertiesMessage(const CPositionPath* start,
+                                                                  const CPositionPath* end) {
+    auto snapshot = std::make_unique<CDisplaySnapshot>();
+    snapshot->type = m_type;
+    snapshot->key = m_key;
+    snapshot->secondKey = m_secondKey;
+    snapshot->rows = GetRows();
+    snapshot->columns = GetColumns();
+    for (const auto& line : m_lines) {
+        snapshot->lines.push_back(std::make_unique<CDisplayLine>(*line, nullptr));
+        if (m_type > 5)
+            snapshot->lines.back()->m_numbering = CDisplayLine::NUMBER_NONE;
+    }
+    const CCellRect range = GetCellRange(start, end, nullptr);
+    auto message = std::make_unique<CCommandMessage>(CMD_DISPLAY_PROPERTIES, nullptr);
+    message->SetPointer(1, snapshot.get());
+    message->SetUnsigned(2, range.top + 1u);
+    message->SetUnsigned(3, range.bottom);
+    m_snapshot = std::move(snapshot);
+    return message;
+}
+
+void CDisplay::ApplySnapshot(const CDisplaySnapshot& snapshot, CParagraph* owner) {
+    m_type = std::clamp(snapshot.type, 0, static_cast<int>(TYPE_LAST));
+    const CCharString key = Trimmed(snapshot.key);
+    if (!(key == m_key))
+        m_key = ReportKeyChange(owner, m_key, key) ? CCharString() : key;
+    const CCharString oldPart = KeyPart(m_secondKey);
+    const CCharString newPart = KeyPart(snapshot.secondKey);
+    const int comma = snapshot.secondKey.Find(',');
+    m_secondKey = comma < 0 ? CCharString() : CCharString(snapshot.secondKey.GetString(), comma + 1);
+    if (!(oldPart == newPart)) {
+        if (!ReportKeyChange(owner, oldPart, newPart))
+            m_secondKey = CCharString((std::string(m_secondKey.GetString()) + newPart.GetString()).c_str());
+    } else {
+        m_secondKey = snapshot.secondKey;
+    }
+    const size_t count = std::min(m_lines.size(), snapshot.lines.size());
+    for (size_t i = 0; i < count; ++i) {
+        auto line = std::make_unique<CDisplayLine>(*snapshot.lines[i], nullptr);
+        if (line->m_numbering == CDisplayLine::NUMBER_NONE)
+            line->m_key = CCharString();
+        if (!(line->m_key == m_lines[i]->m_key) && ReportKeyChange(owner, m_lines[i]->m_key, line->m_key))
+            line->m_key = CCharString();
+        if (m_type > 5)
+            line->m_numbering = CDisplayLine::NUMBER_AUTO;
+        m_lines[i] = std::move(line);
+    }
+    AlignCells();
+}
+
+void CDisplay::InvalidateLayout(LayoutKey key, uint8_t valid, bool deep) {
+    CTabularObject::InvalidateLayout(key, valid, deep);
+    if (!deep || !IsNumberedDisplayType(m_type))
+        return;
+    for (auto& line : m_lines) {
+        if (line->m_numbering != CDisplayLine::NUMBER_NONE)
+            line->SetBoxesValid(key, valid);
+    }
+}
+
+bool CDisplay::PlaceAlignmentTab(CPositionPath& path) {
+    CPositionPath* inner = path.GetDeeper();
+    CDocObject* content = inner ? GetChildAt(path.GetIndex()) : nullptr;
+    if (!content || inner->GetDeeper())
+        return false;
+    const auto isTab = [](CDocObject* child) {
+        return child && child->GetKind() == UBSPACE && child->GetSubtype() == SPACE_ALIGNMENT_TAB;
+    };
+    // The line keeps one tab: those before the caret no longer count in its index.
+    int caret = inner->GetIndex();
+    for (int i = caret; i >= 1; --i) {
+        if (isTab(content->GetChild(i)))
+            --caret;
+    }
+    content->RemoveAlignmentTabs();
+    std::unique_ptr<CDocObject> tab = std::make_unique<CSpace>(SPACE_ALIGNMENT_TAB, CHILD_STYLE, nullptr);
+    if (!content->InsertChild(tab, caret + 1, nullptr))
+        return false;
+    inner->SetIndex(caret + 1);
+    return true;
+}
+
 void CDisplay::ShiftRows(int row, int dr) {
     CCellList::Node* iterator = nullptr;
     while (CGridCell* cell = GetCells().Next(iterator)) {
@@ -496,6 +586,32 @@ int CDisplay::HandleCommand(CCommandMessage& message, int mode, CPositionPath* p
         break;
     case CMD_PASTE:
         answer = mode == 3 ? EDIT_HANDLED : 0;
+        break;
+    case CMD_ALIGNMENT_TAB:
+        if (mode == 3 && content) {
+            changed = PlaceAlignmentTab(*path);
+            answer = changed ? EDIT_HANDLED : 0;
+        }
+        break;
+    case CMD_INSERT_OBJECT:
+        answer = mode == 3 && (context.pendingFlags & PENDING_MARK) ? EDIT_HANDLED : 0;
+        break;
+    case CMD_DECORATE: {
+        CDisplaySnapshot* snapshot = nullptr;
+        unsigned apply = 0;
+        if (!HasObjectSelector(message, SELECT_DISPLAY) || !message.GetPointer(1, snapshot) || !snapshot)
+            break;
+        answer = EDIT_HANDLED;
+        if (message.GetUnsigned(4, apply) && apply != 0) {
+            ApplySnapshot(*snapshot, context.paragraph);
+            changed = true;
+        }
+        if (snapshot == m_snapshot.get())
+            m_snapshot.reset();
+        break;
+    }
+    case CMD_PROPERTIES:
+        answer = mode == 1 || mode == 2 ? DispatchProperties(*this) : 0;
         break;
     default:
         break;

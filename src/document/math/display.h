@@ -18,6 +18,17 @@ int DisplayTabCount(int type);
 bool IsNumberedDisplayType(int type);
 int DisplayLineAlignment(int type, bool firstLine, bool lastLine);
 
+// The values of a display that its properties dialog edits: copies of its keys and line records (an unnumbered
+// type's copies carry no numbers).
+struct CDisplaySnapshot {
+    int type = 0;
+    CCharString key;
+    CCharString secondKey;
+    int rows = 0;
+    int columns = 0;
+    std::vector<std::unique_ptr<CDisplayLine>> lines;
+};
+
 // Displayed math: lines set on their own, centred in the line width, optionally numbered line by line and aligned
 // at alignment points inside their cells. Each row is a line with a record of its numbering, tag and key. Types t
 // and t + 6 (t = 0 to 5) are the numbered and unnumbered forms of one environment.
@@ -59,7 +70,16 @@ public:
     // edge and the line's baseline): beside the line when it fits the outer margin, else below it.
     DevicePoint PlaceLineNumber(CTabularBox& record, int n, const CBox& number, int32_t numberGap);
 
+    // The request of the properties dialog (code 66): the snapshot in slot 1, which the display keeps until the
+    // dialog's values come back or another request is made; the range's first row + 1 and its end row.
+    std::unique_ptr<CCommandMessage> BuildPropertiesMessage(const CPositionPath* start,
+                                                            const CPositionPath* end) override;
+    // Takes the type, the keys and the line records of the snapshot; keys that change are reported to the owner,
+    // and those it has in use are dropped.
+    void ApplySnapshot(const CDisplaySnapshot& snapshot, CParagraph* owner);
+
     std::unique_ptr<CDocObject> Clone(CTexParagraph* paragraph) const override;
+    void InvalidateLayout(LayoutKey key, uint8_t valid, bool deep) override;
     bool CanDropOnConvert() const override { return true; }
     int GetContentMode() override { return 5; }
     bool IsDisplayedBlock() const override { return m_type < 14; }
@@ -93,6 +113,8 @@ private:
     // Joins line n with line n + 1; the joined line keeps the second line's record.
     bool JoinLines(int n, CTexParagraph* paragraph, CPositionPath& path);
     void ToggleNumber(int line);
+    // Places the line's only alignment tab at the caret (a position in the line's content).
+    bool PlaceAlignmentTab(CPositionPath& path);
     // Moves the cells from row `row` on by `dr` rows.
     void ShiftRows(int row, int dr);
 
@@ -102,4 +124,5 @@ private:
     CCharString m_secondKey;
     CCharString m_key;
     std::vector<std::unique_ptr<CDisplayLine>> m_lines;
+    std::unique_ptr<CDisplaySnapshot> m_snapshot;
 };

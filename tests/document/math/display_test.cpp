@@ -5,6 +5,7 @@
 #include "document/objects/edit_context.h"
 #include "document/objects/line_spacing_state.h"
 #include "document/objects/measure_result.h"
+#include "document/objects/object_factory.h"
 #include "document/objects/paragraph.h"
 #include "document/objects/position_mark.h"
 #include "document/objects/position_path.h"
@@ -287,6 +288,60 @@ TEST_F(DisplayTest, ANumberWiderThanTheMarginGoesBelowItsLine) {
     EXPECT_EQ(at.y, -25);
     EXPECT_EQ(record.m_rowDepth[0], 30);
     EXPECT_EQ(record.m_rowy[0], 50);
+}
+
+TEST_F(DisplayTest, TheLineKeepsOneAlignmentTabAtTheCaret) {
+    CDisplay* display = ReadDisplay(Display(2, Line("a+b& =c")));
+    ASSERT_NE(display, nullptr);
+    // The caret after "a": the tab moves there from before the relation.
+    EXPECT_NE(Send(*display, 2, 1, 1) & EDIT_HANDLED, 0);
+    EXPECT_EQ(m_caretIndex, 2);
+    auto* cell = dynamic_cast<CDisplayLineCell*>(display->GetCells().GetAt(1));
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(cell->FindFirstPoint(), nullptr);
+    EXPECT_EQ(cell->GetFirstPoint()->GetIndex(), 1);
+    int tabs = 0;
+    for (int i = 1; i <= cell->GetContent()->GetChildCount(); ++i)
+        tabs += cell->GetContent()->GetChild(i)->GetKind() == UBSPACE;
+    EXPECT_EQ(tabs, 1);
+}
+
+TEST_F(DisplayTest, PropertiesComeBackThroughTheSnapshot) {
+    CDisplay* display = ReadDisplay("\\DISPLAY{2}{1}{}{text,old}{" + Line("a& =b", "{1}{}{one}{}") +
+                                    Line("c& =d", "{1}{}{two}{}") + "}");
+    ASSERT_NE(display, nullptr);
+    std::unique_ptr<CCommandMessage> request = display->BuildPropertiesMessage(nullptr, nullptr);
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->GetCode(), CMD_DISPLAY_PROPERTIES);
+    CDisplaySnapshot* snapshot = nullptr;
+    ASSERT_TRUE(request->GetPointer(1, snapshot));
+    ASSERT_NE(snapshot, nullptr);
+    unsigned first = 0;
+    unsigned last = 0;
+    EXPECT_TRUE(request->GetUnsigned(2, first) && request->GetUnsigned(3, last));
+    EXPECT_EQ(first, 1u);
+    EXPECT_EQ(last, 2u);
+    ASSERT_EQ(snapshot->lines.size(), 2u);
+    // The dialog's edits: another type, a second key in use, a line without number and a renamed key.
+    snapshot->type = 8;
+    snapshot->secondKey = CCharString("text,used");
+    snapshot->lines[0]->m_numbering = CDisplayLine::NUMBER_NONE;
+    snapshot->lines[1]->m_key = CCharString("renamed");
+    CKeyedParagraph paragraph;
+    paragraph.m_used = {"used"};
+    CCommandMessage apply(CMD_DECORATE, nullptr);
+    apply.SetPair(0, CValuePair(SELECT_DISPLAY, 1));
+    apply.SetPointer(1, snapshot);
+    apply.SetUnsigned(4, 1);
+    CEditContext context;
+    context.paragraph = &paragraph;
+    EXPECT_NE(display->HandleCommand(apply, 2, nullptr, display->GetMode(), context) & EDIT_HANDLED, 0);
+    EXPECT_EQ(display->GetType(), 8);
+    EXPECT_STREQ(display->GetSecondKeyText().GetString(), "text,");
+    EXPECT_TRUE(display->GetLine(0)->m_key.IsEmpty());
+    EXPECT_STREQ(display->GetLine(1)->m_key.GetString(), "renamed");
+    // Unnumbered types keep an automatic number in every record.
+    EXPECT_EQ(display->GetLine(0)->m_numbering, CDisplayLine::NUMBER_AUTO);
 }
 
 // Lines laid out on the test device: each cell's content measured as the grid layout measures it.
