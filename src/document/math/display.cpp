@@ -438,6 +438,63 @@ bool CDisplay::PlaceAlignmentTab(CPositionPath& path) {
     return true;
 }
 
+bool CDisplay::ReplaceRange(CPositionPath* start, CPositionPath* end, std::unique_ptr<CDocObject>& object,
+                            CTexParagraph* paragraph) {
+    if (RangeInOneChild(start, end))
+        return CTabularObject::ReplaceRange(start, end, object, paragraph);
+    if (!object || object->GetKind() != UNDOLIST)
+        return false;
+    DeleteCells(GetCellRange(start, end, nullptr));
+    object.reset();
+    InvalidateLayout(nullptr, 0, false);
+    return true;
+}
+
+void CDisplay::DeleteCells(const CCellRect& range) {
+    const bool allColumns = range.left == 0 && range.right >= GetColumns();
+    const bool allRows = range.top == 0 && range.bottom >= GetRows();
+    const int rows = range.RowSpan();
+    const int columns = range.ColumnSpan();
+    if ((allColumns && rows < GetRows()) || (allRows && columns < GetColumns())) {
+        for (int n = GetCells().GetCount(); n >= 1; --n) {
+            if (GetCells().GetAt(n)->Overlaps(range))
+                GetCells().RemoveAt(n);
+        }
+        CCellList::Node* iterator = nullptr;
+        while (CGridCell* cell = GetCells().Next(iterator)) {
+            const CCellRect rect = cell->GetRect();
+            if (allColumns && rect.top >= range.bottom)
+                cell->Offset(0, -rows);
+            else if (!allColumns && rect.left >= range.right)
+                cell->Offset(-columns, 0);
+        }
+        if (allColumns) {
+            m_lines.erase(m_lines.begin() + std::min<int>(range.top, GetLineCount()),
+                          m_lines.begin() + std::min<int>(range.bottom, GetLineCount()));
+            ResetGridRecords(GetRows() - rows, GetColumns(), ALIGN_LEFT);
+        } else {
+            ResetGridRecords(GetRows(), GetColumns() - columns, ALIGN_LEFT);
+        }
+        AlignCells();
+        return;
+    }
+    // The whole grid, or a part that is no band of lines or columns: its cells are emptied.
+    CCellList::Node* iterator = nullptr;
+    while (CGridCell* cell = GetCells().Next(iterator)) {
+        if (range.Contains(cell->GetRect()))
+            cell->SetContent(NewCellContent());
+    }
+}
+
+std::unique_ptr<CPositionPath> CDisplay::MakeEdgePath(int side) {
+    CDocObject* content = GetCellContent(1, true);
+    if (!content)
+        return nullptr;
+    auto path = std::make_unique<CPositionPath>(this, 1);
+    path->SetDeeper(std::make_unique<CPositionPath>(content, side == 2 ? content->GetChildCount() : 0));
+    return path;
+}
+
 void CDisplay::ShiftRows(int row, int dr) {
     CCellList::Node* iterator = nullptr;
     while (CGridCell* cell = GetCells().Next(iterator)) {

@@ -80,6 +80,11 @@ public:
 
     std::unique_ptr<CDocObject> Clone(CTexParagraph* paragraph) const override;
     void InvalidateLayout(LayoutKey key, uint8_t valid, bool deep) override;
+    // Between cells only a deletion applies: a range over all columns deletes its lines, one over all lines its
+    // columns, any other range is emptied. At least one line and column stay.
+    bool ReplaceRange(CPositionPath* start, CPositionPath* end, std::unique_ptr<CDocObject>& object,
+                      CTexParagraph* paragraph) override;
+    std::unique_ptr<CPositionPath> MakeEdgePath(int side) override;
     bool CanDropOnConvert() const override { return true; }
     int GetContentMode() override { return 5; }
     bool IsDisplayedBlock() const override { return m_type < 14; }
@@ -115,6 +120,9 @@ private:
     void ToggleNumber(int line);
     // Places the line's only alignment tab at the caret (a position in the line's content).
     bool PlaceAlignmentTab(CPositionPath& path);
+    // Deletes the cells of the rectangle and closes the gap it leaves (rows when it spans every column, columns
+    // when it spans every row).
+    void DeleteCells(const CCellRect& range);
     // Moves the cells from row `row` on by `dr` rows.
     void ShiftRows(int row, int dr);
 

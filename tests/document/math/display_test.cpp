@@ -344,6 +344,26 @@ TEST_F(DisplayTest, PropertiesComeBackThroughTheSnapshot) {
     EXPECT_EQ(display->GetLine(0)->m_numbering, CDisplayLine::NUMBER_AUTO);
 }
 
+TEST_F(DisplayTest, DeletingLinesDeletesTheirRecords) {
+    CDisplay* display = ReadDisplay(
+        Display(2, Line("a& =b", "{1}{}{one}{}") + Line("c& =d", "{1}{}{two}{}") + Line("e& =f", "{1}{}{three}{}")));
+    ASSERT_NE(display, nullptr);
+    CPositionPath start(display, 1);
+    start.SetDeeper(std::make_unique<CPositionPath>(display->GetChildAt(1), 0));
+    CPositionPath end(display, 2);
+    end.SetDeeper(std::make_unique<CPositionPath>(display->GetChildAt(2), 1));
+    // Anything but a deletion is refused and stays with the caller.
+    std::unique_ptr<CDocObject> other = std::make_unique<CObjectList>(LIST, MATH);
+    EXPECT_FALSE(display->ReplaceRange(&start, &end, other, nullptr));
+    EXPECT_NE(other, nullptr);
+    std::unique_ptr<CDocObject> deletion = std::make_unique<CObjectList>(UNDOLIST, MATH);
+    EXPECT_TRUE(display->ReplaceRange(&start, &end, deletion, nullptr));
+    EXPECT_EQ(display->GetRows(), 1);
+    ASSERT_EQ(display->GetLineCount(), 1);
+    EXPECT_STREQ(display->GetLine(0)->m_key.GetString(), "three");
+    EXPECT_EQ(Write(*m_paragraph), Display(2, Line("e& =f", "{1}{}{three}{}")));
+}
+
 // Lines laid out on the test device: each cell's content measured as the grid layout measures it.
 class DisplayLayoutTest : public DisplayTest {
 protected:
