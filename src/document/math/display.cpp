@@ -14,6 +14,7 @@
 #include "document/objects/position_path.h"
 #include "document/objects/read_codes.h"
 #include "document/objects/space.h"
+#include "document/objects/style_table.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
@@ -25,6 +26,7 @@
 #include "foundation/text_scanner.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -75,6 +77,21 @@ void WidenColumn(CTabularBox& record, int c, int32_t width) {
         return;
     for (size_t i = left + 1; i < record.m_colx.size(); ++i)
         record.m_colx[i] += grow;
+}
+
+// The tag property that gives a display's least vertical margin.
+enum : int { TAG_DISPLAY_SPACE = 5603 };
+
+// A font parameter of the tag's font times a factor of the tag (1 when the tag sets none), truncated.
+int32_t ScaledFontParam(CFormatState& state, int param, int property, double factor) {
+    state.SelectTagFont();
+    COutputDevice* device = state.GetOutputDevice();
+    if (!device)
+        return 0;
+    const double value = device->GetFontParam(state.GetView(), state.GetCurrentFont(), param);
+    CStyleTable* styles = state.GetStyleTable();
+    const double scale = styles ? styles->GetTagPropertyDouble(state.GetCurrentTag(), property) : 1.0;
+    return static_cast<int32_t>(std::floor(value * scale * factor));
 }
 
 // Tells the owner that a key changed (3), went (5) or came (1); true when it answers that the new key is in use.
@@ -680,14 +697,36 @@ int CDisplay::HandleCommand(CCommandMessage& message, int mode, CPositionPath* p
     return answer;
 }
 
+void CDisplay::SetCellMargins(CFormatState& state) {
+    if (auto* record = dynamic_cast<CTabularBox*>(GetOrCreateBox(state.GetView()))) {
+        record->m_cellMargins.left = record->m_cellMargins.right = ScaledFontParam(state, 36, 5625, 0.5);
+        record->m_cellMargins.top = record->m_cellMargins.bottom = ScaledFontParam(state, 37, 5624, 0.5);
+    }
+}
+
 void CDisplay::SetOuterMargins(CFormatState& state, CLineSpacingState* lineState, int32_t width, int32_t) {
     auto* record = dynamic_cast<CTabularBox*>(GetOrCreateBox(state.GetView()));
     if (!record)
         return;
+    record->m_outerVertical = ScaledFontParam(state, 38, 5626, 1.0);
+    CStyleTable* styles = state.GetStyleTable();
     COutputDevice* device = state.GetOutputDevice();
-    const int32_t minimum = device ? device->GetFontParam(state.GetView(), state.GetCurrentFont(), 39) : 0;
+    int32_t tagSpace = 0;
+    if (styles && device && styles->GetTagProperty(state.GetCurrentTag(), TAG_DISPLAY_SPACE, tagSpace, 0, false))
+        record->m_outerVertical = std::max(record->m_outerVertical, device->ScaleToDevice(state.GetView(), tagSpace));
+    const int32_t least = ScaledFontParam(state, 39, 5627, 1.0);
     const int32_t limit = lineState ? lineState->lineLimit : 0;
-    record->m_outerHorizontal = width + 2 * minimum < limit ? (limit - width) / 2 : minimum;
+    record->m_outerHorizontal = width + 2 * least < limit ? (limit - width) / 2 : least;
+}
+
+CBox CDisplay::GetStrutBox(CFormatState& state) {
+    CBox strut;
+    CBox line;
+    if (COutputDevice* device = state.GetOutputDevice()) {
+        device->GetStrutBox(strut, state.GetView(), state.GetCurrentFont(), 1);
+        device->GetLineMetrics(line, state.GetView(), state.GetCurrentFont(), false);
+    }
+    return CBox{std::max(strut.height, line.height), std::max(strut.depth, line.depth), strut.width};
 }
 
 void CDisplay::Measure(int argument, CFormatState& state, uint16_t style, CMeasureResult* result,

@@ -102,7 +102,9 @@ public:
                    const CPositionPath* end) override;
 
     bool KeepsSingleCell() const override { return true; }
+    void SetCellMargins(CFormatState& state) override;
     void SetOuterMargins(CFormatState& state, CLineSpacingState* lineState, int32_t width, int32_t height) override;
+    CBox GetStrutBox(CFormatState& state) override;
     std::unique_ptr<CGridCell> NewGridCell(int alignment, std::unique_ptr<CDocObject> content) override;
     std::unique_ptr<CDocObject> NewCellContent() override;
 

@@ -423,11 +423,17 @@ TEST_F(DisplayLayoutTest, ANarrowDisplayIsCentred) {
     CDisplay display(MATH, 0, nullptr);
     CLineSpacingState lineState;
     lineState.lineLimit = 1000;
-    display.SetOuterMargins(m_state, &lineState, 200, 0);
     auto* record = static_cast<CTabularBox*>(display.GetOrCreateBox(KEY));
+    // Wider than the line: the least margin.
+    display.SetOuterMargins(m_state, &lineState, 2000, 0);
+    const int32_t least = record->m_outerHorizontal;
+    EXPECT_GT(least, 0);
+    EXPECT_EQ(least, m_device.GetFontParam(KEY, m_state.GetCurrentFont(), 39));
+    display.SetOuterMargins(m_state, &lineState, 200, 0);
     EXPECT_EQ(record->m_outerHorizontal, 400);
-    // Wider than the line less the least margin on both sides: the least margin.
-    const int32_t least = m_device.GetFontParam(KEY, m_state.GetCurrentFont(), 39);
+    // Just narrow enough to leave more than the least margin on both sides, and just too wide.
+    display.SetOuterMargins(m_state, &lineState, 1000 - 2 * least - 2, 0);
+    EXPECT_EQ(record->m_outerHorizontal, least + 1);
     display.SetOuterMargins(m_state, &lineState, 1000 - 2 * least, 0);
     EXPECT_EQ(record->m_outerHorizontal, least);
 }
