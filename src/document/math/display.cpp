@@ -13,6 +13,7 @@
 #include "document/objects/paragraph.h"
 #include "document/objects/position_path.h"
 #include "document/objects/read_codes.h"
+#include "document/objects/run.h"
 #include "document/objects/space.h"
 #include "document/objects/style_table.h"
 #include "foundation/byte_buffer.h"
@@ -433,6 +434,17 @@ void CDisplay::InvalidateLayout(LayoutKey key, uint8_t valid, bool deep) {
     }
 }
 
+int CDisplay::Dissolve(int code, CEditContext& context) {
+    auto run = std::make_unique<CRun>(CRun::RUN_MATH, GetMode());
+    if (auto* content = dynamic_cast<CObjectList*>(GetCellContent(1, true)))
+        run->TakeContentOf(*content);
+    run->InvalidateLayout(nullptr, 0, false);
+    context.outPath = std::make_unique<CPositionPath>(run.get(), 0);
+    context.replacement = std::move(run);
+    context.changed = code == CMD_DELETE_LEFT ? 12 : 4;
+    return EDIT_REPLACE_ME;
+}
+
 bool CDisplay::PlaceAlignmentTab(CPositionPath& path) {
     CPositionPath* inner = path.GetDeeper();
     CDocObject* content = inner ? GetChildAt(path.GetIndex()) : nullptr;
@@ -630,7 +642,7 @@ int CDisplay::HandleCommand(CCommandMessage& message, int mode, CPositionPath* p
     case CMD_SPLIT:
         if (mode == 3 && content) {
             changed = SplitLine(*path, context.paragraph);
-            answer = changed ? EDIT_HANDLED | EDIT_NEW_PATH : EDIT_HANDLED;
+            answer = EDIT_HANDLED;
         }
         break;
     case CMD_DELETE_LEFT:
@@ -642,6 +654,8 @@ int CDisplay::HandleCommand(CCommandMessage& message, int mode, CPositionPath* p
         if (GetColumns() != 1)
             return 0;
         const int index = path->GetDeeper()->GetIndex();
+        if (GetRows() == 1 && content->GetChildCount() == 0)
+            return Dissolve(code, context);
         answer = EDIT_HANDLED;
         if (code == CMD_DELETE_LEFT && index == 0 && n > 1)
             changed = JoinLines(n - 1, context.paragraph, *path);
@@ -651,11 +665,19 @@ int CDisplay::HandleCommand(CCommandMessage& message, int mode, CPositionPath* p
     }
     case CMD_NEXT_FIELD:
     case CMD_PREVIOUS_FIELD:
-        if (mode == 3 && content && GetColumns() == 1) {
+        if (mode != 3 || !content)
+            break;
+        answer = EDIT_HANDLED;
+        if (GetColumns() == 1) {
             const CGridCell* cell = GetCells().PeekAt(n);
             ToggleNumber(cell ? cell->GetRect().top : -1);
             changed = true;
-            answer = EDIT_HANDLED;
+        } else {
+            // The next or previous cell, round the grid, at the start of its content.
+            const int count = GetCells().GetCount();
+            const int next = code == CMD_NEXT_FIELD ? n % count + 1 : (n + count - 2) % count + 1;
+            path->SetIndex(next);
+            path->SetDeeper(std::make_unique<CPositionPath>(GetCellContent(next, true), 0));
         }
         break;
     case CMD_PASTE:

@@ -120,6 +120,8 @@ private:
     // Joins line n with line n + 1; the joined line keeps the second line's record.
     bool JoinLines(int n, CTexParagraph* paragraph, CPositionPath& path);
     void ToggleNumber(int line);
+    // A display whose only line is empty gives way to a math run that takes its place.
+    int Dissolve(int code, CEditContext& context);
     // Places the line's only alignment tab at the caret (a position in the line's content).
     bool PlaceAlignmentTab(CPositionPath& path);
     // Deletes the cells of the rectangle and closes the gap it leaves (rows when it spans every column, columns

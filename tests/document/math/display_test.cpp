@@ -364,6 +364,30 @@ TEST_F(DisplayTest, DeletingLinesDeletesTheirRecords) {
     EXPECT_EQ(Write(*m_paragraph), Display(2, Line("e& =f", "{1}{}{three}{}")));
 }
 
+TEST_F(DisplayTest, DeletingInTheOnlyEmptyLineDissolvesTheDisplay) {
+    CDisplay* display = ReadDisplay(Display(0, Line("")));
+    ASSERT_NE(display, nullptr);
+    CCommandMessage message(CMD_DELETE_LEFT, nullptr);
+    CPositionPath path(display, 1);
+    path.SetDeeper(std::make_unique<CPositionPath>(display->GetChildAt(1), 0));
+    CEditContext context;
+    EXPECT_EQ(display->HandleCommand(message, 3, &path, display->GetMode(), context), EDIT_REPLACE_ME);
+    ASSERT_NE(context.replacement, nullptr);
+    EXPECT_EQ(context.replacement->GetKind(), ::MATH);
+    EXPECT_EQ(context.changed, 12);
+}
+
+TEST_F(DisplayTest, NextFieldStepsThroughTheCellsOfSeveralColumns) {
+    CDisplay* display = ReadDisplay(Display(3, Line("a& =b", "{1}{}{}{}", 2) + Line("c& =d", "{1}{}{}{}", 2), "", 2));
+    ASSERT_NE(display, nullptr);
+    Send(*display, CMD_NEXT_FIELD, 4, 1);
+    EXPECT_EQ(m_caretLine, 1);
+    EXPECT_EQ(m_caretIndex, 0);
+    Send(*display, CMD_PREVIOUS_FIELD, 1, 0);
+    EXPECT_EQ(m_caretLine, 4);
+    EXPECT_EQ(display->GetType(), 3);
+}
+
 // Lines laid out on the test device: each cell's content measured as the grid layout measures it.
 class DisplayLayoutTest : public DisplayTest {
 protected:
