@@ -16,47 +16,13 @@
 #include "support/scripted_presenter.h"
 #include "support/test_format_state.h"
 #include "support/test_output_device.h"
+#include "support/test_tex_paragraph.h"
 
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 namespace {
-
-// A paragraph whose owner answers that the keys in `m_used` are in use.
-class CKeyedParagraph : public CTexParagraph {
-public:
-    CDocumentHost* GetOwnerDocument() override { return nullptr; }
-    void SetModified(bool) override {}
-    bool TagIsSpecial() override { return false; }
-    bool IsReadOnly() override { return false; }
-    uint16_t GetEnvironmentTagCount() override { return 0; }
-    CTagHandle* GetEnvironmentTag(int) override { return nullptr; }
-    bool PopEnvironmentTag() override { return false; }
-    bool GetListLabel(CCharString&, int, CStyleTable*) override { return false; }
-    int NotifyOwner(int, int, const COwnerNotice& notice) override {
-        for (const std::string& key : m_used) {
-            if (key == notice.text.GetString())
-                return 1;
-        }
-        return 0;
-    }
-    int GetKind() override { return TEX_PARAGRAPH_KIND; }
-    CObjectList* GetContentRoot() override { return nullptr; }
-    CLineStartTable& GetLineStarts() override { return m_lineStarts; }
-    CPositionMarkTable& GetMarks() override { return m_marks; }
-    void ReplaceText(int, const CByteBuffer&, int, int) override {}
-    void ShiftLineStarts(CDocObject*, int, int, bool, bool) override {}
-    void ShiftLineStartsInText(CDocObject*, int, int, int, bool) override {}
-    void DropLineStartsAt(CDocObject*, int, bool) override {}
-    void DropLineStartsIn(CDocObject*, int, bool) override {}
-
-    std::vector<std::string> m_used;
-
-private:
-    CLineStartTable m_lineStarts;
-    CPositionMarkTable m_marks;
-};
 
 class DisplayTest : public TabularFixture {
 protected:
@@ -188,7 +154,7 @@ TEST_F(DisplayTest, TheDisplayKeyMovesToAFirstLineWithoutKey) {
 }
 
 TEST_F(DisplayTest, KeysInUseAreDroppedOnReading) {
-    CKeyedParagraph owner;
+    CTestTexParagraph owner;
     owner.m_used = {"used"};
     CDisplay* display = ReadDisplay(Display(0, Line("a=b", "{1}{}{used}{}"), "used"), &owner);
     ASSERT_NE(display, nullptr);
@@ -259,7 +225,7 @@ TEST_F(DisplayTest, NextFieldTogglesTheNumber) {
 TEST_F(DisplayTest, ACopyDropsKeysInUse) {
     CDisplay* display = ReadDisplay("\\DISPLAY{0}{1}{}{text,used}{" + Line("a=b", "{1}{}{kept}{}") + "}");
     ASSERT_NE(display, nullptr);
-    CKeyedParagraph paragraph;
+    CTestTexParagraph paragraph;
     paragraph.m_used = {"used", "other"};
     auto copy = std::unique_ptr<CDisplay>(static_cast<CDisplay*>(display->Clone(&paragraph).release()));
     EXPECT_STREQ(copy->GetSecondKeyText().GetString(), "text,");
@@ -327,7 +293,7 @@ TEST_F(DisplayTest, PropertiesComeBackThroughTheSnapshot) {
     snapshot->secondKey = CCharString("text,used");
     snapshot->lines[0]->m_numbering = CDisplayLine::NUMBER_NONE;
     snapshot->lines[1]->m_key = CCharString("renamed");
-    CKeyedParagraph paragraph;
+    CTestTexParagraph paragraph;
     paragraph.m_used = {"used"};
     CCommandMessage apply(CMD_DECORATE, nullptr);
     apply.SetPair(0, CValuePair(SELECT_DISPLAY, 1));
