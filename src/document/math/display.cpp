@@ -19,6 +19,7 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/edit_dispatch.h"
 #include "foundation/format_string.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
@@ -445,26 +446,80 @@ int CDisplay::Dissolve(int code, CEditContext& context) {
     return EDIT_REPLACE_ME;
 }
 
-bool CDisplay::PlaceAlignmentTab(CPositionPath& path) {
-    CPositionPath* inner = path.GetDeeper();
-    CDocObject* content = inner ? GetChildAt(path.GetIndex()) : nullptr;
-    if (!content || inner->GetDeeper())
-        return false;
+bool CDisplay::PlaceAlignmentTabs(CDocObject& content, int& first, int& second) {
     const auto isTab = [](CDocObject* child) {
         return child && child->GetKind() == UBSPACE && child->GetSubtype() == SPACE_ALIGNMENT_TAB;
     };
-    // The line keeps one tab: those before the caret no longer count in its index.
-    int caret = inner->GetIndex();
-    for (int i = caret; i >= 1; --i) {
-        if (isTab(content->GetChild(i)))
-            --caret;
+    // The tabs that go no longer count in the indexes.
+    const auto without = [&](int index) {
+        int kept = index;
+        for (int i = index; i >= 1; --i)
+            kept -= isTab(content.GetChild(i)) ? 1 : 0;
+        return kept;
+    };
+    first = without(first);
+    if (second >= 0)
+        second = without(second);
+    content.RemoveAlignmentTabs();
+    for (int* index : {&first, &second}) {
+        if (*index < 0)
+            continue;
+        std::unique_ptr<CDocObject> tab = std::make_unique<CSpace>(SPACE_ALIGNMENT_TAB, CHILD_STYLE, nullptr);
+        if (!content.InsertChild(tab, *index + 1, nullptr))
+            return false;
+        ++*index;
+        if (index == &first && second >= 0)
+            ++second;
     }
-    content->RemoveAlignmentTabs();
-    std::unique_ptr<CDocObject> tab = std::make_unique<CSpace>(SPACE_ALIGNMENT_TAB, CHILD_STYLE, nullptr);
-    if (!content->InsertChild(tab, caret + 1, nullptr))
-        return false;
-    inner->SetIndex(caret + 1);
     return true;
+}
+
+int CDisplay::HandleRangeCommand(CCommandMessage& message, CPositionPath* start, CPositionPath* end, uint16_t style,
+                                 CEditContext& context) {
+    if (!start || !end || !start->GetDeeper() || !end->GetDeeper())
+        return 0;
+    const int code = message.GetCode();
+    if (RangeInOneChild(start, end)) {
+        CDocObject* content = GetChildAt(start->GetIndex());
+        if (!content)
+            return 0;
+        if (const int answer =
+                content->HandleRangeCommand(message, start->GetDeeper(), end->GetDeeper(), content->GetMode(), context))
+            return answer;
+        CPositionPath* from = start->GetDeeper();
+        CPositionPath* to = end->GetDeeper();
+        if (code != CMD_ALIGNMENT_TAB || from->GetDeeper() || to->GetDeeper())
+            return 0;
+        // The range is set off: a tab before it and one after it.
+        int first = std::min(from->GetIndex(), to->GetIndex());
+        int second = std::max(from->GetIndex(), to->GetIndex());
+        if (!PlaceAlignmentTabs(*content, first, second))
+            return 0;
+        from->SetIndex(first - 1);
+        to->SetIndex(second);
+        context.changed = 1;
+        InvalidateLayout(nullptr, 0, false);
+        return EDIT_HANDLED;
+    }
+    switch (code) {
+    case CMD_DECORATE: {
+        const int answer = HandleCommand(message, 2, start, style, context);
+        end->Assign(*start);
+        return answer;
+    }
+    case CMD_PROPERTIES: {
+        const CCellRect range = GetCellRange(start, end, nullptr);
+        const bool lines = range.left == 0 && range.right >= GetColumns();
+        const bool columns = range.top == 0 && range.bottom >= GetRows();
+        if (!lines && !columns)
+            return 0;
+        std::unique_ptr<CCommandMessage> request = BuildPropertiesMessage(start, end);
+        DispatchEditMessage(*request, true);
+        return EDIT_HANDLED;
+    }
+    default:
+        return 0;
+    }
 }
 
 bool CDisplay::ReplaceRange(CPositionPath* start, CPositionPath* end, std::unique_ptr<CDocObject>& object,
@@ -683,12 +738,17 @@ int CDisplay::HandleCommand(CCommandMessage& message, int mode, CPositionPath* p
     case CMD_PASTE:
         answer = mode == 3 ? EDIT_HANDLED : 0;
         break;
-    case CMD_ALIGNMENT_TAB:
-        if (mode == 3 && content) {
-            changed = PlaceAlignmentTab(*path);
-            answer = changed ? EDIT_HANDLED : 0;
-        }
+    case CMD_ALIGNMENT_TAB: {
+        CPositionPath* inner = path ? path->GetDeeper() : nullptr;
+        int caret = inner ? inner->GetIndex() : 0;
+        int none = -1;
+        if (mode != 3 || !content || inner->GetDeeper() || !PlaceAlignmentTabs(*content, caret, none))
+            break;
+        inner->SetIndex(caret);
+        changed = true;
+        answer = EDIT_HANDLED;
         break;
+    }
     case CMD_INSERT_OBJECT:
         answer = mode == 3 && (context.pendingFlags & PENDING_MARK) ? EDIT_HANDLED : 0;
         break;

@@ -97,6 +97,10 @@ public:
     // A display follows the line width: a layout made for another one is made again.
     void Measure(int argument, CFormatState& state, uint16_t style, CMeasureResult* result,
                  CLineSpacingState* lineState, CTexParagraph* paragraph) override;
+    // In one line: the content's answer, else (code 2) the range set off by two alignment tabs. Between cells: the
+    // snapshot applied at the first cell, and the properties of whole lines or columns.
+    int HandleRangeCommand(CCommandMessage& message, CPositionPath* start, CPositionPath* end, uint16_t style,
+                           CEditContext& context) override;
     uint16_t ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) override;
     int WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath* start,
                    const CPositionPath* end) override;
@@ -122,8 +126,9 @@ private:
     void ToggleNumber(int line);
     // A display whose only line is empty gives way to a math run that takes its place.
     int Dissolve(int code, CEditContext& context);
-    // Places the line's only alignment tab at the caret (a position in the line's content).
-    bool PlaceAlignmentTab(CPositionPath& path);
+    // Gives the line's content its only alignment tabs at the child indexes (ascending; the second may be absent,
+    // -1); the indexes are moved to where the tabs now stand. False when the content is no plain list level.
+    bool PlaceAlignmentTabs(CDocObject& content, int& first, int& second);
     // Deletes the cells of the rectangle and closes the gap it leaves (rows when it spans every column, columns
     // when it spans every row).
     void DeleteCells(const CCellRect& range);

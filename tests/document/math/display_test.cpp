@@ -272,6 +272,27 @@ TEST_F(DisplayTest, TheLineKeepsOneAlignmentTabAtTheCaret) {
     EXPECT_EQ(tabs, 1);
 }
 
+TEST_F(DisplayTest, ARangeIsSetOffByTwoTabs) {
+    CDisplay* display = ReadDisplay(Display(1, Line("a+b=c")));
+    ASSERT_NE(display, nullptr);
+    CDocObject* content = display->GetChildAt(1);
+    const int count = content->GetChildCount();
+    CCommandMessage message(2, nullptr);
+    CPositionPath start(display, 1);
+    start.SetDeeper(std::make_unique<CPositionPath>(content, 1));
+    CPositionPath end(display, 1);
+    end.SetDeeper(std::make_unique<CPositionPath>(content, 3));
+    CEditContext context;
+    EXPECT_NE(display->HandleRangeCommand(message, &start, &end, display->GetMode(), context) & EDIT_HANDLED, 0);
+    EXPECT_EQ(content->GetChildCount(), count + 2);
+    // The range runs from before the first tab to after the second.
+    EXPECT_EQ(start.GetDeeper()->GetIndex(), 1);
+    EXPECT_EQ(end.GetDeeper()->GetIndex(), 5);
+    EXPECT_EQ(content->GetChild(2)->GetKind(), UBSPACE);
+    EXPECT_EQ(content->GetChild(5)->GetKind(), UBSPACE);
+    EXPECT_EQ(Write(*m_paragraph), Display(1, Line("a &+b&=c")));
+}
+
 TEST_F(DisplayTest, PropertiesComeBackThroughTheSnapshot) {
     CDisplay* display = ReadDisplay("\\DISPLAY{2}{1}{}{text,old}{" + Line("a& =b", "{1}{}{one}{}") +
                                     Line("c& =d", "{1}{}{two}{}") + "}");
