@@ -5,6 +5,7 @@
 #include "document/math/tabular_box.h"
 #include "document/objects/edit_context.h"
 #include "document/objects/format_state.h"
+#include "document/objects/input_state.h"
 #include "document/objects/line_spacing_state.h"
 #include "document/objects/object_factory.h"
 #include "document/objects/object_list.h"
@@ -40,6 +41,8 @@ enum : unsigned {
     KEYWORD_OLD_LINE = 63152,
 };
 enum : int { ATOM_REL = 3, CMD_ALIGNMENT_TAB = 2 };
+// The format tag that offers an alignment tab.
+enum : int { TAG_ALIGNMENT_TAB = 6 };
 
 bool NextIsKeyword(CTextScanner& scanner, unsigned id) {
     return scanner.NextToken() == TOKEN_KEYWORD && scanner.Token().m_commandId == id;
@@ -577,6 +580,26 @@ std::unique_ptr<CPositionPath> CDisplay::MakeEdgePath(int side) {
     auto path = std::make_unique<CPositionPath>(this, 1);
     path->SetDeeper(std::make_unique<CPositionPath>(content, side == 2 ? content->GetChildCount() : 0));
     return path;
+}
+
+bool CDisplay::IsPlainTextInLine(const CPositionPath* path) {
+    CDocObject* content = path && path->GetDeeper() ? GetChildAt(path->GetIndex()) : nullptr;
+    return content && content->IsPlainTextPath(path->GetDeeper());
+}
+
+bool CDisplay::GetFormatAtPosition(CInputState& input, const CPositionPath* path) {
+    const bool answer = CTabularObject::GetFormatAtPosition(input, path);
+    if (DisplayTabCount(m_type) > 0 && IsPlainTextInLine(path))
+        input.AddTag(TAG_ALIGNMENT_TAB);
+    return answer;
+}
+
+bool CDisplay::GetFormatForRange(CInputState& input, const CPositionPath* start, const CPositionPath* end) {
+    const bool answer = CTabularObject::GetFormatForRange(input, start, end);
+    if (DisplayTabCount(m_type) == 2 && RangeInOneChild(start, end) && IsPlainTextInLine(start) &&
+        IsPlainTextInLine(end))
+        input.AddTag(TAG_ALIGNMENT_TAB);
+    return answer;
 }
 
 void CDisplay::ShiftRows(int row, int dr) {

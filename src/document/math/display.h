@@ -85,6 +85,10 @@ public:
     bool ReplaceRange(CPositionPath* start, CPositionPath* end, std::unique_ptr<CDocObject>& object,
                       CTexParagraph* paragraph) override;
     std::unique_ptr<CPositionPath> MakeEdgePath(int side) override;
+    // The base formats, with the alignment-tab tag where a tab can be placed: at a plain-text position of a type
+    // with alignment points, over a plain-text range in one line of a type with two.
+    bool GetFormatAtPosition(CInputState& input, const CPositionPath* path) override;
+    bool GetFormatForRange(CInputState& input, const CPositionPath* start, const CPositionPath* end) override;
     bool CanDropOnConvert() const override { return true; }
     int GetContentMode() override { return 5; }
     bool IsDisplayedBlock() const override { return m_type < 14; }
@@ -132,6 +136,8 @@ private:
     // Deletes the cells of the rectangle and closes the gap it leaves (rows when it spans every column, columns
     // when it spans every row).
     void DeleteCells(const CCellRect& range);
+    // Whether the path leads through a line's content along plain text only.
+    bool IsPlainTextInLine(const CPositionPath* path);
     // Moves the cells from row `row` on by `dr` rows.
     void ShiftRows(int row, int dr);
 

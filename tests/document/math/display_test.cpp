@@ -13,11 +13,13 @@
 #include "foundation/command_message.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_module.h"
+#include "support/fake_input_state.h"
 #include "support/scripted_presenter.h"
 #include "support/test_format_state.h"
 #include "support/test_output_device.h"
 #include "support/test_tex_paragraph.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -291,6 +293,28 @@ TEST_F(DisplayTest, ARangeIsSetOffByTwoTabs) {
     EXPECT_EQ(content->GetChild(2)->GetKind(), UBSPACE);
     EXPECT_EQ(content->GetChild(5)->GetKind(), UBSPACE);
     EXPECT_EQ(Write(*m_paragraph), Display(1, Line("a &+b&=c")));
+}
+
+TEST_F(DisplayTest, TypesWithAlignmentPointsOfferATab) {
+    const struct {
+        int type;
+        bool atPosition;
+        bool overRange;
+    } cases[] = {{0, false, false}, {2, true, false}, {1, true, true}, {7, true, true}, {10, false, false}};
+    for (const auto& c : cases) {
+        CDisplay* display = ReadDisplay(Display(c.type, Line("a+b")));
+        ASSERT_NE(display, nullptr);
+        CPositionPath start(display, 1);
+        start.SetDeeper(std::make_unique<CPositionPath>(display->GetChildAt(1), 1));
+        CPositionPath end(display, 1);
+        end.SetDeeper(std::make_unique<CPositionPath>(display->GetChildAt(1), 2));
+        CFakeInputState at;
+        display->GetFormatAtPosition(at, &start);
+        EXPECT_EQ(std::count(at.m_tags.begin(), at.m_tags.end(), 6), c.atPosition ? 1 : 0) << c.type;
+        CFakeInputState over;
+        display->GetFormatForRange(over, &start, &end);
+        EXPECT_EQ(std::count(over.m_tags.begin(), over.m_tags.end(), 6), c.overRange ? 1 : 0) << c.type;
+    }
 }
 
 TEST_F(DisplayTest, PropertiesComeBackThroughTheSnapshot) {
