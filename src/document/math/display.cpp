@@ -356,10 +356,20 @@ int CDisplay::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPos
     return static_cast<int>(buffer.GetLength() - before);
 }
 
+bool CDisplay::IsRowEmpty(int row) {
+    CCellList::Node* iterator = nullptr;
+    while (CGridCell* cell = GetCells().Next(iterator)) {
+        if (cell->GetRect().top == row && !cell->IsEmpty())
+            return false;
+    }
+    return true;
+}
+
 void CDisplay::WriteLine(CByteBuffer& buffer, const CCellRect& range, int row) {
     const CDisplayLine* record = row < GetLineCount() ? GetLine(row) : nullptr;
     TexWriteChar(buffer, KEYWORD_LINE);
-    if (record && !record->GetKeptMarkup().empty()) {
+    // A kept line is written as it was read until something is typed into it.
+    if (record && !record->GetKeptMarkup().empty() && IsRowEmpty(row)) {
         buffer.Append(record->GetKeptMarkup().c_str());
         return;
     }

@@ -120,6 +120,7 @@ private:
     // Reads one line: its cells (or, for a line of the old form, its markup kept as it stands) and its record.
     uint16_t ReadLine(CParagraph* owner, uint16_t style, CTextScanner& scanner, int row);
     void WriteLine(CByteBuffer& buffer, const CCellRect& range, int row);
+    bool IsRowEmpty(int row);
     // Removes the alignment marks that the writer placed next to relation symbols.
     void RemoveWrittenMarks(CDisplayLineCell& cell);
     CDisplayLineCell* GetLineCell(int n);

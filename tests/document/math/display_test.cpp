@@ -9,6 +9,7 @@
 #include "document/objects/paragraph.h"
 #include "document/objects/position_mark.h"
 #include "document/objects/position_path.h"
+#include "document/objects/space.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/message_service.h"
@@ -173,6 +174,11 @@ TEST_F(DisplayTest, ALineOfTheOldFormIsKeptAsWritten) {
     ASSERT_EQ(m_presenter.m_shown.size(), 1u);
     EXPECT_STREQ(m_presenter.m_shown[0].m_text.GetString(), "kept");
     EXPECT_EQ(Write(*m_paragraph), body);
+    EXPECT_EQ(Write(*m_paragraph->Clone(nullptr)), body);
+    // What is typed into the kept line replaces it; its record stays.
+    std::unique_ptr<CDocObject> typed = std::make_unique<CSpace>(SPACE_ALIGNMENT_TAB, CDisplay::CHILD_STYLE, nullptr);
+    ASSERT_TRUE(display->GetChildAt(2)->InsertChild(typed, 1, nullptr));
+    EXPECT_EQ(Write(*m_paragraph), Display(0, Line("a=b") + Line("", "{1}{}{k}{}") + Line("c=d")));
 }
 
 TEST_F(DisplayTest, SplitAndJoinChangeTheType) {
