@@ -7,6 +7,7 @@
 #include "document/objects/format_state.h"
 #include "document/objects/input_state.h"
 #include "document/objects/line_spacing_state.h"
+#include "document/objects/math_font.h"
 #include "document/objects/object_factory.h"
 #include "document/objects/object_list.h"
 #include "document/objects/object_matcher.h"
@@ -72,16 +73,29 @@ CCharString KeyPart(const CCharString& text) {
     return comma < 0 ? text : CCharString(text.GetString() + comma + 1);
 }
 
-// Grows column c (0-based) of the record to the width, moving the boundaries after it.
+// Grows column c (0-based) of the record to the width. The display stays centred: both sides give half the growth
+// from the outer margin while it lasts; then the left margin is used up and the display grows to the right.
 void WidenColumn(CTabularBox& record, int c, int32_t width) {
+    std::vector<int32_t>& colx = record.m_colx;
     const size_t left = static_cast<size_t>(c);
-    if (record.m_colx.size() < left + 2)
+    if (colx.size() < left + 2)
         return;
-    const int32_t grow = width - (record.m_colx[left + 1] - record.m_colx[left]);
+    const int32_t grow = width - (colx[left + 1] - colx[left]);
     if (grow <= 0)
         return;
-    for (size_t i = left + 1; i < record.m_colx.size(); ++i)
-        record.m_colx[i] += grow;
+    const int32_t half = grow / 2;
+    int32_t before = half;
+    // An odd unit goes to the right: the column gets all it needs.
+    int32_t after = grow - half;
+    if (half >= record.m_outerHorizontal) {
+        before = record.m_delimiters[0] + colx[0];
+        after = grow - before;
+        record.GetBox()->width += grow;
+    } else {
+        record.m_outerHorizontal -= half;
+    }
+    for (size_t i = 0; i < colx.size(); ++i)
+        colx[i] += i <= left ? -before : after;
 }
 
 // The tag property that gives a display's least vertical margin.
@@ -900,6 +914,7 @@ void CDisplay::PlaceNumbers(CFormatState& state) {
     if (!record || !device || !IsNumberedDisplayType(m_type))
         return;
     const bool showKeys = !(state.GetFlags() & FLAG_HIDE_KEYS);
+    SelectMathFont(this, state, MODE_TEXT, true);
     const int32_t gap = device->GetFontParam13Twice(state.GetView(), state.GetCurrentFont());
     for (int n = 0; n < GetLineCount(); ++n) {
         CDisplayLine& line = *GetLine(n);
@@ -910,6 +925,28 @@ void CDisplay::PlaceNumbers(CFormatState& state) {
             numberBox->m_numberX = at.x;
             numberBox->m_numberY = at.y;
         }
+    }
+    SelectMathFont(this, state, MODE_TEXT, false);
+}
+
+void CDisplay::Draw(CFormatState& state, DevicePoint& position, const CPositionPath* start, int32_t& skipWidth,
+                    int32_t& remainingWidth) {
+    CTabularObject::Draw(state, position, start, skipWidth, remainingWidth);
+    auto* record = dynamic_cast<CTabularBox*>(FindBox(state.GetView()));
+    if (!record || !IsNumberedDisplayType(m_type))
+        return;
+    const bool showKeys = !(state.GetFlags() & FLAG_HIDE_KEYS);
+    SelectMathFont(this, state, GetMode(), true);
+    const int32_t depth = record->GetBox()->depth;
+    for (int n = 0; n < GetLineCount() && static_cast<size_t>(n + 1) < record->m_rowy.size(); ++n) {
+        CDisplayLine& line = *GetLine(n);
+        auto* numberBox = static_cast<CDisplayLineBox*>(line.FindBox(state.GetView()));
+        if (line.m_numbering == CDisplayLine::NUMBER_NONE || !numberBox)
+            continue;
+        // The line's baseline, relative to the display's.
+        const int32_t baseline = record->m_rowy[n + 1] + record->m_rowDepth[n] - depth;
+        line.DrawNumber(state, {position.x + numberBox->m_numberX, position.y + baseline + numberBox->m_numberY},
+                        showKeys);
     }
 }
 

@@ -98,6 +98,9 @@ public:
     bool FitToText(CTexParagraph*, std::unique_ptr<CDocObject>*, bool) override { return true; }
     int HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,
                       CEditContext& context) override;
+    // The grid, then the line numbers at the right edge.
+    void Draw(CFormatState& state, DevicePoint& position, const CPositionPath* start, int32_t& skipWidth,
+              int32_t& remainingWidth) override;
     // A display follows the line width: a layout made for another one is made again.
     void Measure(int argument, CFormatState& state, uint16_t style, CMeasureResult* result,
                  CLineSpacingState* lineState, CTexParagraph* paragraph) override;

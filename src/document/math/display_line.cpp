@@ -27,6 +27,11 @@ CCharString Trimmed(const CCharString& text) {
     return trimmed;
 }
 
+// The text beside a number: the key in parentheses, or a blank when there is none or keys are hidden.
+std::string KeyText(const CCharString& key, bool showKey) {
+    return showKey && !key.IsEmpty() ? std::string(" (") + key.GetString() + ") " : " ";
+}
+
 } // namespace
 
 std::unique_ptr<CCachedBox> CDisplayLineBox::Clone() const {
@@ -99,7 +104,7 @@ void CDisplayLine::GetSpaceAfterText(CCharString& out, uint32_t unitWord) {
 }
 
 CBox CDisplayLine::MeasureNumber(CFormatState& state, bool showKey) {
-    const std::string key = showKey && !m_key.IsEmpty() ? std::string(" (") + m_key.GetString() + ") " : " ";
+    const std::string key = KeyText(m_key, showKey);
     CBox box;
     COutputDevice* device = state.GetOutputDevice();
     if (!device)
@@ -121,6 +126,28 @@ CBox CDisplayLine::MeasureNumber(CFormatState& state, bool showKey) {
     if (CCachedBox* record = GetOrCreateBox(state.GetView()))
         record->SetBox(box, 1);
     return box;
+}
+
+void CDisplayLine::DrawNumber(CFormatState& state, DevicePoint at, bool showKey) {
+    COutputDevice* device = state.GetOutputDevice();
+    CCachedBox* record = FindBox(state.GetView());
+    if (!device || !record)
+        return;
+    const CBox box = *record->GetBox();
+    const std::string key = KeyText(m_key, showKey);
+    if (m_numbering >= NUMBER_TAG && m_tag) {
+        device->DrawNarrowText(state.GetView(), state.GetCurrentFont(), at, key.c_str(), static_cast<int>(key.size()),
+                               box, 2);
+        const int32_t p28 = device->GetFontParam(state.GetView(), state.GetCurrentFont(), 28);
+        DevicePoint tagAt{at.x + (key.size() > 1 ? p28 : 2 * p28), at.y};
+        int32_t skip = 0;
+        int32_t remaining = m_tag->GetCachedWidth(state.GetView());
+        m_tag->Draw(state, tagAt, nullptr, skip, remaining);
+    } else {
+        const std::string text = " #" + key;
+        device->DrawNarrowText(state.GetView(), state.GetCurrentFont(), at, text.c_str(), static_cast<int>(text.size()),
+                               box, 3);
+    }
 }
 
 uint16_t CDisplayLine::ReadLatex(CParagraph* owner, CTextScanner& scanner) {

@@ -2,6 +2,7 @@
 
 #include "document/objects/box_cache_owner.h"
 #include "document/objects/cached_box.h"
+#include "document/objects/device_types.h"
 #include "foundation/char_string.h"
 
 #include <cstdint>
@@ -60,6 +61,8 @@ public:
     // The box of the number (" #" or the tag, with the key in parentheses unless keys are hidden), stored as the
     // key's record.
     CBox MeasureNumber(CFormatState& state, bool showKey);
+    // Draws the number measured last, its box standing at the point.
+    void DrawNumber(CFormatState& state, DevicePoint at, bool showKey);
 
     // The four groups after the line's cells: numbering, tag, key and space after. The key is emptied when the
     // owner has it in use already. READ_LIST_END when a group is missing.

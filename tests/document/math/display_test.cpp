@@ -438,10 +438,37 @@ TEST_F(DisplayLayoutTest, LinesAlignAtTheirRelationSymbols) {
         EXPECT_EQ(CellRecord(*display, 2).m_leftRuleExtra, 0);
         for (int n = 2; n <= 3; ++n)
             EXPECT_EQ(CellRecord(*display, n).m_leftRuleExtra + CellRecord(*display, n).m_leftWidth, x) << type;
-        // The column is wide enough for the widest part on either side.
+        // The column is wide enough for the widest part on either side; the display grew from its centre, the
+        // margins giving what they had.
         auto* record = static_cast<CTabularBox*>(display->GetOrCreateBox(KEY));
         EXPECT_GE(record->m_colx[1] - record->m_colx[0], x + CellRecord(*display, 3).m_leftWidth);
     }
+}
+
+TEST_F(DisplayLayoutTest, AWidenedDisplayStaysCentred) {
+    CDisplay* display = ReadDisplay(Display(2, Line("a& =b") + Line("xxxxxxxx& <y")));
+    ASSERT_NE(display, nullptr);
+    MeasureCells(*display);
+    auto* record = static_cast<CTabularBox*>(display->GetOrCreateBox(KEY));
+    const int32_t margin = 1 << 20;
+    record->m_colx = {margin, margin + 1};
+    record->m_outerHorizontal = margin;
+    record->GetBox()->width = 2 * margin + 1;
+    CLineSpacingState lineState;
+    display->AlignLines(m_state, &lineState);
+    const int32_t grown = record->m_colx[1] - record->m_colx[0] - 1;
+    EXPECT_GT(grown, 0);
+    // Half the growth on each side, the odd unit on the right; the margin gave the left half, the width is kept.
+    EXPECT_EQ(record->m_colx[0], margin - grown / 2);
+    EXPECT_EQ(record->m_outerHorizontal, margin - grown / 2);
+    EXPECT_EQ(record->GetBox()->width, 2 * margin + 1);
+    // Without a margin left the display grows to the right.
+    record->m_colx = {0, 1};
+    record->m_outerHorizontal = 0;
+    record->GetBox()->width = 1;
+    display->AlignLines(m_state, &lineState);
+    EXPECT_EQ(record->m_colx[0], 0);
+    EXPECT_EQ(record->GetBox()->width, record->m_colx[1]);
 }
 
 TEST_F(DisplayLayoutTest, TwoPointsAlignTheMiddlePartsToo) {
@@ -486,6 +513,41 @@ TEST_F(DisplayLayoutTest, NumbersShowTheirKeysUnlessHidden) {
     const CBox hidden = display->GetLine(0)->MeasureNumber(m_state, false);
     EXPECT_GT(shown.width, hidden.width);
     EXPECT_GT(hidden.width, 0);
+}
+
+TEST_F(DisplayLayoutTest, NumbersStandAtTheRightEdgeOnTheirLines) {
+    CDisplay* display = ReadDisplay(Display(2, Line("a& =b", "{1}{}{eq}{}") + Line("c& =d", "{0}{}{}{}")));
+    ASSERT_NE(display, nullptr);
+    auto* record = static_cast<CTabularBox*>(display->GetOrCreateBox(KEY));
+    record->m_rowy = {60, 30, 0};
+    record->m_rowDepth = {10, 10};
+    record->m_outerHorizontal = 1 << 20;
+    record->GetBox()->depth = 30;
+    display->PlaceNumbers(m_state);
+    const CBox number = *display->GetLine(0)->FindBox(KEY)->GetBox();
+    EXPECT_GT(number.width, 0);
+    m_device.m_draws.clear();
+    DevicePoint position{1000, 0};
+    int32_t skip = 0;
+    int32_t remaining = 1 << 20;
+    display->Draw(m_state, position, nullptr, skip, remaining);
+    std::vector<CDrawCall> numbers;
+    for (const CDrawCall& call : m_device.m_draws) {
+        if (call.kind == CDrawCall::NARROW_TEXT)
+            numbers.push_back(call);
+    }
+    // Only the numbered line, its key beside the number, on the first line's baseline.
+    ASSERT_EQ(numbers.size(), 1u);
+    EXPECT_EQ(numbers[0].text, u" # (eq) ");
+    EXPECT_EQ(numbers[0].mode, 3);
+    EXPECT_LT(numbers[0].position.x, 1000 - number.width);
+    EXPECT_EQ(numbers[0].position.y, record->m_rowy[1] + record->m_rowDepth[0] - 30);
+    // The row made room for the number.
+    EXPECT_GE(record->m_rowy[0] - record->m_rowy[1], number.height + number.depth);
+    // With keys hidden the number is narrower.
+    m_state.SetFlags(CDisplay::FLAG_HIDE_KEYS);
+    display->PlaceNumbers(m_state);
+    EXPECT_LT(display->GetLine(0)->FindBox(KEY)->GetBox()->width, number.width);
 }
 
 } // namespace
