@@ -11,6 +11,8 @@
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
 
+#include <algorithm>
+
 namespace {
 
 enum : unsigned { KEYWORD_CELL = 63150, KEYWORD_PLAIN_LINE = 63172 };
@@ -127,6 +129,72 @@ void CDisplayLineCell::SetAlignmentShift(LayoutKey key, int32_t left, int32_t mi
         m_secondPoint.reset();
     if (pointCount < 1)
         m_firstPoint.reset();
+}
+
+int32_t CDisplayLineCell::GetGap(LayoutKey key) const {
+    const auto* record = dynamic_cast<const CDisplayLineCellBox*>(FindBox(key));
+    return record ? record->m_gap : 0;
+}
+
+int32_t CDisplayLineCell::GapsBefore(const CPositionPath* path, int32_t gap) const {
+    // The start of the content stands before every point; a position at a point's index, or inside the child
+    // before it, lies before the point.
+    const int index = path ? path->GetIndex() : 0;
+    int32_t gaps = 0;
+    for (const CPositionPath* point : {m_firstPoint.get(), m_secondPoint.get()}) {
+        if (point && index > point->GetIndex())
+            gaps += gap;
+    }
+    return gaps;
+}
+
+void CDisplayLineCell::Draw(CFormatState& state, DevicePoint position) {
+    CDocObject* content = GetContent();
+    auto* record = dynamic_cast<CDisplayLineCellBox*>(FindBox(state.GetView()));
+    if (!content || !record || !m_firstPoint || content->GetChildCount() == 0) {
+        if (m_firstPoint && record)
+            position.x += 2 * record->m_gap;
+        CGridCell::Draw(state, position);
+        return;
+    }
+    const int32_t width = content->GetCachedWidth(state.GetView());
+    const int32_t q = record->m_gap;
+    const auto drawPart = [&](const CPositionPath* from, int32_t x, int32_t partWidth) {
+        DevicePoint at{position.x + x, position.y};
+        int32_t skip = 0;
+        int32_t remaining = partWidth;
+        content->Draw(state, at, from, skip, remaining);
+    };
+    drawPart(nullptr, 0, record->m_leftWidth);
+    const int32_t middle = m_secondPoint ? record->m_middleWidth : width - record->m_leftWidth;
+    drawPart(m_firstPoint.get(), record->m_leftWidth + q, middle);
+    if (m_secondPoint)
+        drawPart(m_secondPoint.get(), record->m_leftWidth + record->m_middleWidth + 2 * q,
+                 width - record->m_leftWidth - record->m_middleWidth);
+}
+
+DevicePoint CDisplayLineCell::GetPositionOffset(CFormatState& state, const CPositionPath* from,
+                                                const CPositionPath* to) {
+    DevicePoint offset = CGridCell::GetPositionOffset(state, from, to);
+    const int32_t q = GetGap(state.GetView());
+    offset.x += GapsBefore(to, q) - GapsBefore(from, q);
+    return offset;
+}
+
+std::unique_ptr<CPositionPath> CDisplayLineCell::HitTest(int32_t& x, const CPositionPath* hint, CFormatState& state,
+                                                         int value, int flag, int32_t& rightX, CBox* box) {
+    auto* record = dynamic_cast<CDisplayLineCellBox*>(FindBox(state.GetView()));
+    if (record && m_firstPoint) {
+        // A point inside a gap counts as the gap's left edge.
+        const int32_t q = record->m_gap;
+        const int32_t firstGap = record->m_leftWidth;
+        if (x > firstGap)
+            x -= std::min(q, x - firstGap);
+        const int32_t secondGap = record->m_leftWidth + record->m_middleWidth;
+        if (m_secondPoint && x > secondGap)
+            x -= std::min(q, x - secondGap);
+    }
+    return CGridCell::HitTest(x, hint, state, value, flag, rightX, box);
 }
 
 uint16_t CDisplayLineCell::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) {

@@ -27,6 +27,12 @@ public:
     // A clone keeps the plain-line flag and finds its points again when it needs them.
     std::unique_ptr<CGridCell> Clone(CTexParagraph* paragraph) const override;
 
+    // The content in pieces, a gap opened at each alignment point.
+    void Draw(CFormatState& state, DevicePoint position) override;
+    DevicePoint GetPositionOffset(CFormatState& state, const CPositionPath* from, const CPositionPath* to) override;
+    std::unique_ptr<CPositionPath> HitTest(int32_t& x, const CPositionPath* hint, CFormatState& state, int value,
+                                           int flag, int32_t& rightX, CBox* box) override;
+
     void SetPlainLine(bool plain) { m_plainLine = plain; }
     bool IsPlainLine() const { return m_plainLine; }
     const CPositionPath* GetFirstPoint() const { return m_firstPoint.get(); }
@@ -53,6 +59,9 @@ private:
     // The child index before the first child after `from` that the matcher accepts; -1 for none.
     int FindChild(int from, int32_t kind, int atomClass) const;
     int PointIndex(const CPositionPath* point) const;
+    // The gaps that stand before a position: one for each point it lies after.
+    int32_t GapsBefore(const CPositionPath* path, int32_t gap) const;
+    int32_t GetGap(LayoutKey key) const;
     void WritePart(CByteBuffer& buffer, int from, int to);
 
     std::unique_ptr<CPositionPath> m_firstPoint;

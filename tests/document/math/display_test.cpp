@@ -487,6 +487,34 @@ TEST_F(DisplayLayoutTest, TwoPointsAlignTheMiddlePartsToo) {
     }
 }
 
+TEST_F(DisplayLayoutTest, OffsetsAndDrawingOpenTheGapsAtThePoints) {
+    CDisplay* display = ReadDisplay(Display(1, Line("a &b&c") + Line("e &ffff&g")));
+    ASSERT_NE(display, nullptr);
+    MeasureCells(*display);
+    CLineSpacingState lineState;
+    display->AlignLines(m_state, &lineState);
+    auto* cell = dynamic_cast<CDisplayLineCell*>(display->GetCells().GetAt(1));
+    ASSERT_NE(cell, nullptr);
+    const int32_t q = CellRecord(*display, 1).m_gap;
+    ASSERT_GT(q, 0);
+    CDocObject* content = cell->GetContent();
+    const int count = content->GetChildCount();
+    const auto offset = [&](int index) {
+        CPositionPath to(content, index);
+        return cell->GetPositionOffset(m_state, nullptr, &to).x - content->GetPositionOffset(m_state, nullptr, &to).x;
+    };
+    EXPECT_EQ(offset(cell->GetFirstPoint()->GetIndex()), 0);
+    EXPECT_EQ(offset(cell->GetFirstPoint()->GetIndex() + 1), q);
+    EXPECT_EQ(offset(count), 2 * q);
+    // Drawn in three pieces, the last one moved right by both gaps.
+    m_device.m_draws.clear();
+    cell->Draw(m_state, DevicePoint{0, 0});
+    ASSERT_FALSE(m_device.m_draws.empty());
+    CPositionPath end(content, count - 1);
+    const int32_t lastX = content->GetPositionOffset(m_state, nullptr, &end).x + 2 * q;
+    EXPECT_EQ(m_device.m_draws.back().position.x, lastX);
+}
+
 TEST_F(DisplayLayoutTest, ANarrowDisplayIsCentred) {
     CDisplay display(MATH, 0, nullptr);
     CLineSpacingState lineState;
