@@ -18,6 +18,7 @@
 #include "document/objects/run.h"
 #include "document/objects/space.h"
 #include "document/objects/style_table.h"
+#include "document/objects/tree_walker.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
@@ -624,6 +625,58 @@ bool CDisplay::GetFormatForRange(CInputState& input, const CPositionPath* start,
         IsPlainTextInLine(end))
         input.AddTag(TAG_ALIGNMENT_TAB);
     return answer;
+}
+
+int CDisplay::FindText(CDocObject& target, int constraint, int flags, const CPositionPath* start,
+                       const CPositionPath* limit, std::unique_ptr<CPositionPath>* matchStart,
+                       std::unique_ptr<CPositionPath>* matchEnd) {
+    auto* other = target.GetKind() == DISPLAY ? dynamic_cast<CDisplay*>(&target) : nullptr;
+    if (!other)
+        return 0;
+    const bool sameEnvironment =
+        m_type == other->m_type || (m_type < 12 && other->m_type < 12 && m_type % 6 == other->m_type % 6);
+    const int count = GetCells().GetCount();
+    if (sameEnvironment && count == other->GetCells().GetCount() && GetRows() == other->GetRows() &&
+        GetColumns() == other->GetColumns()) {
+        for (int n = 1; n <= count; ++n) {
+            CDocObject* pattern = GetChild(n);
+            CDocObject* content = other->GetChild(n);
+            const bool patternEmpty = !pattern || pattern->GetChildCount() == 0;
+            const bool contentEmpty = !content || content->GetChildCount() == 0;
+            if (patternEmpty || contentEmpty) {
+                if (patternEmpty != contentEmpty)
+                    return 0;
+                continue;
+            }
+            if (pattern->FindText(*content, CTreeWalker::MODE_WHOLE, flags, nullptr, nullptr, nullptr, nullptr) != 2)
+                return 0;
+        }
+        return 2;
+    }
+    CDocObject* pattern = (m_type == 0 || m_type == 6) ? GetChild(1) : nullptr;
+    if (!pattern)
+        return 0;
+    const auto inLine = [](const CPositionPath* path, int n) {
+        return path && path->GetIndex() == n ? path->GetDeeper() : nullptr;
+    };
+    for (int n = 1; n <= other->GetCells().GetCount(); ++n) {
+        CDocObject* content = other->GetChild(n);
+        std::unique_ptr<CPositionPath> from;
+        std::unique_ptr<CPositionPath> to;
+        if (!content ||
+            pattern->FindText(*content, constraint, flags, inLine(start, n), inLine(limit, n), &from, &to) != 2)
+            continue;
+        if (matchStart && from) {
+            *matchStart = std::make_unique<CPositionPath>(other, n);
+            (*matchStart)->SetDeeper(std::move(from));
+        }
+        if (matchEnd && to) {
+            *matchEnd = std::make_unique<CPositionPath>(other, n);
+            (*matchEnd)->SetDeeper(std::move(to));
+        }
+        return 2;
+    }
+    return 0;
 }
 
 void CDisplay::ShiftRows(int row, int dr) {

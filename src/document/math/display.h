@@ -85,6 +85,10 @@ public:
     bool ReplaceRange(CPositionPath* start, CPositionPath* end, std::unique_ptr<CDocObject>& object,
                       CTexParagraph* paragraph) override;
     std::unique_ptr<CPositionPath> MakeEdgePath(int side) override;
+    // This display as a search pattern in `target`: a display of the same environment and grid matches cell by cell;
+    // a one-line pattern of type 0 or 6 is looked for in each line of the target.
+    int FindText(CDocObject& target, int constraint, int flags, const CPositionPath* start, const CPositionPath* limit,
+                 std::unique_ptr<CPositionPath>* matchStart, std::unique_ptr<CPositionPath>* matchEnd) override;
     // The base formats, with the alignment-tab tag where a tab can be placed: at a plain-text position of a type
     // with alignment points, over a plain-text range in one line of a type with two.
     bool GetFormatAtPosition(CInputState& input, const CPositionPath* path) override;

@@ -10,6 +10,7 @@
 #include "document/objects/position_mark.h"
 #include "document/objects/position_path.h"
 #include "document/objects/space.h"
+#include "document/objects/tree_walker.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/message_service.h"
@@ -321,6 +322,25 @@ TEST_F(DisplayTest, TypesWithAlignmentPointsOfferATab) {
         display->GetFormatForRange(over, &start, &end);
         EXPECT_EQ(std::count(over.m_tags.begin(), over.m_tags.end(), 6), c.overRange ? 1 : 0) << c.type;
     }
+}
+
+TEST_F(DisplayTest, APatternDisplayIsFoundInALineOrCellByCell) {
+    CDisplay* target = ReadDisplay(Display(2, Line("a& =b") + Line("c& =d")));
+    ASSERT_NE(target, nullptr);
+    auto document = std::move(m_paragraph);
+    const auto find = [&](const std::string& body, int mode) {
+        CDisplay* pattern = ReadDisplay(body);
+        std::unique_ptr<CPositionPath> start;
+        std::unique_ptr<CPositionPath> end;
+        const int answer = pattern ? pattern->FindText(*target, mode, 0, nullptr, nullptr, &start, &end) : -1;
+        return std::make_pair(answer, start ? start->GetIndex() : 0);
+    };
+    // A one-line pattern is looked for line by line.
+    EXPECT_EQ(find(Display(0, Line("d")), CTreeWalker::MODE_DOCUMENT), std::make_pair(2, 2));
+    EXPECT_EQ(find(Display(6, Line("x")), CTreeWalker::MODE_DOCUMENT).first, 0);
+    // The unnumbered form of the environment with the same grid matches cell by cell.
+    EXPECT_EQ(find(Display(8, Line("a& =b") + Line("c& =d")), CTreeWalker::MODE_WHOLE).first, 2);
+    EXPECT_EQ(find(Display(8, Line("a& =b") + Line("c& =e")), CTreeWalker::MODE_WHOLE).first, 0);
 }
 
 TEST_F(DisplayTest, PropertiesComeBackThroughTheSnapshot) {
