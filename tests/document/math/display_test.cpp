@@ -491,6 +491,19 @@ TEST_F(DisplayLayoutTest, AWidenedDisplayStaysCentred) {
     EXPECT_EQ(record->GetBox()->width, record->m_colx[1]);
 }
 
+TEST_F(DisplayLayoutTest, ASingleLineIsNotShiftedAndKeepsItsType) {
+    const std::string body = Display(2, Line("a& =b", "{1}{}{eq}{}"));
+    CDisplay* display = ReadDisplay(body);
+    ASSERT_NE(display, nullptr);
+    MeasureCells(*display);
+    CLineSpacingState lineState;
+    display->AlignLines(m_state, &lineState);
+    EXPECT_EQ(CellRecord(*display, 1).m_leftRuleExtra, 0);
+    EXPECT_EQ(CellRecord(*display, 1).m_gap, 0);
+    EXPECT_EQ(display->GetType(), 2);
+    EXPECT_EQ(Write(*m_paragraph), body);
+}
+
 TEST_F(DisplayLayoutTest, TwoPointsAlignTheMiddlePartsToo) {
     CDisplay* display = ReadDisplay(Display(1, Line("a &b&c") + Line("xxxx &y&z") + Line("e &ffff&g")));
     ASSERT_NE(display, nullptr);
