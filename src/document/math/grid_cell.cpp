@@ -72,16 +72,20 @@ CGridCell::~CGridCell() = default;
 
 std::unique_ptr<CGridCell> CGridCell::Clone(CTexParagraph* paragraph) const {
     auto clone = std::make_unique<CGridCell>(m_alignment, m_content ? m_content->Clone(paragraph) : nullptr);
-    clone->m_rect = m_rect;
-    clone->m_alignmentLetter = m_alignmentLetter;
-    clone->m_leftRules = m_leftRules;
-    clone->m_rightRules = m_rightRules;
-    clone->m_specText = m_specText;
-    if (m_width)
-        clone->m_width = std::make_unique<CDimension>(*m_width);
-    clone->m_widthType = m_widthType;
-    clone->m_flags = m_flags;
+    CopySettingsInto(*clone);
     return clone;
+}
+
+void CGridCell::CopySettingsInto(CGridCell& clone) const {
+    clone.m_rect = m_rect;
+    clone.m_alignmentLetter = m_alignmentLetter;
+    clone.m_leftRules = m_leftRules;
+    clone.m_rightRules = m_rightRules;
+    clone.m_specText = m_specText;
+    if (m_width)
+        clone.m_width = std::make_unique<CDimension>(*m_width);
+    clone.m_widthType = m_widthType;
+    clone.m_flags = m_flags;
 }
 
 void CGridCell::SetLeftRules(int n, bool explicitly) {

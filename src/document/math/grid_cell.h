@@ -63,7 +63,7 @@ public:
     void Offset(int dc, int dr) { m_rect.Offset(dc, dr); }
     bool Contains(const CCellRect& rect) const { return m_rect.Contains(rect); }
     // A copy with the content cloned for the owning paragraph and no cached boxes.
-    std::unique_ptr<CGridCell> Clone(CTexParagraph* paragraph) const;
+    virtual std::unique_ptr<CGridCell> Clone(CTexParagraph* paragraph) const;
     int GetAlignment() const { return m_alignment; }
     char GetAlignmentLetter() const { return m_alignmentLetter; }
     CDocObject* GetContent() const { return m_content.get(); }
@@ -90,7 +90,7 @@ public:
     bool IsSingleColumn() const { return m_rect.ColumnSpan() == 1; }
     bool IsSingleRow() const { return m_rect.RowSpan() == 1; }
     int32_t GetLeftRuleExtra(LayoutKey key) const;
-    DevicePoint GetPositionOffset(CFormatState& state, const CPositionPath* from, const CPositionPath* to);
+    virtual DevicePoint GetPositionOffset(CFormatState& state, const CPositionPath* from, const CPositionPath* to);
     const char* GetSpecText() const { return m_specText.empty() ? nullptr : m_specText.c_str(); }
 
     // Reads "\CELL", an optional bracket and the content group for the cell placed at the column and row; 0, or
@@ -103,7 +103,7 @@ public:
     // "\CELL", the bracket unless the column's alignment and the rules at the right boundary make it redundant, and
     // the content group; the number of bytes appended.
     int WriteLatex(int columnAlignment, int boundaryRules, CByteBuffer& buffer, CTexWriterState& state);
-    void Draw(CFormatState& state, DevicePoint position);
+    virtual void Draw(CFormatState& state, DevicePoint position);
     // The type; a letter for it unless the type is ALIGN_OTHER and the cell has its letter already.
     void SetAlignment(int alignment, bool explicitly);
     void SetAlignmentLetter(char letter) { m_alignmentLetter = letter; }
@@ -114,8 +114,12 @@ public:
     void SetRect(const CCellRect& rect);
     // A width from its text ("b{1.5cm}"), or none for a null text.
     void SetWidth(const char* specText, bool explicitly);
-    std::unique_ptr<CPositionPath> HitTest(int32_t& x, const CPositionPath* hint, CFormatState& state, int value,
-                                           int flag, int32_t& rightX, CBox* box);
+    virtual std::unique_ptr<CPositionPath> HitTest(int32_t& x, const CPositionPath* hint, CFormatState& state,
+                                                   int value, int flag, int32_t& rightX, CBox* box);
+
+protected:
+    // Gives a clone this cell's place, alignment, rules, width and flags.
+    void CopySettingsInto(CGridCell& clone) const;
 
 private:
     void SetFlag(uint16_t flag, bool set) { m_flags = set ? (m_flags | flag) : (m_flags & ~flag); }

@@ -2,6 +2,7 @@
 
 #include "document/math/big_operator.h"
 #include "document/math/decor.h"
+#include "document/math/display.h"
 #include "document/math/fence.h"
 #include "document/math/formula.h"
 #include "document/math/fraction.h"
@@ -72,4 +73,5 @@ void RegisterMathObjects() {
     SetObjectConstructor(SCRIPT, NewScript);
     SetObjectConstructor(RADICAL, NewRadical);
     SetObjectConstructor(FENCE, NewFence);
+    SetObjectConstructor(DISPLAY, CDisplay::Construct);
 }

@@ -10,13 +10,14 @@
 #include "support/scripted_presenter.h"
 #include "support/test_format_state.h"
 #include "support/test_output_device.h"
+#include "support/test_tex_paragraph.h"
 
 #include <string>
 #include <utility>
 #include <vector>
 
-// A paragraph whose owner keeps the keys of labels: it records every notice and answers 1 for keys in `m_known`.
-class CKeyOwnerParagraph : public CParagraph {
+// A paragraph whose owner keeps the keys of labels: it records every notice and answers 1 for keys in `m_used`.
+class CKeyOwnerParagraph : public CTestTexParagraph {
 public:
     struct Notice {
         int channel;
@@ -27,14 +28,9 @@ public:
 
     int NotifyOwner(int channel, int kind, const COwnerNotice& notice) override {
         m_notices.push_back({channel, kind, notice.text.GetString(), notice.oldText.GetString()});
-        for (const std::string& key : m_known) {
-            if (key == notice.text.GetString())
-                return 1;
-        }
-        return 0;
+        return CTestTexParagraph::NotifyOwner(channel, kind, notice);
     }
 
-    std::vector<std::string> m_known;
     std::vector<Notice> m_notices;
 };
 

@@ -8,6 +8,7 @@
 #include "foundation/message_service.h"
 #include "foundation/resource_module.h"
 #include "support/scripted_presenter.h"
+#include "support/test_tex_paragraph.h"
 
 #include <string>
 #include <vector>
@@ -480,7 +481,7 @@ TEST_F(ListInsertion, ARangeCommandOverOneChildGoesToThatChild) {
 }
 
 // A paragraph that records how its line starts are told to move.
-class CRecordingParagraph : public CTexParagraph {
+class CRecordingParagraph : public CTestTexParagraph {
 public:
     struct Shift {
         int index;
@@ -488,23 +489,12 @@ public:
         bool operator==(const Shift& other) const { return index == other.index && delta == other.delta; }
     };
 
-    CRecordingParagraph() : CTexParagraph(TEX_PARAGRAPH_KIND) {}
-
-    CObjectList* GetContentRoot() override { return nullptr; }
-    CLineStartTable& GetLineStarts() override { return m_lineStarts; }
-    CPositionMarkTable& GetMarks() override { return m_marks; }
     void ShiftLineStarts(CDocObject* list, int index, int delta, bool, bool) override {
         if (list->GetKind() == PARA)
             m_shifts.push_back({index, delta});
     }
-    void ShiftLineStartsInText(CDocObject*, int, int, int, bool) override {}
-    void DropLineStartsIn(CDocObject*, int, bool) override {}
 
     std::vector<Shift> m_shifts;
-
-private:
-    CLineStartTable m_lineStarts;
-    CPositionMarkTable m_marks;
 };
 
 TEST_F(ListInsertion, TheLineStartsFollowWhatIsRemovedJoinedAndInserted) {
