@@ -76,6 +76,18 @@ public:
     bool GetFormatAtMark(int mark, CInputState& input, const CFormatOptions* options);
     bool GetFormatForMarks(int a, int b, CInputState& input);
 
+    // Splitting and merging (paragraph_split_merge.cpp).
+    // Moves everything after the mark into the new, empty paragraph of the same kind; the new paragraph takes the
+    // tag (for a split by Enter the tag that follows it) and the environment tags.
+    bool Split(int mark, CParagraph* newParagraph, CCommandMessage& message) override;
+    // Appends the other paragraph's content at the mark (at this content's end); an empty paragraph first takes the
+    // other's format (mode 0), only its tag (1) or keeps its own (2). Mark d receives the end of the appended
+    // content, mark c a copy of the join.
+    bool Merge(int mark, CParagraph* other, CCommandMessage& message, uint16_t mode, int markC, int markD) override;
+    // How a neighbour may be merged into this paragraph: 0 not at all, 1 as content, 2 taking its format, 3 by
+    // dropping it, 4 and 6 by format for empty paragraphs, 5 by dropping this one.
+    int MergeCompatibility(CParagraph* other, const CFormatState* state) override;
+
     // Line starts.
     int NewLineStart(int mark, bool useMark);
     int CopyLineStart(int lineStart) { return m_lineStarts.Add(lineStart); }
