@@ -88,6 +88,16 @@ public:
     // dropping it, 4 and 6 by format for empty paragraphs, 5 by dropping this one.
     int MergeCompatibility(CParagraph* other, const CFormatState* state) override;
 
+    // Edits on the selection between two marks, in either order (paragraph_range_edit.cpp): `changed` is 0, 1 (the
+    // content changed) or 32 (the whole paragraph must be laid out again); the material receives the text of what
+    // the edit removed or replaced.
+    bool EditBetweenMarks(int a, int b, CCommandMessage& message, int& changed, CFormatState* state,
+                          CEditMaterial* material) override;
+    // Replays what an edit's material recorded (paragraph_replay.cpp): the format text first, then the content
+    // between the two marks; whether anything changed.
+    bool ReplaceRange(int startMark, int endMark, int kind, CEditMaterial* material, CFormatState* state,
+                      int& changed) override;
+
     // Line starts.
     int NewLineStart(int mark, bool useMark);
     int CopyLineStart(int lineStart) { return m_lineStarts.Add(lineStart); }
@@ -111,6 +121,20 @@ private:
     void FillTagIds(CInputState& input) const;
     // Reads the text into the root; false when the reader did not take all of it.
     bool ReadInto(const char* text, uint32_t length, CStyleTable* styles);
+    // Reads LaTeX into a paste list; null (with the message shown) when the reader cannot take it.
+    std::unique_ptr<CObjectList> ReadPasteList(const char* text, uint32_t length);
+    // Removes the range (the paths then stand where it was); the removed content, or null when refused.
+    std::unique_ptr<CObjectList> RemoveBetween(CPositionPath& start, CPositionPath& end, CFormatState* state,
+                                               int& changed);
+    // Marks other than the two, and line starts, at or behind the position collapse onto it before an edit there.
+    void MoveMarksOutOf(int a, int b, const CPositionPath& start);
+    // Steps the end of engine text back over blanks and a final "=", which leaves the document when it ends its
+    // list; whether it did.
+    bool TrimEngineText(CPositionPath& path);
+    // The paragraph format text: the tag, the environment tags.
+    CCharString GetFormatText() const;
+    // Restores the format a format text names; whether the environment tags changed.
+    bool SetFormatFromText(const CCharString& text, bool& tagChanged);
     // Every mark and line start back at the root's start (the objects they pointed into are gone).
     void ResetPositions();
 

@@ -124,10 +124,8 @@ TEST_F(ParagraphSplitMergeTest, SplittingMovesWhatFollowsTheMarkIntoTheNewParagr
         const char* moved;
     };
     const Case cases[] = {
-        {"Hello world", "PARA:0", "", "Hello world"},
-        {"Hello world", nullptr, "Hello world", ""},
-        {"Hello world", "PARA:1,WORD:3", "Hel", "lo world"},
-        {"a $x+y$ b", "PARA:3,MATH:1", "a $x$", "$+y$ b"},
+        {"Hello world", "PARA:0", "", "Hello world"},        {"Hello world", nullptr, "Hello world", ""},
+        {"Hello world", "PARA:1,WORD:3", "Hel", "lo world"}, {"a $x+y$ b", "PARA:3,MATH:1", "a $x$", "$+y$ b"},
         {"a\\frac{1}{2}b", "PARA:2", "a\\frac{1}{2}", "b"},
     };
     for (const Case& c : cases) {
@@ -156,8 +154,8 @@ TEST_F(ParagraphSplitMergeTest, SplittingMovesWhatFollowsTheMarkIntoTheNewParagr
 TEST_F(ParagraphSplitMergeTest, OnlyEnterGivesTheNewParagraphTheFollowingTag) {
     const CTagHandle heading("Heading", &m_styles);
     m_styles.m_strings[{static_cast<uint16_t>(heading.GetId()), CTagHandle::PROP_ALTERNATE_NAME}] = "Body";
-    for (const auto& [code, expected] : {std::pair{int(CMD_SPLIT), "Body"}, std::pair{int(CMD_PASTE), "Heading"},
-                                         std::pair{11, "Heading"}}) {
+    for (const auto& [code, expected] :
+         {std::pair{int(CMD_SPLIT), "Body"}, std::pair{int(CMD_PASTE), "Heading"}, std::pair{11, "Heading"}}) {
         SCOPED_TRACE(code);
         const auto paragraph = Make({"Intro text", "Heading", 3, {"List"}});
         const auto next = Make({"", "Other", 1, {}});
