@@ -171,6 +171,7 @@ TEST_F(ParagraphRangeEditTest, EngineTextLeavesOutTheTrailingEquals) {
     };
     const Case cases[] = {
         {"$x+y=z$", "PARA:0", "PARA:1,MATH:4", "$x+y=z$", "x+y"},
+        {"a+b = ", "PARA:0", "PARA:6", "a+b = ", "a+b "},
         {"$x+y$", "PARA:0", "PARA:1", "$x+y$", "$x+y$"},
     };
     for (const Case& c : cases) {
