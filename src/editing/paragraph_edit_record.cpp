@@ -14,21 +14,6 @@ namespace {
 
 constexpr int LENGTH_FIELD_WIDTH = 6;
 
-void AppendField(CCharString& text, const CCharString& value) {
-    text += FormatLengthField(value.GetLength());
-    text += value;
-}
-
-// A length field and the text it counts; false when the text is shorter than the field says.
-bool ReadField(const char*& text, const char* end, CCharString& value) {
-    int length = 0;
-    if (!ReadLengthField(text, end, length) || length > end - text)
-        return false;
-    value = CCharString(text, length);
-    text += length;
-    return true;
-}
-
 // A path named by the text over the root; null for an empty text, false when the text leads nowhere.
 bool ReadPath(const CCharString& text, CObjectList* root, std::unique_ptr<CPositionPath>& path) {
     path.reset();
@@ -63,24 +48,38 @@ bool ReadLengthField(const char*& text, const char* end, int& length) {
     return true;
 }
 
+void AppendCountedText(CCharString& text, const CCharString& value) {
+    text += FormatLengthField(value.GetLength());
+    text += value;
+}
+
+bool ReadCountedText(const char*& text, const char* end, CCharString& value) {
+    int length = 0;
+    if (!ReadLengthField(text, end, length) || length > end - text)
+        return false;
+    value = CCharString(text, length);
+    text += length;
+    return true;
+}
+
 CCharString CParaEditRecord::ToText() const {
     CCharString text(kind == KIND_TAG ? "TAG:" : "LST:");
     if (kind == KIND_TAG) {
         CCharString name;
         if (tag)
             tag->GetName(name, false);
-        AppendField(text, name);
+        AppendCountedText(text, name);
     } else {
         // The whole material: a cut text would replay as different content.
         CByteBuffer latex(1024);
         CTexWriterState state;
         if (material)
             material->WriteLatex(latex, state, nullptr, nullptr);
-        AppendField(text,
-                    CCharString(reinterpret_cast<const char*>(latex.GetData()), static_cast<int>(latex.GetLength())));
+        AppendCountedText(
+            text, CCharString(reinterpret_cast<const char*>(latex.GetData()), static_cast<int>(latex.GetLength())));
     }
-    AppendField(text, start ? start->ToText() : CCharString());
-    AppendField(text, end ? end->ToText() : CCharString());
+    AppendCountedText(text, start ? start->ToText() : CCharString());
+    AppendCountedText(text, end ? end->ToText() : CCharString());
     return text;
 }
 
@@ -95,7 +94,8 @@ bool CParaEditRecord::FromText(const char* text, int length, CTexParagraph* para
     CCharString body;
     CCharString startText;
     CCharString endText;
-    if (!ReadField(text, end, body) || !ReadField(text, end, startText) || !ReadField(text, end, endText))
+    if (!ReadCountedText(text, end, body) || !ReadCountedText(text, end, startText) ||
+        !ReadCountedText(text, end, endText))
         return false;
     if (isTag) {
         tag = std::make_unique<CTagHandle>(body.GetString(), styles);

@@ -45,3 +45,6 @@ CCharString FormatLengthField(int length);
 // Reads a length field at the text, moving past it; false when fewer than six characters remain or they are no
 // length.
 bool ReadLengthField(const char*& text, const char* end, int& length);
+// A length field and the text it counts, appended or read (false when the text is shorter than the field says).
+void AppendCountedText(CCharString& text, const CCharString& value);
+bool ReadCountedText(const char*& text, const char* end, CCharString& value);

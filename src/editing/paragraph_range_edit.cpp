@@ -3,6 +3,7 @@
 #include "document/objects/read_codes.h"
 #include "document/objects/spec_char.h"
 #include "editing/edit_material.h"
+#include "editing/paragraph_edit_codes.h"
 #include "editing/paragraph_edit_record.h"
 #include "editing/tex_paragraph.h"
 #include "foundation/byte_buffer.h"
@@ -15,23 +16,9 @@
 
 namespace {
 
-// Codes handed to the objects as range commands.
-constexpr int CODE_FORWARD_CHANGE = 1;
-constexpr int CODE_RANGE_QUERY = 2;
+// Codes the objects handle under numbers of their own.
 constexpr int CODE_PROPERTIES_AT_CARET = 47;
 constexpr int CODE_COPY_RANGE = 63;
-constexpr int CODE_TAG_NAME = 97;
-constexpr int CODE_NORMALIZE = 98;
-constexpr int CODE_STEP_TOWARD = 99;
-constexpr int CODE_WRAP_IN_RUN = 27;
-// Argument 0 of a wrap: the kind of run.
-constexpr unsigned WRAP_TEXT = 1;
-constexpr unsigned WRAP_MATH = 2;
-constexpr unsigned WRAP_TAGGED = 4;
-constexpr unsigned WRAP_NO_TAGS = 8;
-// Argument 0 of a deletion: take a following blank along, or replace the selection by the LaTeX of argument 1.
-constexpr unsigned DELETE_WITH_SPACE = 0xFFFF;
-constexpr unsigned DELETE_REPLACE_BY_TEXT = 0xFFFE;
 constexpr char16_t EQUALS_SIGN = u'=';
 
 std::unique_ptr<CPositionPath> Copy(const CPositionPath* path) {
@@ -200,6 +187,7 @@ bool CTexParagraphImpl::EditBetweenMarks(int a, int b, CCommandMessage& message,
                 ReadPasteList(reinterpret_cast<const char*>(text->GetData()), text->GetLength());
             if (!list)
                 break;
+            MoveMarksOutOf(a, b, *start);
             result = m_root->InsertListAt(start.get(), end.get(), 0, list, this) != 0;
             changed = result ? 1 : 0;
             touched = result;

@@ -10,17 +10,7 @@ constexpr int KIND_TAG_REPLACED = 5;
 void AppendName(CCharString& text, const CTagHandle& tag) {
     CCharString name;
     tag.GetName(name, false);
-    text += FormatLengthField(name.GetLength());
-    text += name;
-}
-
-bool ReadName(const char*& text, const char* end, CCharString& name) {
-    int length = 0;
-    if (!ReadLengthField(text, end, length) || length > end - text)
-        return false;
-    name = CCharString(text, length);
-    text += length;
-    return true;
+    AppendCountedText(text, name);
 }
 
 } // namespace
@@ -44,7 +34,7 @@ bool CTexParagraphImpl::SetFormatFromText(const CCharString& format, bool& tagCh
     CStyleTable* styles = GetTag() ? GetTag()->GetStyleTable() : nullptr;
     CCharString name;
     tagChanged = false;
-    if (!ReadName(text, end, name))
+    if (!ReadCountedText(text, end, name))
         return false;
     tagChanged = SetTag(CTagHandle(name.GetString(), styles));
     bool stackChanged = false;
@@ -55,7 +45,7 @@ bool CTexParagraphImpl::SetFormatFromText(const CCharString& format, bool& tagCh
     }
     int count = 0;
     if (text < end && ReadLengthField(text, end, count)) {
-        for (int i = 0; i < count && ReadName(text, end, name); ++i)
+        for (int i = 0; i < count && ReadCountedText(text, end, name); ++i)
             stackChanged = PushEnvironmentTag(CTagHandle(name.GetString(), styles)) || stackChanged;
     }
     return stackChanged;
