@@ -131,9 +131,12 @@ TEST_F(ParagraphSplitMergeTest, SplittingMovesWhatFollowsTheMarkIntoTheNewParagr
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.body) + " at " + (c.at ? c.at : "end"));
         const auto paragraph = Make({c.body, "Body", 1, {}});
-        const auto next = Make({"", "Body", 1, {}});
+        auto next = Make({"", "Body", 1, {}});
         const int mark = paragraph->NewMark();
         const int line = paragraph->NewLineStart(0, false);
+        const int behind = paragraph->NewMark();
+        paragraph->SetMarkToEdge(behind, false);
+        const int lastLine = paragraph->NewLineStart(behind, true);
         if (c.at)
             ASSERT_TRUE(paragraph->SetMarkFromText(mark, c.at));
         else
@@ -148,6 +151,10 @@ TEST_F(ParagraphSplitMergeTest, SplittingMovesWhatFollowsTheMarkIntoTheNewParagr
         EXPECT_TRUE(paragraph->IsLineStartValid(line));
         EXPECT_TRUE(paragraph->IsModified());
         EXPECT_TRUE(next->IsModified());
+        // Positions behind the split no longer point into the content that moved.
+        next.reset();
+        EXPECT_EQ(MarkText(*paragraph, behind), MarkText(*paragraph, mark));
+        EXPECT_FALSE(paragraph->IsLineStartValid(lastLine));
     }
 }
 
