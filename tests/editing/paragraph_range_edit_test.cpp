@@ -259,3 +259,17 @@ TEST(ParagraphEditRecordTest, LengthFieldsAreSixCharacters) {
     const char* shortText = "0x01";
     EXPECT_FALSE(ReadLengthField(shortText, shortText + 4, length));
 }
+
+TEST_F(ParagraphRangeEditTest, ATagRecordRestoresTheTag) {
+    Read(m_paragraph, "Hello world");
+    CEditMaterial material;
+    material.text = "TAG:0x0004Note000000000000";
+    int changed = 0;
+    EXPECT_FALSE(m_paragraph.ReplaceRange(0, 0, 2, &material, nullptr, changed));
+    EXPECT_TRUE(m_paragraph.ReplaceRange(0, 0, 5, &material, nullptr, changed));
+    EXPECT_EQ(changed, 32);
+    CCharString name;
+    m_paragraph.GetTag()->GetName(name, false);
+    EXPECT_STREQ(name.GetString(), "Note");
+    EXPECT_EQ(Body(), "Hello world");
+}
