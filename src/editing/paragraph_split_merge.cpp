@@ -90,7 +90,16 @@ bool CTexParagraphImpl::Split(int handle, CParagraph* newParagraph, CCommandMess
     for (int i = 0; i < GetEnvironmentTagCount(); ++i)
         other->PushEnvironmentTag(*GetEnvironmentTag(i));
 
-    mark->SetPath(std::make_unique<CPositionPath>(m_root.get(), index));
+    // Undoing a paragraph join leaves an emptied list item: it stops being one.
+    int markIndex = index;
+    if (message.GetCode() == CODE_UNDO_SPLIT && IsEmpty(false, nullptr)) {
+        while (PopEnvironmentTag()) {
+        }
+        if (StartsWithLeadin())
+            m_root->DeleteChild(1, false, nullptr);
+        markIndex = 0;
+    }
+    mark->SetPath(std::make_unique<CPositionPath>(m_root.get(), markIndex));
     mark->SetMarkFlags(0);
     other->ResetPositions();
     SetModified(true);

@@ -173,7 +173,22 @@ TEST_F(ParagraphSplitMergeTest, OnlyEnterGivesTheNewParagraphTheFollowingTag) {
         EXPECT_EQ(TagName(*next), expected);
         EXPECT_EQ(TagName(*paragraph), "Heading");
         ASSERT_EQ(next->GetEnvironmentTagCount(), 1);
-        EXPECT_EQ(next->CompareTags(*paragraph, 0) & 2, 2);
+        EXPECT_EQ(paragraph->GetEnvironmentTagCount(), 1);
+    }
+}
+
+TEST_F(ParagraphSplitMergeTest, UndoingAJoinLeavesAnEmptiedParagraphWithoutEnvironments) {
+    for (const auto& [code, environments] : {std::pair{11, 0}, std::pair{int(CMD_SPLIT), 1}}) {
+        SCOPED_TRACE(code);
+        const auto paragraph = Make({"Intro text", "Body", 1, {"List"}});
+        const auto next = Make({"", "Body", 1, {}});
+        const int mark = paragraph->NewMark();
+        CCommandMessage message(code, nullptr);
+        ASSERT_TRUE(paragraph->Split(mark, next.get(), message));
+        EXPECT_EQ(Write(*next), "Intro text");
+        EXPECT_EQ(next->GetEnvironmentTagCount(), 1);
+        EXPECT_EQ(paragraph->GetEnvironmentTagCount(), environments);
+        EXPECT_EQ(MarkText(*paragraph, mark), "PARA:0");
     }
 }
 
