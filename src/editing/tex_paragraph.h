@@ -76,6 +76,28 @@ public:
     bool GetFormatAtMark(int mark, CInputState& input, const CFormatOptions* options);
     bool GetFormatForMarks(int a, int b, CInputState& input);
 
+    // Splitting and merging (paragraph_split_merge.cpp).
+    // Moves everything after the mark into the new, empty paragraph of the same kind; the new paragraph takes the
+    // tag (for a split by Enter the tag that follows it) and the environment tags.
+    bool Split(int mark, CParagraph* newParagraph, CCommandMessage& message) override;
+    // Appends the other paragraph's content at the mark (at this content's end); an empty paragraph first takes the
+    // other's format (mode 0), only its tag (1) or keeps its own (2). Mark d receives the end of the appended
+    // content, mark c a copy of the join.
+    bool Merge(int mark, CParagraph* other, CCommandMessage& message, uint16_t mode, int markC, int markD) override;
+    // How a neighbour may be merged into this paragraph: 0 not at all, 1 as content, 2 taking its format, 3 by
+    // dropping it, 4 and 6 by format for empty paragraphs, 5 by dropping this one.
+    int MergeCompatibility(CParagraph* other, const CFormatState* state) override;
+
+    // Edits on the selection between two marks, in either order (paragraph_range_edit.cpp): `changed` is 0, 1 (the
+    // content changed) or 32 (the whole paragraph must be laid out again); the material receives the text of what
+    // the edit removed or replaced.
+    bool EditBetweenMarks(int a, int b, CCommandMessage& message, int& changed, CFormatState* state,
+                          CEditMaterial* material) override;
+    // Replays what an edit's material recorded (paragraph_replay.cpp): the format text first, then the content
+    // between the two marks; whether anything changed.
+    bool ReplaceRange(int startMark, int endMark, int kind, CEditMaterial* material, CFormatState* state,
+                      int& changed) override;
+
     // Line starts.
     int NewLineStart(int mark, bool useMark);
     int CopyLineStart(int lineStart) { return m_lineStarts.Add(lineStart); }
@@ -99,6 +121,20 @@ private:
     void FillTagIds(CInputState& input) const;
     // Reads the text into the root; false when the reader did not take all of it.
     bool ReadInto(const char* text, uint32_t length, CStyleTable* styles);
+    // Reads LaTeX into a paste list; null (with the message shown) when the reader cannot take it.
+    std::unique_ptr<CObjectList> ReadPasteList(const char* text, uint32_t length);
+    // Removes the range (the paths then stand where it was); the removed content, or null when refused.
+    std::unique_ptr<CObjectList> RemoveBetween(CPositionPath& start, CPositionPath& end, CFormatState* state,
+                                               int& changed);
+    // Marks other than the two, and line starts, at or behind the position collapse onto it before an edit there.
+    void MoveMarksOutOf(int a, int b, const CPositionPath& start);
+    // Steps the end of engine text back over blanks and a final "=", which leaves the document when it ends its
+    // list; whether it did.
+    bool TrimEngineText(CPositionPath& path);
+    // The paragraph format text: the tag, the environment tags.
+    CCharString GetFormatText() const;
+    // Restores the format a format text names; whether the environment tags changed.
+    bool SetFormatFromText(const CCharString& text, bool& tagChanged);
     // Every mark and line start back at the root's start (the objects they pointed into are gone).
     void ResetPositions();
 

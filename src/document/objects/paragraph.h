@@ -9,6 +9,8 @@
 #include <memory>
 
 class CByteBuffer;
+class CCommandMessage;
+struct CEditMaterial;
 class CDocObject;
 class CDocumentHost;
 class CFormatState;
@@ -100,6 +102,18 @@ public:
     virtual bool HasFlaggedEnvTag(bool innermostOnly);
     virtual bool StartsWithLeadin() { return false; }
     virtual bool HasLeadingSpace() { return false; }
+    // Edits across a paragraph boundary; a paragraph kind without content takes part in none.
+    virtual bool Split(int, CParagraph*, CCommandMessage&) { return false; }
+    virtual bool Merge(int, CParagraph*, CCommandMessage&, uint16_t, int, int) { return false; }
+    virtual int MergeCompatibility(CParagraph*, const CFormatState*) { return 0; }
+    virtual bool EditBetweenMarks(int, int, CCommandMessage&, int& changed, CFormatState*, CEditMaterial*) {
+        changed = 0;
+        return false;
+    }
+    virtual bool ReplaceRange(int, int, int, CEditMaterial*, CFormatState*, int& changed) {
+        changed = 0;
+        return false;
+    }
     // Tells the owner of an object or tag event and answers its reply (0 without an owner); for keys added or
     // read, 1 when the key is already in use.
     virtual int NotifyOwner(int type, int code, const COwnerNotice& notice);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "document/objects/object_list.h"
+#include "document/objects/position_path.h"
+#include "document/objects/tag_handle.h"
+#include "foundation/char_string.h"
+
+#include <cstdint>
+#include <memory>
+
+class CStyleTable;
+class CTexParagraph;
+
+// The record of one paragraph edit: the content it removed or replaced (or the tag it replaced) and where that
+// stood, so that undo can put it back. Its text form is what undo keeps across reloads of the paragraph.
+class CParaEditRecord {
+public:
+    enum : int32_t {
+        KIND_NONE = 0,
+        KIND_REMOVED_FORWARD = 1,
+        KIND_REMOVED = 2,
+        KIND_REPLACED = 3,
+        KIND_TAG = 5,
+    };
+
+    void Clear() { *this = CParaEditRecord(); }
+    bool HasContent() const { return material || tag; }
+
+    // "TAG:" or "LST:", the length-prefixed tag name or material LaTeX, then the start and end path texts.
+    CCharString ToText() const;
+    // Reads a text written by ToText over the paragraph's root; false (and the record cleared) when the prefix is
+    // wrong, the material cannot be read or a path does not lead to a position.
+    bool FromText(const char* text, int length, CTexParagraph* paragraph, CObjectList* root, CStyleTable* styles);
+
+    std::unique_ptr<CObjectList> material;
+    std::unique_ptr<CTagHandle> tag;
+    std::unique_ptr<CPositionPath> start;
+    std::unique_ptr<CPositionPath> end;
+    int32_t kind = KIND_NONE;
+    int32_t extra = 0;
+};
+
+// A length field of the texts that undo keeps: "0x" and four lowercase hexadecimal digits, "000000" for 0.
+CCharString FormatLengthField(int length);
+// Reads a length field at the text, moving past it; false when fewer than six characters remain or they are no
+// length.
+bool ReadLengthField(const char*& text, const char* end, int& length);
+// A length field and the text it counts, appended or read (false when the text is shorter than the field says).
+void AppendCountedText(CCharString& text, const CCharString& value);
+bool ReadCountedText(const char*& text, const char* end, CCharString& value);

@@ -1,0 +1,212 @@
+#include "document/objects/doc_object_kind.h"
+#include "document/objects/space.h"
+#include "document/objects/tag_handle.h"
+#include "editing/tex_paragraph.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
+
+#include <algorithm>
+
+namespace {
+
+// The code under which undo replays a split; like a paste it keeps the tag as it was.
+constexpr int CODE_UNDO_SPLIT = 11;
+
+bool HasListLabel(const CTagHandle* tag) {
+    return tag && tag->GetProperty5604();
+}
+
+bool IsClass4(const CTagHandle* tag) {
+    return tag && tag->IsClass4();
+}
+
+bool IsSpecial(const CTagHandle* tag) {
+    return tag && tag->IsClass3Special();
+}
+
+bool CompatibleClasses(const CTagHandle* a, const CTagHandle* b) {
+    return a && b && a->HasCompatibleClass(*b);
+}
+
+} // namespace
+
+bool CTexParagraphImpl::Split(int handle, CParagraph* newParagraph, CCommandMessage& message) {
+    auto* other = dynamic_cast<CTexParagraphImpl*>(newParagraph);
+    CPositionMark* mark = Mark(handle);
+    if (!other || other == this || other->GetKind() != GetKind() || !m_root || !mark || !mark->GetPath())
+        return false;
+    if (m_root->IsEmpty() && !(GetTag() && GetTag()->TestProperty5613(TAG_KEEPS_BLANKS)))
+        return false;
+    // The new paragraph's positions pointed into the root it is about to lose.
+    other->m_root.reset();
+    other->ResetPositions();
+    CPositionPath* path = mark->GetPath();
+    if (path->GetIndex() == 0 && GetEnvironmentTagCount() && StartsWithLeadin()) {
+        path->DropDeeper();
+        path->SetIndex(1);
+    }
+    // Other marks at or behind the split would point into the new paragraph's content.
+    const std::unique_ptr<CPositionPath> splitAt = path->Clone();
+    std::unique_ptr<CDocObject> second = m_root->SplitAt(*path, this, 3);
+    const bool real = second != nullptr;
+    if (real) {
+        second->InvalidateLayout(nullptr, 0, true);
+        other->m_root.reset(static_cast<CObjectList*>(second.release()));
+    } else {
+        other->m_root = std::move(m_root);
+        m_root = std::make_unique<CObjectList>(PARA, MODE_TEXT);
+        for (int h = m_lineStarts.NextHandle(0); h; h = m_lineStarts.NextHandle(h)) {
+            CLineStart* start = m_lineStarts.Get(h);
+            const bool atStart = start->GetPath() && start->GetPath()->GetIndex() == 0;
+            start->SetPath(atStart ? std::make_unique<CPositionPath>(m_root.get(), 0) : nullptr);
+        }
+    }
+    const int index = real ? splitAt->GetIndex() : 0;
+    for (int h = m_marks.NextHandle(0); h; h = m_marks.NextHandle(h)) {
+        CPositionMark* each = Mark(h);
+        if (h == handle || !each->GetPath() || each->GetPath()->IsBefore(*splitAt))
+            continue;
+        each->SetPath(std::make_unique<CPositionPath>(m_root.get(), index));
+        each->SetMarkFlags(0);
+    }
+    std::unique_ptr<CDocObject> end = std::make_unique<CSpace>(SPACE_PARAGRAPH_FILL, MODE_TEXT, nullptr);
+    m_root->InsertChild(end, index + 1, this);
+    if (real) {
+        for (int h = m_lineStarts.NextHandle(0); h; h = m_lineStarts.NextHandle(h)) {
+            CLineStart* start = m_lineStarts.Get(h);
+            const int at = start->GetPath() ? start->GetPath()->GetIndex() : 0;
+            if (at != 0 && at >= index)
+                start->SetPath(nullptr);
+        }
+    }
+
+    if (GetTag()) {
+        const int code = message.GetCode();
+        const bool keep = code == CMD_PASTE || code == CODE_UNDO_SPLIT;
+        other->SetTag(CTagHandle(*GetTag(), !keep));
+    }
+    if (HasListLabel(GetTag()))
+        NotifyOwner(NOTICE_CHANNEL_TAGS, NOTICE_CHANGED, COwnerNotice(CCharString()));
+    for (int i = 0; i < GetEnvironmentTagCount(); ++i)
+        other->PushEnvironmentTag(*GetEnvironmentTag(i));
+
+    // Undoing a paragraph join leaves an emptied list item: it stops being one.
+    int markIndex = index;
+    if (message.GetCode() == CODE_UNDO_SPLIT && IsEmpty(false, nullptr)) {
+        while (PopEnvironmentTag()) {
+        }
+        if (StartsWithLeadin())
+            m_root->DeleteChild(1, false, nullptr);
+        markIndex = 0;
+    }
+    mark->SetPath(std::make_unique<CPositionPath>(m_root.get(), markIndex));
+    mark->SetMarkFlags(0);
+    other->ResetPositions();
+    SetModified(true);
+    other->SetModified(true);
+    return true;
+}
+
+bool CTexParagraphImpl::Merge(int handle, CParagraph* otherParagraph, CCommandMessage&, uint16_t mode, int markC,
+                              int markD) {
+    auto* other = dynamic_cast<CTexParagraphImpl*>(otherParagraph);
+    CPositionMark* mark = Mark(handle);
+    if (!other || other == this || other->GetKind() != GetKind() || !m_root || !mark || !mark->GetPath())
+        return false;
+    bool result = true;
+    if (!other->IsEmpty(false, nullptr) && other->m_root) {
+        int f = mark->GetPath()->GetIndex();
+        bool tookStack = false;
+        if (IsEmpty(false, nullptr)) {
+            const bool stacksAgree = (CompareTags(*other, 0) & 2) != 0;
+            if (!stacksAgree && StartsWithLeadin()) {
+                m_root->DeleteChild(1, false, nullptr);
+                f = std::max(0, f - 1);
+            }
+            if (mode != 2) {
+                if (!stacksAgree)
+                    while (PopEnvironmentTag()) {
+                    }
+                if (other->GetTag())
+                    SetTag(*other->GetTag());
+                for (int i = GetEnvironmentTagCount(); !stacksAgree && mode != 1 && i < other->GetEnvironmentTagCount();
+                     ++i)
+                    tookStack = PushEnvironmentTag(*other->GetEnvironmentTag(i)) || tookStack;
+            }
+        }
+        if (other->StartsWithLeadin()) {
+            // The lead-in of the other's list item comes along when its environments did.
+            std::unique_ptr<CDocObject> leadIn;
+            other->m_root->DeleteChild(1, false, tookStack ? &leadIn : nullptr);
+            if (leadIn) {
+                leadIn->InvalidateLayout(nullptr, 0, true);
+                if (m_root->InsertChild(leadIn, 1, this))
+                    ++f;
+            }
+        }
+        if (!other->m_root->IsEmpty()) {
+            std::unique_ptr<CDocObject> taken = std::move(other->m_root);
+            taken->InvalidateLayout(nullptr, 0, true);
+            // This paragraph's end object gives way to the one the appended content brings.
+            std::unique_ptr<CDocObject> oldEnd;
+            m_root->DeleteChild(f + 1, false, &oldEnd);
+            std::unique_ptr<CPositionPath> before;
+            std::unique_ptr<CPositionPath> after;
+            CInsertion how;
+            how.index = f + 1;
+            how.before = &before;
+            how.after = &after;
+            result = m_root->InsertObject(taken, how, this);
+            if (result) {
+                mark->SetPath(before ? std::move(before) : std::make_unique<CPositionPath>(m_root.get(), f));
+                mark->SetMarkFlags(0);
+                if (CPositionMark* end = markD ? Mark(markD) : nullptr) {
+                    if (after)
+                        end->SetPath(std::move(after));
+                    end->SetMarkFlags(0);
+                }
+                if (CPositionMark* c = markC ? Mark(markC) : nullptr)
+                    c->SetMarkFlags(0);
+                SetModified(true);
+                if (HasListLabel(GetTag()))
+                    NotifyOwner(NOTICE_CHANNEL_TAGS, NOTICE_CHANGED, COwnerNotice(CCharString()));
+            } else {
+                // Refused: both paragraphs keep what they had.
+                other->m_root.reset(static_cast<CObjectList*>(taken.release()));
+                if (oldEnd)
+                    m_root->InsertChild(oldEnd, f + 1, this);
+            }
+            other->ResetPositions();
+        }
+        if (CPositionMark* c = markC ? Mark(markC) : nullptr)
+            c->SetPath(mark->GetPath()->Clone());
+    }
+    if (!result)
+        return false;
+    if (HasListLabel(other->GetTag()))
+        other->NotifyOwner(NOTICE_CHANNEL_TAGS, NOTICE_REMOVED, COwnerNotice(CCharString()));
+    return true;
+}
+
+int CTexParagraphImpl::MergeCompatibility(CParagraph* other, const CFormatState* state) {
+    const bool empty = IsEmpty(false, state);
+    if (!other || other->IsEmpty(true, state))
+        return empty ? 5 : 3;
+    const bool otherEmpty = other->IsEmpty(false, state);
+    const CTagHandle* mine = GetTag();
+    const CTagHandle* theirs = other->GetTag();
+    const bool compatible = CompatibleClasses(mine, theirs);
+    const bool myStack = GetEnvironmentTagCount() > 0;
+    const bool theirStack = other->GetEnvironmentTagCount() > 0;
+    if (empty && !otherEmpty)
+        return myStack == theirStack && IsClass4(mine) == IsClass4(theirs) ? 2 : 0;
+    if (empty)
+        return compatible && myStack == theirStack ? 4 : 6;
+    if (otherEmpty) {
+        if (compatible)
+            return 3;
+        return !IsSpecial(mine) || !IsSpecial(theirs) || theirStack ? 6 : 4;
+    }
+    const int tags = CompareTags(*other, 0);
+    return tags == TAGS_SAME_ENVIRONMENTS || tags == TAGS_SAME_NO_ENVIRONMENTS ? 1 : 0;
+}
