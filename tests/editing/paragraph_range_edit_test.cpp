@@ -136,22 +136,25 @@ TEST_F(ParagraphRangeEditTest, ADeletionCanTakeTheFollowingBlankAlong) {
     EXPECT_EQ(m_paragraph.CompareMarks(a, b), 2);
 }
 
-TEST_F(ParagraphRangeEditTest, ASelectionIsReplacedByReadableTextOnly) {
+TEST_F(ParagraphRangeEditTest, ASelectionIsReplacedByTheTextWhole) {
     Read(m_paragraph, "Hello world");
     const auto [a, b] = Marks("PARA:0", "PARA:1");
     CCommandMessage message(CMD_DELETE_LEFT, nullptr);
     message.SetUnsigned(0, DELETE_REPLACE_BY_TEXT);
-    CByteBuffer unreadable("a}b");
-    message.SetPointer(1, &unreadable);
+    // A stray closer is kept as markup by the reader, so the text is taken whole and nothing is said.
+    CByteBuffer strayCloser("a}b");
+    message.SetPointer(1, &strayCloser);
     int changed = 0;
-    EXPECT_FALSE(m_paragraph.EditBetweenMarks(a, b, message, changed, nullptr, nullptr));
-    EXPECT_EQ(changed, 0);
-    EXPECT_EQ(Body(), "Hello world");
-    EXPECT_EQ(Shown().size(), 1u);
+    EXPECT_TRUE(m_paragraph.EditBetweenMarks(a, b, message, changed, nullptr, nullptr));
+    EXPECT_EQ(Body(), "a}b world");
+    EXPECT_TRUE(Shown().empty());
+    Read(m_paragraph, "Hello world");
+    const auto [c, d] = Marks("PARA:0", "PARA:1");
+    changed = 0;
 
     CByteBuffer replacement("Bye $x$");
     message.SetPointer(1, &replacement);
-    EXPECT_TRUE(m_paragraph.EditBetweenMarks(a, b, message, changed, nullptr, nullptr));
+    EXPECT_TRUE(m_paragraph.EditBetweenMarks(c, d, message, changed, nullptr, nullptr));
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(Body(), "Bye $x$ world");
 }
