@@ -3,6 +3,7 @@
 #include "document/objects/button_construction.h"
 #include "document/objects/delimiter_reader.h"
 #include "document/objects/group.h"
+#include "document/objects/input_field.h"
 #include "document/objects/markup_placeholder.h"
 #include "document/objects/object_constructors.h"
 #include "document/objects/paragraph.h"
@@ -223,7 +224,9 @@ bool FindForKeyword(CFound& found, uint16_t style, CTextScanner& scanner) {
     found.read = read;
     std::unique_ptr<CDocObject> object;
     if (!TooDeep(scanner))
-        object = kind == TEXBUTTON ? CreateButtonForKeyword(id, style) : ConstructObject(kind, style, nullptr);
+        object = kind == TEXBUTTON   ? CreateButtonForKeyword(id, style)
+                 : kind == VMR_INPUT ? std::make_unique<CInputField>(style)
+                                     : ConstructObject(kind, style, nullptr);
     if (object) {
         found.fallback = std::move(found.object);
         found.object = std::move(object);
