@@ -2,6 +2,7 @@
 
 #include "document/objects/button_construction.h"
 #include "document/objects/delimiter_reader.h"
+#include "document/objects/ext_call.h"
 #include "document/objects/group.h"
 #include "document/objects/input_field.h"
 #include "document/objects/markup_placeholder.h"
@@ -11,6 +12,7 @@
 #include "document/objects/run.h"
 #include "document/objects/space.h"
 #include "document/objects/spec_char.h"
+#include "document/objects/tex_link.h"
 #include "document/objects/word.h"
 #include "foundation/keyword_catalog.h"
 #include "foundation/space_chars.h"
@@ -166,6 +168,22 @@ struct CFound {
     uint16_t code = READ_OK;
 };
 
+// Buttons, input fields and links of this layer; the other kinds from their installed constructors.
+std::unique_ptr<CDocObject> CreateFieldForKeyword(int32_t kind, unsigned id, uint16_t style) {
+    switch (kind) {
+    case TEXBUTTON:
+        return CreateButtonForKeyword(id, style);
+    case VMR_INPUT:
+        return std::make_unique<CInputField>(style);
+    case TEXLINK:
+        return std::make_unique<CTexLink>(style);
+    case EXTCALL:
+        return std::make_unique<CExtCall>(style);
+    default:
+        return ConstructObject(kind, style, nullptr);
+    }
+}
+
 // The keyword just answered (its token taken). False when the reader ignores it.
 bool FindForKeyword(CFound& found, uint16_t style, CTextScanner& scanner) {
     const unsigned id = scanner.Token().m_commandId;
@@ -224,9 +242,7 @@ bool FindForKeyword(CFound& found, uint16_t style, CTextScanner& scanner) {
     found.read = read;
     std::unique_ptr<CDocObject> object;
     if (!TooDeep(scanner))
-        object = kind == TEXBUTTON   ? CreateButtonForKeyword(id, style)
-                 : kind == VMR_INPUT ? std::make_unique<CInputField>(style)
-                                     : ConstructObject(kind, style, nullptr);
+        object = CreateFieldForKeyword(kind, id, style);
     if (object) {
         found.fallback = std::move(found.object);
         found.object = std::move(object);
