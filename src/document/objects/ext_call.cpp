@@ -82,15 +82,15 @@ uint16_t CExtCall::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& sc
     scanner.Token().m_consumed = 1;
     uint32_t position = scanner.GetPosition();
     CCharString group;
-    if (TakeLinkArgument(scanner, position, group)) {
+    if (TakeBracedArgument(scanner, position, group)) {
         m_strings[STRING_CAPTION] = group;
-        if (TakeLinkArgument(scanner, position, group)) {
+        if (TakeBracedArgument(scanner, position, group)) {
             CTextScanner visible(group.GetString(), static_cast<uint32_t>(group.GetLength()), scanner.GetStyleTable());
             visible.SetReaderFlags(scanner.GetReaderFlags());
             ReadVisiblePart(owner, style, visible);
             const int strings[] = {STRING_SECOND, STRING_COMMAND, STRING_FOURTH, STRING_FIFTH};
             for (int n : strings) {
-                if (!TakeLinkArgument(scanner, position, group))
+                if (!TakeBracedArgument(scanner, position, group))
                     break;
                 if (n == STRING_COMMAND)
                     group.Replace("\\%", "%");

@@ -96,8 +96,9 @@ int CLinkBase::HandleCommand(CCommandMessage& message, int mode, CPositionPath* 
             }
         }
         CValuePair selector;
-        if (message.GetCode() == CMD_DECORATE && message.GetPair(0, selector) && selector.m_first == static_cast<int32_t>(GetSelector()) &&
-            selector.m_second == 1 && ApplyMessage(message, context.paragraph)) {
+        if (message.GetCode() == CMD_DECORATE && message.GetPair(0, selector) &&
+            selector.m_first == static_cast<int32_t>(GetSelector()) && selector.m_second == 1 &&
+            ApplyMessage(message, context.paragraph)) {
             InvalidateLayout(0, 0, false);
             context.changed = 1;
             return 1;
@@ -137,19 +138,4 @@ std::unique_ptr<CObjectList> CLinkBase::MakePlainCopy() const {
     auto copy = std::make_unique<CObjectList>(LIST, GetMode());
     copy->AppendContentOf(content, nullptr, false);
     return copy;
-}
-
-bool TakeLinkArgument(const CTextScanner& scanner, uint32_t& position, CCharString& text) {
-    const char* data = scanner.GetData();
-    const uint32_t length = scanner.GetLength();
-    uint32_t p = position;
-    while (p < length && (data[p] == ' ' || data[p] == '\t' || data[p] == '\n' || data[p] == '\r'))
-        ++p;
-    if (p >= length || data[p] != '{')
-        return false;
-    const int taken = TakeClosedGroup(data + p, length - p, text);
-    if (taken < 0)
-        return false;
-    position = p + static_cast<uint32_t>(taken);
-    return true;
 }

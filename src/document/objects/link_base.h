@@ -62,7 +62,3 @@ private:
     std::string m_pictureMarkup;
     std::unique_ptr<CCharString> m_description;
 };
-
-// The braced argument that opens at the scanner's position, after blanks: its text, and the position after it.
-// False when none opens there or it is not closed.
-bool TakeLinkArgument(const CTextScanner& scanner, uint32_t& position, CCharString& text);

@@ -5,6 +5,7 @@
 #include "document/objects/ext_call.h"
 #include "document/objects/group.h"
 #include "document/objects/input_field.h"
+#include "document/objects/leadin.h"
 #include "document/objects/markup_placeholder.h"
 #include "document/objects/object_constructors.h"
 #include "document/objects/paragraph.h"
@@ -179,6 +180,8 @@ std::unique_ptr<CDocObject> CreateFieldForKeyword(int32_t kind, unsigned id, uin
         return std::make_unique<CTexLink>(style);
     case EXTCALL:
         return std::make_unique<CExtCall>(style);
+    case LEADIN:
+        return std::make_unique<CLeadin>(style);
     default:
         return ConstructObject(kind, style, nullptr);
     }

@@ -86,18 +86,18 @@ uint16_t CTexLink::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& sc
     scanner.Token().m_consumed = 1;
     uint32_t position = scanner.GetPosition();
     CCharString group;
-    if (!TakeLinkArgument(scanner, position, group))
+    if (!TakeBracedArgument(scanner, position, group))
         KeywordIdToString(KEYWORD_LINK, group);
     {
         CTextScanner visible(group.GetString(), static_cast<uint32_t>(group.GetLength()), scanner.GetStyleTable());
         visible.SetReaderFlags(scanner.GetReaderFlags());
         ReadVisiblePart(owner, style, visible);
     }
-    if (TakeLinkArgument(scanner, position, group)) {
+    if (TakeBracedArgument(scanner, position, group)) {
         m_second = ReadArgumentList(group, style, owner, scanner);
-        if (TakeLinkArgument(scanner, position, group)) {
+        if (TakeBracedArgument(scanner, position, group)) {
             m_third = ReadArgumentList(group, style, owner, scanner);
-            if (TakeLinkArgument(scanner, position, group))
+            if (TakeBracedArgument(scanner, position, group))
                 m_target = group;
         }
     }
