@@ -204,6 +204,20 @@ int CInputField::HandleCommand(CCommandMessage& message, int mode, CPositionPath
             return answer;
     }
     switch (message.GetCode()) {
+    case CMD_ACTIVATE_AT_POINT: {
+        if (!m_attributes || IsTextBox())
+            return 0;
+        int x = 0;
+        int y = 0;
+        // A click with a point off the field's laid-out box does nothing.
+        if (message.GetInt(0, x) && message.GetInt(1, y) && !ContainsPoint(DevicePoint{x, y}, path, 0))
+            return 1;
+        const int answer =
+            InvokeOptional(context.paragraph, NOTICE_CHANNEL_FORMS, NOTICE_CLICKED, COwnerNotice(m_attributes.get()));
+        context.changed = answer == 4 ? 256 : 1;
+        InvalidateLayout(0, 0, false);
+        return 1;
+    }
     case CMD_PROPERTIES: {
         std::unique_ptr<CCommandMessage> properties = BuildPropertiesMessage(nullptr, nullptr);
         if (!properties)
@@ -235,6 +249,32 @@ std::unique_ptr<CCommandMessage> CInputField::BuildPropertiesMessage(const CPosi
     auto message = std::make_unique<CCommandMessage>(CMD_INPUT_FIELD_PROPERTIES, nullptr);
     message->SetPointer(0, m_attributes.get());
     return message;
+}
+
+int CInputField::FindNextField(CCommandMessage& message, std::unique_ptr<CPositionPath>& start,
+                               std::unique_ptr<CPositionPath>& end) {
+    unsigned state = 0;
+    message.GetUnsigned(3, state);
+    unsigned mask = 0;
+    message.GetUnsigned(1, mask);
+    int reached = 0;
+    if (start || end || (state & 0x8000)) {
+        state = 0;
+    } else if (mask & FIELD_MASK) {
+        state |= FIELD_MASK;
+        reached = 1;
+        if (m_content) {
+            start = std::make_unique<CPositionPath>(this, 1);
+            start->SetDeeper(std::make_unique<CPositionPath>(m_content.get(), 0));
+            end = std::make_unique<CPositionPath>(this, 1);
+            end->SetDeeper(std::make_unique<CPositionPath>(m_content.get(), m_content->GetChildCount()));
+        } else {
+            start.reset();
+            end.reset();
+        }
+    }
+    message.SetUnsigned(3, state);
+    return reached;
 }
 
 uint16_t CInputField::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner) {

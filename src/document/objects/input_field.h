@@ -48,6 +48,9 @@ public:
 
     // An empty field, which reads its settings next.
     explicit CInputField(uint16_t mode);
+    // The navigation mask of input fields.
+    enum : unsigned { FIELD_MASK = 2 };
+
     // A field from an insert message (slot 1 the type, 2 the name, 3 the value, 4 the picture path, 5 the size).
     CInputField(CTexParagraph* paragraph, uint16_t mode, const CCommandMessage& message);
     // A copy, announced as a new field.
@@ -63,6 +66,9 @@ public:
                       CEditContext& context) override;
     std::unique_ptr<CCommandMessage> BuildPropertiesMessage(const CPositionPath* start,
                                                             const CPositionPath* end) override;
+    // Tab navigation with the input-field mask (2) stops here and selects the whole content.
+    int FindNextField(CCommandMessage& message, std::unique_ptr<CPositionPath>& start,
+                      std::unique_ptr<CPositionPath>& end) override;
     uint16_t ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) override;
     int WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath* start,
                    const CPositionPath* end) override;

@@ -2,7 +2,9 @@
 
 #include "document/objects/edit_context.h"
 #include "document/objects/input_field.h"
+#include "document/objects/object_factory.h"
 #include "document/objects/paragraph.h"
+#include "document/objects/position_path.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/resource_module.h"
@@ -173,6 +175,67 @@ TEST_F(InputFieldTest, AFieldWithoutTypeOrNameIsKeptAsWritten) {
         EXPECT_EQ(FirstField(*list), nullptr) << body;
         EXPECT_EQ(Write(*list), body);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InputFieldTest, AClickOnAButtonTellsTheForms) {
+    CFormParagraph paragraph;
+    CInputField field(MODE_TEXT);
+    field.ApplyMessage(InsertMessage(CInputField::TYPE_SUBMIT, "go", "Send"), &paragraph);
+    CCommandMessage click(CMD_ACTIVATE_AT_POINT, nullptr);
+    CEditContext context;
+    EXPECT_EQ(field.HandleCommand(click, 3, nullptr, MODE_TEXT, context), 1);
+    EXPECT_EQ(context.changed, 1) << "the click went to the forms";
+
+    // A point off the field's box: handled, and nothing goes to the forms.
+    CCommandMessage away(CMD_ACTIVATE_AT_POINT, nullptr);
+    away.SetInt(0, 5000);
+    away.SetInt(1, 5000);
+    context.changed = 0;
+    EXPECT_EQ(field.HandleCommand(away, 3, nullptr, MODE_TEXT, context), 1);
+    EXPECT_EQ(context.changed, 0);
+
+    // A text box takes clicks into its content.
+    CInputField box(MODE_TEXT);
+    box.ApplyMessage(InsertMessage(CInputField::TYPE_TEXT, "t", "x"), nullptr);
+    EXPECT_EQ(box.HandleCommand(click, 3, nullptr, MODE_TEXT, context), 0);
+}
+
+TEST_F(InputFieldTest, TabNavigationSelectsATextBoxsContent) {
+    auto list = Read(R"(a \FORMFIELD{<INPUT TYPE="text" NAME="t" VALUE="78202B2079" SIZE=0>} b)");
+    CInputField* field = FirstField(*list);
+    ASSERT_NE(field, nullptr);
+    CCommandMessage message(CMD_NEXT_FIELD, nullptr);
+    message.SetUnsigned(1, CInputField::FIELD_MASK);
+    message.SetUnsigned(3, 0);
+    std::unique_ptr<CPositionPath> start;
+    std::unique_ptr<CPositionPath> end;
+    EXPECT_EQ(list->FindNextField(message, start, end) & 0xFF, 1);
+    ASSERT_TRUE(start && start->GetDeeper() && start->GetDeeper()->GetDeeper());
+    ASSERT_TRUE(end && end->GetDeeper() && end->GetDeeper()->GetDeeper());
+    EXPECT_EQ(start->GetDeeper()->GetObject(), field);
+    EXPECT_EQ(start->GetDeeper()->GetDeeper()->GetObject(), field->GetContent());
+    EXPECT_EQ(start->GetDeeper()->GetDeeper()->GetIndex(), 0);
+    EXPECT_EQ(end->GetDeeper()->GetDeeper()->GetIndex(), field->GetContent()->GetChildCount());
+    EXPECT_GT(field->GetContent()->GetChildCount(), 0);
+    unsigned state = 0;
+    ASSERT_TRUE(message.GetUnsigned(3, state));
+    EXPECT_EQ(state, static_cast<unsigned>(CInputField::FIELD_MASK));
+}
+
+TEST_F(InputFieldTest, TheFactoryMakesFieldsFromInsertMessages) {
+    CCommandMessage message = InsertMessage(CInputField::TYPE_RADIO, "r", "1");
+    std::unique_ptr<CPositionPath> caret;
+    bool forced = false;
+    std::unique_ptr<CDocObject> object =
+        CreateObjectFromMessage(message, MODE_TEXT, caret, nullptr, nullptr, 0, forced);
+    auto* field = dynamic_cast<CInputField*>(object.get());
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->GetAttributes()->checked) << "a radio button is created checked";
+    EXPECT_EQ(Write(*field), R"(\FORMFIELD{<INPUT TYPE="radio" NAME="r" VALUE="1" CHECKED>})");
 }
 
 } // namespace
