@@ -113,6 +113,25 @@ int CLinkBase::HandleCommand(CCommandMessage& message, int mode, CPositionPath* 
     return answer;
 }
 
+int CLinkBase::FindNextField(CCommandMessage& message, std::unique_ptr<CPositionPath>& start,
+                             std::unique_ptr<CPositionPath>& end) {
+    unsigned state = 0;
+    message.GetUnsigned(3, state);
+    if (!start && !end) {
+        unsigned mask = 0;
+        message.GetUnsigned(1, mask);
+        const unsigned bit = GetKind() == TEXLINK ? 1u : 4u;
+        if (state & 0x8000) {
+            // The link the range stands on is passed over once.
+            message.SetUnsigned(3, state & ~0x8000u);
+        } else if (mask & bit) {
+            message.SetUnsigned(3, state | bit);
+            return 1;
+        }
+    }
+    return CObjectList::FindNextField(message, start, end);
+}
+
 uint16_t CLinkBase::ReadVisiblePart(CParagraph* owner, uint16_t style, CTextScanner& scanner) {
     scanner.Token().m_consumed = 1;
     if (OpensWithPicture(scanner)) {

@@ -26,6 +26,9 @@ public:
     int HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,
                       CEditContext& context) override;
     bool IsEmpty() override;
+    // Tab navigation stops at links (mask bit 1) and external calls (bit 4) as a whole.
+    int FindNextField(CCommandMessage& message, std::unique_ptr<CPositionPath>& start,
+                      std::unique_ptr<CPositionPath>& end) override;
     std::unique_ptr<CPositionPath> MakeFirstPosition(int flag) override;
     int GetContentMode() override { return MODE_TEXT; }
     CDocObject* GetChild(int index) override;

@@ -2,10 +2,13 @@
 
 #include "document/objects/edit_context.h"
 #include "document/objects/ext_call.h"
+#include "document/objects/object_factory.h"
+#include "document/objects/position_path.h"
 #include "document/objects/tex_link.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/resource_module.h"
+#include "foundation/value_pair.h"
 #include "support/fake_app.h"
 #include "support/scripted_presenter.h"
 
@@ -158,6 +161,67 @@ TEST(SplitCommandArguments, CutsAtBlanksOutsideQuotesAndInterpretsNothingElse) {
             arguments.emplace_back(argument.GetString(), static_cast<size_t>(argument.GetLength()));
         EXPECT_EQ(arguments, c.arguments) << c.command;
     }
+}
+
+} // namespace
+
+namespace {
+
+int IndexOf(CObjectList& list, CDocObject* object) {
+    for (int i = 1; i <= list.GetChildCount(); ++i) {
+        if (list.GetChild(i) == object)
+            return i;
+    }
+    return 0;
+}
+
+TEST_F(LinkTest, TabNavigationStopsAtTheKindsOfTheMask) {
+    auto list = Read(R"(a \LINK{x}{}{}{t} b \EXTCALL{c}{y}{}{cmd}{}{})");
+    struct Case {
+        unsigned mask;
+        CDocObject* expected;
+    };
+    const Case cases[] = {{1, Find<CTexLink>(*list)}, {4, Find<CExtCall>(*list)}, {5, Find<CTexLink>(*list)}};
+    for (const Case& c : cases) {
+        CCommandMessage message(CMD_NEXT_FIELD, nullptr);
+        message.SetUnsigned(1, c.mask);
+        message.SetUnsigned(3, 0);
+        std::unique_ptr<CPositionPath> start;
+        std::unique_ptr<CPositionPath> end;
+        EXPECT_EQ(list->FindNextField(message, start, end) & 0xFF, 1) << c.mask;
+        ASSERT_TRUE(start && end) << c.mask;
+        const int index = IndexOf(*list, c.expected);
+        EXPECT_EQ(start->GetIndex(), index - 1) << c.mask;
+        EXPECT_EQ(end->GetIndex(), index) << c.mask;
+        unsigned state = 0;
+        message.GetUnsigned(3, state);
+        EXPECT_EQ(state, c.expected->GetKind() == TEXLINK ? 1u : 4u);
+    }
+}
+
+TEST_F(LinkTest, DeletingTheLastCharacterAsksForTheLinkToGo) {
+    auto list = Read(R"(\LINK{x}{}{}{t})");
+    CTexLink* link = Find<CTexLink>(*list);
+    ASSERT_NE(link, nullptr);
+    CPositionPath path(link, link->GetChildCount());
+    CCommandMessage erase(CMD_DELETE_LEFT, nullptr);
+    CEditContext context;
+    EXPECT_EQ(link->HandleCommand(erase, 3, &path, MODE_TEXT, context), 0);
+    EXPECT_TRUE(link->IsEmpty());
+}
+
+TEST_F(LinkTest, TheFactoryMakesALinkFromItsInsertMessage) {
+    auto text = Read("the text");
+    CCommandMessage message(CMD_DECORATE, nullptr);
+    message.SetPair(0, CValuePair{CTexLink::SELECTOR, 1});
+    message.SetPointer(1, text.get());
+    message.SetString(4, CCharString("  sec:a "));
+    std::unique_ptr<CPositionPath> caret;
+    bool forced = false;
+    std::unique_ptr<CDocObject> object =
+        CreateObjectFromMessage(message, MODE_TEXT, caret, nullptr, nullptr, 0, forced);
+    ASSERT_NE(dynamic_cast<CTexLink*>(object.get()), nullptr);
+    EXPECT_EQ(Write(*object), R"(\LINK{the text}{}{}{sec:a})");
 }
 
 } // namespace
