@@ -8,7 +8,9 @@
 #include "foundation/command_message.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
+#include "foundation/value_pair.h"
 #include "support/built_keyword_catalog.h"
+#include "support/fake_app.h"
 #include "support/message_fixture.h"
 #include "support/test_style_table.h"
 
@@ -182,6 +184,48 @@ TEST_F(LeadinTest, AFifthLevelIsNotTaken) {
     EXPECT_FALSE(m_paragraph.PushEnvironmentTag(fifth));
     CLeadin leadin(&m_paragraph, MODE_TEXT, nullptr, false);
     EXPECT_EQ(Write(leadin), R"(\QIT{\QLE\QLE\QLE\QLD{}})");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LeadinTest, TheDescriptionDialogChangesTheTermAndTellsTheOwner) {
+    Enter("description", CLASS_DESCRIPTION);
+    auto list = Read(R"(\QIT{\QDT{}{Old}}Text.)", &m_paragraph);
+    CLeadin* leadin = LeadinOf(*list);
+    ASSERT_NE(leadin, nullptr);
+    auto label = Read("lbl", nullptr);
+    CCommandMessage values(CMD_DECORATE, nullptr);
+    values.SetPair(0, CValuePair{CLeadin::SELECTOR, 1});
+    values.SetString(1, CCharString("New"));
+    values.SetPointer(2, label.get());
+    CEditContext context;
+    EXPECT_EQ(leadin->HandleCommand(values, 2, nullptr, MODE_TEXT, context), 1);
+    EXPECT_EQ(context.changed, 0x20);
+    ASSERT_EQ(m_paragraph.m_notices.size(), 2u);
+    EXPECT_EQ(m_paragraph.m_notices[1].kind, NOTICE_CHANGED);
+    EXPECT_EQ(m_paragraph.m_notices[1].term, "New");
+    EXPECT_EQ(m_paragraph.m_notices[1].oldTerm, "Old");
+    EXPECT_EQ(Write(*list), R"(\QIT{\QDT{lbl}{New}}Text.)");
+
+    leadin->CollectDependents(2, &m_paragraph);
+    leadin->CollectDependents(1, &m_paragraph);
+    ASSERT_EQ(m_paragraph.m_notices.size(), 4u);
+    EXPECT_EQ(m_paragraph.m_notices[2].kind, NOTICE_ADDED);
+    EXPECT_EQ(m_paragraph.m_notices[3].kind, NOTICE_REMOVED);
+}
+
+TEST_F(LeadinTest, ANewDescriptionItemAsksForItsTerm) {
+    CFakeApp app;
+    Enter("description", CLASS_DESCRIPTION);
+    CCommandMessage split(CMD_SPLIT, nullptr);
+    CLeadin leadin(&m_paragraph, MODE_TEXT, &split, false);
+    ASSERT_EQ(app.m_received.size(), 1u);
+    EXPECT_EQ(app.m_received[0].message.GetCode(), CLeadin::CMD_DESCRIPTION_PROPERTIES);
+    CLeadin typed(&m_paragraph, MODE_TEXT, nullptr, false);
+    EXPECT_EQ(app.m_received.size(), 1u);
+    EXPECT_EQ(Write(typed), R"(\QIT{\QDT{}{}})");
 }
 
 } // namespace
