@@ -7,6 +7,7 @@
 #include "document/objects/position_path.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/hex_bytes.h"
 #include "foundation/resource_module.h"
 #include "foundation/value_pair.h"
 
@@ -236,6 +237,27 @@ TEST_F(InputFieldTest, TheFactoryMakesFieldsFromInsertMessages) {
     ASSERT_NE(field, nullptr);
     EXPECT_TRUE(field->GetAttributes()->checked) << "a radio button is created checked";
     EXPECT_EQ(Write(*field), R"(\FORMFIELD{<INPUT TYPE="radio" NAME="r" VALUE="1" CHECKED>})");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InputFieldTest, ATextBoxKeepsItsValueInStepWithItsContent) {
+    CFormParagraph paragraph;
+    CInputField field(MODE_TEXT);
+    field.ApplyMessage(InsertMessage(CInputField::TYPE_TEXT, "t", "ab"), &paragraph);
+    EXPECT_FALSE(field.KeepValueInStep(&paragraph)) << "unchanged";
+    auto typed = Read("c");
+    std::unique_ptr<CDocObject> word;
+    typed->ReplaceChild(word, 1);
+    ASSERT_TRUE(field.GetContent()->InsertChild(word, field.GetContent()->GetChildCount(), nullptr));
+    EXPECT_TRUE(field.KeepValueInStep(&paragraph));
+    EXPECT_STREQ(field.GetAttributes()->value.GetString(), Write(*field.GetContent()).c_str());
+    ASSERT_EQ(paragraph.m_notices.size(), 2u);
+    EXPECT_EQ(paragraph.m_notices[1].kind, NOTICE_CHANGED);
+    EXPECT_EQ(Write(field), "\\FORMFIELD{<INPUT TYPE=\"text\" NAME=\"t\" VALUE=\"" +
+                                std::string(BytesToHex(field.GetAttributes()->value).GetString()) + "\" SIZE=0>}");
 }
 
 } // namespace
