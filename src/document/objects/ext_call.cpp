@@ -27,6 +27,17 @@ void AppendEscapedPercents(CByteBuffer& buffer, const CCharString& text) {
     }
 }
 
+// Every "\%" read back as "%", byte by byte: a command may hold any byte.
+CCharString UnescapePercents(const CCharString& text) {
+    std::string command;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.GetLength() && text[i + 1] == '%')
+            ++i;
+        command.push_back(text[i]);
+    }
+    return CCharString(command.data(), static_cast<int>(command.size()));
+}
+
 } // namespace
 
 CExtCall::CExtCall(CTexParagraph* paragraph, uint16_t mode, const CCommandMessage& message) : CLinkBase(EXTCALL, mode) {
@@ -92,9 +103,7 @@ uint16_t CExtCall::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& sc
             for (int n : strings) {
                 if (!TakeBracedArgument(scanner, position, group))
                     break;
-                if (n == STRING_COMMAND)
-                    group.Replace("\\%", "%");
-                m_strings[n] = group;
+                m_strings[n] = n == STRING_COMMAND ? UnescapePercents(group) : group;
             }
         }
     }

@@ -148,7 +148,7 @@ uint16_t CLinkBase::ReadVisiblePart(CParagraph* owner, uint16_t style, CTextScan
 void CLinkBase::WriteVisiblePart(CByteBuffer& buffer, CTexWriterState& state) {
     if (IsPictureLink())
         buffer.Append(m_pictureMarkup.data(), static_cast<int>(m_pictureMarkup.size()));
-    else
+    else if (CObjectList::GetChildCount() > 0) // an empty list would write a group of its own
         CObjectList::WriteLatex(buffer, state, nullptr, nullptr);
 }
 

@@ -225,3 +225,18 @@ TEST_F(LinkTest, TheFactoryMakesALinkFromItsInsertMessage) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LinkTest, ACommandHoldingAnyBytesReadsBackAsWritten) {
+    const std::string body("\\EXTCALL{}{}{}{a\0b 50\\%}{}{}", 28);
+    auto list = Read(body);
+    CExtCall* call = Find<CExtCall>(*list);
+    ASSERT_NE(call, nullptr);
+    EXPECT_EQ(std::string(call->GetString(CExtCall::STRING_COMMAND).GetString(),
+                          static_cast<size_t>(call->GetString(CExtCall::STRING_COMMAND).GetLength())),
+              std::string("a\0b 50%", 7));
+    EXPECT_EQ(Write(*list), body);
+}
+
+} // namespace
