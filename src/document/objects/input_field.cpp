@@ -83,6 +83,12 @@ uint16_t CInputField::GetChildStyle(uint16_t style) {
     return style;
 }
 
+bool CInputField::ContainsKind(int32_t kind, const CPositionPath* start, const CPositionPath* end, bool deep) {
+    if (CDocObject::ContainsKind(kind, start, end, deep))
+        return true;
+    return !start && !end && deep && m_content && m_content->ContainsKind(kind, nullptr, nullptr, deep);
+}
+
 bool CInputField::IsTextBox() const {
     return m_attributes && (m_attributes->type == TYPE_TEXT || m_attributes->type == TYPE_PASSWORD);
 }

@@ -62,6 +62,8 @@ public:
     CDocObject* GetChildAt(int index) override;
     bool IsEmpty() override;
     uint16_t GetChildStyle(uint16_t style) override;
+    // Asked of the whole field, the content counts as well.
+    bool ContainsKind(int32_t kind, const CPositionPath* start, const CPositionPath* end, bool deep) override;
     int HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,
                       CEditContext& context) override;
     std::unique_ptr<CCommandMessage> BuildPropertiesMessage(const CPositionPath* start,

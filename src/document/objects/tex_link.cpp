@@ -60,6 +60,15 @@ bool CTexLink::GetDescriptionText(CCharString& text) {
     return true;
 }
 
+bool CTexLink::ContainsKind(int32_t kind, const CPositionPath* start, const CPositionPath* end, bool deep) {
+    if (CLinkBase::ContainsKind(kind, start, end, deep))
+        return true;
+    if (start || end || !deep)
+        return false;
+    return (m_second && m_second->ContainsKind(kind, nullptr, nullptr, deep)) ||
+           (m_third && m_third->ContainsKind(kind, nullptr, nullptr, deep));
+}
+
 void CTexLink::UpdateDescription() {
     SetDescription(ResString(STRING_DESCRIPTION_PREFIX) + m_target);
 }

@@ -20,6 +20,8 @@ public:
                       CEditContext& context) override;
     std::unique_ptr<CDocObject> Clone(CTexParagraph* paragraph) const override;
     bool GetDescriptionText(CCharString& text) override;
+    // Asked of the whole link, the argument lists count as well.
+    bool ContainsKind(int32_t kind, const CPositionPath* start, const CPositionPath* end, bool deep) override;
     uint16_t ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) override;
     int WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath* start,
                    const CPositionPath* end) override;

@@ -240,3 +240,14 @@ TEST_F(LinkTest, ACommandHoldingAnyBytesReadsBackAsWritten) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LinkTest, AskedForAKindALinkLooksIntoItsArguments) {
+    auto list = Read(R"(\LINK{T}{a $x$}{}{t})");
+    EXPECT_TRUE(list->ContainsKind(MATH, nullptr, nullptr, true));
+    EXPECT_FALSE(list->ContainsKind(MATH, nullptr, nullptr, false));
+    EXPECT_FALSE(list->ContainsKind(FRACTION, nullptr, nullptr, true));
+}
+
+} // namespace
