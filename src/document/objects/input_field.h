@@ -90,7 +90,7 @@ public:
 private:
     void Announce(CParagraph* paragraph, int kind, const CFieldAttributes* before = nullptr) const;
     // A new content of the field's child style holding the value read as markup.
-    void ReadContent(const CCharString& text, CStyleTable* styles);
+    void ReadContent(const CCharString& text, CStyleTable* styles, uint32_t readerFlags);
     // The content's markup, between "$" when the content is math.
     CCharString ContentText() const;
 

@@ -48,9 +48,11 @@ void CLeadinLevel::Clear(bool all) {
     m_term.Empty();
 }
 
-void CLeadinLevel::SetLabelText(const CCharString& text, CParagraph* paragraph, CStyleTable* styles, uint16_t mode) {
+void CLeadinLevel::SetLabelText(const CCharString& text, CParagraph* paragraph, const CTextScanner& outer,
+                                uint16_t mode) {
     auto label = std::make_unique<CObjectList>(LEADIN_TEXT, mode);
-    CTextScanner scanner(text.GetString(), static_cast<uint32_t>(text.GetLength()), styles);
+    CTextScanner scanner(text.GetString(), static_cast<uint32_t>(text.GetLength()), outer.GetStyleTable());
+    scanner.SetReaderFlags(outer.GetReaderFlags());
     label->ReadLatex(paragraph, mode, scanner);
     m_label = std::move(label);
 }
@@ -157,7 +159,7 @@ uint16_t CLeadin::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& sca
             if (id != KEYWORD_PLAIN) {
                 m_shown = true;
                 if (TakeBracedArgument(scanner, position, text))
-                    level.SetLabelText(text, owner, scanner.GetStyleTable(), style);
+                    level.SetLabelText(text, owner, scanner, style);
             }
             if (id == KEYWORD_DESCRIPTION && TakeBracedArgument(scanner, position, text)) {
                 level.m_term += text;

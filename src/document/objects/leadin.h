@@ -8,6 +8,7 @@
 
 class CObjectList;
 class CStyleTable;
+class CTextScanner;
 
 // One label level of a lead-in: the keyword written for it, the label the user gave and, for a description item,
 // its term.
@@ -20,7 +21,7 @@ public:
     // Drops what layout built; with `all` also the keyword, the label and the term.
     void Clear(bool all);
     // The label becomes the markup read into a new label list.
-    void SetLabelText(const CCharString& text, CParagraph* paragraph, CStyleTable* styles, uint16_t mode);
+    void SetLabelText(const CCharString& text, CParagraph* paragraph, const CTextScanner& outer, uint16_t mode);
     void SetLabel(std::unique_ptr<CObjectList> label);
 
     uint16_t m_keyword = 0;

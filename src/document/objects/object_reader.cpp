@@ -169,8 +169,9 @@ struct CFound {
     uint16_t code = READ_OK;
 };
 
-// Buttons, input fields and links of this layer; the other kinds from their installed constructors.
-std::unique_ptr<CDocObject> CreateFieldForKeyword(int32_t kind, unsigned id, uint16_t style) {
+// Buttons, input fields, links and lead-ins of this layer; the other kinds from their installed constructors.
+std::unique_ptr<CDocObject> CreateFieldForKeyword(int32_t kind, unsigned id, uint16_t style,
+                                                  const CTextScanner& scanner) {
     switch (kind) {
     case TEXBUTTON:
         return CreateButtonForKeyword(id, style);
@@ -181,7 +182,8 @@ std::unique_ptr<CDocObject> CreateFieldForKeyword(int32_t kind, unsigned id, uin
     case EXTCALL:
         return std::make_unique<CExtCall>(style);
     case LEADIN:
-        return std::make_unique<CLeadin>(style);
+        // A lead-in belongs to the paragraph's own body; nested in anything else it is kept as written.
+        return scanner.GetReaderFlags() / NESTING_UNIT == 0 ? std::make_unique<CLeadin>(style) : nullptr;
     default:
         return ConstructObject(kind, style, nullptr);
     }
@@ -241,11 +243,14 @@ bool FindForKeyword(CFound& found, uint16_t style, CTextScanner& scanner) {
     const int32_t kind = KindOfKeyword(id, read);
     if (kind == NONE)
         return false;
-    found.object = CMarkupPlaceholder::FromKeyword(kind, style, static_cast<int>(id), scanner);
+    // A lead-in's markup that cannot be read as one (nested in another object) is kept like any command: copied
+    // with its list, where a lead-in would be left out.
+    found.object =
+        CMarkupPlaceholder::FromKeyword(kind == LEADIN ? TEXBUTTON : kind, style, static_cast<int>(id), scanner);
     found.read = read;
     std::unique_ptr<CDocObject> object;
     if (!TooDeep(scanner))
-        object = CreateFieldForKeyword(kind, id, style);
+        object = CreateFieldForKeyword(kind, id, style, scanner);
     if (object) {
         found.fallback = std::move(found.object);
         found.object = std::move(object);

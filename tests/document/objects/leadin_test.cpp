@@ -229,3 +229,17 @@ TEST_F(LeadinTest, ANewDescriptionItemAsksForItsTerm) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LeadinTest, LeadinMarkupNestedInOtherObjectsIsKeptAndCopied) {
+    const char* bodies[] = {R"(\index{|see{\QIT}})", R"(a {\QIT{\QLD{x}}} b)", R"(\LINK{T}{\QIT{\QDT}}{}{t})"};
+    for (const char* body : bodies) {
+        auto list = Read(body, nullptr);
+        const std::string written = Write(*list);
+        EXPECT_NE(written.find("\\QIT"), std::string::npos) << body;
+        EXPECT_EQ(Write(*list->Clone(nullptr)), written) << body;
+    }
+}
+
+} // namespace
