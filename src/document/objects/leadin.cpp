@@ -126,51 +126,50 @@ void CLeadin::NotifyTerm(int kind, const CCharString& term, const CCharString& o
 
 uint16_t CLeadin::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) {
     m_paragraph = owner;
+    uint32_t position = scanner.GetPosition();
+    CCharString group;
+    if (!TakeBracedArgument(scanner, position, group))
+        return READ_LIST_END;
     if (owner && owner->GetEnvironmentTagCount() == 0) {
         // The paragraph has left its lists: the lead-in goes.
         m_hasLevels = false;
         m_shown = false;
-        uint32_t position = scanner.GetPosition();
-        CCharString skipped;
-        if (TakeBracedArgument(scanner, position, skipped))
-            scanner.SetPosition(position);
+        scanner.SetPosition(position);
         return READ_OK;
     }
     m_hasLevels = true;
     MakeLevels();
-    bool opened = false;
+    // The group holds level keywords, each with its groups; anything else leaves the markup as it was written.
+    CTextScanner levels(group.GetString(), static_cast<uint32_t>(group.GetLength()), scanner.GetStyleTable());
+    levels.SetReaderFlags(scanner.GetReaderFlags());
+    levels.SetMathState(CTextScanner::MATH_INLINE);
     int j = 0;
-    uint16_t kind = TOKEN_KEYWORD;
-    while (IsLeadinKeyword(scanner, kind)) {
-        const unsigned id = scanner.Token().m_commandId;
-        scanner.Token().m_consumed = 1;
-        if (id == KEYWORD_LEADIN) {
-            if (opened)
-                break;
-            if (scanner.NextToken() != TOKEN_GROUP_OPEN)
-                return READ_OK;
-            scanner.Token().m_consumed = 1;
-            opened = true;
-        } else if (j < MAX_LEVELS) {
-            CLeadinLevel& level = *m_levels[j++];
-            level.m_keyword = static_cast<uint16_t>(id);
-            uint32_t position = scanner.GetPosition();
-            CCharString text;
-            if (id != KEYWORD_PLAIN) {
-                m_shown = true;
-                if (TakeBracedArgument(scanner, position, text))
-                    level.SetLabelText(text, owner, scanner, style);
-            }
-            if (id == KEYWORD_DESCRIPTION && TakeBracedArgument(scanner, position, text)) {
-                level.m_term += text;
-                NotifyTerm(NOTICE_READ, level.m_term);
-            }
-            scanner.SetPosition(position);
+    for (uint16_t kind = levels.NextToken(); kind != TOKEN_END; kind = levels.NextToken()) {
+        const unsigned id = levels.Token().m_commandId;
+        if (!IsLeadinKeyword(levels, kind) || id == KEYWORD_LEADIN || j == MAX_LEVELS) {
+            MakeLevels();
+            m_hasLevels = false;
+            m_shown = false;
+            return READ_LIST_END;
         }
-        kind = scanner.NextToken();
+        levels.Token().m_consumed = 1;
+        CLeadinLevel& level = *m_levels[j++];
+        level.m_keyword = static_cast<uint16_t>(id);
+        uint32_t at = levels.GetPosition();
+        CCharString text;
+        if (id != KEYWORD_PLAIN && TakeBracedArgument(levels, at, text))
+            level.SetLabelText(text, owner, scanner, style);
+        if (id == KEYWORD_DESCRIPTION && TakeBracedArgument(levels, at, text))
+            level.m_term += text;
+        levels.SetPosition(at);
     }
-    if (opened && scanner.NextToken() == TOKEN_GROUP_CLOSE)
-        scanner.Token().m_consumed = 1;
+    for (int i = 0; i < j; ++i) {
+        m_shown = m_shown || m_levels[i]->m_keyword != KEYWORD_PLAIN;
+        if (m_levels[i]->m_keyword == KEYWORD_DESCRIPTION && !m_levels[i]->m_term.IsEmpty())
+            NotifyTerm(NOTICE_READ, m_levels[i]->m_term);
+    }
+    scanner.SetPosition(position);
+    scanner.Token().m_consumed = 1;
     return READ_OK;
 }
 

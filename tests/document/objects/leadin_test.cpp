@@ -232,6 +232,12 @@ TEST_F(LeadinTest, ANewDescriptionItemAsksForItsTerm) {
 
 namespace {
 
+TEST_F(LeadinTest, MalformedLeadinMarkupIsKeptAsWritten) {
+    Enter("itemize", CLASS_ITEMIZE);
+    for (const char* body : {R"(\QIT{{x}\QLD{}}y)", R"(\QIT{\QLD{}\QIT{}}y)", R"(\QIT{\QLE\QLE\QLE\QLE\QLD{}}y)"})
+        EXPECT_EQ(Write(*Read(body, &m_paragraph)), body);
+}
+
 TEST_F(LeadinTest, LeadinMarkupNestedInOtherObjectsIsKeptAndCopied) {
     const char* bodies[] = {R"(\index{|see{\QIT}})", R"(a {\QIT{\QLD{x}}} b)", R"(\LINK{T}{\QIT{\QDT}}{}{t})"};
     for (const char* body : bodies) {
