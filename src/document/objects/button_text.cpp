@@ -132,3 +132,18 @@ void DeleteMessageLists(CCommandMessage& message) {
         }
     }
 }
+
+bool TakeBracedArgument(const CTextScanner& scanner, uint32_t& position, CCharString& text) {
+    const char* data = scanner.GetData();
+    const uint32_t length = scanner.GetLength();
+    uint32_t p = position;
+    while (p < length && (data[p] == ' ' || data[p] == '\t' || data[p] == '\n' || data[p] == '\r'))
+        ++p;
+    if (p >= length || data[p] != '{')
+        return false;
+    const int taken = TakeClosedGroup(data + p, length - p, text);
+    if (taken < 0)
+        return false;
+    position = p + static_cast<uint32_t>(taken);
+    return true;
+}

@@ -39,6 +39,9 @@ private:
 // The group in braces or brackets that opens at the start of the text: its content into `group`, and the bytes it
 // takes; -1 when it is not closed.
 int TakeClosedGroup(const char* text, uint32_t length, CCharString& group);
+// The braced argument that opens at `position` of the scanner's text, after blanks: its text, and `position` moved
+// past it. False when none opens there or it is not closed.
+bool TakeBracedArgument(const CTextScanner& scanner, uint32_t& position, CCharString& text);
 bool IsAsciiLetterByte(char c);
 // The argument of the command `name` (a backslash and letters) in the text: its braced group, or the word after it
 // when no group follows. False when the text does not hold the command.

@@ -2,7 +2,9 @@
 
 #include "document/objects/button_construction.h"
 #include "document/objects/edit_context.h"
+#include "document/objects/ext_call.h"
 #include "document/objects/format_state.h"
+#include "document/objects/input_field.h"
 #include "document/objects/object_constructors.h"
 #include "document/objects/object_list.h"
 #include "document/objects/paragraph.h"
@@ -10,6 +12,7 @@
 #include "document/objects/space.h"
 #include "document/objects/space_descriptor.h"
 #include "document/objects/spec_char.h"
+#include "document/objects/tex_link.h"
 #include "document/objects/word.h"
 #include "foundation/command_message.h"
 #include "foundation/keyword_catalog.h"
@@ -257,6 +260,15 @@ std::unique_ptr<CDocObject> CreateObjectFromMessage(CCommandMessage& message, ui
     case SELECT_TEXBUTTON:
         object = CreateButtonFromMessage(message, request.buttonClass, style, owner,
                                          state ? state->GetStyleTable() : nullptr);
+        break;
+    case SELECT_TEXLINK:
+        object = std::make_unique<CTexLink>(owner, style, message);
+        break;
+    case SELECT_EXTCALL:
+        object = std::make_unique<CExtCall>(owner, style, message);
+        break;
+    case SELECT_INPUT_FIELD:
+        object = std::make_unique<CInputField>(owner, style, message);
         break;
     default:
         // The classes of higher layers; the other structures, frames and fields have none yet.

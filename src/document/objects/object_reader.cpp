@@ -2,7 +2,10 @@
 
 #include "document/objects/button_construction.h"
 #include "document/objects/delimiter_reader.h"
+#include "document/objects/ext_call.h"
 #include "document/objects/group.h"
+#include "document/objects/input_field.h"
+#include "document/objects/leadin.h"
 #include "document/objects/markup_placeholder.h"
 #include "document/objects/object_constructors.h"
 #include "document/objects/paragraph.h"
@@ -10,6 +13,7 @@
 #include "document/objects/run.h"
 #include "document/objects/space.h"
 #include "document/objects/spec_char.h"
+#include "document/objects/tex_link.h"
 #include "document/objects/word.h"
 #include "foundation/keyword_catalog.h"
 #include "foundation/space_chars.h"
@@ -190,6 +194,26 @@ struct CFound {
     uint32_t start = 0;
 };
 
+// Buttons, input fields, links and lead-ins of this layer; the other kinds from their installed constructors.
+std::unique_ptr<CDocObject> CreateFieldForKeyword(int32_t kind, unsigned id, uint16_t style,
+                                                  const CTextScanner& scanner) {
+    switch (kind) {
+    case TEXBUTTON:
+        return CreateButtonForKeyword(id, style);
+    case VMR_INPUT:
+        return std::make_unique<CInputField>(style);
+    case TEXLINK:
+        return std::make_unique<CTexLink>(style);
+    case EXTCALL:
+        return std::make_unique<CExtCall>(style);
+    case LEADIN:
+        // A lead-in belongs to the paragraph's own body; nested in anything else it is kept as written.
+        return scanner.GetReaderFlags() / NESTING_UNIT == 0 ? std::make_unique<CLeadin>(style) : nullptr;
+    default:
+        return ConstructObject(kind, style, nullptr);
+    }
+}
+
 // The keyword just answered (its token taken). False when the reader ignores it.
 bool FindForKeyword(CFound& found, uint16_t style, CTextScanner& scanner) {
     const unsigned id = scanner.Token().m_commandId;
@@ -244,11 +268,14 @@ bool FindForKeyword(CFound& found, uint16_t style, CTextScanner& scanner) {
     const int32_t kind = KindOfKeyword(id, read);
     if (kind == NONE)
         return false;
-    found.object = CMarkupPlaceholder::FromKeyword(kind, style, static_cast<int>(id), scanner);
+    // A lead-in's markup that cannot be read as one (nested in another object) is kept like any command: copied
+    // with its list, where a lead-in would be left out.
+    found.object =
+        CMarkupPlaceholder::FromKeyword(kind == LEADIN ? TEXBUTTON : kind, style, static_cast<int>(id), scanner);
     found.read = read;
     std::unique_ptr<CDocObject> object;
     if (!TooDeep(scanner))
-        object = kind == TEXBUTTON ? CreateButtonForKeyword(id, style) : ConstructObject(kind, style, nullptr);
+        object = CreateFieldForKeyword(kind, id, style, scanner);
     if (object) {
         found.fallback = std::move(found.object);
         found.object = std::move(object);

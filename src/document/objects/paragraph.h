@@ -23,15 +23,22 @@ class CTagHandle;
 
 // The record of an owner notice about a text the document tracks (the key of a label, the term of a description
 // item): the text, its record type and, for a change, the text it replaces.
+struct CFieldAttributes;
+
 struct COwnerNotice {
-    enum : int { TYPE_TEXT = 7 };
+    enum : int { TYPE_TEXT = 7, TYPE_FIELD = 3 };
 
     explicit COwnerNotice(const CCharString& newText, const CCharString& replaced = CCharString())
         : text(newText), oldText(replaced) {}
+    // A form field's record (channel 3), with the record it had before a change.
+    explicit COwnerNotice(const CFieldAttributes* record, const CFieldAttributes* before = nullptr)
+        : type(TYPE_FIELD), field(record), oldField(before) {}
 
     CCharString text;
     int type = TYPE_TEXT;
     CCharString oldText;
+    const CFieldAttributes* field = nullptr;
+    const CFieldAttributes* oldField = nullptr;
 };
 
 // Channels and kinds of owner notices.
@@ -42,6 +49,8 @@ enum : int {
     NOTICE_CHANGED = 3,
     NOTICE_REATTACHED = 4,
     NOTICE_REMOVED = 5,
+    NOTICE_CLICKED = 6,
+    NOTICE_CHANNEL_FORMS = 3,
 };
 
 // The document content that loaded a paragraph: it receives the paragraph's notices and answers for the document.

@@ -40,7 +40,7 @@ TEST_F(ObjectReaderTest, KeywordsGiveTheObjectsOfTheirIds) {
         {"$\\MATRIX{1,1}{c}$", MATRIX, 63149},
         {"$\\lim_{x}$", FUNCTION, 63211},
         {"\\index{k}", TEXBUTTON, 63147},
-        {"\\LINK{a}", TEXLINK, 63163},
+        {"\\LINK{a}{}{}{t}", TEXLINK, 0},
         {"\\qquad ", SPACE, 4},
         {"\\thinspace ", UBSPACE, 5},
         {"\\NEWLINE*{1pt}", SPACE, 39},

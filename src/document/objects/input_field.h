@@ -1,0 +1,99 @@
+#pragma once
+
+#include "document/objects/doc_object.h"
+#include "foundation/char_string.h"
+
+#include <cstdint>
+#include <memory>
+
+class CObjectList;
+class CStyleTable;
+
+// The settings of a form field, as the document's form handling receives them.
+struct CFieldAttributes {
+    CCharString name;
+    // For text boxes the text of the content, kept in step with it.
+    CCharString value;
+    // A picture path (SRC).
+    CCharString source;
+    // Computed for grading; emptied whenever the value changes.
+    CCharString answerText;
+    uint8_t checked = 0;
+    uint8_t grade = 0;
+    // The content is math.
+    uint8_t math = 0;
+    // The string id of the type name.
+    int32_t type = 0;
+    // Width of a text box in characters; 0 means 20.
+    int32_t size = 0;
+};
+
+// A form control in the text: a check box, a radio button, a button, a picture, or a text box the reader types into.
+// Every field is announced to the document's form handling on the forms channel of the paragraph's owner.
+class CInputField : public CDocObject {
+public:
+    // Field types: the string ids of their names.
+    enum : int32_t {
+        TYPE_CHECKBOX = 4139,
+        TYPE_SUBMIT = 4140,
+        TYPE_IMAGE = 4141,
+        TYPE_PASSWORD = 4142,
+        TYPE_RADIO = 4143,
+        TYPE_RESET = 4144,
+        TYPE_TEXT = 4145,
+    };
+    enum : unsigned { KEYWORD_FORM_FIELD = 63186, KEYWORD_INPUT = 63258 };
+    // The factory selector pair of input fields.
+    enum : unsigned { SELECTOR = 22 };
+
+    // An empty field, which reads its settings next.
+    explicit CInputField(uint16_t mode);
+    // The navigation mask of input fields.
+    enum : unsigned { FIELD_MASK = 2 };
+
+    // A field from an insert message (slot 1 the type, 2 the name, 3 the value, 4 the picture path, 5 the size).
+    CInputField(CTexParagraph* paragraph, uint16_t mode, const CCommandMessage& message);
+    // A copy, announced as a new field.
+    CInputField(const CInputField& source, CTexParagraph* paragraph);
+    ~CInputField() override;
+
+    std::unique_ptr<CDocObject> Clone(CTexParagraph* paragraph) const override;
+    CObjectList* GetBodyList() override;
+    CDocObject* GetChildAt(int index) override;
+    bool IsEmpty() override;
+    uint16_t GetChildStyle(uint16_t style) override;
+    // Asked of the whole field, the content counts as well.
+    bool ContainsKind(int32_t kind, const CPositionPath* start, const CPositionPath* end, bool deep) override;
+    int HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,
+                      CEditContext& context) override;
+    std::unique_ptr<CCommandMessage> BuildPropertiesMessage(const CPositionPath* start,
+                                                            const CPositionPath* end) override;
+    // Tab navigation with the input-field mask (2) stops here and selects the whole content.
+    int FindNextField(CCommandMessage& message, std::unique_ptr<CPositionPath>& start,
+                      std::unique_ptr<CPositionPath>& end) override;
+    uint16_t ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) override;
+    int WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath* start,
+                   const CPositionPath* end) override;
+
+    // Takes the settings of an insert or properties message and announces the field as new or changed.
+    void ApplyMessage(const CCommandMessage& message, CParagraph* paragraph);
+    // The field's part in a document-wide pass: 1 removed, 2 added, 3 and 4 re-attached (each announced), 5 clears a
+    // checked radio button. Answers the result bits (256 when a radio button was cleared).
+    int CollectDependents(int mode, CParagraph* paragraph);
+    // A text box takes the text of its content as its value; true when it changed (the change is announced).
+    bool KeepValueInStep(CParagraph* paragraph);
+
+    const CFieldAttributes* GetAttributes() const { return m_attributes.get(); }
+    CObjectList* GetContent() const { return m_content.get(); }
+    bool IsTextBox() const;
+
+private:
+    void Announce(CParagraph* paragraph, int kind, const CFieldAttributes* before = nullptr) const;
+    // A new content of the field's child style holding the value read as markup.
+    void ReadContent(const CCharString& text, CStyleTable* styles, uint32_t readerFlags);
+    // The content's markup, between "$" when the content is math.
+    CCharString ContentText() const;
+
+    std::unique_ptr<CFieldAttributes> m_attributes;
+    std::unique_ptr<CObjectList> m_content;
+};

@@ -1,0 +1,253 @@
+#include "markup_fixture.h"
+
+#include "document/objects/edit_context.h"
+#include "document/objects/ext_call.h"
+#include "document/objects/object_factory.h"
+#include "document/objects/position_path.h"
+#include "document/objects/tex_link.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
+#include "foundation/resource_module.h"
+#include "foundation/value_pair.h"
+#include "support/fake_app.h"
+#include "support/scripted_presenter.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class LinkTest : public MarkupFixture {
+protected:
+    void SetUp() override {
+        m_previous = GetResourceModule();
+        m_module.SetString(CTexLink::STRING_DESCRIPTION_PREFIX, "Link to: ");
+        m_module.SetString(CExtCall::MSG_CONFIRM_EXTERNAL_CALL, "Run %s?");
+        SetResourceModule(&m_module);
+    }
+    void TearDown() override { SetResourceModule(m_previous); }
+
+    template <typename T>
+    static T* Find(CObjectList& list) {
+        for (int i = 1; i <= list.GetChildCount(); ++i) {
+            if (auto* object = dynamic_cast<T*>(list.GetChild(i)))
+                return object;
+        }
+        return nullptr;
+    }
+
+    CResourceModule m_module;
+    const CResourceModule* m_previous = nullptr;
+};
+
+TEST_F(LinkTest, LinksAndCallsRoundTripByteForByte) {
+    const char* bodies[] = {
+        R"(See \LINK{here}{}{}{sec:intro} now.)",
+        R"(\LINK{two words}{a b}{$x^2$}{http://example.org/a?b=c})",
+        R"(\LINK{\PICTURE{1in}{1in}{figs/arrow.png}}{}{}{next})",
+        R"(\EXTCALL{Plot}{show the plot}{x}{plot --rate 50\% "my file.dat"}{4th}{5th})",
+        R"(\EXTCALL{Pic}{\PICTURE{1in}{1in}{a.png}}{}{run}{}{})",
+    };
+    for (const char* body : bodies)
+        EXPECT_EQ(RoundTrip(body), body);
+}
+
+TEST_F(LinkTest, ALinkReadsItsPartsAndTarget) {
+    auto list = Read(R"(\LINK{here}{}{}{sec:intro})");
+    CTexLink* link = Find<CTexLink>(*list);
+    ASSERT_NE(link, nullptr);
+    EXPECT_STREQ(link->GetTarget().GetString(), "sec:intro");
+    EXPECT_TRUE(link->IsList());
+    EXPECT_TRUE(link->IsStandaloneItem());
+    CCharString description;
+    EXPECT_TRUE(link->GetDescriptionText(description));
+    EXPECT_STREQ(description.GetString(), "Link to: sec:intro");
+    EXPECT_EQ(Write(*link->GetChild(1)), "here");
+}
+
+TEST_F(LinkTest, ALinkWithoutItsTextGroupShowsTheKeywordText) {
+    auto list = Read(R"(\LINK)");
+    CTexLink* link = Find<CTexLink>(*list);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(Write(*list), R"(\LINK{LINK}{}{}{})");
+}
+
+TEST_F(LinkTest, APictureLinkIsOneItem) {
+    auto list = Read(R"(\LINK{\PICTURE{1in}{1in}{a.png}}{}{}{t})");
+    CTexLink* link = Find<CTexLink>(*list);
+    ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(link->IsPictureLink());
+    EXPECT_EQ(link->GetChildCount(), 1);
+    EXPECT_EQ(link->GetChild(1), nullptr);
+    EXPECT_FALSE(link->IsList());
+    EXPECT_TRUE(link->IsEmpty());
+    EXPECT_FALSE(link->FitToMath(nullptr, nullptr, false));
+    EXPECT_FALSE(link->FitToText(nullptr, nullptr, false));
+}
+
+TEST_F(LinkTest, AClickFollowsTheLink) {
+    CFakeApp app;
+    auto list = Read(R"(\LINK{here}{}{}{sec:intro})");
+    CTexLink* link = Find<CTexLink>(*list);
+    ASSERT_NE(link, nullptr);
+    CCommandMessage click(CMD_ACTIVATE_AT_POINT, nullptr);
+    CEditContext context;
+    EXPECT_EQ(link->HandleCommand(click, 3, nullptr, MODE_TEXT, context), 1);
+    ASSERT_EQ(app.m_received.size(), 1u);
+    EXPECT_EQ(app.m_received[0].message.GetCode(), CMD_FOLLOW_LINK);
+    CCharString target;
+    ASSERT_TRUE(app.m_received[0].message.GetString(0, target));
+    EXPECT_STREQ(target.GetString(), "sec:intro");
+}
+
+TEST_F(LinkTest, APercentInTheCommandIsEscapedInTheMarkup) {
+    auto list = Read(R"(\EXTCALL{Plot}{go}{}{plot 50\%}{}{})");
+    CExtCall* call = Find<CExtCall>(*list);
+    ASSERT_NE(call, nullptr);
+    EXPECT_STREQ(call->GetString(CExtCall::STRING_COMMAND).GetString(), "plot 50%");
+    EXPECT_STREQ(call->GetString(CExtCall::STRING_CAPTION).GetString(), "Plot");
+}
+
+TEST_F(LinkTest, AnExternalCallRunsOnlyWhenTheUserAgrees) {
+    CFakeApp app;
+    CScriptedPresenter presenter;
+    presenter.m_answers = {BUTTON_NO, BUTTON_YES};
+    auto list = Read(R"(\EXTCALL{Plot}{go}{second}{plot "my data.dat" ; rm -rf x}{four}{five})");
+    std::unique_ptr<CDocObject> call;
+    list->ReplaceChild(call, 1);
+    ASSERT_NE(dynamic_cast<CExtCall*>(call.get()), nullptr);
+    CCommandMessage click(CMD_ACTIVATE_AT_POINT, nullptr);
+    CEditContext context;
+
+    EXPECT_EQ(call->HandleCommand(click, 3, nullptr, MODE_TEXT, context), 1);
+    ASSERT_EQ(presenter.m_shown.size(), 1u);
+    EXPECT_NE(std::string(presenter.m_shown[0].m_text.GetString()).find(R"(plot "my data.dat" ; rm -rf x)"),
+              std::string::npos)
+        << "the user sees the whole command";
+    EXPECT_TRUE(app.m_received.empty()) << "declined";
+
+    EXPECT_EQ(call->HandleCommand(click, 3, nullptr, MODE_TEXT, context), 1);
+    call.reset();
+    ASSERT_EQ(app.m_received.size(), 1u);
+    const CCommandMessage& request = app.m_received[0].message;
+    EXPECT_EQ(request.GetCode(), CMD_RUN_EXTERNAL_CALL);
+    const char* strings[] = {"Plot", "second", R"(plot "my data.dat" ; rm -rf x)", "four", "five"};
+    for (int n = 0; n < CExtCall::STRING_COUNT; ++n) {
+        CCharString text;
+        ASSERT_TRUE(request.GetString(n, text)) << "slot " << n << " holds a copy of its own";
+        EXPECT_STREQ(text.GetString(), strings[n]);
+    }
+    std::string arguments(static_cast<size_t>(request.GetSlotSize(CExtCall::SLOT_ARGUMENTS)), '\0');
+    ASSERT_TRUE(request.GetBytes(CExtCall::SLOT_ARGUMENTS, arguments.data(), static_cast<int>(arguments.size())));
+    EXPECT_EQ(arguments, std::string("plot\0my data.dat\0;\0rm\0-rf\0x\0", 28));
+}
+
+TEST(SplitCommandArguments, CutsAtBlanksOutsideQuotesAndInterpretsNothingElse) {
+    struct Case {
+        const char* command;
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {
+        {"prog", {"prog"}},
+        {"  prog  -a   b ", {"prog", "-a", "b"}},
+        {R"(prog "a b" c"d e"f)", {"prog", "a b", "cd ef"}},
+        {R"(prog "")", {"prog", ""}},
+        {"prog $HOME `id` a|b>c;d", {"prog", "$HOME", "`id`", "a|b>c;d"}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments;
+        for (const CCharString& argument : SplitCommandArguments(CCharString(c.command)))
+            arguments.emplace_back(argument.GetString(), static_cast<size_t>(argument.GetLength()));
+        EXPECT_EQ(arguments, c.arguments) << c.command;
+    }
+}
+
+} // namespace
+
+namespace {
+
+int IndexOf(CObjectList& list, CDocObject* object) {
+    for (int i = 1; i <= list.GetChildCount(); ++i) {
+        if (list.GetChild(i) == object)
+            return i;
+    }
+    return 0;
+}
+
+TEST_F(LinkTest, TabNavigationStopsAtTheKindsOfTheMask) {
+    auto list = Read(R"(a \LINK{x}{}{}{t} b \EXTCALL{c}{y}{}{cmd}{}{})");
+    struct Case {
+        unsigned mask;
+        CDocObject* expected;
+    };
+    const Case cases[] = {{1, Find<CTexLink>(*list)}, {4, Find<CExtCall>(*list)}, {5, Find<CTexLink>(*list)}};
+    for (const Case& c : cases) {
+        CCommandMessage message(CMD_NEXT_FIELD, nullptr);
+        message.SetUnsigned(1, c.mask);
+        message.SetUnsigned(3, 0);
+        std::unique_ptr<CPositionPath> start;
+        std::unique_ptr<CPositionPath> end;
+        EXPECT_EQ(list->FindNextField(message, start, end) & 0xFF, 1) << c.mask;
+        ASSERT_TRUE(start && end) << c.mask;
+        const int index = IndexOf(*list, c.expected);
+        EXPECT_EQ(start->GetIndex(), index - 1) << c.mask;
+        EXPECT_EQ(end->GetIndex(), index) << c.mask;
+        unsigned state = 0;
+        message.GetUnsigned(3, state);
+        EXPECT_EQ(state, c.expected->GetKind() == TEXLINK ? 1u : 4u);
+    }
+}
+
+TEST_F(LinkTest, DeletingTheLastCharacterAsksForTheLinkToGo) {
+    auto list = Read(R"(\LINK{x}{}{}{t})");
+    CTexLink* link = Find<CTexLink>(*list);
+    ASSERT_NE(link, nullptr);
+    CPositionPath path(link, link->GetChildCount());
+    CCommandMessage erase(CMD_DELETE_LEFT, nullptr);
+    CEditContext context;
+    EXPECT_EQ(link->HandleCommand(erase, 3, &path, MODE_TEXT, context), 0);
+    EXPECT_TRUE(link->IsEmpty());
+}
+
+TEST_F(LinkTest, TheFactoryMakesALinkFromItsInsertMessage) {
+    auto text = Read("the text");
+    CCommandMessage message(CMD_DECORATE, nullptr);
+    message.SetPair(0, CValuePair{CTexLink::SELECTOR, 1});
+    message.SetPointer(1, text.get());
+    message.SetString(4, CCharString("  sec:a "));
+    std::unique_ptr<CPositionPath> caret;
+    bool forced = false;
+    std::unique_ptr<CDocObject> object =
+        CreateObjectFromMessage(message, MODE_TEXT, caret, nullptr, nullptr, 0, forced);
+    ASSERT_NE(dynamic_cast<CTexLink*>(object.get()), nullptr);
+    EXPECT_EQ(Write(*object), R"(\LINK{the text}{}{}{sec:a})");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LinkTest, ACommandHoldingAnyBytesReadsBackAsWritten) {
+    const std::string body("\\EXTCALL{}{}{}{a\0b 50\\%}{}{}", 28);
+    auto list = Read(body);
+    CExtCall* call = Find<CExtCall>(*list);
+    ASSERT_NE(call, nullptr);
+    EXPECT_EQ(std::string(call->GetString(CExtCall::STRING_COMMAND).GetString(),
+                          static_cast<size_t>(call->GetString(CExtCall::STRING_COMMAND).GetLength())),
+              std::string("a\0b 50%", 7));
+    EXPECT_EQ(Write(*list), body);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LinkTest, AskedForAKindALinkLooksIntoItsArguments) {
+    auto list = Read(R"(\LINK{T}{a $x$}{}{t})");
+    EXPECT_TRUE(list->ContainsKind(MATH, nullptr, nullptr, true));
+    EXPECT_FALSE(list->ContainsKind(MATH, nullptr, nullptr, false));
+    EXPECT_FALSE(list->ContainsKind(FRACTION, nullptr, nullptr, true));
+}
+
+} // namespace
