@@ -1,6 +1,7 @@
 #include "document/objects/markup_placeholder.h"
 
 #include "document/objects/delimiter_reader.h"
+#include "document/objects/object_reader.h"
 #include "document/objects/read_codes.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/group_scan.h"
@@ -18,6 +19,8 @@ enum : unsigned {
     KEYWORD_OF = 63119,
     KEYWORD_RAW_TEX = 63125,
     KEYWORD_VERBATIM_STAR = 63127,
+    KEYWORD_NUMBERED_FIELD = 63153,
+    KEYWORD_TEXT_FIELD = 63154,
     KEYWORD_LIMITS = 63165,
     KEYWORD_NO_LIMITS = 63166,
     KEYWORD_RIGHT = 63184,
@@ -346,6 +349,18 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
         TakeCountedContent(scanner, m_markup);
         return READ_OK;
     }
+    if (m_subtype == static_cast<int>(KEYWORD_NUMBERED_FIELD) || m_subtype == static_cast<int>(KEYWORD_TEXT_FIELD)) {
+        // These fields read the text up to the next "{" as their own, and take none with a "}" in it: the markup
+        // goes on to the first brace, so that a "{" written later (a character by its code, an empty argument)
+        // cannot make it a field.
+        const char* data = scanner.GetData();
+        uint32_t position = scanner.GetPosition();
+        while (position < scanner.GetLength() && data[position] != '{' && data[position] != '}')
+            ++position;
+        m_markup.append(data + scanner.GetPosition(), position - scanner.GetPosition());
+        scanner.SetPosition(position);
+        scanner.Token().m_consumed = 1;
+    }
     if (ByteAt(scanner.GetData(), scanner.GetLength(), scanner.GetPosition()) == '*') {
         m_markup += '*';
         scanner.SetPosition(scanner.GetPosition() + 1);
@@ -367,6 +382,10 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
         TakeContinuation(scanner, m_markup, [](unsigned id) { return id == KEYWORD_OF; });
     } else if (kind == DISPLAY || kind == TABLE || kind == MATRIX) {
         TakeContinuation(scanner, m_markup, IsTabularPartKeyword);
+    } else if (kind == TEXBUTTON && m_subtype != 0) {
+        // A button that could not be read keeps the keywords the reader passes over after it: without them a group
+        // that follows would be read back as the button's missing argument.
+        TakeContinuation(scanner, m_markup, IsIgnoredKeyword);
     }
     return READ_OK;
 }

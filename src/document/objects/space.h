@@ -122,6 +122,8 @@ private:
     bool WriteLineBreak(CByteBuffer& buffer) const;
     void ReadLengthGroup(const CCharString& group);
     void ReadRule(const char* data, uint32_t length, uint32_t& position);
+    // Whether every letter of the argument markup just read, command names aside, is written back.
+    bool WritesTextOf(const char* markup, uint32_t length);
 
     int m_spaceType;
     std::unique_ptr<CSpaceParams> m_params;

@@ -12,6 +12,7 @@
 #include "foundation/text_scanner.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
 
@@ -110,6 +111,10 @@ CCharString FillAmountText(int32_t value) {
     return text;
 }
 
+bool IsAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
 CDimension DimensionOf(const CCharString& text) {
     return CDimension(text, SkipBlanks(text, 0));
 }
@@ -162,8 +167,38 @@ uint16_t CSpace::ReadLatex(CParagraph*, uint16_t, CTextScanner& scanner) {
         TakeGroupAt(data, length, position, group, "{[");
         break;
     }
+    // An argument holding text that the space does not write back is not one it can take.
+    if (!WritesTextOf(data + scanner.GetPosition(), position - scanner.GetPosition()))
+        return READ_LIST_END;
     scanner.SetPosition(position);
     return READ_OK;
+}
+
+bool CSpace::WritesTextOf(const char* markup, uint32_t length) {
+    // Letters only, command names and the units after numbers aside: numbers are held in range and written in one
+    // form (a zero length not at all).
+    std::array<int, 128> missing{};
+    bool afterNumber = false;
+    for (uint32_t i = 0; i < length; ++i) {
+        const char c = markup[i];
+        if (c == '\\' || (afterNumber && IsAsciiLetter(c))) {
+            while (i + 1 < length && IsAsciiLetter(markup[i + 1]))
+                ++i;
+        } else if (IsAsciiLetter(c)) {
+            ++missing[static_cast<unsigned char>(c)];
+        }
+        if (c != ' ')
+            afterNumber = (c >= '0' && c <= '9') || c == '.';
+    }
+    CByteBuffer written;
+    CTexWriterState state;
+    WriteLatex(written, state, nullptr, nullptr);
+    for (uint32_t i = 0; i < written.GetLength(); ++i) {
+        const char c = static_cast<char>(written.GetData()[i]);
+        if (IsAsciiLetter(c))
+            --missing[static_cast<unsigned char>(c)];
+    }
+    return std::all_of(missing.begin(), missing.end(), [](int count) { return count <= 0; });
 }
 
 void CSpace::ReadLengthGroup(const CCharString& group) {
@@ -234,7 +269,11 @@ int CSpace::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPosit
             buffer.Append("\\,");
         break;
     case SPACE_MEDIUM:
-        buffer.Append(math ? "\\;" : "\\ ");
+        // In text it is written as a control space, and read back as one.
+        if (math)
+            buffer.Append("\\;");
+        else
+            WriteInterwordSpace(buffer, state);
         break;
     case 7:
         buffer.Append("\\/");
@@ -306,7 +345,7 @@ void CSpace::WriteInterwordSpace(CByteBuffer& buffer, const CTexWriterState& sta
     if (state.m_controlWordMark && (GetMode() & MODE_TEXT) && afterBlank) {
         buffer.SetLength(length - 1);
         buffer.Append("\\ ");
-    } else if (m_spaceType == SPACE_CONTROL || (GetMode() & MODE_MATH) || afterBlank || state.m_controlWordMark) {
+    } else if (m_spaceType != SPACE_INTERWORD || (GetMode() & MODE_MATH) || afterBlank || state.m_controlWordMark) {
         buffer.Append("\\ ");
     } else {
         buffer.AppendByte(' ');

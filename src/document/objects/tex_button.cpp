@@ -247,6 +247,9 @@ int CTexButton::GetDisplayType() const {
 
 uint16_t CTexButton::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) {
     const uint16_t code = ReadArguments(owner, style, scanner);
+    // A button that would write nothing vanishes at once, not on the next reading.
+    if (code == READ_OK && !IsCommandField() && !IsPageField() && WritesNothing())
+        return READ_DISCARD;
     // Where fields are not wanted, a command field read whole is dropped.
     if (code == READ_OK && IsCommandField() && (scanner.GetReaderFlags() & READER_NO_COMMAND_FIELDS))
         return READ_DISCARD;
@@ -262,8 +265,14 @@ uint16_t CTexButton::ReadArguments(CParagraph* owner, uint16_t style, CTextScann
         if (bracket >= 0)
             m_number = static_cast<int>(
                 std::clamp<long>(strtol(before.GetString() + bracket + 1, nullptr, 10), INT_MIN, INT_MAX));
+        // Only the number is written back: any other text before the group is kept as the markup it was.
+        if (before != (m_number != 0 ? FormatString("[%d]", m_number) : CCharString()))
+            return READ_LIST_END;
     } else if (m_keywordId == KW_TEXT_FIELD) {
         m_extraText = cursor.TakeUntilBrace();
+        // A closing brace there ends the group around the field, not text of the field's own.
+        if (m_extraText.Find('}') >= 0)
+            return READ_LIST_END;
     } else if (m_keywordId == KW_COMMAND_FIELD) {
         CCharString argument;
         while (cursor.TakeBracketGroup(argument)) {
@@ -294,6 +303,10 @@ uint16_t CTexButton::ReadArguments(CParagraph* owner, uint16_t style, CTextScann
         return READ_LIST_END;
     if (IsCounted()) {
         const uint32_t length = LengthOf(m_caption, cursor.Remaining());
+        // The button writes its length back in one form only; any other ("0", leading zeros, more text) is kept as
+        // the markup it was written as.
+        if (m_caption != (length > 0 ? FormatString("%u", length) : CCharString()))
+            return READ_LIST_END;
         m_captionId = m_keywordId == KW_RAW_TEX ? CAPTION_RAW_TEX : CAPTION_VERBATIM;
         m_caption = ResString(static_cast<unsigned>(m_captionId));
         if (!cursor.TakeCountedGroup(length, m_content))
@@ -382,7 +395,7 @@ int CTexButton::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CP
         state.m_afterScripts = 0;
         return static_cast<int>(buffer.GetLength() - before);
     }
-    if (m_caption.IsEmpty() && m_content.IsEmpty() && !m_argumentList)
+    if (WritesNothing())
         return 0;
     WriteHead(buffer, state);
     WriteContentArgument(buffer, state, m_content);

@@ -251,7 +251,27 @@ INSTANTIATE_TEST_SUITE_P(Bodies, MarkupFuzzFindings,
                              // A control byte between the tagged-run keyword and the tag's name.
                              FuzzFinding{"\\QTR\x1a{em}{b}c", MATH}, FuzzFinding{"\\QTR\x1a{em}{b}c", MODE_TEXT},
                              FuzzFinding{"\\QTR\x1b\\HR{em}{b}c", MATH},
-                             FuzzFinding{"\\QTR \\HR {em}{b}c", MODE_TEXT}));
+                             FuzzFinding{"\\QTR \\HR {em}{b}c", MODE_TEXT},
+                             // A text field with no brace after it, before a character written by its code.
+                             FuzzFinding{"\\TEXTFIELD\xa5", MODE_TEXT}, FuzzFinding{"\\TEXTFIELD\xa5", MATH},
+                             FuzzFinding{"{\\TEXTFIELD x}\\'", MODE_TEXT},
+                             // Counted content whose length is not written as the button writes it.
+                             FuzzFinding{"\\RAWTEX{0}{}", MODE_TEXT}, FuzzFinding{"\\RAWTEX{05}{abcde}x", MATH},
+                             FuzzFinding{"\\VERBATIM{2y}{ab}", MODE_TEXT},
+                             // Space arguments holding text the space does not write back.
+                             FuzzFinding{"\\pagebreak[x]", MODE_TEXT}, FuzzFinding{"\\nolinebreak[T]", MATH},
+                             FuzzFinding{"\\NEWLINE{b} c", MODE_TEXT},
+                             FuzzFinding{"a\\\\*[q]b", MODE_TEXT},
+                             // A numbered field with other text than its number before its groups.
+                             FuzzFinding{"\\NUMBEREDFIELD3{}{}", MODE_TEXT}, FuzzFinding{"\\NUMBEREDFIELD[v{}{}", MATH},
+                             FuzzFinding{"\\NUMBEREDFIELD}{{}{}", MODE_TEXT},
+                             // A field that cannot be read, alone in a group that a closing brace ends.
+                             FuzzFinding{std::string("{\\TEXTFIELD\0}{A}\\C", 18), MODE_TEXT},
+                             FuzzFinding{"{\\NUMBEREDFIELD}{c}\\vv", MATH},
+                             // A button that cannot be read, a keyword the reader passes over, and a group.
+                             FuzzFinding{"\\KEYFIELD{}\\VR{}", MODE_TEXT}, FuzzFinding{"\\CITEFIELD{}{}\\VR{}", MATH},
+                             // A medium space in text right after a control word.
+                             FuzzFinding{"\\C\\;", MODE_TEXT}, FuzzFinding{"\\quad\\;b", MODE_TEXT}));
 
 TEST_F(MarkupStructure, DeletingBetweenTwoHyphensKeepsThemApart) {
     std::unique_ptr<CObjectList> paragraph = Read("a-b-c");
