@@ -30,8 +30,20 @@ int HeaderLength(const char* text, int length) {
     int n = 0;
     for (int i = 0; i < HEADER_DIGITS; ++i)
         n = n * 10 + (text[i] >= '1' && text[i] <= '9' ? text[i] - '0' : 0);
-    // A length beyond the group is no header: the whole text is content.
-    return n <= length ? n : 0;
+    // A length beyond the group is no header: the whole text is content. Nor is one that ends inside a group of
+    // the content: the content read after it would lose the group's closing brace.
+    if (n > length)
+        return 0;
+    int depth = 0;
+    for (int i = 0; i < n && depth >= 0; ++i) {
+        if (text[i] == '\\')
+            ++i;
+        else if (text[i] == '{')
+            ++depth;
+        else if (text[i] == '}')
+            --depth;
+    }
+    return depth == 0 ? n : 0;
 }
 
 // Builds a chain link by link at its end.

@@ -274,8 +274,15 @@ uint16_t CTexButton::ReadArguments(CParagraph* owner, uint16_t style, CTextScann
         if (m_extraText.Find('}') >= 0)
             return READ_LIST_END;
     } else if (m_keywordId == KW_COMMAND_FIELD) {
+        // The field writes one argument list, right after its keyword: other text before its groups, or more lists,
+        // are kept as the markup they were.
+        const bool bracketFirst =
+            scanner.GetPosition() < scanner.GetLength() && scanner.GetData()[scanner.GetPosition()] == '[';
+        int lists = 0;
         CCharString argument;
         while (cursor.TakeBracketGroup(argument)) {
+            if (++lists > 1 || !bracketFirst)
+                return READ_LIST_END;
             m_argumentList = std::make_unique<CObjectList>(LIST, style);
             CTextScanner inner(argument.GetString(), static_cast<uint32_t>(argument.GetLength()),
                                scanner.GetStyleTable());

@@ -271,7 +271,12 @@ INSTANTIATE_TEST_SUITE_P(Bodies, MarkupFuzzFindings,
                              // A button that cannot be read, a keyword the reader passes over, and a group.
                              FuzzFinding{"\\KEYFIELD{}\\VR{}", MODE_TEXT}, FuzzFinding{"\\CITEFIELD{}{}\\VR{}", MATH},
                              // A medium space in text right after a control word.
-                             FuzzFinding{"\\C\\;", MODE_TEXT}, FuzzFinding{"\\quad\\;b", MODE_TEXT}));
+                             FuzzFinding{"\\C\\;", MODE_TEXT}, FuzzFinding{"\\quad\\;b", MODE_TEXT},
+                             // A command field with text before its argument list, or two lists.
+                             FuzzFinding{"\\COMMANDFIELD}V[]{}{}", MODE_TEXT},
+                             FuzzFinding{"\\COMMANDFIELD[a][b]{c}{d}", MODE_TEXT},
+                             // A field paragraph whose header would end inside a group of its content.
+                             FuzzFinding{"\\COMMANDFIELD{}{\\PARA{01'' \\U{e9}}}", MODE_TEXT}));
 
 TEST_F(MarkupStructure, DeletingBetweenTwoHyphensKeepsThemApart) {
     std::unique_ptr<CObjectList> paragraph = Read("a-b-c");
