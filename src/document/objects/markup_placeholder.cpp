@@ -361,6 +361,20 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
         scanner.SetPosition(position);
         scanner.Token().m_consumed = 1;
     }
+    if (GetKind() == TEXBUTTON && m_subtype != 0) {
+        // Blanks and control bytes before a group stay with a button that could not be read: math passes over
+        // them, and the group would be read back as the button's argument.
+        const uint32_t from = scanner.GetPosition();
+        uint32_t position = from;
+        while (ByteAt(scanner.GetData(), scanner.GetLength(), position) >= 0 &&
+               ByteAt(scanner.GetData(), scanner.GetLength(), position) <= ' ')
+            ++position;
+        if (position > from && ByteAt(scanner.GetData(), scanner.GetLength(), position) == '{') {
+            m_markup.append(scanner.GetData() + from, position - from);
+            scanner.SetPosition(position);
+            scanner.Token().m_consumed = 1;
+        }
+    }
     if (ByteAt(scanner.GetData(), scanner.GetLength(), scanner.GetPosition()) == '*') {
         m_markup += '*';
         scanner.SetPosition(scanner.GetPosition() + 1);

@@ -15,6 +15,7 @@
 #include <array>
 #include <climits>
 #include <cstring>
+#include <strings.h>
 
 namespace {
 
@@ -115,6 +116,23 @@ bool IsAsciiLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
+// The letters of a length's unit, or of a number's exponent, after a number: as many as the unit word holds.
+uint32_t UnitLetters(const char* text, uint32_t length) {
+    uint32_t n = 0;
+    while (n < length && IsAsciiLetter(text[n]))
+        ++n;
+    if (n == 1 && (text[0] == 'e' || text[0] == 'E') && length > 1 &&
+        (text[1] == '-' || text[1] == '+' || (text[1] >= '0' && text[1] <= '9')))
+        return 1;
+    static const char* const units[] = {"pt", "pc", "in", "bp", "cm", "mm", "dd", "cc", "sp",
+                                        "em", "ex", "mu", "fil", "fill", "filll", "true"};
+    for (const char* unit : units) {
+        if (std::strlen(unit) == n && strncasecmp(text, unit, n) == 0)
+            return n;
+    }
+    return 0;
+}
+
 CDimension DimensionOf(const CCharString& text) {
     return CDimension(text, SkipBlanks(text, 0));
 }
@@ -175,13 +193,16 @@ uint16_t CSpace::ReadLatex(CParagraph*, uint16_t, CTextScanner& scanner) {
 }
 
 bool CSpace::WritesTextOf(const char* markup, uint32_t length) {
-    // Letters only, command names and the units after numbers aside: numbers are held in range and written in one
-    // form (a zero length not at all).
+    // Letters only, command names and the units and exponents after numbers aside: numbers are held in range and
+    // written in one form (a zero length not at all).
     std::array<int, 128> missing{};
     bool afterNumber = false;
     for (uint32_t i = 0; i < length; ++i) {
         const char c = markup[i];
-        if (c == '\\' || (afterNumber && IsAsciiLetter(c))) {
+        const uint32_t unit = afterNumber ? UnitLetters(markup + i, length - i) : 0;
+        if (unit > 0) {
+            i += unit - 1;
+        } else if (c == '\\') {
             while (i + 1 < length && IsAsciiLetter(markup[i + 1]))
                 ++i;
         } else if (IsAsciiLetter(c)) {

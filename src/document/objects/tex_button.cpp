@@ -27,6 +27,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <strings.h>
 
 namespace {
@@ -118,6 +119,11 @@ bool LastLineHasComment(const CCharString& text) {
         backslashes = c == '\\' ? backslashes + 1 : 0;
     }
     return false;
+}
+
+// The bytes of the text, zero bytes included.
+std::string_view ViewOf(const CCharString& text) {
+    return {text.GetString(), static_cast<size_t>(text.GetLength())};
 }
 
 // The number at the start of a length argument, bounded by the text that remains.
@@ -266,12 +272,12 @@ uint16_t CTexButton::ReadArguments(CParagraph* owner, uint16_t style, CTextScann
             m_number = static_cast<int>(
                 std::clamp<long>(strtol(before.GetString() + bracket + 1, nullptr, 10), INT_MIN, INT_MAX));
         // Only the number is written back: any other text before the group is kept as the markup it was.
-        if (before != (m_number != 0 ? FormatString("[%d]", m_number) : CCharString()))
+        if (ViewOf(before) != ViewOf(m_number != 0 ? FormatString("[%d]", m_number) : CCharString()))
             return READ_LIST_END;
     } else if (m_keywordId == KW_TEXT_FIELD) {
         m_extraText = cursor.TakeUntilBrace();
         // A closing brace there ends the group around the field, not text of the field's own.
-        if (m_extraText.Find('}') >= 0)
+        if (ViewOf(m_extraText).find('}') != std::string_view::npos)
             return READ_LIST_END;
     } else if (m_keywordId == KW_COMMAND_FIELD) {
         // The field writes one argument list, right after its keyword: other text before its groups, or more lists,
@@ -312,7 +318,7 @@ uint16_t CTexButton::ReadArguments(CParagraph* owner, uint16_t style, CTextScann
         const uint32_t length = LengthOf(m_caption, cursor.Remaining());
         // The button writes its length back in one form only; any other ("0", leading zeros, more text) is kept as
         // the markup it was written as.
-        if (m_caption != (length > 0 ? FormatString("%u", length) : CCharString()))
+        if (ViewOf(m_caption) != ViewOf(length > 0 ? FormatString("%u", length) : CCharString()))
             return READ_LIST_END;
         m_captionId = m_keywordId == KW_RAW_TEX ? CAPTION_RAW_TEX : CAPTION_VERBATIM;
         m_caption = ResString(static_cast<unsigned>(m_captionId));

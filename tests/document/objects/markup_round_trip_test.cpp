@@ -276,7 +276,15 @@ INSTANTIATE_TEST_SUITE_P(Bodies, MarkupFuzzFindings,
                              FuzzFinding{"\\COMMANDFIELD}V[]{}{}", MODE_TEXT},
                              FuzzFinding{"\\COMMANDFIELD[a][b]{c}{d}", MODE_TEXT},
                              // A field paragraph whose header would end inside a group of its content.
-                             FuzzFinding{"\\COMMANDFIELD{}{\\PARA{01'' \\U{e9}}}", MODE_TEXT}));
+                             FuzzFinding{"\\COMMANDFIELD{}{\\PARA{01'' \\U{e9}}}", MODE_TEXT},
+                             // Zero bytes in the text a field checks before its groups.
+                             FuzzFinding{std::string("\\NUMBEREDFIELD\0" "4{}{}", 20), MODE_TEXT},
+                             FuzzFinding{std::string("{\\TEXTFIELD\0x}{y}", 17), MATH},
+                             // A control byte between a button's keyword and its groups, which math passes over.
+                             FuzzFinding{std::string("\\TEXBUTTON\0{}{}", 15), MATH},
+                             FuzzFinding{std::string("\\TEXBUTTON\0{}{}", 15), MODE_TEXT},
+                             // A letter after a length's number that is no unit.
+                             FuzzFinding{"a\\\\[3E]b", MODE_TEXT}));
 
 TEST_F(MarkupStructure, DeletingBetweenTwoHyphensKeepsThemApart) {
     std::unique_ptr<CObjectList> paragraph = Read("a-b-c");
