@@ -15,6 +15,7 @@
 #include <array>
 #include <climits>
 #include <cstring>
+#include <string_view>
 #include <strings.h>
 
 namespace {
@@ -173,7 +174,8 @@ uint16_t CSpace::ReadLatex(CParagraph*, uint16_t, CTextScanner& scanner) {
             ReadLengthGroup(group);
         break;
     case SPACE_RULE:
-        ReadRule(data, length, position);
+        if (!ReadRule(data, length, position))
+            return READ_LIST_END;
         break;
     case SPACE_LINE_BREAK:
         if (TakeGroupAt(data, length, position, group, "{[")) {
@@ -251,17 +253,23 @@ void CSpace::ReadLengthGroup(const CCharString& group) {
         m_lengthMarkup = group;
 }
 
-void CSpace::ReadRule(const char* data, uint32_t length, uint32_t& position) {
+bool CSpace::ReadRule(const char* data, uint32_t length, uint32_t& position) {
     auto* rule = dynamic_cast<CRuleSpaceParams*>(m_params.get());
     CDimension* parts[] = {rule ? &rule->ruleLift : nullptr, rule ? &rule->ruleWidth : nullptr,
                            rule ? &rule->ruleHeight : nullptr};
     for (CDimension* part : parts) {
         CCharString group;
         if (!TakeGroupAt(data, length, position, group, "{["))
-            return;
-        if (part)
-            *part = DimensionOf(group);
+            return true;
+        if (!part)
+            continue;
+        *part = DimensionOf(group);
+        // A number that gave no length (no unit after it) would be written as none.
+        const std::string_view text(group.GetString(), static_cast<size_t>(group.GetLength()));
+        if (part->GetValue() == 0 && text.find_first_of("123456789") != std::string_view::npos)
+            return false;
     }
+    return true;
 }
 
 int CSpace::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath*, const CPositionPath*) {

@@ -284,7 +284,9 @@ INSTANTIATE_TEST_SUITE_P(Bodies, MarkupFuzzFindings,
                              FuzzFinding{std::string("\\TEXBUTTON\0{}{}", 15), MATH},
                              FuzzFinding{std::string("\\TEXBUTTON\0{}{}", 15), MODE_TEXT},
                              // A letter after a length's number that is no unit.
-                             FuzzFinding{"a\\\\[3E]b", MODE_TEXT}));
+                             FuzzFinding{"a\\\\[3E]b", MODE_TEXT},
+                             // A rule whose part is a number without a unit.
+                             FuzzFinding{"\\RULE{3}", MODE_TEXT}, FuzzFinding{"\\RULE{1pt}{4}{2pt}x", MATH}));
 
 TEST_F(MarkupStructure, DeletingBetweenTwoHyphensKeepsThemApart) {
     std::unique_ptr<CObjectList> paragraph = Read("a-b-c");
