@@ -117,6 +117,12 @@ bool IsAsciiLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
+// Whether a number in the text is not zero: when what was read from it is, it gave no length.
+bool HoldsNonZeroDigit(const CCharString& text) {
+    return std::string_view(text.GetString(), static_cast<size_t>(text.GetLength())).find_first_of("123456789") !=
+           std::string_view::npos;
+}
+
 // The letters of a length's unit, or of a number's exponent, after a number: as many as the unit word holds.
 uint32_t UnitLetters(const char* text, uint32_t length) {
     uint32_t n = 0;
@@ -249,7 +255,9 @@ void CSpace::ReadLengthGroup(const CCharString& group) {
         }
     }
     m_params->ParseArgument(m_spaceType, group.GetString(), start, group.GetLength());
-    if (SkipBlanks(group, start) < group.GetLength())
+    const bool noLength = glue && glue->natural.GetValue() == 0 && glue->stretch.GetValue() == 0 &&
+                          glue->shrink.GetValue() == 0 && HoldsNonZeroDigit(group);
+    if (SkipBlanks(group, start) < group.GetLength() || noLength)
         m_lengthMarkup = group;
 }
 
@@ -265,8 +273,7 @@ bool CSpace::ReadRule(const char* data, uint32_t length, uint32_t& position) {
             continue;
         *part = DimensionOf(group);
         // A number that gave no length (no unit after it) would be written as none.
-        const std::string_view text(group.GetString(), static_cast<size_t>(group.GetLength()));
-        if (part->GetValue() == 0 && text.find_first_of("123456789") != std::string_view::npos)
+        if (part->GetValue() == 0 && HoldsNonZeroDigit(group))
             return false;
     }
     return true;

@@ -286,7 +286,9 @@ INSTANTIATE_TEST_SUITE_P(Bodies, MarkupFuzzFindings,
                              // A letter after a length's number that is no unit.
                              FuzzFinding{"a\\\\[3E]b", MODE_TEXT},
                              // A rule whose part is a number without a unit.
-                             FuzzFinding{"\\RULE{3}", MODE_TEXT}, FuzzFinding{"\\RULE{1pt}{4}{2pt}x", MATH}));
+                             FuzzFinding{"\\RULE{3}", MODE_TEXT}, FuzzFinding{"\\RULE{1pt}{4}{2pt}x", MATH},
+                             // A length whose number gives none, after a byte the glue reader passes over.
+                             FuzzFinding{"\\hspace{\x8b" "3}", MODE_TEXT}, FuzzFinding{"\\vspace{3}", MODE_TEXT}));
 
 TEST_F(MarkupStructure, DeletingBetweenTwoHyphensKeepsThemApart) {
     std::unique_ptr<CObjectList> paragraph = Read("a-b-c");
