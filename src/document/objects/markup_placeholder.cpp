@@ -362,14 +362,14 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
         scanner.Token().m_consumed = 1;
     }
     if (GetKind() == TEXBUTTON && m_subtype != 0) {
-        // Blanks and control bytes before a group stay with a button that could not be read: math passes over
-        // them, and the group would be read back as the button's argument.
+        // Blanks and control bytes after a button that could not be read stay with it: math passes over them, and
+        // what is written next (a group, a character in braces) would be read back as the button's argument.
         const uint32_t from = scanner.GetPosition();
         uint32_t position = from;
         while (ByteAt(scanner.GetData(), scanner.GetLength(), position) >= 0 &&
                ByteAt(scanner.GetData(), scanner.GetLength(), position) <= ' ')
             ++position;
-        if (position > from && ByteAt(scanner.GetData(), scanner.GetLength(), position) == '{') {
+        if (position > from) {
             m_markup.append(scanner.GetData() + from, position - from);
             scanner.SetPosition(position);
             scanner.Token().m_consumed = 1;

@@ -295,6 +295,9 @@ uint16_t CTexButton::ReadArguments(CParagraph* owner, uint16_t style, CTextScann
             // The nesting that the reader counts goes on inside the argument.
             inner.SetReaderFlags(scanner.GetReaderFlags());
             m_argumentList->ReadLatex(owner, style, inner);
+            // A list that ended before its argument did ("$" in math) would lose the rest of it.
+            if (inner.GetUnreadPosition() < inner.GetLength())
+                return READ_LIST_END;
         }
     }
     if (m_keywordId == KW_TEXT_FIELD) {

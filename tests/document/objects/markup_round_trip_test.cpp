@@ -288,7 +288,12 @@ INSTANTIATE_TEST_SUITE_P(Bodies, MarkupFuzzFindings,
                              // A rule whose part is a number without a unit.
                              FuzzFinding{"\\RULE{3}", MODE_TEXT}, FuzzFinding{"\\RULE{1pt}{4}{2pt}x", MATH},
                              // A length whose number gives none, after a byte the glue reader passes over.
-                             FuzzFinding{"\\hspace{\x8b" "3}", MODE_TEXT}, FuzzFinding{"\\vspace{3}", MODE_TEXT}));
+                             FuzzFinding{"\\hspace{\x8b" "3}", MODE_TEXT}, FuzzFinding{"\\vspace{3}", MODE_TEXT},
+                             // A control byte and a star after a button that cannot be read.
+                             FuzzFinding{std::string("\\TEXBUTTON\0*{}", 14), MATH},
+                             FuzzFinding{std::string("\\TEXBUTTON\0*{}", 14), MODE_TEXT},
+                             // A command field's argument list that ends early in math.
+                             FuzzFinding{"\\COMMANDFIELD[$x]{}{}", MATH}, FuzzFinding{"\\COMMANDFIELD[x}y]{}{}", MATH}));
 
 TEST_F(MarkupStructure, DeletingBetweenTwoHyphensKeepsThemApart) {
     std::unique_ptr<CObjectList> paragraph = Read("a-b-c");
