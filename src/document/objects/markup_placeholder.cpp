@@ -351,12 +351,22 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
     }
     if (m_subtype == static_cast<int>(KEYWORD_NUMBERED_FIELD) || m_subtype == static_cast<int>(KEYWORD_TEXT_FIELD)) {
         // These fields read the text up to the next "{" as their own, and take none with a "}" in it: the markup
-        // goes on to the first brace, so that a "{" written later (a character by its code, an empty argument)
-        // cannot make it a field.
+        // goes on to the first brace outside a comment, so that a "{" written later (a character by its code, an
+        // empty argument) cannot make it a field.
         const char* data = scanner.GetData();
         uint32_t position = scanner.GetPosition();
-        while (position < scanner.GetLength() && data[position] != '{' && data[position] != '}')
-            ++position;
+        while (position < scanner.GetLength() && data[position] != '{' && data[position] != '}') {
+            // A comment goes whole, with the end of its line, and a control symbol whole: a brace in them is no
+            // brace.
+            if (data[position] == '%') {
+                while (position < scanner.GetLength() && data[position] != '\n' && data[position] != '\r')
+                    ++position;
+            } else if (data[position] == '\\' && position + 1 < scanner.GetLength()) {
+                ++position;
+            }
+            if (position < scanner.GetLength())
+                ++position;
+        }
         m_markup.append(data + scanner.GetPosition(), position - scanner.GetPosition());
         scanner.SetPosition(position);
         scanner.Token().m_consumed = 1;

@@ -131,8 +131,8 @@ uint32_t UnitLetters(const char* text, uint32_t length) {
     if (n == 1 && (text[0] == 'e' || text[0] == 'E') && length > 1 &&
         (text[1] == '-' || text[1] == '+' || (text[1] >= '0' && text[1] <= '9')))
         return 1;
-    static const char* const units[] = {"pt", "pc", "in", "bp", "cm", "mm", "dd", "cc", "sp",
-                                        "em", "ex", "mu", "fil", "fill", "filll", "true"};
+    static const char* const units[] = {"pt", "pc", "in", "bp", "cm",  "mm",   "dd",    "cc",
+                                        "sp", "em", "ex", "mu", "fil", "fill", "filll", "true"};
     for (const char* unit : units) {
         if (std::strlen(unit) == n && strncasecmp(text, unit, n) == 0)
             return n;

@@ -34,8 +34,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "a\\nolinebreak b", "a\\nolinebreak[1]b", "a\\nolinebreak[2]b", "a\\nolinebreak[3]b",
                       "a\\nolinebreak[0]b", "a\\allowbreak b", "a\\linebreak b", "a\\pagebreak b", "a\\pagebreak[2]b",
                       "a\\pagebreak[0]b", "a\\\\b", "a\\\\*b", "a\\\\[3pt]b", "a\\\\*[1ex plus 2pt]b", "a\\NEWLINE b",
-                      "a\\NEWLINE*{2pt}b", "a\\NEWLINE{1pt plus 2pt}b", "a\\newpage b", "a\\clearpage b",
-                      "a\\quad\\ b", "a\\>b", "a\\@b",
+                      "a\\NEWLINE*{2pt}b", "a\\NEWLINE{1pt plus 2pt}b", "a\\newpage b", "a\\clearpage b", "a\\quad\\ b",
+                      "a\\>b", "a\\@b",
                       // A length that is no plain length is written back as it was read.
                       "a\\hspace{\\textwidth}b", "\\vspace*{2\\baselineskip}a", "\\hspace{\\QTR{em}{v} good}",
                       // Arguments holding text that the space cannot take are kept as they were written.
