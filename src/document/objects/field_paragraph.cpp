@@ -76,6 +76,7 @@ CFieldParagraph::CFieldParagraph(const char* text, int length, CParagraph* owner
     CTextScanner scanner(text + headerLength, static_cast<uint32_t>(length - headerLength), styles);
     scanner.SetReaderFlags(readerFlags);
     m_body->ReadLatex(owner, MODE_TEXT, scanner);
+    m_readWhole = scanner.GetUnreadPosition() >= scanner.GetLength();
 }
 
 CFieldParagraph::CFieldParagraph(const CFieldParagraph& source, CTexParagraph* paragraph)
@@ -118,8 +119,12 @@ bool ReadFieldParagraphs(std::unique_ptr<CFieldParagraph>& head, const char* tex
                                           static_cast<uint32_t>(length - position - COMMAND_LENGTH), content);
         if (taken < 0)
             return false;
-        chain.Append(
-            std::make_unique<CFieldParagraph>(content.GetString(), content.GetLength(), owner, styles, readerFlags));
+        auto paragraph =
+            std::make_unique<CFieldParagraph>(content.GetString(), content.GetLength(), owner, styles, readerFlags);
+        // A paragraph whose reading stopped early would lose the rest: the content stays text.
+        if (!paragraph->IsReadWhole())
+            return false;
+        chain.Append(std::move(paragraph));
         position += COMMAND_LENGTH + taken;
     }
     head = chain.Take();

@@ -298,7 +298,10 @@ INSTANTIATE_TEST_SUITE_P(
         FuzzFinding{"\\COMMANDFIELD[$x]{}{}", MATH}, FuzzFinding{"\\COMMANDFIELD[x}y]{}{}", MATH},
         // A field that cannot be read, followed by a comment holding a brace.
         FuzzFinding{"$\\NUMBEREDFIELD%}$\n$$\n", MODE_TEXT}, FuzzFinding{"{\\TEXTFIELD%}\n}x", MATH},
-        FuzzFinding{"{\\TEXTFIELD\\}x}y", MODE_TEXT}));
+        FuzzFinding{"{\\TEXTFIELD\\}x}y", MODE_TEXT},
+                             // A field paragraph whose reading stops before its end.
+                             FuzzFinding{" \\NUMBEREDFIELD{}{\\PARA{\\MLSUBEND\x7fx}}G", MODE_TEXT},
+                             FuzzFinding{"\\COMMANDFIELD{}{\\PARA{a}\\PARA{b\\right)c}}", MATH}));
 
 TEST_F(MarkupStructure, DeletingBetweenTwoHyphensKeepsThemApart) {
     std::unique_ptr<CObjectList> paragraph = Read("a-b-c");
