@@ -299,9 +299,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A field that cannot be read, followed by a comment holding a brace.
         FuzzFinding{"$\\NUMBEREDFIELD%}$\n$$\n", MODE_TEXT}, FuzzFinding{"{\\TEXTFIELD%}\n}x", MATH},
         FuzzFinding{"{\\TEXTFIELD\\}x}y", MODE_TEXT},
-                             // A field paragraph whose reading stops before its end.
-                             FuzzFinding{" \\NUMBEREDFIELD{}{\\PARA{\\MLSUBEND\x7fx}}G", MODE_TEXT},
-                             FuzzFinding{"\\COMMANDFIELD{}{\\PARA{a}\\PARA{b\\right)c}}", MATH}));
+        // A field paragraph whose reading stops before its end.
+        FuzzFinding{" \\NUMBEREDFIELD{}{\\PARA{\\MLSUBEND\x7fx}}G", MODE_TEXT},
+        FuzzFinding{"\\COMMANDFIELD{}{\\PARA{a}\\PARA{b\\right)c}}", MATH},
+        // An index entry's display text whose reading stops before its end.
+        FuzzFinding{"\\index{@\\right)s}", MODE_TEXT}, FuzzFinding{"\\index{a@\\of{y}}", MATH},
+        FuzzFinding{"\\index{a@&b}", MODE_TEXT}, FuzzFinding{"\\index{a|see{b\\right) c}}", MODE_TEXT}));
 
 TEST_F(MarkupStructure, DeletingBetweenTwoHyphensKeepsThemApart) {
     std::unique_ptr<CObjectList> paragraph = Read("a-b-c");
