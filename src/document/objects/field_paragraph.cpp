@@ -30,8 +30,20 @@ int HeaderLength(const char* text, int length) {
     int n = 0;
     for (int i = 0; i < HEADER_DIGITS; ++i)
         n = n * 10 + (text[i] >= '1' && text[i] <= '9' ? text[i] - '0' : 0);
-    // A length beyond the group is no header: the whole text is content.
-    return n <= length ? n : 0;
+    // A length beyond the group is no header: the whole text is content. Nor is one that ends inside a group of
+    // the content: the content read after it would lose the group's closing brace.
+    if (n > length)
+        return 0;
+    int depth = 0;
+    for (int i = 0; i < n && depth >= 0; ++i) {
+        if (text[i] == '\\')
+            ++i;
+        else if (text[i] == '{')
+            ++depth;
+        else if (text[i] == '}')
+            --depth;
+    }
+    return depth == 0 ? n : 0;
 }
 
 // Builds a chain link by link at its end.
@@ -64,6 +76,7 @@ CFieldParagraph::CFieldParagraph(const char* text, int length, CParagraph* owner
     CTextScanner scanner(text + headerLength, static_cast<uint32_t>(length - headerLength), styles);
     scanner.SetReaderFlags(readerFlags);
     m_body->ReadLatex(owner, MODE_TEXT, scanner);
+    m_readWhole = scanner.GetUnreadPosition() >= scanner.GetLength();
 }
 
 CFieldParagraph::CFieldParagraph(const CFieldParagraph& source, CTexParagraph* paragraph)
@@ -106,8 +119,12 @@ bool ReadFieldParagraphs(std::unique_ptr<CFieldParagraph>& head, const char* tex
                                           static_cast<uint32_t>(length - position - COMMAND_LENGTH), content);
         if (taken < 0)
             return false;
-        chain.Append(
-            std::make_unique<CFieldParagraph>(content.GetString(), content.GetLength(), owner, styles, readerFlags));
+        auto paragraph =
+            std::make_unique<CFieldParagraph>(content.GetString(), content.GetLength(), owner, styles, readerFlags);
+        // A paragraph whose reading stopped early would lose the rest: the content stays text.
+        if (!paragraph->IsReadWhole())
+            return false;
+        chain.Append(std::move(paragraph));
         position += COMMAND_LENGTH + taken;
     }
     head = chain.Take();

@@ -31,6 +31,8 @@ public:
     const CCharString& GetHeader() const { return m_header; }
     CObjectList& GetBody() const { return *m_body; }
     CFieldParagraph* GetNext() const { return m_next.get(); }
+    // Whether the body was read to the end of the paragraph's text.
+    bool IsReadWhole() const { return m_readWhole; }
     void SetNext(std::unique_ptr<CFieldParagraph> next) { m_next = std::move(next); }
     std::unique_ptr<CFieldParagraph> TakeNext() { return std::move(m_next); }
 
@@ -38,6 +40,7 @@ private:
     CCharString m_header;
     std::unique_ptr<CObjectList> m_body;
     std::unique_ptr<CFieldParagraph> m_next;
+    bool m_readWhole = true;
 };
 
 // The chain read from a text that consists of paragraph commands and nothing else; false (and no chain) for any

@@ -52,12 +52,14 @@ struct CListSource {
     uint32_t readerFlags;
 };
 
-std::unique_ptr<CObjectList> ReadDisplayList(const CCharString& text, const CListSource& source) {
+// `whole` tells whether the reading went to the end of the text: a list that stopped early would lose the rest.
+std::unique_ptr<CObjectList> ReadDisplayList(const CCharString& text, const CListSource& source, bool& whole) {
     auto list = std::make_unique<CObjectList>(LIST, MODE_TEXT);
     CTextScanner scanner(text.GetString(), static_cast<uint32_t>(text.GetLength()), source.styles);
     scanner.SetReaderFlags(source.readerFlags);
     CParagraph* owner = source.owner;
     list->ReadLatex(owner, MODE_TEXT, scanner);
+    whole = scanner.GetUnreadPosition() >= scanner.GetLength();
     return list;
 }
 
@@ -84,12 +86,13 @@ bool ReadLevel(const CCharString& argument, int& at, CCharString& sortText, std:
     sortText = argument.Mid(at, sortEnd - at);
     at = sortEnd;
     list.reset();
+    bool whole = true;
     if (at < argument.GetLength() && argument[at] == '@') {
         const int displayEnd = FindLevelEnd(argument, at + 1, "@!|");
-        list = ReadDisplayList(argument.Mid(at + 1, displayEnd - at - 1), source);
+        list = ReadDisplayList(argument.Mid(at + 1, displayEnd - at - 1), source, whole);
         at = displayEnd;
     }
-    return WritesAsOneLevel(list.get());
+    return whole && WritesAsOneLevel(list.get());
 }
 
 void AppendLevel(CByteBuffer& buffer, const CCharString& sortText, CObjectList* list) {
@@ -193,8 +196,9 @@ uint16_t CIndexEntry::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scann
                 p < format.GetLength() && format[p] == '{'
                     ? TakeClosedGroup(format.GetString() + p, static_cast<uint32_t>(format.GetLength() - p), target)
                     : -1;
-            representable = taken >= 0 && p + taken == format.GetLength();
-            m_seeList = ReadDisplayList(target, source);
+            bool whole = true;
+            m_seeList = ReadDisplayList(target, source, whole);
+            representable = taken >= 0 && p + taken == format.GetLength() && whole;
             m_pageFormat = FORMAT_SEE;
         } else {
             representable = false;

@@ -1,6 +1,7 @@
 #include "document/objects/markup_placeholder.h"
 
 #include "document/objects/delimiter_reader.h"
+#include "document/objects/object_reader.h"
 #include "document/objects/read_codes.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/group_scan.h"
@@ -18,6 +19,8 @@ enum : unsigned {
     KEYWORD_OF = 63119,
     KEYWORD_RAW_TEX = 63125,
     KEYWORD_VERBATIM_STAR = 63127,
+    KEYWORD_NUMBERED_FIELD = 63153,
+    KEYWORD_TEXT_FIELD = 63154,
     KEYWORD_LIMITS = 63165,
     KEYWORD_NO_LIMITS = 63166,
     KEYWORD_RIGHT = 63184,
@@ -346,6 +349,42 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
         TakeCountedContent(scanner, m_markup);
         return READ_OK;
     }
+    if (m_subtype == static_cast<int>(KEYWORD_NUMBERED_FIELD) || m_subtype == static_cast<int>(KEYWORD_TEXT_FIELD)) {
+        // These fields read the text up to the next "{" as their own, and take none with a "}" in it: the markup
+        // goes on to the first brace outside a comment, so that a "{" written later (a character by its code, an
+        // empty argument) cannot make it a field.
+        const char* data = scanner.GetData();
+        uint32_t position = scanner.GetPosition();
+        while (position < scanner.GetLength() && data[position] != '{' && data[position] != '}') {
+            // A comment goes whole, with the end of its line, and a control symbol whole: a brace in them is no
+            // brace.
+            if (data[position] == '%') {
+                while (position < scanner.GetLength() && data[position] != '\n' && data[position] != '\r')
+                    ++position;
+            } else if (data[position] == '\\' && position + 1 < scanner.GetLength()) {
+                ++position;
+            }
+            if (position < scanner.GetLength())
+                ++position;
+        }
+        m_markup.append(data + scanner.GetPosition(), position - scanner.GetPosition());
+        scanner.SetPosition(position);
+        scanner.Token().m_consumed = 1;
+    }
+    if (GetKind() == TEXBUTTON && m_subtype != 0) {
+        // Blanks and control bytes after a button that could not be read stay with it: math passes over them, and
+        // what is written next (a group, a character in braces) would be read back as the button's argument.
+        const uint32_t from = scanner.GetPosition();
+        uint32_t position = from;
+        while (ByteAt(scanner.GetData(), scanner.GetLength(), position) >= 0 &&
+               ByteAt(scanner.GetData(), scanner.GetLength(), position) <= ' ')
+            ++position;
+        if (position > from) {
+            m_markup.append(scanner.GetData() + from, position - from);
+            scanner.SetPosition(position);
+            scanner.Token().m_consumed = 1;
+        }
+    }
     if (ByteAt(scanner.GetData(), scanner.GetLength(), scanner.GetPosition()) == '*') {
         m_markup += '*';
         scanner.SetPosition(scanner.GetPosition() + 1);
@@ -367,6 +406,10 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
         TakeContinuation(scanner, m_markup, [](unsigned id) { return id == KEYWORD_OF; });
     } else if (kind == DISPLAY || kind == TABLE || kind == MATRIX) {
         TakeContinuation(scanner, m_markup, IsTabularPartKeyword);
+    } else if (kind == TEXBUTTON && m_subtype != 0) {
+        // A button that could not be read keeps the keywords the reader passes over after it: without them a group
+        // that follows would be read back as the button's missing argument.
+        TakeContinuation(scanner, m_markup, IsIgnoredKeyword);
     }
     return READ_OK;
 }

@@ -83,10 +83,10 @@ bool TakeKeptForDepth(CTextScanner& scanner) {
 }
 
 // A group that holds a command kept as markup keeps its braces: the command may be a declaration whose reach they
-// end.
+// end, or a button that could not be read, which would read on past them.
 bool HoldsCommandKeptAsMarkup(CDocObject& group) {
     for (int i = 1; CDocObject* child = group.GetChildAt(i); ++i) {
-        if (child->GetKind() == TEXBUTTON && child->GetSubtype() == 0)
+        if (child->GetKind() == TEXBUTTON && dynamic_cast<CMarkupPlaceholder*>(child))
             return true;
     }
     return false;
@@ -236,6 +236,9 @@ bool FindForKeyword(CFound& found, uint16_t style, CTextScanner& scanner) {
             return false;
         found.object = std::make_unique<CSpace>(type, style, nullptr);
         found.read = read;
+        // Arguments the space cannot take are kept as written.
+        if (read)
+            found.fallback = CMarkupPlaceholder::FromKeyword(TEXBUTTON, style, 0, scanner);
         return true;
     }
     if (id == KEYWORD_RIGHT || id == KEYWORD_LEFT) {
@@ -385,6 +388,9 @@ CFound FindObject(uint16_t style, CTextScanner& scanner) {
                 scanner.SetPosition(++position);
             }
             found.read = position < scanner.GetLength() && data[position] == '[';
+            if (found.read)
+                found.fallback = std::make_unique<CMarkupPlaceholder>(
+                    TEXBUTTON, style, 0, std::string(data + token.m_start, position - token.m_start));
             found.object = std::move(space);
             return found;
         }

@@ -121,7 +121,10 @@ private:
     bool WritePriority(CByteBuffer& buffer, unsigned keyword) const;
     bool WriteLineBreak(CByteBuffer& buffer) const;
     void ReadLengthGroup(const CCharString& group);
-    void ReadRule(const char* data, uint32_t length, uint32_t& position);
+    // False when a part holds a number that gives no length.
+    bool ReadRule(const char* data, uint32_t length, uint32_t& position);
+    // Whether every letter of the argument markup just read, command names aside, is written back.
+    bool WritesTextOf(const char* markup, uint32_t length);
 
     int m_spaceType;
     std::unique_ptr<CSpaceParams> m_params;

@@ -12,8 +12,11 @@
 #include "foundation/text_scanner.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
+#include <string_view>
+#include <strings.h>
 
 namespace {
 
@@ -110,6 +113,33 @@ CCharString FillAmountText(int32_t value) {
     return text;
 }
 
+bool IsAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Whether a number in the text is not zero: when what was read from it is, it gave no length.
+bool HoldsNonZeroDigit(const CCharString& text) {
+    return std::string_view(text.GetString(), static_cast<size_t>(text.GetLength())).find_first_of("123456789") !=
+           std::string_view::npos;
+}
+
+// The letters of a length's unit, or of a number's exponent, after a number: as many as the unit word holds.
+uint32_t UnitLetters(const char* text, uint32_t length) {
+    uint32_t n = 0;
+    while (n < length && IsAsciiLetter(text[n]))
+        ++n;
+    if (n == 1 && (text[0] == 'e' || text[0] == 'E') && length > 1 &&
+        (text[1] == '-' || text[1] == '+' || (text[1] >= '0' && text[1] <= '9')))
+        return 1;
+    static const char* const units[] = {"pt", "pc", "in", "bp", "cm",  "mm",   "dd",    "cc",
+                                        "sp", "em", "ex", "mu", "fil", "fill", "filll", "true"};
+    for (const char* unit : units) {
+        if (std::strlen(unit) == n && strncasecmp(text, unit, n) == 0)
+            return n;
+    }
+    return 0;
+}
+
 CDimension DimensionOf(const CCharString& text) {
     return CDimension(text, SkipBlanks(text, 0));
 }
@@ -150,7 +180,8 @@ uint16_t CSpace::ReadLatex(CParagraph*, uint16_t, CTextScanner& scanner) {
             ReadLengthGroup(group);
         break;
     case SPACE_RULE:
-        ReadRule(data, length, position);
+        if (!ReadRule(data, length, position))
+            return READ_LIST_END;
         break;
     case SPACE_LINE_BREAK:
         if (TakeGroupAt(data, length, position, group, "{[")) {
@@ -162,8 +193,41 @@ uint16_t CSpace::ReadLatex(CParagraph*, uint16_t, CTextScanner& scanner) {
         TakeGroupAt(data, length, position, group, "{[");
         break;
     }
+    // An argument holding text that the space does not write back is not one it can take.
+    if (!WritesTextOf(data + scanner.GetPosition(), position - scanner.GetPosition()))
+        return READ_LIST_END;
     scanner.SetPosition(position);
     return READ_OK;
+}
+
+bool CSpace::WritesTextOf(const char* markup, uint32_t length) {
+    // Letters only, command names and the units and exponents after numbers aside: numbers are held in range and
+    // written in one form (a zero length not at all).
+    std::array<int, 128> missing{};
+    bool afterNumber = false;
+    for (uint32_t i = 0; i < length; ++i) {
+        const char c = markup[i];
+        const uint32_t unit = afterNumber ? UnitLetters(markup + i, length - i) : 0;
+        if (unit > 0) {
+            i += unit - 1;
+        } else if (c == '\\') {
+            while (i + 1 < length && IsAsciiLetter(markup[i + 1]))
+                ++i;
+        } else if (IsAsciiLetter(c)) {
+            ++missing[static_cast<unsigned char>(c)];
+        }
+        if (c != ' ')
+            afterNumber = (c >= '0' && c <= '9') || c == '.';
+    }
+    CByteBuffer written;
+    CTexWriterState state;
+    WriteLatex(written, state, nullptr, nullptr);
+    for (uint32_t i = 0; i < written.GetLength(); ++i) {
+        const char c = static_cast<char>(written.GetData()[i]);
+        if (IsAsciiLetter(c))
+            --missing[static_cast<unsigned char>(c)];
+    }
+    return std::all_of(missing.begin(), missing.end(), [](int count) { return count <= 0; });
 }
 
 void CSpace::ReadLengthGroup(const CCharString& group) {
@@ -191,21 +255,28 @@ void CSpace::ReadLengthGroup(const CCharString& group) {
         }
     }
     m_params->ParseArgument(m_spaceType, group.GetString(), start, group.GetLength());
-    if (SkipBlanks(group, start) < group.GetLength())
+    const bool noLength = glue && glue->natural.GetValue() == 0 && glue->stretch.GetValue() == 0 &&
+                          glue->shrink.GetValue() == 0 && HoldsNonZeroDigit(group);
+    if (SkipBlanks(group, start) < group.GetLength() || noLength)
         m_lengthMarkup = group;
 }
 
-void CSpace::ReadRule(const char* data, uint32_t length, uint32_t& position) {
+bool CSpace::ReadRule(const char* data, uint32_t length, uint32_t& position) {
     auto* rule = dynamic_cast<CRuleSpaceParams*>(m_params.get());
     CDimension* parts[] = {rule ? &rule->ruleLift : nullptr, rule ? &rule->ruleWidth : nullptr,
                            rule ? &rule->ruleHeight : nullptr};
     for (CDimension* part : parts) {
         CCharString group;
         if (!TakeGroupAt(data, length, position, group, "{["))
-            return;
-        if (part)
-            *part = DimensionOf(group);
+            return true;
+        if (!part)
+            continue;
+        *part = DimensionOf(group);
+        // A number that gave no length (no unit after it) would be written as none.
+        if (part->GetValue() == 0 && HoldsNonZeroDigit(group))
+            return false;
     }
+    return true;
 }
 
 int CSpace::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath*, const CPositionPath*) {
@@ -234,7 +305,11 @@ int CSpace::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPosit
             buffer.Append("\\,");
         break;
     case SPACE_MEDIUM:
-        buffer.Append(math ? "\\;" : "\\ ");
+        // In text it is written as a control space, and read back as one.
+        if (math)
+            buffer.Append("\\;");
+        else
+            WriteInterwordSpace(buffer, state);
         break;
     case 7:
         buffer.Append("\\/");
@@ -306,7 +381,7 @@ void CSpace::WriteInterwordSpace(CByteBuffer& buffer, const CTexWriterState& sta
     if (state.m_controlWordMark && (GetMode() & MODE_TEXT) && afterBlank) {
         buffer.SetLength(length - 1);
         buffer.Append("\\ ");
-    } else if (m_spaceType == SPACE_CONTROL || (GetMode() & MODE_MATH) || afterBlank || state.m_controlWordMark) {
+    } else if (m_spaceType != SPACE_INTERWORD || (GetMode() & MODE_MATH) || afterBlank || state.m_controlWordMark) {
         buffer.Append("\\ ");
     } else {
         buffer.AppendByte(' ');

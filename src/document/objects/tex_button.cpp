@@ -27,6 +27,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <strings.h>
 
 namespace {
@@ -118,6 +119,11 @@ bool LastLineHasComment(const CCharString& text) {
         backslashes = c == '\\' ? backslashes + 1 : 0;
     }
     return false;
+}
+
+// The bytes of the text, zero bytes included.
+std::string_view ViewOf(const CCharString& text) {
+    return {text.GetString(), static_cast<size_t>(text.GetLength())};
 }
 
 // The number at the start of a length argument, bounded by the text that remains.
@@ -247,6 +253,9 @@ int CTexButton::GetDisplayType() const {
 
 uint16_t CTexButton::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) {
     const uint16_t code = ReadArguments(owner, style, scanner);
+    // A button that would write nothing vanishes at once, not on the next reading.
+    if (code == READ_OK && !IsCommandField() && !IsPageField() && WritesNothing())
+        return READ_DISCARD;
     // Where fields are not wanted, a command field read whole is dropped.
     if (code == READ_OK && IsCommandField() && (scanner.GetReaderFlags() & READER_NO_COMMAND_FIELDS))
         return READ_DISCARD;
@@ -262,17 +271,33 @@ uint16_t CTexButton::ReadArguments(CParagraph* owner, uint16_t style, CTextScann
         if (bracket >= 0)
             m_number = static_cast<int>(
                 std::clamp<long>(strtol(before.GetString() + bracket + 1, nullptr, 10), INT_MIN, INT_MAX));
+        // Only the number is written back: any other text before the group is kept as the markup it was.
+        if (ViewOf(before) != ViewOf(m_number != 0 ? FormatString("[%d]", m_number) : CCharString()))
+            return READ_LIST_END;
     } else if (m_keywordId == KW_TEXT_FIELD) {
         m_extraText = cursor.TakeUntilBrace();
+        // A closing brace there ends the group around the field, not text of the field's own.
+        if (ViewOf(m_extraText).find('}') != std::string_view::npos)
+            return READ_LIST_END;
     } else if (m_keywordId == KW_COMMAND_FIELD) {
+        // The field writes one argument list, right after its keyword: other text before its groups, or more lists,
+        // are kept as the markup they were.
+        const bool bracketFirst =
+            scanner.GetPosition() < scanner.GetLength() && scanner.GetData()[scanner.GetPosition()] == '[';
+        int lists = 0;
         CCharString argument;
         while (cursor.TakeBracketGroup(argument)) {
+            if (++lists > 1 || !bracketFirst)
+                return READ_LIST_END;
             m_argumentList = std::make_unique<CObjectList>(LIST, style);
             CTextScanner inner(argument.GetString(), static_cast<uint32_t>(argument.GetLength()),
                                scanner.GetStyleTable());
             // The nesting that the reader counts goes on inside the argument.
             inner.SetReaderFlags(scanner.GetReaderFlags());
             m_argumentList->ReadLatex(owner, style, inner);
+            // A list that ended before its argument did ("$" in math) would lose the rest of it.
+            if (inner.GetUnreadPosition() < inner.GetLength())
+                return READ_LIST_END;
         }
     }
     if (m_keywordId == KW_TEXT_FIELD) {
@@ -294,6 +319,10 @@ uint16_t CTexButton::ReadArguments(CParagraph* owner, uint16_t style, CTextScann
         return READ_LIST_END;
     if (IsCounted()) {
         const uint32_t length = LengthOf(m_caption, cursor.Remaining());
+        // The button writes its length back in one form only; any other ("0", leading zeros, more text) is kept as
+        // the markup it was written as.
+        if (ViewOf(m_caption) != ViewOf(length > 0 ? FormatString("%u", length) : CCharString()))
+            return READ_LIST_END;
         m_captionId = m_keywordId == KW_RAW_TEX ? CAPTION_RAW_TEX : CAPTION_VERBATIM;
         m_caption = ResString(static_cast<unsigned>(m_captionId));
         if (!cursor.TakeCountedGroup(length, m_content))
@@ -382,7 +411,7 @@ int CTexButton::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CP
         state.m_afterScripts = 0;
         return static_cast<int>(buffer.GetLength() - before);
     }
-    if (m_caption.IsEmpty() && m_content.IsEmpty() && !m_argumentList)
+    if (WritesNothing())
         return 0;
     WriteHead(buffer, state);
     WriteContentArgument(buffer, state, m_content);

@@ -115,6 +115,10 @@ protected:
     bool IsPageField() const { return m_keywordId >= KW_PAGE_FIELD_A && m_keywordId <= KW_PAGE_FIELD_C; }
     bool IsCommandField() const { return m_keywordId >= KW_NUMBERED_FIELD && m_keywordId <= KW_COMMAND_FIELD; }
     bool IsCounted() const { return m_keywordId >= KW_RAW_TEX && m_keywordId <= KW_VERBATIM_STAR; }
+    // Nothing the user gave it: no caption, content, extra text or argument list.
+    bool WritesNothing() const {
+        return m_caption.IsEmpty() && m_content.IsEmpty() && m_extraText.IsEmpty() && !m_argumentList;
+    }
     // The keyword and the arguments before the content, up to the "{" that opens it.
     void WriteHead(CByteBuffer& buffer, CTexWriterState& state);
     // The content's "{" ... "}" argument, guarded so that it reads back as written.

@@ -194,64 +194,117 @@ TEST_P(MarkupFuzzFindings, FirstWriteIsStableAndKeepsTheText) {
 
 constexpr uint16_t MATH = MakeMode(STYLE_TEXT, MODE_MATH);
 
-INSTANTIATE_TEST_SUITE_P(Bodies, MarkupFuzzFindings,
-                         ::testing::Values(
-                             // A stray "}" last in the text, after a group that math ended early.
-                             FuzzFinding{"{$}}", MATH},
-                             // A zero byte in a tag's name.
-                             FuzzFinding{std::string("\\QTR{se\0t}{x}", 13), MODE_TEXT},
-                             FuzzFinding{std::string("\\QTR{*\0\0}{I.\\foo}em", 19), MODE_TEXT},
-                             // A tagged-run keyword without its name right after it.
-                             FuzzFinding{"\\QTR sect \\hspace*{\\QTR{em}{v} good}", MODE_TEXT},
-                             // A stray "$" in math after a blank and a zero byte.
-                             FuzzFinding{std::string("d \0$mment\n{{{a}}} {x y}", 23), MATH},
-                             // An accent before a brace that closes nothing it opened.
-                             FuzzFinding{"q\\c}\\VR{,c,of{y$}", MATH},
-                             // A control word, a character that writes nothing, and a blank.
-                             FuzzFinding{"a\\ldots\\U{90} wi", MODE_TEXT},
-                             // Two spaces around a character that writes nothing.
-                             FuzzFinding{std::string("x} \\\0\0left", 10), MODE_TEXT},
-                             // A group never closed, the text ending in a backslash.
-                             FuzzFinding{"a{b{c \\leq \\", MODE_TEXT},
-                             // A space after a character written by its code.
-                             FuzzFinding{"a\\symbol{1}\\ b\\symbol{94}\\ c", MODE_TEXT},
-                             // Accents without an argument before a closing brace.
-                             FuzzFinding{"{2\\'}{3", MODE_TEXT}, FuzzFinding{"{2\\'}{3", MATH},
-                             FuzzFinding{"{2\\hat}3", MATH}, FuzzFinding{"\\NEG x", MODE_TEXT},
-                             // In math an accent reaches over blanks to its letter.
-                             FuzzFinding{std::string("B\0\\'\0 Ey", 8), MATH},
-                             // A control character made by a control symbol, whose code a symbol code would
-                             // read as a guillemet.
-                             FuzzFinding{"x\\\x13y", MATH},
-                             // A space character made by a control symbol or a symbol code.
-                             FuzzFinding{"$x\\\xa0y", MATH}, FuzzFinding{"x\\symbol{8195}y", MODE_TEXT},
-                             // A group ended early by "&" in math, kept whole up to its closing brace, after a
-                             // command and a keyword the reader passes over.
-                             FuzzFinding{"\\a\\HR{lpha &* \\left(b$} \\le\\t#xt{if", MATH},
-                             // A group whose reading went past its closing brace (a math run in it ended there).
-                             FuzzFinding{"\\a\\HR{lp $ h}$ $b$ c", MODE_TEXT},
-                             // Space characters without a form of their own, by name and by code.
-                             FuzzFinding{"$T$\\enquad\\U{2002}t H", MATH},
-                             FuzzFinding{"$T$\\enquad\\U{2002}t H", MODE_TEXT},
-                             // A text run whose one item is a byte that the code page leaves undefined.
-                             FuzzFinding{"$q$\\text\x8fQ+}", MATH},
-                             // A stray brace after a control symbol that the scanner passes over.
-                             FuzzFinding{"{x}\\\x9e}}f", MODE_TEXT}, FuzzFinding{"x\\\x9e}}f", MODE_TEXT},
-                             // A script mark in text followed by a control byte and the end.
-                             FuzzFinding{"a_\x12\\\x01", MODE_TEXT}, FuzzFinding{"a_ b}", MODE_TEXT},
-                             FuzzFinding{std::string("\x01\0^\0\0\\\0\0\\", 9), MODE_TEXT},
-                             // A closing delimiter keyword followed by a group that holds no delimiter.
-                             FuzzFinding{"{\\right*}}]", MODE_TEXT}, FuzzFinding{"a\\right{*}}b", MODE_TEXT},
-                             // A keyword the reader passes over between a tag's name and its content.
-                             FuzzFinding{"\\QTR{em}\x0c\\CELL{x \\bf y}z", MODE_TEXT},
-                             // A star after a keyword in math, with a byte between that math passes over.
-                             FuzzFinding{std::string("\\NEG\0*2", 7), MATH},
-                             // A tag whose name ends in a star, named starred, after the plain tag was read.
-                             FuzzFinding{"\\QTR{section**}{a} \\QTR{em}{b\\QTR{section*}{c}", MODE_TEXT},
-                             // A control byte between the tagged-run keyword and the tag's name.
-                             FuzzFinding{"\\QTR\x1a{em}{b}c", MATH}, FuzzFinding{"\\QTR\x1a{em}{b}c", MODE_TEXT},
-                             FuzzFinding{"\\QTR\x1b\\HR{em}{b}c", MATH},
-                             FuzzFinding{"\\QTR \\HR {em}{b}c", MODE_TEXT}));
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, MarkupFuzzFindings,
+    ::testing::Values(
+        // A stray "}" last in the text, after a group that math ended early.
+        FuzzFinding{"{$}}", MATH},
+        // A zero byte in a tag's name.
+        FuzzFinding{std::string("\\QTR{se\0t}{x}", 13), MODE_TEXT},
+        FuzzFinding{std::string("\\QTR{*\0\0}{I.\\foo}em", 19), MODE_TEXT},
+        // A tagged-run keyword without its name right after it.
+        FuzzFinding{"\\QTR sect \\hspace*{\\QTR{em}{v} good}", MODE_TEXT},
+        // A stray "$" in math after a blank and a zero byte.
+        FuzzFinding{std::string("d \0$mment\n{{{a}}} {x y}", 23), MATH},
+        // An accent before a brace that closes nothing it opened.
+        FuzzFinding{"q\\c}\\VR{,c,of{y$}", MATH},
+        // A control word, a character that writes nothing, and a blank.
+        FuzzFinding{"a\\ldots\\U{90} wi", MODE_TEXT},
+        // Two spaces around a character that writes nothing.
+        FuzzFinding{std::string("x} \\\0\0left", 10), MODE_TEXT},
+        // A group never closed, the text ending in a backslash.
+        FuzzFinding{"a{b{c \\leq \\", MODE_TEXT},
+        // A space after a character written by its code.
+        FuzzFinding{"a\\symbol{1}\\ b\\symbol{94}\\ c", MODE_TEXT},
+        // Accents without an argument before a closing brace.
+        FuzzFinding{"{2\\'}{3", MODE_TEXT}, FuzzFinding{"{2\\'}{3", MATH}, FuzzFinding{"{2\\hat}3", MATH},
+        FuzzFinding{"\\NEG x", MODE_TEXT},
+        // In math an accent reaches over blanks to its letter.
+        FuzzFinding{std::string("B\0\\'\0 Ey", 8), MATH},
+        // A control character made by a control symbol, whose code a symbol code would
+        // read as a guillemet.
+        FuzzFinding{"x\\\x13y", MATH},
+        // A space character made by a control symbol or a symbol code.
+        FuzzFinding{"$x\\\xa0y", MATH}, FuzzFinding{"x\\symbol{8195}y", MODE_TEXT},
+        // A group ended early by "&" in math, kept whole up to its closing brace, after a
+        // command and a keyword the reader passes over.
+        FuzzFinding{"\\a\\HR{lpha &* \\left(b$} \\le\\t#xt{if", MATH},
+        // A group whose reading went past its closing brace (a math run in it ended there).
+        FuzzFinding{"\\a\\HR{lp $ h}$ $b$ c", MODE_TEXT},
+        // Space characters without a form of their own, by name and by code.
+        FuzzFinding{"$T$\\enquad\\U{2002}t H", MATH}, FuzzFinding{"$T$\\enquad\\U{2002}t H", MODE_TEXT},
+        // A text run whose one item is a byte that the code page leaves undefined.
+        FuzzFinding{"$q$\\text\x8fQ+}", MATH},
+        // A stray brace after a control symbol that the scanner passes over.
+        FuzzFinding{"{x}\\\x9e}}f", MODE_TEXT}, FuzzFinding{"x\\\x9e}}f", MODE_TEXT},
+        // A script mark in text followed by a control byte and the end.
+        FuzzFinding{"a_\x12\\\x01", MODE_TEXT}, FuzzFinding{"a_ b}", MODE_TEXT},
+        FuzzFinding{std::string("\x01\0^\0\0\\\0\0\\", 9), MODE_TEXT},
+        // A closing delimiter keyword followed by a group that holds no delimiter.
+        FuzzFinding{"{\\right*}}]", MODE_TEXT}, FuzzFinding{"a\\right{*}}b", MODE_TEXT},
+        // A keyword the reader passes over between a tag's name and its content.
+        FuzzFinding{"\\QTR{em}\x0c\\CELL{x \\bf y}z", MODE_TEXT},
+        // A star after a keyword in math, with a byte between that math passes over.
+        FuzzFinding{std::string("\\NEG\0*2", 7), MATH},
+        // A tag whose name ends in a star, named starred, after the plain tag was read.
+        FuzzFinding{"\\QTR{section**}{a} \\QTR{em}{b\\QTR{section*}{c}", MODE_TEXT},
+        // A control byte between the tagged-run keyword and the tag's name.
+        FuzzFinding{"\\QTR\x1a{em}{b}c", MATH}, FuzzFinding{"\\QTR\x1a{em}{b}c", MODE_TEXT},
+        FuzzFinding{"\\QTR\x1b\\HR{em}{b}c", MATH}, FuzzFinding{"\\QTR \\HR {em}{b}c", MODE_TEXT},
+        // A text field with no brace after it, before a character written by its code.
+        FuzzFinding{"\\TEXTFIELD\xa5", MODE_TEXT}, FuzzFinding{"\\TEXTFIELD\xa5", MATH},
+        FuzzFinding{"{\\TEXTFIELD x}\\'", MODE_TEXT},
+        // Counted content whose length is not written as the button writes it.
+        FuzzFinding{"\\RAWTEX{0}{}", MODE_TEXT}, FuzzFinding{"\\RAWTEX{05}{abcde}x", MATH},
+        FuzzFinding{"\\VERBATIM{2y}{ab}", MODE_TEXT},
+        // Space arguments holding text the space does not write back.
+        FuzzFinding{"\\pagebreak[x]", MODE_TEXT}, FuzzFinding{"\\nolinebreak[T]", MATH},
+        FuzzFinding{"\\NEWLINE{b} c", MODE_TEXT}, FuzzFinding{"a\\\\*[q]b", MODE_TEXT},
+        // A numbered field with other text than its number before its groups.
+        FuzzFinding{"\\NUMBEREDFIELD3{}{}", MODE_TEXT}, FuzzFinding{"\\NUMBEREDFIELD[v{}{}", MATH},
+        FuzzFinding{"\\NUMBEREDFIELD}{{}{}", MODE_TEXT},
+        // A field that cannot be read, alone in a group that a closing brace ends.
+        FuzzFinding{std::string("{\\TEXTFIELD\0}{A}\\C", 18), MODE_TEXT}, FuzzFinding{"{\\NUMBEREDFIELD}{c}\\vv", MATH},
+        // A button that cannot be read, a keyword the reader passes over, and a group.
+        FuzzFinding{"\\KEYFIELD{}\\VR{}", MODE_TEXT}, FuzzFinding{"\\CITEFIELD{}{}\\VR{}", MATH},
+        // A medium space in text right after a control word.
+        FuzzFinding{"\\C\\;", MODE_TEXT}, FuzzFinding{"\\quad\\;b", MODE_TEXT},
+        // A command field with text before its argument list, or two lists.
+        FuzzFinding{"\\COMMANDFIELD}V[]{}{}", MODE_TEXT}, FuzzFinding{"\\COMMANDFIELD[a][b]{c}{d}", MODE_TEXT},
+        // A field paragraph whose header would end inside a group of its content.
+        FuzzFinding{"\\COMMANDFIELD{}{\\PARA{01'' \\U{e9}}}", MODE_TEXT},
+        // Zero bytes in the text a field checks before its groups.
+        FuzzFinding{std::string("\\NUMBEREDFIELD\0"
+                                "4{}{}",
+                                20),
+                    MODE_TEXT},
+        FuzzFinding{std::string("{\\TEXTFIELD\0x}{y}", 17), MATH},
+        // A control byte between a button's keyword and its groups, which math passes over.
+        FuzzFinding{std::string("\\TEXBUTTON\0{}{}", 15), MATH},
+        FuzzFinding{std::string("\\TEXBUTTON\0{}{}", 15), MODE_TEXT},
+        // A letter after a length's number that is no unit.
+        FuzzFinding{"a\\\\[3E]b", MODE_TEXT},
+        // A rule whose part is a number without a unit.
+        FuzzFinding{"\\RULE{3}", MODE_TEXT}, FuzzFinding{"\\RULE{1pt}{4}{2pt}x", MATH},
+        // A length whose number gives none, after a byte the glue reader passes over.
+        FuzzFinding{"\\hspace{\x8b"
+                    "3}",
+                    MODE_TEXT},
+        FuzzFinding{"\\vspace{3}", MODE_TEXT},
+        // A control byte and a star after a button that cannot be read.
+        FuzzFinding{std::string("\\TEXBUTTON\0*{}", 14), MATH},
+        FuzzFinding{std::string("\\TEXBUTTON\0*{}", 14), MODE_TEXT},
+        // A command field's argument list that ends early in math.
+        FuzzFinding{"\\COMMANDFIELD[$x]{}{}", MATH}, FuzzFinding{"\\COMMANDFIELD[x}y]{}{}", MATH},
+        // A field that cannot be read, followed by a comment holding a brace.
+        FuzzFinding{"$\\NUMBEREDFIELD%}$\n$$\n", MODE_TEXT}, FuzzFinding{"{\\TEXTFIELD%}\n}x", MATH},
+        FuzzFinding{"{\\TEXTFIELD\\}x}y", MODE_TEXT},
+        // A field paragraph whose reading stops before its end.
+        FuzzFinding{" \\NUMBEREDFIELD{}{\\PARA{\\MLSUBEND\x7fx}}G", MODE_TEXT},
+        FuzzFinding{"\\COMMANDFIELD{}{\\PARA{a}\\PARA{b\\right)c}}", MATH},
+        // An index entry's display text whose reading stops before its end.
+        FuzzFinding{"\\index{@\\right)s}", MODE_TEXT}, FuzzFinding{"\\index{a@\\of{y}}", MATH},
+        FuzzFinding{"\\index{a@&b}", MODE_TEXT}, FuzzFinding{"\\index{a|see{b\\right) c}}", MODE_TEXT}));
 
 TEST_F(MarkupStructure, DeletingBetweenTwoHyphensKeepsThemApart) {
     std::unique_ptr<CObjectList> paragraph = Read("a-b-c");

@@ -34,10 +34,12 @@ INSTANTIATE_TEST_SUITE_P(
                       "a\\nolinebreak b", "a\\nolinebreak[1]b", "a\\nolinebreak[2]b", "a\\nolinebreak[3]b",
                       "a\\nolinebreak[0]b", "a\\allowbreak b", "a\\linebreak b", "a\\pagebreak b", "a\\pagebreak[2]b",
                       "a\\pagebreak[0]b", "a\\\\b", "a\\\\*b", "a\\\\[3pt]b", "a\\\\*[1ex plus 2pt]b", "a\\NEWLINE b",
-                      "a\\NEWLINE*{2pt}b", "a\\NEWLINE{1pt plus 2pt}b", "a\\newpage b", "a\\clearpage b",
-                      "a\\quad\\ b", "a\\>b", "a\\@b",
+                      "a\\NEWLINE*{2pt}b", "a\\NEWLINE{1pt plus 2pt}b", "a\\newpage b", "a\\clearpage b", "a\\quad\\ b",
+                      "a\\>b", "a\\@b",
                       // A length that is no plain length is written back as it was read.
-                      "a\\hspace{\\textwidth}b", "\\vspace*{2\\baselineskip}a", "\\hspace{\\QTR{em}{v} good}"));
+                      "a\\hspace{\\textwidth}b", "\\vspace*{2\\baselineskip}a", "\\hspace{\\QTR{em}{v} good}",
+                      // Arguments holding text that the space cannot take are kept as they were written.
+                      "\\hspace{\\stretch{x}}", "\\RULE{a}{b}{c}", "\\nolinebreak[x]y", "a\\NEWLINE{b}c"));
 
 INSTANTIATE_TEST_SUITE_P(Math, SpaceRoundTrip,
                          ::testing::Values("$a\\ b$", "$a~b$", "$a\\quad b$", "$a\\qquad b$", "$a\\,b$", "$a\\;b$",
@@ -79,11 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
         Normalised{"a\\hspace x{y}", "a\\hspace{0pt}xy"}, Normalised{"\\RULE{1pt}x", "\\RULE{1pt}{0pt}{0pt}x"},
         Normalised{"a\\hspace{1cm", "a\\hspace{0pt}1cm"},
         // Lengths the glue reader cannot use, and odd amounts of fill.
-        Normalised{"\\hspace{\\stretch{x}}", "\\hspace{\\stretch{0.001}}"},
         Normalised{"\\vspace{\\stretch{1e-3}}", "\\vspace{\\stretch{0.001}}"},
         Normalised{"\\hspace{\\stretch{1}}", "\\hspace{\\fill}"}, Normalised{"a\\\\*", "a\\\\*"},
-        Normalised{"\\RULE{a}{b}{c}", "\\RULE{}{0pt}{0pt}"}, Normalised{"$\\pagebreak*[2]$", "$\\pagebreak {*}[2]$"},
-        Normalised{"\\nolinebreak[x]y", "\\nolinebreak[0]y"}));
+        Normalised{"$\\pagebreak*[2]$", "$\\pagebreak {*}[2]$"}));
 
 class SpaceTest : public MarkupFixture {
 protected:

@@ -50,7 +50,8 @@ TEST_F(CommandFieldTest, TwoParagraphsMakeAChainOfTwo) {
     EXPECT_EQ(second->GetNext(), nullptr);
 }
 
-// The header is read only when the length it gives fits the group; otherwise the whole group is content.
+// The header is read only when the length it gives fits the group and ends outside the content's groups;
+// otherwise the whole group is content.
 TEST_F(CommandFieldTest, HeaderLengthIsCheckedAgainstTheGroup) {
     const struct {
         const char* group;
@@ -63,6 +64,9 @@ TEST_F(CommandFieldTest, HeaderLengthIsCheckedAgainstTheGroup) {
         {"999ab", "", "999ab"},
         {"abc", "", "abc"},
         {"ab", "", "ab"},
+        {"008ab{cd}e", "", "008abcde"},
+        {"009ab{cd}e", "009ab{cd}", "e"},
+        {"007a}b{cd}", "", "007a}bcd"},
     };
     for (const auto& c : cases) {
         const std::string group = c.group;
