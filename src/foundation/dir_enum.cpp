@@ -9,7 +9,7 @@
 
 bool CDirEnum::First(const CPathName& folder, const char* pattern, CCharString& name) {
     Close();
-    const CCharString text = folder.IsEmpty() ? CCharString(".") : folder.Format(PATH_STYLE_UNIX);
+    const CCharString text = folder.IsEmpty() ? CCharString(".") : folder.GetOsText();
     if (DIR* dir = opendir(text.GetString())) {
         while (const dirent* entry = readdir(dir)) {
             const bool step = std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0;

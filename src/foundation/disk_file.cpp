@@ -63,7 +63,7 @@ CDiskFile::CDiskFile(const CPathName& path, int flags, int bufferSize) {
         if (!UrlHookFetch(path, name))
             return;
     } else {
-        name = path.Format(PATH_STYLE_UNIX);
+        name = path.GetOsText();
     }
     int mode = (flags & OPEN_WRITE) ? O_RDWR : O_RDONLY;
     if (flags & OPEN_CREATE)

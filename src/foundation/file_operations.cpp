@@ -19,18 +19,14 @@ namespace {
 
 constexpr int kCopyBlock = 4096;
 
-CCharString OsText(const CPathName& path) {
-    return path.Format(PATH_STYLE_UNIX);
-}
-
 bool EntryExists(const CPathName& path) {
     struct stat status;
-    return lstat(OsText(path).GetString(), &status) == 0;
+    return lstat(path.GetOsText().GetString(), &status) == 0;
 }
 
 bool IsRealFolder(const CPathName& path) {
     struct stat status;
-    return lstat(OsText(path).GetString(), &status) == 0 && S_ISDIR(status.st_mode);
+    return lstat(path.GetOsText().GetString(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 bool CopyBytes(CDiskFile& input, CFileReplacement& copy) {
@@ -50,7 +46,7 @@ bool CopyBytes(CDiskFile& input, CFileReplacement& copy) {
 // A copy keeps the permission bits and the last-write time of its source.
 bool KeepModeAndTime(const CPathName& source, const std::string& name) {
     struct stat status;
-    if (stat(OsText(source).GetString(), &status) != 0)
+    if (stat(source.GetOsText().GetString(), &status) != 0)
         return false;
     const timespec times[2] = {{0, UTIME_OMIT}, status.st_mtim};
     return chmod(name.c_str(), status.st_mode & 0777) == 0 && utimensat(AT_FDCWD, name.c_str(), times, 0) == 0;
@@ -72,7 +68,7 @@ bool IsWorkExtension(const CCharString& extension) {
 bool DeletePathItem(const CPathName& path) {
     if (path.IsUrl())
         return true;
-    const CCharString name = OsText(path);
+    const CCharString name = path.GetOsText();
     struct stat status;
     if (lstat(name.GetString(), &status) != 0)
         return PathErrorFromLastError(path) == PATH_MISSING;
@@ -108,7 +104,7 @@ bool CopyPathItem(const CPathName& source, const CPathName& destination) {
     CDiskFile input(source, CDiskFile::OPEN_READ, 0);
     if (!input.IsOpen())
         return false;
-    CFileReplacement copy(OsText(destination), 0666);
+    CFileReplacement copy(destination.GetOsText(), 0666);
     return copy.IsOpen() && CopyBytes(input, copy) &&
            (source.IsUrl() || KeepModeAndTime(source, copy.GetTemporaryPath())) && copy.Commit();
 }
@@ -116,8 +112,8 @@ bool CopyPathItem(const CPathName& source, const CPathName& destination) {
 bool MovePathItem(const CPathName& source, const CPathName& destination) {
     if (source.IsUrl())
         return false;
-    const CCharString from = OsText(source);
-    const CCharString to = OsText(destination);
+    const CCharString from = source.GetOsText();
+    const CCharString to = destination.GetOsText();
     if (renameat2(AT_FDCWD, from.GetString(), AT_FDCWD, to.GetString(), RENAME_NOREPLACE) == 0)
         return true;
     const int error = errno;
@@ -132,7 +128,7 @@ bool MovePathItem(const CPathName& source, const CPathName& destination) {
 }
 
 bool SetFileAttrs(const CPathName& path, int flags) {
-    const CCharString name = OsText(path);
+    const CCharString name = path.GetOsText();
     struct stat status;
     if (path.IsUrl() || stat(name.GetString(), &status) != 0)
         return false;
@@ -159,7 +155,7 @@ bool MakeFolderPath(const CPathName& path) {
         folder = parent;
     }
     for (auto step = missing.rbegin(); step != missing.rend(); ++step) {
-        if (mkdir(OsText(*step).GetString(), 0777) != 0 && !(errno == EEXIST && IsFolder(*step)))
+        if (mkdir(step->GetOsText().GetString(), 0777) != 0 && !(errno == EEXIST && IsFolder(*step)))
             return false;
     }
     return true;

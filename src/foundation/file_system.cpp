@@ -23,10 +23,6 @@ constexpr uint32_t kAttrDirectory = 0x10;
 constexpr uint32_t kAttrNormal = 0x80;
 constexpr uint32_t kAttrMissing = 0xFFFFFFFF;
 
-CCharString OsText(const CPathName& path) {
-    return path.Format(PATH_STYLE_UNIX);
-}
-
 // Read-only: the owner's write bit is clear (which binds even the superuser's programs), or this process may not
 // write.
 bool IsReadOnly(const struct stat& status, const char* name) {
@@ -35,7 +31,7 @@ bool IsReadOnly(const struct stat& status, const char* name) {
 
 // The attributes, or kAttrMissing with errno set by the failed lookup.
 uint32_t AttributesOf(const CPathName& path) {
-    const CCharString name = OsText(path);
+    const CCharString name = path.GetOsText();
     struct stat status;
     if (stat(name.GetString(), &status) != 0)
         return kAttrMissing;
@@ -67,7 +63,7 @@ int MissingPathError(const CPathName& path, int error) {
 
 // The nearest existing entry on the way to the path: the file system holding it answers for the path.
 std::string NearestExisting(const CPathName& path) {
-    std::filesystem::path p(OsText(path).GetString());
+    std::filesystem::path p(path.GetOsText().GetString());
     std::error_code error;
     while (!std::filesystem::exists(p, error) && p.has_relative_path())
         p = p.parent_path();
@@ -100,7 +96,7 @@ int DriveKindOfFileSystem(uint32_t type) {
 // Sets the last-write time (the access time stays); with `unlock` a file whose owner may not write is made
 // writable for the moment.
 bool SetLastWriteTime(const CPathName& path, const timespec& when, bool unlock) {
-    const CCharString name = OsText(path);
+    const CCharString name = path.GetOsText();
     struct stat status;
     const bool relock = unlock && stat(name.GetString(), &status) == 0 && !(status.st_mode & S_IWUSR) &&
                         chmod(name.GetString(), (status.st_mode | S_IWUSR) & 07777) == 0;
@@ -118,7 +114,7 @@ bool PathExists(const CPathName& path) {
         return CDiskFile(path, CDiskFile::OPEN_READ, 0).IsOpen();
     if (path.IsEmpty())
         return false;
-    CCharString name = OsText(path);
+    CCharString name = path.GetOsText();
     if (name.GetLength() > 1 && name[name.GetLength() - 1] == '/')
         name = name.Left(name.GetLength() - 1); // "dir/" asks for the folder; "/" stays itself
     struct stat status;
@@ -211,7 +207,7 @@ bool CanCreateFilesIn(const CPathName& path, bool remoteAllowed) {
     for (int underscores = 0; underscores <= 9; ++underscores) {
         for (char letter = 'a'; letter <= 'z' && (underscores < 9 || letter == 'a'); ++letter) {
             const CPathName probe = folder.WithText(folder.GetText() + CCharString('_', underscores) + letter);
-            const CCharString name = OsText(probe);
+            const CCharString name = probe.GetOsText();
             struct stat status;
             if (lstat(name.GetString(), &status) == 0)
                 continue;

@@ -68,6 +68,8 @@ public:
     const std::vector<PathComponent>& GetComponents() const { return m_components; }
 
     CCharString Format(int style) const;
+    // The text the operating system is handed: the Unix form (empty for an empty path).
+    CCharString GetOsText() const { return Format(PATH_STYLE_UNIX); }
     // The first `count` components in a style as a new path (0: all; below 0: an empty path).
     CPathName SubPath(int style, int count) const;
 

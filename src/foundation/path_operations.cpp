@@ -49,7 +49,7 @@ void CPathName::Append(const CPathName& other) {
         return;
     // The two readings meet in the form handed to the system; a URL keeps its own.
     if (m_native && !other.m_native && !other.IsUrl()) {
-        Append(FromNative(other.Format(PATH_STYLE_UNIX)));
+        Append(FromNative(other.GetOsText()));
         return;
     }
     const int otherFirst = other.m_components[0].kind;
@@ -60,7 +60,7 @@ void CPathName::Append(const CPathName& other) {
         return;
     }
     if (other.m_native && !m_native && !IsUrl()) {
-        const CCharString system = Format(PATH_STYLE_UNIX);
+        const CCharString system = GetOsText();
         m_native = true;
         SetText(system);
     }
@@ -119,7 +119,7 @@ CPathName CPathName::GetFullPath() const {
         return full;
     }
     std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(Format(PATH_STYLE_UNIX).GetString(), error);
+    const std::filesystem::path absolute = std::filesystem::absolute(GetOsText().GetString(), error);
     if (error)
         return *this;
     return FromNative(CCharString(absolute.lexically_normal().c_str()));
@@ -395,7 +395,7 @@ CPathName CPathName::GetLongPath() const {
             continue;
         const CPathName upToName = WithText(m_text.Left(ComponentEnd(i)));
         std::error_code error;
-        const auto status = std::filesystem::symlink_status(upToName.Format(PATH_STYLE_UNIX).GetString(), error);
+        const auto status = std::filesystem::symlink_status(upToName.GetOsText().GetString(), error);
         if (!std::filesystem::exists(status))
             return WithText(m_text.Left(m_components[i].position));
     }

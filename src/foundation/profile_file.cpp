@@ -91,7 +91,7 @@ bool CProfileFile::Open(int mode) {
 bool CProfileFile::Close() {
     if (m_openCount == 0 || --m_openCount > 0)
         return true;
-    const CCharString path = m_path.Format(PATH_STYLE_UNIX);
+    const CCharString path = m_path.GetOsText();
     const bool written =
         m_openMode != MODE_WRITE || !m_changed || ReplaceFileContents(path, m_text.data(), m_text.size(), 0666);
     if (!written)

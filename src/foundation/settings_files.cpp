@@ -43,10 +43,6 @@ int IndexAfterDot(const CCharString& text, int dot) {
     return StringToDecimal(text.Mid(dot + 1).GetString());
 }
 
-CCharString UnixText(const CPathName& path) {
-    return path.Format(PATH_STYLE_UNIX);
-}
-
 int64_t ParseTime(const CCharString& text) {
     return std::strtoll(text.GetString(), nullptr, 10);
 }
@@ -75,7 +71,7 @@ void CSettingsStore::ImportInstallFiles(bool force) {
     CDiskFile file(readPath, OPEN_READ, FILE_BUFFER);
     if (!file.IsOpen()) {
         // A file that exists but cannot be read may hold the only copy of its settings: it is never replaced.
-        ShowMessage(MSG_WARNING, MSG_SETTINGS_FILE_UNREADABLE, UnixText(readPath).GetString());
+        ShowMessage(MSG_WARNING, MSG_SETTINGS_FILE_UNREADABLE, readPath.GetOsText().GetString());
         m_registry->EndBatch();
         return;
     }
@@ -232,7 +228,7 @@ bool CSettingsStore::RewriteIniAfterImport(const IniLines& lines, const CPathNam
             text += "\r\n";
         copyLine(lines[i]);
     }
-    return ReplaceFileContents(UnixText(path), text.data(), text.size(), 0666);
+    return ReplaceFileContents(path.GetOsText(), text.data(), text.size(), 0666);
 }
 
 // The export's lines are what a rewrite of a file without an "Installation" block writes: an empty line before each
@@ -288,7 +284,7 @@ bool CSettingsStore::ExportInstallCopy() {
 }
 
 void CSettingsStore::ReportUnwritable(const CPathName& path) const {
-    ShowMessage(MSG_WARNING, MSG_SETTINGS_FILE_UNWRITABLE, UnixText(path).GetString());
+    ShowMessage(MSG_WARNING, MSG_SETTINGS_FILE_UNWRITABLE, path.GetOsText().GetString());
 }
 
 CPathName CSettingsStore::InstallFileToRead(int64_t& installTime) const {

@@ -27,13 +27,9 @@ bool IsCheckedType(int checkType) {
     return checkType >= 1 && checkType <= 4;
 }
 
-CCharString UnixText(const CPathName& path) {
-    return path.IsEmpty() ? CCharString() : path.Format(PATH_STYLE_UNIX);
-}
-
 // A file of the user's settings folder.
 CPathName InUserFolder(const CPathName& folder, const CCharString& name) {
-    CCharString text = UnixText(folder);
+    CCharString text = folder.GetOsText();
     while (text.GetLength() > 1 && text[text.GetLength() - 1] == '/')
         text = text.Left(text.GetLength() - 1);
     return CPathName::FromNative(text + "/" + name);
@@ -45,13 +41,13 @@ CSettingsStore::CSettingsStore(const CByteBuffer* schema, const CPathName& insta
                                const CPathName& userSettingsFile, const CCharString& registryRoot,
                                const CCharString& versionText, const SettingsHiveFiles& hives)
     : m_schema(schema), m_installFile(installFile), m_userSettingsFile(userSettingsFile),
-      m_installCopy(InUserFolder(hives.m_userFolder, UnixText(installFile.GetFileName(false)))),
+      m_installCopy(InUserFolder(hives.m_userFolder, installFile.GetFileName(false).GetOsText())),
       m_installationName("Installation"), m_moveToIniDbaseName("MoveToIniDbase"),
       m_serverStampName("ServerINSTimeStamp") {
     if (m_schema != nullptr)
         IndexSchema();
-    m_registry = std::make_unique<CRegistryStore>(registryRoot, UnixText(hives.m_machineFile),
-                                                  UnixText(InUserFolder(hives.m_userFolder, "settings.conf")));
+    m_registry = std::make_unique<CRegistryStore>(registryRoot, hives.m_machineFile.GetOsText(),
+                                                  InUserFolder(hives.m_userFolder, "settings.conf").GetOsText());
 
     // Start-up rewrites many values; the user file is written once at the end.
     m_registry->BeginBatch();

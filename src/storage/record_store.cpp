@@ -18,10 +18,6 @@ constexpr uint32_t kEntryHead = 6;
 constexpr uint32_t kFieldSize = 8;
 constexpr int kMinimumFieldRoom = 10;
 
-CCharString OsPath(const CPathName& path) {
-    return path.Format(PATH_STYLE_UNIX);
-}
-
 // A text as a key text; false when it cannot be one (empty, too long, or holding a NUL).
 bool KeyFromText(const CCharString& text, char* key) {
     const int length = text.GetLength();
@@ -64,7 +60,7 @@ void CRecordStore::SetOpenState(int access) {
 }
 
 bool CRecordStore::Create(const CPathName& path, int access, int kind, bool typed) {
-    m_handle = RecordFileOpen(OsPath(path).GetString(), 0, access, kind);
+    m_handle = RecordFileOpen(path.GetOsText().GetString(), 0, access, kind);
     if (m_handle == 0) {
         m_readOnly = true;
         m_opened = false;
@@ -93,7 +89,7 @@ bool CRecordStore::Open(const CPathName& path, int access, int kind, bool typed)
 }
 
 bool CRecordStore::OpenHandle(int access, int kind, bool typed) {
-    const CCharString osPath = OsPath(m_path);
+    const CCharString osPath = m_path.GetOsText();
     if (m_handle == 0)
         m_handle = RecordFileOpen(osPath.GetString(), 0, access, kind);
     if (m_handle == 0) {

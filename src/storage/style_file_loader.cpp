@@ -113,7 +113,7 @@ bool CDocStyleTable::LocateStyleFile(StyleFileSlots& slots, bool force) {
         }
         if (!Contains(candidate, defaultPath)) {
             const bool yes = Ask(MSG_YESNO, MSG_OTHER_STYLE_FILE, expected, candidate);
-            slots.name = CPathName(candidate).GetFileName(false).Format(PATH_STYLE_UNIX);
+            slots.name = CPathName(candidate).GetFileName(false).GetOsText();
             return yes && LoadStyleFile(CPathName(candidate));
         }
         return Ask(MSG_YESNO, MSG_STYLE_FILE_ELSEWHERE, expected) && LoadStyleFile(CPathName(candidate));
@@ -126,7 +126,7 @@ bool CDocStyleTable::LocateStyleFile(StyleFileSlots& slots, bool force) {
 }
 
 bool CDocStyleTable::LoadStyleFile(const CPathName& path) {
-    const CCharString text = path.Format(PATH_STYLE_UNIX);
+    const CCharString text = path.GetOsText();
     if (!m_styleFile.IsEmpty()) {
         ShowMessage(MSG_WARNING, MSG_STYLE_FILE_UNREADABLE, text.GetString());
         return false;
