@@ -206,7 +206,7 @@ TEST_F(FormulaTest, PropertiesCarryTheSourceInAMathRun) {
     ASSERT_TRUE(request->GetPointer(1, copy));
     std::unique_ptr<CObjectList> owned(copy);
     ASSERT_EQ(owned->GetChildCount(), 1);
-    EXPECT_EQ(owned->GetChild(1)->GetKind(), MATH);
+    EXPECT_EQ(owned->GetChild(1)->GetKind(), ::MATH);
     EXPECT_EQ(owned->GetChild(1)->GetChildCount(), 3);
 }
 

@@ -2,7 +2,7 @@
 #include "document/math/fraction.h"
 #include "document/math/radical.h"
 #include "document/math/script.h"
-#include "document/math/math_structure_fixture.h"
+#include "document/math/structure_fixture.h"
 #include "document/objects/edit_context.h"
 #include "document/objects/measure_result.h"
 #include "document/objects/object_factory.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-class StructureEditingTest : public MathStructureFixture {
+class StructureEditingTest : public StructureFixture {
 protected:
     int Send(CDocObject& object, int code, int mode, CPositionPath* path = nullptr) {
         CCommandMessage message(code, nullptr);
@@ -275,7 +275,7 @@ TEST_F(StructureCaretTest, PositionOffsetsFollowTheLayout) {
     CFraction* fraction = ReadFirst<CFraction>("\\frac{x}{y}");
     ASSERT_NE(fraction, nullptr);
     for (int i : {1, 2})
-        fraction->GetChild(i)->GetOrCreateBox(&m_view)->SetBox({302, 0, 370}, 1);
+        fraction->GetChild(i)->GetOrCreateBox(KEY)->SetBox({302, 0, 370}, 1);
     CMeasureResult result;
     fraction->Measure(0, m_state, MATH, &result, nullptr, nullptr);
     auto inNum = PathIn(*fraction, 1, 0);
@@ -295,8 +295,8 @@ using StructureMoveTest = StructureEditingTest;
 TEST_F(StructureMoveTest, UpAndDownCrossBetweenTheListsOfAFractionAndAScript) {
     CFraction* fraction = ReadFirst<CFraction>("\\frac{x}{y}");
     ASSERT_NE(fraction, nullptr);
-    fraction->GetChild(1)->GetOrCreateBox(&m_view)->SetBox({302, 0, 370}, 1);
-    fraction->GetChild(2)->GetOrCreateBox(&m_view)->SetBox({302, 144, 370}, 1);
+    fraction->GetChild(1)->GetOrCreateBox(KEY)->SetBox({302, 0, 370}, 1);
+    fraction->GetChild(2)->GetOrCreateBox(KEY)->SetBox({302, 144, 370}, 1);
     CMeasureResult result;
     fraction->Measure(0, m_state, MATH, &result, nullptr, nullptr);
     m_context.pending = &m_state;

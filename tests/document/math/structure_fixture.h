@@ -1,9 +1,7 @@
 #pragma once
 
-#include "document/math/math_objects.h"
-#include "document/objects/markup_fixture.h"
+#include "document/math/tabular_fixture.h"
 #include "document/objects/measure_result.h"
-#include "document/objects/object_constructors.h"
 #include "support/test_format_state.h"
 #include "support/test_output_device.h"
 
@@ -11,14 +9,8 @@
 #include <string>
 
 // Math structures read from markup with the math layer's classes installed, and laid out on the test device.
-class StructureFixture : public MarkupFixture {
+class StructureFixture : public TabularFixture {
 protected:
-    StructureFixture() { RegisterMathObjects(); }
-    ~StructureFixture() override {
-        for (int32_t kind = 0; kind <= 59; ++kind)
-            SetObjectConstructor(kind, nullptr);
-    }
-
     static constexpr uint16_t TEXT_MATH = MakeMode(STYLE_TEXT, MODE_MATH);
     static constexpr uint16_t DISPLAY_MATH = MakeMode(STYLE_DISPLAY, MODE_MATH);
     static constexpr uint16_t SCRIPT_MATH = MakeMode(STYLE_SCRIPT, MODE_MATH);
@@ -58,6 +50,5 @@ protected:
     static constexpr LayoutKey KEY = &kView;
     CTestOutputDevice m_device;
     CTestFormatState m_state{m_device, m_styles, KEY};
-    std::unique_ptr<CObjectList> m_paragraph;
     int32_t m_drawnWidth = 0;
 };

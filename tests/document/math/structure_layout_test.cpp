@@ -2,7 +2,7 @@
 #include "document/math/fraction.h"
 #include "document/math/radical.h"
 #include "document/math/script.h"
-#include "document/math/math_structure_fixture.h"
+#include "document/math/structure_fixture.h"
 #include "document/objects/line_spacing_state.h"
 #include "document/objects/measure_result.h"
 
@@ -15,12 +15,12 @@
 
 namespace {
 
-class StructureLayoutTest : public MathStructureFixture {
+class StructureLayoutTest : public StructureFixture {
 protected:
     // Gives the list the box of its one character at the size in points.
     void Settle(CDocObject* list, char16_t c, int size) {
         ASSERT_NE(list, nullptr);
-        list->GetOrCreateBox(&m_view)->SetBox(Glyph(c, size), 1);
+        list->GetOrCreateBox(KEY)->SetBox(Glyph(c, size), 1);
     }
     static CBox Glyph(char16_t c, int size) {
         return CTestOutputDevice::GlyphBox(CTestOutputDevice::MakeFont(2, size), c);
@@ -28,7 +28,7 @@ protected:
 
     CBox Measure(CDocObject& object, uint16_t style, CMeasureResult& result) {
         object.Measure(0, m_state, style, &result, nullptr, nullptr);
-        return object.GetCachedBox(&m_view);
+        return object.GetCachedBox(KEY);
     }
     CBox Measure(CDocObject& object, uint16_t style) {
         CMeasureResult result;
@@ -63,7 +63,7 @@ TEST_F(StructureLayoutTest, TextFractionTakesTheTextClearancesAndDisplayFraction
     ASSERT_NE(inDisplay, nullptr);
     Settle(inDisplay->GetChild(1), u'x', 10);
     Settle(inDisplay->GetChild(2), u'y', 10);
-    EXPECT_EQ(Measure(*inDisplay, DISPLAY), (CBox{821, 526, 1008}));
+    EXPECT_EQ(Measure(*inDisplay, DISPLAY_MATH), (CBox{821, 526, 1008}));
 
     // The bar: on the axis, one margin in, two margins longer than the wider list.
     DevicePoint at{1000, 0};
@@ -116,7 +116,7 @@ TEST_F(StructureLayoutTest, RadicalClearanceIsLargerInDisplayStyle) {
     CRadical* display = ReadFirst<CRadical>("\\sqrt{x}");
     ASSERT_NE(display, nullptr);
     Settle(display->GetChild(1), u'x', 10);
-    EXPECT_EQ(Measure(*display, DISPLAY), (CBox{431 + 187 + 88 + 80, 205 + 88, 1707}));
+    EXPECT_EQ(Measure(*display, DISPLAY_MATH), (CBox{431 + 187 + 88 + 80, 205 + 88, 1707}));
     DevicePoint at;
     int32_t skip = 0;
     int32_t remaining = 1707;
@@ -133,7 +133,7 @@ TEST_F(StructureLayoutTest, LongRootIndexPushesTheSignRight) {
     ASSERT_NE(radical, nullptr);
     ASSERT_NE(radical->GetRootIndexList(), nullptr);
     // The index is set in scriptscript style (5pt): "mmm" is 3 × 417 wide, more than two thirds of the sign (555).
-    radical->GetChild(2)->GetOrCreateBox(&m_view)->SetBox({221, 0, 1251}, 1);
+    radical->GetChild(2)->GetOrCreateBox(KEY)->SetBox({221, 0, 1251}, 1);
     Settle(radical->GetChild(1), u'x', 10);
     const CBox box = Measure(*radical, MATH);
     // kern = 3 × 69 - 555 + 1251: the index ends two thirds into the sign plus three gaps.
@@ -150,7 +150,7 @@ TEST_F(StructureLayoutTest, FenceIsSymmetricAboutTheAxis) {
 
     CFence* tall = ReadFirst<CFence>("\\left[ x\\right] ");
     ASSERT_NE(tall, nullptr);
-    tall->GetChild(1)->GetOrCreateBox(&m_view)->SetBox({1500, 700, 1000}, 1);
+    tall->GetChild(1)->GetOrCreateBox(KEY)->SetBox({1500, 700, 1000}, 1);
     const CBox box = Measure(*tall, MATH);
     EXPECT_EQ(box.height - 250, 1250);
     EXPECT_EQ(box.depth + 250, 1250);
@@ -232,7 +232,7 @@ TEST_F(StructureLayoutTest, CachedLayoutIsKeptWhileTheNucleusStaysTheSame) {
     same.Set({431, 0, 528}, 0, ATOM_ORD, true);
     script.Measure(0, m_state, MATH, &same, &line, nullptr);
     EXPECT_EQ(m_state.m_fontSelections, selections);
-    EXPECT_EQ(line.widthBefore, script.GetCachedWidth(&m_view));
+    EXPECT_EQ(line.widthBefore, script.GetCachedWidth(KEY));
     EXPECT_FALSE(line.changed);
     // A taller nucleus lays the script out again.
     CMeasureResult taller;
@@ -251,7 +251,7 @@ TEST_F(StructureLayoutTest, CopiedLayoutRecordKeepsThePlacesOfTheLists) {
     CMeasureResult result;
     result.Set({431, 100, 528}, 20, ATOM_ORD, false);
     Measure(script, MATH, result);
-    auto* record = static_cast<CScriptBox*>(script.FindBox(&m_view));
+    auto* record = static_cast<CScriptBox*>(script.FindBox(KEY));
     ASSERT_NE(record, nullptr);
     std::unique_ptr<CCachedBox> copy = record->Clone();
     auto* copied = static_cast<CScriptBox*>(copy.get());

@@ -2,14 +2,14 @@
 #include "document/math/fraction.h"
 #include "document/math/radical.h"
 #include "document/math/script.h"
-#include "document/math/math_structure_fixture.h"
+#include "document/math/structure_fixture.h"
 #include "foundation/delimiter_glyphs.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using StructureMarkupTest = MathStructureFixture;
+using StructureMarkupTest = StructureFixture;
 
 TEST_F(StructureMarkupTest, EveryFractionVariantReadsBackUnchanged) {
     const char* const bodies[] = {
