@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/math/structure_box.h"
 #include "document/math/structure_editing.h"
 #include "document/objects/atom_spacing.h"
 #include "document/objects/cached_box.h"
@@ -11,19 +12,6 @@
 class CCommandMessage;
 class CObjectList;
 struct CEditContext;
-
-// A structure's layout record: the box and the structure's own layout values (TValues), copied whole by Clone.
-template <class TValues>
-class CStructureRecord : public CCachedBox, public TValues {
-public:
-    explicit CStructureRecord(LayoutKey key) : CCachedBox(key) {}
-    std::unique_ptr<CCachedBox> Clone() const override {
-        auto clone = std::make_unique<CStructureRecord>(GetKey());
-        CopyBoxInto(*clone);
-        static_cast<TValues&>(*clone) = *this;
-        return clone;
-    }
-};
 
 // The base of the math structures that own sub-lists (fractions, scripts, radicals, fences): measuring through the
 // cached box of the layout key, and the pieces of reading, writing and editing that they all do alike.

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "document/math/script_lists.h"
+#include "document/math/structure_box.h"
 #include "document/objects/doc_object.h"
 
 #include <cstdint>
 #include <memory>
-
-class CStructureBox;
 
 // The base of the structures that carry their own SUPER (child 1) and SUB (child 2) lists, placed as limits or as
 // scripts beside a nucleus of their own: big operators and functions. Towards its neighbours each is an operator,

@@ -8,13 +8,6 @@
 #include "document/objects/output_device.h"
 #include "document/objects/position_path.h"
 
-std::unique_ptr<CCachedBox> CStructureBox::Clone() const {
-    auto clone = std::make_unique<CStructureBox>(GetKey());
-    CopyBoxInto(*clone);
-    clone->m_values = m_values;
-    return clone;
-}
-
 CStructureBox* FindStructureBox(const CBoxCacheOwner& owner, LayoutKey key) {
     return dynamic_cast<CStructureBox*>(owner.FindBox(key));
 }

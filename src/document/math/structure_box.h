@@ -7,21 +7,30 @@
 #include <functional>
 #include <memory>
 
-// The box record of a math structure: its box and the offsets and sizes of its parts that drawing, hit testing and
-// caret placement read back. Each structure names the values it keeps by index.
-class CStructureBox : public CCachedBox {
+// A structure's layout record: the box and the structure's own layout values (TValues), copied whole by Clone.
+template <class TValues>
+class CStructureRecord : public CCachedBox, public TValues {
 public:
+    explicit CStructureRecord(LayoutKey key) : CCachedBox(key) {}
+    std::unique_ptr<CCachedBox> Clone() const override {
+        auto clone = std::make_unique<CStructureRecord>(GetKey());
+        CopyBoxInto(*clone);
+        static_cast<TValues&>(*clone) = *this;
+        return clone;
+    }
+};
+
+// Layout values kept by index: the offsets and sizes of a structure's parts that drawing, hit testing and caret
+// placement read back. Each structure names the values it keeps.
+struct CIndexedStructureValues {
     static constexpr int VALUE_COUNT = 8;
 
-    explicit CStructureBox(LayoutKey key) : CCachedBox(key) {}
-
-    std::unique_ptr<CCachedBox> Clone() const override;
     int32_t Get(int index) const { return m_values[index]; }
     void Set(int index, int32_t value) { m_values[index] = value; }
 
-private:
     std::array<int32_t, VALUE_COUNT> m_values{};
 };
+using CStructureBox = CStructureRecord<CIndexedStructureValues>;
 
 class CBoxCacheOwner;
 class CDocObject;
