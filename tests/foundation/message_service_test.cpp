@@ -2,6 +2,7 @@
 #include "foundation/message_service.h"
 #include "foundation/resource_module.h"
 #include "support/fake_view.h"
+#include "support/message_fixture.h"
 #include "support/scripted_presenter.h"
 
 #include <gtest/gtest.h>
@@ -10,34 +11,17 @@
 namespace {
 
 // A fresh service with a few message texts and a scripted presenter.
-class MessageServiceTest : public ::testing::Test {
+class MessageServiceTest : public MessageFixture {
 protected:
     enum : unsigned { ID_FIRST = 5001, ID_SECOND = 5002, ID_FORMAT = 5003, ID_EMPTY = 5004, ID_MISSING = 5999 };
 
     void SetUp() override {
-        m_previousModule = GetResourceModule();
         m_module.SetString(ID_FIRST, "first");
         m_module.SetString(ID_SECOND, "second");
         m_module.SetString(ID_FORMAT, "%d files in %s");
         m_module.SetString(ID_EMPTY, "");
-        SetResourceModule(&m_module);
-        g_MessageService = std::make_unique<CMessageService>();
+        MessageFixture::SetUp();
     }
-    void TearDown() override {
-        g_MessageService.reset();
-        SetResourceModule(m_previousModule);
-    }
-
-    std::vector<std::string> ShownTexts() const {
-        std::vector<std::string> texts;
-        for (const CMessageBox& box : m_presenter.m_shown)
-            texts.emplace_back(box.m_text.GetString());
-        return texts;
-    }
-
-    CResourceModule m_module;
-    const CResourceModule* m_previousModule = nullptr;
-    CScriptedPresenter m_presenter;
 };
 
 using Texts = std::vector<std::string>;

@@ -26,6 +26,10 @@ protected:
     // The texts of the boxes shown so far, the queued ones shown first.
     std::vector<std::string> Shown() {
         g_MessageService->ProcessPendingUpdates(2);
+        return ShownTexts();
+    }
+    // The texts of the boxes shown so far, leaving queued ones queued.
+    std::vector<std::string> ShownTexts() const {
         std::vector<std::string> texts;
         for (const CMessageBox& box : m_presenter.m_shown)
             texts.emplace_back(box.m_text.GetString());
