@@ -459,8 +459,11 @@ uint16_t ReadObject(CParagraph* owner, std::unique_ptr<CDocObject>& object, uint
         }
         const bool keptForDepth = outermost && TakeKeptForDepth(scanner);
         const bool groupOrRun = object->GetKind() == GROUP || object->IsRun();
-        if (groupOrRun && (keptForDepth || code == READ_LIST_END ||
-                           (object->GetKind() == GROUP && HoldsCommandKeptAsMarkup(*object)))) {
+        // Read as a single item, a group is an argument whose braces the argument's writer gives back; only a group
+        // standing in a list keeps its own braces around a command kept as markup.
+        const bool keepsBraces =
+            object->GetKind() == GROUP && scanner.IsMultiItem() && HoldsCommandKeptAsMarkup(*object);
+        if (groupOrRun && (keptForDepth || code == READ_LIST_END || keepsBraces)) {
             // A group or run that did not end as it should, or that cannot be written back as read, is kept as
             // the markup it was read from; the rest of the text is read on.
             object = CMarkupPlaceholder::FromUnread(style, found.start, scanner);

@@ -198,6 +198,9 @@ TEST_F(StructureMarkupTest, MalformedStructuresSettleAfterOneRoundTrip) {
         "x^{\\frac{a}{b}",
         // A group whose content reads past its closer.
         "x^{\\left( a}",
+        // An argument that is one command kept as markup: its braces are the argument's, not a group of its own.
+        "x^\\oo",
+        "\\r\\s",
     };
     for (const char* body : bodies) {
         const std::string once = RoundTrip(body, MATH);
