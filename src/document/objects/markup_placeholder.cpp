@@ -433,21 +433,35 @@ void CMarkupPlaceholder::TakeScriptArguments(CTextScanner& scanner) {
 
 void CMarkupPlaceholder::TakeFenceBody(CTextScanner& scanner) {
     // The body up to the closing delimiter keyword that matches, nested fences counted, and the delimiter after it.
+    // A fence never closed ends with the text, or before the brace that closes the group it stands in: that brace
+    // belongs to the group.
     CTextScanner ahead(scanner);
     int depth = 1;
+    int braces = 0;
+    bool closedByGroup = false;
+    uint32_t end = 0;
     while (depth > 0) {
         ahead.Token().m_consumed = 1;
         const uint16_t kind = ahead.NextToken();
         if (kind == TOKEN_END)
             break;
-        if (kind != TOKEN_KEYWORD)
-            continue;
-        if (ahead.Token().m_commandId == KEYWORD_LEFT)
+        if (kind == TOKEN_GROUP_OPEN) {
+            ++braces;
+        } else if (kind == TOKEN_GROUP_CLOSE) {
+            if (braces == 0) {
+                end = ahead.Token().m_start;
+                closedByGroup = true;
+                break;
+            }
+            --braces;
+        } else if (kind == TOKEN_KEYWORD && ahead.Token().m_commandId == KEYWORD_LEFT) {
             ++depth;
-        else if (ahead.Token().m_commandId == KEYWORD_RIGHT)
+        } else if (kind == TOKEN_KEYWORD && ahead.Token().m_commandId == KEYWORD_RIGHT) {
             --depth;
+        }
     }
-    uint32_t end = ahead.GetPosition();
+    if (!closedByGroup)
+        end = ahead.GetPosition();
     if (depth == 0) {
         ahead.Token().m_consumed = 1;
         if (ReadDelimiterGlyph(ahead) != 0) {

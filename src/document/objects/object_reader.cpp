@@ -86,7 +86,9 @@ bool TakeKeptForDepth(CTextScanner& scanner) {
 // end, or a button that could not be read, which would read on past them.
 bool HoldsCommandKeptAsMarkup(CDocObject& group) {
     for (int i = 1; CDocObject* child = group.GetChildAt(i); ++i) {
-        if (child->GetKind() == TEXBUTTON && dynamic_cast<CMarkupPlaceholder*>(child))
+        // A fence never closed, kept as markup, ends at the group's brace: without the braces it would take the
+        // group's following material as its body when read again.
+        if ((child->GetKind() == TEXBUTTON || child->GetKind() == FENCE) && dynamic_cast<CMarkupPlaceholder*>(child))
             return true;
     }
     return false;

@@ -201,6 +201,9 @@ TEST_F(StructureMarkupTest, MalformedStructuresSettleAfterOneRoundTrip) {
         // An argument that is one command kept as markup: its braces are the argument's, not a group of its own.
         "x^\\oo",
         "\\r\\s",
+        // A fence never closed inside an argument leaves the argument's closing brace to it.
+        "\\r\\left(",
+        "}\\^\\left(",
     };
     for (const char* body : bodies) {
         const std::string once = RoundTrip(body, MATH);
