@@ -83,8 +83,7 @@ CCharString CParaEditRecord::ToText() const {
     return text;
 }
 
-bool CParaEditRecord::FromText(const char* text, int length, CTexParagraph* paragraph, CObjectList* root,
-                               CStyleTable* styles) {
+bool CParaEditRecord::ReadText(const char* text, int length, CTexParagraph* paragraph, CStyleTable* styles) {
     Clear();
     const char* end = text + length;
     if (length < 4 || (CCharString(text, 4) != "TAG:" && CCharString(text, 4) != "LST:"))
@@ -92,8 +91,6 @@ bool CParaEditRecord::FromText(const char* text, int length, CTexParagraph* para
     const bool isTag = text[0] == 'T';
     text += 4;
     CCharString body;
-    CCharString startText;
-    CCharString endText;
     if (!ReadCountedText(text, end, body) || !ReadCountedText(text, end, startText) ||
         !ReadCountedText(text, end, endText))
         return false;
@@ -107,7 +104,11 @@ bool CParaEditRecord::FromText(const char* text, int length, CTexParagraph* para
             return false;
         }
     }
-    if (!ReadPath(startText, root, start) || !ReadPath(endText, root, this->end)) {
+    return true;
+}
+
+bool CParaEditRecord::ReadPaths(CObjectList* root) {
+    if (!ReadPath(startText, root, start) || !ReadPath(endText, root, end)) {
         Clear();
         return false;
     }

@@ -28,9 +28,11 @@ public:
 
     // "TAG:" or "LST:", the length-prefixed tag name or material LaTeX, then the start and end path texts.
     CCharString ToText() const;
-    // Reads a text written by ToText over the paragraph's root; false (and the record cleared) when the prefix is
-    // wrong, the material cannot be read or a path does not lead to a position.
-    bool FromText(const char* text, int length, CTexParagraph* paragraph, CObjectList* root, CStyleTable* styles);
+    // Reads a text written by ToText: the material or tag now, the paths (ReadPaths) over the root as it stands
+    // once the caller has set it up. False (and the record cleared) when the prefix is wrong, the material cannot be
+    // read or a path does not lead to a position.
+    bool ReadText(const char* text, int length, CTexParagraph* paragraph, CStyleTable* styles);
+    bool ReadPaths(CObjectList* root);
 
     std::unique_ptr<CObjectList> material;
     std::unique_ptr<CTagHandle> tag;
@@ -38,6 +40,9 @@ public:
     std::unique_ptr<CPositionPath> end;
     int32_t kind = KIND_NONE;
     int32_t extra = 0;
+    // The path texts ReadText found, for ReadPaths.
+    CCharString startText;
+    CCharString endText;
 };
 
 // A length field of the texts that undo keeps: "0x" and four lowercase hexadecimal digits, "000000" for 0.

@@ -1,5 +1,6 @@
 #include "document/objects/doc_object_kind.h"
 #include "document/objects/edit_context.h"
+#include "document/objects/leadin.h"
 #include "document/objects/read_codes.h"
 #include "document/objects/spec_char.h"
 #include "editing/edit_material.h"
@@ -13,6 +14,7 @@
 #include "foundation/message_service.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
+#include "foundation/value_pair.h"
 
 namespace {
 
@@ -36,6 +38,12 @@ CDocObject* ObjectBefore(CPositionPath* path) {
     CPositionPath* level = Deepest(path);
     return level && level->GetObject() && level->GetIndex() > 0 ? level->GetObject()->GetChild(level->GetIndex())
                                                                 : nullptr;
+}
+
+// The properties request of a list item's lead-in.
+bool IsLeadinRequest(const CCommandMessage& message) {
+    CValuePair pair;
+    return message.GetPair(0, pair) && pair.m_first == CLeadin::SELECTOR && pair.m_second == 1;
 }
 
 bool IsEqualsSign(const CDocObject* object) {
@@ -158,6 +166,13 @@ bool CTexParagraphImpl::EditBetweenMarks(int a, int b, CCommandMessage& message,
     case CMD_MODIFY_OBJECT:
     case CODE_PROPERTIES_AT_CARET:
     case CMD_ACTIVATE_AT_POINT: {
+        if (code == CMD_DECORATE && IsLeadinRequest(message)) {
+            // The lead-in's dialog values go to the lead-in, wherever the selection is.
+            CPositionPath at(m_root.get(), 1);
+            result = StartsWithLeadin() && m_root->HandleCommand(message, 3, &at, m_root->GetMode(), context) != 0;
+            changed = context.changed;
+            break;
+        }
         m_root->NormalizeRange(start, end, 0);
         const int answer = m_root->HandleRangeCommand(message, start.get(), end.get(), m_root->GetMode(), context);
         changed = context.changed ? 1 : 0;
@@ -341,6 +356,15 @@ bool CTexParagraphImpl::EditBetweenMarks(int a, int b, CCommandMessage& message,
         end = Copy(later);
         break;
     }
+    case CMD_INSERT_OBJECT:
+        result = InsertObjectOverRange(message, a, b, start, end, material ? material->kind : 0, state, record,
+                                       changed);
+        touched = result && changed;
+        break;
+    case CMD_FILL_MATRIX:
+        result = FillMatrixAtRange(message, start, end, state, changed);
+        touched = result;
+        break;
     default:
         return false;
     }

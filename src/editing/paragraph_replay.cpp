@@ -1,7 +1,15 @@
 #include "document/objects/doc_object_kind.h"
+#include "document/objects/format_state.h"
+#include "document/objects/leadin.h"
+#include "document/objects/read_codes.h"
 #include "editing/edit_material.h"
 #include "editing/paragraph_edit_record.h"
 #include "editing/tex_paragraph.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/tex_writer_state.h"
+#include "foundation/text_scanner.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -15,7 +23,7 @@ void AppendName(CCharString& text, const CTagHandle& tag) {
 
 } // namespace
 
-CCharString CTexParagraphImpl::GetFormatText() const {
+CCharString CTexParagraphImpl::GetFormatText() {
     CCharString text;
     if (!GetTag())
         return text;
@@ -25,57 +33,85 @@ CCharString CTexParagraphImpl::GetFormatText() const {
         for (int i = 0; i < count; ++i)
             AppendName(text, *GetEnvironmentTag(i));
     }
+    // A numbered lead-in carries its labels; one that is not comes back as a new one.
+    if (HasLeadinLevelMark(0)) {
+        CByteBuffer latex(1024);
+        CTexWriterState state;
+        LeadingLeadin()->WriteLatex(latex, state, nullptr, nullptr);
+        AppendCountedText(text,
+                          CCharString(reinterpret_cast<const char*>(latex.GetData()), static_cast<int>(latex.GetLength())));
+    }
     return text;
 }
 
-bool CTexParagraphImpl::SetFormatFromText(const CCharString& format, bool& tagChanged) {
+std::unique_ptr<CLeadin> CTexParagraphImpl::SetFormatFromText(const CCharString& format) {
     const char* text = format.GetString();
     const char* end = text + format.GetLength();
     CStyleTable* styles = GetTag() ? GetTag()->GetStyleTable() : nullptr;
     CCharString name;
-    tagChanged = false;
     if (!ReadCountedText(text, end, name))
-        return false;
-    tagChanged = SetTag(CTagHandle(name.GetString(), styles));
-    bool stackChanged = false;
-    if (GetEnvironmentTagCount()) {
-        while (PopEnvironmentTag()) {
-        }
-        stackChanged = true;
+        return nullptr;
+    SetTag(CTagHandle(name.GetString(), styles));
+    while (PopEnvironmentTag()) {
     }
     int count = 0;
     if (text < end && ReadLengthField(text, end, count)) {
         for (int i = 0; i < count && ReadCountedText(text, end, name); ++i)
-            stackChanged = PushEnvironmentTag(CTagHandle(name.GetString(), styles)) || stackChanged;
+            PushEnvironmentTag(CTagHandle(name.GetString(), styles));
     }
-    return stackChanged;
+    if (!GetEnvironmentTagCount())
+        return nullptr;
+    CCharString latex;
+    if (text < end && ReadCountedText(text, end, latex)) {
+        // The lead-in reads its levels from the group after its command.
+        auto leadIn = std::make_unique<CLeadin>(MODE_TEXT);
+        CTextScanner scanner(latex.GetString(), static_cast<uint32_t>(latex.GetLength()), styles);
+        if (scanner.NextToken() == TOKEN_KEYWORD && scanner.Token().m_commandId == CLeadin::KEYWORD_LEADIN) {
+            scanner.Token().m_consumed = 1;
+            if (leadIn->ReadLatex(this, MODE_TEXT, scanner) == READ_OK && leadIn->HasLevels())
+                return leadIn;
+        }
+    }
+    return std::make_unique<CLeadin>(this, MODE_TEXT, nullptr, true);
 }
 
-bool CTexParagraphImpl::ReplaceRange(int startMark, int endMark, int kind, CEditMaterial* material, CFormatState*,
+bool CTexParagraphImpl::ReplaceRange(int startMark, int endMark, int kind, CEditMaterial* material, CFormatState* state,
                                      int& changed) {
     changed = 0;
     if (!m_root || !material)
         return false;
+    // Every mark's top index moves by what the format part does to the lead-in at index 1.
+    int shift = 0;
+    std::unique_ptr<CLeadin> leadIn;
     if (!material->secondText.IsEmpty()) {
-        // A list item's lead-in belongs to its environments: it goes with them and every position moves with it.
-        const bool hadLeadin = GetEnvironmentTagCount() && StartsWithLeadin();
-        if (hadLeadin)
+        // A list item's lead-in belongs to its environments: it goes with them and comes back with those restored.
+        if (GetEnvironmentTagCount() && StartsWithLeadin()) {
             m_root->DeleteChild(1, false, nullptr);
-        bool tagChanged = false;
-        SetFormatFromText(material->secondText, tagChanged);
-        if (hadLeadin) {
-            for (int h = m_marks.NextHandle(0); h; h = m_marks.NextHandle(h))
-                if (CPositionPath* path = Mark(h)->GetPath(); path && path->GetIndex() > 0)
-                    path->SetIndex(path->GetIndex() - 1);
+            shift = -1;
         }
+        leadIn = SetFormatFromText(material->secondText);
         changed = 32;
     }
 
     CParaEditRecord record;
     CStyleTable* styles = GetTag() ? GetTag()->GetStyleTable() : nullptr;
-    const bool read =
-        !material->text.IsEmpty() &&
-        record.FromText(material->text.GetString(), material->text.GetLength(), this, m_root.get(), styles);
+    bool read = !material->text.IsEmpty() &&
+                record.ReadText(material->text.GetString(), material->text.GetLength(), this, styles);
+    // Material that starts with a lead-in brings its own.
+    const bool bringsLeadin =
+        read && record.material && record.material->GetChildCount() && record.material->GetChild(1)->GetKind() == LEADIN;
+    if (leadIn && !bringsLeadin) {
+        std::unique_ptr<CDocObject> object = std::move(leadIn);
+        if (m_root->InsertChild(object, 1, this))
+            ++shift;
+    }
+    if (shift) {
+        for (int h = m_marks.NextHandle(0); h; h = m_marks.NextHandle(h))
+            if (CPositionPath* path = Mark(h)->GetPath())
+                path->SetIndex(std::max(0, path->GetIndex() + shift));
+    }
+    // The recorded paths name positions of the content as it stood with its lead-in.
+    read = read && record.ReadPaths(m_root.get());
     CPositionMark* first = startMark ? Mark(startMark) : nullptr;
     CPositionMark* second = endMark ? Mark(endMark) : nullptr;
     if (read && record.material && record.start) {
@@ -103,6 +139,12 @@ bool CTexParagraphImpl::ReplaceRange(int startMark, int endMark, int kind, CEdit
     if (changed) {
         m_root->InvalidateLayout(nullptr, 0, true);
         SetModified(true);
+    }
+    if (changed == 32) {
+        // The whole paragraph is laid out again, under its tags as they now are.
+        ShiftLineStartsInText(m_root.get(), 0, m_root->GetChildCount(), 0, true);
+        if (state)
+            state->Invalidate(true);
     }
     return changed != 0;
 }

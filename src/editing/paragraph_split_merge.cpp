@@ -1,4 +1,5 @@
 #include "document/objects/doc_object_kind.h"
+#include "document/objects/leadin.h"
 #include "document/objects/space.h"
 #include "document/objects/tag_handle.h"
 #include "editing/tex_paragraph.h"
@@ -11,6 +12,9 @@ namespace {
 
 // The code under which undo replays a split; like a paste it keeps the tag as it was.
 constexpr int CODE_UNDO_SPLIT = 11;
+// Tag classes of the list environments whose items a split continues (the new paragraph is no new item).
+constexpr int CLASS_LIST_FIRST = 5;
+constexpr int CLASS_LIST_LAST = 6;
 
 bool HasListLabel(const CTagHandle* tag) {
     return tag && tag->GetProperty5604();
@@ -41,7 +45,8 @@ bool CTexParagraphImpl::Split(int handle, CParagraph* newParagraph, CCommandMess
     other->m_root.reset();
     other->ResetPositions();
     CPositionPath* path = mark->GetPath();
-    if (path->GetIndex() == 0 && GetEnvironmentTagCount() && StartsWithLeadin()) {
+    const bool atStart = path->GetIndex() == 0;
+    if (atStart && GetEnvironmentTagCount() && StartsWithLeadin()) {
         path->DropDeeper();
         path->SetIndex(1);
     }
@@ -87,8 +92,21 @@ bool CTexParagraphImpl::Split(int handle, CParagraph* newParagraph, CCommandMess
     }
     if (HasListLabel(GetTag()))
         NotifyOwner(NOTICE_CHANNEL_TAGS, NOTICE_CHANGED, COwnerNotice(CCharString()));
-    for (int i = 0; i < GetEnvironmentTagCount(); ++i)
-        other->PushEnvironmentTag(*GetEnvironmentTag(i));
+    if (const int count = GetEnvironmentTagCount()) {
+        for (int i = 0; i < count; ++i)
+            other->PushEnvironmentTag(*GetEnvironmentTag(i));
+        // Enter inside an item of a plain list starts a further paragraph of the same item, which shows no label.
+        const int tagClass = count == 1 ? GetEnvironmentTag(0)->GetTagClass() : 0;
+        const bool sameItem = !atStart && message.GetCode() == CMD_SPLIT && tagClass >= CLASS_LIST_FIRST &&
+                              tagClass <= CLASS_LIST_LAST;
+        CLeadin* leadIn = other->m_root->GetChildCount() > 1 ? other->LeadingLeadin() : nullptr;
+        if (leadIn) {
+            leadIn->SetShown(!sameItem);
+            leadIn->CollectDependents(3, other);
+        } else {
+            other->InsertLeadin(nullptr, !sameItem, &message);
+        }
+    }
 
     // Undoing a paragraph join leaves an emptied list item: it stops being one.
     int markIndex = index;
@@ -107,7 +125,7 @@ bool CTexParagraphImpl::Split(int handle, CParagraph* newParagraph, CCommandMess
     return true;
 }
 
-bool CTexParagraphImpl::Merge(int handle, CParagraph* otherParagraph, CCommandMessage&, uint16_t mode, int markC,
+bool CTexParagraphImpl::Merge(int handle, CParagraph* otherParagraph, CCommandMessage& message, uint16_t mode, int markC,
                               int markD) {
     auto* other = dynamic_cast<CTexParagraphImpl*>(otherParagraph);
     CPositionMark* mark = Mark(handle);
@@ -135,14 +153,18 @@ bool CTexParagraphImpl::Merge(int handle, CParagraph* otherParagraph, CCommandMe
             }
         }
         if (other->StartsWithLeadin()) {
-            // The lead-in of the other's list item comes along when its environments did.
-            std::unique_ptr<CDocObject> leadIn;
-            other->m_root->DeleteChild(1, false, tookStack ? &leadIn : nullptr);
-            if (leadIn) {
-                leadIn->InvalidateLayout(nullptr, 0, true);
-                if (m_root->InsertChild(leadIn, 1, this))
-                    ++f;
-            }
+            // The lead-in of the other's list item comes along when its environments did, numbered as they were
+            // taken.
+            std::unique_ptr<CDocObject> removed;
+            other->m_root->DeleteChild(1, false, &removed);
+            std::unique_ptr<CLeadin> leadIn(static_cast<CLeadin*>(removed.release()));
+            if (tookStack && InsertLeadin(std::move(leadIn), true, &message))
+                ++f;
+        } else if (tookStack) {
+            // A joined deletion numbers the item it made.
+            const int code = message.GetCode();
+            if (InsertLeadin(nullptr, code == CMD_DELETE_RIGHT || code == CMD_DELETE_LEFT, &message))
+                ++f;
         }
         if (!other->m_root->IsEmpty()) {
             std::unique_ptr<CDocObject> taken = std::move(other->m_root);
@@ -186,6 +208,18 @@ bool CTexParagraphImpl::Merge(int handle, CParagraph* otherParagraph, CCommandMe
     if (HasListLabel(other->GetTag()))
         other->NotifyOwner(NOTICE_CHANNEL_TAGS, NOTICE_REMOVED, COwnerNotice(CCharString()));
     return true;
+}
+
+bool CTexParagraphImpl::InsertLeadin(std::unique_ptr<CLeadin> leadIn, bool numbered, const CCommandMessage* message) {
+    if (leadIn) {
+        leadIn->SetShown(numbered);
+        leadIn->InvalidateLayout(nullptr, 0, true);
+        leadIn->CollectDependents(4, this);
+    } else {
+        leadIn = std::make_unique<CLeadin>(this, MODE_TEXT, message, !numbered);
+    }
+    std::unique_ptr<CDocObject> object = std::move(leadIn);
+    return m_root->InsertChild(object, 1, this);
 }
 
 int CTexParagraphImpl::MergeCompatibility(CParagraph* other, const CFormatState* state) {

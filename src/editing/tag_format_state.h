@@ -40,8 +40,7 @@ public:
     // differs from the current one; the stored kinds are forgotten and the font must be selected again.
     void SetParagraph(const CParagraph* paragraph, std::vector<int> tags);
     const CParagraph* GetParagraph() const { return m_paragraph; }
-    // The font must be selected again; with the flag the tags in force go back to the paragraph's.
-    void Invalidate(bool resetStack);
+    void Invalidate(bool resetStack) override;
     // A dotted line of width 1 in the default text colour, one caret unit above the point.
     void DrawDottedLine(DevicePoint point, int32_t length);
 

@@ -2,6 +2,7 @@
 
 #include "document/objects/doc_object_kind.h"
 #include "document/objects/input_state.h"
+#include "document/objects/leadin.h"
 #include "document/objects/read_codes.h"
 #include "document/objects/space.h"
 #include "document/objects/tag_handle.h"
@@ -76,6 +77,11 @@ void CTexParagraphImpl::ReadBody(int, CByteBuffer* record, uint32_t offset, uint
     }
     std::unique_ptr<CDocObject> end = std::make_unique<CSpace>(SPACE_PARAGRAPH_FILL, MODE_TEXT, nullptr);
     m_root->InsertChild(end, m_root->GetChildCount() + 1, this);
+    // A list item always starts with its lead-in: one that writes nothing (not numbered) comes back as a new one.
+    if (GetEnvironmentTagCount() && !StartsWithLeadin()) {
+        std::unique_ptr<CDocObject> leadIn = std::make_unique<CLeadin>(this, MODE_TEXT, nullptr, true);
+        m_root->InsertChild(leadIn, 1, this);
+    }
     ResetPositions();
     if (GetTag() && GetTag()->GetProperty5604())
         NotifyOwner(NOTICE_CHANNEL_TAGS, NOTICE_CHANGED, COwnerNotice(CCharString()));
@@ -122,12 +128,21 @@ bool CTexParagraphImpl::HasLeadingSpace() {
     return space && space->GetSpaceType() == SPACE_LEADING;
 }
 
+bool CTexParagraphImpl::HasLeadinLevelMark(int level) {
+    const CLeadin* leadIn = LeadingLeadin();
+    return leadIn && leadIn->IsLevelMarked(level);
+}
+
 bool CTexParagraphImpl::HasPositions() {
     return CParagraph::HasPositions() || m_marks.GetCount() || m_lineStarts.GetCount();
 }
 
 int CTexParagraphImpl::FirstCaretIndex() {
     return m_root && m_root->GetChildCount() && m_root->GetChild(1)->GetKind() == LEADIN ? 1 : 0;
+}
+
+CLeadin* CTexParagraphImpl::LeadingLeadin() {
+    return FirstCaretIndex() == 1 ? dynamic_cast<CLeadin*>(m_root->GetChild(1)) : nullptr;
 }
 
 void CTexParagraphImpl::ResetPositions() {

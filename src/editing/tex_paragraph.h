@@ -8,6 +8,8 @@
 #include <memory>
 
 class CInputState;
+class CLeadin;
+class CParaEditRecord;
 class CPositionPath;
 
 // What GetFormatAtMark sets besides the position's format: with bit 0 or 1 of the flags value 0 of the input state
@@ -43,6 +45,8 @@ public:
     bool ContainsMathStructure() override;
     bool StartsWithLeadin() override;
     bool HasLeadingSpace() override;
+    // Whether the lead-in the content starts with marks the level.
+    bool HasLeadinLevelMark(int level) override;
     bool HasPositions() override;
 
     // Marks.
@@ -115,6 +119,8 @@ public:
 private:
     // The first caret position: after a leading lead-in.
     int FirstCaretIndex();
+    // The lead-in the content starts with; null when there is none.
+    CLeadin* LeadingLeadin();
     CPositionMark* Mark(int handle) const { return m_marks.Get(handle); }
     CPositionPath* LineStartPath(int handle) const;
     // The paragraph's tag id (alternate value 1) and that of its innermost environment (alternate value 2).
@@ -131,10 +137,22 @@ private:
     // Steps the end of engine text back over blanks and a final "=", which leaves the document when it ends its
     // list; whether it did.
     bool TrimEngineText(CPositionPath& path);
-    // The paragraph format text: the tag, the environment tags.
-    CCharString GetFormatText() const;
-    // Restores the format a format text names; whether the environment tags changed.
-    bool SetFormatFromText(const CCharString& text, bool& tagChanged);
+    // The paragraph format text: the tag, the environment tags and the lead-in when it is numbered.
+    CCharString GetFormatText();
+    // Restores the tag and environment tags a format text names; when it restored environment tags, the lead-in it
+    // names (or a new one, not numbered) for the caller to insert.
+    std::unique_ptr<CLeadin> SetFormatFromText(const CCharString& text);
+    // Codes 10 and 124 over a selection (paragraph_range_insert.cpp): the object the message asks for takes the
+    // range's place, the paths then standing where the caret goes; a matrix read from the message's text fills the
+    // matrix at the end. Whether the command was carried out.
+    bool InsertObjectOverRange(CCommandMessage& message, int a, int b, std::unique_ptr<CPositionPath>& start,
+                               std::unique_ptr<CPositionPath>& end, int materialKind, CFormatState* state,
+                               CParaEditRecord& record, int& changed);
+    bool FillMatrixAtRange(CCommandMessage& message, std::unique_ptr<CPositionPath>& start,
+                           std::unique_ptr<CPositionPath>& end, CFormatState* state, int& changed);
+    // Puts a list item's lead-in at index 1: one moved from another paragraph, numbered as asked, or (null) a new
+    // one; whether it went in.
+    bool InsertLeadin(std::unique_ptr<CLeadin> leadIn, bool numbered, const CCommandMessage* message);
     // Every mark and line start back at the root's start (the objects they pointed into are gone).
     void ResetPositions();
 

@@ -221,8 +221,9 @@ TEST_F(ParagraphRangeEditTest, TheFormatTextRestoresTagAndEnvironments) {
     Read(source, "Hello world");
     const int a = source.NewMark();
     const int b = source.NewMark();
-    ASSERT_TRUE(source.SetMarkFromText(a, "PARA:0"));
-    ASSERT_TRUE(source.SetMarkFromText(b, "PARA:1"));
+    // "Hello", behind the list item's lead-in.
+    ASSERT_TRUE(source.SetMarkFromText(a, "PARA:1"));
+    ASSERT_TRUE(source.SetMarkFromText(b, "PARA:2"));
     CEditMaterial material;
     material.flag = 1;
     CCommandMessage message(CMD_DELETE_LEFT, nullptr);

@@ -167,7 +167,8 @@ TEST_F(ParagraphSplitMergeTest, OnlyEnterGivesTheNewParagraphTheFollowingTag) {
         const auto paragraph = Make({"Intro text", "Heading", 3, {"List"}});
         const auto next = Make({"", "Other", 1, {}});
         const int mark = paragraph->NewMark();
-        ASSERT_TRUE(paragraph->SetMarkFromText(mark, "PARA:1"));
+        // After the lead-in and the first word.
+        ASSERT_TRUE(paragraph->SetMarkFromText(mark, "PARA:2"));
         CCommandMessage message(code, nullptr);
         ASSERT_TRUE(paragraph->Split(mark, next.get(), message));
         EXPECT_EQ(TagName(*next), expected);
@@ -178,17 +179,25 @@ TEST_F(ParagraphSplitMergeTest, OnlyEnterGivesTheNewParagraphTheFollowingTag) {
 }
 
 TEST_F(ParagraphSplitMergeTest, UndoingAJoinLeavesAnEmptiedParagraphWithoutEnvironments) {
-    for (const auto& [code, environments] : {std::pair{11, 0}, std::pair{int(CMD_SPLIT), 1}}) {
-        SCOPED_TRACE(code);
-        const auto paragraph = Make({"Intro text", "Body", 1, {"List"}});
+    struct Case {
+        int code;
+        int environments;
+        const char* body;
+        const char* mark;
+    };
+    // A split at the start keeps the lead-in here; the new paragraph gets a numbered one.
+    for (const Case& c : {Case{11, 0, "", "PARA:0"}, Case{CMD_SPLIT, 1, "\\QIT{\\QLC{}}", "PARA:1"}}) {
+        SCOPED_TRACE(c.code);
+        const auto paragraph = Make({"\\QIT{\\QLC{}}Intro text", "Body", 1, {"List"}});
         const auto next = Make({"", "Body", 1, {}});
         const int mark = paragraph->NewMark();
-        CCommandMessage message(code, nullptr);
+        CCommandMessage message(c.code, nullptr);
         ASSERT_TRUE(paragraph->Split(mark, next.get(), message));
-        EXPECT_EQ(Write(*next), "Intro text");
+        EXPECT_EQ(Write(*next), "\\QIT{\\QLC{}}Intro text");
         EXPECT_EQ(next->GetEnvironmentTagCount(), 1);
-        EXPECT_EQ(paragraph->GetEnvironmentTagCount(), environments);
-        EXPECT_EQ(MarkText(*paragraph, mark), "PARA:0");
+        EXPECT_EQ(paragraph->GetEnvironmentTagCount(), c.environments);
+        EXPECT_EQ(Write(*paragraph), c.body);
+        EXPECT_EQ(MarkText(*paragraph, mark), c.mark);
     }
 }
 
@@ -242,8 +251,11 @@ TEST_F(ParagraphSplitMergeTest, AnEmptyParagraphTakesTheFormatItsModeAsksFor) {
         uint16_t mode;
         const char* tag;
         int environments;
+        const char* body;
     };
-    for (const Case& c : {Case{0, "Item", 1}, Case{1, "Item", 0}, Case{2, "Body", 0}}) {
+    // Taking the other's environments takes its lead-in too, numbered.
+    for (const Case& c : {Case{0, "Item", 1, "\\QIT{\\QLC{}}text $x$"}, Case{1, "Item", 0, "text $x$"},
+                          Case{2, "Body", 0, "text $x$"}}) {
         SCOPED_TRACE(c.mode);
         const auto paragraph = Make({"", "Body", 1, {}});
         const auto other = Make({"text $x$", "Item", 1, {"List"}});
@@ -252,7 +264,8 @@ TEST_F(ParagraphSplitMergeTest, AnEmptyParagraphTakesTheFormatItsModeAsksFor) {
         paragraph->SetMarkToEdge(mark, false);
         CCommandMessage message(CMD_DELETE_RIGHT, nullptr);
         ASSERT_TRUE(paragraph->Merge(mark, other.get(), message, c.mode, copy, 0));
-        EXPECT_EQ(Write(*paragraph), "text $x$");
+        EXPECT_EQ(Write(*paragraph), c.body);
+        EXPECT_EQ(paragraph->StartsWithLeadin(), c.environments > 0);
         EXPECT_EQ(TagName(*paragraph), c.tag);
         EXPECT_EQ(paragraph->GetEnvironmentTagCount(), c.environments);
         EXPECT_EQ(paragraph->CompareMarks(mark, copy), 2);

@@ -87,6 +87,30 @@ TEST_F(TexParagraphTest, AnEmptyBodyIsTheParagraphEndAlone) {
     EXPECT_EQ(length, 0);
 }
 
+TEST_F(TexParagraphTest, AListItemStartsWithItsLeadin) {
+    const CTagHandle list("List", &m_styles);
+    ASSERT_TRUE(m_paragraph.PushEnvironmentTag(list));
+    struct Case {
+        const char* body;
+        int children;
+        bool numbered;
+    };
+    // A lead-in that is not numbered writes nothing: reading the body gives the item a new one.
+    for (const Case& c : {Case{"", 2, false}, Case{"Text.", 3, false}, Case{"\\QIT{\\QLD{}}Text.", 3, true}}) {
+        SCOPED_TRACE(c.body);
+        Read(c.body);
+        EXPECT_EQ(Root().GetChildCount(), c.children);
+        EXPECT_TRUE(m_paragraph.StartsWithLeadin());
+        EXPECT_EQ(m_paragraph.HasLeadinLevelMark(0), c.numbered);
+        EXPECT_EQ(m_paragraph.IsEmpty(false, nullptr), c.children == 2);
+        EXPECT_EQ(Write(), c.body);
+        const int mark = m_paragraph.NewMark();
+        m_paragraph.SetMarkToEdge(mark, true);
+        EXPECT_EQ(Root().GetChild(1)->GetKind(), LEADIN);
+        EXPECT_TRUE(m_paragraph.IsMarkAtEdge(mark, true));
+    }
+}
+
 // Bodies with material the reader cannot take as objects (unclosed groups and math, stray closers, alignment tabs
 // in text) keep that material as markup and come back whole, so the paragraph needs no wrapper and says nothing.
 TEST_F(TexParagraphTest, BodiesWithUnreadableMaterialComeBackWhole) {
@@ -267,7 +291,8 @@ TEST_F(TexParagraphTest, TheFormatAtAMarkCarriesTheTagsAndTheOptions) {
     ASSERT_TRUE(m_paragraph.PushEnvironmentTag(list));
     Read("Hello \\QTR{em}{very} world");
     const int mark = m_paragraph.NewMark();
-    ASSERT_TRUE(m_paragraph.SetMarkFromText(mark, "PARA:3,TAGDRUN:1,WORD:2"));
+    // The list item's lead-in comes first.
+    ASSERT_TRUE(m_paragraph.SetMarkFromText(mark, "PARA:4,TAGDRUN:1,WORD:2"));
 
     CInputState input;
     ASSERT_TRUE(m_paragraph.GetFormatAtMark(mark, input, nullptr));

@@ -20,8 +20,11 @@ public:
     bool PageContextTest() const override { return false; }
     bool GetPageText(int, CCharString&) const override { return false; }
     int32_t GetSideIndent(bool) const override { return 0; }
+    void Invalidate(bool resetStack) override { m_stackResets += resetStack ? 1 : 0; }
 
     LayoutKey m_view;
     uint32_t m_flags = 0;
     uint16_t m_currentTag = 0;
+    // How often the tags in force went back to the paragraph's.
+    int m_stackResets = 0;
 };

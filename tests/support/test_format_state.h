@@ -29,6 +29,8 @@ public:
     bool GetPageText(int, CCharString&) const override { return false; }
     // Tag property 5592 (right) or 5591 (left) as it stands, 0 when unset.
     int32_t GetSideIndent(bool right) const override;
+    // The font is selected again at the next request; there is no stack of tags to reset.
+    void Invalidate(bool) override { m_dirty = true; }
 
     uint32_t m_flags = 0;
     uint16_t m_currentTag = 0;

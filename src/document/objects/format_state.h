@@ -43,4 +43,7 @@ public:
     virtual bool GetPageText(int code, CCharString& text) const = 0;
     // The current tag's indentation on the right side (with the flag) or the left, in device units.
     virtual int32_t GetSideIndent(bool right) const = 0;
+    // The font must be selected again; with the flag the tags in force go back to the paragraph's (after its tags
+    // changed).
+    virtual void Invalidate(bool resetStack) = 0;
 };

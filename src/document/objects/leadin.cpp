@@ -327,6 +327,21 @@ bool CLeadin::OnEnvironmentChanged(CParagraph* paragraph, bool shown) {
     return false;
 }
 
+bool CLeadin::SetShown(bool shown) {
+    if (m_shown == shown)
+        return false;
+    m_shown = shown;
+    InvalidateLayout(0, 0, false);
+    return true;
+}
+
+bool CLeadin::IsLevelMarked(int level) const {
+    if (level == 0 || level == CountLevels() - 1)
+        return m_shown;
+    const CLeadinLevel* item = GetLevel(level);
+    return item && (item->m_keyword == KEYWORD_USER_LABEL || item->m_keyword == KEYWORD_DEFAULT_LABEL);
+}
+
 bool CLeadin::HasOwnLineAt(int index) const {
     if (index == 0 || index == CountLevels())
         return m_shown;

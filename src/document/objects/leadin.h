@@ -84,6 +84,11 @@ public:
 
     bool HasLevels() const { return m_hasLevels; }
     bool IsShown() const { return m_shown; }
+    // Shows (numbers) or hides the labels; whether that changed, the cached boxes then being invalid.
+    bool SetShown(bool shown);
+    // Level 0 and the innermost level are marked while the lead-in is shown; a level between them when it has a
+    // label of its own.
+    bool IsLevelMarked(int level) const;
     const CLeadinLevel* GetLevel(int index) const;
 
 private:
