@@ -289,3 +289,89 @@ TEST_F(ParagraphSplitMergeTest, MergingKeepsTheTagOfANonEmptyParagraph) {
     ASSERT_TRUE(paragraph->Merge(mark, empty.get(), message, 0, 0, 0));
     EXPECT_EQ(Write(*paragraph), "Hello world");
 }
+
+TEST_F(ParagraphSplitMergeTest, EnterInsideAnItemOfAPlainListContinuesTheItem) {
+    struct Case {
+        const char* name;
+        int code;
+        // The classes of the environment tags, outermost first.
+        std::vector<int> classes;
+        const char* at;
+        bool numbered;
+    };
+    // The new paragraph's lead-in is numbered unless Enter splits the one item of a list of class 5 or 6 inside it.
+    const Case cases[] = {
+        {"Enter inside", CMD_SPLIT, {5}, "PARA:2", false},
+        {"Enter inside, class 6", CMD_SPLIT, {6}, "PARA:2", false},
+        {"Enter at index 0", CMD_SPLIT, {5}, "PARA:0", true},
+        {"paste inside", CMD_PASTE, {5}, "PARA:2", true},
+        {"Enter inside, class 7", CMD_SPLIT, {7}, "PARA:2", true},
+        {"Enter inside a nested item", CMD_SPLIT, {5, 6}, "PARA:2", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto paragraph = std::make_unique<CTexParagraphImpl>(++m_nextId);
+        paragraph->SetTag(CTagHandle("Body", &m_styles));
+        int level = 0;
+        for (const int tagClass : c.classes) {
+            const CTagHandle environment(level++ ? "Inner" : "Outer", &m_styles);
+            m_styles.m_values[{static_cast<uint16_t>(environment.GetId()), CTagHandle::PROP_TAG_CLASS}] = tagClass;
+            ASSERT_TRUE(paragraph->PushEnvironmentTag(environment));
+        }
+        Read(*paragraph, "\\QIT{\\QLC{}}Intro text");
+        const auto next = Make({"", "Body", 1, {}});
+        const int mark = paragraph->NewMark();
+        ASSERT_TRUE(paragraph->SetMarkFromText(mark, c.at));
+        CCommandMessage message(c.code, nullptr);
+        ASSERT_TRUE(paragraph->Split(mark, next.get(), message));
+        ASSERT_TRUE(next->StartsWithLeadin());
+        EXPECT_EQ(next->HasLeadinLevelMark(0), c.numbered);
+        // A lead-in that is not numbered writes nothing.
+        EXPECT_EQ(Write(*next).rfind("\\QIT", 0) == 0, c.numbered) << Write(*next);
+        EXPECT_NE(Write(*next).find("text"), std::string::npos);
+        // This paragraph keeps its own lead-in in front of what stayed.
+        EXPECT_TRUE(paragraph->StartsWithLeadin());
+        EXPECT_TRUE(paragraph->HasLeadinLevelMark(0));
+        EXPECT_EQ(next->GetContentRoot()->GetChild(1)->GetKind(), LEADIN);
+    }
+}
+
+TEST_F(ParagraphSplitMergeTest, SplittingAndMergingAListItemKeepsOneLeadin) {
+    const char* body = "\\QIT{\\QLC{}}Hello $x$ world";
+    const int count = Make({body, "Body", 1, {"List"}})->GetContentRoot()->GetChildCount();
+    // Every caret position behind the lead-in.
+    for (int at = 1; at < count; ++at) {
+        SCOPED_TRACE(at);
+        const auto paragraph = Make({body, "Body", 1, {"List"}});
+        const auto next = Make({"", "Body", 1, {}});
+        const int mark = paragraph->NewMark();
+        ASSERT_TRUE(paragraph->SetMarkFromText(mark, ("PARA:" + std::to_string(at)).c_str()));
+        CCommandMessage split(CMD_SPLIT, nullptr);
+        ASSERT_TRUE(paragraph->Split(mark, next.get(), split));
+        CCommandMessage merge(CMD_DELETE_RIGHT, nullptr);
+        ASSERT_TRUE(paragraph->Merge(mark, next.get(), merge, 0, 0, 0));
+        EXPECT_EQ(Write(*paragraph), body);
+        EXPECT_EQ(paragraph->GetContentRoot()->GetChildCount(), count);
+    }
+}
+
+TEST_F(ParagraphSplitMergeTest, AnEmptyParagraphTakingAnItemWithoutLeadinGetsANewOne) {
+    // The other paragraph entered its list after it was read, so it has no lead-in yet.
+    for (const auto& [code, numbered] : {std::pair{int(CMD_DELETE_RIGHT), true}, std::pair{int(CMD_DELETE_LEFT), true},
+                                         std::pair{int(CMD_PASTE), false}}) {
+        SCOPED_TRACE(code);
+        const auto paragraph = Make({"", "Body", 1, {}});
+        const auto other = Make({"text", "Item", 1, {}});
+        const CTagHandle list("List", &m_styles);
+        m_styles.m_values[{static_cast<uint16_t>(list.GetId()), CTagHandle::PROP_TAG_CLASS}] = 5;
+        ASSERT_TRUE(other->PushEnvironmentTag(list));
+        ASSERT_FALSE(other->StartsWithLeadin());
+        const int mark = paragraph->NewMark();
+        CCommandMessage message(code, nullptr);
+        ASSERT_TRUE(paragraph->Merge(mark, other.get(), message, 0, 0, 0));
+        ASSERT_TRUE(paragraph->StartsWithLeadin());
+        EXPECT_EQ(paragraph->HasLeadinLevelMark(0), numbered);
+        EXPECT_EQ(Write(*paragraph), numbered ? "\\QIT{\\QLC{}}text" : "text");
+        EXPECT_EQ(MarkText(*paragraph, mark), "PARA:1");
+    }
+}
