@@ -1,3 +1,4 @@
+#include "document/objects/leadin.h"
 #include "document/objects/tag_handle.h"
 #include "editing/edit_material.h"
 #include "editing/paragraph_edit_codes.h"
@@ -7,7 +8,9 @@
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/tex_writer_state.h"
+#include "foundation/text_scanner.h"
 #include "support/built_keyword_catalog.h"
+#include "support/fake_format_state.h"
 #include "support/message_fixture.h"
 #include "support/test_style_table.h"
 
@@ -43,9 +46,10 @@ protected:
         EXPECT_TRUE(m_paragraph.SetMarkFromText(second, b)) << b;
         return {first, second};
     }
-    std::string MarkText(int mark) {
+    std::string MarkText(int mark) { return MarkTextOf(m_paragraph, mark); }
+    static std::string MarkTextOf(CTexParagraphImpl& paragraph, int mark) {
         CCharString text;
-        return m_paragraph.GetMarkText(text, mark).GetString();
+        return paragraph.GetMarkText(text, mark).GetString();
     }
 
     CBuiltKeywordCatalog m_catalog;
@@ -276,4 +280,107 @@ TEST_F(ParagraphRangeEditTest, ATagRecordRestoresTheTag) {
     m_paragraph.GetTag()->GetName(name, false);
     EXPECT_STREQ(name.GetString(), "Note");
     EXPECT_EQ(Body(), "Hello world");
+}
+
+TEST_F(ParagraphRangeEditTest, ReplayRestoresAListItemWithItsNumberedLeadin) {
+    const CTagHandle list("List", &m_styles);
+    m_styles.m_values[{static_cast<uint16_t>(list.GetId()), CTagHandle::PROP_TAG_CLASS}] = 5;
+    CTexParagraphImpl source(9);
+    source.SetTag(CTagHandle("Item", &m_styles));
+    source.PushEnvironmentTag(list);
+    Read(source, "\\QIT{\\QLS{a}}Hello world");
+    const int a = source.NewMark();
+    const int b = source.NewMark();
+    ASSERT_TRUE(source.SetMarkFromText(a, "PARA:1"));
+    ASSERT_TRUE(source.SetMarkFromText(b, "PARA:2"));
+    CEditMaterial material;
+    material.flag = 1;
+    CCommandMessage message(CMD_DELETE_LEFT, nullptr);
+    int changed = 0;
+    ASSERT_TRUE(source.EditBetweenMarks(a, b, message, changed, nullptr, &material));
+    EXPECT_EQ(std::string(material.secondText.GetString()), "0x0004Item0x00010x0004List0x000d\\QIT{\\QLS{a}}");
+
+    // The paragraph that undo finds may have lost the item's format or be an item of another list.
+    struct Case {
+        const char* environment;
+        const char* body;
+    };
+    for (const Case& c : {Case{nullptr, " world"}, Case{"Enum", "\\QIT{\\QLC{}} world"}, Case{"List", " world"}}) {
+        SCOPED_TRACE(c.body);
+        CTexParagraphImpl target(10);
+        target.SetTag(CTagHandle("Body", &m_styles));
+        if (c.environment) {
+            const CTagHandle environment(c.environment, &m_styles);
+            m_styles.m_values[{static_cast<uint16_t>(environment.GetId()), CTagHandle::PROP_TAG_CLASS}] = 6;
+            target.PushEnvironmentTag(environment);
+        }
+        Read(target, c.body);
+        const int start = target.NewMark();
+        const int end = target.NewMark();
+        const int first = target.NewLineStart(0, false);
+        target.SetMarkToEdge(end, false);
+        const int second = target.NewLineStart(end, true);
+        CFakeFormatState state(nullptr);
+        ASSERT_TRUE(target.ReplaceRange(start, end, 2, &material, &state, changed));
+        EXPECT_EQ(changed, 32);
+        EXPECT_EQ(Write(*target.GetContentRoot()), "\\QIT{\\QLS{a}}Hello world");
+        EXPECT_EQ(target.CompareTags(source, 0), CParagraph::TAGS_SAME_ENVIRONMENTS);
+        // Exactly one lead-in, and the marks around what came back.
+        EXPECT_EQ(target.GetContentRoot()->GetChild(2)->GetKind(), WORD);
+        EXPECT_EQ(MarkTextOf(target, start), "PARA:1");
+        EXPECT_EQ(MarkTextOf(target, end), "PARA:2");
+        // The whole paragraph is laid out again under its restored tags.
+        EXPECT_TRUE(target.IsLineStartValid(first));
+        EXPECT_FALSE(target.IsLineStartValid(second));
+        EXPECT_EQ(state.m_stackResets, 1);
+    }
+}
+
+TEST_F(ParagraphRangeEditTest, RecordedMaterialThatStartsWithALeadinBringsItsOwn) {
+    const CTagHandle list("List", &m_styles);
+    m_styles.m_values[{static_cast<uint16_t>(list.GetId()), CTagHandle::PROP_TAG_CLASS}] = 5;
+    Read(m_paragraph, "world");
+    CEditMaterial material;
+    material.secondText = "0x0004Item0x00010x0004List0x000d\\QIT{\\QLS{a}}";
+    const std::string latex = "\\QIT{\\QLS{b}}Hello ";
+    material.text = CCharString("LST:") + FormatLengthField(static_cast<int>(latex.size())) + latex.c_str() +
+                    "0x0006PARA:0000000";
+    int changed = 0;
+    ASSERT_TRUE(m_paragraph.ReplaceRange(0, 0, 2, &material, nullptr, changed));
+    EXPECT_EQ(Body(), "\\QIT{\\QLS{b}}Hello world");
+    EXPECT_EQ(m_paragraph.GetContentRoot()->GetChild(2)->GetKind(), WORD);
+}
+
+TEST_F(ParagraphRangeEditTest, LeadinDialogValuesGoToTheLeadinOfTheItem) {
+    const CTagHandle list("List", &m_styles);
+    m_styles.m_values[{static_cast<uint16_t>(list.GetId()), CTagHandle::PROP_TAG_CLASS}] = 5;
+    ASSERT_TRUE(m_paragraph.PushEnvironmentTag(list));
+    Read(m_paragraph, "\\QIT{\\QLS{a}}Hello world");
+    const auto [a, b] = Marks("PARA:2", "PARA:3");
+    CCommandMessage message(CMD_DECORATE, nullptr);
+    message.SetPair(0, {CLeadin::SELECTOR, 1});
+    message.SetUnsigned(1, 1);
+    const uint16_t ids[] = {CLeadin::KEYWORD_USER_LABEL};
+    message.SetBytes(2, ids, sizeof(ids));
+    CTextScanner scanner("b", 1, &m_styles);
+    CObjectList* lists[CLeadin::MAX_LEVELS] = {new CObjectList(LEADIN_TEXT, MODE_TEXT)};
+    lists[0]->ReadLatex(&m_paragraph, MODE_TEXT, scanner);
+    message.SetPointer(3, lists);
+    int changed = 0;
+    ASSERT_TRUE(m_paragraph.EditBetweenMarks(a, b, message, changed, nullptr, nullptr));
+    EXPECT_EQ(changed, 32);
+    EXPECT_EQ(Body(), "\\QIT{\\QLS{b}}Hello world");
+    EXPECT_EQ(MarkText(a), "PARA:2");
+    EXPECT_TRUE(m_paragraph.IsModified());
+
+    // A paragraph outside lists has no lead-in to take them.
+    CTexParagraphImpl plain(8);
+    plain.SetTag(CTagHandle("Body", &m_styles));
+    Read(plain, "Hello world");
+    const int c = plain.NewMark();
+    const int d = plain.NewMark();
+    plain.SetMarkToEdge(d, false);
+    EXPECT_FALSE(plain.EditBetweenMarks(c, d, message, changed, nullptr, nullptr));
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(Write(*plain.GetContentRoot()), "Hello world");
 }
