@@ -357,8 +357,8 @@ bool CTexParagraphImpl::EditBetweenMarks(int a, int b, CCommandMessage& message,
         break;
     }
     case CMD_INSERT_OBJECT:
-        result = InsertObjectOverRange(message, a, b, start, end, material ? material->kind : 0, state, record,
-                                       changed);
+        result =
+            InsertObjectOverRange(message, a, b, start, end, material ? material->kind : 0, state, record, changed);
         touched = result && changed;
         break;
     case CMD_FILL_MATRIX:

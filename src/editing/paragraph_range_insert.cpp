@@ -172,7 +172,8 @@ bool CTexParagraphImpl::FillMatrixAtRange(CCommandMessage& message, std::unique_
     CByteBuffer* text = nullptr;
     if (!message.GetPointer(3, text) || !text)
         return false;
-    std::unique_ptr<CObjectList> list = ReadPasteList(reinterpret_cast<const char*>(text->GetData()), text->GetLength());
+    std::unique_ptr<CObjectList> list =
+        ReadPasteList(reinterpret_cast<const char*>(text->GetData()), text->GetLength());
     if (!list)
         return false;
     CDocObject* run = list->GetChildCount() == 1 ? list->GetChild(1) : nullptr;

@@ -38,8 +38,8 @@ CCharString CTexParagraphImpl::GetFormatText() {
         CByteBuffer latex(1024);
         CTexWriterState state;
         LeadingLeadin()->WriteLatex(latex, state, nullptr, nullptr);
-        AppendCountedText(text,
-                          CCharString(reinterpret_cast<const char*>(latex.GetData()), static_cast<int>(latex.GetLength())));
+        AppendCountedText(
+            text, CCharString(reinterpret_cast<const char*>(latex.GetData()), static_cast<int>(latex.GetLength())));
     }
     return text;
 }
@@ -98,8 +98,8 @@ bool CTexParagraphImpl::ReplaceRange(int startMark, int endMark, int kind, CEdit
     bool read = !material->text.IsEmpty() &&
                 record.ReadText(material->text.GetString(), material->text.GetLength(), this, styles);
     // Material that starts with a lead-in brings its own.
-    const bool bringsLeadin =
-        read && record.material && record.material->GetChildCount() && record.material->GetChild(1)->GetKind() == LEADIN;
+    const bool bringsLeadin = read && record.material && record.material->GetChildCount() &&
+                              record.material->GetChild(1)->GetKind() == LEADIN;
     if (leadIn && !bringsLeadin) {
         std::unique_ptr<CDocObject> object = std::move(leadIn);
         if (m_root->InsertChild(object, 1, this))

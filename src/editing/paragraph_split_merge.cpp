@@ -97,8 +97,8 @@ bool CTexParagraphImpl::Split(int handle, CParagraph* newParagraph, CCommandMess
             other->PushEnvironmentTag(*GetEnvironmentTag(i));
         // Enter inside an item of a plain list starts a further paragraph of the same item, which shows no label.
         const int tagClass = count == 1 ? GetEnvironmentTag(0)->GetTagClass() : 0;
-        const bool sameItem = !atStart && message.GetCode() == CMD_SPLIT && tagClass >= CLASS_LIST_FIRST &&
-                              tagClass <= CLASS_LIST_LAST;
+        const bool sameItem =
+            !atStart && message.GetCode() == CMD_SPLIT && tagClass >= CLASS_LIST_FIRST && tagClass <= CLASS_LIST_LAST;
         CLeadin* leadIn = other->m_root->GetChildCount() > 1 ? other->LeadingLeadin() : nullptr;
         if (leadIn) {
             leadIn->SetShown(!sameItem);
@@ -125,8 +125,8 @@ bool CTexParagraphImpl::Split(int handle, CParagraph* newParagraph, CCommandMess
     return true;
 }
 
-bool CTexParagraphImpl::Merge(int handle, CParagraph* otherParagraph, CCommandMessage& message, uint16_t mode, int markC,
-                              int markD) {
+bool CTexParagraphImpl::Merge(int handle, CParagraph* otherParagraph, CCommandMessage& message, uint16_t mode,
+                              int markC, int markD) {
     auto* other = dynamic_cast<CTexParagraphImpl*>(otherParagraph);
     CPositionMark* mark = Mark(handle);
     if (!other || other == this || other->GetKind() != GetKind() || !m_root || !mark || !mark->GetPath())

@@ -1,3 +1,5 @@
+#include "paragraph_edit_fixture.h"
+
 #include "document/objects/leadin.h"
 #include "document/objects/tag_handle.h"
 #include "editing/edit_material.h"
@@ -9,55 +11,13 @@
 #include "foundation/command_message.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
-#include "support/built_keyword_catalog.h"
 #include "support/fake_format_state.h"
-#include "support/message_fixture.h"
-#include "support/test_style_table.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
-namespace {
-
-class ParagraphRangeEditTest : public MessageFixture {
-protected:
-    void SetUp() override {
-        MessageFixture::SetUp();
-        m_module.SetString(CTexParagraphImpl::MSG_UNREADABLE_BODY, "unreadable");
-        m_paragraph.SetTag(CTagHandle("Body", &m_styles));
-    }
-    void Read(CTexParagraphImpl& paragraph, const std::string& body) {
-        CByteBuffer record(body.c_str());
-        paragraph.ReadBody(1, &record, 0, static_cast<uint32_t>(body.size()), &m_styles);
-    }
-    static std::string Write(CDocObject& object) {
-        CByteBuffer buffer(1);
-        CTexWriterState state;
-        object.WriteLatex(buffer, state, nullptr, nullptr);
-        return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength());
-    }
-    std::string Body() { return Write(*m_paragraph.GetContentRoot()); }
-    // Two marks of the paragraph at the named positions.
-    std::pair<int, int> Marks(const char* a, const char* b) {
-        const int first = m_paragraph.NewMark();
-        const int second = m_paragraph.NewMark();
-        EXPECT_TRUE(m_paragraph.SetMarkFromText(first, a)) << a;
-        EXPECT_TRUE(m_paragraph.SetMarkFromText(second, b)) << b;
-        return {first, second};
-    }
-    std::string MarkText(int mark) { return MarkTextOf(m_paragraph, mark); }
-    static std::string MarkTextOf(CTexParagraphImpl& paragraph, int mark) {
-        CCharString text;
-        return paragraph.GetMarkText(text, mark).GetString();
-    }
-
-    CBuiltKeywordCatalog m_catalog;
-    CTestStyleTable m_styles;
-    CTexParagraphImpl m_paragraph{7};
-};
-
-} // namespace
+using ParagraphRangeEditTest = ParagraphEditFixture;
 
 TEST_F(ParagraphRangeEditTest, ReplayingTheRecordOfAnEditRestoresTheBodyByteForByte) {
     struct Case {
@@ -218,30 +178,6 @@ TEST_F(ParagraphRangeEditTest, QueriesAnswerWithoutChangingTheContent) {
     EXPECT_EQ(changed, 0);
 }
 
-TEST_F(ParagraphRangeEditTest, TheFormatTextRestoresTagAndEnvironments) {
-    CTexParagraphImpl source(9);
-    source.SetTag(CTagHandle("Item", &m_styles));
-    source.PushEnvironmentTag(CTagHandle("itemize", &m_styles));
-    Read(source, "Hello world");
-    const int a = source.NewMark();
-    const int b = source.NewMark();
-    // "Hello", behind the list item's lead-in.
-    ASSERT_TRUE(source.SetMarkFromText(a, "PARA:1"));
-    ASSERT_TRUE(source.SetMarkFromText(b, "PARA:2"));
-    CEditMaterial material;
-    material.flag = 1;
-    CCommandMessage message(CMD_DELETE_LEFT, nullptr);
-    int changed = 0;
-    ASSERT_TRUE(source.EditBetweenMarks(a, b, message, changed, nullptr, &material));
-    EXPECT_EQ(std::string(material.secondText.GetString()), "0x0004Item0x00010x0007itemize");
-
-    Read(m_paragraph, Write(*source.GetContentRoot()));
-    ASSERT_TRUE(m_paragraph.ReplaceRange(0, 0, 2, &material, nullptr, changed));
-    EXPECT_EQ(changed, 32);
-    EXPECT_EQ(Body(), "Hello world");
-    EXPECT_EQ(m_paragraph.CompareTags(source, 0), CParagraph::TAGS_SAME_ENVIRONMENTS);
-}
-
 TEST_F(ParagraphRangeEditTest, RecordTextsThatCannotBeReadReplayNothing) {
     Read(m_paragraph, "Hello world");
     for (const char* text :
@@ -282,69 +218,77 @@ TEST_F(ParagraphRangeEditTest, ATagRecordRestoresTheTag) {
     EXPECT_EQ(Body(), "Hello world");
 }
 
-TEST_F(ParagraphRangeEditTest, ReplayRestoresAListItemWithItsNumberedLeadin) {
-    const CTagHandle list("List", &m_styles);
-    m_styles.m_values[{static_cast<uint16_t>(list.GetId()), CTagHandle::PROP_TAG_CLASS}] = 5;
-    CTexParagraphImpl source(9);
-    source.SetTag(CTagHandle("Item", &m_styles));
-    source.PushEnvironmentTag(list);
-    Read(source, "\\QIT{\\QLS{a}}Hello world");
-    const int a = source.NewMark();
-    const int b = source.NewMark();
-    ASSERT_TRUE(source.SetMarkFromText(a, "PARA:1"));
-    ASSERT_TRUE(source.SetMarkFromText(b, "PARA:2"));
-    CEditMaterial material;
-    material.flag = 1;
-    CCommandMessage message(CMD_DELETE_LEFT, nullptr);
-    int changed = 0;
-    ASSERT_TRUE(source.EditBetweenMarks(a, b, message, changed, nullptr, &material));
-    EXPECT_EQ(std::string(material.secondText.GetString()), "0x0004Item0x00010x0004List0x000d\\QIT{\\QLS{a}}");
-
+TEST_F(ParagraphRangeEditTest, ReplayRestoresTheFormatOfAListItemWithItsLeadin) {
+    struct Source {
+        const char* body;
+        // What the deletion of its first word writes as the format: a numbered lead-in is part of it.
+        const char* format;
+    };
     // The paragraph that undo finds may have lost the item's format or be an item of another list.
-    struct Case {
+    struct Target {
         const char* environment;
         const char* body;
     };
-    for (const Case& c : {Case{nullptr, " world"}, Case{"Enum", "\\QIT{\\QLC{}} world"}, Case{"List", " world"}}) {
-        SCOPED_TRACE(c.body);
-        CTexParagraphImpl target(10);
-        target.SetTag(CTagHandle("Body", &m_styles));
-        if (c.environment) {
-            const CTagHandle environment(c.environment, &m_styles);
-            m_styles.m_values[{static_cast<uint16_t>(environment.GetId()), CTagHandle::PROP_TAG_CLASS}] = 6;
-            target.PushEnvironmentTag(environment);
+    const CTagHandle list = EnvironmentTag("List", 5);
+    const CTagHandle other = EnvironmentTag("Enum", 6);
+    for (const Source& s : {Source{"Hello world", "0x0004Item0x00010x0004List"},
+                            Source{"\\QIT{\\QLS{a}}Hello world", "0x0004Item0x00010x0004List0x000d\\QIT{\\QLS{a}}"}}) {
+        SCOPED_TRACE(s.body);
+        CTexParagraphImpl source(9);
+        source.SetTag(CTagHandle("Item", &m_styles));
+        source.PushEnvironmentTag(list);
+        Read(source, s.body);
+        const int a = source.NewMark();
+        const int b = source.NewMark();
+        // "Hello", behind the list item's lead-in.
+        ASSERT_TRUE(source.SetMarkFromText(a, "PARA:1"));
+        ASSERT_TRUE(source.SetMarkFromText(b, "PARA:2"));
+        CEditMaterial material;
+        material.flag = 1;
+        CCommandMessage message(CMD_DELETE_LEFT, nullptr);
+        int changed = 0;
+        ASSERT_TRUE(source.EditBetweenMarks(a, b, message, changed, nullptr, &material));
+        EXPECT_EQ(std::string(material.secondText.GetString()), s.format);
+
+        for (const Target& t :
+             {Target{nullptr, " world"}, Target{"Enum", "\\QIT{\\QLC{}} world"}, Target{"List", " world"}}) {
+            SCOPED_TRACE(t.body);
+            CTexParagraphImpl target(10);
+            target.SetTag(CTagHandle("Body", &m_styles));
+            if (t.environment)
+                target.PushEnvironmentTag(t.environment[0] == 'E' ? other : list);
+            Read(target, t.body);
+            const int start = target.NewMark();
+            const int end = target.NewMark();
+            const int first = target.NewLineStart(0, false);
+            target.SetMarkToEdge(end, false);
+            const int second = target.NewLineStart(end, true);
+            CFakeFormatState state(nullptr);
+            ASSERT_TRUE(target.ReplaceRange(start, end, 2, &material, &state, changed));
+            EXPECT_EQ(changed, 32);
+            EXPECT_EQ(Write(*target.GetContentRoot()), s.body);
+            EXPECT_EQ(target.CompareTags(source, 0), CParagraph::TAGS_SAME_ENVIRONMENTS);
+            // Exactly one lead-in, and the marks around what came back.
+            EXPECT_TRUE(target.StartsWithLeadin());
+            EXPECT_EQ(target.GetContentRoot()->GetChild(2)->GetKind(), WORD);
+            EXPECT_EQ(MarkTextOf(target, start), "PARA:1");
+            EXPECT_EQ(MarkTextOf(target, end), "PARA:2");
+            // The whole paragraph is laid out again under its restored tags.
+            EXPECT_TRUE(target.IsLineStartValid(first));
+            EXPECT_FALSE(target.IsLineStartValid(second));
+            EXPECT_EQ(state.m_stackResets, 1);
         }
-        Read(target, c.body);
-        const int start = target.NewMark();
-        const int end = target.NewMark();
-        const int first = target.NewLineStart(0, false);
-        target.SetMarkToEdge(end, false);
-        const int second = target.NewLineStart(end, true);
-        CFakeFormatState state(nullptr);
-        ASSERT_TRUE(target.ReplaceRange(start, end, 2, &material, &state, changed));
-        EXPECT_EQ(changed, 32);
-        EXPECT_EQ(Write(*target.GetContentRoot()), "\\QIT{\\QLS{a}}Hello world");
-        EXPECT_EQ(target.CompareTags(source, 0), CParagraph::TAGS_SAME_ENVIRONMENTS);
-        // Exactly one lead-in, and the marks around what came back.
-        EXPECT_EQ(target.GetContentRoot()->GetChild(2)->GetKind(), WORD);
-        EXPECT_EQ(MarkTextOf(target, start), "PARA:1");
-        EXPECT_EQ(MarkTextOf(target, end), "PARA:2");
-        // The whole paragraph is laid out again under its restored tags.
-        EXPECT_TRUE(target.IsLineStartValid(first));
-        EXPECT_FALSE(target.IsLineStartValid(second));
-        EXPECT_EQ(state.m_stackResets, 1);
     }
 }
 
 TEST_F(ParagraphRangeEditTest, RecordedMaterialThatStartsWithALeadinBringsItsOwn) {
-    const CTagHandle list("List", &m_styles);
-    m_styles.m_values[{static_cast<uint16_t>(list.GetId()), CTagHandle::PROP_TAG_CLASS}] = 5;
+    EnvironmentTag("List", 5);
     Read(m_paragraph, "world");
     CEditMaterial material;
     material.secondText = "0x0004Item0x00010x0004List0x000d\\QIT{\\QLS{a}}";
     const std::string latex = "\\QIT{\\QLS{b}}Hello ";
-    material.text = CCharString("LST:") + FormatLengthField(static_cast<int>(latex.size())) + latex.c_str() +
-                    "0x0006PARA:0000000";
+    material.text =
+        CCharString("LST:") + FormatLengthField(static_cast<int>(latex.size())) + latex.c_str() + "0x0006PARA:0000000";
     int changed = 0;
     ASSERT_TRUE(m_paragraph.ReplaceRange(0, 0, 2, &material, nullptr, changed));
     EXPECT_EQ(Body(), "\\QIT{\\QLS{b}}Hello world");
@@ -352,9 +296,7 @@ TEST_F(ParagraphRangeEditTest, RecordedMaterialThatStartsWithALeadinBringsItsOwn
 }
 
 TEST_F(ParagraphRangeEditTest, LeadinDialogValuesGoToTheLeadinOfTheItem) {
-    const CTagHandle list("List", &m_styles);
-    m_styles.m_values[{static_cast<uint16_t>(list.GetId()), CTagHandle::PROP_TAG_CLASS}] = 5;
-    ASSERT_TRUE(m_paragraph.PushEnvironmentTag(list));
+    ASSERT_TRUE(m_paragraph.PushEnvironmentTag(EnvironmentTag("List", 5)));
     Read(m_paragraph, "\\QIT{\\QLS{a}}Hello world");
     const auto [a, b] = Marks("PARA:2", "PARA:3");
     CCommandMessage message(CMD_DECORATE, nullptr);

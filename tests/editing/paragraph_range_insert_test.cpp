@@ -1,66 +1,35 @@
+#include "paragraph_edit_fixture.h"
+
 #include "document/math/math_objects.h"
 #include "document/objects/object_constructors.h"
 #include "document/objects/object_factory.h"
-#include "document/objects/tag_handle.h"
 #include "editing/edit_material.h"
-#include "editing/tex_paragraph.h"
-#include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
-#include "foundation/tex_writer_state.h"
 #include "foundation/value_pair.h"
-#include "support/built_keyword_catalog.h"
-#include "support/message_fixture.h"
-#include "support/test_style_table.h"
 
-#include <gtest/gtest.h>
 #include <string>
 
 namespace {
 
 // Selections of a paragraph that objects take the place of, with the math layer's classes installed as start-up
 // installs them.
-class ParagraphRangeInsertTest : public MessageFixture {
+class ParagraphRangeInsertTest : public ParagraphEditFixture {
 protected:
     enum : unsigned { MSG_TOO_DEEP = 4816 };
 
     void SetUp() override {
-        MessageFixture::SetUp();
+        ParagraphEditFixture::SetUp();
         RegisterMathObjects();
         m_module.SetString(MSG_TOO_DEEP, "too deep");
-        m_paragraph.SetTag(CTagHandle("Body", &m_styles));
     }
     void TearDown() override {
         for (int32_t kind = 0; kind <= 59; ++kind)
             SetObjectConstructor(kind, nullptr);
         SetSplitConstructor(nullptr);
-        MessageFixture::TearDown();
+        ParagraphEditFixture::TearDown();
     }
-    void Read(const std::string& body) {
-        CByteBuffer record(body.c_str());
-        m_paragraph.ReadBody(1, &record, 0, static_cast<uint32_t>(body.size()), &m_styles);
-    }
-    std::string Body() {
-        CByteBuffer buffer(1);
-        CTexWriterState state;
-        m_paragraph.GetContentRoot()->WriteLatex(buffer, state, nullptr, nullptr);
-        return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength());
-    }
-    std::pair<int, int> Marks(const char* a, const char* b) {
-        const int first = m_paragraph.NewMark();
-        const int second = m_paragraph.NewMark();
-        EXPECT_TRUE(m_paragraph.SetMarkFromText(first, a)) << a;
-        EXPECT_TRUE(m_paragraph.SetMarkFromText(second, b)) << b;
-        return {first, second};
-    }
-    std::string MarkText(int mark) {
-        CCharString text;
-        return m_paragraph.GetMarkText(text, mark).GetString();
-    }
-
-    CBuiltKeywordCatalog m_catalog;
-    CTestStyleTable m_styles;
-    CTexParagraphImpl m_paragraph{3};
+    void Read(const std::string& body) { ParagraphEditFixture::Read(m_paragraph, body); }
 };
 
 } // namespace
@@ -77,11 +46,23 @@ TEST_F(ParagraphRangeInsertTest, AnInsertedObjectTakesTheSelectionsPlaceAndUndoB
     // Structures take the selection inside, with the caret behind it; other objects replace it, with the caret
     // behind them.
     const Case cases[] = {
-        {"Hello world", "PARA:2", "PARA:3", {SELECT_FRACTION, 1}, "Hello $\\frac{world}{}$",
+        {"Hello world",
+         "PARA:2",
+         "PARA:3",
+         {SELECT_FRACTION, 1},
+         "Hello $\\frac{world}{}$",
          "PARA:3,MATH:1,FRACTION:1,NUM:1"},
-        {"$a+x+y=b$ z", "PARA:1,MATH:2", "PARA:1,MATH:5", {SELECT_RADICAL, 1}, "$a+\\sqrt{x+y}=b$ z",
+        {"$a+x+y=b$ z",
+         "PARA:1,MATH:2",
+         "PARA:1,MATH:5",
+         {SELECT_RADICAL, 1},
+         "$a+\\sqrt{x+y}=b$ z",
          "PARA:1,MATH:3,RADICAL:1,RADICAND:3"},
-        {"a $x+y+z$ b", "PARA:3,MATH:2", "PARA:3,MATH:3", {SELECT_SUPERSCRIPT, 1}, "a $x+^{y}+z$ b",
+        {"a $x+y+z$ b",
+         "PARA:3,MATH:2",
+         "PARA:3,MATH:3",
+         {SELECT_SUPERSCRIPT, 1},
+         "a $x+^{y}+z$ b",
          "PARA:3,MATH:3,SCRIPT:1,SUPER:1"},
         {"Hello world", "PARA:2", "PARA:3", {'Z', 0}, "Hello Z", "PARA:3"},
         {"Hello world", "PARA:3", "PARA:1", {SELECT_SPACE, 1}, "Hello ", "PARA:2"},
@@ -173,4 +154,3 @@ TEST_F(ParagraphRangeInsertTest, AMatrixReadFromTheTextFillsTheSelectedMatrix) {
         EXPECT_EQ(Body(), "Let $" + grid + "\\CELL{a}\\CELL{b}$ be");
     }
 }
-

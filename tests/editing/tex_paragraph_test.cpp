@@ -1,12 +1,12 @@
 #include "../document/objects/round_trip_bodies.h"
 
 #include "document/objects/doc_object_kind.h"
+#include "document/objects/input_state.h"
 #include "document/objects/space.h"
 #include "editing/tex_paragraph.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/resource_module.h"
 #include "support/built_keyword_catalog.h"
-#include "document/objects/input_state.h"
 #include "support/message_fixture.h"
 #include "support/test_style_table.h"
 
@@ -313,4 +313,3 @@ TEST_F(TexParagraphTest, TheFormatAtAMarkCarriesTheTagsAndTheOptions) {
     EXPECT_FALSE(m_paragraph.GetFormatAtMark(99, input, nullptr));
     EXPECT_FALSE(m_paragraph.GetFormatForMarks(start, 99, range));
 }
-

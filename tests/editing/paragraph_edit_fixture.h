@@ -1,0 +1,57 @@
+#pragma once
+
+#include "document/objects/tag_handle.h"
+#include "editing/tex_paragraph.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/tex_writer_state.h"
+#include "support/built_keyword_catalog.h"
+#include "support/message_fixture.h"
+#include "support/test_style_table.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+
+// A paragraph of tag "Body" edited between marks named by their texts, read from and written as markup.
+class ParagraphEditFixture : public MessageFixture {
+protected:
+    void SetUp() override {
+        MessageFixture::SetUp();
+        m_module.SetString(CTexParagraphImpl::MSG_UNREADABLE_BODY, "unreadable");
+        m_paragraph.SetTag(CTagHandle("Body", &m_styles));
+    }
+    void Read(CTexParagraphImpl& paragraph, const std::string& body) {
+        CByteBuffer record(body.c_str());
+        paragraph.ReadBody(1, &record, 0, static_cast<uint32_t>(body.size()), &m_styles);
+    }
+    static std::string Write(CDocObject& object) {
+        CByteBuffer buffer(1);
+        CTexWriterState state;
+        object.WriteLatex(buffer, state, nullptr, nullptr);
+        return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength());
+    }
+    std::string Body() { return Write(*m_paragraph.GetContentRoot()); }
+    // Two marks of the paragraph at the named positions.
+    std::pair<int, int> Marks(const char* a, const char* b) {
+        const int first = m_paragraph.NewMark();
+        const int second = m_paragraph.NewMark();
+        EXPECT_TRUE(m_paragraph.SetMarkFromText(first, a)) << a;
+        EXPECT_TRUE(m_paragraph.SetMarkFromText(second, b)) << b;
+        return {first, second};
+    }
+    std::string MarkText(int mark) { return MarkTextOf(m_paragraph, mark); }
+    static std::string MarkTextOf(CTexParagraphImpl& paragraph, int mark) {
+        CCharString text;
+        return paragraph.GetMarkText(text, mark).GetString();
+    }
+    // A tag of the class, as list environments are.
+    CTagHandle EnvironmentTag(const char* name, int tagClass) {
+        const CTagHandle tag(name, &m_styles);
+        m_styles.m_values[{static_cast<uint16_t>(tag.GetId()), CTagHandle::PROP_TAG_CLASS}] = tagClass;
+        return tag;
+    }
+
+    CBuiltKeywordCatalog m_catalog;
+    CTestStyleTable m_styles;
+    CTexParagraphImpl m_paragraph{7};
+};
