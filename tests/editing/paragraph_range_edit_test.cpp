@@ -326,3 +326,19 @@ TEST_F(ParagraphRangeEditTest, LeadinDialogValuesGoToTheLeadinOfTheItem) {
     EXPECT_EQ(changed, 0);
     EXPECT_EQ(Write(*plain.GetContentRoot()), "Hello world");
 }
+
+TEST_F(ParagraphRangeEditTest, AFormatTextWhoseLeadinCannotBeReadGivesTheItemANewOne) {
+    EnvironmentTag("List", 5);
+    for (const char* leadIn : {"0x0003abc", "000000", "0x0004\\QLE", ""}) {
+        SCOPED_TRACE(leadIn);
+        Read(m_paragraph, "world");
+        CEditMaterial material;
+        material.secondText = CCharString("0x0004Item0x00010x0004List") + leadIn;
+        int changed = 0;
+        ASSERT_TRUE(m_paragraph.ReplaceRange(0, 0, 2, &material, nullptr, changed));
+        EXPECT_EQ(changed, 32);
+        EXPECT_TRUE(m_paragraph.StartsWithLeadin());
+        EXPECT_FALSE(m_paragraph.HasLeadinLevelMark(0));
+        EXPECT_EQ(Body(), "world");
+    }
+}

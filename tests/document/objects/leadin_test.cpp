@@ -177,6 +177,34 @@ TEST_F(LeadinTest, ListsInsideDescriptionsAreRefusedWithAWarning) {
     }
 }
 
+TEST_F(LeadinTest, TheOuterAndInnermostLevelsAreMarkedWhileShown) {
+    for (const char* name : {"a", "b", "c"})
+        Enter(name, CLASS_ITEMIZE);
+    struct Case {
+        const char* body;
+        bool middleMarked;
+    };
+    // A level between them is marked when it has a label of its own.
+    for (const Case& c : {Case{R"(\QIT{\QLE\QLS{x}\QLD{}}Text.)", true}, Case{R"(\QIT{\QLE\QLD{}\QLD{}}Text.)", true},
+                          Case{R"(\QIT{\QLE\QLE\QLD{}}Text.)", false}}) {
+        SCOPED_TRACE(c.body);
+        auto list = Read(c.body, &m_paragraph);
+        CLeadin* leadin = LeadinOf(*list);
+        ASSERT_NE(leadin, nullptr);
+        EXPECT_TRUE(leadin->IsLevelMarked(0));
+        EXPECT_EQ(leadin->IsLevelMarked(1), c.middleMarked);
+        EXPECT_TRUE(leadin->IsLevelMarked(2));
+        // Hidden, it writes nothing and marks neither end; once is a change, twice not.
+        EXPECT_TRUE(leadin->SetShown(false));
+        EXPECT_FALSE(leadin->SetShown(false));
+        EXPECT_FALSE(leadin->IsLevelMarked(0));
+        EXPECT_FALSE(leadin->IsLevelMarked(2));
+        EXPECT_EQ(Write(*list), "Text.");
+        EXPECT_TRUE(leadin->SetShown(true));
+        EXPECT_EQ(Write(*list), c.body);
+    }
+}
+
 TEST_F(LeadinTest, AFifthLevelIsNotTaken) {
     for (const char* name : {"a", "b", "c", "d"})
         Enter(name, CLASS_ITEMIZE);
