@@ -82,6 +82,13 @@ TEST_F(ParagraphRangeInsertTest, AnInsertedObjectTakesTheSelectionsPlaceAndUndoB
         EXPECT_EQ(MarkText(b), c.caret);
         ASSERT_TRUE(m_paragraph.ReplaceRange(a, b, 3, &material, nullptr, changed));
         EXPECT_EQ(Body(), c.body);
+        EXPECT_EQ(m_paragraph.CompareMarks(a, b), 1);
+        // Undo after the paragraph was reloaded from its record.
+        Read(c.inserted);
+        const int start = m_paragraph.NewMark();
+        const int end = m_paragraph.NewMark();
+        ASSERT_TRUE(m_paragraph.ReplaceRange(start, end, 3, &material, nullptr, changed));
+        EXPECT_EQ(Body(), c.body);
     }
 }
 
