@@ -2,8 +2,10 @@
 
 #include "document/objects/device_types.h"
 #include "document/objects/font_request.h"
+#include "document/objects/tag_handle.h"
 
 #include <cstdint>
+#include <memory>
 
 class CCharString;
 class COutputDevice;
@@ -43,4 +45,14 @@ public:
     virtual bool GetPageText(int code, CCharString& text) const = 0;
     // The current tag's indentation on the right side (with the flag) or the left, in device units.
     virtual int32_t GetSideIndent(bool right) const = 0;
+
+    // The editor's pending input mode (the edit context's PENDING_* bits) and the tag a pending tagged run takes:
+    // what the next typed object becomes. Edits lend them to the objects for one command.
+    unsigned GetPendingMode() const { return m_pendingMode; }
+    void SetPendingMode(unsigned mode) { m_pendingMode = mode; }
+    std::unique_ptr<CTagHandle>& PendingTag() { return m_pendingTag; }
+
+private:
+    unsigned m_pendingMode = 0;
+    std::unique_ptr<CTagHandle> m_pendingTag;
 };
