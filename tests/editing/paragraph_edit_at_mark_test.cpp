@@ -184,3 +184,126 @@ TEST_F(ParagraphEditAtMarkTest, InsertionsStopAtTheNestingLimit) {
 }
 
 
+
+TEST_F(ParagraphEditAtMarkTest, AnEditWhoseRecordCannotBeWrittenWholeIsTakenBack) {
+    // The removed material is longer than a length field holds.
+    const std::string raw(70000, 'r');
+    const std::string body = "\\RAWTEX{70000}{" + raw + "} b";
+    Read(body);
+    const int mark = MarkAt("PARA:1");
+    const int after = MarkAt("PARA:3");
+    CCommandMessage remove(CMD_DELETE_LEFT, nullptr);
+    CEditMaterial material;
+    int changed = -1;
+    EXPECT_FALSE(m_paragraph.EditAtMark(mark, remove, changed, &m_state, &material));
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(Body(), body);
+    EXPECT_TRUE(material.text.IsEmpty());
+    EXPECT_EQ(MarkText(mark), "PARA:1");
+    EXPECT_EQ(MarkText(after), "PARA:3");
+
+    // The same over a selection.
+    const int start = MarkAt("PARA:0");
+    ASSERT_FALSE(m_paragraph.EditBetweenMarks(start, mark, remove, changed, &m_state, &material));
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(Body(), body);
+    EXPECT_TRUE(material.text.IsEmpty());
+
+    // Without undo nothing needs the text, and the edit is made.
+    EXPECT_TRUE(m_paragraph.EditAtMark(mark, remove, changed, &m_state, nullptr));
+    EXPECT_EQ(Body(), " b");
+
+}
+
+TEST_F(ParagraphEditAtMarkTest, ABackspaceRightAfterALeadinIsLeftToTheRange) {
+    Read("ab");
+    const int mark = MarkAt("PARA:0");
+    CCommandMessage push = Named(CODE_PUSH_ENVIRONMENT, "itemize");
+    int changed = -1;
+    ASSERT_TRUE(m_paragraph.EditAtMark(mark, push, changed, &m_state, nullptr));
+    ASSERT_TRUE(m_paragraph.StartsWithLeadin());
+    const std::string body = Body();
+    ASSERT_EQ(MarkText(mark), "PARA:1");
+    CCommandMessage backspace(CMD_DELETE_LEFT, nullptr);
+    EXPECT_FALSE(m_paragraph.EditAtMark(mark, backspace, changed, &m_state, nullptr));
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(Body(), body);
+    EXPECT_EQ(MarkText(mark), "PARA:1");
+}
+
+TEST_F(ParagraphEditAtMarkTest, EnvironmentLevelsComeAndGoWithTheLeadin) {
+    Read("ab cd");
+    const int mark = MarkAt("PARA:3,WORD:1");
+    CCommandMessage push = Named(CODE_PUSH_ENVIRONMENT, "itemize");
+    int changed = 0;
+    ASSERT_TRUE(m_paragraph.EditAtMark(mark, push, changed, &m_state, nullptr));
+    EXPECT_EQ(changed, 32);
+    EXPECT_EQ(m_paragraph.GetEnvironmentTagCount(), 1);
+    EXPECT_TRUE(m_paragraph.StartsWithLeadin());
+    EXPECT_EQ(MarkText(mark), "PARA:4,WORD:1");
+
+    CCommandMessage pop(CODE_POP_ENVIRONMENT, nullptr);
+    ASSERT_TRUE(m_paragraph.EditAtMark(mark, pop, changed, &m_state, nullptr));
+    EXPECT_EQ(changed, 32);
+    EXPECT_FALSE(m_paragraph.StartsWithLeadin());
+    EXPECT_EQ(Body(), "ab cd");
+    EXPECT_EQ(MarkText(mark), "PARA:3,WORD:1");
+    EXPECT_FALSE(m_paragraph.EditAtMark(mark, pop, changed, &m_state, nullptr));
+    EXPECT_EQ(changed, 0);
+}
+
+TEST_F(ParagraphEditAtMarkTest, InputModeChangesAreUsedOnce) {
+    struct Case {
+        unsigned value;
+        unsigned before;
+        bool tagBefore;
+        unsigned after;
+        bool tagAfter;
+    };
+    const Case cases[] = {
+        {PENDING_MATH, PENDING_TEXT, false, PENDING_MATH, false},
+        {PENDING_TEXT, PENDING_MATH, false, PENDING_TEXT, false},
+        {PENDING_TAG, PENDING_MARK, false, PENDING_TAG, true},
+        // Outside any run a run without tags is no change.
+        {PENDING_MARK, PENDING_TAG, true, 0, false},
+        {PENDING_MARK, 0, false, 0, false},
+        {PENDING_MATH, 0, false, PENDING_MATH, false},
+    };
+    Read("ab");
+    const int mark = MarkAt("PARA:1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.value) + " " + std::to_string(c.before));
+        m_state.SetPendingMode(c.before);
+        m_state.PendingTag() = c.tagBefore ? std::make_unique<CTagHandle>("em", &m_styles) : nullptr;
+        CCommandMessage mode(CODE_SET_INPUT_MODE, nullptr);
+        mode.SetUnsigned(0, c.value);
+        mode.SetString(1, "em");
+        int changed = -1;
+        EXPECT_TRUE(m_paragraph.EditAtMark(mark, mode, changed, &m_state, nullptr));
+        EXPECT_EQ(changed, 0);
+        EXPECT_EQ(m_state.GetPendingMode(), c.after);
+        EXPECT_EQ(m_state.PendingTag() != nullptr, c.tagAfter);
+    }
+    CCommandMessage missing(CODE_SET_INPUT_MODE, nullptr);
+    int changed = 0;
+    EXPECT_FALSE(m_paragraph.EditAtMark(mark, missing, changed, &m_state, nullptr));
+
+    // The pending math goes into the next character, and only that one.
+    m_state.SetPendingMode(PENDING_MATH);
+    CCommandMessage x = Typed(u'x');
+    ASSERT_TRUE(m_paragraph.EditAtMark(mark, x, changed, &m_state, nullptr));
+    EXPECT_EQ(Body(), "ab$x$");
+    EXPECT_EQ(m_state.GetPendingMode(), 0u);
+}
+
+TEST_F(ParagraphEditAtMarkTest, AnEmptyParagraphOfAMathTagStartsInMath) {
+    const uint16_t id = m_styles.FindOrAddTag("Equation");
+    m_styles.SetTagProperty(id, CTagHandle::PROP_CLASS_FLAGS, CTexParagraphImpl::TAG_STARTS_IN_MATH, 0);
+    m_paragraph.SetTag(CTagHandle("Equation", &m_styles));
+    Read("");
+    const int mark = m_paragraph.NewMark();
+    CCommandMessage x = Typed(u'x');
+    int changed = 0;
+    ASSERT_TRUE(m_paragraph.EditAtMark(mark, x, changed, &m_state, nullptr));
+    EXPECT_EQ(Body(), "$x$");
+}
