@@ -39,8 +39,10 @@ public:
     explicit CMarkerMatcher(const CCharString& name) : m_name(name) {}
     bool Accept(CDocObject& object) override {
         auto* button = object.GetKind() == TEXBUTTON ? dynamic_cast<CTexButton*>(&object) : nullptr;
-        if (!button || button->GetKeywordId() != KEYWORD_MARKER || !button->GetArgumentList())
+        if (!button || button->GetKeywordId() != KEYWORD_MARKER)
             return false;
+        if (!button->GetArgumentList())
+            return button->GetContent() == m_name;
         CByteBuffer text;
         CTexWriterState state;
         button->GetArgumentList()->WriteLatex(text, state, nullptr, nullptr);

@@ -307,3 +307,91 @@ TEST_F(ParagraphEditAtMarkTest, AnEmptyParagraphOfAMathTagStartsInMath) {
     ASSERT_TRUE(m_paragraph.EditAtMark(mark, x, changed, &m_state, nullptr));
     EXPECT_EQ(Body(), "$x$");
 }
+
+TEST_F(ParagraphEditAtMarkTest, PastedMaterialGoesInAtTheMark) {
+    Read("ab cd");
+    const int mark = MarkAt("PARA:2");
+    const int end = MarkAt("PARA:0");
+    const int after = MarkAt("PARA:3,WORD:1");
+    CByteBuffer text("ignored x $y$ ");
+    CCommandMessage paste(CMD_PASTE, nullptr);
+    paste.SetPointer(0, &text);
+    paste.SetUnsigned(1, 8);
+    paste.SetUnsigned(6, static_cast<unsigned>(end));
+    int changed = 0;
+    ASSERT_TRUE(m_paragraph.EditAtMark(mark, paste, changed, &m_state, nullptr));
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(Body(), "ab x $y$ cd");
+    unsigned scanned = 0;
+    EXPECT_TRUE(paste.GetUnsigned(9, scanned));
+    EXPECT_EQ(scanned, 14u);
+    EXPECT_EQ(MarkText(end), MarkText(mark));
+    EXPECT_EQ(MarkText(after), "PARA:7,WORD:1");
+
+    // A list handed over is copied; with argument 4 the sender keeps it.
+    auto list = std::make_unique<CObjectList>(LIST, MODE_TEXT);
+    {
+        CTexParagraphImpl source(3);
+        source.SetTag(CTagHandle("Body", &m_styles));
+        Read(source, "zz");
+        list->AdoptContent(source.GetContentRoot()->Clone(&source), nullptr);
+        list->DeleteChild(list->GetChildCount(), false, nullptr);
+    }
+    CCommandMessage insert(CODE_INSERT_LIST, nullptr);
+    insert.SetPointer(3, list.get());
+    insert.SetUnsigned(4, 1);
+    ASSERT_TRUE(m_paragraph.EditAtMark(MarkAt("PARA:0"), insert, changed, &m_state, nullptr));
+    EXPECT_EQ(Body(), "zzab x $y$ cd");
+    EXPECT_EQ(insert.GetCode(), CMD_PASTE);
+    EXPECT_EQ(Write(*list), "zz");
+
+}
+
+TEST_F(ParagraphEditAtMarkTest, QueriesAndWalksChangeNoContent) {
+    m_paragraph.PushEnvironmentTag(CTagHandle("itemize", &m_styles));
+    Read("a \\QTR{em}{bc} \\KEYFIELD{label}{eq:one} $x+y$ d");
+    const std::string body = Body();
+    int changed = -1;
+
+    const int inRun = MarkAt("PARA:3,TAGDRUN:1,WORD:1");
+    CCommandMessage names(CODE_TAG_NAME, nullptr);
+    EXPECT_FALSE(m_paragraph.EditAtMark(inRun, names, changed, &m_state, nullptr));
+    CCharString name;
+    std::vector<std::string> reported;
+    for (int i = 0; names.GetString(i, name); ++i)
+        reported.emplace_back(name.GetString());
+    EXPECT_EQ(reported, (std::vector<std::string>{"em", "itemize", "Body"}));
+
+    const int start = MarkAt("PARA:0");
+    CCommandMessage marker = Named(CMD_FOLLOW_LINK, "eq:one");
+    EXPECT_TRUE(m_paragraph.EditAtMark(start, marker, changed, &m_state, nullptr));
+    EXPECT_EQ(MarkText(start), "PARA:5");
+    CCommandMessage missing = Named(CMD_FOLLOW_LINK, "eq:two");
+    EXPECT_FALSE(m_paragraph.EditAtMark(start, missing, changed, &m_state, nullptr));
+
+    const int inMath = MarkAt("PARA:7,MATH:1");
+    CCommandMessage leave(CODE_LEAVE_MATH, nullptr);
+    EXPECT_FALSE(m_paragraph.EditAtMark(inMath, leave, changed, &m_state, nullptr));
+    EXPECT_EQ(MarkText(inMath), "PARA:7");
+
+    CCommandMessage content(CODE_CONTENT_FOR_ENGINE, nullptr);
+    EXPECT_FALSE(m_paragraph.EditAtMark(start, content, changed, &m_state, nullptr));
+    EXPECT_EQ(changed, 0);
+    CObjectList* copy = nullptr;
+    ASSERT_TRUE(content.GetPointer(3, copy));
+    std::unique_ptr<CObjectList> owned(copy);
+    EXPECT_EQ(owned->GetKind(), LIST);
+    EXPECT_EQ(Write(*owned), body);
+
+    const int a = MarkAt("PARA:1");
+    const int b = MarkAt("PARA:7,MATH:1");
+    CByteBuffer copied;
+    bool done = false;
+    EXPECT_EQ(m_paragraph.CopyRangeText(b, a, done, copied, 0), 40);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(copied.GetData()), copied.GetLength()),
+              " \\QTR{em}{bc} \\KEYFIELD{label}{eq:one} x");
+    EXPECT_EQ(Body(), body);
+    EXPECT_FALSE(m_paragraph.IsModified());
+}
+
