@@ -77,8 +77,13 @@ TEST_F(ParagraphEditAtMarkTest, EditsWriteTheBodyAndMoveTheMarks) {
          [] { return CCommandMessage(CMD_DELETE_RIGHT, nullptr); }, false, 0, "ab", "PARA:1", "PARA:0", "PARA:0"},
         {"a space splits the word", "abcd", "PARA:1,WORD:2", [] { return Selector(10); }, true, 1, "ab cd",
          "PARA:2", "PARA:1,WORD:3", "PARA:3,WORD:1"},
-        {"a fraction", "a b", "PARA:1", [] { return Selector(3); }, true, 1, "a$\\frac{}{}$ b", "PARA:2", "PARA:3",
-         "PARA:4"},
+        {"a special character", "a b", "PARA:1",
+         [] {
+             CCommandMessage message = Selector(8);
+             message.SetUnsigned(1, u'!');
+             return message;
+         },
+         true, 1, "a! b", "PARA:2", "PARA:3", "PARA:4"},
         {"a tag change", "ab", "PARA:1", [] { return Named(CODE_APPLY_TAG, "Note"); }, true, 32, "ab", "PARA:1",
          "PARA:0", "PARA:0"},
         {"the same tag again", "ab", "PARA:1", [] { return Named(CODE_APPLY_TAG, "Body"); }, false, 0, "ab",
@@ -149,9 +154,9 @@ TEST_F(ParagraphEditAtMarkTest, InsertionsStopAtTheNestingLimit) {
         std::function<CCommandMessage()> message;
         bool accepted;
     };
-    // Pasted material counts its depth less 3: a tagged run of a word is 4 deep, a script in math 6.
+    // Pasted material counts its depth less 3: a tagged run of a word is 4 deep, two nested ones 6.
     CByteBuffer run("\\QTR{em}{y}");
-    CByteBuffer script("$x^{y}$");
+    CByteBuffer nested("\\QTR{em}{\\QTR{em}{y}}");
     auto paste = [](CByteBuffer& material) {
         return [&material] {
             CCommandMessage message(CMD_PASTE, nullptr);
@@ -166,8 +171,8 @@ TEST_F(ParagraphEditAtMarkTest, InsertionsStopAtTheNestingLimit) {
         {39, [] { return Selector(10); }, false},
         {40, paste(run), true},
         {41, paste(run), false},
-        {38, paste(script), true},
-        {39, paste(script), false},
+        {38, paste(nested), true},
+        {39, paste(nested), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.depth);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "document/math/math_objects.h"
 #include "document/objects/tag_handle.h"
 #include "editing/tex_paragraph.h"
 #include "foundation/byte_buffer.h"
@@ -16,8 +15,6 @@
 class ParagraphFixture : public MessageFixture {
 protected:
     enum : unsigned { MSG_UNREADABLE = CTexParagraphImpl::MSG_UNREADABLE_BODY, MSG_TOO_DEEP = 4816 };
-
-    ParagraphFixture() { RegisterMathObjects(); }
 
     void SetUp() override {
         MessageFixture::SetUp();
