@@ -214,6 +214,9 @@ bool CTexParagraphImpl::EditBetweenMarks(int a, int b, CCommandMessage& message,
         std::unique_ptr<CObjectList> removed = RemoveBetween(*start, *end, state, changed);
         result = removed != nullptr;
         touched = result;
+        // Nothing is left between the ends: both stand where the content was, inside a joined word too.
+        if (removed)
+            end = start->Clone();
         if (removed && !removed->IsEmpty()) {
             record.kind =
                 code == CMD_DELETE_RIGHT ? CParaEditRecord::KIND_REMOVED_FORWARD : CParaEditRecord::KIND_REMOVED;
