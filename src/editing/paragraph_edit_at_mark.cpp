@@ -46,8 +46,7 @@ public:
         CByteBuffer text;
         CTexWriterState state;
         button->GetArgumentList()->WriteLatex(text, state, nullptr, nullptr);
-        return CCharString(reinterpret_cast<const char*>(text.GetData()), static_cast<int>(text.GetLength())) ==
-               m_name;
+        return CCharString(reinterpret_cast<const char*>(text.GetData()), static_cast<int>(text.GetLength())) == m_name;
     }
 
 private:
@@ -96,8 +95,7 @@ bool CTexParagraphImpl::DepthAllows(int depth) {
     return false;
 }
 
-int CTexParagraphImpl::PassOn(CCommandMessage& message, CPositionPath& at, CFormatState* state,
-                              CEditContext& context) {
+int CTexParagraphImpl::PassOn(CCommandMessage& message, CPositionPath& at, CFormatState* state, CEditContext& context) {
     LendPendingInput(state, context);
     const int answer = m_root->HandleCommand(message, 3, &at, m_root->GetMode(), context);
     TakeBackPendingInput(state, context);
@@ -115,8 +113,7 @@ bool CTexParagraphImpl::EditAtMark(int handle, CCommandMessage& message, int& ch
     if (!m_root || !mark || !mark->GetPath())
         return false;
     CPositionPath* path = mark->GetPath();
-    if (state && state->GetPendingMode() == 0 && (m_root->IsEmpty() || path->GetIndex() == 0) &&
-        StartsInMath(0, state))
+    if (state && state->GetPendingMode() == 0 && (m_root->IsEmpty() || path->GetIndex() == 0) && StartsInMath(0, state))
         state->SetPendingMode(PENDING_MATH);
     const unsigned pendingOnEntry = state ? state->GetPendingMode() : 0;
     const bool hadLeadingSpace = HasLeadingSpace();
@@ -203,8 +200,8 @@ bool CTexParagraphImpl::EditAtMark(int handle, CCommandMessage& message, int& ch
             state->SetPendingMode(0);
         unsigned width = 0;
         unsigned endsMath = 0;
-        if (state && (state->GetPendingMode() & PENDING_MATH) && pair.m_first == SELECT_SPACE &&
-            pair.m_second == 1 && (!message.GetUnsigned(1, width) || width == 0)) {
+        if (state && (state->GetPendingMode() & PENDING_MATH) && pair.m_first == SELECT_SPACE && pair.m_second == 1 &&
+            (!message.GetUnsigned(1, width) || width == 0)) {
             // A plain space typed in math input is not inserted; with argument 2 it ends the math input.
             if (message.GetUnsigned(2, endsMath) && endsMath)
                 state->SetPendingMode(state->GetPendingMode() & ~unsigned(PENDING_MATH));
@@ -270,8 +267,8 @@ bool CTexParagraphImpl::EditAtMark(int handle, CCommandMessage& message, int& ch
             message.GetUnsigned(1, offset);
             if (!message.GetPointer(0, buffer) || !buffer || offset > buffer->GetLength())
                 break;
-            list = ReadPasteList(reinterpret_cast<const char*>(buffer->GetData()) + offset,
-                                 buffer->GetLength() - offset);
+            list =
+                ReadPasteList(reinterpret_cast<const char*>(buffer->GetData()) + offset, buffer->GetLength() - offset);
             if (!list)
                 break;
             message.SetUnsigned(9, buffer->GetLength());
@@ -495,8 +492,8 @@ bool CTexParagraphImpl::SetInputMode(CCommandMessage& message, const CPositionPa
     case PENDING_MARK:
         if (s & PENDING_TAG) {
             state->PendingTag().reset();
-            status = at.GetContentFlags(nullptr) == CONTENT_TAGGED ? ((s - PENDING_TAG) | PENDING_MARK)
-                                                                   : s - PENDING_TAG;
+            status =
+                at.GetContentFlags(nullptr) == CONTENT_TAGGED ? ((s - PENDING_TAG) | PENDING_MARK) : s - PENDING_TAG;
         } else if (at.GetContentFlags(nullptr) == 0) {
             status = s;
         }

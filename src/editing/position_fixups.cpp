@@ -218,8 +218,7 @@ void CTexParagraphImpl::DropLineStartsIn(CDocObject* object, int index, bool all
         if (!level || level->GetDeeper())
             continue;
         const int e = level->GetIndex();
-        if ((e == index || (index >= 2 && e == index - 1)) &&
-            (!lineOfPoint || !IsBefore(path, lineOfPoint.get())))
+        if ((e == index || (index >= 2 && e == index - 1)) && (!lineOfPoint || !IsBefore(path, lineOfPoint.get())))
             start->SetPath(nullptr);
     }
 }

@@ -1,3 +1,4 @@
+#include "../document/objects/edit_session.h"
 #include "paragraph_fixture.h"
 
 #include "document/objects/edit_context.h"
@@ -17,16 +18,8 @@ namespace {
 
 class ParagraphEditAtMarkTest : public ParagraphFixture {
 protected:
-    static CCommandMessage Typed(char16_t c) {
-        CCommandMessage message(CMD_INSERT_OBJECT, nullptr);
-        message.SetPair(0, CValuePair(c, 0));
-        return message;
-    }
-    static CCommandMessage Selector(int selector) {
-        CCommandMessage message(CMD_INSERT_OBJECT, nullptr);
-        message.SetPair(0, CValuePair(selector, 1));
-        return message;
-    }
+    static CCommandMessage Typed(char16_t c) { return CEditSession::Typed(c); }
+    static CCommandMessage Selector(int selector) { return CEditSession::Selector(selector); }
     static CCommandMessage Named(int code, const char* name) {
         CCommandMessage message(code, nullptr);
         message.SetString(0, name);
@@ -71,12 +64,12 @@ TEST_F(ParagraphEditAtMarkTest, EditsWriteTheBodyAndMoveTheMarks) {
          "PARA:3,WORD:2", "PARA:3,WORD:1", "PARA:3,WORD:2"},
         {"deleting left joins the words", "ab cd", "PARA:2", [] { return CCommandMessage(CMD_DELETE_LEFT, nullptr); },
          true, 1, "abcd", "PARA:1,WORD:2", "PARA:3", "PARA:1"},
-        {"deleting right", "ab cd", "PARA:3,WORD:1", [] { return CCommandMessage(CMD_DELETE_RIGHT, nullptr); }, true,
-         1, "ab c", "PARA:3", "PARA:3", "PARA:3"},
+        {"deleting right", "ab cd", "PARA:3,WORD:1", [] { return CCommandMessage(CMD_DELETE_RIGHT, nullptr); }, true, 1,
+         "ab c", "PARA:3", "PARA:3", "PARA:3"},
         {"deleting at the end is left to the range", "ab", "PARA:1",
          [] { return CCommandMessage(CMD_DELETE_RIGHT, nullptr); }, false, 0, "ab", "PARA:1", "PARA:0", "PARA:0"},
-        {"a space splits the word", "abcd", "PARA:1,WORD:2", [] { return Selector(10); }, true, 1, "ab cd",
-         "PARA:2", "PARA:1,WORD:3", "PARA:3,WORD:1"},
+        {"a space splits the word", "abcd", "PARA:1,WORD:2", [] { return Selector(10); }, true, 1, "ab cd", "PARA:2",
+         "PARA:1,WORD:3", "PARA:3,WORD:1"},
         {"a special character", "a b", "PARA:1",
          [] {
              CCommandMessage message = Selector(8);
@@ -86,8 +79,8 @@ TEST_F(ParagraphEditAtMarkTest, EditsWriteTheBodyAndMoveTheMarks) {
          true, 1, "a! b", "PARA:2", "PARA:3", "PARA:4"},
         {"a tag change", "ab", "PARA:1", [] { return Named(CODE_APPLY_TAG, "Note"); }, true, 32, "ab", "PARA:1",
          "PARA:0", "PARA:0"},
-        {"the same tag again", "ab", "PARA:1", [] { return Named(CODE_APPLY_TAG, "Body"); }, false, 0, "ab",
-         "PARA:1", "PARA:0", "PARA:0"},
+        {"the same tag again", "ab", "PARA:1", [] { return Named(CODE_APPLY_TAG, "Body"); }, false, 0, "ab", "PARA:1",
+         "PARA:0", "PARA:0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,8 +129,8 @@ TEST_F(ParagraphEditAtMarkTest, TheRecordOfAnEditReadsBackIntoWhatItRemoved) {
         ASSERT_TRUE(m_paragraph.EditAtMark(mark, message, changed, &m_state, &removed));
         ASSERT_EQ(removed.text.Left(4), "LST:");
         CParaEditRecord record;
-        ASSERT_TRUE(record.FromText(removed.text.GetString(), removed.text.GetLength(), &m_paragraph, &Root(),
-                                    &m_styles));
+        ASSERT_TRUE(
+            record.FromText(removed.text.GetString(), removed.text.GetLength(), &m_paragraph, &Root(), &m_styles));
         ASSERT_TRUE(record.material);
         EXPECT_EQ(Write(*record.material), c.removed);
         ASSERT_TRUE(record.start);
@@ -188,8 +181,6 @@ TEST_F(ParagraphEditAtMarkTest, InsertionsStopAtTheNestingLimit) {
     EXPECT_EQ(ShownTexts().back(), "too deep");
 }
 
-
-
 TEST_F(ParagraphEditAtMarkTest, AnEditWhoseRecordCannotBeWrittenWholeIsTakenBack) {
     // The removed material is longer than a length field holds.
     const std::string raw(70000, 'r');
@@ -217,7 +208,6 @@ TEST_F(ParagraphEditAtMarkTest, AnEditWhoseRecordCannotBeWrittenWholeIsTakenBack
     // Without undo nothing needs the text, and the edit is made.
     EXPECT_TRUE(m_paragraph.EditAtMark(mark, remove, changed, &m_state, nullptr));
     EXPECT_EQ(Body(), " b");
-
 }
 
 TEST_F(ParagraphEditAtMarkTest, ABackspaceRightAfterALeadinIsLeftToTheRange) {
@@ -349,7 +339,6 @@ TEST_F(ParagraphEditAtMarkTest, PastedMaterialGoesInAtTheMark) {
     EXPECT_EQ(Body(), "zzab x $y$ cd");
     EXPECT_EQ(insert.GetCode(), CMD_PASTE);
     EXPECT_EQ(Write(*list), "zz");
-
 }
 
 TEST_F(ParagraphEditAtMarkTest, QueriesAndWalksChangeNoContent) {
@@ -399,4 +388,3 @@ TEST_F(ParagraphEditAtMarkTest, QueriesAndWalksChangeNoContent) {
     EXPECT_EQ(Body(), body);
     EXPECT_FALSE(m_paragraph.IsModified());
 }
-

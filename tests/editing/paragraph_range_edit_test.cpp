@@ -1,3 +1,5 @@
+#include "paragraph_fixture.h"
+
 #include "document/objects/tag_handle.h"
 #include "editing/edit_material.h"
 #include "editing/paragraph_edit_codes.h"
@@ -17,41 +19,7 @@
 
 namespace {
 
-class ParagraphRangeEditTest : public MessageFixture {
-protected:
-    void SetUp() override {
-        MessageFixture::SetUp();
-        m_module.SetString(CTexParagraphImpl::MSG_UNREADABLE_BODY, "unreadable");
-        m_paragraph.SetTag(CTagHandle("Body", &m_styles));
-    }
-    void Read(CTexParagraphImpl& paragraph, const std::string& body) {
-        CByteBuffer record(body.c_str());
-        paragraph.ReadBody(1, &record, 0, static_cast<uint32_t>(body.size()), &m_styles);
-    }
-    static std::string Write(CDocObject& object) {
-        CByteBuffer buffer(1);
-        CTexWriterState state;
-        object.WriteLatex(buffer, state, nullptr, nullptr);
-        return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength());
-    }
-    std::string Body() { return Write(*m_paragraph.GetContentRoot()); }
-    // Two marks of the paragraph at the named positions.
-    std::pair<int, int> Marks(const char* a, const char* b) {
-        const int first = m_paragraph.NewMark();
-        const int second = m_paragraph.NewMark();
-        EXPECT_TRUE(m_paragraph.SetMarkFromText(first, a)) << a;
-        EXPECT_TRUE(m_paragraph.SetMarkFromText(second, b)) << b;
-        return {first, second};
-    }
-    std::string MarkText(int mark) {
-        CCharString text;
-        return m_paragraph.GetMarkText(text, mark).GetString();
-    }
-
-    CBuiltKeywordCatalog m_catalog;
-    CTestStyleTable m_styles;
-    CTexParagraphImpl m_paragraph{7};
-};
+using ParagraphRangeEditTest = ParagraphFixture;
 
 } // namespace
 
