@@ -388,3 +388,29 @@ TEST_F(ParagraphEditAtMarkTest, QueriesAndWalksChangeNoContent) {
     EXPECT_EQ(Body(), body);
     EXPECT_FALSE(m_paragraph.IsModified());
 }
+
+TEST_F(ParagraphEditAtMarkTest, ATextItemDeletionStaysOutOfMath) {
+    struct Case {
+        const char* body;
+        const char* caret;
+        bool result;
+        const char* written;
+        const char* caretAfter;
+    };
+    const Case cases[] = {
+        {"ab $x$", "PARA:2", false, "ab $x$", "PARA:2"},
+        {"a $x+y$", "PARA:3,MATH:1", false, "a $x+y$", "PARA:3,MATH:1"},
+        {"ab cd ef", "PARA:3", true, "ab cdef", "PARA:3,WORD:2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        Read(c.body);
+        const int mark = MarkAt(c.caret);
+        CCommandMessage remove(CODE_DELETE_TEXT_ITEM, nullptr);
+        int changed = -1;
+        EXPECT_EQ(m_paragraph.EditAtMark(mark, remove, changed, &m_state, nullptr), c.result);
+        EXPECT_EQ(changed, c.result ? 1 : 0);
+        EXPECT_EQ(Body(), c.written);
+        EXPECT_EQ(MarkText(mark), c.caretAfter);
+    }
+}
