@@ -173,6 +173,7 @@ bool CTexParagraphImpl::EditAtMark(int handle, CCommandMessage& message, int& ch
         path = mark->GetPath();
         if (path->GetContentFlags(nullptr) & CONTENT_MATH) {
             mark->SetPath(before->Clone());
+            path = mark->GetPath();
             mark->SetMarkFlags(0);
             break;
         }
@@ -424,7 +425,8 @@ bool CTexParagraphImpl::PasteAtMark(std::unique_ptr<CObjectList> list, CCommandM
     const bool named = message.GetUnsigned(6, other) && other;
     const bool done = PasteMaterial(std::move(list), message, at, state, context, changed);
     // The mark named by argument 6 ends up at the end of the pasted material.
-    if (CPositionMark* end = named && done ? Mark(static_cast<int>(other)) : nullptr) {
+    CPositionMark* end = named && done ? Mark(static_cast<int>(other)) : nullptr;
+    if (end && end->GetPath() != &at) {
         end->SetPath(at.Clone());
         end->SetMarkFlags(0);
     }
