@@ -414,3 +414,29 @@ TEST_F(ParagraphEditAtMarkTest, ATextItemDeletionStaysOutOfMath) {
         EXPECT_EQ(MarkText(mark), c.caretAfter);
     }
 }
+
+TEST_F(ParagraphEditAtMarkTest, ASpaceTypedInMathInputIsNotInserted) {
+    Read("ab");
+    const int mark = MarkAt("PARA:1");
+    int changed = -1;
+    m_state.SetPendingMode(PENDING_MATH);
+    CCommandMessage space = Selector(10);
+    EXPECT_TRUE(m_paragraph.EditAtMark(mark, space, changed, &m_state, nullptr));
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(Body(), "ab");
+    // Nothing was inserted: the pending math waits for the next object.
+    EXPECT_EQ(m_state.GetPendingMode(), unsigned(PENDING_MATH));
+    space.SetUnsigned(2, 1);
+    EXPECT_TRUE(m_paragraph.EditAtMark(mark, space, changed, &m_state, nullptr));
+    EXPECT_EQ(m_state.GetPendingMode(), 0u);
+    EXPECT_EQ(Body(), "ab");
+
+    // A modify request keeps the pending mode; any other code uses it up.
+    m_state.SetPendingMode(PENDING_MATH);
+    CCommandMessage modify(CMD_MODIFY_OBJECT, nullptr);
+    m_paragraph.EditAtMark(mark, modify, changed, &m_state, nullptr);
+    EXPECT_EQ(m_state.GetPendingMode(), unsigned(PENDING_MATH));
+    CCommandMessage other(CMD_SCROLL, nullptr);
+    m_paragraph.EditAtMark(mark, other, changed, &m_state, nullptr);
+    EXPECT_EQ(m_state.GetPendingMode(), 0u);
+}
