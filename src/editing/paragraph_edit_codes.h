@@ -13,3 +13,14 @@ enum : int {
 enum : unsigned { WRAP_TEXT = 1, WRAP_MATH = 2, WRAP_TAGGED = 4, WRAP_NO_TAGS = 8 };
 // A deletion: take a following blank along, or replace the selection by the LaTeX of argument 1.
 enum : unsigned { DELETE_WITH_SPACE = 0xFFFF, DELETE_REPLACE_BY_TEXT = 0xFFFE };
+// Codes of the edits at one mark that have no command name of their own.
+enum : int {
+    CODE_DELETE_TEXT_ITEM = 7,
+    CODE_INSERT_LIST = 18,
+    CODE_POP_ENVIRONMENT = 19,
+    CODE_PUSH_ENVIRONMENT = 24,
+    CODE_APPLY_TAG = 25,
+    CODE_SET_INPUT_MODE = 27,
+    CODE_CONTENT_FOR_ENGINE = 39,
+    CODE_LEAVE_MATH = 148,
+};

@@ -48,9 +48,12 @@ bool ReadLengthField(const char*& text, const char* end, int& length) {
     return true;
 }
 
-void AppendCountedText(CCharString& text, const CCharString& value) {
+bool AppendCountedText(CCharString& text, const CCharString& value) {
+    if (value.GetLength() > MAX_FIELD_LENGTH)
+        return false;
     text += FormatLengthField(value.GetLength());
     text += value;
+    return true;
 }
 
 bool ReadCountedText(const char*& text, const char* end, CCharString& value) {
@@ -62,25 +65,21 @@ bool ReadCountedText(const char*& text, const char* end, CCharString& value) {
     return true;
 }
 
-CCharString CParaEditRecord::ToText() const {
-    CCharString text(kind == KIND_TAG ? "TAG:" : "LST:");
+bool CParaEditRecord::ToText(CCharString& text) const {
+    text = kind == KIND_TAG ? "TAG:" : "LST:";
+    CCharString body;
     if (kind == KIND_TAG) {
-        CCharString name;
         if (tag)
-            tag->GetName(name, false);
-        AppendCountedText(text, name);
-    } else {
-        // The whole material: a cut text would replay as different content.
+            tag->GetName(body, false);
+    } else if (material) {
+        // The whole material, however long: a cut text would replay as different content.
         CByteBuffer latex(1024);
         CTexWriterState state;
-        if (material)
-            material->WriteLatex(latex, state, nullptr, nullptr);
-        AppendCountedText(
-            text, CCharString(reinterpret_cast<const char*>(latex.GetData()), static_cast<int>(latex.GetLength())));
+        material->WriteLatex(latex, state, nullptr, nullptr);
+        body = CCharString(reinterpret_cast<const char*>(latex.GetData()), static_cast<int>(latex.GetLength()));
     }
-    AppendCountedText(text, start ? start->ToText() : CCharString());
-    AppendCountedText(text, end ? end->ToText() : CCharString());
-    return text;
+    return AppendCountedText(text, body) && AppendCountedText(text, start ? start->ToText() : CCharString()) &&
+           AppendCountedText(text, end ? end->ToText() : CCharString());
 }
 
 bool CParaEditRecord::ReadText(const char* text, int length, CTexParagraph* paragraph, CStyleTable* styles) {

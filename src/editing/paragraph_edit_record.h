@@ -26,8 +26,9 @@ public:
     void Clear() { *this = CParaEditRecord(); }
     bool HasContent() const { return material || tag; }
 
-    // "TAG:" or "LST:", the length-prefixed tag name or material LaTeX, then the start and end path texts.
-    CCharString ToText() const;
+    // "TAG:" or "LST:", the length-prefixed tag name or material LaTeX, then the start and end path texts. False
+    // when a length does not fit its field: such a text would read back as something else.
+    bool ToText(CCharString& text) const;
     // Reads a text written by ToText: the material or tag now, the paths (ReadPaths) over the root as it stands
     // once the caller has set it up. False (and the record cleared) when the prefix is wrong, the material cannot be
     // read or a path does not lead to a position.
@@ -47,9 +48,12 @@ public:
 
 // A length field of the texts that undo keeps: "0x" and four lowercase hexadecimal digits, "000000" for 0.
 CCharString FormatLengthField(int length);
+// The largest length a field holds.
+constexpr int MAX_FIELD_LENGTH = 0xFFFF;
 // Reads a length field at the text, moving past it; false when fewer than six characters remain or they are no
 // length.
 bool ReadLengthField(const char*& text, const char* end, int& length);
-// A length field and the text it counts, appended or read (false when the text is shorter than the field says).
-void AppendCountedText(CCharString& text, const CCharString& value);
+// A length field and the text it counts, appended (false, nothing appended, when the length does not fit the field)
+// or read (false when the text is shorter than the field says).
+bool AppendCountedText(CCharString& text, const CCharString& value);
 bool ReadCountedText(const char*& text, const char* end, CCharString& value);

@@ -4,6 +4,7 @@
 #include "document/objects/read_codes.h"
 #include "document/objects/spec_char.h"
 #include "editing/edit_material.h"
+#include "editing/mark_fixup.h"
 #include "editing/paragraph_edit_codes.h"
 #include "editing/paragraph_edit_record.h"
 #include "editing/tex_paragraph.h"
@@ -98,22 +99,6 @@ std::unique_ptr<CObjectList> CTexParagraphImpl::RemoveBetween(CPositionPath& sta
     return removed;
 }
 
-void CTexParagraphImpl::MoveMarksOutOf(int a, int b, const CPositionPath& start) {
-    // Positions at or behind the edit may name objects that are gone: they collapse onto its start.
-    for (int h = m_marks.NextHandle(0); h; h = m_marks.NextHandle(h)) {
-        CPositionMark* mark = Mark(h);
-        if (h == a || h == b || !mark->GetPath() || mark->GetPath()->IsBefore(start))
-            continue;
-        mark->SetPath(start.Clone());
-        mark->SetMarkFlags(0);
-    }
-    for (int h = m_lineStarts.NextHandle(0); h; h = m_lineStarts.NextHandle(h)) {
-        CLineStart* line = m_lineStarts.Get(h);
-        if (line->GetPath() && !line->GetPath()->IsBefore(start) && line->GetPath()->GetIndex() != 0)
-            line->SetPath(nullptr);
-    }
-}
-
 bool CTexParagraphImpl::TrimEngineText(CPositionPath& path) {
     while (CDocObject* before = ObjectBefore(&path)) {
         if (before->GetKind() != SPACE)
@@ -147,8 +132,20 @@ bool CTexParagraphImpl::EditBetweenMarks(int a, int b, CCommandMessage& message,
     CPositionMark* second = aFirst ? markB : markA;
     const bool hadLeadingSpace = HasLeadingSpace();
     CParaEditRecord record;
+    CMarkFixupList fixups;
     std::unique_ptr<CPositionPath> start = Copy(first->GetPath());
     std::unique_ptr<CPositionPath> end = Copy(second->GetPath());
+    const std::unique_ptr<CPositionPath> startBefore = Copy(first->GetPath());
+    const std::unique_ptr<CPositionPath> endBefore = Copy(second->GetPath());
+    const int countBefore = m_root->GetChildCount();
+    int editFrom = 0;
+    int editTo = 0;
+    // The other marks and the line starts follow the edit of the stretch between the two ends as they are now.
+    auto collect = [&] {
+        editFrom = start->GetIndex();
+        editTo = end->GetIndex();
+        CollectMarksForEdit(fixups, start.get(), end.get());
+    };
     CEditContext context;
     context.paragraph = this;
     context.pending = state;
@@ -188,6 +185,17 @@ bool CTexParagraphImpl::EditBetweenMarks(int a, int b, CCommandMessage& message,
         start = Copy(first->GetPath());
         end = Copy(second->GetPath());
         break;
+    case CODE_DELETE_TEXT_ITEM: {
+        // The selection's end (b at a caret) takes in one text item more, which goes with it.
+        CPositionMark* later = start->IsEqual(*end) ? markB : second;
+        int direction = 0;
+        MoveMarkForward(later == markA ? a : b, state, direction, true);
+        first = later == markA ? markB : markA;
+        second = later;
+        start = Copy(first->GetPath());
+        end = Copy(second->GetPath());
+        [[fallthrough]];
+    }
     case CMD_DELETE_RIGHT:
     case CMD_DELETE_LEFT: {
         if (start->IsEqual(*end)) {
@@ -202,7 +210,7 @@ bool CTexParagraphImpl::EditBetweenMarks(int a, int b, CCommandMessage& message,
                 ReadPasteList(reinterpret_cast<const char*>(text->GetData()), text->GetLength());
             if (!list)
                 break;
-            MoveMarksOutOf(a, b, *start);
+            collect();
             result = m_root->InsertListAt(start.get(), end.get(), 0, list, this) != 0;
             changed = result ? 1 : 0;
             touched = result;
@@ -217,10 +225,13 @@ bool CTexParagraphImpl::EditBetweenMarks(int a, int b, CCommandMessage& message,
         m_root->NormalizeRange(start, end, 0);
         if (!start || !end)
             break;
-        MoveMarksOutOf(a, b, *start);
+        collect();
         std::unique_ptr<CObjectList> removed = RemoveBetween(*start, *end, state, changed);
         result = removed != nullptr;
         touched = result;
+        // Nothing is left between the ends: both stand where the content was, inside a joined word too.
+        if (removed)
+            end = start->Clone();
         if (removed && !removed->IsEmpty()) {
             record.kind =
                 code == CMD_DELETE_RIGHT ? CParaEditRecord::KIND_REMOVED_FORWARD : CParaEditRecord::KIND_REMOVED;
@@ -256,7 +267,7 @@ bool CTexParagraphImpl::EditBetweenMarks(int a, int b, CCommandMessage& message,
         m_root->NormalizeRange(start, end, 0);
         if (!start || !end || start->IsEqual(*end))
             break;
-        MoveMarksOutOf(a, b, *start);
+        collect();
         CCommandMessage copy(CODE_COPY_RANGE, nullptr);
         m_root->HandleRangeCommand(copy, start.get(), end.get(), m_root->GetMode(), context);
         if (!context.copy)
@@ -281,6 +292,9 @@ bool CTexParagraphImpl::EditBetweenMarks(int a, int b, CCommandMessage& message,
         record.end = end->Clone();
         break;
     }
+    case CMD_PASTE:
+        // The caller removed the selection first.
+        return EditAtMark(a, message, changed, state, material);
     case CMD_NEXT_FIELD:
     case CMD_PREVIOUS_FIELD:
         result = (m_root->FindNextField(message, start, end) & 0xFF) != 0;
@@ -357,8 +371,8 @@ bool CTexParagraphImpl::EditBetweenMarks(int a, int b, CCommandMessage& message,
         break;
     }
     case CMD_INSERT_OBJECT:
-        result =
-            InsertObjectOverRange(message, a, b, start, end, material ? material->kind : 0, state, record, changed);
+        result = InsertObjectOverRange(message, collect, start, end, material ? material->kind : 0, state, record,
+                                       changed);
         touched = result && changed;
         break;
     case CMD_FILL_MATRIX:
@@ -369,13 +383,24 @@ bool CTexParagraphImpl::EditBetweenMarks(int a, int b, CCommandMessage& message,
         return false;
     }
 
+    if (result && material && record.HasContent() && !WriteEditRecord(record, *material)) {
+        // What undo could not keep is put back: the edit did not happen.
+        PutBack(record);
+        start = Copy(startBefore.get());
+        end = Copy(endBefore.get());
+        result = false;
+        changed = 0;
+        record.Clear();
+    }
     if (result && !keepStates) {
         markA->SetMarkFlags(0);
         markB->SetMarkFlags(0);
     }
-    if (result && touched && start && end) {
+    if (touched && start && end) {
         first->SetPath(start->Clone());
         second->SetPath(end->Clone());
+        ShiftLineStartsInText(m_root.get(), editFrom, editTo, m_root->GetChildCount() - countBefore, true);
+        RestoreMarksAfterEdit(fixups, first->GetPath(), second->GetPath());
     }
     if (changed) {
         SetModified(true);
@@ -384,7 +409,5 @@ bool CTexParagraphImpl::EditBetweenMarks(int a, int b, CCommandMessage& message,
     }
     if (result && HasLeadingSpace() != hadLeadingSpace)
         changed = 32;
-    if (material && record.HasContent())
-        material->text = record.ToText();
     return result;
 }

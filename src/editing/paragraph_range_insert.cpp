@@ -81,7 +81,7 @@ CPositionPath* Deepest(CPositionPath* path) {
 
 } // namespace
 
-bool CTexParagraphImpl::InsertObjectOverRange(CCommandMessage& message, int a, int b,
+bool CTexParagraphImpl::InsertObjectOverRange(CCommandMessage& message, const std::function<void()>& beforeEdit,
                                               std::unique_ptr<CPositionPath>& start,
                                               std::unique_ptr<CPositionPath>& end, int materialKind,
                                               CFormatState* state, CParaEditRecord& record, int& changed) {
@@ -141,7 +141,7 @@ bool CTexParagraphImpl::InsertObjectOverRange(CCommandMessage& message, int a, i
     } else if (placement == Placement::Wrap) {
         inside = std::move(entry);
     }
-    MoveMarksOutOf(a, b, *start);
+    beforeEdit();
     const CDocObject* placed = object.get();
     auto list = std::make_unique<CObjectList>(LIST, MODE_TEXT);
     list->InsertChild(object, 1, this);

@@ -3,6 +3,7 @@
 #include "document/objects/leadin.h"
 #include "document/objects/read_codes.h"
 #include "editing/edit_material.h"
+#include "editing/mark_fixup.h"
 #include "editing/paragraph_edit_record.h"
 #include "editing/tex_paragraph.h"
 #include "foundation/byte_buffer.h"
@@ -117,11 +118,17 @@ bool CTexParagraphImpl::ReplaceRange(int startMark, int endMark, int kind, CEdit
     if (read && record.material && record.start) {
         std::unique_ptr<CPositionPath> start = std::move(record.start);
         std::unique_ptr<CPositionPath> end = record.end ? std::move(record.end) : start->Clone();
-        MoveMarksOutOf(startMark, endMark, *start);
+        CMarkFixupList fixups;
+        CollectMarksForEdit(fixups, start.get(), end.get());
+        const int from = start->GetIndex();
+        const int to = end->GetIndex();
+        const int countBefore = m_root->GetChildCount();
         record.material->InvalidateLayout(nullptr, 0, true);
         // With an end the edit had put new content where the material was: the material takes its place again;
         // without one the material was removed and is pasted back.
         if (m_root->InsertListAt(start.get(), end.get(), 0, record.material, this) != 0) {
+            ShiftLineStartsInText(m_root.get(), from, to, m_root->GetChildCount() - countBefore, true);
+            RestoreMarksAfterEdit(fixups, start.get(), end.get());
             if (first)
                 first->SetPath(std::move(start));
             if (second)

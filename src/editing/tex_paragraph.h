@@ -5,12 +5,16 @@
 #include "document/objects/position_mark.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class CInputState;
 class CLeadin;
 class CParaEditRecord;
 class CPositionPath;
+struct CEditContext;
+struct CMarkFixup;
+struct CMarkFixupList;
 
 // What GetFormatAtMark sets besides the position's format: with bit 0 or 1 of the flags value 0 of the input state
 // becomes bit 1 of them; with bit 2 or 3 alternate value 0 becomes the tag id pointed to (0 for none).
@@ -25,8 +29,11 @@ class CTexParagraphImpl : public CTexParagraph {
 public:
     // The wrapper command of a body the reader cannot take (formatted with the body's length), and its message.
     enum : unsigned { STRING_UNREADABLE_WRAPPER = 4101, MSG_UNREADABLE_BODY = 4840 };
-    // A tag whose style property 5613 has this bit keeps the blanks of its body.
-    enum : int32_t { TAG_KEEPS_BLANKS = 0x200 };
+    // Too deep an insertion.
+    enum : unsigned { MSG_TOO_DEEP = 4816 };
+    // A tag whose style property 5613 has this bit keeps the blanks of its body; with TAG_STARTS_IN_MATH a paragraph
+    // without environments takes math input at its start.
+    enum : int32_t { TAG_KEEPS_BLANKS = 0x200, TAG_STARTS_IN_MATH = 0x2 };
 
     explicit CTexParagraphImpl(int id = 0, CParagraphOwner* owner = nullptr);
     ~CTexParagraphImpl() override;
@@ -92,6 +99,19 @@ public:
     // dropping it, 4 and 6 by format for empty paragraphs, 5 by dropping this one.
     int MergeCompatibility(CParagraph* other, const CFormatState* state) override;
 
+    // An edit at the mark (paragraph_edit_at_mark.cpp): the paragraph's own codes (deleting, pasting, environment
+    // levels, tags, input modes, marker and math walks), every other code passed to the objects at the mark. The
+    // other marks follow the change; `changed` is 0, 1 or 32 and the material receives the edit-record text. An
+    // edit whose record text cannot be written whole is taken back and answers false.
+    bool EditAtMark(int mark, CCommandMessage& message, int& changed, CFormatState* state,
+                    CEditMaterial* material) override;
+    // The LaTeX of the range between the marks appended at the offset; its length (0xFFFF: too long or failed).
+    uint16_t CopyRangeText(int a, int b, bool& done, CByteBuffer& buffer, uint32_t offset);
+    // One caret step (mark_movement.cpp); spaces of no width, or every space with `skipSpaces`, are stepped over as
+    // well. `direction` receives 0 forward, 1 backward. Whether the mark moved.
+    bool MoveMarkForward(int mark, CFormatState* state, int& direction, bool skipSpaces);
+    bool MoveMarkBackward(int mark, CFormatState* state, int& direction, bool skipSpaces);
+
     // Edits on the selection between two marks, in either order (paragraph_range_edit.cpp): `changed` is 0, 1 (the
     // content changed) or 32 (the whole paragraph must be laid out again); the material receives the text of what
     // the edit removed or replaced.
@@ -111,12 +131,55 @@ public:
     bool IsLineStartAtParagraphEnd(int lineStart);
     bool IsLineStartValid(int lineStart);
 
-    // Line-start fix-ups after the objects' edits.
+    // Line-start fix-ups after the objects' edits (position_fixups.cpp).
     void ShiftLineStarts(CDocObject* list, int index, int delta, bool inclusive, bool drop) override;
     void ShiftLineStartsInText(CDocObject* object, int from, int to, int delta, bool drop) override;
     void DropLineStartsIn(CDocObject* object, int index, bool all) override;
 
+    // Mark fix-ups across the edit of the stretch between two paths (position_fixups.cpp). Collecting records every
+    // mark at or after the start, except the marks holding the two paths, with where it stood against the stretch;
+    // false when there is none.
+    bool CollectMarksForEdit(CMarkFixupList& list, const CPositionPath* start, const CPositionPath* end);
+    // After the edit, marks at the start go to the new start, marks inside or at the end to the new end, and marks
+    // after it keep their distance to the end of every list on their path. A missing end stands for the content's
+    // edge. False when a recorded mark is gone.
+    bool RestoreMarksAfterEdit(CMarkFixupList& list, const CPositionPath* start, const CPositionPath* end);
+    // The chain of a mark's path without the mark (its relation given), for RestoreMark to put into a mark later.
+    std::unique_ptr<CMarkFixup> SnapshotMarkValue(int mark, uint8_t relation);
+    // Restores the chain into the mark (0: the one it names) against the paths of two marks (0: the content's edge).
+    bool RestoreMark(CMarkFixup& chain, int startMark, int endMark, int mark);
+
 private:
+    bool MoveMark(int mark, const CFormatState* state, bool forward, bool skipSpaces);
+    // The pending input mode of the format state goes to the objects for one command and comes back.
+    static void LendPendingInput(CFormatState* state, CEditContext& context);
+    static void TakeBackPendingInput(CFormatState* state, CEditContext& context);
+    // The command to the objects at the position; the root's answer.
+    int PassOn(CCommandMessage& message, CPositionPath& at, CFormatState* state, CEditContext& context);
+    // An empty math paragraph's start takes math input.
+    bool StartsInMath(int index, const CFormatState* state) const;
+    // False, with the message, beyond the nesting limit.
+    static bool DepthAllows(int depth);
+    // Pastes material at the position after the depth test, wrapped as argument 2 asks.
+    bool PasteAtMark(std::unique_ptr<CObjectList> list, CCommandMessage& message, CPositionPath& at,
+                     CFormatState* state, CEditContext& context, CMarkFixupList& fixups, int& changed);
+    bool PasteMaterial(std::unique_ptr<CObjectList> list, CCommandMessage& message, CPositionPath& at,
+                       CFormatState* state, CEditContext& context, int& changed);
+    std::unique_ptr<CObjectList> WrapPasted(std::unique_ptr<CObjectList> list, unsigned kind, const CTagHandle* tag,
+                                            uint16_t style);
+    std::unique_ptr<CObjectList> CopyWithoutLeadins(CObjectList& given);
+    bool SetInputMode(CCommandMessage& message, const CPositionPath& at, CFormatState* state);
+    bool PopEnvironmentLevel();
+    bool PushEnvironmentLevel(CCommandMessage& message);
+    void ShiftMarkIndexes(int delta);
+    // The whole paragraph is laid out again: every line start but the first goes.
+    void RelayoutWhole(int delta);
+    // The record's text into the material; false when it cannot be written whole.
+    static bool WriteEditRecord(const CParaEditRecord& record, CEditMaterial& material);
+    // Puts what the record holds back where it stood.
+    void PutBack(CParaEditRecord& record);
+    bool RestoreChain(const CMarkFixup& chain, const CPositionPath* start, const CPositionPath* end);
+    std::unique_ptr<CPositionPath> RebuildAfter(const CMarkFixup& chain, const CPositionPath& end);
     // The first caret position: after a leading lead-in.
     int FirstCaretIndex();
     // The lead-in the content starts with; null when there is none.
@@ -132,8 +195,6 @@ private:
     // Removes the range (the paths then stand where it was); the removed content, or null when refused.
     std::unique_ptr<CObjectList> RemoveBetween(CPositionPath& start, CPositionPath& end, CFormatState* state,
                                                int& changed);
-    // Marks other than the two, and line starts, at or behind the position collapse onto it before an edit there.
-    void MoveMarksOutOf(int a, int b, const CPositionPath& start);
     // Steps the end of engine text back over blanks and a final "=", which leaves the document when it ends its
     // list; whether it did.
     bool TrimEngineText(CPositionPath& path);
@@ -144,8 +205,9 @@ private:
     std::unique_ptr<CLeadin> SetFormatFromText(const CCharString& text);
     // Codes 10 and 124 over a selection (paragraph_range_insert.cpp): the object the message asks for takes the
     // range's place, the paths then standing where the caret goes; a matrix read from the message's text fills the
-    // matrix at the end. Whether the command was carried out.
-    bool InsertObjectOverRange(CCommandMessage& message, int a, int b, std::unique_ptr<CPositionPath>& start,
+    // matrix at the end. Whether the command was carried out. beforeEdit runs once the range to replace is final.
+    bool InsertObjectOverRange(CCommandMessage& message, const std::function<void()>& beforeEdit,
+                               std::unique_ptr<CPositionPath>& start,
                                std::unique_ptr<CPositionPath>& end, int materialKind, CFormatState* state,
                                CParaEditRecord& record, int& changed);
     bool FillMatrixAtRange(CCommandMessage& message, std::unique_ptr<CPositionPath>& start,

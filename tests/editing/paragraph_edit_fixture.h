@@ -15,15 +15,19 @@
 // A paragraph of tag "Body" edited between marks named by their texts, read from and written as markup.
 class ParagraphEditFixture : public MessageFixture {
 protected:
+    enum : unsigned { MSG_UNREADABLE = CTexParagraphImpl::MSG_UNREADABLE_BODY, MSG_TOO_DEEP = 4816 };
+
     void SetUp() override {
         MessageFixture::SetUp();
-        m_module.SetString(CTexParagraphImpl::MSG_UNREADABLE_BODY, "unreadable");
+        m_module.SetString(MSG_UNREADABLE, "unreadable");
+        m_module.SetString(MSG_TOO_DEEP, "too deep");
         m_paragraph.SetTag(CTagHandle("Body", &m_styles));
     }
     void Read(CTexParagraphImpl& paragraph, const std::string& body) {
         CByteBuffer record(body.c_str());
         paragraph.ReadBody(1, &record, 0, static_cast<uint32_t>(body.size()), &m_styles);
     }
+    void Read(const std::string& body) { Read(m_paragraph, body); }
     static std::string Write(CDocObject& object) {
         CByteBuffer buffer(1);
         CTexWriterState state;
@@ -31,13 +35,16 @@ protected:
         return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength());
     }
     std::string Body() { return Write(*m_paragraph.GetContentRoot()); }
-    // Two marks of the paragraph at the named positions.
+    CObjectList& Root() { return *m_paragraph.GetContentRoot(); }
+    // A new mark of the paragraph at the named position.
+    int MarkAt(const std::string& text) {
+        const int mark = m_paragraph.NewMark();
+        EXPECT_TRUE(m_paragraph.SetMarkFromText(mark, text.c_str())) << text;
+        return mark;
+    }
     std::pair<int, int> Marks(const char* a, const char* b) {
-        const int first = m_paragraph.NewMark();
-        const int second = m_paragraph.NewMark();
-        EXPECT_TRUE(m_paragraph.SetMarkFromText(first, a)) << a;
-        EXPECT_TRUE(m_paragraph.SetMarkFromText(second, b)) << b;
-        return {first, second};
+        const int first = MarkAt(a);
+        return {first, MarkAt(b)};
     }
     std::string MarkText(int mark) { return MarkTextOf(m_paragraph, mark); }
     static std::string MarkTextOf(CTexParagraphImpl& paragraph, int mark) {

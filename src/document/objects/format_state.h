@@ -2,8 +2,10 @@
 
 #include "document/objects/device_types.h"
 #include "document/objects/font_request.h"
+#include "document/objects/tag_handle.h"
 
 #include <cstdint>
+#include <memory>
 
 class CCharString;
 class COutputDevice;
@@ -46,4 +48,14 @@ public:
     // The font must be selected again; with the flag the tags in force go back to the paragraph's (after its tags
     // changed).
     virtual void Invalidate(bool resetStack) = 0;
+
+    // The editor's pending input mode (the edit context's PENDING_* bits) and the tag a pending tagged run takes:
+    // what the next typed object becomes. Edits lend them to the objects for one command.
+    unsigned GetPendingMode() const { return m_pendingMode; }
+    void SetPendingMode(unsigned mode) { m_pendingMode = mode; }
+    std::unique_ptr<CTagHandle>& PendingTag() { return m_pendingTag; }
+
+private:
+    unsigned m_pendingMode = 0;
+    std::unique_ptr<CTagHandle> m_pendingTag;
 };

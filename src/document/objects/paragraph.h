@@ -119,6 +119,10 @@ public:
         changed = 0;
         return false;
     }
+    virtual bool EditAtMark(int, CCommandMessage&, int& changed, CFormatState*, CEditMaterial*) {
+        changed = 0;
+        return false;
+    }
     virtual bool ReplaceRange(int, int, int, CEditMaterial*, CFormatState*, int& changed) {
         changed = 0;
         return false;
