@@ -390,8 +390,7 @@ bool CRecordTable::Rewrite(int keyNumber, const std::vector<std::string>& oldKey
 }
 
 void CRecordTable::MoveCells(int keyNumber, const std::vector<std::string>& oldKeys,
-                             const std::vector<std::string>& newKeys, const std::string& low,
-                             const std::string* high) {
+                             const std::vector<std::string>& newKeys, const std::string& low, const std::string* high) {
     for (int handle = m_cells.NextHandle(0); handle; handle = m_cells.NextHandle(handle)) {
         CRecordCell* cell = m_cells.Get(handle);
         const std::string key = cell->key;

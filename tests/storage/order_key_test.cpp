@@ -41,10 +41,10 @@ struct BetweenCase {
 
 TEST(OrderKey, KeysBetweenNeighbours) {
     const BetweenCase cases[] = {
-        {nullptr, nullptr, false, "C0 80 80"},           // the first record of an empty table
-        {"C0 80 80", nullptr, false, "C0 80 81"},        // appended after it
-        {nullptr, "C0 80 80", false, "BF FF FF"},        // before it
-        {"C0 80 80", "C0 80 81", false, "C0 80 80 C0"},  // the midpoint
+        {nullptr, nullptr, false, "C0 80 80"},            // the first record of an empty table
+        {"C0 80 80", nullptr, false, "C0 80 81"},         // appended after it
+        {nullptr, "C0 80 80", false, "BF FF FF"},         // before it
+        {"C0 80 80", "C0 80 81", false, "C0 80 80 C0"},   // the midpoint
         {"C0 80 80", "C0 80 81", true, "C0 80 80 80 81"}, // the short key
         {nullptr, "80 80 81", false, "80 80 80"},
         {nullptr, "80 80 80 81", false, nullptr}, // below one step: nothing fits before it
@@ -105,7 +105,7 @@ TEST(OrderKey, ShortKeysRunOutWhereMidpointsDoNot) {
 
 TEST(OrderKey, SpreadKeysLieStrictlyBetweenTheirBounds) {
     struct SpreadCase {
-        const char* low; // "" for 0
+        const char* low;  // "" for 0
         const char* high; // null for 1
         size_t count;
         size_t maxLength;

@@ -15,8 +15,8 @@ class RecordTableTest : public RecordFileTest {
 protected:
     void SetUp() override {
         RecordFileTest::SetUp();
-        ASSERT_TRUE(m_store.Open(CPathName(Path("work.rf").c_str()), RECORD_ACCESS_READ_WRITE,
-                                 CRecordFile::KIND_CREATE, true));
+        ASSERT_TRUE(
+            m_store.Open(CPathName(Path("work.rf").c_str()), RECORD_ACCESS_READ_WRITE, CRecordFile::KIND_CREATE, true));
         ASSERT_TRUE(m_table.Open("TABLE=MAIN FIELD=T,V,0"));
     }
 
