@@ -21,7 +21,10 @@ int g_nextScratchTable = 0;
 CDocContent::CDocContent(CRecordStore* scratchStore, bool printCopy)
     : m_scratchStore(scratchStore), m_printCopy(printCopy) {}
 
-CDocContent::~CDocContent() = default;
+CDocContent::~CDocContent() {
+    // Loaded paragraphs may still tell their owner of what they drop.
+    m_cache.Clear();
+}
 
 void CDocContent::SetRecordStore(std::unique_ptr<CRecordStore> store) {
     m_store = std::move(store);
@@ -112,11 +115,19 @@ bool CDocContent::DetachEditor(CEditController* editor, int flags) {
     CRecordTable* table = m_tables.Get(handle);
     if (!table)
         return false;
+    m_outline.RemoveTable(table);
+    m_keys.RemoveTable(table);
+    m_undoSteps.erase(table);
+    table->SetAttachedValue(nullptr);
     m_cache.RemoveTable(table);
-    // References into the table go before it does.
+    if (m_ordinalRef.GetTable() == table) {
+        m_ordinalRef.Release();
+        m_ordinal = 0;
+    }
+    // Handles into the table stay with their holders but stand nowhere once it is gone.
     for (int h = m_handles.NextHandle(0); h; h = m_handles.NextHandle(h)) {
         if (m_handles.GetPtr(h)->GetTable() == table)
-            m_handles.Remove(h);
+            *m_handles.GetPtr(h) = CRecordRef();
     }
     if (flags & (EDITOR_DROP_TABLE | EDITOR_COPY_ABSTRACT))
         table->Drop();

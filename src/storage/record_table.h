@@ -102,6 +102,7 @@ public:
     int NewUndoHandle();
     bool DropUndo();
     bool HasUndoState() const { return m_attached != nullptr || m_undoNumber != 0; }
+    bool HasUndoTable() const { return m_undoNumber != 0; }
     // The table's pending undo step, owned by the document content.
     void SetAttachedValue(CUndoStep* step) { m_attached = step; }
     CUndoStep* GetAttachedValue() const { return m_attached; }

@@ -8,13 +8,18 @@
 #include "storage/record_store.h"
 #include "storage/style_table.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
-// A paragraph whose body is a fixed text.
+// A paragraph whose body is a text kept as it was read.
 class CFixedParagraph : public CParagraph {
 public:
-    CFixedParagraph(int id, std::string body) : CParagraph(2, id), m_body(std::move(body)) {}
+    CFixedParagraph(int id, std::string body, CParagraphOwner* owner = nullptr)
+        : CParagraph(2, id, owner), m_body(std::move(body)) {}
+    void ReadBody(int, CByteBuffer* record, uint32_t offset, uint32_t length, CStyleTable*) override {
+        m_body.assign(reinterpret_cast<const char*>(record->GetData()) + offset, length);
+    }
     void WriteBody(bool& done, CByteBuffer& buffer, uint32_t offset, uint16_t& length) override {
         done = true;
         buffer.SetLength(offset);
@@ -24,6 +29,19 @@ public:
 
     std::string m_body;
 };
+
+// An empty paragraph record with the default tag, and a body.
+inline std::string kEmptyBodyTextOf(const std::string& body) {
+    return "038<p type=\"texpara\" tag=\"Body Text\" >" + body;
+}
+
+// A "texpara" record with these attributes after the type (each with its leading blank) and the body.
+inline std::string TexRecord(const std::string& attributes, const std::string& body) {
+    const std::string header = "<p type=\"texpara\"" + attributes + " >";
+    char digits[4];
+    snprintf(digits, sizeof digits, "%03d", static_cast<int>(header.size() + 3));
+    return digits + header + body;
+}
 
 // A document content over a working record file and a scratch store in a temporary folder, with the default style.
 class DocContentTest : public RecordFileTest {
@@ -37,6 +55,9 @@ protected:
             store->Open(CPathName(Path("work.rf").c_str()), RECORD_ACCESS_READ_WRITE, CRecordFile::KIND_CREATE, true));
         m_content = std::make_unique<CDocContent>(&m_scratch);
         m_content->SetRecordStore(std::move(store));
+        m_content->SetParagraphConstructor([](int id, CParagraphOwner* owner) -> std::unique_ptr<CParagraph> {
+            return std::make_unique<CFixedParagraph>(id, "", owner);
+        });
         m_styles.FillDefaults();
     }
     void TearDown() override {

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "foundation/char_string.h"
+#include "storage/record_ref.h"
+
+#include <memory>
+#include <vector>
+
+// One heading of a document's body: its record, its text and its level.
+struct COutlineEntry {
+    CRecordRef reference;
+    CCharString text;
+    int level = 0;
+};
+
+// The headings of "MAIN" in document order (by their records' order).
+class COutlineList {
+public:
+    enum : int { MAX_ENTRIES = 16320 };
+
+    int GetCount() const { return static_cast<int>(m_entries.size()); }
+    // Inserts after the last entry that does not come after it; false when the list is full.
+    bool Add(std::unique_ptr<COutlineEntry> entry);
+    // The index of the last entry that does not come after the reference (with `exact` only one at its position);
+    // with a level above 0, back to the nearest entry of at most that level; -1 when none.
+    int Find(const CRecordRef& reference, bool exact, int level) const;
+    bool Remove(const CRecordRef& reference);
+    bool RemoveTable(const CRecordTable* table);
+    void Clear() { m_entries.clear(); }
+    // The index of the n-th entry (from 0) of at most that level; -1 when there are fewer.
+    int FindNth(int n, int level) const;
+    const COutlineEntry* GetEntry(int index) const;
+
+private:
+    // The number of entries that do not come after the reference.
+    size_t UpperBound(const CRecordRef& reference) const;
+
+    std::vector<std::unique_ptr<COutlineEntry>> m_entries;
+};

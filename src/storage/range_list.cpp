@@ -1,0 +1,29 @@
+#include "storage/range_list.h"
+
+#include <algorithm>
+
+bool CRangeList::Add(CEditRange* range) {
+    if (!range || Find(range))
+        return false;
+    auto last = m_ranges.before_begin();
+    for (auto at = m_ranges.begin(); at != m_ranges.end(); ++at)
+        last = at;
+    m_ranges.insert_after(last, range);
+    ++m_count;
+    return true;
+}
+
+bool CRangeList::Remove(CEditRange* range) {
+    for (auto before = m_ranges.before_begin(), at = m_ranges.begin(); at != m_ranges.end(); before = at++) {
+        if (*at == range) {
+            m_ranges.erase_after(before);
+            --m_count;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CRangeList::Find(const CEditRange* range) const {
+    return std::find(m_ranges.begin(), m_ranges.end(), range) != m_ranges.end();
+}
