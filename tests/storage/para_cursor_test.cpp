@@ -260,7 +260,7 @@ TEST_F(ParaCursorTest, GoesToKeysReferencesAndHeadings) {
 
 // Undo keeps the records a step removes and gives them back byte for byte.
 TEST_F(ParaCursorTest, UndoStepsGiveRecordsBack) {
-    const std::string odd = std::string("022<p type=\"texpara\" >\xFF\x01 ; \\{", 31);
+    const std::string odd = std::string("022<p type=\"texpara\" >\xFF\x01 ; \\{") + '\0' + "z";
     Fill({"007<p >a", "022<p type=\"texpara\" >b", odd, "007<p >d", "007<p >e"});
     const std::vector<std::string> before = Records(m_table);
     CParaCursor anchor = Cursor();
