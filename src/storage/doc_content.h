@@ -123,10 +123,8 @@ public:
     void ReleaseHandle(int handle) { m_handles.Remove(handle); }
     bool IsValidHandle(int handle) const { return GetReference(handle) != nullptr; }
     CRecordRef* GetReference(int handle) const;
-    bool MoveFirst(int handle);
-    bool MoveLast(int handle);
-    bool MoveNext(int handle);
-    bool MovePrevious(int handle);
+    // CRecordTable::MOVE_FIRST, MOVE_LAST, MOVE_NEXT or MOVE_PREVIOUS.
+    bool Move(int handle, int how);
     bool MoveBy(int handle, bool relative, int count, bool forward);
     CParagraph* GetParagraph(int handle, CDocStyleTable* styles);
     bool IsLoaded(int handle) const;

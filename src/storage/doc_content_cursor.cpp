@@ -46,24 +46,9 @@ int CDocContent::OpenCursor(CEditController* editor) {
     return handle;
 }
 
-bool CDocContent::MoveFirst(int handle) {
+bool CDocContent::Move(int handle, int how) {
     CRecordRef* reference = GetReference(handle);
-    return reference && reference->MoveFirst();
-}
-
-bool CDocContent::MoveLast(int handle) {
-    CRecordRef* reference = GetReference(handle);
-    return reference && reference->MoveLast();
-}
-
-bool CDocContent::MoveNext(int handle) {
-    CRecordRef* reference = GetReference(handle);
-    return reference && reference->MoveNext();
-}
-
-bool CDocContent::MovePrevious(int handle) {
-    CRecordRef* reference = GetReference(handle);
-    return reference && reference->MovePrevious();
+    return reference && reference->Move(how);
 }
 
 bool CDocContent::MoveBy(int handle, bool relative, int count, bool forward) {

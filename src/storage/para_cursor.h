@@ -31,10 +31,10 @@ public:
     // The cursor's position as a record reference; null without a handle.
     const CRecordRef* GetReference() const { return m_content ? m_content->GetReference(m_handle) : nullptr; }
 
-    bool MoveFirst() { return m_content && m_content->MoveFirst(m_handle); }
-    bool MoveLast() { return m_content && m_content->MoveLast(m_handle); }
-    bool MoveNext() { return m_content && m_content->MoveNext(m_handle); }
-    bool MovePrevious() { return m_content && m_content->MovePrevious(m_handle); }
+    bool MoveFirst() { return m_content && m_content->Move(m_handle, CRecordTable::MOVE_FIRST); }
+    bool MoveLast() { return m_content && m_content->Move(m_handle, CRecordTable::MOVE_LAST); }
+    bool MoveNext() { return m_content && m_content->Move(m_handle, CRecordTable::MOVE_NEXT); }
+    bool MovePrevious() { return m_content && m_content->Move(m_handle, CRecordTable::MOVE_PREVIOUS); }
     // Relative: count steps forward or back; absolute: to the first record, then count - 1 steps forward. Stops at
     // the first step that fails.
     bool MoveBy(bool relative, int count, bool forward) {

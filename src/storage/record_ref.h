@@ -24,6 +24,7 @@ public:
     CRecordTable* GetTable() const { return m_table; }
     int GetHandle() const { return m_handle; }
 
+    bool Move(int how) { return m_table && m_table->Move(m_handle, how); }
     bool MoveFirst() { return Move(CRecordTable::MOVE_FIRST); }
     bool MoveLast() { return Move(CRecordTable::MOVE_LAST); }
     bool MoveNext() { return Move(CRecordTable::MOVE_NEXT); }
@@ -53,8 +54,6 @@ public:
     bool SameTable(const CRecordRef& other) const;
 
 private:
-    bool Move(int how) { return m_table && m_table->Move(m_handle, how); }
-
     CRecordTable* m_table = nullptr;
     int m_handle = 0;
 };

@@ -106,25 +106,22 @@ bool CRecordTable::IsStale(int handle) const {
     return !cell || cell->stale;
 }
 
-bool CRecordTable::Move(int handle, int how) {
-    static constexpr int kOperations[] = {0, RECORD_FIRST, RECORD_LAST, RECORD_NEXT, RECORD_PREVIOUS};
+bool CRecordTable::Position(int handle, int operation) {
     CRecordCell* cell = m_cells.Get(handle);
-    if (!cell || how < MOVE_FIRST || how > MOVE_PREVIOUS)
-        return false;
     uint32_t length = 0;
-    if (!Operate(kOperations[how], GetTableNumber(handle), *cell, nullptr, length))
+    if (!cell || !Operate(operation, GetTableNumber(handle), *cell, nullptr, length))
         return false;
     cell->stale = false;
     return true;
 }
 
+bool CRecordTable::Move(int handle, int how) {
+    static constexpr int kOperations[] = {0, RECORD_FIRST, RECORD_LAST, RECORD_NEXT, RECORD_PREVIOUS};
+    return how >= MOVE_FIRST && how <= MOVE_PREVIOUS && Position(handle, kOperations[how]);
+}
+
 bool CRecordTable::Find(int handle) {
-    CRecordCell* cell = m_cells.Get(handle);
-    uint32_t length = 0;
-    if (!cell || !Operate(RECORD_FIND, GetTableNumber(handle), *cell, nullptr, length))
-        return false;
-    cell->stale = false;
-    return true;
+    return Position(handle, RECORD_FIND);
 }
 
 bool CRecordTable::NewKey(int keyNumber, const std::string* previous, const std::string* next, bool shortKey,

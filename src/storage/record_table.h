@@ -114,6 +114,8 @@ public:
     bool IsUndoHandle(int handle) const;
 
 private:
+    // A positioning operation from the handle's cell; success clears its stale flag.
+    bool Position(int handle, int operation);
     bool Operate(int operation, int keyNumber, CRecordCell& cell, void* data, uint32_t& length);
     // A new key between the previous and the next record of the table, with the stretch around them renumbered
     // when no key fits between them.
