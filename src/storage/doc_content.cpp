@@ -53,7 +53,7 @@ bool CDocContent::AttachEditor(CEditController* editor, CDocStyleTable* styles, 
         return false;
     char name[16] = "MAIN";
     if (flags)
-        snprintf(name, sizeof name, "BIN%04d", ++g_nextScratchTable % 10000);
+        snprintf(name, sizeof name, "BIN%04d", ++g_nextScratchTable);
     int handle = m_tables.FindByName(name);
     CRecordTable* table = handle ? m_tables.Get(handle) : CreateTableView(name, handle);
     if (!table)

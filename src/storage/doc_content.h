@@ -19,6 +19,7 @@
 class CByteBuffer;
 class CDocStyleTable;
 class CEditController;
+class CInputState;
 class CParagraph;
 class CPathName;
 
@@ -162,6 +163,9 @@ public:
     bool DiscardUndoStep(int handle);
     // Puts the records the step kept back after the handle's record, in order; whether there were any.
     bool RestoreUndoStep(int handle);
+    // Input-state value 1 the kind of the pending undo step (0 without one); values 5 and 6 where the record stands
+    // among the headings (COutlineList::SetNavigationState), -1 and 0 outside the body or without headings.
+    bool UpdateInputState(int handle, CInputState& input, CDocStyleTable* styles);
 
     // As the owner of the paragraphs it loads.
     int OnParagraphNotice(CParagraph&, int, int, const COwnerNotice&) override { return 0; }

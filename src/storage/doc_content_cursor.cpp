@@ -1,3 +1,4 @@
+#include "document/objects/input_state.h"
 #include "document/objects/tag_handle.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/resource_strings.h"
@@ -441,4 +442,19 @@ bool CDocContent::RestoreUndoStep(int handle) {
         restored = true;
     }
     return restored;
+}
+
+bool CDocContent::UpdateInputState(int handle, CInputState& input, CDocStyleTable* styles) {
+    const CRecordRef* reference = GetReference(handle);
+    if (m_printCopy || !reference || IsScratchRecord(*reference))
+        return false;
+    const CUndoRecord* record = GetUndoRecord(handle);
+    input.SetValue(1, record ? record->GetKind() : 0);
+    if (&reference->GetTable()->GetStore() == m_store.get() && m_outline.GetCount() > 0) {
+        m_outline.SetNavigationState(input, *reference, HeadingDepth(styles));
+    } else {
+        input.SetValue(5, -1);
+        input.SetValue(6, 0);
+    }
+    return true;
 }

@@ -1,5 +1,7 @@
 #include "storage/outline_list.h"
 
+#include "document/objects/input_state.h"
+
 #include <algorithm>
 
 size_t COutlineList::UpperBound(const CRecordRef& reference) const {
@@ -53,4 +55,26 @@ int COutlineList::FindNth(int n, int level) const {
 
 const COutlineEntry* COutlineList::GetEntry(int index) const {
     return index >= 0 && index < GetCount() ? m_entries[index].get() : nullptr;
+}
+
+void COutlineList::SetNavigationState(CInputState& input, const CRecordRef& reference, int level) const {
+    const int index = Find(reference, false, level);
+    int place = -1;
+    int before = 0;
+    int after = 0;
+    for (int i = 0; i < GetCount(); ++i) {
+        if (m_entries[i]->level > level)
+            continue;
+        if (i < index)
+            ++before;
+        else if (i > index)
+            ++after;
+        if (i == index)
+            place = before;
+    }
+    int flags = (before ? 1 : 0) | (after ? 2 : 0);
+    if (flags || index != -1)
+        flags |= 4;
+    input.SetValue(5, place);
+    input.SetValue(6, flags);
 }

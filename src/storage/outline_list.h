@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+class CInputState;
+
 // One heading of a document's body: its record, its text and its level.
 struct COutlineEntry {
     CRecordRef reference;
@@ -30,6 +32,10 @@ public:
     // The index of the n-th entry (from 0) of at most that level; -1 when there are fewer.
     int FindNth(int n, int level) const;
     const COutlineEntry* GetEntry(int index) const;
+    // For the heading at or before the reference (within the level): input-state value 5 its place among the
+    // headings within the level (-1 for none), value 6 bit 1 when such a heading lies before it, bit 2 when one lies
+    // after it, bit 4 when either does or there is a heading at or before the reference.
+    void SetNavigationState(CInputState& input, const CRecordRef& reference, int level) const;
 
 private:
     // The number of entries that do not come after the reference.

@@ -84,6 +84,10 @@ public:
     bool DiscardUndoStep() { return m_content && m_content->DiscardUndoStep(m_handle); }
     bool RestoreUndoStep() { return m_content && m_content->RestoreUndoStep(m_handle); }
 
+    bool UpdateInputState(CInputState& input) {
+        return m_content && m_content->UpdateInputState(m_handle, input, m_styles);
+    }
+
     bool AddRange(CEditRange* range) { return m_content && m_content->GetRangeList().Add(range); }
     bool RemoveRange(CEditRange* range) { return m_content && m_content->GetRangeList().Remove(range); }
     CRangeList* GetRangeList() const { return m_content ? &m_content->GetRangeList() : nullptr; }

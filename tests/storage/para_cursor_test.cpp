@@ -1,5 +1,6 @@
 #include "doc_content_fixture.h"
 
+#include "document/objects/input_state.h"
 #include "document/objects/tag_handle.h"
 #include "storage/para_cursor.h"
 #include "storage/para_record.h"
@@ -292,6 +293,52 @@ TEST_F(ParaCursorTest, UndoStepsGiveRecordsBack) {
     EXPECT_FALSE(anchor.HasUndoStep());
     EXPECT_EQ(m_content->GetRecordStore()->FindTable("MAIN_undo"), 0);
     EXPECT_FALSE(anchor.RestoreUndoStep());
+}
+
+class CKindRecord : public CUndoRecord {
+public:
+    int32_t GetKind() const override { return 7; }
+};
+
+TEST_F(ParaCursorTest, InputStateTellsThePendingUndoAndTheNeighbouringHeadings) {
+    Fill({"007<p >0", "007<p >h1", "007<p >h2", "007<p >3", "007<p >h3"});
+    CRecordRef walker;
+    walker.Attach(m_table);
+    int place = 0;
+    for (bool more = walker.MoveFirst(); more; more = walker.MoveNext(), ++place) {
+        if (place == 1 || place == 2 || place == 4) {
+            auto entry = std::make_unique<COutlineEntry>();
+            entry->reference = walker;
+            entry->level = 1;
+            ASSERT_TRUE(m_content->GetOutlineList().Add(std::move(entry)));
+        }
+    }
+    struct Case {
+        int place; // from 1
+        int32_t value5;
+        int32_t value6;
+    };
+    // Before the first heading; on the first; between the second and the third; on the last.
+    const Case cases[] = {{1, -1, 6}, {2, 0, 6}, {4, 1, 7}, {5, 2, 5}};
+    for (const Case& c : cases) {
+        CParaCursor cursor = Cursor();
+        ASSERT_TRUE(cursor.MoveBy(false, c.place, true));
+        CInputState input;
+        ASSERT_TRUE(cursor.UpdateInputState(input));
+        EXPECT_EQ(input.GetValue(1), 0);
+        EXPECT_EQ(input.GetValue(5), c.value5) << c.place;
+        EXPECT_EQ(input.GetValue(6), c.value6) << c.place;
+    }
+    CParaCursor cursor = Cursor();
+    ASSERT_TRUE(cursor.MoveFirst());
+    ASSERT_TRUE(cursor.BeginUndoStep(std::make_unique<CKindRecord>(), nullptr, nullptr));
+    m_content->GetOutlineList().Clear();
+    CInputState input;
+    ASSERT_TRUE(cursor.UpdateInputState(input));
+    EXPECT_EQ(input.GetValue(1), 7);
+    EXPECT_EQ(input.GetValue(5), -1);
+    EXPECT_EQ(input.GetValue(6), 0);
+    EXPECT_EQ(cursor.GetUndoRecord()->GetKind(), 7);
 }
 
 TEST_F(ParaCursorTest, RangesRegisterOnce) {
