@@ -167,6 +167,30 @@ TEST_F(RecordTableTest, UndoCompanionSharesHandles) {
     ASSERT_TRUE(m_table.DropUndo());
     EXPECT_EQ(m_store.FindTable("MAIN_undo"), 0);
     EXPECT_FALSE(m_table.HasUndoState());
+    // The companion's copies go with it rather than staying in the file where nothing reaches them.
+    EXPECT_EQ(m_store.GetRecordCount(companion), 0);
+}
+
+TEST_F(RecordTableTest, AHandleWithoutPositionInsertsAfterTheFirstRecord) {
+    const int handle = m_table.NewHandle();
+    Insert(handle, "a", true);
+    Insert(handle, "b", true);
+    // After the first record and before the one that follows it, never onto the second record's key.
+    const int fresh = m_table.NewHandle();
+    Insert(fresh, "a2", true);
+    EXPECT_EQ(Walk(), (std::vector<std::string>{"a", "a2", "b"}));
+    const int before = m_table.NewHandle();
+    Insert(before, "0", false);
+    EXPECT_EQ(Walk(), (std::vector<std::string>{"0", "a", "a2", "b"}));
+}
+
+TEST_F(RecordTableTest, ADroppedTableTakesItsRecords) {
+    const int handle = m_table.NewHandle();
+    Insert(handle, "a", true);
+    const int number = m_table.GetTableNumber(handle);
+    ASSERT_TRUE(m_table.Drop());
+    EXPECT_EQ(m_store.FindTable("MAIN"), 0);
+    EXPECT_EQ(m_store.GetRecordCount(number), 0);
 }
 
 TEST_F(RecordTableTest, HandlesCompareByKey) {
