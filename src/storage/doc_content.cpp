@@ -119,6 +119,7 @@ bool CDocContent::DetachEditor(CEditController* editor, int flags) {
     m_keys.RemoveTable(table);
     m_undoSteps.erase(table);
     table->SetAttachedValue(nullptr);
+    m_ranges.RemoveEditor(editor);
     m_cache.RemoveTable(table);
     if (m_ordinalRef.GetTable() == table) {
         m_ordinalRef.Release();

@@ -73,7 +73,8 @@ public:
     // Editors and their tables: "MAIN" for the main editor (flags 0), "BIN0001", "BIN0002", ... in the scratch store
     // for the others. An empty table gets one empty paragraph with a default tag.
     bool AttachEditor(CEditController* editor, CDocStyleTable* styles, int flags);
-    // Forgets the editor's table, its loaded paragraphs and pending undo step; with EDITOR_DROP_TABLE or
+    // Forgets the editor's table, its loaded paragraphs, headings, keys, registered ranges and pending undo step, and
+    // leaves the paragraph handles into it standing nowhere; with EDITOR_DROP_TABLE or
     // EDITOR_COPY_ABSTRACT the table goes from its store too.
     bool DetachEditor(CEditController* editor, int flags);
     // A new table object opened on the name in the current store; null when it cannot be opened.

@@ -88,7 +88,7 @@ public:
         return m_content && m_content->UpdateInputState(m_handle, input, m_styles);
     }
 
-    bool AddRange(CEditRange* range) { return m_content && m_content->GetRangeList().Add(range); }
+    bool AddRange(CEditRange* range) { return m_content && m_content->GetRangeList().Add(range, m_editor); }
     bool RemoveRange(CEditRange* range) { return m_content && m_content->GetRangeList().Remove(range); }
     CRangeList* GetRangeList() const { return m_content ? &m_content->GetRangeList() : nullptr; }
     int TrimCache() { return m_content ? m_content->TrimParagraphCache() : 0; }

@@ -2,20 +2,20 @@
 
 #include <algorithm>
 
-bool CRangeList::Add(CEditRange* range) {
+bool CRangeList::Add(CEditRange* range, CEditController* editor) {
     if (!range || Find(range))
         return false;
     auto last = m_ranges.before_begin();
     for (auto at = m_ranges.begin(); at != m_ranges.end(); ++at)
         last = at;
-    m_ranges.insert_after(last, range);
+    m_ranges.insert_after(last, Node{range, editor});
     ++m_count;
     return true;
 }
 
 bool CRangeList::Remove(CEditRange* range) {
     for (auto before = m_ranges.before_begin(), at = m_ranges.begin(); at != m_ranges.end(); before = at++) {
-        if (*at == range) {
+        if (at->range == range) {
             m_ranges.erase_after(before);
             --m_count;
             return true;
@@ -25,5 +25,9 @@ bool CRangeList::Remove(CEditRange* range) {
 }
 
 bool CRangeList::Find(const CEditRange* range) const {
-    return std::find(m_ranges.begin(), m_ranges.end(), range) != m_ranges.end();
+    return std::any_of(m_ranges.begin(), m_ranges.end(), [range](const Node& node) { return node.range == range; });
+}
+
+void CRangeList::RemoveEditor(const CEditController* editor) {
+    m_count -= static_cast<uint16_t>(m_ranges.remove_if([editor](const Node& node) { return node.editor == editor; }));
 }

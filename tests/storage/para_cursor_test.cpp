@@ -350,10 +350,15 @@ TEST_F(ParaCursorTest, RangesRegisterOnce) {
     EXPECT_FALSE(cursor.AddRange(a));
     EXPECT_TRUE(cursor.AddRange(b));
     EXPECT_EQ(cursor.GetRangeList()->GetCount(), 2);
-    EXPECT_EQ(cursor.GetRangeList()->GetRanges().front(), a);
+    EXPECT_EQ(cursor.GetRangeList()->GetRanges().front().range, a);
     EXPECT_TRUE(cursor.RemoveRange(a));
     EXPECT_FALSE(cursor.RemoveRange(a));
     EXPECT_EQ(cursor.GetRangeList()->GetCount(), 1);
+    // An editor that goes takes its ranges, and its cursors stand nowhere.
+    EXPECT_TRUE(m_content->DetachEditor(Editor(0), 0));
+    EXPECT_EQ(cursor.GetRangeList()->GetCount(), 0);
+    EXPECT_FALSE(cursor.IsValid());
+    EXPECT_FALSE(cursor.MoveFirst());
 }
 
 } // namespace
