@@ -20,7 +20,6 @@ class CByteBuffer;
 class CDocStyleTable;
 class CEditController;
 class CInputState;
-class CParagraph;
 class CPathName;
 
 // The content of one open document: its working record file with the paragraph tables the editors work on, the

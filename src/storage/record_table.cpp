@@ -294,7 +294,7 @@ bool CRecordTable::IsUndoHandle(int handle) const {
     return cell && cell->undo;
 }
 
-bool CRecordTable::GatherStretch(int keyNumber, std::vector<std::string>& before, std::vector<std::string>& after,
+void CRecordTable::GatherStretch(int keyNumber, std::vector<std::string>& before, std::vector<std::string>& after,
                                  size_t count, bool& lowEnd, bool& highEnd) {
     // Each side holds up to count records and the bound beyond them; a side that ends first reaches the table's end.
     for (int side = 0; side < 2; ++side) {
@@ -311,7 +311,6 @@ bool CRecordTable::GatherStretch(int keyNumber, std::vector<std::string>& before
                 keys.emplace_back(cell.key);
         }
     }
-    return true;
 }
 
 bool CRecordTable::Renumber(int keyNumber, std::string* previous, std::string* next) {

@@ -123,7 +123,9 @@ private:
     // Gives the records around the gap between two neighbours (null: the table's end) fresh, evenly spread keys,
     // and moves every cell standing in that stretch along, and the two neighbour keys with them.
     bool Renumber(int keyNumber, std::string* previous, std::string* next);
-    bool GatherStretch(int keyNumber, std::vector<std::string>& before, std::vector<std::string>& after, size_t count,
+    // Extends the keys on each side of the gap to count records and the bound beyond them, noting a side that
+    // reaches the table's end.
+    void GatherStretch(int keyNumber, std::vector<std::string>& before, std::vector<std::string>& after, size_t count,
                        bool& lowEnd, bool& highEnd);
     bool Rewrite(int keyNumber, const std::vector<std::string>& oldKeys, const std::vector<std::string>& newKeys);
     void MoveCells(int keyNumber, const std::vector<std::string>& oldKeys, const std::vector<std::string>& newKeys,
