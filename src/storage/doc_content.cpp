@@ -4,6 +4,7 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/file_operations.h"
 #include "foundation/message_service.h"
+#include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
 #include "storage/para_record.h"
 #include "storage/style_table.h"
@@ -216,7 +217,8 @@ bool CDocContent::ReadRefText(const CByteBuffer& buffer, uint32_t& position, CRe
 
 int CDocContent::CacheSizeSetting() {
     int value = DEFAULT_CACHE_SIZE;
-    if (!g_Settings || !g_Settings->GetInt(SETTINGS_APPLICATION, SETTING_CACHE_SIZE, value, 6))
+    if (!g_Settings ||
+        !g_Settings->GetInt(SETTINGS_APPLICATION, SETTING_CACHE_SIZE, value, SETTINGS_LEVEL_USER_MACHINE))
         value = DEFAULT_CACHE_SIZE;
     return value;
 }
