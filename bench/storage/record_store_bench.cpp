@@ -1,43 +1,15 @@
+#include "bench_records.h"
+
 #include "foundation/byte_buffer.h"
 #include "storage/record_file_library.h"
 #include "storage/record_store.h"
 
 #include <benchmark/benchmark.h>
-#include <filesystem>
-#include <stdlib.h>
 #include <string>
 
 namespace {
 
 constexpr int kRecords = 10000;
-
-// A fresh folder under /tmp for the record file, removed afterwards.
-class CScratchFolder {
-public:
-    CScratchFolder() {
-        char name[] = "/tmp/tesvik-bench-XXXXXX";
-        m_root = mkdtemp(name) ? name : "";
-    }
-    ~CScratchFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(m_root, error);
-    }
-    CPathName File(const char* name) const { return CPathName((m_root / name).string().c_str()); }
-
-private:
-    std::filesystem::path m_root;
-};
-
-// A paragraph record of some 600 bytes: a header and a body of LaTeX text.
-CByteBuffer ParagraphRecord(int index) {
-    std::string text = "042<p type=\"texpara\" tag=\"Body Text\" et=\"\">";
-    text += "Paragraph " + std::to_string(index) + ": ";
-    while (text.size() < 600)
-        text += "The integral $\\int_0^1 x^2\\,dx = \\frac{1}{3}$ is computed term by term. ";
-    CByteBuffer buffer;
-    buffer.Append(text.data(), static_cast<int>(text.size()));
-    return buffer;
-}
 
 // Appends the records to a table as the paragraph tables do: a new record number and an insert under a growing
 // order key.

@@ -1,0 +1,460 @@
+#include "document/objects/input_state.h"
+#include "document/objects/tag_handle.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/resource_strings.h"
+#include "storage/doc_content.h"
+#include "storage/para_record.h"
+#include "storage/style_table.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Editor flags that refuse tags of pasted records: environment tags and tags of classes 5 to 9, tags of classes 3
+// and 4, tags of class 4.
+enum : int { EDITOR_NO_ENVIRONMENTS = 0x10, EDITOR_NO_HEADINGS = 0x20, EDITOR_NO_CLASS_4 = 0x4 };
+
+bool EditorRefusesTags(CParaRecord& record, CDocStyleTable* styles, int flags) {
+    CCharString value;
+    if ((flags & EDITOR_NO_ENVIRONMENTS) && record.GetAttribute("et", 1, value))
+        return true;
+    if (!styles || !record.GetAttribute("tag", 1, value))
+        return false;
+    const int tagClass = styles->GetTagDefinition(styles->FindTagByName(value.GetString()));
+    return (tagClass >= 5 && tagClass <= 9 && (flags & EDITOR_NO_ENVIRONMENTS)) ||
+           ((tagClass == 3 || tagClass == 4) && (flags & EDITOR_NO_HEADINGS)) ||
+           (tagClass == 4 && (flags & EDITOR_NO_CLASS_4));
+}
+
+} // namespace
+
+CRecordRef* CDocContent::GetReference(int handle) const {
+    CRecordRef* reference = m_handles.GetPtr(handle);
+    return reference && reference->IsValid() ? reference : nullptr;
+}
+
+int CDocContent::OpenCursor(CEditController* editor) {
+    CRecordTable* table = GetEditorTable(editor);
+    if (!table)
+        return 0;
+    const int handle = m_handles.Add(0);
+    if (handle && !m_handles.GetPtr(handle)->Attach(table)) {
+        m_handles.Remove(handle);
+        return 0;
+    }
+    return handle;
+}
+
+bool CDocContent::Move(int handle, int how) {
+    CRecordRef* reference = GetReference(handle);
+    return reference && reference->Move(how);
+}
+
+bool CDocContent::MoveBy(int handle, bool relative, int count, bool forward) {
+    CRecordRef* reference = GetReference(handle);
+    if (!reference)
+        return false;
+    if (!relative) {
+        if (!reference->MoveFirst())
+            return true;
+        count -= 1;
+        forward = true;
+    }
+    for (int step = 0; step < std::abs(count); ++step) {
+        if (!(forward ? reference->MoveNext() : reference->MovePrevious()))
+            break;
+    }
+    return true;
+}
+
+CParagraph* CDocContent::GetParagraph(int handle, CDocStyleTable* styles) {
+    CRecordRef* reference = GetReference(handle);
+    if (!reference)
+        return nullptr;
+    if (CParagraph* cached = m_cache.GetParagraph(*reference))
+        return cached;
+    CByteBuffer record;
+    reference->ReadInto(record);
+    CParaRecord header(record);
+    CCharString value;
+    if (!m_makeParagraph || !header.GetAttribute("type", 1, value) || value != "texpara")
+        return nullptr;
+    std::unique_ptr<CParagraph> made = m_makeParagraph(reference->GetRecordNumber(), this);
+    CParagraph* paragraph = made.get();
+    if (!paragraph)
+        return nullptr;
+    const bool holding = BeginOperation(OP_LOAD_PARAGRAPH);
+    m_cache.Add(made, *reference);
+    if (styles) {
+        if (!header.GetAttribute("tag", 1, value) || value.IsEmpty())
+            value = ResString(STRING_DEFAULT_TAG);
+        paragraph->SetTag(CTagHandle(value.GetString(), styles));
+        for (int occurrence = 1; header.GetAttribute("et", occurrence, value) && !value.IsEmpty(); ++occurrence)
+            paragraph->PushEnvironmentTag(CTagHandle(value.GetString(), styles));
+    }
+    const uint16_t length = header.HeaderLength();
+    paragraph->ReadBody(1, &record, length, record.GetLength() - length, styles);
+    if (holding)
+        EndOperation(OP_LOAD_PARAGRAPH);
+    return paragraph;
+}
+
+bool CDocContent::IsLoaded(int handle) const {
+    const CRecordRef* reference = GetReference(handle);
+    return reference && m_cache.Contains(*reference);
+}
+
+bool CDocContent::ReleaseParagraph(int handle) {
+    const CRecordRef* reference = GetReference(handle);
+    if (!reference)
+        return false;
+    m_cache.Unpin(*reference);
+    return true;
+}
+
+bool CDocContent::StandOn(int handle, const CRecordRef& target) {
+    CRecordRef* reference = m_handles.GetPtr(handle);
+    if (!reference || !target.IsValid())
+        return false;
+    *reference = target;
+    return reference->Find();
+}
+
+bool CDocContent::SetToParagraph(int handle, const CParagraph* paragraph) {
+    CRecordRef found;
+    return m_handles.GetPtr(handle) && m_cache.FindReference(paragraph, found) && StandOn(handle, found);
+}
+
+uint32_t CDocContent::BuildRecordText(CRecordRef& reference, CParagraph& paragraph, CByteBuffer& record) {
+    if (reference.ReadInto(record) == 0)
+        return 0;
+    const uint16_t header = UpdateRecordHeader(paragraph, record);
+    if (header == 0)
+        return 0;
+    bool done = false;
+    uint16_t bodyLength = 0;
+    paragraph.WriteBody(done, record, header, bodyLength);
+    return record.GetLength();
+}
+
+uint32_t CDocContent::GetRecordText(int handle, CByteBuffer& buffer) {
+    CRecordRef* reference = GetReference(handle);
+    if (!reference)
+        return 0;
+    if (m_cache.IsModified(*reference)) {
+        CParagraph* paragraph = m_cache.GetParagraph(*reference);
+        const uint32_t length = BuildRecordText(*reference, *paragraph, buffer);
+        m_cache.Unpin(*reference);
+        return length;
+    }
+    return reference->ReadInto(buffer);
+}
+
+uint16_t CDocContent::GetRecordHeader(int handle, CByteBuffer& buffer) {
+    CRecordRef* reference = GetReference(handle);
+    if (!reference)
+        return 0;
+    reference->ReadInto(buffer);
+    CParagraph* paragraph = m_cache.GetParagraph(*reference);
+    uint16_t header = 0;
+    if (paragraph) {
+        header = UpdateRecordHeader(*paragraph, buffer);
+        m_cache.Unpin(*reference);
+    } else {
+        header = CParaRecord(buffer).HeaderLength();
+    }
+    buffer.SetLength(header);
+    return header;
+}
+
+bool CDocContent::InsertParagraphRecord(int handle, CEditController* editor, int kind, CDocStyleTable* styles) {
+    CRecordRef* reference = GetReference(handle);
+    if (!reference)
+        return false;
+    CByteBuffer record;
+    const CCharString tag = styles ? DefaultTagName(styles, GetEditorFlags(editor)) : CCharString();
+    if (!CParaRecord(record).WriteHeader(kind, tag.IsEmpty() ? nullptr : tag.GetString()) ||
+        !reference->InsertWithData(record, false, false))
+        return false;
+    NoteInserted(*reference);
+    return true;
+}
+
+bool CDocContent::InsertRecordText(int handle, CEditController* editor, CByteBuffer& buffer, bool shortKey,
+                                   CDocStyleTable* styles) {
+    CRecordRef* reference = GetReference(handle);
+    if (!reference || !reference->GetTable()->CanWrite() || !GetEditorTable(editor))
+        return false;
+    const int flags = GetEditorFlags(editor);
+    CParaRecord record(buffer);
+    if (const uint16_t header = record.HeaderLength(); header && EditorRefusesTags(record, styles, flags)) {
+        const std::string body(reinterpret_cast<const char*>(buffer.GetData()) + header, buffer.GetLength() - header);
+        const CCharString tag = DefaultTagName(styles, flags);
+        record.WriteHeader(CParaRecord::KIND_TEX, tag.IsEmpty() ? nullptr : tag.GetString());
+        buffer.Append(body.data(), static_cast<int>(body.size()));
+    }
+    if (!reference->InsertEmptyAfter(shortKey))
+        return false;
+    NoteInserted(*reference);
+    return reference->WriteFrom(buffer);
+}
+
+int CDocContent::DeleteParagraph(int handle, CParagraph* paragraph) {
+    CRecordRef found;
+    if (!m_handles.GetPtr(handle) || !m_cache.FindReference(paragraph, found) || !found.GetTable()->CanWrite() ||
+        !found.Find())
+        return 0;
+    NoteDeleted(found);
+    // The record goes first: a paragraph whose record stays is not detached.
+    if (!found.Delete())
+        return 0;
+    paragraph->Detach();
+    if (paragraph->HasPositions())
+        return 1;
+    m_cache.Remove(found, CParagraphCache::REMOVE_ALWAYS);
+    return 2;
+}
+
+bool CDocContent::DeleteAndMove(int handle, bool forward) {
+    CRecordRef* reference = GetReference(handle);
+    if (!reference || !reference->GetTable()->CanWrite())
+        return false;
+    CRecordRef left = *reference;
+    if (!(forward ? reference->MoveNext() : reference->MovePrevious()))
+        return false;
+    NoteDeleted(left);
+    left.Delete();
+    return true;
+}
+
+bool CDocContent::GotoKey(int handle, const char* key) {
+    const CRecordRef* reference = GetReference(handle);
+    const CRecordRef* target = key ? m_keys.Find(key, CKeyTable::ANY_KIND) : nullptr;
+    return !m_printCopy && reference && target && !IsScratchRecord(*reference) && StandOn(handle, *target);
+}
+
+bool CDocContent::GotoRefText(int handle, const char*& text, uint32_t& remaining) {
+    CRecordRef target;
+    return m_handles.GetPtr(handle) && ParseRefText(text, remaining, target) && StandOn(handle, target);
+}
+
+bool CDocContent::SetFromRefText(int handle, const char* text) {
+    uint32_t remaining = text ? static_cast<uint32_t>(strlen(text)) : 0;
+    return text && GotoRefText(handle, text, remaining);
+}
+
+bool CDocContent::GetRefText(int handle, CCharString& text) const {
+    const CRecordRef* reference = GetReference(handle);
+    if (!reference)
+        return false;
+    const std::string formatted = FormatRecordRef(*reference);
+    text = CCharString(formatted.data(), static_cast<int>(formatted.size()));
+    return true;
+}
+
+int CDocContent::HeadingDepth(CDocStyleTable* styles) const {
+    int32_t depth = 0;
+    if (!styles || !styles->GetDefaultProperty(PROP_HEADING_LEVEL, depth) || depth == 0)
+        depth = DEFAULT_HEADING_DEPTH;
+    return depth;
+}
+
+bool CDocContent::GotoOutline(int handle, int how, int index, CDocStyleTable* styles) {
+    const CRecordRef* reference = GetReference(handle);
+    if (m_printCopy || !reference || IsScratchRecord(*reference) || &reference->GetTable()->GetStore() != m_store.get())
+        return false;
+    const int count = m_outline.GetCount();
+    int target = index;
+    if (how == 1) {
+        if (index == -1 || index == 0xFFFF)
+            target = count > 0 ? 0 : -1;
+        else
+            target = index < count ? index + 1 : -1;
+    } else if (how == 2) {
+        target = index != 0 ? index - 1 : -1;
+    } else if (index >= count) {
+        target = -1;
+    }
+    const COutlineEntry* entry =
+        target >= 0 ? m_outline.GetEntry(m_outline.FindNth(target, HeadingDepth(styles))) : nullptr;
+    return entry && StandOn(handle, entry->reference);
+}
+
+bool CDocContent::GetOrdinal(int handle, int& ordinal, int& count) {
+    CRecordRef* reference = GetReference(handle);
+    if (!reference || reference->IsUndoHandle())
+        return false;
+    count = reference->GetRecordCount();
+    CRecordTable* table = reference->GetTable();
+    // The walk starts from the last answer in the same table, else from the first record.
+    if (m_ordinal <= 0 || m_ordinalRef.GetTable() != table || table->IsStale(m_ordinalRef.GetHandle())) {
+        m_ordinal = 0;
+        if (!m_ordinalRef.Attach(table) || !m_ordinalRef.MoveFirst())
+            return false;
+        m_ordinal = 1;
+    }
+    for (int order = reference->Compare(m_ordinalRef); order != CRecordTable::ORDER_SAME;
+         order = reference->Compare(m_ordinalRef)) {
+        const bool forward = order == CRecordTable::ORDER_AFTER;
+        if (order == CRecordTable::ORDER_UNRELATED ||
+            !(forward ? m_ordinalRef.MoveNext() : m_ordinalRef.MovePrevious())) {
+            m_ordinal = 0;
+            return false;
+        }
+        m_ordinal += forward ? 1 : -1;
+        // A deleted position between two records has no ordinal of its own.
+        const int now = reference->Compare(m_ordinalRef);
+        if (now != CRecordTable::ORDER_SAME && now != order) {
+            m_ordinal = 0;
+            return false;
+        }
+    }
+    ordinal = m_ordinal;
+    return true;
+}
+
+void CDocContent::NoteInserted(const CRecordRef& reference) {
+    if (m_ordinal > 0 && reference.Compare(m_ordinalRef) == CRecordTable::ORDER_BEFORE)
+        ++m_ordinal;
+}
+
+void CDocContent::NoteDeleted(const CRecordRef& reference) {
+    const int order = m_ordinal > 0 ? reference.Compare(m_ordinalRef) : CRecordTable::ORDER_UNRELATED;
+    if (order == CRecordTable::ORDER_BEFORE)
+        --m_ordinal;
+    else if (order == CRecordTable::ORDER_SAME)
+        m_ordinal = 0;
+}
+
+int CDocContent::CompareRecords(int a, int b) const {
+    const CRecordRef* first = GetReference(a);
+    const CRecordRef* second = GetReference(b);
+    return first && second ? first->Compare(*second) : CRecordTable::ORDER_UNRELATED;
+}
+
+bool CDocContent::SetModified(int handle) {
+    if (const CRecordRef* reference = GetReference(handle))
+        reference->GetTable()->SetModified();
+    else if (m_store)
+        m_store->SetModified();
+    return true;
+}
+
+CUndoStep* CDocContent::GetUndoStep(int handle) const {
+    const CRecordRef* reference = GetReference(handle);
+    return reference ? reference->GetTable()->GetAttachedValue() : nullptr;
+}
+
+bool CDocContent::HoldUndoStep(int handle, bool held) {
+    CUndoStep* step = GetUndoStep(handle);
+    if (step)
+        step->held = held;
+    return step != nullptr;
+}
+
+CUndoRecord* CDocContent::GetUndoRecord(int handle) const {
+    const CUndoStep* step = GetUndoStep(handle);
+    return step ? step->record.get() : nullptr;
+}
+
+bool CDocContent::DiscardUndoStep(int handle) {
+    const CRecordRef* reference = GetReference(handle);
+    if (!reference)
+        return false;
+    CRecordTable* table = reference->GetTable();
+    const CUndoStep* step = table->GetAttachedValue();
+    if (step && step->held)
+        return false;
+    table->SetAttachedValue(nullptr);
+    m_undoSteps.erase(table);
+    if (table->HasUndoState())
+        table->DropUndo();
+    return true;
+}
+
+bool CDocContent::BeginUndoStep(int handle, std::unique_ptr<CUndoRecord> record, int first, int last) {
+    CRecordRef* reference = GetReference(handle);
+    if (!reference)
+        return false;
+    CRecordTable* table = reference->GetTable();
+    const CUndoStep* pending = table->GetAttachedValue();
+    const bool fresh = !pending || !pending->held;
+    std::unique_ptr<CUndoStep> step;
+    const bool holding = fresh && BeginOperation(OP_UNDO_STEP);
+    if (fresh) {
+        DiscardUndoStep(handle);
+        step = std::make_unique<CUndoStep>();
+        step->record = std::move(record);
+    }
+    const CRecordRef* from = GetReference(first);
+    const CRecordRef* to = GetReference(last);
+    if (from && to && from->GetTable() == table) {
+        CRecordRef walker = *from;
+        CRecordRef copy;
+        bool kept = !fresh || reference->MakeUndoReference(copy);
+        CByteBuffer text;
+        for (bool more = walker.Find(); more && kept;) {
+            const bool atLast = walker.Compare(*to) != CRecordTable::ORDER_BEFORE;
+            if (CParagraph* paragraph = m_cache.GetParagraph(walker)) {
+                if (fresh && paragraph->IsModified())
+                    WriteParagraphRecord(*paragraph);
+                paragraph->Detach();
+                // This look and the use of whoever loaded it.
+                m_cache.Unpin(walker);
+                m_cache.Unpin(walker);
+            }
+            // A record is deleted only once its copy is kept.
+            if (fresh)
+                kept = walker.ReadInto(text) == text.GetLength() && copy.InsertWithData(text, false, false);
+            if (kept) {
+                NoteDeleted(walker);
+                walker.Delete();
+            }
+            more = !atLast && walker.MoveNext();
+        }
+    }
+    if (fresh) {
+        table->SetAttachedValue(step.get());
+        m_undoSteps[table] = std::move(step);
+    }
+    if (holding)
+        EndOperation(OP_UNDO_STEP);
+    return true;
+}
+
+bool CDocContent::RestoreUndoStep(int handle) {
+    CRecordRef* reference = GetReference(handle);
+    if (m_printCopy || !reference || IsScratchRecord(*reference) || !reference->GetTable()->CanWrite() ||
+        !reference->GetTable()->HasUndoTable())
+        return false;
+    CRecordRef kept;
+    if (!reference->MakeUndoReference(kept))
+        return false;
+    bool restored = false;
+    CByteBuffer text;
+    for (bool more = kept.MoveFirst(); more; more = kept.MoveNext()) {
+        kept.ReadInto(text);
+        if (!reference->InsertWithData(text, false, false))
+            return false;
+        NoteInserted(*reference);
+        restored = true;
+    }
+    return restored;
+}
+
+bool CDocContent::UpdateInputState(int handle, CInputState& input, CDocStyleTable* styles) {
+    const CRecordRef* reference = GetReference(handle);
+    if (m_printCopy || !reference || IsScratchRecord(*reference))
+        return false;
+    const CUndoRecord* record = GetUndoRecord(handle);
+    input.SetValue(1, record ? record->GetKind() : 0);
+    if (&reference->GetTable()->GetStore() == m_store.get() && m_outline.GetCount() > 0) {
+        m_outline.SetNavigationState(input, *reference, HeadingDepth(styles));
+    } else {
+        input.SetValue(5, -1);
+        input.SetValue(6, 0);
+    }
+    return true;
+}

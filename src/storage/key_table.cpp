@@ -1,0 +1,33 @@
+#include "storage/key_table.h"
+
+#include <climits>
+
+namespace {
+
+std::string Cut(const std::string& key) {
+    return key.substr(0, CKeyTable::MAX_KEY);
+}
+
+} // namespace
+
+bool CKeyTable::Insert(const std::string& key, int kind, const CRecordRef& reference) {
+    return m_keys.emplace(std::make_pair(Cut(key), kind), reference).second;
+}
+
+bool CKeyTable::Remove(const std::string& key, int kind) {
+    return m_keys.erase(std::make_pair(Cut(key), kind)) != 0;
+}
+
+const CRecordRef* CKeyTable::Find(const std::string& key, int kind) const {
+    const std::string text = Cut(key);
+    if (kind != ANY_KIND) {
+        const auto found = m_keys.find(std::make_pair(text, kind));
+        return found == m_keys.end() ? nullptr : &found->second;
+    }
+    const auto found = m_keys.lower_bound(std::make_pair(text, INT_MIN));
+    return found != m_keys.end() && found->first.first == text ? &found->second : nullptr;
+}
+
+void CKeyTable::RemoveTable(const CRecordTable* table) {
+    std::erase_if(m_keys, [table](const auto& entry) { return entry.second.GetTable() == table; });
+}

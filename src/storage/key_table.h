@@ -1,0 +1,25 @@
+#pragma once
+
+#include "storage/record_ref.h"
+
+#include <map>
+#include <string>
+#include <utility>
+
+// The keys that document objects define (labels and the like), each with a kind, and the record that holds each.
+// A key is unique per kind; keys longer than MAX_KEY characters are cut.
+class CKeyTable {
+public:
+    enum : int { MAX_KEY = 250, ANY_KIND = -1 };
+
+    // False when the key exists with that kind.
+    bool Insert(const std::string& key, int kind, const CRecordRef& reference);
+    bool Remove(const std::string& key, int kind);
+    // The record of the key with that kind (or any kind); null when absent.
+    const CRecordRef* Find(const std::string& key, int kind) const;
+    // Forgets every key held by a record of the table.
+    void RemoveTable(const CRecordTable* table);
+
+private:
+    std::map<std::pair<std::string, int>, CRecordRef> m_keys;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "foundation/char_string.h"
+#include "storage/record_ref.h"
+
+#include <memory>
+#include <vector>
+
+class CInputState;
+
+// One heading of a document's body: its record, its text and its level.
+struct COutlineEntry {
+    CRecordRef reference;
+    CCharString text;
+    int level = 0;
+};
+
+// The headings of "MAIN" in document order (by their records' order).
+class COutlineList {
+public:
+    enum : int { MAX_ENTRIES = 16320 };
+
+    int GetCount() const { return static_cast<int>(m_entries.size()); }
+    // Inserts after the last entry that does not come after it; false when the list is full.
+    bool Add(std::unique_ptr<COutlineEntry> entry);
+    // The index of the last entry that does not come after the reference (with `exact` only one at its position);
+    // with a level above 0, back to the nearest entry of at most that level; -1 when none.
+    int Find(const CRecordRef& reference, bool exact, int level) const;
+    bool Remove(const CRecordRef& reference);
+    bool RemoveTable(const CRecordTable* table);
+    void Clear() { m_entries.clear(); }
+    // The index of the n-th entry (from 0) of at most that level; -1 when there are fewer.
+    int FindNth(int n, int level) const;
+    const COutlineEntry* GetEntry(int index) const;
+    // For the heading at or before the reference (within the level): input-state value 5 its place among the
+    // headings within the level (-1 for none), value 6 bit 1 when such a heading lies before it, bit 2 when one lies
+    // after it, bit 4 when either does or there is a heading at or before the reference.
+    void SetNavigationState(CInputState& input, const CRecordRef& reference, int level) const;
+
+private:
+    // The number of entries that do not come after the reference.
+    size_t UpperBound(const CRecordRef& reference) const;
+
+    std::vector<std::unique_ptr<COutlineEntry>> m_entries;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+// What the editing engine keeps to undo one edit; the document content holds it with the records the edit removed.
+class CUndoRecord {
+public:
+    virtual ~CUndoRecord() = default;
+    // The first word of the record: the kind of edit it undoes.
+    virtual int32_t GetKind() const = 0;
+};
+
+// The pending undo step of a paragraph table: the undo record, while the whole paragraphs the step removed wait in
+// the table's undo companion. A held step is kept when a new one begins, so that one edit made of several steps
+// keeps every paragraph it removed.
+struct CUndoStep {
+    std::unique_ptr<CUndoRecord> record;
+    bool held = false;
+};

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "record_file_fixture.h"
+
+#include "document/objects/paragraph.h"
+#include "foundation/byte_buffer.h"
+#include "storage/doc_content.h"
+#include "storage/record_store.h"
+#include "storage/style_table.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+// A paragraph whose body is a text kept as it was read.
+class CFixedParagraph : public CParagraph {
+public:
+    CFixedParagraph(int id, std::string body, CParagraphOwner* owner = nullptr)
+        : CParagraph(2, id, owner), m_body(std::move(body)) {}
+    void ReadBody(int, CByteBuffer* record, uint32_t offset, uint32_t length, CStyleTable*) override {
+        m_body.assign(reinterpret_cast<const char*>(record->GetData()) + offset, length);
+    }
+    void WriteBody(bool& done, CByteBuffer& buffer, uint32_t offset, uint16_t& length) override {
+        done = true;
+        buffer.SetLength(offset);
+        buffer.Append(m_body.data(), static_cast<int>(m_body.size()));
+        length = static_cast<uint16_t>(m_body.size());
+    }
+
+    std::string m_body;
+};
+
+// An empty paragraph record with the default tag, and a body.
+inline std::string kEmptyBodyTextOf(const std::string& body) {
+    return "038<p type=\"texpara\" tag=\"Body Text\" >" + body;
+}
+
+// A "texpara" record with these attributes after the type (each with its leading blank) and the body.
+inline std::string TexRecord(const std::string& attributes, const std::string& body) {
+    const std::string header = "<p type=\"texpara\"" + attributes + " >";
+    char digits[4];
+    snprintf(digits, sizeof digits, "%03d", static_cast<int>(header.size() + 3));
+    return digits + header + body;
+}
+
+// A document content over a working record file and a scratch store in a temporary folder, with the default style.
+class DocContentTest : public RecordFileTest {
+protected:
+    void SetUp() override {
+        RecordFileTest::SetUp();
+        ASSERT_TRUE(m_scratch.Open(CPathName(Path("scratch.rf").c_str()), RECORD_ACCESS_READ_WRITE,
+                                   CRecordFile::KIND_CREATE, false));
+        auto store = std::make_unique<CRecordStore>();
+        ASSERT_TRUE(
+            store->Open(CPathName(Path("work.rf").c_str()), RECORD_ACCESS_READ_WRITE, CRecordFile::KIND_CREATE, true));
+        m_content = std::make_unique<CDocContent>(&m_scratch);
+        m_content->SetRecordStore(std::move(store));
+        m_content->SetParagraphConstructor([](int id, CParagraphOwner* owner) -> std::unique_ptr<CParagraph> {
+            return std::make_unique<CFixedParagraph>(id, "", owner);
+        });
+        m_styles.FillDefaults();
+    }
+    void TearDown() override {
+        m_content.reset();
+        m_scratch.Close();
+        RecordFileTest::TearDown();
+    }
+
+    // An editor is only an identity to the content.
+    CEditController* Editor(int index) { return reinterpret_cast<CEditController*>(&m_editors[index]); }
+    static std::string Text(const CByteBuffer& buffer) {
+        return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength());
+    }
+    static CByteBuffer Bytes(const std::string& text) {
+        CByteBuffer buffer;
+        buffer.Append(text.data(), static_cast<int>(text.size()));
+        return buffer;
+    }
+    // The records of a table in order.
+    static std::vector<std::string> Records(CRecordTable* table) {
+        std::vector<std::string> records;
+        CRecordRef reference;
+        reference.Attach(table);
+        CByteBuffer buffer;
+        for (bool more = reference.MoveFirst(); more; more = reference.MoveNext()) {
+            reference.ReadInto(buffer);
+            records.push_back(Text(buffer));
+        }
+        return records;
+    }
+
+    CRecordStore m_scratch;
+    CDocStyleTable m_styles;
+    std::unique_ptr<CDocContent> m_content;
+    char m_editors[4] = {};
+};

@@ -1,0 +1,364 @@
+#include "doc_content_fixture.h"
+
+#include "document/objects/input_state.h"
+#include "document/objects/tag_handle.h"
+#include "storage/para_cursor.h"
+#include "storage/para_record.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ParaCursorTest : public DocContentTest {
+protected:
+    void SetUp() override {
+        DocContentTest::SetUp();
+        ASSERT_TRUE(m_content->AttachEditor(Editor(0), &m_styles, 0));
+        m_table = m_content->GetEditorTable(Editor(0));
+    }
+    CParaCursor Cursor() { return CParaCursor(m_content.get(), Editor(0), &m_styles); }
+    // Replaces the table's records with these.
+    void Fill(const std::vector<std::string>& records) {
+        ASSERT_TRUE(m_table->Clear());
+        std::string key;
+        for (const std::string& record : records)
+            ASSERT_TRUE(m_table->AppendRecord(Bytes(record), key));
+    }
+    static std::string Body(CParagraph* paragraph) { return static_cast<CFixedParagraph*>(paragraph)->m_body; }
+    static std::string TagName(const CTagHandle* tag) {
+        CCharString name;
+        if (tag)
+            tag->GetName(name, false);
+        return name.GetString();
+    }
+    // The place of the cursor's record found by walking from the first record.
+    int WalkedOrdinal(const CParaCursor& cursor) {
+        CParaCursor walker = Cursor();
+        int ordinal = 1;
+        for (bool more = walker.MoveFirst(); more; more = walker.MoveNext(), ++ordinal) {
+            if (walker.IsAtOrBefore(cursor) && !walker.IsAfter(cursor) && cursor.IsAtOrBefore(walker))
+                return ordinal;
+        }
+        return 0;
+    }
+
+    CRecordTable* m_table = nullptr;
+};
+
+TEST_F(ParaCursorTest, WithoutATableEveryRequestFails) {
+    CParaCursor cursor(m_content.get(), Editor(3), &m_styles);
+    EXPECT_EQ(cursor.GetHandle(), 0);
+    EXPECT_FALSE(cursor.IsValid());
+    EXPECT_FALSE(cursor.MoveFirst());
+    EXPECT_EQ(cursor.GetParagraph(), nullptr);
+    CByteBuffer buffer;
+    EXPECT_EQ(cursor.GetRecordText(buffer), 0u);
+    EXPECT_FALSE(cursor.InsertParagraphRecord(CParaRecord::KIND_TEX, &m_styles));
+    int ordinal = 0;
+    int count = 0;
+    EXPECT_FALSE(cursor.GetOrdinal(ordinal, count));
+    EXPECT_FALSE(cursor.BeginUndoStep(nullptr, nullptr, nullptr));
+    CParaCursor copy = cursor;
+    EXPECT_EQ(copy.GetHandle(), 0);
+}
+
+TEST_F(ParaCursorTest, LoadsParagraphsFromTheirRecords) {
+    Fill({TexRecord(" tag=\"Theorem\" et=\"itemize\" et=\"enumerate\"", "Body \\alpha"), "007<p >plain",
+          "022<p type=\"texpara\" >untagged"});
+    CParaCursor cursor = Cursor();
+    ASSERT_TRUE(cursor.MoveFirst());
+    EXPECT_FALSE(cursor.IsLoaded());
+    CParagraph* paragraph = cursor.GetParagraph();
+    ASSERT_NE(paragraph, nullptr);
+    EXPECT_TRUE(cursor.IsLoaded());
+    EXPECT_EQ(Body(paragraph), "Body \\alpha");
+    EXPECT_EQ(TagName(paragraph->GetTag()), "Theorem");
+    ASSERT_EQ(paragraph->GetEnvironmentTagCount(), 2);
+    EXPECT_EQ(TagName(paragraph->GetEnvironmentTag(0)), "itemize");
+    EXPECT_EQ(TagName(paragraph->GetEnvironmentTag(1)), "enumerate");
+    EXPECT_EQ(paragraph->GetOwner(), m_content.get());
+    EXPECT_EQ(paragraph->GetId(), cursor.GetReference()->GetRecordNumber());
+    // Loaded once: the second request gives the same object with one more use.
+    EXPECT_EQ(cursor.GetParagraph(), paragraph);
+    EXPECT_EQ(m_content->GetParagraphCache().GetPinCount(*cursor.GetReference()), 2);
+    EXPECT_TRUE(cursor.ReleaseParagraph());
+    EXPECT_EQ(m_content->GetParagraphCache().GetPinCount(*cursor.GetReference()), 1);
+    EXPECT_EQ(m_content->GetCurrentOperation(), 0);
+
+    // A record of kind 0 is no paragraph; one without a tag gets the default tag.
+    ASSERT_TRUE(cursor.MoveNext());
+    EXPECT_EQ(cursor.GetParagraph(), nullptr);
+    ASSERT_TRUE(cursor.MoveNext());
+    CParagraph* untagged = cursor.GetParagraph();
+    ASSERT_NE(untagged, nullptr);
+    EXPECT_EQ(TagName(untagged->GetTag()), "Body Text");
+
+    // Standing on a loaded paragraph's record.
+    CParaCursor other = Cursor();
+    ASSERT_TRUE(other.SetToParagraph(paragraph));
+    EXPECT_TRUE(other.IsAtOrBefore(cursor));
+    EXPECT_FALSE(other.IsAfter(cursor));
+    EXPECT_TRUE(cursor.IsAfter(other));
+    CFixedParagraph stranger(99, "");
+    EXPECT_FALSE(other.SetToParagraph(&stranger));
+}
+
+TEST_F(ParaCursorTest, RecordTextOfAModifiedParagraph) {
+    Fill({TexRecord(" tag=\"A\"", "old")});
+    CParaCursor cursor = Cursor();
+    ASSERT_TRUE(cursor.MoveFirst());
+    auto* paragraph = static_cast<CFixedParagraph*>(cursor.GetParagraph());
+    ASSERT_NE(paragraph, nullptr);
+    CByteBuffer text;
+    EXPECT_EQ(cursor.GetRecordText(text), TexRecord(" tag=\"A\"", "old").size());
+    EXPECT_EQ(Text(text), TexRecord(" tag=\"A\"", "old"));
+    paragraph->m_body = "new text";
+    paragraph->SetTag(CTagHandle("Bee", &m_styles));
+    m_content->GetParagraphCache().MarkModified(*cursor.GetReference());
+    const std::string expected = TexRecord(" tag=\"Bee\"", "new text");
+    EXPECT_EQ(cursor.GetRecordText(text), expected.size());
+    EXPECT_EQ(Text(text), expected);
+    const size_t header = expected.size() - 8;
+    EXPECT_EQ(cursor.GetRecordHeader(text), header);
+    EXPECT_EQ(Text(text), expected.substr(0, header));
+    // The record itself changes only when the paragraph is written back.
+    CRecordRef record = *cursor.GetReference();
+    record.ReadInto(text);
+    EXPECT_EQ(Text(text), TexRecord(" tag=\"A\"", "old"));
+    ASSERT_TRUE(m_content->WriteParagraphRecord(*paragraph));
+    record.ReadInto(text);
+    EXPECT_EQ(Text(text), expected);
+    EXPECT_FALSE(paragraph->IsModified());
+}
+
+TEST_F(ParaCursorTest, InsertedRecordsTakeTheEditorsTags) {
+    Fill({"007<p >first"});
+    CParaCursor cursor = Cursor();
+    ASSERT_TRUE(cursor.MoveFirst());
+    const std::string item = TexRecord(" tag=\"Item\" et=\"itemize\"", "body");
+    CByteBuffer record = Bytes(item);
+    ASSERT_TRUE(cursor.InsertRecordText(record, &m_styles));
+    CByteBuffer text;
+    cursor.GetRecordText(text);
+    EXPECT_EQ(Text(text), item);
+    // An editor that takes no environments gets the body under its default tag.
+    ASSERT_TRUE(m_content->AttachEditor(Editor(1), &m_styles, 0x10));
+    CParaCursor scratch(m_content.get(), Editor(1), &m_styles);
+    ASSERT_TRUE(scratch.MoveFirst());
+    record = Bytes(item);
+    ASSERT_TRUE(scratch.InsertRecordText(record, &m_styles));
+    scratch.GetRecordText(text);
+    EXPECT_EQ(Text(text), kEmptyBodyTextOf("body"));
+    // A header-only record after the cursor.
+    ASSERT_TRUE(cursor.InsertParagraphRecord(CParaRecord::KIND_TEX, &m_styles));
+    cursor.GetRecordText(text);
+    EXPECT_EQ(Text(text), kEmptyBodyTextOf(""));
+    EXPECT_EQ(Records(m_table).size(), 3u);
+}
+
+TEST_F(ParaCursorTest, DeletingParagraphs) {
+    Fill({"022<p type=\"texpara\" >a", "022<p type=\"texpara\" >b", "022<p type=\"texpara\" >c",
+          "022<p type=\"texpara\" >d"});
+    CParaCursor cursor = Cursor();
+    ASSERT_TRUE(cursor.MoveFirst());
+    CFixedParagraph stranger(99, "");
+    EXPECT_EQ(cursor.DeleteParagraph(&stranger), 0);
+    CParagraph* held = cursor.GetParagraph();
+    held->Hold();
+    EXPECT_EQ(cursor.DeleteParagraph(held), 1);
+    EXPECT_TRUE(held->IsDetached());
+    EXPECT_EQ(m_content->GetParagraphCache().GetCount(), 1); // still loaded: something refers into it
+    held->Release();
+    ASSERT_TRUE(cursor.MoveNext());
+    CParagraph* free = cursor.GetParagraph();
+    EXPECT_EQ(Body(free), "b");
+    EXPECT_EQ(cursor.DeleteParagraph(free), 2);
+    EXPECT_FALSE(cursor.IsLoaded());
+    ASSERT_TRUE(cursor.MoveNext());
+    EXPECT_TRUE(cursor.DeleteAndMove(true));
+    EXPECT_EQ(Body(cursor.GetParagraph()), "d");
+    EXPECT_EQ(Records(m_table), std::vector<std::string>{"022<p type=\"texpara\" >d"});
+}
+
+TEST_F(ParaCursorTest, OrdinalsAgreeWithAWalkAfterInsertsAndDeletes) {
+    std::vector<std::string> records;
+    for (int i = 0; i < 40; ++i)
+        records.push_back("007<p >" + std::to_string(i));
+    Fill(records);
+    CParaCursor cursor = Cursor();
+    CParaCursor editor = Cursor();
+    int ordinal = 0;
+    int count = 0;
+    ASSERT_TRUE(cursor.MoveBy(false, 1, true));
+    ASSERT_TRUE(cursor.GetOrdinal(ordinal, count));
+    EXPECT_EQ(ordinal, 1);
+    EXPECT_EQ(count, 40);
+    unsigned seed = 7;
+    for (int round = 0; round < 200; ++round) {
+        seed = seed * 1103515245 + 12345;
+        const int place = static_cast<int>((seed >> 8) % 30) + 1;
+        ASSERT_TRUE(editor.MoveBy(false, place, true));
+        if ((seed >> 20) % 3 == 0)
+            ASSERT_TRUE(editor.DeleteAndMove(true));
+        else
+            ASSERT_TRUE(editor.InsertParagraphRecord(CParaRecord::KIND_PLAIN, nullptr));
+        ASSERT_TRUE(cursor.MoveBy(true, static_cast<int>((seed >> 12) % 7) - 3, (seed >> 4) % 2 == 0));
+        ASSERT_TRUE(cursor.GetOrdinal(ordinal, count)) << round;
+        ASSERT_EQ(ordinal, WalkedOrdinal(cursor)) << round;
+        ASSERT_EQ(count, static_cast<int>(Records(m_table).size()));
+    }
+}
+
+TEST_F(ParaCursorTest, GoesToKeysReferencesAndHeadings) {
+    Fill({"007<p >0", "007<p >1", "007<p >2", "007<p >3"});
+    CParaCursor cursor = Cursor();
+    CRecordRef third;
+    third.Attach(m_table);
+    ASSERT_TRUE(third.MoveFirst() && third.MoveNext() && third.MoveNext());
+    ASSERT_TRUE(m_content->GetKeyTable().Insert("eq:one", 1, third));
+    EXPECT_FALSE(m_content->GetKeyTable().Insert("eq:one", 1, third));
+    ASSERT_TRUE(cursor.GotoKey("eq:one"));
+    CByteBuffer text;
+    cursor.GetRecordText(text);
+    EXPECT_EQ(Text(text), "007<p >2");
+    EXPECT_FALSE(cursor.GotoKey("eq:two"));
+
+    CCharString reference;
+    ASSERT_TRUE(cursor.GetRefText(reference));
+    CParaCursor other = Cursor();
+    ASSERT_TRUE(other.SetFromRefText(reference.GetString()));
+    other.GetRecordText(text);
+    EXPECT_EQ(Text(text), "007<p >2");
+
+    // Headings: levels 1, 2 and 4 at records 1, 2 and 4; with the depth 3 the third is not counted.
+    const int levels[] = {1, 2, 0, 4};
+    CRecordRef walker;
+    walker.Attach(m_table);
+    bool more = walker.MoveFirst();
+    for (int level : levels) {
+        ASSERT_TRUE(more);
+        if (level) {
+            auto entry = std::make_unique<COutlineEntry>();
+            entry->reference = walker;
+            entry->level = level;
+            ASSERT_TRUE(m_content->GetOutlineList().Add(std::move(entry)));
+        }
+        more = walker.MoveNext();
+    }
+    EXPECT_FALSE(cursor.GotoOutline(0, 2)); // the third heading within the depth does not exist
+    ASSERT_TRUE(cursor.GotoOutline(1, -1)); // the first
+    cursor.GetRecordText(text);
+    EXPECT_EQ(Text(text), "007<p >0");
+    ASSERT_TRUE(cursor.GotoOutline(1, 0)); // the next after the first
+    cursor.GetRecordText(text);
+    EXPECT_EQ(Text(text), "007<p >1");
+    EXPECT_FALSE(cursor.GotoOutline(2, 0));
+    m_content->GetOutlineList().Clear();
+    EXPECT_FALSE(cursor.GotoOutline(1, -1));
+}
+
+// Undo keeps the records a step removes and gives them back byte for byte.
+TEST_F(ParaCursorTest, UndoStepsGiveRecordsBack) {
+    const std::string odd = std::string("022<p type=\"texpara\" >\xFF\x01 ; \\{") + '\0' + "z";
+    Fill({"007<p >a", "022<p type=\"texpara\" >b", odd, "007<p >d", "007<p >e"});
+    const std::vector<std::string> before = Records(m_table);
+    CParaCursor anchor = Cursor();
+    ASSERT_TRUE(anchor.MoveFirst());
+    CParaCursor first = anchor;
+    ASSERT_TRUE(first.MoveNext());
+    CParagraph* loaded = first.GetParagraph();
+    ASSERT_NE(loaded, nullptr);
+    CParaCursor last = first;
+    ASSERT_TRUE(last.MoveNext() && last.MoveNext());
+
+    ASSERT_TRUE(anchor.BeginUndoStep(nullptr, &first, &last));
+    EXPECT_TRUE(anchor.HasUndoStep());
+    EXPECT_TRUE(loaded->IsDetached());
+    EXPECT_EQ(Records(m_table), (std::vector<std::string>{"007<p >a", "007<p >e"}));
+    EXPECT_NE(m_content->GetRecordStore()->FindTable("MAIN_undo"), 0);
+
+    // An edit meanwhile, then the step's records come back after the anchor.
+    ASSERT_TRUE(anchor.InsertParagraphRecord(CParaRecord::KIND_PLAIN, nullptr));
+    ASSERT_TRUE(anchor.DeleteAndMove(false));
+    ASSERT_TRUE(anchor.RestoreUndoStep());
+    EXPECT_EQ(Records(m_table), before);
+
+    // A held step stays when the next one begins; a discarded one takes the companion with it.
+    ASSERT_TRUE(anchor.HoldUndoStep(true));
+    EXPECT_FALSE(anchor.DiscardUndoStep());
+    ASSERT_TRUE(anchor.HoldUndoStep(false));
+    EXPECT_TRUE(anchor.DiscardUndoStep());
+    EXPECT_FALSE(anchor.HasUndoStep());
+    EXPECT_EQ(m_content->GetRecordStore()->FindTable("MAIN_undo"), 0);
+    EXPECT_FALSE(anchor.RestoreUndoStep());
+}
+
+class CKindRecord : public CUndoRecord {
+public:
+    int32_t GetKind() const override { return 7; }
+};
+
+TEST_F(ParaCursorTest, InputStateTellsThePendingUndoAndTheNeighbouringHeadings) {
+    Fill({"007<p >0", "007<p >h1", "007<p >h2", "007<p >3", "007<p >h3"});
+    CRecordRef walker;
+    walker.Attach(m_table);
+    int place = 0;
+    for (bool more = walker.MoveFirst(); more; more = walker.MoveNext(), ++place) {
+        if (place == 1 || place == 2 || place == 4) {
+            auto entry = std::make_unique<COutlineEntry>();
+            entry->reference = walker;
+            entry->level = 1;
+            ASSERT_TRUE(m_content->GetOutlineList().Add(std::move(entry)));
+        }
+    }
+    struct Case {
+        int place; // from 1
+        int32_t value5;
+        int32_t value6;
+    };
+    // Before the first heading; on the first; between the second and the third; on the last.
+    const Case cases[] = {{1, -1, 6}, {2, 0, 6}, {4, 1, 7}, {5, 2, 5}};
+    for (const Case& c : cases) {
+        CParaCursor cursor = Cursor();
+        ASSERT_TRUE(cursor.MoveBy(false, c.place, true));
+        CInputState input;
+        ASSERT_TRUE(cursor.UpdateInputState(input));
+        EXPECT_EQ(input.GetValue(1), 0);
+        EXPECT_EQ(input.GetValue(5), c.value5) << c.place;
+        EXPECT_EQ(input.GetValue(6), c.value6) << c.place;
+    }
+    CParaCursor cursor = Cursor();
+    ASSERT_TRUE(cursor.MoveFirst());
+    ASSERT_TRUE(cursor.BeginUndoStep(std::make_unique<CKindRecord>(), nullptr, nullptr));
+    m_content->GetOutlineList().Clear();
+    CInputState input;
+    ASSERT_TRUE(cursor.UpdateInputState(input));
+    EXPECT_EQ(input.GetValue(1), 7);
+    EXPECT_EQ(input.GetValue(5), -1);
+    EXPECT_EQ(input.GetValue(6), 0);
+    EXPECT_EQ(cursor.GetUndoRecord()->GetKind(), 7);
+}
+
+TEST_F(ParaCursorTest, RangesRegisterOnce) {
+    CParaCursor cursor = Cursor();
+    int ranges[2] = {};
+    CEditRange* a = reinterpret_cast<CEditRange*>(&ranges[0]);
+    CEditRange* b = reinterpret_cast<CEditRange*>(&ranges[1]);
+    EXPECT_TRUE(cursor.AddRange(a));
+    EXPECT_FALSE(cursor.AddRange(a));
+    EXPECT_TRUE(cursor.AddRange(b));
+    EXPECT_EQ(cursor.GetRangeList()->GetCount(), 2);
+    EXPECT_EQ(cursor.GetRangeList()->GetRanges().front().range, a);
+    EXPECT_TRUE(cursor.RemoveRange(a));
+    EXPECT_FALSE(cursor.RemoveRange(a));
+    EXPECT_EQ(cursor.GetRangeList()->GetCount(), 1);
+    // An editor that goes takes its ranges, and its cursors stand nowhere.
+    EXPECT_TRUE(m_content->DetachEditor(Editor(0), 0));
+    EXPECT_EQ(cursor.GetRangeList()->GetCount(), 0);
+    EXPECT_FALSE(cursor.IsValid());
+    EXPECT_FALSE(cursor.MoveFirst());
+}
+
+} // namespace
