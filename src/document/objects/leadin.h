@@ -3,6 +3,7 @@
 #include "document/objects/doc_object.h"
 #include "foundation/char_string.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -64,6 +65,11 @@ public:
     int HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,
                       CEditContext& context) override;
     bool FillMessageValues(CCommandMessage& message) override;
+    // The dialog request of a shown lead-in: a description item's term and label (code 72), else every level's
+    // keyword, environment name and label (code 67). The labels it points to are copies that the lead-in keeps
+    // until its next request.
+    std::unique_ptr<CCommandMessage> BuildPropertiesMessage(const CPositionPath* start,
+                                                            const CPositionPath* end) override;
     uint16_t ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) override;
     int WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath* start,
                    const CPositionPath* end) override;
@@ -100,4 +106,7 @@ private:
     bool m_shown = false;
     std::unique_ptr<CLeadinLevel> m_levels[MAX_LEVELS];
     CParagraph* m_paragraph = nullptr;
+    // What the last properties request points to.
+    std::array<std::unique_ptr<CObjectList>, MAX_LEVELS> m_requestLabels;
+    std::array<CObjectList*, MAX_LEVELS> m_requestArray{};
 };

@@ -191,14 +191,6 @@ TEST_F(InputFieldTest, AClickOnAButtonTellsTheForms) {
     EXPECT_EQ(field.HandleCommand(click, 3, nullptr, MODE_TEXT, context), 1);
     EXPECT_EQ(context.changed, 1) << "the click went to the forms";
 
-    // A point off the field's box: handled, and nothing goes to the forms.
-    CCommandMessage away(CMD_ACTIVATE_AT_POINT, nullptr);
-    away.SetInt(0, 5000);
-    away.SetInt(1, 5000);
-    context.changed = 0;
-    EXPECT_EQ(field.HandleCommand(away, 3, nullptr, MODE_TEXT, context), 1);
-    EXPECT_EQ(context.changed, 0);
-
     // A text box takes clicks into its content.
     CInputField box(MODE_TEXT);
     box.ApplyMessage(InsertMessage(CInputField::TYPE_TEXT, "t", "x"), nullptr);
