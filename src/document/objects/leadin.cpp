@@ -33,16 +33,22 @@ bool IsLeadinKeyword(const CTextScanner& scanner, uint16_t kind) {
 } // namespace
 
 CLeadinLevel::CLeadinLevel(const CLeadinLevel& source)
-    : m_keyword(source.m_keyword), m_alignment(source.m_alignment), m_runIn(source.m_runIn) {
+    : CBoxCacheOwner(source), m_keyword(source.m_keyword), m_alignment(source.m_alignment), m_runIn(source.m_runIn) {
     if (m_keyword != 0) {
         m_label = CopyList(source.m_label.get());
+        m_shownLabel = CopyList(source.m_shownLabel.get());
         m_term = source.m_term;
+        if (source.m_tag)
+            m_tag = std::make_unique<CTagHandle>(*source.m_tag);
     }
 }
 
 CLeadinLevel::~CLeadinLevel() = default;
 
 void CLeadinLevel::Clear(bool all) {
+    m_shownLabel.reset();
+    m_tag.reset();
+    RemoveBoxes(nullptr);
     if (!all)
         return;
     m_keyword = 0;
