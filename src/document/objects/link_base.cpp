@@ -121,27 +121,31 @@ std::unique_ptr<CTagHandle> CLinkBase::SetTag(std::unique_ptr<CTagHandle> tag) {
     return previous;
 }
 
-int CLinkBase::HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,
-                             CEditContext& context) {
-    if (mode == 2 || (IsPictureLink() && mode == 3)) {
-        if (message.GetCode() == CMD_PROPERTIES) {
-            std::unique_ptr<CCommandMessage> properties = BuildPropertiesMessage(path, path);
-            if (properties) {
-                // A receiver takes the lists the request holds; when there is none they go with the request.
-                if (DispatchEditMessage(*properties, false) == 0)
-                    DeleteMessageLists(*properties);
-                return 1;
-            }
-        }
-        CValuePair selector;
-        if (message.GetCode() == CMD_DECORATE && message.GetPair(0, selector) &&
-            selector.m_first == static_cast<int32_t>(GetSelector()) && selector.m_second == 1 &&
-            ApplyMessage(message, context.paragraph)) {
-            InvalidateLayout(0, 0, false);
-            context.changed = 1;
+int CLinkBase::HandleLinkCommand(CCommandMessage& message, CPositionPath* path, CEditContext& context) {
+    if (message.GetCode() == CMD_PROPERTIES) {
+        std::unique_ptr<CCommandMessage> properties = BuildPropertiesMessage(path, path);
+        if (properties) {
+            // A receiver takes the lists the request holds; when there is none they go with the request.
+            if (DispatchEditMessage(*properties, false) == 0)
+                DeleteMessageLists(*properties);
             return 1;
         }
     }
+    CValuePair selector;
+    if (message.GetCode() == CMD_DECORATE && message.GetPair(0, selector) &&
+        selector.m_first == static_cast<int32_t>(GetSelector()) && selector.m_second == 1 &&
+        ApplyMessage(message, context.paragraph)) {
+        InvalidateLayout(0, 0, false);
+        context.changed = 1;
+        return 1;
+    }
+    return 0;
+}
+
+int CLinkBase::HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,
+                             CEditContext& context) {
+    if ((mode == 2 || (IsPictureLink() && mode == 3)) && HandleLinkCommand(message, path, context))
+        return 1;
     if (IsPictureLink())
         return mode == 3 && (message.GetCode() == CMD_INSERT_OBJECT || message.GetCode() == CMD_PASTE) ? 1 : 0;
     const int answer = CObjectList::HandleCommand(message, mode, path, style, context);
@@ -149,6 +153,15 @@ int CLinkBase::HandleCommand(CCommandMessage& message, int mode, CPositionPath* 
     if (answer == 0 && mode == 3 && (message.GetCode() == CMD_DELETE_RIGHT || message.GetCode() == CMD_DELETE_LEFT))
         return 1;
     return answer;
+}
+
+int CLinkBase::HandleRangeCommand(CCommandMessage& message, CPositionPath* start, CPositionPath* end, uint16_t style,
+                                  CEditContext& context) {
+    if (!start && !end && HandleLinkCommand(message, nullptr, context))
+        return 1;
+    if (IsPictureLink())
+        return message.GetCode() == CMD_INSERT_OBJECT || message.GetCode() == CMD_PASTE ? 1 : 0;
+    return CObjectList::HandleRangeCommand(message, start, end, style, context);
 }
 
 int CLinkBase::FindNextField(CCommandMessage& message, std::unique_ptr<CPositionPath>& start,

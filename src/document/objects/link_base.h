@@ -38,6 +38,9 @@ public:
     CCachedBox* GetOrCreateBox(LayoutKey key) override;
     int HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,
                       CEditContext& context) override;
+    // Over the whole link, properties and the dialog's answer apply to the link.
+    int HandleRangeCommand(CCommandMessage& message, CPositionPath* start, CPositionPath* end, uint16_t style,
+                           CEditContext& context) override;
     bool SpansSingleItem(const CPositionPath* start, const CPositionPath* end) override;
     bool CanTakeScriptAt(const CPositionPath* path) override;
     // Inside the box; a picture's margins do not count.
@@ -80,6 +83,31 @@ public:
     // A picture link is hit before or after, by its left margin.
     std::unique_ptr<CPositionPath> HitTest(int32_t& x, const CPositionPath* hint, CFormatState& state, int value,
                                            int flag, int32_t& rightX, CBox* box) override;
+    // A picture link is one item: the list's positions, searches and edits are closed to it (link_queries.cpp).
+    int GetChildCountCached() override;
+    bool ContainsKind(int32_t kind, const CPositionPath* start, const CPositionPath* end, bool deep) override;
+    int32_t GetCaretX(const CPositionPath* path, int32_t x, int side, CFormatState& state, uint16_t style,
+                      int flag) override;
+    void LiftRangeEnds(std::unique_ptr<CPositionPath>& start, std::unique_ptr<CPositionPath>& end) override;
+    std::unique_ptr<CPositionPath> MakeEdgePath(int side) override;
+    // The second part goes into a copy of the link.
+    std::unique_ptr<CDocObject> SplitAt(const CPositionPath& path, CTexParagraph* paragraph, int mode) override;
+    bool IsValidPosition(int index) override;
+    bool GetFormatForRange(CInputState& input, const CPositionPath* start, const CPositionPath* end) override;
+    int GetItemRangeAt(int32_t x, const CPositionPath* path, CFormatState& state, uint16_t style,
+                       std::unique_ptr<CPositionPath>& outStart, std::unique_ptr<CPositionPath>& outEnd) override;
+    // A word scan takes a text link as one word.
+    void FindWordBounds(std::unique_ptr<CPositionPath>& start, std::unique_ptr<CPositionPath>& end,
+                        CWordScanState& scan, int direction, uint16_t style) override;
+    bool NormalizeRange(std::unique_ptr<CPositionPath>& start, std::unique_ptr<CPositionPath>& end,
+                        int flags) override;
+    // Links match links of their kind: pictures by their picture, text links by their text.
+    int FindText(CDocObject& target, int constraint, int flags, const CPositionPath* start, const CPositionPath* limit,
+                 std::unique_ptr<CPositionPath>* matchStart, std::unique_ptr<CPositionPath>* matchEnd) override;
+    bool ReplaceRange(CPositionPath* start, CPositionPath* end, std::unique_ptr<CDocObject>& object,
+                      CTexParagraph* paragraph) override;
+    // The source's copy becomes the whole text; whether there was a source.
+    bool CopyContentFrom(const CDocObject* source, CTexParagraph* paragraph) override;
     // The size the picture command gives (width, height, depth); null when it gives none.
     const CDimensionBox* GetPictureSize() const { return m_pictureSize.get(); }
 
@@ -98,6 +126,8 @@ protected:
     virtual unsigned GetSelector() const = 0;
     // The string resource naming the style of the link's text.
     virtual unsigned GetStyleNameString() const = 0;
+    // The properties request and the dialog's answer, which apply to the whole link; 0 for other commands.
+    int HandleLinkCommand(CCommandMessage& message, CPositionPath* path, CEditContext& context);
     // Whether a click at the message's point (slots 0 and 1) lies off the link; a click without a point or a
     // formatting state is on it.
     bool IsClickOutside(const CCommandMessage& message, CFormatState* state, const CPositionPath* path);
