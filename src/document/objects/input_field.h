@@ -90,6 +90,9 @@ public:
                  CLineSpacingState* lineState, CTexParagraph* paragraph) override;
     void Draw(CFormatState& state, DevicePoint& position, const CPositionPath* start, int32_t& skipWidth,
               int32_t& remainingWidth) override;
+    // Inside a text box's frame the item is the content's.
+    int GetItemRangeAt(int32_t x, const CPositionPath* path, CFormatState& state, uint16_t style,
+                       std::unique_ptr<CPositionPath>& outStart, std::unique_ptr<CPositionPath>& outEnd) override;
     // Inside a text box's frame the hit goes into the content.
     std::unique_ptr<CPositionPath> HitTest(int32_t& x, const CPositionPath* hint, CFormatState& state, int value,
                                            int flag, int32_t& rightX, CBox* box) override;

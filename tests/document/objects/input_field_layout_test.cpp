@@ -148,6 +148,21 @@ TEST_F(InputFieldLayout, HitsInATextBoxAgreeWithWhereItsContentIsDrawn) {
     }
 }
 
+TEST_F(InputFieldLayout, ADoubleClickInATextBoxSelectsAnItemOfItsContent) {
+    std::unique_ptr<CInputField> field = Field(CInputField::TYPE_TEXT, "ab cd", 3);
+    const int32_t e = Param(33);
+    std::unique_ptr<CPositionPath> start;
+    std::unique_ptr<CPositionPath> end;
+    EXPECT_EQ(field->GetItemRangeAt(e + 1, nullptr, m_state, MODE_TEXT, start, end), 1) << "the word ab";
+    ASSERT_TRUE(start && end && start->GetDeeper() && end->GetDeeper());
+    EXPECT_EQ(start->GetObject(), field.get());
+    EXPECT_EQ(start->GetDeeper()->GetObject(), field->GetContent());
+    EXPECT_EQ(end->GetDeeper()->GetObject(), field->GetContent());
+    start.reset();
+    end.reset();
+    EXPECT_EQ(field->GetItemRangeAt(e / 2, nullptr, m_state, MODE_TEXT, start, end), -1) << "on the frame";
+}
+
 TEST_F(InputFieldLayout, ButtonsShowTheirCaptionOnAFace) {
     const std::string longCaption(200, 'x');
     struct Case {

@@ -180,6 +180,33 @@ TEST_F(LeadinLayout, NestedLevelsStandSideBySide) {
     EXPECT_EQ(m_device.m_draws[0].box.width, 2500);
 }
 
+TEST_F(LeadinLayout, ItsLayoutStaysValidUntilItOrItsLabelsChange) {
+    Enter("enumerate", CLASS_ENUMERATE);
+    m_paragraph.m_listLabel = "a";
+    CLeadin* leadin = LayOut(R"(\QIT{\QLC{b}}x)");
+    ASSERT_NE(leadin, nullptr);
+    EXPECT_TRUE(leadin->IsBoxValid(KEY, true));
+    const int32_t width = leadin->GetCachedWidth(KEY);
+    leadin->GetLevel(0)->m_shownLabel->InvalidateLayout(KEY, 0, false);
+    EXPECT_FALSE(leadin->IsBoxValid(KEY, true)) << "a label laid out anew";
+    leadin->InvalidateLayout(KEY, 1, true);
+    EXPECT_TRUE(leadin->IsBoxValid(KEY, true));
+    leadin->InvalidateLayout(KEY, 0, false);
+    CLineSpacingState line;
+    line.lineLimit = 100000;
+    leadin->Measure(0, m_state, MODE_TEXT, nullptr, &line, nullptr);
+    EXPECT_EQ(leadin->GetCachedWidth(KEY), width);
+    EXPECT_TRUE(line.changed);
+
+    // Once the paragraph has left its lists, the next layout drops the levels.
+    m_paragraph.PopEnvironmentTag();
+    leadin->InvalidateLayout(KEY, 0, false);
+    leadin->Measure(0, m_state, MODE_TEXT, nullptr, &line, nullptr);
+    EXPECT_EQ(leadin->GetCachedWidth(KEY), 0);
+    EXPECT_FALSE(leadin->HasLevels());
+    EXPECT_EQ(Write(*leadin), "");
+}
+
 TEST_F(LeadinLayout, ALabelWiderThanTheLineCountsOnlyWhatFits) {
     Enter("itemize", CLASS_ITEMIZE);
     m_paragraph.m_listLabel = "";
