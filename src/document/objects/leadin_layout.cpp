@@ -1,4 +1,5 @@
 #include "document/objects/format_state.h"
+#include "document/objects/layout_tags.h"
 #include "document/objects/leadin.h"
 #include "document/objects/leaf_layout.h"
 #include "document/objects/line_spacing_state.h"
@@ -62,28 +63,6 @@ int32_t Scaled(CFormatState& state, int32_t value) {
     COutputDevice* device = state.GetOutputDevice();
     return device ? device->ScaleToDevice(state.GetView(), value) : value;
 }
-
-// The style's flags for a tag that draws: entering ORs in what the tag's properties ask, leaving the tag-entry flags.
-class CLevelTagScope {
-public:
-    CLevelTagScope(CFormatState& state, const CTagHandle* tag) : m_state(state) {
-        CStyleTable* styles = state.GetStyleTable();
-        if (!tag || !styles)
-            return;
-        m_entered = true;
-        state.SetFlags(state.GetFlags() | styles->TestTagProperties(state.GetCurrentTag(), *tag));
-    }
-    ~CLevelTagScope() {
-        if (m_entered)
-            m_state.SetFlags(m_state.GetFlags() | m_state.GetStyleTable()->TestTagEntry(m_state.GetCurrentTag()));
-    }
-    CLevelTagScope(const CLevelTagScope&) = delete;
-    CLevelTagScope& operator=(const CLevelTagScope&) = delete;
-
-private:
-    CFormatState& m_state;
-    bool m_entered = false;
-};
 
 } // namespace
 
@@ -255,7 +234,7 @@ void CLeadin::MeasureLevel(int index, CFormatState& state, int32_t limit) {
     auto* record = static_cast<CLeadinLevelBox*>(level.GetOrCreateBox(key));
     if (!record)
         return;
-    CLevelTagScope scope(state, level.m_tag.get());
+    CTagScope scope(level.m_tag.get(), state);
     int32_t width = 0;
     if (CObjectList* label = level.m_shownLabel.get()) {
         record->GetBox()->Clear();
@@ -420,7 +399,7 @@ void CLeadin::DrawLevel(int index, CFormatState& state, int32_t x, int32_t y) {
     COutputDevice* device = state.GetOutputDevice();
     if (!record || !device)
         return;
-    CLevelTagScope scope(state, level.m_tag.get());
+    CTagScope scope(level.m_tag.get(), state);
     x += record->m_startX;
     CObjectList* label = level.m_shownLabel.get();
     if (!label)

@@ -1,3 +1,4 @@
+#include "field_strings.h"
 #include "layout_fixture.h"
 
 #include "document/objects/edit_context.h"
@@ -40,14 +41,6 @@ public:
 
 class InputFieldLayout : public LayoutFixture {
 protected:
-    void SetUp() override {
-        m_previous = GetResourceModule();
-        const char* names[] = {"checkbox", "submit", "image", "password", "radio", "reset", "text"};
-        for (unsigned id = CInputField::TYPE_CHECKBOX; id <= CInputField::TYPE_TEXT; ++id)
-            m_module.SetString(id, names[id - CInputField::TYPE_CHECKBOX]);
-        SetResourceModule(&m_module);
-    }
-    void TearDown() override { SetResourceModule(m_previous); }
 
     // A field of the type, made from an insert message and laid out.
     std::unique_ptr<CInputField> Field(unsigned type, const std::string& value, unsigned size = 0,
@@ -80,8 +73,7 @@ protected:
     }
 
     static inline const FontHandle FONT = CTestOutputDevice::MakeFont(1, 10);
-    CResourceModule m_module;
-    const CResourceModule* m_previous = nullptr;
+    CFieldStrings m_strings;
 };
 
 TEST_F(InputFieldLayout, ATextBoxIsAFrameAroundItsContent) {

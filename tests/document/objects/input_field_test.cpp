@@ -1,3 +1,4 @@
+#include "field_strings.h"
 #include "markup_fixture.h"
 
 #include "document/objects/edit_context.h"
@@ -38,14 +39,6 @@ public:
 
 class InputFieldTest : public MarkupFixture {
 protected:
-    void SetUp() override {
-        m_previous = GetResourceModule();
-        const char* names[] = {"checkbox", "submit", "image", "password", "radio", "reset", "text"};
-        for (unsigned id = CInputField::TYPE_CHECKBOX; id <= CInputField::TYPE_TEXT; ++id)
-            m_module.SetString(id, names[id - CInputField::TYPE_CHECKBOX]);
-        SetResourceModule(&m_module);
-    }
-    void TearDown() override { SetResourceModule(m_previous); }
 
     static CInputField* FirstField(CObjectList& list) {
         for (int i = 1; i <= list.GetChildCount(); ++i) {
@@ -64,8 +57,7 @@ protected:
         return message;
     }
 
-    CResourceModule m_module;
-    const CResourceModule* m_previous = nullptr;
+    CFieldStrings m_strings;
 };
 
 TEST_F(InputFieldTest, EveryTypeRoundTripsByteForByte) {

@@ -1,3 +1,4 @@
+#include "field_strings.h"
 #include "layout_fixture.h"
 
 #include "document/objects/edit_context.h"
@@ -19,13 +20,6 @@ namespace {
 
 class LinkLayout : public LayoutFixture {
 protected:
-    void SetUp() override {
-        m_previous = GetResourceModule();
-        m_module.SetString(CTexLink::STRING_DESCRIPTION_PREFIX, "Link to: ");
-        m_module.SetString(CExtCall::MSG_CONFIRM_EXTERNAL_CALL, "Run %s?");
-        SetResourceModule(&m_module);
-    }
-    void TearDown() override { SetResourceModule(m_previous); }
 
     // The paragraph laid out on one line, and its first link or call.
     CLinkBase* LayOut(const std::string& body) {
@@ -57,8 +51,7 @@ protected:
         return message;
     }
 
-    CResourceModule m_module;
-    const CResourceModule* m_previous = nullptr;
+    CFieldStrings m_strings;
     std::unique_ptr<CObjectList> m_paragraph;
 };
 
@@ -99,7 +92,7 @@ TEST_F(LinkLayout, TheFirstLayoutGivesTheLinkItsStyle) {
         CTexLink link(MODE_TEXT);
         CLineSpacingState line;
         link.Measure(0, state, MODE_TEXT, nullptr, &line, nullptr);
-        SetResourceModule(&m_module);
+        SetResourceModule(&m_strings.m_module);
         ASSERT_NE(link.GetTag(), nullptr);
         CCharString name;
         link.GetTag()->GetName(name, false);

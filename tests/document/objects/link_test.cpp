@@ -1,3 +1,4 @@
+#include "field_strings.h"
 #include "markup_fixture.h"
 
 #include "document/objects/edit_context.h"
@@ -20,13 +21,6 @@ namespace {
 
 class LinkTest : public MarkupFixture {
 protected:
-    void SetUp() override {
-        m_previous = GetResourceModule();
-        m_module.SetString(CTexLink::STRING_DESCRIPTION_PREFIX, "Link to: ");
-        m_module.SetString(CExtCall::MSG_CONFIRM_EXTERNAL_CALL, "Run %s?");
-        SetResourceModule(&m_module);
-    }
-    void TearDown() override { SetResourceModule(m_previous); }
 
     template <typename T>
     static T* Find(CObjectList& list) {
@@ -37,8 +31,7 @@ protected:
         return nullptr;
     }
 
-    CResourceModule m_module;
-    const CResourceModule* m_previous = nullptr;
+    CFieldStrings m_strings;
 };
 
 TEST_F(LinkTest, LinksAndCallsRoundTripByteForByte) {
