@@ -17,6 +17,7 @@
 #include "foundation/text_scanner.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -347,6 +348,10 @@ void CLeadin::Measure(int, CFormatState& state, uint16_t, CMeasureResult* result
         m_paragraph = paragraph;
     if (m_hasLevels && record->GetValid()) {
         AddCachedWidth(lineState, record->GetBox()->width);
+    } else if (m_hasLevels && !m_paragraph) {
+        // The labels come from the paragraph's environments: without it there is nothing to show, and nothing is
+        // dropped.
+        record->GetBox()->Clear();
     } else if (m_hasLevels) {
         const int n = std::min(EnvironmentCount(), static_cast<int>(MAX_LEVELS));
         if (n == 0) {
@@ -365,7 +370,8 @@ void CLeadin::Measure(int, CFormatState& state, uint16_t, CMeasureResult* result
         int32_t indent = 0;
         if (innermost)
             innermost->GetPropertyValue(PROP_INDENT, indent);
-        int32_t limit = (lineState ? lineState->lineLimit : 0) - Scaled(state, indent);
+        // Without a line the labels are not cut.
+        int32_t limit = (lineState ? lineState->lineLimit : INT32_MAX / 2) - Scaled(state, indent);
         for (int i = 0; i < n; ++i) {
             CLeadinLevel& level = *m_levels[i];
             if (level.m_keyword == KEYWORD_PLAIN) {

@@ -207,6 +207,18 @@ TEST_F(LeadinLayout, ItsLayoutStaysValidUntilItOrItsLabelsChange) {
     EXPECT_EQ(Write(*leadin), "");
 }
 
+TEST_F(LeadinLayout, WithoutItsParagraphALeadinShowsNothingAndKeepsItsLevels) {
+    const std::string body = R"(\QIT{\QLE\QLS{a}}x)";
+    CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles);
+    CObjectList list(PARA, MODE_TEXT);
+    list.ReadLatex(nullptr, MODE_TEXT, scanner);
+    auto* leadin = dynamic_cast<CLeadin*>(list.GetChild(1));
+    ASSERT_NE(leadin, nullptr);
+    leadin->Measure(0, m_state, MODE_TEXT, nullptr, nullptr, nullptr);
+    EXPECT_EQ(leadin->GetCachedWidth(KEY), 0);
+    EXPECT_EQ(Write(list), body);
+}
+
 TEST_F(LeadinLayout, ALabelWiderThanTheLineCountsOnlyWhatFits) {
     Enter("itemize", CLASS_ITEMIZE);
     m_paragraph.m_listLabel = "";
