@@ -153,6 +153,13 @@ TEST_F(InputFieldLayout, ADoubleClickInATextBoxSelectsAnItemOfItsContent) {
     start.reset();
     end.reset();
     EXPECT_EQ(field->GetItemRangeAt(e / 2, nullptr, m_state, MODE_TEXT, start, end), -1) << "on the frame";
+
+    // The caret enters a text box into its content.
+    std::unique_ptr<CPositionPath> edge = field->MakeEdgePath(2);
+    ASSERT_TRUE(edge && edge->GetDeeper());
+    EXPECT_EQ(edge->GetObject(), field.get());
+    EXPECT_EQ(edge->GetDeeper()->GetObject(), field->GetContent());
+    EXPECT_EQ(field->GetNestingDepth(nullptr, nullptr), 1 + field->GetContent()->GetNestingDepth(nullptr, nullptr));
 }
 
 TEST_F(InputFieldLayout, ButtonsShowTheirCaptionOnAFace) {
