@@ -1,6 +1,7 @@
 #include "field_strings.h"
 #include "markup_fixture.h"
 
+#include "document/objects/button_text.h"
 #include "document/objects/edit_context.h"
 #include "document/objects/ext_call.h"
 #include "document/objects/object_factory.h"
@@ -309,6 +310,8 @@ TEST_F(LinkTest, PropertiesOfTheWholeLinkOpenItsDialog) {
     EXPECT_EQ(link->HandleRangeCommand(properties, nullptr, nullptr, MODE_TEXT, context), 1);
     ASSERT_EQ(app.m_received.size(), 1u);
     EXPECT_EQ(app.m_received[0].message.GetCode(), CMD_TEXLINK_PROPERTIES);
+    // The receiver took the lists of the request.
+    DeleteMessageLists(app.m_received[0].message);
 }
 
 } // namespace
