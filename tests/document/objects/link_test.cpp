@@ -42,6 +42,8 @@ TEST_F(LinkTest, LinksAndCallsRoundTripByteForByte) {
         R"(\LINK{\PICTURE{1in}{1in}{figs/arrow.png}}{}{}{next})",
         R"(\EXTCALL{Plot}{show the plot}{x}{plot --rate 50\% "my file.dat"}{4th}{5th})",
         R"(\EXTCALL{Pic}{\PICTURE{1in}{1in}{a.png}}{}{run}{}{})",
+        R"(\LINK{\PICTURE{my figs/p.png}{2pt}{3pt}{1pt}}{}{}{t})",
+        R"(\LINK{ \PICTURE{p.png}{2pt} {3pt}{1pt} and more}{}{}{t})",
     };
     for (const char* body : bodies)
         EXPECT_EQ(RoundTrip(body), body);
