@@ -94,8 +94,8 @@ int CInputField::TrackMouse(const CPositionPath* path, const CPositionPath* star
         return 0;
     if (m_content) {
         return m_content->TrackMouse(path ? path->GetDeeper() : nullptr, start ? start->GetDeeper() : nullptr,
-                                     end ? end->GetDeeper() : nullptr, anchor ? anchor->GetDeeper() : nullptr,
-                                     message, GetChildStyle(style));
+                                     end ? end->GetDeeper() : nullptr, anchor ? anchor->GetDeeper() : nullptr, message,
+                                     GetChildStyle(style));
     }
     DevicePoint point;
     CFormatState* state = nullptr;
@@ -306,8 +306,8 @@ int CInputField::GetItemRangeAt(int32_t x, const CPositionPath* path, CFormatSta
     }
     std::unique_ptr<CPositionPath> start;
     std::unique_ptr<CPositionPath> end;
-    const int answer = m_content->GetItemRangeAt(x - e, path ? path->GetDeeper() : nullptr, state,
-                                                 GetChildStyle(style), start, end);
+    const int answer =
+        m_content->GetItemRangeAt(x - e, path ? path->GetDeeper() : nullptr, state, GetChildStyle(style), start, end);
     const auto wrap = [this](std::unique_ptr<CPositionPath> inner) {
         if (!inner)
             return inner;

@@ -412,9 +412,8 @@ void CLeadin::DrawLevel(int index, CFormatState& state, int32_t x, int32_t y) {
         return;
     const CBox* box = record->GetBox();
     const CBox face{box->height, box->depth, record->m_boxWidth};
-    const uint32_t colour = record->m_fillColour == -1
-                                ? 1u
-                                : static_cast<uint32_t>(record->m_fillColour) | COutputDevice::BRUSH_COLOUR_BIT;
+    const uint32_t colour =
+        record->m_fillColour == -1 ? 1u : static_cast<uint32_t>(record->m_fillColour) | COutputDevice::BRUSH_COLOUR_BIT;
     state.SelectTagFont();
     device->FillBox(key, state.GetCurrentFont(), DevicePoint{x, y}, face, colour, 1);
     int32_t at = x + record->m_margin / 2;

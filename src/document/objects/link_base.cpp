@@ -355,8 +355,8 @@ void CLinkBase::SetMinimumBox(LayoutKey key, const CBox& box) {
     own->depth = std::max(own->depth, box.depth);
 }
 
-std::unique_ptr<CPositionPath> CLinkBase::HitTest(int32_t& x, const CPositionPath* hint, CFormatState& state,
-                                                  int value, int flag, int32_t& rightX, CBox* box) {
+std::unique_ptr<CPositionPath> CLinkBase::HitTest(int32_t& x, const CPositionPath* hint, CFormatState& state, int value,
+                                                  int flag, int32_t& rightX, CBox* box) {
     if (!IsPictureLink())
         return CObjectList::HitTest(x, hint, state, value, flag, rightX, box);
     const LayoutKey key = state.GetView();

@@ -99,8 +99,7 @@ public:
     // A word scan takes a text link as one word.
     void FindWordBounds(std::unique_ptr<CPositionPath>& start, std::unique_ptr<CPositionPath>& end,
                         CWordScanState& scan, int direction, uint16_t style) override;
-    bool NormalizeRange(std::unique_ptr<CPositionPath>& start, std::unique_ptr<CPositionPath>& end,
-                        int flags) override;
+    bool NormalizeRange(std::unique_ptr<CPositionPath>& start, std::unique_ptr<CPositionPath>& end, int flags) override;
     // Links match links of their kind: pictures by their picture, text links by their text.
     int FindText(CDocObject& target, int constraint, int flags, const CPositionPath* start, const CPositionPath* limit,
                  std::unique_ptr<CPositionPath>* matchStart, std::unique_ptr<CPositionPath>* matchEnd) override;

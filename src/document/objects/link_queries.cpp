@@ -71,8 +71,7 @@ void CLinkBase::FindWordBounds(std::unique_ptr<CPositionPath>& start, std::uniqu
     end.reset();
 }
 
-bool CLinkBase::NormalizeRange(std::unique_ptr<CPositionPath>& start, std::unique_ptr<CPositionPath>& end,
-                               int flags) {
+bool CLinkBase::NormalizeRange(std::unique_ptr<CPositionPath>& start, std::unique_ptr<CPositionPath>& end, int flags) {
     return !IsPictureLink() && CObjectList::NormalizeRange(start, end, flags);
 }
 

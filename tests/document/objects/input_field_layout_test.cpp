@@ -41,7 +41,6 @@ public:
 
 class InputFieldLayout : public LayoutFixture {
 protected:
-
     // A field of the type, made from an insert message and laid out.
     std::unique_ptr<CInputField> Field(unsigned type, const std::string& value, unsigned size = 0,
                                        CParagraph* paragraph = nullptr) {

@@ -39,7 +39,6 @@ public:
 
 class InputFieldTest : public MarkupFixture {
 protected:
-
     static CInputField* FirstField(CObjectList& list) {
         for (int i = 1; i <= list.GetChildCount(); ++i) {
             if (auto* field = dynamic_cast<CInputField*>(list.GetChild(i)))

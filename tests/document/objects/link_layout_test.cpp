@@ -20,7 +20,6 @@ namespace {
 
 class LinkLayout : public LayoutFixture {
 protected:
-
     // The paragraph laid out on one line, and its first link or call.
     CLinkBase* LayOut(const std::string& body) {
         m_paragraph = Paragraph(body);

@@ -22,7 +22,6 @@ namespace {
 
 class LinkTest : public MarkupFixture {
 protected:
-
     template <typename T>
     static T* Find(CObjectList& list) {
         for (int i = 1; i <= list.GetChildCount(); ++i) {
