@@ -233,3 +233,33 @@ TEST_F(LinkLayout, APictureWithoutASizeKeepsItsMarkupAndMeasuresItsMargins) {
 }
 
 } // namespace
+
+namespace {
+
+// Every position on a line of links, calls and fields is answered: a hit lands on a position of the paragraph or
+// inside one of them, and the point tests and mouse messages take any point.
+TEST_F(LinkLayout, EveryPointOnALineOfFieldsIsAnswered) {
+    const char* body = R"(a \LINK{bc d}{}{}{t}\EXTCALL{C}{e}{}{x}{}{}\LINK{\PICTURE{p}{2pt}{3pt}{1pt}}{}{}{u})"
+                       R"(\FORMFIELD{<INPUT TYPE="text" NAME="n" VALUE="6667" SIZE=2>})"
+                       R"(\FORMFIELD{<INPUT TYPE="reset" NAME="r" VALUE="Go">}\LINK{}{}{}{v} z)";
+    LayOut(body);
+    const int32_t width = m_paragraph->GetCachedWidth(KEY);
+    for (int32_t x0 = -50; x0 <= width + 50; x0 += 37) {
+        int32_t x = x0;
+        int32_t rightX = 0;
+        std::unique_ptr<CPositionPath> hit = m_paragraph->HitTest(x, nullptr, m_state, 0, 0, rightX, nullptr);
+        if (hit) {
+            EXPECT_EQ(hit->GetObject(), m_paragraph.get());
+            for (CPositionPath* level = hit.get(); level; level = level->GetDeeper())
+                EXPECT_GE(level->GetIndex(), 0) << x0;
+        }
+        for (int i = 1; i <= m_paragraph->GetChildCount(); ++i) {
+            CDocObject* child = m_paragraph->GetChild(i);
+            child->ContainsPoint(DevicePoint{x0 - width, 0}, m_state, nullptr);
+            CCommandMessage move = MouseMove(DevicePoint{x0 - width, 10});
+            child->TrackMouse(nullptr, nullptr, nullptr, nullptr, move, MODE_TEXT);
+        }
+    }
+}
+
+} // namespace
