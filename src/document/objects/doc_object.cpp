@@ -94,7 +94,7 @@ bool CDocObject::CanTakeScriptAt(const CPositionPath* path) {
     return m_kind != SCRIPT;
 }
 
-bool CDocObject::ContainsPoint(DevicePoint, const CPositionPath*, int) {
+bool CDocObject::ContainsPoint(DevicePoint, CFormatState&, const CPositionPath*) {
     return false;
 }
 

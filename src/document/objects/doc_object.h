@@ -97,7 +97,9 @@ public:
     // Whether the range covers a single item.
     virtual bool SpansSingleItem(const CPositionPath* start, const CPositionPath* end);
     virtual bool CanTakeScriptAt(const CPositionPath* path);
-    virtual bool ContainsPoint(DevicePoint point, const CPositionPath* path, int flag);
+    // Whether the point lies on the object's laid-out box less its border. The point is relative to the position at
+    // the path, or to the object's end without one.
+    virtual bool ContainsPoint(DevicePoint point, CFormatState& state, const CPositionPath* path);
     // Regroups runs so that neighbours of one kind and tag are joined; `deep` also re-inserts every nested run.
     virtual void NormalizeRuns(CTexParagraph* paragraph, int deep);
     // Lists delete their TEXT run children, each after passing the call on to its own children.

@@ -63,7 +63,8 @@ bool CExtCall::GetDescriptionText(CCharString& text) {
 int CExtCall::HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,
                             CEditContext& context) {
     if (mode != 0 && message.GetCode() == CMD_ACTIVATE_AT_POINT) {
-        Run(context.paragraph);
+        if (!IsClickOutside(message, context.pending, path))
+            Run(context.paragraph);
         return 1;
     }
     return CLinkBase::HandleCommand(message, mode, path, style, context);

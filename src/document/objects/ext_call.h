@@ -11,6 +11,8 @@ public:
     enum : unsigned { KEYWORD_EXTCALL = 63164, SELECTOR = 21 };
     // The question shown, with the command, before a call runs.
     enum : unsigned { MSG_CONFIRM_EXTERNAL_CALL = 4110 };
+    // The name of the style of a call's text.
+    enum : unsigned { STRING_STYLE = 4038 };
     enum : int { STRING_CAPTION = 0, STRING_SECOND = 1, STRING_COMMAND = 2, STRING_FOURTH = 3, STRING_FIFTH = 4 };
     enum : int { STRING_COUNT = 5 };
     // The request's slot that holds the command's argument vector.
@@ -41,6 +43,7 @@ public:
 
 protected:
     unsigned GetSelector() const override { return SELECTOR; }
+    unsigned GetStyleNameString() const override { return STRING_STYLE; }
 
 private:
     CCharString m_strings[STRING_COUNT];

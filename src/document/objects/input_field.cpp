@@ -3,10 +3,13 @@
 #include "document/objects/attribute_list.h"
 #include "document/objects/button_text.h"
 #include "document/objects/edit_context.h"
+#include "document/objects/format_state.h"
 #include "document/objects/object_list.h"
+#include "document/objects/output_device.h"
 #include "document/objects/paragraph.h"
 #include "document/objects/position_path.h"
 #include "document/objects/read_codes.h"
+#include "document/objects/word.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
@@ -181,9 +184,27 @@ int CInputField::CollectDependents(int mode, CParagraph* paragraph) {
         m_attributes->checked = 0;
         InvalidateLayout(0, 0, false);
         return 0x100;
+    case 10:
+        Grade(paragraph);
+        Announce(paragraph, NOTICE_CHANGED);
+        return 0;
     default:
         return 0;
     }
+}
+
+void CInputField::Grade(CParagraph* paragraph) {
+    const int32_t type = m_attributes->type;
+    if (!m_attributes->grade || (type != TYPE_SUBMIT && type != TYPE_TEXT))
+        return;
+    CObjectList value(LIST, MODE_TEXT);
+    const CCharString& text = m_attributes->value;
+    CTextScanner scanner(text.GetString(), static_cast<uint32_t>(text.GetLength()), nullptr);
+    value.ReadLatex(paragraph, MODE_TEXT, scanner);
+    if (type == TYPE_SUBMIT)
+        ObjectToOperationText(m_attributes->answerText, value, paragraph, OPERATION_GRADE);
+    else
+        ObjectToEngineText(m_attributes->answerText, value, paragraph);
 }
 
 bool CInputField::KeepValueInStep(CParagraph* paragraph) {
@@ -214,14 +235,20 @@ int CInputField::HandleCommand(CCommandMessage& message, int mode, CPositionPath
     case CMD_ACTIVATE_AT_POINT: {
         if (!m_attributes || IsTextBox())
             return 0;
-        int x = 0;
-        int y = 0;
+        DevicePoint point;
+        const bool hasPoint = message.GetInt(0, point.x) && message.GetInt(1, point.y);
+        CFormatState* state = context.pending;
         // A click with a point off the field's laid-out box does nothing.
-        if (message.GetInt(0, x) && message.GetInt(1, y) && !ContainsPoint(DevicePoint{x, y}, path, 0))
+        if (hasPoint && state && !ContainsPoint(point, *state, path))
             return 1;
-        const int answer =
-            InvokeOptional(context.paragraph, NOTICE_CHANNEL_FORMS, NOTICE_CLICKED, COwnerNotice(m_attributes.get()));
-        context.changed = answer == 4 ? 256 : 1;
+        COwnerNotice notice(m_attributes.get());
+        notice.point = point;
+        if (COutputDevice* device = state ? state->GetOutputDevice() : nullptr) {
+            state->SelectTagFont();
+            notice.point = device->LogicalToDevice(state->GetView(), point);
+        }
+        const int reply = InvokeOptional(context.paragraph, NOTICE_CHANNEL_FORMS, NOTICE_CLICKED, notice);
+        context.changed = reply == 4 ? 256 : 1;
         InvalidateLayout(0, 0, false);
         return 1;
     }

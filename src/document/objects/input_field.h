@@ -9,6 +9,18 @@
 class CObjectList;
 class CStyleTable;
 
+// The record of a field's layout: the margin around a picture and the inset of a button's caption or of a text
+// box's frame.
+class CInputFieldBox : public CCachedBox {
+public:
+    explicit CInputFieldBox(LayoutKey key) : CCachedBox(key) {}
+
+    std::unique_ptr<CCachedBox> Clone() const override;
+
+    int32_t m_margin = 0;
+    int32_t m_inset = 0;
+};
+
 // The settings of a form field, as the document's form handling receives them.
 struct CFieldAttributes {
     CCharString name;
@@ -50,6 +62,11 @@ public:
     explicit CInputField(uint16_t mode);
     // The navigation mask of input fields.
     enum : unsigned { FIELD_MASK = 2 };
+    // A submit button shows at most this many characters of its caption.
+    enum : int { CAPTION_LIMIT = 120, DEFAULT_SIZE = 20 };
+    // The engine operation that grades a submit button's value, and the style property of the button face.
+    enum : unsigned { OPERATION_GRADE = 20001 };
+    enum : int { PROP_BUTTON_FACE = 5576 };
 
     // A field from an insert message (slot 1 the type, 2 the name, 3 the value, 4 the picture path, 5 the size).
     CInputField(CTexParagraph* paragraph, uint16_t mode, const CCommandMessage& message);
@@ -57,8 +74,28 @@ public:
     CInputField(const CInputField& source, CTexParagraph* paragraph);
     ~CInputField() override;
 
+    CCachedBox* GetOrCreateBox(LayoutKey key) override;
     std::unique_ptr<CDocObject> Clone(CTexParagraph* paragraph) const override;
     CObjectList* GetBodyList() override;
+    bool ContainsPoint(DevicePoint point, CFormatState& state, const CPositionPath* path) override;
+    int GetNestingDepth(const CPositionPath* start, const CPositionPath* end) override;
+    int32_t GetFirstArgumentWidth(LayoutKey key) override;
+    DevicePoint GetPositionOffset(CFormatState& state, const CPositionPath* from, const CPositionPath* to) override;
+    std::unique_ptr<CPositionPath> MakeEdgePath(int side) override;
+    int TrackMouse(const CPositionPath* path, const CPositionPath* start, const CPositionPath* end,
+                   const CPositionPath* anchor, CCommandMessage& message, uint16_t style) override;
+    // Text boxes: a frame as wide as SIZE letters "m" (or the content); buttons: the caption on a face; pictures:
+    // the graphics layer's.
+    void Measure(int argument, CFormatState& state, uint16_t style, CMeasureResult* result,
+                 CLineSpacingState* lineState, CTexParagraph* paragraph) override;
+    void Draw(CFormatState& state, DevicePoint& position, const CPositionPath* start, int32_t& skipWidth,
+              int32_t& remainingWidth) override;
+    // Inside a text box's frame the item is the content's.
+    int GetItemRangeAt(int32_t x, const CPositionPath* path, CFormatState& state, uint16_t style,
+                       std::unique_ptr<CPositionPath>& outStart, std::unique_ptr<CPositionPath>& outEnd) override;
+    // Inside a text box's frame the hit goes into the content.
+    std::unique_ptr<CPositionPath> HitTest(int32_t& x, const CPositionPath* hint, CFormatState& state, int value,
+                                           int flag, int32_t& rightX, CBox* box) override;
     CDocObject* GetChildAt(int index) override;
     bool IsEmpty() override;
     uint16_t GetChildStyle(uint16_t style) override;
@@ -78,7 +115,8 @@ public:
     // Takes the settings of an insert or properties message and announces the field as new or changed.
     void ApplyMessage(const CCommandMessage& message, CParagraph* paragraph);
     // The field's part in a document-wide pass: 1 removed, 2 added, 3 and 4 re-attached (each announced), 5 clears a
-    // checked radio button. Answers the result bits (256 when a radio button was cleared).
+    // checked radio button, 10 grades the field (its answer text from the engine, announced as a change). Answers
+    // the result bits (256 when a radio button was cleared).
     int CollectDependents(int mode, CParagraph* paragraph);
     // A text box takes the text of its content as its value; true when it changed (the change is announced).
     bool KeepValueInStep(CParagraph* paragraph);
@@ -86,6 +124,7 @@ public:
     const CFieldAttributes* GetAttributes() const { return m_attributes.get(); }
     CObjectList* GetContent() const { return m_content.get(); }
     bool IsTextBox() const;
+    bool IsButton() const;
 
 private:
     void Announce(CParagraph* paragraph, int kind, const CFieldAttributes* before = nullptr) const;
@@ -93,6 +132,17 @@ private:
     void ReadContent(const CCharString& text, CStyleTable* styles, uint32_t readerFlags);
     // The content's markup, between "$" when the content is math.
     CCharString ContentText() const;
+    // The caption a button shows: its value (a submit button's cut, and none while captions are hidden or the
+    // document is read-only).
+    CCharString Caption(CFormatState& state, const CParagraph* paragraph) const;
+    void MeasureTextBox(CFormatState& state, CInputFieldBox& record, CLineSpacingState* lineState,
+                        CTexParagraph* paragraph);
+    void MeasureButton(CFormatState& state, CInputFieldBox& record, CLineSpacingState* lineState,
+                       CTexParagraph* paragraph);
+    void DrawTextBox(CFormatState& state, const DevicePoint& position, CInputFieldBox& record);
+    void DrawButton(CFormatState& state, const DevicePoint& position, CInputFieldBox& record);
+    // The answer text of a graded field, from the value read as markup.
+    void Grade(CParagraph* paragraph);
 
     std::unique_ptr<CFieldAttributes> m_attributes;
     std::unique_ptr<CObjectList> m_content;

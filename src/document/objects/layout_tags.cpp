@@ -23,8 +23,9 @@ int32_t ReadProperty(CFormatState& state, int property) {
 
 } // namespace
 
-CTagScope::CTagScope(CDocObject& list, CFormatState& state) : m_state(state) {
-    CTagHandle* tag = list.GetTag();
+CTagScope::CTagScope(CDocObject& list, CFormatState& state) : CTagScope(list.GetTag(), state) {}
+
+CTagScope::CTagScope(const CTagHandle* tag, CFormatState& state) : m_state(state) {
     CStyleTable* styles = state.GetStyleTable();
     if (!tag || !styles)
         return;

@@ -5,6 +5,7 @@
 class CDocObject;
 class CFormatState;
 class CGlue;
+class CTagHandle;
 class CTexParagraph;
 
 // A list's tag while its content is laid out, drawn or hit-tested: entering tests the tag's properties into the
@@ -12,6 +13,8 @@ class CTexParagraph;
 class CTagScope {
 public:
     CTagScope(CDocObject& list, CFormatState& state);
+    // The same for a tag that draws without a list of its own (a lead-in's label level); none without a tag.
+    CTagScope(const CTagHandle* tag, CFormatState& state);
     CTagScope(const CTagScope&) = delete;
     CTagScope& operator=(const CTagScope&) = delete;
     ~CTagScope();

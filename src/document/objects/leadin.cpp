@@ -17,6 +17,8 @@
 #include "foundation/text_scanner.h"
 #include "foundation/value_pair.h"
 
+#include <algorithm>
+
 namespace {
 
 std::unique_ptr<CObjectList> CopyList(const CObjectList* list) {
@@ -31,16 +33,22 @@ bool IsLeadinKeyword(const CTextScanner& scanner, uint16_t kind) {
 } // namespace
 
 CLeadinLevel::CLeadinLevel(const CLeadinLevel& source)
-    : m_keyword(source.m_keyword), m_alignment(source.m_alignment), m_runIn(source.m_runIn) {
+    : CBoxCacheOwner(source), m_keyword(source.m_keyword), m_alignment(source.m_alignment), m_runIn(source.m_runIn) {
     if (m_keyword != 0) {
         m_label = CopyList(source.m_label.get());
+        m_shownLabel = CopyList(source.m_shownLabel.get());
         m_term = source.m_term;
+        if (source.m_tag)
+            m_tag = std::make_unique<CTagHandle>(*source.m_tag);
     }
 }
 
 CLeadinLevel::~CLeadinLevel() = default;
 
 void CLeadinLevel::Clear(bool all) {
+    m_shownLabel.reset();
+    m_tag.reset();
+    RemoveBoxes(nullptr);
     if (!all)
         return;
     m_keyword = 0;
@@ -229,6 +237,19 @@ int CLeadin::HandleCommand(CCommandMessage& message, int mode, CPositionPath*, u
         context.changed = 0x20;
         return 1;
     }
+    case CMD_PROPERTIES: {
+        if (mode != 2)
+            return 0;
+        std::unique_ptr<CCommandMessage> properties = BuildPropertiesMessage(nullptr, nullptr);
+        if (!properties)
+            return 0;
+        DispatchEditMessage(*properties, false);
+        // The dialog has copied what it shows.
+        for (auto& label : m_requestLabels)
+            label.reset();
+        m_requestArray = {};
+        return 1;
+    }
     case CMD_MODIFY_OBJECT:
         return FillMessageValues(message) ? 1 : 0;
     default:
@@ -278,6 +299,43 @@ bool CLeadin::ApplyDialogValues(CCommandMessage& message) {
         lists[i] = nullptr;
     }
     return true;
+}
+
+std::unique_ptr<CCommandMessage> CLeadin::BuildPropertiesMessage(const CPositionPath*, const CPositionPath*) {
+    if (!m_hasLevels || !m_shown)
+        return nullptr;
+    for (auto& label : m_requestLabels)
+        label.reset();
+    m_requestArray = {};
+    auto message = std::make_unique<CCommandMessage>(CMD_LEADIN_PROPERTIES, nullptr);
+    message->SetInt(0, 1);
+    if (IsDescription()) {
+        message->SetCode(CMD_DESCRIPTION_PROPERTIES);
+        message->SetString(1, m_levels[0]->m_term);
+        m_requestLabels[0] = CopyList(m_levels[0]->m_label.get());
+        if (m_requestLabels[0])
+            message->SetPointer(2, m_requestLabels[0].get());
+        return message;
+    }
+    const int n = std::min(EnvironmentCount(), static_cast<int>(MAX_LEVELS));
+    uint16_t ids[MAX_LEVELS] = {};
+    char names[128] = {};
+    int used = 0;
+    for (int i = 0; i < n; ++i) {
+        ids[i] = m_levels[i]->m_keyword;
+        if (const CTagHandle* tag = m_paragraph->GetEnvironmentTag(i); tag && used < static_cast<int>(sizeof(names)))
+            used += tag->GetNameInto(names + used, static_cast<int>(sizeof(names)) - used, false);
+        // Each name ends in a zero byte.
+        if (used < static_cast<int>(sizeof(names)))
+            names[used++] = '\0';
+        m_requestLabels[i] = CopyList(m_levels[i]->m_label.get());
+        m_requestArray[i] = m_requestLabels[i].get();
+    }
+    message->SetUnsigned(1, static_cast<unsigned>(n));
+    message->SetBytes(2, ids, n * static_cast<int>(sizeof(uint16_t)));
+    message->SetBytes(3, names, used);
+    message->SetPointer(4, m_requestArray.data());
+    return message;
 }
 
 bool CLeadin::FillMessageValues(CCommandMessage& message) {

@@ -1,22 +1,60 @@
 #pragma once
 
+#include "document/objects/box_cache_owner.h"
 #include "document/objects/doc_object.h"
 #include "foundation/char_string.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
 class CObjectList;
 class CStyleTable;
+class CTagHandle;
 class CTextScanner;
 
+// The layout of a lead-in: where its first level starts.
+class CLeadinBox : public CCachedBox {
+public:
+    explicit CLeadinBox(LayoutKey key) : CCachedBox(key) {}
+
+    std::unique_ptr<CCachedBox> Clone() const override;
+
+    int32_t m_firstLevelX = 0;
+};
+
+// The layout of one label level: where the label stands in the level's width, and the look read from the
+// environment's style.
+class CLeadinLevelBox : public CCachedBox {
+public:
+    explicit CLeadinLevelBox(LayoutKey key) : CCachedBox(key) {}
+
+    std::unique_ptr<CCachedBox> Clone() const override;
+
+    int32_t m_startX = 0;
+    // The larger of the minimum width and the label's width.
+    int32_t m_boxWidth = 0;
+    // The label with its margins.
+    int32_t m_labelWidth = 0;
+    // -1 for none.
+    int32_t m_fillColour = -1;
+    int32_t m_margin = 0;
+    int32_t m_indent = 0;
+    int32_t m_rightSpace = 0;
+    int32_t m_gap = 0;
+    int32_t m_minimumWidth = 0;
+};
+
 // One label level of a lead-in: the keyword written for it, the label the user gave and, for a description item,
-// its term.
-class CLeadinLevel {
+// its term; and for layout the label as shown and the tag it is drawn with.
+class CLeadinLevel : public CBoxCacheOwner {
 public:
     CLeadinLevel() = default;
     CLeadinLevel(const CLeadinLevel& source);
-    ~CLeadinLevel();
+    ~CLeadinLevel() override;
+
+    CCachedBox* GetOrCreateBox(LayoutKey key) override;
+    CLeadinLevelBox* GetRecord(LayoutKey key) const { return static_cast<CLeadinLevelBox*>(FindBox(key)); }
 
     // Drops what layout built; with `all` also the keyword, the label and the term.
     void Clear(bool all);
@@ -30,6 +68,9 @@ public:
     // 2 centres and 3 right-aligns the label in its box.
     int32_t m_alignment = 3;
     int32_t m_runIn = 0;
+    // The label as built for display: the list label or term with the user's label.
+    std::unique_ptr<CObjectList> m_shownLabel;
+    std::unique_ptr<CTagHandle> m_tag;
 };
 
 // The labels a paragraph inside list environments starts with, one level per enclosing environment (at most four):
@@ -50,6 +91,8 @@ public:
     enum : unsigned { MSG_LIST_IN_DESCRIPTION = 4826, MSG_DESCRIPTION_IN_LIST = 4827 };
     // The properties request of a description item.
     enum : int { CMD_DESCRIPTION_PROPERTIES = 72 };
+    // The environment tag whose labels run into the text, and the suffix of a level's own tag.
+    enum : unsigned { STRING_RUN_IN_TAG = 4064, STRING_LEVEL_TAG_SUFFIX = 4075 };
 
     // An empty lead-in without levels (the reader's).
     explicit CLeadin(uint16_t mode);
@@ -64,6 +107,22 @@ public:
     int HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,
                       CEditContext& context) override;
     bool FillMessageValues(CCommandMessage& message) override;
+    CCachedBox* GetOrCreateBox(LayoutKey key) override;
+    bool IsBoxValid(LayoutKey key, bool deep) override;
+    void InvalidateLayout(LayoutKey key, uint8_t valid, bool deep) override;
+    // The levels side by side before the paragraph's text, each as wide as its label and the style's spaces ask.
+    void Measure(int argument, CFormatState& state, uint16_t style, CMeasureResult* result,
+                 CLineSpacingState* lineState, CTexParagraph* paragraph) override;
+    void Draw(CFormatState& state, DevicePoint& position, const CPositionPath* start, int32_t& skipWidth,
+              int32_t& remainingWidth) override;
+    // A lead-in holds no position: a hit on it lies after it.
+    std::unique_ptr<CPositionPath> HitTest(int32_t& x, const CPositionPath* hint, CFormatState& state, int value,
+                                           int flag, int32_t& rightX, CBox* box) override;
+    // The dialog request of a shown lead-in: a description item's term and label (code 72), else every level's
+    // keyword, environment name and label (code 67). The labels it points to are copies that the lead-in keeps
+    // until its next request.
+    std::unique_ptr<CCommandMessage> BuildPropertiesMessage(const CPositionPath* start,
+                                                            const CPositionPath* end) override;
     uint16_t ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) override;
     int WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath* start,
                    const CPositionPath* end) override;
@@ -100,9 +159,19 @@ private:
     void NotifyTerm(int kind, const CCharString& term, const CCharString& oldTerm = CCharString()) const;
     // The values of the properties dialog; false when they do not fit the paragraph.
     bool ApplyDialogValues(CCommandMessage& message);
+    // Layout of the levels (leadin_layout.cpp).
+    void BuildShownLabel(int index, CFormatState& state);
+    void ReadLevelStyle(int index, CFormatState& state);
+    void MakeLevelTag(int index);
+    void MeasureLevel(int index, CFormatState& state, int32_t limit);
+    void PlaceLevels(int n, CFormatState& state, CLeadinBox& record);
+    void DrawLevel(int index, CFormatState& state, int32_t x, int32_t y);
 
     bool m_hasLevels = false;
     bool m_shown = false;
     std::unique_ptr<CLeadinLevel> m_levels[MAX_LEVELS];
     CParagraph* m_paragraph = nullptr;
+    // What the last properties request points to.
+    std::array<std::unique_ptr<CObjectList>, MAX_LEVELS> m_requestLabels;
+    std::array<CObjectList*, MAX_LEVELS> m_requestArray{};
 };

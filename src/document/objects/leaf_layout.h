@@ -32,3 +32,19 @@ int TextMeasureOption(CFormatState& state, uint16_t style);
 // has changed); a leaf laid out anew marks the line changed.
 void AddCachedWidth(CLineSpacingState* line, int32_t width);
 void NoteNewLayout(CLineSpacingState* line);
+
+class CCommandMessage;
+class CDocObject;
+class CPositionPath;
+
+// The pointer shape over a live field (links, calls, input fields), put into slot 6 of a mouse message.
+enum : unsigned { POINTER_OVER_FIELD = 11 };
+
+// The point test of links and input fields: the point, relative to the position at the path (the object's end
+// without one), lies strictly inside the key's box less the margin on both sides. False without a box.
+bool BoxContainsPoint(CDocObject& object, int32_t margin, DevicePoint point, CFormatState& state,
+                      const CPositionPath* path);
+// The point of a mouse message (slots 1 and 2) and its formatting state (slot 5); false when one is missing.
+bool GetMousePoint(const CCommandMessage& message, DevicePoint& point, CFormatState*& state);
+// Marks the pointer as over a live field: slot 6, when the sender asks for it, receives the field's shape.
+void NoteFieldPointer(CCommandMessage& message);

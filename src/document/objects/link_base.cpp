@@ -2,18 +2,26 @@
 
 #include "document/objects/button_text.h"
 #include "document/objects/edit_context.h"
+#include "document/objects/format_state.h"
+#include "document/objects/leaf_layout.h"
+#include "document/objects/line_spacing_state.h"
+#include "document/objects/measure_result.h"
+#include "document/objects/output_device.h"
 #include "document/objects/position_path.h"
 #include "document/objects/read_codes.h"
+#include "document/objects/style_table.h"
 #include "document/objects/tag_handle.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/edit_dispatch.h"
 #include "foundation/keyword_catalog.h"
+#include "foundation/resource_strings.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
 #include "foundation/value_pair.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -34,7 +42,35 @@ bool OpensWithPicture(const CTextScanner& scanner) {
     return p + 1 + nameLength == length || !IsAsciiLetterByte(data[p + 1 + nameLength]);
 }
 
+// The size that a picture command gives after the picture's path: three braced lengths (width, height, depth);
+// null unless all three are there.
+std::unique_ptr<CDimensionBox> ReadPictureSize(const std::string& markup) {
+    CCharString groups[4];
+    int count = 0;
+    size_t p = markup.find('{');
+    while (count < 4 && p < markup.size()) {
+        const int taken = TakeClosedGroup(markup.data() + p, static_cast<uint32_t>(markup.size() - p), groups[count]);
+        if (taken < 0 || markup[p] != '{')
+            break;
+        p += static_cast<size_t>(taken);
+        ++count;
+        while (p < markup.size() && markup[p] == ' ')
+            ++p;
+    }
+    return count == 4 ? std::make_unique<CDimensionBox>(groups[1], groups[2], groups[3]) : nullptr;
+}
+
 } // namespace
+
+std::unique_ptr<CCachedBox> CLinkBox::Clone() const {
+    auto clone = std::make_unique<CLinkBox>(GetKey());
+    CopyBoxInto(*clone);
+    clone->SetExtra1(GetExtra1());
+    clone->SetExtra2(GetExtra2());
+    clone->SetExtra3(GetExtra3());
+    clone->m_margin = m_margin;
+    return clone;
+}
 
 CLinkBase::CLinkBase(int32_t kind, uint16_t mode) : CObjectList(kind, mode) {}
 
@@ -42,6 +78,8 @@ CLinkBase::CLinkBase(const CLinkBase& source, CTexParagraph* paragraph)
     : CObjectList(source, paragraph), m_pictureMarkup(source.m_pictureMarkup) {
     if (source.m_tag)
         m_tag = std::make_unique<CTagHandle>(*source.m_tag);
+    if (source.m_pictureSize)
+        m_pictureSize = std::make_unique<CDimensionBox>(*source.m_pictureSize);
     if (source.m_description)
         m_description = std::make_unique<CCharString>(*source.m_description);
 }
@@ -83,27 +121,31 @@ std::unique_ptr<CTagHandle> CLinkBase::SetTag(std::unique_ptr<CTagHandle> tag) {
     return previous;
 }
 
-int CLinkBase::HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,
-                             CEditContext& context) {
-    if (mode == 2 || (IsPictureLink() && mode == 3)) {
-        if (message.GetCode() == CMD_PROPERTIES) {
-            std::unique_ptr<CCommandMessage> properties = BuildPropertiesMessage(path, path);
-            if (properties) {
-                // A receiver takes the lists the request holds; when there is none they go with the request.
-                if (DispatchEditMessage(*properties, false) == 0)
-                    DeleteMessageLists(*properties);
-                return 1;
-            }
-        }
-        CValuePair selector;
-        if (message.GetCode() == CMD_DECORATE && message.GetPair(0, selector) &&
-            selector.m_first == static_cast<int32_t>(GetSelector()) && selector.m_second == 1 &&
-            ApplyMessage(message, context.paragraph)) {
-            InvalidateLayout(0, 0, false);
-            context.changed = 1;
+int CLinkBase::HandleLinkCommand(CCommandMessage& message, CPositionPath* path, CEditContext& context) {
+    if (message.GetCode() == CMD_PROPERTIES) {
+        std::unique_ptr<CCommandMessage> properties = BuildPropertiesMessage(path, path);
+        if (properties) {
+            // A receiver takes the lists the request holds; when there is none they go with the request.
+            if (DispatchEditMessage(*properties, false) == 0)
+                DeleteMessageLists(*properties);
             return 1;
         }
     }
+    CValuePair selector;
+    if (message.GetCode() == CMD_DECORATE && message.GetPair(0, selector) &&
+        selector.m_first == static_cast<int32_t>(GetSelector()) && selector.m_second == 1 &&
+        ApplyMessage(message, context.paragraph)) {
+        InvalidateLayout(0, 0, false);
+        context.changed = 1;
+        return 1;
+    }
+    return 0;
+}
+
+int CLinkBase::HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,
+                             CEditContext& context) {
+    if ((mode == 2 || (IsPictureLink() && mode == 3)) && HandleLinkCommand(message, path, context))
+        return 1;
     if (IsPictureLink())
         return mode == 3 && (message.GetCode() == CMD_INSERT_OBJECT || message.GetCode() == CMD_PASTE) ? 1 : 0;
     const int answer = CObjectList::HandleCommand(message, mode, path, style, context);
@@ -111,6 +153,15 @@ int CLinkBase::HandleCommand(CCommandMessage& message, int mode, CPositionPath* 
     if (answer == 0 && mode == 3 && (message.GetCode() == CMD_DELETE_RIGHT || message.GetCode() == CMD_DELETE_LEFT))
         return 1;
     return answer;
+}
+
+int CLinkBase::HandleRangeCommand(CCommandMessage& message, CPositionPath* start, CPositionPath* end, uint16_t style,
+                                  CEditContext& context) {
+    if (!start && !end && HandleLinkCommand(message, nullptr, context))
+        return 1;
+    if (IsPictureLink())
+        return message.GetCode() == CMD_INSERT_OBJECT || message.GetCode() == CMD_PASTE ? 1 : 0;
+    return CObjectList::HandleRangeCommand(message, start, end, style, context);
 }
 
 int CLinkBase::FindNextField(CCommandMessage& message, std::unique_ptr<CPositionPath>& start,
@@ -137,6 +188,7 @@ uint16_t CLinkBase::ReadVisiblePart(CParagraph* owner, uint16_t style, CTextScan
     if (OpensWithPicture(scanner)) {
         // The picture command and its arguments are kept as written, for the graphics layer to show.
         m_pictureMarkup.assign(scanner.GetData() + scanner.GetPosition(), scanner.GetLength() - scanner.GetPosition());
+        m_pictureSize = ReadPictureSize(m_pictureMarkup);
         scanner.SetPosition(scanner.GetLength());
         return READ_OK;
     }
@@ -157,4 +209,161 @@ std::unique_ptr<CObjectList> CLinkBase::MakePlainCopy() const {
     auto copy = std::make_unique<CObjectList>(LIST, GetMode());
     copy->AppendContentOf(content, nullptr, false);
     return copy;
+}
+
+// --- Layout, drawing and the mouse ----------------------------------------------------------------------------------
+
+CCachedBox* CLinkBase::GetOrCreateBox(LayoutKey key) {
+    return GetOrCreateBoxOf<CLinkBox>(key);
+}
+
+bool CLinkBase::SpansSingleItem(const CPositionPath* start, const CPositionPath* end) {
+    return IsPictureLink() || !start || CObjectList::SpansSingleItem(start, end);
+}
+
+bool CLinkBase::CanTakeScriptAt(const CPositionPath* path) {
+    return IsPictureLink() || !path || CObjectList::CanTakeScriptAt(path);
+}
+
+int CLinkBase::GetNestingDepth(const CPositionPath* start, const CPositionPath* end) {
+    return IsPictureLink() ? 1 : CObjectList::GetNestingDepth(start, end);
+}
+
+int32_t CLinkBase::GetFirstArgumentWidth(LayoutKey key) {
+    auto* record = static_cast<CLinkBox*>(FindBox(key));
+    return record ? record->m_margin : 0;
+}
+
+bool CLinkBase::ContainsPoint(DevicePoint point, CFormatState& state, const CPositionPath* path) {
+    return BoxContainsPoint(*this, IsPictureLink() ? GetFirstArgumentWidth(state.GetView()) : 0, point, state, path);
+}
+
+bool CLinkBase::IsClickOutside(const CCommandMessage& message, CFormatState* state, const CPositionPath* path) {
+    DevicePoint point;
+    return message.GetInt(0, point.x) && message.GetInt(1, point.y) && state && !ContainsPoint(point, *state, path);
+}
+
+DevicePoint CLinkBase::GetPositionOffset(CFormatState& state, const CPositionPath* from, const CPositionPath* to) {
+    if (IsPictureLink() || (!from && !to))
+        return DevicePoint();
+    return CObjectList::GetPositionOffset(state, from, to);
+}
+
+int CLinkBase::TrackMouse(const CPositionPath* path, const CPositionPath* start, const CPositionPath* end,
+                          const CPositionPath* anchor, CCommandMessage& message, uint16_t style) {
+    if (message.GetSlotType(3) == CCommandMessage::SLOT_EMPTY)
+        return 0;
+    DevicePoint point;
+    CFormatState* state = nullptr;
+    if (!GetMousePoint(message, point, state) || !FindBox(state->GetView()))
+        return CObjectList::TrackMouse(path, start, end, anchor, message, style);
+    if (!ContainsPoint(point, *state, path)) {
+        const int result = CObjectList::TrackMouse(path, start, end, anchor, message, style);
+        // Off the link its description goes.
+        message.SetString(9, CCharString());
+        return result | MOUSE_DESCRIBED;
+    }
+    NoteFieldPointer(message);
+    int result = MOUSE_NOTED;
+    CCharString description;
+    if (GetDescriptionText(description)) {
+        message.SetString(9, description);
+        result |= MOUSE_DESCRIBED;
+    }
+    return result;
+}
+
+bool CLinkBase::MoveCaret(CPositionPath& path, int direction, int flags, CTexParagraph* paragraph) {
+    return !IsPictureLink() && CObjectList::MoveCaret(path, direction, flags, paragraph);
+}
+
+void CLinkBase::MakeTag(CFormatState& state) {
+    if (m_tag)
+        return;
+    CStyleTable* styles = state.GetStyleTable();
+    CCharString name = ResString(GetStyleNameString());
+    if (name.IsEmpty() || !styles || styles->FindTagByName(name.GetString()) == 0)
+        name = "sc";
+    m_tag = std::make_unique<CTagHandle>(name.GetString(), styles);
+}
+
+int32_t CLinkBase::MeasureFirstArgument(CFormatState& state, CLinkBox& record) {
+    record.m_margin = 0;
+    COutputDevice* device = state.GetOutputDevice();
+    if (IsPictureLink() && device) {
+        state.SelectTagFont();
+        record.m_margin = device->GetFontParam(state.GetView(), state.GetCurrentFont(), 30);
+    }
+    return record.m_margin;
+}
+
+void CLinkBase::Measure(int argument, CFormatState& state, uint16_t style, CMeasureResult* result,
+                        CLineSpacingState* lineState, CTexParagraph* paragraph) {
+    MakeTag(state);
+    if (!IsPictureLink()) {
+        CObjectList::Measure(argument, state, style, result, lineState, paragraph);
+        return;
+    }
+    auto* record = static_cast<CLinkBox*>(GetOrCreateBox(state.GetView()));
+    if (!record)
+        return;
+    if (record->GetValid() && style == GetMode()) {
+        AddCachedWidth(lineState, record->GetBox()->width);
+    } else {
+        SetMode(style);
+        // Without a size the picture's own size is the graphics layer's to give.
+        CBox box = m_pictureSize ? m_pictureSize->GetBox(&state) : CBox();
+        box.width += 2 * MeasureFirstArgument(state, *record);
+        record->SetBox(box, 1);
+        NoteNewLayout(lineState);
+    }
+    if (result)
+        result->Set(*record->GetBox(), 0, 0, false);
+}
+
+void CLinkBase::Draw(CFormatState& state, DevicePoint& position, const CPositionPath* start, int32_t& skipWidth,
+                     int32_t& remainingWidth) {
+    if (!IsPictureLink()) {
+        CObjectList::Draw(state, position, start, skipWidth, remainingWidth);
+        return;
+    }
+    // The picture itself is drawn by the graphics layer; here the link takes its place on the line.
+    const int32_t width = GetCachedWidth(state.GetView());
+    remainingWidth += skipWidth - width;
+    skipWidth = 0;
+    position.x += width;
+}
+
+void CLinkBase::AppendBoxTo(LayoutKey key, CLineSpacingState& line, int32_t& endMark, const CPositionPath* start,
+                            const CPositionPath* end) {
+    if (IsPictureLink())
+        CDocObject::AppendBoxTo(key, line, endMark, start, end);
+    else
+        CObjectList::AppendBoxTo(key, line, endMark, start, end);
+}
+
+void CLinkBase::SetMinimumBox(LayoutKey key, const CBox& box) {
+    CCachedBox* record = FindBox(key);
+    if (!record)
+        return;
+    if (IsPictureLink()) {
+        record->SetBox(box, 1);
+        return;
+    }
+    CBox* own = record->GetBox();
+    own->height = std::max(own->height, box.height);
+    own->depth = std::max(own->depth, box.depth);
+}
+
+std::unique_ptr<CPositionPath> CLinkBase::HitTest(int32_t& x, const CPositionPath* hint, CFormatState& state, int value,
+                                                  int flag, int32_t& rightX, CBox* box) {
+    if (!IsPictureLink())
+        return CObjectList::HitTest(x, hint, state, value, flag, rightX, box);
+    const LayoutKey key = state.GetView();
+    const int32_t width = GetCachedWidth(key);
+    if (x < GetFirstArgumentWidth(key))
+        x -= width;
+    else
+        rightX += width;
+    return nullptr;
 }

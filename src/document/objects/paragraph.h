@@ -39,6 +39,8 @@ struct COwnerNotice {
     CCharString oldText;
     const CFieldAttributes* field = nullptr;
     const CFieldAttributes* oldField = nullptr;
+    // Where a field was clicked, in device units.
+    DevicePoint point;
 };
 
 // Channels and kinds of owner notices.

@@ -76,8 +76,9 @@ void CTexLink::UpdateDescription() {
 int CTexLink::HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,
                             CEditContext& context) {
     if (message.GetCode() == CMD_ACTIVATE_AT_POINT) {
-        // The point test needs the link's layout, which the view's own hit test has done for a click that arrives
-        // here; a click without a point follows the link at once.
+        // A click without a point follows the link at once.
+        if (IsClickOutside(message, context.pending, path))
+            return 1;
         CCommandMessage follow(CMD_FOLLOW_LINK, message.GetTarget());
         follow.SetString(0, m_target);
         DispatchEditMessage(follow, false);
@@ -89,6 +90,26 @@ int CTexLink::HandleCommand(CCommandMessage& message, int mode, CPositionPath* p
     if (answer == 1 && (code == 4 || code == CMD_DELETE_RIGHT || code == CMD_DELETE_LEFT) && IsEmpty())
         return 0;
     return answer;
+}
+
+void CTexLink::Measure(int argument, CFormatState& state, uint16_t style, CMeasureResult* result,
+                       CLineSpacingState* lineState, CTexParagraph* paragraph) {
+    const uint16_t own = GetMode();
+    if (style != own) {
+        const bool toMath = (style & MODE_MATH) && !(own & MODE_MATH);
+        const bool toText = (style & MODE_TEXT) && !(own & MODE_TEXT);
+        for (std::unique_ptr<CObjectList>* list : {&m_second, &m_third}) {
+            std::unique_ptr<CDocObject> replacement;
+            if (!*list || !(toMath ? (*list)->FitToMath(paragraph, &replacement, false)
+                                   : toText && (*list)->FitToText(paragraph, &replacement, false)))
+                continue;
+            if (auto* fitted = dynamic_cast<CObjectList*>(replacement.get())) {
+                replacement.release();
+                list->reset(fitted);
+            }
+        }
+    }
+    CLinkBase::Measure(argument, state, style, result, lineState, paragraph);
 }
 
 uint16_t CTexLink::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) {

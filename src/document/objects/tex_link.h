@@ -9,6 +9,8 @@ public:
     enum : unsigned { KEYWORD_LINK = 63163, SELECTOR = 19 };
     // The prefix of the description that the pointer shows over a link.
     enum : unsigned { STRING_DESCRIPTION_PREFIX = 4100 };
+    // The name of the style of a link's text.
+    enum : unsigned { STRING_STYLE = 4037 };
 
     explicit CTexLink(uint16_t mode) : CLinkBase(TEXLINK, mode) {}
     // A link from an insert message (slot 1 the text list, 2 and 3 the argument lists, 4 the target).
@@ -28,6 +30,9 @@ public:
     std::unique_ptr<CCommandMessage> BuildPropertiesMessage(const CPositionPath* start,
                                                             const CPositionPath* end) override;
     bool ApplyMessage(const CCommandMessage& message, CTexParagraph* paragraph) override;
+    // Laid out in another mode, the argument lists are made to fit it first.
+    void Measure(int argument, CFormatState& state, uint16_t style, CMeasureResult* result,
+                 CLineSpacingState* lineState, CTexParagraph* paragraph) override;
 
     void UpdateDescription();
     const CCharString& GetTarget() const { return m_target; }
@@ -36,6 +41,7 @@ public:
 
 protected:
     unsigned GetSelector() const override { return SELECTOR; }
+    unsigned GetStyleNameString() const override { return STRING_STYLE; }
 
 private:
     std::unique_ptr<CObjectList> m_second;

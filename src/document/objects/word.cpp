@@ -584,6 +584,10 @@ bool CWord::NextPosition(std::unique_ptr<CPositionPath>& path, const CPositionPa
 }
 
 void ObjectToEngineText(CCharString& result, const CDocObject& object, CParagraph* owner) {
+    ObjectToOperationText(result, object, owner, OPERATION_ENGINE_TEXT);
+}
+
+void ObjectToOperationText(CCharString& result, const CDocObject& object, CParagraph* owner, unsigned operation) {
     result.Empty();
     if (!g_CasSession)
         return;
@@ -592,7 +596,7 @@ void ObjectToEngineText(CCharString& result, const CDocObject& object, CParagrap
     CCommandMessage message(CMD_ENGINE_TEXT, owner ? owner->GetOwnerDocument() : nullptr);
     message.SetUnsigned(0, 1);
     message.SetUnsigned(2, 1);
-    message.SetUnsigned(4, OPERATION_ENGINE_TEXT);
+    message.SetUnsigned(4, operation);
     message.SetPointer(3, clone.get());
     std::unique_ptr<CComputation> computation = g_CasSession->NewComputation(message);
     CByteBuffer command;

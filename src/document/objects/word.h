@@ -92,3 +92,5 @@ private:
 // The engine-syntax text of an object, written by a computation of the computation session; empty when there is
 // none.
 void ObjectToEngineText(CCharString& result, const CDocObject& object, CParagraph* owner);
+// The text that an engine computation of the operation gives for the object; empty without a session.
+void ObjectToOperationText(CCharString& result, const CDocObject& object, CParagraph* owner, unsigned operation);

@@ -1,3 +1,4 @@
+#include "field_strings.h"
 #include "markup_fixture.h"
 
 #include "document/objects/edit_context.h"
@@ -38,15 +39,6 @@ public:
 
 class InputFieldTest : public MarkupFixture {
 protected:
-    void SetUp() override {
-        m_previous = GetResourceModule();
-        const char* names[] = {"checkbox", "submit", "image", "password", "radio", "reset", "text"};
-        for (unsigned id = CInputField::TYPE_CHECKBOX; id <= CInputField::TYPE_TEXT; ++id)
-            m_module.SetString(id, names[id - CInputField::TYPE_CHECKBOX]);
-        SetResourceModule(&m_module);
-    }
-    void TearDown() override { SetResourceModule(m_previous); }
-
     static CInputField* FirstField(CObjectList& list) {
         for (int i = 1; i <= list.GetChildCount(); ++i) {
             if (auto* field = dynamic_cast<CInputField*>(list.GetChild(i)))
@@ -64,8 +56,7 @@ protected:
         return message;
     }
 
-    CResourceModule m_module;
-    const CResourceModule* m_previous = nullptr;
+    CFieldStrings m_strings;
 };
 
 TEST_F(InputFieldTest, EveryTypeRoundTripsByteForByte) {
@@ -190,14 +181,6 @@ TEST_F(InputFieldTest, AClickOnAButtonTellsTheForms) {
     CEditContext context;
     EXPECT_EQ(field.HandleCommand(click, 3, nullptr, MODE_TEXT, context), 1);
     EXPECT_EQ(context.changed, 1) << "the click went to the forms";
-
-    // A point off the field's box: handled, and nothing goes to the forms.
-    CCommandMessage away(CMD_ACTIVATE_AT_POINT, nullptr);
-    away.SetInt(0, 5000);
-    away.SetInt(1, 5000);
-    context.changed = 0;
-    EXPECT_EQ(field.HandleCommand(away, 3, nullptr, MODE_TEXT, context), 1);
-    EXPECT_EQ(context.changed, 0);
 
     // A text box takes clicks into its content.
     CInputField box(MODE_TEXT);

@@ -1,10 +1,13 @@
+#include "field_strings.h"
 #include "markup_fixture.h"
 
+#include "document/objects/button_text.h"
 #include "document/objects/edit_context.h"
 #include "document/objects/ext_call.h"
 #include "document/objects/object_factory.h"
 #include "document/objects/position_path.h"
 #include "document/objects/tex_link.h"
+#include "document/objects/word_scan_state.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/resource_module.h"
@@ -19,14 +22,6 @@ namespace {
 
 class LinkTest : public MarkupFixture {
 protected:
-    void SetUp() override {
-        m_previous = GetResourceModule();
-        m_module.SetString(CTexLink::STRING_DESCRIPTION_PREFIX, "Link to: ");
-        m_module.SetString(CExtCall::MSG_CONFIRM_EXTERNAL_CALL, "Run %s?");
-        SetResourceModule(&m_module);
-    }
-    void TearDown() override { SetResourceModule(m_previous); }
-
     template <typename T>
     static T* Find(CObjectList& list) {
         for (int i = 1; i <= list.GetChildCount(); ++i) {
@@ -36,8 +31,7 @@ protected:
         return nullptr;
     }
 
-    CResourceModule m_module;
-    const CResourceModule* m_previous = nullptr;
+    CFieldStrings m_strings;
 };
 
 TEST_F(LinkTest, LinksAndCallsRoundTripByteForByte) {
@@ -47,6 +41,8 @@ TEST_F(LinkTest, LinksAndCallsRoundTripByteForByte) {
         R"(\LINK{\PICTURE{1in}{1in}{figs/arrow.png}}{}{}{next})",
         R"(\EXTCALL{Plot}{show the plot}{x}{plot --rate 50\% "my file.dat"}{4th}{5th})",
         R"(\EXTCALL{Pic}{\PICTURE{1in}{1in}{a.png}}{}{run}{}{})",
+        R"(\LINK{\PICTURE{my figs/p.png}{2pt}{3pt}{1pt}}{}{}{t})",
+        R"(\LINK{ \PICTURE{p.png}{2pt} {3pt}{1pt} and more}{}{}{t})",
     };
     for (const char* body : bodies)
         EXPECT_EQ(RoundTrip(body), body);
@@ -248,6 +244,75 @@ TEST_F(LinkTest, AskedForAKindALinkLooksIntoItsArguments) {
     EXPECT_TRUE(list->ContainsKind(MATH, nullptr, nullptr, true));
     EXPECT_FALSE(list->ContainsKind(MATH, nullptr, nullptr, false));
     EXPECT_FALSE(list->ContainsKind(FRACTION, nullptr, nullptr, true));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LinkTest, SplittingALinkGivesTheSecondPartALinkOfItsOwn) {
+    auto list = Read(R"(\LINK{ab cd}{x}{}{t})");
+    CTexLink* link = Find<CTexLink>(*list);
+    ASSERT_NE(link, nullptr);
+    ASSERT_EQ(link->GetChildCount(), 3);
+    std::unique_ptr<CDocObject> second = link->SplitAt(CPositionPath(link, 2), nullptr, 0);
+    ASSERT_NE(dynamic_cast<CTexLink*>(second.get()), nullptr);
+    EXPECT_EQ(Write(*second), R"(\LINK{cd}{x}{}{t})");
+    EXPECT_EQ(link->GetChildCount(), 2);
+    EXPECT_EQ(Write(*link->GetChild(1)), "ab");
+}
+
+TEST_F(LinkTest, APictureLinkOffersNoPositionsInside) {
+    auto list = Read(R"(\LINK{\PICTURE{a.png}}{}{}{t} \LINK{\PICTURE{b.png}}{}{}{t} \LINK{\PICTURE{a.png}}{}{}{u})");
+    std::vector<CTexLink*> links;
+    for (int i = 1; i <= list->GetChildCount(); ++i) {
+        if (auto* link = dynamic_cast<CTexLink*>(list->GetChild(i)))
+            links.push_back(link);
+    }
+    ASSERT_EQ(links.size(), 3u);
+    CTexLink& link = *links[0];
+    EXPECT_EQ(link.MakeEdgePath(1), nullptr);
+    EXPECT_FALSE(link.IsValidPosition(0));
+    EXPECT_EQ(link.GetChildCountCached(), 1);
+    EXPECT_TRUE(link.ContainsKind(TEXLINK, nullptr, nullptr, true));
+    EXPECT_FALSE(link.ContainsKind(WORD, nullptr, nullptr, true));
+    EXPECT_EQ(link.FindText(*links[2], 0, 0, nullptr, nullptr, nullptr, nullptr), 2) << "the same picture";
+    EXPECT_EQ(link.FindText(*links[1], 0, 0, nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(link.SplitAt(CPositionPath(&link, 0), nullptr, 0), nullptr);
+}
+
+TEST_F(LinkTest, AWordScanEndsAtALink) {
+    auto list = Read(R"(\LINK{ab}{}{}{t})");
+    CTexLink* link = Find<CTexLink>(*list);
+    ASSERT_NE(link, nullptr);
+    struct Case {
+        int direction;
+        uint16_t flags;
+    };
+    const Case cases[] = {{2, CWordScanState::END_FORWARD}, {1, CWordScanState::END_BACKWARD}};
+    for (const Case& c : cases) {
+        CWordScanState scan;
+        scan.m_flags = CWordScanState::IN_WORD;
+        auto start = std::make_unique<CPositionPath>(link, 0);
+        auto end = std::make_unique<CPositionPath>(link, 1);
+        link->FindWordBounds(start, end, scan, c.direction, MODE_TEXT);
+        EXPECT_EQ(scan.m_flags, CWordScanState::IN_WORD | c.flags) << c.direction;
+        EXPECT_FALSE(start || end) << c.direction;
+    }
+}
+
+TEST_F(LinkTest, PropertiesOfTheWholeLinkOpenItsDialog) {
+    CFakeApp app;
+    auto list = Read(R"(\LINK{ab}{}{}{t})");
+    CTexLink* link = Find<CTexLink>(*list);
+    ASSERT_NE(link, nullptr);
+    CCommandMessage properties(CMD_PROPERTIES, nullptr);
+    CEditContext context;
+    EXPECT_EQ(link->HandleRangeCommand(properties, nullptr, nullptr, MODE_TEXT, context), 1);
+    ASSERT_EQ(app.m_received.size(), 1u);
+    EXPECT_EQ(app.m_received[0].message.GetCode(), CMD_TEXLINK_PROPERTIES);
+    // The receiver took the lists of the request.
+    DeleteMessageLists(app.m_received[0].message);
 }
 
 } // namespace

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "document/objects/ext_call.h"
+#include "document/objects/input_field.h"
+#include "document/objects/tex_link.h"
+#include "foundation/resource_module.h"
+
+// The resource strings of links, external calls and input fields (the type names), installed for the lifetime of
+// the object.
+class CFieldStrings {
+public:
+    CFieldStrings() : m_previous(GetResourceModule()) {
+        m_module.SetString(CTexLink::STRING_DESCRIPTION_PREFIX, "Link to: ");
+        m_module.SetString(CExtCall::MSG_CONFIRM_EXTERNAL_CALL, "Run %s?");
+        const char* names[] = {"checkbox", "submit", "image", "password", "radio", "reset", "text"};
+        for (unsigned id = CInputField::TYPE_CHECKBOX; id <= CInputField::TYPE_TEXT; ++id)
+            m_module.SetString(id, names[id - CInputField::TYPE_CHECKBOX]);
+        SetResourceModule(&m_module);
+    }
+    ~CFieldStrings() { SetResourceModule(m_previous); }
+    CFieldStrings(const CFieldStrings&) = delete;
+    CFieldStrings& operator=(const CFieldStrings&) = delete;
+
+    CResourceModule m_module;
+
+private:
+    const CResourceModule* m_previous;
+};
