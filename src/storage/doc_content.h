@@ -6,6 +6,7 @@
 #include "storage/key_table.h"
 #include "storage/outline_list.h"
 #include "storage/paragraph_cache.h"
+#include "storage/paragraph_change_list.h"
 #include "storage/range_list.h"
 #include "storage/record_ref.h"
 #include "storage/record_store.h"
@@ -21,6 +22,7 @@ class CDocStyleTable;
 class CEditController;
 class CInputState;
 class CPathName;
+class CRegisteredRange;
 
 // The content of one open document: its working record file with the paragraph tables the editors work on, the
 // paragraph handles, the cache of loaded paragraphs, the keys and headings found in them, the registered edit ranges
@@ -40,6 +42,9 @@ public:
     enum : int { ACCESS_READ_ONLY = 1, ACCESS_READ_WRITE = 2 };
     // The cache size setting {682, 689} (five times the paragraphs an editor keeps), when no settings are at hand.
     enum : int { SETTINGS_APPLICATION = 682, SETTING_CACHE_SIZE = 689, DEFAULT_CACHE_SIZE = 150 };
+    // When set at construction, trimming the cache shows its counts in the status bar (string 4039).
+    enum : int { SETTING_CACHE_STATISTICS = 694 };
+    static constexpr unsigned STRING_CACHE_TRIMMED = 4039;
     // Default tag names are cut to this length.
     enum : int { MAX_DEFAULT_TAG = 32 };
     // The record that does not fit its buffer; the tag of a record without one.
@@ -113,7 +118,7 @@ public:
     // Writes back every modified loaded paragraph; whether all were written (none are in a read-only content).
     bool WriteModifiedParagraphs();
     // Once more than max(N, 32) paragraphs are loaded (N the cache size setting / 5), writes the modified ones back
-    // and gives idle ones back; the number given back.
+    // and gives idle ones back; the number given back. With the cache statistics setting the status bar tells.
     int TrimParagraphCache();
     static int CacheSizeSetting();
 
@@ -155,8 +160,10 @@ public:
     int CompareRecords(int a, int b) const;
     bool SetModified(int handle);
     // Begins an undo step of the handle's table (unless a held one is pending): the records from first to last are
-    // kept in the undo companion, their loaded paragraphs detached, and then deleted.
-    bool BeginUndoStep(int handle, std::unique_ptr<CUndoRecord> record, int first, int last);
+    // kept in the undo companion, their loaded paragraphs detached (and noted as removed in the change list), and
+    // then deleted.
+    bool BeginUndoStep(int handle, std::unique_ptr<CUndoRecord> record, int first, int last,
+                       CParagraphChangeList* changes = nullptr);
     CUndoStep* GetUndoStep(int handle) const;
     bool HoldUndoStep(int handle, bool held);
     CUndoRecord* GetUndoRecord(int handle) const;
@@ -166,6 +173,19 @@ public:
     // Input-state value 1 the kind of the pending undo step (0 without one); values 5 and 6 where the record stands
     // among the headings (COutlineList::SetNavigationState), -1 and 0 outside the body or without headings.
     bool UpdateInputState(int handle, CInputState& input, CDocStyleTable* styles);
+    // Tells every loaded paragraph of the handle's table of the code (CParagraph::NotifyContent with the document
+    // host); the flags they report are ORed into `flags`. Whether any was reported.
+    bool NotifyParagraphs(int handle, int code, int& flags);
+
+    // Registered ranges across a structural edit between two ranges of one editor (a missing one is the other):
+    // every other range from the first up to the second (or in the second's paragraph) goes into `moved`, with its
+    // paragraph noted in the change list and its mark kept relative to the edit. Whether any was.
+    bool UpdateRanges(CRegisteredRange* first, CRegisteredRange* second, CRangeList* moved,
+                      CParagraphChangeList* changes);
+    // After the edit: the changes take their replacements and every range of `moved` still registered follows
+    // them; ranges no longer registered leave `moved`.
+    void RebindRanges(CRangeList* moved, CParagraphChangeList* changes, CRegisteredRange* first,
+                      CRegisteredRange* second);
 
     // As the owner of the paragraphs it loads.
     int OnParagraphNotice(CParagraph&, int, int, const COwnerNotice&) override { return 0; }
@@ -186,6 +206,7 @@ private:
     bool m_printCopy;
     int m_accessMode = ACCESS_READ_WRITE;
     int m_currentOperation = 0;
+    bool m_showCacheStatistics = false;
     // Members go in reverse order: the cache and the handles give their record handles back while the tables live,
     // and the tables go while the store is open.
     CDocTableList m_tables;

@@ -374,7 +374,8 @@ bool CDocContent::DiscardUndoStep(int handle) {
     return true;
 }
 
-bool CDocContent::BeginUndoStep(int handle, std::unique_ptr<CUndoRecord> record, int first, int last) {
+bool CDocContent::BeginUndoStep(int handle, std::unique_ptr<CUndoRecord> record, int first, int last,
+                                CParagraphChangeList* changes) {
     CRecordRef* reference = GetReference(handle);
     if (!reference)
         return false;
@@ -401,6 +402,8 @@ bool CDocContent::BeginUndoStep(int handle, std::unique_ptr<CUndoRecord> record,
                 if (fresh && paragraph->IsModified())
                     WriteParagraphRecord(*paragraph);
                 paragraph->Detach();
+                if (changes)
+                    changes->Note(paragraph, 0, true, nullptr, CParagraphChange::KIND_REMOVED);
                 // This look and the use of whoever loaded it.
                 m_cache.Unpin(walker);
                 m_cache.Unpin(walker);

@@ -72,12 +72,15 @@ public:
     bool SetFromRefText(const char* text) { return m_content && m_content->SetFromRefText(m_handle, text); }
     bool IsAtOrBefore(const CParaCursor& other) const;
     bool IsAfter(const CParaCursor& other) const;
+    // Whether the range's cursor stands on this cursor's record.
+    bool IsSame(const CRegisteredRange& range) const;
     bool BeginOperation(int code) { return m_content && m_content->BeginOperation(code); }
     bool EndOperation(int code) { return m_content && m_content->EndOperation(code); }
     bool SetModified() { return m_content && m_content->SetModified(m_handle); }
 
     // Undo steps of the cursor's table.
-    bool BeginUndoStep(std::unique_ptr<CUndoRecord> record, const CParaCursor* first, const CParaCursor* last);
+    bool BeginUndoStep(std::unique_ptr<CUndoRecord> record, const CParaCursor* first, const CParaCursor* last,
+                       CParagraphChangeList* changes = nullptr);
     bool HasUndoStep() const { return m_content && m_content->GetUndoStep(m_handle); }
     bool HoldUndoStep(bool held) { return m_content && m_content->HoldUndoStep(m_handle, held); }
     CUndoRecord* GetUndoRecord() const { return m_content ? m_content->GetUndoRecord(m_handle) : nullptr; }
@@ -88,9 +91,22 @@ public:
         return m_content && m_content->UpdateInputState(m_handle, input, m_styles);
     }
 
-    bool AddRange(CEditRange* range) { return m_content && m_content->GetRangeList().Add(range, m_editor); }
-    bool RemoveRange(CEditRange* range) { return m_content && m_content->GetRangeList().Remove(range); }
+    bool NotifyParagraphs(int code, int& flags) {
+        return m_content && m_content->NotifyParagraphs(m_handle, code, flags);
+    }
+
+    bool AddRange(CRegisteredRange* range) { return m_content && m_content->GetRangeList().Add(range, m_editor); }
+    bool RemoveRange(CRegisteredRange* range) { return m_content && m_content->GetRangeList().Remove(range); }
     CRangeList* GetRangeList() const { return m_content ? &m_content->GetRangeList() : nullptr; }
+    bool UpdateRanges(CRegisteredRange* first, CRegisteredRange* second, CRangeList* moved,
+                      CParagraphChangeList* changes) {
+        return m_content && m_content->UpdateRanges(first, second, moved, changes);
+    }
+    void RebindRanges(CRangeList* moved, CParagraphChangeList* changes, CRegisteredRange* first,
+                      CRegisteredRange* second) {
+        if (m_content)
+            m_content->RebindRanges(moved, changes, first, second);
+    }
     int TrimCache() { return m_content ? m_content->TrimParagraphCache() : 0; }
 
 private:

@@ -344,8 +344,8 @@ TEST_F(ParaCursorTest, InputStateTellsThePendingUndoAndTheNeighbouringHeadings) 
 TEST_F(ParaCursorTest, RangesRegisterOnce) {
     CParaCursor cursor = Cursor();
     int ranges[2] = {};
-    CEditRange* a = reinterpret_cast<CEditRange*>(&ranges[0]);
-    CEditRange* b = reinterpret_cast<CEditRange*>(&ranges[1]);
+    CRegisteredRange* a = reinterpret_cast<CRegisteredRange*>(&ranges[0]);
+    CRegisteredRange* b = reinterpret_cast<CRegisteredRange*>(&ranges[1]);
     EXPECT_TRUE(cursor.AddRange(a));
     EXPECT_FALSE(cursor.AddRange(a));
     EXPECT_TRUE(cursor.AddRange(b));
