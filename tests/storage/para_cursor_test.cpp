@@ -4,6 +4,7 @@
 #include "document/objects/tag_handle.h"
 #include "storage/para_cursor.h"
 #include "storage/para_record.h"
+#include "storage/paragraph_change_list.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -273,9 +274,15 @@ TEST_F(ParaCursorTest, UndoStepsGiveRecordsBack) {
     CParaCursor last = first;
     ASSERT_TRUE(last.MoveNext() && last.MoveNext());
 
-    ASSERT_TRUE(anchor.BeginUndoStep(nullptr, &first, &last));
+    CParagraphChangeList changes;
+    ASSERT_TRUE(anchor.BeginUndoStep(nullptr, &first, &last, &changes));
     EXPECT_TRUE(anchor.HasUndoStep());
     EXPECT_TRUE(loaded->IsDetached());
+    // The loaded paragraph is noted as removed, and only it.
+    ASSERT_NE(changes.GetHead(), nullptr);
+    EXPECT_EQ(changes.GetHead()->paragraph, loaded);
+    EXPECT_EQ(changes.GetHead()->kind, CParagraphChange::KIND_REMOVED);
+    EXPECT_EQ(changes.GetHead()->next, nullptr);
     EXPECT_EQ(Records(m_table), (std::vector<std::string>{"007<p >a", "007<p >e"}));
     EXPECT_NE(m_content->GetRecordStore()->FindTable("MAIN_undo"), 0);
 
@@ -339,6 +346,51 @@ TEST_F(ParaCursorTest, InputStateTellsThePendingUndoAndTheNeighbouringHeadings) 
     EXPECT_EQ(input.GetValue(5), -1);
     EXPECT_EQ(input.GetValue(6), 0);
     EXPECT_EQ(cursor.GetUndoRecord()->GetKind(), 7);
+}
+
+// A paragraph that answers every notice with its flags and keeps the codes it was told.
+class CNoticeParagraph : public CFixedParagraph {
+public:
+    using CFixedParagraph::CFixedParagraph;
+    bool NotifyContent(const void*, int code, int& changed, const void*) override {
+        m_codes.push_back(code);
+        changed = m_flags;
+        return true;
+    }
+
+    std::vector<int> m_codes;
+    int m_flags = 0;
+};
+
+TEST_F(ParaCursorTest, NoticesReachTheLoadedParagraphsOfTheTable) {
+    m_content->SetParagraphConstructor([](int id, CParagraphOwner* owner) -> std::unique_ptr<CParagraph> {
+        return std::make_unique<CNoticeParagraph>(id, "", owner);
+    });
+    Fill({TexRecord("", "a"), TexRecord("", "b"), TexRecord("", "c")});
+    CParaCursor cursor = Cursor();
+    ASSERT_TRUE(cursor.MoveFirst());
+    auto* first = static_cast<CNoticeParagraph*>(cursor.GetParagraph());
+    ASSERT_TRUE(cursor.MoveNext() && cursor.MoveNext());
+    auto* third = static_cast<CNoticeParagraph*>(cursor.GetParagraph());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(third, nullptr);
+
+    int flags = 0;
+    EXPECT_FALSE(cursor.NotifyParagraphs(6, flags));
+    EXPECT_EQ(flags, 0);
+    third->m_flags = 0x10;
+    first->m_flags = 0x2;
+    EXPECT_TRUE(cursor.NotifyParagraphs(3, flags));
+    EXPECT_EQ(flags, 0x12);
+    EXPECT_EQ(first->m_codes, (std::vector<int>{6, 3}));
+    EXPECT_EQ(third->m_codes, (std::vector<int>{6, 3}));
+
+    // A table attached as a scratch table gets no notices.
+    ASSERT_TRUE(m_content->AttachEditor(Editor(1), &m_styles, CDocContent::EDITOR_SCRATCH));
+    CParaCursor scratch(m_content.get(), Editor(1), &m_styles);
+    ASSERT_TRUE(scratch.MoveFirst());
+    EXPECT_FALSE(scratch.NotifyParagraphs(3, flags));
+    EXPECT_EQ(first->m_codes.size(), 2u);
 }
 
 TEST_F(ParaCursorTest, RangesRegisterOnce) {
