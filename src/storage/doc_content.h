@@ -52,6 +52,7 @@ public:
     static constexpr unsigned STRING_DEFAULT_TAG = 4201;
     // The heading level property of a tag, and the level taken into account when the style sets none.
     enum : int { PROP_HEADING_LEVEL = 5604, DEFAULT_HEADING_DEPTH = 3 };
+    enum : int { MAX_PLAIN_TEXT = 200 };
     // Makes the paragraph object of a "texpara" record: the editing engine's paragraph, installed by whoever makes
     // the content.
     using ParagraphConstructor = std::function<std::unique_ptr<CParagraph>(int id, CParagraphOwner* owner)>;
@@ -144,8 +145,9 @@ public:
     bool InsertParagraphRecord(int handle, CEditController* editor, int kind, CDocStyleTable* styles);
     // The record in the buffer after the handle's record; the handle moves to it. A record whose tags the editor
     // does not take gets a plain header with the editor's default tag (its body stays).
+    // With `registerHeading` a written record of the document's body whose tag is a heading gets its outline entry.
     bool InsertRecordText(int handle, CEditController* editor, CByteBuffer& buffer, bool shortKey,
-                          CDocStyleTable* styles);
+                          CDocStyleTable* styles, bool registerHeading = false);
     // Deletes the loaded paragraph's record and detaches it: 2 when nothing refers into it any more (it is then
     // deleted), 1 when it stays loaded, 0 when it is not loaded or its table cannot be written.
     int DeleteParagraph(int handle, CParagraph* paragraph);
@@ -168,11 +170,18 @@ public:
     bool HoldUndoStep(int handle, bool held);
     CUndoRecord* GetUndoRecord(int handle) const;
     bool DiscardUndoStep(int handle);
-    // Puts the records the step kept back after the handle's record, in order; whether there were any.
-    bool RestoreUndoStep(int handle);
+    // Puts the records the step kept back after the handle's record, in order, with the keys they held and, for
+    // headings of the document's body, their outline entries; whether there were any.
+    bool RestoreUndoStep(int handle, CDocStyleTable* styles);
     // Input-state value 1 the kind of the pending undo step (0 without one); values 5 and 6 where the record stands
     // among the headings (COutlineList::SetNavigationState), -1 and 0 outside the body or without headings.
     bool UpdateInputState(int handle, CInputState& input, CDocStyleTable* styles);
+    // The handle's record's reference text appended to the buffer and, with `withText`, the text of the heading at
+    // or before the record (within the style's heading depth) into `text`.
+    bool GetOutlineEntryText(int handle, CDocStyleTable* styles, CCharString& text, CByteBuffer& buffer, bool withText);
+    // The body of the record as it stands now (a modified loaded paragraph written out): as written with `raw`,
+    // else its escapes resolved and cut to MAX_PLAIN_TEXT characters; the text's length.
+    int GetPlainText(const CRecordRef& reference, CCharString& text, bool raw);
     // Tells every loaded paragraph of the handle's table of the code (CParagraph::NotifyContent with the document
     // host); the flags they report are ORed into `flags`. Whether any was reported.
     bool NotifyParagraphs(int handle, int code, int& flags);
@@ -196,10 +205,19 @@ private:
     bool StandOn(int handle, const CRecordRef& target);
     // The text of the paragraph's record: its header made to match, then its body; its length, 0 on failure.
     uint32_t BuildRecordText(CRecordRef& reference, CParagraph& paragraph, CByteBuffer& record);
+    // The record's text as it stands now: a modified loaded paragraph written out, else the record as stored.
+    uint32_t ReadCurrentText(CRecordRef& reference, CByteBuffer& buffer);
     // The remembered ordinal follows inserts and deletes made through the content.
     void NoteInserted(const CRecordRef& reference);
     void NoteDeleted(const CRecordRef& reference);
     int HeadingDepth(CDocStyleTable* styles) const;
+    // An outline entry for a record of the document's body whose tag is a heading; whether one was added.
+    bool AddHeadingEntry(const CRecordRef& reference, CDocStyleTable* styles);
+    // The keys and the outline entry of a record that goes into an undo step: the keys are kept in the step under
+    // the reference text of the record's undo copy.
+    void CollectKeysOfRecord(const CRecordRef& record, const CRecordRef& undoCopy, CUndoStep& step);
+    // The kept keys of an undo copy, registered again for the record restored from it.
+    void RestoreKeysOfRecord(const CRecordRef& undoCopy, const CRecordRef& record, const CUndoStep& step);
 
     std::unique_ptr<CRecordStore> m_store;
     CRecordStore* m_scratchStore;

@@ -31,3 +31,16 @@ const CRecordRef* CKeyTable::Find(const std::string& key, int kind) const {
 void CKeyTable::RemoveTable(const CRecordTable* table) {
     std::erase_if(m_keys, [table](const auto& entry) { return entry.second.GetTable() == table; });
 }
+
+std::vector<std::pair<std::string, int>> CKeyTable::TakeKeysOf(const CRecordRef& reference) {
+    std::vector<std::pair<std::string, int>> taken;
+    for (auto entry = m_keys.begin(); entry != m_keys.end();) {
+        if (entry->second.Compare(reference) == CRecordTable::ORDER_SAME) {
+            taken.push_back(entry->first);
+            entry = m_keys.erase(entry);
+        } else {
+            ++entry;
+        }
+    }
+    return taken;
+}

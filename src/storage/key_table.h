@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 // The keys that document objects define (labels and the like), each with a kind, and the record that holds each.
 // A key is unique per kind; keys longer than MAX_KEY characters are cut.
@@ -19,6 +20,8 @@ public:
     const CRecordRef* Find(const std::string& key, int kind) const;
     // Forgets every key held by a record of the table.
     void RemoveTable(const CRecordTable* table);
+    // Removes the keys the record holds; they are answered with their kinds.
+    std::vector<std::pair<std::string, int>> TakeKeysOf(const CRecordRef& reference);
 
 private:
     std::map<std::pair<std::string, int>, CRecordRef> m_keys;

@@ -55,8 +55,9 @@ public:
     bool InsertParagraphRecord(int kind, CDocStyleTable* styles) {
         return m_content && m_content->InsertParagraphRecord(m_handle, m_editor, kind, styles);
     }
-    bool InsertRecordText(CByteBuffer& buffer, CDocStyleTable* styles, bool shortKey = false) {
-        return m_content && m_content->InsertRecordText(m_handle, m_editor, buffer, shortKey, styles);
+    bool InsertRecordText(CByteBuffer& buffer, CDocStyleTable* styles, bool registerHeading = false,
+                          bool shortKey = false) {
+        return m_content && m_content->InsertRecordText(m_handle, m_editor, buffer, shortKey, styles, registerHeading);
     }
     int DeleteParagraph(CParagraph* paragraph) {
         return m_content ? m_content->DeleteParagraph(m_handle, paragraph) : 0;
@@ -68,6 +69,9 @@ public:
     }
     bool GotoOutline(int how, int index) { return m_content && m_content->GotoOutline(m_handle, how, index, m_styles); }
     bool GetOrdinal(int& ordinal, int& count) { return m_content && m_content->GetOrdinal(m_handle, ordinal, count); }
+    bool GetOutlineEntryText(CDocStyleTable* styles, CCharString& heading, CByteBuffer& reference, bool withHeading) {
+        return m_content && m_content->GetOutlineEntryText(m_handle, styles, heading, reference, withHeading);
+    }
     bool GetRefText(CCharString& text) const { return m_content && m_content->GetRefText(m_handle, text); }
     bool SetFromRefText(const char* text) { return m_content && m_content->SetFromRefText(m_handle, text); }
     bool IsAtOrBefore(const CParaCursor& other) const;
@@ -85,7 +89,7 @@ public:
     bool HoldUndoStep(bool held) { return m_content && m_content->HoldUndoStep(m_handle, held); }
     CUndoRecord* GetUndoRecord() const { return m_content ? m_content->GetUndoRecord(m_handle) : nullptr; }
     bool DiscardUndoStep() { return m_content && m_content->DiscardUndoStep(m_handle); }
-    bool RestoreUndoStep() { return m_content && m_content->RestoreUndoStep(m_handle); }
+    bool RestoreUndoStep() { return m_content && m_content->RestoreUndoStep(m_handle, m_styles); }
 
     bool UpdateInputState(CInputState& input) {
         return m_content && m_content->UpdateInputState(m_handle, input, m_styles);

@@ -5,6 +5,7 @@
 #include "storage/para_cursor.h"
 #include "storage/para_record.h"
 #include "storage/paragraph_change_list.h"
+#include "storage/style_properties.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -300,6 +301,93 @@ TEST_F(ParaCursorTest, UndoStepsGiveRecordsBack) {
     EXPECT_FALSE(anchor.HasUndoStep());
     EXPECT_EQ(m_content->GetRecordStore()->FindTable("MAIN_undo"), 0);
     EXPECT_FALSE(anchor.RestoreUndoStep());
+}
+
+TEST_F(ParaCursorTest, PlainTextOfARecordIsItsBody) {
+    Fill({TexRecord("", "Results \\& more"), TexRecord("", ""), TexRecord("", std::string(300, 'x'))});
+    CRecordRef walker;
+    walker.Attach(m_table);
+    ASSERT_TRUE(walker.MoveFirst());
+    CCharString text;
+    EXPECT_EQ(m_content->GetPlainText(walker, text, false), 14);
+    EXPECT_STREQ(text.GetString(), "Results & more");
+    EXPECT_EQ(m_content->GetPlainText(walker, text, true), 15);
+    EXPECT_STREQ(text.GetString(), "Results \\& more");
+    ASSERT_TRUE(walker.MoveNext());
+    EXPECT_EQ(m_content->GetPlainText(walker, text, false), 0);
+    ASSERT_TRUE(walker.MoveNext());
+    EXPECT_EQ(m_content->GetPlainText(walker, text, false), CDocContent::MAX_PLAIN_TEXT);
+    // A modified loaded paragraph is read as it stands.
+    CParaCursor cursor = Cursor();
+    ASSERT_TRUE(cursor.MoveFirst());
+    auto* paragraph = static_cast<CFixedParagraph*>(cursor.GetParagraph());
+    ASSERT_NE(paragraph, nullptr);
+    paragraph->m_body = "changed";
+    m_content->GetParagraphCache().MarkModified(*cursor.GetReference());
+    ASSERT_TRUE(walker.MoveFirst());
+    m_content->GetPlainText(walker, text, true);
+    EXPECT_STREQ(text.GetString(), "changed");
+}
+
+TEST_F(ParaCursorTest, HeadingsAndKeysGoIntoAnUndoStepAndComeBack) {
+    const uint16_t section = m_styles.FindOrAddTag("section");
+    m_styles.SetTagProperty(section, PROP_KIND, 4, 0);
+    m_styles.SetTagProperty(section, CDocContent::PROP_HEADING_LEVEL, 1, 0);
+    Fill({TexRecord("", "first")});
+    CParaCursor cursor = Cursor();
+    ASSERT_TRUE(cursor.MoveFirst());
+    const COutlineList& outline = m_content->GetOutlineList();
+    // Only a registered insert of a heading gets an entry.
+    CByteBuffer record = Bytes(TexRecord(" tag=\"section\"", "Unregistered"));
+    ASSERT_TRUE(cursor.InsertRecordText(record, &m_styles));
+    record = Bytes(TexRecord("", "Plain"));
+    ASSERT_TRUE(cursor.InsertRecordText(record, &m_styles, true));
+    EXPECT_EQ(outline.GetCount(), 0);
+    record = Bytes(TexRecord(" tag=\"section\"", "Results"));
+    ASSERT_TRUE(cursor.InsertRecordText(record, &m_styles, true));
+    ASSERT_EQ(outline.GetCount(), 1);
+    EXPECT_STREQ(outline.GetEntry(0)->text.GetString(), "Results");
+    EXPECT_EQ(outline.GetEntry(0)->level, 1);
+    const CParaCursor heading = cursor;
+    ASSERT_TRUE(m_content->GetKeyTable().Insert("sec:results", 1, *heading.GetReference()));
+    ASSERT_TRUE(m_content->GetKeyTable().Insert("eq:one", 2, *heading.GetReference()));
+    record = Bytes(TexRecord("", "after"));
+    ASSERT_TRUE(cursor.InsertRecordText(record, &m_styles, true));
+
+    // The entry of the heading at or before a record, and the record's reference text.
+    CCharString text;
+    CByteBuffer reference;
+    ASSERT_TRUE(cursor.GetOutlineEntryText(&m_styles, text, reference, true));
+    EXPECT_STREQ(text.GetString(), "Results");
+    CCharString expected;
+    ASSERT_TRUE(cursor.GetRefText(expected));
+    EXPECT_STREQ(reinterpret_cast<const char*>(reference.GetData()), expected.GetString());
+    ASSERT_TRUE(cursor.GetOutlineEntryText(&m_styles, text, reference, false));
+    EXPECT_TRUE(text.IsEmpty());
+
+    // The heading's record goes into an undo step with its keys and entry.
+    CParaCursor anchor = Cursor();
+    ASSERT_TRUE(anchor.MoveFirst());
+    ASSERT_TRUE(anchor.BeginUndoStep(nullptr, &heading, &heading));
+    EXPECT_EQ(outline.GetCount(), 0);
+    EXPECT_EQ(m_content->GetKeyTable().Find("sec:results", 1), nullptr);
+    EXPECT_EQ(m_content->GetKeyTable().Find("eq:one", 2), nullptr);
+    // A key taken by another record meanwhile stays with it.
+    ASSERT_TRUE(m_content->GetKeyTable().Insert("eq:one", 2, *anchor.GetReference()));
+    ASSERT_TRUE(anchor.MoveNext() && anchor.MoveNext());
+    ASSERT_TRUE(anchor.RestoreUndoStep());
+    CByteBuffer restored;
+    anchor.GetRecordText(restored);
+    EXPECT_EQ(Text(restored), TexRecord(" tag=\"section\"", "Results"));
+    ASSERT_EQ(outline.GetCount(), 1);
+    EXPECT_EQ(outline.GetEntry(0)->reference.Compare(*anchor.GetReference()), CRecordTable::ORDER_SAME);
+    const CRecordRef* key = m_content->GetKeyTable().Find("sec:results", 1);
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->Compare(*anchor.GetReference()), CRecordTable::ORDER_SAME);
+    CRecordRef first;
+    first.Attach(m_table);
+    ASSERT_TRUE(first.MoveFirst());
+    EXPECT_EQ(m_content->GetKeyTable().Find("eq:one", 2)->Compare(first), CRecordTable::ORDER_SAME);
 }
 
 class CKindRecord : public CUndoRecord {
