@@ -197,7 +197,9 @@ public:
                       CRegisteredRange* second);
 
     // As the owner of the paragraphs it loads.
-    int OnParagraphNotice(CParagraph&, int, int, const COwnerNotice&) override { return 0; }
+    // Keys (channel 1) and headings (channel 2) that the paragraphs' objects report; form fields (channel 3) are
+    // not kept yet. For a key made or read: 2 registered, 1 in use already.
+    int OnParagraphNotice(CParagraph& paragraph, int type, int code, const COwnerNotice& notice) override;
     int GetListLabel(CParagraph&, CCharString&, int, CDocObject*) override { return 0; }
     CDocumentHost* GetDocumentHost() override { return nullptr; }
 
@@ -213,6 +215,10 @@ private:
     int HeadingDepth(CDocStyleTable* styles) const;
     // An outline entry for a record of the document's body whose tag is a heading; whether one was added.
     bool AddHeadingEntry(const CRecordRef& reference, CDocStyleTable* styles);
+    int KeyEvent(int event, const COwnerNotice& notice, const CRecordRef& reference);
+    int HeadingEvent(int event, CParagraph& paragraph, const CRecordRef& reference);
+    // The paragraph's heading entry with its current text and level, added or (`update`) replacing the one there.
+    bool SetHeadingEntry(CParagraph& paragraph, const CRecordRef& reference, bool update);
     // The keys and the outline entry of a record that goes into an undo step: the keys are kept in the step under
     // the reference text of the record's undo copy.
     void CollectKeysOfRecord(const CRecordRef& record, const CRecordRef& undoCopy, CUndoStep& step);

@@ -27,6 +27,92 @@ int CDocContent::GetPlainText(const CRecordRef& reference, CCharString& text, bo
     return text.GetLength();
 }
 
+int CDocContent::OnParagraphNotice(CParagraph& paragraph, int type, int code, const COwnerNotice& notice) {
+    CRecordRef reference;
+    const bool loaded = m_cache.FindReference(&paragraph, reference);
+    if (m_printCopy || (loaded && IsScratchRecord(reference)))
+        return 0;
+    if (type == NOTICE_CHANNEL_KEYS)
+        return KeyEvent(code, notice, reference);
+    if (type == CParagraph::NOTICE_CHANNEL_TAGS)
+        return HeadingEvent(code, paragraph, reference);
+    return 0;
+}
+
+int CDocContent::KeyEvent(int event, const COwnerNotice& notice, const CRecordRef& reference) {
+    const std::string key = notice.text.GetString();
+    const int kind = notice.type;
+    switch (event) {
+    case NOTICE_READ:
+        if (m_currentOperation == OP_DRAG) {
+            m_keys.SetRef(key, kind, reference);
+            return 2;
+        }
+        if (m_currentOperation != OP_INSERT)
+            return 0;
+        [[fallthrough]];
+    case NOTICE_ADDED:
+        // Keys of a paragraph being loaded were registered when the document was read.
+        if (m_currentOperation == OP_LOAD_PARAGRAPH)
+            return 0;
+        return !key.empty() && reference.IsValid() && m_keys.Insert(key, kind, reference) ? 2 : 1;
+    case NOTICE_CHANGED:
+        if (const CRecordRef* held = m_keys.Find(notice.oldText.GetString(), kind)) {
+            const CRecordRef kept = *held;
+            m_keys.Remove(notice.oldText.GetString(), kind);
+            m_keys.Insert(key, kind, kept);
+        }
+        return 0;
+    case NOTICE_REATTACHED:
+        if (reference.IsValid() && !IsScratchRecord(reference))
+            m_keys.SetRef(key, kind, reference);
+        return 0;
+    case NOTICE_REMOVED:
+        // Keys of records going into or coming back from an undo step are the step's.
+        if (m_currentOperation != OP_DRAG && m_currentOperation != OP_UNDO_STEP)
+            m_keys.Remove(key, kind);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+int CDocContent::HeadingEvent(int event, CParagraph& paragraph, const CRecordRef& reference) {
+    switch (event) {
+    case NOTICE_ADDED:
+        if (m_currentOperation != OP_LOAD_PARAGRAPH)
+            SetHeadingEntry(paragraph, reference, false);
+        break;
+    case NOTICE_READ:
+        if (m_currentOperation == OP_INSERT || m_currentOperation == OP_DRAG)
+            SetHeadingEntry(paragraph, reference, false);
+        break;
+    case NOTICE_CHANGED:
+        SetHeadingEntry(paragraph, reference, true);
+        break;
+    case NOTICE_REMOVED:
+        if (m_currentOperation != OP_UNDO_STEP && reference.IsValid() && !IsScratchRecord(reference) &&
+            &reference.GetTable()->GetStore() == m_store.get())
+            m_outline.Remove(reference);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+bool CDocContent::SetHeadingEntry(CParagraph& paragraph, const CRecordRef& reference, bool update) {
+    if (!reference.IsValid() || IsScratchRecord(reference) || &reference.GetTable()->GetStore() != m_store.get())
+        return false;
+    auto entry = std::make_unique<COutlineEntry>();
+    entry->reference = reference;
+    GetPlainText(reference, entry->text, false);
+    entry->level = paragraph.GetTag() ? paragraph.GetTag()->GetProperty5604() : 0;
+    if (update)
+        return m_outline.SetEntry(reference, entry->text, entry->level);
+    return m_outline.Add(std::move(entry));
+}
+
 bool CDocContent::AddHeadingEntry(const CRecordRef& reference, CDocStyleTable* styles) {
     if (m_printCopy || !styles || !reference.GetTable() || IsScratchRecord(reference) ||
         &reference.GetTable()->GetStore() != m_store.get())

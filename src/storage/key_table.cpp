@@ -18,6 +18,14 @@ bool CKeyTable::Remove(const std::string& key, int kind) {
     return m_keys.erase(std::make_pair(Cut(key), kind)) != 0;
 }
 
+bool CKeyTable::SetRef(const std::string& key, int kind, const CRecordRef& reference) {
+    const auto found = m_keys.find(std::make_pair(Cut(key), kind));
+    if (found == m_keys.end())
+        return false;
+    found->second = reference;
+    return true;
+}
+
 const CRecordRef* CKeyTable::Find(const std::string& key, int kind) const {
     const std::string text = Cut(key);
     if (kind != ANY_KIND) {

@@ -16,6 +16,8 @@ public:
     // False when the key exists with that kind.
     bool Insert(const std::string& key, int kind, const CRecordRef& reference);
     bool Remove(const std::string& key, int kind);
+    // The key's entry takes the record; false when the key is not there with that kind.
+    bool SetRef(const std::string& key, int kind, const CRecordRef& reference);
     // The record of the key with that kind (or any kind); null when absent.
     const CRecordRef* Find(const std::string& key, int kind) const;
     // Forgets every key held by a record of the table.

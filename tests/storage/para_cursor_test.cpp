@@ -390,6 +390,74 @@ TEST_F(ParaCursorTest, HeadingsAndKeysGoIntoAnUndoStepAndComeBack) {
     EXPECT_EQ(m_content->GetKeyTable().Find("eq:one", 2)->Compare(first), CRecordTable::ORDER_SAME);
 }
 
+TEST_F(ParaCursorTest, KeysReportedByObjectsAreKeptForTheirRecords) {
+    Fill({TexRecord("", "a"), TexRecord("", "b")});
+    CParaCursor cursor = Cursor();
+    ASSERT_TRUE(cursor.MoveLast());
+    CParagraph* paragraph = cursor.GetParagraph();
+    ASSERT_NE(paragraph, nullptr);
+    const auto notify = [paragraph](int event, const char* key, const char* old = "") {
+        return paragraph->NotifyOwner(NOTICE_CHANNEL_KEYS, event, COwnerNotice(CCharString(key), CCharString(old)));
+    };
+    CKeyTable& keys = m_content->GetKeyTable();
+    const int kind = COwnerNotice::TYPE_TEXT;
+    EXPECT_EQ(notify(NOTICE_ADDED, "eq:a"), 2);
+    EXPECT_EQ(notify(NOTICE_ADDED, "eq:a"), 1); // in use
+    EXPECT_EQ(notify(NOTICE_ADDED, ""), 1);
+    CParaCursor found = Cursor();
+    ASSERT_TRUE(found.GotoKey("eq:a"));
+    EXPECT_TRUE(found.IsAtOrBefore(cursor) && cursor.IsAtOrBefore(found));
+    // A key read with a paragraph counts only while records are inserted.
+    EXPECT_EQ(notify(NOTICE_READ, "eq:read"), 0);
+    EXPECT_EQ(keys.Find("eq:read", kind), nullptr);
+    ASSERT_TRUE(m_content->BeginOperation(CDocContent::OP_INSERT));
+    EXPECT_EQ(notify(NOTICE_READ, "eq:read"), 2);
+    ASSERT_TRUE(m_content->EndOperation(CDocContent::OP_INSERT));
+    // Renaming onto a key in use drops the old text and keeps the key there.
+    EXPECT_EQ(notify(NOTICE_CHANGED, "eq:b", "eq:a"), 0);
+    EXPECT_NE(keys.Find("eq:b", kind), nullptr);
+    EXPECT_EQ(keys.Find("eq:a", kind), nullptr);
+    notify(NOTICE_CHANGED, "eq:read", "eq:b");
+    EXPECT_EQ(keys.Find("eq:b", kind), nullptr);
+    EXPECT_NE(keys.Find("eq:read", kind), nullptr);
+    EXPECT_EQ(notify(NOTICE_REMOVED, "eq:read"), 0);
+    EXPECT_EQ(keys.Find("eq:read", kind), nullptr);
+
+    // A paragraph of a scratch table reports nothing.
+    ASSERT_TRUE(m_content->AttachEditor(Editor(1), &m_styles, CDocContent::EDITOR_SCRATCH));
+    CParaCursor scratch(m_content.get(), Editor(1), &m_styles);
+    ASSERT_TRUE(scratch.MoveFirst());
+    CParagraph* other = scratch.GetParagraph();
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->NotifyOwner(NOTICE_CHANNEL_KEYS, NOTICE_ADDED, COwnerNotice(CCharString("eq:c"))), 0);
+    EXPECT_EQ(keys.Find("eq:c", kind), nullptr);
+}
+
+TEST_F(ParaCursorTest, TagChangesKeepTheHeadingEntries) {
+    const uint16_t section = m_styles.FindOrAddTag("section");
+    const uint16_t subsection = m_styles.FindOrAddTag("subsection");
+    for (const uint16_t tag : {section, subsection}) {
+        m_styles.SetTagProperty(tag, PROP_KIND, 4, 0);
+        m_styles.SetTagProperty(tag, CDocContent::PROP_HEADING_LEVEL, tag == section ? 1 : 2, 0);
+    }
+    Fill({TexRecord("", "Intro"), TexRecord("", "Methods")});
+    CParaCursor cursor = Cursor();
+    ASSERT_TRUE(cursor.MoveLast());
+    CParagraph* paragraph = cursor.GetParagraph();
+    ASSERT_NE(paragraph, nullptr);
+    const COutlineList& outline = m_content->GetOutlineList();
+    ASSERT_TRUE(paragraph->SetTag(CTagHandle("section", &m_styles)));
+    ASSERT_EQ(outline.GetCount(), 1);
+    EXPECT_STREQ(outline.GetEntry(0)->text.GetString(), "Methods");
+    EXPECT_EQ(outline.GetEntry(0)->level, 1);
+    EXPECT_EQ(outline.GetEntry(0)->reference.Compare(*cursor.GetReference()), CRecordTable::ORDER_SAME);
+    ASSERT_TRUE(paragraph->SetTag(CTagHandle("subsection", &m_styles)));
+    ASSERT_EQ(outline.GetCount(), 1);
+    EXPECT_EQ(outline.GetEntry(0)->level, 2);
+    ASSERT_TRUE(paragraph->SetTag(CTagHandle("Body Text", &m_styles)));
+    EXPECT_EQ(outline.GetCount(), 0);
+}
+
 class CKindRecord : public CUndoRecord {
 public:
     int32_t GetKind() const override { return 7; }
