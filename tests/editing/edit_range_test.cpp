@@ -69,6 +69,14 @@ protected:
         cursor.ReleaseParagraph();
         return paragraph;
     }
+    // A range of the editor in the paragraph at the place (from 1), its mark at the named position or the start.
+    std::unique_ptr<CEditRange> RangeAt(int place, int editorId = 1, const char* mark = nullptr) {
+        CParaCursor cursor = CursorAt(place);
+        auto range = std::make_unique<CEditRange>(&cursor, ParagraphAt(cursor), editorId);
+        if (mark)
+            Place(*range, mark);
+        return range;
+    }
     // Puts the range's mark at the named position of its paragraph.
     static void Place(const CEditRange& range, const char* text) {
         ASSERT_TRUE(range.GetParagraph()->SetMarkFromText(range.GetMark(), text)) << text;
@@ -253,50 +261,43 @@ TEST_F(EditRangeTest, RangesFollowAnEditBetweenTwoOtherRanges) {
 }
 
 TEST_F(EditRangeTest, RangesOfAnotherEditorOrOutsideTheEditStay) {
-    CParaCursor second = CursorAt(3);
-    CParaCursor fourth = CursorAt(5);
-    CTexParagraphImpl* first = ParagraphAt(second);
-    CEditRange start(&second, first, 1);
-    CEditRange other(&fourth, ParagraphAt(fourth), 2);
-    CEditRange inside(&second, first, 1);
-    Place(inside, "PARA:1,WORD:4");
+    const auto start = RangeAt(3);
+    const auto other = RangeAt(5, 2);
+    const auto inside = RangeAt(3, 1, "PARA:1,WORD:4");
     CRangeList moved;
     CParagraphChangeList changes;
     // Ends of two editors move nothing.
-    EXPECT_FALSE(start.GetCursor()->UpdateRanges(&start, &other, &moved, &changes));
+    EXPECT_FALSE(start->GetCursor()->UpdateRanges(start.get(), other.get(), &moved, &changes));
     EXPECT_EQ(changes.GetHead(), nullptr);
     // One end stands for both: only what lies exactly there, and the rest of its paragraph after it, moves.
-    Place(start, "PARA:1,WORD:2");
-    ASSERT_TRUE(start.GetCursor()->UpdateRanges(nullptr, &start, &moved, &changes));
+    Place(*start, "PARA:1,WORD:2");
+    ASSERT_TRUE(start->GetCursor()->UpdateRanges(nullptr, start.get(), &moved, &changes));
     EXPECT_EQ(moved.GetCount(), 1);
-    EXPECT_TRUE(moved.Find(&inside));
+    EXPECT_TRUE(moved.Find(inside.get()));
     ASSERT_NE(changes.GetHead(), nullptr);
     EXPECT_EQ(changes.GetHead()->side, CParagraphChange::SIDE_START | CParagraphChange::SIDE_END);
     // Nothing changed: the range keeps its place.
-    const std::string place = MarkText(inside);
-    start.GetCursor()->RebindRanges(&moved, &changes, nullptr, &start);
-    EXPECT_EQ(MarkText(inside), place);
-    EXPECT_EQ(inside.GetParagraph(), first);
+    const std::string place = MarkText(*inside);
+    start->GetCursor()->RebindRanges(&moved, &changes, nullptr, start.get());
+    EXPECT_EQ(MarkText(*inside), place);
+    EXPECT_EQ(inside->GetParagraph(), start->GetParagraph());
 }
 
 TEST_F(EditRangeTest, AnAssignedRangeTakesACopyOfTheKeptMarkState) {
-    CParaCursor second = CursorAt(3);
-    CTexParagraphImpl* first = ParagraphAt(second);
-    CEditRange start(&second, first, 1);
-    CEditRange inside(&second, first, 1);
-    Place(inside, "PARA:1,WORD:4");
+    const auto start = RangeAt(3);
+    const auto inside = RangeAt(3, 1, "PARA:1,WORD:4");
     CRangeList moved;
     CParagraphChangeList changes;
-    ASSERT_TRUE(start.GetCursor()->UpdateRanges(&start, &start, &moved, &changes));
-    const std::string place = MarkText(inside);
+    ASSERT_TRUE(start->GetCursor()->UpdateRanges(start.get(), start.get(), &moved, &changes));
+    const std::string place = MarkText(*inside);
     CEditRange copy;
-    copy = inside;
+    copy = *inside;
     EXPECT_TRUE(copy.HasMarkState());
-    inside.DropMarkState();
-    EXPECT_FALSE(inside.HasMarkState());
+    inside->DropMarkState();
+    EXPECT_FALSE(inside->HasMarkState());
     // The copy restores from its own chain; after an empty stretch it keeps its place.
-    first->SetMarkToEdge(copy.GetMark(), true);
-    copy.RestoreMarkState(start, start, true);
+    copy.GetParagraph()->SetMarkToEdge(copy.GetMark(), true);
+    copy.RestoreMarkState(*start, *start, true);
     EXPECT_FALSE(copy.HasMarkState());
     EXPECT_EQ(MarkText(copy), place);
 }
