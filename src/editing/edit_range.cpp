@@ -11,9 +11,26 @@ CEditRange::CEditRange(const CEditRange& other) {
 }
 
 CEditRange& CEditRange::operator=(const CEditRange& other) {
-    if (this != &other)
-        Set(other.m_cursor.get(), other.m_paragraph, other.m_editorId, other.m_mark);
+    if (this == &other)
+        return *this;
+    DropMarkState();
+    Set(other.m_cursor.get(), other.m_paragraph, other.m_editorId, other.m_mark);
+    if (other.m_markState && other.m_paragraph) {
+        m_markState = std::make_unique<CSavedMarkState>();
+        m_markState->change = other.m_markState->change;
+        if (other.m_markState->fixup)
+            m_markState->fixup = other.m_paragraph->CopyMarkSnapshot(*other.m_markState->fixup);
+    }
     return *this;
+}
+
+CEditRange::~CEditRange() {
+    DropMarkState();
+    Set(nullptr, nullptr, 0);
+}
+
+CParagraph* CEditRange::GetBoundParagraph() const {
+    return m_paragraph;
 }
 
 void CEditRange::Set(const CParaCursor* cursor, CTexParagraphImpl* paragraph, int editorId, int mark) {
@@ -60,4 +77,9 @@ bool CEditRange::IsBefore(const CEditRange& a, const CEditRange& b) {
 bool CEditRange::IsAtOrBefore(const CEditRange& a, const CEditRange& b) {
     const int order = Order(a, b);
     return order == CRecordTable::ORDER_BEFORE || order == CRecordTable::ORDER_SAME;
+}
+
+bool CEditRange::IsAtOrBeforeRange(const CRegisteredRange& other) const {
+    // Every registered range is an edit range: the content registers nothing else.
+    return IsAtOrBefore(*this, static_cast<const CEditRange&>(other));
 }

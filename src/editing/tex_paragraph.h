@@ -15,6 +15,7 @@ class CPositionPath;
 struct CEditContext;
 struct CMarkFixup;
 struct CMarkFixupList;
+struct CParagraphChange;
 
 // What GetFormatAtMark sets besides the position's format: with bit 0 or 1 of the flags value 0 of the input state
 // becomes bit 1 of them; with bit 2 or 3 alternate value 0 becomes the tag id pointed to (0 for none).
@@ -55,6 +56,9 @@ public:
     // Whether the lead-in the content starts with marks the level.
     bool HasLeadinLevelMark(int level) override;
     bool HasPositions() override;
+    // Code 6 refreshes a leading lead-in's boxes of the layout key `value` (paragraph_notices.cpp). The walk that
+    // tells the content's objects of the other codes is not there yet: they change nothing.
+    bool NotifyContent(const void* key, int code, int& changed, const void* value) override;
 
     // Marks.
     int NewMark();
@@ -148,6 +152,11 @@ public:
     std::unique_ptr<CMarkFixup> SnapshotMarkValue(int mark, uint8_t relation);
     // Restores the chain into the mark (0: the one it names) against the paths of two marks (0: the content's edge).
     bool RestoreMark(CMarkFixup& chain, int startMark, int endMark, int mark);
+    // Snapshots of one mark (mark_snapshot.cpp): the chain of the mark's path with the relation the change's side
+    // word gives, a copy of a chain, and freeing one.
+    std::unique_ptr<CMarkFixup> SnapshotMark(int mark, const CParagraphChange& change);
+    std::unique_ptr<CMarkFixup> CopyMarkSnapshot(const CMarkFixup& chain) const;
+    void FreeMarkSnapshot(std::unique_ptr<CMarkFixup> chain);
 
 private:
     bool MoveMark(int mark, const CFormatState* state, bool forward, bool skipSpaces);
@@ -207,9 +216,8 @@ private:
     // range's place, the paths then standing where the caret goes; a matrix read from the message's text fills the
     // matrix at the end. Whether the command was carried out. beforeEdit runs once the range to replace is final.
     bool InsertObjectOverRange(CCommandMessage& message, const std::function<void()>& beforeEdit,
-                               std::unique_ptr<CPositionPath>& start,
-                               std::unique_ptr<CPositionPath>& end, int materialKind, CFormatState* state,
-                               CParaEditRecord& record, int& changed);
+                               std::unique_ptr<CPositionPath>& start, std::unique_ptr<CPositionPath>& end,
+                               int materialKind, CFormatState* state, CParaEditRecord& record, int& changed);
     bool FillMatrixAtRange(CCommandMessage& message, std::unique_ptr<CPositionPath>& start,
                            std::unique_ptr<CPositionPath>& end, CFormatState* state, int& changed);
     // Puts a list item's lead-in at index 1: one moved from another paragraph, numbered as asked, or (null) a new

@@ -1,6 +1,7 @@
 #include "storage/doc_content.h"
 
 #include "document/objects/paragraph.h"
+#include "foundation/app_accessors.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/file_operations.h"
 #include "foundation/message_service.h"
@@ -20,7 +21,13 @@ int g_nextScratchTable = 0;
 } // namespace
 
 CDocContent::CDocContent(CRecordStore* scratchStore, bool printCopy)
-    : m_scratchStore(scratchStore), m_printCopy(printCopy) {}
+    : m_scratchStore(scratchStore), m_printCopy(printCopy) {
+    int statistics = 0;
+    m_showCacheStatistics =
+        !printCopy && g_Settings &&
+        g_Settings->GetInt(SETTINGS_APPLICATION, SETTING_CACHE_STATISTICS, statistics, SETTINGS_LEVEL_USER_MACHINE) &&
+        statistics != 0;
+}
 
 CDocContent::~CDocContent() {
     // Loaded paragraphs may still tell their owner of what they drop.
@@ -265,7 +272,10 @@ int CDocContent::TrimParagraphCache() {
     if (m_cache.GetCount() <= std::max(setting / 5, 32))
         return 0;
     WriteModifiedParagraphs();
-    return m_cache.Trim(setting);
+    const int released = m_cache.Trim(setting);
+    if (m_showCacheStatistics)
+        SetStatusTextId(STRING_CACHE_TRIMMED, released, m_cache.GetCount());
+    return released;
 }
 
 bool CDocContent::WriteCompanionCopy(const CPathName& destination, bool makeWritable) {

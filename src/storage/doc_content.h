@@ -6,6 +6,7 @@
 #include "storage/key_table.h"
 #include "storage/outline_list.h"
 #include "storage/paragraph_cache.h"
+#include "storage/paragraph_change_list.h"
 #include "storage/range_list.h"
 #include "storage/record_ref.h"
 #include "storage/record_store.h"
@@ -21,6 +22,7 @@ class CDocStyleTable;
 class CEditController;
 class CInputState;
 class CPathName;
+class CRegisteredRange;
 
 // The content of one open document: its working record file with the paragraph tables the editors work on, the
 // paragraph handles, the cache of loaded paragraphs, the keys and headings found in them, the registered edit ranges
@@ -40,6 +42,9 @@ public:
     enum : int { ACCESS_READ_ONLY = 1, ACCESS_READ_WRITE = 2 };
     // The cache size setting {682, 689} (five times the paragraphs an editor keeps), when no settings are at hand.
     enum : int { SETTINGS_APPLICATION = 682, SETTING_CACHE_SIZE = 689, DEFAULT_CACHE_SIZE = 150 };
+    // When set at construction, trimming the cache shows its counts in the status bar (string 4039).
+    enum : int { SETTING_CACHE_STATISTICS = 694 };
+    static constexpr unsigned STRING_CACHE_TRIMMED = 4039;
     // Default tag names are cut to this length.
     enum : int { MAX_DEFAULT_TAG = 32 };
     // The record that does not fit its buffer; the tag of a record without one.
@@ -47,6 +52,7 @@ public:
     static constexpr unsigned STRING_DEFAULT_TAG = 4201;
     // The heading level property of a tag, and the level taken into account when the style sets none.
     enum : int { PROP_HEADING_LEVEL = 5604, DEFAULT_HEADING_DEPTH = 3 };
+    enum : int { MAX_PLAIN_TEXT = 200 };
     // Makes the paragraph object of a "texpara" record: the editing engine's paragraph, installed by whoever makes
     // the content.
     using ParagraphConstructor = std::function<std::unique_ptr<CParagraph>(int id, CParagraphOwner* owner)>;
@@ -113,7 +119,7 @@ public:
     // Writes back every modified loaded paragraph; whether all were written (none are in a read-only content).
     bool WriteModifiedParagraphs();
     // Once more than max(N, 32) paragraphs are loaded (N the cache size setting / 5), writes the modified ones back
-    // and gives idle ones back; the number given back.
+    // and gives idle ones back; the number given back. With the cache statistics setting the status bar tells.
     int TrimParagraphCache();
     static int CacheSizeSetting();
 
@@ -139,8 +145,9 @@ public:
     bool InsertParagraphRecord(int handle, CEditController* editor, int kind, CDocStyleTable* styles);
     // The record in the buffer after the handle's record; the handle moves to it. A record whose tags the editor
     // does not take gets a plain header with the editor's default tag (its body stays).
+    // With `registerHeading` a written record of the document's body whose tag is a heading gets its outline entry.
     bool InsertRecordText(int handle, CEditController* editor, CByteBuffer& buffer, bool shortKey,
-                          CDocStyleTable* styles);
+                          CDocStyleTable* styles, bool registerHeading = false);
     // Deletes the loaded paragraph's record and detaches it: 2 when nothing refers into it any more (it is then
     // deleted), 1 when it stays loaded, 0 when it is not loaded or its table cannot be written.
     int DeleteParagraph(int handle, CParagraph* paragraph);
@@ -155,20 +162,44 @@ public:
     int CompareRecords(int a, int b) const;
     bool SetModified(int handle);
     // Begins an undo step of the handle's table (unless a held one is pending): the records from first to last are
-    // kept in the undo companion, their loaded paragraphs detached, and then deleted.
-    bool BeginUndoStep(int handle, std::unique_ptr<CUndoRecord> record, int first, int last);
+    // kept in the undo companion, their loaded paragraphs detached (and noted as removed in the change list), and
+    // then deleted.
+    bool BeginUndoStep(int handle, std::unique_ptr<CUndoRecord> record, int first, int last,
+                       CParagraphChangeList* changes = nullptr);
     CUndoStep* GetUndoStep(int handle) const;
     bool HoldUndoStep(int handle, bool held);
     CUndoRecord* GetUndoRecord(int handle) const;
     bool DiscardUndoStep(int handle);
-    // Puts the records the step kept back after the handle's record, in order; whether there were any.
-    bool RestoreUndoStep(int handle);
+    // Puts the records the step kept back after the handle's record, in order, with the keys they held and, for
+    // headings of the document's body, their outline entries; whether there were any.
+    bool RestoreUndoStep(int handle, CDocStyleTable* styles);
     // Input-state value 1 the kind of the pending undo step (0 without one); values 5 and 6 where the record stands
     // among the headings (COutlineList::SetNavigationState), -1 and 0 outside the body or without headings.
     bool UpdateInputState(int handle, CInputState& input, CDocStyleTable* styles);
+    // The handle's record's reference text appended to the buffer and, with `withText`, the text of the heading at
+    // or before the record (within the style's heading depth) into `text`.
+    bool GetOutlineEntryText(int handle, CDocStyleTable* styles, CCharString& text, CByteBuffer& buffer, bool withText);
+    // The body of the record as it stands now (a modified loaded paragraph written out): as written with `raw`,
+    // else its escapes resolved and cut to MAX_PLAIN_TEXT characters; the text's length.
+    int GetPlainText(const CRecordRef& reference, CCharString& text, bool raw);
+    // Tells every loaded paragraph of the handle's table of the code (CParagraph::NotifyContent with the document
+    // host); the flags they report are ORed into `flags`. Whether any was reported.
+    bool NotifyParagraphs(int handle, int code, int& flags);
+
+    // Registered ranges across a structural edit between two ranges of one editor (a missing one is the other):
+    // every other range from the first up to the second (or in the second's paragraph) goes into `moved`, with its
+    // paragraph noted in the change list and its mark kept relative to the edit. Whether any was.
+    bool UpdateRanges(CRegisteredRange* first, CRegisteredRange* second, CRangeList* moved,
+                      CParagraphChangeList* changes);
+    // After the edit: the changes take their replacements and every range of `moved` still registered follows
+    // them; ranges no longer registered leave `moved`.
+    void RebindRanges(CRangeList* moved, CParagraphChangeList* changes, CRegisteredRange* first,
+                      CRegisteredRange* second);
 
     // As the owner of the paragraphs it loads.
-    int OnParagraphNotice(CParagraph&, int, int, const COwnerNotice&) override { return 0; }
+    // Keys (channel 1) and headings (channel 2) that the paragraphs' objects report; form fields (channel 3) are
+    // not kept yet. For a key made or read: 2 registered, 1 in use already.
+    int OnParagraphNotice(CParagraph& paragraph, int type, int code, const COwnerNotice& notice) override;
     int GetListLabel(CParagraph&, CCharString&, int, CDocObject*) override { return 0; }
     CDocumentHost* GetDocumentHost() override { return nullptr; }
 
@@ -176,16 +207,30 @@ private:
     bool StandOn(int handle, const CRecordRef& target);
     // The text of the paragraph's record: its header made to match, then its body; its length, 0 on failure.
     uint32_t BuildRecordText(CRecordRef& reference, CParagraph& paragraph, CByteBuffer& record);
+    // The record's text as it stands now: a modified loaded paragraph written out, else the record as stored.
+    uint32_t ReadCurrentText(CRecordRef& reference, CByteBuffer& buffer);
     // The remembered ordinal follows inserts and deletes made through the content.
     void NoteInserted(const CRecordRef& reference);
     void NoteDeleted(const CRecordRef& reference);
     int HeadingDepth(CDocStyleTable* styles) const;
+    // An outline entry for a record of the document's body whose tag is a heading; whether one was added.
+    bool AddHeadingEntry(const CRecordRef& reference, CDocStyleTable* styles);
+    int KeyEvent(int event, const COwnerNotice& notice, const CRecordRef& reference);
+    int HeadingEvent(int event, CParagraph& paragraph, const CRecordRef& reference);
+    // The paragraph's heading entry with its current text and level, added or (`update`) replacing the one there.
+    bool SetHeadingEntry(CParagraph& paragraph, const CRecordRef& reference, bool update);
+    // The keys and the outline entry of a record that goes into an undo step: the keys are kept in the step under
+    // the reference text of the record's undo copy.
+    void CollectKeysOfRecord(const CRecordRef& record, const CRecordRef& undoCopy, CUndoStep& step);
+    // The kept keys of an undo copy, registered again for the record restored from it.
+    void RestoreKeysOfRecord(const CRecordRef& undoCopy, const CRecordRef& record, const CUndoStep& step);
 
     std::unique_ptr<CRecordStore> m_store;
     CRecordStore* m_scratchStore;
     bool m_printCopy;
     int m_accessMode = ACCESS_READ_WRITE;
     int m_currentOperation = 0;
+    bool m_showCacheStatistics = false;
     // Members go in reverse order: the cache and the handles give their record handles back while the tables live,
     // and the tables go while the store is open.
     CDocTableList m_tables;

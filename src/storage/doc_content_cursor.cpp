@@ -141,15 +141,17 @@ uint32_t CDocContent::BuildRecordText(CRecordRef& reference, CParagraph& paragra
 
 uint32_t CDocContent::GetRecordText(int handle, CByteBuffer& buffer) {
     CRecordRef* reference = GetReference(handle);
-    if (!reference)
-        return 0;
-    if (m_cache.IsModified(*reference)) {
-        CParagraph* paragraph = m_cache.GetParagraph(*reference);
-        const uint32_t length = BuildRecordText(*reference, *paragraph, buffer);
-        m_cache.Unpin(*reference);
+    return reference ? ReadCurrentText(*reference, buffer) : 0;
+}
+
+uint32_t CDocContent::ReadCurrentText(CRecordRef& reference, CByteBuffer& buffer) {
+    if (m_cache.IsModified(reference)) {
+        CParagraph* paragraph = m_cache.GetParagraph(reference);
+        const uint32_t length = BuildRecordText(reference, *paragraph, buffer);
+        m_cache.Unpin(reference);
         return length;
     }
-    return reference->ReadInto(buffer);
+    return reference.ReadInto(buffer);
 }
 
 uint16_t CDocContent::GetRecordHeader(int handle, CByteBuffer& buffer) {
@@ -183,7 +185,7 @@ bool CDocContent::InsertParagraphRecord(int handle, CEditController* editor, int
 }
 
 bool CDocContent::InsertRecordText(int handle, CEditController* editor, CByteBuffer& buffer, bool shortKey,
-                                   CDocStyleTable* styles) {
+                                   CDocStyleTable* styles, bool registerHeading) {
     CRecordRef* reference = GetReference(handle);
     if (!reference || !reference->GetTable()->CanWrite() || !GetEditorTable(editor))
         return false;
@@ -198,7 +200,12 @@ bool CDocContent::InsertRecordText(int handle, CEditController* editor, CByteBuf
     if (!reference->InsertEmptyAfter(shortKey))
         return false;
     NoteInserted(*reference);
-    return reference->WriteFrom(buffer);
+    if (!reference->WriteFrom(buffer))
+        return false;
+    // Headings of a paragraph being loaded are the loader's to report.
+    if (registerHeading && m_currentOperation != OP_LOAD_PARAGRAPH)
+        AddHeadingEntry(*reference, styles);
+    return true;
 }
 
 int CDocContent::DeleteParagraph(int handle, CParagraph* paragraph) {
@@ -374,7 +381,8 @@ bool CDocContent::DiscardUndoStep(int handle) {
     return true;
 }
 
-bool CDocContent::BeginUndoStep(int handle, std::unique_ptr<CUndoRecord> record, int first, int last) {
+bool CDocContent::BeginUndoStep(int handle, std::unique_ptr<CUndoRecord> record, int first, int last,
+                                CParagraphChangeList* changes) {
     CRecordRef* reference = GetReference(handle);
     if (!reference)
         return false;
@@ -401,13 +409,18 @@ bool CDocContent::BeginUndoStep(int handle, std::unique_ptr<CUndoRecord> record,
                 if (fresh && paragraph->IsModified())
                     WriteParagraphRecord(*paragraph);
                 paragraph->Detach();
+                if (changes)
+                    changes->Note(paragraph, 0, true, nullptr, CParagraphChange::KIND_REMOVED);
                 // This look and the use of whoever loaded it.
                 m_cache.Unpin(walker);
                 m_cache.Unpin(walker);
             }
             // A record is deleted only once its copy is kept.
-            if (fresh)
+            if (fresh) {
                 kept = walker.ReadInto(text) == text.GetLength() && copy.InsertWithData(text, false, false);
+                if (kept)
+                    CollectKeysOfRecord(walker, copy, *step);
+            }
             if (kept) {
                 NoteDeleted(walker);
                 walker.Delete();
@@ -424,7 +437,7 @@ bool CDocContent::BeginUndoStep(int handle, std::unique_ptr<CUndoRecord> record,
     return true;
 }
 
-bool CDocContent::RestoreUndoStep(int handle) {
+bool CDocContent::RestoreUndoStep(int handle, CDocStyleTable* styles) {
     CRecordRef* reference = GetReference(handle);
     if (m_printCopy || !reference || IsScratchRecord(*reference) || !reference->GetTable()->CanWrite() ||
         !reference->GetTable()->HasUndoTable())
@@ -432,6 +445,7 @@ bool CDocContent::RestoreUndoStep(int handle) {
     CRecordRef kept;
     if (!reference->MakeUndoReference(kept))
         return false;
+    const CUndoStep* step = reference->GetTable()->GetAttachedValue();
     bool restored = false;
     CByteBuffer text;
     for (bool more = kept.MoveFirst(); more; more = kept.MoveNext()) {
@@ -439,6 +453,9 @@ bool CDocContent::RestoreUndoStep(int handle) {
         if (!reference->InsertWithData(text, false, false))
             return false;
         NoteInserted(*reference);
+        if (step)
+            RestoreKeysOfRecord(kept, *reference, *step);
+        AddHeadingEntry(*reference, styles);
         restored = true;
     }
     return restored;

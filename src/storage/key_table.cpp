@@ -18,6 +18,14 @@ bool CKeyTable::Remove(const std::string& key, int kind) {
     return m_keys.erase(std::make_pair(Cut(key), kind)) != 0;
 }
 
+bool CKeyTable::SetRef(const std::string& key, int kind, const CRecordRef& reference) {
+    const auto found = m_keys.find(std::make_pair(Cut(key), kind));
+    if (found == m_keys.end())
+        return false;
+    found->second = reference;
+    return true;
+}
+
 const CRecordRef* CKeyTable::Find(const std::string& key, int kind) const {
     const std::string text = Cut(key);
     if (kind != ANY_KIND) {
@@ -30,4 +38,17 @@ const CRecordRef* CKeyTable::Find(const std::string& key, int kind) const {
 
 void CKeyTable::RemoveTable(const CRecordTable* table) {
     std::erase_if(m_keys, [table](const auto& entry) { return entry.second.GetTable() == table; });
+}
+
+std::vector<std::pair<std::string, int>> CKeyTable::TakeKeysOf(const CRecordRef& reference) {
+    std::vector<std::pair<std::string, int>> taken;
+    for (auto entry = m_keys.begin(); entry != m_keys.end();) {
+        if (entry->second.Compare(reference) == CRecordTable::ORDER_SAME) {
+            taken.push_back(entry->first);
+            entry = m_keys.erase(entry);
+        } else {
+            ++entry;
+        }
+    }
+    return taken;
 }

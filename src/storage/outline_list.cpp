@@ -37,6 +37,15 @@ bool COutlineList::Remove(const CRecordRef& reference) {
     return true;
 }
 
+bool COutlineList::SetEntry(const CRecordRef& reference, const CCharString& text, int level) {
+    const int index = Find(reference, true, 0);
+    if (index < 0)
+        return false;
+    m_entries[index]->text = text;
+    m_entries[index]->level = level;
+    return true;
+}
+
 bool COutlineList::RemoveTable(const CRecordTable* table) {
     const size_t before = m_entries.size();
     std::erase_if(m_entries, [table](const std::unique_ptr<COutlineEntry>& entry) {

@@ -27,6 +27,8 @@ public:
     // with a level above 0, back to the nearest entry of at most that level; -1 when none.
     int Find(const CRecordRef& reference, bool exact, int level) const;
     bool Remove(const CRecordRef& reference);
+    // The entry at exactly the reference's position takes the text and level; false when there is none.
+    bool SetEntry(const CRecordRef& reference, const CCharString& text, int level);
     bool RemoveTable(const CRecordTable* table);
     void Clear() { m_entries.clear(); }
     // The index of the n-th entry (from 0) of at most that level; -1 when there are fewer.

@@ -1,5 +1,7 @@
 #include "storage/para_cursor.h"
 
+#include "storage/registered_range.h"
+
 CParaCursor::CParaCursor(CDocContent* content, CEditController* editor, CDocStyleTable* styles)
     : m_content(content), m_styles(styles), m_handle(content ? content->OpenCursor(editor) : 0), m_editor(editor) {}
 
@@ -35,8 +37,14 @@ bool CParaCursor::IsAfter(const CParaCursor& other) const {
            m_content->CompareRecords(m_handle, other.m_handle) == CRecordTable::ORDER_AFTER;
 }
 
-bool CParaCursor::BeginUndoStep(std::unique_ptr<CUndoRecord> record, const CParaCursor* first,
-                                const CParaCursor* last) {
+bool CParaCursor::IsSame(const CRegisteredRange& range) const {
+    const CParaCursor* other = range.GetCursor();
+    return m_content && other && other->m_content == m_content &&
+           m_content->CompareRecords(m_handle, other->m_handle) == CRecordTable::ORDER_SAME;
+}
+
+bool CParaCursor::BeginUndoStep(std::unique_ptr<CUndoRecord> record, const CParaCursor* first, const CParaCursor* last,
+                                CParagraphChangeList* changes) {
     return m_content && m_content->BeginUndoStep(m_handle, std::move(record), first ? first->m_handle : 0,
-                                                 last ? last->m_handle : 0);
+                                                 last ? last->m_handle : 0, changes);
 }

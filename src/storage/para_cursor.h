@@ -55,8 +55,9 @@ public:
     bool InsertParagraphRecord(int kind, CDocStyleTable* styles) {
         return m_content && m_content->InsertParagraphRecord(m_handle, m_editor, kind, styles);
     }
-    bool InsertRecordText(CByteBuffer& buffer, CDocStyleTable* styles, bool shortKey = false) {
-        return m_content && m_content->InsertRecordText(m_handle, m_editor, buffer, shortKey, styles);
+    bool InsertRecordText(CByteBuffer& buffer, CDocStyleTable* styles, bool registerHeading = false,
+                          bool shortKey = false) {
+        return m_content && m_content->InsertRecordText(m_handle, m_editor, buffer, shortKey, styles, registerHeading);
     }
     int DeleteParagraph(CParagraph* paragraph) {
         return m_content ? m_content->DeleteParagraph(m_handle, paragraph) : 0;
@@ -68,29 +69,48 @@ public:
     }
     bool GotoOutline(int how, int index) { return m_content && m_content->GotoOutline(m_handle, how, index, m_styles); }
     bool GetOrdinal(int& ordinal, int& count) { return m_content && m_content->GetOrdinal(m_handle, ordinal, count); }
+    bool GetOutlineEntryText(CDocStyleTable* styles, CCharString& heading, CByteBuffer& reference, bool withHeading) {
+        return m_content && m_content->GetOutlineEntryText(m_handle, styles, heading, reference, withHeading);
+    }
     bool GetRefText(CCharString& text) const { return m_content && m_content->GetRefText(m_handle, text); }
     bool SetFromRefText(const char* text) { return m_content && m_content->SetFromRefText(m_handle, text); }
     bool IsAtOrBefore(const CParaCursor& other) const;
     bool IsAfter(const CParaCursor& other) const;
+    // Whether the range's cursor stands on this cursor's record.
+    bool IsSame(const CRegisteredRange& range) const;
     bool BeginOperation(int code) { return m_content && m_content->BeginOperation(code); }
     bool EndOperation(int code) { return m_content && m_content->EndOperation(code); }
     bool SetModified() { return m_content && m_content->SetModified(m_handle); }
 
     // Undo steps of the cursor's table.
-    bool BeginUndoStep(std::unique_ptr<CUndoRecord> record, const CParaCursor* first, const CParaCursor* last);
+    bool BeginUndoStep(std::unique_ptr<CUndoRecord> record, const CParaCursor* first, const CParaCursor* last,
+                       CParagraphChangeList* changes = nullptr);
     bool HasUndoStep() const { return m_content && m_content->GetUndoStep(m_handle); }
     bool HoldUndoStep(bool held) { return m_content && m_content->HoldUndoStep(m_handle, held); }
     CUndoRecord* GetUndoRecord() const { return m_content ? m_content->GetUndoRecord(m_handle) : nullptr; }
     bool DiscardUndoStep() { return m_content && m_content->DiscardUndoStep(m_handle); }
-    bool RestoreUndoStep() { return m_content && m_content->RestoreUndoStep(m_handle); }
+    bool RestoreUndoStep() { return m_content && m_content->RestoreUndoStep(m_handle, m_styles); }
 
     bool UpdateInputState(CInputState& input) {
         return m_content && m_content->UpdateInputState(m_handle, input, m_styles);
     }
 
-    bool AddRange(CEditRange* range) { return m_content && m_content->GetRangeList().Add(range, m_editor); }
-    bool RemoveRange(CEditRange* range) { return m_content && m_content->GetRangeList().Remove(range); }
+    bool NotifyParagraphs(int code, int& flags) {
+        return m_content && m_content->NotifyParagraphs(m_handle, code, flags);
+    }
+
+    bool AddRange(CRegisteredRange* range) { return m_content && m_content->GetRangeList().Add(range, m_editor); }
+    bool RemoveRange(CRegisteredRange* range) { return m_content && m_content->GetRangeList().Remove(range); }
     CRangeList* GetRangeList() const { return m_content ? &m_content->GetRangeList() : nullptr; }
+    bool UpdateRanges(CRegisteredRange* first, CRegisteredRange* second, CRangeList* moved,
+                      CParagraphChangeList* changes) {
+        return m_content && m_content->UpdateRanges(first, second, moved, changes);
+    }
+    void RebindRanges(CRangeList* moved, CParagraphChangeList* changes, CRegisteredRange* first,
+                      CRegisteredRange* second) {
+        if (m_content)
+            m_content->RebindRanges(moved, changes, first, second);
+    }
     int TrimCache() { return m_content ? m_content->TrimParagraphCache() : 0; }
 
 private:

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-bool CRangeList::Add(CEditRange* range, CEditController* editor) {
+bool CRangeList::Add(CRegisteredRange* range, CEditController* editor) {
     if (!range || Find(range))
         return false;
     auto last = m_ranges.before_begin();
@@ -13,7 +13,7 @@ bool CRangeList::Add(CEditRange* range, CEditController* editor) {
     return true;
 }
 
-bool CRangeList::Remove(CEditRange* range) {
+bool CRangeList::Remove(CRegisteredRange* range) {
     for (auto before = m_ranges.before_begin(), at = m_ranges.begin(); at != m_ranges.end(); before = at++) {
         if (at->range == range) {
             m_ranges.erase_after(before);
@@ -24,7 +24,7 @@ bool CRangeList::Remove(CEditRange* range) {
     return false;
 }
 
-bool CRangeList::Find(const CEditRange* range) const {
+bool CRangeList::Find(const CRegisteredRange* range) const {
     return std::any_of(m_ranges.begin(), m_ranges.end(), [range](const Node& node) { return node.range == range; });
 }
 

@@ -4,17 +4,17 @@
 #include <forward_list>
 
 class CEditController;
-class CEditRange;
+class CRegisteredRange;
 
 // The edit ranges registered with a document, so that structural edits through one range can move the others. The
 // list holds each range once and owns none.
 class CRangeList {
 public:
     // False when the range is registered already; else it is appended, noted with the editor it belongs to.
-    bool Add(CEditRange* range, CEditController* editor = nullptr);
+    bool Add(CRegisteredRange* range, CEditController* editor = nullptr);
     // False when the range is not registered.
-    bool Remove(CEditRange* range);
-    bool Find(const CEditRange* range) const;
+    bool Remove(CRegisteredRange* range);
+    bool Find(const CRegisteredRange* range) const;
     // Forgets the ranges of an editor.
     void RemoveEditor(const CEditController* editor);
     void Clear() {
@@ -23,7 +23,7 @@ public:
     }
     uint16_t GetCount() const { return m_count; }
     struct Node {
-        CEditRange* range;
+        CRegisteredRange* range;
         CEditController* editor;
     };
     // The ranges in the order they were registered.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/byte_buffer.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -16,5 +18,8 @@ public:
 // keeps every paragraph it removed.
 struct CUndoStep {
     std::unique_ptr<CUndoRecord> record;
+    // The keys the removed records held, each as three NUL-terminated texts: the key, the reference text of the
+    // record's copy in the undo companion and the kind in decimal.
+    CByteBuffer keys;
     bool held = false;
 };

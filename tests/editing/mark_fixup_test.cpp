@@ -4,6 +4,7 @@
 #include "editing/mark_fixup.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "storage/paragraph_change_list.h"
 
 #include <functional>
 #include <memory>
@@ -153,4 +154,48 @@ TEST_F(MarkFixupTest, ASnapshotIsRestoredIntoAnotherMarkAgainstTheNewContent) {
     EXPECT_EQ(MarkText(target), "PARA:4");
     m_paragraph.ReleaseMark(target);
     EXPECT_FALSE(m_paragraph.RestoreMark(*snapshot, start, end, 0));
+}
+
+TEST_F(MarkFixupTest, ASnapshotForAChangeTakesItsRelationFromTheSideWord) {
+    Read("a b c d");
+    const int source = MarkAt("PARA:5");
+    const int start = MarkAt("PARA:1");
+    const int end = MarkAt("PARA:3");
+    struct Case {
+        uint16_t side;
+        const char* restored;
+    };
+    // The end side's bit is the relation "at the start"; the others stand inside the stretch.
+    for (const Case& c : {Case{CParagraphChange::SIDE_END, "PARA:1"}, Case{CParagraphChange::SIDE_START, "PARA:3"},
+                          Case{CParagraphChange::SIDE_BETWEEN, "PARA:3"}}) {
+        SCOPED_TRACE(c.side);
+        CParagraphChange change;
+        change.side = c.side;
+        std::unique_ptr<CMarkFixup> snapshot = m_paragraph.SnapshotMark(source, change);
+        ASSERT_TRUE(snapshot);
+        EXPECT_EQ(snapshot->mark, 0);
+        // A copy restores as the original does.
+        std::unique_ptr<CMarkFixup> copy = m_paragraph.CopyMarkSnapshot(*snapshot);
+        m_paragraph.FreeMarkSnapshot(std::move(snapshot));
+        const int target = m_paragraph.NewMark();
+        EXPECT_TRUE(m_paragraph.RestoreMark(*copy, start, end, target));
+        EXPECT_EQ(MarkText(target), c.restored);
+        m_paragraph.ReleaseMark(target);
+    }
+}
+
+TEST_F(MarkFixupTest, ACopiedSnapshotHasEveryLevel) {
+    Read("a $x+y$ b");
+    const int deep = MarkAt("PARA:3,MATH:1");
+    std::unique_ptr<CMarkFixup> snapshot = m_paragraph.SnapshotMarkValue(deep, CMarkFixup::AFTER);
+    ASSERT_TRUE(snapshot);
+    ASSERT_TRUE(snapshot->deeper);
+    std::unique_ptr<CMarkFixup> copy = m_paragraph.CopyMarkSnapshot(*snapshot);
+    for (const CMarkFixup *a = snapshot.get(), *b = copy.get(); a || b; a = a->deeper.get(), b = b->deeper.get()) {
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(a->object, b->object);
+        EXPECT_EQ(a->index, b->index);
+        EXPECT_EQ(a->childCount, b->childCount);
+        EXPECT_EQ(a->relation, b->relation);
+    }
 }

@@ -4,6 +4,8 @@
 
 #include "document/objects/paragraph.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/settings_key.h"
+#include "foundation/settings_store.h"
 #include "storage/doc_content.h"
 #include "storage/record_store.h"
 #include "storage/style_table.h"
@@ -50,15 +52,19 @@ protected:
         RecordFileTest::SetUp();
         ASSERT_TRUE(m_scratch.Open(CPathName(Path("scratch.rf").c_str()), RECORD_ACCESS_READ_WRITE,
                                    CRecordFile::KIND_CREATE, false));
+        MakeContent("work.rf");
+        m_styles.FillDefaults();
+    }
+    // A new content over a new working file of the name.
+    void MakeContent(const std::string& name) {
         auto store = std::make_unique<CRecordStore>();
         ASSERT_TRUE(
-            store->Open(CPathName(Path("work.rf").c_str()), RECORD_ACCESS_READ_WRITE, CRecordFile::KIND_CREATE, true));
+            store->Open(CPathName(Path(name).c_str()), RECORD_ACCESS_READ_WRITE, CRecordFile::KIND_CREATE, true));
         m_content = std::make_unique<CDocContent>(&m_scratch);
         m_content->SetRecordStore(std::move(store));
         m_content->SetParagraphConstructor([](int id, CParagraphOwner* owner) -> std::unique_ptr<CParagraph> {
             return std::make_unique<CFixedParagraph>(id, "", owner);
         });
-        m_styles.FillDefaults();
     }
     void TearDown() override {
         m_content.reset();
@@ -89,6 +95,19 @@ protected:
         return records;
     }
 
+    // Settings over files in the test's folder with the resource library's schema; the test resets g_Settings.
+    void InstallSettings() {
+        const CByteBuffer* resource = m_module.FindData(CResourceModule::TYPE_RCDATA, 10003);
+        ASSERT_NE(resource, nullptr);
+        const int length = resource->GetData()[0] | resource->GetData()[1] << 8;
+        m_schema.SetLength(0);
+        m_schema.Append(resource->GetData() + 2, length);
+        SettingsHiveFiles hives{CPathName(Path("machine.conf").c_str()), CPathName(Path("config").c_str())};
+        g_Settings = std::make_unique<CSettingsStore>(&m_schema, CPathName(Path("tesvik.ins").c_str()), CPathName(""),
+                                                      "root", "1.0", hives);
+    }
+
+    CByteBuffer m_schema;
     CRecordStore m_scratch;
     CDocStyleTable m_styles;
     std::unique_ptr<CDocContent> m_content;

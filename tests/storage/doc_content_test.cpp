@@ -1,8 +1,5 @@
 #include "doc_content_fixture.h"
 
-#include "foundation/settings_key.h"
-#include "foundation/settings_store.h"
-
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -148,14 +145,7 @@ TEST_F(DocContentTest, CompanionCopyIsTheWorkingFile) {
 
 TEST_F(DocContentTest, CacheSizeComesFromTheSettings) {
     EXPECT_EQ(CDocContent::CacheSizeSetting(), 150); // no settings at hand
-    const CByteBuffer* resource = m_module.FindData(CResourceModule::TYPE_RCDATA, 10003);
-    ASSERT_NE(resource, nullptr);
-    const int length = resource->GetData()[0] | resource->GetData()[1] << 8;
-    CByteBuffer schema;
-    schema.Append(resource->GetData() + 2, length);
-    SettingsHiveFiles hives{CPathName(Path("machine.conf").c_str()), CPathName(Path("config").c_str())};
-    g_Settings = std::make_unique<CSettingsStore>(&schema, CPathName(Path("tesvik.ins").c_str()), CPathName(""), "root",
-                                                  "1.0", hives);
+    InstallSettings();
     EXPECT_EQ(CDocContent::CacheSizeSetting(), 150); // the schema's default: 30 paragraphs
     ASSERT_TRUE(g_Settings->SetInt(CDocContent::SETTINGS_APPLICATION, CDocContent::SETTING_CACHE_SIZE, 500,
                                    SETTINGS_LEVEL_USER));

@@ -4,6 +4,8 @@
 #include "document/objects/tag_handle.h"
 #include "storage/para_cursor.h"
 #include "storage/para_record.h"
+#include "storage/paragraph_change_list.h"
+#include "storage/style_properties.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -273,9 +275,15 @@ TEST_F(ParaCursorTest, UndoStepsGiveRecordsBack) {
     CParaCursor last = first;
     ASSERT_TRUE(last.MoveNext() && last.MoveNext());
 
-    ASSERT_TRUE(anchor.BeginUndoStep(nullptr, &first, &last));
+    CParagraphChangeList changes;
+    ASSERT_TRUE(anchor.BeginUndoStep(nullptr, &first, &last, &changes));
     EXPECT_TRUE(anchor.HasUndoStep());
     EXPECT_TRUE(loaded->IsDetached());
+    // The loaded paragraph is noted as removed, and only it.
+    ASSERT_NE(changes.GetHead(), nullptr);
+    EXPECT_EQ(changes.GetHead()->paragraph, loaded);
+    EXPECT_EQ(changes.GetHead()->kind, CParagraphChange::KIND_REMOVED);
+    EXPECT_EQ(changes.GetHead()->next, nullptr);
     EXPECT_EQ(Records(m_table), (std::vector<std::string>{"007<p >a", "007<p >e"}));
     EXPECT_NE(m_content->GetRecordStore()->FindTable("MAIN_undo"), 0);
 
@@ -293,6 +301,161 @@ TEST_F(ParaCursorTest, UndoStepsGiveRecordsBack) {
     EXPECT_FALSE(anchor.HasUndoStep());
     EXPECT_EQ(m_content->GetRecordStore()->FindTable("MAIN_undo"), 0);
     EXPECT_FALSE(anchor.RestoreUndoStep());
+}
+
+TEST_F(ParaCursorTest, PlainTextOfARecordIsItsBody) {
+    Fill({TexRecord("", "Results \\& more"), TexRecord("", ""), TexRecord("", std::string(300, 'x'))});
+    CRecordRef walker;
+    walker.Attach(m_table);
+    ASSERT_TRUE(walker.MoveFirst());
+    CCharString text;
+    EXPECT_EQ(m_content->GetPlainText(walker, text, false), 14);
+    EXPECT_STREQ(text.GetString(), "Results & more");
+    EXPECT_EQ(m_content->GetPlainText(walker, text, true), 15);
+    EXPECT_STREQ(text.GetString(), "Results \\& more");
+    ASSERT_TRUE(walker.MoveNext());
+    EXPECT_EQ(m_content->GetPlainText(walker, text, false), 0);
+    ASSERT_TRUE(walker.MoveNext());
+    EXPECT_EQ(m_content->GetPlainText(walker, text, false), CDocContent::MAX_PLAIN_TEXT);
+    // A modified loaded paragraph is read as it stands.
+    CParaCursor cursor = Cursor();
+    ASSERT_TRUE(cursor.MoveFirst());
+    auto* paragraph = static_cast<CFixedParagraph*>(cursor.GetParagraph());
+    ASSERT_NE(paragraph, nullptr);
+    paragraph->m_body = "changed";
+    m_content->GetParagraphCache().MarkModified(*cursor.GetReference());
+    ASSERT_TRUE(walker.MoveFirst());
+    m_content->GetPlainText(walker, text, true);
+    EXPECT_STREQ(text.GetString(), "changed");
+}
+
+TEST_F(ParaCursorTest, HeadingsAndKeysGoIntoAnUndoStepAndComeBack) {
+    const uint16_t section = m_styles.FindOrAddTag("section");
+    m_styles.SetTagProperty(section, PROP_KIND, 4, 0);
+    m_styles.SetTagProperty(section, CDocContent::PROP_HEADING_LEVEL, 1, 0);
+    Fill({TexRecord("", "first")});
+    CParaCursor cursor = Cursor();
+    ASSERT_TRUE(cursor.MoveFirst());
+    const COutlineList& outline = m_content->GetOutlineList();
+    // Only a registered insert of a heading gets an entry.
+    CByteBuffer record = Bytes(TexRecord(" tag=\"section\"", "Unregistered"));
+    ASSERT_TRUE(cursor.InsertRecordText(record, &m_styles));
+    record = Bytes(TexRecord("", "Plain"));
+    ASSERT_TRUE(cursor.InsertRecordText(record, &m_styles, true));
+    EXPECT_EQ(outline.GetCount(), 0);
+    record = Bytes(TexRecord(" tag=\"section\"", "Results"));
+    ASSERT_TRUE(cursor.InsertRecordText(record, &m_styles, true));
+    ASSERT_EQ(outline.GetCount(), 1);
+    EXPECT_STREQ(outline.GetEntry(0)->text.GetString(), "Results");
+    EXPECT_EQ(outline.GetEntry(0)->level, 1);
+    const CParaCursor heading = cursor;
+    ASSERT_TRUE(m_content->GetKeyTable().Insert("sec:results", 1, *heading.GetReference()));
+    ASSERT_TRUE(m_content->GetKeyTable().Insert("eq:one", 2, *heading.GetReference()));
+    record = Bytes(TexRecord("", "after"));
+    ASSERT_TRUE(cursor.InsertRecordText(record, &m_styles, true));
+
+    // The entry of the heading at or before a record, and the record's reference text.
+    CCharString text;
+    CByteBuffer reference;
+    ASSERT_TRUE(cursor.GetOutlineEntryText(&m_styles, text, reference, true));
+    EXPECT_STREQ(text.GetString(), "Results");
+    CCharString expected;
+    ASSERT_TRUE(cursor.GetRefText(expected));
+    EXPECT_STREQ(reinterpret_cast<const char*>(reference.GetData()), expected.GetString());
+    ASSERT_TRUE(cursor.GetOutlineEntryText(&m_styles, text, reference, false));
+    EXPECT_TRUE(text.IsEmpty());
+
+    // The heading's record goes into an undo step with its keys and entry.
+    CParaCursor anchor = Cursor();
+    ASSERT_TRUE(anchor.MoveFirst());
+    ASSERT_TRUE(anchor.BeginUndoStep(nullptr, &heading, &heading));
+    EXPECT_EQ(outline.GetCount(), 0);
+    EXPECT_EQ(m_content->GetKeyTable().Find("sec:results", 1), nullptr);
+    EXPECT_EQ(m_content->GetKeyTable().Find("eq:one", 2), nullptr);
+    // A key taken by another record meanwhile stays with it.
+    ASSERT_TRUE(m_content->GetKeyTable().Insert("eq:one", 2, *anchor.GetReference()));
+    ASSERT_TRUE(anchor.MoveNext() && anchor.MoveNext());
+    ASSERT_TRUE(anchor.RestoreUndoStep());
+    CByteBuffer restored;
+    anchor.GetRecordText(restored);
+    EXPECT_EQ(Text(restored), TexRecord(" tag=\"section\"", "Results"));
+    ASSERT_EQ(outline.GetCount(), 1);
+    EXPECT_EQ(outline.GetEntry(0)->reference.Compare(*anchor.GetReference()), CRecordTable::ORDER_SAME);
+    const CRecordRef* key = m_content->GetKeyTable().Find("sec:results", 1);
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->Compare(*anchor.GetReference()), CRecordTable::ORDER_SAME);
+    CRecordRef first;
+    first.Attach(m_table);
+    ASSERT_TRUE(first.MoveFirst());
+    EXPECT_EQ(m_content->GetKeyTable().Find("eq:one", 2)->Compare(first), CRecordTable::ORDER_SAME);
+}
+
+TEST_F(ParaCursorTest, KeysReportedByObjectsAreKeptForTheirRecords) {
+    Fill({TexRecord("", "a"), TexRecord("", "b")});
+    CParaCursor cursor = Cursor();
+    ASSERT_TRUE(cursor.MoveLast());
+    CParagraph* paragraph = cursor.GetParagraph();
+    ASSERT_NE(paragraph, nullptr);
+    const auto notify = [paragraph](int event, const char* key, const char* old = "") {
+        return paragraph->NotifyOwner(NOTICE_CHANNEL_KEYS, event, COwnerNotice(CCharString(key), CCharString(old)));
+    };
+    CKeyTable& keys = m_content->GetKeyTable();
+    const int kind = COwnerNotice::TYPE_TEXT;
+    EXPECT_EQ(notify(NOTICE_ADDED, "eq:a"), 2);
+    EXPECT_EQ(notify(NOTICE_ADDED, "eq:a"), 1); // in use
+    EXPECT_EQ(notify(NOTICE_ADDED, ""), 1);
+    CParaCursor found = Cursor();
+    ASSERT_TRUE(found.GotoKey("eq:a"));
+    EXPECT_TRUE(found.IsAtOrBefore(cursor) && cursor.IsAtOrBefore(found));
+    // A key read with a paragraph counts only while records are inserted.
+    EXPECT_EQ(notify(NOTICE_READ, "eq:read"), 0);
+    EXPECT_EQ(keys.Find("eq:read", kind), nullptr);
+    ASSERT_TRUE(m_content->BeginOperation(CDocContent::OP_INSERT));
+    EXPECT_EQ(notify(NOTICE_READ, "eq:read"), 2);
+    ASSERT_TRUE(m_content->EndOperation(CDocContent::OP_INSERT));
+    // Renaming onto a key in use drops the old text and keeps the key there.
+    EXPECT_EQ(notify(NOTICE_CHANGED, "eq:b", "eq:a"), 0);
+    EXPECT_NE(keys.Find("eq:b", kind), nullptr);
+    EXPECT_EQ(keys.Find("eq:a", kind), nullptr);
+    notify(NOTICE_CHANGED, "eq:read", "eq:b");
+    EXPECT_EQ(keys.Find("eq:b", kind), nullptr);
+    EXPECT_NE(keys.Find("eq:read", kind), nullptr);
+    EXPECT_EQ(notify(NOTICE_REMOVED, "eq:read"), 0);
+    EXPECT_EQ(keys.Find("eq:read", kind), nullptr);
+
+    // A paragraph of a scratch table reports nothing.
+    ASSERT_TRUE(m_content->AttachEditor(Editor(1), &m_styles, CDocContent::EDITOR_SCRATCH));
+    CParaCursor scratch(m_content.get(), Editor(1), &m_styles);
+    ASSERT_TRUE(scratch.MoveFirst());
+    CParagraph* other = scratch.GetParagraph();
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->NotifyOwner(NOTICE_CHANNEL_KEYS, NOTICE_ADDED, COwnerNotice(CCharString("eq:c"))), 0);
+    EXPECT_EQ(keys.Find("eq:c", kind), nullptr);
+}
+
+TEST_F(ParaCursorTest, TagChangesKeepTheHeadingEntries) {
+    const uint16_t section = m_styles.FindOrAddTag("section");
+    const uint16_t subsection = m_styles.FindOrAddTag("subsection");
+    for (const uint16_t tag : {section, subsection}) {
+        m_styles.SetTagProperty(tag, PROP_KIND, 4, 0);
+        m_styles.SetTagProperty(tag, CDocContent::PROP_HEADING_LEVEL, tag == section ? 1 : 2, 0);
+    }
+    Fill({TexRecord("", "Intro"), TexRecord("", "Methods")});
+    CParaCursor cursor = Cursor();
+    ASSERT_TRUE(cursor.MoveLast());
+    CParagraph* paragraph = cursor.GetParagraph();
+    ASSERT_NE(paragraph, nullptr);
+    const COutlineList& outline = m_content->GetOutlineList();
+    ASSERT_TRUE(paragraph->SetTag(CTagHandle("section", &m_styles)));
+    ASSERT_EQ(outline.GetCount(), 1);
+    EXPECT_STREQ(outline.GetEntry(0)->text.GetString(), "Methods");
+    EXPECT_EQ(outline.GetEntry(0)->level, 1);
+    EXPECT_EQ(outline.GetEntry(0)->reference.Compare(*cursor.GetReference()), CRecordTable::ORDER_SAME);
+    ASSERT_TRUE(paragraph->SetTag(CTagHandle("subsection", &m_styles)));
+    ASSERT_EQ(outline.GetCount(), 1);
+    EXPECT_EQ(outline.GetEntry(0)->level, 2);
+    ASSERT_TRUE(paragraph->SetTag(CTagHandle("Body Text", &m_styles)));
+    EXPECT_EQ(outline.GetCount(), 0);
 }
 
 class CKindRecord : public CUndoRecord {
@@ -341,11 +504,56 @@ TEST_F(ParaCursorTest, InputStateTellsThePendingUndoAndTheNeighbouringHeadings) 
     EXPECT_EQ(cursor.GetUndoRecord()->GetKind(), 7);
 }
 
+// A paragraph that answers every notice with its flags and keeps the codes it was told.
+class CNoticeParagraph : public CFixedParagraph {
+public:
+    using CFixedParagraph::CFixedParagraph;
+    bool NotifyContent(const void*, int code, int& changed, const void*) override {
+        m_codes.push_back(code);
+        changed = m_flags;
+        return true;
+    }
+
+    std::vector<int> m_codes;
+    int m_flags = 0;
+};
+
+TEST_F(ParaCursorTest, NoticesReachTheLoadedParagraphsOfTheTable) {
+    m_content->SetParagraphConstructor([](int id, CParagraphOwner* owner) -> std::unique_ptr<CParagraph> {
+        return std::make_unique<CNoticeParagraph>(id, "", owner);
+    });
+    Fill({TexRecord("", "a"), TexRecord("", "b"), TexRecord("", "c")});
+    CParaCursor cursor = Cursor();
+    ASSERT_TRUE(cursor.MoveFirst());
+    auto* first = static_cast<CNoticeParagraph*>(cursor.GetParagraph());
+    ASSERT_TRUE(cursor.MoveNext() && cursor.MoveNext());
+    auto* third = static_cast<CNoticeParagraph*>(cursor.GetParagraph());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(third, nullptr);
+
+    int flags = 0;
+    EXPECT_FALSE(cursor.NotifyParagraphs(6, flags));
+    EXPECT_EQ(flags, 0);
+    third->m_flags = 0x10;
+    first->m_flags = 0x2;
+    EXPECT_TRUE(cursor.NotifyParagraphs(3, flags));
+    EXPECT_EQ(flags, 0x12);
+    EXPECT_EQ(first->m_codes, (std::vector<int>{6, 3}));
+    EXPECT_EQ(third->m_codes, (std::vector<int>{6, 3}));
+
+    // A table attached as a scratch table gets no notices.
+    ASSERT_TRUE(m_content->AttachEditor(Editor(1), &m_styles, CDocContent::EDITOR_SCRATCH));
+    CParaCursor scratch(m_content.get(), Editor(1), &m_styles);
+    ASSERT_TRUE(scratch.MoveFirst());
+    EXPECT_FALSE(scratch.NotifyParagraphs(3, flags));
+    EXPECT_EQ(first->m_codes.size(), 2u);
+}
+
 TEST_F(ParaCursorTest, RangesRegisterOnce) {
     CParaCursor cursor = Cursor();
     int ranges[2] = {};
-    CEditRange* a = reinterpret_cast<CEditRange*>(&ranges[0]);
-    CEditRange* b = reinterpret_cast<CEditRange*>(&ranges[1]);
+    CRegisteredRange* a = reinterpret_cast<CRegisteredRange*>(&ranges[0]);
+    CRegisteredRange* b = reinterpret_cast<CRegisteredRange*>(&ranges[1]);
     EXPECT_TRUE(cursor.AddRange(a));
     EXPECT_FALSE(cursor.AddRange(a));
     EXPECT_TRUE(cursor.AddRange(b));

@@ -1,5 +1,7 @@
 #include "doc_content_fixture.h"
 
+#include "support/fake_app.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -92,6 +94,32 @@ TEST_F(ParagraphCacheTest, ContentTrimsFromThirtyThreeParagraphs) {
     Cache().Unpin(more[0]);
     EXPECT_GT(m_content->TrimParagraphCache(), 0);
     EXPECT_LE(Cache().GetCount(), 32);
+}
+
+TEST_F(ParagraphCacheTest, TrimmingShowsItsCountsWhenTheSettingAsks) {
+    CFakeApp app;
+    for (const int statistics : {0, 1}) {
+        InstallSettings();
+        ASSERT_TRUE(g_Settings->SetInt(CDocContent::SETTINGS_APPLICATION, CDocContent::SETTING_CACHE_STATISTICS,
+                                       statistics, SETTINGS_LEVEL_USER));
+        // The setting is read when the content is made.
+        MakeContent("statistics" + std::to_string(statistics) + ".rf");
+        g_Settings.reset();
+        ASSERT_TRUE(m_content->AttachEditor(Editor(0), &m_styles, 0));
+        m_table = m_content->GetEditorTable(Editor(0));
+        for (CRecordRef& reference : Load(33))
+            Cache().Unpin(reference);
+        const int released = m_content->TrimParagraphCache();
+        EXPECT_GT(released, 0);
+        if (statistics == 0) {
+            EXPECT_TRUE(app.m_statusTexts.empty());
+            continue;
+        }
+        ASSERT_EQ(app.m_statusTexts.size(), 1u);
+        EXPECT_EQ(std::string(app.m_statusTexts[0].text.GetString()),
+                  "Paragraph cache: " + std::to_string(released) + " released, " + std::to_string(Cache().GetCount()) +
+                      " loaded");
+    }
 }
 
 TEST_F(ParagraphCacheTest, TrimWritesModifiedParagraphsBackWhole) {

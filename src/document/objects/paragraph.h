@@ -129,6 +129,12 @@ public:
         changed = 0;
         return false;
     }
+    // A notice about the content (code 6: refresh the lead-in's boxes of the layout key `value`); `changed`
+    // receives the flags of what changed. False when the paragraph has no content to tell.
+    virtual bool NotifyContent(const void* /*key*/, int /*code*/, int& changed, const void* /*value*/) {
+        changed = 0;
+        return false;
+    }
     // Tells the owner of an object or tag event and answers its reply (0 without an owner); for keys added or
     // read, 1 when the key is already in use.
     virtual int NotifyOwner(int type, int code, const COwnerNotice& notice);

@@ -1,0 +1,21 @@
+#include "document/objects/leadin.h"
+#include "editing/tex_paragraph.h"
+
+namespace {
+
+enum : int { NOTICE_REFRESH_LEADIN = 6 };
+
+} // namespace
+
+bool CTexParagraphImpl::NotifyContent(const void* /*key*/, int code, int& changed, const void* value) {
+    changed = 0;
+    if (!m_root)
+        return false;
+    if (code == NOTICE_REFRESH_LEADIN) {
+        if (CLeadin* leadIn = LeadingLeadin()) {
+            leadIn->InvalidateLayout(static_cast<LayoutKey>(value), 0, true);
+            SetModified(true);
+        }
+    }
+    return true;
+}
