@@ -1,6 +1,7 @@
 #include "document/objects/doc_object_kind.h"
 #include "document/objects/edit_context.h"
 #include "document/objects/format_state.h"
+#include "document/objects/input_field.h"
 #include "document/objects/leadin.h"
 #include "document/objects/object_factory.h"
 #include "document/objects/object_matcher.h"
@@ -65,6 +66,16 @@ bool IsSingleMatrixPaste(CObjectList& list) {
     CDocObject* run = list.GetChildCount() == 1 ? list.GetChildAt(1) : nullptr;
     return run && run->GetKind() == MATH && run->GetChildCount() == 1 && run->GetChildAt(1) &&
            run->GetChildAt(1)->GetKind() == MATRIX;
+}
+
+// Tells the owner of the objects an edit removed that they left the document: form fields leave its table.
+void AnnounceRemoved(CDocObject& object, CParagraph* paragraph) {
+    if (object.GetKind() == VMR_INPUT)
+        static_cast<CInputField&>(object).CollectDependents(1, paragraph);
+    for (int i = 1; i <= object.GetChildCount(); ++i) {
+        if (CDocObject* child = object.GetChildAt(i))
+            AnnounceRemoved(*child, paragraph);
+    }
 }
 
 } // namespace
@@ -286,8 +297,7 @@ bool CTexParagraphImpl::EditAtMark(int handle, CCommandMessage& message, int& ch
         changed = result ? 32 : 0;
         break;
     case CODE_PUSH_ENVIRONMENT:
-        result = PushEnvironmentLevel(message);
-        changed = result ? 32 : 0;
+        result = PushEnvironmentLevel(message, changed);
         break;
     case CODE_APPLY_TAG: {
         CCharString name;
@@ -382,6 +392,9 @@ bool CTexParagraphImpl::EditAtMark(int handle, CCommandMessage& message, int& ch
         changed = 0;
         record.Clear();
     }
+    if (result && record.material &&
+        (record.kind == CParaEditRecord::KIND_REMOVED || record.kind == CParaEditRecord::KIND_REMOVED_FORWARD))
+        AnnounceRemoved(*record.material, this);
     if (result)
         RestoreMarksAfterEdit(fixups, path, path);
     if (result && changed) {
@@ -530,24 +543,58 @@ bool CTexParagraphImpl::PopEnvironmentLevel() {
     return true;
 }
 
-bool CTexParagraphImpl::PushEnvironmentLevel(CCommandMessage& message) {
+bool CTexParagraphImpl::PushEnvironmentLevel(CCommandMessage& message, int& changed) {
     CCharString name;
-    unsigned numbered = 0;
-    if (!message.GetString(0, name) || message.GetUnsigned(3, numbered))
+    if (!message.GetString(0, name))
         return false;
-    if (!PushEnvironmentTag(CTagHandle(name.GetString(), GetTag() ? GetTag()->GetStyleTable() : nullptr)))
+    const CTagHandle tag(name.GetString(), GetTag() ? GetTag()->GetStyleTable() : nullptr);
+    if (message.GetSlotType(3) == CCommandMessage::SLOT_UNSIGNED)
+        return SetOuterNumbering(message, tag, changed);
+    if (!PushEnvironmentTag(tag))
         return false;
     bool result = true;
     if (!StartsWithLeadin()) {
-        std::unique_ptr<CDocObject> leadin = std::make_unique<CLeadin>(this, MODE_TEXT, &message, false);
-        m_root->InsertChild(leadin, 1, this);
+        InsertLeadin(nullptr, true, &message);
         ShiftMarkIndexes(1);
     } else {
-        result = static_cast<CLeadin*>(m_root->GetChildAt(1))->OnEnvironmentEntered(this);
+        // A list of the same numbered kind directly inside another continues its numbering unmarked.
+        CTagHandle* enclosing = nullptr;
+        bool equal = false;
+        if (message.GetPointer(3, enclosing)) {
+            equal = enclosing && *enclosing == tag;
+            message.SetUnsigned(3, equal ? 1 : 0);
+        }
+        const bool numbered = !(equal && tag.GetTagClass() == 5);
+        message.SetUnsigned(1, numbered ? 1 : 0);
+        result = LeadingLeadin()->OnEnvironmentChanged(this, numbered);
     }
-    if (result)
+    if (result) {
         RelayoutWhole(1);
+        changed = 32;
+    }
     return result;
+}
+
+bool CTexParagraphImpl::SetOuterNumbering(CCommandMessage& message, const CTagHandle& tag, int& changed) {
+    unsigned value = 0;
+    const CTagHandle* outermost = GetEnvironmentTag(0);
+    if (!outermost || !message.GetUnsigned(3, value) || !(*outermost == tag))
+        return false;
+    const bool numbered = value != 0;
+    bool shifted = false;
+    if (CLeadin* leadIn = LeadingLeadin()) {
+        if (!leadIn->SetShown(numbered))
+            return true;
+    } else if (numbered) {
+        InsertLeadin(nullptr, true, &message);
+        ShiftMarkIndexes(1);
+        shifted = true;
+    } else {
+        return true;
+    }
+    RelayoutWhole(shifted ? 1 : 0);
+    changed = 32;
+    return true;
 }
 
 void CTexParagraphImpl::ShiftMarkIndexes(int delta) {

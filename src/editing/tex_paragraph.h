@@ -134,7 +134,7 @@ public:
     // Line-start fix-ups after the objects' edits (position_fixups.cpp).
     void ShiftLineStarts(CDocObject* list, int index, int delta, bool inclusive, bool drop) override;
     void ShiftLineStartsInText(CDocObject* object, int from, int to, int delta, bool drop) override;
-    void DropLineStartsIn(CDocObject* object, int index, bool all) override;
+    void DropLineStartsAt(CDocObject* object, int index, bool all) override;
 
     // Mark fix-ups across the edit of the stretch between two paths (position_fixups.cpp). Collecting records every
     // mark at or after the start, except the marks holding the two paths, with where it stood against the stretch;
@@ -170,7 +170,10 @@ private:
     std::unique_ptr<CObjectList> CopyWithoutLeadins(CObjectList& given);
     bool SetInputMode(CCommandMessage& message, const CPositionPath& at, CFormatState* state);
     bool PopEnvironmentLevel();
-    bool PushEnvironmentLevel(CCommandMessage& message);
+    // Code 24: pushes the environment named by argument 0 and gives the lead-in its level, or with an unsigned
+    // argument 3 sets the numbering of the outermost level.
+    bool PushEnvironmentLevel(CCommandMessage& message, int& changed);
+    bool SetOuterNumbering(CCommandMessage& message, const CTagHandle& tag, int& changed);
     void ShiftMarkIndexes(int delta);
     // The whole paragraph is laid out again: every line start but the first goes.
     void RelayoutWhole(int delta);

@@ -1,6 +1,6 @@
 #include "document/objects/run_wrap.h"
 
-#include "document/objects/format_state.h"
+#include "document/objects/edit_context.h"
 #include "document/objects/object_list.h"
 #include "document/objects/tag_handle.h"
 
@@ -84,11 +84,11 @@ int GetPositionMode(CDocObject& object) {
     }
 }
 
-void CollectRunAttributes(CDocObject* left, CDocObject* right, CDocObject* inserted, CFormatState& holder,
+void CollectRunAttributes(CDocObject* left, CDocObject* right, CDocObject* inserted, CEditContext& holder,
                           unsigned& flags) {
     for (CDocObject* run = left; run && run->IsRun(); run = run->GetChildAt(1)) {
         if (run->GetKind() == TAGDRUN) {
-            holder.PendingTag() = run->GetTag() ? std::make_unique<CTagHandle>(*run->GetTag()) : nullptr;
+            holder.pendingTag = run->GetTag() ? std::make_unique<CTagHandle>(*run->GetTag()) : nullptr;
             flags |= RUN_TAGGED;
         } else if (run->GetKind() == MATH) {
             flags |= RUN_MATH;
@@ -98,9 +98,9 @@ void CollectRunAttributes(CDocObject* left, CDocObject* right, CDocObject* inser
     }
     for (CDocObject* run = right; run && run->IsRun(); run = run->GetChildAt(run->GetChildCount())) {
         if (run->GetKind() == TAGDRUN) {
-            const CTagHandle* held = holder.PendingTag().get();
+            const CTagHandle* held = holder.pendingTag.get();
             if (flags == RUN_TAGGED && held && run->GetTag() && *run->GetTag() == *held) {
-                holder.PendingTag().reset();
+                holder.pendingTag.reset();
                 flags = 0;
             } else if (!(flags & RUN_TAGGED) && !(run->GetMode() & RUN_TAGGED)) {
                 flags |= RUN_LEAVES_TAG;
@@ -114,7 +114,7 @@ void CollectRunAttributes(CDocObject* left, CDocObject* right, CDocObject* inser
     if (!inserted)
         return;
     if (inserted->GetKind() == TAGDRUN && flags == 0) {
-        holder.PendingTag() = inserted->GetTag() ? std::make_unique<CTagHandle>(*inserted->GetTag()) : nullptr;
+        holder.pendingTag = inserted->GetTag() ? std::make_unique<CTagHandle>(*inserted->GetTag()) : nullptr;
         flags = (inserted->GetMode() & 0xFFu) | RUN_TAGGED;
     } else if (inserted->GetKind() == MATH && !(flags & RUN_TEXT)) {
         flags |= RUN_MATH;
@@ -124,7 +124,7 @@ void CollectRunAttributes(CDocObject* left, CDocObject* right, CDocObject* inser
 }
 
 int DecideRunWrap(std::unique_ptr<CDocObject>& slot, CDocObject& list, uint16_t style, CTexParagraph* paragraph,
-                  int32_t& kind, CFormatState& holder, bool ignoreOwnMode) {
+                  int32_t& kind, CEditContext& holder, bool ignoreOwnMode) {
     CDocObject& object = *slot;
     const int listKind = kind;
     kind = 0;
@@ -144,7 +144,7 @@ int DecideRunWrap(std::unique_ptr<CDocObject>& slot, CDocObject& list, uint16_t 
         else if (!list.IsSubList() && (mathStructure || !(style & RUN_MATH)))
             return RUN_WRAP_REFUSE;
     }
-    if (!ApplyPending(u, holder.GetPendingMode(), style, mathStructure))
+    if (!ApplyPending(u, holder.pendingFlags, style, mathStructure))
         return RUN_WRAP_REFUSE;
 
     // The runs are made innermost first; a tagged run that cannot stand is taken apart again.
@@ -154,7 +154,7 @@ int DecideRunWrap(std::unique_ptr<CDocObject>& slot, CDocObject& list, uint16_t 
             return;
         std::unique_ptr<CDocObject> inner;
         tagged->DeleteChild(1, false, &inner);
-        holder.PendingTag() = tagged->SetTag(nullptr);
+        holder.pendingTag = tagged->SetTag(nullptr);
         slot = std::move(inner);
         kind = 0;
     };
@@ -167,11 +167,11 @@ int DecideRunWrap(std::unique_ptr<CDocObject>& slot, CDocObject& list, uint16_t 
         return made;
     };
     if (u & RUN_TAGGED) {
-        tagged = wrap(TAGDRUN, holder.PendingTag().get());
-        holder.PendingTag().reset();
+        tagged = wrap(TAGDRUN, holder.pendingTag.get());
+        holder.pendingTag.reset();
         const int mode = GetPositionMode(*tagged);
         if (mode == RUN_MATH) {
-            if ((u & RUN_TEXT) && !(holder.GetPendingMode() & RUN_TEXT)) {
+            if ((u & RUN_TEXT) && !(holder.pendingFlags & RUN_TEXT)) {
                 dissolve();
                 return RUN_WRAP_REFUSE;
             }

@@ -1,8 +1,8 @@
 #include "markup_fixture.h"
 
+#include "document/objects/edit_context.h"
 #include "document/objects/run_wrap.h"
 #include "document/objects/tag_handle.h"
-#include "support/fake_format_state.h"
 
 #include <memory>
 #include <string>
@@ -22,7 +22,7 @@ protected:
         return first;
     }
 
-    CFakeFormatState m_holder{nullptr};
+    CEditContext m_holder;
 };
 
 } // namespace
@@ -61,8 +61,8 @@ TEST_F(RunWrapTest, InsertedObjectsAreWrappedInTheRunsTheirPlaceNeeds) {
         std::unique_ptr<CDocObject> slot = First(c.object, c.objectStyle);
         ASSERT_TRUE(slot);
         CObjectList list(c.listKind, c.style);
-        m_holder.SetPendingMode(c.pending);
-        m_holder.PendingTag() = c.pending & RUN_TAGGED ? std::make_unique<CTagHandle>("em", &m_styles) : nullptr;
+        m_holder.pendingFlags = c.pending;
+        m_holder.pendingTag = c.pending & RUN_TAGGED ? std::make_unique<CTagHandle>("em", &m_styles) : nullptr;
         int32_t kind = c.listKind;
         EXPECT_EQ(DecideRunWrap(slot, list, c.style, nullptr, kind, m_holder, false), c.answer);
         if (c.answer != RUN_WRAP_INSERT)
@@ -70,7 +70,7 @@ TEST_F(RunWrapTest, InsertedObjectsAreWrappedInTheRunsTheirPlaceNeeds) {
         EXPECT_EQ(kind, c.kind);
         EXPECT_EQ(Write(*slot), c.written);
         if (c.pending & RUN_TAGGED) {
-            EXPECT_FALSE(m_holder.PendingTag());
+            EXPECT_FALSE(m_holder.pendingTag);
         }
     }
 }
@@ -112,7 +112,7 @@ TEST_F(RunWrapTest, TheRunsAroundAnInsertionGiveItsRunBits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.left ? c.left : "-") + " " + (c.right ? c.right : "-") + " " +
                      (c.inserted ? c.inserted : "-"));
-        m_holder.PendingTag().reset();
+        m_holder.pendingTag.reset();
         std::unique_ptr<CDocObject> left = c.left ? First(c.left) : nullptr;
         std::unique_ptr<CDocObject> right = c.right ? First(c.right) : nullptr;
         std::unique_ptr<CDocObject> inserted = c.inserted ? First(c.inserted) : nullptr;
@@ -120,8 +120,8 @@ TEST_F(RunWrapTest, TheRunsAroundAnInsertionGiveItsRunBits) {
         CollectRunAttributes(left.get(), right.get(), inserted.get(), m_holder, flags);
         EXPECT_EQ(flags, c.after);
         CCharString name;
-        if (m_holder.PendingTag())
-            m_holder.PendingTag()->GetName(name, false);
+        if (m_holder.pendingTag)
+            m_holder.pendingTag->GetName(name, false);
         EXPECT_STREQ(name.GetString(), c.tag ? c.tag : "");
     }
 }
