@@ -135,6 +135,7 @@ bool CTexParagraphImpl::EditAtMark(int handle, CCommandMessage& message, int& ch
     context.pending = state;
     CMarkFixupList fixups;
     CParaEditRecord record;
+    bool formatKept = true;
     bool result = false;
     bool usesPendingOnce = true;
     int code = message.GetCode();
@@ -173,7 +174,7 @@ bool CTexParagraphImpl::EditAtMark(int handle, CCommandMessage& message, int& ch
             record.start = path->Clone();
         }
         if (material && material->flag)
-            material->secondText = GetFormatText();
+            formatKept = GetFormatText(material->secondText);
         break;
     }
     case CODE_DELETE_TEXT_ITEM: {
@@ -383,7 +384,7 @@ bool CTexParagraphImpl::EditAtMark(int handle, CCommandMessage& message, int& ch
         break;
     }
 
-    if (result && record.HasContent() && material && !WriteEditRecord(record, *material)) {
+    if (result && material && ((record.HasContent() && !WriteEditRecord(record, *material)) || !formatKept)) {
         // What undo could not keep is put back: the edit did not happen.
         PutBack(record);
         mark->SetPath(before->Clone());

@@ -201,8 +201,9 @@ private:
     // Steps the end of engine text back over blanks and a final "=", which leaves the document when it ends its
     // list; whether it did.
     bool TrimEngineText(CPositionPath& path);
-    // The paragraph format text: the tag, the environment tags and the lead-in when it is numbered.
-    CCharString GetFormatText();
+    // The paragraph format text: the tag, the environment tags and the lead-in when it is numbered. False, the text
+    // empty, when a part does not fit its length field: undo could not restore the format from it.
+    bool GetFormatText(CCharString& format);
     // Restores the tag and environment tags a format text names; when it restored environment tags, the lead-in it
     // names (or a new one, not numbered) for the caller to insert.
     std::unique_ptr<CLeadin> SetFormatFromText(const CCharString& text);
