@@ -9,6 +9,7 @@
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "support/fake_format_state.h"
+#include "support/recording_owner.h"
 
 #include <functional>
 #include <memory>
@@ -42,19 +43,6 @@ protected:
     }
 
     CFakeFormatState m_state{nullptr};
-};
-
-class CRecordingOwner : public CParagraphOwner {
-public:
-    int OnParagraphNotice(CParagraph&, int type, int code, const COwnerNotice&) override {
-        m_notices.emplace_back(type, code);
-        return 0;
-    }
-    int GetListLabel(CParagraph&, CCharString&, int, CDocObject*) override { return 0; }
-    CDocumentHost* GetDocumentHost() override { return nullptr; }
-    bool IsReadOnly() override { return false; }
-
-    std::vector<std::pair<int, int>> m_notices;
 };
 
 } // namespace

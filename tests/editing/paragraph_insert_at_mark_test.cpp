@@ -1,9 +1,7 @@
 #include "../document/objects/edit_session.h"
 #include "paragraph_edit_fixture.h"
 
-#include "document/math/math_objects.h"
 #include "document/objects/edit_context.h"
-#include "document/objects/object_constructors.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
@@ -15,19 +13,8 @@
 namespace {
 
 // Objects inserted at a mark, with the math objects made by their classes.
-class ParagraphInsertAtMarkTest : public ParagraphEditFixture {
+class ParagraphInsertAtMarkTest : public MathParagraphEditFixture {
 protected:
-    void SetUp() override {
-        ParagraphEditFixture::SetUp();
-        RegisterMathObjects();
-    }
-    void TearDown() override {
-        for (int32_t kind = 0; kind <= 59; ++kind)
-            SetObjectConstructor(kind, nullptr);
-        SetSplitConstructor(nullptr);
-        ParagraphEditFixture::TearDown();
-    }
-
     CFakeFormatState m_state{nullptr};
 };
 
