@@ -145,6 +145,8 @@ bool CTexParagraphImpl::EditAtMark(int handle, CCommandMessage& message, int& ch
         CollectMarksForEdit(fixups, from, to);
         const int answer = PassOn(message, at, state, context);
         changed = context.changed ? 1 : 0;
+        if (answer)
+            ForgetCaretGeometry(*mark, code);
         return answer != 0;
     };
 
@@ -168,6 +170,8 @@ bool CTexParagraphImpl::EditAtMark(int handle, CCommandMessage& message, int& ch
         const int answer = PassOn(message, *path, state, context);
         changed = context.changed ? 1 : 0;
         result = answer != 0;
+        if (result)
+            ForgetCaretGeometry(*mark, code);
         if (!removed->IsEmpty()) {
             record.kind = forward ? CParaEditRecord::KIND_REMOVED_FORWARD : CParaEditRecord::KIND_REMOVED;
             record.material = std::move(removed);
@@ -379,6 +383,12 @@ bool CTexParagraphImpl::EditAtMark(int handle, CCommandMessage& message, int& ch
                m_root->MoveCaret(*path, DIRECTION_FORWARD, 0, this)) {
         }
         break;
+    case CMD_SPLIT: {
+        // In the text flow the range splits the paragraph; here only a structure splits itself.
+        const bool inTextFlow = IsMarkInTextFlow(handle);
+        result = passOn(*path, path, path) && !inTextFlow;
+        break;
+    }
     default:
         result = passOn(*path, path, path);
         break;
@@ -415,6 +425,26 @@ bool CTexParagraphImpl::EditAtMark(int handle, CCommandMessage& message, int& ch
         state->PendingTag().reset();
     }
     return result;
+}
+
+void CTexParagraphImpl::ForgetCaretGeometry(CPositionMark& mark, int code) {
+    switch (code) {
+    case CMD_DELETE_RIGHT:
+        mark.SetMarkFlags(mark.GetFlags() & ~CPositionMark::MARK_BOX_VALID);
+        break;
+    case CMD_DELETE_LEFT:
+    case CMD_INSERT_OBJECT:
+    case CMD_PASTE:
+    case CMD_SPLIT:
+    case CMD_MOVE_UP:
+    case CMD_MOVE_DOWN:
+    case CMD_NEXT_FIELD:
+    case CMD_PREVIOUS_FIELD:
+        mark.SetMarkFlags(0);
+        break;
+    default:
+        break;
+    }
 }
 
 bool CTexParagraphImpl::PasteAtMark(std::unique_ptr<CObjectList> list, CCommandMessage& message, CPositionPath& at,

@@ -160,6 +160,8 @@ private:
     bool StartsInMath(int index, const CFormatState* state) const;
     // False, with the message, beyond the nesting limit.
     static bool DepthAllows(int depth);
+    // After the objects carried out the code at the mark: what of the mark's cached caret geometry no longer holds.
+    static void ForgetCaretGeometry(CPositionMark& mark, int code);
     // Pastes material at the position after the depth test, wrapped as argument 2 asks.
     bool PasteAtMark(std::unique_ptr<CObjectList> list, CCommandMessage& message, CPositionPath& at,
                      CFormatState* state, CEditContext& context, CMarkFixupList& fixups, int& changed);

@@ -89,3 +89,29 @@ TEST_F(ParagraphInsertAtMarkTest, AMatrixTextIsPastedAtTheMark) {
         EXPECT_EQ(Body(), body);
     }
 }
+
+TEST_F(ParagraphInsertAtMarkTest, OnlyAStructureSplitsItselfAtTheMark) {
+    struct Case {
+        const char* body;
+        const char* caret;
+        bool result;
+        const char* written;
+    };
+    const Case cases[] = {
+        // In the text flow the paragraph is split by the range.
+        {"ab cd", "PARA:2", false, "ab cd"},
+        {"$x^{a+b}$", "PARA:1,MATH:2,SCRIPT:1,SUPER:2", true, "$x\\MLSUPER{\\CELL{a+}\\CELL{b}}$"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        Read(c.body);
+        const int mark = MarkAt(c.caret);
+        m_paragraph.GetMarks().Get(mark)->SetMarkFlags(CPositionMark::MARK_POINT_VALID);
+        CCommandMessage split(CMD_SPLIT, nullptr);
+        int changed = -1;
+        EXPECT_EQ(m_paragraph.EditAtMark(mark, split, changed, &m_state, nullptr), c.result);
+        EXPECT_EQ(Body(), c.written);
+        // The caret's cached geometry went with a split.
+        EXPECT_EQ(m_paragraph.GetMarks().Get(mark)->GetFlags(), c.result ? 0 : CPositionMark::MARK_POINT_VALID);
+    }
+}
