@@ -394,7 +394,7 @@ bool CTexParagraphImpl::EditAtMark(int handle, CCommandMessage& message, int& ch
         break;
     }
 
-    if (result && material && ((record.HasContent() && !WriteEditRecord(record, *material)) || !formatKept)) {
+    if (result && material && (!formatKept || (record.HasContent() && !WriteEditRecord(record, *material)))) {
         // What undo could not keep is put back: the edit did not happen.
         PutBack(record);
         mark->SetPath(before->Clone());

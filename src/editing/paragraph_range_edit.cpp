@@ -384,7 +384,7 @@ bool CTexParagraphImpl::EditBetweenMarks(int a, int b, CCommandMessage& message,
         return false;
     }
 
-    if (result && material && ((record.HasContent() && !WriteEditRecord(record, *material)) || !formatKept)) {
+    if (result && material && (!formatKept || (record.HasContent() && !WriteEditRecord(record, *material)))) {
         // What undo could not keep is put back: the edit did not happen.
         PutBack(record);
         start = Copy(startBefore.get());

@@ -176,3 +176,28 @@ TEST_F(ParagraphEnvironmentEditTest, TheFormatTextFollowsTheTagAndTheNumbering) 
     EXPECT_EQ(std::string(material.text.GetString()), "TAG:0x0004Body000000000000");
     EXPECT_EQ(FormatAfterDeletion("PARA:1"), "0x0004Note0x00010x0009enumerate");
 }
+
+TEST_F(ParagraphEnvironmentEditTest, AnEditWhoseFormatTextCannotBeWrittenWholeIsTakenBack) {
+    // The lead-in's label is longer than a length field holds.
+    ASSERT_TRUE(m_paragraph.PushEnvironmentTag(CTagHandle("enumerate", &m_styles)));
+    const std::string body = "\\QIT{\\QLC{\\RAWTEX{70000}{" + std::string(70000, 'r') + "}}}ab cd";
+    Read(body);
+    ASSERT_TRUE(Body() == body);
+    const int mark = MarkAt("PARA:2");
+    CCommandMessage remove(CMD_DELETE_LEFT, nullptr);
+    CEditMaterial material;
+    material.flag = 1;
+    int changed = -1;
+    EXPECT_FALSE(m_paragraph.EditAtMark(mark, remove, changed, &m_state, &material));
+    EXPECT_EQ(changed, 0);
+    EXPECT_TRUE(Body() == body);
+    EXPECT_TRUE(material.text.IsEmpty());
+    EXPECT_TRUE(material.secondText.IsEmpty());
+    EXPECT_EQ(MarkText(mark), "PARA:2");
+
+    // Without the format text the edit is made.
+    material.flag = 0;
+    EXPECT_TRUE(m_paragraph.EditAtMark(mark, remove, changed, &m_state, &material));
+    EXPECT_TRUE(Body() == "\\QIT{\\QLC{\\RAWTEX{70000}{" + std::string(70000, 'r') + "}}}a cd");
+    EXPECT_EQ(std::string(material.text.GetString()), "LST:0x0001b0x0006PARA:2000000");
+}
