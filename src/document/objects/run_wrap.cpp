@@ -55,35 +55,6 @@ bool ApplyPending(unsigned& u, unsigned l, uint16_t c, bool mathStructure) {
 
 } // namespace
 
-int GetPositionMode(CDocObject& object) {
-    switch (object.GetKind()) {
-    case MATH:
-        return static_cast<int>(RUN_TEXT);
-    case TEXT:
-        return static_cast<int>(RUN_MATH);
-    case DISPLAY:
-        return POSITION_IN_ROOT;
-    case TAGDRUN: {
-        const CTagHandle* tag = object.GetTag();
-        const int tagMode = tag ? tag->GetProperty5613LowBits() & 3 : 0;
-        if (tagMode == 2)
-            return static_cast<int>(RUN_TEXT);
-        if (tagMode == 1)
-            return static_cast<int>(RUN_MATH);
-        for (int i = 1; i <= object.GetChildCount(); ++i) {
-            CDocObject* child = object.GetChildAt(i);
-            if (child && child->GetKind() != MATH) {
-                if (const int mode = GetPositionMode(*child))
-                    return mode;
-            }
-        }
-        return 0;
-    }
-    default:
-        return object.IsMathStructure() ? static_cast<int>(RUN_MATH) : 0;
-    }
-}
-
 void CollectRunAttributes(CDocObject* left, CDocObject* right, CDocObject* inserted, CEditContext& holder,
                           unsigned& flags) {
     for (CDocObject* run = left; run && run->IsRun(); run = run->GetChildAt(1)) {
@@ -128,7 +99,7 @@ int DecideRunWrap(std::unique_ptr<CDocObject>& slot, CDocObject& list, uint16_t 
     CDocObject& object = *slot;
     const int listKind = kind;
     kind = 0;
-    const int o = ignoreOwnMode ? 0 : GetPositionMode(object);
+    const int o = ignoreOwnMode ? 0 : object.GetContentMode();
     if ((o & POSITION_IN_ROOT) && listKind != PARA)
         return RUN_WRAP_REFUSE;
     const bool tagPending = style & STYLE_TAG_PENDING;
@@ -169,7 +140,7 @@ int DecideRunWrap(std::unique_ptr<CDocObject>& slot, CDocObject& list, uint16_t 
     if (u & RUN_TAGGED) {
         tagged = wrap(TAGDRUN, holder.pendingTag.get());
         holder.pendingTag.reset();
-        const int mode = GetPositionMode(*tagged);
+        const int mode = tagged->GetContentMode();
         if (mode == RUN_MATH) {
             if ((u & RUN_TEXT) && !(holder.pendingFlags & RUN_TEXT)) {
                 dissolve();

@@ -13,10 +13,6 @@ enum : unsigned { RUN_TEXT = 1, RUN_MATH = 2, RUN_TAGGED = 4, RUN_LEAVES_TAG = 8
 // Answers of DecideRunWrap.
 enum : int { RUN_WRAP_INSERT = 1, RUN_WRAP_REFUSE = 128 };
 
-// The position an object needs: RUN_TEXT, RUN_MATH, 4 directly in a paragraph root, or 0 for any. A math run stands
-// in text and a text run in math; a tagged run follows its tag's class, else its first child that is no math run.
-int GetPositionMode(CDocObject& object);
-
 // The run bits the inserted object carries into its place between `left` and `right`, starting from `flags`: the
 // runs the left neighbour ends in are entered, those the right one starts with are left again. The holder's pending
 // tag takes a tagged run's tag.

@@ -2,6 +2,7 @@
 
 #include "document/objects/edit_context.h"
 #include "document/objects/run_wrap.h"
+#include "document/objects/space.h"
 #include "document/objects/tag_handle.h"
 
 #include <memory>
@@ -75,19 +76,27 @@ TEST_F(RunWrapTest, InsertedObjectsAreWrappedInTheRunsTheirPlaceNeeds) {
     }
 }
 
-TEST_F(RunWrapTest, ADisplayGoesOnlyIntoAParagraph) {
-    CObjectList display(DISPLAY, MODE_TEXT);
-    EXPECT_EQ(GetPositionMode(display), 4);
-    std::unique_ptr<CDocObject> slot = std::make_unique<CObjectList>(DISPLAY, MODE_TEXT);
-    CObjectList run(MATH, MATH_STYLE);
-    int32_t kind = MATH;
-    EXPECT_EQ(DecideRunWrap(slot, run, MATH_STYLE, nullptr, kind, m_holder, false), RUN_WRAP_REFUSE);
-    kind = PARA;
-    CObjectList root(PARA, MODE_TEXT);
-    EXPECT_EQ(DecideRunWrap(slot, root, MODE_TEXT, nullptr, kind, m_holder, false), RUN_WRAP_INSERT);
-    // Its own mode ignored, it goes anywhere.
-    kind = MATH;
-    EXPECT_EQ(DecideRunWrap(slot, run, MATH_STYLE, nullptr, kind, m_holder, true), RUN_WRAP_INSERT);
+TEST_F(RunWrapTest, AnObjectForTheRootGoesOnlyIntoAParagraph) {
+    for (const int type : {int(SPACE_LINE_BREAK_REQUEST), int(SPACE_NEW_PAGE)}) {
+        SCOPED_TRACE(type);
+        auto make = [type]() -> std::unique_ptr<CDocObject> { return std::make_unique<CSpace>(type, MODE_TEXT, nullptr); };
+        std::unique_ptr<CDocObject> slot = make();
+        CObjectList run(MATH, MATH_STYLE);
+        int32_t kind = MATH;
+        EXPECT_EQ(DecideRunWrap(slot, run, MATH_STYLE, nullptr, kind, m_holder, false), RUN_WRAP_REFUSE);
+        CObjectList tagged(TAGDRUN, MODE_TEXT | MODE_IN_RUN);
+        kind = TAGDRUN;
+        EXPECT_EQ(DecideRunWrap(slot, tagged, MODE_TEXT | MODE_IN_RUN, nullptr, kind, m_holder, false),
+                  RUN_WRAP_REFUSE);
+        kind = PARA;
+        CObjectList root(PARA, MODE_TEXT);
+        EXPECT_EQ(DecideRunWrap(slot, root, MODE_TEXT, nullptr, kind, m_holder, false), RUN_WRAP_INSERT);
+        EXPECT_EQ(kind, 0);
+        EXPECT_EQ(slot->GetKind(), SPACE);
+        // Its own mode ignored, it goes anywhere.
+        kind = MATH;
+        EXPECT_EQ(DecideRunWrap(slot, run, MATH_STYLE, nullptr, kind, m_holder, true), RUN_WRAP_INSERT);
+    }
 }
 
 TEST_F(RunWrapTest, TheRunsAroundAnInsertionGiveItsRunBits) {
