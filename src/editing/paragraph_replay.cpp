@@ -40,9 +40,8 @@ bool CTexParagraphImpl::GetFormatText(CCharString& format) {
         CByteBuffer latex(1024);
         CTexWriterState state;
         LeadingLeadin()->WriteLatex(latex, state, nullptr, nullptr);
-        whole = whole &&
-                AppendCountedText(text, CCharString(reinterpret_cast<const char*>(latex.GetData()),
-                                                    static_cast<int>(latex.GetLength())));
+        whole = whole && AppendCountedText(text, CCharString(reinterpret_cast<const char*>(latex.GetData()),
+                                                             static_cast<int>(latex.GetLength())));
     }
     if (whole)
         format = text;

@@ -462,8 +462,7 @@ TEST_F(ParagraphEditAtMarkTest, RemovedFormFieldsLeaveTheOwnersTable) {
     CEditMaterial material;
     ASSERT_TRUE(paragraph.EditAtMark(mark, backspace, changed, &m_state, &material));
     EXPECT_EQ(Write(*paragraph.GetContentRoot()), "a \\ b");
-    EXPECT_EQ(owner.m_notices,
-              (std::vector<std::pair<int, int>>{{int(NOTICE_CHANNEL_FORMS), int(NOTICE_REMOVED)}}));
+    EXPECT_EQ(owner.m_notices, (std::vector<std::pair<int, int>>{{int(NOTICE_CHANNEL_FORMS), int(NOTICE_REMOVED)}}));
 }
 
 TEST_F(ParagraphEditAtMarkTest, AModifyRequestWithoutFormatStateConcernsTheObjectAtTheMark) {

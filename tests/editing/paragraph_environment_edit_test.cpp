@@ -160,8 +160,8 @@ TEST_F(ParagraphEnvironmentEditTest, TheFormatTextFollowsTheTagAndTheNumbering) 
     ReadItem({"enumerate"}, "ab cd ef");
     const std::string leadIn = Body().substr(0, Body().size() - std::string("ab cd ef").size());
     EXPECT_EQ(FormatAfterDeletion("PARA:1"),
-              "0x0004Body0x00010x0009enumerate" + std::string(FormatLengthField(static_cast<int>(leadIn.size())).GetString()) +
-                  leadIn);
+              "0x0004Body0x00010x0009enumerate" +
+                  std::string(FormatLengthField(static_cast<int>(leadIn.size())).GetString()) + leadIn);
 
     const int mark = MarkAt("PARA:1");
     int changed = 0;

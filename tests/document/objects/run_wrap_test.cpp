@@ -79,7 +79,9 @@ TEST_F(RunWrapTest, InsertedObjectsAreWrappedInTheRunsTheirPlaceNeeds) {
 TEST_F(RunWrapTest, AnObjectForTheRootGoesOnlyIntoAParagraph) {
     for (const int type : {int(SPACE_LINE_BREAK_REQUEST), int(SPACE_NEW_PAGE)}) {
         SCOPED_TRACE(type);
-        auto make = [type]() -> std::unique_ptr<CDocObject> { return std::make_unique<CSpace>(type, MODE_TEXT, nullptr); };
+        auto make = [type]() -> std::unique_ptr<CDocObject> {
+            return std::make_unique<CSpace>(type, MODE_TEXT, nullptr);
+        };
         std::unique_ptr<CDocObject> slot = make();
         CObjectList run(MATH, MATH_STYLE);
         int32_t kind = MATH;
