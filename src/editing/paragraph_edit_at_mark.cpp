@@ -70,8 +70,9 @@ bool IsSingleMatrixPaste(CObjectList& list) {
 
 // Tells the owner of the objects an edit removed that they left the document: form fields leave its table.
 void AnnounceRemoved(CDocObject& object, CParagraph* paragraph) {
-    if (object.GetKind() == VMR_INPUT)
-        static_cast<CInputField&>(object).CollectDependents(1, paragraph);
+    // A field kept as markup is no CInputField and was never in the table.
+    if (auto* field = object.GetKind() == VMR_INPUT ? dynamic_cast<CInputField*>(&object) : nullptr)
+        field->CollectDependents(1, paragraph);
     for (int i = 1; i <= object.GetChildCount(); ++i) {
         if (CDocObject* child = object.GetChildAt(i))
             AnnounceRemoved(*child, paragraph);

@@ -3,6 +3,7 @@
 
 #include "document/objects/edit_context.h"
 #include "document/objects/format_state.h"
+#include "document/objects/input_field.h"
 #include "editing/edit_material.h"
 #include "editing/paragraph_edit_codes.h"
 #include "editing/paragraph_edit_record.h"
@@ -445,12 +446,15 @@ TEST_F(ParagraphEditAtMarkTest, ASpaceTypedInMathInputIsNotInserted) {
 }
 
 TEST_F(ParagraphEditAtMarkTest, RemovedFormFieldsLeaveTheOwnersTable) {
+    m_module.SetString(CInputField::TYPE_CHECKBOX, "checkbox");
     CRecordingOwner owner;
     CTexParagraphImpl paragraph(3, &owner);
     paragraph.SetTag(CTagHandle("Body", &m_styles));
     Read(paragraph, R"(a \FORMFIELD{<INPUT TYPE="checkbox" NAME="agree" VALUE="yes">} b)");
     const int mark = paragraph.NewMark();
     ASSERT_TRUE(paragraph.SetMarkFromText(mark, "PARA:3"));
+    ASSERT_EQ(paragraph.GetContentRoot()->GetChildAt(3)->GetKind(), VMR_INPUT);
+    ASSERT_TRUE(dynamic_cast<CInputField*>(paragraph.GetContentRoot()->GetChildAt(3)));
     owner.m_notices.clear();
     // Typing removes nothing.
     CCommandMessage x = Typed(u'x');
