@@ -42,6 +42,9 @@ TEST_F(ParagraphInsertAtMarkTest, NewObjectsJoinTheRunsTheirPlaceAndThePendingIn
          "\\QTR{em}{a}x\\QTR{em}{b}"},
         {"a pending tag and math: the tagged run goes inside the math", "ab", "PARA:1", PENDING_TAG | PENDING_MATH, x,
          "ab$\\QTR{em}{x}$"},
+        {"pending text in a sub-list", "$x^{a+b}$", "PARA:1,MATH:2,SCRIPT:1,SUPER:2", PENDING_TEXT, x,
+         "$x^{a+\\text{x}b}$"},
+        {"a pending tag and text", "ab", "PARA:1", PENDING_TAG | PENDING_TEXT, x, "$x^{a+\\text{x}b}$"},
         {"a fraction in text", "ab", "PARA:1", 0, fraction, "ab$\\frac{}{}$"},
         {"a fraction in math", "$a+b$", "PARA:1,MATH:2", 0, fraction, "$a+\\frac{}{}b$"},
     };
