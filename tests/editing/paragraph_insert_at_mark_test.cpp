@@ -44,7 +44,7 @@ TEST_F(ParagraphInsertAtMarkTest, NewObjectsJoinTheRunsTheirPlaceAndThePendingIn
          "ab$\\QTR{em}{x}$"},
         {"pending text in a sub-list", "$x^{a+b}$", "PARA:1,MATH:2,SCRIPT:1,SUPER:2", PENDING_TEXT, x,
          "$x^{a+\\text{x}b}$"},
-        {"a pending tag and text", "ab", "PARA:1", PENDING_TAG | PENDING_TEXT, x, "$x^{a+\\text{x}b}$"},
+        {"a pending tag and text", "ab", "PARA:1", PENDING_TAG | PENDING_TEXT, x, "ab\\QTR{em}{x}"},
         {"a fraction in text", "ab", "PARA:1", 0, fraction, "ab$\\frac{}{}$"},
         {"a fraction in math", "$a+b$", "PARA:1,MATH:2", 0, fraction, "$a+\\frac{}{}b$"},
     };
