@@ -237,9 +237,7 @@ bool CTexParagraphImpl::EditAtMark(int handle, CCommandMessage& message, int& ch
     case CMD_MODIFY_OBJECT: {
         CValuePair pair;
         if (code == CMD_DECORATE && message.GetPair(0, pair) && pair.m_first == CLeadin::SELECTOR &&
-            pair.m_second == 1) {
-            if (!StartsWithLeadin())
-                break;
+            pair.m_second == 1 && StartsWithLeadin()) {
             CPositionPath leadin(m_root.get(), 1);
             result = passOn(leadin, &leadin, &leadin);
             break;

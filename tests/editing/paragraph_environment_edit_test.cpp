@@ -1,5 +1,6 @@
 #include "paragraph_edit_fixture.h"
 
+#include "document/objects/leadin.h"
 #include "editing/edit_material.h"
 #include "editing/paragraph_edit_codes.h"
 #include "editing/paragraph_edit_record.h"
@@ -200,4 +201,20 @@ TEST_F(ParagraphEnvironmentEditTest, AnEditWhoseFormatTextCannotBeWrittenWholeIs
     EXPECT_TRUE(m_paragraph.EditAtMark(mark, remove, changed, &m_state, &material));
     EXPECT_TRUE(Body() == "\\QIT{\\QLC{\\RAWTEX{70000}{" + std::string(70000, 'r') + "}}}a cd");
     EXPECT_EQ(std::string(material.text.GetString()), "LST:0x0001b0x0006PARA:2000000");
+}
+
+TEST_F(ParagraphEnvironmentEditTest, TheLeadinsValuesAreAppliedToItWhereverTheMarkIs) {
+    Read("ab cd");
+    const int mark = MarkAt("PARA:3,WORD:1");
+    CCommandMessage push = Level("description");
+    int changed = 0;
+    ASSERT_TRUE(m_paragraph.EditAtMark(mark, push, changed, &m_state, nullptr));
+    ASSERT_TRUE(m_paragraph.StartsWithLeadin());
+    CCommandMessage term(CMD_DECORATE, nullptr);
+    term.SetPair(0, CValuePair(CLeadin::SELECTOR, 1));
+    term.SetString(1, "Term");
+    ASSERT_TRUE(m_paragraph.EditAtMark(mark, term, changed, &m_state, nullptr));
+    EXPECT_NE(changed, 0);
+    EXPECT_NE(Body().find("{Term}"), std::string::npos) << Body();
+    EXPECT_EQ(MarkText(mark), "PARA:4,WORD:1");
 }
