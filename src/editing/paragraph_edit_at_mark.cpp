@@ -1,6 +1,7 @@
 #include "document/objects/doc_object_kind.h"
 #include "document/objects/edit_context.h"
 #include "document/objects/format_state.h"
+#include "document/objects/input_field.h"
 #include "document/objects/leadin.h"
 #include "document/objects/object_factory.h"
 #include "document/objects/object_matcher.h"
@@ -67,6 +68,17 @@ bool IsSingleMatrixPaste(CObjectList& list) {
            run->GetChildAt(1)->GetKind() == MATRIX;
 }
 
+// Tells the owner of the objects an edit removed that they left the document: form fields leave its table.
+void AnnounceRemoved(CDocObject& object, CParagraph* paragraph) {
+    // A field kept as markup is no CInputField and was never in the table.
+    if (auto* field = object.GetKind() == VMR_INPUT ? dynamic_cast<CInputField*>(&object) : nullptr)
+        field->CollectDependents(1, paragraph);
+    for (int i = 1; i <= object.GetChildCount(); ++i) {
+        if (CDocObject* child = object.GetChildAt(i))
+            AnnounceRemoved(*child, paragraph);
+    }
+}
+
 } // namespace
 
 void CTexParagraphImpl::LendPendingInput(CFormatState* state, CEditContext& context) {
@@ -124,6 +136,7 @@ bool CTexParagraphImpl::EditAtMark(int handle, CCommandMessage& message, int& ch
     context.pending = state;
     CMarkFixupList fixups;
     CParaEditRecord record;
+    bool formatKept = true;
     bool result = false;
     bool usesPendingOnce = true;
     int code = message.GetCode();
@@ -133,6 +146,8 @@ bool CTexParagraphImpl::EditAtMark(int handle, CCommandMessage& message, int& ch
         CollectMarksForEdit(fixups, from, to);
         const int answer = PassOn(message, at, state, context);
         changed = context.changed ? 1 : 0;
+        if (answer)
+            ForgetCaretGeometry(*mark, code);
         return answer != 0;
     };
 
@@ -156,13 +171,15 @@ bool CTexParagraphImpl::EditAtMark(int handle, CCommandMessage& message, int& ch
         const int answer = PassOn(message, *path, state, context);
         changed = context.changed ? 1 : 0;
         result = answer != 0;
+        if (result)
+            ForgetCaretGeometry(*mark, code);
         if (!removed->IsEmpty()) {
             record.kind = forward ? CParaEditRecord::KIND_REMOVED_FORWARD : CParaEditRecord::KIND_REMOVED;
             record.material = std::move(removed);
             record.start = path->Clone();
         }
         if (material && material->flag)
-            material->secondText = GetFormatText();
+            formatKept = GetFormatText(material->secondText);
         break;
     }
     case CODE_DELETE_TEXT_ITEM: {
@@ -220,9 +237,7 @@ bool CTexParagraphImpl::EditAtMark(int handle, CCommandMessage& message, int& ch
     case CMD_MODIFY_OBJECT: {
         CValuePair pair;
         if (code == CMD_DECORATE && message.GetPair(0, pair) && pair.m_first == CLeadin::SELECTOR &&
-            pair.m_second == 1) {
-            if (!StartsWithLeadin())
-                break;
+            pair.m_second == 1 && StartsWithLeadin()) {
             CPositionPath leadin(m_root.get(), 1);
             result = passOn(leadin, &leadin, &leadin);
             break;
@@ -286,8 +301,7 @@ bool CTexParagraphImpl::EditAtMark(int handle, CCommandMessage& message, int& ch
         changed = result ? 32 : 0;
         break;
     case CODE_PUSH_ENVIRONMENT:
-        result = PushEnvironmentLevel(message);
-        changed = result ? 32 : 0;
+        result = PushEnvironmentLevel(message, changed);
         break;
     case CODE_APPLY_TAG: {
         CCharString name;
@@ -368,12 +382,18 @@ bool CTexParagraphImpl::EditAtMark(int handle, CCommandMessage& message, int& ch
                m_root->MoveCaret(*path, DIRECTION_FORWARD, 0, this)) {
         }
         break;
+    case CMD_SPLIT: {
+        // In the text flow the range splits the paragraph; here only a structure splits itself.
+        const bool inTextFlow = IsMarkInTextFlow(handle);
+        result = passOn(*path, path, path) && !inTextFlow;
+        break;
+    }
     default:
         result = passOn(*path, path, path);
         break;
     }
 
-    if (result && record.HasContent() && material && !WriteEditRecord(record, *material)) {
+    if (result && material && (!formatKept || (record.HasContent() && !WriteEditRecord(record, *material)))) {
         // What undo could not keep is put back: the edit did not happen.
         PutBack(record);
         mark->SetPath(before->Clone());
@@ -382,6 +402,9 @@ bool CTexParagraphImpl::EditAtMark(int handle, CCommandMessage& message, int& ch
         changed = 0;
         record.Clear();
     }
+    if (result && record.material &&
+        (record.kind == CParaEditRecord::KIND_REMOVED || record.kind == CParaEditRecord::KIND_REMOVED_FORWARD))
+        AnnounceRemoved(*record.material, this);
     if (result)
         RestoreMarksAfterEdit(fixups, path, path);
     if (result && changed) {
@@ -401,6 +424,26 @@ bool CTexParagraphImpl::EditAtMark(int handle, CCommandMessage& message, int& ch
         state->PendingTag().reset();
     }
     return result;
+}
+
+void CTexParagraphImpl::ForgetCaretGeometry(CPositionMark& mark, int code) {
+    switch (code) {
+    case CMD_DELETE_RIGHT:
+        mark.SetMarkFlags(mark.GetFlags() & ~CPositionMark::MARK_BOX_VALID);
+        break;
+    case CMD_DELETE_LEFT:
+    case CMD_INSERT_OBJECT:
+    case CMD_PASTE:
+    case CMD_SPLIT:
+    case CMD_MOVE_UP:
+    case CMD_MOVE_DOWN:
+    case CMD_NEXT_FIELD:
+    case CMD_PREVIOUS_FIELD:
+        mark.SetMarkFlags(0);
+        break;
+    default:
+        break;
+    }
 }
 
 bool CTexParagraphImpl::PasteAtMark(std::unique_ptr<CObjectList> list, CCommandMessage& message, CPositionPath& at,
@@ -530,24 +573,58 @@ bool CTexParagraphImpl::PopEnvironmentLevel() {
     return true;
 }
 
-bool CTexParagraphImpl::PushEnvironmentLevel(CCommandMessage& message) {
+bool CTexParagraphImpl::PushEnvironmentLevel(CCommandMessage& message, int& changed) {
     CCharString name;
-    unsigned numbered = 0;
-    if (!message.GetString(0, name) || message.GetUnsigned(3, numbered))
+    if (!message.GetString(0, name))
         return false;
-    if (!PushEnvironmentTag(CTagHandle(name.GetString(), GetTag() ? GetTag()->GetStyleTable() : nullptr)))
+    const CTagHandle tag(name.GetString(), GetTag() ? GetTag()->GetStyleTable() : nullptr);
+    if (message.GetSlotType(3) == CCommandMessage::SLOT_UNSIGNED)
+        return SetOuterNumbering(message, tag, changed);
+    if (!PushEnvironmentTag(tag))
         return false;
     bool result = true;
     if (!StartsWithLeadin()) {
-        std::unique_ptr<CDocObject> leadin = std::make_unique<CLeadin>(this, MODE_TEXT, &message, false);
-        m_root->InsertChild(leadin, 1, this);
+        InsertLeadin(nullptr, true, &message);
         ShiftMarkIndexes(1);
     } else {
-        result = static_cast<CLeadin*>(m_root->GetChildAt(1))->OnEnvironmentEntered(this);
+        // A list of the same numbered kind directly inside another continues its numbering unmarked.
+        CTagHandle* enclosing = nullptr;
+        bool equal = false;
+        if (message.GetPointer(3, enclosing)) {
+            equal = enclosing && *enclosing == tag;
+            message.SetUnsigned(3, equal ? 1 : 0);
+        }
+        const bool numbered = !(equal && tag.GetTagClass() == 5);
+        message.SetUnsigned(1, numbered ? 1 : 0);
+        result = LeadingLeadin()->OnEnvironmentChanged(this, numbered);
     }
-    if (result)
+    if (result) {
         RelayoutWhole(1);
+        changed = 32;
+    }
     return result;
+}
+
+bool CTexParagraphImpl::SetOuterNumbering(CCommandMessage& message, const CTagHandle& tag, int& changed) {
+    unsigned value = 0;
+    const CTagHandle* outermost = GetEnvironmentTag(0);
+    if (!outermost || !message.GetUnsigned(3, value) || !(*outermost == tag))
+        return false;
+    const bool numbered = value != 0;
+    bool shifted = false;
+    if (CLeadin* leadIn = LeadingLeadin()) {
+        if (!leadIn->SetShown(numbered))
+            return true;
+    } else if (numbered) {
+        InsertLeadin(nullptr, true, &message);
+        ShiftMarkIndexes(1);
+        shifted = true;
+    } else {
+        return true;
+    }
+    RelayoutWhole(shifted ? 1 : 0);
+    changed = 32;
+    return true;
 }
 
 void CTexParagraphImpl::ShiftMarkIndexes(int delta) {

@@ -132,6 +132,7 @@ bool CTexParagraphImpl::EditBetweenMarks(int a, int b, CCommandMessage& message,
     CPositionMark* second = aFirst ? markB : markA;
     const bool hadLeadingSpace = HasLeadingSpace();
     CParaEditRecord record;
+    bool formatKept = true;
     CMarkFixupList fixups;
     std::unique_ptr<CPositionPath> start = Copy(first->GetPath());
     std::unique_ptr<CPositionPath> end = Copy(second->GetPath());
@@ -239,7 +240,7 @@ bool CTexParagraphImpl::EditBetweenMarks(int a, int b, CCommandMessage& message,
             record.start = start->Clone();
         }
         if (material && material->flag)
-            material->secondText = GetFormatText();
+            formatKept = GetFormatText(material->secondText);
         break;
     }
     case CODE_WRAP_IN_RUN: {
@@ -383,7 +384,7 @@ bool CTexParagraphImpl::EditBetweenMarks(int a, int b, CCommandMessage& message,
         return false;
     }
 
-    if (result && material && record.HasContent() && !WriteEditRecord(record, *material)) {
+    if (result && material && (!formatKept || (record.HasContent() && !WriteEditRecord(record, *material)))) {
         // What undo could not keep is put back: the edit did not happen.
         PutBack(record);
         start = Copy(startBefore.get());

@@ -16,33 +16,36 @@ namespace {
 
 constexpr int KIND_TAG_REPLACED = 5;
 
-void AppendName(CCharString& text, const CTagHandle& tag) {
+bool AppendName(CCharString& text, const CTagHandle& tag) {
     CCharString name;
     tag.GetName(name, false);
-    AppendCountedText(text, name);
+    return AppendCountedText(text, name);
 }
 
 } // namespace
 
-CCharString CTexParagraphImpl::GetFormatText() {
-    CCharString text;
+bool CTexParagraphImpl::GetFormatText(CCharString& format) {
+    format = CCharString();
     if (!GetTag())
-        return text;
-    AppendName(text, *GetTag());
+        return true;
+    CCharString text;
+    bool whole = AppendName(text, *GetTag());
     if (const int count = GetEnvironmentTagCount()) {
         text += FormatLengthField(count);
         for (int i = 0; i < count; ++i)
-            AppendName(text, *GetEnvironmentTag(i));
+            whole = whole && AppendName(text, *GetEnvironmentTag(i));
     }
     // A numbered lead-in carries its labels; one that is not comes back as a new one.
     if (HasLeadinLevelMark(0)) {
         CByteBuffer latex(1024);
         CTexWriterState state;
         LeadingLeadin()->WriteLatex(latex, state, nullptr, nullptr);
-        AppendCountedText(
-            text, CCharString(reinterpret_cast<const char*>(latex.GetData()), static_cast<int>(latex.GetLength())));
+        whole = whole && AppendCountedText(text, CCharString(reinterpret_cast<const char*>(latex.GetData()),
+                                                             static_cast<int>(latex.GetLength())));
     }
-    return text;
+    if (whole)
+        format = text;
+    return whole;
 }
 
 std::unique_ptr<CLeadin> CTexParagraphImpl::SetFormatFromText(const CCharString& format) {

@@ -189,7 +189,7 @@ void CTexParagraphImpl::ShiftLineStartsInText(CDocObject* object, int from, int 
     }
 }
 
-void CTexParagraphImpl::DropLineStartsIn(CDocObject* object, int index, bool all) {
+void CTexParagraphImpl::DropLineStartsAt(CDocObject* object, int index, bool all) {
     if (!object)
         return;
     if (all) {

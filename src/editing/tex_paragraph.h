@@ -138,7 +138,7 @@ public:
     // Line-start fix-ups after the objects' edits (position_fixups.cpp).
     void ShiftLineStarts(CDocObject* list, int index, int delta, bool inclusive, bool drop) override;
     void ShiftLineStartsInText(CDocObject* object, int from, int to, int delta, bool drop) override;
-    void DropLineStartsIn(CDocObject* object, int index, bool all) override;
+    void DropLineStartsAt(CDocObject* object, int index, bool all) override;
 
     // Mark fix-ups across the edit of the stretch between two paths (position_fixups.cpp). Collecting records every
     // mark at or after the start, except the marks holding the two paths, with where it stood against the stretch;
@@ -169,6 +169,8 @@ private:
     bool StartsInMath(int index, const CFormatState* state) const;
     // False, with the message, beyond the nesting limit.
     static bool DepthAllows(int depth);
+    // After the objects carried out the code at the mark: what of the mark's cached caret geometry no longer holds.
+    static void ForgetCaretGeometry(CPositionMark& mark, int code);
     // Pastes material at the position after the depth test, wrapped as argument 2 asks.
     bool PasteAtMark(std::unique_ptr<CObjectList> list, CCommandMessage& message, CPositionPath& at,
                      CFormatState* state, CEditContext& context, CMarkFixupList& fixups, int& changed);
@@ -179,7 +181,10 @@ private:
     std::unique_ptr<CObjectList> CopyWithoutLeadins(CObjectList& given);
     bool SetInputMode(CCommandMessage& message, const CPositionPath& at, CFormatState* state);
     bool PopEnvironmentLevel();
-    bool PushEnvironmentLevel(CCommandMessage& message);
+    // Code 24: pushes the environment named by argument 0 and gives the lead-in its level, or with an unsigned
+    // argument 3 sets the numbering of the outermost level.
+    bool PushEnvironmentLevel(CCommandMessage& message, int& changed);
+    bool SetOuterNumbering(CCommandMessage& message, const CTagHandle& tag, int& changed);
     void ShiftMarkIndexes(int delta);
     // The whole paragraph is laid out again: every line start but the first goes.
     void RelayoutWhole(int delta);
@@ -207,8 +212,9 @@ private:
     // Steps the end of engine text back over blanks and a final "=", which leaves the document when it ends its
     // list; whether it did.
     bool TrimEngineText(CPositionPath& path);
-    // The paragraph format text: the tag, the environment tags and the lead-in when it is numbered.
-    CCharString GetFormatText();
+    // The paragraph format text: the tag, the environment tags and the lead-in when it is numbered. False, the text
+    // empty, when a part does not fit its length field: undo could not restore the format from it.
+    bool GetFormatText(CCharString& format);
     // Restores the tag and environment tags a format text names; when it restored environment tags, the lead-in it
     // names (or a new one, not numbered) for the caller to insert.
     std::unique_ptr<CLeadin> SetFormatFromText(const CCharString& text);

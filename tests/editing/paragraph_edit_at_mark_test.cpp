@@ -3,16 +3,20 @@
 
 #include "document/objects/edit_context.h"
 #include "document/objects/format_state.h"
+#include "document/objects/input_field.h"
 #include "editing/edit_material.h"
 #include "editing/paragraph_edit_codes.h"
 #include "editing/paragraph_edit_record.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "support/fake_format_state.h"
+#include "support/recording_owner.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -439,4 +443,41 @@ TEST_F(ParagraphEditAtMarkTest, ASpaceTypedInMathInputIsNotInserted) {
     CCommandMessage other(CMD_SCROLL, nullptr);
     m_paragraph.EditAtMark(mark, other, changed, &m_state, nullptr);
     EXPECT_EQ(m_state.GetPendingMode(), 0u);
+}
+
+TEST_F(ParagraphEditAtMarkTest, RemovedFormFieldsLeaveTheOwnersTable) {
+    m_module.SetString(CInputField::TYPE_CHECKBOX, "checkbox");
+    CRecordingOwner owner;
+    CTexParagraphImpl paragraph(3, &owner);
+    paragraph.SetTag(CTagHandle("Body", &m_styles));
+    Read(paragraph, R"(a \FORMFIELD{<INPUT TYPE="checkbox" NAME="agree" VALUE="yes">} b)");
+    const int mark = paragraph.NewMark();
+    ASSERT_TRUE(paragraph.SetMarkFromText(mark, "PARA:3"));
+    ASSERT_EQ(paragraph.GetContentRoot()->GetChildAt(3)->GetKind(), VMR_INPUT);
+    ASSERT_TRUE(dynamic_cast<CInputField*>(paragraph.GetContentRoot()->GetChildAt(3)));
+    owner.m_notices.clear();
+    // Typing removes nothing.
+    CCommandMessage x = Typed(u'x');
+    int changed = 0;
+    ASSERT_TRUE(paragraph.EditAtMark(mark, x, changed, &m_state, nullptr));
+    CCommandMessage backspace(CMD_DELETE_LEFT, nullptr);
+    ASSERT_TRUE(paragraph.EditAtMark(mark, backspace, changed, &m_state, nullptr));
+    EXPECT_TRUE(owner.m_notices.empty());
+    CEditMaterial material;
+    ASSERT_TRUE(paragraph.EditAtMark(mark, backspace, changed, &m_state, &material));
+    EXPECT_EQ(Write(*paragraph.GetContentRoot()), "a \\ b");
+    EXPECT_EQ(owner.m_notices, (std::vector<std::pair<int, int>>{{int(NOTICE_CHANNEL_FORMS), int(NOTICE_REMOVED)}}));
+}
+
+TEST_F(ParagraphEditAtMarkTest, AModifyRequestWithoutFormatStateConcernsTheObjectAtTheMark) {
+    Read("a b");
+    const int mark = MarkAt("PARA:2");
+    CCommandMessage query(CMD_MODIFY_OBJECT, nullptr);
+    int changed = -1;
+    EXPECT_TRUE(m_paragraph.EditAtMark(mark, query, changed, nullptr, nullptr));
+    EXPECT_EQ(changed, 0);
+    unsigned selector = 0;
+    EXPECT_TRUE(query.GetUnsigned(0, selector));
+    EXPECT_EQ(selector, 10u);
+    EXPECT_EQ(Body(), "a b");
 }

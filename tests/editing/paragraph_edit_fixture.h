@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/math/math_objects.h"
+#include "document/objects/object_constructors.h"
 #include "document/objects/tag_handle.h"
 #include "editing/tex_paragraph.h"
 #include "foundation/byte_buffer.h"
@@ -61,4 +63,19 @@ protected:
     CBuiltKeywordCatalog m_catalog;
     CTestStyleTable m_styles;
     CTexParagraphImpl m_paragraph{7};
+};
+
+// The same with the math layer's classes installed as start-up installs them.
+class MathParagraphEditFixture : public ParagraphEditFixture {
+protected:
+    void SetUp() override {
+        ParagraphEditFixture::SetUp();
+        RegisterMathObjects();
+    }
+    void TearDown() override {
+        for (int32_t kind = 0; kind <= 59; ++kind)
+            SetObjectConstructor(kind, nullptr);
+        SetSplitConstructor(nullptr);
+        ParagraphEditFixture::TearDown();
+    }
 };

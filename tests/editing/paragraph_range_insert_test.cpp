@@ -1,7 +1,5 @@
 #include "paragraph_edit_fixture.h"
 
-#include "document/math/math_objects.h"
-#include "document/objects/object_constructors.h"
 #include "document/objects/object_factory.h"
 #include "editing/edit_material.h"
 #include "foundation/command_codes.h"
@@ -14,21 +12,8 @@ namespace {
 
 // Selections of a paragraph that objects take the place of, with the math layer's classes installed as start-up
 // installs them.
-class ParagraphRangeInsertTest : public ParagraphEditFixture {
+class ParagraphRangeInsertTest : public MathParagraphEditFixture {
 protected:
-    enum : unsigned { MSG_TOO_DEEP = 4816 };
-
-    void SetUp() override {
-        ParagraphEditFixture::SetUp();
-        RegisterMathObjects();
-        m_module.SetString(MSG_TOO_DEEP, "too deep");
-    }
-    void TearDown() override {
-        for (int32_t kind = 0; kind <= 59; ++kind)
-            SetObjectConstructor(kind, nullptr);
-        SetSplitConstructor(nullptr);
-        ParagraphEditFixture::TearDown();
-    }
     void Read(const std::string& body) { ParagraphEditFixture::Read(m_paragraph, body); }
 };
 

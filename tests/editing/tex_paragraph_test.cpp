@@ -313,3 +313,48 @@ TEST_F(TexParagraphTest, TheFormatAtAMarkCarriesTheTagsAndTheOptions) {
     EXPECT_FALSE(m_paragraph.GetFormatAtMark(99, input, nullptr));
     EXPECT_FALSE(m_paragraph.GetFormatForMarks(start, 99, range));
 }
+
+TEST_F(TexParagraphTest, LineStartsAtAnEditedPointAreDropped) {
+    Read("a \\QTR{em}{b c} d e f g h");
+    auto lineAt = [this](const std::string& text) {
+        const int mark = m_paragraph.NewMark();
+        EXPECT_TRUE(m_paragraph.SetMarkFromText(mark, text.c_str())) << text;
+        const int line = m_paragraph.NewLineStart(mark, true);
+        m_paragraph.ReleaseMark(mark);
+        return line;
+    };
+    const std::vector<std::string> places = {"PARA:0", "PARA:2", "PARA:3,TAGDRUN:2", "PARA:4", "PARA:5", "PARA:7"};
+    auto valid = [&](const std::vector<int>& lines) {
+        std::vector<bool> answers;
+        for (int line : lines)
+            answers.push_back(m_paragraph.IsLineStartValid(line));
+        return answers;
+    };
+    struct Case {
+        const char* name;
+        bool run; // the object is the tagged run, else the root
+        int index;
+        bool all;
+        std::vector<bool> kept;
+    };
+    const Case cases[] = {
+        {"index 0 drops nothing", false, 0, false, {true, true, true, true, true, true}},
+        {"the index and the one before it", false, 5, false, {true, true, true, false, false, true}},
+        {"only the index at 1", false, 1, false, {true, true, true, true, true, true}},
+        {"at 3 the line holding it starts inside the run", false, 3, false, {true, true, true, true, true, true}},
+        {"every line start through the run", true, 0, true, {true, true, false, true, true, true}},
+        {"every line start through the root", false, 0, true, {false, false, false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> lines;
+        for (const std::string& place : places)
+            lines.push_back(lineAt(place));
+        CDocObject* object = c.run ? Root().GetChildAt(3) : &Root();
+        ASSERT_TRUE(object);
+        m_paragraph.DropLineStartsAt(object, c.index, c.all);
+        EXPECT_EQ(valid(lines), c.kept);
+        for (int line : lines)
+            m_paragraph.ReleaseLineStart(line);
+    }
+}

@@ -24,7 +24,7 @@ public:
     CPositionMarkTable& GetMarks() override { return m_marks; }
     void ShiftLineStarts(CDocObject*, int, int, bool, bool) override {}
     void ShiftLineStartsInText(CDocObject*, int, int, int, bool) override {}
-    void DropLineStartsIn(CDocObject*, int, bool) override {}
+    void DropLineStartsAt(CDocObject*, int, bool) override {}
 
     std::vector<std::string> m_used;
 

@@ -5,6 +5,7 @@
 #include "document/objects/paragraph.h"
 #include "document/objects/position_path.h"
 #include "document/objects/run_placement.h"
+#include "document/objects/run_wrap.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/message_service.h"
@@ -114,7 +115,7 @@ int CObjectList::HandleCommand(CCommandMessage& message, int mode, CPositionPath
         if (CDocObject* child = GetChildAt(d)) {
             if (const int result = childCommand(child, AT_PATH, path->GetDeeper())) {
                 if (code == CMD_DELETE_LEFT && (result & EDIT_CARET_BEFORE))
-                    CollectRunAttributes(nullptr, GetChild(d - 1), this, context);
+                    CollectRemovedRunAttributes(nullptr, GetChild(d - 1), this, context);
                 return finish(FinishChildCommand(path, result, d, context));
             }
             e = TO_HERE;
@@ -179,7 +180,7 @@ int CObjectList::HandleCommand(CCommandMessage& message, int mode, CPositionPath
         if (CDocObject* child = GetChildAt(d + 1)) {
             if (const int result = childCommand(child, AT_START, nullptr)) {
                 if (code == CMD_DELETE_RIGHT && run)
-                    CollectRunAttributes(nullptr, GetChild(d), this, context);
+                    CollectRemovedRunAttributes(nullptr, GetChild(d), this, context);
                 return finish(FinishChildCommand(path, result, d + 1, context));
             }
         }
@@ -386,7 +387,7 @@ int CObjectList::DeleteHere(int code, int mode, CPositionPath* path, CEditContex
     const int32_t victimKind = victim->GetKind();
     if (!RemoveForUndo(target, context)) {
         // The only child of a run: the run itself goes.
-        CollectRunAttributes(victim, nullptr, this, context);
+        CollectRemovedRunAttributes(victim, nullptr, this, context);
         return EDIT_DELETE_ME;
     }
     context.changed = leadIn ? EDIT_REPLACE_ME : 1;
@@ -419,7 +420,7 @@ bool CObjectList::RemoveForUndo(int index, CEditContext& context) {
     std::unique_ptr<CDocObject> removed;
     if (!DeleteChild(index, false, &removed))
         return false;
-    CollectRunAttributes(removed.get(), GetChild(index - 1), this, context);
+    CollectRemovedRunAttributes(removed.get(), GetChild(index - 1), this, context);
     if (context.paragraph && IsParagraphOrRun())
         context.paragraph->ShiftLineStarts(this, index, -1, false, false);
     if (!context.removed || !removed)
@@ -494,7 +495,6 @@ int CObjectList::InsertNewObject(CCommandMessage& message, int mode, CPositionPa
     const int d = mode == AT_PATH ? path->GetIndex() : mode == AT_START ? 0 : m_count;
     std::unique_ptr<CDocObject> object;
     std::unique_ptr<CPositionPath> entry;
-    bool modeRun = false;
     if (message.GetCode() == CMD_PASTE) {
         if (!context.removed || context.removed->GetChildCount() == 0)
             return 0;
@@ -538,8 +538,12 @@ int CObjectList::InsertNewObject(CCommandMessage& message, int mode, CPositionPa
                                          context.pendingFlags, forced);
         if (!object)
             return 0;
-        object = WrapNewObjectForPlace(std::move(object), *this, style, objectStyle, context, modeRun);
-        if (modeRun && GetKind() != TAGDRUN && object->GetChildAt(1) && object->GetChildAt(1)->CanDropOnConvert())
+        int32_t runKind = 0;
+        if (!WrapForPlace(object, style, context, runKind))
+            return 0;
+        // A blank that needed a run of the other mode is dropped.
+        if ((runKind == MATH || runKind == TEXT) && GetKind() != TAGDRUN && object->GetChildAt(1) &&
+            object->GetChildAt(1)->CanDropOnConvert())
             return EDIT_HANDLED;
         context.pendingFlags = 0;
     }
@@ -556,6 +560,26 @@ int CObjectList::InsertNewObject(CCommandMessage& message, int mode, CPositionPa
         path->DropDeeper();
     }
     return PlaceNewObject(std::move(object), d, path, std::move(entry), context);
+}
+
+bool CObjectList::WrapForPlace(std::unique_ptr<CDocObject>& object, uint16_t style, CEditContext& context,
+                               int32_t& runKind) {
+    if ((context.pendingFlags & PENDING_TAG) && !context.pendingTag)
+        context.pendingFlags &= ~unsigned(PENDING_TAG);
+    unsigned flags = context.pendingFlags;
+    CollectRunAttributes(nullptr, nullptr, object.get(), context, flags);
+    context.pendingFlags = flags;
+    runKind = GetKind();
+    if (DecideRunWrap(object, *this, style, context.paragraph, runKind, context, false) != RUN_WRAP_REFUSE)
+        return true;
+    // At a paragraph's root a pending tag still applies without the pending mode.
+    constexpr unsigned modeBits = PENDING_TEXT | PENDING_MATH;
+    if (GetKind() != PARA || !(context.pendingFlags & PENDING_TAG) || !(context.pendingFlags & modeBits))
+        return false;
+    context.pendingFlags &= ~modeBits;
+    runKind = GetKind();
+    DecideRunWrap(object, *this, style, context.paragraph, runKind, context, false);
+    return true;
 }
 
 int CObjectList::PlaceNewObject(std::unique_ptr<CDocObject> object, int index, CPositionPath* path,

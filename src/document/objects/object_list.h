@@ -187,6 +187,9 @@ public:
                         bool split);
 
 private:
+    // Wraps a new object in the runs that its place of style `style` and the pending input need, `runKind` becoming
+    // the outermost run's kind (0 for none); false when it cannot stand here.
+    bool WrapForPlace(std::unique_ptr<CDocObject>& object, uint16_t style, CEditContext& context, int32_t& runKind);
     int DeleteHere(int code, int mode, CPositionPath* path, CEditContext& context);
     int SplitHere(CPositionPath* path, uint16_t style, CEditContext& context);
     // A display cannot stand here: the message saying so waits for the program to be idle.

@@ -212,5 +212,5 @@ public:
     virtual void ShiftLineStartsInText(CDocObject* object, int from, int to, int delta, bool drop) = 0;
     // Drops the line starts at the index of the object and one before it that do not lie before the line holding the
     // index (with `all`, every line start through the object).
-    virtual void DropLineStartsIn(CDocObject* object, int index, bool all) = 0;
+    virtual void DropLineStartsAt(CDocObject* object, int index, bool all) = 0;
 };

@@ -269,7 +269,7 @@ int CRun::MergeWith(CDocObject& other, CTexParagraph* paragraph, int, std::uniqu
     if (run->GetChildCount() == 0)
         return 1;
     if (paragraph)
-        paragraph->DropLineStartsIn(run, 0, true);
+        paragraph->DropLineStartsAt(run, 0, true);
     const int join = GetChildCount();
     if (join == 0) {
         TakeContentOf(*run);

@@ -1,6 +1,6 @@
 #include "document/objects/run_wrap.h"
 
-#include "document/objects/format_state.h"
+#include "document/objects/edit_context.h"
 #include "document/objects/object_list.h"
 #include "document/objects/tag_handle.h"
 
@@ -55,40 +55,11 @@ bool ApplyPending(unsigned& u, unsigned l, uint16_t c, bool mathStructure) {
 
 } // namespace
 
-int GetPositionMode(CDocObject& object) {
-    switch (object.GetKind()) {
-    case MATH:
-        return static_cast<int>(RUN_TEXT);
-    case TEXT:
-        return static_cast<int>(RUN_MATH);
-    case DISPLAY:
-        return POSITION_IN_ROOT;
-    case TAGDRUN: {
-        const CTagHandle* tag = object.GetTag();
-        const int tagMode = tag ? tag->GetProperty5613LowBits() & 3 : 0;
-        if (tagMode == 2)
-            return static_cast<int>(RUN_TEXT);
-        if (tagMode == 1)
-            return static_cast<int>(RUN_MATH);
-        for (int i = 1; i <= object.GetChildCount(); ++i) {
-            CDocObject* child = object.GetChildAt(i);
-            if (child && child->GetKind() != MATH) {
-                if (const int mode = GetPositionMode(*child))
-                    return mode;
-            }
-        }
-        return 0;
-    }
-    default:
-        return object.IsMathStructure() ? static_cast<int>(RUN_MATH) : 0;
-    }
-}
-
-void CollectRunAttributes(CDocObject* left, CDocObject* right, CDocObject* inserted, CFormatState& holder,
+void CollectRunAttributes(CDocObject* left, CDocObject* right, CDocObject* inserted, CEditContext& holder,
                           unsigned& flags) {
     for (CDocObject* run = left; run && run->IsRun(); run = run->GetChildAt(1)) {
         if (run->GetKind() == TAGDRUN) {
-            holder.PendingTag() = run->GetTag() ? std::make_unique<CTagHandle>(*run->GetTag()) : nullptr;
+            holder.pendingTag = run->GetTag() ? std::make_unique<CTagHandle>(*run->GetTag()) : nullptr;
             flags |= RUN_TAGGED;
         } else if (run->GetKind() == MATH) {
             flags |= RUN_MATH;
@@ -98,9 +69,9 @@ void CollectRunAttributes(CDocObject* left, CDocObject* right, CDocObject* inser
     }
     for (CDocObject* run = right; run && run->IsRun(); run = run->GetChildAt(run->GetChildCount())) {
         if (run->GetKind() == TAGDRUN) {
-            const CTagHandle* held = holder.PendingTag().get();
+            const CTagHandle* held = holder.pendingTag.get();
             if (flags == RUN_TAGGED && held && run->GetTag() && *run->GetTag() == *held) {
-                holder.PendingTag().reset();
+                holder.pendingTag.reset();
                 flags = 0;
             } else if (!(flags & RUN_TAGGED) && !(run->GetMode() & RUN_TAGGED)) {
                 flags |= RUN_LEAVES_TAG;
@@ -114,7 +85,7 @@ void CollectRunAttributes(CDocObject* left, CDocObject* right, CDocObject* inser
     if (!inserted)
         return;
     if (inserted->GetKind() == TAGDRUN && flags == 0) {
-        holder.PendingTag() = inserted->GetTag() ? std::make_unique<CTagHandle>(*inserted->GetTag()) : nullptr;
+        holder.pendingTag = inserted->GetTag() ? std::make_unique<CTagHandle>(*inserted->GetTag()) : nullptr;
         flags = (inserted->GetMode() & 0xFFu) | RUN_TAGGED;
     } else if (inserted->GetKind() == MATH && !(flags & RUN_TEXT)) {
         flags |= RUN_MATH;
@@ -124,11 +95,11 @@ void CollectRunAttributes(CDocObject* left, CDocObject* right, CDocObject* inser
 }
 
 int DecideRunWrap(std::unique_ptr<CDocObject>& slot, CDocObject& list, uint16_t style, CTexParagraph* paragraph,
-                  int32_t& kind, CFormatState& holder, bool ignoreOwnMode) {
+                  int32_t& kind, CEditContext& holder, bool ignoreOwnMode) {
     CDocObject& object = *slot;
     const int listKind = kind;
     kind = 0;
-    const int o = ignoreOwnMode ? 0 : GetPositionMode(object);
+    const int o = ignoreOwnMode ? 0 : object.GetContentMode();
     if ((o & POSITION_IN_ROOT) && listKind != PARA)
         return RUN_WRAP_REFUSE;
     const bool tagPending = style & STYLE_TAG_PENDING;
@@ -144,7 +115,7 @@ int DecideRunWrap(std::unique_ptr<CDocObject>& slot, CDocObject& list, uint16_t 
         else if (!list.IsSubList() && (mathStructure || !(style & RUN_MATH)))
             return RUN_WRAP_REFUSE;
     }
-    if (!ApplyPending(u, holder.GetPendingMode(), style, mathStructure))
+    if (!ApplyPending(u, holder.pendingFlags, style, mathStructure))
         return RUN_WRAP_REFUSE;
 
     // The runs are made innermost first; a tagged run that cannot stand is taken apart again.
@@ -154,7 +125,7 @@ int DecideRunWrap(std::unique_ptr<CDocObject>& slot, CDocObject& list, uint16_t 
             return;
         std::unique_ptr<CDocObject> inner;
         tagged->DeleteChild(1, false, &inner);
-        holder.PendingTag() = tagged->SetTag(nullptr);
+        holder.pendingTag = tagged->SetTag(nullptr);
         slot = std::move(inner);
         kind = 0;
     };
@@ -167,11 +138,11 @@ int DecideRunWrap(std::unique_ptr<CDocObject>& slot, CDocObject& list, uint16_t 
         return made;
     };
     if (u & RUN_TAGGED) {
-        tagged = wrap(TAGDRUN, holder.PendingTag().get());
-        holder.PendingTag().reset();
-        const int mode = GetPositionMode(*tagged);
+        tagged = wrap(TAGDRUN, holder.pendingTag.get());
+        holder.pendingTag.reset();
+        const int mode = tagged->GetContentMode();
         if (mode == RUN_MATH) {
-            if ((u & RUN_TEXT) && !(holder.GetPendingMode() & RUN_TEXT)) {
+            if ((u & RUN_TEXT) && !(holder.pendingFlags & RUN_TEXT)) {
                 dissolve();
                 return RUN_WRAP_REFUSE;
             }

@@ -4,8 +4,8 @@
 #include <memory>
 
 class CDocObject;
-class CFormatState;
 class CTexParagraph;
+struct CEditContext;
 
 // Run bits of an insertion: the runs the inserted material must be wrapped in (text, math, tagged) and, as pending
 // state, that it leaves a tagged run.
@@ -13,19 +13,15 @@ enum : unsigned { RUN_TEXT = 1, RUN_MATH = 2, RUN_TAGGED = 4, RUN_LEAVES_TAG = 8
 // Answers of DecideRunWrap.
 enum : int { RUN_WRAP_INSERT = 1, RUN_WRAP_REFUSE = 128 };
 
-// The position an object needs: RUN_TEXT, RUN_MATH, 4 directly in a paragraph root, or 0 for any. A math run stands
-// in text and a text run in math; a tagged run follows its tag's class, else its first child that is no math run.
-int GetPositionMode(CDocObject& object);
-
 // The run bits the inserted object carries into its place between `left` and `right`, starting from `flags`: the
 // runs the left neighbour ends in are entered, those the right one starts with are left again. The holder's pending
 // tag takes a tagged run's tag.
-void CollectRunAttributes(CDocObject* left, CDocObject* right, CDocObject* inserted, CFormatState& holder,
+void CollectRunAttributes(CDocObject* left, CDocObject* right, CDocObject* inserted, CEditContext& holder,
                           unsigned& flags);
 
 // Decides how `slot` (the object to insert) goes into the list `list` whose kind at the insertion point is `kind`,
 // at a place of style word `style`, with the holder's pending run bits and tag: RUN_WRAP_REFUSE, or RUN_WRAP_INSERT
-// with `slot` holding the object wrapped in the runs it needs and `kind` the outermost run's kind (0 for none).
-// With `ignoreOwnMode` the object's own position mode counts as 0.
+// with `slot` holding the object wrapped in the runs it needs and `kind` the outermost run's kind (0 for none). A
+// tagged run made consumes the holder's tag. With `ignoreOwnMode` the object's own position mode counts as 0.
 int DecideRunWrap(std::unique_ptr<CDocObject>& slot, CDocObject& list, uint16_t style, CTexParagraph* paragraph,
-                  int32_t& kind, CFormatState& holder, bool ignoreOwnMode);
+                  int32_t& kind, CEditContext& holder, bool ignoreOwnMode);

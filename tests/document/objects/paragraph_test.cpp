@@ -1,5 +1,6 @@
 #include "document/objects/paragraph.h"
 #include "support/message_fixture.h"
+#include "support/recording_owner.h"
 #include "support/test_style_table.h"
 
 #include <gtest/gtest.h>
@@ -8,20 +9,6 @@
 #include <vector>
 
 namespace {
-
-// An owner that records the notices of its paragraphs.
-class CRecordingOwner : public CParagraphOwner {
-public:
-    int OnParagraphNotice(CParagraph&, int type, int code, const COwnerNotice&) override {
-        m_notices.emplace_back(type, code);
-        return 0;
-    }
-    int GetListLabel(CParagraph&, CCharString&, int, CDocObject*) override { return 0; }
-    CDocumentHost* GetDocumentHost() override { return nullptr; }
-    bool IsReadOnly() override { return true; }
-
-    std::vector<std::pair<int, int>> m_notices;
-};
 
 // Tags of the classes the stack rules tell apart, with the message service up for the refusals.
 class ParagraphTags : public MessageFixture {

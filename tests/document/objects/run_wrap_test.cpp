@@ -1,8 +1,9 @@
 #include "markup_fixture.h"
 
+#include "document/objects/edit_context.h"
 #include "document/objects/run_wrap.h"
+#include "document/objects/space.h"
 #include "document/objects/tag_handle.h"
-#include "support/fake_format_state.h"
 
 #include <memory>
 #include <string>
@@ -22,7 +23,7 @@ protected:
         return first;
     }
 
-    CFakeFormatState m_holder{nullptr};
+    CEditContext m_holder;
 };
 
 } // namespace
@@ -61,8 +62,8 @@ TEST_F(RunWrapTest, InsertedObjectsAreWrappedInTheRunsTheirPlaceNeeds) {
         std::unique_ptr<CDocObject> slot = First(c.object, c.objectStyle);
         ASSERT_TRUE(slot);
         CObjectList list(c.listKind, c.style);
-        m_holder.SetPendingMode(c.pending);
-        m_holder.PendingTag() = c.pending & RUN_TAGGED ? std::make_unique<CTagHandle>("em", &m_styles) : nullptr;
+        m_holder.pendingFlags = c.pending;
+        m_holder.pendingTag = c.pending & RUN_TAGGED ? std::make_unique<CTagHandle>("em", &m_styles) : nullptr;
         int32_t kind = c.listKind;
         EXPECT_EQ(DecideRunWrap(slot, list, c.style, nullptr, kind, m_holder, false), c.answer);
         if (c.answer != RUN_WRAP_INSERT)
@@ -70,24 +71,34 @@ TEST_F(RunWrapTest, InsertedObjectsAreWrappedInTheRunsTheirPlaceNeeds) {
         EXPECT_EQ(kind, c.kind);
         EXPECT_EQ(Write(*slot), c.written);
         if (c.pending & RUN_TAGGED) {
-            EXPECT_FALSE(m_holder.PendingTag());
+            EXPECT_FALSE(m_holder.pendingTag);
         }
     }
 }
 
-TEST_F(RunWrapTest, ADisplayGoesOnlyIntoAParagraph) {
-    CObjectList display(DISPLAY, MODE_TEXT);
-    EXPECT_EQ(GetPositionMode(display), 4);
-    std::unique_ptr<CDocObject> slot = std::make_unique<CObjectList>(DISPLAY, MODE_TEXT);
-    CObjectList run(MATH, MATH_STYLE);
-    int32_t kind = MATH;
-    EXPECT_EQ(DecideRunWrap(slot, run, MATH_STYLE, nullptr, kind, m_holder, false), RUN_WRAP_REFUSE);
-    kind = PARA;
-    CObjectList root(PARA, MODE_TEXT);
-    EXPECT_EQ(DecideRunWrap(slot, root, MODE_TEXT, nullptr, kind, m_holder, false), RUN_WRAP_INSERT);
-    // Its own mode ignored, it goes anywhere.
-    kind = MATH;
-    EXPECT_EQ(DecideRunWrap(slot, run, MATH_STYLE, nullptr, kind, m_holder, true), RUN_WRAP_INSERT);
+TEST_F(RunWrapTest, AnObjectForTheRootGoesOnlyIntoAParagraph) {
+    for (const int type : {int(SPACE_LINE_BREAK_REQUEST), int(SPACE_NEW_PAGE)}) {
+        SCOPED_TRACE(type);
+        auto make = [type]() -> std::unique_ptr<CDocObject> {
+            return std::make_unique<CSpace>(type, MODE_TEXT, nullptr);
+        };
+        std::unique_ptr<CDocObject> slot = make();
+        CObjectList run(MATH, MATH_STYLE);
+        int32_t kind = MATH;
+        EXPECT_EQ(DecideRunWrap(slot, run, MATH_STYLE, nullptr, kind, m_holder, false), RUN_WRAP_REFUSE);
+        CObjectList tagged(TAGDRUN, MODE_TEXT | MODE_IN_RUN);
+        kind = TAGDRUN;
+        EXPECT_EQ(DecideRunWrap(slot, tagged, MODE_TEXT | MODE_IN_RUN, nullptr, kind, m_holder, false),
+                  RUN_WRAP_REFUSE);
+        kind = PARA;
+        CObjectList root(PARA, MODE_TEXT);
+        EXPECT_EQ(DecideRunWrap(slot, root, MODE_TEXT, nullptr, kind, m_holder, false), RUN_WRAP_INSERT);
+        EXPECT_EQ(kind, 0);
+        EXPECT_EQ(slot->GetKind(), SPACE);
+        // Its own mode ignored, it goes anywhere.
+        kind = MATH;
+        EXPECT_EQ(DecideRunWrap(slot, run, MATH_STYLE, nullptr, kind, m_holder, true), RUN_WRAP_INSERT);
+    }
 }
 
 TEST_F(RunWrapTest, TheRunsAroundAnInsertionGiveItsRunBits) {
@@ -112,7 +123,7 @@ TEST_F(RunWrapTest, TheRunsAroundAnInsertionGiveItsRunBits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.left ? c.left : "-") + " " + (c.right ? c.right : "-") + " " +
                      (c.inserted ? c.inserted : "-"));
-        m_holder.PendingTag().reset();
+        m_holder.pendingTag.reset();
         std::unique_ptr<CDocObject> left = c.left ? First(c.left) : nullptr;
         std::unique_ptr<CDocObject> right = c.right ? First(c.right) : nullptr;
         std::unique_ptr<CDocObject> inserted = c.inserted ? First(c.inserted) : nullptr;
@@ -120,8 +131,8 @@ TEST_F(RunWrapTest, TheRunsAroundAnInsertionGiveItsRunBits) {
         CollectRunAttributes(left.get(), right.get(), inserted.get(), m_holder, flags);
         EXPECT_EQ(flags, c.after);
         CCharString name;
-        if (m_holder.PendingTag())
-            m_holder.PendingTag()->GetName(name, false);
+        if (m_holder.pendingTag)
+            m_holder.pendingTag->GetName(name, false);
         EXPECT_STREQ(name.GetString(), c.tag ? c.tag : "");
     }
 }

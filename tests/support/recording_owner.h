@@ -1,0 +1,20 @@
+#pragma once
+
+#include "document/objects/paragraph.h"
+
+#include <utility>
+#include <vector>
+
+// An owner that records the notices of its paragraphs (channel, kind) and answers for a read-only document.
+class CRecordingOwner : public CParagraphOwner {
+public:
+    int OnParagraphNotice(CParagraph&, int type, int code, const COwnerNotice&) override {
+        m_notices.emplace_back(type, code);
+        return 0;
+    }
+    int GetListLabel(CParagraph&, CCharString&, int, CDocObject*) override { return 0; }
+    CDocumentHost* GetDocumentHost() override { return nullptr; }
+    bool IsReadOnly() override { return true; }
+
+    std::vector<std::pair<int, int>> m_notices;
+};
