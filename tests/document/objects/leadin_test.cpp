@@ -123,6 +123,21 @@ TEST_F(LeadinTest, IsBuiltFromTheParagraphsEnvironments) {
     EXPECT_EQ(Write(hidden), "");
 }
 
+TEST_F(LeadinTest, EnteringAnEnvironmentShowsTheLeadinWithTheInnermostKeyword) {
+    Enter("itemize", CLASS_ITEMIZE);
+    CLeadin leadin(&m_paragraph, MODE_TEXT, nullptr, true);
+    ASSERT_FALSE(leadin.IsShown());
+    Enter("inner", CLASS_OTHER);
+    EXPECT_TRUE(leadin.OnEnvironmentEntered(&m_paragraph));
+    EXPECT_TRUE(leadin.IsShown());
+    ASSERT_NE(leadin.GetLevel(1), nullptr);
+    EXPECT_EQ(leadin.GetLevel(1)->m_keyword, CTagHandle("inner", &m_styles).GetKeywordId());
+
+    CTermParagraph outside;
+    CLeadin none(&outside, MODE_TEXT, nullptr, true);
+    EXPECT_FALSE(none.OnEnvironmentEntered(&outside));
+}
+
 TEST_F(LeadinTest, DeletingAtItsEndHidesItOnce) {
     Enter("description", CLASS_DESCRIPTION);
     auto list = Read(R"(\QIT{\QDT{}{Term}}Text.)", &m_paragraph);
