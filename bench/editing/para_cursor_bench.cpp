@@ -1,9 +1,12 @@
-#include "bench_records.h"
+#include "storage/bench_records.h"
 
-#include "document/objects/paragraph.h"
+#include "document/math/math_objects.h"
+#include "editing/tex_paragraph.h"
 #include "storage/doc_content.h"
 #include "storage/para_cursor.h"
 #include "storage/record_file_library.h"
+#include "storage/style_table.h"
+#include "support/built_keyword_catalog.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -12,18 +15,6 @@
 namespace {
 
 constexpr int kParagraphs = 10000;
-
-// A paragraph that keeps its body as read: the walk measures the cursor, the cache and the records.
-class CBodyParagraph : public CParagraph {
-public:
-    CBodyParagraph(int id, CParagraphOwner* owner) : CParagraph(2, id, owner) {}
-    void ReadBody(int, CByteBuffer* record, uint32_t offset, uint32_t length, CStyleTable*) override {
-        m_body.assign(reinterpret_cast<const char*>(record->GetData()) + offset, length);
-    }
-
-private:
-    std::string m_body;
-};
 
 // One step of the walk: the paragraph is loaded, given back, and the cache trimmed, which keeps it at its limit.
 void Visit(CParaCursor& cursor, CDocContent& content) {
@@ -35,8 +26,12 @@ void Visit(CParaCursor& cursor, CDocContent& content) {
         abort();
 }
 
-// A document of 10,000 paragraphs walked from its start to its end and back through a paragraph cursor.
+// A document of 10,000 paragraphs walked from its start to its end and back through a paragraph cursor: every
+// paragraph the cache let go is read again from its record into objects, text and math.
 void BM_WalkParagraphsThroughCursor(benchmark::State& state) {
+    const CBuiltKeywordCatalog catalogue;
+    CDocStyleTable styles;
+    RegisterMathObjects();
     CScratchFolder folder;
     CRecordStore scratch;
     scratch.Open(folder.File("scratch.db"), RECORD_ACCESS_READ_WRITE, CRecordFile::KIND_CREATE, false);
@@ -45,7 +40,7 @@ void BM_WalkParagraphsThroughCursor(benchmark::State& state) {
     CDocContent content(&scratch);
     content.SetRecordStore(std::move(store));
     content.SetParagraphConstructor([](int id, CParagraphOwner* owner) -> std::unique_ptr<CParagraph> {
-        return std::make_unique<CBodyParagraph>(id, owner);
+        return std::make_unique<CTexParagraphImpl>(id, owner);
     });
     CEditController* editor = nullptr;
     if (!content.AttachEditor(editor, nullptr, 0))
@@ -58,7 +53,7 @@ void BM_WalkParagraphsThroughCursor(benchmark::State& state) {
             abort();
     }
     content.GetRecordStore()->Flush();
-    CParaCursor cursor(&content, editor, nullptr);
+    CParaCursor cursor(&content, editor, &styles);
     for (auto _ : state) {
         int visited = 0;
         for (bool more = cursor.MoveFirst(); more; more = cursor.MoveNext(), ++visited)
