@@ -34,14 +34,6 @@ std::string KeyText(const CCharString& key, bool showKey) {
 
 } // namespace
 
-std::unique_ptr<CCachedBox> CDisplayLineBox::Clone() const {
-    auto clone = std::make_unique<CDisplayLineBox>(GetKey());
-    CopyBoxInto(*clone);
-    clone->m_numberX = m_numberX;
-    clone->m_numberY = m_numberY;
-    return clone;
-}
-
 bool IsKeyInUse(CParagraph* owner, int operation, const CCharString& key) {
     return !key.IsEmpty() && InvokeOptional(owner, NOTICE_CHANNEL_KEYS, operation, COwnerNotice(key)) == 1;
 }

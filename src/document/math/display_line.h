@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/objects/box_cache_owner.h"
-#include "document/objects/cached_box.h"
+#include "document/objects/cached_box_record.h"
 #include "document/objects/device_types.h"
 #include "foundation/char_string.h"
 
@@ -19,14 +19,11 @@ class CTextScanner;
 
 // A display line's record of a layout: the box of its number and where the number stands, relative to the right
 // edge of the display and the line's baseline.
-class CDisplayLineBox : public CCachedBox {
-public:
-    explicit CDisplayLineBox(LayoutKey key) : CCachedBox(key) {}
-    std::unique_ptr<CCachedBox> Clone() const override;
-
+struct CDisplayLineBoxValues {
     int32_t m_numberX = 0;
     int32_t m_numberY = 0;
 };
+using CDisplayLineBox = CLayoutRecord<CDisplayLineBoxValues>;
 
 // The record of one line of a display: how the line is numbered, the tag that gives its number, the key that
 // cross-references point to and the extra space after it.

@@ -31,17 +31,6 @@ bool OpensGroup(CTextScanner& scanner, bool& emptyGroup) {
 
 } // namespace
 
-std::unique_ptr<CCachedBox> CDisplayLineCellBox::Clone() const {
-    auto clone = std::make_unique<CDisplayLineCellBox>(GetKey());
-    CopyBoxInto(*clone);
-    clone->m_rightRuleExtra = m_rightRuleExtra;
-    clone->m_leftRuleExtra = m_leftRuleExtra;
-    clone->m_leftWidth = m_leftWidth;
-    clone->m_gap = m_gap;
-    clone->m_middleWidth = m_middleWidth;
-    return clone;
-}
-
 std::unique_ptr<CGridCell> CDisplayLineCell::Clone(CTexParagraph* paragraph) const {
     CDocObject* content = GetContent();
     auto clone = std::make_unique<CDisplayLineCell>(GetAlignment(), content ? content->Clone(paragraph) : nullptr);

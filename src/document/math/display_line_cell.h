@@ -7,15 +7,12 @@
 
 // A display cell's record of a layout: the grid cell's record (its left extra is the line's alignment shift) with
 // the widths of the content before the first alignment point, the gap at each point and the width between them.
-class CDisplayLineCellBox : public CGridCellBox {
-public:
-    explicit CDisplayLineCellBox(LayoutKey key) : CGridCellBox(key) {}
-    std::unique_ptr<CCachedBox> Clone() const override;
-
+struct CDisplayLineCellBoxValues {
     int32_t m_leftWidth = 0;
     int32_t m_gap = 0;
     int32_t m_middleWidth = 0;
 };
+using CDisplayLineCellBox = CLayoutRecord<CDisplayLineCellBoxValues, CGridCellBox>;
 
 // The cell of a display line: its content is aligned with the other lines at up to two alignment points (alignment
 // tabs, or else relation symbols). A plain line was read without alignment marks and is written without them.

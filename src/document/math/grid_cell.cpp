@@ -29,14 +29,6 @@ uint16_t SaturatedSum(int a, int b) {
 
 } // namespace
 
-std::unique_ptr<CCachedBox> CGridCellBox::Clone() const {
-    auto clone = std::make_unique<CGridCellBox>(GetKey());
-    CopyBoxInto(*clone);
-    clone->m_rightRuleExtra = m_rightRuleExtra;
-    clone->m_leftRuleExtra = m_leftRuleExtra;
-    return clone;
-}
-
 char AlignmentLetter(int alignment) {
     return alignment == ALIGN_LEFT ? 'l' : alignment == ALIGN_RIGHT ? 'r' : 'c';
 }

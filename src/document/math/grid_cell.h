@@ -2,6 +2,7 @@
 
 #include "document/math/cell_rect.h"
 #include "document/objects/box_cache_owner.h"
+#include "document/objects/cached_box_record.h"
 #include "document/objects/device_types.h"
 #include "document/objects/doc_object.h"
 
@@ -21,14 +22,11 @@ struct CMeasureResult;
 struct CTexWriterState;
 
 // A grid cell's record of a layout: its box and the extra widths that its edges' rules take.
-class CGridCellBox : public CCachedBox {
-public:
-    explicit CGridCellBox(LayoutKey key) : CCachedBox(key) {}
-    std::unique_ptr<CCachedBox> Clone() const override;
-
+struct CGridCellBoxValues {
     int32_t m_rightRuleExtra = 0;
     int32_t m_leftRuleExtra = 0;
 };
+using CGridCellBox = CLayoutRecord<CGridCellBoxValues>;
 
 // Cell alignment types (also those of column records).
 enum CellAlignment : int { ALIGN_NONE = 0, ALIGN_LEFT = 1, ALIGN_CENTER = 2, ALIGN_RIGHT = 3, ALIGN_OTHER = 4 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/objects/cached_box.h"
+#include "document/objects/cached_box_record.h"
 
 #include <array>
 #include <cstdint>
@@ -9,16 +9,7 @@
 
 // A structure's layout record: the box and the structure's own layout values (TValues), copied whole by Clone.
 template <class TValues>
-class CStructureRecord : public CCachedBox, public TValues {
-public:
-    explicit CStructureRecord(LayoutKey key) : CCachedBox(key) {}
-    std::unique_ptr<CCachedBox> Clone() const override {
-        auto clone = std::make_unique<CStructureRecord>(GetKey());
-        CopyBoxInto(*clone);
-        static_cast<TValues&>(*clone) = *this;
-        return clone;
-    }
-};
+using CStructureRecord = CLayoutRecord<TValues>;
 
 // Layout values kept by index: the offsets and sizes of a structure's parts that drawing, hit testing and caret
 // placement read back. Each structure names the values it keeps.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/objects/cached_box_record.h"
 #include "document/objects/doc_object.h"
 #include "foundation/char_string.h"
 
@@ -11,15 +12,11 @@ class CStyleTable;
 
 // The record of a field's layout: the margin around a picture and the inset of a button's caption or of a text
 // box's frame.
-class CInputFieldBox : public CCachedBox {
-public:
-    explicit CInputFieldBox(LayoutKey key) : CCachedBox(key) {}
-
-    std::unique_ptr<CCachedBox> Clone() const override;
-
+struct CInputFieldBoxValues {
     int32_t m_margin = 0;
     int32_t m_inset = 0;
 };
+using CInputFieldBox = CLayoutRecord<CInputFieldBoxValues>;
 
 // The settings of a form field, as the document's form handling receives them.
 struct CFieldAttributes {

@@ -31,14 +31,6 @@ CCharString Cut(const CCharString& text, int limit) {
 
 } // namespace
 
-std::unique_ptr<CCachedBox> CInputFieldBox::Clone() const {
-    auto clone = std::make_unique<CInputFieldBox>(GetKey());
-    CopyBoxInto(*clone);
-    clone->m_margin = m_margin;
-    clone->m_inset = m_inset;
-    return clone;
-}
-
 CCachedBox* CInputField::GetOrCreateBox(LayoutKey key) {
     return GetOrCreateBoxOf<CInputFieldBox>(key);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/objects/box_cache_owner.h"
+#include "document/objects/cached_box_record.h"
 #include "document/objects/doc_object.h"
 #include "foundation/char_string.h"
 
@@ -14,23 +15,14 @@ class CTagHandle;
 class CTextScanner;
 
 // The layout of a lead-in: where its first level starts.
-class CLeadinBox : public CCachedBox {
-public:
-    explicit CLeadinBox(LayoutKey key) : CCachedBox(key) {}
-
-    std::unique_ptr<CCachedBox> Clone() const override;
-
+struct CLeadinBoxValues {
     int32_t m_firstLevelX = 0;
 };
+using CLeadinBox = CLayoutRecord<CLeadinBoxValues>;
 
 // The layout of one label level: where the label stands in the level's width, and the look read from the
 // environment's style.
-class CLeadinLevelBox : public CCachedBox {
-public:
-    explicit CLeadinLevelBox(LayoutKey key) : CCachedBox(key) {}
-
-    std::unique_ptr<CCachedBox> Clone() const override;
-
+struct CLeadinLevelBoxValues {
     int32_t m_startX = 0;
     // The larger of the minimum width and the label's width.
     int32_t m_boxWidth = 0;
@@ -44,6 +36,7 @@ public:
     int32_t m_gap = 0;
     int32_t m_minimumWidth = 0;
 };
+using CLeadinLevelBox = CLayoutRecord<CLeadinLevelBoxValues>;
 
 // One label level of a lead-in: the keyword written for it, the label the user gave and, for a description item,
 // its term; and for layout the label as shown and the tag it is drawn with.

@@ -67,28 +67,6 @@ int32_t Scaled(CFormatState& state, int32_t value) {
 
 } // namespace
 
-std::unique_ptr<CCachedBox> CLeadinBox::Clone() const {
-    auto clone = std::make_unique<CLeadinBox>(GetKey());
-    CopyBoxInto(*clone);
-    clone->m_firstLevelX = m_firstLevelX;
-    return clone;
-}
-
-std::unique_ptr<CCachedBox> CLeadinLevelBox::Clone() const {
-    auto clone = std::make_unique<CLeadinLevelBox>(GetKey());
-    CopyBoxInto(*clone);
-    clone->m_startX = m_startX;
-    clone->m_boxWidth = m_boxWidth;
-    clone->m_labelWidth = m_labelWidth;
-    clone->m_fillColour = m_fillColour;
-    clone->m_margin = m_margin;
-    clone->m_indent = m_indent;
-    clone->m_rightSpace = m_rightSpace;
-    clone->m_gap = m_gap;
-    clone->m_minimumWidth = m_minimumWidth;
-    return clone;
-}
-
 CCachedBox* CLeadinLevel::GetOrCreateBox(LayoutKey key) {
     return GetOrCreateBoxOf<CLeadinLevelBox>(key);
 }

@@ -7,14 +7,6 @@
 #include "document/objects/position_path.h"
 #include "foundation/command_message.h"
 
-std::unique_ptr<CCachedBox> CLeafBox::Clone() const {
-    auto clone = std::make_unique<CLeafBox>(GetKey());
-    CopyBoxInto(*clone);
-    clone->m_extra1 = m_extra1;
-    clone->m_extra2 = m_extra2;
-    return clone;
-}
-
 int TextMeasureOption(CFormatState& state, uint16_t style) {
     if (GetMathStyle(style) == STYLE_NONE)
         return -1;

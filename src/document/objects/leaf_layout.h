@@ -1,28 +1,29 @@
 #pragma once
 
-#include "document/objects/cached_box.h"
+#include "document/objects/cached_box_record.h"
 
 #include <cstdint>
-#include <memory>
 
 class CFormatState;
 class CLineSpacingState;
 
+// The two values, read through the record's extra values.
+struct CLeafBoxValues {
+protected:
+    int32_t m_extra1 = 0;
+    int32_t m_extra2 = 0;
+};
+
 // The box record of the leaves that measure text, with two more values: a WORD keeps whether the box was measured
 // for its current style and the overhang of its last character, a SPECCHAR the space before the character.
-class CLeafBox : public CCachedBox {
+class CLeafBox : public CLayoutRecord<CLeafBoxValues, CCachedBox, CLeafBox> {
 public:
-    explicit CLeafBox(LayoutKey key) : CCachedBox(key) {}
+    using CLayoutRecord::CLayoutRecord;
 
-    std::unique_ptr<CCachedBox> Clone() const override;
     int32_t GetExtra1() const override { return m_extra1; }
     int32_t GetExtra2() const override { return m_extra2; }
     void SetExtra1(int32_t value) override { m_extra1 = value; }
     void SetExtra2(int32_t value) override { m_extra2 = value; }
-
-private:
-    int32_t m_extra1 = 0;
-    int32_t m_extra2 = 0;
 };
 
 // The option with which the output device measures and draws text in a style: -1 without a math style, the

@@ -62,16 +62,6 @@ std::unique_ptr<CDimensionBox> ReadPictureSize(const std::string& markup) {
 
 } // namespace
 
-std::unique_ptr<CCachedBox> CLinkBox::Clone() const {
-    auto clone = std::make_unique<CLinkBox>(GetKey());
-    CopyBoxInto(*clone);
-    clone->SetExtra1(GetExtra1());
-    clone->SetExtra2(GetExtra2());
-    clone->SetExtra3(GetExtra3());
-    clone->m_margin = m_margin;
-    return clone;
-}
-
 CLinkBase::CLinkBase(int32_t kind, uint16_t mode) : CObjectList(kind, mode) {}
 
 CLinkBase::CLinkBase(const CLinkBase& source, CTexParagraph* paragraph)

@@ -12,14 +12,10 @@ class CTagHandle;
 class CTextScanner;
 
 // The record of a link: the list's amounts and the margin on each side of a picture.
-class CLinkBox : public CListBox {
-public:
-    explicit CLinkBox(LayoutKey key) : CListBox(key) {}
-
-    std::unique_ptr<CCachedBox> Clone() const override;
-
+struct CLinkBoxValues {
     int32_t m_margin = 0;
 };
+using CLinkBox = CLayoutRecord<CLinkBoxValues, CListBox>;
 
 // The base of links and external calls: a list whose children are the text the reader acts on, or, for a picture
 // link, a picture shown in their place. A picture link is one indivisible item: the list behaviour is suspended.
