@@ -31,8 +31,7 @@ struct CBox {
 };
 
 // The layout result of one object for one layout key, a link of the object's chain of records (CBoxCacheOwner owns
-// the chain). Object classes that keep more per layout derive their own record class and override Clone and the
-// extra accessors.
+// the chain). Object classes that keep more per layout use a CLayoutRecord (cached_box_record.h) of their values.
 class CCachedBox {
 public:
     explicit CCachedBox(LayoutKey key) : m_key(key) {}
