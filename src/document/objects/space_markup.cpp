@@ -140,6 +140,12 @@ uint32_t UnitLetters(const char* text, uint32_t length) {
     return 0;
 }
 
+// Whether the glue read from the text is zero while the text holds a number that is not: the number gave no length.
+bool GivesNoLength(const CGlue* glue, const CCharString& text) {
+    return glue && glue->natural.GetValue() == 0 && glue->stretch.GetValue() == 0 && glue->shrink.GetValue() == 0 &&
+           HoldsNonZeroDigit(text);
+}
+
 CDimension DimensionOf(const CCharString& text) {
     return CDimension(text, SkipBlanks(text, 0));
 }
@@ -187,6 +193,9 @@ uint16_t CSpace::ReadLatex(CParagraph*, uint16_t, CTextScanner& scanner) {
         if (TakeGroupAt(data, length, position, group, "{[")) {
             int start = 0;
             m_params->ParseArgument(m_spaceType, group.GetString(), start, group.GetLength());
+            // The break writes no length when it has none: a number it could not read is kept as written.
+            if (GivesNoLength(m_params->GetGlue(), group))
+                return READ_LIST_END;
         }
         break;
     default:
@@ -255,9 +264,7 @@ void CSpace::ReadLengthGroup(const CCharString& group) {
         }
     }
     m_params->ParseArgument(m_spaceType, group.GetString(), start, group.GetLength());
-    const bool noLength = glue && glue->natural.GetValue() == 0 && glue->stretch.GetValue() == 0 &&
-                          glue->shrink.GetValue() == 0 && HoldsNonZeroDigit(group);
-    if (SkipBlanks(group, start) < group.GetLength() || noLength)
+    if (SkipBlanks(group, start) < group.GetLength() || GivesNoLength(glue, group))
         m_lengthMarkup = group;
 }
 

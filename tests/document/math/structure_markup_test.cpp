@@ -204,6 +204,9 @@ TEST_F(StructureMarkupTest, MalformedStructuresSettleAfterOneRoundTrip) {
         // A fence never closed inside an argument leaves the argument's closing brace to it.
         "\\r\\left(",
         "}\\^\\left(",
+        // An index whose first group is followed by more than the keyword that closes it.
+        "\\root{3}\\ot{3}\\of{x}",
+        "\\root{a}{\\bf b}\\of{x}",
     };
     for (const char* body : bodies) {
         const std::string once = RoundTrip(body, MATH);

@@ -156,6 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
         // After a line break a bracket or a star is no argument of it.
         Normalised{"a\\\\{[}1] b", "a\\\\{[}1] b"}, Normalised{"a\\\\{*}b", "a\\\\{*}b"},
         Normalised{"a\\\\[2pt]{[}b]", "a\\\\[2pt]{[}b]"},
+        // A break's number that gives no length is kept as written, not dropped.
+        Normalised{"a\\\\[@2]b", "a\\\\[@2]b"}, Normalised{"a\\\\[2]b", "a\\\\[2pt]b"},
         // A tagged run that cannot be read is kept as markup; the rest of the paragraph is read on.
         Normalised{"a \\QTR{em}{} b c", "a \\QTR{em}{} b c"}, Normalised{"$a\\QTR{bf}{}b$ c", "$a\\QTR{bf}{}b$ c"},
         // Blanks between a tag's name and its content are passed over, as TeX passes them.
@@ -305,6 +307,34 @@ INSTANTIATE_TEST_SUITE_P(
         // An index entry's display text whose reading stops before its end.
         FuzzFinding{"\\index{@\\right)s}", MODE_TEXT}, FuzzFinding{"\\index{a@\\of{y}}", MATH},
         FuzzFinding{"\\index{a@&b}", MODE_TEXT}, FuzzFinding{"\\index{a|see{b\\right) c}}", MODE_TEXT}));
+
+// The letter check of the fuzz programs: a space's lengths, glue and priorities are held in range and written in one
+// form, so their numbers and the words of a length are not text; every other letter and digit is.
+struct LetterCheck {
+    const char* body;
+    const char* markup;
+    bool keeps;
+};
+
+class TextLetterCheck : public MarkupFixture, public ::testing::WithParamInterface<LetterCheck> {};
+
+TEST_P(TextLetterCheck, CountsTheTextOutsideASpacesLengths) {
+    EXPECT_EQ(KeepsTextLettersAndDigits(GetParam().body, GetParam().markup, false), GetParam().keeps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, TextLetterCheck,
+    ::testing::Values(LetterCheck{"a\\\\[0pt]b", "a\\\\b", true},
+                      LetterCheck{"a\\\\*[1pt plus 0fil]b", "a\\\\*[1pt]b", true},
+                      LetterCheck{"\\pagebreak[4]x", "\\pagebreak x", true},
+                      LetterCheck{"\\hspace{\\stretch{250}}", "\\hspace{\\stretch{100}}", true},
+                      LetterCheck{"\\RULE{0}{1pt}{2 pt}", "\\RULE{}{1pt}{2pt}", true},
+                      // Other letters of an argument are text, and so is what follows a space's groups.
+                      LetterCheck{"\\hspace{ab}", "\\hspace{}", false}, LetterCheck{"\\\\[2pt]3", "\\\\[2pt]", false},
+                      // A group after a blank is no argument of a break.
+                      LetterCheck{"a\\\\ [2pt]", "a\\\\ []", false},
+                      // Numbers outside a space's arguments are text.
+                      LetterCheck{"x0pt", "x", false}, LetterCheck{"\\vspace{1cm}5", "\\vspace{1cm}", false}));
 
 TEST_F(MarkupStructure, DeletingBetweenTwoHyphensKeepsThemApart) {
     std::unique_ptr<CObjectList> paragraph = Read("a-b-c");
