@@ -22,7 +22,7 @@ bool ReadOneScript(CParagraph* owner, uint16_t style, int32_t kind, bool multiLi
                    CTextScanner& scanner) {
     slot = NewSubList(kind, style);
     if (!multiLine)
-        return ReadSubList(*slot, owner, scanner, false) == READ_OK;
+        return ScriptArgumentIsMissing(scanner) || ReadSubList(*slot, owner, scanner, false) == READ_OK;
     // A multi-line script writes its own form; until its class is installed its markup is kept as it stands.
     const int32_t lineKind = kind == SUB ? ML_SUB : ML_SUPER;
     std::unique_ptr<CDocObject> lines = ConstructObject(lineKind, style, nullptr);

@@ -215,23 +215,17 @@ void TakeScriptArgument(CTextScanner& scanner, std::string& markup) {
     if (ByteAt(data, length, position) == '{') {
         bool closed = false;
         position = GroupEnd(scanner, position, closed);
+    } else if (ScriptArgumentIsMissing(scanner)) {
+        markup += "{}";
+        return;
     } else {
         // Blanks before the argument are passed over, as TeX passes them.
         scanner.SetPosition(position);
         scanner.Token().m_consumed = 1;
         const bool multiItem = scanner.IsMultiItem();
         scanner.SetMultiItem(false);
-        const uint16_t kind = scanner.NextToken();
+        scanner.NextToken();
         scanner.SetMultiItem(multiItem);
-        // What closes the enclosing group or math is no argument, nor is a blank.
-        const bool blank = kind == TOKEN_SPACE && scanner.Token().m_spaceType == 0;
-        if (kind == TOKEN_END || kind == TOKEN_GROUP_CLOSE || kind == TOKEN_MATH_SHIFT || kind == TOKEN_DISPLAY_SHIFT ||
-            blank) {
-            scanner.SetPosition(from);
-            scanner.Token().m_consumed = 1;
-            markup += "{}";
-            return;
-        }
         scanner.Token().m_consumed = 1;
         position = scanner.GetPosition();
     }
@@ -258,6 +252,25 @@ void TakeAttachedScripts(CTextScanner& scanner, std::string& markup, char taken)
 }
 
 } // namespace
+
+bool ScriptArgumentIsMissing(const CTextScanner& scanner) {
+    const char* data = scanner.GetData();
+    const uint32_t length = scanner.GetLength();
+    uint32_t position = scanner.GetPosition();
+    while (position < length && ByteAt(data, length, position) <= ' ')
+        ++position;
+    if (ByteAt(data, length, position) == '{')
+        return false;
+    // Blanks before the argument are passed over, as TeX passes them.
+    CTextScanner ahead(scanner);
+    ahead.SetPosition(position);
+    ahead.Token().m_consumed = 1;
+    ahead.SetMultiItem(false);
+    const uint16_t kind = ahead.NextToken();
+    const bool blank = kind == TOKEN_SPACE && ahead.Token().m_spaceType == 0;
+    return kind == TOKEN_END || kind == TOKEN_GROUP_CLOSE || kind == TOKEN_MATH_SHIFT || kind == TOKEN_DISPLAY_SHIFT ||
+           blank;
+}
 
 std::unique_ptr<CMarkupPlaceholder> CMarkupPlaceholder::FromKeyword(int32_t kind, uint16_t mode, int subtype,
                                                                     const CTextScanner& scanner) {

@@ -7,6 +7,10 @@
 
 class CTextScanner;
 
+// Whether no argument follows a script mark just taken: what closes the enclosing group or math, the end, or a
+// blank. A script without one is written with an empty argument, so that nothing written after it becomes one.
+bool ScriptArgumentIsMissing(const CTextScanner& scanner);
+
 // Stands in for an object whose own class the program does not have yet (a fraction, a script, a button, a frame,
 // ...): it carries that object's kind and keeps the markup it was read from, which it writes back unchanged,
 // so that a body round-trips whatever it holds. The reader makes it from the token; where the object would read

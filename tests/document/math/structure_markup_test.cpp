@@ -207,6 +207,10 @@ TEST_F(StructureMarkupTest, MalformedStructuresSettleAfterOneRoundTrip) {
         // An index whose first group is followed by more than the keyword that closes it.
         "\\root{3}\\ot{3}\\of{x}",
         "\\root{a}{\\bf b}\\of{x}",
+        // A script mark with nothing after it, after a script read whole.
+        "_a^",
+        "_]^",
+        "x_{1}^ $",
     };
     for (const char* body : bodies) {
         const std::string once = RoundTrip(body, MATH);
