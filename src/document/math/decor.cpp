@@ -1,5 +1,6 @@
 #include "document/math/decor.h"
 
+#include "document/math/math_structure.h"
 #include "document/math/structure_box.h"
 #include "document/math/structure_editing.h"
 #include "document/objects/edit_context.h"
@@ -175,8 +176,7 @@ uint16_t CDecor::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner) {
         m_negatedChar = token.m_units[0];
     const uint16_t style = GetChildStyle(GetMode());
     m_body = std::make_unique<CObjectList>(BodyKind(m_keywordId), style);
-    CMultiItemScope oneItem(scanner, false);
-    return m_body->ReadLatex(owner, style, scanner);
+    return ReadSubList(*m_body, owner, scanner, false);
 }
 
 int CDecor::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath* start,

@@ -207,6 +207,10 @@ TEST_F(StructureMarkupTest, MalformedStructuresSettleAfterOneRoundTrip) {
         // An index whose first group is followed by more than the keyword that closes it.
         "\\root{3}\\ot{3}\\of{x}",
         "\\root{a}{\\bf b}\\of{x}",
+        // An accent over a group that is never closed, holding one that is not either.
+        "\\hat{c^{\\hat{c^{^x",
+        "\\hat{c^{\\foo%b",
+        "\\hat{a%b",
         // A script mark with nothing after it, after a script read whole.
         "_a^",
         "_]^",
