@@ -211,6 +211,9 @@ TEST_F(StructureMarkupTest, MalformedStructuresSettleAfterOneRoundTrip) {
         "\\hat{c^{\\hat{c^{^x",
         "\\hat{c^{\\foo%b",
         "\\hat{a%b",
+        // An accent that math has no command for, over what is no character.
+        "\\t\\\\x",
+        "\\c\\vspace{t}x",
         // A script mark with nothing after it, after a script read whole.
         "_a^",
         "_]^",
