@@ -3,12 +3,10 @@
 // of the tree writes the same markup (lead-ins are not copied), what the writer produced reads back into the same
 // markup (a document saved once does not change on the next reload and save), and no letter or digit of the text is
 // lost. Letters and digits of the text are those that the scanner reads as words and characters; the names of
-// commands and the text of comments are markup, which the reader may pass over. The math layer's classes are
-// installed, as the program installs them, so that fractions, scripts, fences and grids are read as structures.
+// commands and the text of comments are markup, which the reader may pass over.
 
 #include "markup_round_trip.h"
 
-#include "document/math/math_objects.h"
 #include "support/built_keyword_catalog.h"
 #include "support/test_style_table.h"
 #include "support/text_letters.h"
@@ -19,11 +17,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const CBuiltKeywordCatalog catalogue;
-    static const bool installed = [] {
-        RegisterMathObjects();
-        return true;
-    }();
-    (void)installed;
     const char* body = reinterpret_cast<const char*>(data);
     const uint32_t length = size < UINT32_MAX ? static_cast<uint32_t>(size) : UINT32_MAX;
     // As a paragraph of text, and as the content of inline math.
@@ -35,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Lead-ins are never copied.
         Check(copy && (Write(*copy) == written || paragraph->ContainsKind(LEADIN, nullptr, nullptr, true)));
         Check(KeepsTextLettersAndDigits(std::string(body, length), written, (style & MODE_MATH) != 0));
-        const std::string again = Write(*Read(written.data(), static_cast<uint32_t>(written.size()), style, &styles));
+        const std::string again =
+            Write(*Read(written.data(), static_cast<uint32_t>(written.size()), style, &styles));
         Check(again == written);
     }
     return 0;

@@ -137,17 +137,20 @@ uint32_t BalancedEnd(const CTextScanner& scanner, uint32_t start, uint32_t end) 
     return std::min(std::max(p, end), length);
 }
 
-// Appends the groups in braces and brackets that follow directly; the scanner passes them. A bracket that is never
-// closed is no argument; a brace that is never closed takes the rest of the text.
-void TakeGroups(CTextScanner& scanner, std::string& markup) {
+// Appends the groups in braces and brackets that follow directly, or with `passBlanks` after blanks; the scanner
+// passes them. A bracket that is never closed is no argument; a brace that is never closed takes the rest of the text.
+void TakeGroups(CTextScanner& scanner, std::string& markup, bool passBlanks = false) {
     const char* data = scanner.GetData();
     uint32_t position = scanner.GetPosition();
     for (;;) {
-        const int c = ByteAt(data, scanner.GetLength(), position);
+        uint32_t start = position;
+        while (passBlanks && ByteAt(data, scanner.GetLength(), start) == ' ')
+            ++start;
+        const int c = ByteAt(data, scanner.GetLength(), start);
         if (c != '{' && c != '[')
             break;
         bool closed = false;
-        const uint32_t end = GroupEnd(scanner, position, closed);
+        const uint32_t end = GroupEnd(scanner, start, closed);
         if (c == '[' && !closed)
             break;
         markup.append(data + position, end - position);
@@ -403,7 +406,9 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
         scanner.SetPosition(scanner.GetPosition() + 1);
     }
     const size_t withoutGroups = m_markup.size();
-    TakeGroups(scanner, m_markup);
+    // A fraction reads its parts after blanks: one that could not be read keeps them all, so that no brace left
+    // open around a part is dropped and the part read back as the fraction's.
+    TakeGroups(scanner, m_markup, kind == FRACTION);
     if (m_subtype == static_cast<int>(KEYWORD_OVER_GROUP) && m_markup.size() == withoutGroups &&
         !IsKeywordName(m_markup, KEYWORD_OVER_GROUP)) {
         // An accent without an argument is written with an empty one, so that nothing written after it becomes

@@ -214,6 +214,8 @@ TEST_F(StructureMarkupTest, MalformedStructuresSettleAfterOneRoundTrip) {
         // An accent that math has no command for, over what is no character.
         "\\t\\\\x",
         "\\c\\vspace{t}x",
+        // A fraction that cannot be read, its part after a blank in a group that a comment leaves open.
+        "\\ATOPWITHDELIMS[ ] {4^{%}}}x",
         // A script mark with nothing after it, after a script read whole.
         "_a^",
         "_]^",
