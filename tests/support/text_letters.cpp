@@ -20,6 +20,12 @@ bool IsLetterOrDigit(unsigned c) {
 
 using Counts = std::array<size_t, 128>;
 
+// The end of the comment that starts at `position`: the end of its line.
+size_t CommentEnd(const std::string& body, size_t position) {
+    const size_t end = body.find_first_of("\r\n", position);
+    return end == std::string::npos ? body.size() : end;
+}
+
 // The end of the group in braces or brackets that opens at `position`; `position` itself when none opens there or
 // it is never closed.
 size_t GroupEnd(const std::string& body, size_t position) {
@@ -31,6 +37,11 @@ size_t GroupEnd(const std::string& body, size_t position) {
         const char c = body[i];
         if (c == '\\') {
             ++i;
+            continue;
+        }
+        // A brace in a comment is none.
+        if (c == '%') {
+            i = CommentEnd(body, i) - 1;
             continue;
         }
         depth += c == '{' ? 1 : c == '}' ? -1 : 0;
@@ -56,8 +67,8 @@ size_t SpaceArgumentsEnd(const std::string& body, size_t position, int groups) {
 }
 
 // A space's arguments are lengths, glue and priorities, which the space holds in range and writes in one form (a
-// zero length not at all): their numbers and the words of a length are not text, and neither are command names.
-// Every other letter is.
+// zero length not at all): their numbers and the words of a length are not text, and neither are command names and
+// comments. Every other letter is.
 void CountSpaceArgumentLetters(const std::string& body, size_t from, size_t to, Counts& counts) {
     static const char* const lengthWords[] = {"pt", "pc", "in", "bp",  "cm",   "mm",    "dd",   "cc",   "sp",
                                               "em", "ex", "mu", "fil", "fill", "filll", "true", "plus", "minus"};
@@ -68,6 +79,10 @@ void CountSpaceArgumentLetters(const std::string& body, size_t from, size_t to, 
                 ++i;
             // A control symbol's name is one byte.
             i += i == name ? 1 : 0;
+            continue;
+        }
+        if (body[i] == '%') {
+            i = CommentEnd(body, i);
             continue;
         }
         size_t end = i;

@@ -306,7 +306,10 @@ INSTANTIATE_TEST_SUITE_P(
         FuzzFinding{"\\COMMANDFIELD{}{\\PARA{a}\\PARA{b\\right)c}}", MATH},
         // An index entry's display text whose reading stops before its end.
         FuzzFinding{"\\index{@\\right)s}", MODE_TEXT}, FuzzFinding{"\\index{a@\\of{y}}", MATH},
-        FuzzFinding{"\\index{a@&b}", MODE_TEXT}, FuzzFinding{"\\index{a|see{b\\right) c}}", MODE_TEXT}));
+        FuzzFinding{"\\index{a@&b}", MODE_TEXT}, FuzzFinding{"\\index{a|see{b\\right) c}}", MODE_TEXT},
+        // A link whose visible part ends early, or is empty while its other parts are not.
+        FuzzFinding{"\\LINK{$I}", MATH}, FuzzFinding{"\\LINK{&p}", MODE_TEXT}, FuzzFinding{"\\LINK{x}{$a}{}{}", MATH},
+        FuzzFinding{"\\LINK{}{a}{b}{c}", MODE_TEXT}));
 
 // The letter check of the fuzz programs: a space's lengths, glue and priorities are held in range and written in one
 // form, so their numbers and the words of a length are not text; every other letter and digit is.
@@ -333,6 +336,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LetterCheck{"\\hspace{ab}", "\\hspace{}", false}, LetterCheck{"\\\\[2pt]3", "\\\\[2pt]", false},
                       // A group after a blank is no argument of a break.
                       LetterCheck{"a\\\\ [2pt]", "a\\\\ []", false},
+                      // A comment in what looks like a break's argument is none, nor is a brace in it.
+                      LetterCheck{"\\\\{%r}", "\\\\", true}, LetterCheck{"\\\\[%]E", "\\\\{[}", true},
                       // Numbers outside a space's arguments are text.
                       LetterCheck{"x0pt", "x", false}, LetterCheck{"\\vspace{1cm}5", "\\vspace{1cm}", false}));
 
