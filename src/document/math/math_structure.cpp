@@ -203,6 +203,29 @@ uint32_t NextMarkupByte(const CTextScanner& scanner) {
     return position;
 }
 
+namespace {
+
+// Whether the markup from `from` to `to` opens a brace that it does not close (braces in comments and control
+// symbols aside): an argument holding it would lose its own closing brace to it when written.
+bool LeavesBraceOpen(const char* data, uint32_t from, uint32_t to) {
+    int depth = 0;
+    for (uint32_t i = from; i < to; ++i) {
+        if (data[i] == '\\') {
+            ++i;
+        } else if (data[i] == '%') {
+            while (i < to && data[i] != '\n' && data[i] != '\r')
+                ++i;
+        } else if (data[i] == '{') {
+            ++depth;
+        } else if (data[i] == '}' && depth > 0) {
+            --depth;
+        }
+    }
+    return depth > 0;
+}
+
+} // namespace
+
 uint16_t ReadSubList(CObjectList& list, CParagraph* owner, CTextScanner& scanner, bool multiItem) {
     // An argument in braces must be read as the braces stand: a group that is never closed, or one whose content
     // reads past its closer, is no argument, and the structure keeps its markup instead.
@@ -220,7 +243,10 @@ uint16_t ReadSubList(CObjectList& list, CParagraph* owner, CTextScanner& scanner
         }
     }
     CMultiItemScope scope(scanner, multiItem);
+    const uint32_t start = scanner.GetUnreadPosition();
     const uint16_t code = list.ReadLatex(owner, list.GetChildStyle(list.GetMode()), scanner);
+    if (code == READ_OK && !groupEnd && LeavesBraceOpen(scanner.GetData(), start, scanner.GetUnreadPosition()))
+        return READ_LIST_END;
     if (code == READ_OK && groupEnd) {
         // The last token taken must be the group's closer ("{}" is one token of its own).
         const CTextToken& last = scanner.Token();

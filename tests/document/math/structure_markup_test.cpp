@@ -216,6 +216,10 @@ TEST_F(StructureMarkupTest, MalformedStructuresSettleAfterOneRoundTrip) {
         "\\c\\vspace{t}x",
         // A fraction that cannot be read, its part after a blank in a group that a comment leaves open.
         "\\ATOPWITHDELIMS[ ] {4^{%}}}x",
+        // A part that is a command kept as markup with a brace it never closes.
+        "\\ATOPWITHDELIMS][t\\H{{]{{]",
+        "\\frac a\\H{b",
+        "\\frac a{b",
         // A script mark with nothing after it, after a script read whole.
         "_a^",
         "_]^",
