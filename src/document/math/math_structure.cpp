@@ -238,8 +238,12 @@ uint16_t ReadSubList(CObjectList& list, CParagraph* owner, CTextScanner& scanner
             groupEnd = start;
             // Without a closer the scan stops at the end; a group closed by the last byte does too.
             const int length = FindBracedGroup(groupEnd, remaining, nullptr);
-            if (groupEnd == start + remaining && length == 0 && !(remaining == 2 && start[1] == '}'))
+            if (groupEnd == start + remaining && length == 0 && !(remaining == 2 && start[1] == '}')) {
+                // The group takes the rest of the text: the structure's markup, kept as written, runs to the end.
+                scanner.SetPosition(scanner.GetLength());
+                scanner.Token().m_consumed = 1;
                 return READ_LIST_END;
+            }
         }
     }
     CMultiItemScope scope(scanner, multiItem);
