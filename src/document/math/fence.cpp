@@ -16,6 +16,7 @@
 #include "foundation/delimiter_glyphs.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
+#include "foundation/text_scanner.h"
 
 #include <algorithm>
 
@@ -69,6 +70,11 @@ uint16_t CFence::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner) {
     if (!IsDelimiterGlyph(code))
         return READ_LIST_END;
     m_right = code;
+    // The writer ends the closing delimiter with a blank; in text that blank would read back as a space of its own.
+    const uint32_t position = scanner.GetPosition();
+    if ((GetMode() & MODE_TEXT) && scanner.Token().m_consumed && position < scanner.GetLength() &&
+        scanner.GetData()[position] == ' ')
+        scanner.SetPosition(position + 1);
     return READ_OK;
 }
 

@@ -160,6 +160,9 @@ TEST_F(StructureMarkupTest, StructuresInsideTextMathAndEachOther) {
     const char* const bodies[] = {
         "a $\\frac{\\sqrt{x_{1}^{2}}}{\\left( a\\right) }$ b",
         "$\\root{3}\\of{\\tfrac{1}{2}}_{k}$",
+        // In text the blank after a fence's closing delimiter is the fence's own.
+        "x\\left( a\\right) \\ b",
+        "x\\left( a\\right) b",
     };
     for (const char* body : bodies)
         EXPECT_EQ(RoundTrip(body, MODE_TEXT), body);
