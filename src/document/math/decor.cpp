@@ -178,7 +178,7 @@ uint16_t CDecor::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner) {
         CByteBuffer mark;
         int openGroups = 0;
         TexWriteNegation(mark, &m_negatedChar, 1, (GetMode() & MODE_MATH) ? 1 : 0, openGroups, false);
-        if (openGroups == 0)
+        if (openGroups == 0 || mark.GetData()[0] != '\\')
             return READ_LIST_END;
     }
     const uint16_t style = GetChildStyle(GetMode());

@@ -163,6 +163,9 @@ TEST_F(StructureMarkupTest, StructuresInsideTextMathAndEachOther) {
         // In text the blank after a fence's closing delimiter is the fence's own.
         "x\\left( a\\right) \\ b",
         "x\\left( a\\right) b",
+        // A negation in text, which has no command of its own there, is kept as written.
+        "a\\NEG x b",
+        "a\\NEG{x} b",
     };
     for (const char* body : bodies)
         EXPECT_EQ(RoundTrip(body, MODE_TEXT), body);
