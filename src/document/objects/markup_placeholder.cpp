@@ -414,6 +414,7 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
         // An accent without an argument is written with an empty one, so that nothing written after it becomes
         // its argument.
         m_markup += "{}";
+        m_emptyArgument = true;
     }
     if (kind == OPERATOR || kind == FUNCTION) {
         // The placement of the limits and the scripts belong to the operator.
@@ -430,6 +431,18 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
         TakeContinuation(scanner, m_markup, IsIgnoredKeyword);
     }
     return READ_OK;
+}
+
+void CMarkupPlaceholder::TakeMarkupTo(CTextScanner& scanner, uint32_t end) {
+    const uint32_t position = scanner.GetUnreadPosition();
+    if (end <= position)
+        return;
+    if (m_emptyArgument)
+        m_markup.resize(m_markup.size() - 2);
+    m_emptyArgument = false;
+    m_markup.append(scanner.GetData() + position, end - position);
+    scanner.SetPosition(end);
+    scanner.Token().m_consumed = 1;
 }
 
 void CMarkupPlaceholder::TakeScriptArguments(CTextScanner& scanner) {

@@ -44,6 +44,9 @@ public:
 
     const std::string& GetMarkup() const { return m_markup; }
     void AppendMarkup(const char* text, size_t length) { m_markup.append(text, length); }
+    // Takes the markup up to `end` as well (the parts that the object of this kind read before it failed), in
+    // place of the empty argument written for a missing one.
+    void TakeMarkupTo(CTextScanner& scanner, uint32_t end);
 
 private:
     void TakeScriptArguments(CTextScanner& scanner);
@@ -51,4 +54,6 @@ private:
 
     int m_subtype;
     std::string m_markup;
+    // Set when the markup ends with an empty argument written for a missing one.
+    bool m_emptyArgument = false;
 };

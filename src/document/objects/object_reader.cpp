@@ -438,14 +438,8 @@ namespace {
 void KeepPartsRead(CDocObject& object, CTextScanner& scanner, uint32_t reached) {
     auto* placeholder = dynamic_cast<CMarkupPlaceholder*>(&object);
     const int32_t kind = object.GetKind();
-    if (!placeholder || (kind != FRACTION && kind != RADICAL && kind != DECOR))
-        return;
-    const uint32_t position = scanner.GetUnreadPosition();
-    if (reached <= position)
-        return;
-    placeholder->AppendMarkup(scanner.GetData() + position, reached - position);
-    scanner.SetPosition(reached);
-    scanner.Token().m_consumed = 1;
+    if (placeholder && (kind == FRACTION || kind == RADICAL || kind == DECOR))
+        placeholder->TakeMarkupTo(scanner, reached);
 }
 
 } // namespace

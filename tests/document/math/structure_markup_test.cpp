@@ -226,6 +226,8 @@ TEST_F(StructureMarkupTest, MalformedStructuresSettleAfterOneRoundTrip) {
         "\\ATOPWITHDELIMS][t\\H{{]{{]",
         "\\frac a\\H{b",
         "\\frac a{b",
+        // Accents over accents over a group never closed.
+        "\\r\\r\\r\\r\x07{no",
         // A script mark with nothing after it, after a script read whole.
         "_a^",
         "_]^",
