@@ -171,18 +171,19 @@ uint32_t ReadLengthArgument(const std::string& group, uint32_t limit) {
 }
 
 // A group whose length the first argument gives: "{n}" then "{", exactly n bytes (braces need not balance) and the
-// closing "}".
-void TakeCountedContent(CTextScanner& scanner, std::string& markup) {
+// closing "}". False when no content follows its groups.
+bool TakeCountedContent(CTextScanner& scanner, std::string& markup) {
     const uint32_t start = markup.size();
     TakeGroups(scanner, markup);
     const uint32_t position = scanner.GetPosition();
     if (ByteAt(scanner.GetData(), scanner.GetLength(), position) != '{')
-        return;
+        return false;
     const uint32_t available = scanner.GetLength() - position - 1;
     const uint32_t count = ReadLengthArgument(markup.substr(start), available);
     const uint32_t end = std::min(position + 1 + count + 1, scanner.GetLength());
     markup.append(scanner.GetData() + position, end - position);
     scanner.SetPosition(end);
+    return true;
 }
 
 // After the object's own groups: the keywords that continue its markup (each with its groups), as long as one
@@ -361,10 +362,10 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
         TakeFenceBody(scanner);
         return READ_OK;
     }
-    if (m_subtype >= static_cast<int>(KEYWORD_RAW_TEX) && m_subtype <= static_cast<int>(KEYWORD_VERBATIM_STAR)) {
-        TakeCountedContent(scanner, m_markup);
+    // Without its content the button goes on as any other: what follows it is kept with it.
+    if (m_subtype >= static_cast<int>(KEYWORD_RAW_TEX) && m_subtype <= static_cast<int>(KEYWORD_VERBATIM_STAR) &&
+        TakeCountedContent(scanner, m_markup))
         return READ_OK;
-    }
     if (m_subtype == static_cast<int>(KEYWORD_NUMBERED_FIELD) || m_subtype == static_cast<int>(KEYWORD_TEXT_FIELD)) {
         // These fields read the text up to the next "{" as their own, and take none with a "}" in it: the markup
         // goes on to the first brace outside a comment, so that a "{" written later (a character by its code, an

@@ -309,7 +309,9 @@ INSTANTIATE_TEST_SUITE_P(
         FuzzFinding{"\\index{a@&b}", MODE_TEXT}, FuzzFinding{"\\index{a|see{b\\right) c}}", MODE_TEXT},
         // A link whose visible part ends early, or is empty while its other parts are not.
         FuzzFinding{"\\LINK{$I}", MATH}, FuzzFinding{"\\LINK{&p}", MODE_TEXT}, FuzzFinding{"\\LINK{x}{$a}{}{}", MATH},
-        FuzzFinding{"\\LINK{}{a}{b}{c}", MODE_TEXT}));
+        FuzzFinding{"\\LINK{}{a}{b}{c}", MODE_TEXT},
+        // Counted content whose content group does not follow its count right away.
+        FuzzFinding{"\\VERBATIM{}\x1a{}x", MATH}, FuzzFinding{"\\VERBATIM{}\x1a{}x", MODE_TEXT}));
 
 // The letter check of the fuzz programs: a space's lengths, glue and priorities are held in range and written in one
 // form, so their numbers and the words of a length are not text; every other letter and digit is.
