@@ -321,8 +321,12 @@ int TexWriteNegation(CByteBuffer& buffer, const char16_t* marks, int count, int 
             TexWriteChar(buffer, mark);
         } else if (const char* command = TextAccentCommand(mark)) {
             buffer.Append(command);
+        } else if (IsMathAccentMark(mark)) {
+            // The scanner reads a math accent in text as well: written so, the mark reads back as it was.
+            TexWriteChar(buffer, mark);
         } else {
-            buffer.AppendByte(' ');
+            // A blank and a group would read back as a space and the bare character: the mark has no form.
+            continue;
         }
         buffer.AppendByte('{');
         ++openGroups;

@@ -356,7 +356,8 @@ void CTextScanner::ResolveAccent() {
             found = true;
         } else if (kind == TOKEN_END) {
             break;
-        } else {
+        } else if (kind != TOKEN_COMMENT) {
+            // A comment is passed over, as TeX passes it.
             error = true;
         }
     } while (!error && (depth > 0 || !found));

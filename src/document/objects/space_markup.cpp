@@ -190,7 +190,10 @@ uint16_t CSpace::ReadLatex(CParagraph*, uint16_t, CTextScanner& scanner) {
             return READ_LIST_END;
         break;
     case SPACE_LINE_BREAK:
-        if (TakeGroupAt(data, length, position, group, "{[")) {
+        // A group after the blank or control byte that ends the keyword is not the break's: the writer puts its
+        // length right after the keyword, and a group that follows a break without one after its blank.
+        if ((m_controlSymbolForm || position == 0 || static_cast<unsigned char>(data[position - 1]) > ' ') &&
+            TakeGroupAt(data, length, position, group, "{[")) {
             int start = 0;
             m_params->ParseArgument(m_spaceType, group.GetString(), start, group.GetLength());
             // The break writes no length when it has none: a number it could not read is kept as written.
@@ -220,7 +223,11 @@ bool CSpace::WritesTextOf(const char* markup, uint32_t length) {
         if (unit > 0) {
             i += unit - 1;
         } else if (c == '\\') {
+            const uint32_t name = i + 1;
             while (i + 1 < length && IsAsciiLetter(markup[i + 1]))
+                ++i;
+            // A control symbol's name is the one byte after the backslash.
+            if (i + 1 == name && name < length)
                 ++i;
         } else if (IsAsciiLetter(c)) {
             ++missing[static_cast<unsigned char>(c)];

@@ -107,7 +107,7 @@ uint16_t CTexLink::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& sc
     {
         CTextScanner visible(group.GetString(), static_cast<uint32_t>(group.GetLength()), scanner.GetStyleTable());
         visible.SetReaderFlags(scanner.GetReaderFlags());
-        whole = ReadWhole(ReadVisiblePart(owner, style, visible), visible);
+        whole = ReadVisiblePart(owner, style, visible) == READ_OK;
     }
     if (TakeBracedArgument(scanner, position, group)) {
         m_second = ReadArgumentList(group, style, owner, scanner, whole);

@@ -311,7 +311,17 @@ INSTANTIATE_TEST_SUITE_P(
         FuzzFinding{"\\LINK{$I}", MATH}, FuzzFinding{"\\LINK{&p}", MODE_TEXT}, FuzzFinding{"\\LINK{x}{$a}{}{}", MATH},
         FuzzFinding{"\\LINK{}{a}{b}{c}", MODE_TEXT},
         // Counted content whose content group does not follow its count right away.
-        FuzzFinding{"\\VERBATIM{}\x1a{}x", MATH}, FuzzFinding{"\\VERBATIM{}\x1a{}x", MODE_TEXT}));
+        FuzzFinding{"\\VERBATIM{}\x1a{}x", MATH}, FuzzFinding{"\\VERBATIM{}\x1a{}x", MODE_TEXT},
+        // A rule's part holding a control symbol before a letter.
+        FuzzFinding{"\\RULE{\\\\Q}", MODE_TEXT},
+        // An accent before a comment and the end, as a script's argument.
+        FuzzFinding{"_\\=%", MODE_TEXT},
+        // An external call whose visible part ends early.
+        FuzzFinding{"\\EXTCALL{}{$o}", MATH},
+        // A group after the blank or control byte that ends a line break's keyword.
+        FuzzFinding{std::string("\\NEWLINE\0{}", 11), MATH}, FuzzFinding{"\\NEWLINE {}x", MODE_TEXT},
+        // A math accent in text, which has no text accent of its own.
+        FuzzFinding{"\\vec\xff", MODE_TEXT}, FuzzFinding{"\\vec[", MODE_TEXT}));
 
 // The letter check of the fuzz programs: a space's lengths, glue and priorities are held in range and written in one
 // form, so their numbers and the words of a length are not text; every other letter and digit is.
