@@ -321,7 +321,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A group after the blank or control byte that ends a line break's keyword.
         FuzzFinding{std::string("\\NEWLINE\0{}", 11), MATH}, FuzzFinding{"\\NEWLINE {}x", MODE_TEXT},
         // A math accent in text, which has no text accent of its own.
-        FuzzFinding{"\\vec\xff", MODE_TEXT}, FuzzFinding{"\\vec[", MODE_TEXT}));
+        FuzzFinding{"\\vec\xff", MODE_TEXT}, FuzzFinding{"\\vec[", MODE_TEXT},
+        // A field paragraph without a header whose content, written longer than read, starts as a header would.
+        FuzzFinding{"\\COMMANDFIELD{}{\\PARA{D2dron\xff\xff\xff}}", MODE_TEXT}));
 
 // The letter check of the fuzz programs: a space's lengths, glue and priorities are held in range and written in one
 // form, so their numbers and the words of a length are not text; every other letter and digit is.
