@@ -389,13 +389,23 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
         scanner.Token().m_consumed = 1;
     }
     if (GetKind() == TEXBUTTON && m_subtype != 0) {
-        // Blanks and control bytes after a button that could not be read stay with it: math passes over them, and
-        // what is written next (a group, a character in braces) would be read back as the button's argument.
+        // Blanks, control bytes and the bytes the scanner passes over (those the code page leaves undefined) after
+        // a button that could not be read stay with it: math passes over them, and what is written next (a group,
+        // a character in braces) would be read back as the button's argument.
         const uint32_t from = scanner.GetPosition();
         uint32_t position = from;
-        while (ByteAt(scanner.GetData(), scanner.GetLength(), position) >= 0 &&
-               ByteAt(scanner.GetData(), scanner.GetLength(), position) <= ' ')
-            ++position;
+        for (;;) {
+            while (ByteAt(scanner.GetData(), scanner.GetLength(), position) >= 0 &&
+                   ByteAt(scanner.GetData(), scanner.GetLength(), position) <= ' ')
+                ++position;
+            CTextScanner ahead(scanner);
+            ahead.SetPosition(position);
+            ahead.Token().m_consumed = 1;
+            const uint32_t next = ahead.NextToken() == TOKEN_END ? position : ahead.Token().m_start;
+            if (next <= position)
+                break;
+            position = next;
+        }
         if (position > from) {
             m_markup.append(scanner.GetData() + from, position - from);
             scanner.SetPosition(position);
