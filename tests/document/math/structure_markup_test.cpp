@@ -163,6 +163,7 @@ TEST_F(StructureMarkupTest, StructuresInsideTextMathAndEachOther) {
         // In text the blank after a fence's closing delimiter is the fence's own.
         "x\\left( a\\right) \\ b",
         "x\\left( a\\right) b",
+        "x\\left( \\ a\\right) b",
         // A negation in text, which has no command of its own there, is kept as written.
         "a\\NEG x b",
         "a\\NEG{x} b",
@@ -226,6 +227,8 @@ TEST_F(StructureMarkupTest, MalformedStructuresSettleAfterOneRoundTrip) {
         "\\ATOPWITHDELIMS][t\\H{{]{{]",
         "\\frac a\\H{b",
         "\\frac a{b",
+        // A fence in a text run, whose delimiters' blanks are the fence's own.
+        "\\text\\left.\\right.",
         // Accents over accents over a group never closed.
         "\\r\\r\\r\\r\x07{no",
         // A script mark with nothing after it, after a script read whole.
