@@ -137,6 +137,23 @@ uint32_t BalancedEnd(const CTextScanner& scanner, uint32_t start, uint32_t end) 
     return std::min(std::max(p, end), length);
 }
 
+// The position after the bytes from `position` on that the scanner passes over (those the code page leaves
+// undefined), and with `blanks` after blanks and control bytes as well.
+uint32_t PassedOver(const CTextScanner& scanner, uint32_t position, bool blanks) {
+    for (;;) {
+        while (blanks && ByteAt(scanner.GetData(), scanner.GetLength(), position) >= 0 &&
+               ByteAt(scanner.GetData(), scanner.GetLength(), position) <= ' ')
+            ++position;
+        CTextScanner ahead(scanner);
+        ahead.SetPosition(position);
+        ahead.Token().m_consumed = 1;
+        const uint32_t next = ahead.NextToken() == TOKEN_END ? position : ahead.Token().m_start;
+        if (next <= position)
+            return position;
+        position = next;
+    }
+}
+
 // Appends the groups in braces and brackets that follow directly, or with `passBlanks` after blanks; the scanner
 // passes them. A bracket that is never closed is no argument; a brace that is never closed takes the rest of the text.
 void TakeGroups(CTextScanner& scanner, std::string& markup, bool passBlanks = false) {
@@ -393,20 +410,20 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
         // a button that could not be read stay with it: math passes over them, and what is written next (a group,
         // a character in braces) would be read back as the button's argument.
         const uint32_t from = scanner.GetPosition();
-        uint32_t position = from;
-        for (;;) {
-            while (ByteAt(scanner.GetData(), scanner.GetLength(), position) >= 0 &&
-                   ByteAt(scanner.GetData(), scanner.GetLength(), position) <= ' ')
-                ++position;
-            CTextScanner ahead(scanner);
-            ahead.SetPosition(position);
-            ahead.Token().m_consumed = 1;
-            const uint32_t next = ahead.NextToken() == TOKEN_END ? position : ahead.Token().m_start;
-            if (next <= position)
-                break;
-            position = next;
-        }
+        const uint32_t position = PassedOver(scanner, from, true);
         if (position > from) {
+            m_markup.append(scanner.GetData() + from, position - from);
+            scanner.SetPosition(position);
+            scanner.Token().m_consumed = 1;
+        }
+    }
+    if (GetKind() == TEXBUTTON && m_subtype == 0) {
+        // A command kept as written takes its star and groups after the bytes the scanner passes over, as they
+        // would be taken once those bytes are gone.
+        const uint32_t from = scanner.GetPosition();
+        const uint32_t position = PassedOver(scanner, from, false);
+        const int next = ByteAt(scanner.GetData(), scanner.GetLength(), position);
+        if (position > from && (next == '*' || next == '{' || next == '[')) {
             m_markup.append(scanner.GetData() + from, position - from);
             scanner.SetPosition(position);
             scanner.Token().m_consumed = 1;

@@ -325,7 +325,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A field paragraph without a header whose content, written longer than read, starts as a header would.
         FuzzFinding{"\\COMMANDFIELD{}{\\PARA{D2dron\xff\xff\xff}}", MODE_TEXT},
         // A byte the code page leaves undefined between a button's keyword and a group.
-        FuzzFinding{"\\index\x90{}", MODE_TEXT}, FuzzFinding{"\\index\x90{}", MATH}));
+        FuzzFinding{"\\index\x90{}", MODE_TEXT}, FuzzFinding{"\\index\x90{}", MATH},
+        // A command kept as written, a byte that math passes over, a star and a bracket.
+        FuzzFinding{std::string("\\s\0*[\\left]\xff", 12), MATH}));
 
 // The letter check of the fuzz programs: a space's lengths, glue and priorities are held in range and written in one
 // form, so their numbers and the words of a length are not text; every other letter and digit is.
