@@ -61,8 +61,19 @@ int ReadScriptArguments(CParagraph* owner, uint16_t style, std::unique_ptr<CObje
             scanner.SetMultiItem(multiItem);
             return -1;
         }
-        if (pass == 0)
+        if (pass == 0) {
+            // A look-ahead for the other mark: what follows is given back unscanned when it is none, since
+            // scanning it here, in the script's state, can read it otherwise (a "$$" would end math).
+            const CTextScanner before(scanner);
             kind = scanner.NextToken();
+            const bool mark = kind == TOKEN_SUBSCRIPT || kind == TOKEN_SUPERSCRIPT ||
+                              (kind == TOKEN_KEYWORD &&
+                               (token.m_commandId == KEYWORD_ML_SUB || token.m_commandId == KEYWORD_ML_SUPER));
+            if (!mark) {
+                scanner = before;
+                break;
+            }
+        }
     }
     scanner.SetMultiItem(multiItem);
     return placement;

@@ -164,6 +164,9 @@ TEST_F(StructureMarkupTest, StructuresInsideTextMathAndEachOther) {
         "x\\left( a\\right) \\ b",
         "x\\left( a\\right) b",
         "x\\left( \\ a\\right) b",
+        // Display math after a script in text is kept as it stands.
+        "x^{a}$$y$$ z",
+        "x^{}$$$$",
         // A negation in text, which has no command of its own there, is kept as written.
         "a\\NEG x b",
         "a\\NEG{x} b",
