@@ -434,11 +434,11 @@ bool IsIgnoredKeyword(unsigned id) {
 namespace {
 
 // A structure that could not be read keeps all the markup it read its parts from: what follows its keyword would
-// otherwise be read back as parts that it did not have.
+// otherwise be read back as parts that it did not have, and read again here, once for every structure around it.
 void KeepPartsRead(CDocObject& object, CTextScanner& scanner, uint32_t reached) {
     auto* placeholder = dynamic_cast<CMarkupPlaceholder*>(&object);
     const int32_t kind = object.GetKind();
-    if (placeholder && (kind == FRACTION || kind == RADICAL || kind == DECOR))
+    if (placeholder && (kind == FRACTION || kind == RADICAL || kind == DECOR || kind == SCRIPT))
         placeholder->TakeMarkupTo(scanner, reached);
 }
 
