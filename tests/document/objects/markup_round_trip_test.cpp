@@ -326,6 +326,8 @@ INSTANTIATE_TEST_SUITE_P(
         FuzzFinding{"\\COMMANDFIELD{}{\\PARA{D2dron\xff\xff\xff}}", MODE_TEXT},
         // A byte the code page leaves undefined between a button's keyword and a group.
         FuzzFinding{"\\index\x90{}", MODE_TEXT}, FuzzFinding{"\\index\x90{}", MATH},
+        // A brace left open in what looks like a line break's bracketed argument.
+        FuzzFinding{"\\\\[0{]", MODE_TEXT}, FuzzFinding{"\\\\[0{]", MATH},
         // A command kept as written, a byte that math passes over, a star and a bracket.
         FuzzFinding{std::string("\\s\0*[\\left]\xff", 12), MATH}));
 
