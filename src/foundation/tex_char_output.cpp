@@ -213,8 +213,11 @@ bool IsMathAccentMark(unsigned mark) {
 int TexWriteEscapedChar(CByteBuffer& buffer, unsigned c, int math, CTexWriterState* state, int groups) {
     const uint32_t start = buffer.GetLength();
     const bool markOnEntry = state && state->m_controlWordMark;
-    if (state)
+    const bool afterKeptCommand = state && state->m_afterKeptCommand;
+    if (state) {
         state->m_controlWordMark = 0;
+        state->m_afterKeptCommand = 0;
+    }
     int closing = groups;
     bool separator = false;
 
@@ -223,8 +226,10 @@ int TexWriteEscapedChar(CByteBuffer& buffer, unsigned c, int math, CTexWriterSta
         if (JoinsPrevious(TexLiveLastByte(buffer), first, math))
             buffer.Append("{}");
     }
-    // Right after a line break a "[" would open its optional argument and a "*" star it.
-    if ((c == '[' && EndsInLineBreak(buffer, true)) || (c == '*' && EndsInLineBreak(buffer, false))) {
+    // Right after a line break a "[" would open its optional argument and a "*" star it; after a command kept as
+    // written a "[" would open a group of its own.
+    if ((c == '[' && (afterKeptCommand || EndsInLineBreak(buffer, true))) ||
+        (c == '*' && EndsInLineBreak(buffer, false))) {
         buffer.AppendByte('{');
         ++closing;
         buffer.AppendByte(static_cast<unsigned char>(c));

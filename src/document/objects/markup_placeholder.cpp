@@ -550,5 +550,8 @@ int CMarkupPlaceholder::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, 
         buffer.AppendByte(' ');
     state.m_afterScripts = 0;
     state.m_controlWordMark = ending == Ending::OTHER ? 0 : 1;
+    // A command kept with its groups takes those written next as well.
+    const bool command = m_markup.size() > 1 && m_markup[0] == '\\' && IsAsciiLetter(m_markup[1]);
+    state.m_afterKeptCommand = GetKind() == TEXBUTTON && m_subtype == 0 && command ? 1 : 0;
     return static_cast<int>(buffer.GetLength() - before);
 }
