@@ -233,6 +233,9 @@ int TexWriteEscapedChar(CByteBuffer& buffer, unsigned c, int math, CTexWriterSta
         buffer.AppendByte('{');
         ++closing;
         buffer.AppendByte(static_cast<unsigned char>(c));
+        // The command takes that group too, and so what follows it.
+        if (state && afterKeptCommand && closing == 1)
+            state->m_afterKeptCommand = 1;
     } else if (c == 0) {
         // A zero byte would cut the markup short.
     } else if (IsAsciiLetterOrDigit(c) || c == ']') {
