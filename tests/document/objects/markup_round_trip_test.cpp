@@ -331,7 +331,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A command kept as written, a byte that math passes over, a star and a bracket.
         FuzzFinding{std::string("\\s\0*[\\left]\xff", 12), MATH}, FuzzFinding{"\\A\\*[$]\xff", MODE_TEXT},
         FuzzFinding{"\\A\\[$]\xff", MODE_TEXT}, FuzzFinding{"\\A{x}\\[$]\xff", MODE_TEXT},
-        FuzzFinding{"\\C[[", MODE_TEXT}, FuzzFinding{"\\C[[x", MATH}));
+        FuzzFinding{"\\C[[", MODE_TEXT}, FuzzFinding{"\\C[[x", MATH}, FuzzFinding{"\\Q\\VR{\\X}*", MODE_TEXT},
+        FuzzFinding{"\\Q\\VR{\\X}[$]\xff", MODE_TEXT}));
 
 // The letter check of the fuzz programs: a space's lengths, glue and priorities are held in range and written in one
 // form, so their numbers and the words of a length are not text; every other letter and digit is.
