@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A group around a command kept as markup keeps its braces: the command may be a declaration.
         Normalised{"{\\bf x} y", "{\\bf x} y"}, Normalised{"{\\foo}x", "{\\foo}x"},
         // A one-letter command that the catalogue does not know is kept like a longer one.
-        Normalised{"\\R x", "\\R x"}, Normalised{"a\\R{b}", "a\\R{b}"},
+        Normalised{"\\R x", "\\R x"}, Normalised{"a\\R{b}", "a\\R{b}"}, Normalised{"a\\U x", "a?x"},
         // A backslash at a line end is a control space; a blank on both sides of a comment is one space.
         Normalised{"\\TeX\\\nx", "\\TeX\\ x"}, Normalised{"\\TeX\\\r\nx", "\\TeX\\ x"},
         Normalised{"a % note\n b", "a b"},
@@ -332,7 +332,9 @@ INSTANTIATE_TEST_SUITE_P(
         FuzzFinding{std::string("\\s\0*[\\left]\xff", 12), MATH}, FuzzFinding{"\\A\\*[$]\xff", MODE_TEXT},
         FuzzFinding{"\\A\\[$]\xff", MODE_TEXT}, FuzzFinding{"\\A{x}\\[$]\xff", MODE_TEXT},
         FuzzFinding{"\\C[[", MODE_TEXT}, FuzzFinding{"\\C[[x", MATH}, FuzzFinding{"\\Q\\VR{\\X}*", MODE_TEXT},
-        FuzzFinding{"\\Q\\VR{\\X}[$]\xff", MODE_TEXT}));
+        FuzzFinding{"\\Q\\VR{\\X}[$]\xff", MODE_TEXT},
+        // A character code command without its group.
+        FuzzFinding{std::string("{\\U}\0$", 6), MODE_TEXT}, FuzzFinding{"{\\U}$", MATH}));
 
 // The letter check of the fuzz programs: a space's lengths, glue and priorities are held in range and written in one
 // form, so their numbers and the words of a length are not text; every other letter and digit is.
