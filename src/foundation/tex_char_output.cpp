@@ -213,8 +213,11 @@ bool IsMathAccentMark(unsigned mark) {
 int TexWriteEscapedChar(CByteBuffer& buffer, unsigned c, int math, CTexWriterState* state, int groups) {
     const uint32_t start = buffer.GetLength();
     const bool markOnEntry = state && state->m_controlWordMark;
-    if (state)
+    const bool afterKeptCommand = state && state->m_afterKeptCommand;
+    if (state) {
         state->m_controlWordMark = 0;
+        state->m_afterKeptCommand = 0;
+    }
     int closing = groups;
     bool separator = false;
 
@@ -223,11 +226,16 @@ int TexWriteEscapedChar(CByteBuffer& buffer, unsigned c, int math, CTexWriterSta
         if (JoinsPrevious(TexLiveLastByte(buffer), first, math))
             buffer.Append("{}");
     }
-    // Right after a line break a "[" would open its optional argument and a "*" star it.
-    if ((c == '[' && EndsInLineBreak(buffer, true)) || (c == '*' && EndsInLineBreak(buffer, false))) {
+    // Right after a line break a "[" would open its optional argument and a "*" star it; after a command kept as
+    // written a "[" would open a group of its own.
+    if ((c == '[' && (afterKeptCommand || EndsInLineBreak(buffer, true))) ||
+        (c == '*' && EndsInLineBreak(buffer, false))) {
         buffer.AppendByte('{');
         ++closing;
         buffer.AppendByte(static_cast<unsigned char>(c));
+        // The command takes that group too, and so what follows it.
+        if (state && afterKeptCommand && closing == 1)
+            state->m_afterKeptCommand = 1;
     } else if (c == 0) {
         // A zero byte would cut the markup short.
     } else if (IsAsciiLetterOrDigit(c) || c == ']') {
@@ -321,8 +329,12 @@ int TexWriteNegation(CByteBuffer& buffer, const char16_t* marks, int count, int 
             TexWriteChar(buffer, mark);
         } else if (const char* command = TextAccentCommand(mark)) {
             buffer.Append(command);
+        } else if (IsMathAccentMark(mark)) {
+            // The scanner reads a math accent in text as well: written so, the mark reads back as it was.
+            TexWriteChar(buffer, mark);
         } else {
-            buffer.AppendByte(' ');
+            // A blank and a group would read back as a space and the bare character: the mark has no form.
+            continue;
         }
         buffer.AppendByte('{');
         ++openGroups;

@@ -16,4 +16,7 @@ struct CTexWriterState {
     unsigned char m_controlWordMark = 0;
     // The text being written is the content of an alignment, where "&" separates cells.
     unsigned char m_alignment = 0;
+    // The output ends with a command kept as written, which would take a star or a group written next as its own
+    // (set by the writer of kept markup, cleared by the character writers).
+    unsigned char m_afterKeptCommand = 0;
 };

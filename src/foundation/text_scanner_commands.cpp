@@ -145,8 +145,12 @@ bool CTextScanner::ScanSingleLetter(int letter) {
                    {'i', 0x0131, CHAR_CLASS_WORD},        {'j', DOTLESS_J, CHAR_CLASS_WORD},
                    {'l', 0x0142, CHAR_CLASS_WORD},        {'o', 0x00F8, CHAR_CLASS_WORD}};
     if (letter == 'U') {
-        // A character by hexadecimal code: "\U{4e00}", or with an option "\U[x]{4e00}".
-        Advance(CurrentByte() == '[' ? 4 : 1);
+        // A character by hexadecimal code: "\U{4e00}", or with an option "\U[x]{4e00}". Only its own braces are
+        // taken: without them no byte that follows is.
+        if (CurrentByte() == '[')
+            Advance(3);
+        if (CurrentByte() == '{')
+            Advance(1);
         SkipBlanks();
         ReadCodeChar(16);
         return true;
@@ -309,7 +313,8 @@ void CTextScanner::ScanCharCode() {
 
 void CTextScanner::ReadCodeChar(int base) {
     uint16_t code = ReadDigits(base);
-    Advance(1);
+    if (CurrentByte() == '}')
+        Advance(1);
     if (code == 0)
         code = UNKNOWN_CODE;
     int mathClass = 0;
@@ -356,7 +361,8 @@ void CTextScanner::ResolveAccent() {
             found = true;
         } else if (kind == TOKEN_END) {
             break;
-        } else {
+        } else if (kind != TOKEN_COMMENT) {
+            // A comment is passed over, as TeX passes it.
             error = true;
         }
     } while (!error && (depth > 0 || !found));

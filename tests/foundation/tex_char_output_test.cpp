@@ -277,7 +277,10 @@ TEST_F(TexCharOutput, NegationAndAccentsWriteFromTheLastMark) {
         {u"\u0338", 0, false, "\\NEG{", 1},
         {u"\u0323", 1, false, "", 0}, // no math accent: skipped
         {u"\u0323", 0, false, "\\d{", 1},
-        {u"\u0340", 0, false, " {", 1}, // no text accent: a blank and a group
+        // No text accent: a math accent is written as math writes it, which the scanner reads in text too; a
+        // mark with neither form is skipped (a blank and a group would read back as a space and the bare base).
+        {u"\u20D7", 0, false, "\\vec{", 1},
+        {u"\u0340", 0, false, "", 0},
         {u"\u20D7", 1, false, "\\vec{", 1},
         {u"\uE0C0", 0, false, "\\'{", 1}, // the private acute
         {u"\uE0C9", 0, false, "\\t{", 1}, // the private tie

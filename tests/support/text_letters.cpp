@@ -1,17 +1,119 @@
 #include "support/text_letters.h"
 
+#include "document/objects/space.h"
 #include "foundation/text_scanner.h"
 
 #include <array>
 #include <cstddef>
+#include <cstring>
+#include <strings.h>
 
 namespace {
 
+bool IsLetter(unsigned c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
 bool IsLetterOrDigit(unsigned c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    return IsLetter(c) || (c >= '0' && c <= '9');
 }
 
 using Counts = std::array<size_t, 128>;
+
+// The end of the comment that starts at `position`: the end of its line.
+size_t CommentEnd(const std::string& body, size_t position) {
+    const size_t end = body.find_first_of("\r\n", position);
+    return end == std::string::npos ? body.size() : end;
+}
+
+// The end of the group in braces or brackets that opens at `position`; `position` itself when none opens there or
+// it is never closed.
+size_t GroupEnd(const std::string& body, size_t position) {
+    if (position >= body.size() || (body[position] != '{' && body[position] != '['))
+        return position;
+    const char closer = body[position] == '{' ? '}' : ']';
+    int depth = 0;
+    for (size_t i = position; i < body.size(); ++i) {
+        const char c = body[i];
+        if (c == '\\') {
+            ++i;
+            continue;
+        }
+        // A brace in a comment is none.
+        if (c == '%') {
+            i = CommentEnd(body, i) - 1;
+            continue;
+        }
+        depth += c == '{' ? 1 : c == '}' ? -1 : 0;
+        if (c == closer && depth == 0)
+            return i + 1;
+        if (depth < 0)
+            break;
+    }
+    return position;
+}
+
+// Where the arguments of a space that reads them end: a star, then its groups right after it (three for a rule).
+size_t SpaceArgumentsEnd(const std::string& body, size_t position, int groups) {
+    if (position < body.size() && body[position] == '*')
+        ++position;
+    for (int i = 0; i < groups; ++i) {
+        const size_t end = GroupEnd(body, position);
+        if (end == position)
+            break;
+        position = end;
+    }
+    return position;
+}
+
+// A space's arguments are lengths, glue and priorities, which the space holds in range and writes in one form (a
+// zero length not at all): their numbers and the words of a length are not text, and neither are command names and
+// comments. Every other letter is.
+void CountSpaceArgumentLetters(const std::string& body, size_t from, size_t to, Counts& counts) {
+    static const char* const lengthWords[] = {"pt", "pc", "in", "bp",  "cm",   "mm",    "dd",   "cc",   "sp",
+                                              "em", "ex", "mu", "fil", "fill", "filll", "true", "plus", "minus"};
+    for (size_t i = from; i < to;) {
+        if (body[i] == '\\') {
+            const size_t name = ++i;
+            while (i < to && IsLetter(static_cast<unsigned char>(body[i])))
+                ++i;
+            // A control symbol's name is one byte.
+            i += i == name ? 1 : 0;
+            continue;
+        }
+        if (body[i] == '%') {
+            i = CommentEnd(body, i);
+            continue;
+        }
+        size_t end = i;
+        while (end < to && IsLetter(static_cast<unsigned char>(body[end])))
+            ++end;
+        if (end == i) {
+            ++i;
+            continue;
+        }
+        bool lengthWord = false;
+        for (const char* word : lengthWords)
+            lengthWord = lengthWord || (std::strlen(word) == end - i && strncasecmp(word, &body[i], end - i) == 0);
+        for (; i < end; ++i) {
+            if (!lengthWord)
+                ++counts[static_cast<unsigned char>(body[i])];
+        }
+    }
+}
+
+// The number of groups that a space read from the current token takes; 0 when it is no such space.
+int SpaceArgumentGroups(const CTextToken& token) {
+    if (token.m_kind == TOKEN_LINE_BREAK)
+        return 1;
+    if (token.m_kind != TOKEN_KEYWORD)
+        return 0;
+    bool read = false;
+    const int type = SpaceTypeOfKeyword(token.m_commandId, read);
+    if (type < 0 || !read)
+        return 0;
+    return type == SPACE_RULE ? 3 : 1;
+}
 
 Counts TextLettersAndDigits(const std::string& body, bool math) {
     Counts counts{};
@@ -28,6 +130,10 @@ Counts TextLettersAndDigits(const std::string& body, bool math) {
                 ++counts[static_cast<unsigned char>(token.m_text[i]) & 127];
         } else if (kind == TOKEN_CHAR && IsLetterOrDigit(token.m_units[0])) {
             ++counts[token.m_units[0]];
+        } else if (const int groups = SpaceArgumentGroups(token)) {
+            const size_t end = SpaceArgumentsEnd(body, scanner.GetPosition(), groups);
+            CountSpaceArgumentLetters(body, scanner.GetPosition(), end, counts);
+            scanner.SetPosition(static_cast<uint32_t>(end));
         }
         scanner.Token().m_consumed = 1;
     }

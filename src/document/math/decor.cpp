@@ -1,5 +1,6 @@
 #include "document/math/decor.h"
 
+#include "document/math/math_structure.h"
 #include "document/math/structure_box.h"
 #include "document/math/structure_editing.h"
 #include "document/objects/edit_context.h"
@@ -171,12 +172,18 @@ uint16_t CDecor::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner) {
     const CTextToken& token = scanner.Token();
     m_keywordId = token.m_commandId;
     m_above = IsAboveKeyword(m_keywordId) ? 1 : 0;
-    if (m_keywordId == KEYWORD_NEGATION)
+    if (m_keywordId == KEYWORD_NEGATION) {
         m_negatedChar = token.m_units[0];
+        // A mark that has no command of its own in this mode could not be written back: it keeps its markup.
+        CByteBuffer mark;
+        int openGroups = 0;
+        TexWriteNegation(mark, &m_negatedChar, 1, (GetMode() & MODE_MATH) ? 1 : 0, openGroups, false);
+        if (openGroups == 0 || mark.GetData()[0] != '\\')
+            return READ_LIST_END;
+    }
     const uint16_t style = GetChildStyle(GetMode());
     m_body = std::make_unique<CObjectList>(BodyKind(m_keywordId), style);
-    CMultiItemScope oneItem(scanner, false);
-    return m_body->ReadLatex(owner, style, scanner);
+    return ReadSubList(*m_body, owner, scanner, false);
 }
 
 int CDecor::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath* start,

@@ -16,6 +16,7 @@
 #include "foundation/delimiter_glyphs.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
+#include "foundation/text_scanner.h"
 
 #include <algorithm>
 
@@ -59,16 +60,26 @@ void CFence::InvalidateLayout(LayoutKey key, uint8_t valid, bool deep) {
     CMathStructure::InvalidateLayout(key, valid, deep);
 }
 
+void CFence::TakeDelimiterBlank(CTextScanner& scanner) const {
+    // The writer ends each delimiter with a blank; in text that blank would read back as a space of its own.
+    const uint32_t position = scanner.GetPosition();
+    if ((GetMode() & MODE_TEXT) && scanner.Token().m_consumed && position < scanner.GetLength() &&
+        scanner.GetData()[position] == ' ')
+        scanner.SetPosition(position + 1);
+}
+
 uint16_t CFence::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner) {
     m_left = ReadDelimiterGlyph(scanner);
     if (m_left == 0)
         return READ_LIST_END;
+    TakeDelimiterBlank(scanner);
     // The body's reading ends at the closing keyword, whose delimiter it answers.
     List(1) = NewSubList(FENCED, GetChildStyle(GetMode()));
     const uint16_t code = ReadSubList(*List(1), owner, scanner, true);
     if (!IsDelimiterGlyph(code))
         return READ_LIST_END;
     m_right = code;
+    TakeDelimiterBlank(scanner);
     return READ_OK;
 }
 

@@ -58,6 +58,9 @@ protected:
     DevicePoint GetChildPlace(LayoutKey key, int index) override;
 
 private:
+    // Passes over the blank that the writer puts after a delimiter.
+    void TakeDelimiterBlank(CTextScanner& scanner) const;
+
     unsigned m_left = 0;
     unsigned m_right = 0;
     // The delimiters changed or the layout was dropped: the next layout reports a changed line.

@@ -203,6 +203,29 @@ uint32_t NextMarkupByte(const CTextScanner& scanner) {
     return position;
 }
 
+namespace {
+
+// Whether the markup from `from` to `to` opens a brace that it does not close (braces in comments and control
+// symbols aside): an argument holding it would lose its own closing brace to it when written.
+bool LeavesBraceOpen(const char* data, uint32_t from, uint32_t to) {
+    int depth = 0;
+    for (uint32_t i = from; i < to; ++i) {
+        if (data[i] == '\\') {
+            ++i;
+        } else if (data[i] == '%') {
+            while (i < to && data[i] != '\n' && data[i] != '\r')
+                ++i;
+        } else if (data[i] == '{') {
+            ++depth;
+        } else if (data[i] == '}' && depth > 0) {
+            --depth;
+        }
+    }
+    return depth > 0;
+}
+
+} // namespace
+
 uint16_t ReadSubList(CObjectList& list, CParagraph* owner, CTextScanner& scanner, bool multiItem) {
     // An argument in braces must be read as the braces stand: a group that is never closed, or one whose content
     // reads past its closer, is no argument, and the structure keeps its markup instead.
@@ -215,12 +238,19 @@ uint16_t ReadSubList(CObjectList& list, CParagraph* owner, CTextScanner& scanner
             groupEnd = start;
             // Without a closer the scan stops at the end; a group closed by the last byte does too.
             const int length = FindBracedGroup(groupEnd, remaining, nullptr);
-            if (groupEnd == start + remaining && length == 0 && !(remaining == 2 && start[1] == '}'))
+            if (groupEnd == start + remaining && length == 0 && !(remaining == 2 && start[1] == '}')) {
+                // The group takes the rest of the text: the structure's markup, kept as written, runs to the end.
+                scanner.SetPosition(scanner.GetLength());
+                scanner.Token().m_consumed = 1;
                 return READ_LIST_END;
+            }
         }
     }
     CMultiItemScope scope(scanner, multiItem);
+    const uint32_t start = scanner.GetUnreadPosition();
     const uint16_t code = list.ReadLatex(owner, list.GetChildStyle(list.GetMode()), scanner);
+    if (code == READ_OK && !groupEnd && LeavesBraceOpen(scanner.GetData(), start, scanner.GetUnreadPosition()))
+        return READ_LIST_END;
     if (code == READ_OK && groupEnd) {
         // The last token taken must be the group's closer ("{}" is one token of its own).
         const CTextToken& last = scanner.Token();

@@ -11,11 +11,35 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/group_scan.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
 
 #include <algorithm>
+
+namespace {
+
+// Whether the index is one group closed right before the keyword that ends it, as the writer gives it: the group's
+// braces are then the index's own and not a group within it.
+bool IndexIsOneGroup(const CTextScanner& scanner) {
+    if (!scanner.Token().m_consumed)
+        return false;
+    const uint32_t position = NextMarkupByte(scanner);
+    const char* start = scanner.GetData() + position;
+    const int remaining = static_cast<int>(scanner.GetLength() - position);
+    if (remaining <= 0 || *start != '{')
+        return false;
+    const char* end = start;
+    const int length = FindBracedGroup(end, remaining, nullptr);
+    if (end != start + length + 2 || end[-1] != '}')
+        return false;
+    CTextScanner ahead(scanner);
+    ahead.SetPosition(static_cast<uint32_t>(end - scanner.GetData()));
+    return ahead.NextToken() == TOKEN_KEYWORD && ahead.Token().m_commandId == CRadical::KEYWORD_OF;
+}
+
+} // namespace
 
 CRadical::CRadical(uint16_t mode, bool withIndex) : CMathStructure(RADICAL, mode) {
     if (withIndex)
@@ -48,7 +72,16 @@ uint16_t CRadical::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner)
     if (id == KEYWORD_ROOT) {
         // The index runs up to the keyword that closes it.
         List(2) = NewSubList(ROOTID, GetMode());
-        const uint16_t code = ReadSubList(*List(2), owner, scanner, true);
+        uint16_t code = READ_LIST_END;
+        if (IndexIsOneGroup(scanner)) {
+            if (ReadSubList(*List(2), owner, scanner, false) == READ_OK && scanner.NextToken() == TOKEN_KEYWORD &&
+                scanner.Token().m_commandId == KEYWORD_OF) {
+                scanner.Token().m_consumed = 1;
+                code = KEYWORD_OF;
+            }
+        } else {
+            code = ReadSubList(*List(2), owner, scanner, true);
+        }
         if (List(2)->IsEmpty())
             List(2).reset();
         if (code != KEYWORD_OF)

@@ -22,7 +22,7 @@ bool ReadOneScript(CParagraph* owner, uint16_t style, int32_t kind, bool multiLi
                    CTextScanner& scanner) {
     slot = NewSubList(kind, style);
     if (!multiLine)
-        return ReadSubList(*slot, owner, scanner, false) == READ_OK;
+        return ScriptArgumentIsMissing(scanner) || ReadSubList(*slot, owner, scanner, false) == READ_OK;
     // A multi-line script writes its own form; until its class is installed its markup is kept as it stands.
     const int32_t lineKind = kind == SUB ? ML_SUB : ML_SUPER;
     std::unique_ptr<CDocObject> lines = ConstructObject(lineKind, style, nullptr);
@@ -61,8 +61,19 @@ int ReadScriptArguments(CParagraph* owner, uint16_t style, std::unique_ptr<CObje
             scanner.SetMultiItem(multiItem);
             return -1;
         }
-        if (pass == 0)
+        if (pass == 0) {
+            // A look-ahead for the other mark: what follows is given back unscanned when it is none, since
+            // scanning it here, in the script's state, can read it otherwise (a "$$" would end math).
+            const CTextScanner before(scanner);
             kind = scanner.NextToken();
+            const bool mark = kind == TOKEN_SUBSCRIPT || kind == TOKEN_SUPERSCRIPT ||
+                              (kind == TOKEN_KEYWORD &&
+                               (token.m_commandId == KEYWORD_ML_SUB || token.m_commandId == KEYWORD_ML_SUPER));
+            if (!mark) {
+                scanner = before;
+                break;
+            }
+        }
     }
     scanner.SetMultiItem(multiItem);
     return placement;

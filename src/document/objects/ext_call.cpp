@@ -99,7 +99,9 @@ uint16_t CExtCall::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& sc
         if (TakeBracedArgument(scanner, position, group)) {
             CTextScanner visible(group.GetString(), static_cast<uint32_t>(group.GetLength()), scanner.GetStyleTable());
             visible.SetReaderFlags(scanner.GetReaderFlags());
-            ReadVisiblePart(owner, style, visible);
+            // A visible part that ends early would not be written as it was read: the call keeps its markup.
+            if (ReadVisiblePart(owner, style, visible) != READ_OK)
+                return READ_LIST_END;
             const int strings[] = {STRING_SECOND, STRING_COMMAND, STRING_FOURTH, STRING_FIFTH};
             for (int n : strings) {
                 if (!TakeBracedArgument(scanner, position, group))

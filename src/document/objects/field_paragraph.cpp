@@ -9,6 +9,8 @@
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
 
+#include <string>
+
 namespace {
 
 constexpr unsigned KW_PARAGRAPH = 63190;
@@ -97,7 +99,17 @@ int CFieldParagraph::WriteLatex(CByteBuffer& buffer, CTexWriterState& state) con
     buffer.Append(m_header.GetString(), m_header.GetLength());
     if (m_body->GetChildCount() > 0) {
         CTexWriterState inner;
+        const uint32_t start = buffer.GetLength();
         m_body->WriteLatex(buffer, inner, nullptr, nullptr);
+        // Without a header, content whose first characters read as a header length is kept apart from them by an
+        // empty group, so that it reads back as it was read.
+        const char* text = reinterpret_cast<const char*>(buffer.GetData()) + start;
+        if (m_header.IsEmpty() && HeaderLength(text, static_cast<int>(buffer.GetLength() - start)) > 0) {
+            const std::string body(text, buffer.GetLength() - start);
+            buffer.SetLength(start);
+            buffer.Append("{}");
+            buffer.Append(body.data(), static_cast<int>(body.size()));
+        }
     }
     buffer.AppendByte('}');
     state.m_controlWordMark = 0;

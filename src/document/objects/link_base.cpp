@@ -183,8 +183,10 @@ uint16_t CLinkBase::ReadVisiblePart(CParagraph* owner, uint16_t style, CTextScan
         return READ_OK;
     }
     const uint16_t code = CObjectList::ReadLatex(owner, style, scanner);
+    // What ends the list early (a "$" in math, a "&") leaves the rest of the group unread.
+    const bool whole = scanner.GetUnreadPosition() >= scanner.GetLength();
     scanner.Token().m_consumed = 1;
-    return code == READ_OK || code == READ_END_OF_TEXT ? READ_OK : READ_LIST_END;
+    return (code == READ_OK || code == READ_END_OF_TEXT) && whole ? READ_OK : READ_LIST_END;
 }
 
 void CLinkBase::WriteVisiblePart(CByteBuffer& buffer, CTexWriterState& state) {

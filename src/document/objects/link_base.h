@@ -111,7 +111,7 @@ public:
 
 protected:
     // Reads the visible part from a scanner over its group: a picture command, or the children. 47 when the
-    // children cannot be read.
+    // children cannot be read or do not take the whole group.
     uint16_t ReadVisiblePart(CParagraph* owner, uint16_t style, CTextScanner& scanner);
     // Writes the picture command or the children.
     void WriteVisiblePart(CByteBuffer& buffer, CTexWriterState& state);

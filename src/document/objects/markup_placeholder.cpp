@@ -137,17 +137,37 @@ uint32_t BalancedEnd(const CTextScanner& scanner, uint32_t start, uint32_t end) 
     return std::min(std::max(p, end), length);
 }
 
-// Appends the groups in braces and brackets that follow directly; the scanner passes them. A bracket that is never
-// closed is no argument; a brace that is never closed takes the rest of the text.
-void TakeGroups(CTextScanner& scanner, std::string& markup) {
+// The position after the bytes from `position` on that the scanner passes over (those the code page leaves
+// undefined), and with `blanks` after blanks and control bytes as well.
+uint32_t PassedOver(const CTextScanner& scanner, uint32_t position, bool blanks) {
+    for (;;) {
+        while (blanks && ByteAt(scanner.GetData(), scanner.GetLength(), position) >= 0 &&
+               ByteAt(scanner.GetData(), scanner.GetLength(), position) <= ' ')
+            ++position;
+        CTextScanner ahead(scanner);
+        ahead.SetPosition(position);
+        ahead.Token().m_consumed = 1;
+        const uint32_t next = ahead.NextToken() == TOKEN_END ? position : ahead.Token().m_start;
+        if (next <= position)
+            return position;
+        position = next;
+    }
+}
+
+// Appends the groups in braces and brackets that follow directly, or with `passBlanks` after blanks; the scanner
+// passes them. A bracket that is never closed is no argument; a brace that is never closed takes the rest of the text.
+void TakeGroups(CTextScanner& scanner, std::string& markup, bool passBlanks = false) {
     const char* data = scanner.GetData();
     uint32_t position = scanner.GetPosition();
     for (;;) {
-        const int c = ByteAt(data, scanner.GetLength(), position);
+        uint32_t start = position;
+        while (passBlanks && ByteAt(data, scanner.GetLength(), start) == ' ')
+            ++start;
+        const int c = ByteAt(data, scanner.GetLength(), start);
         if (c != '{' && c != '[')
             break;
         bool closed = false;
-        const uint32_t end = GroupEnd(scanner, position, closed);
+        const uint32_t end = GroupEnd(scanner, start, closed);
         if (c == '[' && !closed)
             break;
         markup.append(data + position, end - position);
@@ -168,18 +188,19 @@ uint32_t ReadLengthArgument(const std::string& group, uint32_t limit) {
 }
 
 // A group whose length the first argument gives: "{n}" then "{", exactly n bytes (braces need not balance) and the
-// closing "}".
-void TakeCountedContent(CTextScanner& scanner, std::string& markup) {
+// closing "}". False when no content follows its groups.
+bool TakeCountedContent(CTextScanner& scanner, std::string& markup) {
     const uint32_t start = markup.size();
     TakeGroups(scanner, markup);
     const uint32_t position = scanner.GetPosition();
     if (ByteAt(scanner.GetData(), scanner.GetLength(), position) != '{')
-        return;
+        return false;
     const uint32_t available = scanner.GetLength() - position - 1;
     const uint32_t count = ReadLengthArgument(markup.substr(start), available);
     const uint32_t end = std::min(position + 1 + count + 1, scanner.GetLength());
     markup.append(scanner.GetData() + position, end - position);
     scanner.SetPosition(end);
+    return true;
 }
 
 // After the object's own groups: the keywords that continue its markup (each with its groups), as long as one
@@ -215,23 +236,17 @@ void TakeScriptArgument(CTextScanner& scanner, std::string& markup) {
     if (ByteAt(data, length, position) == '{') {
         bool closed = false;
         position = GroupEnd(scanner, position, closed);
+    } else if (ScriptArgumentIsMissing(scanner)) {
+        markup += "{}";
+        return;
     } else {
         // Blanks before the argument are passed over, as TeX passes them.
         scanner.SetPosition(position);
         scanner.Token().m_consumed = 1;
         const bool multiItem = scanner.IsMultiItem();
         scanner.SetMultiItem(false);
-        const uint16_t kind = scanner.NextToken();
+        scanner.NextToken();
         scanner.SetMultiItem(multiItem);
-        // What closes the enclosing group or math is no argument, nor is a blank.
-        const bool blank = kind == TOKEN_SPACE && scanner.Token().m_spaceType == 0;
-        if (kind == TOKEN_END || kind == TOKEN_GROUP_CLOSE || kind == TOKEN_MATH_SHIFT || kind == TOKEN_DISPLAY_SHIFT ||
-            blank) {
-            scanner.SetPosition(from);
-            scanner.Token().m_consumed = 1;
-            markup += "{}";
-            return;
-        }
         scanner.Token().m_consumed = 1;
         position = scanner.GetPosition();
     }
@@ -258,6 +273,25 @@ void TakeAttachedScripts(CTextScanner& scanner, std::string& markup, char taken)
 }
 
 } // namespace
+
+bool ScriptArgumentIsMissing(const CTextScanner& scanner) {
+    const char* data = scanner.GetData();
+    const uint32_t length = scanner.GetLength();
+    uint32_t position = scanner.GetPosition();
+    while (position < length && ByteAt(data, length, position) <= ' ')
+        ++position;
+    if (ByteAt(data, length, position) == '{')
+        return false;
+    // Blanks before the argument are passed over, as TeX passes them.
+    CTextScanner ahead(scanner);
+    ahead.SetPosition(position);
+    ahead.Token().m_consumed = 1;
+    ahead.SetMultiItem(false);
+    const uint16_t kind = ahead.NextToken();
+    const bool blank = kind == TOKEN_SPACE && ahead.Token().m_spaceType == 0;
+    return kind == TOKEN_END || kind == TOKEN_GROUP_CLOSE || kind == TOKEN_MATH_SHIFT || kind == TOKEN_DISPLAY_SHIFT ||
+           blank;
+}
 
 std::unique_ptr<CMarkupPlaceholder> CMarkupPlaceholder::FromKeyword(int32_t kind, uint16_t mode, int subtype,
                                                                     const CTextScanner& scanner) {
@@ -345,10 +379,10 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
         TakeFenceBody(scanner);
         return READ_OK;
     }
-    if (m_subtype >= static_cast<int>(KEYWORD_RAW_TEX) && m_subtype <= static_cast<int>(KEYWORD_VERBATIM_STAR)) {
-        TakeCountedContent(scanner, m_markup);
+    // Without its content the button goes on as any other: what follows it is kept with it.
+    if (m_subtype >= static_cast<int>(KEYWORD_RAW_TEX) && m_subtype <= static_cast<int>(KEYWORD_VERBATIM_STAR) &&
+        TakeCountedContent(scanner, m_markup))
         return READ_OK;
-    }
     if (m_subtype == static_cast<int>(KEYWORD_NUMBERED_FIELD) || m_subtype == static_cast<int>(KEYWORD_TEXT_FIELD)) {
         // These fields read the text up to the next "{" as their own, and take none with a "}" in it: the markup
         // goes on to the first brace outside a comment, so that a "{" written later (a character by its code, an
@@ -372,14 +406,24 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
         scanner.Token().m_consumed = 1;
     }
     if (GetKind() == TEXBUTTON && m_subtype != 0) {
-        // Blanks and control bytes after a button that could not be read stay with it: math passes over them, and
-        // what is written next (a group, a character in braces) would be read back as the button's argument.
+        // Blanks, control bytes and the bytes the scanner passes over (those the code page leaves undefined) after
+        // a button that could not be read stay with it: math passes over them, and what is written next (a group,
+        // a character in braces) would be read back as the button's argument.
         const uint32_t from = scanner.GetPosition();
-        uint32_t position = from;
-        while (ByteAt(scanner.GetData(), scanner.GetLength(), position) >= 0 &&
-               ByteAt(scanner.GetData(), scanner.GetLength(), position) <= ' ')
-            ++position;
+        const uint32_t position = PassedOver(scanner, from, true);
         if (position > from) {
+            m_markup.append(scanner.GetData() + from, position - from);
+            scanner.SetPosition(position);
+            scanner.Token().m_consumed = 1;
+        }
+    }
+    if (GetKind() == TEXBUTTON && m_subtype == 0) {
+        // A command kept as written takes its star and groups after the bytes the scanner passes over, as they
+        // would be taken once those bytes are gone.
+        const uint32_t from = scanner.GetPosition();
+        const uint32_t position = PassedOver(scanner, from, false);
+        const int next = ByteAt(scanner.GetData(), scanner.GetLength(), position);
+        if (position > from && (next == '*' || next == '{' || next == '[')) {
             m_markup.append(scanner.GetData() + from, position - from);
             scanner.SetPosition(position);
             scanner.Token().m_consumed = 1;
@@ -390,12 +434,15 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
         scanner.SetPosition(scanner.GetPosition() + 1);
     }
     const size_t withoutGroups = m_markup.size();
-    TakeGroups(scanner, m_markup);
+    // A fraction reads its parts after blanks: one that could not be read keeps them all, so that no brace left
+    // open around a part is dropped and the part read back as the fraction's.
+    TakeGroups(scanner, m_markup, kind == FRACTION);
     if (m_subtype == static_cast<int>(KEYWORD_OVER_GROUP) && m_markup.size() == withoutGroups &&
         !IsKeywordName(m_markup, KEYWORD_OVER_GROUP)) {
         // An accent without an argument is written with an empty one, so that nothing written after it becomes
         // its argument.
         m_markup += "{}";
+        m_emptyArgument = true;
     }
     if (kind == OPERATOR || kind == FUNCTION) {
         // The placement of the limits and the scripts belong to the operator.
@@ -412,6 +459,18 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
         TakeContinuation(scanner, m_markup, IsIgnoredKeyword);
     }
     return READ_OK;
+}
+
+void CMarkupPlaceholder::TakeMarkupTo(CTextScanner& scanner, uint32_t end) {
+    const uint32_t position = scanner.GetUnreadPosition();
+    if (end <= position)
+        return;
+    if (m_emptyArgument)
+        m_markup.resize(m_markup.size() - 2);
+    m_emptyArgument = false;
+    m_markup.append(scanner.GetData() + position, end - position);
+    scanner.SetPosition(end);
+    scanner.Token().m_consumed = 1;
 }
 
 void CMarkupPlaceholder::TakeScriptArguments(CTextScanner& scanner) {
@@ -480,6 +539,7 @@ void CMarkupPlaceholder::TakeFenceBody(CTextScanner& scanner) {
 int CMarkupPlaceholder::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath*,
                                    const CPositionPath*) {
     const uint32_t before = buffer.GetLength();
+    const bool afterKeptCommand = state.m_afterKeptCommand != 0;
     // A control word at the end is ended by one blank, as every writer ends it: no letter written next can join its
     // name, and no blank beyond the one that ends it stands for a space.
     const Ending ending = EndingOf(m_markup);
@@ -491,5 +551,10 @@ int CMarkupPlaceholder::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, 
         buffer.AppendByte(' ');
     state.m_afterScripts = 0;
     state.m_controlWordMark = ending == Ending::OTHER ? 0 : 1;
+    // A command kept with its groups takes those written next as well, and a group written next is one of them.
+    const bool command = m_markup.size() > 1 && m_markup[0] == '\\' && IsAsciiLetter(m_markup[1]);
+    const bool group = !m_markup.empty() && (m_markup[0] == '{' || m_markup[0] == '[');
+    state.m_afterKeptCommand =
+        (GetKind() == TEXBUTTON && m_subtype == 0 && command) || (afterKeptCommand && group) ? 1 : 0;
     return static_cast<int>(buffer.GetLength() - before);
 }

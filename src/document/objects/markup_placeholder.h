@@ -7,6 +7,10 @@
 
 class CTextScanner;
 
+// Whether no argument follows a script mark just taken: what closes the enclosing group or math, the end, or a
+// blank. A script without one is written with an empty argument, so that nothing written after it becomes one.
+bool ScriptArgumentIsMissing(const CTextScanner& scanner);
+
 // Stands in for an object whose own class the program does not have yet (a fraction, a script, a button, a frame,
 // ...): it carries that object's kind and keeps the markup it was read from, which it writes back unchanged,
 // so that a body round-trips whatever it holds. The reader makes it from the token; where the object would read
@@ -40,6 +44,9 @@ public:
 
     const std::string& GetMarkup() const { return m_markup; }
     void AppendMarkup(const char* text, size_t length) { m_markup.append(text, length); }
+    // Takes the markup up to `end` as well (the parts that the object of this kind read before it failed), in
+    // place of the empty argument written for a missing one.
+    void TakeMarkupTo(CTextScanner& scanner, uint32_t end);
 
 private:
     void TakeScriptArguments(CTextScanner& scanner);
@@ -47,4 +54,6 @@ private:
 
     int m_subtype;
     std::string m_markup;
+    // Set when the markup ends with an empty argument written for a missing one.
+    bool m_emptyArgument = false;
 };

@@ -431,6 +431,19 @@ bool IsIgnoredKeyword(unsigned id) {
     return KindOfKeyword(id, read) == NONE;
 }
 
+namespace {
+
+// A structure that could not be read keeps all the markup it read its parts from: what follows its keyword would
+// otherwise be read back as parts that it did not have, and read again here, once for every structure around it.
+void KeepPartsRead(CDocObject& object, CTextScanner& scanner, uint32_t reached) {
+    auto* placeholder = dynamic_cast<CMarkupPlaceholder*>(&object);
+    const int32_t kind = object.GetKind();
+    if (placeholder && (kind == FRACTION || kind == RADICAL || kind == DECOR || kind == SCRIPT))
+        placeholder->TakeMarkupTo(scanner, reached);
+}
+
+} // namespace
+
 bool IsOutermostReading(const CTextScanner& scanner) {
     return scanner.GetReaderFlags() < NESTING_UNIT;
 }
@@ -454,9 +467,11 @@ uint16_t ReadObject(CParagraph* owner, std::unique_ptr<CDocObject>& object, uint
             code = object->ReadLatex(owner, style, scanner);
             if (code == READ_LIST_END && before) {
                 // Markup the object cannot take is kept as it was written.
+                const uint32_t reached = scanner.GetUnreadPosition();
                 scanner = *before;
                 object = std::move(found.fallback);
                 code = object->ReadLatex(owner, style, scanner);
+                KeepPartsRead(*object, scanner, reached);
             }
         }
         const bool keptForDepth = outermost && TakeKeptForDepth(scanner);

@@ -66,6 +66,20 @@ void Append(CByteBuffer& buffer, const CCharString& text) {
     buffer.Append(text.GetString(), text.GetLength());
 }
 
+// Whether each "{" of the text has its "}" after it and each "}" its "{" before it (escaped braces aside).
+bool BracesBalance(const CCharString& text) {
+    int depth = 0;
+    for (int i = 0; i < text.GetLength() && depth >= 0; ++i) {
+        if (text[i] == '\\')
+            ++i;
+        else if (text[i] == '{')
+            ++depth;
+        else if (text[i] == '}')
+            --depth;
+    }
+    return depth == 0;
+}
+
 // The group in braces or brackets that opens right at the position; false (position unchanged) when there is none
 // or it is never closed, so that no text between a keyword and a later group is taken as its argument.
 bool TakeGroupAt(const char* data, uint32_t length, uint32_t& position, CCharString& group, const char* openers) {
@@ -79,6 +93,9 @@ bool TakeGroupAt(const char* data, uint32_t length, uint32_t& position, CCharStr
     const uint32_t end = static_cast<uint32_t>(text - data);
     const char closer = opener == '{' ? '}' : ']';
     if (end != position + static_cast<uint32_t>(groupLength) + 2 || data[end - 1] != closer)
+        return false;
+    // A "]" inside braces does not end a bracketed argument, as in TeX.
+    if (opener == '[' && !BracesBalance(group))
         return false;
     position = end;
     return true;
@@ -140,6 +157,12 @@ uint32_t UnitLetters(const char* text, uint32_t length) {
     return 0;
 }
 
+// Whether the glue read from the text is zero while the text holds a number that is not: the number gave no length.
+bool GivesNoLength(const CGlue* glue, const CCharString& text) {
+    return glue && glue->natural.GetValue() == 0 && glue->stretch.GetValue() == 0 && glue->shrink.GetValue() == 0 &&
+           HoldsNonZeroDigit(text);
+}
+
 CDimension DimensionOf(const CCharString& text) {
     return CDimension(text, SkipBlanks(text, 0));
 }
@@ -184,9 +207,15 @@ uint16_t CSpace::ReadLatex(CParagraph*, uint16_t, CTextScanner& scanner) {
             return READ_LIST_END;
         break;
     case SPACE_LINE_BREAK:
-        if (TakeGroupAt(data, length, position, group, "{[")) {
+        // A group after the blank or control byte that ends the keyword is not the break's: the writer puts its
+        // length right after the keyword, and a group that follows a break without one after its blank.
+        if ((m_controlSymbolForm || position == 0 || static_cast<unsigned char>(data[position - 1]) > ' ') &&
+            TakeGroupAt(data, length, position, group, "{[")) {
             int start = 0;
             m_params->ParseArgument(m_spaceType, group.GetString(), start, group.GetLength());
+            // The break writes no length when it has none: a number it could not read is kept as written.
+            if (GivesNoLength(m_params->GetGlue(), group))
+                return READ_LIST_END;
         }
         break;
     default:
@@ -211,7 +240,11 @@ bool CSpace::WritesTextOf(const char* markup, uint32_t length) {
         if (unit > 0) {
             i += unit - 1;
         } else if (c == '\\') {
+            const uint32_t name = i + 1;
             while (i + 1 < length && IsAsciiLetter(markup[i + 1]))
+                ++i;
+            // A control symbol's name is the one byte after the backslash.
+            if (i + 1 == name && name < length)
                 ++i;
         } else if (IsAsciiLetter(c)) {
             ++missing[static_cast<unsigned char>(c)];
@@ -255,9 +288,7 @@ void CSpace::ReadLengthGroup(const CCharString& group) {
         }
     }
     m_params->ParseArgument(m_spaceType, group.GetString(), start, group.GetLength());
-    const bool noLength = glue && glue->natural.GetValue() == 0 && glue->stretch.GetValue() == 0 &&
-                          glue->shrink.GetValue() == 0 && HoldsNonZeroDigit(group);
-    if (SkipBlanks(group, start) < group.GetLength() || noLength)
+    if (SkipBlanks(group, start) < group.GetLength() || GivesNoLength(glue, group))
         m_lengthMarkup = group;
 }
 

@@ -20,12 +20,18 @@ std::unique_ptr<CObjectList> CopyList(const CObjectList* list, CTexParagraph* pa
 }
 
 // A LIST of the mode holding the markup.
+// Whether a reading took the whole text: a list ends early at what ends a list or math in the link's mode.
+bool ReadWhole(uint16_t code, const CTextScanner& scanner) {
+    return (code == READ_OK || code == READ_END_OF_TEXT) && scanner.GetUnreadPosition() >= scanner.GetLength();
+}
+
+// `whole` is cleared when the list does not take all of the text.
 std::unique_ptr<CObjectList> ReadArgumentList(const CCharString& text, uint16_t mode, CParagraph* owner,
-                                              const CTextScanner& outer) {
+                                              const CTextScanner& outer, bool& whole) {
     auto list = std::make_unique<CObjectList>(LIST, mode);
     CTextScanner scanner(text.GetString(), static_cast<uint32_t>(text.GetLength()), outer.GetStyleTable());
     scanner.SetReaderFlags(outer.GetReaderFlags());
-    list->ReadLatex(owner, mode, scanner);
+    whole = ReadWhole(list->ReadLatex(owner, mode, scanner), scanner) && whole;
     return list;
 }
 
@@ -118,19 +124,24 @@ uint16_t CTexLink::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& sc
     CCharString group;
     if (!TakeBracedArgument(scanner, position, group))
         KeywordIdToString(KEYWORD_LINK, group);
+    bool whole = true;
     {
         CTextScanner visible(group.GetString(), static_cast<uint32_t>(group.GetLength()), scanner.GetStyleTable());
         visible.SetReaderFlags(scanner.GetReaderFlags());
-        ReadVisiblePart(owner, style, visible);
+        whole = ReadVisiblePart(owner, style, visible) == READ_OK;
     }
     if (TakeBracedArgument(scanner, position, group)) {
-        m_second = ReadArgumentList(group, style, owner, scanner);
+        m_second = ReadArgumentList(group, style, owner, scanner, whole);
         if (TakeBracedArgument(scanner, position, group)) {
-            m_third = ReadArgumentList(group, style, owner, scanner);
+            m_third = ReadArgumentList(group, style, owner, scanner, whole);
             if (TakeBracedArgument(scanner, position, group))
                 m_target = group;
         }
     }
+    // A link without a visible part is not written, and one whose parts end early would not be written as it was
+    // read: such markup is kept as it stands.
+    if (!whole || (!IsPictureLink() && CObjectList::IsEmpty()))
+        return READ_LIST_END;
     UpdateDescription();
     scanner.SetPosition(position);
     scanner.Token().m_consumed = 1;

@@ -160,6 +160,16 @@ TEST_F(StructureMarkupTest, StructuresInsideTextMathAndEachOther) {
     const char* const bodies[] = {
         "a $\\frac{\\sqrt{x_{1}^{2}}}{\\left( a\\right) }$ b",
         "$\\root{3}\\of{\\tfrac{1}{2}}_{k}$",
+        // In text the blank after a fence's closing delimiter is the fence's own.
+        "x\\left( a\\right) \\ b",
+        "x\\left( a\\right) b",
+        "x\\left( \\ a\\right) b",
+        // Display math after a script in text is kept as it stands.
+        "x^{a}$$y$$ z",
+        "x^{}$$$$",
+        // A negation in text, which has no command of its own there, is kept as written.
+        "a\\NEG x b",
+        "a\\NEG{x} b",
     };
     for (const char* body : bodies)
         EXPECT_EQ(RoundTrip(body, MODE_TEXT), body);
@@ -204,6 +214,30 @@ TEST_F(StructureMarkupTest, MalformedStructuresSettleAfterOneRoundTrip) {
         // A fence never closed inside an argument leaves the argument's closing brace to it.
         "\\r\\left(",
         "}\\^\\left(",
+        // An index whose first group is followed by more than the keyword that closes it.
+        "\\root{3}\\ot{3}\\of{x}",
+        "\\root{a}{\\bf b}\\of{x}",
+        // An accent over a group that is never closed, holding one that is not either.
+        "\\hat{c^{\\hat{c^{^x",
+        "\\hat{c^{\\foo%b",
+        "\\hat{a%b",
+        // An accent that math has no command for, over what is no character.
+        "\\t\\\\x",
+        "\\c\\vspace{t}x",
+        // A fraction that cannot be read, its part after a blank in a group that a comment leaves open.
+        "\\ATOPWITHDELIMS[ ] {4^{%}}}x",
+        // A part that is a command kept as markup with a brace it never closes.
+        "\\ATOPWITHDELIMS][t\\H{{]{{]",
+        "\\frac a\\H{b",
+        "\\frac a{b",
+        // A fence in a text run, whose delimiters' blanks are the fence's own.
+        "\\text\\left.\\right.",
+        // Accents over accents over a group never closed.
+        "\\r\\r\\r\\r\x07{no",
+        // A script mark with nothing after it, after a script read whole.
+        "_a^",
+        "_]^",
+        "x_{1}^ $",
     };
     for (const char* body : bodies) {
         const std::string once = RoundTrip(body, MATH);

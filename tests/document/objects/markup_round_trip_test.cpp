@@ -156,6 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
         // After a line break a bracket or a star is no argument of it.
         Normalised{"a\\\\{[}1] b", "a\\\\{[}1] b"}, Normalised{"a\\\\{*}b", "a\\\\{*}b"},
         Normalised{"a\\\\[2pt]{[}b]", "a\\\\[2pt]{[}b]"},
+        // A break's number that gives no length is kept as written, not dropped.
+        Normalised{"a\\\\[@2]b", "a\\\\[@2]b"}, Normalised{"a\\\\[2]b", "a\\\\[2pt]b"},
         // A tagged run that cannot be read is kept as markup; the rest of the paragraph is read on.
         Normalised{"a \\QTR{em}{} b c", "a \\QTR{em}{} b c"}, Normalised{"$a\\QTR{bf}{}b$ c", "$a\\QTR{bf}{}b$ c"},
         // Blanks between a tag's name and its content are passed over, as TeX passes them.
@@ -169,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A group around a command kept as markup keeps its braces: the command may be a declaration.
         Normalised{"{\\bf x} y", "{\\bf x} y"}, Normalised{"{\\foo}x", "{\\foo}x"},
         // A one-letter command that the catalogue does not know is kept like a longer one.
-        Normalised{"\\R x", "\\R x"}, Normalised{"a\\R{b}", "a\\R{b}"},
+        Normalised{"\\R x", "\\R x"}, Normalised{"a\\R{b}", "a\\R{b}"}, Normalised{"a\\U x", "a?x"},
         // A backslash at a line end is a control space; a blank on both sides of a comment is one space.
         Normalised{"\\TeX\\\nx", "\\TeX\\ x"}, Normalised{"\\TeX\\\r\nx", "\\TeX\\ x"},
         Normalised{"a % note\n b", "a b"},
@@ -304,7 +306,65 @@ INSTANTIATE_TEST_SUITE_P(
         FuzzFinding{"\\COMMANDFIELD{}{\\PARA{a}\\PARA{b\\right)c}}", MATH},
         // An index entry's display text whose reading stops before its end.
         FuzzFinding{"\\index{@\\right)s}", MODE_TEXT}, FuzzFinding{"\\index{a@\\of{y}}", MATH},
-        FuzzFinding{"\\index{a@&b}", MODE_TEXT}, FuzzFinding{"\\index{a|see{b\\right) c}}", MODE_TEXT}));
+        FuzzFinding{"\\index{a@&b}", MODE_TEXT}, FuzzFinding{"\\index{a|see{b\\right) c}}", MODE_TEXT},
+        // A link whose visible part ends early, or is empty while its other parts are not.
+        FuzzFinding{"\\LINK{$I}", MATH}, FuzzFinding{"\\LINK{&p}", MODE_TEXT}, FuzzFinding{"\\LINK{x}{$a}{}{}", MATH},
+        FuzzFinding{"\\LINK{}{a}{b}{c}", MODE_TEXT},
+        // Counted content whose content group does not follow its count right away.
+        FuzzFinding{"\\VERBATIM{}\x1a{}x", MATH}, FuzzFinding{"\\VERBATIM{}\x1a{}x", MODE_TEXT},
+        // A rule's part holding a control symbol before a letter.
+        FuzzFinding{"\\RULE{\\\\Q}", MODE_TEXT},
+        // An accent before a comment and the end, as a script's argument.
+        FuzzFinding{"_\\=%", MODE_TEXT},
+        // An external call whose visible part ends early.
+        FuzzFinding{"\\EXTCALL{}{$o}", MATH},
+        // A group after the blank or control byte that ends a line break's keyword.
+        FuzzFinding{std::string("\\NEWLINE\0{}", 11), MATH}, FuzzFinding{"\\NEWLINE {}x", MODE_TEXT},
+        // A math accent in text, which has no text accent of its own.
+        FuzzFinding{"\\vec\xff", MODE_TEXT}, FuzzFinding{"\\vec[", MODE_TEXT},
+        // A field paragraph without a header whose content, written longer than read, starts as a header would.
+        FuzzFinding{"\\COMMANDFIELD{}{\\PARA{D2dron\xff\xff\xff}}", MODE_TEXT},
+        // A byte the code page leaves undefined between a button's keyword and a group.
+        FuzzFinding{"\\index\x90{}", MODE_TEXT}, FuzzFinding{"\\index\x90{}", MATH},
+        // A brace left open in what looks like a line break's bracketed argument.
+        FuzzFinding{"\\\\[0{]", MODE_TEXT}, FuzzFinding{"\\\\[0{]", MATH},
+        // A command kept as written, a byte that math passes over, a star and a bracket.
+        FuzzFinding{std::string("\\s\0*[\\left]\xff", 12), MATH}, FuzzFinding{"\\A\\*[$]\xff", MODE_TEXT},
+        FuzzFinding{"\\A\\[$]\xff", MODE_TEXT}, FuzzFinding{"\\A{x}\\[$]\xff", MODE_TEXT},
+        FuzzFinding{"\\C[[", MODE_TEXT}, FuzzFinding{"\\C[[x", MATH}, FuzzFinding{"\\Q\\VR{\\X}*", MODE_TEXT},
+        FuzzFinding{"\\Q\\VR{\\X}[$]\xff", MODE_TEXT},
+        // A character code command without its group.
+        FuzzFinding{std::string("{\\U}\0$", 6), MODE_TEXT}, FuzzFinding{"{\\U}$", MATH}));
+
+// The letter check of the fuzz programs: a space's lengths, glue and priorities are held in range and written in one
+// form, so their numbers and the words of a length are not text; every other letter and digit is.
+struct LetterCheck {
+    const char* body;
+    const char* markup;
+    bool keeps;
+};
+
+class TextLetterCheck : public MarkupFixture, public ::testing::WithParamInterface<LetterCheck> {};
+
+TEST_P(TextLetterCheck, CountsTheTextOutsideASpacesLengths) {
+    EXPECT_EQ(KeepsTextLettersAndDigits(GetParam().body, GetParam().markup, false), GetParam().keeps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, TextLetterCheck,
+    ::testing::Values(LetterCheck{"a\\\\[0pt]b", "a\\\\b", true},
+                      LetterCheck{"a\\\\*[1pt plus 0fil]b", "a\\\\*[1pt]b", true},
+                      LetterCheck{"\\pagebreak[4]x", "\\pagebreak x", true},
+                      LetterCheck{"\\hspace{\\stretch{250}}", "\\hspace{\\stretch{100}}", true},
+                      LetterCheck{"\\RULE{0}{1pt}{2 pt}", "\\RULE{}{1pt}{2pt}", true},
+                      // Other letters of an argument are text, and so is what follows a space's groups.
+                      LetterCheck{"\\hspace{ab}", "\\hspace{}", false}, LetterCheck{"\\\\[2pt]3", "\\\\[2pt]", false},
+                      // A group after a blank is no argument of a break.
+                      LetterCheck{"a\\\\ [2pt]", "a\\\\ []", false},
+                      // A comment in what looks like a break's argument is none, nor is a brace in it.
+                      LetterCheck{"\\\\{%r}", "\\\\", true}, LetterCheck{"\\\\[%]E", "\\\\{[}", true},
+                      // Numbers outside a space's arguments are text.
+                      LetterCheck{"x0pt", "x", false}, LetterCheck{"\\vspace{1cm}5", "\\vspace{1cm}", false}));
 
 TEST_F(MarkupStructure, DeletingBetweenTwoHyphensKeepsThemApart) {
     std::unique_ptr<CObjectList> paragraph = Read("a-b-c");
