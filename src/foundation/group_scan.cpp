@@ -89,3 +89,16 @@ int FindDelimitedGroup(const char*& text, int length, CCharString* group, const 
     }
     return TakeGroup(text, length, group, openers, [&](char) { return Nesting{openers, closers}; });
 }
+
+bool BracesBalance(const char* text, int length) {
+    int depth = 0;
+    for (int i = 0; i < length && depth >= 0; ++i) {
+        if (text[i] == '\\')
+            ++i;
+        else if (text[i] == '{')
+            ++depth;
+        else if (text[i] == '}')
+            --depth;
+    }
+    return depth == 0;
+}

@@ -12,3 +12,6 @@ int FindBracedGroup(const char*& text, int length, CCharString* group);
 // The next group opened by one of `openers` and closed by the character at the same place in `closers`; every
 // pair of the set nests.
 int FindDelimitedGroup(const char*& text, int length, CCharString* group, const char* openers, const char* closers);
+// Whether the braces of the `length` bytes balance: none closes a group it did not open, and all close. A backslash
+// escapes the character after it.
+bool BracesBalance(const char* text, int length);

@@ -103,6 +103,17 @@ TEST(FindBracedGroup, DeepNestingDoesNotOverflow) {
     EXPECT_EQ(FindBracedGroup(p, static_cast<int>(text.size()), nullptr), 399998);
 }
 
+TEST(BracesBalance, EveryBraceClosesWhatItOpened) {
+    struct Case {
+        const char* text;
+        bool balanced;
+    };
+    for (const Case& c : {Case{"", true}, Case{"a{b}{c{d}}", true}, Case{"\\{", true}, Case{"}{", false},
+                          Case{"{a", false}, Case{"a}", false}, Case{"{\\}", false}}) {
+        EXPECT_EQ(BracesBalance(c.text, static_cast<int>(std::strlen(c.text))), c.balanced) << c.text;
+    }
+}
+
 TEST(FindDelimitedGroup, UsesTheGivenPairs) {
     const char text[] = "x(a(b)c)d";
     const char* p = text;

@@ -36,16 +36,7 @@ int HeaderLength(const char* text, int length) {
     // the content: the content read after it would lose the group's closing brace.
     if (n > length)
         return 0;
-    int depth = 0;
-    for (int i = 0; i < n && depth >= 0; ++i) {
-        if (text[i] == '\\')
-            ++i;
-        else if (text[i] == '{')
-            ++depth;
-        else if (text[i] == '}')
-            --depth;
-    }
-    return depth == 0 ? n : 0;
+    return BracesBalance(text, n) ? n : 0;
 }
 
 // Builds a chain link by link at its end.

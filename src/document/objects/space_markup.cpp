@@ -66,20 +66,6 @@ void Append(CByteBuffer& buffer, const CCharString& text) {
     buffer.Append(text.GetString(), text.GetLength());
 }
 
-// Whether each "{" of the text has its "}" after it and each "}" its "{" before it (escaped braces aside).
-bool BracesBalance(const CCharString& text) {
-    int depth = 0;
-    for (int i = 0; i < text.GetLength() && depth >= 0; ++i) {
-        if (text[i] == '\\')
-            ++i;
-        else if (text[i] == '{')
-            ++depth;
-        else if (text[i] == '}')
-            --depth;
-    }
-    return depth == 0;
-}
-
 // The group in braces or brackets that opens right at the position; false (position unchanged) when there is none
 // or it is never closed, so that no text between a keyword and a later group is taken as its argument.
 bool TakeGroupAt(const char* data, uint32_t length, uint32_t& position, CCharString& group, const char* openers) {
@@ -95,7 +81,7 @@ bool TakeGroupAt(const char* data, uint32_t length, uint32_t& position, CCharStr
     if (end != position + static_cast<uint32_t>(groupLength) + 2 || data[end - 1] != closer)
         return false;
     // A "]" inside braces does not end a bracketed argument, as in TeX.
-    if (opener == '[' && !BracesBalance(group))
+    if (opener == '[' && !BracesBalance(group.GetString(), group.GetLength()))
         return false;
     position = end;
     return true;
