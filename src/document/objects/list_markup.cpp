@@ -96,8 +96,12 @@ uint16_t CObjectList::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner&
             }
             return READ_OK;
         }
-        if (code == READ_END_OF_TEXT || AtEndOfText(scanner))
+        if (code == READ_END_OF_TEXT || AtEndOfText(scanner)) {
+            // The text ended the list, not a token the last object took into its markup (a "}" a run kept as
+            // written ended at): the scanner's token says so to whoever checks how the list ended.
+            scanner.NextToken();
             return READ_OK;
+        }
     }
 }
 
