@@ -252,6 +252,8 @@ INSTANTIATE_TEST_SUITE_P(
         FuzzFinding{std::string("\\NEG\0*2", 7), MATH},
         // A star after a command kept as written and a blank, then a bracket.
         FuzzFinding{std::string("\\s*\0*[", 6), MODE_TEXT},
+        // An empty group after a command kept as written and a bracket it took, then a bracket.
+        FuzzFinding{"\\Q[{}[", MODE_TEXT}, FuzzFinding{"\\Q[{}[", MATH},
         // A tag whose name ends in a star, named starred, after the plain tag was read.
         FuzzFinding{"\\QTR{section**}{a} \\QTR{em}{b\\QTR{section*}{c}", MODE_TEXT},
         // A control byte between the tagged-run keyword and the tag's name.
