@@ -213,11 +213,10 @@ bool IsMathAccentMark(unsigned mark) {
 int TexWriteEscapedChar(CByteBuffer& buffer, unsigned c, int math, CTexWriterState* state, int groups) {
     const uint32_t start = buffer.GetLength();
     const bool markOnEntry = state && state->m_controlWordMark;
-    const bool afterKeptCommand = state && state->m_afterKeptCommand;
-    if (state) {
+    const bool afterKeptCommand = state && state->EndsWithKeptCommand(start);
+    bool keptCommandTakesGroup = false;
+    if (state)
         state->m_controlWordMark = 0;
-        state->m_afterKeptCommand = 0;
-    }
     int closing = groups;
     bool separator = false;
 
@@ -234,8 +233,7 @@ int TexWriteEscapedChar(CByteBuffer& buffer, unsigned c, int math, CTexWriterSta
         ++closing;
         buffer.AppendByte(static_cast<unsigned char>(c));
         // The command takes that group too, and so what follows it.
-        if (state && afterKeptCommand && closing == 1)
-            state->m_afterKeptCommand = 1;
+        keptCommandTakesGroup = afterKeptCommand && closing == 1;
     } else if (c == 0) {
         // A zero byte would cut the markup short.
     } else if (IsAsciiLetterOrDigit(c) || c == ']') {
@@ -307,6 +305,8 @@ int TexWriteEscapedChar(CByteBuffer& buffer, unsigned c, int math, CTexWriterSta
         if (state)
             state->m_controlWordMark = 0;
     }
+    if (state && keptCommandTakesGroup)
+        state->m_keptCommandEnd = buffer.GetLength();
     // A character that writes nothing leaves the output ending as it did.
     if (state && buffer.GetLength() == start)
         state->m_controlWordMark = markOnEntry ? 1 : 0;

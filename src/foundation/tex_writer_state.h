@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // The state that markup writers hand from one piece of output to the next. The character writers use the first and
 // the last byte; the object writers give the others their meanings.
 struct CTexWriterState {
@@ -16,7 +18,12 @@ struct CTexWriterState {
     unsigned char m_controlWordMark = 0;
     // The text being written is the content of an alignment, where "&" separates cells.
     unsigned char m_alignment = 0;
-    // The output ends with a command kept as written, which would take a star or a group written next as its own
-    // (set by the writer of kept markup, cleared by the character writers).
-    unsigned char m_afterKeptCommand = 0;
+    // The output length right after a command kept as written and the groups it takes (0: none). While the output
+    // still ends there, the command would take a star or a group written next as its own; whatever is written
+    // after it ends that, with no writer having to clear the mark.
+    uint32_t m_keptCommandEnd = 0;
+
+    bool EndsWithKeptCommand(uint32_t outputLength) const {
+        return m_keptCommandEnd != 0 && m_keptCommandEnd == outputLength;
+    }
 };

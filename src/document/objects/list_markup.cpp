@@ -4,6 +4,7 @@
 #include "document/objects/position_path.h"
 #include "document/objects/read_codes.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/group_scan.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
 
@@ -22,6 +23,17 @@ bool IsEmptyGroupSpace(const CDocObject* object) {
 bool AtEndOfText(const CTextScanner& scanner) {
     const CTextToken& token = scanner.Token();
     return token.m_consumed ? scanner.GetPosition() >= scanner.GetLength() : token.m_kind == TOKEN_END;
+}
+
+// Whether the output from `start` on is one group in braces.
+bool IsOneBracedGroup(const CByteBuffer& buffer, uint32_t start) {
+    const char* data = reinterpret_cast<const char*>(buffer.GetData());
+    const char* end = data + buffer.GetLength();
+    const char* text = data + start;
+    if (text == end || *text != '{')
+        return false;
+    FindBracedGroup(text, static_cast<int>(end - text), nullptr);
+    return text == end && end[-1] == '}';
 }
 
 } // namespace
@@ -96,8 +108,12 @@ uint16_t CObjectList::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner&
             }
             return READ_OK;
         }
-        if (code == READ_END_OF_TEXT || AtEndOfText(scanner))
+        if (code == READ_END_OF_TEXT || AtEndOfText(scanner)) {
+            // The text ended the list, not a token the last object took into its markup (a "}" a run kept as
+            // written ended at): the scanner's token says so to whoever checks how the list ended.
+            scanner.NextToken();
             return READ_OK;
+        }
     }
 }
 
@@ -128,7 +144,13 @@ int CObjectList::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const C
         state.m_afterScripts = previous && previous->HasScripts() ? 1 : 0;
         const CPositionPath* from = start && start->GetIndex() == i ? start->GetDeeper() : nullptr;
         const CPositionPath* to = end && end->GetIndex() == i ? end->GetDeeper() : nullptr;
+        const uint32_t childStart = buffer.GetLength();
+        const bool afterKeptCommand = state.EndsWithKeptCommand(childStart);
         child->WriteLatex(buffer, state, from, to);
+        // A group written right after a command kept as written is read back as its argument: the command takes
+        // what follows that group as well.
+        if (afterKeptCommand && IsOneBracedGroup(buffer, childStart))
+            state.m_keptCommandEnd = buffer.GetLength();
         state.m_inOptionalArgument = 0;
         previous = child;
     }

@@ -539,7 +539,7 @@ void CMarkupPlaceholder::TakeFenceBody(CTextScanner& scanner) {
 int CMarkupPlaceholder::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath*,
                                    const CPositionPath*) {
     const uint32_t before = buffer.GetLength();
-    const bool afterKeptCommand = state.m_afterKeptCommand != 0;
+    const bool afterKeptCommand = state.EndsWithKeptCommand(before);
     // A control word at the end is ended by one blank, as every writer ends it: no letter written next can join its
     // name, and no blank beyond the one that ends it stands for a space.
     const Ending ending = EndingOf(m_markup);
@@ -554,7 +554,7 @@ int CMarkupPlaceholder::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, 
     // A command kept with its groups takes those written next as well, and a group written next is one of them.
     const bool command = m_markup.size() > 1 && m_markup[0] == '\\' && IsAsciiLetter(m_markup[1]);
     const bool group = !m_markup.empty() && (m_markup[0] == '{' || m_markup[0] == '[');
-    state.m_afterKeptCommand =
-        (GetKind() == TEXBUTTON && m_subtype == 0 && command) || (afterKeptCommand && group) ? 1 : 0;
+    if ((GetKind() == TEXBUTTON && m_subtype == 0 && command) || (afterKeptCommand && group))
+        state.m_keptCommandEnd = buffer.GetLength();
     return static_cast<int>(buffer.GetLength() - before);
 }

@@ -392,13 +392,15 @@ int CSpace::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPosit
 void CSpace::WriteInterwordSpace(CByteBuffer& buffer, const CTexWriterState& state) const {
     // Right after a control word in text the blank that ended it would swallow this space: the space takes its
     // place as a control space. After any other command that passes blanks over, and right after another blank
-    // (around an object that wrote nothing), it would be lost as well: it is a control space too.
+    // (around an object that wrote nothing), it would be lost as well: it is a control space too. So it is after a
+    // starred command kept as written, which passes blanks over and takes a star or group after them as its own.
     const uint32_t length = buffer.GetLength();
     const bool afterBlank = TexLiveLastByte(buffer) == ' ';
     if (state.m_controlWordMark && (GetMode() & MODE_TEXT) && afterBlank) {
         buffer.SetLength(length - 1);
         buffer.Append("\\ ");
-    } else if (m_spaceType != SPACE_INTERWORD || (GetMode() & MODE_MATH) || afterBlank || state.m_controlWordMark) {
+    } else if (m_spaceType != SPACE_INTERWORD || (GetMode() & MODE_MATH) || afterBlank || state.m_controlWordMark ||
+               (state.EndsWithKeptCommand(length) && TexLiveLastByte(buffer) == '*')) {
         buffer.Append("\\ ");
     } else {
         buffer.AppendByte(' ');

@@ -238,6 +238,8 @@ TEST_F(StructureMarkupTest, MalformedStructuresSettleAfterOneRoundTrip) {
         "_a^",
         "_]^",
         "x_{1}^ $",
+        // A boxed math run never closed in the visible part of an external call.
+        "\\EXTCALL{}{\\fbox$}",
     };
     for (const char* body : bodies) {
         const std::string once = RoundTrip(body, MATH);

@@ -156,6 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
         // After a line break a bracket or a star is no argument of it.
         Normalised{"a\\\\{[}1] b", "a\\\\{[}1] b"}, Normalised{"a\\\\{*}b", "a\\\\{*}b"},
         Normalised{"a\\\\[2pt]{[}b]", "a\\\\[2pt]{[}b]"},
+        // Nor is it after a space that follows a command kept as written.
+        Normalised{"\\foo{x}~[a", "\\foo{x}~[a"}, Normalised{"\\foo{x}\\ [a", "\\foo{x}\\ [a"},
         // A break's number that gives no length is kept as written, not dropped.
         Normalised{"a\\\\[@2]b", "a\\\\[@2]b"}, Normalised{"a\\\\[2]b", "a\\\\[2pt]b"},
         // A tagged run that cannot be read is kept as markup; the rest of the paragraph is read on.
@@ -248,6 +250,10 @@ INSTANTIATE_TEST_SUITE_P(
         FuzzFinding{"\\QTR{em}\x0c\\CELL{x \\bf y}z", MODE_TEXT},
         // A star after a keyword in math, with a byte between that math passes over.
         FuzzFinding{std::string("\\NEG\0*2", 7), MATH},
+        // A star after a command kept as written and a blank, then a bracket.
+        FuzzFinding{std::string("\\s*\0*[", 6), MODE_TEXT},
+        // An empty group after a command kept as written and a bracket it took, then a bracket.
+        FuzzFinding{"\\Q[{}[", MODE_TEXT}, FuzzFinding{"\\Q[{}[", MATH},
         // A tag whose name ends in a star, named starred, after the plain tag was read.
         FuzzFinding{"\\QTR{section**}{a} \\QTR{em}{b\\QTR{section*}{c}", MODE_TEXT},
         // A control byte between the tagged-run keyword and the tag's name.
