@@ -1,4 +1,5 @@
 #include "document/math/math_label.h"
+#include "document/math/math_structure.h"
 
 #include "document/math/script_placement.h"
 #include "document/math/structure_box.h"
@@ -29,18 +30,11 @@ enum : unsigned { KEYWORD_OVER_LABEL = 63182, KEYWORD_UNDER_LABEL = 63183 };
 // The values of the label's box record: the body's box at the last layout and both lists' origins.
 enum : int { BODY_HEIGHT, BODY_DEPTH, BODY_WIDTH, BODY_X, BODY_RAISE, LABEL_X, LABEL_RAISE };
 
-// Reads one braced argument into a new list of the kind.
+// Reads one argument into a new list of the kind, as the braces stand.
 uint16_t ReadArgument(CParagraph* owner, std::unique_ptr<CObjectList>& list, int32_t kind, uint16_t style,
                       CTextScanner& scanner) {
     list = std::make_unique<CObjectList>(kind, style);
-    return list->ReadLatex(owner, style, scanner);
-}
-
-void WriteArgument(CByteBuffer& buffer, CTexWriterState& state, CObjectList* list) {
-    buffer.AppendByte('{');
-    if (list && !list->IsEmpty())
-        list->WriteLatex(buffer, state, nullptr, nullptr);
-    buffer.AppendByte('}');
+    return ReadSubList(*list, owner, scanner, false);
 }
 
 } // namespace
@@ -142,8 +136,8 @@ bool CLabel::NextPosition(std::unique_ptr<CPositionPath>& path, const CPositionP
 uint16_t CLabel::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner) {
     m_labelKind = scanner.Token().m_commandId == KEYWORD_UNDER_LABEL ? LBL_UNDER : LBL_OVER;
     const uint16_t style = GetChildStyle(GetMode());
-    CMultiItemScope oneItem(scanner, false);
-    ReadArgument(owner, m_label, m_labelKind, style, scanner);
+    if (ReadArgument(owner, m_label, m_labelKind, style, scanner) != READ_OK)
+        return READ_LIST_END;
     return ReadArgument(owner, m_body, LABELED, style, scanner) != READ_OK ? READ_LIST_END : READ_OK;
 }
 

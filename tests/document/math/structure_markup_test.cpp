@@ -240,6 +240,8 @@ TEST_F(StructureMarkupTest, MalformedStructuresSettleAfterOneRoundTrip) {
         "x_{1}^ $",
         // A boxed math run never closed in the visible part of an external call.
         "\\EXTCALL{}{\\fbox$}",
+        "\\robo\\overset\\le^{fet_{\\lef\x8c\x8c\x8c[\x8c\x8c{{{{{{",
+        "\\overset\\le^{f_{\\lef[{{",
     };
     for (const char* body : bodies) {
         const std::string once = RoundTrip(body, MATH);
