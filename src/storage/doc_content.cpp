@@ -88,9 +88,9 @@ CRecordTable* CDocContent::CreateTableView(const CCharString& name, int& handle)
     const bool wasModified = store->IsModified();
     handle = m_tables.Add(0);
     CRecordTable* table = m_tables.Get(handle);
-    char specification[64];
-    snprintf(specification, sizeof specification, CRecordTable::PARAGRAPH_TABLE_SPEC, name.GetString());
-    if (!table || !table->Open(specification)) {
+    char openText[64];
+    snprintf(openText, sizeof openText, CRecordTable::PARAGRAPH_TABLE_OPEN_TEXT, name.GetString());
+    if (!table || !table->Open(openText)) {
         m_tables.Remove(handle);
         handle = 0;
         return nullptr;

@@ -50,8 +50,8 @@ CRecordTable::~CRecordTable() {
     DropUndo();
 }
 
-bool CRecordTable::Open(const char* specification) {
-    const char* text = specification ? specification : "";
+bool CRecordTable::Open(const char* openText) {
+    const char* text = openText ? openText : "";
     if (const char* at = strstr(text, "TABLE=")) {
         at += 6;
         int length = 0;

@@ -38,8 +38,8 @@ public:
 // shares the handle numbering (a cell's undo flag says which of the two it walks).
 class CRecordTable {
 public:
-    // The specification the document content opens paragraph tables with.
-    static constexpr const char* PARAGRAPH_TABLE_SPEC = "TABLE=%s FIELD=T,V,0";
+    // The open text the document content opens paragraph tables with.
+    static constexpr const char* PARAGRAPH_TABLE_OPEN_TEXT = "TABLE=%s FIELD=T,V,0";
     static constexpr const char* UNDO_SUFFIX = "_undo";
     // Moves.
     enum : int { MOVE_FIRST = 1, MOVE_LAST = 2, MOVE_NEXT = 3, MOVE_PREVIOUS = 4 };
@@ -52,9 +52,9 @@ public:
     // Drops the undo companion when in use.
     ~CRecordTable();
 
-    // Finds or creates the table the specification names ("TABLE=<name>" with letters, digits and "_"); a new
+    // Finds or creates the table the open text names ("TABLE=<name>" with letters, digits and "_"); a new
     // table takes each "FIELD=" item as a field descriptor. False when the table has no number.
-    bool Open(const char* specification);
+    bool Open(const char* openText);
     bool IsWritable() const { return m_store.IsWritable(); }
     bool CanWrite() const { return m_store.IsWritable(); }
     CRecordStore& GetStore() const { return m_store; }

@@ -22,7 +22,7 @@ public:
 };
 
 // One paragraph as the tests build it: a body, a tag (with its class) and the names of its environment tags.
-struct CParagraphSpec {
+struct CParagraphSetup {
     const char* body;
     const char* tag;
     int tagClass;
@@ -31,17 +31,17 @@ struct CParagraphSpec {
 
 class ParagraphSplitMergeTest : public MessageFixture {
 protected:
-    std::unique_ptr<CTexParagraphImpl> Make(const CParagraphSpec& spec) {
+    std::unique_ptr<CTexParagraphImpl> Make(const CParagraphSetup& setup) {
         auto paragraph = std::make_unique<CTexParagraphImpl>(++m_nextId);
-        const CTagHandle tag(spec.tag, &m_styles);
-        m_styles.m_values[{static_cast<uint16_t>(tag.GetId()), CTagHandle::PROP_TAG_CLASS}] = spec.tagClass;
+        const CTagHandle tag(setup.tag, &m_styles);
+        m_styles.m_values[{static_cast<uint16_t>(tag.GetId()), CTagHandle::PROP_TAG_CLASS}] = setup.tagClass;
         paragraph->SetTag(tag);
-        for (const char* name : spec.environments) {
+        for (const char* name : setup.environments) {
             const CTagHandle environment(name, &m_styles);
             m_styles.m_values[{static_cast<uint16_t>(environment.GetId()), CTagHandle::PROP_TAG_CLASS}] = 5;
             paragraph->PushEnvironmentTag(environment);
         }
-        Read(*paragraph, spec.body);
+        Read(*paragraph, setup.body);
         return paragraph;
     }
     void Read(CTexParagraphImpl& paragraph, const std::string& body) {
@@ -78,9 +78,9 @@ TEST_F(ParagraphSplitMergeTest, MergeCompatibilityFollowsTheTableRowByRow) {
     // classes used as environments.
     struct Case {
         const char* name;
-        CParagraphSpec mine;
+        CParagraphSetup mine;
         bool theirsMissing;
-        CParagraphSpec theirs;
+        CParagraphSetup theirs;
         int expected;
     };
     const Case cases[] = {
