@@ -25,12 +25,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::unique_ptr<CObjectList> paragraph = Read(body, length, style, &styles);
         const std::string written = Write(*paragraph);
         std::unique_ptr<CDocObject> copy = paragraph->Clone(nullptr);
+        Check(copy != nullptr);
         // Lead-ins are never copied.
-        Check(copy && (Write(*copy) == written || paragraph->ContainsKind(LEADIN, nullptr, nullptr, true)));
-        Check(KeepsTextLettersAndDigits(std::string(body, length), written, (style & MODE_MATH) != 0));
+        if (!paragraph->ContainsKind(LEADIN, nullptr, nullptr, true))
+            CheckSame(written, Write(*copy));
+        if (!KeepsTextLettersAndDigits(std::string(body, length), written, (style & MODE_MATH) != 0))
+            CheckSame(std::string(body, length), written);
         const std::string again =
             Write(*Read(written.data(), static_cast<uint32_t>(written.size()), style, &styles));
-        Check(again == written);
+        CheckSame(written, again);
     }
     return 0;
 }

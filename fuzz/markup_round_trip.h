@@ -9,6 +9,7 @@
 #include "foundation/text_scanner.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -16,6 +17,22 @@
 inline void Check(bool condition) {
     if (!condition)
         std::abort();
+}
+
+// A finding shows the two markups that should have been the same, bytes outside printable ASCII as \xNN.
+inline void CheckSame(const std::string& first, const std::string& second) {
+    if (first == second)
+        return;
+    for (const std::string* markup : {&first, &second}) {
+        std::string shown;
+        for (const unsigned char byte : *markup) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, byte >= 0x20 && byte < 0x7F ? "%c" : "\\x%02X", byte);
+            shown += escaped;
+        }
+        std::fprintf(stderr, "markup: %s\n", shown.c_str());
+    }
+    std::abort();
 }
 
 inline std::string Write(CDocObject& root) {

@@ -109,8 +109,6 @@ const char* TextAccentCommand(unsigned mark) {
     }
 }
 
-constexpr unsigned MARK_NEGATION = 824;
-
 // A character of the catalogue's space class, which the scanner reads as a space wherever it is read by its code.
 bool IsSpaceCharacter(unsigned c) {
     int mathClass = 0;

@@ -24,6 +24,8 @@ int TexWriteCharFallback(CByteBuffer& buffer, unsigned code);
 int TexWriteChar(CByteBuffer& buffer, unsigned code);
 // The symbol keyword followed by the code as "{%d}".
 int TexWriteSymbolCode(CByteBuffer& buffer, unsigned code);
+// The combining mark of a negated character, written "\NEG" (or "\not") before it in text and math alike.
+constexpr unsigned MARK_NEGATION = 824;
 // Whether math can write the combining mark as an accent command.
 bool IsMathAccentMark(unsigned mark);
 // One character, escaped for text (math 0) or math. `groups` braces are closed after it. The state (may be null)

@@ -383,6 +383,10 @@ void CTextScanner::ResolveAccent() {
     std::memcpy(token.m_units, argument.m_units, sizeof token.m_units);
     token.m_markCount = argument.m_markCount;
     token.m_class = argument.m_class;
+    // Math has no form for a text accent without a math accent command: the character is read bare, as it will be
+    // written, so that an accent outside it does not compose with the letter only at the next reading.
+    if (m_mathState != MATH_NONE && mark != MARK_NEGATION && !IsMathAccentMark(mark))
+        return;
     const char16_t composed = token.m_markCount == 0 ? ComposeAccentedLetter(token.m_units[0], mark) : 0;
     if (composed)
         token.m_units[0] = composed;

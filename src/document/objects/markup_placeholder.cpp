@@ -79,12 +79,17 @@ uint32_t CommandStart(const char* data, uint32_t end) {
     return end;
 }
 
-// How the text ends: in a control word followed by a blank, in a bare control word, or otherwise.
+// How the text ends: in a control word followed by blanks, in a bare control word, or otherwise. The scanner reads
+// every control byte as a blank too.
 enum class Ending { COMMAND_AND_BLANK, BARE_COMMAND, OTHER };
+
+bool IsBlankByte(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
 
 Ending EndingOf(const std::string& text) {
     size_t p = text.size();
-    while (p > 0 && text[p - 1] == ' ')
+    while (p > 0 && IsBlankByte(text[p - 1]))
         --p;
     const bool blank = p < text.size();
     const size_t nameEnd = p;
@@ -155,7 +160,8 @@ uint32_t PassedOver(const CTextScanner& scanner, uint32_t position, bool blanks)
 }
 
 // Appends the groups in braces and brackets that follow directly, or with `passBlanks` after blanks; the scanner
-// passes them. A bracket that is never closed is no argument; a brace that is never closed takes the rest of the text.
+// passes them. A bracket that is never closed, or whose braces do not pair, is no argument (a brace in it would close
+// a group around the command); a brace that is never closed takes the rest of the text.
 void TakeGroups(CTextScanner& scanner, std::string& markup, bool passBlanks = false) {
     const char* data = scanner.GetData();
     uint32_t position = scanner.GetPosition();
@@ -168,7 +174,7 @@ void TakeGroups(CTextScanner& scanner, std::string& markup, bool passBlanks = fa
             break;
         bool closed = false;
         const uint32_t end = GroupEnd(scanner, start, closed);
-        if (c == '[' && !closed)
+        if (c == '[' && (!closed || !BracesBalance(data + start + 1, static_cast<int>(end - start - 2))))
             break;
         markup.append(data + position, end - position);
         position = end;
@@ -544,10 +550,12 @@ int CMarkupPlaceholder::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, 
     // name, and no blank beyond the one that ends it stands for a space.
     const Ending ending = EndingOf(m_markup);
     size_t length = m_markup.size();
-    if (ending == Ending::COMMAND_AND_BLANK)
-        length = m_markup.find_last_not_of(' ') + 2;
+    if (ending != Ending::OTHER) {
+        while (IsBlankByte(m_markup[length - 1]))
+            --length;
+    }
     buffer.Append(m_markup.data(), static_cast<int>(length));
-    if (ending == Ending::BARE_COMMAND)
+    if (ending != Ending::OTHER)
         buffer.AppendByte(' ');
     state.m_afterScripts = 0;
     state.m_controlWordMark = ending == Ending::OTHER ? 0 : 1;

@@ -340,7 +340,13 @@ INSTANTIATE_TEST_SUITE_P(
         FuzzFinding{"\\C[[", MODE_TEXT}, FuzzFinding{"\\C[[x", MATH}, FuzzFinding{"\\Q\\VR{\\X}*", MODE_TEXT},
         FuzzFinding{"\\Q\\VR{\\X}[$]\xff", MODE_TEXT},
         // A character code command without its group.
-        FuzzFinding{std::string("{\\U}\0$", 6), MODE_TEXT}, FuzzFinding{"{\\U}$", MATH}));
+        FuzzFinding{std::string("{\\U}\0$", 6), MODE_TEXT}, FuzzFinding{"{\\U}$", MATH},
+        // Accents on accents, with a zero byte before the letter.
+        FuzzFinding{std::string("\\r\\b\0a", 6), MODE_TEXT}, FuzzFinding{std::string("\\r\\b\0a", 6), MATH},
+        // A zero byte after the tagged-run keyword, then a backslash.
+        FuzzFinding{std::string("\\QTR\0\\", 6), MODE_TEXT}, FuzzFinding{std::string("\\QTR\0\\", 6), MATH},
+        // A bracket after a command kept as written that holds the brace closing the group around it.
+        FuzzFinding{"{\\lg[\\X}{]l", MODE_TEXT}, FuzzFinding{"{\\lg[\\X}]l", MODE_TEXT}));
 
 // The letter check of the fuzz programs: a space's lengths, glue and priorities are held in range and written in one
 // form, so their numbers and the words of a length are not text; every other letter and digit is.
