@@ -212,7 +212,6 @@ int TexWriteEscapedChar(CByteBuffer& buffer, unsigned c, int math, CTexWriterSta
     const uint32_t start = buffer.GetLength();
     const bool markOnEntry = state && state->m_controlWordMark;
     const bool afterKeptCommand = state && state->EndsWithKeptCommand(start);
-    bool keptCommandTakesGroup = false;
     if (state)
         state->m_controlWordMark = 0;
     int closing = groups;
@@ -223,15 +222,12 @@ int TexWriteEscapedChar(CByteBuffer& buffer, unsigned c, int math, CTexWriterSta
         if (JoinsPrevious(TexLiveLastByte(buffer), first, math))
             buffer.Append("{}");
     }
-    // Right after a line break a "[" would open its optional argument and a "*" star it; after a command kept as
-    // written a "[" would open a group of its own.
-    if ((c == '[' && (afterKeptCommand || EndsInLineBreak(buffer, true))) ||
+    // Right after a line break a "[" would open its optional argument and a "*" star it.
+    if ((c == '[' && EndsInLineBreak(buffer, true)) ||
         (c == '*' && EndsInLineBreak(buffer, false))) {
         buffer.AppendByte('{');
         ++closing;
         buffer.AppendByte(static_cast<unsigned char>(c));
-        // The command takes that group too, and so what follows it.
-        keptCommandTakesGroup = afterKeptCommand && closing == 1;
     } else if (c == 0) {
         // A zero byte would cut the markup short.
     } else if (IsAsciiLetterOrDigit(c) || c == ']') {
@@ -255,8 +251,10 @@ int TexWriteEscapedChar(CByteBuffer& buffer, unsigned c, int math, CTexWriterSta
             buffer.AppendByte(static_cast<unsigned char>(c));
         }
     } else if (c == '[') {
-        // After a control word or inside an optional argument a plain "[" would be read as an argument bracket.
-        if ((state && state->m_inOptionalArgument) || markOnEntry) {
+        // After a control word, a command kept as written or inside an optional argument a plain "[" would be read
+        // as an argument bracket; in braces after a kept command it would be the command's group, and after a
+        // keyword that did not read its arguments that group would be read as one.
+        if ((state && state->m_inOptionalArgument) || markOnEntry || afterKeptCommand) {
             TexWriteChar(buffer, c);
             separator = true;
         } else {
@@ -303,8 +301,6 @@ int TexWriteEscapedChar(CByteBuffer& buffer, unsigned c, int math, CTexWriterSta
         if (state)
             state->m_controlWordMark = 0;
     }
-    if (state && keptCommandTakesGroup)
-        state->m_keptCommandEnd = buffer.GetLength();
     // A character that writes nothing leaves the output ending as it did.
     if (state && buffer.GetLength() == start)
         state->m_controlWordMark = markOnEntry ? 1 : 0;

@@ -368,13 +368,9 @@ void CTextScanner::ResolveAccent() {
     } while (!error && (depth > 0 || !found));
     --m_nesting;
 
-    if (!found && !error) {
-        // The markup ended before any character: the accent vanishes.
-        SetKind(TOKEN_NONE);
-        return;
-    }
-    if (error || argument.m_markCount >= CTextToken::MAX_MARKS) {
-        // Read the accent as one over a group; the mark stays in the first unit.
+    if (error || !found || argument.m_markCount >= CTextToken::MAX_MARKS) {
+        // Read the accent as one over a group, which keeps it as written wherever it stands (the markup may also
+        // end before any character); the mark stays in the first unit.
         *this = saved;
         SetKeyword(KEYWORD_ACCENT_OVER_GROUP);
         return;

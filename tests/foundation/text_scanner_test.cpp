@@ -279,7 +279,6 @@ TEST_F(TextScanner, AccentsTakeOneCharacter) {
         {"\\'x", TEXT, {"char:0078+0301/0"}},
         {"\\'{\\'e}", TEXT, {"char:00E9+0301/0"}},
         {"\\\"a", TEXT, {"char:00E4/0"}},
-        {"\\'", TEXT, {}},
         {"\\'{e", TEXT, {"char:00E9/0"}},
     });
 }
@@ -295,7 +294,10 @@ TEST_F(TextScanner, AnAccentWithoutOneCharacterIsAnAccentOverAGroup) {
                  {"\\c $x$", 3},
                  // A brace that closes an enclosing group is no argument, nor what follows it.
                  {"\\c }{,", 3},
-                 {"\\'}x", 2}};
+                 {"\\'}x", 2},
+                 // The markup ends before any character.
+                 {"\\'", 2},
+                 {"\\'{\x03}", 2}};
     for (const auto& c : cases) {
         const std::string markup = c.markup;
         CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr);

@@ -25,6 +25,8 @@ int CGroup::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPosit
         return CObjectList::WriteLatex(buffer, state, start, end);
     const uint32_t before = buffer.GetLength();
     buffer.AppendByte('{');
+    // Nothing written inside the braces can end the control word before them.
+    state.m_controlWordMark = 0;
     if (GetChildCount() > 0)
         CObjectList::WriteLatex(buffer, state, nullptr, nullptr);
     buffer.AppendByte('}');

@@ -95,7 +95,8 @@ uint16_t CObjectList::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner&
         const CDocObject* appended = nullptr;
         if (list && (code == READ_SPLICE || (object->GetKind() == GROUP && list->m_count > 0))) {
             AppendChildrenRead(last, *list);
-        } else if (!(object->IsRun() && object->GetChildCount() == 0)) {
+        } else if (!(object->IsRun() && object->GetChildCount() == 0 && object->GetKind() != TAGDRUN)) {
+            // An empty run is dropped, but an empty tagged run keeps its tag's name.
             appended = object.get();
             AppendRead(last, std::move(object));
         }

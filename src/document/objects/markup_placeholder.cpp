@@ -159,16 +159,15 @@ uint32_t PassedOver(const CTextScanner& scanner, uint32_t position, bool blanks)
     }
 }
 
-// Appends the groups in braces and brackets that follow directly, or with `passBlanks` after blanks; the scanner
+// Appends the groups in braces and brackets that follow directly, or with `passBlanks` after blanks, control bytes
+// and the bytes the scanner passes over; the scanner
 // passes them. A bracket that is never closed, or whose braces do not pair, is no argument (a brace in it would close
 // a group around the command); a brace that is never closed takes the rest of the text.
 void TakeGroups(CTextScanner& scanner, std::string& markup, bool passBlanks = false) {
     const char* data = scanner.GetData();
     uint32_t position = scanner.GetPosition();
     for (;;) {
-        uint32_t start = position;
-        while (passBlanks && ByteAt(data, scanner.GetLength(), start) == ' ')
-            ++start;
+        const uint32_t start = passBlanks ? PassedOver(scanner, position, true) : position;
         const int c = ByteAt(data, scanner.GetLength(), start);
         if (c != '{' && c != '[')
             break;
@@ -441,8 +440,9 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
     }
     const size_t withoutGroups = m_markup.size();
     // A fraction reads its parts after blanks: one that could not be read keeps them all, so that no brace left
-    // open around a part is dropped and the part read back as the fraction's.
-    TakeGroups(scanner, m_markup, kind == FRACTION);
+    // open around a part is dropped and the part read back as the fraction's. A button that could not be read keeps
+    // the groups after what math passes over, which would otherwise be read back as its arguments.
+    TakeGroups(scanner, m_markup, kind == FRACTION || (kind == TEXBUTTON && m_subtype != 0));
     if (m_subtype == static_cast<int>(KEYWORD_OVER_GROUP) && m_markup.size() == withoutGroups &&
         !IsKeywordName(m_markup, KEYWORD_OVER_GROUP)) {
         // An accent without an argument is written with an empty one, so that nothing written after it becomes

@@ -193,7 +193,7 @@ uint16_t CRun::ReadTagged(CParagraph* owner, uint16_t style, CTextScanner& scann
     return (scanner.GetReaderFlags() & READER_SPLICE_TAGGED_RUNS) ? static_cast<uint16_t>(READ_SPLICE) : code;
 }
 
-void CRun::WriteTagOpening(CByteBuffer& buffer) const {
+void CRun::WriteTagOpening(CByteBuffer& buffer, CTexWriterState& state) const {
     TexWriteChar(buffer, KEYWORD_TAGGED_RUN);
     buffer.AppendByte('{');
     CCharString name;
@@ -201,14 +201,17 @@ void CRun::WriteTagOpening(CByteBuffer& buffer) const {
         m_tag->GetName(name, false);
     buffer.Append(name.GetString(), name.GetLength());
     buffer.Append("}{");
+    state.m_controlWordMark = 0;
 }
 
 void CRun::WriteWhole(CByteBuffer& buffer, CTexWriterState& state) {
     switch (GetKind()) {
     case MATH: {
         const bool inText = (GetMode() & MODE_TEXT) != 0;
-        if (inText)
+        if (inText) {
             buffer.AppendByte('$');
+            state.m_controlWordMark = 0;
+        }
         CObjectList::WriteLatex(buffer, state, nullptr, nullptr);
         if (inText)
             buffer.AppendByte('$');
@@ -217,11 +220,12 @@ void CRun::WriteWhole(CByteBuffer& buffer, CTexWriterState& state) {
     case TEXT:
         TexWriteChar(buffer, KEYWORD_TEXT);
         buffer.AppendByte('{');
+        state.m_controlWordMark = 0;
         CObjectList::WriteLatex(buffer, state, nullptr, nullptr);
         buffer.AppendByte('}');
         return;
     case TAGDRUN:
-        WriteTagOpening(buffer);
+        WriteTagOpening(buffer, state);
         CObjectList::WriteLatex(buffer, state, nullptr, nullptr);
         buffer.AppendByte('}');
         return;
@@ -249,7 +253,7 @@ int CRun::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositio
             state.m_wrapTaggedRange = 0;
             state.m_wrapMathRange = 0;
         } else if (GetKind() == TAGDRUN && state.m_wrapTaggedRange) {
-            WriteTagOpening(buffer);
+            WriteTagOpening(buffer, state);
             buffer.Append(range);
             buffer.AppendByte('}');
         } else {

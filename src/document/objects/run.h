@@ -52,7 +52,7 @@ private:
     uint16_t ReadTagged(CParagraph* owner, uint16_t style, CTextScanner& scanner);
     // The whole run with its markup around the children.
     void WriteWhole(CByteBuffer& buffer, CTexWriterState& state);
-    void WriteTagOpening(CByteBuffer& buffer) const;
+    void WriteTagOpening(CByteBuffer& buffer, CTexWriterState& state) const;
     std::unique_ptr<CObjectList> LiftRuns(int32_t liftedKind, CTexParagraph* paragraph, CPositionPath* caretPath);
     std::unique_ptr<CObjectList> MoveTagInwards(CTexParagraph* paragraph);
     // The part after the path as a list; this run keeps the part before it.

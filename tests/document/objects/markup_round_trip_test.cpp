@@ -346,7 +346,18 @@ INSTANTIATE_TEST_SUITE_P(
         // A zero byte after the tagged-run keyword, then a backslash.
         FuzzFinding{std::string("\\QTR\0\\", 6), MODE_TEXT}, FuzzFinding{std::string("\\QTR\0\\", 6), MATH},
         // A bracket after a command kept as written that holds the brace closing the group around it.
-        FuzzFinding{"{\\lg[\\X}{]l", MODE_TEXT}, FuzzFinding{"{\\lg[\\X}]l", MODE_TEXT}));
+        FuzzFinding{"{\\lg[\\X}{]l", MODE_TEXT}, FuzzFinding{"{\\lg[\\X}]l", MODE_TEXT},
+        // A bracket after a command kept as written, or after a keyword that did not read its arguments.
+        FuzzFinding{"\\QTR[[", MODE_TEXT}, FuzzFinding{"\\FORMFIELD[", MODE_TEXT},
+        FuzzFinding{"\\pagebreak[t[{]}]Q", MODE_TEXT}, FuzzFinding{"\\nolinebreak[{[}]R]\r", MODE_TEXT},
+        // A bracket first in a tagged run written after a command kept as written.
+        FuzzFinding{"M\\ATRIX\\QTR{group}[p]", MODE_TEXT},
+        // An accent over a group that holds no character, before a closing brace or the end.
+        FuzzFinding{"{\\t{\x03}}", MATH}, FuzzFinding{"{_\\~}", MATH},
+        // A tagged run that holds only what math passes over.
+        FuzzFinding{"\\QTR{sec*}{\x1d} and", MATH},
+        // A control byte between the groups of a field, which math passes over.
+        FuzzFinding{"\\KEYFIELD{}\x15{}", MATH}, FuzzFinding{"\\KEYFIELD{a}\x15{b}", MATH}));
 
 // The letter check of the fuzz programs: a space's lengths, glue and priorities are held in range and written in one
 // form, so their numbers and the words of a length are not text; every other letter and digit is.
