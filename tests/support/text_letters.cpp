@@ -1,8 +1,10 @@
 #include "support/text_letters.h"
 
 #include "document/objects/space.h"
+#include "foundation/accented_letters.h"
 #include "foundation/text_scanner.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -128,8 +130,13 @@ Counts TextLettersAndDigits(const std::string& body, bool math) {
         if (kind == TOKEN_WORD) {
             for (int i = 0; i < token.m_textLength; ++i)
                 ++counts[static_cast<unsigned char>(token.m_text[i]) & 127];
-        } else if (kind == TOKEN_CHAR && IsLetterOrDigit(token.m_units[0])) {
-            ++counts[token.m_units[0]];
+        } else if (kind == TOKEN_CHAR) {
+            // An accented letter counts as its base letter, however it was written.
+            char16_t c = token.m_units[0];
+            char16_t mark = 0;
+            SplitAccentedLetter(c, mark);
+            if (IsLetterOrDigit(c))
+                ++counts[c];
         } else if (const int groups = SpaceArgumentGroups(token)) {
             const size_t end = SpaceArgumentsEnd(body, scanner.GetPosition(), groups);
             CountSpaceArgumentLetters(body, scanner.GetPosition(), end, counts);
@@ -144,11 +151,16 @@ Counts TextLettersAndDigits(const std::string& body, bool math) {
 
 bool KeepsTextLettersAndDigits(const std::string& body, const std::string& markup, bool math) {
     const Counts text = TextLettersAndDigits(body, math);
-    Counts written{};
+    // A letter is kept in the markup as itself or in a form that reads back as it (a character code, an accented
+    // letter), whether or not the reader takes that markup as text.
+    Counts written = TextLettersAndDigits(markup, math);
+    Counts bytes{};
     for (char c : markup) {
         if (IsLetterOrDigit(static_cast<unsigned char>(c)))
-            ++written[static_cast<unsigned char>(c)];
+            ++bytes[static_cast<unsigned char>(c)];
     }
+    for (size_t c = 0; c < written.size(); ++c)
+        written[c] = std::max(written[c], bytes[c]);
     for (size_t c = 0; c < text.size(); ++c) {
         if (written[c] < text[c])
             return false;

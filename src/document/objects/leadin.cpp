@@ -204,8 +204,8 @@ int CLeadin::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPosi
             }
         }
         buffer.Append("}");
+        state.m_controlWordMark = 0;
     }
-    state.m_controlWordMark = 0;
     return static_cast<int>(buffer.GetLength() - before);
 }
 

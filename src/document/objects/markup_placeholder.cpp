@@ -80,11 +80,11 @@ uint32_t CommandStart(const char* data, uint32_t end) {
 }
 
 // How the text ends: in a control word followed by blanks, in a bare control word, or otherwise. The scanner reads
-// every control byte as a blank too.
+// every control byte as a blank too, but a line end also ends a comment, which may hold what looks like a command.
 enum class Ending { COMMAND_AND_BLANK, BARE_COMMAND, OTHER };
 
 bool IsBlankByte(char c) {
-    return static_cast<unsigned char>(c) <= ' ';
+    return static_cast<unsigned char>(c) <= ' ' && c != '\r' && c != '\n';
 }
 
 Ending EndingOf(const std::string& text) {
@@ -422,18 +422,16 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
             scanner.Token().m_consumed = 1;
         }
     }
+    // A command kept as written takes its star and groups after the bytes the scanner passes over, as they would be
+    // taken once those bytes are gone; those bytes stay outside when no star or group follows them.
+    const uint32_t beforePassedOver = scanner.GetPosition();
+    const size_t markupBeforePassedOver = m_markup.size();
     if (GetKind() == TEXBUTTON && m_subtype == 0) {
-        // A command kept as written takes its star and groups after the bytes the scanner passes over, as they
-        // would be taken once those bytes are gone.
-        const uint32_t from = scanner.GetPosition();
-        const uint32_t position = PassedOver(scanner, from, false);
-        const int next = ByteAt(scanner.GetData(), scanner.GetLength(), position);
-        if (position > from && (next == '*' || next == '{' || next == '[')) {
-            m_markup.append(scanner.GetData() + from, position - from);
-            scanner.SetPosition(position);
-            scanner.Token().m_consumed = 1;
-        }
+        const uint32_t position = PassedOver(scanner, beforePassedOver, false);
+        m_markup.append(scanner.GetData() + beforePassedOver, position - beforePassedOver);
+        scanner.SetPosition(position);
     }
+    const size_t withPassedOver = m_markup.size();
     if (ByteAt(scanner.GetData(), scanner.GetLength(), scanner.GetPosition()) == '*') {
         m_markup += '*';
         scanner.SetPosition(scanner.GetPosition() + 1);
@@ -441,8 +439,16 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
     const size_t withoutGroups = m_markup.size();
     // A fraction reads its parts after blanks: one that could not be read keeps them all, so that no brace left
     // open around a part is dropped and the part read back as the fraction's. A button that could not be read keeps
-    // the groups after what math passes over, which would otherwise be read back as its arguments.
-    TakeGroups(scanner, m_markup, kind == FRACTION || (kind == TEXBUTTON && m_subtype != 0));
+    // the groups after what math passes over, and a link the groups after the blanks it reads its parts after: they
+    // would otherwise be read back as its arguments.
+    TakeGroups(scanner, m_markup,
+               kind == FRACTION || (kind == TEXBUTTON && m_subtype != 0) || kind == TEXLINK || kind == EXTCALL);
+    if (m_markup.size() == withPassedOver)
+        m_markup.resize(markupBeforePassedOver);
+    if (m_markup.size() == markupBeforePassedOver)
+        scanner.SetPosition(beforePassedOver);
+    else if (withPassedOver > markupBeforePassedOver)
+        scanner.Token().m_consumed = 1;
     if (m_subtype == static_cast<int>(KEYWORD_OVER_GROUP) && m_markup.size() == withoutGroups &&
         !IsKeywordName(m_markup, KEYWORD_OVER_GROUP)) {
         // An accent without an argument is written with an empty one, so that nothing written after it becomes

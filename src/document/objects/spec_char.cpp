@@ -340,9 +340,9 @@ int CSpecChar::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPo
         TexWriteNegation(buffer, m_units.data() + 1, static_cast<int>(m_units.size() - 1), math, groups,
                          charClass == CHAR_CLASS_RELATION);
     }
-    if (c == u'*' && groups == 0 && state.EndsWithKeptCommand(buffer.GetLength()) && state.m_controlWordMark) {
-        // A command kept as written takes a star right after its name, braced or not, as its own: the control
-        // symbol reads back as the star alone.
+    if (c == u'*' && groups == 0 && state.EndsWithKeptCommand(buffer.GetLength())) {
+        // A command kept as written takes a star right after it, braced or not, as its own: the control symbol reads
+        // back as the star alone.
         buffer.Append("\\*");
         state.m_controlWordMark = 0;
         state.m_afterScripts = 0;

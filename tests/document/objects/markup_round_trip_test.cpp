@@ -357,7 +357,17 @@ INSTANTIATE_TEST_SUITE_P(
         // A tagged run that holds only what math passes over.
         FuzzFinding{"\\QTR{sec*}{\x1d} and", MATH},
         // A control byte between the groups of a field, which math passes over.
-        FuzzFinding{"\\KEYFIELD{}\x15{}", MATH}, FuzzFinding{"\\KEYFIELD{a}\x15{b}", MATH}));
+        FuzzFinding{"\\KEYFIELD{}\x15{}", MATH}, FuzzFinding{"\\KEYFIELD{a}\x15{b}", MATH},
+        // A byte the scanner passes over after a command kept as written, with no group or star after it.
+        FuzzFinding{"\\N\x8f[", MODE_TEXT},
+        // A star after a command kept as written that ends in a star or a blank.
+        FuzzFinding{"\\q*\\* ", MODE_TEXT}, FuzzFinding{"\\q* \\*[", MODE_TEXT},
+        // A comment that ends in what looks like a command, at the end of a link's visible part.
+        FuzzFinding{"\\LINK{$%\\e\n}", MODE_TEXT},
+        // A link that cannot be read, with a line end before its group.
+        FuzzFinding{"\\LINK\r{}", MODE_TEXT}, FuzzFinding{"\\LINK\r{}", MATH},
+        // A lead-in that writes nothing between a command kept as written and a blank.
+        FuzzFinding{"\\f\\QIT{}\x19" "2", MODE_TEXT}));
 
 // The letter check of the fuzz programs: a space's lengths, glue and priorities are held in range and written in one
 // form, so their numbers and the words of a length are not text; every other letter and digit is.
@@ -387,7 +397,12 @@ INSTANTIATE_TEST_SUITE_P(
                       // A comment in what looks like a break's argument is none, nor is a brace in it.
                       LetterCheck{"\\\\{%r}", "\\\\", true}, LetterCheck{"\\\\[%]E", "\\\\{[}", true},
                       // Numbers outside a space's arguments are text.
-                      LetterCheck{"x0pt", "x", false}, LetterCheck{"\\vspace{1cm}5", "\\vspace{1cm}", false}));
+                      LetterCheck{"x0pt", "x", false}, LetterCheck{"\\vspace{1cm}5", "\\vspace{1cm}", false},
+                      // A letter kept by its code in markup, or as an accented letter, is kept.
+                      LetterCheck{"\x06$\\U66", " $\\U66", true},
+                      LetterCheck{"$}$\\\"\x01" "A$", "$}$\\U{c4}$", true},
+                      LetterCheck{"\\U{c4}", "A", true}, LetterCheck{"A", "\\U{c0}", true},
+                      LetterCheck{"A", "\\U{e9}", false}));
 
 TEST_F(MarkupStructure, DeletingBetweenTwoHyphensKeepsThemApart) {
     std::unique_ptr<CObjectList> paragraph = Read("a-b-c");
