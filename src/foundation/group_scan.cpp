@@ -13,13 +13,15 @@ struct Nesting {
 };
 
 // Steps over one character of markup: an escape takes the next character with it, a comment runs to the end of
-// the line (the line end itself is left for the caller). Answers the position of the next character to look at.
+// the line, at a carriage return or a line feed as the scanner ends it (the line end itself is left for the caller).
+// Answers the position of the next character to look at.
 const char* Step(const char* p, const char* end) {
     if (*p == '\\')
         return p + 1 < end ? p + 2 : end;
     if (*p == '%') {
-        const void* lineEnd = std::memchr(p, '\n', static_cast<size_t>(end - p));
-        return lineEnd ? static_cast<const char*>(lineEnd) : end;
+        while (p < end && *p != '\r' && *p != '\n')
+            ++p;
+        return p;
     }
     return p + 1;
 }

@@ -76,6 +76,10 @@ int TakeClosedGroup(const char* text, uint32_t length, CCharString& group) {
     return taken;
 }
 
+std::string_view ViewOf(const CCharString& text) {
+    return {text.GetString(), static_cast<size_t>(text.GetLength())};
+}
+
 bool IsAsciiLetterByte(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }

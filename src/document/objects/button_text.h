@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 class CCommandMessage;
 class CObjectList;
@@ -43,6 +44,8 @@ int TakeClosedGroup(const char* text, uint32_t length, CCharString& group);
 // past it. False when none opens there or it is not closed.
 bool TakeBracedArgument(const CTextScanner& scanner, uint32_t& position, CCharString& text);
 bool IsAsciiLetterByte(char c);
+// The bytes of the text, zero bytes included (comparisons of the text itself stop at a zero byte).
+std::string_view ViewOf(const CCharString& text);
 // The argument of the command `name` (a backslash and letters) in the text: its braced group, or the word after it
 // when no group follows. False when the text does not hold the command.
 bool FindCommandArgument(const CCharString& text, const char* name, CCharString& argument);

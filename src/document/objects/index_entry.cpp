@@ -183,9 +183,9 @@ uint16_t CIndexEntry::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scann
     if (representable && at < argument.GetLength() && argument[at] == '|') {
         const CCharString format = argument.Mid(at + 1);
         at = argument.GetLength();
-        if (format == "textbf") {
+        if (ViewOf(format) == "textbf") {
             m_pageFormat = FORMAT_BOLD;
-        } else if (format == "textit") {
+        } else if (ViewOf(format) == "textit") {
             m_pageFormat = FORMAT_ITALIC;
         } else if (format.Left(3) == "see") {
             int p = 3;

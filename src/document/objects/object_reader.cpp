@@ -216,6 +216,19 @@ std::unique_ptr<CDocObject> CreateFieldForKeyword(int32_t kind, unsigned id, uin
     }
 }
 
+// The position after the keywords the reader passes over, and comments, from `position` on.
+uint32_t PassedOverKeywords(const CTextScanner& scanner, uint32_t position) {
+    CTextScanner ahead(scanner);
+    ahead.SetPosition(position);
+    for (;;) {
+        ahead.Token().m_consumed = 1;
+        const uint16_t kind = ahead.NextToken();
+        if (kind != TOKEN_COMMENT && !(kind == TOKEN_KEYWORD && IsIgnoredKeyword(ahead.Token().m_commandId)))
+            return position;
+        position = ahead.GetPosition();
+    }
+}
+
 // The keyword just answered (its token taken). False when the reader ignores it.
 bool FindForKeyword(CFound& found, uint16_t style, CTextScanner& scanner) {
     const unsigned id = scanner.Token().m_commandId;
@@ -248,11 +261,18 @@ bool FindForKeyword(CFound& found, uint16_t style, CTextScanner& scanner) {
         const uint32_t before = scanner.GetPosition();
         const unsigned glyph = ReadDelimiterGlyph(scanner);
         if (id == KEYWORD_RIGHT) {
-            // A closing delimiter ends the fence being read; without one the keyword is a fence of its own.
-            if (glyph != 0)
+            // A closing delimiter ends the fence being read; without one the keyword is a fence of its own, which
+            // keeps the keywords the reader passes over after it: without them the character that follows would be
+            // read back as its delimiter.
+            if (glyph != 0) {
                 found.code = static_cast<uint16_t>(glyph);
-            else
+            } else {
+                const uint32_t end = PassedOverKeywords(scanner, before);
+                fence->AppendMarkup(scanner.GetData() + before, end - before);
+                scanner.SetPosition(end);
+                scanner.Token().m_consumed = 1;
                 found.object = std::move(fence);
+            }
             return true;
         }
         if (glyph == 0)

@@ -154,8 +154,11 @@ uint16_t CRun::ReadMath(CParagraph* owner, CTextScanner& scanner) {
 uint16_t CRun::ReadText(CParagraph* owner, uint16_t style, CTextScanner& scanner) {
     const uint16_t textStyle = static_cast<uint16_t>((style & MODE_STYLE_MASK) | MODE_TEXT);
     scanner.SetMultiItem(false);
-    const bool braced = scanner.NextToken() == TOKEN_GROUP_OPEN;
-    if (!braced)
+    const uint16_t next = scanner.NextToken();
+    // A brace that closes the group around the run, or the end, is no argument: the run is kept as written.
+    if (next == TOKEN_GROUP_CLOSE || next == TOKEN_END)
+        return READ_LIST_END;
+    if (next != TOKEN_GROUP_OPEN)
         return CObjectList::ReadLatex(owner, textStyle, scanner);
     scanner.Token().m_consumed = 1;
     scanner.SetMultiItem(true);

@@ -121,11 +121,6 @@ bool LastLineHasComment(const CCharString& text) {
     return false;
 }
 
-// The bytes of the text, zero bytes included.
-std::string_view ViewOf(const CCharString& text) {
-    return {text.GetString(), static_cast<size_t>(text.GetLength())};
-}
-
 // The number at the start of a length argument, bounded by the text that remains.
 uint32_t LengthOf(const CCharString& group, uint32_t limit) {
     uint32_t value = 0;

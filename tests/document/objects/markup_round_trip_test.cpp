@@ -367,7 +367,15 @@ INSTANTIATE_TEST_SUITE_P(
         // A link that cannot be read, with a line end before its group.
         FuzzFinding{"\\LINK\r{}", MODE_TEXT}, FuzzFinding{"\\LINK\r{}", MATH},
         // A lead-in that writes nothing between a command kept as written and a blank.
-        FuzzFinding{"\\f\\QIT{}\x19" "2", MODE_TEXT}));
+        FuzzFinding{"\\f\\QIT{}\x19" "2", MODE_TEXT},
+        // A text run without its argument before the brace that closes its group.
+        FuzzFinding{std::string("{\\text}\\r\0{$", 11), MATH}, FuzzFinding{"{\\text}x", MODE_TEXT},
+        // An index entry's page format with a zero byte in it.
+        FuzzFinding{std::string("\\index{|textbf\0p}", 18), MODE_TEXT},
+        // A comment ended by a carriage return that a brace follows, in a link's visible part.
+        FuzzFinding{"\\LINK{%\r{\n$}", MODE_TEXT},
+        // A closing delimiter keyword, a keyword the reader passes over and a delimiter.
+        FuzzFinding{"\\right\\QDT)[", MODE_TEXT}, FuzzFinding{"\\right\\QDT)[", MATH}));
 
 // The letter check of the fuzz programs: a space's lengths, glue and priorities are held in range and written in one
 // form, so their numbers and the words of a length are not text; every other letter and digit is.
