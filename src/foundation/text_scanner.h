@@ -86,7 +86,11 @@ private:
     void ScanTextSymbol(const char* name, uint32_t nameLength);
     void ScanFormField(const char* name, uint32_t nameLength);
     void ScanCharCode();
-    void ReadCodeChar(int base);
+    // Passes the option and the brace that open a character code's argument: whether the brace was there. Only its
+    // own braces are taken: without them no byte that follows is.
+    bool OpenCodeArgument();
+    // The code's digits, and with `braced` the brace that closes them.
+    void ReadCodeChar(int base, bool braced);
     void ResolveAccent();
 
     const char* m_data;

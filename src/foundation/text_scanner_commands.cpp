@@ -147,12 +147,7 @@ bool CTextScanner::ScanSingleLetter(int letter) {
     if (letter == 'U') {
         // A character by hexadecimal code: "\U{4e00}", or with an option "\U[x]{4e00}". Only its own braces are
         // taken: without them no byte that follows is.
-        if (CurrentByte() == '[')
-            Advance(3);
-        if (CurrentByte() == '{')
-            Advance(1);
-        SkipBlanks();
-        ReadCodeChar(16);
+        ReadCodeChar(16, OpenCodeArgument());
         return true;
     }
     for (const auto& accent : accents) {
@@ -300,20 +295,29 @@ void CTextScanner::ScanFormField(const char* name, uint32_t nameLength) {
 
 void CTextScanner::ScanCharCode() {
     // "\CHARCODE{233}", "\CHARCODE[x]{0xe9}", "\CHARCODE{0351}".
-    Advance(CurrentByte() == '[' ? 4 : 1);
-    SkipBlanks();
+    const bool braced = OpenCodeArgument();
     int base = 10;
     if (CurrentByte() == '0') {
         const int next = ByteAt(m_position + 1);
         base = next == 'x' || next == 'X' ? 16 : 8;
         Advance(base == 16 ? 2 : 1);
     }
-    ReadCodeChar(base);
+    ReadCodeChar(base, braced);
 }
 
-void CTextScanner::ReadCodeChar(int base) {
+bool CTextScanner::OpenCodeArgument() {
+    if (CurrentByte() == '[')
+        Advance(3);
+    const bool braced = CurrentByte() == '{';
+    if (braced)
+        Advance(1);
+    SkipBlanks();
+    return braced;
+}
+
+void CTextScanner::ReadCodeChar(int base, bool braced) {
     uint16_t code = ReadDigits(base);
-    if (CurrentByte() == '}')
+    if (braced && CurrentByte() == '}')
         Advance(1);
     if (code == 0)
         code = UNKNOWN_CODE;

@@ -152,7 +152,9 @@ uint32_t PassedOver(const CTextScanner& scanner, uint32_t position, bool blanks)
         CTextScanner ahead(scanner);
         ahead.SetPosition(position);
         ahead.Token().m_consumed = 1;
-        const uint32_t next = ahead.NextToken() == TOKEN_END ? position : ahead.Token().m_start;
+        // The end of the text counts from where the bytes passed over end.
+        ahead.NextToken();
+        const uint32_t next = ahead.Token().m_start;
         if (next <= position)
             return position;
         position = next;

@@ -375,7 +375,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A comment ended by a carriage return that a brace follows, in a link's visible part.
         FuzzFinding{"\\LINK{%\r{\n$}", MODE_TEXT},
         // A closing delimiter keyword, a keyword the reader passes over and a delimiter.
-        FuzzFinding{"\\right\\QDT)[", MODE_TEXT}, FuzzFinding{"\\right\\QDT)[", MATH}));
+        FuzzFinding{"\\right\\QDT)[", MODE_TEXT}, FuzzFinding{"\\right\\QDT)[", MATH},
+        // A character code command without its brace before the brace that closes its group.
+        FuzzFinding{"{\\U}\\r\x01{$", MATH}, FuzzFinding{"{\\CHARCODE}\\r\x01{$", MATH},
+        FuzzFinding{"a{\\CHARCODE}b", MODE_TEXT},
+        // A button that cannot be read, a control symbol the scanner passes over and a comment at the end.
+        FuzzFinding{std::string("\\index\\\0%", 9), MODE_TEXT}));
 
 // The letter check of the fuzz programs: a space's lengths, glue and priorities are held in range and written in one
 // form, so their numbers and the words of a length are not text; every other letter and digit is.
