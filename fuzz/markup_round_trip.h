@@ -19,10 +19,12 @@ inline void Check(bool condition) {
         std::abort();
 }
 
-// A finding shows the two markups that should have been the same, bytes outside printable ASCII as \xNN.
-inline void CheckSame(const std::string& first, const std::string& second) {
+// A finding names the check and shows the two markups that should have been the same, bytes outside printable
+// ASCII as \xNN.
+inline void CheckSame(const std::string& first, const std::string& second, const char* check) {
     if (first == second)
         return;
+    std::fprintf(stderr, "check: %s\n", check);
     for (const std::string* markup : {&first, &second}) {
         std::string shown;
         for (const unsigned char byte : *markup) {

@@ -55,11 +55,14 @@ size_t GroupEnd(const std::string& body, size_t position) {
     return position;
 }
 
-// Where the arguments of a space that reads them end: a star, then its groups right after it (three for a rule).
-size_t SpaceArgumentsEnd(const std::string& body, size_t position, int groups) {
+// Where the arguments of a space that reads them end: a star, then its groups right after it (three for a rule; a
+// line break's one argument is in brackets).
+size_t SpaceArgumentsEnd(const std::string& body, size_t position, int groups, bool bracketsOnly) {
     if (position < body.size() && body[position] == '*')
         ++position;
     for (int i = 0; i < groups; ++i) {
+        if (bracketsOnly && (position >= body.size() || body[position] != '['))
+            break;
         const size_t end = GroupEnd(body, position);
         if (end == position)
             break;
@@ -138,7 +141,7 @@ Counts TextLettersAndDigits(const std::string& body, bool math) {
             if (IsLetterOrDigit(c))
                 ++counts[c];
         } else if (const int groups = SpaceArgumentGroups(token)) {
-            const size_t end = SpaceArgumentsEnd(body, scanner.GetPosition(), groups);
+            const size_t end = SpaceArgumentsEnd(body, scanner.GetPosition(), groups, kind == TOKEN_LINE_BREAK);
             CountSpaceArgumentLetters(body, scanner.GetPosition(), end, counts);
             scanner.SetPosition(static_cast<uint32_t>(end));
         }

@@ -171,8 +171,17 @@ uint16_t CLeadin::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& sca
             level.m_term += text;
         levels.SetPosition(at);
     }
-    for (int i = 0; i < j; ++i) {
+    for (int i = 0; i < j; ++i)
         m_shown = m_shown || m_levels[i]->m_keyword != KEYWORD_PLAIN;
+    if (!WritesLevels()) {
+        // A lead-in that would write nothing would drop its markup at the next save, and a group written after it
+        // would join what stood before it: the markup is kept as written.
+        MakeLevels();
+        m_hasLevels = false;
+        m_shown = false;
+        return READ_LIST_END;
+    }
+    for (int i = 0; i < j; ++i) {
         if (m_levels[i]->m_keyword == KEYWORD_DESCRIPTION && !m_levels[i]->m_term.IsEmpty())
             NotifyTerm(NOTICE_READ, m_levels[i]->m_term);
     }
@@ -181,10 +190,15 @@ uint16_t CLeadin::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& sca
     return READ_OK;
 }
 
+bool CLeadin::WritesLevels() const {
+    const int count = CountLevels();
+    return m_hasLevels && m_shown && count > 0 && m_levels[count - 1]->m_keyword != KEYWORD_PLAIN;
+}
+
 int CLeadin::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath*, const CPositionPath*) {
     const uint32_t before = buffer.GetLength();
     const int count = CountLevels();
-    if (m_hasLevels && m_shown && count > 0 && m_levels[count - 1]->m_keyword != KEYWORD_PLAIN) {
+    if (WritesLevels()) {
         TexWriteChar(buffer, KEYWORD_LEADIN);
         buffer.Append("{");
         for (int i = 0; i < count; ++i) {

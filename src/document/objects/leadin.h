@@ -146,6 +146,8 @@ public:
 private:
     // The number of leading levels in use.
     int CountLevels() const;
+    // Whether the markup names the levels: shown, and the innermost level not plain.
+    bool WritesLevels() const;
     bool IsDescription() const { return m_levels[0] && m_levels[0]->m_keyword == KEYWORD_DESCRIPTION; }
     int EnvironmentCount() const;
     void MakeLevels();

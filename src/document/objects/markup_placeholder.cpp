@@ -195,15 +195,24 @@ uint32_t ReadLengthArgument(const std::string& group, uint32_t limit) {
 }
 
 // A group whose length the first argument gives: "{n}" then "{", exactly n bytes (braces need not balance) and the
-// closing "}". False when no content follows its groups.
+// closing "}". False when no content group follows the count.
 bool TakeCountedContent(CTextScanner& scanner, std::string& markup) {
-    const uint32_t start = markup.size();
-    TakeGroups(scanner, markup);
-    const uint32_t position = scanner.GetPosition();
+    // The count is the one braced group right after the keyword, as the button reads it; a group after it is the
+    // content, whatever its braces hold.
+    const uint32_t countStart = scanner.GetPosition();
+    if (ByteAt(scanner.GetData(), scanner.GetLength(), countStart) != '{')
+        return false;
+    bool closed = false;
+    const uint32_t countEnd = GroupEnd(scanner, countStart, closed);
+    if (!closed)
+        return false;
+    const std::string countGroup(scanner.GetData() + countStart, countEnd - countStart);
+    const uint32_t position = countEnd;
     if (ByteAt(scanner.GetData(), scanner.GetLength(), position) != '{')
         return false;
+    markup += countGroup;
     const uint32_t available = scanner.GetLength() - position - 1;
-    const uint32_t count = ReadLengthArgument(markup.substr(start), available);
+    const uint32_t count = ReadLengthArgument(countGroup, available);
     const uint32_t end = std::min(position + 1 + count + 1, scanner.GetLength());
     markup.append(scanner.GetData() + position, end - position);
     scanner.SetPosition(end);
@@ -362,6 +371,10 @@ std::unique_ptr<CMarkupPlaceholder> CMarkupPlaceholder::FromDisplayMath(uint16_t
     for (uint32_t p = start + 2; p < length; ++p) {
         if (data[p] == '\\') {
             ++p;
+        } else if (data[p] == '%') {
+            // A "$$" in a comment ends nothing.
+            while (p + 1 < length && data[p + 1] != '\r' && data[p + 1] != '\n')
+                ++p;
         } else if (data[p] == '$' && p + 1 < length && data[p + 1] == '$') {
             end = p + 2;
             break;

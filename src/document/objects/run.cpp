@@ -155,8 +155,8 @@ uint16_t CRun::ReadText(CParagraph* owner, uint16_t style, CTextScanner& scanner
     const uint16_t textStyle = static_cast<uint16_t>((style & MODE_STYLE_MASK) | MODE_TEXT);
     scanner.SetMultiItem(false);
     const uint16_t next = scanner.NextToken();
-    // A brace that closes the group around the run, or the end, is no argument: the run is kept as written.
-    if (next == TOKEN_GROUP_CLOSE || next == TOKEN_END)
+    // A brace that closes the group around the run, the end, or math is no argument: the run is kept as written.
+    if (next == TOKEN_GROUP_CLOSE || next == TOKEN_END || next == TOKEN_MATH_SHIFT || next == TOKEN_DISPLAY_SHIFT)
         return READ_LIST_END;
     if (next != TOKEN_GROUP_OPEN)
         return CObjectList::ReadLatex(owner, textStyle, scanner);

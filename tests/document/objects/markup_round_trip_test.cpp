@@ -380,7 +380,15 @@ INSTANTIATE_TEST_SUITE_P(
         FuzzFinding{"{\\U}\\r\x01{$", MATH}, FuzzFinding{"{\\CHARCODE}\\r\x01{$", MATH},
         FuzzFinding{"a{\\CHARCODE}b", MODE_TEXT},
         // A button that cannot be read, a control symbol the scanner passes over and a comment at the end.
-        FuzzFinding{std::string("\\index\\\0%", 9), MODE_TEXT}));
+        FuzzFinding{std::string("\\index\\\0%", 9), MODE_TEXT},
+        // A "$$" in a comment after display math is opened.
+        FuzzFinding{"$$%$$\n\xf1", MODE_TEXT},
+        // A lead-in without a group, then one that names no level.
+        FuzzFinding{"\\QIT\\QIT{}{}", MODE_TEXT},
+        // A text run whose argument would be math, in a group.
+        FuzzFinding{"{\\text$}\\r\x01{$", MATH},
+        // Counted content whose count runs past the text, then markup that a save writes longer.
+        FuzzFinding{"\\RAWTEX{13}{}\\'\\}{\\}\\e\\", MATH}));
 
 // The letter check of the fuzz programs: a space's lengths, glue and priorities are held in range and written in one
 // form, so their numbers and the words of a length are not text; every other letter and digit is.
@@ -415,7 +423,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LetterCheck{"\x06$\\U66", " $\\U66", true},
                       LetterCheck{"$}$\\\"\x01" "A$", "$}$\\U{c4}$", true},
                       LetterCheck{"\\U{c4}", "A", true}, LetterCheck{"A", "\\U{c0}", true},
-                      LetterCheck{"A", "\\U{e9}", false}));
+                      LetterCheck{"A", "\\U{e9}", false},
+                      // A group after a line break is no argument of it: its letters are text.
+                      LetterCheck{"\\\\\x01{\xfb$}", "\\\\{\xfb$}", true},
+                      LetterCheck{"\\\\{u}", "\\\\", false}));
 
 TEST_F(MarkupStructure, DeletingBetweenTwoHyphensKeepsThemApart) {
     std::unique_ptr<CObjectList> paragraph = Read("a-b-c");
