@@ -29,10 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Lead-ins are never copied.
         if (!paragraph->ContainsKind(LEADIN, nullptr, nullptr, true))
             CheckSame(written, Write(*copy), "a copy writes the same markup");
-        if (!KeepsTextLettersAndDigits(std::string(body, length), written, (style & MODE_MATH) != 0))
-            CheckSame(std::string(body, length), written, "no letter or digit of the text is lost");
-        const std::string again =
-            Write(*Read(written.data(), static_cast<uint32_t>(written.size()), style, &styles));
+        const std::string missing =
+            MissingTextLettersAndDigits(std::string(body, length), written, (style & MODE_MATH) != 0);
+        if (!missing.empty())
+            CheckSame(std::string(body, length), written,
+                      ("no letter or digit of the text is lost: " + missing).c_str());
+        const std::string again = Write(*Read(written.data(), static_cast<uint32_t>(written.size()), style, &styles));
         CheckSame(written, again, "what was written reads back as written");
     }
     return 0;

@@ -60,39 +60,43 @@ const char* DashOrQuoteText(unsigned c, int math) {
     }
 }
 
+} // namespace
+
+unsigned TextAccentMark(unsigned mark) {
+    // The system's own codes of the math accents that text writes with its accent commands.
+    if (mark >= 57536 && mark <= 57544) {
+        static const unsigned textMarks[] = {769, 772, 774, 780, 768, 775, 776, 770, 771};
+        return textMarks[mark - 57536];
+    }
+    return mark;
+}
+
+namespace {
+
 // The text accent command of a combining mark; null for a mark without one.
 const char* TextAccentCommand(unsigned mark) {
-    switch (mark) {
+    switch (TextAccentMark(mark)) {
     case 768:
-    case 57540:
         return "\\`";
     case 769:
-    case 57536:
         return "\\'";
     case 770:
-    case 57543:
         return "\\^";
     case 771:
-    case 57544:
         return "\\~";
     case 772:
-    case 57537:
         return "\\=";
     case 774:
-    case 57538:
         return "\\u";
     case 775:
-    case 57541:
         return "\\.";
     case 776:
-    case 57542:
         return "\\\"";
     case 778:
         return "\\r";
     case 779:
         return "\\H";
     case 780:
-    case 57539:
         return "\\v";
     case 803:
         return "\\d";

@@ -26,6 +26,9 @@ int TexWriteChar(CByteBuffer& buffer, unsigned code);
 int TexWriteSymbolCode(CByteBuffer& buffer, unsigned code);
 // The combining mark of a negated character, written "\NEG" (or "\not") before it in text and math alike.
 constexpr unsigned MARK_NEGATION = 824;
+// The mark that text writes and reads for a combining mark: the standard mark of the system's own codes of the math
+// accents that text writes with its accent commands; the mark itself otherwise.
+unsigned TextAccentMark(unsigned mark);
 // Whether math can write the combining mark as an accent command.
 bool IsMathAccentMark(unsigned mark);
 // One character, escaped for text (math 0) or math. `groups` braces are closed after it. The state (may be null)

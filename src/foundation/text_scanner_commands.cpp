@@ -335,7 +335,7 @@ void CTextScanner::ReadCodeChar(int base, bool braced) {
 
 void CTextScanner::ResolveAccent() {
     CTextToken& token = *m_token;
-    const char16_t mark = token.m_units[0];
+    char16_t mark = token.m_units[0];
     token.m_markCount = 0;
     if (m_nesting >= MAX_NESTING) {
         SetKeyword(KEYWORD_ACCENT_OVER_GROUP);
@@ -384,9 +384,12 @@ void CTextScanner::ResolveAccent() {
     token.m_markCount = argument.m_markCount;
     token.m_class = argument.m_class;
     // Math has no form for a text accent without a math accent command: the character is read bare, as it will be
-    // written, so that an accent outside it does not compose with the letter only at the next reading.
+    // written, so that an accent outside it does not compose with the letter only at the next reading. Text writes
+    // a math accent that has a text accent command with that command: it is read as the mark the command gives.
     if (m_mathState != MATH_NONE && mark != MARK_NEGATION && !IsMathAccentMark(mark))
         return;
+    if (m_mathState == MATH_NONE)
+        mark = static_cast<char16_t>(TextAccentMark(mark));
     const char16_t composed = token.m_markCount == 0 ? ComposeAccentedLetter(token.m_units[0], mark) : 0;
     if (composed)
         token.m_units[0] = composed;

@@ -120,7 +120,8 @@ int SpaceArgumentGroups(const CTextToken& token) {
     return type == SPACE_RULE ? 3 : 1;
 }
 
-Counts TextLettersAndDigits(const std::string& body, bool math) {
+// With `accented`, an accented letter counts as its base letter.
+Counts TextLettersAndDigits(const std::string& body, bool math, bool accented) {
     Counts counts{};
     CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), nullptr);
     for (;;) {
@@ -134,10 +135,10 @@ Counts TextLettersAndDigits(const std::string& body, bool math) {
             for (int i = 0; i < token.m_textLength; ++i)
                 ++counts[static_cast<unsigned char>(token.m_text[i]) & 127];
         } else if (kind == TOKEN_CHAR) {
-            // An accented letter counts as its base letter, however it was written.
             char16_t c = token.m_units[0];
             char16_t mark = 0;
-            SplitAccentedLetter(c, mark);
+            if (accented)
+                SplitAccentedLetter(c, mark);
             if (IsLetterOrDigit(c))
                 ++counts[c];
         } else if (const int groups = SpaceArgumentGroups(token)) {
@@ -152,21 +153,25 @@ Counts TextLettersAndDigits(const std::string& body, bool math) {
 
 } // namespace
 
-bool KeepsTextLettersAndDigits(const std::string& body, const std::string& markup, bool math) {
-    const Counts text = TextLettersAndDigits(body, math);
-    // A letter is kept in the markup as itself or in a form that reads back as it (a character code, an accented
-    // letter), whether or not the reader takes that markup as text.
-    Counts written = TextLettersAndDigits(markup, math);
+std::string MissingTextLettersAndDigits(const std::string& body, const std::string& markup, bool math) {
+    const Counts text = TextLettersAndDigits(body, math, false);
+    // A letter is kept in the markup as itself or in a form that reads back as it (a character code, under an accent
+    // the reader composed with it), whether or not the reader takes that markup as text.
+    Counts written = TextLettersAndDigits(markup, math, true);
     Counts bytes{};
     for (char c : markup) {
         if (IsLetterOrDigit(static_cast<unsigned char>(c)))
             ++bytes[static_cast<unsigned char>(c)];
     }
-    for (size_t c = 0; c < written.size(); ++c)
-        written[c] = std::max(written[c], bytes[c]);
+    std::string missing;
     for (size_t c = 0; c < text.size(); ++c) {
-        if (written[c] < text[c])
-            return false;
+        const size_t kept = std::max(written[c], bytes[c]);
+        if (kept < text[c])
+            missing.append(text[c] - kept, static_cast<char>(c));
     }
-    return true;
+    return missing;
+}
+
+bool KeepsTextLettersAndDigits(const std::string& body, const std::string& markup, bool math) {
+    return MissingTextLettersAndDigits(body, markup, math).empty();
 }

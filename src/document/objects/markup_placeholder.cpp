@@ -115,8 +115,9 @@ uint32_t GroupEnd(const CTextScanner& scanner, uint32_t position, bool& closed) 
 }
 
 // Where material from `start` that was read up to `end` ends so that it is read back as one piece wherever it
-// stands: a braced group ends at its closing brace as the braces pair (however far its reading went), and a group
-// that other material opened and did not close takes the text up to its closing brace (or to the end).
+// stands: a braced group ends at its closing brace as the braces pair (however far its reading went), a group that
+// other material opened and did not close takes the text up to its closing brace (or to the end), and other material
+// ends before a brace that closes nothing it opened.
 uint32_t BalancedEnd(const CTextScanner& scanner, uint32_t start, uint32_t end) {
     const char* data = scanner.GetData();
     if (data[start] == '{') {
@@ -137,6 +138,10 @@ uint32_t BalancedEnd(const CTextScanner& scanner, uint32_t start, uint32_t end) 
             ++depth;
         } else if (c == '}' && depth > 0) {
             --depth;
+        } else if (c == '}' && p > start) {
+            // A brace that closes a group around the material (which a reading inside took as its end) is left to
+            // that group.
+            return p;
         }
     }
     return std::min(std::max(p, end), length);

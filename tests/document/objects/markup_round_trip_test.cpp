@@ -388,7 +388,13 @@ INSTANTIATE_TEST_SUITE_P(
         // A text run whose argument would be math, in a group.
         FuzzFinding{"{\\text$}\\r\x01{$", MATH},
         // Counted content whose count runs past the text, then markup that a save writes longer.
-        FuzzFinding{"\\RAWTEX{13}{}\\'\\}{\\}\\e\\", MATH}));
+        FuzzFinding{"\\RAWTEX{13}{}\\'\\}{\\}\\e\\", MATH},
+        // A math accent of the system's own in text, which text writes with its text accent.
+        FuzzFinding{"\\Qdot{e", MODE_TEXT},
+        // Math ended by the brace of a text run, in a group.
+        FuzzFinding{std::string("{\\text{$}}\\t\0{\\T", 15), MODE_TEXT}, FuzzFinding{"{$}}x", MODE_TEXT},
+        // A rule that cannot be read, a group after a blank, and a letter under an accent.
+        FuzzFinding{"\\RULE{T} {\xff\\n}", MODE_TEXT}));
 
 // The letter check of the fuzz programs: a space's lengths, glue and priorities are held in range and written in one
 // form, so their numbers and the words of a length are not text; every other letter and digit is.
@@ -422,7 +428,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // A letter kept by its code in markup, or as an accented letter, is kept.
                       LetterCheck{"\x06$\\U66", " $\\U66", true},
                       LetterCheck{"$}$\\\"\x01" "A$", "$}$\\U{c4}$", true},
-                      LetterCheck{"\\U{c4}", "A", true}, LetterCheck{"A", "\\U{c0}", true},
+                      LetterCheck{"A", "\\U{c0}", true},
                       LetterCheck{"A", "\\U{e9}", false},
                       // A group after a line break is no argument of it: its letters are text.
                       LetterCheck{"\\\\\x01{\xfb$}", "\\\\{\xfb$}", true},
