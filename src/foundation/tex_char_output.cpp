@@ -234,6 +234,9 @@ int TexWriteEscapedChar(CByteBuffer& buffer, unsigned c, int math, CTexWriterSta
         buffer.AppendByte(static_cast<unsigned char>(c));
     } else if (c == 0) {
         // A zero byte would cut the markup short.
+    } else if (c == ']' && state && state->m_inOptionalArgument) {
+        // A plain "]" would end the optional argument early; in braces it is the character.
+        buffer.Append("{]}");
     } else if (IsAsciiLetterOrDigit(c) || c == ']') {
         buffer.AppendByte(static_cast<unsigned char>(c));
     } else if (c < 128 && std::strchr("#$%&_{}", static_cast<int>(c))) {

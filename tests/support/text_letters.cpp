@@ -137,8 +137,11 @@ Counts TextLettersAndDigits(const std::string& body, bool math, bool accented) {
         } else if (kind == TOKEN_CHAR) {
             char16_t c = token.m_units[0];
             char16_t mark = 0;
-            if (accented)
+            if (accented) {
                 SplitAccentedLetter(c, mark);
+                // A mark above an i or j stands on the dotless letter.
+                c = c == 0x0131 ? u'i' : c == DOTLESS_J ? u'j' : c;
+            }
             if (IsLetterOrDigit(c))
                 ++counts[c];
         } else if (const int groups = SpaceArgumentGroups(token)) {

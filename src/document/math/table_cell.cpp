@@ -171,7 +171,6 @@ int CTableCell::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CP
             continue;
         state.m_afterScripts = previous && previous->HasScripts() ? 1 : 0;
         written += child->WriteLatex(buffer, state, nullptr, nullptr);
-        state.m_inOptionalArgument = 0;
         previous = child;
     }
     state.m_controlWordMark = 0;

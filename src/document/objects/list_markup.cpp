@@ -152,7 +152,6 @@ int CObjectList::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const C
         // what follows that group as well.
         if (afterKeptCommand && IsOneBracedGroup(buffer, childStart))
             state.m_keptCommandEnd = buffer.GetLength();
-        state.m_inOptionalArgument = 0;
         previous = child;
     }
     return static_cast<int>(buffer.GetLength() - before);

@@ -100,6 +100,20 @@ Ending EndingOf(const std::string& text) {
     return blank ? Ending::COMMAND_AND_BLANK : Ending::BARE_COMMAND;
 }
 
+// Whether the text ends inside a comment: a "%" that no backslash escapes, with no line end after it.
+bool EndsInComment(const std::string& text) {
+    bool comment = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (comment)
+            comment = text[i] != '\r' && text[i] != '\n';
+        else if (text[i] == '\\')
+            ++i;
+        else
+            comment = text[i] == '%';
+    }
+    return comment;
+}
+
 int RemainingLength(const CTextScanner& scanner, uint32_t position) {
     return static_cast<int>(std::min<uint32_t>(scanner.GetLength() - position, INT_MAX));
 }
@@ -120,11 +134,11 @@ uint32_t GroupEnd(const CTextScanner& scanner, uint32_t position, bool& closed) 
 // ends before a brace that closes nothing it opened.
 uint32_t BalancedEnd(const CTextScanner& scanner, uint32_t start, uint32_t end) {
     const char* data = scanner.GetData();
+    const uint32_t length = scanner.GetLength();
     if (data[start] == '{') {
         bool closed = false;
-        return GroupEnd(scanner, start, closed);
+        return std::min(std::max(GroupEnd(scanner, start, closed), end), length);
     }
-    const uint32_t length = scanner.GetLength();
     int depth = 0;
     uint32_t p = start;
     for (; p < length && (p < end || depth > 0); ++p) {
@@ -406,8 +420,10 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
     }
     // Without its content the button goes on as any other: what follows it is kept with it.
     if (m_subtype >= static_cast<int>(KEYWORD_RAW_TEX) && m_subtype <= static_cast<int>(KEYWORD_VERBATIM_STAR) &&
-        TakeCountedContent(scanner, m_markup))
+        TakeCountedContent(scanner, m_markup)) {
+        m_countedContent = true;
         return READ_OK;
+    }
     if (m_subtype == static_cast<int>(KEYWORD_NUMBERED_FIELD) || m_subtype == static_cast<int>(KEYWORD_TEXT_FIELD)) {
         // These fields read the text up to the next "{" as their own, and take none with a "}" in it: the markup
         // goes on to the first brace outside a comment, so that a "{" written later (a character by its code, an
@@ -574,7 +590,7 @@ int CMarkupPlaceholder::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, 
     const bool afterKeptCommand = state.EndsWithKeptCommand(before);
     // A control word at the end is ended by one blank, as every writer ends it: no letter written next can join its
     // name, and no blank beyond the one that ends it stands for a space.
-    const Ending ending = EndingOf(m_markup);
+    const Ending ending = m_countedContent ? Ending::OTHER : EndingOf(m_markup);
     size_t length = m_markup.size();
     if (ending != Ending::OTHER) {
         while (IsBlankByte(m_markup[length - 1]))
@@ -583,6 +599,9 @@ int CMarkupPlaceholder::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, 
     buffer.Append(m_markup.data(), static_cast<int>(length));
     if (ending != Ending::OTHER)
         buffer.AppendByte(' ');
+    // A comment that the markup ends in would run on over what is written next: its line ends here.
+    if (EndsInComment(m_markup))
+        buffer.AppendByte('\n');
     state.m_afterScripts = 0;
     state.m_controlWordMark = ending == Ending::OTHER ? 0 : 1;
     // A command kept with its groups takes those written next as well, and a group written next is one of them.

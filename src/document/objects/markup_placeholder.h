@@ -21,7 +21,8 @@ public:
     CMarkupPlaceholder(int32_t kind, uint16_t mode, int subtype, std::string markup)
         : CDocObject(kind, mode), m_subtype(subtype), m_markup(std::move(markup)) {}
     CMarkupPlaceholder(const CMarkupPlaceholder& source, CTexParagraph* paragraph)
-        : CDocObject(source, paragraph), m_subtype(source.m_subtype), m_markup(source.m_markup) {}
+        : CDocObject(source, paragraph), m_subtype(source.m_subtype), m_markup(source.m_markup),
+          m_emptyArgument(source.m_emptyArgument), m_countedContent(source.m_countedContent) {}
 
     // The keyword the scanner has just answered, with the markup it was written as.
     static std::unique_ptr<CMarkupPlaceholder> FromKeyword(int32_t kind, uint16_t mode, int subtype,
@@ -56,4 +57,6 @@ private:
     std::string m_markup;
     // Set when the markup ends with an empty argument written for a missing one.
     bool m_emptyArgument = false;
+    // Set when the markup ends with counted content: its count delimits it, and its bytes are no commands.
+    bool m_countedContent = false;
 };

@@ -394,7 +394,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Math ended by the brace of a text run, in a group.
         FuzzFinding{std::string("{\\text{$}}\\t\0{\\T", 15), MODE_TEXT}, FuzzFinding{"{$}}x", MODE_TEXT},
         // A rule that cannot be read, a group after a blank, and a letter under an accent.
-        FuzzFinding{"\\RULE{T} {\xff\\n}", MODE_TEXT}));
+        FuzzFinding{"\\RULE{T} {\xff\\n}", MODE_TEXT},
+        // Counted content whose count does not fit, in a group or in a link's visible part with a comment.
+        FuzzFinding{std::string("{\\RAWTEX{6}{}\n}\0_", 17), MODE_TEXT},
+        FuzzFinding{"\\VERBATIM{7}{p\\LI\\RMF", MODE_TEXT},
+        FuzzFinding{"\\LINK{\\RAWTEX{6}{} n%ote\n}", MODE_TEXT},
+        // A bracket closed in braces inside a command field's argument list.
+        FuzzFinding{"\\COMMANDFIELD[{]}]{}{P}", MODE_TEXT}));
 
 // The letter check of the fuzz programs: a space's lengths, glue and priorities are held in range and written in one
 // form, so their numbers and the words of a length are not text; every other letter and digit is.
@@ -432,7 +438,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LetterCheck{"A", "\\U{e9}", false},
                       // A group after a line break is no argument of it: its letters are text.
                       LetterCheck{"\\\\\x01{\xfb$}", "\\\\{\xfb$}", true},
-                      LetterCheck{"\\\\{u}", "\\\\", false}));
+                      LetterCheck{"\\\\{u}", "\\\\", false},
+                      // A j under an accent stands on the dotless j.
+                      LetterCheck{"\\\\[\\^j[]", "\\\\{[}\\U{135}[]", true}));
 
 TEST_F(MarkupStructure, DeletingBetweenTwoHyphensKeepsThemApart) {
     std::unique_ptr<CObjectList> paragraph = Read("a-b-c");
