@@ -104,3 +104,13 @@ bool BracesBalance(const char* text, int length) {
     }
     return depth == 0;
 }
+
+bool HoldsComment(const char* text, int length) {
+    for (int i = 0; i < length; ++i) {
+        if (text[i] == '\\')
+            ++i;
+        else if (text[i] == '%')
+            return true;
+    }
+    return false;
+}

@@ -15,3 +15,5 @@ int FindDelimitedGroup(const char*& text, int length, CCharString* group, const 
 // Whether the braces of the `length` bytes balance: none closes a group it did not open, and all close. A backslash
 // escapes the character after it.
 bool BracesBalance(const char* text, int length);
+// Whether the `length` bytes hold a comment: a "%" that no backslash escapes.
+bool HoldsComment(const char* text, int length);

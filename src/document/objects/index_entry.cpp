@@ -12,6 +12,7 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/group_scan.h"
 #include "foundation/resource_strings.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
@@ -166,7 +167,8 @@ uint16_t CIndexEntry::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scann
     m_captionId = CAPTION_INDEX;
     CMarkupCursor cursor(scanner);
     CCharString argument;
-    if (!cursor.TakeBraceGroup(argument))
+    // A comment in the argument would hide the markup of the levels that the entry writes back.
+    if (!cursor.TakeBraceGroup(argument) || HoldsComment(argument.GetString(), argument.GetLength()))
         return READ_LIST_END;
     const CListSource source{owner, scanner.GetStyleTable(), scanner.GetReaderFlags()};
     int at = 0;

@@ -232,8 +232,18 @@ bool TakeCountedContent(CTextScanner& scanner, std::string& markup) {
     markup += countGroup;
     const uint32_t available = scanner.GetLength() - position - 1;
     const uint32_t count = ReadLengthArgument(countGroup, available);
-    const uint32_t end = std::min(position + 1 + count + 1, scanner.GetLength());
+    uint32_t end = std::min(position + 1 + count + 1, scanner.GetLength());
     markup.append(scanner.GetData() + position, end - position);
+    // Content that does not fit its count may end in what group scanners read as a comment: the line end after it
+    // belongs to it, as the writer gives it one.
+    if (EndsInComment(markup)) {
+        const uint32_t from = end;
+        if (ByteAt(scanner.GetData(), scanner.GetLength(), end) == '\r')
+            ++end;
+        if (ByteAt(scanner.GetData(), scanner.GetLength(), end) == '\n')
+            ++end;
+        markup.append(scanner.GetData() + from, end - from);
+    }
     scanner.SetPosition(end);
     return true;
 }
@@ -604,10 +614,11 @@ int CMarkupPlaceholder::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, 
         buffer.AppendByte('\n');
     state.m_afterScripts = 0;
     state.m_controlWordMark = ending == Ending::OTHER ? 0 : 1;
-    // A command kept with its groups takes those written next as well, and a group written next is one of them.
+    // A command kept with its groups takes those written next as well, and a group written next is one of them; so
+    // does any structure kept as written, which takes the groups after it as its parts.
     const bool command = m_markup.size() > 1 && m_markup[0] == '\\' && IsAsciiLetter(m_markup[1]);
     const bool group = !m_markup.empty() && (m_markup[0] == '{' || m_markup[0] == '[');
-    if ((GetKind() == TEXBUTTON && m_subtype == 0 && command) || (afterKeptCommand && group))
+    if (command || (afterKeptCommand && group))
         state.m_keptCommandEnd = buffer.GetLength();
     return static_cast<int>(buffer.GetLength() - before);
 }

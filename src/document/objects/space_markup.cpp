@@ -492,8 +492,11 @@ bool CSpace::WriteLineBreak(CByteBuffer& buffer) const {
         buffer.AppendByte(m_controlSymbolForm ? ']' : '}');
         return false;
     }
-    if (m_controlSymbolForm || m_params->GetStarFlag())
+    if (m_controlSymbolForm)
         return false;
-    buffer.AppendByte(' ');
+    // The keyword's star ends it as a blank would: a bracket or star written next must not become its argument or
+    // a second star, as after a control word.
+    if (!m_params->GetStarFlag())
+        buffer.AppendByte(' ');
     return true;
 }

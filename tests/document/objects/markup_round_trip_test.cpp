@@ -400,7 +400,14 @@ INSTANTIATE_TEST_SUITE_P(
         FuzzFinding{"\\VERBATIM{7}{p\\LI\\RMF", MODE_TEXT},
         FuzzFinding{"\\LINK{\\RAWTEX{6}{} n%ote\n}", MODE_TEXT},
         // A bracket closed in braces inside a command field's argument list.
-        FuzzFinding{"\\COMMANDFIELD[{]}]{}{P}", MODE_TEXT}));
+        FuzzFinding{"\\COMMANDFIELD[{]}]{}{P}", MODE_TEXT},
+        // Counted content that ends in a comment, and an index entry with a comment in its argument.
+        FuzzFinding{"\\RAWTEX{}{%e", MODE_TEXT}, FuzzFinding{"\\index{@%!}\n}", MODE_TEXT},
+        // A star or bracket after a button that cannot be read, a structure kept as written, or a starred line
+        // break keyword.
+        FuzzFinding{"\\index\\*", MODE_TEXT}, FuzzFinding{std::string("\\sup[]\\[\\left]\0", 15), MATH},
+        FuzzFinding{std::string("\\NEWLINE*\0[]", 13), MATH},
+        FuzzFinding{std::string("\\NEWLINE*\0[]", 13), MODE_TEXT}));
 
 // The letter check of the fuzz programs: a space's lengths, glue and priorities are held in range and written in one
 // form, so their numbers and the words of a length are not text; every other letter and digit is.
