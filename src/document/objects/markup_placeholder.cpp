@@ -128,20 +128,16 @@ uint32_t GroupEnd(const CTextScanner& scanner, uint32_t position, bool& closed) 
     return end;
 }
 
-// Where material from `start` that was read up to `end` ends so that it is read back as one piece wherever it
-// stands: a braced group ends at its closing brace as the braces pair (however far its reading went), a group that
-// other material opened and did not close takes the text up to its closing brace (or to the end), and other material
-// ends before a brace that closes nothing it opened.
-uint32_t BalancedEnd(const CTextScanner& scanner, uint32_t start, uint32_t end) {
+// Scans markup from `start` up to `end`, and with `openGroups` on to the end of the groups still open there: the
+// position of the first brace at or after `firstCloser` that closes a group opened before `start` (a reading inside
+// took it as its end, and it belongs to that group), else where the scan stopped.
+uint32_t ScanToCloser(const CTextScanner& scanner, uint32_t start, uint32_t firstCloser, uint32_t end,
+                      bool openGroups) {
     const char* data = scanner.GetData();
     const uint32_t length = scanner.GetLength();
-    if (data[start] == '{') {
-        bool closed = false;
-        return std::min(std::max(GroupEnd(scanner, start, closed), end), length);
-    }
     int depth = 0;
     uint32_t p = start;
-    for (; p < length && (p < end || depth > 0); ++p) {
+    for (; p < length && (p < end || (openGroups && depth > 0)); ++p) {
         const char c = data[p];
         if (c == '\\') {
             ++p;
@@ -152,13 +148,24 @@ uint32_t BalancedEnd(const CTextScanner& scanner, uint32_t start, uint32_t end) 
             ++depth;
         } else if (c == '}' && depth > 0) {
             --depth;
-        } else if (c == '}' && p > start) {
-            // A brace that closes a group around the material (which a reading inside took as its end) is left to
-            // that group.
+        } else if (c == '}' && p >= firstCloser) {
             return p;
         }
     }
     return std::min(std::max(p, end), length);
+}
+
+// Where material from `start` that was read up to `end` ends so that it is read back as one piece wherever it
+// stands: a braced group ends at its closing brace as the braces pair (or where its reading went, when further), a
+// group that other material opened and did not close takes the text up to its closing brace (or to the end), and
+// other material ends before a brace that closes nothing it opened.
+uint32_t BalancedEnd(const CTextScanner& scanner, uint32_t start, uint32_t end) {
+    const uint32_t length = scanner.GetLength();
+    if (scanner.GetData()[start] == '{') {
+        bool closed = false;
+        return std::min(std::max(GroupEnd(scanner, start, closed), end), length);
+    }
+    return ScanToCloser(scanner, start, start + 1, end, true);
 }
 
 // The position after the bytes from `position` on that the scanner passes over (those the code page leaves
@@ -397,6 +404,7 @@ std::unique_ptr<CMarkupPlaceholder> CMarkupPlaceholder::FromDisplayMath(uint16_t
     const uint32_t length = scanner.GetLength();
     const uint32_t start = scanner.Token().m_start;
     uint32_t end = length;
+    int depth = 0;
     for (uint32_t p = start + 2; p < length; ++p) {
         if (data[p] == '\\') {
             ++p;
@@ -406,6 +414,12 @@ std::unique_ptr<CMarkupPlaceholder> CMarkupPlaceholder::FromDisplayMath(uint16_t
                 ++p;
         } else if (data[p] == '$' && p + 1 < length && data[p + 1] == '$') {
             end = p + 2;
+            break;
+        } else if (data[p] == '{') {
+            ++depth;
+        } else if (data[p] == '}' && depth-- == 0) {
+            // Display math never closed ends before the brace of the group around it.
+            end = p;
             break;
         }
     }
@@ -485,10 +499,12 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
     const size_t withoutGroups = m_markup.size();
     // A fraction reads its parts after blanks: one that could not be read keeps them all, so that no brace left
     // open around a part is dropped and the part read back as the fraction's. A button that could not be read keeps
-    // the groups after what math passes over, and a link the groups after the blanks it reads its parts after: they
-    // would otherwise be read back as its arguments.
+    // the groups after what math passes over, a link the groups after the blanks it reads its parts after, and in
+    // math every structure the groups after the blanks that math drops: they would otherwise be read back as its
+    // arguments.
     TakeGroups(scanner, m_markup,
-               kind == FRACTION || (kind == TEXBUTTON && m_subtype != 0) || kind == TEXLINK || kind == EXTCALL);
+               kind == FRACTION || (kind == TEXBUTTON && m_subtype != 0) || kind == TEXLINK || kind == EXTCALL ||
+                   (GetMode() & MODE_MATH) != 0);
     if (m_markup.size() == withPassedOver)
         m_markup.resize(markupBeforePassedOver);
     if (m_markup.size() == markupBeforePassedOver)
@@ -521,6 +537,7 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
 
 void CMarkupPlaceholder::TakeMarkupTo(CTextScanner& scanner, uint32_t end) {
     const uint32_t position = scanner.GetUnreadPosition();
+    end = ScanToCloser(scanner, position, position, end, false);
     if (end <= position)
         return;
     if (m_emptyArgument)

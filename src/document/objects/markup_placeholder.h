@@ -33,7 +33,8 @@ public:
     // Material that cannot be read as objects: the markup from `start` up to the first byte not yet read, kept as it
     // stands; the scanner goes on after it. Null when there is nothing in between.
     static std::unique_ptr<CMarkupPlaceholder> FromUnread(uint16_t mode, uint32_t start, CTextScanner& scanner);
-    // Display math "$$...$$" in text, the opening "$$" just taken: up to the closing "$$", or to the end.
+    // Display math "$$...$$" in text, the opening "$$" just taken: up to the closing "$$", or to the end or the
+    // brace that closes a group around it.
     static std::unique_ptr<CMarkupPlaceholder> FromDisplayMath(uint16_t mode, CTextScanner& scanner);
 
     std::unique_ptr<CDocObject> Clone(CTexParagraph* paragraph) const override;

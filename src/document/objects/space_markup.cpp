@@ -385,7 +385,9 @@ int CSpace::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPosit
         break;
     }
     state.m_afterScripts = 0;
-    state.m_controlWordMark = trailing ? 1 : 0;
+    // A space that writes nothing leaves the output ending as it did.
+    if (buffer.GetLength() != before)
+        state.m_controlWordMark = trailing ? 1 : 0;
     return static_cast<int>(buffer.GetLength() - before);
 }
 

@@ -242,6 +242,9 @@ TEST_F(StructureMarkupTest, MalformedStructuresSettleAfterOneRoundTrip) {
         "\\EXTCALL{}{\\fbox$}",
         "\\robo\\overset\\le^{fet_{\\lef\x8c\x8c\x8c[\x8c\x8c{{{{{{",
         "\\overset\\le^{f_{\\lef[{{",
+        // An index whose reading ends at a brace that closes nothing it opened.
+        "\\root\\root}\\f\\of{}",
+        "\\root\\root}\\f\\of*",
     };
     for (const char* body : bodies) {
         const std::string once = RoundTrip(body, MATH);

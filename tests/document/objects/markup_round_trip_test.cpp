@@ -407,7 +407,13 @@ INSTANTIATE_TEST_SUITE_P(
         // break keyword.
         FuzzFinding{"\\index\\*", MODE_TEXT}, FuzzFinding{std::string("\\sup[]\\[\\left]\0", 15), MATH},
         FuzzFinding{std::string("\\NEWLINE*\0[]", 13), MATH},
-        FuzzFinding{std::string("\\NEWLINE*\0[]", 13), MODE_TEXT}));
+        FuzzFinding{std::string("\\NEWLINE*\0[]", 13), MODE_TEXT},
+        // Display math never closed in a group after a command kept as written.
+        FuzzFinding{"\\E\\QLD{$$}\n", MODE_TEXT}, FuzzFinding{"\\M\\QLS{$$}\xff", MODE_TEXT},
+        // A group after a blank that math drops, after a command kept as written.
+        FuzzFinding{"\\n{} {\\RAWTEX{2}{}}\\", MATH},
+        // A space that writes nothing between a command kept as written and a blank.
+        FuzzFinding{std::string("\\z\\enquad\0e", 12), MODE_TEXT}));
 
 // The letter check of the fuzz programs: a space's lengths, glue and priorities are held in range and written in one
 // form, so their numbers and the words of a length are not text; every other letter and digit is.
