@@ -187,15 +187,22 @@ uint32_t PassedOver(const CTextScanner& scanner, uint32_t position, bool blanks)
     }
 }
 
-// Appends the groups in braces and brackets that follow directly, or with `passBlanks` after blanks, control bytes
-// and the bytes the scanner passes over; the scanner
-// passes them. A bracket that is never closed, or whose braces do not pair, is no argument (a brace in it would close
-// a group around the command); a brace that is never closed takes the rest of the text.
+// Appends the groups in braces and brackets that follow, with the keywords the reader passes over and comments
+// before each (the writer drops them, and the group would then follow directly), and with `passBlanks` the blanks,
+// control bytes and bytes the scanner passes over as well; the scanner passes them. A bracket that is never closed,
+// or whose braces do not pair, is no argument (a brace in it would close a group around the command); a brace that
+// is never closed takes the rest of the text.
 void TakeGroups(CTextScanner& scanner, std::string& markup, bool passBlanks = false) {
     const char* data = scanner.GetData();
     uint32_t position = scanner.GetPosition();
     for (;;) {
-        const uint32_t start = passBlanks ? PassedOver(scanner, position, true) : position;
+        uint32_t start = position;
+        for (uint32_t before = start + 1; before != start;) {
+            before = start;
+            if (passBlanks)
+                start = PassedOver(scanner, start, true);
+            start = PassedOverKeywords(scanner, start);
+        }
         const int c = ByteAt(data, scanner.GetLength(), start);
         if (c != '{' && c != '[')
             break;
@@ -239,18 +246,12 @@ bool TakeCountedContent(CTextScanner& scanner, std::string& markup) {
     markup += countGroup;
     const uint32_t available = scanner.GetLength() - position - 1;
     const uint32_t count = ReadLengthArgument(countGroup, available);
-    uint32_t end = std::min(position + 1 + count + 1, scanner.GetLength());
+    // Content that does not fit its count (no "}" after as many bytes) takes the rest of the text: what the count
+    // reaches into is kept as written, so that no rewriting of what follows can make it fit at the next reading.
+    const uint32_t closer = position + 1 + count;
+    const bool fits = closer < scanner.GetLength() && scanner.GetData()[closer] == '}';
+    const uint32_t end = fits ? closer + 1 : scanner.GetLength();
     markup.append(scanner.GetData() + position, end - position);
-    // Content that does not fit its count may end in what group scanners read as a comment: the line end after it
-    // belongs to it, as the writer gives it one.
-    if (EndsInComment(markup)) {
-        const uint32_t from = end;
-        if (ByteAt(scanner.GetData(), scanner.GetLength(), end) == '\r')
-            ++end;
-        if (ByteAt(scanner.GetData(), scanner.GetLength(), end) == '\n')
-            ++end;
-        markup.append(scanner.GetData() + from, end - from);
-    }
     scanner.SetPosition(end);
     return true;
 }

@@ -216,19 +216,6 @@ std::unique_ptr<CDocObject> CreateFieldForKeyword(int32_t kind, unsigned id, uin
     }
 }
 
-// The position after the keywords the reader passes over, and comments, from `position` on.
-uint32_t PassedOverKeywords(const CTextScanner& scanner, uint32_t position) {
-    CTextScanner ahead(scanner);
-    ahead.SetPosition(position);
-    for (;;) {
-        ahead.Token().m_consumed = 1;
-        const uint16_t kind = ahead.NextToken();
-        if (kind != TOKEN_COMMENT && !(kind == TOKEN_KEYWORD && IsIgnoredKeyword(ahead.Token().m_commandId)))
-            return position;
-        position = ahead.GetPosition();
-    }
-}
-
 // The keyword just answered (its token taken). False when the reader ignores it.
 bool FindForKeyword(CFound& found, uint16_t style, CTextScanner& scanner) {
     const unsigned id = scanner.Token().m_commandId;
@@ -449,6 +436,18 @@ bool IsIgnoredKeyword(unsigned id) {
     if (id >= KEYWORD_FIRST_SPACE && id <= KEYWORD_LAST_SPACE)
         return SpaceTypeOfKeyword(id, read) < 0;
     return KindOfKeyword(id, read) == NONE;
+}
+
+uint32_t PassedOverKeywords(const CTextScanner& scanner, uint32_t position) {
+    CTextScanner ahead(scanner);
+    ahead.SetPosition(position);
+    for (;;) {
+        ahead.Token().m_consumed = 1;
+        const uint16_t kind = ahead.NextToken();
+        if (kind != TOKEN_COMMENT && !(kind == TOKEN_KEYWORD && IsIgnoredKeyword(ahead.Token().m_commandId)))
+            return position;
+        position = ahead.GetPosition();
+    }
 }
 
 namespace {

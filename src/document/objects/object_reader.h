@@ -18,6 +18,8 @@ uint16_t ReadObject(CParagraph* owner, std::unique_ptr<CDocObject>& object, uint
 
 // Whether the reader passes over the keyword, leaving no object for it.
 bool IsIgnoredKeyword(unsigned id);
+// The position after the keywords the reader passes over, and comments, from `position` on: what the writer drops.
+uint32_t PassedOverKeywords(const CTextScanner& scanner, uint32_t position);
 
 // Whether the list being read is the outermost one of its scanner: no group, run or object encloses it.
 bool IsOutermostReading(const CTextScanner& scanner);

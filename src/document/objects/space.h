@@ -119,8 +119,8 @@ private:
     void WriteRule(CByteBuffer& buffer) const;
     // The keyword and its priority in brackets; true when a blank ends the output.
     bool WritePriority(CByteBuffer& buffer, unsigned keyword) const;
-    // The line break's markup; true when what follows is written as after a control word.
-    bool WriteLineBreak(CByteBuffer& buffer) const;
+    // The line break's markup; true when a blank ends the output.
+    bool WriteLineBreak(CByteBuffer& buffer, CTexWriterState& state) const;
     void ReadLengthGroup(const CCharString& group);
     // False when a part holds a number that gives no length.
     bool ReadRule(const char* data, uint32_t length, uint32_t& position);

@@ -373,7 +373,7 @@ int CSpace::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPosit
         trailing = WritePriority(buffer, KeywordOfSpaceType(m_spaceType));
         break;
     case SPACE_LINE_BREAK:
-        trailing = WriteLineBreak(buffer);
+        trailing = WriteLineBreak(buffer, state);
         break;
     case SPACE_SENTENCE_END:
         // The form the scanner reads back as this space.
@@ -476,7 +476,7 @@ bool CSpace::WritePriority(CByteBuffer& buffer, unsigned keyword) const {
     return true;
 }
 
-bool CSpace::WriteLineBreak(CByteBuffer& buffer) const {
+bool CSpace::WriteLineBreak(CByteBuffer& buffer, CTexWriterState& state) const {
     const CGlue* glue = m_params->GetGlue();
     const bool hasGlue =
         glue && (glue->natural.GetValue() != 0 || glue->stretch.GetValue() != 0 || glue->shrink.GetValue() != 0);
@@ -496,9 +496,12 @@ bool CSpace::WriteLineBreak(CByteBuffer& buffer) const {
     }
     if (m_controlSymbolForm)
         return false;
-    // The keyword's star ends it as a blank would: a bracket or star written next must not become its argument or
-    // a second star, as after a control word.
-    if (!m_params->GetStarFlag())
-        buffer.AppendByte(' ');
+    if (m_params->GetStarFlag()) {
+        // The keyword would take a star, bracket or group written right after its star as its own, as a command
+        // kept as written takes them.
+        state.m_keptCommandEnd = buffer.GetLength();
+        return false;
+    }
+    buffer.AppendByte(' ');
     return true;
 }

@@ -340,9 +340,11 @@ int CSpecChar::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPo
         TexWriteNegation(buffer, m_units.data() + 1, static_cast<int>(m_units.size() - 1), math, groups,
                          charClass == CHAR_CLASS_RELATION);
     }
-    if (c == u'*' && groups == 0 && state.EndsWithKeptCommand(buffer.GetLength())) {
-        // A command kept as written takes a star right after it, braced or not, as its own: the control symbol reads
-        // back as the star alone.
+    const bool accented = groups > 0;
+    const unsigned char last = TexLiveLastByte(buffer);
+    if (c == u'*' && groups == 0 && state.EndsWithKeptCommand(buffer.GetLength()) && last != '}' && last != ']') {
+        // A command kept as written takes a star right after it (not after its groups), braced or not, as its own:
+        // the control symbol reads back as the star alone.
         buffer.Append("\\*");
         state.m_controlWordMark = 0;
         state.m_afterScripts = 0;
@@ -354,6 +356,10 @@ int CSpecChar::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPo
         ++groups;
     }
     TexWriteEscapedChar(buffer, c, math, &state, groups);
+    // Written under accent or negation commands with its group, the character reads back as that markup where no
+    // class reads it, which takes the groups written next as its own.
+    if (accented)
+        state.m_keptCommandEnd = buffer.GetLength();
     state.m_afterScripts = 0;
     return static_cast<int>(buffer.GetLength() - before);
 }

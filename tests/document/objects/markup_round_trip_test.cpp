@@ -413,7 +413,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A group after a blank that math drops, after a command kept as written.
         FuzzFinding{"\\n{} {\\RAWTEX{2}{}}\\", MATH},
         // A space that writes nothing between a command kept as written and a blank.
-        FuzzFinding{std::string("\\z\\enquad\0e", 12), MODE_TEXT}));
+        FuzzFinding{std::string("\\z\\enquad\0e", 12), MODE_TEXT},
+        // Counted content that does not fit, in a group after a keyword the reader passes over.
+        FuzzFinding{"\\V\\VR{\\RAWTEX{3}{}} ", MODE_TEXT}, FuzzFinding{"\\B\\CELL{\\VERBATIM{2}{}} ", MATH},
+        // A star or bracket after a negated character, or after a starred line break keyword.
+        FuzzFinding{"\\not**", MODE_TEXT}, FuzzFinding{"\\not*[a]", MODE_TEXT}, FuzzFinding{"\\NEWLINE**", MODE_TEXT},
+        FuzzFinding{std::string("\\NEWLINE*\0{a b}", 16), MODE_TEXT}));
 
 // The letter check of the fuzz programs: a space's lengths, glue and priorities are held in range and written in one
 // form, so their numbers and the words of a length are not text; every other letter and digit is.
