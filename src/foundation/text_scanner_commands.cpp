@@ -357,8 +357,9 @@ void CTextScanner::ResolveAccent() {
         if (kind == TOKEN_GROUP_OPEN) {
             ++depth;
         } else if (kind == TOKEN_GROUP_CLOSE) {
-            // A brace that closes a group the accent did not open ends the text the accent stands in.
-            if (--depth < 0)
+            // A brace that closes a group the accent did not open ends the text the accent stands in; a group closed
+            // without a character was the argument, empty.
+            if (--depth < 0 || (depth == 0 && !found))
                 error = true;
         } else if (kind == TOKEN_CHAR && !found) {
             argument = token;

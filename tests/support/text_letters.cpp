@@ -22,6 +22,9 @@ bool IsLetterOrDigit(unsigned c) {
 
 using Counts = std::array<size_t, 128>;
 
+// The keyword of a tagged run, whose first group is the tag's name.
+constexpr unsigned KEYWORD_TAGGED_RUN = 63138;
+
 // The end of the comment that starts at `position`: the end of its line.
 size_t CommentEnd(const std::string& body, size_t position) {
     const size_t end = body.find_first_of("\r\n", position);
@@ -72,8 +75,8 @@ size_t SpaceArgumentsEnd(const std::string& body, size_t position, int groups, b
 }
 
 // A space's arguments are lengths, glue and priorities, which the space holds in range and writes in one form (a
-// zero length not at all): their numbers and the words of a length are not text, and neither are command names and
-// comments. Every other letter is.
+// zero length not at all): their numbers (exponents too) and the words of a length are not text, and neither are
+// command names and comments. Every other letter is.
 void CountSpaceArgumentLetters(const std::string& body, size_t from, size_t to, Counts& counts) {
     static const char* const lengthWords[] = {"pt", "pc", "in", "bp",  "cm",   "mm",    "dd",   "cc",   "sp",
                                               "em", "ex", "mu", "fil", "fill", "filll", "true", "plus", "minus"};
@@ -100,6 +103,12 @@ void CountSpaceArgumentLetters(const std::string& body, size_t from, size_t to, 
         bool lengthWord = false;
         for (const char* word : lengthWords)
             lengthWord = lengthWord || (std::strlen(word) == end - i && strncasecmp(word, &body[i], end - i) == 0);
+        // A number's exponent: an "e" after a digit, before a sign or a digit.
+        const bool afterDigit = i > from && ((body[i - 1] >= '0' && body[i - 1] <= '9') || body[i - 1] == '.');
+        const bool beforeSignOrDigit =
+            end < to && (body[end] == '-' || body[end] == '+' || (body[end] >= '0' && body[end] <= '9'));
+        lengthWord =
+            lengthWord || (end - i == 1 && (body[i] == 'e' || body[i] == 'E') && afterDigit && beforeSignOrDigit);
         for (; i < end; ++i) {
             if (!lengthWord)
                 ++counts[static_cast<unsigned char>(body[i])];
@@ -148,6 +157,13 @@ Counts TextLettersAndDigits(const std::string& body, bool math, bool accented) {
             const size_t end = SpaceArgumentsEnd(body, scanner.GetPosition(), groups, kind == TOKEN_LINE_BREAK);
             CountSpaceArgumentLetters(body, scanner.GetPosition(), end, counts);
             scanner.SetPosition(static_cast<uint32_t>(end));
+        } else if (kind == TOKEN_KEYWORD && token.m_commandId == KEYWORD_TAGGED_RUN) {
+            // A tag's name is markup, like a command's.
+            size_t name = scanner.GetPosition();
+            while (name < body.size() && body[name] == ' ')
+                ++name;
+            scanner.SetPosition(
+                static_cast<uint32_t>(std::max(GroupEnd(body, name), static_cast<size_t>(scanner.GetPosition()))));
         }
         scanner.Token().m_consumed = 1;
     }

@@ -121,10 +121,11 @@ int RemainingLength(const CTextScanner& scanner, uint32_t position) {
 // The end of the braced or bracketed group that opens at `position`; the end of the text when it is not closed.
 uint32_t GroupEnd(const CTextScanner& scanner, uint32_t position, bool& closed) {
     const char* text = scanner.GetData() + position;
-    FindBracedGroup(text, RemainingLength(scanner, position), nullptr);
+    const int groupLength = FindBracedGroup(text, RemainingLength(scanner, position), nullptr);
     const uint32_t end = static_cast<uint32_t>(text - scanner.GetData());
+    // A group not closed runs to the end with length 0, like an empty one (whose closer may stand in a comment).
     const char closer = scanner.GetData()[position] == '{' ? '}' : ']';
-    closed = end < scanner.GetLength() || (end > position + 1 && scanner.GetData()[end - 1] == closer);
+    closed = groupLength > 0 || (end == position + 2 && scanner.GetData()[position + 1] == closer);
     return end;
 }
 
@@ -140,6 +141,17 @@ uint32_t ScanToCloser(const CTextScanner& scanner, uint32_t start, uint32_t firs
     for (; p < length && (p < end || (openGroups && depth > 0)); ++p) {
         const char c = data[p];
         if (c == '\\') {
+            // A line break's bracket goes whole, to the end when it is not closed: a "]" written after the material
+            // would close it.
+            uint32_t bracket = p + 2;
+            if (openGroups && ByteAt(data, length, p + 1) == '\\') {
+                bracket += ByteAt(data, length, bracket) == '*' ? 1 : 0;
+                if (ByteAt(data, length, bracket) == '[') {
+                    bool closed = false;
+                    const uint32_t bracketEnd = GroupEnd(scanner, bracket, closed);
+                    end = std::max(end, closed ? bracketEnd : length);
+                }
+            }
             ++p;
         } else if (c == '%') {
             while (p + 1 < length && data[p + 1] != '\r' && data[p + 1] != '\n')
@@ -633,10 +645,11 @@ int CMarkupPlaceholder::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, 
     state.m_afterScripts = 0;
     state.m_controlWordMark = ending == Ending::OTHER ? 0 : 1;
     // A command kept with its groups takes those written next as well, and a group written next is one of them; so
-    // does any structure kept as written, which takes the groups after it as its parts.
+    // does any structure kept as written, which takes the groups after it as its parts (a fence takes nothing after
+    // its closing delimiter).
     const bool command = m_markup.size() > 1 && m_markup[0] == '\\' && IsAsciiLetter(m_markup[1]);
     const bool group = !m_markup.empty() && (m_markup[0] == '{' || m_markup[0] == '[');
-    if (command || (afterKeptCommand && group))
+    if ((command && GetKind() != FENCE) || (afterKeptCommand && group))
         state.m_keptCommandEnd = buffer.GetLength();
     return static_cast<int>(buffer.GetLength() - before);
 }

@@ -418,7 +418,16 @@ INSTANTIATE_TEST_SUITE_P(
         FuzzFinding{"\\V\\VR{\\RAWTEX{3}{}} ", MODE_TEXT}, FuzzFinding{"\\B\\CELL{\\VERBATIM{2}{}} ", MATH},
         // A star or bracket after a negated character, or after a starred line break keyword.
         FuzzFinding{"\\not**", MODE_TEXT}, FuzzFinding{"\\not*[a]", MODE_TEXT}, FuzzFinding{"\\NEWLINE**", MODE_TEXT},
-        FuzzFinding{std::string("\\NEWLINE*\0{a b}", 16), MODE_TEXT}));
+        FuzzFinding{std::string("\\NEWLINE*\0{a b}", 16), MODE_TEXT},
+        // A line break's bracket never closed in math ended early.
+        FuzzFinding{"$\\\\[&\\]$", MODE_TEXT}, FuzzFinding{"$\\\\[&\\]$", MATH},
+        // An accent over a group that holds only a line end, before a letter.
+        FuzzFinding{"{\\t{\r}}t", MATH}, FuzzFinding{"{\\t{\r}}t", MODE_TEXT},
+        // An index entry's cross-reference in a tagged group, a star after a fence, a bracket holding a comment, and
+        // a rule's part with an exponent.
+        FuzzFinding{"\\index{|see\\QTR{group}{}}", MODE_TEXT},
+        FuzzFinding{std::string("\\left(\\right>\0*", 15), MODE_TEXT}, FuzzFinding{"\\N[%]", MODE_TEXT},
+        FuzzFinding{"\\RULE{0e-}", MODE_TEXT}));
 
 // The letter check of the fuzz programs: a space's lengths, glue and priorities are held in range and written in one
 // form, so their numbers and the words of a length are not text; every other letter and digit is.
@@ -458,7 +467,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LetterCheck{"\\\\\x01{\xfb$}", "\\\\{\xfb$}", true},
                       LetterCheck{"\\\\{u}", "\\\\", false},
                       // A j under an accent stands on the dotless j.
-                      LetterCheck{"\\\\[\\^j[]", "\\\\{[}\\U{135}[]", true}));
+                      LetterCheck{"\\\\[\\^j[]", "\\\\{[}\\U{135}[]", true},
+                      // A number's exponent in a space's argument, and a tag's name, are no text.
+                      LetterCheck{"\\RULE{0e-}", "\\RULE{}{0pt}{0pt}", true}, LetterCheck{"\\RULE{0e}", "", false},
+                      LetterCheck{"\\QTR{group}{x}", "x", true}));
 
 TEST_F(MarkupStructure, DeletingBetweenTwoHyphensKeepsThemApart) {
     std::unique_ptr<CObjectList> paragraph = Read("a-b-c");
