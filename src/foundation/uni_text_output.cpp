@@ -4,6 +4,7 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/keyword_catalog.h"
 #include "foundation/tex_char_output.h"
+#include "foundation/tex_writer_state.h"
 #include "foundation/uni_text.h"
 
 int CUniText::WriteTeX(CByteBuffer& output, CTexWriterState* state, int math, int first, int count) const {
@@ -32,6 +33,10 @@ int CUniText::WriteTeX(CByteBuffer& output, CTexWriterState* state, int math, in
                                         charClass == CHAR_CLASS_RELATION);
         }
         written += TexWriteEscapedChar(output, base, math, state, groups);
+        // Under accent or negation commands with its group, the character reads back as that markup where no class
+        // reads it, which takes the groups written next as its own.
+        if (state && groups > 0)
+            state->m_keptCommandEnd = output.GetLength();
         i = next;
     }
     return written;

@@ -5,6 +5,7 @@
 #include "document/objects/paragraph.h"
 #include "document/objects/read_codes.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/group_scan.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/edit_dispatch.h"
@@ -106,6 +107,10 @@ uint16_t CExtCall::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& sc
             for (int n : strings) {
                 if (!TakeBracedArgument(scanner, position, group))
                     break;
+                // The command is written with its percent signs escaped: one that starts a comment is kept as
+                // markup.
+                if (n == STRING_COMMAND && HoldsComment(group.GetString(), group.GetLength()))
+                    return READ_LIST_END;
                 m_strings[n] = n == STRING_COMMAND ? UnescapePercents(group) : group;
             }
         }

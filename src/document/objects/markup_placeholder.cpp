@@ -141,16 +141,16 @@ uint32_t ScanToCloser(const CTextScanner& scanner, uint32_t start, uint32_t firs
     for (; p < length && (p < end || (openGroups && depth > 0)); ++p) {
         const char c = data[p];
         if (c == '\\') {
-            // A line break's bracket goes whole, to the end when it is not closed: a "]" written after the material
-            // would close it.
+            // A command's bracket (a line break's, or one that a command kept as written takes) goes whole, to the
+            // end when it is not closed: a "]" written after the material would close it.
             uint32_t bracket = p + 2;
-            if (openGroups && ByteAt(data, length, p + 1) == '\\') {
-                bracket += ByteAt(data, length, bracket) == '*' ? 1 : 0;
-                if (ByteAt(data, length, bracket) == '[') {
-                    bool closed = false;
-                    const uint32_t bracketEnd = GroupEnd(scanner, bracket, closed);
-                    end = std::max(end, closed ? bracketEnd : length);
-                }
+            while (IsAsciiLetter(ByteAt(data, length, p + 1)) && IsAsciiLetter(ByteAt(data, length, bracket)))
+                ++bracket;
+            bracket += ByteAt(data, length, bracket) == '*' ? 1 : 0;
+            if (openGroups && ByteAt(data, length, bracket) == '[') {
+                bool closed = false;
+                const uint32_t bracketEnd = GroupEnd(scanner, bracket, closed);
+                end = std::max(end, closed ? bracketEnd : length);
             }
             ++p;
         } else if (c == '%') {
@@ -204,10 +204,10 @@ uint32_t PassedOver(const CTextScanner& scanner, uint32_t position, bool blanks)
 // control bytes and bytes the scanner passes over as well; the scanner passes them. A bracket that is never closed,
 // or whose braces do not pair, is no argument (a brace in it would close a group around the command); a brace that
 // is never closed takes the rest of the text.
-void TakeGroups(CTextScanner& scanner, std::string& markup, bool passBlanks = false) {
+void TakeGroups(CTextScanner& scanner, std::string& markup, bool passBlanks = false, int maxGroups = INT_MAX) {
     const char* data = scanner.GetData();
     uint32_t position = scanner.GetPosition();
-    for (;;) {
+    for (int taken = 0; taken < maxGroups; ++taken) {
         uint32_t start = position;
         for (uint32_t before = start + 1; before != start;) {
             before = start;
@@ -322,13 +322,17 @@ void TakeScriptArgument(CTextScanner& scanner, std::string& markup) {
 
 // Scripts written right after an object that carries them, each mark once: "_{...}^{...}". `taken` is a mark the
 // object has already.
-void TakeAttachedScripts(CTextScanner& scanner, std::string& markup, char taken) {
+void TakeAttachedScripts(CTextScanner& scanner, std::string& markup, char taken, bool passBlanks) {
     for (;;) {
-        const int next = ByteAt(scanner.GetData(), scanner.GetLength(), scanner.GetPosition());
+        // In math the marks follow after the blanks and control bytes that math passes over.
+        const uint32_t from = scanner.GetPosition();
+        const uint32_t at = passBlanks ? PassedOver(scanner, from, true) : from;
+        const int next = ByteAt(scanner.GetData(), scanner.GetLength(), at);
         if ((next != '^' && next != '_') || next == taken)
             return;
+        markup.append(scanner.GetData() + from, at - from);
         markup += static_cast<char>(next);
-        scanner.SetPosition(scanner.GetPosition() + 1);
+        scanner.SetPosition(at + 1);
         scanner.Token().m_consumed = 1;
         TakeScriptArgument(scanner, markup);
         if (taken)
@@ -515,16 +519,19 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
     // the groups after what math passes over, a link the groups after the blanks it reads its parts after, and in
     // math every structure the groups after the blanks that math drops: they would otherwise be read back as its
     // arguments.
+    // An accent over a group takes that one group.
+    const bool accent = m_subtype == static_cast<int>(KEYWORD_OVER_GROUP);
     TakeGroups(scanner, m_markup,
                kind == FRACTION || (kind == TEXBUTTON && m_subtype != 0) || kind == TEXLINK || kind == EXTCALL ||
-                   (GetMode() & MODE_MATH) != 0);
+                   (GetMode() & MODE_MATH) != 0,
+               accent ? 1 : INT_MAX);
     if (m_markup.size() == withPassedOver)
         m_markup.resize(markupBeforePassedOver);
     if (m_markup.size() == markupBeforePassedOver)
         scanner.SetPosition(beforePassedOver);
     else if (withPassedOver > markupBeforePassedOver)
         scanner.Token().m_consumed = 1;
-    if (m_subtype == static_cast<int>(KEYWORD_OVER_GROUP) && m_markup.size() == withoutGroups &&
+    if (accent && m_markup.size() == withoutGroups &&
         !IsKeywordName(m_markup, KEYWORD_OVER_GROUP)) {
         // An accent without an argument is written with an empty one, so that nothing written after it becomes
         // its argument.
@@ -535,7 +542,7 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
         // The placement of the limits and the scripts belong to the operator.
         TakeContinuation(scanner, m_markup,
                          [](unsigned id) { return id == KEYWORD_LIMITS || id == KEYWORD_NO_LIMITS; });
-        TakeAttachedScripts(scanner, m_markup, 0);
+        TakeAttachedScripts(scanner, m_markup, 0, (GetMode() & MODE_MATH) != 0);
     } else if (m_subtype == static_cast<int>(KEYWORD_ROOT)) {
         TakeContinuation(scanner, m_markup, [](unsigned id) { return id == KEYWORD_OF; });
     } else if (kind == DISPLAY || kind == TABLE || kind == MATRIX) {
@@ -575,7 +582,7 @@ void CMarkupPlaceholder::TakeScriptArguments(CTextScanner& scanner) {
     const char mark = afterMark > 0 ? data[afterMark - 1] : '^';
     m_markup.assign(1, mark);
     TakeScriptArgument(scanner, m_markup);
-    TakeAttachedScripts(scanner, m_markup, mark);
+    TakeAttachedScripts(scanner, m_markup, mark, (GetMode() & MODE_MATH) != 0);
 }
 
 void CMarkupPlaceholder::TakeFenceBody(CTextScanner& scanner) {

@@ -427,7 +427,13 @@ INSTANTIATE_TEST_SUITE_P(
         // a rule's part with an exponent.
         FuzzFinding{"\\index{|see\\QTR{group}{}}", MODE_TEXT},
         FuzzFinding{std::string("\\left(\\right>\0*", 15), MODE_TEXT}, FuzzFinding{"\\N[%]", MODE_TEXT},
-        FuzzFinding{"\\RULE{0e-}", MODE_TEXT}));
+        FuzzFinding{"\\RULE{0e-}", MODE_TEXT},
+        // A comment in an external call's command.
+        FuzzFinding{"\\EXTCALL{}{}{}{%}\r}", MODE_TEXT}, FuzzFinding{"\\EXTCALL{}{}{}{%{\r}", MODE_TEXT},
+        // An accent over nothing before a group, and a bracket of a command kept as written that math ends early.
+        FuzzFinding{"{\\'}{\\RAWTEX{}{ }}\\", MODE_TEXT}, FuzzFinding{std::string("$\0\\e[&\\]$", 10), MODE_TEXT},
+        // A bracket after an accented character in a word, and scripts after a byte that math passes over.
+        FuzzFinding{"\\r#[", MODE_TEXT}, FuzzFinding{std::string("\\lg\0^\xc4*", 8), MATH}));
 
 // The letter check of the fuzz programs: a space's lengths, glue and priorities are held in range and written in one
 // form, so their numbers and the words of a length are not text; every other letter and digit is.
