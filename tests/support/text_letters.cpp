@@ -2,10 +2,13 @@
 
 #include "document/objects/space.h"
 #include "foundation/accented_letters.h"
+#include "foundation/char_string.h"
+#include "foundation/group_scan.h"
 #include "foundation/text_scanner.h"
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstddef>
 #include <cstring>
 #include <strings.h>
@@ -31,31 +34,24 @@ size_t CommentEnd(const std::string& body, size_t position) {
     return end == std::string::npos ? body.size() : end;
 }
 
-// The end of the group in braces or brackets that opens at `position`; `position` itself when none opens there or
-// it is never closed.
+// The end of the group in braces or brackets that opens at `position`, as the spaces read their arguments (brackets
+// nest, and the braces in them must pair); `position` itself when none opens there or it is never closed.
 size_t GroupEnd(const std::string& body, size_t position) {
     if (position >= body.size() || (body[position] != '{' && body[position] != '['))
         return position;
-    const char closer = body[position] == '{' ? '}' : ']';
-    int depth = 0;
-    for (size_t i = position; i < body.size(); ++i) {
-        const char c = body[i];
-        if (c == '\\') {
-            ++i;
-            continue;
-        }
-        // A brace in a comment is none.
-        if (c == '%') {
-            i = CommentEnd(body, i) - 1;
-            continue;
-        }
-        depth += c == '{' ? 1 : c == '}' ? -1 : 0;
-        if (c == closer && depth == 0)
-            return i + 1;
-        if (depth < 0)
-            break;
-    }
-    return position;
+    const char opener = body[position];
+    const char* text = body.data() + position;
+    const int remaining = static_cast<int>(std::min<size_t>(body.size() - position, INT_MAX));
+    CCharString group;
+    const int length = opener == '[' ? FindDelimitedGroup(text, remaining, &group, "[", "]")
+                                     : FindBracedGroup(text, remaining, &group);
+    const size_t end = static_cast<size_t>(text - body.data());
+    const char closer = opener == '{' ? '}' : ']';
+    if (end != position + static_cast<size_t>(length) + 2 || body[end - 1] != closer)
+        return position;
+    if (opener == '[' && !BracesBalance(group.GetString(), group.GetLength()))
+        return position;
+    return end;
 }
 
 // Where the arguments of a space that reads them end: a star, then its groups right after it (three for a rule; a
@@ -129,8 +125,9 @@ int SpaceArgumentGroups(const CTextToken& token) {
     return type == SPACE_RULE ? 3 : 1;
 }
 
-// With `accented`, an accented letter counts as its base letter.
-Counts TextLettersAndDigits(const std::string& body, bool math, bool accented) {
+// With `written` (the markup a writer produced), an accented letter counts as its base letter and a space's arguments
+// as text: a letter held in any form that reads back as it is kept.
+Counts TextLettersAndDigits(const std::string& body, bool math, bool written) {
     Counts counts{};
     CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), nullptr);
     for (;;) {
@@ -146,14 +143,14 @@ Counts TextLettersAndDigits(const std::string& body, bool math, bool accented) {
         } else if (kind == TOKEN_CHAR) {
             char16_t c = token.m_units[0];
             char16_t mark = 0;
-            if (accented) {
+            if (written) {
                 SplitAccentedLetter(c, mark);
                 // A mark above an i or j stands on the dotless letter.
                 c = c == 0x0131 ? u'i' : c == DOTLESS_J ? u'j' : c;
             }
             if (IsLetterOrDigit(c))
                 ++counts[c];
-        } else if (const int groups = SpaceArgumentGroups(token)) {
+        } else if (const int groups = written ? 0 : SpaceArgumentGroups(token)) {
             const size_t end = SpaceArgumentsEnd(body, scanner.GetPosition(), groups, kind == TOKEN_LINE_BREAK);
             CountSpaceArgumentLetters(body, scanner.GetPosition(), end, counts);
             scanner.SetPosition(static_cast<uint32_t>(end));

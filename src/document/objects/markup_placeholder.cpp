@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace {
 
@@ -118,15 +119,88 @@ int RemainingLength(const CTextScanner& scanner, uint32_t position) {
     return static_cast<int>(std::min<uint32_t>(scanner.GetLength() - position, INT_MAX));
 }
 
-// The end of the braced or bracketed group that opens at `position`; the end of the text when it is not closed.
+// A number in a group of decimal digits, bounded by the text that remains.
+uint32_t ReadLengthArgument(const std::string& group, uint32_t limit) {
+    uint32_t value = 0;
+    for (char c : group) {
+        if (c < '0' || c > '9')
+            continue;
+        value = std::min<uint32_t>(value * 10 + static_cast<uint32_t>(c - '0'), limit);
+    }
+    return value;
+}
+
+// Where counted content ends whose count group opens at `countStart`: "{n}", then "{", n bytes (braces need not
+// balance) and "}". Content that does not fit its count (no "}" after as many bytes) takes the rest of the text: what
+// the count reaches into is kept as written, so that no rewriting of what follows can make it fit at the next
+// reading. 0 when no count group and content group start there.
+uint32_t CountedContentEnd(const CTextScanner& scanner, uint32_t countStart) {
+    const char* data = scanner.GetData();
+    const uint32_t length = scanner.GetLength();
+    if (ByteAt(data, length, countStart) != '{')
+        return 0;
+    const char* text = data + countStart;
+    CCharString countGroup;
+    const int countLength = FindBracedGroup(text, RemainingLength(scanner, countStart), &countGroup);
+    const uint32_t position = static_cast<uint32_t>(text - data);
+    if ((countLength == 0 && position != countStart + 2) || ByteAt(data, length, position) != '{')
+        return 0;
+    const uint32_t count =
+        ReadLengthArgument(std::string(countGroup.GetString(), countGroup.GetLength()), length - position - 1);
+    const uint32_t closer = position + 1 + count;
+    return closer < length && data[closer] == '}' ? closer + 1 : length;
+}
+
+// Whether the command of `length` bytes at `name` (its backslash included) is one of counted content.
+bool IsCountedContentCommand(const char* name, uint32_t length) {
+    for (unsigned id = KEYWORD_RAW_TEX; id <= KEYWORD_VERBATIM_STAR; ++id) {
+        CByteBuffer written;
+        TexWriteChar(written, id);
+        if (written.GetLength() == length && std::memcmp(written.GetData(), name, length) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The end of the braced or bracketed group that opens at `position`; the end of the text when it is not closed. A
+// "{" group counts braces, a "[" group brackets and braces; a closer of another pair than the innermost open one,
+// what a comment holds and the bytes of counted content are text.
 uint32_t GroupEnd(const CTextScanner& scanner, uint32_t position, bool& closed) {
-    const char* text = scanner.GetData() + position;
-    const int groupLength = FindBracedGroup(text, RemainingLength(scanner, position), nullptr);
-    const uint32_t end = static_cast<uint32_t>(text - scanner.GetData());
-    // A group not closed runs to the end with length 0, like an empty one (whose closer may stand in a comment).
-    const char closer = scanner.GetData()[position] == '{' ? '}' : ']';
-    closed = groupLength > 0 || (end == position + 2 && scanner.GetData()[position + 1] == closer);
-    return end;
+    const char* data = scanner.GetData();
+    const uint32_t length = scanner.GetLength();
+    const bool bracket = data[position] == '[';
+    std::string expected(1, bracket ? ']' : '}');
+    closed = false;
+    for (uint32_t p = position + 1; p < length;) {
+        const char c = data[p];
+        if (c == '\\') {
+            uint32_t nameEnd = p + 1;
+            while (IsAsciiLetter(ByteAt(data, length, nameEnd)))
+                ++nameEnd;
+            const uint32_t counted =
+                IsCountedContentCommand(data + p, nameEnd - p) ? CountedContentEnd(scanner, nameEnd) : 0;
+            p = counted != 0 ? counted : std::min(std::max(nameEnd, p + 2), length);
+            continue;
+        }
+        if (c == '%') {
+            while (p < length && data[p] != '\r' && data[p] != '\n')
+                ++p;
+            continue;
+        }
+        if (c == expected.back()) {
+            expected.pop_back();
+            if (expected.empty()) {
+                closed = true;
+                return p + 1;
+            }
+        } else if (c == '{') {
+            expected.push_back('}');
+        } else if (c == '[' && bracket) {
+            expected.push_back(']');
+        }
+        ++p;
+    }
+    return length;
 }
 
 // Scans markup from `start` up to `end`, and with `openGroups` on to the end of the groups still open there: the
@@ -228,42 +302,14 @@ void TakeGroups(CTextScanner& scanner, std::string& markup, bool passBlanks = fa
     scanner.SetPosition(position);
 }
 
-// A number in a group of decimal digits, bounded by the text that remains.
-uint32_t ReadLengthArgument(const std::string& group, uint32_t limit) {
-    uint32_t value = 0;
-    for (char c : group) {
-        if (c < '0' || c > '9')
-            continue;
-        value = std::min<uint32_t>(value * 10 + static_cast<uint32_t>(c - '0'), limit);
-    }
-    return value;
-}
-
-// A group whose length the first argument gives: "{n}" then "{", exactly n bytes (braces need not balance) and the
-// closing "}". False when no content group follows the count.
+// Counted content right after its keyword (the count is the one braced group there, as the button reads it), taken
+// whole. False when no count group and content group follow.
 bool TakeCountedContent(CTextScanner& scanner, std::string& markup) {
-    // The count is the one braced group right after the keyword, as the button reads it; a group after it is the
-    // content, whatever its braces hold.
-    const uint32_t countStart = scanner.GetPosition();
-    if (ByteAt(scanner.GetData(), scanner.GetLength(), countStart) != '{')
+    const uint32_t start = scanner.GetPosition();
+    const uint32_t end = CountedContentEnd(scanner, start);
+    if (end == 0)
         return false;
-    bool closed = false;
-    const uint32_t countEnd = GroupEnd(scanner, countStart, closed);
-    if (!closed)
-        return false;
-    const std::string countGroup(scanner.GetData() + countStart, countEnd - countStart);
-    const uint32_t position = countEnd;
-    if (ByteAt(scanner.GetData(), scanner.GetLength(), position) != '{')
-        return false;
-    markup += countGroup;
-    const uint32_t available = scanner.GetLength() - position - 1;
-    const uint32_t count = ReadLengthArgument(countGroup, available);
-    // Content that does not fit its count (no "}" after as many bytes) takes the rest of the text: what the count
-    // reaches into is kept as written, so that no rewriting of what follows can make it fit at the next reading.
-    const uint32_t closer = position + 1 + count;
-    const bool fits = closer < scanner.GetLength() && scanner.GetData()[closer] == '}';
-    const uint32_t end = fits ? closer + 1 : scanner.GetLength();
-    markup.append(scanner.GetData() + position, end - position);
+    markup.append(scanner.GetData() + start, end - start);
     scanner.SetPosition(end);
     return true;
 }
@@ -531,8 +577,7 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
         scanner.SetPosition(beforePassedOver);
     else if (withPassedOver > markupBeforePassedOver)
         scanner.Token().m_consumed = 1;
-    if (accent && m_markup.size() == withoutGroups &&
-        !IsKeywordName(m_markup, KEYWORD_OVER_GROUP)) {
+    if (accent && m_markup.size() == withoutGroups && !IsKeywordName(m_markup, KEYWORD_OVER_GROUP)) {
         // An accent without an argument is written with an empty one, so that nothing written after it becomes
         // its argument.
         m_markup += "{}";

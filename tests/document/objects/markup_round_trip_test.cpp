@@ -433,7 +433,10 @@ INSTANTIATE_TEST_SUITE_P(
         // An accent over nothing before a group, and a bracket of a command kept as written that math ends early.
         FuzzFinding{"{\\'}{\\RAWTEX{}{ }}\\", MODE_TEXT}, FuzzFinding{std::string("$\0\\e[&\\]$", 10), MODE_TEXT},
         // A bracket after an accented character in a word, and scripts after a byte that math passes over.
-        FuzzFinding{"\\r#[", MODE_TEXT}, FuzzFinding{std::string("\\lg\0^\xc4*", 8), MATH}));
+        FuzzFinding{"\\r#[", MODE_TEXT}, FuzzFinding{std::string("\\lg\0^\xc4*", 8), MATH},
+        // Counted content that does not fit, in a group that a structure kept as written takes.
+        FuzzFinding{std::string("{\\sqrt}{\\RAWTEX{}{b}}\0", 22), MODE_TEXT},
+        FuzzFinding{"\\sqrt{\\RAWTEX{1}{}}}x", MATH}));
 
 // The letter check of the fuzz programs: a space's lengths, glue and priorities are held in range and written in one
 // form, so their numbers and the words of a length are not text; every other letter and digit is.
@@ -476,7 +479,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LetterCheck{"\\\\[\\^j[]", "\\\\{[}\\U{135}[]", true},
                       // A number's exponent in a space's argument, and a tag's name, are no text.
                       LetterCheck{"\\RULE{0e-}", "\\RULE{}{0pt}{0pt}", true}, LetterCheck{"\\RULE{0e}", "", false},
-                      LetterCheck{"\\QTR{group}{x}", "x", true}));
+                      LetterCheck{"\\QTR{group}{x}", "x", true},
+                      // Brackets nest in a space's argument; what a space's argument holds in the markup counts.
+                      LetterCheck{"\\nolinebreak[[]33]", "\\nolinebreak[0]", true},
+                      LetterCheck{"$$\\vspace{$$\\^j}", "$$\\vspace{$$\\U{135}}", true}));
 
 TEST_F(MarkupStructure, DeletingBetweenTwoHyphensKeepsThemApart) {
     std::unique_ptr<CObjectList> paragraph = Read("a-b-c");
