@@ -162,6 +162,17 @@ bool IsCountedContentCommand(const char* name, uint32_t length) {
     return false;
 }
 
+// Where the counted content of the command whose backslash is at `backslash` ends (see CountedContentEnd); 0 when
+// the command is no counted content's.
+uint32_t CountedContentAt(const CTextScanner& scanner, uint32_t backslash) {
+    uint32_t nameEnd = backslash + 1;
+    while (IsAsciiLetter(ByteAt(scanner.GetData(), scanner.GetLength(), nameEnd)))
+        ++nameEnd;
+    return IsCountedContentCommand(scanner.GetData() + backslash, nameEnd - backslash)
+               ? CountedContentEnd(scanner, nameEnd)
+               : 0;
+}
+
 // The end of the braced or bracketed group that opens at `position`; the end of the text when it is not closed. A
 // "{" group counts braces, a "[" group brackets and braces; a closer of another pair than the innermost open one,
 // what a comment holds and the bytes of counted content are text.
@@ -174,12 +185,8 @@ uint32_t GroupEnd(const CTextScanner& scanner, uint32_t position, bool& closed) 
     for (uint32_t p = position + 1; p < length;) {
         const char c = data[p];
         if (c == '\\') {
-            uint32_t nameEnd = p + 1;
-            while (IsAsciiLetter(ByteAt(data, length, nameEnd)))
-                ++nameEnd;
-            const uint32_t counted =
-                IsCountedContentCommand(data + p, nameEnd - p) ? CountedContentEnd(scanner, nameEnd) : 0;
-            p = counted != 0 ? counted : std::min(std::max(nameEnd, p + 2), length);
+            const uint32_t counted = CountedContentAt(scanner, p);
+            p = counted != 0 ? counted : std::min(p + 2, length);
             continue;
         }
         if (c == '%') {
@@ -215,6 +222,12 @@ uint32_t ScanToCloser(const CTextScanner& scanner, uint32_t start, uint32_t firs
     for (; p < length && (p < end || (openGroups && depth > 0)); ++p) {
         const char c = data[p];
         if (c == '\\') {
+            // Counted content goes whole, as its count gives.
+            if (const uint32_t counted = CountedContentAt(scanner, p)) {
+                end = std::max(end, counted);
+                p = counted - 1;
+                continue;
+            }
             // A command's bracket (a line break's, or one that a command kept as written takes) goes whole, to the
             // end when it is not closed: a "]" written after the material would close it.
             uint32_t bracket = p + 2;

@@ -80,8 +80,9 @@ bool TakeGroupAt(const char* data, uint32_t length, uint32_t& position, CCharStr
     const char closer = opener == '{' ? '}' : ']';
     if (end != position + static_cast<uint32_t>(groupLength) + 2 || data[end - 1] != closer)
         return false;
-    // A "]" inside braces does not end a bracketed argument, as in TeX.
-    if (opener == '[' && !BracesBalance(group.GetString(), group.GetLength()))
+    // A "]" inside braces does not end a bracketed argument, as in TeX, and a comment hides what would end it.
+    if (opener == '[' &&
+        (!BracesBalance(group.GetString(), group.GetLength()) || HoldsComment(group.GetString(), group.GetLength())))
         return false;
     position = end;
     return true;

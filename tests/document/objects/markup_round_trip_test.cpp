@@ -436,7 +436,11 @@ INSTANTIATE_TEST_SUITE_P(
         FuzzFinding{"\\r#[", MODE_TEXT}, FuzzFinding{std::string("\\lg\0^\xc4*", 8), MATH},
         // Counted content that does not fit, in a group that a structure kept as written takes.
         FuzzFinding{std::string("{\\sqrt}{\\RAWTEX{}{b}}\0", 22), MODE_TEXT},
-        FuzzFinding{"\\sqrt{\\RAWTEX{1}{}}}x", MATH}));
+        FuzzFinding{"\\sqrt{\\RAWTEX{1}{}}}x", MATH},
+        // Counted content that does not fit, in math never closed; a comment in a line break's bracket.
+        FuzzFinding{"$\\VERBATIM{10}{2}$}\x83\x83$", MODE_TEXT},
+        FuzzFinding{"$\\VERBATIM{{2}8}{}}\xc5\r$\xc5\xc5$\xc5\r$", MODE_TEXT},
+        FuzzFinding{"{\\MATRIX}{\\\\[%I{\r}]\xff", MODE_TEXT}));
 
 // The letter check of the fuzz programs: a space's lengths, glue and priorities are held in range and written in one
 // form, so their numbers and the words of a length are not text; every other letter and digit is.
