@@ -1,5 +1,6 @@
 #include "document/objects/button_text.h"
 
+#include "document/objects/counted_groups.h"
 #include "document/objects/object_list.h"
 #include "foundation/command_message.h"
 #include "foundation/group_scan.h"
@@ -65,15 +66,14 @@ void CMarkupCursor::Commit() {
 }
 
 int TakeClosedGroup(const char* text, uint32_t length, CCharString& group) {
-    const char* end = text;
-    const int groupLength = FindBracedGroup(end, static_cast<int>(std::min<uint32_t>(length, INT_MAX)), &group);
-    const int taken = static_cast<int>(end - text);
-    // An unclosed group runs to the end of the text with nothing taken; "{}" and "[]" are the closed groups of length
-    // 0.
-    const char closer = text[0] == '[' ? ']' : '}';
-    if (groupLength == 0 && !(taken == 2 && text[1] == closer))
+    bool closed = false;
+    const uint32_t end = MarkupGroupEnd(text, std::min<uint32_t>(length, INT_MAX), 0, closed);
+    if (!closed) {
+        group.Empty();
         return -1;
-    return taken;
+    }
+    group = CCharString(text + 1, static_cast<int>(end - 2));
+    return static_cast<int>(end);
 }
 
 std::string_view ViewOf(const CCharString& text) {

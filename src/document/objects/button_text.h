@@ -37,8 +37,8 @@ private:
     uint32_t m_position;
 };
 
-// The group in braces or brackets that opens at the start of the text: its content into `group`, and the bytes it
-// takes; -1 when it is not closed.
+// The group in braces or brackets that opens at the start of the text, counted content in it taken whole: its content
+// into `group`, and the bytes it takes; -1 when it is not closed.
 int TakeClosedGroup(const char* text, uint32_t length, CCharString& group);
 // The braced argument that opens at `position` of the scanner's text, after blanks: its text, and `position` moved
 // past it. False when none opens there or it is not closed.

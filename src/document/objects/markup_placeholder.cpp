@@ -1,5 +1,6 @@
 #include "document/objects/markup_placeholder.h"
 
+#include "document/objects/counted_groups.h"
 #include "document/objects/delimiter_reader.h"
 #include "document/objects/object_reader.h"
 #include "document/objects/read_codes.h"
@@ -119,95 +120,9 @@ int RemainingLength(const CTextScanner& scanner, uint32_t position) {
     return static_cast<int>(std::min<uint32_t>(scanner.GetLength() - position, INT_MAX));
 }
 
-// A number in a group of decimal digits, bounded by the text that remains.
-uint32_t ReadLengthArgument(const std::string& group, uint32_t limit) {
-    uint32_t value = 0;
-    for (char c : group) {
-        if (c < '0' || c > '9')
-            continue;
-        value = std::min<uint32_t>(value * 10 + static_cast<uint32_t>(c - '0'), limit);
-    }
-    return value;
-}
-
-// Where counted content ends whose count group opens at `countStart`: "{n}", then "{", n bytes (braces need not
-// balance) and "}". Content that does not fit its count (no "}" after as many bytes) takes the rest of the text: what
-// the count reaches into is kept as written, so that no rewriting of what follows can make it fit at the next
-// reading. 0 when no count group and content group start there.
-uint32_t CountedContentEnd(const CTextScanner& scanner, uint32_t countStart) {
-    const char* data = scanner.GetData();
-    const uint32_t length = scanner.GetLength();
-    if (ByteAt(data, length, countStart) != '{')
-        return 0;
-    const char* text = data + countStart;
-    CCharString countGroup;
-    const int countLength = FindBracedGroup(text, RemainingLength(scanner, countStart), &countGroup);
-    const uint32_t position = static_cast<uint32_t>(text - data);
-    if ((countLength == 0 && position != countStart + 2) || ByteAt(data, length, position) != '{')
-        return 0;
-    const uint32_t count =
-        ReadLengthArgument(std::string(countGroup.GetString(), countGroup.GetLength()), length - position - 1);
-    const uint32_t closer = position + 1 + count;
-    return closer < length && data[closer] == '}' ? closer + 1 : length;
-}
-
-// Whether the command of `length` bytes at `name` (its backslash included) is one of counted content.
-bool IsCountedContentCommand(const char* name, uint32_t length) {
-    for (unsigned id = KEYWORD_RAW_TEX; id <= KEYWORD_VERBATIM_STAR; ++id) {
-        CByteBuffer written;
-        TexWriteChar(written, id);
-        if (written.GetLength() == length && std::memcmp(written.GetData(), name, length) == 0)
-            return true;
-    }
-    return false;
-}
-
-// Where the counted content of the command whose backslash is at `backslash` ends (see CountedContentEnd); 0 when
-// the command is no counted content's.
-uint32_t CountedContentAt(const CTextScanner& scanner, uint32_t backslash) {
-    uint32_t nameEnd = backslash + 1;
-    while (IsAsciiLetter(ByteAt(scanner.GetData(), scanner.GetLength(), nameEnd)))
-        ++nameEnd;
-    return IsCountedContentCommand(scanner.GetData() + backslash, nameEnd - backslash)
-               ? CountedContentEnd(scanner, nameEnd)
-               : 0;
-}
-
-// The end of the braced or bracketed group that opens at `position`; the end of the text when it is not closed. A
-// "{" group counts braces, a "[" group brackets and braces; a closer of another pair than the innermost open one,
-// what a comment holds and the bytes of counted content are text.
+// The end of the braced or bracketed group that opens at `position` (see MarkupGroupEnd).
 uint32_t GroupEnd(const CTextScanner& scanner, uint32_t position, bool& closed) {
-    const char* data = scanner.GetData();
-    const uint32_t length = scanner.GetLength();
-    const bool bracket = data[position] == '[';
-    std::string expected(1, bracket ? ']' : '}');
-    closed = false;
-    for (uint32_t p = position + 1; p < length;) {
-        const char c = data[p];
-        if (c == '\\') {
-            const uint32_t counted = CountedContentAt(scanner, p);
-            p = counted != 0 ? counted : std::min(p + 2, length);
-            continue;
-        }
-        if (c == '%') {
-            while (p < length && data[p] != '\r' && data[p] != '\n')
-                ++p;
-            continue;
-        }
-        if (c == expected.back()) {
-            expected.pop_back();
-            if (expected.empty()) {
-                closed = true;
-                return p + 1;
-            }
-        } else if (c == '{') {
-            expected.push_back('}');
-        } else if (c == '[' && bracket) {
-            expected.push_back(']');
-        }
-        ++p;
-    }
-    return length;
+    return MarkupGroupEnd(scanner.GetData(), scanner.GetLength(), position, closed);
 }
 
 // Scans markup from `start` up to `end`, and with `openGroups` on to the end of the groups still open there: the
@@ -223,7 +138,7 @@ uint32_t ScanToCloser(const CTextScanner& scanner, uint32_t start, uint32_t firs
         const char c = data[p];
         if (c == '\\') {
             // Counted content goes whole, as its count gives.
-            if (const uint32_t counted = CountedContentAt(scanner, p)) {
+            if (const uint32_t counted = CountedContentAt(data, length, p)) {
                 end = std::max(end, counted);
                 p = counted - 1;
                 continue;
@@ -255,14 +170,13 @@ uint32_t ScanToCloser(const CTextScanner& scanner, uint32_t start, uint32_t firs
 }
 
 // Where material from `start` that was read up to `end` ends so that it is read back as one piece wherever it
-// stands: a braced group ends at its closing brace as the braces pair (or where its reading went, when further), a
-// group that other material opened and did not close takes the text up to its closing brace (or to the end), and
-// other material ends before a brace that closes nothing it opened.
+// stands: a braced group ends at its closing brace as the braces pair (however far its reading went), a group that
+// other material opened and did not close takes the text up to its closing brace (or to the end), and other material
+// ends before a brace that closes nothing it opened.
 uint32_t BalancedEnd(const CTextScanner& scanner, uint32_t start, uint32_t end) {
-    const uint32_t length = scanner.GetLength();
     if (scanner.GetData()[start] == '{') {
         bool closed = false;
-        return std::min(std::max(GroupEnd(scanner, start, closed), end), length);
+        return GroupEnd(scanner, start, closed);
     }
     return ScanToCloser(scanner, start, start + 1, end, true);
 }
@@ -319,7 +233,7 @@ void TakeGroups(CTextScanner& scanner, std::string& markup, bool passBlanks = fa
 // whole. False when no count group and content group follow.
 bool TakeCountedContent(CTextScanner& scanner, std::string& markup) {
     const uint32_t start = scanner.GetPosition();
-    const uint32_t end = CountedContentEnd(scanner, start);
+    const uint32_t end = CountedContentEnd(scanner.GetData(), scanner.GetLength(), start);
     if (end == 0)
         return false;
     markup.append(scanner.GetData() + start, end - start);

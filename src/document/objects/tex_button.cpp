@@ -16,6 +16,7 @@
 #include "foundation/command_message.h"
 #include "foundation/edit_dispatch.h"
 #include "foundation/format_string.h"
+#include "foundation/group_scan.h"
 #include "foundation/keyword_catalog.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"
@@ -282,7 +283,8 @@ uint16_t CTexButton::ReadArguments(CParagraph* owner, uint16_t style, CTextScann
         int lists = 0;
         CCharString argument;
         while (cursor.TakeBracketGroup(argument)) {
-            if (++lists > 1 || !bracketFirst)
+            // A brace that closes nothing in the list would end its reading early.
+            if (++lists > 1 || !bracketFirst || !BracesBalance(argument.GetString(), argument.GetLength()))
                 return READ_LIST_END;
             m_argumentList = std::make_unique<CObjectList>(LIST, style);
             CTextScanner inner(argument.GetString(), static_cast<uint32_t>(argument.GetLength()),

@@ -245,6 +245,7 @@ TEST_F(StructureMarkupTest, MalformedStructuresSettleAfterOneRoundTrip) {
         // An index whose reading ends at a brace that closes nothing it opened.
         "\\root\\root}\\f\\of{}",
         "\\root\\root}\\f\\of*",
+        "\\root{\\^}\\a}\\of0",
     };
     for (const char* body : bodies) {
         const std::string once = RoundTrip(body, MATH);

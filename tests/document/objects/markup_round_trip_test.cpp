@@ -367,7 +367,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A link that cannot be read, with a line end before its group.
         FuzzFinding{"\\LINK\r{}", MODE_TEXT}, FuzzFinding{"\\LINK\r{}", MATH},
         // A lead-in that writes nothing between a command kept as written and a blank.
-        FuzzFinding{"\\f\\QIT{}\x19" "2", MODE_TEXT},
+        FuzzFinding{"\\f\\QIT{}\x19"
+                    "2",
+                    MODE_TEXT},
         // A text run without its argument before the brace that closes its group.
         FuzzFinding{std::string("{\\text}\\r\0{$", 11), MATH}, FuzzFinding{"{\\text}x", MODE_TEXT},
         // An index entry's page format with a zero byte in it.
@@ -397,8 +399,7 @@ INSTANTIATE_TEST_SUITE_P(
         FuzzFinding{"\\RULE{T} {\xff\\n}", MODE_TEXT},
         // Counted content whose count does not fit, in a group or in a link's visible part with a comment.
         FuzzFinding{std::string("{\\RAWTEX{6}{}\n}\0_", 17), MODE_TEXT},
-        FuzzFinding{"\\VERBATIM{7}{p\\LI\\RMF", MODE_TEXT},
-        FuzzFinding{"\\LINK{\\RAWTEX{6}{} n%ote\n}", MODE_TEXT},
+        FuzzFinding{"\\VERBATIM{7}{p\\LI\\RMF", MODE_TEXT}, FuzzFinding{"\\LINK{\\RAWTEX{6}{} n%ote\n}", MODE_TEXT},
         // A bracket closed in braces inside a command field's argument list.
         FuzzFinding{"\\COMMANDFIELD[{]}]{}{P}", MODE_TEXT},
         // Counted content that ends in a comment, and an index entry with a comment in its argument.
@@ -406,8 +407,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A star or bracket after a button that cannot be read, a structure kept as written, or a starred line
         // break keyword.
         FuzzFinding{"\\index\\*", MODE_TEXT}, FuzzFinding{std::string("\\sup[]\\[\\left]\0", 15), MATH},
-        FuzzFinding{std::string("\\NEWLINE*\0[]", 13), MATH},
-        FuzzFinding{std::string("\\NEWLINE*\0[]", 13), MODE_TEXT},
+        FuzzFinding{std::string("\\NEWLINE*\0[]", 13), MATH}, FuzzFinding{std::string("\\NEWLINE*\0[]", 13), MODE_TEXT},
         // Display math never closed in a group after a command kept as written.
         FuzzFinding{"\\E\\QLD{$$}\n", MODE_TEXT}, FuzzFinding{"\\M\\QLS{$$}\xff", MODE_TEXT},
         // A group after a blank that math drops, after a command kept as written.
@@ -440,7 +440,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Counted content that does not fit, in math never closed; a comment in a line break's bracket.
         FuzzFinding{"$\\VERBATIM{10}{2}$}\x83\x83$", MODE_TEXT},
         FuzzFinding{"$\\VERBATIM{{2}8}{}}\xc5\r$\xc5\xc5$\xc5\r$", MODE_TEXT},
-        FuzzFinding{"{\\MATRIX}{\\\\[%I{\r}]\xff", MODE_TEXT}));
+        FuzzFinding{"{\\MATRIX}{\\\\[%I{\r}]\xff", MODE_TEXT},
+        // Counted content whose braces do not pair, in an external call's or a link's group.
+        FuzzFinding{"{\\EXTCALL{}{\\RAWTEX{3}{a{b}}}", MODE_TEXT},
+        FuzzFinding{"\\LINK{\\RAWTEX{1}{}}}{}{}{x}y", MODE_TEXT},
+        // A brace that closes nothing in a command field's argument list.
+        FuzzFinding{"$\\COMMANDFIELD[}]{}{}{$T$", MODE_TEXT}, FuzzFinding{"$\\COMMANDFIELD[}]{}{}{$T$", MATH}));
 
 // The letter check of the fuzz programs: a space's lengths, glue and priorities are held in range and written in one
 // form, so their numbers and the words of a length are not text; every other letter and digit is.
@@ -473,12 +478,12 @@ INSTANTIATE_TEST_SUITE_P(
                       LetterCheck{"x0pt", "x", false}, LetterCheck{"\\vspace{1cm}5", "\\vspace{1cm}", false},
                       // A letter kept by its code in markup, or as an accented letter, is kept.
                       LetterCheck{"\x06$\\U66", " $\\U66", true},
-                      LetterCheck{"$}$\\\"\x01" "A$", "$}$\\U{c4}$", true},
-                      LetterCheck{"A", "\\U{c0}", true},
-                      LetterCheck{"A", "\\U{e9}", false},
+                      LetterCheck{"$}$\\\"\x01"
+                                  "A$",
+                                  "$}$\\U{c4}$", true},
+                      LetterCheck{"A", "\\U{c0}", true}, LetterCheck{"A", "\\U{e9}", false},
                       // A group after a line break is no argument of it: its letters are text.
-                      LetterCheck{"\\\\\x01{\xfb$}", "\\\\{\xfb$}", true},
-                      LetterCheck{"\\\\{u}", "\\\\", false},
+                      LetterCheck{"\\\\\x01{\xfb$}", "\\\\{\xfb$}", true}, LetterCheck{"\\\\{u}", "\\\\", false},
                       // A j under an accent stands on the dotless j.
                       LetterCheck{"\\\\[\\^j[]", "\\\\{[}\\U{135}[]", true},
                       // A number's exponent in a space's argument, and a tag's name, are no text.

@@ -1,0 +1,101 @@
+#include "document/objects/counted_groups.h"
+
+#include "foundation/byte_buffer.h"
+#include "foundation/char_string.h"
+#include "foundation/group_scan.h"
+#include "foundation/tex_char_output.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <string>
+
+namespace {
+
+enum : unsigned { KEYWORD_RAW_TEX = 63125, KEYWORD_VERBATIM_STAR = 63127 };
+
+int ByteAt(const char* data, uint32_t length, uint32_t position) {
+    return position < length ? static_cast<unsigned char>(data[position]) : -1;
+}
+
+bool IsAsciiLetter(int c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The number that the digits of the group give, bounded by `limit`.
+uint32_t CountOf(const CCharString& group, uint32_t limit) {
+    uint32_t value = 0;
+    for (int i = 0; i < group.GetLength(); ++i) {
+        const char c = group[i];
+        if (c >= '0' && c <= '9')
+            value = std::min<uint32_t>(value * 10 + static_cast<uint32_t>(c - '0'), limit);
+    }
+    return value;
+}
+
+// Whether the command of `length` bytes at `name` (its backslash included) is one of counted content.
+bool IsCountedContentCommand(const char* name, uint32_t length) {
+    for (unsigned id = KEYWORD_RAW_TEX; id <= KEYWORD_VERBATIM_STAR; ++id) {
+        CByteBuffer written;
+        TexWriteChar(written, id);
+        if (written.GetLength() == length && std::memcmp(written.GetData(), name, length) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+uint32_t CountedContentEnd(const char* data, uint32_t length, uint32_t countStart) {
+    if (ByteAt(data, length, countStart) != '{')
+        return 0;
+    const char* text = data + countStart;
+    CCharString countGroup;
+    const int countLength =
+        FindBracedGroup(text, static_cast<int>(std::min<uint32_t>(length - countStart, INT_MAX)), &countGroup);
+    const uint32_t position = static_cast<uint32_t>(text - data);
+    if ((countLength == 0 && position != countStart + 2) || ByteAt(data, length, position) != '{')
+        return 0;
+    const uint32_t closer = position + 1 + CountOf(countGroup, length - position - 1);
+    return closer < length && data[closer] == '}' ? closer + 1 : length;
+}
+
+uint32_t CountedContentAt(const char* data, uint32_t length, uint32_t backslash) {
+    uint32_t nameEnd = backslash + 1;
+    while (IsAsciiLetter(ByteAt(data, length, nameEnd)))
+        ++nameEnd;
+    return IsCountedContentCommand(data + backslash, nameEnd - backslash) ? CountedContentEnd(data, length, nameEnd)
+                                                                          : 0;
+}
+
+uint32_t MarkupGroupEnd(const char* data, uint32_t length, uint32_t position, bool& closed) {
+    const bool bracket = data[position] == '[';
+    std::string expected(1, bracket ? ']' : '}');
+    closed = false;
+    for (uint32_t p = position + 1; p < length;) {
+        const char c = data[p];
+        if (c == '\\') {
+            const uint32_t counted = CountedContentAt(data, length, p);
+            p = counted != 0 ? counted : std::min(p + 2, length);
+            continue;
+        }
+        if (c == '%') {
+            while (p < length && data[p] != '\r' && data[p] != '\n')
+                ++p;
+            continue;
+        }
+        if (c == expected.back()) {
+            expected.pop_back();
+            if (expected.empty()) {
+                closed = true;
+                return p + 1;
+            }
+        } else if (c == '{') {
+            expected.push_back('}');
+        } else if (c == '[' && bracket) {
+            expected.push_back(']');
+        }
+        ++p;
+    }
+    return length;
+}
