@@ -44,7 +44,8 @@ CTextScanner::CTextScanner(const char* data, uint32_t length, CStyleTable* style
 CTextScanner::CTextScanner(const CTextScanner& other)
     : m_data(other.m_data), m_position(other.m_position), m_length(other.m_length), m_multiItem(other.m_multiItem),
       m_mathState(other.m_mathState), m_token(std::make_unique<CTextToken>(*other.m_token)),
-      m_styleTable(other.m_styleTable), m_readerFlags(other.m_readerFlags), m_nesting(other.m_nesting) {}
+      m_styleTable(other.m_styleTable), m_readerFlags(other.m_readerFlags), m_outer(other.m_outer),
+      m_nesting(other.m_nesting) {}
 
 CTextScanner& CTextScanner::operator=(const CTextScanner& other) {
     if (this != &other) {
@@ -56,6 +57,7 @@ CTextScanner& CTextScanner::operator=(const CTextScanner& other) {
         *m_token = *other.m_token;
         m_styleTable = other.m_styleTable;
         m_readerFlags = other.m_readerFlags;
+        m_outer = other.m_outer;
         m_nesting = other.m_nesting;
     }
     return *this;

@@ -48,6 +48,17 @@ public:
     void SetMultiItem(bool multiItem) { m_multiItem = multiItem ? 1 : 0; }
     uint32_t GetReaderFlags() const { return m_readerFlags; }
     void SetReaderFlags(uint32_t flags) { m_readerFlags = flags; }
+    // Reading text that the reading of `outer` holds (an argument, a visible part): the reader flags go on from it,
+    // and a flag noted here reaches it as well.
+    void ContinueReading(CTextScanner& outer) {
+        m_readerFlags = outer.m_readerFlags;
+        m_outer = &outer;
+    }
+    // Sets a reader flag here and on every scanner whose reading this one continues.
+    void NoteReaderFlag(uint32_t flag) {
+        for (CTextScanner* scanner = this; scanner; scanner = scanner->m_outer)
+            scanner->m_readerFlags |= flag;
+    }
     // Handed on to the scanners that readers make for nested text; the scanner itself does not use it.
     CStyleTable* GetStyleTable() const { return m_styleTable; }
 
@@ -101,5 +112,6 @@ private:
     std::unique_ptr<CTextToken> m_token;
     CStyleTable* m_styleTable;
     uint32_t m_readerFlags = 0;
+    CTextScanner* m_outer = nullptr;
     int m_nesting = 0;
 };

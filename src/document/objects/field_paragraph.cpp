@@ -60,14 +60,15 @@ private:
 } // namespace
 
 CFieldParagraph::CFieldParagraph(const char* text, int length, CParagraph* owner, CStyleTable* styles,
-                                 uint32_t readerFlags)
+                                 CTextScanner* outer)
     : m_body(std::make_unique<CObjectList>(LIST, MODE_TEXT)) {
     if (!text || length <= 0)
         return;
     const int headerLength = HeaderLength(text, length);
     m_header = CCharString(text, headerLength);
     CTextScanner scanner(text + headerLength, static_cast<uint32_t>(length - headerLength), styles);
-    scanner.SetReaderFlags(readerFlags);
+    if (outer)
+        scanner.ContinueReading(*outer);
     m_body->ReadLatex(owner, MODE_TEXT, scanner);
     m_readWhole = scanner.GetUnreadPosition() >= scanner.GetLength();
 }
@@ -108,7 +109,7 @@ int CFieldParagraph::WriteLatex(CByteBuffer& buffer, CTexWriterState& state) con
 }
 
 bool ReadFieldParagraphs(std::unique_ptr<CFieldParagraph>& head, const char* text, int length, CParagraph* owner,
-                         CStyleTable* styles, uint32_t readerFlags) {
+                         CStyleTable* styles, CTextScanner* outer) {
     head.reset();
     if (!text || length <= 0 || !StartsParagraph(text, length))
         return false;
@@ -123,7 +124,7 @@ bool ReadFieldParagraphs(std::unique_ptr<CFieldParagraph>& head, const char* tex
         if (taken < 0)
             return false;
         auto paragraph =
-            std::make_unique<CFieldParagraph>(content.GetString(), content.GetLength(), owner, styles, readerFlags);
+            std::make_unique<CFieldParagraph>(content.GetString(), content.GetLength(), owner, styles, outer);
         // A paragraph whose reading stopped early would lose the rest: the content stays text.
         if (!paragraph->IsReadWhole())
             return false;

@@ -10,6 +10,7 @@ class CObjectList;
 class CParagraph;
 class CStyleTable;
 class CTexParagraph;
+class CTextScanner;
 struct CTexWriterState;
 
 // One paragraph in the last argument of a TeX command field: the header of its paragraph record (a 3-digit length
@@ -19,7 +20,8 @@ class CFieldParagraph {
 public:
     // Reads one paragraph from the text of its braced group. The header is there only when the group starts with a
     // length that fits it; otherwise the whole text is the body.
-    CFieldParagraph(const char* text, int length, CParagraph* owner, CStyleTable* styles, uint32_t readerFlags);
+    // The reading goes on with that of `outer` when one is given.
+    CFieldParagraph(const char* text, int length, CParagraph* owner, CStyleTable* styles, CTextScanner* outer);
     // A copy of the header and the body; the chain is not copied.
     CFieldParagraph(const CFieldParagraph& source, CTexParagraph* paragraph);
     CFieldParagraph& operator=(const CFieldParagraph&) = delete;
@@ -46,7 +48,7 @@ private:
 // The chain read from a text that consists of paragraph commands and nothing else; false (and no chain) for any
 // other text, which then stays the field's text as it is.
 bool ReadFieldParagraphs(std::unique_ptr<CFieldParagraph>& head, const char* text, int length, CParagraph* owner,
-                         CStyleTable* styles, uint32_t readerFlags);
+                         CStyleTable* styles, CTextScanner* outer);
 // Every paragraph of the chain in order, with the state given or a fresh one; the bytes written.
 int WriteFieldParagraphs(CByteBuffer& buffer, const CFieldParagraph* chain, CTexWriterState* state);
 std::unique_ptr<CFieldParagraph> CopyFieldParagraphs(const CFieldParagraph* chain, CTexParagraph* paragraph);

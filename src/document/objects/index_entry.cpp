@@ -49,15 +49,14 @@ int FindLevelEnd(const CCharString& text, int from, const char* delimiters) {
 // What the display lists of one entry are read with; the reader's nesting count goes on inside them.
 struct CListSource {
     CParagraph* owner;
-    CStyleTable* styles;
-    uint32_t readerFlags;
+    CTextScanner& outer;
 };
 
 // `whole` tells whether the reading went to the end of the text: a list that stopped early would lose the rest.
 std::unique_ptr<CObjectList> ReadDisplayList(const CCharString& text, const CListSource& source, bool& whole) {
     auto list = std::make_unique<CObjectList>(LIST, MODE_TEXT);
-    CTextScanner scanner(text.GetString(), static_cast<uint32_t>(text.GetLength()), source.styles);
-    scanner.SetReaderFlags(source.readerFlags);
+    CTextScanner scanner(text.GetString(), static_cast<uint32_t>(text.GetLength()), source.outer.GetStyleTable());
+    scanner.ContinueReading(source.outer);
     CParagraph* owner = source.owner;
     list->ReadLatex(owner, MODE_TEXT, scanner);
     whole = scanner.GetUnreadPosition() >= scanner.GetLength();
@@ -170,7 +169,7 @@ uint16_t CIndexEntry::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scann
     // A comment in the argument would hide the markup of the levels that the entry writes back.
     if (!cursor.TakeBraceGroup(argument) || HoldsComment(argument.GetString(), argument.GetLength()))
         return READ_LIST_END;
-    const CListSource source{owner, scanner.GetStyleTable(), scanner.GetReaderFlags()};
+    const CListSource source{owner, scanner};
     int at = 0;
     bool representable = ReadLevel(argument, at, m_mainText, m_mainList, source);
     if (representable && at < argument.GetLength() && argument[at] == '!') {

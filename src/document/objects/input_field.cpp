@@ -100,7 +100,7 @@ void CInputField::Announce(CParagraph* paragraph, int kind, const CFieldAttribut
     InvokeOptional(paragraph, NOTICE_CHANNEL_FORMS, kind, COwnerNotice(m_attributes.get(), before));
 }
 
-void CInputField::ReadContent(const CCharString& text, CStyleTable* styles, uint32_t readerFlags) {
+void CInputField::ReadContent(const CCharString& text, CStyleTable* styles, CTextScanner* outer) {
     m_content = std::make_unique<CObjectList>(TEXT_INPUT_LIST, GetChildStyle(GetMode()));
     int start = 0;
     int length = text.GetLength();
@@ -112,7 +112,8 @@ void CInputField::ReadContent(const CCharString& text, CStyleTable* styles, uint
     if (length <= 0)
         return;
     CTextScanner scanner(text.GetString() + start, static_cast<uint32_t>(length), styles);
-    scanner.SetReaderFlags(readerFlags);
+    if (outer)
+        scanner.ContinueReading(*outer);
     m_content->ReadLatex(nullptr, m_content->GetMode(), scanner);
 }
 
@@ -158,7 +159,7 @@ void CInputField::ApplyMessage(const CCommandMessage& message, CParagraph* parag
     std::unique_ptr<CFieldAttributes> before = std::move(m_attributes);
     m_attributes = std::make_unique<CFieldAttributes>(record);
     if (IsTextBox())
-        ReadContent(record.value, nullptr, 0);
+        ReadContent(record.value, nullptr, nullptr);
     else
         m_content.reset();
     Announce(paragraph, kind, before.get());
@@ -351,10 +352,10 @@ uint16_t CInputField::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scann
     if (m_attributes->type == TYPE_TEXT) {
         if (!IsUnencodedValue(m_attributes->value))
             m_attributes->value = HexToBytes(m_attributes->value);
-        ReadContent(m_attributes->value, scanner.GetStyleTable(), scanner.GetReaderFlags());
+        ReadContent(m_attributes->value, scanner.GetStyleTable(), &scanner);
     } else if (m_attributes->type == TYPE_PASSWORD) {
         m_attributes->value.Empty();
-        ReadContent(CCharString(), nullptr, 0);
+        ReadContent(CCharString(), nullptr, nullptr);
     }
     scanner.Token().m_consumed = 1;
     scanner.SetPosition(position + static_cast<uint32_t>(taken));

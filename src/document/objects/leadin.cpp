@@ -56,11 +56,11 @@ void CLeadinLevel::Clear(bool all) {
     m_term.Empty();
 }
 
-void CLeadinLevel::SetLabelText(const CCharString& text, CParagraph* paragraph, const CTextScanner& outer,
+void CLeadinLevel::SetLabelText(const CCharString& text, CParagraph* paragraph, CTextScanner& outer,
                                 uint16_t mode) {
     auto label = std::make_unique<CObjectList>(LEADIN_TEXT, mode);
     CTextScanner scanner(text.GetString(), static_cast<uint32_t>(text.GetLength()), outer.GetStyleTable());
-    scanner.SetReaderFlags(outer.GetReaderFlags());
+    scanner.ContinueReading(outer);
     label->ReadLatex(paragraph, mode, scanner);
     m_label = std::move(label);
 }
@@ -149,7 +149,7 @@ uint16_t CLeadin::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& sca
     MakeLevels();
     // The group holds level keywords, each with its groups; anything else leaves the markup as it was written.
     CTextScanner levels(group.GetString(), static_cast<uint32_t>(group.GetLength()), scanner.GetStyleTable());
-    levels.SetReaderFlags(scanner.GetReaderFlags());
+    levels.ContinueReading(scanner);
     levels.SetMathState(CTextScanner::MATH_INLINE);
     int j = 0;
     for (uint16_t kind = levels.NextToken(); kind != TOKEN_END; kind = levels.NextToken()) {

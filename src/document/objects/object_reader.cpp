@@ -65,13 +65,14 @@ enum : unsigned {
 constexpr uint32_t NESTING_UNIT = 1u << 16;
 constexpr uint32_t MAX_NESTING = 128;
 // Reader flag: material was kept as markup for its depth. The outermost group or run around it is then kept as
-// markup whole, so that what is written reads back the same: read again, the kept levels would stand less deep.
+// markup whole, so that what is written reads back the same: read again, the kept levels would stand less deep. It
+// reaches the scanners whose readings the one that kept the material continues.
 constexpr uint32_t READER_KEPT_FOR_DEPTH = 0x8000;
 
 bool TooDeep(CTextScanner& scanner) {
     if ((scanner.GetReaderFlags() / NESTING_UNIT) < MAX_NESTING)
         return false;
-    scanner.SetReaderFlags(scanner.GetReaderFlags() | READER_KEPT_FOR_DEPTH);
+    scanner.NoteReaderFlag(READER_KEPT_FOR_DEPTH);
     return true;
 }
 

@@ -290,7 +290,7 @@ uint16_t CTexButton::ReadArguments(CParagraph* owner, uint16_t style, CTextScann
             CTextScanner inner(argument.GetString(), static_cast<uint32_t>(argument.GetLength()),
                                scanner.GetStyleTable());
             // The nesting that the reader counts goes on inside the argument.
-            inner.SetReaderFlags(scanner.GetReaderFlags());
+            inner.ContinueReading(scanner);
             m_argumentList->ReadLatex(owner, style, inner);
             // A list that ended before its argument did ("$" in math) would lose the rest of it.
             if (inner.GetUnreadPosition() < inner.GetLength())

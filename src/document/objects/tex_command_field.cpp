@@ -23,8 +23,8 @@ std::unique_ptr<CDocObject> CTexCommandField::Clone(CTexParagraph* paragraph) co
     return std::make_unique<CTexCommandField>(*this, paragraph);
 }
 
-void CTexCommandField::ParseParagraphs(CParagraph* owner, CStyleTable* styles, uint32_t readerFlags) {
-    ReadFieldParagraphs(m_paragraphs, m_content.GetString(), m_content.GetLength(), owner, styles, readerFlags);
+void CTexCommandField::ParseParagraphs(CParagraph* owner, CStyleTable* styles, CTextScanner* outer) {
+    ReadFieldParagraphs(m_paragraphs, m_content.GetString(), m_content.GetLength(), owner, styles, outer);
 }
 
 void CTexCommandField::ClearContent() {
@@ -41,7 +41,7 @@ void CTexCommandField::SetContent(const CCharString& text, CParagraph* owner, CS
 uint16_t CTexCommandField::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) {
     const uint16_t code = CTexButton::ReadLatex(owner, style, scanner);
     if (code == READ_OK)
-        ParseParagraphs(owner, scanner.GetStyleTable(), scanner.GetReaderFlags());
+        ParseParagraphs(owner, scanner.GetStyleTable(), &scanner);
     return code;
 }
 

@@ -25,8 +25,8 @@ public:
     void ClearContent() override;
     void SetContent(const CCharString& text, CParagraph* owner, CStyleTable* styles) override;
 
-    // Builds the chain of paragraphs from the content.
-    void ParseParagraphs(CParagraph* owner, CStyleTable* styles, uint32_t readerFlags = 0);
+    // Builds the chain of paragraphs from the content, going on with the reading of `outer` when one is given.
+    void ParseParagraphs(CParagraph* owner, CStyleTable* styles, CTextScanner* outer = nullptr);
     CFieldParagraph* GetParagraphs() const { return m_paragraphs.get(); }
 
 private:

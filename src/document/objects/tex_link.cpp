@@ -27,10 +27,10 @@ bool ReadWhole(uint16_t code, const CTextScanner& scanner) {
 
 // `whole` is cleared when the list does not take all of the text.
 std::unique_ptr<CObjectList> ReadArgumentList(const CCharString& text, uint16_t mode, CParagraph* owner,
-                                              const CTextScanner& outer, bool& whole) {
+                                              CTextScanner& outer, bool& whole) {
     auto list = std::make_unique<CObjectList>(LIST, mode);
     CTextScanner scanner(text.GetString(), static_cast<uint32_t>(text.GetLength()), outer.GetStyleTable());
-    scanner.SetReaderFlags(outer.GetReaderFlags());
+    scanner.ContinueReading(outer);
     whole = ReadWhole(list->ReadLatex(owner, mode, scanner), scanner) && whole;
     return list;
 }
@@ -127,7 +127,7 @@ uint16_t CTexLink::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& sc
     bool whole = true;
     {
         CTextScanner visible(group.GetString(), static_cast<uint32_t>(group.GetLength()), scanner.GetStyleTable());
-        visible.SetReaderFlags(scanner.GetReaderFlags());
+        visible.ContinueReading(scanner);
         whole = ReadVisiblePart(owner, style, visible) == READ_OK;
     }
     if (TakeBracedArgument(scanner, position, group)) {

@@ -445,7 +445,9 @@ INSTANTIATE_TEST_SUITE_P(
         FuzzFinding{"{\\EXTCALL{}{\\RAWTEX{3}{a{b}}}", MODE_TEXT},
         FuzzFinding{"\\LINK{\\RAWTEX{1}{}}}{}{}{x}y", MODE_TEXT},
         // A brace that closes nothing in a command field's argument list.
-        FuzzFinding{"$\\COMMANDFIELD[}]{}{}{$T$", MODE_TEXT}, FuzzFinding{"$\\COMMANDFIELD[}]{}{}{$T$", MATH}));
+        FuzzFinding{"$\\COMMANDFIELD[}]{}{}{$T$", MODE_TEXT}, FuzzFinding{"$\\COMMANDFIELD[}]{}{}{$T$", MATH},
+        // Material kept for its depth in an index entry's display text, inside groups never closed.
+        FuzzFinding{std::string(",A{") + std::string(130, '{') + "\\index{aa@x\xb8{i$>$}0}", MODE_TEXT}));
 
 // The letter check of the fuzz programs: a space's lengths, glue and priorities are held in range and written in one
 // form, so their numbers and the words of a length are not text; every other letter and digit is.
