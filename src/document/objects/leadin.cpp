@@ -56,13 +56,14 @@ void CLeadinLevel::Clear(bool all) {
     m_term.Empty();
 }
 
-void CLeadinLevel::SetLabelText(const CCharString& text, CParagraph* paragraph, CTextScanner& outer,
+bool CLeadinLevel::SetLabelText(const CCharString& text, CParagraph* paragraph, CTextScanner& outer,
                                 uint16_t mode) {
     auto label = std::make_unique<CObjectList>(LEADIN_TEXT, mode);
     CTextScanner scanner(text.GetString(), static_cast<uint32_t>(text.GetLength()), outer.GetStyleTable());
     scanner.ContinueReading(outer);
     label->ReadLatex(paragraph, mode, scanner);
     m_label = std::move(label);
+    return scanner.GetUnreadPosition() >= scanner.GetLength();
 }
 
 void CLeadinLevel::SetLabel(std::unique_ptr<CObjectList> label) {
@@ -165,8 +166,14 @@ uint16_t CLeadin::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& sca
         level.m_keyword = static_cast<uint16_t>(id);
         uint32_t at = levels.GetPosition();
         CCharString text;
-        if (id != KEYWORD_PLAIN && TakeBracedArgument(levels, at, text))
-            level.SetLabelText(text, owner, scanner, style);
+        // A label whose reading stops early (math never closed, a keyword that ends lists) would lose the rest.
+        if (id != KEYWORD_PLAIN && TakeBracedArgument(levels, at, text) &&
+            !level.SetLabelText(text, owner, scanner, style)) {
+            MakeLevels();
+            m_hasLevels = false;
+            m_shown = false;
+            return READ_LIST_END;
+        }
         if (id == KEYWORD_DESCRIPTION && TakeBracedArgument(levels, at, text))
             level.m_term += text;
         levels.SetPosition(at);

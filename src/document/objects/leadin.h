@@ -51,8 +51,8 @@ public:
 
     // Drops what layout built; with `all` also the keyword, the label and the term.
     void Clear(bool all);
-    // The label becomes the markup read into a new label list.
-    void SetLabelText(const CCharString& text, CParagraph* paragraph, CTextScanner& outer, uint16_t mode);
+    // The label becomes the markup read into a new label list; false when the reading stopped before its end.
+    bool SetLabelText(const CCharString& text, CParagraph* paragraph, CTextScanner& outer, uint16_t mode);
     void SetLabel(std::unique_ptr<CObjectList> label);
 
     uint16_t m_keyword = 0;

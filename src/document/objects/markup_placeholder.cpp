@@ -105,13 +105,17 @@ Ending EndingOf(const std::string& text) {
 // Whether the text ends inside a comment: a "%" that no backslash escapes, with no line end after it.
 bool EndsInComment(const std::string& text) {
     bool comment = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (comment)
+    const uint32_t length = static_cast<uint32_t>(text.size());
+    for (uint32_t i = 0; i < length; ++i) {
+        if (comment) {
             comment = text[i] != '\r' && text[i] != '\n';
-        else if (text[i] == '\\')
-            ++i;
-        else
+        } else if (text[i] == '\\') {
+            // The bytes of counted content are no comment.
+            const uint32_t counted = CountedContentAt(text.data(), length, i);
+            i = counted != 0 ? counted - 1 : i + 1;
+        } else {
             comment = text[i] == '%';
+        }
     }
     return comment;
 }

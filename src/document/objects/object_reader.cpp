@@ -431,7 +431,8 @@ CFound FindObject(uint16_t style, CTextScanner& scanner) {
 } // namespace
 
 bool IsIgnoredKeyword(unsigned id) {
-    if (EndsList(id) || id == KEYWORD_TEXT || id == KEYWORD_TAGGED_RUN || id == KEYWORD_RIGHT || id == KEYWORD_LEFT)
+    if (EndsList(id) || id == KEYWORD_TEXT || id == KEYWORD_TAGGED_RUN || id == KEYWORD_RIGHT || id == KEYWORD_LEFT ||
+        id == KEYWORD_ML_SUB || id == KEYWORD_ML_SUPER)
         return false;
     bool read = false;
     if (id >= KEYWORD_FIRST_SPACE && id <= KEYWORD_LAST_SPACE)

@@ -179,8 +179,10 @@ uint16_t CRun::ReadTagged(CParagraph* owner, uint16_t style, CTextScanner& scann
     const uint32_t nameEnd = close ? static_cast<uint32_t>(static_cast<const char*>(close) - data) : length;
     scanner.SetPosition(nameEnd + 1);
     scanner.Token().m_consumed = 1;
-    // A zero byte cannot stand in a tag's name: such a run is not read (and its markup is kept with the name).
-    if (std::memchr(data + nameStart, 0, nameEnd - nameStart))
+    // A zero byte cannot stand in a tag's name, nor a comment's percent sign (which would hide the name's end from
+    // other readers): such a run is not read (and its markup is kept with the name).
+    if (std::memchr(data + nameStart, 0, nameEnd - nameStart) ||
+        std::memchr(data + nameStart, '%', nameEnd - nameStart))
         return READ_LIST_END;
     const CCharString name(data + nameStart, static_cast<int>(nameEnd - nameStart));
     m_tag = std::make_unique<CTagHandle>(name.GetString(), scanner.GetStyleTable());

@@ -447,7 +447,14 @@ INSTANTIATE_TEST_SUITE_P(
         // A brace that closes nothing in a command field's argument list.
         FuzzFinding{"$\\COMMANDFIELD[}]{}{}{$T$", MODE_TEXT}, FuzzFinding{"$\\COMMANDFIELD[}]{}{}{$T$", MATH},
         // Material kept for its depth in an index entry's display text, inside groups never closed.
-        FuzzFinding{std::string(",A{") + std::string(130, '{') + "\\index{aa@x\xb8{i$>$}0}", MODE_TEXT}));
+        FuzzFinding{std::string(",A{") + std::string(130, '{') + "\\index{aa@x\xb8{i$>$}0}", MODE_TEXT},
+        // A lead-in's label whose reading stops early.
+        FuzzFinding{"\\QIT{\\QLD{$i}}", MODE_TEXT}, FuzzFinding{"\\QIT{\\QLD{\\LISTEND\x93n}}", MODE_TEXT},
+        // A percent sign in counted content, and in a tag's name in an external call's visible part.
+        FuzzFinding{std::string("\\C{\\RAWTEX{10}{ayb%\x01\0\0anE}}U", 30), MODE_TEXT},
+        FuzzFinding{"\\EXTCALL{}{\\QTR{%}{\n}}", MODE_TEXT},
+        // A multi-line script keyword after an accent kept as written.
+        FuzzFinding{"{\\NEG}\\MLSUB{}{", MODE_TEXT}));
 
 // The letter check of the fuzz programs: a space's lengths, glue and priorities are held in range and written in one
 // form, so their numbers and the words of a length are not text; every other letter and digit is.
