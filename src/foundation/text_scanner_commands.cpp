@@ -278,8 +278,8 @@ void CTextScanner::ScanFormField(const char* name, uint32_t nameLength) {
     const uint32_t at = 2 < m_length - m_position ? m_position + 2 : m_length;
     CCharString field;
     KeywordIdToString(KEYWORD_INPUT_FIELD, field);
-    bool agree = true;
-    for (int i = 0; IsLetter(ByteAt(at + static_cast<uint32_t>(i))); ++i) {
+    bool agree = CurrentByte() == '{' && ByteAt(m_position + 1) == '<';
+    for (int i = 0; agree && IsLetter(ByteAt(at + static_cast<uint32_t>(i))); ++i) {
         if (i >= field.GetLength() || LowerCase(ByteAt(at + static_cast<uint32_t>(i))) != LowerCase(field[i] & 0xFF)) {
             agree = false;
             break;

@@ -454,7 +454,9 @@ INSTANTIATE_TEST_SUITE_P(
         FuzzFinding{std::string("\\C{\\RAWTEX{10}{ayb%\x01\0\0anE}}U", 30), MODE_TEXT},
         FuzzFinding{"\\EXTCALL{}{\\QTR{%}{\n}}", MODE_TEXT},
         // A multi-line script keyword after an accent kept as written.
-        FuzzFinding{"{\\NEG}\\MLSUB{}{", MODE_TEXT}));
+        FuzzFinding{"{\\NEG}\\MLSUB{}{", MODE_TEXT},
+        // A form field keyword without the form's markup after it.
+        FuzzFinding{"{\\FORMFIELD} x", MATH}, FuzzFinding{"{\\FORMFIELD} x", MODE_TEXT}));
 
 // The letter check of the fuzz programs: a space's lengths, glue and priorities are held in range and written in one
 // form, so their numbers and the words of a length are not text; every other letter and digit is.
