@@ -371,9 +371,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "2",
                     MODE_TEXT},
         // A text run without its argument before the brace that closes its group.
-        FuzzFinding{std::string("{\\text}\\r\0{$", 11), MATH}, FuzzFinding{"{\\text}x", MODE_TEXT},
+        FuzzFinding{std::string("{\\text}\\r\0{$", 12), MATH}, FuzzFinding{"{\\text}x", MODE_TEXT},
         // An index entry's page format with a zero byte in it.
-        FuzzFinding{std::string("\\index{|textbf\0p}", 18), MODE_TEXT},
+        FuzzFinding{std::string("\\index{|textbf\0p}", 17), MODE_TEXT},
         // A comment ended by a carriage return that a brace follows, in a link's visible part.
         FuzzFinding{"\\LINK{%\r{\n$}", MODE_TEXT},
         // A closing delimiter keyword, a keyword the reader passes over and a delimiter.
@@ -394,7 +394,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A math accent of the system's own in text, which text writes with its text accent.
         FuzzFinding{"\\Qdot{e", MODE_TEXT},
         // Math ended by the brace of a text run, in a group.
-        FuzzFinding{std::string("{\\text{$}}\\t\0{\\T", 15), MODE_TEXT}, FuzzFinding{"{$}}x", MODE_TEXT},
+        FuzzFinding{std::string("{\\text{$}}\\t\0{\\T", 16), MODE_TEXT}, FuzzFinding{"{$}}x", MODE_TEXT},
         // A rule that cannot be read, a group after a blank, and a letter under an accent.
         FuzzFinding{"\\RULE{T} {\xff\\n}", MODE_TEXT},
         // Counted content whose count does not fit, in a group or in a link's visible part with a comment.
@@ -407,18 +407,18 @@ INSTANTIATE_TEST_SUITE_P(
         // A star or bracket after a button that cannot be read, a structure kept as written, or a starred line
         // break keyword.
         FuzzFinding{"\\index\\*", MODE_TEXT}, FuzzFinding{std::string("\\sup[]\\[\\left]\0", 15), MATH},
-        FuzzFinding{std::string("\\NEWLINE*\0[]", 13), MATH}, FuzzFinding{std::string("\\NEWLINE*\0[]", 13), MODE_TEXT},
+        FuzzFinding{std::string("\\NEWLINE*\0[]", 12), MATH}, FuzzFinding{std::string("\\NEWLINE*\0[]", 12), MODE_TEXT},
         // Display math never closed in a group after a command kept as written.
         FuzzFinding{"\\E\\QLD{$$}\n", MODE_TEXT}, FuzzFinding{"\\M\\QLS{$$}\xff", MODE_TEXT},
         // A group after a blank that math drops, after a command kept as written.
         FuzzFinding{"\\n{} {\\RAWTEX{2}{}}\\", MATH},
         // A space that writes nothing between a command kept as written and a blank.
-        FuzzFinding{std::string("\\z\\enquad\0e", 12), MODE_TEXT},
+        FuzzFinding{std::string("\\z\\enquad\0e", 11), MODE_TEXT},
         // Counted content that does not fit, in a group after a keyword the reader passes over.
         FuzzFinding{"\\V\\VR{\\RAWTEX{3}{}} ", MODE_TEXT}, FuzzFinding{"\\B\\CELL{\\VERBATIM{2}{}} ", MATH},
         // A star or bracket after a negated character, or after a starred line break keyword.
         FuzzFinding{"\\not**", MODE_TEXT}, FuzzFinding{"\\not*[a]", MODE_TEXT}, FuzzFinding{"\\NEWLINE**", MODE_TEXT},
-        FuzzFinding{std::string("\\NEWLINE*\0{a b}", 16), MODE_TEXT},
+        FuzzFinding{std::string("\\NEWLINE*\0{a b}", 15), MODE_TEXT},
         // A line break's bracket never closed in math ended early.
         FuzzFinding{"$\\\\[&\\]$", MODE_TEXT}, FuzzFinding{"$\\\\[&\\]$", MATH},
         // An accent over a group that holds only a line end, before a letter.
@@ -431,9 +431,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A comment in an external call's command.
         FuzzFinding{"\\EXTCALL{}{}{}{%}\r}", MODE_TEXT}, FuzzFinding{"\\EXTCALL{}{}{}{%{\r}", MODE_TEXT},
         // An accent over nothing before a group, and a bracket of a command kept as written that math ends early.
-        FuzzFinding{"{\\'}{\\RAWTEX{}{ }}\\", MODE_TEXT}, FuzzFinding{std::string("$\0\\e[&\\]$", 10), MODE_TEXT},
+        FuzzFinding{"{\\'}{\\RAWTEX{}{ }}\\", MODE_TEXT}, FuzzFinding{std::string("$\0\\e[&\\]$", 9), MODE_TEXT},
         // A bracket after an accented character in a word, and scripts after a byte that math passes over.
-        FuzzFinding{"\\r#[", MODE_TEXT}, FuzzFinding{std::string("\\lg\0^\xc4*", 8), MATH},
+        FuzzFinding{"\\r#[", MODE_TEXT}, FuzzFinding{std::string("\\lg\0^\xc4*", 7), MATH},
         // Counted content that does not fit, in a group that a structure kept as written takes.
         FuzzFinding{std::string("{\\sqrt}{\\RAWTEX{}{b}}\0", 22), MODE_TEXT},
         FuzzFinding{"\\sqrt{\\RAWTEX{1}{}}}x", MATH},
@@ -451,7 +451,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A lead-in's label whose reading stops early.
         FuzzFinding{"\\QIT{\\QLD{$i}}", MODE_TEXT}, FuzzFinding{"\\QIT{\\QLD{\\LISTEND\x93n}}", MODE_TEXT},
         // A percent sign in counted content, and in a tag's name in an external call's visible part.
-        FuzzFinding{std::string("\\C{\\RAWTEX{10}{ayb%\x01\0\0anE}}U", 30), MODE_TEXT},
+        FuzzFinding{std::string("\\C{\\RAWTEX{10}{ayb%\x01\0\0anE}}U", 28), MODE_TEXT},
         FuzzFinding{"\\EXTCALL{}{\\QTR{%}{\n}}", MODE_TEXT},
         // A multi-line script keyword after an accent kept as written.
         FuzzFinding{"{\\NEG}\\MLSUB{}{", MODE_TEXT},
