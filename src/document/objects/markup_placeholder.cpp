@@ -593,6 +593,10 @@ void CMarkupPlaceholder::TakeFenceBody(CTextScanner& scanner) {
     if (!closedByGroup)
         end = ahead.GetPosition();
     if (depth == 0) {
+        // The keywords the reader passes over after the closing keyword go with it: without them the character
+        // after them would be read back as its delimiter.
+        end = PassedOverKeywords(ahead, end);
+        ahead.SetPosition(end);
         ahead.Token().m_consumed = 1;
         if (ReadDelimiterGlyph(ahead) != 0) {
             // With the blank that is written after a delimiter.
