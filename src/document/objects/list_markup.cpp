@@ -95,8 +95,9 @@ uint16_t CObjectList::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner&
         const CDocObject* appended = nullptr;
         if (list && (code == READ_SPLICE || (object->GetKind() == GROUP && list->m_count > 0))) {
             AppendChildrenRead(last, *list);
-        } else if (!(object->IsRun() && object->GetChildCount() == 0 && object->GetKind() != TAGDRUN)) {
-            // An empty run is dropped, but an empty tagged run keeps its tag's name.
+        } else if (!(object->IsRun() && object->GetChildCount() == 0 && object->GetKind() == MATH)) {
+            // Empty math is dropped; an empty text or tagged run stays, as what is written after it would otherwise
+            // follow the markup before it (a tagged run's tag name is kept as well).
             appended = object.get();
             AppendRead(last, std::move(object));
         }

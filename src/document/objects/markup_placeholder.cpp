@@ -533,7 +533,12 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
 
 void CMarkupPlaceholder::TakeMarkupTo(CTextScanner& scanner, uint32_t end) {
     const uint32_t position = scanner.GetUnreadPosition();
-    end = ScanToCloser(scanner, position, position, end, false);
+    // A reading that ended at a brace closing a group around the structure leaves that brace to the group. Had it
+    // read on past the brace, all it read stays taken: read again from the brace, the text after it would be read
+    // once more for every structure around it.
+    const uint32_t closer = ScanToCloser(scanner, position, position, end, false);
+    if (closer + 1 == end)
+        end = closer;
     if (end <= position)
         return;
     if (m_emptyArgument)

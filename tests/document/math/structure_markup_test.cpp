@@ -246,6 +246,9 @@ TEST_F(StructureMarkupTest, MalformedStructuresSettleAfterOneRoundTrip) {
         "\\root\\root}\\f\\of{}",
         "\\root\\root}\\f\\of*",
         "\\root{\\^}\\a}\\of0",
+        // Accents before the braces that close their groups, then a group never closed: each group once.
+        "{\\^}{\\^}{\\^}{\\^}{\\^}{\\^}{\\^}{\\^}{\\^}{\\^}{\\^}{\\^}{\\^}{\\^}{\\^}{\\^}{\\^}{\\^}{\\^}{\\^}{]^\\^}1{"
+        "\\^}2`{\\A",
     };
     for (const char* body : bodies) {
         const std::string once = RoundTrip(body, MATH);

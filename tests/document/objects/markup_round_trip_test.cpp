@@ -458,7 +458,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A form field keyword without the form's markup after it.
         FuzzFinding{"{\\FORMFIELD} x", MATH}, FuzzFinding{"{\\FORMFIELD} x", MODE_TEXT},
         // A keyword the reader passes over between a fence's closing keyword and what follows.
-        FuzzFinding{"\\left(\\right\\PICTURE{)$\xff", MODE_TEXT}));
+        FuzzFinding{"\\left(\\right\\PICTURE{)$\xff", MODE_TEXT},
+        // An empty text run between a button that cannot be read and groups it would take.
+        FuzzFinding{"\\RAWTEX\\text{}{}{}", MODE_TEXT}));
 
 // The letter check of the fuzz programs: a space's lengths, glue and priorities are held in range and written in one
 // form, so their numbers and the words of a length are not text; every other letter and digit is.
