@@ -247,10 +247,10 @@ uint16_t ReadSubList(CObjectList& list, CParagraph* owner, CTextScanner& scanner
         }
     }
     CMultiItemScope scope(scanner, multiItem);
-    // A brace that closes a group around the structure is no argument: read as one, the group would read on past
-    // its end, once more for every such structure in it.
+    // A brace that closes a group around the structure is no argument: the argument is empty, as it is written.
+    // Read as one, the group would read on past its end, once more for every such structure in it.
     if (!multiItem && !groupEnd && scanner.NextToken() == TOKEN_GROUP_CLOSE)
-        return READ_LIST_END;
+        return READ_OK;
     const uint32_t start = scanner.GetUnreadPosition();
     const uint16_t code = list.ReadLatex(owner, list.GetChildStyle(list.GetMode()), scanner);
     if (code == READ_OK && !groupEnd && LeavesBraceOpen(scanner.GetData(), start, scanner.GetUnreadPosition()))
