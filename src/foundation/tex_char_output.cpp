@@ -283,6 +283,10 @@ int TexWriteEscapedChar(CByteBuffer& buffer, unsigned c, int math, CTexWriterSta
         // C1 control codes are not written.
     } else if (IsLatinFallbackCode(c)) {
         TexWriteCharFallback(buffer, c);
+    } else if ((c >= 0x0300 && c <= 0x036F) || (c >= 0x20D0 && c <= 0x20FF) || IsMathAccentMark(c) ||
+               TextAccentMark(c) != c) {
+        // A mark standing alone is written by its code: its accent command would take what follows as its argument.
+        TexWriteCharFallback(buffer, c);
     } else if (c == 305 || c == 57410) {
         if (math)
             TexWriteChar(buffer, c);

@@ -301,9 +301,9 @@ void TakeScriptArgument(CTextScanner& scanner, std::string& markup) {
 // object has already.
 void TakeAttachedScripts(CTextScanner& scanner, std::string& markup, char taken, bool passBlanks) {
     for (;;) {
-        // In math the marks follow after the blanks and control bytes that math passes over.
+        // The marks follow after the bytes the scanner passes over, and in math after blanks and control bytes.
         const uint32_t from = scanner.GetPosition();
-        const uint32_t at = passBlanks ? PassedOver(scanner, from, true) : from;
+        const uint32_t at = PassedOver(scanner, from, passBlanks);
         const int next = ByteAt(scanner.GetData(), scanner.GetLength(), at);
         if ((next != '^' && next != '_') || next == taken)
             return;

@@ -460,7 +460,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A keyword the reader passes over between a fence's closing keyword and what follows.
         FuzzFinding{"\\left(\\right\\PICTURE{)$\xff", MODE_TEXT},
         // An empty text run between a button that cannot be read and groups it would take.
-        FuzzFinding{"\\RAWTEX\\text{}{}{}", MODE_TEXT}));
+        FuzzFinding{"\\RAWTEX\\text{}{}{}", MODE_TEXT},
+        // Scripts after an operator kept as written and a byte the scanner passes over; a mark standing alone.
+        FuzzFinding{"\\lg\x9d^[[", MODE_TEXT}, FuzzFinding{"\\lg\x9d^[[", MATH}, FuzzFinding{"\\U331", MODE_TEXT},
+        FuzzFinding{"\\U331", MATH}));
 
 // The letter check of the fuzz programs: a space's lengths, glue and priorities are held in range and written in one
 // form, so their numbers and the words of a length are not text; every other letter and digit is.
