@@ -306,7 +306,7 @@ void CTextScanner::ScanCharCode() {
 }
 
 bool CTextScanner::OpenCodeArgument() {
-    if (CurrentByte() == '[')
+    if (CurrentByte() == '[' && ByteAt(m_position + 2) == ']')
         Advance(3);
     const bool braced = CurrentByte() == '{';
     if (braced)

@@ -84,12 +84,14 @@ bool TakeKeptForDepth(CTextScanner& scanner) {
 }
 
 // A group that holds a command kept as markup keeps its braces: the command may be a declaration whose reach they
-// end, or a button that could not be read, which would read on past them.
+// end, or a button or link that could not be read, which would read on past them.
 bool HoldsCommandKeptAsMarkup(CDocObject& group) {
     for (int i = 1; CDocObject* child = group.GetChildAt(i); ++i) {
         // A fence never closed, kept as markup, ends at the group's brace: without the braces it would take the
         // group's following material as its body when read again.
-        if ((child->GetKind() == TEXBUTTON || child->GetKind() == FENCE) && dynamic_cast<CMarkupPlaceholder*>(child))
+        const int32_t kind = child->GetKind();
+        if ((kind == TEXBUTTON || kind == FENCE || kind == TEXLINK || kind == EXTCALL) &&
+            dynamic_cast<CMarkupPlaceholder*>(child))
             return true;
     }
     return false;

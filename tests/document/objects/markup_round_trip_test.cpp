@@ -463,7 +463,10 @@ INSTANTIATE_TEST_SUITE_P(
         FuzzFinding{"\\RAWTEX\\text{}{}{}", MODE_TEXT},
         // Scripts after an operator kept as written and a byte the scanner passes over; a mark standing alone.
         FuzzFinding{"\\lg\x9d^[[", MODE_TEXT}, FuzzFinding{"\\lg\x9d^[[", MATH}, FuzzFinding{"\\U331", MODE_TEXT},
-        FuzzFinding{"\\U331", MATH}));
+        FuzzFinding{"\\U331", MATH},
+        // A bracket after a character code command that opens no option; a link that cannot be read in a group.
+        FuzzFinding{"{\\U[} $", MODE_TEXT}, FuzzFinding{"{\\LINK{}\x15}{}[", MODE_TEXT},
+        FuzzFinding{"{\\LINK{}\x15}{}[", MATH}));
 
 // The letter check of the fuzz programs: a space's lengths, glue and priorities are held in range and written in one
 // form, so their numbers and the words of a length are not text; every other letter and digit is.
