@@ -272,8 +272,10 @@ uint16_t CTexButton::ReadArguments(CParagraph* owner, uint16_t style, CTextScann
             return READ_LIST_END;
     } else if (m_keywordId == KW_TEXT_FIELD) {
         m_extraText = cursor.TakeUntilBrace();
-        // A closing brace there ends the group around the field, not text of the field's own.
-        if (ViewOf(m_extraText).find('}') != std::string_view::npos)
+        // A closing brace there ends the group around the field, not text of the field's own; a comment there would
+        // hide what follows it.
+        if (ViewOf(m_extraText).find('}') != std::string_view::npos ||
+            HoldsComment(m_extraText.GetString(), m_extraText.GetLength()))
             return READ_LIST_END;
     } else if (m_keywordId == KW_COMMAND_FIELD) {
         // The field writes one argument list, right after its keyword: other text before its groups, or more lists,

@@ -466,7 +466,9 @@ INSTANTIATE_TEST_SUITE_P(
         FuzzFinding{"\\U331", MATH},
         // A bracket after a character code command that opens no option; a link that cannot be read in a group.
         FuzzFinding{"{\\U[} $", MODE_TEXT}, FuzzFinding{"{\\LINK{}\x15}{}[", MODE_TEXT},
-        FuzzFinding{"{\\LINK{}\x15}{}[", MATH}));
+        FuzzFinding{"{\\LINK{}\x15}{}[", MATH},
+        // A comment between a text field's keyword and its group.
+        FuzzFinding{"$\\TEXTFIELD%{}}\\M\r#", MODE_TEXT}, FuzzFinding{"\\EXTCALL{}{\\TEXTFIELD%{}\r}", MODE_TEXT}));
 
 // The letter check of the fuzz programs: a space's lengths, glue and priorities are held in range and written in one
 // form, so their numbers and the words of a length are not text; every other letter and digit is.
