@@ -84,13 +84,14 @@ bool TakeKeptForDepth(CTextScanner& scanner) {
 }
 
 // A group that holds a command kept as markup keeps its braces: the command may be a declaration whose reach they
-// end, or a button or link that could not be read, which would read on past them.
+// end, or a button, link or radical that could not be read, which would read on past them (a radical takes the
+// "\of" after it).
 bool HoldsCommandKeptAsMarkup(CDocObject& group) {
     for (int i = 1; CDocObject* child = group.GetChildAt(i); ++i) {
         // A fence never closed, kept as markup, ends at the group's brace: without the braces it would take the
         // group's following material as its body when read again.
         const int32_t kind = child->GetKind();
-        if ((kind == TEXBUTTON || kind == FENCE || kind == TEXLINK || kind == EXTCALL) &&
+        if ((kind == TEXBUTTON || kind == FENCE || kind == TEXLINK || kind == EXTCALL || kind == RADICAL) &&
             dynamic_cast<CMarkupPlaceholder*>(child))
             return true;
     }

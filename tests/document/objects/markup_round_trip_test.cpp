@@ -468,7 +468,9 @@ INSTANTIATE_TEST_SUITE_P(
         FuzzFinding{"{\\U[} $", MODE_TEXT}, FuzzFinding{"{\\LINK{}\x15}{}[", MODE_TEXT},
         FuzzFinding{"{\\LINK{}\x15}{}[", MATH},
         // A comment between a text field's keyword and its group.
-        FuzzFinding{"$\\TEXTFIELD%{}}\\M\r#", MODE_TEXT}, FuzzFinding{"\\EXTCALL{}{\\TEXTFIELD%{}\r}", MODE_TEXT}));
+        FuzzFinding{"$\\TEXTFIELD%{}}\\M\r#", MODE_TEXT}, FuzzFinding{"\\EXTCALL{}{\\TEXTFIELD%{}\r}", MODE_TEXT},
+        // A radical that cannot be read, alone in a group, before the keyword that would close its index.
+        FuzzFinding{"{\\root}\\of[", MODE_TEXT}));
 
 // The letter check of the fuzz programs: a space's lengths, glue and priorities are held in range and written in one
 // form, so their numbers and the words of a length are not text; every other letter and digit is.
