@@ -35,7 +35,7 @@ uint32_t CountOf(const CCharString& group, uint32_t limit) {
 
 // Whether the command of `length` bytes at `name` (its backslash included) is one of counted content.
 bool IsCountedContentCommand(const char* name, uint32_t length) {
-    for (unsigned id = KEYWORD_RAW_TEX; id <= KEYWORD_VERBATIM_STAR; ++id) {
+    for (unsigned id = KEYWORD_RAW_TEX; IsCountedContentKeyword(id); ++id) {
         CByteBuffer written;
         TexWriteChar(written, id);
         if (written.GetLength() == length && std::memcmp(written.GetData(), name, length) == 0)
@@ -45,6 +45,10 @@ bool IsCountedContentCommand(const char* name, uint32_t length) {
 }
 
 } // namespace
+
+bool IsCountedContentKeyword(unsigned id) {
+    return id >= KEYWORD_RAW_TEX && id <= KEYWORD_VERBATIM_STAR;
+}
 
 uint32_t CountedContentEnd(const char* data, uint32_t length, uint32_t countStart) {
     if (ByteAt(data, length, countStart) != '{')
@@ -64,8 +68,10 @@ uint32_t CountedContentAt(const char* data, uint32_t length, uint32_t backslash)
     uint32_t nameEnd = backslash + 1;
     while (IsAsciiLetter(ByteAt(data, length, nameEnd)))
         ++nameEnd;
-    return IsCountedContentCommand(data + backslash, nameEnd - backslash) ? CountedContentEnd(data, length, nameEnd)
-                                                                          : 0;
+    // The name is looked up only where a count group follows it.
+    if (ByteAt(data, length, nameEnd) != '{' || !IsCountedContentCommand(data + backslash, nameEnd - backslash))
+        return 0;
+    return CountedContentEnd(data, length, nameEnd);
 }
 
 uint32_t MarkupGroupEnd(const char* data, uint32_t length, uint32_t position, bool& closed) {

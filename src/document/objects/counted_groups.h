@@ -5,6 +5,8 @@
 // Groups in markup as the readers take them: braces and brackets pair, what a comment holds is text, and so are the
 // bytes of counted content ("\RAWTEX{n}{...}", "\VERBATIM{n}{...}"), whose braces need not pair.
 
+// Whether the keyword is one of counted content.
+bool IsCountedContentKeyword(unsigned id);
 // Where counted content ends whose count group opens at `countStart`: "{n}", then "{", n bytes and "}". Content that
 // does not fit its count (no "}" after as many bytes) takes the rest of the text: what the count reaches into is kept
 // as written, so that no rewriting of what follows can make it fit at the next reading. 0 when no count group and

@@ -12,15 +12,12 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 
 namespace {
 
 enum : unsigned {
     KEYWORD_ROOT = 63118,
     KEYWORD_OF = 63119,
-    KEYWORD_RAW_TEX = 63125,
-    KEYWORD_VERBATIM_STAR = 63127,
     KEYWORD_NUMBERED_FIELD = 63153,
     KEYWORD_TEXT_FIELD = 63154,
     KEYWORD_LIMITS = 63165,
@@ -437,7 +434,7 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
         return READ_OK;
     }
     // Without its content the button goes on as any other: what follows it is kept with it.
-    if (m_subtype >= static_cast<int>(KEYWORD_RAW_TEX) && m_subtype <= static_cast<int>(KEYWORD_VERBATIM_STAR) &&
+    if (m_subtype > 0 && IsCountedContentKeyword(static_cast<unsigned>(m_subtype)) &&
         TakeCountedContent(scanner, m_markup)) {
         m_countedContent = true;
         return READ_OK;
