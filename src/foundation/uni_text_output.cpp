@@ -24,6 +24,15 @@ int CUniText::WriteTeX(CByteBuffer& output, CTexWriterState* state, int math, in
     for (int i = start; i < end;) {
         const int next = NextCharUnit(i);
         const char16_t base = m_units[i];
+        // A mark that stands first would join the character written before it: braces keep it apart. After a
+        // command kept as written they would be that command's group, and it joins nothing there anyway.
+        const unsigned char last = TexLiveLastByte(output);
+        const bool keptApart = i == 0 && IsMark(base) && last != 0 && last != '{' &&
+                               !(state && state->EndsWithKeptCommand(output.GetLength()));
+        if (keptApart) {
+            output.AppendByte('{');
+            ++written;
+        }
         int groups = 0;
         if (next - i > 1) {
             int mathClass = 0;
@@ -37,6 +46,12 @@ int CUniText::WriteTeX(CByteBuffer& output, CTexWriterState* state, int math, in
         // reads it, which takes the groups written next as its own.
         if (state && groups > 0)
             state->m_keptCommandEnd = output.GetLength();
+        if (keptApart) {
+            output.AppendByte('}');
+            ++written;
+            if (state)
+                state->m_controlWordMark = 0;
+        }
         i = next;
     }
     return written;

@@ -1,5 +1,6 @@
 #include "document/objects/run.h"
 
+#include "document/objects/counted_groups.h"
 #include "document/objects/input_state.h"
 #include "document/objects/object_reader.h"
 #include "document/objects/paragraph.h"
@@ -177,8 +178,15 @@ uint16_t CRun::ReadTagged(CParagraph* owner, uint16_t style, CTextScanner& scann
     const uint32_t nameStart = position + 1;
     const void* close = std::memchr(data + nameStart, '}', length - nameStart);
     const uint32_t nameEnd = close ? static_cast<uint32_t>(static_cast<const char*>(close) - data) : length;
-    scanner.SetPosition(nameEnd + 1);
     scanner.Token().m_consumed = 1;
+    // A name holding a brace would be written with braces that do not pair: the run is not read, and its markup is
+    // kept up to the end of the group as the other readers pair it.
+    if (std::memchr(data + nameStart, '{', nameEnd - nameStart)) {
+        bool closed = false;
+        scanner.SetPosition(MarkupGroupEnd(data, length, position, closed));
+        return READ_LIST_END;
+    }
+    scanner.SetPosition(nameEnd + 1);
     // A zero byte cannot stand in a tag's name, nor a comment's percent sign (which would hide the name's end from
     // other readers): such a run is not read (and its markup is kept with the name).
     if (std::memchr(data + nameStart, 0, nameEnd - nameStart) ||

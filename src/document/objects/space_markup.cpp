@@ -478,9 +478,11 @@ bool CSpace::WritePriority(CByteBuffer& buffer, unsigned keyword) const {
 }
 
 bool CSpace::WriteLineBreak(CByteBuffer& buffer, CTexWriterState& state) const {
-    const CGlue* glue = m_params->GetGlue();
-    const bool hasGlue =
-        glue && (glue->natural.GetValue() != 0 || glue->stretch.GetValue() != 0 || glue->shrink.GetValue() != 0);
+    // A length too small to show in the written digits is written as none: "[0pt]" would read back as no length.
+    CCharString text;
+    if (const CGlue* glue = m_params->GetGlue())
+        glue->Format(text, false);
+    const bool hasGlue = HoldsNonZeroDigit(text);
     if (m_controlSymbolForm)
         buffer.Append("\\\\");
     else
@@ -488,8 +490,6 @@ bool CSpace::WriteLineBreak(CByteBuffer& buffer, CTexWriterState& state) const {
     if (m_params->GetStarFlag())
         buffer.AppendByte('*');
     if (hasGlue) {
-        CCharString text;
-        glue->Format(text, false);
         buffer.AppendByte(m_controlSymbolForm ? '[' : '{');
         Append(buffer, text);
         buffer.AppendByte(m_controlSymbolForm ? ']' : '}');

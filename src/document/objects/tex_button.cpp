@@ -1,6 +1,7 @@
 #include "document/objects/tex_button.h"
 
 #include "document/objects/button_text.h"
+#include "document/objects/counted_groups.h"
 #include "document/objects/edit_context.h"
 #include "document/objects/format_state.h"
 #include "document/objects/leaf_layout.h"
@@ -297,6 +298,13 @@ uint16_t CTexButton::ReadArguments(CParagraph* owner, uint16_t style, CTextScann
             // A list that ended before its argument did ("$" in math) would lose the rest of it.
             if (inner.GetUnreadPosition() < inner.GetLength())
                 return READ_LIST_END;
+            // Markup kept as written in the list can hold brackets that would end the written list early.
+            CByteBuffer written;
+            WriteArgumentList(written);
+            bool closed = false;
+            const auto* data = reinterpret_cast<const char*>(written.GetData());
+            if (MarkupGroupEnd(data, written.GetLength(), 0, closed) != written.GetLength() || !closed)
+                return READ_LIST_END;
         }
     }
     if (m_keywordId == KW_TEXT_FIELD) {
@@ -362,11 +370,7 @@ void CTexButton::WriteHead(CByteBuffer& buffer, CTexWriterState& state) {
             buffer.AppendByte(' ');
         AppendText(buffer, m_extraText);
     } else if (m_argumentList) {
-        buffer.AppendByte('[');
-        CTexWriterState inner;
-        inner.m_inOptionalArgument = 1;
-        m_argumentList->WriteLatex(buffer, inner, nullptr, nullptr);
-        buffer.AppendByte(']');
+        WriteArgumentList(buffer);
     }
     buffer.AppendByte('{');
     if (IsCounted()) {
@@ -385,6 +389,14 @@ void CTexButton::WriteHead(CByteBuffer& buffer, CTexWriterState& state) {
         }
     }
     state.m_controlWordMark = 0;
+}
+
+void CTexButton::WriteArgumentList(CByteBuffer& buffer) const {
+    buffer.AppendByte('[');
+    CTexWriterState inner;
+    inner.m_inOptionalArgument = 1;
+    m_argumentList->WriteLatex(buffer, inner, nullptr, nullptr);
+    buffer.AppendByte(']');
 }
 
 void CTexButton::WriteContentArgument(CByteBuffer& buffer, CTexWriterState& state, const CCharString& text) const {

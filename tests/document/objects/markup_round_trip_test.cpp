@@ -470,7 +470,15 @@ INSTANTIATE_TEST_SUITE_P(
         // A comment between a text field's keyword and its group.
         FuzzFinding{"$\\TEXTFIELD%{}}\\M\r#", MODE_TEXT}, FuzzFinding{"\\EXTCALL{}{\\TEXTFIELD%{}\r}", MODE_TEXT},
         // A radical that cannot be read, alone in a group, before the keyword that would close its index.
-        FuzzFinding{"{\\root}\\of[", MODE_TEXT}));
+        FuzzFinding{"{\\root}\\of[", MODE_TEXT},
+        // A line break's length too small for the digits it is written with.
+        FuzzFinding{"\\\\[.00001]", MODE_TEXT},
+        // A mark standing alone after a letter, in its own word.
+        FuzzFinding{"i{\\U331", MODE_TEXT}, FuzzFinding{"x{\\U{331}}", MATH},
+        // A brace in a tag's name, inside an index entry.
+        FuzzFinding{"\\index{@\\QTR{{}{x}}}}", MODE_TEXT},
+        // Kept markup in a command field's argument list holding the list's closing bracket.
+        FuzzFinding{"\\COMMANDFIELD[[$]]{e}{}", MODE_TEXT}));
 
 // The letter check of the fuzz programs: a space's lengths, glue and priorities are held in range and written in one
 // form, so their numbers and the words of a length are not text; every other letter and digit is.
