@@ -398,12 +398,14 @@ std::unique_ptr<CMarkupPlaceholder> CMarkupPlaceholder::FromDisplayMath(uint16_t
     int depth = 0;
     for (uint32_t p = start + 2; p < length; ++p) {
         if (data[p] == '\\') {
-            ++p;
+            const uint32_t counted = CountedContentAt(data, length, p);
+            p = counted != 0 ? counted - 1 : p + 1;
         } else if (data[p] == '%') {
             // A "$$" in a comment ends nothing.
             while (p + 1 < length && data[p + 1] != '\r' && data[p + 1] != '\n')
                 ++p;
-        } else if (data[p] == '$' && p + 1 < length && data[p + 1] == '$') {
+        } else if (data[p] == '$' && p + 1 < length && data[p + 1] == '$' && depth == 0) {
+            // Only outside the groups it opened: the markup kept holds braces that pair.
             end = p + 2;
             break;
         } else if (data[p] == '{') {

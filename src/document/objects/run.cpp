@@ -157,8 +157,16 @@ uint16_t CRun::ReadText(CParagraph* owner, uint16_t style, CTextScanner& scanner
     scanner.SetMultiItem(false);
     const uint16_t next = scanner.NextToken();
     // A brace that closes the group around the run, the end, or math is no argument: the run is kept as written.
-    if (next == TOKEN_GROUP_CLOSE || next == TOKEN_END || next == TOKEN_MATH_SHIFT || next == TOKEN_DISPLAY_SHIFT)
+    if (next == TOKEN_GROUP_CLOSE || next == TOKEN_END || next == TOKEN_MATH_SHIFT || next == TOKEN_DISPLAY_SHIFT) {
+        if (next == TOKEN_MATH_SHIFT && (style & MODE_TEXT)) {
+            // Math that opens here is kept with the keyword: read on its own, empty math is dropped, and the
+            // keyword would take what follows it as its argument.
+            scanner.Token().m_consumed = 1;
+            CRun math(RUN_MATH, style);
+            math.ReadLatex(nullptr, style, scanner);
+        }
         return READ_LIST_END;
+    }
     if (next != TOKEN_GROUP_OPEN)
         return CObjectList::ReadLatex(owner, textStyle, scanner);
     scanner.Token().m_consumed = 1;

@@ -478,7 +478,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A brace in a tag's name, inside an index entry.
         FuzzFinding{"\\index{@\\QTR{{}{x}}}}", MODE_TEXT},
         // Kept markup in a command field's argument list holding the list's closing bracket.
-        FuzzFinding{"\\COMMANDFIELD[[$]]{e}{}", MODE_TEXT}));
+        FuzzFinding{"\\COMMANDFIELD[[$]]{e}{}", MODE_TEXT},
+        // An unbraced text keyword before math that reads as nothing.
+        FuzzFinding{"\\text$ $L", MODE_TEXT},
+        // Display math closed inside a group it opened, in an index entry's display form.
+        FuzzFinding{"\\index{@$${$$}}}", MODE_TEXT}));
 
 // The letter check of the fuzz programs: a space's lengths, glue and priorities are held in range and written in one
 // form, so their numbers and the words of a length are not text; every other letter and digit is.
