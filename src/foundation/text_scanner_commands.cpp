@@ -179,10 +179,14 @@ void CTextScanner::ScanKeyword(uint16_t id, int32_t charClass, const char* name,
         return;
     }
     case KEYWORD_SYMBOL: {
-        Advance(1);
+        // The digits, and the braces only when it opens them: a "}" after it closes the group around it.
+        const bool braced = CurrentByte() == '{';
+        if (braced)
+            Advance(1);
         SkipBlanks();
         const uint16_t code = ReadDigits(10);
-        Advance(1);
+        if (braced && CurrentByte() == '}')
+            Advance(1);
         SetChar(SymbolCodeToChar(code ? code : UNKNOWN_CODE), CHAR_CLASS_IDEOGRAPHIC);
         SkipBlanks();
         return;

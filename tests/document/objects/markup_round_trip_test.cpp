@@ -482,7 +482,10 @@ INSTANTIATE_TEST_SUITE_P(
         // An unbraced text keyword before math that reads as nothing.
         FuzzFinding{"\\text$ $L", MODE_TEXT},
         // Display math closed inside a group it opened, in an index entry's display form.
-        FuzzFinding{"\\index{@$${$$}}}", MODE_TEXT}));
+        FuzzFinding{"\\index{@$${$$}}}", MODE_TEXT},
+        // A "[" after a line break kept as written; a symbol code command without its group before "}".
+        FuzzFinding{"\\\\[e[]]\\[$]\xff", MODE_TEXT}, FuzzFinding{"\\\\[c][[$]\x19", MODE_TEXT},
+        FuzzFinding{"{\\symbol} x", MODE_TEXT}));
 
 // The letter check of the fuzz programs: a space's lengths, glue and priorities are held in range and written in one
 // form, so their numbers and the words of a length are not text; every other letter and digit is.
