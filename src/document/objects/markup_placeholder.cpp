@@ -230,6 +230,27 @@ void TakeGroups(CTextScanner& scanner, std::string& markup, bool passBlanks = fa
     scanner.SetPosition(position);
 }
 
+// The markup up to the first brace outside a comment; a comment goes whole, with the end of its line, and a control
+// symbol whole: a brace in them is no brace.
+void TakeToBrace(CTextScanner& scanner, std::string& markup) {
+    const char* data = scanner.GetData();
+    const uint32_t length = scanner.GetLength();
+    uint32_t position = scanner.GetPosition();
+    while (position < length && data[position] != '{' && data[position] != '}') {
+        if (data[position] == '%') {
+            while (position < length && data[position] != '\n' && data[position] != '\r')
+                ++position;
+        } else if (data[position] == '\\' && position + 1 < length) {
+            ++position;
+        }
+        if (position < length)
+            ++position;
+    }
+    markup.append(data + scanner.GetPosition(), position - scanner.GetPosition());
+    scanner.SetPosition(position);
+    scanner.Token().m_consumed = 1;
+}
+
 // Counted content right after its keyword (the count is the one braced group there, as the button reads it), taken
 // whole. False when no count group and content group follow.
 bool TakeCountedContent(CTextScanner& scanner, std::string& markup) {
@@ -435,33 +456,28 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
         TakeFenceBody(scanner);
         return READ_OK;
     }
-    // Without its content the button goes on as any other: what follows it is kept with it.
-    if (m_subtype > 0 && IsCountedContentKeyword(static_cast<unsigned>(m_subtype)) &&
-        TakeCountedContent(scanner, m_markup)) {
-        m_countedContent = true;
-        return READ_OK;
+    if (m_subtype > 0 && IsCountedContentKeyword(static_cast<unsigned>(m_subtype))) {
+        if (TakeCountedContent(scanner, m_markup)) {
+            m_countedContent = true;
+            return READ_OK;
+        }
+        // Without its content the button goes on as any other: what follows it is kept with it. After its count
+        // the markup goes on to the next brace, so that no group written later (an empty argument) can become
+        // its content.
+        const uint32_t count = scanner.GetPosition();
+        if (ByteAt(scanner.GetData(), scanner.GetLength(), count) == '{') {
+            bool closed = false;
+            const uint32_t end = GroupEnd(scanner, count, closed);
+            m_markup.append(scanner.GetData() + count, end - count);
+            scanner.SetPosition(end);
+            TakeToBrace(scanner, m_markup);
+        }
     }
     if (m_subtype == static_cast<int>(KEYWORD_NUMBERED_FIELD) || m_subtype == static_cast<int>(KEYWORD_TEXT_FIELD)) {
         // These fields read the text up to the next "{" as their own, and take none with a "}" in it: the markup
         // goes on to the first brace outside a comment, so that a "{" written later (a character by its code, an
         // empty argument) cannot make it a field.
-        const char* data = scanner.GetData();
-        uint32_t position = scanner.GetPosition();
-        while (position < scanner.GetLength() && data[position] != '{' && data[position] != '}') {
-            // A comment goes whole, with the end of its line, and a control symbol whole: a brace in them is no
-            // brace.
-            if (data[position] == '%') {
-                while (position < scanner.GetLength() && data[position] != '\n' && data[position] != '\r')
-                    ++position;
-            } else if (data[position] == '\\' && position + 1 < scanner.GetLength()) {
-                ++position;
-            }
-            if (position < scanner.GetLength())
-                ++position;
-        }
-        m_markup.append(data + scanner.GetPosition(), position - scanner.GetPosition());
-        scanner.SetPosition(position);
-        scanner.Token().m_consumed = 1;
+        TakeToBrace(scanner, m_markup);
     }
     if (GetKind() == TEXBUTTON && m_subtype != 0) {
         // Blanks, control bytes and the bytes the scanner passes over (those the code page leaves undefined) after

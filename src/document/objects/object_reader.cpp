@@ -84,14 +84,15 @@ bool TakeKeptForDepth(CTextScanner& scanner) {
 }
 
 // A group that holds a command kept as markup keeps its braces: the command may be a declaration whose reach they
-// end, or a button, link or radical that could not be read, which would read on past them (a radical takes the
-// "\of" after it).
+// end, or a button, link, radical, operator or function that could not be read, which would read on past them (a
+// radical takes the "\of" after it, an operator or function the scripts).
 bool HoldsCommandKeptAsMarkup(CDocObject& group) {
     for (int i = 1; CDocObject* child = group.GetChildAt(i); ++i) {
         // A fence never closed, kept as markup, ends at the group's brace: without the braces it would take the
         // group's following material as its body when read again.
         const int32_t kind = child->GetKind();
-        if ((kind == TEXBUTTON || kind == FENCE || kind == TEXLINK || kind == EXTCALL || kind == RADICAL) &&
+        if ((kind == TEXBUTTON || kind == FENCE || kind == TEXLINK || kind == EXTCALL || kind == RADICAL ||
+             kind == OPERATOR || kind == FUNCTION) &&
             dynamic_cast<CMarkupPlaceholder*>(child))
             return true;
     }

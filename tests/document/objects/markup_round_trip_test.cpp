@@ -485,7 +485,11 @@ INSTANTIATE_TEST_SUITE_P(
         FuzzFinding{"\\index{@$${$$}}}", MODE_TEXT},
         // A "[" after a line break kept as written; a symbol code command without its group before "}".
         FuzzFinding{"\\\\[e[]]\\[$]\xff", MODE_TEXT}, FuzzFinding{"\\\\[c][[$]\x19", MODE_TEXT},
-        FuzzFinding{"{\\symbol} x", MODE_TEXT}));
+        FuzzFinding{"{\\symbol} x", MODE_TEXT},
+        // Counted content's count with no content group after it, before markup that writes a group.
+        FuzzFinding{"\\RAWTEX{}\\left{", MODE_TEXT},
+        // An operator kept as written alone in a group, before scripts.
+        FuzzFinding{"{\\ln}_y[", MODE_TEXT}));
 
 // The letter check of the fuzz programs: a space's lengths, glue and priorities are held in range and written in one
 // form, so their numbers and the words of a length are not text; every other letter and digit is.
