@@ -170,6 +170,20 @@ unsigned char JoiningFirstByte(unsigned c, int math) {
     return text ? static_cast<unsigned char>(text[0]) : 0;
 }
 
+// Whether the output ends in a command kept as written, or in one and blanks: such a command takes the groups
+// written next, some (a link) after blanks as well.
+bool FollowsKeptCommand(const CByteBuffer& buffer, const CTexWriterState* state) {
+    const uint32_t length = buffer.GetLength();
+    if (!state || state->m_keptCommandEnd == 0 || state->m_keptCommandEnd > length)
+        return false;
+    for (uint32_t i = state->m_keptCommandEnd; i < length; ++i) {
+        const unsigned char c = buffer.GetData()[i];
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 unsigned char TexLiveLastByte(const CByteBuffer& buffer) {
@@ -215,7 +229,7 @@ bool IsMathAccentMark(unsigned mark) {
 int TexWriteEscapedChar(CByteBuffer& buffer, unsigned c, int math, CTexWriterState* state, int groups) {
     const uint32_t start = buffer.GetLength();
     const bool markOnEntry = state && state->m_controlWordMark;
-    const bool afterKeptCommand = state && state->EndsWithKeptCommand(start);
+    const bool afterKeptCommand = FollowsKeptCommand(buffer, state);
     if (state)
         state->m_controlWordMark = 0;
     int closing = groups;
