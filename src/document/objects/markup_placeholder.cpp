@@ -654,9 +654,9 @@ int CMarkupPlaceholder::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, 
     // A command kept with its groups takes those written next as well, and a group written next is one of them; so
     // does any structure kept as written, which takes the groups after it as its parts (a fence takes nothing after
     // its closing delimiter).
-    // A line break kept as written takes them as a command does.
-    const bool command =
-        m_markup.size() > 1 && m_markup[0] == '\\' && (IsAsciiLetter(m_markup[1]) || m_markup[1] == '\\');
+    // A line break kept with its bracket takes them as a command does (a bare one reads back as a line break).
+    const bool lineBreak = m_markup.rfind("\\\\", 0) == 0 && m_markup != "\\\\" && m_markup != "\\\\*";
+    const bool command = m_markup.size() > 1 && m_markup[0] == '\\' && (IsAsciiLetter(m_markup[1]) || lineBreak);
     const bool group = !m_markup.empty() && (m_markup[0] == '{' || m_markup[0] == '[');
     if ((command && GetKind() != FENCE) || (afterKeptCommand && group))
         state.m_keptCommandEnd = buffer.GetLength();

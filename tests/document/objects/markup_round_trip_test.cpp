@@ -485,6 +485,7 @@ INSTANTIATE_TEST_SUITE_P(
         FuzzFinding{"\\index{@$${$$}}}", MODE_TEXT},
         // A "[" after a line break kept as written; a symbol code command without its group before "}".
         FuzzFinding{"\\\\[e[]]\\[$]\xff", MODE_TEXT}, FuzzFinding{"\\\\[c][[$]\x19", MODE_TEXT},
+        FuzzFinding{"\\\\[[{S]}]", MODE_TEXT},
         FuzzFinding{"{\\symbol} x", MODE_TEXT},
         // Counted content's count with no content group after it, before markup that writes a group.
         FuzzFinding{"\\RAWTEX{}\\left{", MODE_TEXT},
