@@ -4,6 +4,7 @@
 #include "foundation/accented_letters.h"
 #include "foundation/char_string.h"
 #include "foundation/group_scan.h"
+#include "foundation/keyword_catalog.h"
 #include "foundation/text_scanner.h"
 
 #include <algorithm>
@@ -54,6 +55,12 @@ size_t GroupEnd(const std::string& body, size_t position) {
     return end;
 }
 
+// Whether the command name is the tagged run's, whose first group is the tag's name: markup, like a command's.
+bool IsTaggedRunKeyword(const char* name, size_t length) {
+    int charClass = 0;
+    return KeywordTextToId(name, static_cast<int>(length), charClass) == KEYWORD_TAGGED_RUN;
+}
+
 // Where the arguments of a space that reads them end: a star, then its groups right after it (three for a rule; a
 // line break's one argument is in brackets).
 size_t SpaceArgumentsEnd(const std::string& body, size_t position, int groups, bool bracketsOnly) {
@@ -72,7 +79,7 @@ size_t SpaceArgumentsEnd(const std::string& body, size_t position, int groups, b
 
 // A space's arguments are lengths, glue and priorities, which the space holds in range and writes in one form (a
 // zero length not at all): their numbers (exponents too) and the words of a length are not text, and neither are
-// command names and comments. Every other letter is.
+// command names, tag names and comments. Every other letter is.
 void CountSpaceArgumentLetters(const std::string& body, size_t from, size_t to, Counts& counts) {
     static const char* const lengthWords[] = {"pt", "pc", "in", "bp",  "cm",   "mm",    "dd",   "cc",   "sp",
                                               "em", "ex", "mu", "fil", "fill", "filll", "true", "plus", "minus"};
@@ -83,6 +90,11 @@ void CountSpaceArgumentLetters(const std::string& body, size_t from, size_t to, 
                 ++i;
             // A control symbol's name is one byte.
             i += i == name ? 1 : 0;
+            if (IsTaggedRunKeyword(body.data() + name, i - name)) {
+                while (i < to && body[i] == ' ')
+                    ++i;
+                i = std::min(GroupEnd(body, i), to);
+            }
             continue;
         }
         if (body[i] == '%') {

@@ -536,6 +536,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // A number's exponent in a space's argument, and a tag's name, are no text.
                       LetterCheck{"\\RULE{0e-}", "\\RULE{}{0pt}{0pt}", true}, LetterCheck{"\\RULE{0e}", "", false},
                       LetterCheck{"\\QTR{group}{x}", "x", true},
+                      LetterCheck{"\\vspace{\\QTR{o}} \\H o", "\\vspace{\\QTR{o}} \\U{151}", true},
                       // Brackets nest in a space's argument; what a space's argument holds in the markup counts.
                       LetterCheck{"\\nolinebreak[[]33]", "\\nolinebreak[0]", true},
                       LetterCheck{"$$\\vspace{$$\\^j}", "$$\\vspace{$$\\U{135}}", true}));
