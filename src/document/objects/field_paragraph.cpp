@@ -32,9 +32,10 @@ int HeaderLength(const char* text, int length) {
     int n = 0;
     for (int i = 0; i < HEADER_DIGITS; ++i)
         n = n * 10 + (text[i] >= '1' && text[i] <= '9' ? text[i] - '0' : 0);
-    // A length beyond the group is no header: the whole text is content. Nor is one that ends inside a group of
-    // the content: the content read after it would lose the group's closing brace.
-    if (n > length)
+    // A length beyond the group is no header: the whole text is content. Nor is one shorter than its own digits,
+    // whose last digits would be content written anew, nor one that ends inside a group of the content: the
+    // content read after it would lose the group's closing brace.
+    if (n > length || n < HEADER_DIGITS)
         return 0;
     return BracesBalance(text, n) ? n : 0;
 }

@@ -67,6 +67,9 @@ TEST_F(CommandFieldTest, HeaderLengthIsCheckedAgainstTheGroup) {
         {"008ab{cd}e", "", "008abcde"},
         {"009ab{cd}e", "009ab{cd}", "e"},
         {"007a}b{cd}", "", "007a}bcd"},
+        // A length shorter than its own three digits.
+        {"002x", "", "002x"},
+        {"\xd0\xc4" "1", "", "\\U{d0}\\U{c4}1"},
     };
     for (const auto& c : cases) {
         const std::string group = c.group;
