@@ -320,12 +320,12 @@ void TakeScriptArgument(CTextScanner& scanner, std::string& markup) {
 void TakeAttachedScripts(CTextScanner& scanner, std::string& markup, char taken, bool passBlanks) {
     for (;;) {
         // The marks follow after the bytes the scanner passes over, and in math after blanks and control bytes.
-        const uint32_t from = scanner.GetPosition();
-        const uint32_t at = PassedOver(scanner, from, passBlanks);
+        // Those bytes are dropped, as the reader drops them between objects: kept in the markup, they would stay or
+        // go as the next reading happens to split the scripts.
+        const uint32_t at = PassedOver(scanner, scanner.GetPosition(), passBlanks);
         const int next = ByteAt(scanner.GetData(), scanner.GetLength(), at);
         if ((next != '^' && next != '_') || next == taken)
             return;
-        markup.append(scanner.GetData() + from, at - from);
         markup += static_cast<char>(next);
         scanner.SetPosition(at + 1);
         scanner.Token().m_consumed = 1;
