@@ -463,7 +463,8 @@ namespace {
 void KeepPartsRead(CDocObject& object, CTextScanner& scanner, uint32_t reached) {
     auto* placeholder = dynamic_cast<CMarkupPlaceholder*>(&object);
     const int32_t kind = object.GetKind();
-    if (placeholder && (kind == FRACTION || kind == RADICAL || kind == DECOR || kind == SCRIPT))
+    if (placeholder &&
+        (kind == FRACTION || kind == RADICAL || kind == DECOR || kind == SCRIPT || kind == OPERATOR || kind == FUNCTION))
         placeholder->TakeMarkupTo(scanner, reached);
 }
 

@@ -249,6 +249,10 @@ TEST_F(StructureMarkupTest, MalformedStructuresSettleAfterOneRoundTrip) {
         // Accents before the braces that close their groups, then a group never closed: each group once.
         "{\\^}{\\^}{\\^}{\\^}{\\^}{\\^}{\\^}{\\^}{\\^}{\\^}{\\^}{\\^}{\\^}{\\^}{\\^}{\\^}{\\^}{\\^}{\\^}{\\^}{]^\\^}1{"
         "\\^}2`{\\A",
+        // Operators whose subscripts are radicals with no index end, each in the one before: each read once.
+        "\\lim_\\root{\\lim_\\root{\\lim_\\root{\\lim_\\root{\\lim_\\root{\\lim_\\root{\\lim_\\root{\\lim_\\root{"
+        "\\lim_\\root{\\lim_\\root{\\lim_\\root{\\lim_\\root{\\lim_\\root{\\lim_\\root{\\lim_\\root{\\lim_\\root{"
+        "\\lim_\\root{\\lim_\\root{\\lim_\\root{\\lim_\\root{\\lim_\\root{\\lim_\\root{\\lim_\\root{\\lim_\\root{",
     };
     for (const char* body : bodies) {
         const std::string once = RoundTrip(body, MATH);
