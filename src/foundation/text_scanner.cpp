@@ -41,6 +41,12 @@ char16_t SymbolCodeToChar(char16_t code) {
 CTextScanner::CTextScanner(const char* data, uint32_t length, CStyleTable* styleTable)
     : m_data(data), m_length(data ? length : 0), m_token(std::make_unique<CTextToken>()), m_styleTable(styleTable) {}
 
+CTextScanner::CTextScanner(const char* data, uint32_t length, CTextScanner& outer)
+    : CTextScanner(data, length, outer.m_styleTable) {
+    m_readerFlags = outer.m_readerFlags;
+    m_outer = &outer;
+}
+
 CTextScanner::CTextScanner(const CTextScanner& other)
     : m_data(other.m_data), m_position(other.m_position), m_length(other.m_length), m_multiItem(other.m_multiItem),
       m_mathState(other.m_mathState), m_token(std::make_unique<CTextToken>(*other.m_token)),

@@ -20,6 +20,9 @@ public:
     enum : int32_t { MATH_NONE = 0, MATH_INLINE = 1, MATH_DISPLAY = 2 };
 
     CTextScanner(const char* data, uint32_t length, CStyleTable* styleTable);
+    // Reads text that the reading of `outer` holds (an argument, a visible part): the style table and the reader flags
+    // go on from it, and a flag noted here reaches it as well.
+    CTextScanner(const char* data, uint32_t length, CTextScanner& outer);
     // A copy has a token record of its own with the same contents; assignment copies the contents into the target's
     // record. Accent look-ahead takes such a copy and assigns it back to undo a failed look-ahead.
     CTextScanner(const CTextScanner& other);
@@ -48,12 +51,6 @@ public:
     void SetMultiItem(bool multiItem) { m_multiItem = multiItem ? 1 : 0; }
     uint32_t GetReaderFlags() const { return m_readerFlags; }
     void SetReaderFlags(uint32_t flags) { m_readerFlags = flags; }
-    // Reading text that the reading of `outer` holds (an argument, a visible part): the reader flags go on from it,
-    // and a flag noted here reaches it as well.
-    void ContinueReading(CTextScanner& outer) {
-        m_readerFlags = outer.m_readerFlags;
-        m_outer = &outer;
-    }
     // Sets a reader flag here and on every scanner whose reading this one continues.
     void NoteReaderFlag(uint32_t flag) {
         for (CTextScanner* scanner = this; scanner; scanner = scanner->m_outer)

@@ -26,9 +26,11 @@ int CUniText::WriteTeX(CByteBuffer& output, CTexWriterState* state, int math, in
         const char16_t base = m_units[i];
         // A mark that stands first would join the character written before it: braces keep it apart. After a
         // command kept as written they would be that command's group, and it joins nothing there anyway.
-        const unsigned char last = TexLiveLastByte(output);
-        const bool keptApart = i == 0 && IsMark(base) && last != 0 && last != '{' &&
-                               !(state && state->EndsWithKeptCommand(output.GetLength()));
+        bool keptApart = false;
+        if (i == 0 && IsMark(base) && !(state && state->EndsWithKeptCommand(output.GetLength()))) {
+            const unsigned char last = TexLiveLastByte(output);
+            keptApart = last != 0 && last != '{';
+        }
         if (keptApart) {
             output.AppendByte('{');
             ++written;

@@ -1,13 +1,11 @@
 #include "document/objects/counted_groups.h"
 
-#include "foundation/byte_buffer.h"
 #include "foundation/char_string.h"
 #include "foundation/group_scan.h"
-#include "foundation/tex_char_output.h"
+#include "foundation/keyword_catalog.h"
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -35,13 +33,8 @@ uint32_t CountOf(const CCharString& group, uint32_t limit) {
 
 // Whether the command of `length` bytes at `name` (its backslash included) is one of counted content.
 bool IsCountedContentCommand(const char* name, uint32_t length) {
-    for (unsigned id = KEYWORD_RAW_TEX; IsCountedContentKeyword(id); ++id) {
-        CByteBuffer written;
-        TexWriteChar(written, id);
-        if (written.GetLength() == length && std::memcmp(written.GetData(), name, length) == 0)
-            return true;
-    }
-    return false;
+    int charClass = 0;
+    return IsCountedContentKeyword(KeywordTextToId(name + 1, static_cast<int>(length - 1), charClass));
 }
 
 } // namespace

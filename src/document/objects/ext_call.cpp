@@ -98,8 +98,7 @@ uint16_t CExtCall::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& sc
     if (TakeBracedArgument(scanner, position, group)) {
         m_strings[STRING_CAPTION] = group;
         if (TakeBracedArgument(scanner, position, group)) {
-            CTextScanner visible(group.GetString(), static_cast<uint32_t>(group.GetLength()), scanner.GetStyleTable());
-            visible.ContinueReading(scanner);
+            CTextScanner visible(group.GetString(), static_cast<uint32_t>(group.GetLength()), scanner);
             // A visible part that ends early would not be written as it was read: the call keeps its markup.
             if (ReadVisiblePart(owner, style, visible) != READ_OK)
                 return READ_LIST_END;

@@ -67,9 +67,9 @@ CFieldParagraph::CFieldParagraph(const char* text, int length, CParagraph* owner
         return;
     const int headerLength = HeaderLength(text, length);
     m_header = CCharString(text, headerLength);
-    CTextScanner scanner(text + headerLength, static_cast<uint32_t>(length - headerLength), styles);
-    if (outer)
-        scanner.ContinueReading(*outer);
+    const uint32_t bodyLength = static_cast<uint32_t>(length - headerLength);
+    CTextScanner scanner = outer ? CTextScanner(text + headerLength, bodyLength, *outer)
+                                 : CTextScanner(text + headerLength, bodyLength, styles);
     m_body->ReadLatex(owner, MODE_TEXT, scanner);
     m_readWhole = scanner.GetUnreadPosition() >= scanner.GetLength();
 }

@@ -55,8 +55,7 @@ struct CListSource {
 // `whole` tells whether the reading went to the end of the text: a list that stopped early would lose the rest.
 std::unique_ptr<CObjectList> ReadDisplayList(const CCharString& text, const CListSource& source, bool& whole) {
     auto list = std::make_unique<CObjectList>(LIST, MODE_TEXT);
-    CTextScanner scanner(text.GetString(), static_cast<uint32_t>(text.GetLength()), source.outer.GetStyleTable());
-    scanner.ContinueReading(source.outer);
+    CTextScanner scanner(text.GetString(), static_cast<uint32_t>(text.GetLength()), source.outer);
     CParagraph* owner = source.owner;
     list->ReadLatex(owner, MODE_TEXT, scanner);
     whole = scanner.GetUnreadPosition() >= scanner.GetLength();

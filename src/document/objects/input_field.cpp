@@ -111,9 +111,9 @@ void CInputField::ReadContent(const CCharString& text, CStyleTable* styles, CTex
     }
     if (length <= 0)
         return;
-    CTextScanner scanner(text.GetString() + start, static_cast<uint32_t>(length), styles);
-    if (outer)
-        scanner.ContinueReading(*outer);
+    const char* data = text.GetString() + start;
+    CTextScanner scanner = outer ? CTextScanner(data, static_cast<uint32_t>(length), *outer)
+                                 : CTextScanner(data, static_cast<uint32_t>(length), styles);
     m_content->ReadLatex(nullptr, m_content->GetMode(), scanner);
 }
 

@@ -59,8 +59,7 @@ void CLeadinLevel::Clear(bool all) {
 bool CLeadinLevel::SetLabelText(const CCharString& text, CParagraph* paragraph, CTextScanner& outer,
                                 uint16_t mode) {
     auto label = std::make_unique<CObjectList>(LEADIN_TEXT, mode);
-    CTextScanner scanner(text.GetString(), static_cast<uint32_t>(text.GetLength()), outer.GetStyleTable());
-    scanner.ContinueReading(outer);
+    CTextScanner scanner(text.GetString(), static_cast<uint32_t>(text.GetLength()), outer);
     label->ReadLatex(paragraph, mode, scanner);
     m_label = std::move(label);
     return scanner.GetUnreadPosition() >= scanner.GetLength();
@@ -149,17 +148,13 @@ uint16_t CLeadin::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& sca
     m_hasLevels = true;
     MakeLevels();
     // The group holds level keywords, each with its groups; anything else leaves the markup as it was written.
-    CTextScanner levels(group.GetString(), static_cast<uint32_t>(group.GetLength()), scanner.GetStyleTable());
-    levels.ContinueReading(scanner);
+    CTextScanner levels(group.GetString(), static_cast<uint32_t>(group.GetLength()), scanner);
     levels.SetMathState(CTextScanner::MATH_INLINE);
     int j = 0;
     for (uint16_t kind = levels.NextToken(); kind != TOKEN_END; kind = levels.NextToken()) {
         const unsigned id = levels.Token().m_commandId;
         if (!IsLeadinKeyword(levels, kind) || id == KEYWORD_LEADIN || j == MAX_LEVELS) {
-            MakeLevels();
-            m_hasLevels = false;
-            m_shown = false;
-            return READ_LIST_END;
+            return KeepAsWritten();
         }
         levels.Token().m_consumed = 1;
         CLeadinLevel& level = *m_levels[j++];
@@ -169,10 +164,7 @@ uint16_t CLeadin::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& sca
         // A label whose reading stops early (math never closed, a keyword that ends lists) would lose the rest.
         if (id != KEYWORD_PLAIN && TakeBracedArgument(levels, at, text) &&
             !level.SetLabelText(text, owner, scanner, style)) {
-            MakeLevels();
-            m_hasLevels = false;
-            m_shown = false;
-            return READ_LIST_END;
+            return KeepAsWritten();
         }
         if (id == KEYWORD_DESCRIPTION && TakeBracedArgument(levels, at, text))
             level.m_term += text;
@@ -183,10 +175,7 @@ uint16_t CLeadin::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& sca
     if (!WritesLevels()) {
         // A lead-in that would write nothing would drop its markup at the next save, and a group written after it
         // would join what stood before it: the markup is kept as written.
-        MakeLevels();
-        m_hasLevels = false;
-        m_shown = false;
-        return READ_LIST_END;
+        return KeepAsWritten();
     }
     for (int i = 0; i < j; ++i) {
         if (m_levels[i]->m_keyword == KEYWORD_DESCRIPTION && !m_levels[i]->m_term.IsEmpty())
@@ -195,6 +184,13 @@ uint16_t CLeadin::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& sca
     scanner.SetPosition(position);
     scanner.Token().m_consumed = 1;
     return READ_OK;
+}
+
+uint16_t CLeadin::KeepAsWritten() {
+    MakeLevels();
+    m_hasLevels = false;
+    m_shown = false;
+    return READ_LIST_END;
 }
 
 bool CLeadin::WritesLevels() const {

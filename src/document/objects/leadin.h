@@ -148,6 +148,8 @@ private:
     int CountLevels() const;
     // Whether the markup names the levels: shown, and the innermost level not plain.
     bool WritesLevels() const;
+    // Drops what the reading made of the levels: the markup is kept as written.
+    uint16_t KeepAsWritten();
     bool IsDescription() const { return m_levels[0] && m_levels[0]->m_keyword == KEYWORD_DESCRIPTION; }
     int EnvironmentCount() const;
     void MakeLevels();

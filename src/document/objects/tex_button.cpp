@@ -290,10 +290,8 @@ uint16_t CTexButton::ReadArguments(CParagraph* owner, uint16_t style, CTextScann
             if (++lists > 1 || !bracketFirst || !BracesBalance(argument.GetString(), argument.GetLength()))
                 return READ_LIST_END;
             m_argumentList = std::make_unique<CObjectList>(LIST, style);
-            CTextScanner inner(argument.GetString(), static_cast<uint32_t>(argument.GetLength()),
-                               scanner.GetStyleTable());
             // The nesting that the reader counts goes on inside the argument.
-            inner.ContinueReading(scanner);
+            CTextScanner inner(argument.GetString(), static_cast<uint32_t>(argument.GetLength()), scanner);
             m_argumentList->ReadLatex(owner, style, inner);
             // A list that ended before its argument did ("$" in math) would lose the rest of it.
             if (inner.GetUnreadPosition() < inner.GetLength())

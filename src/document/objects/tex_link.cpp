@@ -29,8 +29,7 @@ bool ReadWhole(uint16_t code, const CTextScanner& scanner) {
 std::unique_ptr<CObjectList> ReadArgumentList(const CCharString& text, uint16_t mode, CParagraph* owner,
                                               CTextScanner& outer, bool& whole) {
     auto list = std::make_unique<CObjectList>(LIST, mode);
-    CTextScanner scanner(text.GetString(), static_cast<uint32_t>(text.GetLength()), outer.GetStyleTable());
-    scanner.ContinueReading(outer);
+    CTextScanner scanner(text.GetString(), static_cast<uint32_t>(text.GetLength()), outer);
     whole = ReadWhole(list->ReadLatex(owner, mode, scanner), scanner) && whole;
     return list;
 }
@@ -126,8 +125,7 @@ uint16_t CTexLink::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& sc
         KeywordIdToString(KEYWORD_LINK, group);
     bool whole = true;
     {
-        CTextScanner visible(group.GetString(), static_cast<uint32_t>(group.GetLength()), scanner.GetStyleTable());
-        visible.ContinueReading(scanner);
+        CTextScanner visible(group.GetString(), static_cast<uint32_t>(group.GetLength()), scanner);
         whole = ReadVisiblePart(owner, style, visible) == READ_OK;
     }
     if (TakeBracedArgument(scanner, position, group)) {
