@@ -332,28 +332,29 @@ int TexWriteEscapedChar(CByteBuffer& buffer, unsigned c, int math, CTexWriterSta
     return Written(buffer, start);
 }
 
+bool WritesMark(unsigned mark, int math) {
+    // In text a math accent without a text command is written with its math command, which the scanner reads there
+    // as well. A mark without a form is left out: a blank and a group would read back as a space and the bare
+    // character.
+    return mark == MARK_NEGATION || IsMathAccentMark(mark) || (!math && TextAccentCommand(mark));
+}
+
 int TexWriteNegation(CByteBuffer& buffer, const char16_t* marks, int count, int math, int& openGroups, bool useNot) {
     const uint32_t start = buffer.GetLength();
     for (int i = count - 1; marks && i >= 0; --i) {
         const unsigned mark = marks[i];
+        if (!WritesMark(mark, math))
+            continue;
         if (mark == MARK_NEGATION) {
             if (useNot) {
                 buffer.Append("\\not");
                 continue;
             }
             buffer.Append("\\NEG");
-        } else if (math) {
-            if (!IsMathAccentMark(mark))
-                continue;
-            TexWriteChar(buffer, mark);
-        } else if (const char* command = TextAccentCommand(mark)) {
+        } else if (const char* command = math ? nullptr : TextAccentCommand(mark)) {
             buffer.Append(command);
-        } else if (IsMathAccentMark(mark)) {
-            // The scanner reads a math accent in text as well: written so, the mark reads back as it was.
-            TexWriteChar(buffer, mark);
         } else {
-            // A blank and a group would read back as a space and the bare character: the mark has no form.
-            continue;
+            TexWriteChar(buffer, mark);
         }
         buffer.AppendByte('{');
         ++openGroups;

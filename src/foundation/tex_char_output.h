@@ -34,6 +34,8 @@ bool IsMathAccentMark(unsigned mark);
 // One character, escaped for text (math 0) or math. `groups` braces are closed after it. The state (may be null)
 // says whether an optional argument is open and keeps the control-word mark.
 int TexWriteEscapedChar(CByteBuffer& buffer, unsigned c, int math, CTexWriterState* state, int groups);
+// Whether the combining mark has a written form in the mode (a negation or accent command); one without is not written.
+bool WritesMark(unsigned mark, int math);
 // The combining marks of one character, last to first, as negation and accent commands that each open a group;
 // `openGroups` counts them for the caller, who writes the base character and closes them. With `useNot` a negation
 // is the plain "\not" prefix.

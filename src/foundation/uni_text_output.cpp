@@ -23,7 +23,22 @@ int CUniText::WriteTeX(CByteBuffer& output, CTexWriterState* state, int math, in
     }
     for (int i = start; i < end;) {
         const int next = NextCharUnit(i);
-        const char16_t base = m_units[i];
+        char16_t base = m_units[i];
+        const char16_t* marks = m_units.get() + i + 1;
+        int markCount = next - i - 1;
+        // Marks without a written form are left out: the innermost mark written would then stand over the bare
+        // letter, which the reader composes with it, so the letter is written composed.
+        int dropped = 0;
+        while (dropped < markCount && !WritesMark(marks[dropped], math))
+            ++dropped;
+        if (dropped > 0 && dropped < markCount) {
+            const char16_t mark = marks[dropped];
+            if (const char16_t composed = ComposeAccentedLetter(base, math ? mark : TextAccentMark(mark))) {
+                base = composed;
+                marks += dropped + 1;
+                markCount -= dropped + 1;
+            }
+        }
         // A mark that stands first would join the character written before it: braces keep it apart. After a
         // command kept as written they would be that command's group, and it joins nothing there anyway.
         bool keptApart = false;
@@ -36,12 +51,11 @@ int CUniText::WriteTeX(CByteBuffer& output, CTexWriterState* state, int math, in
             ++written;
         }
         int groups = 0;
-        if (next - i > 1) {
+        if (markCount > 0) {
             int mathClass = 0;
             int charClass = 0;
             GetCharClass(base, mathClass, charClass);
-            written += TexWriteNegation(output, m_units.get() + i + 1, next - i - 1, math, groups,
-                                        charClass == CHAR_CLASS_RELATION);
+            written += TexWriteNegation(output, marks, markCount, math, groups, charClass == CHAR_CLASS_RELATION);
         }
         written += TexWriteEscapedChar(output, base, math, state, groups);
         // Under accent or negation commands with its group, the character reads back as that markup where no class

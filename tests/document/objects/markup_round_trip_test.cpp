@@ -494,7 +494,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A "[" after a link kept as written and a blank: the link takes its parts after blanks.
         FuzzFinding{std::string("\\LINK{}\0\\[][", 12), MODE_TEXT},
         // A control byte between scripts kept as written, which the next reading splits otherwise.
-        FuzzFinding{"^k{_^\b^", MATH}));
+        FuzzFinding{"^k{_^\b^", MATH},
+        // An accent over a mark that math cannot write, after a letter: the accent alone composes with it.
+        FuzzFinding{"N\\v\\U323", MATH}));
 
 // The letter check of the fuzz programs: a space's lengths, glue and priorities are held in range and written in one
 // form, so their numbers and the words of a length are not text; every other letter and digit is.
