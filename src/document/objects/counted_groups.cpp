@@ -1,11 +1,8 @@
 #include "document/objects/counted_groups.h"
 
-#include "foundation/char_string.h"
-#include "foundation/group_scan.h"
 #include "foundation/keyword_catalog.h"
 
 #include <algorithm>
-#include <climits>
 #include <string>
 
 namespace {
@@ -20,13 +17,12 @@ bool IsAsciiLetter(int c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// The number that the digits of the group give, bounded by `limit`.
-uint32_t CountOf(const CCharString& group, uint32_t limit) {
+// The number that the digits of the `count` bytes give, bounded by `limit`.
+uint32_t CountOf(const char* text, uint32_t count, uint32_t limit) {
     uint32_t value = 0;
-    for (int i = 0; i < group.GetLength(); ++i) {
-        const char c = group[i];
-        if (c >= '0' && c <= '9')
-            value = std::min<uint32_t>(value * 10 + static_cast<uint32_t>(c - '0'), limit);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (text[i] >= '0' && text[i] <= '9')
+            value = std::min<uint32_t>(value * 10 + static_cast<uint32_t>(text[i] - '0'), limit);
     }
     return value;
 }
@@ -46,14 +42,16 @@ bool IsCountedContentKeyword(unsigned id) {
 uint32_t CountedContentEnd(const char* data, uint32_t length, uint32_t countStart) {
     if (ByteAt(data, length, countStart) != '{')
         return 0;
-    const char* text = data + countStart;
-    CCharString countGroup;
-    const int countLength =
-        FindBracedGroup(text, static_cast<int>(std::min<uint32_t>(length - countStart, INT_MAX)), &countGroup);
-    const uint32_t position = static_cast<uint32_t>(text - data);
-    if ((countLength == 0 && position != countStart + 2) || ByteAt(data, length, position) != '{')
+    // The count group holds no group, command or comment of its own: every reader then ends it at the same brace.
+    uint32_t countEnd = countStart + 1;
+    while (countEnd < length && data[countEnd] != '{' && data[countEnd] != '}' && data[countEnd] != '\\' &&
+           data[countEnd] != '%')
+        ++countEnd;
+    const uint32_t position = countEnd + 1;
+    if (ByteAt(data, length, countEnd) != '}' || ByteAt(data, length, position) != '{')
         return 0;
-    const uint32_t closer = position + 1 + CountOf(countGroup, length - position - 1);
+    const uint32_t count = CountOf(data + countStart + 1, countEnd - countStart - 1, length - position - 1);
+    const uint32_t closer = position + 1 + count;
     return closer < length && data[closer] == '}' ? closer + 1 : length;
 }
 

@@ -7,10 +7,10 @@
 
 // Whether the keyword is one of counted content.
 bool IsCountedContentKeyword(unsigned id);
-// Where counted content ends whose count group opens at `countStart`: "{n}", then "{", n bytes and "}". Content that
-// does not fit its count (no "}" after as many bytes) takes the rest of the text: what the count reaches into is kept
-// as written, so that no rewriting of what follows can make it fit at the next reading. 0 when no count group and
-// content group start there.
+// Where counted content ends whose count group opens at `countStart`: "{n}" (a group that holds no brace, command or
+// comment), then "{", n bytes and "}". Content that does not fit its count (no "}" after as many bytes) takes the rest
+// of the text: what the count reaches into is kept as written, so that no rewriting of what follows can make it fit at
+// the next reading. 0 when no count group and content group start there.
 uint32_t CountedContentEnd(const char* data, uint32_t length, uint32_t countStart);
 // Where the counted content of the command whose backslash is at `backslash` ends; 0 when the command is no counted
 // content's.
