@@ -9,6 +9,7 @@
 #include "foundation/text_scanner.h"
 
 #include <algorithm>
+#include <string>
 
 // The object list's reading and writing of markup.
 
@@ -34,6 +35,14 @@ bool IsOneBracedGroup(const CByteBuffer& buffer, uint32_t start) {
         return false;
     FindBracedGroup(text, static_cast<int>(end - text), nullptr);
     return text == end && end[-1] == '}';
+}
+
+// Removes the byte at `position` of the output.
+void RemoveByteAt(CByteBuffer& buffer, uint32_t position) {
+    const std::string after(reinterpret_cast<const char*>(buffer.GetData()) + position + 1,
+                            buffer.GetLength() - position - 1);
+    buffer.SetLength(position);
+    buffer.Append(after.data(), static_cast<int>(after.size()));
 }
 
 } // namespace
@@ -148,11 +157,17 @@ int CObjectList::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const C
         const CPositionPath* to = end && end->GetIndex() == i ? end->GetDeeper() : nullptr;
         const uint32_t childStart = buffer.GetLength();
         const bool afterKeptCommand = state.EndsWithKeptCommand(childStart);
+        const bool afterControlWordBlank =
+            afterKeptCommand && state.m_controlWordMark && childStart > 0 && buffer.GetData()[childStart - 1] == ' ';
         child->WriteLatex(buffer, state, from, to);
         // A group written right after a command kept as written is read back as its argument: the command takes
-        // what follows that group as well.
-        if (afterKeptCommand && IsOneBracedGroup(buffer, childStart))
+        // what follows that group as well. The blank that ended the command's name goes, as the reader passes it:
+        // the command that reads the group back writes none.
+        if (afterKeptCommand && IsOneBracedGroup(buffer, childStart)) {
+            if (afterControlWordBlank)
+                RemoveByteAt(buffer, childStart - 1);
             state.m_keptCommandEnd = buffer.GetLength();
+        }
         previous = child;
     }
     return static_cast<int>(buffer.GetLength() - before);

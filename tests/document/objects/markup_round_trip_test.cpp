@@ -498,7 +498,9 @@ INSTANTIATE_TEST_SUITE_P(
         // An accent over a mark that math cannot write, after a letter: the accent alone composes with it.
         FuzzFinding{"N\\v\\U323", MATH},
         // Counted content in what would be the count group of other counted content, inside a link.
-        FuzzFinding{"\\LINK{\\VERBATIM{\\RAWTEX{3}{a{b}}}", MODE_TEXT}));
+        FuzzFinding{"\\LINK{\\VERBATIM{\\RAWTEX{3}{a{b}}}", MODE_TEXT},
+        // A group written after a keyword kept as written, which reads it back as its argument.
+        FuzzFinding{"\\index\\left{", MODE_TEXT}));
 
 // The letter check of the fuzz programs: a space's lengths, glue and priorities are held in range and written in one
 // form, so their numbers and the words of a length are not text; every other letter and digit is.
