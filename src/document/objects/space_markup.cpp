@@ -424,7 +424,9 @@ void CSpace::WriteLengthArgument(CByteBuffer& buffer, unsigned keyword) const {
     const CGlue zero;
     const CGlue& g = glue ? *glue : zero;
     const int32_t fills = g.stretch.GetValue();
-    if (g.natural.GetValue() == 0 && g.stretch.GetOrder() == ORDER_FILL && fills != 0) {
+    // The fill keywords hold amounts in the range that "\stretch" reads; any other is written as glue.
+    if (g.natural.GetValue() == 0 && g.stretch.GetOrder() == ORDER_FILL && fills >= FILL_AMOUNT_MIN &&
+        fills <= FILL_AMOUNT_MAX) {
         if (fills == FIX_ONE) {
             AppendKeyword(buffer, KEYWORD_FILL);
         } else {

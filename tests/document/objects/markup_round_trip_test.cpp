@@ -500,7 +500,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Counted content in what would be the count group of other counted content, inside a link.
         FuzzFinding{"\\LINK{\\VERBATIM{\\RAWTEX{3}{a{b}}}", MODE_TEXT},
         // A group written after a keyword kept as written, which reads it back as its argument.
-        FuzzFinding{"\\index\\left{", MODE_TEXT}));
+        FuzzFinding{"\\index\\left{", MODE_TEXT},
+        // A negative number of fills, which the stretch keyword cannot hold.
+        FuzzFinding{"\\hspace{-1fill}", MODE_TEXT}));
 
 // The letter check of the fuzz programs: a space's lengths, glue and priorities are held in range and written in one
 // form, so their numbers and the words of a length are not text; every other letter and digit is.
