@@ -14,6 +14,7 @@
 #include "foundation/char_string.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-enum : unsigned { KEYWORD_ML_SUB = 63141, KEYWORD_ML_SUPER = 63143 };
 enum : int { SELECT_SPACE = 10, FONT_PARAM_CELL_HEIGHT = 37 };
 
 } // namespace
@@ -82,7 +82,7 @@ int CMultiScript::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const 
         return written;
     const uint32_t before = buffer.GetLength();
     if (GetColumnSpecs()) {
-        TexWriteChar(buffer, GetKind() == ML_SUPER ? KEYWORD_ML_SUPER : KEYWORD_ML_SUB);
+        TexWriteChar(buffer, GetKind() == ML_SUPER ? KEYWORD_MLSUPER : KEYWORD_MLSUB);
         buffer.Append("{");
         WriteCells(buffer, GetCellRange(start, end, nullptr));
         buffer.Append("}");

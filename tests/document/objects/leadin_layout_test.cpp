@@ -7,6 +7,7 @@
 #include "document/objects/tag_handle.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/resource_module.h"
 #include "support/fake_app.h"
 
@@ -245,8 +246,8 @@ TEST_F(LeadinLayout, ThePropertiesRequestCarriesEveryLevel) {
     uint16_t ids[2] = {};
     ASSERT_EQ(request->GetSlotSize(2), 4);
     ASSERT_TRUE(request->GetBytes(2, ids, sizeof(ids)));
-    EXPECT_EQ(ids[0], CLeadin::KEYWORD_PLAIN);
-    EXPECT_EQ(ids[1], CLeadin::KEYWORD_OTHER_ENVIRONMENT);
+    EXPECT_EQ(ids[0], KEYWORD_QLE);
+    EXPECT_EQ(ids[1], KEYWORD_QLC);
     const std::string names("itemize\0items\0", 14);
     std::string bytes(static_cast<size_t>(request->GetSlotSize(3)), '\0');
     ASSERT_TRUE(request->GetBytes(3, bytes.data(), static_cast<int>(bytes.size())));
