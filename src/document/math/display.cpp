@@ -3,6 +3,7 @@
 #include "document/math/display_line_cell.h"
 #include "document/math/structure_editing.h"
 #include "document/math/tabular_box.h"
+#include "document/objects/atom_spacing.h"
 #include "document/objects/edit_context.h"
 #include "document/objects/format_state.h"
 #include "document/objects/input_state.h"
@@ -37,7 +38,6 @@
 
 namespace {
 
-enum : int { ATOM_REL = 3, CMD_ALIGNMENT_TAB = 2 };
 // The format tag that offers an alignment tab.
 enum : int { TAG_ALIGNMENT_TAB = 6 };
 

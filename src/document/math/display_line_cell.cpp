@@ -1,5 +1,6 @@
 #include "document/math/display_line_cell.h"
 
+#include "document/objects/atom_spacing.h"
 #include "document/objects/format_state.h"
 #include "document/objects/object_matcher.h"
 #include "document/objects/object_reader.h"
@@ -15,8 +16,6 @@
 #include <algorithm>
 
 namespace {
-
-enum : int { ATOM_REL = 3 };
 
 // An opening brace is consumed and answers true; an empty group is consumed and ends the cell.
 bool OpensGroup(CTextScanner& scanner, bool& emptyGroup) {

@@ -11,6 +11,7 @@
 #include "document/objects/measure_result.h"
 #include "document/objects/object_factory.h"
 #include "document/objects/output_device.h"
+#include "document/objects/prime_chars.h"
 #include "document/objects/read_codes.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
@@ -31,7 +32,6 @@ enum : int { NAME_X = CScriptedObject::VALUE_OWN, NAME_HEIGHT, NAME_DEPTH, NAME_
 
 constexpr char16_t LETTER_H = u'h';
 constexpr char16_t BLANK = u' ';
-constexpr char16_t APOSTROPHE = 39;
 
 bool AllowsLimits(unsigned id) {
     switch (id) {

@@ -6,6 +6,7 @@
 #include "document/objects/edit_context.h"
 #include "document/objects/format_state.h"
 #include "document/objects/math_font.h"
+#include "document/objects/object_factory.h"
 #include "document/objects/object_list.h"
 #include "document/objects/output_device.h"
 #include "document/objects/position_path.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-enum : int { SELECT_SPACE = 10, FONT_PARAM_CELL_HEIGHT = 37 };
+enum : int { FONT_PARAM_CELL_HEIGHT = 37 };
 
 } // namespace
 

@@ -75,8 +75,6 @@ public:
     enum : int { MAX_LEVELS = 4, SELECTOR = 15 };
     // Warnings queued when a list is refused: inside a description item, and a description list inside a list.
     enum : unsigned { MSG_LIST_IN_DESCRIPTION = 4826, MSG_DESCRIPTION_IN_LIST = 4827 };
-    // The properties request of a description item.
-    enum : int { CMD_DESCRIPTION_PROPERTIES = 72 };
     // The environment tag whose labels run into the text, and the suffix of a level's own tag.
     enum : unsigned { STRING_RUN_IN_TAG = 4064, STRING_LEVEL_TAG_SUFFIX = 4075 };
 

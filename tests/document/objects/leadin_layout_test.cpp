@@ -272,7 +272,7 @@ TEST_F(LeadinLayout, ADescriptionItemAsksForItsTermAndLabel) {
     EXPECT_EQ(leadin->HandleCommand(properties, 1, nullptr, MODE_TEXT, context), 0) << "only at its end";
     std::unique_ptr<CCommandMessage> request = leadin->BuildPropertiesMessage(nullptr, nullptr);
     ASSERT_NE(request, nullptr);
-    EXPECT_EQ(request->GetCode(), CLeadin::CMD_DESCRIPTION_PROPERTIES);
+    EXPECT_EQ(request->GetCode(), CMD_DESCRIPTION_PROPERTIES);
     CCharString term;
     ASSERT_TRUE(request->GetString(1, term));
     EXPECT_STREQ(term.GetString(), "The term");
@@ -282,7 +282,7 @@ TEST_F(LeadinLayout, ADescriptionItemAsksForItsTermAndLabel) {
 
     EXPECT_EQ(leadin->HandleCommand(properties, 2, nullptr, MODE_TEXT, context), 1);
     ASSERT_EQ(app.m_received.size(), 1u);
-    EXPECT_EQ(app.m_received[0].message.GetCode(), CLeadin::CMD_DESCRIPTION_PROPERTIES);
+    EXPECT_EQ(app.m_received[0].message.GetCode(), CMD_DESCRIPTION_PROPERTIES);
 
     // A hidden lead-in has no properties.
     CCommandMessage erase(CMD_DELETE_LEFT, nullptr);
