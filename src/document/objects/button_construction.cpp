@@ -5,14 +5,8 @@
 #include "document/objects/tex_command_field.h"
 #include "foundation/keyword_ids.h"
 
-std::unique_ptr<CDocObject> CreateButtonForKeyword(unsigned keywordId, uint16_t mode) {
+bool IsButtonKeyword(unsigned keywordId) {
     switch (keywordId) {
-    case KEYWORD_INDEX:
-        return std::make_unique<CIndexEntry>(keywordId, mode);
-    case KEYWORD_NUMBEREDFIELD:
-    case KEYWORD_TEXTFIELD:
-    case KEYWORD_COMMANDFIELD:
-        return std::make_unique<CTexCommandField>(keywordId, mode);
     case KEYWORD_TEXBUTTON:
     case KEYWORD_RAWTEX:
     case KEYWORD_VERBATIM:
@@ -20,16 +14,28 @@ std::unique_ptr<CDocObject> CreateButtonForKeyword(unsigned keywordId, uint16_t 
     case KEYWORD_NAMEDTEXBUTTON:
     case KEYWORD_KEYFIELD:
     case KEYWORD_CITEFIELD:
+    case KEYWORD_INDEX:
+    case KEYWORD_NUMBEREDFIELD:
+    case KEYWORD_TEXTFIELD:
+    case KEYWORD_COMMANDFIELD:
     case KEYWORD_PAGEFIELDA:
-    case KEYWORD_PAGEFIELDA + 1:
+    case KEYWORD_PAGEFIELDB:
     case KEYWORD_PAGEFIELDC:
     case KEYWORD_SUBDOCUMENT:
     case KEYWORD_BIBFIELD:
     case KEYWORD_NOCITEFIELD:
-        return std::make_unique<CTexButton>(keywordId, mode);
+        return true;
     default:
-        return nullptr;
+        return false;
     }
+}
+
+std::unique_ptr<CDocObject> CreateButtonForKeyword(unsigned keywordId, uint16_t mode) {
+    if (keywordId == KEYWORD_INDEX)
+        return std::make_unique<CIndexEntry>(keywordId, mode);
+    if (keywordId >= KEYWORD_NUMBEREDFIELD && keywordId <= KEYWORD_COMMANDFIELD)
+        return std::make_unique<CTexCommandField>(keywordId, mode);
+    return IsButtonKeyword(keywordId) ? std::make_unique<CTexButton>(keywordId, mode) : nullptr;
 }
 
 std::unique_ptr<CDocObject> CreateButtonFromMessage(const CCommandMessage& message, int buttonClass, uint16_t mode,

@@ -99,28 +99,14 @@ int32_t KindOfKeyword(unsigned id, bool& read) {
     case KEYWORD_ROOT:
     case KEYWORD_SQRT:
         return RADICAL;
-    case KEYWORD_TEXBUTTON:
-    case KEYWORD_RAWTEX:
-    case KEYWORD_VERBATIM:
-    case KEYWORD_VERBATIMSTAR:
-    case KEYWORD_NAMEDTEXBUTTON:
-    case KEYWORD_KEYFIELD:
-    case KEYWORD_CITEFIELD:
-    case KEYWORD_INDEX:
-    case KEYWORD_NUMBEREDFIELD: // TeX command fields
-    case KEYWORD_TEXTFIELD:
-    case KEYWORD_COMMANDFIELD:
-    case KEYWORD_SUBDOCUMENT:
-    case KEYWORD_BIBFIELD:
-    case KEYWORD_NOCITEFIELD: // citation without text
-    case KEYWORD_LIMITS:      // limits placement on its own
-    case KEYWORD_NOLIMITS:
-    case KEYWORD_SPECIAL:
-        return TEXBUTTON;
     case KEYWORD_PAGEFIELDA:
     case KEYWORD_PAGEFIELDB:
     case KEYWORD_PAGEFIELDC:
         read = false;
+        return TEXBUTTON;
+    case KEYWORD_LIMITS: // limits placement on its own
+    case KEYWORD_NOLIMITS:
+    case KEYWORD_SPECIAL:
         return TEXBUTTON;
     case KEYWORD_FRAME:
         return FRAME;
@@ -144,6 +130,8 @@ int32_t KindOfKeyword(unsigned id, bool& read) {
     case KEYWORD_INPUT:
         return VMR_INPUT;
     default:
+        if (IsButtonKeyword(id))
+            return TEXBUTTON;
         read = false;
         return NONE;
     }

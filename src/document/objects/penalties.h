@@ -2,4 +2,5 @@
 
 // TeX's penalties at their bounds: at PENALTY_NO_BREAK or above a line never breaks, at PENALTY_FORCE or below it
 // always does.
-enum : int { PENALTY_NO_BREAK = 10000, PENALTY_FORCE = -10000 };
+inline constexpr int PENALTY_NO_BREAK = 10000;
+inline constexpr int PENALTY_FORCE = -10000;

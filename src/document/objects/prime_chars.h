@@ -1,4 +1,5 @@
 #pragma once
 
 // In math a typed apostrophe becomes a prime in a superscript.
-enum : char16_t { APOSTROPHE = u'\'', PRIME = u'\u2032' };
+inline constexpr char16_t APOSTROPHE = u'\'';
+inline constexpr char16_t PRIME = u'\u2032';

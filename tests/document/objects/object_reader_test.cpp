@@ -41,6 +41,7 @@ TEST_F(ObjectReaderTest, KeywordsGiveTheObjectsOfTheirIds) {
         {"$\\MATRIX{1,1}{c}$", MATRIX, KEYWORD_MATRIX},
         {"$\\lim_{x}$", FUNCTION, KEYWORD_LIM},
         {"\\index{k}", TEXBUTTON, KEYWORD_INDEX},
+        {"\\PAGEFIELDB ", TEXBUTTON, KEYWORD_PAGEFIELDB},
         {"\\LINK{a}{}{}{t}", TEXLINK, 0},
         {"\\qquad ", SPACE, 4},
         {"\\thinspace ", UBSPACE, 5},
@@ -66,7 +67,7 @@ TEST_F(ObjectReaderTest, CommentsBeforeAnObjectArePassedOver) {
     EXPECT_EQ(Write(*object), "word");
 }
 
-TEST_F(ObjectReaderTest, PictureKeywordGivesAFrameWithItsGroups) {
+TEST_F(ObjectReaderTest, FrameKeywordGivesAFrameWithItsGroups) {
     const std::string body = "\\FRAME{i}{1in}{2in}{0pt}{}{}{name.png}{picture}x";
     std::unique_ptr<CObjectList> paragraph = Read(body);
     ASSERT_EQ(paragraph->GetChildCount(), 2);
