@@ -1,6 +1,7 @@
 # `make run` and `make test` do all the set-up on a fresh Debian 12 machine.
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
+CHECK_DIR ?= build-check
 FUZZ_DIR ?= build-fuzz
 JOBS ?= $(shell nproc)
 # `make fuzz`: the seconds each fuzz program runs, and the programs (every fuzz/<name>_fuzz.cpp by default).
@@ -9,18 +10,23 @@ FUZZERS ?= $(patsubst fuzz/%_fuzz.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
 
 CONFIGURE = cmake -S . -G Ninja -Wno-dev -DTESVIK_WERROR=ON
 
-.PHONY: all deps build run test test-plain test-sanitize bench fuzz format clean
+.PHONY: all deps build run test test-plain test-sanitize check bench fuzz format clean
 
 all: build
 
 deps:
 	@scripts/install-deps.sh
 
+# The plain and sanitizer builds compile the same sources as a developer's, in fewer units (TESVIK_QUICK_BUILD): most
+# of their time went on reading the same headers again for every source file.
 $(BUILD_DIR)/build.ninja: | deps
-	$(CONFIGURE) -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(CONFIGURE) -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESVIK_QUICK_BUILD=ON
 
 $(ASAN_DIR)/build.ninja: | deps
-	$(CONFIGURE) -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DTESVIK_SANITIZE=ON -DTESVIK_BENCH=OFF
+	$(CONFIGURE) -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DTESVIK_SANITIZE=ON -DTESVIK_BENCH=OFF -DTESVIK_QUICK_BUILD=ON
+
+$(CHECK_DIR)/build.ninja: | deps
+	$(CONFIGURE) -B $(CHECK_DIR) -DCMAKE_BUILD_TYPE=Debug -DTESVIK_ODR_CHECK=ON -DTESVIK_BENCH=OFF
 
 build: deps $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -28,8 +34,14 @@ build: deps $(BUILD_DIR)/build.ninja
 run: build
 	$(BUILD_DIR)/src/tesvik
 
-# The tests run twice: in the optimised build, and under AddressSanitizer and UndefinedBehaviorSanitizer.
-test: test-plain test-sanitize
+# The cheap checks first, then the tests twice: in the optimised build, and under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+test: check test-plain test-sanitize
+
+# Every header compiles on its own, and the program and the editing tests (which link every library) are linked
+# whole at link time, where a type defined two ways in the program fails the link.
+check: deps $(CHECK_DIR)/build.ninja
+	cmake --build $(CHECK_DIR) -j $(JOBS) --target check_headers tesvik editing_tests
 
 test-plain: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
@@ -61,4 +73,4 @@ format:
 	find src tests bench tools fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(CHECK_DIR) $(FUZZ_DIR)
