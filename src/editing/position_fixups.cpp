@@ -63,6 +63,30 @@ bool LeadsThroughContent(const CPositionPath& path, CDocObject* root) {
     return true;
 }
 
+// The path cut where it stops leading through the content, its last index brought back to a caret position there: a
+// position near one whose content went. Only levels found to lead through the content are followed.
+std::unique_ptr<CPositionPath> SettledCopy(const CPositionPath& path, CDocObject* root) {
+    if (path.GetObject() != root)
+        return nullptr;
+    std::unique_ptr<CPositionPath> copy = path.Clone();
+    for (CPositionPath* level = copy.get(); level; level = level->GetDeeper()) {
+        CDocObject* object = level->GetObject();
+        const CPositionPath* deeper = level->GetDeeper();
+        const int count = object->GetChildCount();
+        const int index = level->GetIndex();
+        if (deeper && index >= 1 && index <= count && object->GetChild(index) == deeper->GetObject())
+            continue;
+        level->DropDeeper();
+        int settled = std::min(index, level == copy.get() ? count - 1 : count);
+        while (settled > 0 && !object->IsValidPosition(settled))
+            --settled;
+        level->SetIndex(std::max(settled, 0));
+        break;
+    }
+    SettleOnCaretPositions(*copy);
+    return copy;
+}
+
 } // namespace
 
 bool CTexParagraphImpl::CollectMarksForEdit(CMarkFixupList& list, const CPositionPath* start,
@@ -106,13 +130,15 @@ bool CTexParagraphImpl::RestoreMarksAfterEdit(CMarkFixupList& list, const CPosit
 void CTexParagraphImpl::RescueStrandedMarks(const CPositionPath* at) {
     if (!m_root)
         return;
+    // The position is settled first: the mark holding it may be one of the stranded.
+    std::unique_ptr<CPositionPath> target = at ? SettledCopy(*at, m_root.get()) : nullptr;
+    if (!target || !LeadsThroughContent(*target, m_root.get()))
+        target = std::make_unique<CPositionPath>(m_root.get(), std::max(0, m_root->GetChildCount() - 1));
     for (int h = m_marks.NextHandle(0); h; h = m_marks.NextHandle(h)) {
         CPositionMark* mark = Mark(h);
-        if (!mark->GetPath() || mark->GetPath() == at || LeadsThroughContent(*mark->GetPath(), m_root.get()))
+        if (!mark->GetPath() || LeadsThroughContent(*mark->GetPath(), m_root.get()))
             continue;
-        mark->SetPath(at && LeadsThroughContent(*at, m_root.get())
-                          ? at->Clone()
-                          : std::make_unique<CPositionPath>(m_root.get(), std::max(0, m_root->GetChildCount() - 1)));
+        mark->SetPath(target->Clone());
         mark->SetMarkFlags(0);
     }
 }

@@ -197,7 +197,7 @@ private:
     void PutBack(CParaEditRecord& record);
     bool RestoreChain(const CMarkFixup& chain, const CPositionPath* start, const CPositionPath* end);
     // Marks whose path no longer leads through the content (the objects removed more than the collected stretch, a
-    // structure whole) go to the position given, or to the content's end when that is no position either.
+    // structure whole) go to the position given, settled onto the content, or to the content's end.
     void RescueStrandedMarks(const CPositionPath* at);
     std::unique_ptr<CPositionPath> RebuildAfter(const CMarkFixup& chain, const CPositionPath& end);
     // The first caret position: after a leading lead-in.

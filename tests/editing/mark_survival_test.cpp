@@ -2,6 +2,7 @@
 #include "paragraph_edit_walk.h"
 
 #include "document/objects/input_state.h"
+#include "document/objects/object_factory.h"
 #include "editing/paragraph_edit_codes.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
@@ -100,4 +101,61 @@ TEST_F(MarkSurvivalTest, AJoinLeavesNoMarkPastTheEndAndEnterThereKeepsTheStart) 
     EXPECT_EQ(Write(*next.GetContentRoot()), "");
     ExpectUsable(start);
     ExpectUsable(end);
+}
+
+TEST_F(MarkSurvivalTest, AStructureTypedInTextTakesTheCaretThroughItsMathRun) {
+    for (const int selector : {SELECT_RADICAL, SELECT_FRACTION}) {
+        SCOPED_TRACE(selector);
+        Read("\\QTR{section*}{Intro} text");
+        const int caret = MarkAt("PARA:0");
+        CCommandMessage message(CMD_INSERT_OBJECT, nullptr);
+        message.SetPair(0, CValuePair(selector, 1));
+        int changed = 0;
+        ASSERT_TRUE(m_paragraph.EditAtMark(caret, message, changed, &m_state, nullptr));
+        EXPECT_EQ(MarkText(caret).rfind("PARA:1,MATH:1,", 0), 0u) << MarkText(caret);
+        ExpectUsable(caret);
+    }
+}
+
+TEST_F(MarkSurvivalTest, ASplitInsideAStructureLeavesEveryMarkInTheFirstPart) {
+    Read("a\\frac{1}{2}b");
+    const int start = MarkAt("PARA:0");
+    const int inside = MarkAt("PARA:2,FRACTION:1,NUM:1");
+    const int end = MarkAt("PARA:3");
+    CTexParagraphImpl next(9);
+    next.SetTag(CTagHandle("Body", &m_styles));
+    CCommandMessage enter(CMD_SPLIT, nullptr);
+    ASSERT_TRUE(m_paragraph.Split(inside, &next, enter));
+    for (const int mark : {start, inside, end})
+        ExpectUsable(mark);
+}
+
+TEST_F(MarkSurvivalTest, EditsAtTheParagraphsEndKeepItsEndObject) {
+    // Taking the following blank along at the end finds the paragraph's end, which is no blank of the text.
+    Read("ab cd");
+    const auto [a, b] = Marks("PARA:1", "PARA:3");
+    CCommandMessage message(CMD_DELETE_RIGHT, nullptr);
+    message.SetUnsigned(0, DELETE_WITH_SPACE);
+    int changed = 0;
+    ASSERT_TRUE(m_paragraph.EditBetweenMarks(a, b, message, changed, &m_state, nullptr));
+    EXPECT_EQ(Body(), "ab");
+    ExpectUsable(a);
+    ExpectUsable(b);
+}
+
+TEST_F(MarkSurvivalTest, ARefusedWrapLeavesTheContentAsItWas) {
+    // A tagged run takes no fraction of the text: the selection from inside the run to past the fraction stays.
+    const std::string body = "\\QTR{bf}{Therem.} If $p$ is prime.\\frac{a}{b}";
+    Read(body);
+    const int a = MarkAt("PARA:1,TAGDRUN:1,WORD:5");
+    const int b = m_paragraph.NewMark();
+    m_paragraph.SetMarkToEdge(b, false);
+    CCommandMessage message(CODE_WRAP_IN_RUN, nullptr);
+    message.SetUnsigned(0, WRAP_TAGGED);
+    message.SetString(1, "em");
+    int changed = 0;
+    EXPECT_FALSE(m_paragraph.EditBetweenMarks(a, b, message, changed, &m_state, nullptr));
+    EXPECT_EQ(Body(), body);
+    ExpectUsable(a);
+    ExpectUsable(b);
 }

@@ -36,3 +36,16 @@ TEST_F(ParagraphEditWalkTest, ArticleParagraphsReadBackByteForByte) {
         EXPECT_EQ(Body(), body);
     }
 }
+
+TEST_F(ParagraphEditWalkTest, HeldMarksSurviveRandomEditsOfEveryBody) {
+    // The marks alone: replay and read-back faults have tests of their own.
+    CEditWalkChecks marksOnly;
+    marksOnly.replay = false;
+    marksOnly.readBack = false;
+    std::vector<const char*> bodies(std::begin(kRoundTripBodies), std::end(kRoundTripBodies));
+    bodies.insert(bodies.end(), std::begin(kArticleParagraphs), std::end(kArticleParagraphs));
+    for (const char* body : bodies) {
+        SCOPED_TRACE(body);
+        EXPECT_EQ(Walk(body, 8, 40, marksOnly), "");
+    }
+}
