@@ -192,12 +192,18 @@ CParagraphEditWalk::Outcome CParagraphEditWalk::Step(uint8_t op, uint8_t argumen
     std::unique_ptr<Recorded> last = std::move(m_last);
     switch (op % OPS) {
     case OP_AT_MARK:
-    case OP_AT_MARK_TOO:
-        outcome = EditAtMark(mark, argument);
+    case OP_AT_MARK_TOO: {
+        CByteBuffer pasted;
+        CCommandMessage message = AtMarkMessage(argument, pasted);
+        outcome = Edit(mark, 0, message);
         break;
-    case OP_BETWEEN_MARKS:
-        outcome = EditBetweenMarks(mark, other, argument);
+    }
+    case OP_BETWEEN_MARKS: {
+        CByteBuffer typed;
+        CCommandMessage message = BetweenMarksMessage(argument, typed);
+        outcome = Edit(mark, other, message);
         break;
+    }
     case OP_MOVE:
         MoveMark(mark, argument);
         break;
@@ -225,25 +231,13 @@ CParagraphEditWalk::Outcome CParagraphEditWalk::Step(uint8_t op, uint8_t argumen
     return outcome;
 }
 
-CParagraphEditWalk::Outcome CParagraphEditWalk::EditAtMark(int mark, uint8_t argument) {
-    CByteBuffer pasted;
-    CCommandMessage message = AtMarkMessage(argument, pasted);
+CParagraphEditWalk::Outcome CParagraphEditWalk::Edit(int mark, int other, CCommandMessage& message) {
     const std::string before = Body();
     CFakeFormatState state(nullptr);
     CEditMaterial material;
     int changed = 0;
-    const bool done = m_paragraph->EditAtMark(mark, message, changed, &state, &material);
-    return AfterEdit(before, done, material);
-}
-
-CParagraphEditWalk::Outcome CParagraphEditWalk::EditBetweenMarks(int a, int b, uint8_t argument) {
-    CByteBuffer typed;
-    CCommandMessage message = BetweenMarksMessage(argument, typed);
-    const std::string before = Body();
-    CFakeFormatState state(nullptr);
-    CEditMaterial material;
-    int changed = 0;
-    const bool done = m_paragraph->EditBetweenMarks(a, b, message, changed, &state, &material);
+    const bool done = other ? m_paragraph->EditBetweenMarks(mark, other, message, changed, &state, &material)
+                            : m_paragraph->EditAtMark(mark, message, changed, &state, &material);
     return AfterEdit(before, done, material);
 }
 

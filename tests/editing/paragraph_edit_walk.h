@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+class CCommandMessage;
 class CStyleTable;
 
 // What is wrong with a mark's path: empty when it leads from the paragraph's root through the children it names to a
@@ -57,8 +58,8 @@ private:
     struct Recorded;
 
     std::unique_ptr<CTexParagraphImpl> NewParagraph(const std::string& body);
-    Outcome EditAtMark(int mark, uint8_t argument);
-    Outcome EditBetweenMarks(int a, int b, uint8_t argument);
+    // The edit at the mark, or with `other` between the two marks.
+    Outcome Edit(int mark, int other, CCommandMessage& message);
     void MoveMark(int mark, uint8_t argument);
     void PlaceMark(int mark, uint8_t argument);
     Outcome SplitAndMergeBack(int mark);
