@@ -217,7 +217,10 @@ bool CTexParagraphImpl::EditBetweenMarks(int a, int b, CCommandMessage& message,
         if (hasArgument && argument == DELETE_WITH_SPACE) {
             CPositionPath* level = Deepest(end.get());
             CDocObject* next = level->GetObject() ? level->GetObject()->GetChild(level->GetIndex() + 1) : nullptr;
-            if (next && next->GetKind() == SPACE)
+            // The paragraph's end object is no blank to take along.
+            const bool paragraphEnd =
+                level->GetObject() == m_root.get() && level->GetIndex() + 1 >= m_root->GetChildCount();
+            if (next && next->GetKind() == SPACE && !paragraphEnd)
                 level->SetIndex(level->GetIndex() + 1);
         }
         m_root->NormalizeRange(start, end, 0);
@@ -369,8 +372,8 @@ bool CTexParagraphImpl::EditBetweenMarks(int a, int b, CCommandMessage& message,
         break;
     }
     case CMD_INSERT_OBJECT:
-        result = InsertObjectOverRange(message, collect, start, end, material ? material->kind : 0, state, record,
-                                       changed);
+        result =
+            InsertObjectOverRange(message, collect, start, end, material ? material->kind : 0, state, record, changed);
         touched = result && changed;
         break;
     case CMD_FILL_MATRIX:

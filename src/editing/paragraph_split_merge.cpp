@@ -43,12 +43,14 @@ bool CTexParagraphImpl::Split(int handle, CParagraph* newParagraph, CCommandMess
     other->m_root.reset();
     other->ResetPositions();
     CPositionPath* path = mark->GetPath();
+    // A mark past the paragraph's end splits before the end object, which stays.
+    if (!path->GetDeeper() && path->GetIndex() >= m_root->GetChildCount())
+        path->SetIndex(m_root->GetChildCount() - 1);
     const bool atStart = path->GetIndex() == 0;
     if (atStart && GetEnvironmentTagCount() && StartsWithLeadin()) {
         path->DropDeeper();
         path->SetIndex(1);
     }
-    // Other marks at or behind the split would point into the new paragraph's content.
     const std::unique_ptr<CPositionPath> splitAt = path->Clone();
     std::unique_ptr<CDocObject> second = m_root->SplitAt(*path, this, 3);
     const bool real = second != nullptr;
@@ -64,10 +66,13 @@ bool CTexParagraphImpl::Split(int handle, CParagraph* newParagraph, CCommandMess
             start->SetPath(atStart ? std::make_unique<CPositionPath>(m_root.get(), 0) : nullptr);
         }
     }
-    const int index = real ? splitAt->GetIndex() : 0;
+    // What stays is what stood before the split; a split inside a structure may leave less than the mark's index.
+    const int index = real ? m_root->GetChildCount() : 0;
+    // Other marks at or behind the split, and every mark when the whole content moved, would point into the new
+    // paragraph's content.
     for (int h = m_marks.NextHandle(0); h; h = m_marks.NextHandle(h)) {
         CPositionMark* each = Mark(h);
-        if (h == handle || !each->GetPath() || each->GetPath()->IsBefore(*splitAt))
+        if (h == handle || !each->GetPath() || (real && each->GetPath()->IsBefore(*splitAt)))
             continue;
         each->SetPath(std::make_unique<CPositionPath>(m_root.get(), index));
         each->SetMarkFlags(0);
@@ -118,6 +123,8 @@ bool CTexParagraphImpl::Split(int handle, CParagraph* newParagraph, CCommandMess
     }
     mark->SetPath(std::make_unique<CPositionPath>(m_root.get(), markIndex));
     mark->SetMarkFlags(0);
+    // Marks before the split inside a structure it cut went along with the structure's second part.
+    RescueStrandedMarks(mark->GetPath());
     other->ResetPositions();
     SetModified(true);
     other->SetModified(true);
@@ -182,6 +189,9 @@ bool CTexParagraphImpl::Merge(int handle, CParagraph* otherParagraph, CCommandMe
                 mark->SetPath(before ? std::move(before) : std::make_unique<CPositionPath>(m_root.get(), f));
                 mark->SetMarkFlags(0);
                 if (CPositionMark* end = markD ? Mark(markD) : nullptr) {
+                    // The appended content ends before the end object it brought along.
+                    if (after && !after->GetDeeper())
+                        after->SetIndex(std::min(after->GetIndex(), m_root->GetChildCount() - 1));
                     if (after)
                         end->SetPath(std::move(after));
                     end->SetMarkFlags(0);
@@ -201,6 +211,8 @@ bool CTexParagraphImpl::Merge(int handle, CParagraph* otherParagraph, CCommandMe
         }
         if (CPositionMark* c = markC ? Mark(markC) : nullptr)
             c->SetPath(mark->GetPath()->Clone());
+        // A lead-in or end object the join removed held marks too.
+        RescueStrandedMarks(mark->GetPath());
     }
     if (!result)
         return false;

@@ -44,6 +44,49 @@ void SettleOnCaretPositions(CPositionPath& level) {
     level.DropDeeper();
 }
 
+// Whether the path leads from the root through the children it names to a caret position before the paragraph's
+// end. Each level is compared with the child the level above names before it is used: a path into removed content is
+// never followed.
+bool LeadsThroughContent(const CPositionPath& path, CDocObject* root) {
+    if (path.GetObject() != root)
+        return false;
+    for (const CPositionPath* level = &path; level; level = level->GetDeeper()) {
+        CDocObject* object = level->GetObject();
+        const int index = level->GetIndex();
+        if (const CPositionPath* deeper = level->GetDeeper()) {
+            if (index < 1 || index > object->GetChildCount() || object->GetChild(index) != deeper->GetObject())
+                return false;
+        } else if (!object->IsValidPosition(index) || (level == &path && index >= object->GetChildCount())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The path cut where it stops leading through the content, its last index brought back to a caret position there: a
+// position near one whose content went. Only levels found to lead through the content are followed.
+std::unique_ptr<CPositionPath> SettledCopy(const CPositionPath& path, CDocObject* root) {
+    if (path.GetObject() != root)
+        return nullptr;
+    std::unique_ptr<CPositionPath> copy = path.Clone();
+    for (CPositionPath* level = copy.get(); level; level = level->GetDeeper()) {
+        CDocObject* object = level->GetObject();
+        const CPositionPath* deeper = level->GetDeeper();
+        const int count = object->GetChildCount();
+        const int index = level->GetIndex();
+        if (deeper && index >= 1 && index <= count && object->GetChild(index) == deeper->GetObject())
+            continue;
+        level->DropDeeper();
+        int settled = std::min(index, level == copy.get() ? count - 1 : count);
+        while (settled > 0 && !object->IsValidPosition(settled))
+            --settled;
+        level->SetIndex(std::max(settled, 0));
+        break;
+    }
+    SettleOnCaretPositions(*copy);
+    return copy;
+}
+
 } // namespace
 
 bool CTexParagraphImpl::CollectMarksForEdit(CMarkFixupList& list, const CPositionPath* start,
@@ -80,7 +123,24 @@ bool CTexParagraphImpl::RestoreMarksAfterEdit(CMarkFixupList& list, const CPosit
     bool all = true;
     for (const CMarkFixup* chain = list.head.get(); chain; chain = chain->next.get())
         all = RestoreChain(*chain, start, end) && all;
+    RescueStrandedMarks(end ? end : start);
     return all;
+}
+
+void CTexParagraphImpl::RescueStrandedMarks(const CPositionPath* at) {
+    if (!m_root)
+        return;
+    // The position is settled first: the mark holding it may be one of the stranded.
+    std::unique_ptr<CPositionPath> target = at ? SettledCopy(*at, m_root.get()) : nullptr;
+    if (!target || !LeadsThroughContent(*target, m_root.get()))
+        target = std::make_unique<CPositionPath>(m_root.get(), std::max(0, m_root->GetChildCount() - 1));
+    for (int h = m_marks.NextHandle(0); h; h = m_marks.NextHandle(h)) {
+        CPositionMark* mark = Mark(h);
+        if (!mark->GetPath() || LeadsThroughContent(*mark->GetPath(), m_root.get()))
+            continue;
+        mark->SetPath(target->Clone());
+        mark->SetMarkFlags(0);
+    }
 }
 
 std::unique_ptr<CMarkFixup> CTexParagraphImpl::SnapshotMarkValue(int handle, uint8_t relation) {

@@ -53,6 +53,7 @@ void CHashDictionary::Clear() {
         m_buckets[b] = nullptr;
     }
     m_first = m_last = nullptr;
+    ForgetWalk();
 }
 
 int CHashDictionary::Hash(const void* key, int length) const {
@@ -152,6 +153,7 @@ void CHashDictionary::Insert(const void* key, int length, int32_t tag, void* val
     head = entry;
     if (!noOrder)
         LinkInOrder(entry);
+    ForgetWalk();
     m_modified = true;
 }
 
@@ -213,6 +215,7 @@ void CHashDictionary::RemoveEntry(const void* key, int length, Entry* entry) {
             m_last = previous;
     }
     FreeEntry(entry);
+    ForgetWalk();
     m_modified = true;
 }
 
@@ -245,15 +248,25 @@ const CHashDictionary::Entry* CHashDictionary::NextInOrderStr(const Entry* entry
 
 int CHashDictionary::NthEntry(int position, int32_t tag, void* keyBuffer, int* length, int32_t* tagOut,
                               void** value) const {
-    int number = 0;
-    for (int b = 0; b < m_bucketCount; ++b) {
-        for (const Entry* entry = m_buckets[b]; entry; entry = entry->nextInBucket) {
-            ++number;
-            if (number > position && (tag == 0 || entry->tag == tag)) {
+    // From where the last call stopped when the position lies at or beyond it, else from the first bucket.
+    WalkPlace place;
+    const Entry* entry = m_buckets[0];
+    if (m_walk.entry && position >= m_walk.number) {
+        place = m_walk;
+        entry = m_walk.entry->nextInBucket;
+    }
+    for (;;) {
+        for (; entry; entry = entry->nextInBucket) {
+            ++place.number;
+            if (place.number > position && (tag == 0 || entry->tag == tag)) {
+                place.entry = entry;
+                m_walk = place;
                 CopyOut(entry, keyBuffer, length, tagOut, value);
-                return number;
+                return place.number;
             }
         }
+        if (++place.bucket >= m_bucketCount)
+            return 0;
+        entry = m_buckets[place.bucket];
     }
-    return 0;
 }

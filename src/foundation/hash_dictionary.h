@@ -81,6 +81,16 @@ private:
     void FreeEntry(Entry* entry) const;
     void LinkInOrder(Entry* entry);
     static void CopyOut(const Entry* entry, void* keyBuffer, int* length, int32_t* tag, void** value);
+    // Forgets where the last NthEntry stopped: the numbering changed.
+    void ForgetWalk() { m_walk = WalkPlace(); }
+
+    // Where the last NthEntry stopped (its number, bucket and entry), so that a walk passing each result back goes
+    // on from there instead of counting again from the first bucket.
+    struct WalkPlace {
+        int number = 0;
+        int bucket = 0;
+        const Entry* entry = nullptr;
+    };
 
     Entry** m_buckets;
     int m_bucketCount;
@@ -89,4 +99,5 @@ private:
     Entry* m_last = nullptr;
     int m_keyMode = KEYS_BYTES;
     bool m_modified = false;
+    mutable WalkPlace m_walk;
 };

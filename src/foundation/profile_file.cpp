@@ -172,13 +172,13 @@ bool CProfileFile::ReadSection(int sectionId, int sectionIndex, CByteBuffer& buf
 bool CProfileFile::NextSection(int& position, CCharString& name, CByteBuffer& buffer) {
     COpenScope scope(*this, MODE_READ);
     int length = 0;
-    const int next = scope.IsOpen() ? m_index->NthEntry(position, 0, nullptr, &length, nullptr, nullptr) : 0;
+    void* value = nullptr;
+    // One step of the index's walk; the name is read where the entry's header stands, after its "[".
+    const int next = scope.IsOpen() ? m_index->NthEntry(position, 0, nullptr, &length, nullptr, &value) : 0;
     if (next == 0)
         return false;
-    std::string key(static_cast<size_t>(length), '\0');
-    m_index->NthEntry(position, 0, key.data(), &length, nullptr, nullptr);
     position = next;
-    name = CCharString(key.data(), length);
+    name = CCharString(m_text.data() + reinterpret_cast<uintptr_t>(value) + 1, length);
     SetCurrentName(NAME_SECTION, name);
     ReadCurrentSection(buffer);
     return true;

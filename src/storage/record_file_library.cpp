@@ -1,11 +1,15 @@
 #include "storage/record_file_library.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -59,10 +63,13 @@ constexpr const char* kStatementTexts[STMT_COUNT_OF_STATEMENTS] = {
     "UPDATE counters SET value = ?2 WHERE name = ?1",
 };
 
-// Resets a statement and clears its bindings on every way out, so that no statement keeps a read open.
+class COpenRecordFile;
+
+// Resets a statement and clears its bindings on every way out, so that no statement keeps a read open; its steps go
+// through the file, which notes a failure that cost the pending changes.
 class CStatementUse {
 public:
-    explicit CStatementUse(sqlite3_stmt* statement) : m_statement(statement) {}
+    CStatementUse(COpenRecordFile& file, sqlite3_stmt* statement) : m_file(file), m_statement(statement) {}
     ~CStatementUse() {
         sqlite3_reset(m_statement);
         sqlite3_clear_bindings(m_statement);
@@ -71,10 +78,11 @@ public:
     CStatementUse& operator=(const CStatementUse&) = delete;
 
     sqlite3_stmt* Get() const { return m_statement; }
-    bool Step() { return sqlite3_step(m_statement) == SQLITE_ROW; }
-    bool Done() { return sqlite3_step(m_statement) == SQLITE_DONE; }
+    bool Step();
+    bool Done();
 
 private:
+    COpenRecordFile& m_file;
     sqlite3_stmt* m_statement;
 };
 
@@ -97,14 +105,22 @@ private:
     sqlite3_stmt* m_statement = nullptr;
 };
 
+// One open record file. Every statement runs inside a transaction that stays open until the next flush: reads then
+// take the file's lock and check its change counter once per transaction instead of once per statement, and the
+// writes of the transaction become durable together at the flush. A write, commit or rollback that fails loses the
+// pending changes (SQLite may already have rolled them back), so the file then refuses every further write and flush
+// until it is opened again; what was flushed before stays as it was.
 class COpenRecordFile {
 public:
     ~COpenRecordFile() {
-        if (m_db)
+        if (m_db && !m_failed)
             Commit();
         for (sqlite3_stmt* statement : m_statements)
             sqlite3_finalize(statement);
+        // Closing rolls back what a failure left open.
         sqlite3_close(m_db);
+        if (m_lock >= 0)
+            close(m_lock);
     }
 
     bool Open(const char* path, int access, int kind);
@@ -123,26 +139,47 @@ public:
     int NewKeyNumber();
     bool IsKeyNumber(int keyNumber) const { return keyNumber > 0 && keyNumber < m_nextKey; }
     int Commit();
+    // One step of a statement in use; a failure that may have cost the pending changes fails the file.
+    int Step(sqlite3_stmt* statement);
 
 private:
     bool Execute(const char* sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+    // Takes the file for this store alone: shared for reading, exclusive for writing; false when another store of
+    // any process holds it in a way that excludes this one.
+    bool Lock(const char* path);
     bool IsRecordFile();
     bool ReadCounters();
     bool BeginWrite();
+    // Drops the pending changes after a failure; the file takes no further writes.
+    void Fail();
     // SQLite's own answer: a failed write or commit may have rolled the transaction back already.
     bool InTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
     bool TakeNumber(const char* counter, int64_t& next, int32_t& number);
-    // The statement with the key number, key text, record number and data bound as ?1 to ?4 (those it has).
+    // The statement, inside the open transaction (begun when none is).
+    sqlite3_stmt* Use(Statement statement);
+    // The same with the key number, key text, record number and data bound as ?1 to ?4 (those it has).
     sqlite3_stmt* Bind(Statement statement, int keyNumber, const char* key, int32_t recordNumber, const void* data,
                        uint32_t length);
     static int CopyOut(sqlite3_stmt* statement, int column, void* data, uint32_t& length);
 
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_statements[STMT_COUNT_OF_STATEMENTS] = {};
+    int m_lock = -1;
     bool m_readOnly = false;
+    // Changes made since the last commit, and whether a failure cost them.
+    bool m_pending = false;
+    bool m_failed = false;
     int64_t m_nextRecord = 1;
     int64_t m_nextKey = 4;
 };
+
+bool CStatementUse::Step() {
+    return m_file.Step(m_statement) == SQLITE_ROW;
+}
+
+bool CStatementUse::Done() {
+    return m_file.Step(m_statement) == SQLITE_DONE;
+}
 
 bool COpenRecordFile::Open(const char* path, int access, int kind) {
     m_readOnly = access == RECORD_ACCESS_READ_ONLY;
@@ -152,7 +189,7 @@ bool COpenRecordFile::Open(const char* path, int access, int kind) {
     else if (kind != RECORD_OPEN_EXISTING && kind != RECORD_OPEN_CREATE)
         return false;
     flags |= SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_EXRESCODE;
-    if (sqlite3_open_v2(path, &m_db, flags, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(path, &m_db, flags, nullptr) != SQLITE_OK || !Lock(path))
         return false;
     // A record file may come from anywhere: nothing stored in its schema may call functions of its own choosing.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -188,6 +225,16 @@ bool COpenRecordFile::Open(const char* path, int access, int kind) {
     return ReadCounters();
 }
 
+bool COpenRecordFile::Lock(const char* path) {
+    // A lock of its own beside SQLite's, which guards single statements and transactions only: two stores on one
+    // file would each hand out numbers from what they read at opening.
+    m_lock = open(path, O_RDONLY | O_CLOEXEC);
+    if (m_lock < 0)
+        return false;
+    // A file system without such locks leaves the file usable, as SQLite's own locking does.
+    return flock(m_lock, (m_readOnly ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+}
+
 bool COpenRecordFile::IsRecordFile() {
     // Ours by its mark and version, and without triggers or views that a foreign file could bring along.
     CQuery query(m_db, "SELECT (SELECT application_id FROM pragma_application_id),"
@@ -213,19 +260,66 @@ bool COpenRecordFile::ReadCounters() {
     return found == 3;
 }
 
+int COpenRecordFile::Step(sqlite3_stmt* statement) {
+    const int result = sqlite3_step(statement);
+    if (result == SQLITE_ROW || result == SQLITE_DONE) {
+        if (!sqlite3_stmt_readonly(statement))
+            m_pending = true;
+        return result;
+    }
+    // A write refused by a constraint (a key text or number already taken) is undone alone; any other failure of a
+    // write, and a failure that ended the transaction, may have undone every pending change.
+    const bool refused = (result & 0xFF) == SQLITE_CONSTRAINT;
+    if ((!refused && !sqlite3_stmt_readonly(statement)) || (m_pending && !InTransaction()))
+        Fail();
+    return result;
+}
+
+void COpenRecordFile::Fail() {
+    m_failed = true;
+    m_pending = false;
+    if (InTransaction())
+        Execute("ROLLBACK");
+}
+
 bool COpenRecordFile::BeginWrite() {
-    if (m_readOnly)
+    if (m_readOnly || m_failed)
         return false;
-    return InTransaction() || Execute("BEGIN IMMEDIATE");
+    if (m_pending)
+        return true;
+    // A read transaction already open becomes a write transaction at its first change. The counters are taken as
+    // stored when a transaction starts writing, so that numbers handed out elsewhere since are never handed out
+    // again and the stored counters never go down.
+    return (InTransaction() || Execute("BEGIN IMMEDIATE")) && ReadCounters();
 }
 
 int COpenRecordFile::Commit() {
-    return !InTransaction() || Execute("COMMIT");
+    if (m_failed)
+        return 0;
+    if (!InTransaction()) {
+        // Changes without a transaction to commit them were rolled back behind our back.
+        if (m_pending)
+            Fail();
+        return !m_failed;
+    }
+    if (!Execute("COMMIT")) {
+        Fail();
+        return 0;
+    }
+    m_pending = false;
+    return 1;
+}
+
+sqlite3_stmt* COpenRecordFile::Use(Statement which) {
+    // A deferred transaction takes the file's lock only at its first read.
+    if (!InTransaction())
+        Execute("BEGIN");
+    return m_statements[which];
 }
 
 sqlite3_stmt* COpenRecordFile::Bind(Statement which, int keyNumber, const char* key, int32_t recordNumber,
                                     const void* data, uint32_t length) {
-    sqlite3_stmt* statement = m_statements[which];
+    sqlite3_stmt* statement = Use(which);
     // Each statement uses some of ?1 to ?4, and its parameter count is the highest it uses.
     const int parameters = sqlite3_bind_parameter_count(statement);
     if (parameters >= 1)
@@ -275,7 +369,7 @@ int COpenRecordFile::Position(int operation, int keyNumber, char* key, int32_t& 
         break;
     }
     {
-        CStatementUse use(Bind(which, keyNumber, key, 0, nullptr, 0));
+        CStatementUse use(*this, Bind(which, keyNumber, key, 0, nullptr, 0));
         if (!use.Step())
             return 0;
         const uint32_t size = static_cast<uint32_t>(sqlite3_column_bytes(use.Get(), 0));
@@ -296,7 +390,7 @@ int COpenRecordFile::Position(int operation, int keyNumber, char* key, int32_t& 
 }
 
 int COpenRecordFile::ReadData(int keyNumber, const char* key, int32_t recordNumber, void* data, uint32_t& length) {
-    CStatementUse use(Bind(STMT_READ, keyNumber, key, recordNumber, nullptr, 0));
+    CStatementUse use(*this, Bind(STMT_READ, keyNumber, key, recordNumber, nullptr, 0));
     if (!use.Step())
         return 0;
     return CopyOut(use.Get(), 0, data, length);
@@ -314,14 +408,14 @@ int COpenRecordFile::ChangeAt(Statement statement, int keyNumber, const char* ke
                               const void* data, uint32_t length) {
     if (length > RECORD_DATA_MAX || !BeginWrite())
         return 0;
-    CStatementUse use(Bind(statement, keyNumber, key, recordNumber, data, length));
+    CStatementUse use(*this, Bind(statement, keyNumber, key, recordNumber, data, length));
     return use.Done() && sqlite3_changes(m_db) == 1;
 }
 
 bool COpenRecordFile::TakeNumber(const char* counter, int64_t& next, int32_t& number) {
-    if (next >= INT32_MAX || !BeginWrite())
+    if (!BeginWrite() || next >= INT32_MAX)
         return false;
-    CStatementUse use(m_statements[STMT_SET_COUNTER]);
+    CStatementUse use(*this, Use(STMT_SET_COUNTER));
     sqlite3_bind_text(use.Get(), 1, counter, -1, SQLITE_STATIC);
     sqlite3_bind_int64(use.Get(), 2, next + 1);
     if (!use.Done() || sqlite3_changes(m_db) != 1)
@@ -340,7 +434,7 @@ int COpenRecordFile::NewKeyNumber() {
 }
 
 int COpenRecordFile::Count(int keyNumber, int32_t& count) {
-    CStatementUse use(Bind(STMT_COUNT, keyNumber, nullptr, 0, nullptr, 0));
+    CStatementUse use(*this, Bind(STMT_COUNT, keyNumber, nullptr, 0, nullptr, 0));
     if (!use.Step())
         return 0;
     count = sqlite3_column_int(use.Get(), 0);
@@ -348,7 +442,7 @@ int COpenRecordFile::Count(int keyNumber, int32_t& count) {
 }
 
 int COpenRecordFile::ReadHeader(void* data, uint32_t& length) {
-    CStatementUse use(m_statements[STMT_READ_HEADER]);
+    CStatementUse use(*this, Use(STMT_READ_HEADER));
     if (!use.Step()) {
         // A file whose header block was never written has an empty one.
         length = 0;
@@ -360,15 +454,14 @@ int COpenRecordFile::ReadHeader(void* data, uint32_t& length) {
 int COpenRecordFile::WriteHeader(const void* data, uint32_t length) {
     if (length > RECORD_HEADER_MAX || !BeginWrite())
         return 0;
-    CStatementUse use(m_statements[STMT_WRITE_HEADER]);
-    sqlite3_bind_blob(use.Get(), 4, data ? data : "", static_cast<int>(length), SQLITE_STATIC);
+    CStatementUse use(*this, Bind(STMT_WRITE_HEADER, 0, nullptr, 0, data, length));
     return use.Done();
 }
 
 int COpenRecordFile::ClearKey(int keyNumber) {
     if (!IsKeyNumber(keyNumber) || !BeginWrite())
         return 0;
-    CStatementUse use(Bind(STMT_CLEAR, keyNumber, nullptr, 0, nullptr, 0));
+    CStatementUse use(*this, Bind(STMT_CLEAR, keyNumber, nullptr, 0, nullptr, 0));
     return use.Done();
 }
 

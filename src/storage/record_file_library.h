@@ -6,7 +6,10 @@
 // numbered keys, each an ordered map from a key text (1 to 219 bytes without NUL, ordered as unsigned bytes with a
 // prefix before its extensions) to a record number and a data part, and one header block. Each file is one SQLite
 // database in rollback-journal mode: changes gather in one transaction that flushing, committing and closing commit,
-// so after a flush the file alone is complete and a plain copy of it is a valid record file.
+// so after a flush the file alone is complete and a plain copy of it is a valid record file. A write or commit that
+// fails (a full disk, a size limit) loses every change since the last flush: from then on every write, flush and
+// commit of that handle fails, and the file holds what was last flushed. A file is open in one handle at a time
+// (of any process) for writing, or in any number of handles for reading only.
 
 // Operation codes of RecordKeyedOperation.
 enum RecordOperation : int {
@@ -49,13 +52,15 @@ int RecordKeyedOperation(int operation, int handle, int keyNumber, char* key, in
                          uint32_t& length);
 
 // Opens the file at the path (the operating system's form); `reserved` is 0. A handle, 0 on failure: a missing file
-// of kind RECORD_OPEN_EXISTING, a file that is not a record file, or one that cannot be opened with the access.
+// of kind RECORD_OPEN_EXISTING, a file that is not a record file, one that cannot be opened with the access, or one
+// open elsewhere for writing (or, for writing, open elsewhere at all).
 int RecordFileOpen(const char* path, int reserved, int access, int kind);
 // Deletes every record under the key.
 int RecordFileClearKey(int handle, int keyNumber);
 // The number of keys the file can hold.
 int RecordFileCapacity(int handle);
-// Writes the pending changes: afterwards the file on disk is complete and may be copied.
+// Writes the pending changes: afterwards the file on disk is complete and may be copied. 0 when they could not be
+// written, or when an earlier failure lost changes since the last flush.
 int RecordFileFlush(int handle);
 int RecordFileCommit(int handle);
 void RecordFileClose(int handle);

@@ -36,10 +36,13 @@ bool CRecordRef::Attach(CRecordTable* table, int32_t recordNumber, const char* k
 
 uint32_t CRecordRef::ReadInto(CByteBuffer& buffer) {
     buffer.SetLength(0);
-    if (!IsValid() || !buffer.Reserve(CRecordStore::READ_BUFFER))
+    // Reserved at the record's own length: a buffer of the largest size for every record read costs more in the
+    // allocator than the read itself.
+    const uint32_t size = IsValid() ? m_table->GetDataLength(m_handle) : 0;
+    if (size == 0 || size > CRecordStore::READ_BUFFER || !buffer.Reserve(size))
         return 0;
     unsigned char* data = buffer.LockWrite();
-    const uint32_t length = data ? m_table->ReadData(m_handle, data, CRecordStore::READ_BUFFER) : 0;
+    const uint32_t length = data ? m_table->ReadData(m_handle, data, size) : 0;
     buffer.UnlockWrite();
     buffer.SetLength(length);
     return length;

@@ -140,11 +140,13 @@ bool CRecordStore::SaveAs(const CPathName& path, int access, int kind, bool type
     CByteBuffer header;
     const bool headerRead = ReadHeaderBlock(header);
     const int attributes = kind == KIND_CREATE ? FILE_ATTR_WRITABLE : 0;
-    // The copy is taken of committed changes only: what is pending is not in the file yet.
-    bool copied = Flush() && CopyPathItem(m_path, path) && SetFileAttrs(path, attributes);
+    // The copy is taken of committed changes only: what is pending is not in the file yet, and when it cannot be
+    // committed the file lacks it, so no copy is made at all.
+    const bool flushed = Flush();
+    bool copied = flushed && CopyPathItem(m_path, path) && SetFileAttrs(path, attributes);
     const CPathName oldPath = m_path;
     Close();
-    if (!copied)
+    if (flushed && !copied)
         copied = CopyPathItem(oldPath, path) && SetFileAttrs(path, attributes);
     if (!copied || !CRecordFile::SaveAs(path, access, kind, typed))
         return false;
@@ -160,10 +162,9 @@ bool CRecordStore::CommitHeader(int /*value*/) {
         return false;
     CByteBuffer block;
     const bool read = ReadHeaderBlock(block);
-    if (read)
-        WriteTyped(block, TYPED_HEADER_BLOCK, 0);
-    RecordFileCommit(m_handle);
-    return read;
+    const bool kept = read && WriteTyped(block, TYPED_HEADER_BLOCK, 0);
+    // A commit that fails is no commit, whatever was read.
+    return RecordFileCommit(m_handle) && kept;
 }
 
 bool CRecordStore::RestoreHeader(int /*value*/) {

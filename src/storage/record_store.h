@@ -51,9 +51,10 @@ public:
     void Close() override;
     bool Flush() override;
     // Moves the open file to a new path by copying it: writable for KIND_CREATE, read-only for KIND_EXISTING. On
-    // failure the store is closed and the old file is as it was.
+    // failure (also when the pending changes cannot be flushed) the store is closed and the old file is as it was
+    // last flushed.
     bool SaveAs(const CPathName& path, int access, int kind, bool typed) override;
-    // Keeps a copy of the header block as a typed record and commits; whether the block was read.
+    // Keeps a copy of the header block as a typed record and commits; whether the block was kept and committed.
     bool CommitHeader(int value) override;
     // Puts the copy kept by CommitHeader back as the header block.
     bool RestoreHeader(int value) override;

@@ -1,5 +1,6 @@
 #include "foundation/hash_dictionary.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -173,6 +174,42 @@ TEST(HashDictionary, NthEntryNumbersInBucketOrderAndFiltersTags) {
     EXPECT_EQ(d.NthEntry(3, 0, key, &length, &tag, &value), 0);
     EXPECT_EQ(d.NthEntry(1, 5, key, &length, &tag, &value), 3) << "the next entry of tag 5";
     EXPECT_EQ(tag, 5);
+}
+
+TEST(HashDictionary, AWalkByNthEntryIsLinearAndFollowsChanges) {
+    // 40,000 entries over 31 buckets: counting again from the first bucket at every step takes 800 million steps.
+    constexpr int kEntries = 40000;
+    CHashDictionary d(31, false);
+    for (int index = 0; index < kEntries; ++index) {
+        const std::string key = std::to_string(index);
+        d.Insert(key.data(), static_cast<int>(key.size()), index % 2, Value(index));
+    }
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<intptr_t> order;
+    void* value = nullptr;
+    for (int n = d.NthEntry(0, 0, nullptr, nullptr, nullptr, &value); n;
+         n = d.NthEntry(n, 0, nullptr, nullptr, nullptr, &value))
+        order.push_back(Number(value));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    ASSERT_EQ(order.size(), static_cast<size_t>(kEntries));
+
+    // Asked again from an earlier position, and with a tag, the answers are those of a count from the start.
+    EXPECT_EQ(d.NthEntry(2, 0, nullptr, nullptr, nullptr, &value), 3);
+    EXPECT_EQ(Number(value), order[2]);
+    const int odd = order[10] % 2 ? 11 : 12;
+    EXPECT_EQ(d.NthEntry(10, 1, nullptr, nullptr, nullptr, &value), odd);
+    EXPECT_EQ(Number(value), order[odd - 1]);
+
+    // After the entry where a walk stands and one before it go, the walk goes on in the new numbering.
+    EXPECT_EQ(d.NthEntry(4, 0, nullptr, nullptr, nullptr, &value), 5);
+    for (const int gone : {order[4], order[1]}) {
+        const std::string key = std::to_string(gone);
+        ASSERT_TRUE(d.Remove(key.data(), static_cast<int>(key.size()), CHashDictionary::TAG_ANY));
+    }
+    EXPECT_EQ(d.NthEntry(4, 0, nullptr, nullptr, nullptr, &value), 5);
+    EXPECT_EQ(Number(value), order[6]);
+    d.Clear();
+    EXPECT_EQ(d.NthEntry(5, 0, nullptr, nullptr, nullptr, &value), 0);
 }
 
 TEST(HashDictionary, OwnedValuesAreFreed) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -145,6 +146,31 @@ TEST_F(ProfileFile, ListsSectionsAndTheirLines) {
         names.push_back(name.GetString());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Font", "Font2", "Other"}));
+}
+
+TEST_F(ProfileFile, SixteenThousandSectionsAreWalkedInLinearTime) {
+    constexpr int kSections = 16000;
+    std::string text;
+    for (int index = 0; index < kSections; ++index)
+        text += "[Section" + std::to_string(index) + "]\nKey=" + std::to_string(index) + "\n";
+    WriteFile("profile.ini", text);
+    CProfileFile file(ProfilePath(), false);
+    // Open around the walk, as the style loader holds it.
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(file.Open(CProfileFile::MODE_READ));
+    std::vector<bool> seen(kSections);
+    int position = 0;
+    CCharString name;
+    CByteBuffer lines;
+    for (; file.NextSection(position, name, lines); lines = CByteBuffer()) {
+        const int index = atoi(name.GetString() + 7);
+        ASSERT_EQ(name, CCharString(("Section" + std::to_string(index)).c_str()));
+        ASSERT_EQ(Entries(lines), std::vector<std::string>{"Key=" + std::to_string(index)});
+        seen[index] = true;
+    }
+    file.Close();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), true), kSections);
 }
 
 TEST_F(ProfileFile, AnEditBetweenOpensIsSeen) {

@@ -494,6 +494,7 @@ int CObjectList::InsertNewObject(CCommandMessage& message, int mode, CPositionPa
     const int d = mode == AT_PATH ? path->GetIndex() : mode == AT_START ? 0 : m_count;
     std::unique_ptr<CDocObject> object;
     std::unique_ptr<CPositionPath> entry;
+    const CDocObject* created = nullptr;
     if (message.GetCode() == CMD_PASTE) {
         if (!context.removed || context.removed->GetChildCount() == 0)
             return 0;
@@ -537,6 +538,7 @@ int CObjectList::InsertNewObject(CCommandMessage& message, int mode, CPositionPa
                                          context.pendingFlags, forced);
         if (!object)
             return 0;
+        created = object.get();
         int32_t runKind = 0;
         if (!WrapForPlace(object, style, context, runKind))
             return 0;
@@ -558,7 +560,7 @@ int CObjectList::InsertNewObject(CCommandMessage& message, int mode, CPositionPa
         }
         path->DropDeeper();
     }
-    return PlaceNewObject(std::move(object), d, path, std::move(entry), context);
+    return PlaceNewObject(std::move(object), d, path, std::move(entry), created, context);
 }
 
 bool CObjectList::WrapForPlace(std::unique_ptr<CDocObject>& object, uint16_t style, CEditContext& context,
@@ -582,8 +584,8 @@ bool CObjectList::WrapForPlace(std::unique_ptr<CDocObject>& object, uint16_t sty
 }
 
 int CObjectList::PlaceNewObject(std::unique_ptr<CDocObject> object, int index, CPositionPath* path,
-                                std::unique_ptr<CPositionPath> entry, CEditContext& context) {
-    CDocObject* placed = object.get();
+                                std::unique_ptr<CPositionPath> entry, const CDocObject* created,
+                                CEditContext& context) {
     std::unique_ptr<CPositionPath> after;
     const int countBefore = m_count;
     if (!InsertAt(object, index + 1, context.paragraph, &after, 2, false, nullptr, false))
@@ -592,16 +594,18 @@ int CObjectList::PlaceNewObject(std::unique_ptr<CDocObject> object, int index, C
     if (context.paragraph && IsParagraphOrRun())
         context.paragraph->ShiftLineStarts(this, index + 1, m_count - countBefore, false, false);
     std::unique_ptr<CPositionPath> caret = std::move(after);
-    // The caret enters the new object where the factory says, through the lists that wrap it.
-    if (entry && GetChild(index + 1)) {
+    // The caret enters the created object where the factory says, through the runs that wrap it: the factory's
+    // path starts at that object, so every run around it needs its level.
+    if (entry && created) {
         auto level = std::make_unique<CPositionPath>(this, index + 1);
         CPositionPath* deepest = level.get();
-        for (CDocObject* holder = GetChild(index + 1); holder && holder != placed && holder->IsList();) {
+        CDocObject* holder = GetChild(index + 1);
+        while (holder && holder != created && holder->IsList()) {
             CDocObject* inner = holder->GetChildAt(1);
             deepest = deepest->SetDeeper(std::make_unique<CPositionPath>(holder, 1));
             holder = inner;
         }
-        if (deepest->GetObject() == placed || GetChild(index + 1) == placed) {
+        if (holder && holder == created) {
             deepest->SetDeeper(std::move(entry));
             caret = std::move(level);
         }

@@ -4,6 +4,7 @@
 #include "document/objects/word.h"
 
 #include <algorithm>
+#include <vector>
 
 // Material entering a list: unwrapping, conversion between text and math, merging with the neighbours, and the
 // regrouping of runs.
@@ -437,11 +438,13 @@ bool CObjectList::ReplaceBetween(CPositionPath* start, CPositionPath* end, std::
         return false;
     // From the end backwards, so that the start keeps its meaning: the children holding an end are split there.
     int last = e;
+    bool endSplit = false;
+    bool startSplit = false;
     if (end && end->GetDeeper()) {
         CDocObject* child = GetChildAt(e);
         std::unique_ptr<CDocObject> tail = child ? child->SplitAt(*end->GetDeeper(), paragraph, 2) : nullptr;
         if (tail)
-            InsertChild(tail, e + 1, paragraph);
+            endSplit = InsertChild(tail, e + 1, paragraph);
         else
             last = e - 1;
     }
@@ -450,17 +453,37 @@ bool CObjectList::ReplaceBetween(CPositionPath* start, CPositionPath* end, std::
     if (start && start->GetDeeper()) {
         CDocObject* child = GetChildAt(s);
         if (std::unique_ptr<CDocObject> second = child ? child->SplitAt(*start->GetDeeper(), paragraph, 3) : nullptr) {
-            InsertChild(second, s + 1, paragraph);
+            startSplit = InsertChild(second, s + 1, paragraph);
             ++last;
             if (child->IsRun())
                 startRun = child;
         }
     }
+    // The range's children are kept until the object is in: a refused object leaves the content as it was.
+    std::vector<std::unique_ptr<CDocObject>> removed;
     for (int i = last; i >= first; --i) {
-        RemoveCell(m_head, i, nullptr);
+        removed.emplace_back();
+        RemoveCell(m_head, i, &removed.back());
         --m_count;
     }
     UnsetCursor();
+    // The pieces split at the ends join again, the end's first so that the start's index holds.
+    auto rejoin = [&](int index) {
+        CDocObject* left = GetChildAt(index);
+        CDocObject* right = GetChildAt(index + 1);
+        if (left && right && left->MergeWith(*right, paragraph, 0, nullptr) == 1)
+            DeleteChild(index + 1, false, nullptr);
+    };
+    auto putBack = [&] {
+        for (auto child = removed.rbegin(); child != removed.rend(); ++child)
+            InsertChild(*child, first + static_cast<int>(child - removed.rbegin()), paragraph);
+        if (endSplit)
+            rejoin(last);
+        if (startSplit)
+            rejoin(s);
+        InvalidateLayout(nullptr, 0, false);
+        return false;
+    };
     if (object && startRun && intoRuns) {
         // Material replacing the inside of a run goes into a run of its kind, which joins the pieces around it.
         std::unique_ptr<CObjectList> wrapper =
@@ -468,7 +491,7 @@ bool CObjectList::ReplaceBetween(CPositionPath* start, CPositionPath* end, std::
         CInsertion inner;
         inner.convert = true;
         if (!wrapper->InsertObject(object, inner, paragraph))
-            return false;
+            return putBack();
         object = std::move(wrapper);
     }
     // Without material the pieces around the range still join.
@@ -480,7 +503,7 @@ bool CObjectList::ReplaceBetween(CPositionPath* start, CPositionPath* end, std::
     how.convert = true;
     if (!InsertObject(material, how, paragraph)) {
         object = std::move(material);
-        return false;
+        return putBack();
     }
     InvalidateLayout(nullptr, 0, false);
     return true;

@@ -198,9 +198,10 @@ private:
     bool JoinAt(int index, CPositionPath* path, CEditContext& context);
     // Removes child `index` into the context's removed list (deleted without one).
     bool RemoveForUndo(int index, CEditContext& context);
-    // Puts the object after child `index` and the caret after it (or where the factory's path says).
+    // Puts the object after child `index` and the caret after it, or where the factory's path into the object it
+    // created says (`created`, which the object may wrap in runs).
     int PlaceNewObject(std::unique_ptr<CDocObject> object, int index, CPositionPath* path,
-                       std::unique_ptr<CPositionPath> entry, CEditContext& context);
+                       std::unique_ptr<CPositionPath> entry, const CDocObject* created, CEditContext& context);
     int CopyRange(CPositionPath* start, CPositionPath* end, CEditContext& context);
     // The child's replacement (EDIT_REPLACE_ME) goes in at `index`.
     int ReplaceChildByContent(CPositionPath* path, int index, CEditContext& context);
