@@ -1,6 +1,5 @@
 #include "document/objects/run.h"
 
-#include "document/objects/counted_groups.h"
 #include "document/objects/input_state.h"
 #include "document/objects/object_reader.h"
 #include "document/objects/paragraph.h"
@@ -8,6 +7,7 @@
 #include "document/objects/read_codes.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_message.h"
+#include "foundation/group_scan.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
