@@ -82,7 +82,7 @@ uint16_t CColumnSpecArray::Read(CTextScanner& scanner) {
 }
 
 void CColumnSpecArray::ParseGroup(CColumnSpec& record, const char* text, uint32_t length) {
-    CMarkupCursor fields(text, 0, length, false);
+    CFieldListCursor fields(text, 0, length, false);
     record.ruleCount = fields.ReadFieldNumber();
     record.preText = fields.ReadField(true);
     const std::string alignment = fields.ReadField(true);

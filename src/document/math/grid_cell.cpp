@@ -218,7 +218,7 @@ uint16_t CGridCell::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& s
 }
 
 void CGridCell::ReadBracket(CTextScanner& scanner) {
-    CMarkupCursor text(scanner.GetData(), scanner.GetPosition(), scanner.GetLength());
+    CFieldListCursor text(scanner.GetData(), scanner.GetPosition(), scanner.GetLength());
     m_flags |= FLAG_ALIGNMENT | FLAG_RIGHT_RULES | FLAG_LEFT_RULES;
     m_readSpans[0] = text.ReadFieldNumber();
     m_readSpans[1] = text.ReadFieldNumber();

@@ -13,14 +13,14 @@ uint32_t ReadDecimal(const char* data, uint32_t& position, uint32_t length, uint
     return value;
 }
 
-uint16_t CMarkupCursor::ReadFieldNumber() {
+uint16_t CFieldListCursor::ReadFieldNumber() {
     m_position = SkipBlanks(m_data, m_length, m_position, Blanks::SPACE);
     const uint32_t value = ReadDecimal(m_data, m_position, m_length, UINT16_MAX);
     SkipField();
     return static_cast<uint16_t>(value);
 }
 
-std::string CMarkupCursor::ReadField(bool braces) {
+std::string CFieldListCursor::ReadField(bool braces) {
     const uint32_t start = m_position;
     int depth = 0;
     for (m_position = SkipText(m_data, m_length, m_position, ESCAPED_TEXT); m_position < m_length;
@@ -39,7 +39,7 @@ std::string CMarkupCursor::ReadField(bool braces) {
     return field;
 }
 
-uint32_t CMarkupCursor::AfterBracket() {
+uint32_t CFieldListCursor::AfterBracket() {
     while (Peek() >= 0 && Peek() != ']')
         ReadField(true);
     return Peek() == ']' ? m_position + 1 : m_length;

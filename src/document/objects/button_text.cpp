@@ -9,20 +9,20 @@
 #include <climits>
 #include <cstring>
 
-CMarkupCursor::CMarkupCursor(CTextScanner& scanner) : m_scanner(scanner), m_position(scanner.GetPosition()) {}
+CArgumentCursor::CArgumentCursor(CTextScanner& scanner) : m_scanner(scanner), m_position(scanner.GetPosition()) {}
 
-uint32_t CMarkupCursor::Remaining() const {
+uint32_t CArgumentCursor::Remaining() const {
     return m_scanner.GetLength() - m_position;
 }
 
-CCharString CMarkupCursor::TakeUntilBrace() {
+CCharString CArgumentCursor::TakeUntilBrace() {
     const char* data = m_scanner.GetData();
     const uint32_t start = m_position;
     m_position = FindMarkup(data, m_scanner.GetLength(), m_position, "{", RAW_TEXT);
     return CCharString(data + start, static_cast<int>(m_position - start));
 }
 
-bool CMarkupCursor::TakeBracketGroup(CCharString& group) {
+bool CArgumentCursor::TakeBracketGroup(CCharString& group) {
     uint32_t p = FindMarkup(m_scanner.GetData(), m_scanner.GetLength(), m_position, "{[", RAW_TEXT);
     if (!TakeClosedGroupAfter(m_scanner.GetData(), m_scanner.GetLength(), p, Blanks::NONE, '[', group))
         return false;
@@ -30,11 +30,11 @@ bool CMarkupCursor::TakeBracketGroup(CCharString& group) {
     return true;
 }
 
-bool CMarkupCursor::TakeBraceGroup(CCharString& group) {
+bool CArgumentCursor::TakeBraceGroup(CCharString& group) {
     return TakeClosedGroupAfter(m_scanner.GetData(), m_scanner.GetLength(), m_position, Blanks::NONE, '{', group);
 }
 
-bool CMarkupCursor::TakeCountedGroup(uint32_t length, CCharString& content) {
+bool CArgumentCursor::TakeCountedGroup(uint32_t length, CCharString& content) {
     const char* data = m_scanner.GetData();
     const uint32_t p = m_position;
     if (p >= m_scanner.GetLength() || data[p] != '{' || length >= m_scanner.GetLength() - p - 1 ||
@@ -45,7 +45,7 @@ bool CMarkupCursor::TakeCountedGroup(uint32_t length, CCharString& content) {
     return true;
 }
 
-void CMarkupCursor::Commit() {
+void CArgumentCursor::Commit() {
     m_scanner.SetPosition(m_position);
     m_scanner.Token().m_consumed = 1;
 }

@@ -163,7 +163,7 @@ void CIndexEntry::TakeValues(const CCommandMessage& message) {
 
 uint16_t CIndexEntry::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner) {
     m_captionId = CAPTION_INDEX;
-    CMarkupCursor cursor(scanner);
+    CArgumentCursor cursor(scanner);
     CCharString argument;
     // A comment in the argument would hide the markup of the levels that the entry writes back.
     if (!cursor.TakeBraceGroup(argument) || HoldsComment(argument.GetString(), argument.GetLength()))

@@ -259,7 +259,7 @@ uint16_t CTexButton::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& 
 }
 
 uint16_t CTexButton::ReadArguments(CParagraph* owner, uint16_t style, CTextScanner& scanner) {
-    CMarkupCursor cursor(scanner);
+    CArgumentCursor cursor(scanner);
     if (m_keywordId == KW_NUMBERED_FIELD) {
         m_number = 0;
         const CCharString before = cursor.TakeUntilBrace();
