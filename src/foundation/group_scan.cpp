@@ -27,7 +27,7 @@ uint32_t Clamped(int length) {
 
 // The group from the first opener of `openers` on, its text into `group`; see FindBracedGroup.
 template <typename PairsFor>
-int TakeGroup(const char*& text, int length, CCharString* group, const char* openers, PairsFor pairsFor) {
+int FindGroup(const char*& text, int length, CCharString* group, const char* openers, PairsFor pairsFor) {
     if (group)
         group->Empty();
     if (!text || length <= 0)
@@ -142,7 +142,7 @@ bool TakeScannerGroup(CTextScanner& scanner, Blanks blanks, CCharString& group) 
 }
 
 int FindBracedGroup(const char*& text, int length, CCharString* group) {
-    return TakeGroup(text, length, group, "{[", PairsInGroup);
+    return FindGroup(text, length, group, "{[", PairsInGroup);
 }
 
 int FindDelimitedGroup(const char*& text, int length, CCharString* group, const char* openers, const char* closers) {
@@ -151,7 +151,7 @@ int FindDelimitedGroup(const char*& text, int length, CCharString* group, const 
             group->Empty();
         return 0;
     }
-    return TakeGroup(text, length, group, openers, [&](char) { return GroupPairs{openers, closers}; });
+    return FindGroup(text, length, group, openers, [&](char) { return GroupPairs{openers, closers}; });
 }
 
 bool BracesBalance(const char* text, int length) {
