@@ -25,5 +25,7 @@ function(tesvik_check_headers folder target)
     set_target_properties(check_headers_${name} PROPERTIES UNITY_BUILD OFF)
     target_include_directories(check_headers_${name} PRIVATE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
     target_compile_definitions(check_headers_${name} PRIVATE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
+    # Headers generated at build time (the keyword ids) are made with the target's libraries.
+    add_dependencies(check_headers_${name} ${target})
     add_dependencies(check_headers check_headers_${name})
 endfunction()

@@ -1,13 +1,12 @@
 #include "foundation/counted_content.h"
 
 #include "foundation/keyword_catalog.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/markup_bytes.h"
 
 #include <algorithm>
 
 namespace {
-
-enum : unsigned { KEYWORD_RAW_TEX = 63125, KEYWORD_VERBATIM_STAR = 63127 };
 
 // The number that the digits of the `count` bytes give, bounded by `limit`.
 uint32_t CountOf(const char* text, uint32_t count, uint32_t limit) {
@@ -28,7 +27,7 @@ bool IsCountedContentCommand(const char* name, uint32_t length) {
 } // namespace
 
 bool IsCountedContentKeyword(unsigned id) {
-    return id >= KEYWORD_RAW_TEX && id <= KEYWORD_VERBATIM_STAR;
+    return id >= KEYWORD_RAWTEX && id <= KEYWORD_VERBATIMSTAR;
 }
 
 uint32_t CountedContentEnd(const char* data, uint32_t length, uint32_t countStart) {

@@ -5,6 +5,7 @@
 #include "document/objects/read_codes.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/group_scan.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/text_scanner.h"
 
@@ -14,7 +15,6 @@
 
 namespace {
 
-enum : unsigned { KEYWORD_VR = 63168 };
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "document/objects/position_path.h"
 #include "document/objects/read_codes.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-enum : unsigned { KEYWORD_CELL = 63150 };
 // A dimension is written with at most this many characters.
 constexpr int DIMENSION_TEXT = 32;
 
