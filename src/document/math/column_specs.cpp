@@ -70,17 +70,13 @@ uint16_t CColumnSpecArray::Read(CTextScanner& scanner) {
     const char* data = scanner.GetData();
     const uint32_t length = scanner.GetLength();
     for (CColumnSpec& record : m_records) {
-        uint32_t position = scanner.GetPosition();
-        while (position < length && data[position] == ' ')
-            ++position;
-        if (position >= length || data[position] != '{')
+        MarkupGroup found;
+        // An empty group ends the specs as one never closed does.
+        if (!GroupAfterBlanks(data, length, scanner.GetPosition(), Blanks::SPACE, '{', COMMENTED_TEXT, found) ||
+            !found.closed || found.end == found.open + 2)
             break;
-        const char* text = data + position;
-        CCharString group;
-        if (FindBracedGroup(text, static_cast<int>(std::min<uint32_t>(length - position, INT_MAX)), &group) == 0)
-            break;
-        ParseGroup(record, group.GetString(), static_cast<uint32_t>(group.GetLength()));
-        scanner.SetPosition(static_cast<uint32_t>(text - data));
+        ParseGroup(record, data + found.open + 1, found.end - found.open - 2);
+        scanner.SetPosition(found.end);
     }
     return READ_OK;
 }

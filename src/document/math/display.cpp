@@ -26,6 +26,7 @@
 #include "foundation/edit_dispatch.h"
 #include "foundation/format_string.h"
 #include "foundation/keyword_ids.h"
+#include "foundation/markup_bytes.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/tex_char_output.h"
@@ -47,9 +48,7 @@ bool NextIsKeyword(CTextScanner& scanner, unsigned id) {
 
 // Whether the next character after blanks is `c` (no token may be waiting); it is consumed when it is.
 bool SkipChar(CTextScanner& scanner, char c) {
-    uint32_t p = scanner.GetPosition();
-    while (p < scanner.GetLength() && scanner.GetData()[p] == ' ')
-        ++p;
+    const uint32_t p = SkipBlanks(scanner.GetData(), scanner.GetLength(), scanner.GetPosition(), Blanks::SPACE);
     if (p >= scanner.GetLength() || scanner.GetData()[p] != c)
         return false;
     scanner.SetPosition(p + 1);
@@ -947,7 +946,7 @@ void CDisplay::AlignLines(CFormatState& state, CLineSpacingState* lineState) {
             measured.push_back({cell, {left, middle}});
         }
         WidenDisplayColumn(*record, c,
-                    record->m_cellMargins.left + record->m_cellMargins.right + restMost + middleMost + leftMost);
+                           record->m_cellMargins.left + record->m_cellMargins.right + restMost + middleMost + leftMost);
         for (const auto& [cell, parts] : measured)
             cell->SetAlignmentShift(key, leftMost - parts.first, middleMost - parts.second, points);
     }

@@ -39,19 +39,7 @@ bool IsKeyInUse(CParagraph* owner, int operation, const CCharString& key) {
 }
 
 bool ReadBracedGroup(CTextScanner& scanner, CCharString& group) {
-    const char* data = scanner.GetData();
-    const uint32_t length = scanner.GetLength();
-    uint32_t p = scanner.GetPosition();
-    while (p < length && (data[p] == ' ' || data[p] == '\n' || data[p] == '\r' || data[p] == '\t'))
-        ++p;
-    if (p >= length || data[p] != '{')
-        return false;
-    const char* text = data + p;
-    if (FindBracedGroup(text, static_cast<int>(std::min<uint32_t>(length - p, INT_MAX)), &group) == 0 &&
-        text == data + p)
-        return false;
-    scanner.SetPosition(static_cast<uint32_t>(text - data));
-    return true;
+    return TakeScannerGroup(scanner, Blanks::SPACING, group);
 }
 
 CDisplayLine::CDisplayLine() = default;

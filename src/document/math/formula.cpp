@@ -54,16 +54,8 @@ bool ReadInto(CObjectList& list, CParagraph* owner, const char* markup, size_t l
 
 // The next braced group of the scanner's text; false (the scanner unmoved) when none follows.
 bool TakeGroup(CTextScanner& scanner, CCharString& group) {
-    uint32_t position = scanner.GetPosition();
-    while (position < scanner.GetLength() && scanner.GetData()[position] == ' ')
-        ++position;
-    if (position >= scanner.GetLength() || scanner.GetData()[position] != '{')
+    if (!TakeScannerGroup(scanner, Blanks::SPACE, group))
         return false;
-    const char* text = scanner.GetData() + position;
-    if (FindBracedGroup(text, static_cast<int>(scanner.GetLength() - position), &group) == 0 &&
-        text == scanner.GetData() + position)
-        return false;
-    scanner.SetPosition(static_cast<uint32_t>(text - scanner.GetData()));
     scanner.Token().m_consumed = 1;
     return true;
 }

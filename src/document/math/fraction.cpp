@@ -123,15 +123,15 @@ void CFraction::ReadThicknessBracket(CTextScanner& scanner) {
 bool CFraction::ReadThicknessGroup(CTextScanner& scanner) {
     // The group must come next: a thickness found further on would take the text before it along.
     const char* data = scanner.GetData();
-    const uint32_t position = NextMarkupByte(scanner);
-    if (!scanner.Token().m_consumed || position >= scanner.GetLength() || data[position] != '{')
+    MarkupGroup found;
+    // An empty group gives no thickness, as one never closed.
+    if (!scanner.Token().m_consumed ||
+        !GroupAfterBlanks(data, scanner.GetLength(), scanner.GetPosition(), Blanks::SPACING, '{', COMMENTED_TEXT,
+                          found) ||
+        !found.closed || found.end == found.open + 2)
         return false;
-    const char* text = data + position;
-    CCharString group;
-    if (FindBracedGroup(text, static_cast<int>(scanner.GetLength() - position), &group) == 0)
-        return false;
-    m_thickness = std::make_unique<CDimension>(group, 0);
-    scanner.SetPosition(static_cast<uint32_t>(text - data));
+    m_thickness = std::make_unique<CDimension>(found.Content(data), 0);
+    scanner.SetPosition(found.end);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "document/math/markup_text.h"
 
+#include "foundation/group_scan.h"
+
 #include <algorithm>
 
 uint32_t ReadDecimal(const char* data, uint32_t& position, uint32_t length, uint32_t limit) {
@@ -12,8 +14,7 @@ uint32_t ReadDecimal(const char* data, uint32_t& position, uint32_t length, uint
 }
 
 uint16_t CFieldListCursor::ReadFieldNumber() {
-    while (Peek() == ' ')
-        ++m_position;
+    m_position = SkipBlanks(m_data, m_length, m_position, Blanks::SPACE);
     const uint32_t value = ReadDecimal(m_data, m_position, m_length, UINT16_MAX);
     SkipField();
     return static_cast<uint16_t>(value);
@@ -22,21 +23,17 @@ uint16_t CFieldListCursor::ReadFieldNumber() {
 std::string CFieldListCursor::ReadField(bool braces) {
     const uint32_t start = m_position;
     int depth = 0;
-    while (m_position < m_length) {
+    for (m_position = SkipText(m_data, m_length, m_position, ESCAPED_TEXT); m_position < m_length;
+         m_position = SkipText(m_data, m_length, m_position + 1, ESCAPED_TEXT)) {
         const char c = m_data[m_position];
-        if (c == '\\' && m_position + 1 < m_length) {
-            m_position += 2;
-            continue;
-        }
         if (depth == 0 && (c == ',' || (m_inBracket && c == ']')))
             break;
         if (braces && c == '{')
             ++depth;
         else if (braces && c == '}' && depth > 0)
             --depth;
-        ++m_position;
     }
-    std::string field(m_data + start, std::min(m_position, m_length) - start);
+    std::string field(m_data + start, m_position - start);
     if (m_position < m_length && m_data[m_position] == ',')
         ++m_position;
     return field;

@@ -159,13 +159,10 @@ uint16_t CFunction::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner
     const CTextToken& token = scanner.Token();
     SetKeyword(token.m_commandId);
     if (IsGeneric()) {
-        if (scanner.GetPosition() < scanner.GetLength() && scanner.GetData()[scanner.GetPosition()] == '{') {
-            const char* text = scanner.GetData() + scanner.GetPosition();
-            CCharString group;
-            FindBracedGroup(text, static_cast<int>(scanner.GetLength() - scanner.GetPosition()), &group);
+        CCharString group;
+        if (TakeScannerGroup(scanner, Blanks::NONE, group)) {
             ScanName(m_name, group.GetString(), group.GetLength(), scanner.GetStyleTable(),
                      m_keywordId == KEYWORD_UNIT);
-            scanner.SetPosition(static_cast<uint32_t>(text - scanner.GetData()));
             scanner.Token().m_consumed = 1;
         } else {
             const uint16_t kind = scanner.NextToken();

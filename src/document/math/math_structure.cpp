@@ -195,12 +195,7 @@ std::unique_ptr<CObjectList> NewSubList(int32_t kind, uint16_t childStyle) {
 }
 
 uint32_t NextMarkupByte(const CTextScanner& scanner) {
-    const char* data = scanner.GetData();
-    uint32_t position = scanner.GetPosition();
-    while (position < scanner.GetLength() &&
-           (data[position] == ' ' || data[position] == '\t' || data[position] == '\n' || data[position] == '\r'))
-        ++position;
-    return position;
+    return SkipBlanks(scanner.GetData(), scanner.GetLength(), scanner.GetPosition(), Blanks::SPACING);
 }
 
 namespace {
@@ -209,13 +204,8 @@ namespace {
 // symbols aside): an argument holding it would lose its own closing brace to it when written.
 bool LeavesBraceOpen(const char* data, uint32_t from, uint32_t to) {
     int depth = 0;
-    for (uint32_t i = from; i < to; ++i) {
-        if (data[i] == '\\') {
-            ++i;
-        } else if (data[i] == '%') {
-            while (i < to && data[i] != '\n' && data[i] != '\r')
-                ++i;
-        } else if (data[i] == '{') {
+    for (uint32_t i = SkipText(data, to, from, COMMENTED_TEXT); i < to; i = SkipText(data, to, i + 1, COMMENTED_TEXT)) {
+        if (data[i] == '{') {
             ++depth;
         } else if (data[i] == '}' && depth > 0) {
             --depth;
@@ -229,37 +219,30 @@ bool LeavesBraceOpen(const char* data, uint32_t from, uint32_t to) {
 uint16_t ReadSubList(CObjectList& list, CParagraph* owner, CTextScanner& scanner, bool multiItem) {
     // An argument in braces must be read as the braces stand: a group that is never closed, or one whose content
     // reads past its closer, is no argument, and the structure keeps its markup instead.
-    const char* groupEnd = nullptr;
-    if (!multiItem && scanner.Token().m_consumed) {
-        const uint32_t position = NextMarkupByte(scanner);
-        const char* start = scanner.GetData() + position;
-        const int remaining = static_cast<int>(scanner.GetLength() - position);
-        if (remaining > 0 && *start == '{') {
-            groupEnd = start;
-            // Without a closer the scan stops at the end; a group closed by the last byte does too.
-            const int length = FindBracedGroup(groupEnd, remaining, nullptr);
-            if (groupEnd == start + remaining && length == 0 && !(remaining == 2 && start[1] == '}')) {
-                // The group takes the rest of the text: the structure's markup, kept as written, runs to the end.
-                scanner.SetPosition(scanner.GetLength());
-                scanner.Token().m_consumed = 1;
-                return READ_LIST_END;
-            }
-        }
+    MarkupGroup group;
+    const bool braced = !multiItem && scanner.Token().m_consumed &&
+                        GroupAfterBlanks(scanner.GetData(), scanner.GetLength(), scanner.GetPosition(), Blanks::SPACING,
+                                         '{', COMMENTED_TEXT, group);
+    if (braced && !group.closed) {
+        // The group takes the rest of the text: the structure's markup, kept as written, runs to the end.
+        scanner.SetPosition(scanner.GetLength());
+        scanner.Token().m_consumed = 1;
+        return READ_LIST_END;
     }
     CMultiItemScope scope(scanner, multiItem);
     // A brace that closes a group around the structure is no argument: the argument is empty, as it is written.
     // Read as one, the group would read on past its end, once more for every such structure in it.
-    if (!multiItem && !groupEnd && scanner.NextToken() == TOKEN_GROUP_CLOSE)
+    if (!multiItem && !braced && scanner.NextToken() == TOKEN_GROUP_CLOSE)
         return READ_OK;
     const uint32_t start = scanner.GetUnreadPosition();
     const uint16_t code = list.ReadLatex(owner, list.GetChildStyle(list.GetMode()), scanner);
-    if (code == READ_OK && !groupEnd && LeavesBraceOpen(scanner.GetData(), start, scanner.GetUnreadPosition()))
+    if (code == READ_OK && !braced && LeavesBraceOpen(scanner.GetData(), start, scanner.GetUnreadPosition()))
         return READ_LIST_END;
-    if (code == READ_OK && groupEnd) {
+    if (code == READ_OK && braced) {
         // The last token taken must be the group's closer ("{}" is one token of its own).
         const CTextToken& last = scanner.Token();
         const bool closedHere = last.m_kind == TOKEN_GROUP_CLOSE || last.m_kind == TOKEN_SPACE;
-        if (scanner.GetData() + scanner.GetPosition() != groupEnd || !last.m_consumed || !closedHere)
+        if (scanner.GetPosition() != group.end || !last.m_consumed || !closedHere)
             return READ_LIST_END;
     }
     return code;

@@ -26,17 +26,13 @@ namespace {
 bool IndexIsOneGroup(const CTextScanner& scanner) {
     if (!scanner.Token().m_consumed)
         return false;
-    const uint32_t position = NextMarkupByte(scanner);
-    const char* start = scanner.GetData() + position;
-    const int remaining = static_cast<int>(scanner.GetLength() - position);
-    if (remaining <= 0 || *start != '{')
-        return false;
-    const char* end = start;
-    const int length = FindBracedGroup(end, remaining, nullptr);
-    if (end != start + length + 2 || end[-1] != '}')
+    MarkupGroup group;
+    if (!GroupAfterBlanks(scanner.GetData(), scanner.GetLength(), scanner.GetPosition(), Blanks::SPACING, '{',
+                          COMMENTED_TEXT, group) ||
+        !group.closed)
         return false;
     CTextScanner ahead(scanner);
-    ahead.SetPosition(static_cast<uint32_t>(end - scanner.GetData()));
+    ahead.SetPosition(group.end);
     return ahead.NextToken() == TOKEN_KEYWORD && ahead.Token().m_commandId == KEYWORD_OF;
 }
 

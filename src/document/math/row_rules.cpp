@@ -8,6 +8,7 @@
 #include "foundation/format_string.h"
 #include "foundation/keyword_catalog.h"
 #include "foundation/keyword_ids.h"
+#include "foundation/markup_bytes.h"
 #include "foundation/tex_char_output.h"
 
 #include <algorithm>
@@ -18,10 +19,6 @@ namespace {
 // The two rule commands have names of this many letters.
 constexpr uint32_t RULE_NAME = 5;
 constexpr int DIMENSION_TEXT = 32;
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
 
 } // namespace
 
@@ -240,12 +237,10 @@ uint16_t CRowRuleTable::Read(const char* text, uint32_t length, int columns, boo
                 if (p < length && text[p] == '{')
                     ++p;
                 const int first = static_cast<int>(ReadDecimal(text, p, length, UINT16_MAX));
-                while (p < length && IsBlank(text[p]))
-                    ++p;
+                p = SkipBlanks(text, length, p, Blanks::SPACING);
                 if (p < length)
                     ++p;
-                while (p < length && IsBlank(text[p]))
-                    ++p;
+                p = SkipBlanks(text, length, p, Blanks::SPACING);
                 const int last = static_cast<int>(ReadDecimal(text, p, length, UINT16_MAX));
                 while (p < length && text[p] != '}')
                     ++p;
@@ -261,8 +256,7 @@ uint16_t CRowRuleTable::Read(const char* text, uint32_t length, int columns, boo
             p = static_cast<uint32_t>(position);
             if (p < length)
                 ++p;
-            while (p < length && IsBlank(text[p]))
-                ++p;
+            p = SkipBlanks(text, length, p, Blanks::SPACING);
             if (entry < m_chains.size())
                 SetSpacing(static_cast<int>(entry), std::move(spacing));
         } else if (c == '*') {

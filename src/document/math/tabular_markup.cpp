@@ -239,15 +239,7 @@ void CTabularObject::TakeColumnSettings(CGridCell& cell) {
 }
 
 bool CTabularObject::TakeBracedGroup(CTextScanner& scanner, CCharString& group) {
-    uint32_t p = scanner.GetPosition();
-    while (CharAt(scanner, p) == ' ')
-        ++p;
-    if (CharAt(scanner, p) != '{')
-        return false;
-    const char* text = scanner.GetData() + p;
-    FindBracedGroup(text, static_cast<int>(std::min<uint32_t>(scanner.GetLength() - p, INT_MAX)), &group);
-    scanner.SetPosition(static_cast<uint32_t>(text - scanner.GetData()));
-    return true;
+    return TakeScannerGroup(scanner, Blanks::SPACE, group);
 }
 
 int CTabularObject::ReadCellSequence(CParagraph* owner, uint16_t style, CTextScanner& scanner) {

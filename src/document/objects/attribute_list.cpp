@@ -1,12 +1,10 @@
 #include "document/objects/attribute_list.h"
 
+#include "foundation/markup_bytes.h"
+
 #include <cstring>
 
 namespace {
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
 
 bool IsKeyChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
@@ -15,7 +13,7 @@ bool IsKeyChar(char c) {
 
 // An unquoted value runs to a blank, a quote or the closing ">".
 bool IsNameChar(char c) {
-    return !IsBlank(c) && c != '"' && c != '>' && c != '=' && c != '\0';
+    return !IsBlank(c, Blanks::SPACING) && c != '"' && c != '>' && c != '=' && c != '\0';
 }
 
 struct CEntity {
@@ -60,7 +58,7 @@ public:
     CAttributeLexer(const char* text, int length) : m_p(text), m_end(text + (length > 0 ? length : 0)) {}
 
     int Next() {
-        while (m_p < m_end && IsBlank(*m_p))
+        while (m_p < m_end && IsBlank(*m_p, Blanks::SPACING))
             ++m_p;
         m_start = m_p;
         const bool afterEquals = m_last == CAttributeList::TOKEN_EQUALS;

@@ -1,6 +1,5 @@
 #include "document/objects/button_text.h"
 
-#include "document/objects/counted_groups.h"
 #include "document/objects/object_list.h"
 #include "foundation/command_message.h"
 #include "foundation/group_scan.h"
@@ -19,34 +18,20 @@ uint32_t CArgumentCursor::Remaining() const {
 CCharString CArgumentCursor::TakeUntilBrace() {
     const char* data = m_scanner.GetData();
     const uint32_t start = m_position;
-    while (m_position < m_scanner.GetLength() && data[m_position] != '{')
-        ++m_position;
+    m_position = FindMarkup(data, m_scanner.GetLength(), m_position, "{", RAW_TEXT);
     return CCharString(data + start, static_cast<int>(m_position - start));
 }
 
 bool CArgumentCursor::TakeBracketGroup(CCharString& group) {
-    const char* data = m_scanner.GetData();
-    uint32_t p = m_position;
-    while (p < m_scanner.GetLength() && data[p] != '{' && data[p] != '[')
-        ++p;
-    if (p >= m_scanner.GetLength() || data[p] != '[')
+    uint32_t p = FindMarkup(m_scanner.GetData(), m_scanner.GetLength(), m_position, "{[", RAW_TEXT);
+    if (!TakeClosedGroupAfter(m_scanner.GetData(), m_scanner.GetLength(), p, Blanks::NONE, '[', group))
         return false;
-    const int taken = TakeClosedGroup(data + p, m_scanner.GetLength() - p, group);
-    if (taken < 0)
-        return false;
-    m_position = p + static_cast<uint32_t>(taken);
+    m_position = p;
     return true;
 }
 
 bool CArgumentCursor::TakeBraceGroup(CCharString& group) {
-    const uint32_t p = m_position;
-    if (p >= m_scanner.GetLength() || m_scanner.GetData()[p] != '{')
-        return false;
-    const int taken = TakeClosedGroup(m_scanner.GetData() + p, m_scanner.GetLength() - p, group);
-    if (taken < 0)
-        return false;
-    m_position = p + static_cast<uint32_t>(taken);
-    return true;
+    return TakeClosedGroupAfter(m_scanner.GetData(), m_scanner.GetLength(), m_position, Blanks::NONE, '{', group);
 }
 
 bool CArgumentCursor::TakeCountedGroup(uint32_t length, CCharString& content) {
@@ -66,13 +51,12 @@ void CArgumentCursor::Commit() {
 }
 
 int TakeClosedGroup(const char* text, uint32_t length, CCharString& group) {
-    bool closed = false;
-    const uint32_t end = MarkupGroupEnd(text, std::min<uint32_t>(length, INT_MAX), 0, closed);
-    if (!closed) {
+    uint32_t end = 0;
+    if (length == 0 || (text[0] != '{' && text[0] != '[') ||
+        !TakeClosedGroupAfter(text, std::min<uint32_t>(length, INT_MAX), end, Blanks::NONE, text[0], group)) {
         group.Empty();
         return -1;
     }
-    group = CCharString(text + 1, static_cast<int>(end - 2));
     return static_cast<int>(end);
 }
 
@@ -80,19 +64,15 @@ std::string_view ViewOf(const CCharString& text) {
     return {text.GetString(), static_cast<size_t>(text.GetLength())};
 }
 
-bool IsAsciiLetterByte(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 bool FindCommandArgument(const CCharString& text, const char* name, CCharString& argument) {
     const int nameLength = static_cast<int>(std::strlen(name));
     for (int at = text.Find(name); at >= 0; at = text.Find(name, at + 1)) {
         int p = at + nameLength;
         // A longer name is another command.
-        if (p < text.GetLength() && IsAsciiLetterByte(text[p]))
+        if (p < text.GetLength() && IsAsciiLetter(text[p]))
             continue;
-        while (p < text.GetLength() && text[p] == ' ')
-            ++p;
+        p = static_cast<int>(SkipBlanks(text.GetString(), static_cast<uint32_t>(text.GetLength()),
+                                        static_cast<uint32_t>(p), Blanks::SPACE));
         if (p < text.GetLength() && text[p] == '{') {
             const char* group = text.GetString() + p;
             FindBracedGroup(group, text.GetLength() - p, &argument);
@@ -138,16 +118,5 @@ void DeleteMessageLists(CCommandMessage& message) {
 }
 
 bool TakeBracedArgument(const CTextScanner& scanner, uint32_t& position, CCharString& text) {
-    const char* data = scanner.GetData();
-    const uint32_t length = scanner.GetLength();
-    uint32_t p = position;
-    while (p < length && (data[p] == ' ' || data[p] == '\t' || data[p] == '\n' || data[p] == '\r'))
-        ++p;
-    if (p >= length || data[p] != '{')
-        return false;
-    const int taken = TakeClosedGroup(data + p, length - p, text);
-    if (taken < 0)
-        return false;
-    position = p + static_cast<uint32_t>(taken);
-    return true;
+    return TakeClosedGroupAfter(scanner.GetData(), scanner.GetLength(), position, Blanks::SPACING, '{', text);
 }

@@ -43,7 +43,6 @@ int TakeClosedGroup(const char* text, uint32_t length, CCharString& group);
 // The braced argument that opens at `position` of the scanner's text, after blanks: its text, and `position` moved
 // past it. False when none opens there or it is not closed.
 bool TakeBracedArgument(const CTextScanner& scanner, uint32_t& position, CCharString& text);
-bool IsAsciiLetterByte(char c);
 // The bytes of the text, zero bytes included (comparisons of the text itself stop at a zero byte).
 std::string_view ViewOf(const CCharString& text);
 // The argument of the command `name` (a backslash and letters) in the text: its braced group, or the word after it

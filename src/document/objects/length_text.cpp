@@ -2,6 +2,7 @@
 
 #include "foundation/fixed_point.h"
 #include "foundation/format_string.h"
+#include "foundation/markup_bytes.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,19 +25,14 @@ constexpr uint32_t kUnitCount = sizeof(kUnits) / sizeof(kUnits[0]);
 // Past this the integer part cannot give a length, however it is scaled; reading stops growing it there.
 constexpr int64_t kIntegerCeiling = int64_t(1) << 40;
 
-bool IsCSpace(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
 // The decimal integer at the position as strtol reads it (blanks, a sign, digits), bounded by the length.
 int64_t ReadCInteger(const char* text, int position, int length) {
-    int p = position;
-    while (p < length && IsCSpace(text[p]))
-        ++p;
+    int p = static_cast<int>(SkipBlanks(text, static_cast<uint32_t>(std::max(length, 0)),
+                                        static_cast<uint32_t>(std::max(position, 0)), Blanks::C_SPACE));
     bool negative = false;
     if (p < length && (text[p] == '+' || text[p] == '-'))
         negative = text[p++] == '-';

@@ -17,6 +17,7 @@
 #include "foundation/edit_dispatch.h"
 #include "foundation/keyword_catalog.h"
 #include "foundation/keyword_ids.h"
+#include "foundation/markup_bytes.h"
 #include "foundation/resource_strings.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
@@ -33,14 +34,12 @@ bool OpensWithPicture(const CTextScanner& scanner) {
     KeywordIdToString(KEYWORD_PICTURE, name);
     const char* data = scanner.GetData();
     const uint32_t length = scanner.GetLength();
-    uint32_t p = scanner.GetPosition();
-    while (p < length && data[p] == ' ')
-        ++p;
+    const uint32_t p = SkipBlanks(data, length, scanner.GetPosition(), Blanks::SPACE);
     const uint32_t nameLength = static_cast<uint32_t>(name.GetLength());
     if (nameLength == 0 || length - p < nameLength + 1 || data[p] != '\\' ||
         std::memcmp(data + p + 1, name.GetString(), nameLength) != 0)
         return false;
-    return p + 1 + nameLength == length || !IsAsciiLetterByte(data[p + 1 + nameLength]);
+    return p + 1 + nameLength == length || !IsAsciiLetter(data[p + 1 + nameLength]);
 }
 
 // The size that a picture command gives after the picture's path: three braced lengths (width, height, depth);
@@ -55,8 +54,7 @@ std::unique_ptr<CDimensionBox> ReadPictureSize(const std::string& markup) {
             break;
         p += static_cast<size_t>(taken);
         ++count;
-        while (p < markup.size() && markup[p] == ' ')
-            ++p;
+        p = SkipBlanks(markup.data(), static_cast<uint32_t>(markup.size()), static_cast<uint32_t>(p), Blanks::SPACE);
     }
     return count == 4 ? std::make_unique<CDimensionBox>(groups[1], groups[2], groups[3]) : nullptr;
 }

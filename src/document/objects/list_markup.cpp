@@ -29,12 +29,11 @@ bool AtEndOfText(const CTextScanner& scanner) {
 // Whether the output from `start` on is one group in braces.
 bool IsOneBracedGroup(const CByteBuffer& buffer, uint32_t start) {
     const char* data = reinterpret_cast<const char*>(buffer.GetData());
-    const char* end = data + buffer.GetLength();
-    const char* text = data + start;
-    if (text == end || *text != '{')
-        return false;
-    FindBracedGroup(text, static_cast<int>(end - text), nullptr);
-    return text == end && end[-1] == '}';
+    const uint32_t length = buffer.GetLength();
+    MarkupGroup group;
+    // A group never closed runs to the end: it is one when the output ends in a brace.
+    return GroupAfterBlanks(data, length, start, Blanks::NONE, '{', COMMENTED_TEXT, group) && group.end == length &&
+           data[length - 1] == '}';
 }
 
 // Removes the byte at `position` of the output.

@@ -1,10 +1,10 @@
 #include "document/objects/markup_placeholder.h"
 
-#include "document/objects/counted_groups.h"
 #include "document/objects/delimiter_reader.h"
 #include "document/objects/object_reader.h"
 #include "document/objects/read_codes.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/counted_content.h"
 #include "foundation/group_scan.h"
 #include "foundation/keyword_ids.h"
 #include "foundation/tex_char_output.h"
@@ -20,9 +20,8 @@ namespace {
 bool IsKeywordName(const std::string& markup, unsigned id) {
     CByteBuffer name;
     TexWriteChar(name, id);
-    const size_t end = markup.find_last_not_of(' ');
-    return end != std::string::npos &&
-           markup.compare(0, end + 1, reinterpret_cast<const char*>(name.GetData()), name.GetLength()) == 0;
+    const uint32_t end = BlanksBefore(markup.data(), static_cast<uint32_t>(markup.size()), Blanks::SPACE);
+    return markup.compare(0, end, reinterpret_cast<const char*>(name.GetData()), name.GetLength()) == 0;
 }
 
 // The keywords that carry the rows, cells and rules of a matrix, table or display after its own keyword.
@@ -42,26 +41,14 @@ bool IsTabularPartKeyword(unsigned id) {
     }
 }
 
-bool IsAsciiLetter(int c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-int ByteAt(const char* data, uint32_t length, uint32_t position) {
-    return position < length ? static_cast<unsigned char>(data[position]) : -1;
-}
-
 // Where the control word or control symbol that ends just before `end` starts (its name, a star and the blanks
 // after it included); `end` when the text before it is no such command.
 uint32_t CommandStart(const char* data, uint32_t end) {
-    uint32_t p = end;
-    while (p > 0 && data[p - 1] == ' ')
-        --p;
+    const uint32_t p = BlanksBefore(data, end, Blanks::SPACE);
     const uint32_t afterName = p > 0 && data[p - 1] == '*' ? p - 1 : p;
-    uint32_t q = afterName;
-    while (q > 0 && IsAsciiLetter(static_cast<unsigned char>(data[q - 1])))
-        --q;
-    if (q < afterName && q > 0 && data[q - 1] == '\\')
-        return q - 1;
+    const uint32_t backslash = ControlWordStart(data, afterName);
+    if (backslash < afterName)
+        return backslash;
     if (end >= 2 && data[end - 2] == '\\')
         return end - 2;
     return end;
@@ -71,48 +58,27 @@ uint32_t CommandStart(const char* data, uint32_t end) {
 // every control byte as a blank too, but a line end also ends a comment, which may hold what looks like a command.
 enum class Ending { COMMAND_AND_BLANK, BARE_COMMAND, OTHER };
 
-bool IsBlankByte(char c) {
-    return static_cast<unsigned char>(c) <= ' ' && c != '\r' && c != '\n';
-}
-
 Ending EndingOf(const std::string& text) {
-    size_t p = text.size();
-    while (p > 0 && IsBlankByte(text[p - 1]))
-        --p;
-    const bool blank = p < text.size();
-    const size_t nameEnd = p;
-    while (p > 0 && IsAsciiLetter(static_cast<unsigned char>(text[p - 1])))
-        --p;
-    if (p == nameEnd || p == 0 || text[p - 1] != '\\')
+    const uint32_t nameEnd = BlanksBefore(text.data(), static_cast<uint32_t>(text.size()), Blanks::CONTROL_IN_LINE);
+    if (ControlWordStart(text.data(), nameEnd) == nameEnd)
         return Ending::OTHER;
-    return blank ? Ending::COMMAND_AND_BLANK : Ending::BARE_COMMAND;
+    return nameEnd < text.size() ? Ending::COMMAND_AND_BLANK : Ending::BARE_COMMAND;
 }
 
 // Whether the text ends inside a comment: a "%" that no backslash escapes, with no line end after it.
 bool EndsInComment(const std::string& text) {
-    bool comment = false;
     const uint32_t length = static_cast<uint32_t>(text.size());
-    for (uint32_t i = 0; i < length; ++i) {
-        if (comment) {
-            comment = text[i] != '\r' && text[i] != '\n';
-        } else if (text[i] == '\\') {
-            // The bytes of counted content are no comment.
-            const uint32_t counted = CountedContentAt(text.data(), length, i);
-            i = counted != 0 ? counted - 1 : i + 1;
-        } else {
-            comment = text[i] == '%';
-        }
+    for (uint32_t p = 0; p < length;) {
+        const uint32_t next = MarkupUnitEnd(text.data(), length, p, READER_TEXT);
+        if (text[p] == '%' && next == length)
+            return true;
+        p = next;
     }
-    return comment;
+    return false;
 }
 
 int RemainingLength(const CTextScanner& scanner, uint32_t position) {
     return static_cast<int>(std::min<uint32_t>(scanner.GetLength() - position, INT_MAX));
-}
-
-// The end of the braced or bracketed group that opens at `position` (see MarkupGroupEnd).
-uint32_t GroupEnd(const CTextScanner& scanner, uint32_t position, bool& closed) {
-    return MarkupGroupEnd(scanner.GetData(), scanner.GetLength(), position, closed);
 }
 
 // Scans markup from `start` up to `end`, and with `openGroups` on to the end of the groups still open there: the
@@ -124,15 +90,12 @@ uint32_t ScanToCloser(const CTextScanner& scanner, uint32_t start, uint32_t firs
     const uint32_t length = scanner.GetLength();
     int depth = 0;
     uint32_t p = start;
-    for (; p < length && (p < end || (openGroups && depth > 0)); ++p) {
+    while (p < length && (p < end || (openGroups && depth > 0))) {
         const char c = data[p];
+        const uint32_t next = MarkupUnitEnd(data, length, p, READER_TEXT);
         if (c == '\\') {
-            // Counted content goes whole, as its count gives.
-            if (const uint32_t counted = CountedContentAt(data, length, p)) {
-                end = std::max(end, counted);
-                p = counted - 1;
-                continue;
-            }
+            // An escape goes whole, and counted content as its count gives.
+            end = std::max(end, next);
             // A command's bracket (a line break's, or one that a command kept as written takes) goes whole, to the
             // end when it is not closed: a "]" written after the material would close it.
             uint32_t bracket = p + 2;
@@ -141,13 +104,9 @@ uint32_t ScanToCloser(const CTextScanner& scanner, uint32_t start, uint32_t firs
             bracket += ByteAt(data, length, bracket) == '*' ? 1 : 0;
             if (openGroups && ByteAt(data, length, bracket) == '[') {
                 bool closed = false;
-                const uint32_t bracketEnd = GroupEnd(scanner, bracket, closed);
+                const uint32_t bracketEnd = MarkupGroupEnd(scanner.GetData(), scanner.GetLength(), bracket, closed);
                 end = std::max(end, closed ? bracketEnd : length);
             }
-            ++p;
-        } else if (c == '%') {
-            while (p + 1 < length && data[p + 1] != '\r' && data[p + 1] != '\n')
-                ++p;
         } else if (c == '{') {
             ++depth;
         } else if (c == '}' && depth > 0) {
@@ -155,6 +114,7 @@ uint32_t ScanToCloser(const CTextScanner& scanner, uint32_t start, uint32_t firs
         } else if (c == '}' && p >= firstCloser) {
             return p;
         }
+        p = next;
     }
     return std::min(std::max(p, end), length);
 }
@@ -166,7 +126,7 @@ uint32_t ScanToCloser(const CTextScanner& scanner, uint32_t start, uint32_t firs
 uint32_t BalancedEnd(const CTextScanner& scanner, uint32_t start, uint32_t end) {
     if (scanner.GetData()[start] == '{') {
         bool closed = false;
-        return GroupEnd(scanner, start, closed);
+        return MarkupGroupEnd(scanner.GetData(), scanner.GetLength(), start, closed);
     }
     return ScanToCloser(scanner, start, start + 1, end, true);
 }
@@ -175,9 +135,8 @@ uint32_t BalancedEnd(const CTextScanner& scanner, uint32_t start, uint32_t end) 
 // undefined), and with `blanks` after blanks and control bytes as well.
 uint32_t PassedOver(const CTextScanner& scanner, uint32_t position, bool blanks) {
     for (;;) {
-        while (blanks && ByteAt(scanner.GetData(), scanner.GetLength(), position) >= 0 &&
-               ByteAt(scanner.GetData(), scanner.GetLength(), position) <= ' ')
-            ++position;
+        position =
+            SkipBlanks(scanner.GetData(), scanner.GetLength(), position, blanks ? Blanks::CONTROL : Blanks::NONE);
         CTextScanner ahead(scanner);
         ahead.SetPosition(position);
         ahead.Token().m_consumed = 1;
@@ -210,7 +169,7 @@ void TakeGroups(CTextScanner& scanner, std::string& markup, bool passBlanks = fa
         if (c != '{' && c != '[')
             break;
         bool closed = false;
-        const uint32_t end = GroupEnd(scanner, start, closed);
+        const uint32_t end = MarkupGroupEnd(scanner.GetData(), scanner.GetLength(), start, closed);
         if (c == '[' && (!closed || !BracesBalance(data + start + 1, static_cast<int>(end - start - 2))))
             break;
         markup.append(data + position, end - position);
@@ -223,18 +182,7 @@ void TakeGroups(CTextScanner& scanner, std::string& markup, bool passBlanks = fa
 // symbol whole: a brace in them is no brace.
 void TakeToBrace(CTextScanner& scanner, std::string& markup) {
     const char* data = scanner.GetData();
-    const uint32_t length = scanner.GetLength();
-    uint32_t position = scanner.GetPosition();
-    while (position < length && data[position] != '{' && data[position] != '}') {
-        if (data[position] == '%') {
-            while (position < length && data[position] != '\n' && data[position] != '\r')
-                ++position;
-        } else if (data[position] == '\\' && position + 1 < length) {
-            ++position;
-        }
-        if (position < length)
-            ++position;
-    }
+    const uint32_t position = FindMarkup(data, scanner.GetLength(), scanner.GetPosition(), "{}", COMMENTED_TEXT);
     markup.append(data + scanner.GetPosition(), position - scanner.GetPosition());
     scanner.SetPosition(position);
     scanner.Token().m_consumed = 1;
@@ -279,12 +227,10 @@ void TakeScriptArgument(CTextScanner& scanner, std::string& markup) {
     const char* data = scanner.GetData();
     const uint32_t length = scanner.GetLength();
     const uint32_t from = scanner.GetPosition();
-    uint32_t position = from;
-    while (position < length && ByteAt(data, length, position) <= ' ')
-        ++position;
+    uint32_t position = SkipBlanks(data, length, from, Blanks::CONTROL);
     if (ByteAt(data, length, position) == '{') {
         bool closed = false;
-        position = GroupEnd(scanner, position, closed);
+        position = MarkupGroupEnd(scanner.GetData(), scanner.GetLength(), position, closed);
     } else if (ScriptArgumentIsMissing(scanner)) {
         markup += "{}";
         return;
@@ -330,9 +276,7 @@ void TakeAttachedScripts(CTextScanner& scanner, std::string& markup, char taken,
 bool ScriptArgumentIsMissing(const CTextScanner& scanner) {
     const char* data = scanner.GetData();
     const uint32_t length = scanner.GetLength();
-    uint32_t position = scanner.GetPosition();
-    while (position < length && ByteAt(data, length, position) <= ' ')
-        ++position;
+    const uint32_t position = SkipBlanks(data, length, scanner.GetPosition(), Blanks::CONTROL);
     if (ByteAt(data, length, position) == '{')
         return false;
     // Blanks before the argument are passed over, as TeX passes them.
@@ -383,9 +327,7 @@ std::unique_ptr<CMarkupPlaceholder> CMarkupPlaceholder::FromUnread(uint16_t mode
                                                                    CTextScanner& scanner) {
     // Math passes over blanks and control bytes: the material starts after them, as it does when read again.
     if (mode & MODE_MATH) {
-        while (ByteAt(scanner.GetData(), scanner.GetLength(), start) >= 0 &&
-               ByteAt(scanner.GetData(), scanner.GetLength(), start) <= ' ')
-            ++start;
+        start = SkipBlanks(scanner.GetData(), scanner.GetLength(), start, Blanks::CONTROL);
     }
     uint32_t end = scanner.GetUnreadPosition();
     // A token that waits where the material starts is part of it.
@@ -406,15 +348,10 @@ std::unique_ptr<CMarkupPlaceholder> CMarkupPlaceholder::FromDisplayMath(uint16_t
     const uint32_t start = scanner.Token().m_start;
     uint32_t end = length;
     int depth = 0;
-    for (uint32_t p = start + 2; p < length; ++p) {
-        if (data[p] == '\\') {
-            const uint32_t counted = CountedContentAt(data, length, p);
-            p = counted != 0 ? counted - 1 : p + 1;
-        } else if (data[p] == '%') {
-            // A "$$" in a comment ends nothing.
-            while (p + 1 < length && data[p + 1] != '\r' && data[p + 1] != '\n')
-                ++p;
-        } else if (data[p] == '$' && p + 1 < length && data[p + 1] == '$' && depth == 0) {
+    // A "$$" in a comment ends nothing.
+    for (uint32_t p = SkipText(data, length, start + 2, READER_TEXT); p < length;
+         p = SkipText(data, length, p + 1, READER_TEXT)) {
+        if (data[p] == '$' && p + 1 < length && data[p + 1] == '$' && depth == 0) {
             // Only outside the groups it opened: the markup kept holds braces that pair.
             end = p + 2;
             break;
@@ -456,7 +393,7 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
         const uint32_t count = scanner.GetPosition();
         if (ByteAt(scanner.GetData(), scanner.GetLength(), count) == '{') {
             bool closed = false;
-            const uint32_t end = GroupEnd(scanner, count, closed);
+            const uint32_t end = MarkupGroupEnd(scanner.GetData(), scanner.GetLength(), count, closed);
             m_markup.append(scanner.GetData() + count, end - count);
             scanner.SetPosition(end);
             TakeToBrace(scanner, m_markup);
@@ -609,8 +546,7 @@ void CMarkupPlaceholder::TakeFenceBody(CTextScanner& scanner) {
         if (ReadDelimiterGlyph(ahead) != 0) {
             // With the blank that is written after a delimiter.
             end = ahead.GetPosition();
-            while (ByteAt(scanner.GetData(), scanner.GetLength(), end) == ' ')
-                ++end;
+            end = SkipBlanks(scanner.GetData(), scanner.GetLength(), end, Blanks::SPACE);
         }
     }
     const uint32_t from = scanner.GetPosition();
@@ -628,8 +564,7 @@ int CMarkupPlaceholder::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, 
     const Ending ending = m_countedContent ? Ending::OTHER : EndingOf(m_markup);
     size_t length = m_markup.size();
     if (ending != Ending::OTHER) {
-        while (IsBlankByte(m_markup[length - 1]))
-            --length;
+        length = BlanksBefore(m_markup.data(), static_cast<uint32_t>(length), Blanks::CONTROL_IN_LINE);
     }
     buffer.Append(m_markup.data(), static_cast<int>(length));
     if (ending != Ending::OTHER)

@@ -1,6 +1,5 @@
 #include "document/objects/run.h"
 
-#include "document/objects/counted_groups.h"
 #include "document/objects/input_state.h"
 #include "document/objects/object_reader.h"
 #include "document/objects/paragraph.h"
@@ -8,6 +7,7 @@
 #include "document/objects/read_codes.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_message.h"
+#include "foundation/group_scan.h"
 #include "foundation/keyword_ids.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
@@ -182,13 +182,13 @@ uint16_t CRun::ReadTagged(CParagraph* owner, uint16_t style, CTextScanner& scann
     const uint32_t position = scanner.GetUnreadPosition();
     if (position >= length || data[position] != '{')
         return READ_LIST_END;
+    // The name is raw text: nothing in it escapes or hides its closing brace.
     const uint32_t nameStart = position + 1;
-    const void* close = std::memchr(data + nameStart, '}', length - nameStart);
-    const uint32_t nameEnd = close ? static_cast<uint32_t>(static_cast<const char*>(close) - data) : length;
+    const uint32_t nameEnd = FindMarkup(data, length, nameStart, "}", RAW_TEXT);
     scanner.Token().m_consumed = 1;
     // A name holding a brace would be written with braces that do not pair: the run is not read, and its markup is
     // kept up to the end of the group as the other readers pair it.
-    if (std::memchr(data + nameStart, '{', nameEnd - nameStart)) {
+    if (FindMarkup(data, nameEnd, nameStart, "{", RAW_TEXT) < nameEnd) {
         bool closed = false;
         scanner.SetPosition(MarkupGroupEnd(data, length, position, closed));
         return READ_LIST_END;

@@ -83,10 +83,10 @@ bool TakeGroupAt(const char* data, uint32_t length, uint32_t& position, CCharStr
     return true;
 }
 
-int SkipBlanks(const CCharString& text, int position) {
-    while (position < text.GetLength() && static_cast<unsigned char>(text[position]) <= ' ')
-        ++position;
-    return position;
+// The position after the blanks and control bytes from `position` on.
+int AfterBlanks(const CCharString& text, int position) {
+    return static_cast<int>(SkipBlanks(text.GetString(), static_cast<uint32_t>(text.GetLength()),
+                                       static_cast<uint32_t>(position), Blanks::CONTROL));
 }
 
 // A number of fills as 16.16, held between 0.001 and 100; 0 for an empty number.
@@ -110,10 +110,6 @@ CCharString FillAmountText(int32_t value) {
     CCharString text;
     CDecimal(FixMulDiv(value, 10000, FIX_ONE), -4).ToText(text, 16, false);
     return text;
-}
-
-bool IsAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 // Whether a number in the text is not zero: when what was read from it is, it gave no length.
@@ -146,7 +142,7 @@ bool GivesNoLength(const CGlue* glue, const CCharString& text) {
 }
 
 CDimension DimensionOf(const CCharString& text) {
-    return CDimension(text, SkipBlanks(text, 0));
+    return CDimension(text, AfterBlanks(text, 0));
 }
 
 } // namespace
@@ -246,7 +242,7 @@ bool CSpace::WritesTextOf(const char* markup, uint32_t length) {
 }
 
 void CSpace::ReadLengthGroup(const CCharString& group) {
-    int start = SkipBlanks(group, 0);
+    int start = AfterBlanks(group, 0);
     CGlue* glue = m_params->GetGlue();
     if (glue && start < group.GetLength() && group[start] == '\\') {
         int end = start + 1;
@@ -260,9 +256,7 @@ void CSpace::ReadLengthGroup(const CCharString& group) {
         if (id == KEYWORD_STRETCH) {
             const char* rest = group.GetString() + end;
             const uint32_t restLength = static_cast<uint32_t>(group.GetLength() - end);
-            uint32_t at = 0;
-            while (at < restLength && static_cast<unsigned char>(rest[at]) <= ' ')
-                ++at;
+            uint32_t at = SkipBlanks(rest, restLength, 0, Blanks::CONTROL);
             CCharString amount;
             TakeGroupAt(rest, restLength, at, amount, "{");
             glue->SetLength(UNIT_FILL, FillAmountOf(amount));
@@ -270,7 +264,7 @@ void CSpace::ReadLengthGroup(const CCharString& group) {
         }
     }
     m_params->ParseArgument(m_spaceType, group.GetString(), start, group.GetLength());
-    if (SkipBlanks(group, start) < group.GetLength() || GivesNoLength(glue, group))
+    if (AfterBlanks(group, start) < group.GetLength() || GivesNoLength(glue, group))
         m_lengthMarkup = group;
 }
 

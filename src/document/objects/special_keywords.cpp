@@ -2,6 +2,7 @@
 
 #include "foundation/keyword_catalog.h"
 #include "foundation/keyword_ids.h"
+#include "foundation/markup_bytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,22 +19,8 @@ struct KeywordText {
     int length = 0;
 };
 
-bool IsBlank(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-bool IsLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 bool StartsWith(const char* text, int position, int length, const KeywordText& keyword) {
     return keyword.length <= length - position && std::memcmp(text + position, keyword.text, keyword.length) == 0;
-}
-
-int SkipBlanks(const char* text, int position, int length) {
-    while (position < length && IsBlank(text[position]))
-        ++position;
-    return position;
 }
 
 } // namespace
@@ -45,24 +32,28 @@ bool MatchSpecialKeywords(const char* text, int length) {
     const KeywordText second(KEYWORD_LUMETRA);
     const KeywordText third(KEYWORD_TYPE);
 
+    const auto skipBlanks = [&](int from) {
+        return static_cast<int>(
+            SkipBlanks(text, static_cast<uint32_t>(length), static_cast<uint32_t>(from), Blanks::C_SPACE));
+    };
     int p = 0;
     const int span = std::min(length, kSearchSpan);
     while (p < span && !StartsWith(text, p, length, first))
         ++p;
     if (p == span)
         return false;
-    p = SkipBlanks(text, p + first.length, length);
+    p = skipBlanks(p + first.length);
     if (!StartsWith(text, p, length, second))
         return false;
     p += second.length;
-    while (p < length && !IsLetter(text[p]) && text[p] != ',' && text[p] != ';')
+    while (p < length && !IsAsciiLetter(text[p]) && text[p] != ',' && text[p] != ';')
         ++p;
     if (p < length && (text[p] == ',' || text[p] == ';'))
         ++p;
-    p = SkipBlanks(text, p, length);
+    p = skipBlanks(p);
     if (!StartsWith(text, p, length, third))
         return false;
-    p = SkipBlanks(text, p + third.length, length);
+    p = skipBlanks(p + third.length);
     if (p >= length || text[p] != '"')
         return false;
     const int start = ++p;

@@ -1,7 +1,6 @@
 #include "document/objects/tex_button.h"
 
 #include "document/objects/button_text.h"
-#include "document/objects/counted_groups.h"
 #include "document/objects/edit_context.h"
 #include "document/objects/format_state.h"
 #include "document/objects/leaf_layout.h"
@@ -355,7 +354,7 @@ void CTexButton::WriteHead(CByteBuffer& buffer, CTexWriterState& state) {
         AppendText(buffer, FormatString("[%d]", m_number));
     if (m_keywordId == KEYWORD_TEXTFIELD && !m_extraText.IsEmpty()) {
         // A letter right after the keyword would become part of its name.
-        if (IsAsciiLetterByte(m_extraText[0]))
+        if (IsAsciiLetter(m_extraText[0]))
             buffer.AppendByte(' ');
         AppendText(buffer, m_extraText);
     } else if (m_argumentList) {

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-// Groups in markup as the readers take them: braces and brackets pair, what a comment holds is text, and so are the
-// bytes of counted content ("\RAWTEX{n}{...}", "\VERBATIM{n}{...}"), whose braces need not pair.
+// Counted content ("\RAWTEX{n}{...}", "\VERBATIM{n}{...}"): its bytes are text, whose braces need not pair, as many
+// as its count gives.
 
 // Whether the keyword is one of counted content.
 bool IsCountedContentKeyword(unsigned id);
@@ -15,7 +15,3 @@ uint32_t CountedContentEnd(const char* data, uint32_t length, uint32_t countStar
 // Where the counted content of the command whose backslash is at `backslash` ends; 0 when the command is no counted
 // content's.
 uint32_t CountedContentAt(const char* data, uint32_t length, uint32_t backslash);
-// The end of the braced or bracketed group that opens at `position`; the end of the text when it is not closed. A
-// "{" group counts braces, a "[" group brackets and braces; a closer of another pair than the innermost open one is
-// text.
-uint32_t MarkupGroupEnd(const char* data, uint32_t length, uint32_t position, bool& closed);

@@ -1,20 +1,12 @@
-#include "document/objects/counted_groups.h"
+#include "foundation/counted_content.h"
 
 #include "foundation/keyword_catalog.h"
 #include "foundation/keyword_ids.h"
+#include "foundation/markup_bytes.h"
 
 #include <algorithm>
-#include <string>
 
 namespace {
-
-int ByteAt(const char* data, uint32_t length, uint32_t position) {
-    return position < length ? static_cast<unsigned char>(data[position]) : -1;
-}
-
-bool IsAsciiLetter(int c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
 
 // The number that the digits of the `count` bytes give, bounded by `limit`.
 uint32_t CountOf(const char* text, uint32_t count, uint32_t limit) {
@@ -62,36 +54,4 @@ uint32_t CountedContentAt(const char* data, uint32_t length, uint32_t backslash)
     if (ByteAt(data, length, nameEnd) != '{' || !IsCountedContentCommand(data + backslash, nameEnd - backslash))
         return 0;
     return CountedContentEnd(data, length, nameEnd);
-}
-
-uint32_t MarkupGroupEnd(const char* data, uint32_t length, uint32_t position, bool& closed) {
-    const bool bracket = data[position] == '[';
-    std::string expected(1, bracket ? ']' : '}');
-    closed = false;
-    for (uint32_t p = position + 1; p < length;) {
-        const char c = data[p];
-        if (c == '\\') {
-            const uint32_t counted = CountedContentAt(data, length, p);
-            p = counted != 0 ? counted : std::min(p + 2, length);
-            continue;
-        }
-        if (c == '%') {
-            while (p < length && data[p] != '\r' && data[p] != '\n')
-                ++p;
-            continue;
-        }
-        if (c == expected.back()) {
-            expected.pop_back();
-            if (expected.empty()) {
-                closed = true;
-                return p + 1;
-            }
-        } else if (c == '{') {
-            expected.push_back('}');
-        } else if (c == '[' && bracket) {
-            expected.push_back(']');
-        }
-        ++p;
-    }
-    return length;
 }
