@@ -65,21 +65,29 @@ bool ReadCountedText(const char*& text, const char* end, CCharString& value) {
     return true;
 }
 
+bool ListRecordText(const CCharString& latex, const CCharString& start, const CCharString& end, CCharString& text) {
+    text = "LST:";
+    return AppendCountedText(text, latex) && AppendCountedText(text, start) && AppendCountedText(text, end);
+}
+
 bool CParaEditRecord::ToText(CCharString& text) const {
-    text = kind == KIND_TAG ? "TAG:" : "LST:";
-    CCharString body;
+    const CCharString startText = start ? start->ToText() : CCharString();
+    const CCharString endText = end ? end->ToText() : CCharString();
     if (kind == KIND_TAG) {
+        CCharString name;
         if (tag)
-            tag->GetName(body, false);
-    } else if (material) {
-        // The whole material, however long: a cut text would replay as different content.
-        CByteBuffer latex(1024);
+            tag->GetName(name, false);
+        text = "TAG:";
+        return AppendCountedText(text, name) && AppendCountedText(text, startText) && AppendCountedText(text, endText);
+    }
+    // The whole material, however long: a cut text would replay as different content.
+    CByteBuffer latex(1024);
+    if (material) {
         CTexWriterState state;
         material->WriteLatex(latex, state, nullptr, nullptr);
-        body = CCharString(reinterpret_cast<const char*>(latex.GetData()), static_cast<int>(latex.GetLength()));
     }
-    return AppendCountedText(text, body) && AppendCountedText(text, start ? start->ToText() : CCharString()) &&
-           AppendCountedText(text, end ? end->ToText() : CCharString());
+    return ListRecordText(CCharString(reinterpret_cast<const char*>(latex.GetData()), static_cast<int>(latex.GetLength())),
+                          startText, endText, text);
 }
 
 bool CParaEditRecord::ReadText(const char* text, int length, CTexParagraph* paragraph, CStyleTable* styles) {
@@ -96,7 +104,8 @@ bool CParaEditRecord::ReadText(const char* text, int length, CTexParagraph* para
     if (isTag) {
         tag = std::make_unique<CTagHandle>(body.GetString(), styles);
     } else {
-        material = std::make_unique<CObjectList>(LIST, MODE_TEXT);
+        // Material that goes back where it was recorded, as it stood there.
+        material = std::make_unique<CObjectList>(UNDOLIST, MODE_TEXT);
         CTextScanner scanner(body.GetString(), static_cast<uint32_t>(body.GetLength()), styles);
         if (material->ReadLatex(paragraph, MODE_TEXT, scanner) == READ_LIST_END) {
             Clear();

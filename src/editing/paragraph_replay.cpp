@@ -158,3 +158,45 @@ bool CTexParagraphImpl::ReplaceRange(int startMark, int endMark, int kind, CEdit
     }
     return changed != 0;
 }
+
+namespace {
+
+CCharString Written(CObjectList& root) {
+    CByteBuffer written(1024);
+    CTexWriterState state;
+    root.WriteLatex(written, state, nullptr, nullptr);
+    return CCharString(reinterpret_cast<const char*>(written.GetData()), static_cast<int>(written.GetLength()));
+}
+
+// The body once the record text is replayed over the copy.
+CCharString Replayed(CTexParagraphImpl& copy, const CCharString& text, int kind) {
+    CEditMaterial material;
+    material.text = text;
+    int changed = 0;
+    copy.ReplaceRange(0, 0, kind, &material, nullptr, changed);
+    return Written(*copy.GetContentRoot());
+}
+
+} // namespace
+
+bool CTexParagraphImpl::ReplayGivesBack(const CCharString& text, const CCharString& body, int kind) {
+    // Undo replays over the content as it stands, or as it reads back once the paragraph was reloaded.
+    CTexParagraphImpl copy;
+    CTexParagraphImpl reloaded;
+    for (CTexParagraphImpl* paragraph : {&copy, &reloaded}) {
+        if (GetTag())
+            paragraph->SetTag(*GetTag());
+        for (int i = 0; i < GetEnvironmentTagCount(); ++i)
+            paragraph->PushEnvironmentTag(*GetEnvironmentTag(i));
+    }
+    copy.m_root.reset(static_cast<CObjectList*>(m_root->Clone(&copy).release()));
+    // A list's copy leaves lead-ins out.
+    if (CLeadin* leadIn = LeadingLeadin()) {
+        std::unique_ptr<CDocObject> leadInCopy = leadIn->Clone(&copy);
+        copy.m_root->InsertChild(leadInCopy, 1, &copy);
+    }
+    const CCharString now = Written(*m_root);
+    CByteBuffer record(now.GetString());
+    reloaded.ReadBody(1, &record, 0, static_cast<uint32_t>(now.GetLength()), GetTag() ? GetTag()->GetStyleTable() : nullptr);
+    return Replayed(copy, text, kind) == body && Replayed(reloaded, text, kind) == body;
+}

@@ -1,0 +1,57 @@
+#include "editing/undo_span.h"
+
+#include "document/objects/doc_object_kind.h"
+#include "document/objects/object_list.h"
+#include "document/objects/position_path.h"
+#include "document/objects/space.h"
+#include "editing/paragraph_edit_record.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/tex_writer_state.h"
+
+#include <algorithm>
+
+namespace {
+
+CCharString Written(CObjectList& root, const CPositionPath* start, const CPositionPath* end) {
+    CByteBuffer buffer(1024);
+    CTexWriterState state;
+    root.WriteLatex(buffer, state, start, end);
+    return CCharString(reinterpret_cast<const char*>(buffer.GetData()), static_cast<int>(buffer.GetLength()));
+}
+
+// The last child that edits reach: the paragraph-end space stays.
+int ContentEnd(CObjectList& root) {
+    const int count = root.GetChildCount();
+    CDocObject* last = count ? root.GetChild(count) : nullptr;
+    return last && last->GetKind() == SPACE && last->GetSubtype() == SPACE_PARAGRAPH_FILL ? count - 1 : count;
+}
+
+} // namespace
+
+void CUndoSpan::Capture(CObjectList& root, const CPositionPath& start, const CPositionPath& end, int firstContent) {
+    const int contentEnd = ContentEnd(root);
+    m_whole.first = firstContent + 1;
+    m_whole.last = contentEnd;
+    m_span.first = std::clamp(start.GetIndex(), m_whole.first, std::max(m_whole.first, contentEnd));
+    m_span.last = std::clamp(end.GetIndex() + 1, m_span.first - 1, contentEnd);
+    WriteStretch(root, m_span);
+    WriteStretch(root, m_whole);
+    m_countBefore = root.GetChildCount();
+    m_body = Written(root, nullptr, nullptr);
+    m_captured = true;
+}
+
+void CUndoSpan::WriteStretch(CObjectList& root, Stretch& stretch) {
+    const CPositionPath from(&root, stretch.first - 1);
+    const CPositionPath to(&root, stretch.last);
+    stretch.latex = stretch.last >= stretch.first ? Written(root, &from, &to) : CCharString();
+}
+
+bool CUndoSpan::RecordText(const Stretch& stretch, CObjectList& root, CCharString& text) const {
+    const int last = stretch.last + root.GetChildCount() - m_countBefore;
+    if (last < stretch.first - 1)
+        return false;
+    const CPositionPath from(&root, stretch.first - 1);
+    const CPositionPath to(&root, last);
+    return ListRecordText(stretch.latex, from.ToText(), to.ToText(), text);
+}
