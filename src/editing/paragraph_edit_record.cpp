@@ -65,6 +65,13 @@ bool ReadCountedText(const char*& text, const char* end, CCharString& value) {
     return true;
 }
 
+CCharString WrittenLatex(CDocObject& object, const CPositionPath* start, const CPositionPath* end) {
+    CByteBuffer latex(1024);
+    CTexWriterState state;
+    object.WriteLatex(latex, state, start, end);
+    return CCharString(reinterpret_cast<const char*>(latex.GetData()), static_cast<int>(latex.GetLength()));
+}
+
 bool ListRecordText(const CCharString& latex, const CCharString& start, const CCharString& end, CCharString& text) {
     text = "LST:";
     return AppendCountedText(text, latex) && AppendCountedText(text, start) && AppendCountedText(text, end);
@@ -81,13 +88,7 @@ bool CParaEditRecord::ToText(CCharString& text) const {
         return AppendCountedText(text, name) && AppendCountedText(text, startText) && AppendCountedText(text, endText);
     }
     // The whole material, however long: a cut text would replay as different content.
-    CByteBuffer latex(1024);
-    if (material) {
-        CTexWriterState state;
-        material->WriteLatex(latex, state, nullptr, nullptr);
-    }
-    return ListRecordText(CCharString(reinterpret_cast<const char*>(latex.GetData()), static_cast<int>(latex.GetLength())),
-                          startText, endText, text);
+    return ListRecordText(material ? WrittenLatex(*material) : CCharString(), startText, endText, text);
 }
 
 bool CParaEditRecord::ReadText(const char* text, int length, CTexParagraph* paragraph, CStyleTable* styles) {

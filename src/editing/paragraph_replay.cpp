@@ -7,7 +7,6 @@
 #include "editing/paragraph_edit_record.h"
 #include "editing/tex_paragraph.h"
 #include "foundation/byte_buffer.h"
-#include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
 
 #include <algorithm>
@@ -37,11 +36,7 @@ bool CTexParagraphImpl::GetFormatText(CCharString& format) {
     }
     // A numbered lead-in carries its labels; one that is not comes back as a new one.
     if (HasLeadinLevelMark(0)) {
-        CByteBuffer latex(1024);
-        CTexWriterState state;
-        LeadingLeadin()->WriteLatex(latex, state, nullptr, nullptr);
-        whole = whole && AppendCountedText(text, CCharString(reinterpret_cast<const char*>(latex.GetData()),
-                                                             static_cast<int>(latex.GetLength())));
+        whole = whole && AppendCountedText(text, WrittenLatex(*LeadingLeadin()));
     }
     if (whole)
         format = text;
@@ -161,20 +156,13 @@ bool CTexParagraphImpl::ReplaceRange(int startMark, int endMark, int kind, CEdit
 
 namespace {
 
-CCharString Written(CObjectList& root) {
-    CByteBuffer written(1024);
-    CTexWriterState state;
-    root.WriteLatex(written, state, nullptr, nullptr);
-    return CCharString(reinterpret_cast<const char*>(written.GetData()), static_cast<int>(written.GetLength()));
-}
-
 // The body once the record text is replayed over the copy.
 CCharString Replayed(CTexParagraphImpl& copy, const CCharString& text, int kind) {
     CEditMaterial material;
     material.text = text;
     int changed = 0;
     copy.ReplaceRange(0, 0, kind, &material, nullptr, changed);
-    return Written(*copy.GetContentRoot());
+    return WrittenLatex(*copy.GetContentRoot());
 }
 
 } // namespace
@@ -195,7 +183,7 @@ bool CTexParagraphImpl::ReplayGivesBack(const CCharString& text, const CCharStri
         std::unique_ptr<CDocObject> leadInCopy = leadIn->Clone(&copy);
         copy.m_root->InsertChild(leadInCopy, 1, &copy);
     }
-    const CCharString now = Written(*m_root);
+    const CCharString now = WrittenLatex(*m_root);
     CByteBuffer record(now.GetString());
     reloaded.ReadBody(1, &record, 0, static_cast<uint32_t>(now.GetLength()), GetTag() ? GetTag()->GetStyleTable() : nullptr);
     return Replayed(copy, text, kind) == body && Replayed(reloaded, text, kind) == body;

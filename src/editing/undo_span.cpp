@@ -5,19 +5,10 @@
 #include "document/objects/position_path.h"
 #include "document/objects/space.h"
 #include "editing/paragraph_edit_record.h"
-#include "foundation/byte_buffer.h"
-#include "foundation/tex_writer_state.h"
 
 #include <algorithm>
 
 namespace {
-
-CCharString Written(CObjectList& root, const CPositionPath* start, const CPositionPath* end) {
-    CByteBuffer buffer(1024);
-    CTexWriterState state;
-    root.WriteLatex(buffer, state, start, end);
-    return CCharString(reinterpret_cast<const char*>(buffer.GetData()), static_cast<int>(buffer.GetLength()));
-}
 
 // The last child that edits reach: the paragraph-end space stays.
 int ContentEnd(CObjectList& root) {
@@ -37,14 +28,14 @@ void CUndoSpan::Capture(CObjectList& root, const CPositionPath& start, const CPo
     WriteStretch(root, m_span);
     WriteStretch(root, m_whole);
     m_countBefore = root.GetChildCount();
-    m_body = Written(root, nullptr, nullptr);
+    m_body = WrittenLatex(root);
     m_captured = true;
 }
 
 void CUndoSpan::WriteStretch(CObjectList& root, Stretch& stretch) {
     const CPositionPath from(&root, stretch.first - 1);
     const CPositionPath to(&root, stretch.last);
-    stretch.latex = stretch.last >= stretch.first ? Written(root, &from, &to) : CCharString();
+    stretch.latex = stretch.last >= stretch.first ? WrittenLatex(root, &from, &to) : CCharString();
 }
 
 bool CUndoSpan::RecordText(const Stretch& stretch, CObjectList& root, CCharString& text) const {
