@@ -118,312 +118,428 @@ int CTexParagraphImpl::PassOn(CCommandMessage& message, CPositionPath& at, CForm
     return answer;
 }
 
+// One edit at a mark: what its steps share, from the checks on entry to the fix-ups of the other marks.
+class CMarkEdit {
+public:
+    CMarkEdit(CTexParagraphImpl& paragraph, CPositionMark& mark, int handle, CCommandMessage& message, int& changed,
+              CFormatState* state, CEditMaterial* material);
+    bool Run();
+
+private:
+    // An empty math paragraph, or one whose start the mark is at, takes math input there.
+    void StartMathInput();
+    void CarryOut();
+    // The code to the objects at `at`, the other marks collected over the stretch from `from` to `to`.
+    bool PassOn(CPositionPath& at, const CPositionPath* from, const CPositionPath* to);
+    void DeleteCharacter();
+    void DeleteTextItem();
+    void InsertObject();
+    void ModifyObject();
+    void Paste();
+    void ApplyTag();
+    void HandContentToEngine();
+    void FollowLink();
+    void TellTagNames();
+    void Normalize();
+    void FillMatrix();
+    void LeaveMath();
+    void SplitStructure();
+    void SetPath(std::unique_ptr<CPositionPath> path);
+    // What undo could not keep is put back: the edit did not happen.
+    void TakeBackUnrecorded();
+    // The removed objects leave the document, the other marks follow the change and the owner hears of it.
+    void Settle();
+    // A pending input mode is used once.
+    void UsePendingOnce();
+
+    CTexParagraphImpl& m_paragraph;
+    CPositionMark& m_mark;
+    const int m_handle;
+    CCommandMessage& m_message;
+    int& m_changed;
+    CFormatState* const m_state;
+    CEditMaterial* const m_material;
+    CPositionPath* m_path;
+    int m_code;
+    unsigned m_pendingOnEntry = 0;
+    bool m_hadLeadingSpace = false;
+    std::unique_ptr<CPositionPath> m_before;
+    CEditContext m_context;
+    CMarkFixupList m_fixups;
+    CParaEditRecord m_record;
+    bool m_formatKept = true;
+    bool m_result = false;
+    bool m_usesPendingOnce = true;
+};
+
+CMarkEdit::CMarkEdit(CTexParagraphImpl& paragraph, CPositionMark& mark, int handle, CCommandMessage& message,
+                     int& changed, CFormatState* state, CEditMaterial* material)
+    : m_paragraph(paragraph), m_mark(mark), m_handle(handle), m_message(message), m_changed(changed), m_state(state),
+      m_material(material), m_path(mark.GetPath()), m_code(message.GetCode()) {
+    m_context.paragraph = &paragraph;
+    m_context.pending = state;
+}
+
+bool CMarkEdit::Run() {
+    StartMathInput();
+    m_pendingOnEntry = m_state ? m_state->GetPendingMode() : 0;
+    m_hadLeadingSpace = m_paragraph.HasLeadingSpace();
+    m_before = m_path->Clone();
+    CarryOut();
+    TakeBackUnrecorded();
+    Settle();
+    UsePendingOnce();
+    return m_result;
+}
+
+void CMarkEdit::StartMathInput() {
+    if (m_state && m_state->GetPendingMode() == 0 && (m_paragraph.m_root->IsEmpty() || m_path->GetIndex() == 0) &&
+        m_paragraph.StartsInMath(0, m_state))
+        m_state->SetPendingMode(PENDING_MATH);
+}
+
+void CMarkEdit::CarryOut() {
+    switch (m_code) {
+    case CMD_DELETE_RIGHT:
+    case CMD_DELETE_LEFT:
+        DeleteCharacter();
+        break;
+    case CODE_DELETE_TEXT_ITEM:
+        DeleteTextItem();
+        break;
+    case CMD_INSERT_OBJECT:
+        InsertObject();
+        break;
+    case CMD_DECORATE:
+    case CMD_PROPERTIES:
+    case CMD_MODIFY_OBJECT:
+        ModifyObject();
+        break;
+    case CMD_PASTE:
+    case CODE_INSERT_LIST:
+        Paste();
+        break;
+    case CODE_POP_ENVIRONMENT:
+        m_result = m_paragraph.PopEnvironmentLevel();
+        m_changed = m_result ? 32 : 0;
+        break;
+    case CODE_PUSH_ENVIRONMENT:
+        m_result = m_paragraph.PushEnvironmentLevel(m_message, m_changed);
+        break;
+    case CODE_APPLY_TAG:
+        ApplyTag();
+        break;
+    case CODE_SET_INPUT_MODE:
+        m_usesPendingOnce = false;
+        m_result = m_paragraph.SetInputMode(m_message, *m_path, m_state);
+        break;
+    case CODE_CONTENT_FOR_ENGINE:
+        HandContentToEngine();
+        break;
+    case CMD_FOLLOW_LINK:
+        FollowLink();
+        break;
+    case CODE_TAG_NAME:
+        TellTagNames();
+        break;
+    case CODE_NORMALIZE:
+        Normalize();
+        break;
+    case CMD_FILL_MATRIX:
+        FillMatrix();
+        break;
+    case CODE_LEAVE_MATH:
+        LeaveMath();
+        break;
+    case CMD_SPLIT:
+        SplitStructure();
+        break;
+    default:
+        m_result = PassOn(*m_path, m_path, m_path);
+        break;
+    }
+}
+
+bool CMarkEdit::PassOn(CPositionPath& at, const CPositionPath* from, const CPositionPath* to) {
+    m_paragraph.CollectMarksForEdit(m_fixups, from, to);
+    const int answer = m_paragraph.PassOn(m_message, at, m_state, m_context);
+    m_changed = m_context.changed ? 1 : 0;
+    if (answer)
+        CTexParagraphImpl::ForgetCaretGeometry(m_mark, m_code);
+    return answer != 0;
+}
+
+void CMarkEdit::SetPath(std::unique_ptr<CPositionPath> path) {
+    m_mark.SetPath(std::move(path));
+    m_path = m_mark.GetPath();
+}
+
+void CMarkEdit::DeleteCharacter() {
+    if (m_state) {
+        m_state->SetPendingMode(0);
+        m_state->PendingTag().reset();
+    }
+    // A backspace right after a list item's lead-in is the range's: it removes the level or joins paragraphs.
+    if (m_code == CMD_DELETE_LEFT && !m_path->GetDeeper() && m_path->GetIndex() == 1 && m_paragraph.StartsWithLeadin())
+        return;
+    std::unique_ptr<CPositionPath> stepped = m_path->Clone();
+    const bool forward = m_code == CMD_DELETE_RIGHT;
+    m_paragraph.m_root->MoveCaret(*stepped, forward ? DIRECTION_FORWARD : DIRECTION_BACKWARD, 0, &m_paragraph);
+    m_paragraph.CollectMarksForEdit(m_fixups, forward ? m_path : stepped.get(), forward ? stepped.get() : m_path);
+    stepped.reset();
+    auto removed = std::make_unique<CObjectList>(UNDOLIST, MODE_TEXT);
+    m_context.removed = removed.get();
+    const int answer = m_paragraph.PassOn(m_message, *m_path, m_state, m_context);
+    m_changed = m_context.changed ? 1 : 0;
+    m_result = answer != 0;
+    if (m_result)
+        CTexParagraphImpl::ForgetCaretGeometry(m_mark, m_code);
+    if (!removed->IsEmpty()) {
+        m_record.kind = forward ? CParaEditRecord::KIND_REMOVED_FORWARD : CParaEditRecord::KIND_REMOVED;
+        m_record.material = std::move(removed);
+        m_record.start = m_path->Clone();
+    }
+    if (m_material && m_material->flag)
+        m_formatKept = m_paragraph.GetFormatText(m_material->secondText);
+}
+
+void CMarkEdit::DeleteTextItem() {
+    if (m_path->GetContentFlags(nullptr) & CONTENT_MATH)
+        return;
+    int direction = 0;
+    m_paragraph.MoveMarkForward(m_handle, m_state, direction, true);
+    m_path = m_mark.GetPath();
+    if (m_path->GetContentFlags(nullptr) & CONTENT_MATH) {
+        SetPath(m_before->Clone());
+        m_mark.SetMarkFlags(0);
+        return;
+    }
+    std::unique_ptr<CPositionPath> start = m_before->Clone();
+    std::unique_ptr<CPositionPath> end = m_path->Clone();
+    m_paragraph.CollectMarksForEdit(m_fixups, start.get(), end.get());
+    std::unique_ptr<CObjectList> removed = m_paragraph.RemoveBetween(*start, *end, m_state, m_changed);
+    SetPath(std::move(start));
+    if (!removed || removed->IsEmpty()) {
+        m_changed = 0;
+        return;
+    }
+    m_result = true;
+    m_changed = 1;
+    m_record.kind = CParaEditRecord::KIND_REMOVED;
+    m_record.material = std::move(removed);
+    m_record.start = m_path->Clone();
+}
+
+void CMarkEdit::InsertObject() {
+    CValuePair pair;
+    m_message.GetPair(0, pair);
+    if (pair.m_first == SELECT_DISPLAY && pair.m_second == 1 && m_state)
+        m_state->SetPendingMode(0);
+    unsigned width = 0;
+    unsigned endsMath = 0;
+    if (m_state && (m_state->GetPendingMode() & PENDING_MATH) && pair.m_first == SELECT_SPACE && pair.m_second == 1 &&
+        (!m_message.GetUnsigned(1, width) || width == 0)) {
+        // A plain space typed in math input is not inserted; with argument 2 it ends the math input.
+        if (m_message.GetUnsigned(2, endsMath) && endsMath)
+            m_state->SetPendingMode(m_state->GetPendingMode() & ~unsigned(PENDING_MATH));
+        m_result = true;
+        return;
+    }
+    const int depth = m_path->GetDepth();
+    if (!CTexParagraphImpl::DepthAllows(pair.m_second == 0 ? depth + 1 : depth + 2 + 1))
+        return;
+    m_result = PassOn(*m_path, m_path, m_path);
+}
+
+void CMarkEdit::ModifyObject() {
+    CValuePair pair;
+    if (m_code == CMD_DECORATE && m_message.GetPair(0, pair) && pair.m_first == CLeadin::SELECTOR &&
+        pair.m_second == 1 && m_paragraph.StartsWithLeadin()) {
+        CPositionPath leadin(m_paragraph.m_root.get(), 1);
+        m_result = PassOn(leadin, &leadin, &leadin);
+        return;
+    }
+    // The command concerns the visible object left of the caret.
+    std::unique_ptr<CPositionPath> at = m_path->Clone();
+    if (m_state) {
+        for (CDocObject* object = at->GetObjectAt(); object && object->GetCachedWidth(m_state->GetView()) <= 0;
+             object = at->GetObjectAt()) {
+            if (!m_paragraph.m_root->MoveCaret(*at, DIRECTION_BACKWARD, 0, &m_paragraph))
+                break;
+        }
+    }
+    std::unique_ptr<CPositionPath> from = at->Clone();
+    if (m_code == CMD_DECORATE)
+        m_paragraph.m_root->MoveCaret(*from, DIRECTION_BACKWARD, 0, &m_paragraph);
+    if (m_code == CMD_MODIFY_OBJECT)
+        m_usesPendingOnce = false;
+    m_result = PassOn(*at, from.get(), m_path);
+    if (m_code == CMD_DECORATE && m_changed)
+        SetPath(std::move(at));
+}
+
+void CMarkEdit::Paste() {
+    std::unique_ptr<CObjectList> list;
+    if (m_code == CODE_INSERT_LIST) {
+        CObjectList* given = nullptr;
+        if (!m_message.GetPointer(3, given) || !given)
+            return;
+        list = m_paragraph.CopyWithoutLeadins(*given);
+        unsigned keep = 0;
+        if (!m_message.GetUnsigned(4, keep) || keep == 0) {
+            delete given;
+            m_message.SetPointer(3, nullptr);
+        }
+        m_message.SetCode(m_code = CMD_PASTE);
+    } else {
+        CByteBuffer* buffer = nullptr;
+        unsigned offset = 0;
+        m_message.GetUnsigned(1, offset);
+        if (!m_message.GetPointer(0, buffer) || !buffer || offset > buffer->GetLength())
+            return;
+        list = m_paragraph.ReadPasteList(reinterpret_cast<const char*>(buffer->GetData()) + offset,
+                                         buffer->GetLength() - offset);
+        if (!list)
+            return;
+        m_message.SetUnsigned(9, buffer->GetLength());
+        if (m_path->GetIndex() == 0 && m_paragraph.m_root->GetChildCount() > 1 && m_paragraph.StartsWithLeadin()) {
+            m_path->DropDeeper();
+            m_path->SetIndex(1);
+        }
+    }
+    m_result = m_paragraph.PasteAtMark(std::move(list), m_message, *m_path, m_state, m_context, m_fixups, m_changed);
+}
+
+void CMarkEdit::ApplyTag() {
+    CCharString name;
+    if (!m_message.GetString(0, name))
+        return;
+    const CTagHandle* tag = m_paragraph.GetTag();
+    std::unique_ptr<CTagHandle> old = tag ? std::make_unique<CTagHandle>(*tag) : nullptr;
+    if (!m_paragraph.SetTag(CTagHandle(name.GetString(), tag ? tag->GetStyleTable() : nullptr)))
+        return;
+    m_result = true;
+    m_changed = 32;
+    m_paragraph.RelayoutWhole(0);
+    m_record.kind = CParaEditRecord::KIND_TAG;
+    m_record.tag = std::move(old);
+}
+
+void CMarkEdit::HandContentToEngine() {
+    CObjectList& root = *m_paragraph.m_root;
+    if (root.IsEmpty())
+        return;
+    auto content = std::make_unique<CObjectList>(LIST, MODE_TEXT);
+    content->AdoptContent(root.Clone(&m_paragraph), &m_paragraph);
+    content->DeleteChild(content->GetChildCount(), false, nullptr);
+    m_message.SetPointer(3, content.release());
+}
+
+void CMarkEdit::FollowLink() {
+    CCharString name;
+    if (!m_message.GetString(0, name))
+        return;
+    CMarkerMatcher matcher(name);
+    if (std::unique_ptr<CPositionPath> found = m_paragraph.m_root->FindNext(m_path, matcher, true, false)) {
+        SetPath(std::move(found));
+        m_mark.SetMarkFlags(0);
+        m_result = true;
+    }
+}
+
+void CMarkEdit::TellTagNames() {
+    m_usesPendingOnce = false;
+    CTagHandle* runTag = nullptr;
+    const bool inRun = m_path->GetContentFlags(&runTag) & CONTENT_TAGGED;
+    int slot = 0;
+    AppendTagName(m_message, slot, inRun ? runTag : nullptr);
+    AppendTagName(m_message, slot, m_paragraph.GetEnvironmentTag(m_paragraph.GetEnvironmentTagCount() - 1));
+    AppendTagName(m_message, slot, m_paragraph.GetTag());
+}
+
+void CMarkEdit::Normalize() {
+    unsigned forward = 0;
+    m_message.GetUnsigned(0, forward);
+    while (!m_paragraph.m_root->IsPlainTextPath(m_path) &&
+           m_paragraph.m_root->MoveCaret(*m_path, forward ? DIRECTION_FORWARD : DIRECTION_BACKWARD, 0, &m_paragraph)) {
+    }
+    m_mark.SetMarkFlags(0);
+    m_result = true;
+}
+
+void CMarkEdit::FillMatrix() {
+    CByteBuffer* buffer = nullptr;
+    if (!m_message.GetPointer(5, buffer) || !buffer) {
+        m_result = PassOn(*m_path, m_path, m_path);
+        return;
+    }
+    std::unique_ptr<CObjectList> list =
+        m_paragraph.ReadPasteList(reinterpret_cast<const char*>(buffer->GetData()), buffer->GetLength());
+    if (!list || !IsSingleMatrixPaste(*list))
+        return;
+    m_message.SetCode(m_code = CMD_PASTE);
+    m_paragraph.CollectMarksForEdit(m_fixups, m_path, m_path);
+    m_result = m_paragraph.PasteMaterial(std::move(list), m_message, *m_path, m_state, m_context, m_changed);
+}
+
+void CMarkEdit::LeaveMath() {
+    CObjectList& root = *m_paragraph.m_root;
+    while (GetMathStyle(m_path->GetStyleAt(root.GetMode())) != 0 &&
+           root.MoveCaret(*m_path, DIRECTION_FORWARD, 0, &m_paragraph)) {
+    }
+}
+
+void CMarkEdit::SplitStructure() {
+    // In the text flow the range splits the paragraph; here only a structure splits itself.
+    const bool inTextFlow = m_paragraph.IsMarkInTextFlow(m_handle);
+    m_result = PassOn(*m_path, m_path, m_path) && !inTextFlow;
+}
+
+void CMarkEdit::TakeBackUnrecorded() {
+    if (!m_result || !m_material ||
+        (m_formatKept && (!m_record.HasContent() || CTexParagraphImpl::WriteEditRecord(m_record, *m_material))))
+        return;
+    m_paragraph.PutBack(m_record);
+    SetPath(m_before->Clone());
+    m_result = false;
+    m_changed = 0;
+    m_record.Clear();
+}
+
+void CMarkEdit::Settle() {
+    if (m_result && m_record.material &&
+        (m_record.kind == CParaEditRecord::KIND_REMOVED || m_record.kind == CParaEditRecord::KIND_REMOVED_FORWARD))
+        AnnounceRemoved(*m_record.material, &m_paragraph);
+    if (m_result)
+        m_paragraph.RestoreMarksAfterEdit(m_fixups, m_path, m_path);
+    if (m_result && m_changed) {
+        m_mark.SetMarkFlags(0);
+        m_paragraph.SetModified(true);
+        if (m_paragraph.GetTag() && m_paragraph.GetTag()->GetProperty5604())
+            m_paragraph.NotifyOwner(CTexParagraphImpl::NOTICE_CHANNEL_TAGS, NOTICE_CHANGED,
+                                    COwnerNotice(CCharString()));
+        if (m_paragraph.HasLeadingSpace() != m_hadLeadingSpace)
+            m_changed = 32;
+    } else if (m_paragraph.StartsInMath(m_path->GetIndex(), m_state)) {
+        m_state->SetPendingMode(PENDING_MATH);
+    }
+}
+
+void CMarkEdit::UsePendingOnce() {
+    if (m_state && m_usesPendingOnce && m_pendingOnEntry && m_state->GetPendingMode() == m_pendingOnEntry &&
+        (m_changed || m_code != CMD_INSERT_OBJECT)) {
+        m_state->SetPendingMode(0);
+        m_state->PendingTag().reset();
+    }
+}
+
 bool CTexParagraphImpl::EditAtMark(int handle, CCommandMessage& message, int& changed, CFormatState* state,
                                    CEditMaterial* material) {
     changed = 0;
     CPositionMark* mark = Mark(handle);
     if (!m_root || !mark || !mark->GetPath())
         return false;
-    CPositionPath* path = mark->GetPath();
-    if (state && state->GetPendingMode() == 0 && (m_root->IsEmpty() || path->GetIndex() == 0) && StartsInMath(0, state))
-        state->SetPendingMode(PENDING_MATH);
-    const unsigned pendingOnEntry = state ? state->GetPendingMode() : 0;
-    const bool hadLeadingSpace = HasLeadingSpace();
-    const std::unique_ptr<CPositionPath> before = path->Clone();
-
-    CEditContext context;
-    context.paragraph = this;
-    context.pending = state;
-    CMarkFixupList fixups;
-    CParaEditRecord record;
-    bool formatKept = true;
-    bool result = false;
-    bool usesPendingOnce = true;
-    int code = message.GetCode();
-
-    // The road to the objects at a position, with the other marks carried across the change of the stretch.
-    auto passOn = [&](CPositionPath& at, const CPositionPath* from, const CPositionPath* to) {
-        CollectMarksForEdit(fixups, from, to);
-        const int answer = PassOn(message, at, state, context);
-        changed = context.changed ? 1 : 0;
-        if (answer)
-            ForgetCaretGeometry(*mark, code);
-        return answer != 0;
-    };
-
-    switch (code) {
-    case CMD_DELETE_RIGHT:
-    case CMD_DELETE_LEFT: {
-        if (state) {
-            state->SetPendingMode(0);
-            state->PendingTag().reset();
-        }
-        // A backspace right after a list item's lead-in is the range's: it removes the level or joins paragraphs.
-        if (code == CMD_DELETE_LEFT && !path->GetDeeper() && path->GetIndex() == 1 && StartsWithLeadin())
-            break;
-        std::unique_ptr<CPositionPath> stepped = path->Clone();
-        const bool forward = code == CMD_DELETE_RIGHT;
-        m_root->MoveCaret(*stepped, forward ? DIRECTION_FORWARD : DIRECTION_BACKWARD, 0, this);
-        CollectMarksForEdit(fixups, forward ? path : stepped.get(), forward ? stepped.get() : path);
-        stepped.reset();
-        auto removed = std::make_unique<CObjectList>(UNDOLIST, MODE_TEXT);
-        context.removed = removed.get();
-        const int answer = PassOn(message, *path, state, context);
-        changed = context.changed ? 1 : 0;
-        result = answer != 0;
-        if (result)
-            ForgetCaretGeometry(*mark, code);
-        if (!removed->IsEmpty()) {
-            record.kind = forward ? CParaEditRecord::KIND_REMOVED_FORWARD : CParaEditRecord::KIND_REMOVED;
-            record.material = std::move(removed);
-            record.start = path->Clone();
-        }
-        if (material && material->flag)
-            formatKept = GetFormatText(material->secondText);
-        break;
-    }
-    case CODE_DELETE_TEXT_ITEM: {
-        if (path->GetContentFlags(nullptr) & CONTENT_MATH)
-            break;
-        int direction = 0;
-        MoveMarkForward(handle, state, direction, true);
-        path = mark->GetPath();
-        if (path->GetContentFlags(nullptr) & CONTENT_MATH) {
-            mark->SetPath(before->Clone());
-            path = mark->GetPath();
-            mark->SetMarkFlags(0);
-            break;
-        }
-        std::unique_ptr<CPositionPath> start = before->Clone();
-        std::unique_ptr<CPositionPath> end = path->Clone();
-        CollectMarksForEdit(fixups, start.get(), end.get());
-        std::unique_ptr<CObjectList> removed = RemoveBetween(*start, *end, state, changed);
-        mark->SetPath(std::move(start));
-        path = mark->GetPath();
-        if (!removed || removed->IsEmpty()) {
-            changed = 0;
-            break;
-        }
-        result = true;
-        changed = 1;
-        record.kind = CParaEditRecord::KIND_REMOVED;
-        record.material = std::move(removed);
-        record.start = path->Clone();
-        break;
-    }
-    case CMD_INSERT_OBJECT: {
-        CValuePair pair;
-        message.GetPair(0, pair);
-        if (pair.m_first == SELECT_DISPLAY && pair.m_second == 1 && state)
-            state->SetPendingMode(0);
-        unsigned width = 0;
-        unsigned endsMath = 0;
-        if (state && (state->GetPendingMode() & PENDING_MATH) && pair.m_first == SELECT_SPACE && pair.m_second == 1 &&
-            (!message.GetUnsigned(1, width) || width == 0)) {
-            // A plain space typed in math input is not inserted; with argument 2 it ends the math input.
-            if (message.GetUnsigned(2, endsMath) && endsMath)
-                state->SetPendingMode(state->GetPendingMode() & ~unsigned(PENDING_MATH));
-            result = true;
-            break;
-        }
-        const int depth = path->GetDepth();
-        if (!DepthAllows(pair.m_second == 0 ? depth + 1 : depth + 2 + 1))
-            break;
-        result = passOn(*path, path, path);
-        break;
-    }
-    case CMD_DECORATE:
-    case CMD_PROPERTIES:
-    case CMD_MODIFY_OBJECT: {
-        CValuePair pair;
-        if (code == CMD_DECORATE && message.GetPair(0, pair) && pair.m_first == CLeadin::SELECTOR &&
-            pair.m_second == 1 && StartsWithLeadin()) {
-            CPositionPath leadin(m_root.get(), 1);
-            result = passOn(leadin, &leadin, &leadin);
-            break;
-        }
-        // The command concerns the visible object left of the caret.
-        std::unique_ptr<CPositionPath> at = path->Clone();
-        if (state) {
-            for (CDocObject* object = at->GetObjectAt(); object && object->GetCachedWidth(state->GetView()) <= 0;
-                 object = at->GetObjectAt()) {
-                if (!m_root->MoveCaret(*at, DIRECTION_BACKWARD, 0, this))
-                    break;
-            }
-        }
-        std::unique_ptr<CPositionPath> from = at->Clone();
-        if (code == CMD_DECORATE)
-            m_root->MoveCaret(*from, DIRECTION_BACKWARD, 0, this);
-        if (code == CMD_MODIFY_OBJECT)
-            usesPendingOnce = false;
-        result = passOn(*at, from.get(), path);
-        if (code == CMD_DECORATE && changed) {
-            mark->SetPath(std::move(at));
-            path = mark->GetPath();
-        }
-        break;
-    }
-    case CMD_PASTE:
-    case CODE_INSERT_LIST: {
-        std::unique_ptr<CObjectList> list;
-        if (code == CODE_INSERT_LIST) {
-            CObjectList* given = nullptr;
-            if (!message.GetPointer(3, given) || !given)
-                break;
-            list = CopyWithoutLeadins(*given);
-            unsigned keep = 0;
-            if (!message.GetUnsigned(4, keep) || keep == 0) {
-                delete given;
-                message.SetPointer(3, nullptr);
-            }
-            message.SetCode(code = CMD_PASTE);
-        } else {
-            CByteBuffer* buffer = nullptr;
-            unsigned offset = 0;
-            message.GetUnsigned(1, offset);
-            if (!message.GetPointer(0, buffer) || !buffer || offset > buffer->GetLength())
-                break;
-            list =
-                ReadPasteList(reinterpret_cast<const char*>(buffer->GetData()) + offset, buffer->GetLength() - offset);
-            if (!list)
-                break;
-            message.SetUnsigned(9, buffer->GetLength());
-            if (path->GetIndex() == 0 && m_root->GetChildCount() > 1 && StartsWithLeadin()) {
-                path->DropDeeper();
-                path->SetIndex(1);
-            }
-        }
-        result = PasteAtMark(std::move(list), message, *path, state, context, fixups, changed);
-        break;
-    }
-    case CODE_POP_ENVIRONMENT:
-        result = PopEnvironmentLevel();
-        changed = result ? 32 : 0;
-        break;
-    case CODE_PUSH_ENVIRONMENT:
-        result = PushEnvironmentLevel(message, changed);
-        break;
-    case CODE_APPLY_TAG: {
-        CCharString name;
-        if (!message.GetString(0, name))
-            break;
-        std::unique_ptr<CTagHandle> old = GetTag() ? std::make_unique<CTagHandle>(*GetTag()) : nullptr;
-        if (!SetTag(CTagHandle(name.GetString(), GetTag() ? GetTag()->GetStyleTable() : nullptr)))
-            break;
-        result = true;
-        changed = 32;
-        RelayoutWhole(0);
-        record.kind = CParaEditRecord::KIND_TAG;
-        record.tag = std::move(old);
-        break;
-    }
-    case CODE_SET_INPUT_MODE:
-        usesPendingOnce = false;
-        result = SetInputMode(message, *path, state);
-        break;
-    case CODE_CONTENT_FOR_ENGINE:
-        if (!m_root->IsEmpty()) {
-            auto content = std::make_unique<CObjectList>(LIST, MODE_TEXT);
-            content->AdoptContent(m_root->Clone(this), this);
-            content->DeleteChild(content->GetChildCount(), false, nullptr);
-            message.SetPointer(3, content.release());
-        }
-        break;
-    case CMD_FOLLOW_LINK: {
-        CCharString name;
-        if (!message.GetString(0, name))
-            break;
-        CMarkerMatcher matcher(name);
-        if (std::unique_ptr<CPositionPath> found = m_root->FindNext(path, matcher, true, false)) {
-            mark->SetPath(std::move(found));
-            path = mark->GetPath();
-            mark->SetMarkFlags(0);
-            result = true;
-        }
-        break;
-    }
-    case CODE_TAG_NAME: {
-        usesPendingOnce = false;
-        CTagHandle* runTag = nullptr;
-        const bool inRun = path->GetContentFlags(&runTag) & CONTENT_TAGGED;
-        int slot = 0;
-        AppendTagName(message, slot, inRun ? runTag : nullptr);
-        AppendTagName(message, slot, GetEnvironmentTag(GetEnvironmentTagCount() - 1));
-        AppendTagName(message, slot, GetTag());
-        break;
-    }
-    case CODE_NORMALIZE: {
-        unsigned forward = 0;
-        message.GetUnsigned(0, forward);
-        while (!m_root->IsPlainTextPath(path) &&
-               m_root->MoveCaret(*path, forward ? DIRECTION_FORWARD : DIRECTION_BACKWARD, 0, this)) {
-        }
-        mark->SetMarkFlags(0);
-        result = true;
-        break;
-    }
-    case CMD_FILL_MATRIX: {
-        CByteBuffer* buffer = nullptr;
-        if (!message.GetPointer(5, buffer) || !buffer) {
-            result = passOn(*path, path, path);
-            break;
-        }
-        std::unique_ptr<CObjectList> list =
-            ReadPasteList(reinterpret_cast<const char*>(buffer->GetData()), buffer->GetLength());
-        if (!list || !IsSingleMatrixPaste(*list))
-            break;
-        message.SetCode(code = CMD_PASTE);
-        CollectMarksForEdit(fixups, path, path);
-        result = PasteMaterial(std::move(list), message, *path, state, context, changed);
-        break;
-    }
-    case CODE_LEAVE_MATH:
-        while (GetMathStyle(path->GetStyleAt(m_root->GetMode())) != 0 &&
-               m_root->MoveCaret(*path, DIRECTION_FORWARD, 0, this)) {
-        }
-        break;
-    case CMD_SPLIT: {
-        // In the text flow the range splits the paragraph; here only a structure splits itself.
-        const bool inTextFlow = IsMarkInTextFlow(handle);
-        result = passOn(*path, path, path) && !inTextFlow;
-        break;
-    }
-    default:
-        result = passOn(*path, path, path);
-        break;
-    }
-
-    if (result && material && (!formatKept || (record.HasContent() && !WriteEditRecord(record, *material)))) {
-        // What undo could not keep is put back: the edit did not happen.
-        PutBack(record);
-        mark->SetPath(before->Clone());
-        path = mark->GetPath();
-        result = false;
-        changed = 0;
-        record.Clear();
-    }
-    if (result && record.material &&
-        (record.kind == CParaEditRecord::KIND_REMOVED || record.kind == CParaEditRecord::KIND_REMOVED_FORWARD))
-        AnnounceRemoved(*record.material, this);
-    if (result)
-        RestoreMarksAfterEdit(fixups, path, path);
-    if (result && changed) {
-        mark->SetMarkFlags(0);
-        SetModified(true);
-        if (GetTag() && GetTag()->GetProperty5604())
-            NotifyOwner(NOTICE_CHANNEL_TAGS, NOTICE_CHANGED, COwnerNotice(CCharString()));
-        if (HasLeadingSpace() != hadLeadingSpace)
-            changed = 32;
-    } else if (StartsInMath(path->GetIndex(), state)) {
-        state->SetPendingMode(PENDING_MATH);
-    }
-    // A pending input mode is used once.
-    if (state && usesPendingOnce && pendingOnEntry && state->GetPendingMode() == pendingOnEntry &&
-        (changed || code != CMD_INSERT_OBJECT)) {
-        state->SetPendingMode(0);
-        state->PendingTag().reset();
-    }
-    return result;
+    return CMarkEdit(*this, *mark, handle, message, changed, state, material).Run();
 }
 
 void CTexParagraphImpl::ForgetCaretGeometry(CPositionMark& mark, int code) {

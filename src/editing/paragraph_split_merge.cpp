@@ -183,6 +183,9 @@ bool CTexParagraphImpl::Merge(int handle, CParagraph* otherParagraph, CCommandMe
                 mark->SetPath(before ? std::move(before) : std::make_unique<CPositionPath>(m_root.get(), f));
                 mark->SetMarkFlags(0);
                 if (CPositionMark* end = markD ? Mark(markD) : nullptr) {
+                    // The appended content ends before the end object it brought along.
+                    if (after && !after->GetDeeper())
+                        after->SetIndex(std::min(after->GetIndex(), m_root->GetChildCount() - 1));
                     if (after)
                         end->SetPath(std::move(after));
                     end->SetMarkFlags(0);

@@ -44,6 +44,25 @@ void SettleOnCaretPositions(CPositionPath& level) {
     level.DropDeeper();
 }
 
+// Whether the path leads from the root through the children it names to a caret position before the paragraph's
+// end. Each level is compared with the child the level above names before it is used: a path into removed content is
+// never followed.
+bool LeadsThroughContent(const CPositionPath& path, CDocObject* root) {
+    if (path.GetObject() != root)
+        return false;
+    for (const CPositionPath* level = &path; level; level = level->GetDeeper()) {
+        CDocObject* object = level->GetObject();
+        const int index = level->GetIndex();
+        if (const CPositionPath* deeper = level->GetDeeper()) {
+            if (index < 1 || index > object->GetChildCount() || object->GetChild(index) != deeper->GetObject())
+                return false;
+        } else if (!object->IsValidPosition(index) || (level == &path && index >= object->GetChildCount())) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool CTexParagraphImpl::CollectMarksForEdit(CMarkFixupList& list, const CPositionPath* start,
@@ -80,7 +99,22 @@ bool CTexParagraphImpl::RestoreMarksAfterEdit(CMarkFixupList& list, const CPosit
     bool all = true;
     for (const CMarkFixup* chain = list.head.get(); chain; chain = chain->next.get())
         all = RestoreChain(*chain, start, end) && all;
+    RescueStrandedMarks(end ? end : start);
     return all;
+}
+
+void CTexParagraphImpl::RescueStrandedMarks(const CPositionPath* at) {
+    if (!m_root)
+        return;
+    for (int h = m_marks.NextHandle(0); h; h = m_marks.NextHandle(h)) {
+        CPositionMark* mark = Mark(h);
+        if (!mark->GetPath() || mark->GetPath() == at || LeadsThroughContent(*mark->GetPath(), m_root.get()))
+            continue;
+        mark->SetPath(at && LeadsThroughContent(*at, m_root.get())
+                          ? at->Clone()
+                          : std::make_unique<CPositionPath>(m_root.get(), std::max(0, m_root->GetChildCount() - 1)));
+        mark->SetMarkFlags(0);
+    }
 }
 
 std::unique_ptr<CMarkFixup> CTexParagraphImpl::SnapshotMarkValue(int handle, uint8_t relation) {

@@ -161,6 +161,9 @@ public:
     void FreeMarkSnapshot(std::unique_ptr<CMarkFixup> chain);
 
 private:
+    // The steps of one edit at a mark (paragraph_edit_at_mark.cpp).
+    friend class CMarkEdit;
+
     bool MoveMark(int mark, const CFormatState* state, bool forward, bool skipSpaces);
     // The pending input mode of the format state goes to the objects for one command and comes back.
     static void LendPendingInput(CFormatState* state, CEditContext& context);
@@ -215,6 +218,9 @@ private:
     // Puts what the record holds back where it stood.
     void PutBack(CParaEditRecord& record);
     bool RestoreChain(const CMarkFixup& chain, const CPositionPath* start, const CPositionPath* end);
+    // Marks whose path no longer leads through the content (the objects removed more than the collected stretch, a
+    // structure whole) go to the position given, or to the content's end when that is no position either.
+    void RescueStrandedMarks(const CPositionPath* at);
     std::unique_ptr<CPositionPath> RebuildAfter(const CMarkFixup& chain, const CPositionPath& end);
     // The first caret position: after a leading lead-in.
     int FirstCaretIndex();
