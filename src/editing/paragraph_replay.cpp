@@ -74,6 +74,24 @@ std::unique_ptr<CLeadin> CTexParagraphImpl::SetFormatFromText(const CCharString&
     return std::make_unique<CLeadin>(this, MODE_TEXT, nullptr, true);
 }
 
+bool CTexParagraphImpl::SpliceAtTop(const CPositionPath& start, CPositionPath& end, CObjectList& material) {
+    const int from = start.GetIndex();
+    const int to = end.GetIndex();
+    if (start.GetDeeper() || end.GetDeeper() || from < FirstCaretIndex() || to < from || to >= m_root->GetChildCount())
+        return false;
+    for (int i = from; i < to; ++i)
+        m_root->DeleteChild(from + 1, false, nullptr);
+    int at = from;
+    while (material.GetChildCount()) {
+        std::unique_ptr<CDocObject> child;
+        material.DeleteChild(1, false, &child);
+        m_root->InsertChild(child, ++at, this);
+    }
+    m_root->InvalidateLayout(nullptr, 0, false);
+    end.SetIndex(at);
+    return true;
+}
+
 bool CTexParagraphImpl::ReplaceRange(int startMark, int endMark, int kind, CEditMaterial* material, CFormatState* state,
                                      int& changed) {
     changed = 0;
@@ -115,7 +133,8 @@ bool CTexParagraphImpl::ReplaceRange(int startMark, int endMark, int kind, CEdit
     CPositionMark* second = endMark ? Mark(endMark) : nullptr;
     if (read && record.material && record.start) {
         std::unique_ptr<CPositionPath> start = std::move(record.start);
-        std::unique_ptr<CPositionPath> end = record.end ? std::move(record.end) : start->Clone();
+        const bool replacing = record.end != nullptr;
+        std::unique_ptr<CPositionPath> end = replacing ? std::move(record.end) : start->Clone();
         CMarkFixupList fixups;
         CollectMarksForEdit(fixups, start.get(), end.get());
         const int from = start->GetIndex();
@@ -124,7 +143,8 @@ bool CTexParagraphImpl::ReplaceRange(int startMark, int endMark, int kind, CEdit
         record.material->InvalidateLayout(nullptr, 0, true);
         // With an end the edit had put new content where the material was: the material takes its place again;
         // without one the material was removed and is pasted back.
-        if (m_root->InsertListAt(start.get(), end.get(), 0, record.material, this) != 0) {
+        if ((replacing && SpliceAtTop(*start, *end, *record.material)) ||
+            m_root->InsertListAt(start.get(), end.get(), 0, record.material, this) != 0) {
             ShiftLineStartsInText(m_root.get(), from, to, m_root->GetChildCount() - countBefore, true);
             RestoreMarksAfterEdit(fixups, start.get(), end.get());
             if (first)

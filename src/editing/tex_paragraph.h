@@ -211,6 +211,10 @@ private:
     bool FinishRangeEdit(CRangeEdit& edit, bool result);
     // The record text that gives the body back when replayed into the material; false when none can be written.
     bool KeepUndoRecord(CRangeEdit& edit);
+    // Recorded children that stood at the top of the content take the place of what an edit put between the two
+    // top-level positions as they were read, neither unwrapped nor converted nor joined; false (nothing done) for
+    // other positions.
+    bool SpliceAtTop(const CPositionPath& start, CPositionPath& end, CObjectList& material);
     // Whether replaying the record text over a copy of the content as it now stands gives the body back.
     bool ReplayGivesBack(const CCharString& text, const CCharString& body, int kind);
     // The record's text into the material; false when it cannot be written whole.
