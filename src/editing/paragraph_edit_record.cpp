@@ -105,13 +105,15 @@ bool CParaEditRecord::ReadText(const char* text, int length, CTexParagraph* para
     if (isTag) {
         tag = std::make_unique<CTagHandle>(body.GetString(), styles);
     } else {
-        // Material that goes back where it was recorded, as it stood there.
-        material = std::make_unique<CObjectList>(UNDOLIST, MODE_TEXT);
+        // Read as a paragraph's body is read, so that it goes back as it stood there.
+        CObjectList read(PARA, MODE_TEXT);
         CTextScanner scanner(body.GetString(), static_cast<uint32_t>(body.GetLength()), styles);
-        if (material->ReadLatex(paragraph, MODE_TEXT, scanner) == READ_LIST_END) {
+        if (read.ReadLatex(paragraph, MODE_TEXT, scanner) == READ_LIST_END) {
             Clear();
             return false;
         }
+        material = std::make_unique<CObjectList>(UNDOLIST, MODE_TEXT);
+        material->TakeContentOf(read);
     }
     return true;
 }

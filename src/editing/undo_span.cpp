@@ -38,8 +38,16 @@ void CUndoSpan::WriteStretch(CObjectList& root, Stretch& stretch) {
     stretch.latex = stretch.last >= stretch.first ? WrittenLatex(root, &from, &to) : CCharString();
 }
 
-bool CUndoSpan::RecordText(const Stretch& stretch, CObjectList& root, CCharString& text) const {
-    const int last = stretch.last + root.GetChildCount() - m_countBefore;
+bool CUndoSpan::SpanRecord(CObjectList& root, CCharString& text) const {
+    // Outside the span the children stand as they did: what the edit added or took is inside it.
+    return RecordText(m_span, m_span.last + root.GetChildCount() - m_countBefore, root, text);
+}
+
+bool CUndoSpan::WholeRecord(CObjectList& root, CCharString& text) const {
+    return RecordText(m_whole, ContentEnd(root), root, text);
+}
+
+bool CUndoSpan::RecordText(const Stretch& stretch, int last, CObjectList& root, CCharString& text) {
     if (last < stretch.first - 1)
         return false;
     const CPositionPath from(&root, stretch.first - 1);

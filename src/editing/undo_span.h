@@ -18,8 +18,8 @@ public:
     const CCharString& BodyBefore() const { return m_body; }
     // Record texts that replace the span's children, or the whole content, as they now stand by their text from
     // before the edit; false when the text does not fit its length fields.
-    bool SpanRecord(CObjectList& root, CCharString& text) const { return RecordText(m_span, root, text); }
-    bool WholeRecord(CObjectList& root, CCharString& text) const { return RecordText(m_whole, root, text); }
+    bool SpanRecord(CObjectList& root, CCharString& text) const;
+    bool WholeRecord(CObjectList& root, CCharString& text) const;
 
 private:
     struct Stretch {
@@ -28,7 +28,8 @@ private:
         CCharString latex;
     };
     static void WriteStretch(CObjectList& root, Stretch& stretch);
-    bool RecordText(const Stretch& stretch, CObjectList& root, CCharString& text) const;
+    // The record replacing the children from the stretch's first to `last` as they now stand.
+    static bool RecordText(const Stretch& stretch, int last, CObjectList& root, CCharString& text);
 
     Stretch m_span;
     Stretch m_whole;
