@@ -20,9 +20,6 @@
 
 namespace {
 
-// Codes the objects handle under numbers of their own.
-constexpr int CODE_PROPERTIES_AT_CARET = 47;
-constexpr int CODE_COPY_RANGE = 63;
 constexpr char16_t EQUALS_SIGN = u'=';
 
 std::unique_ptr<CPositionPath> Copy(const CPositionPath* path) {
@@ -106,7 +103,7 @@ std::unique_ptr<CObjectList> CTexParagraphImpl::RemoveBetween(CPositionPath& sta
     CEditContext context;
     context.paragraph = this;
     context.pending = state;
-    CCommandMessage copy(CODE_COPY_RANGE, nullptr);
+    CCommandMessage copy(CMD_SELECTION_AS_OBJECT, nullptr);
     m_root->HandleRangeCommand(copy, &start, &end, m_root->GetMode(), context);
     std::unique_ptr<CDocObject> nothing;
     if (!context.copy || !m_root->ReplaceRange(&start, &end, nothing, this))
@@ -179,7 +176,7 @@ bool CTexParagraphImpl::EditBetweenMarks(int a, int b, CCommandMessage& message,
     case CMD_DECORATE:
     case CMD_PROPERTIES:
     case CMD_MODIFY_OBJECT:
-    case CODE_PROPERTIES_AT_CARET:
+    case CMD_PROPERTIES_AT_CARET:
     case CMD_ACTIVATE_AT_POINT:
         result = ApplyRangeCommand(edit, message);
         break;
@@ -209,7 +206,7 @@ bool CTexParagraphImpl::EditBetweenMarks(int a, int b, CCommandMessage& message,
         if (result && edit.start && edit.end)
             SetEnds(edit);
         break;
-    case CODE_COPY_RANGE:
+    case CMD_SELECTION_AS_OBJECT:
         result = CopyRangeForObjects(edit, message);
         break;
     case CODE_TAG_NAME:
@@ -365,7 +362,7 @@ bool CTexParagraphImpl::WrapRangeInRun(CRangeEdit& edit, CCommandMessage& messag
     if (!edit.start || !edit.end || edit.start->IsEqual(*edit.end))
         return false;
     BeginRangeChange(edit);
-    CCommandMessage copy(CODE_COPY_RANGE, nullptr);
+    CCommandMessage copy(CMD_SELECTION_AS_OBJECT, nullptr);
     m_root->HandleRangeCommand(copy, edit.start.get(), edit.end.get(), m_root->GetMode(), edit.context);
     if (!edit.context.copy)
         return false;

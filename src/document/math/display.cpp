@@ -3,6 +3,7 @@
 #include "document/math/display_line_cell.h"
 #include "document/math/structure_editing.h"
 #include "document/math/tabular_box.h"
+#include "document/objects/atom_spacing.h"
 #include "document/objects/edit_context.h"
 #include "document/objects/format_state.h"
 #include "document/objects/input_state.h"
@@ -24,6 +25,7 @@
 #include "foundation/command_message.h"
 #include "foundation/edit_dispatch.h"
 #include "foundation/format_string.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/tex_char_output.h"
@@ -36,13 +38,6 @@
 
 namespace {
 
-enum : unsigned {
-    KEYWORD_DISPLAY = 63140,
-    KEYWORD_CELL = 63150,
-    KEYWORD_LINE = 63151,
-    KEYWORD_OLD_LINE = 63152,
-};
-enum : int { ATOM_REL = 3, CMD_ALIGNMENT_TAB = 2 };
 // The format tag that offers an alignment tab.
 enum : int { TAG_ALIGNMENT_TAB = 6 };
 
@@ -277,7 +272,7 @@ uint16_t CDisplay::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& sc
     const bool grouped = SkipChar(scanner, '{');
     const uint16_t childStyle = GetChildStyle(style);
     bool kept = false;
-    while (NextIsKeyword(scanner, KEYWORD_LINE)) {
+    while (NextIsKeyword(scanner, KEYWORD_DISPLAYLINE)) {
         if (static_cast<int64_t>(m_lines.size() + 1) * columns > MAX_CELLS)
             return READ_LIST_END;
         scanner.Token().m_consumed = 1;
@@ -313,7 +308,7 @@ uint16_t CDisplay::ReadLine(CParagraph* owner, uint16_t style, CTextScanner& sca
         return READ_LIST_END;
     CTextScanner line(text.GetString(), static_cast<uint32_t>(text.GetLength()), scanner.GetStyleTable());
     line.SetMathState(CTextScanner::MATH_DISPLAY);
-    const bool oldForm = NextIsKeyword(line, KEYWORD_OLD_LINE);
+    const bool oldForm = NextIsKeyword(line, KEYWORD_OBSOLETELINE);
     if (!oldForm && !NextIsKeyword(line, KEYWORD_CELL))
         return READ_LIST_END;
     const int columns = GetColumns();
@@ -382,7 +377,7 @@ bool CDisplay::IsRowEmpty(int row) {
 
 void CDisplay::WriteLine(CByteBuffer& buffer, const CCellRect& range, int row) {
     const CDisplayLine* record = row < GetLineCount() ? GetLine(row) : nullptr;
-    TexWriteChar(buffer, KEYWORD_LINE);
+    TexWriteChar(buffer, KEYWORD_DISPLAYLINE);
     // A kept line is written as it was read until something is typed into it.
     if (record && !record->GetKeptMarkup().empty() && IsRowEmpty(row)) {
         buffer.Append(record->GetKeptMarkup().c_str());

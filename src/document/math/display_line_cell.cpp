@@ -1,5 +1,6 @@
 #include "document/math/display_line_cell.h"
 
+#include "document/objects/atom_spacing.h"
 #include "document/objects/format_state.h"
 #include "document/objects/object_matcher.h"
 #include "document/objects/object_reader.h"
@@ -7,6 +8,7 @@
 #include "document/objects/read_codes.h"
 #include "document/objects/space.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
@@ -14,9 +16,6 @@
 #include <algorithm>
 
 namespace {
-
-enum : unsigned { KEYWORD_CELL = 63150, KEYWORD_PLAIN_LINE = 63172 };
-enum : int { ATOM_REL = 3 };
 
 // An opening brace is consumed and answers true; an empty group is consumed and ends the cell.
 bool OpensGroup(CTextScanner& scanner, bool& emptyGroup) {
@@ -195,7 +194,7 @@ uint16_t CDisplayLineCell::ReadLatex(CParagraph* owner, uint16_t style, CTextSca
         return READ_LIST_END;
     if (emptyGroup)
         return READ_OK;
-    if (scanner.NextToken() == TOKEN_KEYWORD && scanner.Token().m_commandId == KEYWORD_PLAIN_LINE) {
+    if (scanner.NextToken() == TOKEN_KEYWORD && scanner.Token().m_commandId == KEYWORD_PLAINLINE) {
         scanner.Token().m_consumed = 1;
         m_plainLine = true;
         if (!OpensGroup(scanner, emptyGroup))
@@ -230,7 +229,7 @@ int CDisplayLineCell::WriteLatex(int pointCount, CByteBuffer& buffer) {
     TexWriteChar(buffer, KEYWORD_CELL);
     buffer.AppendByte('{');
     if (m_plainLine) {
-        TexWriteChar(buffer, KEYWORD_PLAIN_LINE);
+        TexWriteChar(buffer, KEYWORD_PLAINLINE);
         buffer.AppendByte('{');
     }
     CDocObject* content = GetContent();
