@@ -65,21 +65,30 @@ bool ReadCountedText(const char*& text, const char* end, CCharString& value) {
     return true;
 }
 
+CCharString WrittenLatex(CDocObject& object, const CPositionPath* start, const CPositionPath* end) {
+    CByteBuffer latex(1024);
+    CTexWriterState state;
+    object.WriteLatex(latex, state, start, end);
+    return CCharString(reinterpret_cast<const char*>(latex.GetData()), static_cast<int>(latex.GetLength()));
+}
+
+bool ListRecordText(const CCharString& latex, const CCharString& start, const CCharString& end, CCharString& text) {
+    text = "LST:";
+    return AppendCountedText(text, latex) && AppendCountedText(text, start) && AppendCountedText(text, end);
+}
+
 bool CParaEditRecord::ToText(CCharString& text) const {
-    text = kind == KIND_TAG ? "TAG:" : "LST:";
-    CCharString body;
+    const CCharString startText = start ? start->ToText() : CCharString();
+    const CCharString endText = end ? end->ToText() : CCharString();
     if (kind == KIND_TAG) {
+        CCharString name;
         if (tag)
-            tag->GetName(body, false);
-    } else if (material) {
-        // The whole material, however long: a cut text would replay as different content.
-        CByteBuffer latex(1024);
-        CTexWriterState state;
-        material->WriteLatex(latex, state, nullptr, nullptr);
-        body = CCharString(reinterpret_cast<const char*>(latex.GetData()), static_cast<int>(latex.GetLength()));
+            tag->GetName(name, false);
+        text = "TAG:";
+        return AppendCountedText(text, name) && AppendCountedText(text, startText) && AppendCountedText(text, endText);
     }
-    return AppendCountedText(text, body) && AppendCountedText(text, start ? start->ToText() : CCharString()) &&
-           AppendCountedText(text, end ? end->ToText() : CCharString());
+    // The whole material, however long: a cut text would replay as different content.
+    return ListRecordText(material ? WrittenLatex(*material) : CCharString(), startText, endText, text);
 }
 
 bool CParaEditRecord::ReadText(const char* text, int length, CTexParagraph* paragraph, CStyleTable* styles) {
@@ -96,12 +105,15 @@ bool CParaEditRecord::ReadText(const char* text, int length, CTexParagraph* para
     if (isTag) {
         tag = std::make_unique<CTagHandle>(body.GetString(), styles);
     } else {
-        material = std::make_unique<CObjectList>(LIST, MODE_TEXT);
+        // Read as a paragraph's body is read, so that it goes back as it stood there.
+        CObjectList read(PARA, MODE_TEXT);
         CTextScanner scanner(body.GetString(), static_cast<uint32_t>(body.GetLength()), styles);
-        if (material->ReadLatex(paragraph, MODE_TEXT, scanner) == READ_LIST_END) {
+        if (read.ReadLatex(paragraph, MODE_TEXT, scanner) == READ_LIST_END) {
             Clear();
             return false;
         }
+        material = std::make_unique<CObjectList>(UNDOLIST, MODE_TEXT);
+        material->TakeContentOf(read);
     }
     return true;
 }

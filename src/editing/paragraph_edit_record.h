@@ -57,3 +57,8 @@ bool ReadLengthField(const char*& text, const char* end, int& length);
 // or read (false when the text is shorter than the field says).
 bool AppendCountedText(CCharString& text, const CCharString& value);
 bool ReadCountedText(const char*& text, const char* end, CCharString& value);
+// The LaTeX the object writes for the range between the paths (all of it without them), with a fresh writer state.
+CCharString WrittenLatex(CDocObject& object, const CPositionPath* start = nullptr, const CPositionPath* end = nullptr);
+// The record text of listed material: "LST:", the material's LaTeX and the texts of the start and end paths (empty
+// for none). False when a part does not fit its length field.
+bool ListRecordText(const CCharString& latex, const CCharString& start, const CCharString& end, CCharString& text);

@@ -8,6 +8,7 @@
 #include "editing/paragraph_edit_codes.h"
 #include "editing/paragraph_edit_record.h"
 #include "editing/tex_paragraph.h"
+#include "editing/undo_span.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
@@ -50,6 +51,37 @@ bool IsEqualsSign(const CDocObject* object) {
 }
 
 } // namespace
+
+// One edit between two marks: its ordered ends and what its steps leave for the closing steps.
+struct CRangeEdit {
+    CPositionMark* markA = nullptr;
+    CPositionMark* markB = nullptr;
+    // The mark whose path comes first holds the start.
+    CPositionMark* first = nullptr;
+    CPositionMark* second = nullptr;
+    std::unique_ptr<CPositionPath> start;
+    std::unique_ptr<CPositionPath> end;
+    std::unique_ptr<CPositionPath> startBefore;
+    std::unique_ptr<CPositionPath> endBefore;
+    CFormatState* state = nullptr;
+    CEditMaterial* material = nullptr;
+    CEditContext context;
+    CParaEditRecord record;
+    // The other marks, the line starts and undo follow the change of the stretch between editFrom and editTo.
+    CMarkFixupList fixups;
+    CUndoSpan span;
+    int countBefore = 0;
+    int editFrom = 0;
+    int editTo = 0;
+    int changed = 0;
+    unsigned argument = 0;
+    bool hasArgument = false;
+    bool formatKept = true;
+    // The content changed: the marks take the new ends and the other positions follow.
+    bool touched = false;
+    // Queries leave the marks' states.
+    bool keepStates = false;
+};
 
 std::unique_ptr<CObjectList> CTexParagraphImpl::ReadPasteList(const char* text, uint32_t length) {
     auto list = std::make_unique<CObjectList>(PASTELIST, MODE_TEXT);
@@ -119,296 +151,341 @@ bool CTexParagraphImpl::TrimEngineText(CPositionPath& path) {
 bool CTexParagraphImpl::EditBetweenMarks(int a, int b, CCommandMessage& message, int& changed, CFormatState* state,
                                          CEditMaterial* material) {
     changed = 0;
-    CPositionMark* markA = Mark(a);
-    CPositionMark* markB = Mark(b);
-    if (!m_root || !markA || !markB || !markA->GetPath() || !markB->GetPath())
+    CRangeEdit edit;
+    edit.markA = Mark(a);
+    edit.markB = Mark(b);
+    if (!m_root || !edit.markA || !edit.markB || !edit.markA->GetPath() || !edit.markB->GetPath())
         return false;
-    // The mark whose path comes first holds the start.
-    const bool aFirst = markA->GetPath()->IsBefore(*markB->GetPath());
-    CPositionMark* first = aFirst ? markA : markB;
-    CPositionMark* second = aFirst ? markB : markA;
+    const bool aFirst = edit.markA->GetPath()->IsBefore(*edit.markB->GetPath());
+    edit.first = aFirst ? edit.markA : edit.markB;
+    edit.second = aFirst ? edit.markB : edit.markA;
+    ReadEnds(edit);
+    edit.startBefore = Copy(edit.start.get());
+    edit.endBefore = Copy(edit.end.get());
+    edit.countBefore = m_root->GetChildCount();
+    edit.state = state;
+    edit.material = material;
+    edit.context.paragraph = this;
+    edit.context.pending = state;
+    edit.hasArgument = message.GetUnsigned(0, edit.argument);
     const bool hadLeadingSpace = HasLeadingSpace();
-    CParaEditRecord record;
-    bool formatKept = true;
-    CMarkFixupList fixups;
-    std::unique_ptr<CPositionPath> start = Copy(first->GetPath());
-    std::unique_ptr<CPositionPath> end = Copy(second->GetPath());
-    const std::unique_ptr<CPositionPath> startBefore = Copy(first->GetPath());
-    const std::unique_ptr<CPositionPath> endBefore = Copy(second->GetPath());
-    const int countBefore = m_root->GetChildCount();
-    int editFrom = 0;
-    int editTo = 0;
-    // The other marks and the line starts follow the edit of the stretch between the two ends as they are now.
-    auto collect = [&] {
-        editFrom = start->GetIndex();
-        editTo = end->GetIndex();
-        CollectMarksForEdit(fixups, start.get(), end.get());
-    };
-    CEditContext context;
-    context.paragraph = this;
-    context.pending = state;
-    bool result = false;
-    bool touched = false;
-    bool keepStates = false;
-    const int code = message.GetCode();
-    unsigned argument = 0;
-    const bool hasArgument = message.GetUnsigned(0, argument);
 
-    switch (code) {
+    bool result = false;
+    switch (message.GetCode()) {
     case CODE_FORWARD_CHANGE:
     case CMD_DECORATE:
     case CMD_PROPERTIES:
     case CMD_MODIFY_OBJECT:
     case CMD_PROPERTIES_AT_CARET:
-    case CMD_ACTIVATE_AT_POINT: {
-        if (code == CMD_DECORATE && IsLeadinRequest(message)) {
-            // The lead-in's dialog values go to the lead-in, wherever the selection is.
-            CPositionPath at(m_root.get(), 1);
-            result = StartsWithLeadin() && m_root->HandleCommand(message, 3, &at, m_root->GetMode(), context) != 0;
-            changed = context.changed;
-            break;
-        }
-        m_root->NormalizeRange(start, end, 0);
-        const int answer = m_root->HandleRangeCommand(message, start.get(), end.get(), m_root->GetMode(), context);
-        changed = context.changed ? 1 : 0;
-        result = code == CMD_ACTIVATE_AT_POINT ? answer != 0 : answer != 0 && changed;
-        touched = changed != 0;
+    case CMD_ACTIVATE_AT_POINT:
+        result = ApplyRangeCommand(edit, message);
         break;
-    }
     case CODE_RANGE_QUERY:
-        result =
-            m_root->HandleRangeCommand(message, first->GetPath(), second->GetPath(), m_root->GetMode(), context) != 0 &&
-            context.changed;
-        changed = context.changed ? 1 : 0;
-        start = Copy(first->GetPath());
-        end = Copy(second->GetPath());
+        result = m_root->HandleRangeCommand(message, edit.first->GetPath(), edit.second->GetPath(), m_root->GetMode(),
+                                            edit.context) != 0 &&
+                 edit.context.changed;
+        edit.changed = edit.context.changed ? 1 : 0;
+        ReadEnds(edit);
         break;
-    case CODE_DELETE_TEXT_ITEM: {
-        // The selection's end (b at a caret) takes in one text item more, which goes with it.
-        CPositionMark* later = start->IsEqual(*end) ? markB : second;
-        int direction = 0;
-        MoveMarkForward(later == markA ? a : b, state, direction, true);
-        first = later == markA ? markB : markA;
-        second = later;
-        start = Copy(first->GetPath());
-        end = Copy(second->GetPath());
+    case CODE_DELETE_TEXT_ITEM:
+        TakeInNextTextItem(edit, a, b);
         [[fallthrough]];
-    }
     case CMD_DELETE_RIGHT:
-    case CMD_DELETE_LEFT: {
-        if (start->IsEqual(*end)) {
-            result = true;
-            break;
-        }
-        if (hasArgument && argument == DELETE_REPLACE_BY_TEXT) {
-            CByteBuffer* text = nullptr;
-            if (!message.GetPointer(1, text) || !text)
-                break;
-            std::unique_ptr<CObjectList> list =
-                ReadPasteList(reinterpret_cast<const char*>(text->GetData()), text->GetLength());
-            if (!list)
-                break;
-            collect();
-            result = m_root->InsertListAt(start.get(), end.get(), 0, list, this) != 0;
-            changed = result ? 1 : 0;
-            touched = result;
-            break;
-        }
-        if (hasArgument && argument == DELETE_WITH_SPACE) {
-            CPositionPath* level = Deepest(end.get());
-            CDocObject* next = level->GetObject() ? level->GetObject()->GetChild(level->GetIndex() + 1) : nullptr;
-            // The paragraph's end object is no blank to take along.
-            const bool paragraphEnd =
-                level->GetObject() == m_root.get() && level->GetIndex() + 1 >= m_root->GetChildCount();
-            if (next && next->GetKind() == SPACE && !paragraphEnd)
-                level->SetIndex(level->GetIndex() + 1);
-        }
-        m_root->NormalizeRange(start, end, 0);
-        if (!start || !end)
-            break;
-        collect();
-        std::unique_ptr<CObjectList> removed = RemoveBetween(*start, *end, state, changed);
-        result = removed != nullptr;
-        touched = result;
-        // Nothing is left between the ends: both stand where the content was, inside a joined word too.
-        if (removed)
-            end = start->Clone();
-        if (removed && !removed->IsEmpty()) {
-            record.kind =
-                code == CMD_DELETE_RIGHT ? CParaEditRecord::KIND_REMOVED_FORWARD : CParaEditRecord::KIND_REMOVED;
-            record.material = std::move(removed);
-            record.start = start->Clone();
-        }
-        if (material && material->flag)
-            formatKept = GetFormatText(material->secondText);
+    case CMD_DELETE_LEFT:
+        result = DeleteRange(edit, message);
         break;
-    }
-    case CODE_WRAP_IN_RUN: {
-        if (m_root->IsEmpty() || start->IsEqual(*end) || !hasArgument)
-            break;
-        if (StartsWithLeadin()) {
-            if (!end->GetDeeper() && end->GetIndex() == 1)
-                break;
-            if (!start->GetDeeper() && start->GetIndex() == 0)
-                start->SetIndex(1);
-        }
-        std::unique_ptr<CTagHandle> tag;
-        if (argument == WRAP_TAGGED) {
-            CCharString name;
-            if (!message.GetString(1, name))
-                break;
-            tag = std::make_unique<CTagHandle>(name.GetString(), GetTag() ? GetTag()->GetStyleTable() : nullptr);
-        } else if (argument != WRAP_TEXT && argument != WRAP_MATH && argument != WRAP_NO_TAGS) {
-            break;
-        }
-        const int32_t kind = argument == WRAP_TEXT      ? TEXT
-                             : argument == WRAP_MATH    ? MATH
-                             : argument == WRAP_NO_TAGS ? NOTAGSLIST
-                                                        : TAGDRUN;
-        m_root->NormalizeRange(start, end, 0);
-        if (!start || !end || start->IsEqual(*end))
-            break;
-        collect();
-        CCommandMessage copy(CMD_SELECTION_AS_OBJECT, nullptr);
-        m_root->HandleRangeCommand(copy, start.get(), end.get(), m_root->GetMode(), context);
-        if (!context.copy)
-            break;
-        std::unique_ptr<CObjectList> replaced = std::move(context.copy);
-        std::unique_ptr<CDocObject> run =
-            CObjectList::CreateRun(kind, kind == MATH ? MODE_MATH : MODE_TEXT, this, tag.get());
-        run->AdoptContent(replaced->Clone(this), this);
-        if (!m_root->ReplaceRange(start.get(), end.get(), run, this))
-            break;
-        result = true;
-        changed = 1;
-        touched = true;
-        // Both ends stand behind the run, which fills the one cell before them.
-        CPositionPath* level = Deepest(end.get());
-        start = end->Clone();
-        Deepest(start.get())->SetIndex(level->GetIndex() - 1);
-        record.kind = CParaEditRecord::KIND_REPLACED;
-        record.material = std::make_unique<CObjectList>(UNDOLIST, MODE_TEXT);
-        record.material->AdoptContent(std::move(replaced), this);
-        record.start = start->Clone();
-        record.end = end->Clone();
+    case CODE_WRAP_IN_RUN:
+        result = WrapRangeInRun(edit, message);
         break;
-    }
     case CMD_PASTE:
         // The caller removed the selection first.
         return EditAtMark(a, message, changed, state, material);
     case CMD_NEXT_FIELD:
     case CMD_PREVIOUS_FIELD:
-        result = (m_root->FindNextField(message, start, end) & 0xFF) != 0;
-        if (result && start && end) {
-            first->SetPath(start->Clone());
-            second->SetPath(end->Clone());
-        }
+        result = (m_root->FindNextField(message, edit.start, edit.end) & 0xFF) != 0;
+        if (result && edit.start && edit.end)
+            SetEnds(edit);
         break;
-    case CMD_SELECTION_AS_OBJECT: {
-        std::unique_ptr<CPositionPath> s = Copy(first->GetPath());
-        std::unique_ptr<CPositionPath> e = Copy(second->GetPath());
-        m_root->NormalizeRange(s, e, 0);
-        if (s && e) {
-            first->SetPath(std::move(s));
-            second->SetPath(std::move(e));
-        }
-        result =
-            m_root->HandleRangeCommand(message, first->GetPath(), second->GetPath(), m_root->GetMode(), context) != 0;
-        keepStates = true;
-        start = Copy(first->GetPath());
-        end = Copy(second->GetPath());
+    case CMD_SELECTION_AS_OBJECT:
+        result = CopyRangeForObjects(edit, message);
         break;
-    }
-    case CODE_TAG_NAME: {
-        CTagHandle* runTag = nullptr;
-        const bool inRun = m_root->GetRangeContentFlags(start.get(), end.get(), &runTag) & CONTENT_TAGGED;
-        const CTagHandle* tag = inRun && runTag ? runTag : GetEnvironmentTag(GetEnvironmentTagCount() - 1);
-        if (!tag)
-            tag = GetTag();
-        CCharString name;
-        if (tag)
-            tag->GetName(name, false);
-        message.SetString(0, name);
+    case CODE_TAG_NAME:
+        NameRangeTag(edit, message);
         result = true;
-        keepStates = true;
         break;
-    }
     case CODE_NORMALIZE:
-        result = m_root->NormalizeRange(start, end, 0);
-        if (start && end) {
-            first->SetPath(start->Clone());
-            second->SetPath(end->Clone());
-        }
+        result = m_root->NormalizeRange(edit.start, edit.end, 0);
+        if (edit.start && edit.end)
+            SetEnds(edit);
         break;
-    case CODE_STEP_TOWARD: {
-        if (markA->GetPath()->IsEqual(*markB->GetPath()))
-            break;
-        std::unique_ptr<CPositionPath> moved = Copy(markA->GetPath());
-        result = m_root->NextPosition(moved, markB->GetPath(), hasArgument && argument != 0, this);
-        if (result && moved)
-            markA->SetPath(std::move(moved));
-        start = Copy(first->GetPath());
-        end = Copy(second->GetPath());
+    case CODE_STEP_TOWARD:
+        result = StepMarkToward(edit);
         break;
-    }
-    case CMD_ENGINE_TEXT: {
-        CPositionPath* later = second->GetPath();
-        if (TrimEngineText(*later)) {
-            changed = 1;
-            touched = true;
-        }
-        keepStates = true;
-        CByteBuffer text(4096);
-        CTexWriterState writer;
-        m_root->WriteLatex(text, writer, first->GetPath(), later);
-        std::unique_ptr<CObjectList> list =
-            ReadPasteList(reinterpret_cast<const char*>(text.GetData()), text.GetLength());
-        if (list && !list->IsEmpty()) {
-            message.SetPointer(3, list.release());
-            result = true;
-        }
-        start = Copy(first->GetPath());
-        end = Copy(later);
+    case CMD_ENGINE_TEXT:
+        result = PrepareEngineText(edit, message);
         break;
-    }
     case CMD_INSERT_OBJECT:
-        result =
-            InsertObjectOverRange(message, collect, start, end, material ? material->kind : 0, state, record, changed);
-        touched = result && changed;
+        result = InsertObjectOverRange(
+            message, [&] { BeginRangeChange(edit); }, edit.start, edit.end, material ? material->kind : 0, state,
+            edit.record, edit.changed);
+        edit.touched = result && edit.changed;
         break;
     case CMD_FILL_MATRIX:
-        result = FillMatrixAtRange(message, start, end, state, changed);
-        touched = result;
+        result = FillMatrixAtRange(message, edit.start, edit.end, state, edit.changed);
+        edit.touched = result;
         break;
     default:
         return false;
     }
+    result = FinishRangeEdit(edit, result);
+    if (result && HasLeadingSpace() != hadLeadingSpace)
+        edit.changed = 32;
+    changed = edit.changed;
+    return result;
+}
 
-    if (result && material && (!formatKept || (record.HasContent() && !WriteEditRecord(record, *material)))) {
+void CTexParagraphImpl::ReadEnds(CRangeEdit& edit) {
+    edit.start = Copy(edit.first->GetPath());
+    edit.end = Copy(edit.second->GetPath());
+}
+
+void CTexParagraphImpl::SetEnds(CRangeEdit& edit) {
+    edit.first->SetPath(edit.start->Clone());
+    edit.second->SetPath(edit.end->Clone());
+}
+
+void CTexParagraphImpl::BeginRangeChange(CRangeEdit& edit) {
+    edit.editFrom = edit.start->GetIndex();
+    edit.editTo = edit.end->GetIndex();
+    CollectMarksForEdit(edit.fixups, edit.start.get(), edit.end.get());
+    if (edit.material)
+        edit.span.Capture(*m_root, *edit.start, *edit.end, FirstCaretIndex());
+}
+
+bool CTexParagraphImpl::ApplyRangeCommand(CRangeEdit& edit, CCommandMessage& message) {
+    const int code = message.GetCode();
+    if (code == CMD_DECORATE && IsLeadinRequest(message)) {
+        // The lead-in's dialog values go to the lead-in, wherever the selection is.
+        CPositionPath at(m_root.get(), 1);
+        const bool result =
+            StartsWithLeadin() && m_root->HandleCommand(message, 3, &at, m_root->GetMode(), edit.context) != 0;
+        edit.changed = edit.context.changed;
+        return result;
+    }
+    m_root->NormalizeRange(edit.start, edit.end, 0);
+    const int answer =
+        m_root->HandleRangeCommand(message, edit.start.get(), edit.end.get(), m_root->GetMode(), edit.context);
+    edit.changed = edit.context.changed ? 1 : 0;
+    edit.touched = edit.changed != 0;
+    return code == CMD_ACTIVATE_AT_POINT ? answer != 0 : answer != 0 && edit.changed;
+}
+
+void CTexParagraphImpl::TakeInNextTextItem(CRangeEdit& edit, int a, int b) {
+    // The selection's end (b at a caret) takes in one text item more, which goes with it.
+    CPositionMark* later = edit.start->IsEqual(*edit.end) ? edit.markB : edit.second;
+    int direction = 0;
+    MoveMarkForward(later == edit.markA ? a : b, edit.state, direction, true);
+    edit.first = later == edit.markA ? edit.markB : edit.markA;
+    edit.second = later;
+    ReadEnds(edit);
+}
+
+bool CTexParagraphImpl::DeleteRange(CRangeEdit& edit, CCommandMessage& message) {
+    if (edit.start->IsEqual(*edit.end))
+        return true;
+    if (edit.hasArgument && edit.argument == DELETE_REPLACE_BY_TEXT)
+        return ReplaceRangeByText(edit, message);
+    if (edit.hasArgument && edit.argument == DELETE_WITH_SPACE) {
+        CPositionPath* level = Deepest(edit.end.get());
+        CDocObject* next = level->GetObject() ? level->GetObject()->GetChild(level->GetIndex() + 1) : nullptr;
+        // The paragraph's end object is no blank to take along.
+        const bool paragraphEnd =
+            level->GetObject() == m_root.get() && level->GetIndex() + 1 >= m_root->GetChildCount();
+        if (next && next->GetKind() == SPACE && !paragraphEnd)
+            level->SetIndex(level->GetIndex() + 1);
+    }
+    m_root->NormalizeRange(edit.start, edit.end, 0);
+    if (!edit.start || !edit.end)
+        return false;
+    BeginRangeChange(edit);
+    std::unique_ptr<CObjectList> removed = RemoveBetween(*edit.start, *edit.end, edit.state, edit.changed);
+    if (!removed)
+        return false;
+    edit.touched = true;
+    // Nothing is left between the ends: both stand where the content was, inside a joined word too.
+    edit.end = edit.start->Clone();
+    if (!removed->IsEmpty()) {
+        edit.record.kind = message.GetCode() == CMD_DELETE_RIGHT ? CParaEditRecord::KIND_REMOVED_FORWARD
+                                                                 : CParaEditRecord::KIND_REMOVED;
+        edit.record.material = std::move(removed);
+        edit.record.start = edit.start->Clone();
+    }
+    if (edit.material && edit.material->flag)
+        edit.formatKept = GetFormatText(edit.material->secondText);
+    return true;
+}
+
+bool CTexParagraphImpl::ReplaceRangeByText(CRangeEdit& edit, CCommandMessage& message) {
+    CByteBuffer* text = nullptr;
+    if (!message.GetPointer(1, text) || !text)
+        return false;
+    std::unique_ptr<CObjectList> list = ReadPasteList(reinterpret_cast<const char*>(text->GetData()), text->GetLength());
+    if (!list)
+        return false;
+    BeginRangeChange(edit);
+    const bool result = m_root->InsertListAt(edit.start.get(), edit.end.get(), 0, list, this) != 0;
+    edit.changed = result ? 1 : 0;
+    edit.touched = result;
+    return result;
+}
+
+bool CTexParagraphImpl::WrapRangeInRun(CRangeEdit& edit, CCommandMessage& message) {
+    if (m_root->IsEmpty() || edit.start->IsEqual(*edit.end) || !edit.hasArgument)
+        return false;
+    if (StartsWithLeadin()) {
+        if (!edit.end->GetDeeper() && edit.end->GetIndex() == 1)
+            return false;
+        if (!edit.start->GetDeeper() && edit.start->GetIndex() == 0)
+            edit.start->SetIndex(1);
+    }
+    std::unique_ptr<CTagHandle> tag;
+    if (edit.argument == WRAP_TAGGED) {
+        CCharString name;
+        if (!message.GetString(1, name))
+            return false;
+        tag = std::make_unique<CTagHandle>(name.GetString(), GetTag() ? GetTag()->GetStyleTable() : nullptr);
+    } else if (edit.argument != WRAP_TEXT && edit.argument != WRAP_MATH && edit.argument != WRAP_NO_TAGS) {
+        return false;
+    }
+    const int32_t kind = edit.argument == WRAP_TEXT      ? TEXT
+                         : edit.argument == WRAP_MATH    ? MATH
+                         : edit.argument == WRAP_NO_TAGS ? NOTAGSLIST
+                                                         : TAGDRUN;
+    m_root->NormalizeRange(edit.start, edit.end, 0);
+    if (!edit.start || !edit.end || edit.start->IsEqual(*edit.end))
+        return false;
+    BeginRangeChange(edit);
+    CCommandMessage copy(CMD_SELECTION_AS_OBJECT, nullptr);
+    m_root->HandleRangeCommand(copy, edit.start.get(), edit.end.get(), m_root->GetMode(), edit.context);
+    if (!edit.context.copy)
+        return false;
+    std::unique_ptr<CObjectList> replaced = std::move(edit.context.copy);
+    std::unique_ptr<CDocObject> run = CObjectList::CreateRun(kind, kind == MATH ? MODE_MATH : MODE_TEXT, this, tag.get());
+    run->AdoptContent(replaced->Clone(this), this);
+    if (!m_root->ReplaceRange(edit.start.get(), edit.end.get(), run, this))
+        return false;
+    edit.changed = 1;
+    edit.touched = true;
+    // Both ends stand behind the run, which fills the one cell before them.
+    CPositionPath* level = Deepest(edit.end.get());
+    edit.start = edit.end->Clone();
+    Deepest(edit.start.get())->SetIndex(level->GetIndex() - 1);
+    edit.record.kind = CParaEditRecord::KIND_REPLACED;
+    edit.record.material = std::make_unique<CObjectList>(UNDOLIST, MODE_TEXT);
+    edit.record.material->AdoptContent(std::move(replaced), this);
+    edit.record.start = edit.start->Clone();
+    edit.record.end = edit.end->Clone();
+    return true;
+}
+
+bool CTexParagraphImpl::CopyRangeForObjects(CRangeEdit& edit, CCommandMessage& message) {
+    std::unique_ptr<CPositionPath> s = Copy(edit.first->GetPath());
+    std::unique_ptr<CPositionPath> e = Copy(edit.second->GetPath());
+    m_root->NormalizeRange(s, e, 0);
+    if (s && e) {
+        edit.first->SetPath(std::move(s));
+        edit.second->SetPath(std::move(e));
+    }
+    const bool result = m_root->HandleRangeCommand(message, edit.first->GetPath(), edit.second->GetPath(),
+                                                   m_root->GetMode(), edit.context) != 0;
+    edit.keepStates = true;
+    ReadEnds(edit);
+    return result;
+}
+
+void CTexParagraphImpl::NameRangeTag(CRangeEdit& edit, CCommandMessage& message) {
+    CTagHandle* runTag = nullptr;
+    const bool inRun = m_root->GetRangeContentFlags(edit.start.get(), edit.end.get(), &runTag) & CONTENT_TAGGED;
+    const CTagHandle* tag = inRun && runTag ? runTag : GetEnvironmentTag(GetEnvironmentTagCount() - 1);
+    if (!tag)
+        tag = GetTag();
+    CCharString name;
+    if (tag)
+        tag->GetName(name, false);
+    message.SetString(0, name);
+    edit.keepStates = true;
+}
+
+bool CTexParagraphImpl::StepMarkToward(CRangeEdit& edit) {
+    if (edit.markA->GetPath()->IsEqual(*edit.markB->GetPath()))
+        return false;
+    std::unique_ptr<CPositionPath> moved = Copy(edit.markA->GetPath());
+    const bool result =
+        m_root->NextPosition(moved, edit.markB->GetPath(), edit.hasArgument && edit.argument != 0, this);
+    if (result && moved)
+        edit.markA->SetPath(std::move(moved));
+    ReadEnds(edit);
+    return result;
+}
+
+bool CTexParagraphImpl::PrepareEngineText(CRangeEdit& edit, CCommandMessage& message) {
+    CPositionPath* later = edit.second->GetPath();
+    if (TrimEngineText(*later)) {
+        edit.changed = 1;
+        edit.touched = true;
+    }
+    edit.keepStates = true;
+    CByteBuffer text(4096);
+    CTexWriterState writer;
+    m_root->WriteLatex(text, writer, edit.first->GetPath(), later);
+    std::unique_ptr<CObjectList> list = ReadPasteList(reinterpret_cast<const char*>(text.GetData()), text.GetLength());
+    ReadEnds(edit);
+    if (!list || list->IsEmpty())
+        return false;
+    message.SetPointer(3, list.release());
+    return true;
+}
+
+bool CTexParagraphImpl::FinishRangeEdit(CRangeEdit& edit, bool result) {
+    if (result && edit.material && (!edit.formatKept || !KeepUndoRecord(edit))) {
         // What undo could not keep is put back: the edit did not happen.
-        PutBack(record);
-        start = Copy(startBefore.get());
-        end = Copy(endBefore.get());
+        PutBack(edit.record);
+        edit.start = Copy(edit.startBefore.get());
+        edit.end = Copy(edit.endBefore.get());
         result = false;
-        changed = 0;
-        record.Clear();
+        edit.changed = 0;
+        edit.record.Clear();
     }
-    if (result && !keepStates) {
-        markA->SetMarkFlags(0);
-        markB->SetMarkFlags(0);
+    if (result && !edit.keepStates) {
+        edit.markA->SetMarkFlags(0);
+        edit.markB->SetMarkFlags(0);
     }
-    if (touched && start && end) {
-        first->SetPath(start->Clone());
-        second->SetPath(end->Clone());
-        ShiftLineStartsInText(m_root.get(), editFrom, editTo, m_root->GetChildCount() - countBefore, true);
-        RestoreMarksAfterEdit(fixups, first->GetPath(), second->GetPath());
+    if (edit.touched && edit.start && edit.end) {
+        SetEnds(edit);
+        ShiftLineStartsInText(m_root.get(), edit.editFrom, edit.editTo, m_root->GetChildCount() - edit.countBefore,
+                              true);
+        RestoreMarksAfterEdit(edit.fixups, edit.first->GetPath(), edit.second->GetPath());
     }
-    if (changed) {
+    if (edit.changed) {
         SetModified(true);
         if (GetTag() && GetTag()->GetProperty5604())
             NotifyOwner(NOTICE_CHANNEL_TAGS, NOTICE_CHANGED, COwnerNotice(CCharString()));
     }
-    if (result && HasLeadingSpace() != hadLeadingSpace)
-        changed = 32;
     return result;
+}
+
+bool CTexParagraphImpl::KeepUndoRecord(CRangeEdit& edit) {
+    if (!edit.record.HasContent())
+        return true;
+    CCharString text;
+    if (!edit.record.ToText(text))
+        return false;
+    // The plain record when its replay gives the body back; else one that puts back the children around the
+    // edit, or the whole content, as they were.
+    if (edit.span.IsCaptured() && !ReplayGivesBack(text, edit.span.BodyBefore(), edit.record.kind) &&
+        !(edit.span.SpanRecord(*m_root, text) && ReplayGivesBack(text, edit.span.BodyBefore(), edit.record.kind)) &&
+        !edit.span.WholeRecord(*m_root, text))
+        return false;
+    edit.material->text = text;
+    return true;
 }

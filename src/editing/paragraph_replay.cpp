@@ -8,7 +8,6 @@
 #include "editing/tex_paragraph.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/keyword_ids.h"
-#include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
 
 #include <algorithm>
@@ -38,11 +37,7 @@ bool CTexParagraphImpl::GetFormatText(CCharString& format) {
     }
     // A numbered lead-in carries its labels; one that is not comes back as a new one.
     if (HasLeadinLevelMark(0)) {
-        CByteBuffer latex(1024);
-        CTexWriterState state;
-        LeadingLeadin()->WriteLatex(latex, state, nullptr, nullptr);
-        whole = whole && AppendCountedText(text, CCharString(reinterpret_cast<const char*>(latex.GetData()),
-                                                             static_cast<int>(latex.GetLength())));
+        whole = whole && AppendCountedText(text, WrittenLatex(*LeadingLeadin()));
     }
     if (whole)
         format = text;
@@ -78,6 +73,24 @@ std::unique_ptr<CLeadin> CTexParagraphImpl::SetFormatFromText(const CCharString&
         }
     }
     return std::make_unique<CLeadin>(this, MODE_TEXT, nullptr, true);
+}
+
+bool CTexParagraphImpl::SpliceAtTop(const CPositionPath& start, CPositionPath& end, CObjectList& material) {
+    const int from = start.GetIndex();
+    const int to = end.GetIndex();
+    if (start.GetDeeper() || end.GetDeeper() || from < FirstCaretIndex() || to < from || to >= m_root->GetChildCount())
+        return false;
+    for (int i = from; i < to; ++i)
+        m_root->DeleteChild(from + 1, false, nullptr);
+    int at = from;
+    while (material.GetChildCount()) {
+        std::unique_ptr<CDocObject> child;
+        material.DeleteChild(1, false, &child);
+        m_root->InsertChild(child, ++at, this);
+    }
+    m_root->InvalidateLayout(nullptr, 0, false);
+    end.SetIndex(at);
+    return true;
 }
 
 bool CTexParagraphImpl::ReplaceRange(int startMark, int endMark, int kind, CEditMaterial* material, CFormatState* state,
@@ -121,7 +134,8 @@ bool CTexParagraphImpl::ReplaceRange(int startMark, int endMark, int kind, CEdit
     CPositionMark* second = endMark ? Mark(endMark) : nullptr;
     if (read && record.material && record.start) {
         std::unique_ptr<CPositionPath> start = std::move(record.start);
-        std::unique_ptr<CPositionPath> end = record.end ? std::move(record.end) : start->Clone();
+        const bool replacing = record.end != nullptr;
+        std::unique_ptr<CPositionPath> end = replacing ? std::move(record.end) : start->Clone();
         CMarkFixupList fixups;
         CollectMarksForEdit(fixups, start.get(), end.get());
         const int from = start->GetIndex();
@@ -130,7 +144,8 @@ bool CTexParagraphImpl::ReplaceRange(int startMark, int endMark, int kind, CEdit
         record.material->InvalidateLayout(nullptr, 0, true);
         // With an end the edit had put new content where the material was: the material takes its place again;
         // without one the material was removed and is pasted back.
-        if (m_root->InsertListAt(start.get(), end.get(), 0, record.material, this) != 0) {
+        if ((replacing && SpliceAtTop(*start, *end, *record.material)) ||
+            m_root->InsertListAt(start.get(), end.get(), 0, record.material, this) != 0) {
             ShiftLineStartsInText(m_root.get(), from, to, m_root->GetChildCount() - countBefore, true);
             RestoreMarksAfterEdit(fixups, start.get(), end.get());
             if (first)
@@ -158,4 +173,39 @@ bool CTexParagraphImpl::ReplaceRange(int startMark, int endMark, int kind, CEdit
             state->Invalidate(true);
     }
     return changed != 0;
+}
+
+namespace {
+
+// The body once the record text is replayed over the copy.
+CCharString Replayed(CTexParagraphImpl& copy, const CCharString& text, int kind) {
+    CEditMaterial material;
+    material.text = text;
+    int changed = 0;
+    copy.ReplaceRange(0, 0, kind, &material, nullptr, changed);
+    return WrittenLatex(*copy.GetContentRoot());
+}
+
+} // namespace
+
+bool CTexParagraphImpl::ReplayGivesBack(const CCharString& text, const CCharString& body, int kind) {
+    // Undo replays over the content as it stands, or as it reads back once the paragraph was reloaded.
+    CTexParagraphImpl copy;
+    CTexParagraphImpl reloaded;
+    for (CTexParagraphImpl* paragraph : {&copy, &reloaded}) {
+        if (GetTag())
+            paragraph->SetTag(*GetTag());
+        for (int i = 0; i < GetEnvironmentTagCount(); ++i)
+            paragraph->PushEnvironmentTag(*GetEnvironmentTag(i));
+    }
+    copy.m_root.reset(static_cast<CObjectList*>(m_root->Clone(&copy).release()));
+    // A list's copy leaves lead-ins out.
+    if (CLeadin* leadIn = LeadingLeadin()) {
+        std::unique_ptr<CDocObject> leadInCopy = leadIn->Clone(&copy);
+        copy.m_root->InsertChild(leadInCopy, 1, &copy);
+    }
+    const CCharString now = WrittenLatex(*m_root);
+    CByteBuffer record(now.GetString());
+    reloaded.ReadBody(1, &record, 0, static_cast<uint32_t>(now.GetLength()), GetTag() ? GetTag()->GetStyleTable() : nullptr);
+    return Replayed(copy, text, kind) == body && Replayed(reloaded, text, kind) == body;
 }

@@ -26,6 +26,8 @@ struct CFormatOptions {
 
 // The paragraph kind that paragraph records hold: the content root (a PARA list ending in the paragraph-end space),
 // the marks that editors keep in it and the starts of its laid-out lines, each addressed by handle (0 is none).
+struct CRangeEdit;
+
 class CTexParagraphImpl : public CTexParagraph {
 public:
     // The wrapper command of a body the reader cannot take (formatted with the body's length), and its message.
@@ -191,6 +193,30 @@ private:
     void ShiftMarkIndexes(int delta);
     // The whole paragraph is laid out again: every line start but the first goes.
     void RelayoutWhole(int delta);
+    // Steps of an edit between two marks (paragraph_range_edit.cpp): the ends read from and set into the marks, the
+    // stretch about to change noted for the other marks, the line starts and undo, each code's work, and the
+    // closing steps that keep the record for undo and move the marks.
+    void ReadEnds(CRangeEdit& edit);
+    void SetEnds(CRangeEdit& edit);
+    void BeginRangeChange(CRangeEdit& edit);
+    bool ApplyRangeCommand(CRangeEdit& edit, CCommandMessage& message);
+    void TakeInNextTextItem(CRangeEdit& edit, int a, int b);
+    bool DeleteRange(CRangeEdit& edit, CCommandMessage& message);
+    bool ReplaceRangeByText(CRangeEdit& edit, CCommandMessage& message);
+    bool WrapRangeInRun(CRangeEdit& edit, CCommandMessage& message);
+    bool CopyRangeForObjects(CRangeEdit& edit, CCommandMessage& message);
+    void NameRangeTag(CRangeEdit& edit, CCommandMessage& message);
+    bool StepMarkToward(CRangeEdit& edit);
+    bool PrepareEngineText(CRangeEdit& edit, CCommandMessage& message);
+    bool FinishRangeEdit(CRangeEdit& edit, bool result);
+    // The record text that gives the body back when replayed into the material; false when none can be written.
+    bool KeepUndoRecord(CRangeEdit& edit);
+    // Recorded children that stood at the top of the content take the place of what an edit put between the two
+    // top-level positions as they were read, neither unwrapped nor converted nor joined; false (nothing done) for
+    // other positions.
+    bool SpliceAtTop(const CPositionPath& start, CPositionPath& end, CObjectList& material);
+    // Whether replaying the record text over a copy of the content as it now stands gives the body back.
+    bool ReplayGivesBack(const CCharString& text, const CCharString& body, int kind);
     // The record's text into the material; false when it cannot be written whole.
     static bool WriteEditRecord(const CParaEditRecord& record, CEditMaterial& material);
     // Puts what the record holds back where it stood.

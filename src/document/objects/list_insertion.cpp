@@ -500,7 +500,8 @@ bool CObjectList::ReplaceBetween(CPositionPath* start, CPositionPath* end, std::
     how.index = first;
     how.before = before;
     how.after = after;
-    how.convert = true;
+    // Removed material going back where it was recorded is not converted: it was in place there as it is.
+    how.convert = intoRuns;
     if (!InsertObject(material, how, paragraph)) {
         object = std::move(material);
         return putBack();

@@ -219,7 +219,8 @@ private:
     // in its cell.
     bool MoveIntoRun(int index, int32_t kind, uint16_t mode, CTexParagraph* paragraph);
     // The range between the paths gives way to the object (null: nothing); `intoRuns` puts the object into a run of
-    // the kind the start lay in. The positions before and after the object go to the out paths.
+    // the kind the start lay in and converts its text and math to fit the place, else it goes in as it was recorded
+    // there. The positions before and after the object go to the out paths.
     bool ReplaceBetween(CPositionPath* start, CPositionPath* end, std::unique_ptr<CDocObject>& object,
                         CTexParagraph* paragraph, bool intoRuns, std::unique_ptr<CPositionPath>* before,
                         std::unique_ptr<CPositionPath>* after);

@@ -1,0 +1,32 @@
+#pragma once
+
+// What the paragraph walk fuzzers share: the set-up the walk needs once, and the body the input's first byte picks
+// from the round-trip table and the article paragraphs.
+
+#include "document/math/math_objects.h"
+#include "document/objects/round_trip_bodies.h"
+#include "editing/article_paragraphs.h"
+#include "support/built_keyword_catalog.h"
+#include "support/test_style_table.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// Longer walks add little: a walk is cut after this many steps.
+inline constexpr size_t MOST_WALK_STEPS = 256;
+
+// The style table naming the walk's tags, with the keyword catalogue and the math classes in place.
+inline CTestStyleTable& WalkStyles() {
+    static const CBuiltKeywordCatalog catalogue;
+    static CTestStyleTable styles;
+    static const bool registered = (RegisterMathObjects(), true);
+    (void)registered;
+    return styles;
+}
+
+inline const char* WalkBody(uint8_t pick) {
+    constexpr size_t roundTrip = sizeof kRoundTripBodies / sizeof kRoundTripBodies[0];
+    constexpr size_t articles = sizeof kArticleParagraphs / sizeof kArticleParagraphs[0];
+    const size_t index = pick % (roundTrip + articles);
+    return index < roundTrip ? kRoundTripBodies[index] : kArticleParagraphs[index - roundTrip];
+}

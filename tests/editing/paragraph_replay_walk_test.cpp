@@ -1,0 +1,42 @@
+#include "article_paragraphs.h"
+#include "paragraph_edit_fixture.h"
+#include "paragraph_edit_walk.h"
+
+#include "document/objects/round_trip_bodies.h"
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+using ParagraphReplayWalkTest = MathParagraphEditFixture;
+
+// Random edits between marks over every round-trip body and article paragraph: each recorded edit replays to the body
+// byte for byte, each body written reads back the same, undo on the paragraph itself gives it back and every held mark
+// stays valid. Off until the marks that edits leave past the paragraph's end and the bodies that read back otherwise
+// (a blank in math, a text-mode letter math takes) are mended.
+TEST_F(ParagraphReplayWalkTest, DISABLED_EveryRecordedEditReplaysToTheBodyItChanged) {
+    constexpr int WALKS = 40;
+    constexpr size_t STEPS = 48;
+    // The walk's operations: 2 between marks, 3 and 4 moving and placing a mark, 7 undo.
+    constexpr uint8_t OPS[] = {2, 3, 4, 7};
+    std::mt19937 random(39);
+    std::vector<const char*> bodies(std::begin(kRoundTripBodies), std::end(kRoundTripBodies));
+    bodies.insert(bodies.end(), std::begin(kArticleParagraphs), std::end(kArticleParagraphs));
+    int failed = 0;
+    std::string first;
+    for (const char* body : bodies) {
+        for (int w = 0; w < WALKS; ++w) {
+            // Steps of the edits between marks, of placing and moving marks, and of undo.
+            std::vector<uint8_t> bytes(2 * STEPS);
+            for (size_t i = 0; i < bytes.size(); ++i)
+                bytes[i] = static_cast<uint8_t>(i % 2 ? random() : OPS[random() % 4] + 8 * (random() % 32));
+            CParagraphEditWalk walk(body, &m_styles);
+            if (walk.Run(bytes.data(), bytes.size(), STEPS) == CParagraphEditWalk::STEP_OK)
+                continue;
+            if (!failed++)
+                first = walk.Failure() + "\n" + walk.Log();
+        }
+    }
+    EXPECT_EQ(failed, 0) << first;
+}

@@ -1,0 +1,111 @@
+#include "paragraph_edit_fixture.h"
+
+#include "document/objects/tag_handle.h"
+#include "editing/edit_material.h"
+#include "editing/paragraph_edit_codes.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
+#include "foundation/value_pair.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+// An edit between two marks and the replay of its record give back the body byte for byte, in the paragraph as the
+// edit left it and in one reloaded from the edited body.
+class ParagraphUndoTest : public MathParagraphEditFixture {
+protected:
+    // Replays the material over the paragraph as it stands and over one read from its body; both must give the body.
+    void ExpectReplayGives(const CEditMaterial& material, int kind, const std::string& original) {
+        const std::string edited = Body();
+        CTexParagraphImpl reloaded(8);
+        reloaded.SetTag(CTagHandle("Body", &m_styles));
+        Read(reloaded, edited);
+        for (CTexParagraphImpl* paragraph : {&m_paragraph, &reloaded}) {
+            SCOPED_TRACE(paragraph == &reloaded ? "reloaded" : "as edited");
+            const int start = paragraph->NewMark();
+            const int end = paragraph->NewMark();
+            CEditMaterial kept;
+            kept.text = material.text;
+            int changed = 0;
+            EXPECT_TRUE(paragraph->ReplaceRange(start, end, kind, &kept, nullptr, changed));
+            EXPECT_EQ(Write(*paragraph->GetContentRoot()), original);
+            EXPECT_EQ(paragraph->CompareMarks(start, end), 1);
+        }
+    }
+    // The body written reads back into objects that write the same bytes.
+    void ExpectStableBody() {
+        const std::string written = Body();
+        CTexParagraphImpl again(9);
+        again.SetTag(CTagHandle("Body", &m_styles));
+        Read(again, written);
+        EXPECT_EQ(Write(*again.GetContentRoot()), written);
+    }
+};
+
+TEST_F(ParagraphUndoTest, ReplayingTheRecordOfARangeEditGivesBackTheBody) {
+    struct Case {
+        const char* body;
+        const char* a;
+        const char* b;
+        int code;
+        unsigned argument; // 0: none
+        const char* edited;
+    };
+    const Case cases[] = {
+        // The emphasized stretch joins the tagged run before it.
+        {"\\QTR{em}{very good} and more text", "PARA:1", "PARA:4", CODE_WRAP_IN_RUN, WRAP_TAGGED,
+         "\\QTR{em}{very good and }more text"},
+        // From inside a formula to its end, and on past it.
+        {"a $x+y$ b", "PARA:3,MATH:1", "PARA:3", CODE_WRAP_IN_RUN, WRAP_TAGGED, "a $x\\QTR{em}{+y}$ b"},
+        {"a $x+y$ b", "PARA:3,MATH:1", "PARA:4", CODE_WRAP_IN_RUN, WRAP_TAGGED, "a $x\\QTR{em}{+y}$b"},
+        // The formulas brought together join; so do the scripts.
+        {"Let $x$ and $y$ be given.", "PARA:3", "PARA:6", CMD_DELETE_LEFT, 0, "Let $xy$ be given."},
+        {"$R^{2}\\mapsto R^{2}$", "PARA:1,MATH:2", "PARA:1,MATH:4", CMD_DELETE_LEFT, 0, "$R^{22}$"},
+        // Into a subscript or a numerator: what is removed is less than the structure.
+        {"We have $H_{c}$ by 2.", "PARA:0", "PARA:5,MATH:2,SCRIPT:2,SUB:1", CMD_DELETE_LEFT, 0, "$H_{c}$ by 2."},
+        {"We have $\\frac{a}{b}$ by 2.", "PARA:0", "PARA:5,MATH:1,FRACTION:1,NUM:1", CMD_DELETE_RIGHT, 0,
+         "$\\frac{a}{b}$ by 2."},
+        // Material in text that math would take goes back as text.
+        {"a \\U{3b1} b", "PARA:2", "PARA:3", CMD_DELETE_LEFT, 0, "a \\ b"},
+        {"a\\frac{1}{2}b", "PARA:1", "PARA:2", CMD_DELETE_LEFT, 0, "ab"},
+        {"\\QTR{em}{very good} and more", "PARA:1,TAGDRUN:1,WORD:2", "PARA:4", CMD_DELETE_LEFT, 0,
+         "\\QTR{em}{ve}more"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.body) + " " + c.a + " " + c.b + " code " + std::to_string(c.code));
+        Read(c.body);
+        const auto [a, b] = Marks(c.a, c.b);
+        CCommandMessage message(c.code, nullptr);
+        if (c.argument)
+            message.SetUnsigned(0, c.argument);
+        message.SetString(1, "em");
+        CEditMaterial material;
+        int changed = -1;
+        ASSERT_TRUE(m_paragraph.EditBetweenMarks(a, b, message, changed, nullptr, &material));
+        EXPECT_EQ(changed, 1);
+        EXPECT_EQ(Body(), c.edited);
+        ExpectStableBody();
+        ExpectReplayGives(material, c.code == CODE_WRAP_IN_RUN ? 3 : 2, c.body);
+    }
+}
+
+TEST_F(ParagraphUndoTest, TextTypedOverASelectionIsTakenBackWhole) {
+    // The selection runs from inside a tagged run to past it; the typed text goes into the run.
+    Read("\\QTR{em}{very good} and more");
+    const auto [a, b] = Marks("PARA:1,TAGDRUN:1,WORD:2", "PARA:4");
+    CCommandMessage remove(CMD_DELETE_RIGHT, nullptr);
+    remove.SetUnsigned(0, 9);
+    CEditMaterial material;
+    int changed = 0;
+    ASSERT_TRUE(m_paragraph.EditBetweenMarks(a, b, remove, changed, nullptr, &material));
+    CCommandMessage typed(CMD_INSERT_OBJECT, nullptr);
+    typed.SetPair(0, CValuePair(u'z', 0));
+    ASSERT_TRUE(m_paragraph.EditAtMark(a, typed, changed, nullptr, nullptr));
+    EXPECT_EQ(Body(), "\\QTR{em}{vez}more");
+    // Undo deletes the typed stretch, then replays the removed selection.
+    const auto [typedStart, typedEnd] = Marks("PARA:1,TAGDRUN:1,WORD:2", "PARA:1");
+    CCommandMessage removeTyped(CMD_DELETE_RIGHT, nullptr);
+    ASSERT_TRUE(m_paragraph.EditBetweenMarks(typedStart, typedEnd, removeTyped, changed, nullptr, nullptr));
+    EXPECT_EQ(Body(), "\\QTR{em}{ve}more");
+    ExpectReplayGives(material, 9, "\\QTR{em}{very good} and more");
+}
