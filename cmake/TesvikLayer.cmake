@@ -14,6 +14,7 @@ function(tesvik_add_layer target folder)
     file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
     target_include_directories(${target} PUBLIC ${root})
     target_link_libraries(${target} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_LIBS})
+    tesvik_check_headers(src/${folder} ${target})
 endfunction()
 
 # tesvik_add_tests(<executable> <folder under tests/> LIBS <libraries>...): one GoogleTest program per folder.
@@ -25,6 +26,7 @@ function(tesvik_add_tests name folder)
     target_compile_definitions(${name} PRIVATE TESVIK_RESOURCE_DIR="${TESVIK_RESOURCE_DIR}")
     add_dependencies(${name} resources)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
+    tesvik_check_headers(tests/${folder} ${name})
 endfunction()
 
 # tesvik_add_bench(<executable> <folder under bench/> LIBS <libraries>...): one Google Benchmark program per folder.
@@ -34,4 +36,5 @@ function(tesvik_add_bench name folder)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark_main)
     set_property(GLOBAL APPEND PROPERTY TESVIK_BENCHMARKS ${name})
+    tesvik_check_headers(bench/${folder} ${name})
 endfunction()

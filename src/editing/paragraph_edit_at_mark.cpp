@@ -15,6 +15,7 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/tex_writer_state.h"
@@ -29,8 +30,6 @@ namespace {
 constexpr int DIRECTION_BACKWARD = 1;
 constexpr int DIRECTION_FORWARD = 2;
 constexpr int MAX_NESTING = 41;
-// The factory's keyword id of the marker fields that code 50 looks for.
-constexpr unsigned KEYWORD_MARKER = 63145;
 // Tag names as the tag queries hand them out: a 32-byte buffer.
 constexpr int TAG_NAME_BUFFER = 32;
 
@@ -40,7 +39,7 @@ public:
     explicit CMarkerMatcher(const CCharString& name) : m_name(name) {}
     bool Accept(CDocObject& object) override {
         auto* button = object.GetKind() == TEXBUTTON ? dynamic_cast<CTexButton*>(&object) : nullptr;
-        if (!button || button->GetKeywordId() != KEYWORD_MARKER)
+        if (!button || button->GetKeywordId() != KEYWORD_KEYFIELD)
             return false;
         if (!button->GetArgumentList())
             return button->GetContent() == m_name;

@@ -19,9 +19,6 @@
 
 namespace {
 
-// Codes the objects handle under numbers of their own.
-constexpr int CODE_PROPERTIES_AT_CARET = 47;
-constexpr int CODE_COPY_RANGE = 63;
 constexpr char16_t EQUALS_SIGN = u'=';
 
 std::unique_ptr<CPositionPath> Copy(const CPositionPath* path) {
@@ -74,7 +71,7 @@ std::unique_ptr<CObjectList> CTexParagraphImpl::RemoveBetween(CPositionPath& sta
     CEditContext context;
     context.paragraph = this;
     context.pending = state;
-    CCommandMessage copy(CODE_COPY_RANGE, nullptr);
+    CCommandMessage copy(CMD_SELECTION_AS_OBJECT, nullptr);
     m_root->HandleRangeCommand(copy, &start, &end, m_root->GetMode(), context);
     std::unique_ptr<CDocObject> nothing;
     if (!context.copy || !m_root->ReplaceRange(&start, &end, nothing, this))
@@ -162,7 +159,7 @@ bool CTexParagraphImpl::EditBetweenMarks(int a, int b, CCommandMessage& message,
     case CMD_DECORATE:
     case CMD_PROPERTIES:
     case CMD_MODIFY_OBJECT:
-    case CODE_PROPERTIES_AT_CARET:
+    case CMD_PROPERTIES_AT_CARET:
     case CMD_ACTIVATE_AT_POINT: {
         if (code == CMD_DECORATE && IsLeadinRequest(message)) {
             // The lead-in's dialog values go to the lead-in, wherever the selection is.
@@ -269,7 +266,7 @@ bool CTexParagraphImpl::EditBetweenMarks(int a, int b, CCommandMessage& message,
         if (!start || !end || start->IsEqual(*end))
             break;
         collect();
-        CCommandMessage copy(CODE_COPY_RANGE, nullptr);
+        CCommandMessage copy(CMD_SELECTION_AS_OBJECT, nullptr);
         m_root->HandleRangeCommand(copy, start.get(), end.get(), m_root->GetMode(), context);
         if (!context.copy)
             break;
@@ -304,7 +301,7 @@ bool CTexParagraphImpl::EditBetweenMarks(int a, int b, CCommandMessage& message,
             second->SetPath(end->Clone());
         }
         break;
-    case CODE_COPY_RANGE: {
+    case CMD_SELECTION_AS_OBJECT: {
         std::unique_ptr<CPositionPath> s = Copy(first->GetPath());
         std::unique_ptr<CPositionPath> e = Copy(second->GetPath());
         m_root->NormalizeRange(s, e, 0);

@@ -6,8 +6,6 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
-#include "foundation/message_box.h"
-#include "foundation/message_service.h"
 #include "foundation/value_pair.h"
 
 // Objects that take a selection's place: an inserted object, and a matrix that fills the one at the selection.
@@ -20,11 +18,6 @@ enum class Placement {
     Replace, // the object replaces the content; the caret goes after it
     Wrap,    // the content goes into the object where the caret would enter it, and the caret after the content
 };
-
-// The deepest a structure may nest over a selection, and the warning when it would nest deeper.
-constexpr int MAX_NESTING = 41;
-constexpr unsigned MSG_TOO_DEEP = 4816;
-constexpr int CODE_COPY_RANGE = 63;
 
 Placement PlacementOf(const CValuePair& pair, int materialKind) {
     const int selector = pair.m_first;
@@ -111,10 +104,8 @@ bool CTexParagraphImpl::InsertObjectOverRange(CCommandMessage& message, const st
                 return true;
             }
         }
-        if (m_root->GetNestingDepth(start.get(), end.get()) + 2 > MAX_NESTING) {
-            ShowMessage(MSG_WARNING, MSG_TOO_DEEP);
+        if (!DepthAllows(m_root->GetNestingDepth(start.get(), end.get()) + 2))
             return false;
-        }
     }
     std::unique_ptr<CPositionPath> entry;
     bool forced = false;
@@ -125,7 +116,7 @@ bool CTexParagraphImpl::InsertObjectOverRange(CCommandMessage& message, const st
     // The content the object takes the place of, for undo and for the object that wraps it.
     std::unique_ptr<CObjectList> replaced;
     if (!start->IsEqual(*end)) {
-        CCommandMessage copy(CODE_COPY_RANGE, nullptr);
+        CCommandMessage copy(CMD_SELECTION_AS_OBJECT, nullptr);
         m_root->HandleRangeCommand(copy, start.get(), end.get(), m_root->GetMode(), context);
         if (!context.copy)
             return false;

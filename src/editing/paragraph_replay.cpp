@@ -7,6 +7,7 @@
 #include "editing/paragraph_edit_record.h"
 #include "editing/tex_paragraph.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
 
@@ -70,7 +71,7 @@ std::unique_ptr<CLeadin> CTexParagraphImpl::SetFormatFromText(const CCharString&
         // The lead-in reads its levels from the group after its command.
         auto leadIn = std::make_unique<CLeadin>(MODE_TEXT);
         CTextScanner scanner(latex.GetString(), static_cast<uint32_t>(latex.GetLength()), styles);
-        if (scanner.NextToken() == TOKEN_KEYWORD && scanner.Token().m_commandId == CLeadin::KEYWORD_LEADIN) {
+        if (scanner.NextToken() == TOKEN_KEYWORD && scanner.Token().m_commandId == KEYWORD_QIT) {
             scanner.Token().m_consumed = 1;
             if (leadIn->ReadLatex(this, MODE_TEXT, scanner) == READ_OK && leadIn->HasLevels())
                 return leadIn;

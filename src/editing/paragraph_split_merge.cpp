@@ -10,8 +10,6 @@
 
 namespace {
 
-// The code under which undo replays a split; like a paste it keeps the tag as it was.
-constexpr int CODE_UNDO_SPLIT = 11;
 // Tag classes of the list environments whose items a split continues (the new paragraph is no new item).
 constexpr int CLASS_LIST_FIRST = 5;
 constexpr int CLASS_LIST_LAST = 6;
@@ -86,8 +84,9 @@ bool CTexParagraphImpl::Split(int handle, CParagraph* newParagraph, CCommandMess
     }
 
     if (GetTag()) {
+        // A paste, and undo replaying a split, keep the tag as it was.
         const int code = message.GetCode();
-        const bool keep = code == CMD_PASTE || code == CODE_UNDO_SPLIT;
+        const bool keep = code == CMD_PASTE || code == CMD_UNDO;
         other->SetTag(CTagHandle(*GetTag(), !keep));
     }
     if (HasListLabel(GetTag()))
@@ -110,7 +109,7 @@ bool CTexParagraphImpl::Split(int handle, CParagraph* newParagraph, CCommandMess
 
     // Undoing a paragraph join leaves an emptied list item: it stops being one.
     int markIndex = index;
-    if (message.GetCode() == CODE_UNDO_SPLIT && IsEmpty(false, nullptr)) {
+    if (message.GetCode() == CMD_UNDO && IsEmpty(false, nullptr)) {
         while (PopEnvironmentTag()) {
         }
         if (StartsWithLeadin())

@@ -3,10 +3,12 @@
 // Codes of the command messages that the document objects send and handle. The editing engine owns the whole table;
 // the numbers are fixed because the classifiers of CCommandMessage test ranges of them.
 enum CommandCode : int {
+    CMD_ALIGNMENT_TAB = 2,
     CMD_CUT = 3,
     CMD_DELETE_RIGHT = 6,
     CMD_DELETE_LEFT = 8,
     CMD_INSERT_OBJECT = 10,
+    CMD_UNDO = 11,
     CMD_DECORATE = 13,
     CMD_DROP = 15,
     CMD_PASTE = 17,
@@ -19,15 +21,18 @@ enum CommandCode : int {
     CMD_PREVIOUS_FIELD = 41,
     CMD_PROPERTIES = 42,
     CMD_MODIFY_OBJECT = 45,
+    CMD_PROPERTIES_AT_CARET = 47, // the properties request that also shows the properties
     CMD_FOLLOW_LINK = 50,
     CMD_SCROLL = 56,
     CMD_FRACTION_PROPERTIES = 61,
+    CMD_SELECTION_AS_OBJECT = 63, // a copy of the selected material, answered in slot 0
     CMD_TEXBUTTON_PROPERTIES = 65,
     CMD_DISPLAY_PROPERTIES = 66,
     CMD_LEADIN_PROPERTIES = 67,
     CMD_TABLE_PROPERTIES = 68,
     CMD_CITATION_FIELD_PROPERTIES = 70,
     CMD_CROSS_REFERENCE_PROPERTIES = 71,
+    CMD_DESCRIPTION_PROPERTIES = 72,
     CMD_INDEX_ENTRY_PROPERTIES = 73,
     CMD_TEX_COMMAND_FIELD_PROPERTIES = 74,
     CMD_TABLE_CELL_PROPERTIES = 77,

@@ -4,6 +4,7 @@
 #include "foundation/delimiter_glyphs.h"
 #include "foundation/format_string.h"
 #include "foundation/keyword_catalog.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/tex_writer_state.h"
 
 #include <cstring>
@@ -196,7 +197,7 @@ unsigned char TexLiveLastByte(const CByteBuffer& buffer) {
 int TexWriteCharFallback(CByteBuffer& buffer, unsigned code) {
     const uint32_t start = buffer.GetLength();
     char name[MAX_CONTROL_WORD + 1];
-    if (KeywordIdToText(KEYWORD_CHAR_BY_HEX, name, sizeof name) == 0)
+    if (KeywordIdToText(KEYWORD_U, name, sizeof name) == 0)
         std::strcpy(name, DEFAULT_HEX_COMMAND);
     buffer.AppendByte('\\');
     buffer.Append(name);
@@ -258,7 +259,7 @@ int TexWriteEscapedChar(CByteBuffer& buffer, unsigned c, int math, CTexWriterSta
         buffer.AppendByte(static_cast<unsigned char>(c));
     } else if (c == '<' || c == '>' || c == '\\' || c == '|') {
         if (!math) {
-            TexWriteChar(buffer, KEYWORD_TEXT_SYMBOL);
+            TexWriteChar(buffer, KEYWORD_TEXTSYMBOL);
             buffer.AppendByte('{');
             ++closing;
             if (c == '<' || c == '>')

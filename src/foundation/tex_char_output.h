@@ -8,13 +8,6 @@ struct CTexWriterState;
 // Characters and keyword ids written as the program's TeX markup. Keyword ids and character codes become control
 // words through the keyword catalogue; the rest is fixed here. The writers answer the number of bytes they appended.
 
-// Keyword ids the character writers use.
-enum : unsigned {
-    KEYWORD_SYMBOL = 63129,      // a character by decimal code: "\symbol{94}"
-    KEYWORD_TEXT_SYMBOL = 63130, // a character written in text: "\TEXTsymbol{<}"
-    KEYWORD_CHAR_BY_HEX = 63187, // a character by hexadecimal code: "\U{4e00}"
-};
-
 // The last byte of the output when it stands for itself (no backslash makes a control symbol of it); 0 otherwise.
 unsigned char TexLiveLastByte(const CByteBuffer& buffer);
 // "\", the name of the hexadecimal-code keyword and the code as "{%x}".

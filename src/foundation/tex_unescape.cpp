@@ -2,6 +2,7 @@
 
 #include "foundation/delimiter_glyphs.h"
 #include "foundation/keyword_catalog.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/tex_char_output.h"
 
 #include <cstring>
@@ -9,12 +10,6 @@
 namespace {
 
 enum : unsigned {
-    KEYWORD_TAGGED_RUN = 63138,
-    KEYWORD_TEXT_LINK = 63163,
-    KEYWORD_RIGHT_FENCE = 63184,
-    KEYWORD_LEFT_FENCE = 63185,
-    KEYWORD_FIRST_OPERATOR_NAME = 63192,
-    KEYWORD_LAST_OPERATOR_NAME = 63229,
     CODE_LEFT_BRACKET = 91,
     CODE_BACKSLASH = 92,
     CODE_VERTICAL_BAR = 124,
@@ -185,7 +180,7 @@ void CUnescaper::Backslash() {
 
 void CUnescaper::ControlWord(unsigned id, const char* name, int length) {
     switch (id) {
-    case KEYWORD_TAGGED_RUN:
+    case KEYWORD_QTR:
         // The tag name's group is passed over; the run's text follows in the next group.
         if (*m_p == '{') {
             while (*m_p && *m_p != '}')
@@ -193,15 +188,15 @@ void CUnescaper::ControlWord(unsigned id, const char* name, int length) {
         }
         OpenTransparentAtNextBrace();
         return;
-    case KEYWORD_TEXT_LINK:
+    case KEYWORD_LINK:
         OpenTransparentAtNextBrace();
         return;
-    case KEYWORD_TEXT_SYMBOL:
+    case KEYWORD_TEXTSYMBOL:
         if (*m_p == '{')
             TextSymbol();
         return;
-    case KEYWORD_LEFT_FENCE:
-    case KEYWORD_RIGHT_FENCE:
+    case KEYWORD_LEFT:
+    case KEYWORD_RIGHT:
         FenceDelimiter();
         return;
     case CODE_LEFT_BRACKET:
@@ -211,7 +206,7 @@ void CUnescaper::ControlWord(unsigned id, const char* name, int length) {
         Append("\\", 1);
         return;
     default:
-        if (m_math && id >= KEYWORD_FIRST_OPERATOR_NAME && id <= KEYWORD_LAST_OPERATOR_NAME)
+        if (m_math && id >= KEYWORD_ARCCOS && id <= KEYWORD_VARPROJLIM)
             Append(name, length);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "foundation/accented_letters.h"
 #include "foundation/keyword_catalog.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/resource_catalog.h"
 #include "foundation/space_chars.h"
 #include "foundation/tex_char_output.h"
@@ -10,18 +11,6 @@
 #include <cstring>
 
 namespace {
-
-// Keyword ids with readings of their own, and the ranges that the token kinds single out.
-enum : uint16_t {
-    KEYWORD_CHAR_BY_DECIMAL = 63128,
-    KEYWORD_FORM_FIELD = 63186,
-    KEYWORD_CHAR_CODE = 63188,
-    KEYWORD_FIRST_SPACE = 63093,
-    KEYWORD_LAST_SPACE = 63117,
-    KEYWORD_PICTURE = 63173,
-    KEYWORD_FIRST_OPERATOR_NAME = 63192,
-    KEYWORD_LAST_OPERATOR_NAME = 63229,
-};
 
 // Catalogue classes of keywords that decide the token kind.
 enum : int32_t {
@@ -171,7 +160,7 @@ bool CTextScanner::ScanSingleLetter(int letter) {
 
 void CTextScanner::ScanKeyword(uint16_t id, int32_t charClass, const char* name, uint32_t nameLength) {
     switch (id) {
-    case KEYWORD_CHAR_BY_DECIMAL: {
+    case KEYWORD_CHAR: {
         SkipBlanks();
         const uint16_t code = ReadDigits(10);
         SetChar(code ? code : UNKNOWN_CODE, CHAR_CLASS_WORD);
@@ -191,13 +180,13 @@ void CTextScanner::ScanKeyword(uint16_t id, int32_t charClass, const char* name,
         SkipBlanks();
         return;
     }
-    case KEYWORD_TEXT_SYMBOL:
+    case KEYWORD_TEXTSYMBOL:
         ScanTextSymbol(name, nameLength);
         return;
-    case KEYWORD_FORM_FIELD:
+    case KEYWORD_FORMFIELD:
         ScanFormField(name, nameLength);
         return;
-    case KEYWORD_CHAR_CODE:
+    case KEYWORD_CHARCODE:
         ScanCharCode();
         return;
     default:
@@ -206,14 +195,14 @@ void CTextScanner::ScanKeyword(uint16_t id, int32_t charClass, const char* name,
     switch (charClass) {
     case CHAR_CLASS_WORD:
     case CHAR_CLASS_PUNCTUATION:
-        if ((id >= KEYWORD_FIRST_SPACE && id <= KEYWORD_LAST_SPACE) || id == KEYWORD_PICTURE)
+        if ((id >= KEYWORD_THINSPACE && id <= KEYWORD_CLEARPAGE) || id == KEYWORD_PICTURE)
             SetKeyword(id);
         else
             SetChar(id, charClass);
         break;
     case CHAR_CLASS_LARGE_OPERATOR:
         SetKeyword(id);
-        if (id >= KEYWORD_FIRST_OPERATOR_NAME && id <= KEYWORD_LAST_OPERATOR_NAME)
+        if (id >= KEYWORD_ARCCOS && id <= KEYWORD_VARPROJLIM)
             SetText(name, nameLength, CTextToken::MAX_TEXT);
         break;
     case 7:
@@ -281,7 +270,7 @@ void CTextScanner::ScanFormField(const char* name, uint32_t nameLength) {
     // "\FORMFIELD{<INPUT ...>}" is an input field, which reads the rest itself.
     const uint32_t at = 2 < m_length - m_position ? m_position + 2 : m_length;
     CCharString field;
-    KeywordIdToString(KEYWORD_INPUT_FIELD, field);
+    KeywordIdToString(KEYWORD_INPUT, field);
     bool agree = CurrentByte() == '{' && ByteAt(m_position + 1) == '<';
     for (int i = 0; agree && IsLetter(ByteAt(at + static_cast<uint32_t>(i))); ++i) {
         if (i >= field.GetLength() || LowerCase(ByteAt(at + static_cast<uint32_t>(i))) != LowerCase(field[i] & 0xFF)) {
@@ -293,7 +282,7 @@ void CTextScanner::ScanFormField(const char* name, uint32_t nameLength) {
         ScanUnknownCommand(name, nameLength, false);
         return;
     }
-    SetKeyword(KEYWORD_INPUT_FIELD);
+    SetKeyword(KEYWORD_INPUT);
     SkipBlanks();
 }
 
@@ -342,7 +331,7 @@ void CTextScanner::ResolveAccent() {
     char16_t mark = token.m_units[0];
     token.m_markCount = 0;
     if (m_nesting >= MAX_NESTING) {
-        SetKeyword(KEYWORD_ACCENT_OVER_GROUP);
+        SetKeyword(KEYWORD_NEG);
         return;
     }
     const CTextScanner saved(*this);
@@ -381,7 +370,7 @@ void CTextScanner::ResolveAccent() {
         // Read the accent as one over a group, which keeps it as written wherever it stands (the markup may also
         // end before any character); the mark stays in the first unit.
         *this = saved;
-        SetKeyword(KEYWORD_ACCENT_OVER_GROUP);
+        SetKeyword(KEYWORD_NEG);
         return;
     }
     token.m_kind = TOKEN_CHAR;

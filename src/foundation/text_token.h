@@ -23,12 +23,6 @@ enum TextTokenKind : int32_t {
     TOKEN_END = 20,
 };
 
-// Keyword ids that the scanner answers in place of what it read.
-enum : uint16_t {
-    KEYWORD_ACCENT_OVER_GROUP = 63159, // an accent whose argument is not one character; the mark is in m_units[0]
-    KEYWORD_INPUT_FIELD = 63258,
-};
-
 // The one token a scanner holds. Which payload fields are meaningful depends on the kind:
 //   TOKEN_CHAR, TOKEN_ACCENT, TOKEN_ALIGN_TAB: m_units (the base, then m_markCount combining marks) and m_class;
 //   TOKEN_COMMENT, TOKEN_WORD, TOKEN_UNKNOWN_COMMAND, and TOKEN_KEYWORD of an operator name: m_text (not terminated);

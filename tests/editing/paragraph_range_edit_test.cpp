@@ -9,6 +9,7 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
 #include "support/fake_format_state.h"
@@ -302,7 +303,7 @@ TEST_F(ParagraphRangeEditTest, LeadinDialogValuesGoToTheLeadinOfTheItem) {
     CCommandMessage message(CMD_DECORATE, nullptr);
     message.SetPair(0, {CLeadin::SELECTOR, 1});
     message.SetUnsigned(1, 1);
-    const uint16_t ids[] = {CLeadin::KEYWORD_USER_LABEL};
+    const uint16_t ids[] = {KEYWORD_QLS};
     message.SetBytes(2, ids, sizeof(ids));
     CTextScanner scanner("b", 1, &m_styles);
     CObjectList* lists[CLeadin::MAX_LEVELS] = {new CObjectList(LEADIN_TEXT, MODE_TEXT)};

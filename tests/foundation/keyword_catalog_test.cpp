@@ -1,4 +1,5 @@
 #include "foundation/keyword_catalog.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/resource_catalog.h"
 #include "support/built_keyword_catalog.h"
 
@@ -8,8 +9,8 @@
 
 namespace {
 
-constexpr unsigned FIRST_KEYWORD = 63000;
-constexpr unsigned LAST_KEYWORD = 63258;
+constexpr unsigned FIRST_KEYWORD = KEYWORD_FRAC;
+constexpr unsigned LAST_KEYWORD = KEYWORD_INPUT;
 
 std::string NameOf(unsigned id) {
     CCharString name;
@@ -60,7 +61,7 @@ TEST_F(KeywordCatalog, WrittenKeywordNamesCanBeReadBack) {
     // Writers emit "\" and the name; the scanner reads a control word as letters, and TexWriteChar keeps 29 of them.
     for (unsigned id = FIRST_KEYWORD; id <= LAST_KEYWORD; ++id) {
         const std::string name = NameOf(id);
-        if (IsReserved(name) || id == 63255)
+        if (IsReserved(name) || id == KEYWORD_LUMETRA)
             continue;
         EXPECT_TRUE(IsLetters(name)) << id << " " << name;
         EXPECT_LE(name.size(), 29u) << id;
@@ -81,7 +82,7 @@ TEST_F(KeywordCatalog, CharacterNamesAreControlWordsOrTheCharacterItself) {
 TEST_F(KeywordCatalog, KeywordClassesMakeTheScannerReturnKeywords) {
     for (unsigned id = FIRST_KEYWORD; id <= LAST_KEYWORD; ++id) {
         const unsigned char value = m_catalog.Get().ValueFromKey(id);
-        const bool spaceOrPicture = (id >= 63093 && id <= 63117) || id == 63173;
+        const bool spaceOrPicture = (id >= KEYWORD_THINSPACE && id <= KEYWORD_CLEARPAGE) || id == KEYWORD_PICTURE;
         if (spaceOrPicture)
             EXPECT_EQ(value, 0) << id;
         else
@@ -97,11 +98,31 @@ TEST_F(KeywordCatalog, FixedNamesOfTheMarkup) {
         unsigned id;
         const char* name;
     } cases[] = {
-        {63129, "symbol"},   {63130, "TEXTsymbol"}, {63149, "MATRIX"},  {63150, "CELL"},    {63167, "HR"},
-        {63168, "VR"},       {63187, "U"},          {63190, "PARA"},    {63138, "QTR"},     {63132, "QIT"},
-        {63135, "QLS"},      {63123, "FRAME"},      {63131, "special"}, {63159, "NEG"},     {63230, "func"},
-        {63231, "limfunc"},  {63174, "cite"},       {63175, "label"},   {63176, "pageref"}, {63177, "ref"},
-        {63178, "glossary"}, {63179, "nocite"},     {63211, "lim"},     {63184, "right"},   {63185, "left"},
+        {KEYWORD_SYMBOL, "symbol"},
+        {KEYWORD_TEXTSYMBOL, "TEXTsymbol"},
+        {KEYWORD_MATRIX, "MATRIX"},
+        {KEYWORD_CELL, "CELL"},
+        {KEYWORD_HR, "HR"},
+        {KEYWORD_VR, "VR"},
+        {KEYWORD_U, "U"},
+        {KEYWORD_PARA, "PARA"},
+        {KEYWORD_QTR, "QTR"},
+        {KEYWORD_QIT, "QIT"},
+        {KEYWORD_QLS, "QLS"},
+        {KEYWORD_FRAME, "FRAME"},
+        {KEYWORD_SPECIAL, "special"},
+        {KEYWORD_NEG, "NEG"},
+        {KEYWORD_FUNC, "func"},
+        {KEYWORD_LIMFUNC, "limfunc"},
+        {KEYWORD_CITE, "cite"},
+        {KEYWORD_LABEL, "label"},
+        {KEYWORD_PAGEREF, "pageref"},
+        {KEYWORD_REF, "ref"},
+        {KEYWORD_GLOSSARY, "glossary"},
+        {KEYWORD_NOCITE, "nocite"},
+        {KEYWORD_LIM, "lim"},
+        {KEYWORD_RIGHT, "right"},
+        {KEYWORD_LEFT, "left"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(NameOf(c.id), c.name) << c.id;
@@ -109,21 +130,21 @@ TEST_F(KeywordCatalog, FixedNamesOfTheMarkup) {
 
 TEST_F(KeywordCatalog, LengthsThatReadersRelyOn) {
     // The row rules are looked up by their first five letters, the lead-in levels by three.
-    EXPECT_EQ(NameOf(63169).size(), 5u);
-    EXPECT_EQ(NameOf(63170).size(), 5u);
-    for (unsigned id = 63132; id <= 63135; ++id)
+    EXPECT_EQ(NameOf(KEYWORD_HLINE).size(), 5u);
+    EXPECT_EQ(NameOf(KEYWORD_CLINE).size(), 5u);
+    for (unsigned id = KEYWORD_QIT; id <= KEYWORD_QLS; ++id)
         EXPECT_EQ(NameOf(id).size(), 3u) << id;
     // The field paragraph command is a backslash and four letters.
-    EXPECT_EQ(NameOf(63190).size(), 4u);
+    EXPECT_EQ(NameOf(KEYWORD_PARA).size(), 4u);
 }
 
 TEST_F(KeywordCatalog, PlotBlockWordsMatchTheBlockThatFramesWrite) {
     const std::string block = "{language \"Lumetra\";type \"MAPLEPLOT\";";
-    const size_t k1 = block.find(NameOf(63254));
+    const size_t k1 = block.find(NameOf(KEYWORD_LANGUAGE));
     ASSERT_NE(k1, std::string::npos);
-    const size_t k2 = block.find(NameOf(63255), k1);
-    ASSERT_EQ(k2, k1 + NameOf(63254).size() + 1);
-    EXPECT_NE(block.find(NameOf(63256), k2), std::string::npos);
+    const size_t k2 = block.find(NameOf(KEYWORD_LUMETRA), k1);
+    ASSERT_EQ(k2, k1 + NameOf(KEYWORD_LANGUAGE).size() + 1);
+    EXPECT_NE(block.find(NameOf(KEYWORD_TYPE), k2), std::string::npos);
     EXPECT_EQ(KeywordLookup("MAPLEPLOT", 9), 63257u);
 }
 
@@ -145,7 +166,7 @@ TEST_F(KeywordCatalog, KeywordTextToIdGivesIdAndClass) {
 
 TEST_F(KeywordCatalog, KeywordIdToTextCutsToTheBuffer) {
     char buffer[5];
-    EXPECT_EQ(KeywordIdToText(63130, buffer, sizeof buffer), 4);
+    EXPECT_EQ(KeywordIdToText(KEYWORD_TEXTSYMBOL, buffer, sizeof buffer), 4);
     EXPECT_STREQ(buffer, "TEXT");
     EXPECT_EQ(KeywordIdToText(65000, buffer, sizeof buffer), 0);
     EXPECT_STREQ(buffer, "");
@@ -187,10 +208,10 @@ TEST_F(KeywordCatalog, RememberedCharClassesAgreeWithTheRecordsForEveryCode) {
 TEST(KeywordCatalogNotLoaded, LookupsFindNothingAndClassesComeFromTheRanges) {
     ASSERT_EQ(g_KeywordCatalog, nullptr);
     CCharString name("old");
-    EXPECT_EQ(KeywordIdToString(63000, name), 0);
+    EXPECT_EQ(KeywordIdToString(KEYWORD_FRAC, name), 0);
     EXPECT_TRUE(name.IsEmpty());
     char buffer[8] = "x";
-    EXPECT_EQ(KeywordIdToText(63000, buffer, sizeof buffer), 0);
+    EXPECT_EQ(KeywordIdToText(KEYWORD_FRAC, buffer, sizeof buffer), 0);
     EXPECT_STREQ(buffer, "");
     int charClass = 7;
     EXPECT_EQ(KeywordTextToId("frac", 4, charClass), 0u);

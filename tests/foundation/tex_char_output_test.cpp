@@ -1,6 +1,7 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/delimiter_glyphs.h"
 #include "foundation/keyword_catalog.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
 #include "support/built_keyword_catalog.h"
@@ -92,7 +93,7 @@ TEST(TexCharToMarkup, FixedFormsAndTheHexadecimalFallback) {
 
 TEST_F(TexCharOutput, TexWriteCharWritesTheCatalogueName) {
     CByteBuffer buffer;
-    EXPECT_EQ(TexWriteChar(buffer, 63000), 5);
+    EXPECT_EQ(TexWriteChar(buffer, KEYWORD_FRAC), 5);
     EXPECT_EQ(TexWriteChar(buffer, 945), 6);
     EXPECT_EQ(Text(buffer), "\\frac\\alpha");
 }
@@ -112,7 +113,7 @@ TEST_F(TexCharOutput, SymbolCodeIsDecimal) {
 TEST(TexWriteCharWithoutCatalogue, TheFallbackKeepsTheReadableCommandName) {
     ASSERT_EQ(g_KeywordCatalog, nullptr);
     CByteBuffer buffer;
-    TexWriteChar(buffer, 63000);
+    TexWriteChar(buffer, KEYWORD_FRAC);
     TexWriteCharFallback(buffer, 0xE9);
     EXPECT_EQ(Text(buffer), "\\U{f618}\\U{e9}");
 }

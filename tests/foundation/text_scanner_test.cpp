@@ -1,3 +1,4 @@
+#include "foundation/keyword_ids.h"
 #include "foundation/text_scanner.h"
 #include "support/built_keyword_catalog.h"
 
@@ -302,7 +303,7 @@ TEST_F(TextScanner, AnAccentWithoutOneCharacterIsAnAccentOverAGroup) {
         const std::string markup = c.markup;
         CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), nullptr);
         ASSERT_EQ(scanner.NextToken(), TOKEN_KEYWORD) << c.markup;
-        EXPECT_EQ(scanner.Token().m_commandId, KEYWORD_ACCENT_OVER_GROUP) << c.markup;
+        EXPECT_EQ(scanner.Token().m_commandId, KEYWORD_NEG) << c.markup;
         EXPECT_EQ(scanner.GetPosition(), c.position) << c.markup;
         EXPECT_EQ(scanner.GetMathState(), CTextScanner::MATH_NONE) << c.markup;
         EXPECT_TRUE(scanner.IsMultiItem()) << c.markup;

@@ -5,6 +5,7 @@
 #include "foundation/char_string.h"
 #include "foundation/group_scan.h"
 #include "foundation/keyword_catalog.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/text_scanner.h"
 
 #include <algorithm>
@@ -25,9 +26,6 @@ bool IsLetterOrDigit(unsigned c) {
 }
 
 using Counts = std::array<size_t, 128>;
-
-// The keyword of a tagged run, whose first group is the tag's name.
-constexpr unsigned KEYWORD_TAGGED_RUN = 63138;
 
 // The end of the comment that starts at `position`: the end of its line.
 size_t CommentEnd(const std::string& body, size_t position) {
@@ -58,7 +56,7 @@ size_t GroupEnd(const std::string& body, size_t position) {
 // Whether the command name is the tagged run's, whose first group is the tag's name: markup, like a command's.
 bool IsTaggedRunKeyword(const char* name, size_t length) {
     int charClass = 0;
-    return KeywordTextToId(name, static_cast<int>(length), charClass) == KEYWORD_TAGGED_RUN;
+    return KeywordTextToId(name, static_cast<int>(length), charClass) == KEYWORD_QTR;
 }
 
 // Where the arguments of a space that reads them end: a star, then its groups right after it (three for a rule; a
@@ -166,7 +164,7 @@ Counts TextLettersAndDigits(const std::string& body, bool math, bool written) {
             const size_t end = SpaceArgumentsEnd(body, scanner.GetPosition(), groups, kind == TOKEN_LINE_BREAK);
             CountSpaceArgumentLetters(body, scanner.GetPosition(), end, counts);
             scanner.SetPosition(static_cast<uint32_t>(end));
-        } else if (kind == TOKEN_KEYWORD && token.m_commandId == KEYWORD_TAGGED_RUN) {
+        } else if (kind == TOKEN_KEYWORD && token.m_commandId == KEYWORD_QTR) {
             // A tag's name is markup, like a command's.
             size_t name = scanner.GetPosition();
             while (name < body.size() && body[name] == ' ')

@@ -3,6 +3,7 @@
 #include "foundation/resource_catalog.h"
 #include "foundation/resource_module.h"
 
+#include <cctype>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -41,20 +42,21 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_folder); }
 
-    // Runs the compiler with the arguments; its exit status, with its standard error in `errors`.
-    int Run(const std::vector<std::string>& arguments, std::string& errors) {
+    // Runs the compiler (or another program) with the arguments; its exit status, with its standard error in `errors`.
+    int Run(const std::vector<std::string>& arguments, std::string& errors,
+            const char* program = TESVIK_CATALOG_COMPILER) {
         const fs::path errorFile = m_folder / "stderr.txt";
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        std::vector<std::string> all = {TESVIK_CATALOG_COMPILER};
+        std::vector<std::string> all = {program};
         all.insert(all.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
         for (std::string& a : all)
             argv.push_back(a.data());
         argv.push_back(nullptr);
         pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, TESVIK_CATALOG_COMPILER, &actions, nullptr, argv.data(), environ);
+        const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0)
             return -1;
@@ -243,6 +245,48 @@ TEST_F(CatalogCompiler, ABadRowFailsWithItsFileAndLine) {
     EXPECT_EQ(Run({(m_folder / "missing.txt").string(), imagePath.string()}, errors), 1);
     EXPECT_EQ(errors, (m_folder / "missing.txt").string() + ": cannot be read\n");
     EXPECT_EQ(Run({tablePath.string()}, errors), 2) << "usage";
+}
+
+// The keyword-id header: one enumerator per row from id 63000 on, named by the one rule; a table whose names would
+// clash, or whose name the rule cannot show, fails and leaves the header as it was.
+TEST_F(CatalogCompiler, KeywordIdsAreNamedFromTheTable) {
+    const fs::path tablePath = m_folder / "13000.txt";
+    const fs::path headerPath = m_folder / "keyword_ids.h";
+    const auto generate = [&](std::string& errors) {
+        return Run(
+            {"-DTABLE=" + tablePath.string(), "-DHEADER=" + headerPath.string(), "-P", TESVIK_KEYWORD_IDS_SCRIPT},
+            errors, TESVIK_CMAKE_COMMAND);
+    };
+    WriteAll(tablePath, "\xEF\xBB\xBF# keywords\r\n65 A 0\r\n63000   frac  7   # a comment\r\n63001 \"Lumetra\" 12\r\n"
+                        "63002\tTEXTint\t1\r\n");
+    std::string errors;
+    ASSERT_EQ(generate(errors), 0) << errors;
+    const std::string header = ReadAll(headerPath);
+    EXPECT_NE(header.find("enum : unsigned {\n"
+                          "    KEYWORD_FRAC = 63000,\n"
+                          "    KEYWORD_LUMETRA = 63001,\n"
+                          "    KEYWORD_TEXTINT = 63002,\n"
+                          "};\n"),
+              std::string::npos)
+        << header;
+    EXPECT_EQ(header.find("65,"), std::string::npos) << "characters are no keywords";
+
+    const std::vector<std::pair<std::string, std::string>> bad = {
+        {"63000 ab 0\n63001 AB 0\n", "keyword 63001 (AB) is named KEYWORD_AB as another keyword is"},
+        {"63000 \"\" 0\n", "keyword 63000 (\"\") has no letter or digit to be named by"},
+        {"63000 a\\x41 0\n", "keyword 63000 (a\\x41) is written with an escape"},
+    };
+    for (const auto& [table, message] : bad) {
+        WriteAll(tablePath, table);
+        EXPECT_NE(generate(errors), 0) << table;
+        // CMake wraps its messages: compare with single blanks.
+        std::string flat;
+        for (char c : errors)
+            if (!std::isspace(static_cast<unsigned char>(c)) || (!flat.empty() && flat.back() != ' '))
+                flat += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
+        EXPECT_NE(flat.find(message), std::string::npos) << errors;
+        EXPECT_EQ(ReadAll(headerPath), header) << table;
+    }
 }
 
 TEST(CatalogTable, ParsesRowsCommentsAndEscapes) {

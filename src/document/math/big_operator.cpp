@@ -16,6 +16,7 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
@@ -79,9 +80,9 @@ std::unique_ptr<CDocObject> COperator::Clone(CTexParagraph* paragraph) const {
 uint16_t COperator::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner) {
     const unsigned id = scanner.Token().m_commandId;
     m_symbol = BigOperatorSymbol(id) & 0xFFFF;
-    m_size = id >= KEYWORD_FIRST_DISPLAY_OPERATOR ? OPERATOR_SIZE_DISPLAY
-             : id >= KEYWORD_FIRST_TEXT_OPERATOR  ? OPERATOR_SIZE_TEXT
-                                                  : OPERATOR_SIZE_STYLE;
+    m_size = id >= KEYWORD_DISPLAYINT ? OPERATOR_SIZE_DISPLAY
+             : id >= KEYWORD_TEXTINT  ? OPERATOR_SIZE_TEXT
+                                      : OPERATOR_SIZE_STYLE;
     const int placement = ReadScripts(owner, scanner);
     if (placement < 0)
         return READ_LIST_END;

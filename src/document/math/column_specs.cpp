@@ -5,6 +5,7 @@
 #include "document/objects/read_codes.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/group_scan.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/text_scanner.h"
 
@@ -14,7 +15,6 @@
 
 namespace {
 
-enum : unsigned { KEYWORD_VR = 63168 };
 
 } // namespace
 
@@ -86,7 +86,7 @@ uint16_t CColumnSpecArray::Read(CTextScanner& scanner) {
 }
 
 void CColumnSpecArray::ParseGroup(CColumnSpec& record, const char* text, uint32_t length) {
-    CMarkupCursor fields(text, 0, length, false);
+    CFieldListCursor fields(text, 0, length, false);
     record.ruleCount = fields.ReadFieldNumber();
     record.preText = fields.ReadField(true);
     const std::string alignment = fields.ReadField(true);

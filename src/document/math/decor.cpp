@@ -16,6 +16,7 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
@@ -27,7 +28,7 @@ namespace {
 enum : int { BODY_X, DECOR_WIDTH };
 
 bool IsAboveKeyword(unsigned id) {
-    return (id >= CDecor::KEYWORD_OVERLINE && id < CDecor::KEYWORD_UNDERLINE) || id == CDecor::KEYWORD_NEGATION;
+    return (id >= KEYWORD_OVERLINE && id < KEYWORD_UNDERLINE) || id == KEYWORD_NEG;
 }
 
 } // namespace
@@ -52,25 +53,25 @@ std::unique_ptr<CDocObject> CDecor::Construct(int32_t, uint16_t mode, const CObj
 
 char16_t CDecor::DecorGlyph(unsigned keywordId) {
     switch (keywordId) {
-    case 63078:
-    case 63085:
+    case KEYWORD_OVERLINE:
+    case KEYWORD_UNDERLINE:
         return 57497;
-    case 63079:
-    case 63086:
+    case KEYWORD_OVERLEFTARROW:
+    case KEYWORD_UNDERLEFTARROW:
         return 57498;
-    case 63080:
-    case 63087:
+    case KEYWORD_OVERRIGHTARROW:
+    case KEYWORD_UNDERRIGHTARROW:
         return 57499;
-    case 63081:
-    case 63088:
+    case KEYWORD_OVERLEFTRIGHTARROW:
+    case KEYWORD_UNDERLEFTRIGHTARROW:
         return 57500;
-    case 63082:
+    case KEYWORD_OVERBRACE:
         return 57501;
-    case 63089:
+    case KEYWORD_UNDERBRACE:
         return 57502;
-    case 63083:
+    case KEYWORD_WIDEHAT:
         return 57503;
-    case 63084:
+    case KEYWORD_WIDETILDE:
         return 57504;
     default:
         return 0;
@@ -78,9 +79,9 @@ char16_t CDecor::DecorGlyph(unsigned keywordId) {
 }
 
 int32_t CDecor::BodyKind(unsigned keywordId) {
-    if (keywordId == KEYWORD_FRAME || keywordId == KEYWORD_TIGHT_FRAME)
+    if (keywordId == KEYWORD_FBOX || keywordId == KEYWORD_TIGHTFBOX)
         return FRAMED;
-    if (keywordId == KEYWORD_UNDERLINE || keywordId == KEYWORD_NEGATION)
+    if (keywordId == KEYWORD_UNDERLINE || keywordId == KEYWORD_NEG)
         return UNDERLINED;
     return DECORED;
 }
@@ -138,7 +139,7 @@ DevicePoint CDecor::GetPositionOffset(CFormatState& state, const CPositionPath* 
 }
 
 uint16_t CDecor::GetChildStyle(uint16_t style) {
-    if (m_keywordId == KEYWORD_UNDERLINE || m_keywordId == KEYWORD_NEGATION)
+    if (m_keywordId == KEYWORD_UNDERLINE || m_keywordId == KEYWORD_NEG)
         return style;
     if (IsFramed())
         return MODE_TEXT;
@@ -172,7 +173,7 @@ uint16_t CDecor::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner) {
     const CTextToken& token = scanner.Token();
     m_keywordId = token.m_commandId;
     m_above = IsAboveKeyword(m_keywordId) ? 1 : 0;
-    if (m_keywordId == KEYWORD_NEGATION) {
+    if (m_keywordId == KEYWORD_NEG) {
         m_negatedChar = token.m_units[0];
         // A mark that has no command of its own in this mode could not be written back: it keeps its markup.
         CByteBuffer mark;
@@ -195,7 +196,7 @@ int CDecor::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPosit
     }
     const uint32_t before = buffer.GetLength();
     int openGroups = 0;
-    if (m_keywordId == KEYWORD_NEGATION)
+    if (m_keywordId == KEYWORD_NEG)
         TexWriteNegation(buffer, &m_negatedChar, 1, (GetMode() & MODE_MATH) ? 1 : 0, openGroups, false);
     else
         TexWriteChar(buffer, m_keywordId);
@@ -254,14 +255,14 @@ CBox CDecor::Layout(CFormatState& state, CTexParagraph* paragraph) {
             box.width = g.width;
         }
     } else if (IsFramed()) {
-        const int32_t margin = m_keywordId == KEYWORD_FRAME ? CurrentFontParam(state, FONT_PARAM_SPACE) : 0;
+        const int32_t margin = m_keywordId == KEYWORD_FBOX ? CurrentFontParam(state, FONT_PARAM_SPACE) : 0;
         const int32_t gap = CurrentFontParam(state, FONT_PARAM_DESCENT);
         box.width += 4 * theta + 2 * margin;
         box.height += gap + 2 * theta;
         box.depth += gap + 2 * theta;
         bodyX = margin + 2 * theta;
         decorWidth = box.width;
-    } else if (m_keywordId == KEYWORD_NEGATION) {
+    } else if (m_keywordId == KEYWORD_NEG) {
         const char16_t units[2] = {0, m_negatedChar};
         device->MeasureWideText(box, state.GetView(), state.GetCurrentFont(), units, 2, 0, &body);
     }
@@ -297,7 +298,7 @@ void CDecor::Draw(CFormatState& state, DevicePoint& position, const CPositionPat
         const int32_t g = (box.depth + box.height) / 2 - theta;
         device->DrawRule(key, font, {origin.x + theta, origin.y + 2 * theta + g - box.depth}, g, box.width - 2 * theta,
                          0, false);
-    } else if (m_keywordId == KEYWORD_NEGATION) {
+    } else if (m_keywordId == KEYWORD_NEG) {
         const char16_t units[2] = {0, m_negatedChar};
         const int placement = COutputDevice::GetCombiningClass(m_negatedChar);
         const int32_t centre = placement == COutputDevice::COMBINING_ABOVE || placement == 3 ? body.height

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/objects/doc_object.h"
+#include "foundation/keyword_ids.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,16 +12,6 @@ struct CObjectRequest;
 // or a negation through a character; its keyword id says which.
 class CDecor : public CDocObject {
 public:
-    enum : unsigned {
-        KEYWORD_OVERLINE = 63078,
-        KEYWORD_WIDEHAT = 63083,
-        KEYWORD_WIDETILDE = 63084,
-        KEYWORD_UNDERLINE = 63085,
-        KEYWORD_FRAME = 63090,
-        KEYWORD_TIGHT_FRAME = 63091,
-        KEYWORD_NEGATION = 63159,
-    };
-
     // With an empty body of the decoration's kind.
     CDecor(unsigned keywordId, bool above, uint16_t mode);
     CDecor(const CDecor& source, CTexParagraph* paragraph);
@@ -69,7 +60,7 @@ private:
     // The reader's form: the body comes with the markup.
     CDecor(unsigned keywordId, bool above, uint16_t mode, std::nullptr_t);
 
-    bool IsFramed() const { return m_keywordId == KEYWORD_FRAME || m_keywordId == KEYWORD_TIGHT_FRAME; }
+    bool IsFramed() const { return m_keywordId == KEYWORD_FBOX || m_keywordId == KEYWORD_TIGHTFBOX; }
     CBox Layout(CFormatState& state, CTexParagraph* paragraph);
     int HandleOwnCommand(CCommandMessage& message, int mode, CEditContext& context);
 

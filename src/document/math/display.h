@@ -2,6 +2,7 @@
 
 #include "document/math/display_line.h"
 #include "document/math/tabular_object.h"
+#include "document/objects/penalties.h"
 #include "foundation/char_string.h"
 
 #include <cstdint>
@@ -98,7 +99,7 @@ public:
     int GetContentMode() override { return 5; }
     bool IsDisplayedBlock() const override { return m_type < 14; }
     uint16_t GetChildStyle(uint16_t) override { return CHILD_STYLE; }
-    int GetPenaltyBefore() override { return m_type < 14 ? -10000 : 0; }
+    int GetPenaltyBefore() override { return m_type < 14 ? PENALTY_FORCE : 0; }
     bool FitToMath(CTexParagraph*, std::unique_ptr<CDocObject>*, bool) override { return false; }
     bool FitToText(CTexParagraph*, std::unique_ptr<CDocObject>*, bool) override { return true; }
     int HandleCommand(CCommandMessage& message, int mode, CPositionPath* path, uint16_t style,

@@ -20,7 +20,6 @@
 
 namespace {
 
-enum : int { ATOM_REL = 3, CMD_ALIGNMENT_TAB = 2 };
 // The format tag that offers an alignment tab.
 enum : int { TAG_ALIGNMENT_TAB = 6 };
 

@@ -8,6 +8,7 @@
 #include "document/objects/read_codes.h"
 #include "document/objects/space.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
@@ -15,8 +16,6 @@
 #include <algorithm>
 
 namespace {
-
-enum : unsigned { KEYWORD_CELL = 63150, KEYWORD_PLAIN_LINE = 63172 };
 
 // An opening brace is consumed and answers true; an empty group is consumed and ends the cell.
 bool OpensGroup(CTextScanner& scanner, bool& emptyGroup) {
@@ -202,7 +201,7 @@ uint16_t CDisplayLineCell::ReadLatex(CParagraph* owner, uint16_t style, CTextSca
         return READ_LIST_END;
     if (emptyGroup)
         return READ_OK;
-    if (scanner.NextToken() == TOKEN_KEYWORD && scanner.Token().m_commandId == KEYWORD_PLAIN_LINE) {
+    if (scanner.NextToken() == TOKEN_KEYWORD && scanner.Token().m_commandId == KEYWORD_PLAINLINE) {
         scanner.Token().m_consumed = 1;
         m_plainLine = true;
         if (!OpensGroup(scanner, emptyGroup))
@@ -237,7 +236,7 @@ int CDisplayLineCell::WriteLatex(int pointCount, CByteBuffer& buffer) {
     TexWriteChar(buffer, KEYWORD_CELL);
     buffer.AppendByte('{');
     if (m_plainLine) {
-        TexWriteChar(buffer, KEYWORD_PLAIN_LINE);
+        TexWriteChar(buffer, KEYWORD_PLAINLINE);
         buffer.AppendByte('{');
     }
     CDocObject* content = GetContent();

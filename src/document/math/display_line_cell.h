@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/math/grid_cell.h"
+#include "document/objects/position_path.h"
 
 #include <cstdint>
 #include <memory>

@@ -12,6 +12,7 @@
 #include "document/objects/space.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/format_string.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/message_service.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
@@ -24,13 +25,6 @@
 #include <vector>
 
 namespace {
-
-enum : unsigned {
-    KEYWORD_DISPLAY = 63140,
-    KEYWORD_CELL = 63150,
-    KEYWORD_LINE = 63151,
-    KEYWORD_OLD_LINE = 63152,
-};
 
 bool NextIsKeyword(CTextScanner& scanner, unsigned id) {
     return scanner.NextToken() == TOKEN_KEYWORD && scanner.Token().m_commandId == id;
@@ -123,7 +117,7 @@ uint16_t CDisplay::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& sc
     const bool grouped = SkipChar(scanner, '{');
     const uint16_t childStyle = GetChildStyle(style);
     bool kept = false;
-    while (NextIsKeyword(scanner, KEYWORD_LINE)) {
+    while (NextIsKeyword(scanner, KEYWORD_DISPLAYLINE)) {
         if (static_cast<int64_t>(m_lines.size() + 1) * columns > MAX_CELLS)
             return READ_LIST_END;
         scanner.Token().m_consumed = 1;
@@ -159,7 +153,7 @@ uint16_t CDisplay::ReadLine(CParagraph* owner, uint16_t style, CTextScanner& sca
         return READ_LIST_END;
     CTextScanner line(text.GetString(), static_cast<uint32_t>(text.GetLength()), scanner.GetStyleTable());
     line.SetMathState(CTextScanner::MATH_DISPLAY);
-    const bool oldForm = NextIsKeyword(line, KEYWORD_OLD_LINE);
+    const bool oldForm = NextIsKeyword(line, KEYWORD_OBSOLETELINE);
     if (!oldForm && !NextIsKeyword(line, KEYWORD_CELL))
         return READ_LIST_END;
     const int columns = GetColumns();
@@ -228,7 +222,7 @@ bool CDisplay::IsRowEmpty(int row) {
 
 void CDisplay::WriteLine(CByteBuffer& buffer, const CCellRect& range, int row) {
     const CDisplayLine* record = row < GetLineCount() ? GetLine(row) : nullptr;
-    TexWriteChar(buffer, KEYWORD_LINE);
+    TexWriteChar(buffer, KEYWORD_DISPLAYLINE);
     // A kept line is written as it was read until something is typed into it.
     if (record && !record->GetKeptMarkup().empty() && IsRowEmpty(row)) {
         buffer.Append(record->GetKeptMarkup().c_str());

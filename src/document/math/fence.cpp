@@ -14,6 +14,7 @@
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/delimiter_glyphs.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
@@ -21,8 +22,6 @@
 #include <algorithm>
 
 namespace {
-
-enum : unsigned { KEYWORD_RIGHT = 63184, KEYWORD_LEFT = 63185 };
 
 bool IsDelimiterGlyph(unsigned code) {
     return code >= GLYPH_LEFT_PAREN && code <= GLYPH_RIGHT_PAREN;

@@ -18,6 +18,7 @@
 #include "foundation/command_message.h"
 #include "foundation/edit_dispatch.h"
 #include "foundation/group_scan.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-enum : unsigned { KEYWORD_FORMULA = 63189 };
 // The background colour of formulas, a tag property.
 enum : int { PROP_FORMULA_BACKGROUND = 5579 };
 constexpr uint32_t COLOUR_FROM_PROPERTY = 0x40000000;

@@ -16,6 +16,7 @@
 #include "foundation/command_message.h"
 #include "foundation/delimiter_glyphs.h"
 #include "foundation/group_scan.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
@@ -51,13 +52,13 @@ CFraction::CFraction(const CFraction& source, CTexParagraph* paragraph)
 
 unsigned CFraction::KeywordFor(int barKind, unsigned left, unsigned right) {
     unsigned id = barKind == BAR_THICK                                     ? KEYWORD_ABOVE
-                  : barKind == BAR_NORMAL                                  ? KEYWORD_FRACTION
-                  : left == GLYPH_LEFT_PAREN && right == GLYPH_RIGHT_PAREN ? KEYWORD_BINOMIAL
+                  : barKind == BAR_NORMAL                                  ? KEYWORD_FRAC
+                  : left == GLYPH_LEFT_PAREN && right == GLYPH_RIGHT_PAREN ? KEYWORD_BINOM
                                                                            : KEYWORD_ATOP;
-    if (left != 0 && right != 0 && id != KEYWORD_BINOMIAL)
-        id = id == KEYWORD_FRACTION ? KEYWORD_OVER_DELIMITED
-             : id == KEYWORD_ATOP   ? KEYWORD_ATOP_DELIMITED
-                                    : KEYWORD_ABOVE_DELIMITED;
+    if (left != 0 && right != 0 && id != KEYWORD_BINOM)
+        id = id == KEYWORD_FRAC   ? KEYWORD_OVERWITHDELIMS
+             : id == KEYWORD_ATOP ? KEYWORD_ATOPWITHDELIMS
+                                  : KEYWORD_ABOVEWITHDELIMS;
     return id;
 }
 
@@ -69,8 +70,8 @@ void CFraction::SetAttributes(int barKind, int size, unsigned left, unsigned rig
 }
 
 bool CFraction::IsDelimited() const {
-    return m_keywordId == KEYWORD_BINOMIAL ||
-           (m_keywordId >= KEYWORD_OVER_DELIMITED && m_keywordId <= KEYWORD_ABOVE_DELIMITED);
+    return m_keywordId == KEYWORD_BINOM ||
+           (m_keywordId >= KEYWORD_OVERWITHDELIMS && m_keywordId <= KEYWORD_ABOVEWITHDELIMS);
 }
 
 CCachedBox* CFraction::GetOrCreateBox(LayoutKey key) {
@@ -137,35 +138,35 @@ bool CFraction::ReadThicknessGroup(CTextScanner& scanner) {
 uint16_t CFraction::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner) {
     // The keyword the reader has just taken names the variant; the size keywords fold onto the plain ones.
     unsigned id = scanner.Token().m_commandId;
-    if (id < KEYWORD_FRACTION || id > KEYWORD_LAST)
+    if (id < KEYWORD_FRAC || id > KEYWORD_DISPLAYABOVEWITHDELIMS)
         return READ_LIST_END;
     int size = SIZE_STYLE;
-    if (id >= KEYWORD_FRACTION + SIZE_DISPLAY_OFFSET) {
+    if (id >= KEYWORD_FRAC + SIZE_DISPLAY_OFFSET) {
         id -= SIZE_DISPLAY_OFFSET;
         size = SIZE_DISPLAY;
-    } else if (id >= KEYWORD_FRACTION + SIZE_TEXT_OFFSET) {
+    } else if (id >= KEYWORD_FRAC + SIZE_TEXT_OFFSET) {
         id -= SIZE_TEXT_OFFSET;
         size = SIZE_TEXT;
     }
     int barKind = BAR_NORMAL;
-    if (id == KEYWORD_BINOMIAL || id == KEYWORD_ATOP || id == KEYWORD_ATOP_DELIMITED)
+    if (id == KEYWORD_BINOM || id == KEYWORD_ATOP || id == KEYWORD_ATOPWITHDELIMS)
         barKind = BAR_NONE;
-    else if (id == KEYWORD_ABOVE || id == KEYWORD_ABOVE_DELIMITED)
+    else if (id == KEYWORD_ABOVE || id == KEYWORD_ABOVEWITHDELIMS)
         barKind = BAR_THICK;
     unsigned left = 0;
     unsigned right = 0;
-    if (id == KEYWORD_FRACTION)
+    if (id == KEYWORD_FRAC)
         ReadThicknessBracket(scanner);
-    if (id >= KEYWORD_OVER_DELIMITED) {
+    if (id >= KEYWORD_OVERWITHDELIMS) {
         // Both delimiters or none: the markup then stays as it was written.
         left = ReadDelimiterGlyph(scanner);
         right = left != 0 ? ReadDelimiterGlyph(scanner) : 0;
         if (right == 0)
             return READ_LIST_END;
     }
-    if ((id == KEYWORD_ABOVE || id == KEYWORD_ABOVE_DELIMITED) && !ReadThicknessGroup(scanner))
+    if ((id == KEYWORD_ABOVE || id == KEYWORD_ABOVEWITHDELIMS) && !ReadThicknessGroup(scanner))
         return READ_LIST_END;
-    if (id == KEYWORD_BINOMIAL) {
+    if (id == KEYWORD_BINOM) {
         left = GLYPH_LEFT_PAREN;
         right = GLYPH_RIGHT_PAREN;
     }
@@ -194,13 +195,13 @@ int CFraction::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPo
                                  : m_size == SIZE_TEXT  ? SIZE_TEXT_OFFSET
                                                         : 0);
     if (id == 0)
-        id = KEYWORD_FRACTION;
+        id = KEYWORD_FRAC;
     TexWriteChar(buffer, id);
-    if (m_keywordId >= KEYWORD_OVER_DELIMITED) {
+    if (m_keywordId >= KEYWORD_OVERWITHDELIMS) {
         TexWriteDelimiter(buffer, GetLeftDelimiter());
         TexWriteDelimiter(buffer, GetRightDelimiter());
     }
-    if (m_keywordId == KEYWORD_ABOVE || m_keywordId == KEYWORD_ABOVE_DELIMITED) {
+    if (m_keywordId == KEYWORD_ABOVE || m_keywordId == KEYWORD_ABOVEWITHDELIMS) {
         char text[THICKNESS_TEXT_SIZE] = {};
         if (m_thickness)
             m_thickness->FormatToBuffer(text, THICKNESS_TEXT_SIZE, false);
@@ -330,7 +331,7 @@ std::unique_ptr<CPositionPath> CFraction::HitTest(int32_t& x, const CPositionPat
 }
 
 std::unique_ptr<CCommandMessage> CFraction::BuildPropertiesMessage(const CPositionPath*, const CPositionPath*) {
-    const bool variant = m_keywordId == KEYWORD_FRACTION || m_keywordId == KEYWORD_ATOP || m_keywordId == KEYWORD_ABOVE;
+    const bool variant = m_keywordId == KEYWORD_FRAC || m_keywordId == KEYWORD_ATOP || m_keywordId == KEYWORD_ABOVE;
     auto message =
         std::make_unique<CCommandMessage>(variant ? CMD_FRACTION_VARIANT_PROPERTIES : CMD_FRACTION_PROPERTIES, nullptr);
     message->SetUnsigned(0, 1);

@@ -3,6 +3,7 @@
 #include "document/math/math_structure.h"
 #include "document/objects/dimension.h"
 #include "document/objects/object_list.h"
+#include "foundation/keyword_ids.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,17 +28,6 @@ using CFractionBox = CStructureRecord<CFractionLayout>;
 // measured from the math axis.
 class CFraction : public CMathStructure {
 public:
-    // The variants by keyword id; the text- and display-size keywords follow at +7 and +14.
-    enum : unsigned {
-        KEYWORD_FRACTION = 63000,
-        KEYWORD_BINOMIAL = 63001,
-        KEYWORD_ATOP = 63002,
-        KEYWORD_ABOVE = 63003,
-        KEYWORD_OVER_DELIMITED = 63004,
-        KEYWORD_ATOP_DELIMITED = 63005,
-        KEYWORD_ABOVE_DELIMITED = 63006,
-        KEYWORD_LAST = 63020,
-    };
     enum : int { SIZE_STYLE = 0, SIZE_DISPLAY = 1, SIZE_TEXT = 2 };
     enum : int { BAR_NONE = 0, BAR_NORMAL = 1, BAR_THICK = 2 };
 
@@ -91,7 +81,7 @@ private:
     bool ReadThicknessGroup(CTextScanner& scanner);
     int Decorate(CCommandMessage& message, bool& changed);
 
-    unsigned m_keywordId = KEYWORD_FRACTION;
+    unsigned m_keywordId = KEYWORD_FRAC;
     int m_size = SIZE_STYLE;
     int m_barKind = BAR_NORMAL;
     uint32_t m_delimiters = 0;

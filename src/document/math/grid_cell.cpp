@@ -10,6 +10,7 @@
 #include "document/objects/position_path.h"
 #include "document/objects/read_codes.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-enum : unsigned { KEYWORD_CELL = 63150 };
 // A dimension is written with at most this many characters.
 constexpr int DIMENSION_TEXT = 32;
 
@@ -218,7 +218,7 @@ uint16_t CGridCell::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& s
 }
 
 void CGridCell::ReadBracket(CTextScanner& scanner) {
-    CMarkupCursor text(scanner.GetData(), scanner.GetPosition(), scanner.GetLength());
+    CFieldListCursor text(scanner.GetData(), scanner.GetPosition(), scanner.GetLength());
     m_flags |= FLAG_ALIGNMENT | FLAG_RIGHT_RULES | FLAG_LEFT_RULES;
     m_readSpans[0] = text.ReadFieldNumber();
     m_readSpans[1] = text.ReadFieldNumber();

@@ -11,7 +11,7 @@ uint32_t ReadDecimal(const char* data, uint32_t& position, uint32_t length, uint
     return value;
 }
 
-uint16_t CMarkupCursor::ReadFieldNumber() {
+uint16_t CFieldListCursor::ReadFieldNumber() {
     while (Peek() == ' ')
         ++m_position;
     const uint32_t value = ReadDecimal(m_data, m_position, m_length, UINT16_MAX);
@@ -19,7 +19,7 @@ uint16_t CMarkupCursor::ReadFieldNumber() {
     return static_cast<uint16_t>(value);
 }
 
-std::string CMarkupCursor::ReadField(bool braces) {
+std::string CFieldListCursor::ReadField(bool braces) {
     const uint32_t start = m_position;
     int depth = 0;
     while (m_position < m_length) {
@@ -42,7 +42,7 @@ std::string CMarkupCursor::ReadField(bool braces) {
     return field;
 }
 
-uint32_t CMarkupCursor::AfterBracket() {
+uint32_t CFieldListCursor::AfterBracket() {
     while (Peek() >= 0 && Peek() != ']')
         ReadField(true);
     return Peek() == ']' ? m_position + 1 : m_length;

@@ -6,9 +6,9 @@
 // Reads comma-separated fields from a piece of markup text, never past its end: the fields of a cell's bracket and
 // of a column group. A field ends at a comma outside braces (a brace after a backslash does not count), at the end
 // of the text and, inside a bracket, at the "]" that closes it; a comma that ends a field is stepped over.
-class CMarkupCursor {
+class CFieldListCursor {
 public:
-    CMarkupCursor(const char* data, uint32_t position, uint32_t length, bool inBracket = true)
+    CFieldListCursor(const char* data, uint32_t position, uint32_t length, bool inBracket = true)
         : m_data(data), m_position(position < length ? position : length), m_length(length), m_inBracket(inBracket) {}
 
     // The field's decimal prefix (blanks before it skipped; 0 when there is none, at most 65535).

@@ -11,11 +11,13 @@
 #include "document/objects/measure_result.h"
 #include "document/objects/object_factory.h"
 #include "document/objects/output_device.h"
+#include "document/objects/prime_chars.h"
 #include "document/objects/read_codes.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/group_scan.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/resource_strings.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
@@ -30,23 +32,22 @@ enum : int { NAME_X = CScriptedObject::VALUE_OWN, NAME_HEIGHT, NAME_DEPTH, NAME_
 
 constexpr char16_t LETTER_H = u'h';
 constexpr char16_t BLANK = u' ';
-constexpr char16_t APOSTROPHE = 39;
 
 bool AllowsLimits(unsigned id) {
     switch (id) {
-    case 63202:
-    case 63205:
-    case 63207:
-    case 63208:
-    case 63211:
-    case 63212:
-    case 63213:
-    case 63216:
-    case 63217:
-    case 63218:
-    case 63219:
-    case 63223:
-    case 63231:
+    case KEYWORD_DET:
+    case KEYWORD_GCD:
+    case KEYWORD_INF:
+    case KEYWORD_INJLIM:
+    case KEYWORD_LIM:
+    case KEYWORD_LIMINF:
+    case KEYWORD_LIMSUP:
+    case KEYWORD_MAX:
+    case KEYWORD_MIN:
+    case KEYWORD_PR:
+    case KEYWORD_PROJLIM:
+    case KEYWORD_SUP:
+    case KEYWORD_LIMFUNC:
         return true;
     default:
         return false;
@@ -55,46 +56,44 @@ bool AllowsLimits(unsigned id) {
 
 // cos, cot, sin and tan, which an "h" typed next turns into their hyperbolic forms.
 bool TakesH(unsigned id) {
-    return id == 63196 || id == 63198 || id == 63221 || id == 63224;
+    return id == KEYWORD_COS || id == KEYWORD_COT || id == KEYWORD_SIN || id == KEYWORD_TAN;
 }
 
 // The string resource that holds a name, 0 for names that are the keyword's own text.
 unsigned NameResource(unsigned id) {
     switch (id) {
-    case 63208:
+    case KEYWORD_INJLIM:
         return 4092;
-    case 63212:
+    case KEYWORD_LIMINF:
         return 4093;
-    case 63213:
+    case KEYWORD_LIMSUP:
         return 4094;
-    case 63219:
+    case KEYWORD_PROJLIM:
         return 4095;
-    case 63226:
-    case 63227:
-    case 63228:
-    case 63229:
+    case KEYWORD_VARINJLIM:
+    case KEYWORD_VARLIMINF:
+    case KEYWORD_VARLIMSUP:
+    case KEYWORD_VARPROJLIM:
         return 4096;
     default:
         return 0;
     }
 }
 
-// The decoration drawn with the name (over it for 63228, under it for the others); 0 for none.
+// The decoration drawn with the name (over it for KEYWORD_VARLIMSUP, under it for the others); 0 for none.
 char16_t NameDecoration(unsigned id) {
     switch (id) {
-    case 63226:
+    case KEYWORD_VARINJLIM:
         return 57499;
-    case 63227:
-    case 63228:
+    case KEYWORD_VARLIMINF:
+    case KEYWORD_VARLIMSUP:
         return 57497;
-    case 63229:
+    case KEYWORD_VARPROJLIM:
         return 57498;
     default:
         return 0;
     }
 }
-
-constexpr unsigned KEYWORD_DECORATION_ABOVE = 63228;
 
 // The units of a markup text read as a name: letters only, or with `mixed` characters of every class.
 void ScanName(CUniText& name, const char* markup, int length, CStyleTable* styles, bool mixed) {
@@ -124,7 +123,7 @@ std::unique_ptr<CDocObject> CFunction::Construct(int32_t, uint16_t mode, const C
     if (!request)
         return std::make_unique<CFunction>(KEYWORD_FUNC, mode);
     const unsigned id = request->values[2];
-    if (id < KEYWORD_FIRST || id > KEYWORD_LAST)
+    if (id < KEYWORD_ARCCOS || id > KEYWORD_UNIT)
         return nullptr;
     return std::make_unique<CFunction>(mode, request->name.data(), static_cast<int>(request->name.size()), id,
                                        static_cast<int>(request->values[3]), nullptr);
@@ -229,7 +228,7 @@ CBox CFunction::Layout(CFormatState& state, CTexParagraph* paragraph) {
         CBox g;
         device->MeasureWideText(g, key, state.GetCurrentFont(), &glyph, 1, 0, &name);
         const int32_t grow = g.height + g.depth + 2 * CurrentFontParam(state, FONT_PARAM_RULE_THICKNESS);
-        (m_keywordId == KEYWORD_DECORATION_ABOVE ? box.height : box.depth) += grow;
+        (m_keywordId == KEYWORD_VARLIMSUP ? box.height : box.depth) += grow;
     }
     record->Set(NAME_HEIGHT, name.height);
     record->Set(NAME_DEPTH, name.depth);
@@ -290,8 +289,7 @@ void CFunction::Draw(CFormatState& state, DevicePoint& position, const CPosition
         const int32_t theta = CurrentFontParam(state, FONT_PARAM_RULE_THICKNESS);
         const int32_t half = (g.height + g.depth) / 2;
         // The glyph stands one rule thickness clear of the name.
-        const int32_t y =
-            m_keywordId == KEYWORD_DECORATION_ABOVE ? name.height + theta + half : -(name.depth + theta + half);
+        const int32_t y = m_keywordId == KEYWORD_VARLIMSUP ? name.height + theta + half : -(name.depth + theta + half);
         device->DrawText(key, font, &glyph, 1, {nameAt.x, origin.y + y}, half, name.width);
     }
     if (m_limitsAllowed)
@@ -383,7 +381,7 @@ int CFunction::AbsorbBlank(CEditContext& context) {
 int CFunction::HandleDecorate(CCommandMessage& message, CFormatState* formatState, CEditContext& context) {
     unsigned id = m_keywordId;
     message.GetUnsigned(2, id);
-    if (id < KEYWORD_FIRST || id > KEYWORD_LAST)
+    if (id < KEYWORD_ARCCOS || id > KEYWORD_UNIT)
         return 0;
     CCharString markup;
     message.GetString(1, markup);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/math/scripted_object.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/uni_text.h"
 
 #include <cstdint>
@@ -15,11 +16,7 @@ struct CObjectRequest;
 class CFunction : public CScriptedObject {
 public:
     enum : unsigned {
-        KEYWORD_FIRST = 63192,
-        KEYWORD_LAST = 63232,
         // The generic names, whose text the user types (the last one takes characters of every class).
-        KEYWORD_FUNC = 63230,
-        KEYWORD_UNIT = 63232,
     };
 
     // The reader's form: no name and no lists until the markup is read.

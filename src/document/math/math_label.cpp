@@ -1,6 +1,6 @@
 #include "document/math/math_label.h"
-#include "document/math/math_structure.h"
 
+#include "document/math/math_structure.h"
 #include "document/math/script_placement.h"
 #include "document/math/structure_box.h"
 #include "document/math/structure_editing.h"
@@ -17,6 +17,7 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
@@ -24,8 +25,6 @@
 #include <algorithm>
 
 namespace {
-
-enum : unsigned { KEYWORD_OVER_LABEL = 63182, KEYWORD_UNDER_LABEL = 63183 };
 
 // The values of the label's box record: the body's box at the last layout and both lists' origins.
 enum : int { BODY_HEIGHT, BODY_DEPTH, BODY_WIDTH, BODY_X, BODY_RAISE, LABEL_X, LABEL_RAISE };
@@ -134,7 +133,7 @@ bool CLabel::NextPosition(std::unique_ptr<CPositionPath>& path, const CPositionP
 }
 
 uint16_t CLabel::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner) {
-    m_labelKind = scanner.Token().m_commandId == KEYWORD_UNDER_LABEL ? LBL_UNDER : LBL_OVER;
+    m_labelKind = scanner.Token().m_commandId == KEYWORD_UNDERSET ? LBL_UNDER : LBL_OVER;
     const uint16_t style = GetChildStyle(GetMode());
     if (ReadArgument(owner, m_label, m_labelKind, style, scanner) != READ_OK)
         return READ_LIST_END;
@@ -146,7 +145,7 @@ int CLabel::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPosit
     if (int written = 0; WriteRangeInChild(*this, buffer, state, start, end, written))
         return written;
     const uint32_t before = buffer.GetLength();
-    TexWriteChar(buffer, IsOver() ? KEYWORD_OVER_LABEL : KEYWORD_UNDER_LABEL);
+    TexWriteChar(buffer, IsOver() ? KEYWORD_OVERSET : KEYWORD_UNDERSET);
     WriteArgument(buffer, state, m_label.get());
     WriteArgument(buffer, state, m_body.get());
     if (start && end)

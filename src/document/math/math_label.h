@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/objects/doc_object.h"
+#include "document/objects/object_list.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,14 +3,13 @@
 #include "document/math/matrix.h"
 #include "document/math/structure_editing.h"
 #include "document/objects/edit_context.h"
+#include "document/objects/object_factory.h"
 #include "document/objects/position_path.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/edit_dispatch.h"
 
 namespace {
-
-enum : int { SELECT_MATRIX = 2, SELECT_TABLE = 18 };
 
 // Sends a property request built over the records; EDIT_HANDLED, or 0 without a request.
 int SendRequest(std::unique_ptr<CCommandMessage> request) {

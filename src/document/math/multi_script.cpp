@@ -6,6 +6,7 @@
 #include "document/objects/edit_context.h"
 #include "document/objects/format_state.h"
 #include "document/objects/math_font.h"
+#include "document/objects/object_factory.h"
 #include "document/objects/object_list.h"
 #include "document/objects/output_device.h"
 #include "document/objects/position_path.h"
@@ -14,6 +15,7 @@
 #include "foundation/char_string.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
@@ -21,8 +23,7 @@
 
 namespace {
 
-enum : unsigned { KEYWORD_ML_SUB = 63141, KEYWORD_ML_SUPER = 63143 };
-enum : int { SELECT_SPACE = 10, FONT_PARAM_CELL_HEIGHT = 37 };
+enum : int { FONT_PARAM_CELL_HEIGHT = 37 };
 
 } // namespace
 
@@ -82,7 +83,7 @@ int CMultiScript::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const 
         return written;
     const uint32_t before = buffer.GetLength();
     if (GetColumnSpecs()) {
-        TexWriteChar(buffer, GetKind() == ML_SUPER ? KEYWORD_ML_SUPER : KEYWORD_ML_SUB);
+        TexWriteChar(buffer, GetKind() == ML_SUPER ? KEYWORD_MLSUPER : KEYWORD_MLSUB);
         buffer.Append("{");
         WriteCells(buffer, GetCellRange(start, end, nullptr));
         buffer.Append("}");

@@ -12,6 +12,7 @@
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/group_scan.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
@@ -36,7 +37,7 @@ bool IndexIsOneGroup(const CTextScanner& scanner) {
         return false;
     CTextScanner ahead(scanner);
     ahead.SetPosition(static_cast<uint32_t>(end - scanner.GetData()));
-    return ahead.NextToken() == TOKEN_KEYWORD && ahead.Token().m_commandId == CRadical::KEYWORD_OF;
+    return ahead.NextToken() == TOKEN_KEYWORD && ahead.Token().m_commandId == KEYWORD_OF;
 }
 
 } // namespace

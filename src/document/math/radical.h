@@ -21,7 +21,6 @@ using CRadicalBox = CStructureRecord<CRadicalLayout>;
 // scriptscript style).
 class CRadical : public CMathStructure {
 public:
-    enum : unsigned { KEYWORD_ROOT = 63118, KEYWORD_OF = 63119, KEYWORD_SQRT = 63121 };
     // The root sign's glyph.
     enum : unsigned { GLYPH_RADICAL = 57505 };
 

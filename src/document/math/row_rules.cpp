@@ -7,6 +7,7 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/format_string.h"
 #include "foundation/keyword_catalog.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/tex_char_output.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@
 
 namespace {
 
-enum : unsigned { KEYWORD_HR = 63167, KEYWORD_FULL_RULE = 63169, KEYWORD_PARTIAL_RULE = 63170 };
 // The two rule commands have names of this many letters.
 constexpr uint32_t RULE_NAME = 5;
 constexpr int DIMENSION_TEXT = 32;
@@ -234,9 +234,9 @@ uint16_t CRowRuleTable::Read(const char* text, uint32_t length, int columns, boo
                 return READ_LIST_END;
             const unsigned id = KeywordLookup(text + p + 1, RULE_NAME);
             p += 1 + RULE_NAME;
-            if (id == KEYWORD_FULL_RULE) {
+            if (id == KEYWORD_HLINE) {
                 addSegment(1, columns);
-            } else if (id == KEYWORD_PARTIAL_RULE) {
+            } else if (id == KEYWORD_CLINE) {
                 if (p < length && text[p] == '{')
                     ++p;
                 const int first = static_cast<int>(ReadDecimal(text, p, length, UINT16_MAX));
@@ -296,9 +296,9 @@ int CRowRuleTable::Write(CByteBuffer& buffer, int first, int last) const {
         }
         for (const CRuleSegment& segment : GetChain(i)) {
             if (segment.full) {
-                TexWriteChar(buffer, KEYWORD_FULL_RULE);
+                TexWriteChar(buffer, KEYWORD_HLINE);
             } else {
-                TexWriteChar(buffer, KEYWORD_PARTIAL_RULE);
+                TexWriteChar(buffer, KEYWORD_CLINE);
                 buffer.Append(FormatString("{%d-%d}", segment.first, segment.last).GetString());
             }
         }

@@ -1,7 +1,6 @@
 #include "document/math/script.h"
 
 #include "document/math/script_arguments.h"
-
 #include "document/math/script_placement.h"
 #include "document/objects/edit_context.h"
 #include "document/objects/format_state.h"
@@ -12,6 +11,7 @@
 #include "document/objects/object_factory.h"
 #include "document/objects/object_reader.h"
 #include "document/objects/position_path.h"
+#include "document/objects/prime_chars.h"
 #include "document/objects/read_codes.h"
 #include "document/objects/spec_char.h"
 #include "foundation/byte_buffer.h"
@@ -23,9 +23,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr char16_t APOSTROPHE = 39;
-constexpr char16_t PRIME = 8242;
 
 // Whether the list holds exactly one object of the kind (a multi-line script writes its own markup).
 bool HoldsOnly(CObjectList& list, int32_t kind) {

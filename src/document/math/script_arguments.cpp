@@ -6,16 +6,10 @@
 #include "document/objects/object_list.h"
 #include "document/objects/object_reader.h"
 #include "document/objects/read_codes.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/text_scanner.h"
 
 namespace {
-
-enum : unsigned {
-    KEYWORD_ML_SUB = 63141,
-    KEYWORD_ML_SUPER = 63143,
-    KEYWORD_LIMITS = 63165,
-    KEYWORD_NO_LIMITS = 63166,
-};
 
 // One script argument after its marker (taken): "_" and "^" read one item, the multi-line keywords their object.
 bool ReadOneScript(CParagraph* owner, uint16_t style, int32_t kind, bool multiLine, std::unique_ptr<CObjectList>& slot,
@@ -44,15 +38,15 @@ int ReadScriptArguments(CParagraph* owner, uint16_t style, std::unique_ptr<CObje
     int placement = LIMITS_AUTO;
     uint16_t kind = scanner.NextToken();
     CTextToken& token = scanner.Token();
-    if (kind == TOKEN_KEYWORD && (token.m_commandId == KEYWORD_LIMITS || token.m_commandId == KEYWORD_NO_LIMITS)) {
+    if (kind == TOKEN_KEYWORD && (token.m_commandId == KEYWORD_LIMITS || token.m_commandId == KEYWORD_NOLIMITS)) {
         placement = token.m_commandId == KEYWORD_LIMITS ? LIMITS_ABOVE_BELOW : LIMITS_AT_SIDE;
         token.m_consumed = 1;
         kind = scanner.NextToken();
     }
     for (int pass = 0; pass < 2; ++pass) {
         const bool keyword = kind == TOKEN_KEYWORD;
-        const bool subMark = kind == TOKEN_SUBSCRIPT || (keyword && token.m_commandId == KEYWORD_ML_SUB);
-        const bool superMark = kind == TOKEN_SUPERSCRIPT || (keyword && token.m_commandId == KEYWORD_ML_SUPER);
+        const bool subMark = kind == TOKEN_SUBSCRIPT || (keyword && token.m_commandId == KEYWORD_MLSUB);
+        const bool superMark = kind == TOKEN_SUPERSCRIPT || (keyword && token.m_commandId == KEYWORD_MLSUPER);
         std::unique_ptr<CObjectList>* slot = subMark && !sub ? &sub : superMark && !super ? &super : nullptr;
         if (!slot)
             break;
@@ -66,9 +60,9 @@ int ReadScriptArguments(CParagraph* owner, uint16_t style, std::unique_ptr<CObje
             // scanning it here, in the script's state, can read it otherwise (a "$$" would end math).
             const CTextScanner before(scanner);
             kind = scanner.NextToken();
-            const bool mark = kind == TOKEN_SUBSCRIPT || kind == TOKEN_SUPERSCRIPT ||
-                              (kind == TOKEN_KEYWORD &&
-                               (token.m_commandId == KEYWORD_ML_SUB || token.m_commandId == KEYWORD_ML_SUPER));
+            const bool mark =
+                kind == TOKEN_SUBSCRIPT || kind == TOKEN_SUPERSCRIPT ||
+                (kind == TOKEN_KEYWORD && (token.m_commandId == KEYWORD_MLSUB || token.m_commandId == KEYWORD_MLSUPER));
             if (!mark) {
                 scanner = before;
                 break;

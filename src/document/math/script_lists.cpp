@@ -4,6 +4,7 @@
 #include "document/objects/edit_context.h"
 #include "document/objects/object_factory.h"
 #include "document/objects/position_path.h"
+#include "document/objects/prime_chars.h"
 #include "document/objects/spec_char.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_message.h"
@@ -12,9 +13,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr char16_t APOSTROPHE = 39;
-constexpr char16_t PRIME = 8242;
 
 std::unique_ptr<CObjectList> CloneList(const std::unique_ptr<CObjectList>& list, CTexParagraph* paragraph) {
     return list ? std::make_unique<CObjectList>(*list, paragraph) : nullptr;

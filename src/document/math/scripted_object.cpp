@@ -9,6 +9,7 @@
 #include "document/objects/object_factory.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/tex_char_output.h"
 
 CScriptedObject::CScriptedObject(const CScriptedObject& source, CTexParagraph* paragraph)
@@ -76,11 +77,10 @@ int CScriptedObject::ReadScripts(CParagraph* owner, CTextScanner& scanner) {
 }
 
 void CScriptedObject::WriteScripts(CByteBuffer& buffer, CTexWriterState& state, int placement) {
-    enum : unsigned { KEYWORD_LIMITS = 63165, KEYWORD_NO_LIMITS = 63166 };
     if (placement == LIMITS_ABOVE_BELOW)
         TexWriteChar(buffer, KEYWORD_LIMITS);
     else if (placement == LIMITS_AT_SIDE)
-        TexWriteChar(buffer, KEYWORD_NO_LIMITS);
+        TexWriteChar(buffer, KEYWORD_NOLIMITS);
     m_lists.WriteScripts(buffer, state);
 }
 

@@ -9,6 +9,7 @@
 #include "document/objects/math_font.h"
 #include "document/objects/measure_result.h"
 #include "document/objects/output_device.h"
+#include "document/objects/penalties.h"
 #include "document/objects/position_path.h"
 
 #include <algorithm>
@@ -152,7 +153,8 @@ void CTabularObject::LayoutCells(int argument, CFormatState& state, uint16_t sty
     for (int i = 0; i < m_rows; ++i)
         totals[static_cast<size_t>(i)] += m_rowRules ? m_rowRules->RuleSpacing(i, state) : 0;
 
-    bool wholeChanged = !anyChanged || (changedFirst == 0 && changedEnd == m_columns) || GetPenaltyBefore() == -10000;
+    bool wholeChanged =
+        !anyChanged || (changedFirst == 0 && changedEnd == m_columns) || GetPenaltyBefore() == PENALTY_FORCE;
     for (int i = 0; i < m_rows && !wholeChanged; ++i) {
         const auto row = static_cast<size_t>(i);
         wholeChanged = totals[row] > record->m_rowy[row] - record->m_rowy[row + 1] ||
@@ -309,7 +311,7 @@ void CTabularObject::WidenColumn(LayoutKey key, int column, int32_t width) {
         for (size_t i = 0; i <= m_columns; ++i)
             record->m_colx[i] += i <= k ? -left : right;
     };
-    if (GetPenaltyBefore() != -10000) {
+    if (GetPenaltyBefore() != PENALTY_FORCE) {
         shift(0, gain);
         box->width += gain;
         return;

@@ -6,6 +6,7 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/format_string.h"
 #include "foundation/group_scan.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/message_service.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
@@ -20,14 +21,6 @@
 // the cells before it is written.
 
 namespace {
-
-enum : unsigned {
-    KEYWORD_TABLE = 63148,
-    KEYWORD_MATRIX = 63149,
-    KEYWORD_CELL = 63150,
-    KEYWORD_HR = 63167,
-    KEYWORD_VR = 63168,
-};
 
 constexpr char DELIMITER_LETTERS[] = "?pbBvVcsm";
 

@@ -3,32 +3,39 @@
 #include "document/objects/index_entry.h"
 #include "document/objects/object_factory.h"
 #include "document/objects/tex_command_field.h"
+#include "foundation/keyword_ids.h"
+
+bool IsButtonKeyword(unsigned keywordId) {
+    switch (keywordId) {
+    case KEYWORD_TEXBUTTON:
+    case KEYWORD_RAWTEX:
+    case KEYWORD_VERBATIM:
+    case KEYWORD_VERBATIMSTAR:
+    case KEYWORD_NAMEDTEXBUTTON:
+    case KEYWORD_KEYFIELD:
+    case KEYWORD_CITEFIELD:
+    case KEYWORD_INDEX:
+    case KEYWORD_NUMBEREDFIELD:
+    case KEYWORD_TEXTFIELD:
+    case KEYWORD_COMMANDFIELD:
+    case KEYWORD_PAGEFIELDA:
+    case KEYWORD_PAGEFIELDB:
+    case KEYWORD_PAGEFIELDC:
+    case KEYWORD_SUBDOCUMENT:
+    case KEYWORD_BIBFIELD:
+    case KEYWORD_NOCITEFIELD:
+        return true;
+    default:
+        return false;
+    }
+}
 
 std::unique_ptr<CDocObject> CreateButtonForKeyword(unsigned keywordId, uint16_t mode) {
-    switch (keywordId) {
-    case CTexButton::KW_INDEX:
+    if (keywordId == KEYWORD_INDEX)
         return std::make_unique<CIndexEntry>(keywordId, mode);
-    case CTexButton::KW_NUMBERED_FIELD:
-    case CTexButton::KW_TEXT_FIELD:
-    case CTexButton::KW_COMMAND_FIELD:
+    if (keywordId >= KEYWORD_NUMBEREDFIELD && keywordId <= KEYWORD_COMMANDFIELD)
         return std::make_unique<CTexCommandField>(keywordId, mode);
-    case CTexButton::KW_TEX_BUTTON:
-    case CTexButton::KW_RAW_TEX:
-    case CTexButton::KW_VERBATIM:
-    case CTexButton::KW_VERBATIM_STAR:
-    case CTexButton::KW_NAMED_BUTTON:
-    case CTexButton::KW_KEY_FIELD:
-    case CTexButton::KW_CITE_FIELD:
-    case CTexButton::KW_PAGE_FIELD_A:
-    case CTexButton::KW_PAGE_FIELD_A + 1:
-    case CTexButton::KW_PAGE_FIELD_C:
-    case CTexButton::KW_SUBDOCUMENT:
-    case CTexButton::KW_BIB_FIELD:
-    case CTexButton::KW_NOCITE_FIELD:
-        return std::make_unique<CTexButton>(keywordId, mode);
-    default:
-        return nullptr;
-    }
+    return IsButtonKeyword(keywordId) ? std::make_unique<CTexButton>(keywordId, mode) : nullptr;
 }
 
 std::unique_ptr<CDocObject> CreateButtonFromMessage(const CCommandMessage& message, int buttonClass, uint16_t mode,

@@ -8,6 +8,8 @@ class CDocObject;
 class CParagraph;
 class CStyleTable;
 
+// Whether the keyword is one of a field object: a TeX button, index entry or TeX command field.
+bool IsButtonKeyword(unsigned keywordId);
 // The field object that the reader makes for a button keyword: index entries and TeX command fields by their own
 // classes, the other buttons as TEXBUTTON. Null for keywords that make no such field.
 std::unique_ptr<CDocObject> CreateButtonForKeyword(unsigned keywordId, uint16_t mode);

@@ -10,13 +10,13 @@
 #include <climits>
 #include <cstring>
 
-CMarkupCursor::CMarkupCursor(CTextScanner& scanner) : m_scanner(scanner), m_position(scanner.GetPosition()) {}
+CArgumentCursor::CArgumentCursor(CTextScanner& scanner) : m_scanner(scanner), m_position(scanner.GetPosition()) {}
 
-uint32_t CMarkupCursor::Remaining() const {
+uint32_t CArgumentCursor::Remaining() const {
     return m_scanner.GetLength() - m_position;
 }
 
-CCharString CMarkupCursor::TakeUntilBrace() {
+CCharString CArgumentCursor::TakeUntilBrace() {
     const char* data = m_scanner.GetData();
     const uint32_t start = m_position;
     while (m_position < m_scanner.GetLength() && data[m_position] != '{')
@@ -24,7 +24,7 @@ CCharString CMarkupCursor::TakeUntilBrace() {
     return CCharString(data + start, static_cast<int>(m_position - start));
 }
 
-bool CMarkupCursor::TakeBracketGroup(CCharString& group) {
+bool CArgumentCursor::TakeBracketGroup(CCharString& group) {
     const char* data = m_scanner.GetData();
     uint32_t p = m_position;
     while (p < m_scanner.GetLength() && data[p] != '{' && data[p] != '[')
@@ -38,7 +38,7 @@ bool CMarkupCursor::TakeBracketGroup(CCharString& group) {
     return true;
 }
 
-bool CMarkupCursor::TakeBraceGroup(CCharString& group) {
+bool CArgumentCursor::TakeBraceGroup(CCharString& group) {
     const uint32_t p = m_position;
     if (p >= m_scanner.GetLength() || m_scanner.GetData()[p] != '{')
         return false;
@@ -49,7 +49,7 @@ bool CMarkupCursor::TakeBraceGroup(CCharString& group) {
     return true;
 }
 
-bool CMarkupCursor::TakeCountedGroup(uint32_t length, CCharString& content) {
+bool CArgumentCursor::TakeCountedGroup(uint32_t length, CCharString& content) {
     const char* data = m_scanner.GetData();
     const uint32_t p = m_position;
     if (p >= m_scanner.GetLength() || data[p] != '{' || length >= m_scanner.GetLength() - p - 1 ||
@@ -60,7 +60,7 @@ bool CMarkupCursor::TakeCountedGroup(uint32_t length, CCharString& content) {
     return true;
 }
 
-void CMarkupCursor::Commit() {
+void CArgumentCursor::Commit() {
     m_scanner.SetPosition(m_position);
     m_scanner.Token().m_consumed = 1;
 }

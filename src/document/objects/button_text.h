@@ -16,9 +16,9 @@ class CTextScanner;
 
 // Walks the arguments after a command's keyword; the scanner moves only when the walk is committed, so that an
 // argument found malformed leaves the markup to whoever keeps it as written.
-class CMarkupCursor {
+class CArgumentCursor {
 public:
-    explicit CMarkupCursor(CTextScanner& scanner);
+    explicit CArgumentCursor(CTextScanner& scanner);
 
     // The text up to the next "{" (the end of the text when there is none), which the cursor passes.
     CCharString TakeUntilBrace();

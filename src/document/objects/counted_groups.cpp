@@ -1,13 +1,12 @@
 #include "document/objects/counted_groups.h"
 
 #include "foundation/keyword_catalog.h"
+#include "foundation/keyword_ids.h"
 
 #include <algorithm>
 #include <string>
 
 namespace {
-
-enum : unsigned { KEYWORD_RAW_TEX = 63125, KEYWORD_VERBATIM_STAR = 63127 };
 
 int ByteAt(const char* data, uint32_t length, uint32_t position) {
     return position < length ? static_cast<unsigned char>(data[position]) : -1;
@@ -36,7 +35,7 @@ bool IsCountedContentCommand(const char* name, uint32_t length) {
 } // namespace
 
 bool IsCountedContentKeyword(unsigned id) {
-    return id >= KEYWORD_RAW_TEX && id <= KEYWORD_VERBATIM_STAR;
+    return id >= KEYWORD_RAWTEX && id <= KEYWORD_VERBATIMSTAR;
 }
 
 uint32_t CountedContentEnd(const char* data, uint32_t length, uint32_t countStart) {

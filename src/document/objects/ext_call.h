@@ -8,7 +8,7 @@
 // command and agreed to it. It keeps five strings: the caption, a second string, the command and two more.
 class CExtCall : public CLinkBase {
 public:
-    enum : unsigned { KEYWORD_EXTCALL = 63164, SELECTOR = 21 };
+    enum : unsigned { SELECTOR = 21 };
     // The question shown, with the command, before a call runs.
     enum : unsigned { MSG_CONFIRM_EXTERNAL_CALL = 4110 };
     // The name of the style of a call's text.

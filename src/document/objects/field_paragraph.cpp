@@ -5,6 +5,7 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/group_scan.h"
 #include "foundation/keyword_catalog.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr unsigned KW_PARAGRAPH = 63190;
 // The length of the paragraph command: a backslash and four letters.
 constexpr int COMMAND_LENGTH = 5;
 constexpr int HEADER_DIGITS = 3;
@@ -22,7 +22,7 @@ constexpr int HEADER_DIGITS = 3;
 bool StartsParagraph(const char* text, int length) {
     int charClass = 0;
     return length > COMMAND_LENGTH && text[0] == '\\' && text[COMMAND_LENGTH] == '{' &&
-           KeywordTextToId(text + 1, COMMAND_LENGTH - 1, charClass) == KW_PARAGRAPH;
+           KeywordTextToId(text + 1, COMMAND_LENGTH - 1, charClass) == KEYWORD_PARA;
 }
 
 // The header length that the group's first three characters give (any character but 1-9 counts as 0).
@@ -87,7 +87,7 @@ CFieldParagraph::~CFieldParagraph() {
 int CFieldParagraph::WriteLatex(CByteBuffer& buffer, CTexWriterState& state) const {
     const uint32_t before = buffer.GetLength();
     // The command opens every paragraph, header or not, so that its closing brace always has its opening.
-    TexWriteChar(buffer, KW_PARAGRAPH);
+    TexWriteChar(buffer, KEYWORD_PARA);
     buffer.AppendByte('{');
     buffer.Append(m_header.GetString(), m_header.GetLength());
     if (m_body->GetChildCount() > 0) {

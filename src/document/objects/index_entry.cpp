@@ -13,6 +13,7 @@
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/group_scan.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/resource_strings.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
@@ -120,7 +121,7 @@ CIndexEntry::CIndexEntry(unsigned keywordId, uint16_t mode) : CTexButton(keyword
 
 CIndexEntry::CIndexEntry(const CCommandMessage& message, uint16_t mode, CParagraph* owner)
     : CTexButton(message, mode, owner) {
-    SetKeyword(KW_INDEX, CAPTION_INDEX);
+    SetKeyword(KEYWORD_INDEX, CAPTION_INDEX);
     TakeValues(message);
 }
 
@@ -163,7 +164,7 @@ void CIndexEntry::TakeValues(const CCommandMessage& message) {
 
 uint16_t CIndexEntry::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scanner) {
     m_captionId = CAPTION_INDEX;
-    CMarkupCursor cursor(scanner);
+    CArgumentCursor cursor(scanner);
     CCharString argument;
     // A comment in the argument would hide the markup of the levels that the entry writes back.
     if (!cursor.TakeBraceGroup(argument) || HoldsComment(argument.GetString(), argument.GetLength()))
@@ -214,7 +215,7 @@ uint16_t CIndexEntry::ReadLatex(CParagraph* owner, uint16_t, CTextScanner& scann
 
 int CIndexEntry::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath*, const CPositionPath*) {
     const uint32_t before = buffer.GetLength();
-    TexWriteChar(buffer, KW_INDEX);
+    TexWriteChar(buffer, KEYWORD_INDEX);
     buffer.AppendByte('{');
     AppendLevel(buffer, m_mainText, m_mainList.get());
     if (!m_subText.IsEmpty() || m_subList || !m_subSubText.IsEmpty() || m_subSubList) {

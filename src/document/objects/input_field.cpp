@@ -17,6 +17,7 @@
 #include "foundation/format_string.h"
 #include "foundation/hex_bytes.h"
 #include "foundation/keyword_catalog.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/number_format.h"
 #include "foundation/resource_strings.h"
 #include "foundation/tex_char_output.h"
@@ -367,7 +368,7 @@ int CInputField::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const C
     if (!m_attributes)
         return 0;
     const uint32_t before = buffer.GetLength();
-    TexWriteChar(buffer, KEYWORD_FORM_FIELD);
+    TexWriteChar(buffer, KEYWORD_FORMFIELD);
     CCharString keyword;
     KeywordIdToString(KEYWORD_INPUT, keyword);
     const CCharString typeName = ResString(static_cast<unsigned>(m_attributes->type));

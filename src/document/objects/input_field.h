@@ -52,7 +52,6 @@ public:
         TYPE_RESET = 4144,
         TYPE_TEXT = 4145,
     };
-    enum : unsigned { KEYWORD_FORM_FIELD = 63186, KEYWORD_INPUT = 63258 };
     // The factory selector pair of input fields.
     enum : unsigned { SELECTOR = 22 };
 

@@ -10,6 +10,7 @@
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/edit_dispatch.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/tex_char_output.h"
@@ -27,7 +28,7 @@ std::unique_ptr<CObjectList> CopyList(const CObjectList* list) {
 
 bool IsLeadinKeyword(const CTextScanner& scanner, uint16_t kind) {
     const unsigned id = scanner.Token().m_commandId;
-    return kind == TOKEN_KEYWORD && id >= CLeadin::KEYWORD_LEADIN && id <= CLeadin::KEYWORD_DESCRIPTION;
+    return kind == TOKEN_KEYWORD && id >= KEYWORD_QIT && id <= KEYWORD_QDT;
 }
 
 } // namespace
@@ -82,7 +83,7 @@ CLeadin::CLeadin(CParagraph* paragraph, uint16_t mode, const CCommandMessage* me
     for (int i = 0; i < n && i < MAX_LEVELS; ++i) {
         const CTagHandle* tag = paragraph->GetEnvironmentTag(i);
         m_levels[i]->m_keyword =
-            static_cast<uint16_t>(i == n - 1 && tag ? tag->GetKeywordId() : static_cast<unsigned>(KEYWORD_PLAIN));
+            static_cast<uint16_t>(i == n - 1 && tag ? tag->GetKeywordId() : static_cast<unsigned>(KEYWORD_QLE));
     }
     if (IsDescription() && message && (message->GetCode() == CMD_SPLIT || message->GetCode() == 24)) {
         // A new description item asks for its term at once.
@@ -153,7 +154,7 @@ uint16_t CLeadin::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& sca
     int j = 0;
     for (uint16_t kind = levels.NextToken(); kind != TOKEN_END; kind = levels.NextToken()) {
         const unsigned id = levels.Token().m_commandId;
-        if (!IsLeadinKeyword(levels, kind) || id == KEYWORD_LEADIN || j == MAX_LEVELS) {
+        if (!IsLeadinKeyword(levels, kind) || id == KEYWORD_QIT || j == MAX_LEVELS) {
             return KeepAsWritten();
         }
         levels.Token().m_consumed = 1;
@@ -162,23 +163,23 @@ uint16_t CLeadin::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& sca
         uint32_t at = levels.GetPosition();
         CCharString text;
         // A label whose reading stops early (math never closed, a keyword that ends lists) would lose the rest.
-        if (id != KEYWORD_PLAIN && TakeBracedArgument(levels, at, text) &&
+        if (id != KEYWORD_QLE && TakeBracedArgument(levels, at, text) &&
             !level.SetLabelText(text, owner, scanner, style)) {
             return KeepAsWritten();
         }
-        if (id == KEYWORD_DESCRIPTION && TakeBracedArgument(levels, at, text))
+        if (id == KEYWORD_QDT && TakeBracedArgument(levels, at, text))
             level.m_term += text;
         levels.SetPosition(at);
     }
     for (int i = 0; i < j; ++i)
-        m_shown = m_shown || m_levels[i]->m_keyword != KEYWORD_PLAIN;
+        m_shown = m_shown || m_levels[i]->m_keyword != KEYWORD_QLE;
     if (!WritesLevels()) {
         // A lead-in that would write nothing would drop its markup at the next save, and a group written after it
         // would join what stood before it: the markup is kept as written.
         return KeepAsWritten();
     }
     for (int i = 0; i < j; ++i) {
-        if (m_levels[i]->m_keyword == KEYWORD_DESCRIPTION && !m_levels[i]->m_term.IsEmpty())
+        if (m_levels[i]->m_keyword == KEYWORD_QDT && !m_levels[i]->m_term.IsEmpty())
             NotifyTerm(NOTICE_READ, m_levels[i]->m_term);
     }
     scanner.SetPosition(position);
@@ -195,26 +196,26 @@ uint16_t CLeadin::KeepAsWritten() {
 
 bool CLeadin::WritesLevels() const {
     const int count = CountLevels();
-    return m_hasLevels && m_shown && count > 0 && m_levels[count - 1]->m_keyword != KEYWORD_PLAIN;
+    return m_hasLevels && m_shown && count > 0 && m_levels[count - 1]->m_keyword != KEYWORD_QLE;
 }
 
 int CLeadin::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath*, const CPositionPath*) {
     const uint32_t before = buffer.GetLength();
     const int count = CountLevels();
     if (WritesLevels()) {
-        TexWriteChar(buffer, KEYWORD_LEADIN);
+        TexWriteChar(buffer, KEYWORD_QIT);
         buffer.Append("{");
         for (int i = 0; i < count; ++i) {
             const CLeadinLevel& level = *m_levels[i];
             TexWriteChar(buffer, level.m_keyword);
-            if (level.m_keyword == KEYWORD_PLAIN)
+            if (level.m_keyword == KEYWORD_QLE)
                 continue;
             buffer.Append("{");
             // An empty list would write a group of its own.
             if (level.m_label && level.m_label->GetChildCount() > 0)
                 level.m_label->WriteLatex(buffer, state, nullptr, nullptr);
             buffer.Append("}");
-            if (level.m_keyword == KEYWORD_DESCRIPTION) {
+            if (level.m_keyword == KEYWORD_QDT) {
                 buffer.Append("{");
                 buffer.Append(level.m_term.GetString(), level.m_term.GetLength());
                 buffer.Append("}");
@@ -303,7 +304,7 @@ bool CLeadin::ApplyDialogValues(CCommandMessage& message) {
     for (int i = 0; i < n; ++i) {
         CLeadinLevel& level = *m_levels[i];
         level.m_label.reset();
-        level.m_keyword = i > 0 && ids[i - 1] != KEYWORD_PLAIN ? static_cast<uint16_t>(KEYWORD_USER_LABEL) : ids[i];
+        level.m_keyword = i > 0 && ids[i - 1] != KEYWORD_QLE ? static_cast<uint16_t>(KEYWORD_QLS) : ids[i];
         level.Clear(false);
         // The array's lists are taken over.
         std::unique_ptr<CObjectList> label(lists[i]);
@@ -372,7 +373,7 @@ bool CLeadin::OnEnvironmentEntered(CParagraph* paragraph) {
         m_levels[n]->Clear(true);
     if (n > 0 && n <= MAX_LEVELS) {
         const CTagHandle* tag = paragraph->GetEnvironmentTag(n - 1);
-        m_levels[n - 1]->m_keyword = static_cast<uint16_t>(tag ? tag->GetKeywordId() : KEYWORD_PLAIN);
+        m_levels[n - 1]->m_keyword = static_cast<uint16_t>(tag ? tag->GetKeywordId() : KEYWORD_QLE);
     }
     InvalidateLayout(0, 0, false);
     m_shown = true;
@@ -388,9 +389,9 @@ bool CLeadin::OnEnvironmentChanged(CParagraph* paragraph, bool shown) {
     const bool descriptionInside = innermost && innermost->GetTagClass() == 8;
     if (!IsDescription() && !descriptionInside) {
         m_levels[n - 1]->Clear(true);
-        m_levels[n - 1]->m_keyword = static_cast<uint16_t>(innermost ? innermost->GetKeywordId() : KEYWORD_PLAIN);
+        m_levels[n - 1]->m_keyword = static_cast<uint16_t>(innermost ? innermost->GetKeywordId() : KEYWORD_QLE);
         for (int i = 0; i < n - 1; ++i)
-            m_levels[i]->m_keyword = KEYWORD_PLAIN;
+            m_levels[i]->m_keyword = KEYWORD_QLE;
         const CTagHandle* outermost = paragraph->GetEnvironmentTag(0);
         m_shown = outermost && outermost->GetTagClass() == 5 ? shown : true;
         InvalidateLayout(0, 0, false);
@@ -414,24 +415,24 @@ bool CLeadin::IsLevelMarked(int level) const {
     if (level == 0 || level == CountLevels() - 1)
         return m_shown;
     const CLeadinLevel* item = GetLevel(level);
-    return item && (item->m_keyword == KEYWORD_USER_LABEL || item->m_keyword == KEYWORD_DEFAULT_LABEL);
+    return item && (item->m_keyword == KEYWORD_QLS || item->m_keyword == KEYWORD_QLD);
 }
 
 bool CLeadin::HasOwnLineAt(int index) const {
     if (index == 0 || index == CountLevels())
         return m_shown;
     const CLeadinLevel* level = GetLevel(index - 1);
-    return level && (level->m_keyword == KEYWORD_USER_LABEL || level->m_keyword == KEYWORD_DEFAULT_LABEL);
+    return level && (level->m_keyword == KEYWORD_QLS || level->m_keyword == KEYWORD_QLD);
 }
 
 bool CLeadin::NeedsLabelBreak(int n) const {
     for (int i = 0; i < n && i < MAX_LEVELS; ++i) {
         const CLeadinLevel* level = GetLevel(i);
-        if (level && (level->m_keyword == KEYWORD_USER_LABEL || level->m_keyword == KEYWORD_DEFAULT_LABEL))
+        if (level && (level->m_keyword == KEYWORD_QLS || level->m_keyword == KEYWORD_QLD))
             return true;
     }
     const CLeadinLevel* level = GetLevel(n);
-    return level && level->m_keyword == KEYWORD_USER_LABEL;
+    return level && level->m_keyword == KEYWORD_QLS;
 }
 
 void CLeadin::CollectDependents(int mode, CParagraph* paragraph) {

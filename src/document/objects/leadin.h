@@ -4,6 +4,7 @@
 #include "document/objects/cached_box_record.h"
 #include "document/objects/doc_object.h"
 #include "foundation/char_string.h"
+#include "foundation/keyword_ids.h"
 
 #include <array>
 #include <cstdint>
@@ -71,19 +72,9 @@ public:
 // as the first command of the paragraph's text.
 class CLeadin : public CDocObject {
 public:
-    enum : unsigned {
-        KEYWORD_LEADIN = 63132,
-        KEYWORD_PLAIN = 63133,
-        KEYWORD_DEFAULT_LABEL = 63134,
-        KEYWORD_USER_LABEL = 63135,
-        KEYWORD_OTHER_ENVIRONMENT = 63136,
-        KEYWORD_DESCRIPTION = 63137,
-    };
     enum : int { MAX_LEVELS = 4, SELECTOR = 15 };
     // Warnings queued when a list is refused: inside a description item, and a description list inside a list.
     enum : unsigned { MSG_LIST_IN_DESCRIPTION = 4826, MSG_DESCRIPTION_IN_LIST = 4827 };
-    // The properties request of a description item.
-    enum : int { CMD_DESCRIPTION_PROPERTIES = 72 };
     // The environment tag whose labels run into the text, and the suffix of a level's own tag.
     enum : unsigned { STRING_RUN_IN_TAG = 4064, STRING_LEVEL_TAG_SUFFIX = 4075 };
 
@@ -150,7 +141,7 @@ private:
     bool WritesLevels() const;
     // Drops what the reading made of the levels: the markup is kept as written.
     uint16_t KeepAsWritten();
-    bool IsDescription() const { return m_levels[0] && m_levels[0]->m_keyword == KEYWORD_DESCRIPTION; }
+    bool IsDescription() const { return m_levels[0] && m_levels[0]->m_keyword == KEYWORD_QDT; }
     int EnvironmentCount() const;
     void MakeLevels();
     void NotifyTerm(int kind, const CCharString& term, const CCharString& oldTerm = CCharString()) const;

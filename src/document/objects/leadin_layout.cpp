@@ -12,6 +12,7 @@
 #include "document/objects/style_table.h"
 #include "document/objects/tag_handle.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/resource_strings.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
@@ -352,7 +353,7 @@ void CLeadin::Measure(int, CFormatState& state, uint16_t, CMeasureResult* result
         int32_t limit = (lineState ? lineState->lineLimit : INT32_MAX / 2) - Scaled(state, indent);
         for (int i = 0; i < n; ++i) {
             CLeadinLevel& level = *m_levels[i];
-            if (level.m_keyword == KEYWORD_PLAIN) {
+            if (level.m_keyword == KEYWORD_QLE) {
                 level.Clear(false);
             } else {
                 BuildShownLabel(i, state);
@@ -418,7 +419,7 @@ void CLeadin::Draw(CFormatState& state, DevicePoint& position, const CPositionPa
         for (int i = 0; i < n; ++i) {
             const CTagHandle* environment = m_paragraph->GetEnvironmentTag(i);
             const int tagClass = environment ? environment->GetTagClass() : 0;
-            if (m_levels[i]->m_keyword != KEYWORD_PLAIN && tagClass >= CLASS_ENUMERATION &&
+            if (m_levels[i]->m_keyword != KEYWORD_QLE && tagClass >= CLASS_ENUMERATION &&
                 tagClass <= CLASS_LAST_ENVIRONMENT)
                 DrawLevel(i, state, pen, position.y);
             CCachedBox* levelRecord = m_levels[i]->FindBox(key);

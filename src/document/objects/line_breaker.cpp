@@ -5,15 +5,13 @@
 #include "document/objects/math_font.h"
 #include "document/objects/measure_result.h"
 #include "document/objects/object_list.h"
+#include "document/objects/penalties.h"
 #include "document/objects/position_path.h"
 #include "document/objects/space.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr int PENALTY_NO_BREAK = 10000;
-constexpr int PENALTY_FORCE = -10000;
 
 // Puts the line back to the break point: every value of the snapshot, but the saved part of a trial line
 // (other than its edge glue) and the list's measuring mode stay.

@@ -16,6 +16,7 @@
 #include "foundation/command_message.h"
 #include "foundation/edit_dispatch.h"
 #include "foundation/keyword_catalog.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/resource_strings.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
@@ -29,7 +30,7 @@ namespace {
 // Whether the text from the scanner's position opens with the picture command.
 bool OpensWithPicture(const CTextScanner& scanner) {
     CCharString name;
-    KeywordIdToString(CLinkBase::KEYWORD_PICTURE, name);
+    KeywordIdToString(KEYWORD_PICTURE, name);
     const char* data = scanner.GetData();
     const uint32_t length = scanner.GetLength();
     uint32_t p = scanner.GetPosition();

@@ -21,8 +21,6 @@ using CLinkBox = CLayoutRecord<CLinkBoxValues, CListBox>;
 // link, a picture shown in their place. A picture link is one indivisible item: the list behaviour is suspended.
 class CLinkBase : public CObjectList {
 public:
-    enum : unsigned { KEYWORD_PICTURE = 63173 };
-
     CLinkBase(int32_t kind, uint16_t mode);
     CLinkBase(const CLinkBase& source, CTexParagraph* paragraph);
     ~CLinkBase() override;

@@ -3,6 +3,7 @@
 #include "document/objects/object_factory.h"
 #include "document/objects/object_list.h"
 #include "document/objects/paragraph.h"
+#include "document/objects/penalties.h"
 #include "document/objects/position_path.h"
 #include "document/objects/run_placement.h"
 #include "document/objects/run_wrap.h"
@@ -18,11 +19,9 @@ namespace {
 // Where a command goes (bits of the selection value).
 enum : int { TO_BEFORE = 1, TO_AFTER = 2, TO_HERE = 4 };
 enum : int { AT_START = 1, AT_END = 2, AT_PATH = 3 };
-enum : int { CODE_PROPERTIES_AT_CARET = 47, CODE_COPY_RANGE = 63 };
 // Refusals of a display outside a paragraph's own list.
 enum : unsigned { MSG_DISPLAY_IN_MATH = 4821, MSG_DISPLAY_IN_DISPLAY = 4823 };
 constexpr int MSG_TYPE_WARNING = 2;
-constexpr int FORCED_BREAK = -10000;
 
 // The single object selector of an insert request; -1 for a character or a request without a selector pair.
 int SelectorOf(const CCommandMessage& message) {
@@ -43,7 +42,7 @@ int Classify(int code, int mode, bool run) {
     case CMD_DECORATE:
     case CMD_PROPERTIES:
     case CMD_MODIFY_OBJECT:
-    case CODE_PROPERTIES_AT_CARET:
+    case CMD_PROPERTIES_AT_CARET:
     case 58:
     case 60:
     case 124:
@@ -381,8 +380,8 @@ int CObjectList::DeleteHere(int code, int mode, CPositionPath* path, CEditContex
     CDocObject* victim = GetChildAt(target);
     if (target < 1 || target > c || !victim)
         return 0;
-    const bool forcedBreak = victim->GetPenaltyBefore() <= FORCED_BREAK ||
-                             (GetChildAt(target + 1) && GetChildAt(target + 1)->GetPenaltyBefore() <= FORCED_BREAK);
+    const bool forcedBreak = victim->GetPenaltyBefore() <= PENALTY_FORCE ||
+                             (GetChildAt(target + 1) && GetChildAt(target + 1)->GetPenaltyBefore() <= PENALTY_FORCE);
     const bool leadIn = GetKind() == PARA && target == 2 && victim->GetKind() == LEADIN;
     const int32_t victimKind = victim->GetKind();
     if (!RemoveForUndo(target, context)) {
@@ -625,7 +624,7 @@ int CObjectList::PlaceNewObject(std::unique_ptr<CDocObject> object, int index, C
 int CObjectList::HandleRangeCommand(CCommandMessage& message, CPositionPath* start, CPositionPath* end, uint16_t style,
                                     CEditContext& context) {
     const int code = message.GetCode();
-    if (GetKind() == PARA && (code == CMD_PROPERTIES || code == CODE_PROPERTIES_AT_CARET) &&
+    if (GetKind() == PARA && (code == CMD_PROPERTIES || code == CMD_PROPERTIES_AT_CARET) &&
         !SpansSingleItem(start, end))
         return 0;
     const uint16_t childStyle = GetChildStyle(style);
@@ -637,7 +636,7 @@ int CObjectList::HandleRangeCommand(CCommandMessage& message, CPositionPath* sta
             InvalidateLayout(nullptr, 0, false);
         return result;
     }
-    if (code == CODE_COPY_RANGE)
+    if (code == CMD_SELECTION_AS_OBJECT)
         return CopyRange(start, end, context);
     const int first = start ? start->GetIndex() : 0;
     const int last = end ? end->GetIndex() : m_count;

@@ -6,6 +6,7 @@
 #include "document/objects/read_codes.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/group_scan.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
@@ -14,18 +15,6 @@
 #include <climits>
 
 namespace {
-
-enum : unsigned {
-    KEYWORD_ROOT = 63118,
-    KEYWORD_OF = 63119,
-    KEYWORD_NUMBERED_FIELD = 63153,
-    KEYWORD_TEXT_FIELD = 63154,
-    KEYWORD_LIMITS = 63165,
-    KEYWORD_NO_LIMITS = 63166,
-    KEYWORD_RIGHT = 63184,
-    KEYWORD_LEFT = 63185,
-    KEYWORD_OVER_GROUP = 63159,
-};
 
 // Whether the markup is the keyword's own name (blanks after it aside), not another command read as the keyword.
 bool IsKeywordName(const std::string& markup, unsigned id) {
@@ -39,14 +28,14 @@ bool IsKeywordName(const std::string& markup, unsigned id) {
 // The keywords that carry the rows, cells and rules of a matrix, table or display after its own keyword.
 bool IsTabularPartKeyword(unsigned id) {
     switch (id) {
-    case 63150: // cell
-    case 63151: // display line
-    case 63152: // obsolete display line
-    case 63167: // row rules
-    case 63168: // column specs
-    case 63169:
-    case 63170:
-    case 63172: // plain line
+    case KEYWORD_CELL:
+    case KEYWORD_DISPLAYLINE:
+    case KEYWORD_OBSOLETELINE:
+    case KEYWORD_HR: // row rules
+    case KEYWORD_VR: // column specs
+    case KEYWORD_HLINE:
+    case KEYWORD_CLINE:
+    case KEYWORD_PLAINLINE:
         return true;
     default:
         return false;
@@ -473,7 +462,7 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
             TakeToBrace(scanner, m_markup);
         }
     }
-    if (m_subtype == static_cast<int>(KEYWORD_NUMBERED_FIELD) || m_subtype == static_cast<int>(KEYWORD_TEXT_FIELD)) {
+    if (m_subtype == static_cast<int>(KEYWORD_NUMBEREDFIELD) || m_subtype == static_cast<int>(KEYWORD_TEXTFIELD)) {
         // These fields read the text up to the next "{" as their own, and take none with a "}" in it: the markup
         // goes on to the first brace outside a comment, so that a "{" written later (a character by its code, an
         // empty argument) cannot make it a field.
@@ -512,7 +501,7 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
     // math every structure the groups after the blanks that math drops: they would otherwise be read back as its
     // arguments.
     // An accent over a group takes that one group.
-    const bool accent = m_subtype == static_cast<int>(KEYWORD_OVER_GROUP);
+    const bool accent = m_subtype == static_cast<int>(KEYWORD_NEG);
     TakeGroups(scanner, m_markup,
                kind == FRACTION || (kind == TEXBUTTON && m_subtype != 0) || kind == TEXLINK || kind == EXTCALL ||
                    (GetMode() & MODE_MATH) != 0,
@@ -523,7 +512,7 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
         scanner.SetPosition(beforePassedOver);
     else if (withPassedOver > markupBeforePassedOver)
         scanner.Token().m_consumed = 1;
-    if (accent && m_markup.size() == withoutGroups && !IsKeywordName(m_markup, KEYWORD_OVER_GROUP)) {
+    if (accent && m_markup.size() == withoutGroups && !IsKeywordName(m_markup, KEYWORD_NEG)) {
         // An accent without an argument is written with an empty one, so that nothing written after it becomes
         // its argument.
         m_markup += "{}";
@@ -531,8 +520,7 @@ uint16_t CMarkupPlaceholder::ReadLatex(CParagraph*, uint16_t, CTextScanner& scan
     }
     if (kind == OPERATOR || kind == FUNCTION) {
         // The placement of the limits and the scripts belong to the operator.
-        TakeContinuation(scanner, m_markup,
-                         [](unsigned id) { return id == KEYWORD_LIMITS || id == KEYWORD_NO_LIMITS; });
+        TakeContinuation(scanner, m_markup, [](unsigned id) { return id == KEYWORD_LIMITS || id == KEYWORD_NOLIMITS; });
         TakeAttachedScripts(scanner, m_markup, 0, (GetMode() & MODE_MATH) != 0);
     } else if (m_subtype == static_cast<int>(KEYWORD_ROOT)) {
         TakeContinuation(scanner, m_markup, [](unsigned id) { return id == KEYWORD_OF; });

@@ -1,5 +1,7 @@
 #include "document/objects/math_symbol_codes.h"
 
+#include "foundation/keyword_ids.h"
+
 namespace {
 
 // The symbols by offset within a keyword group (the private-use codes are glyphs of the math fonts).
@@ -27,9 +29,9 @@ constexpr unsigned OPERATOR_SYMBOLS[OPERATOR_GROUP_SIZE - 1] = {
 } // namespace
 
 unsigned BigOperatorSymbol(unsigned keywordId) {
-    if (keywordId < KEYWORD_FIRST_OPERATOR || keywordId > KEYWORD_LAST_DISPLAY_OPERATOR)
+    if (keywordId < KEYWORD_INT || keywordId > KEYWORD_RESERVED63077)
         return keywordId;
-    const unsigned offset = (keywordId - KEYWORD_FIRST_OPERATOR) % OPERATOR_GROUP_SIZE;
+    const unsigned offset = (keywordId - KEYWORD_INT) % OPERATOR_GROUP_SIZE;
     return offset < OPERATOR_GROUP_SIZE - 1 ? OPERATOR_SYMBOLS[offset] : keywordId;
 }
 
@@ -42,8 +44,8 @@ unsigned OperatorKeywordId(unsigned symbol, int size) {
         }
     }
     if (size == OPERATOR_SIZE_TEXT)
-        return KEYWORD_FIRST_TEXT_OPERATOR + offset;
+        return KEYWORD_TEXTINT + offset;
     if (size == OPERATOR_SIZE_DISPLAY)
-        return KEYWORD_FIRST_DISPLAY_OPERATOR + offset;
-    return KEYWORD_FIRST_OPERATOR + offset;
+        return KEYWORD_DISPLAYINT + offset;
+    return KEYWORD_INT + offset;
 }

@@ -1,14 +1,10 @@
 #pragma once
 
 // Big-operator keywords and the symbols the OPERATOR object keeps. The keywords come in three groups of nineteen,
-// one per operator size: 63021-63039 (size 0, following the style), 63040-63058 (size 2, text) and 63059-63077 (size
-// 1, display); the offset within a group selects the symbol.
+// one per operator size: from KEYWORD_INT (size 0, following the style), from KEYWORD_TEXTINT (size 2, text) and from
+// KEYWORD_DISPLAYINT (size 1, display); the offset within a group selects the symbol.
 
 enum : unsigned {
-    KEYWORD_FIRST_OPERATOR = 63021,
-    KEYWORD_FIRST_TEXT_OPERATOR = 63040,
-    KEYWORD_FIRST_DISPLAY_OPERATOR = 63059,
-    KEYWORD_LAST_DISPLAY_OPERATOR = 63077,
     OPERATOR_GROUP_SIZE = 19,
 };
 

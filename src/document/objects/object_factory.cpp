@@ -9,6 +9,7 @@
 #include "document/objects/object_list.h"
 #include "document/objects/paragraph.h"
 #include "document/objects/position_path.h"
+#include "document/objects/prime_chars.h"
 #include "document/objects/space.h"
 #include "document/objects/space_descriptor.h"
 #include "document/objects/spec_char.h"
@@ -29,7 +30,6 @@ namespace {
 // The limits placement of functions when the request gives none.
 enum : int { SECTION_MATH = 850, KEY_LIMITS_PLACEMENT = 853 };
 
-constexpr char16_t APOSTROPHE = 39;
 constexpr char16_t EXCLAMATION = 33;
 
 unsigned SlotOr(const CCommandMessage& message, int n, unsigned fallback) {

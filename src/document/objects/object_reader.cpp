@@ -16,6 +16,7 @@
 #include "document/objects/tex_link.h"
 #include "document/objects/word.h"
 #include "foundation/keyword_catalog.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/space_chars.h"
 #include "foundation/text_scanner.h"
 
@@ -23,42 +24,6 @@
 #include <optional>
 
 namespace {
-
-enum : unsigned {
-    KEYWORD_FIRST = 63000,
-    KEYWORD_LAST_FRACTION = 63020,
-    KEYWORD_LAST_OPERATOR = 63077,
-    KEYWORD_LAST_DECOR = 63091,
-    KEYWORD_FIRST_SPACE = 63093,
-    KEYWORD_LAST_SPACE = 63117,
-    KEYWORD_ROOT = 63118,
-    KEYWORD_OF = 63119,
-    KEYWORD_TEXT = 63120,
-    KEYWORD_SQRT = 63121,
-    KEYWORD_PICTURE = 63123,
-    KEYWORD_PLOT = 63131,
-    KEYWORD_LEAD_IN = 63132,
-    KEYWORD_TAGGED_RUN = 63138,
-    KEYWORD_DISPLAY = 63140,
-    KEYWORD_ML_SUB = 63141,
-    KEYWORD_ML_SUB_END = 63142,
-    KEYWORD_ML_SUPER = 63143,
-    KEYWORD_ML_SUPER_END = 63144,
-    KEYWORD_TABLE = 63148,
-    KEYWORD_MATRIX = 63149,
-    KEYWORD_NEGATION = 63159,
-    KEYWORD_LINK = 63163,
-    KEYWORD_EXTERNAL_CALL = 63164,
-    KEYWORD_LIST_END = 63171,
-    KEYWORD_OVER_LABEL = 63182,
-    KEYWORD_UNDER_LABEL = 63183,
-    KEYWORD_RIGHT = 63184,
-    KEYWORD_LEFT = 63185,
-    KEYWORD_FORMULA = 63189,
-    KEYWORD_FIRST_FUNCTION = 63192,
-    KEYWORD_LAST_FUNCTION = 63232,
-    KEYWORD_INPUT = 63258,
-};
 
 // Groups and runs being read through one scanner are counted in the upper half of its reader flags; deeper ones are
 // kept as markup, so that no text can make the reader recurse without bound.
@@ -122,44 +87,30 @@ int32_t MathStateOf(uint16_t style) {
 // object reads arguments.
 int32_t KindOfKeyword(unsigned id, bool& read) {
     read = true;
-    if (id >= KEYWORD_FIRST && id <= KEYWORD_LAST_FRACTION)
+    if (id >= KEYWORD_FRAC && id <= KEYWORD_DISPLAYABOVEWITHDELIMS)
         return FRACTION;
-    if (id <= KEYWORD_LAST_OPERATOR && id >= KEYWORD_LAST_FRACTION + 1)
+    if (id >= KEYWORD_INT && id <= KEYWORD_RESERVED63077)
         return OPERATOR;
-    if ((id > KEYWORD_LAST_OPERATOR && id <= KEYWORD_LAST_DECOR) || id == KEYWORD_NEGATION)
+    if ((id >= KEYWORD_OVERLINE && id <= KEYWORD_TIGHTFBOX) || id == KEYWORD_NEG)
         return DECOR;
-    if (id >= KEYWORD_FIRST_FUNCTION && id <= KEYWORD_LAST_FUNCTION)
+    if (id >= KEYWORD_ARCCOS && id <= KEYWORD_UNIT)
         return FUNCTION;
     switch (id) {
     case KEYWORD_ROOT:
     case KEYWORD_SQRT:
         return RADICAL;
-    case 63122: // TeX button
-    case 63125: // raw TeX
-    case 63126: // verbatim
-    case 63127:
-    case 63139: // named TeX button
-    case 63145: // key field
-    case 63146: // citation field
-    case 63147: // index entry
-    case 63153: // TeX command fields
-    case 63154:
-    case 63155:
-    case 63160: // sub-document
-    case 63161: // bibliography field
-    case 63162: // citation without text
-    case 63165: // limits placement on its own
-    case 63166:
-    case KEYWORD_PLOT:
-        return TEXBUTTON;
-    case 63156: // page fields
-    case 63157:
-    case 63158:
+    case KEYWORD_PAGEFIELDA:
+    case KEYWORD_PAGEFIELDB:
+    case KEYWORD_PAGEFIELDC:
         read = false;
         return TEXBUTTON;
-    case KEYWORD_PICTURE:
+    case KEYWORD_LIMITS: // limits placement on its own
+    case KEYWORD_NOLIMITS:
+    case KEYWORD_SPECIAL:
+        return TEXBUTTON;
+    case KEYWORD_FRAME:
         return FRAME;
-    case KEYWORD_LEAD_IN:
+    case KEYWORD_QIT:
         return LEADIN;
     case KEYWORD_DISPLAY:
         return DISPLAY;
@@ -169,23 +120,25 @@ int32_t KindOfKeyword(unsigned id, bool& read) {
         return MATRIX;
     case KEYWORD_LINK:
         return TEXLINK;
-    case KEYWORD_EXTERNAL_CALL:
+    case KEYWORD_EXTCALL:
         return EXTCALL;
-    case KEYWORD_OVER_LABEL:
-    case KEYWORD_UNDER_LABEL:
+    case KEYWORD_OVERSET:
+    case KEYWORD_UNDERSET:
         return LABEL;
     case KEYWORD_FORMULA:
         return FORMULA;
     case KEYWORD_INPUT:
         return VMR_INPUT;
     default:
+        if (IsButtonKeyword(id))
+            return TEXBUTTON;
         read = false;
         return NONE;
     }
 }
 
 bool EndsList(unsigned id) {
-    return id == KEYWORD_OF || id == KEYWORD_ML_SUB_END || id == KEYWORD_ML_SUPER_END || id == KEYWORD_LIST_END;
+    return id == KEYWORD_OF || id == KEYWORD_MLSUBEND || id == KEYWORD_MLSUPEREND || id == KEYWORD_LISTEND;
 }
 
 // What the reader found for the next token.
@@ -228,7 +181,7 @@ bool FindForKeyword(CFound& found, uint16_t style, CTextScanner& scanner) {
         found.code = static_cast<uint16_t>(id);
         return true;
     }
-    if (id == KEYWORD_TEXT || id == KEYWORD_TAGGED_RUN) {
+    if (id == KEYWORD_TEXT || id == KEYWORD_QTR) {
         found.read = true;
         if (TooDeep(scanner))
             found.object = CMarkupPlaceholder::FromKeyword(TEXBUTTON, style, static_cast<int>(id), scanner);
@@ -236,7 +189,7 @@ bool FindForKeyword(CFound& found, uint16_t style, CTextScanner& scanner) {
             found.object = std::make_unique<CRun>(id == KEYWORD_TEXT ? CRun::RUN_TEXT : CRun::RUN_TAGGED, style);
         return true;
     }
-    if (id >= KEYWORD_FIRST_SPACE && id <= KEYWORD_LAST_SPACE) {
+    if (id >= KEYWORD_THINSPACE && id <= KEYWORD_CLEARPAGE) {
         bool read = false;
         const int type = SpaceTypeOfKeyword(id, read);
         if (type < 0)
@@ -414,7 +367,7 @@ CFound FindObject(uint16_t style, CTextScanner& scanner) {
             found.read = true;
             return found;
         case TOKEN_KEYWORD:
-            if (token.m_commandId == KEYWORD_ML_SUB || token.m_commandId == KEYWORD_ML_SUPER) {
+            if (token.m_commandId == KEYWORD_MLSUB || token.m_commandId == KEYWORD_MLSUPER) {
                 FindScript(found, style, scanner, token.m_commandId);
                 return found;
             }
@@ -435,11 +388,11 @@ CFound FindObject(uint16_t style, CTextScanner& scanner) {
 } // namespace
 
 bool IsIgnoredKeyword(unsigned id) {
-    if (EndsList(id) || id == KEYWORD_TEXT || id == KEYWORD_TAGGED_RUN || id == KEYWORD_RIGHT || id == KEYWORD_LEFT ||
-        id == KEYWORD_ML_SUB || id == KEYWORD_ML_SUPER)
+    if (EndsList(id) || id == KEYWORD_TEXT || id == KEYWORD_QTR || id == KEYWORD_RIGHT || id == KEYWORD_LEFT ||
+        id == KEYWORD_MLSUB || id == KEYWORD_MLSUPER)
         return false;
     bool read = false;
-    if (id >= KEYWORD_FIRST_SPACE && id <= KEYWORD_LAST_SPACE)
+    if (id >= KEYWORD_THINSPACE && id <= KEYWORD_CLEARPAGE)
         return SpaceTypeOfKeyword(id, read) < 0;
     return KindOfKeyword(id, read) == NONE;
 }

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 // The 16-bit answer of the object reader and of every object's ReadLatex. Besides these, the keywords that end a
-// list (63119, 63142, 63144, 63171) and the delimiter glyphs after the closing delimiter keyword (57472-57494) are
-// answered as codes of their own.
+// list (\of, \MLSUBEND, \MLSUPEREND, \LISTEND) and the delimiter glyphs after the closing delimiter keyword
+// (57472-57494) are answered as codes of their own.
 enum ReadCode : uint16_t {
     READ_OK = 0,           // an object was read, or nothing was there; go on
     READ_END_OF_TEXT = 39, // the scanner reached the end of the text

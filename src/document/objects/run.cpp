@@ -8,6 +8,7 @@
 #include "document/objects/read_codes.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_message.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
@@ -15,8 +16,6 @@
 #include <cstring>
 
 namespace {
-
-enum : unsigned { KEYWORD_TEXT = 63120, KEYWORD_TAGGED_RUN = 63138 };
 
 // Reader flag of the scanner: a tagged run dissolves into the enclosing list while it is read.
 constexpr uint32_t READER_SPLICE_TAGGED_RUNS = 0x8;
@@ -215,7 +214,7 @@ uint16_t CRun::ReadTagged(CParagraph* owner, uint16_t style, CTextScanner& scann
 }
 
 void CRun::WriteTagOpening(CByteBuffer& buffer, CTexWriterState& state) const {
-    TexWriteChar(buffer, KEYWORD_TAGGED_RUN);
+    TexWriteChar(buffer, KEYWORD_QTR);
     buffer.AppendByte('{');
     CCharString name;
     if (m_tag)

@@ -3,6 +3,7 @@
 #include "document/objects/edit_context.h"
 #include "document/objects/list_box.h"
 #include "document/objects/object_factory.h"
+#include "document/objects/penalties.h"
 #include "document/objects/space_descriptor.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
@@ -12,9 +13,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr int16_t PENALTY_NO_BREAK = 10000;
-constexpr int16_t PENALTY_FORCE = -10000;
 
 enum ParamsClass {
     PARAMS_NONE,

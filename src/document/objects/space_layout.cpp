@@ -3,14 +3,13 @@
 #include "document/objects/line_spacing_state.h"
 #include "document/objects/measure_result.h"
 #include "document/objects/output_device.h"
+#include "document/objects/penalties.h"
 #include "document/objects/space.h"
 
 #include <string>
 
 namespace {
 
-constexpr int PENALTY_NO_BREAK = 10000;
-constexpr int PENALTY_FORCE = -10000;
 // Display flag bit 0: invisible characters are hidden.
 constexpr uint32_t DISPLAY_INVISIBLES_HIDDEN = 1;
 

@@ -7,6 +7,7 @@
 #include "foundation/fixed_point.h"
 #include "foundation/group_scan.h"
 #include "foundation/keyword_catalog.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
@@ -20,15 +21,6 @@
 
 namespace {
 
-enum : unsigned {
-    KEYWORD_HSPACE = 63097,
-    KEYWORD_VSPACE = 63104,
-    KEYWORD_RULE = 63110,
-    KEYWORD_NEWLINE = 63112,
-    KEYWORD_FILL = 63180,
-    KEYWORD_STRETCH = 63181,
-};
-
 struct CSpaceKeyword {
     unsigned id;
     int type;
@@ -37,11 +29,14 @@ struct CSpaceKeyword {
 
 // The space keywords: the type each stands for, and whether the space reads what follows it.
 constexpr CSpaceKeyword kSpaceKeywords[] = {
-    {63093, 5, false},  {63094, 8, false},  {63095, 3, false},  {63096, 4, false},  {63097, 21, true},
-    {63099, 23, false}, {63101, 25, false}, {63102, 26, false}, {63103, 27, false}, {63104, 28, true},
-    {63105, 29, false}, {63106, 30, false}, {63107, 31, false}, {63108, 32, false}, {63109, 33, false},
-    {63110, 34, true},  {63111, 36, false}, {63112, 39, true},  {63113, 37, false}, {63114, 38, true},
-    {63115, 35, true},  {63116, 40, false}, {63117, 41, false},
+    {KEYWORD_THINSPACE, 5, false},  {KEYWORD_NEGTHINSPACE, 8, false}, {KEYWORD_QUAD, 3, false},
+    {KEYWORD_QQUAD, 4, false},      {KEYWORD_HSPACE, 21, true},       {KEYWORD_HFILL, 23, false},
+    {KEYWORD_HRULEFILL, 25, false}, {KEYWORD_DOTFILL, 26, false},     {KEYWORD_NOINDENT, 27, false},
+    {KEYWORD_VSPACE, 28, true},     {KEYWORD_STRUT, 29, false},       {KEYWORD_MATHSTRUT, 30, false},
+    {KEYWORD_SMALLSKIP, 31, false}, {KEYWORD_MEDSKIP, 32, false},     {KEYWORD_BIGSKIP, 33, false},
+    {KEYWORD_RULE, 34, true},       {KEYWORD_ALLOWBREAK, 36, false},  {KEYWORD_NEWLINE, 39, true},
+    {KEYWORD_LINEBREAK, 37, false}, {KEYWORD_PAGEBREAK, 38, true},    {KEYWORD_NOLINEBREAK, 35, true},
+    {KEYWORD_NEWPAGE, 40, false},   {KEYWORD_CLEARPAGE, 41, false},
 };
 
 unsigned KeywordOfSpaceType(int type) {

@@ -1,5 +1,6 @@
 #include "document/objects/space_params.h"
 
+#include "document/objects/penalties.h"
 #include "foundation/number_format.h"
 
 #include <string>
@@ -7,7 +8,6 @@
 namespace {
 
 constexpr int SPACE_NO_BREAK = 35;
-constexpr int16_t PENALTY_FORCE = -10000;
 
 // The penalty of a break priority 1 to 4.
 int16_t PenaltyOfPriority(int priority) {
@@ -206,6 +206,6 @@ bool CGlueSpaceParams::ParseArgument(int, const char* text, int& position, int e
 }
 
 bool CGlueSpaceParams::GetGluePenalty(int16_t& penalty) const {
-    penalty = m_glue.natural.GetValue() == 0 && m_glue.stretch.GetValue() != 0 ? 10000 : 0;
+    penalty = m_glue.natural.GetValue() == 0 && m_glue.stretch.GetValue() != 0 ? PENALTY_NO_BREAK : 0;
     return true;
 }

@@ -6,7 +6,9 @@
 #include "document/objects/format_state.h"
 #include "document/objects/leaf_layout.h"
 #include "document/objects/measure_result.h"
+#include "document/objects/object_factory.h"
 #include "document/objects/output_device.h"
+#include "document/objects/penalties.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
@@ -23,10 +25,6 @@
 namespace {
 
 enum : int { MATH_CLASS_PUNCTUATION = 6, MATH_CLASS_IDEOGRAPH = 8, NOT_MEASURED = 8, MATH_CLASS_RELATION = 3 };
-// The selector of a special character in an insert request.
-constexpr int SELECTOR_SPECCHAR = 8;
-// The code of the properties request that also shows the properties.
-constexpr int CODE_PROPERTIES_AT_CARET = 47;
 // The answer of FillMessageValues: the request names a special character.
 constexpr unsigned CHARACTER_REQUEST = 8;
 
@@ -206,7 +204,7 @@ int CSpecChar::HandleCommand(CCommandMessage& message, int mode, CPositionPath*,
         return EDIT_HANDLED;
     }
     case CMD_PROPERTIES:
-    case CODE_PROPERTIES_AT_CARET:
+    case CMD_PROPERTIES_AT_CARET:
         if (mode == 0)
             return 0;
         if (std::unique_ptr<CCommandMessage> request = BuildPropertiesMessage(nullptr, nullptr))
@@ -230,7 +228,7 @@ int CSpecChar::CombineTyped(const CCommandMessage& message, uint16_t style, CEdi
     char16_t typed = 0;
     if (selector.m_second == 1) {
         char16_t units[2] = {};
-        if (selector.m_first != SELECTOR_SPECCHAR || !message.GetWideString(1, units, 2))
+        if (selector.m_first != SELECT_SPECCHAR || !message.GetWideString(1, units, 2))
             return 0;
         typed = units[0];
         if (typed != 0x0027 && typed != 0x002D && typed != 0x0060)
@@ -315,7 +313,7 @@ bool CSpecChar::IsWord(uint16_t side, int flag) {
 }
 
 int CSpecChar::GetPenaltyBefore() {
-    return IsIdeograph(GetChar()) && IsNoLineEndChar(GetChar()) ? 10000 : 0;
+    return IsIdeograph(GetChar()) && IsNoLineEndChar(GetChar()) ? PENALTY_NO_BREAK : 0;
 }
 
 bool CSpecChar::FitToMath(CTexParagraph*, std::unique_ptr<CDocObject>*, bool) {

@@ -1,18 +1,12 @@
 #include "document/objects/special_keywords.h"
 
 #include "foundation/keyword_catalog.h"
+#include "foundation/keyword_ids.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
-
-enum : unsigned {
-    KEYWORD_SPECIAL_FIRST = 63254,
-    KEYWORD_SPECIAL_SECOND = 63255,
-    KEYWORD_SPECIAL_THIRD = 63256,
-    KEYWORD_SPECIAL_PLOT = 63257,
-};
 
 // The catalogue's keyword texts are read into buffers of this size.
 constexpr int kKeywordBuffer = 40;
@@ -47,9 +41,9 @@ int SkipBlanks(const char* text, int position, int length) {
 bool MatchSpecialKeywords(const char* text, int length) {
     if (text == nullptr || length <= 0)
         return false;
-    const KeywordText first(KEYWORD_SPECIAL_FIRST);
-    const KeywordText second(KEYWORD_SPECIAL_SECOND);
-    const KeywordText third(KEYWORD_SPECIAL_THIRD);
+    const KeywordText first(KEYWORD_LANGUAGE);
+    const KeywordText second(KEYWORD_LUMETRA);
+    const KeywordText third(KEYWORD_TYPE);
 
     int p = 0;
     const int span = std::min(length, kSearchSpan);
@@ -74,5 +68,5 @@ bool MatchSpecialKeywords(const char* text, int length) {
     const int start = ++p;
     while (p < length && text[p] != '"')
         ++p;
-    return KeywordLookup(text + start, p - start) == KEYWORD_SPECIAL_PLOT;
+    return KeywordLookup(text + start, p - start) == KEYWORD_MAPLEPLOT;
 }

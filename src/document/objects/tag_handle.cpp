@@ -1,19 +1,11 @@
 #include "document/objects/tag_handle.h"
 
 #include "document/objects/style_table.h"
+#include "foundation/keyword_ids.h"
 
 #include <cstring>
 
 namespace {
-
-// Keywords that introduce a tag when it is written, by class.
-enum : unsigned {
-    KEYWORD_LEVEL_PLAIN = 63133,
-    KEYWORD_LEVEL_DEFAULT_LABEL = 63134,
-    KEYWORD_LEVEL_USER_LABEL = 63135,
-    KEYWORD_LEVEL_OTHER_ENVIRONMENT = 63136,
-    KEYWORD_LEVEL_DESCRIPTION = 63137,
-};
 
 // The alternate name is read as the tag definition keeps it: at most 31 bytes.
 constexpr int MAX_ALTERNATE_NAME = 31;
@@ -116,13 +108,13 @@ unsigned CTagHandle::GetKeywordId() const {
     case 5:
     case 6:
     case 7:
-        return KEYWORD_LEVEL_OTHER_ENVIRONMENT;
+        return KEYWORD_QLC;
     case 8:
-        return KEYWORD_LEVEL_DESCRIPTION;
+        return KEYWORD_QDT;
     case 9:
-        return TestProperty5613(0x80) ? KEYWORD_LEVEL_USER_LABEL : KEYWORD_LEVEL_DEFAULT_LABEL;
+        return TestProperty5613(0x80) ? KEYWORD_QLS : KEYWORD_QLD;
     default:
-        return KEYWORD_LEVEL_PLAIN;
+        return KEYWORD_QLE;
     }
 }
 

@@ -19,6 +19,7 @@
 #include "foundation/format_string.h"
 #include "foundation/group_scan.h"
 #include "foundation/keyword_catalog.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"
 #include "foundation/tex_char_output.h"
@@ -34,16 +35,6 @@
 
 namespace {
 
-// The keywords of the caption names that reference fields carry.
-enum : unsigned {
-    KW_CITE = 63174,
-    KW_LABEL = 63175,
-    KW_PAGEREF = 63176,
-    KW_REF = 63177,
-    KW_GLOSSARY = 63178,
-    KW_NOCITE = 63179,
-};
-
 // A reader flag of the scanner under which TeX command fields are dropped.
 constexpr uint32_t READER_NO_COMMAND_FIELDS = 0x40;
 
@@ -56,23 +47,23 @@ struct CButtonVariant {
 };
 
 constexpr CButtonVariant kVariants[] = {
-    {1, CTexButton::KW_NAMED_BUTTON, 0, 0},
-    {2, CTexButton::KW_CITE_FIELD, CTexButton::CAPTION_CITE, KW_CITE},
-    {3, CTexButton::KW_KEY_FIELD, CTexButton::CAPTION_LABEL, KW_LABEL},
-    {4, CTexButton::KW_KEY_FIELD, CTexButton::CAPTION_PAGEREF, KW_PAGEREF},
-    {5, CTexButton::KW_KEY_FIELD, CTexButton::CAPTION_REF, KW_REF},
-    {6, CTexButton::KW_KEY_FIELD, CTexButton::CAPTION_GLOSSARY, KW_GLOSSARY},
-    {7, CTexButton::KW_INDEX, CTexButton::CAPTION_INDEX, 0},
-    {8, CTexButton::KW_INDEX, CTexButton::CAPTION_INDEX, 0},
-    {9, CTexButton::KW_NUMBERED_FIELD, CTexButton::CAPTION_NUMBERED_FIELD, 0},
-    {10, CTexButton::KW_TEXT_FIELD, CTexButton::CAPTION_TEXT_FIELD, 0},
-    {11, CTexButton::KW_COMMAND_FIELD, 0, 0},
-    {14, CTexButton::KW_SUBDOCUMENT, 0, 0},
-    {15, CTexButton::KW_BIB_FIELD, 0, 0},
-    {16, CTexButton::KW_NOCITE_FIELD, CTexButton::CAPTION_NOCITE, KW_NOCITE},
-    {17, CTexButton::KW_PAGE_FIELD_A, CTexButton::CAPTION_PAGE_FIELD_A, 0},
-    {18, CTexButton::KW_PAGE_FIELD_A + 1, CTexButton::CAPTION_PAGE_FIELD_A + 1, 0},
-    {19, CTexButton::KW_PAGE_FIELD_C, CTexButton::CAPTION_PAGE_FIELD_A + 2, 0},
+    {1, KEYWORD_NAMEDTEXBUTTON, 0, 0},
+    {2, KEYWORD_CITEFIELD, CTexButton::CAPTION_CITE, KEYWORD_CITE},
+    {3, KEYWORD_KEYFIELD, CTexButton::CAPTION_LABEL, KEYWORD_LABEL},
+    {4, KEYWORD_KEYFIELD, CTexButton::CAPTION_PAGEREF, KEYWORD_PAGEREF},
+    {5, KEYWORD_KEYFIELD, CTexButton::CAPTION_REF, KEYWORD_REF},
+    {6, KEYWORD_KEYFIELD, CTexButton::CAPTION_GLOSSARY, KEYWORD_GLOSSARY},
+    {7, KEYWORD_INDEX, CTexButton::CAPTION_INDEX, 0},
+    {8, KEYWORD_INDEX, CTexButton::CAPTION_INDEX, 0},
+    {9, KEYWORD_NUMBEREDFIELD, CTexButton::CAPTION_NUMBERED_FIELD, 0},
+    {10, KEYWORD_TEXTFIELD, CTexButton::CAPTION_TEXT_FIELD, 0},
+    {11, KEYWORD_COMMANDFIELD, 0, 0},
+    {14, KEYWORD_SUBDOCUMENT, 0, 0},
+    {15, KEYWORD_BIBFIELD, 0, 0},
+    {16, KEYWORD_NOCITEFIELD, CTexButton::CAPTION_NOCITE, KEYWORD_NOCITE},
+    {17, KEYWORD_PAGEFIELDA, CTexButton::CAPTION_PAGE_FIELD_A, 0},
+    {18, KEYWORD_PAGEFIELDA + 1, CTexButton::CAPTION_PAGE_FIELD_A + 1, 0},
+    {19, KEYWORD_PAGEFIELDC, CTexButton::CAPTION_PAGE_FIELD_A + 2, 0},
 };
 
 CButtonVariant VariantOfType(unsigned type) {
@@ -80,7 +71,7 @@ CButtonVariant VariantOfType(unsigned type) {
         if (variant.type == type)
             return variant;
     }
-    return {0, CTexButton::KW_TEX_BUTTON, 0, 0};
+    return {0, KEYWORD_TEXBUTTON, 0, 0};
 }
 
 // The caption names of reference fields with their caption ids, in the order they are looked up.
@@ -138,7 +129,7 @@ uint32_t LengthOf(const CCharString& group, uint32_t limit) {
 
 CTexButton::CTexButton(unsigned keywordId, uint16_t mode) : CDocObject(TEXBUTTON, mode), m_keywordId(keywordId) {
     if (IsPageField()) {
-        m_captionId = CAPTION_PAGE_FIELD_A + static_cast<int>(keywordId - KW_PAGE_FIELD_A);
+        m_captionId = CAPTION_PAGE_FIELD_A + static_cast<int>(keywordId - KEYWORD_PAGEFIELDA);
         m_caption = ResString(static_cast<unsigned>(m_captionId));
     }
 }
@@ -208,21 +199,21 @@ void CTexButton::SetKeyword(unsigned keywordId, int captionId) {
 }
 
 bool CTexButton::GetDescriptionText(CCharString& text) {
-    if (m_keywordId != KW_KEY_FIELD && m_keywordId != KW_CITE_FIELD)
+    if (m_keywordId != KEYWORD_KEYFIELD && m_keywordId != KEYWORD_CITEFIELD)
         return false;
     text = m_content;
     return true;
 }
 
 bool CTexButton::IsStandaloneItem() const {
-    return m_keywordId == KW_KEY_FIELD || m_keywordId == KW_CITE_FIELD || IsCommandField();
+    return m_keywordId == KEYWORD_KEYFIELD || m_keywordId == KEYWORD_CITEFIELD || IsCommandField();
 }
 
 int CTexButton::GetDisplayType() const {
     switch (m_keywordId) {
-    case KW_CITE_FIELD:
+    case KEYWORD_CITEFIELD:
         return 2;
-    case KW_KEY_FIELD:
+    case KEYWORD_KEYFIELD:
         switch (m_captionId) {
         case CAPTION_LABEL:
             return 3;
@@ -235,14 +226,14 @@ int CTexButton::GetDisplayType() const {
         default:
             return 0;
         }
-    case KW_INDEX:
+    case KEYWORD_INDEX:
         return 7;
-    case KW_NUMBERED_FIELD:
+    case KEYWORD_NUMBEREDFIELD:
         return 9;
-    case KW_NOCITE_FIELD:
+    case KEYWORD_NOCITEFIELD:
         return 16;
     default:
-        return IsPageField() ? 17 + static_cast<int>(m_keywordId - KW_PAGE_FIELD_A) : 0;
+        return IsPageField() ? 17 + static_cast<int>(m_keywordId - KEYWORD_PAGEFIELDA) : 0;
     }
 }
 
@@ -260,8 +251,8 @@ uint16_t CTexButton::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& 
 }
 
 uint16_t CTexButton::ReadArguments(CParagraph* owner, uint16_t style, CTextScanner& scanner) {
-    CMarkupCursor cursor(scanner);
-    if (m_keywordId == KW_NUMBERED_FIELD) {
+    CArgumentCursor cursor(scanner);
+    if (m_keywordId == KEYWORD_NUMBEREDFIELD) {
         m_number = 0;
         const CCharString before = cursor.TakeUntilBrace();
         const int bracket = before.Find('[');
@@ -271,14 +262,14 @@ uint16_t CTexButton::ReadArguments(CParagraph* owner, uint16_t style, CTextScann
         // Only the number is written back: any other text before the group is kept as the markup it was.
         if (ViewOf(before) != ViewOf(m_number != 0 ? FormatString("[%d]", m_number) : CCharString()))
             return READ_LIST_END;
-    } else if (m_keywordId == KW_TEXT_FIELD) {
+    } else if (m_keywordId == KEYWORD_TEXTFIELD) {
         m_extraText = cursor.TakeUntilBrace();
         // A closing brace there ends the group around the field, not text of the field's own; a comment there would
         // hide what follows it.
         if (ViewOf(m_extraText).find('}') != std::string_view::npos ||
             HoldsComment(m_extraText.GetString(), m_extraText.GetLength()))
             return READ_LIST_END;
-    } else if (m_keywordId == KW_COMMAND_FIELD) {
+    } else if (m_keywordId == KEYWORD_COMMANDFIELD) {
         // The field writes one argument list, right after its keyword: other text before its groups, or more lists,
         // are kept as the markup they were.
         const bool bracketFirst =
@@ -305,22 +296,22 @@ uint16_t CTexButton::ReadArguments(CParagraph* owner, uint16_t style, CTextScann
                 return READ_LIST_END;
         }
     }
-    if (m_keywordId == KW_TEXT_FIELD) {
+    if (m_keywordId == KEYWORD_TEXTFIELD) {
         m_caption = ResString(CAPTION_TEXT_FIELD);
     } else {
         CCharString group;
         if (!cursor.TakeBraceGroup(group))
             return READ_LIST_END;
-        if (m_keywordId == KW_NUMBERED_FIELD) {
+        if (m_keywordId == KEYWORD_NUMBEREDFIELD) {
             m_extraText = group;
             m_caption = ResString(CAPTION_NUMBERED_FIELD);
         } else {
             m_caption = group;
         }
-        if (m_keywordId == KW_KEY_FIELD || m_keywordId == KW_CITE_FIELD || m_keywordId == KW_NOCITE_FIELD)
+        if (m_keywordId == KEYWORD_KEYFIELD || m_keywordId == KEYWORD_CITEFIELD || m_keywordId == KEYWORD_NOCITEFIELD)
             m_captionId = CaptionIdOfName(m_caption);
     }
-    if (m_keywordId == KW_CITE_FIELD && !cursor.TakeBraceGroup(m_extraText))
+    if (m_keywordId == KEYWORD_CITEFIELD && !cursor.TakeBraceGroup(m_extraText))
         return READ_LIST_END;
     if (IsCounted()) {
         const uint32_t length = LengthOf(m_caption, cursor.Remaining());
@@ -328,7 +319,7 @@ uint16_t CTexButton::ReadArguments(CParagraph* owner, uint16_t style, CTextScann
         // the markup it was written as.
         if (ViewOf(m_caption) != ViewOf(length > 0 ? FormatString("%u", length) : CCharString()))
             return READ_LIST_END;
-        m_captionId = m_keywordId == KW_RAW_TEX ? CAPTION_RAW_TEX : CAPTION_VERBATIM;
+        m_captionId = m_keywordId == KEYWORD_RAWTEX ? CAPTION_RAW_TEX : CAPTION_VERBATIM;
         m_caption = ResString(static_cast<unsigned>(m_captionId));
         if (!cursor.TakeCountedGroup(length, m_content))
             return READ_LIST_END;
@@ -341,7 +332,7 @@ uint16_t CTexButton::ReadArguments(CParagraph* owner, uint16_t style, CTextScann
             // The key is in use already; the label is still the user's text, so it stays and the user is told.
             ShowMessage(MSG_WARNING, MSG_LABEL_KEY_IN_USE, GetLabelKey().GetString());
         }
-        if (m_keywordId == KW_SUBDOCUMENT)
+        if (m_keywordId == KEYWORD_SUBDOCUMENT)
             TakeFileName();
     }
     cursor.Commit();
@@ -360,9 +351,9 @@ void CTexButton::TakeFileName() {
 
 void CTexButton::WriteHead(CByteBuffer& buffer, CTexWriterState& state) {
     TexWriteChar(buffer, m_keywordId);
-    if (m_keywordId == KW_NUMBERED_FIELD && m_number != 0)
+    if (m_keywordId == KEYWORD_NUMBEREDFIELD && m_number != 0)
         AppendText(buffer, FormatString("[%d]", m_number));
-    if (m_keywordId == KW_TEXT_FIELD && !m_extraText.IsEmpty()) {
+    if (m_keywordId == KEYWORD_TEXTFIELD && !m_extraText.IsEmpty()) {
         // A letter right after the keyword would become part of its name.
         if (IsAsciiLetterByte(m_extraText[0]))
             buffer.AppendByte(' ');
@@ -375,13 +366,13 @@ void CTexButton::WriteHead(CByteBuffer& buffer, CTexWriterState& state) {
         if (!m_content.IsEmpty())
             AppendText(buffer, FormatString("%d", m_content.GetLength()));
         AppendText(buffer, "}{");
-    } else if (m_keywordId == KW_NUMBERED_FIELD) {
+    } else if (m_keywordId == KEYWORD_NUMBEREDFIELD) {
         AppendText(buffer, m_extraText);
         AppendText(buffer, "}{");
-    } else if (m_keywordId != KW_TEXT_FIELD) {
+    } else if (m_keywordId != KEYWORD_TEXTFIELD) {
         AppendText(buffer, m_caption);
         AppendText(buffer, "}{");
-        if (m_keywordId == KW_CITE_FIELD) {
+        if (m_keywordId == KEYWORD_CITEFIELD) {
             AppendText(buffer, m_extraText);
             AppendText(buffer, "}{");
         }
@@ -430,8 +421,8 @@ int CTexButton::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CP
 // --- Properties and commands ----------------------------------------------------------------------------------------
 
 void CTexButton::FillCommandFieldSlots(CCommandMessage& message) const {
-    message.SetUnsigned(1, 9 + (m_keywordId - KW_NUMBERED_FIELD));
-    if (m_keywordId == KW_NUMBERED_FIELD) {
+    message.SetUnsigned(1, 9 + (m_keywordId - KEYWORD_NUMBEREDFIELD));
+    if (m_keywordId == KEYWORD_NUMBEREDFIELD) {
         if (m_number != 0)
             message.SetUnsigned(2, static_cast<unsigned>(m_number));
         message.SetString(3, m_extraText);
@@ -447,13 +438,13 @@ std::unique_ptr<CCommandMessage> CTexButton::BuildPropertiesMessage(const CPosit
     auto message = std::make_unique<CCommandMessage>(CMD_TEXBUTTON_PROPERTIES, nullptr);
     message->SetUnsigned(0, 1);
     switch (m_keywordId) {
-    case KW_KEY_FIELD:
-    case KW_CITE_FIELD:
-    case KW_NOCITE_FIELD: {
+    case KEYWORD_KEYFIELD:
+    case KEYWORD_CITEFIELD:
+    case KEYWORD_NOCITEFIELD: {
         unsigned type = 16;
-        if (m_keywordId == KW_CITE_FIELD)
+        if (m_keywordId == KEYWORD_CITEFIELD)
             type = 2;
-        else if (m_keywordId == KW_KEY_FIELD)
+        else if (m_keywordId == KEYWORD_KEYFIELD)
             type = m_captionId == CAPTION_LABEL      ? 3
                    : m_captionId == CAPTION_PAGEREF  ? 4
                    : m_captionId == CAPTION_GLOSSARY ? 6
@@ -461,26 +452,27 @@ std::unique_ptr<CCommandMessage> CTexButton::BuildPropertiesMessage(const CPosit
         message->SetCode(type == 4 || type == 5 ? CMD_CROSS_REFERENCE_PROPERTIES : CMD_CITATION_FIELD_PROPERTIES);
         message->SetUnsigned(1, type);
         message->SetString(2, m_content);
-        if (m_keywordId == KW_CITE_FIELD)
+        if (m_keywordId == KEYWORD_CITEFIELD)
             message->SetString(3, m_extraText);
         return message;
     }
-    case KW_NUMBERED_FIELD:
-    case KW_TEXT_FIELD:
-    case KW_COMMAND_FIELD:
+    case KEYWORD_NUMBEREDFIELD:
+    case KEYWORD_TEXTFIELD:
+    case KEYWORD_COMMANDFIELD:
         message->SetCode(CMD_TEX_COMMAND_FIELD_PROPERTIES);
         FillCommandFieldSlots(*message);
         message->SetString(4, m_content);
         return message;
-    case KW_SUBDOCUMENT:
-    case KW_BIB_FIELD:
-        message->SetCode(m_keywordId == KW_SUBDOCUMENT ? CMD_INCLUDE_FIELD_PROPERTIES : CMD_BRACKET_FIELD_PROPERTIES);
-        message->SetUnsigned(1, m_keywordId == KW_SUBDOCUMENT ? 14 : 15);
-        if (m_keywordId == KW_SUBDOCUMENT)
+    case KEYWORD_SUBDOCUMENT:
+    case KEYWORD_BIBFIELD:
+        message->SetCode(m_keywordId == KEYWORD_SUBDOCUMENT ? CMD_INCLUDE_FIELD_PROPERTIES
+                                                            : CMD_BRACKET_FIELD_PROPERTIES);
+        message->SetUnsigned(1, m_keywordId == KEYWORD_SUBDOCUMENT ? 14 : 15);
+        if (m_keywordId == KEYWORD_SUBDOCUMENT)
             message->SetString(8, m_fileName);
         break;
     default:
-        message->SetUnsigned(1, m_keywordId == KW_NAMED_BUTTON ? 1 : 0);
+        message->SetUnsigned(1, m_keywordId == KEYWORD_NAMEDTEXBUTTON ? 1 : 0);
         message->SetUnsigned(7, m_keywordId);
         break;
     }
@@ -494,20 +486,20 @@ void CTexButton::ApplyCommandFieldValues(const CCommandMessage& message, CParagr
     unsigned type = 11;
     message.GetUnsigned(1, type);
     if (type == 9)
-        SetKeyword(KW_NUMBERED_FIELD, CAPTION_NUMBERED_FIELD);
+        SetKeyword(KEYWORD_NUMBEREDFIELD, CAPTION_NUMBERED_FIELD);
     else if (type == 10)
-        SetKeyword(KW_TEXT_FIELD, CAPTION_TEXT_FIELD);
+        SetKeyword(KEYWORD_TEXTFIELD, CAPTION_TEXT_FIELD);
     else
-        SetKeyword(KW_COMMAND_FIELD, 0);
+        SetKeyword(KEYWORD_COMMANDFIELD, 0);
     m_caption = m_captionId != 0 ? ResString(static_cast<unsigned>(m_captionId)) : CCharString();
-    if (m_keywordId == KW_NUMBERED_FIELD) {
+    if (m_keywordId == KEYWORD_NUMBEREDFIELD) {
         unsigned number = 0;
         message.GetUnsigned(2, number);
         m_number = static_cast<int>(number);
         message.GetString(3, m_extraText);
     }
     SetContent(MessageString(message, 4), owner, styles);
-    if (m_keywordId == KW_COMMAND_FIELD) {
+    if (m_keywordId == KEYWORD_COMMANDFIELD) {
         m_caption = MessageString(message, 5);
         m_argumentList = MessageListCopy(message, 6);
     } else {
@@ -519,10 +511,10 @@ int CTexButton::ApplyValues(const CCommandMessage& message, CEditContext& contex
     unsigned type = 0;
     const bool hasType = message.GetUnsigned(1, type);
     bool changed = false;
-    if (m_keywordId == KW_KEY_FIELD) {
+    if (m_keywordId == KEYWORD_KEYFIELD) {
         if (hasType && (type == 4 || type == 5) && (m_captionId == CAPTION_PAGEREF || m_captionId == CAPTION_REF)) {
             m_captionId = type == 4 ? CAPTION_PAGEREF : CAPTION_REF;
-            m_caption = KeywordName(type == 4 ? KW_PAGEREF : KW_REF);
+            m_caption = KeywordName(type == 4 ? KEYWORD_PAGEREF : KEYWORD_REF);
         }
         const CCharString oldKey = GetLabelKey();
         m_content = MessageString(message, 2);
@@ -530,10 +522,10 @@ int CTexButton::ApplyValues(const CCommandMessage& message, CEditContext& contex
             InvokeOptional(context.paragraph, NOTICE_CHANNEL_KEYS, NOTICE_CHANGED, COwnerNotice(GetLabelKey(), oldKey));
         }
         changed = true;
-    } else if (m_keywordId == KW_CITE_FIELD || m_keywordId == KW_NOCITE_FIELD) {
+    } else if (m_keywordId == KEYWORD_CITEFIELD || m_keywordId == KEYWORD_NOCITEFIELD) {
         const bool cite = hasType && type == 2;
-        SetKeyword(cite ? KW_CITE_FIELD : KW_NOCITE_FIELD, cite ? CAPTION_CITE : CAPTION_NOCITE);
-        m_caption = KeywordName(cite ? KW_CITE : KW_NOCITE);
+        SetKeyword(cite ? KEYWORD_CITEFIELD : KEYWORD_NOCITEFIELD, cite ? CAPTION_CITE : CAPTION_NOCITE);
+        m_caption = KeywordName(cite ? KEYWORD_CITE : KEYWORD_NOCITE);
         m_content = MessageString(message, 2);
         m_extraText = cite ? MessageString(message, 3) : CCharString();
         changed = true;
@@ -543,10 +535,10 @@ int CTexButton::ApplyValues(const CCommandMessage& message, CEditContext& contex
         changed = true;
     } else if (!IsPageField()) {
         if (!IsCounted()) {
-            const unsigned keyword = type == 14   ? KW_SUBDOCUMENT
-                                     : type == 15 ? KW_BIB_FIELD
-                                     : type != 0  ? KW_NAMED_BUTTON
-                                                  : KW_TEX_BUTTON;
+            const unsigned keyword = type == 14   ? KEYWORD_SUBDOCUMENT
+                                     : type == 15 ? KEYWORD_BIBFIELD
+                                     : type != 0  ? KEYWORD_NAMEDTEXBUTTON
+                                                  : KEYWORD_TEXBUTTON;
             changed = keyword != m_keywordId;
             SetKeyword(keyword, 0);
         }
@@ -602,23 +594,23 @@ bool CTexButton::FillMessageValues(CCommandMessage& message) {
 
 bool CTexButton::CopyContentFrom(const CDocObject*, CTexParagraph*) {
     switch (m_keywordId) {
-    case KW_VERBATIM:
-    case KW_VERBATIM_STAR:
+    case KEYWORD_VERBATIM:
+    case KEYWORD_VERBATIMSTAR:
         return !m_content.IsEmpty();
-    case KW_KEY_FIELD:
-    case KW_CITE_FIELD:
-    case KW_INDEX:
-    case KW_NOCITE_FIELD:
+    case KEYWORD_KEYFIELD:
+    case KEYWORD_CITEFIELD:
+    case KEYWORD_INDEX:
+    case KEYWORD_NOCITEFIELD:
         return m_captionId != 0;
-    case KW_COMMAND_FIELD:
+    case KEYWORD_COMMANDFIELD:
         return m_argumentList && !m_argumentList->IsEmpty();
-    case KW_TEX_BUTTON:
-    case KW_RAW_TEX:
-    case KW_NAMED_BUTTON:
-    case KW_NUMBERED_FIELD:
-    case KW_TEXT_FIELD:
-    case KW_SUBDOCUMENT:
-    case KW_BIB_FIELD:
+    case KEYWORD_TEXBUTTON:
+    case KEYWORD_RAWTEX:
+    case KEYWORD_NAMEDTEXBUTTON:
+    case KEYWORD_NUMBEREDFIELD:
+    case KEYWORD_TEXTFIELD:
+    case KEYWORD_SUBDOCUMENT:
+    case KEYWORD_BIBFIELD:
         return !m_caption.IsEmpty();
     default:
         return IsPageField() && !m_caption.IsEmpty();
@@ -637,19 +629,19 @@ int CTexButton::FindText(CDocObject& target, int, int, const CPositionPath*, con
     const bool sameContent = other->m_content == m_content;
     bool match = false;
     switch (m_keywordId) {
-    case KW_NAMED_BUTTON:
-    case KW_COMMAND_FIELD:
-    case KW_SUBDOCUMENT:
-    case KW_BIB_FIELD:
+    case KEYWORD_NAMEDTEXBUTTON:
+    case KEYWORD_COMMANDFIELD:
+    case KEYWORD_SUBDOCUMENT:
+    case KEYWORD_BIBFIELD:
         match = sameContent && sameCaption;
         break;
-    case KW_KEY_FIELD:
+    case KEYWORD_KEYFIELD:
         match = other->m_captionId == m_captionId && sameContent;
         break;
-    case KW_CITE_FIELD:
+    case KEYWORD_CITEFIELD:
         match = sameContent && other->m_extraText == m_extraText;
         break;
-    case KW_NUMBERED_FIELD:
+    case KEYWORD_NUMBEREDFIELD:
         match = (m_number == 0 || other->m_number == 0 || m_number == other->m_number) && sameContent &&
                 (m_extraText.IsEmpty() || other->m_extraText == m_extraText);
         break;
@@ -692,7 +684,7 @@ void CTexButton::Measure(int, CFormatState& state, uint16_t style, CMeasureResul
 
 void CTexButton::MeasureCaption(CFormatState& state, CCachedBox& record) {
     const LayoutKey key = state.GetView();
-    if (m_keywordId == KW_COMMAND_FIELD && m_argumentList) {
+    if (m_keywordId == KEYWORD_COMMANDFIELD && m_argumentList) {
         m_argumentList->Measure(0, state, GetMode(), nullptr, nullptr, nullptr);
         record.SetBox(m_argumentList->GetCachedBox(key), 1);
         return;
@@ -700,28 +692,28 @@ void CTexButton::MeasureCaption(CFormatState& state, CCachedBox& record) {
     CCharString pageText;
     const bool hasPageText = IsPageField() && state.GetPageText(GetDisplayType(), pageText);
     switch (m_keywordId) {
-    case KW_VERBATIM:
-    case KW_VERBATIM_STAR:
+    case KEYWORD_VERBATIM:
+    case KEYWORD_VERBATIMSTAR:
         m_displayText = m_content;
         break;
-    case KW_NAMED_BUTTON:
-    case KW_SUBDOCUMENT:
-    case KW_BIB_FIELD:
+    case KEYWORD_NAMEDTEXBUTTON:
+    case KEYWORD_SUBDOCUMENT:
+    case KEYWORD_BIBFIELD:
         if (!m_caption.IsEmpty())
             m_displayText = "[" + m_caption + "]";
         break;
-    case KW_TEX_BUTTON:
-    case KW_RAW_TEX:
-    case KW_NUMBERED_FIELD:
-    case KW_TEXT_FIELD:
-    case KW_COMMAND_FIELD:
+    case KEYWORD_TEXBUTTON:
+    case KEYWORD_RAWTEX:
+    case KEYWORD_NUMBEREDFIELD:
+    case KEYWORD_TEXTFIELD:
+    case KEYWORD_COMMANDFIELD:
         if (!m_caption.IsEmpty())
             m_displayText = m_caption;
         break;
-    case KW_KEY_FIELD:
-    case KW_CITE_FIELD:
-    case KW_INDEX:
-    case KW_NOCITE_FIELD:
+    case KEYWORD_KEYFIELD:
+    case KEYWORD_CITEFIELD:
+    case KEYWORD_INDEX:
+    case KEYWORD_NOCITEFIELD:
         m_displayText = ResString(static_cast<unsigned>(m_captionId)) + m_content;
         break;
     default:

@@ -2,6 +2,7 @@
 
 #include "document/objects/doc_object.h"
 #include "foundation/char_string.h"
+#include "foundation/keyword_ids.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,25 +16,6 @@ class CStyleTable;
 // and TeX command fields derive from it.
 class CTexButton : public CDocObject {
 public:
-    // The keywords of buttons.
-    enum : unsigned {
-        KW_TEX_BUTTON = 63122,
-        KW_RAW_TEX = 63125,
-        KW_VERBATIM = 63126,
-        KW_VERBATIM_STAR = 63127,
-        KW_NAMED_BUTTON = 63139,
-        KW_KEY_FIELD = 63145,
-        KW_CITE_FIELD = 63146,
-        KW_INDEX = 63147,
-        KW_NUMBERED_FIELD = 63153,
-        KW_TEXT_FIELD = 63154,
-        KW_COMMAND_FIELD = 63155,
-        KW_PAGE_FIELD_A = 63156,
-        KW_PAGE_FIELD_C = 63158,
-        KW_SUBDOCUMENT = 63160,
-        KW_BIB_FIELD = 63161,
-        KW_NOCITE_FIELD = 63162,
-    };
     // String resources of the captions.
     enum : int {
         CAPTION_TEX = 4155,
@@ -93,7 +75,7 @@ public:
     virtual void SetContent(const CCharString& text, CParagraph* owner, CStyleTable* styles);
 
     // A label: the key field with the label caption.
-    bool IsLabel() const { return m_keywordId == KW_KEY_FIELD && m_captionId == CAPTION_LABEL; }
+    bool IsLabel() const { return m_keywordId == KEYWORD_KEYFIELD && m_captionId == CAPTION_LABEL; }
     // The key list of a label trimmed at both ends; empty for any other button.
     CCharString GetLabelKey() const;
 
@@ -112,9 +94,9 @@ protected:
     virtual void MeasureCaption(CFormatState& state, CCachedBox& record);
     // The look that the output device gives the caption.
     int GetDisplayType() const;
-    bool IsPageField() const { return m_keywordId >= KW_PAGE_FIELD_A && m_keywordId <= KW_PAGE_FIELD_C; }
-    bool IsCommandField() const { return m_keywordId >= KW_NUMBERED_FIELD && m_keywordId <= KW_COMMAND_FIELD; }
-    bool IsCounted() const { return m_keywordId >= KW_RAW_TEX && m_keywordId <= KW_VERBATIM_STAR; }
+    bool IsPageField() const { return m_keywordId >= KEYWORD_PAGEFIELDA && m_keywordId <= KEYWORD_PAGEFIELDC; }
+    bool IsCommandField() const { return m_keywordId >= KEYWORD_NUMBEREDFIELD && m_keywordId <= KEYWORD_COMMANDFIELD; }
+    bool IsCounted() const { return m_keywordId >= KEYWORD_RAWTEX && m_keywordId <= KEYWORD_VERBATIMSTAR; }
     // Nothing the user gave it: no caption, content, extra text or argument list.
     bool WritesNothing() const {
         return m_caption.IsEmpty() && m_content.IsEmpty() && m_extraText.IsEmpty() && !m_argumentList;

@@ -8,6 +8,7 @@
 #include "foundation/command_message.h"
 #include "foundation/edit_dispatch.h"
 #include "foundation/keyword_catalog.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/resource_strings.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"

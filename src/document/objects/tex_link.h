@@ -6,7 +6,7 @@
 // written between the text and the target.
 class CTexLink : public CLinkBase {
 public:
-    enum : unsigned { KEYWORD_LINK = 63163, SELECTOR = 19 };
+    enum : unsigned { SELECTOR = 19 };
     // The prefix of the description that the pointer shows over a link.
     enum : unsigned { STRING_DESCRIPTION_PREFIX = 4100 };
     // The name of the style of a link's text.

@@ -7,6 +7,7 @@
 #include "document/objects/leaf_layout.h"
 #include "document/objects/math_font.h"
 #include "document/objects/measure_result.h"
+#include "document/objects/object_factory.h"
 #include "document/objects/object_list.h"
 #include "document/objects/output_device.h"
 #include "document/objects/paragraph.h"
@@ -26,11 +27,6 @@
 
 namespace {
 
-// Insert requests of a space carry this selector.
-constexpr int SELECTOR_SPACE = 10;
-// The properties request that also shows the properties, and the request to copy a range.
-constexpr int CODE_PROPERTIES_AT_CARET = 47;
-constexpr int CODE_COPY_RANGE = 63;
 // Automatic substitution looks at words shorter than this.
 constexpr int MAX_SUBSTITUTION_WORD = 32;
 // The operation of an engine-text request.
@@ -84,7 +80,7 @@ int CWord::HandleCommand(CCommandMessage& message, int mode, CPositionPath* path
     case CMD_DECORATE:
         return mode == 0 ? 0 : Decorate(message, index, style, context);
     case CMD_PROPERTIES:
-    case CODE_PROPERTIES_AT_CARET: {
+    case CMD_PROPERTIES_AT_CARET: {
         std::unique_ptr<CCommandMessage> request = mode == 0 ? nullptr : CharacterMessage(index - 1);
         if (!request)
             return 0;
@@ -135,7 +131,7 @@ int CWord::Type(const CCommandMessage& message, int mode, int index, CPositionPa
     if (selector.m_second == 1) {
         // A zero space in math is placed by the container at the word's own index.
         unsigned space = 1;
-        const bool zeroSpace = selector.m_first == SELECTOR_SPACE && message.GetUnsigned(1, space) && space == 0;
+        const bool zeroSpace = selector.m_first == SELECT_SPACE && message.GetUnsigned(1, space) && space == 0;
         return zeroSpace && mode == 3 && (style & MODE_MATH) ? EDIT_HANDLED | EDIT_CARET_AT : 0;
     }
     const char16_t c = static_cast<char16_t>(selector.m_first & 0xFFFF);
@@ -275,7 +271,7 @@ int CWord::HandleRangeCommand(CCommandMessage& message, CPositionPath* start, CP
         return 0;
     const int first = start ? start->GetIndex() : 0;
     const int last = end ? end->GetIndex() : GetCharCount();
-    if (last == first + 1 && message.GetCode() != CODE_COPY_RANGE) {
+    if (last == first + 1 && message.GetCode() != CMD_SELECTION_AS_OBJECT) {
         int result = 0;
         switch (message.GetCode()) {
         case CMD_DECORATE: {
@@ -284,7 +280,7 @@ int CWord::HandleRangeCommand(CCommandMessage& message, CPositionPath* start, CP
             break;
         }
         case CMD_PROPERTIES:
-        case CODE_PROPERTIES_AT_CARET:
+        case CMD_PROPERTIES_AT_CARET:
             if (std::unique_ptr<CCommandMessage> request = CharacterMessage(first)) {
                 DispatchEditMessage(*request, false);
                 result = EDIT_HANDLED;
@@ -300,7 +296,7 @@ int CWord::HandleRangeCommand(CCommandMessage& message, CPositionPath* start, CP
             InvalidateLayout(nullptr, 0, false);
         return result;
     }
-    if (message.GetCode() == CODE_COPY_RANGE && start && end && last > first) {
+    if (message.GetCode() == CMD_SELECTION_AS_OBJECT && start && end && last > first) {
         context.copy = std::make_unique<CObjectList>(LIST, MODE_TEXT);
         Append(*context.copy, std::make_unique<CWord>(context.paragraph, *m_text, first, last - 1, GetMode()),
                context.paragraph);

@@ -4,6 +4,7 @@
 #include "document/objects/edit_context.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/keyword_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -149,7 +150,7 @@ TEST_F(DecorTest, DecorateRequestChangesTheKindOnce) {
     ASSERT_TRUE(decor);
     CCommandMessage message(CMD_DECORATE, nullptr);
     message.SetPair(0, CValuePair(9, 1));
-    message.SetUnsigned(1, CDecor::KEYWORD_UNDERLINE);
+    message.SetUnsigned(1, KEYWORD_UNDERLINE);
     message.SetUnsigned(2, 0);
     CEditContext context;
     EXPECT_EQ(decor->HandleCommand(message, 2, nullptr, TEXT_MATH, context), EDIT_HANDLED);

@@ -4,6 +4,7 @@
 #include "document/objects/edit_context.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/keyword_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ TEST_F(FunctionTest, NamesComeFromTheKeywordTheMarkupOrTheStringResources) {
     CFunction* sine = ReadFirst<CFunction>("\\sin x");
     ASSERT_TRUE(sine);
     EXPECT_EQ(Name(*sine), u"sin");
-    EXPECT_EQ(sine->GetKeywordId(), static_cast<int16_t>(63221));
+    EXPECT_EQ(sine->GetKeywordId(), static_cast<int16_t>(KEYWORD_SIN));
     EXPECT_FALSE(sine->LimitsAllowed());
 
     CFunction* generic = ReadFirst<CFunction>("\\func{foo}");
@@ -86,8 +87,8 @@ TEST_F(FunctionTest, TypingHTurnsTheTrigonometricNamesHyperbolic) {
         unsigned hyperbolic;
         const char16_t* name;
     };
-    for (const Case& c : {Case{"\\cos ", 63197, u"cosh"}, Case{"\\cot ", 63199, u"coth"},
-                          Case{"\\sin ", 63222, u"sinh"}, Case{"\\tan ", 63225, u"tanh"}}) {
+    for (const Case& c : {Case{"\\cos ", KEYWORD_COSH, u"cosh"}, Case{"\\cot ", KEYWORD_COTH, u"coth"},
+                          Case{"\\sin ", KEYWORD_SINH, u"sinh"}, Case{"\\tan ", KEYWORD_TANH, u"tanh"}}) {
         CFunction* function = ReadFirst<CFunction>(c.body);
         ASSERT_TRUE(function);
         EXPECT_EQ(Type(*function, u'h'), EDIT_HANDLED) << c.body;
@@ -169,7 +170,7 @@ TEST_F(FunctionTest, PropertiesCarryNameIdAndPlacement) {
     CCommandMessage answer(CMD_DECORATE, nullptr);
     answer.SetPair(0, CValuePair(7, 1));
     answer.SetString(1, CCharString("max"));
-    answer.SetUnsigned(2, 63230);
+    answer.SetUnsigned(2, KEYWORD_FUNC);
     CEditContext context;
     EXPECT_EQ(limit->HandleCommand(answer, 2, nullptr, TEXT_MATH, context), EDIT_HANDLED | EDIT_NEW_PATH);
     EXPECT_EQ(Write(*m_paragraph), "\\func{max}");

@@ -6,6 +6,7 @@
 #include "document/objects/position_path.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/keyword_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ TEST_F(StructureFactoryTest, RequestsMakeTheStructuresTheyName) {
     EXPECT_EQ(Write(*made), "\\sum ");
 
     CCommandMessage decor = Request(SELECT_DECOR);
-    decor.SetUnsigned(1, 63083);
+    decor.SetUnsigned(1, KEYWORD_WIDEHAT);
     decor.SetUnsigned(2, 1);
     made = Create(decor);
     ASSERT_TRUE(made);
@@ -54,14 +55,14 @@ TEST_F(StructureFactoryTest, RequestsMakeTheStructuresTheyName) {
 
     CCommandMessage function = Request(SELECT_FUNCTION);
     function.SetString(1, CCharString("sin"));
-    function.SetUnsigned(2, 63221);
+    function.SetUnsigned(2, KEYWORD_SIN);
     made = Create(function);
     ASSERT_TRUE(made);
     EXPECT_EQ(Write(*made), "\\sin ");
 
     CCommandMessage generic = Request(SELECT_FUNCTION);
     generic.SetString(1, CCharString("Res"));
-    generic.SetUnsigned(2, 63231);
+    generic.SetUnsigned(2, KEYWORD_LIMFUNC);
     generic.SetUnsigned(3, 1);
     made = Create(generic);
     ASSERT_TRUE(made);

@@ -4,6 +4,7 @@
 #include "document/math/script.h"
 #include "document/math/structure_fixture.h"
 #include "foundation/delimiter_glyphs.h"
+#include "foundation/keyword_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ TEST_F(StructureMarkupTest, FractionWithoutAStoredThicknessWritesOnePoint) {
     EXPECT_EQ(Write(delimited), "\\TEXTABOVEWITHDELIMS[ ] {1pt}{}{}");
     // A binomial is a bar-less fraction between parentheses; its delimiters are not written.
     CFraction binomial(MATH, CFraction::BAR_NONE, CFraction::SIZE_DISPLAY, GLYPH_LEFT_PAREN, GLYPH_RIGHT_PAREN);
-    EXPECT_EQ(binomial.GetKeywordId(), CFraction::KEYWORD_BINOMIAL);
+    EXPECT_EQ(binomial.GetKeywordId(), KEYWORD_BINOM);
     EXPECT_EQ(Write(binomial), "\\dbinom{}{}");
 }
 

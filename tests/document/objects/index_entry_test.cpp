@@ -8,6 +8,7 @@
 #include "document/objects/object_factory.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/keyword_ids.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ TEST_F(IndexEntryTest, LevelsDisplayFormsAndFormat) {
     std::unique_ptr<CObjectList> paragraph = Read("\\index{alpha@\\textit{alpha}!beta|textbf}");
     CIndexEntry* entry = Single<CIndexEntry>(*paragraph);
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->GetKeywordId(), CTexButton::KW_INDEX);
+    EXPECT_EQ(entry->GetKeywordId(), KEYWORD_INDEX);
     EXPECT_EQ(entry->GetCaptionId(), CTexButton::CAPTION_INDEX);
     EXPECT_EQ(entry->GetMainText(), "alpha");
     ASSERT_NE(entry->GetMainList(), nullptr);
@@ -90,7 +91,7 @@ TEST_F(IndexEntryTest, FromAMessageAndBackToProperties) {
     message.SetPointer(8, see.get());
     message.SetInt(9, CIndexEntry::FORMAT_SEE);
     CIndexEntry entry(message, MODE_TEXT, nullptr);
-    EXPECT_EQ(entry.GetKeywordId(), CTexButton::KW_INDEX);
+    EXPECT_EQ(entry.GetKeywordId(), KEYWORD_INDEX);
     EXPECT_EQ(Write(entry), "\\index{x@$x$!sub|see{other}}");
 
     std::unique_ptr<CCommandMessage> properties = entry.BuildPropertiesMessage(nullptr, nullptr);
@@ -115,7 +116,7 @@ TEST_F(IndexEntryTest, FromAMessageAndBackToProperties) {
     DeleteMessageLists(*properties);
 
     // Applying the properties back gives the same entry.
-    CIndexEntry other(CTexButton::KW_INDEX, MODE_TEXT);
+    CIndexEntry other(KEYWORD_INDEX, MODE_TEXT);
     properties = entry.BuildPropertiesMessage(nullptr, nullptr);
     properties->SetCode(CMD_DECORATE);
     properties->SetPair(0, CValuePair{SELECT_TEXBUTTON, 1});

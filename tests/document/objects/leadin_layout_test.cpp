@@ -7,6 +7,7 @@
 #include "document/objects/tag_handle.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/resource_module.h"
 #include "support/fake_app.h"
 
@@ -245,8 +246,8 @@ TEST_F(LeadinLayout, ThePropertiesRequestCarriesEveryLevel) {
     uint16_t ids[2] = {};
     ASSERT_EQ(request->GetSlotSize(2), 4);
     ASSERT_TRUE(request->GetBytes(2, ids, sizeof(ids)));
-    EXPECT_EQ(ids[0], CLeadin::KEYWORD_PLAIN);
-    EXPECT_EQ(ids[1], CLeadin::KEYWORD_OTHER_ENVIRONMENT);
+    EXPECT_EQ(ids[0], KEYWORD_QLE);
+    EXPECT_EQ(ids[1], KEYWORD_QLC);
     const std::string names("itemize\0items\0", 14);
     std::string bytes(static_cast<size_t>(request->GetSlotSize(3)), '\0');
     ASSERT_TRUE(request->GetBytes(3, bytes.data(), static_cast<int>(bytes.size())));
@@ -271,7 +272,7 @@ TEST_F(LeadinLayout, ADescriptionItemAsksForItsTermAndLabel) {
     EXPECT_EQ(leadin->HandleCommand(properties, 1, nullptr, MODE_TEXT, context), 0) << "only at its end";
     std::unique_ptr<CCommandMessage> request = leadin->BuildPropertiesMessage(nullptr, nullptr);
     ASSERT_NE(request, nullptr);
-    EXPECT_EQ(request->GetCode(), CLeadin::CMD_DESCRIPTION_PROPERTIES);
+    EXPECT_EQ(request->GetCode(), CMD_DESCRIPTION_PROPERTIES);
     CCharString term;
     ASSERT_TRUE(request->GetString(1, term));
     EXPECT_STREQ(term.GetString(), "The term");
@@ -281,7 +282,7 @@ TEST_F(LeadinLayout, ADescriptionItemAsksForItsTermAndLabel) {
 
     EXPECT_EQ(leadin->HandleCommand(properties, 2, nullptr, MODE_TEXT, context), 1);
     ASSERT_EQ(app.m_received.size(), 1u);
-    EXPECT_EQ(app.m_received[0].message.GetCode(), CLeadin::CMD_DESCRIPTION_PROPERTIES);
+    EXPECT_EQ(app.m_received[0].message.GetCode(), CMD_DESCRIPTION_PROPERTIES);
 
     // A hidden lead-in has no properties.
     CCommandMessage erase(CMD_DELETE_LEFT, nullptr);

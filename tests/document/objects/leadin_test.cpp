@@ -265,7 +265,7 @@ TEST_F(LeadinTest, ANewDescriptionItemAsksForItsTerm) {
     CCommandMessage split(CMD_SPLIT, nullptr);
     CLeadin leadin(&m_paragraph, MODE_TEXT, &split, false);
     ASSERT_EQ(app.m_received.size(), 1u);
-    EXPECT_EQ(app.m_received[0].message.GetCode(), CLeadin::CMD_DESCRIPTION_PROPERTIES);
+    EXPECT_EQ(app.m_received[0].message.GetCode(), CMD_DESCRIPTION_PROPERTIES);
     CLeadin typed(&m_paragraph, MODE_TEXT, nullptr, false);
     EXPECT_EQ(app.m_received.size(), 1u);
     EXPECT_EQ(Write(typed), R"(\QIT{\QDT{}{}})");

@@ -5,6 +5,7 @@
 #include "document/objects/read_codes.h"
 #include "document/objects/run.h"
 #include "document/objects/word.h"
+#include "foundation/keyword_ids.h"
 #include "support/text_letters.h"
 
 #include <string>
@@ -86,8 +87,8 @@ TEST_F(MarkupStructure, ObjectsNotBuiltYetKeepTheirKindAndMarkup) {
         int subtype;
         const char* markup;
     } expected[] = {
-        {WORD, 0, nullptr},  {FRACTION, 63000, "\\frac{1}{2}"},   {SCRIPT, 0, "^{3}"},
-        {SPACE, 3, nullptr}, {FENCE, 63185, "\\left[x\\right) "},
+        {WORD, 0, nullptr},  {FRACTION, KEYWORD_FRAC, "\\frac{1}{2}"},   {SCRIPT, 0, "^{3}"},
+        {SPACE, 3, nullptr}, {FENCE, KEYWORD_LEFT, "\\left[x\\right) "},
     };
     ASSERT_EQ(math->GetChildCount(), 5);
     for (int i = 0; i < 5; ++i) {

@@ -1,4 +1,5 @@
 #include "document/objects/math_symbol_codes.h"
+#include "foundation/keyword_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,17 @@ TEST(BigOperatorSymbol, OffsetWithinEachSizeGroupSelectsTheSymbol) {
         unsigned keywordId;
         unsigned symbol;
     } cases[] = {
-        {63021, 8747}, {63027, 8721}, {63038, 57462},                                // size 0
-        {63040, 8747}, {63046, 8721}, {63053, 8720},                                 // size 2
-        {63059, 8747}, {63060, 8748}, {63064, 8750},  {63065, 8721}, {63076, 57462}, // size 1
+        {KEYWORD_INT, 8747},
+        {KEYWORD_SUM, 8721},
+        {KEYWORD_BIGSQCUP, 57462}, // size 0
+        {KEYWORD_TEXTINT, 8747},
+        {KEYWORD_TEXTSUM, 8721},
+        {KEYWORD_TEXTCOPROD, 8720}, // size 2
+        {KEYWORD_DISPLAYINT, 8747},
+        {KEYWORD_DISPLAYIINT, 8748},
+        {KEYWORD_DISPLAYOINT, 8750},
+        {KEYWORD_DISPLAYSUM, 8721},
+        {KEYWORD_DISPLAYBIGSQCUP, 57462}, // size 1
     };
     for (const auto& c : cases)
         EXPECT_EQ(BigOperatorSymbol(c.keywordId), c.symbol) << c.keywordId;
@@ -37,11 +46,13 @@ TEST(OperatorKeywordId, UnknownSymbolsAreWrittenAsTheIntegral) {
 }
 
 TEST(OperatorKeywordId, RoundTripsEverySymbolOfTheTable) {
-    for (unsigned id = 63021; id <= 63077; ++id) {
-        const unsigned offset = (id - 63021) % 19;
+    for (unsigned id = KEYWORD_INT; id <= KEYWORD_RESERVED63077; ++id) {
+        const unsigned offset = (id - KEYWORD_INT) % 19;
         if (offset == 18)
             continue;
-        const int size = id < 63040 ? OPERATOR_SIZE_STYLE : id < 63059 ? OPERATOR_SIZE_TEXT : OPERATOR_SIZE_DISPLAY;
+        const int size = id < KEYWORD_TEXTINT      ? OPERATOR_SIZE_STYLE
+                         : id < KEYWORD_DISPLAYINT ? OPERATOR_SIZE_TEXT
+                                                   : OPERATOR_SIZE_DISPLAY;
         EXPECT_EQ(OperatorKeywordId(BigOperatorSymbol(id), size), id);
     }
 }

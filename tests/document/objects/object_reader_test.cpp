@@ -3,6 +3,7 @@
 #include "document/objects/markup_placeholder.h"
 #include "document/objects/object_reader.h"
 #include "document/objects/read_codes.h"
+#include "foundation/keyword_ids.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -32,14 +33,15 @@ TEST_F(ObjectReaderTest, KeywordsGiveTheObjectsOfTheirIds) {
         int32_t kind;
         int subtype;
     } cases[] = {
-        {"$\\DISPLAYATOP{a}{b}$", FRACTION, 63016},
-        {"$\\DISPLAYiint $", OPERATOR, 63060},
-        {"$\\overline{x}$", DECOR, 63078},
-        {"$\\underset{a}{b}$", LABEL, 63183},
-        {"$\\sqrt{x}$", RADICAL, 63121},
-        {"$\\MATRIX{1,1}{c}$", MATRIX, 63149},
-        {"$\\lim_{x}$", FUNCTION, 63211},
-        {"\\index{k}", TEXBUTTON, 63147},
+        {"$\\DISPLAYATOP{a}{b}$", FRACTION, KEYWORD_DISPLAYATOP},
+        {"$\\DISPLAYiint $", OPERATOR, KEYWORD_DISPLAYIINT},
+        {"$\\overline{x}$", DECOR, KEYWORD_OVERLINE},
+        {"$\\underset{a}{b}$", LABEL, KEYWORD_UNDERSET},
+        {"$\\sqrt{x}$", RADICAL, KEYWORD_SQRT},
+        {"$\\MATRIX{1,1}{c}$", MATRIX, KEYWORD_MATRIX},
+        {"$\\lim_{x}$", FUNCTION, KEYWORD_LIM},
+        {"\\index{k}", TEXBUTTON, KEYWORD_INDEX},
+        {"\\PAGEFIELDB ", TEXBUTTON, KEYWORD_PAGEFIELDB},
         {"\\LINK{a}{}{}{t}", TEXLINK, 0},
         {"\\qquad ", SPACE, 4},
         {"\\thinspace ", UBSPACE, 5},
@@ -65,7 +67,7 @@ TEST_F(ObjectReaderTest, CommentsBeforeAnObjectArePassedOver) {
     EXPECT_EQ(Write(*object), "word");
 }
 
-TEST_F(ObjectReaderTest, PictureKeywordGivesAFrameWithItsGroups) {
+TEST_F(ObjectReaderTest, FrameKeywordGivesAFrameWithItsGroups) {
     const std::string body = "\\FRAME{i}{1in}{2in}{0pt}{}{}{name.png}{picture}x";
     std::unique_ptr<CObjectList> paragraph = Read(body);
     ASSERT_EQ(paragraph->GetChildCount(), 2);

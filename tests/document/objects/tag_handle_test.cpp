@@ -1,4 +1,5 @@
 #include "document/objects/tag_handle.h"
+#include "foundation/keyword_ids.h"
 #include "support/test_style_table.h"
 
 #include <gtest/gtest.h>
@@ -80,8 +81,8 @@ TEST_F(TagHandleTest, KeywordThatIntroducesTheTagFollowsItsClass) {
         int32_t flags; // style property 5613, -1 for none
         unsigned keyword;
     } cases[] = {
-        {5, -1, 63136},   {7, -1, 63136},   {8, -1, 63137}, {9, -1, 63134},
-        {9, 0x7F, 63134}, {9, 0x80, 63135}, {1, -1, 63133}, {4, 0x80, 63133},
+        {5, -1, KEYWORD_QLC},   {7, -1, KEYWORD_QLC},   {8, -1, KEYWORD_QDT}, {9, -1, KEYWORD_QLD},
+        {9, 0x7F, KEYWORD_QLD}, {9, 0x80, KEYWORD_QLS}, {1, -1, KEYWORD_QLE}, {4, 0x80, KEYWORD_QLE},
     };
     for (const auto& c : cases) {
         const uint16_t id =

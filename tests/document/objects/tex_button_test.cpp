@@ -10,6 +10,7 @@
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/keyword_catalog.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/resource_strings.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +84,7 @@ TEST_F(ButtonFixture, CitationKeepsItsNoteAndKeys) {
     std::unique_ptr<CObjectList> paragraph = Read("\\CITEFIELD{cite}{p.~3}{ knuth84,lamport94 }");
     CTexButton* button = Single<CTexButton>(*paragraph);
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->GetKeywordId(), CTexButton::KW_CITE_FIELD);
+    EXPECT_EQ(button->GetKeywordId(), KEYWORD_CITEFIELD);
     EXPECT_EQ(button->GetExtraText(), "p.~3");
     // The key list is trimmed at both ends.
     EXPECT_EQ(button->GetContent(), "knuth84,lamport94");
@@ -143,7 +144,7 @@ TEST_F(ButtonFixture, LabelWithAKnownKeyIsKeptWithAMessage) {
 }
 
 TEST_F(ButtonFixture, PageFieldsWriteTheirKeywordAndHaveNoProperties) {
-    for (unsigned keyword = CTexButton::KW_PAGE_FIELD_A; keyword <= CTexButton::KW_PAGE_FIELD_C; ++keyword) {
+    for (unsigned keyword = KEYWORD_PAGEFIELDA; keyword <= KEYWORD_PAGEFIELDC; ++keyword) {
         CTexButton field(keyword, MODE_TEXT);
         EXPECT_EQ(field.BuildPropertiesMessage(nullptr, nullptr), nullptr);
         CCharString name;
@@ -157,7 +158,7 @@ TEST_F(ButtonFixture, PageFieldsWriteTheirKeywordAndHaveNoProperties) {
 }
 
 TEST_F(ButtonFixture, EmptyButtonWritesNothing) {
-    CTexButton button(CTexButton::KW_TEX_BUTTON, MODE_TEXT);
+    CTexButton button(KEYWORD_TEXBUTTON, MODE_TEXT);
     EXPECT_EQ(Write(button), "");
 }
 
@@ -222,17 +223,17 @@ TEST_F(ButtonFixture, FactoryMakesEachButtonType) {
         unsigned keyword;
         const char* written;
     } cases[] = {
-        {0, CTexButton::KW_TEX_BUTTON, "\\TEXBUTTON{cap}{body}"},
-        {12, CTexButton::KW_TEX_BUTTON, "\\TEXBUTTON{cap}{body}"},
-        {1, CTexButton::KW_NAMED_BUTTON, "\\NAMEDTEXBUTTON{cap}{body}"},
-        {2, CTexButton::KW_CITE_FIELD, "\\CITEFIELD{cite}{body}{cap}"},
-        {4, CTexButton::KW_KEY_FIELD, "\\KEYFIELD{pageref}{cap}"},
-        {5, CTexButton::KW_KEY_FIELD, "\\KEYFIELD{ref}{cap}"},
-        {6, CTexButton::KW_KEY_FIELD, "\\KEYFIELD{glossary}{cap}"},
-        {14, CTexButton::KW_SUBDOCUMENT, "\\SUBDOCUMENT{cap}{body}"},
-        {15, CTexButton::KW_BIB_FIELD, "\\BIBFIELD{cap}{body}"},
-        {16, CTexButton::KW_NOCITE_FIELD, "\\NOCITEFIELD{nocite}{cap}"},
-        {17, CTexButton::KW_PAGE_FIELD_A, "\\PAGEFIELDA "},
+        {0, KEYWORD_TEXBUTTON, "\\TEXBUTTON{cap}{body}"},
+        {12, KEYWORD_TEXBUTTON, "\\TEXBUTTON{cap}{body}"},
+        {1, KEYWORD_NAMEDTEXBUTTON, "\\NAMEDTEXBUTTON{cap}{body}"},
+        {2, KEYWORD_CITEFIELD, "\\CITEFIELD{cite}{body}{cap}"},
+        {4, KEYWORD_KEYFIELD, "\\KEYFIELD{pageref}{cap}"},
+        {5, KEYWORD_KEYFIELD, "\\KEYFIELD{ref}{cap}"},
+        {6, KEYWORD_KEYFIELD, "\\KEYFIELD{glossary}{cap}"},
+        {14, KEYWORD_SUBDOCUMENT, "\\SUBDOCUMENT{cap}{body}"},
+        {15, KEYWORD_BIBFIELD, "\\BIBFIELD{cap}{body}"},
+        {16, KEYWORD_NOCITEFIELD, "\\NOCITEFIELD{nocite}{cap}"},
+        {17, KEYWORD_PAGEFIELDA, "\\PAGEFIELDA "},
     };
     for (const auto& c : cases) {
         CCommandMessage message = ButtonRequest(c.type);
@@ -250,7 +251,7 @@ TEST_F(ButtonFixture, FactoryMakesEachButtonType) {
     CCommandMessage entry = ButtonRequest(8);
     std::unique_ptr<CDocObject> index = Create(entry);
     ASSERT_NE(dynamic_cast<CIndexEntry*>(index.get()), nullptr);
-    EXPECT_EQ(static_cast<CIndexEntry*>(index.get())->GetKeywordId(), CTexButton::KW_INDEX);
+    EXPECT_EQ(static_cast<CIndexEntry*>(index.get())->GetKeywordId(), KEYWORD_INDEX);
 }
 
 // Content from a dialog that ends in a backslash gets a blank, so that the backslash does not escape the closing
@@ -307,7 +308,7 @@ TEST_F(ButtonFixture, ApplyValuesChangesTheButton) {
     EXPECT_EQ(Write(*label), "\\KEYFIELD{label}{new}");
 
     // A raw TeX button takes a new caption and content.
-    CTexButton raw(CTexButton::KW_TEX_BUTTON, MODE_TEXT);
+    CTexButton raw(KEYWORD_TEXBUTTON, MODE_TEXT);
     CCommandMessage values(CMD_DECORATE, nullptr);
     values.SetPair(0, CValuePair{SELECT_TEXBUTTON, 1});
     values.SetUnsigned(1, 14);
@@ -315,7 +316,7 @@ TEST_F(ButtonFixture, ApplyValuesChangesTheButton) {
     values.SetString(3, "\\input{c1}");
     values.SetString(8, "c1");
     EXPECT_EQ(raw.HandleCommand(values, 2, nullptr, MODE_TEXT, context), EDIT_HANDLED);
-    EXPECT_EQ(raw.GetKeywordId(), CTexButton::KW_SUBDOCUMENT);
+    EXPECT_EQ(raw.GetKeywordId(), KEYWORD_SUBDOCUMENT);
     EXPECT_EQ(raw.GetFileName(), "c1");
     EXPECT_EQ(Write(raw), "\\SUBDOCUMENT{Chapter}{\\input{c1}}");
     // Another selector is not the button's.
@@ -418,7 +419,7 @@ public:
 
 TEST_F(ButtonFixture, PageFieldShowsThePageTextWhilePrinting) {
     PagedFormatState state(m_device, m_styles, &m_view);
-    CTexButton field(CTexButton::KW_PAGE_FIELD_A, MODE_TEXT);
+    CTexButton field(KEYWORD_PAGEFIELDA, MODE_TEXT);
     field.Measure(0, state, MODE_TEXT, nullptr, nullptr, nullptr);
     CBox plain;
     m_device.MeasureNarrowText(plain, &m_view, state.GetCurrentFont(), "12", 2);

@@ -7,6 +7,7 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/keyword_ids.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -38,7 +39,7 @@ TEST_F(CommandFieldTest, TwoParagraphsMakeAChainOfTwo) {
     std::unique_ptr<CObjectList> paragraph = Read("\\COMMANDFIELD{note}{\\PARA{006hdrone}\\PARA{006hdrtwo words}}");
     CTexCommandField* field = Single<CTexCommandField>(*paragraph);
     ASSERT_NE(field, nullptr);
-    EXPECT_EQ(field->GetKeywordId(), CTexButton::KW_COMMAND_FIELD);
+    EXPECT_EQ(field->GetKeywordId(), KEYWORD_COMMANDFIELD);
     EXPECT_EQ(field->GetCaption(), "note");
     CFieldParagraph* first = field->GetParagraphs();
     ASSERT_NE(first, nullptr);

@@ -1,0 +1,31 @@
+# Build-time checks that `make test` runs beside the tests.
+#
+# Every header compiles on its own: a header that leans on what its includer happened to include first breaks the
+# next file that includes it first. Each header gets a generated translation unit that includes it twice (the second
+# time proves its guard); the target `check_headers` builds them all.
+add_custom_target(check_headers)
+
+#   tesvik_check_headers(<folder> <target>): the headers of <folder> (under the source root), compiled with the
+#   include roots and definitions of <target>, the target that builds that folder's sources.
+function(tesvik_check_headers folder target)
+    file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.h)
+    if(NOT headers)
+        return()
+    endif()
+    string(MAKE_C_IDENTIFIER ${folder} name)
+    set(units)
+    foreach(header IN LISTS headers)
+        get_filename_component(stem ${header} NAME_WE)
+        set(unit ${PROJECT_BINARY_DIR}/check_headers/${name}/${stem}.cpp)
+        file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"${header}\"\n#include \"${header}\"\n" @ONLY)
+        list(APPEND units ${unit})
+    endforeach()
+    add_library(check_headers_${name} OBJECT EXCLUDE_FROM_ALL ${units})
+    # One unit per header, never merged: a merged unit would see the headers included before it.
+    set_target_properties(check_headers_${name} PROPERTIES UNITY_BUILD OFF)
+    target_include_directories(check_headers_${name} PRIVATE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
+    target_compile_definitions(check_headers_${name} PRIVATE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
+    # Headers generated at build time (the keyword ids) are made with the target's libraries.
+    add_dependencies(check_headers_${name} ${target})
+    add_dependencies(check_headers check_headers_${name})
+endfunction()
