@@ -454,6 +454,16 @@ protected:
             display.GetCells().GetAt(n)->Measure(0, m_state, CDisplay::CHILD_STYLE, &result, nullptr, nullptr);
         }
     }
+    // The display read, its cells measured and its lines aligned; null when none was read.
+    CDisplay* ReadAligned(const std::string& body) {
+        CDisplay* display = ReadDisplay(body);
+        if (!display)
+            return nullptr;
+        MeasureCells(*display);
+        CLineSpacingState lineState;
+        display->AlignLines(m_state, &lineState);
+        return display;
+    }
     CDisplayLineCellBox& CellRecord(CDisplay& display, int n) {
         return *static_cast<CDisplayLineCellBox*>(display.GetCells().GetAt(n)->GetOrCreateBox(KEY));
     }
@@ -627,11 +637,8 @@ TEST_F(DisplayLayoutTest, ANumberBelowItsLineMakesTheDisplayTallerOnce) {
 }
 
 TEST_F(DisplayLayoutTest, ALineEditedAfterItsLayoutIsWrittenWithItsPointsAsTheyNowStand) {
-    CDisplay* display = ReadDisplay(Display(2, Line("a+b& =c") + Line("d& =e")));
+    CDisplay* display = ReadAligned(Display(2, Line("a+b& =c") + Line("d& =e")));
     ASSERT_NE(display, nullptr);
-    MeasureCells(*display);
-    CLineSpacingState lineState;
-    display->AlignLines(m_state, &lineState);
     CDocObject* content = display->GetCells().GetAt(1)->GetContent();
     ASSERT_TRUE(content->DeleteChild(1, true, nullptr));
     EXPECT_EQ(Write(*m_paragraph), Display(2, Line("+b& =c") + Line("d& =e")));
