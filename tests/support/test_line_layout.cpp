@@ -11,10 +11,10 @@ bool CTestLineLayout::LayoutLine(int n, CLine& next) {
     CLine& line = m_lines[static_cast<size_t>(n)];
     m_line.Reset();
     m_line.lineLimit = m_width;
-    next.penaltyBefore = line.penaltyBefore;
-    next.penaltyAfter = line.penaltyAfter;
-    m_root.BreakLine(0, m_state, m_root.GetMode(), m_line, line.start.get(), next.start, next.penaltyBefore,
-                     next.penaltyAfter, m_paragraph);
+    CLineBreakContext context{0, m_state, m_line, line.penaltyBefore, line.penaltyAfter, m_paragraph};
+    m_root.BreakLine(context, m_root.GetMode(), line.start.get(), next.start);
+    next.penaltyBefore = context.penaltyBefore;
+    next.penaltyAfter = context.penaltyAfter;
     line.box = m_line.lineBox;
     return !IsParagraphEnd(next.start.get());
 }

@@ -68,7 +68,8 @@ public:
     void AlignLines(CFormatState& state, CLineSpacingState* lineState);
     void PlaceNumbers(CFormatState& state);
     // Makes room in the record for line n's number box and answers where the number stands (relative to the right
-    // edge and the line's baseline): beside the line when it fits the outer margin, else below it.
+    // edge and the line's baseline): beside the line when it fits the outer margin, else below it. The rows grow
+    // upward; PlaceNumbers then gives the display their height.
     DevicePoint PlaceLineNumber(CTabularBox& record, int n, const CBox& number, int32_t numberGap);
 
     // The request of the properties dialog (code 66): the snapshot in slot 1, which the display keeps until the
@@ -109,6 +110,10 @@ public:
     // A display follows the line width: a layout made for another one is made again.
     void Measure(int argument, CFormatState& state, uint16_t style, CMeasureResult* result,
                  CLineSpacingState* lineState, CTexParagraph* paragraph) override;
+    // The grid, then the display's own steps (AlignLines, PlaceNumbers): they run only with a layout made anew, so
+    // that measuring again does not make room for the numbers twice.
+    void LayoutCells(int argument, CFormatState& state, uint16_t style, CMeasureResult* result,
+                     CLineSpacingState* lineState, CTexParagraph* paragraph) override;
     // In one line: the content's answer, else (code 2) the range set off by two alignment tabs. Between cells: the
     // snapshot applied at the first cell, and the properties of whole lines or columns.
     int HandleRangeCommand(CCommandMessage& message, CPositionPath* start, CPositionPath* end, uint16_t style,
@@ -150,6 +155,8 @@ private:
     bool IsPlainTextInLine(const CPositionPath* path);
     // Moves the cells from row `row` on by `dr` rows.
     void ShiftRows(int row, int dr);
+    // The key part of a second key text: after its first comma, the whole text without one.
+    static CCharString KeyPart(const CCharString& secondKey);
 
     static inline int32_t s_multiLineIndent = 0;
 

@@ -20,13 +20,6 @@
 
 namespace {
 
-CCharString Trimmed(const CCharString& text) {
-    CCharString trimmed = text;
-    trimmed.TrimLeft();
-    trimmed.TrimRight();
-    return trimmed;
-}
-
 // The text beside a number: the key in parentheses, or a blank when there is none or keys are hidden.
 std::string KeyText(const CCharString& key, bool showKey) {
     return showKey && !key.IsEmpty() ? std::string(" (") + key.GetString() + ") " : " ";
@@ -45,7 +38,7 @@ bool ReadBracedGroup(CTextScanner& scanner, CCharString& group) {
 CDisplayLine::CDisplayLine() = default;
 
 CDisplayLine::CDisplayLine(const CDisplayLine& source, CTexParagraph* paragraph)
-    : CBoxCacheOwner(source), m_numbering(source.m_numbering), m_flag(source.m_flag), m_key(Trimmed(source.m_key)),
+    : CBoxCacheOwner(source), m_numbering(source.m_numbering), m_flag(source.m_flag), m_key(TrimmedKey(source.m_key)),
       m_keptMarkup(source.m_keptMarkup) {
     if (source.m_tag)
         m_tag = source.m_tag->Clone(paragraph);
@@ -146,7 +139,7 @@ uint16_t CDisplayLine::ReadLatex(CParagraph* owner, CTextScanner& scanner) {
         tag->ReadLatex(owner, MODE_TEXT, tagScanner);
         m_tag = std::move(tag);
     }
-    m_key = Trimmed(groups[2]);
+    m_key = TrimmedKey(groups[2]);
     if (IsKeyInUse(owner, NOTICE_READ, m_key))
         m_key = CCharString();
     m_spaceAfter.reset();
@@ -183,4 +176,11 @@ void CDisplayLine::WriteLatex(CByteBuffer& buffer, bool numbered, bool lastLine)
         buffer.AppendByte(']');
     }
     buffer.AppendByte('}');
+}
+
+CCharString TrimmedKey(const CCharString& text) {
+    CCharString trimmed = text;
+    trimmed.TrimLeft();
+    trimmed.TrimRight();
+    return trimmed;
 }

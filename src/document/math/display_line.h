@@ -75,6 +75,8 @@ private:
     std::string m_keptMarkup;
 };
 
+// A key as lines and displays keep it: without blanks at either end.
+CCharString TrimmedKey(const CCharString& text);
 // Whether the owner of the paragraph answers that the key is in use (operations 1 when copying, 2 when reading).
 bool IsKeyInUse(CParagraph* owner, int operation, const CCharString& key);
 // The next braced group after blanks at the scanner's position, the scanner moved past it; false when the next

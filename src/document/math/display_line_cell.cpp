@@ -30,6 +30,10 @@ bool OpensGroup(CTextScanner& scanner, bool& emptyGroup) {
 
 } // namespace
 
+bool IsAlignmentTab(const CDocObject* object) {
+    return object && object->GetKind() == UBSPACE && object->GetSubtype() == SPACE_ALIGNMENT_TAB;
+}
+
 std::unique_ptr<CGridCell> CDisplayLineCell::Clone(CTexParagraph* paragraph) const {
     CDocObject* content = GetContent();
     auto clone = std::make_unique<CDisplayLineCell>(GetAlignment(), content ? content->Clone(paragraph) : nullptr);
@@ -53,8 +57,19 @@ int CDisplayLineCell::FindChild(int from, int32_t kind, int atomClass) const {
     return -1;
 }
 
-int CDisplayLineCell::PointIndex(const CPositionPath* point) const {
-    return point ? point->GetIndex() : -1;
+int CDisplayLineCell::FirstPointIndex() const {
+    int index = FindChild(0, UBSPACE, CKindMatcher::ANY);
+    if (index < 0)
+        index = FindChild(0, SPECCHAR, ATOM_REL);
+    return index < 0 ? 0 : index;
+}
+
+int CDisplayLineCell::SecondPointIndex(int first) const {
+    int index = FindChild(first + 1, UBSPACE, CKindMatcher::ANY);
+    CDocObject* atPoint = GetContent()->GetChild(first + 1);
+    if (index < 0 && atPoint && atPoint->GetKind() == SPECCHAR)
+        index = FindChild(first + 1, SPECCHAR, ATOM_REL);
+    return index < 0 ? first : index;
 }
 
 const CPositionPath* CDisplayLineCell::FindFirstPoint() {
@@ -63,10 +78,7 @@ const CPositionPath* CDisplayLineCell::FindFirstPoint() {
         m_firstPoint.reset();
         return nullptr;
     }
-    int index = FindChild(0, UBSPACE, CKindMatcher::ANY);
-    if (index < 0)
-        index = FindChild(0, SPECCHAR, ATOM_REL);
-    m_firstPoint = std::make_unique<CPositionPath>(content, index < 0 ? 0 : index);
+    m_firstPoint = std::make_unique<CPositionPath>(content, FirstPointIndex());
     return m_firstPoint.get();
 }
 
@@ -76,12 +88,7 @@ const CPositionPath* CDisplayLineCell::FindSecondPoint() {
         m_secondPoint.reset();
         return nullptr;
     }
-    const int first = m_firstPoint->GetIndex();
-    int index = FindChild(first + 1, UBSPACE, CKindMatcher::ANY);
-    CDocObject* atPoint = content->GetChild(first + 1);
-    if (index < 0 && atPoint && atPoint->GetKind() == SPECCHAR)
-        index = FindChild(first + 1, SPECCHAR, ATOM_REL);
-    m_secondPoint = std::make_unique<CPositionPath>(content, index < 0 ? first : index);
+    m_secondPoint = std::make_unique<CPositionPath>(content, SecondPointIndex(m_firstPoint->GetIndex()));
     return m_secondPoint.get();
 }
 
@@ -237,14 +244,11 @@ int CDisplayLineCell::WriteLatex(int pointCount, CByteBuffer& buffer) {
         for (int i = 0; i < pointCount; ++i)
             buffer.AppendByte('&');
     } else {
+        // The points are found in the content as it stands: those of the last layout may predate an edit.
         const int n = m_plainLine ? 0 : pointCount;
-        if (n >= 1 && !m_firstPoint)
-            FindFirstPoint();
-        if (n > 1 && !m_secondPoint)
-            FindSecondPoint();
-        const int first = PointIndex(m_firstPoint.get());
-        const int second = n > 1 ? PointIndex(m_secondPoint.get()) : -1;
-        if (first >= 0 && n >= 1) {
+        const int first = n >= 1 ? FirstPointIndex() : -1;
+        const int second = n > 1 ? SecondPointIndex(first) : -1;
+        if (first >= 0) {
             WritePart(buffer, 0, first);
             if (second >= 0)
                 buffer.AppendByte(' ');

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <memory>
 
+// Whether the object is an alignment tab: a space of the tab type.
+bool IsAlignmentTab(const CDocObject* object);
+
 // A display cell's record of a layout: the grid cell's record (its left extra is the line's alignment shift) with
 // the widths of the content before the first alignment point, the gap at each point and the width between them.
 struct CDisplayLineCellBoxValues {
@@ -56,7 +59,9 @@ public:
 private:
     // The child index before the first child after `from` that the matcher accepts; -1 for none.
     int FindChild(int from, int32_t kind, int atomClass) const;
-    int PointIndex(const CPositionPath* point) const;
+    // The child indexes of the points in the content as it stands (FindFirstPoint, FindSecondPoint).
+    int FirstPointIndex() const;
+    int SecondPointIndex(int first) const;
     // The gaps that stand before a position: one for each point it lies after.
     int32_t GapsBefore(const CPositionPath* path, int32_t gap) const;
     int32_t GetGap(LayoutKey key) const;

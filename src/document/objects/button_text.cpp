@@ -64,6 +64,43 @@ std::string_view ViewOf(const CCharString& text) {
     return {text.GetString(), static_cast<size_t>(text.GetLength())};
 }
 
+namespace {
+
+// The bytes that a backslash before them escapes in an argument's text.
+bool IsArgumentEscape(char c) {
+    return c == '\\' || c == '{' || c == '}' || c == '%';
+}
+
+} // namespace
+
+std::string ArgumentTextMarkup(const CCharString& text) {
+    const std::string_view bytes = ViewOf(text);
+    std::string markup;
+    markup.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c != '\\' ? IsArgumentEscape(c) : i + 1 == bytes.size() || IsArgumentEscape(bytes[i + 1]))
+            markup.push_back('\\');
+        markup.push_back(c);
+    }
+    return markup;
+}
+
+bool ReadArgumentText(const CCharString& group, CCharString& text) {
+    const std::string_view markup = ViewOf(group);
+    std::string bytes;
+    for (size_t i = 0; i < markup.size(); ++i) {
+        if (markup[i] == '\\' && i + 1 < markup.size() && IsArgumentEscape(markup[i + 1]))
+            ++i;
+        bytes.push_back(markup[i]);
+    }
+    CCharString read(bytes.data(), static_cast<int>(bytes.size()));
+    if (ArgumentTextMarkup(read) != markup)
+        return false;
+    text = read;
+    return true;
+}
+
 bool FindCommandArgument(const CCharString& text, const char* name, CCharString& argument) {
     const int nameLength = static_cast<int>(std::strlen(name));
     for (int at = text.Find(name); at >= 0; at = text.Find(name, at + 1)) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 class CCommandMessage;
@@ -43,6 +44,13 @@ int TakeClosedGroup(const char* text, uint32_t length, CCharString& group);
 // The braced argument that opens at `position` of the scanner's text, after blanks: its text, and `position` moved
 // past it. False when none opens there or it is not closed.
 bool TakeBracedArgument(const CTextScanner& scanner, uint32_t& position, CCharString& text);
+// A string kept as a braced argument: "{", "}" and "%" are written after a backslash, and so is a backslash that would
+// otherwise pair with the byte after it; every other byte stands as it is, so that a plain target or path reads as
+// it is written.
+std::string ArgumentTextMarkup(const CCharString& text);
+// The string of a braced argument's text written so; false when the text is not written so (a bare "%" or brace, or
+// an escape the writer would not make): such an argument is kept as it stands, or it would not be written back.
+bool ReadArgumentText(const CCharString& group, CCharString& text);
 // The bytes of the text, zero bytes included (comparisons of the text itself stop at a zero byte).
 std::string_view ViewOf(const CCharString& text);
 // The argument of the command `name` (a backslash and letters) in the text: its braced group, or the word after it

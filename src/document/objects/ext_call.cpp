@@ -8,7 +8,6 @@
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/edit_dispatch.h"
-#include "foundation/group_scan.h"
 #include "foundation/keyword_ids.h"
 #include "foundation/message_box.h"
 #include "foundation/resource_strings.h"
@@ -17,30 +16,6 @@
 #include "foundation/text_scanner.h"
 
 #include <string>
-
-namespace {
-
-// The command is written with every "%" as "\%", so that TeX does not take the rest of the line for a comment.
-void AppendEscapedPercents(CByteBuffer& buffer, const CCharString& text) {
-    for (int i = 0; i < text.GetLength(); ++i) {
-        if (text[i] == '%')
-            buffer.AppendByte('\\');
-        buffer.AppendByte(static_cast<unsigned char>(text[i]));
-    }
-}
-
-// Every "\%" read back as "%", byte by byte: a command may hold any byte.
-CCharString UnescapePercents(const CCharString& text) {
-    std::string command;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.GetLength() && text[i + 1] == '%')
-            ++i;
-        command.push_back(text[i]);
-    }
-    return CCharString(command.data(), static_cast<int>(command.size()));
-}
-
-} // namespace
 
 CExtCall::CExtCall(CTexParagraph* paragraph, uint16_t mode, const CCommandMessage& message) : CLinkBase(EXTCALL, mode) {
     ApplyMessage(message, paragraph);
@@ -96,22 +71,21 @@ uint16_t CExtCall::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& sc
     scanner.Token().m_consumed = 1;
     uint32_t position = scanner.GetPosition();
     CCharString group;
+    // A visible part that ends early, or a string not written as the call writes it, would not be written as it was
+    // read: the call keeps its markup.
     if (TakeBracedArgument(scanner, position, group)) {
-        m_strings[STRING_CAPTION] = group;
+        if (!ReadArgumentText(group, m_strings[STRING_CAPTION]))
+            return READ_LIST_END;
         if (TakeBracedArgument(scanner, position, group)) {
             CTextScanner visible(group.GetString(), static_cast<uint32_t>(group.GetLength()), scanner);
-            // A visible part that ends early would not be written as it was read: the call keeps its markup.
             if (ReadVisiblePart(owner, style, visible) != READ_OK)
                 return READ_LIST_END;
             const int strings[] = {STRING_SECOND, STRING_COMMAND, STRING_FOURTH, STRING_FIFTH};
             for (int n : strings) {
                 if (!TakeBracedArgument(scanner, position, group))
                     break;
-                // The command is written with its percent signs escaped: one that starts a comment is kept as
-                // markup.
-                if (n == STRING_COMMAND && HoldsComment(group.GetString(), group.GetLength()))
+                if (!ReadArgumentText(group, m_strings[n]))
                     return READ_LIST_END;
-                m_strings[n] = n == STRING_COMMAND ? UnescapePercents(group) : group;
             }
         }
     }
@@ -126,18 +100,20 @@ int CExtCall::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPos
         return CObjectList::WriteLatex(buffer, state, start, end);
     const uint32_t before = buffer.GetLength();
     TexWriteChar(buffer, KEYWORD_EXTCALL);
+    // Every string is escaped as an argument: a "%" in any of them would start a comment and take the rest of the
+    // line with it.
+    const auto appendString = [&](int n) {
+        const std::string markup = ArgumentTextMarkup(m_strings[n]);
+        buffer.Append(markup.data(), static_cast<int>(markup.size()));
+    };
     buffer.Append("{");
-    buffer.Append(m_strings[STRING_CAPTION].GetString(), m_strings[STRING_CAPTION].GetLength());
+    appendString(STRING_CAPTION);
     buffer.Append("}{");
     WriteVisiblePart(buffer, state);
-    buffer.Append("}{");
-    buffer.Append(m_strings[STRING_SECOND].GetString(), m_strings[STRING_SECOND].GetLength());
-    buffer.Append("}{");
-    AppendEscapedPercents(buffer, m_strings[STRING_COMMAND]);
-    buffer.Append("}{");
-    buffer.Append(m_strings[STRING_FOURTH].GetString(), m_strings[STRING_FOURTH].GetLength());
-    buffer.Append("}{");
-    buffer.Append(m_strings[STRING_FIFTH].GetString(), m_strings[STRING_FIFTH].GetLength());
+    for (int n : {STRING_SECOND, STRING_COMMAND, STRING_FOURTH, STRING_FIFTH}) {
+        buffer.Append("}{");
+        appendString(n);
+    }
     buffer.Append("}");
     state.m_controlWordMark = 0;
     return static_cast<int>(buffer.GetLength() - before);

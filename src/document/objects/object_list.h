@@ -26,6 +26,18 @@ struct CInsertion {
     int mergeMode = MERGE_BY_KIND;
 };
 
+// What breaking one line carries from list to list: the measuring argument, the formatting state, the line's spacing
+// state, the penalties before and after the place the line reached (10000 forbids a break there, -10000 forces one;
+// they come in from the previous line and go out to the next) and the paragraph.
+struct CLineBreakContext {
+    int argument;
+    CFormatState& state;
+    CLineSpacingState& line;
+    int16_t penaltyBefore;
+    int16_t penaltyAfter;
+    CTexParagraph* paragraph;
+};
+
 // The container object: a paragraph's content root (PARA), every sub-list of a structure (NUM, DENOM, SUB ...), the
 // material lists of editing (LIST, UNDOLIST, PASTELIST) and the base of runs, groups, links and table cells. It owns
 // its children in a chain of cells and reaches them by 1-based index through a cursor that trails sequential access
@@ -158,11 +170,9 @@ public:
     // Makes the line's leading glue infinitely stretchable (a ragged line) unless the line may be justified.
     void AdjustSpacingGlue(CLineSpacingState& line, CTexParagraph* paragraph, CFormatState& state);
     // Lays out one line from the start path (null: the list's start), greedily up to the line limit; `end` receives
-    // where the line ends (null when it ran to the list's end). Penalties of 10000 forbid a break, -10000 force one.
-    // True when the line ended inside this list.
-    bool BreakLine(int argument, CFormatState& state, uint16_t style, CLineSpacingState& line,
-                   const CPositionPath* start, std::unique_ptr<CPositionPath>& end, int16_t& penaltyBefore,
-                   int16_t& penaltyAfter, CTexParagraph* paragraph);
+    // where the line ends (null when it ran to the list's end). True when the line ended inside this list.
+    bool BreakLine(CLineBreakContext& context, uint16_t style, const CPositionPath* start,
+                   std::unique_ptr<CPositionPath>& end);
     void SetSpacingFirst(const CGlue* glue) { m_spacing.SetFirst(glue); }
     void SetSpacingSecond(const CGlue* glue) { m_spacing.SetSecond(glue); }
     const CListSpacing& GetSpacing() const { return m_spacing; }
@@ -251,6 +261,8 @@ private:
     void AppendChildrenRead(ListCell*& last, CObjectList& source);
     // Hides the children from `first` to `last` that vanish at a line break and end that stretch.
     void HideVanishingBefore(int first, int last, CFormatState& state);
+    // The steps of BreakLine in one list (line_breaker.cpp).
+    class CLineBreaker;
 
     std::unique_ptr<ListCell> m_head;
     int m_count = 0;

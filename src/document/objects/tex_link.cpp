@@ -14,6 +14,8 @@
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
 
+#include <string>
+
 namespace {
 
 std::unique_ptr<CObjectList> CopyList(const CObjectList* list, CTexParagraph* paragraph) {
@@ -134,11 +136,11 @@ uint16_t CTexLink::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& sc
         if (TakeBracedArgument(scanner, position, group)) {
             m_third = ReadArgumentList(group, style, owner, scanner, whole);
             if (TakeBracedArgument(scanner, position, group))
-                m_target = group;
+                whole = ReadArgumentText(group, m_target) && whole;
         }
     }
-    // A link without a visible part is not written, and one whose parts end early would not be written as it was
-    // read: such markup is kept as it stands.
+    // A link without a visible part is not written, and one whose parts end early or whose target is not written as
+    // the link writes it would not be written as it was read: such markup is kept as it stands.
     if (!whole || (!IsPictureLink() && CObjectList::IsEmpty()))
         return READ_LIST_END;
     UpdateDescription();
@@ -160,7 +162,9 @@ int CTexLink::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPos
     WriteArgumentList(buffer, state, m_second.get());
     WriteArgumentList(buffer, state, m_third.get());
     buffer.Append("}{");
-    buffer.Append(m_target.GetString(), m_target.GetLength());
+    // A "%" in a target would start a comment and take the rest of the line with it.
+    const std::string target = ArgumentTextMarkup(m_target);
+    buffer.Append(target.data(), static_cast<int>(target.size()));
     buffer.Append("}");
     state.m_controlWordMark = 0;
     return static_cast<int>(buffer.GetLength() - before);

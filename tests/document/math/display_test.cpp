@@ -109,6 +109,26 @@ TEST_F(DisplayTest, ThreeLinesOfEveryTypeReadBackUnchanged) {
     EXPECT_EQ(Write(*m_paragraph), Display(8, lines));
 }
 
+TEST_F(DisplayTest, TabsThatAreNoWrittenMarksStayWhereTheyWereRead) {
+    // Marks at a relation symbol are dropped only when the writer puts them back from the symbol; marks around it,
+    // or between other parts, are the line's own alignment points.
+    const char* lines[] = {"x &=&1", "a &&=b", "y &b&c", "p=q &=&r"};
+    for (int type : {1, 7}) {
+        std::string all;
+        for (const char* line : lines)
+            all += Line(line);
+        const std::string body = Display(type, all);
+        CDisplay* display = ReadDisplay(body);
+        ASSERT_NE(display, nullptr);
+        EXPECT_EQ(Write(*m_paragraph), body);
+        EXPECT_EQ(Write(*m_paragraph->Clone(nullptr)), body);
+        auto* kept = dynamic_cast<CDisplayLineCell*>(display->GetCells().GetAt(1));
+        ASSERT_NE(kept, nullptr);
+        ASSERT_NE(kept->FindFirstPoint(), nullptr);
+        EXPECT_EQ(kept->GetFirstPoint()->GetIndex(), 1) << "the line aligns at its first tab, before the relation";
+    }
+}
+
 TEST_F(DisplayTest, AlignmentPointsAreTheTabsOrTheFirstRelation) {
     CDisplay* display = ReadDisplay(Display(1, Line("x+1 &&=y") + Line("z&w&v")));
     ASSERT_NE(display, nullptr);
@@ -434,6 +454,16 @@ protected:
             display.GetCells().GetAt(n)->Measure(0, m_state, CDisplay::CHILD_STYLE, &result, nullptr, nullptr);
         }
     }
+    // The display read, its cells measured and its lines aligned; null when none was read.
+    CDisplay* ReadAligned(const std::string& body) {
+        CDisplay* display = ReadDisplay(body);
+        if (!display)
+            return nullptr;
+        MeasureCells(*display);
+        CLineSpacingState lineState;
+        display->AlignLines(m_state, &lineState);
+        return display;
+    }
     CDisplayLineCellBox& CellRecord(CDisplay& display, int n) {
         return *static_cast<CDisplayLineCellBox*>(display.GetCells().GetAt(n)->GetOrCreateBox(KEY));
     }
@@ -567,6 +597,53 @@ TEST_F(DisplayLayoutTest, ANarrowDisplayIsCentred) {
     EXPECT_EQ(record->m_outerHorizontal, least);
 }
 
+TEST_F(DisplayLayoutTest, ANumberBelowItsLineMakesTheDisplayTallerOnce) {
+    CDisplay* display = ReadDisplay(Display(0, Line("a=b", "{1}{}{eq:a-long-key}{}")));
+    ASSERT_NE(display, nullptr);
+    auto* record = static_cast<CTabularBox*>(display->GetOrCreateBox(KEY));
+    const auto measure = [&](int32_t limit) {
+        CLineSpacingState lineState;
+        lineState.lineLimit = limit;
+        CMeasureResult result;
+        display->Measure(0, m_state, display->GetMode(), &result, &lineState, nullptr);
+        return result;
+    };
+    // On the least margin first, to learn the width of the lines; then centred in a line that leaves a margin
+    // narrower than the number, so that the number goes below its line.
+    measure(0);
+    const int32_t content = record->GetBox()->width - 2 * record->m_outerHorizontal;
+    const int32_t margin = 2000;
+    const CMeasureResult first = measure(content + 2 * margin);
+    ASSERT_EQ(record->m_outerHorizontal, margin);
+    ASSERT_EQ(display->GetCachedWidth(KEY), content + 2 * margin);
+    const CBox number = *display->GetLine(0)->FindBox(KEY)->GetBox();
+    ASSERT_GE(number.width, margin);
+    const auto* placed = static_cast<CDisplayLineBox*>(display->GetLine(0)->FindBox(KEY));
+    const CBox box = *record->GetBox();
+    // The display holds its grown row, and the number stands inside it, below the line.
+    EXPECT_EQ(box.height + box.depth, record->m_rowy[0] + record->m_outerVertical);
+    EXPECT_EQ(first.box.height, box.height);
+    EXPECT_EQ(first.box.depth, box.depth);
+    EXPECT_LT(placed->m_numberY, 0);
+    EXPECT_GE(display->GetRowBaseline(KEY, 0) + placed->m_numberY - number.depth, -box.depth);
+    // Measured again in the same line, the display keeps its layout: the row does not grow a second time.
+    const std::vector<int32_t> rows = record->m_rowy;
+    const std::vector<int32_t> depths = record->m_rowDepth;
+    measure(content + 2 * margin);
+    EXPECT_EQ(record->m_rowy, rows);
+    EXPECT_EQ(record->m_rowDepth, depths);
+    EXPECT_EQ(record->GetBox()->height, box.height);
+    EXPECT_EQ(record->GetBox()->depth, box.depth);
+}
+
+TEST_F(DisplayLayoutTest, ALineEditedAfterItsLayoutIsWrittenWithItsPointsAsTheyNowStand) {
+    CDisplay* display = ReadAligned(Display(2, Line("a+b& =c") + Line("d& =e")));
+    ASSERT_NE(display, nullptr);
+    CDocObject* content = display->GetCells().GetAt(1)->GetContent();
+    ASSERT_TRUE(content->DeleteChild(1, true, nullptr));
+    EXPECT_EQ(Write(*m_paragraph), Display(2, Line("+b& =c") + Line("d& =e")));
+}
+
 TEST_F(DisplayLayoutTest, NumbersShowTheirKeysUnlessHidden) {
     CDisplay* display = ReadDisplay(Display(0, Line("a=b", "{1}{}{eq:long-key}{}")));
     ASSERT_NE(display, nullptr);
@@ -602,7 +679,7 @@ TEST_F(DisplayLayoutTest, NumbersStandAtTheRightEdgeOnTheirLines) {
     EXPECT_EQ(numbers[0].text, u" # (eq) ");
     EXPECT_EQ(numbers[0].mode, 3);
     EXPECT_LT(numbers[0].position.x, 1000 - number.width);
-    EXPECT_EQ(numbers[0].position.y, record->m_rowy[1] + record->m_rowDepth[0] - 30);
+    EXPECT_EQ(numbers[0].position.y, record->m_rowy[1] + record->m_rowDepth[0] - record->GetBox()->depth);
     // The row made room for the number.
     EXPECT_GE(record->m_rowy[0] - record->m_rowy[1], number.height + number.depth);
     // With keys hidden the number is narrower.

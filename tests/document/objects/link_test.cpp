@@ -220,6 +220,92 @@ TEST_F(LinkTest, TheFactoryMakesALinkFromItsInsertMessage) {
     EXPECT_EQ(Write(*object), R"(\LINK{the text}{}{}{sec:a})");
 }
 
+// A string that a link or a call keeps, and how it is written in its argument: "%" would start a comment, braces
+// would end the argument early, and a backslash before them (or at the end) would escape them.
+struct CArgumentCase {
+    const char* text;
+    const char* markup;
+};
+const CArgumentCase kArgumentCases[] = {
+    {"http://x.org/a%20b", R"(http://x.org/a\%20b)"},
+    {"sec:a", "sec:a"},
+    {"a{b", R"(a\{b)"},
+    {"}", R"(\})"},
+    {R"(C:\dir\f.tex)", R"(C:\dir\f.tex)"},
+    {R"(dir\)", R"(dir\\)"},
+    {R"(50\%)", R"(50\\\%)"},
+    {R"(a\\b)", R"(a\\\b)"},
+};
+
+std::string Bytes(const CCharString& text) {
+    return std::string(text.GetString(), static_cast<size_t>(text.GetLength()));
+}
+
+TEST_F(LinkTest, ALinksTargetReadsBackAsItWasMadeWhateverItHolds) {
+    for (const CArgumentCase& test : kArgumentCases) {
+        auto text = Read("the text");
+        CCommandMessage message(CMD_DECORATE, nullptr);
+        message.SetPair(0, CValuePair{CTexLink::SELECTOR, 1});
+        message.SetPointer(1, text.get());
+        message.SetString(4, CCharString(test.text));
+        std::unique_ptr<CPositionPath> caret;
+        bool forced = false;
+        std::unique_ptr<CDocObject> object =
+            CreateObjectFromMessage(message, MODE_TEXT, caret, nullptr, nullptr, 0, forced);
+        ASSERT_NE(object, nullptr);
+        const std::string written = Write(*object);
+        EXPECT_EQ(written, std::string(R"(\LINK{the text}{}{}{)") + test.markup + "}") << test.text;
+        // Read back with text after it, on the same line: nothing of either is lost.
+        auto list = Read(written + " and more");
+        CTexLink* link = Find<CTexLink>(*list);
+        ASSERT_NE(link, nullptr) << test.text;
+        EXPECT_EQ(Bytes(link->GetTarget()), test.text);
+        EXPECT_EQ(Write(*list), written + " and more");
+    }
+}
+
+TEST_F(LinkTest, EveryStringOfACallReadsBackAsItWasWritten) {
+    for (const CArgumentCase& test : kArgumentCases) {
+        const std::string m = test.markup;
+        const std::string body = "\\EXTCALL{" + m + "}{go}{" + m + "}{" + m + "}{" + m + "}{" + m + "} and more";
+        auto list = Read(body);
+        CExtCall* call = Find<CExtCall>(*list);
+        ASSERT_NE(call, nullptr) << body;
+        for (int n = 0; n < CExtCall::STRING_COUNT; ++n)
+            EXPECT_EQ(Bytes(call->GetString(n)), test.text) << body << " string " << n;
+        EXPECT_EQ(Write(*list), body);
+    }
+    // Made by the factory, the strings are written escaped as well.
+    auto text = Read("go");
+    CCommandMessage message(CMD_DECORATE, nullptr);
+    message.SetPair(0, CValuePair{CExtCall::SELECTOR, 1});
+    message.SetString(1, CCharString("100%"));
+    message.SetPointer(2, text.get());
+    message.SetString(3, CCharString("a}b"));
+    message.SetString(4, CCharString("x%y"));
+    std::unique_ptr<CPositionPath> caret;
+    bool forced = false;
+    std::unique_ptr<CDocObject> call = CreateObjectFromMessage(message, MODE_TEXT, caret, nullptr, nullptr, 0, forced);
+    ASSERT_NE(call, nullptr);
+    EXPECT_EQ(Write(*call), R"(\EXTCALL{100\%}{go}{a\}b}{x\%y}{}{})");
+}
+
+TEST_F(LinkTest, ATargetNotWrittenAsALinkWritesItIsKeptAsItStands) {
+    // Bare braces, an escape the writer would not make, and a bare "%" that takes the rest of the line.
+    const char* bodies[] = {
+        R"(\LINK{x}{}{}{a{b}c} more)",
+        R"(\LINK{x}{}{}{a\\b} more)",
+        "\\LINK{x}{}{}{a%20b}\nb} more",
+        R"(\EXTCALL{a{b}}{x}{}{}{}{} more)",
+    };
+    for (const char* body : bodies) {
+        auto list = Read(body);
+        EXPECT_EQ(Find<CTexLink>(*list), nullptr) << body;
+        EXPECT_EQ(Find<CExtCall>(*list), nullptr) << body;
+        EXPECT_EQ(Write(*list), body);
+    }
+}
+
 } // namespace
 
 namespace {
