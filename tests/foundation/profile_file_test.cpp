@@ -169,7 +169,13 @@ TEST_F(ProfileFile, SixteenThousandSectionsAreWalkedInLinearTime) {
         seen[index] = true;
     }
     file.Close();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+#ifdef __SANITIZE_ADDRESS__
+    // The sanitized debug build runs about ten times slower.
+    const auto budget = std::chrono::milliseconds(5000);
+#else
+    const auto budget = std::chrono::milliseconds(500);
+#endif
+    EXPECT_LT(std::chrono::steady_clock::now() - start, budget);
     EXPECT_EQ(std::count(seen.begin(), seen.end(), true), kSections);
 }
 
