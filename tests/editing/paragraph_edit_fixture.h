@@ -3,8 +3,10 @@
 #include "document/math/math_objects.h"
 #include "document/objects/object_constructors.h"
 #include "document/objects/tag_handle.h"
+#include "editing/edit_material.h"
 #include "editing/tex_paragraph.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/command_message.h"
 #include "foundation/tex_writer_state.h"
 #include "support/built_keyword_catalog.h"
 #include "support/message_fixture.h"
@@ -47,6 +49,21 @@ protected:
     std::pair<int, int> Marks(const char* a, const char* b) {
         const int first = MarkAt(a);
         return {first, MarkAt(b)};
+    }
+    // Reads `body` and edits it between the marks at `a` and `b` with `code` (its argument in slot 0 unless 0, the tag
+    // "em" in slot 1), recording into `material`: the edit must succeed and report a change. Answers the two marks.
+    std::pair<int, int> EditBetween(const char* body, const char* a, const char* b, int code, unsigned argument,
+                                    CEditMaterial& material) {
+        Read(body);
+        const std::pair<int, int> marks = Marks(a, b);
+        CCommandMessage message(code, nullptr);
+        if (argument)
+            message.SetUnsigned(0, argument);
+        message.SetString(1, "em");
+        int changed = -1;
+        EXPECT_TRUE(m_paragraph.EditBetweenMarks(marks.first, marks.second, message, changed, nullptr, &material));
+        EXPECT_EQ(changed, 1);
+        return marks;
     }
     std::string MarkText(int mark) { return MarkTextOf(m_paragraph, mark); }
     static std::string MarkTextOf(CTexParagraphImpl& paragraph, int mark) {

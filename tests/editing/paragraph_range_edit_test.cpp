@@ -45,16 +45,9 @@ TEST_F(ParagraphRangeEditTest, ReplayingTheRecordOfAnEditRestoresTheBodyByteForB
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.body) + " " + c.a + " " + c.b + " code " + std::to_string(c.code));
-        Read(m_paragraph, c.body);
-        const auto [a, b] = Marks(c.a, c.b);
-        CCommandMessage message(c.code, nullptr);
-        if (c.argument)
-            message.SetUnsigned(0, c.argument);
-        message.SetString(1, "em");
         CEditMaterial material;
+        const auto [a, b] = EditBetween(c.body, c.a, c.b, c.code, c.argument, material);
         int changed = -1;
-        ASSERT_TRUE(m_paragraph.EditBetweenMarks(a, b, message, changed, nullptr, &material));
-        EXPECT_EQ(changed, 1);
         const std::string edited = Body();
         EXPECT_NE(edited, c.body);
         ASSERT_EQ(material.text.Left(4), "LST:");

@@ -73,16 +73,8 @@ TEST_F(ParagraphUndoTest, ReplayingTheRecordOfARangeEditGivesBackTheBody) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.body) + " " + c.a + " " + c.b + " code " + std::to_string(c.code));
-        Read(c.body);
-        const auto [a, b] = Marks(c.a, c.b);
-        CCommandMessage message(c.code, nullptr);
-        if (c.argument)
-            message.SetUnsigned(0, c.argument);
-        message.SetString(1, "em");
         CEditMaterial material;
-        int changed = -1;
-        ASSERT_TRUE(m_paragraph.EditBetweenMarks(a, b, message, changed, nullptr, &material));
-        EXPECT_EQ(changed, 1);
+        EditBetween(c.body, c.a, c.b, c.code, c.argument, material);
         EXPECT_EQ(Body(), c.edited);
         ExpectStableBody();
         ExpectReplayGives(material, c.code == CODE_WRAP_IN_RUN ? 3 : 2, c.body);
