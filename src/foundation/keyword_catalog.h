@@ -24,6 +24,13 @@ enum : int {
     CHAR_CLASS_SPACE = 15,
 };
 
+// Catalogue classes of keywords that decide the scanner's token kind.
+enum : int {
+    KEYWORD_CLASS_ACCENT = 10,
+    // Keywords the scanner passes over.
+    KEYWORD_CLASS_IGNORED = 16,
+};
+
 // Borrowed; the application owns the catalogue and its source.
 extern const CResourceCatalog* g_KeywordCatalog;
 

@@ -1,4 +1,5 @@
 #include "foundation/path_name.h"
+#include "foundation/markup_bytes.h"
 
 #include <cstring>
 #include <string>
@@ -7,10 +8,6 @@ namespace {
 
 bool IsSlash(char c) {
     return c == '/' || c == '\\';
-}
-
-bool IsAsciiLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 } // namespace

@@ -15,7 +15,7 @@
 namespace {
 
 // A larger file is not read.
-constexpr int64_t MAX_FILE_SIZE = 64 << 20;
+constexpr int64_t MAX_PROFILE_FILE_SIZE = 64 << 20;
 constexpr int BUCKETS = 31;
 // Flags of the opens: read or write, line ends kept.
 constexpr int OPEN_FOR_READING = CDiskFile::OPEN_READ | 8;
@@ -45,12 +45,11 @@ private:
     bool m_open;
 };
 
-// A line end in a name or a value would make the file read back as other lines: another key, another section.
+} // namespace
+
 bool HoldsLineEnd(const CCharString& text) {
     return text.Find('\r') >= 0 || text.Find('\n') >= 0;
 }
-
-} // namespace
 
 CProfileFile::CProfileFile(const CPathName& path, bool exactCase) : m_exactCase(exactCase), m_path(path) {}
 
@@ -70,7 +69,7 @@ bool CProfileFile::Open(int mode) {
     }
     CDiskFile file(m_path, mode == MODE_READ ? OPEN_FOR_READING : OPEN_FOR_WRITING, 4096);
     const int64_t size = file.GetSize();
-    if (!file.IsOpen() || size < 0 || size > MAX_FILE_SIZE)
+    if (!file.IsOpen() || size < 0 || size > MAX_PROFILE_FILE_SIZE)
         return false;
     std::string text(static_cast<size_t>(size), '\0');
     int count = 0;
@@ -307,7 +306,7 @@ bool CProfileFile::WriteCurrentValue(int field, const CCharString& value) {
     // line ends are added.
     const int64_t added = int64_t{m_section.name.GetLength()} + m_key.name.GetLength() + value.GetLength() +
                           (field > 1 ? field : 0) + 4 + 3 * int64_t{m_lineEnd.GetLength() + 2};
-    if (static_cast<int64_t>(m_text.size()) + added > MAX_FILE_SIZE)
+    if (static_cast<int64_t>(m_text.size()) + added > MAX_PROFILE_FILE_SIZE)
         return false;
     KeyPlace place = FindKey();
     CCharString newValue = value;

@@ -9,6 +9,10 @@
 #include <memory>
 #include <string>
 
+// Whether a name or value holds a line end: such text has no written form in a profile or settings file, where it
+// would read back as other lines (another key, another section).
+bool HoldsLineEnd(const CCharString& text);
+
 // Reads and edits a sectioned text file of "[section]" headers and "key=value" lines in place. An index from section
 // name to the offset of its header line spares rescanning the file; it survives closing and is rebuilt at an open
 // only when the file changed in between. Sections and keys are named by string-resource ids with an optional numeric

@@ -13,6 +13,7 @@
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/number_format.h"
+#include "foundation/profile_file.h"
 #include "foundation/resource_strings.h"
 #include "foundation/settings_store.h"
 
@@ -45,11 +46,6 @@ int IndexAfterDot(const CCharString& text, int dot) {
 
 int64_t ParseTime(const CCharString& text) {
     return std::strtoll(text.GetString(), nullptr, 10);
-}
-
-// The settings file format has no escapes: a value holding a line end would come back as more than one line.
-bool HoldsLineEnd(const CCharString& text) {
-    return text.Find('\r') >= 0 || text.Find('\n') >= 0;
 }
 
 } // namespace

@@ -16,7 +16,7 @@
 namespace {
 
 // A settings file larger than this is not read (and so never overwritten).
-constexpr off_t MAX_FILE_SIZE = 64 << 20;
+constexpr off_t MAX_SETTINGS_FILE_SIZE = 64 << 20;
 
 bool SamePath(const CCharString& a, const CCharString& b) {
     return a.GetLength() == b.GetLength() && a.CompareNoCase(b.GetString()) == 0;
@@ -100,7 +100,7 @@ bool ReadWholeFile(const char* path, std::string& bytes) {
     if (fd < 0)
         return false;
     struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= MAX_FILE_SIZE;
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= MAX_SETTINGS_FILE_SIZE;
     char block[16384];
     while (ok) {
         const ssize_t n = ::read(fd, block, sizeof block);
@@ -111,7 +111,7 @@ bool ReadWholeFile(const char* path, std::string& bytes) {
             break;
         }
         bytes.append(block, static_cast<size_t>(n));
-        ok = bytes.size() <= static_cast<size_t>(MAX_FILE_SIZE);
+        ok = bytes.size() <= static_cast<size_t>(MAX_SETTINGS_FILE_SIZE);
     }
     ::close(fd);
     return ok;
@@ -318,7 +318,7 @@ bool CSettingsHive::Commit(const Change& change) {
         growth = EscapedLength(change.path, "/", false) + 4;
     if (change.kind == Change::SET_VALUE)
         growth += EscapedLength(change.name, "=", true) + EscapedLength(change.data, "", false) + 2;
-    if (m_sizeBound + growth > static_cast<size_t>(MAX_FILE_SIZE))
+    if (m_sizeBound + growth > static_cast<size_t>(MAX_SETTINGS_FILE_SIZE))
         return false;
     Apply(change);
     m_pending.push_back(change);
@@ -347,7 +347,7 @@ bool CSettingsHive::Save() {
             Apply(change);
     }
     const std::string text = Serialize();
-    if (text.size() > static_cast<size_t>(MAX_FILE_SIZE) ||
+    if (text.size() > static_cast<size_t>(MAX_SETTINGS_FILE_SIZE) ||
         !ReplaceFileContents(m_path, text.data(), text.size(), 0600))
         return false;
     ReadStamp(m_stamp);

@@ -1,4 +1,5 @@
 #include "foundation/tex_path_check.h"
+#include "foundation/markup_bytes.h"
 
 #include <cstring>
 #include <strings.h>
@@ -7,10 +8,6 @@ namespace {
 
 bool IsSeparator(char c) {
     return c == '/' || c == '\\';
-}
-
-bool IsAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 bool IsAllowed(char c) {

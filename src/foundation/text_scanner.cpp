@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int CLASS_IGNORED = 16;
-
 constexpr char16_t EN_DASH = 0x2013;
 constexpr char16_t EM_DASH = 0x2014;
 constexpr char16_t LEFT_DOUBLE_QUOTE = 0x201C;
@@ -339,7 +337,7 @@ void CTextScanner::EmitChar(char16_t unit, bool advance) {
     int charClass = 0;
     GetCharClass(unit, mathClass, charClass);
     SetChar(unit, charClass);
-    if (charClass == CLASS_IGNORED)
+    if (charClass == KEYWORD_CLASS_IGNORED)
         SetKind(TOKEN_NONE);
     if (advance)
         Advance(1);

@@ -12,12 +12,6 @@
 
 namespace {
 
-// Catalogue classes of keywords that decide the token kind.
-enum : int32_t {
-    CLASS_KEYWORD_ACCENT = 10,
-    CLASS_IGNORED = 16,
-};
-
 // The text of an unknown command: a backslash and the name, cut to this many bytes.
 constexpr uint32_t MAX_UNKNOWN_TEXT = 100;
 
@@ -212,11 +206,11 @@ void CTextScanner::ScanKeyword(uint16_t id, int32_t charClass, const char* name,
     case 12:
         SetKeyword(id);
         break;
-    case CLASS_KEYWORD_ACCENT:
+    case KEYWORD_CLASS_ACCENT:
         SetChar(id, 0);
         SetKind(TOKEN_ACCENT);
         break;
-    case CLASS_IGNORED:
+    case KEYWORD_CLASS_IGNORED:
         SetKind(TOKEN_NONE);
         break;
     default:
