@@ -23,6 +23,8 @@ enum : int {
     CHAR_CLASS_IDEOGRAPHIC = 13,
     CHAR_CLASS_SPACE = 15,
 };
+// The catalogue class of the keywords and characters the scanner drops.
+enum : int { CLASS_IGNORED = 16 };
 
 // Borrowed; the application owns the catalogue and its source.
 extern const CResourceCatalog* g_KeywordCatalog;

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int CLASS_IGNORED = 16;
-
 constexpr char16_t EN_DASH = 0x2013;
 constexpr char16_t EM_DASH = 0x2014;
 constexpr char16_t LEFT_DOUBLE_QUOTE = 0x201C;

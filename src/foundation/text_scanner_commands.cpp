@@ -12,11 +12,8 @@
 
 namespace {
 
-// Catalogue classes of keywords that decide the token kind.
-enum : int32_t {
-    CLASS_KEYWORD_ACCENT = 10,
-    CLASS_IGNORED = 16,
-};
+// The catalogue class of accent keywords, which decides the token kind as CLASS_IGNORED does.
+enum : int32_t { CLASS_KEYWORD_ACCENT = 10 };
 
 // The text of an unknown command: a backslash and the name, cut to this many bytes.
 constexpr uint32_t MAX_UNKNOWN_TEXT = 100;

@@ -129,7 +129,7 @@ TEST_F(RunTest, ContentModeOfRuns) {
     EXPECT_EQ(tagged->GetContentMode(), 0);
     Add(*tagged, Word("\xDF")); // a text-only letter
     EXPECT_EQ(tagged->GetContentMode(), MODE_TEXT);
-    m_styles.m_values[{static_cast<uint16_t>(tagged->GetTag()->GetId()), CTagHandle::PROP_CLASS_FLAGS}] = 1;
+    m_styles.m_values[{static_cast<uint16_t>(tagged->GetTag()->GetId()), PROP_CLASS_FLAGS}] = 1;
     EXPECT_EQ(tagged->GetContentMode(), MODE_MATH);
 }
 
