@@ -34,9 +34,9 @@ build: deps $(BUILD_DIR)/build.ninja
 run: build
 	$(BUILD_DIR)/src/tesvik
 
-# The cheap checks first, then the tests twice: in the optimised build, and under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
-test: check test-plain test-sanitize
+# The cheap checks first, then the tests twice: under AddressSanitizer and UndefinedBehaviorSanitizer, and in the
+# optimised build.
+test: check test-sanitize test-plain
 
 # Every header compiles on its own, and the program and the editing tests (which link every library) are linked
 # whole at link time, where a type defined two ways in the program fails the link.
@@ -46,10 +46,13 @@ check: deps $(CHECK_DIR)/build.ninja
 test-plain: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
+# Under the sanitizers each test program runs whole, the programs side by side: a process for every test, as ctest
+# runs them, spent most of the time starting the sanitizers. A failing program's output is shown.
 test-sanitize: deps $(ASAN_DIR)/build.ninja
 	cmake --build $(ASAN_DIR) -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-		ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
+	cd $(ASAN_DIR) && ls tests/*_tests | ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+		xargs -P $(JOBS) -I{} sh -c '{} --gtest_brief=1 > {}.log 2>&1 || { cat {}.log; exit 1; }'
+	cd $(ASAN_DIR) && grep -H "PASSED" tests/*_tests.log
 
 bench: build
 	cmake --build $(BUILD_DIR) --target bench

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr int DIRECTION_BACKWARD = 1;
-constexpr int DIRECTION_FORWARD = 2;
 constexpr uint16_t MARK_AT_BOUNDARY = 0x1;
 
 // A space the caret does not stop before: any but the paragraph end when asked to skip spaces, else one of no width.

@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr int DIRECTION_BACKWARD = 1;
-constexpr int DIRECTION_FORWARD = 2;
 constexpr int MAX_NESTING = 41;
 // Tag names as the tag queries hand them out: a 32-byte buffer.
 constexpr int TAG_NAME_BUFFER = 32;

@@ -1,6 +1,9 @@
 #pragma once
 
-// Codes of the edits between two marks that have no command name of their own, and the values of their argument 0.
+#include "document/objects/run_kinds.h"
+
+// Codes of the edits between two marks that have no command name of their own, and the values of their argument 0
+// (a wrap's is the kind of run, RUN_*).
 enum : int {
     CODE_FORWARD_CHANGE = 1,
     CODE_RANGE_QUERY = 2,
@@ -9,8 +12,6 @@ enum : int {
     CODE_NORMALIZE = 98,
     CODE_STEP_TOWARD = 99,
 };
-// A wrap: the kind of run.
-enum : unsigned { WRAP_TEXT = 1, WRAP_MATH = 2, WRAP_TAGGED = 4, WRAP_NO_TAGS = 8 };
 // A deletion: take a following blank along, or replace the selection by the LaTeX of argument 1.
 enum : unsigned { DELETE_WITH_SPACE = 0xFFFF, DELETE_REPLACE_BY_TEXT = 0xFFFE };
 // Codes of the edits at one mark that have no command name of their own.

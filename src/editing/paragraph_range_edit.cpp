@@ -349,17 +349,17 @@ bool CTexParagraphImpl::WrapRangeInRun(CRangeEdit& edit, CCommandMessage& messag
             edit.start->SetIndex(1);
     }
     std::unique_ptr<CTagHandle> tag;
-    if (edit.argument == WRAP_TAGGED) {
+    if (edit.argument == RUN_TAGGED) {
         CCharString name;
         if (!message.GetString(1, name))
             return false;
         tag = std::make_unique<CTagHandle>(name.GetString(), GetTag() ? GetTag()->GetStyleTable() : nullptr);
-    } else if (edit.argument != WRAP_TEXT && edit.argument != WRAP_MATH && edit.argument != WRAP_NO_TAGS) {
+    } else if (edit.argument != RUN_TEXT && edit.argument != RUN_MATH && edit.argument != RUN_NO_TAGS) {
         return false;
     }
-    const int32_t kind = edit.argument == WRAP_TEXT      ? TEXT
-                         : edit.argument == WRAP_MATH    ? MATH
-                         : edit.argument == WRAP_NO_TAGS ? NOTAGSLIST
+    const int32_t kind = edit.argument == RUN_TEXT      ? TEXT
+                         : edit.argument == RUN_MATH    ? MATH
+                         : edit.argument == RUN_NO_TAGS ? NOTAGSLIST
                                                          : TAGDRUN;
     m_root->NormalizeRange(edit.start, edit.end, 0);
     if (!edit.start || !edit.end || edit.start->IsEqual(*edit.end))

@@ -3,7 +3,7 @@
 #include "document/objects/font_request.h"
 #include "document/objects/output_device.h"
 #include "foundation/char_string.h"
-#include "storage/style_properties.h"
+#include "document/objects/style_properties.h"
 #include "storage/style_table.h"
 
 namespace {

@@ -27,7 +27,7 @@ enum : int {
 // Catalogue classes of keywords that decide the scanner's token kind.
 enum : int {
     KEYWORD_CLASS_ACCENT = 10,
-    // Keywords the scanner passes over.
+    // Keywords and characters the scanner drops.
     KEYWORD_CLASS_IGNORED = 16,
 };
 

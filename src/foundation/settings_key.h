@@ -11,6 +11,9 @@ enum SettingsLevel : int {
     SETTINGS_LEVEL_MACHINE_USER = 9, // listing the sections of both hives
 };
 
+// The setting under which a new accent replaces the marks a character carries.
+enum : int { SECTION_EDITING = 788, KEY_ACCENT_REPLACES_ACCENT = 789 };
+
 // The address of one setting: a section and a key, each named by a string-resource id or by an explicit name, each
 // with an optional index, and optionally one item of a comma-separated value.
 class CSettingsKey {

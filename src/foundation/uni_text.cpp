@@ -12,9 +12,6 @@
 
 namespace {
 
-// The setting under which a new accent replaces the one a letter carries.
-enum : int { SECTION_EDITING = 788, KEY_ACCENT_REPLACES_ACCENT = 789 };
-
 bool AccentReplacesAccent() {
     int value = 0;
     return g_Settings &&

@@ -9,7 +9,7 @@
 #include "storage/name_list.h"
 #include "storage/property_map.h"
 #include "storage/string_pool.h"
-#include "storage/style_properties.h"
+#include "document/objects/style_properties.h"
 #include "storage/tag_key_table.h"
 
 #include <cstdint>

@@ -151,7 +151,7 @@ TEST_F(MarkSurvivalTest, ARefusedWrapLeavesTheContentAsItWas) {
     const int b = m_paragraph.NewMark();
     m_paragraph.SetMarkToEdge(b, false);
     CCommandMessage message(CODE_WRAP_IN_RUN, nullptr);
-    message.SetUnsigned(0, WRAP_TAGGED);
+    message.SetUnsigned(0, RUN_TAGGED);
     message.SetString(1, "em");
     int changed = 0;
     EXPECT_FALSE(m_paragraph.EditBetweenMarks(a, b, message, changed, &m_state, nullptr));

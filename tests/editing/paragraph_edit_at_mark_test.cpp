@@ -297,7 +297,7 @@ TEST_F(ParagraphEditAtMarkTest, InputModeChangesAreUsedOnce) {
 
 TEST_F(ParagraphEditAtMarkTest, AnEmptyParagraphOfAMathTagStartsInMath) {
     const uint16_t id = m_styles.FindOrAddTag("Equation");
-    m_styles.SetTagProperty(id, CTagHandle::PROP_CLASS_FLAGS, CTexParagraphImpl::TAG_STARTS_IN_MATH, 0);
+    m_styles.SetTagProperty(id, PROP_CLASS_FLAGS, CTexParagraphImpl::TAG_STARTS_IN_MATH, 0);
     m_paragraph.SetTag(CTagHandle("Equation", &m_styles));
     Read("");
     const int mark = m_paragraph.NewMark();

@@ -117,7 +117,7 @@ CCommandMessage BetweenMarksMessage(uint8_t variant, CByteBuffer& typed) {
     case 5:
     case 6:
     case 7: {
-        static const unsigned kWraps[] = {WRAP_TAGGED, WRAP_MATH, WRAP_TEXT};
+        static const unsigned kWraps[] = {RUN_TAGGED, RUN_MATH, RUN_TEXT};
         CCommandMessage message(CODE_WRAP_IN_RUN, nullptr);
         message.SetUnsigned(0, kWraps[variant % 9 - 5]);
         message.SetString(1, "em");

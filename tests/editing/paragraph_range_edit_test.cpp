@@ -39,9 +39,9 @@ TEST_F(ParagraphRangeEditTest, ReplayingTheRecordOfAnEditRestoresTheBodyByteForB
         {"Let $\\alpha \\leq \\beta $ hold.", "PARA:2", "PARA:5", CMD_DELETE_LEFT, 0, 2, false},
         {"a\\frac{1}{2}b", "PARA:1", "PARA:2", CMD_DELETE_LEFT, 0, 2, false},
         {"\\QTR{em}{very $x$ good}", "PARA:1,TAGDRUN:1,WORD:2", "PARA:1,TAGDRUN:3", CMD_DELETE_LEFT, 0, 2, false},
-        {"Hello world", "PARA:2", "PARA:3", CODE_WRAP_IN_RUN, WRAP_TAGGED, 3, true},
-        {"Hello big world", "PARA:1,WORD:2", "PARA:5,WORD:2", CODE_WRAP_IN_RUN, WRAP_TAGGED, 3, true},
-        {"a $x+y$ b", "PARA:0", "PARA:3", CODE_WRAP_IN_RUN, WRAP_TAGGED, 3, false},
+        {"Hello world", "PARA:2", "PARA:3", CODE_WRAP_IN_RUN, RUN_TAGGED, 3, true},
+        {"Hello big world", "PARA:1,WORD:2", "PARA:5,WORD:2", CODE_WRAP_IN_RUN, RUN_TAGGED, 3, true},
+        {"a $x+y$ b", "PARA:0", "PARA:3", CODE_WRAP_IN_RUN, RUN_TAGGED, 3, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.body) + " " + c.a + " " + c.b + " code " + std::to_string(c.code));

@@ -215,7 +215,7 @@ TEST_F(ParagraphSplitMergeTest, SplitsThatCannotBeMadeChangeNothing) {
     EXPECT_FALSE(paragraph->IsModified());
 
     const CTagHandle verbatim("Verbatim", &m_styles);
-    m_styles.m_values[{static_cast<uint16_t>(verbatim.GetId()), CTagHandle::PROP_CLASS_FLAGS}] =
+    m_styles.m_values[{static_cast<uint16_t>(verbatim.GetId()), PROP_CLASS_FLAGS}] =
         CTexParagraphImpl::TAG_KEEPS_BLANKS;
     const auto blank = Make({"", "Verbatim", 1, {}});
     EXPECT_TRUE(blank->Split(blank->NewMark(), next.get(), message));

@@ -53,11 +53,11 @@ TEST_F(ParagraphUndoTest, ReplayingTheRecordOfARangeEditGivesBackTheBody) {
     };
     const Case cases[] = {
         // The emphasized stretch joins the tagged run before it.
-        {"\\QTR{em}{very good} and more text", "PARA:1", "PARA:4", CODE_WRAP_IN_RUN, WRAP_TAGGED,
+        {"\\QTR{em}{very good} and more text", "PARA:1", "PARA:4", CODE_WRAP_IN_RUN, RUN_TAGGED,
          "\\QTR{em}{very good and }more text"},
         // From inside a formula to its end, and on past it.
-        {"a $x+y$ b", "PARA:3,MATH:1", "PARA:3", CODE_WRAP_IN_RUN, WRAP_TAGGED, "a $x\\QTR{em}{+y}$ b"},
-        {"a $x+y$ b", "PARA:3,MATH:1", "PARA:4", CODE_WRAP_IN_RUN, WRAP_TAGGED, "a $x\\QTR{em}{+y}$b"},
+        {"a $x+y$ b", "PARA:3,MATH:1", "PARA:3", CODE_WRAP_IN_RUN, RUN_TAGGED, "a $x\\QTR{em}{+y}$ b"},
+        {"a $x+y$ b", "PARA:3,MATH:1", "PARA:4", CODE_WRAP_IN_RUN, RUN_TAGGED, "a $x\\QTR{em}{+y}$b"},
         // The formulas brought together join; so do the scripts.
         {"Let $x$ and $y$ be given.", "PARA:3", "PARA:6", CMD_DELETE_LEFT, 0, "Let $xy$ be given."},
         {"$R^{2}\\mapsto R^{2}$", "PARA:1,MATH:2", "PARA:1,MATH:4", CMD_DELETE_LEFT, 0, "$R^{22}$"},

@@ -141,7 +141,7 @@ TEST_F(TagFormatStateTest, TextTagsEnteredDuringLayoutChangeTheFont) {
     state.SelectTagFont();
     ASSERT_EQ(LastFont().weight, 400);
     const CTagHandle bold("textbf", m_table.get());
-    CRun run(CRun::RUN_TAGGED, MODE_TEXT, nullptr, &bold);
+    CRun run(RUN_TAGGED, MODE_TEXT, nullptr, &bold);
     {
         CTagScope scope(run, state);
         state.SelectTagFont();

@@ -5,7 +5,7 @@
 #include "storage/para_cursor.h"
 #include "storage/para_record.h"
 #include "storage/paragraph_change_list.h"
-#include "storage/style_properties.h"
+#include "document/objects/style_properties.h"
 
 #include <gtest/gtest.h>
 #include <string>

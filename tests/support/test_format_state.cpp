@@ -1,14 +1,13 @@
 #include "support/test_format_state.h"
 
+#include "document/objects/style_properties.h"
+
 namespace {
 
 enum : int {
-    PROP_BASE_SIZE = 5581,
     PROP_SCRIPT_PERCENT = 5599,
     PROP_GRAPHICS_SIZE = 5605,
     PROP_INPUT_FIELD_SIZE = 5608,
-    PROP_LEFT_INDENT = 5591,
-    PROP_RIGHT_INDENT = 5592,
 };
 
 } // namespace
@@ -18,7 +17,7 @@ void CTestFormatState::SelectTagFont() {
         return;
     int32_t size = m_size;
     if (size == 0)
-        m_styles.GetTagProperty(m_currentTag, PROP_BASE_SIZE, size, 0, true);
+        m_styles.GetTagProperty(m_currentTag, PROP_FONT_SIZE, size, 0, true);
     Select(m_faceKind, size);
 }
 
@@ -42,14 +41,14 @@ int32_t CTestFormatState::GetSideIndent(bool right) const {
 }
 
 int32_t CTestFormatState::ReadSize(const FontRequest& request) const {
-    int property = PROP_BASE_SIZE;
+    int property = PROP_FONT_SIZE;
     if (request.faceKind == FontRequest::FACE_GRAPHICS)
         property = PROP_GRAPHICS_SIZE;
     else if (request.sizeKind == FontRequest::SIZE_INPUT_FIELD)
         property = PROP_INPUT_FIELD_SIZE;
     int32_t size = 0;
     if (!m_styles.GetTagProperty(m_currentTag, property, size, request.lookupOption, true) || size == 0)
-        m_styles.GetTagProperty(m_currentTag, PROP_BASE_SIZE, size, request.lookupOption, true);
+        m_styles.GetTagProperty(m_currentTag, PROP_FONT_SIZE, size, request.lookupOption, true);
     if (request.sizeKind >= FontRequest::SIZE_SCRIPT && request.sizeKind <= FontRequest::SIZE_OPERATOR_DISPLAY) {
         int32_t percent = 100;
         m_styles.GetTagProperty(m_currentTag, PROP_SCRIPT_PERCENT + request.sizeKind - FontRequest::SIZE_SCRIPT,

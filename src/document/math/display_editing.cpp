@@ -26,7 +26,7 @@ enum : int { TAG_ALIGNMENT_TAB = 6 };
 } // namespace
 
 int CDisplay::Dissolve(int code, CEditContext& context) {
-    auto run = std::make_unique<CRun>(CRun::RUN_MATH, GetMode());
+    auto run = std::make_unique<CRun>(RUN_MATH, GetMode());
     if (auto* content = dynamic_cast<CObjectList*>(GetCellContent(1, true)))
         run->TakeContentOf(*content);
     run->InvalidateLayout(nullptr, 0, false);

@@ -15,7 +15,6 @@ namespace {
 
 // Tag properties scaling the margins: vertical and horizontal cell margins, vertical and horizontal outer margins.
 enum : int { MATRIX_MARGIN_FACTORS = 5616, TABLE_MARGIN_FACTORS = 5620 };
-enum : int { FONT_PARAM_CELL_WIDTH = 36, FONT_PARAM_CELL_HEIGHT = 37, FONT_PARAM_ROW_SEP = 38, FONT_PARAM_COL_SEP = 39 };
 
 double Factor(CFormatState& state, int property) {
     CStyleTable* styles = state.GetStyleTable();

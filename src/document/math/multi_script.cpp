@@ -20,13 +20,6 @@
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
 
-
-namespace {
-
-enum : int { FONT_PARAM_CELL_HEIGHT = 37 };
-
-} // namespace
-
 CMultiScript::CMultiScript(int32_t kind, std::unique_ptr<CDocObject> first, std::unique_ptr<CDocObject> second,
                            uint16_t mode)
     : CTabularObject(kind, mode) {

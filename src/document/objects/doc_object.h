@@ -61,6 +61,9 @@ constexpr uint16_t MakeMode(int style, int content) {
     return static_cast<uint16_t>((style << 8) | (content & MODE_CONTENT_MASK));
 }
 
+// Directions of a caret step (MoveCaret).
+enum : int { DIRECTION_BACKWARD = 1, DIRECTION_FORWARD = 2 };
+
 // The base of every document object: a kind, a mode word, the cached boxes of its layouts and the virtual operations
 // through which the editing engine drives the tree. Each operation's base behaviour is what leaves inherit; lists and
 // structures override what they do differently.
@@ -107,7 +110,7 @@ public:
     virtual bool RemoveFrameItem(const CPositionPath* path, int id);
     // SUB 3, SUPER 2, other sub-lists 1 (ENTRY, DISPLAYED and TABLECELL 0); 0 for everything else.
     virtual int GetSubListRole() const { return 0; }
-    // Deletes the item next to the path (direction 1 backward, 2 forward).
+    // Deletes the item next to the path (a DIRECTION_*).
     virtual bool DeleteAdjacent(CPositionPath* path, int direction);
     // Deletes child `index`; with `detached` given the child is handed there instead of being deleted. With `deep`
     // the child is first asked to delete its own first child.

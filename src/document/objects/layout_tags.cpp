@@ -4,6 +4,7 @@
 #include "document/objects/format_state.h"
 #include "document/objects/glue.h"
 #include "document/objects/paragraph.h"
+#include "document/objects/style_properties.h"
 #include "document/objects/style_table.h"
 #include "document/objects/tag_handle.h"
 
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr int PROP_TRAILING_SPACES = 5598;
-constexpr int PROP_BASE_SIZE = 5581;
 
 int32_t ReadProperty(CFormatState& state, int property) {
     int32_t value = 0;
@@ -54,6 +54,6 @@ bool PendingCommitsAllowed(CFormatState& state, bool paragraphLevel, CTexParagra
 
 CGlue PageBreakSpace(CFormatState& state) {
     // Held within TeX's largest length.
-    const int32_t points = std::clamp(ReadProperty(state, PROP_BASE_SIZE), 0, 16383);
+    const int32_t points = std::clamp(ReadProperty(state, PROP_FONT_SIZE), 0, 16383);
     return CGlue(UNIT_PT, points * 65536);
 }

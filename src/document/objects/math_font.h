@@ -48,6 +48,10 @@ enum : int {
     FONT_PARAM_THICK_SPACE = 32,
     // Side margin of a fraction and of its rule.
     FONT_PARAM_FRACTION_MARGIN = 35,
+    FONT_PARAM_CELL_WIDTH = 36, // matrix cells, rows and columns
+    FONT_PARAM_CELL_HEIGHT = 37,
+    FONT_PARAM_ROW_SEP = 38,
+    FONT_PARAM_COL_SEP = 39,
     // A root index wider than half of it widens a radical's left hit margin.
     FONT_PARAM_REFERENCE_WIDTH = 40,
     FONT_PARAM_RADICAND_EXTRA_DEPTH = 41,

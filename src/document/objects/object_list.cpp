@@ -47,11 +47,11 @@ std::unique_ptr<CObjectList> CObjectList::CreateRun(int32_t kind, uint16_t mode,
                                                     const CTagHandle* tag) {
     switch (kind) {
     case TAGDRUN:
-        return std::make_unique<CRun>(CRun::RUN_TAGGED, mode, paragraph, tag);
+        return std::make_unique<CRun>(RUN_TAGGED, mode, paragraph, tag);
     case MATH:
-        return std::make_unique<CRun>(CRun::RUN_MATH, mode);
+        return std::make_unique<CRun>(RUN_MATH, mode);
     case TEXT:
-        return std::make_unique<CRun>(CRun::RUN_TEXT, mode);
+        return std::make_unique<CRun>(RUN_TEXT, mode);
     default:
         return std::make_unique<CObjectList>(kind, mode);
     }

@@ -186,7 +186,7 @@ bool FindForKeyword(CFound& found, uint16_t style, CTextScanner& scanner) {
         if (TooDeep(scanner))
             found.object = CMarkupPlaceholder::FromKeyword(TEXBUTTON, style, static_cast<int>(id), scanner);
         else
-            found.object = std::make_unique<CRun>(id == KEYWORD_TEXT ? CRun::RUN_TEXT : CRun::RUN_TAGGED, style);
+            found.object = std::make_unique<CRun>(id == KEYWORD_TEXT ? RUN_TEXT : RUN_TAGGED, style);
         return true;
     }
     if (id >= KEYWORD_THINSPACE && id <= KEYWORD_CLEARPAGE) {
@@ -314,7 +314,7 @@ CFound FindObject(uint16_t style, CTextScanner& scanner) {
             }
             found.object = TooDeep(scanner)
                                ? CMarkupPlaceholder::FromOpening(style, scanner)
-                               : std::unique_ptr<CDocObject>(std::make_unique<CRun>(CRun::RUN_MATH, style));
+                               : std::unique_ptr<CDocObject>(std::make_unique<CRun>(RUN_MATH, style));
             found.read = found.object->GetKind() == MATH;
             return found;
         case TOKEN_DISPLAY_SHIFT:

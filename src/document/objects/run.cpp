@@ -35,11 +35,11 @@ void PassOverBlanks(CTextScanner& scanner) {
 
 int32_t KindOfRunType(int type) {
     switch (type) {
-    case CRun::RUN_TEXT:
+    case RUN_TEXT:
         return TEXT;
-    case CRun::RUN_TAGGED:
+    case RUN_TAGGED:
         return TAGDRUN;
-    case CRun::RUN_NO_TAGS:
+    case RUN_NO_TAGS:
         return NOTAGSLIST;
     default:
         return MATH;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/objects/object_list.h"
+#include "document/objects/run_kinds.h"
 #include "document/objects/tag_handle.h"
 
 #include <memory>
@@ -11,11 +12,10 @@
 // without a tag. Runs nest: text in math in text, and either under a tag.
 class CRun : public CObjectList {
 public:
-    // Run types; any other type makes a MATH run.
-    enum : int { RUN_TEXT = 1, RUN_MATH = 2, RUN_TAGGED = 4, RUN_NO_TAGS = 8 };
     // Attribute changes of ApplyRunAttributes.
     enum : int { LIFT_MATH = 0, LIFT_TEXT = 1, TAG_INWARDS = 2 };
 
+    // `type` is a run kind (RUN_*); any other type makes a MATH run.
     CRun(int type, uint16_t mode);
     // A TAGDRUN takes its own copy of the tag; the other types have none.
     CRun(int type, uint16_t mode, CTexParagraph* paragraph, const CTagHandle* tag);

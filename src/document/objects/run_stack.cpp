@@ -33,7 +33,7 @@ void CRunStack::PushRun(CDocObject& run) {
     if (CTagHandle* tag = run.GetKind() == TAGDRUN ? run.GetTag() : nullptr)
         Push(RUN_TAGGED, tag);
     else
-        Push(run.GetKind() == MATH ? RUN_MATH : RUN_PLAIN, nullptr);
+        Push(run.GetKind() == MATH ? RUN_MATH : RUN_TEXT, nullptr);
 }
 
 bool CRunStack::Matches(const CRunStack& document) const {
@@ -73,7 +73,7 @@ void CollectRunStack(const CPositionPath& path, CRunStack& stack) {
         if (object->IsMathStructure()) {
             stack.Clear();
             if (object->GetContentMode() == MODE_MATH)
-                stack.Push(CRunStack::RUN_MATH, nullptr);
+                stack.Push(RUN_MATH, nullptr);
         } else {
             stack.PushRun(*object);
         }

@@ -1,16 +1,17 @@
 #pragma once
 
+#include "document/objects/run_kinds.h"
+
 #include <cstdint>
 
 class CDocObject;
 class CPositionPath;
 class CTagHandle;
 
-// The run context of a position, innermost on top: plain runs, math, and tagged runs with their tags. Only the
+// The run context of a position, innermost on top: text runs, math, and tagged runs with their tags. Only the
 // innermost nine contexts are kept.
 class CRunStack {
 public:
-    enum : uint16_t { RUN_PLAIN = 1, RUN_MATH = 2, RUN_TAGGED = 4 };
     static constexpr int CAPACITY = 9;
 
     struct Entry {

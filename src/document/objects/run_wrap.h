@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/objects/run_kinds.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -7,9 +9,9 @@ class CDocObject;
 class CTexParagraph;
 struct CEditContext;
 
-// Run bits of an insertion: the runs the inserted material must be wrapped in (text, math, tagged) and, as pending
-// state, that it leaves a tagged run.
-enum : unsigned { RUN_TEXT = 1, RUN_MATH = 2, RUN_TAGGED = 4, RUN_LEAVES_TAG = 8 };
+// Run bits of an insertion: the runs the inserted material must be wrapped in (RUN_TEXT, RUN_MATH, RUN_TAGGED) and,
+// as pending state, that it leaves a tagged run.
+enum : unsigned { RUN_LEAVES_TAG = 8 };
 // Answers of DecideRunWrap.
 enum : int { RUN_WRAP_INSERT = 1, RUN_WRAP_REFUSE = 128 };
 

@@ -3,14 +3,13 @@
 #include "document/objects/output_device.h"
 #include "document/objects/space.h"
 #include "document/objects/space_params.h"
+#include "document/objects/style_properties.h"
 #include "document/objects/style_table.h"
 
 #include <algorithm>
 
 namespace {
 
-// The tag property that holds the paragraph's base size in whole points: the unit of the small to big skips.
-constexpr int PROP_BASE_SIZE = 5581;
 // The font parameter of the reference height that spaces without a box of their own take.
 constexpr int PARAM_SPACE_HEIGHT = 44;
 constexpr int PARAM_MEDIUM_SPACE = 32;
@@ -190,7 +189,7 @@ void CVSkipSpaceParams::Measure(CSpace& space, CCachedBox& record, CFormatState&
         // A small, medium and big skip: a quarter, a half and the whole of the base size.
         int32_t points = 0;
         if (CStyleTable* styles = state.GetStyleTable())
-            styles->GetTagProperty(state.GetCurrentTag(), PROP_BASE_SIZE, points, 0, true);
+            styles->GetTagProperty(state.GetCurrentTag(), PROP_FONT_SIZE, points, 0, true);
         COutputDevice* device = state.GetOutputDevice();
         const int32_t size = device ? device->PointsToDevice(state.GetView(), points * 65536) : 0;
         amount = size / (type == 31 ? 4 : type == 32 ? 2 : 1);

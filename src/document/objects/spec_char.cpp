@@ -28,9 +28,6 @@ enum : int { MATH_CLASS_PUNCTUATION = 6, MATH_CLASS_IDEOGRAPH = 8, NOT_MEASURED 
 // The answer of FillMessageValues: the request names a special character.
 constexpr unsigned CHARACTER_REQUEST = 8;
 
-// The setting under which a new accent replaces the marks a character carries.
-enum : int { SECTION_EDITING = 788, KEY_ACCENT_REPLACES_ACCENT = 789 };
-
 struct CFormPair {
     char16_t text;
     char16_t math;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/objects/device_types.h"
+#include "document/objects/style_properties.h"
 #include "foundation/char_string.h"
 
 #include <cstdint>
@@ -19,7 +20,6 @@ class CTagHandle {
 public:
     // Style properties the handle reads.
     enum : int {
-        PROP_CLASS_FLAGS = 5613,
         PROP_LIST_LABEL = 5604,
         PROP_TAG_CLASS = 5631,
         PROP_ALTERNATE_NAME = 5634,

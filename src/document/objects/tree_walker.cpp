@@ -13,7 +13,7 @@ bool HasChildLists(CDocObject& object) {
 CRunStack StructureStack(CDocObject& structure) {
     CRunStack stack;
     if (structure.GetContentMode() == MODE_MATH)
-        stack.Push(CRunStack::RUN_MATH, nullptr);
+        stack.Push(RUN_MATH, nullptr);
     return stack;
 }
 

@@ -253,7 +253,7 @@ void CWord::SplitForDecoration(int d, const char16_t* units, int count, bool mat
     auto decorated = std::make_unique<CUniText>();
     decorated->InsertChars(units[0], 0, otherMode, true);
     decorated->AddAccents(0, units + 1, count - 1, otherMode);
-    auto run = std::make_unique<CRun>(math ? CRun::RUN_TEXT : CRun::RUN_MATH, GetMode());
+    auto run = std::make_unique<CRun>(math ? RUN_TEXT : RUN_MATH, GetMode());
     Append(*run, std::make_unique<CWord>(std::move(decorated), OtherModeWord(math)), context.paragraph);
     Append(*list, std::move(run), context.paragraph);
     const int runIndex = list->GetChildCount();
@@ -380,7 +380,7 @@ bool CWord::FitToMode(int mode, CTexParagraph* paragraph, std::unique_ptr<CDocOb
         found = true;
         if (first > position)
             Append(*list, std::make_unique<CWord>(paragraph, *m_text, position, first - 1, GetMode()), paragraph);
-        auto run = std::make_unique<CRun>(toMath ? CRun::RUN_TEXT : CRun::RUN_MATH, GetMode());
+        auto run = std::make_unique<CRun>(toMath ? RUN_TEXT : RUN_MATH, GetMode());
         Append(*run, std::make_unique<CWord>(paragraph, *m_text, first, last, OtherModeWord(toMath)), paragraph);
         Append(*list, std::move(run), paragraph);
         position = last + 1;

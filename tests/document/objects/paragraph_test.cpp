@@ -23,7 +23,7 @@ protected:
         const uint16_t id = m_styles.FindOrAddTag(name);
         m_styles.m_values[{id, CTagHandle::PROP_TAG_CLASS}] = tagClass;
         if (flags)
-            m_styles.m_values[{id, CTagHandle::PROP_CLASS_FLAGS}] = flags;
+            m_styles.m_values[{id, PROP_CLASS_FLAGS}] = flags;
         if (listLabel)
             m_styles.m_values[{id, CTagHandle::PROP_LIST_LABEL}] = listLabel;
         return CTagHandle(id, &m_styles);

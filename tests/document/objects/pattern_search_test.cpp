@@ -123,12 +123,12 @@ TEST_F(PatternSearch, ReplacingEveryMatchLeavesTheCaretAfterTheLastOne) {
 TEST(RunStack, PushingTenEntriesKeepsTheLastNine) {
     CRunStack stack;
     for (int i = 0; i < 10; ++i)
-        stack.Push(i == 0 ? CRunStack::RUN_MATH : CRunStack::RUN_PLAIN, nullptr);
+        stack.Push(i == 0 ? RUN_MATH : RUN_TEXT, nullptr);
     ASSERT_EQ(stack.GetCount(), CRunStack::CAPACITY);
     for (int i = 0; i < CRunStack::CAPACITY; ++i)
-        EXPECT_EQ(stack.GetEntry(i).type, CRunStack::RUN_PLAIN) << "the oldest, math entry went";
-    stack.Push(CRunStack::RUN_MATH, nullptr);
-    EXPECT_EQ(stack.GetEntry(CRunStack::CAPACITY - 1).type, CRunStack::RUN_MATH);
+        EXPECT_EQ(stack.GetEntry(i).type, RUN_TEXT) << "the oldest, math entry went";
+    stack.Push(RUN_MATH, nullptr);
+    EXPECT_EQ(stack.GetEntry(CRunStack::CAPACITY - 1).type, RUN_MATH);
 }
 
 TEST_F(PatternSearch, RunContextsMatchByModeAndByNestedTags) {
@@ -141,11 +141,11 @@ TEST_F(PatternSearch, RunContextsMatchByModeAndByNestedTags) {
         return result;
     };
     const CRunStack empty;
-    const CRunStack math = stack({{CRunStack::RUN_MATH, nullptr}});
-    const CRunStack text = stack({{CRunStack::RUN_PLAIN, nullptr}});
-    const CRunStack emText = stack({{CRunStack::RUN_PLAIN, nullptr}, {CRunStack::RUN_TAGGED, &em}});
-    const CRunStack emInMath = stack({{CRunStack::RUN_MATH, nullptr}, {CRunStack::RUN_TAGGED, &em}});
-    const CRunStack bfText = stack({{CRunStack::RUN_PLAIN, nullptr}, {CRunStack::RUN_TAGGED, &bf}});
+    const CRunStack math = stack({{RUN_MATH, nullptr}});
+    const CRunStack text = stack({{RUN_TEXT, nullptr}});
+    const CRunStack emText = stack({{RUN_TEXT, nullptr}, {RUN_TAGGED, &em}});
+    const CRunStack emInMath = stack({{RUN_MATH, nullptr}, {RUN_TAGGED, &em}});
+    const CRunStack bfText = stack({{RUN_TEXT, nullptr}, {RUN_TAGGED, &bf}});
     EXPECT_TRUE(empty.Matches(math));
     EXPECT_FALSE(math.Matches(text));
     EXPECT_FALSE(math.Matches(empty));

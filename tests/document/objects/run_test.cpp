@@ -33,19 +33,19 @@ class RunTest : public MarkupFixture {
 protected:
     std::unique_ptr<CRun> Tagged(const char* name, uint16_t mode = MODE_TEXT) {
         const CTagHandle tag(name, &m_styles);
-        return std::make_unique<CRun>(CRun::RUN_TAGGED, mode, nullptr, &tag);
+        return std::make_unique<CRun>(RUN_TAGGED, mode, nullptr, &tag);
     }
 };
 
 TEST_F(RunTest, RunTypeChoosesTheKind) {
-    EXPECT_EQ(CRun(CRun::RUN_TEXT, MODE_TEXT).GetKind(), TEXT);
-    EXPECT_EQ(CRun(CRun::RUN_MATH, MODE_TEXT).GetKind(), MATH);
-    EXPECT_EQ(CRun(CRun::RUN_TAGGED, MODE_TEXT).GetKind(), TAGDRUN);
-    EXPECT_EQ(CRun(CRun::RUN_NO_TAGS, MODE_TEXT).GetKind(), NOTAGSLIST);
+    EXPECT_EQ(CRun(RUN_TEXT, MODE_TEXT).GetKind(), TEXT);
+    EXPECT_EQ(CRun(RUN_MATH, MODE_TEXT).GetKind(), MATH);
+    EXPECT_EQ(CRun(RUN_TAGGED, MODE_TEXT).GetKind(), TAGDRUN);
+    EXPECT_EQ(CRun(RUN_NO_TAGS, MODE_TEXT).GetKind(), NOTAGSLIST);
     EXPECT_EQ(CRun(3, MODE_TEXT).GetKind(), MATH);
     // Only a tagged run keeps a tag.
     const CTagHandle tag("em", &m_styles);
-    EXPECT_EQ(CRun(CRun::RUN_MATH, MODE_TEXT, nullptr, &tag).GetTag(), nullptr);
+    EXPECT_EQ(CRun(RUN_MATH, MODE_TEXT, nullptr, &tag).GetTag(), nullptr);
     EXPECT_EQ(CObjectList::CreateRun(TAGDRUN, MODE_TEXT, nullptr, &tag)->GetSubtype(), static_cast<int>(tag.GetId()));
     EXPECT_NE(dynamic_cast<CRun*>(CObjectList::CreateRun(MATH, MODE_TEXT, nullptr, nullptr).get()), nullptr);
 }
@@ -59,13 +59,13 @@ TEST_F(RunTest, GroupIsWrittenInBraces) {
 }
 
 TEST_F(RunTest, MathRunHasDollarsOnlyInsideText) {
-    CRun inText(CRun::RUN_MATH, MODE_TEXT);
+    CRun inText(RUN_MATH, MODE_TEXT);
     Add(inText, Word("x", MATH_TEXT_STYLE));
     EXPECT_EQ(Write(inText), "$x$");
-    CRun inMath(CRun::RUN_MATH, MATH_TEXT_STYLE);
+    CRun inMath(RUN_MATH, MATH_TEXT_STYLE);
     Add(inMath, Word("x", MATH_TEXT_STYLE));
     EXPECT_EQ(Write(inMath), "x");
-    CRun text(CRun::RUN_TEXT, MATH_TEXT_STYLE);
+    CRun text(RUN_TEXT, MATH_TEXT_STYLE);
     Add(text, Word("ab"));
     EXPECT_EQ(Write(text), "\\text{ab}");
     std::unique_ptr<CRun> tagged = Tagged("section*");
@@ -75,7 +75,7 @@ TEST_F(RunTest, MathRunHasDollarsOnlyInsideText) {
 }
 
 TEST_F(RunTest, RangeAtTheStartOfTheOutputIsWrappedWhereTheStateAsks) {
-    CRun math(CRun::RUN_MATH, MODE_TEXT);
+    CRun math(RUN_MATH, MODE_TEXT);
     Add(math, Word("x", MATH_TEXT_STYLE));
     Add(math, std::make_unique<CSpecChar>(u'+', 2, MATH_TEXT_STYLE));
     Add(math, Word("y", MATH_TEXT_STYLE));
@@ -100,12 +100,12 @@ TEST_F(RunTest, SameKindNeedsEqualTags) {
     std::unique_ptr<CRun> em = Tagged("em");
     std::unique_ptr<CRun> emStarred = Tagged("em*");
     std::unique_ptr<CRun> strong = Tagged("strong");
-    CRun untagged(CRun::RUN_TAGGED, MODE_TEXT);
+    CRun untagged(RUN_TAGGED, MODE_TEXT);
     EXPECT_TRUE(em->IsSameKind(*emStarred));
     EXPECT_FALSE(em->IsSameKind(*strong));
     EXPECT_FALSE(em->IsSameKind(untagged));
-    EXPECT_TRUE(untagged.IsSameKind(CRun(CRun::RUN_TAGGED, MODE_TEXT)));
-    EXPECT_FALSE(CRun(CRun::RUN_MATH, MODE_TEXT).IsSameKind(CRun(CRun::RUN_TEXT, MODE_TEXT)));
+    EXPECT_TRUE(untagged.IsSameKind(CRun(RUN_TAGGED, MODE_TEXT)));
+    EXPECT_FALSE(CRun(RUN_MATH, MODE_TEXT).IsSameKind(CRun(RUN_TEXT, MODE_TEXT)));
 }
 
 TEST_F(RunTest, SetTagWithNullHandsTheOldTagBack) {
@@ -120,21 +120,21 @@ TEST_F(RunTest, SetTagWithNullHandsTheOldTagBack) {
 }
 
 TEST_F(RunTest, ContentModeOfRuns) {
-    EXPECT_EQ(CRun(CRun::RUN_MATH, MODE_TEXT).GetContentMode(), MODE_TEXT);
-    EXPECT_EQ(CRun(CRun::RUN_TEXT, MODE_TEXT).GetContentMode(), MODE_MATH);
-    EXPECT_EQ(CRun(CRun::RUN_NO_TAGS, MODE_TEXT).GetContentMode(), 0);
+    EXPECT_EQ(CRun(RUN_MATH, MODE_TEXT).GetContentMode(), MODE_TEXT);
+    EXPECT_EQ(CRun(RUN_TEXT, MODE_TEXT).GetContentMode(), MODE_MATH);
+    EXPECT_EQ(CRun(RUN_NO_TAGS, MODE_TEXT).GetContentMode(), 0);
     // A tagged run: from its tag's class flags, else from its children, math runs not counted.
     std::unique_ptr<CRun> tagged = Tagged("em");
-    Add(*tagged, std::make_unique<CRun>(CRun::RUN_MATH, MODE_TEXT));
+    Add(*tagged, std::make_unique<CRun>(RUN_MATH, MODE_TEXT));
     EXPECT_EQ(tagged->GetContentMode(), 0);
     Add(*tagged, Word("\xDF")); // a text-only letter
     EXPECT_EQ(tagged->GetContentMode(), MODE_TEXT);
-    m_styles.m_values[{static_cast<uint16_t>(tagged->GetTag()->GetId()), CTagHandle::PROP_CLASS_FLAGS}] = 1;
+    m_styles.m_values[{static_cast<uint16_t>(tagged->GetTag()->GetId()), PROP_CLASS_FLAGS}] = 1;
     EXPECT_EQ(tagged->GetContentMode(), MODE_MATH);
 }
 
 TEST_F(RunTest, EdgePathsGoThroughTheEdgeChildren) {
-    CRun run(CRun::RUN_MATH, MODE_TEXT);
+    CRun run(RUN_MATH, MODE_TEXT);
     Add(run, Word("ab"));
     Add(run, std::make_unique<CSpecChar>(u'+', 2, MATH_TEXT_STYLE));
     std::unique_ptr<CPositionPath> first = run.MakeEdgePath(1);
@@ -148,9 +148,9 @@ TEST_F(RunTest, EdgePathsGoThroughTheEdgeChildren) {
 }
 
 TEST_F(RunTest, RunsOfOneKindMerge) {
-    CRun left(CRun::RUN_MATH, MODE_TEXT);
+    CRun left(RUN_MATH, MODE_TEXT);
     Add(left, Word("ab", MATH_TEXT_STYLE));
-    CRun right(CRun::RUN_MATH, MODE_TEXT);
+    CRun right(RUN_MATH, MODE_TEXT);
     Add(right, Word("cd", MATH_TEXT_STYLE));
     std::unique_ptr<CPositionPath> join;
     EXPECT_EQ(left.MergeWith(right, nullptr, 0, &join), 1);
@@ -160,9 +160,9 @@ TEST_F(RunTest, RunsOfOneKindMerge) {
     ASSERT_NE(join, nullptr);
     EXPECT_EQ(join->GetIndex(), 1);
 
-    CRun text(CRun::RUN_TEXT, MODE_TEXT);
+    CRun text(RUN_TEXT, MODE_TEXT);
     EXPECT_EQ(left.MergeWith(text, nullptr, 0, nullptr), 0);
-    CRun empty(CRun::RUN_MATH, MODE_TEXT);
+    CRun empty(RUN_MATH, MODE_TEXT);
     EXPECT_EQ(left.MergeWith(empty, nullptr, 0, nullptr), 1);
 
     std::unique_ptr<CRun> em = Tagged("em");
@@ -187,7 +187,7 @@ TEST_F(RunTest, FormatQueriesFillTheInputState) {
     CInputState taggedInput;
     // The last child (a math run) answers first.
     EXPECT_TRUE(tagged->GetOwnFormat(taggedInput));
-    CRun lone(CRun::RUN_TAGGED, MODE_TEXT, nullptr, tagged->GetTag());
+    CRun lone(RUN_TAGGED, MODE_TEXT, nullptr, tagged->GetTag());
     Add(lone, Word("z"));
     EXPECT_FALSE(lone.GetOwnFormat(taggedInput));
     EXPECT_EQ(taggedInput.GetAltValue(0), em);
@@ -236,7 +236,7 @@ TEST_F(RunTest, LiftingMathOutOfATextRunKeepsTheCaretBesideItsChild) {
     }
     // Nothing to lift, or the wrong kind of run.
     EXPECT_EQ(text->ApplyRunAttributes(CRun::LIFT_TEXT, nullptr, nullptr), nullptr);
-    CRun plain(CRun::RUN_TEXT, MODE_TEXT);
+    CRun plain(RUN_TEXT, MODE_TEXT);
     Add(plain, Word("a"));
     EXPECT_EQ(plain.ApplyRunAttributes(CRun::LIFT_MATH, nullptr, nullptr), nullptr);
 }

@@ -88,7 +88,7 @@ TEST_F(TagHandleTest, KeywordThatIntroducesTheTagFollowsItsClass) {
         const uint16_t id =
             m_styles.Define(("tag" + std::to_string(c.tagClass) + "_" + std::to_string(c.flags)).c_str(), c.tagClass);
         if (c.flags >= 0)
-            m_styles.m_values[{id, CTagHandle::PROP_CLASS_FLAGS}] = c.flags;
+            m_styles.m_values[{id, PROP_CLASS_FLAGS}] = c.flags;
         EXPECT_EQ(CTagHandle(id, &m_styles).GetKeywordId(), c.keyword) << c.tagClass << " " << c.flags;
     }
 }
@@ -115,7 +115,7 @@ TEST_F(TagHandleTest, ClassQueriesGoThroughTheStyleTable) {
     EXPECT_FALSE(item.TestProperty5613(0xFF));
     EXPECT_EQ(item.GetProperty5613LowBits(), 0);
     EXPECT_FALSE(item.TestClassBit5613(4));
-    m_styles.m_values[{static_cast<uint16_t>(item.GetId()), CTagHandle::PROP_CLASS_FLAGS}] = 0x0B;
+    m_styles.m_values[{static_cast<uint16_t>(item.GetId()), PROP_CLASS_FLAGS}] = 0x0B;
     EXPECT_EQ(item.GetProperty5613LowBits(), 3);
     EXPECT_TRUE(item.TestClassBit5613(4));
     EXPECT_FALSE(item.TestClassBit5613(6));
