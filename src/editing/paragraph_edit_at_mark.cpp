@@ -27,7 +27,8 @@
 
 namespace {
 
-constexpr int MAX_NESTING = 41;
+// Material is inserted only where it stands at most this many levels deep.
+constexpr int MAX_INSERT_DEPTH = 41;
 // Tag names as the tag queries hand them out: a 32-byte buffer.
 constexpr int TAG_NAME_BUFFER = 32;
 
@@ -98,7 +99,7 @@ bool CTexParagraphImpl::StartsInMath(int index, const CFormatState* state) const
 }
 
 bool CTexParagraphImpl::DepthAllows(int depth) {
-    if (depth <= MAX_NESTING)
+    if (depth <= MAX_INSERT_DEPTH)
         return true;
     ShowMessage(MSG_WARNING, MSG_TOO_DEEP);
     return false;

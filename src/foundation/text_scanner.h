@@ -61,7 +61,7 @@ public:
 
 private:
     // Accent look-aheads and text symbols read nested markup; deeper nesting is not followed.
-    static constexpr int MAX_NESTING = 64;
+    static constexpr int MAX_LOOKAHEAD_NESTING = 64;
 
     int ByteAt(uint32_t position) const {
         return position < m_length ? static_cast<unsigned char>(m_data[position]) : -1;

@@ -235,7 +235,7 @@ void CTextScanner::ScanUnknownCommand(const char* name, uint32_t nameLength, boo
 }
 
 void CTextScanner::ScanTextSymbol(const char* name, uint32_t nameLength) {
-    if (m_nesting >= MAX_NESTING) {
+    if (m_nesting >= MAX_LOOKAHEAD_NESTING) {
         ScanUnknownCommand(name, nameLength, false);
         return;
     }
@@ -324,7 +324,7 @@ void CTextScanner::ResolveAccent() {
     CTextToken& token = *m_token;
     char16_t mark = token.m_units[0];
     token.m_markCount = 0;
-    if (m_nesting >= MAX_NESTING) {
+    if (m_nesting >= MAX_LOOKAHEAD_NESTING) {
         SetKeyword(KEYWORD_NEG);
         return;
     }

@@ -20,9 +20,6 @@
 
 namespace {
 
-// A dimension is written with at most this many characters.
-constexpr int DIMENSION_TEXT = 32;
-
 uint16_t SaturatedSum(int a, int b) {
     return static_cast<uint16_t>(std::min(a + b, static_cast<int>(UINT16_MAX)));
 }

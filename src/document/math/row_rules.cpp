@@ -1,6 +1,7 @@
 #include "document/math/row_rules.h"
 
 #include "document/math/markup_text.h"
+#include "document/objects/dimension.h"
 #include "document/objects/format_state.h"
 #include "document/objects/output_device.h"
 #include "document/objects/read_codes.h"
@@ -18,7 +19,6 @@ namespace {
 
 // The two rule commands have names of this many letters.
 constexpr uint32_t RULE_NAME = 5;
-constexpr int DIMENSION_TEXT = 32;
 
 } // namespace
 

@@ -17,6 +17,9 @@ enum : uint16_t {
     DIMENSION_FONT_RELATIVE = 3,
 };
 
+// A dimension is written with at most this many characters.
+constexpr int DIMENSION_TEXT = 32;
+
 // One TeX length with its unit: a unit word (DimensionUnit and the "true" flag), the value in 16.16 points (a count
 // for em, ex and the infinite units; the raw count of scaled points for sp) and a state. It reads TeX text
 // ("1.5cm", "12truept", "2em"), writes it back in its unit and converts to device units for layout. A new dimension

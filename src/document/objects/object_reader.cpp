@@ -28,14 +28,14 @@ namespace {
 // Groups and runs being read through one scanner are counted in the upper half of its reader flags; deeper ones are
 // kept as markup, so that no text can make the reader recurse without bound.
 constexpr uint32_t NESTING_UNIT = 1u << 16;
-constexpr uint32_t MAX_NESTING = 128;
+constexpr uint32_t MAX_READER_DEPTH = 128;
 // Reader flag: material was kept as markup for its depth. The outermost group or run around it is then kept as
 // markup whole, so that what is written reads back the same: read again, the kept levels would stand less deep. It
 // reaches the scanners whose readings the one that kept the material continues.
 constexpr uint32_t READER_KEPT_FOR_DEPTH = 0x8000;
 
 bool TooDeep(CTextScanner& scanner) {
-    if ((scanner.GetReaderFlags() / NESTING_UNIT) < MAX_NESTING)
+    if ((scanner.GetReaderFlags() / NESTING_UNIT) < MAX_READER_DEPTH)
         return false;
     scanner.NoteReaderFlag(READER_KEPT_FOR_DEPTH);
     return true;
