@@ -2,26 +2,11 @@
 
 #include "document/objects/font_request.h"
 #include "document/objects/output_device.h"
-#include "foundation/char_string.h"
 #include "document/objects/style_properties.h"
+#include "foundation/char_string.h"
 #include "storage/style_table.h"
 
 namespace {
-
-// Tag properties of the fonts, beside those named in style_properties.h.
-constexpr int PROP_COLOUR_FAMILY4 = 5568;
-constexpr int PROP_COLOUR_FAMILY2 = 5569;
-constexpr int PROP_COLOUR_KIND6 = 5577;
-constexpr int PROP_COLOUR_KIND5 = 5578;
-constexpr int PROP_WEIGHT = 5582;
-constexpr int PROP_STYLE = 5583;
-constexpr int PROP_SCRIPT_PERCENT = 5599; // 5599-5602 for the size kinds 3-6
-constexpr int PROP_SIZE_FAMILY4 = 5605;
-constexpr int PROP_WEIGHT_FAMILY4 = 5606;
-constexpr int PROP_STYLE_FAMILY4 = 5607;
-constexpr int PROP_SIZE_INPUT_FIELD = 5608;
-constexpr int PROP_WEIGHT_FAMILY5 = 5609;
-constexpr int PROP_STYLE_FAMILY5 = 5610;
 
 constexpr int kFaceBufferSize = 512;
 // The size of a tag font when no tag and no default gives one.

@@ -10,16 +10,12 @@
 #include <cstring>
 #include <utility>
 
-namespace {
-
 bool AccentReplacesAccent() {
-    int value = 0;
-    return g_Settings &&
-           g_Settings->GetInt(SECTION_EDITING, KEY_ACCENT_REPLACES_ACCENT, value, SETTINGS_LEVEL_USER_MACHINE) &&
-           value != 0;
+    int value = 1;
+    if (g_Settings)
+        g_Settings->GetInt(SECTION_EDITING, KEY_ACCENT_REPLACES_ACCENT, value, SETTINGS_LEVEL_USER_MACHINE);
+    return value != 0;
 }
-
-} // namespace
 
 CUniText::CUniText(const CUniText& other)
     : m_charCount(other.m_charCount), m_unitCount(other.m_unitCount), m_capacity(other.m_capacity),

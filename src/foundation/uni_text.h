@@ -17,6 +17,9 @@ bool IsTextOnlyChar(char16_t c);
 bool IsBelowAccent(char16_t c);
 // Combining marks over symbols (arrows), which text cannot write.
 bool IsSymbolMark(char16_t c);
+// Whether a new accent replaces the marks a character already carries (the editing setting; on when it is not set,
+// as the settings schema's default has it).
+bool AccentReplacesAccent();
 
 // What CUniText::SearchIn searches for the pattern and what it found.
 struct CUniTextSearch {

@@ -73,7 +73,7 @@ protected:
     // A tag of the class, as list environments are.
     CTagHandle EnvironmentTag(const char* name, int tagClass) {
         const CTagHandle tag(name, &m_styles);
-        m_styles.m_values[{static_cast<uint16_t>(tag.GetId()), CTagHandle::PROP_TAG_CLASS}] = tagClass;
+        m_styles.m_values[{static_cast<uint16_t>(tag.GetId()), PROP_KIND}] = tagClass;
         return tag;
     }
 

@@ -34,11 +34,11 @@ protected:
     std::unique_ptr<CTexParagraphImpl> Make(const CParagraphSetup& setup) {
         auto paragraph = std::make_unique<CTexParagraphImpl>(++m_nextId);
         const CTagHandle tag(setup.tag, &m_styles);
-        m_styles.m_values[{static_cast<uint16_t>(tag.GetId()), CTagHandle::PROP_TAG_CLASS}] = setup.tagClass;
+        m_styles.m_values[{static_cast<uint16_t>(tag.GetId()), PROP_KIND}] = setup.tagClass;
         paragraph->SetTag(tag);
         for (const char* name : setup.environments) {
             const CTagHandle environment(name, &m_styles);
-            m_styles.m_values[{static_cast<uint16_t>(environment.GetId()), CTagHandle::PROP_TAG_CLASS}] = 5;
+            m_styles.m_values[{static_cast<uint16_t>(environment.GetId()), PROP_KIND}] = 5;
             paragraph->PushEnvironmentTag(environment);
         }
         Read(*paragraph, setup.body);
@@ -160,7 +160,7 @@ TEST_F(ParagraphSplitMergeTest, SplittingMovesWhatFollowsTheMarkIntoTheNewParagr
 
 TEST_F(ParagraphSplitMergeTest, OnlyEnterGivesTheNewParagraphTheFollowingTag) {
     const CTagHandle heading("Heading", &m_styles);
-    m_styles.m_strings[{static_cast<uint16_t>(heading.GetId()), CTagHandle::PROP_ALTERNATE_NAME}] = "Body";
+    m_styles.m_strings[{static_cast<uint16_t>(heading.GetId()), PROP_FOURTH_NAME}] = "Body";
     for (const auto& [code, expected] :
          {std::pair{int(CMD_SPLIT), "Body"}, std::pair{int(CMD_PASTE), "Heading"}, std::pair{11, "Heading"}}) {
         SCOPED_TRACE(code);
@@ -315,7 +315,7 @@ TEST_F(ParagraphSplitMergeTest, EnterInsideAnItemOfAPlainListContinuesTheItem) {
         int level = 0;
         for (const int tagClass : c.classes) {
             const CTagHandle environment(level++ ? "Inner" : "Outer", &m_styles);
-            m_styles.m_values[{static_cast<uint16_t>(environment.GetId()), CTagHandle::PROP_TAG_CLASS}] = tagClass;
+            m_styles.m_values[{static_cast<uint16_t>(environment.GetId()), PROP_KIND}] = tagClass;
             ASSERT_TRUE(paragraph->PushEnvironmentTag(environment));
         }
         Read(*paragraph, "\\QIT{\\QLC{}}Intro text");
@@ -363,7 +363,7 @@ TEST_F(ParagraphSplitMergeTest, AnEmptyParagraphTakingAnItemWithoutLeadinGetsANe
         const auto paragraph = Make({"", "Body", 1, {}});
         const auto other = Make({"text", "Item", 1, {}});
         const CTagHandle list("List", &m_styles);
-        m_styles.m_values[{static_cast<uint16_t>(list.GetId()), CTagHandle::PROP_TAG_CLASS}] = 5;
+        m_styles.m_values[{static_cast<uint16_t>(list.GetId()), PROP_KIND}] = 5;
         ASSERT_TRUE(other->PushEnvironmentTag(list));
         ASSERT_FALSE(other->StartsWithLeadin());
         const int mark = paragraph->NewMark();

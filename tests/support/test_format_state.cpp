@@ -2,16 +2,6 @@
 
 #include "document/objects/style_properties.h"
 
-namespace {
-
-enum : int {
-    PROP_SCRIPT_PERCENT = 5599,
-    PROP_GRAPHICS_SIZE = 5605,
-    PROP_INPUT_FIELD_SIZE = 5608,
-};
-
-} // namespace
-
 void CTestFormatState::SelectTagFont() {
     if (!m_dirty)
         return;
@@ -43,9 +33,9 @@ int32_t CTestFormatState::GetSideIndent(bool right) const {
 int32_t CTestFormatState::ReadSize(const FontRequest& request) const {
     int property = PROP_FONT_SIZE;
     if (request.faceKind == FontRequest::FACE_GRAPHICS)
-        property = PROP_GRAPHICS_SIZE;
+        property = PROP_SIZE_FAMILY4;
     else if (request.sizeKind == FontRequest::SIZE_INPUT_FIELD)
-        property = PROP_INPUT_FIELD_SIZE;
+        property = PROP_SIZE_INPUT_FIELD;
     int32_t size = 0;
     if (!m_styles.GetTagProperty(m_currentTag, property, size, request.lookupOption, true) || size == 0)
         m_styles.GetTagProperty(m_currentTag, PROP_FONT_SIZE, size, request.lookupOption, true);

@@ -84,7 +84,7 @@ int CTestStyleTable::GetTagNameInto(uint16_t tag, char* buffer, int size, bool a
 int CTestStyleTable::GetTagDefinition(uint16_t tag) {
     if (tag == 0 || tag > m_tagNames.size())
         return 0;
-    const auto found = m_values.find({tag, CTagHandle::PROP_TAG_CLASS});
+    const auto found = m_values.find({tag, PROP_KIND});
     return found != m_values.end() ? found->second : 1;
 }
 

@@ -9,6 +9,7 @@
 #include "document/objects/math_font.h"
 #include "document/objects/output_device.h"
 #include "document/objects/position_path.h"
+#include "document/objects/style_properties.h"
 #include "document/objects/style_table.h"
 
 #include <algorithm>
@@ -42,9 +43,6 @@ void WidenDisplayColumn(CTabularBox& record, int c, int32_t width) {
         colx[i] += i <= left ? -before : after;
 }
 
-// The tag property that gives a display's least vertical margin.
-enum : int { TAG_DISPLAY_SPACE = 5603 };
-
 // A font parameter of the tag's font times a factor of the tag (1 when the tag sets none), truncated.
 int32_t ScaledFontParam(CFormatState& state, int param, int property, double factor) {
     state.SelectTagFont();
@@ -71,7 +69,7 @@ void CDisplay::SetOuterMargins(CFormatState& state, CLineSpacingState* lineState
     CStyleTable* styles = state.GetStyleTable();
     COutputDevice* device = state.GetOutputDevice();
     int32_t tagSpace = 0;
-    if (styles && device && styles->GetTagProperty(state.GetCurrentTag(), TAG_DISPLAY_SPACE, tagSpace, 0, false))
+    if (styles && device && styles->GetTagProperty(state.GetCurrentTag(), PROP_DISPLAY_SPACE, tagSpace, 0, false))
         record->m_outerVertical = std::max(record->m_outerVertical, device->ScaleToDevice(state.GetView(), tagSpace));
     const int32_t least = ScaledFontParam(state, 39, 5627, 1.0);
     const int32_t limit = lineState ? lineState->lineLimit : 0;

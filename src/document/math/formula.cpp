@@ -10,6 +10,7 @@
 #include "document/objects/output_device.h"
 #include "document/objects/paragraph.h"
 #include "document/objects/read_codes.h"
+#include "document/objects/style_properties.h"
 #include "document/objects/style_table.h"
 #include "foundation/app_accessors.h"
 #include "foundation/byte_buffer.h"
@@ -27,8 +28,6 @@
 
 namespace {
 
-// The background colour of formulas, a tag property.
-enum : int { PROP_FORMULA_BACKGROUND = 5579 };
 constexpr uint32_t COLOUR_FROM_PROPERTY = 0x40000000;
 constexpr uint32_t COLOUR_NONE = 0x80000000;
 constexpr int FILL_FORMULA = 5;

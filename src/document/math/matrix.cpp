@@ -8,13 +8,11 @@
 #include "document/objects/object_factory.h"
 #include "document/objects/output_device.h"
 #include "document/objects/position_path.h"
+#include "document/objects/style_properties.h"
 #include "document/objects/style_table.h"
 #include "foundation/command_message.h"
 
 namespace {
-
-// Tag properties scaling the margins: vertical and horizontal cell margins, vertical and horizontal outer margins.
-enum : int { MATRIX_MARGIN_FACTORS = 5616, TABLE_MARGIN_FACTORS = 5620 };
 
 double Factor(CFormatState& state, int property) {
     CStyleTable* styles = state.GetStyleTable();
@@ -127,11 +125,11 @@ bool CMatrix::FillMessageValues(CCommandMessage& message) {
 }
 
 void CMatrix::SetCellMargins(CFormatState& state, CTabularBox& record) {
-    SetMargins(state, record, MATRIX_MARGIN_FACTORS);
+    SetMargins(state, record, PROP_MATRIX_MARGIN_FACTORS);
 }
 
 void CMatrix::SetOuterMargins(CFormatState& state, CLineSpacingState*, int32_t, int32_t, CTabularBox& record) {
-    SetOuter(state, record, MATRIX_MARGIN_FACTORS);
+    SetOuter(state, record, PROP_MATRIX_MARGIN_FACTORS);
 }
 
 CBox CMatrix::GetStrutBox(CFormatState& state) {
@@ -142,9 +140,9 @@ CBox CMatrix::GetStrutBox(CFormatState& state) {
 }
 
 void CTable::SetCellMargins(CFormatState& state, CTabularBox& record) {
-    SetMargins(state, record, TABLE_MARGIN_FACTORS);
+    SetMargins(state, record, PROP_TABLE_MARGIN_FACTORS);
 }
 
 void CTable::SetOuterMargins(CFormatState& state, CLineSpacingState*, int32_t, int32_t, CTabularBox& record) {
-    SetOuter(state, record, TABLE_MARGIN_FACTORS);
+    SetOuter(state, record, PROP_TABLE_MARGIN_FACTORS);
 }

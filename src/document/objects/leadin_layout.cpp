@@ -9,6 +9,7 @@
 #include "document/objects/output_device.h"
 #include "document/objects/paragraph.h"
 #include "document/objects/position_path.h"
+#include "document/objects/style_properties.h"
 #include "document/objects/style_table.h"
 #include "document/objects/tag_handle.h"
 #include "foundation/byte_buffer.h"
@@ -23,17 +24,6 @@
 
 namespace {
 
-// Style properties of the environment tags that shape their labels.
-enum : int {
-    PROP_FILL_COLOUR = 5572,
-    PROP_INDENT = 5587,
-    PROP_MINIMUM_WIDTH = 5588,
-    PROP_ALIGNMENT = 5589,
-    PROP_RUN_IN = 5590,
-    PROP_RIGHT_SPACE = 5592,
-    PROP_GAP = 5593,
-    PROP_LABEL_TEXT = 5633,
-};
 // Tag classes of environments: enumerations and items (5, 7) put the user's label inside parentheses; description
 // lists (8) show their terms. Labels are drawn for the environment classes 5 to 9.
 enum : int { CLASS_ENUMERATION = 5, CLASS_ITEMS = 7, CLASS_DESCRIPTION = 8, CLASS_LAST_ENVIRONMENT = 9 };
@@ -122,7 +112,7 @@ void CLeadin::BuildShownLabel(int index, CFormatState& state) {
         text = level.m_term;
     } else if (!hasLabel || parenthesised) {
         if (m_paragraph->GetListLabel(text, index, this) == 0 && environment)
-            environment->GetPropertyString(PROP_LABEL_TEXT, text);
+            environment->GetPropertyString(PROP_THIRD_NAME, text);
     }
     // The user's label goes first, or inside the parentheses after an enumeration's number.
     CCharString before;
@@ -160,7 +150,7 @@ void CLeadin::ReadLevelStyle(int index, CFormatState& state) {
     auto* record = static_cast<CLeadinLevelBox*>(level.GetOrCreateBox(state.GetView()));
     if (!environment || !record)
         return;
-    const int properties[] = {PROP_MINIMUM_WIDTH, PROP_RIGHT_SPACE, PROP_GAP,        PROP_INDENT,
+    const int properties[] = {PROP_MINIMUM_WIDTH, PROP_RIGHT_INDENT, PROP_GAP,        PROP_INDENT,
                               PROP_ALIGNMENT,     PROP_RUN_IN,      PROP_FILL_COLOUR};
     int32_t values[std::size(properties)] = {};
     bool found[std::size(properties)] = {};

@@ -1,5 +1,6 @@
 #include "document/objects/format_state.h"
 #include "document/objects/line_spacing_state.h"
+#include "document/objects/math_font.h"
 #include "document/objects/output_device.h"
 #include "document/objects/space.h"
 #include "document/objects/space_params.h"
@@ -9,10 +10,6 @@
 #include <algorithm>
 
 namespace {
-
-// The font parameter of the reference height that spaces without a box of their own take.
-constexpr int PARAM_SPACE_HEIGHT = 44;
-constexpr int PARAM_MEDIUM_SPACE = 32;
 
 // What measuring a space needs from the device: its width, whether its marker is shown, and the reference height.
 struct CSpaceMetrics {
@@ -27,7 +24,7 @@ CSpaceMetrics ReadMetrics(CFormatState& state, int spaceType) {
     if (COutputDevice* device = state.GetOutputDevice()) {
         const LayoutKey view = state.GetView();
         metrics.width = device->GetSpaceWidth(view, state.GetCurrentFont(), spaceType, &metrics.shown);
-        metrics.height = device->GetFontParam(view, state.GetCurrentFont(), PARAM_SPACE_HEIGHT);
+        metrics.height = device->GetFontParam(view, state.GetCurrentFont(), FONT_PARAM_X_HEIGHT);
     }
     return metrics;
 }
@@ -162,7 +159,7 @@ void CGlueSpaceParams::Measure(CSpace& space, CCachedBox& record, CFormatState& 
     } else if (type == SPACE_MEDIUM) {
         box = LineMetrics(state, false);
         if (COutputDevice* device = state.GetOutputDevice())
-            box.width = device->GetFontParam(state.GetView(), state.GetCurrentFont(), PARAM_MEDIUM_SPACE);
+            box.width = device->GetFontParam(state.GetView(), state.GetCurrentFont(), FONT_PARAM_THICK_SPACE);
     } else {
         box.width = std::max(NaturalLength(m_glue, state), metrics.width);
         box.height = metrics.height;

@@ -15,10 +15,9 @@
 #include "foundation/edit_dispatch.h"
 #include "foundation/keyword_catalog.h"
 #include "foundation/line_break_chars.h"
-#include "foundation/settings_key.h"
-#include "foundation/settings_store.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
+#include "foundation/uni_text.h"
 
 #include <algorithm>
 
@@ -50,13 +49,6 @@ constexpr CCombination kCombinations[] = {
     {0x0021, 0x0060, 0x00A1}, {0x002D, 0x002D, 0x2013}, {0x003F, 0x0060, 0x00BF},
     {0x2013, 0x002D, 0x2014}, {0x2018, 0x0060, 0x201C}, {0x2019, 0x0027, 0x201D},
 };
-
-bool AccentReplacesAccent() {
-    int value = 1;
-    if (g_Settings)
-        g_Settings->GetInt(SECTION_EDITING, KEY_ACCENT_REPLACES_ACCENT, value, SETTINGS_LEVEL_USER_MACHINE);
-    return value != 0;
-}
 
 // The ideographic ranges of the catalogue's fallback classes, without the general punctuation and symbol blocks.
 bool IsIdeograph(char16_t c) {

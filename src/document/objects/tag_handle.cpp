@@ -49,7 +49,7 @@ CTagHandle::CTagHandle(const CTagHandle& source, bool resolve) : CTagHandle(sour
     if (!resolve || !m_table)
         return;
     CCharString alternate;
-    if (!m_table->GetTagString(static_cast<uint16_t>(m_id), PROP_ALTERNATE_NAME, alternate) || alternate.IsEmpty())
+    if (!m_table->GetTagString(static_cast<uint16_t>(m_id), PROP_FOURTH_NAME, alternate) || alternate.IsEmpty())
         return;
     if (alternate.GetLength() > MAX_ALTERNATE_NAME)
         alternate = alternate.Left(MAX_ALTERNATE_NAME);

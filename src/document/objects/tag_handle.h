@@ -18,13 +18,6 @@ bool IsTagClass1or2(int tagClass);
 // style table (borrowed). Every question about the tag goes through the handle to the table.
 class CTagHandle {
 public:
-    // Style properties the handle reads.
-    enum : int {
-        PROP_LIST_LABEL = 5604,
-        PROP_TAG_CLASS = 5631,
-        PROP_ALTERNATE_NAME = 5634,
-    };
-
     // A trailing "*" is removed and makes the handle starred; an unknown name gets a new, empty tag definition.
     CTagHandle(const char* name, CStyleTable* table);
     CTagHandle(uint32_t id, CStyleTable* table) : m_id(id), m_table(table) {}

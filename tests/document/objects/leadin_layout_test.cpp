@@ -42,7 +42,7 @@ protected:
     uint16_t Enter(const char* name, int tagClass) {
         CTagHandle tag(name, &m_styles);
         const auto id = static_cast<uint16_t>(tag.GetId());
-        m_styles.m_values[{id, CTagHandle::PROP_TAG_CLASS}] = tagClass;
+        m_styles.m_values[{id, PROP_KIND}] = tagClass;
         EXPECT_TRUE(m_paragraph.PushEnvironmentTag(tag));
         return id;
     }

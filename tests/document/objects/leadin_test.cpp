@@ -50,7 +50,7 @@ protected:
     // A tag of the class, entered as the paragraph's innermost environment.
     void Enter(const char* name, int tagClass) {
         CTagHandle tag(name, &m_styles);
-        m_styles.m_values[{static_cast<uint16_t>(tag.GetId()), CTagHandle::PROP_TAG_CLASS}] = tagClass;
+        m_styles.m_values[{static_cast<uint16_t>(tag.GetId()), PROP_KIND}] = tagClass;
         ASSERT_TRUE(m_paragraph.PushEnvironmentTag(tag));
     }
 
@@ -176,11 +176,11 @@ TEST_F(LeadinTest, ListsInsideDescriptionsAreRefusedWithAWarning) {
         CTermParagraph paragraph;
         m_presenter.m_shown.clear();
         CTagHandle outer("outer", &m_styles);
-        m_styles.m_values[{static_cast<uint16_t>(outer.GetId()), CTagHandle::PROP_TAG_CLASS}] = c.outer;
+        m_styles.m_values[{static_cast<uint16_t>(outer.GetId()), PROP_KIND}] = c.outer;
         paragraph.PushEnvironmentTag(outer);
         CLeadin leadin(&paragraph, MODE_TEXT, nullptr, false);
         CTagHandle inner("inner", &m_styles);
-        m_styles.m_values[{static_cast<uint16_t>(inner.GetId()), CTagHandle::PROP_TAG_CLASS}] = c.inner;
+        m_styles.m_values[{static_cast<uint16_t>(inner.GetId()), PROP_KIND}] = c.inner;
         paragraph.PushEnvironmentTag(inner);
         EXPECT_EQ(leadin.OnEnvironmentChanged(&paragraph, true), c.accepted);
         EXPECT_EQ(paragraph.GetEnvironmentTagCount(), c.accepted ? 2 : 1);

@@ -21,11 +21,11 @@ protected:
 
     CTagHandle Tag(const char* name, int tagClass, int32_t flags = 0, int32_t listLabel = 0) {
         const uint16_t id = m_styles.FindOrAddTag(name);
-        m_styles.m_values[{id, CTagHandle::PROP_TAG_CLASS}] = tagClass;
+        m_styles.m_values[{id, PROP_KIND}] = tagClass;
         if (flags)
             m_styles.m_values[{id, PROP_CLASS_FLAGS}] = flags;
         if (listLabel)
-            m_styles.m_values[{id, CTagHandle::PROP_LIST_LABEL}] = listLabel;
+            m_styles.m_values[{id, PROP_LIST_LABEL}] = listLabel;
         return CTagHandle(id, &m_styles);
     }
     static std::string Stack(const CParagraph& paragraph) {

@@ -13,11 +13,11 @@ class CClassedStyleTable : public CTestStyleTable {
 public:
     uint16_t Define(const char* name, int tagClass) {
         const uint16_t id = FindOrAddTag(name);
-        m_values[{id, CTagHandle::PROP_TAG_CLASS}] = tagClass;
+        m_values[{id, PROP_KIND}] = tagClass;
         return id;
     }
     int GetTagDefinition(uint16_t tag) override {
-        const auto found = m_values.find({tag, CTagHandle::PROP_TAG_CLASS});
+        const auto found = m_values.find({tag, PROP_KIND});
         return found != m_values.end() ? found->second : 0;
     }
     bool AddTagDefinition(const char* name, const char* text, int32_t value, const char* templateName,
@@ -122,8 +122,8 @@ TEST_F(TagHandleTest, ClassQueriesGoThroughTheStyleTable) {
     EXPECT_FALSE(item.TestClassBit5613(3));
 
     EXPECT_EQ(item.GetProperty5604(), 0);
-    m_styles.m_values[{static_cast<uint16_t>(item.GetId()), CTagHandle::PROP_LIST_LABEL}] = 77;
-    m_styles.m_values[{static_cast<uint16_t>(body.GetId()), CTagHandle::PROP_LIST_LABEL}] = 78;
+    m_styles.m_values[{static_cast<uint16_t>(item.GetId()), PROP_LIST_LABEL}] = 77;
+    m_styles.m_values[{static_cast<uint16_t>(body.GetId()), PROP_LIST_LABEL}] = 78;
     EXPECT_EQ(item.GetProperty5604(), 77);
     EXPECT_EQ(body.GetProperty5604(), 0);
 }
@@ -145,7 +145,7 @@ TEST_F(TagHandleTest, PropertiesAreReadAndSetThroughTheStyleTable) {
 
 TEST_F(TagHandleTest, ResolvingCopyNamesTheAlternateTagWithoutStar) {
     const CTagHandle source("chapter*", &m_styles);
-    m_styles.m_strings[{static_cast<uint16_t>(source.GetId()), CTagHandle::PROP_ALTERNATE_NAME}] = "appendix";
+    m_styles.m_strings[{static_cast<uint16_t>(source.GetId()), PROP_FOURTH_NAME}] = "appendix";
     const CTagHandle plainCopy(source, false);
     EXPECT_EQ(plainCopy.GetId(), source.GetId());
     EXPECT_TRUE(plainCopy.IsStarred());
