@@ -1,7 +1,6 @@
 // Laying out a display: its margins centre it in the line, its lines align at their alignment points, and the line
 // numbers stand at its right edge, beside their lines or below them.
 #include "document/math/display.h"
-
 #include "document/math/display_line_cell.h"
 #include "document/math/tabular_box.h"
 #include "document/objects/format_state.h"
@@ -135,7 +134,7 @@ void CDisplay::AlignLines(CFormatState& state, CLineSpacingState* lineState) {
             measured.push_back({cell, {left, middle}});
         }
         WidenDisplayColumn(*record, c,
-                    record->m_cellMargins.left + record->m_cellMargins.right + restMost + middleMost + leftMost);
+                           record->m_cellMargins.left + record->m_cellMargins.right + restMost + middleMost + leftMost);
         for (const auto& [cell, parts] : measured)
             cell->SetAlignmentShift(key, leftMost - parts.first, middleMost - parts.second, points);
     }

@@ -115,8 +115,7 @@ std::unique_ptr<CPositionPath> CMatrix::MakeEdgePath(int side) {
     return path;
 }
 
-std::unique_ptr<CCommandMessage> CMatrix::BuildPropertiesMessage(const CPositionPath* start,
-                                                                 const CPositionPath* end) {
+std::unique_ptr<CCommandMessage> CMatrix::BuildPropertiesMessage(const CPositionPath* start, const CPositionPath* end) {
     return BuildRangeProperties(start, end, m_requestRecords);
 }
 

@@ -151,7 +151,7 @@ void CLeadin::ReadLevelStyle(int index, CFormatState& state) {
     if (!environment || !record)
         return;
     const int properties[] = {PROP_MINIMUM_WIDTH, PROP_RIGHT_INDENT, PROP_GAP,        PROP_INDENT,
-                              PROP_ALIGNMENT,     PROP_RUN_IN,      PROP_FILL_COLOUR};
+                              PROP_ALIGNMENT,     PROP_RUN_IN,       PROP_FILL_COLOUR};
     int32_t values[std::size(properties)] = {};
     bool found[std::size(properties)] = {};
     environment->GetPropertyValues(static_cast<int>(std::size(properties)), properties, values, found);

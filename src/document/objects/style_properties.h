@@ -63,7 +63,7 @@ enum StyleProperty : int {
     PROP_NAME = 5630,
     PROP_KIND = 5631, // the tag class, 1 to 9
     PROP_LIST_NAME = 5632,
-    PROP_THIRD_NAME = 5633, // an environment's label text
+    PROP_THIRD_NAME = 5633,  // an environment's label text
     PROP_FOURTH_NAME = 5634, // the tag that follows this one, as tag handles resolve it
     PROP_TABLE_STRING = 5638,
 };
