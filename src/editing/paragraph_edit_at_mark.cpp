@@ -12,6 +12,7 @@
 #include "editing/paragraph_edit_codes.h"
 #include "editing/paragraph_edit_record.h"
 #include "editing/tex_paragraph.h"
+#include "editing/undo_span.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
@@ -143,6 +144,8 @@ private:
     void LeaveMath();
     void SplitStructure();
     void SetPath(std::unique_ptr<CPositionPath> path);
+    // Before a removal between the two positions: what undo needs should the plain record not give the body back.
+    void CaptureForUndo(const CPositionPath& from, const CPositionPath& to);
     // What undo could not keep is put back: the edit did not happen.
     void TakeBackUnrecorded();
     // The removed objects leave the document, the other marks follow the change and the owner hears of it.
@@ -165,6 +168,7 @@ private:
     CEditContext m_context;
     CMarkFixupList m_fixups;
     CParaEditRecord m_record;
+    CUndoSpan m_span;
     bool m_formatKept = true;
     bool m_result = false;
     bool m_usesPendingOnce = true;
@@ -284,6 +288,7 @@ void CMarkEdit::DeleteCharacter() {
     const bool forward = m_code == CMD_DELETE_RIGHT;
     m_paragraph.m_root->MoveCaret(*stepped, forward ? DIRECTION_FORWARD : DIRECTION_BACKWARD, 0, &m_paragraph);
     m_paragraph.CollectMarksForEdit(m_fixups, forward ? m_path : stepped.get(), forward ? stepped.get() : m_path);
+    CaptureForUndo(forward ? *m_path : *stepped, forward ? *stepped : *m_path);
     stepped.reset();
     auto removed = std::make_unique<CObjectList>(UNDOLIST, MODE_TEXT);
     m_context.removed = removed.get();
@@ -315,6 +320,7 @@ void CMarkEdit::DeleteTextItem() {
     std::unique_ptr<CPositionPath> start = m_before->Clone();
     std::unique_ptr<CPositionPath> end = m_path->Clone();
     m_paragraph.CollectMarksForEdit(m_fixups, start.get(), end.get());
+    CaptureForUndo(*start, *end);
     std::unique_ptr<CObjectList> removed = m_paragraph.RemoveBetween(*start, *end, m_state, m_changed);
     SetPath(std::move(start));
     if (!removed || removed->IsEmpty()) {
@@ -493,9 +499,13 @@ void CMarkEdit::SplitStructure() {
     m_result = PassOn(*m_path, m_path, m_path) && !inTextFlow;
 }
 
+void CMarkEdit::CaptureForUndo(const CPositionPath& from, const CPositionPath& to) {
+    if (m_material)
+        m_span.Capture(*m_paragraph.m_root, from, to, m_paragraph.FirstCaretIndex());
+}
+
 void CMarkEdit::TakeBackUnrecorded() {
-    if (!m_result || !m_material ||
-        (m_formatKept && (!m_record.HasContent() || CTexParagraphImpl::WriteEditRecord(m_record, *m_material))))
+    if (!m_result || !m_material || (m_formatKept && m_paragraph.KeepUndoRecord(m_record, m_span, *m_material)))
         return;
     m_paragraph.PutBack(m_record);
     SetPath(m_before->Clone());
@@ -751,14 +761,6 @@ void CTexParagraphImpl::ShiftMarkIndexes(int delta) {
 void CTexParagraphImpl::RelayoutWhole(int delta) {
     m_root->InvalidateLayout(nullptr, 0, true);
     ShiftLineStartsInText(m_root.get(), 0, m_root->GetChildCount(), delta, true);
-}
-
-bool CTexParagraphImpl::WriteEditRecord(const CParaEditRecord& record, CEditMaterial& material) {
-    CCharString text;
-    if (!record.ToText(text))
-        return false;
-    material.text = text;
-    return true;
 }
 
 void CTexParagraphImpl::PutBack(CParaEditRecord& record) {

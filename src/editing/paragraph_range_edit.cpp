@@ -447,7 +447,7 @@ bool CTexParagraphImpl::PrepareEngineText(CRangeEdit& edit, CCommandMessage& mes
 }
 
 bool CTexParagraphImpl::FinishRangeEdit(CRangeEdit& edit, bool result) {
-    if (result && edit.material && (!edit.formatKept || !KeepUndoRecord(edit))) {
+    if (result && edit.material && (!edit.formatKept || !KeepUndoRecord(edit.record, edit.span, *edit.material))) {
         // What undo could not keep is put back: the edit did not happen.
         PutBack(edit.record);
         edit.start = Copy(edit.startBefore.get());
@@ -472,20 +472,4 @@ bool CTexParagraphImpl::FinishRangeEdit(CRangeEdit& edit, bool result) {
             NotifyOwner(NOTICE_CHANNEL_TAGS, NOTICE_CHANGED, COwnerNotice(CCharString()));
     }
     return result;
-}
-
-bool CTexParagraphImpl::KeepUndoRecord(CRangeEdit& edit) {
-    if (!edit.record.HasContent())
-        return true;
-    CCharString text;
-    if (!edit.record.ToText(text))
-        return false;
-    // The plain record when its replay gives the body back; else one that puts back the children around the
-    // edit, or the whole content, as they were.
-    if (edit.span.IsCaptured() && !ReplayGivesBack(text, edit.span.BodyBefore(), edit.record.kind) &&
-        !(edit.span.SpanRecord(*m_root, text) && ReplayGivesBack(text, edit.span.BodyBefore(), edit.record.kind)) &&
-        !edit.span.WholeRecord(*m_root, text))
-        return false;
-    edit.material->text = text;
-    return true;
 }

@@ -6,6 +6,7 @@
 #include "editing/mark_fixup.h"
 #include "editing/paragraph_edit_record.h"
 #include "editing/tex_paragraph.h"
+#include "editing/undo_span.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/keyword_ids.h"
 #include "foundation/text_scanner.h"
@@ -208,4 +209,18 @@ bool CTexParagraphImpl::ReplayGivesBack(const CCharString& text, const CCharStri
     CByteBuffer record(now.GetString());
     reloaded.ReadBody(1, &record, 0, static_cast<uint32_t>(now.GetLength()), GetTag() ? GetTag()->GetStyleTable() : nullptr);
     return Replayed(copy, text, kind) == body && Replayed(reloaded, text, kind) == body;
+}
+
+bool CTexParagraphImpl::KeepUndoRecord(const CParaEditRecord& record, const CUndoSpan& span, CEditMaterial& material) {
+    if (!record.HasContent())
+        return true;
+    CCharString text;
+    if (!record.ToText(text))
+        return false;
+    if (span.IsCaptured() && !ReplayGivesBack(text, span.BodyBefore(), record.kind) &&
+        !(span.SpanRecord(*m_root, text) && ReplayGivesBack(text, span.BodyBefore(), record.kind)) &&
+        !span.WholeRecord(*m_root, text))
+        return false;
+    material.text = text;
+    return true;
 }

@@ -12,6 +12,7 @@ class CInputState;
 class CLeadin;
 class CParaEditRecord;
 class CPositionPath;
+class CUndoSpan;
 struct CEditContext;
 struct CMarkFixup;
 struct CMarkFixupList;
@@ -209,16 +210,16 @@ private:
     bool StepMarkToward(CRangeEdit& edit);
     bool PrepareEngineText(CRangeEdit& edit, CCommandMessage& message);
     bool FinishRangeEdit(CRangeEdit& edit, bool result);
-    // The record text that gives the body back when replayed into the material; false when none can be written.
-    bool KeepUndoRecord(CRangeEdit& edit);
     // Recorded children that stood at the top of the content take the place of what an edit put between the two
     // top-level positions as they were read, neither unwrapped nor converted nor joined; false (nothing done) for
     // other positions.
     bool SpliceAtTop(const CPositionPath& start, CPositionPath& end, CObjectList& material);
     // Whether replaying the record text over a copy of the content as it now stands gives the body back.
     bool ReplayGivesBack(const CCharString& text, const CCharString& body, int kind);
-    // The record's text into the material; false when it cannot be written whole.
-    static bool WriteEditRecord(const CParaEditRecord& record, CEditMaterial& material);
+    // Edits at a mark and between marks keep their record through this: the plain record when its replay gives the
+    // body back, else one that puts back the span's children, or the whole content, as they were. Into the material;
+    // false when none can be written. Without a captured span the plain record is kept as it is.
+    bool KeepUndoRecord(const CParaEditRecord& record, const CUndoSpan& span, CEditMaterial& material);
     // Puts what the record holds back where it stood.
     void PutBack(CParaEditRecord& record);
     bool RestoreChain(const CMarkFixup& chain, const CPositionPath* start, const CPositionPath* end);

@@ -5,21 +5,22 @@
 #include "document/objects/round_trip_bodies.h"
 
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 using ParagraphReplayWalkTest = MathParagraphEditFixture;
 
-// Random edits between marks over every round-trip body and article paragraph: each recorded edit replays to the body
-// byte for byte, each body written reads back the same, undo on the paragraph itself gives it back and every held mark
-// stays valid. Off until the marks that edits leave past the paragraph's end and the bodies that read back otherwise
-// (a blank in math, a text-mode letter math takes) are mended.
+// Random edits at and between marks over every round-trip body and article paragraph: each recorded edit replays to the
+// body byte for byte, each body written reads back the same, undo on the paragraph itself gives it back and every held
+// mark stays valid. Off until the bodies that read back otherwise (a blank in math, a text-mode letter math takes) are
+// mended: a record is markup, so an edit next to such content cannot replay to it either.
 TEST_F(ParagraphReplayWalkTest, DISABLED_EveryRecordedEditReplaysToTheBodyItChanged) {
     constexpr int WALKS = 40;
     constexpr size_t STEPS = 48;
-    // The walk's operations: 2 between marks, 3 and 4 moving and placing a mark, 7 undo.
-    constexpr uint8_t OPS[] = {2, 3, 4, 7};
+    // The walk's operations: 0 and 1 at a mark, 2 between marks, 3 and 4 moving and placing a mark, 7 undo.
+    constexpr uint8_t OPS[] = {0, 1, 2, 3, 4, 7};
     std::mt19937 random(39);
     std::vector<const char*> bodies(std::begin(kRoundTripBodies), std::end(kRoundTripBodies));
     bodies.insert(bodies.end(), std::begin(kArticleParagraphs), std::end(kArticleParagraphs));
@@ -27,10 +28,11 @@ TEST_F(ParagraphReplayWalkTest, DISABLED_EveryRecordedEditReplaysToTheBodyItChan
     std::string first;
     for (const char* body : bodies) {
         for (int w = 0; w < WALKS; ++w) {
-            // Steps of the edits between marks, of placing and moving marks, and of undo.
+            // Steps of the edits at and between marks, of placing and moving marks, and of undo.
             std::vector<uint8_t> bytes(2 * STEPS);
             for (size_t i = 0; i < bytes.size(); ++i)
-                bytes[i] = static_cast<uint8_t>(i % 2 ? random() : OPS[random() % 4] + 8 * (random() % 32));
+                bytes[i] =
+                    static_cast<uint8_t>(i % 2 ? random() : OPS[random() % std::size(OPS)] + 8 * (random() % 32));
             CParagraphEditWalk walk(body, &m_styles);
             if (walk.Run(bytes.data(), bytes.size(), STEPS) == CParagraphEditWalk::STEP_OK)
                 continue;

@@ -101,3 +101,37 @@ TEST_F(ParagraphUndoTest, TextTypedOverASelectionIsTakenBackWhole) {
     EXPECT_EQ(Body(), "\\QTR{em}{ve}more");
     ExpectReplayGives(material, 9, "\\QTR{em}{very good} and more");
 }
+
+TEST_F(ParagraphUndoTest, ReplayingTheRecordOfAnEditAtAMarkGivesBackTheBody) {
+    struct Case {
+        const char* body;
+        const char* caret;
+        int code;
+        const char* edited;
+    };
+    const Case cases[] = {
+        // The formulas on both sides of what is removed join.
+        {"$x$a$y$", "PARA:2", CMD_DELETE_LEFT, "$xy$"},
+        {"$x$ $y$", "PARA:1", CMD_DELETE_RIGHT, "$xy$"},
+        {"\\QTR{em}{a} \\QTR{em}{b}", "PARA:1", CODE_DELETE_TEXT_ITEM, "\\QTR{em}{ab}"},
+        // So do the tagged runs around a formula.
+        {"\\QTR{em}{a}$x$\\QTR{em}{b}", "PARA:2", CMD_DELETE_LEFT, "\\QTR{em}{ab}"},
+        // The first item of a tagged run goes back into the run.
+        {"+\\QTR{em}{$x$ go}", "PARA:1", CMD_DELETE_RIGHT, "+\\QTR{em}{ go}"},
+        // A text run in text comes back as a text run, not as its content.
+        {"a \\text{x}", "PARA:3", CMD_DELETE_LEFT, "a "},
+        // A two-line superscript leaves its script behind.
+        {"a$x\\MLSUPER{\\CELL{}\\CELL{}}$", "PARA:2,MATH:2,SCRIPT:1,SUPER:1", CMD_DELETE_LEFT, "a$x^{}$"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.body) + " " + c.caret + " code " + std::to_string(c.code));
+        Read(c.body);
+        const int mark = MarkAt(c.caret);
+        CCommandMessage message(c.code, nullptr);
+        CEditMaterial material;
+        int changed = 0;
+        ASSERT_TRUE(m_paragraph.EditAtMark(mark, message, changed, nullptr, &material));
+        EXPECT_EQ(Body(), c.edited);
+        ExpectReplayGives(material, c.code == CMD_DELETE_RIGHT ? 1 : 2, c.body);
+    }
+}
