@@ -362,7 +362,12 @@ bool CTexParagraphImpl::WrapRangeInRun(CRangeEdit& edit, CCommandMessage& messag
                          : edit.argument == RUN_NO_TAGS ? NOTAGSLIST
                                                          : TAGDRUN;
     m_root->NormalizeRange(edit.start, edit.end, 0);
-    if (!edit.start || !edit.end || edit.start->IsEqual(*edit.end))
+    // An end inside a structure would have the run take that structure and leave it in place as well.
+    if (!edit.start || !edit.end || edit.start->IsEqual(*edit.end) || !edit.start->PartsInPlainText(*edit.end))
+        return false;
+    // The run takes the mode of the place it stands in; math in math, or text in text, needs no run.
+    const uint16_t style = edit.start->GetStyleWhereParting(*edit.end, m_root->GetMode());
+    if ((kind == MATH && (style & MODE_MATH)) || (kind == TEXT && !(style & MODE_MATH)))
         return false;
     BeginRangeChange(edit);
     CCommandMessage copy(CMD_SELECTION_AS_OBJECT, nullptr);
@@ -370,9 +375,22 @@ bool CTexParagraphImpl::WrapRangeInRun(CRangeEdit& edit, CCommandMessage& messag
     if (!edit.context.copy)
         return false;
     std::unique_ptr<CObjectList> replaced = std::move(edit.context.copy);
-    std::unique_ptr<CDocObject> run = CObjectList::CreateRun(kind, kind == MATH ? MODE_MATH : MODE_TEXT, this, tag.get());
-    run->AdoptContent(replaced->Clone(this), this);
-    if (!m_root->ReplaceRange(edit.start.get(), edit.end.get(), run, this))
+    std::unique_ptr<CObjectList> run = CObjectList::CreateRun(kind, style, this, tag.get());
+    std::unique_ptr<CDocObject> content = replaced->Clone(this);
+    if (kind == MATH || kind == TEXT) {
+        // Content that changes mode is converted as it goes in, as it would read back from the run's markup.
+        CInsertion how;
+        how.index = 1;
+        how.mergeMode = CInsertion::MERGE_UNWRAP;
+        how.convert = true;
+        if (!run->InsertObject(content, how, this))
+            return false;
+    } else {
+        // Other runs keep the mode of their surroundings: the replacement fits them to it.
+        run->AdoptContent(std::move(content), this);
+    }
+    std::unique_ptr<CDocObject> wrapped = std::move(run);
+    if (!m_root->ReplaceRange(edit.start.get(), edit.end.get(), wrapped, this))
         return false;
     edit.changed = 1;
     edit.touched = true;

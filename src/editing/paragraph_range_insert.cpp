@@ -85,7 +85,8 @@ bool CTexParagraphImpl::InsertObjectOverRange(CCommandMessage& message, const st
     if (placement == Placement::None)
         return false;
     m_root->NormalizeRange(start, end, 0);
-    if (!start || !end)
+    // An end inside a structure would have the object take that structure and leave it in place as well.
+    if (!start || !end || (placement == Placement::Wrap && !start->PartsInPlainText(*end)))
         return false;
     CEditContext context;
     context.paragraph = this;
@@ -109,8 +110,14 @@ bool CTexParagraphImpl::InsertObjectOverRange(CCommandMessage& message, const st
     }
     std::unique_ptr<CPositionPath> entry;
     bool forced = false;
-    std::unique_ptr<CDocObject> object =
-        CreateObjectFromMessage(message, start->GetStyleAt(m_root->GetMode()), entry, this, state, 0, forced);
+    const uint16_t style = start->GetStyleAt(m_root->GetMode());
+    std::unique_ptr<CDocObject> object = CreateObjectFromMessage(message, style, entry, this, state, 0, forced);
+    if (object && !(style & MODE_MATH) && object->GetContentMode() == MODE_MATH) {
+        // Math in text stands in a math run of its own: it is built for math, so that the content it takes is
+        // converted to math, as it reads back from there.
+        entry.reset();
+        object = CreateObjectFromMessage(message, MakeMode(STYLE_TEXT, MODE_MATH), entry, this, state, 0, forced);
+    }
     if (!object)
         return false;
     // The content the object takes the place of, for undo and for the object that wraps it.

@@ -1,5 +1,6 @@
 #include "document/objects/object_list.h"
 #include "document/objects/position_path.h"
+#include "document/objects/space.h"
 #include "document/objects/spec_char.h"
 #include "document/objects/word.h"
 
@@ -185,6 +186,8 @@ void CObjectList::Restyle(int index, uint16_t style) {
         const std::u16string& units = character->GetUnits();
         leaf =
             std::make_unique<CSpecChar>(units.data(), static_cast<int>(units.size()), character->GetMathClass(), style);
+    } else if (child->GetKind() == SPACE || child->GetKind() == UBSPACE) {
+        static_cast<CSpace*>(child)->TakeStandingMode(style);
     } else if (child->GetKind() == TAGDRUN) {
         // A tagged run hands its mode down: what is inserted into it later must see where it stands.
         std::unique_ptr<CObjectList> run = CreateRun(TAGDRUN, style, nullptr, child->GetTag());
@@ -217,13 +220,23 @@ bool CObjectList::MoveIntoRun(int index, int32_t kind, uint16_t mode, CTexParagr
     UnsetCursor();
     CDocObject* previous = index > 1 ? GetChildAt(index - 1) : nullptr;
     if (previous && previous->GetKind() == kind) {
-        previous->InsertChild(taken, previous->GetChildCount() + 1, paragraph);
+        static_cast<CObjectList*>(previous)->TakeIntoRun(taken, paragraph);
         return true;
     }
-    std::unique_ptr<CDocObject> run = CreateRun(kind, mode, paragraph, nullptr);
-    run->InsertChild(taken, 1, paragraph);
-    InsertChild(run, index, paragraph);
+    std::unique_ptr<CObjectList> run = CreateRun(kind, mode, paragraph, nullptr);
+    run->TakeIntoRun(taken, paragraph);
+    std::unique_ptr<CDocObject> cell = std::move(run);
+    InsertChild(cell, index, paragraph);
     return false;
+}
+
+void CObjectList::TakeIntoRun(std::unique_ptr<CDocObject>& object, CTexParagraph* paragraph) {
+    // What moves in takes the run's mode, as it reads back from the run's markup; kept as it is when it cannot.
+    CInsertion how;
+    how.index = m_count + 1;
+    how.convert = true;
+    if (!InsertObject(object, how, paragraph))
+        InsertChild(object, m_count + 1, paragraph);
 }
 
 int CObjectList::SettleConverted(int index, std::unique_ptr<CDocObject> replacement, uint16_t style) {
@@ -237,7 +250,7 @@ int CObjectList::SettleConverted(int index, std::unique_ptr<CDocObject> replacem
         UnsetCursor();
         return 0;
     }
-    // Words, characters and tagged runs take the mode of the place they now stand in.
+    // Words, characters, spaces and tagged runs take the mode of the place they now stand in.
     for (int i = index; i < index + cells; ++i)
         Restyle(i, style);
     return cells;

@@ -228,6 +228,8 @@ private:
     // Child `index` moves into a run of the kind: the run before it (answer true) when there is one, else a new run
     // in its cell.
     bool MoveIntoRun(int index, int32_t kind, uint16_t mode, CTexParagraph* paragraph);
+    // The object goes to the end of this run, converted to the run's mode.
+    void TakeIntoRun(std::unique_ptr<CDocObject>& object, CTexParagraph* paragraph);
     // The range between the paths gives way to the object (null: nothing); `intoRuns` puts the object into a run of
     // the kind the start lay in and converts its text and math to fit the place, else it goes in as it was recorded
     // there. The positions before and after the object go to the out paths.

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 bool CPositionPath::GetCachedCaret(CBox& box, DevicePoint& point) {
@@ -181,6 +182,42 @@ uint16_t CPositionPath::GetStyleAt(uint16_t style) const {
             style = level->m_object->GetChildStyle(style);
     }
     return style;
+}
+
+namespace {
+
+// The levels of the two paths at the list where they part.
+std::pair<const CPositionPath*, const CPositionPath*> PartingLevels(const CPositionPath& a, const CPositionPath& b) {
+    const CPositionPath* s = &a;
+    const CPositionPath* e = &b;
+    while (s->GetIndex() == e->GetIndex() && s->GetDeeper() && e->GetDeeper()) {
+        s = s->GetDeeper();
+        e = e->GetDeeper();
+    }
+    return {s, e};
+}
+
+bool PlainBelow(const CPositionPath& level) {
+    const CPositionPath* deeper = level.GetDeeper();
+    return !deeper || !deeper->GetObject() || deeper->GetObject()->IsPlainTextPath(deeper->GetDeeper());
+}
+
+} // namespace
+
+uint16_t CPositionPath::GetStyleWhereParting(const CPositionPath& other, uint16_t style) const {
+    const CPositionPath* parting = PartingLevels(*this, other).first;
+    for (const CPositionPath* level = this; level; level = level->m_deeper.get()) {
+        if (level->m_object)
+            style = level->m_object->GetChildStyle(style);
+        if (level == parting)
+            break;
+    }
+    return style;
+}
+
+bool CPositionPath::PartsInPlainText(const CPositionPath& other) const {
+    const auto [s, e] = PartingLevels(*this, other);
+    return PlainBelow(*s) && PlainBelow(*e);
 }
 
 bool CPositionPath::GetInnermostListBox(CBox& box, LayoutKey key) const {

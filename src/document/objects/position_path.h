@@ -94,6 +94,12 @@ public:
     int32_t GetEdgeKindAt(int side) const;
     // The style word at the position: each level's object hands the style down, from this level.
     uint16_t GetStyleAt(uint16_t style) const;
+    // The style word of the list where this path and `other`, both from the same object, part (they stand at
+    // different indexes there, or one goes no deeper): content replacing the range between them goes into it.
+    uint16_t GetStyleWhereParting(const CPositionPath& other, uint16_t style) const;
+    // Whether neither path passes through a structure below the list where they part. Only then do a copy of the
+    // range, which takes a structure an end lies in whole, and a replacement, which leaves it, take the same.
+    bool PartsInPlainText(const CPositionPath& other) const;
     // The cached box of the innermost list (kinds LIST to TEXT_INPUT_LIST, PARA excepted) on the chain.
     bool GetInnermostListBox(CBox& box, LayoutKey key) const;
     // CONTENT_* flags of the position; the tag of the innermost tagged run is delivered when `tag` is given.

@@ -64,6 +64,8 @@ public:
     // Whether the space may stand past the line's end rather than end the line before it.
     bool HangsIntoMargin() const;
     bool SetStarFlag(uint8_t starred) { return m_params->SetStarFlag(starred); }
+    // A space writes by the mode it stands in: moved into other surroundings it takes their mode word.
+    void TakeStandingMode(uint16_t style) { SetMode(style); }
     // A line break read from the control symbol "\\" is written back in that form, with its length in brackets.
     void SetControlSymbolForm(bool symbolForm) { m_controlSymbolForm = symbolForm; }
     bool IsControlSymbolForm() const { return m_controlSymbolForm; }

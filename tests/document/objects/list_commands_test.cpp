@@ -279,6 +279,25 @@ TEST_F(ListInsertion, AWordEnteringMathWritesItselfAsMath) {
     EXPECT_EQ(Write(*numerator), "q\\beta ");
 }
 
+TEST_F(ListInsertion, AControlSpaceEnteringMathKeepsTheBlankThatEndsTheCommandBeforeIt) {
+    // In text the control space takes the place of that blank; in math the blank stays and reading keeps both.
+    std::unique_ptr<CDocObject> material = Read("a\\times\\ x");
+    ASSERT_EQ(Write(*material), "a\\times\\ x");
+    auto numerator = MakeList(NUM, MATH_TEXT_STYLE);
+    ASSERT_TRUE(numerator->InsertAt(material, 1, nullptr, nullptr, 2, false, nullptr, false));
+    EXPECT_EQ(Write(*numerator), "a\\times \\ x");
+    EXPECT_EQ(RoundTrip(Write(*numerator), MATH_TEXT_STYLE), Write(*numerator));
+}
+
+TEST_F(ListInsertion, TextThatCannotHoldItsMathGoesIntoAMathRunAsMath) {
+    // The tagged run holds a math-only character: it moves into a math run whole, and its content becomes math.
+    std::unique_ptr<CDocObject> material = Read("\\QTR{em}{a\\times\\ }");
+    std::unique_ptr<CObjectList> paragraph = Read("c");
+    ASSERT_TRUE(paragraph->InsertAt(material, 1, nullptr, nullptr, 2, false, nullptr, false));
+    EXPECT_EQ(Write(*paragraph), "$\\QTR{em}{a\\times \\ }$c");
+    EXPECT_EQ(RoundTrip(Write(*paragraph)), Write(*paragraph));
+}
+
 TEST_F(ListInsertion, AnEmptyListWithTheReplaceFlagOnlyRemovesTheCell) {
     std::unique_ptr<CObjectList> paragraph = Read("ab cd");
     std::unique_ptr<CDocObject> empty = MakeList(LIST);
