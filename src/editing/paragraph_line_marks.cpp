@@ -3,7 +3,7 @@
 #include "document/objects/penalties.h"
 #include "editing/tex_paragraph.h"
 
-bool CTexParagraphImpl::FollowsForcedBreak(const CLineStart& lineStart) const {
+bool CTexParagraphImpl::OpensWithForcedBreak(const CLineStart& lineStart) const {
     if (lineStart.GetValue() != CLineStart::AFTER_FORCED_BREAK || !lineStart.GetPath())
         return false;
     CDocObject* first = lineStart.GetPath()->GetObjectAfter();
@@ -21,8 +21,8 @@ void CTexParagraphImpl::PlaceMarkAtLine(int lineStart, int nextLineStart, bool a
         if (!next || !next->GetPath())
             return;
         mark->SetPath(next->GetPath()->Clone());
-        // Into the line, unless the next line starts after a forced break that belongs to it.
-        if (!FollowsForcedBreak(*next))
+        // Into the line, unless the next line opens with a forced break: its start ends this line.
+        if (!OpensWithForcedBreak(*next))
             m_root->MoveCaret(*mark->GetPath(), DIRECTION_BACKWARD, 0, this);
         AnchorAtLineStart(*mark, startPath);
         mark->SetCaretPoint({OffsetBetween(startPath, mark->GetPath(), state).x, 0});
@@ -33,9 +33,8 @@ void CTexParagraphImpl::PlaceMarkAtLine(int lineStart, int nextLineStart, bool a
     mark->SetMarkFlags(CPositionMark::MARK_POINT_SET);
     const CPositionPath* path = mark->GetPath();
     const bool beforeEnd = path->GetDeeper() || path->GetIndex() < m_root->GetChildCount();
-    if (path->GetIndex() != 0 && beforeEnd && start && start->GetValue() == CLineStart::AFTER_FORCED_BREAK &&
-        startPath && path->IsEqual(*startPath)) {
-        // Past the forced break that starts the line.
+    if (path->GetIndex() != 0 && beforeEnd && start && OpensWithForcedBreak(*start) && path->IsEqual(*startPath)) {
+        // Past the forced break the line opens with.
         m_root->MoveCaret(*mark->GetPath(), DIRECTION_FORWARD, 0, this);
         return;
     }
@@ -80,15 +79,14 @@ bool CTexParagraphImpl::IsMarkOnLine(int handle, int lineStart, int nextLineStar
     const CPositionPath& l = *start->GetPath();
     if (!k.GetDeeper() && !l.GetDeeper() && k.GetIndex() == 0 && l.GetIndex() == 0)
         return true;
-    // At the line start, unless that start follows a forced break that belongs to the line before.
-    const bool fromStart = k.IsAfter(l) || (k.IsEqual(l) && !FollowsForcedBreak(*start));
+    // At the line start, unless the line opens with a forced break: that position ends the line before.
+    const bool fromStart = k.IsAfter(l) || (k.IsEqual(l) && !OpensWithForcedBreak(*start));
     const CLineStart* next = m_lineStarts.Get(nextLineStart);
     if (!next || !next->GetPath())
         return fromStart;
     const CPositionPath& m = *next->GetPath();
     const bool atParagraphEnd = !m.GetDeeper() && m.GetIndex() == m_root->GetChildCount();
-    return fromStart &&
-           (k.IsBefore(m) || (k.IsEqual(m) && (atParagraphEnd || next->GetValue() == CLineStart::AFTER_FORCED_BREAK)));
+    return fromStart && (k.IsBefore(m) || (k.IsEqual(m) && (atParagraphEnd || OpensWithForcedBreak(*next))));
 }
 
 bool CTexParagraphImpl::IsMarkBeforeLineStart(int handle, int lineStart) {
@@ -101,7 +99,7 @@ bool CTexParagraphImpl::IsMarkBeforeLineStart(int handle, int lineStart) {
         return true;
     if (!mark->GetPath()->IsEqual(l))
         return false;
-    return l.GetIndex() == 0 || l.IsAtEnd() || start->GetValue() == CLineStart::AFTER_FORCED_BREAK;
+    return l.GetIndex() == 0 || l.IsAtEnd() || OpensWithForcedBreak(*start);
 }
 
 bool CTexParagraphImpl::IsLineStartBeforeMark(int lineStart, int handle) {
@@ -114,5 +112,5 @@ bool CTexParagraphImpl::IsLineStartBeforeMark(int lineStart, int handle) {
         return true;
     if (!start->GetPath()->IsEqual(k))
         return false;
-    return !(k.GetIndex() != 0 && !k.IsAtEnd() && FollowsForcedBreak(*start));
+    return !(k.GetIndex() != 0 && !k.IsAtEnd() && OpensWithForcedBreak(*start));
 }

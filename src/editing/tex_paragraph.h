@@ -236,9 +236,10 @@ private:
                    DevicePoint& point, bool atX);
     // The line's end for a click right of it: before the paragraph end, or before the line's trailing spaces.
     std::unique_ptr<CPositionPath> LineEndForClick(const CPositionPath* lineStart, const CPositionPath& next);
-    // Whether the object after the line start forces a break and the line start carries exactly a forced break of
-    // the first kind: a position there belongs to the line that follows the break.
-    bool FollowsForcedBreak(const CLineStart& lineStart) const;
+    // Whether the line opens with an object that forces a break before itself, its start carrying exactly the
+    // forced-break bit: a position at that start belongs to the line before. (The break a line ends with, a "\\",
+    // belongs to that line: the position after it opens the next.)
+    bool OpensWithForcedBreak(const CLineStart& lineStart) const;
     // The object a pointer or view call reaches through the mark's position; what it answers.
     int PointerAtMark(int mark, int anchor, int start, int end, CCommandMessage& message, int& result, bool action);
     // The pending input mode of the format state goes to the objects for one command and comes back.

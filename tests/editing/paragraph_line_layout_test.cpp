@@ -165,6 +165,42 @@ TEST_F(ParagraphLineLayout, AForcedBreakMarksTheNextLineStart) {
     EXPECT_TRUE(m_paragraph.IsLineUnchanged(m_lines[0].start, m_lines[1].start, m_state));
 }
 
+TEST_F(ParagraphLineLayout, APositionAfterALineBreakLiesOnTheNextLine) {
+    Read("aaa bb\\\\ ccc");
+    LayOut(100 * LetterWidth());
+    ASSERT_EQ(m_lines.size(), 2u);
+    ASSERT_EQ(StartState(1), CLineStart::AFTER_FORCED_BREAK);
+    const std::string second = MarkTextOf(m_paragraph, m_paragraph.NewMarkAtLineStart(m_lines[1].start));
+    const int first = m_lines[0].start;
+    const int next = m_lines[1].start;
+
+    // The caret after the break stands at the next line's start.
+    const int after = MarkAt(second);
+    EXPECT_FALSE(m_paragraph.IsMarkOnLine(after, first, next));
+    EXPECT_TRUE(m_paragraph.IsMarkOnLine(after, next, m_end));
+    EXPECT_FALSE(m_paragraph.IsMarkBeforeLineStart(after, next));
+    EXPECT_TRUE(m_paragraph.IsLineStartBeforeMark(next, after));
+    const int before = MarkAt("PARA:1");
+    EXPECT_TRUE(m_paragraph.IsMarkOnLine(before, first, next));
+    EXPECT_FALSE(m_paragraph.IsMarkOnLine(before, next, m_end));
+    EXPECT_TRUE(m_paragraph.IsMarkBeforeLineStart(before, next));
+
+    // A line's end is before the break that ends it; its start is where the caret after the break stands.
+    const int mark = m_paragraph.NewMark();
+    m_paragraph.PlaceMarkAtLine(first, next, true, mark, m_state);
+    EXPECT_TRUE(m_paragraph.IsMarkOnLine(mark, first, next));
+    EXPECT_EQ(m_paragraph.CompareMarks(mark, after), 1);
+    EXPECT_EQ(m_paragraph.GetMarks().Get(mark)->GetCaretPoint().x,
+              Root().GetPositionOffset(m_state, StartPath(0), m_paragraph.GetMarks().Get(mark)->GetPath()).x);
+    EXPECT_EQ(Flags(mark), CPositionMark::MARK_POINT_SET);
+    m_paragraph.PlaceMarkAtLine(next, m_end, false, mark, m_state);
+    EXPECT_EQ(MarkText(mark), second);
+    EXPECT_EQ(m_paragraph.GetMarks().Get(mark)->GetCaretPoint(), DevicePoint());
+    EXPECT_EQ(m_paragraph.SetMarkToLineStart(mark, first, next), Root().GetChildCount());
+    EXPECT_EQ(MarkText(mark), "PARA:0");
+    EXPECT_EQ(Flags(mark), 0);
+}
+
 TEST_F(ParagraphLineLayout, ClicksRightOfALinePlaceTheCaretAtItsEnd) {
     // The first line holds "aaa bbb" and its trailing space: the long word does not fit after it.
     Read("aaa bbb cccccccccccccc");
