@@ -385,3 +385,101 @@ TEST_F(ParagraphLineLayout, SelectionRectanglesCoverTheDrawnWords) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ParagraphLineLayout, PartOfALineAndTheItemUnderAPoint) {
+    Read("aaa bbbb cc");
+    LayOut(100 * LetterWidth());
+    const int32_t space = Root().GetChild(2)->GetCachedWidth(KEY);
+    // Only "bbbb", from where it stands in the line.
+    m_device.m_draws.clear();
+    m_paragraph.DrawLinePart(m_state, {1000, 0}, m_lines[0].start, 3 * LetterWidth() + space, TextWidth(u"bbbb"));
+    ASSERT_EQ(Runs().size(), 1u);
+    EXPECT_EQ(Runs()[0].text, u"bbbb");
+    EXPECT_EQ(Runs()[0].position.x, 1000 + 3 * LetterWidth() + space);
+
+    // A double click in "bbbb" selects the word.
+    const int first = m_paragraph.NewMark();
+    const int second = m_paragraph.NewMark();
+    EXPECT_EQ(m_paragraph.SelectAtPoint(m_lines[0].start, first, second, m_state, 5 * LetterWidth()), 1);
+    EXPECT_EQ(m_paragraph.CompareMarks(first, MarkAt("PARA:2")), 2) << MarkText(first);
+    EXPECT_EQ(m_paragraph.CompareMarks(second, MarkAt("PARA:3")), 2) << MarkText(second);
+    EXPECT_EQ(Flags(first), 0);
+}
+
+TEST_F(ParagraphLineLayout, TheCaretStandsAfterTheLeadinAndTakesTheLinesBox) {
+    m_paragraph.PushEnvironmentTag(EnvironmentTag("itemize", 5));
+    Read("aa bb");
+    LayOut(100 * LetterWidth());
+    const int mark = m_paragraph.NewMark();
+    ASSERT_EQ(MarkText(mark), "PARA:0");
+    m_paragraph.GetMarks().Get(mark)->SetMarkFlags(0);
+    DevicePoint point{1000, 5000};
+    CBox box;
+    EXPECT_EQ(m_paragraph.GetMarkCaretGeometry(mark, m_lines[0].start, m_state, point, CBox{700, 200, 50}, box), 0);
+    EXPECT_EQ(MarkText(mark), "PARA:1");
+    EXPECT_EQ(point.x, 1000 + Root().GetChild(1)->GetCachedWidth(KEY));
+    EXPECT_EQ(point.y, 5000);
+    // Outside any sub-list the caret takes the default box.
+    EXPECT_EQ(box, (CBox{700, 200, 50}));
+    EXPECT_EQ(Flags(mark), CPositionMark::MARK_POINT_SET | CPositionMark::MARK_BOX_VALID);
+}
+
+TEST_F(ParagraphLineLayout, PointerMessagesNeedTheCaretsPointInTheView) {
+    Read("aa bb");
+    const int mark = MarkAt("PARA:1");
+    CCommandMessage message(0, nullptr);
+    int result = -1;
+    EXPECT_EQ(m_paragraph.PointerMessageAtMark(mark, 0, 0, 0, message, result), 0);
+    EXPECT_EQ(result, 0);
+    int x = 0;
+    EXPECT_FALSE(message.GetInt(1, x)) << "nothing was handed on";
+
+    m_paragraph.SetMarkPoint(mark, {123, 45}, CPositionMark::MARK_POINT_VALID | 0x6);
+    m_paragraph.PointerActionAtMark(mark, mark, mark, mark, message, result);
+    int y = 0;
+    EXPECT_TRUE(message.GetInt(1, x) && message.GetInt(2, y));
+    EXPECT_EQ(x, 123);
+    EXPECT_EQ(y, 45);
+
+    // No frame stands here: the per-view calls answer none.
+    EXPECT_EQ(m_paragraph.ObjectMessageAtMark(KEY, mark, message), 0);
+    EXPECT_EQ(m_paragraph.QueryObjectAtMark(mark, 0), 0);
+    EXPECT_FALSE(m_paragraph.HasViewStateAtMark(mark, KEY));
+}
+
+TEST_F(ParagraphLineLayout, SelectionInsideAFractionCoversOnlyItsPart) {
+    Read("aa $\\frac{xyz}{w}$ bb");
+    LayOut(100 * LetterWidth());
+    ASSERT_EQ(m_lines.size(), 1u);
+    const int from = m_paragraph.NewMark();
+    const int to = m_paragraph.NewMark();
+    // The whole numerator.
+    std::string run;
+    for (int i = 1; i <= Root().GetChildCount(); ++i) {
+        if (Root().GetChild(i)->GetKind() == MATH)
+            run = "PARA:" + std::to_string(i);
+    }
+    ASSERT_FALSE(run.empty());
+    ASSERT_TRUE(m_paragraph.SetMarkFromText(from, (run + ",MATH:1,FRACTION:1,NUM:0").c_str()));
+    ASSERT_TRUE(m_paragraph.SetMarkFromText(to, (run + ",MATH:1,FRACTION:1,NUM:1").c_str()));
+    CSelectionRegion region;
+    const DevicePoint origin{1000, 5000};
+    EXPECT_EQ(m_paragraph.AddSelectionRects(m_state, m_lines[0].start, m_end, origin, m_lines[0].box, 0, 0, from, to,
+                                            false, false, region),
+              1);
+    ASSERT_EQ(region.GetRects().size(), 1u);
+    const FixRect& rect = region.GetRects()[0];
+    EXPECT_LT(rect.top, origin.y + m_lines[0].box.height);
+    EXPECT_GT(rect.bottom, origin.y) << "the numerator stands above the baseline";
+    const CPositionPath* numerator = m_paragraph.GetMarks().Get(from)->GetPath();
+    while (numerator->GetDeeper())
+        numerator = numerator->GetDeeper();
+    ASSERT_EQ(numerator->GetObject()->GetKind(), NUM);
+    EXPECT_EQ(rect.right - rect.left, numerator->GetObject()->GetCachedWidth(KEY));
+    EXPECT_EQ(rect.top - rect.bottom,
+              numerator->GetObject()->GetCachedBox(KEY).height + numerator->GetObject()->GetCachedBox(KEY).depth);
+}
+
+} // namespace
