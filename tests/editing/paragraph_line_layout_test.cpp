@@ -66,6 +66,9 @@ protected:
         return mark;
     }
     uint16_t Flags(int mark) { return m_paragraph.GetMarks().Get(mark)->GetFlags(); }
+    const CPositionPath* MarkPath(const std::string& text) {
+        return m_paragraph.GetMarks().Get(MarkAt(text))->GetPath();
+    }
     // The caret x of a mark on line n drawn at the origin.
     int32_t CaretX(int mark, size_t n, DevicePoint origin) {
         CBox box;
@@ -480,6 +483,32 @@ TEST_F(ParagraphLineLayout, SelectionInsideAFractionCoversOnlyItsPart) {
     EXPECT_EQ(rect.right - rect.left, numerator->GetObject()->GetCachedWidth(KEY));
     EXPECT_EQ(rect.top - rect.bottom,
               numerator->GetObject()->GetCachedBox(KEY).height + numerator->GetObject()->GetCachedBox(KEY).depth);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ParagraphLineLayout, UpAndDownMoveBetweenTheListsOfAStructure) {
+    Read("$\\frac{x}{y}$");
+    LayOut(100 * LetterWidth());
+    const int mark = MarkAt("PARA:1,MATH:1,FRACTION:1,NUM:1");
+    DevicePoint point;
+    CBox box;
+    m_paragraph.GetMarkCaretGeometry(mark, m_lines[0].start, m_state, point, CBox{700, 200, 50}, box);
+    const DevicePoint up = m_paragraph.GetMarks().Get(mark)->GetCaretPoint();
+    EXPECT_FALSE(m_paragraph.MoveMarkUp(mark, m_state)) << "nothing above the numerator";
+    ASSERT_TRUE(m_paragraph.MoveMarkDown(mark, m_state));
+    const CPositionPath* path = m_paragraph.GetMarks().Get(mark)->GetPath();
+    while (path->GetDeeper())
+        path = path->GetDeeper();
+    EXPECT_EQ(path->GetObject()->GetKind(), DENOM);
+    const DevicePoint down = m_paragraph.GetMarks().Get(mark)->GetCaretPoint();
+    EXPECT_EQ(down.y - up.y,
+              Root().GetPositionOffset(m_state, nullptr, m_paragraph.GetMarks().Get(mark)->GetPath()).y -
+                  Root().GetPositionOffset(m_state, nullptr, MarkPath("PARA:1,MATH:1,FRACTION:1,NUM:1")).y);
+    EXPECT_LT(down.y, up.y) << "the denominator stands below";
+    EXPECT_EQ(Flags(mark) & 0x3, 0x3);
 }
 
 } // namespace
