@@ -512,3 +512,22 @@ TEST_F(ParagraphLineLayout, UpAndDownMoveBetweenTheListsOfAStructure) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ParagraphLineLayout, ALineLaidOutAgainTellsHowFarItsEndMoved) {
+    Read("aaa bbb ccc ddd");
+    LayOut(100 * LetterWidth());
+    ASSERT_EQ(m_lines.size(), 1u);
+    const std::unique_ptr<CPositionPath> oldEnd = m_paragraph.GetLineStarts().Get(m_end)->GetPath()->Clone();
+    // Narrower, the line ends after "bbb ": the repaint reaches from the new end as far as the old one did.
+    CLineRelayout again;
+    EXPECT_TRUE(m_paragraph.RelayoutLine(m_lines[0].start, m_state, 9 * LetterWidth(), m_end, again));
+    const CPositionPath* newEnd = m_paragraph.GetLineStarts().Get(m_end)->GetPath();
+    ASSERT_NE(newEnd, nullptr);
+    EXPECT_EQ(MarkTextOf(m_paragraph, m_paragraph.NewMarkAtLineStart(m_end)), "PARA:4");
+    EXPECT_EQ(again.nextState, 0);
+    EXPECT_EQ(again.endOffset, Root().GetPositionOffset(m_state, newEnd, oldEnd.get()).x + again.metrics.box.width);
+}
+
+} // namespace

@@ -162,6 +162,7 @@ public:
     // Lines, drawing and caret geometry: the display never measures objects itself, it asks the paragraph for each
     // line, which starts at a line start and ends at the next (0: none). Marks keep the caret's point and box
     // (CPositionMark).
+
     // Lays out the line from `lineStart` at the width; `nextLineStart` receives where the next line starts and the
     // state of a line after a forced break. `startState` receives the line start's state. Whether lines follow.
     virtual bool LayoutLine(int /*lineStart*/, CFormatState& /*state*/, int32_t /*width*/, int /*nextLineStart*/,
