@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr uint16_t MARK_AT_BOUNDARY = 0x1;
-
 // A space the caret does not stop before: any but the paragraph end when asked to skip spaces, else one of no width.
 bool IsSkippedSpace(CDocObject* object, const CFormatState* state, bool skipSpaces) {
     if (!object || (object->GetKind() != SPACE && object->GetKind() != UBSPACE))
@@ -29,22 +27,25 @@ bool CTexParagraphImpl::MoveMarkBackward(int mark, CFormatState* state, int& dir
     return MoveMark(mark, state, false, skipSpaces);
 }
 
-bool CTexParagraphImpl::MoveMark(int handle, const CFormatState* state, bool forward, bool skipSpaces) {
+bool CTexParagraphImpl::MoveMark(int handle, CFormatState* state, bool forward, bool skipSpaces) {
     CPositionMark* mark = Mark(handle);
     if (!m_root || !mark || !mark->GetPath())
         return false;
     CPositionPath* path = mark->GetPath();
     // The caret never stands before a list item's lead-in.
     if (!forward && !path->GetDeeper() && path->GetIndex() == 1 && StartsWithLeadin()) {
-        mark->SetMarkFlags(mark->GetFlags() | MARK_AT_BOUNDARY);
+        mark->SetMarkFlags(mark->GetFlags() | CPositionMark::MARK_POINT_SET);
         return false;
     }
+    // From the last caret position the point counts as measured: a step only moves it.
+    if (forward && !path->GetDeeper() && path->GetIndex() == m_root->GetChildCount() - 1)
+        mark->SetMarkFlags(mark->GetFlags() | CPositionMark::MARK_POINT_SET);
+    const std::unique_ptr<CPositionPath> from = path->Clone();
     const int direction = forward ? DIRECTION_FORWARD : DIRECTION_BACKWARD;
     if (!m_root->MoveCaret(*path, direction, 0, this))
         return false;
     while (IsSkippedSpace(path->GetLeafAfter(), state, skipSpaces) && m_root->MoveCaret(*path, direction, 0, this)) {
     }
-    // The caret geometry is measured again at the new position.
-    mark->SetMarkFlags(0);
+    FollowStep(*mark, *from, state, forward);
     return true;
 }

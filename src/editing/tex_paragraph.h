@@ -9,6 +9,8 @@
 #include <memory>
 
 class CInputState;
+class CLineStart;
+class CSelectionRegion;
 class CLeadin;
 class CParaEditRecord;
 class CPositionPath;
@@ -115,9 +117,60 @@ public:
     // The LaTeX of the range between the marks appended at the offset; its length (0xFFFF: too long or failed).
     uint16_t CopyRangeText(int a, int b, bool& done, CByteBuffer& buffer, uint32_t offset);
     // One caret step (mark_movement.cpp); spaces of no width, or every space with `skipSpaces`, are stepped over as
-    // well. `direction` receives 0 forward, 1 backward. Whether the mark moved.
-    bool MoveMarkForward(int mark, CFormatState* state, int& direction, bool skipSpaces);
-    bool MoveMarkBackward(int mark, CFormatState* state, int& direction, bool skipSpaces);
+    // well (never the paragraph end). `direction` receives 0 forward, 1 backward. Whether the mark moved; the caret
+    // geometry follows the step (paragraph_caret.cpp).
+    bool MoveMarkForward(int mark, CFormatState* state, int& direction, bool skipSpaces) override;
+    bool MoveMarkBackward(int mark, CFormatState* state, int& direction, bool skipSpaces) override;
+    // Between the rows or scripts of the structure at the mark; the point moves by the vertical offset.
+    bool MoveMarkUp(int mark, CFormatState& state) override;
+    bool MoveMarkDown(int mark, CFormatState& state) override;
+
+    // Drawing a line and its selected part (paragraph_line_drawing.cpp). A line start without a position (dropped
+    // by a fix-up) draws from the content's start.
+    bool IsLineUnchanged(int lineStart, int nextLineStart, CFormatState& state) override;
+    void DrawLine(CFormatState& state, DevicePoint origin, int lineStart, int nextLineStart) override;
+    void DrawLinePart(CFormatState& state, DevicePoint origin, int lineStart, int32_t offset, int32_t width) override;
+    int AddSelectionRects(CFormatState& state, int lineStart, int nextLineStart, DevicePoint origin,
+                          const CBox& lineBox, int caret, int mode, int a, int b, bool aOutside, bool bOutside,
+                          CSelectionRegion& region) override;
+
+    // Hit tests and searches in a line (paragraph_hit_test.cpp). Right of 9/10 of the line's width and of its last
+    // item the mark goes to the line's end, before its trailing spaces; elsewhere the objects place it.
+    bool HitTestLine(int lineStart, int nextLineStart, CFormatState& state, int mark, const CBox& lineBox,
+                     DevicePoint& point) override;
+    bool HitTestLineAtX(int lineStart, int nextLineStart, CFormatState& state, int mark, const CBox& lineBox,
+                        int32_t& x) override;
+    int16_t SelectAtPoint(int lineStart, int first, int second, CFormatState& state, int32_t x) override;
+    bool FindInLine(int lineStart, int nextLineStart, int mark, CFormatState& state, int value, int32_t& offset,
+                    int flags) override;
+
+    // Marks against lines (paragraph_line_marks.cpp). A mark at the start of a line after a forced break lies on
+    // that line.
+    void PlaceMarkAtLine(int lineStart, int nextLineStart, bool atEnd, int mark, CFormatState& state) override;
+    int SetMarkToLineStart(int mark, int lineStart, int nextLineStart) override;
+    bool IsMarkOnLine(int mark, int lineStart, int nextLineStart) override;
+    bool IsMarkBeforeLineStart(int mark, int lineStart) override;
+    bool IsLineStartBeforeMark(int lineStart, int mark) override;
+
+    // The caret geometry kept in marks (paragraph_caret.cpp).
+    int GetMarkCaretGeometry(int mark, int lineStart, CFormatState& state, DevicePoint& point, const CBox& defaultBox,
+                             CBox& box) override;
+    uint16_t SetMarkPoint(int mark, DevicePoint point, uint16_t which) override;
+    uint16_t SetMarkBox(int mark, const CBox& box) override;
+    uint16_t GetMarkGeometry(int mark, DevicePoint& point, CBox& box) override;
+    uint16_t ScrollMarkPoint(int mark, DevicePoint oldCorner1, DevicePoint oldCorner2, DevicePoint offset,
+                             DevicePoint newCorner1, DevicePoint newCorner2) override;
+    uint16_t ClipMarkBox(int mark, DevicePoint corner1, DevicePoint corner2, uint16_t mask) override;
+
+    // The object under a mark (paragraph_objects_at_mark.cpp).
+    int ObjectMessageAtMark(LayoutKey view, int mark, CCommandMessage& message) override;
+    int16_t QueryObjectAtMark(int mark, int second) override;
+    bool HasViewStateAtMark(int mark, LayoutKey view) override;
+    bool QueryObjectRange(int mark, int second, int value) override;
+    void DropViewStateAtMark(int mark, LayoutKey view) override;
+    void RefreshViewStateAtMark(int mark, LayoutKey view) override;
+    int PointerMessageAtMark(int mark, int anchor, int start, int end, CCommandMessage& message, int& result) override;
+    int PointerActionAtMark(int mark, int anchor, int start, int end, CCommandMessage& message, int& result) override;
 
     // Edits on the selection between two marks, in either order (paragraph_range_edit.cpp): `changed` is 0, 1 (the
     // content changed) or 32 (the whole paragraph must be laid out again); the material receives the text of what
@@ -165,7 +218,31 @@ private:
     // The steps of one edit at a mark (paragraph_edit_at_mark.cpp).
     friend class CMarkEdit;
 
-    bool MoveMark(int mark, const CFormatState* state, bool forward, bool skipSpaces);
+    bool MoveMark(int mark, CFormatState* state, bool forward, bool skipSpaces);
+    // After a caret step from `from`: the point moves by the step's offset (or is measured again from the anchor),
+    // and the box becomes that of the innermost list at the new position.
+    void FollowStep(CPositionMark& mark, const CPositionPath& from, CFormatState* state, bool forward);
+    // The box of the innermost list at the mark kept as the caret box, when that list has one.
+    void StoreListBox(CPositionMark& mark, LayoutKey key);
+    // x and y from a position to a later one (null: the content's start).
+    DevicePoint OffsetBetween(const CPositionPath* from, const CPositionPath* to, CFormatState& state);
+    // The anchor of the mark becomes a copy of the line start's position (the content's start for none), unless it
+    // already stands there; whether it moved.
+    bool AnchorAtLineStart(CPositionMark& mark, const CPositionPath* lineStart);
+    // A paragraph whose tag starts it in math takes math input at its start when none is pending.
+    void StartMathAt(const CPositionPath& at, CFormatState& state) const;
+    bool MoveMarkVertically(int mark, CFormatState& state, bool up);
+    // Hit test of a line; `atX` for a test given only an x.
+    bool HitTestAt(int lineStart, int nextLineStart, CFormatState& state, int mark, const CBox& lineBox,
+                   DevicePoint& point, bool atX);
+    // The line's end for a click right of it: before the paragraph end, or before the line's trailing spaces.
+    std::unique_ptr<CPositionPath> LineEndForClick(const CPositionPath* lineStart, const CPositionPath& next);
+    // Whether the line opens with an object that forces a break before itself, its start carrying exactly the
+    // forced-break bit: a position at that start belongs to the line before. (The break a line ends with, a "\\",
+    // belongs to that line: the position after it opens the next.)
+    bool OpensWithForcedBreak(const CLineStart& lineStart) const;
+    // The object a pointer or view call reaches through the mark's position; what it answers.
+    int PointerAtMark(int mark, int anchor, int start, int end, CCommandMessage& message, int& result, bool action);
     // The pending input mode of the format state goes to the objects for one command and comes back.
     static void LendPendingInput(CFormatState* state, CEditContext& context);
     static void TakeBackPendingInput(CFormatState* state, CEditContext& context);

@@ -147,3 +147,21 @@ uint32_t FixVector::Length() const {
     }
     return FixSqrt64(static_cast<uint32_t>(sum >> 32), static_cast<uint32_t>(sum));
 }
+
+FixVector& FixVector::Normalize() {
+    const uint32_t length = Length();
+    if (length == 0)
+        return *this;
+    // The length of a vector whose coordinates are near the 32-bit limits exceeds the signed divisor that
+    // FixMulDiv takes: the division is done here on the unsigned length, with FixMulDiv's rounding (halves away from
+    // zero). No coordinate is longer than the length, so every result lies within ±1.0.
+    const auto scale = [length](int32_t c) {
+        const uint64_t magnitude =
+            c < 0 ? uint64_t(0) - static_cast<uint64_t>(static_cast<int64_t>(c)) : static_cast<uint64_t>(c);
+        const uint64_t scaled = magnitude * FIX_ONE;
+        const uint64_t quotient = scaled / length + (2 * (scaled % length) >= length ? 1 : 0);
+        return c < 0 ? -static_cast<int32_t>(quotient) : static_cast<int32_t>(quotient);
+    };
+    *this = {scale(x), scale(y), scale(z)};
+    return *this;
+}

@@ -64,6 +64,9 @@ struct FixVector {
     void ProjectOnto(const FixVector& axis, int32_t d);
     // √(x² + y² + z²) from the exact 64-bit squares.
     uint32_t Length() const;
+    // Scales the vector to the length 1.0, each coordinate rounded as FixMulDiv rounds; the zero vector stays zero.
+    // A very short vector comes out longer than 1.0 (its length is rounded down).
+    FixVector& Normalize();
 
     friend bool operator==(const FixVector&, const FixVector&) = default;
 };

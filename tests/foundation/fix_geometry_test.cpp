@@ -121,3 +121,28 @@ TEST(FixGeometry, VectorArithmetic) {
     EXPECT_EQ((FixVector{3 * FIX_ONE, 4 * FIX_ONE, 0}).Length(), 5u * FIX_ONE);
     EXPECT_EQ((FixVector{INT32_MAX, INT32_MAX, INT32_MAX}).Length(), 3719550785u) << "the 64-bit sum carries";
 }
+
+TEST(FixGeometry, NormalizeToUnitLength) {
+    struct Case {
+        FixVector in;
+        FixVector out;
+    };
+    const Case cases[] = {
+        {{3 * FIX_ONE, 4 * FIX_ONE, 0}, {39322, 52429, 0}},
+        {{-FIX_ONE, 0, 0}, {-FIX_ONE, 0, 0}},
+        {{0, 0, -5}, {0, 0, -FIX_ONE}},
+        // Halves round away from zero.
+        {{1, 2 * FIX_ONE, 0}, {1, FIX_ONE, 0}},
+        {{-1, 2 * FIX_ONE, 0}, {-1, FIX_ONE, 0}},
+        // The rounded-down length of a very short vector makes it longer than 1.0.
+        {{1, 1, 0}, {FIX_ONE, FIX_ONE, 0}},
+        {{0, 0, 0}, {0, 0, 0}},
+        // A length beyond the signed 32-bit range keeps the signs.
+        {{INT32_MAX, INT32_MIN, 0}, {46341, -46341, 0}},
+    };
+    for (const Case& c : cases) {
+        FixVector v = c.in;
+        EXPECT_EQ(&v.Normalize(), &v);
+        EXPECT_EQ(v, c.out) << c.in.x << "," << c.in.y << "," << c.in.z;
+    }
+}

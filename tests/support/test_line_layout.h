@@ -1,23 +1,22 @@
 #pragma once
 
 #include "document/objects/cached_box.h"
-#include "document/objects/line_spacing_state.h"
 #include "document/objects/position_path.h"
+#include "support/test_tex_paragraph.h"
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 class CFormatState;
 class CObjectList;
-class CTexParagraph;
 
-// The paragraph layout of layout tests and benchmarks, as the editing engine drives it: one BreakLine per line, each
-// line starting where the one before ended. It keeps every line's start path, box and the penalties carried into it.
+// The paragraph layout of layout tests and benchmarks, as the editing engine drives it: the paragraph lays out one
+// line per line start (CParagraph::LayoutLine), each line starting where the one before ended. It keeps every line's
+// start and box.
 class CTestLineLayout {
 public:
-    CTestLineLayout(CObjectList& root, CFormatState& state, int32_t width, CTexParagraph* paragraph = nullptr)
-        : m_root(root), m_state(state), m_width(width), m_paragraph(paragraph) {}
+    CTestLineLayout(CObjectList& root, CFormatState& state, int32_t width)
+        : m_paragraph(&root), m_starts(m_paragraph.GetLineStarts()), m_state(state), m_width(width) {}
 
     // Lays out every line; the number of lines.
     int LayoutAll();
@@ -31,28 +30,23 @@ public:
 
     int GetLineCount() const { return static_cast<int>(m_lines.size()); }
     // Where line n starts: a path at the root (index 0 for the first line).
-    const CPositionPath& GetStart(int n) const { return *m_lines[static_cast<size_t>(n)].start; }
+    const CPositionPath& GetStart(int n) const;
     const CBox& GetBox(int n) const { return m_lines[static_cast<size_t>(n)].box; }
-    // The state the last line laid out left (its glue, flags and widths).
-    const CLineSpacingState& GetLastState() const { return m_line; }
+    // The state of line n's start (CLineStart: after a forced break).
+    uint16_t GetStartState(int n) const;
 
 private:
     struct CLine {
-        std::unique_ptr<CPositionPath> start;
+        int start = 0;
         CBox box;
-        int16_t penaltyBefore = 0;
-        int16_t penaltyAfter = 0;
     };
 
-    // Lays out line n from its start into its box; `next` receives where the next line starts and the penalties
-    // carried into it. False after the last line.
-    bool LayoutLine(int n, CLine& next);
-    bool IsParagraphEnd(const CPositionPath* end) const;
+    // Lays out line n into its box; `next` receives the line start of the next line. False after the last line.
+    bool LayoutLine(int n, int next);
 
-    CObjectList& m_root;
+    CTestTexParagraph m_paragraph;
+    CLineStartTable& m_starts;
     CFormatState& m_state;
     int32_t m_width;
-    CTexParagraph* m_paragraph;
-    CLineSpacingState m_line;
     std::vector<CLine> m_lines;
 };

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-// An owning paragraph without a document: it keeps no line starts of its own and answers that the keys in `m_used`
-// are in use.
+// An owning paragraph without a document: it answers that the keys in `m_used` are in use, and lays out the content
+// root it is lent (none by default), keeping line starts only for that layout.
 class CTestTexParagraph : public CTexParagraph {
 public:
-    CTestTexParagraph() : CTexParagraph(TEX_PARAGRAPH_KIND) {}
+    explicit CTestTexParagraph(CObjectList* root = nullptr) : CTexParagraph(TEX_PARAGRAPH_KIND), m_root(root) {}
 
     int NotifyOwner(int, int, const COwnerNotice& notice) override {
         for (const std::string& key : m_used) {
@@ -19,7 +19,7 @@ public:
         }
         return 0;
     }
-    CObjectList* GetContentRoot() override { return nullptr; }
+    CObjectList* GetContentRoot() override { return m_root; }
     CLineStartTable& GetLineStarts() override { return m_lineStarts; }
     CPositionMarkTable& GetMarks() override { return m_marks; }
     void ShiftLineStarts(CDocObject*, int, int, bool, bool) override {}
@@ -29,6 +29,7 @@ public:
     std::vector<std::string> m_used;
 
 private:
+    CObjectList* m_root;
     CLineStartTable m_lineStarts;
     CPositionMarkTable m_marks;
 };

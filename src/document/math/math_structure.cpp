@@ -112,6 +112,15 @@ DevicePoint CMathStructure::GetPositionOffset(CFormatState& state, const CPositi
     return DevicePoint{end.x - start.x, end.y - start.y};
 }
 
+FixRect CMathStructure::GetRangeCaretX(const CPositionPath* start, const CPositionPath* end, DevicePoint position,
+                                       int32_t endX, CFormatState& state) {
+    CDocObject* child = RangeInOneChild(start, end) ? GetChildAt(start->GetIndex()) : nullptr;
+    if (!child)
+        return CDocObject::GetRangeCaretX(start, end, position, endX, state);
+    const int32_t raise = GetChildPlace(state.GetView(), start->GetIndex()).y;
+    return child->GetRangeCaretX(start->GetDeeper(), end->GetDeeper(), {position.x, position.y + raise}, endX, state);
+}
+
 bool CMathStructure::NextPosition(std::unique_ptr<CPositionPath>& path, const CPositionPath* limit, bool forward,
                                   CTexParagraph* paragraph) {
     const int edge = forward ? 1 : 2;

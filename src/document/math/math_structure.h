@@ -38,6 +38,9 @@ public:
     // From one position to another (null: the structure's start, and its end): within one child the child's
     // answer; otherwise the difference of the two positions' offsets, each the child's place plus the offset inside.
     DevicePoint GetPositionOffset(CFormatState& state, const CPositionPath* from, const CPositionPath* to) override;
+    // A range inside one child is that child's, about the child's own baseline; any other covers the structure.
+    FixRect GetRangeCaretX(const CPositionPath* start, const CPositionPath* end, DevicePoint position, int32_t endX,
+                           CFormatState& state) override;
     // Steps inside the current list; at its edge on to the next list in the direction (its first position going
     // forward, its last going back); from outside into the first list in the direction. False when leaving.
     bool NextPosition(std::unique_ptr<CPositionPath>& path, const CPositionPath* limit, bool forward,

@@ -79,9 +79,7 @@ bool CScript::InsertChild(std::unique_ptr<CDocObject>& object, int index, CTexPa
 }
 
 uint16_t CScript::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) {
-    return ReadScriptArguments(owner, GetChildStyle(style), List(2), List(1), scanner) < 0
-               ? READ_LIST_END
-               : READ_OK;
+    return ReadScriptArguments(owner, GetChildStyle(style), List(2), List(1), scanner) < 0 ? READ_LIST_END : READ_OK;
 }
 
 int CScript::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath* start,
@@ -106,8 +104,8 @@ int CScript::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPosi
     return static_cast<int>(buffer.GetLength() - before);
 }
 
-void CScript::Measure(int, CFormatState& state, uint16_t style, CMeasureResult* result, CLineSpacingState* lineState,
-                      CTexParagraph*) {
+void CScript::Measure(int argument, CFormatState& state, uint16_t style, CMeasureResult* result,
+                      CLineSpacingState* lineState, CTexParagraph* paragraph) {
     auto* record = static_cast<CScriptBox*>(GetOrCreateBox(state.GetView()));
     if (!record)
         return;
@@ -127,7 +125,7 @@ void CScript::Measure(int, CFormatState& state, uint16_t style, CMeasureResult* 
         }
     } else {
         SetLayoutMode(style);
-        Layout(state, style, &nucleus, lineState);
+        PlaceScripts(argument, &state, style, nucleus, paragraph);
         InvalidateLayout(state.GetView(), 1, false);
         if (lineState) {
             if (!lineState->changed && lineState->widthBefore > 0)
@@ -140,42 +138,52 @@ void CScript::Measure(int, CFormatState& state, uint16_t style, CMeasureResult* 
 }
 
 void CScript::Layout(CFormatState& state, uint16_t style, CMeasureResult* result, CLineSpacingState*) {
-    auto* record = static_cast<CScriptBox*>(GetOrCreateBox(state.GetView()));
-    if (!record || !result)
+    if (result)
+        PlaceScripts(0, &state, style, *result, nullptr);
+}
+
+void CScript::PlaceScripts(int argument, CFormatState* state, uint16_t style, const CMeasureResult& nucleus,
+                           CTexParagraph* paragraph) {
+    if (!state)
+        return;
+    auto* record = static_cast<CScriptBox*>(FindBox(state->GetView()));
+    if (!record)
         return;
     const uint16_t s = GetChildStyle(style);
-    record->m_nucleusItalic = result->italicCorrection;
-    record->m_nucleusHeight = result->box.height;
-    record->m_nucleusDepth = result->box.depth;
-    CBox box{result->box.height, result->box.depth, 0};
-    SelectMathFont(this, state, style, true);
-    const int32_t extra = result->prevClass == ATOM_BIN   ? GetMathFontParam(state, FONT_PARAM_MEDIUM_SPACE)
-                          : result->prevClass == ATOM_REL ? GetMathFontParam(state, FONT_PARAM_THICK_SPACE)
+    record->m_nucleusItalic = nucleus.italicCorrection;
+    record->m_nucleusHeight = nucleus.box.height;
+    record->m_nucleusDepth = nucleus.box.depth;
+    CBox box{nucleus.box.height, nucleus.box.depth, 0};
+    // After a binary operator or a relation the scripts leave the space that the operator's spacing would have.
+    const int32_t extra = nucleus.prevClass == ATOM_BIN   ? GetMathFontParam(*state, FONT_PARAM_MEDIUM_SPACE)
+                          : nucleus.prevClass == ATOM_REL ? GetMathFontParam(*state, FONT_PARAM_THICK_SPACE)
                                                           : 0;
-    CLineSpacingState lines;
+    // The lists' cached boxes must be current before the placement reads them.
     if (List(2))
-        MeasureChild(*List(2), state, s, &lines);
+        List(2)->Measure(argument, *state, s, nullptr, nullptr, paragraph);
     if (List(1))
-        MeasureChild(*List(1), state, s, &lines);
-    SelectMathFont(this, state, style, false);
-    const bool character = result->lastIsCharacter;
-    DevicePoint sub;
-    DevicePoint sup;
+        List(1)->Measure(argument, *state, s, nullptr, nullptr, paragraph);
+    const bool character = nucleus.lastIsCharacter;
+    // A list that is absent keeps the offsets the record held.
+    DevicePoint sub{record->m_subX, record->m_subRaise};
+    DevicePoint sup{record->m_supX, record->m_supRaise};
     if (List(2) && List(1)) {
-        PlaceScriptPair(false, box, *List(2), *List(1), state, style, record->m_nucleusItalic, sub, sup, character);
+        sub = {};
+        sup = {};
+        PlaceScriptPair(false, box, *List(2), *List(1), *state, style, record->m_nucleusItalic, sub, sup, character);
         box.width += extra;
     } else if (List(2)) {
-        PlaceLowerPart(sub, false, box, *List(2), state, style, record->m_nucleusItalic, character);
+        PlaceLowerPart(sub, false, box, *List(2), *state, style, record->m_nucleusItalic, character);
         box.width = std::max(0, box.width + extra);
     } else if (List(1)) {
-        PlaceUpperPart(sup, false, box, *List(1), state, style, character);
+        PlaceUpperPart(sup, false, box, *List(1), *state, style, character);
         box.width += extra;
     }
     record->m_subX = sub.x;
     record->m_subRaise = sub.y;
     record->m_supX = sup.x;
     record->m_supRaise = sup.y;
-    record->SetBox(box, record->GetValid());
+    record->SetBox(box, 1);
 }
 
 void CScript::Draw(CFormatState& state, DevicePoint& position, const CPositionPath*, int32_t&, int32_t&) {

@@ -55,6 +55,13 @@ public:
     void Draw(CFormatState& state, DevicePoint& position, const CPositionPath* start, int32_t& skipWidth,
               int32_t& remainingWidth) override;
     bool FillMessageValues(CCommandMessage& message) override;
+    // The placement step of measuring: measures the lists in the child style, places them against the nucleus the
+    // record describes and stores the box, the nucleus values and the lists' offsets in the cached box of the
+    // formatting state's layout, which must exist (nothing is done without it or without a formatting state). After
+    // a nucleus of class 2 or 3 the box widens by font parameter 31 or 32 of the tag font. The argument and the
+    // paragraph pass through to the lists' measuring.
+    void PlaceScripts(int argument, CFormatState* state, uint16_t style, const CMeasureResult& nucleus,
+                      CTexParagraph* paragraph);
     std::unique_ptr<CPositionPath> HitTest(int32_t& x, const CPositionPath* hint, CFormatState& state, int value,
                                            int flag, int32_t& rightX, CBox* box) override;
 
@@ -71,4 +78,3 @@ private:
     int TakeScriptsOf(CScript& other, CTexParagraph* paragraph);
     int InsertIntoScript(CCommandMessage& message, int mode, CEditContext& context, bool& changed);
 };
-

@@ -3,6 +3,7 @@
 #include "document/objects/box_cache_owner.h"
 #include "document/objects/doc_object_kind.h"
 #include "foundation/char_string.h"
+#include "foundation/fix_geometry.h"
 
 #include <cstdint>
 #include <memory>
@@ -358,6 +359,22 @@ public:
                             const CPositionPath* anchor, CCommandMessage& message, uint16_t style);
     virtual int TrackMouse(const CPositionPath* path, const CPositionPath* start, const CPositionPath* end,
                            const CPositionPath* anchor, CCommandMessage& message, uint16_t style);
+
+    // Per-view state at a position (object_view_state.cpp): graphics frames keep state per view and answer these;
+    // every other object hands the call to the child at the path's deeper level and answers none (0, false) at its
+    // own level.
+    virtual int ViewMessage(LayoutKey view, const CPositionPath* path, CCommandMessage& message);
+    virtual int16_t QueryBefore(const CPositionPath* path);
+    virtual int16_t QueryRange(const CPositionPath* start, const CPositionPath* end);
+    virtual bool QueryRangeFor(const CPositionPath* start, const CPositionPath* end, int value, CParagraph* paragraph);
+    virtual bool HasViewState(LayoutKey view, const CPositionPath* path);
+    virtual void DropViewState(LayoutKey view, const CPositionPath* path);
+    virtual void RefreshViewState(LayoutKey view, const CPositionPath* path);
+
+    // The rectangle of the range between the paths drawn with its baseline at the position: vertically the object's
+    // cached box, horizontally from the position's x to `endX`, each end's x refined by the child it lies in (lists).
+    virtual FixRect GetRangeCaretX(const CPositionPath* start, const CPositionPath* end, DevicePoint position,
+                                   int32_t endX, CFormatState& state);
 
 protected:
     // A copy of the source's kind and mode for the owning paragraph, with no cached boxes.

@@ -78,6 +78,9 @@ public:
     int GetNestingDepth(const CPositionPath* start, const CPositionPath* end) override;
     int32_t GetFirstArgumentWidth(LayoutKey key) override;
     DevicePoint GetPositionOffset(CFormatState& state, const CPositionPath* from, const CPositionPath* to) override;
+    // A range inside the content is the content's; any other covers the field.
+    FixRect GetRangeCaretX(const CPositionPath* start, const CPositionPath* end, DevicePoint position, int32_t endX,
+                           CFormatState& state) override;
     std::unique_ptr<CPositionPath> MakeEdgePath(int side) override;
     int TrackMouse(const CPositionPath* path, const CPositionPath* start, const CPositionPath* end,
                    const CPositionPath* anchor, CCommandMessage& message, uint16_t style) override;

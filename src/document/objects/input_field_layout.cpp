@@ -72,6 +72,13 @@ DevicePoint CInputField::GetPositionOffset(CFormatState& state, const CPositionP
     return DevicePoint();
 }
 
+FixRect CInputField::GetRangeCaretX(const CPositionPath* start, const CPositionPath* end, DevicePoint position,
+                                    int32_t endX, CFormatState& state) {
+    if (m_content && RangeInOneChild(start, end))
+        return m_content->GetRangeCaretX(start->GetDeeper(), end->GetDeeper(), position, endX, state);
+    return CDocObject::GetRangeCaretX(start, end, position, endX, state);
+}
+
 std::unique_ptr<CPositionPath> CInputField::MakeEdgePath(int side) {
     if (!m_content)
         return CDocObject::MakeEdgePath(side);

@@ -82,6 +82,9 @@ public:
     bool ContainsKind(int32_t kind, const CPositionPath* start, const CPositionPath* end, bool deep) override;
     int32_t GetCaretX(const CPositionPath* path, int32_t x, int side, CFormatState& state, uint16_t style,
                       int flag) override;
+    // A picture link's range covers its box; a text link's is the list's.
+    FixRect GetRangeCaretX(const CPositionPath* start, const CPositionPath* end, DevicePoint position, int32_t endX,
+                           CFormatState& state) override;
     void LiftRangeEnds(std::unique_ptr<CPositionPath>& start, std::unique_ptr<CPositionPath>& end) override;
     std::unique_ptr<CPositionPath> MakeEdgePath(int side) override;
     // The second part goes into a copy of the link.

@@ -17,6 +17,12 @@ int32_t CLinkBase::GetCaretX(const CPositionPath* path, int32_t x, int side, CFo
     return CDocObject::GetCaretX(path, x, side, state, style, flag);
 }
 
+FixRect CLinkBase::GetRangeCaretX(const CPositionPath* start, const CPositionPath* end, DevicePoint position,
+                                  int32_t endX, CFormatState& state) {
+    return IsPictureLink() ? CDocObject::GetRangeCaretX(start, end, position, endX, state)
+                           : CObjectList::GetRangeCaretX(start, end, position, endX, state);
+}
+
 void CLinkBase::LiftRangeEnds(std::unique_ptr<CPositionPath>& start, std::unique_ptr<CPositionPath>& end) {
     if (start && end)
         CObjectList::LiftRangeEnds(start, end);

@@ -103,6 +103,21 @@ int32_t CObjectList::GetCaretX(const CPositionPath* path, int32_t x, int side, C
     return x;
 }
 
+FixRect CObjectList::GetRangeCaretX(const CPositionPath* start, const CPositionPath* end, DevicePoint position,
+                                    int32_t endX, CFormatState& state) {
+    if (RangeInOneChild(start, end)) {
+        if (CDocObject* child = GetChildAt(start->GetIndex()))
+            return child->GetRangeCaretX(start->GetDeeper(), end->GetDeeper(), position, endX, state);
+    }
+    FixRect rect = CDocObject::GetRangeCaretX(start, end, position, endX, state);
+    const uint16_t style = GetChildStyle(GetMode());
+    if (CDocObject* child = ForwardTarget(start))
+        rect.left = child->GetCaretX(start->GetDeeper(), position.x, 2, state, style, 0);
+    if (CDocObject* child = ForwardTarget(end))
+        rect.right = child->GetCaretX(end->GetDeeper(), endX, 1, state, style, 0);
+    return rect;
+}
+
 std::unique_ptr<CPositionPath> CObjectList::HitTest(int32_t& x, const CPositionPath* hint, CFormatState& state,
                                                     int value, int flag, int32_t& rightX, CBox* box) {
     const LayoutKey key = state.GetView();

@@ -162,6 +162,8 @@ public:
     std::unique_ptr<CPositionPath> HitTest(int32_t& x, const CPositionPath* hint, CFormatState& state, int value,
                                            int flag, int32_t& rightX, CBox* box) override;
     bool AreBoxesValidInRange(const CPositionPath* start, const CPositionPath* end, LayoutKey key) override;
+    FixRect GetRangeCaretX(const CPositionPath* start, const CPositionPath* end, DevicePoint position, int32_t endX,
+                           CFormatState& state) override;
 
     // Re-lays out the children between the paths (null: the list's edges) on the line; a sub-list on lines of its
     // own. `endMark` is where the line's drawing must start again.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/objects/cached_box.h"
+#include "document/objects/device_types.h"
 #include "document/objects/tag_handle.h"
 #include "foundation/char_string.h"
 #include "foundation/time_value.h"
@@ -15,11 +17,16 @@ class CDocObject;
 class CDocumentHost;
 class CFormatState;
 class CParagraph;
+class CLineSpacingState;
+class CLineStart;
 class CLineStartTable;
 class CObjectList;
 class CPositionMarkTable;
+class CSelectionRegion;
 class CStyleTable;
 class CTagHandle;
+struct CLineMetrics;
+struct CLineRelayout;
 
 // The record of an owner notice about a text the document tracks (the key of a label, the term of a description
 // item): the text, its record type and, for a change, the text it replaces.
@@ -152,6 +159,122 @@ public:
     virtual bool HasPositions() { return m_holdCount > 0; }
     virtual bool IsModifiedSince(const CTimeValue& time) { return m_modificationTime >= time; }
 
+    // Lines, drawing and caret geometry: the display never measures objects itself, it asks the paragraph for each
+    // line, which starts at a line start and ends at the next (0: none). Marks keep the caret's point and box
+    // (CPositionMark).
+
+    // Lays out the line from `lineStart` at the width; `nextLineStart` receives where the next line starts and the
+    // state of a line after a forced break. `startState` receives the line start's state. Whether lines follow.
+    virtual bool LayoutLine(int /*lineStart*/, CFormatState& /*state*/, int32_t /*width*/, int /*nextLineStart*/,
+                            CLineMetrics& /*metrics*/, uint16_t& startState, bool& pageBreak) {
+        startState = 0;
+        pageBreak = false;
+        return false;
+    }
+    // The same for a line laid out before, reporting what the repaint needs.
+    virtual bool RelayoutLine(int /*lineStart*/, CFormatState& /*state*/, int32_t /*width*/, int /*nextLineStart*/,
+                              CLineRelayout& /*out*/) {
+        return false;
+    }
+    // Whether every object of the line still has its box for the layout.
+    virtual bool IsLineUnchanged(int /*lineStart*/, int /*nextLineStart*/, CFormatState& /*state*/) { return true; }
+    // Draws the line with its baseline origin at the point; DrawLinePart only the part from `offset` on for `width`.
+    virtual void DrawLine(CFormatState& /*state*/, DevicePoint /*origin*/, int /*lineStart*/, int /*nextLineStart*/) {}
+    virtual void DrawLinePart(CFormatState& /*state*/, DevicePoint /*origin*/, int /*lineStart*/, int32_t /*offset*/,
+                              int32_t /*width*/) {}
+    // Adds the selected part of the line (between marks a and b, an end lying outside the line replaced as `mode`
+    // says: 0 the line's start, 1 the next line start, 2 the caret mark's point, 3 the line's right end) to the
+    // region; the number of rectangles added.
+    virtual int AddSelectionRects(CFormatState& /*state*/, int /*lineStart*/, int /*nextLineStart*/,
+                                  DevicePoint /*origin*/, const CBox& /*lineBox*/, int /*caret*/, int /*mode*/,
+                                  int /*a*/, int /*b*/, bool /*aOutside*/, bool /*bOutside*/,
+                                  CSelectionRegion& /*region*/) {
+        return 0;
+    }
+    // Places the mark at the point of the line (relative to its start and baseline); the point receives the caret's.
+    virtual bool HitTestLine(int /*lineStart*/, int /*nextLineStart*/, CFormatState& /*state*/, int /*mark*/,
+                             const CBox& /*lineBox*/, DevicePoint& /*point*/) {
+        return false;
+    }
+    virtual bool HitTestLineAtX(int /*lineStart*/, int /*nextLineStart*/, CFormatState& /*state*/, int /*mark*/,
+                                const CBox& /*lineBox*/, int32_t& /*x*/) {
+        return false;
+    }
+    // The two marks take the ends of the item under x on the line; the objects' answer (0: none).
+    virtual int16_t SelectAtPoint(int /*lineStart*/, int /*first*/, int /*second*/, CFormatState& /*state*/,
+                                  int32_t /*x*/) {
+        return 0;
+    }
+    // The mark takes the first object between the line starts that the formatting state asks for; `offset` grows
+    // by the widths before it.
+    virtual bool FindInLine(int /*lineStart*/, int /*nextLineStart*/, int /*mark*/, CFormatState& /*state*/,
+                            int /*value*/, int32_t& /*offset*/, int /*flags*/) {
+        return false;
+    }
+    // Puts the mark at the line's start or end.
+    virtual void PlaceMarkAtLine(int /*lineStart*/, int /*nextLineStart*/, bool /*atEnd*/, int /*mark*/,
+                                 CFormatState& /*state*/) {}
+    virtual int SetMarkToLineStart(int /*mark*/, int /*lineStart*/, int /*nextLineStart*/) { return 0; }
+    virtual bool IsMarkOnLine(int /*mark*/, int /*lineStart*/, int /*nextLineStart*/) { return false; }
+    virtual bool IsMarkBeforeLineStart(int /*mark*/, int /*lineStart*/) { return false; }
+    virtual bool IsLineStartBeforeMark(int /*lineStart*/, int /*mark*/) { return false; }
+    // One caret step; `direction` receives 0 forward, 1 backward. Whether the mark moved.
+    virtual bool MoveMarkForward(int /*mark*/, CFormatState* /*state*/, int& /*direction*/, bool /*skipSpaces*/) {
+        return false;
+    }
+    virtual bool MoveMarkBackward(int /*mark*/, CFormatState* /*state*/, int& /*direction*/, bool /*skipSpaces*/) {
+        return false;
+    }
+    virtual bool MoveMarkUp(int /*mark*/, CFormatState& /*state*/) { return false; }
+    virtual bool MoveMarkDown(int /*mark*/, CFormatState& /*state*/) { return false; }
+    // The caret of the mark on the line: the point is moved by the mark's point (or becomes it when that is in view
+    // coordinates) and `box` receives its box, completed from the default box. The answer is 0 when the point was
+    // placed, else the order of the mark against the line start (1: before it).
+    virtual int GetMarkCaretGeometry(int /*mark*/, int /*lineStart*/, CFormatState& /*state*/, DevicePoint& /*point*/,
+                                     const CBox& /*defaultBox*/, CBox& box) {
+        box = CBox();
+        return 0;
+    }
+    // The caret geometry kept in a mark; each answers the mark's state word (0 for a handle that names no mark).
+    // `which`: bit 1 stores x, bit 2 y; its bits 0, 1 and 15 join the state.
+    virtual uint16_t SetMarkPoint(int /*mark*/, DevicePoint /*point*/, uint16_t /*which*/) { return 0; }
+    virtual uint16_t SetMarkBox(int /*mark*/, const CBox& /*box*/) { return 0; }
+    virtual uint16_t GetMarkGeometry(int /*mark*/, DevicePoint& point, CBox& box) {
+        point = DevicePoint();
+        box = CBox();
+        return 0;
+    }
+    // A point in view coordinates inside the old area moves by the offset; it keeps its state (without the box)
+    // inside the new area and loses it otherwise.
+    virtual uint16_t ScrollMarkPoint(int /*mark*/, DevicePoint /*oldCorner1*/, DevicePoint /*oldCorner2*/,
+                                     DevicePoint /*offset*/, DevicePoint /*newCorner1*/, DevicePoint /*newCorner2*/) {
+        return 0;
+    }
+    // The state is masked when the caret rectangle of a point in view coordinates meets the area.
+    virtual uint16_t ClipMarkBox(int /*mark*/, DevicePoint /*corner1*/, DevicePoint /*corner2*/, uint16_t /*mask*/) {
+        return 0;
+    }
+    // The object under a mark answers for itself: frames keep state per view, and frames, input fields, buttons and
+    // links handle the pointer. 0 (nothing) when no object takes the call.
+    virtual int ObjectMessageAtMark(LayoutKey /*view*/, int /*mark*/, CCommandMessage& /*message*/) { return 0; }
+    virtual int16_t QueryObjectAtMark(int /*mark*/, int /*second*/) { return 0; }
+    virtual bool HasViewStateAtMark(int /*mark*/, LayoutKey /*view*/) { return false; }
+    virtual bool QueryObjectRange(int /*mark*/, int /*second*/, int /*value*/) { return false; }
+    virtual void DropViewStateAtMark(int /*mark*/, LayoutKey /*view*/) {}
+    virtual void RefreshViewStateAtMark(int /*mark*/, LayoutKey /*view*/) {}
+    // The pointer at the first mark's point (which must be in view coordinates), with the selection's two ends and
+    // its anchor; `result` receives the objects' answer, which is also returned.
+    virtual int PointerMessageAtMark(int /*mark*/, int /*anchor*/, int /*start*/, int /*end*/,
+                                     CCommandMessage& /*message*/, int& result) {
+        result = 0;
+        return 0;
+    }
+    virtual int PointerActionAtMark(int /*mark*/, int /*anchor*/, int /*start*/, int /*end*/,
+                                    CCommandMessage& /*message*/, int& result) {
+        result = 0;
+        return 0;
+    }
+
     // References held by range operations, kept within 0 to 32767.
     void Hold();
     void Release();
@@ -213,4 +336,17 @@ public:
     // Drops the line starts at the index of the object and one before it that do not lie before the line holding the
     // index (with `all`, every line start through the object).
     virtual void DropLineStartsAt(CDocObject* object, int index, bool all) = 0;
+
+    // Line layout over the content root's line breaker (paragraph_line_layout.cpp): a fresh line spacing state
+    // whose box starts as the font's line metrics, the forced breaks the line start carries, and the state of the
+    // next line start from the break values the line ends with.
+    bool LayoutLine(int lineStart, CFormatState& state, int32_t width, int nextLineStart, CLineMetrics& metrics,
+                    uint16_t& startState, bool& pageBreak) override;
+    bool RelayoutLine(int lineStart, CFormatState& state, int32_t width, int nextLineStart,
+                      CLineRelayout& out) override;
+
+private:
+    // Breaks the line from the start into the next line start; whether lines follow.
+    bool BreakLineAt(const CLineStart* start, CLineStart& next, CFormatState& state, int32_t width,
+                     CLineSpacingState& line, CLineMetrics& metrics);
 };

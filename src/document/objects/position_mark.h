@@ -10,8 +10,19 @@
 // geometry cached by the paragraph's layout. The paths' top levels are held by the mark.
 class CPositionMark : public CPositionHolder {
 public:
-    // Flags kept by the paragraph: the cached box is valid; all bits of MARK_POINT_VALID: the cached point is valid.
-    enum : uint16_t { MARK_BOX_VALID = 0x4, MARK_POINT_VALID = 0x8003 };
+    // Flags kept by the paragraph: the cached point is measured (relative to the anchor, a line start's position,
+    // unless it is in view coordinates), a move or a drawing set it, the cached box is valid; all bits of
+    // MARK_POINT_VALID: the cached point is valid. A hit test leaves MARK_PLACED, or MARK_PLACED_AT_X when it was
+    // given only an x.
+    enum : uint16_t {
+        MARK_POINT_SET = 0x1,
+        MARK_POINT_MOVED = 0x2,
+        MARK_BOX_VALID = 0x4,
+        MARK_POINT_IN_VIEW = 0x8000,
+        MARK_POINT_VALID = 0x8003,
+        MARK_PLACED_AT_X = MARK_POINT_SET | MARK_BOX_VALID,
+        MARK_PLACED = MARK_PLACED_AT_X | MARK_POINT_MOVED,
+    };
 
     CPositionMark() = default;
     // Both paths cloned, everything else copied.
@@ -30,6 +41,8 @@ public:
     void SetSecondPath(std::unique_ptr<CPositionPath> path) { m_secondPath = std::move(path); }
     void SetCaretPoint(DevicePoint point) { m_cachedPoint = point; }
     void SetCaretBox(const CBox& box) { m_cachedBox = box; }
+    DevicePoint GetCaretPoint() const { return m_cachedPoint; }
+    const CBox& GetCaretBox() const { return m_cachedBox; }
 
 private:
     std::unique_ptr<CPositionPath> m_path;
@@ -42,6 +55,10 @@ private:
 // The position at which one laid-out line of a paragraph starts, with a value kept by the paragraph's layout.
 class CLineStart {
 public:
+    // Bits of the value: the line before ended at a forced break, by the penalty after its last object or by the
+    // penalty before this line's first object.
+    enum : uint16_t { AFTER_FORCED_BREAK = 0x1, BEFORE_FORCED_BREAK = 0x2 };
+
     CLineStart() = default;
     // The path cloned, the value copied.
     CLineStart(const CLineStart& other);

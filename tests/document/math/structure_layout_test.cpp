@@ -264,3 +264,78 @@ TEST_F(StructureLayoutTest, CopiedLayoutRecordKeepsThePlacesOfTheLists) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StructureLayoutTest, ScriptsWidenOnlyAfterBinaryOperatorsAndRelations) {
+    struct Case {
+        int32_t nucleusClass;
+        int32_t extra;
+    };
+    const Case cases[] = {
+        {ATOM_ORD, 0}, {ATOM_OP, 0}, {ATOM_BIN, Param(31)}, {ATOM_REL, Param(32)}, {ATOM_OPEN, 0}, {ATOM_CLOSE, 0},
+    };
+    for (const Case& c : cases) {
+        CScript script(MATH, false);
+        Settle(script.GetChild(1), u'2', 7);
+        CMeasureResult result;
+        result.Set({431, 0, 528}, 0, c.nucleusClass, true);
+        EXPECT_EQ(Measure(script, MATH, result).width, Glyph(u'2', 7).width + 100 + c.extra) << c.nucleusClass;
+    }
+}
+
+TEST_F(StructureLayoutTest, AnAbsentScriptListKeepsTheOffsetsTheRecordHeld) {
+    for (const bool subscript : {true, false}) {
+        CScript script(MATH, subscript);
+        Settle(script.GetChild(subscript ? 2 : 1), u'1', 7);
+        auto* record = static_cast<CScriptBox*>(script.GetOrCreateBox(KEY));
+        ASSERT_NE(record, nullptr);
+        // Left from a placement when the script had both lists.
+        record->m_subX = 11;
+        record->m_subRaise = -22;
+        record->m_supX = 33;
+        record->m_supRaise = 44;
+        CMeasureResult nucleus;
+        nucleus.Set({431, 0, 528}, 0, ATOM_ORD, true);
+        script.PlaceScripts(0, &m_state, MATH, nucleus, nullptr);
+        if (subscript) {
+            EXPECT_EQ(record->m_supX, 33);
+            EXPECT_EQ(record->m_supRaise, 44);
+            EXPECT_LT(record->m_subRaise, 0) << "the subscript was placed";
+        } else {
+            EXPECT_EQ(record->m_subX, 11);
+            EXPECT_EQ(record->m_subRaise, -22);
+            EXPECT_GT(record->m_supRaise, 0) << "the superscript was placed";
+        }
+        EXPECT_EQ(record->m_nucleusHeight, 431);
+        EXPECT_TRUE(record->GetValid());
+    }
+}
+
+TEST_F(StructureLayoutTest, OnlyASubscriptAloneIsKeptFromANegativeWidth) {
+    // An overhang wider than the subscript with its spacing would make the width negative.
+    for (const bool subscript : {true, false}) {
+        CScript script(MATH, subscript);
+        Settle(script.GetChild(subscript ? 2 : 1), u'1', 7);
+        CMeasureResult result;
+        result.Set({431, 0, 528}, 5000, ATOM_ORD, false);
+        const int32_t width = Measure(script, MATH, result).width;
+        // A superscript takes no overhang.
+        EXPECT_EQ(width, subscript ? 0 : Glyph(u'1', 7).width + 100) << subscript;
+    }
+}
+
+TEST_F(StructureLayoutTest, ScriptPlacementNeedsAFormattingStateAndACachedBox) {
+    CScript script(MATH, false);
+    Settle(script.GetChild(1), u'2', 7);
+    CMeasureResult nucleus;
+    nucleus.Set({431, 0, 528}, 0, ATOM_ORD, true);
+    script.PlaceScripts(0, &m_state, MATH, nucleus, nullptr);
+    EXPECT_EQ(script.FindBox(KEY), nullptr);
+    script.GetOrCreateBox(KEY);
+    script.PlaceScripts(0, nullptr, MATH, nucleus, nullptr);
+    EXPECT_FALSE(script.FindBox(KEY)->GetValid());
+    EXPECT_EQ(*script.FindBox(KEY)->GetBox(), CBox());
+}
+
+} // namespace

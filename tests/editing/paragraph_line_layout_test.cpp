@@ -1,0 +1,533 @@
+#include "paragraph_edit_fixture.h"
+
+#include "document/objects/line_metrics.h"
+#include "document/objects/space.h"
+#include "document/objects/word.h"
+#include "editing/selection_region.h"
+#include "support/test_format_state.h"
+#include "support/test_output_device.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+inline constexpr int LINE_VIEW = 0;
+
+// A paragraph laid out line by line on the test device, as the display lays it out: the line starts, each line's
+// box, and the state each line start received.
+class ParagraphLineLayout : public MathParagraphEditFixture {
+protected:
+    static constexpr LayoutKey KEY = &LINE_VIEW;
+
+    struct CLaidOutLine {
+        int start = 0;
+        CBox box;
+    };
+
+    ParagraphLineLayout() {
+        // Invisible characters hidden: spaces vanish at line breaks.
+        m_state.m_displayFlags = 1;
+    }
+
+    // Lays the paragraph out at the width; the last line's next line start is `m_end` (without a position).
+    void LayOut(int32_t width) {
+        m_width = width;
+        m_lines.assign(1, CLaidOutLine{m_paragraph.NewLineStart(0, false), CBox()});
+        for (int n = 0;; ++n) {
+            ASSERT_LT(n, 50) << "the layout must come to an end";
+            const int next = m_paragraph.NewLineStart(0, false);
+            CLineMetrics metrics;
+            uint16_t startState = 0xFFFF;
+            bool pageBreak = true;
+            const bool more =
+                m_paragraph.LayoutLine(m_lines.back().start, m_state, width, next, metrics, startState, pageBreak);
+            EXPECT_EQ(startState, m_paragraph.GetLineStarts().Get(m_lines.back().start)->GetValue());
+            EXPECT_FALSE(pageBreak);
+            m_lines.back().box = metrics.box;
+            if (!more) {
+                m_end = next;
+                return;
+            }
+            m_lines.push_back(CLaidOutLine{next, CBox()});
+        }
+    }
+    int NextStart(size_t n) const { return n + 1 < m_lines.size() ? m_lines[n + 1].start : m_end; }
+    const CPositionPath* StartPath(size_t n) { return m_paragraph.GetLineStarts().Get(m_lines[n].start)->GetPath(); }
+    uint16_t StartState(size_t n) { return m_paragraph.GetLineStarts().Get(m_lines[n].start)->GetValue(); }
+    // The line box as the display hands it to the paragraph: the line's height and depth, the column's width.
+    CBox ColumnBox(size_t n) const { return {m_lines[n].box.height, m_lines[n].box.depth, m_width}; }
+    int MarkAtIndex(int index) {
+        const int mark = m_paragraph.NewMark();
+        m_paragraph.GetMarks().Get(mark)->GetPath()->SetIndex(index);
+        // Its point is measured anew.
+        m_paragraph.GetMarks().Get(mark)->SetMarkFlags(0);
+        return mark;
+    }
+    uint16_t Flags(int mark) { return m_paragraph.GetMarks().Get(mark)->GetFlags(); }
+    const CPositionPath* MarkPath(const std::string& text) {
+        return m_paragraph.GetMarks().Get(MarkAt(text))->GetPath();
+    }
+    // The caret x of a mark on line n drawn at the origin.
+    int32_t CaretX(int mark, size_t n, DevicePoint origin) {
+        CBox box;
+        DevicePoint point = origin;
+        EXPECT_EQ(m_paragraph.GetMarkCaretGeometry(mark, m_lines[n].start, m_state, point, CBox{700, 200, 50}, box), 0);
+        return point.x;
+    }
+    std::vector<CDrawCall> Runs() const {
+        std::vector<CDrawCall> runs;
+        for (const CDrawCall& call : m_device.m_draws) {
+            if (call.kind == CDrawCall::RUN)
+                runs.push_back(call);
+        }
+        return runs;
+    }
+    static int32_t TextWidth(const std::u16string& text) {
+        int32_t width = 0;
+        for (char16_t c : text)
+            width += CTestOutputDevice::GlyphBox(CTestOutputDevice::MakeFont(1, 10), c).width;
+        return width;
+    }
+    static int32_t LetterWidth() { return TextWidth(u"a"); }
+
+    CTestOutputDevice m_device;
+    CTestFormatState m_state{m_device, m_styles, KEY};
+    std::vector<CLaidOutLine> m_lines;
+    int m_end = 0;
+    int32_t m_width = 0;
+};
+
+TEST_F(ParagraphLineLayout, LinesOfWordsAndMathFitAndDrawWhereTheCaretStands) {
+    Read("aaa bbbb $x+y$ ccccc dd $a=b$ eeeeee f gggg hhh");
+    const int32_t width = 12 * LetterWidth();
+    LayOut(width);
+    ASSERT_GE(m_lines.size(), 3u);
+    EXPECT_EQ(StartPath(0)->GetIndex(), 0);
+    for (size_t n = 0; n < m_lines.size(); ++n) {
+        const CPositionPath* start = StartPath(n);
+        ASSERT_NE(start, nullptr) << n;
+        if (n > 0) {
+            EXPECT_TRUE(start->IsAfter(*StartPath(n - 1))) << n;
+        }
+        EXPECT_LE(m_lines[n].box.width, width) << n;
+        EXPECT_GT(m_lines[n].box.height, 0) << n;
+        EXPECT_EQ(StartState(n), 0) << "ordinary breaks carry nothing: " << n;
+    }
+    EXPECT_TRUE(m_paragraph.IsLineStartAtParagraphEnd(m_end)) << "the last line runs to the end";
+
+    // Every word drawn stands at the caret x of the mark before it.
+    std::map<std::u16string, int> wordIndex;
+    for (int i = 1; i <= Root().GetChildCount(); ++i) {
+        if (const auto* word = dynamic_cast<const CWord*>(Root().GetChild(i))) {
+            const CUniText& text = *word->GetText();
+            wordIndex[std::u16string(text.GetUnits(), text.GetUnits() + text.GetUnitCount())] = i;
+        }
+    }
+    int drawn = 0;
+    for (size_t n = 0; n < m_lines.size(); ++n) {
+        const DevicePoint origin{1000, 5000 - 2000 * static_cast<int32_t>(n)};
+        m_device.m_draws.clear();
+        m_paragraph.DrawLine(m_state, origin, m_lines[n].start, NextStart(n));
+        for (const CDrawCall& run : Runs()) {
+            const auto word = wordIndex.find(run.text);
+            if (word == wordIndex.end())
+                continue;
+            const int mark = MarkAtIndex(word->second - 1);
+            ASSERT_TRUE(m_paragraph.IsMarkOnLine(mark, m_lines[n].start, NextStart(n)));
+            EXPECT_EQ(run.position.x, CaretX(mark, n, origin)) << n;
+            EXPECT_EQ(run.position.y, origin.y);
+            ++drawn;
+        }
+    }
+    EXPECT_EQ(drawn, static_cast<int>(wordIndex.size())) << "each word is drawn once, on its line";
+}
+
+TEST_F(ParagraphLineLayout, AnObjectWiderThanTheLineStandsAloneOnIt) {
+    Read("aa bbbbbbbbbbbbbbbbbbbb cc");
+    LayOut(6 * LetterWidth());
+    ASSERT_EQ(m_lines.size(), 3u);
+    EXPECT_GT(m_lines[1].box.width, 6 * LetterWidth());
+    EXPECT_LE(m_lines[0].box.width, 6 * LetterWidth());
+    EXPECT_LE(m_lines[2].box.width, 6 * LetterWidth());
+}
+
+TEST_F(ParagraphLineLayout, AForcedBreakMarksTheNextLineStart) {
+    Read("aaa\\\\ bbb ccc ddd");
+    LayOut(100 * LetterWidth());
+    ASSERT_EQ(m_lines.size(), 2u);
+    EXPECT_EQ(StartState(1) & CLineStart::AFTER_FORCED_BREAK, CLineStart::AFTER_FORCED_BREAK);
+
+    // Laid out again unchanged, the line ends where it did: the repaint needs no more than the line.
+    CLineRelayout again;
+    EXPECT_TRUE(m_paragraph.RelayoutLine(m_lines[0].start, m_state, 100 * LetterWidth(), m_lines[1].start, again));
+    EXPECT_EQ(again.nextState, StartState(1));
+    EXPECT_EQ(again.metrics.box, m_lines[0].box);
+    EXPECT_EQ(again.endOffset, m_lines[0].box.width);
+    EXPECT_TRUE(m_paragraph.IsLineUnchanged(m_lines[0].start, m_lines[1].start, m_state));
+}
+
+TEST_F(ParagraphLineLayout, APositionAfterALineBreakLiesOnTheNextLine) {
+    Read("aaa bb\\\\ ccc");
+    LayOut(100 * LetterWidth());
+    ASSERT_EQ(m_lines.size(), 2u);
+    ASSERT_EQ(StartState(1), CLineStart::AFTER_FORCED_BREAK);
+    const std::string second = MarkTextOf(m_paragraph, m_paragraph.NewMarkAtLineStart(m_lines[1].start));
+    const int first = m_lines[0].start;
+    const int next = m_lines[1].start;
+
+    // The caret after the break stands at the next line's start.
+    const int after = MarkAt(second);
+    EXPECT_FALSE(m_paragraph.IsMarkOnLine(after, first, next));
+    EXPECT_TRUE(m_paragraph.IsMarkOnLine(after, next, m_end));
+    EXPECT_FALSE(m_paragraph.IsMarkBeforeLineStart(after, next));
+    EXPECT_TRUE(m_paragraph.IsLineStartBeforeMark(next, after));
+    const int before = MarkAt("PARA:1");
+    EXPECT_TRUE(m_paragraph.IsMarkOnLine(before, first, next));
+    EXPECT_FALSE(m_paragraph.IsMarkOnLine(before, next, m_end));
+    EXPECT_TRUE(m_paragraph.IsMarkBeforeLineStart(before, next));
+
+    // A line's end is before the break that ends it; its start is where the caret after the break stands.
+    const int mark = m_paragraph.NewMark();
+    m_paragraph.PlaceMarkAtLine(first, next, true, mark, m_state);
+    EXPECT_TRUE(m_paragraph.IsMarkOnLine(mark, first, next));
+    EXPECT_EQ(m_paragraph.CompareMarks(mark, after), 1);
+    EXPECT_EQ(m_paragraph.GetMarks().Get(mark)->GetCaretPoint().x,
+              Root().GetPositionOffset(m_state, StartPath(0), m_paragraph.GetMarks().Get(mark)->GetPath()).x);
+    EXPECT_EQ(Flags(mark), CPositionMark::MARK_POINT_SET);
+    m_paragraph.PlaceMarkAtLine(next, m_end, false, mark, m_state);
+    EXPECT_EQ(MarkText(mark), second);
+    EXPECT_EQ(m_paragraph.GetMarks().Get(mark)->GetCaretPoint(), DevicePoint());
+    EXPECT_EQ(m_paragraph.SetMarkToLineStart(mark, first, next), Root().GetChildCount());
+    EXPECT_EQ(MarkText(mark), "PARA:0");
+    EXPECT_EQ(Flags(mark), 0);
+}
+
+TEST_F(ParagraphLineLayout, ClicksRightOfALinePlaceTheCaretAtItsEnd) {
+    // The first line holds "aaa bbb" and its trailing space: the long word does not fit after it.
+    Read("aaa bbb cccccccccccccc");
+    LayOut(16 * LetterWidth());
+    ASSERT_EQ(m_lines.size(), 2u);
+    ASSERT_EQ(StartPath(1)->GetIndex(), 4);
+    const CBox column = ColumnBox(0);
+    for (const bool atX : {false, true}) {
+        const int mark = m_paragraph.NewMark();
+        DevicePoint point{column.width * 95 / 100, 0};
+        int32_t x = point.x;
+        const bool placed =
+            atX ? m_paragraph.HitTestLineAtX(m_lines[0].start, m_lines[1].start, m_state, mark, column, x)
+                : m_paragraph.HitTestLine(m_lines[0].start, m_lines[1].start, m_state, mark, column, point);
+        EXPECT_TRUE(placed);
+        EXPECT_EQ(MarkText(mark), "PARA:3") << "before the trailing space";
+        EXPECT_EQ(Flags(mark), atX ? CPositionMark::MARK_PLACED_AT_X : CPositionMark::MARK_PLACED);
+        EXPECT_EQ(atX ? x : point.x, m_paragraph.GetMarks().Get(mark)->GetCaretPoint().x);
+        EXPECT_EQ(m_paragraph.GetMarks().Get(mark)->GetCaretPoint().x,
+                  m_paragraph.GetContentRoot()
+                      ->GetPositionOffset(m_state, StartPath(0), m_paragraph.GetMarks().Get(mark)->GetPath())
+                      .x);
+    }
+
+    // At 85% of a line that reaches that far, the objects place the caret inside the word there.
+    Read("aaaaaaaaaaaaaaaaaa bb");
+    LayOut(20 * LetterWidth());
+    ASSERT_EQ(m_lines.size(), 2u);
+    const int mark = m_paragraph.NewMark();
+    DevicePoint point{ColumnBox(0).width * 85 / 100, 0};
+    EXPECT_TRUE(m_paragraph.HitTestLine(m_lines[0].start, m_lines[1].start, m_state, mark, ColumnBox(0), point));
+    EXPECT_EQ(MarkText(mark),
+              "PARA:1,WORD:" + std::to_string((20 * 85 / 100 * LetterWidth() + LetterWidth() / 2) / LetterWidth()));
+    EXPECT_EQ(point.x, m_paragraph.GetMarks().Get(mark)->GetCaretPoint().x);
+    EXPECT_EQ(Flags(mark), CPositionMark::MARK_PLACED);
+}
+
+TEST_F(ParagraphLineLayout, AClickInAnEmptyParagraphStaysAtItsStart) {
+    Read("");
+    LayOut(10 * LetterWidth());
+    ASSERT_EQ(m_lines.size(), 1u);
+    const int mark = m_paragraph.NewMark();
+    DevicePoint point{9 * LetterWidth(), 0};
+    EXPECT_TRUE(m_paragraph.HitTestLine(m_lines[0].start, m_end, m_state, mark, ColumnBox(0), point));
+    EXPECT_EQ(MarkText(mark), "PARA:0");
+    EXPECT_EQ(Flags(mark), CPositionMark::MARK_PLACED_AT_X);
+    EXPECT_EQ(point.x, 0);
+}
+
+TEST_F(ParagraphLineLayout, CaretStepsOverSpacesAndMoveTheStoredPoint) {
+    // Backward from the first position after a lead-in: nothing moves, the point counts as measured.
+    m_paragraph.PushEnvironmentTag(EnvironmentTag("itemize", 5));
+    Read("aa");
+    ASSERT_TRUE(m_paragraph.StartsWithLeadin());
+    int direction = -1;
+    int mark = MarkAtIndex(1);
+    EXPECT_FALSE(m_paragraph.MoveMarkBackward(mark, &m_state, direction, false));
+    EXPECT_EQ(direction, 1);
+    EXPECT_EQ(MarkText(mark), "PARA:1");
+    EXPECT_EQ(Flags(mark) & CPositionMark::MARK_POINT_SET, CPositionMark::MARK_POINT_SET);
+    m_paragraph.PopEnvironmentTag();
+
+    // An empty group has no width: a step forward that ends before it goes on past it. A visible space is
+    // stepped over only when asked; the paragraph end never.
+    Read("a{}b c");
+    LayOut(100 * LetterWidth());
+    ASSERT_EQ(Root().GetChild(2)->GetKind(), UBSPACE);
+    ASSERT_EQ(Root().GetChild(2)->GetCachedWidth(KEY), 0);
+    ASSERT_EQ(Root().GetChildCount(), 6);
+    struct Step {
+        const char* from;
+        bool skipSpaces;
+        const char* to;
+    };
+    const Step steps[] = {
+        {"PARA:0", false, "PARA:2"},
+        {"PARA:2", false, "PARA:3"},
+        {"PARA:2", true, "PARA:4"},
+        {"PARA:4", true, "PARA:5"},
+    };
+    for (const Step& step : steps) {
+        mark = MarkAt(step.from);
+        EXPECT_TRUE(m_paragraph.MoveMarkForward(mark, &m_state, direction, step.skipSpaces)) << step.from;
+        EXPECT_EQ(direction, 0);
+        EXPECT_EQ(MarkText(mark), step.to) << step.from << " " << step.skipSpaces;
+    }
+
+    // A measured point moves by the step; the state gains the moved bit.
+    mark = MarkAt("PARA:0");
+    DevicePoint point;
+    CBox box;
+    m_paragraph.GetMarkCaretGeometry(mark, m_lines[0].start, m_state, point, CBox{700, 200, 50}, box);
+    ASSERT_EQ(m_paragraph.GetMarks().Get(mark)->GetCaretPoint().x, 0);
+    EXPECT_TRUE(m_paragraph.MoveMarkForward(mark, &m_state, direction, false));
+    EXPECT_EQ(m_paragraph.GetMarks().Get(mark)->GetCaretPoint().x, LetterWidth());
+    EXPECT_EQ(Flags(mark) & (CPositionMark::MARK_POINT_SET | CPositionMark::MARK_POINT_MOVED),
+              CPositionMark::MARK_POINT_SET | CPositionMark::MARK_POINT_MOVED);
+}
+
+TEST_F(ParagraphLineLayout, StoredCaretGeometryAndHandlesThatNameNoMark) {
+    Read("aa bb");
+    const int mark = m_paragraph.NewMark();
+    // Bits 1 and 2 of `which` store x and y; of them only bit 1 joins the state.
+    EXPECT_EQ(m_paragraph.SetMarkPoint(mark, {30, 40}, 0x6), 0x3);
+    EXPECT_EQ(m_paragraph.SetMarkBox(mark, {7, 8, 9}), 0x3 | CPositionMark::MARK_BOX_VALID);
+    DevicePoint point;
+    CBox box;
+    const uint16_t state = m_paragraph.GetMarkGeometry(mark, point, box);
+    EXPECT_EQ(point, (DevicePoint{30, 40}));
+    EXPECT_EQ(box, (CBox{7, 8, 9}));
+
+    // A point relative to its anchor does not scroll with the view.
+    EXPECT_EQ(m_paragraph.ScrollMarkPoint(mark, {0, 0}, {100, 100}, {5, 5}, {0, 0}, {100, 100}), state);
+    EXPECT_EQ(m_paragraph.GetMarks().Get(mark)->GetCaretPoint(), (DevicePoint{30, 40}));
+
+    // In view coordinates it scrolls; out of the new area it loses its state.
+    m_paragraph.SetMarkPoint(mark, {30, 40}, CPositionMark::MARK_POINT_VALID | 0x6);
+    const uint16_t inView = m_paragraph.GetMarks().Get(mark)->GetFlags();
+    EXPECT_EQ(m_paragraph.ScrollMarkPoint(mark, {0, 0}, {100, 100}, {5, -5}, {0, 0}, {100, 100}),
+              inView & ~CPositionMark::MARK_BOX_VALID);
+    EXPECT_EQ(m_paragraph.GetMarks().Get(mark)->GetCaretPoint(), (DevicePoint{35, 35}));
+    EXPECT_EQ(m_paragraph.ScrollMarkPoint(mark, {0, 0}, {100, 100}, {100, 0}, {0, 0}, {100, 100}), 0);
+
+    const int none = 999;
+    point = {1, 2};
+    box = {3, 4, 5};
+    EXPECT_EQ(m_paragraph.GetMarkGeometry(none, point, box), 0);
+    EXPECT_EQ(point, DevicePoint());
+    EXPECT_EQ(box, CBox());
+    EXPECT_EQ(m_paragraph.ScrollMarkPoint(none, {0, 0}, {1, 1}, {1, 1}, {0, 0}, {1, 1}), 0);
+    EXPECT_EQ(m_paragraph.SetMarkPoint(none, {1, 1}, 0x6), 0);
+    EXPECT_EQ(m_paragraph.SetMarkBox(none, {1, 1, 1}), 0);
+    EXPECT_EQ(m_paragraph.ClipMarkBox(none, {0, 0}, {1, 1}, 0), 0);
+}
+
+TEST_F(ParagraphLineLayout, SelectionRectanglesCoverTheDrawnWords) {
+    Read("aaa bbbb cc ddddd eee");
+    LayOut(13 * LetterWidth());
+    ASSERT_EQ(m_lines.size(), 2u);
+    const DevicePoint origin{1000, 5000};
+    // The drawn extent of a word of the first line.
+    m_device.m_draws.clear();
+    m_paragraph.DrawLine(m_state, origin, m_lines[0].start, m_lines[1].start);
+    std::map<std::u16string, std::pair<int32_t, int32_t>> extent;
+    for (const CDrawCall& run : Runs())
+        extent[run.text] = {run.position.x, run.position.x + TextWidth(run.text)};
+    ASSERT_EQ(extent.size(), 3u);
+
+    // "bbbb cc" inside the first line: from before "bbbb" to after "cc".
+    CSelectionRegion one;
+    EXPECT_EQ(m_paragraph.AddSelectionRects(m_state, m_lines[0].start, m_lines[1].start, origin, m_lines[0].box, 0, 0,
+                                            MarkAt("PARA:2"), MarkAt("PARA:5"), false, false, one),
+              1);
+    ASSERT_EQ(one.GetRects().size(), 1u);
+    EXPECT_EQ(one.GetRects()[0].left, extent[u"bbbb"].first);
+    EXPECT_EQ(one.GetRects()[0].right, extent[u"cc"].second);
+    EXPECT_EQ(one.GetRects()[0].top, origin.y + m_lines[0].box.height);
+    EXPECT_EQ(one.GetRects()[0].bottom, origin.y - m_lines[0].box.depth);
+
+    // From "cc" on the first line to after "ddddd" on the second: the first line's part runs to its end, the second
+    // line's from its start.
+    CSelectionRegion two;
+    const int from = MarkAt("PARA:4");
+    const int to = MarkAt("PARA:7");
+    EXPECT_EQ(m_paragraph.AddSelectionRects(m_state, m_lines[0].start, m_lines[1].start, origin, m_lines[0].box, 0, 1,
+                                            from, to, false, true, two),
+              1);
+    const DevicePoint second{1000, 3000};
+    EXPECT_EQ(m_paragraph.AddSelectionRects(m_state, m_lines[1].start, m_end, second, m_lines[1].box, 0, 0, from, to,
+                                            true, false, two),
+              1);
+    m_device.m_draws.clear();
+    m_paragraph.DrawLine(m_state, second, m_lines[1].start, m_end);
+    for (const CDrawCall& run : Runs())
+        extent[run.text] = {run.position.x, run.position.x + TextWidth(run.text)};
+    ASSERT_EQ(two.GetRects().size(), 2u);
+    EXPECT_EQ(two.GetRects()[0].left, extent[u"cc"].first);
+    EXPECT_EQ(two.GetRects()[0].right,
+              origin.x + m_paragraph.GetContentRoot()->GetPositionOffset(m_state, StartPath(0), StartPath(1)).x);
+    EXPECT_EQ(two.GetRects()[1].left, extent[u"ddddd"].first);
+    EXPECT_EQ(two.GetRects()[1].right, extent[u"ddddd"].second);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ParagraphLineLayout, PartOfALineAndTheItemUnderAPoint) {
+    Read("aaa bbbb cc");
+    LayOut(100 * LetterWidth());
+    const int32_t space = Root().GetChild(2)->GetCachedWidth(KEY);
+    // Only "bbbb", from where it stands in the line.
+    m_device.m_draws.clear();
+    m_paragraph.DrawLinePart(m_state, {1000, 0}, m_lines[0].start, 3 * LetterWidth() + space, TextWidth(u"bbbb"));
+    ASSERT_EQ(Runs().size(), 1u);
+    EXPECT_EQ(Runs()[0].text, u"bbbb");
+    EXPECT_EQ(Runs()[0].position.x, 1000 + 3 * LetterWidth() + space);
+
+    // A double click in "bbbb" selects the word.
+    const int first = m_paragraph.NewMark();
+    const int second = m_paragraph.NewMark();
+    EXPECT_EQ(m_paragraph.SelectAtPoint(m_lines[0].start, first, second, m_state, 5 * LetterWidth()), 1);
+    EXPECT_EQ(m_paragraph.CompareMarks(first, MarkAt("PARA:2")), 2) << MarkText(first);
+    EXPECT_EQ(m_paragraph.CompareMarks(second, MarkAt("PARA:3")), 2) << MarkText(second);
+    EXPECT_EQ(Flags(first), 0);
+}
+
+TEST_F(ParagraphLineLayout, TheCaretStandsAfterTheLeadinAndTakesTheLinesBox) {
+    m_paragraph.PushEnvironmentTag(EnvironmentTag("itemize", 5));
+    Read("aa bb");
+    LayOut(100 * LetterWidth());
+    const int mark = m_paragraph.NewMark();
+    ASSERT_EQ(MarkText(mark), "PARA:0");
+    m_paragraph.GetMarks().Get(mark)->SetMarkFlags(0);
+    DevicePoint point{1000, 5000};
+    CBox box;
+    EXPECT_EQ(m_paragraph.GetMarkCaretGeometry(mark, m_lines[0].start, m_state, point, CBox{700, 200, 50}, box), 0);
+    EXPECT_EQ(MarkText(mark), "PARA:1");
+    EXPECT_EQ(point.x, 1000 + Root().GetChild(1)->GetCachedWidth(KEY));
+    EXPECT_EQ(point.y, 5000);
+    // Outside any sub-list the caret takes the default box.
+    EXPECT_EQ(box, (CBox{700, 200, 50}));
+    EXPECT_EQ(Flags(mark), CPositionMark::MARK_POINT_SET | CPositionMark::MARK_BOX_VALID);
+}
+
+TEST_F(ParagraphLineLayout, PointerMessagesNeedTheCaretsPointInTheView) {
+    Read("aa bb");
+    const int mark = MarkAt("PARA:1");
+    CCommandMessage message(0, nullptr);
+    int result = -1;
+    EXPECT_EQ(m_paragraph.PointerMessageAtMark(mark, 0, 0, 0, message, result), 0);
+    EXPECT_EQ(result, 0);
+    int x = 0;
+    EXPECT_FALSE(message.GetInt(1, x)) << "nothing was handed on";
+
+    m_paragraph.SetMarkPoint(mark, {123, 45}, CPositionMark::MARK_POINT_VALID | 0x6);
+    m_paragraph.PointerActionAtMark(mark, mark, mark, mark, message, result);
+    int y = 0;
+    EXPECT_TRUE(message.GetInt(1, x) && message.GetInt(2, y));
+    EXPECT_EQ(x, 123);
+    EXPECT_EQ(y, 45);
+
+    // No frame stands here: the per-view calls answer none.
+    EXPECT_EQ(m_paragraph.ObjectMessageAtMark(KEY, mark, message), 0);
+    EXPECT_EQ(m_paragraph.QueryObjectAtMark(mark, 0), 0);
+    EXPECT_FALSE(m_paragraph.HasViewStateAtMark(mark, KEY));
+}
+
+TEST_F(ParagraphLineLayout, SelectionInsideAFractionCoversOnlyItsPart) {
+    Read("aa $\\frac{xyz}{w}$ bb");
+    LayOut(100 * LetterWidth());
+    ASSERT_EQ(m_lines.size(), 1u);
+    const int from = m_paragraph.NewMark();
+    const int to = m_paragraph.NewMark();
+    // The whole numerator.
+    std::string run;
+    for (int i = 1; i <= Root().GetChildCount(); ++i) {
+        if (Root().GetChild(i)->GetKind() == MATH)
+            run = "PARA:" + std::to_string(i);
+    }
+    ASSERT_FALSE(run.empty());
+    ASSERT_TRUE(m_paragraph.SetMarkFromText(from, (run + ",MATH:1,FRACTION:1,NUM:0").c_str()));
+    ASSERT_TRUE(m_paragraph.SetMarkFromText(to, (run + ",MATH:1,FRACTION:1,NUM:1").c_str()));
+    CSelectionRegion region;
+    const DevicePoint origin{1000, 5000};
+    EXPECT_EQ(m_paragraph.AddSelectionRects(m_state, m_lines[0].start, m_end, origin, m_lines[0].box, 0, 0, from, to,
+                                            false, false, region),
+              1);
+    ASSERT_EQ(region.GetRects().size(), 1u);
+    const FixRect& rect = region.GetRects()[0];
+    EXPECT_LT(rect.top, origin.y + m_lines[0].box.height);
+    EXPECT_GT(rect.bottom, origin.y) << "the numerator stands above the baseline";
+    const CPositionPath* numerator = m_paragraph.GetMarks().Get(from)->GetPath();
+    while (numerator->GetDeeper())
+        numerator = numerator->GetDeeper();
+    ASSERT_EQ(numerator->GetObject()->GetKind(), NUM);
+    EXPECT_EQ(rect.right - rect.left, numerator->GetObject()->GetCachedWidth(KEY));
+    EXPECT_EQ(rect.top - rect.bottom,
+              numerator->GetObject()->GetCachedBox(KEY).height + numerator->GetObject()->GetCachedBox(KEY).depth);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ParagraphLineLayout, UpAndDownMoveBetweenTheListsOfAStructure) {
+    Read("$\\frac{x}{y}$");
+    LayOut(100 * LetterWidth());
+    const int mark = MarkAt("PARA:1,MATH:1,FRACTION:1,NUM:1");
+    DevicePoint point;
+    CBox box;
+    m_paragraph.GetMarkCaretGeometry(mark, m_lines[0].start, m_state, point, CBox{700, 200, 50}, box);
+    const DevicePoint up = m_paragraph.GetMarks().Get(mark)->GetCaretPoint();
+    EXPECT_FALSE(m_paragraph.MoveMarkUp(mark, m_state)) << "nothing above the numerator";
+    ASSERT_TRUE(m_paragraph.MoveMarkDown(mark, m_state));
+    const CPositionPath* path = m_paragraph.GetMarks().Get(mark)->GetPath();
+    while (path->GetDeeper())
+        path = path->GetDeeper();
+    EXPECT_EQ(path->GetObject()->GetKind(), DENOM);
+    const DevicePoint down = m_paragraph.GetMarks().Get(mark)->GetCaretPoint();
+    EXPECT_EQ(down.y - up.y,
+              Root().GetPositionOffset(m_state, nullptr, m_paragraph.GetMarks().Get(mark)->GetPath()).y -
+                  Root().GetPositionOffset(m_state, nullptr, MarkPath("PARA:1,MATH:1,FRACTION:1,NUM:1")).y);
+    EXPECT_LT(down.y, up.y) << "the denominator stands below";
+    EXPECT_EQ(Flags(mark) & 0x3, 0x3);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ParagraphLineLayout, ALineLaidOutAgainTellsHowFarItsEndMoved) {
+    Read("aaa bbb ccc ddd");
+    LayOut(100 * LetterWidth());
+    ASSERT_EQ(m_lines.size(), 1u);
+    const std::unique_ptr<CPositionPath> oldEnd = m_paragraph.GetLineStarts().Get(m_end)->GetPath()->Clone();
+    // Narrower, the line ends after "bbb ": the repaint reaches from the new end as far as the old one did.
+    CLineRelayout again;
+    EXPECT_TRUE(m_paragraph.RelayoutLine(m_lines[0].start, m_state, 9 * LetterWidth(), m_end, again));
+    const CPositionPath* newEnd = m_paragraph.GetLineStarts().Get(m_end)->GetPath();
+    ASSERT_NE(newEnd, nullptr);
+    EXPECT_EQ(MarkTextOf(m_paragraph, m_paragraph.NewMarkAtLineStart(m_end)), "PARA:4");
+    EXPECT_EQ(again.nextState, 0);
+    EXPECT_EQ(again.endOffset, Root().GetPositionOffset(m_state, newEnd, oldEnd.get()).x + again.metrics.box.width);
+}
+
+} // namespace
