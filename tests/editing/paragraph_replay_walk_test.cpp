@@ -14,9 +14,8 @@ using ParagraphReplayWalkTest = MathParagraphEditFixture;
 
 // Random edits at and between marks over every round-trip body and article paragraph: each recorded edit replays to the
 // body byte for byte, each body written reads back the same, undo on the paragraph itself gives it back and every held
-// mark stays valid. Off until the bodies that read back otherwise (a blank in math, a text-mode letter math takes) are
-// mended: a record is markup, so an edit next to such content cannot replay to it either.
-TEST_F(ParagraphReplayWalkTest, DISABLED_EveryRecordedEditReplaysToTheBodyItChanged) {
+// mark stays valid.
+TEST_F(ParagraphReplayWalkTest, EveryRecordedEditReplaysToTheBodyItChanged) {
     constexpr int WALKS = 40;
     constexpr size_t STEPS = 48;
     // The walk's operations: 0 and 1 at a mark, 2 between marks, 3 and 4 moving and placing a mark, 7 undo.
