@@ -184,6 +184,9 @@ bool CTexParagraphImpl::Merge(int handle, CParagraph* otherParagraph, CCommandMe
             how.index = f + 1;
             how.before = &before;
             how.after = &after;
+            // Runs and words rejoin, but a script opening the other paragraph stays a script of its own: the join
+            // gives back the content of both as it was.
+            how.join = JOIN_RUNS_AND_WORDS;
             result = m_root->InsertObject(taken, how, this);
             if (result) {
                 mark->SetPath(before ? std::move(before) : std::make_unique<CPositionPath>(m_root.get(), f));

@@ -159,3 +159,55 @@ TEST_F(MarkSurvivalTest, ARefusedWrapLeavesTheContentAsItWas) {
     ExpectUsable(a);
     ExpectUsable(b);
 }
+
+TEST_F(MarkSurvivalTest, JoiningASplitBackKeepsScriptsThatStoodSideBySide) {
+    // Scripts in a row are written with a guard between them; Enter between them and joining back must not make the
+    // first take over the second's lists.
+    struct Case {
+        const char* body;
+        const char* at;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"$^{a}^{b}$", "PARA:1,MATH:1", "$^{a}{}^{b}$"},
+        {"$x_{i}^{a}_{j}$", "PARA:1,MATH:2", "$x_{i}^{a}{}_{j}$"},
+        {"$\\sum_{i}^{n}^{2}$", "PARA:1,MATH:1", "$\\sum_{i}^{n}{}^{2}$"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        Read(c.body);
+        ASSERT_EQ(Body(), c.written);
+        const int caret = MarkAt(c.at);
+        CTexParagraphImpl next(9);
+        next.SetTag(CTagHandle("Body", &m_styles));
+        CCommandMessage enter(CMD_SPLIT, nullptr);
+        ASSERT_TRUE(m_paragraph.Split(caret, &next, enter));
+        CCommandMessage join(CMD_DELETE_RIGHT, nullptr);
+        ASSERT_TRUE(m_paragraph.Merge(caret, &next, join, 0, 0, 0));
+        EXPECT_EQ(Body(), c.written);
+        EXPECT_EQ(MarkText(caret), c.at);
+    }
+}
+
+TEST_F(MarkSurvivalTest, WalksFoundByTheMarksFuzzerHold) {
+    // Each walk as the fuzz program takes it: the body, then two bytes a step (operation and mark, argument).
+    struct Case {
+        const char* why;
+        const char* body;
+        std::vector<uint8_t> steps;
+    };
+    const Case cases[] = {
+        // A deletion from one superscript into the next leaves the two side by side; Enter between them and joining
+        // back made one script of them.
+        {"a script next to a script", "$a-b$", {0xb8, 0x43, 0x01, 0x07, 0x12, 0xda, 0x38, 0xf6, 0xc5, 0xf3}},
+    };
+    CEditWalkChecks marksOnly;
+    marksOnly.replay = false;
+    marksOnly.readBack = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        CParagraphEditWalk walk(c.body, &m_styles, marksOnly);
+        EXPECT_EQ(walk.Run(c.steps.data(), c.steps.size(), c.steps.size()), CParagraphEditWalk::STEP_OK)
+            << walk.Failure();
+    }
+}

@@ -349,7 +349,7 @@ bool CScript::AbsorbScripts(CDocObject& script, CTexParagraph* paragraph) {
 int CScript::MergeWith(CDocObject& other, CTexParagraph* paragraph, int flag,
                        std::unique_ptr<CPositionPath>* joinPath) {
     auto* script = other.GetKind() == SCRIPT ? dynamic_cast<CScript*>(&other) : nullptr;
-    if (flag != 0 || !script || script == this || script->IsEmpty())
+    if (flag != JOIN_ANY || !script || script == this || script->IsEmpty())
         return 0;
     const int received = TakeScriptsOf(*script, paragraph);
     if (received == 0)

@@ -36,7 +36,7 @@ bool CScriptedObject::AbsorbScripts(CDocObject& script, CTexParagraph* paragraph
 
 int CScriptedObject::MergeWith(CDocObject& other, CTexParagraph* paragraph, int flag,
                                std::unique_ptr<CPositionPath>* joinPath) {
-    if (!TakesScripts() || flag != 0 || !m_lists.TakeScriptsOf(*this, other, paragraph, joinPath))
+    if (!TakesScripts() || flag != JOIN_ANY || !m_lists.TakeScriptsOf(*this, other, paragraph, joinPath))
         return 0;
     InvalidateLayout(nullptr, 0, false);
     return 1;

@@ -65,6 +65,10 @@ constexpr uint16_t MakeMode(int style, int content) {
 // Directions of a caret step (MoveCaret).
 enum : int { DIRECTION_BACKWARD = 1, DIRECTION_FORWARD = 2 };
 
+// The flag of CDocObject::MergeWith. With JOIN_RUNS_AND_WORDS only words and runs join: no structure takes over the
+// scripts that follow it, so that content brought together whole (a join of paragraphs) stays as it was written.
+enum : int { JOIN_ANY = 0, JOIN_RUNS_AND_WORDS = 1 };
+
 // The base of every document object: a kind, a mode word, the cached boxes of its layouts and the virtual operations
 // through which the editing engine drives the tree. Each operation's base behaviour is what leaves inherit; lists and
 // structures override what they do differently.
@@ -287,7 +291,7 @@ public:
     virtual std::unique_ptr<CCommandMessage> BuildPropertiesMessage(const CPositionPath* start,
                                                                     const CPositionPath* end);
     // Takes over the following object `other` when both can be joined; 1 when merged (the caller then deletes the
-    // other), 0 otherwise. The join point goes to `joinPath` when given.
+    // other), 0 otherwise. The join point goes to `joinPath` when given; `flag` is JOIN_ANY or JOIN_RUNS_AND_WORDS.
     virtual int MergeWith(CDocObject& other, CTexParagraph* paragraph, int flag,
                           std::unique_ptr<CPositionPath>* joinPath);
     // Makes the object fit math (text) surroundings; a replacement, when one is needed, goes to `replacement`.

@@ -128,7 +128,7 @@ bool CObjectList::InsertObject(std::unique_ptr<CDocObject>& object, const CInser
     std::unique_ptr<CPositionPath> backJoin;
     if (f >= 1) {
         CDocObject* left = GetChild(f);
-        if (left && left->MergeWith(*GetChild(f + 1), paragraph, 0, &frontJoin) == 1) {
+        if (left && left->MergeWith(*GetChild(f + 1), paragraph, how.join, &frontJoin) == 1) {
             RemoveCell(m_head, f + 1, nullptr);
             --m_count;
             --d;
@@ -138,7 +138,7 @@ bool CObjectList::InsertObject(std::unique_ptr<CDocObject>& object, const CInser
     }
     if (d >= 1 && d < m_count) {
         CDocObject* left = GetChild(d);
-        if (left && left->MergeWith(*GetChild(d + 1), paragraph, 0, &backJoin) == 1) {
+        if (left && left->MergeWith(*GetChild(d + 1), paragraph, how.join, &backJoin) == 1) {
             RemoveCell(m_head, d + 1, nullptr);
             --m_count;
         } else {

@@ -83,7 +83,7 @@ void CObjectList::CursorToHead() {
     DropLineAnchor();
 }
 
-void CObjectList::AppendContentOf(CObjectList& source, CTexParagraph* paragraph, bool merge) {
+void CObjectList::AppendContentOf(CObjectList& source, CTexParagraph* paragraph, bool merge, int join) {
     if (!source.m_head)
         return;
     const int seam = m_count;
@@ -96,7 +96,7 @@ void CObjectList::AppendContentOf(CObjectList& source, CTexParagraph* paragraph,
         return;
     ListCell* before = CellAt(m_head.get(), seam);
     CDocObject* first = before->next->object.get();
-    if (before->object->MergeWith(*first, paragraph, 0, nullptr)) {
+    if (before->object->MergeWith(*first, paragraph, join, nullptr)) {
         RemoveCell(m_head, seam + 1, nullptr);
         --m_count;
     }

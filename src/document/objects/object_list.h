@@ -24,6 +24,8 @@ struct CInsertion {
     // Text and math content is converted to fit this list (FitToMath, FitToText).
     bool convert = false;
     int mergeMode = MERGE_BY_KIND;
+    // How the children brought together at either end of the material join (the flag of CDocObject::MergeWith).
+    int join = JOIN_ANY;
 };
 
 // What breaking one line carries from list to list: the measuring argument, the formatting state, the line's spacing
@@ -183,8 +185,9 @@ public:
     int GetCursorIndex() const { return m_cursorIndex; }
 
     // Moves all the source's children to the end of this list, leaving the source empty; with `merge` the last
-    // child before them is offered the first of them (CDocObject::MergeWith), which is deleted when it merged.
-    void AppendContentOf(CObjectList& source, CTexParagraph* paragraph, bool merge);
+    // child before them is offered the first of them (CDocObject::MergeWith with `join`), which is deleted when it
+    // merged.
+    void AppendContentOf(CObjectList& source, CTexParagraph* paragraph, bool merge, int join = JOIN_ANY);
     // Takes the source's whole chain, leaving the source empty; this list's old content is deleted.
     void TakeContentOf(CObjectList& source);
 

@@ -286,7 +286,7 @@ int CRun::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositio
     return Written(buffer, before);
 }
 
-int CRun::MergeWith(CDocObject& other, CTexParagraph* paragraph, int, std::unique_ptr<CPositionPath>* joinPath) {
+int CRun::MergeWith(CDocObject& other, CTexParagraph* paragraph, int flag, std::unique_ptr<CPositionPath>* joinPath) {
     auto* run = other.GetKind() == GetKind() ? dynamic_cast<CRun*>(&other) : nullptr;
     if (!run)
         return 0;
@@ -300,7 +300,8 @@ int CRun::MergeWith(CDocObject& other, CTexParagraph* paragraph, int, std::uniqu
     } else {
         if (GetKind() == TAGDRUN && !(m_tag && run->m_tag && *m_tag == *run->m_tag))
             return 0;
-        AppendContentOf(*run, paragraph, true);
+        // The children meeting at the seam join as the runs were asked to.
+        AppendContentOf(*run, paragraph, true, flag);
     }
     if (joinPath)
         *joinPath = std::make_unique<CPositionPath>(this, join);
