@@ -149,19 +149,6 @@ int CUniText::NextCharUnit(int i) const {
     return i;
 }
 
-void CUniText::CountChars(bool addFlags) {
-    int count = 0;
-    for (int i = 0; i < m_unitCount; ++i) {
-        const char16_t unit = m_units[i];
-        const bool mark = IsMark(unit);
-        if (i == 0 || !mark)
-            ++count;
-        if (addFlags)
-            AddUnitFlags(unit, mark);
-    }
-    m_charCount = static_cast<uint16_t>(count);
-}
-
 int CUniText::CharToUnit(int c) const {
     if (c <= 0)
         return 0;

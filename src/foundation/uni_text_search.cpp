@@ -52,9 +52,8 @@ bool CUniText::SearchIn(CUniTextSearch& search) const {
         if (other.m_unitCount - unit < m_unitCount)
             return false;
         const char16_t* text = other.m_units + unit;
-        return (search.m_options & CUniTextSearch::OPTION_CASE
-                    ? WideCompareN(m_units, text, m_unitCount)
-                    : WideCompareNoCaseN(m_units, text, m_unitCount)) == 0;
+        return (search.m_options & CUniTextSearch::OPTION_CASE ? WideCompareN(m_units, text, m_unitCount)
+                                                               : WideCompareNoCaseN(m_units, text, m_unitCount)) == 0;
     };
     for (long long i = 0; i <= last - first; ++i) {
         const int position = static_cast<int>(backwards ? last - i : first + i);
