@@ -45,10 +45,8 @@ CTextScanner::CTextScanner(const char* data, uint32_t length, CTextScanner& oute
     m_outer = &outer;
 }
 
-uint16_t CTextScanner::NextToken() {
+uint16_t CTextScanner::ScanNextToken() {
     CTextToken& token = m_token;
-    if (!token.m_consumed && token.m_kind != TOKEN_END)
-        return static_cast<uint16_t>(token.m_kind);
     for (;;) {
         token.m_consumed = 1;
         if (m_mathState != MATH_NONE) {

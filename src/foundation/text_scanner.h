@@ -30,7 +30,12 @@ public:
 
     // The kind of the current token, scanning a new one when the current one has been taken. An end token is always
     // scanned anew, so a caller that moves the position back gets the tokens there.
-    uint16_t NextToken();
+    uint16_t NextToken() {
+        // Readers ask again and again for the token waiting for them: that answer costs no call.
+        if (!m_token.m_consumed && m_token.m_kind != TOKEN_END)
+            return static_cast<uint16_t>(m_token.m_kind);
+        return ScanNextToken();
+    }
 
     // The current token, read and changed in place by the readers.
     CTextToken& Token() { return m_token; }
@@ -67,6 +72,8 @@ private:
     }
     int CurrentByte() const { return ByteAt(m_position); }
     void Advance(uint32_t count) { m_position = count < m_length - m_position ? m_position + count : m_length; }
+    // NextToken when a new token is to be scanned.
+    uint16_t ScanNextToken();
     void SkipBlanks();
     uint16_t ReadDigits(int base);
 

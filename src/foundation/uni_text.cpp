@@ -277,6 +277,12 @@ bool CUniText::Append(const CUniText& other) {
 }
 
 bool CUniText::MakeCanonical() {
+    // ASCII units neither split nor join (accented letters and their marks lie above it), so most words read need
+    // only their count and flags.
+    if (std::all_of(m_units, m_units + m_unitCount, [](char16_t unit) { return unit < 0x80; })) {
+        CountChars(true);
+        return true;
+    }
     return Normalize(AppInputFlag() ? NORMALIZE_DECOMPOSE : NORMALIZE_COMPOSE);
 }
 
