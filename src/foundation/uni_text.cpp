@@ -181,7 +181,9 @@ char16_t CUniText::CharAt(int c) const {
 bool CUniText::OpenGap(int at, int count) {
     if (m_unitCount + count > MAX_UNITS || !Reserve(m_unitCount + count, true))
         return false;
-    std::copy_backward(m_units + at, m_units + m_unitCount, m_units + m_unitCount + count);
+    // Reading appends at the end, where nothing moves.
+    if (at < m_unitCount)
+        std::copy_backward(m_units + at, m_units + m_unitCount, m_units + m_unitCount + count);
     m_unitCount = static_cast<uint16_t>(m_unitCount + count);
     return true;
 }
