@@ -9,7 +9,7 @@
 
 namespace {
 
-struct Block {
+struct FilledBlock {
     unsigned char* bytes;
     std::size_t size;
     unsigned char fill;
@@ -18,7 +18,7 @@ struct Block {
 // Blocks of every size, pooled or not, live side by side: each keeps what was written into it while the others are
 // written, freed and handed out again.
 TEST(SmallBlockPool, BlocksOfEverySizeKeepTheirBytes) {
-    std::vector<Block> blocks;
+    std::vector<FilledBlock> blocks;
     const auto allocate = [&blocks](std::size_t size) {
         auto* bytes = static_cast<unsigned char*>(AllocateSmallBlock(size));
         ASSERT_NE(bytes, nullptr);
@@ -34,17 +34,17 @@ TEST(SmallBlockPool, BlocksOfEverySizeKeepTheirBytes) {
     // Every other block goes and comes back with new contents.
     for (std::size_t i = 0; i < blocks.size(); i += 2)
         FreeSmallBlock(blocks[i].bytes, blocks[i].size);
-    const std::vector<Block> kept = blocks;
+    const std::vector<FilledBlock> kept = blocks;
     blocks.clear();
     for (std::size_t i = 0; i < kept.size(); i += 2)
         allocate(kept[i].size);
     for (std::size_t i = 1; i < kept.size(); i += 2)
         blocks.push_back(kept[i]);
-    for (const Block& block : blocks) {
+    for (const FilledBlock& block : blocks) {
         for (std::size_t i = 0; i < block.size; ++i)
             ASSERT_EQ(block.bytes[i], block.fill) << "block of " << block.size << " at byte " << i;
     }
-    for (const Block& block : blocks)
+    for (const FilledBlock& block : blocks)
         FreeSmallBlock(block.bytes, block.size);
 }
 
