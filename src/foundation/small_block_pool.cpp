@@ -2,6 +2,7 @@
 
 #include <new>
 
+// AddressSanitizer must see the life of every block: its builds take each one from the general allocator.
 #if defined(__SANITIZE_ADDRESS__)
 #define TESVIK_POOL_BYPASSED 1
 #elif defined(__has_feature)
@@ -65,7 +66,7 @@ void FreeSmallBlock(void* block, std::size_t size) noexcept {
     if (!block)
         return;
     if (size > MAX_POOLED_SIZE) {
-        ::operator delete(block, size);
+        ::operator delete(block);
         return;
     }
     ThreadPool& pool = t_pool;
@@ -81,8 +82,8 @@ void* AllocateSmallBlock(std::size_t size) {
     return ::operator new(size);
 }
 
-void FreeSmallBlock(void* block, std::size_t size) noexcept {
-    ::operator delete(block, size);
+void FreeSmallBlock(void* block, std::size_t) noexcept {
+    ::operator delete(block);
 }
 
 #endif
