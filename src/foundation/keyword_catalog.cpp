@@ -65,8 +65,3 @@ int MathClassOfCharClass(int charClass) {
         return charClass;
     return charClass == CHAR_CLASS_IDEOGRAPHIC ? 8 : 0;
 }
-
-bool IsCharOfClass10(unsigned c) {
-    // Only the catalogue gives class 10; the fallback ranges never do.
-    return g_KeywordCatalog && g_KeywordCatalog->NamedValueFromKey(c) == CHAR_CLASS_MARK;
-}

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "foundation/char_string.h"
-
-class CResourceCatalog;
+#include "foundation/resource_catalog.h"
 
 // The keyword catalogue (catalogue resource 13000): control-word names to keyword ids (63000-63258) or character
 // codes, each with a class. Start-up loads it and points g_KeywordCatalog at it; while it is null every lookup finds
@@ -48,5 +47,8 @@ unsigned KeywordLookup(const char* text, int length);
 void GetCharClass(unsigned c, int& mathClass, int& charClass);
 // Math classes of catalogue classes: 1 to 6 are themselves, 13 gives 8, every other class 0.
 int MathClassOfCharClass(int charClass);
-// Whether the character's catalogue class is 10 (a combining mark).
-bool IsCharOfClass10(unsigned c);
+// Whether the character's catalogue class is 10 (a combining mark). Asked for every unit of every text read, so it
+// is inline. Only the catalogue gives class 10; the fallback ranges never do.
+inline bool IsCharOfClass10(unsigned c) {
+    return g_KeywordCatalog && g_KeywordCatalog->NamedValueFromKey(c) == CHAR_CLASS_MARK;
+}

@@ -257,10 +257,18 @@ int CResourceCatalog::RememberNamedValue(unsigned key) const {
 unsigned CResourceCatalog::KeyFromName(const char* bytes, int length, unsigned char* value) const {
     if (!IsLoaded() || !bytes || length < 0)
         return 0;
+    const unsigned home = HashName(bytes, length);
+    if (!m_foundNames)
+        m_foundNames = std::make_unique<FoundName[]>(FOUND_NAMES);
+    FoundName& found = m_foundNames[home % FOUND_NAMES];
+    if (found.key != 0 && found.name.compare(0, std::string::npos, bytes, static_cast<size_t>(length)) == 0) {
+        if (value)
+            *value = found.value;
+        return found.key;
+    }
     CTableLock lock(m_nameTable);
     if (!lock.data)
         return 0;
-    const unsigned home = HashName(bytes, length);
     unsigned s = home;
     for (Slot slot = SlotAt(lock.data, s); slot.key != EMPTY_KEY; slot = SlotAt(lock.data, s)) {
         unsigned char record[RECORD_SIZE + 1];
@@ -268,6 +276,9 @@ unsigned CResourceCatalog::KeyFromName(const char* bytes, int length, unsigned c
             return 0;
         if (RecordNameLength(record) == length &&
             std::strncmp(reinterpret_cast<const char*>(record + 1), bytes, static_cast<size_t>(length)) == 0) {
+            found.name.assign(bytes, static_cast<size_t>(length));
+            found.key = slot.key;
+            found.value = record[0];
             if (value)
                 *value = record[0];
             return slot.key;

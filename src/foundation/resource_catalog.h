@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CDiskFile;
 
@@ -60,8 +61,8 @@ private:
 //
 // A key's home slot is key mod N1, a name's is HashName mod N2; probing steps on by PROBE_STEP slots, wrapping once
 // past the end, and ends at an empty slot or back at the home slot. Only the two slot tables are held in memory;
-// records are read at each lookup, except that NamedValueFromKey remembers what it has read. Every lookup that
-// probes a table holds its write lock.
+// records are read at each lookup, except that NamedValueFromKey remembers what it has read and KeyFromName the names
+// it found last. Every lookup that probes a table holds its write lock.
 class CResourceCatalog {
 public:
     enum : unsigned {
@@ -104,7 +105,8 @@ public:
         }
         return RememberNamedValue(key);
     }
-    // The key of a name and its value byte; 0 when absent (the value is then untouched).
+    // The key of a name and its value byte; 0 when absent (the value is then untouched). A name found is remembered
+    // in place of the last one of its home slot (readers look up the same few commands in every paragraph).
     unsigned KeyFromName(const char* bytes, int length, unsigned char* value = nullptr) const;
     unsigned KeyFromNameStr(const CCharString& text, unsigned char* value = nullptr) const;
     // The home slot of a name in the name table; 0 without a table.
@@ -137,6 +139,15 @@ private:
     static constexpr int16_t NOT_READ = -2;
     using NamedValuePage = std::array<int16_t, PAGE_KEYS>;
     mutable std::unique_ptr<std::unique_ptr<NamedValuePage>[]> m_namedValues;
+
+    // The names KeyFromName found, by home slot modulo FOUND_NAMES; made on first use.
+    enum : unsigned { FOUND_NAMES = 256 };
+    struct FoundName {
+        std::string name;
+        unsigned key = 0;
+        unsigned char value = 0;
+    };
+    mutable std::unique_ptr<FoundName[]> m_foundNames;
 
     unsigned m_keySlots = 0;
     unsigned m_nameSlots = 0;

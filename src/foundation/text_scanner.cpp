@@ -37,7 +37,7 @@ char16_t SymbolCodeToChar(char16_t code) {
 }
 
 CTextScanner::CTextScanner(const char* data, uint32_t length, CStyleTable* styleTable)
-    : m_data(data), m_length(data ? length : 0), m_token(std::make_unique<CTextToken>()), m_styleTable(styleTable) {}
+    : m_data(data), m_length(data ? length : 0), m_styleTable(styleTable) {}
 
 CTextScanner::CTextScanner(const char* data, uint32_t length, CTextScanner& outer)
     : CTextScanner(data, length, outer.m_styleTable) {
@@ -45,34 +45,8 @@ CTextScanner::CTextScanner(const char* data, uint32_t length, CTextScanner& oute
     m_outer = &outer;
 }
 
-CTextScanner::CTextScanner(const CTextScanner& other)
-    : m_data(other.m_data), m_position(other.m_position), m_length(other.m_length), m_multiItem(other.m_multiItem),
-      m_mathState(other.m_mathState), m_token(std::make_unique<CTextToken>(*other.m_token)),
-      m_styleTable(other.m_styleTable), m_readerFlags(other.m_readerFlags), m_outer(other.m_outer),
-      m_nesting(other.m_nesting) {}
-
-CTextScanner& CTextScanner::operator=(const CTextScanner& other) {
-    if (this != &other) {
-        m_data = other.m_data;
-        m_position = other.m_position;
-        m_length = other.m_length;
-        m_multiItem = other.m_multiItem;
-        m_mathState = other.m_mathState;
-        *m_token = *other.m_token;
-        m_styleTable = other.m_styleTable;
-        m_readerFlags = other.m_readerFlags;
-        m_outer = other.m_outer;
-        m_nesting = other.m_nesting;
-    }
-    return *this;
-}
-
-CTextScanner::~CTextScanner() = default;
-
-uint16_t CTextScanner::NextToken() {
-    CTextToken& token = *m_token;
-    if (!token.m_consumed && token.m_kind != TOKEN_END)
-        return static_cast<uint16_t>(token.m_kind);
+uint16_t CTextScanner::ScanNextToken() {
+    CTextToken& token = m_token;
     for (;;) {
         token.m_consumed = 1;
         if (m_mathState != MATH_NONE) {
@@ -127,26 +101,26 @@ uint16_t CTextScanner::ReadDigits(int base) {
 }
 
 void CTextScanner::SetChar(char16_t unit, int32_t charClass) {
-    m_token->m_kind = TOKEN_CHAR;
-    m_token->m_units[0] = unit;
-    m_token->m_markCount = 0;
-    m_token->m_class = charClass;
+    m_token.m_kind = TOKEN_CHAR;
+    m_token.m_units[0] = unit;
+    m_token.m_markCount = 0;
+    m_token.m_class = charClass;
 }
 
 void CTextScanner::SetSpace(int32_t type) {
-    m_token->m_kind = TOKEN_SPACE;
-    m_token->m_spaceType = type;
+    m_token.m_kind = TOKEN_SPACE;
+    m_token.m_spaceType = type;
 }
 
 void CTextScanner::SetKeyword(uint16_t id) {
-    m_token->m_kind = TOKEN_KEYWORD;
-    m_token->m_commandId = id;
+    m_token.m_kind = TOKEN_KEYWORD;
+    m_token.m_commandId = id;
 }
 
 void CTextScanner::SetText(const char* bytes, uint32_t count, uint32_t limit) {
     const uint32_t kept = count < limit ? count : limit;
-    std::memcpy(m_token->m_text, bytes, kept);
-    m_token->m_textLength = static_cast<uint16_t>(kept);
+    std::memcpy(m_token.m_text, bytes, kept);
+    m_token.m_textLength = static_cast<uint16_t>(kept);
 }
 
 void CTextScanner::ScanToken() {
@@ -162,7 +136,7 @@ void CTextScanner::ScanToken() {
 }
 
 void CTextScanner::ScanBlanks() {
-    const bool lineFlag = m_token->m_lineFlag != 0;
+    const bool lineFlag = m_token.m_lineFlag != 0;
     const auto isLineEnd = [this](uint32_t at) { return ByteAt(at) == '\r' && ByteAt(at + 1) == '\n'; };
     if (lineFlag && isLineEnd(m_position)) {
         SetKind(TOKEN_END);
@@ -171,7 +145,7 @@ void CTextScanner::ScanBlanks() {
             ++m_position;
         return;
     }
-    if (m_token->m_literal) {
+    if (m_token.m_literal) {
         SetSpace(0);
         ++m_position;
         return;
@@ -263,7 +237,7 @@ void CTextScanner::ScanPunctuation(int byte) {
         ScanComment();
         return;
     case '-':
-        if (text && !m_token->m_literal && next == '-') {
+        if (text && !m_token.m_literal && next == '-') {
             const bool emDash = ByteAt(m_position + 2) == '-';
             SetChar(emDash ? EM_DASH : EN_DASH, CHAR_CLASS_IDEOGRAPHIC);
             Advance(emDash ? 3 : 2);
@@ -313,7 +287,7 @@ void CTextScanner::ScanComment() {
     // TeX: a blank on both sides of a comment is one space. A line read line by line keeps its line end.
     while (m_position < m_length && (m_data[m_position] == '\r' || m_data[m_position] == '\n'))
         ++m_position;
-    if (!m_token->m_lineFlag) {
+    if (!m_token.m_lineFlag) {
         while (m_position < m_length && static_cast<unsigned char>(m_data[m_position]) <= 32)
             ++m_position;
     }

@@ -3,7 +3,6 @@
 #include "foundation/text_token.h"
 
 #include <cstdint>
-#include <memory>
 
 class CStyleTable;
 
@@ -25,17 +24,22 @@ public:
     CTextScanner(const char* data, uint32_t length, CTextScanner& outer);
     // A copy has a token record of its own with the same contents; assignment copies the contents into the target's
     // record. Accent look-ahead takes such a copy and assigns it back to undo a failed look-ahead.
-    CTextScanner(const CTextScanner& other);
-    CTextScanner& operator=(const CTextScanner& other);
-    ~CTextScanner();
+    CTextScanner(const CTextScanner& other) = default;
+    CTextScanner& operator=(const CTextScanner& other) = default;
+    ~CTextScanner() = default;
 
     // The kind of the current token, scanning a new one when the current one has been taken. An end token is always
     // scanned anew, so a caller that moves the position back gets the tokens there.
-    uint16_t NextToken();
+    uint16_t NextToken() {
+        // Readers ask again and again for the token waiting for them: that answer costs no call.
+        if (!m_token.m_consumed && m_token.m_kind != TOKEN_END)
+            return static_cast<uint16_t>(m_token.m_kind);
+        return ScanNextToken();
+    }
 
     // The current token, read and changed in place by the readers.
-    CTextToken& Token() { return *m_token; }
-    const CTextToken& Token() const { return *m_token; }
+    CTextToken& Token() { return m_token; }
+    const CTextToken& Token() const { return m_token; }
 
     const char* GetData() const { return m_data; }
     uint32_t GetLength() const { return m_length; }
@@ -43,7 +47,7 @@ public:
     uint32_t GetPosition() const { return m_position; }
     void SetPosition(uint32_t position) { m_position = position < m_length ? position : m_length; }
     // The first byte that no reader has taken: the start of the current token while it waits, else the position.
-    uint32_t GetUnreadPosition() const { return m_token->m_consumed ? m_position : m_token->m_start; }
+    uint32_t GetUnreadPosition() const { return m_token.m_consumed ? m_position : m_token.m_start; }
     int32_t GetMathState() const { return m_mathState; }
     void SetMathState(int32_t state) { m_mathState = state; }
     // Set: a run of letters and digits is one word token. Clear: every character is a token of its own.
@@ -68,10 +72,12 @@ private:
     }
     int CurrentByte() const { return ByteAt(m_position); }
     void Advance(uint32_t count) { m_position = count < m_length - m_position ? m_position + count : m_length; }
+    // NextToken when a new token is to be scanned.
+    uint16_t ScanNextToken();
     void SkipBlanks();
     uint16_t ReadDigits(int base);
 
-    void SetKind(int32_t kind) { m_token->m_kind = kind; }
+    void SetKind(int32_t kind) { m_token.m_kind = kind; }
     void SetChar(char16_t unit, int32_t charClass);
     void SetSpace(int32_t type);
     void SetKeyword(uint16_t id);
@@ -106,7 +112,8 @@ private:
     uint32_t m_length;
     uint8_t m_multiItem = 1;
     int32_t m_mathState = MATH_NONE;
-    std::unique_ptr<CTextToken> m_token;
+    // Held in place: readers copy scanners to look ahead, and a copy must not cost an allocation.
+    CTextToken m_token;
     CStyleTable* m_styleTable;
     uint32_t m_readerFlags = 0;
     CTextScanner* m_outer = nullptr;

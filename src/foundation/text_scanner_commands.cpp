@@ -38,7 +38,7 @@ void CTextScanner::ScanControlSymbol() {
         return;
     case '\r':
         // A backslash at the end of a line is a control space, as in TeX; the line end goes with it.
-        if (CurrentByte() == '\n' && !m_token->m_lineFlag)
+        if (CurrentByte() == '\n' && !m_token.m_lineFlag)
             ++m_position;
         SetSpace(1);
         return;
@@ -223,12 +223,12 @@ void CTextScanner::ScanKeyword(uint16_t id, int32_t charClass, const char* name,
 
 void CTextScanner::ScanUnknownCommand(const char* name, uint32_t nameLength, bool allowStar) {
     SetKind(TOKEN_UNKNOWN_COMMAND);
-    m_token->m_text[0] = '\\';
+    m_token.m_text[0] = '\\';
     const uint32_t kept = nameLength < MAX_UNKNOWN_TEXT - 1 ? nameLength : MAX_UNKNOWN_TEXT - 1;
-    std::memcpy(m_token->m_text + 1, name, kept);
-    m_token->m_textLength = static_cast<uint16_t>(kept + 1);
+    std::memcpy(m_token.m_text + 1, name, kept);
+    m_token.m_textLength = static_cast<uint16_t>(kept + 1);
     if (allowStar && nameLength < MAX_UNKNOWN_TEXT - 1 && CurrentByte() == '*') {
-        m_token->m_text[m_token->m_textLength++] = '*';
+        m_token.m_text[m_token.m_textLength++] = '*';
         ++m_position;
     }
     SkipBlanks();
@@ -321,7 +321,7 @@ void CTextScanner::ReadCodeChar(int base, bool braced) {
 }
 
 void CTextScanner::ResolveAccent() {
-    CTextToken& token = *m_token;
+    CTextToken& token = m_token;
     char16_t mark = token.m_units[0];
     token.m_markCount = 0;
     if (m_nesting >= MAX_LOOKAHEAD_NESTING) {

@@ -21,8 +21,8 @@ CUniText::CUniText(const CUniText& other)
     : m_charCount(other.m_charCount), m_unitCount(other.m_unitCount), m_capacity(other.m_capacity),
       m_flagsA(other.m_flagsA), m_flagsB(other.m_flagsB) {
     if (m_capacity) {
-        m_units = std::make_unique<char16_t[]>(m_capacity);
-        std::copy_n(other.m_units.get(), m_unitCount, m_units.get());
+        m_units = AllocateUnits(m_capacity);
+        std::copy_n(other.m_units, m_unitCount, m_units);
     }
 }
 
@@ -35,7 +35,16 @@ CUniText& CUniText::operator=(const CUniText& other) {
 }
 
 void CUniText::Swap(CUniText& other) noexcept {
+    // Inline units move with their contents; each pointer then points into its own object again.
+    const bool inlineHere = m_units == m_inline;
+    const bool inlineThere = other.m_units == other.m_inline;
+    std::swap(m_inline, other.m_inline);
+    std::swap(m_heap, other.m_heap);
     std::swap(m_units, other.m_units);
+    if (inlineThere)
+        m_units = m_inline;
+    if (inlineHere)
+        other.m_units = other.m_inline;
     std::swap(m_charCount, other.m_charCount);
     std::swap(m_unitCount, other.m_unitCount);
     std::swap(m_capacity, other.m_capacity);
@@ -49,14 +58,22 @@ bool CUniText::Reserve(int n, bool keep) {
     if (n > MAX_UNITS)
         return false;
     const int capacity = (n + STORAGE_STEP - 1) / STORAGE_STEP * STORAGE_STEP;
-    auto units = std::make_unique<char16_t[]>(capacity);
-    if (keep)
-        std::copy_n(m_units.get(), std::min<int>(m_unitCount, capacity), units.get());
+    std::unique_ptr<char16_t[]> old = std::move(m_heap);
+    char16_t* units = AllocateUnits(capacity);
+    if (keep && m_units)
+        std::copy_n(m_units, std::min<int>(m_unitCount, capacity), units);
     else
         m_unitCount = m_charCount = 0;
-    m_units = std::move(units);
+    m_units = units;
     m_capacity = static_cast<uint16_t>(capacity);
     return true;
+}
+
+char16_t* CUniText::AllocateUnits(int capacity) {
+    if (capacity <= STORAGE_STEP)
+        return m_inline;
+    m_heap = std::make_unique<char16_t[]>(capacity);
+    return m_heap.get();
 }
 
 bool CUniText::FromCharString(const CCharString& text) {
@@ -83,7 +100,7 @@ bool CUniText::FromScanner(CTextScanner& scanner, bool mixed) {
             // A token that does not fit stays for the next reader.
             if (!OpenGap(m_unitCount, count))
                 break;
-            std::copy_n(token.m_units, count, m_units.get() + m_unitCount - count);
+            std::copy_n(token.m_units, count, m_units + m_unitCount - count);
         } else if (kind == TOKEN_WORD) {
             const int count = std::min<int>(token.m_textLength, CTextToken::MAX_TEXT);
             if (!OpenGap(m_unitCount, count))
@@ -114,7 +131,7 @@ bool CUniText::Substring(const CUniText& other, int first, int last) {
         return true;
     if (!Reserve(count, false))
         return false;
-    std::copy_n(other.m_units.get() + firstUnit, count, m_units.get());
+    std::copy_n(other.m_units + firstUnit, count, m_units);
     m_unitCount = static_cast<uint16_t>(count);
     m_flagsA = other.m_flagsA;
     m_flagsB = other.m_flagsB;
@@ -126,19 +143,6 @@ int CUniText::NextCharUnit(int i) const {
     for (++i; i < m_unitCount && IsMark(m_units[i]); ++i) {
     }
     return i;
-}
-
-void CUniText::CountChars(bool addFlags) {
-    int count = 0;
-    for (int i = 0; i < m_unitCount; ++i) {
-        const char16_t unit = m_units[i];
-        const bool mark = IsMark(unit);
-        if (i == 0 || !mark)
-            ++count;
-        if (addFlags)
-            AddUnitFlags(unit, mark);
-    }
-    m_charCount = static_cast<uint16_t>(count);
 }
 
 int CUniText::CharToUnit(int c) const {
@@ -160,7 +164,7 @@ void CUniText::CharRangeToUnits(int first, int last, int& firstUnit, int& lastUn
 const char16_t* CUniText::CharUnits(int c, int& count) const {
     const int start = CharToUnit(c);
     count = start < m_unitCount ? NextCharUnit(start) - start : 0;
-    return m_units ? m_units.get() + start : nullptr;
+    return m_units ? m_units + start : nullptr;
 }
 
 char16_t CUniText::CharAt(int c) const {
@@ -173,13 +177,15 @@ char16_t CUniText::CharAt(int c) const {
 bool CUniText::OpenGap(int at, int count) {
     if (m_unitCount + count > MAX_UNITS || !Reserve(m_unitCount + count, true))
         return false;
-    std::copy_backward(m_units.get() + at, m_units.get() + m_unitCount, m_units.get() + m_unitCount + count);
+    // Reading appends at the end, where nothing moves.
+    if (at < m_unitCount)
+        std::copy_backward(m_units + at, m_units + m_unitCount, m_units + m_unitCount + count);
     m_unitCount = static_cast<uint16_t>(m_unitCount + count);
     return true;
 }
 
 void CUniText::RemoveUnits(int at, int count) {
-    std::copy(m_units.get() + at + count, m_units.get() + m_unitCount, m_units.get() + at);
+    std::copy(m_units + at + count, m_units + m_unitCount, m_units + at);
     m_unitCount = static_cast<uint16_t>(m_unitCount - count);
 }
 
@@ -195,7 +201,7 @@ bool CUniText::InsertChars(char16_t unit, int c, int mode, bool force) {
         count = 2;
     if (!OpenGap(at, count))
         return false;
-    std::copy_n(units, count, m_units.get() + at);
+    std::copy_n(units, count, m_units + at);
     if (recompose)
         return Normalize(NORMALIZE_COMPOSE);
     ++m_charCount;
@@ -254,7 +260,7 @@ bool CUniText::AddAccents(int c, const char16_t* marks, int n, int mode) {
     }
     if (!OpenGap(end, n - used))
         return false;
-    std::copy_n(marks + used, n - used, m_units.get() + end);
+    std::copy_n(marks + used, n - used, m_units + end);
     CountChars(true);
     return true;
 }
@@ -264,11 +270,17 @@ bool CUniText::Append(const CUniText& other) {
     if (!OpenGap(m_unitCount, count))
         return false;
     // The other text may be this one: its first units are still in place after the gap was opened.
-    std::copy_n(other.m_units.get(), count, m_units.get() + m_unitCount - count);
+    std::copy_n(other.m_units, count, m_units + m_unitCount - count);
     return MakeCanonical();
 }
 
 bool CUniText::MakeCanonical() {
+    // ASCII units neither split nor join (accented letters and their marks lie above it), so most words read need
+    // only their count and flags.
+    if (std::all_of(m_units, m_units + m_unitCount, [](char16_t unit) { return unit < 0x80; })) {
+        CountChars(true);
+        return true;
+    }
     return Normalize(AppInputFlag() ? NORMALIZE_DECOMPOSE : NORMALIZE_COMPOSE);
 }
 

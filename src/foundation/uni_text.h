@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/char_string.h"
+#include "foundation/small_block_pool.h"
 
 #include <cstdint>
 #include <memory>
@@ -41,7 +42,7 @@ struct CUniTextSearch {
 // catalogue class 10) that follow it. Positions count characters from 0. The text keeps a canonical form: accents
 // decomposed into base and mark while the application's input flag is set, composed into precomposed letters
 // otherwise. Two flag bytes record which kinds of units it holds; they are only ever added to.
-class CUniText {
+class CUniText : public CPooledAllocation {
 public:
     // Storage grows in steps of this many units, up to the most a text may hold.
     static constexpr int STORAGE_STEP = 8;
@@ -73,7 +74,7 @@ public:
     int GetCharCount() const { return m_charCount; }
     int GetUnitCount() const { return m_unitCount; }
     int GetCapacity() const { return m_capacity; }
-    const char16_t* GetUnits() const { return m_units.get(); }
+    const char16_t* GetUnits() const { return m_units; }
     uint8_t GetFlagsA() const { return m_flagsA; }
     uint8_t GetFlagsB() const { return m_flagsB; }
 
@@ -140,6 +141,9 @@ public:
 
 private:
     void Swap(CUniText& other) noexcept;
+    // Storage for `capacity` units (a multiple of STORAGE_STEP): the inline units for the first step, else a new heap
+    // block in place of m_heap (a caller that still reads the old block holds on to it first).
+    char16_t* AllocateUnits(int capacity);
     static bool IsMark(char16_t unit);
     // The unit after the character that starts at unit index i.
     int NextCharUnit(int i) const;
@@ -154,7 +158,11 @@ private:
     // The canonical form for text assembled from outside.
     bool MakeCanonical();
 
-    std::unique_ptr<char16_t[]> m_units;
+    // The storage: null without capacity, m_inline for the first step (most words fit, with no block of their own),
+    // else m_heap's block.
+    char16_t* m_units = nullptr;
+    std::unique_ptr<char16_t[]> m_heap;
+    char16_t m_inline[STORAGE_STEP] = {};
     uint16_t m_charCount = 0;
     uint16_t m_unitCount = 0;
     uint16_t m_capacity = 0;

@@ -140,6 +140,20 @@ bool CUniText::HasNonCJK() const {
     return false;
 }
 
+// Beside the flags, so that the walk over every unit of every text read calls neither.
+void CUniText::CountChars(bool addFlags) {
+    int count = 0;
+    for (int i = 0; i < m_unitCount; ++i) {
+        const char16_t unit = m_units[i];
+        const bool mark = IsMark(unit);
+        if (i == 0 || !mark)
+            ++count;
+        if (addFlags)
+            AddUnitFlags(unit, mark);
+    }
+    m_charCount = static_cast<uint16_t>(count);
+}
+
 void CUniText::AddCharFlags(char16_t unit) {
     AddUnitFlags(unit, IsMark(unit));
 }

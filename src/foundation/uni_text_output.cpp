@@ -24,7 +24,7 @@ int CUniText::WriteTeX(CByteBuffer& output, CTexWriterState* state, int math, in
     for (int i = start; i < end;) {
         const int next = NextCharUnit(i);
         char16_t base = m_units[i];
-        const char16_t* marks = m_units.get() + i + 1;
+        const char16_t* marks = m_units + i + 1;
         int markCount = next - i - 1;
         // Marks without a written form are left out: the innermost mark written would then stand over the bare
         // letter, which the reader composes with it, so the letter is written composed.

@@ -51,10 +51,9 @@ bool CUniText::SearchIn(CUniTextSearch& search) const {
         const int unit = other.CharToUnit(position);
         if (other.m_unitCount - unit < m_unitCount)
             return false;
-        const char16_t* text = other.m_units.get() + unit;
-        return (search.m_options & CUniTextSearch::OPTION_CASE
-                    ? WideCompareN(m_units.get(), text, m_unitCount)
-                    : WideCompareNoCaseN(m_units.get(), text, m_unitCount)) == 0;
+        const char16_t* text = other.m_units + unit;
+        return (search.m_options & CUniTextSearch::OPTION_CASE ? WideCompareN(m_units, text, m_unitCount)
+                                                               : WideCompareNoCaseN(m_units, text, m_unitCount)) == 0;
     };
     for (long long i = 0; i <= last - first; ++i) {
         const int position = static_cast<int>(backwards ? last - i : first + i);
@@ -132,7 +131,7 @@ bool CUniText::TakeSubstitution(std::unique_ptr<CUniText>& prefix, const CCharSt
         const int length = matchKey(unit);
         if (length == 0)
             continue;
-        const std::string key(m_units.get() + unit, m_units.get() + unit + length);
+        const std::string key(m_units + unit, m_units + unit + length);
         const CCharString* replacement = g_AutoSubst->Lookup(key.data(), length);
         // A key that the table no longer holds would take the typed characters away for nothing.
         if (!replacement)

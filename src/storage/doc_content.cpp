@@ -257,6 +257,9 @@ bool CDocContent::WriteParagraphRecord(CParagraph& paragraph) {
 bool CDocContent::WriteModifiedParagraphs() {
     if (m_accessMode == ACCESS_READ_ONLY)
         return false;
+    // Every trim of the cache asks first: the walk below costs a pass over the cache for each paragraph.
+    if (!m_cache.HasModified())
+        return true;
     bool written = true;
     int counter = 0;
     CRecordRef reference;

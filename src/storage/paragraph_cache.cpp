@@ -3,7 +3,6 @@
 #include "document/objects/paragraph.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -77,6 +76,16 @@ bool CParagraphCache::FindReference(const CParagraph* paragraph, CRecordRef& ref
 bool CParagraphCache::IsModified(const CRecordRef& reference) const {
     const Entry* entry = Find(reference);
     return entry && entry->paragraph->IsModified();
+}
+
+bool CParagraphCache::HasModified() const {
+    for (const std::unique_ptr<Entry>& head : m_buckets) {
+        for (const Entry* entry = head.get(); entry; entry = entry->next.get()) {
+            if (entry->paragraph && entry->paragraph->IsModified())
+                return true;
+        }
+    }
+    return false;
 }
 
 bool CParagraphCache::IsParagraphDetached(const CRecordRef& reference) const {
@@ -188,15 +197,16 @@ int CParagraphCache::Trim(int cacheSetting) {
     for (std::unique_ptr<Entry>& head : m_buckets) {
         if (m_count <= limit)
             break;
-        std::vector<Entry*> chosen;
-        for (Entry* entry = head.get(); entry && chosen.size() < TRIM_PER_BUCKET; entry = entry->next.get()) {
+        Entry* chosen[TRIM_PER_BUCKET];
+        int count = 0;
+        for (Entry* entry = head.get(); entry && count < TRIM_PER_BUCKET; entry = entry->next.get()) {
             if (entry->pins == 0 && entry->paragraph && !entry->paragraph->HasPositions())
-                chosen.push_back(entry);
+                chosen[count++] = entry;
         }
-        for (Entry* entry : chosen) {
+        for (int i = 0; i < count; ++i) {
             // Modified paragraphs stay until they are written back.
-            if (IsIdle(*entry)) {
-                Unlink(entry);
+            if (IsIdle(*chosen[i])) {
+                Unlink(chosen[i]);
                 ++removed;
             }
         }

@@ -35,6 +35,8 @@ public:
     // Stands the reference on the paragraph's record; false when the paragraph is not cached.
     bool FindReference(const CParagraph* paragraph, CRecordRef& reference) const;
     bool IsModified(const CRecordRef& reference) const;
+    // Whether any loaded paragraph is modified.
+    bool HasModified() const;
     bool IsParagraphDetached(const CRecordRef& reference) const;
     // The paragraph and its table become modified.
     void MarkModified(const CRecordRef& reference);

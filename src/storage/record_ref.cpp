@@ -2,6 +2,7 @@
 
 #include "foundation/byte_buffer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -36,9 +37,22 @@ bool CRecordRef::Attach(CRecordTable* table, int32_t recordNumber, const char* k
 
 uint32_t CRecordRef::ReadInto(CByteBuffer& buffer) {
     buffer.SetLength(0);
-    // Reserved at the record's own length: a buffer of the largest size for every record read costs more in the
-    // allocator than the read itself.
-    const uint32_t size = IsValid() ? m_table->GetDataLength(m_handle) : 0;
+    if (!IsValid())
+        return 0;
+    // Most records fit a first read into modest room, which then is the only one; a record that does not fit is read
+    // again at its own length. A buffer of the largest size for every record read costs more in the allocator than
+    // the read itself.
+    if (buffer.Reserve(FIRST_READ_ROOM)) {
+        unsigned char* data = buffer.LockWrite();
+        const uint32_t room = std::min(buffer.GetCapacity(), CRecordStore::READ_BUFFER);
+        const uint32_t length = data ? m_table->ReadData(m_handle, data, room) : 0;
+        buffer.UnlockWrite();
+        if (length > 0) {
+            buffer.SetLength(length);
+            return length;
+        }
+    }
+    const uint32_t size = m_table->GetDataLength(m_handle);
     if (size == 0 || size > CRecordStore::READ_BUFFER || !buffer.Reserve(size))
         return 0;
     unsigned char* data = buffer.LockWrite();

@@ -31,7 +31,9 @@ public:
     bool MovePrevious() { return Move(CRecordTable::MOVE_PREVIOUS); }
     bool Find() { return m_table && m_table->Find(m_handle); }
     bool Delete() { return m_table && m_table->Delete(m_handle); }
-    // The whole record into the buffer (29,999 bytes reserved); its length, 0 when it cannot be read.
+    // The room a record read first gets: a paragraph's record rarely needs more.
+    static constexpr uint32_t FIRST_READ_ROOM = 2048;
+    // The whole record into the buffer; its length, 0 when it cannot be read.
     uint32_t ReadInto(CByteBuffer& buffer);
     bool WriteFrom(const CByteBuffer& buffer);
     bool InsertEmptyAfter(bool shortKey) { return m_table && m_table->Insert(m_handle, shortKey, true); }

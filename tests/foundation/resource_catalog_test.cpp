@@ -173,6 +173,41 @@ TEST(ResourceCatalog, NamesAreProbedFromTheirHashSlot) {
     EXPECT_EQ(catalog.KeyFromName("fra", 3), 0u);
 }
 
+TEST(ResourceCatalog, NamesOfOneHomeSlotTakeTurnsInTheMemoryOfFoundNames) {
+    // Two present names and an absent one, all of the home slot of "frac": each lookup answers for its own name,
+    // however the lookups before it went.
+    const unsigned slots = 101;
+    const unsigned home = CResourceCatalog::NameHash("frac", 4) % slots;
+    std::vector<std::string> alike;
+    for (char a = 'a'; a <= 'z' && alike.size() < 2; ++a) {
+        for (char b = 'a'; b <= 'z' && alike.size() < 2; ++b) {
+            const std::string name{a, b};
+            if (CResourceCatalog::NameHash(name.data(), 2) % slots == home)
+                alike.push_back(name);
+        }
+    }
+    ASSERT_EQ(alike.size(), 2u);
+    ImageMaker maker(101, slots);
+    maker.NameSlot(home, 63002, maker.Record(4, "frac"));
+    maker.NameSlot(CResourceCatalog::NextSlot(home, slots), 63007, maker.Record(8, alike[0]));
+    CResourceModule module;
+    module.SetData(CResourceModule::TYPE_CATALOG, 7, maker.Buffer());
+    CCatalogSource source;
+    ASSERT_TRUE(source.FromResource(7, &module));
+    CResourceCatalog catalog(source);
+    for (int round = 0; round < 3; ++round) {
+        unsigned char value = 0;
+        EXPECT_EQ(catalog.KeyFromName("frac", 4, &value), 63002u) << round;
+        EXPECT_EQ(value, 4);
+        EXPECT_EQ(catalog.KeyFromNameStr(alike[0].c_str(), &value), 63007u) << round;
+        EXPECT_EQ(value, 8);
+        value = 0;
+        EXPECT_EQ(catalog.KeyFromNameStr(alike[1].c_str(), &value), 0u) << round;
+        EXPECT_EQ(value, 0) << "untouched";
+        EXPECT_EQ(catalog.KeyFromName("frac", 3), 0u) << "a prefix of the name remembered";
+    }
+}
+
 TEST(ResourceCatalog, NameFromKeyBufCutsToTheBuffer) {
     ImageMaker maker(101, 101);
     maker.KeySlot(10, 10, maker.Record(6, "longname"));

@@ -69,6 +69,30 @@ TEST_F(UniText, ReserveRoundsUpAndRefusesMoreThanTheMost) {
     EXPECT_EQ(Units(small), u"abc");
 }
 
+TEST_F(UniText, CopiesKeepTheirUnitsWhereverTheyAreStored) {
+    // Short texts keep their units in the text itself, longer ones in storage of their own: every copy, assignment
+    // and change between the two leaves each text with its own units.
+    const std::u16string texts[] = {u"", u"abc", u"abcdefgh", u"abcdefghi", u"abcdefghijklmnopqrstuvwxyz"};
+    for (const std::u16string& from : texts) {
+        for (const std::u16string& to : texts) {
+            const CUniText source = Make(from);
+            CUniText copy(source);
+            CUniText target = Make(to);
+            target = copy;
+            EXPECT_EQ(Units(target), from) << "assigned over a text of " << to.size();
+            EXPECT_TRUE(copy.InsertChars(u'z', 0, TEXT, false));
+            EXPECT_EQ(Units(copy), u"z" + from);
+            EXPECT_EQ(Units(target), from) << "the copy's change stays with it";
+            const CUniText& same = target;
+            target = same;
+            EXPECT_EQ(Units(target), from) << "assigned to itself";
+            EXPECT_TRUE(target.InsertChars(u'y', target.GetCharCount(), TEXT, false));
+            EXPECT_EQ(Units(target), from + u"y");
+            EXPECT_EQ(Units(source), from);
+        }
+    }
+}
+
 TEST_F(UniText, ABaseWithItsMarkIsOneCharacter) {
     SetInputFlag(true);
     const CUniText text = Make(u"e\u0301x");

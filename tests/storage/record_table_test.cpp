@@ -1,6 +1,7 @@
 #include "record_file_fixture.h"
 
 #include "foundation/byte_buffer.h"
+#include "storage/record_ref.h"
 #include "storage/record_store.h"
 #include "storage/record_table.h"
 
@@ -182,6 +183,29 @@ TEST_F(RecordTableTest, AHandleWithoutPositionInsertsAfterTheFirstRecord) {
     const int before = m_table.NewHandle();
     Insert(before, "0", false);
     EXPECT_EQ(Walk(), (std::vector<std::string>{"0", "a", "a2", "b"}));
+}
+
+TEST_F(RecordTableTest, AReferenceReadsRecordsOfEverySizeWhole) {
+    // Around the room a first read has, and up to the largest record; into a fresh buffer and into one with room.
+    constexpr uint32_t room = CRecordRef::FIRST_READ_ROOM;
+    for (const uint32_t size : {1u, room - 1, room, room + 1, 3 * room, CRecordStore::MAX_RECORD}) {
+        std::string text(size, ' ');
+        for (uint32_t i = 0; i < size; ++i)
+            text[i] = static_cast<char>('a' + i % 26);
+        CByteBuffer record;
+        record.Append(text.data(), static_cast<int>(size));
+        CRecordRef reference;
+        ASSERT_TRUE(reference.Attach(&m_table));
+        ASSERT_TRUE(reference.InsertWithData(record, false, false)) << size;
+        for (const uint32_t reserved : {0u, room / 2, CRecordStore::READ_BUFFER}) {
+            CByteBuffer read;
+            if (reserved) {
+                ASSERT_TRUE(read.Reserve(reserved));
+            }
+            EXPECT_EQ(reference.ReadInto(read), size) << size << " into " << reserved;
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(read.GetData()), read.GetLength()), text) << size;
+        }
+    }
 }
 
 TEST_F(RecordTableTest, ADroppedTableTakesItsRecords) {

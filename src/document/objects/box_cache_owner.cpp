@@ -1,7 +1,9 @@
 #include "document/objects/box_cache_owner.h"
 
 CBoxCacheOwner::~CBoxCacheOwner() {
-    RemoveBoxes(nullptr);
+    // Most objects dropped with their paragraph were never laid out.
+    if (m_chain)
+        RemoveBoxes(nullptr);
 }
 
 void CBoxCacheOwner::RemoveBoxes(LayoutKey key) {

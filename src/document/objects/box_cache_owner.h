@@ -1,13 +1,14 @@
 #pragma once
 
 #include "document/objects/cached_box.h"
+#include "foundation/small_block_pool.h"
 
 #include <memory>
 #include <new>
 
 // The root of every object that caches its layout: it owns a chain of CCachedBox records, at most one per layout key,
 // the newest first. A copy starts with an empty chain: cached layout never travels with a copy.
-class CBoxCacheOwner {
+class CBoxCacheOwner : public CPooledAllocation {
 public:
     CBoxCacheOwner() = default;
     CBoxCacheOwner(const CBoxCacheOwner&) {}

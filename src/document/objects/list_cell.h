@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/objects/doc_object.h"
+#include "foundation/small_block_pool.h"
 
 #include <memory>
 
@@ -8,7 +9,7 @@
 // 1-based; position 0 never names a cell. The functions below take the chain by its owning head, which they update.
 //
 // Where a function removes an object from the chain, a `kept` slot, when given, receives it; otherwise it is deleted.
-struct ListCell {
+struct ListCell : CPooledAllocation {
     ListCell() = default;
     explicit ListCell(std::unique_ptr<CDocObject> cellObject) : object(std::move(cellObject)) {}
     ListCell(const ListCell&) = delete;

@@ -55,6 +55,8 @@ void CObjectList::AppendRead(ListCell*& last, std::unique_ptr<CDocObject> object
         m_head = std::move(cell);
     last = added;
     ++m_count;
+    // The cursor trails the reading, so that what goes after the content read (a paragraph's end) needs no walk.
+    SetCursor(m_count, added);
 }
 
 void CObjectList::AppendChildrenRead(ListCell*& last, CObjectList& source) {

@@ -277,7 +277,9 @@ bool ScriptArgumentIsMissing(const CTextScanner& scanner) {
     const char* data = scanner.GetData();
     const uint32_t length = scanner.GetLength();
     const uint32_t position = SkipBlanks(data, length, scanner.GetPosition(), Blanks::CONTROL);
-    if (ByteAt(data, length, position) == '{')
+    const int next = ByteAt(data, length, position);
+    // A letter or a digit starts a character token in every state of the scanner: no look-ahead is needed for it.
+    if (next == '{' || (next >= '0' && next <= '9') || IsAsciiLetter(static_cast<char>(next)))
         return false;
     // Blanks before the argument are passed over, as TeX passes them.
     CTextScanner ahead(scanner);

@@ -315,7 +315,10 @@ bool CObjectList::InsertChild(std::unique_ptr<CDocObject>& object, int index, CT
     }
     if (index < 1)
         return false;
-    InsertObjectAt(m_head, std::move(object), index);
+    if (m_cursorCell && index == m_cursorIndex + 1)
+        InsertObjectAt(m_cursorCell->next, std::move(object), 1);
+    else
+        InsertObjectAt(m_head, std::move(object), index);
     ++m_count;
     if (m_cursorIndex >= index)
         UnsetCursor();

@@ -21,7 +21,6 @@
 #include "foundation/text_scanner.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -421,6 +420,22 @@ void KeepPartsRead(CDocObject& object, CTextScanner& scanner, uint32_t reached) 
         placeholder->TakeMarkupTo(scanner, reached);
 }
 
+// The object reads its arguments; markup it cannot take is kept as it was written: the fallback reads it again from
+// where the object started and takes the object's place. The scanner is copied only here, where it may be restored.
+uint16_t ReadOrFallBack(CParagraph* owner, std::unique_ptr<CDocObject>& object, std::unique_ptr<CDocObject> fallback,
+                        uint16_t style, CTextScanner& scanner) {
+    const CTextScanner before(scanner);
+    uint16_t code = object->ReadLatex(owner, style, scanner);
+    if (code != READ_LIST_END)
+        return code;
+    const uint32_t reached = scanner.GetUnreadPosition();
+    scanner = before;
+    object = std::move(fallback);
+    code = object->ReadLatex(owner, style, scanner);
+    KeepPartsRead(*object, scanner, reached);
+    return code;
+}
+
 } // namespace
 
 bool IsOutermostReading(const CTextScanner& scanner) {
@@ -440,18 +455,8 @@ uint16_t ReadObject(CParagraph* owner, std::unique_ptr<CDocObject>& object, uint
         uint16_t code = READ_OK;
         {
             CNestingScope nesting(scanner);
-            std::optional<CTextScanner> before;
-            if (found.fallback)
-                before.emplace(scanner);
-            code = object->ReadLatex(owner, style, scanner);
-            if (code == READ_LIST_END && before) {
-                // Markup the object cannot take is kept as it was written.
-                const uint32_t reached = scanner.GetUnreadPosition();
-                scanner = *before;
-                object = std::move(found.fallback);
-                code = object->ReadLatex(owner, style, scanner);
-                KeepPartsRead(*object, scanner, reached);
-            }
+            code = found.fallback ? ReadOrFallBack(owner, object, std::move(found.fallback), style, scanner)
+                                  : object->ReadLatex(owner, style, scanner);
         }
         const bool keptForDepth = outermost && TakeKeptForDepth(scanner);
         const bool groupOrRun = object->GetKind() == GROUP || object->IsRun();

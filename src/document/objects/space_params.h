@@ -3,6 +3,7 @@
 #include "document/objects/cached_box.h"
 #include "document/objects/dimension.h"
 #include "document/objects/glue.h"
+#include "foundation/small_block_pool.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,7 +22,7 @@ enum : uint16_t {
 
 // The parameters of a SPACE, one class per group of space types: none, rule, vertical glue, mark, page break, line
 // break, penalty and glue. Every operation a class does not have answers false (or nothing) in the base.
-class CSpaceParams {
+class CSpaceParams : public CPooledAllocation {
 public:
     CSpaceParams() = default;
     CSpaceParams(const CSpaceParams&) = default;
