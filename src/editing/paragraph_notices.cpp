@@ -1,12 +1,6 @@
 #include "document/objects/leadin.h"
 #include "editing/tex_paragraph.h"
 
-namespace {
-
-enum : int { NOTICE_REFRESH_LEADIN = 6 };
-
-} // namespace
-
 bool CTexParagraphImpl::NotifyContent(const void* /*key*/, int code, int& changed, const void* value) {
     changed = 0;
     if (!m_root)

@@ -38,6 +38,10 @@ public:
     // A tag whose style property 5613 has this bit keeps the blanks of its body; with TAG_STARTS_IN_MATH a paragraph
     // without environments takes math input at its start.
     enum : int32_t { TAG_KEEPS_BLANKS = 0x200, TAG_STARTS_IN_MATH = 0x2 };
+    // The same bit lets Enter at the very start of the tag's paragraph make an empty paragraph before it.
+    enum : int32_t { TAG_SPLITS_AT_START = 0x200 };
+    // The notice that refreshes a leading lead-in.
+    enum : int { NOTICE_REFRESH_LEADIN = 6 };
 
     explicit CTexParagraphImpl(int id = 0, CParagraphOwner* owner = nullptr);
     ~CTexParagraphImpl() override;
