@@ -62,8 +62,15 @@ public:
     // Moves forward over the following paragraphs that continue the range's environment, each renumbering its
     // lead-in (kind 1 to 5 says how levels count); `extent` becomes 2 once the run is taken. Whether it moved.
     bool ExtendOverEnvironment(int& extent, int kind);
-    // True unless both stand at the same position of one paragraph.
+    // True unless both stand at the same position of one paragraph; SamePosition is its converse within one
+    // paragraph (false across paragraphs).
     bool Differs(const CEditRange& other) const;
+    bool SamePosition(const CEditRange& other) const { return m_paragraph == other.m_paragraph && !Differs(other); }
+    // Where the range lies against the span from start to end: 1 before the start's paragraph, 0x20 after the end's,
+    // else as the paragraph places the mark against the ends that stand in it.
+    int CompareSpan(const CEditRange& start, const CEditRange& end) const;
+    // Whether the table holds one paragraph and that one is empty.
+    bool IsTableEmpty(const CFormatState* state) const;
 
     // Edits at the range (edit_range_apply.cpp, edit_range_split.cpp): whether the message was handled. The
     // layout manager gets the redraw of what changed.

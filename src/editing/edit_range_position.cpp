@@ -113,3 +113,23 @@ bool CEditRange::IsAtEdge(bool atStart) const {
 bool CEditRange::Differs(const CEditRange& other) const {
     return !m_paragraph || m_paragraph != other.m_paragraph || m_paragraph->CompareMarks(m_mark, other.m_mark) != 2;
 }
+
+int CEditRange::CompareSpan(const CEditRange& start, const CEditRange& end) const {
+    if (!m_paragraph || !m_cursor || !start.m_cursor || !end.m_cursor)
+        return 0;
+    if (m_paragraph != start.m_paragraph && IsBefore(*this, start))
+        return 1;
+    if (m_paragraph != end.m_paragraph && IsBefore(end, *this))
+        return 0x20;
+    return m_paragraph->LocateMarkInRange(m_mark, start.m_paragraph == m_paragraph ? start.m_mark : 0,
+                                          end.m_paragraph == m_paragraph ? end.m_mark : 0);
+}
+
+bool CEditRange::IsTableEmpty(const CFormatState* state) const {
+    if (!m_cursor || !m_paragraph)
+        return false;
+    CParaCursor cursor(*m_cursor);
+    int ordinal = 0;
+    int count = 0;
+    return cursor.GetOrdinal(ordinal, count) && count == 1 && m_paragraph->IsEmpty(false, state);
+}

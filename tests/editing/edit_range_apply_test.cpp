@@ -127,6 +127,26 @@ TEST_F(EditRangeApplyTest, PositionTextsPutARangeBackWhereItStood) {
     }
 }
 
+TEST_F(EditRangeApplyTest, ARangeIsPlacedAgainstASpan) {
+    const auto start = RangeAt(3, 1, "PARA:1,WORD:2");
+    const auto end = RangeAt(5, 1, "PARA:1,WORD:2");
+    const struct {
+        int place;
+        const char* mark;
+        int answer;
+    } cases[] = {
+        {2, "PARA:1,WORD:1", 1}, {3, "PARA:1,WORD:1", 1},    {3, "PARA:1,WORD:4", 0},    {4, "PARA:1,WORD:3", 0},
+        {5, "PARA:1,WORD:1", 0}, {5, "PARA:1,WORD:4", 0x20}, {6, "PARA:1,WORD:1", 0x20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.place) + " " + c.mark);
+        EXPECT_EQ(RangeAt(c.place, 1, c.mark)->CompareSpan(*start, *end), c.answer);
+    }
+    EXPECT_TRUE(start->SamePosition(*RangeAt(3, 1, "PARA:1,WORD:2")));
+    EXPECT_FALSE(start->SamePosition(*end));
+    EXPECT_FALSE(start->IsTableEmpty(nullptr));
+}
+
 TEST_F(EditRangeApplyTest, DeleteRightAtAParagraphEndMergesTheNextOne) {
     CheckJoin(3, false, CMD_DELETE_RIGHT, CUndoRecord::UNDO_DELETE_RIGHT);
 }
