@@ -13,3 +13,11 @@ bool CTexParagraphImpl::NotifyContent(const void* /*key*/, int code, int& change
     }
     return true;
 }
+
+void CTexParagraphImpl::Detach() {
+    if (IsDetached())
+        return;
+    CTexParagraph::Detach();
+    if (m_root)
+        m_root->CollectDependents(1, this);
+}

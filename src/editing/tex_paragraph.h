@@ -63,6 +63,8 @@ public:
     // Whether the lead-in the content starts with marks the level.
     bool HasLeadinLevelMark(int level) override;
     bool HasPositions() override;
+    // The paragraph left the document: its content is told once (CollectDependents mode 1).
+    void Detach() override;
     // Code 6 refreshes a leading lead-in's boxes of the layout key `value` (paragraph_notices.cpp). The walk that
     // tells the content's objects of the other codes is not there yet: they change nothing.
     bool NotifyContent(const void* key, int code, int& changed, const void* value) override;
