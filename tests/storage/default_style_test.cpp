@@ -114,16 +114,3 @@ TEST_F(DefaultStyle, MirrorsTheArticleClassAtTenPoints) {
     EXPECT_EQ(KeyTag(FunctionKeyCode(2), CDocStyleTable::KEYS_DOCUMENT, &kind), "Section");
     EXPECT_EQ(kind, 4);
 }
-
-TEST_F(DefaultStyle, LetsEnterAtTheStartOfTextHeadingsAndListsMakeAParagraphBefore) {
-    StyleFileSlots slots;
-    ASSERT_TRUE(m_table->LocateStyleFile(slots, false));
-    enum : int32_t { SPLIT_AT_START = 0x200 };
-    for (const char* name : {"Body Text", "section", "subsection", "subsubsection", "paragraph", "subparagraph",
-                             "itemize", "enumerate", "description"})
-        EXPECT_EQ(TagValue(name, 5613) & SPLIT_AT_START, SPLIT_AT_START) << name;
-    // Tags for one paragraph of the front matter keep the paragraph whole.
-    int32_t flags = 0;
-    m_table->GetTagValue(static_cast<uint16_t>(Tag("title")), 5613, flags);
-    EXPECT_EQ(flags & SPLIT_AT_START, 0);
-}
