@@ -127,6 +127,29 @@ TEST_F(EditRangeApplyTest, PositionTextsPutARangeBackWhereItStood) {
     }
 }
 
+TEST_F(EditRangeApplyTest, ARangeWalksParagraphsAndTheTablesEdges) {
+    const auto range = RangeAt(3, 1, "PARA:1,WORD:2");
+    EXPECT_FALSE(range->IsAtDocumentEdge(true));
+    ASSERT_TRUE(range->MoveToDocumentEdge(false));
+    EXPECT_EQ(Ordinal(*range), 10);
+    EXPECT_TRUE(range->IsAtEdge(false));
+    EXPECT_TRUE(range->IsAtDocumentEdge(false));
+    EXPECT_FALSE(range->StepParagraph(true));
+    EXPECT_EQ(Ordinal(*range), 10);
+    ASSERT_TRUE(range->StepParagraph(false));
+    EXPECT_EQ(Ordinal(*range), 9);
+    EXPECT_TRUE(range->IsAtEdge(false));
+    ASSERT_TRUE(range->StepBack(nullptr));
+    ASSERT_TRUE(range->StepForward(nullptr));
+    EXPECT_TRUE(range->IsAtEdge(false));
+    ASSERT_TRUE(range->MoveToDocumentEdge(true));
+    EXPECT_TRUE(range->IsAtDocumentEdge(true));
+    // Plain paragraphs continue no environment: nothing to extend over.
+    int extent = 0;
+    EXPECT_FALSE(range->ExtendOverEnvironment(extent, 2));
+    EXPECT_EQ(extent, 0);
+}
+
 TEST_F(EditRangeApplyTest, ARangeIsPlacedAgainstASpan) {
     const auto start = RangeAt(3, 1, "PARA:1,WORD:2");
     const auto end = RangeAt(5, 1, "PARA:1,WORD:2");
