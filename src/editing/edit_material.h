@@ -15,4 +15,30 @@ struct CEditMaterial {
     CCharString secondText;
     // Set for the first or last paragraph of a multi-paragraph edit: the paragraph then writes its format too.
     uint8_t flag = 0;
+
+    // Empty when neither text holds anything, along the whole chain.
+    bool IsEmpty() const {
+        for (const CEditMaterial* record = this; record; record = record->next.get())
+            if (!record->text.IsEmpty() || !record->secondText.IsEmpty())
+                return false;
+        return true;
+    }
+    // The number of records in the chain, this one included.
+    int Count() const {
+        int count = 0;
+        for (const CEditMaterial* record = this; record; record = record->next.get())
+            ++count;
+        return count;
+    }
+    // A copy of the record with the whole chain behind it.
+    std::unique_ptr<CEditMaterial> Clone() const {
+        auto copy = std::make_unique<CEditMaterial>();
+        copy->kind = kind;
+        copy->text = text;
+        copy->secondText = secondText;
+        copy->flag = flag;
+        if (next)
+            copy->next = next->Clone();
+        return copy;
+    }
 };

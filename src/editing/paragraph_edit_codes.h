@@ -25,3 +25,22 @@ enum : int {
     CODE_CONTENT_FOR_ENGINE = 39,
     CODE_LEAVE_MATH = 148,
 };
+// Codes that an edit range carries out itself, at its position.
+enum : int {
+    CODE_APPEND_PARAGRAPH = 5,
+    CODE_RESET_MARK_STATES = 46,
+    CODE_PARAGRAPH_STEP = 49,
+    CODE_ENTRY_STEP = 51,
+    CODE_ENTRY_FIND = 52,
+    CODE_MERGE_QUERY = 53,
+    CODE_GOTO_POSITION = 118,
+};
+// Change report bits an edit range adds before the redraw: bring the rebuild range into view and lay out the
+// caret's line, the leading space or an environment tag changed, a paragraph tag changed, the whole table.
+enum : int {
+    REPORT_CARET_LINE = 0x4001,
+    REPORT_SHOW = 0x4000,
+    REPORT_LEADING_SPACE = 0x20,
+    REPORT_TAG = 32,
+    REPORT_WHOLE_TABLE = 64,
+};

@@ -1,12 +1,6 @@
 #include "document/objects/leadin.h"
 #include "editing/tex_paragraph.h"
 
-namespace {
-
-enum : int { NOTICE_REFRESH_LEADIN = 6 };
-
-} // namespace
-
 bool CTexParagraphImpl::NotifyContent(const void* /*key*/, int code, int& changed, const void* value) {
     changed = 0;
     if (!m_root)
@@ -18,4 +12,12 @@ bool CTexParagraphImpl::NotifyContent(const void* /*key*/, int code, int& change
         }
     }
     return true;
+}
+
+void CTexParagraphImpl::Detach() {
+    if (IsDetached())
+        return;
+    CTexParagraph::Detach();
+    if (m_root)
+        m_root->CollectDependents(1, this);
 }

@@ -96,6 +96,8 @@ bool CTexParagraphImpl::Split(int handle, CParagraph* newParagraph, CCommandMess
     }
     if (HasListLabel(GetTag()))
         NotifyOwner(NOTICE_CHANNEL_TAGS, NOTICE_CHANGED, COwnerNotice(CCharString()));
+    // What went over now belongs to the new paragraph.
+    other->m_root->CollectDependents(3, other);
     if (const int count = GetEnvironmentTagCount()) {
         for (int i = 0; i < count; ++i)
             other->PushEnvironmentTag(*GetEnvironmentTag(i));
@@ -106,7 +108,6 @@ bool CTexParagraphImpl::Split(int handle, CParagraph* newParagraph, CCommandMess
         CLeadin* leadIn = other->m_root->GetChildCount() > 1 ? other->LeadingLeadin() : nullptr;
         if (leadIn) {
             leadIn->SetShown(!sameItem);
-            leadIn->CollectDependents(3, other);
         } else {
             other->InsertLeadin(nullptr, !sameItem, &message);
         }
@@ -175,6 +176,7 @@ bool CTexParagraphImpl::Merge(int handle, CParagraph* otherParagraph, CCommandMe
         if (!other->m_root->IsEmpty()) {
             std::unique_ptr<CDocObject> taken = std::move(other->m_root);
             taken->InvalidateLayout(nullptr, 0, true);
+            taken->CollectDependents(4, this);
             // This paragraph's end object gives way to the one the appended content brings.
             std::unique_ptr<CDocObject> oldEnd;
             m_root->DeleteChild(f + 1, false, &oldEnd);
@@ -206,6 +208,7 @@ bool CTexParagraphImpl::Merge(int handle, CParagraph* otherParagraph, CCommandMe
                     NotifyOwner(NOTICE_CHANNEL_TAGS, NOTICE_CHANGED, COwnerNotice(CCharString()));
             } else {
                 // Refused: both paragraphs keep what they had.
+                taken->CollectDependents(4, other);
                 other->m_root.reset(static_cast<CObjectList*>(taken.release()));
                 if (oldEnd)
                     m_root->InsertChild(oldEnd, f + 1, this);

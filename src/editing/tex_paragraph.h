@@ -40,6 +40,10 @@ public:
     // A tag whose style property 5613 has this bit keeps the blanks of its body; with TAG_STARTS_IN_MATH a paragraph
     // without environments takes math input at its start.
     enum : int32_t { TAG_KEEPS_BLANKS = 0x200, TAG_STARTS_IN_MATH = 0x2 };
+    // The same bit lets Enter at the very start of the tag's paragraph make an empty paragraph before it.
+    enum : int32_t { TAG_SPLITS_AT_START = 0x200 };
+    // The notice that refreshes a leading lead-in.
+    enum : int { NOTICE_REFRESH_LEADIN = 6 };
 
     explicit CTexParagraphImpl(int id = 0, CParagraphOwner* owner = nullptr);
     ~CTexParagraphImpl() override;
@@ -61,6 +65,8 @@ public:
     // Whether the lead-in the content starts with marks the level.
     bool HasLeadinLevelMark(int level) override;
     bool HasPositions() override;
+    // The paragraph left the document: its content is told once (CollectDependents mode 1).
+    void Detach() override;
     // Code 6 refreshes a leading lead-in's boxes of the layout key `value` (paragraph_notices.cpp). The walk that
     // tells the content's objects of the other codes is not there yet: they change nothing.
     bool NotifyContent(const void* key, int code, int& changed, const void* value) override;

@@ -164,11 +164,11 @@ public:
     // Begins an undo step of the handle's table (unless a held one is pending): the records from first to last are
     // kept in the undo companion, their loaded paragraphs detached (and noted as removed in the change list), and
     // then deleted.
-    bool BeginUndoStep(int handle, std::unique_ptr<CUndoRecord> record, int first, int last,
+    bool BeginUndoStep(int handle, std::unique_ptr<CUndoStepRecord> record, int first, int last,
                        CParagraphChangeList* changes = nullptr);
     CUndoStep* GetUndoStep(int handle) const;
     bool HoldUndoStep(int handle, bool held);
-    CUndoRecord* GetUndoRecord(int handle) const;
+    CUndoStepRecord* GetUndoRecord(int handle) const;
     bool DiscardUndoStep(int handle);
     // Puts the records the step kept back after the handle's record, in order, with the keys they held and, for
     // headings of the document's body, their outline entries; whether there were any.

@@ -361,7 +361,7 @@ bool CDocContent::HoldUndoStep(int handle, bool held) {
     return step != nullptr;
 }
 
-CUndoRecord* CDocContent::GetUndoRecord(int handle) const {
+CUndoStepRecord* CDocContent::GetUndoRecord(int handle) const {
     const CUndoStep* step = GetUndoStep(handle);
     return step ? step->record.get() : nullptr;
 }
@@ -381,7 +381,7 @@ bool CDocContent::DiscardUndoStep(int handle) {
     return true;
 }
 
-bool CDocContent::BeginUndoStep(int handle, std::unique_ptr<CUndoRecord> record, int first, int last,
+bool CDocContent::BeginUndoStep(int handle, std::unique_ptr<CUndoStepRecord> record, int first, int last,
                                 CParagraphChangeList* changes) {
     CRecordRef* reference = GetReference(handle);
     if (!reference)
@@ -465,7 +465,7 @@ bool CDocContent::UpdateInputState(int handle, CInputState& input, CDocStyleTabl
     const CRecordRef* reference = GetReference(handle);
     if (m_printCopy || !reference || IsScratchRecord(*reference))
         return false;
-    const CUndoRecord* record = GetUndoRecord(handle);
+    const CUndoStepRecord* record = GetUndoRecord(handle);
     input.SetValue(1, record ? record->GetKind() : 0);
     if (&reference->GetTable()->GetStore() == m_store.get() && m_outline.GetCount() > 0) {
         m_outline.SetNavigationState(input, *reference, HeadingDepth(styles));

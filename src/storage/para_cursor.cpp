@@ -43,8 +43,8 @@ bool CParaCursor::IsSame(const CRegisteredRange& range) const {
            m_content->CompareRecords(m_handle, other->m_handle) == CRecordTable::ORDER_SAME;
 }
 
-bool CParaCursor::BeginUndoStep(std::unique_ptr<CUndoRecord> record, const CParaCursor* first, const CParaCursor* last,
-                                CParagraphChangeList* changes) {
+bool CParaCursor::BeginUndoStep(std::unique_ptr<CUndoStepRecord> record, const CParaCursor* first,
+                                const CParaCursor* last, CParagraphChangeList* changes) {
     return m_content && m_content->BeginUndoStep(m_handle, std::move(record), first ? first->m_handle : 0,
                                                  last ? last->m_handle : 0, changes);
 }

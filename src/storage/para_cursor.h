@@ -9,7 +9,7 @@ class CByteBuffer;
 class CDocStyleTable;
 class CEditController;
 class CParagraph;
-class CUndoRecord;
+class CUndoStepRecord;
 
 // A paragraph cursor: a small value standing on one paragraph record of an editor's table. Every request goes, with
 // the cursor's paragraph handle, to the document content; a cursor without a handle (its editor has no table)
@@ -83,11 +83,11 @@ public:
     bool SetModified() { return m_content && m_content->SetModified(m_handle); }
 
     // Undo steps of the cursor's table.
-    bool BeginUndoStep(std::unique_ptr<CUndoRecord> record, const CParaCursor* first, const CParaCursor* last,
+    bool BeginUndoStep(std::unique_ptr<CUndoStepRecord> record, const CParaCursor* first, const CParaCursor* last,
                        CParagraphChangeList* changes = nullptr);
     bool HasUndoStep() const { return m_content && m_content->GetUndoStep(m_handle); }
     bool HoldUndoStep(bool held) { return m_content && m_content->HoldUndoStep(m_handle, held); }
-    CUndoRecord* GetUndoRecord() const { return m_content ? m_content->GetUndoRecord(m_handle) : nullptr; }
+    CUndoStepRecord* GetUndoRecord() const { return m_content ? m_content->GetUndoRecord(m_handle) : nullptr; }
     bool DiscardUndoStep() { return m_content && m_content->DiscardUndoStep(m_handle); }
     bool RestoreUndoStep() { return m_content && m_content->RestoreUndoStep(m_handle, m_styles); }
 

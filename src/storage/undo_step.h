@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <memory>
 
-// What the editing engine keeps to undo one edit; the document content holds it with the records the edit removed.
-class CUndoRecord {
+// What the document content keeps of the editing engine's undo record (the engine's CUndoRecord), beside the records
+// the edit removed.
+class CUndoStepRecord {
 public:
-    virtual ~CUndoRecord() = default;
+    virtual ~CUndoStepRecord() = default;
     // The first word of the record: the kind of edit it undoes.
     virtual int32_t GetKind() const = 0;
 };
@@ -17,7 +18,7 @@ public:
 // the table's undo companion. A held step is kept when a new one begins, so that one edit made of several steps
 // keeps every paragraph it removed.
 struct CUndoStep {
-    std::unique_ptr<CUndoRecord> record;
+    std::unique_ptr<CUndoStepRecord> record;
     // The keys the removed records held, each as three NUL-terminated texts: the key, the reference text of the
     // record's copy in the undo companion and the kind in decimal.
     CByteBuffer keys;

@@ -1,11 +1,11 @@
 #include "doc_content_fixture.h"
 
 #include "document/objects/input_state.h"
+#include "document/objects/style_properties.h"
 #include "document/objects/tag_handle.h"
 #include "storage/para_cursor.h"
 #include "storage/para_record.h"
 #include "storage/paragraph_change_list.h"
-#include "document/objects/style_properties.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -458,7 +458,7 @@ TEST_F(ParaCursorTest, TagChangesKeepTheHeadingEntries) {
     EXPECT_EQ(outline.GetCount(), 0);
 }
 
-class CKindRecord : public CUndoRecord {
+class CKindRecord : public CUndoStepRecord {
 public:
     int32_t GetKind() const override { return 7; }
 };

@@ -82,6 +82,8 @@ public:
 
     std::unique_ptr<CDocObject> Clone(CTexParagraph* paragraph) const override;
     void InvalidateLayout(LayoutKey key, uint8_t valid, bool deep) override;
+    // The display's key and its lines' keys follow the paragraph (DependentsNoticeKind).
+    int CollectDependents(int mode, CParagraph* paragraph) override;
     // Between cells only a deletion applies: a range over all columns deletes its lines, one over all lines its
     // columns, any other range is emptied. At least one line and column stay.
     bool ReplaceRange(CPositionPath* start, CPositionPath* end, std::unique_ptr<CDocObject>& object,

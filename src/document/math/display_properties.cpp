@@ -1,7 +1,6 @@
 // The display's properties dialog: the snapshot of its type, keys and line records that the request carries, and
 // the edited snapshot applied, each key change reported to the paragraph's owner.
 #include "document/math/display.h"
-
 #include "document/objects/paragraph.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
@@ -74,4 +73,14 @@ void CDisplay::ApplySnapshot(const CDisplaySnapshot& snapshot, CParagraph* owner
         m_lines[i] = std::move(line);
     }
     AlignCells();
+}
+
+int CDisplay::CollectDependents(int mode, CParagraph* paragraph) {
+    const int flags = CDocObject::CollectDependents(mode, paragraph);
+    if (const int kind = DependentsNoticeKind(mode)) {
+        IsKeyInUse(paragraph, kind, m_key);
+        for (const auto& line : m_lines)
+            IsKeyInUse(paragraph, kind, line->m_key);
+    }
+    return flags;
 }

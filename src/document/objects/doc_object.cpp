@@ -171,6 +171,17 @@ CDocObject* CDocObject::GetChild(int) {
     return nullptr;
 }
 
+int CDocObject::CollectDependents(int mode, CParagraph* paragraph) {
+    int flags = 0;
+    for (int i = NextChildIndex(0, true); i; i = NextChildIndex(i, true)) {
+        if (CDocObject* child = GetChild(i))
+            flags |= child->CollectDependents(mode, paragraph);
+    }
+    if (flags)
+        InvalidateLayout(nullptr, 0, false);
+    return flags;
+}
+
 int CDocObject::GetAtomClass(int) {
     return 0;
 }

@@ -243,6 +243,11 @@ public:
     virtual bool GetOwnFormat(CInputState& input);
     // Sets the valid byte of the key's records (all for a null key); with `deep` also below.
     virtual void InvalidateLayout(LayoutKey key, uint8_t valid, bool deep);
+    // Tells the object of what happened to the paragraph it stands in, so that what the document keeps of it
+    // (keys, headings, form fields) follows: 1 it left the document, 2 it came in, 3 it went into a paragraph split
+    // off, 4 it came in by a merge; further modes serve forms and grading. Every child is asked; their answers are
+    // ORed, and a non-zero answer invalidates the layout.
+    virtual int CollectDependents(int mode, CParagraph* paragraph);
     virtual int ModifyObjectFlags(int set, int clear);
     // Splits the object at the path: this object keeps the first part, the answer is the second (null when the
     // object cannot be split there).

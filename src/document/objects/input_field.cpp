@@ -167,31 +167,34 @@ void CInputField::ApplyMessage(const CCommandMessage& message, CParagraph* parag
 }
 
 int CInputField::CollectDependents(int mode, CParagraph* paragraph) {
+    int flags = 0;
+    if (m_content && (flags = m_content->CollectDependents(mode, paragraph)) != 0)
+        InvalidateLayout(nullptr, 0, false);
     if (!m_attributes)
-        return 0;
+        return flags;
     switch (mode) {
     case 1:
         Announce(paragraph, NOTICE_REMOVED);
-        return 0;
+        return flags;
     case 2:
         Announce(paragraph, NOTICE_ADDED);
-        return 0;
+        return flags;
     case 3:
     case 4:
         Announce(paragraph, NOTICE_REATTACHED);
-        return 0;
+        return flags;
     case 5:
         if (m_attributes->type != TYPE_RADIO || !m_attributes->checked)
-            return 0;
+            return flags;
         m_attributes->checked = 0;
         InvalidateLayout(0, 0, false);
-        return 0x100;
+        return flags | 0x100;
     case 10:
         Grade(paragraph);
         Announce(paragraph, NOTICE_CHANGED);
-        return 0;
+        return flags;
     default:
-        return 0;
+        return flags;
     }
 }
 

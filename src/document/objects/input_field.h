@@ -114,10 +114,10 @@ public:
 
     // Takes the settings of an insert or properties message and announces the field as new or changed.
     void ApplyMessage(const CCommandMessage& message, CParagraph* paragraph);
-    // The field's part in a document-wide pass: 1 removed, 2 added, 3 and 4 re-attached (each announced), 5 clears a
-    // checked radio button, 10 grades the field (its answer text from the engine, announced as a change). Answers
-    // the result bits (256 when a radio button was cleared).
-    int CollectDependents(int mode, CParagraph* paragraph);
+    // The field's part in a document-wide pass, after its content's: 1 removed, 2 added, 3 and 4 re-attached (each
+    // announced), 5 clears a checked radio button, 10 grades the field (its answer text from the engine, announced
+    // as a change). Answers the result bits (256 when a radio button was cleared).
+    int CollectDependents(int mode, CParagraph* paragraph) override;
     // A text box takes the text of its content as its value; true when it changed (the change is announced).
     bool KeepValueInStep(CParagraph* paragraph);
 

@@ -57,8 +57,7 @@ void CLeadinLevel::Clear(bool all) {
     m_term.Empty();
 }
 
-bool CLeadinLevel::SetLabelText(const CCharString& text, CParagraph* paragraph, CTextScanner& outer,
-                                uint16_t mode) {
+bool CLeadinLevel::SetLabelText(const CCharString& text, CParagraph* paragraph, CTextScanner& outer, uint16_t mode) {
     auto label = std::make_unique<CObjectList>(LEADIN_TEXT, mode);
     CTextScanner scanner(text.GetString(), static_cast<uint32_t>(text.GetLength()), outer);
     label->ReadLatex(paragraph, mode, scanner);
@@ -435,15 +434,27 @@ bool CLeadin::NeedsLabelBreak(int n) const {
     return level && level->m_keyword == KEYWORD_QLS;
 }
 
-void CLeadin::CollectDependents(int mode, CParagraph* paragraph) {
+int CLeadin::CollectDependents(int mode, CParagraph* paragraph) {
     if (mode == 3 || mode == 4)
         m_paragraph = paragraph;
+    int flags = 0;
+    for (const auto& level : m_levels) {
+        if (!level)
+            continue;
+        for (CObjectList* label : {level->m_label.get(), level->m_shownLabel.get()}) {
+            if (label)
+                flags |= label->CollectDependents(mode, paragraph);
+        }
+    }
+    if (flags)
+        InvalidateLayout(nullptr, 0, false);
     if (!IsDescription() || EnvironmentCount() == 0)
-        return;
+        return flags;
     if (mode == 1 && m_shown)
         NotifyTerm(NOTICE_REMOVED, m_levels[0]->m_term);
     else if (mode == 2)
         NotifyTerm(NOTICE_ADDED, m_levels[0]->m_term);
     else if (mode == 3 || mode == 4)
         NotifyTerm(NOTICE_REATTACHED, m_levels[0]->m_term);
+    return flags;
 }

@@ -122,8 +122,9 @@ public:
     bool HasOwnLineAt(int index) const;
     // Whether one of the first n levels has a label of its own that breaks the line.
     bool NeedsLabelBreak(int n) const;
-    // Tells the paragraph's owner about a description term: 1 removed, 2 added, 3 and 4 re-attached.
-    void CollectDependents(int mode, CParagraph* paragraph);
+    // The labels are asked first; then the paragraph's owner hears of a description term: 1 removed, 2 added, 3
+    // and 4 re-attached.
+    int CollectDependents(int mode, CParagraph* paragraph) override;
 
     bool HasLevels() const { return m_hasLevels; }
     bool IsShown() const { return m_shown; }

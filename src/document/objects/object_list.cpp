@@ -210,6 +210,17 @@ std::unique_ptr<CDocObject> CObjectList::Clone(CTexParagraph* paragraph) const {
     return std::make_unique<CObjectList>(*this, paragraph);
 }
 
+int CObjectList::CollectDependents(int mode, CParagraph* paragraph) {
+    int flags = 0;
+    for (ListCell* cell = m_head.get(); cell; cell = cell->next.get()) {
+        if (cell->object)
+            flags |= cell->object->CollectDependents(mode, paragraph);
+    }
+    if (flags)
+        InvalidateLayout(nullptr, 0, false);
+    return flags;
+}
+
 bool CObjectList::IsEmpty() {
     return GetKind() == PARA ? m_count == 1 : m_count == 0;
 }

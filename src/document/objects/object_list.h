@@ -89,6 +89,8 @@ public:
     std::unique_ptr<CDocObject> Clone(CTexParagraph* paragraph) const override;
     // A PARA list holding only its paragraph-end object is empty; any other list when it holds nothing.
     bool IsEmpty() override;
+    // Every child is asked in chain order.
+    int CollectDependents(int mode, CParagraph* paragraph) override;
     std::unique_ptr<CPositionPath> MakeFirstPosition(int flag) override;
     int GetContentMode() override;
     CDocObject* GetChild(int index) override;

@@ -62,6 +62,22 @@ enum : int {
     NOTICE_CHANNEL_FORMS = 3,
 };
 
+// The key notice for objects whose paragraph left the document (CollectDependents mode 1), came in (2) or was split
+// or merged (3, 4); 0 for the other modes.
+inline int DependentsNoticeKind(int mode) {
+    switch (mode) {
+    case 1:
+        return NOTICE_REMOVED;
+    case 2:
+        return NOTICE_ADDED;
+    case 3:
+    case 4:
+        return NOTICE_REATTACHED;
+    default:
+        return 0;
+    }
+}
+
 // The document content that loaded a paragraph: it receives the paragraph's notices and answers for the document.
 class CParagraphOwner {
 public:

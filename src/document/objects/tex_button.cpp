@@ -183,6 +183,13 @@ std::unique_ptr<CDocObject> CTexButton::Clone(CTexParagraph* paragraph) const {
     return std::make_unique<CTexButton>(*this, paragraph);
 }
 
+int CTexButton::CollectDependents(int mode, CParagraph* paragraph) {
+    const int flags = CDocObject::CollectDependents(mode, paragraph);
+    if (const int kind = DependentsNoticeKind(mode); kind && IsLabel())
+        InvokeOptional(paragraph, NOTICE_CHANNEL_KEYS, kind, COwnerNotice(GetLabelKey()));
+    return flags;
+}
+
 CCharString CTexButton::GetLabelKey() const {
     return IsLabel() ? Trimmed(m_content) : CCharString();
 }

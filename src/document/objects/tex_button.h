@@ -78,6 +78,8 @@ public:
     bool IsLabel() const { return m_keywordId == KEYWORD_KEYFIELD && m_captionId == CAPTION_LABEL; }
     // The key list of a label trimmed at both ends; empty for any other button.
     CCharString GetLabelKey() const;
+    // A label's key list follows its paragraph (DependentsNoticeKind).
+    int CollectDependents(int mode, CParagraph* paragraph) override;
 
     unsigned GetKeywordId() const { return m_keywordId; }
     int GetCaptionId() const { return m_captionId; }

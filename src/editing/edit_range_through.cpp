@@ -1,0 +1,136 @@
+#include "document/objects/format_state.h"
+#include "editing/edit_range.h"
+#include "editing/layout_updates.h"
+#include "editing/message_bits.h"
+#include "editing/paragraph_edit_codes.h"
+#include "editing/tex_paragraph.h"
+#include "editing/undo_record.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
+
+namespace {
+
+// Argument 0 of a deletion made for a paste: the paste redraws.
+constexpr int kDeletionForPaste = CMD_PASTE;
+
+bool IsDeletion(int code) {
+    return code == CMD_DELETE_RIGHT || code == CODE_DELETE_TEXT_ITEM || code == CMD_DELETE_LEFT;
+}
+
+int DeletionUndoKind(int code) {
+    return code == CMD_DELETE_RIGHT ? CUndoRecord::UNDO_DELETE_RIGHT : CUndoRecord::UNDO_DELETE_LEFT;
+}
+
+} // namespace
+
+bool CEditRange::ApplyEditThrough(CEditRange& end, CCommandMessage& message, CLayoutUpdates& layout) {
+    if (!m_paragraph || !m_cursor || !end.m_paragraph || !end.m_cursor)
+        return false;
+    const int code = message.GetCode();
+    CFormatState* state = layout.GetFormatState();
+    const bool sameParagraph = m_paragraph == end.m_paragraph;
+    int report = 0;
+    int extentKind = 0;
+    bool handled = false;
+    if (!IsDeletion(code)) {
+        // Only the deletions have a road across paragraphs.
+        if (sameParagraph)
+            handled = m_paragraph->EditBetweenMarks(m_mark, end.m_mark, message, report, state, nullptr);
+    } else {
+        m_cursor->DiscardUndoStep();
+        int deleted = 0;
+        if (sameParagraph) {
+            m_cursor->BeginOperation(CDocContent::OP_RANGE_DELETE);
+            CEditMaterial material;
+            handled = m_paragraph->EditBetweenMarks(m_mark, end.m_mark, message, deleted, state, &material);
+            m_cursor->EndOperation(CDocContent::OP_RANGE_DELETE);
+            if (handled && !material.IsEmpty())
+                m_cursor->BeginUndoStep(
+                    std::make_unique<CUndoRecord>(DeletionUndoKind(code), material.Clone(), GetPositionText()), nullptr,
+                    nullptr);
+            end = *this;
+        } else if (code != CODE_DELETE_TEXT_ITEM) {
+            handled = DeleteAcrossParagraphs(end, message, layout, deleted);
+            extentKind = 2;
+        }
+        if (!handled)
+            return false;
+        int purpose = 0;
+        report = message.GetInt(0, purpose) && purpose == kDeletionForPaste ? 0 : (deleted ? deleted : 1);
+        if (HasMessageBit(message, 5, 1)) {
+            report = 0;
+            if (HasMessageBit(message, 5, 2))
+                m_cursor->DiscardUndoStep();
+            m_cursor->SetModified();
+        }
+        message.SetInt(5, deleted);
+    }
+    if (report) {
+        m_cursor->SetModified();
+        CEditRange to(end);
+        int extent = 0;
+        if (extentKind)
+            to.ExtendOverEnvironment(extent, extentKind);
+        layout.UpdateAfterEdit(*this, to, report, extent, nullptr);
+    }
+    return handled;
+}
+
+bool CEditRange::DeleteAcrossParagraphs(CEditRange& end, CCommandMessage& message, CLayoutUpdates& layout,
+                                        int& report) {
+    CFormatState* state = layout.GetFormatState();
+    CTexParagraphImpl* first = m_paragraph;
+    CTexParagraphImpl* last = end.m_paragraph;
+    // When the content refuses to collect the other ranges, the edit runs without moving them.
+    CRangeList moved;
+    CParagraphChangeList changes;
+    const bool collected = m_cursor->UpdateRanges(this, &end, &moved, &changes);
+
+    auto head = std::make_unique<CEditMaterial>();
+    head->flag = 1;
+    const int firstEnd = first->GetMark(m_mark);
+    first->SetMarkToEdge(firstEnd, false);
+    int changed = 0;
+    first->EditBetweenMarks(m_mark, firstEnd, message, changed, state, head.get());
+    report |= changed;
+    first->ReleaseMark(firstEnd);
+
+    auto tail = std::make_unique<CEditMaterial>();
+    tail->flag = 1;
+    const int lastStart = last->NewMark();
+    last->SetMarkToEdge(lastStart, true);
+    changed = 0;
+    last->EditBetweenMarks(lastStart, end.m_mark, message, changed, state, tail.get());
+    report |= changed;
+    last->ReleaseMark(lastStart);
+
+    CParaCursor afterFirst(*m_cursor);
+    CParaCursor beforeLast(*end.m_cursor);
+    const bool between = afterFirst.MoveNext() && beforeLast.MovePrevious() && afterFirst.IsAtOrBefore(beforeLast);
+
+    const bool leadingSpace = first->HasLeadingSpace();
+    const bool merged = first->Merge(m_mark, last, message, 0, 0, 0);
+    if (merged) {
+        if (first->HasLeadingSpace() != leadingSpace)
+            report |= REPORT_LEADING_SPACE;
+        if (state)
+            state->Invalidate(true);
+        changes.Note(last, CParagraphChange::SIDE_END, true, first, CParagraphChange::KIND_MERGED);
+    }
+    CParaCursor lastCursor(*end.m_cursor);
+    end = *this;
+    if (merged)
+        lastCursor.DeleteParagraph(last);
+
+    head->next = std::move(tail);
+    const CCharString join = GetPositionText();
+    auto record = std::make_unique<CUndoRecord>(DeletionUndoKind(message.GetCode()), std::move(head), join, join);
+    record->SetRestoresCopies(between);
+    record->SetExtentCount(2);
+    // The paragraphs between go whole into the undo step, which deletes their records.
+    m_cursor->BeginUndoStep(std::move(record), between ? &afterFirst : nullptr, between ? &beforeLast : nullptr,
+                            between ? &changes : nullptr);
+    if (collected)
+        m_cursor->RebindRanges(&moved, &changes, this, nullptr);
+    return true;
+}

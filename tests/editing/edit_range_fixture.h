@@ -1,0 +1,113 @@
+#pragma once
+
+#include "editing/edit_material.h"
+#include "editing/edit_range.h"
+#include "editing/tex_paragraph.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
+#include "storage/doc_content.h"
+#include "storage/para_record.h"
+#include "storage/record_file_library.h"
+#include "storage/style_table.h"
+#include "support/built_keyword_catalog.h"
+#include "support/message_fixture.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+inline const char* const kBodies[] = {"p0", "p1", "abcdef", "middle", "ghijkl", "p5", "p6", "p7", "p8", "p9"};
+
+// A document content whose "MAIN" holds ten paragraphs (the bodies above), loaded as the editing engine's
+// paragraphs.
+class EditRangeFixture : public MessageFixture {
+protected:
+    void SetUp() override {
+        MessageFixture::SetUp();
+        m_folder.SetUp();
+        ASSERT_TRUE(m_scratch.Open(CPathName(m_folder.Path("scratch.rf").c_str()), RECORD_ACCESS_READ_WRITE,
+                                   CRecordFile::KIND_CREATE, false));
+        auto store = std::make_unique<CRecordStore>();
+        ASSERT_TRUE(store->Open(CPathName(m_folder.Path("work.rf").c_str()), RECORD_ACCESS_READ_WRITE,
+                                CRecordFile::KIND_CREATE, true));
+        m_content = std::make_unique<CDocContent>(&m_scratch);
+        m_content->SetRecordStore(std::move(store));
+        m_content->SetParagraphConstructor([](int id, CParagraphOwner* owner) -> std::unique_ptr<CParagraph> {
+            return std::make_unique<CTexParagraphImpl>(id, owner);
+        });
+        ASSERT_TRUE(m_content->AttachEditor(Editor(), nullptr, 0));
+        CRecordTable* table = m_content->GetEditorTable(Editor());
+        ASSERT_TRUE(table->Clear());
+        std::string key;
+        for (int i = 0; i < 10; ++i) {
+            CByteBuffer record;
+            CParaRecord(record).WriteHeader(CParaRecord::KIND_TEX, "Body");
+            const std::string body = kBodies[i];
+            record.Append(body.data(), static_cast<int>(body.size()));
+            ASSERT_TRUE(table->AppendRecord(record, key));
+        }
+    }
+    void TearDown() override {
+        m_content.reset();
+        m_scratch.Close();
+        m_folder.TearDown();
+        MessageFixture::TearDown();
+    }
+
+    CEditController* Editor() { return reinterpret_cast<CEditController*>(&m_editor); }
+    CParaCursor Cursor() { return CParaCursor(m_content.get(), Editor(), &m_styles); }
+    // A cursor on the paragraph at the place (from 1).
+    CParaCursor CursorAt(int place) {
+        CParaCursor cursor = Cursor();
+        cursor.MoveBy(false, place, true);
+        return cursor;
+    }
+    CTexParagraphImpl* ParagraphAt(CParaCursor& cursor) {
+        CTexParagraphImpl* paragraph = static_cast<CTexParagraphImpl*>(cursor.GetParagraph());
+        cursor.ReleaseParagraph();
+        return paragraph;
+    }
+    // A range of the editor in the paragraph at the place (from 1), its mark at the named position or the start.
+    std::unique_ptr<CEditRange> RangeAt(int place, int editorId = 1, const char* mark = nullptr) {
+        CParaCursor cursor = CursorAt(place);
+        auto range = std::make_unique<CEditRange>(&cursor, ParagraphAt(cursor), editorId);
+        if (mark)
+            Place(*range, mark);
+        return range;
+    }
+    // Puts the range's mark at the named position of its paragraph.
+    static void Place(const CEditRange& range, const char* text) {
+        ASSERT_TRUE(range.GetParagraph()->SetMarkFromText(range.GetMark(), text)) << text;
+    }
+    static std::string MarkText(const CEditRange& range) {
+        CCharString text;
+        return range.GetParagraph()->GetMarkText(text, range.GetMark()).GetString();
+    }
+    // Deletes what lies between two marks of the paragraph.
+    static void DeleteBetween(CTexParagraphImpl* paragraph, int a, int b) {
+        CCommandMessage message(CMD_DELETE_RIGHT, nullptr);
+        CEditMaterial material;
+        int changed = 0;
+        ASSERT_TRUE(paragraph->EditBetweenMarks(a, b, message, changed, nullptr, &material));
+    }
+    static int Ordinal(const CEditRange& range) {
+        int ordinal = 0;
+        int count = 0;
+        return range.GetCursor()->GetOrdinal(ordinal, count) ? ordinal : 0;
+    }
+
+    class Folder : public TempFolderTest {
+    public:
+        using TempFolderTest::Path;
+        using TempFolderTest::SetUp;
+        using TempFolderTest::TearDown;
+        void TestBody() override {}
+    } m_folder;
+    CBuiltKeywordCatalog m_catalog;
+    CRecordStore m_scratch;
+    CDocStyleTable m_styles;
+    std::unique_ptr<CDocContent> m_content;
+    char m_editor = 0;
+};
