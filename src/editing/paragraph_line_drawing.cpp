@@ -33,57 +33,98 @@ void CTexParagraphImpl::DrawLinePart(CFormatState& state, DevicePoint origin, in
     m_root->Draw(state, origin, LineStartPath(lineStart), skip, remaining);
 }
 
+namespace {
+
+// Adds to the region what differs between two selected rectangles of one line: inverting the result turns the
+// stretch drawn as the first into the second. The number of rectangles added.
+int AddDifference(const FixRect& one, const FixRect& two, CSelectionRegion& region) {
+    const auto add = [&](const FixRect& rect) { return region.Add(rect) ? 1 : 0; };
+    if (one.top != two.top || one.bottom != two.bottom)
+        return add(one) + add(two);
+    const auto span = [&](int32_t left, int32_t right) { return FixRect{left, one.top, right, one.bottom}; };
+    if (one.left == one.right)
+        return add(two);
+    if (two.left == two.right)
+        return add(one);
+    if (one.left == two.left && one.right == two.right)
+        return 0;
+    const bool oneInside = two.left <= one.left && one.right <= two.right;
+    if (oneInside || (one.left <= two.left && two.right <= one.right)) {
+        // The outer span less the inner one: its right part, its left part, or both.
+        const FixRect& inner = oneInside ? one : two;
+        const FixRect& outer = oneInside ? two : one;
+        return add(span(inner.right, outer.right)) + add(span(outer.left, inner.left));
+    }
+    // Side by side: the part between their far ends; overlapping or apart: both, the overlap inverted twice.
+    if (one.right == two.left || two.right == one.left)
+        return add(span(std::min(one.left, two.left), std::max(one.right, two.right)));
+    return add(one) + add(two);
+}
+
+} // namespace
+
 int CTexParagraphImpl::AddSelectionRects(CFormatState& state, int lineStart, int nextLineStart, DevicePoint origin,
                                          const CBox& lineBox, int caret, int mode, int a, int b, bool aOutside,
-                                         bool bOutside, CSelectionRegion& region) {
-    enum : int { OTHER_AT_LINE_START = 0, OTHER_AT_NEXT_LINE = 1, OTHER_AT_CARET = 2, OTHER_AT_RIGHT_END = 3 };
+                                         bool bOutside, bool reversed, CSelectionRegion& region) {
+    enum : int { NO_OTHER_END = 0, OTHER_AT_NEXT_LINE = 1, OTHER_AT_CARET = 2, OTHER_AT_RIGHT_END = 3 };
     if (!m_root)
         return 0;
     const CPositionPath* start = LineStartPath(lineStart);
     const CPositionPath* next = LineStartPath(nextLineStart);
-    // The x of an end: its stored point, measured from the line start when it is not; an end outside the line
-    // stands where the mode says.
-    const auto endX = [&](int handle, bool outside) -> int32_t {
-        CPositionMark* mark = Mark(handle);
-        if (!outside && mark && mark->GetPath()) {
-            if (AnchorAtLineStart(*mark, start))
-                mark->SetMarkFlags(0);
-            if (!(mark->GetFlags() & CPositionMark::MARK_POINT_SET)) {
-                mark->SetCaretPoint(OffsetBetween(start, mark->GetPath(), state));
-                mark->SetMarkFlags(mark->GetFlags() | CPositionMark::MARK_POINT_SET);
-            }
-            const int32_t x = mark->GetCaretPoint().x;
-            return mark->GetFlags() & CPositionMark::MARK_POINT_IN_VIEW ? x : origin.x + x;
-        }
+    struct CEnd {
+        int32_t x;
+        const CPositionPath* path;
+    };
+    // The other end of the stretch drawn before, where the mode puts it; without one, the line's start.
+    const CEnd other = [&]() -> CEnd {
         switch (mode) {
         case OTHER_AT_NEXT_LINE:
-            return origin.x + (next ? OffsetBetween(start, next, state).x : lineBox.width);
+            return {origin.x + (next ? OffsetBetween(start, next, state).x : lineBox.width), next};
         case OTHER_AT_CARET: {
             const CPositionMark* at = Mark(caret);
-            return at ? origin.x + at->GetCaretPoint().x : origin.x;
+            if (!at)
+                return {origin.x, start};
+            const int32_t x = at->GetCaretPoint().x;
+            return {at->GetFlags() & CPositionMark::MARK_POINT_IN_VIEW ? x : origin.x + x, at->GetPath()};
         }
         case OTHER_AT_RIGHT_END:
-            return origin.x + lineBox.width;
+            return {origin.x + lineBox.width, next};
         default:
-            return origin.x;
+            return {origin.x, start};
         }
+    }();
+    // A selection end: its stored point, measured from the line start when it is not; an end outside the line
+    // stands at the other end.
+    const auto selectionEnd = [&](int handle, bool outside) -> CEnd {
+        CPositionMark* mark = Mark(handle);
+        if (outside || !mark || !mark->GetPath())
+            return other;
+        if (AnchorAtLineStart(*mark, start))
+            mark->SetMarkFlags(0);
+        if (!(mark->GetFlags() & CPositionMark::MARK_POINT_SET)) {
+            mark->SetCaretPoint(OffsetBetween(start, mark->GetPath(), state));
+            mark->SetMarkFlags(mark->GetFlags() | CPositionMark::MARK_POINT_SET);
+        }
+        const int32_t x = mark->GetCaretPoint().x;
+        return {mark->GetFlags() & CPositionMark::MARK_POINT_IN_VIEW ? x : origin.x + x, mark->GetPath()};
     };
-    const int32_t xa = endX(a, aOutside);
-    const int32_t xb = endX(b, bOutside);
-    if (xa == xb)
-        return 0;
-    // The objects give the range's rectangle: a range inside one structure covers that structure's part only.
-    const CPositionMark* markA = aOutside ? nullptr : Mark(a);
-    const CPositionMark* markB = bOutside ? nullptr : Mark(b);
-    const CPositionPath* pathA = markA ? markA->GetPath() : nullptr;
-    const CPositionPath* pathB = markB ? markB->GetPath() : nullptr;
-    const CPositionPath* first = xa < xb ? pathA : pathB;
-    const CPositionPath* second = xa < xb ? pathB : pathA;
-    const FixRect band{std::min(xa, xb), origin.y + lineBox.height, std::max(xa, xb), origin.y - lineBox.depth};
-    FixRect rect = band;
-    if (RangeInOneChild(first, second)) {
-        rect = m_root->GetRangeCaretX(first, second, {band.left, origin.y}, band.right, state);
-        rect.ClipTo(band);
-    }
-    return region.Add(rect) ? 1 : 0;
+    // The objects give a range's rectangle inside the line's band: a range inside one structure covers that
+    // structure's part only. `later` stands after `earlier` in the content.
+    const FixRect band{INT32_MIN, origin.y + lineBox.height, INT32_MAX, origin.y - lineBox.depth};
+    const auto rangeRect = [&](const CEnd& earlier, const CEnd& later) {
+        FixRect rect{std::min(earlier.x, later.x), band.top, std::max(earlier.x, later.x), band.bottom};
+        if (rect.left != rect.right && RangeInOneChild(earlier.path, later.path)) {
+            const FixRect bounds = rect;
+            rect = m_root->GetRangeCaretX(earlier.path, later.path, {rect.left, origin.y}, rect.right, state);
+            rect.ClipTo(bounds);
+        }
+        return rect;
+    };
+    const CEnd endA = selectionEnd(a, aOutside);
+    const CEnd endB = selectionEnd(b, bOutside);
+    if (mode == NO_OTHER_END)
+        return region.Add(reversed ? rangeRect(endB, endA) : rangeRect(endA, endB)) ? 1 : 0;
+    // The stretches from the other end to each selection end, in content order; what differs is added.
+    const auto fromOther = [&](const CEnd& end) { return reversed ? rangeRect(other, end) : rangeRect(end, other); };
+    return AddDifference(fromOther(endA), fromOther(endB), region);
 }

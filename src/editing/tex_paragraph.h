@@ -138,7 +138,7 @@ public:
     void DrawLinePart(CFormatState& state, DevicePoint origin, int lineStart, int32_t offset, int32_t width) override;
     int AddSelectionRects(CFormatState& state, int lineStart, int nextLineStart, DevicePoint origin,
                           const CBox& lineBox, int caret, int mode, int a, int b, bool aOutside, bool bOutside,
-                          CSelectionRegion& region) override;
+                          bool reversed, CSelectionRegion& region) override;
 
     // Hit tests and searches in a line (paragraph_hit_test.cpp). Right of 9/10 of the line's width and of its last
     // item the mark goes to the line's end, before its trailing spaces; elsewhere the objects place it.

@@ -355,7 +355,7 @@ TEST_F(ParagraphLineLayout, SelectionRectanglesCoverTheDrawnWords) {
     // "bbbb cc" inside the first line: from before "bbbb" to after "cc".
     CSelectionRegion one;
     EXPECT_EQ(m_paragraph.AddSelectionRects(m_state, m_lines[0].start, m_lines[1].start, origin, m_lines[0].box, 0, 0,
-                                            MarkAt("PARA:2"), MarkAt("PARA:5"), false, false, one),
+                                            MarkAt("PARA:2"), MarkAt("PARA:5"), false, false, false, one),
               1);
     ASSERT_EQ(one.GetRects().size(), 1u);
     EXPECT_EQ(one.GetRects()[0].left, extent[u"bbbb"].first);
@@ -369,11 +369,11 @@ TEST_F(ParagraphLineLayout, SelectionRectanglesCoverTheDrawnWords) {
     const int from = MarkAt("PARA:4");
     const int to = MarkAt("PARA:7");
     EXPECT_EQ(m_paragraph.AddSelectionRects(m_state, m_lines[0].start, m_lines[1].start, origin, m_lines[0].box, 0, 1,
-                                            from, to, false, true, two),
+                                            from, to, false, true, false, two),
               1);
     const DevicePoint second{1000, 3000};
     EXPECT_EQ(m_paragraph.AddSelectionRects(m_state, m_lines[1].start, m_end, second, m_lines[1].box, 0, 0, from, to,
-                                            true, false, two),
+                                            true, false, false, two),
               1);
     m_device.m_draws.clear();
     m_paragraph.DrawLine(m_state, second, m_lines[1].start, m_end);
@@ -470,7 +470,7 @@ TEST_F(ParagraphLineLayout, SelectionInsideAFractionCoversOnlyItsPart) {
     CSelectionRegion region;
     const DevicePoint origin{1000, 5000};
     EXPECT_EQ(m_paragraph.AddSelectionRects(m_state, m_lines[0].start, m_end, origin, m_lines[0].box, 0, 0, from, to,
-                                            false, false, region),
+                                            false, false, false, region),
               1);
     ASSERT_EQ(region.GetRects().size(), 1u);
     const FixRect& rect = region.GetRects()[0];
@@ -483,6 +483,86 @@ TEST_F(ParagraphLineLayout, SelectionInsideAFractionCoversOnlyItsPart) {
     EXPECT_EQ(rect.right - rect.left, numerator->GetObject()->GetCachedWidth(KEY));
     EXPECT_EQ(rect.top - rect.bottom,
               numerator->GetObject()->GetCachedBox(KEY).height + numerator->GetObject()->GetCachedBox(KEY).depth);
+}
+
+// The caret in a numerator, the stretch drawn from it to the numerator's end, the selection now running past the
+// fraction: the region holds both stretches, so that inverting it leaves the new one shown. Drawn the other way
+// round the same two come back; the same end twice adds nothing.
+TEST_F(ParagraphLineLayout, SelectionRectanglesTurnTheDrawnStretchIntoTheNewOne) {
+    Read("aa $\\frac{xyz}{w}$ bb");
+    LayOut(100 * LetterWidth());
+    ASSERT_EQ(m_lines.size(), 1u);
+    std::string run;
+    for (int i = 1; i <= Root().GetChildCount(); ++i) {
+        if (Root().GetChild(i)->GetKind() == MATH)
+            run = "PARA:" + std::to_string(i);
+    }
+    ASSERT_FALSE(run.empty());
+    const DevicePoint origin{1000, 5000};
+    const int caret = m_paragraph.NewMark();
+    const int drawn = m_paragraph.NewMark();
+    ASSERT_TRUE(m_paragraph.SetMarkFromText(caret, (run + ",MATH:1,FRACTION:1,NUM:0").c_str()));
+    ASSERT_TRUE(m_paragraph.SetMarkFromText(drawn, (run + ",MATH:1,FRACTION:1,NUM:1").c_str()));
+    const int now = MarkAt("PARA:" + std::to_string(Root().GetChildCount() - 1));
+    const int32_t caretX = CaretX(caret, 0, origin);
+    const int32_t drawnX = CaretX(drawn, 0, origin);
+    const int32_t nowX = CaretX(now, 0, origin);
+    ASSERT_LT(caretX, drawnX);
+    ASSERT_LT(drawnX, nowX);
+    const int32_t lineTop = origin.y + m_lines[0].box.height;
+    const int32_t lineBottom = origin.y - m_lines[0].box.depth;
+
+    for (const bool drawnFirst : {true, false}) {
+        SCOPED_TRACE(drawnFirst);
+        CSelectionRegion region;
+        EXPECT_EQ(m_paragraph.AddSelectionRects(m_state, m_lines[0].start, m_end, origin, m_lines[0].box, caret, 2,
+                                                drawnFirst ? drawn : now, drawnFirst ? now : drawn, false, false, true,
+                                                region),
+                  2);
+        ASSERT_EQ(region.GetRects().size(), 2u);
+        const FixRect numerator = region.GetRects()[drawnFirst ? 0 : 1];
+        const FixRect whole = region.GetRects()[drawnFirst ? 1 : 0];
+        EXPECT_EQ(numerator.left, caretX);
+        EXPECT_EQ(numerator.right, drawnX);
+        EXPECT_LT(numerator.top, lineTop);
+        EXPECT_GT(numerator.bottom, origin.y) << "the numerator stands above the baseline";
+        EXPECT_EQ(whole, (FixRect{caretX, lineTop, nowX, lineBottom}));
+    }
+
+    CSelectionRegion none;
+    EXPECT_EQ(m_paragraph.AddSelectionRects(m_state, m_lines[0].start, m_end, origin, m_lines[0].box, caret, 2, now,
+                                            now, false, false, true, none),
+              0);
+    EXPECT_TRUE(none.GetRects().empty());
+}
+
+// Stretches from the line's end: the selection shrinking from "bbbb" to "cc" leaves only the part between them to
+// invert; an end outside the line stands at the other end, so the stretch from the line's end to it is empty.
+TEST_F(ParagraphLineLayout, SelectionRectanglesFromTheLineEndGiveWhatChanged) {
+    Read("aaa bbbb cc ddddd eee");
+    LayOut(13 * LetterWidth());
+    ASSERT_EQ(m_lines.size(), 2u);
+    const DevicePoint origin{1000, 5000};
+    const int before = MarkAt("PARA:2");
+    const int after = MarkAt("PARA:4");
+    const int32_t beforeX = CaretX(before, 0, origin);
+    const int32_t afterX = CaretX(after, 0, origin);
+    const int32_t lineTop = origin.y + m_lines[0].box.height;
+    const int32_t lineBottom = origin.y - m_lines[0].box.depth;
+    CSelectionRegion shrunk;
+    EXPECT_EQ(m_paragraph.AddSelectionRects(m_state, m_lines[0].start, m_lines[1].start, origin, m_lines[0].box, 0, 1,
+                                            before, after, false, false, false, shrunk),
+              1);
+    ASSERT_EQ(shrunk.GetRects().size(), 1u);
+    EXPECT_EQ(shrunk.GetRects()[0], (FixRect{beforeX, lineTop, afterX, lineBottom}));
+
+    CSelectionRegion outside;
+    EXPECT_EQ(m_paragraph.AddSelectionRects(m_state, m_lines[0].start, m_lines[1].start, origin, m_lines[0].box, 0, 1,
+                                            after, before, true, false, false, outside),
+              1);
+    ASSERT_EQ(outside.GetRects().size(), 1u);
+    EXPECT_EQ(outside.GetRects()[0].left, beforeX);
+    EXPECT_GT(outside.GetRects()[0].right, afterX) << "it runs on to the line's end";
 }
 
 } // namespace

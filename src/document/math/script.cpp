@@ -164,19 +164,21 @@ void CScript::PlaceScripts(int argument, CFormatState* state, uint16_t style, co
     if (List(1))
         List(1)->Measure(argument, *state, s, nullptr, nullptr, paragraph);
     const bool character = nucleus.lastIsCharacter;
+    // The lists are placed in the style they are measured in: a script's own style, text style for a word that
+    // names none (a word without a style is not display style).
     // A list that is absent keeps the offsets the record held.
     DevicePoint sub{record->m_subX, record->m_subRaise};
     DevicePoint sup{record->m_supX, record->m_supRaise};
     if (List(2) && List(1)) {
         sub = {};
         sup = {};
-        PlaceScriptPair(false, box, *List(2), *List(1), *state, style, record->m_nucleusItalic, sub, sup, character);
+        PlaceScriptPair(false, box, *List(2), *List(1), *state, s, record->m_nucleusItalic, sub, sup, character);
         box.width += extra;
     } else if (List(2)) {
-        PlaceLowerPart(sub, false, box, *List(2), *state, style, record->m_nucleusItalic, character);
+        PlaceLowerPart(sub, false, box, *List(2), *state, s, record->m_nucleusItalic, character);
         box.width = std::max(0, box.width + extra);
     } else if (List(1)) {
-        PlaceUpperPart(sup, false, box, *List(1), *state, style, character);
+        PlaceUpperPart(sup, false, box, *List(1), *state, s, character);
         box.width += extra;
     }
     record->m_subX = sub.x;

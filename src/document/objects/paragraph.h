@@ -198,12 +198,15 @@ public:
     virtual void DrawLine(CFormatState& /*state*/, DevicePoint /*origin*/, int /*lineStart*/, int /*nextLineStart*/) {}
     virtual void DrawLinePart(CFormatState& /*state*/, DevicePoint /*origin*/, int /*lineStart*/, int32_t /*offset*/,
                               int32_t /*width*/) {}
-    // Adds the selected part of the line (between marks a and b, an end lying outside the line replaced as `mode`
-    // says: 0 the line's start, 1 the next line start, 2 the caret mark's point, 3 the line's right end) to the
-    // region; the number of rectangles added.
+    // Adds the selected part of the line to the region. `mode` names the other end of the stretch drawn before (0
+    // none, 1 the next line start, 2 the caret mark's point, 3 the line's right end); an end of a and b lying
+    // outside the line stands there (with none, at the line's start). Without another end the stretch from a to b
+    // is added; with one, what differs between the stretches from it to a and to b, so that inverting the region
+    // turns the one drawn into the other. `reversed`: the other end (without one, b) comes first in the content.
+    // The number of rectangles added.
     virtual int AddSelectionRects(CFormatState& /*state*/, int /*lineStart*/, int /*nextLineStart*/,
                                   DevicePoint /*origin*/, const CBox& /*lineBox*/, int /*caret*/, int /*mode*/,
-                                  int /*a*/, int /*b*/, bool /*aOutside*/, bool /*bOutside*/,
+                                  int /*a*/, int /*b*/, bool /*aOutside*/, bool /*bOutside*/, bool /*reversed*/,
                                   CSelectionRegion& /*region*/) {
         return 0;
     }

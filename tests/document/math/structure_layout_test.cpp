@@ -284,6 +284,22 @@ TEST_F(StructureLayoutTest, ScriptsWidenOnlyAfterBinaryOperatorsAndRelations) {
     }
 }
 
+// A style word that names no math style lays scripts out in text style: the superscript takes the text raise, not
+// the display one.
+TEST_F(StructureLayoutTest, AScriptWithoutAStyleIsRaisedAsInTextStyle) {
+    const auto raise = [&](uint16_t style) {
+        CScript script(MATH, false);
+        Settle(script.GetChild(1), u'2', 7);
+        CMeasureResult nucleus;
+        nucleus.Set({0, 0, 528}, 0, ATOM_ORD, true);
+        Measure(script, style, nucleus);
+        return static_cast<CScriptBox*>(script.FindBox(KEY))->m_supRaise;
+    };
+    const int32_t text = raise(MakeMode(STYLE_TEXT, MODE_MATH));
+    EXPECT_EQ(raise(MakeMode(STYLE_NONE, MODE_MATH)), text);
+    EXPECT_GT(raise(MakeMode(STYLE_DISPLAY, MODE_MATH)), text);
+}
+
 TEST_F(StructureLayoutTest, AnAbsentScriptListKeepsTheOffsetsTheRecordHeld) {
     for (const bool subscript : {true, false}) {
         CScript script(MATH, subscript);
