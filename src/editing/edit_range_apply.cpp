@@ -189,7 +189,7 @@ bool CEditRange::ChangeTagAtCaret(CCommandMessage& message, CLayoutUpdates& layo
     start.SetToEdge(true);
     CEditRange end(*this);
     end.SetToEdge(false);
-    const int report = REPORT_TAG | REPORT_SHOW;
+    const int report = REPORT_PARAGRAPH_FORMAT | REPORT_SHOW;
     int extent = 0;
     if (code == CODE_POP_ENVIRONMENT)
         end.ExtendOverEnvironment(extent, 4);

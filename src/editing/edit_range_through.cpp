@@ -112,7 +112,7 @@ bool CEditRange::DeleteAcrossParagraphs(CEditRange& end, CCommandMessage& messag
     const bool merged = first->Merge(m_mark, last, message, 0, 0, 0);
     if (merged) {
         if (first->HasLeadingSpace() != leadingSpace)
-            report |= REPORT_LEADING_SPACE;
+            report |= REPORT_PARAGRAPH_FORMAT;
         if (state)
             state->Invalidate(true);
         changes.Note(last, CParagraphChange::SIDE_END, true, first, CParagraphChange::KIND_MERGED);

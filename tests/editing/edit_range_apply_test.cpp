@@ -361,7 +361,7 @@ TEST_F(EditRangeApplyTest, RedrawsCoverWhatTheEditChanged) {
     ASSERT_TRUE(range->ApplyEdit(tag, m_layout));
     ASSERT_EQ(m_layout.m_redraws.size(), 1u);
     EXPECT_EQ(m_layout.m_redraws[0].start, EdgeAt(3, true)->GetPositionText().GetString());
-    EXPECT_EQ(m_layout.m_redraws[0].report & REPORT_TAG, REPORT_TAG);
+    EXPECT_EQ(m_layout.m_redraws[0].report & REPORT_PARAGRAPH_FORMAT, REPORT_PARAGRAPH_FORMAT);
 }
 
 TEST_F(EditRangeApplyTest, TheNumberedEntrySearchIsNeverHandled) {
