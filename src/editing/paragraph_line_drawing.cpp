@@ -109,14 +109,13 @@ int CTexParagraphImpl::AddSelectionRects(CFormatState& state, int lineStart, int
         return {mark->GetFlags() & CPositionMark::MARK_POINT_IN_VIEW ? x : origin.x + x, mark->GetPath()};
     };
     // The objects give a range's rectangle inside the line's band: a range inside one structure covers that
-    // structure's part only. `later` stands after `earlier` in the content.
+    // structure's part only, one across its parts may cover it whole. `later` stands after `earlier` in the content.
     const FixRect band{INT32_MIN, origin.y + lineBox.height, INT32_MAX, origin.y - lineBox.depth};
     const auto rangeRect = [&](const CEnd& earlier, const CEnd& later) {
         FixRect rect{std::min(earlier.x, later.x), band.top, std::max(earlier.x, later.x), band.bottom};
         if (rect.left != rect.right && RangeInOneChild(earlier.path, later.path)) {
-            const FixRect bounds = rect;
             rect = m_root->GetRangeCaretX(earlier.path, later.path, {rect.left, origin.y}, rect.right, state);
-            rect.ClipTo(bounds);
+            rect.ClipTo(band);
         }
         return rect;
     };

@@ -1,5 +1,6 @@
 #include "paragraph_edit_fixture.h"
 
+#include "document/math/tabular_object.h"
 #include "document/objects/line_metrics.h"
 #include "document/objects/space.h"
 #include "document/objects/word.h"
@@ -7,6 +8,7 @@
 #include "support/test_format_state.h"
 #include "support/test_output_device.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -608,6 +610,118 @@ TEST_F(ParagraphLineLayout, ALineLaidOutAgainTellsHowFarItsEndMoved) {
     EXPECT_EQ(MarkTextOf(m_paragraph, m_paragraph.NewMarkAtLineStart(m_end)), "PARA:4");
     EXPECT_EQ(again.nextState, 0);
     EXPECT_EQ(again.endOffset, Root().GetPositionOffset(m_state, newEnd, oldEnd.get()).x + again.metrics.box.width);
+}
+
+} // namespace
+
+namespace {
+
+// A selection inside one object of a line is that object's part of it: characters keep the line's height, a range
+// in one list of a structure or one cell of a grid keeps to that list's box on the baseline the list is drawn at,
+// and a range across the lists of a function covers the whole function. The line holds a fraction so that it is
+// taller than its words.
+TEST_F(ParagraphLineLayout, SelectionsInsideObjectsCoverTheirPart) {
+    enum Cover {
+        // The line's band between the caret x of `left` and `right` (the range's own ends when not given).
+        LINE,
+        // The box of the list of kind `kind` on the range's path, on the baseline its run `text` is drawn at.
+        LIST,
+    };
+    struct Case {
+        const char* name;
+        const char* body;
+        const char* from;
+        const char* to;
+        Cover cover;
+        int32_t kind;
+        const char16_t* text;
+        const char* left;
+        const char* right;
+    };
+    const char* const math = "aa $\\frac{x}{y}$ ";
+    const Case cases[] = {
+        {"characters of a word", "bbbbb", "PARA:5,WORD:1", "PARA:5,WORD:4", LINE, 0, nullptr, nullptr, nullptr},
+        {"a function's limit", "$\\lim_{uvw}a$", "PARA:5,MATH:1,FUNCTION:2,SUB:0", "PARA:5,MATH:1,FUNCTION:2,SUB:1",
+         LIST, SUB, u"uvw", nullptr, nullptr},
+        {"characters of a limit's word", "$\\lim_{uvw}a$", "PARA:5,MATH:1,FUNCTION:2,SUB:1,WORD:1",
+         "PARA:5,MATH:1,FUNCTION:2,SUB:1,WORD:2", LIST, SUB, u"uvw", nullptr, nullptr},
+        {"an operator's limit", "$\\sum_{uvw}a$", "PARA:5,MATH:1,OPERATOR:2,SUB:0", "PARA:5,MATH:1,OPERATOR:2,SUB:1",
+         LIST, SUB, u"uvw", nullptr, nullptr},
+        {"both lists of a function", "$b\\lim_{uvw}^{pq}a$", "PARA:5,MATH:2,FUNCTION:1,SUPER:1",
+         "PARA:5,MATH:2,FUNCTION:2,SUB:1", LINE, 0, nullptr, "PARA:5,MATH:1", "PARA:5,MATH:2"},
+        {"one cell of a matrix",
+         "$\\MATRIX{2,2}{c}\\VR{,,c,,,}{,,c,,,}{,,,,,}\\HR{,,}\\CELL{uv}\\CELL{w}\\CELL{p}\\CELL{q}$",
+         "PARA:5,MATH:1,MATRIX:1,ENTRY:0", "PARA:5,MATH:1,MATRIX:1,ENTRY:1", LIST, ENTRY, u"uv", nullptr, nullptr},
+        {"a link's text", "\\LINK{uv w}{}{}{t}", "PARA:5,TEXLINK:0", "PARA:5,TEXLINK:3", LIST, TEXLINK, u"uv", nullptr,
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Read(std::string(math) + c.body);
+        LayOut(1000 * LetterWidth());
+        ASSERT_EQ(m_lines.size(), 1u);
+        const DevicePoint origin{1000, 5000};
+        m_device.m_draws.clear();
+        m_paragraph.DrawLine(m_state, origin, m_lines[0].start, m_end);
+        const int from = MarkAt(c.from);
+        const int to = MarkAt(c.to);
+        CSelectionRegion region;
+        EXPECT_EQ(m_paragraph.AddSelectionRects(m_state, m_lines[0].start, m_end, origin, m_lines[0].box, 0, 0, from,
+                                                to, false, false, false, region),
+                  1);
+        ASSERT_EQ(region.GetRects().size(), 1u);
+        const int32_t left = CaretX(c.left ? MarkAt(c.left) : from, 0, origin);
+        const int32_t right = CaretX(c.right ? MarkAt(c.right) : to, 0, origin);
+        ASSERT_LT(left, right);
+        FixRect expected{left, origin.y + m_lines[0].box.height, right, origin.y - m_lines[0].box.depth};
+        if (c.cover == LIST) {
+            const CPositionPath* level = MarkPath(c.from);
+            while (level && level->GetObject()->GetKind() != c.kind)
+                level = level->GetDeeper();
+            ASSERT_NE(level, nullptr);
+            const CBox box = level->GetObject()->GetCachedBox(KEY);
+            const auto run = std::find_if(m_device.m_draws.begin(), m_device.m_draws.end(),
+                                          [&](const CDrawCall& call) { return call.text == c.text; });
+            ASSERT_NE(run, m_device.m_draws.end());
+            expected.top = run->position.y + box.height;
+            expected.bottom = run->position.y - box.depth;
+            EXPECT_LT(expected.top - expected.bottom, m_lines[0].box.height + m_lines[0].box.depth);
+        }
+        EXPECT_EQ(region.GetRects()[0], expected);
+    }
+}
+
+// A selection from one cell of a matrix to the next covers both columns of that row whole, and nothing of the row
+// below.
+TEST_F(ParagraphLineLayout, ASelectionAcrossCellsCoversTheirColumns) {
+    Read("aa $b\\MATRIX{2,2}{c}\\VR{,,c,,,}{,,c,,,}{,,,,,}\\HR{,,}\\CELL{uv}\\CELL{w}\\CELL{p}\\CELL{q}c$ bb");
+    LayOut(1000 * LetterWidth());
+    ASSERT_EQ(m_lines.size(), 1u);
+    const DevicePoint origin{1000, 5000};
+    m_device.m_draws.clear();
+    m_paragraph.DrawLine(m_state, origin, m_lines[0].start, m_end);
+    std::map<std::u16string, DevicePoint> drawn;
+    for (const CDrawCall& call : m_device.m_draws)
+        drawn[call.text] = call.position;
+    ASSERT_EQ(drawn.count(u"uv") + drawn.count(u"w") + drawn.count(u"p"), 3u);
+    const int from = MarkAt("PARA:3,MATH:2,MATRIX:1,ENTRY:1");
+    const int to = MarkAt("PARA:3,MATH:2,MATRIX:2,ENTRY:0");
+    CSelectionRegion region;
+    EXPECT_EQ(m_paragraph.AddSelectionRects(m_state, m_lines[0].start, m_end, origin, m_lines[0].box, 0, 0, from, to,
+                                            false, false, false, region),
+              1);
+    ASSERT_EQ(region.GetRects().size(), 1u);
+    const FixRect rect = region.GetRects()[0];
+    EXPECT_LT(rect.left, drawn[u"uv"].x) << "the first cell's margin is part of it";
+    EXPECT_GT(rect.right, drawn[u"w"].x + TextWidth(u"w"));
+    EXPECT_GE(rect.left, CaretX(MarkAt("PARA:3,MATH:1"), 0, origin));
+    EXPECT_LE(rect.right, CaretX(MarkAt("PARA:3,MATH:2"), 0, origin));
+    auto* matrix = dynamic_cast<CTabularObject*>(Root().GetChildAt(3)->GetChildAt(2));
+    ASSERT_NE(matrix, nullptr);
+    EXPECT_EQ(rect.right - rect.left, matrix->GetColumnWidth(KEY, 1) + matrix->GetColumnWidth(KEY, 2));
+    EXPECT_GT(rect.top, drawn[u"uv"].y);
+    EXPECT_LT(rect.bottom, drawn[u"uv"].y);
+    EXPECT_GT(rect.bottom, drawn[u"p"].y) << "the row below is not covered";
 }
 
 } // namespace

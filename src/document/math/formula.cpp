@@ -36,6 +36,10 @@ constexpr int32_t MARGIN = 10;
 constexpr uint32_t DISPLAY_FLAG_GUIDES = 2;
 // What a formula shows when it has nothing to show.
 constexpr char PLACEHOLDER[] = "?@!#?";
+// The dependents notices that ask computations to compute again, and the answer that the layout must be redone.
+constexpr int DEPENDENTS_RECOMPUTE = 7;
+constexpr int DEPENDENTS_RECOMPUTE_ALL = 8;
+constexpr int DEPENDENTS_RELAYOUT = 0x100;
 
 std::string Markup(CDocObject& object) {
     CByteBuffer buffer;
@@ -144,6 +148,20 @@ void CFormula::Recompute(CParagraph* owner) {
         ShowWithoutEngine(owner);
     m_dirty = 0;
     InvalidateLayout(nullptr, 0, false);
+}
+
+int CFormula::CollectDependents(int mode, CParagraph* paragraph) {
+    int flags = 0;
+    if (mode == DEPENDENTS_RECOMPUTE || mode == DEPENDENTS_RECOMPUTE_ALL) {
+        m_dirty = 1;
+        Recompute(paragraph);
+        flags = DEPENDENTS_RELAYOUT;
+    }
+    if (const int resultFlags = m_result ? m_result->CollectDependents(mode, paragraph) : 0) {
+        flags |= resultFlags;
+        InvalidateLayout(nullptr, 0, false);
+    }
+    return flags;
 }
 
 CCachedBox* CFormula::GetOrCreateBox(LayoutKey key) {

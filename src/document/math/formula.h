@@ -46,6 +46,9 @@ public:
     int GetContentMode() override { return MODE_MATH; }
     CDocObject* GetChild(int index) override;
     CDocObject* GetChildAt(int index) override { return GetChild(index); }
+    // The notices that ask live computations to compute again (7 and 8) recompute the result at once and answer
+    // 0x100 (lay out again); then the result is asked as any child.
+    int CollectDependents(int mode, CParagraph* paragraph) override;
     uint16_t ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) override;
     int WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath* start,
                    const CPositionPath* end) override;

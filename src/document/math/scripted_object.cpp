@@ -46,15 +46,35 @@ int CScriptedObject::GetNestingDepth(const CPositionPath* start, const CPosition
     return m_lists.GetNestingDepth(start, end);
 }
 
+DevicePoint CScriptedObject::ListOrigin(LayoutKey key, int index) const {
+    const CStructureBox* record = FindStructureBox(*this, key);
+    if (!record)
+        return DevicePoint();
+    return index == CScriptLists::INDEX_SUB ? DevicePoint{record->Get(VALUE_SUB_X), record->Get(VALUE_SUB_RAISE)}
+                                            : DevicePoint{record->Get(VALUE_SUP_X), record->Get(VALUE_SUP_RAISE)};
+}
+
 DevicePoint CScriptedObject::GetPositionOffset(CFormatState& state, const CPositionPath* from,
                                                const CPositionPath* to) {
-    const CStructureBox* record = FindStructureBox(*this, state.GetView());
-    return StructurePositionOffset(*this, state, from, to, [record](int index) {
-        if (!record)
-            return DevicePoint();
-        return index == CScriptLists::INDEX_SUB ? DevicePoint{record->Get(VALUE_SUB_X), record->Get(VALUE_SUB_RAISE)}
-                                                : DevicePoint{record->Get(VALUE_SUP_X), record->Get(VALUE_SUP_RAISE)};
-    });
+    const LayoutKey key = state.GetView();
+    return StructurePositionOffset(*this, state, from, to, [this, key](int index) { return ListOrigin(key, index); });
+}
+
+FixRect CScriptedObject::GetRangeCaretX(const CPositionPath* start, const CPositionPath* end, DevicePoint position,
+                                        int32_t endX, CFormatState& state) {
+    const LayoutKey key = state.GetView();
+    CDocObject* list = RangeInOneChild(start, end) ? GetChildAt(start->GetIndex()) : nullptr;
+    if (!list) {
+        // The ends lie in different lists: the whole object, its left edge found back from the start.
+        const int32_t left = position.x - GetPositionOffset(state, nullptr, start).x;
+        return OpenRangeRect(left, left + GetCachedWidth(key));
+    }
+    // Inside one list the range stays within that list's box, even where the list leaves the height open.
+    const int32_t baseline = position.y + ListOrigin(key, start->GetIndex()).y;
+    const CBox box = list->GetCachedBox(key);
+    FixRect rect = list->GetRangeCaretX(start->GetDeeper(), end->GetDeeper(), {position.x, baseline}, endX, state);
+    rect.ClipTo({INT32_MIN, baseline + box.height, INT32_MAX, baseline - box.depth});
+    return rect;
 }
 
 void CScriptedObject::Measure(int, CFormatState& state, uint16_t style, CMeasureResult* result,

@@ -30,6 +30,9 @@ public:
     int GetAtomClass(int) override { return 1; }
     int GetChildCountCached() override { return 2; }
     DevicePoint GetPositionOffset(CFormatState& state, const CPositionPath* from, const CPositionPath* to) override;
+    // A range inside one list is that list's, within the list's box; a range across the lists covers the object.
+    FixRect GetRangeCaretX(const CPositionPath* start, const CPositionPath* end, DevicePoint position, int32_t endX,
+                           CFormatState& state) override;
     std::unique_ptr<CPositionPath> MakeEdgePath(int side) override { return m_lists.MakeEdgePath(*this, side); }
     CDocObject* GetChildAt(int index) override { return m_lists.Get(index); }
     int MergeWith(CDocObject& other, CTexParagraph* paragraph, int flag,
@@ -64,6 +67,9 @@ protected:
     // The script commands at the end and inside a list that both share: entering a list, a prime, deleting an
     // empty list, moving to the other list. 0 for other requests.
     int HandleScriptCommand(CCommandMessage& message, int mode, CPositionPath* path, CEditContext& context);
+
+    // Where the list at the index has its origin for the key (x right, y up from the object's baseline).
+    DevicePoint ListOrigin(LayoutKey key, int index) const;
 
     CScriptLists m_lists;
     int32_t m_prevClass = 0;

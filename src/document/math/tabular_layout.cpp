@@ -517,6 +517,25 @@ DevicePoint CTabularObject::GetPositionOffset(CFormatState& state, const CPositi
     return to ? offsetOf(*to) : DevicePoint{};
 }
 
+FixRect CTabularObject::GetRangeCaretX(const CPositionPath* start, const CPositionPath* end, DevicePoint position,
+                                       int32_t endX, CFormatState& state) {
+    CTabularBox* record = FindLayout(state.GetView());
+    if (!record || !start || !end)
+        return CDocObject::GetRangeCaretX(start, end, position, endX, state);
+    CGridCell* cell = m_cells.GetAt(start->GetIndex());
+    if (cell && cell->HasContent() && RangeInOneChild(start, end)) {
+        const int32_t raise = GetCellOrigin(*record, *cell).y + GetCellAlignmentOffset(*record, *cell).y;
+        return cell->GetContent()->GetRangeCaretX(start->GetDeeper(), end->GetDeeper(),
+                                                  {position.x, position.y + raise}, endX, state);
+    }
+    // Across cells: the boundaries of the cells the range covers, placed from where the start stands.
+    const CCellRect range = GetCellRange(start, end, nullptr);
+    const int32_t left = position.x - GetPositionOffset(state, nullptr, start).x + record->m_delimiters[X0];
+    const int32_t bottom = position.y - record->GetBox()->depth;
+    return {left + At(record->m_colx, range.left), bottom + At(record->m_rowy, range.top),
+            left + At(record->m_colx, range.right), bottom + At(record->m_rowy, range.bottom)};
+}
+
 int CTabularObject::MoveCaretVertically(int code, CPositionPath& path, CFormatState& state) {
     const int n = path.GetIndex();
     CGridCell* current = m_cells.GetAt(n);

@@ -165,6 +165,9 @@ public:
     void Draw(CFormatState& state, DevicePoint& position, const CPositionPath* start, int32_t& skipWidth,
               int32_t& remainingWidth) override;
     DevicePoint GetPositionOffset(CFormatState& state, const CPositionPath* from, const CPositionPath* to) override;
+    // Inside one cell the content's rectangle; across cells the boundaries of the cells the range covers.
+    FixRect GetRangeCaretX(const CPositionPath* start, const CPositionPath* end, DevicePoint position, int32_t endX,
+                           CFormatState& state) override;
 
 protected:
     // The cells after "\HR": each placed at the first grid position no cell covers yet, its spans fitted to the

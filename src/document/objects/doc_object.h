@@ -382,10 +382,13 @@ public:
 
     // The rectangle of the range between the paths drawn with its baseline at the position: vertically the object's
     // cached box, horizontally from the position's x to `endX`, each end's x refined by the child it lies in (lists).
+    // An object that gives only the x values (a word) answers OpenRangeRect: the caller's band limits it.
     virtual FixRect GetRangeCaretX(const CPositionPath* start, const CPositionPath* end, DevicePoint position,
                                    int32_t endX, CFormatState& state);
 
 protected:
+    // A range rectangle from x `left` to x `right` with no vertical limit of its own.
+    static FixRect OpenRangeRect(int32_t left, int32_t right) { return {left, INT32_MAX, right, INT32_MIN}; }
     // A copy of the source's kind and mode for the owning paragraph, with no cached boxes.
     CDocObject(const CDocObject& source, CTexParagraph* paragraph);
 

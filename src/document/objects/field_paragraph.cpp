@@ -84,6 +84,10 @@ CFieldParagraph::~CFieldParagraph() {
         next = std::move(next->m_next);
 }
 
+int CFieldParagraph::CollectDependents(int mode, CParagraph* paragraph) const {
+    return m_body->CollectDependents(mode, paragraph);
+}
+
 int CFieldParagraph::WriteLatex(CByteBuffer& buffer, CTexWriterState& state) const {
     const uint32_t before = buffer.GetLength();
     // The command opens every paragraph, header or not, so that its closing brace always has its opening.

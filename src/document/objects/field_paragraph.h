@@ -27,6 +27,8 @@ public:
     CFieldParagraph& operator=(const CFieldParagraph&) = delete;
     ~CFieldParagraph();
 
+    // The body's dependents walk (CDocObject::CollectDependents).
+    int CollectDependents(int mode, CParagraph* paragraph) const;
     // The paragraph command with its group; the bytes written.
     int WriteLatex(CByteBuffer& buffer, CTexWriterState& state) const;
 

@@ -99,6 +99,9 @@ public:
                  CLineSpacingState* lineState, CTexParagraph* paragraph) override;
     void Draw(CFormatState& state, DevicePoint& position, const CPositionPath* start, int32_t& skipWidth,
               int32_t& remainingWidth) override;
+    // The labels' stretch: from where the first level starts to the lead-in's end, the position being its left edge.
+    FixRect GetRangeCaretX(const CPositionPath* start, const CPositionPath* end, DevicePoint position, int32_t endX,
+                           CFormatState& state) override;
     // A lead-in holds no position: a hit on it lies after it.
     std::unique_ptr<CPositionPath> HitTest(int32_t& x, const CPositionPath* hint, CFormatState& state, int value,
                                            int flag, int32_t& rightX, CBox* box) override;

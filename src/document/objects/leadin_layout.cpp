@@ -90,6 +90,14 @@ void CLeadin::InvalidateLayout(LayoutKey key, uint8_t valid, bool deep) {
     }
 }
 
+FixRect CLeadin::GetRangeCaretX(const CPositionPath* start, const CPositionPath* end, DevicePoint position,
+                                int32_t endX, CFormatState& state) {
+    auto* record = static_cast<CLeadinBox*>(FindBox(state.GetView()));
+    if (!m_hasLevels || !record)
+        return CDocObject::GetRangeCaretX(start, end, position, endX, state);
+    return OpenRangeRect(position.x + record->m_firstLevelX, position.x + record->GetBox()->width);
+}
+
 std::unique_ptr<CPositionPath> CLeadin::HitTest(int32_t&, const CPositionPath*, CFormatState& state, int, int,
                                                 int32_t& rightX, CBox*) {
     rightX += GetCachedWidth(state.GetView());

@@ -6,6 +6,13 @@
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
 
+namespace {
+
+// The dependents answer of a field one of whose paragraphs answered.
+constexpr int DEPENDENTS_IN_PARAGRAPHS = 0x8000;
+
+} // namespace
+
 CTexCommandField::CTexCommandField(unsigned keywordId, uint16_t mode) : CTexButton(keywordId, mode) {}
 
 CTexCommandField::CTexCommandField(const CCommandMessage& message, uint16_t mode, CParagraph* owner,
@@ -21,6 +28,14 @@ CTexCommandField::~CTexCommandField() = default;
 
 std::unique_ptr<CDocObject> CTexCommandField::Clone(CTexParagraph* paragraph) const {
     return std::make_unique<CTexCommandField>(*this, paragraph);
+}
+
+int CTexCommandField::CollectDependents(int mode, CParagraph* paragraph) {
+    // The paragraphs' own answers stay with them: the caller learns only that one of them answered.
+    bool answered = false;
+    for (const CFieldParagraph* each = m_paragraphs.get(); each; each = each->GetNext())
+        answered = each->CollectDependents(mode, paragraph) != 0 || answered;
+    return (answered ? DEPENDENTS_IN_PARAGRAPHS : 0) | CTexButton::CollectDependents(mode, paragraph);
 }
 
 void CTexCommandField::ParseParagraphs(CParagraph* owner, CStyleTable* styles, CTextScanner* outer) {

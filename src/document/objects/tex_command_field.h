@@ -17,6 +17,8 @@ public:
     ~CTexCommandField() override;
 
     std::unique_ptr<CDocObject> Clone(CTexParagraph* paragraph) const override;
+    // Every paragraph of the argument is told as well; when any of them answers, bit 0x8000 of the answer is set.
+    int CollectDependents(int mode, CParagraph* paragraph) override;
     uint16_t ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) override;
     int WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositionPath* start,
                    const CPositionPath* end) override;

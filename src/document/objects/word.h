@@ -42,6 +42,11 @@ public:
     int32_t GetCaretX(const CPositionPath*, int32_t x, int, CFormatState&, uint16_t, int) override { return x; }
     int32_t GetEdgeKind(int) override { return LETTER; }
     DevicePoint GetPositionOffset(CFormatState& state, const CPositionPath* from, const CPositionPath* to) override;
+    // Characters keep the height of the line they stand in: only the two x values are the word's.
+    FixRect GetRangeCaretX(const CPositionPath*, const CPositionPath*, DevicePoint position, int32_t endX,
+                           CFormatState&) override {
+        return OpenRangeRect(position.x, endX);
+    }
     bool MoveCaret(CPositionPath& path, int direction, int flags, CTexParagraph* paragraph) override;
     void LiftRangeEnds(std::unique_ptr<CPositionPath>&, std::unique_ptr<CPositionPath>&) override {}
     std::unique_ptr<CPositionPath> MakeEdgePath(int side) override;

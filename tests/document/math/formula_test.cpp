@@ -183,6 +183,36 @@ TEST_F(FormulaTest, ChangedSourceRecomputesOnceOutsideLayout) {
     EXPECT_EQ(formula->GetOperation(), 20002);
 }
 
+// The notices that ask computations to compute again (7 and 8) ask the engine at once and answer that the layout
+// must be redone; the other notices leave the result alone.
+TEST_F(FormulaTest, RecomputeNoticesAskTheEngineAgain) {
+    CCountingSession engine;
+    g_CasSession = &engine;
+    CFormula* formula = ReadFirst<CFormula>("\\FORMULA{x}{old}{}");
+    ASSERT_TRUE(formula);
+    struct Case {
+        int mode;
+        const char* answer; // what the engine answers now
+        int flags;
+        int computations;
+        const char* result;
+    };
+    const Case cases[] = {
+        {1, "41", 0, 0, "old"}, {3, "41", 0, 0, "old"},    {7, "42", 0x100, 1, "42"},
+        {2, "43", 0, 1, "42"},  {8, "44", 0x100, 2, "44"}, {6, "45", 0, 2, "44"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Measure(*formula, TEXT_MATH);
+        engine.m_answer = c.answer;
+        EXPECT_EQ(formula->CollectDependents(c.mode, nullptr), c.flags);
+        EXPECT_EQ(engine.m_computations, c.computations);
+        EXPECT_EQ(ResultMarkup(*formula), c.result);
+        EXPECT_TRUE(c.flags == 0 || !formula->IsDirty());
+        EXPECT_EQ(formula->IsBoxValid(KEY, false), c.flags == 0) << "a new result is laid out again";
+    }
+}
+
 TEST_F(FormulaTest, EmptyEngineAnswerShowsTheSource) {
     CCountingSession engine;
     engine.m_answer = "";

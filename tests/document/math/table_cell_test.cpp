@@ -69,6 +69,18 @@ TEST_F(TableCellTest, AShownCellIsOneItemWithTwoPositions) {
     EXPECT_EQ(Write(*m_content, &from, &to), "a");
 }
 
+// A cell shown as its width is one box: a range over it covers that box between the x values given.
+TEST_F(TableCellTest, ARangeOverAShownCellIsItsBox) {
+    m_grid->GetCells().GetAt(1)->Measure(0, m_state, MODE_TEXT, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(m_content->IsShown());
+    const CBox box = m_content->GetCachedBox(&m_device);
+    ASSERT_GT(box.height + box.depth, 0);
+    const CPositionPath start(m_content, 0);
+    const CPositionPath end(m_content, 1);
+    EXPECT_EQ(m_content->GetRangeCaretX(&start, &end, {100, 200}, 100 + box.width, m_state),
+              (FixRect{100, 200 + box.height, 100 + box.width, 200 - box.depth}));
+}
+
 TEST_F(TableCellTest, ThePropertyDialogGetsACopyAndSendsTheContentBack) {
     m_content->SetCellFlag(true);
     CFakeApp app;

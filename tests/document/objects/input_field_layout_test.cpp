@@ -161,6 +161,26 @@ TEST_F(InputFieldLayout, ADoubleClickInATextBoxSelectsAnItemOfItsContent) {
     EXPECT_EQ(field->GetNestingDepth(nullptr, nullptr), 1 + field->GetContent()->GetNestingDepth(nullptr, nullptr));
 }
 
+// A range in a text box is its content's: over the content's items, the content's box; a field without content is
+// its own box.
+TEST_F(InputFieldLayout, ARangeInAFieldCoversItsContentOrItself) {
+    for (const unsigned type : {unsigned(CInputField::TYPE_TEXT), unsigned(CInputField::TYPE_SUBMIT)}) {
+        SCOPED_TRACE(type);
+        std::unique_ptr<CInputField> field = Field(type, "ab cd", 3);
+        CDocObject* content = field->GetContent();
+        auto start = std::make_unique<CPositionPath>(field.get(), content ? 1 : 0);
+        auto end = std::make_unique<CPositionPath>(field.get(), 1);
+        if (content) {
+            start->SetDeeper(std::make_unique<CPositionPath>(content, 0));
+            end->SetDeeper(std::make_unique<CPositionPath>(content, content->GetChildCount()));
+        }
+        const CBox box = (content ? content : field.get())->GetCachedBox(KEY);
+        ASSERT_GT(box.height, 0);
+        EXPECT_EQ(field->GetRangeCaretX(start.get(), end.get(), {1000, 5000}, 1300, m_state),
+                  (FixRect{1000, 5000 + box.height, 1300, 5000 - box.depth}));
+    }
+}
+
 TEST_F(InputFieldLayout, ButtonsShowTheirCaptionOnAFace) {
     const std::string longCaption(200, 'x');
     struct Case {

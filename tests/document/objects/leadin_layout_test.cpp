@@ -162,6 +162,36 @@ TEST_F(LeadinLayout, ALabelIsPlacedBeforeTheTextAndDrawnInItsBox) {
     EXPECT_EQ(rightX, 2000);
 }
 
+// A range over the lead-in covers its labels, from where the first level starts to the lead-in's end, and leaves the
+// height to the line it stands in.
+TEST_F(LeadinLayout, ItsRangeRectangleRunsFromTheFirstLevelToItsEnd) {
+    const uint16_t enumerate = Enter("enumerate", CLASS_ENUMERATE);
+    m_styles.m_values[{enumerate, 5588}] = 2000; // minimum width
+    m_paragraph.m_listLabel = "a";
+    CLeadin* leadin = LayOut(R"(\QIT{\QLC{}}x)");
+    ASSERT_NE(leadin, nullptr);
+    m_device.m_draws.clear();
+    DevicePoint position{5000, 3000};
+    int32_t skip = 0;
+    int32_t remaining = 100000;
+    leadin->Draw(m_state, position, nullptr, skip, remaining);
+    ASSERT_FALSE(m_device.m_draws.empty());
+    ASSERT_EQ(m_device.m_draws[0].kind, CDrawCall::FILL_BOX);
+    const int32_t firstLevel = m_device.m_draws[0].position.x - leadin->GetLevel(0)->GetRecord(KEY)->m_startX;
+
+    const FixRect rect = leadin->GetRangeCaretX(nullptr, nullptr, {5000, 3000}, 5000, m_state);
+    EXPECT_EQ(rect.left, firstLevel);
+    EXPECT_EQ(rect.right, position.x);
+    EXPECT_EQ(rect.top, INT32_MAX) << "no height of its own";
+    EXPECT_EQ(rect.bottom, INT32_MIN);
+
+    // Not laid out for the view: the object's own box, between the x values given.
+    int other = 0;
+    CTestFormatState elsewhere{m_device, m_styles, &other};
+    EXPECT_EQ(leadin->GetRangeCaretX(nullptr, nullptr, {5000, 3000}, 6000, elsewhere),
+              (FixRect{5000, 3000, 6000, 3000}));
+}
+
 TEST_F(LeadinLayout, NestedLevelsStandSideBySide) {
     const uint16_t outer = Enter("itemize", CLASS_ITEMIZE);
     const uint16_t inner = Enter("items", CLASS_ITEMS);

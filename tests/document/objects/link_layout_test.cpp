@@ -222,6 +222,38 @@ TEST_F(LinkLayout, APictureLinkIsItsSizeWithAThinSpaceOnEachSide) {
     EXPECT_FALSE(link->ContainsPoint(DevicePoint{-margin, 0}, m_state, nullptr));
 }
 
+// The rectangle of a range in a link: a picture link is its picture's box, a text link the box of its text, and
+// characters of one of its words leave the height to the line.
+TEST_F(LinkLayout, ARangeInALinkCoversWhatTheLinkShows) {
+    struct Case {
+        const char* body;
+        int inner; // the word's character range inside child 1 of the link, 0 for a range over the link's items
+        bool open;
+    };
+    const Case cases[] = {
+        {R"(\LINK{\PICTURE{figs/p.png}{2pt}{3pt}{1pt}}{}{}{t})", 0, false},
+        {R"(\LINK{bc d}{}{}{t})", 0, false},
+        {R"(\LINK{bcd e}{}{}{t})", 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        CLinkBase* link = LayOut(c.body);
+        ASSERT_NE(link, nullptr);
+        auto start = std::make_unique<CPositionPath>(link, c.inner ? 1 : 0);
+        auto end = std::make_unique<CPositionPath>(link, c.inner ? 1 : link->GetChildCountCached());
+        if (c.inner) {
+            start->SetDeeper(std::make_unique<CPositionPath>(link->GetChildAt(1), 1));
+            end->SetDeeper(std::make_unique<CPositionPath>(link->GetChildAt(1), 1 + c.inner));
+        }
+        const FixRect rect = link->GetRangeCaretX(start.get(), end.get(), {1000, 2000}, 1400, m_state);
+        const CBox box = link->GetCachedBox(KEY);
+        ASSERT_GT(box.height, 0);
+        const FixRect expected = c.open ? FixRect{1000, INT32_MAX, 1400, INT32_MIN}
+                                        : FixRect{1000, 2000 + box.height, 1400, 2000 - box.depth};
+        EXPECT_EQ(rect, expected);
+    }
+}
+
 TEST_F(LinkLayout, APictureWithoutASizeKeepsItsMarkupAndMeasuresItsMargins) {
     const char* body = R"(\LINK{\PICTURE{figs/p.png}}{}{}{t})";
     CLinkBase* link = LayOut(body);
