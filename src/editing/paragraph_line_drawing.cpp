@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 bool CTexParagraphImpl::IsLineUnchanged(int lineStart, int nextLineStart, CFormatState& state) {
     if (!lineStart || !nextLineStart)
@@ -114,7 +115,10 @@ int CTexParagraphImpl::AddSelectionRects(CFormatState& state, int lineStart, int
     const auto rangeRect = [&](const CEnd& earlier, const CEnd& later) {
         FixRect rect{std::min(earlier.x, later.x), band.top, std::max(earlier.x, later.x), band.bottom};
         if (rect.left != rect.right && RangeInOneChild(earlier.path, later.path)) {
-            rect = m_root->GetRangeCaretX(earlier.path, later.path, {rect.left, origin.y}, rect.right, state);
+            // Each end's own x goes with its path: in a structure the later end may stand left of the earlier one.
+            rect = m_root->GetRangeCaretX(earlier.path, later.path, {earlier.x, origin.y}, later.x, state);
+            if (rect.left > rect.right)
+                std::swap(rect.left, rect.right);
             rect.ClipTo(band);
         }
         return rect;

@@ -618,7 +618,7 @@ namespace {
 
 // A selection inside one object of a line is that object's part of it: characters keep the line's height, a range
 // in one list of a structure or one cell of a grid keeps to that list's box on the baseline the list is drawn at,
-// and a range across the lists of a function covers the whole function. The line holds a fraction so that it is
+// and a range across the lists of a structure covers the whole structure. The line holds a fraction so that it is
 // taller than its words.
 TEST_F(ParagraphLineLayout, SelectionsInsideObjectsCoverTheirPart) {
     enum Cover {
@@ -649,6 +649,12 @@ TEST_F(ParagraphLineLayout, SelectionsInsideObjectsCoverTheirPart) {
          LIST, SUB, u"uvw", nullptr, nullptr},
         {"both lists of a function", "$b\\lim_{uvw}^{pq}a$", "PARA:5,MATH:2,FUNCTION:1,SUPER:1",
          "PARA:5,MATH:2,FUNCTION:2,SUB:1", LINE, 0, nullptr, "PARA:5,MATH:1", "PARA:5,MATH:2"},
+        {"numerator to denominator", "$b\\frac{uv}{w}a$", "PARA:5,MATH:2,FRACTION:1,NUM:1",
+         "PARA:5,MATH:2,FRACTION:2,DENOM:1", LINE, 0, nullptr, "PARA:5,MATH:1", "PARA:5,MATH:2"},
+        {"a decorated body", "$\\overline{uvw}a$", "PARA:5,MATH:1,DECOR:1,DECORED:0", "PARA:5,MATH:1,DECOR:1,DECORED:1",
+         LIST, DECORED, u"uvw", nullptr, nullptr},
+        {"a label over a sign", "$\\overset{uvw}{=}a$", "PARA:5,MATH:1,LABEL:2,LBL_OVER:0",
+         "PARA:5,MATH:1,LABEL:2,LBL_OVER:1", LIST, LBL_OVER, u"uvw", nullptr, nullptr},
         {"one cell of a matrix",
          "$\\MATRIX{2,2}{c}\\VR{,,c,,,}{,,c,,,}{,,,,,}\\HR{,,}\\CELL{uv}\\CELL{w}\\CELL{p}\\CELL{q}$",
          "PARA:5,MATH:1,MATRIX:1,ENTRY:0", "PARA:5,MATH:1,MATRIX:1,ENTRY:1", LIST, ENTRY, u"uv", nullptr, nullptr},

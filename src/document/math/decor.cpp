@@ -138,6 +138,13 @@ DevicePoint CDecor::GetPositionOffset(CFormatState& state, const CPositionPath* 
     return offset;
 }
 
+FixRect CDecor::GetRangeCaretX(const CPositionPath* start, const CPositionPath* end, DevicePoint position, int32_t endX,
+                               CFormatState& state) {
+    CDocObject* body = RangeInOneChild(start, end) ? GetChild(start->GetIndex()) : nullptr;
+    return body ? body->GetRangeCaretX(start->GetDeeper(), end->GetDeeper(), position, endX, state)
+                : CDocObject::GetRangeCaretX(start, end, position, endX, state);
+}
+
 uint16_t CDecor::GetChildStyle(uint16_t style) {
     if (m_keywordId == KEYWORD_UNDERLINE || m_keywordId == KEYWORD_NEG)
         return style;

@@ -40,6 +40,9 @@ public:
     int GetChildCount() override { return 1; }
     bool InsertChild(std::unique_ptr<CDocObject>& object, int index, CTexParagraph* paragraph) override;
     DevicePoint GetPositionOffset(CFormatState& state, const CPositionPath* from, const CPositionPath* to) override;
+    // A range inside the body is the body's, which stands on the decoration's baseline.
+    FixRect GetRangeCaretX(const CPositionPath* start, const CPositionPath* end, DevicePoint position, int32_t endX,
+                           CFormatState& state) override;
     uint16_t GetChildStyle(uint16_t style) override;
     std::unique_ptr<CPositionPath> MakeEdgePath(int side) override;
     CDocObject* GetChildAt(int index) override { return GetChild(index); }

@@ -93,14 +93,26 @@ bool CLabel::InsertChild(std::unique_ptr<CDocObject>& object, int index, CTexPar
     return m_body && m_body->InsertChild(object, index, paragraph);
 }
 
+DevicePoint CLabel::ChildOrigin(LayoutKey key, int index) const {
+    const CStructureBox* record = FindStructureBox(*this, key);
+    if (!record)
+        return DevicePoint();
+    return index == CHILD_BODY ? DevicePoint{record->Get(BODY_X), record->Get(BODY_RAISE)}
+                               : DevicePoint{record->Get(LABEL_X), record->Get(LABEL_RAISE)};
+}
+
 DevicePoint CLabel::GetPositionOffset(CFormatState& state, const CPositionPath* from, const CPositionPath* to) {
-    const CStructureBox* record = FindStructureBox(*this, state.GetView());
-    return StructurePositionOffset(*this, state, from, to, [record](int index) {
-        if (!record)
-            return DevicePoint();
-        return index == CHILD_BODY ? DevicePoint{record->Get(BODY_X), record->Get(BODY_RAISE)}
-                                   : DevicePoint{record->Get(LABEL_X), record->Get(LABEL_RAISE)};
-    });
+    const LayoutKey key = state.GetView();
+    return StructurePositionOffset(*this, state, from, to, [this, key](int index) { return ChildOrigin(key, index); });
+}
+
+FixRect CLabel::GetRangeCaretX(const CPositionPath* start, const CPositionPath* end, DevicePoint position, int32_t endX,
+                               CFormatState& state) {
+    CDocObject* child = RangeInOneChild(start, end) ? GetChild(start->GetIndex()) : nullptr;
+    if (!child)
+        return WholeRangeRect(start, position.x, state);
+    const int32_t raise = ChildOrigin(state.GetView(), start->GetIndex()).y;
+    return child->GetRangeCaretX(start->GetDeeper(), end->GetDeeper(), {position.x, position.y + raise}, endX, state);
 }
 
 std::unique_ptr<CPositionPath> CLabel::MakeEdgePath(int side) {

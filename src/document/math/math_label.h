@@ -38,6 +38,9 @@ public:
     bool InsertChild(std::unique_ptr<CDocObject>& object, int index, CTexParagraph* paragraph) override;
     int GetChildCountCached() override { return 2; }
     DevicePoint GetPositionOffset(CFormatState& state, const CPositionPath* from, const CPositionPath* to) override;
+    // A range inside the body or the label is that list's, on its own baseline; any other covers the object.
+    FixRect GetRangeCaretX(const CPositionPath* start, const CPositionPath* end, DevicePoint position, int32_t endX,
+                           CFormatState& state) override;
     std::unique_ptr<CPositionPath> MakeEdgePath(int side) override;
     CDocObject* GetChildAt(int index) override { return GetChild(index); }
     uint16_t ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) override;
@@ -57,6 +60,8 @@ private:
     CLabel(int32_t labelKind, uint16_t mode, std::nullptr_t) : CDocObject(LABEL, mode), m_labelKind(labelKind) {}
 
     bool IsOver() const { return m_labelKind == LBL_OVER; }
+    // Where the body or the label has its origin for the key (x right, y up from the object's baseline).
+    DevicePoint ChildOrigin(LayoutKey key, int index) const;
     CBox Layout(CFormatState& state, int32_t prevClass, int32_t nextClass, CTexParagraph* paragraph);
     int HandleOwnCommand(CCommandMessage& message, int mode, CPositionPath* path, CEditContext& context);
 

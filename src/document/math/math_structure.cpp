@@ -116,7 +116,7 @@ FixRect CMathStructure::GetRangeCaretX(const CPositionPath* start, const CPositi
                                        int32_t endX, CFormatState& state) {
     CDocObject* child = RangeInOneChild(start, end) ? GetChildAt(start->GetIndex()) : nullptr;
     if (!child)
-        return CDocObject::GetRangeCaretX(start, end, position, endX, state);
+        return WholeRangeRect(start, position.x, state);
     const int32_t raise = GetChildPlace(state.GetView(), start->GetIndex()).y;
     return child->GetRangeCaretX(start->GetDeeper(), end->GetDeeper(), {position.x, position.y + raise}, endX, state);
 }

@@ -64,11 +64,8 @@ FixRect CScriptedObject::GetRangeCaretX(const CPositionPath* start, const CPosit
                                         int32_t endX, CFormatState& state) {
     const LayoutKey key = state.GetView();
     CDocObject* list = RangeInOneChild(start, end) ? GetChildAt(start->GetIndex()) : nullptr;
-    if (!list) {
-        // The ends lie in different lists: the whole object, its left edge found back from the start.
-        const int32_t left = position.x - GetPositionOffset(state, nullptr, start).x;
-        return OpenRangeRect(left, left + GetCachedWidth(key));
-    }
+    if (!list)
+        return WholeRangeRect(start, position.x, state);
     // Inside one list the range stays within that list's box, even where the list leaves the height open.
     const int32_t baseline = position.y + ListOrigin(key, start->GetIndex()).y;
     const CBox box = list->GetCachedBox(key);

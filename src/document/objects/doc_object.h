@@ -389,6 +389,9 @@ public:
 protected:
     // A range rectangle from x `left` to x `right` with no vertical limit of its own.
     static FixRect OpenRangeRect(int32_t left, int32_t right) { return {left, INT32_MAX, right, INT32_MIN}; }
+    // The range rectangle of a structure's range across its children: the whole object, its left edge found back
+    // from the start standing at `startX`.
+    FixRect WholeRangeRect(const CPositionPath* start, int32_t startX, CFormatState& state);
     // A copy of the source's kind and mode for the owning paragraph, with no cached boxes.
     CDocObject(const CDocObject& source, CTexParagraph* paragraph);
 

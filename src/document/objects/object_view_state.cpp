@@ -38,6 +38,11 @@ void CDocObject::RefreshViewState(LayoutKey view, const CPositionPath* path) {
         child->RefreshViewState(view, path->GetDeeper());
 }
 
+FixRect CDocObject::WholeRangeRect(const CPositionPath* start, int32_t startX, CFormatState& state) {
+    const int32_t left = startX - (start ? GetPositionOffset(state, nullptr, start).x : 0);
+    return OpenRangeRect(left, left + GetCachedWidth(state.GetView()));
+}
+
 FixRect CDocObject::GetRangeCaretX(const CPositionPath*, const CPositionPath*, DevicePoint position, int32_t endX,
                                    CFormatState& state) {
     const CBox box = GetCachedBox(state.GetView());
