@@ -49,7 +49,8 @@ bool CEditRange::ApplyEditThrough(CEditRange& end, CCommandMessage& message, CLa
                     std::make_unique<CUndoRecord>(DeletionUndoKind(code), material.Clone(), GetPositionText()), nullptr,
                     nullptr);
             end = *this;
-        } else if (code != CODE_DELETE_TEXT_ITEM) {
+        } else {
+            // Every deletion code removes a selection over paragraphs alike, as it does within one.
             handled = DeleteAcrossParagraphs(end, message, layout, deleted);
             extentKind = 2;
         }
