@@ -10,6 +10,7 @@
 class CCommandMessage;
 class CFormatState;
 class CLayoutUpdates;
+class CTagHandle;
 class CTexParagraphImpl;
 
 // One position in an open document as the editing engine holds it: a paragraph record (through the range's own
@@ -108,8 +109,20 @@ private:
     bool DeleteAtCaret(CCommandMessage& message, CLayoutUpdates& layout, int& report, int& extentKind);
     bool AppendParagraph(CLayoutUpdates& layout, int& report);
     bool InsertAtCaret(CCommandMessage& message, CLayoutUpdates& layout);
+    // Text from an input method (edit_range_input_text.cpp): each character inserted as if typed; argument 3 may
+    // name the range that is to stand before the text afterwards.
+    bool InsertInputText(CCommandMessage& message, CLayoutUpdates& layout);
+    // The paragraph itself in argument 0, carrying the pending input mode and tagged run of the format state.
+    bool HandOverParagraph(CCommandMessage& message, CFormatState* state);
     bool ChangeTagAtCaret(CCommandMessage& message, CLayoutUpdates& layout);
+    // The tag of the numbered list whose numbered item the previous paragraph is; null when it is none.
+    std::unique_ptr<CTagHandle> PreviousListItemTag() const;
+    // Moves to the start of the next paragraph when it continues a numbered list without a numbered item of its
+    // own, and lets it take the message too; false (the range unmoved) otherwise.
+    bool CarryIntoNextListItem(CCommandMessage& message, CFormatState* state);
     bool MoveToParagraph(CCommandMessage& message);
+    // To the paragraph whose record holds the named target of argument 0; the paragraph places the mark there.
+    bool FollowLink(CCommandMessage& message, CFormatState* state, int& report);
     // The split of Split that the paragraph's objects did not take: a new record after the paragraph receives
     // what follows the mark, and the change is noted for the registered ranges.
     bool SplitParagraph(CCommandMessage& message, CLayoutUpdates& layout, bool force, CParagraphChangeList& changes);
