@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/objects/device_types.h"
 #include "editing/mark_fixup.h"
 #include "foundation/char_string.h"
 #include "storage/para_cursor.h"
@@ -7,8 +8,10 @@
 
 #include <memory>
 
+class CByteBuffer;
 class CCommandMessage;
 class CFormatState;
+class CInputState;
 class CLayoutUpdates;
 class CTagHandle;
 class CTexParagraphImpl;
@@ -73,6 +76,30 @@ public:
     // Whether the table holds one paragraph and that one is empty.
     bool IsTableEmpty(const CFormatState* state) const;
 
+    // What the paragraph answers at the range's mark (edit_range_forwarders.cpp); another range takes part with its
+    // mark only when it stands in the same paragraph. Without a paragraph the answer is false (or 0).
+    bool StepUp(CFormatState& state);
+    bool StepDown(CFormatState& state);
+    // The object at the mark keeps a state for the view (it is selected there).
+    bool HasViewState(LayoutKey view) const;
+    int QueryObject(const CEditRange* other) const;
+    bool QueryObjectRange(const CEditRange* other, int value) const;
+    int ObjectMessage(LayoutKey view, CCommandMessage& message);
+    void DropViewState(LayoutKey view);
+    // The pointer handling of the object at the mark, handed the ends of the selection and its anchor: only for a
+    // message whose argument 3 is unsigned; argument 7 receives the editor id; an answer that changed the content
+    // marks the table modified.
+    int PointerMessage(const CEditRange* anchor, const CEditRange* start, const CEditRange* end,
+                       CCommandMessage& message, int& result);
+    int PointerAction(const CEditRange* anchor, const CEditRange* start, const CEditRange* end,
+                      CCommandMessage& message, int& result);
+    bool IsInSameField(const CEditRange& other) const;
+    // The input state at the caret (no end) or over the selection up to the end range: value 3 tells which (0 a
+    // caret, 1 a selection in one paragraph, 2 one across paragraphs).
+    bool GetInputState(CInputState& input, const CEditRange* end) const;
+    // The record's reference text followed by the mark's numeric position text, as code 118 reads it back.
+    bool AppendPositionDescription(CByteBuffer& buffer) const;
+
     // Edits at the range (edit_range_apply.cpp, edit_range_split.cpp): whether the message was handled. The
     // layout manager gets the redraw of what changed.
     bool ApplyEdit(CCommandMessage& message, CLayoutUpdates& layout);
@@ -104,6 +131,10 @@ private:
     static CTexParagraphImpl* LoadParagraph(CParaCursor& cursor);
     // Rebinds to the cursor's record with a new mark at its start (its end with `atStart` false).
     bool BindTo(const CParaCursor& cursor, bool atStart);
+    // The other range's mark when it stands in this range's paragraph, else 0.
+    int MarkOf(const CEditRange* other) const;
+    int PointerAtMark(const CEditRange* anchor, const CEditRange* start, const CEditRange* end,
+                      CCommandMessage& message, int& result, bool action);
 
     // The codes of ApplyEdit with steps of their own.
     bool DeleteAtCaret(CCommandMessage& message, CLayoutUpdates& layout, int& report, int& extentKind);

@@ -9,6 +9,7 @@
 #include "editing/undo_record.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/wait_cursor.h"
 #include "storage/para_record.h"
 
 #include <memory>
@@ -90,6 +91,7 @@ bool CEditRange::ApplyEdit(CCommandMessage& message, CLayoutUpdates& layout) {
 }
 
 bool CEditRange::DeleteAtCaret(CCommandMessage& message, CLayoutUpdates& layout, int& report, int& extentKind) {
+    const CWaitCursor wait;
     const int code = message.GetCode();
     // Read first: a deletion across the boundary leaves its report in argument 5.
     const bool callerRedraws = HasMessageBit(message, 5, 1);
@@ -128,6 +130,7 @@ bool CEditRange::DeleteAtCaret(CCommandMessage& message, CLayoutUpdates& layout,
 }
 
 bool CEditRange::AppendParagraph(CLayoutUpdates& layout, int& report) {
+    const CWaitCursor wait;
     CParaCursor last(*m_cursor);
     if (!last.MoveLast())
         return false;

@@ -7,6 +7,7 @@
 #include "editing/undo_record.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/wait_cursor.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ bool CEditRange::ApplyEditThrough(CEditRange& end, CCommandMessage& message, CLa
         if (sameParagraph)
             handled = m_paragraph->EditBetweenMarks(m_mark, end.m_mark, message, report, state, nullptr);
     } else {
+        const CWaitCursor wait;
         m_cursor->DiscardUndoStep();
         int deleted = 0;
         if (sameParagraph) {

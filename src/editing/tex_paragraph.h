@@ -101,6 +101,8 @@ public:
     // position takes text, then what the objects there say. False for a handle that names no mark.
     bool GetFormatAtMark(int mark, CInputState& input, const CFormatOptions* options);
     bool GetFormatForMarks(int a, int b, CInputState& input);
+    // The paragraph's tag id (alternate value 1) and that of its innermost environment (alternate value 2).
+    void FillTagIds(CInputState& input) const;
 
     // Splitting and merging (paragraph_split_merge.cpp).
     // Moves everything after the mark into the new, empty paragraph of the same kind; the new paragraph takes the
@@ -316,8 +318,6 @@ private:
     CLeadin* LeadingLeadin();
     CPositionMark* Mark(int handle) const { return m_marks.Get(handle); }
     CPositionPath* LineStartPath(int handle) const;
-    // The paragraph's tag id (alternate value 1) and that of its innermost environment (alternate value 2).
-    void FillTagIds(CInputState& input) const;
     // Reads the text into the root; false when the reader did not take all of it.
     bool ReadInto(const char* text, uint32_t length, CStyleTable* styles);
     // Reads LaTeX into a paste list; null (with the message shown) when the reader cannot take it.
