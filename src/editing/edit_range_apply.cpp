@@ -189,6 +189,38 @@ bool CEditRange::InsertAtCaret(CCommandMessage& message, CLayoutUpdates& layout)
     return handled;
 }
 
+namespace {
+
+// A pointer lent to the message for one edit: the caller's message keeps no pointer to it afterwards.
+class CLentPointer {
+public:
+    CLentPointer(CCommandMessage& message, int slot, void* pointer)
+        : m_message(message), m_slot(slot), m_pointer(pointer) {
+        if (m_pointer)
+            m_message.SetPointer(m_slot, m_pointer);
+    }
+    ~CLentPointer() {
+        void* held = nullptr;
+        if (m_pointer && m_message.GetPointer(m_slot, held) && held == m_pointer)
+            m_message.ClearSlot(m_slot);
+    }
+    CLentPointer(const CLentPointer&) = delete;
+    CLentPointer& operator=(const CLentPointer&) = delete;
+
+private:
+    CCommandMessage& m_message;
+    const int m_slot;
+    void* const m_pointer;
+};
+
+// The paragraph's outermost environment is a numbered list (tag class 5).
+bool IsInNumberedList(CTexParagraphImpl& paragraph) {
+    const CTagHandle* outermost = paragraph.GetEnvironmentTagCount() ? paragraph.GetEnvironmentTag(0) : nullptr;
+    return outermost && outermost->GetTagClass() == 5;
+}
+
+} // namespace
+
 bool CEditRange::ChangeTagAtCaret(CCommandMessage& message, CLayoutUpdates& layout) {
     const int code = message.GetCode();
     CCharString name;
@@ -198,8 +230,7 @@ bool CEditRange::ChangeTagAtCaret(CCommandMessage& message, CLayoutUpdates& layo
     // the one entered (argument 3), and the change carries on into the next paragraph of the list.
     const std::unique_ptr<CTagHandle> previousList = code == CODE_PUSH_ENVIRONMENT ? PreviousListItemTag() : nullptr;
     const bool afterListItem = previousList != nullptr;
-    if (afterListItem)
-        message.SetPointer(3, previousList.get());
+    const CLentPointer lent(message, 3, previousList.get());
     CFormatState* state = layout.GetFormatState();
     if (state)
         state->Invalidate(true);
@@ -233,22 +264,12 @@ bool CEditRange::ChangeTagAtCaret(CCommandMessage& message, CLayoutUpdates& layo
     return true;
 }
 
-namespace {
-
-// The paragraph's outermost environment is a numbered list (tag class 5).
-bool IsInNumberedList(CTexParagraphImpl& paragraph) {
-    const CTagHandle* outermost = paragraph.GetEnvironmentTagCount() ? paragraph.GetEnvironmentTag(0) : nullptr;
-    return outermost && outermost->GetTagClass() == 5;
-}
-
-} // namespace
-
 std::unique_ptr<CTagHandle> CEditRange::PreviousListItemTag() const {
     CParaCursor previous(*m_cursor);
     CTexParagraphImpl* paragraph = previous.MovePrevious() ? LoadParagraph(previous) : nullptr;
     if (!paragraph || !paragraph->HasLeadinLevelMark(0) || !IsInNumberedList(*paragraph))
         return nullptr;
-    // A copy: the message outlives nothing of the other paragraph.
+    // A copy: the edit must not depend on the other paragraph staying loaded.
     return std::make_unique<CTagHandle>(*paragraph->GetEnvironmentTag(0));
 }
 

@@ -142,16 +142,21 @@ TEST_F(EditRangeCodesTest, EnteringAListAfterANumberedItemCarriesOnIntoTheNextIt
         {"after a numbered item", 4, true},
         // Paragraph 8 follows plain text; an item not numbered comes after it all the same.
         {"after plain text", 8, false},
+        {"after a numbered item, before plain text", 14, false},
     };
     InsertParagraph(8, true, "fourth");
+    InsertParagraph(12, true, "\\QIT{\\QLC{}}fifth");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_layout.m_redraws.clear();
         m_layout.m_shown.clear();
-        const auto range = RangeAt(c.place, 1, "PARA:1,WORD:2");
+        const auto range = EdgeAt(c.place, false);
         CCommandMessage message(CODE_PUSH_ENVIRONMENT, nullptr);
         message.SetString(0, "enumerate");
         ASSERT_TRUE(range->ApplyEdit(message, m_layout));
+        // The tag lent to the message for the edit is not left behind in it.
+        void* lent = nullptr;
+        EXPECT_FALSE(message.GetPointer(3, lent));
         EXPECT_EQ(range->GetParagraph()->GetEnvironmentTagCount(), 1);
         ASSERT_EQ(m_layout.m_redraws.size(), 1u);
         const CRecordingLayout::Redraw& redraw = m_layout.m_redraws[0];
