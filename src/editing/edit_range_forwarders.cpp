@@ -1,14 +1,10 @@
 #include "document/objects/input_state.h"
-#include "document/objects/tag_handle.h"
 #include "editing/edit_range.h"
 #include "editing/tex_paragraph.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_message.h"
 
 namespace {
-
-// An answer of the objects' pointer handling that changed the content.
-constexpr int kPointerChangedContent = 0x100000;
 
 // Input-state value 3: how the ends of the selection relate.
 enum : int { INPUT_CARET = 0, INPUT_ONE_PARAGRAPH = 1, INPUT_PARAGRAPHS = 2 };
@@ -68,7 +64,7 @@ int CEditRange::PointerAtMark(const CEditRange* anchor, const CEditRange* start,
     const int answer =
         action ? m_paragraph->PointerActionAtMark(m_mark, MarkOf(anchor), MarkOf(start), MarkOf(end), message, result)
                : m_paragraph->PointerMessageAtMark(m_mark, MarkOf(anchor), MarkOf(start), MarkOf(end), message, result);
-    if ((answer & kPointerChangedContent) && m_cursor)
+    if ((answer & CTexParagraphImpl::POINTER_CHANGED_CONTENT) && m_cursor)
         m_cursor->SetModified();
     return answer;
 }

@@ -3,7 +3,7 @@
 #include "editing/message_bits.h"
 #include "editing/paragraph_edit_codes.h"
 #include "editing/tex_paragraph.h"
-#include "foundation/character_message.h"
+#include "foundation/char_insert_message.h"
 #include "foundation/command_message.h"
 
 #include <algorithm>
@@ -32,7 +32,7 @@ bool CEditRange::InsertInputText(CCommandMessage& message, CLayoutUpdates& layou
     bool handled = false;
     for (unsigned i = 0; i < held; ++i) {
         CCommandMessage character(message.GetTarget());
-        BuildCharacterMessage(character, text[i], 0);
+        BuildCharInsertMessage(character, text[i], 0);
         int changed = 0;
         const bool inserted = m_paragraph->EditAtMark(m_mark, character, changed, state, nullptr);
         report |= changed;

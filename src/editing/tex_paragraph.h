@@ -37,6 +37,8 @@ public:
     enum : unsigned { STRING_UNREADABLE_WRAPPER = 4101, MSG_UNREADABLE_BODY = 4840 };
     // Too deep an insertion.
     enum : unsigned { MSG_TOO_DEEP = 4816 };
+    // An answer of the objects' pointer handling that changed the content.
+    enum : int { POINTER_CHANGED_CONTENT = 0x100000 };
     // A tag whose style property 5613 has this bit keeps the blanks of its body; with TAG_STARTS_IN_MATH a paragraph
     // without environments takes math input at its start.
     enum : int32_t { TAG_KEEPS_BLANKS = 0x200, TAG_STARTS_IN_MATH = 0x2 };
