@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/objects/device_types.h"
 #include "editing/mark_fixup.h"
 #include "foundation/char_string.h"
 #include "storage/para_cursor.h"
@@ -7,9 +8,12 @@
 
 #include <memory>
 
+class CByteBuffer;
 class CCommandMessage;
 class CFormatState;
+class CInputState;
 class CLayoutUpdates;
+class CTagHandle;
 class CTexParagraphImpl;
 
 // One position in an open document as the editing engine holds it: a paragraph record (through the range's own
@@ -72,6 +76,30 @@ public:
     // Whether the table holds one paragraph and that one is empty.
     bool IsTableEmpty(const CFormatState* state) const;
 
+    // What the paragraph answers at the range's mark (edit_range_forwarders.cpp); another range takes part with its
+    // mark only when it stands in the same paragraph. Without a paragraph the answer is false (or 0).
+    bool StepUp(CFormatState& state);
+    bool StepDown(CFormatState& state);
+    // The object at the mark keeps a state for the view (it is selected there).
+    bool HasViewState(LayoutKey view) const;
+    int QueryObject(const CEditRange* other) const;
+    bool QueryObjectRange(const CEditRange* other, int value) const;
+    int ObjectMessage(LayoutKey view, CCommandMessage& message);
+    void DropViewState(LayoutKey view);
+    // The pointer handling of the object at the mark, handed the ends of the selection and its anchor: only for a
+    // message whose argument 3 is unsigned; argument 7 receives the editor id; an answer that changed the content
+    // marks the table modified.
+    int PointerMessage(const CEditRange* anchor, const CEditRange* start, const CEditRange* end,
+                       CCommandMessage& message, int& result);
+    int PointerAction(const CEditRange* anchor, const CEditRange* start, const CEditRange* end,
+                      CCommandMessage& message, int& result);
+    bool IsInSameField(const CEditRange& other) const;
+    // The input state at the caret (no end) or over the selection up to the end range: value 3 tells which (0 a
+    // caret, 1 a selection in one paragraph, 2 one across paragraphs).
+    bool GetInputState(CInputState& input, const CEditRange* end) const;
+    // The record's reference text followed by the mark's numeric position text, as code 118 reads it back.
+    bool AppendPositionDescription(CByteBuffer& buffer) const;
+
     // Edits at the range (edit_range_apply.cpp, edit_range_split.cpp): whether the message was handled. The
     // layout manager gets the redraw of what changed.
     bool ApplyEdit(CCommandMessage& message, CLayoutUpdates& layout);
@@ -103,13 +131,29 @@ private:
     static CTexParagraphImpl* LoadParagraph(CParaCursor& cursor);
     // Rebinds to the cursor's record with a new mark at its start (its end with `atStart` false).
     bool BindTo(const CParaCursor& cursor, bool atStart);
+    // The other range's mark when it stands in this range's paragraph, else 0.
+    int MarkOf(const CEditRange* other) const;
+    int PointerAtMark(const CEditRange* anchor, const CEditRange* start, const CEditRange* end,
+                      CCommandMessage& message, int& result, bool action);
 
     // The codes of ApplyEdit with steps of their own.
     bool DeleteAtCaret(CCommandMessage& message, CLayoutUpdates& layout, int& report, int& extentKind);
     bool AppendParagraph(CLayoutUpdates& layout, int& report);
     bool InsertAtCaret(CCommandMessage& message, CLayoutUpdates& layout);
+    // Text from an input method (edit_range_input_text.cpp): each character inserted as if typed; argument 3 may
+    // name the range that is to stand before the text afterwards.
+    bool InsertInputText(CCommandMessage& message, CLayoutUpdates& layout);
+    // The paragraph itself in argument 0, carrying the pending input mode and tagged run of the format state.
+    bool HandOverParagraph(CCommandMessage& message, CFormatState* state);
     bool ChangeTagAtCaret(CCommandMessage& message, CLayoutUpdates& layout);
+    // The tag of the numbered list whose numbered item the previous paragraph is; null when it is none.
+    std::unique_ptr<CTagHandle> PreviousListItemTag() const;
+    // Moves to the start of the next paragraph when it continues a numbered list without a numbered item of its
+    // own, and lets it take the message too; false (the range unmoved) otherwise.
+    bool CarryIntoNextListItem(CCommandMessage& message, CFormatState* state);
     bool MoveToParagraph(CCommandMessage& message);
+    // To the paragraph whose record holds the named target of argument 0; the paragraph places the mark there.
+    bool FollowLink(CCommandMessage& message, CFormatState* state, int& report);
     // The split of Split that the paragraph's objects did not take: a new record after the paragraph receives
     // what follows the mark, and the change is noted for the registered ranges.
     bool SplitParagraph(CCommandMessage& message, CLayoutUpdates& layout, bool force, CParagraphChangeList& changes);

@@ -1,5 +1,6 @@
 #include "document/objects/format_state.h"
 #include "document/objects/leadin.h"
+#include "document/objects/tag_handle.h"
 #include "editing/edit_range.h"
 #include "editing/layout_updates.h"
 #include "editing/message_bits.h"
@@ -8,8 +9,10 @@
 #include "editing/undo_record.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/wait_cursor.h"
 #include "storage/para_record.h"
 
+#include <memory>
 #include <vector>
 
 bool CEditRange::ApplyEdit(CCommandMessage& message, CLayoutUpdates& layout) {
@@ -29,6 +32,9 @@ bool CEditRange::ApplyEdit(CCommandMessage& message, CLayoutUpdates& layout) {
     case CODE_DELETE_TEXT_ITEM:
     case CMD_DELETE_LEFT:
         handled = DeleteAtCaret(message, layout, report, extentKind);
+        break;
+    case CMD_INSERT_WIDE_TEXT:
+        handled = InsertInputText(message, layout);
         break;
     case CMD_INSERT_OBJECT:
         handled = InsertAtCaret(message, layout);
@@ -53,6 +59,12 @@ bool CEditRange::ApplyEdit(CCommandMessage& message, CLayoutUpdates& layout) {
     case CODE_ENTRY_STEP:
     case CODE_GOTO_POSITION:
         handled = MoveToParagraph(message);
+        break;
+    case CMD_FOLLOW_LINK:
+        handled = FollowLink(message, state, report);
+        break;
+    case CMD_GET_CONTENTS:
+        handled = HandOverParagraph(message, state);
         break;
     case CODE_MERGE_QUERY: {
         CParagraph* other = nullptr;
@@ -79,6 +91,7 @@ bool CEditRange::ApplyEdit(CCommandMessage& message, CLayoutUpdates& layout) {
 }
 
 bool CEditRange::DeleteAtCaret(CCommandMessage& message, CLayoutUpdates& layout, int& report, int& extentKind) {
+    const CWaitCursor wait;
     const int code = message.GetCode();
     // Read first: a deletion across the boundary leaves its report in argument 5.
     const bool callerRedraws = HasMessageBit(message, 5, 1);
@@ -117,6 +130,7 @@ bool CEditRange::DeleteAtCaret(CCommandMessage& message, CLayoutUpdates& layout,
 }
 
 bool CEditRange::AppendParagraph(CLayoutUpdates& layout, int& report) {
+    const CWaitCursor wait;
     CParaCursor last(*m_cursor);
     if (!last.MoveLast())
         return false;
@@ -128,6 +142,9 @@ bool CEditRange::AppendParagraph(CLayoutUpdates& layout, int& report) {
         return false;
     if (const CTagHandle* tag = lastParagraph->GetTag())
         appended->SetTag(*tag);
+    CFormatState* state = layout.GetFormatState();
+    if (state)
+        state->SetParagraph(appended);
     Set(&last, appended, m_editorId);
     // Every range of the same editor up to here goes along (collected first: rebinding changes the list).
     std::vector<CEditRange*> following;
@@ -139,7 +156,12 @@ bool CEditRange::AppendParagraph(CLayoutUpdates& layout, int& report) {
     }
     for (CEditRange* range : following)
         *range = *this;
-    if (CFormatState* state = layout.GetFormatState())
+    // The paragraphs before the new one are given back; one that another view still stands in stays loaded.
+    CParaCursor walker(*m_cursor);
+    for (bool more = walker.MoveFirst(); more && !m_cursor->IsAtOrBefore(walker); more = walker.MoveNext())
+        if (walker.IsLoaded())
+            walker.CloseParagraph();
+    if (state)
         state->Invalidate(true);
     report = REPORT_WHOLE_TABLE;
     return true;
@@ -167,11 +189,48 @@ bool CEditRange::InsertAtCaret(CCommandMessage& message, CLayoutUpdates& layout)
     return handled;
 }
 
+namespace {
+
+// A pointer lent to the message for one edit: the caller's message keeps no pointer to it afterwards.
+class CLentPointer {
+public:
+    CLentPointer(CCommandMessage& message, int slot, void* pointer)
+        : m_message(message), m_slot(slot), m_pointer(pointer) {
+        if (m_pointer)
+            m_message.SetPointer(m_slot, m_pointer);
+    }
+    ~CLentPointer() {
+        void* held = nullptr;
+        if (m_pointer && m_message.GetPointer(m_slot, held) && held == m_pointer)
+            m_message.ClearSlot(m_slot);
+    }
+    CLentPointer(const CLentPointer&) = delete;
+    CLentPointer& operator=(const CLentPointer&) = delete;
+
+private:
+    CCommandMessage& m_message;
+    const int m_slot;
+    void* const m_pointer;
+};
+
+// The paragraph's outermost environment is a numbered list (tag class 5).
+bool IsInNumberedList(CTexParagraphImpl& paragraph) {
+    const CTagHandle* outermost = paragraph.GetEnvironmentTagCount() ? paragraph.GetEnvironmentTag(0) : nullptr;
+    return outermost && outermost->GetTagClass() == 5;
+}
+
+} // namespace
+
 bool CEditRange::ChangeTagAtCaret(CCommandMessage& message, CLayoutUpdates& layout) {
     const int code = message.GetCode();
     CCharString name;
     if (code != CODE_POP_ENVIRONMENT && !message.GetString(0, name))
         return false;
+    // Entering a list right after a numbered item of a numbered list: the paragraph compares that list's tag with
+    // the one entered (argument 3), and the change carries on into the next paragraph of the list.
+    const std::unique_ptr<CTagHandle> previousList = code == CODE_PUSH_ENVIRONMENT ? PreviousListItemTag() : nullptr;
+    const bool afterListItem = previousList != nullptr;
+    const CLentPointer lent(message, 3, previousList.get());
     CFormatState* state = layout.GetFormatState();
     if (state)
         state->Invalidate(true);
@@ -188,16 +247,63 @@ bool CEditRange::ChangeTagAtCaret(CCommandMessage& message, CLayoutUpdates& layo
     CEditRange start(*this);
     start.SetToEdge(true);
     CEditRange end(*this);
+    const bool carried = afterListItem && end.CarryIntoNextListItem(message, state);
+    // Without the next paragraph the stretch stays in this one and the caret's line is rebuilt and shown.
+    const int report = carried ? REPORT_PARAGRAPH_FORMAT : REPORT_PARAGRAPH_FORMAT | REPORT_SHOW;
     end.SetToEdge(false);
-    const int report = REPORT_PARAGRAPH_FORMAT | REPORT_SHOW;
     int extent = 0;
     if (code == CODE_POP_ENVIRONMENT)
         end.ExtendOverEnvironment(extent, 4);
     else if (code == CODE_PUSH_ENVIRONMENT)
         end.ExtendOverEnvironment(extent, 3);
     const CEditRange rebuild(end);
-    layout.UpdateAfterEdit(start, end, report, extent, &rebuild);
+    layout.UpdateAfterEdit(start, end, report, extent, carried ? nullptr : &rebuild);
+    if (carried)
+        layout.EnsureVisible(*this);
     m_cursor->SetModified();
+    return true;
+}
+
+std::unique_ptr<CTagHandle> CEditRange::PreviousListItemTag() const {
+    CParaCursor previous(*m_cursor);
+    CTexParagraphImpl* paragraph = previous.MovePrevious() ? LoadParagraph(previous) : nullptr;
+    if (!paragraph || !paragraph->HasLeadinLevelMark(0) || !IsInNumberedList(*paragraph))
+        return nullptr;
+    // A copy: the edit must not depend on the other paragraph staying loaded.
+    return std::make_unique<CTagHandle>(*paragraph->GetEnvironmentTag(0));
+}
+
+bool CEditRange::CarryIntoNextListItem(CCommandMessage& message, CFormatState* state) {
+    CParaCursor next(*m_cursor);
+    CTexParagraphImpl* paragraph = next.MoveNext() ? LoadParagraph(next) : nullptr;
+    if (!paragraph || paragraph->HasLeadinLevelMark(0) || !IsInNumberedList(*paragraph) || !BindTo(next, true))
+        return false;
+    int changed = 0;
+    m_paragraph->EditAtMark(m_mark, message, changed, state, nullptr);
+    return true;
+}
+
+bool CEditRange::HandOverParagraph(CCommandMessage& message, CFormatState* state) {
+    if (state) {
+        m_paragraph->SetRunType(static_cast<int>(state->GetPendingMode()));
+        if (const std::unique_ptr<CTagHandle>& tag = state->PendingTag())
+            m_paragraph->SetRunTag(tag.get());
+    }
+    message.SetPointer(0, static_cast<CParagraph*>(m_paragraph));
+    return true;
+}
+
+bool CEditRange::FollowLink(CCommandMessage& message, CFormatState* state, int& report) {
+    CCharString name;
+    if (!message.GetString(0, name))
+        return false;
+    CParaCursor cursor(*m_cursor);
+    if (!cursor.GotoKey(name.GetString()) || !BindTo(cursor, true))
+        return false;
+    // The paragraph finds the target's own place; without it the range stays at the paragraph's start.
+    int changed = 0;
+    m_paragraph->EditAtMark(m_mark, message, changed, state, nullptr);
+    report |= changed;
     return true;
 }
 

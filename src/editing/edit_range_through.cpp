@@ -7,6 +7,7 @@
 #include "editing/undo_record.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/wait_cursor.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ bool CEditRange::ApplyEditThrough(CEditRange& end, CCommandMessage& message, CLa
         if (sameParagraph)
             handled = m_paragraph->EditBetweenMarks(m_mark, end.m_mark, message, report, state, nullptr);
     } else {
+        const CWaitCursor wait;
         m_cursor->DiscardUndoStep();
         int deleted = 0;
         if (sameParagraph) {
@@ -49,7 +51,8 @@ bool CEditRange::ApplyEditThrough(CEditRange& end, CCommandMessage& message, CLa
                     std::make_unique<CUndoRecord>(DeletionUndoKind(code), material.Clone(), GetPositionText()), nullptr,
                     nullptr);
             end = *this;
-        } else if (code != CODE_DELETE_TEXT_ITEM) {
+        } else {
+            // Every deletion code removes a selection over paragraphs alike, as it does within one.
             handled = DeleteAcrossParagraphs(end, message, layout, deleted);
             extentKind = 2;
         }

@@ -36,9 +36,11 @@ enum : int {
     CODE_GOTO_POSITION = 118,
 };
 // Change report bits an edit range adds before the redraw: bring the rebuild range into view and lay out the
-// caret's line, the paragraph's format changed (its leading space, an environment tag or its tag), the whole table.
+// caret's line (after text from an input method too), the paragraph's format changed (its leading space, an
+// environment tag or its tag), the whole table.
 enum : int {
     REPORT_CARET_LINE = 0x4001,
+    REPORT_INPUT_TEXT = 0x4003,
     REPORT_SHOW = 0x4000,
     REPORT_PARAGRAPH_FORMAT = 0x20,
     REPORT_WHOLE_TABLE = 64,

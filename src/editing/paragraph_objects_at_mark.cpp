@@ -1,13 +1,6 @@
 #include "editing/tex_paragraph.h"
 #include "foundation/command_message.h"
 
-namespace {
-
-// An answer of the objects' pointer handling that changed the content.
-constexpr int POINTER_CHANGED_CONTENT = 0x100000;
-
-} // namespace
-
 int CTexParagraphImpl::ObjectMessageAtMark(LayoutKey view, int mark, CCommandMessage& message) {
     const CPositionMark* at = Mark(mark);
     return m_root && at ? m_root->ViewMessage(view, at->GetPath(), message) : 0;

@@ -37,6 +37,8 @@ public:
     enum : unsigned { STRING_UNREADABLE_WRAPPER = 4101, MSG_UNREADABLE_BODY = 4840 };
     // Too deep an insertion.
     enum : unsigned { MSG_TOO_DEEP = 4816 };
+    // An answer of the objects' pointer handling that changed the content.
+    enum : int { POINTER_CHANGED_CONTENT = 0x100000 };
     // A tag whose style property 5613 has this bit keeps the blanks of its body; with TAG_STARTS_IN_MATH a paragraph
     // without environments takes math input at its start.
     enum : int32_t { TAG_KEEPS_BLANKS = 0x200, TAG_STARTS_IN_MATH = 0x2 };
@@ -101,6 +103,8 @@ public:
     // position takes text, then what the objects there say. False for a handle that names no mark.
     bool GetFormatAtMark(int mark, CInputState& input, const CFormatOptions* options);
     bool GetFormatForMarks(int a, int b, CInputState& input);
+    // The paragraph's tag id (alternate value 1) and that of its innermost environment (alternate value 2).
+    void FillTagIds(CInputState& input) const;
 
     // Splitting and merging (paragraph_split_merge.cpp).
     // Moves everything after the mark into the new, empty paragraph of the same kind; the new paragraph takes the
@@ -316,8 +320,6 @@ private:
     CLeadin* LeadingLeadin();
     CPositionMark* Mark(int handle) const { return m_marks.Get(handle); }
     CPositionPath* LineStartPath(int handle) const;
-    // The paragraph's tag id (alternate value 1) and that of its innermost environment (alternate value 2).
-    void FillTagIds(CInputState& input) const;
     // Reads the text into the root; false when the reader did not take all of it.
     bool ReadInto(const char* text, uint32_t length, CStyleTable* styles);
     // Reads LaTeX into a paste list; null (with the message shown) when the reader cannot take it.

@@ -136,6 +136,9 @@ public:
     CParagraph* GetParagraph(int handle, CDocStyleTable* styles);
     bool IsLoaded(int handle) const;
     bool ReleaseParagraph(int handle);
+    // Gives the record's loaded paragraph back: written into its record first when modified, then dropped from the
+    // cache unless something still refers into it. Whether it went.
+    bool CloseParagraph(int handle);
     bool SetToParagraph(int handle, const CParagraph* paragraph);
     // The record as it stands now: a modified loaded paragraph is written into the buffer (not into the record).
     uint32_t GetRecordText(int handle, CByteBuffer& buffer);

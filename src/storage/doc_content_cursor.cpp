@@ -114,6 +114,18 @@ bool CDocContent::ReleaseParagraph(int handle) {
     return true;
 }
 
+bool CDocContent::CloseParagraph(int handle) {
+    const CRecordRef* reference = GetReference(handle);
+    if (!reference || !m_cache.Contains(*reference))
+        return false;
+    CParagraph* paragraph = m_cache.GetParagraph(*reference);
+    m_cache.Unpin(*reference);
+    // A paragraph whose record cannot take it stays loaded and modified: its edits are not lost.
+    if (paragraph->IsModified() && !WriteParagraphRecord(*paragraph))
+        return false;
+    return m_cache.Remove(*reference, CParagraphCache::REMOVE_IDLE);
+}
+
 bool CDocContent::StandOn(int handle, const CRecordRef& target) {
     CRecordRef* reference = m_handles.GetPtr(handle);
     if (!reference || !target.IsValid())

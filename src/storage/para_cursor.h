@@ -45,6 +45,7 @@ public:
     CParagraph* GetParagraph() { return m_content ? m_content->GetParagraph(m_handle, m_styles) : nullptr; }
     bool IsLoaded() const { return m_content && m_content->IsLoaded(m_handle); }
     bool ReleaseParagraph() { return m_content && m_content->ReleaseParagraph(m_handle); }
+    bool CloseParagraph() { return m_content && m_content->CloseParagraph(m_handle); }
     bool SetToParagraph(const CParagraph* paragraph) {
         return m_content && m_content->SetToParagraph(m_handle, paragraph);
     }

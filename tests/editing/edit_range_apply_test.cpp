@@ -1,8 +1,6 @@
-#include "edit_range_fixture.h"
+#include "edit_range_edit_fixture.h"
 
-#include "editing/layout_updates.h"
 #include "editing/paragraph_edit_codes.h"
-#include "editing/undo_record.h"
 
 #include <cstdio>
 #include <functional>
@@ -10,60 +8,8 @@
 
 namespace {
 
-// The layout manager's side of the edits: every redraw asked for, with its ends as position texts.
-class CRecordingLayout : public CLayoutUpdates {
-public:
-    struct Redraw {
-        std::string start;
-        std::string end;
-        int report;
-        int extent;
-        std::string rebuild;
-    };
-
-    CFormatState* GetFormatState() override { return nullptr; }
-    void UpdateAfterEdit(const CEditRange& start, const CEditRange& end, int report, int extent,
-                         const CEditRange* rebuild) override {
-        m_redraws.push_back({start.GetPositionText().GetString(), end.GetPositionText().GetString(), report, extent,
-                             rebuild ? rebuild->GetPositionText().GetString() : ""});
-    }
-    void EnsureVisible(const CEditRange&) override { ++m_shown; }
-
-    std::vector<Redraw> m_redraws;
-    int m_shown = 0;
-};
-
-class EditRangeApplyTest : public EditRangeFixture {
+class EditRangeApplyTest : public EditRangeEditFixture {
 protected:
-    // The body of the paragraph at the place (from 1), as written.
-    std::string Body(int place) {
-        CParaCursor cursor = CursorAt(place);
-        CCharString text;
-        m_content->GetPlainText(*cursor.GetReference(), text, true);
-        return text.GetString();
-    }
-    int RecordCount() {
-        CParaCursor cursor = CursorAt(1);
-        int ordinal = 0;
-        int count = 0;
-        cursor.GetOrdinal(ordinal, count);
-        return count;
-    }
-    const CUndoRecord* Undo() {
-        CParaCursor cursor = Cursor();
-        return dynamic_cast<const CUndoRecord*>(cursor.GetUndoRecord());
-    }
-    bool HasUndo() { return Cursor().HasUndoStep(); }
-    // A range at the start (or end) of the paragraph at the place.
-    std::unique_ptr<CEditRange> EdgeAt(int place, bool atStart) {
-        auto range = RangeAt(place);
-        range->SetToEdge(atStart);
-        return range;
-    }
-    bool Apply(CEditRange& range, int code) {
-        CCommandMessage message(code, nullptr);
-        return range.ApplyEdit(message, m_layout);
-    }
     static CCommandMessage Typed(char16_t c) {
         CCommandMessage message(CMD_INSERT_OBJECT, nullptr);
         message.SetPair(0, CValuePair(c, 0));
@@ -94,8 +40,6 @@ protected:
         EXPECT_EQ(record->GetMaterial()->Count(), 2);
         EXPECT_EQ(std::string(record->GetFirstPosition().GetString()), range->GetPositionText().GetString());
     }
-
-    CRecordingLayout m_layout;
 };
 
 TEST_F(EditRangeApplyTest, PositionTextsPutARangeBackWhereItStood) {

@@ -1,6 +1,7 @@
 #include "document/objects/doc_object.h"
 #include "document/objects/font_request.h"
 #include "document/objects/layout_tags.h"
+#include "document/objects/paragraph.h"
 #include "document/objects/run.h"
 #include "document/objects/tag_handle.h"
 #include "editing/tag_format_state.h"
@@ -227,4 +228,26 @@ TEST_F(TagFormatStateTest, DottedLineStandsOneCaretUnitAbove) {
     EXPECT_EQ(line.mode, COutputDevice::RASTER_COPY_PEN);
     // The tag font was selected first.
     EXPECT_EQ(m_device.m_fontSelections.size(), 1u);
+}
+
+TEST_F(TagFormatStateTest, AParagraphEntersItsEnvironmentsAndThenItsOwnTag) {
+    LoadDefaultStyle();
+    CTagFormatState state(*m_table, m_device, &kEditorA);
+    CParagraph heading;
+    ASSERT_TRUE(heading.SetTag(CTagHandle("section", m_table.get())));
+    state.SetParagraph(&heading);
+    state.SelectTagFont();
+    EXPECT_EQ(LastFont().size, 14);
+    EXPECT_EQ(LastFont().weight, 700);
+
+    // An item of a list inside a list: both levels indent, the body tag keeps the text's font.
+    CParagraph item;
+    ASSERT_TRUE(item.SetTag(CTagHandle("Body Text", m_table.get())));
+    ASSERT_TRUE(item.PushEnvironmentTag(CTagHandle("itemize", m_table.get())));
+    ASSERT_TRUE(item.PushEnvironmentTag(CTagHandle("itemize", m_table.get())));
+    state.SetParagraph(&item);
+    state.SelectTagFont();
+    EXPECT_EQ(LastFont().size, 10);
+    EXPECT_EQ(LastFont().weight, 400);
+    EXPECT_EQ(state.GetSideIndent(false), 5000);
 }
