@@ -51,8 +51,8 @@ bool CEditRange::ApplyEditThrough(CEditRange& end, CCommandMessage& message, CLa
                     std::make_unique<CUndoRecord>(DeletionUndoKind(code), material.Clone(), GetPositionText()), nullptr,
                     nullptr);
             end = *this;
-        } else {
-            // Every deletion code removes a selection over paragraphs alike, as it does within one.
+        } else if (code != CODE_DELETE_TEXT_ITEM) {
+            // Deleting an item is the paragraph's own step; across paragraphs only the delete keys have a road.
             handled = DeleteAcrossParagraphs(end, message, layout, deleted);
             extentKind = 2;
         }

@@ -227,7 +227,20 @@ TEST_P(SelectionDeletionTest, EveryDeletionCodeRemovesASelectionOverParagraphs) 
 
 INSTANTIATE_TEST_SUITE_P(Codes, SelectionDeletionTest,
                          ::testing::Values(DeletionCase{CMD_DELETE_RIGHT, CUndoRecord::UNDO_DELETE_RIGHT, "abcijkl"},
-                                           DeletionCase{CODE_DELETE_TEXT_ITEM, CUndoRecord::UNDO_DELETE_LEFT, "abcjkl"},
                                            DeletionCase{CMD_DELETE_LEFT, CUndoRecord::UNDO_DELETE_LEFT, "abcijkl"}));
+
+using ItemDeletionTest = EditRangeEditFixture;
+
+TEST_F(ItemDeletionTest, AcrossParagraphsChangesNothing) {
+    const std::string first = Body(3);
+    const int records = RecordCount();
+    const auto start = RangeAt(3, 1, "PARA:1,WORD:3");
+    const auto end = RangeAt(5, 1, "PARA:1,WORD:2");
+    CCommandMessage message(CODE_DELETE_TEXT_ITEM, nullptr);
+    EXPECT_FALSE(start->ApplyEditThrough(*end, message, m_layout));
+    EXPECT_EQ(Body(3), first);
+    EXPECT_EQ(RecordCount(), records);
+    EXPECT_EQ(Undo(), nullptr);
+}
 
 } // namespace
