@@ -2,6 +2,7 @@
 
 #include "document/objects/font_request.h"
 #include "document/objects/output_device.h"
+#include "document/objects/paragraph.h"
 #include "document/objects/style_properties.h"
 #include "foundation/char_string.h"
 #include "storage/style_table.h"
@@ -166,6 +167,19 @@ void CTagFormatState::SetParagraph(const CParagraph* paragraph, std::vector<int>
     m_familyKind = 0;
     m_size = 0;
     m_fontDirty = true;
+}
+
+void CTagFormatState::SetParagraph(const CParagraph* paragraph) {
+    if (paragraph == m_paragraph)
+        return;
+    std::vector<int> tags;
+    if (paragraph) {
+        for (int i = 0; i < paragraph->GetEnvironmentTagCount(); ++i)
+            tags.push_back(static_cast<int>(paragraph->GetEnvironmentTag(i)->GetId()));
+        if (paragraph->GetTag())
+            tags.push_back(static_cast<int>(paragraph->GetTag()->GetId()));
+    }
+    SetParagraph(paragraph, std::move(tags));
 }
 
 void CTagFormatState::Invalidate(bool resetStack) {
