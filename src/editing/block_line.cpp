@@ -1,10 +1,10 @@
 #include "editing/block_line.h"
 
+#include "document/objects/format_state.h"
 #include "document/objects/line_metrics.h"
 #include "document/objects/output_device.h"
 #include "editing/edit_range.h"
 #include "editing/selection_region.h"
-#include "editing/tag_format_state.h"
 #include "editing/tex_paragraph.h"
 
 #include <algorithm>
@@ -22,7 +22,7 @@ void CBlockLine::MovePast(DevicePoint& origin, bool across) const {
         origin.y -= GetExtent(false);
 }
 
-void CBlockLine::Draw(CTagFormatState& state, DevicePoint& origin, bool across, const FixRect&, CPageContext*) {
+void CBlockLine::Draw(CFormatState& state, DevicePoint& origin, bool across, const FixRect&, CPageContext*) {
     if (m_start && m_end) {
         state.SetParagraph(m_start->GetParagraph());
         m_start->DrawLine(state, BaselinePoint(origin, across), *m_end);
@@ -30,7 +30,7 @@ void CBlockLine::Draw(CTagFormatState& state, DevicePoint& origin, bool across, 
     MovePast(origin, across);
 }
 
-bool CBlockLine::GetPositionPoint(CEditRange& range, CTagFormatState& state, bool across, DevicePoint& point) {
+bool CBlockLine::GetPositionPoint(CEditRange& range, CFormatState& state, bool across, DevicePoint& point) {
     if (!m_start)
         return false;
     DevicePoint at = BaselinePoint(point, across);
@@ -41,7 +41,7 @@ bool CBlockLine::GetPositionPoint(CEditRange& range, CTagFormatState& state, boo
     return true;
 }
 
-bool CBlockLine::GetCaretRect(CEditRange& range, CTagFormatState& state, bool across, DevicePoint& point, CBox& box) {
+bool CBlockLine::GetCaretRect(CEditRange& range, CFormatState& state, bool across, DevicePoint& point, CBox& box) {
     DevicePoint unused;
     if (!ContainsPosition(range, unused, across)) {
         MovePast(point, across);
@@ -55,7 +55,7 @@ bool CBlockLine::GetCaretRect(CEditRange& range, CTagFormatState& state, bool ac
     return true;
 }
 
-bool CBlockLine::HitTest(CEditRange& range, CTagFormatState& state, DevicePoint point, bool across) {
+bool CBlockLine::HitTest(CEditRange& range, CFormatState& state, DevicePoint point, bool across) {
     if (!m_start || !m_end)
         return false;
     if (across)
@@ -66,7 +66,7 @@ bool CBlockLine::HitTest(CEditRange& range, CTagFormatState& state, DevicePoint 
     return m_start->HitTestLine(range, *m_end, state, LineBox(), point);
 }
 
-bool CBlockLine::PlaceCaretAtX(CEditRange& range, CTagFormatState& state, int32_t x) {
+bool CBlockLine::PlaceCaretAtX(CEditRange& range, CFormatState& state, int32_t x) {
     if (!m_start || !m_end)
         return false;
     int32_t lineX = std::clamp(x - m_xOffset, 0, std::max(m_width, 0));
@@ -74,7 +74,7 @@ bool CBlockLine::PlaceCaretAtX(CEditRange& range, CTagFormatState& state, int32_
     return m_start->HitTestLineAtX(range, *m_end, state, LineBox(), lineX);
 }
 
-int16_t CBlockLine::HitTestRange(CEditRange& range, CEditRange& second, CTagFormatState& state, DevicePoint point,
+int16_t CBlockLine::HitTestRange(CEditRange& range, CEditRange& second, CFormatState& state, DevicePoint point,
                                  bool across) {
     if (!m_start)
         return 0;
@@ -89,8 +89,8 @@ bool CBlockLine::ContainsPosition(const CEditRange& range, DevicePoint&, bool) {
     return range.IsOnLine(*m_start, m_paragraphEnd ? nullptr : m_end.get());
 }
 
-int CBlockLine::StepCaret(CEditRange& range, CTagFormatState& state, bool forward, bool& cannotStep,
-                          bool& leavesForward, bool skipSpaces) {
+int CBlockLine::StepCaret(CEditRange& range, CFormatState& state, bool forward, bool& cannotStep, bool& leavesForward,
+                          bool skipSpaces) {
     cannotStep = false;
     CTexParagraphImpl* paragraph = range.GetParagraph();
     if (!paragraph)
@@ -108,27 +108,27 @@ int CBlockLine::StepCaret(CEditRange& range, CTagFormatState& state, bool forwar
     return 0;
 }
 
-int CBlockLine::MoveCaretLeft(CEditRange& range, CTagFormatState& state, bool& cannotStep, bool& leavesForward,
+int CBlockLine::MoveCaretLeft(CEditRange& range, CFormatState& state, bool& cannotStep, bool& leavesForward,
                               bool skipSpaces) {
     return StepCaret(range, state, false, cannotStep, leavesForward, skipSpaces);
 }
 
-int CBlockLine::MoveCaretRight(CEditRange& range, CTagFormatState& state, bool& cannotStep, bool& leavesForward,
+int CBlockLine::MoveCaretRight(CEditRange& range, CFormatState& state, bool& cannotStep, bool& leavesForward,
                                bool skipSpaces) {
     return StepCaret(range, state, true, cannotStep, leavesForward, skipSpaces);
 }
 
-int CBlockLine::MoveCaretDown(CEditRange& range, CTagFormatState& state, int32_t) {
+int CBlockLine::MoveCaretDown(CEditRange& range, CFormatState& state, int32_t) {
     CTexParagraphImpl* paragraph = range.GetParagraph();
     return paragraph && paragraph->MoveMarkDown(range.GetMark(), state) ? 0 : 1;
 }
 
-int CBlockLine::MoveCaretUp(CEditRange& range, CTagFormatState& state, int32_t) {
+int CBlockLine::MoveCaretUp(CEditRange& range, CFormatState& state, int32_t) {
     CTexParagraphImpl* paragraph = range.GetParagraph();
     return paragraph && paragraph->MoveMarkUp(range.GetMark(), state) ? 0 : 1;
 }
 
-int CBlockLine::MoveCaretToLineEdge(bool atEnd, CEditRange& range, CTagFormatState& state) {
+int CBlockLine::MoveCaretToLineEdge(bool atEnd, CEditRange& range, CFormatState& state) {
     if (m_start && m_end) {
         state.SetParagraph(m_start->GetParagraph());
         m_start->PlaceMarkAtLine(range, *m_end, atEnd, state);
@@ -140,13 +140,13 @@ bool CBlockLine::IsValid() {
     return m_start && m_start->GetParagraph() && m_start->GetParagraph()->IsLineStartValid(m_start->GetLineStart());
 }
 
-bool CBlockLine::IsCurrent(CTagFormatState& state) {
+bool CBlockLine::IsCurrent(CFormatState& state) {
     if (!m_start || !m_start->GetParagraph())
         return false;
     return m_start->GetParagraph()->IsLineUnchanged(m_start->GetLineStart(), m_end ? m_end->GetLineStart() : 0, state);
 }
 
-void CBlockLine::DrawRange(CTagFormatState& state, const CEditRange* caret, bool reversed, const CEditRange& start,
+void CBlockLine::DrawRange(CFormatState& state, const CEditRange* caret, bool reversed, const CEditRange& start,
                            const CEditRange& end, DevicePoint& origin, bool across) {
     DevicePoint top = origin;
     if (!across)
@@ -197,7 +197,7 @@ void CBlockLine::SetParagraphFlags(bool start, bool end) {
     m_paragraphEnd = end;
 }
 
-int CBlockLine::RelayoutInPlace(CTagFormatState& state, int32_t width, uint16_t grid, CLineRelayout& out,
+int CBlockLine::RelayoutInPlace(CFormatState& state, int32_t width, uint16_t grid, CLineRelayout& out,
                                 std::unique_ptr<CDisplayPosition>& end) {
     if (!m_start || !m_end)
         return 1;

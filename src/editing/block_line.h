@@ -13,32 +13,31 @@ struct CLineRelayout;
 // (CDisplayLine is the math display's line record.)
 class CBlockLine : public CDisplayItem {
 public:
-    void Draw(CTagFormatState& state, DevicePoint& origin, bool across, const FixRect& clip,
-              CPageContext* page) override;
-    bool GetPositionPoint(CEditRange& range, CTagFormatState& state, bool across, DevicePoint& point) override;
-    bool GetCaretRect(CEditRange& range, CTagFormatState& state, bool across, DevicePoint& point, CBox& box) override;
+    void Draw(CFormatState& state, DevicePoint& origin, bool across, const FixRect& clip, CPageContext* page) override;
+    bool GetPositionPoint(CEditRange& range, CFormatState& state, bool across, DevicePoint& point) override;
+    bool GetCaretRect(CEditRange& range, CFormatState& state, bool across, DevicePoint& point, CBox& box) override;
     bool CanHoldCaret() const override { return true; }
-    bool HitTest(CEditRange& range, CTagFormatState& state, DevicePoint point, bool across) override;
+    bool HitTest(CEditRange& range, CFormatState& state, DevicePoint point, bool across) override;
     // x is taken relative to the line and kept within its width.
-    bool PlaceCaretAtX(CEditRange& range, CTagFormatState& state, int32_t x) override;
-    int16_t HitTestRange(CEditRange& range, CEditRange& second, CTagFormatState& state, DevicePoint point,
+    bool PlaceCaretAtX(CEditRange& range, CFormatState& state, int32_t x) override;
+    int16_t HitTestRange(CEditRange& range, CEditRange& second, CFormatState& state, DevicePoint point,
                          bool across) override;
     // The last line of a paragraph is open at its end.
     bool ContainsPosition(const CEditRange& range, DevicePoint& point, bool across) override;
-    int MoveCaretLeft(CEditRange& range, CTagFormatState& state, bool& cannotStep, bool& leavesForward,
+    int MoveCaretLeft(CEditRange& range, CFormatState& state, bool& cannotStep, bool& leavesForward,
                       bool skipSpaces) override;
-    int MoveCaretRight(CEditRange& range, CTagFormatState& state, bool& cannotStep, bool& leavesForward,
+    int MoveCaretRight(CEditRange& range, CFormatState& state, bool& cannotStep, bool& leavesForward,
                        bool skipSpaces) override;
     // 1 when the paragraph could not step, else 0.
-    int MoveCaretDown(CEditRange& range, CTagFormatState& state, int32_t goalX) override;
-    int MoveCaretUp(CEditRange& range, CTagFormatState& state, int32_t goalX) override;
-    int MoveCaretToLineEdge(bool atEnd, CEditRange& range, CTagFormatState& state) override;
+    int MoveCaretDown(CEditRange& range, CFormatState& state, int32_t goalX) override;
+    int MoveCaretUp(CEditRange& range, CFormatState& state, int32_t goalX) override;
+    int MoveCaretToLineEdge(bool atEnd, CEditRange& range, CFormatState& state) override;
     // Whether the paragraph still knows the start as a line start.
     bool IsValid() override;
     // Whether the line's content is laid out as it stands for the state's view.
-    bool IsCurrent(CTagFormatState& state) override;
+    bool IsCurrent(CFormatState& state) override;
     // Inverts the rectangles of the selection in the line that the paragraph gives.
-    void DrawRange(CTagFormatState& state, const CEditRange* caret, bool reversed, const CEditRange& start,
+    void DrawRange(CFormatState& state, const CEditRange* caret, bool reversed, const CEditRange& start,
                    const CEditRange& end, DevicePoint& origin, bool across) override;
     bool IntersectsRange(const CEditRange& start, const CEditRange& end) override;
     void SetModeFlag(bool flag) override { m_drawFlag = flag; }
@@ -60,7 +59,7 @@ public:
     // `out`; when the height or depth changed its unchanged widths on the left and right (widthBefore, widthAfter)
     // are 0: the whole line must be drawn again. `end` receives a copy of the line's end. 1 without positions, else
     // whether the paragraph has lines after this one.
-    int RelayoutInPlace(CTagFormatState& state, int32_t width, uint16_t grid, CLineRelayout& out,
+    int RelayoutInPlace(CFormatState& state, int32_t width, uint16_t grid, CLineRelayout& out,
                         std::unique_ptr<CDisplayPosition>& end);
 
 private:
@@ -74,7 +73,7 @@ private:
     // Whether the line meets the selection from start to end.
     bool IsIntersecting(const CEditRange& start, const CEditRange& end) const;
     // One caret step inside the line; whether the range stayed in it.
-    int StepCaret(CEditRange& range, CTagFormatState& state, bool forward, bool& cannotStep, bool& leavesForward,
+    int StepCaret(CEditRange& range, CFormatState& state, bool forward, bool& cannotStep, bool& leavesForward,
                   bool skipSpaces);
 
     bool m_drawFlag = false;

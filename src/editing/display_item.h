@@ -8,9 +8,9 @@
 
 class CDisplayPosition;
 class CEditRange;
+class CFormatState;
 class CPageContext;
 class CParaCursor;
-class CTagFormatState;
 class CTexParagraphImpl;
 
 // What UpdateLastVisible reports to a caller that asks: with `excludePartial` a line crossing the window's bottom
@@ -33,57 +33,54 @@ public:
     virtual ~CDisplayItem() = default;
 
     // Layout from the cursor's paragraph around the range.
-    virtual void Build(CTagFormatState&, CParaCursor&, const CEditRange*, int /*mode*/, bool /*reset*/, CPageContext*) {
-    }
+    virtual void Build(CFormatState&, CParaCursor&, const CEditRange*, int /*mode*/, bool /*reset*/, CPageContext*) {}
     // Draws what meets the clip rectangle with its top-left at the origin, which moves past the item.
-    virtual void Draw(CTagFormatState&, DevicePoint& /*origin*/, bool /*across*/, const FixRect& /*clip*/,
-                      CPageContext*) {}
-    // The point of the range's position: `point` comes in as the item's top-left and is moved to the position.
-    virtual bool GetPositionPoint(CEditRange&, CTagFormatState&, bool /*across*/, DevicePoint& /*point*/) {
-        return false;
+    virtual void Draw(CFormatState&, DevicePoint& /*origin*/, bool /*across*/, const FixRect& /*clip*/, CPageContext*) {
     }
+    // The point of the range's position: `point` comes in as the item's top-left and is moved to the position.
+    virtual bool GetPositionPoint(CEditRange&, CFormatState&, bool /*across*/, DevicePoint& /*point*/) { return false; }
     // The caret's base point and box when the range lies in the item; else the point moves past it.
-    virtual bool GetCaretRect(CEditRange&, CTagFormatState&, bool /*across*/, DevicePoint& /*point*/, CBox& /*box*/) {
+    virtual bool GetCaretRect(CEditRange&, CFormatState&, bool /*across*/, DevicePoint& /*point*/, CBox& /*box*/) {
         return false;
     }
     virtual uint16_t GetCaretPlacement(const CEditRange&, DevicePoint& /*point*/, CBox& /*box*/) { return 0; }
     virtual bool CanHoldCaret() const { return false; }
     CBox GetBox() const { return {m_spaceAbove + m_height, m_spaceBelow + m_depth, m_width}; }
     // Places the range at the point (relative to the item's top-left).
-    virtual bool HitTest(CEditRange&, CTagFormatState&, DevicePoint /*point*/, bool /*across*/) { return false; }
-    virtual bool PlaceCaretAtX(CEditRange&, CTagFormatState&, int32_t /*x*/) { return false; }
-    virtual int16_t HitTestRange(CEditRange&, CEditRange& /*second*/, CTagFormatState&, DevicePoint /*point*/,
+    virtual bool HitTest(CEditRange&, CFormatState&, DevicePoint /*point*/, bool /*across*/) { return false; }
+    virtual bool PlaceCaretAtX(CEditRange&, CFormatState&, int32_t /*x*/) { return false; }
+    virtual int16_t HitTestRange(CEditRange&, CEditRange& /*second*/, CFormatState&, DevicePoint /*point*/,
                                  bool /*across*/) {
         return 0;
     }
     virtual bool ContainsPosition(const CEditRange&, DevicePoint& /*point*/, bool /*across*/) { return false; }
     // One caret step inside the item; 0 when the range stayed in it, 1 when it would leave it.
-    virtual int MoveCaretLeft(CEditRange&, CTagFormatState&, bool& /*cannotStep*/, bool& /*leavesForward*/,
+    virtual int MoveCaretLeft(CEditRange&, CFormatState&, bool& /*cannotStep*/, bool& /*leavesForward*/,
                               bool /*skipSpaces*/) {
         return 0;
     }
-    virtual int MoveCaretRight(CEditRange&, CTagFormatState&, bool& /*cannotStep*/, bool& /*leavesForward*/,
+    virtual int MoveCaretRight(CEditRange&, CFormatState&, bool& /*cannotStep*/, bool& /*leavesForward*/,
                                bool /*skipSpaces*/) {
         return 0;
     }
-    virtual int MoveCaretDown(CEditRange&, CTagFormatState&, int32_t /*goalX*/) { return 0; }
-    virtual int MoveCaretUp(CEditRange&, CTagFormatState&, int32_t /*goalX*/) { return 0; }
-    virtual int MoveCaretToLineEdge(bool /*atEnd*/, CEditRange&, CTagFormatState&) { return 0; }
-    virtual bool ScrollBack(CTagFormatState&, CParaCursor&, DevicePoint& /*origin*/, int /*type*/, int /*count*/) {
+    virtual int MoveCaretDown(CEditRange&, CFormatState&, int32_t /*goalX*/) { return 0; }
+    virtual int MoveCaretUp(CEditRange&, CFormatState&, int32_t /*goalX*/) { return 0; }
+    virtual int MoveCaretToLineEdge(bool /*atEnd*/, CEditRange&, CFormatState&) { return 0; }
+    virtual bool ScrollBack(CFormatState&, CParaCursor&, DevicePoint& /*origin*/, int /*type*/, int /*count*/) {
         return false;
     }
-    virtual bool ScrollForward(CTagFormatState&, CParaCursor&, DevicePoint& /*origin*/, int /*type*/, int /*count*/) {
+    virtual bool ScrollForward(CFormatState&, CParaCursor&, DevicePoint& /*origin*/, int /*type*/, int /*count*/) {
         return false;
     }
-    virtual int Relayout(CTagFormatState&, const CEditRange& /*start*/, const CEditRange& /*end*/, int& /*flags*/,
+    virtual int Relayout(CFormatState&, const CEditRange& /*start*/, const CEditRange& /*end*/, int& /*flags*/,
                          DevicePoint& /*origin*/) {
         return 0;
     }
-    virtual int RelayoutStale(CTagFormatState&, int /*flags*/, DevicePoint& /*origin*/) { return 0; }
+    virtual int RelayoutStale(CFormatState&, int /*flags*/, DevicePoint& /*origin*/) { return 0; }
     virtual bool IsValid() { return true; }
-    virtual bool IsCurrent(CTagFormatState&) { return true; }
+    virtual bool IsCurrent(CFormatState&) { return true; }
     virtual bool HasPendingRedraw() const { return false; }
-    virtual bool Refresh(int /*reason*/, CTagFormatState&, CParaCursor&, const FixRect& /*update*/) { return false; }
+    virtual bool Refresh(int /*reason*/, CFormatState&, CParaCursor&, const FixRect& /*update*/) { return false; }
     virtual const CDisplayPosition* GetFirstVisiblePosition(bool /*atEnd*/) const { return nullptr; }
     virtual const CDisplayPosition* GetLastVisiblePosition(bool /*includePartial*/) const { return nullptr; }
     virtual bool IsPositionVisible(const CEditRange&) { return false; }
@@ -91,9 +88,8 @@ public:
     virtual void UpdateLastVisible(CVisibleReport*) {}
     // Inverts the part of the item that the selection from start to end changes: the caret range (or null) is the
     // end the selection was drawn to before, `reversed` whether the selection runs backward.
-    virtual void DrawRange(CTagFormatState&, const CEditRange* /*caret*/, bool /*reversed*/,
-                           const CEditRange& /*start*/, const CEditRange& /*end*/, DevicePoint& /*origin*/,
-                           bool /*across*/) {}
+    virtual void DrawRange(CFormatState&, const CEditRange* /*caret*/, bool /*reversed*/, const CEditRange& /*start*/,
+                           const CEditRange& /*end*/, DevicePoint& /*origin*/, bool /*across*/) {}
     virtual bool IntersectsRange(const CEditRange& /*start*/, const CEditRange& /*end*/) { return false; }
     virtual void SetModeFlag(bool) {}
 
@@ -116,7 +112,7 @@ public:
     virtual int32_t GetLayoutExtent() const { return 0; }
     virtual bool EndsPage() const { return false; }
     virtual void SetEndsPage(bool) {}
-    virtual bool EnsureCaretVisible(CEditRange&, CTagFormatState&) { return false; }
+    virtual bool EnsureCaretVisible(CEditRange&, CFormatState&) { return false; }
     virtual const CDisplayPosition* GetStartPosition() const { return nullptr; }
     virtual const CDisplayPosition* GetEndPosition() const { return nullptr; }
     virtual CTexParagraphImpl* GetParagraph() const { return nullptr; }

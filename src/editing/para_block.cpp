@@ -1,5 +1,6 @@
 #include "editing/para_block.h"
 
+#include "document/objects/format_state.h"
 #include "document/objects/line_metrics.h"
 #include "document/objects/output_device.h"
 #include "document/objects/style_properties.h"
@@ -8,7 +9,6 @@
 #include "editing/edit_range.h"
 #include "editing/page_context.h"
 #include "editing/paragraph_format.h"
-#include "editing/tag_format_state.h"
 #include "editing/tex_paragraph.h"
 #include "foundation/message_service.h"
 #include "storage/para_cursor.h"
@@ -33,7 +33,7 @@ public:
 };
 
 // A tag property of the tags in force (or the table's default); 0 when neither sets it.
-int32_t TagProperty(CTagFormatState& state, int property) {
+int32_t TagProperty(CFormatState& state, int property) {
     int32_t value = 0;
     if (!state.GetStyleTable()->GetTagProperty(state.GetCurrentTag(), property, value, 0, true))
         value = 0;
@@ -44,7 +44,7 @@ int32_t TagProperty(CTagFormatState& state, int property) {
 
 CParaBlock::CParaBlock(LayoutKey editor, int editorId) : m_editor(editor), m_editorId(editorId) {}
 
-void CParaBlock::ReadParagraphFormat(CTagFormatState& state, CParagraphFormat& format, const CPageContext* page) const {
+void CParaBlock::ReadParagraphFormat(CFormatState& state, CParagraphFormat& format, const CPageContext* page) const {
     format = CParagraphFormat();
     COutputDevice& device = *state.GetOutputDevice();
     const auto scaled = [&](int property) { return device.ScaleToDevice(m_editor, TagProperty(state, property)); };
@@ -61,7 +61,7 @@ void CParaBlock::ReadParagraphFormat(CTagFormatState& state, CParagraphFormat& f
     format.spaceBefore = std::max(format.spaceBefore, format.lineSpace);
 }
 
-bool CParaBlock::LayoutOneLine(CBlockLine& line, CTagFormatState& state, CDisplayPosition& start, int32_t rightEdge,
+bool CParaBlock::LayoutOneLine(CBlockLine& line, CFormatState& state, CDisplayPosition& start, int32_t rightEdge,
                                int32_t leftEdge, bool& firstLine) {
     CTexParagraphImpl* paragraph = start.GetParagraph();
     state.SetParagraph(paragraph);
@@ -82,7 +82,7 @@ bool CParaBlock::LayoutOneLine(CBlockLine& line, CTagFormatState& state, CDispla
     return more;
 }
 
-void CParaBlock::LayoutParagraph(CTagFormatState& state, CParaCursor& cursor, int placement, int32_t& runningHeight,
+void CParaBlock::LayoutParagraph(CFormatState& state, CParaCursor& cursor, int placement, int32_t& runningHeight,
                                  bool reset, CPageContext* page, const CEditRange* startRange, int startMode) {
     CBusyScope busy;
     auto* paragraph = dynamic_cast<CTexParagraphImpl*>(cursor.GetParagraph());
@@ -100,7 +100,8 @@ void CParaBlock::LayoutParagraph(CTagFormatState& state, CParaCursor& cursor, in
     const CEditRange* holding =
         startMode == START_AT_RANGE_LINE && startRange && startRange->GetParagraph() == paragraph ? startRange
                                                                                                   : nullptr;
-    CDisplayPosition start(paragraph, &cursor, paragraph->NewLineStart(0, false), m_editorId);
+    const CEditRange atStart(&cursor, paragraph, m_editorId);
+    CDisplayPosition start(atStart, false);
     if (placement == PLACE_AT_HEAD) {
         if (m_lines.GetCount() == 0)
             placement = PLACE_AT_END;

@@ -35,7 +35,7 @@ public:
 
     // Lays the document out from the cursor's paragraph until the window is full; the first visible line is the
     // first that holds the range. In mode START_AT_RANGE_LINE the first paragraph is laid out from the range's line.
-    void Build(CTagFormatState& state, CParaCursor& cursor, const CEditRange* range, int mode, bool reset,
+    void Build(CFormatState& state, CParaCursor& cursor, const CEditRange* range, int mode, bool reset,
                CPageContext* page) override;
     void SetGrid(uint16_t grid) override { m_grid = grid; }
     // From the first visible line, the lines' extents are summed: the last visible line is the first whose sum
@@ -45,13 +45,13 @@ public:
     void SetModeFlag(bool across) override { m_across = across; }
 
     // Lays out the lines of the cursor's paragraph; `runningHeight` grows by their heights and depths.
-    void LayoutParagraph(CTagFormatState& state, CParaCursor& cursor, int placement, int32_t& runningHeight, bool reset,
+    void LayoutParagraph(CFormatState& state, CParaCursor& cursor, int placement, int32_t& runningHeight, bool reset,
                          CPageContext* page, const CEditRange* startRange, int startMode);
     // Lays one line out from `start`, which then moves to the line's end. Whether the paragraph has more lines.
-    bool LayoutOneLine(CBlockLine& line, CTagFormatState& state, CDisplayPosition& start, int32_t rightEdge,
+    bool LayoutOneLine(CBlockLine& line, CFormatState& state, CDisplayPosition& start, int32_t rightEdge,
                        int32_t leftEdge, bool& firstLine);
     // The current paragraph's format; with a page context that formats pages, only alignment and line space.
-    void ReadParagraphFormat(CTagFormatState& state, CParagraphFormat& format, const CPageContext* page) const;
+    void ReadParagraphFormat(CFormatState& state, CParagraphFormat& format, const CPageContext* page) const;
     // Recounts the document's paragraphs before the first visible line's and after the visible lines'.
     void CountParagraphsAround();
     // The scroll bar's estimate, each paragraph not laid out counting as LINES_PER_PARAGRAPH lines: the position of

@@ -24,7 +24,7 @@ int CParaBlock::FindLineOf(const CEditRange& range) {
     return -1;
 }
 
-void CParaBlock::Build(CTagFormatState& state, CParaCursor& cursor, const CEditRange* range, int mode, bool reset,
+void CParaBlock::Build(CFormatState& state, CParaCursor& cursor, const CEditRange* range, int mode, bool reset,
                        CPageContext* page) {
     if (!range)
         return;

@@ -4,6 +4,7 @@
 #include "document/objects/output_device.h"
 #include "document/objects/paragraph.h"
 #include "document/objects/style_properties.h"
+#include "document/objects/tag_handle.h"
 #include "foundation/char_string.h"
 #include "storage/style_table.h"
 
@@ -170,14 +171,12 @@ void CTagFormatState::SetParagraph(const CParagraph* paragraph, std::vector<int>
 }
 
 void CTagFormatState::SetParagraph(const CParagraph* paragraph) {
-    if (paragraph == m_paragraph)
-        return;
     std::vector<int> tags;
     if (paragraph) {
         for (int i = 0; i < paragraph->GetEnvironmentTagCount(); ++i)
             tags.push_back(static_cast<int>(paragraph->GetEnvironmentTag(i)->GetId()));
-        if (paragraph->GetTag())
-            tags.push_back(static_cast<int>(paragraph->GetTag()->GetId()));
+        if (const CTagHandle* tag = paragraph->GetTag())
+            tags.push_back(static_cast<int>(tag->GetId()));
     }
     SetParagraph(paragraph, std::move(tags));
 }

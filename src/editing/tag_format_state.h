@@ -39,8 +39,8 @@ public:
     // Makes the paragraph's tags (outermost first, its own tag last) the base of the tags in force when the paragraph
     // differs from the current one; the stored kinds are forgotten and the font must be selected again.
     void SetParagraph(const CParagraph* paragraph, std::vector<int> tags);
-    // The same with the paragraph's own tags: its environment tags and its tag.
-    void SetParagraph(const CParagraph* paragraph);
+    // The same with the paragraph's own tags: its environment tags, outermost first, then its tag.
+    void SetParagraph(const CParagraph* paragraph) override;
     const CParagraph* GetParagraph() const { return m_paragraph; }
     void Invalidate(bool resetStack) override;
     // A dotted line of width 1 in the default text colour, one caret unit above the point.

@@ -23,6 +23,7 @@ TEST_F(ParaBlockLayout, BodyTextStartsAtTheFirstIndentAndGoesOnAtTheFollowIndent
     ASSERT_GE(Append(1), 3);
     EXPECT_EQ(Line(0).GetXOffset(), Points(15));
     EXPECT_TRUE(Line(0).IsParagraphStart());
+    EXPECT_TRUE(Line(0).IsLaidOut());
     for (int index = 1; index < LineCount(); ++index) {
         EXPECT_EQ(Line(index).GetXOffset(), 0) << index;
         EXPECT_FALSE(Line(index).IsParagraphStart()) << index;

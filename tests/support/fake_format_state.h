@@ -21,10 +21,12 @@ public:
     bool GetPageText(int, CCharString&) const override { return false; }
     int32_t GetSideIndent(bool) const override { return 0; }
     void Invalidate(bool resetStack) override { m_stackResets += resetStack ? 1 : 0; }
+    void SetParagraph(const CParagraph* paragraph) override { m_paragraph = paragraph; }
 
     LayoutKey m_view;
     uint32_t m_flags = 0;
     uint16_t m_currentTag = 0;
     // How often the tags in force went back to the paragraph's.
     int m_stackResets = 0;
+    const CParagraph* m_paragraph = nullptr;
 };

@@ -31,6 +31,8 @@ public:
     int32_t GetSideIndent(bool right) const override;
     // The font is selected again at the next request; there is no stack of tags to reset.
     void Invalidate(bool) override { m_dirty = true; }
+    // Layout tests set the current tag themselves.
+    void SetParagraph(const CParagraph*) override {}
 
     uint32_t m_flags = 0;
     uint16_t m_currentTag = 0;

@@ -9,6 +9,7 @@
 
 class CCharString;
 class COutputDevice;
+class CParagraph;
 class CStyleTable;
 
 // The formatting state that every measuring, drawing and hit-testing call receives: the layout in progress (its view
@@ -48,6 +49,8 @@ public:
     // The font must be selected again; with the flag the tags in force go back to the paragraph's (after its tags
     // changed).
     virtual void Invalidate(bool resetStack) = 0;
+    // Makes the paragraph's tags (or none) the base of the tags in force, when it is not the current paragraph.
+    virtual void SetParagraph(const CParagraph* paragraph) = 0;
 
     // The editor's pending input mode (the edit context's PENDING_* bits) and the tag a pending tagged run takes:
     // what the next typed object becomes. Edits lend them to the objects for one command.
