@@ -33,6 +33,7 @@ void CBlockLine::Draw(CFormatState& state, DevicePoint& origin, bool across, con
 bool CBlockLine::GetPositionPoint(CEditRange& range, CFormatState& state, bool across, DevicePoint& point) {
     if (!m_start)
         return false;
+    state.SetParagraph(m_start->GetParagraph());
     DevicePoint at = BaselinePoint(point, across);
     CBox box;
     if (m_start->GetCaretGeometry(range, state, at, LineBox(), box) != 0)
@@ -95,6 +96,7 @@ int CBlockLine::StepCaret(CEditRange& range, CFormatState& state, bool forward, 
     CTexParagraphImpl* paragraph = range.GetParagraph();
     if (!paragraph)
         return 1;
+    state.SetParagraph(paragraph);
     CEditRange stepped(range);
     int direction = 0;
     const bool moved = forward ? paragraph->MoveMarkForward(stepped.GetMark(), &state, direction, skipSpaces)
@@ -119,13 +121,20 @@ int CBlockLine::MoveCaretRight(CEditRange& range, CFormatState& state, bool& can
 }
 
 int CBlockLine::MoveCaretDown(CEditRange& range, CFormatState& state, int32_t) {
-    CTexParagraphImpl* paragraph = range.GetParagraph();
-    return paragraph && paragraph->MoveMarkDown(range.GetMark(), state) ? 0 : 1;
+    return StepVertically(range, state, false);
 }
 
 int CBlockLine::MoveCaretUp(CEditRange& range, CFormatState& state, int32_t) {
+    return StepVertically(range, state, true);
+}
+
+int CBlockLine::StepVertically(CEditRange& range, CFormatState& state, bool up) {
     CTexParagraphImpl* paragraph = range.GetParagraph();
-    return paragraph && paragraph->MoveMarkUp(range.GetMark(), state) ? 0 : 1;
+    if (!paragraph)
+        return 1;
+    state.SetParagraph(paragraph);
+    const int mark = range.GetMark();
+    return (up ? paragraph->MoveMarkUp(mark, state) : paragraph->MoveMarkDown(mark, state)) ? 0 : 1;
 }
 
 int CBlockLine::MoveCaretToLineEdge(bool atEnd, CEditRange& range, CFormatState& state) {

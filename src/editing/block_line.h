@@ -72,7 +72,9 @@ private:
     void MovePast(DevicePoint& origin, bool across) const;
     // Whether the line meets the selection from start to end.
     bool IsIntersecting(const CEditRange& start, const CEditRange& end) const;
-    // One caret step inside the line; whether the range stayed in it.
+    // The paragraph's step of the range between the rows or scripts of a structure; 1 when it could not step.
+    int StepVertically(CEditRange& range, CFormatState& state, bool up);
+    // One caret step: 0 when it stays in the line (the range takes it), 1 when it leaves (the range stays).
     int StepCaret(CEditRange& range, CFormatState& state, bool forward, bool& cannotStep, bool& leavesForward,
                   bool skipSpaces);
 
