@@ -10,6 +10,7 @@
 
 class CByteBuffer;
 class CCommandMessage;
+class CDisplayPosition;
 class CFormatState;
 class CInputState;
 class CLayoutUpdates;
@@ -27,6 +28,9 @@ public:
     CEditRange(const CParaCursor* cursor, CTexParagraphImpl* paragraph, int editorId);
     // The same cursor, paragraph and editor, with a copy of the other's mark.
     CEditRange(const CEditRange& other);
+    // At a line boundary of the display: the position's paragraph and editor, a new mark at its line start
+    // (edit_range_lines.cpp).
+    explicit CEditRange(const CDisplayPosition& position);
     // Binds like Set with a copy of the other's mark, and takes a copy of its kept mark state.
     CEditRange& operator=(const CEditRange& other);
     ~CEditRange() override;
@@ -47,6 +51,17 @@ public:
     static bool IsBefore(const CEditRange& a, const CEditRange& b);
     static bool IsAtOrBefore(const CEditRange& a, const CEditRange& b);
     bool IsAtOrBeforeRange(const CRegisteredRange& other) const override;
+
+    // Against the display's line boundaries (edit_range_lines.cpp). A position in another paragraph than the
+    // range's is compared by records, and names no line start to the paragraph.
+    bool IsAtOrBeforePosition(const CDisplayPosition& position) const;
+    bool IsOnLine(const CDisplayPosition& start, const CDisplayPosition* end) const;
+    bool IsBeforeLineStart(const CDisplayPosition& position) const;
+    // Binds the range to the position's paragraph with a new mark at its start, unless it stands there already.
+    void MoveToParagraphOf(const CDisplayPosition& position);
+    // The mark to the line's start (stepped into the line to `end` when the start lies before it), the range first
+    // moving into the start's paragraph, or into the end's when that is another one. The content's child count.
+    int SetToLineStart(const CDisplayPosition& start, const CDisplayPosition* end);
 
     // Position texts (edit_range_position.cpp): "0x" and four hexadecimal digits giving the length of the record's
     // reference text, that text, then the mark's named text. Setting from one is refused for 6 characters or fewer

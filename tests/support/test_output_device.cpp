@@ -486,3 +486,102 @@ int32_t CTestOutputDevice::DeviceToPoints(LayoutKey, int32_t deviceValue) {
 int32_t CTestOutputDevice::ScaleToDevice(LayoutKey, int32_t value) {
     return FixMulDiv(value, m_scale, FIX_ONE);
 }
+
+CDrawCall& CTestOutputDevice::RecordWindow(CDrawCall::Kind kind, LayoutKey view, DevicePoint position,
+                                           DevicePoint end) {
+    CDrawCall& call = Record(kind, 0);
+    call.view = view;
+    call.position = position;
+    call.end = end;
+    return call;
+}
+
+void CTestOutputDevice::InvertArea(LayoutKey view, DevicePoint corner1, DevicePoint corner2) {
+    RecordWindow(CDrawCall::INVERT_AREA, view, corner1, corner2);
+}
+
+void CTestOutputDevice::ScrollArea(LayoutKey view, DevicePoint corner1, DevicePoint corner2, int32_t dx, int32_t dy,
+                                   bool whole) {
+    CDrawCall& call = RecordWindow(CDrawCall::SCROLL_AREA, view, corner1, corner2);
+    call.first = dx;
+    call.second = dy;
+    call.thick = whole;
+}
+
+void CTestOutputDevice::InvalidateAll(LayoutKey view) {
+    RecordWindow(CDrawCall::INVALIDATE_ALL, view);
+}
+
+void CTestOutputDevice::UpdateWindow(LayoutKey view) {
+    RecordWindow(CDrawCall::UPDATE_WINDOW, view);
+}
+
+void CTestOutputDevice::SetBackgroundColor(LayoutKey view, int32_t colour) {
+    RecordWindow(CDrawCall::SET_BACKGROUND, view).colour = static_cast<uint32_t>(colour);
+}
+
+void CTestOutputDevice::RestoreBackgroundColor(LayoutKey view) {
+    RecordWindow(CDrawCall::RESTORE_BACKGROUND, view);
+}
+
+bool CTestOutputDevice::ScrollHorizontally(LayoutKey view, int kind, int32_t position) {
+    CDrawCall& call = RecordWindow(CDrawCall::SCROLL_HORIZONTALLY, view);
+    call.mode = kind;
+    call.first = position;
+    return m_scrollsHorizontally;
+}
+
+void CTestOutputDevice::SetScrollPosition(LayoutKey view, bool vertical, int32_t position) {
+    CDrawCall& call = RecordWindow(CDrawCall::SET_SCROLL_POSITION, view);
+    call.mode = vertical ? 1 : 0;
+    call.first = position;
+}
+
+void CTestOutputDevice::MakeCaret(LayoutKey view, int32_t height) {
+    RecordWindow(CDrawCall::MAKE_CARET, view).mode = height;
+    m_caretSize.height = height;
+}
+
+void CTestOutputDevice::ShowCaretAt(LayoutKey view, DevicePoint point) {
+    RecordWindow(CDrawCall::SHOW_CARET, view, point);
+}
+
+void CTestOutputDevice::HideCaret(LayoutKey view) {
+    RecordWindow(CDrawCall::HIDE_CARET, view);
+}
+
+void CTestOutputDevice::ShowMark(LayoutKey view, DevicePoint point, DeviceSize size) {
+    RecordWindow(CDrawCall::SHOW_MARK, view, point, {size.width, size.height});
+    ++m_markCount;
+}
+
+int CTestOutputDevice::HideMark(LayoutKey view) {
+    RecordWindow(CDrawCall::HIDE_MARK, view);
+    if (m_markCount > 0)
+        --m_markCount;
+    return m_markCount;
+}
+
+void CTestOutputDevice::RestoreMark(LayoutKey view) {
+    RecordWindow(CDrawCall::RESTORE_MARK, view);
+}
+
+void CTestOutputDevice::SetMarkCount(int count) {
+    RecordWindow(CDrawCall::SET_MARK_COUNT, nullptr).mode = count;
+    m_markCount = count;
+}
+
+int CTestOutputDevice::SetCursorShape(LayoutKey view, int kind) {
+    RecordWindow(CDrawCall::SET_CURSOR_SHAPE, view).mode = kind;
+    const int previous = m_cursorShape;
+    m_cursorShape = kind;
+    return previous;
+}
+
+void CTestOutputDevice::StopAutoScroll() {
+    RecordWindow(CDrawCall::STOP_AUTO_SCROLL, nullptr);
+}
+
+void CTestOutputDevice::PlaceCompositionWindow(LayoutKey view, DevicePoint point) {
+    RecordWindow(CDrawCall::PLACE_COMPOSITION_WINDOW, view, point);
+}

@@ -22,15 +22,38 @@ struct CDrawCall {
         MOVE_TO,
         LINE_TO,
         POLYLINE,
+        // The window operations.
+        INVERT_AREA,
+        SCROLL_AREA,
+        INVALIDATE_ALL,
+        UPDATE_WINDOW,
+        SET_BACKGROUND,
+        RESTORE_BACKGROUND,
+        SCROLL_HORIZONTALLY,
+        SET_SCROLL_POSITION,
+        MAKE_CARET,
+        SHOW_CARET,
+        HIDE_CARET,
+        SHOW_MARK,
+        HIDE_MARK,
+        RESTORE_MARK,
+        SET_MARK_COUNT,
+        SET_CURSOR_SHAPE,
+        STOP_AUTO_SCROLL,
+        PLACE_COMPOSITION_WINDOW,
     };
 
     Kind kind = RUN;
+    // The editor of a window operation.
+    LayoutKey view = nullptr;
     FontHandle font = 0;
     // The text drawn; 8-bit texts widened byte by byte.
     std::u16string text;
-    // Where it was drawn (DrawFrameBox: x only; FillBackground: the top-left corner).
+    // Where it was drawn (DrawFrameBox: x only; FillBackground: the top-left corner; the window operations: the
+    // first corner or the point).
     DevicePoint position;
-    // FillBackground: the bottom-right corner.
+    // FillBackground: the bottom-right corner; INVERT_AREA, SCROLL_AREA: the second corner; SCROLL_AREA: dx, dy in
+    // `first` and `second`, `thick` for the whole client area; SHOW_MARK: the size as (width, height).
     DevicePoint end;
     // FILL_BOX, FRAME_BOX, NARROW_TEXT, SPACE_MARKER: the box.
     CBox box;
@@ -41,7 +64,9 @@ struct CDrawCall {
     std::vector<DevicePoint> points;
     COutputDevice::PenRecord pen;
     // RUN, UNITS: option; NARROW_TEXT, FILL_BOX: mode; RULE: flags; SPACE_MARKER: space type; LINE_TO: style;
-    // POLYLINE: the raster operation.
+    // POLYLINE: the raster operation; SCROLL_HORIZONTALLY: the kind, with the position in `first`;
+    // SET_SCROLL_POSITION: 1 vertical, 0 horizontal, with the position in `first`; MAKE_CARET: the height;
+    // SET_MARK_COUNT: the count; SET_CURSOR_SHAPE: the kind; SET_BACKGROUND: the colour in `colour`.
     int mode = 0;
     uint32_t colour = 0;
     bool thick = false;
@@ -127,6 +152,38 @@ public:
     void DrawPolyline(LayoutKey view, int count, const DevicePoint* points, const PenRecord& pen, int rasterCode,
                       bool joined) override;
 
+    // The window operations are recorded in m_draws with the other calls, in order; the queries answer from the
+    // fields below.
+    void InvertArea(LayoutKey view, DevicePoint corner1, DevicePoint corner2) override;
+    void ScrollArea(LayoutKey view, DevicePoint corner1, DevicePoint corner2, int32_t dx, int32_t dy,
+                    bool whole) override;
+    void InvalidateAll(LayoutKey view) override;
+    void UpdateWindow(LayoutKey view) override;
+    void SetBackgroundColor(LayoutKey view, int32_t colour) override;
+    void RestoreBackgroundColor(LayoutKey view) override;
+    // Answers m_scrollsHorizontally.
+    bool ScrollHorizontally(LayoutKey view, int kind, int32_t position) override;
+    void SetScrollPosition(LayoutKey view, bool vertical, int32_t position) override;
+    // The caret's height becomes that of m_caretSize.
+    void MakeCaret(LayoutKey view, int32_t height) override;
+    void ShowCaretAt(LayoutKey view, DevicePoint point) override;
+    void HideCaret(LayoutKey view) override;
+    DeviceSize GetCaretSize(LayoutKey) override { return m_caretSize; }
+    // Showing raises m_markCount, hiding lowers it while it is above 0.
+    void ShowMark(LayoutKey view, DevicePoint point, DeviceSize size) override;
+    int HideMark(LayoutKey view) override;
+    void RestoreMark(LayoutKey view) override;
+    bool IsMarkShown() override { return m_markCount > 0; }
+    void SetMarkCount(int count) override;
+    // Answers the kind set before (m_cursorShape) and keeps the new one.
+    int SetCursorShape(LayoutKey view, int kind) override;
+    void StopAutoScroll() override;
+    void PlaceCompositionWindow(LayoutKey view, DevicePoint point) override;
+    bool GetMousePosition(LayoutKey, DevicePoint& point) override {
+        point = m_mousePosition;
+        return true;
+    }
+
     struct FontSelection {
         LayoutKey view = nullptr;
         std::string face;
@@ -144,8 +201,14 @@ public:
     bool m_showInvisibles = false;
     uint32_t m_displayFlags = 0;
     int32_t m_scale = 65536;
+    bool m_scrollsHorizontally = false;
+    DeviceSize m_caretSize{1, 0};
+    int m_markCount = 0;
+    int m_cursorShape = 0;
+    DevicePoint m_mousePosition;
 
 private:
     // A new record of the call at the end of m_draws.
     CDrawCall& Record(CDrawCall::Kind kind, FontHandle font);
+    CDrawCall& RecordWindow(CDrawCall::Kind kind, LayoutKey view, DevicePoint position = {}, DevicePoint end = {});
 };

@@ -18,3 +18,11 @@ struct DevicePoint {
 
     friend bool operator==(const DevicePoint&, const DevicePoint&) = default;
 };
+
+// A width and a height in device units.
+struct DeviceSize {
+    int32_t width = 0;
+    int32_t height = 0;
+
+    friend bool operator==(const DeviceSize&, const DeviceSize&) = default;
+};

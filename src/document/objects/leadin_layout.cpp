@@ -256,7 +256,8 @@ void CLeadin::PlaceLevels(int n, CFormatState& state, CLeadinBox& record) {
         device->GetLineMetrics(joined, key, state.GetCurrentFont(), false);
     }
     const CLeadinLevelBox& innermost = *boxes[static_cast<size_t>(n - 1)];
-    const int32_t textStart = state.GetSideIndent(true) + innermost.m_gap;
+    // The text starts at the paragraph's left indentation, where its other lines stand: the labels hang left of it.
+    const int32_t textStart = state.GetSideIndent(false) + innermost.m_gap;
     const int32_t unit = Scaled(state, 1);
     int32_t rightSpace = innermost.m_rightSpace;
     int32_t gap = innermost.m_gap;

@@ -155,6 +155,43 @@ public:
     virtual void DrawPolyline(LayoutKey view, int count, const DevicePoint* points, const PenRecord& pen,
                               int rasterCode, bool joined) = 0;
 
+    // The window of the view the editor draws in. Corners are two opposite corners of a rectangle in device units.
+    // InvertArea inverts the rectangle (a selection's highlight); ScrollArea moves what the rectangle shows by dx, dy
+    // (`whole`: the whole client area with it); InvalidateAll marks the editor's whole area for repainting and
+    // UpdateWindow repaints what is marked at once.
+    virtual void InvertArea(LayoutKey view, DevicePoint corner1, DevicePoint corner2) = 0;
+    virtual void ScrollArea(LayoutKey view, DevicePoint corner1, DevicePoint corner2, int32_t dx, int32_t dy,
+                            bool whole) = 0;
+    virtual void InvalidateAll(LayoutKey view) = 0;
+    virtual void UpdateWindow(LayoutKey view) = 0;
+    // The background colour the editor draws on (a negative colour: none), and the view's own again.
+    virtual void SetBackgroundColor(LayoutKey view, int32_t colour) = 0;
+    virtual void RestoreBackgroundColor(LayoutKey view) = 0;
+    // Scrolls horizontally by a kind of step (0-4) or to the position; whether it scrolled.
+    virtual bool ScrollHorizontally(LayoutKey view, int kind, int32_t position) = 0;
+    // Moves the vertical (or horizontal) scroll bar's thumb to the position.
+    virtual void SetScrollPosition(LayoutKey view, bool vertical, int32_t position) = 0;
+    // The caret: made of the height, shown with its base at the point, hidden; its size.
+    virtual void MakeCaret(LayoutKey view, int32_t height) = 0;
+    virtual void ShowCaretAt(LayoutKey view, DevicePoint point) = 0;
+    virtual void HideCaret(LayoutKey view) = 0;
+    virtual DeviceSize GetCaretSize(LayoutKey view) = 0;
+    // The inverted mark (the drop point of a drag): shown at the point with the size, hidden (answering the new show
+    // count), shown again where it was; whether it is shown (show count above 0), and the show count set.
+    virtual void ShowMark(LayoutKey view, DevicePoint point, DeviceSize size) = 0;
+    virtual int HideMark(LayoutKey view) = 0;
+    virtual void RestoreMark(LayoutKey view) = 0;
+    virtual bool IsMarkShown() = 0;
+    virtual void SetMarkCount(int count) = 0;
+    // The mouse cursor's shape (kind 0-13); the kind it had.
+    virtual int SetCursorShape(LayoutKey view, int kind) = 0;
+    // Ends the scrolling that dragging beyond the window runs.
+    virtual void StopAutoScroll() = 0;
+    // Places an input method's composition window at the point.
+    virtual void PlaceCompositionWindow(LayoutKey view, DevicePoint point) = 0;
+    // The mouse position in device units; false when it cannot be read.
+    virtual bool GetMousePosition(LayoutKey view, DevicePoint& point) = 0;
+
     // The render state of the device context the editor draws on, which holds its entry; null when none does, and the
     // operations below then answer as for an editor at the origin of an unzoomed screen.
     virtual CRenderState* FindRenderState(LayoutKey view) = 0;

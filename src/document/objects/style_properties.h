@@ -39,7 +39,12 @@ enum StyleProperty : int {
     PROP_RUN_IN = 5590,
     PROP_LEFT_INDENT = 5591, // the indents add up over the tags in force
     PROP_RIGHT_INDENT = 5592,
-    PROP_GAP = 5593,
+    PROP_GAP = 5593,           // also the indent of a paragraph's first line
+    PROP_FOLLOW_INDENT = 5594, // 5594-5598 the spacing and alignment of a paragraph's lines
+    PROP_SPACE_BEFORE = 5595,
+    PROP_SPACE_AFTER = 5596,
+    PROP_LINE_SPACE = 5597,
+    PROP_LINE_ALIGNMENT = 5598,
     PROP_SCRIPT_PERCENT = 5599, // 5599-5602 for the size kinds 3-6
     PROP_DISPLAY_SPACE = 5603,
     PROP_LIST_LABEL = 5604,
