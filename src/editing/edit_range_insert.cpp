@@ -76,6 +76,10 @@ bool CEditRange::InsertPlain(const CByteBuffer& buffer, CCommandMessage& message
     message.SetPointer(0, const_cast<CByteBuffer*>(&buffer));
     message.SetUnsigned(1, 0);
     message.ClearSlot(6);
+    // Marks at the insertion point end up behind the insertion, the range's as the start range's: the start range
+    // waits one step before it and comes back after the first insertion.
+    const bool keepStart = start && start->SamePosition(*this);
+    const bool startStepped = keepStart && start->StepBack(state);
     const uint32_t length = buffer.GetLength();
     uint32_t consumed = 0;
     bool inserted = false;
@@ -86,11 +90,18 @@ bool CEditRange::InsertPlain(const CByteBuffer& buffer, CCommandMessage& message
         const bool done = m_paragraph->EditAtMark(m_mark, message, changed, state, nullptr);
         m_cursor->EndOperation(CDocContent::OP_INSERT);
         report |= changed | REPORT_CARET_LINE;
-        unsigned taken = 0;
-        if (!done || !message.GetUnsigned(9, taken) || taken == 0)
+        if (keepStart && consumed == 0) {
+            if (startStepped)
+                start->StepForward(state);
+            else
+                start->SetToEdge(true);
+        }
+        // Argument 9: where in the buffer the paragraph stopped reading.
+        unsigned readTo = 0;
+        if (!done || !message.GetUnsigned(9, readTo) || readTo <= consumed)
             break;
         inserted = true;
-        consumed += std::min(taken, length - consumed);
+        consumed = std::min<uint32_t>(readTo, length);
         if (consumed >= length)
             break;
         // The rest continues in a new paragraph after the mark, which takes what followed the mark.

@@ -242,15 +242,42 @@ TEST_F(EditRangeCopyPasteTest, TwoRecordsPastedInsideAParagraphJoinItsHeadAndTai
 }
 
 TEST_F(EditRangeCopyPasteTest, RecordsArePastedAsRecordsUnlessPlainMaterialIsAsked) {
+    // As plain material the headers are text of the paragraphs, each separator a paragraph break.
     const std::string records = kSeparator + Text(Record("one")) + kSeparator + Text(Record("two"));
     const auto caret = RangeAt(3, 1, "PARA:1,WORD:3");
     ASSERT_TRUE(Insert(*caret, records, 2));
-    EXPECT_EQ(RecordCount(), 10);
-    const std::string body = Body(3);
-    EXPECT_EQ(body.substr(0, 3), "abc");
-    EXPECT_NE(body.find("one"), std::string::npos);
-    EXPECT_NE(body.find("two"), std::string::npos);
-    EXPECT_EQ(body.substr(body.size() - 3), "def");
+    const std::vector<std::string> bodies = Bodies();
+    ASSERT_EQ(bodies.size(), 12u);
+    EXPECT_EQ(bodies[2], "abc");
+    EXPECT_NE(bodies[3].find("texpara"), std::string::npos) << bodies[3];
+    EXPECT_NE(bodies[3].find("one"), std::string::npos) << bodies[3];
+    EXPECT_NE(bodies[4].find("texpara"), std::string::npos) << bodies[4];
+    EXPECT_EQ(bodies[4].substr(bodies[4].size() - 6), "twodef");
+}
+
+TEST_F(EditRangeCopyPasteTest, PlainMaterialOfSeveralParagraphsContinuesInNewOnes) {
+    const auto caret = RangeAt(3, 1, "PARA:1,WORD:3");
+    CCommandMessage paste = PasteBytes("one\n  \ntwo {a\n\nb} % c\n\n\\par three");
+    ASSERT_TRUE(caret->ApplyEdit(paste, m_layout));
+    const std::vector<std::string> bodies = Bodies();
+    ASSERT_EQ(bodies.size(), 12u);
+    EXPECT_EQ(std::vector<std::string>(bodies.begin() + 2, bodies.begin() + 6),
+              (std::vector<std::string>{"abcone", "two a b ", "threedef", "middle"}));
+    // The caret ends behind the material, and the undo step spans it from where it began.
+    EXPECT_EQ(Ordinal(*caret), 5);
+    EXPECT_EQ(MarkText(*caret), MarkText(*RangeAt(5, 1, "PARA:1,WORD:5")));
+    const CUndoRecord* record = Undo();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->GetKind(), CUndoRecord::UNDO_PASTE);
+    EXPECT_EQ(std::string(record->GetSecondPosition().GetString()),
+              RangeAt(3, 1, "PARA:1,WORD:3")->GetPositionText().GetString());
+}
+
+TEST_F(EditRangeCopyPasteTest, AnEmptyParagraphThatCannotBeSplitLeavesNoStrayParagraph) {
+    Fill({"", "z"});
+    const auto caret = RangeAt(1);
+    ASSERT_TRUE(Insert(*caret, "\n\nthree"));
+    EXPECT_EQ(Bodies(), (std::vector<std::string>{"three", "z"}));
 }
 
 TEST_F(EditRangeCopyPasteTest, RecordsGoNowhereOutsideTheTextFlowOrWhenForbidden) {
