@@ -1,5 +1,4 @@
-#include "edit_range_fixture.h"
-#include "recording_layout.h"
+#include "edit_range_edit_fixture.h"
 
 #include "document/objects/input_field.h"
 #include "editing/copy_buffer.h"
@@ -19,10 +18,10 @@ namespace {
 const std::string kSeparator = "\n\t\n";
 
 // Copying, pasting and the other edits of a selection over the fixture's ten paragraphs, with a clipboard in memory.
-class EditRangeCopyPasteTest : public EditRangeFixture {
+class EditRangeCopyPasteTest : public EditRangeEditFixture {
 protected:
     void SetUp() override {
-        EditRangeFixture::SetUp();
+        EditRangeEditFixture::SetUp();
         for (const auto& [id, text] : std::initializer_list<std::pair<unsigned, const char*>>{
                  {MSG_COPY_NOT_WRITTEN, "not written: %s"},
                  {MSG_MODE_ACROSS_PARAGRAPHS, "no %s mode across paragraphs"},
@@ -69,7 +68,8 @@ protected:
         cursor.GetRecordHeader(header);
         return Text(header);
     }
-    std::string Body(int place) {
+    // The LaTeX body of the paragraph at the place as stored (Body gives its plain text).
+    std::string Latex(int place) {
         const std::string record = StoredRecord(place);
         CByteBuffer buffer(record.c_str());
         return record.substr(CParaRecord(buffer).HeaderLength());
@@ -77,19 +77,8 @@ protected:
     std::vector<std::string> Bodies() {
         std::vector<std::string> bodies;
         for (int place = 1; place <= RecordCount(); ++place)
-            bodies.push_back(Body(place));
+            bodies.push_back(Latex(place));
         return bodies;
-    }
-    int RecordCount() {
-        CParaCursor cursor = CursorAt(1);
-        int ordinal = 0;
-        int count = 0;
-        cursor.GetOrdinal(ordinal, count);
-        return count;
-    }
-    const CUndoRecord* Undo() {
-        CParaCursor cursor = Cursor();
-        return dynamic_cast<const CUndoRecord*>(cursor.GetUndoRecord());
     }
     static std::string MaterialText(const CEditMaterial* material) {
         std::string text;
@@ -126,7 +115,6 @@ protected:
     std::vector<std::string> TagNames() {
         std::vector<std::string> names;
         for (int place = 1; place <= RecordCount(); ++place) {
-            CParaRecord record(StoredRecord(place).c_str());
             CCharString tag;
             const std::string stored = StoredRecord(place);
             CByteBuffer buffer(stored.c_str());
@@ -136,7 +124,6 @@ protected:
         return names;
     }
 
-    CRecordingLayout m_layout;
     CMemoryClipboard m_clipboard;
 };
 
@@ -186,6 +173,13 @@ TEST_F(EditRangeCopyPasteTest, CopiesGoIntoTheMessageOrAFileInsteadOfTheClipboar
     EXPECT_EQ(written.str(), kSeparator + Header(3) + "bcdef" + kSeparator + Header(4) + "mi");
     EXPECT_EQ(m_clipboard.Held(CClipboard::MASK_TEXT), "kept");
 
+    // At a caret only a selected object is copied, never to a file.
+    const auto caret = RangeAt(3, 1, "PARA:1,WORD:2");
+    CCommandMessage atCaret(CMD_COPY, nullptr);
+    EXPECT_FALSE(caret->ApplyEdit(atCaret, m_layout));
+    EXPECT_FALSE(caret->ApplyEdit(toFile, m_layout));
+    EXPECT_EQ(m_clipboard.Held(CClipboard::MASK_TEXT), "kept");
+
     // A file that cannot be written says so by name and leaves nothing behind.
     const std::string unwritable = m_folder.Path("missing/copy.txt");
     toFile.SetString(0, unwritable.c_str());
@@ -227,9 +221,9 @@ TEST_F(EditRangeCopyPasteTest, TwoRecordsPastedInsideAParagraphJoinItsHeadAndTai
     CCommandMessage paste = PasteBytes(records);
     ASSERT_TRUE(caret->ApplyEdit(paste, m_layout));
     EXPECT_EQ(RecordCount(), 11);
-    EXPECT_EQ(Body(3), "abcone");
-    EXPECT_EQ(Body(4), "twodef");
-    EXPECT_EQ(Body(5), "middle");
+    EXPECT_EQ(Latex(3), "abcone");
+    EXPECT_EQ(Latex(4), "twodef");
+    EXPECT_EQ(Latex(5), "middle");
     // The caret stands behind the pasted material; the undo step spans it.
     EXPECT_EQ(Ordinal(*caret), 4);
     EXPECT_EQ(MarkText(*caret), MarkText(*RangeAt(4, 1, "PARA:1,WORD:3")));
@@ -305,8 +299,8 @@ TEST_F(EditRangeCopyPasteTest, RejectedRecordsAreToldOnceAndTheOthersInserted) {
     ASSERT_TRUE(Insert(*caret, records));
     EXPECT_EQ(Shown(), std::vector<std::string>{"rejected"});
     EXPECT_EQ(RecordCount(), 11);
-    EXPECT_EQ(Body(3), "abcone");
-    EXPECT_EQ(Body(4), "twodef");
+    EXPECT_EQ(Latex(3), "abcone");
+    EXPECT_EQ(Latex(4), "twodef");
 }
 
 struct SelectionEditCase {
@@ -315,6 +309,8 @@ struct SelectionEditCase {
     int to;
     int kind;
     int materials;
+    // The third paragraph's body afterwards; null when not checked.
+    const char* body;
 };
 
 class SelectionEditUndo : public EditRangeCopyPasteTest, public ::testing::WithParamInterface<SelectionEditCase> {};
@@ -335,6 +331,9 @@ TEST_P(SelectionEditUndo, TheEditLeavesItsUndoRecord) {
         EXPECT_EQ(TagNames()[4], "Heading");
         EXPECT_EQ(TagNames()[5], "Body");
         return;
+    }
+    if (c.body) {
+        EXPECT_EQ(Latex(3), c.body);
     }
     // The material is what the selection held; both ranges end where the replacement does.
     EXPECT_NE(MaterialText(record->GetMaterial()).find("cd"), std::string::npos) << MaterialText(record->GetMaterial());
@@ -367,12 +366,14 @@ CCommandMessage TagMessage() {
 
 INSTANTIATE_TEST_SUITE_P(
     Edits, SelectionEditUndo,
-    ::testing::Values(SelectionEditCase{"TypedText", TypedText, 3, CUndoRecord::UNDO_REPLACE_TEXT, 1},
-                      SelectionEditCase{"TypedTextOverParagraphs", TypedText, 5, CUndoRecord::UNDO_REPLACE_TEXT, 2},
-                      SelectionEditCase{"Paste", PasteMessage, 3, CUndoRecord::UNDO_PASTE, 1},
-                      SelectionEditCase{"PasteOverParagraphs", PasteMessage, 5, CUndoRecord::UNDO_PASTE, 2},
-                      SelectionEditCase{"ObjectInOneParagraph", ObjectMessage, 3, CUndoRecord::UNDO_REPLACE_OBJECT, 1},
-                      SelectionEditCase{"TagOverThreeParagraphs", TagMessage, 5, CUndoRecord::UNDO_PARAGRAPH_TAG, 3}),
+    ::testing::Values(
+        SelectionEditCase{"TypedText", TypedText, 3, CUndoRecord::UNDO_REPLACE_TEXT, 1, nullptr},
+        SelectionEditCase{"TypedTextOverParagraphs", TypedText, 5, CUndoRecord::UNDO_REPLACE_TEXT, 2, nullptr},
+        SelectionEditCase{"Paste", PasteMessage, 3, CUndoRecord::UNDO_PASTE, 1, "abpqef"},
+        SelectionEditCase{"PasteOverParagraphs", PasteMessage, 5, CUndoRecord::UNDO_PASTE, 2, "abpqkl"},
+        SelectionEditCase{"ObjectInOneParagraph", ObjectMessage, 3, CUndoRecord::UNDO_REPLACE_OBJECT, 1, "abxef"},
+        SelectionEditCase{"ObjectOverParagraphs", ObjectMessage, 5, CUndoRecord::UNDO_REPLACE_OBJECT, 2, "abxkl"},
+        SelectionEditCase{"TagOverThreeParagraphs", TagMessage, 5, CUndoRecord::UNDO_PARAGRAPH_TAG, 3, nullptr}),
     [](const ::testing::TestParamInfo<SelectionEditCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EditRangeCopyPasteTest, ModesAndSingleParagraphTagsAcrossParagraphsChangeNothing) {
@@ -390,7 +391,7 @@ TEST_F(EditRangeCopyPasteTest, ModesAndSingleParagraphTagsAcrossParagraphsChange
     EXPECT_TRUE(ShownTexts().empty());
     EXPECT_EQ(Shown(), std::vector<std::string>{"single paragraph tag"});
     for (int place = 1; place <= 10; ++place)
-        EXPECT_EQ(Body(place), kBodies[place - 1]);
+        EXPECT_EQ(Latex(place), kBodies[place - 1]);
     EXPECT_EQ(TagNames(), std::vector<std::string>(10, "Body"));
     EXPECT_FALSE(Cursor().HasUndoStep());
     // Inside one paragraph the tag applies.
@@ -442,7 +443,7 @@ TEST_F(EditRangeCopyPasteTest, UnicodeTextIsPastedWhenNothingBetterIsThere) {
     unsigned read = 0;
     EXPECT_TRUE(paste.GetUnsigned(8, read));
     EXPECT_EQ(read, 1u);
-    const std::string body = Body(3);
+    const std::string body = Latex(3);
     EXPECT_EQ(body.substr(0, 4), "abcx");
     EXPECT_EQ(body.substr(body.size() - 4), "ydef");
     EXPECT_FALSE(m_clipboard.IsOpen());
