@@ -2,6 +2,7 @@
 #include "editing/copy_buffer.h"
 #include "editing/edit_range.h"
 #include "editing/layout_updates.h"
+#include "editing/message_bits.h"
 #include "editing/range_messages.h"
 #include "editing/tex_paragraph.h"
 #include "foundation/atomic_file.h"
@@ -22,11 +23,9 @@ constexpr unsigned kModeAlsoIntoMessage = 4;
 constexpr int kMaxPathArgument = 128;
 
 unsigned CopyMode(const CCommandMessage& message) {
-    unsigned value = 0;
-    int signedValue = 0;
-    if (!message.GetUnsigned(3, value) && message.GetInt(3, signedValue))
-        value = static_cast<unsigned>(signedValue);
-    return value;
+    int value = 0;
+    GetMessageValue(message, 3, value);
+    return static_cast<unsigned>(value);
 }
 
 CCharString FileArgument(const CCommandMessage& message) {
@@ -155,8 +154,11 @@ void CEditRange::OutputCopy(const CEditRange* end, const CByteBuffer& buffer, ui
     if (!clipboard || !clipboard->Open())
         return;
     clipboard->PutMaterial(buffer, length);
-    const int second = end && end->m_paragraph == m_paragraph ? end->m_mark : 0;
-    if (const int16_t value = m_paragraph->QueryObjectAtMark(m_mark, second))
-        m_paragraph->QueryObjectRange(m_mark, second, value);
+    // The picture of an object selected alone, at a caret or inside one paragraph.
+    if (!end || end->m_paragraph == m_paragraph) {
+        const int second = end ? end->m_mark : 0;
+        if (const int16_t value = m_paragraph->QueryObjectAtMark(m_mark, second))
+            m_paragraph->QueryObjectRange(m_mark, second, value);
+    }
     clipboard->Close();
 }

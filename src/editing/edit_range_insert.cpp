@@ -1,6 +1,7 @@
 #include "document/objects/format_state.h"
 #include "editing/copy_buffer.h"
 #include "editing/edit_range.h"
+#include "editing/message_bits.h"
 #include "editing/paragraph_edit_codes.h"
 #include "editing/range_messages.h"
 #include "editing/tex_paragraph.h"
@@ -39,11 +40,9 @@ void StoreReport(CCommandMessage& message, int report) {
 }
 
 int StartReport(const CCommandMessage& message) {
-    int report = 0;
-    unsigned value = 0;
-    if (message.GetInt(5, report))
-        return report;
-    return message.GetUnsigned(5, value) ? static_cast<int>(value) : REPORT_CARET_LINE;
+    int report = REPORT_CARET_LINE;
+    GetMessageValue(message, 5, report);
+    return report;
 }
 
 } // namespace
@@ -53,7 +52,7 @@ bool CEditRange::InsertMaterial(const CByteBuffer& buffer, CCommandMessage& mess
     if (!m_paragraph || !m_cursor)
         return false;
     int asPlain = 0;
-    message.GetInt(10, asPlain);
+    GetMessageValue(message, 10, asPlain);
     CEditRange* start = nullptr;
     message.GetPointer(6, start);
     if (start && (!start->IsBound() || start->m_cursor->GetContent() != m_cursor->GetContent()))

@@ -43,7 +43,7 @@ bool ReadClipboard(CCommandMessage& message, CByteBuffer& material) {
     if (!clipboard || !clipboard->Open())
         return false;
     int format = 0;
-    if (!message.GetInt(10, format)) {
+    if (!GetMessageValue(message, 10, format)) {
         for (const int candidate : {CClipboard::FORMAT_OWN, CClipboard::FORMAT_UNICODE, CClipboard::FORMAT_TEXT}) {
             if (clipboard->IsFormatAvailable(candidate)) {
                 format = candidate;
@@ -78,7 +78,7 @@ bool ReadWholeFile(const CCharString& path, CByteBuffer& material) {
 // The material a paste names; false when there is none.
 bool ReadPasteSource(CCommandMessage& message, CByteBuffer& material) {
     int source = SOURCE_FILE_OR_CLIPBOARD;
-    message.GetInt(3, source);
+    GetMessageValue(message, 3, source);
     CCharString text;
     switch (source) {
     case SOURCE_FILE_OR_CLIPBOARD:
@@ -93,7 +93,7 @@ bool ReadPasteSource(CCommandMessage& message, CByteBuffer& material) {
     case SOURCE_BYTES: {
         int length = 0;
         const int held = message.GetSlotSize(4);
-        if (!message.GetInt(7, length) || length < 0 || held <= 0)
+        if (!GetMessageValue(message, 7, length) || length < 0 || held <= 0)
             return false;
         // Never past what the message holds, whatever length it claims.
         length = std::min(length, held);
@@ -115,9 +115,7 @@ bool CEditRange::PasteAtCaret(CCommandMessage& message, CLayoutUpdates& layout) 
         return false;
     const bool callerRedraws = HasMessageBit(message, 5, 1);
     int noRecords = 0;
-    unsigned noRecordsUnsigned = 0;
-    message.GetInt(1, noRecords);
-    message.GetUnsigned(1, noRecordsUnsigned);
+    GetMessageValue(message, 1, noRecords);
     CEditRange* given = nullptr;
     message.GetPointer(6, given);
     CEditRange own(*this);
@@ -126,13 +124,13 @@ bool CEditRange::PasteAtCaret(CCommandMessage& message, CLayoutUpdates& layout) 
         message.SetPointer(6, &own);
     message.SetInt(5, REPORT_CARET_LINE);
     CFormatState* state = layout.GetFormatState();
-    const bool inserted = InsertMaterial(material, message, state, noRecords || noRecordsUnsigned);
+    const bool inserted = InsertMaterial(material, message, state, noRecords != 0);
     if (!given)
         message.ClearSlot(6);
     if (!inserted)
         return false;
     int report = 0;
-    message.GetInt(5, report);
+    GetMessageValue(message, 5, report);
     if (!callerRedraws && report) {
         CEditRange end(*this);
         int extent = 0;

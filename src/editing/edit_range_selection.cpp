@@ -122,11 +122,8 @@ bool CEditRange::ReplaceSelection(CEditRange& end, CCommandMessage& message, CLa
     const int code = message.GetCode();
     m_cursor->DiscardUndoStep();
     int redrawBits = 1;
-    if (code == CMD_PASTE && !message.GetInt(5, redrawBits)) {
-        unsigned bits = 1;
-        message.GetUnsigned(5, bits);
-        redrawBits = static_cast<int>(bits);
-    }
+    if (code == CMD_PASTE)
+        GetMessageValue(message, 5, redrawBits);
     CCommandMessage deletion = DeletionFor(message, static_cast<unsigned>(code), redrawBits);
     ApplyEditThrough(end, deletion, layout);
     // The insertion's own undo step would replace the deletion's, which is rewritten below instead.
@@ -248,9 +245,7 @@ bool CEditRange::ModeOverSelection(CEditRange& end, CCommandMessage& message, in
         return true;
     }
     int mode = 0;
-    unsigned unsignedMode = 0;
-    if (!message.GetInt(0, mode) && message.GetUnsigned(0, unsignedMode))
-        mode = static_cast<int>(unsignedMode);
+    GetMessageValue(message, 0, mode);
     if (mode == kMathMode || mode == kTextMode) {
         CCharString name;
         LoadResString(name, mode == kMathMode ? STRING_MATH_MODE : STRING_TEXT_MODE);
