@@ -218,9 +218,13 @@ TEST_F(EditRangeCopyPasteTest, ACopyInsideAParagraphThatWouldReachTheLimitCopies
 TEST_F(EditRangeCopyPasteTest, TwoRecordsPastedInsideAParagraphJoinItsHeadAndTail) {
     const std::string records = kSeparator + Text(Record("one")) + kSeparator + Text(Record("two"));
     const auto caret = RangeAt(3, 1, "PARA:1,WORD:3");
+    // Another range of the editor after the caret follows its text into the last pasted paragraph.
+    const auto later = RangeAt(3, 1, "PARA:1,WORD:4");
     CCommandMessage paste = PasteBytes(records);
     ASSERT_TRUE(caret->ApplyEdit(paste, m_layout));
     EXPECT_EQ(RecordCount(), 11);
+    EXPECT_EQ(Ordinal(*later), 4);
+    EXPECT_EQ(MarkText(*later), MarkText(*RangeAt(4, 1, "PARA:1,WORD:4")));
     EXPECT_EQ(Latex(3), "abcone");
     EXPECT_EQ(Latex(4), "twodef");
     EXPECT_EQ(Latex(5), "middle");
