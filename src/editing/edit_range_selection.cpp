@@ -296,6 +296,14 @@ bool CEditRange::FindField(CEditRange& end, CCommandMessage& message, CFormatSta
     if (message.GetSlotType(1) == CCommandMessage::SLOT_EMPTY)
         return false;
     const bool forward = message.GetCode() == CMD_NEXT_FIELD;
+    // Without a field anywhere the selection stays as it was.
+    const CEditRange selectionStart(*this);
+    const CEditRange selectionEnd(end);
+    auto notFound = [&] {
+        *this = selectionStart;
+        end = selectionEnd;
+        return false;
+    };
     // The search starts behind a selection going forward, before it going back.
     if (end.m_paragraph != m_paragraph) {
         if (forward)
@@ -314,9 +322,9 @@ bool CEditRange::FindField(CEditRange& end, CCommandMessage& message, CFormatSta
         if (m_paragraph->EditBetweenMarks(m_mark, end.m_mark, message, changed, state, nullptr))
             return true;
         if (backInFirst)
-            return false;
+            return notFound();
         if (!StepParagraph(forward) && !MoveToDocumentEdge(forward))
-            return false;
+            return notFound();
         end = *this;
         if (m_paragraph == origin.m_paragraph) {
             // Wrapped round: the rest of the paragraph the search began in.

@@ -423,6 +423,21 @@ TEST_F(EditRangeCopyPasteTest, TheNextFieldAfterTheLastWrapsToTheFirst) {
     }
 }
 
+TEST_F(EditRangeCopyPasteTest, AFieldSearchThatFindsNoneLeavesTheSelection) {
+    Fill({"a", "bcd", "e"});
+    const auto start = RangeAt(2, 1, "PARA:1,WORD:1");
+    const auto end = RangeAt(2, 1, "PARA:1,WORD:2");
+    for (const int code : {CMD_NEXT_FIELD, CMD_PREVIOUS_FIELD}) {
+        CCommandMessage message(code, nullptr);
+        message.SetUnsigned(1, CInputField::FIELD_MASK);
+        message.SetUnsigned(3, 0);
+        EXPECT_FALSE(start->ApplyEditThrough(*end, message, m_layout));
+        EXPECT_EQ(Ordinal(*start), 2);
+        EXPECT_EQ(MarkText(*start), "PARA:1,WORD:1");
+        EXPECT_EQ(MarkText(*end), "PARA:1,WORD:2");
+    }
+}
+
 TEST_F(EditRangeCopyPasteTest, WhatIsPastedDependsOnTheSelection) {
     const auto caret = RangeAt(3);
     const auto other = RangeAt(4);
