@@ -107,6 +107,8 @@ bool CEditRange::InsertPlain(const CByteBuffer& buffer, CCommandMessage& message
         message.SetUnsigned(1, consumed);
         SplitForMaterial(message);
     }
+    // The buffer is the caller's: the message does not keep a pointer to it.
+    message.ClearSlot(0);
     if (start)
         message.SetPointer(6, start);
     return inserted;
@@ -183,9 +185,9 @@ bool CEditRange::InsertRecords(const CByteBuffer& buffer, CCommandMessage& messa
             m_paragraph->ReleaseMark(join);
             if (merged) {
                 changes.Note(first, 0, true, m_paragraph, CParagraphChange::KIND_MERGED);
-                CParaCursor merged(last);
+                CParaCursor firstCursor(last);
                 last = *m_cursor;
-                merged.DeleteParagraph(first);
+                firstCursor.DeleteParagraph(first);
                 if (m_paragraph->HasLeadingSpace() != leadingSpace)
                     report |= REPORT_PARAGRAPH_FORMAT;
             }

@@ -15,8 +15,6 @@
 
 namespace {
 
-// Code 9: typed text; its argument 3 is where the text starts.
-constexpr int kTypedText = 9;
 // A tag whose style property 5613 has this bit applies to single paragraphs only.
 constexpr int32_t kSingleParagraphTag = 0x20;
 // The modes of code 27 that cannot be set across paragraphs.
@@ -43,7 +41,7 @@ void AppendMaterial(std::unique_ptr<CEditMaterial>& chain, std::unique_ptr<CEdit
 
 bool CEditRange::HasSelectionRoad(int code) {
     switch (code) {
-    case kTypedText:
+    case CMD_INSERT_WIDE_TEXT:
     case CMD_INSERT_OBJECT:
     case CMD_PASTE:
     case CODE_POP_ENVIRONMENT:
@@ -65,7 +63,7 @@ bool CEditRange::HasSelectionRoad(int code) {
 bool CEditRange::EditSelection(CEditRange& end, CCommandMessage& message, CLayoutUpdates& layout, int& report) {
     CFormatState* state = layout.GetFormatState();
     switch (message.GetCode()) {
-    case kTypedText:
+    case CMD_INSERT_WIDE_TEXT:
     case CMD_PASTE:
         return ReplaceSelection(end, message, layout);
     case CMD_INSERT_OBJECT:
@@ -128,6 +126,7 @@ bool CEditRange::ReplaceSelection(CEditRange& end, CCommandMessage& message, CLa
     ApplyEditThrough(end, deletion, layout);
     // The insertion's own undo step would replace the deletion's, which is rewritten below instead.
     m_cursor->HoldUndoStep(true);
+    // Where the insertion starts: argument 6 of a paste, argument 3 of typed text.
     CEditRange inserted(*this);
     const int startSlot = code == CMD_PASTE ? 6 : 3;
     CEditRange* given = nullptr;

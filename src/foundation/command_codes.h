@@ -7,6 +7,7 @@ enum CommandCode : int {
     CMD_CUT = 3,
     CMD_DELETE_RIGHT = 6,
     CMD_DELETE_LEFT = 8,
+    CMD_INSERT_WIDE_TEXT = 9,
     CMD_INSERT_OBJECT = 10,
     CMD_UNDO = 11,
     CMD_DECORATE = 13,

@@ -345,7 +345,7 @@ TEST_P(SelectionEditUndo, TheEditLeavesItsUndoRecord) {
 }
 
 CCommandMessage TypedText() {
-    CCommandMessage message(9, nullptr);
+    CCommandMessage message(CMD_INSERT_WIDE_TEXT, nullptr);
     const char16_t text[] = u"XY";
     message.SetInt(1, 2);
     message.SetWideString(2, text, 2);
