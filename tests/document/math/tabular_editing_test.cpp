@@ -1,5 +1,6 @@
 #include "document/math/grid_cell.h"
 #include "document/math/matrix.h"
+#include "document/math/table_cell.h"
 #include "document/math/tabular_fixture.h"
 #include "document/objects/edit_context.h"
 #include "document/objects/input_state.h"
@@ -495,6 +496,19 @@ TEST_F(TabularEditingTest, AReplacementInsideACellLeavesPathsIntoIt) {
     EXPECT_EQ(paste.start->GetDeeper()->GetIndex(), 4);
     EXPECT_EQ(paste.end->GetDeeper()->GetIndex(), 4);
     EXPECT_TRUE(paste.start->IsBefore(*paste.end));
+
+    // A cell shown as its paragraph width is the property dialog's to change: done, and nothing changes.
+    auto* shown = dynamic_cast<CTableCell*>(grid->GetCellContent(1, true));
+    ASSERT_NE(shown, nullptr);
+    shown->SetCellFlag(true);
+    PasteRecord ignored;
+    ignored.material = std::make_unique<CObjectList>(PASTELIST, MATH);
+    ignored.material->AdoptContent(Read("w", MATH), nullptr);
+    CPositionPath cellStart(shown, 0);
+    CPositionPath cellEnd(shown, 1);
+    EXPECT_TRUE(shown->ReplaceInRange(&cellStart, &cellEnd, ignored, nullptr));
+    shown->SetCellFlag(false);
+    EXPECT_EQ(Cells(*grid), "[0011:a][1021:b][0112:c][1122:y+z]");
 }
 
 } // namespace
