@@ -125,6 +125,22 @@ public:
     // stands at this one for the deletions.
     bool ApplyEditThrough(CEditRange& end, CCommandMessage& message, CLayoutUpdates& layout);
 
+    // Copying (edit_range_copy.cpp). A piece of the copy buffer: none (stops), the cursor's whole record, or its
+    // header with the stretch between the two marks of the paragraph; answers whether it was added, the buffer was
+    // full (after the message that says so) or the copy stops. `used` is the buffer's length.
+    enum : int { PIECE_NONE = 1, PIECE_WHOLE = 2, PIECE_PART = 3 };
+    enum : int { PIECE_ADDED = 1, PIECE_FULL = 2, PIECE_STOP = 3 };
+    static int CopyPiece(int type, int first, int second, CTexParagraphImpl* paragraph, CParaCursor& cursor,
+                         CByteBuffer& buffer, uint32_t& used);
+
+    // Inserting material at the range (edit_range_insert.cpp): paragraph records (a buffer that begins with the
+    // copy buffer's separator) become paragraphs of the table joined with the text before and after the range,
+    // anything else is read by the paragraph, continuing in new paragraphs while material is left. The range ends
+    // behind what was inserted; the report goes to argument 5 when the message had one.
+    bool InsertMaterial(const CByteBuffer& buffer, CCommandMessage& message, CFormatState* state, bool noRecords);
+    // Whether the clipboard holds what can be pasted here; with a selection (the other end) only text counts.
+    bool CanPaste(const CEditRange* other) const;
+
     // Across a structural edit between two ranges (edit_range_mark_state.cpp): the mark is kept relative to the
     // edit, as the change's side word says where the range's paragraph lies, and restored once the edit is done;
     // the range first follows its paragraph when the change removed, split or replaced it.
@@ -173,8 +189,35 @@ private:
     // what follows the mark, and the change is noted for the registered ranges.
     bool SplitParagraph(CCommandMessage& message, CLayoutUpdates& layout, bool force, CParagraphChangeList& changes);
     // The deletion across paragraphs of ApplyEditThrough: the first paragraph's tail and the last's head go, the
-    // paragraphs between go whole into the undo step, and the last is merged into the first.
+    // paragraphs between go whole into the undo step, and the last is merged into the first. An object inserted
+    // over the selection (code 10) takes the first paragraph's tail's place.
     bool DeleteAcrossParagraphs(CEditRange& end, CCommandMessage& message, CLayoutUpdates& layout, int& report);
+
+    // The selection edits other than deletions (edit_range_selection.cpp): whether the code has a road of its own
+    // there, and that road; a report left non-zero is redrawn from the start to the end range.
+    static bool HasSelectionRoad(int code);
+    bool EditSelection(CEditRange& end, CCommandMessage& message, CLayoutUpdates& layout, int& report);
+    // Typed text (code 9) or a paste over the selection: the selection is deleted, the insertion follows, and the
+    // deletion's undo step becomes the step of the whole replacement.
+    bool ReplaceSelection(CEditRange& end, CCommandMessage& message, CLayoutUpdates& layout);
+    bool ObjectOverSelection(CEditRange& end, CCommandMessage& message, CLayoutUpdates& layout, int& report);
+    bool TagSelection(CEditRange& end, CCommandMessage& message, CLayoutUpdates& layout);
+    bool ModeOverSelection(CEditRange& end, CCommandMessage& message, int& report, CFormatState* state);
+    // The next (previous) input field from the selection, paragraph by paragraph, wrapping round the table.
+    bool FindField(CEditRange& end, CCommandMessage& message, CFormatState* state);
+
+    // Code 38 over a selection and at a caret, and where the copy goes: argument 4, a file or the clipboard.
+    bool CopySelection(CEditRange& end, CCommandMessage& message);
+    bool CopyAtCaret(CCommandMessage& message, CFormatState* state);
+    void OutputCopy(const CEditRange* end, const CByteBuffer& buffer, uint32_t length, CCommandMessage& message);
+    // Code 17 at a caret: the material from a file, the clipboard or the message, inserted with an undo step.
+    bool PasteAtCaret(CCommandMessage& message, CLayoutUpdates& layout);
+    // The two roads of InsertMaterial, and the new paragraph that plain material continues in.
+    bool InsertPlain(const CByteBuffer& buffer, CCommandMessage& message, CFormatState* state, CEditRange* start,
+                     int& report);
+    bool InsertRecords(const CByteBuffer& buffer, CCommandMessage& message, CFormatState* state, CEditRange* start,
+                       int& report);
+    void SplitForMaterial(CCommandMessage& message);
 
     std::unique_ptr<CParaCursor> m_cursor;
     CTexParagraphImpl* m_paragraph = nullptr;

@@ -51,6 +51,12 @@ bool CEditRange::ApplyEdit(CCommandMessage& message, CLayoutUpdates& layout) {
     case CMD_SPLIT:
         handled = Split(message, layout, false);
         break;
+    case CMD_PASTE:
+        handled = PasteAtCaret(message, layout);
+        break;
+    case CMD_COPY:
+        handled = CopyAtCaret(message, state);
+        break;
     case CODE_RESET_MARK_STATES:
         m_paragraph->ResetMarkStates(state ? state->GetView() : nullptr);
         handled = true;

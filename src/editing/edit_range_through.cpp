@@ -33,7 +33,9 @@ bool CEditRange::ApplyEditThrough(CEditRange& end, CCommandMessage& message, CLa
     int report = 0;
     int extentKind = 0;
     bool handled = false;
-    if (!IsDeletion(code)) {
+    if (HasSelectionRoad(code)) {
+        handled = EditSelection(end, message, layout, report);
+    } else if (!IsDeletion(code)) {
         // Only the deletions have a road across paragraphs.
         if (sameParagraph)
             handled = m_paragraph->EditBetweenMarks(m_mark, end.m_mark, message, report, state, nullptr);
@@ -59,7 +61,7 @@ bool CEditRange::ApplyEditThrough(CEditRange& end, CCommandMessage& message, CLa
         if (!handled)
             return false;
         int purpose = 0;
-        report = message.GetInt(0, purpose) && purpose == kDeletionForPaste ? 0 : (deleted ? deleted : 1);
+        report = GetMessageValue(message, 0, purpose) && purpose == kDeletionForPaste ? 0 : (deleted ? deleted : 1);
         if (HasMessageBit(message, 5, 1)) {
             report = 0;
             if (HasMessageBit(message, 5, 2))
@@ -89,8 +91,13 @@ bool CEditRange::DeleteAcrossParagraphs(CEditRange& end, CCommandMessage& messag
     CParagraphChangeList changes;
     const bool collected = m_cursor->UpdateRanges(this, &end, &moved, &changes);
 
+    // An object replacing the selection takes the first paragraph's tail; the last paragraph's head is deleted.
+    const bool replacing = message.GetCode() == CMD_INSERT_OBJECT;
+    CCommandMessage deletion(CMD_DELETE_RIGHT, message.GetTarget());
+    CCommandMessage& lastEdit = replacing ? deletion : message;
     auto head = std::make_unique<CEditMaterial>();
     head->flag = 1;
+    head->kind = replacing ? 2 : 0;
     const int firstEnd = first->GetMark(m_mark);
     first->SetMarkToEdge(firstEnd, false);
     int changed = 0;
@@ -103,7 +110,7 @@ bool CEditRange::DeleteAcrossParagraphs(CEditRange& end, CCommandMessage& messag
     const int lastStart = last->NewMark();
     last->SetMarkToEdge(lastStart, true);
     changed = 0;
-    last->EditBetweenMarks(lastStart, end.m_mark, message, changed, state, tail.get());
+    last->EditBetweenMarks(lastStart, end.m_mark, lastEdit, changed, state, tail.get());
     report |= changed;
     last->ReleaseMark(lastStart);
 
@@ -127,7 +134,9 @@ bool CEditRange::DeleteAcrossParagraphs(CEditRange& end, CCommandMessage& messag
 
     head->next = std::move(tail);
     const CCharString join = GetPositionText();
-    auto record = std::make_unique<CUndoRecord>(DeletionUndoKind(message.GetCode()), std::move(head), join, join);
+    auto record = std::make_unique<CUndoRecord>(replacing ? CUndoRecord::UNDO_REPLACE_OBJECT
+                                                          : DeletionUndoKind(message.GetCode()),
+                                                std::move(head), join, join);
     record->SetRestoresCopies(between);
     record->SetExtentCount(2);
     // The paragraphs between go whole into the undo step, which deletes their records.

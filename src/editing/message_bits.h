@@ -18,3 +18,14 @@ inline bool HasMessageBit(const CCommandMessage& message, int slot, unsigned bit
     unsigned value = 0;
     return GetMessageValue(message, slot, value) && (value & bit) != 0;
 }
+
+// The message's argument as a signed value, whether held signed or unsigned; false when it is neither.
+inline bool GetMessageValue(const CCommandMessage& message, int slot, int& value) {
+    unsigned unsignedValue = 0;
+    if (message.GetInt(slot, value))
+        return true;
+    if (!message.GetUnsigned(slot, unsignedValue))
+        return false;
+    value = static_cast<int>(unsignedValue);
+    return true;
+}

@@ -9,6 +9,7 @@
 #include "document/objects/tex_button.h"
 #include "editing/edit_material.h"
 #include "editing/mark_fixup.h"
+#include "editing/paragraph_break.h"
 #include "editing/paragraph_edit_codes.h"
 #include "editing/paragraph_edit_record.h"
 #include "editing/tex_paragraph.h"
@@ -401,11 +402,19 @@ void CMarkEdit::Paste() {
         m_message.GetUnsigned(1, offset);
         if (!m_message.GetPointer(0, buffer) || !buffer || offset > buffer->GetLength())
             return;
-        list = m_paragraph.ReadPasteList(reinterpret_cast<const char*>(buffer->GetData()) + offset,
-                                         buffer->GetLength() - offset);
+        // LaTeX of several paragraphs is read up to its first paragraph break; argument 9 tells the caller where in
+        // the buffer the rest, which continues in a new paragraph, begins. Text that keeps its blanks is read whole.
+        const char* text = reinterpret_cast<const char*>(buffer->GetData()) + offset;
+        const uint32_t rest = buffer->GetLength() - offset;
+        uint32_t resume = rest;
+        const CTagHandle* tag = m_paragraph.GetTag();
+        const uint32_t first = tag && tag->TestProperty5613(CTexParagraphImpl::TAG_KEEPS_BLANKS)
+                                   ? rest
+                                   : FindParagraphBreak(text, rest, resume);
+        list = m_paragraph.ReadPasteList(text, first);
         if (!list)
             return;
-        m_message.SetUnsigned(9, buffer->GetLength());
+        m_message.SetUnsigned(9, offset + resume);
         if (m_path->GetIndex() == 0 && m_paragraph.m_root->GetChildCount() > 1 && m_paragraph.StartsWithLeadin()) {
             m_path->DropDeeper();
             m_path->SetIndex(1);

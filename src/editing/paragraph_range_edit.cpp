@@ -1,6 +1,7 @@
 #include "document/objects/doc_object_kind.h"
 #include "document/objects/edit_context.h"
 #include "document/objects/leadin.h"
+#include "document/objects/paste_record.h"
 #include "document/objects/read_codes.h"
 #include "document/objects/spec_char.h"
 #include "editing/edit_material.h"
@@ -329,11 +330,18 @@ bool CTexParagraphImpl::ReplaceRangeByText(CRangeEdit& edit, CCommandMessage& me
     CByteBuffer* text = nullptr;
     if (!message.GetPointer(1, text) || !text)
         return false;
-    std::unique_ptr<CObjectList> list = ReadPasteList(reinterpret_cast<const char*>(text->GetData()), text->GetLength());
+    std::unique_ptr<CObjectList> list =
+        ReadPasteList(reinterpret_cast<const char*>(text->GetData()), text->GetLength());
     if (!list)
         return false;
     BeginRangeChange(edit);
-    const bool result = m_root->InsertListAt(edit.start.get(), edit.end.get(), 0, list, this) != 0;
+    PasteRecord paste;
+    paste.material = std::move(list);
+    const bool result = m_root->ReplaceInRange(edit.start.get(), edit.end.get(), paste, this);
+    if (result && paste.start && paste.end) {
+        edit.start = std::move(paste.start);
+        edit.end = std::move(paste.end);
+    }
     edit.changed = result ? 1 : 0;
     edit.touched = result;
     return result;
@@ -360,7 +368,7 @@ bool CTexParagraphImpl::WrapRangeInRun(CRangeEdit& edit, CCommandMessage& messag
     const int32_t kind = edit.argument == RUN_TEXT      ? TEXT
                          : edit.argument == RUN_MATH    ? MATH
                          : edit.argument == RUN_NO_TAGS ? NOTAGSLIST
-                                                         : TAGDRUN;
+                                                        : TAGDRUN;
     m_root->NormalizeRange(edit.start, edit.end, 0);
     // An end inside a structure would have the run take that structure and leave it in place as well.
     if (!edit.start || !edit.end || edit.start->IsEqual(*edit.end) || !edit.start->PartsInPlainText(*edit.end))

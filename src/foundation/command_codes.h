@@ -18,6 +18,7 @@ enum CommandCode : int {
     CMD_MOVE_UP = 30,
     CMD_MOVE_DOWN = 31,
     CMD_KEY_MOVE = 37,
+    CMD_COPY = 38,
     CMD_NEXT_FIELD = 40,
     CMD_PREVIOUS_FIELD = 41,
     CMD_PROPERTIES = 42,

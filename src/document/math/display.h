@@ -88,6 +88,10 @@ public:
     // columns, any other range is emptied. At least one line and column stay.
     bool ReplaceRange(CPositionPath* start, CPositionPath* end, std::unique_ptr<CDocObject>& object,
                       CTexParagraph* paragraph) override;
+    // Inside one cell as any grid; between cells only a deletion applies, as for ReplaceRange; other material is
+    // not applied (answered as done).
+    bool ReplaceInRange(CPositionPath* start, CPositionPath* end, PasteRecord& paste,
+                        CTexParagraph* paragraph) override;
     std::unique_ptr<CPositionPath> MakeEdgePath(int side) override;
     // This display as a search pattern in `target`: a display of the same environment and grid matches cell by cell;
     // a one-line pattern of type 0 or 6 is looked for in each line of the target.

@@ -1,7 +1,6 @@
 // Editing a display: alignment tabs placed at the caret or around a range, lines split, joined, deleted and
 // numbered, the cells stepped through, and a display whose only line is emptied dissolved into a math run.
 #include "document/math/display.h"
-
 #include "document/math/display_line_cell.h"
 #include "document/math/structure_editing.h"
 #include "document/objects/edit_context.h"
@@ -9,6 +8,7 @@
 #include "document/objects/object_factory.h"
 #include "document/objects/object_list.h"
 #include "document/objects/paragraph.h"
+#include "document/objects/paste_record.h"
 #include "document/objects/position_path.h"
 #include "document/objects/run.h"
 #include "document/objects/space.h"
@@ -118,6 +118,17 @@ bool CDisplay::ReplaceRange(CPositionPath* start, CPositionPath* end, std::uniqu
     DeleteCells(GetCellRange(start, end, nullptr));
     object.reset();
     InvalidateLayout(nullptr, 0, false);
+    return true;
+}
+
+bool CDisplay::ReplaceInRange(CPositionPath* start, CPositionPath* end, PasteRecord& paste, CTexParagraph* paragraph) {
+    if (RangeInOneChild(start, end))
+        return CTabularObject::ReplaceInRange(start, end, paste, paragraph);
+    if (paste.material && paste.material->GetKind() == UNDOLIST) {
+        DeleteCells(GetCellRange(start, end, nullptr));
+        paste.material.reset();
+        InvalidateLayout(nullptr, 0, false);
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "document/objects/edit_context.h"
 #include "document/objects/format_state.h"
+#include "document/objects/paste_record.h"
 #include "document/objects/position_path.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
@@ -175,6 +176,11 @@ int CTableCell::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CP
     }
     state.m_controlWordMark = 0;
     return written;
+}
+
+bool CTableCell::ReplaceInRange(CPositionPath* start, CPositionPath* end, PasteRecord& paste,
+                                CTexParagraph* paragraph) {
+    return m_showsWidth || CObjectList::ReplaceInRange(start, end, paste, paragraph);
 }
 
 void CTableCell::SetMinimumBox(LayoutKey key, const CBox& box) {

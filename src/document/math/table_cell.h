@@ -39,6 +39,9 @@ public:
     // The cell property request: a clone of this cell, shown no more, in slot 1; whoever takes the request owns it.
     std::unique_ptr<CCommandMessage> BuildPropertiesMessage(const CPositionPath* start,
                                                             const CPositionPath* end) override;
+    // Shown, a replacement answers done and changes nothing: the content is the property dialog's to change.
+    bool ReplaceInRange(CPositionPath* start, CPositionPath* end, PasteRecord& paste,
+                        CTexParagraph* paragraph) override;
     void SetMinimumBox(LayoutKey key, const CBox& box) override;
     void SetCellFlag(bool flag) override;
     bool GetFormatForRange(CInputState& input, const CPositionPath* start, const CPositionPath* end) override;

@@ -5,6 +5,7 @@
 #include "document/math/tabular_object.h"
 #include "document/objects/edit_context.h"
 #include "document/objects/object_list.h"
+#include "document/objects/paste_record.h"
 #include "document/objects/position_path.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
@@ -134,8 +135,7 @@ bool CTabularObject::InsertRowsOrColumns(bool columns, int position, int count, 
     return true;
 }
 
-bool CTabularObject::DeleteRowsOrColumns(bool columns, int first, int count, CPositionPath* path,
-                                         CPositionPath* end) {
+bool CTabularObject::DeleteRowsOrColumns(bool columns, int first, int count, CPositionPath* path, CPositionPath* end) {
     const int lines = columns ? m_columns : m_rows;
     if (!m_columnSpecs || !m_rowRules || count < 1 || first < 1 || first + count - 1 > lines || count >= lines)
         return false;
@@ -287,7 +287,7 @@ int CTabularObject::SplitCell(CEditContext& context, CPositionPath& path) {
         if (alignment == ALIGN_NONE)
             alignment = ALIGN_CENTER;
         std::unique_ptr<CDocObject> matrix = std::make_unique<CMatrix>(std::move(first), std::move(second), GetMode(),
-                                                                      alignment, GetVerticalAlignment());
+                                                                       alignment, GetVerticalAlignment());
         auto* nested = static_cast<CMatrix*>(matrix.get());
         cell->SetContent(NewCellContent());
         if (!cell->GetContent()->InsertChild(matrix, 1, context.paragraph))
@@ -336,6 +336,54 @@ int CTabularObject::SplitCell(CEditContext& context, CPositionPath& path) {
     path.SetDeeper(start ? std::move(start) : std::make_unique<CPositionPath>(target, 0));
     InvalidateLayout(nullptr, 0, false);
     return EDIT_HANDLED;
+}
+
+bool CTabularObject::ReplaceInRange(CPositionPath* start, CPositionPath* end, PasteRecord& paste,
+                                    CTexParagraph* paragraph) {
+    if (RangeInOneChild(start, end)) {
+        CDocObject* content = GetChildAt(start->GetIndex());
+        if (!content || !content->ReplaceInRange(start->GetDeeper(), end->GetDeeper(), paste, paragraph))
+            return false;
+        InvalidateLayout(nullptr, 0, false);
+        paste.WrapAt(this, start->GetIndex());
+        return true;
+    }
+    if (!paste.material)
+        return false;
+    const CCellRect range = GetCellRange(start, end, nullptr);
+    if (paste.material->GetKind() == UNDOLIST) {
+        const bool allColumns = range.left == 0 && range.right >= m_columns;
+        const bool allRows = range.top == 0 && range.bottom >= m_rows;
+        if (allColumns && !allRows)
+            DeleteRowsOrColumns(false, range.top + 1, range.RowSpan(), start, end);
+        else if (allRows && !allColumns)
+            DeleteRowsOrColumns(true, range.left + 1, range.ColumnSpan(), start, end);
+        else
+            ClearRange(range, start, end);
+        paste.material.reset();
+        InvalidateLayout(nullptr, 0, true);
+        return true;
+    }
+    // Other material is not applied between cells; the caller keeps it.
+    if (!paste.material->IsRun())
+        return false;
+    // Each cell of the range takes a copy in place of its whole content; the paths stay on their cells.
+    bool replaced = false;
+    CCellList::Node* iterator = nullptr;
+    while (CGridCell* cell = m_cells.Next(iterator)) {
+        CDocObject* content = cell->GetContent();
+        if (!content || !range.Contains(cell->GetRect()))
+            continue;
+        PasteRecord copy;
+        copy.material.reset(static_cast<CObjectList*>(paste.material->Clone(paragraph).release()));
+        CPositionPath from(content, 0);
+        CPositionPath to(content, content->GetChildCount());
+        replaced = content->ReplaceInRange(&from, &to, copy, paragraph) || replaced;
+    }
+    paste.material.reset();
+    if (replaced)
+        InvalidateLayout(nullptr, 0, true);
+    return replaced;
 }
 
 void CTabularObject::ClearRange(const CCellRect& range, CPositionPath* path, CPositionPath* end) {

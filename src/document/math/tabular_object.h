@@ -145,6 +145,10 @@ public:
     std::unique_ptr<CPositionPath> MakeLastInnerPosition(int flag) override;
     CDocObject* GetChild(int index) override;
     CDocObject* GetChildAt(int index) override;
+    // Inside one cell: that cell's content replaces. Across cells a deletion removes whole rows or columns or
+    // empties the cells; a run's material replaces the whole content of every cell of the range.
+    bool ReplaceInRange(CPositionPath* start, CPositionPath* end, PasteRecord& paste,
+                        CTexParagraph* paragraph) override;
     int GetChildCount() override { return m_cells.GetCount(); }
     int GetChildCountCached() override { return m_cells.GetCount(); }
     int GetAtomClass(int value) override;

@@ -4,6 +4,7 @@
 #include "document/objects/input_state.h"
 #include "document/objects/line_spacing_state.h"
 #include "document/objects/object_list.h"
+#include "document/objects/paste_record.h"
 #include "document/objects/position_path.h"
 #include "document/objects/read_codes.h"
 #include "document/objects/tag_handle.h"
@@ -594,6 +595,18 @@ int CDocObject::InsertListAt(CPositionPath* start, CPositionPath* end, int value
     if (answer == 3)
         InvalidateLayout(nullptr, 0, false);
     return answer;
+}
+
+bool CDocObject::ReplaceInRange(CPositionPath* start, CPositionPath* end, PasteRecord& paste,
+                                CTexParagraph* paragraph) {
+    if (!IsMathStructure() || !RangeInOneChild(start, end))
+        return false;
+    CDocObject* child = GetChildAt(start->GetIndex());
+    if (!child || !child->ReplaceInRange(start->GetDeeper(), end->GetDeeper(), paste, paragraph))
+        return false;
+    InvalidateLayout(nullptr, 0, false);
+    paste.WrapAt(this, start->GetIndex());
+    return true;
 }
 
 bool CDocObject::ReplaceRange(CPositionPath* start, CPositionPath* end, std::unique_ptr<CDocObject>& object,

@@ -23,6 +23,7 @@ class CTagHandle;
 class CTexParagraph;
 class CTextScanner;
 struct CEditContext;
+struct PasteRecord;
 struct CMeasureResult;
 struct CTexWriterState;
 struct CWordScanState;
@@ -322,6 +323,10 @@ public:
     // Replaces the range between the paths by the object; true when replaced (the object is then taken).
     virtual bool ReplaceRange(CPositionPath* start, CPositionPath* end, std::unique_ptr<CDocObject>& object,
                               CTexParagraph* paragraph);
+    // Replaces the range by the paste record's material, converted to fit where it goes; true when replaced (the
+    // material is then taken and the record's out paths stand around it at this level). A math structure passes a
+    // range inside one of its children on; other objects refuse.
+    virtual bool ReplaceInRange(CPositionPath* start, CPositionPath* end, PasteRecord& paste, CTexParagraph* paragraph);
 
     // Searching and scanning (object_search.cpp; lists: list_queries.cpp).
     // The path to the next object after the path that the matcher accepts; structures look only with `deep`, lists

@@ -7,6 +7,7 @@
 #include "document/objects/object_list.h"
 #include "document/objects/output_device.h"
 #include "document/objects/paragraph.h"
+#include "document/objects/paste_record.h"
 #include "document/objects/position_path.h"
 #include "document/objects/read_codes.h"
 #include "document/objects/word.h"
@@ -221,6 +222,19 @@ bool CInputField::KeepValueInStep(CParagraph* paragraph) {
     m_attributes->value = text;
     m_attributes->answerText.Empty();
     Announce(paragraph, NOTICE_CHANGED);
+    return true;
+}
+
+bool CInputField::ReplaceInRange(CPositionPath* start, CPositionPath* end, PasteRecord& paste,
+                                 CTexParagraph* paragraph) {
+    const bool inContent = start && end && start->GetIndex() == 1 && end->GetIndex() == 1 && m_content;
+    if (!inContent)
+        return CDocObject::ReplaceInRange(start, end, paste, paragraph);
+    if (!m_content->ReplaceInRange(start->GetDeeper(), end->GetDeeper(), paste, paragraph))
+        return false;
+    paste.WrapAt(this, 1);
+    InvalidateLayout(nullptr, 0, false);
+    KeepValueInStep(paragraph);
     return true;
 }
 

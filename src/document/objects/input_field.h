@@ -120,6 +120,9 @@ public:
     int CollectDependents(int mode, CParagraph* paragraph) override;
     // A text box takes the text of its content as its value; true when it changed (the change is announced).
     bool KeepValueInStep(CParagraph* paragraph);
+    // A range inside the content is replaced there, and a text box's value follows.
+    bool ReplaceInRange(CPositionPath* start, CPositionPath* end, PasteRecord& paste,
+                        CTexParagraph* paragraph) override;
 
     const CFieldAttributes* GetAttributes() const { return m_attributes.get(); }
     CObjectList* GetContent() const { return m_content.get(); }

@@ -1,4 +1,5 @@
 #include "document/objects/object_list.h"
+#include "document/objects/paste_record.h"
 #include "document/objects/position_path.h"
 #include "document/objects/space.h"
 #include "document/objects/spec_char.h"
@@ -392,6 +393,38 @@ bool CObjectList::ReplaceRange(CPositionPath* start, CPositionPath* end, std::un
         start->Assign(*after);
     if (end)
         end->Assign(*after);
+    return true;
+}
+
+bool CObjectList::ReplaceInRange(CPositionPath* start, CPositionPath* end, PasteRecord& paste,
+                                 CTexParagraph* paragraph) {
+    if (!paste.material)
+        return false;
+    if (RangeInOneChild(start, end)) {
+        CDocObject* child = GetChildAt(start->GetIndex());
+        if (child && child->ReplaceInRange(start->GetDeeper(), end->GetDeeper(), paste, paragraph)) {
+            InvalidateLayout(nullptr, 0, false);
+            paste.WrapAt(this, start->GetIndex());
+            return true;
+        }
+    }
+    if (!paste.material)
+        return false;
+    if (GetKind() != PARA && paste.material->ContainsKind(DISPLAY, nullptr, nullptr, true)) {
+        QueueDisplayRefusal();
+        return false;
+    }
+    // Removed material going back is inserted as it was; anything else is converted to the runs it lands in.
+    const bool intoRuns = paste.material->GetKind() != UNDOLIST;
+    std::unique_ptr<CDocObject> material = std::move(paste.material);
+    std::unique_ptr<CPositionPath> before;
+    std::unique_ptr<CPositionPath> after;
+    if (!ReplaceBetween(start, end, material, paragraph, intoRuns, &before, &after)) {
+        paste.material.reset(static_cast<CObjectList*>(material.release()));
+        return false;
+    }
+    paste.start = std::move(before);
+    paste.end = std::move(after);
     return true;
 }
 

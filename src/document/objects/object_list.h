@@ -77,6 +77,10 @@ public:
     // The range's content is replaced by the object (null: removed); both paths then stand after it.
     bool ReplaceRange(CPositionPath* start, CPositionPath* end, std::unique_ptr<CDocObject>& object,
                       CTexParagraph* paragraph) override;
+    // The material replaces the range as a paste would (split at the ends, joined at the seams, converted to the
+    // runs it lands in); a display is refused outside paragraph lists.
+    bool ReplaceInRange(CPositionPath* start, CPositionPath* end, PasteRecord& paste,
+                        CTexParagraph* paragraph) override;
     int InsertListAt(CPositionPath* start, CPositionPath* end, int value, std::unique_ptr<CObjectList>& list,
                      CTexParagraph* paragraph) override;
     bool FitToMath(CTexParagraph* paragraph, std::unique_ptr<CDocObject>* replacement, bool runFlag) override;

@@ -1,13 +1,15 @@
 #include "document/math/grid_cell.h"
 #include "document/math/matrix.h"
+#include "document/math/table_cell.h"
 #include "document/math/tabular_fixture.h"
 #include "document/objects/edit_context.h"
+#include "document/objects/input_state.h"
+#include "document/objects/paste_record.h"
 #include "document/objects/position_path.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_module.h"
-#include "document/objects/input_state.h"
 #include "support/scripted_presenter.h"
 
 #include <gtest/gtest.h>
@@ -94,8 +96,7 @@ TEST_F(TabularEditingTest, AColumnAppendedAfterTheLastTakesItsRule) {
     EXPECT_EQ(grid->GetCells().PeekAt(2)->GetRightRules(), 0);
     EXPECT_EQ(grid->GetCells().PeekAt(3)->GetRightRules(), 1);
     EXPECT_EQ(path->GetIndex(), 3);
-    EXPECT_EQ(Checked(*grid),
-              "\\MATRIX{3,1}{c}\\VR{,,c,,,}{,,c,,,}{,,c,,,}{1,,,,,}\\HR{,}\\CELL{a}\\CELL{b}\\CELL{}");
+    EXPECT_EQ(Checked(*grid), "\\MATRIX{3,1}{c}\\VR{,,c,,,}{,,c,,,}{,,c,,,}{1,,,,,}\\HR{,}\\CELL{a}\\CELL{b}\\CELL{}");
     // Boundaries that all carry rules keep them all.
     CMatrix* ruled = dynamic_cast<CMatrix*>(ReadGrid("\\MATRIX{2,1}{c}\\VR{1,,c,,,}{1,,c,,,}{1,,,,,}\\HR{,}"
                                                      "\\CELL{a}\\CELL{b}"));
@@ -432,6 +433,82 @@ TEST_F(TabularEditingTest, CellsOfferTheirFormatTags) {
     CInputState position;
     table->GetFormatAtPosition(position, first.get());
     EXPECT_EQ(TagsOf(position), (Tags{1, 2, 5, 3}));
+}
+
+// Replacing with conversion across cells: a deletion removes whole rows or columns or empties the cells, a run's
+// material fills every cell of the range, other material is left to the caller; inside one cell the cell's
+// content replaces and the out paths lead into it.
+struct GridReplacement {
+    const char* name;
+    int first;
+    int last;
+    int32_t material; // UNDOLIST, MATH (a run of "x") or PASTELIST ("x")
+    bool replaced;
+    const char* cells;
+};
+
+TEST_F(TabularEditingTest, ReplacementsAcrossCellsFollowTheGrid) {
+    const GridReplacement cases[] = {
+        {"a deleted row", 1, 2, UNDOLIST, true, "[0011:c][1021:d]"},
+        {"a deleted column", 1, 3, UNDOLIST, true, "[0011:b][0112:d]"},
+        {"the whole grid emptied", 1, 4, UNDOLIST, true, "[0011:{}][1021:{}][0112:{}][1122:{}]"},
+        {"a run in every cell of a row", 1, 2, MATH, true, "[0011:x][1021:x][0112:c][1122:d]"},
+        {"plain material between cells", 1, 2, PASTELIST, false, "[0011:a][1021:b][0112:c][1122:d]"},
+    };
+    for (const GridReplacement& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMatrix* grid = Letters(2, 2);
+        ASSERT_NE(grid, nullptr);
+        PasteRecord paste;
+        paste.material = c.material == MATH ? CObjectList::CreateRun(MATH, MATH, nullptr, nullptr)
+                                            : std::make_unique<CObjectList>(c.material, MATH);
+        if (c.material != UNDOLIST)
+            paste.material->AdoptContent(Read("x", MATH), nullptr);
+        auto start = InCell(*grid, c.first, 0);
+        auto end = InCell(*grid, c.last, 1);
+        EXPECT_EQ(grid->ReplaceInRange(start.get(), end.get(), paste, nullptr), c.replaced);
+        EXPECT_EQ(paste.material != nullptr, !c.replaced);
+        EXPECT_EQ(Cells(*grid), c.cells);
+        Checked(*grid);
+    }
+}
+
+TEST_F(TabularEditingTest, AReplacementInsideACellLeavesPathsIntoIt) {
+    CMatrix* grid = Letters(2, 2);
+    ASSERT_NE(grid, nullptr);
+    PasteRecord paste;
+    paste.material = std::make_unique<CObjectList>(PASTELIST, MATH);
+    paste.material->AdoptContent(Read("y+z", MATH), nullptr);
+    auto start = InCell(*grid, 4, 0);
+    auto end = InCell(*grid, 4, 1);
+    ASSERT_TRUE(m_paragraph->GetChildAt(1) == grid);
+    CPositionPath from(m_paragraph.get(), 1);
+    from.SetDeeper(std::move(start));
+    CPositionPath to(m_paragraph.get(), 1);
+    to.SetDeeper(std::move(end));
+    ASSERT_TRUE(m_paragraph->ReplaceInRange(&from, &to, paste, nullptr));
+    EXPECT_EQ(Cells(*grid), "[0011:a][1021:b][0112:c][1122:y+z]");
+    ASSERT_NE(paste.start, nullptr);
+    ASSERT_NE(paste.end, nullptr);
+    EXPECT_EQ(paste.start->GetObject(), m_paragraph.get());
+    ASSERT_NE(paste.start->GetDeeper(), nullptr);
+    EXPECT_EQ(paste.start->GetDeeper()->GetObject(), grid);
+    EXPECT_EQ(paste.start->GetDeeper()->GetIndex(), 4);
+    EXPECT_EQ(paste.end->GetDeeper()->GetIndex(), 4);
+    EXPECT_TRUE(paste.start->IsBefore(*paste.end));
+
+    // A cell shown as its paragraph width is the property dialog's to change: done, and nothing changes.
+    auto* shown = dynamic_cast<CTableCell*>(grid->GetCellContent(1, true));
+    ASSERT_NE(shown, nullptr);
+    shown->SetCellFlag(true);
+    PasteRecord ignored;
+    ignored.material = std::make_unique<CObjectList>(PASTELIST, MATH);
+    ignored.material->AdoptContent(Read("w", MATH), nullptr);
+    CPositionPath cellStart(shown, 0);
+    CPositionPath cellEnd(shown, 1);
+    EXPECT_TRUE(shown->ReplaceInRange(&cellStart, &cellEnd, ignored, nullptr));
+    shown->SetCellFlag(false);
+    EXPECT_EQ(Cells(*grid), "[0011:a][1021:b][0112:c][1122:y+z]");
 }
 
 } // namespace

@@ -5,12 +5,14 @@
 #include "document/objects/input_field.h"
 #include "document/objects/object_factory.h"
 #include "document/objects/paragraph.h"
+#include "document/objects/paste_record.h"
 #include "document/objects/position_path.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/hex_bytes.h"
 #include "foundation/resource_module.h"
 #include "foundation/value_pair.h"
+#include "support/test_tex_paragraph.h"
 
 #include <string>
 #include <vector>
@@ -241,6 +243,32 @@ TEST_F(InputFieldTest, ATextBoxKeepsItsValueInStepWithItsContent) {
     EXPECT_EQ(paragraph.m_notices[1].kind, NOTICE_CHANGED);
     EXPECT_EQ(Write(field), "\\FORMFIELD{<INPUT TYPE=\"text\" NAME=\"t\" VALUE=\"" +
                                 std::string(BytesToHex(field.GetAttributes()->value).GetString()) + "\" SIZE=0>}");
+}
+
+TEST_F(InputFieldTest, ATextBoxsValueFollowsAReplacementInsideIt) {
+    CTestTexParagraph paragraph;
+    auto list = Read(R"(a \FORMFIELD{<INPUT TYPE="text" NAME="t" VALUE="616263" SIZE=0>} b)");
+    CInputField* field = FirstField(*list);
+    ASSERT_NE(field, nullptr);
+    const CCharString before = field->GetAttributes()->value;
+    CPositionPath start(field, 1);
+    start.SetDeeper(std::make_unique<CPositionPath>(field->GetContent(), 0));
+    CPositionPath end(field, 1);
+    end.SetDeeper(std::make_unique<CPositionPath>(field->GetContent(), field->GetContent()->GetChildCount()));
+    PasteRecord paste;
+    paste.material = std::make_unique<CObjectList>(PASTELIST, MODE_TEXT);
+    paste.material->AdoptContent(Read("xyz"), nullptr);
+    ASSERT_TRUE(field->ReplaceInRange(&start, &end, paste, &paragraph));
+    EXPECT_EQ(Write(*field->GetContent()), "xyz");
+    EXPECT_NE(std::string(field->GetAttributes()->value.GetString()), before.GetString());
+    ASSERT_NE(paste.start, nullptr);
+    EXPECT_EQ(paste.start->GetObject(), field);
+    EXPECT_EQ(paste.start->GetIndex(), 1);
+    // A range that is not inside the content is no field's to replace.
+    CPositionPath outside(field, 0);
+    PasteRecord other;
+    other.material = std::make_unique<CObjectList>(PASTELIST, MODE_TEXT);
+    EXPECT_FALSE(field->ReplaceInRange(&outside, &end, other, &paragraph));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "test_objects.h"
 
 #include "document/objects/paragraph.h"
+#include "document/objects/paste_record.h"
 #include "document/objects/position_mark.h"
 #include "document/objects/run.h"
 #include "foundation/message_service.h"
@@ -417,6 +418,53 @@ INSTANTIATE_TEST_SUITE_P(
                       "PARA:3,MATH:1,WORD:1",
                       "PARA:3,MATH:1,WORD:2"},
         RangeEditCase{{"a b", "PARA:1", "PARA:2"}, "$x$", "a$x$b", "PARA:1", "PARA:2"}));
+
+// A range replaced with conversion (ReplaceInRange): the material joins its neighbours like a paste, and the
+// record's out paths, built from the level the replacement happened at up to the paragraph, stand around it.
+using RangeReplacement = RangeFixture<RangeEditCase>;
+
+TEST_P(RangeReplacement, TheMaterialReplacesTheRangeAndThePathsStandAroundIt) {
+    const RangeEditCase& edit = GetParam();
+    ReadRange(edit.range);
+    PasteRecord paste;
+    paste.material = MakeList(PASTELIST);
+    paste.material->AdoptContent(Read(edit.pasted), nullptr);
+    ASSERT_TRUE(m_paragraph->ReplaceInRange(&m_start, &m_end, paste, nullptr));
+    EXPECT_EQ(paste.material, nullptr);
+    EXPECT_EQ(Write(*m_paragraph), edit.written);
+    ASSERT_NE(paste.start, nullptr);
+    ASSERT_NE(paste.end, nullptr);
+    EXPECT_EQ(paste.start->ToText().GetString(), std::string(edit.newStart));
+    EXPECT_EQ(paste.end->ToText().GetString(), std::string(edit.newEnd));
+    EXPECT_EQ(RoundTrip(edit.written), edit.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, RangeReplacement,
+    ::testing::Values(
+        RangeEditCase{{"abcd", "PARA:1,WORD:1", "PARA:1,WORD:3"}, "xy z", "axy zd", "PARA:1,WORD:1", "PARA:3,WORD:1"},
+        // Text pasted into math goes into a text run there; math into text into a math run.
+        RangeEditCase{{"a $x+y$", "PARA:3,MATH:1", "PARA:3,MATH:2"},
+                      "b",
+                      "a $xby$",
+                      "PARA:3,MATH:1,WORD:1",
+                      "PARA:3,MATH:1,WORD:2"},
+        RangeEditCase{{"a b", "PARA:1", "PARA:2"}, "$x$", "a$x$b", "PARA:1", "PARA:2"}));
+
+TEST_F(DisplayRefusal, ADisplayReplacingARangeOfANumeratorIsRefused) {
+    auto numerator = MakeList(NUM, MATH_TEXT_STYLE);
+    numerator->AdoptContent(Read("a+b", MATH_TEXT_STYLE), nullptr);
+    CPositionPath start(numerator.get(), 1);
+    CPositionPath end(numerator.get(), 2);
+    PasteRecord paste;
+    paste.material = MakeList(PASTELIST);
+    Append(*paste.material, std::make_unique<CTestLeaf>(DISPLAY));
+    EXPECT_FALSE(numerator->ReplaceInRange(&start, &end, paste, nullptr));
+    EXPECT_NE(paste.material, nullptr) << "the caller keeps what was refused";
+    EXPECT_EQ(Write(*numerator), "a+b");
+    g_MessageService->ProcessPendingUpdates(2);
+    EXPECT_EQ(m_presenter.m_shown.size(), 1u);
+}
 
 TEST_F(ListInsertion, PastingNestedTaggedRunsIntoATaggedRunUnwrapsThem) {
     std::unique_ptr<CObjectList> paragraph = Read("\\QTR{em}{abcd}");

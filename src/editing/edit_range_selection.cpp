@@ -1,0 +1,343 @@
+#include "document/objects/format_state.h"
+#include "document/objects/tag_handle.h"
+#include "editing/edit_range.h"
+#include "editing/layout_updates.h"
+#include "editing/message_bits.h"
+#include "editing/paragraph_edit_codes.h"
+#include "editing/range_messages.h"
+#include "editing/tex_paragraph.h"
+#include "editing/undo_record.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
+#include "foundation/message_box.h"
+#include "foundation/message_service.h"
+#include "foundation/resource_strings.h"
+
+namespace {
+
+// A tag whose style property 5613 has this bit applies to single paragraphs only.
+constexpr int32_t kSingleParagraphTag = 0x20;
+// The modes of code 27 that cannot be set across paragraphs.
+constexpr int kMathMode = 1;
+constexpr int kTextMode = 2;
+
+// A deletion of the selection made for another edit: argument 0 names that edit, argument 5 its redraw bits.
+CCommandMessage DeletionFor(const CCommandMessage& message, unsigned purpose, int redrawBits) {
+    CCommandMessage deletion(CMD_DELETE_RIGHT, message.GetTarget());
+    deletion.SetUnsigned(0, purpose);
+    deletion.SetInt(5, redrawBits);
+    return deletion;
+}
+
+// Appends a record at the end of a material chain.
+void AppendMaterial(std::unique_ptr<CEditMaterial>& chain, std::unique_ptr<CEditMaterial> record) {
+    std::unique_ptr<CEditMaterial>* slot = &chain;
+    while (*slot)
+        slot = &(*slot)->next;
+    *slot = std::move(record);
+}
+
+} // namespace
+
+bool CEditRange::HasSelectionRoad(int code) {
+    switch (code) {
+    case CMD_INSERT_WIDE_TEXT:
+    case CMD_INSERT_OBJECT:
+    case CMD_PASTE:
+    case CODE_POP_ENVIRONMENT:
+    case CODE_PUSH_ENVIRONMENT:
+    case CODE_APPLY_TAG:
+    case CMD_SPLIT:
+    case CODE_SET_INPUT_MODE:
+    case CMD_COPY:
+    case CMD_NEXT_FIELD:
+    case CMD_PREVIOUS_FIELD:
+    case CODE_RESET_MARK_STATES:
+    case CODE_NORMALIZE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CEditRange::EditSelection(CEditRange& end, CCommandMessage& message, CLayoutUpdates& layout, int& report) {
+    CFormatState* state = layout.GetFormatState();
+    switch (message.GetCode()) {
+    case CMD_INSERT_WIDE_TEXT:
+    case CMD_PASTE:
+        return ReplaceSelection(end, message, layout);
+    case CMD_INSERT_OBJECT:
+        return ObjectOverSelection(end, message, layout, report);
+    case CODE_POP_ENVIRONMENT:
+    case CODE_PUSH_ENVIRONMENT:
+    case CODE_APPLY_TAG:
+        return TagSelection(end, message, layout);
+    case CMD_SPLIT: {
+        CCommandMessage deletion = DeletionFor(message, 0, 1);
+        ApplyEditThrough(end, deletion, layout);
+        end = *this;
+        if (!Split(message, layout, false)) {
+            CEditRange to(*this);
+            int extent = 0;
+            to.ExtendOverEnvironment(extent, 1);
+            layout.UpdateAfterEdit(end, to, REPORT_CARET_LINE, extent, this);
+        }
+        return true;
+    }
+    case CODE_SET_INPUT_MODE:
+        return ModeOverSelection(end, message, report, state);
+    case CMD_COPY:
+        return CopySelection(end, message);
+    case CMD_NEXT_FIELD:
+    case CMD_PREVIOUS_FIELD:
+        return FindField(end, message, state);
+    case CODE_RESET_MARK_STATES: {
+        const LayoutKey view = state ? state->GetView() : nullptr;
+        m_paragraph->ResetMarkStates(view);
+        if (end.m_paragraph != m_paragraph)
+            end.m_paragraph->ResetMarkStates(view);
+        return true;
+    }
+    case CODE_NORMALIZE: {
+        if (end.m_paragraph == m_paragraph)
+            return m_paragraph->EditBetweenMarks(m_mark, end.m_mark, message, report, state, nullptr);
+        // Each end is normalized in its own paragraph, argument 0 saying which end it is.
+        int changed = 0;
+        message.SetInt(0, 0);
+        bool handled = m_paragraph->EditAtMark(m_mark, message, changed, state, nullptr);
+        report |= changed;
+        message.SetInt(0, 1);
+        handled = end.m_paragraph->EditAtMark(end.m_mark, message, changed, state, nullptr) || handled;
+        report |= changed;
+        return handled;
+    }
+    default:
+        return false;
+    }
+}
+
+bool CEditRange::ReplaceSelection(CEditRange& end, CCommandMessage& message, CLayoutUpdates& layout) {
+    const int code = message.GetCode();
+    m_cursor->DiscardUndoStep();
+    int redrawBits = 1;
+    if (code == CMD_PASTE)
+        GetMessageValue(message, 5, redrawBits);
+    CCommandMessage deletion = DeletionFor(message, static_cast<unsigned>(code), redrawBits);
+    ApplyEditThrough(end, deletion, layout);
+    // The insertion's own undo step would replace the deletion's, which is rewritten below instead.
+    m_cursor->HoldUndoStep(true);
+    // Where the insertion starts: argument 6 of a paste, argument 3 of typed text.
+    CEditRange inserted(*this);
+    const int startSlot = code == CMD_PASTE ? 6 : 3;
+    CEditRange* given = nullptr;
+    if (code == CMD_PASTE && message.GetPointer(6, given) && given)
+        *given = *this;
+    message.SetPointer(startSlot, &inserted);
+    ApplyEdit(message, layout);
+    if (given) {
+        *given = inserted;
+        message.SetPointer(6, given);
+    } else {
+        message.ClearSlot(startSlot);
+    }
+    if (auto* record = dynamic_cast<CUndoRecord*>(m_cursor->GetUndoRecord())) {
+        record->SetKind(code == CMD_PASTE ? CUndoRecord::UNDO_PASTE : CUndoRecord::UNDO_REPLACE_TEXT);
+        record->SetExtentCount(2);
+        record->SetPositions(inserted.GetPositionText(), GetPositionText());
+    }
+    m_cursor->HoldUndoStep(false);
+    end = *this;
+    return true;
+}
+
+bool CEditRange::ObjectOverSelection(CEditRange& end, CCommandMessage& message, CLayoutUpdates& layout, int& report) {
+    if (end.m_paragraph != m_paragraph)
+        return DeleteAcrossParagraphs(end, message, layout, report);
+    CEditMaterial material;
+    const bool handled =
+        m_paragraph->EditBetweenMarks(m_mark, end.m_mark, message, report, layout.GetFormatState(), &material);
+    if (handled && !material.IsEmpty()) {
+        auto record =
+            std::make_unique<CUndoRecord>(CUndoRecord::UNDO_REPLACE_OBJECT, material.Clone(), GetPositionText());
+        record->SetExtentCount(2);
+        m_cursor->BeginUndoStep(std::move(record), nullptr, nullptr);
+    }
+    end = *this;
+    return handled;
+}
+
+bool CEditRange::TagSelection(CEditRange& end, CCommandMessage& message, CLayoutUpdates& layout) {
+    const int code = message.GetCode();
+    CFormatState* state = layout.GetFormatState();
+    m_cursor->DiscardUndoStep();
+    const bool across = end.m_paragraph != m_paragraph;
+    if (code != CODE_POP_ENVIRONMENT) {
+        CCharString name;
+        if (!message.GetString(0, name))
+            return false;
+        CStyleTable* styles =
+            state ? state->GetStyleTable() : (m_paragraph->GetTag() ? m_paragraph->GetTag()->GetStyleTable() : nullptr);
+        if (across && CTagHandle(name.GetString(), styles).TestProperty5613(kSingleParagraphTag)) {
+            QueueMessage(MSG_INFO, MSG_TAG_SINGLE_PARAGRAPH);
+            return false;
+        }
+    }
+    // The first paragraph at the start mark, each following one at its start, the last at the end mark.
+    std::unique_ptr<CEditMaterial> chain;
+    int report = 0;
+    bool handled = false;
+    CParaCursor walker(*m_cursor);
+    CTexParagraphImpl* paragraph = m_paragraph;
+    for (;;) {
+        const bool isLast = paragraph == end.m_paragraph;
+        const int mark = paragraph == m_paragraph ? m_mark : isLast ? end.m_mark : paragraph->NewMark();
+        auto material = std::make_unique<CEditMaterial>();
+        int changed = 0;
+        handled = paragraph->EditAtMark(mark, message, changed, state, material.get()) || handled;
+        report |= changed;
+        if (mark != m_mark && mark != end.m_mark)
+            paragraph->ReleaseMark(mark);
+        if (!material->IsEmpty())
+            AppendMaterial(chain, std::move(material));
+        if (isLast || !walker.MoveNext() || !(paragraph = LoadParagraph(walker)))
+            break;
+    }
+    if (!across)
+        report |= REPORT_CARET_LINE;
+    if (chain) {
+        auto record = std::make_unique<CUndoRecord>(CUndoRecord::UNDO_PARAGRAPH_TAG, std::move(chain),
+                                                    GetPositionText(), end.GetPositionText());
+        record->SetExtentCount(2);
+        m_cursor->BeginUndoStep(std::move(record), nullptr, nullptr);
+    }
+    if (report) {
+        if (state)
+            state->Invalidate(true);
+        CEditRange from(*this);
+        from.SetToEdge(true);
+        CEditRange to(end);
+        if (!(report & REPORT_SHOW))
+            to.SetToEdge(false);
+        int extent = 0;
+        if (code != CODE_APPLY_TAG)
+            to.ExtendOverEnvironment(extent, code == CODE_PUSH_ENVIRONMENT ? 3 : 4);
+        const CEditRange rebuild(to);
+        layout.UpdateAfterEdit(from, to, report, extent, report & REPORT_SHOW ? &rebuild : nullptr);
+        if (!(report & REPORT_SHOW))
+            layout.EnsureVisible(end);
+        m_cursor->SetModified();
+    }
+    return handled;
+}
+
+bool CEditRange::ModeOverSelection(CEditRange& end, CCommandMessage& message, int& report, CFormatState* state) {
+    if (end.m_paragraph == m_paragraph) {
+        CEditMaterial material;
+        if (!m_paragraph->EditBetweenMarks(m_mark, end.m_mark, message, report, state, &material))
+            return false;
+        if (!material.IsEmpty()) {
+            auto record = std::make_unique<CUndoRecord>(CUndoRecord::UNDO_ITEM_TAG, material.Clone(), GetPositionText(),
+                                                        end.GetPositionText());
+            record->SetExtentCount(2);
+            m_cursor->BeginUndoStep(std::move(record), nullptr, nullptr);
+        }
+        return true;
+    }
+    int mode = 0;
+    GetMessageValue(message, 0, mode);
+    if (mode == kMathMode || mode == kTextMode) {
+        CCharString name;
+        LoadResString(name, mode == kMathMode ? STRING_MATH_MODE : STRING_TEXT_MODE);
+        ShowMessage(MSG_INFO, MSG_MODE_ACROSS_PARAGRAPHS, name.GetString());
+        return false;
+    }
+    // The first paragraph from the start mark, those between whole, the last up to the end mark; each keeps its
+    // material once the first produced some.
+    std::unique_ptr<CEditMaterial> chain;
+    bool keep = false;
+    bool handled = false;
+    CParaCursor walker(*m_cursor);
+    CTexParagraphImpl* paragraph = m_paragraph;
+    for (;;) {
+        const bool isFirst = paragraph == m_paragraph;
+        const bool isLast = paragraph == end.m_paragraph;
+        const int from = isFirst ? paragraph->GetMark(m_mark) : paragraph->NewMark();
+        const int to = isLast ? paragraph->GetMark(end.m_mark) : paragraph->NewMark();
+        if (!isFirst)
+            paragraph->SetMarkToEdge(from, true);
+        if (!isLast)
+            paragraph->SetMarkToEdge(to, false);
+        auto material = std::make_unique<CEditMaterial>();
+        int changed = 0;
+        handled = paragraph->EditBetweenMarks(from, to, message, changed, state, material.get()) || handled;
+        report |= changed;
+        paragraph->ReleaseMark(from);
+        paragraph->ReleaseMark(to);
+        if (isFirst)
+            keep = !material->IsEmpty();
+        if (keep)
+            AppendMaterial(chain, std::move(material));
+        if (isLast || !walker.MoveNext() || !(paragraph = LoadParagraph(walker)))
+            break;
+    }
+    if (!report)
+        report = 1;
+    if (chain) {
+        auto record = std::make_unique<CUndoRecord>(CUndoRecord::UNDO_ITEM_TAG, std::move(chain), GetPositionText(),
+                                                    end.GetPositionText());
+        record->SetExtentCount(2);
+        m_cursor->BeginUndoStep(std::move(record), nullptr, nullptr);
+    }
+    return handled;
+}
+
+bool CEditRange::FindField(CEditRange& end, CCommandMessage& message, CFormatState* state) {
+    if (message.GetSlotType(1) == CCommandMessage::SLOT_EMPTY)
+        return false;
+    const bool forward = message.GetCode() == CMD_NEXT_FIELD;
+    // Without a field anywhere the selection stays as it was.
+    const CEditRange selectionStart(*this);
+    const CEditRange selectionEnd(end);
+    auto notFound = [&] {
+        *this = selectionStart;
+        end = selectionEnd;
+        return false;
+    };
+    // The search starts behind a selection going forward, before it going back.
+    if (end.m_paragraph != m_paragraph) {
+        if (forward)
+            *this = end;
+        else
+            end = *this;
+    }
+    const CEditRange origin(*this);
+    if (forward)
+        end.SetToEdge(false);
+    else
+        SetToEdge(true);
+    bool backInFirst = false;
+    for (;;) {
+        int changed = 0;
+        if (m_paragraph->EditBetweenMarks(m_mark, end.m_mark, message, changed, state, nullptr))
+            return true;
+        if (backInFirst)
+            return notFound();
+        if (!StepParagraph(forward) && !MoveToDocumentEdge(forward))
+            return notFound();
+        end = *this;
+        if (m_paragraph == origin.m_paragraph) {
+            // Wrapped round: the rest of the paragraph the search began in.
+            backInFirst = true;
+            if (forward) {
+                end = origin;
+            } else {
+                *this = origin;
+                end.SetToEdge(false);
+            }
+        } else if (forward) {
+            end.SetToEdge(false);
+        } else {
+            SetToEdge(true);
+        }
+    }
+}

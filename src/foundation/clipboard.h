@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+
+class CByteBuffer;
+
+// The system clipboard as the core sees it: the program's own format (the copy buffer of paragraph records),
+// Unicode text and plain text, and whether pictures are there. The application implements it over the platform's
+// clipboard (the own format becomes a MIME type of ours beside text/plain) and installs it; tests use one in memory.
+// What it hands over was written by any program: readers check lengths and never trust its contents.
+class CClipboard {
+public:
+    // Format numbers of the three text formats.
+    enum : int { FORMAT_OWN = 1, FORMAT_TEXT = 2, FORMAT_UNICODE = 12 };
+    // Bits of the ten known formats, in this order.
+    enum : uint32_t {
+        MASK_OWN = 0x1,
+        MASK_TEXT = 0x2,
+        MASK_OEM_TEXT = 0x4,
+        MASK_ENHANCED_METAFILE = 0x8,
+        MASK_ENHANCED_METAFILE_DISPLAY = 0x10,
+        MASK_METAFILE_PICTURE = 0x20,
+        MASK_BITMAP = 0x40,
+        MASK_DEVICE_BITMAP = 0x80,
+        MASK_DEVICE_BITMAP_V5 = 0x100,
+        MASK_UNICODE = 0x200,
+        MASK_ALL = 0x3FF,
+        MASK_PICTURES = 0x1F8,
+    };
+    // What BestAvailableKind answers.
+    enum : int { KIND_NOTHING = 0, KIND_PICTURE = 1, KIND_TEXT = 2, KIND_OWN = 3 };
+
+    CClipboard() = default;
+    CClipboard(const CClipboard&) = delete;
+    CClipboard& operator=(const CClipboard&) = delete;
+    virtual ~CClipboard() = default;
+
+    // False when another program holds the clipboard.
+    virtual bool Open() = 0;
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
+    void CloseIfOpen() {
+        if (IsOpen())
+            Close();
+    }
+    // Replaces what the clipboard holds by the first `length` bytes of the buffer, in the own format and as plain
+    // text. False when the clipboard is not open or refuses.
+    virtual bool PutMaterial(const CByteBuffer& buffer, uint32_t length) = 0;
+    // The text of one of the three text formats into the buffer (replacing its contents): the own format and plain
+    // text as bytes, Unicode text as 16-bit units in the machine's order. With `widen` plain text comes as 16-bit
+    // units too. False when the format is not there.
+    virtual bool ReadText(int format, CByteBuffer& buffer, bool widen) = 0;
+    // The MASK_ bits of the formats the clipboard holds.
+    virtual uint32_t AvailableFormats() = 0;
+
+    bool IsFormatAvailable(int format);
+    bool HasAnyOf(uint32_t mask) { return (AvailableFormats() & mask) != 0; }
+    // KIND_OWN, KIND_TEXT, KIND_PICTURE or KIND_NOTHING; opens the clipboard for the question when it is closed.
+    int BestAvailableKind();
+};
+
+// The clipboard the application installed; null until then (nothing can be copied or pasted).
+CClipboard* GetClipboard();
+void SetClipboard(CClipboard* clipboard);
