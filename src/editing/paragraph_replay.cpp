@@ -143,6 +143,8 @@ bool CTexParagraphImpl::ReplaceRange(int startMark, int endMark, int kind, CEdit
         const int to = end->GetIndex();
         const int countBefore = m_root->GetChildCount();
         record.material->InvalidateLayout(nullptr, 0, true);
+        // What comes back into the document takes back what it registered there: labels their keys.
+        record.material->CollectDependents(2, this);
         // With an end the edit had put new content where the material was: the material takes its place again;
         // without one the material was removed and is pasted back.
         if ((replacing && SpliceAtTop(*start, *end, *record.material)) ||

@@ -1,0 +1,226 @@
+#include "article_paragraphs.h"
+#include "undo_fixture.h"
+
+#include "document/math/math_objects.h"
+#include "document/objects/object_constructors.h"
+#include "document/objects/round_trip_bodies.h"
+#include "editing/paragraph_edit_codes.h"
+
+#include <functional>
+#include <iterator>
+#include <random>
+#include <vector>
+
+namespace {
+
+// Random edits of documents made of the round-trip and article bodies, with headings, list items and tagged runs
+// among them. Every undoable edit is followed by an undo, which must give back every record of "MAIN" and leave no
+// step; an edit that drops the step leaves undo nothing to do. A failure names its seed and step: the walk of a seed
+// is the same on every run.
+class EditRangeUndoWalkTest : public EditRangeUndoFixture {
+protected:
+    void SetUp() override {
+        EditRangeUndoFixture::SetUp();
+        RegisterMathObjects();
+    }
+    void TearDown() override {
+        for (int32_t kind = 0; kind <= 59; ++kind)
+            SetObjectConstructor(kind, nullptr);
+        SetSplitConstructor(nullptr);
+        EditRangeUndoFixture::TearDown();
+    }
+
+    // An edit of the walk: whether it was made, and what it was, for the failure's trace.
+    struct Edit {
+        const char* name;
+        // Leaves a step that undo takes back; else the edit drops the step.
+        bool undoable;
+        std::function<bool(std::string& what)> apply;
+    };
+
+    // A table of paragraphs picked from the bodies; some become headings or list items through the edits that make
+    // them, and the walk starts without a step.
+    void MakeDocument() {
+        std::vector<const char*> bodies(std::begin(kRoundTripBodies), std::end(kRoundTripBodies));
+        bodies.insert(bodies.end(), std::begin(kArticleParagraphs), std::end(kArticleParagraphs));
+        CRecordTable* table = m_content->GetEditorTable(Editor());
+        ASSERT_TRUE(table->Clear());
+        std::string key;
+        for (int i = 0; i < 7; ++i) {
+            CByteBuffer record;
+            CParaRecord(record).WriteHeader(CParaRecord::KIND_TEX, "Body");
+            const std::string body = bodies[Pick(bodies.size())];
+            record.Append(body.data(), static_cast<int>(body.size()));
+            ASSERT_TRUE(table->AppendRecord(record, key));
+        }
+        for (int place = 1; place <= 7; ++place) {
+            const auto range = RangeAt(place);
+            switch (Pick(4)) {
+            case 0:
+                Apply(*range, Named(CODE_APPLY_TAG, "section"));
+                break;
+            case 1:
+                Apply(*range, Named(CODE_PUSH_ENVIRONMENT, Pick(2) ? "itemize" : "enumerate"));
+                break;
+            default:
+                break;
+            }
+        }
+        Cursor().DiscardUndoStep();
+    }
+
+    size_t Pick(size_t count) { return static_cast<size_t>(m_random() % count); }
+    int RecordCount() {
+        CParaCursor cursor = CursorAt(1);
+        int ordinal = 0;
+        int count = 0;
+        cursor.GetOrdinal(ordinal, count);
+        return count;
+    }
+    // A caret at a random place of a random paragraph (or of the one given).
+    std::unique_ptr<CEditRange> RandomCaret(int place = 0) {
+        auto range = RangeAt(place ? place : 1 + static_cast<int>(Pick(static_cast<size_t>(RecordCount()))));
+        const size_t steps = Pick(40);
+        for (size_t i = 0; i < steps; ++i) {
+            int direction = 0;
+            if (!range->GetParagraph()->MoveMarkForward(range->GetMark(), nullptr, direction, false))
+                break;
+        }
+        return range;
+    }
+    std::string Describe(const CEditRange& range) {
+        return std::to_string(Ordinal(range)) + " " + MarkText(range);
+    }
+    // Two carets in document order: in one paragraph, or in two different ones.
+    std::pair<std::unique_ptr<CEditRange>, std::unique_ptr<CEditRange>> RandomSelection(bool across) {
+        auto first = RandomCaret();
+        const int count = RecordCount();
+        int place = Ordinal(*first);
+        if (across) {
+            if (count < 2)
+                return {nullptr, nullptr};
+            while (place == Ordinal(*first))
+                place = 1 + static_cast<int>(Pick(static_cast<size_t>(count)));
+        }
+        auto second = RandomCaret(place);
+        if (CEditRange::IsBefore(*second, *first))
+            std::swap(first, second);
+        return {std::move(first), std::move(second)};
+    }
+
+    bool DeleteAtCaret(int code, std::string& what) {
+        const auto caret = RandomCaret();
+        what = Describe(*caret);
+        return Apply(*caret, Code(code));
+    }
+    // The message applied over a random selection; selection edits of every kind come here.
+    bool OverSelection(bool across, const CCommandMessage& message, std::string& what) {
+        auto [start, end] = RandomSelection(across);
+        if (!start)
+            return false;
+        what = Describe(*start) + " to " + Describe(*end) + " code " + std::to_string(message.GetCode());
+        return ApplyThrough(*start, *end, message);
+    }
+    bool DeleteSelection(bool across, std::string& what) {
+        // The paragraph's own deletion does not cross paragraphs.
+        const int codes[] = {CMD_DELETE_RIGHT, CMD_DELETE_LEFT, CODE_DELETE_TEXT_ITEM};
+        return OverSelection(across, Code(codes[Pick(across ? 2 : 3)]), what);
+    }
+    bool AtCaret(const CCommandMessage& message, std::string& what) {
+        const auto caret = RandomCaret();
+        what = Describe(*caret);
+        return Apply(*caret, message);
+    }
+
+    std::vector<Edit> Edits() {
+        return {
+            {"delete right", true, [this](std::string& what) { return DeleteAtCaret(CMD_DELETE_RIGHT, what); }},
+            {"delete left", true, [this](std::string& what) { return DeleteAtCaret(CMD_DELETE_LEFT, what); }},
+            {"delete a text item", true, [this](std::string& what) { return DeleteAtCaret(CODE_DELETE_TEXT_ITEM, what); }},
+            {"delete a selection", true, [this](std::string& what) { return DeleteSelection(false, what); }},
+            {"delete across paragraphs", true, [this](std::string& what) { return DeleteSelection(true, what); }},
+            {"tag from the list", true,
+             [this](std::string& what) {
+                 const char* const names[] = {"Body", "Note", "section"};
+                 return AtCaret(Named(CODE_APPLY_TAG, names[Pick(3)]), what);
+             }},
+            {"typing", false,
+             [this](std::string& what) {
+                 const char16_t letters[] = {u'a', u'Z', u'1', u' ', u'+'};
+                 return AtCaret(Typed(letters[Pick(5)]), what);
+             }},
+            {"entering an environment", false,
+             [this](std::string& what) { return AtCaret(Named(CODE_PUSH_ENVIRONMENT, "itemize"), what); }},
+            {"leaving an environment", false,
+             [this](std::string& what) { return AtCaret(Code(CODE_POP_ENVIRONMENT), what); }},
+            {"Enter", false, [this](std::string& what) { return AtCaret(Code(CMD_SPLIT), what); }},
+        };
+    }
+
+    // One step; false once a check failed.
+    bool Step(const std::vector<Edit>& edits) {
+        const Edit& edit = edits[Pick(edits.size())];
+        std::string what;
+        if (!edit.undoable) {
+            // A step for the edit to drop: a deletion that stays in the document.
+            std::string deletion;
+            edits[Pick(2)].apply(deletion);
+            const bool handled = edit.apply(what);
+            SCOPED_TRACE(std::string(edit.name) + " at " + what + " after a deletion at " + deletion);
+            if (handled) {
+                EXPECT_FALSE(HasUndo());
+            }
+            const std::vector<std::string> edited = MainRecords();
+            if (!HasUndo()) {
+                EXPECT_FALSE(Undo(*RangeAt(1)));
+                EXPECT_EQ(MainRecords(), edited);
+            }
+            Cursor().DiscardUndoStep();
+            return !HasFailure();
+        }
+        const std::vector<std::string> before = MainRecords();
+        const std::mt19937 chosen = m_random;
+        const bool handled = edit.apply(what);
+        SCOPED_TRACE(std::string(edit.name) + " at " + what);
+        if (HasUndo()) {
+            EXPECT_TRUE(handled);
+            EXPECT_TRUE(Undo(*RangeAt(1)));
+            EXPECT_EQ(MainRecords(), before);
+            EXPECT_FALSE(HasUndo());
+            EXPECT_FALSE(HasUndoCompanion());
+            m_anchor.reset();
+            // Half of the edits are made again and stay, so that the document changes as the walk goes on.
+            if (Pick(2)) {
+                m_random = chosen;
+                edit.apply(what);
+                Cursor().DiscardUndoStep();
+            }
+        } else {
+            // Nothing to undo: the edit changed nothing.
+            EXPECT_EQ(MainRecords(), before);
+            EXPECT_FALSE(Undo(*RangeAt(1)));
+        }
+        return !HasFailure();
+    }
+
+    std::mt19937 m_random;
+};
+
+TEST_F(EditRangeUndoWalkTest, UndoGivesBackEveryRecordAfterRandomEdits) {
+    const uint32_t seeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    const int steps = 300;
+    for (const uint32_t seed : seeds) {
+        m_random.seed(seed);
+        MakeDocument();
+        const std::vector<Edit> edits = Edits();
+        for (int step = 0; step < steps; ++step) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(step));
+            if (!Step(edits))
+                return;
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+} // namespace
