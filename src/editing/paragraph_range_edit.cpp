@@ -291,6 +291,10 @@ void CTexParagraphImpl::TakeInNextTextItem(CRangeEdit& edit, int a, int b) {
 }
 
 bool CTexParagraphImpl::DeleteRange(CRangeEdit& edit, CCommandMessage& message) {
+    // A paragraph at an end of a deletion across paragraphs keeps its format even when it loses no content: the
+    // merge that follows may change it, and undo gives it back.
+    if (edit.material && edit.material->flag)
+        edit.formatKept = GetFormatText(edit.material->secondText);
     if (edit.start->IsEqual(*edit.end))
         return true;
     if (edit.hasArgument && edit.argument == DELETE_REPLACE_BY_TEXT)
@@ -320,8 +324,6 @@ bool CTexParagraphImpl::DeleteRange(CRangeEdit& edit, CCommandMessage& message) 
         edit.record.material = std::move(removed);
         edit.record.start = edit.start->Clone();
     }
-    if (edit.material && edit.material->flag)
-        edit.formatKept = GetFormatText(edit.material->secondText);
     return true;
 }
 
