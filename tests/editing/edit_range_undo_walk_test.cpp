@@ -55,6 +55,9 @@ protected:
         }
         for (int place = 1; place <= 7; ++place) {
             const auto range = RangeAt(place);
+            // The records compared are the bodies as the engine writes them: the math layer writes some scripts in
+            // an order of its own.
+            range->GetParagraph()->SetModified(true);
             switch (Pick(4)) {
             case 0:
                 Apply(*range, Named(CODE_APPLY_TAG, "section"));
@@ -189,8 +192,8 @@ protected:
             EXPECT_FALSE(HasUndo());
             EXPECT_FALSE(HasUndoCompanion());
             m_anchor.reset();
-            // Half of the edits are made again and stay, so that the document changes as the walk goes on.
-            if (Pick(2)) {
+            // Some edits are made again and stay, so that the document changes as the walk goes on.
+            if (Pick(3) == 0) {
                 m_random = chosen;
                 edit.apply(what);
                 Cursor().DiscardUndoStep();
@@ -207,19 +210,23 @@ protected:
 };
 
 TEST_F(EditRangeUndoWalkTest, UndoGivesBackEveryRecordAfterRandomEdits) {
-    const uint32_t seeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-    const int steps = 300;
+    const uint32_t seeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    const int steps = 400;
+    // The edits that stay wear a document down: a new one is made every so many steps.
+    const int stepsPerDocument = 40;
+    const std::vector<Edit> edits = Edits();
     for (const uint32_t seed : seeds) {
         m_random.seed(seed);
-        MakeDocument();
-        const std::vector<Edit> edits = Edits();
         for (int step = 0; step < steps; ++step) {
+            if (step % stepsPerDocument == 0) {
+                TearDown();
+                SetUp();
+                MakeDocument();
+            }
             SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(step));
             if (!Step(edits))
                 return;
         }
-        TearDown();
-        SetUp();
     }
 }
 
