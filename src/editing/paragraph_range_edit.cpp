@@ -247,6 +247,13 @@ bool CTexParagraphImpl::EditBetweenMarks(int a, int b, CCommandMessage& message,
 void CTexParagraphImpl::ReadEnds(CRangeEdit& edit) {
     edit.start = Copy(edit.first->GetPath());
     edit.end = Copy(edit.second->GetPath());
+    // A list item's lead-in belongs to the paragraph's format: an end standing before it stands behind it, so that
+    // no edit between marks takes the lead-in along (undo could not give it back).
+    const int first = FirstCaretIndex();
+    for (CPositionPath* end : {edit.start.get(), edit.end.get()}) {
+        if (end && !end->GetDeeper() && end->GetIndex() < first)
+            end->SetIndex(first);
+    }
 }
 
 void CTexParagraphImpl::SetEnds(CRangeEdit& edit) {

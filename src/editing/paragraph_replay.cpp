@@ -214,12 +214,16 @@ bool CTexParagraphImpl::ReplayGivesBack(const CCharString& text, const CCharStri
 }
 
 bool CTexParagraphImpl::KeepUndoRecord(const CParaEditRecord& record, const CUndoSpan& span, CEditMaterial& material) {
-    if (!record.HasContent())
-        return true;
     CCharString text;
-    if (!record.ToText(text))
-        return false;
-    if (span.IsCaptured() && !ReplayGivesBack(text, span.BodyBefore(), record.kind) &&
+    if (record.HasContent()) {
+        if (!record.ToText(text))
+            return false;
+    } else if (!span.IsCaptured() || WrittenLatex(*m_root) == span.BodyBefore()) {
+        return true;
+    }
+    // Without a record the objects changed the content without handing over what they took (a structure dissolved
+    // into its content): only the span as it was gives it back.
+    if (span.IsCaptured() && !(record.HasContent() && ReplayGivesBack(text, span.BodyBefore(), record.kind)) &&
         !(span.SpanRecord(*m_root, text) && ReplayGivesBack(text, span.BodyBefore(), record.kind)) &&
         !span.WholeRecord(*m_root, text))
         return false;
