@@ -124,8 +124,8 @@ bool CEditRange::Undo(std::unique_ptr<CEditRange>& anchor, CLayoutUpdates& layou
 
     int report = 0;
     bool undone = false;
-    const bool deletesInserted = kind == CUndoRecord::UNDO_PASTE || kind == CUndoRecord::UNDO_COPY_IN ||
-                                 kind == CUndoRecord::UNDO_REPLACE_TEXT;
+    const bool deletesInserted =
+        kind == CUndoRecord::UNDO_PASTE || kind == CUndoRecord::UNDO_COPY_IN || kind == CUndoRecord::UNDO_REPLACE_TEXT;
     const bool reinserts = kind == CUndoRecord::UNDO_DELETE_RIGHT || kind == CUndoRecord::UNDO_DELETE_LEFT ||
                            kind == CUndoRecord::UNDO_REPLACE_OBJECT || kind == CUndoRecord::UNDO_MOVE;
     if (twoPositions) {

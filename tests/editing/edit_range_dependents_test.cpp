@@ -1,5 +1,4 @@
 #include "edit_range_fixture.h"
-
 #include "quiet_layout.h"
 
 namespace {

@@ -144,7 +144,9 @@ TEST_F(EditRangeUndoTest, UndoTakesBackTheLastEditOfTheTable) {
              EXPECT_TRUE(Apply(*caret, Code(CMD_DELETE_RIGHT)));
              return caret;
          },
-         [&] { return Expected{true, WhereAt(3, "PARA:1,WORD:3"), std::nullopt}; }},
+         [&] {
+             return Expected{true, WhereAt(3, "PARA:1,WORD:3"), std::nullopt};
+         }},
         // The caret goes back behind what delete left removed.
         {"delete left",
          [&] {
@@ -152,7 +154,9 @@ TEST_F(EditRangeUndoTest, UndoTakesBackTheLastEditOfTheTable) {
              EXPECT_TRUE(Apply(*caret, Code(CMD_DELETE_LEFT)));
              return caret;
          },
-         [&] { return Expected{true, WhereAt(3, "PARA:1,WORD:3"), std::nullopt}; }},
+         [&] {
+             return Expected{true, WhereAt(3, "PARA:1,WORD:3"), std::nullopt};
+         }},
         {"delete right at a paragraph's end splits it again at the join",
          [&] {
              auto caret = RangeAt(3);
@@ -160,14 +164,18 @@ TEST_F(EditRangeUndoTest, UndoTakesBackTheLastEditOfTheTable) {
              EXPECT_TRUE(Apply(*caret, Code(CMD_DELETE_RIGHT)));
              return caret;
          },
-         [&] { return Expected{true, WhereAtEnd(3), std::nullopt}; }},
+         [&] {
+             return Expected{true, WhereAtEnd(3), std::nullopt};
+         }},
         {"delete left at a paragraph's start",
          [&] {
              auto caret = RangeAt(4);
              EXPECT_TRUE(Apply(*caret, Code(CMD_DELETE_LEFT)));
              return caret;
          },
-         [&] { return Expected{true, WhereAtEnd(3), std::nullopt}; }},
+         [&] {
+             return Expected{true, WhereAtEnd(3), std::nullopt};
+         }},
         {"a selection inside one paragraph",
          [&] {
              auto caret = RangeAt(3, 1, "PARA:1,WORD:1");
@@ -176,7 +184,9 @@ TEST_F(EditRangeUndoTest, UndoTakesBackTheLastEditOfTheTable) {
              return caret;
          },
          // As after delete left at a caret, the caret stands behind what came back.
-         [&] { return Expected{true, WhereAt(3, "PARA:1,WORD:5"), std::nullopt}; }},
+         [&] {
+             return Expected{true, WhereAt(3, "PARA:1,WORD:5"), std::nullopt};
+         }},
         // The first's tail and the last's head come back, the middle record from the undo companion, selected.
         {"a selection over three paragraphs",
          [&] {
@@ -185,7 +195,9 @@ TEST_F(EditRangeUndoTest, UndoTakesBackTheLastEditOfTheTable) {
              EXPECT_TRUE(ApplyThrough(*caret, *end, Code(CMD_DELETE_RIGHT)));
              return caret;
          },
-         [&] { return Expected{true, WhereAt(3, "PARA:1,WORD:3"), WhereAt(5, "PARA:1,WORD:2")}; }},
+         [&] {
+             return Expected{true, WhereAt(3, "PARA:1,WORD:3"), WhereAt(5, "PARA:1,WORD:2")};
+         }},
         {"a selection over four paragraphs from a paragraph's start to another's end",
          [&] {
              auto caret = RangeAt(2);
@@ -194,14 +206,18 @@ TEST_F(EditRangeUndoTest, UndoTakesBackTheLastEditOfTheTable) {
              EXPECT_TRUE(ApplyThrough(*caret, *end, Code(CMD_DELETE_LEFT)));
              return caret;
          },
-         [&] { return Expected{true, WhereAt(2, nullptr), WhereAtEnd(5)}; }},
+         [&] {
+             return Expected{true, WhereAt(2, nullptr), WhereAtEnd(5)};
+         }},
         {"a tag from the tag list",
          [&] {
              auto caret = RangeAt(3, 1, "PARA:1,WORD:2");
              EXPECT_TRUE(Apply(*caret, Named(CODE_APPLY_TAG, "Note")));
              return caret;
          },
-         [&] { return Expected{true, WhereAt(3, "PARA:1,WORD:2"), std::nullopt}; }},
+         [&] {
+             return Expected{true, WhereAt(3, "PARA:1,WORD:2"), std::nullopt};
+         }},
         // Typing drops the deletion's step.
         {"typing after a deletion",
          [&] {
@@ -210,7 +226,9 @@ TEST_F(EditRangeUndoTest, UndoTakesBackTheLastEditOfTheTable) {
              EXPECT_TRUE(Apply(*caret, Typed(u'x')));
              return caret;
          },
-         [&] { return Expected{false, "", std::nullopt}; }},
+         [&] {
+             return Expected{false, "", std::nullopt};
+         }},
         {"entering an environment after a deletion",
          [&] {
              auto caret = RangeAt(3, 1, "PARA:1,WORD:3");
@@ -218,7 +236,9 @@ TEST_F(EditRangeUndoTest, UndoTakesBackTheLastEditOfTheTable) {
              EXPECT_TRUE(Apply(*caret, Named(CODE_PUSH_ENVIRONMENT, "itemize")));
              return caret;
          },
-         [&] { return Expected{false, "", std::nullopt}; }},
+         [&] {
+             return Expected{false, "", std::nullopt};
+         }},
         {"leaving it after a deletion",
          [&] {
              auto caret = RangeAt(3, 1, "PARA:1,WORD:3");
@@ -227,7 +247,9 @@ TEST_F(EditRangeUndoTest, UndoTakesBackTheLastEditOfTheTable) {
              EXPECT_TRUE(Apply(*caret, Code(CODE_POP_ENVIRONMENT)));
              return caret;
          },
-         [&] { return Expected{false, "", std::nullopt}; }},
+         [&] {
+             return Expected{false, "", std::nullopt};
+         }},
         {"Enter after a deletion",
          [&] {
              auto caret = RangeAt(3, 1, "PARA:1,WORD:3");
@@ -235,7 +257,9 @@ TEST_F(EditRangeUndoTest, UndoTakesBackTheLastEditOfTheTable) {
              EXPECT_TRUE(Apply(*caret, Code(CMD_SPLIT)));
              return caret;
          },
-         [&] { return Expected{false, "", std::nullopt}; }},
+         [&] {
+             return Expected{false, "", std::nullopt};
+         }},
         {"a deletion that removed nothing",
          [&] {
              auto caret = RangeAt(3, 1, "PARA:1,WORD:3");
@@ -244,7 +268,9 @@ TEST_F(EditRangeUndoTest, UndoTakesBackTheLastEditOfTheTable) {
              ApplyThrough(*caret, same, Code(CMD_DELETE_RIGHT));
              return caret;
          },
-         [&] { return Expected{false, "", std::nullopt}; }},
+         [&] {
+             return Expected{false, "", std::nullopt};
+         }},
         {"a deletion whose caller drops the step",
          [&] {
              auto caret = RangeAt(3, 1, "PARA:1,WORD:1");
@@ -254,7 +280,9 @@ TEST_F(EditRangeUndoTest, UndoTakesBackTheLastEditOfTheTable) {
              EXPECT_TRUE(ApplyThrough(*caret, *end, deletion));
              return caret;
          },
-         [&] { return Expected{false, "", std::nullopt}; }},
+         [&] {
+             return Expected{false, "", std::nullopt};
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -284,31 +312,36 @@ TEST_F(EditRangeUndoTest, UndoTakesBackSelectionEditsAndDragAndDrop) {
              auto end = RangeAt(3, 1, "PARA:1,WORD:4");
              ReplaceSelection(
                  *caret, *end, CMD_PASTE, [](CEditRange& at, CEditRange& inserted) { PasteAt(inserted, at, "x$y$z"); },
-                              CUndoRecord::UNDO_PASTE);
+                 CUndoRecord::UNDO_PASTE);
              return caret;
          },
-         [&] { return Expected{true, WhereAt(3, "PARA:1,WORD:1"), WhereAt(3, "PARA:1,WORD:4")}; }},
+         [&] {
+             return Expected{true, WhereAt(3, "PARA:1,WORD:1"), WhereAt(3, "PARA:1,WORD:4")};
+         }},
         {"paste over a selection across paragraphs",
          [&] {
              auto caret = RangeAt(3, 1, "PARA:1,WORD:4");
              auto end = RangeAt(5, 1, "PARA:1,WORD:2");
              ReplaceSelection(
                  *caret, *end, CMD_PASTE, [](CEditRange& at, CEditRange& inserted) { PasteAt(inserted, at, "pasted"); },
-                              CUndoRecord::UNDO_PASTE);
+                 CUndoRecord::UNDO_PASTE);
              return caret;
          },
-         [&] { return Expected{true, WhereAt(3, "PARA:1,WORD:4"), WhereAt(5, "PARA:1,WORD:2")}; }},
+         [&] {
+             return Expected{true, WhereAt(3, "PARA:1,WORD:4"), WhereAt(5, "PARA:1,WORD:2")};
+         }},
         {"typing over a selection",
          [&] {
              auto caret = RangeAt(3, 1, "PARA:1,WORD:2");
              auto end = RangeAt(3, 1, "PARA:1,WORD:5");
              ReplaceSelection(
-                 *caret, *end, 9,
-                 [&](CEditRange& at, CEditRange& inserted) { TypeAt(at, inserted, u"xy"); },
+                 *caret, *end, 9, [&](CEditRange& at, CEditRange& inserted) { TypeAt(at, inserted, u"xy"); },
                  CUndoRecord::UNDO_REPLACE_TEXT);
              return caret;
          },
-         [&] { return Expected{true, WhereAt(3, "PARA:1,WORD:2"), WhereAt(3, "PARA:1,WORD:5")}; }},
+         [&] {
+             return Expected{true, WhereAt(3, "PARA:1,WORD:2"), WhereAt(3, "PARA:1,WORD:5")};
+         }},
         {"typing over a selection across paragraphs",
          [&] {
              auto caret = RangeAt(2, 1, "PARA:1,WORD:1");
@@ -318,7 +351,9 @@ TEST_F(EditRangeUndoTest, UndoTakesBackSelectionEditsAndDragAndDrop) {
                  CUndoRecord::UNDO_REPLACE_TEXT);
              return caret;
          },
-         [&] { return Expected{true, WhereAt(2, "PARA:1,WORD:1"), WhereAt(4, "PARA:1,WORD:3")}; }},
+         [&] {
+             return Expected{true, WhereAt(2, "PARA:1,WORD:1"), WhereAt(4, "PARA:1,WORD:3")};
+         }},
         // The object takes the selection's place; its record replaces it by what it replaced.
         {"an object over a selection",
          [&] {
@@ -327,16 +362,17 @@ TEST_F(EditRangeUndoTest, UndoTakesBackSelectionEditsAndDragAndDrop) {
              CEditMaterial material;
              int changed = 0;
              CCommandMessage typed = Typed(u'z');
-             EXPECT_TRUE(
-                 caret->GetParagraph()->EditBetweenMarks(caret->GetMark(), end->GetMark(), typed, changed, nullptr,
-                                                         &material));
+             EXPECT_TRUE(caret->GetParagraph()->EditBetweenMarks(caret->GetMark(), end->GetMark(), typed, changed,
+                                                                 nullptr, &material));
              auto record = std::make_unique<CUndoRecord>(CUndoRecord::UNDO_REPLACE_OBJECT, material.Clone(),
                                                          caret->GetPositionText());
              record->SetExtentCount(2);
              EXPECT_TRUE(caret->GetCursor()->BeginUndoStep(std::move(record), nullptr, nullptr));
              return caret;
          },
-         [&] { return Expected{true, WhereAt(3, "PARA:1,WORD:1"), std::nullopt}; }},
+         [&] {
+             return Expected{true, WhereAt(3, "PARA:1,WORD:1"), std::nullopt};
+         }},
         // An item tag over a selection: the paragraph's record of the wrap, one per paragraph.
         {"an item tag over a selection",
          [&] {
@@ -355,7 +391,9 @@ TEST_F(EditRangeUndoTest, UndoTakesBackSelectionEditsAndDragAndDrop) {
              EXPECT_TRUE(caret->GetCursor()->BeginUndoStep(std::move(record), nullptr, nullptr));
              return caret;
          },
-         [&] { return Expected{true, WhereAt(3, "PARA:1,WORD:1"), WhereAt(3, "PARA:1,WORD:4")}; }},
+         [&] {
+             return Expected{true, WhereAt(3, "PARA:1,WORD:1"), WhereAt(3, "PARA:1,WORD:4")};
+         }},
         {"a drag and drop move into another paragraph",
          [&] {
              auto start = RangeAt(3, 1, "PARA:1,WORD:1");
@@ -364,7 +402,9 @@ TEST_F(EditRangeUndoTest, UndoTakesBackSelectionEditsAndDragAndDrop) {
              Drop(*start, *end, *drop, true);
              return drop;
          },
-         [&] { return Expected{true, WhereAt(3, "PARA:1,WORD:1"), WhereAt(3, "PARA:1,WORD:3")}; }},
+         [&] {
+             return Expected{true, WhereAt(3, "PARA:1,WORD:1"), WhereAt(3, "PARA:1,WORD:3")};
+         }},
         {"a drag and drop move forward in its paragraph",
          [&] {
              auto start = RangeAt(3, 1, "PARA:1,WORD:1");
@@ -373,7 +413,9 @@ TEST_F(EditRangeUndoTest, UndoTakesBackSelectionEditsAndDragAndDrop) {
              Drop(*start, *end, *drop, true);
              return drop;
          },
-         [&] { return Expected{true, WhereAt(3, "PARA:1,WORD:1"), WhereAt(3, "PARA:1,WORD:3")}; }},
+         [&] {
+             return Expected{true, WhereAt(3, "PARA:1,WORD:1"), WhereAt(3, "PARA:1,WORD:3")};
+         }},
         {"a drag and drop move back in its paragraph",
          [&] {
              auto start = RangeAt(3, 1, "PARA:1,WORD:3");
@@ -382,7 +424,9 @@ TEST_F(EditRangeUndoTest, UndoTakesBackSelectionEditsAndDragAndDrop) {
              Drop(*start, *end, *drop, true);
              return drop;
          },
-         [&] { return Expected{true, WhereAt(3, "PARA:1,WORD:3"), WhereAt(3, "PARA:1,WORD:5")}; }},
+         [&] {
+             return Expected{true, WhereAt(3, "PARA:1,WORD:3"), WhereAt(3, "PARA:1,WORD:5")};
+         }},
         // The source stays selected after the copy is taken back.
         {"a drag and drop copy",
          [&] {
@@ -392,7 +436,9 @@ TEST_F(EditRangeUndoTest, UndoTakesBackSelectionEditsAndDragAndDrop) {
              Drop(*start, *end, *drop, false);
              return drop;
          },
-         [&] { return Expected{true, WhereAt(3, "PARA:1,WORD:1"), WhereAt(3, "PARA:1,WORD:3")}; }},
+         [&] {
+             return Expected{true, WhereAt(3, "PARA:1,WORD:1"), WhereAt(3, "PARA:1,WORD:3")};
+         }},
         {"a drag and drop copy into its own paragraph",
          [&] {
              auto start = RangeAt(3, 1, "PARA:1,WORD:3");
@@ -401,7 +447,9 @@ TEST_F(EditRangeUndoTest, UndoTakesBackSelectionEditsAndDragAndDrop) {
              Drop(*start, *end, *drop, false);
              return drop;
          },
-         [&] { return Expected{true, WhereAt(3, "PARA:1,WORD:3"), WhereAt(3, "PARA:1,WORD:5")}; }},
+         [&] {
+             return Expected{true, WhereAt(3, "PARA:1,WORD:3"), WhereAt(3, "PARA:1,WORD:5")};
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

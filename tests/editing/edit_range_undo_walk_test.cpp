@@ -6,6 +6,7 @@
 #include "document/objects/round_trip_bodies.h"
 #include "editing/paragraph_edit_codes.h"
 
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <random>
@@ -38,26 +39,32 @@ protected:
         std::function<bool(std::string& what)> apply;
     };
 
-    // A table of paragraphs picked from the bodies; some become headings or list items through the edits that make
-    // them, and the walk starts without a step.
-    void MakeDocument() {
-        std::vector<const char*> bodies(std::begin(kRoundTripBodies), std::end(kRoundTripBodies));
-        bodies.insert(bodies.end(), std::begin(kArticleParagraphs), std::end(kArticleParagraphs));
+    // A table of the bodies, each as the engine writes it (the records compared are the bodies as written: the math
+    // layer writes some scripts in an order of its own).
+    void Fill(const std::vector<const char*>& bodies) {
         CRecordTable* table = m_content->GetEditorTable(Editor());
         ASSERT_TRUE(table->Clear());
         std::string key;
-        for (int i = 0; i < 7; ++i) {
+        for (const char* body : bodies) {
             CByteBuffer record;
             CParaRecord(record).WriteHeader(CParaRecord::KIND_TEX, "Body");
-            const std::string body = bodies[Pick(bodies.size())];
-            record.Append(body.data(), static_cast<int>(body.size()));
+            record.Append(body, static_cast<int>(strlen(body)));
             ASSERT_TRUE(table->AppendRecord(record, key));
         }
+        for (int place = 1; place <= static_cast<int>(bodies.size()); ++place)
+            RangeAt(place)->GetParagraph()->SetModified(true);
+    }
+    // A table of paragraphs picked from the bodies; some become headings or list items through the edits that make
+    // them, and the walk starts without a step.
+    void MakeDocument() {
+        std::vector<const char*> pool(std::begin(kRoundTripBodies), std::end(kRoundTripBodies));
+        pool.insert(pool.end(), std::begin(kArticleParagraphs), std::end(kArticleParagraphs));
+        std::vector<const char*> bodies;
+        for (int i = 0; i < 7; ++i)
+            bodies.push_back(pool[Pick(pool.size())]);
+        Fill(bodies);
         for (int place = 1; place <= 7; ++place) {
             const auto range = RangeAt(place);
-            // The records compared are the bodies as the engine writes them: the math layer writes some scripts in
-            // an order of its own.
-            range->GetParagraph()->SetModified(true);
             switch (Pick(4)) {
             case 0:
                 Apply(*range, Named(CODE_APPLY_TAG, "section"));
@@ -91,9 +98,7 @@ protected:
         }
         return range;
     }
-    std::string Describe(const CEditRange& range) {
-        return std::to_string(Ordinal(range)) + " " + MarkText(range);
-    }
+    std::string Describe(const CEditRange& range) { return std::to_string(Ordinal(range)) + " " + MarkText(range); }
     // Two carets in document order: in one paragraph, or in two different ones.
     std::pair<std::unique_ptr<CEditRange>, std::unique_ptr<CEditRange>> RandomSelection(bool across) {
         auto first = RandomCaret();
@@ -139,7 +144,8 @@ protected:
         return {
             {"delete right", true, [this](std::string& what) { return DeleteAtCaret(CMD_DELETE_RIGHT, what); }},
             {"delete left", true, [this](std::string& what) { return DeleteAtCaret(CMD_DELETE_LEFT, what); }},
-            {"delete a text item", true, [this](std::string& what) { return DeleteAtCaret(CODE_DELETE_TEXT_ITEM, what); }},
+            {"delete a text item", true,
+             [this](std::string& what) { return DeleteAtCaret(CODE_DELETE_TEXT_ITEM, what); }},
             {"delete a selection", true, [this](std::string& what) { return DeleteSelection(false, what); }},
             {"delete across paragraphs", true, [this](std::string& what) { return DeleteSelection(true, what); }},
             {"tag from the list", true,
@@ -231,3 +237,78 @@ TEST_F(EditRangeUndoWalkTest, UndoGivesBackEveryRecordAfterRandomEdits) {
 }
 
 } // namespace
+
+// Edits the walk found undone wrongly, kept as they were found: steps that leave no undo bring the table where the
+// edit found it.
+TEST_F(EditRangeUndoWalkTest, UndoGivesBackWhatStructuresAndListItemsMadeOfAnEdit) {
+    const char* const display =
+        "Hence \\DISPLAY{0}{1}{}{}{\\DISPLAYLINE{\\CELL{\\int_{0}^{1}x^{2}dx=\\frac{1}{3}}}{1}{}{}{}} and "
+        "the \\QTR{em}{claim} follows.";
+    const struct Case {
+        const char* name;
+        std::vector<const char*> bodies;
+        // Answers a range for the edit, or none.
+        std::function<std::unique_ptr<CEditRange>()> prepare;
+        std::function<void(CEditRange*)> edit;
+    } cases[] = {
+        // The formulas join: the position of the join lies inside the joined formula.
+        {"delete right between two formulas",
+         {"$\\int_{0}^{1}f$", "$x$"},
+         [] { return nullptr; },
+         [&](CEditRange*) {
+             const auto caret = RangeAt(1);
+             caret->SetToEdge(false);
+             EXPECT_TRUE(Apply(*caret, Code(CMD_DELETE_RIGHT)));
+         }},
+        // A range that stood at the start when the paragraph became a list item stands before its lead-in.
+        {"a selection from before a list item's lead-in",
+         {display, "p"},
+         [&] {
+             auto start = RangeAt(1);
+             EXPECT_TRUE(Apply(*start, Named(CODE_PUSH_ENVIRONMENT, "itemize")));
+             return start;
+         },
+         [&](CEditRange* start) {
+             const auto end = RangeAt(1, 1, "PARA:4,DISPLAY:1,DISPLAYED:3,SCRIPT:1,SUPER:1");
+             EXPECT_TRUE(ApplyThrough(*start, *end, Code(CMD_DELETE_LEFT)));
+         }},
+        // Delete left after a radical dissolves it into its content.
+        {"delete left after a radical",
+         {"Z$\\{\\}$", "$\\int_{0}\\MLSUPER{\\CELL{}\\CELL{1}}\\sqrt{x}$"},
+         [&] {
+             const auto caret = RangeAt(1);
+             caret->SetToEdge(false);
+             EXPECT_TRUE(Apply(*caret, Code(CMD_DELETE_RIGHT)));
+             return nullptr;
+         },
+         [&](CEditRange*) { EXPECT_TRUE(Apply(*RangeAt(1, 1, "PARA:2"), Code(CMD_DELETE_LEFT))); }},
+        // The deletion starts inside an overline and takes all of the last paragraph.
+        {"a selection from inside a structure over all of the next paragraph",
+         {"a\\\\\\overline{\\MATRIX{1,2}{c}\\VR{,,c,,,}{,,,,,}\\HR{,,}\\CELL{a}\\CELL{b}}",
+          "$\\MATRIX[p]{2,2}{c}\\VR{,c,,p{0pt},,}{,,,,,}{,,,,,}\\HR{,,}\\CELL{a}\\CELL{ab}\\CELL{c}\\CELL{d}$"},
+         [] { return nullptr; },
+         [&](CEditRange*) {
+             EXPECT_TRUE(ApplyThrough(*RangeAt(1, 1, "PARA:3,DECOR:1,DECORED:0"), *RangeAt(2, 1, "PARA:1"),
+                                      Code(CMD_DELETE_LEFT)));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            Fill(c.bodies);
+            const std::unique_ptr<CEditRange> prepared = c.prepare();
+            Cursor().DiscardUndoStep();
+            const std::vector<std::string> before = MainRecords();
+            c.edit(prepared.get());
+            const std::vector<std::string> edited = MainRecords();
+            EXPECT_NE(edited, before);
+            ASSERT_TRUE(HasUndo());
+            EXPECT_TRUE(Undo(*RangeAt(1)));
+            EXPECT_EQ(MainRecords(), before);
+            EXPECT_FALSE(HasUndo());
+            EXPECT_FALSE(HasUndoCompanion());
+        }
+        TearDown();
+        SetUp();
+    }
+}

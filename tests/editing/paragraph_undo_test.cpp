@@ -8,8 +8,8 @@
 #include "foundation/value_pair.h"
 #include "support/recording_owner.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 
 // An edit between two marks and the replay of its record give back the body byte for byte, in the paragraph as the

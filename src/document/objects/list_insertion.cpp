@@ -50,8 +50,7 @@ std::unique_ptr<CPositionPath> LevelWithJoin(CObjectList& list, int index, std::
     auto level = std::make_unique<CPositionPath>(&list, index);
     CDocObject* child = list.GetChild(index);
     // A join leading into a child of the child stands inside it, never at its edge.
-    if (join && child && join->GetObject() == child &&
-        (join->GetDeeper() || child->IsValidPosition(join->GetIndex())))
+    if (join && child && join->GetObject() == child && (join->GetDeeper() || child->IsValidPosition(join->GetIndex())))
         level->SetDeeper(std::move(join));
     return level;
 }
