@@ -9,6 +9,9 @@
 
 namespace {
 
+// The replay mode of the head of a paragraph split again.
+constexpr int kSplitHeadMode = 2;
+
 // Puts two ranges of one table in document order.
 void PutInOrder(CEditRange& first, CEditRange& second) {
     if (!CEditRange::IsBefore(second, first))
@@ -58,8 +61,7 @@ bool Reinsert(int kind, CEditMaterial& material, bool restoreCopies, CEditRange&
     report |= changed;
     if (joined) {
         changed = 0;
-        undone |= b.GetParagraph()->ReplaceRange(0, b.GetMark(), CUndoRecord::UNDO_DELETE_LEFT, material.next.get(),
-                                                 state, changed);
+        undone |= b.GetParagraph()->ReplaceRange(0, b.GetMark(), kSplitHeadMode, material.next.get(), state, changed);
         report |= changed;
     }
     if (restoreCopies) {

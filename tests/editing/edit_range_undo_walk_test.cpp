@@ -216,7 +216,7 @@ protected:
 };
 
 TEST_F(EditRangeUndoWalkTest, UndoGivesBackEveryRecordAfterRandomEdits) {
-    const uint32_t seeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    const uint32_t seeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40};
     const int steps = 400;
     // The edits that stay wear a document down: a new one is made every so many steps.
     const int stepsPerDocument = 40;
@@ -247,28 +247,24 @@ TEST_F(EditRangeUndoWalkTest, UndoGivesBackWhatStructuresAndListItemsMadeOfAnEdi
     const struct Case {
         const char* name;
         std::vector<const char*> bodies;
-        // Answers a range for the edit, or none.
-        std::function<std::unique_ptr<CEditRange>()> prepare;
-        std::function<void(CEditRange*)> edit;
+        std::function<void()> prepare;
+        std::function<void()> edit;
     } cases[] = {
         // The formulas join: the position of the join lies inside the joined formula.
         {"delete right between two formulas",
          {"$\\int_{0}^{1}f$", "$x$"},
-         [] { return nullptr; },
-         [&](CEditRange*) {
+         [] {},
+         [&] {
              const auto caret = RangeAt(1);
              caret->SetToEdge(false);
              EXPECT_TRUE(Apply(*caret, Code(CMD_DELETE_RIGHT)));
          }},
-        // A range that stood at the start when the paragraph became a list item stands before its lead-in.
+        // A new mark of a list item stands at the very start, before the lead-in.
         {"a selection from before a list item's lead-in",
          {display, "p"},
+         [&] { EXPECT_TRUE(Apply(*RangeAt(1), Named(CODE_PUSH_ENVIRONMENT, "itemize"))); },
          [&] {
-             auto start = RangeAt(1);
-             EXPECT_TRUE(Apply(*start, Named(CODE_PUSH_ENVIRONMENT, "itemize")));
-             return start;
-         },
-         [&](CEditRange* start) {
+             const auto start = RangeAt(1);
              const auto end = RangeAt(1, 1, "PARA:4,DISPLAY:1,DISPLAYED:3,SCRIPT:1,SUPER:1");
              EXPECT_TRUE(ApplyThrough(*start, *end, Code(CMD_DELETE_LEFT)));
          }},
@@ -279,15 +275,14 @@ TEST_F(EditRangeUndoWalkTest, UndoGivesBackWhatStructuresAndListItemsMadeOfAnEdi
              const auto caret = RangeAt(1);
              caret->SetToEdge(false);
              EXPECT_TRUE(Apply(*caret, Code(CMD_DELETE_RIGHT)));
-             return nullptr;
          },
-         [&](CEditRange*) { EXPECT_TRUE(Apply(*RangeAt(1, 1, "PARA:2"), Code(CMD_DELETE_LEFT))); }},
+         [&] { EXPECT_TRUE(Apply(*RangeAt(1, 1, "PARA:2"), Code(CMD_DELETE_LEFT))); }},
         // The deletion starts inside an overline and takes all of the last paragraph.
         {"a selection from inside a structure over all of the next paragraph",
          {"a\\\\\\overline{\\MATRIX{1,2}{c}\\VR{,,c,,,}{,,,,,}\\HR{,,}\\CELL{a}\\CELL{b}}",
           "$\\MATRIX[p]{2,2}{c}\\VR{,c,,p{0pt},,}{,,,,,}{,,,,,}\\HR{,,}\\CELL{a}\\CELL{ab}\\CELL{c}\\CELL{d}$"},
-         [] { return nullptr; },
-         [&](CEditRange*) {
+         [] {},
+         [&] {
              EXPECT_TRUE(ApplyThrough(*RangeAt(1, 1, "PARA:3,DECOR:1,DECORED:0"), *RangeAt(2, 1, "PARA:1"),
                                       Code(CMD_DELETE_LEFT)));
          }},
@@ -296,13 +291,13 @@ TEST_F(EditRangeUndoWalkTest, UndoGivesBackWhatStructuresAndListItemsMadeOfAnEdi
         SCOPED_TRACE(c.name);
         {
             Fill(c.bodies);
-            const std::unique_ptr<CEditRange> prepared = c.prepare();
+            c.prepare();
             Cursor().DiscardUndoStep();
             const std::vector<std::string> before = MainRecords();
-            c.edit(prepared.get());
+            c.edit();
             const std::vector<std::string> edited = MainRecords();
             EXPECT_NE(edited, before);
-            ASSERT_TRUE(HasUndo());
+            EXPECT_TRUE(HasUndo());
             EXPECT_TRUE(Undo(*RangeAt(1)));
             EXPECT_EQ(MainRecords(), before);
             EXPECT_FALSE(HasUndo());
