@@ -216,7 +216,8 @@ protected:
 };
 
 TEST_F(EditRangeUndoWalkTest, UndoGivesBackEveryRecordAfterRandomEdits) {
-    const uint32_t seeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40};
+    const uint32_t seeds[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                              21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40};
     const int steps = 400;
     // The edits that stay wear a document down: a new one is made every so many steps.
     const int stepsPerDocument = 40;
@@ -268,6 +269,10 @@ TEST_F(EditRangeUndoWalkTest, UndoGivesBackWhatStructuresAndListItemsMadeOfAnEdi
              const auto end = RangeAt(1, 1, "PARA:4,DISPLAY:1,DISPLAYED:3,SCRIPT:1,SUPER:1");
              EXPECT_TRUE(ApplyThrough(*start, *end, Code(CMD_DELETE_LEFT)));
          }},
+        {"delete right before a list item's lead-in",
+         {"abc", "p"},
+         [&] { EXPECT_TRUE(Apply(*RangeAt(1), Named(CODE_PUSH_ENVIRONMENT, "itemize"))); },
+         [&] { EXPECT_TRUE(Apply(*RangeAt(1), Code(CMD_DELETE_RIGHT))); }},
         // Delete left after a radical dissolves it into its content.
         {"delete left after a radical",
          {"Z$\\{\\}$", "$\\int_{0}\\MLSUPER{\\CELL{}\\CELL{1}}\\sqrt{x}$"},
