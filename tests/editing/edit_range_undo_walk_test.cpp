@@ -140,6 +140,8 @@ protected:
         return Apply(*caret, message);
     }
 
+    // Every undoable edit of the engine belongs here, one line each; a selection edit of another kind goes through
+    // OverSelection with its message.
     std::vector<Edit> Edits() {
         return {
             {"delete right", true, [this](std::string& what) { return DeleteAtCaret(CMD_DELETE_RIGHT, what); }},
