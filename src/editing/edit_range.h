@@ -141,6 +141,12 @@ public:
     // Whether the clipboard holds what can be pasted here; with a selection (the other end) only text counts.
     bool CanPaste(const CEditRange* other) const;
 
+    // Takes back the last undoable edit of the range's table (edit_range_undo.cpp); called on the caret. The caret
+    // goes to the restored place and the anchor, the other end of the selection, is set to the end of a restored
+    // stretch or else freed. Whether anything was undone; once the first position of the edit is found the step is
+    // used up, whatever follows.
+    bool Undo(std::unique_ptr<CEditRange>& anchor, CLayoutUpdates& layout);
+
     // Across a structural edit between two ranges (edit_range_mark_state.cpp): the mark is kept relative to the
     // edit, as the change's side word says where the range's paragraph lies, and restored once the edit is done;
     // the range first follows its paragraph when the change removed, split or replaced it.

@@ -18,7 +18,8 @@ bool CEditRange::Split(CCommandMessage& message, CLayoutUpdates& layout, bool fo
     int changed = 0;
     unsigned probe = 0;
     const bool probing = message.GetUnsigned(0, probe);
-    bool handled = m_paragraph->EditAtMark(m_mark, message, changed, state, nullptr);
+    // Undo's forced split takes apart the paragraphs a deletion joined: it is never a structure's own split.
+    bool handled = !force && m_paragraph->EditAtMark(m_mark, message, changed, state, nullptr);
     if (probing)
         message.SetUnsigned(0, handled ? 1 : 0);
     else if (!handled)

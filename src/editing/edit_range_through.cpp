@@ -118,6 +118,9 @@ bool CEditRange::DeleteAcrossParagraphs(CEditRange& end, CCommandMessage& messag
     CParaCursor beforeLast(*end.m_cursor);
     const bool between = afterFirst.MoveNext() && beforeLast.MovePrevious() && afterFirst.IsAtOrBefore(beforeLast);
 
+    // Undo splits the paragraphs again where the last one's remainder begins: at the join, or at the end when
+    // nothing of the last one is left to join.
+    const bool nothingJoined = last->IsEmpty(false, state);
     const bool leadingSpace = first->HasLeadingSpace();
     const bool merged = first->Merge(m_mark, last, message, 0, 0, 0);
     if (merged) {
@@ -133,7 +136,10 @@ bool CEditRange::DeleteAcrossParagraphs(CEditRange& end, CCommandMessage& messag
         lastCursor.DeleteParagraph(last);
 
     head->next = std::move(tail);
-    const CCharString join = GetPositionText();
+    CEditRange joinPoint(*this);
+    if (nothingJoined)
+        joinPoint.SetToEdge(false);
+    const CCharString join = joinPoint.GetPositionText();
     auto record = std::make_unique<CUndoRecord>(replacing ? CUndoRecord::UNDO_REPLACE_OBJECT
                                                           : DeletionUndoKind(message.GetCode()),
                                                 std::move(head), join, join);

@@ -184,6 +184,10 @@ CMarkEdit::CMarkEdit(CTexParagraphImpl& paragraph, CPositionMark& mark, int hand
 }
 
 bool CMarkEdit::Run() {
+    // A mark standing before a list item's lead-in (a new mark stands at the very start) edits behind it: the lead-in
+    // is the paragraph's format, which no edit at a mark takes or pushes aside.
+    if (!m_path->GetDeeper() && m_path->GetIndex() < m_paragraph.FirstCaretIndex())
+        m_path->SetIndex(m_paragraph.FirstCaretIndex());
     StartMathInput();
     m_pendingOnEntry = m_state ? m_state->GetPendingMode() : 0;
     m_hadLeadingSpace = m_paragraph.HasLeadingSpace();

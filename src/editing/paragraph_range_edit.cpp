@@ -248,6 +248,13 @@ bool CTexParagraphImpl::EditBetweenMarks(int a, int b, CCommandMessage& message,
 void CTexParagraphImpl::ReadEnds(CRangeEdit& edit) {
     edit.start = Copy(edit.first->GetPath());
     edit.end = Copy(edit.second->GetPath());
+    // A list item's lead-in belongs to the paragraph's format: an end standing before it stands behind it, so that
+    // no edit between marks takes the lead-in along (undo could not give it back).
+    const int first = FirstCaretIndex();
+    for (CPositionPath* end : {edit.start.get(), edit.end.get()}) {
+        if (end && !end->GetDeeper() && end->GetIndex() < first)
+            end->SetIndex(first);
+    }
 }
 
 void CTexParagraphImpl::SetEnds(CRangeEdit& edit) {
@@ -292,6 +299,10 @@ void CTexParagraphImpl::TakeInNextTextItem(CRangeEdit& edit, int a, int b) {
 }
 
 bool CTexParagraphImpl::DeleteRange(CRangeEdit& edit, CCommandMessage& message) {
+    // A paragraph at an end of a deletion across paragraphs keeps its format even when it loses no content: the
+    // merge that follows may change it, and undo gives it back.
+    if (edit.material && edit.material->flag)
+        edit.formatKept = GetFormatText(edit.material->secondText);
     if (edit.start->IsEqual(*edit.end))
         return true;
     if (edit.hasArgument && edit.argument == DELETE_REPLACE_BY_TEXT)
@@ -321,8 +332,6 @@ bool CTexParagraphImpl::DeleteRange(CRangeEdit& edit, CCommandMessage& message) 
         edit.record.material = std::move(removed);
         edit.record.start = edit.start->Clone();
     }
-    if (edit.material && edit.material->flag)
-        edit.formatKept = GetFormatText(edit.material->secondText);
     return true;
 }
 

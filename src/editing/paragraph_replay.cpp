@@ -143,6 +143,8 @@ bool CTexParagraphImpl::ReplaceRange(int startMark, int endMark, int kind, CEdit
         const int to = end->GetIndex();
         const int countBefore = m_root->GetChildCount();
         record.material->InvalidateLayout(nullptr, 0, true);
+        // What comes back into the document takes back what it registered there: labels their keys.
+        record.material->CollectDependents(2, this);
         // With an end the edit had put new content where the material was: the material takes its place again;
         // without one the material was removed and is pasted back.
         if ((replacing && SpliceAtTop(*start, *end, *record.material)) ||
@@ -212,12 +214,16 @@ bool CTexParagraphImpl::ReplayGivesBack(const CCharString& text, const CCharStri
 }
 
 bool CTexParagraphImpl::KeepUndoRecord(const CParaEditRecord& record, const CUndoSpan& span, CEditMaterial& material) {
-    if (!record.HasContent())
-        return true;
     CCharString text;
-    if (!record.ToText(text))
-        return false;
-    if (span.IsCaptured() && !ReplayGivesBack(text, span.BodyBefore(), record.kind) &&
+    if (record.HasContent()) {
+        if (!record.ToText(text))
+            return false;
+    } else if (!span.IsCaptured() || WrittenLatex(*m_root) == span.BodyBefore()) {
+        return true;
+    }
+    // Without a record the objects changed the content without handing over what they took (a structure dissolved
+    // into its content): only the span as it was gives it back.
+    if (span.IsCaptured() && !(record.HasContent() && ReplayGivesBack(text, span.BodyBefore(), record.kind)) &&
         !(span.SpanRecord(*m_root, text) && ReplayGivesBack(text, span.BodyBefore(), record.kind)) &&
         !span.WholeRecord(*m_root, text))
         return false;

@@ -304,8 +304,9 @@ private:
     // Whether replaying the record text over a copy of the content as it now stands gives the body back.
     bool ReplayGivesBack(const CCharString& text, const CCharString& body, int kind);
     // Edits at a mark and between marks keep their record through this: the plain record when its replay gives the
-    // body back, else one that puts back the span's children, or the whole content, as they were. Into the material;
-    // false when none can be written. Without a captured span the plain record is kept as it is.
+    // body back, else one that puts back the span's children, or the whole content, as they were (so does an edit
+    // that changed the content without a record). Into the material; false when none can be written. Without a
+    // captured span the plain record is kept as it is.
     bool KeepUndoRecord(const CParaEditRecord& record, const CUndoSpan& span, CEditMaterial& material);
     // Puts what the record holds back where it stood.
     void PutBack(CParaEditRecord& record);

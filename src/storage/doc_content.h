@@ -164,9 +164,9 @@ public:
     bool SetFromRefText(int handle, const char* text);
     int CompareRecords(int a, int b) const;
     bool SetModified(int handle);
-    // Begins an undo step of the handle's table (unless a held one is pending): the records from first to last are
-    // kept in the undo companion, their loaded paragraphs detached (and noted as removed in the change list), and
-    // then deleted.
+    // Begins an undo step of the handle's table: the records from first to last are kept in the undo companion,
+    // their loaded paragraphs detached (and noted as removed in the change list), and then deleted. While a held step
+    // is pending the records are deleted without a copy, the record is freed and the answer is false.
     bool BeginUndoStep(int handle, std::unique_ptr<CUndoStepRecord> record, int first, int last,
                        CParagraphChangeList* changes = nullptr);
     CUndoStep* GetUndoStep(int handle) const;

@@ -446,7 +446,8 @@ bool CDocContent::BeginUndoStep(int handle, std::unique_ptr<CUndoStepRecord> rec
     }
     if (holding)
         EndOperation(OP_UNDO_STEP);
-    return true;
+    // A held step keeps its own record: the caller's is freed, and the caller learns that it was not kept.
+    return fresh;
 }
 
 bool CDocContent::RestoreUndoStep(int handle, CDocStyleTable* styles) {

@@ -1,16 +1,7 @@
 #include "edit_range_fixture.h"
-
-#include "editing/layout_updates.h"
+#include "quiet_layout.h"
 
 namespace {
-
-// The layout manager's side is not looked at here.
-class CQuietLayout : public CLayoutUpdates {
-public:
-    CFormatState* GetFormatState() override { return nullptr; }
-    void UpdateAfterEdit(const CEditRange&, const CEditRange&, int, int, const CEditRange*) override {}
-    void EnsureVisible(const CEditRange&) override {}
-};
 
 // Paragraph 3 holds a label whose key the document keeps; the key follows the label through the edits.
 class EditRangeDependentsTest : public EditRangeFixture {

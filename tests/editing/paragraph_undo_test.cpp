@@ -6,7 +6,9 @@
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/value_pair.h"
+#include "support/recording_owner.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -134,4 +136,26 @@ TEST_F(ParagraphUndoTest, ReplayingTheRecordOfAnEditAtAMarkGivesBackTheBody) {
         EXPECT_EQ(Body(), c.edited);
         ExpectReplayGives(material, c.code == CMD_DELETE_RIGHT ? 1 : 2, c.body);
     }
+}
+
+TEST_F(ParagraphUndoTest, MaterialGivenBackRegistersItsLabelsAgain) {
+    CRecordingOwner owner;
+    CTexParagraphImpl paragraph(9, &owner);
+    paragraph.SetTag(CTagHandle("Body", &m_styles));
+    Read(paragraph, "ab\\KEYFIELD{label}{eq:one}cd");
+    const int a = paragraph.NewMark();
+    const int b = paragraph.NewMark();
+    ASSERT_TRUE(paragraph.SetMarkFromText(a, "PARA:1"));
+    ASSERT_TRUE(paragraph.SetMarkFromText(b, "PARA:2"));
+    CCommandMessage remove(CMD_DELETE_RIGHT, nullptr);
+    CEditMaterial material;
+    int changed = 0;
+    ASSERT_TRUE(paragraph.EditBetweenMarks(a, b, remove, changed, nullptr, &material));
+    ASSERT_EQ(Write(*paragraph.GetContentRoot()), "abcd");
+
+    owner.m_notices.clear();
+    ASSERT_TRUE(paragraph.ReplaceRange(a, b, 1, &material, nullptr, changed));
+    EXPECT_EQ(Write(*paragraph.GetContentRoot()), "ab\\KEYFIELD{label}{eq:one}cd");
+    const std::pair<int, int> added(NOTICE_CHANNEL_KEYS, NOTICE_ADDED);
+    EXPECT_EQ(std::count(owner.m_notices.begin(), owner.m_notices.end(), added), 1);
 }

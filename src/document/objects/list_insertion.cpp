@@ -50,7 +50,8 @@ bool DroppedInMath(CDocObject& object) {
 std::unique_ptr<CPositionPath> LevelWithJoin(CObjectList& list, int index, std::unique_ptr<CPositionPath> join) {
     auto level = std::make_unique<CPositionPath>(&list, index);
     CDocObject* child = list.GetChild(index);
-    if (join && child && join->GetObject() == child && child->IsValidPosition(join->GetIndex()))
+    // A join leading into a child of the child stands inside it, never at its edge.
+    if (join && child && join->GetObject() == child && (join->GetDeeper() || child->IsValidPosition(join->GetIndex())))
         level->SetDeeper(std::move(join));
     return level;
 }

@@ -83,10 +83,13 @@ void CObjectList::CursorToHead() {
     DropLineAnchor();
 }
 
-void CObjectList::AppendContentOf(CObjectList& source, CTexParagraph* paragraph, bool merge, int join) {
+void CObjectList::AppendContentOf(CObjectList& source, CTexParagraph* paragraph, bool merge, int join,
+                                  std::unique_ptr<CPositionPath>* seamPath) {
+    const int seam = m_count;
+    if (seamPath)
+        *seamPath = std::make_unique<CPositionPath>(this, seam);
     if (!source.m_head)
         return;
-    const int seam = m_count;
     LinkChains(m_head, std::move(source.m_head));
     m_count += source.m_count;
     source.m_count = 0;
@@ -96,9 +99,13 @@ void CObjectList::AppendContentOf(CObjectList& source, CTexParagraph* paragraph,
         return;
     ListCell* before = CellAt(m_head.get(), seam);
     CDocObject* first = before->next->object.get();
-    if (before->object->MergeWith(*first, paragraph, join, nullptr)) {
+    std::unique_ptr<CPositionPath> inner;
+    if (before->object->MergeWith(*first, paragraph, join, seamPath ? &inner : nullptr)) {
         RemoveCell(m_head, seam + 1, nullptr);
         --m_count;
+        // The seam now lies inside the child the two became.
+        if (seamPath && inner)
+            (*seamPath)->SetDeeper(std::move(inner));
     }
 }
 

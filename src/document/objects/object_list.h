@@ -192,8 +192,9 @@ public:
 
     // Moves all the source's children to the end of this list, leaving the source empty; with `merge` the last
     // child before them is offered the first of them (CDocObject::MergeWith with `join`), which is deleted when it
-    // merged.
-    void AppendContentOf(CObjectList& source, CTexParagraph* paragraph, bool merge, int join = JOIN_ANY);
+    // merged. `seamPath` receives where the two contents meet.
+    void AppendContentOf(CObjectList& source, CTexParagraph* paragraph, bool merge, int join = JOIN_ANY,
+                         std::unique_ptr<CPositionPath>* seamPath = nullptr);
     // Takes the source's whole chain, leaving the source empty; this list's old content is deleted.
     void TakeContentOf(CObjectList& source);
 

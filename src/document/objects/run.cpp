@@ -295,16 +295,18 @@ int CRun::MergeWith(CDocObject& other, CTexParagraph* paragraph, int flag, std::
     if (paragraph)
         paragraph->DropLineStartsAt(run, 0, true);
     const int join = GetChildCount();
+    std::unique_ptr<CPositionPath> seam;
     if (join == 0) {
         TakeContentOf(*run);
     } else {
         if (GetKind() == TAGDRUN && !(m_tag && run->m_tag && *m_tag == *run->m_tag))
             return 0;
-        // The children meeting at the seam join as the runs were asked to.
-        AppendContentOf(*run, paragraph, true, flag);
+        // The children meeting at the seam join as the runs were asked to; the join point goes into the child they
+        // became.
+        AppendContentOf(*run, paragraph, true, flag, joinPath ? &seam : nullptr);
     }
     if (joinPath)
-        *joinPath = std::make_unique<CPositionPath>(this, join);
+        *joinPath = seam ? std::move(seam) : std::make_unique<CPositionPath>(this, join);
     InvalidateLayout(nullptr, 0, false);
     return 1;
 }

@@ -1,0 +1,185 @@
+#include "editing/edit_range.h"
+#include "editing/layout_updates.h"
+#include "editing/tex_paragraph.h"
+#include "editing/undo_record.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
+
+#include <optional>
+
+namespace {
+
+// The replay mode of the head of a paragraph split again.
+constexpr int kSplitHeadMode = 2;
+
+// Puts two ranges of one table in document order.
+void PutInOrder(CEditRange& first, CEditRange& second) {
+    if (!CEditRange::IsBefore(second, first))
+        return;
+    const CEditRange earlier(second);
+    second = first;
+    first = earlier;
+}
+
+// The deletions undo makes itself run under a hold of the step, so that they do not replace the step being undone.
+bool DeleteStretch(CEditRange& from, CEditRange& to, CLayoutUpdates& layout, bool callerRedraws) {
+    CCommandMessage message(CMD_DELETE_RIGHT, nullptr);
+    if (callerRedraws)
+        message.SetInt(5, 1);
+    CParaCursor* cursor = from.GetCursor();
+    cursor->HoldUndoStep(true);
+    const bool deleted = from.ApplyEditThrough(to, message, layout);
+    cursor->HoldUndoStep(false);
+    return deleted;
+}
+
+// A move gives its material back as the deletion that removed it would.
+int ReplayKind(int kind) {
+    return kind == CUndoRecord::UNDO_MOVE ? CUndoRecord::UNDO_DELETE_RIGHT : kind;
+}
+
+// The removed material goes back where it was: one record in one paragraph; for an edit that joined paragraphs the
+// join is split again, the first record goes back to the end of the first paragraph and the second to the start of
+// the second, and the whole paragraphs between come back from the step.
+bool Reinsert(int kind, CEditMaterial& material, bool restoreCopies, CEditRange& a, CEditRange& b,
+              CLayoutUpdates& layout, int& report) {
+    CFormatState* state = layout.GetFormatState();
+    const bool joined = material.next != nullptr;
+    if (joined) {
+        // The paragraphs come apart again even when neither lost content at the join.
+        CCommandMessage split(CMD_SPLIT, nullptr);
+        split.SetInt(5, 1);
+        if (!b.Split(split, layout, true))
+            return false;
+        a = b;
+        a.StepParagraph(false);
+    }
+    const int endMark = !joined && a.GetParagraph() == b.GetParagraph() ? b.GetMark() : 0;
+    int changed = 0;
+    bool undone = a.GetParagraph()->ReplaceRange(a.GetMark(), endMark, ReplayKind(kind), &material, state, changed);
+    undone |= joined;
+    report |= changed;
+    if (joined) {
+        changed = 0;
+        undone |= b.GetParagraph()->ReplaceRange(0, b.GetMark(), kSplitHeadMode, material.next.get(), state, changed);
+        report |= changed;
+    }
+    if (restoreCopies) {
+        // The copies go in after the first paragraph; a cursor of its own keeps a where it stands.
+        CParaCursor after(*a.GetCursor());
+        undone |= after.RestoreUndoStep();
+    }
+    return undone;
+}
+
+// Tag changes are replayed paragraph by paragraph from a's to b's, each taking the next record of the chain.
+bool ReplayParagraphs(int kind, CEditMaterial& material, CEditRange& a, CEditRange& b, CLayoutUpdates& layout,
+                      int& report) {
+    bool undone = false;
+    CEditRange walker(a);
+    for (CEditMaterial* record = &material; record; record = record->next.get()) {
+        CTexParagraphImpl* paragraph = walker.GetParagraph();
+        const int start = paragraph == a.GetParagraph() ? a.GetMark() : 0;
+        const int end = paragraph == b.GetParagraph() ? b.GetMark() : 0;
+        int changed = 0;
+        undone |= paragraph->ReplaceRange(start, end, kind, record, layout.GetFormatState(), changed);
+        report |= changed;
+        if (paragraph == b.GetParagraph() || !walker.StepParagraph(true))
+            break;
+    }
+    return undone;
+}
+
+} // namespace
+
+bool CEditRange::Undo(std::unique_ptr<CEditRange>& anchor, CLayoutUpdates& layout) {
+    if (!m_cursor || !m_paragraph)
+        return false;
+    const auto* step = dynamic_cast<const CUndoRecord*>(m_cursor->GetUndoRecord());
+    if (!step || step->GetKind() == CUndoRecord::UNDO_NONE || !step->GetMaterial())
+        return false;
+    CEditRange a(*this);
+    if (!a.SetFromPositionText(step->GetFirstPosition().GetString()))
+        return false;
+    // Past this point the step is used up, whatever happens: what it needs is taken out of it first.
+    const int kind = step->GetKind();
+    const int extentCount = step->GetExtentCount();
+    const bool restoreCopies = step->RestoresCopies();
+    const std::unique_ptr<CEditMaterial> material = step->GetMaterial()->Clone();
+    CEditRange b(a);
+    const bool twoPositions = b.SetFromPositionText(step->GetSecondPosition().GetString());
+    if (!twoPositions)
+        b = a;
+    std::optional<CEditRange> c;
+    std::optional<CEditRange> d;
+    if (!step->GetThirdPosition().IsEmpty()) {
+        c.emplace(a);
+        if (!c->SetFromPositionText(step->GetThirdPosition().GetString()))
+            c.reset();
+    }
+    if (!step->GetFourthPosition().IsEmpty()) {
+        d.emplace(b);
+        if (!d->SetFromPositionText(step->GetFourthPosition().GetString()))
+            d.reset();
+    }
+    step = nullptr;
+
+    int report = 0;
+    bool undone = false;
+    const bool deletesInserted =
+        kind == CUndoRecord::UNDO_PASTE || kind == CUndoRecord::UNDO_COPY_IN || kind == CUndoRecord::UNDO_REPLACE_TEXT;
+    const bool reinserts = kind == CUndoRecord::UNDO_DELETE_RIGHT || kind == CUndoRecord::UNDO_DELETE_LEFT ||
+                           kind == CUndoRecord::UNDO_REPLACE_OBJECT || kind == CUndoRecord::UNDO_MOVE;
+    if (twoPositions) {
+        PutInOrder(a, b);
+        bool more = true;
+        if (deletesInserted) {
+            undone = DeleteStretch(a, b, layout, false);
+            if (kind == CUndoRecord::UNDO_COPY_IN && extentCount == 4 && c && d) {
+                a = *c;
+                b = *d;
+            }
+            more = !material->IsEmpty();
+        }
+        if (more && (deletesInserted || reinserts)) {
+            undone |= Reinsert(kind, *material, restoreCopies, a, b, layout, report);
+            if (kind == CUndoRecord::UNDO_MOVE && extentCount == 4 && c && d) {
+                PutInOrder(*c, *d);
+                undone |= DeleteStretch(*c, *d, layout, true);
+            }
+        } else if (more) {
+            undone = ReplayParagraphs(kind, *material, a, b, layout, report);
+        }
+    } else {
+        int changed = 0;
+        undone = a.GetParagraph()->ReplaceRange(a.GetMark(), b.GetMark(), ReplayKind(kind), material.get(),
+                                                layout.GetFormatState(), changed);
+        report |= changed;
+    }
+
+    if (undone) {
+        *this = a;
+        if (extentCount > 1 && twoPositions) {
+            if (anchor)
+                *anchor = b;
+            else
+                anchor = std::make_unique<CEditRange>(b);
+        } else {
+            anchor.reset();
+        }
+        CEditRange from(IsBefore(b, *this) ? b : *this);
+        CEditRange to(IsBefore(b, *this) ? *this : b);
+        if (c && IsBefore(*c, from))
+            from = *c;
+        if (d && IsBefore(to, *d))
+            to = *d;
+        int extent = 0;
+        to.ExtendOverEnvironment(extent, 5);
+        layout.UpdateAfterEdit(from, to, report, 0, nullptr);
+        if (!twoPositions && kind == CUndoRecord::UNDO_DELETE_LEFT)
+            *this = b;
+        m_cursor->SetModified();
+    }
+    m_cursor->DiscardUndoStep();
+    return undone;
+}

@@ -1,0 +1,316 @@
+#include "article_paragraphs.h"
+#include "undo_fixture.h"
+
+#include "document/math/math_objects.h"
+#include "document/objects/object_constructors.h"
+#include "document/objects/round_trip_bodies.h"
+#include "editing/paragraph_edit_codes.h"
+
+#include <cstring>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <vector>
+
+namespace {
+
+// Random edits of documents made of the round-trip and article bodies, with headings, list items and tagged runs
+// among them. Every undoable edit is followed by an undo, which must give back every record of "MAIN" and leave no
+// step; an edit that drops the step leaves undo nothing to do. A failure names its seed and step: the walk of a seed
+// is the same on every run.
+class EditRangeUndoWalkTest : public EditRangeUndoFixture {
+protected:
+    void SetUp() override {
+        EditRangeUndoFixture::SetUp();
+        RegisterMathObjects();
+    }
+    void TearDown() override {
+        for (int32_t kind = 0; kind <= 59; ++kind)
+            SetObjectConstructor(kind, nullptr);
+        SetSplitConstructor(nullptr);
+        EditRangeUndoFixture::TearDown();
+    }
+
+    // An edit of the walk: whether it was made, and what it was, for the failure's trace.
+    struct Edit {
+        const char* name;
+        // Leaves a step that undo takes back; else the edit drops the step.
+        bool undoable;
+        std::function<bool(std::string& what)> apply;
+    };
+
+    // A table of the bodies, each as the engine writes it (the records compared are the bodies as written: the math
+    // layer writes some scripts in an order of its own).
+    void Fill(const std::vector<const char*>& bodies) {
+        CRecordTable* table = m_content->GetEditorTable(Editor());
+        ASSERT_TRUE(table->Clear());
+        std::string key;
+        for (const char* body : bodies) {
+            CByteBuffer record;
+            CParaRecord(record).WriteHeader(CParaRecord::KIND_TEX, "Body");
+            record.Append(body, static_cast<int>(strlen(body)));
+            ASSERT_TRUE(table->AppendRecord(record, key));
+        }
+        for (int place = 1; place <= static_cast<int>(bodies.size()); ++place)
+            RangeAt(place)->GetParagraph()->SetModified(true);
+    }
+    // A table of paragraphs picked from the bodies; some become headings or list items through the edits that make
+    // them, and the walk starts without a step.
+    void MakeDocument() {
+        std::vector<const char*> pool(std::begin(kRoundTripBodies), std::end(kRoundTripBodies));
+        pool.insert(pool.end(), std::begin(kArticleParagraphs), std::end(kArticleParagraphs));
+        std::vector<const char*> bodies;
+        for (int i = 0; i < 7; ++i)
+            bodies.push_back(pool[Pick(pool.size())]);
+        Fill(bodies);
+        for (int place = 1; place <= 7; ++place) {
+            const auto range = RangeAt(place);
+            switch (Pick(4)) {
+            case 0:
+                Apply(*range, Named(CODE_APPLY_TAG, "section"));
+                break;
+            case 1:
+                Apply(*range, Named(CODE_PUSH_ENVIRONMENT, Pick(2) ? "itemize" : "enumerate"));
+                break;
+            default:
+                break;
+            }
+        }
+        Cursor().DiscardUndoStep();
+    }
+
+    size_t Pick(size_t count) { return static_cast<size_t>(m_random() % count); }
+    int RecordCount() {
+        CParaCursor cursor = CursorAt(1);
+        int ordinal = 0;
+        int count = 0;
+        cursor.GetOrdinal(ordinal, count);
+        return count;
+    }
+    // A caret at a random place of a random paragraph (or of the one given).
+    std::unique_ptr<CEditRange> RandomCaret(int place = 0) {
+        auto range = RangeAt(place ? place : 1 + static_cast<int>(Pick(static_cast<size_t>(RecordCount()))));
+        const size_t steps = Pick(40);
+        for (size_t i = 0; i < steps; ++i) {
+            int direction = 0;
+            if (!range->GetParagraph()->MoveMarkForward(range->GetMark(), nullptr, direction, false))
+                break;
+        }
+        return range;
+    }
+    std::string Describe(const CEditRange& range) { return std::to_string(Ordinal(range)) + " " + MarkText(range); }
+    // Two carets in document order: in one paragraph, or in two different ones.
+    std::pair<std::unique_ptr<CEditRange>, std::unique_ptr<CEditRange>> RandomSelection(bool across) {
+        auto first = RandomCaret();
+        const int count = RecordCount();
+        int place = Ordinal(*first);
+        if (across) {
+            if (count < 2)
+                return {nullptr, nullptr};
+            while (place == Ordinal(*first))
+                place = 1 + static_cast<int>(Pick(static_cast<size_t>(count)));
+        }
+        auto second = RandomCaret(place);
+        if (CEditRange::IsBefore(*second, *first))
+            std::swap(first, second);
+        return {std::move(first), std::move(second)};
+    }
+
+    bool DeleteAtCaret(int code, std::string& what) {
+        const auto caret = RandomCaret();
+        what = Describe(*caret);
+        return Apply(*caret, Code(code));
+    }
+    // The message applied over a random selection; selection edits of every kind come here.
+    bool OverSelection(bool across, const CCommandMessage& message, std::string& what) {
+        auto [start, end] = RandomSelection(across);
+        if (!start)
+            return false;
+        what = Describe(*start) + " to " + Describe(*end) + " code " + std::to_string(message.GetCode());
+        return ApplyThrough(*start, *end, message);
+    }
+    bool DeleteSelection(bool across, std::string& what) {
+        // The paragraph's own deletion does not cross paragraphs.
+        const int codes[] = {CMD_DELETE_RIGHT, CMD_DELETE_LEFT, CODE_DELETE_TEXT_ITEM};
+        return OverSelection(across, Code(codes[Pick(across ? 2 : 3)]), what);
+    }
+    bool AtCaret(const CCommandMessage& message, std::string& what) {
+        const auto caret = RandomCaret();
+        what = Describe(*caret);
+        return Apply(*caret, message);
+    }
+
+    // Every undoable edit of the engine belongs here, one line each; a selection edit of another kind goes through
+    // OverSelection with its message.
+    std::vector<Edit> Edits() {
+        return {
+            {"delete right", true, [this](std::string& what) { return DeleteAtCaret(CMD_DELETE_RIGHT, what); }},
+            {"delete left", true, [this](std::string& what) { return DeleteAtCaret(CMD_DELETE_LEFT, what); }},
+            {"delete a text item", true,
+             [this](std::string& what) { return DeleteAtCaret(CODE_DELETE_TEXT_ITEM, what); }},
+            {"delete a selection", true, [this](std::string& what) { return DeleteSelection(false, what); }},
+            {"delete across paragraphs", true, [this](std::string& what) { return DeleteSelection(true, what); }},
+            {"tag from the list", true,
+             [this](std::string& what) {
+                 const char* const names[] = {"Body", "Note", "section"};
+                 return AtCaret(Named(CODE_APPLY_TAG, names[Pick(3)]), what);
+             }},
+            {"typing", false,
+             [this](std::string& what) {
+                 const char16_t letters[] = {u'a', u'Z', u'1', u' ', u'+'};
+                 return AtCaret(Typed(letters[Pick(5)]), what);
+             }},
+            {"entering an environment", false,
+             [this](std::string& what) { return AtCaret(Named(CODE_PUSH_ENVIRONMENT, "itemize"), what); }},
+            {"leaving an environment", false,
+             [this](std::string& what) { return AtCaret(Code(CODE_POP_ENVIRONMENT), what); }},
+            {"Enter", false, [this](std::string& what) { return AtCaret(Code(CMD_SPLIT), what); }},
+        };
+    }
+
+    // One step; false once a check failed.
+    bool Step(const std::vector<Edit>& edits) {
+        const Edit& edit = edits[Pick(edits.size())];
+        std::string what;
+        if (!edit.undoable) {
+            // A step for the edit to drop: a deletion that stays in the document.
+            std::string deletion;
+            edits[Pick(2)].apply(deletion);
+            const bool handled = edit.apply(what);
+            SCOPED_TRACE(std::string(edit.name) + " at " + what + " after a deletion at " + deletion);
+            if (handled) {
+                EXPECT_FALSE(HasUndo());
+            }
+            const std::vector<std::string> edited = MainRecords();
+            if (!HasUndo()) {
+                EXPECT_FALSE(Undo(*RangeAt(1)));
+                EXPECT_EQ(MainRecords(), edited);
+            }
+            Cursor().DiscardUndoStep();
+            return !HasFailure();
+        }
+        const std::vector<std::string> before = MainRecords();
+        const std::mt19937 chosen = m_random;
+        const bool handled = edit.apply(what);
+        SCOPED_TRACE(std::string(edit.name) + " at " + what);
+        if (HasUndo()) {
+            EXPECT_TRUE(handled);
+            EXPECT_TRUE(Undo(*RangeAt(1)));
+            EXPECT_EQ(MainRecords(), before);
+            EXPECT_FALSE(HasUndo());
+            EXPECT_FALSE(HasUndoCompanion());
+            m_anchor.reset();
+            // Some edits are made again and stay, so that the document changes as the walk goes on.
+            if (Pick(3) == 0) {
+                m_random = chosen;
+                edit.apply(what);
+                Cursor().DiscardUndoStep();
+            }
+        } else {
+            // Nothing to undo: the edit changed nothing.
+            EXPECT_EQ(MainRecords(), before);
+            EXPECT_FALSE(Undo(*RangeAt(1)));
+        }
+        return !HasFailure();
+    }
+
+    std::mt19937 m_random;
+};
+
+TEST_F(EditRangeUndoWalkTest, UndoGivesBackEveryRecordAfterRandomEdits) {
+    const uint32_t seeds[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                              21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40};
+    const int steps = 400;
+    // The edits that stay wear a document down: a new one is made every so many steps.
+    const int stepsPerDocument = 40;
+    const std::vector<Edit> edits = Edits();
+    for (const uint32_t seed : seeds) {
+        m_random.seed(seed);
+        for (int step = 0; step < steps; ++step) {
+            if (step % stepsPerDocument == 0) {
+                TearDown();
+                SetUp();
+                MakeDocument();
+            }
+            SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(step));
+            if (!Step(edits))
+                return;
+        }
+    }
+}
+
+} // namespace
+
+// Edits the walk found undone wrongly, kept as they were found: steps that leave no undo bring the table where the
+// edit found it.
+TEST_F(EditRangeUndoWalkTest, UndoGivesBackWhatStructuresAndListItemsMadeOfAnEdit) {
+    const char* const display =
+        "Hence \\DISPLAY{0}{1}{}{}{\\DISPLAYLINE{\\CELL{\\int_{0}^{1}x^{2}dx=\\frac{1}{3}}}{1}{}{}{}} and "
+        "the \\QTR{em}{claim} follows.";
+    const struct Case {
+        const char* name;
+        std::vector<const char*> bodies;
+        std::function<void()> prepare;
+        std::function<void()> edit;
+    } cases[] = {
+        // The formulas join: the position of the join lies inside the joined formula.
+        {"delete right between two formulas",
+         {"$\\int_{0}^{1}f$", "$x$"},
+         [] {},
+         [&] {
+             const auto caret = RangeAt(1);
+             caret->SetToEdge(false);
+             EXPECT_TRUE(Apply(*caret, Code(CMD_DELETE_RIGHT)));
+         }},
+        // A new mark of a list item stands at the very start, before the lead-in.
+        {"a selection from before a list item's lead-in",
+         {display, "p"},
+         [&] { EXPECT_TRUE(Apply(*RangeAt(1), Named(CODE_PUSH_ENVIRONMENT, "itemize"))); },
+         [&] {
+             const auto start = RangeAt(1);
+             const auto end = RangeAt(1, 1, "PARA:4,DISPLAY:1,DISPLAYED:3,SCRIPT:1,SUPER:1");
+             EXPECT_TRUE(ApplyThrough(*start, *end, Code(CMD_DELETE_LEFT)));
+         }},
+        {"delete right before a list item's lead-in",
+         {"abc", "p"},
+         [&] { EXPECT_TRUE(Apply(*RangeAt(1), Named(CODE_PUSH_ENVIRONMENT, "itemize"))); },
+         [&] { EXPECT_TRUE(Apply(*RangeAt(1), Code(CMD_DELETE_RIGHT))); }},
+        // Delete left after a radical dissolves it into its content.
+        {"delete left after a radical",
+         {"Z$\\{\\}$", "$\\int_{0}\\MLSUPER{\\CELL{}\\CELL{1}}\\sqrt{x}$"},
+         [&] {
+             const auto caret = RangeAt(1);
+             caret->SetToEdge(false);
+             EXPECT_TRUE(Apply(*caret, Code(CMD_DELETE_RIGHT)));
+         },
+         [&] { EXPECT_TRUE(Apply(*RangeAt(1, 1, "PARA:2"), Code(CMD_DELETE_LEFT))); }},
+        // The deletion starts inside an overline and takes all of the last paragraph.
+        {"a selection from inside a structure over all of the next paragraph",
+         {"a\\\\\\overline{\\MATRIX{1,2}{c}\\VR{,,c,,,}{,,,,,}\\HR{,,}\\CELL{a}\\CELL{b}}",
+          "$\\MATRIX[p]{2,2}{c}\\VR{,c,,p{0pt},,}{,,,,,}{,,,,,}\\HR{,,}\\CELL{a}\\CELL{ab}\\CELL{c}\\CELL{d}$"},
+         [] {},
+         [&] {
+             EXPECT_TRUE(ApplyThrough(*RangeAt(1, 1, "PARA:3,DECOR:1,DECORED:0"), *RangeAt(2, 1, "PARA:1"),
+                                      Code(CMD_DELETE_LEFT)));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            Fill(c.bodies);
+            c.prepare();
+            Cursor().DiscardUndoStep();
+            const std::vector<std::string> before = MainRecords();
+            c.edit();
+            const std::vector<std::string> edited = MainRecords();
+            EXPECT_NE(edited, before);
+            EXPECT_TRUE(HasUndo());
+            EXPECT_TRUE(Undo(*RangeAt(1)));
+            EXPECT_EQ(MainRecords(), before);
+            EXPECT_FALSE(HasUndo());
+            EXPECT_FALSE(HasUndoCompanion());
+        }
+        TearDown();
+        SetUp();
+    }
+}
