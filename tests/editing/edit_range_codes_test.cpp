@@ -104,12 +104,7 @@ TEST_F(EditRangeCodesTest, TheParagraphIsHandedOverWithThePendingRun) {
 }
 
 TEST_F(EditRangeCodesTest, FollowingALinkMovesToItsTarget) {
-    CByteBuffer record;
-    CParaRecord(record).WriteHeader(CParaRecord::KIND_TEX, "Body");
-    const std::string body = "ab\\KEYFIELD{label}{eq:one}cd";
-    record.Append(body.data(), static_cast<int>(body.size()));
-    CParaCursor second = CursorAt(2);
-    ASSERT_TRUE(second.InsertRecordText(record, nullptr));
+    InsertBodyAfter(2, "ab\\KEYFIELD{label}{eq:one}cd");
     ASSERT_TRUE(m_content->GetKeyTable().Insert("eq:one", COwnerNotice::TYPE_TEXT, *CursorAt(3).GetReference()));
 
     const auto range = RangeAt(9, 1, "PARA:1,WORD:1");

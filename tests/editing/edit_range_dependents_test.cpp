@@ -8,12 +8,7 @@ class EditRangeDependentsTest : public EditRangeFixture {
 protected:
     void SetUp() override {
         EditRangeFixture::SetUp();
-        CByteBuffer record;
-        CParaRecord(record).WriteHeader(CParaRecord::KIND_TEX, "Body");
-        const std::string body = "ab\\KEYFIELD{label}{eq:one}cd";
-        record.Append(body.data(), static_cast<int>(body.size()));
-        CParaCursor second = CursorAt(2);
-        ASSERT_TRUE(second.InsertRecordText(record, nullptr));
+        InsertBodyAfter(2, "ab\\KEYFIELD{label}{eq:one}cd");
         ASSERT_TRUE(m_content->GetKeyTable().Insert("eq:one", COwnerNotice::TYPE_TEXT, *CursorAt(3).GetReference()));
     }
     // The place (from 1) of the record the key refers to; 0 when the key is not kept.

@@ -43,13 +43,6 @@ protected:
         m_content->GetPlainText(*cursor.GetReference(), text, true);
         return text.GetString();
     }
-    int RecordCount() {
-        CParaCursor cursor = CursorAt(1);
-        int ordinal = 0;
-        int count = 0;
-        cursor.GetOrdinal(ordinal, count);
-        return count;
-    }
     const CUndoRecord* Undo() {
         CParaCursor cursor = Cursor();
         return dynamic_cast<const CUndoRecord*>(cursor.GetUndoRecord());

@@ -92,6 +92,21 @@ protected:
         int changed = 0;
         ASSERT_TRUE(paragraph->EditBetweenMarks(a, b, message, changed, nullptr, &material));
     }
+    // Inserts a paragraph of the body after the one at the place (from 1).
+    void InsertBodyAfter(int place, const std::string& body) {
+        CByteBuffer record;
+        CParaRecord(record).WriteHeader(CParaRecord::KIND_TEX, "Body");
+        record.Append(body.data(), static_cast<int>(body.size()));
+        CParaCursor cursor = CursorAt(place);
+        ASSERT_TRUE(cursor.InsertRecordText(record, nullptr));
+    }
+    int RecordCount() {
+        CParaCursor cursor = CursorAt(1);
+        int ordinal = 0;
+        int count = 0;
+        cursor.GetOrdinal(ordinal, count);
+        return count;
+    }
     static int Ordinal(const CEditRange& range) {
         int ordinal = 0;
         int count = 0;
