@@ -410,14 +410,17 @@ INSTANTIATE_TEST_SUITE_P(
                       "a $xqy$ b",
                       "PARA:3,MATH:1,WORD:2",
                       "PARA:3,MATH:1,WORD:2"},
-        RangeEditCase{{"a $x+y$ b", "PARA:0", "PARA:3"}, nullptr, "q b", "PARA:1", "PARA:1"},
-        RangeEditCase{{"abcd", "PARA:1,WORD:1", "PARA:1,WORD:3"}, "xy z", "axy zd", "PARA:1,WORD:1", "PARA:3,WORD:1"},
-        RangeEditCase{{"a $x+y$", "PARA:3,MATH:1", "PARA:3,MATH:2"},
-                      "b",
-                      "a $xby$",
-                      "PARA:3,MATH:1,WORD:1",
-                      "PARA:3,MATH:1,WORD:2"},
-        RangeEditCase{{"a b", "PARA:1", "PARA:2"}, "$x$", "a$x$b", "PARA:1", "PARA:2"}));
+        RangeEditCase{{"a $x+y$ b", "PARA:0", "PARA:3"}, nullptr, "q b", "PARA:1", "PARA:1"}));
+
+// Pasted material joins its neighbours, whether inserted as a list or replacing the range with conversion; text
+// pasted into math goes into a text run there, math into text into a math run.
+const RangeEditCase kPasteCases[] = {
+    RangeEditCase{{"abcd", "PARA:1,WORD:1", "PARA:1,WORD:3"}, "xy z", "axy zd", "PARA:1,WORD:1", "PARA:3,WORD:1"},
+    RangeEditCase{
+        {"a $x+y$", "PARA:3,MATH:1", "PARA:3,MATH:2"}, "b", "a $xby$", "PARA:3,MATH:1,WORD:1", "PARA:3,MATH:1,WORD:2"},
+    RangeEditCase{{"a b", "PARA:1", "PARA:2"}, "$x$", "a$x$b", "PARA:1", "PARA:2"}};
+
+INSTANTIATE_TEST_SUITE_P(Pastes, RangeEdit, ::testing::ValuesIn(kPasteCases));
 
 // A range replaced with conversion (ReplaceInRange): the material joins its neighbours like a paste, and the
 // record's out paths, built from the level the replacement happened at up to the paragraph, stand around it.
@@ -439,17 +442,7 @@ TEST_P(RangeReplacement, TheMaterialReplacesTheRangeAndThePathsStandAroundIt) {
     EXPECT_EQ(RoundTrip(edit.written), edit.written);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ranges, RangeReplacement,
-    ::testing::Values(
-        RangeEditCase{{"abcd", "PARA:1,WORD:1", "PARA:1,WORD:3"}, "xy z", "axy zd", "PARA:1,WORD:1", "PARA:3,WORD:1"},
-        // Text pasted into math goes into a text run there; math into text into a math run.
-        RangeEditCase{{"a $x+y$", "PARA:3,MATH:1", "PARA:3,MATH:2"},
-                      "b",
-                      "a $xby$",
-                      "PARA:3,MATH:1,WORD:1",
-                      "PARA:3,MATH:1,WORD:2"},
-        RangeEditCase{{"a b", "PARA:1", "PARA:2"}, "$x$", "a$x$b", "PARA:1", "PARA:2"}));
+INSTANTIATE_TEST_SUITE_P(Pastes, RangeReplacement, ::testing::ValuesIn(kPasteCases));
 
 TEST_F(DisplayRefusal, ADisplayReplacingARangeOfANumeratorIsRefused) {
     auto numerator = MakeList(NUM, MATH_TEXT_STYLE);
