@@ -76,38 +76,48 @@ int CTexParagraphImpl::AddSelectionRects(CFormatState& state, int lineStart, int
         int32_t x;
         const CPositionPath* path;
     };
+    // The line's edges: its start, and where the next line starts (the last line runs its box's width).
+    const CEnd lineFrom{origin.x, start};
+    const CEnd lineTo{origin.x + (next ? OffsetBetween(start, next, state).x : lineBox.width), next};
     // The other end of the stretch drawn before, where the mode puts it; without one, the line's start.
     const CEnd other = [&]() -> CEnd {
         switch (mode) {
         case OTHER_AT_NEXT_LINE:
-            return {origin.x + (next ? OffsetBetween(start, next, state).x : lineBox.width), next};
+            return lineTo;
         case OTHER_AT_CARET: {
             const CPositionMark* at = Mark(caret);
             if (!at)
-                return {origin.x, start};
+                return lineFrom;
             const int32_t x = at->GetCaretPoint().x;
             return {at->GetFlags() & CPositionMark::MARK_POINT_IN_VIEW ? x : origin.x + x, at->GetPath()};
         }
         case OTHER_AT_RIGHT_END:
             return {origin.x + lineBox.width, next};
         default:
-            return {origin.x, start};
+            return lineFrom;
         }
     }();
-    // A selection end: its stored point, measured from the line start when it is not; an end outside the line
-    // stands at the other end.
-    const auto selectionEnd = [&](int handle, bool outside) -> CEnd {
+    // A selection end: an end beyond one of the line's edges stands at that edge, so that a line lying wholly
+    // between the ends is covered whole whatever the mode. An end in another paragraph lies before the line when it
+    // is the selection's start (a), after it when it is its end (b). An end on the line has its stored point,
+    // measured from the line start when it is not.
+    const auto selectionEnd = [&](int handle, bool outside, bool isEnd) -> CEnd {
         CPositionMark* mark = Mark(handle);
         if (outside || !mark || !mark->GetPath())
-            return other;
+            return isEnd ? lineTo : lineFrom;
+        const CPositionPath& path = *mark->GetPath();
+        if (start && path.IsBefore(*start))
+            return lineFrom;
+        if (next && path.IsAfterOrEqual(*next))
+            return lineTo;
         if (AnchorAtLineStart(*mark, start))
             mark->SetMarkFlags(0);
         if (!(mark->GetFlags() & CPositionMark::MARK_POINT_SET)) {
-            mark->SetCaretPoint(OffsetBetween(start, mark->GetPath(), state));
+            mark->SetCaretPoint(OffsetBetween(start, &path, state));
             mark->SetMarkFlags(mark->GetFlags() | CPositionMark::MARK_POINT_SET);
         }
         const int32_t x = mark->GetCaretPoint().x;
-        return {mark->GetFlags() & CPositionMark::MARK_POINT_IN_VIEW ? x : origin.x + x, mark->GetPath()};
+        return {mark->GetFlags() & CPositionMark::MARK_POINT_IN_VIEW ? x : origin.x + x, &path};
     };
     // The objects give a range's rectangle inside the line's band: a range inside one structure covers that
     // structure's part only, one across its parts may cover it whole. `later` stands after `earlier` in the content.
@@ -123,8 +133,8 @@ int CTexParagraphImpl::AddSelectionRects(CFormatState& state, int lineStart, int
         }
         return rect;
     };
-    const CEnd endA = selectionEnd(a, aOutside);
-    const CEnd endB = selectionEnd(b, bOutside);
+    const CEnd endA = selectionEnd(a, aOutside, false);
+    const CEnd endB = selectionEnd(b, bOutside, true);
     if (mode == NO_OTHER_END)
         return region.Add(reversed ? rangeRect(endB, endA) : rangeRect(endA, endB)) ? 1 : 0;
     // The stretches from the other end to each selection end, in content order; what differs is added.

@@ -2,6 +2,7 @@
 
 #include "document/objects/line_metrics.h"
 
+#include <algorithm>
 #include <vector>
 
 // A body text paragraph laid out in three lines, and its neighbours.
@@ -122,35 +123,83 @@ TEST_F(BlockLine, ALineWhoseHeightChangesInPlaceIsDrawnWhole) {
     EXPECT_EQ(CBlockLine().RelayoutInPlace(*m_state, 100, 0, out, end), 1) << "a line without positions";
 }
 
-TEST_F(BlockLine, DrawingASelectionInvertsOnlyTheLinesItMeets) {
-    // From the middle of the first paragraph's last line to the middle of the third's first.
+// A selection from the middle of the first paragraph's last line to the middle of the third's first inverts the
+// part of each line it covers, and nothing of the lines outside it: the second paragraph's lines whole, from the
+// line's start to where the next line starts. The stretch drawn before (the caret's place to each line) changes
+// nothing of that.
+TEST_F(BlockLine, DrawingASelectionInvertsExactlyThePartsOfTheLinesItCovers) {
     const auto start = RangeAt(1, "PARA:19");
     const auto end = RangeAt(3, "PARA:3");
     ASSERT_EQ(HoldingLine(*start), 2);
     ASSERT_EQ(HoldingLine(*end), 6);
-    m_device.m_draws.clear();
-    DevicePoint origin;
-    std::vector<int> inverted;
-    for (int index = 0; index < LineCount(); ++index) {
-        const size_t calls = m_device.m_draws.size();
-        const DevicePoint top = origin;
-        Line(index).DrawRange(*m_state, nullptr, false, *start, *end, origin, false);
-        EXPECT_EQ(origin.y, top.y - Line(index).GetExtent(false)) << index;
-        EXPECT_EQ(Line(index).IntersectsRange(*start, *end), index >= 2 && index <= 6) << index;
-        for (size_t n = calls; n < m_device.m_draws.size(); ++n) {
-            const CDrawCall& call = m_device.m_draws[n];
-            ASSERT_EQ(call.kind, CDrawCall::INVERT_AREA) << index;
-            EXPECT_EQ(call.view, Key());
-            // Within the line's band.
-            EXPECT_LE(std::max(call.position.y, call.end.y), top.y) << index;
-            EXPECT_GE(std::min(call.position.y, call.end.y), top.y - Line(index).GetExtent(false)) << index;
-            inverted.push_back(index);
+    // The x of a range on the line whose top-left corner is `top`.
+    const auto xOf = [&](int index, CEditRange& range, DevicePoint top) {
+        EXPECT_TRUE(Line(index).GetPositionPoint(range, *m_state, false, top)) << index;
+        return top.x;
+    };
+    struct Case {
+        const char* name;
+        int place;
+        const char* mark;
+    };
+    const Case cases[] = {
+        {"drawn from nowhere", 0, nullptr},
+        {"drawn from before the selection", 1, "PARA:3"},
+        {"drawn from the selection's start", 1, "PARA:19"},
+        {"drawn from after the selection", 3, "PARA:21"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto caret = c.mark ? RangeAt(c.place, c.mark) : nullptr;
+        DevicePoint origin{500, 0};
+        for (int index = 0; index < LineCount(); ++index) {
+            CBlockLine& line = Line(index);
+            const DevicePoint top = origin;
+            m_device.m_draws.clear();
+            line.DrawRange(*m_state, caret.get(), false, *start, *end, origin, false);
+            EXPECT_EQ(origin.y, top.y - line.GetExtent(false)) << index;
+            EXPECT_EQ(line.IntersectsRange(*start, *end), index >= 2 && index <= 6) << index;
+            std::vector<FixRect> inverted;
+            for (const CDrawCall& call : m_device.m_draws) {
+                ASSERT_EQ(call.kind, CDrawCall::INVERT_AREA) << index;
+                EXPECT_EQ(call.view, Key());
+                inverted.push_back({std::min(call.position.x, call.end.x), std::max(call.position.y, call.end.y),
+                                    std::max(call.position.x, call.end.x), std::min(call.position.y, call.end.y)});
+            }
+            if (index < 2 || index > 6) {
+                EXPECT_TRUE(inverted.empty()) << index;
+                continue;
+            }
+            CEditRange lineStart(*line.GetStartPosition());
+            CEditRange lineEnd(*line.GetEndPosition());
+            const int32_t left = xOf(index, index == 2 ? *start : lineStart, top);
+            const int32_t right = xOf(index, index == 6 ? *end : lineEnd, top);
+            ASSERT_LT(left, right) << index;
+            ASSERT_EQ(inverted.size(), 1u) << index;
+            // The line's whole band.
+            EXPECT_EQ(inverted[0], (FixRect{left, top.y, right, top.y - line.GetExtent(false)})) << index;
+
+            // The words drawn inside the selection lie within the area, the others outside it.
+            m_device.m_draws.clear();
+            DevicePoint drawAt = top;
+            line.Draw(*m_state, drawAt, false, FixRect(), nullptr);
+            int words = 0;
+            for (const CDrawCall& run : m_device.m_draws) {
+                if (run.kind != CDrawCall::RUN)
+                    continue;
+                int32_t width = 0;
+                for (char16_t letter : run.text)
+                    width += CTestOutputDevice::GlyphBox(run.font, letter).width;
+                const bool inside = left <= run.position.x && run.position.x + width <= right;
+                const bool outside = run.position.x + width <= left || right <= run.position.x;
+                EXPECT_TRUE(inside || outside) << index << " at " << run.position.x;
+                words += inside ? 1 : 0;
+            }
+            // Four words a line; the selection starts after the tenth word of the first paragraph (the second of
+            // its last line) and ends after the second of the third.
+            EXPECT_EQ(words, index == 2 || index == 6 ? 2 : 4) << index;
         }
     }
-    // The lines that hold the ends invert their part of the selection, in the order drawn.
-    ASSERT_FALSE(inverted.empty());
-    EXPECT_EQ(inverted.front(), 2);
-    EXPECT_EQ(inverted.back(), 6);
 }
 
 TEST_F(BlockLine, ARangeMovesToALineStartInTheLinesParagraph) {

@@ -68,6 +68,15 @@ protected:
         return mark;
     }
     uint16_t Flags(int mark) { return m_paragraph.GetMarks().Get(mark)->GetFlags(); }
+    // The line that holds the position, -1 for none.
+    int MarkLine(const std::string& text) {
+        const int mark = MarkAt(text);
+        for (size_t n = 0; n < m_lines.size(); ++n) {
+            if (m_paragraph.IsMarkOnLine(mark, m_lines[n].start, NextStart(n)))
+                return static_cast<int>(n);
+        }
+        return -1;
+    }
     const CPositionPath* MarkPath(const std::string& text) {
         return m_paragraph.GetMarks().Get(MarkAt(text))->GetPath();
     }
@@ -539,7 +548,7 @@ TEST_F(ParagraphLineLayout, SelectionRectanglesTurnTheDrawnStretchIntoTheNewOne)
 }
 
 // Stretches from the line's end: the selection shrinking from "bbbb" to "cc" leaves only the part between them to
-// invert; an end outside the line stands at the other end, so the stretch from the line's end to it is empty.
+// invert; with one end in another paragraph the line is covered from its start or to its end.
 TEST_F(ParagraphLineLayout, SelectionRectanglesFromTheLineEndGiveWhatChanged) {
     Read("aaa bbbb cc ddddd eee");
     LayOut(13 * LetterWidth());
@@ -558,13 +567,100 @@ TEST_F(ParagraphLineLayout, SelectionRectanglesFromTheLineEndGiveWhatChanged) {
     ASSERT_EQ(shrunk.GetRects().size(), 1u);
     EXPECT_EQ(shrunk.GetRects()[0], (FixRect{beforeX, lineTop, afterX, lineBottom}));
 
-    CSelectionRegion outside;
-    EXPECT_EQ(m_paragraph.AddSelectionRects(m_state, m_lines[0].start, m_lines[1].start, origin, m_lines[0].box, 0, 1,
-                                            after, before, true, false, false, outside),
-              1);
-    ASSERT_EQ(outside.GetRects().size(), 1u);
-    EXPECT_EQ(outside.GetRects()[0].left, beforeX);
-    EXPECT_GT(outside.GetRects()[0].right, afterX) << "it runs on to the line's end";
+    // An end in another paragraph: the selection's start lies before the line, its end after it.
+    const int32_t lineEndX =
+        origin.x + m_paragraph.GetContentRoot()->GetPositionOffset(m_state, StartPath(0), StartPath(1)).x;
+    struct Case {
+        bool startOutside;
+        FixRect covered;
+    };
+    for (const Case& c :
+         {Case{true, {origin.x, lineTop, beforeX, lineBottom}}, Case{false, {afterX, lineTop, lineEndX, lineBottom}}}) {
+        SCOPED_TRACE(c.startOutside);
+        CSelectionRegion outside;
+        EXPECT_EQ(m_paragraph.AddSelectionRects(m_state, m_lines[0].start, m_lines[1].start, origin, m_lines[0].box, 0,
+                                                1, c.startOutside ? 0 : after, c.startOutside ? before : 0,
+                                                c.startOutside, !c.startOutside, false, outside),
+                  1);
+        ASSERT_EQ(outside.GetRects().size(), 1u);
+        EXPECT_EQ(outside.GetRects()[0], c.covered);
+    }
+}
+
+// A selection over three lines, its ends in the paragraph or in others (an outside start lies before the
+// paragraph, an outside end after it): each line is covered from its start, or the start of the selection on it, to
+// its end (where the next line starts), or the selection's end on it; a line the selection does not reach, not at
+// all. Whatever stretch was drawn before.
+TEST_F(ParagraphLineLayout, SelectionRectanglesCoverTheLinesBetweenTheEndsWhole) {
+    Read("aaa bbbb cc ddddd eee ff gggg hh");
+    LayOut(13 * LetterWidth());
+    ASSERT_EQ(m_lines.size(), 3u);
+    ASSERT_EQ(MarkLine("PARA:2"), 0);
+    ASSERT_EQ(MarkLine("PARA:5"), 0);
+    ASSERT_EQ(MarkLine("PARA:7"), 1);
+    ASSERT_EQ(MarkLine("PARA:9"), 1);
+    ASSERT_EQ(MarkLine("PARA:13"), 2);
+    enum Edge { NONE, LINE_START, AT_A, AT_B, LINE_END };
+    struct Span {
+        Edge left;
+        Edge right;
+    };
+    const Span whole{LINE_START, LINE_END};
+    const Span none{NONE, NONE};
+    struct Case {
+        const char* name;
+        const char* a; // null: in an earlier paragraph
+        const char* b; // null: in a later paragraph
+        Span lines[3];
+    };
+    const Case cases[] = {
+        {"within the paragraph", "PARA:2", "PARA:13", {{AT_A, LINE_END}, whole, {LINE_START, AT_B}}},
+        {"from an earlier paragraph to a later one", nullptr, nullptr, {whole, whole, whole}},
+        {"from an earlier paragraph", nullptr, "PARA:7", {whole, {LINE_START, AT_B}, none}},
+        {"to a later paragraph", "PARA:9", nullptr, {none, {AT_A, LINE_END}, whole}},
+        {"within the first line", "PARA:2", "PARA:5", {{AT_A, AT_B}, none, none}},
+    };
+    const DevicePoint origin{1000, 5000};
+    for (const Case& c : cases) {
+        for (const int mode : {0, 1, 3}) {
+            SCOPED_TRACE(std::string(c.name) + ", drawn before in mode " + std::to_string(mode));
+            const int a = c.a ? MarkAt(c.a) : 0;
+            const int b = c.b ? MarkAt(c.b) : 0;
+            for (size_t n = 0; n < m_lines.size(); ++n) {
+                // The last line runs to its width.
+                const int32_t lineEnd = n + 1 < m_lines.size()
+                                            ? Root().GetPositionOffset(m_state, StartPath(n), StartPath(n + 1)).x
+                                            : m_lines[n].box.width;
+                const auto x = [&](Edge edge) {
+                    switch (edge) {
+                    case AT_A:
+                        return CaretX(a, n, origin);
+                    case AT_B:
+                        return CaretX(b, n, origin);
+                    case LINE_END:
+                        return origin.x + lineEnd;
+                    default:
+                        return origin.x;
+                    }
+                };
+                CSelectionRegion region;
+                const int added =
+                    m_paragraph.AddSelectionRects(m_state, m_lines[n].start, NextStart(n), origin, m_lines[n].box, 0,
+                                                  mode, a, b, !c.a, !c.b, false, region);
+                const Span span = c.lines[n];
+                if (span.left == NONE) {
+                    EXPECT_EQ(added, 0) << n;
+                    EXPECT_TRUE(region.GetRects().empty()) << n;
+                    continue;
+                }
+                EXPECT_EQ(added, 1) << n;
+                ASSERT_EQ(region.GetRects().size(), 1u) << n;
+                EXPECT_EQ(region.GetRects()[0], (FixRect{x(span.left), origin.y + m_lines[n].box.height, x(span.right),
+                                                         origin.y - m_lines[n].box.depth}))
+                    << n;
+            }
+        }
+    }
 }
 
 } // namespace

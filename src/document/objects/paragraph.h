@@ -199,11 +199,12 @@ public:
     virtual void DrawLinePart(CFormatState& /*state*/, DevicePoint /*origin*/, int /*lineStart*/, int32_t /*offset*/,
                               int32_t /*width*/) {}
     // Adds the selected part of the line to the region. `mode` names the other end of the stretch drawn before (0
-    // none, 1 the next line start, 2 the caret mark's point, 3 the line's right end); an end of a and b lying
-    // outside the line stands there (with none, at the line's start). Without another end the stretch from a to b
-    // is added; with one, what differs between the stretches from it to a and to b, so that inverting the region
-    // turns the one drawn into the other. `reversed`: the other end (without one, b) comes first in the content.
-    // The number of rectangles added.
+    // none, 1 the next line start, 2 the caret mark's point, 3 the line's right end). a and b are the selection's
+    // start and end: an end before the line (a, when `aOutside` says it lies in another paragraph) stands at the
+    // line's start, one after it (b, when `bOutside`) where the next line starts. Without another end the stretch
+    // from a to b is added; with one, what differs between the stretches from it to a and to b, so that inverting
+    // the region turns the one drawn into the other. `reversed`: the other end (without one, b) comes first in the
+    // content. The number of rectangles added.
     virtual int AddSelectionRects(CFormatState& /*state*/, int /*lineStart*/, int /*nextLineStart*/,
                                   DevicePoint /*origin*/, const CBox& /*lineBox*/, int /*caret*/, int /*mode*/,
                                   int /*a*/, int /*b*/, bool /*aOutside*/, bool /*bOutside*/, bool /*reversed*/,
