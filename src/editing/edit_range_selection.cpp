@@ -2,6 +2,7 @@
 #include "document/objects/tag_handle.h"
 #include "editing/edit_range.h"
 #include "editing/layout_updates.h"
+#include "editing/lent_pointer.h"
 #include "editing/message_bits.h"
 #include "editing/paragraph_edit_codes.h"
 #include "editing/range_messages.h"
@@ -182,7 +183,12 @@ bool CEditRange::TagSelection(CEditRange& end, CCommandMessage& message, CLayout
             return false;
         }
     }
-    // The first paragraph at the start mark, each following one at its start, the last at the end mark.
+    // Entering a list right after a numbered item: as at a caret, the paragraphs compare that list's tag with the
+    // one entered (argument 3), and the change carries on into the list's next paragraph behind the selection.
+    const std::unique_ptr<CTagHandle> previousList = code == CODE_PUSH_ENVIRONMENT ? PreviousListItemTag() : nullptr;
+    const CLentPointer lent(message, 3, previousList.get());
+    // The first paragraph at the start mark, each following one at its start, the last at the end mark. Undo
+    // replays the chain a record per paragraph, so a paragraph the tag left as it was keeps an empty record.
     std::unique_ptr<CEditMaterial> chain;
     int report = 0;
     bool handled = false;
@@ -197,16 +203,24 @@ bool CEditRange::TagSelection(CEditRange& end, CCommandMessage& message, CLayout
         report |= changed;
         if (mark != m_mark && mark != end.m_mark)
             paragraph->ReleaseMark(mark);
-        if (!material->IsEmpty())
-            AppendMaterial(chain, std::move(material));
+        AppendMaterial(chain, std::move(material));
         if (isLast || !walker.MoveNext() || !(paragraph = LoadParagraph(walker)))
             break;
     }
     if (!across)
         report |= REPORT_CARET_LINE;
-    if (chain) {
+    // The undo stretch and the redraw end in the list's next paragraph when the change was carried there.
+    CEditRange undoEnd(end);
+    if (previousList) {
+        auto material = std::make_unique<CEditMaterial>();
+        if (undoEnd.CarryIntoNextListItem(message, state, true, material.get())) {
+            report |= REPORT_PARAGRAPH_FORMAT;
+            AppendMaterial(chain, std::move(material));
+        }
+    }
+    if (chain && !chain->IsEmpty()) {
         auto record = std::make_unique<CUndoRecord>(CUndoRecord::UNDO_PARAGRAPH_TAG, std::move(chain),
-                                                    GetPositionText(), end.GetPositionText());
+                                                    GetPositionText(), undoEnd.GetPositionText());
         record->SetExtentCount(2);
         m_cursor->BeginUndoStep(std::move(record), nullptr, nullptr);
     }
@@ -215,7 +229,7 @@ bool CEditRange::TagSelection(CEditRange& end, CCommandMessage& message, CLayout
             state->Invalidate(true);
         CEditRange from(*this);
         from.SetToEdge(true);
-        CEditRange to(end);
+        CEditRange to(undoEnd);
         if (!(report & REPORT_SHOW))
             to.SetToEdge(false);
         int extent = 0;

@@ -5,6 +5,7 @@
 #include "document/objects/object_constructors.h"
 #include "document/objects/round_trip_bodies.h"
 #include "editing/paragraph_edit_codes.h"
+#include "support/memory_clipboard.h"
 
 #include <cstring>
 #include <functional>
@@ -122,9 +123,11 @@ protected:
         return Apply(*caret, Code(code));
     }
     // The message applied over a random selection; selection edits of every kind come here.
-    bool OverSelection(bool across, const CCommandMessage& message, std::string& what) {
+    // An empty selection is a caret: only a deletion is tried there (it removes nothing); the other edits would be
+    // made at a caret, where typing and objects leave no step.
+    bool OverSelection(bool across, const CCommandMessage& message, std::string& what, bool orEmpty = false) {
         auto [start, end] = RandomSelection(across);
-        if (!start)
+        if (!start || (!orEmpty && !start->Differs(*end)))
             return false;
         what = Describe(*start) + " to " + Describe(*end) + " code " + std::to_string(message.GetCode());
         return ApplyThrough(*start, *end, message);
@@ -132,12 +135,60 @@ protected:
     bool DeleteSelection(bool across, std::string& what) {
         // The paragraph's own deletion does not cross paragraphs.
         const int codes[] = {CMD_DELETE_RIGHT, CMD_DELETE_LEFT, CODE_DELETE_TEXT_ITEM};
-        return OverSelection(across, Code(codes[Pick(across ? 2 : 3)]), what);
+        return OverSelection(across, Code(codes[Pick(across ? 2 : 3)]), what, true);
     }
     bool AtCaret(const CCommandMessage& message, std::string& what) {
         const auto caret = RandomCaret();
         what = Describe(*caret);
         return Apply(*caret, message);
+    }
+    CCommandMessage TypedText() {
+        static const std::u16string texts[] = {u"q", u"xy", u"a b", u"1+2"};
+        const std::u16string& text = texts[Pick(4)];
+        CCommandMessage message(CMD_INSERT_WIDE_TEXT, nullptr);
+        message.SetUnsigned(1, static_cast<unsigned>(text.size()));
+        message.SetWideString(2, text.data(), static_cast<int>(text.size()));
+        return message;
+    }
+    // A paste of LaTeX given in the message (source kind 1).
+    CCommandMessage PastedText() {
+        static const char* const texts[] = {"pq", "x$y$z", "a \\emph{b} c", "$\\frac{1}{2}$"};
+        CCommandMessage paste(CMD_PASTE, nullptr);
+        paste.SetInt(3, 1);
+        paste.SetString(4, texts[Pick(4)]);
+        return paste;
+    }
+    // A random stretch copied into the clipboard (code 38), then pasted from it at a caret or over a selection.
+    bool PasteCopied(std::string& what) {
+        const bool across = Pick(2);
+        auto [start, end] = RandomSelection(across);
+        if (!start)
+            return false;
+        what = "copy of " + Describe(*start) + " to " + Describe(*end);
+        m_clipboard.Empty();
+        if (!ApplyThrough(*start, *end, Code(CMD_COPY)) || m_clipboard.m_formats.empty())
+            return false;
+        std::string where;
+        const bool handled = Pick(2) ? AtCaret(Code(CMD_PASTE), where) : OverSelection(Pick(2), Code(CMD_PASTE), where);
+        what += ", pasted at " + where;
+        return handled;
+    }
+    // An item tag (code 27 with a tagged run) over the selection.
+    static CCommandMessage ItemTag() {
+        CCommandMessage message(CODE_SET_INPUT_MODE, nullptr);
+        message.SetUnsigned(0, RUN_TAGGED);
+        message.SetString(1, "em");
+        return message;
+    }
+    CCommandMessage ParagraphTag() {
+        switch (Pick(3)) {
+        case 0:
+            return Named(CODE_APPLY_TAG, Pick(2) ? "Note" : "section");
+        case 1:
+            return Named(CODE_PUSH_ENVIRONMENT, Pick(2) ? "itemize" : "enumerate");
+        default:
+            return Code(CODE_POP_ENVIRONMENT);
+        }
     }
 
     // Every undoable edit of the engine belongs here, one line each; a selection edit of another kind goes through
@@ -165,6 +216,18 @@ protected:
             {"leaving an environment", false,
              [this](std::string& what) { return AtCaret(Code(CODE_POP_ENVIRONMENT), what); }},
             {"Enter", false, [this](std::string& what) { return AtCaret(Code(CMD_SPLIT), what); }},
+            {"typing over a selection", true,
+             [this](std::string& what) { return OverSelection(Pick(2), TypedText(), what); }},
+            {"pasting over a selection", true,
+             [this](std::string& what) { return OverSelection(Pick(2), PastedText(), what); }},
+            {"pasting at a caret", true, [this](std::string& what) { return AtCaret(PastedText(), what); }},
+            {"pasting a copied stretch", true, [this](std::string& what) { return PasteCopied(what); }},
+            {"an object over a selection", true,
+             [this](std::string& what) { return OverSelection(Pick(2), Typed(u'z'), what); }},
+            {"an item tag over a selection", true,
+             [this](std::string& what) { return OverSelection(Pick(2), ItemTag(), what); }},
+            {"a paragraph tag over a selection", true,
+             [this](std::string& what) { return OverSelection(Pick(2), ParagraphTag(), what); }},
         };
     }
 
@@ -215,6 +278,7 @@ protected:
     }
 
     std::mt19937 m_random;
+    CMemoryClipboard m_clipboard;
 };
 
 TEST_F(EditRangeUndoWalkTest, UndoGivesBackEveryRecordAfterRandomEdits) {
