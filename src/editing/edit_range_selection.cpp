@@ -265,10 +265,10 @@ bool CEditRange::ModeOverSelection(CEditRange& end, CCommandMessage& message, in
         ShowMessage(MSG_INFO, MSG_MODE_ACROSS_PARAGRAPHS, name.GetString());
         return false;
     }
-    // The first paragraph from the start mark, those between whole, the last up to the end mark; each keeps its
-    // material once the first produced some.
+    // The first paragraph from the start mark, those between whole, the last up to the end mark. Every paragraph
+    // keeps its record, empty or not: undo replays the chain a record per paragraph, and a first paragraph that
+    // took no tag (all of it math) must not leave the others' tags without undo.
     std::unique_ptr<CEditMaterial> chain;
-    bool keep = false;
     bool handled = false;
     CParaCursor walker(*m_cursor);
     CTexParagraphImpl* paragraph = m_paragraph;
@@ -287,16 +287,13 @@ bool CEditRange::ModeOverSelection(CEditRange& end, CCommandMessage& message, in
         report |= changed;
         paragraph->ReleaseMark(from);
         paragraph->ReleaseMark(to);
-        if (isFirst)
-            keep = !material->IsEmpty();
-        if (keep)
-            AppendMaterial(chain, std::move(material));
+        AppendMaterial(chain, std::move(material));
         if (isLast || !walker.MoveNext() || !(paragraph = LoadParagraph(walker)))
             break;
     }
     if (!report)
         report = 1;
-    if (chain) {
+    if (!chain->IsEmpty()) {
         auto record = std::make_unique<CUndoRecord>(CUndoRecord::UNDO_ITEM_TAG, std::move(chain), GetPositionText(),
                                                     end.GetPositionText());
         record->SetExtentCount(2);

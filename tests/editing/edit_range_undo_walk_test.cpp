@@ -357,6 +357,20 @@ TEST_F(EditRangeUndoWalkTest, UndoGivesBackWhatStructuresAndListItemsMadeOfAnEdi
              EXPECT_TRUE(ApplyThrough(*RangeAt(1, 1, "PARA:3,DECOR:1,DECORED:0"), *RangeAt(2, 1, "PARA:1"),
                                       Code(CMD_DELETE_LEFT)));
          }},
+        // Undo deletes the pasted stretch from the paragraph's very start: the emptied paragraph took the format
+        // of the paragraph merged into it.
+        {"pasted records at the start of a paragraph of another format",
+         {"a{}b", "a\\$ b", "$\\{ax\\}$", "xyz"},
+         [&] {
+             for (const int place : {1, 4})
+                 EXPECT_TRUE(Apply(*RangeAt(place), Named(CODE_PUSH_ENVIRONMENT, "itemize")));
+             for (const int place : {1, 2, 3, 4})
+                 EXPECT_TRUE(Apply(*RangeAt(place), Named(CODE_PUSH_ENVIRONMENT, "enumerate")));
+         },
+         [&] {
+             EXPECT_TRUE(ApplyThrough(*RangeAt(1, 1, "PARA:4"), *RangeAt(3, 1, "PARA:2"), Code(CMD_COPY)));
+             EXPECT_TRUE(Apply(*RangeAt(4), Code(CMD_PASTE)));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
