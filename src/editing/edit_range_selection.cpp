@@ -124,6 +124,10 @@ bool CEditRange::ReplaceSelection(CEditRange& end, CCommandMessage& message, CLa
     if (code == CMD_PASTE)
         GetMessageValue(message, 5, redrawBits);
     CCommandMessage deletion = DeletionFor(message, static_cast<unsigned>(code), redrawBits);
+    // As for a paste at a caret, the step keeps the format of the paragraph the selection starts in, unless the
+    // deletion kept it already.
+    CCharString format;
+    m_paragraph->GetFormatText(format);
     ApplyEditThrough(end, deletion, layout);
     // The insertion's own undo step would replace the deletion's, which is rewritten below instead.
     m_cursor->HoldUndoStep(true);
@@ -142,6 +146,8 @@ bool CEditRange::ReplaceSelection(CEditRange& end, CCommandMessage& message, CLa
         message.ClearSlot(startSlot);
     }
     if (auto* record = dynamic_cast<CUndoRecord*>(m_cursor->GetUndoRecord())) {
+        if (CEditMaterial* material = record->GetMaterial(); material && material->secondText.IsEmpty())
+            material->secondText = format;
         record->SetKind(code == CMD_PASTE ? CUndoRecord::UNDO_PASTE : CUndoRecord::UNDO_REPLACE_TEXT);
         record->SetExtentCount(2);
         record->SetPositions(inserted.GetPositionText(), GetPositionText());

@@ -33,23 +33,6 @@ bool DeleteStretch(CEditRange& from, CEditRange& to, CLayoutUpdates& layout, boo
     return deleted;
 }
 
-// Deleting what an edit inserted from a paragraph's very start empties that paragraph before the paragraph after
-// the stretch is merged into it, and an empty paragraph takes the format of the one merged in: the paragraph the
-// stretch started in keeps its own format.
-bool DeleteStretchKeepingFormat(CEditRange& from, CEditRange& to, CLayoutUpdates& layout) {
-    CEditMaterial format;
-    const bool known = from.GetParagraph()->GetFormatText(format.secondText);
-    const bool deleted = DeleteStretch(from, to, layout, false);
-    CCharString after;
-    CTexParagraphImpl* paragraph = from.GetParagraph();
-    if (known && paragraph->GetFormatText(after) && !(after == format.secondText)) {
-        int changed = 0;
-        paragraph->ReplaceRange(from.GetMark(), 0, CUndoRecord::UNDO_PARAGRAPH_TAG, &format, layout.GetFormatState(),
-                                changed);
-    }
-    return deleted;
-}
-
 // A move gives its material back as the deletion that removed it would.
 int ReplayKind(int kind) {
     return kind == CUndoRecord::UNDO_MOVE ? CUndoRecord::UNDO_DELETE_RIGHT : kind;
@@ -151,7 +134,7 @@ bool CEditRange::Undo(std::unique_ptr<CEditRange>& anchor, CLayoutUpdates& layou
         PutInOrder(a, b);
         bool more = true;
         if (deletesInserted) {
-            undone = DeleteStretchKeepingFormat(a, b, layout);
+            undone = DeleteStretch(a, b, layout, false);
             if (kind == CUndoRecord::UNDO_COPY_IN && extentCount == 4 && c && d) {
                 a = *c;
                 b = *d;

@@ -38,6 +38,8 @@ protected:
         // Leaves a step that undo takes back; else the edit drops the step.
         bool undoable;
         std::function<bool(std::string& what)> apply;
+        // Over a selection nothing could be deleted from, the edit is typing at a caret, which leaves no step.
+        bool typesWithoutStep = false;
     };
 
     // A table of the bodies, each as the engine writes it (the records compared are the bodies as written: the math
@@ -217,13 +219,13 @@ protected:
              [this](std::string& what) { return AtCaret(Code(CODE_POP_ENVIRONMENT), what); }},
             {"Enter", false, [this](std::string& what) { return AtCaret(Code(CMD_SPLIT), what); }},
             {"typing over a selection", true,
-             [this](std::string& what) { return OverSelection(Pick(2), TypedText(), what); }},
+             [this](std::string& what) { return OverSelection(Pick(2), TypedText(), what); }, true},
             {"pasting over a selection", true,
              [this](std::string& what) { return OverSelection(Pick(2), PastedText(), what); }},
             {"pasting at a caret", true, [this](std::string& what) { return AtCaret(PastedText(), what); }},
             {"pasting a copied stretch", true, [this](std::string& what) { return PasteCopied(what); }},
             {"an object over a selection", true,
-             [this](std::string& what) { return OverSelection(Pick(2), Typed(u'z'), what); }},
+             [this](std::string& what) { return OverSelection(Pick(2), Typed(u'z'), what); }, true},
             {"an item tag over a selection", true,
              [this](std::string& what) { return OverSelection(Pick(2), ItemTag(), what); }},
             {"a paragraph tag over a selection", true,
@@ -270,9 +272,13 @@ protected:
                 Cursor().DiscardUndoStep();
             }
         } else {
-            // Nothing to undo: the edit changed nothing.
-            EXPECT_EQ(MainRecords(), before);
+            // Nothing to undo: the edit changed nothing, or typed at a caret; undo changes nothing.
+            const std::vector<std::string> edited = MainRecords();
+            if (!edit.typesWithoutStep) {
+                EXPECT_EQ(edited, before);
+            }
             EXPECT_FALSE(Undo(*RangeAt(1)));
+            EXPECT_EQ(MainRecords(), edited);
         }
         return !HasFailure();
     }
