@@ -148,6 +148,10 @@ bool CEditRange::ReplaceSelection(CEditRange& end, CCommandMessage& message, CLa
     if (auto* record = dynamic_cast<CUndoRecord*>(m_cursor->GetUndoRecord())) {
         if (CEditMaterial* material = record->GetMaterial(); material && material->secondText.IsEmpty())
             material->secondText = format;
+        // Across paragraphs undo splits them again where the deletion joined them, which is not always where the
+        // new content starts (from inside a structure, the structure stays before the join): the join is kept.
+        if (record->GetMaterial() && record->GetMaterial()->next)
+            record->SetOtherStretch(record->GetFirstPosition(), CCharString());
         record->SetKind(code == CMD_PASTE ? CUndoRecord::UNDO_PASTE : CUndoRecord::UNDO_REPLACE_TEXT);
         record->SetExtentCount(2);
         record->SetPositions(inserted.GetPositionText(), GetPositionText());

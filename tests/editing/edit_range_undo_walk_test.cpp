@@ -377,6 +377,23 @@ TEST_F(EditRangeUndoWalkTest, UndoGivesBackWhatStructuresAndListItemsMadeOfAnEdi
              EXPECT_TRUE(ApplyThrough(*RangeAt(1, 1, "PARA:4"), *RangeAt(3, 1, "PARA:2"), Code(CMD_COPY)));
              EXPECT_TRUE(Apply(*RangeAt(4), Code(CMD_PASTE)));
          }},
+        {"typing over a selection from inside a root index over all of the next paragraph",
+         {"$\\sqrt{x}+\\root{3}\\of{y}$", "a\\times\\ "},
+         [] {},
+         [&] {
+             CCommandMessage typed(CMD_INSERT_WIDE_TEXT, nullptr);
+             typed.SetUnsigned(1, 1);
+             typed.SetWideString(2, u"q", 1);
+             EXPECT_TRUE(
+                 ApplyThrough(*RangeAt(1, 1, "PARA:1,MATH:3,RADICAL:2,ROOTID:1"), *RangeAt(2, 1, "PARA:3"), typed));
+         }},
+        {"deleting a selection from inside a root index over all of the next paragraph",
+         {"$\\sqrt{x}+\\root{3}\\of{y}$", "a\\times\\ "},
+         [] {},
+         [&] {
+             EXPECT_TRUE(ApplyThrough(*RangeAt(1, 1, "PARA:1,MATH:3,RADICAL:2,ROOTID:1"), *RangeAt(2, 1, "PARA:3"),
+                                      Code(CMD_DELETE_RIGHT)));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
