@@ -1,8 +1,7 @@
 #include "undo_fixture.h"
 
-#include "editing/paragraph_edit_codes.h"
-
 #include "document/objects/run_kinds.h"
+#include "editing/paragraph_edit_codes.h"
 
 #include <functional>
 #include <optional>
@@ -305,8 +304,7 @@ TEST_F(EditRangeUndoTest, UndoTakesBackSelectionEditsAndDragAndDrop) {
         std::function<Expected()> expected;
     };
     const Case cases[] = {
-        {"paste over a selection",
-         [&] { return Over(3, "PARA:1,WORD:1", 3, "PARA:1,WORD:4", PastedText("x$y$z")); },
+        {"paste over a selection", [&] { return Over(3, "PARA:1,WORD:1", 3, "PARA:1,WORD:4", PastedText("x$y$z")); },
          [&] {
              return Expected{true, WhereAt(3, "PARA:1,WORD:1"), WhereAt(3, "PARA:1,WORD:4")};
          }},
@@ -315,8 +313,7 @@ TEST_F(EditRangeUndoTest, UndoTakesBackSelectionEditsAndDragAndDrop) {
          [&] {
              return Expected{true, WhereAt(3, "PARA:1,WORD:4"), WhereAt(5, "PARA:1,WORD:2")};
          }},
-        {"typing over a selection",
-         [&] { return Over(3, "PARA:1,WORD:2", 3, "PARA:1,WORD:5", TypedText(u"xy")); },
+        {"typing over a selection", [&] { return Over(3, "PARA:1,WORD:2", 3, "PARA:1,WORD:5", TypedText(u"xy")); },
          [&] {
              return Expected{true, WhereAt(3, "PARA:1,WORD:2"), WhereAt(3, "PARA:1,WORD:5")};
          }},
@@ -326,8 +323,7 @@ TEST_F(EditRangeUndoTest, UndoTakesBackSelectionEditsAndDragAndDrop) {
              return Expected{true, WhereAt(2, "PARA:1,WORD:1"), WhereAt(4, "PARA:1,WORD:3")};
          }},
         // The object takes the selection's place; its record replaces it by what it replaced.
-        {"an object over a selection",
-         [&] { return Over(3, "PARA:1,WORD:1", 3, "PARA:1,WORD:4", Typed(u'z')); },
+        {"an object over a selection", [&] { return Over(3, "PARA:1,WORD:1", 3, "PARA:1,WORD:4", Typed(u'z')); },
          [&] {
              return Expected{true, WhereAt(3, "PARA:1,WORD:1"), std::nullopt};
          }},
@@ -336,8 +332,7 @@ TEST_F(EditRangeUndoTest, UndoTakesBackSelectionEditsAndDragAndDrop) {
          [&] {
              return Expected{true, WhereAt(3, "PARA:1,WORD:2"), WhereAt(5, "PARA:1,WORD:1")};
          }},
-        {"an item tag over a selection",
-         [&] { return Over(3, "PARA:1,WORD:1", 3, "PARA:1,WORD:4", ItemTag("em")); },
+        {"an item tag over a selection", [&] { return Over(3, "PARA:1,WORD:1", 3, "PARA:1,WORD:4", ItemTag("em")); },
          [&] {
              return Expected{true, WhereAt(3, "PARA:1,WORD:1"), WhereAt(3, "PARA:1,WORD:4")};
          }},
