@@ -383,6 +383,11 @@ TEST_F(EditRangeUndoWalkTest, UndoGivesBackWhatStructuresAndListItemsMadeOfAnEdi
              EXPECT_TRUE(ApplyThrough(*RangeAt(1, 1, "PARA:4"), *RangeAt(3, 1, "PARA:2"), Code(CMD_COPY)));
              EXPECT_TRUE(Apply(*RangeAt(4), Code(CMD_PASTE)));
          }},
+        // The first paragraph takes no tag: the others' tags must still be undone.
+        {"an item tag from a paragraph's end over the next",
+         {"$x$", "abc"},
+         [] {},
+         [&] { EXPECT_TRUE(ApplyThrough(*RangeAt(1, 1, "PARA:1"), *RangeAt(2, 1, "PARA:2"), ItemTag())); }},
         {"typing over a selection from inside a root index over all of the next paragraph",
          {"$\\sqrt{x}+\\root{3}\\of{y}$", "a\\times\\ "},
          [] {},
