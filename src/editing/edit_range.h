@@ -11,6 +11,7 @@
 class CByteBuffer;
 class CCommandMessage;
 class CDisplayPosition;
+struct CEditMaterial;
 class CFormatState;
 class CInputState;
 class CLayoutUpdates;
@@ -185,9 +186,10 @@ private:
     bool ChangeTagAtCaret(CCommandMessage& message, CLayoutUpdates& layout);
     // The tag of the numbered list whose numbered item the previous paragraph is; null when it is none.
     std::unique_ptr<CTagHandle> PreviousListItemTag() const;
-    // Moves to the start of the next paragraph when it continues a numbered list without a numbered item of its
-    // own, and lets it take the message too; false (the range unmoved) otherwise.
-    bool CarryIntoNextListItem(CCommandMessage& message, CFormatState* state);
+    // Moves to the start of the next paragraph when it continues a numbered list (with `anyList`, a list of class
+    // 6 too) without a numbered item of its own, and lets it take the message too, its change going to the
+    // material when given; false (the range unmoved) otherwise.
+    bool CarryIntoNextListItem(CCommandMessage& message, CFormatState* state, bool anyList, CEditMaterial* material);
     bool MoveToParagraph(CCommandMessage& message);
     // To the paragraph whose record holds the named target of argument 0; the paragraph places the mark there.
     bool FollowLink(CCommandMessage& message, CFormatState* state, int& report);

@@ -3,6 +3,7 @@
 #include "document/objects/tag_handle.h"
 #include "editing/edit_range.h"
 #include "editing/layout_updates.h"
+#include "editing/lent_pointer.h"
 #include "editing/message_bits.h"
 #include "editing/paragraph_edit_codes.h"
 #include "editing/tex_paragraph.h"
@@ -197,33 +198,12 @@ bool CEditRange::InsertAtCaret(CCommandMessage& message, CLayoutUpdates& layout)
 
 namespace {
 
-// A pointer lent to the message for one edit: the caller's message keeps no pointer to it afterwards.
-class CLentPointer {
-public:
-    CLentPointer(CCommandMessage& message, int slot, void* pointer)
-        : m_message(message), m_slot(slot), m_pointer(pointer) {
-        if (m_pointer)
-            m_message.SetPointer(m_slot, m_pointer);
-    }
-    ~CLentPointer() {
-        void* held = nullptr;
-        if (m_pointer && m_message.GetPointer(m_slot, held) && held == m_pointer)
-            m_message.ClearSlot(m_slot);
-    }
-    CLentPointer(const CLentPointer&) = delete;
-    CLentPointer& operator=(const CLentPointer&) = delete;
-
-private:
-    CCommandMessage& m_message;
-    const int m_slot;
-    void* const m_pointer;
-};
-
-// The paragraph's outermost environment is a numbered list (tag class 5).
-bool IsInNumberedList(CTexParagraphImpl& paragraph) {
+// The tag class of the paragraph's outermost environment; 0 without one. Class 5 is a numbered list.
+int OutermostTagClass(CTexParagraphImpl& paragraph) {
     const CTagHandle* outermost = paragraph.GetEnvironmentTagCount() ? paragraph.GetEnvironmentTag(0) : nullptr;
-    return outermost && outermost->GetTagClass() == 5;
+    return outermost ? outermost->GetTagClass() : 0;
 }
+constexpr int kNumberedList = 5;
 
 } // namespace
 
@@ -253,7 +233,7 @@ bool CEditRange::ChangeTagAtCaret(CCommandMessage& message, CLayoutUpdates& layo
     CEditRange start(*this);
     start.SetToEdge(true);
     CEditRange end(*this);
-    const bool carried = afterListItem && end.CarryIntoNextListItem(message, state);
+    const bool carried = afterListItem && end.CarryIntoNextListItem(message, state, false, nullptr);
     // Without the next paragraph the stretch stays in this one and the caret's line is rebuilt and shown.
     const int report = carried ? REPORT_PARAGRAPH_FORMAT : REPORT_PARAGRAPH_FORMAT | REPORT_SHOW;
     end.SetToEdge(false);
@@ -273,19 +253,23 @@ bool CEditRange::ChangeTagAtCaret(CCommandMessage& message, CLayoutUpdates& layo
 std::unique_ptr<CTagHandle> CEditRange::PreviousListItemTag() const {
     CParaCursor previous(*m_cursor);
     CTexParagraphImpl* paragraph = previous.MovePrevious() ? LoadParagraph(previous) : nullptr;
-    if (!paragraph || !paragraph->HasLeadinLevelMark(0) || !IsInNumberedList(*paragraph))
+    if (!paragraph || !paragraph->HasLeadinLevelMark(0) || OutermostTagClass(*paragraph) != kNumberedList)
         return nullptr;
     // A copy: the edit must not depend on the other paragraph staying loaded.
     return std::make_unique<CTagHandle>(*paragraph->GetEnvironmentTag(0));
 }
 
-bool CEditRange::CarryIntoNextListItem(CCommandMessage& message, CFormatState* state) {
+bool CEditRange::CarryIntoNextListItem(CCommandMessage& message, CFormatState* state, bool anyList,
+                                       CEditMaterial* material) {
     CParaCursor next(*m_cursor);
     CTexParagraphImpl* paragraph = next.MoveNext() ? LoadParagraph(next) : nullptr;
-    if (!paragraph || paragraph->HasLeadinLevelMark(0) || !IsInNumberedList(*paragraph) || !BindTo(next, true))
+    if (!paragraph || paragraph->HasLeadinLevelMark(0))
+        return false;
+    const int tagClass = OutermostTagClass(*paragraph);
+    if ((tagClass != kNumberedList && !(anyList && tagClass == kNumberedList + 1)) || !BindTo(next, true))
         return false;
     int changed = 0;
-    m_paragraph->EditAtMark(m_mark, message, changed, state, nullptr);
+    m_paragraph->EditAtMark(m_mark, message, changed, state, material);
     return true;
 }
 

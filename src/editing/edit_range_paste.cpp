@@ -1,4 +1,5 @@
 #include "document/objects/format_state.h"
+#include "editing/edit_material.h"
 #include "editing/edit_range.h"
 #include "editing/layout_updates.h"
 #include "editing/message_bits.h"
@@ -124,6 +125,10 @@ bool CEditRange::PasteAtCaret(CCommandMessage& message, CLayoutUpdates& layout) 
         message.SetPointer(6, &own);
     message.SetInt(5, REPORT_CARET_LINE);
     CFormatState* state = layout.GetFormatState();
+    // Pasted records merged into an emptied paragraph give it their format, and so does undo's deletion of them:
+    // the step keeps the paragraph's format, which undo sets back.
+    auto kept = std::make_unique<CEditMaterial>();
+    m_paragraph->GetFormatText(kept->secondText);
     const bool inserted = InsertMaterial(material, message, state, noRecords != 0);
     if (!given)
         message.ClearSlot(6);
@@ -138,8 +143,8 @@ bool CEditRange::PasteAtCaret(CCommandMessage& message, CLayoutUpdates& layout) 
         const CEditRange rebuild(*this);
         layout.UpdateAfterEdit(start, end, report, extent, &rebuild);
     }
-    auto record = std::make_unique<CUndoRecord>(CUndoRecord::UNDO_PASTE, std::make_unique<CEditMaterial>(),
-                                                GetPositionText(), start.GetPositionText());
+    auto record = std::make_unique<CUndoRecord>(CUndoRecord::UNDO_PASTE, std::move(kept), GetPositionText(),
+                                                start.GetPositionText());
     m_cursor->BeginUndoStep(std::move(record), nullptr, nullptr);
     m_cursor->SetModified();
     return true;

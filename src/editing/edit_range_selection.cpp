@@ -2,6 +2,7 @@
 #include "document/objects/tag_handle.h"
 #include "editing/edit_range.h"
 #include "editing/layout_updates.h"
+#include "editing/lent_pointer.h"
 #include "editing/message_bits.h"
 #include "editing/paragraph_edit_codes.h"
 #include "editing/range_messages.h"
@@ -123,6 +124,10 @@ bool CEditRange::ReplaceSelection(CEditRange& end, CCommandMessage& message, CLa
     if (code == CMD_PASTE)
         GetMessageValue(message, 5, redrawBits);
     CCommandMessage deletion = DeletionFor(message, static_cast<unsigned>(code), redrawBits);
+    // As for a paste at a caret, the step keeps the format of the paragraph the selection starts in, unless the
+    // deletion kept it already.
+    CCharString format;
+    m_paragraph->GetFormatText(format);
     ApplyEditThrough(end, deletion, layout);
     // The insertion's own undo step would replace the deletion's, which is rewritten below instead.
     m_cursor->HoldUndoStep(true);
@@ -141,6 +146,12 @@ bool CEditRange::ReplaceSelection(CEditRange& end, CCommandMessage& message, CLa
         message.ClearSlot(startSlot);
     }
     if (auto* record = dynamic_cast<CUndoRecord*>(m_cursor->GetUndoRecord())) {
+        if (CEditMaterial* material = record->GetMaterial(); material && material->secondText.IsEmpty())
+            material->secondText = format;
+        // Across paragraphs undo splits them again where the deletion joined them, which is not always where the
+        // new content starts (from inside a structure, the structure stays before the join): the join is kept.
+        if (record->GetMaterial() && record->GetMaterial()->next)
+            record->SetOtherStretch(record->GetFirstPosition(), CCharString());
         record->SetKind(code == CMD_PASTE ? CUndoRecord::UNDO_PASTE : CUndoRecord::UNDO_REPLACE_TEXT);
         record->SetExtentCount(2);
         record->SetPositions(inserted.GetPositionText(), GetPositionText());
@@ -182,7 +193,12 @@ bool CEditRange::TagSelection(CEditRange& end, CCommandMessage& message, CLayout
             return false;
         }
     }
-    // The first paragraph at the start mark, each following one at its start, the last at the end mark.
+    // Entering a list right after a numbered item: as at a caret, the paragraphs compare that list's tag with the
+    // one entered (argument 3), and the change carries on into the list's next paragraph behind the selection.
+    const std::unique_ptr<CTagHandle> previousList = code == CODE_PUSH_ENVIRONMENT ? PreviousListItemTag() : nullptr;
+    const CLentPointer lent(message, 3, previousList.get());
+    // The first paragraph at the start mark, each following one at its start, the last at the end mark. Undo
+    // replays the chain a record per paragraph, so a paragraph the tag left as it was keeps an empty record.
     std::unique_ptr<CEditMaterial> chain;
     int report = 0;
     bool handled = false;
@@ -197,16 +213,24 @@ bool CEditRange::TagSelection(CEditRange& end, CCommandMessage& message, CLayout
         report |= changed;
         if (mark != m_mark && mark != end.m_mark)
             paragraph->ReleaseMark(mark);
-        if (!material->IsEmpty())
-            AppendMaterial(chain, std::move(material));
+        AppendMaterial(chain, std::move(material));
         if (isLast || !walker.MoveNext() || !(paragraph = LoadParagraph(walker)))
             break;
     }
     if (!across)
         report |= REPORT_CARET_LINE;
-    if (chain) {
+    // The undo stretch and the redraw end in the list's next paragraph when the change was carried there.
+    CEditRange undoEnd(end);
+    if (previousList) {
+        auto material = std::make_unique<CEditMaterial>();
+        if (undoEnd.CarryIntoNextListItem(message, state, true, material.get())) {
+            report |= REPORT_PARAGRAPH_FORMAT;
+            AppendMaterial(chain, std::move(material));
+        }
+    }
+    if (chain && !chain->IsEmpty()) {
         auto record = std::make_unique<CUndoRecord>(CUndoRecord::UNDO_PARAGRAPH_TAG, std::move(chain),
-                                                    GetPositionText(), end.GetPositionText());
+                                                    GetPositionText(), undoEnd.GetPositionText());
         record->SetExtentCount(2);
         m_cursor->BeginUndoStep(std::move(record), nullptr, nullptr);
     }
@@ -215,7 +239,7 @@ bool CEditRange::TagSelection(CEditRange& end, CCommandMessage& message, CLayout
             state->Invalidate(true);
         CEditRange from(*this);
         from.SetToEdge(true);
-        CEditRange to(end);
+        CEditRange to(undoEnd);
         if (!(report & REPORT_SHOW))
             to.SetToEdge(false);
         int extent = 0;
@@ -251,10 +275,10 @@ bool CEditRange::ModeOverSelection(CEditRange& end, CCommandMessage& message, in
         ShowMessage(MSG_INFO, MSG_MODE_ACROSS_PARAGRAPHS, name.GetString());
         return false;
     }
-    // The first paragraph from the start mark, those between whole, the last up to the end mark; each keeps its
-    // material once the first produced some.
+    // The first paragraph from the start mark, those between whole, the last up to the end mark. Every paragraph
+    // keeps its record, empty or not: undo replays the chain a record per paragraph, and a first paragraph that
+    // took no tag (all of it math) must not leave the others' tags without undo.
     std::unique_ptr<CEditMaterial> chain;
-    bool keep = false;
     bool handled = false;
     CParaCursor walker(*m_cursor);
     CTexParagraphImpl* paragraph = m_paragraph;
@@ -273,16 +297,13 @@ bool CEditRange::ModeOverSelection(CEditRange& end, CCommandMessage& message, in
         report |= changed;
         paragraph->ReleaseMark(from);
         paragraph->ReleaseMark(to);
-        if (isFirst)
-            keep = !material->IsEmpty();
-        if (keep)
-            AppendMaterial(chain, std::move(material));
+        AppendMaterial(chain, std::move(material));
         if (isLast || !walker.MoveNext() || !(paragraph = LoadParagraph(walker)))
             break;
     }
     if (!report)
         report = 1;
-    if (chain) {
+    if (!chain->IsEmpty()) {
         auto record = std::make_unique<CUndoRecord>(CUndoRecord::UNDO_ITEM_TAG, std::move(chain), GetPositionText(),
                                                     end.GetPositionText());
         record->SetExtentCount(2);

@@ -138,6 +138,10 @@ bool CEditRange::Undo(std::unique_ptr<CEditRange>& anchor, CLayoutUpdates& layou
             if (kind == CUndoRecord::UNDO_COPY_IN && extentCount == 4 && c && d) {
                 a = *c;
                 b = *d;
+            } else if (kind != CUndoRecord::UNDO_COPY_IN && c) {
+                // The join of the paragraphs the replaced selection spanned.
+                a = *c;
+                b = *c;
             }
             more = !material->IsEmpty();
         }

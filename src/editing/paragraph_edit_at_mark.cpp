@@ -137,6 +137,7 @@ private:
     void ModifyObject();
     void Paste();
     void ApplyTag();
+    void ChangeEnvironment();
     void HandContentToEngine();
     void FollowLink();
     void TellTagNames();
@@ -227,11 +228,8 @@ void CMarkEdit::CarryOut() {
         Paste();
         break;
     case CODE_POP_ENVIRONMENT:
-        m_result = m_paragraph.PopEnvironmentLevel();
-        m_changed = m_result ? 32 : 0;
-        break;
     case CODE_PUSH_ENVIRONMENT:
-        m_result = m_paragraph.PushEnvironmentLevel(m_message, m_changed);
+        ChangeEnvironment();
         break;
     case CODE_APPLY_TAG:
         ApplyTag();
@@ -440,6 +438,20 @@ void CMarkEdit::ApplyTag() {
     m_paragraph.RelayoutWhole(0);
     m_record.kind = CParaEditRecord::KIND_TAG;
     m_record.tag = std::move(old);
+}
+
+void CMarkEdit::ChangeEnvironment() {
+    // The environments and a list item's lead-in are the paragraph's format: undo sets the format as it was.
+    CCharString format;
+    const bool kept = m_material && m_paragraph.GetFormatText(format);
+    if (m_code == CODE_POP_ENVIRONMENT) {
+        m_result = m_paragraph.PopEnvironmentLevel();
+        m_changed = m_result ? 32 : 0;
+    } else {
+        m_result = m_paragraph.PushEnvironmentLevel(m_message, m_changed);
+    }
+    if (m_result && kept)
+        m_material->secondText = format;
 }
 
 void CMarkEdit::HandContentToEngine() {

@@ -224,6 +224,10 @@ public:
     std::unique_ptr<CMarkFixup> CopyMarkSnapshot(const CMarkFixup& chain) const;
     void FreeMarkSnapshot(std::unique_ptr<CMarkFixup> chain);
 
+    // The paragraph format text: the tag, the environment tags and the lead-in when it is numbered. False, the text
+    // empty, when a part does not fit its length field: undo could not restore the format from it.
+    bool GetFormatText(CCharString& format);
+
 private:
     // The steps of one edit at a mark (paragraph_edit_at_mark.cpp).
     friend class CMarkEdit;
@@ -331,9 +335,6 @@ private:
     // Steps the end of engine text back over blanks and a final "=", which leaves the document when it ends its
     // list; whether it did.
     bool TrimEngineText(CPositionPath& path);
-    // The paragraph format text: the tag, the environment tags and the lead-in when it is numbered. False, the text
-    // empty, when a part does not fit its length field: undo could not restore the format from it.
-    bool GetFormatText(CCharString& format);
     // Restores the tag and environment tags a format text names; when it restored environment tags, the lead-in it
     // names (or a new one, not numbered) for the caller to insert.
     std::unique_ptr<CLeadin> SetFormatFromText(const CCharString& text);

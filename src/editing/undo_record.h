@@ -31,6 +31,7 @@ public:
     int32_t GetKind() const override { return m_kind; }
     void SetKind(int32_t kind) { m_kind = kind; }
     const CEditMaterial* GetMaterial() const { return m_material.get(); }
+    CEditMaterial* GetMaterial() { return m_material.get(); }
     const CCharString& GetFirstPosition() const { return m_first; }
     const CCharString& GetSecondPosition() const { return m_second; }
     const CCharString& GetThirdPosition() const { return m_third; }

@@ -239,3 +239,57 @@ TEST_F(ItemDeletionTest, AcrossParagraphsChangesNothing) {
 }
 
 } // namespace
+
+TEST_F(EditRangeCodesTest, EnteringAListOverASelectionAfterANumberedItemCarriesOnIntoTheNextItem) {
+    // As at a caret: 3 a numbered item, 4 plain text, 5 an item of the same list that is not numbered; 9 plain
+    // text after plain text, 10 such an item.
+    InsertParagraph(2, true, "\\QIT{\\QLC{}}first");
+    InsertParagraph(3, false, "second");
+    InsertParagraph(4, true, "third");
+    InsertParagraph(8, false, "other");
+    InsertParagraph(9, true, "fourth");
+    auto records = [&] {
+        std::vector<std::string> texts;
+        CParaCursor cursor = Cursor();
+        for (bool more = cursor.MoveFirst(); more; more = cursor.MoveNext()) {
+            CByteBuffer text;
+            const uint32_t length = cursor.GetRecordText(text);
+            texts.emplace_back(reinterpret_cast<const char*>(text.GetData()), length);
+        }
+        return texts;
+    };
+    const struct Case {
+        const char* name;
+        int place;
+        bool carried;
+    } cases[] = {
+        {"after a numbered item", 4, true},
+        {"after plain text", 9, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_layout.m_redraws.clear();
+        const std::vector<std::string> before = records();
+        const auto start = EdgeAt(c.place, true);
+        const auto end = EdgeAt(c.place, false);
+        CCommandMessage message(CODE_PUSH_ENVIRONMENT, nullptr);
+        message.SetString(0, "enumerate");
+        ASSERT_TRUE(start->ApplyEditThrough(*end, message, m_layout));
+        void* lent = nullptr;
+        EXPECT_FALSE(message.GetPointer(3, lent));
+        EXPECT_NE(records()[c.place - 1], before[c.place - 1]);
+        // The next item takes the change too: the redraw and the undo stretch run into it.
+        ASSERT_EQ(m_layout.m_redraws.size(), 1u);
+        const std::string into = c.carried ? Position(*EdgeAt(c.place + 1, true)) : Position(*end);
+        EXPECT_EQ(m_layout.m_redraws[0].end, into);
+        EXPECT_NE(m_layout.m_redraws[0].report & REPORT_PARAGRAPH_FORMAT, 0);
+        const CUndoRecord* record = Undo();
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->GetMaterial()->Count(), c.carried ? 2 : 1);
+        EXPECT_EQ(record->GetSecondPosition().GetString(), into);
+        // Undo gives back every paragraph it touched.
+        std::unique_ptr<CEditRange> anchor;
+        EXPECT_TRUE(start->Undo(anchor, m_layout));
+        EXPECT_EQ(records(), before);
+    }
+}

@@ -371,8 +371,8 @@ CCommandMessage TagMessage() {
 INSTANTIATE_TEST_SUITE_P(
     Edits, SelectionEditUndo,
     ::testing::Values(
-        SelectionEditCase{"TypedText", TypedText, 3, CUndoRecord::UNDO_REPLACE_TEXT, 1, nullptr},
-        SelectionEditCase{"TypedTextOverParagraphs", TypedText, 5, CUndoRecord::UNDO_REPLACE_TEXT, 2, nullptr},
+        SelectionEditCase{"TypedText", TypedText, 3, CUndoRecord::UNDO_REPLACE_TEXT, 1, "abXYef"},
+        SelectionEditCase{"TypedTextOverParagraphs", TypedText, 5, CUndoRecord::UNDO_REPLACE_TEXT, 2, "abXYkl"},
         SelectionEditCase{"Paste", PasteMessage, 3, CUndoRecord::UNDO_PASTE, 1, "abpqef"},
         SelectionEditCase{"PasteOverParagraphs", PasteMessage, 5, CUndoRecord::UNDO_PASTE, 2, "abpqkl"},
         SelectionEditCase{"ObjectInOneParagraph", ObjectMessage, 3, CUndoRecord::UNDO_REPLACE_OBJECT, 1, "abxef"},

@@ -1,9 +1,11 @@
 #include "undo_fixture.h"
 
+#include "document/objects/run_kinds.h"
 #include "editing/paragraph_edit_codes.h"
 
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -68,37 +70,33 @@ protected:
         ASSERT_TRUE(paragraph->MoveMarkForward(start.GetMark(), nullptr, direction, false));
         ASSERT_TRUE(CEditRange::IsBefore(start, end));
     }
-    // Types the characters at the range; the start range, at the same place, stays before them.
-    void TypeAt(CEditRange& range, CEditRange& start, const std::u16string& text) {
-        for (size_t i = 0; i < text.size(); ++i) {
-            ASSERT_TRUE(Apply(range, Typed(text[i])));
-            int direction = 0;
-            if (i == 0) {
-                ASSERT_TRUE(start.GetParagraph()->MoveMarkBackward(start.GetMark(), nullptr, direction, false));
-            }
-        }
-        ASSERT_TRUE(CEditRange::IsBefore(start, range));
+    // Text from an input method, code 9.
+    static CCommandMessage TypedText(const std::u16string& text) {
+        CCommandMessage message(CMD_INSERT_WIDE_TEXT, nullptr);
+        message.SetUnsigned(1, static_cast<unsigned>(text.size()));
+        message.SetWideString(2, text.data(), static_cast<int>(text.size()));
+        return message;
     }
-
-    // Typed text or a paste over a selection, with the record the selection edits leave: the selection is deleted
-    // (argument 0 naming the edit, argument 5 bit 0: the edit redraws), the step is held while the new content goes
-    // in, and the deletion's record becomes one of the edit's kind over the new content, extent 2.
-    void ReplaceSelection(CEditRange& start, CEditRange& end, int code,
-                          const std::function<void(CEditRange& at, CEditRange& inserted)>& insert, int kind) {
-        CCommandMessage deletion(CMD_DELETE_RIGHT, nullptr);
-        deletion.SetInt(0, code);
-        deletion.SetInt(5, 1);
-        ASSERT_TRUE(ApplyThrough(start, end, deletion));
-        ASSERT_TRUE(start.GetCursor()->HoldUndoStep(true));
-        CEditRange inserted(start);
-        insert(start, inserted);
-        if (CUndoRecord* record = UndoRecord()) {
-            record->SetKind(kind);
-            record->SetExtentCount(2);
-            record->SetPositions(inserted.GetPositionText(), start.GetPositionText());
-        }
-        start.GetCursor()->HoldUndoStep(false);
-        end = start;
+    // A paste of LaTeX carried by the message.
+    static CCommandMessage PastedText(const char* latex) {
+        CCommandMessage paste(CMD_PASTE, nullptr);
+        paste.SetInt(3, 1);
+        paste.SetString(4, latex);
+        return paste;
+    }
+    static CCommandMessage ItemTag(const char* name) {
+        CCommandMessage message(CODE_SET_INPUT_MODE, nullptr);
+        message.SetUnsigned(0, RUN_TAGGED);
+        message.SetString(1, name);
+        return message;
+    }
+    // The edit over the selection from the first place and mark to the second; the caret is the start range.
+    std::unique_ptr<CEditRange> Over(int from, const char* fromMark, int to, const char* toMark,
+                                     CCommandMessage message) {
+        auto caret = RangeAt(from, 1, fromMark);
+        const auto end = RangeAt(to, 1, toMark);
+        EXPECT_TRUE(ApplyThrough(*caret, *end, message));
+        return caret;
     }
 
     // A drag and drop of a selection inside one paragraph, as the controller makes it: the source is copied and
@@ -299,100 +297,59 @@ TEST_F(EditRangeUndoTest, UndoTakesBackTheLastEditOfTheTable) {
 }
 
 TEST_F(EditRangeUndoTest, UndoTakesBackSelectionEditsAndDragAndDrop) {
-    // The records of these edits are made here as their edits make them.
+    // Drag and drop is the controller's: its records are made here as its drop makes them.
     struct Case {
         const char* name;
         std::function<std::unique_ptr<CEditRange>()> edit;
         std::function<Expected()> expected;
     };
     const Case cases[] = {
-        {"paste over a selection",
-         [&] {
-             auto caret = RangeAt(3, 1, "PARA:1,WORD:1");
-             auto end = RangeAt(3, 1, "PARA:1,WORD:4");
-             ReplaceSelection(
-                 *caret, *end, CMD_PASTE, [](CEditRange& at, CEditRange& inserted) { PasteAt(inserted, at, "x$y$z"); },
-                 CUndoRecord::UNDO_PASTE);
-             return caret;
-         },
+        {"paste over a selection", [&] { return Over(3, "PARA:1,WORD:1", 3, "PARA:1,WORD:4", PastedText("x$y$z")); },
          [&] {
              return Expected{true, WhereAt(3, "PARA:1,WORD:1"), WhereAt(3, "PARA:1,WORD:4")};
          }},
         {"paste over a selection across paragraphs",
-         [&] {
-             auto caret = RangeAt(3, 1, "PARA:1,WORD:4");
-             auto end = RangeAt(5, 1, "PARA:1,WORD:2");
-             ReplaceSelection(
-                 *caret, *end, CMD_PASTE, [](CEditRange& at, CEditRange& inserted) { PasteAt(inserted, at, "pasted"); },
-                 CUndoRecord::UNDO_PASTE);
-             return caret;
-         },
+         [&] { return Over(3, "PARA:1,WORD:4", 5, "PARA:1,WORD:2", PastedText("pasted")); },
          [&] {
              return Expected{true, WhereAt(3, "PARA:1,WORD:4"), WhereAt(5, "PARA:1,WORD:2")};
          }},
-        {"typing over a selection",
-         [&] {
-             auto caret = RangeAt(3, 1, "PARA:1,WORD:2");
-             auto end = RangeAt(3, 1, "PARA:1,WORD:5");
-             ReplaceSelection(
-                 *caret, *end, 9, [&](CEditRange& at, CEditRange& inserted) { TypeAt(at, inserted, u"xy"); },
-                 CUndoRecord::UNDO_REPLACE_TEXT);
-             return caret;
-         },
+        {"typing over a selection", [&] { return Over(3, "PARA:1,WORD:2", 3, "PARA:1,WORD:5", TypedText(u"xy")); },
          [&] {
              return Expected{true, WhereAt(3, "PARA:1,WORD:2"), WhereAt(3, "PARA:1,WORD:5")};
          }},
         {"typing over a selection across paragraphs",
-         [&] {
-             auto caret = RangeAt(2, 1, "PARA:1,WORD:1");
-             auto end = RangeAt(4, 1, "PARA:1,WORD:3");
-             ReplaceSelection(
-                 *caret, *end, 9, [&](CEditRange& at, CEditRange& inserted) { TypeAt(at, inserted, u"q"); },
-                 CUndoRecord::UNDO_REPLACE_TEXT);
-             return caret;
-         },
+         [&] { return Over(2, "PARA:1,WORD:1", 4, "PARA:1,WORD:3", TypedText(u"q")); },
          [&] {
              return Expected{true, WhereAt(2, "PARA:1,WORD:1"), WhereAt(4, "PARA:1,WORD:3")};
          }},
         // The object takes the selection's place; its record replaces it by what it replaced.
-        {"an object over a selection",
-         [&] {
-             auto caret = RangeAt(3, 1, "PARA:1,WORD:1");
-             const auto end = RangeAt(3, 1, "PARA:1,WORD:4");
-             CEditMaterial material;
-             int changed = 0;
-             CCommandMessage typed = Typed(u'z');
-             EXPECT_TRUE(caret->GetParagraph()->EditBetweenMarks(caret->GetMark(), end->GetMark(), typed, changed,
-                                                                 nullptr, &material));
-             auto record = std::make_unique<CUndoRecord>(CUndoRecord::UNDO_REPLACE_OBJECT, material.Clone(),
-                                                         caret->GetPositionText());
-             record->SetExtentCount(2);
-             EXPECT_TRUE(caret->GetCursor()->BeginUndoStep(std::move(record), nullptr, nullptr));
-             return caret;
-         },
+        {"an object over a selection", [&] { return Over(3, "PARA:1,WORD:1", 3, "PARA:1,WORD:4", Typed(u'z')); },
          [&] {
              return Expected{true, WhereAt(3, "PARA:1,WORD:1"), std::nullopt};
          }},
-        // An item tag over a selection: the paragraph's record of the wrap, one per paragraph.
-        {"an item tag over a selection",
+        {"an object over a selection across paragraphs",
+         [&] { return Over(3, "PARA:1,WORD:2", 5, "PARA:1,WORD:1", Typed(u'z')); },
          [&] {
-             auto caret = RangeAt(3, 1, "PARA:1,WORD:1");
-             const auto end = RangeAt(3, 1, "PARA:1,WORD:4");
-             CEditMaterial material;
-             int changed = 0;
-             CCommandMessage wrap(CODE_WRAP_IN_RUN, nullptr);
-             wrap.SetUnsigned(0, RUN_TAGGED);
-             wrap.SetString(1, "em");
-             EXPECT_TRUE(caret->GetParagraph()->EditBetweenMarks(caret->GetMark(), end->GetMark(), wrap, changed,
-                                                                 nullptr, &material));
-             auto record = std::make_unique<CUndoRecord>(CUndoRecord::UNDO_ITEM_TAG, material.Clone(),
-                                                         caret->GetPositionText(), end->GetPositionText());
-             record->SetExtentCount(2);
-             EXPECT_TRUE(caret->GetCursor()->BeginUndoStep(std::move(record), nullptr, nullptr));
-             return caret;
-         },
+             return Expected{true, WhereAt(3, "PARA:1,WORD:2"), WhereAt(5, "PARA:1,WORD:1")};
+         }},
+        {"an item tag over a selection", [&] { return Over(3, "PARA:1,WORD:1", 3, "PARA:1,WORD:4", ItemTag("em")); },
          [&] {
              return Expected{true, WhereAt(3, "PARA:1,WORD:1"), WhereAt(3, "PARA:1,WORD:4")};
+         }},
+        {"an item tag over three paragraphs",
+         [&] { return Over(3, "PARA:1,WORD:1", 5, "PARA:1,WORD:2", ItemTag("em")); },
+         [&] {
+             return Expected{true, WhereAt(3, "PARA:1,WORD:1"), WhereAt(5, "PARA:1,WORD:2")};
+         }},
+        {"a paragraph tag over three paragraphs",
+         [&] { return Over(3, "PARA:1,WORD:1", 5, "PARA:1,WORD:2", Named(CODE_APPLY_TAG, "Note")); },
+         [&] {
+             return Expected{true, WhereAt(3, "PARA:1,WORD:1"), WhereAt(5, "PARA:1,WORD:2")};
+         }},
+        {"entering a list over three paragraphs",
+         [&] { return Over(3, "PARA:1,WORD:1", 5, "PARA:1,WORD:2", Named(CODE_PUSH_ENVIRONMENT, "enumerate")); },
+         [&] {
+             return Expected{true, WhereAt(3, "PARA:1,WORD:1"), WhereAt(5, "PARA:1,WORD:2")};
          }},
         {"a drag and drop move into another paragraph",
          [&] {
