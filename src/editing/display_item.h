@@ -75,8 +75,9 @@ public:
                                bool /*partial*/) {
         return false;
     }
+    // Lays the item out again after an edit between start and end; `caretOnly` completes a deferred repaint.
     virtual int Relayout(CFormatState&, const CEditRange& /*start*/, const CEditRange& /*end*/, int& /*flags*/,
-                         DevicePoint& /*origin*/) {
+                         DevicePoint& /*origin*/, bool /*caretOnly*/) {
         return 0;
     }
     virtual int RelayoutStale(CFormatState&, int /*flags*/, DevicePoint& /*origin*/) { return 0; }

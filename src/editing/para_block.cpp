@@ -62,6 +62,23 @@ bool CParaBlock::LayoutOneLine(CBlockLine& line, CFormatState& state, CDisplayPo
     return more;
 }
 
+int32_t CParaBlock::FirstLineIndent(CTexParagraphImpl& paragraph, const CParagraphFormat& format) {
+    // A lead-in's label hangs in the left margin; a leading space stands in for the first indent.
+    return paragraph.StartsWithLeadin() ? -format.leftIndent : paragraph.HasLeadingSpace() ? 0 : format.firstIndent;
+}
+
+void CParaBlock::AlignLine(CBlockLine& line, const CParagraphFormat& format, int32_t indent) const {
+    const int32_t rightEdge = m_width - format.rightIndent;
+    const int32_t width = line.GetWidth();
+    int32_t offset = 0;
+    if (format.alignment == CParagraphFormat::ALIGN_CENTRE)
+        offset = format.leftIndent + (rightEdge - width - format.leftIndent - indent) / 2 + indent;
+    else if (format.alignment == CParagraphFormat::ALIGN_RIGHT)
+        offset = rightEdge - width;
+    if (offset > 0)
+        line.SetXOffset(offset);
+}
+
 void CParaBlock::LayoutParagraph(CFormatState& state, CParaCursor& cursor, int placement, int32_t& runningHeight,
                                  bool reset, CPageContext* page, const CEditRange* startRange, int startMode) {
     CBusyScope busy;
@@ -91,10 +108,7 @@ void CParaBlock::LayoutParagraph(CFormatState& state, CParaCursor& cursor, int p
         else
             m_lines.Rewind();
     }
-    // A lead-in's label hangs in the left margin; a leading space stands in for the first indent.
-    int32_t indent = paragraph->StartsWithLeadin()  ? -format.leftIndent
-                     : paragraph->HasLeadingSpace() ? 0
-                                                    : format.firstIndent;
+    int32_t indent = FirstLineIndent(*paragraph, format);
     int32_t spaceAbove = format.spaceBefore;
     const int32_t rightEdge = m_width - format.rightIndent;
     bool firstLine = true;
@@ -118,13 +132,7 @@ void CParaBlock::LayoutParagraph(CFormatState& state, CParaCursor& cursor, int p
         runningHeight += box.height + box.depth;
         if (page)
             page->RaiseWidestLine(box.width + format.leftIndent + indent);
-        int32_t offset = 0;
-        if (format.alignment == CParagraphFormat::ALIGN_CENTRE)
-            offset = format.leftIndent + (rightEdge - box.width - format.leftIndent - indent) / 2 + indent;
-        else if (format.alignment == CParagraphFormat::ALIGN_RIGHT)
-            offset = rightEdge - box.width;
-        if (offset > 0)
-            line.SetXOffset(offset);
+        AlignLine(line, format, indent);
         spaceAbove = format.lineSpace;
         if (placement != PLACE_AT_END)
             m_lines.Next();

@@ -9,6 +9,7 @@
 
 class CBlockLine;
 class CDisplayPosition;
+struct CLineRelayout;
 struct CParagraphFormat;
 
 // The display lines a view keeps beyond its window before the block is trimmed: the setting {682, 689}, read at
@@ -145,6 +146,32 @@ public:
     bool RebuildAround(CFormatState& state, CParaCursor& cursor, const CEditRange& range, DevicePoint& origin, int mode,
                        int kind);
 
+    // What a relayout after an edit answers.
+    enum RelayoutResult : int {
+        RELAYOUT_DONE = 0,
+        // Done, but the range is not visible (or the block was rebuilt, or lies across and was left alone).
+        RELAYOUT_NOT_SHOWN = 1,
+        // The edit lies outside the laid lines, every line being valid.
+        RELAYOUT_OUTSIDE = 2,
+        // Lines are no longer valid: the caller rebuilds from the range.
+        RELAYOUT_REBUILD = 4,
+    };
+    // Flags of an edit: keep the window's content where it is when the edit lies above the window; report whether
+    // the range's end is visible rather than its start.
+    static constexpr int RELAYOUT_KEEP_WINDOW = 0x200;
+    static constexpr int RELAYOUT_REPORT_END = 0x4000;
+    // Relayout after edits (para_block_relayout.cpp): only from the edited line until the line starts meet the old
+    // ones; the rest of the window moves on the screen by the change of height, and a change inside one line is
+    // drawn only in its changed span, the rest deferred to the caret-only call.
+    int Relayout(CFormatState& state, const CEditRange& start, const CEditRange& end, int& flags, DevicePoint& origin,
+                 bool caretOnly) override;
+    // Lays out again the visible lines whose content changed for the state; the first answer that is not
+    // RELAYOUT_DONE.
+    int RelayoutStale(CFormatState& state, int flags, DevicePoint& origin) override;
+    // Whether every line's paragraph still knows its start.
+    bool IsValid() override;
+    bool HasPendingRedraw() const override { return m_redrawPending; }
+
     CDisplayList& GetLines() { return m_lines; }
     int GetFirstVisible() const { return m_firstVisible; }
     int GetLastVisible() const { return m_lastVisible; }
@@ -180,6 +207,31 @@ private:
     void ScrollScreen(CFormatState& state, int32_t dy);
     // Drops every line and lays the document out from the cursor's paragraph with the range's line first.
     void RebuildFrom(CFormatState& state, CParaCursor& cursor, const CEditRange& range);
+    // Lays the line out again in place at its indentation; the change of its extent.
+    int32_t RelayoutLineInPlace(CFormatState& state, CBlockLine& line, CLineRelayout& out);
+    // Lays a new line of the paragraph out after the line at the index, from its end; the new line's extent.
+    int32_t InsertLineAfter(CFormatState& state, int index);
+    // The line an edit at the range starts from, -1 when no laid line holds it.
+    int FindEditedLine(const CEditRange& range);
+    // The y of the line's top, from the window's top.
+    int32_t LineTop(int index);
+    // Lays the lines after the index out again until their starts meet the old ones past the range's end; the
+    // last line laid out. `shift` grows by the change of height.
+    int RelayoutFrom(CFormatState& state, int index, const CEditRange& end, int32_t& shift);
+    // Repaints the changed span of a line laid out again in place; true when more must be drawn.
+    bool RepaintLineChange(CFormatState& state, int index, int32_t oldWidth, const CLineRelayout& out, int flags);
+    // Moves what lies below the relaid lines by the shift and draws them; a strip exposed at the bottom is filled.
+    void RedrawRelaid(CFormatState& state, int first, int last, int32_t oldBottom, int32_t shift);
+    // Keeps the window's content after lines above it were laid out again: the old top line stays first visible,
+    // or when it was relaid, the line `heightAbove` below the relaid lines' top.
+    void KeepWindowAfter(CFormatState& state, int first, int last, const CBlockLine* top, int32_t heightAbove);
+    // Draws the lines from the index (top at `top`) that reach into the strip below `stripTop`, laying out further
+    // paragraphs when the lines run out.
+    void FillExposedArea(CFormatState& state, int index, int32_t top, int32_t stripTop);
+    // The indentation of a paragraph's first line.
+    static int32_t FirstLineIndent(CTexParagraphImpl& paragraph, const CParagraphFormat& format);
+    // Centres a line laid out at the indentation, or sets it flush right, as the format asks.
+    void AlignLine(CBlockLine& line, const CParagraphFormat& format, int32_t indent) const;
     // Forgets the caret line: the lines or the first visible line changed.
     void InvalidateCaretLine() { m_caretLineValid = false; }
     // The index of the first line that holds the range, -1 when none does.
