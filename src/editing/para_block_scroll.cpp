@@ -366,6 +366,12 @@ bool CParaBlock::EnsureCaretVisible(CEditRange& range, CFormatState& state) {
         if (!moved)
             break;
         ++scrolled;
+        // The placement is what the paragraph kept when it last drew the caret: until the window is painted
+        // again it may still stand where it was, so the caret's line itself says when it is in view.
+        DevicePoint line;
+        if (ContainsPosition(range, line, false) && (direction < 0 || m_caretLine == m_firstVisible ||
+                                                     line.y - LineAt(m_caretLine)->GetExtent(false) >= -window))
+            break;
     }
     if (scrolled > 1)
         state.GetOutputDevice()->InvalidateAll(state.GetView());

@@ -78,3 +78,20 @@ TEST_F(ParaBlockCaret, LeftFromTheFirstVisibleLinesStartAsksForAScrollBack) {
     EXPECT_EQ(m_block->MoveCaretLeft(*lower, *m_state, cannotStep, leavesForward, false), CParaBlock::CARET_MOVED);
     EXPECT_TRUE(IsOnLine(*lower, 1));
 }
+
+TEST_F(ParaBlockCaret, ACaretBelowTheWindowIsScrolledIntoViewAndNoFurther) {
+    // Lines 0 to 4 shown, the fifth cut; the caret stands on line 5, kept by its paragraph as drawn below the
+    // window's bottom edge.
+    BuildWindow(*RangeAt(1), 4 * m_extent + m_extent / 2);
+    const auto range = AtLineEdge(5, false);
+    CTexParagraphImpl* paragraph = range->GetParagraph();
+    paragraph->SetMarkPoint(range->GetMark(), {0, -m_extent / 2}, 0x8003 | 0x6);
+    paragraph->SetMarkBox(range->GetMark(), {300, 100, 1});
+    DevicePoint point;
+    CBox box;
+    ASSERT_EQ(m_block->GetCaretPlacement(*range, point, box), 0x8007);
+    EXPECT_TRUE(m_block->EnsureCaretVisible(*range, *m_state));
+    EXPECT_TRUE(m_block->IsPositionVisible(*range));
+    EXPECT_LE(m_block->GetFirstVisible(), 5) << "the window stops once the caret's line is in view";
+    EXPECT_FALSE(Calls(CDrawCall::SCROLL_AREA).empty());
+}
