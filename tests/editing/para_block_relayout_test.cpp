@@ -127,13 +127,30 @@ TEST_F(ParaBlockRelayout, AnAddedLineMovesTheContentBelowDownByOneLine) {
 }
 
 TEST_F(ParaBlockRelayout, AnEditOutsideTheLaidLinesChangesNothing) {
-    BuildWindow(*RangeAt(1), 2 * m_extent);
-    const int count = LineCount();
-    const auto range = RangeAt(8);
-    Type(*range, u"x");
-    EXPECT_EQ(Relayout(*range), CParaBlock::RELAYOUT_OUTSIDE);
-    EXPECT_EQ(LineCount(), count);
-    EXPECT_TRUE(m_device.m_draws.empty());
+    // With every line valid the caller brings the edit into view; with a line whose start the paragraph lost it
+    // must rebuild.
+    for (const bool invalidate : {false, true}) {
+        SCOPED_TRACE(invalidate ? "a line invalid" : "every line valid");
+        BuildWindow(*RangeAt(1), 2 * m_extent);
+        if (invalidate) {
+            // A deletion across the second line's start loses that start.
+            const auto from = RangeAt(1);
+            const auto to = AtLineEdge(1, true);
+            CCommandMessage message(CMD_DELETE_RIGHT, nullptr);
+            int changed = 0;
+            ASSERT_TRUE(from->GetParagraph()->EditBetweenMarks(from->GetMark(), to->GetMark(), message, changed,
+                                                               m_state.get(), nullptr));
+            ASSERT_FALSE(Line(1).IsValid());
+        }
+        const int count = LineCount();
+        const int first = m_block->GetFirstVisible();
+        const auto range = RangeAt(8);
+        Type(*range, u"x");
+        EXPECT_EQ(Relayout(*range), invalidate ? CParaBlock::RELAYOUT_REBUILD : CParaBlock::RELAYOUT_OUTSIDE);
+        EXPECT_EQ(LineCount(), count);
+        EXPECT_EQ(m_block->GetFirstVisible(), first);
+        EXPECT_TRUE(m_device.m_draws.empty());
+    }
 }
 
 TEST_F(ParaBlockRelayout, AnAcrossBlockIsLeftAlone) {
