@@ -66,14 +66,18 @@ public:
     virtual int MoveCaretDown(CEditRange&, CFormatState&, int32_t /*goalX*/) { return 0; }
     virtual int MoveCaretUp(CEditRange&, CFormatState&, int32_t /*goalX*/) { return 0; }
     virtual int MoveCaretToLineEdge(bool /*atEnd*/, CEditRange&, CFormatState&) { return 0; }
-    virtual bool ScrollBack(CFormatState&, CParaCursor&, DevicePoint& /*origin*/, int /*type*/, int /*count*/) {
+    // Scrolls by lines or pages; with `partial` a line taller than the window is scrolled within.
+    virtual bool ScrollBack(CFormatState&, CParaCursor&, DevicePoint& /*origin*/, int /*type*/, int /*count*/,
+                            bool /*partial*/) {
         return false;
     }
-    virtual bool ScrollForward(CFormatState&, CParaCursor&, DevicePoint& /*origin*/, int /*type*/, int /*count*/) {
+    virtual bool ScrollForward(CFormatState&, CParaCursor&, DevicePoint& /*origin*/, int /*type*/, int /*count*/,
+                               bool /*partial*/) {
         return false;
     }
+    // Lays the item out again after an edit between start and end; `caretOnly` completes a deferred repaint.
     virtual int Relayout(CFormatState&, const CEditRange& /*start*/, const CEditRange& /*end*/, int& /*flags*/,
-                         DevicePoint& /*origin*/) {
+                         DevicePoint& /*origin*/, bool /*caretOnly*/) {
         return 0;
     }
     virtual int RelayoutStale(CFormatState&, int /*flags*/, DevicePoint& /*origin*/) { return 0; }

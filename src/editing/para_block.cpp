@@ -6,43 +6,23 @@
 #include "document/objects/style_properties.h"
 #include "document/objects/style_table.h"
 #include "editing/block_line.h"
+#include "editing/busy_scope.h"
 #include "editing/edit_range.h"
 #include "editing/page_context.h"
 #include "editing/paragraph_format.h"
 #include "editing/tex_paragraph.h"
-#include "foundation/message_service.h"
 #include "storage/para_cursor.h"
 
 #include <algorithm>
 
-namespace {
+CParaBlock::CParaBlock(LayoutKey editor, int editorId) : m_editor(editor), m_editorId(editorId) {}
 
-// Holds messages and view updates back while the lines are inconsistent.
-class CBusyScope {
-public:
-    CBusyScope() {
-        if (g_MessageService)
-            g_MessageService->BeginBusy(CMessageService::BUSY_BOTH);
-    }
-    ~CBusyScope() {
-        if (g_MessageService)
-            g_MessageService->EndBusy(CMessageService::BUSY_BOTH);
-    }
-    CBusyScope(const CBusyScope&) = delete;
-    CBusyScope& operator=(const CBusyScope&) = delete;
-};
-
-// A tag property of the tags in force (or the table's default); 0 when neither sets it.
-int32_t TagProperty(CFormatState& state, int property) {
+int32_t CParaBlock::TagProperty(CFormatState& state, int property) {
     int32_t value = 0;
     if (!state.GetStyleTable()->GetTagProperty(state.GetCurrentTag(), property, value, 0, true))
         value = 0;
     return value;
 }
-
-} // namespace
-
-CParaBlock::CParaBlock(LayoutKey editor, int editorId) : m_editor(editor), m_editorId(editorId) {}
 
 void CParaBlock::ReadParagraphFormat(CFormatState& state, CParagraphFormat& format, const CPageContext* page) const {
     format = CParagraphFormat();
@@ -82,9 +62,29 @@ bool CParaBlock::LayoutOneLine(CBlockLine& line, CFormatState& state, CDisplayPo
     return more;
 }
 
+int32_t CParaBlock::FirstLineIndent(CTexParagraphImpl& paragraph, const CParagraphFormat& format) {
+    // A lead-in's label hangs in the left margin; a leading space stands in for the first indent.
+    return paragraph.StartsWithLeadin() ? -format.leftIndent : paragraph.HasLeadingSpace() ? 0 : format.firstIndent;
+}
+
+void CParaBlock::AlignLine(CBlockLine& line, const CParagraphFormat& format, int32_t indent) const {
+    const int32_t rightEdge = m_width - format.rightIndent;
+    const int32_t width = line.GetWidth();
+    int32_t offset = 0;
+    if (format.alignment == CParagraphFormat::ALIGN_CENTRE)
+        offset = format.leftIndent + (rightEdge - width - format.leftIndent - indent) / 2 + indent;
+    else if (format.alignment == CParagraphFormat::ALIGN_RIGHT)
+        offset = rightEdge - width;
+    if (offset > 0)
+        line.SetXOffset(offset);
+}
+
 void CParaBlock::LayoutParagraph(CFormatState& state, CParaCursor& cursor, int placement, int32_t& runningHeight,
                                  bool reset, CPageContext* page, const CEditRange* startRange, int startMode) {
     CBusyScope busy;
+    // Lines laid before others move the indices of the caret line.
+    if (placement != PLACE_AT_END)
+        InvalidateCaretLine();
     auto* paragraph = dynamic_cast<CTexParagraphImpl*>(cursor.GetParagraph());
     if (!paragraph) {
         cursor.ReleaseParagraph();
@@ -108,10 +108,7 @@ void CParaBlock::LayoutParagraph(CFormatState& state, CParaCursor& cursor, int p
         else
             m_lines.Rewind();
     }
-    // A lead-in's label hangs in the left margin; a leading space stands in for the first indent.
-    int32_t indent = paragraph->StartsWithLeadin()  ? -format.leftIndent
-                     : paragraph->HasLeadingSpace() ? 0
-                                                    : format.firstIndent;
+    int32_t indent = FirstLineIndent(*paragraph, format);
     int32_t spaceAbove = format.spaceBefore;
     const int32_t rightEdge = m_width - format.rightIndent;
     bool firstLine = true;
@@ -135,13 +132,7 @@ void CParaBlock::LayoutParagraph(CFormatState& state, CParaCursor& cursor, int p
         runningHeight += box.height + box.depth;
         if (page)
             page->RaiseWidestLine(box.width + format.leftIndent + indent);
-        int32_t offset = 0;
-        if (format.alignment == CParagraphFormat::ALIGN_CENTRE)
-            offset = format.leftIndent + (rightEdge - box.width - format.leftIndent - indent) / 2 + indent;
-        else if (format.alignment == CParagraphFormat::ALIGN_RIGHT)
-            offset = rightEdge - box.width;
-        if (offset > 0)
-            line.SetXOffset(offset);
+        AlignLine(line, format, indent);
         spaceAbove = format.lineSpace;
         if (placement != PLACE_AT_END)
             m_lines.Next();

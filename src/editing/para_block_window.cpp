@@ -14,6 +14,10 @@ CBlockLine* CParaBlock::LineAt(int index) {
     return m_lines.SeekIndex(index) ? static_cast<CBlockLine*>(m_lines.Current()) : nullptr;
 }
 
+const CBlockLine* CParaBlock::LineAt(int index) const {
+    return const_cast<CParaBlock*>(this)->LineAt(index);
+}
+
 int CParaBlock::FindLineOf(const CEditRange& range) {
     m_lines.Rewind();
     for (int index = 0; m_lines.Next(); ++index) {
@@ -30,6 +34,7 @@ void CParaBlock::Build(CFormatState& state, CParaCursor& cursor, const CEditRang
         return;
     int32_t runningHeight = 0;
     m_firstVisible = 0;
+    InvalidateCaretLine();
     const int32_t windowHeight = WindowHeight();
     bool first = true;
     bool textEnded = false;
@@ -140,6 +145,8 @@ int CParaBlock::TrimHead(int limit) {
     }
     m_firstVisible -= deleted;
     m_lastVisible -= deleted;
+    if (deleted > 0)
+        InvalidateCaretLine();
     return deleted;
 }
 
@@ -161,6 +168,7 @@ int CParaBlock::TrimTail(int limit) {
             m_lines.SeekIndex(m_lines.GetCount() - 1);
             m_lines.DeleteCurrent();
         }
+        InvalidateCaretLine();
         deleted += lines;
         if (m_lines.GetCount() < limit)
             break;

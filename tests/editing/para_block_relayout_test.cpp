@@ -1,0 +1,176 @@
+#include "block_window_fixture.h"
+
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
+
+#include <string>
+
+// Edits made in the paragraphs of a built block, and the relayout that follows them on the screen.
+class ParaBlockRelayout : public BlockWindowFixture {
+protected:
+    // Applies the edit at the range's mark, as typing or deleting does.
+    void Edit(CEditRange& range, int code, char16_t c = 0) {
+        CCommandMessage message(code, nullptr);
+        if (c)
+            message.SetPair(0, CValuePair(c, 0));
+        int changed = 0;
+        ASSERT_TRUE(range.GetParagraph()->EditAtMark(range.GetMark(), message, changed, m_state.get(), nullptr));
+    }
+    void Type(CEditRange& range, const std::u16string& text) {
+        for (char16_t c : text)
+            Edit(range, CMD_INSERT_OBJECT, c);
+    }
+    int Relayout(const CEditRange& range, int flags = 0, bool caretOnly = false) {
+        m_device.m_draws.clear();
+        DevicePoint origin;
+        return m_block->Relayout(*m_state, range, range, flags, origin, caretOnly);
+    }
+    // The lines are those of the document laid out anew in the same window.
+    void ExpectFreshLayout() {
+        CParaBlock fresh(Key(), EDITOR_ID);
+        fresh.SetModeFlag(false);
+        fresh.SetWidth(BlockWidth());
+        fresh.SetDepth(m_block->GetDepth(), 0);
+        const auto first = AtLineStart(0);
+        CParaCursor cursor(*first->GetCursor());
+        fresh.Build(*m_state, cursor, first.get(), 0, false, nullptr);
+        // Lines that begin at the window's bottom edge show nothing: the lines are compared down to that edge.
+        int32_t top = 0;
+        for (int index = 0; top > -m_block->GetDepth(); ++index) {
+            ASSERT_LT(index, LineCount()) << "the window is filled";
+            ASSERT_TRUE(fresh.GetLines().SeekIndex(index));
+            const auto& line = static_cast<const CBlockLine&>(*fresh.GetLines().Current());
+            EXPECT_EQ(Line(index).GetWidth(), line.GetWidth()) << index;
+            EXPECT_EQ(Line(index).GetExtent(false), line.GetExtent(false)) << index;
+            EXPECT_EQ(Line(index).IsParagraphEnd(), line.IsParagraphEnd()) << index;
+            EXPECT_EQ(Line(index).GetXOffset(), line.GetXOffset()) << index;
+            top -= line.GetExtent(false);
+        }
+    }
+    // Whether the call's corners lie within the band of the visible line n.
+    bool InBand(const CDrawCall& call, int n) const {
+        const int32_t top = -n * m_extent;
+        const int32_t bottom = top - m_extent;
+        const auto inside = [&](int32_t y) { return y <= top && y >= bottom; };
+        return inside(call.position.y) && inside(call.end.y);
+    }
+};
+
+TEST_F(ParaBlockRelayout, ACharacterTypedInALineRepaintsOnlyItsChangedSpan) {
+    BuildWindow(*RangeAt(1), 5 * m_extent);
+    const auto range = AtLineStart(1);
+    for (int n = 0; n < 7; ++n)
+        ASSERT_TRUE(range->StepForward(m_state.get()));
+    const int32_t width = Line(1).GetWidth();
+    Type(*range, u"x");
+    EXPECT_EQ(Relayout(*range), CParaBlock::RELAYOUT_DONE);
+    EXPECT_GT(Line(1).GetWidth(), width);
+
+    const std::vector<CDrawCall> scrolls = Calls(CDrawCall::SCROLL_AREA);
+    ASSERT_EQ(scrolls.size(), 1u);
+    EXPECT_EQ(scrolls[0].first, Line(1).GetWidth() - width) << "moved right by the new character's width";
+    EXPECT_EQ(scrolls[0].second, 0);
+    EXPECT_TRUE(InBand(scrolls[0], 1));
+    const std::vector<CDrawCall> fills = Calls(CDrawCall::FILL_BACKGROUND);
+    ASSERT_FALSE(fills.empty());
+    for (const CDrawCall& fill : fills) {
+        EXPECT_TRUE(InBand(fill, 1));
+        EXPECT_GT(fill.position.x, Line(1).GetXOffset()) << "the words before the change stay";
+    }
+    const std::vector<CDrawCall> runs = Calls(CDrawCall::RUN);
+    ASSERT_FALSE(runs.empty());
+    for (const CDrawCall& run : runs)
+        EXPECT_EQ(run.position.y, Baseline(1));
+    EXPECT_TRUE(Calls(CDrawCall::FILL_BOX).empty()) << "no line is drawn whole";
+    EXPECT_TRUE(m_block->HasPendingRedraw());
+    ExpectFreshLayout();
+
+    EXPECT_EQ(Relayout(*range, 1, true), CParaBlock::RELAYOUT_DONE);
+    EXPECT_FALSE(m_block->HasPendingRedraw());
+}
+
+TEST_F(ParaBlockRelayout, ADeletionLetsTheNextLinesFirstWordMoveUpInTheSameCall) {
+    BuildWindow(*RangeAt(1), 5 * m_extent);
+    const int32_t lastWidth = Line(2).GetWidth();
+    const auto range = AtLineStart(1);
+    // What the second line loses at its start lets the third line's first word come up into it.
+    for (int n = 0; n < 2; ++n)
+        Edit(*range, CMD_DELETE_RIGHT);
+    EXPECT_EQ(Relayout(*range), CParaBlock::RELAYOUT_DONE);
+    EXPECT_LT(Line(2).GetWidth(), lastWidth);
+    EXPECT_TRUE(Line(2).IsParagraphEnd());
+    EXPECT_EQ(PlaceOf(3), 2);
+    ExpectFreshLayout();
+    EXPECT_FALSE(m_block->HasPendingRedraw());
+}
+
+TEST_F(ParaBlockRelayout, AnAddedLineMovesTheContentBelowDownByOneLine) {
+    BuildWindow(*RangeAt(1), 5 * m_extent);
+    const int count = LineCount();
+    const auto range = RangeAt(1);
+    range->SetToEdge(false);
+    Type(*range, u" bbbb");
+    EXPECT_EQ(Relayout(*range), CParaBlock::RELAYOUT_DONE);
+    EXPECT_EQ(LineCount(), count + 1);
+    EXPECT_EQ(PlaceOf(3), 1);
+    EXPECT_EQ(PlaceOf(4), 2);
+    const std::vector<CDrawCall> scrolls = Calls(CDrawCall::SCROLL_AREA);
+    ASSERT_EQ(scrolls.size(), 1u);
+    EXPECT_EQ(scrolls[0].second, -m_extent);
+    EXPECT_EQ(scrolls[0].position.y, -3 * m_extent) << "from the old bottom of the edited paragraph";
+    // Only the edited paragraph's lines are drawn.
+    const std::vector<CDrawCall> lines = Calls(CDrawCall::FILL_BOX);
+    ASSERT_FALSE(lines.empty());
+    for (const CDrawCall& line : lines)
+        EXPECT_GT(line.position.y, -4 * m_extent);
+    ExpectFreshLayout();
+}
+
+TEST_F(ParaBlockRelayout, AnEditOutsideTheLaidLinesChangesNothing) {
+    // With every line valid the caller brings the edit into view; with a line whose start the paragraph lost it
+    // must rebuild.
+    for (const bool invalidate : {false, true}) {
+        SCOPED_TRACE(invalidate ? "a line invalid" : "every line valid");
+        BuildWindow(*RangeAt(1), 2 * m_extent);
+        if (invalidate) {
+            // A deletion across the second line's start loses that start.
+            const auto from = RangeAt(1);
+            const auto to = AtLineEdge(1, true);
+            CCommandMessage message(CMD_DELETE_RIGHT, nullptr);
+            int changed = 0;
+            ASSERT_TRUE(from->GetParagraph()->EditBetweenMarks(from->GetMark(), to->GetMark(), message, changed,
+                                                               m_state.get(), nullptr));
+            ASSERT_FALSE(Line(1).IsValid());
+        }
+        const int count = LineCount();
+        const int first = m_block->GetFirstVisible();
+        const auto range = RangeAt(8);
+        Type(*range, u"x");
+        EXPECT_EQ(Relayout(*range), invalidate ? CParaBlock::RELAYOUT_REBUILD : CParaBlock::RELAYOUT_OUTSIDE);
+        EXPECT_EQ(LineCount(), count);
+        EXPECT_EQ(m_block->GetFirstVisible(), first);
+        EXPECT_TRUE(m_device.m_draws.empty());
+    }
+}
+
+TEST_F(ParaBlockRelayout, AnAcrossBlockIsLeftAlone) {
+    BuildWindow(*RangeAt(1), 2 * m_extent);
+    m_block->SetModeFlag(true);
+    EXPECT_EQ(Relayout(*RangeAt(1)), CParaBlock::RELAYOUT_NOT_SHOWN);
+}
+
+TEST_F(ParaBlockRelayout, AnEditAboveTheWindowKeepsTheWindowsContentWhenAskedTo) {
+    BuildWindow(*RangeAt(1), 5 * m_extent);
+    CParaCursor cursor = CursorAt(1);
+    DevicePoint origin;
+    ASSERT_TRUE(m_block->ScrollForward(*m_state, cursor, origin, 2, 4, false));
+    ASSERT_EQ(m_block->GetFirstVisible(), 4);
+    const CBlockLine* top = &Line(4);
+    const auto range = RangeAt(1);
+    range->SetToEdge(false);
+    Type(*range, u" bbbb");
+    EXPECT_EQ(Relayout(*range, CParaBlock::RELAYOUT_KEEP_WINDOW), CParaBlock::RELAYOUT_DONE);
+    EXPECT_EQ(m_block->GetFirstVisible(), 5) << "one line more above the window";
+    EXPECT_EQ(&Line(5), top);
+    EXPECT_TRUE(m_device.m_draws.empty());
+}
