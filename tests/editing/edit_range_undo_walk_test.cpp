@@ -83,13 +83,6 @@ protected:
     }
 
     size_t Pick(size_t count) { return static_cast<size_t>(m_random() % count); }
-    int RecordCount() {
-        CParaCursor cursor = CursorAt(1);
-        int ordinal = 0;
-        int count = 0;
-        cursor.GetOrdinal(ordinal, count);
-        return count;
-    }
     // A caret at a random place of a random paragraph (or of the one given).
     std::unique_ptr<CEditRange> RandomCaret(int place = 0) {
         auto range = RangeAt(place ? place : 1 + static_cast<int>(Pick(static_cast<size_t>(RecordCount()))));
