@@ -205,6 +205,9 @@ private:
     int InsertPreviousParagraph(CFormatState& state, CParaCursor& cursor);
     // Moves the window's content up (positive) or down and repaints what came into view.
     void ScrollScreen(CFormatState& state, int32_t dy);
+    // After a scroll: the last visible line found again, and the lines far away let go when paragraphs were laid
+    // out for it, else the paragraphs around counted again.
+    void SettleAfterScroll(CParaCursor& cursor, bool added);
     // Drops every line and lays the document out from the cursor's paragraph with the range's line first.
     void RebuildFrom(CFormatState& state, CParaCursor& cursor, const CEditRange& range);
     // Lays the line out again in place at its indentation; the change of its extent.

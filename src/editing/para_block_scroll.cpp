@@ -174,11 +174,7 @@ bool CParaBlock::ScrollForward(CFormatState& state, CParaCursor& cursor, DeviceP
         if (filled >= window)
             break;
     }
-    UpdateLastVisible(nullptr);
-    if (added)
-        TrimLines(cursor);
-    else
-        CountParagraphsAround();
+    SettleAfterScroll(cursor, added);
     return true;
 }
 
@@ -245,11 +241,7 @@ bool CParaBlock::ScrollBack(CFormatState& state, CParaCursor& cursor, DevicePoin
         ScrollScreen(state, -amount);
     else
         device.InvalidateAll(state.GetView());
-    UpdateLastVisible(nullptr);
-    if (added)
-        TrimLines(cursor);
-    else
-        CountParagraphsAround();
+    SettleAfterScroll(cursor, added);
     return true;
 }
 
@@ -376,4 +368,12 @@ bool CParaBlock::EnsureCaretVisible(CEditRange& range, CFormatState& state) {
     if (scrolled > 1)
         state.GetOutputDevice()->InvalidateAll(state.GetView());
     return scrolled > 0;
+}
+
+void CParaBlock::SettleAfterScroll(CParaCursor& cursor, bool added) {
+    UpdateLastVisible(nullptr);
+    if (added)
+        TrimLines(cursor);
+    else
+        CountParagraphsAround();
 }

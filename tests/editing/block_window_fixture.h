@@ -70,6 +70,7 @@ private:
         CParaCursor cursor = CursorAt(1);
         int32_t height = 0;
         probe.LayoutParagraph(*m_state, cursor, CParaBlock::PLACE_AT_END, height, false, nullptr, nullptr, 0);
-        return height / probe.GetLines().GetCount();
+        EXPECT_EQ(probe.GetLines().GetCount(), 3);
+        return height / 3;
     }
 };

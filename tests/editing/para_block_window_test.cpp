@@ -1,36 +1,15 @@
-#include "display_fixture.h"
+#include "block_window_fixture.h"
 
 #include <set>
 
 // Ten paragraphs of body text, three lines each.
-class ParaBlockWindow : public DisplayFixture {
+class ParaBlockWindow : public BlockWindowFixture {
 protected:
-    void SetUp() override {
-        DisplayFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        for (int n = 0; n < kParagraphs; ++n)
-            Add("Body Text", Words(3));
-    }
-    // The extent of a body text line: every line has the same one, body text having no spacing.
-    int32_t LineExtent() {
-        CParaBlock probe(Key(), EDITOR_ID);
-        probe.SetModeFlag(false);
-        probe.SetWidth(m_block->GetWidth());
-        CParaCursor cursor = CursorAt(1);
-        int32_t height = 0;
-        probe.LayoutParagraph(*m_state, cursor, CParaBlock::PLACE_AT_END, height, false, nullptr, nullptr, 0);
-        EXPECT_EQ(probe.GetLines().GetCount(), 3);
-        return height / 3;
-    }
     void SetWindowHeight(int32_t height) { m_block->SetDepth(height, 0); }
-
-    static constexpr int kParagraphs = 10;
 };
 
 TEST_F(ParaBlockWindow, TheRangesLineIsFirstAndTheLastVisibleIsTheFirstToOverflow) {
-    const int32_t extent = LineExtent();
-    ASSERT_GT(extent, 0);
+    const int32_t extent = m_extent;
     struct Case {
         int mode;
         int32_t windowHeight;
@@ -59,7 +38,7 @@ TEST_F(ParaBlockWindow, TheRangesLineIsFirstAndTheLastVisibleIsTheFirstToOverflo
 }
 
 TEST_F(ParaBlockWindow, ALineTallerThanTheWindowIsTheOnlyVisibleOne) {
-    SetWindowHeight(LineExtent() / 3);
+    SetWindowHeight(m_extent / 3);
     const auto range = RangeAt(2);
     Build(*range);
     EXPECT_EQ(m_block->GetFirstVisible(), 0);
@@ -68,11 +47,11 @@ TEST_F(ParaBlockWindow, ALineTallerThanTheWindowIsTheOnlyVisibleOne) {
     CVisibleReport report{true, 0};
     m_block->UpdateLastVisible(&report);
     EXPECT_EQ(m_block->GetLastVisible(), 0);
-    EXPECT_EQ(report.usedHeight, LineExtent());
+    EXPECT_EQ(report.usedHeight, m_extent);
 }
 
 TEST_F(ParaBlockWindow, APartialLineAtTheBottomCanBeLeftOut) {
-    const int32_t extent = LineExtent();
+    const int32_t extent = m_extent;
     SetWindowHeight(2 * extent + extent / 2);
     Build(*RangeAt(1));
     EXPECT_EQ(m_block->GetLastVisible(), 2);
@@ -83,7 +62,7 @@ TEST_F(ParaBlockWindow, APartialLineAtTheBottomCanBeLeftOut) {
 }
 
 TEST_F(ParaBlockWindow, EveryParagraphNotLaidOutCountsFiveLinesInTheScrollEstimate) {
-    const int32_t extent = LineExtent();
+    const int32_t extent = m_extent;
     SetWindowHeight(4 * extent + extent / 2);
     Build(*RangeAt(4, "PARA:11"));
     // Laid out: paragraphs 4 and 5; visible: the last two lines of the fourth and the third of the fifth.
@@ -100,7 +79,7 @@ TEST_F(ParaBlockWindow, EveryParagraphNotLaidOutCountsFiveLinesInTheScrollEstima
 }
 
 TEST_F(ParaBlockWindow, ARangeIsAmongTheLaidLinesOnlyBetweenTheirEnds) {
-    SetWindowHeight(2 * LineExtent());
+    SetWindowHeight(2 * m_extent);
     Build(*RangeAt(4));
     ASSERT_EQ(LineCount(), 3);
     struct Case {
