@@ -386,6 +386,12 @@ bool CTexParagraphImpl::WrapRangeInRun(CRangeEdit& edit, CCommandMessage& messag
     const uint16_t style = edit.start->GetStyleWhereParting(*edit.end, m_root->GetMode());
     if ((kind == MATH && (style & MODE_MATH)) || (kind == TEXT && !(style & MODE_MATH)))
         return false;
+    // Nor does a tagged run inside a run of its own tag: the two would merge back into what stood there.
+    if (kind == TAGDRUN) {
+        CDocObject* around = edit.start->GetObjectWhereParting(*edit.end);
+        if (around && around->GetKind() == TAGDRUN && around->GetTag() && *around->GetTag() == *tag)
+            return false;
+    }
     BeginRangeChange(edit);
     CCommandMessage copy(CMD_SELECTION_AS_OBJECT, nullptr);
     m_root->HandleRangeCommand(copy, edit.start.get(), edit.end.get(), m_root->GetMode(), edit.context);

@@ -253,13 +253,7 @@ protected:
         SCOPED_TRACE(std::string(edit.name) + " at " + what);
         if (HasUndo()) {
             EXPECT_TRUE(handled);
-            // A run wrapped in a run of its own tag changes no record and leaves a step undo answers false to (the
-            // disabled case below); every other step is undone.
-            const bool changed = MainRecords() != before;
-            const bool undone = Undo(*RangeAt(1));
-            if (changed) {
-                EXPECT_TRUE(undone);
-            }
+            EXPECT_TRUE(Undo(*RangeAt(1)));
             EXPECT_EQ(MainRecords(), before);
             EXPECT_FALSE(HasUndo());
             EXPECT_FALSE(HasUndoCompanion());
@@ -420,8 +414,8 @@ TEST_F(EditRangeUndoWalkTest, UndoGivesBackWhatStructuresAndListItemsMadeOfAnEdi
     }
 }
 
-// Left as found: the wrap changes no record, yet a step is kept, and undo of it answers false.
-TEST_F(EditRangeUndoWalkTest, DISABLED_ATaggedRunWrappedInItsOwnTagLeavesNothingToUndo) {
+// A run wrapped in a run of its own tag would merge back into it: nothing changes, and no step is left.
+TEST_F(EditRangeUndoWalkTest, ATaggedRunWrappedInItsOwnTagLeavesNothingToUndo) {
     Fill({"\\QTR{em}{\\QTR{em}{very $x$ good}}"});
     ASSERT_TRUE(Apply(*RangeAt(1), Named(CODE_PUSH_ENVIRONMENT, "itemize")));
     Cursor().DiscardUndoStep();

@@ -215,6 +215,10 @@ uint16_t CPositionPath::GetStyleWhereParting(const CPositionPath& other, uint16_
     return style;
 }
 
+CDocObject* CPositionPath::GetObjectWhereParting(const CPositionPath& other) const {
+    return PartingLevels(*this, other).first->m_object;
+}
+
 bool CPositionPath::PartsInPlainText(const CPositionPath& other) const {
     const auto [s, e] = PartingLevels(*this, other);
     return PlainBelow(*s) && PlainBelow(*e);

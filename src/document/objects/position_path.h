@@ -97,6 +97,8 @@ public:
     // The style word of the list where this path and `other`, both from the same object, part (they stand at
     // different indexes there, or one goes no deeper): content replacing the range between them goes into it.
     uint16_t GetStyleWhereParting(const CPositionPath& other, uint16_t style) const;
+    // The object holding the level where this path and the other part.
+    CDocObject* GetObjectWhereParting(const CPositionPath& other) const;
     // Whether neither path passes through a structure below the list where they part. Only then do a copy of the
     // range, which takes a structure an end lies in whole, and a replacement, which leaves it, take the same.
     bool PartsInPlainText(const CPositionPath& other) const;
