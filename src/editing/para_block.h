@@ -168,6 +168,10 @@ public:
     // Lays out again the visible lines whose content changed for the state; the first answer that is not
     // RELAYOUT_DONE.
     int RelayoutStale(CFormatState& state, int flags, DevicePoint& origin) override;
+    // Lays the block's paragraphs out again after a change that may alter any of them (display options, a tag's
+    // properties), keeping the line at the window's top in its place, and draws the window again; true when a
+    // line changed.
+    bool Refresh(int reason, CFormatState& state, CParaCursor& cursor, const FixRect& update) override;
     // Whether every line's paragraph still knows its start.
     bool IsValid() override;
     bool HasPendingRedraw() const override { return m_redrawPending; }
@@ -218,9 +222,21 @@ private:
     int FindEditedLine(const CEditRange& range);
     // The y of the line's top, from the window's top.
     int32_t LineTop(int index);
-    // Lays the lines after the index out again until their starts meet the old ones past the range's end; the
-    // last line laid out. `shift` grows by the change of height.
-    int RelayoutFrom(CFormatState& state, int index, const CEditRange& end, int32_t& shift);
+    // Lays the lines after the index out again until their starts meet the old ones past the range's end (without
+    // an end, to the paragraph's end); the last line laid out. `shift` grows by the change of height.
+    int RelayoutFrom(CFormatState& state, int index, const CEditRange* end, int32_t& shift);
+    // After the paragraph of the line at `last` ended: lays out the next paragraph when the edit made it or reaches
+    // into it (inserting its lines when it has none), `last` moving to its last line laid out; false when the
+    // relayout ends there.
+    bool LayOutFollowingParagraph(CFormatState& state, int& last, const CEditRange& end, int32_t& shift);
+    // For an edit inside the laid lines that no valid line holds: the nearest valid line above the window starting
+    // before it, or the first valid line below the window ending after it; -1 when none serves.
+    int FindLineAroundEdit(const CEditRange& range);
+    // Lays the range's paragraph out anew before the first valid line after it, the invalid lines before that
+    // line being deleted; the index of the new line holding the range, -1 when it could not be placed.
+    int InsertEditedParagraph(CFormatState& state, const CEditRange& range);
+    // Deletes the lines from `first` up to before `end`, keeping the visible indices on the same lines.
+    void DeleteLines(int first, int end);
     // Repaints the changed span of a line laid out again in place; true when more must be drawn.
     bool RepaintLineChange(CFormatState& state, int index, int32_t oldWidth, const CLineRelayout& out, int flags);
     // Moves what lies below the relaid lines by the shift and draws them; a strip exposed at the bottom is filled.

@@ -79,7 +79,7 @@ int32_t CParaBlock::LineTop(int index) {
     return top;
 }
 
-int CParaBlock::RelayoutFrom(CFormatState& state, int index, const CEditRange& end, int32_t& shift) {
+int CParaBlock::RelayoutFrom(CFormatState& state, int index, const CEditRange* end, int32_t& shift) {
     int last = index;
     for (;;) {
         CBlockLine& line = *LineAt(last);
@@ -94,11 +94,14 @@ int CParaBlock::RelayoutFrom(CFormatState& state, int index, const CEditRange& e
                 m_lines.DeleteCurrent();
                 InvalidateCaretLine();
             }
-            return last;
+            if (!end || !LayOutFollowingParagraph(state, last, *end, shift))
+                return last;
+            continue;
         }
         if (sameParagraph) {
             // The layout has converged when the next line starts where it did, past the edit.
-            if (next->GetStartPosition()->Equals(*line.GetEndPosition()) && !line.GetEndPosition()->IsAtOrBefore(end))
+            if (end && next->GetStartPosition()->Equals(*line.GetEndPosition()) &&
+                !line.GetEndPosition()->IsAtOrBefore(*end))
                 return last;
             next->SetPositions(*line.GetEndPosition(), *next->GetEndPosition());
             CLineRelayout out;
@@ -108,6 +111,41 @@ int CParaBlock::RelayoutFrom(CFormatState& state, int index, const CEditRange& e
         }
         ++last;
     }
+}
+
+bool CParaBlock::LayOutFollowingParagraph(CFormatState& state, int& last, const CEditRange& end, int32_t& shift) {
+    CParaCursor cursor(*LineAt(last)->GetStartPosition()->GetCursor());
+    if (!cursor.MoveNext())
+        return false;
+    auto* paragraph = dynamic_cast<CTexParagraphImpl*>(cursor.GetParagraph());
+    if (!paragraph) {
+        cursor.ReleaseParagraph();
+        return false;
+    }
+    const CEditRange start(&cursor, paragraph, m_editorId);
+    CBlockLine* next = LineAt(last + 1);
+    if (next && next->GetParagraph() == paragraph && next->IsParagraphStart()) {
+        // Its old lines are intact: they are laid out again only when the edit reaches into the paragraph.
+        if (!CEditRange::IsAtOrBefore(start, end))
+            return false;
+        CLineRelayout out;
+        shift += RelayoutLineInPlace(state, *next, out);
+        ++last;
+        return true;
+    }
+    // A paragraph the edit made (or one whose lines were lost) is laid out whole before the next line.
+    int stale = last + 1;
+    while (LineAt(stale) && LineAt(stale)->GetParagraph() == paragraph)
+        shift -= LineAt(stale++)->GetExtent(false);
+    DeleteLines(last + 1, stale);
+    const int before = m_lines.GetCount();
+    int32_t height = 0;
+    const bool atEnd = !m_lines.SeekIndex(last + 1);
+    LayoutParagraph(state, cursor, atEnd ? PLACE_AT_END : PLACE_AT_CURSOR, height, false, nullptr, nullptr, 0);
+    const int added = m_lines.GetCount() - before;
+    for (int n = 0; n < added; ++n)
+        shift += LineAt(++last)->GetExtent(false);
+    return added > 0;
 }
 
 bool CParaBlock::RepaintLineChange(CFormatState& state, int index, int32_t oldWidth, const CLineRelayout& out,
@@ -204,18 +242,24 @@ int CParaBlock::Relayout(CFormatState& state, const CEditRange& start, const CEd
         const int first = m_pendingLine;
         const int32_t oldBottom = LineTop(first) - LineAt(first)->GetExtent(false);
         int32_t shift = 0;
-        const int last = RelayoutFrom(state, first, end, shift);
+        const int last = RelayoutFrom(state, first, &end, shift);
         UpdateLastVisible(nullptr);
         RedrawRelaid(state, first, last, oldBottom, shift);
         UpdateLastVisible(nullptr);
         return RELAYOUT_DONE;
     }
     int index = FindEditedLine(start);
+    const bool found = index >= 0;
     const bool allValid = IsValid();
+    const bool keepWindow = flags & RELAYOUT_KEEP_WINDOW;
+    if (!found && IsRangeInLaidLines(start)) {
+        index = FindLineAroundEdit(start);
+        if (index < 0 && keepWindow)
+            index = InsertEditedParagraph(state, start);
+    }
     if (index < 0)
         return allValid ? RELAYOUT_OUTSIDE : RELAYOUT_REBUILD;
-    const bool keepWindow = flags & RELAYOUT_KEEP_WINDOW;
-    if ((index < m_firstVisible || index > m_lastVisible) && allValid && !keepWindow) {
+    if (found && (index < m_firstVisible || index > m_lastVisible) && allValid && !keepWindow) {
         CParaCursor cursor(*start.GetCursor());
         if (RebuildAround(state, cursor, start, origin, 2, REBUILD_MAKE_FIRST))
             return RELAYOUT_NOT_SHOWN;
@@ -281,7 +325,7 @@ int CParaBlock::Relayout(CFormatState& state, const CEditRange& start, const CEd
             }
         }
     }
-    const int last = RelayoutFrom(state, index, end, shift);
+    const int last = RelayoutFrom(state, index, &end, shift);
     if (index < m_firstVisible) {
         // Relaid above the window: the window keeps showing what it showed, the change of height being absorbed.
         KeepWindowAfter(state, index, last, top, heightAbove);
@@ -300,15 +344,169 @@ int CParaBlock::Relayout(CFormatState& state, const CEditRange& start, const CEd
 int CParaBlock::RelayoutStale(CFormatState& state, int flags, DevicePoint& origin) {
     CBusyScope busy;
     int result = RELAYOUT_DONE;
-    for (int index = std::max(m_firstVisible, 0); result == RELAYOUT_DONE && index <= m_lastVisible; ++index) {
+    for (int index = 0; result == RELAYOUT_DONE && index < m_lines.GetCount(); ++index) {
         CBlockLine& line = *LineAt(index);
         if (line.IsCurrent(state))
             continue;
-        const CEditRange at(*line.GetStartPosition());
-        int lineFlags = flags | 1;
-        result = Relayout(state, at, at, lineFlags, origin, false);
+        const CTexParagraphImpl* paragraph = line.GetParagraph();
+        const CEditRange start(*line.GetStartPosition());
+        const CEditRange end(*line.GetEndPosition());
+        if (index < m_firstVisible) {
+            int next = index;
+            int32_t above = 0;
+            while (next < m_firstVisible && LineAt(next)->GetParagraph() == paragraph)
+                above += LineAt(next++)->GetExtent(false);
+            if (next < m_firstVisible || LineAt(next)->GetParagraph() != paragraph) {
+                // A paragraph wholly above the window: its lines and those before it go, to be laid out when
+                // scrolled to.
+                DeleteLines(0, next);
+                index = -1;
+                continue;
+            }
+            DevicePoint moved = origin;
+            moved.y += above;
+            int lineFlags = flags | RELAYOUT_REPORT_END;
+            result = Relayout(state, start, end, lineFlags, moved, false);
+        } else if (index <= m_lastVisible || paragraph == LineAt(m_lastVisible)->GetParagraph()) {
+            int lineFlags = flags | 1;
+            result = Relayout(state, start, end, lineFlags, origin, false);
+        } else {
+            // Below the window the lines are dropped rather than laid out: they are laid out again when shown.
+            DeleteLines(m_lastVisible + 1, m_lines.GetCount());
+            break;
+        }
     }
+    CountParagraphsAround();
     return result;
+}
+
+void CParaBlock::DeleteLines(int first, int end) {
+    if (first >= end)
+        return;
+    for (int index = first; index < end && m_lines.SeekIndex(first); ++index)
+        m_lines.DeleteCurrent();
+    // The visible indices stay on their lines; one that was deleted goes to the line after the deleted ones.
+    for (int* visible : {&m_firstVisible, &m_lastVisible}) {
+        if (*visible >= end)
+            *visible -= end - first;
+        else if (*visible >= first)
+            *visible = first;
+    }
+    InvalidateCaretLine();
+}
+
+int CParaBlock::FindLineAroundEdit(const CEditRange& range) {
+    const CBlockLine* first = LineAt(m_firstVisible);
+    const CBlockLine* last = LineAt(m_lastVisible);
+    if (!first || !last)
+        return -1;
+    if (range.IsAtOrBeforePosition(*first->GetStartPosition())) {
+        for (int index = m_firstVisible - 1; index >= 0; --index) {
+            CBlockLine& line = *LineAt(index);
+            if (line.IsValid() && line.GetStartPosition()->IsAtOrBefore(range))
+                return index;
+        }
+    } else if (!range.IsAtOrBeforePosition(*last->GetEndPosition())) {
+        for (int index = m_lastVisible + 1; index < m_lines.GetCount(); ++index) {
+            CBlockLine& line = *LineAt(index);
+            const CDisplayPosition& lineEnd = *line.GetEndPosition();
+            const bool endValid =
+                line.IsParagraphEnd() || lineEnd.GetParagraph()->IsLineStartValid(lineEnd.GetLineStart());
+            if (line.IsValid() && endValid && range.IsAtOrBeforePosition(lineEnd))
+                return index;
+        }
+    }
+    return -1;
+}
+
+int CParaBlock::InsertEditedParagraph(CFormatState& state, const CEditRange& range) {
+    int valid = 0;
+    while (valid < m_lines.GetCount() &&
+           !(LineAt(valid)->IsValid() && range.IsAtOrBeforePosition(*LineAt(valid)->GetStartPosition())))
+        ++valid;
+    int invalid = valid;
+    while (invalid > 0 && !LineAt(invalid - 1)->IsValid())
+        --invalid;
+    // Only above the window: the window's own lines are left to the relayout that follows.
+    if (valid > m_firstVisible || !range.GetCursor())
+        return -1;
+    DeleteLines(invalid, valid);
+    const int before = m_lines.GetCount();
+    CParaCursor cursor(*range.GetCursor());
+    int32_t height = 0;
+    if (!m_lines.SeekIndex(invalid))
+        return -1;
+    LayoutParagraph(state, cursor, PLACE_AT_CURSOR, height, false, nullptr, nullptr, 0);
+    const int added = m_lines.GetCount() - before;
+    m_firstVisible += added;
+    m_lastVisible += added;
+    for (int index = invalid; index < invalid + added; ++index) {
+        DevicePoint unused;
+        if (LineAt(index)->ContainsPosition(range, unused, false))
+            return index;
+    }
+    return added > 0 ? invalid : -1;
+}
+
+bool CParaBlock::Refresh(int, CFormatState& state, CParaCursor& cursor, const FixRect&) {
+    CBusyScope busy;
+    if (m_lines.GetCount() == 0) {
+        auto* paragraph = cursor.MoveFirst() ? dynamic_cast<CTexParagraphImpl*>(cursor.GetParagraph()) : nullptr;
+        if (!paragraph)
+            return false;
+        const CEditRange first(&cursor, paragraph, m_editorId);
+        Build(state, cursor, &first, START_AT_RANGE_LINE, true, nullptr);
+        return true;
+    }
+    CBlockLine* topLine = LineAt(std::max(m_firstVisible, 0));
+    const CEditRange top(*topLine->GetStartPosition());
+    const int32_t topScroll = topLine->GetScrollOffset();
+    const int32_t window = WindowHeight();
+    // No paragraph records which changes would alter its lines, so each one of the block is laid out again, the
+    // old lines whose starts still match being kept; paragraphs without lines (made since the block was laid out)
+    // are laid out, and after the last line further paragraphs only while the window is not filled.
+    cursor = *LineAt(0)->GetStartPosition()->GetCursor();
+    int index = 0;
+    int32_t belowTop = 0;
+    for (bool topPassed = false;;) {
+        CBlockLine* line = LineAt(index);
+        const CParagraph* paragraph = cursor.GetParagraph();
+        cursor.ReleaseParagraph();
+        const int linesBefore = m_lines.GetCount();
+        int next = index;
+        if (line && line->GetParagraph() == paragraph) {
+            CLineRelayout out;
+            int32_t shift = 0;
+            RelayoutLineInPlace(state, *line, out);
+            next = RelayoutFrom(state, index, nullptr, shift) + 1;
+        } else if (line || belowTop < window) {
+            int32_t height = 0;
+            if (line)
+                m_lines.SeekIndex(index);
+            LayoutParagraph(state, cursor, line ? PLACE_AT_CURSOR : PLACE_AT_END, height, false, nullptr, nullptr, 0);
+            next = index + m_lines.GetCount() - linesBefore;
+        } else {
+            break;
+        }
+        for (int passed = index; passed < next; ++passed) {
+            DevicePoint unused;
+            topPassed = topPassed || LineAt(passed)->ContainsPosition(top, unused, false);
+            if (topPassed)
+                belowTop += LineAt(passed)->GetExtent(false);
+        }
+        index = next;
+        if (!cursor.MoveNext())
+            break;
+    }
+    // The line that was at the window's top stays there.
+    m_firstVisible = std::max(FindLineOf(top), 0);
+    CBlockLine& first = *LineAt(m_firstVisible);
+    first.SetScrollOffset(first.GetExtent(false) > window ? topScroll : 0);
+    InvalidateCaretLine();
+    UpdateLastVisible(nullptr);
+    CountParagraphsAround();
+    RedrawRelaid(state, m_firstVisible, m_lastVisible, -window, 0);
+    return true;
 }
 
 bool CParaBlock::IsValid() {

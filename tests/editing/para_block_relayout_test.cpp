@@ -1,5 +1,7 @@
 #include "block_window_fixture.h"
+#include "quiet_layout.h"
 
+#include "editing/layout_updates.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 
@@ -173,4 +175,168 @@ TEST_F(ParaBlockRelayout, AnEditAboveTheWindowKeepsTheWindowsContentWhenAskedTo)
     EXPECT_EQ(m_block->GetFirstVisible(), 5) << "one line more above the window";
     EXPECT_EQ(&Line(5), top);
     EXPECT_TRUE(m_device.m_draws.empty());
+}
+
+// Lays the block out again as soon as an edit reports its stretch, as the view's layout manager does.
+class CRelayingLayout : public CLayoutUpdates {
+public:
+    CRelayingLayout(CParaBlock& block, CFormatState& state) : m_block(block), m_state(state) {}
+    CFormatState* GetFormatState() override { return &m_state; }
+    void UpdateAfterEdit(const CEditRange& start, const CEditRange& end, int report, int, const CEditRange*) override {
+        DevicePoint origin;
+        m_result = m_block.Relayout(m_state, start, end, report, origin, false);
+    }
+    void EnsureVisible(const CEditRange&) override {}
+
+    int m_result = -1;
+
+private:
+    CParaBlock& m_block;
+    CFormatState& m_state;
+};
+
+TEST_F(ParaBlockRelayout, SplittingAParagraphLaysTheNewParagraphOutBelowIt) {
+    BuildWindow(*RangeAt(1), 8 * m_extent);
+    ASSERT_EQ(PlaceOf(3), 2);
+    const CBlockLine* second = &Line(3);
+    const auto range = AtLineStart(1);
+    for (int n = 0; n < 5; ++n)
+        ASSERT_TRUE(range->StepForward(m_state.get()));
+    CRelayingLayout layout(*m_block, *m_state);
+    CCommandMessage split(CMD_SPLIT, nullptr);
+    ASSERT_TRUE(range->Split(split, layout, false));
+    EXPECT_EQ(layout.m_result, CParaBlock::RELAYOUT_DONE);
+    EXPECT_TRUE(m_block->IsValid());
+    // The first paragraph now ends in its second line, the new one follows, and the next paragraph's lines stay.
+    EXPECT_TRUE(Line(1).IsParagraphEnd());
+    EXPECT_EQ(PlaceOf(2), 2);
+    EXPECT_TRUE(Line(2).IsParagraphStart());
+    int index = 2;
+    while (PlaceOf(index) == 2)
+        ++index;
+    EXPECT_EQ(&Line(index), second) << "the following paragraph's lines are kept";
+    ExpectFreshLayout();
+}
+
+TEST_F(ParaBlockRelayout, AnEditInAParagraphAboveTheWindowWithoutLinesKeepsTheWindowWhenAskedTo) {
+    // A paragraph split off above the window without a relayout has no lines: an edit in it is found through the
+    // nearest valid line above it.
+    for (const bool keepWindow : {true, false}) {
+        SCOPED_TRACE(keepWindow ? "window kept" : "window not kept");
+        BuildWindow(*RangeAt(1), 3 * m_extent);
+        CParaCursor cursor = CursorAt(1);
+        DevicePoint origin;
+        ASSERT_TRUE(m_block->ScrollForward(*m_state, cursor, origin, 2, 3, false));
+        ASSERT_EQ(m_block->GetFirstVisible(), 3);
+        const CBlockLine* top = &Line(3);
+        const auto range = AtLineStart(1);
+        for (int n = 0; n < 5; ++n)
+            ASSERT_TRUE(range->StepForward(m_state.get()));
+        CQuietLayout quiet;
+        CCommandMessage split(CMD_SPLIT, nullptr);
+        ASSERT_TRUE(range->Split(split, quiet, false));
+        Type(*range, u"x");
+        m_device.m_draws.clear();
+        const int result = Relayout(*range, keepWindow ? CParaBlock::RELAYOUT_KEEP_WINDOW : 0);
+        if (!keepWindow) {
+            EXPECT_EQ(result, CParaBlock::RELAYOUT_REBUILD) << "lines above the window changed";
+            continue;
+        }
+        EXPECT_EQ(result, CParaBlock::RELAYOUT_DONE);
+        EXPECT_EQ(&Line(m_block->GetFirstVisible()), top) << "the window shows what it showed";
+        int holding = 0;
+        while (holding < LineCount() && !IsOnLine(*range, holding))
+            ++holding;
+        EXPECT_LT(holding, m_block->GetFirstVisible()) << "the new paragraph is laid out above the window";
+        EXPECT_EQ(PlaceOf(holding), 2);
+        EXPECT_TRUE(m_block->IsValid());
+        EXPECT_TRUE(m_device.m_draws.empty());
+    }
+}
+
+TEST_F(ParaBlockRelayout, StaleLinesAreLaidOutInTheWindowAndDroppedAwayFromIt) {
+    struct Case {
+        const char* name;
+        int editedPlace;
+        int scrolledLines;
+    };
+    for (const Case& c : {Case{"visible", 1, 0}, Case{"below the window", 3, 0}, Case{"above the window", 1, 6}}) {
+        SCOPED_TRACE(c.name);
+        BuildWindow(*RangeAt(1), 2 * m_extent);
+        ASSERT_GT(Append(2), 0);
+        ASSERT_GT(Append(3), 0);
+        if (c.scrolledLines > 0) {
+            CParaCursor cursor = CursorAt(1);
+            DevicePoint origin;
+            ASSERT_TRUE(m_block->ScrollForward(*m_state, cursor, origin, 2, c.scrolledLines, false));
+        }
+        const CBlockLine* top = &Line(m_block->GetFirstVisible());
+        const int firstPlace = PlaceOf(m_block->GetFirstVisible());
+        const int lastVisible = m_block->GetLastVisible();
+        const auto range = RangeAt(c.editedPlace);
+        Type(*range, u"xx");
+        m_device.m_draws.clear();
+        DevicePoint origin;
+        EXPECT_EQ(m_block->RelayoutStale(*m_state, 0, origin), CParaBlock::RELAYOUT_DONE);
+        EXPECT_EQ(&Line(m_block->GetFirstVisible()), top);
+        EXPECT_EQ(PlaceOf(m_block->GetFirstVisible()), firstPlace);
+        for (int index = 0; index < LineCount(); ++index)
+            EXPECT_TRUE(Line(index).IsCurrent(*m_state)) << index;
+        if (c.editedPlace == firstPlace) {
+            EXPECT_FALSE(m_device.m_draws.empty()) << "the edited lines are drawn";
+            ExpectFreshLayout();
+        } else if (c.scrolledLines == 0) {
+            EXPECT_EQ(LineCount(), lastVisible + 1) << "the lines after the window go";
+            EXPECT_TRUE(m_device.m_draws.empty());
+        } else {
+            EXPECT_EQ(PlaceOf(0), c.editedPlace + 1) << "the edited paragraph's lines above the window go";
+            EXPECT_TRUE(m_device.m_draws.empty());
+        }
+    }
+}
+
+TEST_F(ParaBlockRelayout, ARefreshLaysTheBlockOutAgainAndKeepsTheWindowsTopLine) {
+    BuildWindow(*RangeAt(1), 4 * m_extent);
+    CParaCursor cursor = CursorAt(1);
+    DevicePoint origin;
+    ASSERT_TRUE(m_block->ScrollForward(*m_state, cursor, origin, 2, 3, false));
+    const auto top = AtLineStart(m_block->GetFirstVisible());
+    // Larger text: every line holds fewer words.
+    m_device.m_scale = 150 * 65536;
+    m_state->Invalidate(false);
+    m_device.m_draws.clear();
+    CParaCursor fresh(m_content.get(), Editor(), m_table.get());
+    EXPECT_TRUE(m_block->Refresh(0, *m_state, fresh, FixRect{}));
+    EXPECT_TRUE(IsOnLine(*top, m_block->GetFirstVisible()));
+    // Each paragraph's lines are those a fresh layout gives it.
+    for (int index = 0; index < LineCount();) {
+        CParaBlock probe(Key(), EDITOR_ID);
+        probe.SetModeFlag(false);
+        probe.SetWidth(BlockWidth());
+        CParaCursor at(*Line(index).GetStartPosition()->GetCursor());
+        int32_t height = 0;
+        probe.LayoutParagraph(*m_state, at, CParaBlock::PLACE_AT_END, height, false, nullptr, nullptr, 0);
+        ASSERT_GT(probe.GetLines().GetCount(), 3) << "the larger text takes more lines";
+        for (int n = 0; n < probe.GetLines().GetCount(); ++n, ++index) {
+            ASSERT_TRUE(probe.GetLines().SeekIndex(n));
+            const auto& line = static_cast<const CBlockLine&>(*probe.GetLines().Current());
+            ASSERT_LT(index, LineCount());
+            EXPECT_EQ(Line(index).GetWidth(), line.GetWidth()) << index;
+            EXPECT_EQ(Line(index).GetExtent(false), line.GetExtent(false)) << index;
+        }
+    }
+    const std::vector<CDrawCall> fills = Calls(CDrawCall::FILL_BACKGROUND);
+    ASSERT_EQ(fills.size(), 1u) << "the window is cleared and drawn again";
+    EXPECT_EQ(fills[0].position.y, 0);
+    EXPECT_EQ(fills[0].end.y, -4 * m_extent);
+    EXPECT_FALSE(Calls(CDrawCall::RUN).empty());
+}
+
+TEST_F(ParaBlockRelayout, ARefreshOfAnEmptyBlockLaysTheDocumentOutFromItsStart) {
+    CParaCursor cursor(m_content.get(), Editor(), m_table.get());
+    m_block->SetDepth(2 * m_extent, 0);
+    EXPECT_TRUE(m_block->Refresh(0, *m_state, cursor, FixRect{}));
+    ASSERT_GE(LineCount(), 2);
+    EXPECT_EQ(m_block->GetFirstVisible(), 0);
+    EXPECT_EQ(PlaceOf(0), 1);
 }
