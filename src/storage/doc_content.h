@@ -49,6 +49,10 @@ public:
     enum : int { MAX_DEFAULT_TAG = 32 };
     // The record that does not fit its buffer; the tag of a record without one.
     static constexpr unsigned MSG_RECORD_TOO_LONG = CRecordStore::MSG_RECORD_TOO_LONG;
+    static constexpr unsigned MSG_RECORD_UNREADABLE = 4832;
+    static constexpr unsigned MSG_KEY_IN_USE = 4980;
+    // A chunk of a document-level record stream stays below this length.
+    static constexpr uint32_t CHUNK_LIMIT = 29999;
     static constexpr unsigned STRING_DEFAULT_TAG = 4201;
     // The heading level property of a tag, and the level taken into account when the style sets none.
     enum : int { PROP_HEADING_LEVEL = 5604, DEFAULT_HEADING_DEPTH = 3 };
@@ -199,11 +203,43 @@ public:
     void RebindRanges(CRangeList* moved, CParagraphChangeList* changes, CRegisteredRange* first,
                       CRegisteredRange* second);
 
+    // The exchange form of a whole table: "\PARA{" + record + "}" for each record as it stands now; whether the
+    // table had records. A record that cannot be read is skipped with message 4832.
+    bool GetTableText(CEditController* editor, CByteBuffer& out);
+    // Replaces the editor's table by the records of a table text; a text that holds none leaves the table as it was
+    // and answers false. What follows the last record is ignored.
+    bool InsertParaItems(CEditController* editor, const CCharString& text);
+    // Replaces the editor's table by the blocks of a block text from the position: the text before the first
+    // separator is a body that gets a header of the kind (with the editor's default tag when a style table is
+    // given), every block after one a complete record.
+    bool ReplaceTableWithBlocks(CEditController* editor, const CByteBuffer& text, uint32_t position,
+                                CDocStyleTable* styles, int kind);
+    // The body of the first record of the editor's table as its loaded paragraph writes it; `work` keeps the header.
+    // Whether the paragraph was loaded.
+    bool GetFirstParagraphBody(CEditController* editor, CByteBuffer& out, CByteBuffer& work);
+
+    // Keys in the editor's table: whether the key (cut to CKeyTable::MAX_KEY) is there with any kind; each key of the
+    // kind (0 any) as two NUL-terminated texts, the key and its kind in decimal, and their count.
+    bool HasKey(CEditController* editor, const char* key) const;
+    int ListKeys(CByteBuffer& out, int kind, CEditController* editor) const;
+    // The key table in chunks of the working file: each entry as the key, its record's reference text and its kind,
+    // NUL-terminated, the chunk kept below CHUNK_LIMIT. WriteKeyChunk fills the chunk from the entry `next`, which
+    // moves past the entries written; false when none was left. ReadKeyChunk registers the entries; a key in use
+    // already gives message 4980 and the first one stays.
+    bool WriteKeyChunk(CByteBuffer& buffer, size_t& next) const;
+    bool ReadKeyChunk(const CByteBuffer& buffer, uint32_t position, int version);
+
+    // The label of a list item at the environment level: a bullet, or the item's number among the items of its list
+    // before it, in the style the tag's property gives for the nesting depth. Whether there is one.
+    bool GetListLabelText(CCharString& text, int level, CParagraph& paragraph);
+
     // As the owner of the paragraphs it loads.
     // Keys (channel 1) and headings (channel 2) that the paragraphs' objects report; form fields (channel 3) are
     // not kept yet. For a key made or read: 2 registered, 1 in use already.
     int OnParagraphNotice(CParagraph& paragraph, int type, int code, const COwnerNotice& notice) override;
-    int GetListLabel(CParagraph&, CCharString&, int, CDocObject*) override { return 0; }
+    int GetListLabel(CParagraph& paragraph, CCharString& text, int level, CDocObject*) override {
+        return GetListLabelText(text, level, paragraph) ? 1 : 0;
+    }
     CDocumentHost* GetDocumentHost() override { return nullptr; }
 
 private:

@@ -24,7 +24,10 @@ public:
     void RemoveTable(const CRecordTable* table);
     // Removes the keys the record holds; they are answered with their kinds.
     std::vector<std::pair<std::string, int>> TakeKeysOf(const CRecordRef& reference);
+    // Every key with its kind and record, in the order of key and kind.
+    using Entries = std::map<std::pair<std::string, int>, CRecordRef>;
+    const Entries& GetEntries() const { return m_keys; }
 
 private:
-    std::map<std::pair<std::string, int>, CRecordRef> m_keys;
+    Entries m_keys;
 };
