@@ -3,10 +3,12 @@
 #include "document/objects/paragraph.h"
 #include "foundation/char_string.h"
 #include "storage/doc_table_list.h"
+#include "storage/document_host.h"
 #include "storage/key_table.h"
 #include "storage/outline_list.h"
 #include "storage/paragraph_cache.h"
 #include "storage/paragraph_change_list.h"
+#include "storage/preamble.h"
 #include "storage/range_list.h"
 #include "storage/record_ref.h"
 #include "storage/record_store.h"
@@ -57,6 +59,10 @@ public:
     // The heading level property of a tag, and the level taken into account when the style sets none.
     enum : int { PROP_HEADING_LEVEL = 5604, DEFAULT_HEADING_DEPTH = 3 };
     enum : int { MAX_PLAIN_TEXT = 200 };
+    // The header of the document's working file, which also opens its stored outline.
+    static constexpr uint32_t DOCUMENT_HEADER = 0x00020008;
+    // The value of the link-target records of a jump to a key or a heading.
+    enum : int { LOCATION_JUMP = 2 };
     // Makes the paragraph object of a "texpara" record: the editing engine's paragraph, installed by whoever makes
     // the content.
     using ParagraphConstructor = std::function<std::unique_ptr<CParagraph>(int id, CParagraphOwner* owner)>;
@@ -77,6 +83,9 @@ public:
     CParagraphCache& GetParagraphCache() { return m_cache; }
     CKeyTable& GetKeyTable() { return m_keys; }
     COutlineList& GetOutlineList() { return m_outline; }
+    CPreamble& GetPreamble() { return m_preamble; }
+    // The document's host, told of jumps between headings and keys; not owned.
+    void SetDocumentHost(CDocumentHost* host) { m_host = host; }
     CRangeList& GetRangeList() { return m_ranges; }
 
     // Editors and their tables: "MAIN" for the main editor (flags 0), "BIN0001", "BIN0002", ... in the scratch store
@@ -159,7 +168,9 @@ public:
     // deleted), 1 when it stays loaded, 0 when it is not loaded or its table cannot be written.
     int DeleteParagraph(int handle, CParagraph* paragraph);
     bool DeleteAndMove(int handle, bool forward);
-    bool GotoKey(int handle, const char* key);
+    // Jumps to a key's record or a heading's and tells the document host of the jump (from the old position too with
+    // `withOld`).
+    bool GotoKey(int handle, const char* key, CDocStyleTable* styles = nullptr, bool withOld = true);
     bool GotoRefText(int handle, const char*& text, uint32_t& remaining);
     bool GotoOutline(int handle, int how, int index, CDocStyleTable* styles);
     // The record's place (from 1) and the table's record count.
@@ -186,6 +197,25 @@ public:
     // The handle's record's reference text appended to the buffer and, with `withText`, the text of the heading at
     // or before the record (within the style's heading depth) into `text`.
     bool GetOutlineEntryText(int handle, CDocStyleTable* styles, CCharString& text, CByteBuffer& buffer, bool withText);
+    // The loaded paragraph's heading entry takes its current text and level.
+    bool UpdateOutlineEntry(CParagraph& paragraph);
+    // The text of the n-th heading within the style's heading depth; empty for n = -1 or no such heading.
+    CCharString GetOutlineText(int n, CDocStyleTable* styles) const;
+    // The headings within the depth, each as its text and its decimal level with a NUL after each; the number
+    // listed.
+    int ListOutline(CByteBuffer& buffer, CDocStyleTable* styles) const;
+    // Tells the document host of a jump: for each position (the old one only with `withOld`) a link-target record of
+    // its reference text and the heading at or before it. Nothing for a scratch record.
+    void NotifyOutlineChange(const CRecordRef& from, const CRecordRef& to, int value, CDocStyleTable* styles,
+                             bool withOld);
+
+    // The preamble (while it is dirty) and the outline (while it changed) as their streams of typed records in the
+    // working file, and read back from them when a working file is reopened. Whether all was written or read.
+    bool WritePreambleRecords();
+    bool ReadPreambleRecords();
+    bool WriteOutlineRecords();
+    bool ReadOutlineRecords();
+
     // The body of the record as it stands now (a modified loaded paragraph written out): as written with `raw`,
     // else its escapes resolved and cut to MAX_PLAIN_TEXT characters; the text's length.
     int GetPlainText(const CRecordRef& reference, CCharString& text, bool raw);
@@ -240,7 +270,7 @@ public:
     int GetListLabel(CParagraph& paragraph, CCharString& text, int level, CDocObject*) override {
         return GetListLabelText(text, level, paragraph) ? 1 : 0;
     }
-    CDocumentHost* GetDocumentHost() override { return nullptr; }
+    CDocumentHost* GetDocumentHost() override { return m_host; }
 
 private:
     bool StandOn(int handle, const CRecordRef& target);
@@ -252,6 +282,8 @@ private:
     void NoteInserted(const CRecordRef& reference);
     void NoteDeleted(const CRecordRef& reference);
     int HeadingDepth(CDocStyleTable* styles) const;
+    // A link-target record of a position for the document host.
+    CLinkTarget LocationRecord(const CRecordRef& position, int value, CDocStyleTable* styles) const;
     // An outline entry for a record of the document's body whose tag is a heading; whether one was added.
     bool AddHeadingEntry(const CRecordRef& reference, CDocStyleTable* styles);
     int KeyEvent(int event, const COwnerNotice& notice, const CRecordRef& reference);
@@ -278,6 +310,8 @@ private:
     CKeyTable m_keys;
     COutlineList m_outline;
     CRangeList m_ranges;
+    CPreamble m_preamble;
+    CDocumentHost* m_host = nullptr;
     std::map<const CRecordTable*, std::unique_ptr<CUndoStep>> m_undoSteps;
     // The last ordinal computed, and its record.
     CRecordRef m_ordinalRef;
