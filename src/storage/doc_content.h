@@ -4,6 +4,7 @@
 #include "foundation/char_string.h"
 #include "storage/doc_table_list.h"
 #include "storage/document_host.h"
+#include "storage/graphics_store.h"
 #include "storage/key_table.h"
 #include "storage/outline_list.h"
 #include "storage/paragraph_cache.h"
@@ -24,6 +25,7 @@ class CDocStyleTable;
 class CEditController;
 class CInputState;
 class CPathName;
+class CStyleFilterDll;
 class CRegisteredRange;
 
 // The content of one open document: its working record file with the paragraph tables the editors work on, the
@@ -53,6 +55,18 @@ public:
     static constexpr unsigned MSG_RECORD_TOO_LONG = CRecordStore::MSG_RECORD_TOO_LONG;
     static constexpr unsigned MSG_RECORD_UNREADABLE = 4832;
     static constexpr unsigned MSG_KEY_IN_USE = 4980;
+    static constexpr unsigned MSG_FILTER_NOT_LOADED = 4829;
+    static constexpr unsigned MSG_OFFER_AUTO_SAVE = 4990;
+    static constexpr unsigned MSG_OFFER_RECOVERY = 4991;
+    static constexpr unsigned MSG_RECOVERY_FAILED = 5046;
+    static constexpr unsigned MSG_WORKING_FILE_UNREADABLE = 4984;
+    static constexpr unsigned MSG_WORKING_FILE_OLDER = 5004;
+    static constexpr unsigned MSG_WORKING_FILE_NEWER = 5005;
+    static constexpr unsigned STRING_WORKING_FILE_READ = 4091;
+    static constexpr unsigned STRING_PARAGRAPH_WRITTEN = 4056;
+    static constexpr unsigned STRING_WRITING_PARAGRAPHS = 4060;
+    // The table of the front matter.
+    static constexpr const char* ABSTRACT_TABLE = "Abstract";
     // A chunk of a document-level record stream stays below this length.
     static constexpr uint32_t CHUNK_LIMIT = 29999;
     static constexpr unsigned STRING_DEFAULT_TAG = 4201;
@@ -74,6 +88,53 @@ public:
     ~CDocContent() override;
 
     void SetParagraphConstructor(ParagraphConstructor constructor) { m_makeParagraph = std::move(constructor); }
+
+    // Opening (doc_content_open.cpp). The companions of a document: the kept working copy, the auto-save copy, the
+    // recovery copy (".dmp") and the backup (".bak"). A companion's state against a reference file: 0 when it does
+    // not exist; else COMPANION_EXISTS, with COMPANION_NOT_OLDER when it is not older than the reference (a missing
+    // reference counts as older) and COMPANION_READ_ONLY without write permission or in a folder that refuses a new
+    // file.
+    enum : uint16_t { COMPANION_EXISTS = 1, COMPANION_NOT_OLDER = 2, COMPANION_READ_ONLY = 4 };
+    static uint16_t CompanionState(const CPathName& file, const CPathName& reference);
+    // What the working-copy roads answer: nothing reopened, a working copy reopened, a read-only kept copy that would
+    // not open, a working file whose preamble the style table refused.
+    enum : int { OPEN_FAILED = 0, OPEN_REUSED = 2, OPEN_READ_ONLY_FAILED = 4, OPEN_STYLE_REFUSED = 5 };
+    // The open road: the recovery copy offered, then the auto-save copy, then the kept working copy reused, else the
+    // LaTeX file read through the filter. Without a style table (a print copy) only the kept copy is reopened.
+    // Whether the content is usable.
+    bool Load(const CPathName& working, const CPathName& kept, const CPathName& autoSave, const CPathName& document,
+              CStyleFilterDll* filter, CDocStyleTable* styles);
+    // Asks whether a recovery copy not older than the kept copy (or the document) should replace the document; on
+    // Yes the document is first copied whole to its backup, and the kept and auto-save copies go. Always
+    // OPEN_FAILED: the open goes on.
+    int OfferRecoveryCopy(const CPathName& document, const CPathName& autoSave, const CPathName& kept,
+                          const CPathName& working, CDocStyleTable* styles);
+    // Asks whether an auto-save copy not older than the kept copy (or the document) should be opened; on Yes it
+    // becomes the kept copy and is reused.
+    int OfferAutoSaveCopy(const CPathName& document, const CPathName& autoSave, const CPathName& kept,
+                          const CPathName& working, CDocStyleTable* styles);
+    // Reopens the kept copy: read-write through a copy at the working path (only when not older than the document),
+    // or read-only in place.
+    int ReuseWorkingCopy(const CPathName& document, const CPathName& kept, const CPathName& working,
+                         CDocStyleTable* styles);
+    // Opens an existing working file of this program's document version with its tables and document-level
+    // records; `name` is what messages call it. Without style, the preamble, keys and outline are not read.
+    int OpenWorkingFile(const CPathName& path, const CPathName& document, int mode, CDocStyleTable* styles,
+                        const CCharString& name, bool noStyle);
+    // Set when the content was read from the LaTeX file or written to it, or reopened from a kept copy not older
+    // than the document.
+    bool IsUpToDate() const { return m_upToDate; }
+    // A definition the filter found, told to the style table as a tag of the kind's class; true.
+    static bool RegisterDefinition(const CCharString& name, const CCharString& text, int kind, CDocStyleTable& styles);
+
+    // Without an editor: the working file or any table changed. With one: its table's state; the main editor's
+    // answer is the working file's.
+    bool IsModified(CEditController* editor);
+    bool ClearModified(CEditController* editor);
+    bool IsStoreWritable() const { return m_store && m_store->IsWritable(); }
+    // Moves the working file to the path; on failure the old file is opened again and the new path deleted. The
+    // modified state stays as it was either way.
+    bool SaveRecordFileAs(const CPathName& path);
 
     // The working record file as the open road leaves it.
     void SetRecordStore(std::unique_ptr<CRecordStore> store);
@@ -123,8 +184,19 @@ public:
     bool ReadRefText(const CByteBuffer& buffer, uint32_t& position, CRecordRef& reference) const;
     bool ParseRefText(const char*& text, uint32_t& remaining, CRecordRef& reference) const;
 
-    // Writes the modified loaded paragraphs back (with `makeWritable` also in a read-only content), flushes the
-    // working file and copies it to the destination, which is replaced only by a complete copy.
+    // Saving into the working file (doc_content_write.cpp). Modes: quiet (no status texts), 1 and 2 the document's
+    // saves, for typesetting (the document does not become modified by it).
+    enum : int { SAVE_QUIET = 0, SAVE_FOR_TYPESETTING = 3 };
+    // The editor's modified loaded paragraphs written into their records (none in a read-only content); whether
+    // one was. False when the editor has no writable table.
+    bool WriteBackParagraphs(int mode, CEditController* editor);
+    // The editor's paragraphs written back; for the main editor also the document header and the chunk streams
+    // of the preamble, keys, pictures and outline that changed; an editor of the abstract copies its table into
+    // the "Abstract" table. False for a scratch editor, one without a table, or a read-only working file.
+    bool WriteDocRecords(int mode, CEditController* editor);
+    // Writes the modified loaded paragraphs back (with `makeWritable` also in a read-only content) and, in a
+    // writable working file, the document-level records, flushes the working file and copies it to the
+    // destination, which is replaced only by a complete copy.
     bool WriteCompanionCopy(const CPathName& destination, bool makeWritable);
     // Writes a loaded paragraph back into its record: the header made to match it, then its body. A record that
     // would outgrow its buffer is refused (message 5006) and the paragraph stays loaded and modified.
@@ -258,6 +330,9 @@ public:
     // already gives message 4980 and the first one stays.
     bool WriteKeyChunk(CByteBuffer& buffer, size_t& next) const;
     bool ReadKeyChunk(const CByteBuffer& buffer, uint32_t position, int version);
+    // The key table's chunk stream in the working file.
+    bool WriteKeyRecords();
+    bool ReadKeyRecords();
 
     // The label of a list item at the environment level: a bullet, or the item's number among the items of its list
     // before it, in the style the tag's property gives for the nesting depth. Whether there is one.
@@ -273,6 +348,14 @@ public:
     CDocumentHost* GetDocumentHost() override { return m_host; }
 
 private:
+    // The document header and the chunk streams that changed, then the header block committed.
+    bool WriteDocumentRecords(int mode);
+    // The LaTeX file read through the style filter.
+    bool ReadLatexFile(CStyleFilterDll* filter);
+    void ReadGraphicsRecords(const CPathName& document);
+    void ReadDefinitionRecord(CDocStyleTable* styles);
+    // The style table locates and loads the style file the preamble names; whether it did.
+    bool TakePreamble(CDocStyleTable* styles);
     bool StandOn(int handle, const CRecordRef& target);
     // The text of the paragraph's record: its header made to match, then its body; its length, 0 on failure.
     uint32_t BuildRecordText(CRecordRef& reference, CParagraph& paragraph, CByteBuffer& record);
@@ -312,6 +395,8 @@ private:
     CRangeList m_ranges;
     CPreamble m_preamble;
     CDocumentHost* m_host = nullptr;
+    std::unique_ptr<CGraphicsStore> m_graphics;
+    bool m_upToDate = false;
     std::map<const CRecordTable*, std::unique_ptr<CUndoStep>> m_undoSteps;
     // The last ordinal computed, and its record.
     CRecordRef m_ordinalRef;

@@ -1,6 +1,7 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/message_service.h"
 #include "storage/doc_content.h"
+#include "storage/typed_record_stream.h"
 
 #include <cstdlib>
 #include <string>
@@ -73,4 +74,18 @@ bool CDocContent::ReadKeyChunk(const CByteBuffer& buffer, uint32_t position, int
             QueueMessageF(MSG_INFO, MSG_KEY_IN_USE, key.GetString());
     }
     return true;
+}
+
+bool CDocContent::WriteKeyRecords() {
+    if (!m_store)
+        return false;
+    size_t next = 0;
+    return WriteTypedStream(*m_store, CRecordStore::TYPED_KEY_TABLE,
+                            [&](CByteBuffer& chunk, int) { return WriteKeyChunk(chunk, next); });
+}
+
+bool CDocContent::ReadKeyRecords() {
+    return m_store && ReadTypedStream(*m_store, CRecordStore::TYPED_KEY_TABLE, [this](const CByteBuffer& chunk, int) {
+                          return ReadKeyChunk(chunk, 0, DOCUMENT_HEADER);
+                      }) > 0;
 }

@@ -27,7 +27,11 @@ public:
     // Every key with its kind and record, in the order of key and kind.
     using Entries = std::map<std::pair<std::string, int>, CRecordRef>;
     const Entries& GetEntries() const { return m_keys; }
+    // Set by every change, cleared when the table was written into the working file.
+    bool IsModified() const { return m_modified; }
+    void ClearModified() { m_modified = false; }
 
 private:
     Entries m_keys;
+    bool m_modified = false;
 };

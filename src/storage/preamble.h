@@ -39,11 +39,15 @@ public:
         SLOT_DEFINITIONS_LAST = 23,
         SLOT_SECOND_WORD = 24, // the second word, in the text block only
         SLOT_CLASS_EXTRA = 25,
+        SLOT_STYLE_FILE_PATH = 26,
         SLOT_NEW_MINUS_ONE = 29,
+        SLOT_STYLE_FILE_NAME = 30,
+        SLOT_STYLE_FOLDER = 31,
         SLOT_LINKS = 32,
     };
     // Flags word: the class line is written as "\documentclass" (clear: "\documentstyle").
-    enum : int { FLAG_DOCUMENTCLASS = 0x400 };
+    // FLAG_KEEP_WORKING_COPY: the working file is kept beside the document when it is saved.
+    enum : int { FLAG_DOCUMENTCLASS = 0x400, FLAG_KEEP_WORKING_COPY = 0x800 };
     // Chunks of the stored form: at most this many bytes; items are added while fewer than ITEM_ROOM are used.
     enum : uint32_t { CHUNK_BYTES = 29998, ITEM_ROOM = 29986, ITEM_HEAD = 12, WORDS_HEAD = 8 };
 

@@ -1,49 +1,14 @@
-#include "doc_content_fixture.h"
-#include "style_fixture.h"
-
-#include "support/built_keyword_catalog.h"
+#include "styled_content_fixture.h"
 
 #include <gtest/gtest.h>
 
 // List item labels of paragraphs in the article style: bullets by nesting depth, numbers by the items before.
-class ListLabels : public StyleTest {
+class ListLabels : public StyledContentTest {
 protected:
-    void SetUp() override {
-        StyleTest::SetUp();
-        m_app.m_folders[10008] = TESVIK_RESOURCE_DIR "/ENU";
-        StyleFileSlots slots;
-        ASSERT_TRUE(m_table->LocateStyleFile(slots, false));
-        ASSERT_TRUE(m_scratch.Open(CPathName(Path("scratch.rf").c_str()), RECORD_ACCESS_READ_WRITE,
-                                   CRecordFile::KIND_CREATE, false));
-        auto store = std::make_unique<CRecordStore>();
-        ASSERT_TRUE(
-            store->Open(CPathName(Path("work.rf").c_str()), RECORD_ACCESS_READ_WRITE, CRecordFile::KIND_CREATE, true));
-        m_content = std::make_unique<CDocContent>(&m_scratch);
-        m_content->SetRecordStore(std::move(store));
-        m_content->SetParagraphConstructor([](int id, CParagraphOwner* owner) -> std::unique_ptr<CParagraph> {
-            return std::make_unique<CFixedParagraph>(id, "", owner);
-        });
-        ASSERT_TRUE(m_content->AttachEditor(Editor(), m_table.get(), 0));
-        ASSERT_TRUE(m_content->GetEditorTable(Editor())->Clear());
-    }
     void TearDown() override {
         if (m_handle)
             m_content->ReleaseHandle(m_handle);
-        m_content.reset();
-        m_scratch.Close();
-        StyleTest::TearDown();
-    }
-    CEditController* Editor() { return reinterpret_cast<CEditController*>(&m_editor); }
-    // A record in the list environments given (outermost first) with the body.
-    void Add(const std::vector<std::string>& environments, const std::string& body) {
-        std::string attributes = " tag=\"Body Text\"";
-        for (const std::string& environment : environments)
-            attributes += " et=\"" + environment + "\"";
-        const std::string record = TexRecord(attributes, body);
-        CByteBuffer buffer;
-        buffer.Append(record.data(), static_cast<int>(record.size()));
-        std::string key;
-        ASSERT_TRUE(m_content->GetEditorTable(Editor())->AppendRecord(buffer, key));
+        StyledContentTest::TearDown();
     }
     // The label at the level of the last record's paragraph.
     std::string LastLabel(int level) {
@@ -61,10 +26,6 @@ protected:
         m_table->SetTagProperty(static_cast<uint16_t>(Tag(tag)), property, value, 0);
     }
 
-    CBuiltKeywordCatalog m_catalog;
-    CRecordStore m_scratch;
-    std::unique_ptr<CDocContent> m_content;
-    char m_editor = 0;
     int m_handle = 0;
 };
 
