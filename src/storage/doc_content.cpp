@@ -293,3 +293,9 @@ bool CDocContent::WriteCompanionCopy(const CPathName& destination, bool makeWrit
         written = WriteDocumentRecords(SAVE_QUIET) && written;
     return written && m_store->Flush() && CopyPathItem(m_store->GetPath(), destination);
 }
+
+void CDocContent::SetPreamble(const CPreamble& source) {
+    m_preamble.Assign(source);
+    if (!IsReadOnly())
+        m_store->SetModified();
+}

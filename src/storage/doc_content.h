@@ -334,6 +334,14 @@ public:
     bool WriteKeyRecords();
     bool ReadKeyRecords();
 
+    // Every table's pending undo step freed; unless the paragraphs go too (`drop`), every loaded paragraph forgets
+    // what it kept of the editor's view, to be laid out afresh.
+    void DropUndoSteps(CEditController* editor, bool drop);
+    // The document-information dialog's copy of the preamble, and the preamble taking the values back (the working
+    // file then changed unless it is read-only).
+    void GetPreamble(CPreamble& target) const { target.Assign(m_preamble); }
+    void SetPreamble(const CPreamble& source);
+
     // The label of a list item at the environment level: a bullet, or the item's number among the items of its list
     // before it, in the style the tag's property gives for the nesting depth. Whether there is one.
     bool GetListLabelText(CCharString& text, int level, CParagraph& paragraph);
@@ -397,7 +405,7 @@ private:
     CDocumentHost* m_host = nullptr;
     std::unique_ptr<CGraphicsStore> m_graphics;
     bool m_upToDate = false;
-    std::map<const CRecordTable*, std::unique_ptr<CUndoStep>> m_undoSteps;
+    std::map<CRecordTable*, std::unique_ptr<CUndoStep>> m_undoSteps;
     // The last ordinal computed, and its record.
     CRecordRef m_ordinalRef;
     int m_ordinal = 0;

@@ -403,6 +403,17 @@ bool CDocContent::DiscardUndoStep(int handle) {
     return true;
 }
 
+void CDocContent::DropUndoSteps(CEditController* editor, bool drop) {
+    for (auto& [table, step] : m_undoSteps) {
+        table->SetAttachedValue(nullptr);
+        if (table->HasUndoState())
+            table->DropUndo();
+    }
+    m_undoSteps.clear();
+    if (!drop)
+        m_cache.ForEach([editor](CParagraph& paragraph) { paragraph.ResetMarkStates(editor); });
+}
+
 bool CDocContent::BeginUndoStep(int handle, std::unique_ptr<CUndoStepRecord> record, int first, int last,
                                 CParagraphChangeList* changes) {
     CRecordRef* reference = GetReference(handle);
