@@ -72,6 +72,20 @@ TEST_F(DocContentOpen, AKeptCopyReopensWithItsParagraphsAndDocumentRecords) {
     EXPECT_EQ(content->GetRecordStore()->GetPath().GetText(), At("work2.rf").GetText()) << "opened through a copy";
 }
 
+TEST_F(DocContentOpen, AReadOnlyKeptCopyIsOpenedInPlaceReadOnly) {
+    WriteKeptCopy("doc.tsw");
+    WriteFile("doc.tex", "\\documentclass{article}");
+    std::filesystem::permissions(Path("doc.tsw"), std::filesystem::perms::owner_read);
+    EXPECT_EQ(CDocContent::CompanionState(At("doc.tsw"), At("doc.tex")) & CDocContent::COMPANION_READ_ONLY,
+              CDocContent::COMPANION_READ_ONLY);
+    std::unique_ptr<CDocContent> content;
+    ASSERT_TRUE(Load(content));
+    EXPECT_EQ(content->GetRecordStore()->GetPath().GetText(), At("doc.tsw").GetText());
+    EXPECT_TRUE(content->IsReadOnly());
+    EXPECT_FALSE(PathExists(At("work2.rf"))) << "no working copy is made";
+    std::filesystem::permissions(Path("doc.tsw"), std::filesystem::perms::owner_all);
+}
+
 TEST_F(DocContentOpen, WorkingFilesOfAnotherVersionOrUnreadableAreNotUsed) {
     struct Case {
         const char* name;
