@@ -1,0 +1,61 @@
+#include "body_builder.h"
+
+void CBodyBuilder::FlushSpace() {
+    if (!m_blanks.empty() && !m_pieces.empty())
+        m_pieces.push_back({" ", m_blanks, false, true});
+    m_blanks = {};
+}
+
+void CBodyBuilder::FlushRaw() {
+    if (m_raw.empty())
+        return;
+    m_pieces.push_back({RawField(m_raw), m_raw, true, false});
+    m_raw = {};
+}
+
+void CBodyBuilder::Markup(std::string markup, std::string_view source) {
+    FlushRaw();
+    FlushSpace();
+    m_pieces.push_back({std::move(markup), source, false, false});
+}
+
+void CBodyBuilder::Raw(std::string_view source) {
+    if (source.empty())
+        return;
+    // Blanks between two raw pieces stay inside the field, byte for byte.
+    if (!m_raw.empty() && m_raw.data() + m_raw.size() + m_blanks.size() == source.data()) {
+        m_raw = std::string_view(m_raw.data(), m_raw.size() + m_blanks.size() + source.size());
+        m_blanks = {};
+        return;
+    }
+    FlushRaw();
+    FlushSpace();
+    m_raw = source;
+}
+
+void CBodyBuilder::Blanks(std::string_view source) {
+    if (m_blanks.empty())
+        m_blanks = source;
+    else if (m_blanks.data() + m_blanks.size() == source.data())
+        m_blanks = std::string_view(m_blanks.data(), m_blanks.size() + source.size());
+}
+
+std::vector<CBodyPiece> CBodyBuilder::Take() {
+    FlushRaw();
+    m_blanks = {};
+    return std::move(m_pieces);
+}
+
+std::string RawField(std::string_view bytes) {
+    std::string field = "\\RAWTEX{" + std::to_string(bytes.size()) + "}{";
+    field.append(bytes);
+    field += '}';
+    return field;
+}
+
+std::string JoinPieces(const std::vector<CBodyPiece>& pieces) {
+    std::string body;
+    for (const CBodyPiece& piece : pieces)
+        body += piece.markup;
+    return body;
+}

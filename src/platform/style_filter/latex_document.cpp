@@ -1,0 +1,531 @@
+#include "latex_document.h"
+
+#include "latex_source.h"
+#include "record_text.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace latex_source;
+
+namespace {
+
+// The comment line of ours that carries a preamble slot without a LaTeX form: "%tesvik-slot <n>=<text>".
+constexpr std::string_view kSlotComment = "%tesvik-slot ";
+// A lead-in holds at most this many levels.
+constexpr size_t kMaxLeadinLevels = 4;
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Characters of ordinary text that the objects' reader gives back as they stand.
+bool IsPlainPunctuation(char c) {
+    return std::strchr(".,;:!?()/'`-", c) != nullptr && c != '\0';
+}
+
+// Escaped characters that stand for themselves.
+bool IsEscapedCharacter(char c) {
+    return std::strchr("%$&#_{}", c) != nullptr && c != '\0';
+}
+
+struct CEnvironmentFrame {
+    std::string name;
+    TagKind kind;
+};
+
+class CLatexReader {
+public:
+    CLatexReader(std::string_view source, const CStyleTags& tags, size_t limit, CLatexDocument& document)
+        : m_source(source), m_tags(tags), m_limit(limit), m_document(document) {}
+
+    void ReadBody(size_t begin, size_t end);
+    // Reads the content between `begin` and `end` as one run of text.
+    std::string InlineBody(size_t begin, size_t end, bool frontMatter = false);
+    // The front-matter command at `at` ("\title" and the like) when it is one; the index after it, else npos.
+    size_t FrontMatterCommand(size_t at, size_t end);
+
+private:
+    size_t InlineElement(size_t at, size_t end, CBodyBuilder& builder, bool frontMatter);
+    size_t CommandWithArguments(size_t at, size_t end) const;
+    std::string_view NameAfter(size_t at, size_t end, size_t& next) const;
+
+    void EndParagraph();
+    void AddRecords(const std::string& tag, std::vector<CBodyPiece> pieces);
+    std::vector<std::string> EnvironmentNames() const;
+    std::string Leadin(std::string_view label, bool labelled);
+    void AddFront(int kind, const char* caption, std::string text);
+
+    std::string_view m_source;
+    const CStyleTags& m_tags;
+    size_t m_limit;
+    CLatexDocument& m_document;
+    std::vector<CEnvironmentFrame> m_frames;
+    CBodyBuilder m_paragraph;
+    std::string m_leadin;
+};
+
+std::string_view CLatexReader::NameAfter(size_t at, size_t end, size_t& next) const {
+    if (at >= end || m_source[at] != '{')
+        return {};
+    const size_t close = m_source.find('}', at);
+    if (close == npos || close >= end)
+        return {};
+    next = close + 1;
+    return m_source.substr(at + 1, close - at - 1);
+}
+
+size_t CLatexReader::CommandWithArguments(size_t at, size_t end) const {
+    size_t i = ControlSequenceEnd(m_source, at);
+    if (i < end && m_source[i] == '*')
+        ++i;
+    while (i < end && (m_source[i] == '{' || m_source[i] == '[')) {
+        const size_t next = m_source[i] == '{' ? GroupEnd(m_source, i) : OptionEnd(m_source, i);
+        if (next == npos || next > end)
+            break;
+        i = next;
+    }
+    return std::min(i, end);
+}
+
+size_t CLatexReader::InlineElement(size_t at, size_t end, CBodyBuilder& builder, bool frontMatter) {
+    const char c = m_source[at];
+    if (IsBlank(c)) {
+        const size_t next = std::min(BlanksEnd(m_source, at), end);
+        builder.Blanks(m_source.substr(at, next - at));
+        return next;
+    }
+    if (c == '%') {
+        const size_t next = std::min(CommentEnd(m_source, at), end);
+        builder.Raw(m_source.substr(at, next - at));
+        return next;
+    }
+    if (IsLetter(c) || IsDigit(c) || IsPlainPunctuation(c)) {
+        size_t next = at + 1;
+        while (next < end &&
+               (IsLetter(m_source[next]) || IsDigit(m_source[next]) || IsPlainPunctuation(m_source[next])))
+            ++next;
+        builder.Plain(m_source.substr(at, next - at));
+        return next;
+    }
+    size_t next = at + 1;
+    if (c == '\\') {
+        const size_t nameEnd = std::min(ControlSequenceEnd(m_source, at), end);
+        const std::string_view name = m_source.substr(at + 1, nameEnd - at - 1);
+        if (name.size() == 1 && IsEscapedCharacter(name[0])) {
+            builder.Plain(m_source.substr(at, 2));
+            return nameEnd;
+        }
+        if (frontMatter && name == "\\") {
+            builder.Plain(m_source.substr(at, 2));
+            return nameEnd;
+        }
+        if (m_tags.KindOf(name) == TagKind::Text && nameEnd < end && m_source[nameEnd] == '{') {
+            const size_t close = GroupEnd(m_source, nameEnd);
+            if (close != npos && close <= end) {
+                const std::string inner = InlineBody(nameEnd + 1, close - 1, frontMatter);
+                if (!inner.empty()) {
+                    builder.Markup("\\QTR{" + std::string(name) + "}{" + inner + "}", m_source.substr(at, close - at));
+                    return close;
+                }
+            }
+        }
+        if (name == "verb" && nameEnd < end) {
+            size_t open = nameEnd;
+            if (m_source[open] == '*')
+                ++open;
+            if (open < end && !IsLetter(m_source[open]) && !IsBlank(m_source[open])) {
+                const size_t close = m_source.find(m_source[open], open + 1);
+                const size_t line = m_source.find('\n', open + 1);
+                if (close != npos && close < end && (line == npos || close < line))
+                    next = close + 1;
+            }
+            if (next == at + 1)
+                next = nameEnd;
+        } else if (name == "(" || name == "[") {
+            const size_t close = FindClosing(m_source, nameEnd, name == "(" ? "\\)" : "\\]");
+            next = close != npos && close <= end ? close : nameEnd;
+        } else if (name == "begin") {
+            size_t afterName = nameEnd;
+            const std::string_view environment = NameAfter(nameEnd, end, afterName);
+            const size_t close = environment.empty() ? npos : EnvironmentEnd(m_source, afterName, environment);
+            next = close != npos && close <= end ? close : (environment.empty() ? nameEnd : afterName);
+        } else if (name == "makeatletter") {
+            const size_t close = FindClosing(m_source, nameEnd, "\\makeatother");
+            next = close != npos && close <= end ? close : nameEnd;
+        } else {
+            next = CommandWithArguments(at, end);
+        }
+    } else if (c == '$') {
+        const size_t close = MathShiftEnd(m_source, at);
+        next = close != npos && close <= end ? close : at + 1;
+    } else if (c == '{') {
+        const size_t close = GroupEnd(m_source, at);
+        next = close != npos && close <= end ? close : at + 1;
+    }
+    builder.Raw(m_source.substr(at, next - at));
+    return next;
+}
+
+std::string CLatexReader::InlineBody(size_t begin, size_t end, bool frontMatter) {
+    CBodyBuilder builder;
+    for (size_t i = begin; i < end;)
+        i = InlineElement(i, end, builder, frontMatter);
+    return JoinPieces(builder.Take());
+}
+
+std::vector<std::string> CLatexReader::EnvironmentNames() const {
+    std::vector<std::string> names;
+    for (const CEnvironmentFrame& frame : m_frames)
+        names.push_back(frame.name);
+    return names;
+}
+
+void CLatexReader::AddRecords(const std::string& tag, std::vector<CBodyPiece> pieces) {
+    if (!m_leadin.empty()) {
+        pieces.insert(pieces.begin(), CBodyPiece{m_leadin, {}, false, false});
+        m_leadin.clear();
+    }
+    if (pieces.empty())
+        return;
+    for (std::string& record : PackRecords(RecordHeader(tag, EnvironmentNames()), pieces, m_limit))
+        m_document.records.push_back(std::move(record));
+}
+
+void CLatexReader::EndParagraph() {
+    AddRecords({}, m_paragraph.Take());
+}
+
+// The lead-in of an item: a level without a label for each outer environment, then the innermost one's label.
+std::string CLatexReader::Leadin(std::string_view label, bool labelled) {
+    if (m_frames.empty() || m_frames.size() > kMaxLeadinLevels)
+        return {};
+    std::string markup = "\\QIT{";
+    for (size_t i = 0; i + 1 < m_frames.size(); ++i)
+        markup += "\\QLE";
+    const TagKind kind = m_frames.back().kind;
+    const std::string text = labelled ? InlineBody(static_cast<size_t>(label.data() - m_source.data()),
+                                                   static_cast<size_t>(label.data() - m_source.data() + label.size()))
+                                      : std::string();
+    if (kind == TagKind::Description)
+        markup += "\\QDT{}{" + text + "}";
+    else if (kind == TagKind::Theorem)
+        markup += "\\QLC{" + text + "}";
+    else if (labelled)
+        markup += "\\QLS{" + text + "}";
+    else
+        markup += "\\QLD{}";
+    return markup + "}";
+}
+
+void CLatexReader::AddFront(int kind, const char* caption, std::string text) {
+    m_document.front.push_back({kind, caption, std::move(text)});
+}
+
+size_t CLatexReader::FrontMatterCommand(size_t at, size_t end) {
+    const size_t nameEnd = ControlSequenceEnd(m_source, at);
+    const std::string_view name = m_source.substr(at + 1, nameEnd - at - 1);
+    int kind = 0;
+    const char* caption = nullptr;
+    if (name == "title") {
+        kind = FRONT_TITLE;
+        caption = "Title";
+    } else if (name == "author") {
+        kind = FRONT_AUTHOR;
+        caption = "Author";
+    } else if (name == "date") {
+        kind = FRONT_DATE;
+        caption = "Date";
+    } else {
+        return npos;
+    }
+    if (nameEnd >= end || m_source[nameEnd] != '{')
+        return npos;
+    const size_t close = GroupEnd(m_source, nameEnd);
+    if (close == npos || close > end)
+        return npos;
+    // Each author of "\and" is an item of its own.
+    size_t from = nameEnd + 1;
+    for (size_t i = from; i <= close - 1;) {
+        const bool last = i == close - 1;
+        if (last ||
+            (m_source[i] == '\\' && m_source.compare(i, 4, "\\and") == 0 && ControlSequenceEnd(m_source, i) == i + 4)) {
+            AddFront(kind, caption, InlineBody(from, i, true));
+            if (last)
+                break;
+            from = i + 4;
+            i = from;
+            continue;
+        }
+        if (m_source[i] == '{')
+            i = std::min(GroupEnd(m_source, i), close - 1);
+        else if (m_source[i] == '\\')
+            i = ControlSequenceEnd(m_source, i);
+        else if (m_source[i] == '%')
+            i = std::min(CommentEnd(m_source, i), close - 1);
+        else
+            ++i;
+    }
+    return close;
+}
+
+void CLatexReader::ReadBody(size_t begin, size_t end) {
+    for (size_t i = begin; i < end;) {
+        const char c = m_source[i];
+        if (IsBlank(c)) {
+            const size_t next = std::min(BlanksEnd(m_source, i), end);
+            if (HoldsBlankLine(m_source.substr(i, next - i)))
+                EndParagraph();
+            else
+                m_paragraph.Blanks(m_source.substr(i, next - i));
+            i = next;
+            continue;
+        }
+        if (c != '\\') {
+            i = InlineElement(i, end, m_paragraph, false);
+            continue;
+        }
+        const size_t nameEnd = std::min(ControlSequenceEnd(m_source, i), end);
+        const std::string_view name = m_source.substr(i + 1, nameEnd - i - 1);
+        if (name == "par") {
+            EndParagraph();
+            i = nameEnd;
+            continue;
+        }
+        if (name == "begin" || name == "end") {
+            size_t afterName = nameEnd;
+            const std::string environment(NameAfter(nameEnd, end, afterName));
+            const TagKind kind = m_tags.KindOf(environment);
+            if (name == "end") {
+                if (!m_frames.empty() && m_frames.back().name == environment) {
+                    EndParagraph();
+                    m_frames.pop_back();
+                    i = afterName;
+                } else {
+                    i = InlineElement(i, end, m_paragraph, false);
+                }
+                continue;
+            }
+            if (environment == "abstract") {
+                const size_t close = EnvironmentEnd(m_source, afterName, environment);
+                if (close != npos && close <= end) {
+                    const size_t contentEnd = close - std::strlen("\\end{abstract}");
+                    // Its paragraphs are the lines of one item.
+                    std::string text;
+                    size_t from = BlanksEnd(m_source, afterName);
+                    for (size_t at = from; at <= contentEnd;) {
+                        const size_t blanks = at < contentEnd ? BlanksEnd(m_source, at) : at;
+                        if (at == contentEnd || (blanks > at && HoldsBlankLine(m_source.substr(at, blanks - at)))) {
+                            const std::string line = InlineBody(from, std::min(at, contentEnd), true);
+                            if (!line.empty())
+                                text += (text.empty() ? "" : "\\\\") + line;
+                            if (at == contentEnd)
+                                break;
+                            from = std::min(blanks, contentEnd);
+                            at = from;
+                        } else if (blanks > at) {
+                            at = blanks;
+                        } else if (m_source[at] == '%') {
+                            at = std::min(CommentEnd(m_source, at), contentEnd);
+                        } else if (m_source[at] == '\\') {
+                            at = std::min(ControlSequenceEnd(m_source, at), contentEnd);
+                        } else {
+                            ++at;
+                        }
+                    }
+                    AddFront(FRONT_ABSTRACT, "Abstract", std::move(text));
+                    i = close;
+                    continue;
+                }
+            }
+            if (kind == TagKind::List || kind == TagKind::Description || kind == TagKind::Theorem ||
+                kind == TagKind::Environment) {
+                EndParagraph();
+                m_frames.push_back({environment, kind});
+                i = afterName;
+                if (kind == TagKind::Theorem && i < end && m_source[i] == '[') {
+                    const size_t close = OptionEnd(m_source, i);
+                    if (close != npos && close <= end) {
+                        m_leadin = Leadin(m_source.substr(i + 1, close - i - 2), true);
+                        i = close;
+                    }
+                }
+                continue;
+            }
+            if (kind == TagKind::Verbatim) {
+                const size_t close = EnvironmentEnd(m_source, afterName, environment);
+                if (close != npos && close <= end) {
+                    EndParagraph();
+                    const std::string_view content =
+                        m_source.substr(afterName, close - afterName - environment.size() - std::strlen("\\end{}"));
+                    std::string body = "\\VERBATIM{" +
+                                       (content.empty() ? std::string() : std::to_string(content.size())) + "}{" +
+                                       std::string(content) + "}";
+                    if (RecordHeader(environment, EnvironmentNames()).size() + body.size() <= m_limit) {
+                        m_document.records.push_back(RecordHeader(environment, EnvironmentNames()) + body);
+                    } else {
+                        m_paragraph.Raw(m_source.substr(i, close - i));
+                        EndParagraph();
+                    }
+                    i = close;
+                    continue;
+                }
+            }
+            i = InlineElement(i, end, m_paragraph, false);
+            continue;
+        }
+        if (name == "item" && !m_frames.empty() &&
+            (m_frames.back().kind == TagKind::List || m_frames.back().kind == TagKind::Description)) {
+            EndParagraph();
+            i = nameEnd;
+            if (i < end && m_source[i] == '[') {
+                const size_t close = OptionEnd(m_source, i);
+                if (close != npos && close <= end) {
+                    m_leadin = Leadin(m_source.substr(i + 1, close - i - 2), true);
+                    i = close;
+                    continue;
+                }
+            }
+            m_leadin = Leadin({}, false);
+            continue;
+        }
+        if (m_tags.KindOf(name) == TagKind::Heading) {
+            size_t open = nameEnd;
+            const bool starred = open < end && m_source[open] == '*';
+            if (starred)
+                ++open;
+            const size_t close = open < end && m_source[open] == '{' ? GroupEnd(m_source, open) : npos;
+            if (close != npos && close <= end) {
+                EndParagraph();
+                CBodyBuilder title;
+                for (size_t at = open + 1; at < close - 1;)
+                    at = InlineElement(at, close - 1, title, false);
+                std::vector<CBodyPiece> pieces = title.Take();
+                if (pieces.empty())
+                    pieces.push_back({"\\RAWTEX{}{}", {}, false, false});
+                AddRecords(std::string(name) + (starred ? "*" : ""), std::move(pieces));
+                i = close;
+                continue;
+            }
+        }
+        const size_t front = FrontMatterCommand(i, end);
+        if (front != npos) {
+            i = front;
+            continue;
+        }
+        i = InlineElement(i, end, m_paragraph, false);
+    }
+    EndParagraph();
+}
+
+// Where the body of the document begins and ends, outside comments; npos when the source has no "\begin{document}".
+size_t FindOutsideComments(std::string_view source, size_t from, std::string_view text) {
+    for (size_t i = from; i < source.size();) {
+        if (source.compare(i, text.size(), text) == 0)
+            return i;
+        if (source[i] == '%')
+            i = CommentEnd(source, i);
+        else if (source[i] == '\\')
+            i = ControlSequenceEnd(source, i);
+        else
+            ++i;
+    }
+    return npos;
+}
+
+// The preamble, line by line: the class line, plain package lines, the slot comments of ours, the front-matter
+// commands; every other line kept as it stands.
+void ReadPreamble(std::string_view preamble, CLatexReader& reader, CLatexDocument& document) {
+    for (size_t at = 0; at < preamble.size();) {
+        size_t lineEnd = preamble.find('\n', at);
+        lineEnd = lineEnd == npos ? preamble.size() : lineEnd + 1;
+        const std::string_view line = preamble.substr(at, lineEnd - at);
+        size_t content = line.find_first_not_of(" \t");
+        content = content == npos ? line.size() : content;
+        const std::string_view text = line.substr(content);
+        size_t commandEnd = npos;
+        const auto restIsBlank = [&](size_t from) { return line.find_first_not_of(" \t\r\n", from) == npos; };
+        if (text.substr(0, kSlotComment.size()) == kSlotComment) {
+            const std::string_view rest = text.substr(kSlotComment.size());
+            const size_t equals = rest.find('=');
+            int slot = 0;
+            bool valid = equals != npos && equals > 0 && equals <= 2;
+            for (size_t k = 0; valid && k < equals; ++k) {
+                valid = IsDigit(rest[k]);
+                slot = slot * 10 + (rest[k] - '0');
+            }
+            if (valid && slot < 64) {
+                std::string_view value = rest.substr(equals + 1);
+                while (!value.empty() && (value.back() == '\n' || value.back() == '\r'))
+                    value.remove_suffix(1);
+                document.slots.emplace_back(slot, std::string(value));
+                at = lineEnd;
+                continue;
+            }
+        }
+        if (document.classLine.empty() &&
+            (text.substr(0, 14) == "\\documentclass" || text.substr(0, 14) == "\\documentstyle")) {
+            size_t end = 14;
+            if (end < text.size() && text[end] == '[')
+                end = OptionEnd(text, end);
+            if (end != npos && end < text.size() && text[end] == '{')
+                end = GroupEnd(text, end);
+            if (end != npos && restIsBlank(content + end)) {
+                document.classLine = std::string(text.substr(0, end));
+                document.documentClass = text.substr(0, 14) == "\\documentclass";
+                at = lineEnd;
+                continue;
+            }
+        }
+        if (text.substr(0, 11) == "\\usepackage" && ControlSequenceEnd(text, 0) == 11) {
+            size_t end = 11;
+            if (end < text.size() && text[end] == '[')
+                end = OptionEnd(text, end);
+            if (end != npos && end < text.size() && text[end] == '{') {
+                commandEnd = GroupEnd(text, end);
+                if (commandEnd != npos && restIsBlank(content + commandEnd)) {
+                    if (!document.packages.empty())
+                        document.packages += ';';
+                    document.packages += std::string(text.substr(11, commandEnd - 11));
+                    at = lineEnd;
+                    continue;
+                }
+            }
+        }
+        if (text.substr(0, 1) == "\\") {
+            const size_t lineStart = at + content;
+            const size_t front = reader.FrontMatterCommand(lineStart, lineEnd);
+            if (front != npos && restIsBlank(front - at)) {
+                at = lineEnd;
+                continue;
+            }
+        }
+        document.otherLines.append(line);
+        at = lineEnd;
+    }
+}
+
+} // namespace
+
+CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags, size_t recordLimit) {
+    CLatexDocument document;
+    CLatexReader reader(source, tags, recordLimit, document);
+    const std::string_view beginText = "\\begin{document}";
+    const std::string_view endText = "\\end{document}";
+    const size_t begin = FindOutsideComments(source, 0, beginText);
+    if (begin == npos) {
+        // A file without a document environment is all body.
+        reader.ReadBody(0, source.size());
+        return document;
+    }
+    ReadPreamble(source.substr(0, begin), reader, document);
+    const size_t bodyBegin = begin + beginText.size();
+    size_t bodyEnd = FindOutsideComments(source, bodyBegin, endText);
+    if (bodyEnd == npos) {
+        bodyEnd = source.size();
+    } else {
+        document.trailer = std::string(source.substr(bodyEnd + endText.size()));
+    }
+    reader.ReadBody(bodyBegin, bodyEnd);
+    return document;
+}
