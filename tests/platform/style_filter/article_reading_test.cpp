@@ -1,8 +1,5 @@
 #include "filter_fixture.h"
 
-#include <map>
-#include <set>
-
 namespace {
 
 const char* const kArticle = R"(\documentclass[12pt]{article}
@@ -145,36 +142,9 @@ TEST_F(ArticleReading, TitleAuthorsDateAndAbstractAreFrontMatter) {
 // Every word of the source is somewhere in what the filter hands out, but for the words of the structure that the
 // records' headers and the preamble block stand for.
 TEST_F(ArticleReading, NoWordOfTheSourceIsLost) {
-    auto words = [](const std::string& text) {
-        std::map<std::string, int> counts;
-        std::string word;
-        for (const char c : text + " ") {
-            if (std::isalnum(static_cast<unsigned char>(c))) {
-                word += c;
-            } else if (!word.empty()) {
-                ++counts[word];
-                word.clear();
-            }
-        }
-        return counts;
-    };
-    std::string handedOut;
-    for (const std::string& record : m_output.records)
-        handedOut += record + " ";
-    for (const auto& item : m_output.front)
-        handedOut += item.text + " ";
-    for (const auto& slot : m_output.slots)
-        handedOut += slot.value_or("") + " ";
-    const std::set<std::string> structure = {"begin", "end",       "document", "usepackage", "title",      "author",
-                                             "and",   "date",      "abstract", "section",    "subsection", "itemize",
-                                             "item",  "enumerate", "theorem",  "verbatim",   "emph"};
-    const std::map<std::string, int> out = words(handedOut);
-    for (const auto& [word, count] : words(kArticle)) {
-        if (structure.count(word))
-            continue;
-        const auto found = out.find(word);
-        EXPECT_GE(found == out.end() ? 0 : found->second, count) << word;
-    }
+    ExpectNoWordLost(kArticle, m_output,
+                     {"begin", "end", "document", "usepackage", "title", "author", "and", "date", "abstract", "section",
+                      "subsection", "itemize", "item", "enumerate", "theorem", "verbatim", "emph"});
 }
 
 } // namespace

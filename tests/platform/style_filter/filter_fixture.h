@@ -8,7 +8,10 @@
 #include "storage/style_fixture.h"
 #include "support/built_keyword_catalog.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
+#include <map>
+#include <set>
 #include <string>
 
 // The article filter the build made, reading files of a temporary folder with the style folder of the resource
@@ -59,6 +62,39 @@ protected:
             EXPECT_EQ(record.substr(length - 2, 2), " >") << record;
             EXPECT_EQ(LoadAndWrite(record), record.substr(length)) << record;
         }
+    }
+
+    // Every word (letters and digits) of the source is somewhere in what the filter handed out as often as in the
+    // source, but for the words of the structure that headers and the preamble block stand for.
+    static void ExpectNoWordLost(const std::string& source, const CFilterOutput& output,
+                                 const std::set<std::string>& structure) {
+        std::string handedOut;
+        for (const std::string& record : output.records)
+            handedOut += record + " ";
+        for (const auto& item : output.front)
+            handedOut += item.text + " ";
+        for (const auto& slot : output.slots)
+            handedOut += slot.value_or("") + " ";
+        const std::map<std::string, int> out = Words(handedOut);
+        for (const auto& [word, count] : Words(source)) {
+            if (structure.count(word))
+                continue;
+            const auto found = out.find(word);
+            EXPECT_GE(found == out.end() ? 0 : found->second, count) << word;
+        }
+    }
+    static std::map<std::string, int> Words(const std::string& text) {
+        std::map<std::string, int> counts;
+        std::string word;
+        for (const char c : text + " ") {
+            if (std::isalnum(static_cast<unsigned char>(c))) {
+                word += c;
+            } else if (!word.empty()) {
+                ++counts[word];
+                word.clear();
+            }
+        }
+        return counts;
     }
 
     static std::string Body(const std::string& record) {
