@@ -47,6 +47,7 @@ public:
 
 private:
     size_t InlineElement(size_t at, size_t end, CBodyBuilder& builder, bool frontMatter);
+    bool IsPlainAt(size_t at, size_t end) const;
     size_t CommandWithArguments(size_t at, size_t end) const;
     std::string_view NameAfter(size_t at, size_t end, size_t& next) const;
 
@@ -88,6 +89,28 @@ size_t CLatexReader::CommandWithArguments(size_t at, size_t end) const {
     return std::min(i, end);
 }
 
+// Whether the character is written plainly: letters, digits and the punctuation that the objects' reader gives
+// back as it stands. Runs of dashes and quotes longer than a ligature, and an opening quote after "?" or "!" (a
+// ligature with it), would come back otherwise.
+bool CLatexReader::IsPlainAt(size_t at, size_t end) const {
+    const char c = m_source[at];
+    if (IsLetter(c) || IsDigit(c))
+        return true;
+    if (!IsPlainPunctuation(c))
+        return false;
+    if (c != '-' && c != '\'' && c != '`')
+        return true;
+    size_t first = at;
+    while (first > 0 && m_source[first - 1] == c)
+        --first;
+    size_t last = at;
+    while (last < end && m_source[last] == c)
+        ++last;
+    if (last - first > (c == '-' ? 3u : 2u))
+        return false;
+    return !(c == '`' && first > 0 && (m_source[first - 1] == '?' || m_source[first - 1] == '!'));
+}
+
 size_t CLatexReader::InlineElement(size_t at, size_t end, CBodyBuilder& builder, bool frontMatter) {
     const char c = m_source[at];
     if (IsBlank(c)) {
@@ -100,10 +123,9 @@ size_t CLatexReader::InlineElement(size_t at, size_t end, CBodyBuilder& builder,
         builder.Raw(m_source.substr(at, next - at));
         return next;
     }
-    if (IsLetter(c) || IsDigit(c) || IsPlainPunctuation(c)) {
+    if (IsPlainAt(at, end)) {
         size_t next = at + 1;
-        while (next < end &&
-               (IsLetter(m_source[next]) || IsDigit(m_source[next]) || IsPlainPunctuation(m_source[next])))
+        while (next < end && IsPlainAt(next, end))
             ++next;
         builder.Plain(m_source.substr(at, next - at));
         return next;

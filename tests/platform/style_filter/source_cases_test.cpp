@@ -37,6 +37,14 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"PunctuationStandsAsItIs",
                    "a.b, c; d: e! f? (g) h/i j's `k' l-m--n---o",
                    {kPlain + "a.b, c; d: e! f? (g) h/i j's `k' l-m--n---o"}},
+        // Longer runs of dashes and quotes than a ligature, and a quote that makes a ligature with "?" or "!",
+        // are kept as they were written.
+        SourceCase{"LongDashAndQuoteRunsAreKeptRaw",
+                   "a ---- b x'''' ```q",
+                   {kPlain + "a \\RAWTEX{4}{----} b x\\RAWTEX{4}{''''} \\RAWTEX{3}{```}q"}},
+        SourceCase{"QuotesAfterQuestionAndExclamationMarksAreKeptRaw",
+                   "?`a !`b",
+                   {kPlain + "?\\RAWTEX{1}{`}a !\\RAWTEX{1}{`}b"}},
         SourceCase{
             "EscapedCharactersStandAsTheyAre", "\\% \\$ \\& \\# \\_ \\{ \\}", {kPlain + "\\% \\$ \\& \\# \\_ \\{ \\}"}},
         // A group is kept whole, also over a blank line; a brace that closes nothing stands alone.
