@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
         // are kept as they were written.
         SourceCase{"LongDashAndQuoteRunsAreKeptRaw",
                    "a ---- b x'''' ```q",
-                   {kPlain + "a \\RAWTEX{4}{----} b x\\RAWTEX{4}{''''} \\RAWTEX{3}{```}q"}},
+                   {kPlain + "a \\RAWTEX{4}{----} b x\\RAWTEX{8}{'''' ```}q"}},
         SourceCase{"QuotesAfterQuestionAndExclamationMarksAreKeptRaw",
                    "?`a !`b",
                    {kPlain + "?\\RAWTEX{1}{`}a !\\RAWTEX{1}{`}b"}},
