@@ -18,14 +18,14 @@ std::unique_ptr<CFilterSession>& Session() {
 
 extern "C" {
 
-int32_t StyleFilterOpen(const char* path, const char*, int32_t mode, const char* styleFolder, const char*,
+int32_t StyleFilterOpen(const char* path, const char* dataPath, int32_t mode, const char* styleFolder, const char*,
                         StyleFilterState*) {
     try {
         Session().reset();
         if (mode != STYLE_FILTER_READ || !path)
             return -1;
         auto session = std::make_unique<CFilterSession>();
-        const int result = session->Open(path, styleFolder ? styleFolder : "");
+        const int result = session->Open(path, dataPath ? dataPath : "", styleFolder ? styleFolder : "");
         if (result > 0)
             Session() = std::move(session);
         return result;

@@ -39,7 +39,7 @@ std::string PeekClassLine(const std::string& source) {
 
 } // namespace
 
-int CFilterSession::Open(const std::string& path, const std::string& styleFolder) {
+int CFilterSession::Open(const std::string& path, const std::string& dataPath, const std::string& styleFolder) {
     if (!IsFile(path))
         return -1;
     std::ifstream in(path, std::ios::binary);
@@ -57,7 +57,9 @@ int CFilterSession::Open(const std::string& path, const std::string& styleFolder
         return -1;
     CStyleTags tags;
     tags.Load(StyleFilePath(styleFolder, PeekClassLine(source)));
-    m_document = ReadLatexDocument(source, tags, STYLE_FILTER_MAX_RECORD);
+    CMathNames names;
+    names.Load(dataPath);
+    m_document = ReadLatexDocument(source, tags, names, STYLE_FILTER_MAX_RECORD);
     // The records point into the document, not into the source, which goes now.
     BuildPreamble();
     BuildFrontMatter();

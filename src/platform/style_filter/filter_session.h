@@ -13,8 +13,9 @@
 // preamble block and the front matter. Everything handed out stays valid until the session ends.
 class CFilterSession {
 public:
-    // Reads the file; > 0 success, 0 an empty file, < 0 when it cannot be read.
-    int Open(const std::string& path, const std::string& styleFolder);
+    // Reads the file with the filter's data file and the style folder; > 0 success, 0 an empty file, < 0 when it
+    // cannot be read.
+    int Open(const std::string& path, const std::string& dataPath, const std::string& styleFolder);
     const StyleFilterRecord* NextRecord();
     const StyleFilterPreamble* Preamble();
     const StyleFilterFrontItem* FrontMatter();

@@ -36,8 +36,9 @@ struct CEnvironmentFrame {
 
 class CLatexReader {
 public:
-    CLatexReader(std::string_view source, const CStyleTags& tags, size_t limit, CLatexDocument& document)
-        : m_source(source), m_tags(tags), m_limit(limit), m_document(document) {}
+    CLatexReader(std::string_view source, const CStyleTags& tags, const CMathNames& names, size_t limit,
+                 CLatexDocument& document)
+        : m_source(source), m_tags(tags), m_names(names), m_limit(limit), m_document(document) {}
 
     void ReadBody(size_t begin, size_t end);
     // Reads the content between `begin` and `end` as one run of text.
@@ -48,6 +49,7 @@ public:
 private:
     size_t InlineElement(size_t at, size_t end, CBodyBuilder& builder, bool frontMatter);
     bool IsPlainAt(size_t at, size_t end) const;
+    bool Math(std::string_view kind, std::string_view content, std::string_view source, CBodyBuilder& builder);
     size_t CommandWithArguments(size_t at, size_t end) const;
     std::string_view NameAfter(size_t at, size_t end, size_t& next) const;
 
@@ -59,6 +61,7 @@ private:
 
     std::string_view m_source;
     const CStyleTags& m_tags;
+    const CMathNames& m_names;
     size_t m_limit;
     CLatexDocument& m_document;
     std::vector<CEnvironmentFrame> m_frames;
@@ -87,6 +90,23 @@ size_t CLatexReader::CommandWithArguments(size_t at, size_t end) const {
         i = next;
     }
     return std::min(i, end);
+}
+
+// Inline math ("$" for "$..$" and "\\(..\\)") as a math run, a display ("\\[", "$$" or a display environment) as a
+// display object, when its content has a form in the objects; false leaves the source to be kept raw.
+bool CLatexReader::Math(std::string_view kind, std::string_view content, std::string_view source,
+                        CBodyBuilder& builder) {
+    std::string markup;
+    if (kind == "$") {
+        if (!MathMarkup(content, m_names, 0, markup) || markup.empty())
+            return false;
+        builder.Markup("$" + markup + "$", source);
+        return true;
+    }
+    if (!DisplayMarkup(kind, content, m_names, markup))
+        return false;
+    builder.Markup(std::move(markup), source);
+    return true;
 }
 
 // Whether the character is written plainly: letters, digits and the punctuation that the objects' reader gives
@@ -166,11 +186,19 @@ size_t CLatexReader::InlineElement(size_t at, size_t end, CBodyBuilder& builder,
                 next = nameEnd;
         } else if (name == "(" || name == "[") {
             const size_t close = FindClosing(m_source, nameEnd, name == "(" ? "\\)" : "\\]");
+            if (close != npos && close <= end &&
+                Math(name == "(" ? "$" : "\\[", m_source.substr(nameEnd, close - 2 - nameEnd),
+                     m_source.substr(at, close - at), builder))
+                return close;
             next = close != npos && close <= end ? close : nameEnd;
         } else if (name == "begin") {
             size_t afterName = nameEnd;
             const std::string_view environment = NameAfter(nameEnd, end, afterName);
             const size_t close = environment.empty() ? npos : EnvironmentEnd(m_source, afterName, environment);
+            if (close != npos && close <= end &&
+                Math(environment, m_source.substr(afterName, close - afterName - environment.size() - 6),
+                     m_source.substr(at, close - at), builder))
+                return close;
             next = close != npos && close <= end ? close : (environment.empty() ? nameEnd : afterName);
         } else if (name == "makeatletter") {
             const size_t close = FindClosing(m_source, nameEnd, "\\makeatother");
@@ -180,6 +208,11 @@ size_t CLatexReader::InlineElement(size_t at, size_t end, CBodyBuilder& builder,
         }
     } else if (c == '$') {
         const size_t close = MathShiftEnd(m_source, at);
+        const size_t shift = m_source.compare(at, 2, "$$") == 0 ? 2 : 1;
+        if (close != npos && close <= end &&
+            Math(shift == 2 ? "$$" : "$", m_source.substr(at + shift, close - at - 2 * shift),
+                 m_source.substr(at, close - at), builder))
+            return close;
         next = close != npos && close <= end ? close : at + 1;
     } else if (c == '{') {
         const size_t close = GroupEnd(m_source, at);
@@ -529,9 +562,10 @@ void ReadPreamble(std::string_view preamble, CLatexReader& reader, CLatexDocumen
 
 } // namespace
 
-CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags, size_t recordLimit) {
+CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags, const CMathNames& names,
+                                 size_t recordLimit) {
     CLatexDocument document;
-    CLatexReader reader(source, tags, recordLimit, document);
+    CLatexReader reader(source, tags, names, recordLimit, document);
     const std::string_view beginText = "\\begin{document}";
     const std::string_view endText = "\\end{document}";
     const size_t begin = FindOutsideComments(source, 0, beginText);

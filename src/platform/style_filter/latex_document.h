@@ -1,6 +1,7 @@
 #pragma once
 
 #include "body_builder.h"
+#include "math_markup.h"
 #include "style_tags.h"
 
 #include <string>
@@ -33,5 +34,6 @@ struct CLatexDocument {
     std::vector<std::pair<int, std::string>> slots;
 };
 
-// Reads LaTeX source into records with the tags of a style.
-CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags, size_t recordLimit);
+// Reads LaTeX source into records with the tags of a style and the character words of the objects' math.
+CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags, const CMathNames& names,
+                                 size_t recordLimit);

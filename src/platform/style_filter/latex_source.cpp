@@ -133,4 +133,15 @@ bool HoldsBlankLine(std::string_view blanks) {
     return first != npos && blanks.find('\n', first + 1) != npos;
 }
 
+bool HasEmptyLine(std::string_view text) {
+    for (size_t at = text.find('\n'); at != npos; at = text.find('\n', at + 1)) {
+        size_t next = at + 1;
+        while (next < text.size() && (text[next] == ' ' || text[next] == '\t' || text[next] == '\r'))
+            ++next;
+        if (next < text.size() && text[next] == '\n')
+            return true;
+    }
+    return false;
+}
+
 } // namespace latex_source

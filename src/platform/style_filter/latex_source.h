@@ -30,5 +30,7 @@ size_t EnvironmentEnd(std::string_view source, size_t at, std::string_view name)
 size_t BlanksEnd(std::string_view source, size_t at);
 // Whether the blanks hold a blank line (two line ends).
 bool HoldsBlankLine(std::string_view blanks);
+// Whether the text holds a line of blanks alone between two line ends.
+bool HasEmptyLine(std::string_view text);
 
 } // namespace latex_source

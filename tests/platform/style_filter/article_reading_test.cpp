@@ -1,5 +1,7 @@
 #include "filter_fixture.h"
 
+#include <algorithm>
+
 namespace {
 
 const char* const kArticle = R"(\documentclass[12pt]{article}
@@ -104,6 +106,16 @@ TEST_F(ArticleReading, VerbatimIsKeptByteForByte) {
               std::vector<std::string>{"\\VERBATIM{20}{\n  raw  & $ stuff {\n}"});
 }
 
+TEST_F(ArticleReading, EquationAndStarredAlignAreNumberedAndUnnumberedDisplays) {
+    const std::vector<std::string> plain = BodiesUnder("<p type=\"texpara\" >");
+    EXPECT_NE(std::find(plain.begin(), plain.end(), "\\DISPLAY{0}{1}{}{}{\\DISPLAYLINE{\\CELL{x=1}}{1}{}{}{}}"),
+              plain.end());
+    EXPECT_NE(
+        std::find(plain.begin(), plain.end(),
+                  "\\DISPLAY{8}{1}{}{}{\\DISPLAYLINE{\\CELL{a&=b}}{1}{}{}{}\\DISPLAYLINE{\\CELL{c&=d}}{1}{}{}{}}"),
+        plain.end());
+}
+
 TEST_F(ArticleReading, TextRunsAndUnknownCommandsInAParagraph) {
     EXPECT_EQ(BodiesUnder("<p type=\"texpara\" >").at(1),
               "Plain text with \\QTR{emph}{emphasis} and \\RAWTEX{11}{\\mymacro{x}}. "
@@ -144,7 +156,8 @@ TEST_F(ArticleReading, TitleAuthorsDateAndAbstractAreFrontMatter) {
 TEST_F(ArticleReading, NoWordOfTheSourceIsLost) {
     ExpectNoWordLost(kArticle, m_output,
                      {"begin", "end", "document", "usepackage", "title", "author", "and", "date", "abstract", "section",
-                      "subsection", "itemize", "item", "enumerate", "theorem", "verbatim", "emph"});
+                      "subsection", "itemize", "item", "enumerate", "theorem", "verbatim", "emph", "equation",
+                      "align"});
 }
 
 } // namespace

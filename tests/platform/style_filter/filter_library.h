@@ -62,7 +62,7 @@ inline CFilterOutput ReadThroughFilter(const CFilterLibrary& library, const std:
                                        const std::string& styleFolder) {
     CFilterOutput output;
     StyleFilterState state{};
-    output.open = library.Get<StyleFilterOpenEntry>(1)(path.c_str(), "article.dat", STYLE_FILTER_READ,
+    output.open = library.Get<StyleFilterOpenEntry>(1)(path.c_str(), TESVIK_STYLE_FILTER_DATA, STYLE_FILTER_READ,
                                                        styleFolder.c_str(), "", &state);
     if (output.open > 0) {
         while (const StyleFilterRecord* record = library.Get<StyleFilterNextRecordEntry>(2)()) {

@@ -1,20 +1,10 @@
-#include "filter_fixture.h"
+#include "source_case.h"
 
 #include <vector>
 
 namespace {
 
-// Sources as people write them, broken ones too, and the records they give: each written as its header after the
-// three digits, "|", and its body.
-struct SourceCase {
-    const char* name;
-    std::string latex;
-    std::vector<std::string> records;
-};
-
-const std::string kPlain = "<p type=\"texpara\" >|";
-
-class SourceCases : public StyleFilterTest, public ::testing::WithParamInterface<SourceCase> {};
+const std::string& kPlain = kPlainRecord;
 
 TEST_P(SourceCases, GiveTheirRecordsAndEveryBodyRoundTrips) {
     const SourceCase& source = GetParam();
@@ -25,7 +15,9 @@ TEST_P(SourceCases, GiveTheirRecordsAndEveryBodyRoundTrips) {
         records.push_back(Header(record).substr(3) + "|" + Body(record));
     EXPECT_EQ(records, source.records);
     ExpectRecordsRoundTrip(output);
-    ExpectNoWordLost(source.latex, output, {"begin", "end", "document", "itemize", "item", "section", "par"});
+    ExpectNoWordLost(source.latex, output,
+                     {"begin", "end", "document", "itemize", "item", "section", "par", "label", "nonumber", "tag",
+                      "equation", "align", "gather", "eqnarray", "multline"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"ParEndsAParagraph", "a\\par b", {kPlain + "a", kPlain + "b"}},
         SourceCase{
             "CommentsAreKeptWithTheirLineEnds", "% only a comment\n", {kPlain + "\\RAWTEX{17}{% only a comment\n}"}}),
-    [](const ::testing::TestParamInfo<SourceCase>& info) { return std::string(info.param.name); });
+    SourceCaseName);
 
 // A paragraph longer than a record goes on in further records, each within the limit, every word kept.
 TEST_F(StyleFilterTest, LongParagraphsAreSplitBetweenPieces) {

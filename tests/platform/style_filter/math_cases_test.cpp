@@ -1,0 +1,65 @@
+#include "source_case.h"
+
+namespace {
+
+const std::string& kPlain = kPlainRecord;
+
+// Math in the objects: inline math as math runs, displays as display objects of the type of their environment, and
+// what has no form there kept raw.
+INSTANTIATE_TEST_SUITE_P(
+    Math, SourceCases,
+    ::testing::Values(
+        SourceCase{"InlineMathLosesItsBlanks", "a $x + y_i^2$ b", {kPlain + "a $x+y_{i}^{2}$ b"}},
+        SourceCase{"ParenthesisMathIsAMathRun", "\\(a=b\\)", {kPlain + "$a=b$"}},
+        SourceCase{"CharacterWordsEndInOneBlank",
+                   "$\\alpha+\\beta\\leq\\gamma$",
+                   {kPlain + "$\\alpha +\\beta \\leq \\gamma $"}},
+        SourceCase{"SpacingAndScriptsKeepTheirForm",
+                   "$a\\,b^{\\alpha}_{x+1}\\quad c$",
+                   {kPlain + "$a\\,b^{\\alpha }_{x+1}\\quad c$"}},
+        // The dialect's own one-letter words, a document's definitions and unknown words are kept as written.
+        SourceCase{"DocumentWordsAreKeptRaw",
+                   "$T(\\B)$ and $\\D x$ and $\\mymacro$",
+                   {kPlain + "\\RAWTEX{7}{$T(\\B)$} and \\RAWTEX{6}{$\\D x$} and \\RAWTEX{10}{$\\mymacro$}"}},
+        SourceCase{"CharactersThatMathShowsAsAsciiAreKeptRaw", "$\\ast$", {kPlain + "\\RAWTEX{6}{$\\ast$}"}},
+        SourceCase{"ABracketAfterAWordIsKeptRaw", "$x\\in[0,1]$", {kPlain + "\\RAWTEX{11}{$x\\in[0,1]$}"}},
+        SourceCase{"AnUnclosedDollarIsKeptRaw", "a $ b", {kPlain + "a \\RAWTEX{1}{$} b"}},
+        SourceCase{"BracketDisplayIsType12",
+                   "\\[ x^2 \\]",
+                   {kPlain + "\\DISPLAY{12}{1}{}{}{\\DISPLAYLINE{\\CELL{x^{2}}}{1}{}{}{}}"}},
+        SourceCase{"DoubleDollarDisplayIsType13",
+                   "$$x$$",
+                   {kPlain + "\\DISPLAY{13}{1}{}{}{\\DISPLAYLINE{\\CELL{x}}{1}{}{}{}}"}},
+        SourceCase{"EquationIsNumberedWithItsKey",
+                   "a\n\\begin{equation}\\label{eq:a} x = 1\\end{equation}\nb",
+                   {kPlain + "a \\DISPLAY{0}{1}{}{}{\\DISPLAYLINE{\\CELL{x=1}}{1}{}{eq:a}{}} b"}},
+        SourceCase{"StarredEquationIsUnnumbered",
+                   "\\begin{equation*}x\\end{equation*}",
+                   {kPlain + "\\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{x}}{1}{}{}{}}"}},
+        SourceCase{"AlignLinesKeepTheirMarksNumbersAndTags",
+                   "\\begin{align}\na &= b \\nonumber\\\\\nc &= d \\tag{A1}\\\\\ne &= f\n\\end{align}",
+                   {kPlain +
+                    "\\DISPLAY{2}{1}{}{}{\\DISPLAYLINE{\\CELL{a&=b}}{0}{}{}{}\\DISPLAYLINE{\\CELL{c&=d}}{2}{A1}{}{}"
+                    "\\DISPLAYLINE{\\CELL{e&=f}}{1}{}{}{}}"}},
+        SourceCase{"EqnarrayHasTwoMarksALine",
+                   "\\begin{eqnarray*}a&=&b\\\\c&<&d\\end{eqnarray*}",
+                   {kPlain +
+                    "\\DISPLAY{7}{1}{}{}{\\DISPLAYLINE{\\CELL{a&=&b}}{1}{}{}{}\\DISPLAYLINE{\\CELL{c&<&d}}{1}{}{}{}}"}},
+        SourceCase{
+            "GatherAndMultlineHaveTypesOfTheirOwn",
+            "\\begin{gather}a\\\\b\\end{gather}\n\n\\begin{multline*}a\\\\b\\end{multline*}",
+            {kPlain + "\\DISPLAY{4}{1}{}{}{\\DISPLAYLINE{\\CELL{a}}{1}{}{}{}\\DISPLAYLINE{\\CELL{b}}{1}{}{}{}}",
+             kPlain + "\\DISPLAY{11}{1}{}{}{\\DISPLAYLINE{\\CELL{a}}{1}{}{}{}\\DISPLAYLINE{\\CELL{b}}{1}{}{}{}}"}},
+        // What a display's type cannot hold keeps the whole environment raw.
+        SourceCase{"AKeyInAnUnnumberedDisplayIsKeptRaw",
+                   "\\begin{align*}a\\label{k}\\end{align*}",
+                   {kPlain + "\\RAWTEX{36}{\\begin{align*}a\\label{k}\\end{align*}}"}},
+        SourceCase{"AMarkInADisplayWithoutMarksIsKeptRaw",
+                   "\\begin{gather}a&b\\end{gather}",
+                   {kPlain + "\\RAWTEX{29}{\\begin{gather}a&b\\end{gather}}"}},
+        SourceCase{"AnEmptyAlignedLineIsKeptRaw",
+                   "\\begin{align*}a&=b\\\\\\end{align*}",
+                   {kPlain + "\\RAWTEX{32}{\\begin{align*}a&=b\\\\\\end{align*}}"}}),
+    SourceCaseName);
+
+} // namespace
