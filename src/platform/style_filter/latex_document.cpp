@@ -1,5 +1,6 @@
 #include "latex_document.h"
 
+#include "grid_markup.h"
 #include "latex_source.h"
 #include "record_text.h"
 
@@ -50,6 +51,8 @@ private:
     size_t InlineElement(size_t at, size_t end, CBodyBuilder& builder, bool frontMatter);
     bool IsPlainAt(size_t at, size_t end) const;
     bool Math(std::string_view kind, std::string_view content, std::string_view source, CBodyBuilder& builder);
+    bool Table(std::string_view environment, size_t begin, size_t close, std::string_view source,
+               CBodyBuilder& builder);
     size_t CommandWithArguments(size_t at, size_t end) const;
     std::string_view NameAfter(size_t at, size_t end, size_t& next) const;
 
@@ -104,6 +107,46 @@ bool CLatexReader::Math(std::string_view kind, std::string_view content, std::st
         return true;
     }
     if (!DisplayMarkup(kind, content, m_names, markup))
+        return false;
+    builder.Markup(std::move(markup), source);
+    return true;
+}
+
+// A tabular environment as a TABLE: its position letter, the columns of its specification, its rows and rules, and
+// each cell's text; false leaves the source to be kept raw. `begin` stands after "\\begin{tabular}", `close` after
+// its end.
+bool CLatexReader::Table(std::string_view environment, size_t begin, size_t close, std::string_view source,
+                         CBodyBuilder& builder) {
+    if (environment != "tabular")
+        return false;
+    char vertical = 'c';
+    size_t at = begin;
+    if (at < close && m_source[at] == '[') {
+        const size_t optionEnd = OptionEnd(m_source, at);
+        if (optionEnd == npos || optionEnd != at + 3 || (m_source[at + 1] != 't' && m_source[at + 1] != 'b'))
+            return false;
+        vertical = m_source[at + 1];
+        at = optionEnd;
+    }
+    if (at >= close || m_source[at] != '{')
+        return false;
+    const size_t specEnd = GroupEnd(m_source, at);
+    const size_t contentEnd = close - std::strlen("\\end{tabular}");
+    if (specEnd == npos || specEnd > contentEnd)
+        return false;
+    std::string letters;
+    std::vector<int> rules;
+    CGridSource grid;
+    if (!ParseColumnSpec(m_source.substr(at + 1, specEnd - at - 2), letters, rules) ||
+        !SplitGrid(m_source.substr(specEnd, contentEnd - specEnd), grid))
+        return false;
+    std::string markup;
+    const auto cell = [this](std::string_view text, std::string& content) {
+        const size_t from = static_cast<size_t>(text.data() - m_source.data());
+        content = InlineBody(from, from + text.size());
+        return true;
+    };
+    if (!GridMarkup("TABLE", {}, vertical, letters, rules, grid, cell, markup))
         return false;
     builder.Markup(std::move(markup), source);
     return true;
@@ -196,8 +239,9 @@ size_t CLatexReader::InlineElement(size_t at, size_t end, CBodyBuilder& builder,
             const std::string_view environment = NameAfter(nameEnd, end, afterName);
             const size_t close = environment.empty() ? npos : EnvironmentEnd(m_source, afterName, environment);
             if (close != npos && close <= end &&
-                Math(environment, m_source.substr(afterName, close - afterName - environment.size() - 6),
-                     m_source.substr(at, close - at), builder))
+                (Math(environment, m_source.substr(afterName, close - afterName - environment.size() - 6),
+                      m_source.substr(at, close - at), builder) ||
+                 Table(environment, afterName, close, m_source.substr(at, close - at), builder)))
                 return close;
             next = close != npos && close <= end ? close : (environment.empty() ? nameEnd : afterName);
         } else if (name == "makeatletter") {

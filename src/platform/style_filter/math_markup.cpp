@@ -1,5 +1,6 @@
 #include "math_markup.h"
 
+#include "grid_markup.h"
 #include "latex_source.h"
 
 #include <cstring>
@@ -83,6 +84,44 @@ private:
         return true;
     }
 
+    // A matrix environment at "\\begin" as a MATRIX with the delimiter letter of its kind.
+    bool Matrix(size_t& at, size_t end, std::string& out) {
+        static const std::pair<const char*, const char*> kinds[] = {
+            {"matrix", ""}, {"pmatrix", "p"}, {"bmatrix", "b"}, {"Bmatrix", "B"}, {"vmatrix", "v"}, {"Vmatrix", "V"}};
+        const size_t nameStart = at + 6;
+        if (nameStart >= end || m_math[nameStart] != '{')
+            return false;
+        const size_t nameEnd = m_math.find('}', nameStart);
+        if (nameEnd == npos || nameEnd >= end)
+            return false;
+        const std::string_view environment = m_math.substr(nameStart + 1, nameEnd - nameStart - 1);
+        const char* delimiter = nullptr;
+        for (const auto& [name, letter] : kinds) {
+            if (environment == name)
+                delimiter = letter;
+        }
+        const size_t close = delimiter ? EnvironmentEnd(m_math, nameEnd + 1, environment) : npos;
+        if (close == npos || close > end)
+            return false;
+        CGridSource grid;
+        if (!SplitGrid(m_math.substr(nameEnd + 1, close - (nameEnd + 1) - environment.size() - 6), grid))
+            return false;
+        for (int rules : grid.rules) {
+            if (rules)
+                return false;
+        }
+        const CMathNames& names = m_names;
+        const auto cell = [&names](std::string_view text, std::string& content) {
+            return MathMarkup(text, names, 0, content);
+        };
+        const size_t columns = grid.rows.front().size();
+        if (!GridMarkup("MATRIX", delimiter, 'c', std::string(columns, 'c'), std::vector<int>(columns + 1, 0), grid,
+                        cell, out))
+            return false;
+        at = close;
+        return true;
+    }
+
     bool List(size_t& at, size_t end, std::string& out) {
         while (at < end) {
             const char c = m_math[at];
@@ -109,6 +148,11 @@ private:
             } else if (c == '\\') {
                 const size_t nameEnd = ControlSequenceEnd(m_math, at);
                 const std::string_view name = m_math.substr(at + 1, nameEnd - at - 1);
+                if (name == "begin") {
+                    if (!Matrix(at, end, out))
+                        return false;
+                    continue;
+                }
                 if (name == "{" || name == "}" || (name.size() == 1 && IsSpacingSymbol(name[0])))
                     out += "\\" + std::string(name);
                 else if (m_names.Has(name) || IsPlainMathWord(name))

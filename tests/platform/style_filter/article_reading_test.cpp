@@ -116,6 +116,13 @@ TEST_F(ArticleReading, EquationAndStarredAlignAreNumberedAndUnnumberedDisplays) 
         plain.end());
 }
 
+TEST_F(ArticleReading, TabularIsATable) {
+    const std::vector<std::string> plain = BodiesUnder("<p type=\"texpara\" >");
+    EXPECT_NE(
+        std::find(plain.begin(), plain.end(), "\\TABLE{2,1}{c}\\VR{,,c,,,}{,,c,,,}{,,,,,}\\HR{,}\\CELL{1}\\CELL{2}"),
+        plain.end());
+}
+
 TEST_F(ArticleReading, TextRunsAndUnknownCommandsInAParagraph) {
     EXPECT_EQ(BodiesUnder("<p type=\"texpara\" >").at(1),
               "Plain text with \\QTR{emph}{emphasis} and \\RAWTEX{11}{\\mymacro{x}}. "
@@ -155,9 +162,9 @@ TEST_F(ArticleReading, TitleAuthorsDateAndAbstractAreFrontMatter) {
 // records' headers and the preamble block stand for.
 TEST_F(ArticleReading, NoWordOfTheSourceIsLost) {
     ExpectNoWordLost(kArticle, m_output,
-                     {"begin", "end", "document", "usepackage", "title", "author", "and", "date", "abstract", "section",
-                      "subsection", "itemize", "item", "enumerate", "theorem", "verbatim", "emph", "equation",
-                      "align"});
+                     {"begin",   "end",      "document", "usepackage", "title",   "author",  "and",
+                      "date",    "abstract", "section",  "subsection", "itemize", "item",    "enumerate",
+                      "theorem", "verbatim", "emph",     "equation",   "align",   "tabular", "cc"});
 }
 
 } // namespace

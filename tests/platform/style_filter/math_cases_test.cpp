@@ -50,6 +50,21 @@ INSTANTIATE_TEST_SUITE_P(
             "\\begin{gather}a\\\\b\\end{gather}\n\n\\begin{multline*}a\\\\b\\end{multline*}",
             {kPlain + "\\DISPLAY{4}{1}{}{}{\\DISPLAYLINE{\\CELL{a}}{1}{}{}{}\\DISPLAYLINE{\\CELL{b}}{1}{}{}{}}",
              kPlain + "\\DISPLAY{11}{1}{}{}{\\DISPLAYLINE{\\CELL{a}}{1}{}{}{}\\DISPLAYLINE{\\CELL{b}}{1}{}{}{}}"}},
+        SourceCase{"TabularIsATableWithItsRulesAndPosition",
+                   "\\begin{tabular}[t]{|l|r|}\\hline a & b\\\\ \\hline\\hline $x$ & \\foo \\\\ \\hline\\end{tabular}",
+                   {kPlain + "\\TABLE{2,2}{t}\\VR{1,,l,,,}{1,,r,,,}{1,,,,,}\\HR{\\hline ,\\hline \\hline ,\\hline }"
+                             "\\CELL{a}\\CELL{b}\\CELL{$x$}\\CELL{\\RAWTEX{4}{\\foo}}"}},
+        SourceCase{"MatricesAreMatricesWithTheirDelimiters",
+                   "$\\begin{pmatrix} a & \\alpha \\\\ 1 & 2 \\end{pmatrix} \\begin{matrix} x \\end{matrix}$",
+                   {kPlain + "$\\MATRIX[p]{2,2}{c}\\VR{,,c,,,}{,,c,,,}{,,,,,}\\HR{,,}\\CELL{a}\\CELL{\\alpha }\\CELL{1}"
+                             "\\CELL{2}\\MATRIX{1,1}{c}\\VR{,,c,,,}{,,,,,}\\HR{,}\\CELL{x}$"}},
+        // A grid the objects cannot hold as it stands is kept raw.
+        SourceCase{"ATableWithPartialRulesIsKeptRaw",
+                   "\\begin{tabular}{c}a\\\\\\cline{1-1}b\\end{tabular}",
+                   {kPlain + "\\RAWTEX{46}{\\begin{tabular}{c}a\\\\\\cline{1-1}b\\end{tabular}}"}},
+        SourceCase{"RowsOfDifferentLengthsAreKeptRaw",
+                   "\\begin{tabular}{cc}a&b\\\\c\\end{tabular}",
+                   {kPlain + "\\RAWTEX{38}{\\begin{tabular}{cc}a&b\\\\c\\end{tabular}}"}},
         // What a display's type cannot hold keeps the whole environment raw.
         SourceCase{"AKeyInAnUnnumberedDisplayIsKeptRaw",
                    "\\begin{align*}a\\label{k}\\end{align*}",

@@ -17,7 +17,7 @@ TEST_P(SourceCases, GiveTheirRecordsAndEveryBodyRoundTrips) {
     ExpectRecordsRoundTrip(output);
     ExpectNoWordLost(source.latex, output,
                      {"begin", "end", "document", "itemize", "item", "section", "par", "label", "nonumber", "tag",
-                      "equation", "align", "gather", "eqnarray", "multline"});
+                      "equation", "align", "gather", "eqnarray", "multline", "tabular", "pmatrix", "matrix", "cc"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
