@@ -569,9 +569,12 @@ void ReadPreamble(std::string_view preamble, CLatexReader& reader, CLatexDocumen
                 end = OptionEnd(text, end);
             if (end != npos && end < text.size() && text[end] == '{')
                 end = GroupEnd(text, end);
-            if (end != npos && restIsBlank(content + end)) {
+            if (end != npos) {
                 document.classLine = std::string(text.substr(0, end));
                 document.documentClass = text.substr(0, 14) == "\\documentclass";
+                // What follows the class line on its line stays with the other lines.
+                if (!restIsBlank(content + end))
+                    document.otherLines.append(text.substr(end));
                 at = lineEnd;
                 continue;
             }

@@ -1,0 +1,58 @@
+#include "filter_fixture.h"
+
+namespace {
+
+using PreambleReading = StyleFilterTest;
+
+// The preamble block: the class line in slot 3 (what follows it on its line is kept with the other lines),
+// package lines as option and name groups in slot 4, the other lines in order in slot 2, what follows the end of
+// the document in slot 47, and the slots of ours from their comment lines.
+TEST_F(PreambleReading, KeepsEveryLineInItsSlot) {
+    const CFilterOutput output = Read("% a leading comment\n"
+                                      "\\documentstyle[11pt]{report} % old style\n"
+                                      "%tesvik-slot 10=A summary\n"
+                                      "  \\usepackage[a,b]{pkg}\n"
+                                      "\\usepackage{x} \\usepackage{y}\n"
+                                      "\\def\\x{1}\n"
+                                      "\\begin{document}\nbody\n\\end{document}\ntrailing words\n");
+    ASSERT_GT(output.open, 0);
+    ASSERT_EQ(output.slots.size(), 64u);
+    EXPECT_EQ(output.slots[3], "\\documentstyle[11pt]{report}");
+    EXPECT_EQ(output.slots[2], "% a leading comment\n"
+                               " % old style\n"
+                               "\\usepackage{x} \\usepackage{y}\n"
+                               "\\def\\x{1}\n");
+    EXPECT_EQ(output.slots[4], "[a,b]{pkg}");
+    EXPECT_EQ(output.slots[10], "A summary");
+    EXPECT_EQ(output.slots[47], "\ntrailing words\n");
+    EXPECT_EQ(output.lengths[16] & 0x400, 0);
+    EXPECT_EQ(output.records, std::vector<std::string>{"022<p type=\"texpara\" >body"});
+}
+
+TEST_F(PreambleReading, AnOldStyleClassLineHasNoClassFlag) {
+    const CFilterOutput output = Read("\\documentstyle{report}\n\\begin{document}x\\end{document}");
+    ASSERT_EQ(output.slots.size(), 64u);
+    EXPECT_EQ(output.slots[3], "\\documentstyle{report}");
+    EXPECT_EQ(output.lengths[16] & 0x400, 0);
+}
+
+TEST_F(PreambleReading, AFileWithoutAPreambleHasAnEmptyBlock) {
+    const CFilterOutput output = Read("just text");
+    ASSERT_EQ(output.slots.size(), 64u);
+    for (int slot : {2, 3, 4, 47})
+        EXPECT_EQ(output.slots[static_cast<size_t>(slot)], std::nullopt) << slot;
+    EXPECT_EQ(output.lengths[29], -1);
+    EXPECT_EQ(output.lengths[60], 32);
+}
+
+// An empty file is "nothing" to the program; a missing one an error.
+TEST_F(PreambleReading, EmptyAndMissingFiles) {
+    EXPECT_EQ(Read("").open, 0);
+    StyleFilterState state{};
+    EXPECT_LT(m_library.Get<StyleFilterOpenEntry>(1)(Path("none.tex").c_str(), "", STYLE_FILTER_READ, "", "", &state),
+              0);
+    EXPECT_EQ(m_library.Get<StyleFilterNextRecordEntry>(2)(), nullptr);
+    EXPECT_EQ(m_library.Get<StyleFilterFrontMatterEntry>(8)(), nullptr);
+}
+
+} // namespace
