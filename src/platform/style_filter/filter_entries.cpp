@@ -55,17 +55,21 @@ int32_t StyleFilterClose(int32_t, int32_t* status) {
 }
 
 int32_t StyleFilterFlags(void) {
-    return 0;
+    return Session() && Session()->HasDefinitions() ? STYLE_FILTER_HAS_DEFINITIONS : 0;
 }
 
-intptr_t StyleFilterNextDefinition(intptr_t, char* name, char* text, int32_t capacity, int32_t* number) {
+intptr_t StyleFilterNextDefinition(intptr_t cursor, char* name, char* text, int32_t capacity, int32_t* number) {
     if (name && capacity > 0)
         name[0] = '\0';
     if (text && capacity > 0)
         text[0] = '\0';
     if (number)
         *number = 0;
-    return 0;
+    try {
+        return Session() ? Session()->NextDefinition(cursor, name, text, capacity, number) : 0;
+    } catch (...) {
+        return 0;
+    }
 }
 
 int32_t StyleFilterGetPreamble(const StyleFilterPreamble** preamble) {

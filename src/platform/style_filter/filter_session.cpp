@@ -1,5 +1,6 @@
 #include "filter_session.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
@@ -111,6 +112,25 @@ void CFilterSession::BuildFrontMatter() {
     }
     for (size_t i = 0; i + 1 < m_front.size(); ++i)
         m_front[i].next = &m_front[i + 1];
+}
+
+intptr_t CFilterSession::NextDefinition(intptr_t cursor, char* name, char* text, int32_t capacity,
+                                        int32_t* number) const {
+    if (cursor < 0 || static_cast<size_t>(cursor) >= m_document.definitions.size() || capacity <= 0)
+        return 0;
+    const CDefinition& definition = m_document.definitions[static_cast<size_t>(cursor)];
+    const auto copy = [capacity](char* buffer, const std::string& value) {
+        if (!buffer)
+            return;
+        const size_t length = std::min(value.size(), static_cast<size_t>(capacity) - 1);
+        value.copy(buffer, length);
+        buffer[length] = '\0';
+    };
+    copy(name, definition.name);
+    copy(text, definition.text);
+    if (number)
+        *number = definition.kind;
+    return cursor + 1;
 }
 
 const StyleFilterPreamble* CFilterSession::Preamble() {

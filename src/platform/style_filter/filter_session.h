@@ -19,6 +19,9 @@ public:
     const StyleFilterRecord* NextRecord();
     const StyleFilterPreamble* Preamble();
     const StyleFilterFrontItem* FrontMatter();
+    bool HasDefinitions() const { return !m_document.definitions.empty(); }
+    // The definition at the cursor into the buffers (cut to their capacity); the next cursor, 0 past the last.
+    intptr_t NextDefinition(intptr_t cursor, char* name, char* text, int32_t capacity, int32_t* number) const;
 
     // The slots of the preamble block this filter fills.
     enum : int {

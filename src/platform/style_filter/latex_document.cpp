@@ -534,7 +534,30 @@ size_t FindOutsideComments(std::string_view source, size_t from, std::string_vie
 
 // The preamble, line by line: the class line, plain package lines, the slot comments of ours, the front-matter
 // commands; every other line kept as it stands.
-void ReadPreamble(std::string_view preamble, CLatexReader& reader, CLatexDocument& document) {
+// "\\newtheorem{name}..." at the start of a line: a theorem environment of the document's own.
+void TakeTheoremDefinition(std::string_view text, CStyleTags& tags, CLatexDocument& document) {
+    const std::string_view command = "\\newtheorem";
+    if (text.substr(0, command.size()) != command || ControlSequenceEnd(text, 0) != command.size())
+        return;
+    size_t open = command.size();
+    if (open < text.size() && text[open] == '*')
+        ++open;
+    if (open >= text.size() || text[open] != '{')
+        return;
+    const size_t close = GroupEnd(text, open);
+    if (close == npos)
+        return;
+    const std::string name(text.substr(open + 1, close - open - 2));
+    if (name.empty() || name.find_first_of("{}\\ \"") != std::string::npos)
+        return;
+    std::string_view definition = text;
+    while (!definition.empty() && (definition.back() == '\n' || definition.back() == '\r'))
+        definition.remove_suffix(1);
+    document.definitions.push_back({name, std::string(definition), DEFINITION_THEOREM});
+    tags.Add(name, TagKind::Theorem);
+}
+
+void ReadPreamble(std::string_view preamble, CLatexReader& reader, CStyleTags& tags, CLatexDocument& document) {
     for (size_t at = 0; at < preamble.size();) {
         size_t lineEnd = preamble.find('\n', at);
         lineEnd = lineEnd == npos ? preamble.size() : lineEnd + 1;
@@ -602,6 +625,7 @@ void ReadPreamble(std::string_view preamble, CLatexReader& reader, CLatexDocumen
                 continue;
             }
         }
+        TakeTheoremDefinition(text, tags, document);
         document.otherLines.append(line);
         at = lineEnd;
     }
@@ -612,7 +636,9 @@ void ReadPreamble(std::string_view preamble, CLatexReader& reader, CLatexDocumen
 CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags, const CMathNames& names,
                                  size_t recordLimit) {
     CLatexDocument document;
-    CLatexReader reader(source, tags, names, recordLimit, document);
+    // The style's tags and those the document defines in its preamble.
+    CStyleTags documentTags = tags;
+    CLatexReader reader(source, documentTags, names, recordLimit, document);
     const std::string_view beginText = "\\begin{document}";
     const std::string_view endText = "\\end{document}";
     const size_t begin = FindOutsideComments(source, 0, beginText);
@@ -621,7 +647,7 @@ CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags
         reader.ReadBody(0, source.size());
         return document;
     }
-    ReadPreamble(source.substr(0, begin), reader, document);
+    ReadPreamble(source.substr(0, begin), reader, documentTags, document);
     const size_t bodyBegin = begin + beginText.size();
     size_t bodyEnd = FindOutsideComments(source, bodyBegin, endText);
     if (bodyEnd == npos) {

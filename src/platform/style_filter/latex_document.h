@@ -18,6 +18,15 @@ struct CFrontItem {
 
 enum : int { FRONT_TITLE = 101, FRONT_AUTHOR = 102, FRONT_DATE = 103, FRONT_ABSTRACT = 105 };
 
+// A definition the document makes that the style table learns of: its name, its text and its kind (1 a theorem).
+struct CDefinition {
+    std::string name;
+    std::string text;
+    int kind = 0;
+};
+
+enum : int { DEFINITION_THEOREM = 1 };
+
 // What reading a LaTeX file gives: the paragraph records of "MAIN" in order, the front matter, and the parts of the
 // preamble block.
 struct CLatexDocument {
@@ -32,6 +41,7 @@ struct CLatexDocument {
     std::string trailer;
     // Slots written by the program itself as comment lines of the preamble.
     std::vector<std::pair<int, std::string>> slots;
+    std::vector<CDefinition> definitions;
 };
 
 // Reads LaTeX source into records with the tags of a style and the character words of the objects' math.

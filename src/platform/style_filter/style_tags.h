@@ -13,6 +13,8 @@ public:
     // Reads the tag sections of the style file; false when it cannot be read (no tag is then known).
     bool Load(const std::string& path);
     TagKind KindOf(std::string_view name) const;
+    // A tag the document defines for itself; a tag of the style keeps its kind.
+    void Add(const std::string& name, TagKind kind) { m_kinds.emplace(name, kind); }
 
 private:
     std::map<std::string, TagKind, std::less<>> m_kinds;

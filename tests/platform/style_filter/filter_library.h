@@ -46,6 +46,14 @@ private:
 struct CFilterOutput {
     int open = 0;
     int close = 0;
+    int flags = 0;
+    struct Definition {
+        std::string name;
+        std::string text;
+        int number;
+        bool operator==(const Definition&) const = default;
+    };
+    std::vector<Definition> definitions;
     std::vector<std::string> records;
     std::vector<std::optional<std::string>> slots;
     std::vector<int32_t> lengths;
@@ -69,6 +77,19 @@ inline CFilterOutput ReadThroughFilter(const CFilterLibrary& library, const std:
             if (record->code == STYLE_FILTER_CODE_END)
                 break;
             output.records.emplace_back(record->record.text, record->record.length);
+        }
+        output.flags = library.Get<StyleFilterFlagsEntry>(5)();
+        if (output.flags & STYLE_FILTER_HAS_DEFINITIONS) {
+            char name[STYLE_FILTER_DEFINITION_BUFFER];
+            char text[STYLE_FILTER_DEFINITION_BUFFER];
+            int32_t number = 0;
+            for (intptr_t cursor = 0;;) {
+                cursor = library.Get<StyleFilterNextDefinitionEntry>(6)(cursor, name, text,
+                                                                        STYLE_FILTER_DEFINITION_BUFFER, &number);
+                if (!cursor)
+                    break;
+                output.definitions.push_back({name, text, number});
+            }
         }
         const StyleFilterPreamble* preamble = nullptr;
         if (library.Get<StyleFilterGetPreambleEntry>(7)(&preamble) && preamble) {

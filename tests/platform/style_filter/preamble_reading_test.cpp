@@ -56,3 +56,28 @@ TEST_F(PreambleReading, EmptyAndMissingFiles) {
 }
 
 } // namespace
+
+namespace {
+
+using DocumentDefinitions = StyleFilterTest;
+
+// A theorem environment the document defines is read as a theorem and handed to the style table as a definition.
+TEST_F(DocumentDefinitions, NewTheoremsAreTheoremsAndDefinitions) {
+    const CFilterOutput output = Read("\\newtheorem{thm}{Theorem}[section]\n\\newtheorem*{note}{Note}\n"
+                                      "\\begin{document}\\begin{thm}[Fermat] Holds.\\end{thm}\\end{document}");
+    EXPECT_EQ(output.records,
+              std::vector<std::string>{"031<p type=\"texpara\" et=\"thm\" >\\QIT{\\QLC{Fermat}}Holds."});
+    ExpectRecordsRoundTrip(output);
+    EXPECT_EQ(output.flags & STYLE_FILTER_HAS_DEFINITIONS, STYLE_FILTER_HAS_DEFINITIONS);
+    const std::vector<CFilterOutput::Definition> expected = {{"thm", "\\newtheorem{thm}{Theorem}[section]", 1},
+                                                             {"note", "\\newtheorem*{note}{Note}", 1}};
+    EXPECT_EQ(output.definitions, expected);
+}
+
+TEST_F(DocumentDefinitions, WithoutDefinitionsTheFlagIsClear) {
+    const CFilterOutput output = Read("\\begin{document}x\\end{document}");
+    EXPECT_EQ(output.flags & STYLE_FILTER_HAS_DEFINITIONS, 0);
+    EXPECT_TRUE(output.definitions.empty());
+}
+
+} // namespace
