@@ -557,7 +557,32 @@ void TakeTheoremDefinition(std::string_view text, CStyleTags& tags, CLatexDocume
     tags.Add(name, TagKind::Theorem);
 }
 
-void ReadPreamble(std::string_view preamble, CLatexReader& reader, CStyleTags& tags, CLatexDocument& document) {
+// The control words the line defines ("\\newcommand{\\x}", "\\def\\x", "\\DeclareMathOperator{\\x}" and the like):
+// they are the document's own, whatever the objects' markup means by them.
+void TakeDefinedWords(std::string_view line, CMathNames& names) {
+    static const std::string_view commands[] = {
+        "\\newcommand", "\\renewcommand", "\\providecommand",      "\\DeclareMathOperator", "\\def", "\\gdef", "\\edef",
+        "\\xdef",       "\\let",          "\\DeclareRobustCommand"};
+    for (size_t at = line.find('\\'); at != npos; at = line.find('\\', at + 1)) {
+        const size_t end = ControlSequenceEnd(line, at);
+        const std::string_view word = line.substr(at, end - at);
+        bool defining = false;
+        for (const std::string_view command : commands)
+            defining = defining || word == command;
+        if (!defining)
+            continue;
+        size_t name = end;
+        while (name < line.size() && (line[name] == '*' || line[name] == '{' || IsBlank(line[name])))
+            ++name;
+        if (name < line.size() && line[name] == '\\') {
+            const size_t nameEnd = ControlSequenceEnd(line, name);
+            names.Remove(line.substr(name + 1, nameEnd - name - 1));
+        }
+    }
+}
+
+void ReadPreamble(std::string_view preamble, CLatexReader& reader, CStyleTags& tags, CMathNames& names,
+                  CLatexDocument& document) {
     for (size_t at = 0; at < preamble.size();) {
         size_t lineEnd = preamble.find('\n', at);
         lineEnd = lineEnd == npos ? preamble.size() : lineEnd + 1;
@@ -626,6 +651,7 @@ void ReadPreamble(std::string_view preamble, CLatexReader& reader, CStyleTags& t
             }
         }
         TakeTheoremDefinition(text, tags, document);
+        TakeDefinedWords(line, names);
         document.otherLines.append(line);
         at = lineEnd;
     }
@@ -638,7 +664,8 @@ CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags
     CLatexDocument document;
     // The style's tags and those the document defines in its preamble.
     CStyleTags documentTags = tags;
-    CLatexReader reader(source, documentTags, names, recordLimit, document);
+    CMathNames documentNames = names;
+    CLatexReader reader(source, documentTags, documentNames, recordLimit, document);
     const std::string_view beginText = "\\begin{document}";
     const std::string_view endText = "\\end{document}";
     const size_t begin = FindOutsideComments(source, 0, beginText);
@@ -647,7 +674,7 @@ CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags
         reader.ReadBody(0, source.size());
         return document;
     }
-    ReadPreamble(source.substr(0, begin), reader, documentTags, document);
+    ReadPreamble(source.substr(0, begin), reader, documentTags, documentNames, document);
     const size_t bodyBegin = begin + beginText.size();
     size_t bodyEnd = FindOutsideComments(source, bodyBegin, endText);
     if (bodyEnd == npos) {

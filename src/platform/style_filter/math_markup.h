@@ -11,6 +11,11 @@ class CMathNames {
 public:
     bool Load(const std::string& path);
     bool Has(std::string_view name) const { return m_names.count(name) != 0; }
+    // A word the document defines for itself: it is kept as written, never read with the objects' meaning.
+    void Remove(std::string_view name) {
+        if (const auto found = m_names.find(name); found != m_names.end())
+            m_names.erase(found);
+    }
 
 private:
     std::set<std::string, std::less<>> m_names;

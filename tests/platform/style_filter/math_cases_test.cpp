@@ -21,6 +21,10 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"DocumentWordsAreKeptRaw",
                    "$T(\\B)$ and $\\D x$ and $\\mymacro$",
                    {kPlain + "\\RAWTEX{7}{$T(\\B)$} and \\RAWTEX{6}{$\\D x$} and \\RAWTEX{10}{$\\mymacro$}"}},
+        // A word the document defines keeps its own meaning, even where the objects have one of that name.
+        SourceCase{"WordsTheDocumentDefinesAreKeptRaw",
+                   "\\newcommand{\\alpha}{a}\\def\\beta{b}\n\\begin{document}$\\alpha+\\beta+\\gamma$\\end{document}",
+                   {kPlain + "\\RAWTEX{21}{$\\alpha+\\beta+\\gamma$}"}},
         SourceCase{"CharactersThatMathShowsAsAsciiAreKeptRaw", "$\\ast$", {kPlain + "\\RAWTEX{6}{$\\ast$}"}},
         SourceCase{"ABracketAfterAWordIsKeptRaw", "$x\\in[0,1]$", {kPlain + "\\RAWTEX{11}{$x\\in[0,1]$}"}},
         SourceCase{"AnUnclosedDollarIsKeptRaw", "a $ b", {kPlain + "a \\RAWTEX{1}{$} b"}},

@@ -16,8 +16,9 @@ TEST_P(SourceCases, GiveTheirRecordsAndEveryBodyRoundTrips) {
     EXPECT_EQ(records, source.records);
     ExpectRecordsRoundTrip(output);
     ExpectNoWordLost(source.latex, output,
-                     {"begin", "end", "document", "itemize", "item", "section", "par", "label", "nonumber", "tag",
-                      "equation", "align", "gather", "eqnarray", "multline", "tabular", "pmatrix", "matrix", "cc"});
+                     {"begin",    "end",      "document", "itemize",  "item",  "section",     "par",
+                      "label",    "nonumber", "tag",      "equation", "align", "gather",      "eqnarray",
+                      "multline", "tabular",  "pmatrix",  "matrix",   "cc",    "description", "quote"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -71,6 +72,18 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"AHeadingEndsTheParagraphBeforeIt",
                    "text \\section{Head} more",
                    {kPlain + "text", "<p type=\"texpara\" tag=\"section\" >|Head", kPlain + "more"}},
+        SourceCase{"DescriptionItemsHaveTheirTerms",
+                   "\\begin{description}\\item[Term] text \\item[\\textbf{Bold}] more\\end{description}",
+                   {"<p type=\"texpara\" et=\"description\" >|\\QIT{\\QDT{}{Term}}text",
+                    "<p type=\"texpara\" et=\"description\" >|\\QIT{\\QDT{}{\\QTR{textbf}{Bold}}}more"}},
+        SourceCase{"ItemsOfFourLevelsKeepTheirOuterLevels",
+                   "\\begin{itemize}\\item a\\begin{enumerate}\\item b\\begin{itemize}\\item[*] c\\begin{quote}d"
+                   "\\end{quote}\\end{itemize}\\end{enumerate}\\end{itemize}",
+                   {"<p type=\"texpara\" et=\"itemize\" >|\\QIT{\\QLD{}}a",
+                    "<p type=\"texpara\" et=\"itemize\" et=\"enumerate\" >|\\QIT{\\QLE\\QLD{}}b",
+                    "<p type=\"texpara\" et=\"itemize\" et=\"enumerate\" et=\"itemize\" "
+                    ">|\\QIT{\\QLE\\QLE\\QLS{\\RAWTEX{1}{*}}}c",
+                    "<p type=\"texpara\" et=\"itemize\" et=\"enumerate\" et=\"itemize\" et=\"quote\" >|d"}},
         SourceCase{"ParEndsAParagraph", "a\\par b", {kPlain + "a", kPlain + "b"}},
         SourceCase{
             "CommentsAreKeptWithTheirLineEnds", "% only a comment\n", {kPlain + "\\RAWTEX{17}{% only a comment\n}"}}),
