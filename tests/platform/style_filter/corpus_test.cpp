@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <map>
 #include <zlib.h>
 
 namespace {
@@ -21,6 +23,31 @@ std::string ReadSource(const std::string& path) {
     return bytes;
 }
 
+// How much of the bodies is kept in raw fields, and how many objects of each markup they hold.
+struct CBodyFigures {
+    size_t bodyBytes = 0;
+    size_t rawBytes = 0;
+    std::map<std::string, size_t> objects;
+
+    void Add(const std::string& body) {
+        bodyBytes += body.size();
+        for (size_t at = 0; at < body.size();) {
+            if (body.compare(at, 8, "\\RAWTEX{") == 0) {
+                const size_t open = body.find("}{", at);
+                const size_t length = open == std::string::npos ? 0 : std::strtoul(body.c_str() + at + 8, nullptr, 10);
+                rawBytes += length;
+                at = open == std::string::npos ? body.size() : open + 2 + length + 1;
+                continue;
+            }
+            for (const char* markup : {"\\DISPLAY{", "\\TABLE", "\\MATRIX", "\\QTR{", "\\QIT{", "\\VERBATIM{", "$"}) {
+                if (body.compare(at, std::strlen(markup), markup) == 0)
+                    ++objects[markup];
+            }
+            ++at;
+        }
+    }
+};
+
 // Real documents: every file named in the list that TESVIK_FILTER_CORPUS names (one path a line) is read through the
 // filter, and every record it gives is loaded as the document loads it. Without the variable there is nothing to
 // read. Figures go to the standard output.
@@ -32,6 +59,7 @@ TEST_F(StyleFilterTest, RealDocumentsReadWhole) {
     ASSERT_TRUE(in) << list;
     size_t files = 0, records = 0, bytes = 0, unreadable = 0, mismatched = 0, oversized = 0;
     double slowest = 0;
+    CBodyFigures figures;
     std::string slowestFile;
     std::string path;
     while (std::getline(in, path)) {
@@ -57,6 +85,7 @@ TEST_F(StyleFilterTest, RealDocumentsReadWhole) {
             if (record.size() > STYLE_FILTER_MAX_RECORD)
                 ++oversized;
             const std::string body = Body(record);
+            figures.Add(body);
             const std::string written = LoadAndWrite(record);
             if (written != body && ++mismatched <= 30) {
                 size_t differ = 0;
@@ -71,6 +100,10 @@ TEST_F(StyleFilterTest, RealDocumentsReadWhole) {
     std::printf("files %zu, bytes %zu, records %zu, not opened %zu, bodies not written back %zu, oversized %zu, "
                 "slowest %.3f s (%s)\n",
                 files, bytes, records, unreadable, mismatched, oversized, slowest, slowestFile.c_str());
+    std::printf("body bytes %zu, in raw fields %zu;", figures.bodyBytes, figures.rawBytes);
+    for (const auto& [markup, count] : figures.objects)
+        std::printf(" %s %zu", markup.c_str(), markup == "$" ? count / 2 : count);
+    std::printf("\n");
     EXPECT_EQ(mismatched, 0u);
     EXPECT_EQ(oversized, 0u);
 }
