@@ -96,6 +96,8 @@ void CFilterSession::BuildPreamble() {
         SetSlot(SLOT_OTHER_LINES, m_document.otherLines);
     if (!m_document.trailer.empty())
         SetSlot(SLOT_TRAILER, m_document.trailer);
+    if (!m_document.encoding.empty())
+        SetSlot(SLOT_ENCODING, m_document.encoding);
     if (m_document.documentClass)
         m_preamble.slots[SLOT_FLAGS].length |= FLAG_DOCUMENT_CLASS;
 }

@@ -31,6 +31,7 @@ public:
         SLOT_FLAGS = 16,
         SLOT_UNSET_INTEGER = 29,
         SLOT_TRAILER = 47,
+        SLOT_ENCODING = 48,
         SLOT_GRAPHICS_OPTIONS = 60
     };
     enum : int32_t { FLAG_DOCUMENT_CLASS = 0x400 };

@@ -657,11 +657,35 @@ void ReadPreamble(std::string_view preamble, CLatexReader& reader, CStyleTags& t
     }
 }
 
+// "utf-8" when every byte outside ASCII belongs to a well-formed UTF-8 sequence, "latin-1" when some does not, empty
+// for ASCII alone.
+std::string EncodingOf(std::string_view source) {
+    bool high = false;
+    for (size_t i = 0; i < source.size();) {
+        const auto byte = static_cast<unsigned char>(source[i]);
+        if (byte < 0x80) {
+            ++i;
+            continue;
+        }
+        high = true;
+        const size_t length = byte >= 0xF0 && byte < 0xF5 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 && byte < 0xE0 ? 2 : 0;
+        if (length == 0 || byte >= 0xF5 || i + length > source.size())
+            return "latin-1";
+        for (size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(source[i + k]) & 0xC0) != 0x80)
+                return "latin-1";
+        }
+        i += length;
+    }
+    return high ? "utf-8" : std::string();
+}
+
 } // namespace
 
 CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags, const CMathNames& names,
                                  size_t recordLimit) {
     CLatexDocument document;
+    document.encoding = EncodingOf(source);
     // The style's tags and those the document defines in its preamble.
     CStyleTags documentTags = tags;
     CMathNames documentNames = names;

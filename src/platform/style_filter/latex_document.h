@@ -39,6 +39,9 @@ struct CLatexDocument {
     std::string otherLines;
     // What follows the end of the document.
     std::string trailer;
+    // "utf-8" or "latin-1" for a file with bytes outside ASCII (kept as they are), empty for an ASCII file: the
+    // encoding new text is written in.
+    std::string encoding;
     // Slots written by the program itself as comment lines of the preamble.
     std::vector<std::pair<int, std::string>> slots;
     std::vector<CDefinition> definitions;

@@ -29,6 +29,23 @@ TEST_F(PreambleReading, KeepsEveryLineInItsSlot) {
     EXPECT_EQ(output.records, std::vector<std::string>{"022<p type=\"texpara\" >body"});
 }
 
+// Bytes outside ASCII are kept as they are; the block tells the writer which encoding the file has.
+TEST_F(PreambleReading, TellsTheEncodingOfTheFile) {
+    const struct {
+        std::string latex;
+        std::optional<std::string> encoding;
+    } cases[] = {{"plain", std::nullopt},
+                 {"caf\xc3\xa9 \xe2\x82\xac", "utf-8"},
+                 {"caf\xe9", "latin-1"},
+                 {"cut \xc3", "latin-1"},
+                 {"overlong \xc0\xaf", "latin-1"}};
+    for (const auto& item : cases) {
+        const CFilterOutput output = Read(item.latex);
+        ASSERT_EQ(output.slots.size(), 64u);
+        EXPECT_EQ(output.slots[48], item.encoding) << item.latex;
+    }
+}
+
 TEST_F(PreambleReading, AnOldStyleClassLineHasNoClassFlag) {
     const CFilterOutput output = Read("\\documentstyle{report}\n\\begin{document}x\\end{document}");
     ASSERT_EQ(output.slots.size(), 64u);
