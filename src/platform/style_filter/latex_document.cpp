@@ -22,7 +22,7 @@ bool IsDigit(char c) {
 
 // Characters of ordinary text that the objects' reader gives back as they stand.
 bool IsPlainPunctuation(char c) {
-    return std::strchr(".,;:!?()/'`-", c) != nullptr && c != '\0';
+    return std::strchr(".,;:!?()/'`-~", c) != nullptr && c != '\0';
 }
 
 // Escaped characters that stand for themselves.
@@ -50,6 +50,7 @@ public:
 private:
     size_t InlineElement(size_t at, size_t end, CBodyBuilder& builder, bool frontMatter);
     bool IsPlainAt(size_t at, size_t end) const;
+    size_t CrossReference(size_t at, size_t nameEnd, size_t end, std::string_view name, CBodyBuilder& builder);
     bool Math(std::string_view kind, std::string_view content, std::string_view source, CBodyBuilder& builder);
     bool Table(std::string_view environment, size_t begin, size_t close, std::string_view source,
                CBodyBuilder& builder);
@@ -152,6 +153,50 @@ bool CLatexReader::Table(std::string_view environment, size_t begin, size_t clos
     return true;
 }
 
+// A key, a citation's keys or note: plain text without blanks at its edges that the field keeps as it stands.
+bool IsPlainFieldText(std::string_view text, bool blanksAllowed) {
+    if (text.empty() || IsBlank(text.front()) || IsBlank(text.back()))
+        return false;
+    for (const char c : text) {
+        if (c == '{' || c == '}' || c == '\\' || c == '%' || c == '#' || static_cast<unsigned char>(c) < 0x20 ||
+            static_cast<unsigned char>(c) >= 0x80 || (!blanksAllowed && c == ' '))
+            return false;
+    }
+    return true;
+}
+
+// "\\label", "\\ref", "\\pageref" and "\\cite" with plain keys as the key and citation fields of the objects; the
+// index after the command, npos when it is not one of them in that form.
+size_t CLatexReader::CrossReference(size_t at, size_t nameEnd, size_t end, std::string_view name,
+                                    CBodyBuilder& builder) {
+    const bool key = name == "label" || name == "ref" || name == "pageref";
+    if (!key && name != "cite")
+        return npos;
+    size_t open = nameEnd;
+    std::string_view note;
+    if (!key && open < end && m_source[open] == '[') {
+        const size_t close = OptionEnd(m_source, open);
+        if (close == npos || close > end)
+            return npos;
+        note = m_source.substr(open + 1, close - open - 2);
+        if (!IsPlainFieldText(note, true))
+            return npos;
+        open = close;
+    }
+    if (open >= end || m_source[open] != '{')
+        return npos;
+    const size_t close = GroupEnd(m_source, open);
+    if (close == npos || close > end)
+        return npos;
+    const std::string_view keys = m_source.substr(open + 1, close - open - 2);
+    if (!IsPlainFieldText(keys, false))
+        return npos;
+    const std::string markup = key ? "\\KEYFIELD{" + std::string(name) + "}{" + std::string(keys) + "}"
+                                   : "\\CITEFIELD{cite}{" + std::string(note) + "}{" + std::string(keys) + "}";
+    builder.Markup(markup, m_source.substr(at, close - at));
+    return close;
+}
+
 // Whether the character is written plainly: letters, digits and the punctuation that the objects' reader gives
 // back as it stands. Runs of dashes and quotes longer than a ligature, and an opening quote after "?" or "!" (a
 // ligature with it), would come back otherwise.
@@ -215,6 +260,9 @@ size_t CLatexReader::InlineElement(size_t at, size_t end, CBodyBuilder& builder,
                 }
             }
         }
+        const size_t field = CrossReference(at, nameEnd, end, name, builder);
+        if (field != npos)
+            return field;
         if (name == "verb" && nameEnd < end) {
             size_t open = nameEnd;
             if (m_source[open] == '*')

@@ -18,7 +18,8 @@ TEST_P(SourceCases, GiveTheirRecordsAndEveryBodyRoundTrips) {
     ExpectNoWordLost(source.latex, output,
                      {"begin",    "end",      "document", "itemize",  "item",  "section",     "par",
                       "label",    "nonumber", "tag",      "equation", "align", "gather",      "eqnarray",
-                      "multline", "tabular",  "pmatrix",  "matrix",   "cc",    "description", "quote"});
+                      "multline", "tabular",  "pmatrix",  "matrix",   "cc",    "description", "quote",
+                      "ref",      "pageref",  "label",    "cite"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,6 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "<p type=\"texpara\" et=\"itemize\" et=\"enumerate\" et=\"itemize\" "
                     ">|\\QIT{\\QLE\\QLE\\QLS{\\RAWTEX{1}{*}}}c",
                     "<p type=\"texpara\" et=\"itemize\" et=\"enumerate\" et=\"itemize\" et=\"quote\" >|d"}},
+        // Labels, references and citations with plain keys are the objects' key and citation fields.
+        SourceCase{"CrossReferencesAreFields",
+                   "See Fig.~\\ref{f:1} on p.~\\pageref{f:1}\\label{here} and \\cite[p.~3]{knuth,lamport}.",
+                   {kPlain + "See Fig.~\\KEYFIELD{ref}{f:1} on p.~\\KEYFIELD{pageref}{f:1}\\KEYFIELD{label}{here} and "
+                             "\\CITEFIELD{cite}{p.~3}{knuth,lamport}."}},
+        SourceCase{"KeysWithMarkupOrBlanksAreKeptRaw",
+                   "\\ref{ a} \\cite{a b} \\label{\\x}",
+                   {kPlain + "\\RAWTEX{30}{\\ref{ a} \\cite{a b} \\label{\\x}}"}},
         SourceCase{"ParEndsAParagraph", "a\\par b", {kPlain + "a", kPlain + "b"}},
         SourceCase{
             "CommentsAreKeptWithTheirLineEnds", "% only a comment\n", {kPlain + "\\RAWTEX{17}{% only a comment\n}"}}),
