@@ -11,6 +11,7 @@ namespace latex_source {
 inline constexpr size_t npos = std::string_view::npos;
 
 bool IsLetter(char c);
+bool IsDigit(char c);
 bool IsBlank(char c);
 // From a "%": past the end of its line (the newline included).
 size_t CommentEnd(std::string_view source, size_t at);
