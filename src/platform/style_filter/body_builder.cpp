@@ -7,10 +7,17 @@ void CBodyBuilder::FlushSpace() {
 }
 
 void CBodyBuilder::FlushRaw() {
-    if (m_raw.empty())
-        return;
-    m_pieces.push_back({RawField(m_raw), m_raw, true, false});
+    std::string_view rest = m_raw;
     m_raw = {};
+    for (size_t cut = m_separateLines ? rest.find("\\\\") : std::string_view::npos; cut != std::string_view::npos;
+         cut = rest.find("\\\\")) {
+        if (cut > 0)
+            m_pieces.push_back({RawField(rest.substr(0, cut)), rest.substr(0, cut), true, false});
+        m_pieces.push_back({"\\\\", rest.substr(cut, 2), false, false});
+        rest.remove_prefix(cut + 2);
+    }
+    if (!rest.empty())
+        m_pieces.push_back({RawField(rest), rest, true, false});
 }
 
 void CBodyBuilder::Markup(std::string markup, std::string_view source) {

@@ -18,6 +18,10 @@ struct CBodyPiece {
 // holding their source bytes; other blanks become one space between pieces and none at the edges.
 class CBodyBuilder {
 public:
+    // With `separateLines` (front matter, whose texts are cut into lines at every "\\") a raw field never holds
+    // "\\": it is cut there, so that each line is whole markup and the lines join back to the source.
+    explicit CBodyBuilder(bool separateLines = false) : m_separateLines(separateLines) {}
+
     void Plain(std::string_view text) { Markup(std::string(text), text); }
     void Markup(std::string markup, std::string_view source);
     void Raw(std::string_view source);
@@ -29,6 +33,7 @@ private:
     void FlushRaw();
     void FlushSpace();
 
+    bool m_separateLines;
     std::vector<CBodyPiece> m_pieces;
     std::string_view m_raw;
     std::string_view m_blanks;

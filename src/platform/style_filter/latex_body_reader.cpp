@@ -268,7 +268,7 @@ size_t CLatexBodyReader::InlineElement(size_t at, size_t end, CBodyBuilder& buil
 }
 
 std::string CLatexBodyReader::InlineBody(size_t begin, size_t end, bool frontMatter) {
-    CBodyBuilder builder;
+    CBodyBuilder builder(frontMatter);
     for (size_t i = begin; i < end;)
         i = InlineElement(i, end, builder, frontMatter);
     return JoinPieces(builder.Take());

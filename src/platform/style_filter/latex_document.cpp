@@ -137,13 +137,22 @@ void ReadPreamble(std::string_view preamble, CLatexBodyReader& reader, CStyleTag
                 }
             }
         }
-        if (text.substr(0, 1) == "\\") {
-            const size_t lineStart = at + content;
-            const size_t front = reader.FrontMatterCommand(lineStart, lineEnd);
-            if (front != npos && restIsBlank(front - at)) {
-                at = lineEnd;
-                continue;
-            }
+        // Front-matter commands at the start of a line, one after another, each over as many lines as it takes;
+        // what follows them on their last line stays with the other lines.
+        size_t front = at + content;
+        for (size_t next; (next = reader.FrontMatterCommand(front, preamble.size())) != npos;) {
+            front = next;
+            while (front < preamble.size() && (preamble[front] == ' ' || preamble[front] == '\t'))
+                ++front;
+        }
+        if (front != at + content) {
+            size_t frontLineEnd = preamble.find('\n', front);
+            frontLineEnd = frontLineEnd == npos ? preamble.size() : frontLineEnd + 1;
+            const std::string_view rest = preamble.substr(front, frontLineEnd - front);
+            if (rest.find_first_not_of(" \t\r\n") != npos)
+                document.otherLines.append(rest);
+            at = frontLineEnd;
+            continue;
         }
         TakeTheoremDefinition(text, tags, document);
         TakeDefinedWords(line, names);

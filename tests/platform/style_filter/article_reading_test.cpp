@@ -144,6 +144,15 @@ TEST_F(ArticleReading, PreambleBlockHoldsTheClassLineAndPackages) {
     EXPECT_EQ(m_output.lengths[60], 32);
 }
 
+// The program cuts a front-matter text into lines at every "\\": a raw field never holds one, so that every line
+// is whole markup.
+TEST_F(StyleFilterTest, FrontMatterLinesAreCutOutsideRawFields) {
+    const CFilterOutput output = Read("\\title{A\\\\B}\\author{X\\thanks{a\\\\b}}\\begin{document}\\end{document}");
+    ASSERT_EQ(output.front.size(), 2u);
+    EXPECT_EQ(output.front[0].text, "A\\\\B");
+    EXPECT_EQ(output.front[1].text, "X\\RAWTEX{9}{\\thanks{a}\\\\\\RAWTEX{2}{b}}");
+}
+
 TEST_F(ArticleReading, TitleAuthorsDateAndAbstractAreFrontMatter) {
     ASSERT_EQ(m_output.front.size(), 5u);
     const std::pair<int, std::string> expected[] = {{101, "A Small Article"},

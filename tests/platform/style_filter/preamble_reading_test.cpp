@@ -98,3 +98,22 @@ TEST_F(DocumentDefinitions, WithoutDefinitionsTheFlagIsClear) {
 }
 
 } // namespace
+
+namespace {
+
+using FrontMatterReading = StyleFilterTest;
+
+// Front-matter commands of the preamble: several on a line, one over several lines, text after them; each item once,
+// and nothing of them among the other lines.
+TEST_F(FrontMatterReading, CommandsOnOneLineAndOverSeveralLines) {
+    const CFilterOutput output =
+        Read("\\title{One}\\date{Two} % note\n\\author{Ann\n  Bo}\n\\begin{document}\\end{document}");
+    ASSERT_EQ(output.front.size(), 3u);
+    EXPECT_EQ(output.front[0].text, "One");
+    EXPECT_EQ(output.front[1].text, "Two");
+    EXPECT_EQ(output.front[2].text, "Ann Bo");
+    ASSERT_EQ(output.slots.size(), 64u);
+    EXPECT_EQ(output.slots[2], "% note\n");
+}
+
+} // namespace
