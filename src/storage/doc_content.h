@@ -173,6 +173,8 @@ public:
     bool HoldUndoStep(int handle, bool held);
     CUndoStepRecord* GetUndoRecord(int handle) const;
     bool DiscardUndoStep(int handle);
+    // Frees the pending undo step of every table, held or not (the display is laid out anew from scratch).
+    void DropUndoSteps();
     // Puts the records the step kept back after the handle's record, in order, with the keys they held and, for
     // headings of the document's body, their outline entries; whether there were any.
     bool RestoreUndoStep(int handle, CDocStyleTable* styles);

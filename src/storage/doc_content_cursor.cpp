@@ -393,6 +393,17 @@ bool CDocContent::DiscardUndoStep(int handle) {
     return true;
 }
 
+void CDocContent::DropUndoSteps() {
+    for (auto& [table, step] : m_undoSteps) {
+        // The map's keys are the content's own open tables.
+        CRecordTable* owner = const_cast<CRecordTable*>(table);
+        owner->SetAttachedValue(nullptr);
+        if (owner->HasUndoState())
+            owner->DropUndo();
+    }
+    m_undoSteps.clear();
+}
+
 bool CDocContent::BeginUndoStep(int handle, std::unique_ptr<CUndoStepRecord> record, int first, int last,
                                 CParagraphChangeList* changes) {
     CRecordRef* reference = GetReference(handle);
