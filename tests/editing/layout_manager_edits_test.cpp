@@ -136,3 +136,20 @@ TEST_F(LayoutManagerEdits, BringingARangeIntoViewRebuildsOnlyWhenItIsNotLaidOut)
         EXPECT_FALSE(IsBusy());
     }
 }
+
+TEST_F(LayoutManagerEdits, TextTypedThroughARangeThatWrapsBelowTheWindowIsScrolledIntoView) {
+    // The first paragraph's third line is cut by the window's bottom; the caret stands at its end.
+    FormatAt(*RangeAt(1), 2 * m_extent + m_extent / 2);
+    const auto range = AtLineEdge(2, true);
+    CCommandMessage typed(CMD_INSERT_WIDE_TEXT, nullptr);
+    const std::u16string text = u" bbbb";
+    typed.SetUnsigned(1, static_cast<unsigned>(text.size()));
+    typed.SetWideString(2, text.data(), static_cast<int>(text.size()));
+    ASSERT_TRUE(range->ApplyEdit(typed, *m_manager));
+    EXPECT_EQ(PlaceOf(3), 1) << "the paragraph gained a line";
+    EXPECT_TRUE(IsOnLine(*range, 3));
+    EXPECT_TRUE(m_manager->IsPositionVisible(*range));
+    EXPECT_GT(FirstVisible(), 0) << "the window moved down to the new line";
+    EXPECT_TRUE(m_manager->TakeCaretDirty());
+    EXPECT_FALSE(IsBusy());
+}
