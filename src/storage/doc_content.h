@@ -13,6 +13,7 @@
 #include "storage/range_list.h"
 #include "storage/record_ref.h"
 #include "storage/record_store.h"
+#include "storage/style_filter_api.h"
 #include "storage/undo_step.h"
 
 #include <cstdint>
@@ -25,6 +26,7 @@ class CDocStyleTable;
 class CEditController;
 class CInputState;
 class CPathName;
+class CPreambleText;
 class CStyleFilterDll;
 class CRegisteredRange;
 
@@ -63,6 +65,17 @@ public:
     static constexpr unsigned MSG_WORKING_FILE_OLDER = 5004;
     static constexpr unsigned MSG_WORKING_FILE_NEWER = 5005;
     static constexpr unsigned STRING_WORKING_FILE_READ = 4091;
+    static constexpr unsigned STRING_PARAGRAPH_READ = 4056;
+    static constexpr unsigned STRING_FRONT_MATTER_HEADER = 4057;
+    static constexpr unsigned MSG_FILTER_ABORTED = 4838;
+    static constexpr unsigned MSG_FILTER_READ_FAILED = 4849;
+    static constexpr unsigned MSG_BAD_RECORD = 4855;
+    static constexpr unsigned MSG_FILTER_READ_NOTHING = 4875;
+    static constexpr unsigned MSG_FILTER_READ_ERROR = 4928;
+    static constexpr unsigned MSG_PREAMBLE_NOTE = 4837;
+    static constexpr unsigned MSG_READ_STOPPED_EARLY = 5049;
+    // The front-matter item after which the rest goes after the table's own records; a note is cut to this length.
+    enum : int { FRONT_MATTER_APPEND = 110, MAX_NOTE = 260 };
     static constexpr unsigned STRING_PARAGRAPH_WRITTEN = 4056;
     static constexpr unsigned STRING_WRITING_PARAGRAPHS = 4060;
     // The table of the front matter.
@@ -124,6 +137,8 @@ public:
     // Set when the content was read from the LaTeX file or written to it, or reopened from a kept copy not older
     // than the document.
     bool IsUpToDate() const { return m_upToDate; }
+    // The key entries of a record the filter handed out, in order: null at the end of the array or at a null entry.
+    static const StyleFilterKeyEntry* NextKeyEntry(const StyleFilterRecord& record, uint32_t& cursor);
     // A definition the filter found, told to the style table as a tag of the kind's class; true.
     static bool RegisterDefinition(const CCharString& name, const CCharString& text, int kind, CDocStyleTable& styles);
 
@@ -358,12 +373,29 @@ public:
 private:
     // The document header and the chunk streams that changed, then the header block committed.
     bool WriteDocumentRecords(int mode);
-    // The LaTeX file read through the style filter.
-    bool ReadLatexFile(CStyleFilterDll* filter);
+    // Reading a LaTeX file through the style's filter library (doc_content_read.cpp) into a new working file at the
+    // working path: the records, keys, definitions, preamble and front matter the filter hands out, then the
+    // outline. A reading that stopped early (an error code or a record that cannot be stored whole) keeps what was
+    // read and opens read-only, so that a save cannot replace the file with the part read.
+    bool ReadLatexFile(CStyleFilterDll* filter, const CPathName& working, const CPathName& document,
+                       const CPathName& kept, CDocStyleTable* styles);
+    // The records up to the end of the input or an error code (then false).
+    bool ReadFilterRecords(CStyleFilterDll& filter);
+    // The keys of a record read; a second key of one text and kind is refused with message 4980.
+    void RegisterRecord(const StyleFilterRecord& record, const CRecordRef& reference);
+    void ReadFilterDefinitions(CStyleFilterDll& filter, CDocStyleTable* styles);
+    void ReadFilterPreamble(CStyleFilterDll& filter, const CPathName& kept);
+    // The front matter as records of the "Abstract" table, one per piece between "\\".
+    void ImportFrontMatter(const StyleFilterFrontItem* items);
+    // The outline entries of the headings of "MAIN".
+    void BuildOutline(CDocStyleTable* styles);
+    // A class line whose style-file slot names a DOCSTYLE line of a style file takes that line's value.
+    static bool ReapplyDocStyle(CPreambleText& text);
+    static bool FindDocStyle(const CCharString& file, const CCharString& section, CCharString& line);
     void ReadGraphicsRecords(const CPathName& document);
     void ReadDefinitionRecord(CDocStyleTable* styles);
     // The style table locates and loads the style file the preamble names; whether it did.
-    bool TakePreamble(CDocStyleTable* styles);
+    bool TakePreamble(CDocStyleTable* styles, bool force);
     bool StandOn(int handle, const CRecordRef& target);
     // The text of the paragraph's record: its header made to match, then its body; its length, 0 on failure.
     uint32_t BuildRecordText(CRecordRef& reference, CParagraph& paragraph, CByteBuffer& record);

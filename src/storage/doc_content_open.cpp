@@ -84,7 +84,7 @@ bool CDocContent::Load(const CPathName& working, const CPathName& kept, const CP
         m_tables.SetCurrentStore(nullptr);
         [[fallthrough]];
     case OPEN_FAILED:
-        loaded = ReadLatexFile(filter);
+        loaded = ReadLatexFile(filter, working, document, kept, styles);
         m_upToDate = loaded;
         break;
     default:
@@ -97,13 +97,6 @@ bool CDocContent::Load(const CPathName& working, const CPathName& kept, const CP
     if (m_store)
         m_store->ClearModified();
     return true;
-}
-
-bool CDocContent::ReadLatexFile(CStyleFilterDll* filter) {
-    // The style filter binding is not part of the program yet: every document reads as with no filter loaded.
-    (void)filter;
-    QueueMessage(MSG_WARNING, MSG_FILTER_NOT_LOADED);
-    return false;
 }
 
 int CDocContent::OfferRecoveryCopy(const CPathName& document, const CPathName& autoSave, const CPathName& kept,
@@ -208,7 +201,7 @@ int CDocContent::OpenWorkingFile(const CPathName& path, const CPathName& documen
     if (!m_printCopy)
         SetStatusTextId(STRING_WORKING_FILE_READ);
     ReadDefinitionRecord(styles);
-    return TakePreamble(styles) ? OPEN_REUSED : OPEN_STYLE_REFUSED;
+    return TakePreamble(styles, true) ? OPEN_REUSED : OPEN_STYLE_REFUSED;
 }
 
 void CDocContent::ReadGraphicsRecords(const CPathName&) {
@@ -256,7 +249,7 @@ bool CDocContent::RegisterDefinition(const CCharString& name, const CCharString&
     return true;
 }
 
-bool CDocContent::TakePreamble(CDocStyleTable* styles) {
+bool CDocContent::TakePreamble(CDocStyleTable* styles, bool force) {
     if (!styles)
         return false;
     StyleFileSlots slots;
@@ -264,7 +257,7 @@ bool CDocContent::TakePreamble(CDocStyleTable* styles) {
     m_preamble.GetSlotRawText(CPreamble::SLOT_STYLE_FOLDER, slots.folder);
     m_preamble.GetSlotRawText(CPreamble::SLOT_STYLE_FILE_NAME, slots.name);
     const CCharString name = slots.name;
-    if (!styles->LocateStyleFile(slots, true))
+    if (!styles->LocateStyleFile(slots, force))
         return false;
     // The locator may name the style file it found otherwise.
     if (slots.name != name)

@@ -34,20 +34,31 @@ public:
         SLOT_CLASS = 3,
         SLOT_PACKAGES = 4,
         SLOT_FILTER_INTEGER = 8, // reported by the style filter, not given back to it
-        SLOT_FLAGS = 16,         // the flags word, in the text block only
+        SLOT_NOTE = 15,
+        SLOT_FLAGS = 16, // the flags word, in the text block only
         SLOT_DEFINITIONS_FIRST = 19,
         SLOT_DEFINITIONS_LAST = 23,
         SLOT_SECOND_WORD = 24, // the second word, in the text block only
         SLOT_CLASS_EXTRA = 25,
         SLOT_STYLE_FILE_PATH = 26,
+        SLOT_CLOSE_STATUS = 28, // the low 16 bits of the filter's close status, as a length
         SLOT_NEW_MINUS_ONE = 29,
         SLOT_STYLE_FILE_NAME = 30,
         SLOT_STYLE_FOLDER = 31,
         SLOT_LINKS = 32,
     };
     // Flags word: the class line is written as "\documentclass" (clear: "\documentstyle").
-    // FLAG_KEEP_WORKING_COPY: the working file is kept beside the document when it is saved.
-    enum : int { FLAG_DOCUMENTCLASS = 0x400, FLAG_KEEP_WORKING_COPY = 0x800 };
+    // FLAG_NOTE: the style filter left a note for the user in SLOT_NOTE. FLAG_NO_ABSTRACT: the front matter is not
+    // written. FLAG_KEEP_WORKING_COPY: the working file is kept beside the document when it is saved, which
+    // FLAGS_WITHDRAW_KEEP withdraw together with FLAG_NO_LATEX (an ordinary save writes no LaTeX).
+    enum : int {
+        FLAG_NO_ABSTRACT = 0x20,
+        FLAG_NOTE = 0x40,
+        FLAG_DOCUMENTCLASS = 0x400,
+        FLAG_KEEP_WORKING_COPY = 0x800,
+        FLAG_NO_LATEX = 0x1000,
+        FLAGS_WITHDRAW_KEEP = 0x20 | 0x200,
+    };
     // Chunks of the stored form: at most this many bytes; items are added while fewer than ITEM_ROOM are used.
     enum : uint32_t { CHUNK_BYTES = 29998, ITEM_ROOM = 29986, ITEM_HEAD = 12, WORDS_HEAD = 8 };
 

@@ -14,6 +14,12 @@ protected:
         m_scratchRecord.Attach(m_content->GetEditorTable(Editor(1)));
         ASSERT_TRUE(m_scratchRecord.MoveFirst());
     }
+    void TearDown() override {
+        // The references give their handles back to tables the content owns.
+        m_main.Release();
+        m_scratchRecord.Release();
+        DocContentTest::TearDown();
+    }
     // Every chunk the content writes, in order.
     std::vector<CByteBuffer> Chunks() {
         std::vector<CByteBuffer> chunks;
