@@ -51,23 +51,55 @@ size_t CloseOfGroup(std::string_view text, size_t open) {
     return std::string_view::npos;
 }
 
-// The items of a list separated by `separator` outside braces and brackets.
+// The items of a list separated by `separator` outside braces and brackets (escaped characters stand for themselves).
 std::vector<std::string_view> SplitTopLevel(std::string_view text, char separator) {
     std::vector<std::string_view> items;
-    int depth = 0;
+    int braces = 0;
+    int brackets = 0;
     size_t start = 0;
     for (size_t at = 0; at < text.size(); ++at) {
         const char c = text[at];
-        if (c == '{' || c == '[')
-            ++depth;
-        else if ((c == '}' || c == ']') && depth > 0)
-            --depth;
-        else if (c == separator && depth == 0) {
+        if (c == '\\' && at + 1 < text.size()) {
+            ++at;
+        } else if (c == '{') {
+            ++braces;
+        } else if (c == '}' && braces > 0) {
+            --braces;
+        } else if (braces == 0 && c == '[') {
+            ++brackets;
+        } else if (braces == 0 && c == ']' && brackets > 0) {
+            --brackets;
+        } else if (c == separator && braces == 0 && brackets == 0) {
             items.push_back(text.substr(start, at - start));
             start = at + 1;
         }
     }
     items.push_back(text.substr(start));
+    return items;
+}
+
+// The package groups of a text: "{name}" or "[options]{name}", with braces balanced; the text between them (commands,
+// separators, options without a name) is no package.
+std::vector<std::string_view> PackageItems(std::string_view text) {
+    std::vector<std::string_view> items;
+    size_t at = 0;
+    while ((at = text.find_first_of("[{", at)) != std::string_view::npos) {
+        size_t close = CloseOfGroup(text, at);
+        if (close == std::string_view::npos)
+            break;
+        if (text[at] == '[') {
+            const size_t open = SkipBlanks(text, close + 1);
+            if (open >= text.size() || text[open] != '{') {
+                at = close + 1;
+                continue;
+            }
+            close = CloseOfGroup(text, open);
+            if (close == std::string_view::npos)
+                break;
+        }
+        items.push_back(text.substr(at, close + 1 - at));
+        at = close + 1;
+    }
     return items;
 }
 
@@ -128,7 +160,10 @@ void CDocClassRecord::ParseClassLine(const char* line, int command) {
     std::string_view name = text;
     std::string_view release;
     if (const size_t open = text.find('{', at); open != std::string_view::npos) {
-        const size_t close = CloseOfGroup(text, open);
+        // A name with unbalanced braces ends at its first "}", so that it reads back the same once written.
+        size_t close = CloseOfGroup(text, open);
+        if (close == std::string_view::npos)
+            close = text.find('}', open);
         name = text.substr(open + 1, (close == std::string_view::npos ? text.size() : close) - open - 1);
         at = close == std::string_view::npos ? text.size() : SkipBlanks(text, close + 1);
         if (at < text.size() && text[at] == '[') {
@@ -143,13 +178,11 @@ void CDocClassRecord::ParseClassLine(const char* line, int command) {
     std::string_view special;
     std::string rest;
     int specials = 0;
-    for (std::string_view item : SplitTopLevel(options, ',')) {
+    for (const std::string_view item : SplitTopLevel(options, ',')) {
         if (item.empty())
             continue;
+        // The special option is kept whole, as every other option is: it is written back as it was read.
         if (IsSpecialOption(item) && specials++ == 0) {
-            // Trailing blanks and line ends are not part of the option.
-            while (!item.empty() && static_cast<unsigned char>(item.back()) < '!')
-                item.remove_suffix(1);
             special = item;
             continue;
         }
@@ -190,33 +223,18 @@ CCharString CDocClassRecord::ClassLine() const {
 }
 
 void CDocClassRecord::SetPackageList(const char* list) {
-    const std::string_view text = list ? list : "";
     std::string packages;
-    size_t at = 0;
-    while ((at = text.find_first_of("[{", at)) != std::string_view::npos) {
-        size_t close = CloseOfGroup(text, at);
-        // Options are followed by the braced name, which closes the item.
-        if (close != std::string_view::npos && text[at] == '[') {
-            const size_t open = text.find('{', close);
-            close = open == std::string_view::npos ? open : CloseOfGroup(text, open);
-        }
-        if (close == std::string_view::npos)
-            break;
+    for (const std::string_view item : PackageItems(list ? list : "")) {
         if (!packages.empty())
             packages += ';';
-        packages += text.substr(at, close + 1 - at);
-        at = close + 1;
+        packages += item;
     }
     m_fields[FIELD_PACKAGES] = Text(packages);
 }
 
 CCharString CDocClassRecord::WritePackageList() const {
     CCharString lines;
-    if (m_fields[FIELD_PACKAGES].IsEmpty())
-        return lines;
-    for (std::string_view item : SplitTopLevel(View(m_fields[FIELD_PACKAGES]), ';')) {
-        if (item.empty())
-            continue;
+    for (const std::string_view item : PackageItems(View(m_fields[FIELD_PACKAGES]))) {
         if (!lines.IsEmpty())
             lines += "\r\n";
         lines += Text(kUsePackage);

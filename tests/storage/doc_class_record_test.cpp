@@ -39,6 +39,10 @@ TEST(DocClassRecordTest, ClassLinesAreTakenApartAndWrittenBack) {
         {"\\documentclass[11pt]{amsart}", 2, "11pt", "", "amsart", "", nullptr},
         // Braces inside the options do not end the scan.
         {"\\documentclass[margin={1in,2in},12pt]{article}", 2, "margin={1in,2in},12pt", "", "article", "", nullptr},
+        // A name with unbalanced braces ends at its first closing brace.
+        {"\\documentclass{a{b}", 2, "", "", "a{b", "", nullptr},
+        // A special option is kept whole.
+        {"\\documentclass[qq a\t]{article}", 2, "", "qq a\t", "article", "", nullptr},
         {longLine.c_str(), 2, "a4paper", "", longName.c_str(), "2001/06/01 release of a long name", nullptr},
     };
     for (const Case& c : cases) {
@@ -93,7 +97,7 @@ TEST(DocClassRecordTest, PackageListsGoThroughTheTextBlock) {
     EXPECT_STREQ(out.GetText(25), "extra");
 
     // Text between the groups is dropped; without packages slot 4 is empty.
-    record.SetPackageList("% fonts\r\n\\usepackage{lmodern} % modern\r\n");
+    record.SetPackageList("% fonts\r\n\\usepackage{lmodern} % modern\r\n\\usepackage[nameless]\r\n");
     EXPECT_STREQ(record.WritePackageList().GetString(), "\\usepackage{lmodern}");
     record.SetPackageList("");
     record.ToPreambleText(out);

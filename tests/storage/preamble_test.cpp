@@ -1,7 +1,9 @@
 #include "storage/preamble.h"
 #include "storage/preamble_text.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 
 namespace {
@@ -25,11 +27,19 @@ TEST(PreambleTextTest, ANewBlockCarriesTwoLengthsAndCopiesWithATerminator) {
     block.SetText(0, "abcdef", 3);
     EXPECT_STREQ(block.GetText(0), "abc");
     block.SetText(1, nullptr, 77);
+    auto taken = std::make_unique<char[]>(4);
+    memcpy(taken.get(), "own", 4);
+    const char* address = taken.get();
+    block.TakeText(2, std::move(taken), 3);
+    EXPECT_EQ(block.GetText(2), address);
+    EXPECT_EQ(block.GetLength(2), 3);
     CPreambleText copy;
     copy.Assign(block);
     EXPECT_STREQ(copy.GetText(0), "abc");
     EXPECT_EQ(copy.GetText(1), nullptr);
     EXPECT_EQ(copy.GetLength(1), 77);
+    EXPECT_STREQ(copy.GetText(2), "own");
+    EXPECT_NE(copy.GetText(2), address);
     EXPECT_EQ(copy.GetLength(60), 32);
 }
 
