@@ -242,15 +242,19 @@ int CTexParagraphImpl::FindMatch(int a, int b, int limit, CTexParagraph& pattern
     return FIND_MATCH;
 }
 
-void CTexParagraphImpl::MatchLeadinTo(CTexParagraph& replacement) {
+int CTexParagraphImpl::MatchLeadinTo(CTexParagraph& replacement) {
     CObjectList* other = replacement.GetContentRoot();
+    int delta = 0;
     if (replacement.StartsWithLeadin() && other && other->GetChildCount() > 1 && !StartsWithLeadin()) {
         if (InsertLeadin(nullptr, true, nullptr))
-            ShiftMarkIndexes(1);
+            delta = 1;
     } else if (StartsWithLeadin() && GetEnvironmentTagCount() == 0 && replacement.GetEnvironmentTagCount() == 0) {
-        m_root->DeleteChild(1, false, nullptr);
-        ShiftMarkIndexes(-1);
+        if (m_root->DeleteChild(1, false, nullptr))
+            delta = -1;
     }
+    if (delta)
+        ShiftMarkIndexes(delta);
+    return delta;
 }
 
 int CTexParagraphImpl::ReplaceMatch(int a, int b, int limit, CTexParagraph& pattern, CTexParagraph& replacement,
@@ -258,11 +262,10 @@ int CTexParagraphImpl::ReplaceMatch(int a, int b, int limit, CTexParagraph& patt
     CPositionMark* markA = Mark(a);
     CPositionMark* markB = Mark(b);
     const bool forward = !search.IsBackward();
-    if (!search.m_replaceMode && ReplaceFormat(pattern, replacement, search, changed) == FIND_NONE)
-        return FIND_NONE;
+    if (!search.m_replaceMode)
+        ReplaceFormat(pattern, replacement, search, changed);
     if (changed) {
-        m_root->InvalidateLayout(nullptr, 0, true);
-        MatchLeadinTo(replacement);
+        RelayoutWhole(MatchLeadinTo(replacement));
         markA->SetMarkFlags(0);
         markB->SetMarkFlags(0);
     }

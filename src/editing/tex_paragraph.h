@@ -371,8 +371,9 @@ private:
     int FindMatch(int a, int b, int limit, CTexParagraph& pattern, CSearchState& search);
     int ReplaceMatch(int a, int b, int limit, CTexParagraph& pattern, CTexParagraph& replacement, int& changed,
                      CSearchState& search, CFormatState* state);
-    // After a format replacement, the lead-in follows the replacement's: a new one, or the old one gone.
-    void MatchLeadinTo(CTexParagraph& replacement);
+    // After a format replacement, the lead-in follows the replacement's: a new one, or the old one gone. The marks
+    // follow; the shift of the content's indexes (1, -1 or 0).
+    int MatchLeadinTo(CTexParagraph& replacement);
     // Code 21 and code 147 of MessageAtMark.
     bool FindReportedWord(int a, int b, int limit, CCommandMessage& message, int& changed, CFormatState* state);
     bool WidenStretchToMath(int caret, int start, int end);

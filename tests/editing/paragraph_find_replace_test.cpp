@@ -245,4 +245,44 @@ TEST_F(ParagraphFindReplaceTest, AFormatReplacementTakesTheReplacementsTagOrIsRe
     EXPECT_EQ(Body(), "cd x") << "the content is replaced all the same";
 }
 
+TEST_F(ParagraphFindReplaceTest, AReplacedFormatBringsOrDropsTheListItemsLeadin) {
+    const char* const leadIn = "\\QIT{\\QLC{}}";
+    struct Case {
+        const char* name;
+        bool item;            // the paragraph is an item of an itemize list
+        bool replacementItem; // so is the replacement
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"into a list", false, true, "\\QIT{\\QLC{}}cd x"},
+        {"out of a list", true, false, "cd x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_state = std::make_unique<CSearchState>();
+        m_paragraph.SetTag(CTagHandle("Body", &m_styles));
+        m_replace.SetTag(CTagHandle("Body", &m_styles));
+        while (m_paragraph.PopEnvironmentTag() || m_replace.PopEnvironmentTag()) {
+        }
+        if (c.item) {
+            ASSERT_TRUE(m_paragraph.PushEnvironmentTag(EnvironmentTag("itemize", 6)));
+        }
+        if (c.replacementItem) {
+            ASSERT_TRUE(m_replace.PushEnvironmentTag(EnvironmentTag("itemize", 6)));
+        }
+        Start(c.item ? (std::string(leadIn) + "ab x").c_str() : "ab x", "ab",
+              c.replacementItem ? (std::string(leadIn) + "cd").c_str() : "cd", c.item ? "PARA:1" : "PARA:0");
+        m_state->m_operation = CSearchState::OPERATION_REPLACE;
+        m_state->m_replaceKind = 1;
+        ASSERT_EQ(Step(), CTexParagraphImpl::FIND_MATCH);
+        EXPECT_EQ(Step(), CTexParagraphImpl::FIND_NONE);
+        EXPECT_EQ(m_changed, 1);
+        EXPECT_EQ(Body(), c.expected);
+        EXPECT_EQ(m_paragraph.StartsWithLeadin(), c.replacementItem);
+        EXPECT_EQ(m_paragraph.GetEnvironmentTagCount(), c.replacementItem ? 1 : 0);
+        EXPECT_EQ(Selection(), c.replacementItem ? "PARA:1 | PARA:2" : "PARA:0 | PARA:1")
+            << "the replaced stretch stays selected, the marks following the lead-in";
+    }
+}
+
 } // namespace
