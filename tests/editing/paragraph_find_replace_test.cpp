@@ -166,6 +166,7 @@ TEST_F(ParagraphFindReplaceTest, ReplaceAllPutsTheReplacementInPlaceOfEveryMatch
         {"content", "ab x ab y", "ab", "cd", 2, "cd x cd y", 2},
         {"inside words", "xaby ab", "ab", "c", 2, "xcy c", 2},
         {"delete with the blank after", "ab x ab y ab", "ab", "", 3, "x y ", 3},
+        {"a deletion at the end keeps the paragraph's end", "x ab", "ab", "", 3, "x ", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,6 +201,22 @@ TEST_F(ParagraphFindReplaceTest, ReplacingOneMatchSelectsTheNextAndTheModeBecome
     EXPECT_EQ(Body(), "cd x ab y");
     EXPECT_EQ(Selection(), "PARA:4 | PARA:5");
     EXPECT_EQ(m_state->m_operation, CSearchState::OPERATION_FIND);
+}
+
+// The status also holds where the last pass ended; only a match selected by this paragraph is replaced.
+TEST_F(ParagraphFindReplaceTest, AReplaceStepWithoutASelectedMatchFindsOneFirst) {
+    for (const int32_t status : {int32_t{CSearchState::STATUS_TABLE_END}, int32_t{CSearchState::STATUS_ENDED},
+                                 int32_t{CSearchState::STATUS_REFUSED}}) {
+        SCOPED_TRACE(status);
+        m_state = std::make_unique<CSearchState>();
+        Start("x ab", "ab", "cd");
+        m_state->m_operation = CSearchState::OPERATION_REPLACE;
+        m_state->m_replaceKind = 2;
+        m_state->m_status = status;
+        EXPECT_EQ(Step(), CTexParagraphImpl::FIND_MATCH);
+        EXPECT_EQ(Body(), "x ab");
+        EXPECT_EQ(Selection(), "PARA:2 | PARA:3");
+    }
 }
 
 TEST_F(ParagraphFindReplaceTest, ASkippedMatchIsLeftAndTheSearchGoesOnFromItsEnd) {

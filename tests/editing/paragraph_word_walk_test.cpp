@@ -97,6 +97,8 @@ TEST_F(ParagraphWordWalkTest, AStretchEndingInMathIsWidenedAndLosesAClosingEqual
          "PARA:2 | PARA:3"},
         {"no math at the end", "a $x$ b", "PARA:1", "PARA:0", "PARA:1", false, "a $x$ b", "PARA:0 | PARA:1"},
         {"a lone equals sign stays", "a $=$ b", "PARA:3", "PARA:2", "PARA:3", true, "a $=$ b", "PARA:2 | PARA:3"},
+        {"caret before the equals sign", "a $x+y=$ b", "PARA:3,MATH:3", "PARA:2", "PARA:3,MATH:1", true, "a $x+y$ b",
+         "PARA:2 | PARA:3"},
         {"caret outside", "a $x=$ b", "PARA:0", "PARA:2", "PARA:3,MATH:1", false, "a $x$ b", "PARA:2 | PARA:3"},
     };
     for (const Case& c : cases) {
@@ -109,6 +111,9 @@ TEST_F(ParagraphWordWalkTest, AStretchEndingInMathIsWidenedAndLosesAClosingEqual
         EXPECT_EQ(m_paragraph.MessageAtMark(caret, start, end, message, changed, nullptr), c.answer);
         EXPECT_EQ(Body(), c.expected);
         EXPECT_EQ(MarkText(start) + " | " + MarkText(end), c.stretch);
+        CCharString caretText;
+        EXPECT_TRUE(m_paragraph.SetMarkFromText(caret, m_paragraph.GetMarkText(caretText, caret).GetString()))
+            << "the caret names a position of the content";
     }
 }
 
