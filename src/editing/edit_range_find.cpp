@@ -108,9 +108,11 @@ bool CEditRange::ProofingStep(CEditRange& end, const CEditRange& limit, CCommand
     unsigned kind = 0;
     if (!GetMessageValue(message, 1, kind))
         return false;
+    // A selection across paragraphs is no word the session's replacement could be meant for.
     if (end.m_paragraph != m_paragraph) {
         end = *this;
         kind = 0;
+        message.SetUnsigned(1, kind);
     }
     CFormatState* state = layout.GetFormatState();
     CProofingSession* session = nullptr;

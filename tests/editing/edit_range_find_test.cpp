@@ -230,6 +230,24 @@ TEST_F(EditRangeFindTest, ASpellingReplacementTakesTheWordsPlaceBeforeTheWalkGoe
     EXPECT_EQ(Body(6), "p5");
 }
 
+TEST_F(EditRangeFindTest, ASelectionAcrossParagraphsIsNotReplacedBeforeTheWalk) {
+    Begin(2, "");
+    m_other = RangeAt(3);
+    m_session.SetReplacement(u"zz");
+    CCommandMessage message(CMD_FIND_NEXT, nullptr);
+    message.SetPointer(0, static_cast<CWordChecker*>(&m_checker));
+    message.SetUnsigned(1, 1);
+    message.SetPointer(2, &m_session);
+    EXPECT_TRUE(m_caret->FindReplace(*m_other, *m_limit, message, m_layout));
+    EXPECT_EQ(m_session.GetWord(), u"middle");
+    unsigned kind = 9;
+    EXPECT_TRUE(message.GetUnsigned(1, kind));
+    EXPECT_EQ(kind, 0u);
+    EXPECT_EQ(Body(2), "p1");
+    EXPECT_EQ(Body(3), "abcdef");
+    EXPECT_FALSE(HasUndo());
+}
+
 TEST_F(EditRangeFindTest, AProofingLimitTheCursorCannotReachAnswersFalse) {
     Begin(6, "");
     m_limit = RangeAt(2);
