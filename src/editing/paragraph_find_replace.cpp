@@ -17,6 +17,7 @@
 #include "foundation/message_service.h"
 #include "foundation/search_state.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -189,7 +190,7 @@ int CTexParagraphImpl::FindMatch(int a, int b, int limit, CTexParagraph& pattern
     CPositionMark* markA = Mark(a);
     CPositionMark* markB = Mark(b);
     if (!MatchesPatternFormat(pattern, search)) {
-        search.m_status = FIND_NONE;
+        search.m_status = CSearchState::STATUS_NONE;
         return FIND_NONE;
     }
     const bool forward = !search.IsBackward();
@@ -201,7 +202,7 @@ int CTexParagraphImpl::FindMatch(int a, int b, int limit, CTexParagraph& pattern
     } else if (search.m_status == CSearchState::STATUS_FOUND) {
         from = (forward ? markA : markB)->GetPath()->Clone();
         if (!m_root->NextPosition(from, limitPath, forward, this)) {
-            search.m_status = FIND_NONE;
+            search.m_status = CSearchState::STATUS_NONE;
             return FIND_NONE;
         }
     } else {
@@ -232,7 +233,7 @@ int CTexParagraphImpl::FindMatch(int a, int b, int limit, CTexParagraph& pattern
                 start && end &&
                 (!limitPath || (forward ? end->IsBeforeOrEqual(*limitPath) : start->IsAfterOrEqual(*limitPath)));
     }
-    search.m_status = found ? FIND_MATCH : FIND_NONE;
+    search.m_status = found ? CSearchState::STATUS_FOUND : CSearchState::STATUS_NONE;
     if (!found)
         return FIND_NONE;
     markA->SetPath(std::move(start));
@@ -337,7 +338,6 @@ int CTexParagraphImpl::ReplaceMatch(int a, int b, int limit, CTexParagraph& patt
     } else if (changed) {
         search.NoteChange(3);
     }
-    SetModified(true);
     if (answer == FIND_REFUSED)
         return answer;
     // The search goes on from the replaced stretch.
