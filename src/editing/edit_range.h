@@ -3,6 +3,7 @@
 #include "document/objects/device_types.h"
 #include "editing/mark_fixup.h"
 #include "foundation/char_string.h"
+#include "foundation/saved_range.h"
 #include "storage/para_cursor.h"
 #include "storage/registered_range.h"
 
@@ -21,8 +22,8 @@ class CTexParagraphImpl;
 // One position in an open document as the editing engine holds it: a paragraph record (through the range's own
 // paragraph cursor), the loaded paragraph of that record, and a mark inside it. A bound range is registered with
 // its document's content, so that structural edits through one range can move the others; it owns its cursor and
-// its mark, never the paragraph.
-class CEditRange : public CRegisteredRange {
+// its mark, never the paragraph. A search state keeps the selection to restore as saved ranges.
+class CEditRange : public CRegisteredRange, public CSavedRange {
 public:
     CEditRange() = default;
     // Bound to the paragraph with a new mark at its start.
@@ -142,6 +143,13 @@ public:
     // Whether the clipboard holds what can be pasted here; with a selection (the other end) only text counts.
     bool CanPaste(const CEditRange* other) const;
 
+    // The find-and-replace and proofing walks (edit_range_find.cpp): code 20 searches (and replaces) from this
+    // range, the end range holding the other end of the match, paragraph by paragraph up to the limit, leaving the
+    // outcome in the search state of argument 2 (the answer is false); code 21 moves both ranges around the next
+    // word that the checker of argument 0 reports before the limit, first putting in the proofing session's
+    // replacement when argument 1 is 1, and answers whether it found one.
+    bool FindReplace(CEditRange& end, const CEditRange& limit, CCommandMessage& message, CLayoutUpdates& layout);
+
     // Takes back the last undoable edit of the range's table (edit_range_undo.cpp); called on the caret. The caret
     // goes to the restored place and the anchor, the other end of the selection, is set to the end of a restored
     // stretch or else freed. Whether anything was undone; once the first position of the edit is found the step is
@@ -213,6 +221,10 @@ private:
     bool ModeOverSelection(CEditRange& end, CCommandMessage& message, int& report, CFormatState* state);
     // The next (previous) input field from the selection, paragraph by paragraph, wrapping round the table.
     bool FindField(CEditRange& end, CCommandMessage& message, CFormatState* state);
+
+    // The two codes of FindReplace.
+    void FindReplacePass(CEditRange& end, const CEditRange& limit, CCommandMessage& message, CLayoutUpdates& layout);
+    bool ProofingStep(CEditRange& end, const CEditRange& limit, CCommandMessage& message, CLayoutUpdates& layout);
 
     // Code 38 over a selection and at a caret, and where the copy goes: argument 4, a file or the clipboard.
     bool CopySelection(CEditRange& end, CCommandMessage& message);

@@ -24,6 +24,8 @@ enum : int {
     CODE_SET_INPUT_MODE = 27,
     CODE_CONTENT_FOR_ENGINE = 39,
     CODE_LEAVE_MATH = 148,
+    // Widens a stretch to the math at its ends, before a computation takes it.
+    CODE_WIDEN_TO_MATH = 147,
 };
 // Codes that an edit range carries out itself, at its position.
 enum : int {

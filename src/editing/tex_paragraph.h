@@ -10,6 +10,7 @@
 
 class CInputState;
 class CLineStart;
+class CSearchState;
 class CSelectionRegion;
 class CLeadin;
 class CParaEditRecord;
@@ -224,6 +225,19 @@ public:
     std::unique_ptr<CMarkFixup> CopyMarkSnapshot(const CMarkFixup& chain) const;
     void FreeMarkSnapshot(std::unique_ptr<CMarkFixup> chain);
 
+    // Find and replace (paragraph_find_replace.cpp): one step of a find-and-replace walk with marks a and b around
+    // the current match, searching up to the limit mark (0: the content's edge in the search direction) for what
+    // the pattern paragraph holds (content, or with none a kind of run, or its format) and putting in what the
+    // replacement paragraph holds as the search state's operation and replace kind say. `changed` becomes 1 when
+    // the paragraph changed.
+    enum : int { FIND_NONE = 0, FIND_MATCH = 1, FIND_REPLACED = 2, FIND_REFUSED = 5 };
+    int FindReplaceStep(int a, int b, int limit, CTexParagraph& pattern, CTexParagraph* replacement, int& changed,
+                        CSearchState& search, CFormatState* state);
+    // Walks at marks (paragraph_word_walk.cpp): code 21 moves a and b around the next word up to the limit mark
+    // that the checker of argument 0 reports for the proofing session of argument 2; code 147 widens the stretch
+    // from b to the third mark over the math at its ends. False for other codes.
+    bool MessageAtMark(int a, int b, int third, CCommandMessage& message, int& changed, CFormatState* state);
+
     // The paragraph format text: the tag, the environment tags and the lead-in when it is numbered. False, the text
     // empty, when a part does not fit its length field: undo could not restore the format from it.
     bool GetFormatText(CCharString& format);
@@ -349,6 +363,20 @@ private:
     // Puts a list item's lead-in at index 1: one moved from another paragraph, numbered as asked, or (null) a new
     // one; whether it went in.
     bool InsertLeadin(std::unique_ptr<CLeadin> leadIn, bool numbered, const CCommandMessage* message);
+    // The steps of FindReplaceStep: whether this paragraph's format is what the pattern asks for; the replacement
+    // of the format, 2 when done or nothing to do; the search for the next match, which goes into marks a and b;
+    // putting the replacement in place of the match between them.
+    bool MatchesPatternFormat(const CParagraph& pattern, CSearchState& search) const;
+    int ReplaceFormat(const CParagraph& pattern, const CParagraph& replacement, CSearchState& search, int& changed);
+    int FindMatch(int a, int b, int limit, CTexParagraph& pattern, CSearchState& search);
+    int ReplaceMatch(int a, int b, int limit, CTexParagraph& pattern, CTexParagraph& replacement, int& changed,
+                     CSearchState& search, CFormatState* state);
+    // After a format replacement, the lead-in follows the replacement's: a new one, or the old one gone. The marks
+    // follow; the shift of the content's indexes (1, -1 or 0).
+    int MatchLeadinTo(CTexParagraph& replacement);
+    // Code 21 and code 147 of MessageAtMark.
+    bool FindReportedWord(int a, int b, int limit, CCommandMessage& message, int& changed, CFormatState* state);
+    bool WidenStretchToMath(int caret, int start, int end);
     // Every mark and line start back at the root's start (the objects they pointed into are gone).
     void ResetPositions();
 

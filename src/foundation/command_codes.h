@@ -14,6 +14,7 @@ enum CommandCode : int {
     CMD_DROP = 15,
     CMD_PASTE = 17,
     CMD_FIND_REPLACE = 20,
+    CMD_FIND_NEXT = 21,
     CMD_SPLIT = 22,
     CMD_MOVE_UP = 30,
     CMD_MOVE_DOWN = 31,

@@ -11,8 +11,8 @@ const uint16_t kOptionSettlesChange = 0x4;
 
 void CSearchState::Reset() {
     m_status = STATUS_NONE;
-    m_match = 0;
-    m_subMode = 0;
+    m_format = FORMAT_PENDING;
+    m_replaceMode = 0;
 }
 
 void CSearchState::Restart(int answer) {
@@ -27,7 +27,7 @@ void CSearchState::SetOptions(uint16_t options) {
         return;
     }
     if (options & kOptionNewPattern) {
-        m_pattern = 0;
+        m_replaceKind = 0;
         Reset();
         options &= ~kOptionNewPattern;
     }

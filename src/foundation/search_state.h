@@ -1,26 +1,44 @@
 #pragma once
 
 #include "foundation/command_message.h"
+#include "foundation/saved_range.h"
 
 #include <cstdint>
 #include <memory>
 
 // The state of a find-and-replace walk. The find and replace dialogs create it and send it in slot 2 of a
-// CMD_FIND_REPLACE message; paragraph editing fills it in. The words the dialogs keep for themselves (match,
-// sub-mode, pattern, the third flag and the two dialog words) mean what those dialogs make of them.
+// CMD_FIND_REPLACE message; paragraph editing fills it in, one paragraph at a time, and the editor keeps the
+// selection to restore in it. The two dialog words mean what those dialogs make of them.
 class CSearchState {
 public:
-    // Values of m_status.
-    enum : int32_t { STATUS_NONE = 0, STATUS_FOUND = 1, STATUS_CHANGED = 2, STATUS_ENDED = 4 };
-    // m_operation of a plain search; other values are replace variants.
-    enum : int32_t { OPERATION_FIND = 1 };
+    // Values of m_status. Within a paragraph it says what the marks hold (nothing, a match, a replaced stretch);
+    // after a pass it is the pass's result: a paragraph's find code, or where the pass ended without one.
+    enum : int32_t {
+        STATUS_NONE = 0,
+        STATUS_FOUND = 1,
+        STATUS_CHANGED = 2,
+        // Nothing found up to a limit at the table's edge in the search direction.
+        STATUS_TABLE_END = 3,
+        // Nothing found up to a limit elsewhere; the dialogs also set it when the search ended.
+        STATUS_ENDED = 4,
+        // The objects refused a replacement: replacing stops.
+        STATUS_REFUSED = 5,
+    };
+    // Values of m_operation.
+    enum : int32_t { OPERATION_END = 0, OPERATION_FIND = 1, OPERATION_REPLACE = 2, OPERATION_REPLACE_ALL = 3 };
+    // Values of m_format: whether this paragraph's format was compared with the pattern's, or replaced.
+    enum : int32_t { FORMAT_PENDING = 0, FORMAT_COMPARED = 1, FORMAT_REPLACED = 2 };
+    // m_replaceMode 2: the match is skipped, nothing more of it is replaced.
+    enum : int32_t { REPLACE_MODE_SKIP = 2 };
+    // Option bits: the pattern must match whole (runs, environment stacks entry for entry); search backwards.
+    enum : uint16_t { OPTION_WHOLE = 0x2, OPTION_BACKWARD = 0x4 };
 
     CSearchState() = default;
     CSearchState(const CSearchState&) = delete;
     CSearchState& operator=(const CSearchState&) = delete;
 
     void DeleteMessage() { m_message.reset(); }
-    // Status, match word and sub-mode word back to 0.
+    // Status, format word and replace mode back to 0: what a walk clears when it moves to another paragraph.
     void Reset();
     // A new walk after the user's answer: 1 means the search wrapped around.
     void Restart(int answer);
@@ -28,13 +46,19 @@ public:
     void NoteFound(bool found);
     // 1: the operation becomes 0; 3: one more change; 4: one more change that settles the pending one.
     void NoteChange(int kind);
+    bool IsBackward() const { return (m_options & OPTION_BACKWARD) != 0; }
 
     int32_t m_status = STATUS_NONE;
-    int32_t m_match = 0;
+    int32_t m_format = FORMAT_PENDING;
     int32_t m_operation = 0;
-    int32_t m_subMode = 0;
-    int32_t m_pattern = 0;
+    // Set by the replace dialog from the answers of its replacement panel (0 normal).
+    int32_t m_replaceMode = 0;
+    // 1 to 6: what a replacement applies (content, format, runs), as the pattern's paragraph judged the
+    // replacement; set by the dialogs, 0 when the pattern changed.
+    int32_t m_replaceKind = 0;
     uint16_t m_options = 0;
+    // The options that changed with the last SetOptions: non-zero, the walk goes on from the end of the last match,
+    // and with OPTION_BACKWARD among them the limit moves to the edge of the new direction.
     uint16_t m_changedOptions = 0;
     int32_t m_foundCount = 0;
     int32_t m_changedCount = 0;
@@ -47,4 +71,7 @@ public:
     int32_t m_dialogWord2 = 0;
     // The dialog's own message.
     std::unique_ptr<CCommandMessage> m_message;
+    // The selection to bring back when the walk ends: its caret and its other end (none without a selection).
+    std::unique_ptr<CSavedRange> m_savedCaret;
+    std::unique_ptr<CSavedRange> m_savedOtherEnd;
 };

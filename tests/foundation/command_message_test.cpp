@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -296,18 +297,38 @@ TEST(SearchState, StartsAtZeroAndOwnsItsMessage) {
     EXPECT_EQ(state.m_message, nullptr);
 }
 
+// The editor leaves the selection to restore in the record; a record that goes with it still set frees it.
+TEST(SearchState, OwnsTheSavedSelectionEnds) {
+    struct CTracedRange : CSavedRange {
+        explicit CTracedRange(int& gone) : m_gone(gone) {}
+        ~CTracedRange() override { ++m_gone; }
+        int& m_gone;
+    };
+    int gone = 0;
+    {
+        CSearchState state;
+        EXPECT_EQ(state.m_savedCaret, nullptr);
+        EXPECT_EQ(state.m_savedOtherEnd, nullptr);
+        state.m_savedCaret = std::make_unique<CTracedRange>(gone);
+        state.m_savedOtherEnd = std::make_unique<CTracedRange>(gone);
+        state.m_savedOtherEnd.reset();
+        EXPECT_EQ(gone, 1);
+    }
+    EXPECT_EQ(gone, 2);
+}
+
 TEST(SearchState, RestartClearsTheWalkAndNotesAWrap) {
     CSearchState state;
     state.m_status = CSearchState::STATUS_FOUND;
-    state.m_match = 5;
-    state.m_subMode = 6;
-    state.m_pattern = 7;
+    state.m_format = 5;
+    state.m_replaceMode = 6;
+    state.m_replaceKind = 7;
     state.m_changedOptions = 3;
     state.Restart(1);
     EXPECT_EQ(state.m_status, 0);
-    EXPECT_EQ(state.m_match, 0);
-    EXPECT_EQ(state.m_subMode, 0);
-    EXPECT_EQ(state.m_pattern, 7) << "Reset keeps the pattern";
+    EXPECT_EQ(state.m_format, 0);
+    EXPECT_EQ(state.m_replaceMode, 0);
+    EXPECT_EQ(state.m_replaceKind, 7) << "Reset keeps the replace kind";
     EXPECT_EQ(state.m_changedOptions, 0);
     EXPECT_EQ(state.m_wrapped, 1);
     state.Restart(2);
@@ -323,14 +344,14 @@ TEST(SearchState, SetOptions) {
     EXPECT_EQ(state.m_changedOptions, 0) << "unchanged options only clear the change";
     EXPECT_EQ(state.m_status, CSearchState::STATUS_FOUND);
 
-    state.m_pattern = 9;
+    state.m_replaceKind = 9;
     state.m_restartOnOptionChange = 1;
     state.m_foundCount = 4;
     state.m_changedCount = 2;
     state.m_wrapped = 1;
     state.m_pendingChange = 1;
     state.SetOptions(0x10 | 0x5);
-    EXPECT_EQ(state.m_pattern, 0);
+    EXPECT_EQ(state.m_replaceKind, 0);
     EXPECT_EQ(state.m_status, 0);
     EXPECT_EQ(state.m_options, 0x5) << "the new-pattern bit is not kept";
     EXPECT_EQ(state.m_changedOptions, 0x5 ^ 0x3);
