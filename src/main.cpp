@@ -1,5 +1,6 @@
 #include "app/application_title.h"
 #include "app/command_line.h"
+#include "app/desktop_registration.h"
 #include "app/resource_library.h"
 #include "app/single_instance.h"
 #include "foundation/registry_store.h"
@@ -12,7 +13,8 @@
 #include <cstdio>
 #include <vector>
 
-// Start-up up to the first window: one instance per user, the resource library, the registration of the program.
+// Start-up up to the first window: one instance per user, the resource library, the registration of the program
+// ("/R" or "/REGSERVER" register and end).
 // The application object and its windows are not there yet: after these steps the program says what it is.
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -38,6 +40,11 @@ int main(int argc, char** argv) {
     SetResourceModule(&resources);
     CQtClipboard clipboard;
 
+    CRegistration registration;
+    registration.m_program = QFile::encodeName(QApplication::applicationFilePath()).constData();
+    registration.m_version = TESVIK_VERSION;
+    registration.m_settingsFolder = options.m_settingsFolder;
+    RegisterDesktopFiles(registration);
     if (options.m_registerOnly)
         return 0;
     std::printf("%s %s\n", APPLICATION_TITLE, TESVIK_VERSION);
