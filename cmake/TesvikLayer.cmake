@@ -17,7 +17,14 @@ function(tesvik_add_layer target folder)
     file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
     target_include_directories(${target} PUBLIC ${root})
     target_link_libraries(${target} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_LIBS})
-    tesvik_check_headers(src/${folder} ${target})
+    # The outside libraries (imported targets such as Qt6::Widgets) that the folder's headers may include.
+    set(imported)
+    foreach(library IN LISTS ARG_DEPENDS ARG_LIBS)
+        if(library MATCHES "::")
+            list(APPEND imported ${library})
+        endif()
+    endforeach()
+    tesvik_check_headers(src/${folder} ${target} ${imported})
 endfunction()
 
 # tesvik_add_tests(<executable> <folder under tests/> LIBS <libraries>... [ENVIRONMENT <name=value>...]): one
