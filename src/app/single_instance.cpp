@@ -47,6 +47,15 @@ bool IsSameUser(qintptr descriptor) {
            credentials.uid == getuid();
 }
 
+// A document named relative to this start's working folder is handed over with that folder: the running instance
+// works in a folder of its own.
+QByteArray HandedOverArgument(const CCharString& token) {
+    const QByteArray argument(token.GetString(), token.GetLength());
+    if (argument.startsWith('/') || argument.contains("://"))
+        return argument;
+    return QFile::encodeName(QDir::currentPath()) + '/' + argument;
+}
+
 // Reads the complete messages of a connection as they arrive; a message whose length is out of range drops the
 // connection with whatever it would still send.
 class CHandOverReader {
@@ -102,12 +111,15 @@ bool CSingleInstance::HandOver(const QString& path, const std::vector<CCharStrin
     if (!socket.waitForConnected(kConnectMilliseconds))
         return false;
     for (const CCharString& token : tokens) {
-        if (ClassifyCommandLineToken(token) != TOKEN_PLAIN || token.GetLength() >= MAX_ARGUMENT)
+        if (ClassifyCommandLineToken(token) != TOKEN_PLAIN)
+            continue;
+        const QByteArray argument = HandedOverArgument(token);
+        if (argument.size() >= MAX_ARGUMENT)
             continue;
         char length[kLengthBytes];
-        qToBigEndian<quint32>(static_cast<quint32>(token.GetLength()), length);
+        qToBigEndian<quint32>(static_cast<quint32>(argument.size()), length);
         socket.write(length, kLengthBytes);
-        socket.write(token.GetString(), token.GetLength());
+        socket.write(argument);
     }
     while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(kWriteMilliseconds)) {
     }

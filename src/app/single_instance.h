@@ -24,8 +24,9 @@ public:
     CSingleInstance(const CSingleInstance&) = delete;
     CSingleInstance& operator=(const CSingleInstance&) = delete;
 
-    // Sends each plain argument shorter than MAX_ARGUMENT bytes to the instance listening at the path, in order, one
-    // framed message each. False when no instance listens there.
+    // Sends each plain argument to the instance listening at the path, in order, one framed message each; a path
+    // relative to the working folder goes as an absolute path, and an argument of MAX_ARGUMENT bytes or more stays
+    // behind. False when no instance listens there.
     static bool HandOver(const QString& path, const std::vector<CCharString>& tokens);
     // Listens at the path; a socket left behind by an instance that was killed is replaced. False when it cannot.
     bool Listen(const QString& path);

@@ -90,6 +90,9 @@ TEST_F(SingleInstanceTest, ASecondStartHandsItsDocumentsOverInOrderAndEnds) {
     m_instance.SetActivation([&activations] { ++activations; });
 
     QProcess second;
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    second.setWorkingDirectory(elsewhere.path());
     const QString tooLong(300, QLatin1Char('x'));
     second.start(QStringLiteral(TESVIK_PROGRAM),
                  {QStringLiteral("a.tex"), QStringLiteral("-q"), QStringLiteral("b.tex#intro"), tooLong});
@@ -102,18 +105,25 @@ TEST_F(SingleInstanceTest, ASecondStartHandsItsDocumentsOverInOrderAndEnds) {
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(second.readAllStandardOutput().isEmpty()) << "the second start did not go on";
     ReceiveUntil(3);
-    EXPECT_EQ(m_received, (std::vector<std::string>{"a.tex", "b.tex#intro"}))
-        << "switches and arguments of 255 bytes or more stay behind";
+    const std::string folder = QFile::encodeName(elsewhere.path()).toStdString();
+    EXPECT_EQ(m_received, (std::vector<std::string>{folder + "/a.tex", folder + "/b.tex#intro"}))
+        << "switches and arguments of 255 bytes or more stay behind; relative paths go with the start's folder";
     EXPECT_EQ(activations, 1);
 }
 
 TEST_F(SingleInstanceTest, ArgumentsJustUnderTheLimitGoOver) {
     ASSERT_TRUE(m_instance.Listen(CSingleInstance::ServerPath()));
-    const std::string longest(254, 'y');
-    ASSERT_TRUE(CSingleInstance::HandOver(CSingleInstance::ServerPath(),
-                                          {CCharString(longest.c_str()), CCharString(std::string(255, 'z').c_str())}));
+    // Absolute paths are documents when they exist: 254 and 255 bytes long.
+    const std::string longest = "/tmp/" + std::string(249, 'y'), tooLong = "/tmp/" + std::string(250, 'z');
+    for (const std::string& path : {longest, tooLong})
+        QFile(QString::fromStdString(path)).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(
+        CSingleInstance::HandOver(CSingleInstance::ServerPath(),
+                                  {CCharString(longest.c_str()), CCharString(tooLong.c_str()), "https://x.org/a.tex"}));
     ReceiveUntil(2);
-    EXPECT_EQ(m_received, std::vector<std::string>{longest});
+    EXPECT_EQ(m_received, (std::vector<std::string>{longest, "https://x.org/a.tex"}));
+    for (const std::string& path : {longest, tooLong})
+        QFile::remove(QString::fromStdString(path));
 }
 
 TEST_F(SingleInstanceTest, ASocketLeftByAKilledInstanceBlocksNoStart) {
@@ -127,11 +137,11 @@ TEST_F(SingleInstanceTest, ASocketLeftByAKilledInstanceBlocksNoStart) {
         ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
         close(fd);
     }
-    std::vector<CCharString> tokens{"a.tex"};
+    std::vector<CCharString> tokens{"https://x.org/a.tex"};
     EXPECT_TRUE(CheckSingleInstance(m_instance, tokens)) << "nobody answers: this start is the first";
     ASSERT_TRUE(CSingleInstance::HandOver(QFile::decodeName(path), tokens)) << "and it listens";
     ReceiveUntil(1);
-    EXPECT_EQ(m_received, std::vector<std::string>{"a.tex"});
+    EXPECT_EQ(m_received, std::vector<std::string>{"https://x.org/a.tex"});
 }
 
 TEST_F(SingleInstanceTest, OversizedOrBadlyFramedMessagesAreDropped) {
