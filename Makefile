@@ -32,7 +32,7 @@ build: deps $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
-	$(BUILD_DIR)/src/tesvik
+	$(BUILD_DIR)/tesvik
 
 # The cheap checks first, then the tests twice: under AddressSanitizer and UndefinedBehaviorSanitizer, and in the
 # optimised build.

@@ -5,8 +5,9 @@
 # time proves its guard); the target `check_headers` builds them all.
 add_custom_target(check_headers)
 
-#   tesvik_check_headers(<folder> <target>): the headers of <folder> (under the source root), compiled with the
-#   include roots and definitions of <target>, the target that builds that folder's sources.
+#   tesvik_check_headers(<folder> <target> [<imported library>...]): the headers of <folder> (under the source root),
+#   compiled with the include roots and definitions of <target>, the target that builds that folder's sources, and
+#   the usage requirements of the outside libraries (Qt) its headers include.
 function(tesvik_check_headers folder target)
     file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.h)
     if(NOT headers)
@@ -25,6 +26,7 @@ function(tesvik_check_headers folder target)
     set_target_properties(check_headers_${name} PROPERTIES UNITY_BUILD OFF)
     target_include_directories(check_headers_${name} PRIVATE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
     target_compile_definitions(check_headers_${name} PRIVATE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
+    target_link_libraries(check_headers_${name} PRIVATE ${ARGN})
     # Waits for the headers generated at build time, not for the target itself: the check builds no program.
     add_dependencies(check_headers_${name} generated_headers)
     add_dependencies(check_headers check_headers_${name})

@@ -17,12 +17,20 @@ function(tesvik_add_layer target folder)
     file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
     target_include_directories(${target} PUBLIC ${root})
     target_link_libraries(${target} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_LIBS})
-    tesvik_check_headers(src/${folder} ${target})
+    # The outside libraries (imported targets such as Qt6::Widgets) that the folder's headers may include.
+    set(imported)
+    foreach(library IN LISTS ARG_DEPENDS ARG_LIBS)
+        if(library MATCHES "::")
+            list(APPEND imported ${library})
+        endif()
+    endforeach()
+    tesvik_check_headers(src/${folder} ${target} ${imported})
 endfunction()
 
-# tesvik_add_tests(<executable> <folder under tests/> LIBS <libraries>...): one GoogleTest program per folder.
+# tesvik_add_tests(<executable> <folder under tests/> LIBS <libraries>... [ENVIRONMENT <name=value>...]): one
+# GoogleTest program per folder; ctest runs its tests with the environment given.
 function(tesvik_add_tests name folder)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "LIBS;ENVIRONMENT" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
     add_executable(${name} ${sources})
     # A build from nothing spends most of its time on the test sources; the code under test stays optimised.
@@ -32,7 +40,11 @@ function(tesvik_add_tests name folder)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE TESVIK_RESOURCE_DIR="${TESVIK_RESOURCE_DIR}")
     add_dependencies(${name} resources)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
+    set(properties)
+    if(ARG_ENVIRONMENT)
+        set(properties PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${PROJECT_BINARY_DIR} ${properties})
     tesvik_check_headers(tests/${folder} ${name})
 endfunction()
 

@@ -7,6 +7,8 @@ packages=(
     make cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     libsqlite3-dev
+    qt6-base-dev
+    xvfb xdotool
 )
 if [ "${1:-}" = fuzz ]; then
     packages+=(clang libclang-rt-14-dev)

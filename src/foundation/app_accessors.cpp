@@ -159,6 +159,11 @@ int AnsiCodePage() {
     return app ? app->GetAnsiCodePage() : GetAnsiCodePage();
 }
 
+int InputCodePage() {
+    CAppServices* app = GetAppServices();
+    return app ? app->GetInputCodePage() : GetAnsiCodePage();
+}
+
 int AppCatalogKeyFromName(const char* name, int length, int& value) {
     CAppServices* app = GetAppServices();
     return app && name ? app->LookupNameId(CAppServices::CATALOG_OPERATIONS, name, length, value) : 0;

@@ -47,10 +47,11 @@ int AppDocumentOp(const CCharString& path, int flag);
 bool ResolveDocumentPath(const CCharString& path, CCharString& result);
 
 // The keyboard's double-byte flag; its charset pair (the outputs keep what they held without an application); the
-// ANSI code page.
+// ANSI code page; the input code page (the ANSI code page without an application).
 bool AppInputFlag();
 void AppInputPair(int& systemCharset, int& inputCharset);
 int AnsiCodePage();
+int InputCodePage();
 
 // Name to (id, value) and back in the application's id/name catalogue of operations and in its second catalogue,
 // of units; 0 or false when absent or not loaded.

@@ -41,10 +41,11 @@ public:
     // Id to (name, value); false when absent.
     virtual bool LookupIdName(unsigned catalog, int id, CCharString& name, int& value) = 0;
 
-    // The keyboard's double-byte flag and charset pair, and the ANSI code page.
+    // The keyboard's double-byte flag, charset pair and input code page, and the ANSI code page.
     virtual bool IsDbcsInput() = 0;
     virtual void GetCharsetPair(int& systemCharset, int& inputCharset) = 0;
     virtual int GetAnsiCodePage() = 0;
+    virtual int GetInputCodePage() = 0;
 
     // Shows the text in a status-bar pane, or empties the pane.
     virtual void SetStatusText(int pane, const CCharString& text, bool clear) = 0;

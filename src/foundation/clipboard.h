@@ -30,6 +30,14 @@ public:
     // What BestAvailableKind answers.
     enum : int { KIND_NOTHING = 0, KIND_PICTURE = 1, KIND_TEXT = 2, KIND_OWN = 3 };
 
+    // Messages of a paste: nothing usable on the clipboard, too much text there.
+    enum : unsigned { MSG_NOTHING_TO_PASTE = 4982, MSG_TOO_MUCH_TO_PASTE = 4897 };
+    // The most text a paste takes, in bytes of the program's text; Unicode text is refused from this many bytes on.
+    static constexpr uint32_t MAX_PASTE_TEXT = 66558;
+    static constexpr uint32_t UNICODE_REFUSED_FROM = 132094;
+    // The only mode of PutText.
+    enum : int { PUT_OWN_AND_TEXT = 1 };
+
     CClipboard() = default;
     CClipboard(const CClipboard&) = delete;
     CClipboard& operator=(const CClipboard&) = delete;
@@ -54,9 +62,23 @@ public:
     virtual uint32_t AvailableFormats() = 0;
 
     bool IsFormatAvailable(int format);
+    // Puts the buffer's bytes from the start offset on, in the own format and as plain text, opening the clipboard
+    // when needed; the caller closes it. False when nothing was put.
+    bool PutText(const CByteBuffer& buffer, int mode, uint32_t start);
+    // The clipboard's text into the buffer, opening the clipboard when needed (the caller closes it). Kind FORMAT_OWN
+    // takes the own format, else Unicode text; FORMAT_UNICODE takes Unicode text; FORMAT_TEXT, or when nothing was
+    // found, plain text; the kind becomes what was taken (0 for nothing, with message MSG_NOTHING_TO_PASTE). With
+    // the conversion flag, text asked for as FORMAT_TEXT or FORMAT_UNICODE becomes the program's markup (plain text
+    // read in the input code page). More than MAX_PASTE_TEXT bytes fail, with MSG_TOO_MUCH_TO_PASTE when `report`.
+    bool GetText(CByteBuffer& buffer, int& kind, bool report);
+    // Whether pasted text is turned into markup (the default).
+    void SetConversion(bool convert) { m_convert = convert; }
     bool HasAnyOf(uint32_t mask) { return (AvailableFormats() & mask) != 0; }
     // KIND_OWN, KIND_TEXT, KIND_PICTURE or KIND_NOTHING; opens the clipboard for the question when it is closed.
     int BestAvailableKind();
+
+private:
+    bool m_convert = true;
 };
 
 // The clipboard the application installed; null until then (nothing can be copied or pasted).

@@ -72,6 +72,42 @@ bool ConvertWithIconv(const char* bytes, size_t count, int codePage, std::u16str
     return true;
 }
 
+// The windows-1252 byte of a character; 0 when it has none (NUL itself is handled by the caller).
+unsigned char To1252(char16_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return static_cast<unsigned char>(c);
+    for (int i = 0; i < 32; ++i) {
+        if (k1252High[i] == c)
+            return static_cast<unsigned char>(0x80 + i);
+    }
+    return 0;
+}
+
+// A conversion descriptor from UTF-16LE to a code page, closed when it goes out of scope.
+class CIconvFromWide {
+public:
+    explicit CIconvFromWide(int codePage) : m_handle(iconv_open(IconvName(codePage).c_str(), "UTF-16LE")) {}
+    ~CIconvFromWide() {
+        if (IsOpen())
+            iconv_close(m_handle);
+    }
+    CIconvFromWide(const CIconvFromWide&) = delete;
+    CIconvFromWide& operator=(const CIconvFromWide&) = delete;
+    bool IsOpen() const { return m_handle != reinterpret_cast<iconv_t>(-1); }
+    iconv_t Get() const { return m_handle; }
+
+private:
+    iconv_t m_handle;
+};
+
+bool IsHighSurrogate(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+
+bool IsLowSurrogate(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
 } // namespace
 
 int GetAnsiCodePage() {
@@ -99,6 +135,46 @@ int AnsiToWide(const char* bytes, int count, char16_t* units, int size, int code
         return 0; // like the platform call: a short destination is a failure, not a silent cut
     std::memcpy(units, converted.data(), converted.size() * sizeof(char16_t));
     return static_cast<int>(converted.size());
+}
+
+bool WideToAnsi(const char16_t* units, int count, std::string& bytes, int codePage) {
+    bytes.clear();
+    if (codePage < 0)
+        codePage = GetAnsiCodePage();
+    if (!units || count <= 0)
+        return true;
+    if (codePage == kWindows1252) {
+        for (int i = 0; i < count; ++i) {
+            const unsigned char byte = To1252(units[i]);
+            bytes += byte || units[i] == 0 ? static_cast<char>(byte) : '?';
+            if (IsHighSurrogate(units[i]) && i + 1 < count && IsLowSurrogate(units[i + 1]))
+                ++i;
+        }
+        return true;
+    }
+    CIconvFromWide converter(codePage);
+    if (!converter.IsOpen())
+        return false;
+    // One character (a surrogate pair whole) at a time, so that one the code page lacks becomes a single "?".
+    for (int i = 0; i < count; ++i) {
+        const int width = IsHighSurrogate(units[i]) && i + 1 < count && IsLowSurrogate(units[i + 1]) ? 2 : 1;
+        char input[4];
+        for (int k = 0; k < width; ++k) {
+            input[2 * k] = static_cast<char>(units[i + k] & 0xFF);
+            input[2 * k + 1] = static_cast<char>(units[i + k] >> 8);
+        }
+        char output[16];
+        char* in = input;
+        char* out = output;
+        size_t inLeft = 2 * static_cast<size_t>(width), outLeft = sizeof output;
+        if (iconv(converter.Get(), &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1))
+            bytes += '?';
+        else
+            bytes.append(output, static_cast<size_t>(out - output));
+        iconv(converter.Get(), nullptr, nullptr, nullptr, nullptr);
+        i += width - 1;
+    }
+    return true;
 }
 
 bool IsLeadByte(unsigned char byte, int codePage) {

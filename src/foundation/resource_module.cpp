@@ -19,6 +19,17 @@ bool ReadFile(const std::filesystem::path& path, std::string& bytes) {
     return !in.bad();
 }
 
+// A data file's bytes; the error names the file that cannot be read.
+bool ReadData(const std::filesystem::path& path, CByteBuffer& buffer, CCharString& error) {
+    std::string bytes;
+    if (!ReadFile(path, bytes)) {
+        error = ("cannot read " + path.string()).c_str();
+        return false;
+    }
+    buffer.Put(bytes.data(), static_cast<int>(bytes.size()), CByteBuffer::PUT_REPLACE);
+    return true;
+}
+
 // One line of strings.txt into (id, text); the error says what is wrong with it.
 bool ParseStringLine(const std::string& line, unsigned& id, CCharString& text, std::string& error) {
     size_t p = 0;
@@ -80,6 +91,28 @@ bool ParseDataFileName(const std::filesystem::path& path, unsigned& type, unsign
     return true;
 }
 
+// The id of a readable resource's file: its name up to the extension, a number of up to five digits.
+bool ParseResourceFileName(const std::filesystem::path& path, unsigned& id) {
+    const std::string stem = path.stem().string();
+    if (stem.empty() || stem.size() > 5 || stem.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    id = static_cast<unsigned>(std::stoul(stem));
+    return id <= 65535;
+}
+
+// The type of a file of a readable resource folder; 0 for a file that is none.
+unsigned ReadableResourceType(const std::string& folder, const std::filesystem::path& path) {
+    const bool text = path.extension() == ".txt";
+    if (folder == "images")
+        return CResourceModule::TYPE_BITMAP;
+    if (folder == "menus")
+        return text ? static_cast<unsigned>(CResourceModule::TYPE_MENU) : 0u;
+    if (folder == "cursors")
+        return text ? static_cast<unsigned>(CResourceModule::TYPE_CURSOR_HOT_SPOT)
+                    : static_cast<unsigned>(CResourceModule::TYPE_CURSOR);
+    return 0;
+}
+
 } // namespace
 
 const CCharString* CResourceModule::FindString(unsigned id) const {
@@ -126,14 +159,19 @@ bool CResourceModule::LoadFolder(const char* folder, CCharString& error) {
         unsigned type = 0, id = 0;
         if (!ParseDataFileName(entry.path(), type, id))
             continue;
-        std::string bytes;
-        if (!ReadFile(entry.path(), bytes)) {
-            error = ("cannot read " + entry.path().string()).c_str();
+        if (!ReadData(entry.path(), data[{type, id}], error))
             return false;
+    }
+
+    for (const char* folder : {"images", "menus", "cursors"}) {
+        for (const auto& entry : fs::directory_iterator(root / folder, ec)) {
+            unsigned id = 0;
+            const unsigned type = ReadableResourceType(folder, entry.path());
+            if (!type || !ParseResourceFileName(entry.path(), id))
+                continue;
+            if (!ReadData(entry.path(), data[{type, id}], error))
+                return false;
         }
-        CByteBuffer buffer;
-        buffer.Append(bytes.data(), static_cast<int>(bytes.size()));
-        data[{type, id}] = buffer;
     }
 
     for (auto& [id, text] : strings)

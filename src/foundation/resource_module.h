@@ -11,7 +11,16 @@
 class CResourceModule {
 public:
     // Data resource types.
-    enum : unsigned { TYPE_RCDATA = 10, TYPE_CATALOG = 256, TYPE_LEXER_TABLE = 257, TYPE_PARSER_TABLE = 258 };
+    enum : unsigned {
+        TYPE_CURSOR = 1,
+        TYPE_BITMAP = 2,
+        TYPE_MENU = 4,
+        TYPE_RCDATA = 10,
+        TYPE_CURSOR_HOT_SPOT = 12,
+        TYPE_CATALOG = 256,
+        TYPE_LEXER_TABLE = 257,
+        TYPE_PARSER_TABLE = 258,
+    };
 
     CResourceModule() = default;
     CResourceModule(const CResourceModule&) = delete;
@@ -26,8 +35,11 @@ public:
     void SetData(unsigned type, unsigned id, const CByteBuffer& bytes) { m_data[{type, id}] = bytes; }
 
     // Loads a language folder: "strings.txt" (lines of a decimal id, a tab and the text, with the escapes \n, \t
-    // and \\; blank lines and lines starting with # are skipped) and every file "data/<type>_<id>.bin". On failure
-    // the error names the file and line, and the module keeps what it had.
+    // and \\; blank lines and lines starting with # are skipped), every file "data/<type>_<id>.bin", and the readable
+    // resources named by their id: "images/<id>.<extension>" (a picture file, TYPE_BITMAP), "menus/<id>.txt" (a menu,
+    // TYPE_MENU, read by ParseResourceMenu), "cursors/<id>.<extension>" (the cursor's picture, TYPE_CURSOR) with
+    // "cursors/<id>.txt" (its hot spot: "x y" in pixels from the top left, TYPE_CURSOR_HOT_SPOT). On failure the error
+    // names the file and line, and the module keeps what it had.
     bool LoadFolder(const char* folder, CCharString& error);
 
 private:

@@ -42,6 +42,7 @@ public:
     bool IsDbcsInput() override { return m_dbcsInput; }
     void GetCharsetPair(int& systemCharset, int& inputCharset) override;
     int GetAnsiCodePage() override { return m_ansiCodePage; }
+    int GetInputCodePage() override { return m_inputCodePage; }
     void SetStatusText(int pane, const CCharString& text, bool clear) override;
     void BeginWaitCursor() override { ++m_waitCursor; }
     void EndWaitCursor() override { --m_waitCursor; }
@@ -60,6 +61,7 @@ public:
     bool m_dbcsInput = false;
     std::pair<int, int> m_charsets{1, 1};
     int m_ansiCodePage = 1252;
+    int m_inputCodePage = 1252;
     std::vector<StatusText> m_statusTexts;
     int m_waitCursor = 0;
     int m_modalPhase = 0;

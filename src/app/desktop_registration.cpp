@@ -1,0 +1,168 @@
+#include "app/desktop_registration.h"
+
+#include "app/application_title.h"
+#include "foundation/atomic_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+#include <sys/stat.h>
+
+namespace {
+
+const char* const kExtensions[] = {"shl", "qiz", "rap", "msg"};
+const char* const kTexMimeType = "text/x-tex";
+const char* const kDefaultsGroup = "[Default Applications]";
+
+QString FromBytes(const CCharString& text) {
+    return QFile::decodeName(QByteArray(text.GetString(), text.GetLength()));
+}
+
+QString DesktopFileName() {
+    return QString::fromLatin1(APPLICATION_TITLE) + QStringLiteral(".desktop");
+}
+
+// An argument of an Exec line: quoted, with the characters that are special inside quotes escaped.
+QString ExecArgument(const QString& argument) {
+    QString quoted;
+    for (const QChar c : argument) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\');
+        quoted += c;
+    }
+    // A desktop entry's own escapes apply on top of the Exec quoting; "%" is a field code.
+    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    quoted.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// A value of a desktop entry: line ends would start a new key.
+QString EntryValue(const QString& value) {
+    QString escaped = value;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    escaped.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    escaped.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    return escaped;
+}
+
+void WriteFile(const QString& path, const QString& text) {
+    QDir().mkpath(path.section(QLatin1Char('/'), 0, -2));
+    const QByteArray bytes = text.toUtf8();
+    ReplaceFileContents(QFile::encodeName(path).constData(), bytes.constData(), static_cast<size_t>(bytes.size()),
+                        S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
+}
+
+QString DesktopEntry(const CRegistration& registration) {
+    QString exec = ExecArgument(FromBytes(registration.m_program));
+    if (!registration.m_settingsFolder.IsEmpty())
+        exec += QLatin1Char(' ') + ExecArgument(QStringLiteral("/I") + FromBytes(registration.m_settingsFolder));
+    return QStringLiteral("[Desktop Entry]\nType=Application\nName=") + QString::fromLatin1(APPLICATION_TITLE) +
+           QStringLiteral("\nExec=") + exec + QStringLiteral(" %F\nMimeType=") + QString::fromLatin1(kTexMimeType) +
+           QLatin1Char(';') + QString::fromLatin1(DOCUMENT_MIME_TYPE) + QStringLiteral(";\nTerminal=false\n") +
+           QStringLiteral("X-Tesvik-Version=") + EntryValue(FromBytes(registration.m_version)) + QLatin1Char('\n');
+}
+
+// The extensions that no type of the MIME database claims yet (or that are ours already).
+QStringList FreeExtensions() {
+    const QMimeDatabase database;
+    QStringList free;
+    for (const char* extension : kExtensions) {
+        const QString name = QStringLiteral("x.") + QString::fromLatin1(extension);
+        const QMimeType type = database.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
+        if (type.isDefault() || type.name() == QString::fromLatin1(DOCUMENT_MIME_TYPE))
+            free << QString::fromLatin1(extension);
+    }
+    return free;
+}
+
+QString MimePackage(const QStringList& extensions) {
+    QString globs;
+    for (const QString& extension : extensions)
+        globs += QStringLiteral("    <glob pattern=\"*.") + extension + QStringLiteral("\"/>\n");
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                          "  <mime-type type=\"") +
+           QString::fromLatin1(DOCUMENT_MIME_TYPE) + QStringLiteral("\">\n    <comment>") +
+           QString::fromLatin1(APPLICATION_TITLE) + QStringLiteral(" document</comment>\n") + globs +
+           QStringLiteral("  </mime-type>\n</mime-info>\n");
+}
+
+// mimeapps.list with the program as the default of each type whose default is not set yet.
+QString WithDefaults(const QString& existing, const QStringList& types) {
+    QStringList lines = existing.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    qsizetype group = lines.indexOf(QString::fromLatin1(kDefaultsGroup));
+    if (group < 0) {
+        lines << QString::fromLatin1(kDefaultsGroup);
+        group = lines.size() - 1;
+    }
+    qsizetype end = group + 1;
+    while (end < lines.size() && !lines[end].startsWith(QLatin1Char('[')))
+        ++end;
+    for (const QString& type : types) {
+        bool present = false;
+        for (qsizetype i = group + 1; i < end; ++i)
+            present = present || lines[i].section(QLatin1Char('='), 0, 0).trimmed() == type;
+        if (!present)
+            lines.insert(end++, type + QLatin1Char('=') + DesktopFileName() + QLatin1Char(';'));
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QString ReadText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The shell file: the folder joined with the name, its extension changed to ".shl".
+QString ShellFile(const CRegistration& registration) {
+    QString name = FromBytes(registration.m_shellName);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        name.truncate(dot);
+    QString folder = FromBytes(registration.m_shellFolder);
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + name + QStringLiteral(".shl");
+}
+
+} // namespace
+
+void RegisterDesktopFiles(const CRegistration& registration, const QString& dataHome) {
+    QString data = dataHome;
+    if (data.isEmpty())
+        data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty())
+        return;
+    const QString applications = data + QStringLiteral("/applications/");
+    WriteFile(applications + DesktopFileName(), DesktopEntry(registration));
+
+    const QStringList extensions = FreeExtensions();
+    const QString packages = data + QStringLiteral("/mime/packages/");
+    WriteFile(packages + QString::fromLatin1(APPLICATION_TITLE) + QStringLiteral(".xml"), MimePackage(extensions));
+    const QString updater = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
+    if (!updater.isEmpty()) {
+        QProcess update;
+        update.setStandardOutputFile(QProcess::nullDevice());
+        update.setStandardErrorFile(QProcess::nullDevice());
+        update.start(updater, {data + QStringLiteral("/mime")});
+        update.waitForFinished();
+    }
+
+    const QString list = applications + QStringLiteral("mimeapps.list");
+    const QStringList types{QString::fromLatin1(kTexMimeType), QString::fromLatin1(DOCUMENT_MIME_TYPE)};
+    WriteFile(list, WithDefaults(ReadText(list), types));
+
+    const QString templateEntry = data + QStringLiteral("/templates/") + DesktopFileName();
+    if (registration.m_shellFolder.IsEmpty() || registration.m_shellName.IsEmpty()) {
+        QFile::remove(templateEntry);
+        return;
+    }
+    WriteFile(templateEntry, QStringLiteral("[Desktop Entry]\nType=Link\nName=") +
+                                 QString::fromLatin1(APPLICATION_TITLE) + QStringLiteral(" document\nURL=") +
+                                 EntryValue(ShellFile(registration)) + QLatin1Char('\n'));
+}

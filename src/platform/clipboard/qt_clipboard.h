@@ -1,0 +1,25 @@
+#pragma once
+
+#include "foundation/clipboard.h"
+
+// The core's clipboard over Qt's. The program's own format is the MIME type OWN_MIME_TYPE beside text/plain (UTF-8)
+// with the same text; plain text is read in the input code page ("?" for what it lacks), Unicode text as UTF-16; an
+// image counts as a picture. It installs itself for its lifetime.
+class CQtClipboard : public CClipboard {
+public:
+    static constexpr const char* OWN_MIME_TYPE = "application/x-vmrtex";
+
+    CQtClipboard();
+    ~CQtClipboard() override;
+
+    // Qt's clipboard is never held by another program: opening only marks this one as in use.
+    bool Open() override;
+    void Close() override { m_open = false; }
+    bool IsOpen() const override { return m_open; }
+    bool PutMaterial(const CByteBuffer& buffer, uint32_t length) override;
+    bool ReadText(int format, CByteBuffer& buffer, bool widen) override;
+    uint32_t AvailableFormats() override;
+
+private:
+    bool m_open = false;
+};

@@ -1,0 +1,65 @@
+#include "platform/resources/resource_pictures.h"
+
+#include "foundation/resource_module.h"
+#include "platform/code_pages/ansi_text.h"
+
+#include <QMenu>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+const CByteBuffer* FindData(unsigned type, unsigned id) {
+    const CResourceModule* module = GetResourceModule();
+    return module ? module->FindData(type, id) : nullptr;
+}
+
+QPixmap Picture(unsigned type, unsigned id) {
+    QPixmap picture;
+    if (const CByteBuffer* bytes = FindData(type, id))
+        picture.loadFromData(bytes->GetData(), bytes->GetLength());
+    return picture;
+}
+
+} // namespace
+
+QPixmap ResourceImage(unsigned id) {
+    return Picture(CResourceModule::TYPE_BITMAP, id);
+}
+
+QCursor ResourceCursor(unsigned id, Qt::CursorShape fallback) {
+    const QPixmap picture = Picture(CResourceModule::TYPE_CURSOR, id);
+    if (picture.isNull())
+        return QCursor(fallback);
+    int x = -1, y = -1;
+    if (const CByteBuffer* hotSpot = FindData(CResourceModule::TYPE_CURSOR_HOT_SPOT, id)) {
+        const std::string text(reinterpret_cast<const char*>(hotSpot->GetData()), hotSpot->GetLength());
+        if (std::sscanf(text.c_str(), "%d %d", &x, &y) != 2)
+            x = y = -1;
+    }
+    if (x < 0 || y < 0 || x >= picture.width() || y >= picture.height())
+        return QCursor(picture);
+    return QCursor(picture, x, y);
+}
+
+void AddResourceMenuItems(QMenu& menu, const std::vector<CResourceMenuItem>& items) {
+    for (const CResourceMenuItem& item : items) {
+        if (item.m_separator) {
+            menu.addSeparator();
+        } else if (item.m_command == 0) {
+            AddResourceMenuItems(*menu.addMenu(FromAnsi(item.m_text)), item.m_items);
+        } else {
+            menu.addAction(FromAnsi(item.m_text))->setData(item.m_command);
+        }
+    }
+}
+
+bool LoadResourceMenu(unsigned id, QMenu& menu) {
+    const CByteBuffer* text = FindData(CResourceModule::TYPE_MENU, id);
+    std::vector<CResourceMenuItem> items;
+    CCharString error;
+    if (!text || !ParseResourceMenu(*text, items, error))
+        return false;
+    AddResourceMenuItems(menu, items);
+    return true;
+}
