@@ -81,6 +81,13 @@ size_t MathShiftEnd(std::string_view source, size_t at) {
             i = ControlSequenceEnd(source, i);
         } else if (c == '%') {
             i = CommentEnd(source, i);
+        } else if (c == '{') {
+            // Math inside a group ("\\hbox{$x$}") is the group's own.
+            i = GroupEnd(source, i);
+            if (i == npos)
+                return npos;
+        } else if (c == '}') {
+            return npos;
         } else if (c == '$') {
             if (!display)
                 return i + 1;

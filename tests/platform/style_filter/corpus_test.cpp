@@ -1,10 +1,13 @@
 #include "filter_fixture.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <regex>
+#include <set>
 #include <zlib.h>
 
 namespace {
@@ -48,6 +51,40 @@ struct CBodyFigures {
     }
 };
 
+// How often each letter and digit occurs in the text.
+std::map<char, size_t> LettersAndDigits(const std::string& text) {
+    std::map<char, size_t> counts;
+    for (const char c : text) {
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            ++counts[c];
+    }
+    return counts;
+}
+
+// The letters and digits that the filter must keep: the source without the environment and command names that the
+// records' headers, the preamble block and the objects stand for.
+std::string KeptSource(const std::string& source) {
+    static const std::regex structure(
+        R"(\\(begin|end)\{[^}]*\}|\\(item|par|usepackage|title|author|date|and|section|subsection|subsubsection|)"
+        R"(paragraph|subparagraph|emph|textit|textbf|texttt|textsf|hline|nonumber|notag|tag|label|newtheorem)(?![A-Za-z]))");
+    return std::regex_replace(source, structure, "");
+}
+
+// What the filter handed out without the words of the objects' markup.
+std::string HandedOutText(const CFilterOutput& output) {
+    static const std::regex markup(
+        R"(\\(RAWTEX|VERBATIM)\{[0-9]*\}|\\(QTR|QIT|QLE|QLD|QLS|QLC|QDT|DISPLAYLINE|DISPLAY|CELL|TABLE|MATRIX|VR|HR|)"
+        R"(KEYFIELD|CITEFIELD)(?![A-Za-z])|^[0-9]{3}<p type="texpara")");
+    std::string text;
+    for (const std::string& record : output.records)
+        text += std::regex_replace(record, markup, "") + " ";
+    for (const auto& item : output.front)
+        text += std::regex_replace(item.text, markup, "") + " ";
+    for (const auto& slot : output.slots)
+        text += slot.value_or("") + " ";
+    return text;
+}
+
 // Real documents: every file named in the list that TESVIK_FILTER_CORPUS names (one path a line) is read through the
 // filter, and every record it gives is loaded as the document loads it. Without the variable there is nothing to
 // read. Figures go to the standard output.
@@ -60,6 +97,19 @@ TEST_F(StyleFilterTest, RealDocumentsReadWhole) {
     size_t files = 0, records = 0, bytes = 0, unreadable = 0, mismatched = 0, oversized = 0;
     double slowest = 0;
     CBodyFigures figures;
+    // Words the records' headers, the preamble block and the objects stand for; any other word lost is a fault.
+    const std::set<std::string> structure = {
+        "begin",       "end",           "document",  "item",         "par",         "usepackage",
+        "title",       "author",        "date",      "and",          "abstract",    "section",
+        "subsection",  "subsubsection", "paragraph", "subparagraph", "itemize",     "enumerate",
+        "description", "theorem",       "lemma",     "corollary",    "proposition", "definition",
+        "example",     "remark",        "proof",     "quote",        "quotation",   "verbatim",
+        "emph",        "textit",        "textbf",    "texttt",       "textsf",      "equation",
+        "eqnarray",    "align",         "flalign",   "gather",       "multline",    "tabular",
+        "matrix",      "pmatrix",       "bmatrix",   "Bmatrix",      "vmatrix",     "Vmatrix",
+        "hline",       "nonumber",      "notag",     "tag",          "t",           "b"};
+    std::map<std::string, size_t> lost;
+    size_t missing = 0;
     std::string slowestFile;
     std::string path;
     while (std::getline(in, path)) {
@@ -79,6 +129,23 @@ TEST_F(StyleFilterTest, RealDocumentsReadWhole) {
             ++unreadable;
             ADD_FAILURE() << path << " not opened";
             continue;
+        }
+        {
+            const std::string handedOut = HandedOutText(output);
+            const std::map<char, size_t> kept = LettersAndDigits(handedOut);
+            for (const auto& [c, count] : LettersAndDigits(KeptSource(source))) {
+                const auto found = kept.find(c);
+                if ((found == kept.end() ? 0 : found->second) < count && ++missing <= 30)
+                    ADD_FAILURE() << path << ": " << c << " missing";
+            }
+            const std::map<std::string, int> out = Words(handedOut);
+            for (const auto& [word, count] : Words(source)) {
+                const auto found = out.find(word);
+                const int kept = found == out.end() ? 0 : found->second;
+                const bool columns = word.find_first_not_of("lcr") == std::string::npos;
+                if (kept < count && !structure.count(word) && !columns)
+                    lost[word] += static_cast<size_t>(count - kept);
+            }
         }
         for (const std::string& record : output.records) {
             ++records;
@@ -104,6 +171,12 @@ TEST_F(StyleFilterTest, RealDocumentsReadWhole) {
     for (const auto& [markup, count] : figures.objects)
         std::printf(" %s %zu", markup.c_str(), markup == "$" ? count / 2 : count);
     std::printf("\n");
+    // Words split otherwise ("m c" in math is "mc") are told, not failed: their letters are checked above.
+    std::printf("letters or digits missing: %zu; words not found as written:", missing);
+    for (const auto& [word, count] : lost)
+        std::printf(" %s %zu", word.c_str(), count);
+    std::printf("\n");
+    EXPECT_EQ(missing, 0u);
     EXPECT_EQ(mismatched, 0u);
     EXPECT_EQ(oversized, 0u);
 }
