@@ -25,6 +25,10 @@ bool CMathNames::Load(const std::string& path) {
 
 namespace {
 
+bool IsLetterOrDigit(char c) {
+    return IsLetter(c) || IsDigit(c);
+}
+
 bool IsMathCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
            (c != '\0' && std::strchr("+-=<>()[],.;:!?/|'*", c) != nullptr);
@@ -123,12 +127,18 @@ private:
     }
 
     bool List(size_t& at, size_t end, std::string& out) {
+        bool afterBlank = false;
         while (at < end) {
             const char c = m_math[at];
             if (IsBlank(c)) {
+                afterBlank = true;
                 ++at;
                 continue;
             }
+            // Letters or digits apart ("m c") would be joined into one word: the math is kept as it was written.
+            if (afterBlank && IsLetterOrDigit(c) && !out.empty() && IsLetterOrDigit(out.back()))
+                return false;
+            afterBlank = false;
             if (IsMathCharacter(c)) {
                 // After a word the objects write a bracket as a word, so that it cannot start an optional argument.
                 if (c == '[' && !out.empty() && out.back() == ' ')
