@@ -42,7 +42,8 @@ struct CBodyFigures {
                 at = open == std::string::npos ? body.size() : open + 2 + length + 1;
                 continue;
             }
-            for (const char* markup : {"\\DISPLAY{", "\\TABLE", "\\MATRIX", "\\QTR{", "\\QIT{", "\\VERBATIM{", "$"}) {
+            for (const char* markup : {"\\DISPLAY{", "\\TABLE", "\\MATRIX", "\\QTR{", "\\QIT{", "\\VERBATIM{",
+                                       "\\KEYFIELD{", "\\CITEFIELD{", "$"}) {
                 if (body.compare(at, std::strlen(markup), markup) == 0)
                     ++objects[markup];
             }
@@ -70,16 +71,46 @@ std::string KeptSource(const std::string& source) {
     return std::regex_replace(source, structure, "");
 }
 
-// What the filter handed out without the words of the objects' markup.
+// A body without the words of the objects' markup; what raw and verbatim fields hold is kept as it stands.
+std::string WithoutMarkupWords(const std::string& body) {
+    static const char* const words[] = {"QTR",     "QIT",  "QLE",   "QLD",    "QLS", "QLC", "QDT",      "DISPLAYLINE",
+                                        "DISPLAY", "CELL", "TABLE", "MATRIX", "VR",  "HR",  "KEYFIELD", "CITEFIELD"};
+    std::string text;
+    for (size_t at = 0; at < body.size();) {
+        if (body[at] != '\\') {
+            text += body[at++];
+            continue;
+        }
+        size_t end = at + 1;
+        while (end < body.size() && std::isalpha(static_cast<unsigned char>(body[end])))
+            ++end;
+        const std::string word = body.substr(at + 1, end - at - 1);
+        if (word == "RAWTEX" || word == "VERBATIM") {
+            const size_t open = body.find("}{", end);
+            const size_t length = open == std::string::npos ? 0 : std::strtoul(body.c_str() + end + 1, nullptr, 10);
+            if (open != std::string::npos)
+                text += body.substr(open + 2, length) + " ";
+            at = open == std::string::npos ? body.size() : open + 2 + length + 1;
+            continue;
+        }
+        bool markup = false;
+        for (const char* name : words)
+            markup = markup || word == name;
+        if (!markup)
+            text += body.substr(at, end - at);
+        at = end;
+    }
+    return text;
+}
+
+// What the filter handed out without the records' headers and the words of the objects' markup.
 std::string HandedOutText(const CFilterOutput& output) {
-    static const std::regex markup(
-        R"(\\(RAWTEX|VERBATIM)\{[0-9]*\}|\\(QTR|QIT|QLE|QLD|QLS|QLC|QDT|DISPLAYLINE|DISPLAY|CELL|TABLE|MATRIX|VR|HR|)"
-        R"(KEYFIELD|CITEFIELD)(?![A-Za-z])|^[0-9]{3}<p type="texpara")");
     std::string text;
     for (const std::string& record : output.records)
-        text += std::regex_replace(record, markup, "") + " ";
+        text +=
+            WithoutMarkupWords(record.substr(static_cast<size_t>(CParaRecord::ParseDigits(record.c_str(), 0)))) + " ";
     for (const auto& item : output.front)
-        text += std::regex_replace(item.text, markup, "") + " ";
+        text += WithoutMarkupWords(item.text) + " ";
     for (const auto& slot : output.slots)
         text += slot.value_or("") + " ";
     return text;
