@@ -7,10 +7,13 @@ JOBS ?= $(shell nproc)
 # `make fuzz`: the seconds each fuzz program runs, and the programs (every fuzz/<name>_fuzz.cpp by default).
 FUZZ_SECONDS ?= 600
 FUZZERS ?= $(patsubst fuzz/%_fuzz.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
+# `make filter-corpus`: the Debian packages whose LaTeX sources the article filter reads.
+FILTER_CORPUS_PACKAGES ?= texlive-latex-base-doc texlive-latex-recommended-doc texlive-science-doc \
+	texlive-publishers-doc
 
 CONFIGURE = cmake -S . -G Ninja -Wno-dev -DTESVIK_WERROR=ON
 
-.PHONY: all deps build run test test-plain test-sanitize check bench fuzz format clean
+.PHONY: all deps build run test test-plain test-sanitize check bench fuzz filter-corpus format clean
 
 all: build
 
@@ -53,6 +56,18 @@ test-sanitize: deps $(ASAN_DIR)/build.ninja
 	cd $(ASAN_DIR) && ls tests/*_tests | ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		xargs -P $(JOBS) -I{} sh -c '{} --gtest_brief=1 > {}.log 2>&1 || { cat {}.log; exit 1; }'
 	cd $(ASAN_DIR) && grep -H "PASSED" tests/*_tests.log
+
+# Every LaTeX source of the documentation packages read through the article filter, in the optimised build and
+# under the sanitizers: each must open, every body read back byte for byte, no letter or digit lost. The figures are
+# printed. The packages must be installed.
+filter-corpus: deps $(BUILD_DIR)/build.ninja $(ASAN_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target style_filter_tests style_filter_article
+	cmake --build $(ASAN_DIR) -j $(JOBS) --target style_filter_tests style_filter_article
+	dpkg -L $(FILTER_CORPUS_PACKAGES) | grep -E '\.tex(\.gz)?$$' > $(BUILD_DIR)/filter_corpus.txt
+	for dir in $(BUILD_DIR) $(ASAN_DIR); do \
+		TESVIK_FILTER_CORPUS=$(CURDIR)/$(BUILD_DIR)/filter_corpus.txt \
+			$$dir/tests/style_filter_tests --gtest_filter='*RealDocumentsReadWhole' || exit 1; \
+	done
 
 bench: build
 	cmake --build $(BUILD_DIR) --target bench

@@ -258,7 +258,8 @@ size_t CLatexBodyReader::InlineElement(size_t at, size_t end, CBodyBuilder& buil
             Math(shift == 2 ? "$$" : "$", m_source.substr(at + shift, close - at - 2 * shift),
                  m_source.substr(at, close - at), builder))
             return close;
-        next = close != npos && close <= end ? close : at + 1;
+        // An unclosed "$$" is kept whole, so that it does not open inline math.
+        next = close != npos && close <= end ? close : at + shift;
     } else if (c == '{') {
         const size_t close = GroupEnd(m_source, at);
         next = close != npos && close <= end ? close : at + 1;

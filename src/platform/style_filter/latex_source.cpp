@@ -77,10 +77,23 @@ size_t MathShiftEnd(std::string_view source, size_t at) {
     const bool display = source.substr(at, 2) == "$$";
     for (size_t i = at + (display ? 2 : 1); i < source.size();) {
         const char c = source[i];
-        if (c == '\\') {
+        if (c == '\n') {
+            // Math never goes on over a blank line.
+            const size_t next = BlanksEnd(source, i);
+            if (HoldsBlankLine(source.substr(i, next - i)))
+                return npos;
+            i = next;
+        } else if (c == '\\') {
             i = ControlSequenceEnd(source, i);
         } else if (c == '%') {
             i = CommentEnd(source, i);
+        } else if (c == '{') {
+            // Math inside a group ("\\hbox{$x$}") is the group's own.
+            i = GroupEnd(source, i);
+            if (i == npos)
+                return npos;
+        } else if (c == '}') {
+            return npos;
         } else if (c == '$') {
             if (!display)
                 return i + 1;

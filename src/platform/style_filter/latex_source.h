@@ -21,7 +21,7 @@ size_t ControlSequenceEnd(std::string_view source, size_t at);
 size_t GroupEnd(std::string_view source, size_t at);
 // From a "[": past the matching "]" outside braces.
 size_t OptionEnd(std::string_view source, size_t at);
-// From a "$" or "$$": past the closing one.
+// From a "$" or "$$": past the closing one at the same group level, before any blank line.
 size_t MathShiftEnd(std::string_view source, size_t at);
 // From `at`: past the first occurrence of `closing` outside comments (for "\)" and "\]").
 size_t FindClosing(std::string_view source, size_t at, std::string_view closing);

@@ -17,13 +17,29 @@ bool CMathNames::Load(const std::string& path) {
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (line.size() >= 2)
-            m_names.insert(line);
+        if (line.size() < 4 || line[1] != ' ')
+            continue;
+        const Kind kind = line[0] == 'c'   ? Kind::Character
+                          : line[0] == 'o' ? Kind::Operator
+                          : line[0] == '1' ? Kind::OneArgument
+                          : line[0] == '2' ? Kind::TwoArguments
+                                           : Kind::None;
+        if (kind != Kind::None)
+            m_names[line.substr(2)] = kind;
     }
     return true;
 }
 
+CMathNames::Kind CMathNames::KindOf(std::string_view name) const {
+    const auto found = m_names.find(name);
+    return found == m_names.end() ? Kind::None : found->second;
+}
+
 namespace {
+
+bool IsLetterOrDigit(char c) {
+    return IsLetter(c) || IsDigit(c);
+}
 
 bool IsMathCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
@@ -51,6 +67,24 @@ public:
     }
 
 private:
+    // A braced argument that is not empty.
+    bool Argument(size_t& at, size_t end, std::string& out) {
+        at = BlanksEnd(m_math, at);
+        if (at >= end || m_math[at] != '{')
+            return false;
+        const size_t close = GroupEnd(m_math, at);
+        if (close == npos || close > end)
+            return false;
+        out += '{';
+        size_t inner = at + 1;
+        const size_t before = out.size();
+        if (!List(inner, close - 1, out) || out.size() == before)
+            return false;
+        out += '}';
+        at = close;
+        return true;
+    }
+
     // A script's argument: a braced group or one character or character word.
     bool Script(size_t& at, size_t end, std::string& out) {
         at = BlanksEnd(m_math, at);
@@ -123,12 +157,18 @@ private:
     }
 
     bool List(size_t& at, size_t end, std::string& out) {
+        bool afterBlank = false;
         while (at < end) {
             const char c = m_math[at];
             if (IsBlank(c)) {
+                afterBlank = true;
                 ++at;
                 continue;
             }
+            // Letters or digits apart ("m c") would be joined into one word: the math is kept as it was written.
+            if (afterBlank && IsLetterOrDigit(c) && !out.empty() && IsLetterOrDigit(out.back()))
+                return false;
+            afterBlank = false;
             if (IsMathCharacter(c)) {
                 // After a word the objects write a bracket as a word, so that it cannot start an optional argument.
                 if (c == '[' && !out.empty() && out.back() == ' ')
@@ -153,13 +193,28 @@ private:
                         return false;
                     continue;
                 }
-                if (name == "{" || name == "}" || (name.size() == 1 && IsSpacingSymbol(name[0])))
-                    out += "\\" + std::string(name);
-                else if (m_names.Has(name) || IsPlainMathWord(name))
-                    out += "\\" + std::string(name) + " ";
-                else
-                    return false;
+                const CMathNames::Kind kind = m_names.KindOf(name);
                 at = nameEnd;
+                if (name == "{" || name == "}" || (name.size() == 1 && IsSpacingSymbol(name[0]))) {
+                    out += "\\" + std::string(name);
+                } else if (kind == CMathNames::Kind::Character || IsPlainMathWord(name)) {
+                    out += "\\" + std::string(name) + " ";
+                } else if (kind == CMathNames::Kind::Operator) {
+                    // Its limits follow it directly; anything else after one blank.
+                    const size_t next = BlanksEnd(m_math, at);
+                    const bool scripted = next < end && (m_math[next] == '_' || m_math[next] == '^');
+                    out += "\\" + std::string(name) + (scripted ? "" : " ");
+                    if (scripted)
+                        at = next;
+                } else if (kind == CMathNames::Kind::OneArgument || kind == CMathNames::Kind::TwoArguments) {
+                    out += "\\" + std::string(name);
+                    for (int argument = kind == CMathNames::Kind::TwoArguments ? 2 : 1; argument > 0; --argument) {
+                        if (!Argument(at, end, out))
+                            return false;
+                    }
+                } else {
+                    return false;
+                }
             } else {
                 return false;
             }

@@ -1,16 +1,20 @@
 #pragma once
 
-#include <set>
+#include <map>
 #include <string>
 #include <string_view>
 
-// The control words that stand for one character in the objects' markup, from the filter's data file (one name a
-// line). Only these are written into math as the objects hold them; the dialect's own one-letter and bracket words
-// are not among them, so a document's definition of such a word never reads as the dialect's meaning.
+// The control words of math that the filter writes as the objects hold them, from the filter's data file (lines
+// "<kind> <name>"): character words, big operators and function names, and words with braced arguments. The
+// dialect's own one-letter and bracket words are not among them, so a document's definition of such a word never
+// reads as the dialect's meaning.
 class CMathNames {
 public:
+    enum class Kind { None, Character, Operator, OneArgument, TwoArguments };
+
     bool Load(const std::string& path);
-    bool Has(std::string_view name) const { return m_names.count(name) != 0; }
+    Kind KindOf(std::string_view name) const;
+    bool Has(std::string_view name) const { return KindOf(name) == Kind::Character; }
     // A word the document defines for itself: it is kept as written, never read with the objects' meaning.
     void Remove(std::string_view name) {
         if (const auto found = m_names.find(name); found != m_names.end())
@@ -18,7 +22,7 @@ public:
     }
 
 private:
-    std::set<std::string, std::less<>> m_names;
+    std::map<std::string, Kind, std::less<>> m_names;
 };
 
 // Math source in the objects' markup when every token of it has a form there: letters, digits, operators and

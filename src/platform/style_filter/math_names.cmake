@@ -1,6 +1,7 @@
-# Writes the filter's data file: the names of the keyword catalogue's character words (characters from U+0080 on,
-# of the letter, operator and symbol classes), one a line. The filter writes only these into math as the objects
-# hold them. The characters that math shows in place of an ASCII one (the asterisk operator, the minus sign, the
+# Writes the filter's data file: the words of the keyword catalogue that the filter writes into math as the objects
+# hold them, one a line as "<kind> <name>": "c" the character words (characters from U+0080 on, of the letter,
+# operator and symbol classes), "o" the big operators and function names, "2" the fraction and "1" the square root
+# (words with two and one braced arguments). The characters that math shows in place of an ASCII one (the asterisk operator, the minus sign, the
 # prime and the private bracket forms) are left out: the objects would write them back as the ASCII character.
 #   cmake -DTABLE=<catalogue table> -DOUTPUT=<data file> -P math_names.cmake
 file(STRINGS ${TABLE} rows)
@@ -12,7 +13,13 @@ foreach(row IN LISTS rows)
         set(class ${CMAKE_MATCH_3})
         if(id GREATER_EQUAL 128 AND id LESS 63000 AND (class LESS_EQUAL 6 OR class EQUAL 13)
            AND NOT id MATCHES "^(8242|8722|8727|5750[6-9]|5751[01])$")
-            string(APPEND names "${name}\n")
+            string(APPEND names "c ${name}\n")
+        elseif((id GREATER_EQUAL 63021 AND id LESS_EQUAL 63077) OR (id GREATER_EQUAL 63192 AND id LESS_EQUAL 63232))
+            string(APPEND names "o ${name}\n")
+        elseif(id EQUAL 63000)
+            string(APPEND names "2 ${name}\n")
+        elseif(id EQUAL 63121)
+            string(APPEND names "1 ${name}\n")
         endif()
     endif()
 endforeach()

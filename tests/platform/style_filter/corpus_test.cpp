@@ -1,10 +1,13 @@
 #include "filter_fixture.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <regex>
+#include <set>
 #include <zlib.h>
 
 namespace {
@@ -39,7 +42,8 @@ struct CBodyFigures {
                 at = open == std::string::npos ? body.size() : open + 2 + length + 1;
                 continue;
             }
-            for (const char* markup : {"\\DISPLAY{", "\\TABLE", "\\MATRIX", "\\QTR{", "\\QIT{", "\\VERBATIM{", "$"}) {
+            for (const char* markup : {"\\DISPLAY{", "\\TABLE", "\\MATRIX", "\\QTR{", "\\QIT{", "\\VERBATIM{",
+                                       "\\KEYFIELD{", "\\CITEFIELD{", "$"}) {
                 if (body.compare(at, std::strlen(markup), markup) == 0)
                     ++objects[markup];
             }
@@ -47,6 +51,70 @@ struct CBodyFigures {
         }
     }
 };
+
+// How often each letter and digit occurs in the text.
+std::map<char, size_t> LettersAndDigits(const std::string& text) {
+    std::map<char, size_t> counts;
+    for (const char c : text) {
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            ++counts[c];
+    }
+    return counts;
+}
+
+// The letters and digits that the filter must keep: the source without the environment and command names that the
+// records' headers, the preamble block and the objects stand for.
+std::string KeptSource(const std::string& source) {
+    static const std::regex structure(
+        R"(\\(begin|end)\{[^}]*\}|\\(item|par|usepackage|title|author|date|and|section|subsection|subsubsection|)"
+        R"(paragraph|subparagraph|emph|textit|textbf|texttt|textsf|hline|nonumber|notag|tag|label|newtheorem)(?![A-Za-z]))");
+    return std::regex_replace(source, structure, "");
+}
+
+// A body without the words of the objects' markup; what raw and verbatim fields hold is kept as it stands.
+std::string WithoutMarkupWords(const std::string& body) {
+    static const char* const words[] = {"QTR",     "QIT",  "QLE",   "QLD",    "QLS", "QLC", "QDT",      "DISPLAYLINE",
+                                        "DISPLAY", "CELL", "TABLE", "MATRIX", "VR",  "HR",  "KEYFIELD", "CITEFIELD"};
+    std::string text;
+    for (size_t at = 0; at < body.size();) {
+        if (body[at] != '\\') {
+            text += body[at++];
+            continue;
+        }
+        size_t end = at + 1;
+        while (end < body.size() && std::isalpha(static_cast<unsigned char>(body[end])))
+            ++end;
+        const std::string word = body.substr(at + 1, end - at - 1);
+        if (word == "RAWTEX" || word == "VERBATIM") {
+            const size_t open = body.find("}{", end);
+            const size_t length = open == std::string::npos ? 0 : std::strtoul(body.c_str() + end + 1, nullptr, 10);
+            if (open != std::string::npos)
+                text += body.substr(open + 2, length) + " ";
+            at = open == std::string::npos ? body.size() : open + 2 + length + 1;
+            continue;
+        }
+        bool markup = false;
+        for (const char* name : words)
+            markup = markup || word == name;
+        if (!markup)
+            text += body.substr(at, end - at);
+        at = end;
+    }
+    return text;
+}
+
+// What the filter handed out without the records' headers and the words of the objects' markup.
+std::string HandedOutText(const CFilterOutput& output) {
+    std::string text;
+    for (const std::string& record : output.records)
+        text +=
+            WithoutMarkupWords(record.substr(static_cast<size_t>(CParaRecord::ParseDigits(record.c_str(), 0)))) + " ";
+    for (const auto& item : output.front)
+        text += WithoutMarkupWords(item.text) + " ";
+    for (const auto& slot : output.slots)
+        text += slot.value_or("") + " ";
+    return text;
+}
 
 // Real documents: every file named in the list that TESVIK_FILTER_CORPUS names (one path a line) is read through the
 // filter, and every record it gives is loaded as the document loads it. Without the variable there is nothing to
@@ -60,6 +128,19 @@ TEST_F(StyleFilterTest, RealDocumentsReadWhole) {
     size_t files = 0, records = 0, bytes = 0, unreadable = 0, mismatched = 0, oversized = 0;
     double slowest = 0;
     CBodyFigures figures;
+    // Words the records' headers, the preamble block and the objects stand for; any other word lost is a fault.
+    const std::set<std::string> structure = {
+        "begin",       "end",           "document",  "item",         "par",         "usepackage",
+        "title",       "author",        "date",      "and",          "abstract",    "section",
+        "subsection",  "subsubsection", "paragraph", "subparagraph", "itemize",     "enumerate",
+        "description", "theorem",       "lemma",     "corollary",    "proposition", "definition",
+        "example",     "remark",        "proof",     "quote",        "quotation",   "verbatim",
+        "emph",        "textit",        "textbf",    "texttt",       "textsf",      "equation",
+        "eqnarray",    "align",         "flalign",   "gather",       "multline",    "tabular",
+        "matrix",      "pmatrix",       "bmatrix",   "Bmatrix",      "vmatrix",     "Vmatrix",
+        "hline",       "nonumber",      "notag",     "tag",          "t",           "b"};
+    std::map<std::string, size_t> lost;
+    size_t missing = 0;
     std::string slowestFile;
     std::string path;
     while (std::getline(in, path)) {
@@ -79,6 +160,23 @@ TEST_F(StyleFilterTest, RealDocumentsReadWhole) {
             ++unreadable;
             ADD_FAILURE() << path << " not opened";
             continue;
+        }
+        {
+            const std::string handedOut = HandedOutText(output);
+            const std::map<char, size_t> kept = LettersAndDigits(handedOut);
+            for (const auto& [c, count] : LettersAndDigits(KeptSource(source))) {
+                const auto found = kept.find(c);
+                if ((found == kept.end() ? 0 : found->second) < count && ++missing <= 30)
+                    ADD_FAILURE() << path << ": " << c << " missing";
+            }
+            const std::map<std::string, int> out = Words(handedOut);
+            for (const auto& [word, count] : Words(source)) {
+                const auto found = out.find(word);
+                const int kept = found == out.end() ? 0 : found->second;
+                const bool columns = word.find_first_not_of("lcr") == std::string::npos;
+                if (kept < count && !structure.count(word) && !columns)
+                    lost[word] += static_cast<size_t>(count - kept);
+            }
         }
         for (const std::string& record : output.records) {
             ++records;
@@ -104,6 +202,12 @@ TEST_F(StyleFilterTest, RealDocumentsReadWhole) {
     for (const auto& [markup, count] : figures.objects)
         std::printf(" %s %zu", markup.c_str(), markup == "$" ? count / 2 : count);
     std::printf("\n");
+    // Words split otherwise ("m c" in math is "mc") are told, not failed: their letters are checked above.
+    std::printf("letters or digits missing: %zu; words not found as written:", missing);
+    for (const auto& [word, count] : lost)
+        std::printf(" %s %zu", word.c_str(), count);
+    std::printf("\n");
+    EXPECT_EQ(missing, 0u);
     EXPECT_EQ(mismatched, 0u);
     EXPECT_EQ(oversized, 0u);
 }
