@@ -34,6 +34,11 @@ protected:
         m_app.m_activeDocument = &m_document;
         m_translator = std::make_unique<CKeyTranslator>();
     }
+    void TearDown() override {
+        // The range lets its paragraph go before the document closes.
+        m_range.reset();
+        EditRangeEditFixture::TearDown();
+    }
 
     CDocumentHost* Target() { return reinterpret_cast<CDocumentHost*>(&m_hostStorage); }
     bool Type(char16_t c, int key) {
@@ -81,6 +86,22 @@ TEST_F(ActionEditRangeTest, TheParagraphKeysMoveToTheNextAndPreviousParagraph) {
     EXPECT_EQ(Ordinal(*m_range), 2);
     ASSERT_TRUE(Type(u'v', LetterKey('V')));
     EXPECT_EQ(Body(2), "vp1");
+}
+
+TEST_F(ActionEditRangeTest, AnAccentKeyDecoratesTheLetterBeforeTheCaret) {
+    ASSERT_TRUE(Type(u'e', LetterKey('E')));
+    ASSERT_TRUE(Press(PunctuationKey('\''), MOD_CTRL));
+    ASSERT_TRUE(Press(KEY_CTRL));
+    // The paragraph's plain text names characters beyond ASCII by their code.
+    EXPECT_EQ(Body(3), "abcdef\\U{e9}");
+}
+
+TEST_F(ActionEditRangeTest, AGreekSequenceInsertsItsLetter) {
+    ASSERT_TRUE(Press(LetterKey('G'), MOD_CTRL));
+    ASSERT_TRUE(Press(KEY_CTRL));
+    ASSERT_TRUE(Press(LetterKey('Y'), MOD_SHIFT));
+    // A Greek letter typed in text goes into math.
+    EXPECT_EQ(Body(3), "abcdef$\\U{398}$");
 }
 
 } // namespace
