@@ -3,9 +3,9 @@
 // Settings that editor actions and the key translator read when they run.
 enum : int {
     SECTION_INPUT = 756,
-    KEY_MATH_KEY = 757,            // Ctrl+M: 1 toggles math and text, 2 sets math, else nothing
-    KEY_TEXT_KEY = 758,            // Ctrl+T: 1 toggles, 3 sets text, else nothing
-    KEY_INSERT_KEY = 759,          // Insert: 1 toggles, 2 pastes, 3 moves to the next field, else nothing
+    KEY_MATH_KEY_CHOICE = 757,     // Ctrl+M: 1 toggles math and text, 2 sets math, else nothing
+    KEY_TEXT_KEY_CHOICE = 758,     // Ctrl+T: 1 toggles, 3 sets text, else nothing
+    KEY_INSERT_KEY_CHOICE = 759,   // Insert: 1 toggles, 2 pastes, 3 moves to the next field, else nothing
     KEY_SMART_SPACE_WIDTH = 766,   // the width choice (0-2) a smart space carries in math; 0 carries none
     KEY_SMART_SPACE_TOGGLES = 767, // 1: a second smart space toggles math and text
     SECTION_MATH = 850,

@@ -334,11 +334,11 @@ TEST_F(ActionTest, ModeKeysRunTheActionTheirSettingChooses) {
     };
     // In text mode a toggle goes to math (27 2).
     const Case cases[] = {
-        {ACT_MATH_KEY, KEY_MATH_KEY, 1, {"27 2"}},   {ACT_MATH_KEY, KEY_MATH_KEY, 2, {"27 2"}},
-        {ACT_MATH_KEY, KEY_MATH_KEY, 0, {}},         {ACT_MATH_KEY, KEY_MATH_KEY, 3, {}},
-        {ACT_TEXT_KEY, KEY_TEXT_KEY, 1, {"27 2"}},   {ACT_TEXT_KEY, KEY_TEXT_KEY, 3, {"27 1"}},
-        {ACT_TEXT_KEY, KEY_TEXT_KEY, 2, {}},         {ACT_INSERT_KEY, KEY_INSERT_KEY, 1, {"27 2"}},
-        {ACT_INSERT_KEY, KEY_INSERT_KEY, 3, {"40"}}, {ACT_INSERT_KEY, KEY_INSERT_KEY, 4, {}},
+        {ACT_MATH_KEY, KEY_MATH_KEY_CHOICE, 1, {"27 2"}},   {ACT_MATH_KEY, KEY_MATH_KEY_CHOICE, 2, {"27 2"}},
+        {ACT_MATH_KEY, KEY_MATH_KEY_CHOICE, 0, {}},         {ACT_MATH_KEY, KEY_MATH_KEY_CHOICE, 3, {}},
+        {ACT_TEXT_KEY, KEY_TEXT_KEY_CHOICE, 1, {"27 2"}},   {ACT_TEXT_KEY, KEY_TEXT_KEY_CHOICE, 3, {"27 1"}},
+        {ACT_TEXT_KEY, KEY_TEXT_KEY_CHOICE, 2, {}},         {ACT_INSERT_KEY, KEY_INSERT_KEY_CHOICE, 1, {"27 2"}},
+        {ACT_INSERT_KEY, KEY_INSERT_KEY_CHOICE, 3, {"40"}}, {ACT_INSERT_KEY, KEY_INSERT_KEY_CHOICE, 4, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.code << " with " << c.value);
@@ -351,7 +351,7 @@ TEST_F(ActionTest, ModeKeysRunTheActionTheirSettingChooses) {
 
 TEST_F(ActionTest, TheInsertKeyPastesWhenItsSettingSaysSo) {
     m_clipboard.PutForeign(CClipboard::MASK_TEXT, "x");
-    SetSetting(SECTION_INPUT, KEY_INSERT_KEY, 2);
+    SetSetting(SECTION_INPUT, KEY_INSERT_KEY_CHOICE, 2);
     CActionRef(ACT_INSERT_KEY).Execute(Target());
     EXPECT_EQ(Sent(), OneMessage("17 - 0"));
 }
