@@ -79,6 +79,11 @@ void CParaBlock::UpdateLastVisible(CVisibleReport* report) {
     int32_t used = 0;
     m_lastVisible = count - 1;
     for (int index = m_firstVisible; index < count; ++index) {
+        // A line that begins at the window's bottom edge shows nothing.
+        if (used >= windowHeight && index > m_firstVisible) {
+            m_lastVisible = index - 1;
+            break;
+        }
         const int32_t extent = LineAt(index)->GetExtent(false);
         if (used + extent > windowHeight) {
             if (report && report->excludePartial && index > m_firstVisible) {

@@ -22,6 +22,11 @@ public:
     // must be selected again before the next character.
     void SetFlags(uint32_t flags) override;
     LayoutKey GetView() const override { return m_editor; }
+    // The layout manager passes its editor on once it has one: the key of every device call.
+    void SetView(LayoutKey editor) {
+        m_editor = editor;
+        m_fontDirty = true;
+    }
     CStyleTable* GetStyleTable() const override;
     uint16_t GetCurrentTag() const override { return static_cast<uint16_t>(m_context); }
     COutputDevice* GetOutputDevice() const override { return &m_device; }

@@ -90,7 +90,7 @@ public:
     int LocateMarkInRange(int mark, int first, int second);
     bool IsMarkInTextFlow(int mark);
     bool AreMarksInSameField(int a, int b);
-    void ResetMarkStates(LayoutKey key);
+    void ResetMarkStates(LayoutKey key) override;
 
     // Text forms of a mark: "PARA:3,TEXT:1,WORD:4" and "31,3;59,1;".
     CCharString& GetMarkText(CCharString& text, int mark);

@@ -67,7 +67,7 @@ bool CDocContent::AttachEditor(CEditController* editor, CDocStyleTable* styles, 
     if (!table)
         return false;
     if (flags & EDITOR_COPY_ABSTRACT) {
-        if (const int abstract = m_tables.FindByName("Abstract"))
+        if (const int abstract = m_tables.FindByName(CCharString(ABSTRACT_TABLE)))
             CopyTable(table, m_tables.Get(abstract));
     }
     CRecordRef reference;
@@ -287,7 +287,15 @@ bool CDocContent::WriteCompanionCopy(const CPathName& destination, bool makeWrit
     const int accessMode = m_accessMode;
     if (makeWritable)
         m_accessMode = ACCESS_READ_WRITE;
-    const bool written = WriteModifiedParagraphs();
+    bool written = WriteModifiedParagraphs();
     m_accessMode = accessMode;
+    if (m_store->IsWritable())
+        written = WriteDocumentRecords(SAVE_QUIET) && written;
     return written && m_store->Flush() && CopyPathItem(m_store->GetPath(), destination);
+}
+
+void CDocContent::SetPreamble(const CPreamble& source) {
+    m_preamble.Assign(source);
+    if (!IsReadOnly())
+        m_store->SetModified();
 }

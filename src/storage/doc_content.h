@@ -3,13 +3,17 @@
 #include "document/objects/paragraph.h"
 #include "foundation/char_string.h"
 #include "storage/doc_table_list.h"
+#include "storage/document_host.h"
+#include "storage/graphics_store.h"
 #include "storage/key_table.h"
 #include "storage/outline_list.h"
 #include "storage/paragraph_cache.h"
 #include "storage/paragraph_change_list.h"
+#include "storage/preamble.h"
 #include "storage/range_list.h"
 #include "storage/record_ref.h"
 #include "storage/record_store.h"
+#include "storage/style_filter_api.h"
 #include "storage/undo_step.h"
 
 #include <cstdint>
@@ -22,6 +26,8 @@ class CDocStyleTable;
 class CEditController;
 class CInputState;
 class CPathName;
+class CPreambleText;
+class CStyleFilterDll;
 class CRegisteredRange;
 
 // The content of one open document: its working record file with the paragraph tables the editors work on, the
@@ -49,10 +55,41 @@ public:
     enum : int { MAX_DEFAULT_TAG = 32 };
     // The record that does not fit its buffer; the tag of a record without one.
     static constexpr unsigned MSG_RECORD_TOO_LONG = CRecordStore::MSG_RECORD_TOO_LONG;
+    static constexpr unsigned MSG_RECORD_UNREADABLE = 4832;
+    static constexpr unsigned MSG_KEY_IN_USE = 4980;
+    static constexpr unsigned MSG_FILTER_NOT_LOADED = 4829;
+    static constexpr unsigned MSG_OFFER_AUTO_SAVE = 4990;
+    static constexpr unsigned MSG_OFFER_RECOVERY = 4991;
+    static constexpr unsigned MSG_RECOVERY_FAILED = 5046;
+    static constexpr unsigned MSG_WORKING_FILE_UNREADABLE = 4984;
+    static constexpr unsigned MSG_WORKING_FILE_OLDER = 5004;
+    static constexpr unsigned MSG_WORKING_FILE_NEWER = 5005;
+    static constexpr unsigned STRING_WORKING_FILE_READ = 4091;
+    static constexpr unsigned STRING_PARAGRAPH_READ = 4056;
+    static constexpr unsigned STRING_FRONT_MATTER_HEADER = 4057;
+    static constexpr unsigned MSG_FILTER_ABORTED = 4838;
+    static constexpr unsigned MSG_FILTER_READ_FAILED = 4849;
+    static constexpr unsigned MSG_BAD_RECORD = 4855;
+    static constexpr unsigned MSG_FILTER_READ_NOTHING = 4875;
+    static constexpr unsigned MSG_FILTER_READ_ERROR = 4928;
+    static constexpr unsigned MSG_PREAMBLE_NOTE = 4837;
+    static constexpr unsigned MSG_READ_STOPPED_EARLY = 5049;
+    // The front-matter item after which the rest goes after the table's own records; a note is cut to this length.
+    enum : int { FRONT_MATTER_APPEND = 110, MAX_NOTE = 260 };
+    static constexpr unsigned STRING_PARAGRAPH_WRITTEN = 4056;
+    static constexpr unsigned STRING_WRITING_PARAGRAPHS = 4060;
+    // The table of the front matter.
+    static constexpr const char* ABSTRACT_TABLE = "Abstract";
+    // A chunk of a document-level record stream stays below this length.
+    static constexpr uint32_t CHUNK_LIMIT = 29999;
     static constexpr unsigned STRING_DEFAULT_TAG = 4201;
     // The heading level property of a tag, and the level taken into account when the style sets none.
     enum : int { PROP_HEADING_LEVEL = 5604, DEFAULT_HEADING_DEPTH = 3 };
     enum : int { MAX_PLAIN_TEXT = 200 };
+    // The header of the document's working file, which also opens its stored outline.
+    static constexpr uint32_t DOCUMENT_HEADER = 0x00020008;
+    // The value of the link-target records of a jump to a key or a heading.
+    enum : int { LOCATION_JUMP = 2 };
     // Makes the paragraph object of a "texpara" record: the editing engine's paragraph, installed by whoever makes
     // the content.
     using ParagraphConstructor = std::function<std::unique_ptr<CParagraph>(int id, CParagraphOwner* owner)>;
@@ -65,6 +102,55 @@ public:
 
     void SetParagraphConstructor(ParagraphConstructor constructor) { m_makeParagraph = std::move(constructor); }
 
+    // Opening (doc_content_open.cpp). The companions of a document: the kept working copy, the auto-save copy, the
+    // recovery copy (".dmp") and the backup (".bak"). A companion's state against a reference file: 0 when it does
+    // not exist; else COMPANION_EXISTS, with COMPANION_NOT_OLDER when it is not older than the reference (a missing
+    // reference counts as older) and COMPANION_READ_ONLY without write permission or in a folder that refuses a new
+    // file.
+    enum : uint16_t { COMPANION_EXISTS = 1, COMPANION_NOT_OLDER = 2, COMPANION_READ_ONLY = 4 };
+    static uint16_t CompanionState(const CPathName& file, const CPathName& reference);
+    // What the working-copy roads answer: nothing reopened, a working copy reopened, a read-only kept copy that would
+    // not open, a working file whose preamble the style table refused.
+    enum : int { OPEN_FAILED = 0, OPEN_REUSED = 2, OPEN_READ_ONLY_FAILED = 4, OPEN_STYLE_REFUSED = 5 };
+    // The open road: the recovery copy offered, then the auto-save copy, then the kept working copy reused, else the
+    // LaTeX file read through the filter. Without a style table (a print copy) only the kept copy is reopened.
+    // Whether the content is usable.
+    bool Load(const CPathName& working, const CPathName& kept, const CPathName& autoSave, const CPathName& document,
+              CStyleFilterDll* filter, CDocStyleTable* styles);
+    // Asks whether a recovery copy not older than the kept copy (or the document) should replace the document; on
+    // Yes the document is first copied whole to its backup, and the kept and auto-save copies go. Always
+    // OPEN_FAILED: the open goes on.
+    int OfferRecoveryCopy(const CPathName& document, const CPathName& autoSave, const CPathName& kept,
+                          const CPathName& working, CDocStyleTable* styles);
+    // Asks whether an auto-save copy not older than the kept copy (or the document) should be opened; on Yes it
+    // becomes the kept copy and is reused.
+    int OfferAutoSaveCopy(const CPathName& document, const CPathName& autoSave, const CPathName& kept,
+                          const CPathName& working, CDocStyleTable* styles);
+    // Reopens the kept copy: read-write through a copy at the working path (only when not older than the document),
+    // or read-only in place.
+    int ReuseWorkingCopy(const CPathName& document, const CPathName& kept, const CPathName& working,
+                         CDocStyleTable* styles);
+    // Opens an existing working file of this program's document version with its tables and document-level
+    // records; `name` is what messages call it. Without style, the preamble, keys and outline are not read.
+    int OpenWorkingFile(const CPathName& path, const CPathName& document, int mode, CDocStyleTable* styles,
+                        const CCharString& name, bool noStyle);
+    // Set when the content was read from the LaTeX file or written to it, or reopened from a kept copy not older
+    // than the document.
+    bool IsUpToDate() const { return m_upToDate; }
+    // The key entries of a record the filter handed out, in order: null at the end of the array or at a null entry.
+    static const StyleFilterKeyEntry* NextKeyEntry(const StyleFilterRecord& record, uint32_t& cursor);
+    // A definition the filter found, told to the style table as a tag of the kind's class; true.
+    static bool RegisterDefinition(const CCharString& name, const CCharString& text, int kind, CDocStyleTable& styles);
+
+    // Without an editor: the working file or any table changed. With one: its table's state; the main editor's
+    // answer is the working file's.
+    bool IsModified(CEditController* editor);
+    bool ClearModified(CEditController* editor);
+    bool IsStoreWritable() const { return m_store && m_store->IsWritable(); }
+    // Moves the working file to the path; on failure the old file is opened again and the new path deleted. The
+    // modified state stays as it was either way.
+    bool SaveRecordFileAs(const CPathName& path);
+
     // The working record file as the open road leaves it.
     void SetRecordStore(std::unique_ptr<CRecordStore> store);
     CRecordStore* GetRecordStore() const { return m_store.get(); }
@@ -73,6 +159,9 @@ public:
     CParagraphCache& GetParagraphCache() { return m_cache; }
     CKeyTable& GetKeyTable() { return m_keys; }
     COutlineList& GetOutlineList() { return m_outline; }
+    CPreamble& GetPreamble() { return m_preamble; }
+    // The document's host, told of jumps between headings and keys; not owned.
+    void SetDocumentHost(CDocumentHost* host) { m_host = host; }
     CRangeList& GetRangeList() { return m_ranges; }
 
     // Editors and their tables: "MAIN" for the main editor (flags 0), "BIN0001", "BIN0002", ... in the scratch store
@@ -110,8 +199,19 @@ public:
     bool ReadRefText(const CByteBuffer& buffer, uint32_t& position, CRecordRef& reference) const;
     bool ParseRefText(const char*& text, uint32_t& remaining, CRecordRef& reference) const;
 
-    // Writes the modified loaded paragraphs back (with `makeWritable` also in a read-only content), flushes the
-    // working file and copies it to the destination, which is replaced only by a complete copy.
+    // Saving into the working file (doc_content_write.cpp). Modes: quiet (no status texts), 1 and 2 the document's
+    // saves, for typesetting (the document does not become modified by it).
+    enum : int { SAVE_QUIET = 0, SAVE_FOR_TYPESETTING = 3 };
+    // The editor's modified loaded paragraphs written into their records (none in a read-only content); whether
+    // one was. False when the editor has no writable table.
+    bool WriteBackParagraphs(int mode, CEditController* editor);
+    // The editor's paragraphs written back; for the main editor also the document header and the chunk streams
+    // of the preamble, keys, pictures and outline that changed; an editor of the abstract copies its table into
+    // the "Abstract" table. False for a scratch editor, one without a table, or a read-only working file.
+    bool WriteDocRecords(int mode, CEditController* editor);
+    // Writes the modified loaded paragraphs back (with `makeWritable` also in a read-only content) and, in a
+    // writable working file, the document-level records, flushes the working file and copies it to the
+    // destination, which is replaced only by a complete copy.
     bool WriteCompanionCopy(const CPathName& destination, bool makeWritable);
     // Writes a loaded paragraph back into its record: the header made to match it, then its body. A record that
     // would outgrow its buffer is refused (message 5006) and the paragraph stays loaded and modified.
@@ -155,7 +255,9 @@ public:
     // deleted), 1 when it stays loaded, 0 when it is not loaded or its table cannot be written.
     int DeleteParagraph(int handle, CParagraph* paragraph);
     bool DeleteAndMove(int handle, bool forward);
-    bool GotoKey(int handle, const char* key);
+    // Jumps to a key's record or a heading's and tells the document host of the jump (from the old position too with
+    // `withOld`).
+    bool GotoKey(int handle, const char* key, CDocStyleTable* styles = nullptr, bool withOld = true);
     bool GotoRefText(int handle, const char*& text, uint32_t& remaining);
     bool GotoOutline(int handle, int how, int index, CDocStyleTable* styles);
     // The record's place (from 1) and the table's record count.
@@ -182,6 +284,25 @@ public:
     // The handle's record's reference text appended to the buffer and, with `withText`, the text of the heading at
     // or before the record (within the style's heading depth) into `text`.
     bool GetOutlineEntryText(int handle, CDocStyleTable* styles, CCharString& text, CByteBuffer& buffer, bool withText);
+    // The loaded paragraph's heading entry takes its current text and level.
+    bool UpdateOutlineEntry(CParagraph& paragraph);
+    // The text of the n-th heading within the style's heading depth; empty for n = -1 or no such heading.
+    CCharString GetOutlineText(int n, CDocStyleTable* styles) const;
+    // The headings within the depth, each as its text and its decimal level with a NUL after each; the number
+    // listed.
+    int ListOutline(CByteBuffer& buffer, CDocStyleTable* styles) const;
+    // Tells the document host of a jump: for each position (the old one only with `withOld`) a link-target record of
+    // its reference text and the heading at or before it. Nothing for a scratch record.
+    void NotifyOutlineChange(const CRecordRef& from, const CRecordRef& to, int value, CDocStyleTable* styles,
+                             bool withOld);
+
+    // The preamble (while it is dirty) and the outline (while it changed) as their streams of typed records in the
+    // working file, and read back from them when a working file is reopened. Whether all was written or read.
+    bool WritePreambleRecords();
+    bool ReadPreambleRecords();
+    bool WriteOutlineRecords();
+    bool ReadOutlineRecords();
+
     // The body of the record as it stands now (a modified loaded paragraph written out): as written with `raw`,
     // else its escapes resolved and cut to MAX_PLAIN_TEXT characters; the text's length.
     int GetPlainText(const CRecordRef& reference, CCharString& text, bool raw);
@@ -199,14 +320,82 @@ public:
     void RebindRanges(CRangeList* moved, CParagraphChangeList* changes, CRegisteredRange* first,
                       CRegisteredRange* second);
 
+    // The exchange form of a whole table: "\PARA{" + record + "}" for each record as it stands now; whether the
+    // table had records. A record that cannot be read is skipped with message 4832.
+    bool GetTableText(CEditController* editor, CByteBuffer& out);
+    // Replaces the editor's table by the records of a table text; a text that holds none leaves the table as it was
+    // and answers false. What follows the last record is ignored.
+    bool InsertParaItems(CEditController* editor, const CCharString& text);
+    // Replaces the editor's table by the blocks of a block text from the position: the text before the first
+    // separator is a body that gets a header of the kind (with the editor's default tag when a style table is
+    // given), every block after one a complete record.
+    bool ReplaceTableWithBlocks(CEditController* editor, const CByteBuffer& text, uint32_t position,
+                                CDocStyleTable* styles, int kind);
+    // The body of the first record of the editor's table as its loaded paragraph writes it; `work` keeps the header.
+    // Whether the paragraph was loaded.
+    bool GetFirstParagraphBody(CEditController* editor, CByteBuffer& out, CByteBuffer& work);
+
+    // Keys in the editor's table: whether the key (cut to CKeyTable::MAX_KEY) is there with any kind; each key of the
+    // kind (0 any) as two NUL-terminated texts, the key and its kind in decimal, and their count.
+    bool HasKey(CEditController* editor, const char* key) const;
+    int ListKeys(CByteBuffer& out, int kind, CEditController* editor) const;
+    // The key table in chunks of the working file: each entry as the key, its record's reference text and its kind,
+    // NUL-terminated, the chunk kept below CHUNK_LIMIT. WriteKeyChunk fills the chunk from the entry `next`, which
+    // moves past the entries written; false when none was left. ReadKeyChunk registers the entries; a key in use
+    // already gives message 4980 and the first one stays.
+    bool WriteKeyChunk(CByteBuffer& buffer, size_t& next) const;
+    bool ReadKeyChunk(const CByteBuffer& buffer, uint32_t position, int version);
+    // The key table's chunk stream in the working file.
+    bool WriteKeyRecords();
+    bool ReadKeyRecords();
+
+    // Every table's pending undo step freed; unless the paragraphs go too (`drop`), every loaded paragraph forgets
+    // what it kept of the editor's view, to be laid out afresh.
+    void DropUndoSteps(CEditController* editor, bool drop);
+    // The document-information dialog's copy of the preamble, and the preamble taking the values back (the working
+    // file then changed unless it is read-only).
+    void GetPreamble(CPreamble& target) const { target.Assign(m_preamble); }
+    void SetPreamble(const CPreamble& source);
+
+    // The label of a list item at the environment level: a bullet, or the item's number among the items of its list
+    // before it, in the style the tag's property gives for the nesting depth. Whether there is one.
+    bool GetListLabelText(CCharString& text, int level, CParagraph& paragraph);
+
     // As the owner of the paragraphs it loads.
     // Keys (channel 1) and headings (channel 2) that the paragraphs' objects report; form fields (channel 3) are
     // not kept yet. For a key made or read: 2 registered, 1 in use already.
     int OnParagraphNotice(CParagraph& paragraph, int type, int code, const COwnerNotice& notice) override;
-    int GetListLabel(CParagraph&, CCharString&, int, CDocObject*) override { return 0; }
-    CDocumentHost* GetDocumentHost() override { return nullptr; }
+    int GetListLabel(CParagraph& paragraph, CCharString& text, int level, CDocObject*) override {
+        return GetListLabelText(text, level, paragraph) ? 1 : 0;
+    }
+    CDocumentHost* GetDocumentHost() override { return m_host; }
 
 private:
+    // The document header and the chunk streams that changed, then the header block committed.
+    bool WriteDocumentRecords(int mode);
+    // Reading a LaTeX file through the style's filter library (doc_content_read.cpp) into a new working file at the
+    // working path: the records, keys, definitions, preamble and front matter the filter hands out, then the
+    // outline. A reading that stopped early (an error code or a record that cannot be stored whole) keeps what was
+    // read and opens read-only, so that a save cannot replace the file with the part read.
+    bool ReadLatexFile(CStyleFilterDll* filter, const CPathName& working, const CPathName& document,
+                       const CPathName& kept, CDocStyleTable* styles);
+    // The records up to the end of the input or an error code (then false).
+    bool ReadFilterRecords(CStyleFilterDll& filter);
+    // The keys of a record read; a second key of one text and kind is refused with message 4980.
+    void RegisterRecord(const StyleFilterRecord& record, const CRecordRef& reference);
+    void ReadFilterDefinitions(CStyleFilterDll& filter, CDocStyleTable* styles);
+    void ReadFilterPreamble(CStyleFilterDll& filter, const CPathName& kept);
+    // The front matter as records of the "Abstract" table, one per piece between "\\".
+    void ImportFrontMatter(const StyleFilterFrontItem* items);
+    // The outline entries of the headings of "MAIN".
+    void BuildOutline(CDocStyleTable* styles);
+    // A class line whose style-file slot names a DOCSTYLE line of a style file takes that line's value.
+    static bool ReapplyDocStyle(CPreambleText& text);
+    static bool FindDocStyle(const CCharString& file, const CCharString& section, CCharString& line);
+    void ReadGraphicsRecords(const CPathName& document);
+    void ReadDefinitionRecord(CDocStyleTable* styles);
+    // The style table locates and loads the style file the preamble names; whether it did.
+    bool TakePreamble(CDocStyleTable* styles, bool force);
     bool StandOn(int handle, const CRecordRef& target);
     // The text of the paragraph's record: its header made to match, then its body; its length, 0 on failure.
     uint32_t BuildRecordText(CRecordRef& reference, CParagraph& paragraph, CByteBuffer& record);
@@ -216,6 +405,8 @@ private:
     void NoteInserted(const CRecordRef& reference);
     void NoteDeleted(const CRecordRef& reference);
     int HeadingDepth(CDocStyleTable* styles) const;
+    // A link-target record of a position for the document host.
+    CLinkTarget LocationRecord(const CRecordRef& position, int value, CDocStyleTable* styles) const;
     // An outline entry for a record of the document's body whose tag is a heading; whether one was added.
     bool AddHeadingEntry(const CRecordRef& reference, CDocStyleTable* styles);
     int KeyEvent(int event, const COwnerNotice& notice, const CRecordRef& reference);
@@ -242,7 +433,11 @@ private:
     CKeyTable m_keys;
     COutlineList m_outline;
     CRangeList m_ranges;
-    std::map<const CRecordTable*, std::unique_ptr<CUndoStep>> m_undoSteps;
+    CPreamble m_preamble;
+    CDocumentHost* m_host = nullptr;
+    std::unique_ptr<CGraphicsStore> m_graphics;
+    bool m_upToDate = false;
+    std::map<CRecordTable*, std::unique_ptr<CUndoStep>> m_undoSteps;
     // The last ordinal computed, and its record.
     CRecordRef m_ordinalRef;
     int m_ordinal = 0;

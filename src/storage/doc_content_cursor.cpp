@@ -248,10 +248,16 @@ bool CDocContent::DeleteAndMove(int handle, bool forward) {
     return true;
 }
 
-bool CDocContent::GotoKey(int handle, const char* key) {
+bool CDocContent::GotoKey(int handle, const char* key, CDocStyleTable* styles, bool withOld) {
     const CRecordRef* reference = GetReference(handle);
     const CRecordRef* target = key ? m_keys.Find(key, CKeyTable::ANY_KIND) : nullptr;
-    return !m_printCopy && reference && target && !IsScratchRecord(*reference) && StandOn(handle, *target);
+    if (m_printCopy || !reference || !target || IsScratchRecord(*reference))
+        return false;
+    const CRecordRef from = *reference;
+    if (!StandOn(handle, *target))
+        return false;
+    NotifyOutlineChange(from, *GetReference(handle), LOCATION_JUMP, styles, withOld);
+    return true;
 }
 
 bool CDocContent::GotoRefText(int handle, const char*& text, uint32_t& remaining) {
@@ -298,7 +304,11 @@ bool CDocContent::GotoOutline(int handle, int how, int index, CDocStyleTable* st
     }
     const COutlineEntry* entry =
         target >= 0 ? m_outline.GetEntry(m_outline.FindNth(target, HeadingDepth(styles))) : nullptr;
-    return entry && StandOn(handle, entry->reference);
+    const CRecordRef from = *reference;
+    if (!entry || !StandOn(handle, entry->reference))
+        return false;
+    NotifyOutlineChange(from, *GetReference(handle), LOCATION_JUMP, styles, true);
+    return true;
 }
 
 bool CDocContent::GetOrdinal(int handle, int& ordinal, int& count) {
@@ -391,6 +401,17 @@ bool CDocContent::DiscardUndoStep(int handle) {
     if (table->HasUndoState())
         table->DropUndo();
     return true;
+}
+
+void CDocContent::DropUndoSteps(CEditController* editor, bool drop) {
+    for (auto& [table, step] : m_undoSteps) {
+        table->SetAttachedValue(nullptr);
+        if (table->HasUndoState())
+            table->DropUndo();
+    }
+    m_undoSteps.clear();
+    if (!drop)
+        m_cache.ForEach([editor](CParagraph& paragraph) { paragraph.ResetMarkStates(editor); });
 }
 
 bool CDocContent::BeginUndoStep(int handle, std::unique_ptr<CUndoStepRecord> record, int first, int last,

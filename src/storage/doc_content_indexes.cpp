@@ -88,7 +88,7 @@ int CDocContent::HeadingEvent(int event, CParagraph& paragraph, const CRecordRef
             SetHeadingEntry(paragraph, reference, false);
         break;
     case NOTICE_CHANGED:
-        SetHeadingEntry(paragraph, reference, true);
+        UpdateOutlineEntry(paragraph);
         break;
     case NOTICE_REMOVED:
         if (m_currentOperation != OP_UNDO_STEP && reference.IsValid() && !IsScratchRecord(reference) &&

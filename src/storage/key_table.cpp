@@ -11,11 +11,15 @@ std::string Cut(const std::string& key) {
 } // namespace
 
 bool CKeyTable::Insert(const std::string& key, int kind, const CRecordRef& reference) {
-    return m_keys.emplace(std::make_pair(Cut(key), kind), reference).second;
+    const bool inserted = m_keys.emplace(std::make_pair(Cut(key), kind), reference).second;
+    m_modified = m_modified || inserted;
+    return inserted;
 }
 
 bool CKeyTable::Remove(const std::string& key, int kind) {
-    return m_keys.erase(std::make_pair(Cut(key), kind)) != 0;
+    const bool removed = m_keys.erase(std::make_pair(Cut(key), kind)) != 0;
+    m_modified = m_modified || removed;
+    return removed;
 }
 
 bool CKeyTable::SetRef(const std::string& key, int kind, const CRecordRef& reference) {
@@ -23,6 +27,7 @@ bool CKeyTable::SetRef(const std::string& key, int kind, const CRecordRef& refer
     if (found == m_keys.end())
         return false;
     found->second = reference;
+    m_modified = true;
     return true;
 }
 
@@ -37,7 +42,8 @@ const CRecordRef* CKeyTable::Find(const std::string& key, int kind) const {
 }
 
 void CKeyTable::RemoveTable(const CRecordTable* table) {
-    std::erase_if(m_keys, [table](const auto& entry) { return entry.second.GetTable() == table; });
+    if (std::erase_if(m_keys, [table](const auto& entry) { return entry.second.GetTable() == table; }) > 0)
+        m_modified = true;
 }
 
 std::vector<std::pair<std::string, int>> CKeyTable::TakeKeysOf(const CRecordRef& reference) {
@@ -46,6 +52,7 @@ std::vector<std::pair<std::string, int>> CKeyTable::TakeKeysOf(const CRecordRef&
         if (entry->second.Compare(reference) == CRecordTable::ORDER_SAME) {
             taken.push_back(entry->first);
             entry = m_keys.erase(entry);
+            m_modified = true;
         } else {
             ++entry;
         }

@@ -24,7 +24,14 @@ public:
     void RemoveTable(const CRecordTable* table);
     // Removes the keys the record holds; they are answered with their kinds.
     std::vector<std::pair<std::string, int>> TakeKeysOf(const CRecordRef& reference);
+    // Every key with its kind and record, in the order of key and kind.
+    using Entries = std::map<std::pair<std::string, int>, CRecordRef>;
+    const Entries& GetEntries() const { return m_keys; }
+    // Set by every change, cleared when the table was written into the working file.
+    bool IsModified() const { return m_modified; }
+    void ClearModified() { m_modified = false; }
 
 private:
-    std::map<std::pair<std::string, int>, CRecordRef> m_keys;
+    Entries m_keys;
+    bool m_modified = false;
 };

@@ -64,7 +64,9 @@ public:
         return m_content ? m_content->DeleteParagraph(m_handle, paragraph) : 0;
     }
     bool DeleteAndMove(bool forward) { return m_content && m_content->DeleteAndMove(m_handle, forward); }
-    bool GotoKey(const char* key) { return m_content && m_content->GotoKey(m_handle, key); }
+    bool GotoKey(const char* key, bool withOld = true) {
+        return m_content && m_content->GotoKey(m_handle, key, m_styles, withOld);
+    }
     bool GotoRefText(const char*& text, uint32_t& remaining) {
         return m_content && m_content->GotoRefText(m_handle, text, remaining);
     }

@@ -1,7 +1,7 @@
 #include "storage/style_key_names.h"
 
-#include "foundation/resource_strings.h"
 #include "document/objects/style_properties.h"
+#include "foundation/resource_strings.h"
 
 #include <cstdint>
 

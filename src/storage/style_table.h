@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/objects/position_mark.h"
+#include "document/objects/style_properties.h"
 #include "document/objects/style_table.h"
 #include "foundation/char_string.h"
 #include "foundation/hash_dictionary.h"
@@ -9,7 +10,6 @@
 #include "storage/name_list.h"
 #include "storage/property_map.h"
 #include "storage/string_pool.h"
-#include "document/objects/style_properties.h"
 #include "storage/tag_key_table.h"
 
 #include <cstdint>

@@ -116,9 +116,9 @@ bool CDocStyleTable::ValueFromText(int id, const char* text, int32_t& value) {
                     [&](int, int index) { value |= 1 << index; });
         return true;
     }
-    if (id == PROP_NUMBERING || id == PROP_NUMBERING2) {
+    if (id == PROP_NUMBERS || id == PROP_BULLETS) {
         value = 0;
-        ForEachName(text, ',', 4, id == PROP_NUMBERING ? m_numberingNames : m_numbering2Names,
+        ForEachName(text, ',', 4, id == PROP_NUMBERS ? m_numberingNames : m_numbering2Names,
                     [&](int position, int index) { value |= index << (8 * position); });
         return true;
     }
@@ -151,8 +151,8 @@ bool CDocStyleTable::ValueToText(int id, int32_t value, CCharString& text) const
         }
         return true;
     }
-    if (id == PROP_NUMBERING || id == PROP_NUMBERING2) {
-        const CNameList& names = id == PROP_NUMBERING ? m_numberingNames : m_numbering2Names;
+    if (id == PROP_NUMBERS || id == PROP_BULLETS) {
+        const CNameList& names = id == PROP_NUMBERS ? m_numberingNames : m_numbering2Names;
         CCharString name;
         for (int position = 0; position < 4; ++position) {
             if (!names.NameAt((value >> (8 * position)) & 0xFF, name))

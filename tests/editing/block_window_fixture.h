@@ -38,7 +38,7 @@ protected:
     }
     // The baseline y of the visible line n lines below the window's top (line tops at 0, -extent, ...).
     int32_t Baseline(int n) {
-        const CBlockLine& line = Line(m_block->GetFirstVisible() + n);
+        const CBlockLine& line = Line(Block().GetFirstVisible() + n);
         return -n * m_extent - line.GetSpaceAbove() - line.GetHeight();
     }
     // A range at the start of the line at the index.

@@ -109,11 +109,13 @@ protected:
         CParaCursor cursor(*range.GetCursor());
         m_block->Build(*m_state, cursor, &range, mode, false, nullptr);
     }
+    // The block the line helpers read: the fixture's own, unless a test lays its lines out elsewhere.
+    virtual CParaBlock& Block() { return *m_block; }
     CBlockLine& Line(int index) {
-        EXPECT_TRUE(m_block->GetLines().SeekIndex(index)) << index;
-        return *static_cast<CBlockLine*>(m_block->GetLines().Current());
+        EXPECT_TRUE(Block().GetLines().SeekIndex(index)) << index;
+        return *static_cast<CBlockLine*>(Block().GetLines().Current());
     }
-    int LineCount() { return m_block->GetLines().GetCount(); }
+    int LineCount() { return Block().GetLines().GetCount(); }
     // The place (from 1) of a line's paragraph in the document.
     int PlaceOf(int index) {
         CParaCursor cursor(*Line(index).GetStartPosition()->GetCursor());

@@ -19,7 +19,8 @@ TEST_F(ParaBlockWindow, TheRangesLineIsFirstAndTheLastVisibleIsTheFirstToOverflo
     };
     // The range stands in the second line of the fourth paragraph: laid out from the paragraph's start it is its
     // second line; from the range's line (mode 4) the first.
-    for (const Case& c : {Case{0, 4 * extent + extent / 2, 1, 4}, Case{0, 4 * extent, 1, 4},
+    // A line that begins at the window's bottom edge shows nothing and is not visible.
+    for (const Case& c : {Case{0, 4 * extent + extent / 2, 1, 4}, Case{0, 4 * extent, 1, 3},
                           Case{0, 4 * extent - 1, 1, 3}, Case{4, 3 * extent + 1, 0, 3}, Case{0, extent / 2, 1, 0}}) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", height " << c.windowHeight);
         m_block = std::make_unique<CParaBlock>(Key(), EDITOR_ID);

@@ -28,23 +28,31 @@ TEST_F(DocContentTest, EditorsGetTheirTables) {
     CRecordTable* first = m_content->GetEditorTable(Editor(1));
     CRecordTable* second = m_content->GetEditorTable(Editor(2));
     ASSERT_TRUE(first && second);
-    EXPECT_EQ(std::string(first->GetName().GetString()), "BIN0001");
-    EXPECT_EQ(std::string(second->GetName().GetString()), "BIN0002");
+    // Numbered program-wide: other tests of this program may have taken the first numbers.
+    const std::string firstName = first->GetName().GetString();
+    ASSERT_EQ(firstName.substr(0, 3), "BIN");
+    const int number = std::stoi(firstName.substr(3));
+    const auto name = [](int n) {
+        char text[16];
+        snprintf(text, sizeof text, "BIN%04d", n);
+        return std::string(text);
+    };
+    EXPECT_EQ(std::string(second->GetName().GetString()), name(number + 1));
     EXPECT_EQ(&first->GetStore(), &m_scratch);
     EXPECT_EQ(m_content->GetEditorFlags(Editor(2)), CDocContent::EDITOR_SECOND_TAG);
     EXPECT_EQ(Records(second).size(), 1u);
-    EXPECT_NE(m_scratch.FindTable("BIN0002"), 0);
+    EXPECT_NE(m_scratch.FindTable(name(number + 1).c_str()), 0);
 
     // Detaching with the drop flag removes the table from its store; the numbers do not come back.
     EXPECT_TRUE(m_content->DetachEditor(Editor(2), CDocContent::EDITOR_DROP_TABLE));
     EXPECT_FALSE(m_content->DetachEditor(Editor(2), 0));
-    EXPECT_EQ(m_scratch.FindTable("BIN0002"), 0);
+    EXPECT_EQ(m_scratch.FindTable(name(number + 1).c_str()), 0);
     EXPECT_EQ(m_content->GetEditorTable(Editor(2)), nullptr);
     ASSERT_TRUE(m_content->AttachEditor(Editor(2), &m_styles, 1));
-    EXPECT_EQ(std::string(m_content->GetEditorTable(Editor(2))->GetName().GetString()), "BIN0003");
+    EXPECT_EQ(std::string(m_content->GetEditorTable(Editor(2))->GetName().GetString()), name(number + 2));
     // Without the flag the table stays in its store.
     EXPECT_TRUE(m_content->DetachEditor(Editor(1), 0));
-    EXPECT_NE(m_scratch.FindTable("BIN0001"), 0);
+    EXPECT_NE(m_scratch.FindTable(firstName.c_str()), 0);
 }
 
 TEST_F(DocContentTest, DefaultTagsByFlags) {

@@ -301,6 +301,13 @@ TEST_F(ParaCursorTest, UndoStepsGiveRecordsBack) {
     EXPECT_FALSE(anchor.HasUndoStep());
     EXPECT_EQ(m_content->GetRecordStore()->FindTable("MAIN_undo"), 0);
     EXPECT_FALSE(anchor.RestoreUndoStep());
+
+    // Dropping the undo steps frees even a held one, with its companion.
+    ASSERT_TRUE(anchor.BeginUndoStep(nullptr, &first, &first));
+    ASSERT_TRUE(anchor.HoldUndoStep(true));
+    m_content->DropUndoSteps(nullptr, true);
+    EXPECT_FALSE(anchor.HasUndoStep());
+    EXPECT_EQ(m_content->GetRecordStore()->FindTable("MAIN_undo"), 0);
 }
 
 TEST_F(ParaCursorTest, PlainTextOfARecordIsItsBody) {

@@ -281,6 +281,8 @@ public:
     virtual bool HasViewStateAtMark(int /*mark*/, LayoutKey /*view*/) { return false; }
     virtual bool QueryObjectRange(int /*mark*/, int /*second*/, int /*value*/) { return false; }
     virtual void DropViewStateAtMark(int /*mark*/, LayoutKey /*view*/) {}
+    // Forgets the layout and the mark placements kept for the view.
+    virtual void ResetMarkStates(LayoutKey /*view*/) {}
     virtual void RefreshViewStateAtMark(int /*mark*/, LayoutKey /*view*/) {}
     // The pointer at the first mark's point (which must be in view coordinates), with the selection's two ends and
     // its anchor; `result` receives the objects' answer, which is also returned.

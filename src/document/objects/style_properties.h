@@ -58,8 +58,9 @@ enum StyleProperty : int {
     PROP_LAST_NUMBER = 5611,
     PROP_TAG_FLAGS = 5612, // bit sets from the catalogues of strings 4070 and 4071
     PROP_CLASS_FLAGS = 5613,
-    PROP_NUMBERING = 5614, // four bytes from the catalogues of strings 4072 and 4073
-    PROP_NUMBERING2 = 5615,
+    // The styles of list numbers and bullets by nesting depth, a byte each (catalogues of strings 4072 and 4073).
+    PROP_NUMBERS = 5614,
+    PROP_BULLETS = 5615,
     PROP_LAST_STACKED = 5615,
     PROP_FIRST_REAL = 5616,
     PROP_MATRIX_MARGIN_FACTORS = 5616, // four reals each: cell margins, then outer margins, vertical and horizontal

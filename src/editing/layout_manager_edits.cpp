@@ -1,0 +1,70 @@
+#include "document/objects/output_device.h"
+#include "editing/busy_scope.h"
+#include "editing/display_position.h"
+#include "editing/edit_range.h"
+#include "editing/layout_manager.h"
+#include "editing/para_block.h"
+#include "editing/tag_format_state.h"
+#include "storage/para_cursor.h"
+
+#include <optional>
+
+CFormatState* CLayoutManager::GetFormatState() {
+    return m_state.get();
+}
+
+void CLayoutManager::UpdateAfterEdit(const CEditRange& start, const CEditRange& end, int flags, int /*extent*/,
+                                     const CEditRange* rebuild) {
+    if (!m_block)
+        return;
+    CBusyScope busy;
+    DevicePoint origin = Origin();
+    m_caretDirty = true;
+    int kind = CParaBlock::REBUILD_ALWAYS;
+    // What is brought into view: the range start, the rebuild range, or after stale lines the window's top line.
+    const CEditRange* target = flags & UPDATE_SHOW_REBUILD ? (rebuild ? rebuild : &end) : &start;
+    std::optional<CEditRange> topLine;
+    if (!(flags & UPDATE_REBUILD)) {
+        int answer = CParaBlock::RELAYOUT_DONE;
+        if (flags & UPDATE_STALE) {
+            // Taken before the lines change: the text at the window's top stays there.
+            if (const CDisplayPosition* first = m_block->GetStartPosition()) {
+                topLine.emplace(*first);
+                target = &*topLine;
+            }
+            answer = m_block->RelayoutStale(*m_state, flags, origin);
+        } else {
+            int relayoutFlags = flags;
+            answer = m_block->Relayout(*m_state, start, end, relayoutFlags, origin, false);
+        }
+        if (answer == CParaBlock::RELAYOUT_DONE)
+            return;
+        if (answer != CParaBlock::RELAYOUT_REBUILD) {
+            if (flags & UPDATE_NO_SHOW)
+                return;
+            kind = CParaBlock::REBUILD_SHOW;
+        }
+    }
+    BringIntoView(*target, SCROLL_BY_LINES, kind);
+}
+
+void CLayoutManager::EnsureVisible(const CEditRange& range, int kind) {
+    if (!m_block)
+        return;
+    CBusyScope busy;
+    BringIntoView(range, SCROLL_BY_LINES, kind);
+}
+
+void CLayoutManager::EnsureVisible(const CEditRange& range) {
+    EnsureVisible(range, CParaBlock::REBUILD_SHOW);
+}
+
+void CLayoutManager::RelayoutCaretOnly(const CEditRange& range) {
+    if (!m_block)
+        return;
+    CBusyScope busy;
+    DevicePoint origin = Origin();
+    int flags = 1;
+    m_block->Relayout(*m_state, range, range, flags, origin, true);
+    m_caretDirty = true;
+}

@@ -1,0 +1,102 @@
+// The entries of the filter library. Nothing may leave them as an exception: a failure is an answer.
+#include "filter_session.h"
+
+#include "storage/style_filter_api.h"
+
+#include <memory>
+#include <new>
+
+namespace {
+
+// The session of the open file; the library serves one document at a time.
+std::unique_ptr<CFilterSession>& Session() {
+    static std::unique_ptr<CFilterSession> session;
+    return session;
+}
+
+} // namespace
+
+extern "C" {
+
+int32_t StyleFilterOpen(const char* path, const char* dataPath, int32_t mode, const char* styleFolder, const char*,
+                        StyleFilterState*) {
+    try {
+        Session().reset();
+        if (mode != STYLE_FILTER_READ || !path)
+            return -1;
+        auto session = std::make_unique<CFilterSession>();
+        const int result = session->Open(path, dataPath ? dataPath : "", styleFolder ? styleFolder : "");
+        if (result > 0)
+            Session() = std::move(session);
+        return result;
+    } catch (...) {
+        Session().reset();
+        return -1;
+    }
+}
+
+const StyleFilterRecord* StyleFilterNextRecord(void) {
+    try {
+        return Session() ? Session()->NextRecord() : nullptr;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+int32_t StyleFilterWriteRecord(const char*, uint32_t, int32_t, int32_t) {
+    return STYLE_FILTER_STOP;
+}
+
+int32_t StyleFilterClose(int32_t, int32_t* status) {
+    if (status)
+        *status = 0;
+    Session().reset();
+    return 1;
+}
+
+int32_t StyleFilterFlags(void) {
+    return Session() && Session()->HasDefinitions() ? STYLE_FILTER_HAS_DEFINITIONS : 0;
+}
+
+intptr_t StyleFilterNextDefinition(intptr_t cursor, char* name, char* text, int32_t capacity, int32_t* number) {
+    if (name && capacity > 0)
+        name[0] = '\0';
+    if (text && capacity > 0)
+        text[0] = '\0';
+    if (number)
+        *number = 0;
+    try {
+        return Session() ? Session()->NextDefinition(cursor, name, text, capacity, number) : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+int32_t StyleFilterGetPreamble(const StyleFilterPreamble** preamble) {
+    if (!preamble)
+        return 0;
+    try {
+        *preamble = Session() ? Session()->Preamble() : nullptr;
+    } catch (...) {
+        *preamble = nullptr;
+    }
+    return *preamble != nullptr;
+}
+
+const StyleFilterFrontItem* StyleFilterFrontMatter(void) {
+    try {
+        return Session() ? Session()->FrontMatter() : nullptr;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+int32_t StyleFilterPutPreamble(const StyleFilterPreamble*) {
+    return 0;
+}
+
+void StyleFilterPart(int32_t, int32_t) {}
+
+void StyleFilterReserved(void) {}
+
+} // extern "C"

@@ -1,0 +1,144 @@
+#include "filter_session.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+
+namespace {
+
+// A file larger than this is not a LaTeX document a person wrote; reading it would only exhaust memory.
+constexpr size_t kLargestFile = 256u << 20;
+
+bool IsFile(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// The style file of the document's class in the style folder, else the default style's.
+std::string StyleFilePath(const std::string& folder, const std::string& classLine) {
+    const size_t open = classLine.find('{');
+    const size_t close = classLine.find('}', open == std::string::npos ? 0 : open);
+    if (open != std::string::npos && close != std::string::npos) {
+        const std::string name = classLine.substr(open + 1, close - open - 1);
+        if (!name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos &&
+            IsFile(folder + "/" + name + ".cst"))
+            return folder + "/" + name + ".cst";
+    }
+    return folder + "/article.cst";
+}
+
+// The class line as far as the filter needs it to choose a style, found before the tags are known.
+std::string PeekClassLine(const std::string& source) {
+    for (const char* command : {"\\documentclass", "\\documentstyle"}) {
+        const size_t at = source.find(command);
+        if (at != std::string::npos)
+            return source.substr(at, std::min<size_t>(200, source.size() - at));
+    }
+    return {};
+}
+
+} // namespace
+
+int CFilterSession::Open(const std::string& path, const std::string& dataPath, const std::string& styleFolder) {
+    if (!IsFile(path))
+        return -1;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return -1;
+    std::string source;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0 || static_cast<size_t>(size) > kLargestFile)
+        return -1;
+    source.resize(static_cast<size_t>(size));
+    in.seekg(0, std::ios::beg);
+    in.read(source.data(), size);
+    if (!in)
+        return -1;
+    CStyleTags tags;
+    tags.Load(StyleFilePath(styleFolder, PeekClassLine(source)));
+    CMathNames names;
+    names.Load(dataPath);
+    m_document = ReadLatexDocument(source, tags, names, STYLE_FILTER_MAX_RECORD);
+    // The records point into the document, not into the source, which goes now.
+    BuildPreamble();
+    BuildFrontMatter();
+    return source.empty() ? 0 : 1;
+}
+
+const StyleFilterRecord* CFilterSession::NextRecord() {
+    m_record = StyleFilterRecord{};
+    if (m_next >= m_document.records.size())
+        return &m_record;
+    const std::string& text = m_document.records[m_next++];
+    m_record.code = STYLE_FILTER_CODE_RECORD;
+    m_record.record = {text.data(), static_cast<uint32_t>(text.size())};
+    return &m_record;
+}
+
+void CFilterSession::SetSlot(int slot, const std::string& text) {
+    m_slotTexts[static_cast<size_t>(slot)] = text;
+    m_preamble.slots[slot] = {m_slotTexts[static_cast<size_t>(slot)].c_str(), static_cast<int32_t>(text.size())};
+}
+
+void CFilterSession::BuildPreamble() {
+    m_preamble = StyleFilterPreamble{};
+    m_preamble.slots[SLOT_UNSET_INTEGER].length = -1;
+    m_preamble.slots[SLOT_GRAPHICS_OPTIONS].length = 32;
+    for (const auto& [slot, text] : m_document.slots)
+        SetSlot(slot, text);
+    if (!m_document.classLine.empty())
+        SetSlot(SLOT_CLASS_LINE, m_document.classLine);
+    if (!m_document.packages.empty())
+        SetSlot(SLOT_PACKAGES, m_document.packages);
+    if (!m_document.otherLines.empty())
+        SetSlot(SLOT_OTHER_LINES, m_document.otherLines);
+    if (!m_document.trailer.empty())
+        SetSlot(SLOT_TRAILER, m_document.trailer);
+    if (!m_document.encoding.empty())
+        SetSlot(SLOT_ENCODING, m_document.encoding);
+    if (m_document.documentClass)
+        m_preamble.slots[SLOT_FLAGS].length |= FLAG_DOCUMENT_CLASS;
+}
+
+void CFilterSession::BuildFrontMatter() {
+    m_front.clear();
+    m_front.reserve(m_document.front.size());
+    for (const CFrontItem& item : m_document.front) {
+        StyleFilterFrontItem entry{};
+        entry.kind = item.kind;
+        entry.caption = item.caption.c_str();
+        entry.text = {item.text.data(), static_cast<uint32_t>(item.text.size())};
+        m_front.push_back(entry);
+    }
+    for (size_t i = 0; i + 1 < m_front.size(); ++i)
+        m_front[i].next = &m_front[i + 1];
+}
+
+intptr_t CFilterSession::NextDefinition(intptr_t cursor, char* name, char* text, int32_t capacity,
+                                        int32_t* number) const {
+    if (cursor < 0 || static_cast<size_t>(cursor) >= m_document.definitions.size() || capacity <= 0)
+        return 0;
+    const CDefinition& definition = m_document.definitions[static_cast<size_t>(cursor)];
+    const auto copy = [capacity](char* buffer, const std::string& value) {
+        if (!buffer)
+            return;
+        const size_t length = std::min(value.size(), static_cast<size_t>(capacity) - 1);
+        value.copy(buffer, length);
+        buffer[length] = '\0';
+    };
+    copy(name, definition.name);
+    copy(text, definition.text);
+    if (number)
+        *number = definition.kind;
+    return cursor + 1;
+}
+
+const StyleFilterPreamble* CFilterSession::Preamble() {
+    return &m_preamble;
+}
+
+const StyleFilterFrontItem* CFilterSession::FrontMatter() {
+    return m_front.empty() ? nullptr : m_front.data();
+}

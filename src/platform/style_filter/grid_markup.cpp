@@ -1,0 +1,139 @@
+#include "grid_markup.h"
+
+#include "latex_source.h"
+
+using namespace latex_source;
+
+namespace {
+
+// Takes the "\hline" rules (and blanks) at the start of a row; npos when the row starts with another rule command.
+size_t TakeRules(std::string_view body, size_t at, int& count) {
+    count = 0;
+    for (;;) {
+        at = BlanksEnd(body, at);
+        if (body.compare(at, 6, "\\hline") == 0 && ControlSequenceEnd(body, at) == at + 6) {
+            ++count;
+            at += 6;
+        } else if (body.compare(at, 6, "\\cline") == 0) {
+            return npos;
+        } else {
+            return at;
+        }
+    }
+}
+
+bool IsBlankText(std::string_view text) {
+    return BlanksEnd(text, 0) == text.size();
+}
+
+} // namespace
+
+bool SplitGrid(std::string_view body, CGridSource& grid) {
+    grid = {};
+    int rules = 0;
+    size_t at = TakeRules(body, 0, rules);
+    if (at == npos)
+        return false;
+    grid.rules.push_back(rules);
+    std::vector<std::string_view> row;
+    size_t cellStart = at;
+    for (size_t i = at; i <= body.size();) {
+        const bool end = i == body.size();
+        if (end || body.compare(i, 2, "\\\\") == 0) {
+            row.push_back(body.substr(cellStart, i - cellStart));
+            if (end && row.size() == 1 && IsBlankText(row[0]) && !grid.rows.empty())
+                break; // the break after the last row
+            grid.rows.push_back(std::move(row));
+            row.clear();
+            if (end)
+                break;
+            i += 2;
+            if (i < body.size() && (body[i] == '*' || body[i] == '['))
+                return false;
+            i = TakeRules(body, i, rules);
+            if (i == npos)
+                return false;
+            grid.rules.push_back(rules);
+            cellStart = i;
+        } else if (body[i] == '&') {
+            row.push_back(body.substr(cellStart, i - cellStart));
+            cellStart = ++i;
+        } else if (body[i] == '{') {
+            i = GroupEnd(body, i);
+            if (i == npos)
+                return false;
+        } else if (body[i] == '\\') {
+            i = ControlSequenceEnd(body, i);
+        } else if (body[i] == '%') {
+            i = CommentEnd(body, i);
+        } else {
+            ++i;
+        }
+    }
+    // The boundary after the last row: the rules that followed its break, else none.
+    if (grid.rules.size() == grid.rows.size())
+        grid.rules.push_back(0);
+    if (grid.rows.empty() || grid.rules.size() != grid.rows.size() + 1)
+        return false;
+    for (const auto& cells : grid.rows) {
+        if (cells.size() != grid.rows.front().size())
+            return false;
+    }
+    return true;
+}
+
+bool ParseColumnSpec(std::string_view spec, std::string& letters, std::vector<int>& rules) {
+    letters.clear();
+    rules.assign(1, 0);
+    for (const char c : spec) {
+        if (c == '|')
+            ++rules.back();
+        else if (c == 'l' || c == 'c' || c == 'r') {
+            letters += c;
+            rules.push_back(0);
+        } else if (!IsBlank(c))
+            return false;
+    }
+    return !letters.empty();
+}
+
+bool GridMarkup(std::string_view keyword, std::string_view delimiter, char verticalAlignment,
+                const std::string& columnLetters, const std::vector<int>& columnRules, const CGridSource& grid,
+                const std::function<bool(std::string_view, std::string&)>& cell, std::string& out) {
+    const size_t columns = columnLetters.size();
+    if (grid.rows.empty() || grid.rows.front().size() != columns || columnRules.size() != columns + 1)
+        return false;
+    for (const int count : columnRules) {
+        if (count > 9)
+            return false;
+    }
+    std::string written = "\\" + std::string(keyword);
+    if (!delimiter.empty())
+        written += "[" + std::string(delimiter) + "]";
+    written += "{" + std::to_string(columns) + "," + std::to_string(grid.rows.size()) + "}{" + verticalAlignment + "}";
+    written += "\\VR";
+    for (size_t i = 0; i <= columns; ++i) {
+        written += "{" + (columnRules[i] ? std::to_string(columnRules[i]) : std::string()) + ",,";
+        if (i < columns)
+            written += columnLetters[i];
+        written += ",,,}";
+    }
+    written += "\\HR{";
+    for (size_t i = 0; i < grid.rules.size(); ++i) {
+        for (int k = 0; k < grid.rules[i]; ++k)
+            written += "\\hline ";
+        if (i + 1 < grid.rules.size())
+            written += ",";
+    }
+    written += "}";
+    for (const auto& row : grid.rows) {
+        for (const std::string_view source : row) {
+            std::string content;
+            if (!cell(source, content))
+                return false;
+            written += "\\CELL{" + content + "}";
+        }
+    }
+    out += written;
+    return true;
+}

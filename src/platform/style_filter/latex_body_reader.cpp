@@ -1,0 +1,519 @@
+#include "latex_body_reader.h"
+
+#include "grid_markup.h"
+#include "latex_source.h"
+#include "record_text.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace latex_source;
+
+namespace {
+
+// A lead-in holds at most this many levels.
+constexpr size_t kMaxLeadinLevels = 4;
+
+// Characters of ordinary text that the objects' reader gives back as they stand.
+bool IsPlainPunctuation(char c) {
+    return std::strchr(".,;:!?()/'`-~", c) != nullptr && c != '\0';
+}
+
+// Escaped characters that stand for themselves.
+bool IsEscapedCharacter(char c) {
+    return std::strchr("%$&#_{}", c) != nullptr && c != '\0';
+}
+
+// A key, a citation's keys or note: plain text without blanks at its edges that the field keeps as it stands.
+bool IsPlainFieldText(std::string_view text, bool blanksAllowed) {
+    if (text.empty() || IsBlank(text.front()) || IsBlank(text.back()))
+        return false;
+    for (const char c : text) {
+        if (c == '{' || c == '}' || c == '\\' || c == '%' || c == '#' || static_cast<unsigned char>(c) < 0x20 ||
+            static_cast<unsigned char>(c) >= 0x80 || (!blanksAllowed && c == ' '))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string_view CLatexBodyReader::NameAfter(size_t at, size_t end, size_t& next) const {
+    if (at >= end || m_source[at] != '{')
+        return {};
+    const size_t close = m_source.find('}', at);
+    if (close == npos || close >= end)
+        return {};
+    next = close + 1;
+    return m_source.substr(at + 1, close - at - 1);
+}
+
+size_t CLatexBodyReader::CommandWithArguments(size_t at, size_t end) const {
+    size_t i = ControlSequenceEnd(m_source, at);
+    if (i < end && m_source[i] == '*')
+        ++i;
+    while (i < end && (m_source[i] == '{' || m_source[i] == '[')) {
+        const size_t next = m_source[i] == '{' ? GroupEnd(m_source, i) : OptionEnd(m_source, i);
+        if (next == npos || next > end)
+            break;
+        i = next;
+    }
+    return std::min(i, end);
+}
+
+// Inline math ("$" for "$..$" and "\\(..\\)") as a math run, a display ("\\[", "$$" or a display environment) as a
+// display object, when its content has a form in the objects; false leaves the source to be kept raw.
+bool CLatexBodyReader::Math(std::string_view kind, std::string_view content, std::string_view source,
+                            CBodyBuilder& builder) {
+    std::string markup;
+    if (kind == "$") {
+        if (!MathMarkup(content, m_names, 0, markup) || markup.empty())
+            return false;
+        builder.Markup("$" + markup + "$", source);
+        return true;
+    }
+    if (!DisplayMarkup(kind, content, m_names, markup))
+        return false;
+    builder.Markup(std::move(markup), source);
+    return true;
+}
+
+// A tabular environment as a TABLE: its position letter, the columns of its specification, its rows and rules, and
+// each cell's text; false leaves the source to be kept raw. `begin` stands after "\\begin{tabular}", `close` after
+// its end.
+bool CLatexBodyReader::Table(std::string_view environment, size_t begin, size_t close, std::string_view source,
+                             CBodyBuilder& builder) {
+    if (environment != "tabular")
+        return false;
+    char vertical = 'c';
+    size_t at = begin;
+    if (at < close && m_source[at] == '[') {
+        const size_t optionEnd = OptionEnd(m_source, at);
+        if (optionEnd == npos || optionEnd != at + 3 || (m_source[at + 1] != 't' && m_source[at + 1] != 'b'))
+            return false;
+        vertical = m_source[at + 1];
+        at = optionEnd;
+    }
+    if (at >= close || m_source[at] != '{')
+        return false;
+    const size_t specEnd = GroupEnd(m_source, at);
+    const size_t contentEnd = close - std::strlen("\\end{tabular}");
+    if (specEnd == npos || specEnd > contentEnd)
+        return false;
+    std::string letters;
+    std::vector<int> rules;
+    CGridSource grid;
+    if (!ParseColumnSpec(m_source.substr(at + 1, specEnd - at - 2), letters, rules) ||
+        !SplitGrid(m_source.substr(specEnd, contentEnd - specEnd), grid))
+        return false;
+    std::string markup;
+    const auto cell = [this](std::string_view text, std::string& content) {
+        const size_t from = static_cast<size_t>(text.data() - m_source.data());
+        content = InlineBody(from, from + text.size());
+        return true;
+    };
+    if (!GridMarkup("TABLE", {}, vertical, letters, rules, grid, cell, markup))
+        return false;
+    builder.Markup(std::move(markup), source);
+    return true;
+}
+
+// "\\label", "\\ref", "\\pageref" and "\\cite" with plain keys as the key and citation fields of the objects; the
+// index after the command, npos when it is not one of them in that form.
+size_t CLatexBodyReader::CrossReference(size_t at, size_t nameEnd, size_t end, std::string_view name,
+                                        CBodyBuilder& builder) {
+    const bool key = name == "label" || name == "ref" || name == "pageref";
+    if (!key && name != "cite")
+        return npos;
+    size_t open = nameEnd;
+    std::string_view note;
+    if (!key && open < end && m_source[open] == '[') {
+        const size_t close = OptionEnd(m_source, open);
+        if (close == npos || close > end)
+            return npos;
+        note = m_source.substr(open + 1, close - open - 2);
+        if (!IsPlainFieldText(note, true))
+            return npos;
+        open = close;
+    }
+    if (open >= end || m_source[open] != '{')
+        return npos;
+    const size_t close = GroupEnd(m_source, open);
+    if (close == npos || close > end)
+        return npos;
+    const std::string_view keys = m_source.substr(open + 1, close - open - 2);
+    if (!IsPlainFieldText(keys, false))
+        return npos;
+    const std::string markup = key ? "\\KEYFIELD{" + std::string(name) + "}{" + std::string(keys) + "}"
+                                   : "\\CITEFIELD{cite}{" + std::string(note) + "}{" + std::string(keys) + "}";
+    builder.Markup(markup, m_source.substr(at, close - at));
+    return close;
+}
+
+// Whether the character is written plainly: letters, digits and the punctuation that the objects' reader gives
+// back as it stands. Runs of dashes and quotes longer than a ligature, and an opening quote after "?" or "!" (a
+// ligature with it), would come back otherwise.
+bool CLatexBodyReader::IsPlainAt(size_t at, size_t end) const {
+    const char c = m_source[at];
+    if (IsLetter(c) || IsDigit(c))
+        return true;
+    if (!IsPlainPunctuation(c))
+        return false;
+    if (c != '-' && c != '\'' && c != '`')
+        return true;
+    size_t first = at;
+    while (first > 0 && m_source[first - 1] == c)
+        --first;
+    size_t last = at;
+    while (last < end && m_source[last] == c)
+        ++last;
+    if (last - first > (c == '-' ? 3u : 2u))
+        return false;
+    return !(c == '`' && first > 0 && (m_source[first - 1] == '?' || m_source[first - 1] == '!'));
+}
+
+size_t CLatexBodyReader::InlineElement(size_t at, size_t end, CBodyBuilder& builder, bool frontMatter) {
+    const char c = m_source[at];
+    if (IsBlank(c)) {
+        const size_t next = std::min(BlanksEnd(m_source, at), end);
+        builder.Blanks(m_source.substr(at, next - at));
+        return next;
+    }
+    if (c == '%') {
+        const size_t next = std::min(CommentEnd(m_source, at), end);
+        builder.Raw(m_source.substr(at, next - at));
+        return next;
+    }
+    if (IsPlainAt(at, end)) {
+        size_t next = at + 1;
+        while (next < end && IsPlainAt(next, end))
+            ++next;
+        builder.Plain(m_source.substr(at, next - at));
+        return next;
+    }
+    size_t next = at + 1;
+    if (c == '\\') {
+        const size_t nameEnd = std::min(ControlSequenceEnd(m_source, at), end);
+        const std::string_view name = m_source.substr(at + 1, nameEnd - at - 1);
+        if (name.size() == 1 && IsEscapedCharacter(name[0])) {
+            builder.Plain(m_source.substr(at, 2));
+            return nameEnd;
+        }
+        if (frontMatter && name == "\\") {
+            builder.Plain(m_source.substr(at, 2));
+            return nameEnd;
+        }
+        if (m_tags.KindOf(name) == TagKind::Text && nameEnd < end && m_source[nameEnd] == '{') {
+            const size_t close = GroupEnd(m_source, nameEnd);
+            if (close != npos && close <= end) {
+                const std::string inner = InlineBody(nameEnd + 1, close - 1, frontMatter);
+                if (!inner.empty()) {
+                    builder.Markup("\\QTR{" + std::string(name) + "}{" + inner + "}", m_source.substr(at, close - at));
+                    return close;
+                }
+            }
+        }
+        const size_t field = CrossReference(at, nameEnd, end, name, builder);
+        if (field != npos)
+            return field;
+        if (name == "verb" && nameEnd < end) {
+            size_t open = nameEnd;
+            if (m_source[open] == '*')
+                ++open;
+            if (open < end && !IsLetter(m_source[open]) && !IsBlank(m_source[open])) {
+                const size_t close = m_source.find(m_source[open], open + 1);
+                const size_t line = m_source.find('\n', open + 1);
+                if (close != npos && close < end && (line == npos || close < line))
+                    next = close + 1;
+            }
+            if (next == at + 1)
+                next = nameEnd;
+        } else if (name == "(" || name == "[") {
+            const size_t close = FindClosing(m_source, nameEnd, name == "(" ? "\\)" : "\\]");
+            if (close != npos && close <= end &&
+                Math(name == "(" ? "$" : "\\[", m_source.substr(nameEnd, close - 2 - nameEnd),
+                     m_source.substr(at, close - at), builder))
+                return close;
+            next = close != npos && close <= end ? close : nameEnd;
+        } else if (name == "begin") {
+            size_t afterName = nameEnd;
+            const std::string_view environment = NameAfter(nameEnd, end, afterName);
+            const size_t close = environment.empty() ? npos : EnvironmentEnd(m_source, afterName, environment);
+            if (close != npos && close <= end &&
+                (Math(environment, m_source.substr(afterName, close - afterName - environment.size() - 6),
+                      m_source.substr(at, close - at), builder) ||
+                 Table(environment, afterName, close, m_source.substr(at, close - at), builder)))
+                return close;
+            next = close != npos && close <= end ? close : (environment.empty() ? nameEnd : afterName);
+        } else if (name == "makeatletter") {
+            const size_t close = FindClosing(m_source, nameEnd, "\\makeatother");
+            next = close != npos && close <= end ? close : nameEnd;
+        } else {
+            next = CommandWithArguments(at, end);
+        }
+    } else if (c == '$') {
+        const size_t close = MathShiftEnd(m_source, at);
+        const size_t shift = m_source.compare(at, 2, "$$") == 0 ? 2 : 1;
+        if (close != npos && close <= end &&
+            Math(shift == 2 ? "$$" : "$", m_source.substr(at + shift, close - at - 2 * shift),
+                 m_source.substr(at, close - at), builder))
+            return close;
+        next = close != npos && close <= end ? close : at + 1;
+    } else if (c == '{') {
+        const size_t close = GroupEnd(m_source, at);
+        next = close != npos && close <= end ? close : at + 1;
+    }
+    builder.Raw(m_source.substr(at, next - at));
+    return next;
+}
+
+std::string CLatexBodyReader::InlineBody(size_t begin, size_t end, bool frontMatter) {
+    CBodyBuilder builder(frontMatter);
+    for (size_t i = begin; i < end;)
+        i = InlineElement(i, end, builder, frontMatter);
+    return JoinPieces(builder.Take());
+}
+
+std::vector<std::string> CLatexBodyReader::EnvironmentNames() const {
+    std::vector<std::string> names;
+    for (const CEnvironmentFrame& frame : m_frames)
+        names.push_back(frame.name);
+    return names;
+}
+
+void CLatexBodyReader::AddRecords(const std::string& tag, std::vector<CBodyPiece> pieces) {
+    if (!m_leadin.empty()) {
+        pieces.insert(pieces.begin(), CBodyPiece{m_leadin, {}, false, false});
+        m_leadin.clear();
+    }
+    if (pieces.empty())
+        return;
+    for (std::string& record : PackRecords(RecordHeader(tag, EnvironmentNames()), pieces, m_limit))
+        m_document.records.push_back(std::move(record));
+}
+
+void CLatexBodyReader::EndParagraph() {
+    AddRecords({}, m_paragraph.Take());
+}
+
+// The lead-in of an item: a level without a label for each outer environment, then the innermost one's label.
+std::string CLatexBodyReader::Leadin(std::string_view label, bool labelled) {
+    if (m_frames.empty() || m_frames.size() > kMaxLeadinLevels)
+        return {};
+    std::string markup = "\\QIT{";
+    for (size_t i = 0; i + 1 < m_frames.size(); ++i)
+        markup += "\\QLE";
+    const TagKind kind = m_frames.back().kind;
+    const std::string text = labelled ? InlineBody(static_cast<size_t>(label.data() - m_source.data()),
+                                                   static_cast<size_t>(label.data() - m_source.data() + label.size()))
+                                      : std::string();
+    if (kind == TagKind::Description)
+        markup += "\\QDT{}{" + text + "}";
+    else if (kind == TagKind::Theorem)
+        markup += "\\QLC{" + text + "}";
+    else if (labelled)
+        markup += "\\QLS{" + text + "}";
+    else
+        markup += "\\QLD{}";
+    return markup + "}";
+}
+
+void CLatexBodyReader::AddFront(int kind, const char* caption, std::string text) {
+    m_document.front.push_back({kind, caption, std::move(text)});
+}
+
+size_t CLatexBodyReader::FrontMatterCommand(size_t at, size_t end) {
+    const size_t nameEnd = ControlSequenceEnd(m_source, at);
+    const std::string_view name = m_source.substr(at + 1, nameEnd - at - 1);
+    int kind = 0;
+    const char* caption = nullptr;
+    if (name == "title") {
+        kind = FRONT_TITLE;
+        caption = "Title";
+    } else if (name == "author") {
+        kind = FRONT_AUTHOR;
+        caption = "Author";
+    } else if (name == "date") {
+        kind = FRONT_DATE;
+        caption = "Date";
+    } else {
+        return npos;
+    }
+    if (nameEnd >= end || m_source[nameEnd] != '{')
+        return npos;
+    const size_t close = GroupEnd(m_source, nameEnd);
+    if (close == npos || close > end)
+        return npos;
+    // Each author of "\and" is an item of its own.
+    size_t from = nameEnd + 1;
+    for (size_t i = from; i <= close - 1;) {
+        const bool last = i == close - 1;
+        if (last ||
+            (m_source[i] == '\\' && m_source.compare(i, 4, "\\and") == 0 && ControlSequenceEnd(m_source, i) == i + 4)) {
+            AddFront(kind, caption, InlineBody(from, i, true));
+            if (last)
+                break;
+            from = i + 4;
+            i = from;
+            continue;
+        }
+        if (m_source[i] == '{')
+            i = std::min(GroupEnd(m_source, i), close - 1);
+        else if (m_source[i] == '\\')
+            i = ControlSequenceEnd(m_source, i);
+        else if (m_source[i] == '%')
+            i = std::min(CommentEnd(m_source, i), close - 1);
+        else
+            ++i;
+    }
+    return close;
+}
+
+void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
+    for (size_t i = begin; i < end;) {
+        const char c = m_source[i];
+        if (IsBlank(c)) {
+            const size_t next = std::min(BlanksEnd(m_source, i), end);
+            if (HoldsBlankLine(m_source.substr(i, next - i)))
+                EndParagraph();
+            else
+                m_paragraph.Blanks(m_source.substr(i, next - i));
+            i = next;
+            continue;
+        }
+        if (c != '\\') {
+            i = InlineElement(i, end, m_paragraph, false);
+            continue;
+        }
+        const size_t nameEnd = std::min(ControlSequenceEnd(m_source, i), end);
+        const std::string_view name = m_source.substr(i + 1, nameEnd - i - 1);
+        if (name == "par") {
+            EndParagraph();
+            i = nameEnd;
+            continue;
+        }
+        if (name == "begin" || name == "end") {
+            size_t afterName = nameEnd;
+            const std::string environment(NameAfter(nameEnd, end, afterName));
+            const TagKind kind = m_tags.KindOf(environment);
+            if (name == "end") {
+                if (!m_frames.empty() && m_frames.back().name == environment) {
+                    EndParagraph();
+                    m_frames.pop_back();
+                    i = afterName;
+                } else {
+                    i = InlineElement(i, end, m_paragraph, false);
+                }
+                continue;
+            }
+            if (environment == "abstract") {
+                const size_t close = EnvironmentEnd(m_source, afterName, environment);
+                if (close != npos && close <= end) {
+                    const size_t contentEnd = close - std::strlen("\\end{abstract}");
+                    // Its paragraphs are the lines of one item.
+                    std::string text;
+                    size_t from = BlanksEnd(m_source, afterName);
+                    for (size_t at = from; at <= contentEnd;) {
+                        const size_t blanks = at < contentEnd ? BlanksEnd(m_source, at) : at;
+                        if (at == contentEnd || (blanks > at && HoldsBlankLine(m_source.substr(at, blanks - at)))) {
+                            const std::string line = InlineBody(from, std::min(at, contentEnd), true);
+                            if (!line.empty())
+                                text += (text.empty() ? "" : "\\\\") + line;
+                            if (at == contentEnd)
+                                break;
+                            from = std::min(blanks, contentEnd);
+                            at = from;
+                        } else if (blanks > at) {
+                            at = blanks;
+                        } else if (m_source[at] == '%') {
+                            at = std::min(CommentEnd(m_source, at), contentEnd);
+                        } else if (m_source[at] == '\\') {
+                            at = std::min(ControlSequenceEnd(m_source, at), contentEnd);
+                        } else {
+                            ++at;
+                        }
+                    }
+                    AddFront(FRONT_ABSTRACT, "Abstract", std::move(text));
+                    i = close;
+                    continue;
+                }
+            }
+            if (kind == TagKind::List || kind == TagKind::Description || kind == TagKind::Theorem ||
+                kind == TagKind::Environment) {
+                EndParagraph();
+                m_frames.push_back({environment, kind});
+                i = afterName;
+                if (kind == TagKind::Theorem && i < end && m_source[i] == '[') {
+                    const size_t close = OptionEnd(m_source, i);
+                    if (close != npos && close <= end) {
+                        m_leadin = Leadin(m_source.substr(i + 1, close - i - 2), true);
+                        i = close;
+                    }
+                }
+                continue;
+            }
+            if (kind == TagKind::Verbatim) {
+                const size_t close = EnvironmentEnd(m_source, afterName, environment);
+                if (close != npos && close <= end) {
+                    EndParagraph();
+                    const std::string_view content =
+                        m_source.substr(afterName, close - afterName - environment.size() - std::strlen("\\end{}"));
+                    std::string body = "\\VERBATIM{" +
+                                       (content.empty() ? std::string() : std::to_string(content.size())) + "}{" +
+                                       std::string(content) + "}";
+                    if (RecordHeader(environment, EnvironmentNames()).size() + body.size() <= m_limit) {
+                        m_document.records.push_back(RecordHeader(environment, EnvironmentNames()) + body);
+                    } else {
+                        m_paragraph.Raw(m_source.substr(i, close - i));
+                        EndParagraph();
+                    }
+                    i = close;
+                    continue;
+                }
+            }
+            i = InlineElement(i, end, m_paragraph, false);
+            continue;
+        }
+        if (name == "item" && !m_frames.empty() &&
+            (m_frames.back().kind == TagKind::List || m_frames.back().kind == TagKind::Description)) {
+            EndParagraph();
+            i = nameEnd;
+            if (i < end && m_source[i] == '[') {
+                const size_t close = OptionEnd(m_source, i);
+                if (close != npos && close <= end) {
+                    m_leadin = Leadin(m_source.substr(i + 1, close - i - 2), true);
+                    i = close;
+                    continue;
+                }
+            }
+            m_leadin = Leadin({}, false);
+            continue;
+        }
+        if (m_tags.KindOf(name) == TagKind::Heading) {
+            size_t open = nameEnd;
+            const bool starred = open < end && m_source[open] == '*';
+            if (starred)
+                ++open;
+            const size_t close = open < end && m_source[open] == '{' ? GroupEnd(m_source, open) : npos;
+            if (close != npos && close <= end) {
+                EndParagraph();
+                CBodyBuilder title;
+                for (size_t at = open + 1; at < close - 1;)
+                    at = InlineElement(at, close - 1, title, false);
+                std::vector<CBodyPiece> pieces = title.Take();
+                if (pieces.empty())
+                    pieces.push_back({"\\RAWTEX{}{}", {}, false, false});
+                AddRecords(std::string(name) + (starred ? "*" : ""), std::move(pieces));
+                i = close;
+                continue;
+            }
+        }
+        const size_t front = FrontMatterCommand(i, end);
+        if (front != npos) {
+            i = front;
+            continue;
+        }
+        i = InlineElement(i, end, m_paragraph, false);
+    }
+    EndParagraph();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "body_builder.h"
+#include "latex_document.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Reads the body of a LaTeX file into paragraph records: blank lines and "\\par" end paragraphs, the environments
+// of the style's tags enclose them, headings and verbatim text are records of their own, and each paragraph's text
+// is read into pieces of the objects' markup or raw fields. The front matter it meets goes to the document's items.
+class CLatexBodyReader {
+public:
+    CLatexBodyReader(std::string_view source, const CStyleTags& tags, const CMathNames& names, size_t limit,
+                     CLatexDocument& document)
+        : m_source(source), m_tags(tags), m_names(names), m_limit(limit), m_document(document) {}
+
+    void ReadBody(size_t begin, size_t end);
+    // Reads the content between `begin` and `end` as one run of text.
+    std::string InlineBody(size_t begin, size_t end, bool frontMatter = false);
+    // The front-matter command at `at` ("\title" and the like) when it is one; the index after it, else npos.
+    size_t FrontMatterCommand(size_t at, size_t end);
+
+private:
+    size_t InlineElement(size_t at, size_t end, CBodyBuilder& builder, bool frontMatter);
+    bool IsPlainAt(size_t at, size_t end) const;
+    size_t CrossReference(size_t at, size_t nameEnd, size_t end, std::string_view name, CBodyBuilder& builder);
+    bool Math(std::string_view kind, std::string_view content, std::string_view source, CBodyBuilder& builder);
+    bool Table(std::string_view environment, size_t begin, size_t close, std::string_view source,
+               CBodyBuilder& builder);
+    size_t CommandWithArguments(size_t at, size_t end) const;
+    std::string_view NameAfter(size_t at, size_t end, size_t& next) const;
+
+    void EndParagraph();
+    void AddRecords(const std::string& tag, std::vector<CBodyPiece> pieces);
+    std::vector<std::string> EnvironmentNames() const;
+    std::string Leadin(std::string_view label, bool labelled);
+    void AddFront(int kind, const char* caption, std::string text);
+
+    std::string_view m_source;
+    const CStyleTags& m_tags;
+    const CMathNames& m_names;
+    size_t m_limit;
+    CLatexDocument& m_document;
+    struct CEnvironmentFrame {
+        std::string name;
+        TagKind kind;
+    };
+    std::vector<CEnvironmentFrame> m_frames;
+    CBodyBuilder m_paragraph;
+    std::string m_leadin;
+};

@@ -1,0 +1,215 @@
+#include "latex_document.h"
+
+#include "latex_body_reader.h"
+#include "latex_source.h"
+
+#include <cstring>
+
+using namespace latex_source;
+
+namespace {
+
+// The comment line of ours that carries a preamble slot without a LaTeX form: "%tesvik-slot <n>=<text>".
+constexpr std::string_view kSlotComment = "%tesvik-slot ";
+
+// Where the body of the document begins and ends, outside comments; npos when the source has no "\begin{document}".
+size_t FindOutsideComments(std::string_view source, size_t from, std::string_view text) {
+    for (size_t i = from; i < source.size();) {
+        if (source.compare(i, text.size(), text) == 0)
+            return i;
+        if (source[i] == '%')
+            i = CommentEnd(source, i);
+        else if (source[i] == '\\')
+            i = ControlSequenceEnd(source, i);
+        else
+            ++i;
+    }
+    return npos;
+}
+
+// The preamble, line by line: the class line, plain package lines, the slot comments of ours, the front-matter
+// commands; every other line kept as it stands.
+// "\\newtheorem{name}..." at the start of a line: a theorem environment of the document's own.
+void TakeTheoremDefinition(std::string_view text, CStyleTags& tags, CLatexDocument& document) {
+    const std::string_view command = "\\newtheorem";
+    if (text.substr(0, command.size()) != command || ControlSequenceEnd(text, 0) != command.size())
+        return;
+    size_t open = command.size();
+    if (open < text.size() && text[open] == '*')
+        ++open;
+    if (open >= text.size() || text[open] != '{')
+        return;
+    const size_t close = GroupEnd(text, open);
+    if (close == npos)
+        return;
+    const std::string name(text.substr(open + 1, close - open - 2));
+    if (name.empty() || name.find_first_of("{}\\ \"") != std::string::npos)
+        return;
+    std::string_view definition = text;
+    while (!definition.empty() && (definition.back() == '\n' || definition.back() == '\r'))
+        definition.remove_suffix(1);
+    document.definitions.push_back({name, std::string(definition), DEFINITION_THEOREM});
+    tags.Add(name, TagKind::Theorem);
+}
+
+// The control words the line defines ("\\newcommand{\\x}", "\\def\\x", "\\DeclareMathOperator{\\x}" and the like):
+// they are the document's own, whatever the objects' markup means by them.
+void TakeDefinedWords(std::string_view line, CMathNames& names) {
+    static const std::string_view commands[] = {
+        "\\newcommand", "\\renewcommand", "\\providecommand",      "\\DeclareMathOperator", "\\def", "\\gdef", "\\edef",
+        "\\xdef",       "\\let",          "\\DeclareRobustCommand"};
+    for (size_t at = line.find('\\'); at != npos; at = line.find('\\', at + 1)) {
+        const size_t end = ControlSequenceEnd(line, at);
+        const std::string_view word = line.substr(at, end - at);
+        bool defining = false;
+        for (const std::string_view command : commands)
+            defining = defining || word == command;
+        if (!defining)
+            continue;
+        size_t name = end;
+        while (name < line.size() && (line[name] == '*' || line[name] == '{' || IsBlank(line[name])))
+            ++name;
+        if (name < line.size() && line[name] == '\\') {
+            const size_t nameEnd = ControlSequenceEnd(line, name);
+            names.Remove(line.substr(name + 1, nameEnd - name - 1));
+        }
+    }
+}
+
+void ReadPreamble(std::string_view preamble, CLatexBodyReader& reader, CStyleTags& tags, CMathNames& names,
+                  CLatexDocument& document) {
+    for (size_t at = 0; at < preamble.size();) {
+        size_t lineEnd = preamble.find('\n', at);
+        lineEnd = lineEnd == npos ? preamble.size() : lineEnd + 1;
+        const std::string_view line = preamble.substr(at, lineEnd - at);
+        size_t content = line.find_first_not_of(" \t");
+        content = content == npos ? line.size() : content;
+        const std::string_view text = line.substr(content);
+        size_t commandEnd = npos;
+        const auto restIsBlank = [&](size_t from) { return line.find_first_not_of(" \t\r\n", from) == npos; };
+        if (text.substr(0, kSlotComment.size()) == kSlotComment) {
+            const std::string_view rest = text.substr(kSlotComment.size());
+            const size_t equals = rest.find('=');
+            int slot = 0;
+            bool valid = equals != npos && equals > 0 && equals <= 2;
+            for (size_t k = 0; valid && k < equals; ++k) {
+                valid = IsDigit(rest[k]);
+                slot = slot * 10 + (rest[k] - '0');
+            }
+            if (valid && slot < 64) {
+                std::string_view value = rest.substr(equals + 1);
+                while (!value.empty() && (value.back() == '\n' || value.back() == '\r'))
+                    value.remove_suffix(1);
+                document.slots.emplace_back(slot, std::string(value));
+                at = lineEnd;
+                continue;
+            }
+        }
+        if (document.classLine.empty() &&
+            (text.substr(0, 14) == "\\documentclass" || text.substr(0, 14) == "\\documentstyle")) {
+            size_t end = 14;
+            if (end < text.size() && text[end] == '[')
+                end = OptionEnd(text, end);
+            if (end != npos && end < text.size() && text[end] == '{')
+                end = GroupEnd(text, end);
+            if (end != npos) {
+                document.classLine = std::string(text.substr(0, end));
+                document.documentClass = text.substr(0, 14) == "\\documentclass";
+                // What follows the class line on its line stays with the other lines.
+                if (!restIsBlank(content + end))
+                    document.otherLines.append(text.substr(end));
+                at = lineEnd;
+                continue;
+            }
+        }
+        if (text.substr(0, 11) == "\\usepackage" && ControlSequenceEnd(text, 0) == 11) {
+            size_t end = 11;
+            if (end < text.size() && text[end] == '[')
+                end = OptionEnd(text, end);
+            if (end != npos && end < text.size() && text[end] == '{') {
+                commandEnd = GroupEnd(text, end);
+                if (commandEnd != npos && restIsBlank(content + commandEnd)) {
+                    if (!document.packages.empty())
+                        document.packages += ';';
+                    document.packages += std::string(text.substr(11, commandEnd - 11));
+                    at = lineEnd;
+                    continue;
+                }
+            }
+        }
+        // Front-matter commands at the start of a line, one after another, each over as many lines as it takes;
+        // what follows them on their last line stays with the other lines.
+        size_t front = at + content;
+        for (size_t next; (next = reader.FrontMatterCommand(front, preamble.size())) != npos;) {
+            front = next;
+            while (front < preamble.size() && (preamble[front] == ' ' || preamble[front] == '\t'))
+                ++front;
+        }
+        if (front != at + content) {
+            size_t frontLineEnd = preamble.find('\n', front);
+            frontLineEnd = frontLineEnd == npos ? preamble.size() : frontLineEnd + 1;
+            const std::string_view rest = preamble.substr(front, frontLineEnd - front);
+            if (rest.find_first_not_of(" \t\r\n") != npos)
+                document.otherLines.append(rest);
+            at = frontLineEnd;
+            continue;
+        }
+        TakeTheoremDefinition(text, tags, document);
+        TakeDefinedWords(line, names);
+        document.otherLines.append(line);
+        at = lineEnd;
+    }
+}
+
+// "utf-8" when every byte outside ASCII belongs to a well-formed UTF-8 sequence, "latin-1" when some does not, empty
+// for ASCII alone.
+std::string EncodingOf(std::string_view source) {
+    bool high = false;
+    for (size_t i = 0; i < source.size();) {
+        const auto byte = static_cast<unsigned char>(source[i]);
+        if (byte < 0x80) {
+            ++i;
+            continue;
+        }
+        high = true;
+        const size_t length = byte >= 0xF0 && byte < 0xF5 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 && byte < 0xE0 ? 2 : 0;
+        if (length == 0 || byte >= 0xF5 || i + length > source.size())
+            return "latin-1";
+        for (size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(source[i + k]) & 0xC0) != 0x80)
+                return "latin-1";
+        }
+        i += length;
+    }
+    return high ? "utf-8" : std::string();
+}
+
+} // namespace
+
+CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags, const CMathNames& names,
+                                 size_t recordLimit) {
+    CLatexDocument document;
+    document.encoding = EncodingOf(source);
+    // The style's tags and those the document defines in its preamble.
+    CStyleTags documentTags = tags;
+    CMathNames documentNames = names;
+    CLatexBodyReader reader(source, documentTags, documentNames, recordLimit, document);
+    const std::string_view beginText = "\\begin{document}";
+    const std::string_view endText = "\\end{document}";
+    const size_t begin = FindOutsideComments(source, 0, beginText);
+    if (begin == npos) {
+        // A file without a document environment is all body.
+        reader.ReadBody(0, source.size());
+        return document;
+    }
+    ReadPreamble(source.substr(0, begin), reader, documentTags, documentNames, document);
+    const size_t bodyBegin = begin + beginText.size();
+    size_t bodyEnd = FindOutsideComments(source, bodyBegin, endText);
+    if (bodyEnd == npos) {
+        bodyEnd = source.size();
+    } else {
+        document.trailer = std::string(source.substr(bodyEnd + endText.size()));
+    }
+    reader.ReadBody(bodyBegin, bodyEnd);
+    return document;
+}

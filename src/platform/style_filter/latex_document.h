@@ -1,0 +1,52 @@
+#pragma once
+
+#include "body_builder.h"
+#include "math_markup.h"
+#include "style_tags.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One item of the front matter: its kind (the tag "f_N" takes N = kind - 100), caption and text in the objects'
+// markup, "\\" separating its lines.
+struct CFrontItem {
+    int kind = 0;
+    std::string caption;
+    std::string text;
+};
+
+enum : int { FRONT_TITLE = 101, FRONT_AUTHOR = 102, FRONT_DATE = 103, FRONT_ABSTRACT = 105 };
+
+// A definition the document makes that the style table learns of: its name, its text and its kind (1 a theorem).
+struct CDefinition {
+    std::string name;
+    std::string text;
+    int kind = 0;
+};
+
+enum : int { DEFINITION_THEOREM = 1 };
+
+// What reading a LaTeX file gives: the paragraph records of "MAIN" in order, the front matter, and the parts of the
+// preamble block.
+struct CLatexDocument {
+    std::vector<std::string> records;
+    std::vector<CFrontItem> front;
+    std::string classLine;
+    bool documentClass = false;
+    std::string packages;
+    // The preamble's lines that are neither the class line nor package lines, in order, byte for byte.
+    std::string otherLines;
+    // What follows the end of the document.
+    std::string trailer;
+    // "utf-8" or "latin-1" for a file with bytes outside ASCII (kept as they are), empty for an ASCII file: the
+    // encoding new text is written in.
+    std::string encoding;
+    // Slots written by the program itself as comment lines of the preamble.
+    std::vector<std::pair<int, std::string>> slots;
+    std::vector<CDefinition> definitions;
+};
+
+// Reads LaTeX source into records with the tags of a style and the character words of the objects' math.
+CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags, const CMathNames& names,
+                                 size_t recordLimit);

@@ -1,0 +1,151 @@
+#include "latex_source.h"
+
+#include <string>
+
+namespace latex_source {
+
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+size_t CommentEnd(std::string_view source, size_t at) {
+    const size_t end = source.find('\n', at);
+    return end == npos ? source.size() : end + 1;
+}
+
+size_t ControlSequenceEnd(std::string_view source, size_t at) {
+    size_t i = at + 1;
+    if (i >= source.size())
+        return source.size();
+    if (!IsLetter(source[i]))
+        return i + 1;
+    while (i < source.size() && IsLetter(source[i]))
+        ++i;
+    return i;
+}
+
+size_t GroupEnd(std::string_view source, size_t at) {
+    int depth = 0;
+    for (size_t i = at; i < source.size();) {
+        const char c = source[i];
+        if (c == '\\') {
+            i = ControlSequenceEnd(source, i);
+        } else if (c == '%') {
+            i = CommentEnd(source, i);
+        } else {
+            if (c == '{')
+                ++depth;
+            else if (c == '}' && --depth == 0)
+                return i + 1;
+            ++i;
+        }
+    }
+    return npos;
+}
+
+size_t OptionEnd(std::string_view source, size_t at) {
+    for (size_t i = at + 1; i < source.size();) {
+        const char c = source[i];
+        if (c == '\\') {
+            i = ControlSequenceEnd(source, i);
+        } else if (c == '%') {
+            i = CommentEnd(source, i);
+        } else if (c == '{') {
+            i = GroupEnd(source, i);
+            if (i == npos)
+                return npos;
+        } else if (c == '}') {
+            return npos;
+        } else if (c == ']') {
+            return i + 1;
+        } else {
+            ++i;
+        }
+    }
+    return npos;
+}
+
+size_t MathShiftEnd(std::string_view source, size_t at) {
+    const bool display = source.substr(at, 2) == "$$";
+    for (size_t i = at + (display ? 2 : 1); i < source.size();) {
+        const char c = source[i];
+        if (c == '\\') {
+            i = ControlSequenceEnd(source, i);
+        } else if (c == '%') {
+            i = CommentEnd(source, i);
+        } else if (c == '$') {
+            if (!display)
+                return i + 1;
+            return source.substr(i, 2) == "$$" ? i + 2 : npos;
+        } else {
+            ++i;
+        }
+    }
+    return npos;
+}
+
+size_t FindClosing(std::string_view source, size_t at, std::string_view closing) {
+    for (size_t i = at; i < source.size();) {
+        if (source.substr(i, closing.size()) == closing)
+            return i + closing.size();
+        const char c = source[i];
+        if (c == '\\')
+            i = ControlSequenceEnd(source, i);
+        else if (c == '%')
+            i = CommentEnd(source, i);
+        else
+            ++i;
+    }
+    return npos;
+}
+
+size_t EnvironmentEnd(std::string_view source, size_t at, std::string_view name) {
+    const std::string begin = "\\begin{" + std::string(name) + "}";
+    const std::string end = "\\end{" + std::string(name) + "}";
+    int depth = 1;
+    for (size_t i = at; i < source.size();) {
+        if (source.compare(i, end.size(), end) == 0) {
+            i += end.size();
+            if (--depth == 0)
+                return i;
+        } else if (source.compare(i, begin.size(), begin) == 0) {
+            i += begin.size();
+            ++depth;
+        } else {
+            ++i;
+        }
+    }
+    return npos;
+}
+
+size_t BlanksEnd(std::string_view source, size_t at) {
+    while (at < source.size() && IsBlank(source[at]))
+        ++at;
+    return at;
+}
+
+bool HoldsBlankLine(std::string_view blanks) {
+    const size_t first = blanks.find('\n');
+    return first != npos && blanks.find('\n', first + 1) != npos;
+}
+
+bool HasEmptyLine(std::string_view text) {
+    for (size_t at = text.find('\n'); at != npos; at = text.find('\n', at + 1)) {
+        size_t next = at + 1;
+        while (next < text.size() && (text[next] == ' ' || text[next] == '\t' || text[next] == '\r'))
+            ++next;
+        if (next < text.size() && text[next] == '\n')
+            return true;
+    }
+    return false;
+}
+
+} // namespace latex_source

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// Lexical steps over LaTeX source: each answers the index just past what it found, or npos when the source ends
+// before it is complete (an unbalanced group, a missing end). Escaped characters and comments are stepped over as
+// TeX does.
+namespace latex_source {
+
+inline constexpr size_t npos = std::string_view::npos;
+
+bool IsLetter(char c);
+bool IsDigit(char c);
+bool IsBlank(char c);
+// From a "%": past the end of its line (the newline included).
+size_t CommentEnd(std::string_view source, size_t at);
+// From a "\": past the control word (letters) or the control symbol (one byte).
+size_t ControlSequenceEnd(std::string_view source, size_t at);
+// From a "{": past the matching "}".
+size_t GroupEnd(std::string_view source, size_t at);
+// From a "[": past the matching "]" outside braces.
+size_t OptionEnd(std::string_view source, size_t at);
+// From a "$" or "$$": past the closing one.
+size_t MathShiftEnd(std::string_view source, size_t at);
+// From `at`: past the first occurrence of `closing` outside comments (for "\)" and "\]").
+size_t FindClosing(std::string_view source, size_t at, std::string_view closing);
+// From just after "\begin{name}": past the "\end{name}" that closes it, nested environments of the same name counted.
+size_t EnvironmentEnd(std::string_view source, size_t at, std::string_view name);
+// Past the blanks (spaces, tabs, line ends) from `at`.
+size_t BlanksEnd(std::string_view source, size_t at);
+// Whether the blanks hold a blank line (two line ends).
+bool HoldsBlankLine(std::string_view blanks);
+// Whether the text holds a line of blanks alone between two line ends.
+bool HasEmptyLine(std::string_view text);
+
+} // namespace latex_source

@@ -1,0 +1,83 @@
+#include "foundation/app_accessors.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/byte_order.h"
+#include "foundation/file_operations.h"
+#include "foundation/resource_strings.h"
+#include "storage/doc_content.h"
+#include "storage/typed_record_stream.h"
+
+bool CDocContent::WriteBackParagraphs(int mode, CEditController* editor) {
+    const CRecordTable* table = GetEditorTable(editor);
+    if (!table || !table->CanWrite())
+        return false;
+    if (mode != SAVE_QUIET && mode != SAVE_FOR_TYPESETTING && IsModified(nullptr))
+        SetStatusTextId(STRING_WRITING_PARAGRAPHS);
+    const bool readOnly = IsReadOnly();
+    bool written = false;
+    int counter = 0;
+    int number = 0;
+    CRecordRef reference;
+    while (CParagraph* paragraph = m_cache.NextEntry(counter, reference)) {
+        if (reference.GetTable() != table)
+            continue;
+        ++number;
+        if (paragraph->IsDetached() || !paragraph->IsModified() || readOnly)
+            continue;
+        // A record that would outgrow its buffer stays loaded and modified; the user is told.
+        if (!WriteParagraphRecord(*paragraph))
+            continue;
+        written = true;
+        if (mode != SAVE_QUIET)
+            SetStatusTextId(STRING_PARAGRAPH_WRITTEN, number);
+    }
+    return written;
+}
+
+bool CDocContent::WriteDocRecords(int mode, CEditController* editor) {
+    int flags = 0;
+    if (!m_store || !m_store->IsWritable() || IsScratchEditor(editor) || !m_tables.GetEditorTable(editor, flags))
+        return false;
+    if (!IsReadOnly())
+        WriteBackParagraphs(mode, editor);
+    if (flags == 0) {
+        const bool wasModified = m_store->IsModified();
+        WriteDocumentRecords(mode);
+        // An export for typesetting does not make the document modified.
+        if (mode == SAVE_FOR_TYPESETTING && !wasModified)
+            m_store->ClearModified();
+    }
+    if (flags & EDITOR_COPY_ABSTRACT) {
+        int handle = m_tables.FindByName(CCharString(ABSTRACT_TABLE));
+        CRecordTable* abstract = handle ? m_tables.Get(handle) : CreateTableView(CCharString(ABSTRACT_TABLE), handle);
+        if (!abstract || !CopyTable(abstract, GetEditorTable(editor)))
+            return false;
+        m_store->SetModified();
+    }
+    return true;
+}
+
+bool CDocContent::WriteDocumentRecords(int mode) {
+    m_upToDate = false;
+    unsigned char header[4];
+    WriteLe32(DOCUMENT_HEADER, header);
+    CByteBuffer record;
+    record.Append(header, sizeof header);
+    bool written = m_store->WriteTyped(record, CRecordStore::TYPED_DOCUMENT_HEADER, 0);
+    written = WritePreambleRecords() && written;
+    if (m_keys.IsModified()) {
+        const bool keys = WriteKeyRecords();
+        if (keys)
+            m_keys.ClearModified();
+        written = keys && written;
+    }
+    if (m_graphics && m_graphics->IsModified()) {
+        const bool keep = (m_preamble.GetFlags() & CPreamble::FLAG_KEEP_WORKING_COPY) && mode != SAVE_FOR_TYPESETTING;
+        written = WriteTypedStream(*m_store, CRecordStore::TYPED_GRAPHICS,
+                                   [&](CByteBuffer& chunk, int index) {
+                                       return m_graphics->WriteChunk(chunk, index, DOCUMENT_HEADER, keep);
+                                   }) &&
+                  written;
+    }
+    written = WriteOutlineRecords() && written;
+    return m_store->CommitHeader(static_cast<int>(DOCUMENT_HEADER)) && written;
+}

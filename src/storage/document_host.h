@@ -1,0 +1,29 @@
+#pragma once
+
+#include "foundation/char_string.h"
+#include "foundation/path_name.h"
+
+// One end of a jump inside a document, as the document's host records it: the document's name (its path relative to
+// the resource folder, or its title when it has no path), the heading at or before the position, the position's
+// reference text and a value that says what kind of jump it was.
+struct CLinkTarget {
+    CCharString documentName;
+    CCharString headingText;
+    CCharString referenceText;
+    int value = 0;
+};
+
+// What the document content asks of the document's host, which the application shell implements.
+class CDocumentHost {
+public:
+    CDocumentHost() = default;
+    CDocumentHost(const CDocumentHost&) = delete;
+    CDocumentHost& operator=(const CDocumentHost&) = delete;
+    virtual ~CDocumentHost() = default;
+
+    // The document's full path; empty for a document that was never saved.
+    virtual CPathName GetPathName() const = 0;
+    virtual CCharString GetTitle() const = 0;
+    // The caret jumped from one position to another (`from` is null when the old position is not told).
+    virtual void NotifyLocationChange(const CLinkTarget* from, const CLinkTarget& to, int flags) = 0;
+};

@@ -1,0 +1,84 @@
+#include "source_case.h"
+
+namespace {
+
+const std::string& kPlain = kPlainRecord;
+
+// Math in the objects: inline math as math runs, displays as display objects of the type of their environment, and
+// what has no form there kept raw.
+INSTANTIATE_TEST_SUITE_P(
+    Math, SourceCases,
+    ::testing::Values(
+        SourceCase{"InlineMathLosesItsBlanks", "a $x + y_i^2$ b", {kPlain + "a $x+y_{i}^{2}$ b"}},
+        SourceCase{"ParenthesisMathIsAMathRun", "\\(a=b\\)", {kPlain + "$a=b$"}},
+        SourceCase{"CharacterWordsEndInOneBlank",
+                   "$\\alpha+\\beta\\leq\\gamma$",
+                   {kPlain + "$\\alpha +\\beta \\leq \\gamma $"}},
+        SourceCase{"SpacingAndScriptsKeepTheirForm",
+                   "$a\\,b^{\\alpha}_{x+1}\\quad c$",
+                   {kPlain + "$a\\,b^{\\alpha }_{x+1}\\quad c$"}},
+        // The dialect's own one-letter words, a document's definitions and unknown words are kept as written.
+        SourceCase{"DocumentWordsAreKeptRaw",
+                   "$T(\\B)$ and $\\D x$ and $\\mymacro$",
+                   {kPlain + "\\RAWTEX{7}{$T(\\B)$} and \\RAWTEX{6}{$\\D x$} and \\RAWTEX{10}{$\\mymacro$}"}},
+        // A word the document defines keeps its own meaning, even where the objects have one of that name.
+        SourceCase{"WordsTheDocumentDefinesAreKeptRaw",
+                   "\\newcommand{\\alpha}{a}\\def\\beta{b}\n\\begin{document}$\\alpha+\\beta+\\gamma$\\end{document}",
+                   {kPlain + "\\RAWTEX{21}{$\\alpha+\\beta+\\gamma$}"}},
+        SourceCase{"CharactersThatMathShowsAsAsciiAreKeptRaw", "$\\ast$", {kPlain + "\\RAWTEX{6}{$\\ast$}"}},
+        SourceCase{"ABracketAfterAWordIsKeptRaw", "$x\\in[0,1]$", {kPlain + "\\RAWTEX{11}{$x\\in[0,1]$}"}},
+        SourceCase{"AnUnclosedDollarIsKeptRaw", "a $ b", {kPlain + "a \\RAWTEX{1}{$} b"}},
+        SourceCase{"BracketDisplayIsType12",
+                   "\\[ x^2 \\]",
+                   {kPlain + "\\DISPLAY{12}{1}{}{}{\\DISPLAYLINE{\\CELL{x^{2}}}{1}{}{}{}}"}},
+        SourceCase{"DoubleDollarDisplayIsType13",
+                   "$$x$$",
+                   {kPlain + "\\DISPLAY{13}{1}{}{}{\\DISPLAYLINE{\\CELL{x}}{1}{}{}{}}"}},
+        SourceCase{"EquationIsNumberedWithItsKey",
+                   "a\n\\begin{equation}\\label{eq:a} x = 1\\end{equation}\nb",
+                   {kPlain + "a \\DISPLAY{0}{1}{}{}{\\DISPLAYLINE{\\CELL{x=1}}{1}{}{eq:a}{}} b"}},
+        SourceCase{"StarredEquationIsUnnumbered",
+                   "\\begin{equation*}x\\end{equation*}",
+                   {kPlain + "\\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{x}}{1}{}{}{}}"}},
+        SourceCase{"AlignLinesKeepTheirMarksNumbersAndTags",
+                   "\\begin{align}\na &= b \\nonumber\\\\\nc &= d \\tag{A1}\\\\\ne &= f\n\\end{align}",
+                   {kPlain +
+                    "\\DISPLAY{2}{1}{}{}{\\DISPLAYLINE{\\CELL{a&=b}}{0}{}{}{}\\DISPLAYLINE{\\CELL{c&=d}}{2}{A1}{}{}"
+                    "\\DISPLAYLINE{\\CELL{e&=f}}{1}{}{}{}}"}},
+        SourceCase{"EqnarrayHasTwoMarksALine",
+                   "\\begin{eqnarray*}a&=&b\\\\c&<&d\\end{eqnarray*}",
+                   {kPlain +
+                    "\\DISPLAY{7}{1}{}{}{\\DISPLAYLINE{\\CELL{a&=&b}}{1}{}{}{}\\DISPLAYLINE{\\CELL{c&<&d}}{1}{}{}{}}"}},
+        SourceCase{
+            "GatherAndMultlineHaveTypesOfTheirOwn",
+            "\\begin{gather}a\\\\b\\end{gather}\n\n\\begin{multline*}a\\\\b\\end{multline*}",
+            {kPlain + "\\DISPLAY{4}{1}{}{}{\\DISPLAYLINE{\\CELL{a}}{1}{}{}{}\\DISPLAYLINE{\\CELL{b}}{1}{}{}{}}",
+             kPlain + "\\DISPLAY{11}{1}{}{}{\\DISPLAYLINE{\\CELL{a}}{1}{}{}{}\\DISPLAYLINE{\\CELL{b}}{1}{}{}{}}"}},
+        SourceCase{"TabularIsATableWithItsRulesAndPosition",
+                   "\\begin{tabular}[t]{|l|r|}\\hline a & b\\\\ \\hline\\hline $x$ & \\foo \\\\ \\hline\\end{tabular}",
+                   {kPlain + "\\TABLE{2,2}{t}\\VR{1,,l,,,}{1,,r,,,}{1,,,,,}\\HR{\\hline ,\\hline \\hline ,\\hline }"
+                             "\\CELL{a}\\CELL{b}\\CELL{$x$}\\CELL{\\RAWTEX{4}{\\foo}}"}},
+        SourceCase{"MatricesAreMatricesWithTheirDelimiters",
+                   "$\\begin{pmatrix} a & \\alpha \\\\ 1 & 2 \\end{pmatrix} \\begin{matrix} x \\end{matrix}$",
+                   {kPlain + "$\\MATRIX[p]{2,2}{c}\\VR{,,c,,,}{,,c,,,}{,,,,,}\\HR{,,}\\CELL{a}\\CELL{\\alpha }\\CELL{1}"
+                             "\\CELL{2}\\MATRIX{1,1}{c}\\VR{,,c,,,}{,,,,,}\\HR{,}\\CELL{x}$"}},
+        // A grid the objects cannot hold as it stands is kept raw.
+        SourceCase{"ATableWithPartialRulesIsKeptRaw",
+                   "\\begin{tabular}{c}a\\\\\\cline{1-1}b\\end{tabular}",
+                   {kPlain + "\\RAWTEX{46}{\\begin{tabular}{c}a\\\\\\cline{1-1}b\\end{tabular}}"}},
+        SourceCase{"RowsOfDifferentLengthsAreKeptRaw",
+                   "\\begin{tabular}{cc}a&b\\\\c\\end{tabular}",
+                   {kPlain + "\\RAWTEX{38}{\\begin{tabular}{cc}a&b\\\\c\\end{tabular}}"}},
+        // What a display's type cannot hold keeps the whole environment raw.
+        SourceCase{"AKeyInAnUnnumberedDisplayIsKeptRaw",
+                   "\\begin{align*}a\\label{k}\\end{align*}",
+                   {kPlain + "\\RAWTEX{36}{\\begin{align*}a\\label{k}\\end{align*}}"}},
+        SourceCase{"AMarkInADisplayWithoutMarksIsKeptRaw",
+                   "\\begin{gather}a&b\\end{gather}",
+                   {kPlain + "\\RAWTEX{29}{\\begin{gather}a&b\\end{gather}}"}},
+        SourceCase{"AnEmptyAlignedLineIsKeptRaw",
+                   "\\begin{align*}a&=b\\\\\\end{align*}",
+                   {kPlain + "\\RAWTEX{32}{\\begin{align*}a&=b\\\\\\end{align*}}"}}),
+    SourceCaseName);
+
+} // namespace

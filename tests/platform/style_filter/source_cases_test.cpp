@@ -1,0 +1,135 @@
+#include "source_case.h"
+
+#include <vector>
+
+namespace {
+
+const std::string& kPlain = kPlainRecord;
+
+TEST_P(SourceCases, GiveTheirRecordsAndEveryBodyRoundTrips) {
+    const SourceCase& source = GetParam();
+    const CFilterOutput output = Read(source.latex);
+    ASSERT_GT(output.open, 0);
+    std::vector<std::string> records;
+    for (const std::string& record : output.records)
+        records.push_back(Header(record).substr(3) + "|" + Body(record));
+    EXPECT_EQ(records, source.records);
+    ExpectRecordsRoundTrip(output);
+    ExpectNoWordLost(source.latex, output,
+                     {"begin",    "end",      "document", "itemize",  "item",  "section",     "par",
+                      "label",    "nonumber", "tag",      "equation", "align", "gather",      "eqnarray",
+                      "multline", "tabular",  "pmatrix",  "matrix",   "cc",    "description", "quote",
+                      "ref",      "pageref",  "label",    "cite"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, SourceCases,
+    ::testing::Values(
+        SourceCase{"NoDocumentEnvironmentIsAllBody", "Hello world", {kPlain + "Hello world"}},
+        SourceCase{"BlankLinesEndParagraphs", "a\n\n \t\nb\n", {kPlain + "a", kPlain + "b"}},
+        SourceCase{"LineEndsAndBlankRunsAreOneSpace", "a\n  b", {kPlain + "a b"}},
+        SourceCase{"PunctuationStandsAsItIs",
+                   "a.b, c; d: e! f? (g) h/i j's `k' l-m--n---o",
+                   {kPlain + "a.b, c; d: e! f? (g) h/i j's `k' l-m--n---o"}},
+        // Longer runs of dashes and quotes than a ligature, and a quote that makes a ligature with "?" or "!",
+        // are kept as they were written.
+        SourceCase{"LongDashAndQuoteRunsAreKeptRaw",
+                   "a ---- b x'''' ```q",
+                   {kPlain + "a \\RAWTEX{4}{----} b x\\RAWTEX{8}{'''' ```}q"}},
+        SourceCase{"QuotesAfterQuestionAndExclamationMarksAreKeptRaw",
+                   "?`a !`b",
+                   {kPlain + "?\\RAWTEX{1}{`}a !\\RAWTEX{1}{`}b"}},
+        SourceCase{
+            "EscapedCharactersStandAsTheyAre", "\\% \\$ \\& \\# \\_ \\{ \\}", {kPlain + "\\% \\$ \\& \\# \\_ \\{ \\}"}},
+        // A group is kept whole, also over a blank line; a brace that closes nothing stands alone.
+        SourceCase{"AGroupIsKeptRawOverABlankLine",
+                   "\\begin{document}\na {b\n\nc}\n\\end{document}",
+                   {kPlain + "a \\RAWTEX{6}{{b\n\nc}}"}},
+        SourceCase{"AnUnbalancedBraceIsKeptRaw", "a {b\n\nc", {kPlain + "a \\RAWTEX{1}{{}b", kPlain + "c"}},
+        SourceCase{"AMissingEndLeavesTheEnvironmentOpen",
+                   "\\begin{document}\\begin{itemize}\\item x\n\\end{document}",
+                   {"<p type=\"texpara\" et=\"itemize\" >|\\QIT{\\QLD{}}x"}},
+        SourceCase{"NoEndOfDocumentReadsToTheEnd",
+                   "\\documentclass{article}\n\\begin{document}\nlast words",
+                   {kPlain + "last words"}},
+        SourceCase{"NulAndHighBytesAreKeptRaw",
+                   std::string("a\0b\xff c", 6),
+                   {kPlain + "a" + std::string("\\RAWTEX{1}{\0}", 13) + "b\\RAWTEX{1}{\xff} c"}},
+        SourceCase{"StrayEndsAreKeptRaw", "x \\end{foo} y }", {kPlain + "x \\RAWTEX{9}{\\end{foo}} y \\RAWTEX{1}{}}"}},
+        SourceCase{"VerbIsKeptRaw", "a \\verb|{x| b", {kPlain + "a \\RAWTEX{9}{\\verb|{x|} b"}},
+        SourceCase{"AtLetterCodeIsKeptWholeAcrossBlankLines",
+                   "\\makeatletter\n\\def\\x@y{1}\n\n\\makeatother",
+                   {kPlain + "\\RAWTEX{39}{\\makeatletter\n\\def\\x@y{1}\n\n\\makeatother}"}},
+        SourceCase{"NeighbouringRawPiecesAreOneField",
+                   "\\foo \\bar{1}  \\baz x",
+                   {kPlain + "\\RAWTEX{18}{\\foo \\bar{1}  \\baz} x"}},
+        SourceCase{
+            "EightBitTextIsKeptRaw", "caf\xc3\xa9 ol\xe9", {kPlain + "caf\\RAWTEX{2}{\xc3\xa9} ol\\RAWTEX{1}{\xe9}"}},
+        SourceCase{"TextRunsNest",
+                   "\\emph{a \\textbf{b} \\foo c}",
+                   {kPlain + "\\QTR{emph}{a \\QTR{textbf}{b} \\RAWTEX{4}{\\foo} c}"}},
+        SourceCase{"AnEmptyTextRunIsKeptRaw", "a \\emph{} b", {kPlain + "a \\RAWTEX{7}{\\emph{}} b"}},
+        SourceCase{"AHeadingWithoutItsArgumentIsKeptRaw", "\\section x", {kPlain + "\\RAWTEX{8}{\\section} x"}},
+        SourceCase{"AHeadingEndsTheParagraphBeforeIt",
+                   "text \\section{Head} more",
+                   {kPlain + "text", "<p type=\"texpara\" tag=\"section\" >|Head", kPlain + "more"}},
+        SourceCase{"DescriptionItemsHaveTheirTerms",
+                   "\\begin{description}\\item[Term] text \\item[\\textbf{Bold}] more\\end{description}",
+                   {"<p type=\"texpara\" et=\"description\" >|\\QIT{\\QDT{}{Term}}text",
+                    "<p type=\"texpara\" et=\"description\" >|\\QIT{\\QDT{}{\\QTR{textbf}{Bold}}}more"}},
+        SourceCase{"ItemsOfFourLevelsKeepTheirOuterLevels",
+                   "\\begin{itemize}\\item a\\begin{enumerate}\\item b\\begin{itemize}\\item[*] c\\begin{quote}d"
+                   "\\end{quote}\\end{itemize}\\end{enumerate}\\end{itemize}",
+                   {"<p type=\"texpara\" et=\"itemize\" >|\\QIT{\\QLD{}}a",
+                    "<p type=\"texpara\" et=\"itemize\" et=\"enumerate\" >|\\QIT{\\QLE\\QLD{}}b",
+                    "<p type=\"texpara\" et=\"itemize\" et=\"enumerate\" et=\"itemize\" "
+                    ">|\\QIT{\\QLE\\QLE\\QLS{\\RAWTEX{1}{*}}}c",
+                    "<p type=\"texpara\" et=\"itemize\" et=\"enumerate\" et=\"itemize\" et=\"quote\" >|d"}},
+        // Labels, references and citations with plain keys are the objects' key and citation fields.
+        SourceCase{"CrossReferencesAreFields",
+                   "See Fig.~\\ref{f:1} on p.~\\pageref{f:1}\\label{here} and \\cite[p.~3]{knuth,lamport}.",
+                   {kPlain + "See Fig.~\\KEYFIELD{ref}{f:1} on p.~\\KEYFIELD{pageref}{f:1}\\KEYFIELD{label}{here} and "
+                             "\\CITEFIELD{cite}{p.~3}{knuth,lamport}."}},
+        SourceCase{"KeysWithMarkupOrBlanksAreKeptRaw",
+                   "\\ref{ a} \\cite{a b} \\label{\\x}",
+                   {kPlain + "\\RAWTEX{30}{\\ref{ a} \\cite{a b} \\label{\\x}}"}},
+        SourceCase{"ParEndsAParagraph", "a\\par b", {kPlain + "a", kPlain + "b"}},
+        SourceCase{
+            "CommentsAreKeptWithTheirLineEnds", "% only a comment\n", {kPlain + "\\RAWTEX{17}{% only a comment\n}"}}),
+    SourceCaseName);
+
+// A paragraph longer than a record goes on in further records, each within the limit, every word kept.
+TEST_F(StyleFilterTest, LongParagraphsAreSplitBetweenPieces) {
+    std::string latex;
+    for (int i = 0; i < 9000; ++i)
+        latex += "word" + std::to_string(i) + " ";
+    const CFilterOutput output = Read(latex);
+    ASSERT_GE(output.records.size(), 2u);
+    ExpectRecordsRoundTrip(output);
+    ExpectNoWordLost(latex, output, {});
+    for (const std::string& record : output.records)
+        EXPECT_NE(Body(record).front(), ' ');
+}
+
+// A piece longer than a record alone is kept as raw fields of its bytes, over as many records as it needs.
+TEST_F(StyleFilterTest, APieceLongerThanARecordIsKeptAsRawFields) {
+    const std::string inner(70000, 'q');
+    const std::string latex = "\\begin{odd}" + inner + "\\end{odd}";
+    const CFilterOutput output = Read(latex);
+    ASSERT_GE(output.records.size(), 3u);
+    ExpectRecordsRoundTrip(output);
+    std::string kept;
+    for (const std::string& record : output.records) {
+        std::string body = Body(record);
+        while (!body.empty()) {
+            ASSERT_EQ(body.rfind("\\RAWTEX{", 0), 0u) << body.substr(0, 40);
+            const size_t open = body.find("}{");
+            const size_t length = std::stoul(body.substr(8, open - 8));
+            kept += body.substr(open + 2, length);
+            body = body.substr(open + 2 + length + 1);
+        }
+    }
+    EXPECT_EQ(kept, latex);
+}
+
+} // namespace

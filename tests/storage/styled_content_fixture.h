@@ -1,0 +1,79 @@
+#pragma once
+
+#include "doc_content_fixture.h"
+#include "style_fixture.h"
+
+#include "foundation/message_service.h"
+#include "support/built_keyword_catalog.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// A document content in the article style over a working file of the test's folder, whose paragraphs keep their
+// bodies as read; messages go to the scripted presenter.
+class StyledContentTest : public StyleTest {
+protected:
+    void SetUp() override {
+        StyleTest::SetUp();
+        m_app.m_folders[10008] = TESVIK_RESOURCE_DIR "/ENU";
+        g_MessageService = std::make_unique<CMessageService>();
+        StyleFileSlots slots;
+        ASSERT_TRUE(m_table->LocateStyleFile(slots, false));
+        ASSERT_TRUE(m_scratch.Open(CPathName(Path("scratch.rf").c_str()), RECORD_ACCESS_READ_WRITE,
+                                   CRecordFile::KIND_CREATE, false));
+        m_content = NewContent();
+        auto store = std::make_unique<CRecordStore>();
+        ASSERT_TRUE(
+            store->Open(CPathName(Path("work.rf").c_str()), RECORD_ACCESS_READ_WRITE, CRecordFile::KIND_CREATE, true));
+        m_content->SetRecordStore(std::move(store));
+        ASSERT_TRUE(m_content->AttachEditor(Editor(), m_table.get(), 0));
+        ASSERT_TRUE(m_content->GetEditorTable(Editor())->Clear());
+    }
+    void TearDown() override {
+        m_content.reset();
+        m_scratch.Close();
+        g_MessageService.reset();
+        StyleTest::TearDown();
+    }
+    // A content without a working file, its paragraphs keeping their bodies.
+    std::unique_ptr<CDocContent> NewContent() {
+        auto content = std::make_unique<CDocContent>(&m_scratch);
+        content->SetParagraphConstructor([](int id, CParagraphOwner* owner) -> std::unique_ptr<CParagraph> {
+            return std::make_unique<CFixedParagraph>(id, "", owner);
+        });
+        return content;
+    }
+    CEditController* Editor() { return reinterpret_cast<CEditController*>(&m_editor); }
+    // Appends a record in the list environments given (outermost first) with the body to the main table.
+    void Add(const std::vector<std::string>& environments, const std::string& body,
+             const std::string& tag = "Body Text") {
+        std::string attributes = " tag=\"" + tag + "\"";
+        for (const std::string& environment : environments)
+            attributes += " et=\"" + environment + "\"";
+        const std::string record = TexRecord(attributes, body);
+        CByteBuffer buffer;
+        buffer.Append(record.data(), static_cast<int>(record.size()));
+        std::string key;
+        ASSERT_TRUE(m_content->GetEditorTable(Editor())->AppendRecord(buffer, key));
+    }
+    // The boxes shown so far, the queued ones first shown.
+    std::vector<std::string> Shown() {
+        g_MessageService->ProcessPendingUpdates(2);
+        std::vector<std::string> texts;
+        for (const CMessageBox& box : m_presenter.m_shown)
+            texts.emplace_back(box.m_text.GetString());
+        return texts;
+    }
+    // A message's text with its one argument.
+    std::string Message(unsigned id, const std::string& argument = "") const {
+        std::string text = m_module.FindString(id)->GetString();
+        const size_t at = text.find("%s");
+        return at == std::string::npos ? text : text.replace(at, 2, argument);
+    }
+
+    CBuiltKeywordCatalog m_catalog;
+    CRecordStore m_scratch;
+    std::unique_ptr<CDocContent> m_content;
+    char m_editor = 0;
+};

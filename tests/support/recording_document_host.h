@@ -1,0 +1,26 @@
+#pragma once
+
+#include "storage/document_host.h"
+
+#include <optional>
+#include <vector>
+
+// A document host with a fixed path and title that keeps every jump it is told of.
+class CRecordingDocumentHost : public CDocumentHost {
+public:
+    struct Jump {
+        std::optional<CLinkTarget> from;
+        CLinkTarget to;
+        int flags = 0;
+    };
+
+    CPathName GetPathName() const override { return m_path; }
+    CCharString GetTitle() const override { return m_title; }
+    void NotifyLocationChange(const CLinkTarget* from, const CLinkTarget& to, int flags) override {
+        m_jumps.push_back({from ? std::optional<CLinkTarget>(*from) : std::nullopt, to, flags});
+    }
+
+    CPathName m_path;
+    CCharString m_title;
+    std::vector<Jump> m_jumps;
+};
