@@ -302,16 +302,17 @@ bool CEditRange::MoveToParagraph(CCommandMessage& message) {
     CParaCursor cursor(*m_cursor);
     int first = 0;
     int second = 0;
+    // Senders give these arguments signed or unsigned.
     if (code == CODE_PARAGRAPH_STEP) {
         int direction = 0;
-        message.GetInt(0, first);
-        message.GetInt(1, second);
-        message.GetInt(2, direction);
+        GetMessageValue(message, 0, first);
+        GetMessageValue(message, 1, second);
+        GetMessageValue(message, 2, direction);
         return cursor.MoveBy(first != 0, second, direction != 0) && BindTo(cursor, true);
     }
     if (code == CODE_ENTRY_STEP) {
-        message.GetInt(0, first);
-        message.GetInt(1, second);
+        GetMessageValue(message, 0, first);
+        GetMessageValue(message, 1, second);
         const int mode = first == 0 ? 3 : first == 1 ? 1 : 2;
         return cursor.GotoOutline(mode, second) && BindTo(cursor, true);
     }

@@ -10,25 +10,38 @@ enum CommandCode : int {
     CMD_INSERT_WIDE_TEXT = 9,
     CMD_INSERT_OBJECT = 10,
     CMD_UNDO = 11,
+    CMD_APPLY_FKEY_TAG = 12, // slot 0: modifier bits x 256 + function-key number - 1
     CMD_DECORATE = 13,
     CMD_DROP = 15,
     CMD_PASTE = 17,
     CMD_FIND_REPLACE = 20,
     CMD_FIND_NEXT = 21,
     CMD_SPLIT = 22,
+    CMD_SET_MATH_MODE = 27, // slot 0: 1 text, 2 math
+    CMD_MOVE_RIGHT = 28,
+    CMD_MOVE_LEFT = 29,
     CMD_MOVE_UP = 30,
     CMD_MOVE_DOWN = 31,
+    CMD_START_OF_LINE = 32,
+    CMD_END_OF_LINE = 33,
+    CMD_MOVE_OBJECT_LEFT = 34,
+    CMD_MOVE_OBJECT_RIGHT = 35,
+    CMD_EXTEND_SELECTION = 36, // slot 0: the move kind
     CMD_KEY_MOVE = 37,
     CMD_COPY = 38,
     CMD_NEXT_FIELD = 40,
     CMD_PREVIOUS_FIELD = 41,
     CMD_PROPERTIES = 42,
     CMD_MODIFY_OBJECT = 45,
+    CMD_DISPLAY_OPTIONS_CHANGED = 46,
     CMD_PROPERTIES_AT_CARET = 47, // the properties request that also shows the properties
+    CMD_PARAGRAPH_STEP = 49,
     CMD_FOLLOW_LINK = 50,
+    CMD_GOTO_HEADING = 51,
     CMD_SCROLL = 56,
     CMD_FRACTION_PROPERTIES = 61,
     CMD_SELECTION_AS_OBJECT = 63, // a copy of the selected material, answered in slot 0
+    CMD_DOCUMENT_END = 64,        // slot 0: 1 start, 2 end; 0x10000 added extends the selection
     CMD_TEXBUTTON_PROPERTIES = 65,
     CMD_DISPLAY_PROPERTIES = 66,
     CMD_LEADIN_PROPERTIES = 67,
@@ -48,6 +61,8 @@ enum CommandCode : int {
     CMD_LABEL_PROPERTIES = 84,
     CMD_CHARACTER_PROPERTIES = 85,
     CMD_ARRAY_PROPERTIES = 86,
+    // The default space of a situation (slot 0: 3 a second space, 4 no next field, 5 no split), or its dialog.
+    CMD_DEFAULT_SPACE = 87,
     // The space dialogs: horizontal spaces, vertical skips, rules, and breaks with penalties.
     CMD_SPACE_PROPERTIES = 89,
     CMD_VSPACE_PROPERTIES = 90,
@@ -57,6 +72,8 @@ enum CommandCode : int {
     CMD_FRACTION_VARIANT_PROPERTIES = 94,
     CMD_RADICAL_PROPERTIES = 95,
     CMD_FORMULA_PROPERTIES = 96,
+    CMD_PAGE_STEP = 100, // slot 0: 0 up, 1 down; slot 1: 1 extends the selection
+    CMD_SELECT_ALL = 101,
     CMD_INCLUDE_FIELD_PROPERTIES = 103,
     CMD_BRACKET_FIELD_PROPERTIES = 109,
     CMD_GET_CONTENTS = 113,
@@ -64,4 +81,13 @@ enum CommandCode : int {
     CMD_RUN_EXTERNAL_CALL = 116,
     CMD_ENGINE_TEXT = 121,
     CMD_FILL_MATRIX = 124,
+    // Commands of the application, the document and the view that editor actions stand for.
+    CMD_FILE_NEW = 161,
+    CMD_FILE_OPEN = 162,
+    CMD_FILE_SAVE = 163,
+    CMD_FILE_CLOSE = 165,
+    CMD_APP_EXIT = 166,
+    CMD_VIEW_SELECT_ALL = 167,
+    CMD_OPEN_FIND = 168,
+    CMD_USER_SETUP = 169,
 };

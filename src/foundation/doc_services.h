@@ -31,4 +31,8 @@ public:
     virtual CStyleTable* GetStyleTable() = 0;
     // The full path of the document.
     virtual CPathName GetPathName() const = 0;
+    // Whether the document may not be changed.
+    virtual bool IsReadOnly() const = 0;
+    // The document's flag word; bit 0 goes with every paste into it.
+    virtual unsigned GetFlags() const = 0;
 };

@@ -18,6 +18,8 @@ public:
     bool GetContentName(CCharString& name) const override;
     CStyleTable* GetStyleTable() override { return m_styles; }
     CPathName GetPathName() const override { return m_path; }
+    bool IsReadOnly() const override { return m_readOnly; }
+    unsigned GetFlags() const override { return m_flags; }
 
     std::vector<Received> m_received;
     CDocumentHost* m_host = nullptr;
@@ -25,5 +27,7 @@ public:
     bool m_hasContentName = false;
     CCharString m_contentName;
     CPathName m_path;
+    bool m_readOnly = false;
+    unsigned m_flags = 0;
     int m_result = 1;
 };

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "editing/key_map.h"
+#include "editing/key_stroke.h"
+#include "foundation/char_string.h"
+
+#include <optional>
+
+// Turns the view's keystrokes into editing: bound keys and two-key sequences run their actions, unbound printable
+// characters are inserted, and characters typed while Ctrl is held collect into a name that is inserted on Ctrl's
+// release, as a keyword or else as a fragment file. The application makes one at start-up.
+class CKeyTranslator {
+public:
+    // The status-bar pane that shows the typed name.
+    static constexpr int PROMPT_PANE = 6;
+    // The string resource of the prompt before the typed name.
+    static constexpr unsigned PROMPT_STRING = 4046;
+
+    CKeyTranslator();
+    CKeyTranslator(const CKeyTranslator&) = delete;
+    CKeyTranslator& operator=(const CKeyTranslator&) = delete;
+
+    // Whether the keystroke was consumed; a false answer leaves the key to the view.
+    bool TranslateKey(const CKeyStroke& stroke);
+    CKeyMap& GetKeyMap() { return m_keyMap; }
+
+private:
+    bool CtrlTyping(const CKeyStroke& stroke);
+    void FinishTyping(CDocumentHost* target);
+    void ShowPrompt(CDocumentHost* target);
+    bool CompleteSequence(const CKeyStroke& stroke);
+    bool LookupKey(const CKeyStroke& stroke);
+
+    CKeyMap m_keyMap;
+    std::optional<CKeyStroke> m_pendingPrefix;
+    // Filled from the settings at the first fragment lookup.
+    CCharString m_fragmentFolder;
+    CCharString m_prompt;
+    CCharString m_typed;
+    std::optional<CKeyStroke> m_firstTyped;
+};

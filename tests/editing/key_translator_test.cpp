@@ -1,0 +1,253 @@
+#include "action_fixture.h"
+
+#include "editing/action_settings.h"
+#include "editing/fragment_files.h"
+#include "editing/key_translator.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class KeyTranslatorTest : public ActionTest {
+protected:
+    void SetUp() override {
+        ActionTest::SetUp();
+        // Made at start-up, once the resource library with the prompt is loaded.
+        m_translator = std::make_unique<CKeyTranslator>();
+    }
+    bool Press(const CKeyStroke& stroke) { return m_translator->TranslateKey(stroke); }
+    // Ctrl held while the keys go down, then released.
+    void CtrlType(std::initializer_list<int> keys) {
+        for (const int key : keys)
+            EXPECT_TRUE(Press(Key(key, MOD_CTRL)));
+        EXPECT_TRUE(Press(CtrlRelease()));
+    }
+    std::string LastStatus() const {
+        return m_app.m_statusTexts.empty() ? std::string() : m_app.m_statusTexts.back().text.GetString();
+    }
+
+    std::unique_ptr<CKeyTranslator> m_translator;
+};
+
+TEST_F(KeyTranslatorTest, CtrlGThenShiftYInsertsTheta) {
+    CtrlType({LetterKey('G')});
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_TRUE(Press(Key(LetterKey('Y'), MOD_SHIFT)));
+    EXPECT_EQ(Sent(), OneMessage("10 (920,0) 0"));
+    EXPECT_EQ(m_presenter.m_beeps, 0);
+}
+
+TEST_F(KeyTranslatorTest, AnUnboundSecondKeyBeepsAndItsCharacterIsTyped) {
+    CtrlType({LetterKey('G')});
+    EXPECT_FALSE(Press(Key(LetterKey('O'))));
+    EXPECT_EQ(m_presenter.m_beeps, 1);
+    EXPECT_TRUE(Sent().empty());
+    // The view then hands over the character the key typed.
+    EXPECT_TRUE(Press(Typed(u'o', LetterKey('O'))));
+    EXPECT_EQ(Sent(), OneMessage("10 (111,0) 0"));
+}
+
+TEST_F(KeyTranslatorTest, CtrlSThenExclamationMarkInsertsRightarrowWhateverShiftSays) {
+    CtrlType({LetterKey('S')});
+    EXPECT_TRUE(Press(Key(PunctuationKey('!'), MOD_SHIFT)));
+    EXPECT_EQ(Sent(), OneMessage("10 (8,1) w[8658] 1 3"));
+}
+
+TEST_F(KeyTranslatorTest, APrefixStaysPendingUntilTheNextKeyOnly) {
+    CtrlType({LetterKey('G')});
+    EXPECT_FALSE(Press(Key(KEY_HOME)));
+    EXPECT_EQ(m_presenter.m_beeps, 1);
+    // The prefix is gone: A is an ordinary key again.
+    EXPECT_FALSE(Press(Key(LetterKey('A'))));
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(KeyTranslatorTest, CtrlHeldWhileTypingANameInsertsItsSymbolOnRelease) {
+    for (const char c : std::string("alpha")) {
+        EXPECT_TRUE(Press(Key(LetterKey(static_cast<char>(c - 'a' + 'A')), MOD_CTRL)));
+        EXPECT_TRUE(Sent().empty());
+    }
+    EXPECT_EQ(LastStatus(), "Name: alpha");
+    EXPECT_FALSE(m_app.m_statusTexts.back().clear);
+    EXPECT_TRUE(Press(CtrlRelease()));
+    EXPECT_EQ(Sent(), OneMessage("10 (945,0) 0"));
+    EXPECT_EQ(LastStatus(), "Name: ");
+    EXPECT_TRUE(m_app.m_statusTexts.back().clear);
+}
+
+TEST_F(KeyTranslatorTest, BackspaceWithCtrlHeldRemovesTheLastLetter) {
+    CtrlType({LetterKey('A'), LetterKey('L'), LetterKey('P'), LetterKey('H'), LetterKey('A'), LetterKey('X'),
+              KEY_BACKSPACE});
+    EXPECT_EQ(Sent(), OneMessage("10 (945,0) 0"));
+}
+
+TEST_F(KeyTranslatorTest, ShiftMakesTypedLettersUpperCase) {
+    EXPECT_TRUE(Press(Key(LetterKey('G'), MOD_CTRL | MOD_SHIFT)));
+    for (const char c : std::string("AMMA"))
+        EXPECT_TRUE(Press(Key(LetterKey(c), MOD_CTRL)));
+    EXPECT_TRUE(Press(CtrlRelease()));
+    EXPECT_EQ(Sent(), OneMessage("10 (915,0) 0"));
+}
+
+TEST_F(KeyTranslatorTest, CtrlCSendsCopyOnlyWhenCtrlIsReleased) {
+    EXPECT_TRUE(Press(Key(LetterKey('C'), MOD_CTRL)));
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_TRUE(Press(CtrlRelease()));
+    EXPECT_EQ(Sent(), OneMessage("38"));
+}
+
+TEST_F(KeyTranslatorTest, CtrlFThenReleaseInsertsAFraction) {
+    CtrlType({LetterKey('F')});
+    EXPECT_EQ(Sent(), OneMessage("10 (3,1) 1 0"));
+}
+
+TEST_F(KeyTranslatorTest, AnUnknownNameWithAFragmentFilePastesTheFile) {
+    WriteFile("fragments/mytable.frg", "fragment");
+    ASSERT_TRUE(
+        g_Settings->SetString(SECTION_PROGRAMS, KEY_FRAGMENT_FOLDER, Path("fragments").c_str(), SETTINGS_LEVEL_USER));
+    m_document.m_flags = 1;
+    CtrlType({LetterKey('M'), LetterKey('Y'), LetterKey('T'), LetterKey('A'), LetterKey('B'), LetterKey('L'),
+              LetterKey('E')});
+    ASSERT_EQ(m_document.m_received.size(), 1u);
+    EXPECT_EQ(m_document.m_received[0].mode, EDIT_MESSAGE_DEFERRED);
+    EXPECT_EQ(Sent(), OneMessage(("17 \"" + Path("fragments/mytable.frg") + "\" 1").c_str()));
+}
+
+TEST_F(KeyTranslatorTest, AnUnknownNameWithoutAFragmentInsertsNothing) {
+    ASSERT_TRUE(g_Settings->SetString(SECTION_PROGRAMS, KEY_FRAGMENT_FOLDER, Path("").c_str(), SETTINGS_LEVEL_USER));
+    CtrlType({LetterKey('Q'), LetterKey('Q'), LetterKey('Q')});
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(LastStatus(), "Name: ");
+}
+
+TEST_F(KeyTranslatorTest, AFragmentNameThatIsNotABareFileNameIsNotLookedUp) {
+    WriteFile("outside.frg", "outside");
+    WriteFile("fragments/sub/inner.frg", "inner");
+    CCharString folder(Path("fragments").c_str());
+    for (const char* name : {"../outside", "sub/inner", "..", ".", ""}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(LoadFragmentFile(name, folder, Target()));
+    }
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(KeyTranslatorTest, TheFragmentFolderComesFromTheSettingsOnce) {
+    WriteFile("fragments/a.frg", "a");
+    ASSERT_TRUE(
+        g_Settings->SetString(SECTION_PROGRAMS, KEY_FRAGMENT_FOLDER, Path("fragments").c_str(), SETTINGS_LEVEL_USER));
+    CCharString folder;
+    EXPECT_TRUE(LoadFragmentFile("a", folder, Target()));
+    EXPECT_EQ(std::string(folder.GetString()), Path("fragments"));
+    // A folder the caller holds is not read again.
+    ASSERT_TRUE(
+        g_Settings->SetString(SECTION_PROGRAMS, KEY_FRAGMENT_FOLDER, Path("elsewhere").c_str(), SETTINGS_LEVEL_USER));
+    EXPECT_TRUE(LoadFragmentFile("a", folder, Target()));
+    EXPECT_FALSE(LoadFragmentFile("missing", folder, Target()));
+    EXPECT_EQ(Sent().size(), 2u);
+}
+
+TEST_F(KeyTranslatorTest, ATypedCharacterWithoutCtrlDropsTheName) {
+    EXPECT_TRUE(Press(Key(LetterKey('A'), MOD_CTRL)));
+    EXPECT_TRUE(Press(Key(LetterKey('L'), MOD_CTRL)));
+    // Ctrl's release was not seen; the next plain character types itself and the name is gone.
+    EXPECT_TRUE(Press(Typed(u'x', LetterKey('X'))));
+    EXPECT_TRUE(Press(CtrlRelease()));
+    EXPECT_EQ(Sent(), OneMessage("10 (120,0) 0"));
+}
+
+TEST_F(KeyTranslatorTest, CtrlStillHeldAfterThePrefixCollectsTheNextLetterIntoAName) {
+    EXPECT_TRUE(Press(Key(LetterKey('G'), MOD_CTRL)));
+    EXPECT_TRUE(Press(Key(LetterKey('D'), MOD_CTRL)));
+    EXPECT_TRUE(Press(CtrlRelease()));
+    // "gd" is neither a keyword nor a fragment.
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(m_presenter.m_beeps, 0);
+}
+
+TEST_F(KeyTranslatorTest, AltBypassesCtrlTyping) {
+    // Ctrl+Alt+Left runs at once, without waiting for Ctrl's release.
+    EXPECT_TRUE(Press(Key(KEY_LEFT, MOD_CTRL | MOD_ALT)));
+    EXPECT_EQ(Sent(), OneMessage("52 1"));
+}
+
+TEST_F(KeyTranslatorTest, TypedCharactersAreInsertedUnlessAModifierIsHeld) {
+    CKeyStroke converted = Typed(u'\u00e9', 0);
+    converted.m_converted = true;
+    EXPECT_TRUE(Press(converted));
+    EXPECT_FALSE(Press(Typed(u'a', LetterKey('A'), MOD_ALT)));
+    EXPECT_EQ(Sent(), OneMessage("10 (233,0) 1"));
+}
+
+TEST_F(KeyTranslatorTest, UnboundKeysAreLeftToTheView) {
+    EXPECT_FALSE(Press(Key(FunctionKey(10))));
+    EXPECT_FALSE(Press(Key(FunctionKey(1), MOD_SHIFT)));
+    EXPECT_FALSE(Press(Key(KEY_NONE)));
+    EXPECT_TRUE(Sent().empty());
+}
+
+// Function keys by modifiers: tags carry modifier bits x 256 + key number - 1; F1 alone runs action 5.
+TEST_F(KeyTranslatorTest, FunctionKeysApplyTheirTags) {
+    struct Case {
+        int n;
+        int modifiers;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {2, 0, "12 1"},
+        {12, 0, "12 11"},
+        {1, MOD_CTRL, "12 512"},
+        {3, MOD_CTRL, "12 514"},
+        {2, MOD_SHIFT, "12 1025"},
+        {1, MOD_ALT, "12 256"},
+        {5, MOD_ALT, "12 260"},
+        {12, MOD_CTRL | MOD_SHIFT, "12 1547"},
+        {7, MOD_CTRL | MOD_ALT, "12 774"},
+        {4, MOD_ALT | MOD_SHIFT, "12 1283"},
+        {1, MOD_CTRL | MOD_ALT | MOD_SHIFT, "12 1792"},
+        {10, MOD_CTRL | MOD_ALT | MOD_SHIFT, "12 1801"},
+        {1, 0, "57"},
+        {5, MOD_CTRL, "42"},
+        {11, MOD_CTRL | MOD_ALT | MOD_SHIFT, "49 1 i1 1"},
+        {12, MOD_CTRL | MOD_ALT | MOD_SHIFT, "49 1 i1 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "F" << c.n << " with " << c.modifiers);
+        ClearSent();
+        EXPECT_TRUE(Press(Key(FunctionKey(c.n), c.modifiers)));
+        EXPECT_EQ(Sent(), OneMessage(c.sent));
+    }
+}
+
+TEST_F(KeyTranslatorTest, FunctionKeysThatAreNoTagKeysDoNothing) {
+    const std::pair<int, int> keys[] = {{10, 0}, {1, MOD_SHIFT}, {4, MOD_CTRL}, {6, MOD_CTRL}, {4, MOD_ALT}};
+    for (const auto& [n, modifiers] : keys)
+        EXPECT_FALSE(Press(Key(FunctionKey(n), modifiers))) << "F" << n << " with " << modifiers;
+    EXPECT_TRUE(Sent().empty());
+}
+
+// Every second key of the two sequence prefixes either beeps (unbound) or inserts something: a bound name that
+// the keyword catalogue does not know would silently do nothing.
+TEST_F(KeyTranslatorTest, EveryBoundSequenceInsertsSomething) {
+    int bound = 0;
+    for (const char prefix : {'G', 'S'}) {
+        for (int second = KEY_DIGIT_0; second <= KEY_PUNCTUATION_LAST; ++second) {
+            for (const bool shift : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "Ctrl+" << prefix << " then " << second << " shift " << shift);
+                ClearSent();
+                const int beeps = m_presenter.m_beeps;
+                CtrlType({LetterKey(prefix)});
+                const bool consumed = Press(Key(second, shift ? MOD_SHIFT : 0));
+                EXPECT_EQ(consumed, m_presenter.m_beeps == beeps);
+                if (consumed) {
+                    ++bound;
+                    EXPECT_EQ(Sent().size(), 1u);
+                }
+            }
+        }
+    }
+    // The punctuation keys ignore Shift, so each of their bindings answers twice.
+    EXPECT_GT(bound, 100);
+}
+
+} // namespace
