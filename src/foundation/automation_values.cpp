@@ -2,6 +2,7 @@
 
 #include "foundation/app_accessors.h"
 #include "foundation/code_pages.h"
+#include "foundation/hex_bytes.h"
 
 #include <cctype>
 #include <cmath>
@@ -15,21 +16,11 @@ const double kUnixEpochDays = 25569.0;
 const double kSecondsPerDay = 86400.0;
 const int kCurrencyScale = 10000;
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // `count` hexadecimal digits from the position.
 bool ReadHex(const CCharString& text, int position, int count, uint64_t& value) {
     value = 0;
     for (int i = 0; i < count; ++i) {
-        const int digit = position + i < text.GetLength() ? HexValue(text[position + i]) : -1;
+        const int digit = position + i < text.GetLength() ? HexDigitValue(text[position + i]) : -1;
         if (digit < 0)
             return false;
         value = value << 4 | static_cast<uint64_t>(digit);
