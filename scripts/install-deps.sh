@@ -7,7 +7,7 @@ packages=(
     make cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     libsqlite3-dev
-    qt6-base-dev
+    qt6-base-dev libx11-dev libxcb1-dev zlib1g-dev
     xvfb xdotool
 )
 if [ "${1:-}" = fuzz ]; then
