@@ -204,8 +204,12 @@ void CLatexFileWriter::WriteBodyRecord(const std::vector<std::string>& environme
         return;
     }
     const bool item = leadin.kind == CLeadin::Kind::Item;
-    Separate(!item && blankBefore(true));
-    std::string text = MarkupToLatex(body);
+    const std::string text = MarkupToLatex(body);
+    // A paragraph too long for one record goes on in the next after the blank that ends the first.
+    const bool continued = m_last == Unit::Paragraph && common == environments.size() && !item && tag.empty() &&
+                           !m_body.empty() && m_body.back() == ' ';
+    if (!continued)
+        Separate(!item && blankBefore(true));
     if (item)
         m_body += leadin.labelled ? "\\item[" + leadin.label + "]" : std::string("\\item");
     if (item && !text.empty())
@@ -293,7 +297,7 @@ std::string CLatexFileWriter::Text() const {
         // After the title the document makes, else first.
         const std::string_view title = "\\maketitle";
         const bool afterTitle =
-            body.compare(0, title.size(), title) == 0 && (body.size() == title.size() || body[title.size()] == '\n');
+            body.compare(0, title.size(), title) == 0 && (body.size() == title.size() || !IsLetter(body[title.size()]));
         body.insert(afterTitle ? title.size() : 0,
                     afterTitle ? "\n" + abstract : abstract + (body.empty() ? "" : "\n\n"));
     }
