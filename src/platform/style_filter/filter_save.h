@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 
 // One open of the filter for writing: the file made at the open, filled at the close.
 class CFilterSave {

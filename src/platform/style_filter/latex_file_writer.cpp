@@ -223,26 +223,32 @@ void CLatexFileWriter::Finish() {
 }
 
 std::string CLatexFileWriter::FrontCommands() const {
-    std::string commands;
+    // Each command where its first item stood; the authors are one command.
+    std::vector<std::string> commands;
+    size_t authorsAt = npos;
     std::string authors;
     for (const CFrontItem& item : m_front) {
         std::string text;
         for (size_t i = 0; i < item.lines.size(); ++i)
             text += (i ? "\\\\" : "") + item.lines[i];
-        if (item.environment == "f_1")
-            commands += "\\title{" + text + "}\n";
-        else if (item.environment == "f_2")
+        if (item.environment == "f_1") {
+            commands.push_back("\\title{" + text + "}\n");
+        } else if (item.environment == "f_3") {
+            commands.push_back("\\date{" + text + "}\n");
+        } else if (item.environment == "f_2") {
+            if (authorsAt == npos) {
+                authorsAt = commands.size();
+                commands.emplace_back();
+            }
             authors += (authors.empty() ? "" : " \\and ") + text;
-        else if (item.environment == "f_3")
-            commands += "\\date{" + text + "}\n";
+        }
     }
-    if (!authors.empty()) {
-        // The authors stand where the first of them stood among the commands: after the title.
-        const size_t title = commands.find("\\title{") == 0 ? commands.find("}\n") : npos;
-        const std::string line = "\\author{" + authors + "}\n";
-        commands.insert(title == npos ? 0 : title + 2, line);
-    }
-    return commands;
+    if (authorsAt != npos)
+        commands[authorsAt] = "\\author{" + authors + "}\n";
+    std::string text;
+    for (const std::string& command : commands)
+        text += command;
+    return text;
 }
 
 std::string CLatexFileWriter::Abstract() const {
@@ -251,8 +257,13 @@ std::string CLatexFileWriter::Abstract() const {
         if (item.environment != "f_5")
             continue;
         text += "\\begin{abstract}\n";
-        for (size_t i = 0; i < item.lines.size(); ++i)
-            text += (i ? "\n\n" : "") + item.lines[i];
+        // Its lines are its paragraphs; a line break with a blank beside it was one within a paragraph.
+        for (size_t i = 0; i < item.lines.size(); ++i) {
+            const std::string& line = item.lines[i];
+            const bool within = i > 0 && ((!line.empty() && line.front() == ' ') ||
+                                          (!item.lines[i - 1].empty() && item.lines[i - 1].back() == ' '));
+            text += (i == 0 ? "" : within ? "\\\\" : "\n\n") + line;
+        }
         text += "\n\\end{abstract}";
     }
     return text;

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Builds the LaTeX file from what the program hands over when it saves: the preamble block, then the records of

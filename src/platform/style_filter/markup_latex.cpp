@@ -182,14 +182,20 @@ private:
             return false;
         const long columns = std::strtol(std::string(size.substr(0, comma)).c_str(), nullptr, 10);
         const long rows = std::strtol(std::string(size.substr(comma + 1)).c_str(), nullptr, 10);
-        if (columns <= 0 || rows <= 0 || !StartsWord(m_markup, at, "\\VR"))
+        // A record holds a few thousand cells at most.
+        constexpr long kMostCells = 30000;
+        if (columns <= 0 || rows <= 0 || columns > kMostCells || rows > kMostCells || !StartsWord(m_markup, at, "\\VR"))
             return false;
         at += 3;
         std::string spec;
         for (long i = 0; i <= columns; ++i) {
             if (!Group(at, end, group))
                 return false;
-            spec.append(static_cast<size_t>(std::strtol(std::string(group).c_str(), nullptr, 10)), '|');
+            // A rule count is one digit at most; anything else is not markup of a grid.
+            const long rulesCount = std::strtol(std::string(group).c_str(), nullptr, 10);
+            if (rulesCount < 0 || rulesCount > 9)
+                return false;
+            spec.append(static_cast<size_t>(rulesCount), '|');
             const size_t letter = group.find(",,");
             if (i < columns && letter != npos && letter + 2 < group.size())
                 spec += group[letter + 2];

@@ -62,6 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "\\begin{abstract}\nWe study things.\n\nAnd more things.\n\\end{abstract}\n\n"
                       "\\section{Introduction}\nPlain text with \\emph{emphasis} and \\mymacro{x}.\n"
                       "\\end{document}\n"},
+        CanonicalCase{"AuthorBeforeTitleAndALineBreakInTheAbstract",
+                      "\\documentclass{article}\n\\author{A}\n\\title{T}\n\\begin{document}\n\\maketitle\n"
+                      "\\begin{abstract}\nFirst line\\\\ second line.\n\nNext paragraph.\n\\end{abstract}\n\n"
+                      "Text.\n\\end{document}\n"},
         CanonicalCase{"SlotCommentsAndTrailer",
                       "\\documentclass{article}\n%tesvik-slot 10=A summary\n\\begin{document}\nx\n\\end{document}\n\n"
                       "trailing words\n"},
@@ -156,6 +160,27 @@ TEST_F(LatexWriting, ARecordOfAnotherParagraphChangesOnlyItsLines) {
     changed.records[1] = Header(changed.records[1]) + "Two and a \\QTR{emph}{half}.";
     EXPECT_EQ(Save(changed), "\\documentclass{article}\n\\begin{document}\nOne.\n\nTwo and a \\emph{half}.\n\nThree.\n"
                              "\\end{document}\n");
+}
+
+// Markup that is not whole (a record damaged or cut) is written as it stands, never read past its end.
+TEST_F(LatexWriting, MarkupThatIsNotWholeIsWrittenAsItStands) {
+    const std::vector<std::string> bodies = {
+        "\\TABLE{1,1}{c}\\VR{99999999999,,c,,,}{,,,,,}\\HR{,}\\CELL{a}",
+        "\\TABLE{1,99999999999999999999}{c}\\VR{,,c,,,}{,,,,,}\\HR{,}\\CELL{a}",
+        "\\RAWTEX{5}{ab}",
+        "\\RAWTEX{99999999999999999999}{ab}",
+        "\\DISPLAY{77}{1}{}{}{}",
+        "\\DISPLAY{0}{1}{}{}{\\DISPLAYLINE{\\CELL{x}}{1}{}",
+        "\\QTR{emph}{unclosed",
+        "\\MATRIX[p]{2,1}{c}\\VR{,,c,,,}{,,c,,,}{,,,,,}\\HR{,}\\CELL{a}",
+    };
+    CFilterOutput read;
+    for (const std::string& body : bodies)
+        read.records.push_back("022<p type=\"texpara\" >" + body);
+    std::string expected;
+    for (const std::string& body : bodies)
+        expected += (expected.empty() ? "" : "\n\n") + body;
+    EXPECT_EQ(Save(read), expected);
 }
 
 TEST_F(LatexWriting, OpeningForWritingFailsWhereNoFileCanBeMade) {
