@@ -1,10 +1,12 @@
 // The entries of the filter library. Nothing may leave them as an exception: a failure is an answer.
+#include "filter_save.h"
 #include "filter_session.h"
 
 #include "storage/style_filter_api.h"
 
 #include <memory>
 #include <new>
+#include <string_view>
 
 namespace {
 
@@ -12,6 +14,12 @@ namespace {
 std::unique_ptr<CFilterSession>& Session() {
     static std::unique_ptr<CFilterSession> session;
     return session;
+}
+
+// The file being written; reading and writing never overlap.
+std::unique_ptr<CFilterSave>& Save() {
+    static std::unique_ptr<CFilterSave> save;
+    return save;
 }
 
 } // namespace
@@ -22,7 +30,17 @@ int32_t StyleFilterOpen(const char* path, const char* dataPath, int32_t mode, co
                         StyleFilterState*) {
     try {
         Session().reset();
-        if (mode != STYLE_FILTER_READ || !path)
+        Save().reset();
+        if (!path)
+            return -1;
+        if (mode == STYLE_FILTER_WRITE) {
+            auto save = std::make_unique<CFilterSave>(styleFolder ? styleFolder : "");
+            const int result = save->Open(path);
+            if (result > 0)
+                Save() = std::move(save);
+            return result;
+        }
+        if (mode != STYLE_FILTER_READ)
             return -1;
         auto session = std::make_unique<CFilterSession>();
         const int result = session->Open(path, dataPath ? dataPath : "", styleFolder ? styleFolder : "");
@@ -31,6 +49,7 @@ int32_t StyleFilterOpen(const char* path, const char* dataPath, int32_t mode, co
         return result;
     } catch (...) {
         Session().reset();
+        Save().reset();
         return -1;
     }
 }
@@ -43,15 +62,30 @@ const StyleFilterRecord* StyleFilterNextRecord(void) {
     }
 }
 
-int32_t StyleFilterWriteRecord(const char*, uint32_t, int32_t, int32_t) {
-    return STYLE_FILTER_STOP;
+int32_t StyleFilterWriteRecord(const char* record, uint32_t length, int32_t, int32_t) {
+    try {
+        if (!Save() || (!record && length))
+            return STYLE_FILTER_STOP;
+        return Save()->Writer().WriteRecord(std::string_view(record ? record : "", length));
+    } catch (...) {
+        return STYLE_FILTER_STOP;
+    }
 }
 
 int32_t StyleFilterClose(int32_t, int32_t* status) {
     if (status)
         *status = 0;
     Session().reset();
-    return 1;
+    if (!Save())
+        return 1;
+    int result = -1;
+    try {
+        result = Save()->Close();
+    } catch (...) {
+        result = -1;
+    }
+    Save().reset();
+    return result;
 }
 
 int32_t StyleFilterFlags(void) {
@@ -91,11 +125,25 @@ const StyleFilterFrontItem* StyleFilterFrontMatter(void) {
     }
 }
 
-int32_t StyleFilterPutPreamble(const StyleFilterPreamble*) {
-    return 0;
+int32_t StyleFilterPutPreamble(const StyleFilterPreamble* preamble) {
+    if (!Save() || !preamble)
+        return 0;
+    try {
+        Save()->Writer().PutPreamble(*preamble);
+        return 1;
+    } catch (...) {
+        return 0;
+    }
 }
 
-void StyleFilterPart(int32_t, int32_t) {}
+void StyleFilterPart(int32_t begin, int32_t end) {
+    if (!Save())
+        return;
+    if (begin == 0)
+        Save()->Writer().BeginPart(end);
+    else
+        Save()->Writer().EndPart();
+}
 
 void StyleFilterReserved(void) {}
 

@@ -15,19 +15,6 @@ bool IsFile(const std::string& path) {
     return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-// The style file of the document's class in the style folder, else the default style's.
-std::string StyleFilePath(const std::string& folder, const std::string& classLine) {
-    const size_t open = classLine.find('{');
-    const size_t close = classLine.find('}', open == std::string::npos ? 0 : open);
-    if (open != std::string::npos && close != std::string::npos) {
-        const std::string name = classLine.substr(open + 1, close - open - 1);
-        if (!name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos &&
-            IsFile(folder + "/" + name + ".cst"))
-            return folder + "/" + name + ".cst";
-    }
-    return folder + "/article.cst";
-}
-
 // The class line as far as the filter needs it to choose a style, found before the tags are known.
 std::string PeekClassLine(const std::string& source) {
     for (const char* command : {"\\documentclass", "\\documentstyle"}) {

@@ -2,15 +2,13 @@
 
 #include "latex_body_reader.h"
 #include "latex_source.h"
+#include "slot_comment.h"
 
 #include <cstring>
 
 using namespace latex_source;
 
 namespace {
-
-// The comment line of ours that carries a preamble slot without a LaTeX form: "%tesvik-slot <n>=<text>".
-constexpr std::string_view kSlotComment = "%tesvik-slot ";
 
 // Where the body of the document begins and ends, outside comments; npos when the source has no "\begin{document}".
 size_t FindOutsideComments(std::string_view source, size_t from, std::string_view text) {
@@ -100,7 +98,7 @@ void ReadPreamble(std::string_view preamble, CLatexBodyReader& reader, CStyleTag
                 std::string_view value = rest.substr(equals + 1);
                 while (!value.empty() && (value.back() == '\n' || value.back() == '\r'))
                     value.remove_suffix(1);
-                document.slots.emplace_back(slot, std::string(value));
+                document.slots.emplace_back(slot, UnescapeSlotText(value));
                 at = lineEnd;
                 continue;
             }

@@ -1,6 +1,7 @@
 #include "style_tags.h"
 
 #include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -24,7 +25,24 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
+bool IsFile(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 } // namespace
+
+std::string StyleFilePath(const std::string& folder, const std::string& classLine) {
+    const size_t open = classLine.find('{');
+    const size_t close = classLine.find('}', open == std::string::npos ? 0 : open);
+    if (open != std::string::npos && close != std::string::npos) {
+        const std::string name = classLine.substr(open + 1, close - open - 1);
+        if (!name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos &&
+            IsFile(folder + "/" + name + ".cst"))
+            return folder + "/" + name + ".cst";
+    }
+    return folder + "/article.cst";
+}
 
 bool CStyleTags::Load(const std::string& path) {
     m_kinds.clear();

@@ -8,6 +8,10 @@
 // kind (the "Kind" value of its section) how the filter reads it.
 enum class TagKind { None, Paragraph, Heading, List, Description, Theorem, Environment, Verbatim, Text };
 
+// The style file of the document's class (the class line's braced name) in the style folder, else the default
+// style's.
+std::string StyleFilePath(const std::string& folder, const std::string& classLine);
+
 class CStyleTags {
 public:
     // Reads the tag sections of the style file; false when it cannot be read (no tag is then known).

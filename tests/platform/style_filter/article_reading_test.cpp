@@ -1,4 +1,5 @@
 #include "filter_fixture.h"
+#include "filter_writing.h"
 
 #include <algorithm>
 
@@ -174,6 +175,22 @@ TEST_F(ArticleReading, NoWordOfTheSourceIsLost) {
                      {"begin",   "end",      "document", "usepackage", "title",   "author",  "and",
                       "date",    "abstract", "section",  "subsection", "itemize", "item",    "enumerate",
                       "theorem", "verbatim", "emph",     "equation",   "align",   "tabular", "cc"});
+}
+
+// Saved through the writing entries and read again, the article gives the same records, preamble and front matter,
+// and a second save the same bytes.
+TEST_F(ArticleReading, SavedAndReadAgainGivesWhatWasRead) {
+    const std::string styles = TESVIK_RESOURCE_DIR "/ENU/styles";
+    ASSERT_GT(WriteThroughFilter(m_library, Path("saved.tex"), styles, m_output), 0);
+    const CFilterOutput again = ReadThroughFilter(m_library, Path("saved.tex"), styles);
+    EXPECT_EQ(again.records, m_output.records);
+    EXPECT_EQ(again.slots, m_output.slots);
+    EXPECT_EQ(again.definitions, m_output.definitions);
+    ASSERT_EQ(again.front.size(), m_output.front.size());
+    for (size_t i = 0; i < again.front.size(); ++i)
+        EXPECT_EQ(again.front[i].text, m_output.front[i].text);
+    ASSERT_GT(WriteThroughFilter(m_library, Path("again.tex"), styles, again), 0);
+    EXPECT_EQ(FileBytes(Path("again.tex")), FileBytes(Path("saved.tex")));
 }
 
 } // namespace

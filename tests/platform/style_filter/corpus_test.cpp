@@ -1,7 +1,9 @@
 #include "filter_fixture.h"
+#include "filter_writing.h"
 
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -210,6 +212,70 @@ TEST_F(StyleFilterTest, RealDocumentsReadWhole) {
     EXPECT_EQ(missing, 0u);
     EXPECT_EQ(mismatched, 0u);
     EXPECT_EQ(oversized, 0u);
+}
+
+// Real documents saved: each read, saved through the writing entries and read again gives the same records, preamble
+// and front matter, a second save gives the same bytes, and no letter or digit of the source is missing from the
+// saved file. The figures are printed.
+TEST_F(StyleFilterTest, RealDocumentsSaveAndReadBack) {
+    const char* list = std::getenv("TESVIK_FILTER_CORPUS");
+    if (!list)
+        GTEST_SKIP() << "TESVIK_FILTER_CORPUS names no list of files";
+    std::ifstream in(list);
+    ASSERT_TRUE(in) << list;
+    const std::string styles = TESVIK_RESOURCE_DIR "/ENU/styles";
+    size_t files = 0, sameRecords = 0, stable = 0, sameBytes = 0;
+    std::string path;
+    while (std::getline(in, path)) {
+        const std::string source = ReadSource(path);
+        if (path.empty() || source.empty())
+            continue;
+        ++files;
+        const CFilterOutput first = Read(source);
+        if (first.open <= 0 || WriteThroughFilter(m_library, Path("saved.tex"), styles, first) <= 0) {
+            ADD_FAILURE() << path << " not saved";
+            continue;
+        }
+        const std::string saved = FileBytes(Path("saved.tex"));
+        sameBytes += saved == source;
+        const CFilterOutput second = ReadThroughFilter(m_library, Path("saved.tex"), styles);
+        bool same = second.records == first.records && second.slots == first.slots &&
+                    second.definitions == first.definitions && second.front.size() == first.front.size();
+        for (size_t i = 0; same && i < first.front.size(); ++i)
+            same = second.front[i].text == first.front[i].text;
+        if (same) {
+            ++sameRecords;
+        } else {
+            // The first difference, to show what was not written back.
+            std::string first1, second1;
+            for (size_t i = 0; i < std::max(first.records.size(), second.records.size()) && first1 == second1; ++i) {
+                first1 = i < first.records.size() ? first.records[i] : "(none)";
+                second1 = i < second.records.size() ? second.records[i] : "(none)";
+            }
+            size_t at = 0;
+            while (at < first1.size() && at < second1.size() && first1[at] == second1[at])
+                ++at;
+            at = at > 60 ? at - 60 : 0;
+            ADD_FAILURE() << path << ": read back otherwise\n read:  " << first1.substr(at, 200)
+                          << "\n again: " << second1.substr(at, 200);
+        }
+        if (WriteThroughFilter(m_library, Path("again.tex"), styles, second) > 0 &&
+            FileBytes(Path("again.tex")) == saved)
+            ++stable;
+        else
+            ADD_FAILURE() << path << ": a second save gives other bytes";
+        const std::map<char, size_t> kept = LettersAndDigits(saved);
+        for (const auto& [c, count] : LettersAndDigits(KeptSource(source))) {
+            const auto found = kept.find(c);
+            if ((found == kept.end() ? 0 : found->second) < count) {
+                ADD_FAILURE() << path << ": " << c << " missing from the saved file";
+                break;
+            }
+        }
+    }
+    std::printf("%zu documents saved: %zu read back the same, %zu save again to the same bytes, %zu saved to their "
+                "own bytes\n",
+                files, sameRecords, stable, sameBytes);
 }
 
 } // namespace

@@ -1,0 +1,320 @@
+#include "latex_file_writer.h"
+
+#include "filter_session.h"
+#include "latex_source.h"
+#include "markup_latex.h"
+#include "slot_comment.h"
+
+#include <cstdlib>
+
+using namespace latex_source;
+
+namespace {
+
+// The slots with a LaTeX form of their own: the other lines, the class line, the packages, what follows the
+// document; the encoding is the file's own.
+bool HasLatexForm(int slot) {
+    return slot == CFilterSession::SLOT_OTHER_LINES || slot == CFilterSession::SLOT_CLASS_LINE ||
+           slot == CFilterSession::SLOT_PACKAGES || slot == CFilterSession::SLOT_TRAILER ||
+           slot == CFilterSession::SLOT_ENCODING;
+}
+
+// The front-matter environments of the records of the front-matter part ("f_" and the item's kind less 100).
+constexpr std::string_view kFrontPrefix = "f_";
+
+struct CRecordParts {
+    std::string tag;
+    std::vector<std::string> environments;
+    std::string_view body;
+};
+
+// The header's attributes and the body; a record without a readable header is all body.
+CRecordParts SplitRecord(std::string_view record) {
+    CRecordParts parts;
+    parts.body = record;
+    if (record.size() < 7 || !IsDigit(record[0]) || !IsDigit(record[1]) || !IsDigit(record[2]))
+        return parts;
+    const size_t length = static_cast<size_t>((record[0] - '0') * 100 + (record[1] - '0') * 10 + (record[2] - '0'));
+    if (length < 7 || length > record.size() || record.compare(3, 2, "<p") != 0)
+        return parts;
+    const std::string_view header = record.substr(5, length - 5);
+    parts.body = record.substr(length);
+    for (size_t at = 0;;) {
+        const size_t equals = header.find("=\"", at);
+        if (equals == npos)
+            break;
+        const size_t nameStart = header.rfind(' ', equals);
+        const size_t close = header.find('"', equals + 2);
+        if (nameStart == npos || close == npos)
+            break;
+        const std::string_view name = header.substr(nameStart + 1, equals - nameStart - 1);
+        std::string value(header.substr(equals + 2, close - equals - 2));
+        if (name == "tag")
+            parts.tag = std::move(value);
+        else if (name == "et")
+            parts.environments.push_back(std::move(value));
+        at = close + 1;
+    }
+    return parts;
+}
+
+// The lead-in at the start of a body: "\\QIT{" with a level mark per outer environment and the innermost one's
+// label: none ("\\QLD{}"), a list label ("\\QLS{...}", "\\QDT{}{...}") or a theorem's title ("\\QLC{...}").
+struct CLeadin {
+    enum class Kind { None, Item, Theorem } kind = Kind::None;
+    bool labelled = false;
+    std::string label;
+};
+
+bool Argument(std::string_view markup, size_t& at, std::string_view& inside) {
+    if (at >= markup.size() || markup[at] != '{')
+        return false;
+    const size_t close = MarkupGroupEnd(markup, at);
+    if (close == npos)
+        return false;
+    inside = markup.substr(at + 1, close - at - 2);
+    at = close;
+    return true;
+}
+
+CLeadin TakeLeadin(std::string_view& body) {
+    CLeadin leadin;
+    if (body.compare(0, 5, "\\QIT{") != 0)
+        return leadin;
+    size_t end = 4;
+    std::string_view inside;
+    if (!Argument(body, end, inside))
+        return leadin;
+    size_t at = 0;
+    while (inside.compare(at, 4, "\\QLE") == 0 && ControlSequenceEnd(inside, at) == at + 4)
+        at += 4;
+    std::string_view first, second;
+    const std::string_view word = inside.substr(at, 4);
+    at += 4;
+    CLeadin found;
+    found.kind = word == "\\QLC" ? CLeadin::Kind::Theorem : CLeadin::Kind::Item;
+    if (word == "\\QLD" && Argument(inside, at, first)) {
+    } else if ((word == "\\QLS" || word == "\\QLC") && Argument(inside, at, first)) {
+        found.labelled = true;
+        found.label = MarkupToLatex(first);
+    } else if (word == "\\QDT" && Argument(inside, at, first) && Argument(inside, at, second)) {
+        found.labelled = !second.empty();
+        found.label = MarkupToLatex(second);
+    } else {
+        return leadin;
+    }
+    if (at != inside.size())
+        return leadin;
+    body.remove_prefix(end);
+    return found;
+}
+
+} // namespace
+
+const CStyleTags& CLatexFileWriter::Tags() {
+    if (!m_tagsLoaded)
+        m_tags.Load(StyleFilePath(m_styleFolder, m_slots[CFilterSession::SLOT_CLASS_LINE]));
+    m_tagsLoaded = true;
+    return m_tags;
+}
+
+void CLatexFileWriter::PutPreamble(const StyleFilterPreamble& preamble) {
+    for (int slot = 0; slot < STYLE_FILTER_PREAMBLE_SLOTS; ++slot) {
+        const StyleFilterSlot& value = preamble.slots[slot];
+        m_hasSlot[slot] = value.text != nullptr && value.length >= 0;
+        m_slots[slot] = m_hasSlot[slot] ? std::string(value.text, static_cast<size_t>(value.length)) : std::string();
+    }
+}
+
+int CLatexFileWriter::WriteRecord(std::string_view record) {
+    CRecordParts parts = SplitRecord(record);
+    const bool front = m_part == STYLE_FILTER_PART_ABSTRACT && parts.environments.size() == 1 &&
+                       parts.environments[0].compare(0, kFrontPrefix.size(), kFrontPrefix) == 0;
+    if (!front) {
+        WriteBodyRecord(parts.environments, parts.tag, parts.body);
+        return STYLE_FILTER_WRITTEN;
+    }
+    // An item begins with its caption line; the records after it are its further lines.
+    std::string_view body = parts.body;
+    const bool first = body.compare(0, 10, "\\QIT{\\QLS{") == 0;
+    if (first) {
+        size_t end = 4;
+        std::string_view inside;
+        if (Argument(body, end, inside))
+            body.remove_prefix(end);
+    }
+    if (first || m_front.empty() || m_front.back().environment != parts.environments[0])
+        m_front.push_back({parts.environments[0], {}});
+    m_front.back().lines.push_back(MarkupToLatex(body));
+    return STYLE_FILTER_WRITTEN;
+}
+
+void CLatexFileWriter::Separate(bool blankLine) {
+    if (!m_body.empty())
+        m_body += blankLine ? "\n\n" : "\n";
+}
+
+void CLatexFileWriter::CloseEnvironments(size_t depth) {
+    while (m_open.size() > depth) {
+        Separate(false);
+        m_body += "\\end{" + m_open.back() + "}";
+        m_open.pop_back();
+        m_last = Unit::End;
+    }
+}
+
+void CLatexFileWriter::WriteBodyRecord(const std::vector<std::string>& environments, const std::string& tag,
+                                       std::string_view body) {
+    const CLeadin leadin = TakeLeadin(body);
+    size_t common = 0;
+    while (common < m_open.size() && common < environments.size() && m_open[common] == environments[common])
+        ++common;
+    // A theorem's title opens a theorem of its own, also right after one of the same name.
+    if (leadin.kind == CLeadin::Kind::Theorem && common == environments.size() && common > 0)
+        --common;
+    CloseEnvironments(common);
+    // A blank line stands between paragraphs, and at the outermost level around blocks.
+    const auto blankBefore = [this](bool paragraph) {
+        return (paragraph && m_last == Unit::Paragraph) ||
+               (m_open.empty() && (m_last == Unit::Paragraph || m_last == Unit::End));
+    };
+    for (size_t k = common; k < environments.size(); ++k) {
+        Separate(blankBefore(false));
+        m_body += "\\begin{" + environments[k] + "}";
+        if (k + 1 == environments.size() && leadin.kind == CLeadin::Kind::Theorem)
+            m_body += "[" + leadin.label + "]";
+        m_open.push_back(environments[k]);
+        m_last = Unit::Begin;
+    }
+    std::string_view verbatim;
+    size_t verbatimEnd = 0;
+    const bool starred = !tag.empty() && tag.back() == '*';
+    const TagKind kind = Tags().KindOf(std::string_view(tag).substr(0, tag.size() - (starred ? 1 : 0)));
+    if (kind == TagKind::Verbatim && !starred && body.compare(0, 10, "\\VERBATIM{") == 0 &&
+        CountedField(body, 0, verbatim, verbatimEnd) && verbatimEnd == body.size()) {
+        Separate(blankBefore(false));
+        m_body += "\\begin{" + tag + "}" + std::string(verbatim) + "\\end{" + tag + "}";
+        m_last = Unit::End;
+        return;
+    }
+    if (kind == TagKind::Heading) {
+        Separate(blankBefore(false));
+        m_body += "\\" + tag + "{" + MarkupToLatex(body) + "}";
+        m_last = Unit::Heading;
+        return;
+    }
+    const bool item = leadin.kind == CLeadin::Kind::Item;
+    const std::string text = MarkupToLatex(body);
+    // A paragraph too long for one record goes on in the next after the blank that ends the first.
+    const bool continued = m_last == Unit::Paragraph && common == environments.size() && !item && tag.empty() &&
+                           !m_body.empty() && m_body.back() == ' ';
+    if (!continued)
+        Separate(!item && blankBefore(true));
+    if (item)
+        m_body += leadin.labelled ? "\\item[" + leadin.label + "]" : std::string("\\item");
+    if (item && !text.empty())
+        m_body += ' ';
+    m_body += text;
+    m_last = Unit::Paragraph;
+}
+
+void CLatexFileWriter::Finish() {
+    CloseEnvironments(0);
+}
+
+std::string CLatexFileWriter::FrontCommands() const {
+    // Each command where its first item stood; the authors are one command.
+    std::vector<std::string> commands;
+    size_t authorsAt = npos;
+    std::string authors;
+    for (const CFrontItem& item : m_front) {
+        std::string text;
+        for (size_t i = 0; i < item.lines.size(); ++i)
+            text += (i ? "\\\\" : "") + item.lines[i];
+        if (item.environment == "f_1") {
+            commands.push_back("\\title{" + text + "}\n");
+        } else if (item.environment == "f_3") {
+            commands.push_back("\\date{" + text + "}\n");
+        } else if (item.environment == "f_2") {
+            if (authorsAt == npos) {
+                authorsAt = commands.size();
+                commands.emplace_back();
+            }
+            authors += (authors.empty() ? "" : " \\and ") + text;
+        }
+    }
+    if (authorsAt != npos)
+        commands[authorsAt] = "\\author{" + authors + "}\n";
+    std::string text;
+    for (const std::string& command : commands)
+        text += command;
+    return text;
+}
+
+std::string CLatexFileWriter::Abstract() const {
+    std::string text;
+    for (const CFrontItem& item : m_front) {
+        if (item.environment != "f_5")
+            continue;
+        text += "\\begin{abstract}\n";
+        // Its lines are its paragraphs; a line break with a blank beside it was one within a paragraph.
+        for (size_t i = 0; i < item.lines.size(); ++i) {
+            const std::string& line = item.lines[i];
+            const bool within = i > 0 && ((!line.empty() && line.front() == ' ') ||
+                                          (!item.lines[i - 1].empty() && item.lines[i - 1].back() == ' '));
+            text += (i == 0 ? "" : within ? "\\\\" : "\n\n") + line;
+        }
+        text += "\n\\end{abstract}";
+    }
+    return text;
+}
+
+std::string CLatexFileWriter::Text() const {
+    std::string text;
+    bool preamble = !m_front.empty();
+    for (int slot = 0; slot < STYLE_FILTER_PREAMBLE_SLOTS; ++slot)
+        preamble = preamble || (m_hasSlot[slot] && slot != CFilterSession::SLOT_ENCODING);
+    if (m_hasSlot[CFilterSession::SLOT_CLASS_LINE])
+        text += m_slots[CFilterSession::SLOT_CLASS_LINE] + "\n";
+    // The package groups "[options]{names}", joined by ";" outside their brackets and braces.
+    const std::string& packages = m_slots[CFilterSession::SLOT_PACKAGES];
+    int depth = 0;
+    for (size_t from = 0, i = 0; i <= packages.size(); ++i) {
+        if (i < packages.size() && (packages[i] == '{' || packages[i] == '['))
+            ++depth;
+        else if (i < packages.size() && (packages[i] == '}' || packages[i] == ']'))
+            --depth;
+        else if (i == packages.size() || (packages[i] == ';' && depth == 0)) {
+            if (i > from)
+                text += "\\usepackage" + packages.substr(from, i - from) + "\n";
+            from = i + 1;
+        }
+    }
+    for (int slot = 0; slot < STYLE_FILTER_PREAMBLE_SLOTS; ++slot) {
+        if (m_hasSlot[slot] && !HasLatexForm(slot))
+            text += std::string(kSlotComment) + std::to_string(slot) + "=" + EscapeSlotText(m_slots[slot]) + "\n";
+    }
+    text += m_slots[CFilterSession::SLOT_OTHER_LINES];
+    const std::string front = FrontCommands();
+    if (!front.empty() && !text.empty() && text.back() != '\n')
+        text += '\n';
+    text += front;
+    if (!preamble)
+        return m_body;
+    text += "\\begin{document}\n";
+    std::string body = m_body;
+    const std::string abstract = Abstract();
+    if (!abstract.empty()) {
+        // After the title the document makes, else first.
+        const std::string_view title = "\\maketitle";
+        const bool afterTitle =
+            body.compare(0, title.size(), title) == 0 && (body.size() == title.size() || !IsLetter(body[title.size()]));
+        body.insert(afterTitle ? title.size() : 0,
+                    afterTitle ? "\n" + abstract : abstract + (body.empty() ? "" : "\n\n"));
+    }
+    text += body;
+    if (!body.empty())
+        text += '\n';
+    text += "\\end{document}" + m_slots[CFilterSession::SLOT_TRAILER];
+    return text;
+}

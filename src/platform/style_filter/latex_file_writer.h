@@ -1,0 +1,54 @@
+#pragma once
+
+#include "style_tags.h"
+
+#include "storage/style_filter_api.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// Builds the LaTeX file from what the program hands over when it saves: the preamble block, then the records of
+// the front matter and of the body, part by part. The file is the preamble as it was read (class line, packages,
+// every other line byte for byte, the slots without a LaTeX form as comment lines of ours), the front matter, and
+// the body between "\begin{document}" and "\end{document}" with what followed it.
+class CLatexFileWriter {
+public:
+    // The style folder holds the style files whose tags tell headings and verbatim environments from other tags.
+    explicit CLatexFileWriter(std::string styleFolder) : m_styleFolder(std::move(styleFolder)) {}
+
+    void PutPreamble(const StyleFilterPreamble& preamble);
+    void BeginPart(int part) { m_part = part; }
+    void EndPart() { m_part = 0; }
+    // One record of the current part; the answer of the write-record entry.
+    int WriteRecord(std::string_view record);
+    // Closes the environments the last record left open.
+    void Finish();
+    std::string Text() const;
+
+private:
+    struct CFrontItem {
+        std::string environment;
+        std::vector<std::string> lines;
+    };
+    void WriteBodyRecord(const std::vector<std::string>& environments, const std::string& tag, std::string_view body);
+    void CloseEnvironments(size_t depth);
+    void Separate(bool blankLine);
+    std::string FrontCommands() const;
+    std::string Abstract() const;
+
+    const CStyleTags& Tags();
+
+    std::string m_styleFolder;
+    CStyleTags m_tags;
+    bool m_tagsLoaded = false;
+    int m_part = 0;
+    std::string m_slots[STYLE_FILTER_PREAMBLE_SLOTS];
+    bool m_hasSlot[STYLE_FILTER_PREAMBLE_SLOTS] = {};
+    std::vector<CFrontItem> m_front;
+    std::string m_body;
+    std::vector<std::string> m_open;
+    // What the last body unit was, for the line ends between units.
+    enum class Unit { None, Paragraph, Heading, Begin, End } m_last = Unit::None;
+};

@@ -1,0 +1,293 @@
+#include "markup_latex.h"
+
+#include "latex_source.h"
+
+#include <cstdlib>
+#include <vector>
+
+using namespace latex_source;
+
+namespace {
+
+// The environment each display type stands for; "\\[" and "$$" are written with their own delimiters.
+const char* const kDisplayEnvironments[] = {"equation", "eqnarray",  "align",     "flalign", "gather",
+                                            "multline", "equation*", "eqnarray*", "align*",  "flalign*",
+                                            "gather*",  "multline*", "\\[",       "$$"};
+
+// The environment of a matrix by its delimiter letter.
+std::string MatrixEnvironment(std::string_view delimiter) {
+    return std::string(delimiter) + "matrix";
+}
+
+bool StartsWord(std::string_view markup, size_t at, std::string_view word) {
+    return markup.compare(at, word.size(), word) == 0 && ControlSequenceEnd(markup, at) == at + word.size();
+}
+
+class CMarkupWriter {
+public:
+    explicit CMarkupWriter(std::string_view markup) : m_markup(markup) {}
+
+    void Text(size_t at, size_t end, std::string& out) const {
+        while (at < end) {
+            const char c = m_markup[at];
+            if (c == ' ' && at + 1 < end && StartsWord(m_markup, at + 1, "\\DISPLAY")) {
+                // A display stands on lines of its own, as people write it; the line end reads as the blank it was.
+                out += '\n';
+                ++at;
+                continue;
+            }
+            if (c != '\\') {
+                out += c;
+                ++at;
+                continue;
+            }
+            const size_t next = Command(at, end, out);
+            if (next != npos) {
+                at = next;
+                continue;
+            }
+            const size_t nameEnd = std::min(ControlSequenceEnd(m_markup, at), end);
+            out.append(m_markup.substr(at, nameEnd - at));
+            at = nameEnd;
+        }
+    }
+
+private:
+    // The group at `at` ("{...}"): its inside; false when there is none.
+    bool Group(size_t& at, size_t end, std::string_view& inside) const {
+        if (at >= end || m_markup[at] != '{')
+            return false;
+        const size_t close = MarkupGroupEnd(m_markup, at);
+        if (close == npos || close > end)
+            return false;
+        inside = m_markup.substr(at + 1, close - at - 2);
+        at = close;
+        return true;
+    }
+
+    void Inside(std::string_view inside, std::string& out) const {
+        const size_t from = static_cast<size_t>(inside.data() - m_markup.data());
+        Text(from, from + inside.size(), out);
+    }
+
+    // The markup command at `at` written as LaTeX; the index past it, npos when it is not one this writer knows in
+    // its full form (it is then written as it stands).
+    size_t Command(size_t at, size_t end, std::string& out) const {
+        const size_t nameEnd = ControlSequenceEnd(m_markup, at);
+        const std::string_view name = m_markup.substr(at + 1, nameEnd - at - 1);
+        std::string written;
+        size_t i = nameEnd;
+        std::string_view a, b, c;
+        if (name == "RAWTEX") {
+            std::string_view bytes;
+            if (!CountedField(m_markup, at, bytes, i) || i > end)
+                return npos;
+            written.append(bytes);
+        } else if (name == "QTR") {
+            if (!Group(i, end, a) || !Group(i, end, b))
+                return npos;
+            written = "\\" + std::string(a) + "{";
+            Inside(b, written);
+            written += "}";
+        } else if (name == "KEYFIELD") {
+            if (!Group(i, end, a) || !Group(i, end, b))
+                return npos;
+            written = "\\" + std::string(a) + "{" + std::string(b) + "}";
+        } else if (name == "CITEFIELD") {
+            if (!Group(i, end, a) || !Group(i, end, b) || !Group(i, end, c))
+                return npos;
+            written =
+                "\\" + std::string(a) + (b.empty() ? "" : "[" + std::string(b) + "]") + "{" + std::string(c) + "}";
+        } else if (name == "DISPLAY") {
+            if (!Display(i, end, written))
+                return npos;
+            if (i < end && m_markup[i] == ' ') {
+                written += '\n';
+                ++i;
+            }
+        } else if (name == "TABLE" || name == "MATRIX") {
+            if (!Grid(name == "TABLE", i, end, written))
+                return npos;
+        } else {
+            return npos;
+        }
+        out += written;
+        return i;
+    }
+
+    // "\\DISPLAY{type}{1}{}{}{lines}": the environment with its lines, their keys, tags and numbers.
+    bool Display(size_t& at, size_t end, std::string& out) const {
+        std::string_view type, unused, lines;
+        if (!Group(at, end, type) || !Group(at, end, unused) || !Group(at, end, unused) || !Group(at, end, unused) ||
+            !Group(at, end, lines))
+            return false;
+        char* typeEnd = nullptr;
+        const long kind = std::strtol(std::string(type).c_str(), &typeEnd, 10);
+        if (type.empty() || *typeEnd != '\0' || kind < 0 || kind > 13)
+            return false;
+        const std::string environment = kDisplayEnvironments[kind];
+        std::string body;
+        size_t i = static_cast<size_t>(lines.data() - m_markup.data());
+        const size_t linesEnd = i + lines.size();
+        for (bool first = true; i < linesEnd; first = false) {
+            std::string_view cell, numbering, tag, key, extra;
+            if (!StartsWord(m_markup, i, "\\DISPLAYLINE"))
+                return false;
+            i += 12;
+            std::string_view line;
+            size_t cellAt = 0;
+            if (!Group(i, linesEnd, line) ||
+                (cellAt = static_cast<size_t>(line.data() - m_markup.data()), !StartsWord(m_markup, cellAt, "\\CELL")))
+                return false;
+            cellAt += 5;
+            if (!Group(cellAt, cellAt + line.size(), cell) || !Group(i, linesEnd, numbering) ||
+                !Group(i, linesEnd, tag) || !Group(i, linesEnd, key) || !Group(i, linesEnd, extra))
+                return false;
+            if (!first)
+                body += " \\\\\n";
+            Inside(cell, body);
+            if (!key.empty())
+                body += "\\label{" + std::string(key) + "}";
+            if (numbering == "0")
+                body += "\\nonumber";
+            else if (numbering == "2")
+                body += "\\tag{" + std::string(tag) + "}";
+            else if (numbering == "3")
+                body += "\\tag*{" + std::string(tag) + "}";
+        }
+        if (environment == "\\[")
+            out += "\\[\n" + body + "\n\\]";
+        else if (environment == "$$")
+            out += "$$" + body + "$$";
+        else
+            out += "\\begin{" + environment + "}\n" + body + "\n\\end{" + environment + "}";
+        return true;
+    }
+
+    // "\\TABLE{columns,rows}{v}\\VR{rules,,letter,,,}...\\HR{rules,...}\\CELL{...}..." as a tabular, and the same
+    // with a delimiter letter and "\\MATRIX" as a matrix environment.
+    bool Grid(bool table, size_t& at, size_t end, std::string& out) const {
+        std::string_view delimiter, size, vertical, group;
+        if (at < end && m_markup[at] == '[') {
+            const size_t close = m_markup.find(']', at);
+            if (close == npos || close >= end)
+                return false;
+            delimiter = m_markup.substr(at + 1, close - at - 1);
+            at = close + 1;
+        }
+        if (!Group(at, end, size) || !Group(at, end, vertical))
+            return false;
+        const size_t comma = size.find(',');
+        if (comma == npos)
+            return false;
+        const long columns = std::strtol(std::string(size.substr(0, comma)).c_str(), nullptr, 10);
+        const long rows = std::strtol(std::string(size.substr(comma + 1)).c_str(), nullptr, 10);
+        // A record holds a few thousand cells at most.
+        constexpr long kMostCells = 30000;
+        if (columns <= 0 || rows <= 0 || columns > kMostCells || rows > kMostCells || !StartsWord(m_markup, at, "\\VR"))
+            return false;
+        at += 3;
+        std::string spec;
+        for (long i = 0; i <= columns; ++i) {
+            if (!Group(at, end, group))
+                return false;
+            // A rule count is one digit at most; anything else is not markup of a grid.
+            const long rulesCount = std::strtol(std::string(group).c_str(), nullptr, 10);
+            if (rulesCount < 0 || rulesCount > 9)
+                return false;
+            spec.append(static_cast<size_t>(rulesCount), '|');
+            const size_t letter = group.find(",,");
+            if (i < columns && letter != npos && letter + 2 < group.size())
+                spec += group[letter + 2];
+        }
+        if (!StartsWord(m_markup, at, "\\HR") || (at += 3, !Group(at, end, group)))
+            return false;
+        std::vector<std::string> rules;
+        for (size_t from = 0;;) {
+            const size_t cut = group.find(',', from);
+            rules.emplace_back(group.substr(from, cut == npos ? npos : cut - from));
+            if (cut == npos)
+                break;
+            from = cut + 1;
+        }
+        if (rules.size() != static_cast<size_t>(rows) + 1)
+            return false;
+        std::string body;
+        for (long row = 0; row < rows; ++row) {
+            body += rules[static_cast<size_t>(row)];
+            for (long column = 0; column < columns; ++column) {
+                std::string_view cell;
+                if (!StartsWord(m_markup, at, "\\CELL") || (at += 5, !Group(at, end, cell)))
+                    return false;
+                if (column > 0)
+                    body += " & ";
+                Inside(cell, body);
+            }
+            const std::string& after = rules[static_cast<size_t>(row) + 1];
+            if (row + 1 < rows)
+                body += table ? " \\\\\n" : " \\\\ ";
+            else if (!after.empty())
+                body += " \\\\ " + after;
+        }
+        if (table) {
+            out += "\\begin{tabular}";
+            if (vertical != "c")
+                out += "[" + std::string(vertical) + "]";
+            out += "{" + spec + "}\n" + body + "\n\\end{tabular}";
+        } else {
+            const std::string environment = MatrixEnvironment(delimiter);
+            out += "\\begin{" + environment + "}" + body + "\\end{" + environment + "}";
+        }
+        return true;
+    }
+
+    std::string_view m_markup;
+};
+
+} // namespace
+
+bool CountedField(std::string_view markup, size_t at, std::string_view& bytes, size_t& next) {
+    size_t i = ControlSequenceEnd(markup, at);
+    if (i >= markup.size() || markup[i] != '{')
+        return false;
+    size_t count = 0;
+    for (++i; i < markup.size() && IsDigit(markup[i]); ++i) {
+        count = count * 10 + static_cast<size_t>(markup[i] - '0');
+        if (count > markup.size())
+            return false;
+    }
+    if (markup.compare(i, 2, "}{") != 0 || i + 2 + count >= markup.size() || markup[i + 2 + count] != '}')
+        return false;
+    bytes = markup.substr(i + 2, count);
+    next = i + 3 + count;
+    return true;
+}
+
+size_t MarkupGroupEnd(std::string_view markup, size_t at) {
+    int depth = 0;
+    for (size_t i = at; i < markup.size();) {
+        const char c = markup[i];
+        if (c == '\\') {
+            std::string_view bytes;
+            size_t next = 0;
+            if ((StartsWord(markup, i, "\\RAWTEX") || StartsWord(markup, i, "\\VERBATIM")) &&
+                CountedField(markup, i, bytes, next))
+                i = next;
+            else
+                i = ControlSequenceEnd(markup, i);
+            continue;
+        }
+        if (c == '{')
+            ++depth;
+        else if (c == '}' && --depth == 0)
+            return i + 1;
+        ++i;
+    }
+    return npos;
+}
+
+std::string MarkupToLatex(std::string_view body) {
+    std::string out;
+    CMarkupWriter(body).Text(0, body.size(), out);
+    return out;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The objects' markup of a record body written as the LaTeX it was read from: raw fields as their bytes, text
+// commands, key and citation fields, displays as their environments, tables and matrices as their environments,
+// math runs as they stand. Markup this filter does not know is written as it stands.
+std::string MarkupToLatex(std::string_view body);
+
+// Past the group of markup that opens at `at` ("{"), raw and verbatim fields stepped over by their counts; npos when
+// it does not close.
+size_t MarkupGroupEnd(std::string_view markup, size_t at);
+
+// The counted field at `at` ("\\RAWTEX{n}{bytes}" or "\\VERBATIM{n}{bytes}"): its bytes and the index past it;
+// false when it is not one in that form.
+bool CountedField(std::string_view markup, size_t at, std::string_view& bytes, size_t& next);

@@ -1,0 +1,46 @@
+#include "slot_comment.h"
+
+namespace {
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+} // namespace
+
+std::string EscapeSlotText(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7f || c == '^') {
+            escaped += "^^";
+            escaped += kHexDigits[byte >> 4];
+            escaped += kHexDigits[byte & 0xf];
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string UnescapeSlotText(std::string_view escaped) {
+    std::string text;
+    text.reserve(escaped.size());
+    for (size_t i = 0; i < escaped.size(); ++i) {
+        if (escaped.compare(i, 2, "^^") == 0 && i + 3 < escaped.size() && HexValue(escaped[i + 2]) >= 0 &&
+            HexValue(escaped[i + 3]) >= 0) {
+            text += static_cast<char>(HexValue(escaped[i + 2]) * 16 + HexValue(escaped[i + 3]));
+            i += 3;
+        } else {
+            text += escaped[i];
+        }
+    }
+    return text;
+}

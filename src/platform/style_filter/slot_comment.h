@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The comment line of ours that carries a preamble slot without a LaTeX form: "%tesvik-slot <n>=<text>". The text
+// is escaped so that any byte survives on one comment line and leaves the file's encoding as it was: line ends and
+// other control bytes, bytes from 0x80 on and "^" itself are written as "^^" and two lower-case hex digits.
+inline constexpr std::string_view kSlotComment = "%tesvik-slot ";
+
+std::string EscapeSlotText(std::string_view text);
+// The text back; "^" not followed by an escape stands for itself.
+std::string UnescapeSlotText(std::string_view escaped);

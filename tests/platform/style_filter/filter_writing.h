@@ -1,0 +1,55 @@
+#pragma once
+
+#include "filter_library.h"
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+// Writes what a read handed out back through the filter's writing entries in the order the program calls them when
+// it saves: the preamble block, the front matter as the records the program keeps it in (each item a record with its
+// caption's lead-in, one more record for each further line), then the body's records. The close's answer.
+inline int WriteThroughFilter(const CFilterLibrary& library, const std::string& path, const std::string& styleFolder,
+                              const CFilterOutput& read) {
+    StyleFilterState state{};
+    if (library.Get<StyleFilterOpenEntry>(1)(path.c_str(), TESVIK_STYLE_FILTER_DATA, STYLE_FILTER_WRITE,
+                                             styleFolder.c_str(), "", &state) <= 0)
+        return -1;
+    StyleFilterPreamble preamble{};
+    for (size_t slot = 0; slot < read.slots.size() && slot < STYLE_FILTER_PREAMBLE_SLOTS; ++slot)
+        preamble.slots[slot] = {read.slots[slot] ? read.slots[slot]->c_str() : nullptr, read.lengths[slot]};
+    library.Get<StyleFilterPutPreambleEntry>(9)(&preamble);
+    const auto write = [&library](const std::string& record, int part) {
+        return library.Get<StyleFilterWriteRecordEntry>(3)(record.data(), static_cast<uint32_t>(record.size()), part,
+                                                           1);
+    };
+    library.Get<StyleFilterPartEntry>(10)(0, STYLE_FILTER_PART_ABSTRACT);
+    for (const CFilterOutput::Item& item : read.front) {
+        const std::string header =
+            "<p type=\"texpara\" tag=\"Body Text\" et=\"f_" + std::to_string(item.kind - 100) + "\" >";
+        const std::string digits = std::to_string(header.size() + 3);
+        const std::string prefix = std::string(3 - digits.size(), '0') + digits + header;
+        std::string line = "\\QIT{\\QLS{" + item.caption + "}}";
+        for (size_t at = 0;;) {
+            const size_t cut = item.text.find("\\\\", at);
+            write(prefix + line + item.text.substr(at, cut == std::string::npos ? cut : cut - at),
+                  STYLE_FILTER_PART_ABSTRACT);
+            if (cut == std::string::npos)
+                break;
+            line.clear();
+            at = cut + 2;
+        }
+    }
+    library.Get<StyleFilterPartEntry>(10)(STYLE_FILTER_PART_ABSTRACT, 0);
+    library.Get<StyleFilterPartEntry>(10)(0, STYLE_FILTER_PART_MAIN);
+    for (const std::string& record : read.records)
+        write(record, STYLE_FILTER_PART_MAIN);
+    library.Get<StyleFilterPartEntry>(10)(STYLE_FILTER_PART_MAIN, 0);
+    int32_t status = -1;
+    return library.Get<StyleFilterCloseEntry>(4)(0, &status);
+}
+
+inline std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}

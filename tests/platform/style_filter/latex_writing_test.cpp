@@ -1,0 +1,199 @@
+#include "filter_fixture.h"
+#include "filter_writing.h"
+#include "source_case.h"
+
+#include <vector>
+
+namespace {
+
+// Saving through the filter: what was read, written back and read again, gives the same records, preamble and
+// front matter; a second save gives the same bytes; a source already in the form the filter writes comes back
+// byte for byte.
+class LatexWriting : public StyleFilterTest {
+protected:
+    std::string Save(const CFilterOutput& read, const std::string& name = "saved.tex") {
+        EXPECT_GT(WriteThroughFilter(m_library, Path(name), kStyles, read), 0);
+        return FileBytes(Path(name));
+    }
+    CFilterOutput ReadSaved(const std::string& name = "saved.tex") {
+        return ReadThroughFilter(m_library, Path(name), kStyles);
+    }
+    // The source read, saved, read again and saved again; the first save's bytes.
+    std::string ExpectStableRoundTrip(const std::string& source) {
+        const CFilterOutput first = Read(source);
+        EXPECT_GT(first.open, 0);
+        const std::string saved = Save(first);
+        const CFilterOutput second = ReadSaved();
+        EXPECT_EQ(second.records, first.records) << saved;
+        EXPECT_EQ(second.slots, first.slots) << saved;
+        EXPECT_EQ(second.definitions, first.definitions) << saved;
+        EXPECT_EQ(second.front.size(), first.front.size()) << saved;
+        for (size_t i = 0; i < std::min(first.front.size(), second.front.size()); ++i) {
+            EXPECT_EQ(second.front[i].kind, first.front[i].kind) << saved;
+            EXPECT_EQ(second.front[i].text, first.front[i].text) << saved;
+        }
+        EXPECT_EQ(Save(second, "saved-again.tex"), saved);
+        return saved;
+    }
+
+    static constexpr const char* kStyles = TESVIK_RESOURCE_DIR "/ENU/styles";
+};
+
+struct CanonicalCase {
+    const char* name;
+    std::string latex;
+};
+
+class CanonicalSources : public LatexWriting, public ::testing::WithParamInterface<CanonicalCase> {};
+
+TEST_P(CanonicalSources, ComeBackByteForByte) {
+    EXPECT_EQ(ExpectStableRoundTrip(GetParam().latex), GetParam().latex);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, CanonicalSources,
+    ::testing::Values(
+        CanonicalCase{"Paragraphs",
+                      "\\documentclass{article}\n\\begin{document}\nOne paragraph.\n\nAnother one.\n\\end{document}\n"},
+        CanonicalCase{"PreambleFrontMatterAndAbstract",
+                      "\\documentclass[12pt]{article}\n\\usepackage[utf8]{inputenc}\n\\usepackage{amsmath,amssymb}\n"
+                      "\\newcommand{\\mymacro}[1]{\\textbf{#1}}\n\\title{A Small Article}\n"
+                      "\\author{Ann Writer \\and Bo Reader}\n\\date{1 May 2024}\n\\begin{document}\n\\maketitle\n"
+                      "\\begin{abstract}\nWe study things.\n\nAnd more things.\n\\end{abstract}\n\n"
+                      "\\section{Introduction}\nPlain text with \\emph{emphasis} and \\mymacro{x}.\n"
+                      "\\end{document}\n"},
+        CanonicalCase{"AuthorBeforeTitleAndALineBreakInTheAbstract",
+                      "\\documentclass{article}\n\\author{A}\n\\title{T}\n\\begin{document}\n\\maketitle\n"
+                      "\\begin{abstract}\nFirst line\\\\ second line.\n\nNext paragraph.\n\\end{abstract}\n\n"
+                      "Text.\n\\end{document}\n"},
+        CanonicalCase{"SlotCommentsAndTrailer",
+                      "\\documentclass{article}\n%tesvik-slot 10=A summary\n\\begin{document}\nx\n\\end{document}\n\n"
+                      "trailing words\n"},
+        CanonicalCase{"NestedLists",
+                      "\\begin{itemize}\n\\item First\n\\item[Mine] Labelled\n\\begin{enumerate}\n\\item Inner one\n"
+                      "\\end{enumerate}\n\\end{itemize}\n\nAfter."},
+        CanonicalCase{"Description", "\\begin{description}\n\\item[Term] Meaning\n\\item Plain\n\\end{description}"},
+        CanonicalCase{"TheoremsWithTitlesOneAfterAnother",
+                      "\\begin{theorem}[A]\nOne.\n\nTwo.\n\\end{theorem}\n\n\\begin{theorem}[B]\nThree.\n"
+                      "\\end{theorem}"},
+        CanonicalCase{"Verbatim", "Before.\n\n\\begin{verbatim}\n  raw  & $ stuff {\n\\end{verbatim}\n\nAfter."},
+        CanonicalCase{"Headings", "\\section{One}\nText.\n\n\\subsection*{Unnumbered}\nMore."},
+        CanonicalCase{"EquationWithLabel", "Before\n\\begin{equation}\nx=1\\label{eq:one}\n\\end{equation}\nafter."},
+        CanonicalCase{"AlignWithNumbersAndTags",
+                      "\\begin{align}\na&=b\\label{k}\\nonumber \\\\\nc&=d\\tag{T} \\\\\ne&=f\\tag*{U}\n\\end{align}"},
+        CanonicalCase{"UnnumberedDisplays", "\\begin{align*}\na&=b \\\\\nc&=d\n\\end{align*}\n\\[\nx^{2}\n\\]\n$$y$$"},
+        CanonicalCase{"MathRunsAndMatrices",
+                      "Let $\\alpha +x^{2}$ be $\\begin{pmatrix}a & b \\\\ c & \\begin{matrix}d\\end{matrix}"
+                      "\\end{pmatrix}$."},
+        CanonicalCase{"TableWithRules",
+                      "\\begin{tabular}[t]{|l|r|}\n\\hline a & b \\\\\n\\hline \\hline $x$ & \\foo \\\\ \\hline \n"
+                      "\\end{tabular}"},
+        CanonicalCase{"KeysAndCitations",
+                      "See \\ref{sec:a}, \\pageref{p} and \\cite[p.~3]{knuth,lamport} or \\cite{x}.\\label{here}"},
+        CanonicalCase{"CommentsAndRawCommands", "Text % note 7\nmore \\foo{bar} and {\\bf bold}."},
+        CanonicalCase{"Utf8Text", "\\documentclass{article}\n\\begin{document}\nCaf\xc3\xa9 na\xc3\xafve.\n"
+                                  "\\end{document}\n"}),
+    [](const ::testing::TestParamInfo<CanonicalCase>& info) { return info.param.name; });
+
+// Every source case of the reader, the broken ones too: saving keeps its records and every word.
+TEST_P(SourceCases, SaveAndReadAgainGiveTheSameRecords) {
+    const SourceCase& source = GetParam();
+    const CFilterOutput first = Read(source.latex);
+    ASSERT_GT(first.open, 0);
+    ASSERT_GT(WriteThroughFilter(m_library, Path("saved.tex"), TESVIK_RESOURCE_DIR "/ENU/styles", first), 0);
+    const std::string saved = FileBytes(Path("saved.tex"));
+    const CFilterOutput second = ReadThroughFilter(m_library, Path("saved.tex"), TESVIK_RESOURCE_DIR "/ENU/styles");
+    EXPECT_EQ(second.records, first.records) << saved;
+    EXPECT_EQ(second.slots, first.slots) << saved;
+    ASSERT_GT(WriteThroughFilter(m_library, Path("again.tex"), TESVIK_RESOURCE_DIR "/ENU/styles", second), 0);
+    EXPECT_EQ(FileBytes(Path("again.tex")), saved);
+    const std::map<std::string, int> words = Words(saved);
+    for (const auto& [word, count] : Words(source.latex)) {
+        // "\notag" is written as the "\nonumber" it means, "\par" as a blank line; a document environment with
+        // nothing before it is not written again.
+        if (word == "notag" || word == "par" || word == "begin" || word == "end" || word == "document")
+            continue;
+        const auto found = words.find(word);
+        EXPECT_GE(found == words.end() ? 0 : found->second, count) << word << "\n" << saved;
+    }
+}
+
+TEST_F(LatexWriting, ASlotWithoutLatexFormKeepsEveryByte) {
+    CFilterOutput read = Read("\\documentclass{article}\n\\begin{document}\nx\n\\end{document}\n");
+    const std::string summary = "say \"hi\"\r\nline ^^41 two\x01\xff";
+    read.slots[10] = summary;
+    read.lengths[10] = static_cast<int32_t>(summary.size());
+    const std::string saved = Save(read);
+    // One comment line of plain ASCII: the file's encoding stays as it was.
+    EXPECT_NE(saved.find("%tesvik-slot 10=say \"hi\"^^0d^^0aline ^^5e^^5e41 two^^01^^ff\n"), std::string::npos)
+        << saved;
+    const CFilterOutput again = ReadSaved();
+    ASSERT_EQ(again.slots.size(), size_t{STYLE_FILTER_PREAMBLE_SLOTS});
+    EXPECT_EQ(again.slots[10], summary);
+    EXPECT_EQ(again.slots[48], std::nullopt);
+    EXPECT_EQ(again.records, read.records);
+}
+
+TEST_F(LatexWriting, AUtf8FileIsWrittenBackInUtf8) {
+    const std::string source = "\\documentclass{article}\n\\title{\xc3\x89t\xc3\xa9}\n\\begin{document}\n"
+                               "$\\alpha $ \xe2\x88\x80 x\n\\end{document}\n";
+    ExpectStableRoundTrip(source);
+    const CFilterOutput again = ReadSaved();
+    ASSERT_EQ(again.slots.size(), size_t{STYLE_FILTER_PREAMBLE_SLOTS});
+    EXPECT_EQ(again.slots[48], std::optional<std::string>("utf-8"));
+}
+
+TEST_F(LatexWriting, AnAbstractWithoutATitleBeforeItOpensTheBody) {
+    // An abstract with no title made before it opens the body.
+    const std::string saved = ExpectStableRoundTrip(
+        "\\documentclass{article}\n\\begin{document}\n\\begin{abstract}\nShort.\n\\end{abstract}\n\nText.\n"
+        "\\end{document}\n");
+    EXPECT_NE(saved.find("\\begin{document}\n\\begin{abstract}\nShort.\n\\end{abstract}\n\nText.\n"), std::string::npos)
+        << saved;
+}
+
+TEST_F(LatexWriting, ARecordOfAnotherParagraphChangesOnlyItsLines) {
+    const CFilterOutput read = Read("\\documentclass{article}\n\\begin{document}\nOne.\n\nTwo.\n\nThree.\n"
+                                    "\\end{document}\n");
+    CFilterOutput changed = read;
+    ASSERT_EQ(changed.records.size(), 3u);
+    changed.records[1] = Header(changed.records[1]) + "Two and a \\QTR{emph}{half}.";
+    EXPECT_EQ(Save(changed), "\\documentclass{article}\n\\begin{document}\nOne.\n\nTwo and a \\emph{half}.\n\nThree.\n"
+                             "\\end{document}\n");
+}
+
+// Markup that is not whole (a record damaged or cut) is written as it stands, never read past its end.
+TEST_F(LatexWriting, MarkupThatIsNotWholeIsWrittenAsItStands) {
+    const std::vector<std::string> bodies = {
+        "\\TABLE{1,1}{c}\\VR{99999999999,,c,,,}{,,,,,}\\HR{,}\\CELL{a}",
+        "\\TABLE{1,99999999999999999999}{c}\\VR{,,c,,,}{,,,,,}\\HR{,}\\CELL{a}",
+        "\\RAWTEX{5}{ab}",
+        "\\RAWTEX{99999999999999999999}{ab}",
+        "\\DISPLAY{77}{1}{}{}{}",
+        "\\DISPLAY{0}{1}{}{}{\\DISPLAYLINE{\\CELL{x}}{1}{}",
+        "\\QTR{emph}{unclosed",
+        "\\MATRIX[p]{2,1}{c}\\VR{,,c,,,}{,,c,,,}{,,,,,}\\HR{,}\\CELL{a}",
+    };
+    CFilterOutput read;
+    for (const std::string& body : bodies)
+        read.records.push_back("022<p type=\"texpara\" >" + body);
+    std::string expected;
+    for (const std::string& body : bodies)
+        expected += (expected.empty() ? "" : "\n\n") + body;
+    EXPECT_EQ(Save(read), expected);
+}
+
+TEST_F(LatexWriting, OpeningForWritingFailsWhereNoFileCanBeMade) {
+    StyleFilterState state{};
+    EXPECT_LT(m_library.Get<StyleFilterOpenEntry>(1)((Path("no-such-folder") + "/x.tex").c_str(),
+                                                     TESVIK_STYLE_FILTER_DATA, STYLE_FILTER_WRITE, kStyles, "", &state),
+              0);
+    // Without an open file nothing is written and the close reports no failure.
+    const std::string record = "007<p >x";
+    EXPECT_EQ(m_library.Get<StyleFilterWriteRecordEntry>(3)(record.data(), static_cast<uint32_t>(record.size()), 2, 1),
+              STYLE_FILTER_STOP);
+    int32_t status = -1;
+    EXPECT_EQ(m_library.Get<StyleFilterCloseEntry>(4)(0, &status), 1);
+}
+
+} // namespace
