@@ -126,8 +126,7 @@ bool CDocContent::ExportLatex(const CPathName& target, const CCharString& style,
     const bool keepBackup = backup && PathExists(target) && backupPath.GetOsText() != targetText;
     CPathName pending;
     if (keepBackup) {
-        pending = MakeUniqueName(target.GetFolder(), CCharString("zj"),
-                                 CCharString(".bak"), false);
+        pending = MakeUniqueName(target.GetFolder(), CCharString("zj"), CCharString(".bak"), false);
         if (pending.IsEmpty() || !CopyPathItem(target, pending)) {
             if (!pending.IsEmpty())
                 DeletePathItem(pending);
@@ -176,7 +175,7 @@ bool CDocContent::WriteTableRecords(CDocStyleTable* /*styles*/, CRecordRef& at, 
     std::vector<CRecordRef> deferred;
     for (bool more = true; more; more = at.MoveNext()) {
         int answer = offer(at, 1);
-        if (answer == STYLE_FILTER_FLUSH_DEFERRED && !deferred.empty()) {
+        if (answer == STYLE_FILTER_FLUSH_DEFERRED) {
             std::vector<CRecordRef> waiting;
             waiting.swap(deferred);
             for (CRecordRef& record : waiting) {
@@ -186,7 +185,8 @@ bool CDocContent::WriteTableRecords(CDocStyleTable* /*styles*/, CRecordRef& at, 
                 if (again == STYLE_FILTER_DEFER)
                     deferred.push_back(record);
             }
-            // The record that asked for the flush was not taken: it is offered again.
+            // The record that asked for the flush was not taken: it is offered once more (a second flush answer
+            // passes it over rather than asking for ever).
             answer = offer(at, 1);
         }
         if (answer == STYLE_FILTER_STOP)

@@ -20,18 +20,18 @@ protected:
         for (const std::string& record : abstract)
             script += Line(1, "Abstract", record);
         ASSERT_TRUE(Open(script)) << ::testing::PrintToString(Shown());
-        std::filesystem::remove(Path("resources/styles/filter.log"));
+        std::filesystem::remove(Path("filter.log"));
     }
-    void WriteScript(const std::string& script) const { WriteFile("resources/styles/write-script.txt", script); }
+    void WriteScript(const std::string& script) const { WriteFile("write-script.txt", script); }
     bool Save(const std::string& target, bool backup, int mode, int& status) {
         return m_opened->Save(m_styles.get(), CPathName(Path(target).c_str()), CPathName(Path("doc.kept").c_str()),
                               CPathName(Path("doc.auto").c_str()), CCharString("scripted"), backup, mode, status);
     }
-    // The names in the test's folder.
+    // The names of the files in the test's folder, but for the filter's log.
     Strings Entries() const {
         Strings names;
         for (const auto& entry : std::filesystem::directory_iterator(Path("")))
-            if (entry.is_regular_file())
+            if (entry.is_regular_file() && entry.path().filename() != "filter.log")
                 names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
@@ -65,18 +65,24 @@ TEST_F(ScriptedSaveTest, DeferredRecordsAreOfferedAgainOnAFlushOrAfterTheEndButN
          "A 2\nA 1\nA 3\n",
          {"2 1 " + a, "2 1 " + b, "2 1 " + c, "2 1 " + a, "2 1 " + c, "2 1 " + d},
          {b, a, c, d}},
-        {"never flushed", "A 2\nA 1\nA 2\n", {"2 1 " + a, "2 1 " + b, "2 1 " + c, "2 1 " + d, "2 2 " + a, "2 2 " + c},
+        {"never flushed",
+         "A 2\nA 1\nA 2\n",
+         {"2 1 " + a, "2 1 " + b, "2 1 " + c, "2 1 " + d, "2 2 " + a, "2 2 " + c},
          {b, d, a, c}},
-        {"flush with none deferred", "A 3\n", {"2 1 " + a, "2 1 " + b, "2 1 " + c, "2 1 " + d}, {b, c, d}},
+        {"flush with none deferred",
+         "A 3\n",
+         {"2 1 " + a, "2 1 " + a, "2 1 " + b, "2 1 " + c, "2 1 " + d},
+         {a, b, c, d}},
+        {"flush asked twice", "A 3\nA 3\n", {"2 1 " + a, "2 1 " + a, "2 1 " + b, "2 1 " + c, "2 1 " + d}, {b, c, d}},
         {"stop", "A 1\nA 0\n", {"2 1 " + a, "2 1 " + b}, {a}},
     };
-    for (const auto& c : cases) {
+    for (const auto& step : cases) {
         OpenDocument({a, b, c, d});
-        WriteScript(c.answers);
+        WriteScript(step.answers);
         int status = 0;
-        EXPECT_TRUE(Save("out.tex", false, CDocContent::SAVE_AS, status)) << c.name;
-        EXPECT_EQ(Offered(), c.offered) << c.name;
-        EXPECT_EQ(ReadFile("out.tex"), Written(c.written)) << c.name;
+        EXPECT_TRUE(Save("out.tex", false, CDocContent::SAVE_AS, status)) << step.name;
+        EXPECT_EQ(Offered(), step.offered) << step.name;
+        EXPECT_EQ(ReadFile("out.tex"), Written(step.written)) << step.name;
         m_opened.reset();
         std::filesystem::remove(Path("doc.rf"));
     }
@@ -114,13 +120,16 @@ TEST_F(ScriptedSaveTest, TheNoAbstractFlagLeavesTheFrontMatterOut) {
 TEST_F(ScriptedSaveTest, SavingTwiceWithBackupKeepsOneBackupOfThePreviousVersion) {
     OpenDocument({Body("one")});
     const std::string original = ReadFile("doc.tex");
+    Strings expected = Entries();
+    expected.push_back("doc.bak");
+    std::sort(expected.begin(), expected.end());
     int status = 0;
     ASSERT_TRUE(Save("doc.tex", true, CDocContent::SAVE_AS, status));
     EXPECT_EQ(ReadFile("doc.tex"), Written({Body("one")}));
     EXPECT_EQ(ReadFile("doc.bak"), original);
     ASSERT_TRUE(Save("doc.tex", true, CDocContent::SAVE_AS, status));
     EXPECT_EQ(ReadFile("doc.bak"), Written({Body("one")})) << "the backup is the previous version";
-    EXPECT_EQ(Entries(), (Strings{"doc.bak", "doc.rf", "doc.tex"}));
+    EXPECT_EQ(Entries(), expected) << "one backup, no temporary file";
 }
 
 TEST_F(ScriptedSaveTest, AFailedSaveLeavesTheTargetAndItsBackupAsTheyWere) {
@@ -137,17 +146,18 @@ TEST_F(ScriptedSaveTest, AFailedSaveLeavesTheTargetAndItsBackupAsTheyWere) {
         WriteFile("doc.tex", "old file\n");
         WriteFile("doc.bak", "old backup\n");
         WriteScript(c.script);
+        const Strings before = Entries();
         m_presenter.m_shown.clear();
         int status = 0;
         EXPECT_FALSE(Save("doc.tex", true, CDocContent::SAVE_AS, status)) << c.name;
         EXPECT_EQ(ReadFile("doc.tex"), "old file\n") << c.name;
         EXPECT_EQ(ReadFile("doc.bak"), "old backup\n") << c.name;
-        EXPECT_EQ(Entries(), (Strings{"doc.bak", "doc.rf", "doc.tex"})) << c.name << " leaves no temporary file";
+        EXPECT_EQ(Entries(), before) << c.name << " leaves no temporary file";
         const Strings shown = Shown();
-        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
-                                [&](const std::string& text) {
-                                    return text.rfind(Message(c.message).substr(0, 20), 0) == 0;
-                                }))
+        const std::string message = m_module.FindString(c.message)->GetString();
+        const std::string lead = message.substr(0, message.find("%s"));
+        EXPECT_TRUE(
+            std::any_of(shown.begin(), shown.end(), [&](const std::string& text) { return text.rfind(lead, 0) == 0; }))
             << c.name << ::testing::PrintToString(shown);
         m_opened.reset();
         std::filesystem::remove(Path("doc.rf"));
