@@ -220,3 +220,28 @@ TEST_F(ScriptedSaveTest, TheKeptWorkingCopyFollowsTheKeepFlag) {
     ASSERT_TRUE(Save("doc.tex", false, CDocContent::SAVE_ORDINARY, status));
     EXPECT_EQ(ReadFile("doc.kept"), ReadFile("doc.rf"));
 }
+
+TEST_F(ScriptedSaveTest, TheReadOnlyFlagMakesTheSavedFileReadOnlyAndAReadOnlyTargetIsNotReplaced) {
+    OpenDocument({Body("one")});
+    m_opened->GetPreamble().SetFlags(m_opened->GetPreamble().GetFlags() | CPreamble::FLAG_READ_ONLY_LATEX);
+    int status = 0;
+    ASSERT_TRUE(Save("doc.tex", false, CDocContent::SAVE_AS, status));
+    EXPECT_FALSE(GetFileAttrFlag(CPathName(Path("doc.tex").c_str()), 0));
+    m_opened->GetRecordStore()->SetModified();
+    std::filesystem::remove(Path("filter.log"));
+    EXPECT_FALSE(Save("doc.tex", false, CDocContent::SAVE_ORDINARY, status));
+    EXPECT_EQ(FilterLog(), "");
+    EXPECT_TRUE(m_opened->IsModified(nullptr));
+    std::filesystem::permissions(Path("doc.tex"), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+}
+
+TEST_F(ScriptedSaveTest, ATargetNamedLikeItsBackupIsReplacedWithoutOne) {
+    OpenDocument({Body("one")});
+    WriteFile("notes.bak", "old\n");
+    const Strings before = Entries();
+    int status = 0;
+    ASSERT_TRUE(Save("notes.bak", true, CDocContent::SAVE_AS, status));
+    EXPECT_EQ(ReadFile("notes.bak"), Written({Body("one")}));
+    EXPECT_EQ(Entries(), before);
+}
