@@ -144,6 +144,9 @@ public:
     // Set when the content was read from the LaTeX file or written to it, or reopened from a kept copy not older
     // than the document.
     bool IsUpToDate() const { return m_upToDate; }
+    // Whether a record text the filter handed out can be stored whole as a paragraph record: three digits and the
+    // header's "<", and no longer than a record.
+    static bool IsFilterRecordText(const StyleFilterText& text);
     // The key entries of a record the filter handed out, in order: null at the end of the array or at a null entry.
     static const StyleFilterKeyEntry* NextKeyEntry(const StyleFilterRecord& record, uint32_t& cursor);
     // A definition the filter found, told to the style table as a tag of the kind's class; true.
