@@ -143,8 +143,8 @@ public:
     // behind what was inserted; the report goes to argument 5 when the message had one.
     bool InsertMaterial(const CByteBuffer& buffer, CCommandMessage& message, CFormatState* state, bool noRecords);
     // The paragraphs of a LaTeX file read through the filter of the style named in argument 4, inserted at the
-    // range between the text before and after it; the first joins the text before
-    // only when that is empty. The range ends behind them; the report goes to argument 5 when the message had one.
+    // range between the text before and after it; the first joins the text before only when that is empty. The
+    // range ends behind them; the report goes to argument 5 when the message had one.
     bool InsertFile(const CPathName& path, CCommandMessage& message, CFormatState* state);
     // Whether the clipboard holds what can be pasted here; with a selection (the other end) only text counts.
     bool CanPaste(const CEditRange* other) const;
