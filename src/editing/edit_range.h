@@ -16,6 +16,8 @@ struct CEditMaterial;
 class CFormatState;
 class CInputState;
 class CLayoutUpdates;
+class CParagraphChangeList;
+class CPathName;
 class CTagHandle;
 class CTexParagraphImpl;
 
@@ -140,6 +142,10 @@ public:
     // anything else is read by the paragraph, continuing in new paragraphs while material is left. The range ends
     // behind what was inserted; the report goes to argument 5 when the message had one.
     bool InsertMaterial(const CByteBuffer& buffer, CCommandMessage& message, CFormatState* state, bool noRecords);
+    // The paragraphs of a LaTeX file read through the filter of the style named in argument 4, inserted at the
+    // range between the text before and after it; the first joins the text before only when that is empty. The
+    // range ends behind them; the report goes to argument 5 when the message had one.
+    bool InsertFile(const CPathName& path, CCommandMessage& message, CFormatState* state);
     // Whether the clipboard holds what can be pasted here; with a selection (the other end) only text counts.
     bool CanPaste(const CEditRange* other) const;
 
@@ -238,6 +244,13 @@ private:
     bool InsertRecords(const CByteBuffer& buffer, CCommandMessage& message, CFormatState* state, CEditRange* start,
                        int& report);
     void SplitForMaterial(CCommandMessage& message);
+    // The paragraph split at the mark into a new paragraph after it, the tail, kept loaded; null when the paragraph
+    // does not split (no new paragraph is left then).
+    CTexParagraphImpl* SplitOffTail(CCommandMessage& message, CParaCursor& tailCursor, CParagraphChangeList& changes);
+    // The inserted paragraph at the cursor joined to the text before the mark; the cursor then stands on the
+    // range's paragraph.
+    void MergeFirstRecord(CParaCursor& last, CCommandMessage& message, CEditRange* start, CParagraphChangeList& changes,
+                          int& report);
 
     std::unique_ptr<CParaCursor> m_cursor;
     CTexParagraphImpl* m_paragraph = nullptr;

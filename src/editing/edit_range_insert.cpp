@@ -5,14 +5,18 @@
 #include "editing/paragraph_edit_codes.h"
 #include "editing/range_messages.h"
 #include "editing/tex_paragraph.h"
+#include "foundation/app_accessors.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/clipboard.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
+#include "storage/doc_content.h"
 #include "storage/para_record.h"
 #include "storage/record_store.h"
+#include "storage/style_filter_dll.h"
+#include "storage/style_folder.h"
 
 namespace {
 
@@ -145,20 +149,7 @@ bool CEditRange::InsertRecords(const CByteBuffer& buffer, CCommandMessage& messa
 
     // What follows the mark goes into a new paragraph, the tail, which joins the last pasted record at the end.
     CParaCursor tailCursor(*m_cursor);
-    CTexParagraphImpl* tail = nullptr;
-    if (tailCursor.InsertParagraphRecord(CParaRecord::KIND_TEX, nullptr)) {
-        tail = LoadParagraph(tailCursor);
-        if (tail && m_paragraph->Split(m_mark, tail, message)) {
-            tailCursor.GetParagraph();
-            changes.Note(m_paragraph, 0, true, tail, CParagraphChange::KIND_SPLIT);
-        } else {
-            if (tail)
-                tailCursor.DeleteParagraph(tail);
-            else
-                tailCursor.DeleteAndMove(false);
-            tail = nullptr;
-        }
-    }
+    CTexParagraphImpl* tail = SplitOffTail(message, tailCursor, changes);
 
     uint32_t position = 0;
     bool separatorSeen = false;
@@ -176,22 +167,7 @@ bool CEditRange::InsertRecords(const CByteBuffer& buffer, CCommandMessage& messa
     if (taken) {
         // The first record joins the text before the mark.
         m_cursor->BeginOperation(CDocContent::OP_INSERT);
-        if (CTexParagraphImpl* first = LoadParagraph(last)) {
-            const bool leadingSpace = m_paragraph->HasLeadingSpace();
-            // The join point goes to the start range, the range to the end of the record's content.
-            const int join = m_paragraph->GetMark(m_mark);
-            const int startMark = start && start->m_paragraph == m_paragraph ? start->m_mark : 0;
-            const bool merged = m_paragraph->Merge(join, first, message, 0, startMark, m_mark);
-            m_paragraph->ReleaseMark(join);
-            if (merged) {
-                changes.Note(first, 0, true, m_paragraph, CParagraphChange::KIND_MERGED);
-                CParaCursor firstCursor(last);
-                last = *m_cursor;
-                firstCursor.DeleteParagraph(first);
-                if (m_paragraph->HasLeadingSpace() != leadingSpace)
-                    report |= REPORT_PARAGRAPH_FORMAT;
-            }
-        }
+        MergeFirstRecord(last, message, start, changes, report);
         m_cursor->EndOperation(CDocContent::OP_INSERT);
         if (state)
             state->Invalidate(true);
@@ -233,4 +209,136 @@ bool CEditRange::InsertRecords(const CByteBuffer& buffer, CCommandMessage& messa
     if (rejected)
         ShowMessage(MSG_INFO, MSG_PARAGRAPHS_REJECTED);
     return taken;
+}
+
+CTexParagraphImpl* CEditRange::SplitOffTail(CCommandMessage& message, CParaCursor& tailCursor,
+                                            CParagraphChangeList& changes) {
+    if (!tailCursor.InsertParagraphRecord(CParaRecord::KIND_TEX, nullptr))
+        return nullptr;
+    CTexParagraphImpl* tail = LoadParagraph(tailCursor);
+    if (tail && m_paragraph->Split(m_mark, tail, message)) {
+        tailCursor.GetParagraph();
+        changes.Note(m_paragraph, 0, true, tail, CParagraphChange::KIND_SPLIT);
+        return tail;
+    }
+    if (tail)
+        tailCursor.DeleteParagraph(tail);
+    else
+        tailCursor.DeleteAndMove(false);
+    return nullptr;
+}
+
+void CEditRange::MergeFirstRecord(CParaCursor& last, CCommandMessage& message, CEditRange* start,
+                                  CParagraphChangeList& changes, int& report) {
+    CTexParagraphImpl* first = LoadParagraph(last);
+    if (!first)
+        return;
+    const bool leadingSpace = m_paragraph->HasLeadingSpace();
+    // The join point goes to the start range, the range to the end of the record's content.
+    const int join = m_paragraph->GetMark(m_mark);
+    const int startMark = start && start->m_paragraph == m_paragraph ? start->m_mark : 0;
+    const bool merged = m_paragraph->Merge(join, first, message, 0, startMark, m_mark);
+    m_paragraph->ReleaseMark(join);
+    if (!merged)
+        return;
+    changes.Note(first, 0, true, m_paragraph, CParagraphChange::KIND_MERGED);
+    CParaCursor firstCursor(last);
+    last = *m_cursor;
+    firstCursor.DeleteParagraph(first);
+    if (m_paragraph->HasLeadingSpace() != leadingSpace)
+        report |= REPORT_PARAGRAPH_FORMAT;
+}
+
+bool CEditRange::InsertFile(const CPathName& path, CCommandMessage& message, CFormatState* state) {
+    if (!m_paragraph || !m_cursor)
+        return false;
+    if (!m_paragraph->IsMarkInTextFlow(m_mark)) {
+        ShowMessage(MSG_INFO, MSG_NO_PARAGRAPHS_HERE);
+        return false;
+    }
+    CCharString style;
+    message.GetString(4, style);
+    CStyleFilterDll filter(style);
+    if (!filter.IsLoaded())
+        return false;
+    // The file is opened before the paragraph is split: a file that cannot be read leaves the text as it was.
+    const CCharString file = path.GetOsText();
+    const int opened = filter.Open(file.GetString(), filter.GetDataPath().GetString(), STYLE_FILTER_READ,
+                                   GetStyleFolder().GetString());
+    int status = 0;
+    if (opened <= 0) {
+        if (opened < 0)
+            ShowMessage(MSG_WARNING, CDocContent::MSG_FILTER_CANNOT_WRITE, style.GetString(), file.GetString());
+        filter.Close(true, status);
+        return false;
+    }
+    CEditRange* start = nullptr;
+    message.GetPointer(6, start);
+    if (start && (!start->IsBound() || start->m_cursor->GetContent() != m_cursor->GetContent()))
+        start = nullptr;
+    if (start && !start->SamePosition(*this))
+        *start = *this;
+    int report = StartReport(message);
+    CRangeList moved;
+    CParagraphChangeList changes;
+    const bool collected = m_cursor->UpdateRanges(start, this, &moved, &changes);
+    CParaCursor tailCursor(*m_cursor);
+    CTexParagraphImpl* tail = SplitOffTail(message, tailCursor, changes);
+
+    CParaCursor last(*m_cursor);
+    CByteBuffer block;
+    int count = 0;
+    bool rejected = false;
+    m_cursor->BeginOperation(CDocContent::OP_INSERT);
+    for (const StyleFilterRecord* record = filter.NextRecord(); record && record->code != STYLE_FILTER_CODE_END;
+         record = filter.NextRecord()) {
+        int code = record->code;
+        if (code != STYLE_FILTER_CODE_SKIP && code < STYLE_FILTER_CODE_BAD_RECORD &&
+            !CDocContent::IsFilterRecordText(record->record))
+            code = STYLE_FILTER_CODE_BAD_RECORD;
+        if (code == STYLE_FILTER_CODE_SKIP)
+            continue;
+        if (code >= STYLE_FILTER_CODE_BAD_RECORD && code <= STYLE_FILTER_CODE_ABORTED) {
+            ShowMessage(MSG_WARNING, code == STYLE_FILTER_CODE_READ_FAILED ? CDocContent::MSG_FILTER_READ_FAILED
+                                     : code == STYLE_FILTER_CODE_ABORTED   ? CDocContent::MSG_FILTER_ABORTED
+                                                                           : CDocContent::MSG_BAD_RECORD);
+            break;
+        }
+        block.Put(record->record.text, static_cast<int>(record->record.length), CByteBuffer::PUT_REPLACE);
+        CParaCursor next(last);
+        const int answer = OfferRecord(next, block);
+        if (answer == RECORDS_END)
+            break;
+        if (answer == RECORD_REJECTED) {
+            rejected = true;
+            continue;
+        }
+        last = next;
+        // The first paragraph read takes the place of an empty one at the mark.
+        if (++count == 1 && m_paragraph->IsEmpty(false, state))
+            MergeFirstRecord(last, message, start, changes, report);
+        SetStatusTextId(CDocContent::STRING_PARAGRAPH_READ, count);
+    }
+    m_cursor->EndOperation(CDocContent::OP_INSERT);
+    SetStatusText("%s", "");
+    filter.Close(true, status);
+
+    if (tail) {
+        tailCursor.ReleaseParagraph();
+        if (tail->IsEmpty(true, state)) {
+            changes.Note(tail, 0, true, nullptr, CParagraphChange::KIND_REMOVED);
+            tailCursor.DeleteParagraph(tail);
+            tail = nullptr;
+        }
+    }
+    if (count > 0 && !last.IsSame(*this))
+        BindTo(last, false);
+    if (collected)
+        m_cursor->RebindRanges(&moved, &changes, start, this);
+    if (state)
+        state->Invalidate(true);
+    if (rejected)
+        ShowMessage(MSG_INFO, MSG_PARAGRAPHS_REJECTED);
+    StoreReport(message, report);
+    return count > 0;
 }

@@ -74,6 +74,13 @@ public:
     static constexpr unsigned MSG_FILTER_READ_ERROR = 4928;
     static constexpr unsigned MSG_PREAMBLE_NOTE = 4837;
     static constexpr unsigned MSG_READ_STOPPED_EARLY = 5049;
+    static constexpr unsigned MSG_FILTER_NOT_LOADED_FOR_SAVE = 4951;
+    static constexpr unsigned MSG_FILTER_CANNOT_WRITE = 4828;
+    static constexpr unsigned MSG_SAVE_FAILED = 4820;
+    static constexpr unsigned MSG_KEPT_COPY_FAILED = 5050;
+    static constexpr unsigned STRING_NOTHING_TO_SAVE = 4059;
+    static constexpr unsigned STRING_SAVED = 4058;
+    static constexpr unsigned STRING_EXPORTED_FOR_TYPESETTING = 4061;
     // The front-matter item after which the rest goes after the table's own records; a note is cut to this length.
     enum : int { FRONT_MATTER_APPEND = 110, MAX_NOTE = 260 };
     static constexpr unsigned STRING_PARAGRAPH_WRITTEN = 4056;
@@ -137,6 +144,9 @@ public:
     // Set when the content was read from the LaTeX file or written to it, or reopened from a kept copy not older
     // than the document.
     bool IsUpToDate() const { return m_upToDate; }
+    // Whether a record text the filter handed out can be stored whole as a paragraph record: three digits and the
+    // header's "<", and no longer than a record.
+    static bool IsFilterRecordText(const StyleFilterText& text);
     // The key entries of a record the filter handed out, in order: null at the end of the array or at a null entry.
     static const StyleFilterKeyEntry* NextKeyEntry(const StyleFilterRecord& record, uint32_t& cursor);
     // A definition the filter found, told to the style table as a tag of the kind's class; true.
@@ -213,6 +223,29 @@ public:
     // writable working file, the document-level records, flushes the working file and copies it to the
     // destination, which is replaced only by a complete copy.
     bool WriteCompanionCopy(const CPathName& destination, bool makeWritable);
+    // Saving the LaTeX file through the style's filter library (doc_content_save.cpp). Modes beyond those above:
+    // save-as, and store-only (an auto-save: the working file is copied to the auto-save copy, no LaTeX is written
+    // and the answer is false, so that the document stays modified).
+    enum : int { SAVE_ORDINARY = 1, SAVE_AS = 2, SAVE_STORE_ONLY = 4 };
+    // The LaTeX file written through the filter of the style named, the kept working copy and, for a store-only
+    // save, the auto-save copy. A content that is not modified is a success without writing. `status` gets the
+    // filter's close status.
+    bool Save(CDocStyleTable* styles, const CPathName& target, const CPathName& kept, const CPathName& autoSave,
+              const CCharString& style, bool backup, int mode, int& status);
+    // The LaTeX written to a temporary file beside the target that replaces it only when complete; with `backup`
+    // the file replaced becomes the ".bak". A failure leaves the target and its ".bak" as they were.
+    bool ExportLatex(const CPathName& target, const CCharString& style, CDocStyleTable* styles, bool backup, int mode,
+                     int& status);
+    // The records of a table offered to the filter as one part, in order; a record the filter defers is offered
+    // again when it asks for the deferred ones, else once more after the table's end in pass 2.
+    bool WriteTableRecords(CDocStyleTable* styles, CRecordRef& at, int part, CStyleFilterDll& filter, int mode);
+    // With the preamble's keep flag the working file is flushed and copied to the kept path; else the kept copy
+    // goes. Whether that was done.
+    bool KeepWorkingCopy(const CPathName& kept, const CPathName& working, CDocStyleTable* styles);
+    // A save-as export to the target that leaves the document's own file alone but gives it the export's
+    // last-write time; what the export answered.
+    bool ExportCopy(const CPathName& target, const CPathName& document, const CCharString& style,
+                    CDocStyleTable* styles);
     // Writes a loaded paragraph back into its record: the header made to match it, then its body. A record that
     // would outgrow its buffer is refused (message 5006) and the paragraph stays loaded and modified.
     bool WriteParagraphRecord(CParagraph& paragraph);

@@ -19,19 +19,18 @@
 
 namespace {
 
-// Whether the text has the form of a paragraph record: three digits and the header's "<".
-bool IsRecordText(const StyleFilterText& text) {
-    return text.text && text.length >= 4 && text.length <= CRecordStore::MAX_RECORD &&
-           std::isdigit(static_cast<unsigned char>(text.text[0])) &&
-           std::isdigit(static_cast<unsigned char>(text.text[1])) &&
-           std::isdigit(static_cast<unsigned char>(text.text[2])) && text.text[3] == '<';
-}
-
 CCharString ToString(const StyleFilterText& text) {
     return text.text ? CCharString(text.text, static_cast<int>(text.length)) : CCharString();
 }
 
 } // namespace
+
+bool CDocContent::IsFilterRecordText(const StyleFilterText& text) {
+    return text.text && text.length >= 4 && text.length <= CRecordStore::MAX_RECORD &&
+           std::isdigit(static_cast<unsigned char>(text.text[0])) &&
+           std::isdigit(static_cast<unsigned char>(text.text[1])) &&
+           std::isdigit(static_cast<unsigned char>(text.text[2])) && text.text[3] == '<';
+}
 
 const StyleFilterKeyEntry* CDocContent::NextKeyEntry(const StyleFilterRecord& record, uint32_t& cursor) {
     if (!record.keys || record.keys_end < record.keys)
@@ -97,7 +96,8 @@ bool CDocContent::ReadFilterRecords(CStyleFilterDll& filter) {
          record = filter.NextRecord()) {
         int code = record->code;
         // A record that is not of the record form, or too long to be stored whole, is not stored in part.
-        if (code != STYLE_FILTER_CODE_SKIP && code < STYLE_FILTER_CODE_BAD_RECORD && !IsRecordText(record->record))
+        if (code != STYLE_FILTER_CODE_SKIP && code < STYLE_FILTER_CODE_BAD_RECORD &&
+            !IsFilterRecordText(record->record))
             code = STYLE_FILTER_CODE_BAD_RECORD;
         switch (code) {
         case STYLE_FILTER_CODE_BAD_RECORD:

@@ -48,10 +48,12 @@ public:
         SLOT_LINKS = 32,
     };
     // Flags word: the class line is written as "\documentclass" (clear: "\documentstyle").
+    // FLAG_READ_ONLY_LATEX: the saved LaTeX file is made read-only.
     // FLAG_NOTE: the style filter left a note for the user in SLOT_NOTE. FLAG_NO_ABSTRACT: the front matter is not
     // written. FLAG_KEEP_WORKING_COPY: the working file is kept beside the document when it is saved, which
     // FLAGS_WITHDRAW_KEEP withdraw together with FLAG_NO_LATEX (an ordinary save writes no LaTeX).
     enum : int {
+        FLAG_READ_ONLY_LATEX = 0x10,
         FLAG_NO_ABSTRACT = 0x20,
         FLAG_NOTE = 0x40,
         FLAG_DOCUMENTCLASS = 0x400,

@@ -1,0 +1,221 @@
+#include "foundation/app_accessors.h"
+#include "foundation/atomic_file.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/file_operations.h"
+#include "foundation/file_system.h"
+#include "foundation/message_service.h"
+#include "storage/doc_content.h"
+#include "storage/preamble_text.h"
+#include "storage/style_filter_dll.h"
+#include "storage/style_folder.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// The path with its extension replaced by ".bak" (added when it has none).
+CPathName BackupPath(const CPathName& path) {
+    const CCharString text = path.GetOsText();
+    const char* bytes = text.GetString();
+    int end = text.GetLength();
+    for (int at = end - 1; at >= 0 && bytes[at] != '/'; --at) {
+        if (bytes[at] == '.') {
+            end = at;
+            break;
+        }
+    }
+    return CPathName((CCharString(bytes, end) + ".bak").GetString());
+}
+
+} // namespace
+
+bool CDocContent::Save(CDocStyleTable* styles, const CPathName& target, const CPathName& kept,
+                       const CPathName& autoSave, const CCharString& style, bool backup, int mode, int& status) {
+    status = 0;
+    if (target.IsEmpty() || (!IsModified(nullptr) && mode != SAVE_FOR_TYPESETTING && mode != SAVE_AS)) {
+        if (mode != SAVE_QUIET)
+            SetStatusTextId(STRING_NOTHING_TO_SAVE);
+        return true;
+    }
+    if (PathExists(target) && !GetFileAttrFlag(target, 0))
+        return false;
+    const int flags = m_preamble.GetFlags();
+    bool saved = false;
+    if (mode != SAVE_STORE_ONLY) {
+        saved = ExportLatex(target, style, styles, backup, mode, status);
+        if (saved && (flags & CPreamble::FLAG_READ_ONLY_LATEX) && mode != SAVE_FOR_TYPESETTING)
+            SetFileAttrs(target, 0);
+    }
+    if (mode != SAVE_FOR_TYPESETTING) {
+        if (!KeepWorkingCopy(kept, m_store ? m_store->GetPath() : CPathName(""), styles))
+            ShowMessage(MSG_WARNING, MSG_KEPT_COPY_FAILED, kept.GetOsText().GetString());
+        if (mode != SAVE_QUIET && (flags & CPreamble::FLAG_NO_LATEX))
+            SetStatusTextId(STRING_SAVED);
+    }
+    if (mode == SAVE_STORE_ONLY && m_store && m_store->Flush()) {
+        TouchFile(m_store->GetPath(), false);
+        CopyPathItem(m_store->GetPath(), autoSave);
+    }
+    if (saved && mode != SAVE_FOR_TYPESETTING && mode != SAVE_STORE_ONLY && m_store) {
+        m_store->ClearModified();
+        m_tables.ClearAllModified();
+    }
+    return saved;
+}
+
+bool CDocContent::ExportLatex(const CPathName& target, const CCharString& style, CDocStyleTable* styles, bool backup,
+                              int mode, int& status) {
+    if (m_printCopy)
+        return false;
+    const int flags = m_preamble.GetFlags();
+    if ((flags & CPreamble::FLAG_NO_LATEX) && mode != SAVE_FOR_TYPESETTING && mode != SAVE_AS)
+        return true;
+    CStyleFilterDll filter(style);
+    if (!filter.IsLoaded()) {
+        ShowMessage(MSG_WARNING, MSG_FILTER_NOT_LOADED_FOR_SAVE, style.GetString());
+        return false;
+    }
+    const CCharString targetText = target.GetOsText();
+    if (PathExists(target) && !GetFileAttrFlag(target, 0)) {
+        ShowMessage(MSG_INFO, MSG_SAVE_FAILED);
+        return false;
+    }
+    // The LaTeX goes to a temporary file beside the target, which takes the target's place only when the filter
+    // has written it whole: the file on disk is never missing nor half written.
+    CFileReplacement replacement(targetText, 0666);
+    if (!replacement.IsOpen()) {
+        ShowMessage(MSG_WARNING, MSG_FILTER_CANNOT_WRITE, filter.GetPath().GetString(), targetText.GetString());
+        return false;
+    }
+    const int opened = filter.Open(replacement.GetTemporaryPath().c_str(), filter.GetDataPath().GetString(),
+                                   STYLE_FILTER_WRITE, GetStyleFolder().GetString());
+    if (opened <= 0) {
+        ShowMessage(MSG_WARNING, MSG_FILTER_CANNOT_WRITE, filter.GetPath().GetString(), targetText.GetString());
+        return false;
+    }
+    CPreambleText text;
+    m_preamble.ExportText(text);
+    StyleFilterPreamble block = {};
+    for (int slot = 0; slot < STYLE_FILTER_PREAMBLE_SLOTS; ++slot)
+        block.slots[slot] = {text.GetText(slot), text.GetLength(slot)};
+    filter.PutPreamble(block);
+    const int abstract = m_tables.FindByName(CCharString(ABSTRACT_TABLE));
+    if (!(flags & CPreamble::FLAG_NO_ABSTRACT) && abstract) {
+        CRecordRef at;
+        at.Attach(m_tables.Get(abstract));
+        filter.Part(0, STYLE_FILTER_PART_ABSTRACT);
+        WriteTableRecords(styles, at, STYLE_FILTER_PART_ABSTRACT, filter, mode);
+        filter.Part(STYLE_FILTER_PART_ABSTRACT, 0);
+    }
+    filter.Part(0, STYLE_FILTER_PART_MAIN);
+    if (const int main = m_tables.FindByName(CCharString("MAIN"))) {
+        CRecordRef at;
+        at.Attach(m_tables.Get(main));
+        WriteTableRecords(styles, at, STYLE_FILTER_PART_MAIN, filter, mode);
+    }
+    filter.Part(STYLE_FILTER_PART_MAIN, 0);
+    if (filter.Close(false, status) < 0) {
+        ShowMessage(MSG_WARNING, MSG_SAVE_FAILED);
+        return false;
+    }
+    m_preamble.SetSlot(CPreamble::SLOT_CLOSE_STATUS, nullptr, status & 0xFFFF, CPreamble::TYPE_LENGTH);
+    // The backup is made beside the target under a temporary name and takes the ".bak" name only once the new
+    // version is in place, so that a failure leaves both files as they were.
+    const CPathName backupPath = BackupPath(target);
+    const bool keepBackup = backup && PathExists(target) && backupPath.GetOsText() != targetText;
+    CPathName pending;
+    if (keepBackup) {
+        pending = MakeUniqueName(target.GetFolder(), CCharString("zj"), CCharString(".bak"), false);
+        if (pending.IsEmpty() || !CopyPathItem(target, pending)) {
+            if (!pending.IsEmpty())
+                DeletePathItem(pending);
+            ShowMessage(MSG_INFO, MSG_SAVE_FAILED);
+            return false;
+        }
+    }
+    if (!replacement.Commit()) {
+        if (keepBackup)
+            DeletePathItem(pending);
+        ShowMessage(MSG_INFO, MSG_SAVE_FAILED);
+        return false;
+    }
+    if (keepBackup && std::rename(pending.GetOsText().GetString(), backupPath.GetOsText().GetString()) != 0)
+        DeletePathItem(pending);
+    if (mode != SAVE_FOR_TYPESETTING)
+        m_upToDate = true;
+    if (mode != SAVE_QUIET)
+        SetStatusTextId(mode == SAVE_FOR_TYPESETTING ? STRING_EXPORTED_FOR_TYPESETTING : STRING_SAVED);
+    return true;
+}
+
+bool CDocContent::WriteTableRecords(CDocStyleTable* /*styles*/, CRecordRef& at, int part, CStyleFilterDll& filter,
+                                    int mode) {
+    if (!at.MoveFirst())
+        return true;
+    CByteBuffer buffer;
+    int written = 0;
+    // Offers one record in the pass; the filter's answer, STOP when the record cannot be read.
+    const auto offer = [&](CRecordRef& record, int pass) {
+        if (!record.ReadInto(buffer)) {
+            ShowMessage(MSG_WARNING, MSG_RECORD_UNREADABLE);
+            return static_cast<int>(STYLE_FILTER_STOP);
+        }
+        const int answer = filter.WriteRecord(reinterpret_cast<const char*>(buffer.GetData()),
+                                              static_cast<uint32_t>(buffer.GetLength()), part, pass);
+        if (answer == STYLE_FILTER_WRITTEN) {
+            written = (written + 1) & 0xFFFF;
+            if (mode != SAVE_QUIET)
+                SetStatusTextId(STRING_PARAGRAPH_WRITTEN, written);
+        }
+        return answer;
+    };
+    // Every record deferred and not yet written, in table order: each is offered once again, never a record the
+    // filter took already.
+    std::vector<CRecordRef> deferred;
+    for (bool more = true; more; more = at.MoveNext()) {
+        int answer = offer(at, 1);
+        if (answer == STYLE_FILTER_FLUSH_DEFERRED) {
+            std::vector<CRecordRef> waiting;
+            waiting.swap(deferred);
+            for (CRecordRef& record : waiting) {
+                const int again = offer(record, 1);
+                if (again == STYLE_FILTER_STOP)
+                    return true;
+                if (again == STYLE_FILTER_DEFER)
+                    deferred.push_back(record);
+            }
+            // The record that asked for the flush was not taken: it is offered once more (a second flush answer
+            // passes it over rather than asking for ever).
+            answer = offer(at, 1);
+        }
+        if (answer == STYLE_FILTER_STOP)
+            return true;
+        if (answer == STYLE_FILTER_DEFER)
+            deferred.push_back(at);
+    }
+    for (CRecordRef& record : deferred) {
+        if (offer(record, 2) == STYLE_FILTER_STOP)
+            break;
+    }
+    return true;
+}
+
+bool CDocContent::KeepWorkingCopy(const CPathName& kept, const CPathName& working, CDocStyleTable* /*styles*/) {
+    if (kept.IsEmpty())
+        return true;
+    if (!(m_preamble.GetFlags() & CPreamble::FLAG_KEEP_WORKING_COPY))
+        return DeletePathItem(kept);
+    return m_store && m_store->Flush() && TouchFile(working, false) && CopyPathItem(working, kept);
+}
+
+bool CDocContent::ExportCopy(const CPathName& target, const CPathName& document, const CCharString& style,
+                             CDocStyleTable* styles) {
+    if (m_printCopy || !PathExists(document))
+        return false;
+    int status = 0;
+    if (!ExportLatex(target, style, styles, false, SAVE_AS, status))
+        return false;
+    SetFileTimeOf(document, target, false);
+    return true;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "storage/doc_content_fixture.h"
+#include "storage/style_filter_dll.h"
+#include "storage/styled_content_fixture.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// A document opened through the scripted filter library, loaded from the program's folder as a style's filter is:
+// the document file is the filter's script.
+class ScriptedFilterTest : public StyledContentTest {
+protected:
+    void SetUp() override {
+        StyledContentTest::SetUp();
+        m_app.m_folders[10004] = std::filesystem::path(TESVIK_SCRIPTED_FILTER).parent_path().string();
+    }
+    void TearDown() override {
+        m_opened.reset();
+        m_styles.reset();
+        StyledContentTest::TearDown();
+    }
+    // Opens the script as the document "doc.tex"; what Load answers.
+    bool Open(const std::string& script) {
+        WriteFile("doc.tex", script);
+        m_opened = NewContent();
+        m_styles = std::make_unique<CDocStyleTable>();
+        CStyleFilterDll filter(CCharString("scripted"));
+        EXPECT_TRUE(filter.IsLoaded());
+        return m_opened->Load(CPathName(Path("doc.rf").c_str()), CPathName(""), CPathName(""),
+                              CPathName(Path("doc.tex").c_str()), &filter, m_styles.get());
+    }
+    // The records of a table of the opened content.
+    std::vector<std::string> Records(const char* table) {
+        std::vector<std::string> records;
+        const int handle = m_opened->GetTableList().FindByName(CCharString(table));
+        if (!handle)
+            return records;
+        CRecordRef at;
+        at.Attach(m_opened->GetTableList().Get(handle));
+        CByteBuffer buffer;
+        for (bool more = at.MoveFirst(); more; more = at.MoveNext()) {
+            at.ReadInto(buffer);
+            records.emplace_back(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength());
+        }
+        return records;
+    }
+    // A record of body text and the script line that hands it out to a table ("-" for none).
+    static std::string Body(const std::string& text) { return TexRecord(" tag=\"Body Text\"", text); }
+    static std::string Line(int code, const std::string& table, const std::string& text) {
+        return "R " + std::to_string(code) + " " + table + " " + text + "\n";
+    }
+    // The filter's log beside the files it opens.
+    std::string FilterLog() const { return ReadFile("filter.log"); }
+
+    std::unique_ptr<CDocContent> m_opened;
+    std::unique_ptr<CDocStyleTable> m_styles;
+};
