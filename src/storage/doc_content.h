@@ -77,7 +77,7 @@ public:
     static constexpr unsigned MSG_FILTER_NOT_LOADED_FOR_SAVE = 4951;
     static constexpr unsigned MSG_FILTER_CANNOT_WRITE = 4828;
     static constexpr unsigned MSG_SAVE_FAILED = 4820;
-    static constexpr unsigned MSG_KEPT_COPY_FAILED = 5050;
+    static constexpr unsigned MSG_KEPT_COPY_FAILED = 5056;
     static constexpr unsigned STRING_NOTHING_TO_SAVE = 4059;
     static constexpr unsigned STRING_SAVED = 4058;
     static constexpr unsigned STRING_EXPORTED_FOR_TYPESETTING = 4061;
