@@ -1,55 +1,23 @@
+#include "opened_document_fixture.h"
+
 #include "editing/tex_paragraph.h"
-#include "storage/style_filter_dll.h"
-#include "storage/styled_content_fixture.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <gtest/gtest.h>
 
-// A LaTeX document opened as the program opens it: the style's filter library loaded from the program's folder,
+// A LaTeX document opened as the program opens it: the article filter library loaded from the program's folder,
 // the document read into a new working file with real paragraphs.
-class LatexOpenTest : public StyledContentTest {
+class LatexOpenTest : public OpenedDocumentTest {
 protected:
     void SetUp() override {
-        StyledContentTest::SetUp();
-        m_app.m_folders[10004] = std::filesystem::path(TESVIK_STYLE_FILTER).parent_path().string();
+        OpenedDocumentTest::SetUp();
+        UseLibrary(TESVIK_STYLE_FILTER);
     }
-    // Opens the LaTeX text with the article filter; whether the content is usable.
     bool Open(const std::string& latex) {
-        WriteFile("doc.tex", latex);
-        m_opened = NewContent();
-        m_opened->SetParagraphConstructor([](int id, CParagraphOwner* owner) -> std::unique_ptr<CParagraph> {
+        return OpenWith("article", latex, [](int id, CParagraphOwner* owner) -> std::unique_ptr<CParagraph> {
             return std::make_unique<CTexParagraphImpl>(id, owner);
         });
-        m_styles = std::make_unique<CDocStyleTable>();
-        CStyleFilterDll filter(CCharString("article"));
-        EXPECT_TRUE(filter.IsLoaded());
-        return m_opened->Load(CPathName(Path("doc.rf").c_str()), CPathName(""), CPathName(""),
-                              CPathName(Path("doc.tex").c_str()), &filter, m_styles.get());
     }
-    // The records of a table of the opened content.
-    std::vector<std::string> Records(const char* table) {
-        std::vector<std::string> records;
-        const int handle = m_opened->GetTableList().FindByName(CCharString(table));
-        if (!handle)
-            return records;
-        CRecordRef at;
-        at.Attach(m_opened->GetTableList().Get(handle));
-        CByteBuffer buffer;
-        for (bool more = at.MoveFirst(); more; more = at.MoveNext()) {
-            at.ReadInto(buffer);
-            records.emplace_back(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength());
-        }
-        return records;
-    }
-    void TearDown() override {
-        m_opened.reset();
-        m_styles.reset();
-        StyledContentTest::TearDown();
-    }
-
-    std::unique_ptr<CDocContent> m_opened;
-    std::unique_ptr<CDocStyleTable> m_styles;
 };
 
 TEST_F(LatexOpenTest, AnArticleOpensWithItsRecordsKeysOutlineAndPreamble) {

@@ -1,4 +1,4 @@
-#include "scripted_filter_fixture.h"
+#include "opened_document_fixture.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

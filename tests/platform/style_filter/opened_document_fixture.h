@@ -8,25 +8,28 @@
 #include <string>
 #include <vector>
 
-// A document opened through the scripted filter library, loaded from the program's folder as a style's filter is:
-// the document file is the filter's script.
-class ScriptedFilterTest : public StyledContentTest {
+// A document "doc.tex" opened as the program opens it, through a style's filter library loaded from the folder of
+// the library the test names as the program's folder.
+class OpenedDocumentTest : public StyledContentTest {
 protected:
-    void SetUp() override {
-        StyledContentTest::SetUp();
-        m_app.m_folders[10004] = std::filesystem::path(TESVIK_SCRIPTED_FILTER).parent_path().string();
-    }
     void TearDown() override {
         m_opened.reset();
         m_styles.reset();
         StyledContentTest::TearDown();
     }
-    // Opens the script as the document "doc.tex"; what Load answers.
-    bool Open(const std::string& script) {
-        WriteFile("doc.tex", script);
+    // The program's folder is the library's.
+    void UseLibrary(const char* library) {
+        m_app.m_folders[10004] = std::filesystem::path(library).parent_path().string();
+    }
+    // Writes the text as "doc.tex" and opens it with the style's filter into a content of the given paragraphs;
+    // what Load answers.
+    bool OpenWith(const char* style, const std::string& text, CDocContent::ParagraphConstructor paragraphs = nullptr) {
+        WriteFile("doc.tex", text);
         m_opened = NewContent();
+        if (paragraphs)
+            m_opened->SetParagraphConstructor(std::move(paragraphs));
         m_styles = std::make_unique<CDocStyleTable>();
-        CStyleFilterDll filter(CCharString("scripted"));
+        CStyleFilterDll filter{CCharString(style)};
         EXPECT_TRUE(filter.IsLoaded());
         return m_opened->Load(CPathName(Path("doc.rf").c_str()), CPathName(""), CPathName(""),
                               CPathName(Path("doc.tex").c_str()), &filter, m_styles.get());
@@ -46,6 +49,19 @@ protected:
         }
         return records;
     }
+
+    std::unique_ptr<CDocContent> m_opened;
+    std::unique_ptr<CDocStyleTable> m_styles;
+};
+
+// A document opened through the scripted filter library: the document file is the filter's script.
+class ScriptedFilterTest : public OpenedDocumentTest {
+protected:
+    void SetUp() override {
+        OpenedDocumentTest::SetUp();
+        UseLibrary(TESVIK_SCRIPTED_FILTER);
+    }
+    bool Open(const std::string& script) { return OpenWith("scripted", script); }
     // A record of body text and the script line that hands it out to a table ("-" for none).
     static std::string Body(const std::string& text) { return TexRecord(" tag=\"Body Text\"", text); }
     static std::string Line(int code, const std::string& table, const std::string& text) {
@@ -53,7 +69,4 @@ protected:
     }
     // The filter's log beside the files it opens.
     std::string FilterLog() const { return ReadFile("filter.log"); }
-
-    std::unique_ptr<CDocContent> m_opened;
-    std::unique_ptr<CDocStyleTable> m_styles;
 };
