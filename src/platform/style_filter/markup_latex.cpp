@@ -121,8 +121,10 @@ private:
         if (!Group(at, end, type) || !Group(at, end, unused) || !Group(at, end, unused) || !Group(at, end, unused) ||
             !Group(at, end, lines))
             return false;
+        // The type text outlives the parse: the end pointer points into it.
+        const std::string typeText(type);
         char* typeEnd = nullptr;
-        const long kind = std::strtol(std::string(type).c_str(), &typeEnd, 10);
+        const long kind = std::strtol(typeText.c_str(), &typeEnd, 10);
         if (type.empty() || *typeEnd != '\0' || kind < 0 || kind > 13)
             return false;
         const std::string environment = kDisplayEnvironments[kind];
