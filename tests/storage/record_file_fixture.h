@@ -4,6 +4,7 @@
 #include "foundation/message_service.h"
 #include "foundation/resource_module.h"
 #include "storage/record_file_library.h"
+#include "support/message_texts.h"
 #include "support/scripted_presenter.h"
 #include "support/temp_folder.h"
 
@@ -29,16 +30,9 @@ protected:
         TempFolderTest::TearDown();
     }
 
-    std::vector<std::string> ShownTexts() const {
-        std::vector<std::string> texts;
-        for (const CMessageBox& box : m_presenter.m_shown)
-            texts.emplace_back(box.m_text.GetString());
-        return texts;
-    }
+    std::vector<std::string> ShownTexts() const { return ShownBoxTexts(m_presenter); }
     std::string Message(unsigned id, const std::string& argument = "") const {
-        std::string text = m_module.FindString(id)->GetString();
-        const size_t at = text.find("%s");
-        return at == std::string::npos ? text : text.replace(at, 2, argument);
+        return MessageText(m_module, id, argument);
     }
 
     CResourceModule m_module;

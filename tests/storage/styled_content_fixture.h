@@ -5,6 +5,7 @@
 
 #include "foundation/message_service.h"
 #include "support/built_keyword_catalog.h"
+#include "support/message_texts.h"
 
 #include <memory>
 #include <string>
@@ -60,16 +61,10 @@ protected:
     // The boxes shown so far, the queued ones first shown.
     std::vector<std::string> Shown() {
         g_MessageService->ProcessPendingUpdates(2);
-        std::vector<std::string> texts;
-        for (const CMessageBox& box : m_presenter.m_shown)
-            texts.emplace_back(box.m_text.GetString());
-        return texts;
+        return ShownBoxTexts(m_presenter);
     }
-    // A message's text with its one argument.
     std::string Message(unsigned id, const std::string& argument = "") const {
-        std::string text = m_module.FindString(id)->GetString();
-        const size_t at = text.find("%s");
-        return at == std::string::npos ? text : text.replace(at, 2, argument);
+        return MessageText(m_module, id, argument);
     }
 
     CBuiltKeywordCatalog m_catalog;

@@ -78,7 +78,7 @@ bool CLatexBodyReader::Math(std::string_view kind, std::string_view content, std
     return true;
 }
 
-// A tabular environment as a TABLE: its position letter, the columns of its specification, its rows and rules, and
+// A tabular environment as a TABLE: its position letter, its column letters, its rows and rules, and
 // each cell's text; false leaves the source to be kept raw. `begin` stands after "\\begin{tabular}", `close` after
 // its end.
 bool CLatexBodyReader::Table(std::string_view environment, size_t begin, size_t close, std::string_view source,
