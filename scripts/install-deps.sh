@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     make cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    libsqlite3-dev
+    libsqlite3-dev libcurl4-openssl-dev
     qt6-base-dev libx11-dev libxcb1-dev zlib1g-dev
     xvfb xdotool
 )

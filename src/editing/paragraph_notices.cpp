@@ -10,7 +10,13 @@ bool CTexParagraphImpl::NotifyContent(const void* /*key*/, int code, int& change
             leadIn->InvalidateLayout(static_cast<LayoutKey>(value), 0, true);
             SetModified(true);
         }
+        return true;
     }
+    // Any other notice goes through the content's objects (form fields clear radio buttons or bring their values
+    // up to date); what they report changed the paragraph.
+    changed = m_root->CollectDependents(code, this);
+    if (changed)
+        SetModified(true);
     return true;
 }
 

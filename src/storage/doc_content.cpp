@@ -125,6 +125,7 @@ bool CDocContent::DetachEditor(CEditController* editor, int flags) {
         return false;
     m_outline.RemoveTable(table);
     m_keys.RemoveTable(table);
+    m_forms.RemoveTable(table);
     m_undoSteps.erase(table);
     table->SetAttachedValue(nullptr);
     m_ranges.RemoveEditor(editor);

@@ -4,6 +4,7 @@
 #include "foundation/char_string.h"
 #include "storage/doc_table_list.h"
 #include "storage/document_host.h"
+#include "storage/form_field_table.h"
 #include "storage/graphics_store.h"
 #include "storage/key_table.h"
 #include "storage/outline_list.h"
@@ -20,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 class CByteBuffer;
 class CDocStyleTable;
@@ -149,6 +151,8 @@ public:
     static bool IsFilterRecordText(const StyleFilterText& text);
     // The key entries of a record the filter handed out, in order: null at the end of the array or at a null entry.
     static const StyleFilterKeyEntry* NextKeyEntry(const StyleFilterRecord& record, uint32_t& cursor);
+    // The input-field texts of a record the filter handed out, walked likewise.
+    static const StyleFilterText* NextInputFieldText(const StyleFilterRecord& record, uint32_t& cursor);
     // A definition the filter found, told to the style table as a tag of the kind's class; true.
     static bool RegisterDefinition(const CCharString& name, const CCharString& text, int kind, CDocStyleTable& styles);
 
@@ -394,9 +398,50 @@ public:
     // before it, in the style the tag's property gives for the nesting depth. Whether there is one.
     bool GetListLabelText(CCharString& text, int level, CParagraph& paragraph);
 
+    // The form (doc_content_forms.cpp): the input fields of the document's records in the form field table, and
+    // the submission of their values through the form library named by setting {1052, 1053} in the program's
+    // folder, with the options of setting {1052, 1054}; the form's METHOD and ACTION stand in preamble slot 59.
+    enum : int { SETTINGS_FORMS = 1052, SETTING_FORM_LIBRARY = 1053, SETTING_FORM_OPTIONS = 1054 };
+    static constexpr unsigned STRING_FORM_LIBRARY = 1070;
+    static constexpr unsigned MSG_NOT_A_FORM = 5016;
+    static constexpr unsigned MSG_FORM_INCOMPLETE = 5017;
+    // Answers of FormFieldEvent: a field that could not be registered; a click that changed a field.
+    enum : int { FORM_REGISTER_FAILED = 3, FORM_FIELD_CHANGED = 4 };
+    // Paragraph notices (CParagraph::NotifyContent): checked radio buttons are cleared; fields bring their values
+    // up to date.
+    enum : int { PARAGRAPH_CLEAR_RADIO_BUTTONS = 5, PARAGRAPH_UPDATE_FIELDS = 10 };
+    // The application's operation that opens a LaTeX text as a new document.
+    enum : int { DOCUMENT_OP_OPEN_TEXT = 10004, PROGRAM_FOLDER = 10004 };
+    // An input field's notice (the kinds of the forms channel): registered (not while a paragraph is loaded, whose
+    // fields the table holds already), changed, re-attached, removed (not while records go into an undo step),
+    // clicked.
+    int FormFieldEvent(int what, const COwnerNotice& notice, CParagraph& paragraph);
+    // The field of a paragraph of the document comes into the table; the data takes what was stored (a fresh value
+    // for a field equal to one there, a new radio button unchecked).
+    bool RegisterFormField(CFormFieldData& data, CParagraph* paragraph);
+    bool UnregisterFormField(const CFormFieldData& data, CParagraph* paragraph);
+    // With old data of another kind the field is registered anew; else the node of the old data (the first of the
+    // name and kind without one) takes the data. Whether the data took a fresh registration.
+    bool UpdateFormField(CFormFieldData& data, const CFormFieldData* old, CParagraph* paragraph);
+    // The field's node takes the record of the paragraph that now holds it.
+    bool ReplaceFormField(const CFormFieldData& data, CParagraph* paragraph);
+    // The names of the fields of the kind (0 any) in the editor's table, each with its NUL; their count.
+    int ListFormFieldNames(CByteBuffer& out, int kind, CEditController* editor) const;
+    // The table in chunks of the working file: each node as its data and its record's reference text, the chunk kept
+    // below CHUNK_LIMIT. WriteFormFields fills the chunk from node `next`, which moves past the nodes written; false
+    // when none was left. ReadFormFields registers the nodes as they were written.
+    bool WriteFormFields(CByteBuffer& buffer, size_t& next) const;
+    bool ReadFormFields(const CByteBuffer& buffer, uint32_t position);
+    bool WriteFormFieldRecords();
+    bool ReadFormFieldRecords();
+    // Sends the form's fields (after the click point of a picture submit, as its name with ".x" and ".y") and opens
+    // the answer as a new document; every failure is shown. Whether an answer was opened.
+    bool SubmitForm(CParagraph* paragraph, const DevicePoint* point, const CFormFieldData* field);
+    const CFormFieldTable& GetFormFieldTable() const { return m_forms; }
+
     // As the owner of the paragraphs it loads.
-    // Keys (channel 1) and headings (channel 2) that the paragraphs' objects report; form fields (channel 3) are
-    // not kept yet. For a key made or read: 2 registered, 1 in use already.
+    // Keys (channel 1), headings (channel 2) and form fields (channel 3) that the paragraphs' objects report. For a
+    // key made or read: 2 registered, 1 in use already.
     int OnParagraphNotice(CParagraph& paragraph, int type, int code, const COwnerNotice& notice) override;
     int GetListLabel(CParagraph& paragraph, CCharString& text, int level, CDocObject*) override {
         return GetListLabelText(text, level, paragraph) ? 1 : 0;
@@ -414,7 +459,7 @@ private:
                        const CPathName& kept, CDocStyleTable* styles);
     // The records up to the end of the input or an error code (then false).
     bool ReadFilterRecords(CStyleFilterDll& filter);
-    // The keys of a record read; a second key of one text and kind is refused with message 4980.
+    // The keys and input fields of a record read; a second key of one text and kind is refused with message 4980.
     void RegisterRecord(const StyleFilterRecord& record, const CRecordRef& reference);
     void ReadFilterDefinitions(CStyleFilterDll& filter, CDocStyleTable* styles);
     void ReadFilterPreamble(CStyleFilterDll& filter, const CPathName& kept);
@@ -451,6 +496,18 @@ private:
     void CollectKeysOfRecord(const CRecordRef& record, const CRecordRef& undoCopy, CUndoStep& step);
     // The kept keys of an undo copy, registered again for the record restored from it.
     void RestoreKeysOfRecord(const CRecordRef& undoCopy, const CRecordRef& record, const CUndoStep& step);
+    // The same for the form fields, kept under the reference text of the undo copy.
+    void CollectFieldsOfRecord(const CRecordRef& record, const std::string& undoCopy, CUndoStep& step);
+    void RestoreFieldsOfRecord(const std::string& undoCopy, const CRecordRef& record, const CUndoStep& step);
+    // A record of the document whose fields the table keeps (not of a scratch table or a print copy).
+    bool HoldsForms(const CRecordRef& reference) const;
+    // A field reported by a paragraph being loaded, registered as it stands unless the record's node is there.
+    bool RegisterLoadedField(CFormFieldData& data, CParagraph* paragraph);
+    // The input-field text of a record the filter handed out, registered as it stands.
+    void RegisterInputFieldText(const CCharString& text, const CRecordRef& reference);
+    int ClickFormField(CFieldAttributes& field, const DevicePoint& point, CParagraph& paragraph);
+    // The loaded paragraph of the record clears its checked radio buttons.
+    void ClearRadioButtons(const CRecordRef& reference);
 
     std::unique_ptr<CRecordStore> m_store;
     CRecordStore* m_scratchStore;
@@ -464,6 +521,7 @@ private:
     CDocHandleTable m_handles;
     CParagraphCache m_cache;
     CKeyTable m_keys;
+    CFormFieldTable m_forms;
     COutlineList m_outline;
     CRangeList m_ranges;
     CPreamble m_preamble;

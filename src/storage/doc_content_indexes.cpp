@@ -36,6 +36,8 @@ int CDocContent::OnParagraphNotice(CParagraph& paragraph, int type, int code, co
         return KeyEvent(code, notice, reference);
     if (type == CParagraph::NOTICE_CHANNEL_TAGS)
         return HeadingEvent(code, paragraph, reference);
+    if (type == NOTICE_CHANNEL_FORMS)
+        return FormFieldEvent(code, notice, paragraph);
     return 0;
 }
 
@@ -157,6 +159,7 @@ void CDocContent::CollectKeysOfRecord(const CRecordRef& record, const CRecordRef
     }
     if (&record.GetTable()->GetStore() == m_store.get())
         m_outline.Remove(record);
+    CollectFieldsOfRecord(record, copyText, step);
 }
 
 void CDocContent::RestoreKeysOfRecord(const CRecordRef& undoCopy, const CRecordRef& record, const CUndoStep& step) {
@@ -171,4 +174,5 @@ void CDocContent::RestoreKeysOfRecord(const CRecordRef& undoCopy, const CRecordR
         if (copyText == savedAt.GetString())
             m_keys.Insert(key.GetString(), std::atoi(kind.GetString()), record);
     }
+    RestoreFieldsOfRecord(copyText, record, step);
 }

@@ -198,6 +198,7 @@ int CDocContent::OpenWorkingFile(const CPathName& path, const CPathName& documen
     ReadPreambleRecords();
     ReadKeyRecords();
     ReadOutlineRecords();
+    ReadFormFieldRecords();
     if (!m_printCopy)
         SetStatusTextId(STRING_WORKING_FILE_READ);
     ReadDefinitionRecord(styles);

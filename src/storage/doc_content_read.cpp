@@ -32,6 +32,13 @@ bool CDocContent::IsFilterRecordText(const StyleFilterText& text) {
            std::isdigit(static_cast<unsigned char>(text.text[2])) && text.text[3] == '<';
 }
 
+const StyleFilterText* CDocContent::NextInputFieldText(const StyleFilterRecord& record, uint32_t& cursor) {
+    if (!record.fields || record.fields_end < record.fields)
+        return nullptr;
+    const auto count = static_cast<uint32_t>(record.fields_end - record.fields);
+    return cursor < count && record.fields[cursor] ? record.fields[cursor++] : nullptr;
+}
+
 const StyleFilterKeyEntry* CDocContent::NextKeyEntry(const StyleFilterRecord& record, uint32_t& cursor) {
     if (!record.keys || record.keys_end < record.keys)
         return nullptr;
@@ -145,6 +152,11 @@ void CDocContent::RegisterRecord(const StyleFilterRecord& record, const CRecordR
         const std::string key(entry->text.text ? entry->text.text : "", entry->text.text ? entry->text.length : 0);
         if (!m_keys.Insert(key, entry->kind, reference))
             QueueMessageF(MSG_INFO, MSG_KEY_IN_USE, key.substr(0, CKeyTable::MAX_KEY).c_str());
+    }
+    cursor = 0;
+    while (const StyleFilterText* field = NextInputFieldText(record, cursor)) {
+        if (field->text)
+            RegisterInputFieldText(CCharString(field->text, static_cast<int>(field->length)), reference);
     }
 }
 

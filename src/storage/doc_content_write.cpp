@@ -79,5 +79,11 @@ bool CDocContent::WriteDocumentRecords(int mode) {
                   written;
     }
     written = WriteOutlineRecords() && written;
+    if (m_forms.IsModified()) {
+        const bool fields = WriteFormFieldRecords();
+        if (fields)
+            m_forms.ClearModified();
+        written = fields && written;
+    }
     return m_store->CommitHeader(static_cast<int>(DOCUMENT_HEADER)) && written;
 }

@@ -46,6 +46,7 @@ public:
         SLOT_STYLE_FILE_NAME = 30,
         SLOT_STYLE_FOLDER = 31,
         SLOT_LINKS = 32,
+        SLOT_FORM = 59, // the attribute text of the document's form: its METHOD and ACTION
     };
     // Flags word: the class line is written as "\documentclass" (clear: "\documentstyle").
     // FLAG_READ_ONLY_LATEX: the saved LaTeX file is made read-only.

@@ -22,5 +22,7 @@ struct CUndoStep {
     // The keys the removed records held, each as three NUL-terminated texts: the key, the reference text of the
     // record's copy in the undo companion and the kind in decimal.
     CByteBuffer keys;
+    // The form fields of the removed records, each as its stored data and the reference text of the record's copy.
+    CByteBuffer fields;
     bool held = false;
 };

@@ -38,13 +38,14 @@ struct COwnerNotice {
     explicit COwnerNotice(const CCharString& newText, const CCharString& replaced = CCharString())
         : text(newText), oldText(replaced) {}
     // A form field's record (channel 3), with the record it had before a change.
-    explicit COwnerNotice(const CFieldAttributes* record, const CFieldAttributes* before = nullptr)
+    // The owner may change the record: a fresh value, the checked flag of a click.
+    explicit COwnerNotice(CFieldAttributes* record, const CFieldAttributes* before = nullptr)
         : type(TYPE_FIELD), field(record), oldField(before) {}
 
     CCharString text;
     int type = TYPE_TEXT;
     CCharString oldText;
-    const CFieldAttributes* field = nullptr;
+    CFieldAttributes* field = nullptr;
     const CFieldAttributes* oldField = nullptr;
     // Where a field was clicked, in device units.
     DevicePoint point;

@@ -1,0 +1,242 @@
+#include "form_submission.h"
+
+#include "storage/form_library_api.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <sstream>
+
+namespace {
+
+bool EqualNoCase(const char* a, const char* b) {
+    for (; *a && *b; ++a, ++b) {
+        if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b)))
+            return false;
+    }
+    return *a == *b;
+}
+
+// libcurl is started once for the library's lifetime.
+bool StartCurl() {
+    static std::once_flag once;
+    static bool started = false;
+    std::call_once(once, [] { started = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
+    return started;
+}
+
+struct UrlDeleter {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+struct EasyDeleter {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+using UrlHandle = std::unique_ptr<CURLU, UrlDeleter>;
+using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
+
+// The scheme of an address, lower-cased; empty when it is no address.
+std::string SchemeOf(const char* action) {
+    UrlHandle url(curl_url());
+    char* scheme = nullptr;
+    if (!url || curl_url_set(url.get(), CURLUPART_URL, action, 0) != CURLUE_OK ||
+        curl_url_get(url.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK)
+        return std::string();
+    std::string text(scheme);
+    curl_free(scheme);
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+struct Reception {
+    std::string* reply;
+    size_t limit;
+    bool tooLarge = false;
+};
+
+size_t Receive(char* data, size_t size, size_t count, void* context) {
+    auto* reception = static_cast<Reception*>(context);
+    const size_t bytes = size * count;
+    if (reception->reply->size() + bytes > reception->limit) {
+        reception->tooLarge = true;
+        return 0;
+    }
+    reception->reply->append(data, bytes);
+    return bytes;
+}
+
+int32_t StatusOf(CURLcode code) {
+    switch (code) {
+    case CURLE_URL_MALFORMAT:
+        return FORM_STATUS_BAD_REQUEST;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return FORM_STATUS_REFUSED_ADDRESS;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return FORM_STATUS_NO_HOST;
+    case CURLE_COULDNT_CONNECT:
+        return FORM_STATUS_NO_CONNECTION;
+    case CURLE_OPERATION_TIMEDOUT:
+        return FORM_STATUS_TIMED_OUT;
+    case CURLE_FILESIZE_EXCEEDED:
+        return FORM_STATUS_TOO_LARGE;
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_WRITE_ERROR:
+        return FORM_STATUS_TRANSFER;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+        return FORM_STATUS_SECURE;
+    default:
+        return FORM_STATUS_OTHER;
+    }
+}
+
+// The address with the fields added to its query, before any fragment.
+std::string WithQuery(const std::string& action, const std::string& fields) {
+    if (fields.empty())
+        return action;
+    const size_t fragment = action.find('#');
+    std::string address = action.substr(0, fragment);
+    const size_t query = address.find('?');
+    if (query == std::string::npos)
+        address += '?';
+    else if (query + 1 < address.size() && address.back() != '&')
+        address += '&';
+    address += fields;
+    if (fragment != std::string::npos)
+        address += action.substr(fragment);
+    return address;
+}
+
+} // namespace
+
+FormLimits ParseFormOptions(const char* options) {
+    FormLimits limits;
+    std::istringstream words(options ? options : "");
+    std::string word;
+    while (words >> word) {
+        const size_t equals = word.find('=');
+        if (equals == std::string::npos)
+            continue;
+        const std::string name = word.substr(0, equals);
+        const long long number = std::atoll(word.c_str() + equals + 1);
+        if (number <= 0)
+            continue;
+        if (name == "timeout")
+            limits.seconds = static_cast<long>(std::min<long long>(number, FormLimits::MAX_SECONDS));
+        else if (name == "max-reply")
+            limits.maxReply = static_cast<size_t>(std::min<long long>(number, FormLimits::MAX_REPLY));
+    }
+    return limits;
+}
+
+FormSubmission::FormSubmission(const char* method, const char* action, const FormLimits& limits)
+    : m_action(action ? action : ""), m_limits(limits) {
+    if (!method || !action || !*action || !(EqualNoCase(method, "GET") || EqualNoCase(method, "POST"))) {
+        Fail(FORM_STATUS_BAD_REQUEST, "The form's method must be GET or POST and its action an address.");
+        return;
+    }
+    m_post = EqualNoCase(method, "POST");
+    const std::string scheme = SchemeOf(action);
+    if (scheme.empty())
+        Fail(FORM_STATUS_BAD_REQUEST, "The form's action is not an address: " + m_action);
+    else if (scheme != "http" && scheme != "https")
+        Fail(FORM_STATUS_REFUSED_ADDRESS, "Forms are sent to http and https addresses only, not to " + m_action);
+    else if (!StartCurl())
+        Fail(FORM_STATUS_NOT_STARTED, "The transfer library could not be started.");
+}
+
+void FormSubmission::Fail(int32_t status, std::string text) {
+    m_status = status;
+    m_error = std::move(text);
+}
+
+void FormSubmission::AddField(const char* name, const char* value) {
+    if (m_sent) {
+        Fail(FORM_STATUS_MISUSED, "A field was added after the form was sent.");
+        return;
+    }
+    m_fields.emplace_back(name ? name : "", value ? value : "");
+}
+
+std::string FormSubmission::EncodedFields() const {
+    std::string encoded;
+    for (const auto& [name, value] : m_fields) {
+        char* escapedName = curl_easy_escape(nullptr, name.data(), static_cast<int>(name.size()));
+        char* escapedValue = curl_easy_escape(nullptr, value.data(), static_cast<int>(value.size()));
+        if (!encoded.empty())
+            encoded += '&';
+        encoded += escapedName ? escapedName : "";
+        encoded += '=';
+        encoded += escapedValue ? escapedValue : "";
+        curl_free(escapedName);
+        curl_free(escapedValue);
+    }
+    return encoded;
+}
+
+const std::string& FormSubmission::Answer() {
+    if (!m_sent && m_status == FORM_STATUS_OK)
+        Send();
+    m_sent = true;
+    return m_reply;
+}
+
+void FormSubmission::Send() {
+    EasyHandle easy(curl_easy_init());
+    if (!easy) {
+        Fail(FORM_STATUS_NOT_STARTED, "The transfer library could not be started.");
+        return;
+    }
+    const std::string fields = EncodedFields();
+    const std::string address = m_post ? m_action : WithQuery(m_action, fields);
+    Reception reception{&m_reply, m_limits.maxReply};
+    char detail[CURL_ERROR_SIZE] = "";
+    CURL* handle = easy.get();
+    curl_easy_setopt(handle, CURLOPT_URL, address.c_str());
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT, m_limits.seconds);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, std::min<long>(m_limits.seconds, FormLimits::CONNECT_SECONDS));
+    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_limits.maxReply));
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, Receive);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &reception);
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, detail);
+    if (m_post) {
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE, static_cast<long>(fields.size()));
+        curl_easy_setopt(handle, CURLOPT_COPYPOSTFIELDS, fields.c_str());
+    } else {
+        curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+    }
+    const CURLcode code = curl_easy_perform(handle);
+    if (code != CURLE_OK) {
+        m_reply.clear();
+        if (reception.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+            Fail(FORM_STATUS_TOO_LARGE,
+                 "The server's reply is larger than " + std::to_string(m_limits.maxReply) + " bytes.");
+        else
+            Fail(StatusOf(code), *detail ? detail : curl_easy_strerror(code));
+        return;
+    }
+    long answered = 0;
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &answered);
+    if (answered >= 400) {
+        m_reply.clear();
+        Fail(FORM_STATUS_HTTP_ERROR, "The server answered with HTTP status " + std::to_string(answered) + ".");
+    }
+}
