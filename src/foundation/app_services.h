@@ -14,6 +14,9 @@ class CAppServices {
 public:
     // Id/name catalogues of the resource library.
     enum : unsigned { CATALOG_OPERATIONS = 13005, CATALOG_UNITS = 13006 };
+    // The program's folder (GetFolder); the document operation that opens a LaTeX text as a new document, which the
+    // application writes to a uniquely named ".tex" file of its temporary folder (DocumentPathOp).
+    enum : int { FOLDER_PROGRAM = 10004, DOCUMENT_OP_OPEN_TEXT = 10004 };
 
     CAppServices() = default;
     CAppServices(const CAppServices&) = delete;

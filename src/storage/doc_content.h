@@ -410,8 +410,6 @@ public:
     // Paragraph notices (CParagraph::NotifyContent): checked radio buttons are cleared; fields bring their values
     // up to date.
     enum : int { PARAGRAPH_CLEAR_RADIO_BUTTONS = 5, PARAGRAPH_UPDATE_FIELDS = 10 };
-    // The application's operation that opens a LaTeX text as a new document.
-    enum : int { DOCUMENT_OP_OPEN_TEXT = 10004, PROGRAM_FOLDER = 10004 };
     // An input field's notice (the kinds of the forms channel): registered (not while a paragraph is loaded, whose
     // fields the table holds already), changed, re-attached, removed (not while records go into an undo step),
     // clicked.

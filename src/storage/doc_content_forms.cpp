@@ -1,6 +1,7 @@
 #include "document/objects/attribute_list.h"
 #include "document/objects/input_field.h"
 #include "foundation/app_accessors.h"
+#include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/message_service.h"
 #include "foundation/number_format.h"
@@ -231,9 +232,8 @@ bool CDocContent::WriteFormFieldRecords() {
 }
 
 bool CDocContent::ReadFormFieldRecords() {
-    return m_store && ReadTypedStream(*m_store, CRecordStore::TYPED_FORM_FIELDS, [this](const CByteBuffer& chunk, int) {
-                          return ReadFormFields(chunk, 0);
-                      }) > 0;
+    return m_store && ReadTypedStream(*m_store, CRecordStore::TYPED_FORM_FIELDS,
+                                      [this](const CByteBuffer& chunk, int) { return ReadFormFields(chunk, 0); }) > 0;
 }
 
 void CDocContent::RegisterInputFieldText(const CCharString& text, const CRecordRef& reference) {
@@ -256,8 +256,7 @@ void CDocContent::CollectFieldsOfRecord(const CRecordRef& record, const std::str
     }
 }
 
-void CDocContent::RestoreFieldsOfRecord(const std::string& undoCopy, const CRecordRef& record,
-                                        const CUndoStep& step) {
+void CDocContent::RestoreFieldsOfRecord(const std::string& undoCopy, const CRecordRef& record, const CUndoStep& step) {
     uint32_t position = 0;
     CFormFieldData data;
     CCharString savedAt;
@@ -270,7 +269,8 @@ void CDocContent::RestoreFieldsOfRecord(const std::string& undoCopy, const CReco
 bool CDocContent::SubmitForm(CParagraph* paragraph, const DevicePoint* point, const CFormFieldData* field) {
     CFormLibrary library;
     const CCharString extra = FormSetting(SETTING_FORM_OPTIONS, 0);
-    if (!library.Load(JoinPath(AppPathSetting(PROGRAM_FOLDER), FormSetting(SETTING_FORM_LIBRARY, STRING_FORM_LIBRARY))))
+    if (!library.Load(JoinPath(AppPathSetting(CAppServices::FOLDER_PROGRAM),
+                               FormSetting(SETTING_FORM_LIBRARY, STRING_FORM_LIBRARY))))
         return false;
     CWaitCursor wait;
     CCharString attributesText;
@@ -320,6 +320,6 @@ bool CDocContent::SubmitForm(CParagraph* paragraph, const DevicePoint* point, co
     const bool answered = library.GetAnswer(handle, answer);
     library.Close(handle);
     if (answered)
-        AppDocumentOp(answer, DOCUMENT_OP_OPEN_TEXT);
+        AppDocumentOp(answer, CAppServices::DOCUMENT_OP_OPEN_TEXT);
     return answered;
 }

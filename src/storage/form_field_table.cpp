@@ -22,7 +22,8 @@ bool CFormFieldTable::FreshValue(const Chain& chain, int32_t kind, CCharString& 
             continue;
         const CCharString digits = taken.Mid(word.GetLength());
         const char* text = digits.GetString();
-        if (std::all_of(text, text + digits.GetLength(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+        if (std::all_of(text, text + digits.GetLength(),
+                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
             highest = std::max(highest, StringToDecimal(text));
     }
     value = word + IntToString(highest + 1);
@@ -33,9 +34,8 @@ bool CFormFieldTable::Insert(const CRecordRef& reference, CFormFieldData& data, 
     Chain& chain = m_chains[KeyOf(data.name, data.kind)];
     CFormFieldData stored = data;
     if (fresh) {
-        const bool taken = std::any_of(chain.begin(), chain.end(), [&](const CFormFieldNode& node) {
-            return node.data.IsSameField(stored);
-        });
+        const bool taken = std::any_of(chain.begin(), chain.end(),
+                                       [&](const CFormFieldNode& node) { return node.data.IsSameField(stored); });
         // A picture's value is its source and a text box's the reader's text: those are never replaced.
         const bool renamable = stored.kind != CInputField::TYPE_IMAGE && stored.kind != CInputField::TYPE_TEXT &&
                                stored.kind != CInputField::TYPE_PASSWORD;

@@ -59,7 +59,7 @@ typedef int32_t (*FormStatusEntry)(intptr_t);
 typedef const char* (*FormErrorTextEntry)(intptr_t);
 typedef void (*FormCloseEntry)(intptr_t);
 
-#define FORM_LIBRARY_ENTRY_NAMES \
+#define FORM_LIBRARY_ENTRY_NAMES                                                                                       \
     { "FormOpen", "FormAddField", "FormAnswer", "FormStatus", "FormErrorText", "FormClose" }
 
 #ifdef __cplusplus

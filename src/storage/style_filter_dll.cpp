@@ -1,13 +1,12 @@
 #include "storage/style_filter_dll.h"
 
 #include "foundation/app_accessors.h"
+#include "foundation/app_services.h"
 
 #include <dlfcn.h>
 #include <string_view>
 
 namespace {
-
-constexpr int PROGRAM_FOLDER = 10004;
 
 bool IsBareFileName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
@@ -20,7 +19,7 @@ CStyleFilterDll::CStyleFilterDll(const CCharString& styleName) {
     const std::string_view name(styleName.GetString(), static_cast<size_t>(styleName.GetLength()));
     if (!IsBareFileName(name))
         return;
-    CCharString folder = AppPathSetting(PROGRAM_FOLDER);
+    CCharString folder = AppPathSetting(CAppServices::FOLDER_PROGRAM);
     if (folder.IsEmpty())
         return;
     if (folder.GetString()[folder.GetLength() - 1] != '/')

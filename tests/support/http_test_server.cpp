@@ -1,15 +1,14 @@
 #include "support/http_test_server.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <algorithm>
-#include <cctype>
-#include <chrono>
-#include <cstdlib>
 
 namespace {
 
@@ -121,8 +120,8 @@ void CHttpTestServer::Answer(int connection) {
         if (headEnd == std::string::npos) {
             headEnd = received.find("\r\n\r\n");
             if (headEnd != std::string::npos)
-                wanted = headEnd + 4 + std::strtoul(HeaderValue(received.substr(0, headEnd), "content-length").c_str(),
-                                                    nullptr, 10);
+                wanted = headEnd + 4 +
+                         std::strtoul(HeaderValue(received.substr(0, headEnd), "content-length").c_str(), nullptr, 10);
         }
         if (headEnd != std::string::npos && received.size() >= wanted)
             break;
@@ -156,7 +155,7 @@ void CHttpTestServer::Answer(int connection) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(reply.delayMilliseconds);
     while (!m_stop && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(kPollMilliseconds));
-    SendAll(connection, "HTTP/1.1 " + std::to_string(reply.status) + " Scripted\r\nContent-Length: " +
-                            std::to_string(reply.body.size()) + "\r\nConnection: close\r\n" + reply.headers +
-                            "\r\n" + reply.body);
+    SendAll(connection, "HTTP/1.1 " + std::to_string(reply.status) +
+                            " Scripted\r\nContent-Length: " + std::to_string(reply.body.size()) +
+                            "\r\nConnection: close\r\n" + reply.headers + "\r\n" + reply.body);
 }

@@ -2,12 +2,11 @@
 
 #include "storage/form_library_api.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <curl/curl.h>
 #include <memory>
 #include <mutex>
 #include <sstream>

@@ -1,13 +1,11 @@
-#include "storage/form_field_fixture.h"
-
 #include "foundation/settings_store.h"
+#include "storage/form_field_fixture.h"
 #include "storage/form_library.h"
 #include "storage/preamble.h"
 #include "support/http_test_server.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -77,8 +75,9 @@ TEST_F(FormSubmissionTest, APictureClickSendsItsPointFirstAndTheFieldsThatCount)
     EXPECT_EQ(requests[0].method, "POST");
     EXPECT_EQ(requests[0].target, "/answer");
     EXPECT_EQ(requests[0].contentType, "application/x-www-form-urlencoded");
-    EXPECT_EQ(requests[0].body, "go.x=12&go.y=34&again=Clear&agree=yes&name=Ann%20B%26C&q=%24x%24&q=x&qTEX=%24x%24&r=2");
-    EXPECT_EQ(Opened(), (std::vector<std::pair<std::string, int>>{{reply, CDocContent::DOCUMENT_OP_OPEN_TEXT}}));
+    EXPECT_EQ(requests[0].body,
+              "go.x=12&go.y=34&again=Clear&agree=yes&name=Ann%20B%26C&q=%24x%24&q=x&qTEX=%24x%24&r=2");
+    EXPECT_EQ(Opened(), (std::vector<std::pair<std::string, int>>{{reply, CAppServices::DOCUMENT_OP_OPEN_TEXT}}));
     EXPECT_EQ(Shown(), std::vector<std::string>{});
 }
 
@@ -167,9 +166,9 @@ TEST_F(FormSubmissionTest, ALibraryThatCannotBeUsedIsShown) {
     std::filesystem::copy_file(TESVIK_SCRIPTED_FILTER, Path("incomplete/forms.so"));
     UseProgramFolder(Path("incomplete"));
     Submit();
-    EXPECT_EQ(Shown(), (std::vector<std::string>{Message(CFormLibrary::MSG_LIBRARY_NOT_LOADED, Path("forms.so")),
-                                                 Message(CFormLibrary::MSG_LIBRARY_INCOMPLETE,
-                                                         Path("incomplete/forms.so"))}));
+    EXPECT_EQ(Shown(),
+              (std::vector<std::string>{Message(CFormLibrary::MSG_LIBRARY_NOT_LOADED, Path("forms.so")),
+                                        Message(CFormLibrary::MSG_LIBRARY_INCOMPLETE, Path("incomplete/forms.so"))}));
     EXPECT_TRUE(m_server.GetRequests().empty());
     EXPECT_TRUE(Opened().empty());
 }
