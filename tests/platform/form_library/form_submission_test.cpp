@@ -12,7 +12,8 @@
 // A form submitted through the real form library to a server of the test: what the server receives, what the
 // application is asked to open and what the user is shown.
 // A scripted reply.
-CHttpTestServer::Reply Answer(int status, std::string body = "", std::string headers = "", int delayMilliseconds = 0) {
+CHttpTestServer::Reply Replying(int status, std::string body = "", std::string headers = "",
+                                int delayMilliseconds = 0) {
     return {status, std::move(body), std::move(headers), delayMilliseconds};
 }
 
@@ -49,7 +50,7 @@ protected:
 TEST_F(FormSubmissionTest, APictureClickSendsItsPointFirstAndTheFieldsThatCount) {
     SetForm("<FORM METHOD=\"POST\" ACTION=\"" + m_server.Url("/answer") + "\">");
     const std::string reply = "\\documentclass{article}\\begin{document}Thank you.\\end{document}\n";
-    m_server.Script(Answer(200, reply));
+    m_server.Script(Replying(200, reply));
     CFieldAttributes fields[] = {
         Field(CInputField::TYPE_CHECKBOX, "agree", "yes"), Field(CInputField::TYPE_CHECKBOX, "spam", "no"),
         Field(CInputField::TYPE_RADIO, "r", "1"),          Field(CInputField::TYPE_RADIO, "r", "2"),
@@ -82,16 +83,30 @@ TEST_F(FormSubmissionTest, APictureClickSendsItsPointFirstAndTheFieldsThatCount)
 }
 
 TEST_F(FormSubmissionTest, AGetFormSendsItsFieldsInTheQuery) {
-    SetForm("<FORM METHOD=get ACTION=\"" + m_server.Url("/quiz?lang=en") + "\">");
     CFieldAttributes box = Field(CInputField::TYPE_TEXT, "a b", "1+1");
     ASSERT_EQ(Notify(At(2), NOTICE_ADDED, box), 0);
-    Submit();
-    const std::vector<CHttpTestServer::Request> requests = m_server.GetRequests();
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].method, "GET");
-    EXPECT_EQ(requests[0].target, "/quiz?lang=en&a%20b=1%2B1&send=Send");
-    EXPECT_EQ(requests[0].body, "");
-    EXPECT_EQ(Opened().size(), 1u);
+    const struct {
+        const char* action;
+        const char* target;
+    } cases[] = {
+        {"/quiz?lang=en", "/quiz?lang=en&a%20b=1%2B1&send=Send"},
+        {"/quiz", "/quiz?a%20b=1%2B1&send=Send"},
+        {"/quiz?", "/quiz?a%20b=1%2B1&send=Send"},
+        {"/quiz#top", "/quiz?a%20b=1%2B1&send=Send"},
+    };
+    CFieldAttributes button = Field(CInputField::TYPE_SUBMIT, "send", "Send");
+    ASSERT_EQ(Notify(At(1), NOTICE_ADDED, button), 0);
+    for (const auto& test : cases) {
+        CHttpTestServer server;
+        SetForm("<FORM METHOD=get ACTION=\"" + server.Url(test.action) + "\">");
+        Click(At(1), button);
+        const std::vector<CHttpTestServer::Request> requests = server.GetRequests();
+        ASSERT_EQ(requests.size(), 1u) << test.action;
+        EXPECT_EQ(requests[0].method, "GET");
+        EXPECT_EQ(requests[0].target, test.target);
+        EXPECT_EQ(requests[0].body, "");
+    }
+    EXPECT_EQ(Opened().size(), 4u);
 }
 
 // Every failure is shown and opens nothing; an address other than http or https is never used. The message of a
@@ -109,15 +124,15 @@ TEST_F(FormSubmissionTest, EveryFailureIsShownAndOpensNothing) {
     const std::string here = "SERVER";
     const std::string closed = "http://127.0.0.1:" + std::to_string(CHttpTestServer::ClosedPort()) + "/a";
     const Case cases[] = {
-        {"server error", here, Answer(500, "oops"), "", Failure(6, "The server answered with HTTP status 500."), 1},
-        {"not found", here, Answer(404), "", Failure(6, "The server answered with HTTP status 404."), 1},
-        {"closed port", closed, Answer(200), "", Failure(4, ""), 0},
-        {"file address", "file:///etc/passwd", Answer(200), "",
+        {"server error", here, Replying(500, "oops"), "", Failure(6, "The server answered with HTTP status 500."), 1},
+        {"not found", here, Replying(404), "", Failure(6, "The server answered with HTTP status 404."), 1},
+        {"closed port", closed, Replying(200), "", Failure(4, ""), 0},
+        {"file address", "file:///etc/passwd", Replying(200), "",
          Failure(2, "Forms are sent to http and https addresses only, not to file:///etc/passwd"), 0},
-        {"redirect to a file", here, Answer(302, "", "Location: file:///etc/passwd\r\n"), "", Failure(2, ""), 1},
-        {"reply too large", here, Answer(200, std::string(1000, 'x')), "max-reply=100",
+        {"redirect to a file", here, Replying(302, "", "Location: file:///etc/passwd\r\n"), "", Failure(2, ""), 1},
+        {"reply too large", here, Replying(200, std::string(1000, 'x')), "max-reply=100",
          Failure(7, "The server's reply is larger than 100 bytes."), 1},
-        {"reply too late", here, Answer(200, "late", "", 3000), "timeout=1", Failure(5, ""), 1},
+        {"reply too late", here, Replying(200, "late", "", 3000), "timeout=1", Failure(5, ""), 1},
     };
     for (const Case& test : cases) {
         m_presenter.m_shown.clear();
