@@ -15,6 +15,8 @@ std::unique_ptr<CEditAction> MakeInsertionAction(int code);
 std::unique_ptr<CEditAction> MakeCaretAction(int code);
 std::unique_ptr<CEditAction> MakeAccentAction(int code);
 std::unique_ptr<CEditAction> MakeModeAction(int code);
+std::unique_ptr<CEditAction> MakeComputationAction(int code);
+std::unique_ptr<CEditAction> MakeOptionAction(int code);
 
 // Values of CMD_SET_MATH_MODE.
 enum : unsigned { SET_MODE_TEXT = 1, SET_MODE_MATH = 2 };
