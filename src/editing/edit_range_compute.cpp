@@ -220,9 +220,9 @@ private:
     CByteBuffer m_answer;
     // The text an answer object writes.
     CByteBuffer m_secondText;
-    std::unique_ptr<CComputation> m_computation;
-    // What the objects of the selection handed over for the computation.
+    // What the objects of the selection handed over for the computation, which may refer to it while it lives.
     std::unique_ptr<CDocObject> m_handedOver;
+    std::unique_ptr<CComputation> m_computation;
 };
 
 bool CComputeRun::Run() {

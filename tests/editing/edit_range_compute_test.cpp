@@ -2,6 +2,7 @@
 #include "edit_range_edit_fixture.h"
 
 #include "document/objects/object_factory.h"
+#include "editing/paragraph_edit_codes.h"
 #include "editing/range_compute.h"
 #include "foundation/cas_operations.h"
 #include "support/fake_app.h"
@@ -217,6 +218,25 @@ TEST_F(EditRangeComputeTest, TheAnswerReplacesTheSelectionOrFollowsIt) {
         EXPECT_EQ(m_report, 1);
         EXPECT_TRUE(m_start->SamePosition(*m_end)) << "the caret stands behind the answer";
     }
+}
+
+TEST_F(EditRangeComputeTest, AtTheCaretTheMathAroundItIsComputed) {
+    Select("a $x+x=$ b", "PARA:3,MATH:3", "PARA:3,MATH:3");
+    m_session.m_answers["20001:$x+x$"] = "$=2x$";
+    CCommandMessage message = Message(CMD_COMPUTE, 20001);
+    EXPECT_TRUE(m_start->ApplyEdit(message, m_layout));
+    EXPECT_EQ(Body(2), "a $x+x=2x$ b");
+    ASSERT_EQ(m_layout.m_redraws.size(), 1u);
+    EXPECT_EQ(m_layout.m_redraws[0].report, 1 | REPORT_CARET_LINE);
+
+    // Outside math the objects offer nothing to compute.
+    m_layout.m_redraws.clear();
+    m_session.m_log.clear();
+    Select("plain words", "PARA:1", "PARA:1");
+    CCommandMessage again = Message(CMD_COMPUTE, 20001);
+    EXPECT_FALSE(m_start->ApplyEdit(again, m_layout));
+    EXPECT_TRUE(m_session.m_log.empty());
+    EXPECT_TRUE(m_layout.m_redraws.empty());
 }
 
 TEST_F(EditRangeComputeTest, AFailedEvaluationInsertsNothingButIsHandled) {
