@@ -30,14 +30,6 @@ bool IsMapleActive() {
     return g_CasSession && g_CasSession->GetActiveEngine() == CCasSession::ENGINE_MAPLE;
 }
 
-int Decimal(const CCharString& text) {
-    return StringToDecimal(text.GetString());
-}
-
-bool IsIn(int value, int first, int last) {
-    return value >= first && value <= last;
-}
-
 // The objects an action hands over by pointer; the receiver borrows them while the message runs, and the action
 // frees them with itself.
 class CHandedObjects {
@@ -193,10 +185,10 @@ public:
             message.SetUnsigned(2, 1);
             break;
         case SEND_FLAG:
-            message.SetUnsigned(8, Decimal(m_text) != 0 ? 1 : 0);
+            message.SetUnsigned(8, DecimalValue(m_text) != 0 ? 1 : 0);
             break;
         case SEND_VALUE:
-            message.SetUnsigned(8, static_cast<unsigned>(Decimal(m_text)));
+            message.SetUnsigned(8, static_cast<unsigned>(DecimalValue(m_text)));
             break;
         case SEND_OPTIONAL_INPUT:
             if (m_text.IsEmpty())
@@ -268,12 +260,12 @@ public:
 
 protected:
     const CCharString& Entry(int n) const { return m_list[n]; }
-    int Value(int n) const { return Decimal(m_list[n]); }
+    int Value(int n) const { return DecimalValue(m_list[n]); }
     bool IsNumber(int n) const { return IsNumberText(m_list[n].GetString()); }
     double Number(int n) const { return std::strtod(m_list[n].GetString(), nullptr); }
     // A count of 1 to 1000, odd for the kind that takes pairs of panels.
     bool IsApproximationCount(int kind, int count) const {
-        return IsIn(kind, 0, 2) && IsIn(count, 1, 1000) && (kind != 1 || count % 2 == 1);
+        return IsInRange(kind, 0, 2) && IsInRange(count, 1, 1000) && (kind != 1 || count % 2 == 1);
     }
     virtual bool Accepts() const = 0;
     virtual void Send(CDocumentHost* target) = 0;
@@ -317,7 +309,8 @@ class CApproxIntAction : public CListAction {
 // kinds 3 to 5 take an expression.
 class CFillMatrixAction : public CListAction {
     bool Accepts() const override {
-        return IsIn(Value(0), 1, MaxMatrixRows()) && IsIn(Value(1), 1, MaxMatrixColumns()) && IsIn(Value(2), 0, 5);
+        return IsInRange(Value(0), 1, MaxMatrixRows()) && IsInRange(Value(1), 1, MaxMatrixColumns()) &&
+               IsInRange(Value(2), 0, 5);
     }
     void Send(CDocumentHost* target) override {
         // The query's answer: a matrix (2) with its shape in slots 2 to 5.
@@ -353,7 +346,7 @@ class CFillMatrixAction : public CListAction {
 class CRandomNumberAction : public CListAction {
     bool Accepts() const override {
         const int distribution = Value(1);
-        if (!IsIn(Value(0), 1, 1000) || !IsIn(distribution, 0, 11) || !IsNumber(2))
+        if (!IsInRange(Value(0), 1, 1000) || !IsInRange(distribution, 0, 11) || !IsNumber(2))
             return false;
         const bool oneParameter = distribution == 3 || distribution == 4 || distribution == 8 || distribution == 9;
         if (oneParameter ? !Entry(3).IsEmpty() : !IsNumber(3))
@@ -396,7 +389,9 @@ class CRandomNumberAction : public CListAction {
 };
 
 class CMomentAction : public CListAction {
-    bool Accepts() const override { return IsIn(Value(0), 1, 1000) && (IsNumber(1) || Entry(1) == CCharString("M")); }
+    bool Accepts() const override {
+        return IsInRange(Value(0), 1, 1000) && (IsNumber(1) || Entry(1) == CCharString("M"));
+    }
     void Send(CDocumentHost* target) override {
         CCommandMessage message(CMD_MOMENT, target);
         message.SetUnsigned(5, static_cast<unsigned>(Value(0)));
@@ -410,8 +405,8 @@ class CMomentAction : public CListAction {
 class CFitCurveAction : public CListAction {
     static constexpr unsigned kOperations[] = {20108, 20109};
     bool Accepts() const override {
-        return IsIn(Value(0), 1, 1000) && (Entry(1) == CCharString("0") || Entry(1) == CCharString("1")) &&
-               IsIn(Value(2), 1, 2);
+        return IsInRange(Value(0), 1, 1000) && (Entry(1) == CCharString("0") || Entry(1) == CCharString("1")) &&
+               IsInRange(Value(2), 1, 2);
     }
     void Send(CDocumentHost* target) override {
         CCommandMessage message(CMD_FIT_CURVE, target);
@@ -423,7 +418,7 @@ class CFitCurveAction : public CListAction {
 };
 
 class CPowerSeriesAction : public CListAction {
-    bool Accepts() const override { return IsIn(Value(0), 1, 200); }
+    bool Accepts() const override { return IsInRange(Value(0), 1, 200); }
     void Send(CDocumentHost* target) override {
         CCommandMessage message(CMD_POWER_SERIES, target);
         message.SetUnsigned(4, 20085);
@@ -434,7 +429,7 @@ class CPowerSeriesAction : public CListAction {
 };
 
 class CIteratesAction : public CListAction {
-    bool Accepts() const override { return IsIn(Value(0), 1, 1000) && IsNumber(1); }
+    bool Accepts() const override { return IsInRange(Value(0), 1, 1000) && IsNumber(1); }
     void Send(CDocumentHost* target) override {
         CCommandMessage message(CMD_ITERATES, target);
         message.SetUnsigned(4, 20094);
@@ -460,8 +455,8 @@ class CExtremaAction : public CListAction {
 class CMatrixReshapeAction : public CEditAction {
 public:
     bool SetTextParam(const CCharString& text) override {
-        m_columns = Decimal(text);
-        return IsIn(m_columns, 1, 50);
+        m_columns = DecimalValue(text);
+        return IsInRange(m_columns, 1, 50);
     }
     void Execute(CDocumentHost* target) override {
         CCommandMessage message(CMD_RESHAPE_MATRIX, target);

@@ -15,19 +15,6 @@
 
 namespace {
 
-enum : int {
-    SECTION_COMPUTATION = 797,
-    SECTION_ENGINE = 815,
-};
-
-bool IsIn(int value, int first, int last) {
-    return value >= first && value <= last;
-}
-
-int Decimal(const CCharString& text) {
-    return StringToDecimal(text.GetString());
-}
-
 CCharString& DecimalText(CCharString& out, int value) {
     out = IntToString(value);
     return out;
@@ -80,18 +67,18 @@ public:
         m_list = list;
         if (!list)
             return false;
-        const int option = Decimal(list[0]);
-        const int value = Decimal(list[1]);
+        const int option = DecimalValue(list[0]);
+        const int value = DecimalValue(list[1]);
         switch (option) {
         case ENGINE_DIGITS:
-            return IsIn(value, 1, 1000);
+            return IsInRange(value, 1, 1000);
         case DISPLAY_DIGITS:
         case SCIENTIFIC_THRESHOLD:
-            return IsIn(value, 1, 1000) && value <= m_values[ENGINE_DIGITS - 1];
+            return IsInRange(value, 1, 1000) && value <= m_values[ENGINE_DIGITS - 1];
         case SERIES_ORDER:
-            return IsIn(value, 1, 100);
+            return IsInRange(value, 1, 100);
         case ERROR_REACTION:
-            return IsIn(value, 0, 3);
+            return IsInRange(value, 0, 3);
         default:
             return false;
         }
@@ -99,10 +86,10 @@ public:
     void Execute(CDocumentHost*) override {
         if (!m_list || !g_CasSession || g_CasSession->GetActiveEngine() != CCasSession::ENGINE_MAPLE)
             return;
-        const int option = Decimal(m_list[0]);
-        if (!IsIn(option, 1, SETTABLE_OPTIONS))
+        const int option = DecimalValue(m_list[0]);
+        if (!IsInRange(option, 1, SETTABLE_OPTIONS))
             return;
-        const int value = Decimal(m_list[1]);
+        const int value = DecimalValue(m_list[1]);
         const EngineOption& row = kEngineOptions[option - 1];
         WriteIntSetting(row.section, row.key, value);
         if (row.sessionOption >= CCasSession::OPTION_ENGINE_DIGITS)
@@ -112,7 +99,7 @@ public:
     }
     CCharString& GetValueText(CCharString& out, CDocumentHost*, int which) override {
         out.Empty();
-        return IsIn(which, 1, OPTION_COUNT) ? DecimalText(out, m_values[which - 1]) : out;
+        return IsInRange(which, 1, OPTION_COUNT) ? DecimalText(out, m_values[which - 1]) : out;
     }
 
 private:
@@ -144,7 +131,7 @@ public:
         return true;
     }
     void Execute(CDocumentHost*) override {
-        const int value = Decimal(m_text) != 0 ? m_row.onValue : 0;
+        const int value = DecimalValue(m_text) != 0 ? m_row.onValue : 0;
         int stored = 0;
         if (ReadIntSetting(SECTION_COMPUTATION, m_row.key, stored) && stored == value)
             return;
@@ -188,8 +175,8 @@ protected:
     virtual bool Change() = 0;
     // A decimal text parameter within the range.
     bool TakeValue(const CCharString& text, int last) {
-        m_value = Decimal(text);
-        m_accepted = IsIn(m_value, 0, last);
+        m_value = DecimalValue(text);
+        m_accepted = IsInRange(m_value, 0, last);
         return m_accepted;
     }
 
@@ -238,7 +225,7 @@ private:
         if (text.IsEmpty())
             return true;
         const int twips = TextToTwips(text.GetString(), m_unit);
-        return IsNumberText(text.GetString()) && IsIn(twips, kSmallest, kLargest);
+        return IsNumberText(text.GetString()) && IsInRange(twips, kSmallest, kLargest);
     }
     bool Change() override {
         if (!m_accepted)

@@ -24,7 +24,7 @@ namespace {
 
 // Where the answer goes: nowhere, at the start of the selection, after it, after it behind a separator, in its
 // place, or a plot frame after it.
-enum Placement : int {
+enum AnswerPlacement : int {
     PLACE_NONE = 0,
     PLACE_AT_START = 1,
     PLACE_AFTER = 2,
@@ -53,7 +53,7 @@ struct ComputePlan {
     bool askObjects = false;
 };
 
-bool IsIn(unsigned value, unsigned first, unsigned last) {
+bool InSpan(unsigned value, unsigned first, unsigned last) {
     return value >= first && value <= last;
 }
 
@@ -68,7 +68,7 @@ int RequestForCommand(unsigned operation, const CByteBuffer& command) {
         return REQUEST_APPROX_AREA;
     if (operation == OPERATION_APPROXIMATE && StartsWith(command, STATUS_NEED_INTERVAL))
         return REQUEST_APPROX_INTEGRAL;
-    if (IsIn(operation, OPERATION_SOLVE_ODE_EXACT, OPERATION_SOLVE_ODE_SERIES) &&
+    if (InSpan(operation, OPERATION_SOLVE_ODE_EXACT, OPERATION_SOLVE_ODE_SERIES) &&
         StartsWith(command, STATUS_NEED_VARIABLES))
         return REQUEST_ODE_VARIABLES;
     if (operation == OPERATION_DEFINE && StartsWith(command, STATUS_NEED_SUBSTITUTION))
@@ -78,7 +78,7 @@ int RequestForCommand(unsigned operation, const CByteBuffer& command) {
 
 // Operations whose missing variables the polynomial panel asks for.
 bool AsksPolynomialVariables(unsigned operation) {
-    return operation == 20028 || operation == 20034 || IsIn(operation, 20059, 20061) || operation == 20063 ||
+    return operation == 20028 || operation == 20034 || InSpan(operation, 20059, 20061) || operation == 20063 ||
            operation == 20088;
 }
 
@@ -542,8 +542,8 @@ void CComputeRun::PlaceAnswer() {
 } // namespace
 
 bool IsComputeCode(int code) {
-    return IsIn(static_cast<unsigned>(code), CMD_FIT_CURVE, CODE_COMPUTE_108) ||
-           IsIn(static_cast<unsigned>(code), CMD_ENGINE_TEXT, CMD_CLEAR_DEFINITIONS) || code == CODE_DEFINE_ANSWER;
+    return InSpan(static_cast<unsigned>(code), CMD_FIT_CURVE, CODE_COMPUTE_108) ||
+           InSpan(static_cast<unsigned>(code), CMD_ENGINE_TEXT, CMD_CLEAR_DEFINITIONS) || code == CODE_DEFINE_ANSWER;
 }
 
 int ComputeResultPlacement(const CCommandMessage& message) {
@@ -570,7 +570,7 @@ int ComputeResultPlacement(const CCommandMessage& message) {
         unsigned operation = 0;
         message.GetUnsigned(4, operation);
         return operation == OPERATION_CHECK_EQUALITY ||
-                       IsIn(operation, OPERATION_SOLVE_EXACT, OPERATION_SOLVE_RECURSION) ||
+                       InSpan(operation, OPERATION_SOLVE_EXACT, OPERATION_SOLVE_RECURSION) ||
                        IsDefinitionOperation(operation) || operation == OPERATION_PLOT_2D_IMPLICIT ||
                        operation == OPERATION_PLOT_3D_IMPLICIT
                    ? 1

@@ -99,7 +99,7 @@ int CutUnitWord(std::string& text) {
 }
 
 // The items of the value between its first three commas; the last takes the rest.
-void SplitItems(const std::string& value, std::string (&items)[4]) {
+void SplitDefaultItems(const std::string& value, std::string (&items)[4]) {
     size_t from = 0;
     for (int n = 0; n < 3; ++n) {
         const size_t comma = value.find(',', from);
@@ -124,7 +124,7 @@ void CPictureDefaults::Load() {
     if (g_Settings)
         g_Settings->GetString(SECTION_GRAPHICS, KEY_FRAME_DEFAULTS, text, SETTINGS_LEVEL_USER_MACHINE);
     std::string items[4];
-    SplitItems(text.GetString(), items);
+    SplitDefaultItems(text.GetString(), items);
     SetPlacementFlags(ParsePlacement(items[0]));
     int32_t lengths[3] = {};
     for (int n = 0; n < 3; ++n) {

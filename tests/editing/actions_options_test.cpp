@@ -3,6 +3,7 @@
 #include "editing/action_codes.h"
 #include "editing/action_factory.h"
 #include "editing/action_ref.h"
+#include "editing/action_settings.h"
 #include "foundation/picture_defaults.h"
 #include "support/scripted_cas_session.h"
 
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace {
-
-enum : int { SECTION_COMPUTATION = 797, SECTION_ENGINE = 815 };
 
 // The option actions over the settings of the resource library's schema and a scripted engine.
 class OptionActionTest : public ActionTest {
