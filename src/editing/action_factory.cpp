@@ -29,8 +29,8 @@ void CFixedMessageAction::Execute(CDocumentHost* target) {
 }
 
 std::unique_ptr<CEditAction> MakeEditAction(int code) {
-    // The computation, plot and option actions (codes 85-190 but 155) join this list with their families.
-    for (auto* make : {MakeInsertionAction, MakeCaretAction, MakeAccentAction, MakeModeAction}) {
+    for (auto* make : {MakeInsertionAction, MakeCaretAction, MakeAccentAction, MakeModeAction, MakeComputationAction,
+                       MakeOptionAction}) {
         if (std::unique_ptr<CEditAction> action = make(code))
             return action;
     }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "editing/edit_action.h"
+#include "foundation/char_string.h"
 #include "foundation/command_message.h"
+#include "foundation/number_format.h"
 #include "foundation/value_pair.h"
 
 #include <array>
@@ -15,11 +17,22 @@ std::unique_ptr<CEditAction> MakeInsertionAction(int code);
 std::unique_ptr<CEditAction> MakeCaretAction(int code);
 std::unique_ptr<CEditAction> MakeAccentAction(int code);
 std::unique_ptr<CEditAction> MakeModeAction(int code);
+std::unique_ptr<CEditAction> MakeComputationAction(int code);
+std::unique_ptr<CEditAction> MakeOptionAction(int code);
 
 // Values of CMD_SET_MATH_MODE.
 enum : unsigned { SET_MODE_TEXT = 1, SET_MODE_MATH = 2 };
 // Situations of CMD_DEFAULT_SPACE: a second smart space, a next field that finds none, a split that cannot split.
 enum : unsigned { DEFAULT_SPACE_SECOND_SPACE = 3, DEFAULT_SPACE_NO_FIELD = 4, DEFAULT_SPACE_NO_SPLIT = 5 };
+
+// Whether a parameter's value lies from first to last.
+constexpr bool IsInRange(int value, int first, int last) {
+    return value >= first && value <= last;
+}
+// The value of a decimal text parameter.
+inline int DecimalValue(const CCharString& text) {
+    return StringToDecimal(text.GetString());
+}
 
 // An action object, or null when it cannot be allocated.
 template <typename T, typename... Args>

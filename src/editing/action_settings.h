@@ -17,6 +17,8 @@ enum : int {
     KEY_RADICAL_KIND = 886,
     SECTION_PROGRAMS = 626,
     KEY_FRAGMENT_FOLDER = 627,
+    SECTION_COMPUTATION = 797, // the options of every computation
+    SECTION_ENGINE = 815,      // the options of the Maple engine
     SECTION_LIMITS = 682,
     KEY_MAX_MATRIX_ROWS = 687,
     KEY_MAX_MATRIX_COLUMNS = 688,
@@ -24,3 +26,8 @@ enum : int {
 
 // The integer setting read at the ordinary level; false while there is no settings store or it has no value.
 bool ReadIntSetting(int section, int key, int& value);
+// The integer setting, or the fallback when it cannot be read.
+int IntSettingOr(int section, int key, int fallback);
+// The largest row and column counts of a matrix that actions make.
+int MaxMatrixRows();
+int MaxMatrixColumns();

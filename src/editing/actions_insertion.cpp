@@ -24,7 +24,6 @@ const int32_t kTagPlainSpaces = 256;
 enum : unsigned { DISPLAY_EDITED = 0, DISPLAY_PLAIN = 6 };
 // The largest matrix alignment value.
 const int kLastAlignmentOfMatrix = 3;
-const int kDefaultMatrixLimit = 10;
 
 constexpr FixedSlot kSpaceSelector = Pair(SELECT_SPACE, 1);
 
@@ -54,11 +53,6 @@ constexpr FixedAction kFixedInsertions[] = {
      {Pair(SELECT_OPERATOR, 1), Unsigned(0x222B), Unsigned(0), Unsigned(0)},
      true},
 };
-
-int IntSettingOr(int section, int key, int fallback) {
-    int value = fallback;
-    return ReadIntSetting(section, key, value) ? value : fallback;
-}
 
 // Inserts one character given by its code as decimal text.
 class CInsertCharAction : public CEditAction {
@@ -243,10 +237,8 @@ private:
     bool Check() const {
         const int rows = Value(0);
         const int columns = Value(1);
-        return rows >= 1 && rows <= IntSettingOr(SECTION_LIMITS, KEY_MAX_MATRIX_ROWS, kDefaultMatrixLimit) &&
-               columns >= 1 && columns <= IntSettingOr(SECTION_LIMITS, KEY_MAX_MATRIX_COLUMNS, kDefaultMatrixLimit) &&
-               Value(2) >= 0 && Value(2) <= kLastAlignmentOfMatrix && Value(3) >= 0 &&
-               Value(3) <= kLastAlignmentOfMatrix;
+        return rows >= 1 && rows <= MaxMatrixRows() && columns >= 1 && columns <= MaxMatrixColumns() && Value(2) >= 0 &&
+               Value(2) <= kLastAlignmentOfMatrix && Value(3) >= 0 && Value(3) <= kLastAlignmentOfMatrix;
     }
 
     const CCharString* m_list = nullptr;

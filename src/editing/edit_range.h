@@ -129,6 +129,14 @@ public:
     // stands at this one for the deletions.
     bool ApplyEditThrough(CEditRange& end, CCommandMessage& message, CLayoutUpdates& layout);
 
+    // Computing (edit_range_compute.cpp) on the selection from the start to the end range, both in one paragraph:
+    // the objects from the second range on hand over the math, a computation of the session writes the engine
+    // command, the engine's answer goes at, after or in place of the selection, and the start range ends where the
+    // end range ends. A request to the view asks for input the selection does not give. Whether the computation was
+    // handled; `report` becomes 1 when the document changed.
+    static bool Compute(CEditRange& start, CEditRange& second, CEditRange& end, CCommandMessage& message,
+                        CLayoutUpdates& layout, int& report);
+
     // Copying (edit_range_copy.cpp). A piece of the copy buffer: none (stops), the cursor's whole record, or its
     // header with the stretch between the two marks of the paragraph; answers whether it was added, the buffer was
     // full (after the message that says so) or the copy stops. `used` is the buffer's length.
@@ -188,7 +196,9 @@ private:
     int PointerAtMark(const CEditRange* anchor, const CEditRange* start, const CEditRange* end,
                       CCommandMessage& message, int& result, bool action);
 
-    // The codes of ApplyEdit with steps of their own.
+    // The codes of ApplyEdit with steps of their own. A computation at the caret runs on the stretch that the
+    // objects there offer; what it inserted is redrawn.
+    bool ComputeAtCaret(CCommandMessage& message, CLayoutUpdates& layout);
     bool DeleteAtCaret(CCommandMessage& message, CLayoutUpdates& layout, int& report, int& extentKind);
     bool AppendParagraph(CLayoutUpdates& layout, int& report);
     bool InsertAtCaret(CCommandMessage& message, CLayoutUpdates& layout);

@@ -6,6 +6,7 @@
 #include "editing/lent_pointer.h"
 #include "editing/message_bits.h"
 #include "editing/paragraph_edit_codes.h"
+#include "editing/range_compute.h"
 #include "editing/tex_paragraph.h"
 #include "editing/undo_record.h"
 #include "foundation/command_codes.h"
@@ -21,6 +22,8 @@ bool CEditRange::ApplyEdit(CCommandMessage& message, CLayoutUpdates& layout) {
         return false;
     const int code = message.GetCode();
     CFormatState* state = layout.GetFormatState();
+    if (IsComputeCode(code))
+        return ComputeAtCaret(message, layout);
     int report = 0;
     int extentKind = 0;
     bool handled = false;
@@ -93,6 +96,29 @@ bool CEditRange::ApplyEdit(CCommandMessage& message, CLayoutUpdates& layout) {
         if (extentKind)
             end.ExtendOverEnvironment(extent, extentKind);
         layout.UpdateAfterEdit(*this, end, report, extent, nullptr);
+    }
+    return handled;
+}
+
+bool CEditRange::ComputeAtCaret(CCommandMessage& message, CLayoutUpdates& layout) {
+    // The objects at the caret offer the stretch to compute on (the formula around the caret, say).
+    CEditRange second(*this);
+    CEditRange end(*this);
+    if (const int announcement = ComputeResultPlacement(message)) {
+        CCommandMessage announce(CODE_WIDEN_TO_MATH, message.GetTarget());
+        announce.SetUnsigned(0, static_cast<unsigned>(announcement));
+        int changed = 0;
+        if (!m_paragraph->MessageAtMark(m_mark, second.m_mark, end.m_mark, announce, changed, layout.GetFormatState()))
+            return false;
+    }
+    int report = 0;
+    const bool handled = Compute(*this, second, end, message, layout, report);
+    if (report) {
+        m_cursor->SetModified();
+        CEditRange from(*this);
+        from.StepBack(layout.GetFormatState());
+        const CEditRange to(*this);
+        layout.UpdateAfterEdit(from, to, report | REPORT_CARET_LINE, 0, nullptr);
     }
     return handled;
 }

@@ -3,6 +3,7 @@
 #include "editing/layout_updates.h"
 #include "editing/message_bits.h"
 #include "editing/paragraph_edit_codes.h"
+#include "editing/range_compute.h"
 #include "editing/tex_paragraph.h"
 #include "editing/undo_record.h"
 #include "foundation/command_codes.h"
@@ -35,6 +36,8 @@ bool CEditRange::ApplyEditThrough(CEditRange& end, CCommandMessage& message, CLa
     bool handled = false;
     if (HasSelectionRoad(code)) {
         handled = EditSelection(end, message, layout, report);
+    } else if (IsComputeCode(code)) {
+        handled = Compute(*this, *this, end, message, layout, report);
     } else if (!IsDeletion(code)) {
         // Only the deletions have a road across paragraphs.
         if (sameParagraph)

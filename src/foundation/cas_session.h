@@ -1,37 +1,123 @@
 #pragma once
 
 #include "foundation/byte_buffer.h"
+#include "foundation/char_string.h"
 
 #include <memory>
 
 class CCommandMessage;
+class CDocumentHost;
+class CPathName;
+class CPreamble;
 
-// A computation built from a command message (the operation id in slot 4, the math in slot 3): it writes the
-// command text of the active engine.
+// A computation built from a command message: the math handed over in argument 3 (as an expression tree of the
+// active engine), or, with argument 0 = 2, the engine's answer text that argument 3 points to (a CByteBuffer). It
+// writes the engine command, or the answer in the editor's own form.
 class CComputation {
 public:
+    // Output modes of WriteCommand: the editor's form, the active engine's syntax; the flag converts the engine's
+    // answer (argument 3) into the editor's LaTeX.
+    enum : unsigned { OUTPUT_EDITOR = 1, OUTPUT_ENGINE = 2, OUTPUT_ANSWER = 0x8000 };
+
     CComputation() = default;
     CComputation(const CComputation&) = delete;
     CComputation& operator=(const CComputation&) = delete;
     virtual ~CComputation() = default;
 
-    // Replaces the buffer's content by the engine command text; false when there is nothing to write.
-    virtual bool WriteCommand(CByteBuffer& command) = 0;
+    // False when the message did not give a computation; the constructor has then shown message 5106.
+    virtual bool IsBuilt() const = 0;
+    // Replaces the buffer's content by the text of the output mode. When input is missing the text begins with a
+    // status word (below). False when nothing was written.
+    virtual bool WriteCommand(unsigned mode, CByteBuffer& buffer) = 0;
+    // Drops the first output option, so that an answer is written without what would join it to the selection.
+    virtual void ClearFirstOutputOption() = 0;
 };
 
-// The computation session as the document objects see it. The computation engines implement it; start-up installs
-// it as g_CasSession.
+// Status words a written command or an engine answer begins with when the computation needs more input.
+inline constexpr char STATUS_NEED_VARIABLES[] = "needvars";
+inline constexpr char STATUS_NEED_SUBSTITUTION[] = "needsubstatus";
+inline constexpr char STATUS_NEED_AREA[] = "needarea";
+inline constexpr char STATUS_NEED_INTERVAL[] = "needint";
+inline constexpr char STATUS_NEED_CONSTRAINED_VARIABLES[] = "needconstrainedvars";
+
+// A definition that the command writer of a define operation leaves for the session to store.
+struct CCasDefinition {
+    CCharString name;
+    int kind = 0;
+    CCharString value;
+    CCharString extra;
+};
+
+// The computation session: the active engine, its evaluation, the definitions of the open documents (keyed by each
+// document's host) and the computation options. The computation engines implement it; start-up installs it as
+// g_CasSession.
 class CCasSession {
 public:
+    enum : int { ENGINE_NONE = 0, ENGINE_MAPLE = 1, ENGINE_MUPAD = 4 };
+    // Kinds of definitions after whose storing the document's definitions are applied again.
+    enum : int { DEFINITION_FUNCTION = 2, DEFINITION_SOLUTION = 18 };
+    // User options (0-7) of Get/SetUserSetting and engine options (8-12) of SetEngineOption.
+    enum : int {
+        OPTION_RESTORE_DEFINITIONS = 0,
+        OPTION_SAVE_DEFINITIONS = 1,
+        OPTION_DISPLAY_DIGITS = 2,
+        OPTION_SCIENTIFIC_THRESHOLD = 3,
+        OPTION_ARGUMENT_LISTS = 4,
+        OPTION_IMAGINARY_J = 5,
+        OPTION_LOG_BASE_10 = 6,
+        OPTION_BESSEL_LETTERS = 7,
+        OPTION_ENGINE_DIGITS = 8,
+        OPTION_SERIES_ORDER = 9,
+        OPTION_ERROR_REACTION = 10,
+        OPTION_COMMAND_ECHO = 11,
+        OPTION_LOG_FLAGS = 12,
+    };
+    // Shown by a computation's constructor when the message gives no computation.
+    enum : unsigned { MSG_NOT_COMPUTABLE = 5106 };
+
     CCasSession() = default;
     CCasSession(const CCasSession&) = delete;
     CCasSession& operator=(const CCasSession&) = delete;
     virtual ~CCasSession() = default;
 
-    // Whether an engine is connected and running.
-    virtual bool IsEngineRunning() const = 0;
-    // A computation of the message on the active engine; null when it cannot be built.
+    // ENGINE_MAPLE, ENGINE_MUPAD, or ENGINE_NONE when no engine is active.
+    virtual int GetActiveEngine() const = 0;
+    bool IsEngineRunning() const { return GetActiveEngine() != ENGINE_NONE; }
+
+    // A computation of the message on the active engine (IsBuilt tells whether it could be built); null only when
+    // it cannot be allocated.
     virtual std::unique_ptr<CComputation> NewComputation(const CCommandMessage& message) = 0;
+    // Makes the active engine's library for the computation ready.
+    virtual bool EnsureEngineLibrary(CComputation& computation) = 0;
+    // Evaluates the command text of the buffer in the active engine (mode 1); the answer replaces the buffer's
+    // content. False when the evaluation failed.
+    virtual bool Evaluate(CByteBuffer& buffer, int mode) = 0;
+
+    // Definitions. The pending one is what a define command's writer left; false when there is none.
+    virtual bool GetPendingDefinition(CCasDefinition& definition) const = 0;
+    virtual void ClearPendingDefinition() = 0;
+    virtual void StoreDefinition(const CCasDefinition& definition, CDocumentHost* document) = 0;
+    virtual void ClearDefinitions(CDocumentHost* document) = 0;
+    // Gives the document's definitions to the engine again.
+    virtual void ReapplyDefinitions(CDocumentHost* document) = 0;
+    // From the document's properties into the session; false when nothing was loaded.
+    virtual bool LoadDefinitions(CDocumentHost* target, const CPreamble& properties) = 0;
+    // Into the document's properties; whether they were saved.
+    virtual bool SaveDefinitions(CPreamble& properties, CDocumentHost* document) = 0;
+    // The column count that the reshape command chose.
+    virtual void SetReshapeColumns(int columns) = 0;
+
+    // Options: a user option (0-7) program-wide; its value for the target's document (else the program-wide one);
+    // an engine option (8-12) handed to the active engine's connection, nothing without one.
+    virtual void SetUserSetting(int option, int value) = 0;
+    virtual int GetUserSetting(int option, CDocumentHost* target) = 0;
+    virtual void SetEngineOption(int option, int value) = 0;
+
+    // Document services: restore the definitions after a load (may ask message 5109), store them before a save
+    // (may ask message 5110), and whether they changed.
+    virtual bool RestoreDocumentDefinitions(CDocumentHost* document, const CPathName& path, CPreamble& properties) = 0;
+    virtual bool StoreDocumentDefinitions(CDocumentHost* document, CPreamble& properties) = 0;
+    virtual bool DefinitionsChanged(CDocumentHost* document) = 0;
 };
 
 // The session, or null while there is none.

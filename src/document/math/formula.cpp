@@ -5,6 +5,7 @@
 #include "document/objects/edit_context.h"
 #include "document/objects/format_state.h"
 #include "document/objects/measure_result.h"
+#include "document/objects/object_command.h"
 #include "document/objects/object_factory.h"
 #include "document/objects/object_list.h"
 #include "document/objects/output_device.h"
@@ -108,17 +109,10 @@ void CFormula::SetSource(const CDocObject* source, CTexParagraph* paragraph) {
 std::unique_ptr<CObjectList> CFormula::ComputeWithEngine(CParagraph* owner) const {
     if (!g_CasSession || !g_CasSession->IsEngineRunning() || !m_source)
         return nullptr;
-    // The computation borrows the copy, which lives until its command is written.
-    std::unique_ptr<CDocObject> copy = m_source->Clone(nullptr);
-    CCommandMessage message(CMD_ENGINE_TEXT, owner ? owner->GetOwnerDocument() : nullptr);
-    message.SetUnsigned(0, 1);
-    message.SetUnsigned(2, 1);
-    message.SetUnsigned(4, static_cast<unsigned>(m_operation));
-    message.SetPointer(3, copy.get());
-    std::unique_ptr<CComputation> computation = g_CasSession->NewComputation(message);
-    CByteBuffer answer;
-    if (!computation || !computation->WriteCommand(answer) || answer.GetLength() == 0)
+    CObjectCommand command(*m_source, owner, static_cast<unsigned>(m_operation));
+    if (!command.IsWritten())
         return nullptr;
+    const CByteBuffer& answer = command.GetText();
     std::unique_ptr<CObjectList> result = NewList();
     if (!ReadInto(*result, owner, reinterpret_cast<const char*>(answer.GetData()), answer.GetLength(), nullptr) ||
         result->IsEmpty())

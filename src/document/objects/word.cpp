@@ -7,6 +7,7 @@
 #include "document/objects/leaf_layout.h"
 #include "document/objects/math_font.h"
 #include "document/objects/measure_result.h"
+#include "document/objects/object_command.h"
 #include "document/objects/object_factory.h"
 #include "document/objects/object_list.h"
 #include "document/objects/output_device.h"
@@ -15,7 +16,7 @@
 #include "document/objects/run.h"
 #include "foundation/accented_letters.h"
 #include "foundation/byte_buffer.h"
-#include "foundation/cas_session.h"
+#include "foundation/cas_operations.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/edit_dispatch.h"
@@ -29,8 +30,6 @@ namespace {
 
 // Automatic substitution looks at words shorter than this.
 constexpr int MAX_SUBSTITUTION_WORD = 32;
-// The operation of an engine-text request.
-constexpr unsigned OPERATION_ENGINE_TEXT = 20168;
 
 int TextMode(uint16_t style) {
     return (style & MODE_MATH) ? CUniText::MODE_MATH : CUniText::MODE_TEXT;
@@ -585,17 +584,8 @@ void ObjectToEngineText(CCharString& result, const CDocObject& object, CParagrap
 
 void ObjectToOperationText(CCharString& result, const CDocObject& object, CParagraph* owner, unsigned operation) {
     result.Empty();
-    if (!g_CasSession)
-        return;
-    // The message borrows the clone, which lives until the command is written.
-    std::unique_ptr<CDocObject> clone = object.Clone(nullptr);
-    CCommandMessage message(CMD_ENGINE_TEXT, owner ? owner->GetOwnerDocument() : nullptr);
-    message.SetUnsigned(0, 1);
-    message.SetUnsigned(2, 1);
-    message.SetUnsigned(4, operation);
-    message.SetPointer(3, clone.get());
-    std::unique_ptr<CComputation> computation = g_CasSession->NewComputation(message);
-    CByteBuffer command;
-    if (computation && computation->WriteCommand(command))
-        result = CCharString(reinterpret_cast<const char*>(command.GetData()), static_cast<int>(command.GetLength()));
+    CObjectCommand command(object, owner, operation);
+    if (command.IsWritten())
+        result = CCharString(reinterpret_cast<const char*>(command.GetText().GetData()),
+                             static_cast<int>(command.GetText().GetLength()));
 }

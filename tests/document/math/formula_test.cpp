@@ -2,10 +2,10 @@
 
 #include "document/math/formula.h"
 #include "document/objects/edit_context.h"
-#include "foundation/cas_session.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "support/fake_app.h"
+#include "support/scripted_cas_session.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,14 @@ namespace {
 
 // An engine that answers every computation with fixed markup and counts what it is asked, noting whether a layout
 // was under way.
-class CCountingSession : public CCasSession {
+class CCountingSession : public CScriptedCasSession {
 public:
     class CAnswer : public CComputation {
     public:
         explicit CAnswer(CCountingSession& session) : m_session(session) {}
-        bool WriteCommand(CByteBuffer& command) override {
+        bool IsBuilt() const override { return true; }
+        void ClearFirstOutputOption() override {}
+        bool WriteCommand(unsigned, CByteBuffer& command) override {
             ++m_session.m_computations;
             if (m_session.m_inLayout && *m_session.m_inLayout)
                 ++m_session.m_duringLayout;
@@ -30,7 +32,6 @@ public:
         CCountingSession& m_session;
     };
 
-    bool IsEngineRunning() const override { return true; }
     std::unique_ptr<CComputation> NewComputation(const CCommandMessage& message) override {
         unsigned operation = 0;
         message.GetUnsigned(4, operation);

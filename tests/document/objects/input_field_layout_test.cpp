@@ -8,11 +8,11 @@
 #include "document/objects/paragraph.h"
 #include "document/objects/position_path.h"
 #include "foundation/byte_buffer.h"
-#include "foundation/cas_session.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/resource_module.h"
 #include "foundation/tex_writer_state.h"
+#include "support/scripted_cas_session.h"
 #include "support/test_tex_paragraph.h"
 
 #include <string>
@@ -285,12 +285,14 @@ TEST_F(InputFieldLayout, OverAButtonThePointerTakesTheFieldShape) {
 }
 
 // A computation session whose computations write their operation and the markup of the object they carry.
-class CGradingSession : public CCasSession {
+class CGradingSession : public CScriptedCasSession {
 public:
     class CGrading : public CComputation {
     public:
         CGrading(unsigned operation, const CDocObject* object) : m_operation(operation), m_object(object) {}
-        bool WriteCommand(CByteBuffer& command) override {
+        bool IsBuilt() const override { return true; }
+        void ClearFirstOutputOption() override {}
+        bool WriteCommand(unsigned, CByteBuffer& command) override {
             CByteBuffer markup;
             CTexWriterState state;
             const_cast<CDocObject*>(m_object)->WriteLatex(markup, state, nullptr, nullptr);
@@ -305,7 +307,6 @@ public:
         const CDocObject* m_object;
     };
 
-    bool IsEngineRunning() const override { return true; }
     std::unique_ptr<CComputation> NewComputation(const CCommandMessage& message) override {
         unsigned operation = 0;
         message.GetUnsigned(4, operation);

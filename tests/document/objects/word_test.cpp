@@ -7,9 +7,9 @@
 #include "document/objects/spec_char.h"
 #include "document/objects/word.h"
 #include "foundation/auto_subst_table.h"
-#include "foundation/cas_session.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "support/scripted_cas_session.h"
 #include "support/test_format_state.h"
 
 #include <gtest/gtest.h>
@@ -389,12 +389,14 @@ TEST_F(WordTest, PropertiesRequestNamesTheCharacterAndItsAccent) {
 }
 
 // A computation session whose computations write the engine text of the object they carry in slot 3.
-class CRecordingSession : public CCasSession {
+class CRecordingSession : public CScriptedCasSession {
 public:
     class CComputationOf : public CComputation {
     public:
         explicit CComputationOf(const CDocObject* object) : m_object(object) {}
-        bool WriteCommand(CByteBuffer& command) override {
+        bool IsBuilt() const override { return true; }
+        void ClearFirstOutputOption() override {}
+        bool WriteCommand(unsigned, CByteBuffer& command) override {
             command.Assign(m_object ? m_object->GetKindName().GetString() : "");
             return m_object != nullptr;
         }
@@ -403,7 +405,6 @@ public:
         const CDocObject* m_object;
     };
 
-    bool IsEngineRunning() const override { return true; }
     std::unique_ptr<CComputation> NewComputation(const CCommandMessage& message) override {
         unsigned operation = 0;
         message.GetUnsigned(4, operation);

@@ -1,0 +1,164 @@
+#include "support/scripted_cas_session.h"
+
+#include "document/objects/doc_object.h"
+#include "foundation/command_message.h"
+#include "foundation/tex_writer_state.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string Text(const CByteBuffer& buffer) {
+    return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength());
+}
+
+class CScriptedComputation : public CComputation {
+public:
+    CScriptedComputation(CScriptedCasSession& session, const CCommandMessage& message) : m_session(session) {
+        message.GetUnsigned(4, m_operation);
+        unsigned kind = 0;
+        message.GetUnsigned(0, kind);
+        std::string line = "build " + std::to_string(message.GetCode()) + " " + std::to_string(m_operation);
+        if (kind == 2) {
+            CByteBuffer* answer = nullptr;
+            message.GetPointer(3, answer);
+            m_answer = answer ? Text(*answer) : "";
+            m_isAnswer = true;
+            line += " answer " + *m_answer;
+        } else {
+            CDocObject* object = nullptr;
+            if (message.GetSlotType(3) == CCommandMessage::SLOT_POINTER && message.GetPointer(3, object) && object) {
+                CByteBuffer latex;
+                CTexWriterState state;
+                object->WriteLatex(latex, state, nullptr, nullptr);
+                m_object = Text(latex);
+            }
+        }
+        m_built = !session.m_refuseBuild;
+        session.Log(m_built ? line : line + " refused");
+    }
+
+    bool IsBuilt() const override { return m_built; }
+    bool WriteCommand(unsigned mode, CByteBuffer& buffer) override {
+        std::string text;
+        if (m_isAnswer) {
+            text = *m_answer;
+        } else {
+            const auto scripted = m_session.m_commands.find(m_operation);
+            text = scripted != m_session.m_commands.end() ? scripted->second
+                                                          : std::to_string(m_operation) + ":" + m_object;
+        }
+        buffer.Assign(text.c_str());
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%x", mode);
+        m_session.Log(std::string("write ") + hex + (m_firstOption ? " " : " cleared ") + text);
+        return !text.empty();
+    }
+    void ClearFirstOutputOption() override { m_firstOption = false; }
+
+private:
+    CScriptedCasSession& m_session;
+    unsigned m_operation = 0;
+    std::optional<std::string> m_answer;
+    std::string m_object;
+    bool m_isAnswer = false;
+    bool m_built = false;
+    bool m_firstOption = true;
+};
+
+} // namespace
+
+std::unique_ptr<CComputation> CScriptedCasSession::NewComputation(const CCommandMessage& message) {
+    return std::make_unique<CScriptedComputation>(*this, message);
+}
+
+bool CScriptedCasSession::EnsureEngineLibrary(CComputation&) {
+    Log("library");
+    return true;
+}
+
+bool CScriptedCasSession::Evaluate(CByteBuffer& buffer, int) {
+    const std::string command = Text(buffer);
+    Log("evaluate " + command);
+    const auto answer = m_answers.find(command);
+    if (answer == m_answers.end())
+        return false;
+    buffer.Assign(answer->second.c_str());
+    return true;
+}
+
+bool CScriptedCasSession::GetPendingDefinition(CCasDefinition& definition) const {
+    if (!m_pending)
+        return false;
+    definition = *m_pending;
+    return true;
+}
+
+void CScriptedCasSession::ClearPendingDefinition() {
+    Log("clear pending");
+    m_pending.reset();
+}
+
+void CScriptedCasSession::StoreDefinition(const CCasDefinition& definition, CDocumentHost* document) {
+    Log("store " + std::string(definition.name.GetString()) + " " + std::to_string(definition.kind) + " " +
+        DocumentName(document));
+}
+
+void CScriptedCasSession::ClearDefinitions(CDocumentHost* document) {
+    Log("clear " + DocumentName(document));
+}
+
+void CScriptedCasSession::ReapplyDefinitions(CDocumentHost* document) {
+    Log("reapply " + DocumentName(document));
+}
+
+bool CScriptedCasSession::LoadDefinitions(CDocumentHost* target, const CPreamble&) {
+    Log("load " + DocumentName(target));
+    return m_loads;
+}
+
+bool CScriptedCasSession::SaveDefinitions(CPreamble&, CDocumentHost* document) {
+    Log("save " + DocumentName(document));
+    return m_saves;
+}
+
+void CScriptedCasSession::SetReshapeColumns(int columns) {
+    Log("columns " + std::to_string(columns));
+}
+
+void CScriptedCasSession::SetUserSetting(int option, int value) {
+    Log("user " + std::to_string(option) + " " + std::to_string(value));
+    m_userSettings[option] = value;
+}
+
+int CScriptedCasSession::GetUserSetting(int option, CDocumentHost*) {
+    const auto value = m_userSettings.find(option);
+    return value == m_userSettings.end() ? 0 : value->second;
+}
+
+void CScriptedCasSession::SetEngineOption(int option, int value) {
+    Log("engine " + std::to_string(option) + " " + std::to_string(value));
+}
+
+bool CScriptedCasSession::RestoreDocumentDefinitions(CDocumentHost* document, const CPathName&, CPreamble&) {
+    Log("restore " + DocumentName(document));
+    return true;
+}
+
+bool CScriptedCasSession::StoreDocumentDefinitions(CDocumentHost* document, CPreamble&) {
+    Log("keep " + DocumentName(document));
+    return true;
+}
+
+bool CScriptedCasSession::DefinitionsChanged(CDocumentHost*) {
+    return false;
+}
+
+std::vector<std::string> CScriptedCasSession::Logged(const std::string& prefix) const {
+    std::vector<std::string> lines;
+    for (const std::string& line : m_log) {
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            lines.push_back(line);
+    }
+    return lines;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "foundation/cas_session.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A computation session that answers scripted texts and records every call, in order, as a short line of its log:
+//   "build <code> <operation>" (or "build <code> <operation> answer <text>" for an answer, "refused" when it could
+//   not be built), "write <mode in hex> <text>", "library", "evaluate <text>", "store <name> <kind> <document>",
+//   "clear pending", "clear <document>", "reapply <document>", "load <document>", "save <document>",
+//   "columns <n>", "user <option> <value>", "engine <option> <value>", "restore <document>", "keep <document>".
+// A write line holds " cleared " in place of the blank after the mode once the first output option was cleared.
+// A document is logged as "doc" for the host of m_document and "other" for any other one (null included).
+// Computations write, in the engine's syntax, the operation's scripted command or "<operation>:<LaTeX of the object
+// in argument 3>", and an answer as it stands in either output mode.
+class CScriptedCasSession : public CCasSession {
+public:
+    int GetActiveEngine() const override { return m_engine; }
+    std::unique_ptr<CComputation> NewComputation(const CCommandMessage& message) override;
+    bool EnsureEngineLibrary(CComputation& computation) override;
+    bool Evaluate(CByteBuffer& buffer, int mode) override;
+
+    bool GetPendingDefinition(CCasDefinition& definition) const override;
+    void ClearPendingDefinition() override;
+    void StoreDefinition(const CCasDefinition& definition, CDocumentHost* document) override;
+    void ClearDefinitions(CDocumentHost* document) override;
+    void ReapplyDefinitions(CDocumentHost* document) override;
+    bool LoadDefinitions(CDocumentHost* target, const CPreamble& properties) override;
+    bool SaveDefinitions(CPreamble& properties, CDocumentHost* document) override;
+    void SetReshapeColumns(int columns) override;
+
+    void SetUserSetting(int option, int value) override;
+    int GetUserSetting(int option, CDocumentHost* target) override;
+    void SetEngineOption(int option, int value) override;
+
+    bool RestoreDocumentDefinitions(CDocumentHost* document, const CPathName& path, CPreamble& properties) override;
+    bool StoreDocumentDefinitions(CDocumentHost* document, CPreamble& properties) override;
+    bool DefinitionsChanged(CDocumentHost* document) override;
+
+    // The log lines that begin with the prefix.
+    std::vector<std::string> Logged(const std::string& prefix) const;
+    void Log(const std::string& line) { m_log.push_back(line); }
+    std::string DocumentName(const CDocumentHost* document) const { return document == m_document ? "doc" : "other"; }
+
+    int m_engine = ENGINE_MAPLE;
+    // The command written for an operation, instead of the one made from its object.
+    std::map<unsigned, std::string> m_commands;
+    // The answer to a command; a command without one fails to evaluate.
+    std::map<std::string, std::string> m_answers;
+    // Computations are not built (as for a selection that holds no math).
+    bool m_refuseBuild = false;
+    std::optional<CCasDefinition> m_pending;
+    bool m_loads = true;
+    bool m_saves = true;
+    std::map<int, int> m_userSettings;
+    const CDocumentHost* m_document = nullptr;
+    std::vector<std::string> m_log;
+};
