@@ -181,6 +181,7 @@ private:
     int m_osCode = 0;
     int m_saveAllMode = SAVE_ALL_NORMAL;
     bool m_emergency = false;
+    bool m_sessionEnded = false;
     int m_exitCode = 0;
 
     QTimer* m_idleTimer = nullptr;

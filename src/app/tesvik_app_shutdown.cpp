@@ -55,6 +55,9 @@ bool CTesvikApp::CQtApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 int CTesvikApp::Run() {
+    // A session that ended while start-up still ran (a message box of its own loop was up) ends the program here.
+    if (m_sessionEnded)
+        return m_exitCode;
     try {
         m_exitCode = m_application->exec();
     } catch (...) {
@@ -100,10 +103,11 @@ void CTesvikApp::OnSessionEnd() {
     char bytes[16];
     while (read(g_signalPipe[0], bytes, sizeof bytes) > 0) {
     }
-    if (m_emergency)
+    if (m_sessionEnded)
         return;
     // The session ends: nobody is left to answer questions, so modified documents get their recovery copies as in
     // the recovery save, and the program ends normally. Every event loop, a dialog's too, is left.
+    m_sessionEnded = true;
     m_emergency = true;
     m_saveAllMode = SAVE_ALL_EMERGENCY;
     SaveAllModified();

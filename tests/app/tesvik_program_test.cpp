@@ -58,6 +58,16 @@ protected:
         return Exists(relative);
     }
 
+    // Ends the session with the signal: the program ends normally and removes its temporary record file only.
+    void EndSession(int signal) {
+        ASSERT_EQ(kill(static_cast<pid_t>(m_program.processId()), signal), 0);
+        ASSERT_TRUE(m_program.waitForFinished(20000));
+        EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(m_program.exitCode(), 0);
+        EXPECT_FALSE(Exists(TempFolder() + "/zjdb0000.tmp"));
+        EXPECT_TRUE(Exists("config/tesvik/zjdb0000.usr"));
+    }
+
     QProcess m_program;
 };
 
@@ -82,12 +92,22 @@ TEST_F(TesvikProgramTest, StartUpClearsEarlierWorkFilesAndASessionEndLeavesOnlyT
     ASSERT_EQ(lstat(Path(TempFolder()).c_str(), &folder), 0);
     EXPECT_EQ(folder.st_mode & 0777, 0700u);
 
-    ASSERT_EQ(kill(static_cast<pid_t>(m_program.processId()), SIGTERM), 0);
-    ASSERT_TRUE(m_program.waitForFinished(20000));
-    EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(m_program.exitCode(), 0);
-    EXPECT_FALSE(Exists(TempFolder() + "/zjdb0000.tmp"));
-    EXPECT_TRUE(Exists("config/tesvik/zjdb0000.usr"));
+    EndSession(SIGTERM);
     EXPECT_NE(ReadFile("config/tesvik/settings.conf").find("TempFolder=" + Path("tmp")), std::string::npos)
         << "the accepted folder is stored";
+}
+
+TEST_F(TesvikProgramTest, AHangUpEndsTheSessionToo) {
+    Start();
+    ASSERT_TRUE(WaitFor("config/tesvik/zjdb0000.usr")) << m_program.readAllStandardError().toStdString();
+    EndSession(SIGHUP);
+}
+
+TEST_F(TesvikProgramTest, ASessionEndWhileStartUpShowsAMessageEndsTheProgram) {
+    // The stored folder is gone: start-up tells so in a box and waits for an answer that never comes.
+    WriteFile("config/tesvik/settings.conf", "[tesvik/Folders]\nTempFolder=" + Path("gone") + "\n");
+    Start();
+    ASSERT_TRUE(WaitFor(TempFolder())) << "the variable's folder was probed";
+    QThread::msleep(300);
+    EndSession(SIGTERM);
 }
