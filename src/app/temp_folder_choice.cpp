@@ -33,25 +33,22 @@ void StoreTempFolder(const CCharString& folder) {
         g_Settings->SetString(SECTION_FOLDERS, KEY_TEMP_FOLDER, folder, SETTINGS_LEVEL_USER);
 }
 
-// Candidates in turn; the first one rejected is named again when a later one is accepted.
+// Candidates in turn; the first one rejected is named again when a later one is accepted. An unset setting or
+// variable is nothing the user chose: no message names it.
 class CTempFolderProbe {
 public:
     bool Accept(const CCharString& candidate) {
         if (ProbeTempFolder(candidate)) {
-            if (m_rejected)
+            if (!m_firstRejected.IsEmpty())
                 ShowMessage(MSG_WARNING, MSG_TEMP_FOLDER_REPLACED, m_firstRejected.GetString(), candidate.GetString());
             return true;
         }
-        // An unset setting or variable is nothing the user chose: no message names it.
-        if (!m_rejected && !candidate.IsEmpty()) {
-            m_rejected = true;
+        if (m_firstRejected.IsEmpty())
             m_firstRejected = candidate;
-        }
         return false;
     }
 
 private:
-    bool m_rejected = false;
     CCharString m_firstRejected;
 };
 

@@ -38,10 +38,6 @@ CTesvikApp::~CTesvikApp() {
     g_App = nullptr;
 }
 
-QApplication& CTesvikApp::GetApplication() {
-    return *m_application;
-}
-
 void CTesvikApp::AddDocument(COpenDocument* document) {
     m_documents.push_back(document);
 }

@@ -12,16 +12,12 @@
 #include <memory>
 #include <vector>
 
-class CCatalogSource;
 class CQtClipboard;
 class COpenDocument;
 class CRecordStore;
 class CResourceCatalog;
 class CResourceModule;
 class CSingleInstance;
-class QApplication;
-class QObject;
-class QSocketNotifier;
 class QTimer;
 
 // The one application object: it owns the Qt application made from the program's arguments, starts the program
@@ -48,15 +44,12 @@ public:
     enum : long { IDLE_WORK_COUNT = 5 };
     enum : unsigned {
         IDS_VERSION_FORMAT = 4041,
-        IDS_RESOURCE_SUBFOLDER = 4273,
         MSG_EMERGENCY_SAVED = 4974,
     };
 
     // Makes the Qt application from the program's arguments (Qt takes its own options out of them).
     CTesvikApp(int& argc, char** argv);
     ~CTesvikApp() override;
-
-    QApplication& GetApplication();
 
     // Start-up (tesvik_app_startup.cpp): true to run the event loop, false to end the process.
     bool InitInstance();
@@ -101,8 +94,8 @@ public:
     // Setting {626,629}: save and auto-save pass it to the document storage.
     bool GetSaveOption() const { return m_saveOption; }
     int GetOsCode() const { return m_osCode; }
-    // String 4041 formatted with the build's major and minor version, a letter ("" for 0, "a" to "z" for 1 to 26,
-    // counted modulo 27) and the build number.
+    // String 4041 formatted with the build's major and minor version, a letter ("a" to "z" for 1 to 26, counted
+    // modulo 27; a blank for 0) and the build number.
     static CCharString GetVersionText(int major, int minor, int letter, int build);
     static CCharString GetVersionText();
 
@@ -187,7 +180,7 @@ private:
     QTimer* m_idleTimer = nullptr;
     long m_idleCount = 0;
     bool m_idleDone = false;
-    QSocketNotifier* m_sessionEnd = nullptr;
+    bool m_inIdle = false;
 };
 
 // The application object while it exists.

@@ -39,8 +39,13 @@ void CTesvikApp::StartIdleDriver() {
 }
 
 void CTesvikApp::IdleStep() {
+    // A box that the idle work shows runs a loop of its own, which must not start the idle work again.
+    if (m_inIdle)
+        return;
+    m_inIdle = true;
     if (OnIdle(m_idleCount++) == 0)
         m_idleDone = true;
+    m_inIdle = false;
 }
 
 void CTesvikApp::RestartIdle() {

@@ -1,6 +1,3 @@
-#include "app/open_document.h"
-#include "app/single_instance.h"
-#include "app/tesvik_app_catalog.h"
 #include "app/tesvik_app_qt.h"
 #include "foundation/file_operations.h"
 #include "foundation/message_service.h"
@@ -8,6 +5,7 @@
 #include "storage/record_store.h"
 
 #include <QSocketNotifier>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -89,8 +87,8 @@ void CTesvikApp::EmergencySave() {
 void CTesvikApp::WatchSessionEnd() {
     if (g_signalPipe[0] < 0 && pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
-    m_sessionEnd = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, m_application.get());
-    QObject::connect(m_sessionEnd, &QSocketNotifier::activated, m_application.get(), [this] { OnSessionEnd(); });
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, m_application.get());
+    QObject::connect(notifier, &QSocketNotifier::activated, m_application.get(), [this] { OnSessionEnd(); });
     struct sigaction action {};
     action.sa_handler = OnSessionSignal;
     sigemptyset(&action.sa_mask);

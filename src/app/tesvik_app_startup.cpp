@@ -13,7 +13,6 @@
 #include "foundation/line_break_chars.h"
 #include "foundation/message_service.h"
 #include "foundation/registry_store.h"
-#include "foundation/resource_catalog.h"
 #include "foundation/resource_module.h"
 #include "foundation/settings_store.h"
 #include "platform/clipboard/qt_clipboard.h"

@@ -7,6 +7,7 @@
 #include "foundation/resource_module.h"
 #include "support/fake_document.h"
 #include "support/fake_view.h"
+#include "support/scripted_presenter.h"
 #include "support/temp_folder.h"
 
 #include <QApplication>
@@ -112,6 +113,21 @@ TEST_F(TesvikAppTest, IdleWorkRunsWhenTheQueueEmptiesAndAgainOnlyAfterInput) {
     QTest::keyClick(&window, Qt::Key_A);
     RunLoop(100);
     EXPECT_EQ(Posted(), (std::vector<int>{55, 56}));
+}
+
+TEST_F(TesvikAppTest, ABoxThatTheIdleWorkShowsDoesNotStartTheIdleWorkAgain) {
+    CScriptedPresenter presenter;
+    std::vector<int> postedWhileShown;
+    presenter.m_whileShown = [this, &postedWhileShown](const CMessageBox&) {
+        QueueIdleUpdate(57);
+        RunLoop(100);
+        postedWhileShown = Posted();
+    };
+    m_app->StartIdleDriver();
+    g_MessageService->Enqueue(MSG_WARNING, "held back while busy");
+    RunLoop(300);
+    ASSERT_EQ(presenter.m_shown.size(), 1u);
+    EXPECT_TRUE(postedWhileShown.empty());
 }
 
 TEST_F(TesvikAppTest, CommandMessagesWithoutAViewReachTheApplicationsCommands) {
