@@ -1,5 +1,6 @@
 #include "app/temp_folder_choice.h"
 
+#include "app/file_name_bytes.h"
 #include "app/private_folder.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
@@ -13,14 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray Bytes(const CCharString& text) {
-    return QByteArray(text.GetString(), text.GetLength());
-}
-
-CCharString Text(const QByteArray& bytes) {
-    return CCharString(bytes.constData(), static_cast<int>(bytes.size()));
-}
 
 bool IsWritableFolder(const CCharString& folder) {
     struct stat status {};
@@ -82,7 +75,7 @@ bool ProbeTempFolder(const CCharString& candidate) {
     CCharString probe = candidate;
     if (probe.Right(1) != "/")
         probe += "/";
-    return !IsUnsafeTexPath((probe + "test.tex").GetString()) && !PrivateSubfolder(Bytes(candidate)).isEmpty();
+    return !IsUnsafeTexPath((probe + "test.tex").GetString()) && !PrivateSubfolder(FileNameBytes(candidate)).isEmpty();
 }
 
 CCharString ChooseTempFolder(const CCharString& settingsFolder) {
@@ -90,7 +83,7 @@ CCharString ChooseTempFolder(const CCharString& settingsFolder) {
     CCharString stored;
     if (g_Settings && g_Settings->GetString(SECTION_FOLDERS, KEY_TEMP_FOLDER, stored, SETTINGS_LEVEL_USER_MACHINE) &&
         probe.Accept(stored))
-        return Text(PrivateSubfolder(Bytes(stored)));
+        return FileNameText(PrivateSubfolder(FileNameBytes(stored)));
 
     for (const unsigned variable : {IDS_TEMP_VARIABLE_FIRST, IDS_TEMP_VARIABLE_SECOND}) {
         CCharString name;
@@ -100,16 +93,16 @@ CCharString ChooseTempFolder(const CCharString& settingsFolder) {
         const CCharString candidate = value != nullptr ? CCharString(value) : CCharString();
         if (probe.Accept(candidate)) {
             StoreTempFolder(candidate);
-            return Text(PrivateSubfolder(Bytes(candidate)));
+            return FileNameText(PrivateSubfolder(FileNameBytes(candidate)));
         }
     }
 
     // The user's own settings folder needs no probe; only its private subfolder must be had.
     const CCharString own = SettingsSubfolder(settingsFolder);
-    const QByteArray ownPrivate = own.IsEmpty() ? QByteArray() : PrivateSubfolder(Bytes(own));
+    const QByteArray ownPrivate = own.IsEmpty() ? QByteArray() : PrivateSubfolder(FileNameBytes(own));
     if (!ownPrivate.isEmpty()) {
         StoreTempFolder(own);
-        return Text(ownPrivate);
+        return FileNameText(ownPrivate);
     }
 
     const CCharString working = WorkingFolder();
@@ -118,5 +111,5 @@ CCharString ChooseTempFolder(const CCharString& settingsFolder) {
     else
         ShowMessage(MSG_ERROR, MSG_NO_TEMP_FOLDER, working.GetString());
     // Without a private subfolder the work files cannot be made, and their creation reports it.
-    return Text(PrivateSubfolder(Bytes(working)));
+    return FileNameText(PrivateSubfolder(FileNameBytes(working)));
 }

@@ -1,4 +1,5 @@
 #include "app/desktop_registration.h"
+#include "app/file_name_bytes.h"
 #include "app/resource_library.h"
 #include "app/single_instance.h"
 #include "app/startup_window.h"
@@ -47,15 +48,6 @@ enum : int {
 };
 // The settings schema, the keyword catalogue and the id/name catalogues in the resource library.
 enum : unsigned { RCDATA_SETTINGS_SCHEMA = 10003, CATALOG_KEYWORDS = 13000 };
-
-QByteArray Bytes(const CCharString& text) {
-    return QByteArray(text.GetString(), text.GetLength());
-}
-
-CCharString Text(const QString& text) {
-    const QByteArray bytes = QFile::encodeName(text);
-    return CCharString(bytes.constData(), static_cast<int>(bytes.size()));
-}
 
 CCharString WithSeparator(const CCharString& folder) {
     return folder.IsEmpty() || folder.Right(1) == "/" ? folder : folder + "/";
@@ -133,10 +125,10 @@ bool CTesvikApp::InitInstance() {
         CleanTexWorkFiles(tempFolder, prefix);
     // The record-file copies of print jobs ("kzr0000.dbf") are no TeX work files, but left behind they are litter
     // of a crashed run all the same.
-    const QDir temp(QFile::decodeName(Bytes(m_tempFolder)));
+    const QDir temp(QFile::decodeName(FileNameBytes(m_tempFolder)));
     for (const QString& name :
          temp.entryList({QStringLiteral("kzr[0-9][0-9][0-9][0-9].dbf")}, QDir::Files | QDir::System | QDir::Hidden))
-        DeletePathItem(CPathName::FromNative(m_tempFolder + "/" + Text(name)));
+        DeletePathItem(CPathName::FromNative(m_tempFolder + "/" + FileNameText(name)));
     CleanTexWorkFiles(CPathName::FromNative(m_settingsFolder), "zjdb");
     if (!CreateRecordFiles())
         return false;
@@ -168,8 +160,8 @@ void CTesvikApp::RegisterDesktop() {
 }
 
 void CTesvikApp::SetFolders(const CCharString& settingsFolder) {
-    m_modulePath = Text(QCoreApplication::applicationFilePath());
-    m_programFolder = WithSeparator(Text(QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath()));
+    m_modulePath = FileNameText(QCoreApplication::applicationFilePath());
+    m_programFolder = WithSeparator(FileNameText(QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath()));
     m_settingsFolder = WithSeparator(settingsFolder.IsEmpty() ? UserSettingsFolder() : settingsFolder);
 }
 
