@@ -23,7 +23,7 @@ bool IsWritableFolder(const CCharString& folder) {
 
 void StoreTempFolder(const CCharString& folder) {
     if (g_Settings)
-        g_Settings->SetString(SECTION_FOLDERS, KEY_TEMP_FOLDER, folder, SETTINGS_LEVEL_USER);
+        g_Settings->SetString(SECTION_FILES, KEY_TEMP_FOLDER, folder, SETTINGS_LEVEL_USER);
 }
 
 // Candidates in turn; the first one rejected is named again when a later one is accepted. An unset setting or
@@ -81,7 +81,7 @@ bool ProbeTempFolder(const CCharString& candidate) {
 CCharString ChooseTempFolder(const CCharString& settingsFolder) {
     CTempFolderProbe probe;
     CCharString stored;
-    if (g_Settings && g_Settings->GetString(SECTION_FOLDERS, KEY_TEMP_FOLDER, stored, SETTINGS_LEVEL_USER_MACHINE) &&
+    if (g_Settings && g_Settings->GetString(SECTION_FILES, KEY_TEMP_FOLDER, stored, SETTINGS_LEVEL_USER_MACHINE) &&
         probe.Accept(stored))
         return FileNameText(PrivateSubfolder(FileNameBytes(stored)));
 

@@ -6,7 +6,7 @@
 // that another user of a shared folder cannot replace them with links.
 
 // The setting of the accepted folder, the names of the two environment variables tried, and the messages.
-enum : int { SECTION_FOLDERS = 634, KEY_TEMP_FOLDER = 637 };
+enum : int { SECTION_FILES = 634, KEY_TEMP_FOLDER = 637 };
 enum : unsigned {
     IDS_TEMP_VARIABLE_SECOND = 4271,
     IDS_TEMP_VARIABLE_FIRST = 4272,

@@ -105,7 +105,7 @@ TEST_F(TesvikProgramTest, AHangUpEndsTheSessionToo) {
 
 TEST_F(TesvikProgramTest, ASessionEndWhileStartUpShowsAMessageEndsTheProgram) {
     // The stored folder is gone: start-up tells so in a box and waits for an answer that never comes.
-    WriteFile("config/tesvik/settings.conf", "[tesvik/Folders]\nTempFolder=" + Path("gone") + "\n");
+    WriteFile("config/tesvik/settings.conf", "[tesvik/Files]\nTempFolder=" + Path("gone") + "\n");
     Start();
     ASSERT_TRUE(WaitFor(TempFolder())) << "the variable's folder was probed";
     QThread::msleep(300);
