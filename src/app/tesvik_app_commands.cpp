@@ -26,7 +26,7 @@ int CTesvikApp::HandleCommandMessage(int mode, CCommandMessage& message) {
                    : 0;
     default:
         // Launching programs, the compute menu, the choice of engine and the master-document hand-over join here
-        // with their issues.
+        // once they exist.
         return 0;
     }
 }

@@ -112,7 +112,7 @@ bool CTesvikApp::InitInstance() {
 
     LoadLineBreakCharLists(*m_resources);
     CreateSettings();
-    // The navigation history, the main frame and its start-up window join here with their issues' classes.
+    // The navigation history and the main frame join here once their classes exist.
     CStartupWnd startupWindow;
     if (m_options.m_showStartupWindow)
         startupWindow.Create();
@@ -136,7 +136,7 @@ bool CTesvikApp::InitInstance() {
     CreateServices();
     ReadSettingsGlobals();
     // The bitmap library, the recent-file list and the document templates with their automation factories join here
-    // with their issues.
+    // once they exist.
     RegisterDesktop();
     m_clipboard = std::make_unique<CQtClipboard>();
     // The engine of setting {797,798} joins here with the engines.
