@@ -2,15 +2,14 @@
 
 #include "app/application_title.h"
 #include "app/command_line.h"
+#include "app/private_folder.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
 #include <QtEndian>
-#include <cerrno>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -20,23 +19,11 @@ const int kLengthBytes = 4;
 const int kConnectMilliseconds = 1000;
 const int kWriteMilliseconds = 2000;
 
-// The folder holds the socket only when it is the user's own and no one else can enter it.
-bool IsPrivateFolder(const QByteArray& folder) {
-    struct stat status {};
-    return lstat(folder.constData(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == getuid() &&
-           (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
-}
-
 QString PrivateFolder() {
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && IsPrivateFolder(runtime))
         return QString::fromLocal8Bit(runtime);
-    const QByteArray own =
-        QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + QString::fromLatin1(APPLICATION_TITLE) +
-                          QLatin1Char('-') + QString::number(getuid()));
-    if (mkdir(own.constData(), S_IRWXU) != 0 && errno != EEXIST)
-        return QString();
-    return IsPrivateFolder(own) ? QFile::decodeName(own) : QString();
+    return QFile::decodeName(PrivateSubfolder(QFile::encodeName(QDir::tempPath())));
 }
 
 // Whether the other end of a connection runs as this user.

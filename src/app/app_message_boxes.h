@@ -1,0 +1,19 @@
+#pragma once
+
+#include "foundation/char_string.h"
+#include "platform/modal/qt_message_box_presenter.h"
+
+// The program's message boxes. A box with an owner window keeps the caption it was given; the application's own
+// box is captioned with the application title and a word for its icon.
+class CAppMessageBoxPresenter : public CQtMessageBoxPresenter {
+public:
+    // Caption words: "Error" for the stop icon, "Warning" for the exclamation and question icons, "Information" for
+    // the others.
+    enum : unsigned { IDS_CAPTION_ERROR = 4147, IDS_CAPTION_WARNING = 4148, IDS_CAPTION_INFORMATION = 4149 };
+
+    static unsigned CaptionWordId(MessageIcon icon);
+    // The application title, a blank and the icon's word.
+    static CCharString OwnCaption(MessageIcon icon);
+
+    MessageButton Present(const CMessageBox& box) override;
+};

@@ -1,0 +1,90 @@
+#include "app/command_route.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QWidget>
+#include <algorithm>
+
+bool CCommandTarget::Run(unsigned id) {
+    const auto handler = m_handlers.find(id);
+    if (handler == m_handlers.end())
+        return false;
+    handler->second();
+    return true;
+}
+
+bool CCommandTarget::Update(unsigned id, CCommandState& state) {
+    const auto handler = m_updates.find(id);
+    if (handler == m_updates.end())
+        return false;
+    handler->second(state);
+    return true;
+}
+
+bool CCommandRoute::Execute(unsigned id) {
+    for (CCommandTarget* target : m_targets) {
+        if (target != nullptr && target->Run(id))
+            return true;
+    }
+    return false;
+}
+
+CCommandState CCommandRoute::QueryState(unsigned id) {
+    CCommandState state;
+    for (CCommandTarget* target : m_targets) {
+        if (target != nullptr && target->Update(id, state))
+            return state;
+    }
+    state.m_enabled = std::any_of(std::begin(m_targets), std::end(m_targets),
+                                  [id](const CCommandTarget* target) { return target && target->HasHandler(id); });
+    return state;
+}
+
+unsigned CCommandRoute::CommandOf(const QAction& action) {
+    return action.isSeparator() || action.menu() != nullptr ? 0 : action.data().toUInt();
+}
+
+void CCommandRoute::UpdateAction(QAction& action) {
+    const unsigned id = CommandOf(action);
+    if (id == 0)
+        return;
+    const CCommandState state = QueryState(id);
+    action.setEnabled(state.m_enabled);
+    // Only an action that shows a check mark can carry one.
+    if (action.isCheckable())
+        action.setChecked(state.m_checked);
+}
+
+void CCommandRoute::BindMenu(QMenu& menu) {
+    // A chosen action is reported by its own menu and by every menu above it: only the top one runs it.
+    QObject::connect(&menu, &QMenu::triggered, &menu, [this](QAction* action) {
+        if (const unsigned id = CommandOf(*action))
+            Execute(id);
+    });
+    BindPopups(menu);
+}
+
+void CCommandRoute::BindPopups(QMenu& menu) {
+    QObject::connect(&menu, &QMenu::aboutToShow, &menu, [this, &menu] {
+        for (QAction* action : menu.actions())
+            UpdateAction(*action);
+    });
+    for (QAction* action : menu.actions()) {
+        if (QMenu* popup = action->menu())
+            BindPopups(*popup);
+    }
+}
+
+void CCommandRoute::AddIdleBar(QWidget& bar) {
+    m_idleBars.emplace_back(&bar);
+}
+
+void CCommandRoute::UpdateIdleBars() {
+    m_idleBars.erase(
+        std::remove_if(m_idleBars.begin(), m_idleBars.end(), [](const QPointer<QWidget>& bar) { return bar.isNull(); }),
+        m_idleBars.end());
+    for (const QPointer<QWidget>& bar : m_idleBars) {
+        for (QAction* action : bar->actions())
+            UpdateAction(*action);
+    }
+}

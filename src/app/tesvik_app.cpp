@@ -1,0 +1,149 @@
+#include "app/tesvik_app.h"
+
+#include "app/open_document.h"
+#include "app/single_instance.h"
+#include "app/tesvik_app_catalog.h"
+#include "app/tesvik_app_qt.h"
+#include "foundation/format_string.h"
+#include "foundation/keyword_catalog.h"
+#include "foundation/resource_catalog.h"
+#include "foundation/resource_module.h"
+#include "foundation/resource_strings.h"
+#include "platform/clipboard/qt_clipboard.h"
+#include "storage/record_store.h"
+
+#include <algorithm>
+#include <pwd.h>
+#include <unistd.h>
+
+CTesvikApp* g_App = nullptr;
+
+CTesvikApp::CTesvikApp(int& argc, char** argv) : m_application(std::make_unique<CQtApplication>(*this, argc, argv)) {
+    // Qt has taken its own options out of the arguments.
+    for (int i = 1; i < argc; ++i)
+        m_tokens.emplace_back(argv[i]);
+    m_route.SetTarget(CCommandRoute::STOP_APPLICATION, &m_commands);
+    g_App = this;
+    SetAppServices(this);
+}
+
+CTesvikApp::~CTesvikApp() {
+    SetAppServices(nullptr);
+    if (GetMessageBoxPresenter() == &m_presenter)
+        SetMessageBoxPresenter(nullptr);
+    if (GetResourceModule() == m_resources.get())
+        SetResourceModule(nullptr);
+    if (m_keywordCatalog && g_KeywordCatalog == m_keywordCatalog->Get())
+        g_KeywordCatalog = nullptr;
+    g_App = nullptr;
+}
+
+void CTesvikApp::AddDocument(COpenDocument* document) {
+    m_documents.push_back(document);
+}
+
+void CTesvikApp::RemoveDocument(COpenDocument* document) {
+    m_documents.erase(std::remove(m_documents.begin(), m_documents.end(), document), m_documents.end());
+}
+
+bool CTesvikApp::SaveAllModified() {
+    // A document may close while it saves: the walk goes over a copy of the list.
+    const std::vector<COpenDocument*> documents = m_documents;
+    for (COpenDocument* document : documents) {
+        if (!document->SaveModified())
+            return false;
+    }
+    return true;
+}
+
+void CTesvikApp::SetActiveViewAndDocument(CViewServices* view, CDocServices* document) {
+    m_activeView = view;
+    m_activeDocument = document;
+}
+
+CCharString CTesvikApp::GetVersionText(int major, int minor, int letter, int build) {
+    // 0 (and every multiple of 27) has no letter.
+    const int code = letter % 27;
+    const char shown = code == 0 ? ' ' : static_cast<char>('a' + code - 1);
+    return FormatResString(IDS_VERSION_FORMAT, major, minor, shown, build);
+}
+
+CCharString CTesvikApp::GetVersionText() {
+    return GetVersionText(TESVIK_VERSION_MAJOR, TESVIK_VERSION_MINOR, TESVIK_VERSION_PATCH, TESVIK_VERSION_TWEAK);
+}
+
+CCharString CTesvikApp::GetFolder(int id) {
+    switch (id) {
+    case FOLDER_PROGRAM:
+    case FOLDER_PROGRAM_TOO:
+        return m_programFolder;
+    case FOLDER_SETTINGS:
+        return m_settingsFolder;
+    case FOLDER_TEMP:
+        return m_tempFolder;
+    case FOLDER_RESOURCES:
+        return m_resourceFolder;
+    default:
+        return CCharString();
+    }
+}
+
+CCharString CTesvikApp::GetUserStateFile() {
+    enum : unsigned { IDS_USER_STATE_FILE = 4243, IDS_UNKNOWN_USER = 4078 };
+    CCharString format;
+    if (!LoadResString(format, IDS_USER_STATE_FILE))
+        return CCharString();
+    CCharString user;
+    if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_name != nullptr)
+        user = entry->pw_name;
+    else
+        LoadResString(user, IDS_UNKNOWN_USER);
+    const CCharString name = FormatString(format.GetString(), user.GetString());
+    return name.IsEmpty() ? CCharString() : m_programFolder + name;
+}
+
+int CTesvikApp::DocumentPathOp(const CCharString& /*path*/, int /*flag*/) {
+    // The operations on a document's path join with the document class.
+    return 0;
+}
+
+void CTesvikApp::ResolveMasterDocument(CCharString& /*path*/) {
+    // Master documents join with the document class: until then every path is its own master.
+}
+
+const CResourceCatalog* CTesvikApp::FindCatalog(unsigned catalog) const {
+    const CCatalog* source = catalog == CATALOG_OPERATIONS ? m_operationCatalog.get()
+                             : catalog == CATALOG_UNITS    ? m_unitCatalog.get()
+                                                           : nullptr;
+    return source ? source->Get() : nullptr;
+}
+
+int CTesvikApp::LookupNameId(unsigned catalog, const char* name, int length, int& value) {
+    const CResourceCatalog* table = FindCatalog(catalog);
+    unsigned char byte = 0;
+    const unsigned id = table ? table->KeyFromName(name, length, &byte) : 0;
+    if (id != 0)
+        value = byte;
+    return static_cast<int>(id);
+}
+
+bool CTesvikApp::LookupIdName(unsigned catalog, int id, CCharString& name, int& value) {
+    const CResourceCatalog* table = FindCatalog(catalog);
+    unsigned char byte = 0;
+    if (table == nullptr || id <= 0 || table->NameFromKey(static_cast<unsigned>(id), name, &byte) == 0)
+        return false;
+    value = byte;
+    return true;
+}
+
+void CTesvikApp::GetCharsetPair(int& systemCharset, int& inputCharset) {
+    m_keyboard.GetCharsets(systemCharset, inputCharset);
+}
+
+void CTesvikApp::SetStatusText(int /*pane*/, const CCharString& /*text*/, bool /*clear*/) {
+    // The status bar joins with the main frame.
+}
+
+void CTesvikApp::RefreshStyleBoxes(const CInputState* /*state*/, bool /*compareNames*/) {
+    // The style boxes join with the main frame's bars.
+}

@@ -1,0 +1,187 @@
+#pragma once
+
+#include "app/app_cursors.h"
+#include "app/app_message_boxes.h"
+#include "app/command_line.h"
+#include "app/command_route.h"
+#include "foundation/app_services.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/char_string.h"
+#include "foundation/keyboard_code_page.h"
+
+#include <memory>
+#include <vector>
+
+class CQtClipboard;
+class COpenDocument;
+class CRecordStore;
+class CResourceCatalog;
+class CResourceModule;
+class CSingleInstance;
+class QTimer;
+
+// The one application object: it owns the Qt application made from the program's arguments, starts the program
+// (folders, settings, work files, services, first documents), runs the event loop with the idle work, routes
+// commands, shows the application's message boxes and cursors and ends the program cleanly, by a recovery save when
+// something escapes the loop or the session ends. Everything that lives for the whole run hangs off it.
+class CTesvikApp : public CAppServices {
+public:
+    // Folder ids of GetFolder.
+    enum : int {
+        FOLDER_PROGRAM = 10002,
+        FOLDER_SETTINGS = 10003,
+        FOLDER_PROGRAM_TOO = 10004,
+        FOLDER_TEMP = 10007,
+        FOLDER_RESOURCES = 10008,
+    };
+    // The OS code of every Linux: the family of the newest system the codes know.
+    enum : int { OS_CODE = 1015 };
+    // Save-all modes: ordinary, while Save All runs, while the recovery save runs.
+    enum : int { SAVE_ALL_NORMAL = 0, SAVE_ALL_RUNNING = 1, SAVE_ALL_EMERGENCY = 2 };
+    // Command-message codes the application takes when no view and no document does.
+    enum : int { CODE_FILE_NEW = 161, CODE_FILE_OPEN = 162, CODE_EXIT = 166 };
+    // Idle counts below this only ask for more idle time.
+    enum : long { IDLE_WORK_COUNT = 5 };
+    enum : unsigned {
+        IDS_VERSION_FORMAT = 4041,
+        MSG_EMERGENCY_SAVED = 4974,
+    };
+
+    // Makes the Qt application from the program's arguments (Qt takes its own options out of them).
+    CTesvikApp(int& argc, char** argv);
+    ~CTesvikApp() override;
+
+    // Start-up (tesvik_app_startup.cpp): true to run the event loop, false to end the process.
+    bool InitInstance();
+    // The event loop inside the catch-all; its exit code.
+    int Run();
+    // Frees the work files and services in order; the exit code of the loop.
+    int ExitInstance();
+
+    // Idle work (tesvik_app_idle.cpp): called with a count that starts at 0 whenever the event queue has emptied
+    // after input; non-zero asks for another call.
+    int OnIdle(long count);
+    // Start-up ends by letting OnIdle run whenever the event queue empties after input, until it answers 0.
+    void StartIdleDriver();
+
+    // The last resort when something escapes the loop or the run-time library terminates: the recovery save, then
+    // the abort. Does not return.
+    [[noreturn]] static void EmergencyShutdown();
+    // Recovery copies of every modified document, the message service dropped, message 4974.
+    void EmergencySave();
+    int GetSaveAllMode() const { return m_saveAllMode; }
+    bool IsEmergency() const { return m_emergency; }
+
+    // The open documents, in the order they were opened; their template adds and removes them.
+    void AddDocument(COpenDocument* document);
+    void RemoveDocument(COpenDocument* document);
+    // Asks every open document to save itself when modified; false when one of them refused, which ends the walk.
+    bool SaveAllModified();
+
+    // Commands (tesvik_app_commands.cpp): the road of menu and tool-bar commands, and the application's own stop
+    // on it.
+    CCommandRoute& GetCommandRoute() { return m_route; }
+    CCommandTarget& GetCommands() { return m_commands; }
+
+    // Cursors: the wait cursor and the busy cursor of the modal phase.
+    CAppCursors& GetCursors() { return m_cursors; }
+
+    void SetActiveViewAndDocument(CViewServices* view, CDocServices* document);
+    // The application's two record files: the temporary one in the temporary folder, removed at the end, and the
+    // user's in the settings folder; null before start-up makes them.
+    CRecordStore* GetTempRecordFile() const { return m_tempRecordFile.get(); }
+    CRecordStore* GetUserRecordFile() const { return m_userRecordFile.get(); }
+    // Setting {626,629}: save and auto-save pass it to the document storage.
+    bool GetSaveOption() const { return m_saveOption; }
+    int GetOsCode() const { return m_osCode; }
+    // String 4041 formatted with the build's major and minor version, a letter ("a" to "z" for 1 to 26, counted
+    // modulo 27; a blank for 0) and the build number.
+    static CCharString GetVersionText(int major, int minor, int letter, int build);
+    static CCharString GetVersionText();
+
+    // CAppServices.
+    CViewServices* GetActiveView() override { return m_activeView; }
+    CDocServices* GetActiveDocument() override { return m_activeDocument; }
+    int HandleCommandMessage(int mode, CCommandMessage& message) override;
+    CCharString GetFolder(int id) override;
+    CCharString GetUserStateFile() override;
+    int DocumentPathOp(const CCharString& path, int flag) override;
+    void ResolveMasterDocument(CCharString& path) override;
+    int LookupNameId(unsigned catalog, const char* name, int length, int& value) override;
+    bool LookupIdName(unsigned catalog, int id, CCharString& name, int& value) override;
+    bool IsDbcsInput() override { return m_keyboard.IsDoubleByteSystem(); }
+    void GetCharsetPair(int& systemCharset, int& inputCharset) override;
+    int GetAnsiCodePage() override { return m_keyboard.GetSystemCodePage(); }
+    int GetInputCodePage() override { return m_keyboard.GetInputCodePage(); }
+    void SetStatusText(int pane, const CCharString& text, bool clear) override;
+    void BeginWaitCursor() override { m_cursors.SetWaitCursor(true); }
+    void EndWaitCursor() override { m_cursors.SetWaitCursor(false); }
+    int SetModalPhase(bool raise) override { return m_cursors.SetEngineBusyCursor(raise); }
+    CInputState* GetCurrentInputState() override { return nullptr; }
+    void RefreshStyleBoxes(const CInputState* state, bool compareNames) override;
+
+private:
+    class CQtApplication;
+    struct CCatalog;
+
+    // Catalogue 13005 or 13006 when loaded.
+    const CResourceCatalog* FindCatalog(unsigned catalog) const;
+    // Start-up steps (tesvik_app_startup.cpp).
+    bool LoadResources();
+    void RegisterDesktop();
+    void SetFolders(const CCharString& settingsFolder);
+    void CreateSettings();
+    void InitDefaultSettings();
+    bool CreateRecordFiles();
+    void CreateServices();
+    void ReadSettingsGlobals();
+    // Shutdown by signals (tesvik_app_shutdown.cpp).
+    void WatchSessionEnd();
+    void OnSessionEnd();
+    // The idle driver (tesvik_app_idle.cpp).
+    void IdleStep();
+    void RestartIdle();
+
+    std::unique_ptr<CQtApplication> m_application;
+    std::vector<CCharString> m_tokens;
+    CStartupOptions m_options;
+    std::unique_ptr<CSingleInstance> m_instance;
+    std::unique_ptr<CResourceModule> m_resources;
+    CAppMessageBoxPresenter m_presenter;
+    std::unique_ptr<CQtClipboard> m_clipboard;
+
+    CCharString m_modulePath;
+    CCharString m_programFolder;
+    CCharString m_settingsFolder;
+    CCharString m_resourceFolder;
+    CCharString m_tempFolder;
+    CByteBuffer m_keyNameBuffer;
+    std::unique_ptr<CRecordStore> m_tempRecordFile;
+    std::unique_ptr<CRecordStore> m_userRecordFile;
+    std::unique_ptr<CCatalog> m_keywordCatalog;
+    std::unique_ptr<CCatalog> m_operationCatalog;
+    std::unique_ptr<CCatalog> m_unitCatalog;
+    CKeyboardCodePage m_keyboard;
+
+    CViewServices* m_activeView = nullptr;
+    CDocServices* m_activeDocument = nullptr;
+    std::vector<COpenDocument*> m_documents;
+    CCommandRoute m_route;
+    CCommandTarget m_commands;
+    CAppCursors m_cursors;
+
+    bool m_saveOption = false;
+    int m_osCode = 0;
+    int m_saveAllMode = SAVE_ALL_NORMAL;
+    bool m_emergency = false;
+    bool m_sessionEnded = false;
+    int m_exitCode = 0;
+
+    QTimer* m_idleTimer = nullptr;
+    long m_idleCount = 0;
+    bool m_idleDone = false;
+    bool m_inIdle = false;
+};
+
+// The application object while it exists.
+extern CTesvikApp* g_App;

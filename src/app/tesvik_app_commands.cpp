@@ -1,0 +1,32 @@
+#include "app/command_ids.h"
+#include "app/tesvik_app_qt.h"
+#include "foundation/command_message.h"
+#include "foundation/doc_services.h"
+#include "foundation/view_services.h"
+
+#include <QMetaObject>
+
+int CTesvikApp::HandleCommandMessage(int mode, CCommandMessage& message) {
+    if (mode == EDIT_MESSAGE_DEFERRED)
+        return m_activeView != nullptr ? m_activeView->ExecuteRequest(message) : 0;
+    if (mode != EDIT_MESSAGE_NOW)
+        return 0;
+    switch (message.GetCode()) {
+    case CODE_FILE_NEW:
+        m_commands.Run(ID_FILE_NEW);
+        return 1;
+    case CODE_FILE_OPEN:
+        m_commands.Run(ID_FILE_OPEN);
+        return 1;
+    case CODE_EXIT:
+        // Posted: the message that asks for it is still being handled.
+        return QMetaObject::invokeMethod(
+                   m_application.get(), [this] { m_route.Execute(ID_APP_EXIT); }, Qt::QueuedConnection)
+                   ? 1
+                   : 0;
+    default:
+        // Launching programs, the compute menu, the choice of engine and the master-document hand-over join here
+        // once they exist.
+        return 0;
+    }
+}

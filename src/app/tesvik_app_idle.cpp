@@ -1,0 +1,54 @@
+#include "app/tesvik_app_qt.h"
+#include "foundation/message_service.h"
+
+#include <QAbstractEventDispatcher>
+#include <QTimer>
+
+namespace {
+
+// The message service's level of the idle step: every update that waits, also for a repaint.
+const int kPendingUpdateLevel = 16;
+
+} // namespace
+
+int CTesvikApp::OnIdle(long count) {
+    // The platform's own idle work: the tool bars take their commands' states once the queue has emptied.
+    if (count == 0) {
+        m_route.UpdateIdleBars();
+        return 1;
+    }
+    if (count < IDLE_WORK_COUNT)
+        return 1;
+    if (g_MessageService)
+        g_MessageService->ProcessPendingUpdates(kPendingUpdateLevel);
+    // Giving the focus back to the active view and the frame's view state join here with the main frame.
+    return 0;
+}
+
+void CTesvikApp::StartIdleDriver() {
+    m_idleTimer = new QTimer(m_application.get());
+    m_idleTimer->setSingleShot(true);
+    m_idleTimer->setInterval(0);
+    QObject::connect(m_idleTimer, &QTimer::timeout, m_application.get(), [this] { IdleStep(); });
+    // The queue is empty whenever the loop is about to wait.
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, m_application.get(),
+                     [this] {
+                         if (!m_idleDone && !m_idleTimer->isActive())
+                             m_idleTimer->start();
+                     });
+}
+
+void CTesvikApp::IdleStep() {
+    // A box that the idle work shows runs a loop of its own, which must not start the idle work again.
+    if (m_inIdle)
+        return;
+    m_inIdle = true;
+    if (OnIdle(m_idleCount++) == 0)
+        m_idleDone = true;
+    m_inIdle = false;
+}
+
+void CTesvikApp::RestartIdle() {
+    m_idleCount = 0;
+    m_idleDone = false;
+}

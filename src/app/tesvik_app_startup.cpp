@@ -1,0 +1,235 @@
+#include "app/desktop_registration.h"
+#include "app/file_name_bytes.h"
+#include "app/resource_library.h"
+#include "app/single_instance.h"
+#include "app/startup_window.h"
+#include "app/temp_folder_choice.h"
+#include "app/tesvik_app_catalog.h"
+#include "app/tesvik_app_qt.h"
+#include "foundation/app_accessors.h"
+#include "foundation/auto_subst_table.h"
+#include "foundation/file_operations.h"
+#include "foundation/format_string.h"
+#include "foundation/keyword_catalog.h"
+#include "foundation/line_break_chars.h"
+#include "foundation/message_service.h"
+#include "foundation/registry_store.h"
+#include "foundation/resource_module.h"
+#include "foundation/settings_store.h"
+#include "platform/clipboard/qt_clipboard.h"
+#include "platform/code_pages/input_locale.h"
+#include "storage/record_file_library.h"
+#include "storage/record_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <exception>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Settings read at start-up.
+enum : int {
+    SECTION_PROGRAMS = 626,
+    KEY_SAVE_OPTION = 629,
+    SECTION_OPTIONS = 672,
+    KEY_STARTUP_FLAG = 675,
+    SECTION_INPUT = 756,
+    KEY_VERTICAL_SPACE_DEFAULT = 761,
+    KEY_VERTICAL_SPACE = 762,
+    SECTION_AUTO_SUBSTITUTION = 790,
+    KEY_AUTO_SUBSTITUTION_OFF = 791,
+    SECTION_GRAPHICS = 824,
+    KEY_FRAME_DEFAULTS_INITIAL = 826,
+    KEY_FRAME_DEFAULTS = 827,
+};
+// The settings schema, the keyword catalogue and the id/name catalogues in the resource library.
+enum : unsigned { RCDATA_SETTINGS_SCHEMA = 10003, CATALOG_KEYWORDS = 13000 };
+
+CCharString WithSeparator(const CCharString& folder) {
+    return folder.IsEmpty() || folder.Right(1) == "/" ? folder : folder + "/";
+}
+
+// A fresh work file: the first free name of the prefix and suffix in the folder, made by this call and by no one
+// else (never through a link). An empty path when none can be made.
+CPathName CreateWorkFile(const CCharString& folder, const char* prefix, const char* suffix) {
+    const CPathName directory = CPathName::FromNative(folder);
+    // Another process may take a free name between the look and the creation: then the next free name is tried.
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const CPathName path = MakeUniqueName(directory, prefix, suffix, false);
+        if (path.IsEmpty())
+            break;
+        const int file = open(path.GetOsText().GetString(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (file >= 0) {
+            close(file);
+            return path;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    return CPathName();
+}
+
+// A record file of the application, made empty in the folder; null when it cannot be made (the store says why).
+std::unique_ptr<CRecordStore> OpenWorkRecordFile(const CCharString& folder, const char* suffix) {
+    const CPathName path = CreateWorkFile(folder, "zjdb", suffix);
+    if (path.IsEmpty())
+        return nullptr;
+    auto store = std::make_unique<CRecordStore>();
+    if (!store->Open(path, RECORD_ACCESS_READ_WRITE, CRecordFile::KIND_CREATE, false)) {
+        DeletePathItem(path);
+        return nullptr;
+    }
+    return store;
+}
+
+bool ReadSetting(int section, int key, int& value) {
+    return g_Settings->GetInt(section, key, value, SETTINGS_LEVEL_USER_MACHINE);
+}
+
+} // namespace
+
+bool CTesvikApp::InitInstance() {
+    // The command line first: the "/I" folder also holds the user's choice of interface language.
+    m_options = ReadStartupOptions(m_tokens);
+    SetFolders(m_options.m_settingsFolder);
+
+    m_instance = std::make_unique<CSingleInstance>();
+    if (!CheckSingleInstance(*m_instance, m_tokens))
+        return false;
+    SetMessageBoxPresenter(&m_presenter);
+    if (!LoadResources())
+        return false;
+
+    std::set_terminate(EmergencyShutdown);
+    WatchSessionEnd();
+    if (!g_MessageService)
+        g_MessageService = std::make_unique<CMessageService>();
+    // OLE, its control containment and the window class have no counterpart here.
+
+    LoadLineBreakCharLists(*m_resources);
+    CreateSettings();
+    // The navigation history and the main frame join here once their classes exist.
+    CStartupWnd startupWindow;
+    if (m_options.m_showStartupWindow)
+        startupWindow.Create();
+    m_osCode = OS_CODE;
+    InitDefaultSettings();
+    m_tempFolder = ChooseTempFolder(m_settingsFolder);
+
+    const CPathName tempFolder = CPathName::FromNative(m_tempFolder);
+    for (const char* prefix : {"zjt", "kzr", "zjdb"})
+        CleanTexWorkFiles(tempFolder, prefix);
+    // The record-file copies of print jobs ("kzr0000.dbf") are no TeX work files, but left behind they are litter
+    // of a crashed run all the same.
+    const QDir temp(QFile::decodeName(FileNameBytes(m_tempFolder)));
+    for (const QString& name :
+         temp.entryList({QStringLiteral("kzr[0-9][0-9][0-9][0-9].dbf")}, QDir::Files | QDir::System | QDir::Hidden))
+        DeletePathItem(CPathName::FromNative(m_tempFolder + "/" + FileNameText(name)));
+    CleanTexWorkFiles(CPathName::FromNative(m_settingsFolder), "zjdb");
+    if (!CreateRecordFiles())
+        return false;
+
+    CreateServices();
+    ReadSettingsGlobals();
+    // The bitmap library, the recent-file list and the document templates with their automation factories join here
+    // once they exist.
+    RegisterDesktop();
+    m_clipboard = std::make_unique<CQtClipboard>();
+    // The engine of setting {797,798} joins here with the engines.
+    StartIdleDriver();
+    // An automation client drives the program itself: no document and no window.
+    if (m_options.m_automation)
+        return true;
+    if (m_options.m_registerOnly)
+        return false;
+    // The first documents (pending installation documents, the workspace, a new document or those named on the
+    // command line) and showing the main frame join here with the opening road and the main frame.
+    return true;
+}
+
+void CTesvikApp::RegisterDesktop() {
+    CRegistration registration;
+    registration.m_program = m_modulePath;
+    registration.m_version = FormatString("%d.%d.%d", TESVIK_VERSION_MAJOR, TESVIK_VERSION_MINOR, TESVIK_VERSION_PATCH);
+    registration.m_settingsFolder = m_options.m_settingsFolder;
+    RegisterDesktopFiles(registration);
+}
+
+void CTesvikApp::SetFolders(const CCharString& settingsFolder) {
+    m_modulePath = FileNameText(QCoreApplication::applicationFilePath());
+    m_programFolder = WithSeparator(FileNameText(QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath()));
+    m_settingsFolder = WithSeparator(settingsFolder.IsEmpty() ? UserSettingsFolder() : settingsFolder);
+}
+
+bool CTesvikApp::LoadResources() {
+    const CResourceLocations locations{m_programFolder, m_settingsFolder + "settings.conf",
+                                       m_programFolder + "settings.conf"};
+    CCharString chosen, fallback;
+    FindResourceModule(locations, chosen, fallback);
+    auto module = std::make_unique<CResourceModule>();
+    if (!LoadResourceLibrary(locations, *module))
+        return false;
+    m_resources = std::move(module);
+    SetResourceModule(m_resources.get());
+    // The styles and tables of the language lie in the library's own folder.
+    m_resourceFolder = WithSeparator(chosen);
+    return true;
+}
+
+void CTesvikApp::CreateSettings() {
+    const CByteBuffer* schema = m_resources->FindData(CResourceModule::TYPE_RCDATA, RCDATA_SETTINGS_SCHEMA);
+    if (schema != nullptr && schema->GetLength() >= 2) {
+        const int length = schema->GetData()[0] | schema->GetData()[1] << 8;
+        m_keyNameBuffer.Append(schema->GetData() + 2, std::min(length, static_cast<int>(schema->GetLength()) - 2));
+    }
+    CPathName installFile = CPathName::FromNative(m_modulePath);
+    installFile.ChangeExtension(CCharString(".ins"));
+    const SettingsHiveFiles hives{CPathName::FromNative(m_programFolder + "settings.conf"),
+                                  CPathName::FromNative(m_settingsFolder)};
+    g_Settings = std::make_unique<CSettingsStore>(&m_keyNameBuffer, installFile, CPathName(),
+                                                  CRegistryStore::DEFAULT_ROOT, GetVersionText(), hives);
+}
+
+void CTesvikApp::InitDefaultSettings() {
+    const int copies[][3] = {{SECTION_GRAPHICS, KEY_FRAME_DEFAULTS_INITIAL, KEY_FRAME_DEFAULTS},
+                             {SECTION_INPUT, KEY_VERTICAL_SPACE_DEFAULT, KEY_VERTICAL_SPACE}};
+    for (const auto& copy : copies) {
+        CCharString value, initial;
+        if (g_Settings->GetString(copy[0], copy[2], value, SETTINGS_LEVEL_USER_MACHINE) && !value.IsEmpty())
+            continue;
+        if (g_Settings->GetString(copy[0], copy[1], initial, SETTINGS_LEVEL_USER_MACHINE))
+            g_Settings->SetString(copy[0], copy[2], initial, SETTINGS_LEVEL_USER);
+    }
+}
+
+bool CTesvikApp::CreateRecordFiles() {
+    m_tempRecordFile = OpenWorkRecordFile(m_tempFolder, ".tmp");
+    m_userRecordFile = OpenWorkRecordFile(m_settingsFolder, ".usr");
+    return m_tempRecordFile && m_userRecordFile;
+}
+
+void CTesvikApp::CreateServices() {
+    // The key translator joins here with the key map's owner.
+    // The font cache (g_FontCache) is made here, before the character maps and the views that use it.
+    FollowInputLocale(m_keyboard, m_application.get());
+    // The character maps, the symbol painter, the substitution table, the graphics manager, the image cache and the
+    // input state join here, in this order.
+    m_keywordCatalog = std::make_unique<CCatalog>(CATALOG_KEYWORDS);
+    g_KeywordCatalog = m_keywordCatalog->Get();
+    m_operationCatalog = std::make_unique<CCatalog>(CATALOG_OPERATIONS);
+    m_unitCatalog = std::make_unique<CCatalog>(CATALOG_UNITS);
+    // The palette, the program launcher, the URL retrieval, the file-type lists and the style-entry table join here.
+}
+
+void CTesvikApp::ReadSettingsGlobals() {
+    int value = 0;
+    SetStartupFlag(ReadSetting(SECTION_OPTIONS, KEY_STARTUP_FLAG, value) ? value != 0 : true);
+    m_saveOption = ReadSetting(SECTION_PROGRAMS, KEY_SAVE_OPTION, value) && value != 0;
+    // The editing options of section 672, the matrix limits and the paragraph cache limit join with the editor
+    // controller; the computation session with the engines.
+    g_AutoSubstOff = ReadSetting(SECTION_AUTO_SUBSTITUTION, KEY_AUTO_SUBSTITUTION_OFF, value) && value != 0;
+}
