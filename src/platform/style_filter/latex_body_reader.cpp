@@ -118,16 +118,24 @@ bool CLatexBodyReader::Table(std::string_view environment, size_t begin, size_t 
     return true;
 }
 
-// "\\label", "\\ref", "\\pageref" and "\\cite" with plain keys as the key and citation fields of the objects; the
-// index after the command, npos when it is not one of them in that form.
+// "\\label", "\\ref", "\\eqref", "\\pageref", "\\cite" and "\\nocite" with plain keys as the key and citation
+// fields of the objects, and a form field as it stands; the index after the command, npos when it is not one of them
+// in that form.
 size_t CLatexBodyReader::CrossReference(size_t at, size_t nameEnd, size_t end, std::string_view name,
                                         CBodyBuilder& builder) {
-    const bool key = name == "label" || name == "ref" || name == "pageref";
-    if (!key && name != "cite")
+    if (name == "FORMFIELD") {
+        const size_t close = nameEnd < end && m_source[nameEnd] == '{' ? GroupEnd(m_source, nameEnd) : npos;
+        if (close == npos || close > end || !IsPlainFieldText(m_source.substr(nameEnd + 1, close - nameEnd - 2), true))
+            return npos;
+        builder.Markup(std::string(m_source.substr(at, close - at)), m_source.substr(at, close - at));
+        return close;
+    }
+    const bool key = name == "label" || name == "ref" || name == "eqref" || name == "pageref";
+    if (!key && name != "cite" && name != "nocite")
         return npos;
     size_t open = nameEnd;
     std::string_view note;
-    if (!key && open < end && m_source[open] == '[') {
+    if (name == "cite" && open < end && m_source[open] == '[') {
         const size_t close = OptionEnd(m_source, open);
         if (close == npos || close > end)
             return npos;
@@ -144,8 +152,9 @@ size_t CLatexBodyReader::CrossReference(size_t at, size_t nameEnd, size_t end, s
     const std::string_view keys = m_source.substr(open + 1, close - open - 2);
     if (!IsPlainFieldText(keys, false))
         return npos;
-    const std::string markup = key ? "\\KEYFIELD{" + std::string(name) + "}{" + std::string(keys) + "}"
-                                   : "\\CITEFIELD{cite}{" + std::string(note) + "}{" + std::string(keys) + "}";
+    const std::string markup = key               ? "\\KEYFIELD{" + std::string(name) + "}{" + std::string(keys) + "}"
+                               : name == "nocite" ? "\\NOCITEFIELD{nocite}{" + std::string(keys) + "}"
+                                                  : "\\CITEFIELD{cite}{" + std::string(note) + "}{" + std::string(keys) + "}";
     builder.Markup(markup, m_source.substr(at, close - at));
     return close;
 }
@@ -371,6 +380,7 @@ size_t CLatexBodyReader::FrontMatterCommand(size_t at, size_t end) {
 }
 
 void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
+    m_bodyBegin = begin;
     for (size_t i = begin; i < end;) {
         const char c = m_source[i];
         if (IsBlank(c)) {
@@ -407,7 +417,7 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
                 }
                 continue;
             }
-            if (environment == "abstract") {
+            if (environment == "abstract" && OpensBody(i)) {
                 const size_t close = EnvironmentEnd(m_source, afterName, environment);
                 if (close != npos && close <= end) {
                     const size_t contentEnd = close - std::strlen("\\end{abstract}");
@@ -509,12 +519,18 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
                 continue;
             }
         }
-        const size_t front = FrontMatterCommand(i, end);
-        if (front != npos) {
-            i = front;
-            continue;
-        }
         i = InlineElement(i, end, m_paragraph, false);
     }
     EndParagraph();
+}
+
+// The abstract is front matter where the writer puts it back: first in the body, or right after the "\\maketitle"
+// that opens it. Anywhere else it stays an environment of the body, where it stood.
+bool CLatexBodyReader::OpensBody(size_t at) const {
+    std::string_view before = m_source.substr(m_bodyBegin, at - m_bodyBegin);
+    const size_t first = before.find_first_not_of(" \t\r\n");
+    before = first == npos ? std::string_view() : before.substr(first);
+    const size_t last = before.find_last_not_of(" \t\r\n");
+    before = before.substr(0, last == npos ? 0 : last + 1);
+    return before.empty() || before == "\\maketitle";
 }

@@ -9,7 +9,8 @@
 
 // Reads the body of a LaTeX file into paragraph records: blank lines and "\\par" end paragraphs, the environments
 // of the style's tags enclose them, headings and verbatim text are records of their own, and each paragraph's text
-// is read into pieces of the objects' markup or raw fields. The front matter it meets goes to the document's items.
+// is read into pieces of the objects' markup or raw fields. An abstract that opens the body goes to the document's
+// front-matter items; front-matter commands in the body stay where they stand.
 class CLatexBodyReader {
 public:
     CLatexBodyReader(std::string_view source, const CStyleTags& tags, const CMathNames& names, size_t limit,
@@ -32,6 +33,7 @@ private:
     size_t CommandWithArguments(size_t at, size_t end) const;
     std::string_view NameAfter(size_t at, size_t end, size_t& next) const;
 
+    bool OpensBody(size_t at) const;
     void EndParagraph();
     void AddRecords(const std::string& tag, std::vector<CBodyPiece> pieces);
     std::vector<std::string> EnvironmentNames() const;
@@ -42,6 +44,7 @@ private:
     const CStyleTags& m_tags;
     const CMathNames& m_names;
     size_t m_limit;
+    size_t m_bodyBegin = 0;
     CLatexDocument& m_document;
     struct CEnvironmentFrame {
         std::string name;
