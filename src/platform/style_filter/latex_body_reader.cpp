@@ -419,7 +419,11 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
             }
             if (environment == "abstract" && OpensBody(i)) {
                 const size_t close = EnvironmentEnd(m_source, afterName, environment);
-                if (close != npos && close <= end) {
+                // An abstract before the "\\maketitle" would come back after it.
+                const size_t next = close == npos ? npos : BlanksEnd(m_source, close);
+                const bool beforeTitle = next != npos && m_source.compare(next, 10, "\\maketitle") == 0 &&
+                                         ControlSequenceEnd(m_source, next) == next + 10;
+                if (close != npos && close <= end && !beforeTitle) {
                     const size_t contentEnd = close - std::strlen("\\end{abstract}");
                     // Its paragraphs are the lines of one item.
                     std::string text;
@@ -524,8 +528,8 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
     EndParagraph();
 }
 
-// The abstract is front matter where the writer puts it back: first in the body, or right after the "\\maketitle"
-// that opens it. Anywhere else it stays an environment of the body, where it stood.
+// The abstract is front matter where the writer puts it back: first in the body (unless the title follows it), or
+// right after the "\\maketitle" that opens the body. Anywhere else it stays an environment of the body.
 bool CLatexBodyReader::OpensBody(size_t at) const {
     std::string_view before = m_source.substr(m_bodyBegin, at - m_bodyBegin);
     const size_t first = before.find_first_not_of(" \t\r\n");

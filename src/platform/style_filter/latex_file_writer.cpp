@@ -3,6 +3,7 @@
 #include "filter_session.h"
 #include "latex_source.h"
 #include "markup_latex.h"
+#include "record_text.h"
 #include "slot_comment.h"
 
 #include <cstdlib>
@@ -165,6 +166,8 @@ void CLatexFileWriter::CloseEnvironments(size_t depth) {
 
 void CLatexFileWriter::WriteBodyRecord(const std::vector<std::string>& environments, const std::string& tag,
                                        std::string_view body) {
+    const bool continues = m_continues;
+    m_continues = false;
     const CLeadin leadin = TakeLeadin(body);
     size_t common = 0;
     while (common < m_open.size() && common < environments.size() && m_open[common] == environments[common])
@@ -206,8 +209,7 @@ void CLatexFileWriter::WriteBodyRecord(const std::vector<std::string>& environme
     const bool item = leadin.kind == CLeadin::Kind::Item;
     const std::string text = MarkupToLatex(body);
     // A paragraph too long for one record goes on in the next after the blank that ends the first.
-    const bool continued = m_last == Unit::Paragraph && common == environments.size() && !item && tag.empty() &&
-                           !m_body.empty() && m_body.back() == ' ';
+    const bool continued = continues && common == environments.size() && !item && tag.empty();
     if (!continued)
         Separate(!item && blankBefore(true));
     if (item)
@@ -216,6 +218,9 @@ void CLatexFileWriter::WriteBodyRecord(const std::vector<std::string>& environme
         m_body += ' ';
     m_body += text;
     m_last = Unit::Paragraph;
+    m_continues = tag.empty() && ((!body.empty() && body.back() == ' ') ||
+                                  (body.size() >= kContinuedMark.size() &&
+                                   body.substr(body.size() - kContinuedMark.size()) == kContinuedMark));
 }
 
 void CLatexFileWriter::Finish() {

@@ -51,4 +51,6 @@ private:
     std::vector<std::string> m_open;
     // What the last body unit was, for the line ends between units.
     enum class Unit { None, Paragraph, Heading, Begin, End } m_last = Unit::None;
+    // The last record was a paragraph that the next record goes on with.
+    bool m_continues = false;
 };

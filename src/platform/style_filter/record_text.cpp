@@ -32,7 +32,8 @@ std::vector<std::string> RawChunks(std::string_view source, size_t room) {
 
 std::vector<std::string> PackRecords(const std::string& header, const std::vector<CBodyPiece>& pieces, size_t limit) {
     std::vector<std::string> records;
-    const size_t room = limit > header.size() ? limit - header.size() : 0;
+    // Room is kept for the mark of a paragraph that goes on where no blank stood.
+    const size_t room = limit > header.size() + kContinuedMark.size() ? limit - header.size() - kContinuedMark.size() : 0;
     std::string body;
     auto flush = [&] {
         if (!body.empty())
@@ -40,8 +41,11 @@ std::vector<std::string> PackRecords(const std::string& header, const std::vecto
         body.clear();
     };
     auto add = [&](const std::string& markup, bool blank) {
-        if (body.size() + markup.size() > room)
+        if (body.size() + markup.size() > room) {
+            if (!blank && !body.empty() && body.back() != ' ')
+                body += kContinuedMark;
             flush();
+        }
         // A record does not begin with the blank that separated it from the one before.
         if (!(blank && body.empty()))
             body += markup;
