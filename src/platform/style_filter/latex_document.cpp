@@ -25,31 +25,6 @@ size_t FindOutsideComments(std::string_view source, size_t from, std::string_vie
     return npos;
 }
 
-// The preamble, line by line: the class line, plain package lines, the slot comments of ours, the front-matter
-// commands; every other line kept as it stands.
-// "\\newtheorem{name}..." at the start of a line: a theorem environment of the document's own.
-void TakeTheoremDefinition(std::string_view text, CStyleTags& tags, CLatexDocument& document) {
-    const std::string_view command = "\\newtheorem";
-    if (text.substr(0, command.size()) != command || ControlSequenceEnd(text, 0) != command.size())
-        return;
-    size_t open = command.size();
-    if (open < text.size() && text[open] == '*')
-        ++open;
-    if (open >= text.size() || text[open] != '{')
-        return;
-    const size_t close = GroupEnd(text, open);
-    if (close == npos)
-        return;
-    const std::string name(text.substr(open + 1, close - open - 2));
-    if (name.empty() || name.find_first_of("{}\\ \"") != std::string::npos)
-        return;
-    std::string_view definition = text;
-    while (!definition.empty() && (definition.back() == '\n' || definition.back() == '\r'))
-        definition.remove_suffix(1);
-    document.definitions.push_back({name, std::string(definition), DEFINITION_THEOREM});
-    tags.Add(name, TagKind::Theorem);
-}
-
 // The control words the line defines ("\\newcommand{\\x}", "\\def\\x", "\\DeclareMathOperator{\\x}" and the like):
 // they are the document's own, whatever the objects' markup means by them.
 void TakeDefinedWords(std::string_view line, CMathNames& names) {
@@ -74,8 +49,9 @@ void TakeDefinedWords(std::string_view line, CMathNames& names) {
     }
 }
 
-void ReadPreamble(std::string_view preamble, CLatexBodyReader& reader, CStyleTags& tags, CMathNames& names,
-                  CLatexDocument& document) {
+// The preamble, line by line: the class line, plain package lines, the slot comments of ours, the front-matter
+// commands; every other line kept as it stands.
+void ReadPreamble(std::string_view preamble, CLatexBodyReader& reader, CMathNames& names, CLatexDocument& document) {
     for (size_t at = 0; at < preamble.size();) {
         size_t lineEnd = preamble.find('\n', at);
         lineEnd = lineEnd == npos ? preamble.size() : lineEnd + 1;
@@ -152,7 +128,6 @@ void ReadPreamble(std::string_view preamble, CLatexBodyReader& reader, CStyleTag
             at = frontLineEnd;
             continue;
         }
-        TakeTheoremDefinition(text, tags, document);
         TakeDefinedWords(line, names);
         document.otherLines.append(line);
         at = lineEnd;
@@ -200,7 +175,8 @@ CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags
         reader.ReadBody(0, source.size());
         return document;
     }
-    ReadPreamble(source.substr(0, begin), reader, documentTags, documentNames, document);
+    document.definitions = TakeDefinitions(source.substr(0, begin), documentTags);
+    ReadPreamble(source.substr(0, begin), reader, documentNames, document);
     const size_t bodyBegin = begin + beginText.size();
     size_t bodyEnd = FindOutsideComments(source, bodyBegin, endText);
     if (bodyEnd == npos) {

@@ -3,6 +3,7 @@
 #include "filter_session.h"
 #include "latex_source.h"
 #include "markup_latex.h"
+#include "preamble_definitions.h"
 #include "record_text.h"
 #include "slot_comment.h"
 
@@ -113,8 +114,11 @@ CLeadin TakeLeadin(std::string_view& body) {
 } // namespace
 
 const CStyleTags& CLatexFileWriter::Tags() {
-    if (!m_tagsLoaded)
+    if (!m_tagsLoaded) {
         m_tags.Load(StyleFilePath(m_styleFolder, m_slots[CFilterSession::SLOT_CLASS_LINE]));
+        // The environments the document defines are written as they were read.
+        TakeDefinitions(m_slots[CFilterSession::SLOT_OTHER_LINES], m_tags);
+    }
     m_tagsLoaded = true;
     return m_tags;
 }
