@@ -120,7 +120,9 @@ std::vector<CDefinition> TakeDefinitions(std::string_view preamble, CStyleTags& 
                 kind = a == "description" ? TagKind::Description : TagKind::List;
             }
         } else if (word == "DefineVerbatimEnvironment" || word == "lstnewenvironment") {
-            if (arguments.Group(name)) {
+            const bool listing = word == "lstnewenvironment";
+            if (arguments.Group(name) && (!listing || (arguments.Option(), arguments.Option(), true)) &&
+                arguments.Group(a) && arguments.Group(b)) {
                 definition = DEFINITION_VERBATIM;
                 kind = TagKind::Verbatim;
             }
