@@ -1,5 +1,6 @@
 #include "latex_body_reader.h"
 
+#include "front_matter.h"
 #include "grid_markup.h"
 #include "latex_source.h"
 #include "record_text.h"
@@ -335,20 +336,11 @@ void CLatexBodyReader::AddFront(int kind, const char* caption, std::string text)
 size_t CLatexBodyReader::FrontMatterCommand(size_t at, size_t end) {
     const size_t nameEnd = ControlSequenceEnd(m_source, at);
     const std::string_view name = m_source.substr(at + 1, nameEnd - at - 1);
-    int kind = 0;
-    const char* caption = nullptr;
-    if (name == "title") {
-        kind = FRONT_TITLE;
-        caption = "Title";
-    } else if (name == "author") {
-        kind = FRONT_AUTHOR;
-        caption = "Author";
-    } else if (name == "date") {
-        kind = FRONT_DATE;
-        caption = "Date";
-    } else {
+    const CFrontCommand* command = FrontCommandNamed(name);
+    if (!command)
         return npos;
-    }
+    const int kind = command->kind;
+    const char* caption = command->caption;
     if (nameEnd >= end || m_source[nameEnd] != '{')
         return npos;
     const size_t close = GroupEnd(m_source, nameEnd);

@@ -20,7 +20,8 @@ public:
     void ReadBody(size_t begin, size_t end);
     // Reads the content between `begin` and `end` as one run of text.
     std::string InlineBody(size_t begin, size_t end, bool frontMatter = false);
-    // The front-matter command at `at` ("\title" and the like) when it is one; the index after it, else npos.
+    // The front-matter command at `at` ("\title" and the like) when it is one, its items added to the document's;
+    // the index after it, else npos.
     size_t FrontMatterCommand(size_t at, size_t end);
 
 private:

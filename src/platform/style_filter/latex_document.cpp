@@ -1,6 +1,7 @@
 #include "latex_document.h"
 
 #include "latex_body_reader.h"
+#include "front_matter.h"
 #include "latex_source.h"
 #include "slot_comment.h"
 
@@ -61,6 +62,12 @@ void ReadPreamble(std::string_view preamble, CLatexBodyReader& reader, CMathName
         const std::string_view text = line.substr(content);
         size_t commandEnd = npos;
         const auto restIsBlank = [&](size_t from) { return line.find_first_not_of(" \t\r\n", from) == npos; };
+        std::vector<size_t> unused;
+        if (ParseFrontMark(text, unused)) {
+            // A mark of ours read as a line would put the commands twice; the commands make their own.
+            at = lineEnd;
+            continue;
+        }
         if (text.substr(0, kSlotComment.size()) == kSlotComment) {
             const std::string_view rest = text.substr(kSlotComment.size());
             const size_t equals = rest.find('=');
@@ -114,12 +121,17 @@ void ReadPreamble(std::string_view preamble, CLatexBodyReader& reader, CMathName
         // Front-matter commands at the start of a line, one after another, each over as many lines as it takes;
         // what follows them on their last line stays with the other lines.
         size_t front = at + content;
-        for (size_t next; (next = reader.FrontMatterCommand(front, preamble.size())) != npos;) {
+        std::vector<size_t> itemCounts;
+        for (size_t next, items = document.front.size();
+             (next = reader.FrontMatterCommand(front, preamble.size())) != npos; items = document.front.size()) {
+            itemCounts.push_back(document.front.size() - items);
             front = next;
             while (front < preamble.size() && (preamble[front] == ' ' || preamble[front] == '\t'))
                 ++front;
         }
         if (front != at + content) {
+            // The commands go back where they stood.
+            document.otherLines += FrontMarkLine(itemCounts);
             size_t frontLineEnd = preamble.find('\n', front);
             frontLineEnd = frontLineEnd == npos ? preamble.size() : frontLineEnd + 1;
             const std::string_view rest = preamble.substr(front, frontLineEnd - front);

@@ -17,7 +17,7 @@ struct CFrontItem {
     std::string text;
 };
 
-enum : int { FRONT_TITLE = 101, FRONT_AUTHOR = 102, FRONT_DATE = 103, FRONT_ABSTRACT = 105 };
+enum : int { FRONT_ABSTRACT = 105 };
 
 // What reading a LaTeX file gives: the paragraph records of "MAIN" in order, the front matter, and the parts of the
 // preamble block.

@@ -1,6 +1,7 @@
 #include "latex_file_writer.h"
 
 #include "filter_session.h"
+#include "front_matter.h"
 #include "latex_source.h"
 #include "markup_latex.h"
 #include "preamble_definitions.h"
@@ -231,32 +232,52 @@ void CLatexFileWriter::Finish() {
     CloseEnvironments(0);
 }
 
-std::string CLatexFileWriter::FrontCommands() const {
-    // Each command where its first item stood; the authors are one command.
-    std::vector<std::string> commands;
-    size_t authorsAt = npos;
-    std::string authors;
+std::string CLatexFileWriter::PreambleLines() const {
+    // The items of front-matter commands, in order; the abstract opens the body.
+    std::vector<std::pair<const CFrontCommand*, std::string>> items;
     for (const CFrontItem& item : m_front) {
+        const CFrontCommand* command =
+            item.environment.compare(0, kFrontPrefix.size(), kFrontPrefix) == 0
+                ? FrontCommandOfKind(100 + std::atoi(item.environment.c_str() + kFrontPrefix.size()))
+                : nullptr;
+        if (!command)
+            continue;
         std::string text;
         for (size_t i = 0; i < item.lines.size(); ++i)
             text += (i ? "\\\\" : "") + item.lines[i];
-        if (item.environment == "f_1") {
-            commands.push_back("\\title{" + text + "}\n");
-        } else if (item.environment == "f_3") {
-            commands.push_back("\\date{" + text + "}\n");
-        } else if (item.environment == "f_2") {
-            if (authorsAt == npos) {
-                authorsAt = commands.size();
-                commands.emplace_back();
-            }
-            authors += (authors.empty() ? "" : " \\and ") + text;
-        }
+        items.emplace_back(command, std::move(text));
     }
-    if (authorsAt != npos)
-        commands[authorsAt] = "\\author{" + authors + "}\n";
+    // A command of the next items, at most `count` of them, all of one command, its items joined by "\\and".
+    size_t next = 0;
+    const auto command = [&](size_t count) {
+        if (next >= items.size())
+            return std::string();
+        const CFrontCommand* of = items[next].first;
+        std::string text = "\\" + std::string(of->command) + "{";
+        for (size_t k = 0; k < count && next < items.size() && items[next].first == of; ++k, ++next)
+            text += (k ? " \\and " : "") + items[next].second;
+        return text + "}\n";
+    };
     std::string text;
-    for (const std::string& command : commands)
-        text += command;
+    const std::string& lines = m_slots[CFilterSession::SLOT_OTHER_LINES];
+    std::vector<size_t> counts;
+    for (size_t at = 0; at < lines.size();) {
+        size_t end = lines.find('\n', at);
+        end = end == npos ? lines.size() : end + 1;
+        const std::string_view line = std::string_view(lines).substr(at, end - at);
+        if (ParseFrontMark(line, counts)) {
+            for (const size_t count : counts)
+                text += command(count);
+        } else {
+            text += line;
+        }
+        at = end;
+    }
+    // Items of no place, new ones among them, close the preamble.
+    if (next < items.size() && !text.empty() && text.back() != '\n')
+        text += '\n';
+    while (next < items.size())
+        text += command(items.size());
     return text;
 }
 
@@ -303,11 +324,7 @@ std::string CLatexFileWriter::Text() const {
         if (m_hasSlot[slot] && !HasLatexForm(slot))
             text += std::string(kSlotComment) + std::to_string(slot) + "=" + EscapeSlotText(m_slots[slot]) + "\n";
     }
-    text += m_slots[CFilterSession::SLOT_OTHER_LINES];
-    const std::string front = FrontCommands();
-    if (!front.empty() && !text.empty() && text.back() != '\n')
-        text += '\n';
-    text += front;
+    text += PreambleLines();
     if (!preamble)
         return m_body;
     text += "\\begin{document}\n";

@@ -68,7 +68,8 @@ std::map<char, size_t> LettersAndDigits(const std::string& text) {
 // records' headers, the preamble block and the objects stand for.
 std::string KeptSource(const std::string& source) {
     static const std::regex structure(
-        R"(\\(begin|end)\{[^}]*\}|\\(item|par|usepackage|title|author|date|and|section|subsection|subsubsection|)"
+        R"(\\(begin|end)\{[^}]*\}|\\(item|par|usepackage|title|author|date|address|keywords|subjclass|email|dedicatory|)"
+        R"(and|section|subsection|subsubsection|)"
         R"(paragraph|subparagraph|emph|textit|textbf|texttt|textsf|hline|nonumber|notag|tag|label|newtheorem)(?![A-Za-z]))");
     return std::regex_replace(source, structure, "");
 }
@@ -134,6 +135,7 @@ TEST_F(StyleFilterTest, RealDocumentsReadWhole) {
     const std::set<std::string> structure = {
         "begin",       "end",           "document",  "item",         "par",         "usepackage",
         "title",       "author",        "date",      "and",          "abstract",    "section",
+        "address",     "keywords",      "subjclass", "email",        "dedicatory",
         "subsection",  "subsubsection", "paragraph", "subparagraph", "itemize",     "enumerate",
         "description", "theorem",       "lemma",     "corollary",    "proposition", "definition",
         "example",     "remark",        "proof",     "quote",        "quotation",   "verbatim",

@@ -66,6 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "\\documentclass{article}\n\\author{A}\n\\title{T}\n\\begin{document}\n\\maketitle\n"
                       "\\begin{abstract}\nFirst line\\\\ second line.\n\nNext paragraph.\n\\end{abstract}\n\n"
                       "Text.\n\\end{document}\n"},
+        CanonicalCase{"FrontMatterAmongOtherLines",
+                      "\\documentclass{amsart}\n\\title{T}\n\\newcommand{\\x}{y}\n\\author{A}\n\\address{Here}\n"
+                      "\\author{B \\and C}\n\\keywords{k}\n% end of the title block\n\\begin{document}\nText.\n"
+                      "\\end{document}\n"},
         CanonicalCase{"SlotCommentsAndTrailer",
                       "\\documentclass{article}\n%tesvik-slot 10=A summary\n\\begin{document}\nx\n\\end{document}\n\n"
                       "trailing words\n"},
