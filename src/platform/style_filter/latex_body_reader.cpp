@@ -299,6 +299,7 @@ void CLatexBodyReader::AddRecords(const std::string& tag, std::vector<CBodyPiece
     }
     if (pieces.empty())
         return;
+    m_closed.clear();
     for (std::string& record : PackRecords(RecordHeader(tag, EnvironmentNames()), pieces, m_limit))
         m_document.records.push_back(std::move(record));
 }
@@ -402,6 +403,7 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
             if (name == "end") {
                 if (!m_frames.empty() && m_frames.back().name == environment) {
                     EndParagraph();
+                    m_closed = EnvironmentNames();
                     m_frames.pop_back();
                     i = afterName;
                 } else {
@@ -456,6 +458,10 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
                         m_leadin = Leadin(m_source.substr(i + 1, close - i - 2), true);
                         i = close;
                     }
+                } else if (kind == TagKind::Theorem && m_closed == EnvironmentNames()) {
+                    // Right after a theorem of its name, an untitled one opens with an empty title, so that the two
+                    // do not become one.
+                    m_leadin = Leadin({}, false);
                 }
                 continue;
             }

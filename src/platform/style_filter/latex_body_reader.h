@@ -52,6 +52,8 @@ private:
         TagKind kind;
     };
     std::vector<CEnvironmentFrame> m_frames;
+    // The environments up to the one that closed last, while no record came after it.
+    std::vector<std::string> m_closed;
     CBodyBuilder m_paragraph;
     std::string m_leadin;
 };

@@ -98,7 +98,8 @@ CLeadin TakeLeadin(std::string_view& body) {
     found.kind = word == "\\QLC" ? CLeadin::Kind::Theorem : CLeadin::Kind::Item;
     if (word == "\\QLD" && Argument(inside, at, first)) {
     } else if ((word == "\\QLS" || word == "\\QLC") && Argument(inside, at, first)) {
-        found.labelled = true;
+        // A theorem's empty title only opens a theorem of its own.
+        found.labelled = word == "\\QLS" || !first.empty();
         found.label = MarkupToLatex(first);
     } else if (word == "\\QDT" && Argument(inside, at, first) && Argument(inside, at, second)) {
         found.labelled = !second.empty();
@@ -189,7 +190,7 @@ void CLatexFileWriter::WriteBodyRecord(const std::vector<std::string>& environme
     for (size_t k = common; k < environments.size(); ++k) {
         Separate(blankBefore(false));
         m_body += "\\begin{" + environments[k] + "}";
-        if (k + 1 == environments.size() && leadin.kind == CLeadin::Kind::Theorem)
+        if (k + 1 == environments.size() && leadin.kind == CLeadin::Kind::Theorem && leadin.labelled)
             m_body += "[" + leadin.label + "]";
         m_open.push_back(environments[k]);
         m_last = Unit::Begin;
