@@ -403,6 +403,11 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
             if (name == "end") {
                 if (!m_frames.empty() && m_frames.back().name == environment) {
                     EndParagraph();
+                    // An empty theorem or environment is a record of its own, so that it is written again.
+                    const TagKind closing = m_frames.back().kind;
+                    if (m_document.records.size() == m_frames.back().firstRecord &&
+                        (closing == TagKind::Theorem || closing == TagKind::Environment))
+                        m_document.records.push_back(RecordHeader({}, EnvironmentNames()));
                     m_closed = EnvironmentNames();
                     m_frames.pop_back();
                     i = afterName;
@@ -450,19 +455,24 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
             if (kind == TagKind::List || kind == TagKind::Description || kind == TagKind::Theorem ||
                 kind == TagKind::Environment) {
                 EndParagraph();
-                m_frames.push_back({environment, kind});
+                m_frames.push_back({environment, kind, m_document.records.size()});
                 i = afterName;
-                if (kind == TagKind::Theorem && i < end && m_source[i] == '[') {
+                if (kind != TagKind::Theorem)
+                    continue;
+                std::string_view title;
+                if (i < end && m_source[i] == '[') {
                     const size_t close = OptionEnd(m_source, i);
                     if (close != npos && close <= end) {
-                        m_leadin = Leadin(m_source.substr(i + 1, close - i - 2), true);
+                        title = m_source.substr(i + 1, close - i - 2);
                         i = close;
                     }
-                } else if (kind == TagKind::Theorem && m_closed == EnvironmentNames()) {
+                }
+                if (title.find_first_not_of(" \t\r\n") != npos)
+                    m_leadin = Leadin(title, true);
+                else if (m_closed == EnvironmentNames())
                     // Right after a theorem of its name, an untitled one opens with an empty title, so that the two
                     // do not become one.
                     m_leadin = Leadin({}, false);
-                }
                 continue;
             }
             if (kind == TagKind::Verbatim) {

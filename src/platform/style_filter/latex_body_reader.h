@@ -50,6 +50,8 @@ private:
     struct CEnvironmentFrame {
         std::string name;
         TagKind kind;
+        // The number of records before the environment began.
+        size_t firstRecord;
     };
     std::vector<CEnvironmentFrame> m_frames;
     // The environments up to the one that closed last, while no record came after it.

@@ -80,9 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
         CanonicalCase{"TheoremsWithTitlesOneAfterAnother",
                       "\\begin{theorem}[A]\nOne.\n\nTwo.\n\\end{theorem}\n\n\\begin{theorem}[B]\nThree.\n"
                       "\\end{theorem}"},
-        CanonicalCase{"UntitledTheoremsOneAfterAnother",
+        CanonicalCase{"UntitledAndEmptyTheoremsOneAfterAnother",
                       "\\begin{theorem}\nOne.\n\\end{theorem}\n\n\\begin{theorem}\nTwo.\n\\end{theorem}\n\n"
-                      "\\begin{lemma}\nThree.\n\\end{lemma}"},
+                      "\\begin{lemma}\nThree.\n\\end{lemma}\n\n\\begin{proof}\n\n\\end{proof}\n\n"
+                      "\\begin{proof}\nFour.\n\\end{proof}"},
         CanonicalCase{"Verbatim", "Before.\n\n\\begin{verbatim}\n  raw  & $ stuff {\n\\end{verbatim}\n\nAfter."},
         CanonicalCase{"Headings", "\\section{One}\nText.\n\n\\subsection*{Unnumbered}\nMore."},
         CanonicalCase{"EquationWithLabel", "Before\n\\begin{equation}\nx=1\\label{eq:one}\n\\end{equation}\nafter."},
