@@ -13,8 +13,9 @@ struct CFrontCommand {
 };
 
 inline constexpr CFrontCommand kFrontCommands[] = {
-    {101, "title", "Title"},     {102, "author", "Author"},     {103, "date", "Date"},       {104, "address", "Address"},
-    {106, "keywords", "Keywords"}, {107, "subjclass", "Subject"}, {108, "email", "Email"}, {109, "dedicatory", "Dedication"},
+    {101, "title", "Title"},     {102, "author", "Author"},         {103, "date", "Date"},
+    {104, "address", "Address"}, {106, "keywords", "Keywords"},     {107, "subjclass", "Subject"},
+    {108, "email", "Email"},     {109, "dedicatory", "Dedication"},
 };
 
 // The command of a kind or of a command word; null when there is none.

@@ -153,9 +153,10 @@ size_t CLatexBodyReader::CrossReference(size_t at, size_t nameEnd, size_t end, s
     const std::string_view keys = m_source.substr(open + 1, close - open - 2);
     if (!IsPlainFieldText(keys, false))
         return npos;
-    const std::string markup = key               ? "\\KEYFIELD{" + std::string(name) + "}{" + std::string(keys) + "}"
-                               : name == "nocite" ? "\\NOCITEFIELD{nocite}{" + std::string(keys) + "}"
-                                                  : "\\CITEFIELD{cite}{" + std::string(note) + "}{" + std::string(keys) + "}";
+    const std::string markup = key ? "\\KEYFIELD{" + std::string(name) + "}{" + std::string(keys) + "}"
+                               : name == "nocite"
+                                   ? "\\NOCITEFIELD{nocite}{" + std::string(keys) + "}"
+                                   : "\\CITEFIELD{cite}{" + std::string(note) + "}{" + std::string(keys) + "}";
     builder.Markup(markup, m_source.substr(at, close - at));
     return close;
 }

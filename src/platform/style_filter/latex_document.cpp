@@ -1,7 +1,7 @@
 #include "latex_document.h"
 
-#include "latex_body_reader.h"
 #include "front_matter.h"
+#include "latex_body_reader.h"
 #include "latex_source.h"
 #include "slot_comment.h"
 

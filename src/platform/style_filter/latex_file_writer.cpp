@@ -224,9 +224,10 @@ void CLatexFileWriter::WriteBodyRecord(const std::vector<std::string>& environme
         m_body += ' ';
     m_body += text;
     m_last = Unit::Paragraph;
-    m_continues = tag.empty() && ((!body.empty() && body.back() == ' ') ||
-                                  (body.size() >= kContinuedMark.size() &&
-                                   body.substr(body.size() - kContinuedMark.size()) == kContinuedMark));
+    m_continues =
+        tag.empty() &&
+        ((!body.empty() && body.back() == ' ') ||
+         (body.size() >= kContinuedMark.size() && body.substr(body.size() - kContinuedMark.size()) == kContinuedMark));
 }
 
 void CLatexFileWriter::Finish() {

@@ -33,7 +33,8 @@ std::vector<std::string> RawChunks(std::string_view source, size_t room) {
 std::vector<std::string> PackRecords(const std::string& header, const std::vector<CBodyPiece>& pieces, size_t limit) {
     std::vector<std::string> records;
     // Room is kept for the mark of a paragraph that goes on where no blank stood.
-    const size_t room = limit > header.size() + kContinuedMark.size() ? limit - header.size() - kContinuedMark.size() : 0;
+    const size_t room =
+        limit > header.size() + kContinuedMark.size() ? limit - header.size() - kContinuedMark.size() : 0;
     std::string body;
     auto flush = [&] {
         if (!body.empty())

@@ -133,16 +133,16 @@ TEST_F(StyleFilterTest, RealDocumentsReadWhole) {
     CBodyFigures figures;
     // Words the records' headers, the preamble block and the objects stand for; any other word lost is a fault.
     const std::set<std::string> structure = {
-        "begin",       "end",           "document",  "item",         "par",         "usepackage",
-        "title",       "author",        "date",      "and",          "abstract",    "section",
-        "address",     "keywords",      "subjclass", "email",        "dedicatory",
-        "subsection",  "subsubsection", "paragraph", "subparagraph", "itemize",     "enumerate",
-        "description", "theorem",       "lemma",     "corollary",    "proposition", "definition",
-        "example",     "remark",        "proof",     "quote",        "quotation",   "verbatim",
-        "emph",        "textit",        "textbf",    "texttt",       "textsf",      "equation",
-        "eqnarray",    "align",         "flalign",   "gather",       "multline",    "tabular",
-        "matrix",      "pmatrix",       "bmatrix",   "Bmatrix",      "vmatrix",     "Vmatrix",
-        "hline",       "nonumber",      "notag",     "tag",          "t",           "b"};
+        "begin",         "end",       "document",     "item",        "par",        "usepackage",
+        "title",         "author",    "date",         "and",         "abstract",   "section",
+        "address",       "keywords",  "subjclass",    "email",       "dedicatory", "subsection",
+        "subsubsection", "paragraph", "subparagraph", "itemize",     "enumerate",  "description",
+        "theorem",       "lemma",     "corollary",    "proposition", "definition", "example",
+        "remark",        "proof",     "quote",        "quotation",   "verbatim",   "emph",
+        "textit",        "textbf",    "texttt",       "textsf",      "equation",   "eqnarray",
+        "align",         "flalign",   "gather",       "multline",    "tabular",    "matrix",
+        "pmatrix",       "bmatrix",   "Bmatrix",      "vmatrix",     "Vmatrix",    "hline",
+        "nonumber",      "notag",     "tag",          "t",           "b"};
     std::map<std::string, size_t> lost;
     size_t missing = 0;
     std::string slowestFile;

@@ -68,9 +68,8 @@ class PreambleDefinitions : public StyleFilterTest, public ::testing::WithParamI
 
 TEST_P(PreambleDefinitions, GiveDefinitionsAndTags) {
     const DefinitionCase& definition = GetParam();
-    const CFilterOutput output =
-        Read("\\documentclass{article}\n" + definition.preamble + "\\begin{document}\n" + definition.body +
-             "\n\\end{document}\n");
+    const CFilterOutput output = Read("\\documentclass{article}\n" + definition.preamble + "\\begin{document}\n" +
+                                      definition.body + "\n\\end{document}\n");
     EXPECT_EQ(output.flags & STYLE_FILTER_HAS_DEFINITIONS, STYLE_FILTER_HAS_DEFINITIONS);
     EXPECT_EQ(output.definitions, definition.definitions);
     EXPECT_EQ(output.records, definition.records);
@@ -79,35 +78,34 @@ TEST_P(PreambleDefinitions, GiveDefinitionsAndTags) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, PreambleDefinitions,
-    ::testing::Values(
-        DefinitionCase{"TheoremsSharingACounterAndStarred",
-                       "\\newtheorem{thm}{Theorem}[section]\\newtheorem{lem}[thm]{Lemma}\n"
-                       "\\newtheorem*{conj}{Conjecture} % \\newtheorem{no}{No}\n",
-                       "\\begin{lem}A\\end{lem}\n\\begin{conj}B\\end{conj}",
-                       {{"thm", "\\newtheorem{thm}{Theorem}[section]", 1},
-                        {"lem", "\\newtheorem{lem}[thm]{Lemma}", 1},
-                        {"conj", "\\newtheorem*{conj}{Conjecture}", 1}},
-                       {"031<p type=\"texpara\" et=\"lem\" >A", "032<p type=\"texpara\" et=\"conj\" >B"}},
-        DefinitionCase{"AnEnvironmentOverSeveralLines",
-                       "\\newenvironment{note}[1][Note]{%\n  \\par\\textbf{#1}}{\\par}\n",
-                       "\\begin{note}\nTake care.\n\\end{note}",
-                       {{"note", "\\newenvironment{note}[1][Note]{%\n  \\par\\textbf{#1}}{\\par}", 3}},
-                       {"032<p type=\"texpara\" et=\"note\" >Take care."}},
-        DefinitionCase{"ListEnvironments",
-                       "\\newenvironment{steps}{\\begin{enumerate}}{\\end{enumerate}}\n"
-                       "\\newlist{checks}{itemize}{2}\n",
-                       "\\begin{steps}\\item One\\end{steps}\n\\begin{checks}\\item Two\\end{checks}",
-                       {{"steps", "\\newenvironment{steps}{\\begin{enumerate}}{\\end{enumerate}}", 5},
-                        {"checks", "\\newlist{checks}{itemize}{2}", 4}},
-                       {"033<p type=\"texpara\" et=\"steps\" >\\QIT{\\QLD{}}One",
-                        "034<p type=\"texpara\" et=\"checks\" >\\QIT{\\QLD{}}Two"}},
-        DefinitionCase{"VerbatimEnvironments",
-                       "\\DefineVerbatimEnvironment{code}{Verbatim}{fontsize=\\small}\n"
-                       "\\newenvironment{raw}{\\verbatim}{\\endverbatim}\n",
-                       "\\begin{code}\n  x & y\n\\end{code}",
-                       {{"code", "\\DefineVerbatimEnvironment{code}{Verbatim}{fontsize=\\small}", 6},
-                        {"raw", "\\newenvironment{raw}{\\verbatim}{\\endverbatim}", 6}},
-                       {"033<p type=\"texpara\" tag=\"code\" >\\VERBATIM{9}{\n  x & y\n}"}}),
+    ::testing::Values(DefinitionCase{"TheoremsSharingACounterAndStarred",
+                                     "\\newtheorem{thm}{Theorem}[section]\\newtheorem{lem}[thm]{Lemma}\n"
+                                     "\\newtheorem*{conj}{Conjecture} % \\newtheorem{no}{No}\n",
+                                     "\\begin{lem}A\\end{lem}\n\\begin{conj}B\\end{conj}",
+                                     {{"thm", "\\newtheorem{thm}{Theorem}[section]", 1},
+                                      {"lem", "\\newtheorem{lem}[thm]{Lemma}", 1},
+                                      {"conj", "\\newtheorem*{conj}{Conjecture}", 1}},
+                                     {"031<p type=\"texpara\" et=\"lem\" >A", "032<p type=\"texpara\" et=\"conj\" >B"}},
+                      DefinitionCase{"AnEnvironmentOverSeveralLines",
+                                     "\\newenvironment{note}[1][Note]{%\n  \\par\\textbf{#1}}{\\par}\n",
+                                     "\\begin{note}\nTake care.\n\\end{note}",
+                                     {{"note", "\\newenvironment{note}[1][Note]{%\n  \\par\\textbf{#1}}{\\par}", 3}},
+                                     {"032<p type=\"texpara\" et=\"note\" >Take care."}},
+                      DefinitionCase{"ListEnvironments",
+                                     "\\newenvironment{steps}{\\begin{enumerate}}{\\end{enumerate}}\n"
+                                     "\\newlist{checks}{itemize}{2}\n",
+                                     "\\begin{steps}\\item One\\end{steps}\n\\begin{checks}\\item Two\\end{checks}",
+                                     {{"steps", "\\newenvironment{steps}{\\begin{enumerate}}{\\end{enumerate}}", 5},
+                                      {"checks", "\\newlist{checks}{itemize}{2}", 4}},
+                                     {"033<p type=\"texpara\" et=\"steps\" >\\QIT{\\QLD{}}One",
+                                      "034<p type=\"texpara\" et=\"checks\" >\\QIT{\\QLD{}}Two"}},
+                      DefinitionCase{"VerbatimEnvironments",
+                                     "\\DefineVerbatimEnvironment{code}{Verbatim}{fontsize=\\small}\n"
+                                     "\\newenvironment{raw}{\\verbatim}{\\endverbatim}\n",
+                                     "\\begin{code}\n  x & y\n\\end{code}",
+                                     {{"code", "\\DefineVerbatimEnvironment{code}{Verbatim}{fontsize=\\small}", 6},
+                                      {"raw", "\\newenvironment{raw}{\\verbatim}{\\endverbatim}", 6}},
+                                     {"033<p type=\"texpara\" tag=\"code\" >\\VERBATIM{9}{\n  x & y\n}"}}),
     [](const ::testing::TestParamInfo<DefinitionCase>& info) { return info.param.name; });
 
 } // namespace

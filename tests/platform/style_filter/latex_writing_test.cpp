@@ -207,8 +207,8 @@ TEST_F(LatexWriting, AParagraphOverSeveralRecordsComesBackWhole) {
         commands += "\\foo";
     }
     for (const std::string& paragraph : {words, commands, std::string("Ends in a control space\\ ")}) {
-        const std::string source = "\\documentclass{article}\n\\begin{document}\n" + paragraph +
-                                   "\n\nAfter.\n\\end{document}\n";
+        const std::string source =
+            "\\documentclass{article}\n\\begin{document}\n" + paragraph + "\n\nAfter.\n\\end{document}\n";
         const CFilterOutput read = Read(source);
         EXPECT_EQ(read.records.size(), paragraph.size() / STYLE_FILTER_MAX_RECORD + 2) << paragraph.substr(0, 40);
         EXPECT_EQ(ExpectStableRoundTrip(source), source) << paragraph.substr(0, 40);

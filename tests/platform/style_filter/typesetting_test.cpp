@@ -96,7 +96,8 @@ TEST_F(Typesetting, ASavedDocumentTypesetsToAsManyPagesAsItsOriginal) {
         WriteFile("original.tex", source);
         const int pages = Pages("original");
         ASSERT_GT(pages, 0) << "the original does not typeset";
-        const CFilterOutput read = ReadThroughFilter(m_library, Path("original.tex"), TESVIK_RESOURCE_DIR "/ENU/styles");
+        const CFilterOutput read =
+            ReadThroughFilter(m_library, Path("original.tex"), TESVIK_RESOURCE_DIR "/ENU/styles");
         ASSERT_GT(WriteThroughFilter(m_library, Path("saved.tex"), TESVIK_RESOURCE_DIR "/ENU/styles", read), 0);
         EXPECT_NE(FileBytes(Path("saved.tex")), source) << "the check needs a saved file other than its source";
         EXPECT_EQ(Pages("saved"), pages) << FileBytes(Path("saved.tex"));
