@@ -106,7 +106,7 @@ void OpenDocument(const CFilter& filter, const std::string& path, const CPathNam
         abort();
     StyleFilterState state{};
     if (filter.Get<StyleFilterOpenEntry>(1)(path.c_str(), TESVIK_STYLE_FILTER_DATA, STYLE_FILTER_READ, kStyles, "",
-                                             &state) <= 0)
+                                            &state) <= 0)
         abort();
     CRecordRef at;
     at.Attach(opened.main.get());
@@ -176,7 +176,7 @@ void BM_SaveLongLatexDocument(benchmark::State& state) {
     for (auto _ : state) {
         StyleFilterState filterState{};
         if (filter.Get<StyleFilterOpenEntry>(1)(target.c_str(), TESVIK_STYLE_FILTER_DATA, STYLE_FILTER_WRITE, kStyles,
-                                                 "", &filterState) <= 0)
+                                                "", &filterState) <= 0)
             abort();
         filter.Get<StyleFilterPutPreambleEntry>(9)(&preamble);
         filter.Get<StyleFilterPartEntry>(10)(0, STYLE_FILTER_PART_MAIN);
