@@ -258,7 +258,7 @@ std::string CLatexFileWriter::PreambleLines() const {
         std::string text = "\\" + std::string(of->command) + "{";
         for (size_t k = 0; k < count && next < items.size() && items[next].first == of; ++k, ++next)
             text += (k ? " \\and " : "") + items[next].second;
-        return text + "}\n";
+        return text + "}";
     };
     std::string text;
     const std::string& lines = m_slots[CFilterSession::SLOT_OTHER_LINES];
@@ -268,8 +268,12 @@ std::string CLatexFileWriter::PreambleLines() const {
         end = end == npos ? lines.size() : end + 1;
         const std::string_view line = std::string_view(lines).substr(at, end - at);
         if (ParseFrontMark(line, counts)) {
+            // The commands of a mark stood one after another, as they are written again.
+            const size_t before = text.size();
             for (const size_t count : counts)
                 text += command(count);
+            if (text.size() > before)
+                text += '\n';
         } else {
             text += line;
         }
@@ -279,7 +283,7 @@ std::string CLatexFileWriter::PreambleLines() const {
     if (next < items.size() && !text.empty() && text.back() != '\n')
         text += '\n';
     while (next < items.size())
-        text += command(items.size());
+        text += command(items.size()) + "\n";
     return text;
 }
 
