@@ -224,10 +224,9 @@ void CLatexFileWriter::WriteBodyRecord(const std::vector<std::string>& environme
         m_body += ' ';
     m_body += text;
     m_last = Unit::Paragraph;
-    m_continues =
-        tag.empty() &&
-        ((!body.empty() && body.back() == ' ') ||
-         (body.size() >= kContinuedMark.size() && body.substr(body.size() - kContinuedMark.size()) == kContinuedMark));
+    // Only the mark the reader leaves says so: a paragraph the user wrote may well end in a blank.
+    m_continues = tag.empty() && body.size() >= kContinuedMark.size() &&
+                  body.substr(body.size() - kContinuedMark.size()) == kContinuedMark;
 }
 
 void CLatexFileWriter::Finish() {

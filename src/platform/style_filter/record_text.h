@@ -12,8 +12,8 @@ std::string RecordHeader(const std::string& tag, const std::vector<std::string>&
 
 // The records of one paragraph: the header and as many pieces as fit, at most `limit` bytes a record; a paragraph
 // too long for one record goes on in the next between pieces, and a piece longer than a record alone is kept as raw
-// fields of its source bytes. A record that a paragraph goes on from ends with the blank between its pieces, or
-// with kContinuedMark where no blank stood.
+// fields of its source bytes. A record that the paragraph goes on from ends with kContinuedMark (after the blank
+// it was cut at, when it was cut at one).
 inline constexpr std::string_view kContinuedMark = "\\RAWTEX{}{}";
 
 std::vector<std::string> PackRecords(const std::string& header, const std::vector<CBodyPiece>& pieces, size_t limit);

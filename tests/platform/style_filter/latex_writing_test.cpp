@@ -215,6 +215,14 @@ TEST_F(LatexWriting, AParagraphOverSeveralRecordsComesBackWhole) {
     }
 }
 
+// Paragraphs the user wrote stay paragraphs of their own, whatever they end in: only the reader's mark joins records.
+TEST_F(LatexWriting, AParagraphEndingInABlankIsNotJoinedToTheNext) {
+    CFilterOutput read;
+    read.records = {"022<p type=\"texpara\" >One ", "022<p type=\"texpara\" >Two\\RAWTEX{2}{\\ }",
+                    "022<p type=\"texpara\" >Three."};
+    EXPECT_EQ(Save(read), "One \n\nTwo\\ \n\nThree.");
+}
+
 TEST_F(LatexWriting, OpeningForWritingFailsWhereNoFileCanBeMade) {
     StyleFilterState state{};
     EXPECT_LT(m_library.Get<StyleFilterOpenEntry>(1)((Path("no-such-folder") + "/x.tex").c_str(),
