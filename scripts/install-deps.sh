@@ -9,6 +9,8 @@ packages=(
     libsqlite3-dev libcurl4-openssl-dev
     qt6-base-dev libx11-dev libxcb1-dev zlib1g-dev
     xvfb xdotool
+    # pdflatex, which typesets the documents the LaTeX filter saves in its tests
+    texlive-latex-base
 )
 if [ "${1:-}" = fuzz ]; then
     packages+=(clang libclang-rt-14-dev)

@@ -61,7 +61,32 @@ const StyleFilterRecord* CFilterSession::NextRecord() {
     const std::string& text = m_document.records[m_next++];
     m_record.code = STYLE_FILTER_CODE_RECORD;
     m_record.record = {text.data(), static_cast<uint32_t>(text.size())};
+    FillKeys(text);
     return &m_record;
+}
+
+void CFilterSession::FillKeys(const std::string& record) {
+    m_keys = CollectRecordKeys(record);
+    m_keyEntries.clear();
+    for (const std::string& label : m_keys.labels)
+        m_keyEntries.push_back({{label.data(), static_cast<uint32_t>(label.size())}, kLabelKeyKind});
+    m_keyPointers.clear();
+    for (const StyleFilterKeyEntry& entry : m_keyEntries)
+        m_keyPointers.push_back(&entry);
+    m_fieldEntries.clear();
+    for (const std::string& field : m_keys.fields)
+        m_fieldEntries.push_back({field.data(), static_cast<uint32_t>(field.size())});
+    m_fieldPointers.clear();
+    for (const StyleFilterText& entry : m_fieldEntries)
+        m_fieldPointers.push_back(&entry);
+    if (!m_keyPointers.empty()) {
+        m_record.keys = m_keyPointers.data();
+        m_record.keys_end = m_keyPointers.data() + m_keyPointers.size();
+    }
+    if (!m_fieldPointers.empty()) {
+        m_record.fields = m_fieldPointers.data();
+        m_record.fields_end = m_fieldPointers.data() + m_fieldPointers.size();
+    }
 }
 
 void CFilterSession::SetSlot(int slot, const std::string& text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "latex_document.h"
+#include "record_keys.h"
 
 #include "storage/style_filter_api.h"
 
@@ -40,10 +41,17 @@ private:
     void BuildPreamble();
     void BuildFrontMatter();
     void SetSlot(int slot, const std::string& text);
+    // The key entries and input-field texts of the record handed out.
+    void FillKeys(const std::string& record);
 
     CLatexDocument m_document;
     size_t m_next = 0;
     StyleFilterRecord m_record{};
+    CRecordKeys m_keys;
+    std::vector<StyleFilterKeyEntry> m_keyEntries;
+    std::vector<const StyleFilterKeyEntry*> m_keyPointers;
+    std::vector<StyleFilterText> m_fieldEntries;
+    std::vector<const StyleFilterText*> m_fieldPointers;
     std::array<std::string, STYLE_FILTER_PREAMBLE_SLOTS> m_slotTexts;
     StyleFilterPreamble m_preamble{};
     std::vector<StyleFilterFrontItem> m_front;

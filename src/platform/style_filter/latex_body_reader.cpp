@@ -1,5 +1,6 @@
 #include "latex_body_reader.h"
 
+#include "front_matter.h"
 #include "grid_markup.h"
 #include "latex_source.h"
 #include "record_text.h"
@@ -118,16 +119,24 @@ bool CLatexBodyReader::Table(std::string_view environment, size_t begin, size_t 
     return true;
 }
 
-// "\\label", "\\ref", "\\pageref" and "\\cite" with plain keys as the key and citation fields of the objects; the
-// index after the command, npos when it is not one of them in that form.
+// "\\label", "\\ref", "\\eqref", "\\pageref", "\\cite" and "\\nocite" with plain keys as the key and citation
+// fields of the objects, and a form field as it stands; the index after the command, npos when it is not one of them
+// in that form.
 size_t CLatexBodyReader::CrossReference(size_t at, size_t nameEnd, size_t end, std::string_view name,
                                         CBodyBuilder& builder) {
-    const bool key = name == "label" || name == "ref" || name == "pageref";
-    if (!key && name != "cite")
+    if (name == "FORMFIELD") {
+        const size_t close = nameEnd < end && m_source[nameEnd] == '{' ? GroupEnd(m_source, nameEnd) : npos;
+        if (close == npos || close > end || !IsPlainFieldText(m_source.substr(nameEnd + 1, close - nameEnd - 2), true))
+            return npos;
+        builder.Markup(std::string(m_source.substr(at, close - at)), m_source.substr(at, close - at));
+        return close;
+    }
+    const bool key = name == "label" || name == "ref" || name == "eqref" || name == "pageref";
+    if (!key && name != "cite" && name != "nocite")
         return npos;
     size_t open = nameEnd;
     std::string_view note;
-    if (!key && open < end && m_source[open] == '[') {
+    if (name == "cite" && open < end && m_source[open] == '[') {
         const size_t close = OptionEnd(m_source, open);
         if (close == npos || close > end)
             return npos;
@@ -145,6 +154,8 @@ size_t CLatexBodyReader::CrossReference(size_t at, size_t nameEnd, size_t end, s
     if (!IsPlainFieldText(keys, false))
         return npos;
     const std::string markup = key ? "\\KEYFIELD{" + std::string(name) + "}{" + std::string(keys) + "}"
+                               : name == "nocite"
+                                   ? "\\NOCITEFIELD{nocite}{" + std::string(keys) + "}"
                                    : "\\CITEFIELD{cite}{" + std::string(note) + "}{" + std::string(keys) + "}";
     builder.Markup(markup, m_source.substr(at, close - at));
     return close;
@@ -289,6 +300,7 @@ void CLatexBodyReader::AddRecords(const std::string& tag, std::vector<CBodyPiece
     }
     if (pieces.empty())
         return;
+    m_closed.clear();
     for (std::string& record : PackRecords(RecordHeader(tag, EnvironmentNames()), pieces, m_limit))
         m_document.records.push_back(std::move(record));
 }
@@ -326,20 +338,11 @@ void CLatexBodyReader::AddFront(int kind, const char* caption, std::string text)
 size_t CLatexBodyReader::FrontMatterCommand(size_t at, size_t end) {
     const size_t nameEnd = ControlSequenceEnd(m_source, at);
     const std::string_view name = m_source.substr(at + 1, nameEnd - at - 1);
-    int kind = 0;
-    const char* caption = nullptr;
-    if (name == "title") {
-        kind = FRONT_TITLE;
-        caption = "Title";
-    } else if (name == "author") {
-        kind = FRONT_AUTHOR;
-        caption = "Author";
-    } else if (name == "date") {
-        kind = FRONT_DATE;
-        caption = "Date";
-    } else {
+    const CFrontCommand* command = FrontCommandNamed(name);
+    if (!command)
         return npos;
-    }
+    const int kind = command->kind;
+    const char* caption = command->caption;
     if (nameEnd >= end || m_source[nameEnd] != '{')
         return npos;
     const size_t close = GroupEnd(m_source, nameEnd);
@@ -371,6 +374,7 @@ size_t CLatexBodyReader::FrontMatterCommand(size_t at, size_t end) {
 }
 
 void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
+    m_bodyBegin = begin;
     for (size_t i = begin; i < end;) {
         const char c = m_source[i];
         if (IsBlank(c)) {
@@ -400,6 +404,12 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
             if (name == "end") {
                 if (!m_frames.empty() && m_frames.back().name == environment) {
                     EndParagraph();
+                    // An empty theorem or environment is a record of its own, so that it is written again.
+                    const TagKind closing = m_frames.back().kind;
+                    if (m_document.records.size() == m_frames.back().firstRecord &&
+                        (closing == TagKind::Theorem || closing == TagKind::Environment))
+                        m_document.records.push_back(RecordHeader({}, EnvironmentNames()));
+                    m_closed = EnvironmentNames();
                     m_frames.pop_back();
                     i = afterName;
                 } else {
@@ -407,9 +417,13 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
                 }
                 continue;
             }
-            if (environment == "abstract") {
+            if (environment == "abstract" && OpensBody(i)) {
                 const size_t close = EnvironmentEnd(m_source, afterName, environment);
-                if (close != npos && close <= end) {
+                // An abstract before the "\\maketitle" would come back after it.
+                const size_t next = close == npos ? npos : BlanksEnd(m_source, close);
+                const bool beforeTitle = next != npos && m_source.compare(next, 10, "\\maketitle") == 0 &&
+                                         ControlSequenceEnd(m_source, next) == next + 10;
+                if (close != npos && close <= end && !beforeTitle) {
                     const size_t contentEnd = close - std::strlen("\\end{abstract}");
                     // Its paragraphs are the lines of one item.
                     std::string text;
@@ -442,15 +456,24 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
             if (kind == TagKind::List || kind == TagKind::Description || kind == TagKind::Theorem ||
                 kind == TagKind::Environment) {
                 EndParagraph();
-                m_frames.push_back({environment, kind});
+                m_frames.push_back({environment, kind, m_document.records.size()});
                 i = afterName;
-                if (kind == TagKind::Theorem && i < end && m_source[i] == '[') {
+                if (kind != TagKind::Theorem)
+                    continue;
+                std::string_view title;
+                if (i < end && m_source[i] == '[') {
                     const size_t close = OptionEnd(m_source, i);
                     if (close != npos && close <= end) {
-                        m_leadin = Leadin(m_source.substr(i + 1, close - i - 2), true);
+                        title = m_source.substr(i + 1, close - i - 2);
                         i = close;
                     }
                 }
+                if (title.find_first_not_of(" \t\r\n") != npos)
+                    m_leadin = Leadin(title, true);
+                else if (m_closed == EnvironmentNames())
+                    // Right after a theorem of its name, an untitled one opens with an empty title, so that the two
+                    // do not become one.
+                    m_leadin = Leadin({}, false);
                 continue;
             }
             if (kind == TagKind::Verbatim) {
@@ -509,12 +532,18 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
                 continue;
             }
         }
-        const size_t front = FrontMatterCommand(i, end);
-        if (front != npos) {
-            i = front;
-            continue;
-        }
         i = InlineElement(i, end, m_paragraph, false);
     }
     EndParagraph();
+}
+
+// The abstract is front matter where the writer puts it back: first in the body (unless the title follows it), or
+// right after the "\\maketitle" that opens the body. Anywhere else it stays an environment of the body.
+bool CLatexBodyReader::OpensBody(size_t at) const {
+    std::string_view before = m_source.substr(m_bodyBegin, at - m_bodyBegin);
+    const size_t first = before.find_first_not_of(" \t\r\n");
+    before = first == npos ? std::string_view() : before.substr(first);
+    const size_t last = before.find_last_not_of(" \t\r\n");
+    before = before.substr(0, last == npos ? 0 : last + 1);
+    return before.empty() || before == "\\maketitle";
 }

@@ -9,7 +9,8 @@
 
 // Reads the body of a LaTeX file into paragraph records: blank lines and "\\par" end paragraphs, the environments
 // of the style's tags enclose them, headings and verbatim text are records of their own, and each paragraph's text
-// is read into pieces of the objects' markup or raw fields. The front matter it meets goes to the document's items.
+// is read into pieces of the objects' markup or raw fields. An abstract that opens the body goes to the document's
+// front-matter items; front-matter commands in the body stay where they stand.
 class CLatexBodyReader {
 public:
     CLatexBodyReader(std::string_view source, const CStyleTags& tags, const CMathNames& names, size_t limit,
@@ -19,7 +20,8 @@ public:
     void ReadBody(size_t begin, size_t end);
     // Reads the content between `begin` and `end` as one run of text.
     std::string InlineBody(size_t begin, size_t end, bool frontMatter = false);
-    // The front-matter command at `at` ("\title" and the like) when it is one; the index after it, else npos.
+    // The front-matter command at `at` ("\title" and the like) when it is one, its items added to the document's;
+    // the index after it, else npos.
     size_t FrontMatterCommand(size_t at, size_t end);
 
 private:
@@ -32,6 +34,7 @@ private:
     size_t CommandWithArguments(size_t at, size_t end) const;
     std::string_view NameAfter(size_t at, size_t end, size_t& next) const;
 
+    bool OpensBody(size_t at) const;
     void EndParagraph();
     void AddRecords(const std::string& tag, std::vector<CBodyPiece> pieces);
     std::vector<std::string> EnvironmentNames() const;
@@ -42,12 +45,17 @@ private:
     const CStyleTags& m_tags;
     const CMathNames& m_names;
     size_t m_limit;
+    size_t m_bodyBegin = 0;
     CLatexDocument& m_document;
     struct CEnvironmentFrame {
         std::string name;
         TagKind kind;
+        // The number of records before the environment began.
+        size_t firstRecord;
     };
     std::vector<CEnvironmentFrame> m_frames;
+    // The environments up to the one that closed last, while no record came after it.
+    std::vector<std::string> m_closed;
     CBodyBuilder m_paragraph;
     std::string m_leadin;
 };

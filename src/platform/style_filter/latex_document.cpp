@@ -1,5 +1,6 @@
 #include "latex_document.h"
 
+#include "front_matter.h"
 #include "latex_body_reader.h"
 #include "latex_source.h"
 #include "slot_comment.h"
@@ -23,31 +24,6 @@ size_t FindOutsideComments(std::string_view source, size_t from, std::string_vie
             ++i;
     }
     return npos;
-}
-
-// The preamble, line by line: the class line, plain package lines, the slot comments of ours, the front-matter
-// commands; every other line kept as it stands.
-// "\\newtheorem{name}..." at the start of a line: a theorem environment of the document's own.
-void TakeTheoremDefinition(std::string_view text, CStyleTags& tags, CLatexDocument& document) {
-    const std::string_view command = "\\newtheorem";
-    if (text.substr(0, command.size()) != command || ControlSequenceEnd(text, 0) != command.size())
-        return;
-    size_t open = command.size();
-    if (open < text.size() && text[open] == '*')
-        ++open;
-    if (open >= text.size() || text[open] != '{')
-        return;
-    const size_t close = GroupEnd(text, open);
-    if (close == npos)
-        return;
-    const std::string name(text.substr(open + 1, close - open - 2));
-    if (name.empty() || name.find_first_of("{}\\ \"") != std::string::npos)
-        return;
-    std::string_view definition = text;
-    while (!definition.empty() && (definition.back() == '\n' || definition.back() == '\r'))
-        definition.remove_suffix(1);
-    document.definitions.push_back({name, std::string(definition), DEFINITION_THEOREM});
-    tags.Add(name, TagKind::Theorem);
 }
 
 // The control words the line defines ("\\newcommand{\\x}", "\\def\\x", "\\DeclareMathOperator{\\x}" and the like):
@@ -74,8 +50,9 @@ void TakeDefinedWords(std::string_view line, CMathNames& names) {
     }
 }
 
-void ReadPreamble(std::string_view preamble, CLatexBodyReader& reader, CStyleTags& tags, CMathNames& names,
-                  CLatexDocument& document) {
+// The preamble, line by line: the class line, plain package lines, the slot comments of ours, the front-matter
+// commands; every other line kept as it stands.
+void ReadPreamble(std::string_view preamble, CLatexBodyReader& reader, CMathNames& names, CLatexDocument& document) {
     for (size_t at = 0; at < preamble.size();) {
         size_t lineEnd = preamble.find('\n', at);
         lineEnd = lineEnd == npos ? preamble.size() : lineEnd + 1;
@@ -85,6 +62,12 @@ void ReadPreamble(std::string_view preamble, CLatexBodyReader& reader, CStyleTag
         const std::string_view text = line.substr(content);
         size_t commandEnd = npos;
         const auto restIsBlank = [&](size_t from) { return line.find_first_not_of(" \t\r\n", from) == npos; };
+        std::vector<size_t> unused;
+        if (ParseFrontMark(text, unused)) {
+            // A mark of ours read as a line would put the commands twice; the commands make their own.
+            at = lineEnd;
+            continue;
+        }
         if (text.substr(0, kSlotComment.size()) == kSlotComment) {
             const std::string_view rest = text.substr(kSlotComment.size());
             const size_t equals = rest.find('=');
@@ -138,12 +121,17 @@ void ReadPreamble(std::string_view preamble, CLatexBodyReader& reader, CStyleTag
         // Front-matter commands at the start of a line, one after another, each over as many lines as it takes;
         // what follows them on their last line stays with the other lines.
         size_t front = at + content;
-        for (size_t next; (next = reader.FrontMatterCommand(front, preamble.size())) != npos;) {
+        std::vector<size_t> itemCounts;
+        for (size_t next, items = document.front.size();
+             (next = reader.FrontMatterCommand(front, preamble.size())) != npos; items = document.front.size()) {
+            itemCounts.push_back(document.front.size() - items);
             front = next;
             while (front < preamble.size() && (preamble[front] == ' ' || preamble[front] == '\t'))
                 ++front;
         }
         if (front != at + content) {
+            // The commands go back where they stood.
+            document.otherLines += FrontMarkLine(itemCounts);
             size_t frontLineEnd = preamble.find('\n', front);
             frontLineEnd = frontLineEnd == npos ? preamble.size() : frontLineEnd + 1;
             const std::string_view rest = preamble.substr(front, frontLineEnd - front);
@@ -152,7 +140,6 @@ void ReadPreamble(std::string_view preamble, CLatexBodyReader& reader, CStyleTag
             at = frontLineEnd;
             continue;
         }
-        TakeTheoremDefinition(text, tags, document);
         TakeDefinedWords(line, names);
         document.otherLines.append(line);
         at = lineEnd;
@@ -200,7 +187,8 @@ CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags
         reader.ReadBody(0, source.size());
         return document;
     }
-    ReadPreamble(source.substr(0, begin), reader, documentTags, documentNames, document);
+    document.definitions = TakeDefinitions(source.substr(0, begin), documentTags);
+    ReadPreamble(source.substr(0, begin), reader, documentNames, document);
     const size_t bodyBegin = begin + beginText.size();
     size_t bodyEnd = FindOutsideComments(source, bodyBegin, endText);
     if (bodyEnd == npos) {

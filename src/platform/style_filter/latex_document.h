@@ -2,6 +2,7 @@
 
 #include "body_builder.h"
 #include "math_markup.h"
+#include "preamble_definitions.h"
 #include "style_tags.h"
 
 #include <string>
@@ -16,16 +17,7 @@ struct CFrontItem {
     std::string text;
 };
 
-enum : int { FRONT_TITLE = 101, FRONT_AUTHOR = 102, FRONT_DATE = 103, FRONT_ABSTRACT = 105 };
-
-// A definition the document makes that the style table learns of: its name, its text and its kind (1 a theorem).
-struct CDefinition {
-    std::string name;
-    std::string text;
-    int kind = 0;
-};
-
-enum : int { DEFINITION_THEOREM = 1 };
+enum : int { FRONT_ABSTRACT = 105 };
 
 // What reading a LaTeX file gives: the paragraph records of "MAIN" in order, the front matter, and the parts of the
 // preamble block.

@@ -1,8 +1,11 @@
 #include "latex_file_writer.h"
 
 #include "filter_session.h"
+#include "front_matter.h"
 #include "latex_source.h"
 #include "markup_latex.h"
+#include "preamble_definitions.h"
+#include "record_text.h"
 #include "slot_comment.h"
 
 #include <cstdlib>
@@ -95,7 +98,8 @@ CLeadin TakeLeadin(std::string_view& body) {
     found.kind = word == "\\QLC" ? CLeadin::Kind::Theorem : CLeadin::Kind::Item;
     if (word == "\\QLD" && Argument(inside, at, first)) {
     } else if ((word == "\\QLS" || word == "\\QLC") && Argument(inside, at, first)) {
-        found.labelled = true;
+        // A theorem's empty title only opens a theorem of its own.
+        found.labelled = word == "\\QLS" || !first.empty();
         found.label = MarkupToLatex(first);
     } else if (word == "\\QDT" && Argument(inside, at, first) && Argument(inside, at, second)) {
         found.labelled = !second.empty();
@@ -112,8 +116,11 @@ CLeadin TakeLeadin(std::string_view& body) {
 } // namespace
 
 const CStyleTags& CLatexFileWriter::Tags() {
-    if (!m_tagsLoaded)
+    if (!m_tagsLoaded) {
         m_tags.Load(StyleFilePath(m_styleFolder, m_slots[CFilterSession::SLOT_CLASS_LINE]));
+        // The environments the document defines are written as they were read.
+        TakeDefinitions(m_slots[CFilterSession::SLOT_OTHER_LINES], m_tags);
+    }
     m_tagsLoaded = true;
     return m_tags;
 }
@@ -165,6 +172,8 @@ void CLatexFileWriter::CloseEnvironments(size_t depth) {
 
 void CLatexFileWriter::WriteBodyRecord(const std::vector<std::string>& environments, const std::string& tag,
                                        std::string_view body) {
+    const bool continues = m_continues;
+    m_continues = false;
     const CLeadin leadin = TakeLeadin(body);
     size_t common = 0;
     while (common < m_open.size() && common < environments.size() && m_open[common] == environments[common])
@@ -181,7 +190,7 @@ void CLatexFileWriter::WriteBodyRecord(const std::vector<std::string>& environme
     for (size_t k = common; k < environments.size(); ++k) {
         Separate(blankBefore(false));
         m_body += "\\begin{" + environments[k] + "}";
-        if (k + 1 == environments.size() && leadin.kind == CLeadin::Kind::Theorem)
+        if (k + 1 == environments.size() && leadin.kind == CLeadin::Kind::Theorem && leadin.labelled)
             m_body += "[" + leadin.label + "]";
         m_open.push_back(environments[k]);
         m_last = Unit::Begin;
@@ -206,8 +215,7 @@ void CLatexFileWriter::WriteBodyRecord(const std::vector<std::string>& environme
     const bool item = leadin.kind == CLeadin::Kind::Item;
     const std::string text = MarkupToLatex(body);
     // A paragraph too long for one record goes on in the next after the blank that ends the first.
-    const bool continued = m_last == Unit::Paragraph && common == environments.size() && !item && tag.empty() &&
-                           !m_body.empty() && m_body.back() == ' ';
+    const bool continued = continues && common == environments.size() && !item && tag.empty();
     if (!continued)
         Separate(!item && blankBefore(true));
     if (item)
@@ -216,38 +224,65 @@ void CLatexFileWriter::WriteBodyRecord(const std::vector<std::string>& environme
         m_body += ' ';
     m_body += text;
     m_last = Unit::Paragraph;
+    // Only the mark the reader leaves says so: a paragraph the user wrote may well end in a blank.
+    m_continues = tag.empty() && body.size() >= kContinuedMark.size() &&
+                  body.substr(body.size() - kContinuedMark.size()) == kContinuedMark;
 }
 
 void CLatexFileWriter::Finish() {
     CloseEnvironments(0);
 }
 
-std::string CLatexFileWriter::FrontCommands() const {
-    // Each command where its first item stood; the authors are one command.
-    std::vector<std::string> commands;
-    size_t authorsAt = npos;
-    std::string authors;
+std::string CLatexFileWriter::PreambleLines() const {
+    // The items of front-matter commands, in order; the abstract opens the body.
+    std::vector<std::pair<const CFrontCommand*, std::string>> items;
     for (const CFrontItem& item : m_front) {
+        const CFrontCommand* command =
+            item.environment.compare(0, kFrontPrefix.size(), kFrontPrefix) == 0
+                ? FrontCommandOfKind(100 + std::atoi(item.environment.c_str() + kFrontPrefix.size()))
+                : nullptr;
+        if (!command)
+            continue;
         std::string text;
         for (size_t i = 0; i < item.lines.size(); ++i)
             text += (i ? "\\\\" : "") + item.lines[i];
-        if (item.environment == "f_1") {
-            commands.push_back("\\title{" + text + "}\n");
-        } else if (item.environment == "f_3") {
-            commands.push_back("\\date{" + text + "}\n");
-        } else if (item.environment == "f_2") {
-            if (authorsAt == npos) {
-                authorsAt = commands.size();
-                commands.emplace_back();
-            }
-            authors += (authors.empty() ? "" : " \\and ") + text;
-        }
+        items.emplace_back(command, std::move(text));
     }
-    if (authorsAt != npos)
-        commands[authorsAt] = "\\author{" + authors + "}\n";
+    // A command of the next items, at most `count` of them, all of one command, its items joined by "\\and".
+    size_t next = 0;
+    const auto command = [&](size_t count) {
+        if (next >= items.size())
+            return std::string();
+        const CFrontCommand* of = items[next].first;
+        std::string text = "\\" + std::string(of->command) + "{";
+        for (size_t k = 0; k < count && next < items.size() && items[next].first == of; ++k, ++next)
+            text += (k ? " \\and " : "") + items[next].second;
+        return text + "}";
+    };
     std::string text;
-    for (const std::string& command : commands)
-        text += command;
+    const std::string& lines = m_slots[CFilterSession::SLOT_OTHER_LINES];
+    std::vector<size_t> counts;
+    for (size_t at = 0; at < lines.size();) {
+        size_t end = lines.find('\n', at);
+        end = end == npos ? lines.size() : end + 1;
+        const std::string_view line = std::string_view(lines).substr(at, end - at);
+        if (ParseFrontMark(line, counts)) {
+            // The commands of a mark stood one after another, as they are written again.
+            const size_t before = text.size();
+            for (const size_t count : counts)
+                text += command(count);
+            if (text.size() > before)
+                text += '\n';
+        } else {
+            text += line;
+        }
+        at = end;
+    }
+    // Items of no place, new ones among them, close the preamble.
+    if (next < items.size() && !text.empty() && text.back() != '\n')
+        text += '\n';
+    while (next < items.size())
+        text += command(items.size()) + "\n";
     return text;
 }
 
@@ -294,11 +329,7 @@ std::string CLatexFileWriter::Text() const {
         if (m_hasSlot[slot] && !HasLatexForm(slot))
             text += std::string(kSlotComment) + std::to_string(slot) + "=" + EscapeSlotText(m_slots[slot]) + "\n";
     }
-    text += m_slots[CFilterSession::SLOT_OTHER_LINES];
-    const std::string front = FrontCommands();
-    if (!front.empty() && !text.empty() && text.back() != '\n')
-        text += '\n';
-    text += front;
+    text += PreambleLines();
     if (!preamble)
         return m_body;
     text += "\\begin{document}\n";

@@ -35,7 +35,8 @@ private:
     void WriteBodyRecord(const std::vector<std::string>& environments, const std::string& tag, std::string_view body);
     void CloseEnvironments(size_t depth);
     void Separate(bool blankLine);
-    std::string FrontCommands() const;
+    // The other lines of the preamble with the front-matter commands where they stood.
+    std::string PreambleLines() const;
     std::string Abstract() const;
 
     const CStyleTags& Tags();
@@ -51,4 +52,6 @@ private:
     std::vector<std::string> m_open;
     // What the last body unit was, for the line ends between units.
     enum class Unit { None, Paragraph, Heading, Begin, End } m_last = Unit::None;
+    // The last record was a paragraph that the next record goes on with.
+    bool m_continues = false;
 };

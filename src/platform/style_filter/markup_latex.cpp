@@ -89,7 +89,7 @@ private:
             written = "\\" + std::string(a) + "{";
             Inside(b, written);
             written += "}";
-        } else if (name == "KEYFIELD") {
+        } else if (name == "KEYFIELD" || name == "NOCITEFIELD") {
             if (!Group(i, end, a) || !Group(i, end, b))
                 return npos;
             written = "\\" + std::string(a) + "{" + std::string(b) + "}";

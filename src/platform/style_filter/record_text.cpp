@@ -32,7 +32,9 @@ std::vector<std::string> RawChunks(std::string_view source, size_t room) {
 
 std::vector<std::string> PackRecords(const std::string& header, const std::vector<CBodyPiece>& pieces, size_t limit) {
     std::vector<std::string> records;
-    const size_t room = limit > header.size() ? limit - header.size() : 0;
+    // Room is kept for the blank at a cut and the mark of a paragraph that goes on.
+    const size_t reserve = kContinuedMark.size() + 1;
+    const size_t room = limit > header.size() + reserve ? limit - header.size() - reserve : 0;
     std::string body;
     auto flush = [&] {
         if (!body.empty())
@@ -40,9 +42,15 @@ std::vector<std::string> PackRecords(const std::string& header, const std::vecto
         body.clear();
     };
     auto add = [&](const std::string& markup, bool blank) {
-        if (body.size() + markup.size() > room)
+        if (!body.empty() && body.size() + markup.size() > room) {
+            // The blank the paragraph is cut at stays with the first record, before the mark.
+            if (blank)
+                body += markup;
+            body += kContinuedMark;
             flush();
-        // A record does not begin with the blank that separated it from the one before.
+            if (blank)
+                return;
+        }
         if (!(blank && body.empty()))
             body += markup;
     };

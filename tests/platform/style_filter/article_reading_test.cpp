@@ -139,7 +139,9 @@ TEST_F(ArticleReading, PreambleBlockHoldsTheClassLineAndPackages) {
     ASSERT_EQ(m_output.slots.size(), 64u);
     EXPECT_EQ(m_output.slots[3], "\\documentclass[12pt]{article}");
     EXPECT_EQ(m_output.slots[4], "[utf8]{inputenc};{amsmath,amssymb}");
-    EXPECT_EQ(m_output.slots[2], "\\newcommand{\\mymacro}[1]{\\textbf{#1}}\n");
+    // The front-matter commands leave marks of where they stood, with the number of items of each.
+    EXPECT_EQ(m_output.slots[2], "\\newcommand{\\mymacro}[1]{\\textbf{#1}}\n%tesvik-front 1\n%tesvik-front 2\n"
+                                 "%tesvik-front 1\n");
     EXPECT_EQ(m_output.lengths[16] & 0x400, 0x400);
     EXPECT_EQ(m_output.lengths[29], -1);
     EXPECT_EQ(m_output.lengths[60], 32);

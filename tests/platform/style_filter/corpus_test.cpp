@@ -68,7 +68,8 @@ std::map<char, size_t> LettersAndDigits(const std::string& text) {
 // records' headers, the preamble block and the objects stand for.
 std::string KeptSource(const std::string& source) {
     static const std::regex structure(
-        R"(\\(begin|end)\{[^}]*\}|\\(item|par|usepackage|title|author|date|and|section|subsection|subsubsection|)"
+        R"(\\(begin|end)\{[^}]*\}|\\(item|par|usepackage|title|author|date|address|keywords|subjclass|email|dedicatory|)"
+        R"(and|section|subsection|subsubsection|)"
         R"(paragraph|subparagraph|emph|textit|textbf|texttt|textsf|hline|nonumber|notag|tag|label|newtheorem)(?![A-Za-z]))");
     return std::regex_replace(source, structure, "");
 }
@@ -132,15 +133,16 @@ TEST_F(StyleFilterTest, RealDocumentsReadWhole) {
     CBodyFigures figures;
     // Words the records' headers, the preamble block and the objects stand for; any other word lost is a fault.
     const std::set<std::string> structure = {
-        "begin",       "end",           "document",  "item",         "par",         "usepackage",
-        "title",       "author",        "date",      "and",          "abstract",    "section",
-        "subsection",  "subsubsection", "paragraph", "subparagraph", "itemize",     "enumerate",
-        "description", "theorem",       "lemma",     "corollary",    "proposition", "definition",
-        "example",     "remark",        "proof",     "quote",        "quotation",   "verbatim",
-        "emph",        "textit",        "textbf",    "texttt",       "textsf",      "equation",
-        "eqnarray",    "align",         "flalign",   "gather",       "multline",    "tabular",
-        "matrix",      "pmatrix",       "bmatrix",   "Bmatrix",      "vmatrix",     "Vmatrix",
-        "hline",       "nonumber",      "notag",     "tag",          "t",           "b"};
+        "begin",         "end",       "document",     "item",        "par",        "usepackage",
+        "title",         "author",    "date",         "and",         "abstract",   "section",
+        "address",       "keywords",  "subjclass",    "email",       "dedicatory", "subsection",
+        "subsubsection", "paragraph", "subparagraph", "itemize",     "enumerate",  "description",
+        "theorem",       "lemma",     "corollary",    "proposition", "definition", "example",
+        "remark",        "proof",     "quote",        "quotation",   "verbatim",   "emph",
+        "textit",        "textbf",    "texttt",       "textsf",      "equation",   "eqnarray",
+        "align",         "flalign",   "gather",       "multline",    "tabular",    "matrix",
+        "pmatrix",       "bmatrix",   "Bmatrix",      "vmatrix",     "Vmatrix",    "hline",
+        "nonumber",      "notag",     "tag",          "t",           "b"};
     std::map<std::string, size_t> lost;
     size_t missing = 0;
     std::string slowestFile;

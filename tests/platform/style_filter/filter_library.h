@@ -55,6 +55,9 @@ struct CFilterOutput {
     };
     std::vector<Definition> definitions;
     std::vector<std::string> records;
+    // Of each record: its key entries as "kind key", and its input-field texts.
+    std::vector<std::vector<std::string>> keys;
+    std::vector<std::vector<std::string>> fields;
     std::vector<std::optional<std::string>> slots;
     std::vector<int32_t> lengths;
     struct Item {
@@ -77,6 +80,13 @@ inline CFilterOutput ReadThroughFilter(const CFilterLibrary& library, const std:
             if (record->code == STYLE_FILTER_CODE_END)
                 break;
             output.records.emplace_back(record->record.text, record->record.length);
+            std::vector<std::string>& keys = output.keys.emplace_back();
+            for (auto entry = record->keys; record->keys && entry != record->keys_end && *entry; ++entry)
+                keys.push_back(std::to_string((*entry)->kind) + " " +
+                               std::string((*entry)->text.text, (*entry)->text.length));
+            std::vector<std::string>& fields = output.fields.emplace_back();
+            for (auto field = record->fields; record->fields && field != record->fields_end && *field; ++field)
+                fields.emplace_back((*field)->text, (*field)->length);
         }
         output.flags = library.Get<StyleFilterFlagsEntry>(5)();
         if (output.flags & STYLE_FILTER_HAS_DEFINITIONS) {

@@ -59,3 +59,49 @@ TEST_F(LatexOpenTest, AStyleNameThatIsNotABareFileNameLoadsNothing) {
     CStyleFilterDll missing(CCharString("no-such-style"));
     EXPECT_FALSE(missing.IsLoaded());
 }
+
+// Labels in text, items, theorems and display lines register their records as keys; a label of a text already
+// taken is told once the document is open, and the first one keeps the key.
+TEST_F(LatexOpenTest, LabelsAreKeysOfTheirRecordsAndASecondLabelOfATextIsTold) {
+    ASSERT_TRUE(Open("\\documentclass{article}\n\\begin{document}\n"
+                     "\\section{Introduction}\n\\label{sec:intro}See \\ref{sec:intro} and \\eqref{eq:one}.\n\n"
+                     "\\begin{itemize}\n\\item \\label{it:first}First\n\\end{itemize}\n\n"
+                     "\\begin{theorem}\\label{thm:main}Holds.\\end{theorem}\n\n"
+                     "\\begin{align}\na&=b\\label{eq:one} \\\\\nc&=d\\label{eq:two}\n\\end{align}\n\n"
+                     "Again \\label{sec:intro}here.\n\\end{document}\n"));
+    const auto recordOf = [&](const char* key) -> std::string {
+        const CRecordRef* at = m_opened->GetKeyTable().Find(key, 7);
+        if (!at)
+            return "(none)";
+        CRecordRef copy = *at;
+        CByteBuffer buffer;
+        copy.ReadInto(buffer);
+        return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength());
+    };
+    const std::pair<const char*, const char*> keys[] = {{"sec:intro", "See \\KEYFIELD{ref}{sec:intro}"},
+                                                        {"it:first", "\\QIT{\\QLD{}}\\KEYFIELD{label}{it:first}"},
+                                                        {"thm:main", "\\KEYFIELD{label}{thm:main}Holds."},
+                                                        {"eq:one", "{eq:one}"},
+                                                        {"eq:two", "{eq:two}"}};
+    for (const auto& [key, held] : keys)
+        EXPECT_NE(recordOf(key).find(held), std::string::npos) << key << ": " << recordOf(key);
+    const std::vector<std::string> shown = Shown();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), Message(CDocContent::MSG_KEY_IN_USE, "sec:intro")), 1)
+        << ::testing::PrintToString(shown);
+}
+
+// A theorem the preamble defines is handed to the style table as a definition, kept as typed record 7, and its
+// paragraphs are in its environment.
+TEST_F(LatexOpenTest, ADefinedTheoremIsADefinitionAndItsParagraphsAreInIt) {
+    ASSERT_TRUE(Open("\\documentclass{article}\n\\newtheorem{conj}{Conjecture}\n\\begin{document}\n"
+                     "\\begin{conj}\nEvery even number is a sum.\n\\end{conj}\n\\end{document}\n"));
+    CByteBuffer typed;
+    ASSERT_TRUE(m_opened->GetRecordStore()->ReadTyped(typed, CRecordStore::TYPED_DEFINITIONS, 0));
+    static const char bytes[] = "conj\0\\newtheorem{conj}{Conjecture}\0"
+                                "1";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(typed.GetData()), typed.GetLength()),
+              std::string(bytes, sizeof bytes));
+    const std::vector<std::string> main = Records("MAIN");
+    ASSERT_EQ(main.size(), 1u);
+    EXPECT_NE(main[0].find(" et=\"conj\" >Every even number is a sum."), std::string::npos) << main[0];
+}

@@ -66,6 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "\\documentclass{article}\n\\author{A}\n\\title{T}\n\\begin{document}\n\\maketitle\n"
                       "\\begin{abstract}\nFirst line\\\\ second line.\n\nNext paragraph.\n\\end{abstract}\n\n"
                       "Text.\n\\end{document}\n"},
+        CanonicalCase{"FrontMatterAmongOtherLines",
+                      "\\documentclass{amsart}\n\\title{T}\n\\newcommand{\\x}{y}\n\\author{A}\n\\address{Here}\n"
+                      "\\author{B \\and C}\n\\keywords{k}\n% end of the title block\n\\begin{document}\nText.\n"
+                      "\\end{document}\n"},
         CanonicalCase{"SlotCommentsAndTrailer",
                       "\\documentclass{article}\n%tesvik-slot 10=A summary\n\\begin{document}\nx\n\\end{document}\n\n"
                       "trailing words\n"},
@@ -76,6 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
         CanonicalCase{"TheoremsWithTitlesOneAfterAnother",
                       "\\begin{theorem}[A]\nOne.\n\nTwo.\n\\end{theorem}\n\n\\begin{theorem}[B]\nThree.\n"
                       "\\end{theorem}"},
+        CanonicalCase{"UntitledAndEmptyTheoremsOneAfterAnother",
+                      "\\begin{theorem}\nOne.\n\\end{theorem}\n\n\\begin{theorem}\nTwo.\n\\end{theorem}\n\n"
+                      "\\begin{lemma}\nThree.\n\\end{lemma}\n\n\\begin{proof}\n\n\\end{proof}\n\n"
+                      "\\begin{proof}\nFour.\n\\end{proof}"},
         CanonicalCase{"Verbatim", "Before.\n\n\\begin{verbatim}\n  raw  & $ stuff {\n\\end{verbatim}\n\nAfter."},
         CanonicalCase{"Headings", "\\section{One}\nText.\n\n\\subsection*{Unnumbered}\nMore."},
         CanonicalCase{"EquationWithLabel", "Before\n\\begin{equation}\nx=1\\label{eq:one}\n\\end{equation}\nafter."},
@@ -90,6 +98,13 @@ INSTANTIATE_TEST_SUITE_P(
                       "\\end{tabular}"},
         CanonicalCase{"KeysAndCitations",
                       "See \\ref{sec:a}, \\pageref{p} and \\cite[p.~3]{knuth,lamport} or \\cite{x}.\\label{here}"},
+        CanonicalCase{"DefinedEnvironments",
+                      "\\documentclass{article}\n\\newtheorem{thm}{Theorem}\\newtheorem{lem}[thm]{Lemma}\n"
+                      "\\newenvironment{steps}{\\begin{enumerate}}{\\end{enumerate}}\n"
+                      "\\DefineVerbatimEnvironment{code}{Verbatim}{}\n\\begin{document}\n"
+                      "\\begin{lem}[Key]\nBy \\eqref{e} and \\nocite{k}.\n\\end{lem}\n\n"
+                      "\\begin{steps}\n\\item One\n\\end{steps}\n\n\\begin{code}\n  x & y\n\\end{code}\n\n"
+                      "Tick \\FORMFIELD{<INPUT TYPE=\"checkbox\" NAME=\"a\" VALUE=\"\" CHECKED>}.\n\\end{document}\n"},
         CanonicalCase{"CommentsAndRawCommands", "Text % note 7\nmore \\foo{bar} and {\\bf bold}."},
         CanonicalCase{"Utf8Text", "\\documentclass{article}\n\\begin{document}\nCaf\xc3\xa9 na\xc3\xafve.\n"
                                   "\\end{document}\n"}),
@@ -181,6 +196,31 @@ TEST_F(LatexWriting, MarkupThatIsNotWholeIsWrittenAsItStands) {
     for (const std::string& body : bodies)
         expected += (expected.empty() ? "" : "\n\n") + body;
     EXPECT_EQ(Save(read), expected);
+}
+
+// A paragraph longer than a record goes on in the next record and comes back as one paragraph, whether it was cut
+// at a blank or inside a piece; a paragraph that ends in a control space is not taken for one that goes on.
+TEST_F(LatexWriting, AParagraphOverSeveralRecordsComesBackWhole) {
+    std::string words, commands;
+    for (int i = 0; i < 9000; ++i) {
+        words += i ? " word" : "word";
+        commands += "\\foo";
+    }
+    for (const std::string& paragraph : {words, commands, std::string("Ends in a control space\\ ")}) {
+        const std::string source =
+            "\\documentclass{article}\n\\begin{document}\n" + paragraph + "\n\nAfter.\n\\end{document}\n";
+        const CFilterOutput read = Read(source);
+        EXPECT_EQ(read.records.size(), paragraph.size() / STYLE_FILTER_MAX_RECORD + 2) << paragraph.substr(0, 40);
+        EXPECT_EQ(ExpectStableRoundTrip(source), source) << paragraph.substr(0, 40);
+    }
+}
+
+// Paragraphs the user wrote stay paragraphs of their own, whatever they end in: only the reader's mark joins records.
+TEST_F(LatexWriting, AParagraphEndingInABlankIsNotJoinedToTheNext) {
+    CFilterOutput read;
+    read.records = {"022<p type=\"texpara\" >One ", "022<p type=\"texpara\" >Two\\RAWTEX{2}{\\ }",
+                    "022<p type=\"texpara\" >Three."};
+    EXPECT_EQ(Save(read), "One \n\nTwo\\ \n\nThree.");
 }
 
 TEST_F(LatexWriting, OpeningForWritingFailsWhereNoFileCanBeMade) {

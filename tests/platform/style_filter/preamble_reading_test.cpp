@@ -104,7 +104,7 @@ namespace {
 using FrontMatterReading = StyleFilterTest;
 
 // Front-matter commands of the preamble: several on a line, one over several lines, text after them; each item once,
-// and nothing of them among the other lines.
+// and among the other lines only the marks of where they stood.
 TEST_F(FrontMatterReading, CommandsOnOneLineAndOverSeveralLines) {
     const CFilterOutput output =
         Read("\\title{One}\\date{Two} % note\n\\author{Ann\n  Bo}\n\\begin{document}\\end{document}");
@@ -113,7 +113,7 @@ TEST_F(FrontMatterReading, CommandsOnOneLineAndOverSeveralLines) {
     EXPECT_EQ(output.front[1].text, "Two");
     EXPECT_EQ(output.front[2].text, "Ann Bo");
     ASSERT_EQ(output.slots.size(), 64u);
-    EXPECT_EQ(output.slots[2], "% note\n");
+    EXPECT_EQ(output.slots[2], "%tesvik-front 1,1\n% note\n%tesvik-front 1\n");
 }
 
 } // namespace

@@ -124,7 +124,9 @@ TEST_F(StyleFilterTest, APieceLongerThanARecordIsKeptAsRawFields) {
         while (!body.empty()) {
             ASSERT_EQ(body.rfind("\\RAWTEX{", 0), 0u) << body.substr(0, 40);
             const size_t open = body.find("}{");
-            const size_t length = std::stoul(body.substr(8, open - 8));
+            // An empty field marks where the paragraph goes on in the next record.
+            const std::string count = body.substr(8, open - 8);
+            const size_t length = count.empty() ? 0 : std::stoul(count);
             kept += body.substr(open + 2, length);
             body = body.substr(open + 2 + length + 1);
         }
