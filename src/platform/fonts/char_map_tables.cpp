@@ -188,7 +188,7 @@ bool CCharMapTables::IsMathSymbol(char16_t c) {
     return c >= 0x2070 && !IsCjkChar(c);
 }
 
-bool CCharMapTables::LookUpInTable(int n, char16_t code, CGlyphChoice& choice, CCharString& face,
+bool CCharMapTables::LookUpInTable(int n, char16_t code, CGlyphChoice& choice, const CCharString*& face,
                                    bool withMetrics) const {
     const CCharCodeTable* table = m_codeTables[n].get();
     const CCharCodeTable::CodeEntry* entry = table ? table->FindCode(code) : nullptr;
@@ -197,7 +197,7 @@ bool CCharMapTables::LookUpInTable(int n, char16_t code, CGlyphChoice& choice, C
     choice.glyph = entry->glyph;
     const CCharCodeTable::FaceEntry* faceEntry = table->FindFace(entry->faceId);
     if (faceEntry != nullptr) {
-        face = faceEntry->name;
+        face = &faceEntry->name;
         choice.charset = faceEntry->charset;
         choice.flags = faceEntry->flags;
     }
@@ -209,15 +209,15 @@ bool CCharMapTables::LookUpInTable(int n, char16_t code, CGlyphChoice& choice, C
     return true;
 }
 
-CCharString CCharMapTables::LookUp(char16_t code, CGlyphChoice& choice, bool withMetrics) const {
+const CCharString& CCharMapTables::LookUp(char16_t code, CGlyphChoice& choice, bool withMetrics) const {
     choice = CGlyphChoice();
     choice.glyph = code;
-    CCharString face;
+    const CCharString* face = &m_currentFace;
     choice.charset = AnsiCharset();
     if (m_eastAsian ? !IsCjkChar(code) : code > 0x2FFF)
         choice.charset = m_defaultCharset;
     if ((m_tableFlags & FLAG_SYMBOLS) != 0 && IsMathSymbol(code)) {
-        face = m_symbolFace;
+        face = &m_symbolFace;
         choice.charset = m_defaultCharset;
     }
     const struct {
@@ -230,25 +230,25 @@ CCharString CCharMapTables::LookUp(char16_t code, CGlyphChoice& choice, bool wit
     for (const auto& step : order)
         if (step.consulted && LookUpInTable(step.table, code, choice, face, withMetrics))
             break;
-    return face;
+    return *face;
 }
 
-CCharString CCharMapTables::LookUpChar(char16_t code, CGlyphChoice& choice) const {
+const CCharString& CCharMapTables::LookUpChar(char16_t code, CGlyphChoice& choice) const {
     return LookUp(code, choice, false);
 }
 
-CCharString CCharMapTables::LookUpCharWithMetrics(char16_t code, CGlyphChoice& choice) const {
+const CCharString& CCharMapTables::LookUpCharWithMetrics(char16_t code, CGlyphChoice& choice) const {
     return LookUp(code, choice, true);
 }
 
-CCharString CCharMapTables::LookUpAccent(char16_t code, CGlyphChoice& choice) const {
+const CCharString& CCharMapTables::LookUpAccent(char16_t code, CGlyphChoice& choice) const {
     choice = CGlyphChoice();
     choice.glyph = code;
     choice.charset = AnsiCharset();
-    CCharString face;
+    const CCharString* face = &m_currentFace;
     if (((m_tableFlags & FLAG_ACCENTS) != 0 && LookUpInTable(ACCENT_TABLE, code, choice, face, true)) ||
         (m_eastAsian && LookUpInTable(EAST_ASIAN_TABLE, code, choice, face, true)))
-        return face;
+        return *face;
     if (code >= 0x0300 && code <= 0x036F) {
         choice.charset = m_defaultCharset;
         return m_symbolFace;
@@ -260,7 +260,7 @@ CCharString CCharMapTables::LookUpAccent(char16_t code, CGlyphChoice& choice) co
         choice.charset = m_defaultCharset;
         return m_symbolFace;
     }
-    return face;
+    return m_currentFace;
 }
 
 void CCharMapTables::SelectFace(const CCharString& faceName) {

@@ -65,11 +65,11 @@ public:
     uint32_t GetTableFlags() const { return m_tableFlags; }
 
     // The face to draw a character in (empty: the current face stays), with its glyph code, character set and
-    // flags; LookUpCharWithMetrics also gives the design metrics.
-    CCharString LookUpChar(char16_t code, CGlyphChoice& choice) const;
-    CCharString LookUpCharWithMetrics(char16_t code, CGlyphChoice& choice) const;
+    // flags; LookUpCharWithMetrics also gives the design metrics. The name lives as long as the tables.
+    const CCharString& LookUpChar(char16_t code, CGlyphChoice& choice) const;
+    const CCharString& LookUpCharWithMetrics(char16_t code, CGlyphChoice& choice) const;
     // The same for a mark that sits on a base character.
-    CCharString LookUpAccent(char16_t code, CGlyphChoice& choice) const;
+    const CCharString& LookUpAccent(char16_t code, CGlyphChoice& choice) const;
     // Whether the symbol-face rule applies to a code.
     static bool IsMathSymbol(char16_t code);
 
@@ -97,13 +97,15 @@ private:
     void ReadCodesFile();
     // The system's ANSI character set: the keyboard layout's, else the default character set.
     int AnsiCharset() const;
-    CCharString LookUp(char16_t code, CGlyphChoice& choice, bool withMetrics) const;
+    const CCharString& LookUp(char16_t code, CGlyphChoice& choice, bool withMetrics) const;
     // Looks the code up in code table n, filling the choice from its entry; whether the table knows the code.
-    bool LookUpInTable(int n, char16_t code, CGlyphChoice& choice, CCharString& face, bool withMetrics) const;
+    bool LookUpInTable(int n, char16_t code, CGlyphChoice& choice, const CCharString*& face, bool withMetrics) const;
 
     std::array<std::unique_ptr<CFontMetricTable>, METRIC_TABLE_COUNT> m_metricTables;
     std::array<std::unique_ptr<CCharCodeTable>, CODE_TABLE_COUNT> m_codeTables;
     CCharString m_symbolFace;
+    // The answer of a lookup that keeps the current face.
+    const CCharString m_currentFace;
     int m_metricTableCount = 0;
     std::array<uint16_t, DIMENSION_COUNT> m_dimensions = {};
     uint16_t m_designUnits = 0;

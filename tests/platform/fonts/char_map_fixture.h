@@ -4,6 +4,7 @@
 
 #include "foundation/byte_buffer.h"
 #include "foundation/message_service.h"
+#include "foundation/registry_store.h"
 #include "foundation/resource_module.h"
 #include "foundation/settings_store.h"
 #include "platform/fonts/char_map_tables.h"
@@ -12,6 +13,8 @@
 #include "support/scripted_presenter.h"
 #include "support/temp_folder.h"
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,9 +39,7 @@ protected:
         ASSERT_NE(resource, nullptr);
         const int length = resource->GetData()[0] | resource->GetData()[1] << 8;
         m_schema.Append(resource->GetData() + 2, length);
-        SettingsHiveFiles hives{CPathName(Path("machine.conf").c_str()), CPathName(Path("config").c_str())};
-        g_Settings = std::make_unique<CSettingsStore>(&m_schema, CPathName(Path("tesvik.ins").c_str()), CPathName(""),
-                                                      "root", "1.0", hives);
+        MakeSettings("root");
         m_app.m_folders[10002] = Path("");
         m_app.m_charsets = {ANSI, ANSI};
     }
@@ -49,18 +50,28 @@ protected:
         TempFolderTest::TearDown();
     }
 
+    // Settings whose machine file is machine.conf of the folder, below the registry root.
+    void MakeSettings(const char* root) {
+        g_Settings.reset();
+        SettingsHiveFiles hives{CPathName(Path("machine.conf").c_str()), CPathName(Path("config").c_str())};
+        g_Settings = std::make_unique<CSettingsStore>(&m_schema, CPathName(Path("tesvik.ins").c_str()), CPathName(""),
+                                                      root, "1.0", hives);
+    }
     void SetFile(int key, const std::string& name) {
         ASSERT_TRUE(g_Settings->SetString(CCharMapTables::SECTION_FILES, key, name.c_str(), SETTINGS_LEVEL_USER));
     }
     void SetFlag(int key, int value) {
         ASSERT_TRUE(g_Settings->SetInt(CCharMapTables::SECTION_CHAR_MAPPING, key, value, SETTINGS_LEVEL_USER));
     }
-    // The files that the build wrote beside the program, with the symbol face that the machine settings name.
+    // The files that the build wrote beside the program, named by the machine settings installed with it.
     void UseBuiltFiles() {
+        WriteFile("machine.conf", ReadProgramFile("settings.conf"));
+        MakeSettings(CRegistryStore::DEFAULT_ROOT);
         m_app.m_folders[10002] = TESVIK_PROGRAM_DIR;
-        SetFile(CCharMapTables::KEY_METRICS_FILE, "charmap_metrics.bin");
-        SetFile(CCharMapTables::KEY_CODES_FILE, "charmap_codes.bin");
-        SetFile(CCharMapTables::KEY_SYMBOL_FACE, "Latin Modern Math");
+    }
+    static std::string ReadProgramFile(const std::string& name) {
+        std::ifstream in(TESVIK_PROGRAM_DIR + name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     // Tables of the test compiled into files of the program folder, named in the settings.
     void WriteMetrics(const std::string& table) {
