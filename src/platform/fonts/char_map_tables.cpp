@@ -2,12 +2,12 @@
 
 #include "foundation/app_accessors.h"
 #include "foundation/cjk_chars.h"
+#include "foundation/disk_file.h"
 #include "foundation/message_service.h"
 #include "foundation/settings_store.h"
 #include "platform/fonts/big_endian_reader.h"
 
-#include <fstream>
-#include <iterator>
+#include <algorithm>
 #include <string>
 
 std::unique_ptr<CCharMapTables> g_CharMapTables;
@@ -15,6 +15,9 @@ std::unique_ptr<CCharMapTables> g_CharMapTables;
 namespace {
 
 constexpr int FOLDER_PROGRAM = 10002;
+constexpr int FILE_BUFFER_SIZE = 4096;
+// Far beyond what the tables can fill; a longer file reads as if it ended there.
+constexpr int64_t MAX_FILE_SIZE = 64 << 20;
 constexpr int CHARSET_DEFAULT = 1;
 constexpr size_t METRICS_HEADER_SIZE = 42;
 // Code table 4 holds the East Asian system's code page; it is consulted only there.
@@ -32,13 +35,17 @@ bool ReadSetting(int key, CCharString& text) {
            !text.IsEmpty();
 }
 
-// A file beside the program, whole; false when it cannot be opened.
+// A file beside the program, whole; false when it is no regular file that can be read.
 bool ReadProgramFile(const CCharString& name, CCharString& path, std::string& bytes) {
     path = AppPathSetting(FOLDER_PROGRAM) + name;
-    std::ifstream in(path.GetString(), std::ios::binary);
-    if (!in)
+    CDiskFile file(CPathName::FromNative(path), CDiskFile::OPEN_READ, FILE_BUFFER_SIZE);
+    if (!file.IsOpen())
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    bytes.resize(static_cast<size_t>(std::min<int64_t>(file.GetSize(), MAX_FILE_SIZE)));
+    int read = 0;
+    if (!bytes.empty() && file.Read(bytes.data(), static_cast<int>(bytes.size()), read) != CDiskFile::FILE_OK)
+        return false;
+    bytes.resize(static_cast<size_t>(read));
     return true;
 }
 

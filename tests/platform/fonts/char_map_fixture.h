@@ -65,11 +65,11 @@ protected:
     }
     // The files that the build wrote beside the program, named by the machine settings installed with it.
     void UseBuiltFiles() {
-        WriteFile("machine.conf", ReadProgramFile("settings.conf"));
+        WriteFile("machine.conf", ReadBuiltFile("settings.conf"));
         MakeSettings(CRegistryStore::DEFAULT_ROOT);
         m_app.m_folders[10002] = TESVIK_PROGRAM_DIR;
     }
-    static std::string ReadProgramFile(const std::string& name) {
+    static std::string ReadBuiltFile(const std::string& name) {
         std::ifstream in(TESVIK_PROGRAM_DIR + name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -201,23 +202,32 @@ TEST_F(CharMapTest, BucketCountsFollowTheEntryCount) {
 }
 
 TEST_F(CharMapTest, MissingSettingsAndFilesAreReportedAndLookupsStillAnswer) {
+    std::filesystem::create_directories(Path("folder-metrics.bin"));
+    std::filesystem::create_directories(Path("folder-codes.bin"));
     const struct {
-        bool named;
+        const char* metrics;
+        const char* codes;
         std::vector<std::string> messages;
     } cases[] = {
-        {false,
+        {nullptr,
+         nullptr,
          {Text(CCharMapTables::MSG_NO_SYMBOL_FACE, "Latin Modern Math"), Text(CCharMapTables::MSG_NO_METRICS_FILE),
           Text(CCharMapTables::MSG_NO_CODES_FILE)}},
-        {true,
+        {"absent-metrics.bin",
+         "absent-codes.bin",
          {Text(CCharMapTables::MSG_METRICS_FILE_UNREADABLE, Path("absent-metrics.bin")),
           Text(CCharMapTables::MSG_CODES_FILE_UNREADABLE, Path("absent-codes.bin"))}},
+        {"folder-metrics.bin",
+         "folder-codes.bin",
+         {Text(CCharMapTables::MSG_METRICS_FILE_UNREADABLE, Path("folder-metrics.bin")),
+          Text(CCharMapTables::MSG_CODES_FILE_UNREADABLE, Path("folder-codes.bin"))}},
     };
     for (const auto& c : cases) {
         m_presenter.m_shown.clear();
-        if (c.named) {
+        if (c.metrics) {
             SetFile(CCharMapTables::KEY_SYMBOL_FACE, "Latin Modern Math");
-            SetFile(CCharMapTables::KEY_METRICS_FILE, "absent-metrics.bin");
-            SetFile(CCharMapTables::KEY_CODES_FILE, "absent-codes.bin");
+            SetFile(CCharMapTables::KEY_METRICS_FILE, c.metrics);
+            SetFile(CCharMapTables::KEY_CODES_FILE, c.codes);
         }
         CCharMapTables tables(DEFAULT, false);
         EXPECT_EQ(Shown(), c.messages);
