@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, when any is missing. Quick when all are there.
-# With the argument "fuzz" it also installs clang and libFuzzer for `make fuzz`.
+# With the argument "fuzz" it also installs clang and libFuzzer for `make fuzz`; with "charmaps" what
+# scripts/generate_charmap_tables.py needs to make the character-map tables again (the build uses the committed ones).
+# A package given as name=version is pinned to that version.
 set -euo pipefail
 
 packages=(
@@ -11,14 +13,22 @@ packages=(
     xvfb xdotool
     # pdflatex, which typesets the documents the LaTeX filter saves in its tests
     texlive-latex-base
+    # The fonts whose metrics the character-map tables hold.
+    fonts-lmodern=2.005-1
 )
 if [ "${1:-}" = fuzz ]; then
     packages+=(clang libclang-rt-14-dev)
 fi
+if [ "${1:-}" = charmaps ]; then
+    packages+=(python3-fonttools)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    name=${package%%=*}
+    version=${package#"$name"}
+    installed=$(dpkg-query -W -f='${Status} ${Version}' "$name" 2>/dev/null || true)
+    if [[ $installed != "install ok installed "* ]] || { [ -n "$version" ] && [ "=${installed##* }" != "$version" ]; }; then
         missing+=("$package")
     fi
 done

@@ -1,6 +1,7 @@
 // The character sets, mode rules and flag bits of CUniText.
 
 #include "foundation/app_accessors.h"
+#include "foundation/cjk_chars.h"
 #include "foundation/keyword_catalog.h"
 #include "foundation/uni_text.h"
 
@@ -23,12 +24,6 @@ bool InRange(char16_t c, char16_t first, char16_t last) {
     return c >= first && c <= last;
 }
 
-bool IsCjk(char16_t c) {
-    static const Range ranges[] = {{0x3000, 0x33FF}, {0x4E00, 0x9FFF}, {0xAC00, 0xD7A3}, {0xD800, 0xDFFF},
-                                   {0xF900, 0xFAFF}, {0xFE30, 0xFE4F}, {0xFE50, 0xFE6F}, {0xFF00, 0xFFEF}};
-    return InRanges(c, ranges);
-}
-
 // Flag bits by unit range, tested in this order after Greek, digits and combining marks.
 struct FlagRange {
     char16_t first, last;
@@ -47,6 +42,12 @@ constexpr char16_t GREEK_LAST = 0x03FF;
 constexpr char16_t PRIVATE_GREEK = 0xE0AC;
 
 } // namespace
+
+bool IsCjkChar(char16_t c) {
+    static const Range ranges[] = {{0x3000, 0x33FF}, {0x4E00, 0x9FFF}, {0xAC00, 0xD7A3}, {0xD800, 0xDFFF},
+                                   {0xF900, 0xFAFF}, {0xFE30, 0xFE4F}, {0xFE50, 0xFE6F}, {0xFF00, 0xFFEF}};
+    return InRanges(c, ranges);
+}
 
 bool IsMathSymbolChar(char16_t c) {
     static const Range ranges[] = {{GREEK_FIRST, GREEK_LAST}, {0x2190, 0x21FF}, {0x2200, 0x22FF}, {0x2100, 0x214F},
@@ -134,7 +135,7 @@ int CUniText::TextModeClass() const {
 
 bool CUniText::HasNonCJK() const {
     for (int i = 0; i < m_unitCount; ++i) {
-        if (!IsCjk(m_units[i]))
+        if (!IsCjkChar(m_units[i]))
             return true;
     }
     return false;
@@ -187,7 +188,7 @@ void CUniText::AddUnitFlags(char16_t unit, bool mark) {
             m_flagsB |= unit <= 0x00FF ? 32 : 64;
         return;
     }
-    if (IsCjk(unit))
+    if (IsCjkChar(unit))
         m_flagsB |= 128;
 }
 

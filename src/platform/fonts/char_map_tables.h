@@ -1,0 +1,121 @@
+#pragma once
+
+#include "foundation/char_string.h"
+#include "platform/fonts/char_code_table.h"
+#include "platform/fonts/font_metric_table.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+// What a character lookup chose: the glyph code, character set and face entry flags to draw with and, from the
+// lookups with metrics, the face's design ascent and descent and the glyph's design extents (0 when no table knew
+// the character).
+struct CGlyphChoice {
+    uint16_t glyph = 0;
+    int charset = 0;
+    uint32_t flags = 0;
+    int designAscent = 0;
+    int designDescent = 0;
+    CCharExtents extents;
+};
+
+// The character-mapping tables: for a character code the face, glyph code, character set and output flags to draw
+// it with, and the design metrics of the faces (19 font dimensions from which math layout derives its font
+// parameters, and per-glyph extents that fix the vertical extent of symbols whose font metrics are unreliable).
+// Built once at start-up from the metrics file and the code-table file beside the program and from the settings;
+// every code keeps its own glyph in the current face when a table is missing.
+class CCharMapTables {
+public:
+    // Table flags: which code tables are consulted (code table 0 together with the symbol-face rule).
+    enum : uint32_t { FLAG_SYMBOLS = 0x1, FLAG_TABLE_1 = 0x2, FLAG_TABLE_3 = 0x4, FLAG_ACCENTS = 0x8 };
+    static constexpr int METRIC_TABLE_COUNT = 10;
+    static constexpr int CODE_TABLE_COUNT = 5;
+    static constexpr int DIMENSION_COUNT = 19;
+    // The current metric table while none is chosen.
+    static constexpr int NO_METRIC_TABLE = METRIC_TABLE_COUNT;
+    // Settings of the files and the symbol face (section 634) and of the table flags (section 783).
+    enum : int { SECTION_FILES = 634, KEY_METRICS_FILE = 638, KEY_CODES_FILE = 639, KEY_SYMBOL_FACE = 640 };
+    enum : int {
+        SECTION_CHAR_MAPPING = 783,
+        KEY_TABLE_1 = 784,
+        KEY_TABLE_3 = 785,
+        KEY_ACCENTS = 786,
+        KEY_SYMBOLS = 787
+    };
+    // Warnings of the construction.
+    enum : unsigned {
+        MSG_NO_METRICS_FILE = 4891,
+        MSG_METRICS_FILE_UNREADABLE = 5025,
+        MSG_NO_CODES_FILE = 5026,
+        MSG_CODES_FILE_UNREADABLE = 5027,
+        MSG_NO_SYMBOL_FACE = 5028,
+    };
+    // The symbol face when the settings name none.
+    static constexpr const char* DEFAULT_SYMBOL_FACE = "Latin Modern Math";
+
+    // Reads the settings and both files (named relative to the program folder); `eastAsian` says that the system code
+    // page is one of the double-byte ones.
+    CCharMapTables(int defaultCharset, bool eastAsian);
+    CCharMapTables(const CCharMapTables&) = delete;
+    CCharMapTables& operator=(const CCharMapTables&) = delete;
+
+    // Reads the table flags from the settings again; whether they changed.
+    bool ReadTableFlags();
+    uint32_t GetTableFlags() const { return m_tableFlags; }
+
+    // The face to draw a character in (empty: the current face stays), with its glyph code, character set and
+    // flags; LookUpCharWithMetrics also gives the design metrics. The name lives as long as the tables.
+    const CCharString& LookUpChar(char16_t code, CGlyphChoice& choice) const;
+    const CCharString& LookUpCharWithMetrics(char16_t code, CGlyphChoice& choice) const;
+    // The same for a mark that sits on a base character.
+    const CCharString& LookUpAccent(char16_t code, CGlyphChoice& choice) const;
+    // Whether the symbol-face rule applies to a code.
+    static bool IsMathSymbol(char16_t code);
+
+    // Chooses the metric table of a face: the only one, else the first of that name, else the first.
+    void SelectFace(const CCharString& faceName);
+    int GetCurrentMetricTable() const { return m_currentMetricTable; }
+    int GetMetricTableCount() const { return m_metricTableCount; }
+    const CFontMetricTable* GetMetricTable(int index) const;
+    const CCharCodeTable* GetCodeTable(int index) const;
+    uint16_t GetDesignUnits() const { return m_designUnits; }
+    const CCharString& GetSymbolFace() const { return m_symbolFace; }
+
+    // Font dimension n (0-18) for a font whose ascent plus descent is `height`, rounded; 0 for any other n.
+    int ScaleFontDimension(int n, int height) const;
+    // The code's extents in the current metric table scaled to a font of that ascent and descent (zeros without
+    // them); the third value is not scaled.
+    void GetCharExtents(char16_t code, int ascent, int descent, int& height, int& depth, int& third) const;
+    // Scales given extents from the given design ascent and descent (the current metric table's when either is below
+    // 1); extents all 0 are taken from the current metric table. Answers the scaled depth.
+    int ScaleCharExtents(char16_t code, int ascent, int descent, int designAscent, int designDescent, int& height,
+                         int& depth, int& third) const;
+
+private:
+    void ReadMetricsFile();
+    void ReadCodesFile();
+    // The system's ANSI character set: the keyboard layout's, else the default character set.
+    int AnsiCharset() const;
+    const CCharString& LookUp(char16_t code, CGlyphChoice& choice, bool withMetrics) const;
+    // Looks the code up in code table n, filling the choice from its entry; whether the table knows the code.
+    bool LookUpInTable(int n, char16_t code, CGlyphChoice& choice, const CCharString*& face, bool withMetrics) const;
+
+    std::array<std::unique_ptr<CFontMetricTable>, METRIC_TABLE_COUNT> m_metricTables;
+    std::array<std::unique_ptr<CCharCodeTable>, CODE_TABLE_COUNT> m_codeTables;
+    CCharString m_symbolFace;
+    // The answer of a lookup that keeps the current face.
+    const CCharString m_currentFace;
+    int m_metricTableCount = 0;
+    std::array<uint16_t, DIMENSION_COUNT> m_dimensions = {};
+    uint16_t m_designUnits = 0;
+    uint32_t m_tableFlags = 0;
+    int m_currentMetricTable = NO_METRIC_TABLE;
+    int m_defaultCharset;
+    bool m_eastAsian;
+};
+
+// The program's character-mapping tables; start-up makes them after the font cache and the keyboard layout.
+extern std::unique_ptr<CCharMapTables> g_CharMapTables;
+// Start-up's step for them: the default character set 1 and the keyboard layout's double-byte flag.
+void CreateCharMapTables(bool eastAsian);
