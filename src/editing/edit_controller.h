@@ -2,6 +2,7 @@
 
 #include "document/objects/cached_box.h"
 #include "document/objects/device_types.h"
+#include "document/objects/input_state.h"
 #include "foundation/char_string.h"
 #include "foundation/fix_geometry.h"
 
@@ -290,7 +291,30 @@ private:
     // 21. never shows a caret, highlight or status hint, never hands the input state on
     bool m_noDisplay;
 
-    // Helpers of the caret, mouse and drop files.
+    // caret, selection and mouse
+    // `other` at the caret (made when missing): where a selection starts.
+    void PutOtherAtCaret();
+    // One mouse event as the handler works it through (edit_controller_mouse.cpp): the hover position under the
+    // pointer, the event kind's road, the aftermath.
+    struct CMouseEvent;
+    void TrackPointer(CMouseEvent& event);
+    void RunMouseEvent(CMouseEvent& event);
+    void FinishMouseEvent(CMouseEvent& event);
+    // The hover position lies inside the selection.
+    bool IsInsideSelection(const CMouseEvent& event);
+    // Hides the caret or highlight once per event; drops the selection after hiding it.
+    void HideForMouse(CMouseEvent& event);
+    void DropSelectionForMouse(CMouseEvent& event);
+    // The hover position offered a click (CMD_ACTIVATE_AT_POINT); whether it took it.
+    bool OfferClick(CMouseEvent& event);
+    void MoveWithButton(CMouseEvent& event);
+    void FollowWithMovingEnd(CMouseEvent& event);
+    void FollowWithDropMark(CMouseEvent& event, bool right);
+    void ReleaseAfterDrag(CMouseEvent& event, bool right);
+    void OfferDropMenu(CMouseEvent& event);
+    void SelectAtPointer(CMouseEvent& event);
+    // The entries of the drop menu handed to the view after a right-button drag.
+    CInputState m_dropMenu;
 
     // Helpers of the search, position and query files.
 };
