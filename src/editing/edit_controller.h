@@ -2,6 +2,7 @@
 
 #include "document/objects/cached_box.h"
 #include "document/objects/device_types.h"
+#include "document/objects/input_state.h"
 #include "foundation/char_string.h"
 #include "foundation/fix_geometry.h"
 
@@ -83,6 +84,10 @@ public:
     // The selection state: none, both ends in one paragraph, across paragraphs.
     enum : int32_t { SELECTION_NONE = 0, SELECTION_IN_PARAGRAPH = 1, SELECTION_ACROSS = 2 };
 
+    // Argument 0 of CMD_DOCUMENT_END: the end (else the start), extended.
+    enum : unsigned { EDGE_START = 1, EDGE_EXTEND = 0x10000 };
+    // Scroll codes of CMD_SCROLL beyond the layout manager's: thumb tracking, and a page that moves the caret too.
+    enum : int { SCROLL_THUMB_TRACK = 5, SCROLL_PAGE_BACK_WITH_CARET = 9, SCROLL_PAGE_FORWARD_WITH_CARET = 10 };
     // The scroll bar's fixed scale.
     static constexpr uint16_t SCROLL_SCALE = 32767;
 
@@ -180,24 +185,45 @@ public:
     bool HasPendingRedraw() const;
 
 private:
-    // ProcessMessage's steps (edit_controller.cpp): the object check (whether the object consumed the command),
-    // the selection display around the command, the dispatch on the code.
+    // Answer bits of the object at the caret to a forwarded command: redraw its line, the hover state changed, it
+    // shows itself selected, it let go, it consumed the command, it goes as a whole.
+    enum : int {
+        OBJECT_HOVER_CHANGED = 0x0030,
+        OBJECT_REDRAW = 0x0100,
+        OBJECT_SHOWN_SELECTED = 0x1000,
+        OBJECT_RELEASED = 0x2000,
+        OBJECT_CONSUMED = 0x8000,
+        OBJECT_GOES_WHOLE = 0x20000,
+    };
+    // What UpdateAfterEdit is asked for by the controller itself: the material from a start marker, the range's line.
+    enum : int { UPDATE_FROM_MARKER = 1, UPDATE_RANGE_LINE = 2 };
+
+    // The display word to apply again after a command, and whether to.
+    struct CDisplayRestore {
+        uint16_t word;
+        bool pending = false;
+    };
+
+    // ProcessMessage's object check (whether the object consumed the command) and dispatch on the code
+    // (edit_controller.cpp).
     bool ForwardToActiveObject(CCommandMessage& message, bool& refreshHover);
-    bool Dispatch(CCommandMessage& message, bool& reshow, uint16_t& reshowWord);
+    bool Dispatch(CCommandMessage& message, CDisplayRestore& restore);
 
     // The rules of applying a command to the selection (edit_controller_roads.cpp).
     bool ApplyPlain(CCommandMessage& message);
     bool ApplyReplacing(CCommandMessage& message);
-    bool ApplyThroughCollapsing(CCommandMessage& message);
     bool ApplyCompute(CCommandMessage& message);
     bool ApplyAtCaret(CCommandMessage& message);
+    // The earlier and the later end of the selection, in document order.
+    CEditRange& EarlierEnd() const;
+    CEditRange& LaterEnd() const;
     // The roads of the code table (edit_controller_roads.cpp).
     bool InsertionRoad(CCommandMessage& message);
     bool UndoRoad(CCommandMessage& message);
     bool EmbeddedObjectRoad(CCommandMessage& message);
     bool FieldRoad(CCommandMessage& message);
     bool ParagraphStepRoad(CCommandMessage& message);
-    bool ShowSelection(CCommandMessage& message, bool& reshow);
+    bool ShowSelection(CCommandMessage& message, CDisplayRestore& restore);
     bool SelectionAsObject(CCommandMessage& message);
     bool DocumentEdgeRoad(CCommandMessage& message);
     bool PageRoad(CCommandMessage& message);
@@ -213,11 +239,14 @@ private:
     void DropSelection();
     // The state from the paragraphs of the two ends (in one, across).
     void SetStateByParagraphs();
-    // Starts a selection at the caret when there is none: the caret hidden, `other` a copy of it.
-    void StartSelectionAtCaret();
-    // The moving end goes to the position: the highlight follows, the state is set, and reaching the caret
-    // collapses the selection with the caret shown.
-    void MoveOtherEnd(const CEditRange& target);
+    // Starts a selection at the caret when there is none (the caret hidden, `other` a copy of it); whether it did.
+    bool StartSelectionAtCaret();
+    // The moving end goes to the position: the goal x, the highlight and the state follow, and reaching the caret
+    // collapses the selection with the caret shown. Whether the end moved.
+    bool MoveOtherEnd(CEditRange& target);
+    // MoveOtherEnd for a selection that StartSelectionAtCaret may have started: when nothing came to be selected,
+    // the display word from before is applied again.
+    void ExtendToward(CEditRange& target, bool started, uint16_t wordBefore);
 
     // Searches and proofing walks (edit_controller_search.cpp): codes 20, 21 and 111.
     bool FindReplaceStep(CCommandMessage& message);
@@ -264,7 +293,30 @@ private:
     // 21. never shows a caret, highlight or status hint, never hands the input state on
     bool m_noDisplay;
 
-    // Helpers of the caret, mouse and drop files.
+    // caret, selection and mouse
+    // `other` at the caret (made when missing): where a selection starts.
+    void PutOtherAtCaret();
+    // One mouse event as the handler works it through (edit_controller_mouse.cpp): the hover position under the
+    // pointer, the event kind's road, the aftermath.
+    struct CMouseEvent;
+    void TrackPointer(CMouseEvent& event);
+    void RunMouseEvent(CMouseEvent& event);
+    void FinishMouseEvent(CMouseEvent& event);
+    // The hover position lies inside the selection.
+    bool IsInsideSelection(const CMouseEvent& event);
+    // Hides the caret or highlight once per event; drops the selection after hiding it.
+    void HideForMouse(CMouseEvent& event);
+    void DropSelectionForMouse(CMouseEvent& event);
+    // The hover position offered a click (CMD_ACTIVATE_AT_POINT); whether it took it.
+    bool OfferClick(CMouseEvent& event);
+    void MoveWithButton(CMouseEvent& event);
+    void FollowWithMovingEnd(CMouseEvent& event);
+    void FollowWithDropMark(CMouseEvent& event, bool right);
+    void ReleaseAfterDrag(CMouseEvent& event, bool right);
+    void OfferDropMenu(CMouseEvent& event);
+    void SelectAtPointer(CMouseEvent& event);
+    // The entries of the drop menu handed to the view after a right-button drag.
+    CInputState m_dropMenu;
 
     // search walks and positions (edit_controller_search.cpp): the first step of a find walk fixes where it began
     // and where it ends; the answer to the question asked at the limit; the end of the walk, which brings the

@@ -4,6 +4,7 @@
 
 #include "editing/edit_controller.h"
 #include "editing/layout_manager.h"
+#include "editing/saved_edit_position.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 
@@ -12,7 +13,7 @@
 #include <vector>
 
 // A view's editing set on the test device: a document of a few body text paragraphs, its layout manager and its
-// controller, laid out for a window, with helpers that run command messages through the
+// controller, laid out for a window and set up for the mouse, with helpers that run command messages through the
 // controller and read the caret, the selection and the text back.
 class EditControllerFixture : public DisplayFixture {
 protected:
@@ -23,13 +24,46 @@ protected:
         for (const std::string& body : Paragraphs())
             Add("Body Text", body);
         m_manager = std::make_unique<CLayoutManager>(m_content.get(), *m_table, m_device, Editor());
-        m_controller = std::make_unique<CEditController>(m_manager.get(), false, nullptr, EDITOR_ID);
         // The window: the block's width (and the caret's) across, WindowHeight() down.
         m_device.m_renderState.SetOrigin(
             nullptr, DevicePoint{BlockWidth() + m_device.m_caretSize.width, -WindowHeight()}, false);
-        m_controller->InitialLayout(&m_device, nullptr, nullptr, false);
+        Open(nullptr);
+    }
+    // A new controller for the view, standing at the saved position (the document's start without one), laid out
+    // and set up for the mouse; the recordings start afresh.
+    void Open(const CSavedEditPosition* saved) {
+        m_controller.reset();
+        m_controller = std::make_unique<CEditController>(m_manager.get(), false, saved, EDITOR_ID);
+        m_controller->InitialLayout(&m_device, saved, nullptr, false);
         ASSERT_NE(m_manager->GetBlock(), nullptr);
+        CCommandMessage setUp(CMD_SET_PAGE_CONTEXT, nullptr);
+        for (int n = 1; n <= 4; ++n)
+            setUp.SetInt(n, 0);
+        ASSERT_TRUE(m_controller->ProcessMessage(setUp));
         m_device.m_draws.clear();
+    }
+    // A controller whose caret stands at the first position and the selection's other end at the second (places
+    // from 1 and caret steps from the paragraph's start).
+    void Select(int caretPlace, int caretOffset, int otherPlace, int otherOffset) {
+        CSavedEditPosition saved;
+        saved.caretPath = Description(*RangeAtOffset(caretPlace, caretOffset));
+        saved.otherPath = Description(*RangeAtOffset(otherPlace, otherOffset));
+        Open(&saved);
+    }
+    // The position description that a saved workspace keeps of the range.
+    static CCharString Description(const CEditRange& range) {
+        CByteBuffer buffer;
+        EXPECT_TRUE(range.AppendPositionDescription(buffer));
+        buffer.Append("", 1);
+        return CCharString(reinterpret_cast<const char*>(buffer.GetData()));
+    }
+    // A range the number of caret steps from the start of the paragraph at the place (the step that ends a word
+    // takes the space after it too: 5 steps stand before "beta" in "alpha beta").
+    std::unique_ptr<CEditRange> RangeAtOffset(int place, int offset) {
+        auto range = RangeAt(place);
+        for (int n = 0; n < offset; ++n)
+            EXPECT_TRUE(range->StepForward(m_state.get())) << place << " " << n;
+        return range;
     }
     void TearDown() override {
         m_controller.reset();
@@ -76,8 +110,8 @@ protected:
     std::string Caret() const { return Where(*m_controller->GetCaret()); }
     // The other end of the selection; empty without a selection.
     std::string Other() const { return m_controller->HasSelection() ? Where(*m_controller->GetOther()) : ""; }
-    // Where a position of the paragraph at the place stands: at the named mark, or at its start or end.
-    std::string At(int place, const char* mark) { return Where(*RangeAt(place, mark)); }
+    // Where a position of the paragraph at the place stands: after caret steps from its start, or at its start or end.
+    std::string At(int place, int offset) { return Where(*RangeAtOffset(place, offset)); }
     std::string AtEdge(int place, bool atStart) {
         auto range = RangeAt(place);
         range->SetToEdge(atStart);
