@@ -8,9 +8,10 @@
 #include "storage/para_cursor.h"
 #include "storage/style_table.h"
 
-CLayoutManager::CLayoutManager(CDocContent* content, CDocStyleTable& styles, COutputDevice& device)
+CLayoutManager::CLayoutManager(CDocContent* content, CDocStyleTable& styles, COutputDevice& device,
+                               CEditController* document)
     : m_content(content), m_styles(styles), m_device(device),
-      m_state(std::make_unique<CTagFormatState>(styles, device, nullptr)) {}
+      m_state(std::make_unique<CTagFormatState>(styles, device, nullptr)), m_document(document) {}
 
 CLayoutManager::~CLayoutManager() = default;
 
@@ -37,7 +38,7 @@ LayoutKey CLayoutManager::Key() const {
 }
 
 CParaCursor CLayoutManager::NewCursor() const {
-    return CParaCursor(m_content, m_editor, &m_styles);
+    return CParaCursor(m_content, m_document, &m_styles);
 }
 
 DevicePoint CLayoutManager::Origin() const {

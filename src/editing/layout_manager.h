@@ -26,12 +26,14 @@ class CTagFormatState;
 // there is no block and every operation that needs one answers false or 0.
 class CLayoutManager : public CLayoutUpdates {
 public:
-    CLayoutManager(CDocContent* content, CDocStyleTable& styles, COutputDevice& device);
+    // `document` is the editor the content knows the view's table by: the view's document, whose paragraph cursors
+    // the manager makes.
+    CLayoutManager(CDocContent* content, CDocStyleTable& styles, COutputDevice& device, CEditController* document);
     CLayoutManager(const CLayoutManager&) = delete;
     CLayoutManager& operator=(const CLayoutManager&) = delete;
     ~CLayoutManager() override;
 
-    // The editor keys the device calls and the cursors on its table; its id owns the ranges the manager makes.
+    // The editor keys the device calls and the format state; its id owns the ranges the manager makes.
     CEditController* SetEditor(CEditController* editor, int editorId);
     // The horizontal scroll offset the editor lays out with (0 on a refresh).
     void SetOrigin(DevicePoint origin);
@@ -138,6 +140,7 @@ private:
     COutputDevice& m_device;
     std::unique_ptr<CTagFormatState> m_state;
     std::unique_ptr<CParaBlock> m_block;
+    CEditController* m_document;
     CEditController* m_editor = nullptr;
     int m_editorId = 0;
     DevicePoint m_origin;

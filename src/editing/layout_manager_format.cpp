@@ -13,7 +13,7 @@ void CLayoutManager::Format(const CBox& box, const CEditRange* range, bool useRa
                             bool keepBlock) {
     CBusyScope busy;
     if (force && m_content)
-        m_content->DropUndoSteps(m_editor, false);
+        m_content->DropUndoSteps(m_document, false);
     // The window's height is the block's height and depth together (the block keeps its height at 0).
     const int32_t window = box.height + box.depth;
     CParaCursor cursor = NewCursor();

@@ -5,6 +5,7 @@
 enum CommandCode : int {
     CMD_ALIGNMENT_TAB = 2,
     CMD_CUT = 3,
+    CMD_RESET_TO_END = 5,
     CMD_DELETE_RIGHT = 6,
     CMD_DELETE_LEFT = 8,
     CMD_INSERT_WIDE_TEXT = 9,
@@ -12,11 +13,14 @@ enum CommandCode : int {
     CMD_UNDO = 11,
     CMD_APPLY_FKEY_TAG = 12, // slot 0: modifier bits x 256 + function-key number - 1
     CMD_DECORATE = 13,
+    CMD_INPUT_COMPOSITION = 14, // slot 0: 1 composing, 2 composition ended
     CMD_DROP = 15,
     CMD_PASTE = 17,
+    CMD_SET_TEXT = 18,
     CMD_FIND_REPLACE = 20,
     CMD_FIND_NEXT = 21,
     CMD_SPLIT = 22,
+    CMD_INSERT_EMBEDDED = 26,
     CMD_SET_MATH_MODE = 27, // slot 0: 1 text, 2 math
     CMD_MOVE_RIGHT = 28,
     CMD_MOVE_LEFT = 29,
@@ -29,17 +33,22 @@ enum CommandCode : int {
     CMD_EXTEND_SELECTION = 36, // slot 0: the move kind
     CMD_KEY_MOVE = 37,
     CMD_COPY = 38,
+    CMD_GET_TEXT = 39,
     CMD_NEXT_FIELD = 40,
     CMD_PREVIOUS_FIELD = 41,
     CMD_PROPERTIES = 42,
+    CMD_SET_PAGE_CONTEXT = 43, // slots 1-4: the rectangle to paint; slot 5: the page context
+    CMD_REDRAW_RECT = 44,
     CMD_MODIFY_OBJECT = 45,
     CMD_DISPLAY_OPTIONS_CHANGED = 46,
     CMD_PROPERTIES_AT_CARET = 47, // the properties request that also shows the properties
     CMD_PARAGRAPH_STEP = 49,
     CMD_FOLLOW_LINK = 50,
     CMD_GOTO_HEADING = 51,
-    CMD_SCROLL = 56,
+    CMD_UPDATE_LAYOUT = 54,
+    CMD_SCROLL = 56, // slot 0: the bar (1 vertical); slot 1: the scroll code; slot 2: the position
     CMD_FRACTION_PROPERTIES = 61,
+    CMD_SHOW_SELECTION = 62,
     CMD_SELECTION_AS_OBJECT = 63, // a copy of the selected material, answered in slot 0
     CMD_DOCUMENT_END = 64,        // slot 0: 1 start, 2 end; 0x10000 added extends the selection
     CMD_TEXBUTTON_PROPERTIES = 65,
@@ -81,7 +90,10 @@ enum CommandCode : int {
     CMD_QUANTILE = 106,
     CMD_RANDOM_NUMBER = 107,
     CMD_BRACKET_FIELD_PROPERTIES = 109,
+    CMD_BEGIN_SEARCH = 110,
+    CMD_END_SEARCH = 111,
     CMD_GET_CONTENTS = 113,
+    CMD_EDIT_DONE = 114, // what an editing command's message comes back as: the document changed
     CMD_ACTIVATE_AT_POINT = 115,
     CMD_RUN_EXTERNAL_CALL = 116,
     CMD_ENGINE_TEXT = 121,

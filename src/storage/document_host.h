@@ -26,4 +26,6 @@ public:
     virtual CCharString GetTitle() const = 0;
     // The caret jumped from one position to another (`from` is null when the old position is not told).
     virtual void NotifyLocationChange(const CLinkTarget* from, const CLinkTarget& to, int flags) = 0;
+    // A read-only document is edited only inside its form fields.
+    virtual bool IsReadOnly() const { return false; }
 };

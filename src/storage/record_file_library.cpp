@@ -171,6 +171,10 @@ private:
     bool m_failed = false;
     int64_t m_nextRecord = 1;
     int64_t m_nextKey = 4;
+    // Record counts by key number as last counted: counting walks the key's whole index, and the editor asks at
+    // every keystroke. A key's count is forgotten when a record of it is inserted or deleted, and every count when
+    // a failure rolls the pending changes back; no other store writes the file while it is open.
+    std::map<int, int32_t> m_counts;
 };
 
 bool CStatementUse::Step() {
@@ -278,6 +282,7 @@ int COpenRecordFile::Step(sqlite3_stmt* statement) {
 void COpenRecordFile::Fail() {
     m_failed = true;
     m_pending = false;
+    m_counts.clear();
     if (InTransaction())
         Execute("ROLLBACK");
 }
@@ -408,6 +413,8 @@ int COpenRecordFile::ChangeAt(Statement statement, int keyNumber, const char* ke
                               const void* data, uint32_t length) {
     if (length > RECORD_DATA_MAX || !BeginWrite())
         return 0;
+    if (statement != STMT_UPDATE)
+        m_counts.erase(keyNumber);
     CStatementUse use(*this, Bind(statement, keyNumber, key, recordNumber, data, length));
     return use.Done() && sqlite3_changes(m_db) == 1;
 }
@@ -434,10 +441,15 @@ int COpenRecordFile::NewKeyNumber() {
 }
 
 int COpenRecordFile::Count(int keyNumber, int32_t& count) {
+    if (const auto known = m_counts.find(keyNumber); known != m_counts.end()) {
+        count = known->second;
+        return 1;
+    }
     CStatementUse use(*this, Bind(STMT_COUNT, keyNumber, nullptr, 0, nullptr, 0));
     if (!use.Step())
         return 0;
     count = sqlite3_column_int(use.Get(), 0);
+    m_counts[keyNumber] = count;
     return 1;
 }
 
@@ -461,6 +473,7 @@ int COpenRecordFile::WriteHeader(const void* data, uint32_t length) {
 int COpenRecordFile::ClearKey(int keyNumber) {
     if (!IsKeyNumber(keyNumber) || !BeginWrite())
         return 0;
+    m_counts.erase(keyNumber);
     CStatementUse use(*this, Bind(STMT_CLEAR, keyNumber, nullptr, 0, nullptr, 0));
     return use.Done();
 }

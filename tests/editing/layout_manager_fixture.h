@@ -14,7 +14,7 @@ protected:
         BlockWindowFixture::SetUp();
         if (HasFatalFailure())
             return;
-        m_manager = std::make_unique<CLayoutManager>(m_content.get(), *m_table, m_device);
+        m_manager = std::make_unique<CLayoutManager>(m_content.get(), *m_table, m_device, Editor());
         m_manager->SetEditor(Editor(), EDITOR_ID);
     }
     void TearDown() override {

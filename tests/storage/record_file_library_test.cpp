@@ -262,3 +262,34 @@ TEST_F(RecordFileLibraryTest, AFlushedFileStandsAloneWithoutSideFiles) {
     ASSERT_TRUE(read.Read(RECORD_FIND, 20));
     EXPECT_EQ(read.data, "pending");
 }
+
+TEST_F(RecordFileLibraryTest, ACountFollowsEveryInsertAndDeleteOfItsKeyAlone) {
+    const int handle = OpenFile("count.db");
+    const auto count = [handle](int keyNumber) {
+        KeyedCall call(handle, keyNumber);
+        EXPECT_TRUE(call.Run(RECORD_COUNT));
+        return call.recordNumber;
+    };
+    KeyedCall typed(handle, RECORD_KEY_TYPED);
+    EXPECT_EQ(count(RECORD_KEY_TYPED), 0);
+    for (const char* key : {"a", "b", "c"})
+        ASSERT_TRUE(typed.Insert(key, key));
+    EXPECT_EQ(count(RECORD_KEY_TYPED), 3);
+    EXPECT_FALSE(typed.Insert("b", "again")) << "a key text already taken";
+    EXPECT_EQ(count(RECORD_KEY_TYPED), 3);
+    KeyedCall other(handle, RECORD_KEY_DIRECTORY);
+    ASSERT_TRUE(other.Insert("x", "x"));
+    EXPECT_EQ(count(RECORD_KEY_DIRECTORY), 1);
+    EXPECT_EQ(count(RECORD_KEY_TYPED), 3);
+    KeyedCall at(handle, RECORD_KEY_TYPED, "b");
+    ASSERT_TRUE(at.Run(RECORD_FIND));
+    KeyedCall update = at;
+    update.data = "changed";
+    ASSERT_TRUE(update.Run(RECORD_UPDATE));
+    EXPECT_EQ(count(RECORD_KEY_TYPED), 3);
+    ASSERT_TRUE(at.Run(RECORD_DELETE));
+    EXPECT_EQ(count(RECORD_KEY_TYPED), 2);
+    ASSERT_TRUE(RecordFileClearKey(handle, RECORD_KEY_TYPED));
+    EXPECT_EQ(count(RECORD_KEY_TYPED), 0);
+    EXPECT_EQ(count(RECORD_KEY_DIRECTORY), 1);
+}

@@ -183,6 +183,7 @@ public:
         point = m_mousePosition;
         return true;
     }
+    bool IsInActiveFrame(LayoutKey) override { return m_activeFrame; }
 
     struct FontSelection {
         LayoutKey view = nullptr;
@@ -206,6 +207,7 @@ public:
     int m_markCount = 0;
     int m_cursorShape = 0;
     DevicePoint m_mousePosition;
+    bool m_activeFrame = true;
 
 private:
     // A new record of the call at the end of m_draws.

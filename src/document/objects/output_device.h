@@ -191,6 +191,8 @@ public:
     virtual void PlaceCompositionWindow(LayoutKey view, DevicePoint point) = 0;
     // The mouse position in device units; false when it cannot be read.
     virtual bool GetMousePosition(LayoutKey view, DevicePoint& point) = 0;
+    // Whether the view's frame window is the active one (the caret's input state goes to the main frame then).
+    virtual bool IsInActiveFrame(LayoutKey view) = 0;
 
     // The render state of the device context the editor draws on, which holds its entry; null when none does, and the
     // operations below then answer as for an editor at the origin of an unzoomed screen.

@@ -1,0 +1,35 @@
+#pragma once
+
+// The program-wide editing options of the mouse and drag-and-drop, read from the settings once at start-up (the
+// options page writes them back and reloads them).
+struct CEditingOptions {
+    enum : int {
+        SECTION = 672,
+        KEY_LEFT_DRAG_DROP = 673,
+        KEY_RIGHT_DRAG_COPIES = 674,
+        KEY_DOUBLE_CLICK_PROPERTIES = 675,
+        KEY_NO_HORIZONTAL_AUTO_SCROLL = 676,
+        KEY_RIGHT_BUTTON_SELECTS = 677,
+        KEY_CONTEXT_MENU = 678,
+    };
+
+    // A left press inside the selection arms a drag instead of placing the caret.
+    bool leftDragDrop = true;
+    // A right-button drag of the selection copies it at once, without the drop menu.
+    bool rightDragCopies = false;
+    // A double click on an object opens its properties.
+    bool doubleClickProperties = true;
+    // Dragging past the left or right edge scrolls horizontally (stored inverted: 0 means on).
+    bool horizontalAutoScroll = true;
+    // The right button makes drag selections like the left one.
+    bool rightButtonSelects = false;
+    // A right-button release asks the view for its context menu.
+    bool contextMenu = true;
+
+    // The options as the settings hold them; the defaults above without a settings store.
+    static CEditingOptions Read();
+};
+
+// The options in force; Reload takes them from the settings again.
+CEditingOptions& EditingOptions();
+void ReloadEditingOptions();
