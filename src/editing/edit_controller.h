@@ -16,6 +16,7 @@ class CEditRange;
 class CLayoutManager;
 class COutputDevice;
 class CPageContext;
+class CSearchState;
 struct CSavedEditPosition;
 
 // The editing controller of one view (or page renderer): every command message that reaches the view ends in
@@ -158,7 +159,7 @@ public:
     // Searches and proofing walks (edit_controller_search.cpp).
     bool BeginSearch(CCommandMessage& message);
 
-    // Pages and deferred repaints (edit_controller_positions.cpp).
+    // Pages and deferred repaints (edit_controller_page.cpp).
     bool AttachToPage(COutputDevice* device, CPageContext* page, const CBox* box, CCharString* positionText,
                       CDocumentHost* host);
     void RedrawUpdate(CPageContext* page, const FixRect& area);
@@ -168,7 +169,7 @@ public:
     bool GetPositionData(CByteBuffer& block, bool withTop);
     void SaveWorkspacePositions(int& counter);
 
-    // The view scrolled or erased a part of its window (edit_controller_positions.cpp).
+    // The view scrolled or erased a part of its window (edit_controller_page.cpp): the answers of the marks' states.
     uint16_t NotifyScrolled(DevicePoint offset, DevicePoint oldCorner1, DevicePoint oldCorner2, DevicePoint newCorner1,
                             DevicePoint newCorner2);
     uint16_t NotifyRectErased(DevicePoint corner1, DevicePoint corner2);
@@ -178,7 +179,8 @@ public:
     bool CanPasteHere() const;
     bool IsInEditableField() const;
     bool IsDocumentEmpty() const;
-    bool GetCaretDisplayBlock(int& block, int& state) const;
+    // The caret paragraph's number (from 1) and the number of paragraphs, as the go-to-paragraph dialog shows them.
+    bool GetCaretDisplayBlock(int& number, int& count) const;
     bool CaretParagraphHasMath() const;
     bool HasPendingRedraw() const;
 
@@ -316,5 +318,10 @@ private:
     // The entries of the drop menu handed to the view after a right-button drag.
     CInputState m_dropMenu;
 
-    // Helpers of the search, position and query files.
+    // search walks and positions (edit_controller_search.cpp): the first step of a find walk fixes where it began
+    // and where it ends; the answer to the question asked at the limit; the end of the walk, which brings the
+    // selection back.
+    void StartFindWalk(CSearchState& search, CDocumentHost* target);
+    void AnswerAtLimit(CSearchState& search, const CCommandMessage& message);
+    bool EndFindWalk(CSearchState& search);
 };

@@ -17,6 +17,12 @@ public:
     virtual void RaiseWidestLine(int32_t width) = 0;
     // The text of the document ended on this page.
     virtual void SetTextEnded() = 0;
+    // The page being laid out (the first, 1, without a driver) and the pages laid out so far: an editor attached to a
+    // page below that count takes up the text where the page before it ended.
+    virtual int GetCurrentPage() const { return 1; }
+    virtual int GetPageCount() const { return 0; }
+    // The text starts again on the current page: it is the last one known.
+    virtual void SetLastPage(int /*page*/) {}
 
 protected:
     CPageContext() = default;

@@ -63,10 +63,16 @@ public:
     int32_t m_foundCount = 0;
     int32_t m_changedCount = 0;
     uint8_t m_pendingChange = 0;
+    // Set by the sender to begin the walk again from the current match (and, meanwhile, to start the counts over
+    // when the options change); the editor clears it once it has begun again.
     uint8_t m_restartOnOptionChange = 0;
     uint8_t m_dialogFlag = 0;
+    // The user answered to go on from the other end of the document: the walk wrapped. Answering to go on past the
+    // limit of a selection clears it.
     uint8_t m_wrapped = 0;
     uint8_t m_selectionPresent = 0;
+    // Set by the editor at the walk's first step, which fixes where the walk began and where it ends.
+    uint8_t m_started = 0;
     int32_t m_dialogWord1 = 0;
     int32_t m_dialogWord2 = 0;
     // The dialog's own message.
