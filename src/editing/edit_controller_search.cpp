@@ -240,6 +240,5 @@ bool CEditController::EndSearch() {
     DropSelection();
     m_searchLimit.reset();
     m_searchOrigin.reset();
-    m_refreshGoal = true;
     return true;
 }

@@ -177,6 +177,24 @@ TEST_F(EditControllerPositionsTest, AScrolledPointMovesWithTheWindowAndIsLostOut
     EXPECT_EQ(pointAfter(DevicePoint{0, -900}), "lost");
 }
 
+TEST_F(EditControllerPositionsTest, ADeferredRepaintDrawsTheAreaAndFindsTheCaretPointAgain) {
+    const CEditRange& caret = *m_controller->GetCaret();
+    auto caretState = [&]() {
+        DevicePoint at;
+        CBox kept;
+        return caret.GetParagraph()->GetMarkGeometry(caret.GetMark(), at, kept);
+    };
+    const uint16_t shown = m_controller->GetDisplayState();
+    // The whole window was erased: the caret's point is gone until the repaint.
+    m_controller->NotifyRectErased(DevicePoint{-100000, -200000}, DevicePoint{100000, 100000});
+    ASSERT_EQ(caretState(), 0);
+    m_device.m_draws.clear();
+    m_controller->RedrawUpdate(nullptr, FixRect{0, -WindowHeight(), BlockWidth(), 0});
+    EXPECT_FALSE(m_device.m_draws.empty());
+    EXPECT_NE(caretState(), 0);
+    EXPECT_EQ(m_controller->GetDisplayState(), shown);
+}
+
 // The view's questions about an empty document.
 class EditControllerEmptyDocumentTest : public EditControllerFixture {
 protected:
