@@ -14,6 +14,9 @@ public:
     void Start() {
         SetUp();
         Select(m_count / 2, 5, m_count / 2, 5);
+        // The view has the focus: the caret is drawn and placed again after every keystroke.
+        m_controller->OnActivate(false);
+        m_controller->OnFocus(nullptr, false, false);
     }
     void Stop() { TearDown(); }
     // One character typed as the key map sends it: the edit, the relayout and the redraw of what changed.

@@ -47,6 +47,8 @@ bool CEditController::MoveCaret(int kind) {
         // A caret out of sight comes onto the visible page instead of the page scrolling back to it.
         moved = true;
     } else {
+        // The layout manager answers true at the document's edges too: whether the caret moved is what counts.
+        const CEditRange before(*m_caret);
         m_layout->GetFormatState()->SetParagraph(m_caret->GetBoundParagraph());
         switch (kind) {
         case MOVE_LEFT:
@@ -70,7 +72,7 @@ bool CEditController::MoveCaret(int kind) {
         default:
             break;
         }
-        moved = moved || collapsed;
+        moved = (moved && m_caret->Differs(before)) || collapsed;
     }
     // Vertical moves keep the goal column.
     m_refreshGoal = !IsVertical(kind) || collapsed;
@@ -151,23 +153,26 @@ bool CEditController::ExtendSelection(int kind) {
 uint16_t CEditController::GetCaretPoint(CEditRange& range, DevicePoint& point, CBox& box) {
     uint16_t bits = m_layout->GetCaretPlacement(range, point, box);
     constexpr uint16_t kPlaced = CPositionMark::MARK_POINT_VALID | CPositionMark::MARK_BOX_VALID;
-    if ((bits & kPlaced) == kPlaced || !m_device)
-        return bits;
     CTexParagraphImpl* paragraph = range.GetParagraph();
+    if ((bits & kPlaced) == kPlaced || !m_device || !paragraph)
+        return bits;
     DevicePoint at;
     CBox lineBox;
-    if (paragraph && m_layout->GetCaretRect(range, at, lineBox)) {
+    if (!m_layout->GetCaretRect(range, at, lineBox))
+        return bits;
+    // A point the mark keeps in view coordinates stands; the line's geometry gives the rest.
+    if ((bits & CPositionMark::MARK_POINT_VALID) != CPositionMark::MARK_POINT_VALID) {
         const DevicePoint origin = m_device->GetSecondaryPoint(this);
         point = {at.x + origin.x, at.y + origin.y + m_layout->GetSingleLineScrollOffset()};
         // Both coordinates stored, the point valid in view coordinates.
         constexpr uint16_t kStoreXY = 0x2 | 0x4;
         paragraph->SetMarkPoint(range.GetMark(), point, CPositionMark::MARK_POINT_VALID | kStoreXY);
         bits |= CPositionMark::MARK_POINT_VALID;
-        if (!(bits & CPositionMark::MARK_BOX_VALID)) {
-            box = lineBox;
-            paragraph->SetMarkBox(range.GetMark(), box);
-            bits |= CPositionMark::MARK_BOX_VALID;
-        }
+    }
+    if (!(bits & CPositionMark::MARK_BOX_VALID)) {
+        box = lineBox;
+        paragraph->SetMarkBox(range.GetMark(), box);
+        bits |= CPositionMark::MARK_BOX_VALID;
     }
     return bits;
 }

@@ -67,6 +67,9 @@ enum : int { SHAPE_DRAG_MOVE = 4, SHAPE_DRAG_COPY = 5, SHAPE_DRAG_MENU = 13, SHA
 // Where the pointer lies against the visible area: vertical part above or below, horizontal part left or right.
 enum : int { ZONE_LEFT = 1, ZONE_RIGHT = 2, ZONE_ABOVE = 3, ZONE_BELOW = 6, ZONE_HORIZONTAL = 3 };
 
+// CompareSpan's answer for a position inside the span.
+constexpr int kInsideSpan = 0x40;
+
 // The drop kinds of CMD_DROP.
 enum : int { DROP_MOVE = 1, DROP_COPY = 2 };
 
@@ -229,7 +232,9 @@ bool CEditController::IsInsideSelection(const CMouseEvent& event) {
     CEditRange last(otherFirst ? *m_caret : *m_other);
     CCommandMessage normalize(CODE_NORMALIZE, event.message.GetTarget());
     first.ApplyEditThrough(last, normalize, *m_layout);
-    return first.Differs(last) && (m_hoverRange->CompareSpan(first, last) & 0x40);
+    // Neither before the start (1) nor after the end (0x20); the paragraph may also name the inside (0x40).
+    const int place = m_hoverRange->CompareSpan(first, last);
+    return first.Differs(last) && (place == 0 || (place & kInsideSpan));
 }
 
 void CEditController::HideForMouse(CMouseEvent& event) {

@@ -13,7 +13,7 @@
 #include <vector>
 
 // A view's editing set on the test device: a document of a few body text paragraphs, its layout manager and its
-// controller, laid out for a window and set up for the mouse, with helpers that run command messages through the
+// controller, laid out for a window, with helpers that run command messages through the
 // controller and read the caret, the selection and the text back.
 class EditControllerFixture : public DisplayFixture {
 protected:
@@ -30,16 +30,12 @@ protected:
         Open(nullptr);
     }
     // A new controller for the view, standing at the saved position (the document's start without one), laid out
-    // and set up for the mouse; the recordings start afresh.
+    // (no page context yet: the mouse is not set up); the recordings start afresh.
     void Open(const CSavedEditPosition* saved) {
         m_controller.reset();
         m_controller = std::make_unique<CEditController>(m_manager.get(), false, saved, EDITOR_ID);
         m_controller->InitialLayout(&m_device, saved, nullptr, false);
         ASSERT_NE(m_manager->GetBlock(), nullptr);
-        CCommandMessage setUp(CMD_SET_PAGE_CONTEXT, nullptr);
-        for (int n = 1; n <= 4; ++n)
-            setUp.SetInt(n, 0);
-        ASSERT_TRUE(m_controller->ProcessMessage(setUp));
         m_device.m_draws.clear();
     }
     // A controller whose caret stands at the first position and the selection's other end at the second (places
@@ -112,6 +108,7 @@ protected:
     std::string Other() const { return m_controller->HasSelection() ? Where(*m_controller->GetOther()) : ""; }
     // Where a position of the paragraph at the place stands: after caret steps from its start, or at its start or end.
     std::string At(int place, int offset) { return Where(*RangeAtOffset(place, offset)); }
+    std::string At(int place, const char* mark) { return Where(*RangeAt(place, mark)); }
     std::string AtEdge(int place, bool atStart) {
         auto range = RangeAt(place);
         range->SetToEdge(atStart);

@@ -35,51 +35,50 @@ protected:
 };
 
 TEST_F(EditControllerMouse, PressAndReleasePlaceTheCaret) {
-    StartAt(1, "PARA:2", 1, "PARA:5");
-    const DevicePoint target = PointAt(3, "PARA:6");
+    StartAt(1, 1, 1, 3);
+    const DevicePoint target = PointAt(3, 6);
     Mouse(LEFT_PRESS, target);
-    EXPECT_EQ(Caret(), At(3, "PARA:6"));
+    EXPECT_EQ(Caret(), AtStep(3, 6));
     EXPECT_FALSE(m_controller->HasSelection()) << "a press outside the selection drops it";
     EXPECT_EQ(m_controller->GetFlags() & CEditController::EDIT_TRACK_LEFT, CEditController::EDIT_TRACK_LEFT);
     unsigned answer = 0;
     EXPECT_TRUE(m_mouse.GetUnsigned(4, answer));
     EXPECT_EQ(answer, 2u) << "the view starts its automatic-scroll timer";
     Mouse(LEFT_RELEASE, target);
-    EXPECT_EQ(Caret(), At(3, "PARA:6"));
+    EXPECT_EQ(Caret(), AtStep(3, 6));
     EXPECT_FALSE(m_controller->HasSelection());
     EXPECT_EQ(m_controller->GetFlags(), 0u);
     EXPECT_TRUE(CaretShown());
 }
 
 TEST_F(EditControllerMouse, EventsBeforeThePageContextAndUntrackedReleasesAreIgnored) {
-    const DevicePoint target = PointAt(3, "PARA:6");
+    const DevicePoint target = PointAt(3, 6);
     // Still being set up.
     Mouse(LEFT_PRESS, target);
     EXPECT_EQ(Caret(), AtEdge(1, true));
-    StartAt(1, "PARA:2");
+    StartAt(1, 2);
     // A release of a button that was never pressed here.
     Mouse(LEFT_RELEASE, target);
-    EXPECT_EQ(Caret(), At(1, "PARA:2"));
+    EXPECT_EQ(Caret(), AtStep(1, 2));
 }
 
 TEST_F(EditControllerMouse, ADragSelects) {
     struct Case {
         const char* what;
         int fromPlace;
-        const char* from;
+        int from;
         int toPlace;
-        const char* to;
+        int to;
         int32_t state;
     };
-    for (const Case& c :
-         {Case{"forward in a paragraph", 1, "PARA:2", 1, "PARA:11", CEditController::SELECTION_IN_PARAGRAPH},
-          Case{"backward in a paragraph", 1, "PARA:11", 1, "PARA:2", CEditController::SELECTION_IN_PARAGRAPH},
-          Case{"across paragraphs", 2, "PARA:3", 4, "PARA:5", CEditController::SELECTION_ACROSS}}) {
+    for (const Case& c : {Case{"forward in a paragraph", 1, 2, 1, 11, CEditController::SELECTION_IN_PARAGRAPH},
+                          Case{"backward in a paragraph", 1, 11, 1, 2, CEditController::SELECTION_IN_PARAGRAPH},
+                          Case{"across paragraphs", 2, 3, 4, 5, CEditController::SELECTION_ACROSS}}) {
         SCOPED_TRACE(c.what);
-        StartAt(1, "PARA:1");
+        StartAt(1, 1);
         Drag(PointAt(c.fromPlace, c.from), PointAt(c.toPlace, c.to));
-        EXPECT_EQ(Caret(), At(c.fromPlace, c.from));
-        EXPECT_EQ(Other(), At(c.toPlace, c.to));
+        EXPECT_EQ(Caret(), AtStep(c.fromPlace, c.from));
+        EXPECT_EQ(Other(), AtStep(c.toPlace, c.to));
         EXPECT_EQ(m_controller->GetSelectionState(), c.state);
         EXPECT_EQ(m_controller->GetFlags(), 0u);
         EXPECT_GT(Recorded(CDrawCall::INVERT_AREA), 0);
@@ -87,15 +86,15 @@ TEST_F(EditControllerMouse, ADragSelects) {
 }
 
 TEST_F(EditControllerMouse, ADragBackOntoThePressPointLeavesNoSelection) {
-    StartAt(1, "PARA:1");
-    const DevicePoint from = PointAt(1, "PARA:3");
+    StartAt(1, 1);
+    const DevicePoint from = PointAt(1, 3);
     Mouse(LEFT_PRESS, from);
-    Mouse(MOVE_LEFT_HELD, PointAt(1, "PARA:8"));
+    Mouse(MOVE_LEFT_HELD, PointAt(1, 8));
     ASSERT_TRUE(m_controller->HasSelection());
     Mouse(MOVE_LEFT_HELD, from);
     Mouse(LEFT_RELEASE, from);
     EXPECT_FALSE(m_controller->HasSelection());
-    EXPECT_EQ(Caret(), At(1, "PARA:3"));
+    EXPECT_EQ(Caret(), AtStep(1, 3));
     EXPECT_TRUE(CaretShown());
 }
 
@@ -108,45 +107,45 @@ TEST_F(EditControllerMouse, APressInsideTheSelectionArmsADragOnlyWithTheOption) 
     for (const Case& c : {Case{"option on", true, true}, Case{"option off", false, false}}) {
         SCOPED_TRACE(c.what);
         EditingOptions().leftDragDrop = c.option;
-        StartAt(1, "PARA:2", 1, "PARA:14");
-        const DevicePoint inside = PointAt(1, "PARA:8");
+        StartAt(1, 1, 1, 13);
+        const DevicePoint inside = PointAt(1, 8);
         Mouse(LEFT_PRESS, inside);
         EXPECT_EQ((m_controller->GetFlags() & CEditController::EDIT_DRAG_ARMED) != 0, c.armed);
         EXPECT_EQ(m_controller->HasSelection(), c.armed) << "an armed press keeps the selection";
-        EXPECT_EQ(Caret(), c.armed ? At(1, "PARA:2") : At(1, "PARA:8"));
+        EXPECT_EQ(Caret(), c.armed ? AtStep(1, 1) : AtStep(1, 8));
         // A release without moving places the caret at the press point.
         Mouse(LEFT_RELEASE, inside);
         EXPECT_FALSE(m_controller->HasSelection());
-        EXPECT_EQ(Caret(), At(1, "PARA:8"));
+        EXPECT_EQ(Caret(), AtStep(1, 8));
         EXPECT_EQ(m_controller->GetFlags(), 0u);
     }
 }
 
 TEST_F(EditControllerMouse, ACopyDropInsideTheDraggedSelectionLeavesTheDocumentUnchanged) {
     const std::string before = Text();
-    StartAt(1, "PARA:2", 1, "PARA:14");
-    Mouse(LEFT_PRESS | CTRL, PointAt(1, "PARA:5"));
-    Mouse(MOVE_LEFT_HELD | CTRL, PointAt(1, "PARA:9"));
+    StartAt(1, 1, 1, 13);
+    Mouse(LEFT_PRESS | CTRL, PointAt(1, 5));
+    Mouse(MOVE_LEFT_HELD | CTRL, PointAt(1, 9));
     EXPECT_EQ(m_controller->GetFlags() & CEditController::EDIT_DRAGGING, CEditController::EDIT_DRAGGING);
     EXPECT_TRUE(m_device.IsMarkShown()) << "the drop position is marked";
-    Mouse(LEFT_RELEASE | CTRL, PointAt(1, "PARA:9"));
+    Mouse(LEFT_RELEASE | CTRL, PointAt(1, 9));
     EXPECT_EQ(Text(), before);
     EXPECT_EQ(m_controller->GetFlags(), 0u);
-    EXPECT_EQ(Caret(), At(1, "PARA:9"));
+    EXPECT_EQ(Caret(), AtStep(1, 9));
     EXPECT_FALSE(m_controller->HasSelection());
 }
 
 TEST_F(EditControllerMouse, AMoveDropMovesTheTextAndUndoTakesItBack) {
     const std::string before = Text();
     // "beta " goes behind "zeta".
-    StartAt(1, "PARA:6", 1, "PARA:11");
-    Mouse(LEFT_PRESS, PointAt(1, "PARA:8"));
-    Mouse(MOVE_LEFT_HELD, PointAt(3, "PARA:4"));
-    Mouse(LEFT_RELEASE, PointAt(3, "PARA:4"));
-    EXPECT_EQ(Text(), "alpha gamma|delta epsilon|zetabeta  eta theta|iota kappa");
-    // The moved text is selected where it now stands.
-    EXPECT_EQ(Caret(), At(3, "PARA:4"));
-    EXPECT_EQ(Other(), At(3, "PARA:9"));
+    StartAt(1, 5, 1, 9);
+    Mouse(LEFT_PRESS, PointAt(1, 8));
+    Mouse(MOVE_LEFT_HELD, PointAt(3, 4));
+    Mouse(LEFT_RELEASE, PointAt(3, 4));
+    EXPECT_EQ(Text(), "alpha gamma|delta epsilon|zeta beta eta theta|iota kappa");
+    // The moved text, "beta ", is selected where it now stands.
+    EXPECT_EQ(Caret(), At(3, "PARA:2"));
+    EXPECT_EQ(Other(), At(3, "PARA:4"));
 
     const CUndoRecord* record = UndoRecord();
     ASSERT_NE(record, nullptr);
@@ -162,11 +161,11 @@ TEST_F(EditControllerMouse, AMoveDropMovesTheTextAndUndoTakesItBack) {
 
 TEST_F(EditControllerMouse, ACopyDropInsertsACopyAndUndoTakesItBack) {
     const std::string before = Text();
-    StartAt(1, "PARA:6", 1, "PARA:11");
-    Mouse(LEFT_PRESS | CTRL, PointAt(1, "PARA:8"));
-    Mouse(MOVE_LEFT_HELD | CTRL, PointAt(4, "PARA:5"));
-    Mouse(LEFT_RELEASE | CTRL, PointAt(4, "PARA:5"));
-    EXPECT_EQ(Text(), "alpha beta gamma|delta epsilon|zeta eta theta|iota beta  kappa");
+    StartAt(1, 5, 1, 9);
+    Mouse(LEFT_PRESS | CTRL, PointAt(1, 8));
+    Mouse(MOVE_LEFT_HELD | CTRL, PointAt(4, 4));
+    Mouse(LEFT_RELEASE | CTRL, PointAt(4, 4));
+    EXPECT_EQ(Text(), "alpha beta gamma|delta epsilon|zeta eta theta|iota beta kappa");
     const CUndoRecord* record = UndoRecord();
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->GetKind(), CUndoRecord::UNDO_COPY_IN);
@@ -176,19 +175,20 @@ TEST_F(EditControllerMouse, ACopyDropInsertsACopyAndUndoTakesItBack) {
 }
 
 TEST_F(EditControllerMouse, ADropWithoutASelectionAnswersFalse) {
-    StartAt(1, "PARA:2");
+    StartAt(1, 2);
     EXPECT_FALSE(Send(CMD_DROP, {1}));
 }
 
 TEST_F(EditControllerMouse, ADoubleClickSelectsAWord) {
-    StartAt(1, "PARA:1");
-    const DevicePoint inBeta = PointAt(1, "PARA:8");
+    StartAt(1, 1);
+    const DevicePoint inBeta = PointAt(1, 8);
     Mouse(LEFT_PRESS, inBeta);
     Mouse(LEFT_RELEASE, inBeta);
     Mouse(LEFT_DOUBLE_CLICK, inBeta);
     ASSERT_TRUE(m_controller->HasSelection());
-    EXPECT_EQ(Caret(), At(1, "PARA:6"));
-    EXPECT_EQ(Other(), At(1, "PARA:10"));
+    // "beta" without the space after it.
+    EXPECT_EQ(Caret(), At(1, "PARA:2"));
+    EXPECT_EQ(Other(), At(1, "PARA:3"));
     // Releasing over the word keeps it selected.
     Mouse(LEFT_RELEASE, inBeta);
     EXPECT_TRUE(m_controller->HasSelection());
