@@ -12,47 +12,37 @@
 class EditControllerCaretFixture : public EditControllerFixture {
 protected:
     // A new controller with the caret the number of caret steps into the paragraph at the place and, with an other
-    // end, a selection to it; laid out and set up, the caret shown.
+    // end, a selection to it; laid out, set up and focused, the caret or the selection shown.
     void StartAt(int place, int offset, int otherPlace = 0, int otherOffset = 0) {
         CSavedEditPosition saved;
-        saved.caretPath = Description(*Stepped(place, offset));
+        saved.caretPath = Description(*RangeAtOffset(place, offset));
         if (otherPlace)
-            saved.otherPath = Description(*Stepped(otherPlace, otherOffset));
-        m_controller.reset();
-        m_controller = std::make_unique<CEditController>(m_manager.get(), false, &saved, EDITOR_ID);
-        m_controller->InitialLayout(&m_device, &saved, nullptr, false);
-        // Losing and getting the focus ends the set-up state and shows the caret or the selection.
-        m_controller->OnActivate(false);
+            saved.otherPath = Description(*RangeAtOffset(otherPlace, otherOffset));
+        Open(&saved);
         m_controller->OnFocus(nullptr, false, false);
         m_device.m_draws.clear();
     }
-    static CCharString Description(const CEditRange& range) {
-        CByteBuffer buffer;
-        EXPECT_TRUE(range.AppendPositionDescription(buffer));
-        buffer.Append("", 1);
-        return CCharString(reinterpret_cast<const char*>(buffer.GetData()));
-    }
-    // A range the number of caret steps from the start of the paragraph at the place (the step that ends a word
-    // takes the space after it too: 5 steps stand before "beta" in "alpha beta").
-    std::unique_ptr<CEditRange> Stepped(int place, int offset) {
-        auto range = RangeAt(place);
-        for (int n = 0; n < offset; ++n)
-            EXPECT_TRUE(range->StepForward(m_state.get())) << place << " " << n;
-        // A fresh mark there: the steps leave a point measured from the paragraph's start, not from a line.
-        CCharString mark;
-        return RangeAt(place, range->GetParagraph()->GetMarkText(mark, range->GetMark()).GetString());
-    }
-    std::string AtStep(int place, int offset) { return Where(*Stepped(place, offset)); }
+    std::string AtMark(int place, const char* mark) { return Where(*RangeAt(place, mark)); }
     CEditRange& CaretRange() { return const_cast<CEditRange&>(*m_controller->GetCaret()); }
-    // The view point of a position: its caret's x, a point inside its line.
+    // The view point of a position: its caret's x, a point inside its line. Measured on a fresh mark: steps leave a
+    // point measured from the paragraph's start, not from a line.
     DevicePoint PointOf(const CEditRange& position) {
-        CEditRange range(position);
+        CCharString mark;
+        auto range = RangeAt(ParagraphPlace(position),
+                             position.GetParagraph()->GetMarkText(mark, position.GetMark()).GetString());
         DevicePoint point;
         CBox box;
-        EXPECT_TRUE(m_controller->GetCaretPoint(range, point, box) & 0x2) << Where(position);
+        EXPECT_TRUE(m_controller->GetCaretPoint(*range, point, box) & 0x2) << Where(position);
         return {point.x, point.y + box.height / 2};
     }
-    DevicePoint PointAt(int place, int offset) { return PointOf(*Stepped(place, offset)); }
+    static int ParagraphPlace(const CEditRange& range) {
+        CParaCursor cursor(*range.GetCursor());
+        int ordinal = 0;
+        int count = 0;
+        cursor.GetOrdinal(ordinal, count);
+        return ordinal;
+    }
+    DevicePoint PointAt(int place, int offset) { return PointOf(*RangeAtOffset(place, offset)); }
     int32_t CaretX() { return PointOf(*m_controller->GetCaret()).x; }
     // How often the device recorded a call of the kind.
     long Recorded(CDrawCall::Kind kind) const {

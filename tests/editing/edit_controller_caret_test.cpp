@@ -25,7 +25,7 @@ TEST_F(EditControllerCaret, WithASelectionLeftAndRightOnlyCollapseIt) {
         EXPECT_EQ(m_last.GetCode(), c.code) << "a move is no edit";
         EXPECT_FALSE(m_controller->HasSelection());
         EXPECT_EQ(m_controller->GetOther(), nullptr);
-        EXPECT_EQ(Caret(), AtStep(1, c.expected));
+        EXPECT_EQ(Caret(), At(1, c.expected));
         EXPECT_TRUE(CaretShown());
     }
 }
@@ -61,7 +61,7 @@ TEST_F(EditControllerGoalColumn, UpAndDownKeepTheGoalColumnThroughAShorterLine) 
         const DevicePoint click = PointAt(c.from, 12);
         Mouse(0x102, click);
         Mouse(0x104, click);
-        ASSERT_EQ(Caret(), AtStep(c.from, 12));
+        ASSERT_EQ(Caret(), At(c.from, 12));
         const int32_t goal = CaretX();
         ASSERT_TRUE(Send(c.code));
         EXPECT_EQ(Caret(), AtEdge(2, false)) << "the short line's end is as near as it gets";
@@ -135,8 +135,8 @@ TEST_F(EditControllerCaret, ShiftRightThenShiftLeftLeavesNoSelectionAndAShownCar
     ASSERT_TRUE(CaretShown());
     EXPECT_TRUE(Send(CMD_EXTEND_SELECTION, {CEditController::MOVE_RIGHT}));
     EXPECT_TRUE(m_controller->HasSelection());
-    EXPECT_EQ(Caret(), AtStep(1, 3));
-    EXPECT_EQ(Other(), AtStep(1, 4));
+    EXPECT_EQ(Caret(), At(1, 3));
+    EXPECT_EQ(Other(), At(1, 4));
     EXPECT_EQ(m_controller->GetSelectionState(), CEditController::SELECTION_IN_PARAGRAPH);
     EXPECT_GT(Recorded(CDrawCall::INVERT_AREA), 0) << "the item is highlighted";
 
@@ -144,7 +144,7 @@ TEST_F(EditControllerCaret, ShiftRightThenShiftLeftLeavesNoSelectionAndAShownCar
     EXPECT_TRUE(Send(CMD_EXTEND_SELECTION, {CEditController::MOVE_LEFT}));
     EXPECT_FALSE(m_controller->HasSelection());
     EXPECT_EQ(m_controller->GetOther(), nullptr);
-    EXPECT_EQ(Caret(), AtStep(1, 3));
+    EXPECT_EQ(Caret(), At(1, 3));
     EXPECT_TRUE(CaretShown());
     EXPECT_GT(Recorded(CDrawCall::INVERT_AREA), 0) << "the highlight is taken away";
     ASSERT_GT(Recorded(CDrawCall::SHOW_CARET), 0);
@@ -155,10 +155,10 @@ TEST_F(EditControllerCaret, ExtendingAcrossParagraphsSetsTheStateByParagraphs) {
     StartAt(1, 0);
     EXPECT_TRUE(Send(CMD_EXTEND_SELECTION, {CEditController::MOVE_DOWN}));
     EXPECT_EQ(m_controller->GetSelectionState(), CEditController::SELECTION_ACROSS);
-    EXPECT_EQ(Other(), AtStep(2, 0));
+    EXPECT_EQ(Other(), At(2, 0));
     EXPECT_TRUE(Send(CMD_EXTEND_SELECTION, {CEditController::MOVE_UP}));
     EXPECT_FALSE(m_controller->HasSelection());
-    EXPECT_EQ(Caret(), AtStep(1, 0));
+    EXPECT_EQ(Caret(), At(1, 0));
 }
 
 TEST_F(EditControllerCaret, AMoveAtTheDocumentsEdgeFailsAndLeavesTheCaret) {

@@ -38,14 +38,14 @@ TEST_F(EditControllerMouse, PressAndReleasePlaceTheCaret) {
     StartAt(1, 1, 1, 3);
     const DevicePoint target = PointAt(3, 6);
     Mouse(LEFT_PRESS, target);
-    EXPECT_EQ(Caret(), AtStep(3, 6));
+    EXPECT_EQ(Caret(), At(3, 6));
     EXPECT_FALSE(m_controller->HasSelection()) << "a press outside the selection drops it";
     EXPECT_EQ(m_controller->GetFlags() & CEditController::EDIT_TRACK_LEFT, CEditController::EDIT_TRACK_LEFT);
     unsigned answer = 0;
     EXPECT_TRUE(m_mouse.GetUnsigned(4, answer));
     EXPECT_EQ(answer, 2u) << "the view starts its automatic-scroll timer";
     Mouse(LEFT_RELEASE, target);
-    EXPECT_EQ(Caret(), AtStep(3, 6));
+    EXPECT_EQ(Caret(), At(3, 6));
     EXPECT_FALSE(m_controller->HasSelection());
     EXPECT_EQ(m_controller->GetFlags(), 0u);
     EXPECT_TRUE(CaretShown());
@@ -53,13 +53,16 @@ TEST_F(EditControllerMouse, PressAndReleasePlaceTheCaret) {
 
 TEST_F(EditControllerMouse, EventsBeforeThePageContextAndUntrackedReleasesAreIgnored) {
     const DevicePoint target = PointAt(3, 6);
-    // Still being set up.
+    // Laid out, but no page context yet.
+    m_controller.reset();
+    m_controller = std::make_unique<CEditController>(m_manager.get(), false, nullptr, EDITOR_ID);
+    m_controller->InitialLayout(&m_device, nullptr, nullptr, false);
     Mouse(LEFT_PRESS, target);
     EXPECT_EQ(Caret(), AtEdge(1, true));
     StartAt(1, 2);
     // A release of a button that was never pressed here.
     Mouse(LEFT_RELEASE, target);
-    EXPECT_EQ(Caret(), AtStep(1, 2));
+    EXPECT_EQ(Caret(), At(1, 2));
 }
 
 TEST_F(EditControllerMouse, ADragSelects) {
@@ -77,8 +80,8 @@ TEST_F(EditControllerMouse, ADragSelects) {
         SCOPED_TRACE(c.what);
         StartAt(1, 1);
         Drag(PointAt(c.fromPlace, c.from), PointAt(c.toPlace, c.to));
-        EXPECT_EQ(Caret(), AtStep(c.fromPlace, c.from));
-        EXPECT_EQ(Other(), AtStep(c.toPlace, c.to));
+        EXPECT_EQ(Caret(), At(c.fromPlace, c.from));
+        EXPECT_EQ(Other(), At(c.toPlace, c.to));
         EXPECT_EQ(m_controller->GetSelectionState(), c.state);
         EXPECT_EQ(m_controller->GetFlags(), 0u);
         EXPECT_GT(Recorded(CDrawCall::INVERT_AREA), 0);
@@ -94,7 +97,7 @@ TEST_F(EditControllerMouse, ADragBackOntoThePressPointLeavesNoSelection) {
     Mouse(MOVE_LEFT_HELD, from);
     Mouse(LEFT_RELEASE, from);
     EXPECT_FALSE(m_controller->HasSelection());
-    EXPECT_EQ(Caret(), AtStep(1, 3));
+    EXPECT_EQ(Caret(), At(1, 3));
     EXPECT_TRUE(CaretShown());
 }
 
@@ -112,11 +115,11 @@ TEST_F(EditControllerMouse, APressInsideTheSelectionArmsADragOnlyWithTheOption) 
         Mouse(LEFT_PRESS, inside);
         EXPECT_EQ((m_controller->GetFlags() & CEditController::EDIT_DRAG_ARMED) != 0, c.armed);
         EXPECT_EQ(m_controller->HasSelection(), c.armed) << "an armed press keeps the selection";
-        EXPECT_EQ(Caret(), c.armed ? AtStep(1, 1) : AtStep(1, 8));
+        EXPECT_EQ(Caret(), c.armed ? At(1, 1) : At(1, 8));
         // A release without moving places the caret at the press point.
         Mouse(LEFT_RELEASE, inside);
         EXPECT_FALSE(m_controller->HasSelection());
-        EXPECT_EQ(Caret(), AtStep(1, 8));
+        EXPECT_EQ(Caret(), At(1, 8));
         EXPECT_EQ(m_controller->GetFlags(), 0u);
     }
 }
@@ -131,7 +134,7 @@ TEST_F(EditControllerMouse, ACopyDropInsideTheDraggedSelectionLeavesTheDocumentU
     Mouse(LEFT_RELEASE | CTRL, PointAt(1, 9));
     EXPECT_EQ(Text(), before);
     EXPECT_EQ(m_controller->GetFlags(), 0u);
-    EXPECT_EQ(Caret(), AtStep(1, 9));
+    EXPECT_EQ(Caret(), At(1, 9));
     EXPECT_FALSE(m_controller->HasSelection());
 }
 
@@ -144,8 +147,8 @@ TEST_F(EditControllerMouse, AMoveDropMovesTheTextAndUndoTakesItBack) {
     Mouse(LEFT_RELEASE, PointAt(3, 4));
     EXPECT_EQ(Text(), "alpha gamma|delta epsilon|zeta beta eta theta|iota kappa");
     // The moved text, "beta ", is selected where it now stands.
-    EXPECT_EQ(Caret(), At(3, "PARA:2"));
-    EXPECT_EQ(Other(), At(3, "PARA:4"));
+    EXPECT_EQ(Caret(), AtMark(3, "PARA:2"));
+    EXPECT_EQ(Other(), AtMark(3, "PARA:4"));
 
     const CUndoRecord* record = UndoRecord();
     ASSERT_NE(record, nullptr);
@@ -187,8 +190,8 @@ TEST_F(EditControllerMouse, ADoubleClickSelectsAWord) {
     Mouse(LEFT_DOUBLE_CLICK, inBeta);
     ASSERT_TRUE(m_controller->HasSelection());
     // "beta" without the space after it.
-    EXPECT_EQ(Caret(), At(1, "PARA:2"));
-    EXPECT_EQ(Other(), At(1, "PARA:3"));
+    EXPECT_EQ(Caret(), AtMark(1, "PARA:2"));
+    EXPECT_EQ(Other(), AtMark(1, "PARA:3"));
     // Releasing over the word keeps it selected.
     Mouse(LEFT_RELEASE, inBeta);
     EXPECT_TRUE(m_controller->HasSelection());

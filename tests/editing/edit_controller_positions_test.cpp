@@ -132,7 +132,7 @@ TEST_F(EditControllerPositionsTest, APageAttachedAfterAnotherTakesUpTheTextWhere
     // A page whose start is known begins there.
     CCharString known(Description(3, "PARA:2").c_str());
     ASSERT_TRUE(m_controller->AttachToPage(&m_device, &second, &page, &known, nullptr));
-    EXPECT_EQ(Caret(), At(3, "PARA:2"));
+    EXPECT_EQ(Caret(), Where(*RangeAt(3, "PARA:2")));
 }
 
 TEST_F(EditControllerPositionsTest, AnErasedAreaClearsTheCaretPointsItMeetsOfThisEditorOnly) {
