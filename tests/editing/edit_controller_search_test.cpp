@@ -46,17 +46,10 @@ protected:
     // The controller of a view that opens with the caret (and a selection to the other end) at the positions.
     void StartAt(int caretPlace, const char* caretMark, int otherPlace = 0, const char* otherMark = nullptr) {
         CSavedEditPosition saved;
-        CByteBuffer caret;
-        ASSERT_TRUE(Position(caretPlace, caretMark)->AppendPositionDescription(caret));
-        saved.caretPath = CCharString(caret.GetData());
-        if (otherPlace) {
-            CByteBuffer other;
-            ASSERT_TRUE(Position(otherPlace, otherMark)->AppendPositionDescription(other));
-            saved.otherPath = CCharString(other.GetData());
-        }
-        m_controller.reset();
-        m_controller = std::make_unique<CEditController>(m_manager.get(), false, &saved, EDITOR_ID);
-        m_controller->InitialLayout(&m_device, nullptr, nullptr, false);
+        saved.caretPath = Description(*Position(caretPlace, caretMark));
+        if (otherPlace)
+            saved.otherPath = Description(*Position(otherPlace, otherMark));
+        Open(&saved);
     }
     static void ReadInto(CTexParagraphImpl& paragraph, const std::string& body, CStyleTable* styles) {
         CByteBuffer record(body.c_str());
