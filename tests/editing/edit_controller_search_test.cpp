@@ -252,6 +252,20 @@ TEST_F(EditControllerProofingTest, TheEndOfAWalkLeavesTheCaretAfterTheLastWord) 
     EXPECT_FALSE(Proof(0)) << "no walk is left to continue";
 }
 
+TEST_F(EditControllerProofingTest, AReplacementTakesTheWordsPlaceAndAnEmptyOneDeletesIt) {
+    StartAt(1, nullptr);
+    Begin(CProofingSession::SCOPE_DOCUMENT);
+    ASSERT_TRUE(Proof(0));
+    EXPECT_EQ(m_session.GetWord(), u"beta");
+    m_session.SetReplacement(u"b\u00e9ta");
+    ASSERT_TRUE(Proof(1));
+    EXPECT_EQ(m_session.GetWord(), u"epsilon") << "the walk went on to the next word";
+    m_session.SetReplacement(u"");
+    ASSERT_TRUE(Proof(1));
+    EXPECT_EQ(m_session.GetWord(), u"iota");
+    EXPECT_EQ(Text(), "alpha b\\U{e9}ta gamma|delta |zeta eta theta|iota kappa");
+}
+
 TEST_F(EditControllerProofingTest, TheStepValuesMoveTheLimitAndWrapRound) {
     StartAt(2, "PARA:3");
     Begin(CProofingSession::SCOPE_FROM_CARET);
