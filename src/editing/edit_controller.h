@@ -299,6 +299,8 @@ private:
     // One mouse event as the handler works it through (edit_controller_mouse.cpp): the hover position under the
     // pointer, the event kind's road, the aftermath.
     struct CMouseEvent;
+    // The active object sees the event first (PointerMessage); its answer may take it.
+    void OfferToActiveObject(CMouseEvent& event);
     void TrackPointer(CMouseEvent& event);
     void RunMouseEvent(CMouseEvent& event);
     void FinishMouseEvent(CMouseEvent& event);
@@ -313,6 +315,8 @@ private:
     void FollowWithMovingEnd(CMouseEvent& event);
     void FollowWithDropMark(CMouseEvent& event, bool right);
     void ReleaseAfterDrag(CMouseEvent& event, bool right);
+    // The hover position becomes the drop position and the selection is dropped there (CMD_DROP of the kind).
+    void DropAtHover(CMouseEvent& event, int kind);
     void OfferDropMenu(CMouseEvent& event);
     void SelectAtPointer(CMouseEvent& event);
     // The entries of the drop menu handed to the view after a right-button drag.

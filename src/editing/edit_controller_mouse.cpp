@@ -14,6 +14,8 @@
 #include "foundation/command_message.h"
 #include "foundation/edit_dispatch.h"
 
+#include <optional>
+
 namespace {
 
 // The event word of a mouse message: the event, the buttons, the keys held; the controller adds the drag bit.
@@ -55,7 +57,10 @@ enum : unsigned {
 };
 enum : int {
     POINTER_SET_SHAPE = 0x1,
+    POINTER_START_TIMER = 0x2,
+    POINTER_PROPERTIES = 0x80,
     POINTER_REDRAW = 0x100,
+    POINTER_CONTEXT_MENU = 0x200000,
     POINTER_OBJECT_CHANGED = 0x20000,
     POINTER_HINT = 0x10000,
     POINTER_TAKEN = 0x8000,
@@ -66,6 +71,9 @@ enum : int { SHAPE_DRAG_MOVE = 4, SHAPE_DRAG_COPY = 5, SHAPE_DRAG_MENU = 13, SHA
 
 // Where the pointer lies against the visible area: vertical part above or below, horizontal part left or right.
 enum : int { ZONE_LEFT = 1, ZONE_RIGHT = 2, ZONE_ABOVE = 3, ZONE_BELOW = 6, ZONE_HORIZONTAL = 3 };
+
+// What UpdateAfterEdit redraws of the active object: its line.
+constexpr int kUpdateRangeLine = 2;
 
 // CompareSpan's answer for a position inside the span.
 constexpr int kInsideSpan = 0x40;
@@ -119,6 +127,9 @@ struct CEditController::CMouseEvent {
     bool selectionDropped = false;
     bool hidden = false;
     uint16_t startWord = 0;
+    // The active object's extent before the event, redrawn at the end when the object asks for it.
+    std::optional<CEditRange> objectExtent;
+    bool redrawObject = false;
 };
 
 bool CEditController::HandleMouse(CCommandMessage& message) {
@@ -169,6 +180,9 @@ bool CEditController::HandleMouse(CCommandMessage& message) {
     if (event.readOnly)
         m_flags &= ~(EDIT_DRAGGING | EDIT_DRAG_COPIES);
 
+    event.objectExtent.emplace(*m_caret);
+    if ((m_flags & EDIT_OBJECT_ACTIVE) && m_hoverRange)
+        OfferToActiveObject(event);
     TrackPointer(event);
     if (!event.taken)
         RunMouseEvent(event);
@@ -178,8 +192,11 @@ bool CEditController::HandleMouse(CCommandMessage& message) {
 
 void CEditController::TrackPointer(CMouseEvent& event) {
     event.zone = event.area.ZoneOf(event.point);
-    const bool dragging =
-        event.kind == KIND_SHIFT_PRESS || event.kind == KIND_LEFT_DRAG || event.kind == KIND_RIGHT_DRAG;
+    // The first move of a drag scrolls like the ones after it: the moving end goes to the document's edge only
+    // when the view could not scroll.
+    const bool dragging = event.kind == KIND_SHIFT_PRESS || event.kind == KIND_LEFT_MOVE ||
+                          event.kind == KIND_LEFT_DRAG || event.kind == KIND_RIGHT_MOVE ||
+                          event.kind == KIND_RIGHT_DRAG;
     if (dragging && event.zone) {
         if (m_device->IsMarkShown())
             m_device->HideMark(this);
@@ -203,25 +220,63 @@ void CEditController::TrackPointer(CMouseEvent& event) {
             PutOtherAtCaret();
         return;
     }
+    const bool plainMove = event.kind == EVENT_MOVE;
+    const bool cancelled = (event.word & EVENT_CANCEL) != 0;
+    const bool menu = (event.answer & POINTER_CONTEXT_MENU) && event.options.contextMenu;
+    if ((m_flags & EDIT_OBJECT_ACTIVE) && !plainMove && event.kind != KIND_RIGHT_PRESS && !cancelled && !menu) {
+        // The pointer went elsewhere: the object lets go and the caret follows the pointer.
+        CCommandMessage none(0, event.message.GetTarget());
+        const int answer = m_caret->ObjectMessage(this, none);
+        event.answer |= answer;
+        event.redrawObject |= (answer & POINTER_OBJECT_CHANGED) != 0;
+        m_flags &= ~EDIT_OBJECT_ACTIVE;
+        event.caretFollows = true;
+        DropSelectionForMouse(event);
+    }
     DevicePoint point;
     CBox box;
     if (GetCaretPoint(*m_hoverRange, point, box) & CPositionMark::MARK_POINT_MOVED) {
         event.message.SetInt(1, point.x);
         event.message.SetInt(2, point.y);
     }
-    const bool plainMove = event.kind == EVENT_MOVE;
-    const bool cancelled = (event.word & EVENT_CANCEL) != 0;
     const bool idle = !HasSelection() && !(m_flags & (EDIT_DRAG_SELECTING | EDIT_DRAGGING | EDIT_OBJECT_ACTIVE));
     if (plainMove || cancelled || idle) {
         int result = 0;
         const int answer =
             m_hoverRange->PointerAction(m_caret.get(), m_caret.get(), m_other.get(), event.message, result);
         event.answer |= answer;
+        event.redrawObject |= (answer & POINTER_REDRAW) != 0;
         if (answer & POINTER_SET_SHAPE)
             GetMessageValue(event.message, 6, event.shape);
         if (answer < 0)
             event.taken = true;
     }
+}
+
+void CEditController::OfferToActiveObject(CMouseEvent& event) {
+    const CEditRange* start = HasSelection() ? m_other.get() : nullptr;
+    int result = 0;
+    const int answer = m_hoverRange->PointerMessage(m_caret.get(), m_caret.get(), start, event.message, result);
+    event.answer |= answer;
+    if (answer & POINTER_PROPERTIES) {
+        CCommandMessage properties(CMD_PROPERTIES, event.message.GetTarget());
+        m_caret->ApplyEdit(properties, *m_layout);
+        event.taken = true;
+    }
+    if (answer & POINTER_REDRAW) {
+        HideForMouse(event);
+        event.redrawObject = true;
+    }
+    if (answer & POINTER_START_TIMER)
+        event.message.SetUnsigned(4, ANSWER_START_TIMER);
+    if (answer & POINTER_TAKEN) {
+        event.message.SetUnsigned(4, ANSWER_TAKEN_BY_OBJECT);
+        event.taken = true;
+    }
+    if (answer & POINTER_SET_SHAPE)
+        GetMessageValue(event.message, 6, event.shape);
+    if ((answer & POINTER_CONTEXT_MENU) && event.options.contextMenu)
+        event.message.SetUnsigned(4, ANSWER_CONTEXT_MENU);
 }
 
 bool CEditController::IsInsideSelection(const CMouseEvent& event) {
@@ -419,17 +474,15 @@ void CEditController::ReleaseAfterDrag(CMouseEvent& event, bool right) {
     if (!right) {
         if (m_flags & EDIT_DRAGGING) {
             HideForMouse(event);
+            if (m_device->IsMarkShown())
+                m_device->HideMark(this);
             if (IsInsideSelection(event) || !m_hoverRange) {
                 if (m_hoverRange) {
                     event.caretFollows = true;
                     DropSelectionForMouse(event);
                 }
             } else {
-                SetDropRange(m_hoverRange.get());
-                CCommandMessage drop(CMD_DROP, event.message.GetTarget());
-                drop.SetInt(0, ctrl ? DROP_COPY : DROP_MOVE);
-                Drop(drop);
-                m_dropRange.reset();
+                DropAtHover(event, ctrl ? DROP_COPY : DROP_MOVE);
             }
         }
         m_flags &= ~(EDIT_DRAG_ARMED | EDIT_DRAGGING | EDIT_BUTTON_DRAG | EDIT_TRACK_LEFT);
@@ -440,11 +493,7 @@ void CEditController::ReleaseAfterDrag(CMouseEvent& event, bool right) {
                 HideForMouse(event);
             if (m_hoverRange && !inside) {
                 if (event.options.rightDragCopies) {
-                    SetDropRange(m_hoverRange.get());
-                    CCommandMessage drop(CMD_DROP, event.message.GetTarget());
-                    drop.SetInt(0, DROP_COPY);
-                    Drop(drop);
-                    m_dropRange.reset();
+                    DropAtHover(event, DROP_COPY);
                 } else {
                     OfferDropMenu(event);
                 }
@@ -473,6 +522,13 @@ void CEditController::ReleaseAfterDrag(CMouseEvent& event, bool right) {
         if (!event.selectionDropped && !event.caretFollows)
             FollowWithMovingEnd(event);
     }
+}
+
+void CEditController::DropAtHover(CMouseEvent& event, int kind) {
+    SetDropRange(m_hoverRange.get());
+    CCommandMessage drop(CMD_DROP, event.message.GetTarget());
+    drop.SetInt(0, kind);
+    DropCommand(drop);
 }
 
 void CEditController::OfferDropMenu(CMouseEvent& event) {
@@ -527,6 +583,8 @@ void CEditController::FinishMouseEvent(CMouseEvent& event) {
         m_selectionState = SELECTION_NONE;
         m_refreshGoal = true;
     }
+    if (event.redrawObject)
+        m_layout->UpdateAfterEdit(*event.objectExtent, *event.objectExtent, kUpdateRangeLine, 0, nullptr);
     if (event.caretFollows && m_hoverRange) {
         *m_caret = *m_hoverRange;
         if (!m_noDisplay) {

@@ -132,6 +132,7 @@ TEST_F(EditControllerMouse, ACopyDropInsideTheDraggedSelectionLeavesTheDocumentU
     EXPECT_EQ(m_controller->GetFlags() & CEditController::EDIT_DRAGGING, CEditController::EDIT_DRAGGING);
     EXPECT_TRUE(m_device.IsMarkShown()) << "the drop position is marked";
     Mouse(LEFT_RELEASE | CTRL, PointAt(1, 9));
+    EXPECT_FALSE(m_device.IsMarkShown());
     EXPECT_EQ(Text(), before);
     EXPECT_EQ(m_controller->GetFlags(), 0u);
     EXPECT_EQ(Caret(), At(1, 9));
@@ -196,4 +197,60 @@ TEST_F(EditControllerMouse, ADoubleClickSelectsAWord) {
     Mouse(LEFT_RELEASE, inBeta);
     EXPECT_TRUE(m_controller->HasSelection());
     EXPECT_EQ(m_controller->GetFlags(), 0u);
+}
+
+TEST_F(EditControllerMouse, TheDropMenusDeleteAndCancelActOnTheDraggedSelection) {
+    struct Case {
+        const char* what;
+        int kind;
+        const char* text;
+    };
+    // Cancelling first: deleting changes the document for what follows.
+    for (const Case& c : {Case{"cancel", 0, "alpha beta gamma|delta epsilon|zeta eta theta|iota kappa"},
+                          Case{"delete", 3, "alpha gamma|delta epsilon|zeta eta theta|iota kappa"}}) {
+        SCOPED_TRACE(c.what);
+        StartAt(1, 5, 1, 9);
+        EXPECT_TRUE(Send(CMD_DROP, {c.kind}));
+        EXPECT_EQ(Text(), c.text);
+        EXPECT_EQ(Caret(), At(1, 5));
+        EXPECT_FALSE(m_controller->HasSelection());
+    }
+}
+
+TEST_F(EditControllerMouse, AShiftPressExtendsTheSelectionToThePointer) {
+    StartAt(1, 2);
+    Mouse(0x1102, PointAt(2, 5));
+    EXPECT_EQ(Caret(), At(1, 2));
+    EXPECT_EQ(Other(), At(2, 5));
+    EXPECT_EQ(m_controller->GetSelectionState(), CEditController::SELECTION_ACROSS);
+}
+
+// Paragraphs of one line each in a window of three lines.
+class EditControllerMouseScrolling : public EditControllerMouse {
+protected:
+    std::vector<std::string> Paragraphs() const override { return std::vector<std::string>(10, "alpha beta gamma"); }
+    void WindowOfThreeLines() {
+        const int32_t extent = Line(Block().GetFirstVisible()).GetExtent(false);
+        m_manager->Format(CBox{3 * extent, 0, BlockWidth()}, RangeAt(1).get(), true, false, nullptr, false);
+        m_manager->TakeCaretDirty();
+    }
+    int FirstVisiblePlace() { return PlaceOf(Block().GetFirstVisible()); }
+};
+
+TEST_F(EditControllerMouseScrolling, DraggingBelowTheWindowScrollsOneLinePerMove) {
+    StartAt(1, 0);
+    WindowOfThreeLines();
+    ASSERT_EQ(FirstVisiblePlace(), 1);
+    Mouse(LEFT_PRESS, PointAt(2, 3));
+    ASSERT_EQ(FirstVisiblePlace(), 1);
+    // Below the window's bottom edge, as the view's timer repeats it.
+    const DevicePoint origin = m_device.GetSecondaryPoint(m_controller.get());
+    const DevicePoint below{PointAt(2, 3).x, origin.y - m_manager->GetLastBox().height - 100};
+    Mouse(MOVE_LEFT_HELD, below);
+    EXPECT_EQ(FirstVisiblePlace(), 2);
+    Mouse(MOVE_LEFT_HELD, below);
+    EXPECT_EQ(FirstVisiblePlace(), 3);
+    EXPECT_TRUE(m_controller->HasSelection());
+    EXPECT_EQ(Caret(), At(2, 3));
+    EXPECT_EQ(m_controller->GetOther()->GetParagraph(), RangeAt(5)->GetParagraph()) << "the window's last line";
 }
