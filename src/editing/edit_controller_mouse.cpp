@@ -14,8 +14,6 @@
 #include "foundation/command_message.h"
 #include "foundation/edit_dispatch.h"
 
-#include <optional>
-
 namespace {
 
 // The event word of a mouse message: the event, the buttons, the keys held; the controller adds the drag bit.
@@ -107,7 +105,7 @@ struct CViewArea {
 
 // The mouse handler's state for one event.
 struct CEditController::CMouseEvent {
-    explicit CMouseEvent(CCommandMessage& given) : message(given) {}
+    CMouseEvent(CCommandMessage& given, const CEditRange& caret) : message(given), objectExtent(caret) {}
 
     CCommandMessage& message;
     unsigned word = 0;
@@ -128,7 +126,7 @@ struct CEditController::CMouseEvent {
     bool hidden = false;
     uint16_t startWord = 0;
     // The active object's extent before the event, redrawn at the end when the object asks for it.
-    std::optional<CEditRange> objectExtent;
+    const CEditRange objectExtent;
     bool redrawObject = false;
 };
 
@@ -142,7 +140,7 @@ bool CEditController::HandleMouse(CCommandMessage& message) {
             m_flags &= EDIT_OBJECT_ACTIVE;
         return false;
     }
-    CMouseEvent event(message);
+    CMouseEvent event(message, *m_caret);
     event.word = given;
     if (m_flags & EDIT_TRACK_LEFT)
         event.word |= EVENT_LEFT;
@@ -180,7 +178,6 @@ bool CEditController::HandleMouse(CCommandMessage& message) {
     if (event.readOnly)
         m_flags &= ~(EDIT_DRAGGING | EDIT_DRAG_COPIES);
 
-    event.objectExtent.emplace(*m_caret);
     if ((m_flags & EDIT_OBJECT_ACTIVE) && m_hoverRange)
         OfferToActiveObject(event);
     TrackPointer(event);
@@ -584,7 +581,7 @@ void CEditController::FinishMouseEvent(CMouseEvent& event) {
         m_refreshGoal = true;
     }
     if (event.redrawObject)
-        m_layout->UpdateAfterEdit(*event.objectExtent, *event.objectExtent, kUpdateRangeLine, 0, nullptr);
+        m_layout->UpdateAfterEdit(event.objectExtent, event.objectExtent, kUpdateRangeLine, 0, nullptr);
     if (event.caretFollows && m_hoverRange) {
         *m_caret = *m_hoverRange;
         if (!m_noDisplay) {
