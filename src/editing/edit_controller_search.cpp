@@ -61,22 +61,19 @@ void KeepRange(std::unique_ptr<CSavedRange>& saved, const CEditRange* range) {
 
 // The marks at the two ends of a selection settle where the objects want them before a walk is bounded by them;
 // each paragraph normalizes its own stretch.
-void NormalizeSelectionEnds(const CEditRange& start, const CEditRange& end, CDocumentHost* target,
-                            CLayoutUpdates& layout) {
-    CEditRange first(start);
-    CEditRange last(end);
+void NormalizeSelectionEnds(CEditRange& start, CEditRange& end, CDocumentHost* target, CLayoutUpdates& layout) {
     CCommandMessage normalize(CODE_NORMALIZE, target);
-    if (first.GetParagraph() == last.GetParagraph()) {
-        first.ApplyEditThrough(last, normalize, layout);
+    if (start.GetParagraph() == end.GetParagraph()) {
+        start.ApplyEditThrough(end, normalize, layout);
         return;
     }
-    CEditRange firstEnd(first);
+    CEditRange firstEnd(start);
     firstEnd.SetToEdge(false);
-    first.ApplyEditThrough(firstEnd, normalize, layout);
-    CEditRange lastStart(last);
+    start.ApplyEditThrough(firstEnd, normalize, layout);
+    CEditRange lastStart(end);
     lastStart.SetToEdge(true);
     CCommandMessage normalizeLast(CODE_NORMALIZE, target);
-    lastStart.ApplyEditThrough(last, normalizeLast, layout);
+    lastStart.ApplyEditThrough(end, normalizeLast, layout);
 }
 
 } // namespace
@@ -109,9 +106,9 @@ bool CEditController::FindReplaceStep(CCommandMessage& message) {
     if (search->m_operation == CSearchState::OPERATION_END)
         return EndFindWalk(*search);
     const bool forward = !search->IsBackward();
-    if (!search->m_started || !m_searchOrigin || !m_searchLimit)
+    if (!search->m_started || !m_searchOrigin || !m_searchLimit) {
         StartFindWalk(*search, message.GetTarget());
-    else if (search->m_restartOnOptionChange) {
+    } else if (search->m_restartOnOptionChange) {
         // Again from the current match, to the document's edge.
         m_searchOrigin = CopyForWalk(!forward && m_other ? *m_other : *m_caret);
         m_searchLimit->MoveToDocumentEdge(!forward);
@@ -240,6 +237,5 @@ bool CEditController::EndSearch() {
     DropSelection();
     m_searchLimit.reset();
     m_searchOrigin.reset();
-    m_refreshGoal = true;
     return true;
 }

@@ -19,6 +19,7 @@ protected:
         if (otherPlace)
             saved.otherPath = Description(*RangeAtOffset(otherPlace, otherOffset));
         Open(&saved);
+        ASSERT_TRUE(Send(CMD_SET_PAGE_CONTEXT, {0, 0, 0, 0, 0}));
         m_controller->OnFocus(nullptr, false, false);
         m_device.m_draws.clear();
     }

@@ -26,25 +26,19 @@ protected:
     // The controller of a view that opens with the caret (and a selection to the other end) at the marks.
     void StartAt(int caretPlace, const char* caretMark, int otherPlace = 0, const char* otherMark = nullptr) {
         CSavedEditPosition saved;
-        saved.caretPath = Description(caretPlace, caretMark).c_str();
+        saved.caretPath = Description(*RangeAt(caretPlace, caretMark));
         if (otherPlace)
-            saved.otherPath = Description(otherPlace, otherMark).c_str();
-        m_controller.reset();
-        m_controller = std::make_unique<CEditController>(m_manager.get(), false, &saved, EDITOR_ID);
-        m_controller->InitialLayout(&m_device, nullptr, nullptr, false);
+            saved.otherPath = Description(*RangeAt(otherPlace, otherMark));
+        Open(&saved);
     }
     // The description of a position as code 118 reads it, with its terminating zero.
-    std::string Description(int place, const char* mark) {
+    std::string DescriptionBytes(int place, const char* mark) {
         CByteBuffer description;
         EXPECT_TRUE(RangeAt(place, mark)->AppendPositionDescription(description));
         return {reinterpret_cast<const char*>(description.GetData()), description.GetLength()};
     }
-    // A description as a settings value holds it: without the zero.
-    static std::string ValueOf(std::string description) {
-        if (!description.empty() && description.back() == '\0')
-            description.pop_back();
-        return description;
-    }
+    // The description as text, as the workspace and the pages keep it.
+    std::string DescriptionText(int place, const char* mark) { return Description(*RangeAt(place, mark)).GetString(); }
     // The workspace value under the position key of the number; "missing" when there is none.
     static std::string WorkspaceValue(int number) {
         CSettingsKey key(SECTION_WORKSPACE, 0);
@@ -57,8 +51,8 @@ protected:
 TEST_F(EditControllerPositionsTest, PositionDataJoinsTheCaretAndTheTopOfTheWindowByOneSemicolon) {
     StartAt(3, "PARA:2");
     // The first layout put the caret's line at the window's top.
-    std::string caret = Description(3, "PARA:2");
-    const std::string top = Description(3, nullptr);
+    std::string caret = DescriptionBytes(3, "PARA:2");
+    const std::string top = DescriptionBytes(3, nullptr);
     ASSERT_EQ(caret.back(), '\0');
     CByteBuffer block;
     ASSERT_TRUE(m_controller->GetPositionData(block, false));
@@ -79,9 +73,9 @@ TEST_F(EditControllerPositionsTest, WorkspacePositionsTakeThreeKeysWithASelectio
     for (const Case& c : {Case{"a caret", 0, 5, 2}, Case{"a selection", 4, 15, 3}}) {
         SCOPED_TRACE(c.what);
         StartAt(2, "PARA:2", c.otherPlace, "PARA:1");
-        std::vector<std::string> expected = {ValueOf(Description(2, nullptr)), ValueOf(Description(2, "PARA:2"))};
+        std::vector<std::string> expected = {DescriptionText(2, nullptr), DescriptionText(2, "PARA:2")};
         if (c.otherPlace)
-            expected.push_back(ValueOf(Description(4, "PARA:1")));
+            expected.push_back(DescriptionText(4, "PARA:1"));
         int counter = c.first;
         m_controller->SaveWorkspacePositions(counter);
         EXPECT_EQ(counter, c.first + c.keys);
@@ -119,7 +113,7 @@ TEST_F(EditControllerPositionsTest, APageAttachedAfterAnotherTakesUpTheTextWhere
     CCharString start;
     ASSERT_TRUE(m_controller->AttachToPage(&m_device, &first, &page, &start, nullptr));
     EXPECT_EQ(Caret(), AtEdge(1, true));
-    EXPECT_EQ(std::string(start.GetString()) + '\0', Description(1, nullptr));
+    EXPECT_EQ(std::string(start.GetString()), DescriptionText(1, nullptr));
     EXPECT_EQ(first.m_lastPage, 1) << "the text starts on the first page";
 
     // The first page ended with the first paragraph: the second page starts with the next.
@@ -127,10 +121,10 @@ TEST_F(EditControllerPositionsTest, APageAttachedAfterAnotherTakesUpTheTextWhere
     start.Empty();
     ASSERT_TRUE(m_controller->AttachToPage(&m_device, &second, &page, &start, nullptr));
     EXPECT_EQ(Caret(), AtEdge(2, true));
-    EXPECT_EQ(std::string(start.GetString()) + '\0', Description(2, nullptr));
+    EXPECT_EQ(std::string(start.GetString()), DescriptionText(2, nullptr));
 
     // A page whose start is known begins there.
-    CCharString known(Description(3, "PARA:2").c_str());
+    CCharString known = Description(*RangeAt(3, "PARA:2"));
     ASSERT_TRUE(m_controller->AttachToPage(&m_device, &second, &page, &known, nullptr));
     EXPECT_EQ(Caret(), Where(*RangeAt(3, "PARA:2")));
 }
@@ -175,6 +169,26 @@ TEST_F(EditControllerPositionsTest, AScrolledPointMovesWithTheWindowAndIsLostOut
     };
     EXPECT_EQ(pointAfter(DevicePoint{0, 100}), "100,-100");
     EXPECT_EQ(pointAfter(DevicePoint{0, -900}), "lost");
+}
+
+TEST_F(EditControllerPositionsTest, ADeferredRepaintDrawsTheAreaAndFindsTheCaretPointAgain) {
+    const CEditRange& caret = *m_controller->GetCaret();
+    auto caretState = [&]() {
+        DevicePoint at;
+        CBox kept;
+        return caret.GetParagraph()->GetMarkGeometry(caret.GetMark(), at, kept);
+    };
+    const uint16_t shown = m_controller->GetDisplayState();
+    // The whole window was erased: the caret's point is gone until the repaint.
+    const FixRect wholeView{-100000, 100000, 100000, -100000};
+    m_controller->NotifyRectErased(DevicePoint{wholeView.left, wholeView.bottom},
+                                   DevicePoint{wholeView.right, wholeView.top});
+    ASSERT_EQ(caretState(), 0);
+    m_device.m_draws.clear();
+    m_controller->RedrawUpdate(nullptr, wholeView);
+    EXPECT_FALSE(m_device.m_draws.empty());
+    EXPECT_NE(caretState(), 0);
+    EXPECT_EQ(m_controller->GetDisplayState(), shown);
 }
 
 // The view's questions about an empty document.

@@ -46,17 +46,10 @@ protected:
     // The controller of a view that opens with the caret (and a selection to the other end) at the positions.
     void StartAt(int caretPlace, const char* caretMark, int otherPlace = 0, const char* otherMark = nullptr) {
         CSavedEditPosition saved;
-        CByteBuffer caret;
-        ASSERT_TRUE(Position(caretPlace, caretMark)->AppendPositionDescription(caret));
-        saved.caretPath = CCharString(caret.GetData());
-        if (otherPlace) {
-            CByteBuffer other;
-            ASSERT_TRUE(Position(otherPlace, otherMark)->AppendPositionDescription(other));
-            saved.otherPath = CCharString(other.GetData());
-        }
-        m_controller.reset();
-        m_controller = std::make_unique<CEditController>(m_manager.get(), false, &saved, EDITOR_ID);
-        m_controller->InitialLayout(&m_device, nullptr, nullptr, false);
+        saved.caretPath = Description(*Position(caretPlace, caretMark));
+        if (otherPlace)
+            saved.otherPath = Description(*Position(otherPlace, otherMark));
+        Open(&saved);
     }
     static void ReadInto(CTexParagraphImpl& paragraph, const std::string& body, CStyleTable* styles) {
         CByteBuffer record(body.c_str());
@@ -257,6 +250,20 @@ TEST_F(EditControllerProofingTest, TheEndOfAWalkLeavesTheCaretAfterTheLastWord) 
     EXPECT_EQ(Caret(), wordEnd);
     EXPECT_EQ(m_controller->GetOther(), nullptr);
     EXPECT_FALSE(Proof(0)) << "no walk is left to continue";
+}
+
+TEST_F(EditControllerProofingTest, AReplacementTakesTheWordsPlaceAndAnEmptyOneDeletesIt) {
+    StartAt(1, nullptr);
+    Begin(CProofingSession::SCOPE_DOCUMENT);
+    ASSERT_TRUE(Proof(0));
+    EXPECT_EQ(m_session.GetWord(), u"beta");
+    m_session.SetReplacement(u"b\u00e9ta");
+    ASSERT_TRUE(Proof(1));
+    EXPECT_EQ(m_session.GetWord(), u"epsilon") << "the walk went on to the next word";
+    m_session.SetReplacement(u"");
+    ASSERT_TRUE(Proof(1));
+    EXPECT_EQ(m_session.GetWord(), u"iota");
+    EXPECT_EQ(Text(), "alpha b\\U{e9}ta gamma|delta |zeta eta theta|iota kappa");
 }
 
 TEST_F(EditControllerProofingTest, TheStepValuesMoveTheLimitAndWrapRound) {
