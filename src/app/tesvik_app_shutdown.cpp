@@ -2,6 +2,8 @@
 #include "foundation/file_operations.h"
 #include "foundation/message_service.h"
 #include "foundation/settings_store.h"
+#include "platform/fonts/char_map_tables.h"
+#include "platform/fonts/font_cache.h"
 #include "storage/record_store.h"
 
 #include <QSocketNotifier>
@@ -125,6 +127,9 @@ int CTesvikApp::ExitInstance() {
         m_userRecordFile->Close();
         m_userRecordFile.reset();
     }
+    // The fonts go while the Qt application that made them still stands.
+    g_CharMapTables.reset();
+    g_FontCache.reset();
     g_Settings.reset();
     // The graphics manager, the image cache, the spell checker, the computation session, the URL retrieval and the
     // bitmap library are freed here once they exist.

@@ -18,6 +18,8 @@
 #include "foundation/settings_store.h"
 #include "platform/clipboard/qt_clipboard.h"
 #include "platform/code_pages/input_locale.h"
+#include "platform/fonts/char_map_tables.h"
+#include "platform/fonts/font_cache.h"
 #include "storage/record_file_library.h"
 #include "storage/record_store.h"
 
@@ -214,9 +216,10 @@ bool CTesvikApp::CreateRecordFiles() {
 
 void CTesvikApp::CreateServices() {
     // The key translator joins here with the key map's owner.
-    // The font cache (g_FontCache) is made here, before the character maps and the views that use it.
+    CreateFontCache();
     FollowInputLocale(m_keyboard, m_application.get());
-    // The character maps, the symbol painter, the substitution table, the graphics manager, the image cache and the
+    CreateCharMapTables(m_keyboard.IsDoubleByteSystem());
+    // The symbol painter, the substitution table, the graphics manager, the image cache and the
     // input state join here, in this order.
     m_keywordCatalog = std::make_unique<CCatalog>(CATALOG_KEYWORDS);
     g_KeywordCatalog = m_keywordCatalog->Get();
