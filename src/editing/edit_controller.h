@@ -207,6 +207,9 @@ private:
     // ProcessMessage's object check (whether the object consumed the command) and dispatch on the code
     // (edit_controller.cpp).
     bool ForwardToActiveObject(CCommandMessage& message, bool& refreshHover);
+    // The view's client box from the device at the horizontal offset, less the caret's width so that a caret at a
+    // line's end stays inside the window.
+    CBox ClientBox(int32_t horizontalOffset) const;
     bool Dispatch(CCommandMessage& message, CDisplayRestore& restore);
 
     // The rules of applying a command to the selection (edit_controller_roads.cpp).

@@ -8,6 +8,11 @@
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 
+CBox CEditController::ClientBox(int32_t horizontalOffset) const {
+    return CBox{m_device->GetOriginDepth(this), horizontalOffset,
+                m_device->GetOriginX(this) - m_device->GetCaretSize(this).width};
+}
+
 void CEditController::InitialLayout(COutputDevice* device, const CSavedEditPosition* saved, CPageContext* page,
                                     bool reset) {
     if (!m_device)
@@ -15,8 +20,7 @@ void CEditController::InitialLayout(COutputDevice* device, const CSavedEditPosit
     if (!m_device)
         return;
     const int32_t offset = m_device->GetHorizontalOffset(this);
-    const CBox box{m_device->GetOriginDepth(this), offset,
-                   m_device->GetOriginX(this) - m_device->GetCaretSize(this).width};
+    const CBox box = ClientBox(offset);
     m_layout->SetOrigin(DevicePoint{offset, offset});
     m_layout->GetFormatState()->Invalidate(false);
     if (saved) {
@@ -118,8 +122,7 @@ void CEditController::RefreshDisplay(CCommandMessage& message) {
     if (message.GetSlotType(0) != CCommandMessage::SLOT_EMPTY) {
         m_device->InvalidateAll(this);
     } else {
-        const CBox box{m_device->GetOriginDepth(this), 0,
-                       m_device->GetOriginX(this) - m_device->GetCaretSize(this).width};
+        const CBox box = ClientBox(0);
         m_layout->SetOrigin(DevicePoint{});
         m_layout->Format(box, m_caret.get(), false, true, nullptr, false);
         m_device->InvalidateAll(this);

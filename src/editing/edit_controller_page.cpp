@@ -38,10 +38,9 @@ bool CEditController::AttachToPage(COutputDevice* device, CPageContext* page, co
     m_device = device;
     if (!m_device)
         return false;
-    CBox client =
-        box ? *box
-            : CBox{m_device->GetOriginDepth(this), m_device->GetHorizontalOffset(this), m_device->GetOriginX(this)};
-    client.width -= m_device->GetCaretSize(this).width;
+    CBox client = ClientBox(m_device->GetHorizontalOffset(this));
+    if (box)
+        client = CBox{box->height, box->depth, box->width - m_device->GetCaretSize(this).width};
     if (positionText && !positionText->IsEmpty()) {
         m_layout->ResetToDocumentStart(*m_caret, *positionText, host);
     } else {
