@@ -81,6 +81,9 @@ public:
         MOVE_OBJECT_RIGHT = 12,
     };
 
+    // What a CMD_DROP does with the dragged selection (its argument 0).
+    enum : int { DROP_CANCEL = 0, DROP_MOVE = 1, DROP_COPY = 2, DROP_DELETE = 3 };
+
     // The selection state: none, both ends in one paragraph, across paragraphs.
     enum : int32_t { SELECTION_NONE = 0, SELECTION_IN_PARAGRAPH = 1, SELECTION_ACROSS = 2 };
 

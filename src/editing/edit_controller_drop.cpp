@@ -15,7 +15,6 @@
 
 namespace {
 
-enum : int { DROP_CANCEL = 0, DROP_MOVE = 1, DROP_COPY = 2, DROP_DELETE = 3 };
 // A copy handing its material back in argument 4, read back by the paste from there (length in argument 7).
 constexpr int kIntoMessage = 3;
 // What an edit reports when it reports nothing itself: the caret's line and its paragraph.

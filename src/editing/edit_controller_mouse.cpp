@@ -76,35 +76,32 @@ constexpr int kUpdateRangeLine = 2;
 // CompareSpan's answer for a position inside the span.
 constexpr int kInsideSpan = 0x40;
 
-// The drop kinds of CMD_DROP.
-enum : int { DROP_MOVE = 1, DROP_COPY = 2 };
-
-// The visible area in view coordinates: the view point of a block point is the block point moved by the device's
-// secondary point (the block's y runs downward from 0 at the window's top, so the area lies below that point).
-struct CViewArea {
-    DevicePoint origin;
-    int32_t width = 0;
-    int32_t height = 0;
-
-    int ZoneOf(DevicePoint point) const {
-        int zone = 0;
-        if (point.y > origin.y)
-            zone = ZONE_ABOVE;
-        else if (point.y < origin.y - height)
-            zone = ZONE_BELOW;
-        if (point.x < origin.x)
-            zone += ZONE_LEFT;
-        else if (point.x > origin.x + width)
-            zone += ZONE_RIGHT;
-        return zone;
-    }
-    DevicePoint ToBlock(DevicePoint point) const { return {point.x - origin.x, point.y - origin.y}; }
-};
-
 } // namespace
 
 // The mouse handler's state for one event.
 struct CEditController::CMouseEvent {
+    // The visible area in view coordinates: the view point of a block point is the block point moved by the device's
+    // secondary point (the block's y runs downward from 0 at the window's top, so the area lies below that point).
+    struct CViewArea {
+        DevicePoint origin;
+        int32_t width = 0;
+        int32_t height = 0;
+
+        int ZoneOf(DevicePoint point) const {
+            int zone = 0;
+            if (point.y > origin.y)
+                zone = ZONE_ABOVE;
+            else if (point.y < origin.y - height)
+                zone = ZONE_BELOW;
+            if (point.x < origin.x)
+                zone += ZONE_LEFT;
+            else if (point.x > origin.x + width)
+                zone += ZONE_RIGHT;
+            return zone;
+        }
+        DevicePoint ToBlock(DevicePoint point) const { return {point.x - origin.x, point.y - origin.y}; }
+    };
+
     CMouseEvent(CCommandMessage& given, const CEditRange& caret) : message(given), objectExtent(caret) {}
 
     CCommandMessage& message;
@@ -618,8 +615,8 @@ void CEditController::UpdateHover(CDocumentHost* target) {
     DevicePoint mouse;
     if (!m_device || !m_device->GetMousePosition(this, mouse))
         return;
-    const CViewArea area{m_device->GetSecondaryPoint(this), m_layout->GetLastBox().width,
-                         m_layout->GetLastBox().height};
+    const CMouseEvent::CViewArea area{m_device->GetSecondaryPoint(this), m_layout->GetLastBox().width,
+                                      m_layout->GetLastBox().height};
     if (area.ZoneOf(mouse) >= ZONE_ABOVE)
         return;
     if (!m_hoverRange)

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr size_t CODE_ENTRY_SIZE = 4;
+constexpr size_t METRIC_CODE_ENTRY_SIZE = 4;
 
 } // namespace
 
@@ -27,7 +27,7 @@ CFontMetricTable::CFontMetricTable(std::string_view record) : m_codes(0) {
     uint32_t codeCount = 0;
     reader.Read16(codeCount);
     // A count that claims more than the record holds is cut to what is there.
-    const uint32_t fitting = std::min<uint32_t>(codeCount, reader.Remaining() / CODE_ENTRY_SIZE);
+    const uint32_t fitting = std::min<uint32_t>(codeCount, reader.Remaining() / METRIC_CODE_ENTRY_SIZE);
     CCodeHash<uint16_t> codes(static_cast<int>(fitting));
     for (uint32_t i = 0; i < fitting; ++i) {
         uint32_t code = 0;
