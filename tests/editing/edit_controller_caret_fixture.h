@@ -23,25 +23,17 @@ protected:
         m_controller->OnFocus(nullptr, false, false);
         m_device.m_draws.clear();
     }
-    std::string AtMark(int place, const char* mark) { return Where(*RangeAt(place, mark)); }
     CEditRange& CaretRange() { return const_cast<CEditRange&>(*m_controller->GetCaret()); }
     // The view point of a position: its caret's x, a point inside its line. Measured on a fresh mark: steps leave a
     // point measured from the paragraph's start, not from a line.
     DevicePoint PointOf(const CEditRange& position) {
         CCharString mark;
-        auto range = RangeAt(ParagraphPlace(position),
-                             position.GetParagraph()->GetMarkText(mark, position.GetMark()).GetString());
+        auto range =
+            RangeAt(Place(position), position.GetParagraph()->GetMarkText(mark, position.GetMark()).GetString());
         DevicePoint point;
         CBox box;
         EXPECT_TRUE(m_controller->GetCaretPoint(*range, point, box) & 0x2) << Where(position);
         return {point.x, point.y + box.height / 2};
-    }
-    static int ParagraphPlace(const CEditRange& range) {
-        CParaCursor cursor(*range.GetCursor());
-        int ordinal = 0;
-        int count = 0;
-        cursor.GetOrdinal(ordinal, count);
-        return ordinal;
     }
     DevicePoint PointAt(int place, int offset) { return PointOf(*RangeAtOffset(place, offset)); }
     int32_t CaretX() { return PointOf(*m_controller->GetCaret()).x; }

@@ -94,14 +94,19 @@ protected:
         }
     }
 
-    // "place mark" of a position: the paragraph's place (from 1) and the mark's text.
-    static std::string Where(const CEditRange& range) {
+    // The place (from 1) of a position's paragraph.
+    static int Place(const CEditRange& range) {
         CParaCursor cursor(*range.GetCursor());
         int ordinal = 0;
         int count = 0;
         cursor.GetOrdinal(ordinal, count);
+        return ordinal;
+    }
+    // "place mark" of a position: the paragraph's place and the mark's text.
+    static std::string Where(const CEditRange& range) {
         CCharString mark;
-        return std::to_string(ordinal) + " " + range.GetParagraph()->GetMarkText(mark, range.GetMark()).GetString();
+        return std::to_string(Place(range)) + " " +
+               range.GetParagraph()->GetMarkText(mark, range.GetMark()).GetString();
     }
     std::string Caret() const { return Where(*m_controller->GetCaret()); }
     // The other end of the selection; empty without a selection.

@@ -148,8 +148,8 @@ TEST_F(EditControllerMouse, AMoveDropMovesTheTextAndUndoTakesItBack) {
     Mouse(LEFT_RELEASE, PointAt(3, 4));
     EXPECT_EQ(Text(), "alpha gamma|delta epsilon|zeta beta eta theta|iota kappa");
     // The moved text, "beta ", is selected where it now stands.
-    EXPECT_EQ(Caret(), AtMark(3, "PARA:2"));
-    EXPECT_EQ(Other(), AtMark(3, "PARA:4"));
+    EXPECT_EQ(Caret(), At(3, "PARA:2"));
+    EXPECT_EQ(Other(), At(3, "PARA:4"));
 
     const CUndoRecord* record = UndoRecord();
     ASSERT_NE(record, nullptr);
@@ -191,8 +191,8 @@ TEST_F(EditControllerMouse, ADoubleClickSelectsAWord) {
     Mouse(LEFT_DOUBLE_CLICK, inBeta);
     ASSERT_TRUE(m_controller->HasSelection());
     // "beta" without the space after it.
-    EXPECT_EQ(Caret(), AtMark(1, "PARA:2"));
-    EXPECT_EQ(Other(), AtMark(1, "PARA:3"));
+    EXPECT_EQ(Caret(), At(1, "PARA:2"));
+    EXPECT_EQ(Other(), At(1, "PARA:3"));
     // Releasing over the word keeps it selected.
     Mouse(LEFT_RELEASE, inBeta);
     EXPECT_TRUE(m_controller->HasSelection());
