@@ -309,13 +309,26 @@ void CLatexBodyReader::EndParagraph() {
     AddRecords({}, m_paragraph.Take());
 }
 
-// The lead-in of an item: a level without a label for each outer environment, then the innermost one's label.
-std::string CLatexBodyReader::Leadin(std::string_view label, bool labelled) {
+// "\\QIT{" with a level without a label for each outer environment; empty when the levels do not fit a lead-in.
+std::string CLatexBodyReader::OuterLevels() const {
     if (m_frames.empty() || m_frames.size() > kMaxLeadinLevels)
         return {};
     std::string markup = "\\QIT{";
     for (size_t i = 0; i + 1 < m_frames.size(); ++i)
         markup += "\\QLE";
+    return markup;
+}
+
+std::string CLatexBodyReader::OpeningLeadin() const {
+    const std::string markup = OuterLevels();
+    return markup.empty() ? markup : markup + "\\QLC{}}";
+}
+
+// The lead-in of an item: the outer levels, then the innermost one's label.
+std::string CLatexBodyReader::Leadin(std::string_view label, bool labelled) {
+    std::string markup = OuterLevels();
+    if (markup.empty())
+        return {};
     const TagKind kind = m_frames.back().kind;
     const std::string text = labelled ? InlineBody(static_cast<size_t>(label.data() - m_source.data()),
                                                    static_cast<size_t>(label.data() - m_source.data() + label.size()))
@@ -458,10 +471,8 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
                 EndParagraph();
                 m_frames.push_back({environment, kind, m_document.records.size()});
                 i = afterName;
-                if (kind != TagKind::Theorem)
-                    continue;
                 std::string_view title;
-                if (i < end && m_source[i] == '[') {
+                if (kind == TagKind::Theorem && i < end && m_source[i] == '[') {
                     const size_t close = OptionEnd(m_source, i);
                     if (close != npos && close <= end) {
                         title = m_source.substr(i + 1, close - i - 2);
@@ -471,9 +482,9 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
                 if (title.find_first_not_of(" \t\r\n") != npos)
                     m_leadin = Leadin(title, true);
                 else if (m_closed == EnvironmentNames())
-                    // Right after a theorem of its name, an untitled one opens with an empty title, so that the two
-                    // do not become one.
-                    m_leadin = Leadin({}, false);
+                    // Right after an environment of its name, another one (a list, a quote or an untitled theorem)
+                    // opens with an empty theorem title, so that the two do not become one.
+                    m_leadin = OpeningLeadin();
                 continue;
             }
             if (kind == TagKind::Verbatim) {

@@ -38,7 +38,10 @@ private:
     void EndParagraph();
     void AddRecords(const std::string& tag, std::vector<CBodyPiece> pieces);
     std::vector<std::string> EnvironmentNames() const;
+    std::string OuterLevels() const;
     std::string Leadin(std::string_view label, bool labelled);
+    // The lead-in that opens an environment of its own: an empty theorem title at the innermost level.
+    std::string OpeningLeadin() const;
     void AddFront(int kind, const char* caption, std::string text);
 
     std::string_view m_source;

@@ -178,7 +178,8 @@ void CLatexFileWriter::WriteBodyRecord(const std::vector<std::string>& environme
     size_t common = 0;
     while (common < m_open.size() && common < environments.size() && m_open[common] == environments[common])
         ++common;
-    // A theorem's title opens a theorem of its own, also right after one of the same name.
+    // A theorem's title opens a theorem of its own, also right after one of the same name; so does the empty title
+    // that marks any other environment opening right after one of its name.
     if (leadin.kind == CLeadin::Kind::Theorem && common == environments.size() && common > 0)
         --common;
     CloseEnvironments(common);
@@ -194,6 +195,13 @@ void CLatexFileWriter::WriteBodyRecord(const std::vector<std::string>& environme
             m_body += "[" + leadin.label + "]";
         m_open.push_back(environments[k]);
         m_last = Unit::Begin;
+    }
+    // In a list that mark stands alone before the first item, and writes nothing but the list's beginning.
+    if (leadin.kind == CLeadin::Kind::Theorem && !leadin.labelled && body.empty() && tag.empty() &&
+        !environments.empty()) {
+        const TagKind innermost = Tags().KindOf(environments.back());
+        if (innermost == TagKind::List || innermost == TagKind::Description)
+            return;
     }
     std::string_view verbatim;
     size_t verbatimEnd = 0;

@@ -84,6 +84,16 @@ INSTANTIATE_TEST_SUITE_P(
                       "\\begin{theorem}\nOne.\n\\end{theorem}\n\n\\begin{theorem}\nTwo.\n\\end{theorem}\n\n"
                       "\\begin{lemma}\nThree.\n\\end{lemma}\n\n\\begin{proof}\n\n\\end{proof}\n\n"
                       "\\begin{proof}\nFour.\n\\end{proof}"},
+        CanonicalCase{"ListsOneAfterAnother",
+                      "\\begin{itemize}\n\\item A\n\\end{itemize}\n\n\\begin{itemize}\n\\item[L] B\n\\end{itemize}\n\n"
+                      "\\begin{description}\n\\item[T] C\n\\end{description}\n\n\\begin{description}\n\\item D\n"
+                      "\\end{description}"},
+        CanonicalCase{"NestedListsOneAfterAnother",
+                      "\\begin{enumerate}\n\\item A\n\\begin{itemize}\n\\item x\n\\end{itemize}\n\\begin{itemize}\n"
+                      "\\item y\n\\end{itemize}\n\\end{enumerate}"},
+        CanonicalCase{"EnvironmentsOfOneNameOneAfterAnother",
+                      "\\begin{quote}\nOne.\n\\end{quote}\n\n\\begin{quote}\nTwo.\n\\end{quote}\n\n"
+                      "\\begin{center}\nThree.\n\\end{center}\n\n\\begin{center}\n\n\\end{center}"},
         CanonicalCase{"Verbatim", "Before.\n\n\\begin{verbatim}\n  raw  & $ stuff {\n\\end{verbatim}\n\nAfter."},
         CanonicalCase{"Headings", "\\section{One}\nText.\n\n\\subsection*{Unnumbered}\nMore."},
         CanonicalCase{"EquationWithLabel", "Before\n\\begin{equation}\nx=1\\label{eq:one}\n\\end{equation}\nafter."},

@@ -49,6 +49,15 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"AMissingEndLeavesTheEnvironmentOpen",
                    "\\begin{document}\\begin{itemize}\\item x\n\\end{document}",
                    {"<p type=\"texpara\" et=\"itemize\" >|\\QIT{\\QLD{}}x"}},
+        // An environment right after one of its name stays one of its own: its first record opens with an empty
+        // theorem title, alone before a list's first item.
+        SourceCase{"EnvironmentsOfOneNameWithNothingBetweenStayApart",
+                   "\\begin{itemize}\\item a\\end{itemize}\\begin{itemize}\\item b\\end{itemize}"
+                   "\\begin{quote}c\\end{quote}\\begin{quote}d\\end{quote}",
+                   {"<p type=\"texpara\" et=\"itemize\" >|\\QIT{\\QLD{}}a",
+                    "<p type=\"texpara\" et=\"itemize\" >|\\QIT{\\QLC{}}",
+                    "<p type=\"texpara\" et=\"itemize\" >|\\QIT{\\QLD{}}b", "<p type=\"texpara\" et=\"quote\" >|c",
+                    "<p type=\"texpara\" et=\"quote\" >|\\QIT{\\QLC{}}d"}},
         SourceCase{"NoEndOfDocumentReadsToTheEnd",
                    "\\documentclass{article}\n\\begin{document}\nlast words",
                    {kPlain + "last words"}},
