@@ -1,4 +1,4 @@
-#include "settings_fixture.h"
+#include "support/settings_fixture.h"
 
 #include "app/profile_calls.h"
 #include "foundation/settings_key.h"

@@ -13,8 +13,7 @@
 #include "support/fake_app.h"
 #include "support/fake_document.h"
 #include "support/memory_clipboard.h"
-#include "support/scripted_presenter.h"
-#include "support/temp_folder.h"
+#include "support/settings_fixture.h"
 
 #include <map>
 #include <memory>
@@ -110,30 +109,19 @@ inline std::vector<std::string> OneMessage(const std::string& sent) {
 // An application with an active writable document whose host is the target of every action, the real keyword
 // catalogue, the resource library's strings and settings schema over settings files in a fresh folder, an input
 // state at the caret, a clipboard and a presenter that counts beeps.
-class ActionTest : public TempFolderTest {
+class ActionTest : public SettingsTest {
 protected:
     void SetUp() override {
-        TempFolderTest::SetUp();
-        CCharString error;
-        ASSERT_TRUE(m_module.LoadFolder(TESVIK_RESOURCE_DIR "/ENU", error)) << error.GetString();
-        m_previousModule = GetResourceModule();
-        SetResourceModule(&m_module);
-        const CByteBuffer* resource = m_module.FindData(CResourceModule::TYPE_RCDATA, 10003);
-        ASSERT_NE(resource, nullptr);
-        const int length = resource->GetData()[0] | resource->GetData()[1] << 8;
-        m_schema.Append(resource->GetData() + 2, length);
-        SettingsHiveFiles hives{CPathName(Path("machine.conf").c_str()), CPathName(Path("config").c_str())};
-        g_Settings = std::make_unique<CSettingsStore>(&m_schema, CPathName(Path("tesvik.ins").c_str()), CPathName(""),
-                                                      "root", "1.0", hives);
+        SettingsTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_document.m_host = Target();
         m_app.m_activeDocument = &m_document;
         m_app.m_inputState = &m_input;
     }
     void TearDown() override {
         ClearSent();
-        g_Settings.reset();
-        SetResourceModule(m_previousModule);
-        TempFolderTest::TearDown();
+        SettingsTest::TearDown();
     }
 
     CDocumentHost* Target() { return reinterpret_cast<CDocumentHost*>(&m_hostStorage); }
@@ -176,14 +164,10 @@ protected:
     }
     CKeyStroke CtrlRelease() { return CKeyStroke(static_cast<int>(KEY_CTRL), Target()); }
 
-    CResourceModule m_module;
-    const CResourceModule* m_previousModule = nullptr;
-    CByteBuffer m_schema;
     CBuiltKeywordCatalog m_catalog;
     CFakeApp m_app;
     CScriptedDocument m_document;
     CInputState m_input;
     CMemoryClipboard m_clipboard;
-    CScriptedPresenter m_presenter;
     char m_hostStorage = 0;
 };

@@ -69,24 +69,13 @@ struct CLeadin {
     std::string label;
 };
 
-bool Argument(std::string_view markup, size_t& at, std::string_view& inside) {
-    if (at >= markup.size() || markup[at] != '{')
-        return false;
-    const size_t close = MarkupGroupEnd(markup, at);
-    if (close == npos)
-        return false;
-    inside = markup.substr(at + 1, close - at - 2);
-    at = close;
-    return true;
-}
-
 CLeadin TakeLeadin(std::string_view& body) {
     CLeadin leadin;
     if (body.compare(0, 5, "\\QIT{") != 0)
         return leadin;
     size_t end = 4;
     std::string_view inside;
-    if (!Argument(body, end, inside))
+    if (!TakeMarkupGroup(body, end, inside))
         return leadin;
     size_t at = 0;
     while (inside.compare(at, 4, "\\QLE") == 0 && ControlSequenceEnd(inside, at) == at + 4)
@@ -96,12 +85,12 @@ CLeadin TakeLeadin(std::string_view& body) {
     at += 4;
     CLeadin found;
     found.kind = word == "\\QLC" ? CLeadin::Kind::Theorem : CLeadin::Kind::Item;
-    if (word == "\\QLD" && Argument(inside, at, first)) {
-    } else if ((word == "\\QLS" || word == "\\QLC") && Argument(inside, at, first)) {
+    if (word == "\\QLD" && TakeMarkupGroup(inside, at, first)) {
+    } else if ((word == "\\QLS" || word == "\\QLC") && TakeMarkupGroup(inside, at, first)) {
         // A theorem's empty title only opens a theorem of its own.
         found.labelled = word == "\\QLS" || !first.empty();
         found.label = MarkupToLatex(first);
-    } else if (word == "\\QDT" && Argument(inside, at, first) && Argument(inside, at, second)) {
+    } else if (word == "\\QDT" && TakeMarkupGroup(inside, at, first) && TakeMarkupGroup(inside, at, second)) {
         found.labelled = !second.empty();
         found.label = MarkupToLatex(second);
     } else {
@@ -147,7 +136,7 @@ int CLatexFileWriter::WriteRecord(std::string_view record) {
     if (first) {
         size_t end = 4;
         std::string_view inside;
-        if (Argument(body, end, inside))
+        if (TakeMarkupGroup(body, end, inside))
             body.remove_prefix(end);
     }
     if (first || m_front.empty() || m_front.back().environment != parts.environments[0])

@@ -288,6 +288,17 @@ size_t MarkupGroupEnd(std::string_view markup, size_t at) {
     return npos;
 }
 
+bool TakeMarkupGroup(std::string_view markup, size_t& at, std::string_view& inside) {
+    if (at >= markup.size() || markup[at] != '{')
+        return false;
+    const size_t close = MarkupGroupEnd(markup, at);
+    if (close == std::string_view::npos)
+        return false;
+    inside = markup.substr(at + 1, close - at - 2);
+    at = close;
+    return true;
+}
+
 std::string MarkupToLatex(std::string_view body) {
     std::string out;
     CMarkupWriter(body).Text(0, body.size(), out);

@@ -11,6 +11,8 @@ std::string MarkupToLatex(std::string_view body);
 // Past the group of markup that opens at `at` ("{"), raw and verbatim fields stepped over by their counts; npos when
 // it does not close.
 size_t MarkupGroupEnd(std::string_view markup, size_t at);
+// The group of markup at `at`: its inside, `at` moved past it; false when none opens there or it does not close.
+bool TakeMarkupGroup(std::string_view markup, size_t& at, std::string_view& inside);
 
 // The counted field at `at` ("\\RAWTEX{n}{bytes}" or "\\VERBATIM{n}{bytes}"): its bytes and the index past it;
 // false when it is not one in that form.

@@ -11,18 +11,6 @@ bool StartsWord(std::string_view markup, size_t at, std::string_view word) {
     return markup.compare(at, word.size(), word) == 0 && ControlSequenceEnd(markup, at) == at + word.size();
 }
 
-// The group at `at`: its inside, `at` moved past it; false when there is none.
-bool Group(std::string_view markup, size_t& at, std::string_view& inside) {
-    if (at >= markup.size() || markup[at] != '{')
-        return false;
-    const size_t close = MarkupGroupEnd(markup, at);
-    if (close == npos)
-        return false;
-    inside = markup.substr(at + 1, close - at - 2);
-    at = close;
-    return true;
-}
-
 void Collect(std::string_view markup, CRecordKeys& keys) {
     for (size_t at = 0; at < markup.size();) {
         if (markup[at] != '\\') {
@@ -40,18 +28,18 @@ void Collect(std::string_view markup, CRecordKeys& keys) {
         next = ControlSequenceEnd(markup, at);
         const std::string_view name = markup.substr(at + 1, next - at - 1);
         size_t i = next;
-        if (name == "KEYFIELD" && Group(markup, i, a) && Group(markup, i, b)) {
+        if (name == "KEYFIELD" && TakeMarkupGroup(markup, i, a) && TakeMarkupGroup(markup, i, b)) {
             if (a == "label" && !b.empty())
                 keys.labels.emplace_back(b);
             next = i;
-        } else if (name == "DISPLAYLINE" && Group(markup, i, a) && Group(markup, i, b) && Group(markup, i, c) &&
-                   Group(markup, i, d) && Group(markup, i, e)) {
+        } else if (name == "DISPLAYLINE" && TakeMarkupGroup(markup, i, a) && TakeMarkupGroup(markup, i, b) &&
+                   TakeMarkupGroup(markup, i, c) && TakeMarkupGroup(markup, i, d) && TakeMarkupGroup(markup, i, e)) {
             // The line's cells come before its key, as a reader meets them.
             Collect(a, keys);
             if (!d.empty())
                 keys.labels.emplace_back(d);
             next = i;
-        } else if (name == "FORMFIELD" && Group(markup, i, a)) {
+        } else if (name == "FORMFIELD" && TakeMarkupGroup(markup, i, a)) {
             keys.fields.emplace_back(a);
             next = i;
         }
