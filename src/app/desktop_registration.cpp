@@ -2,6 +2,7 @@
 
 #include "app/application_title.h"
 #include "foundation/atomic_file.h"
+#include "platform/code_pages/file_name_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,10 +17,6 @@ namespace {
 const char* const kExtensions[] = {"shl", "qiz", "rap", "msg"};
 const char* const kTexMimeType = "text/x-tex";
 const char* const kDefaultsGroup = "[Default Applications]";
-
-QString FromBytes(const CCharString& text) {
-    return QFile::decodeName(QByteArray(text.GetString(), text.GetLength()));
-}
 
 QString DesktopFileName() {
     return QString::fromLatin1(APPLICATION_TITLE) + QStringLiteral(".desktop");
@@ -56,13 +53,13 @@ void WriteFile(const QString& path, const QString& text) {
 }
 
 QString DesktopEntry(const CRegistration& registration) {
-    QString exec = ExecArgument(FromBytes(registration.m_program));
+    QString exec = ExecArgument(FileNameString(registration.m_program));
     if (!registration.m_settingsFolder.IsEmpty())
-        exec += QLatin1Char(' ') + ExecArgument(QStringLiteral("/I") + FromBytes(registration.m_settingsFolder));
+        exec += QLatin1Char(' ') + ExecArgument(QStringLiteral("/I") + FileNameString(registration.m_settingsFolder));
     return QStringLiteral("[Desktop Entry]\nType=Application\nName=") + QString::fromLatin1(APPLICATION_TITLE) +
            QStringLiteral("\nExec=") + exec + QStringLiteral(" %F\nMimeType=") + QString::fromLatin1(kTexMimeType) +
            QLatin1Char(';') + QString::fromLatin1(DOCUMENT_MIME_TYPE) + QStringLiteral(";\nTerminal=false\n") +
-           QStringLiteral("X-Tesvik-Version=") + EntryValue(FromBytes(registration.m_version)) + QLatin1Char('\n');
+           QStringLiteral("X-Tesvik-Version=") + EntryValue(FileNameString(registration.m_version)) + QLatin1Char('\n');
 }
 
 // The extensions that no type of the MIME database claims yet (or that are ours already).
@@ -120,11 +117,11 @@ QString ReadText(const QString& path) {
 
 // The shell file: the folder joined with the name, its extension changed to ".shl".
 QString ShellFile(const CRegistration& registration) {
-    QString name = FromBytes(registration.m_shellName);
+    QString name = FileNameString(registration.m_shellName);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot > 0)
         name.truncate(dot);
-    QString folder = FromBytes(registration.m_shellFolder);
+    QString folder = FileNameString(registration.m_shellFolder);
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return folder + name + QStringLiteral(".shl");

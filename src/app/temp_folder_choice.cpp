@@ -1,6 +1,5 @@
 #include "app/temp_folder_choice.h"
 
-#include "app/file_name_bytes.h"
 #include "app/private_folder.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
@@ -8,6 +7,7 @@
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
 #include "foundation/tex_path_check.h"
+#include "platform/code_pages/file_name_bytes.h"
 
 #include <cstdlib>
 #include <sys/stat.h>

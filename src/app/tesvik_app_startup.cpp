@@ -1,5 +1,4 @@
 #include "app/desktop_registration.h"
-#include "app/file_name_bytes.h"
 #include "app/resource_library.h"
 #include "app/single_instance.h"
 #include "app/startup_window.h"
@@ -17,6 +16,7 @@
 #include "foundation/resource_module.h"
 #include "foundation/settings_store.h"
 #include "platform/clipboard/qt_clipboard.h"
+#include "platform/code_pages/file_name_bytes.h"
 #include "platform/code_pages/input_locale.h"
 #include "platform/fonts/char_map_tables.h"
 #include "platform/fonts/font_cache.h"
@@ -127,7 +127,7 @@ bool CTesvikApp::InitInstance() {
         CleanTexWorkFiles(tempFolder, prefix);
     // The record-file copies of print jobs ("kzr0000.dbf") are no TeX work files, but left behind they are litter
     // of a crashed run all the same.
-    const QDir temp(QFile::decodeName(FileNameBytes(m_tempFolder)));
+    const QDir temp(FileNameString(m_tempFolder));
     for (const QString& name :
          temp.entryList({QStringLiteral("kzr[0-9][0-9][0-9][0-9].dbf")}, QDir::Files | QDir::System | QDir::Hidden))
         DeletePathItem(CPathName::FromNative(m_tempFolder + "/" + FileNameText(name)));

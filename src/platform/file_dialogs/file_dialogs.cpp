@@ -1,24 +1,12 @@
 #include "platform/file_dialogs/file_dialogs.h"
 
 #include "platform/code_pages/ansi_text.h"
+#include "platform/code_pages/file_name_bytes.h"
 #include "platform/modal/modal_seam.h"
 
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
-
-namespace {
-
-QString FromPath(const CCharString& path) {
-    return QFile::decodeName(QByteArray(path.GetString(), path.GetLength()));
-}
-
-CCharString ToPath(const QString& path) {
-    const QByteArray bytes = QFile::encodeName(path);
-    return CCharString(bytes.constData(), static_cast<int>(bytes.size()));
-}
-
-} // namespace
 
 QStringList QtFileFilters(const CCharString& filterText) {
     const QStringList parts = FromAnsi(filterText).split(QLatin1Char('|'));
@@ -47,10 +35,10 @@ int RunFileDialog(bool open, const FileFilterEntry* table, unsigned defaultMask,
     dialog.setNameFilters(QtFileFilters(filter));
     dialog.setDefaultSuffix(FromAnsi(extension));
     if (!path.IsEmpty())
-        dialog.selectFile(FromPath(path));
+        dialog.selectFile(FileNameString(path));
     const int result = RunModal(dialog);
     if (result == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        path = ToPath(dialog.selectedFiles().front());
+        path = FileNameText(dialog.selectedFiles().front());
     return result;
 }
 
@@ -59,12 +47,12 @@ int OpenFolderDialog(CCharString& folder, bool startInFolder, const CCharString&
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     if (startInFolder && !folder.IsEmpty())
-        dialog.setDirectory(FromPath(folder));
+        dialog.setDirectory(FileNameString(folder));
     if (!title.IsEmpty())
         dialog.setWindowTitle(FromAnsi(title));
     const int result = RunModal(dialog);
     if (result == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        CCharString chosen = ToPath(dialog.selectedFiles().front());
+        CCharString chosen = FileNameText(dialog.selectedFiles().front());
         while (chosen.GetLength() > 1 && chosen[chosen.GetLength() - 1] == '/')
             chosen = chosen.Left(chosen.GetLength() - 1);
         folder = chosen;
@@ -84,14 +72,14 @@ void CFileNameField::Attach(const CCharString& path, QLineEdit* edit, bool open,
 
 CCharString CFileNameField::GetPath() {
     if (m_edit)
-        m_path = ToPath(m_edit->text());
+        m_path = FileNameText(m_edit->text());
     return m_path;
 }
 
 void CFileNameField::SetPath(const CCharString& path) {
     m_path = path;
     if (m_edit)
-        m_edit->setText(FromPath(path));
+        m_edit->setText(FileNameString(path));
 }
 
 int CFileNameField::Browse() {

@@ -3,6 +3,7 @@
 #include "foundation/app_accessors.h"
 #include "foundation/settings_store.h"
 #include "foundation/wait_cursor.h"
+#include "platform/code_pages/file_name_bytes.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -184,7 +185,7 @@ void WaitForLaunchedWindow(pid_t processId, int value, CLaunchRecord& record) {
 }
 
 bool ShellOpenPath(const CCharString& path) {
-    const QString text = QFile::decodeName(QByteArray(path.GetString(), path.GetLength()));
+    const QString text = FileNameString(path);
     const QUrl url = text.contains(QStringLiteral("://")) ? QUrl(text) : QUrl::fromLocalFile(text);
     return url.isValid() && QDesktopServices::openUrl(url);
 }

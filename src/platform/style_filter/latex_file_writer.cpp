@@ -63,14 +63,14 @@ CRecordParts SplitRecord(std::string_view record) {
 
 // The lead-in at the start of a body: "\\QIT{" with a level mark per outer environment and the innermost one's
 // label: none ("\\QLD{}"), a list label ("\\QLS{...}", "\\QDT{}{...}") or a theorem's title ("\\QLC{...}").
-struct CLeadin {
+struct CLeadinMarkup {
     enum class Kind { None, Item, Theorem } kind = Kind::None;
     bool labelled = false;
     std::string label;
 };
 
-CLeadin TakeLeadin(std::string_view& body) {
-    CLeadin leadin;
+CLeadinMarkup TakeLeadin(std::string_view& body) {
+    CLeadinMarkup leadin;
     if (body.compare(0, 5, "\\QIT{") != 0)
         return leadin;
     size_t end = 4;
@@ -83,8 +83,8 @@ CLeadin TakeLeadin(std::string_view& body) {
     std::string_view first, second;
     const std::string_view word = inside.substr(at, 4);
     at += 4;
-    CLeadin found;
-    found.kind = word == "\\QLC" ? CLeadin::Kind::Theorem : CLeadin::Kind::Item;
+    CLeadinMarkup found;
+    found.kind = word == "\\QLC" ? CLeadinMarkup::Kind::Theorem : CLeadinMarkup::Kind::Item;
     if (word == "\\QLD" && TakeMarkupGroup(inside, at, first)) {
     } else if ((word == "\\QLS" || word == "\\QLC") && TakeMarkupGroup(inside, at, first)) {
         // A theorem's empty title only opens a theorem of its own.
@@ -163,13 +163,13 @@ void CLatexFileWriter::WriteBodyRecord(const std::vector<std::string>& environme
                                        std::string_view body) {
     const bool continues = m_continues;
     m_continues = false;
-    const CLeadin leadin = TakeLeadin(body);
+    const CLeadinMarkup leadin = TakeLeadin(body);
     size_t common = 0;
     while (common < m_open.size() && common < environments.size() && m_open[common] == environments[common])
         ++common;
     // A theorem's title opens a theorem of its own, also right after one of the same name; so does the empty title
     // that marks any other environment opening right after one of its name.
-    if (leadin.kind == CLeadin::Kind::Theorem && common == environments.size() && common > 0)
+    if (leadin.kind == CLeadinMarkup::Kind::Theorem && common == environments.size() && common > 0)
         --common;
     CloseEnvironments(common);
     // A blank line stands between paragraphs, and at the outermost level around blocks.
@@ -180,13 +180,13 @@ void CLatexFileWriter::WriteBodyRecord(const std::vector<std::string>& environme
     for (size_t k = common; k < environments.size(); ++k) {
         Separate(blankBefore(false));
         m_body += "\\begin{" + environments[k] + "}";
-        if (k + 1 == environments.size() && leadin.kind == CLeadin::Kind::Theorem && leadin.labelled)
+        if (k + 1 == environments.size() && leadin.kind == CLeadinMarkup::Kind::Theorem && leadin.labelled)
             m_body += "[" + leadin.label + "]";
         m_open.push_back(environments[k]);
         m_last = Unit::Begin;
     }
     // In a list that mark stands alone before the first item, and writes nothing but the list's beginning.
-    if (leadin.kind == CLeadin::Kind::Theorem && !leadin.labelled && body.empty() && tag.empty() &&
+    if (leadin.kind == CLeadinMarkup::Kind::Theorem && !leadin.labelled && body.empty() && tag.empty() &&
         !environments.empty()) {
         const TagKind innermost = Tags().KindOf(environments.back());
         if (innermost == TagKind::List || innermost == TagKind::Description)
@@ -209,7 +209,7 @@ void CLatexFileWriter::WriteBodyRecord(const std::vector<std::string>& environme
         m_last = Unit::Heading;
         return;
     }
-    const bool item = leadin.kind == CLeadin::Kind::Item;
+    const bool item = leadin.kind == CLeadinMarkup::Kind::Item;
     const std::string text = MarkupToLatex(body);
     // A paragraph too long for one record goes on in the next after the blank that ends the first.
     const bool continued = continues && common == environments.size() && !item && tag.empty();

@@ -11,6 +11,10 @@ inline QByteArray FileNameBytes(const CCharString& name) {
     return QByteArray(name.GetString(), name.GetLength());
 }
 
+inline QString FileNameString(const CCharString& name) {
+    return QFile::decodeName(FileNameBytes(name));
+}
+
 inline CCharString FileNameText(const QByteArray& bytes) {
     return CCharString(bytes.constData(), static_cast<int>(bytes.size()));
 }
