@@ -231,7 +231,11 @@ size_t CLatexBodyReader::InlineElement(size_t at, size_t end, CBodyBuilder& buil
             size_t open = nameEnd;
             if (m_source[open] == '*')
                 ++open;
-            if (open < end && !IsLetter(m_source[open]) && !IsBlank(m_source[open])) {
+            // "|\verb|" between two of its delimiters is a short verbatim of the word itself (shortvrb and the
+            // guide classes): its delimiter closes nothing. Read otherwise, its end would depend on where the
+            // line breaks, which a save moves.
+            const bool insideShortVerb = at > 0 && open < end && m_source[at - 1] == m_source[open];
+            if (!insideShortVerb && open < end && !IsLetter(m_source[open]) && !IsBlank(m_source[open])) {
                 const size_t close = m_source.find(m_source[open], open + 1);
                 const size_t line = m_source.find('\n', open + 1);
                 if (close != npos && close < end && (line == npos || close < line))

@@ -66,6 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {kPlain + "a" + std::string("\\RAWTEX{1}{\0}", 13) + "b\\RAWTEX{1}{\xff} c"}},
         SourceCase{"StrayEndsAreKeptRaw", "x \\end{foo} y }", {kPlain + "x \\RAWTEX{9}{\\end{foo}} y \\RAWTEX{1}{}}"}},
         SourceCase{"VerbIsKeptRaw", "a \\verb|{x| b", {kPlain + "a \\RAWTEX{9}{\\verb|{x|} b"}},
+        // Between two of its delimiters "\\verb" is a short verbatim's text: it closes nothing, wherever lines break.
+        SourceCase{
+            "AVerbBetweenItsDelimitersClosesNothing",
+            "The |\\verb| command is begun\nbut not ended: the |\\verb| command.",
+            {kPlain + "The \\RAWTEX{7}{|\\verb|} command is begun but not ended: the \\RAWTEX{7}{|\\verb|} command."}},
         SourceCase{"AtLetterCodeIsKeptWholeAcrossBlankLines",
                    "\\makeatletter\n\\def\\x@y{1}\n\n\\makeatother",
                    {kPlain + "\\RAWTEX{39}{\\makeatletter\n\\def\\x@y{1}\n\n\\makeatother}"}},
