@@ -421,11 +421,14 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
             if (name == "end") {
                 if (!m_frames.empty() && m_frames.back().name == environment) {
                     EndParagraph();
-                    // An empty theorem or environment is a record of its own, so that it is written again.
+                    // An empty theorem, environment or list is a record of its own, so that it is written again;
+                    // a list's opens with the empty title that writes nothing but the list's beginning.
                     const TagKind closing = m_frames.back().kind;
+                    const bool list = closing == TagKind::List || closing == TagKind::Description;
                     if (m_document.records.size() == m_frames.back().firstRecord &&
-                        (closing == TagKind::Theorem || closing == TagKind::Environment))
-                        m_document.records.push_back(RecordHeader({}, EnvironmentNames()));
+                        (closing == TagKind::Theorem || closing == TagKind::Environment || list))
+                        m_document.records.push_back(RecordHeader({}, EnvironmentNames()) +
+                                                     (list ? OpeningLeadin() : std::string()));
                     m_closed = EnvironmentNames();
                     m_frames.pop_back();
                     i = afterName;

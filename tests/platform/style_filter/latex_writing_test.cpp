@@ -94,6 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
         CanonicalCase{"EnvironmentsOfOneNameOneAfterAnother",
                       "\\begin{quote}\nOne.\n\\end{quote}\n\n\\begin{quote}\nTwo.\n\\end{quote}\n\n"
                       "\\begin{center}\nThree.\n\\end{center}\n\n\\begin{center}\n\n\\end{center}"},
+        CanonicalCase{"EmptyLists",
+                      "A.\n\n\\begin{itemize}\n\\end{itemize}\n\n\\begin{enumerate}\n\\begin{itemize}\n\\end{itemize}\n"
+                      "\\end{enumerate}\n\nB."},
         CanonicalCase{"Verbatim", "Before.\n\n\\begin{verbatim}\n  raw  & $ stuff {\n\\end{verbatim}\n\nAfter."},
         CanonicalCase{"Headings", "\\section{One}\nText.\n\n\\subsection*{Unnumbered}\nMore."},
         CanonicalCase{"EquationWithLabel", "Before\n\\begin{equation}\nx=1\\label{eq:one}\n\\end{equation}\nafter."},
