@@ -1,6 +1,7 @@
 #include "front_matter.h"
 
 #include "latex_source.h"
+#include "slot_comment.h"
 
 const CFrontCommand* FrontCommandOfKind(int kind) {
     for (const CFrontCommand& command : kFrontCommands) {
@@ -49,5 +50,31 @@ bool ParseFrontMark(std::string_view line, std::vector<size_t>& itemCounts) {
     if (!digits)
         return false;
     itemCounts.push_back(count);
+    return true;
+}
+
+std::string FrontItemLine(int kind, std::string_view caption, std::string_view text) {
+    return std::string(kFrontItemComment) + std::to_string(kind) + "=" + EscapeSlotText(caption) + "\t" +
+           EscapeSlotText(text) + "\n";
+}
+
+bool ParseFrontItemLine(std::string_view line, int& kind, std::string& caption, std::string& text) {
+    if (line.substr(0, kFrontItemComment.size()) != kFrontItemComment)
+        return false;
+    line.remove_prefix(kFrontItemComment.size());
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.remove_suffix(1);
+    const size_t equals = line.find('=');
+    const size_t tab = line.find('\t');
+    if (equals == 0 || equals > 4 || tab == std::string_view::npos || tab < equals)
+        return false;
+    kind = 0;
+    for (size_t i = 0; i < equals; ++i) {
+        if (!latex_source::IsDigit(line[i]))
+            return false;
+        kind = kind * 10 + (line[i] - '0');
+    }
+    caption = UnescapeSlotText(line.substr(equals + 1, tab - equals - 1));
+    text = UnescapeSlotText(line.substr(tab + 1));
     return true;
 }

@@ -26,6 +26,17 @@ const CFrontCommand* FrontCommandNamed(std::string_view command);
 // items of each command taken there ("%tesvik-front 1,2"). The writer puts the commands back in its place.
 inline constexpr std::string_view kFrontMark = "%tesvik-front ";
 
+// The abstract's kind: the document's abstract environment, not a command.
+enum : int { FRONT_ABSTRACT = 105 };
+
+// An item of a kind that no command writes (one the user made) is kept on a comment line of ours:
+// "%tesvik-front-item <kind>=<caption><tab><text>", caption and text escaped as slot texts (so neither holds a tab).
+inline constexpr std::string_view kFrontItemComment = "%tesvik-front-item ";
+
+std::string FrontItemLine(int kind, std::string_view caption, std::string_view text);
+// The kind, caption and text of an item line; false when the line is not one.
+bool ParseFrontItemLine(std::string_view line, int& kind, std::string& caption, std::string& text);
+
 std::string FrontMarkLine(const std::vector<size_t>& itemCounts);
 // The counts of a mark line; false when the line is not one.
 bool ParseFrontMark(std::string_view line, std::vector<size_t>& itemCounts);

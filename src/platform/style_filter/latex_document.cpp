@@ -68,6 +68,12 @@ void ReadPreamble(std::string_view preamble, CLatexBodyReader& reader, CMathName
             at = lineEnd;
             continue;
         }
+        CFrontItem item;
+        if (ParseFrontItemLine(text, item.kind, item.caption, item.text)) {
+            document.front.push_back(std::move(item));
+            at = lineEnd;
+            continue;
+        }
         if (text.substr(0, kSlotComment.size()) == kSlotComment) {
             const std::string_view rest = text.substr(kSlotComment.size());
             const size_t equals = rest.find('=');

@@ -17,8 +17,6 @@ struct CFrontItem {
     std::string text;
 };
 
-enum : int { FRONT_ABSTRACT = 105 };
-
 // What reading a LaTeX file gives: the paragraph records of "MAIN" in order, the front matter, and the parts of the
 // preamble block.
 struct CLatexDocument {

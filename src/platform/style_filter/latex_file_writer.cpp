@@ -133,14 +133,19 @@ int CLatexFileWriter::WriteRecord(std::string_view record) {
     // An item begins with its caption line; the records after it are its further lines.
     std::string_view body = parts.body;
     const bool first = body.compare(0, 10, "\\QIT{\\QLS{") == 0;
+    std::string_view caption;
     if (first) {
         size_t end = 4;
         std::string_view inside;
-        if (TakeMarkupGroup(body, end, inside))
+        size_t captionEnd = 4;
+        if (TakeMarkupGroup(body, end, inside)) {
             body.remove_prefix(end);
+            TakeMarkupGroup(inside, captionEnd, caption);
+        }
     }
     if (first || m_front.empty() || m_front.back().environment != parts.environments[0])
-        m_front.push_back({parts.environments[0], {}});
+        m_front.push_back({parts.environments[0], std::string(caption), {}, {}});
+    m_front.back().markup.emplace_back(body);
     m_front.back().lines.push_back(MarkupToLatex(body));
     return STYLE_FILTER_WRITTEN;
 }
@@ -275,11 +280,23 @@ std::string CLatexFileWriter::PreambleLines() const {
         }
         at = end;
     }
-    // Items of no place, new ones among them, close the preamble.
+    // Items of no place, new ones among them, close the preamble; then the items no command writes.
     if (next < items.size() && !text.empty() && text.back() != '\n')
         text += '\n';
     while (next < items.size())
         text += command(items.size()) + "\n";
+    for (const CFrontItem& item : m_front) {
+        const int kind = 100 + std::atoi(item.environment.c_str() + kFrontPrefix.size());
+        if (item.environment.compare(0, kFrontPrefix.size(), kFrontPrefix) != 0 || kind == FRONT_ABSTRACT ||
+            FrontCommandOfKind(kind))
+            continue;
+        std::string markup;
+        for (size_t i = 0; i < item.markup.size(); ++i)
+            markup += (i ? "\\\\" : "") + item.markup[i];
+        if (!text.empty() && text.back() != '\n')
+            text += '\n';
+        text += FrontItemLine(kind, item.caption, markup);
+    }
     return text;
 }
 

@@ -30,6 +30,9 @@ public:
 private:
     struct CFrontItem {
         std::string environment;
+        // The caption of its first line, and its lines in the objects' markup and in LaTeX.
+        std::string caption;
+        std::vector<std::string> markup;
         std::vector<std::string> lines;
     };
     void WriteBodyRecord(const std::vector<std::string>& environments, const std::string& tag, std::string_view body);

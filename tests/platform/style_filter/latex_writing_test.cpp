@@ -70,6 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "\\documentclass{amsart}\n\\title{T}\n\\newcommand{\\x}{y}\n\\author{A}\n\\address{Here}\n"
                       "\\author{B \\and C}\n\\keywords{k}\n% end of the title block\n\\begin{document}\nText.\n"
                       "\\end{document}\n"},
+        // An item of a kind no command writes stays in a comment line of ours, any byte kept.
+        CanonicalCase{"FrontMatterItemsOfTheUsersKinds",
+                      "\\documentclass{article}\n\\title{T}\n%tesvik-front-item 120=Funding\tGrant ^^e9 7\\\\second\n"
+                      "%tesvik-front-item 121=^^09\t\n\\begin{document}\nx\n\\end{document}\n"},
         CanonicalCase{"SlotCommentsAndTrailer",
                       "\\documentclass{article}\n%tesvik-slot 10=A summary\n\\begin{document}\nx\n\\end{document}\n\n"
                       "trailing words\n"},
