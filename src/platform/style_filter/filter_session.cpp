@@ -51,7 +51,8 @@ int CFilterSession::Open(const std::string& path, const std::string& dataPath, c
     // The records point into the document, not into the source, which goes now.
     BuildPreamble();
     BuildFrontMatter();
-    return source.empty() ? 0 : 1;
+    // An empty file is an empty document: a document of nothing but blanks saves to one.
+    return 1;
 }
 
 const StyleFilterRecord* CFilterSession::NextRecord() {

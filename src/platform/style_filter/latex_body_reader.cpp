@@ -439,12 +439,15 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
             }
             if (environment == "abstract" && OpensBody(i)) {
                 const size_t close = EnvironmentEnd(m_source, afterName, environment);
+                // An abstract that is not closed holds the rest of the body, as it does for LaTeX; written back, it
+                // is closed and still opens the body.
+                const bool closed = close != npos && close <= end;
                 // An abstract before the "\\maketitle" would come back after it.
-                const size_t next = close == npos ? npos : BlanksEnd(m_source, close);
+                const size_t next = closed ? BlanksEnd(m_source, close) : npos;
                 const bool beforeTitle = next != npos && m_source.compare(next, 10, "\\maketitle") == 0 &&
                                          ControlSequenceEnd(m_source, next) == next + 10;
-                if (close != npos && close <= end && !beforeTitle) {
-                    const size_t contentEnd = close - std::strlen("\\end{abstract}");
+                if (!beforeTitle) {
+                    const size_t contentEnd = closed ? close - std::strlen("\\end{abstract}") : end;
                     // Its paragraphs are the lines of one item.
                     std::string text;
                     size_t from = BlanksEnd(m_source, afterName);
@@ -469,7 +472,7 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
                         }
                     }
                     AddFront(FRONT_ABSTRACT, "Abstract", std::move(text));
-                    i = close;
+                    i = closed ? close : end;
                     continue;
                 }
             }

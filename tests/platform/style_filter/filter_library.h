@@ -3,7 +3,6 @@
 #include "storage/style_filter_api.h"
 
 #include <dlfcn.h>
-#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <vector>

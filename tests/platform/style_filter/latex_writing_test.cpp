@@ -127,6 +127,13 @@ INSTANTIATE_TEST_SUITE_P(
                                   "\\end{document}\n"}),
     [](const ::testing::TestParamInfo<CanonicalCase>& info) { return info.param.name; });
 
+// Not closed, the abstract holds the rest of the body, as it does for LaTeX; it is written back closed, in the
+// document environment that front matter brings.
+TEST_F(LatexWriting, AnUnclosedAbstractIsWrittenClosed) {
+    EXPECT_EQ(ExpectStableRoundTrip("\\begin{abstract}\nOne.\n\nTwo $x$."),
+              "\\begin{document}\n\\begin{abstract}\nOne.\n\nTwo $x$.\n\\end{abstract}\n\\end{document}");
+}
+
 // Every source case of the reader, the broken ones too: saving keeps its records and every word.
 TEST_P(SourceCases, SaveAndReadAgainGiveTheSameRecords) {
     const SourceCase& source = GetParam();

@@ -62,9 +62,13 @@ TEST_F(PreambleReading, AFileWithoutAPreambleHasAnEmptyBlock) {
     EXPECT_EQ(output.lengths[60], 32);
 }
 
-// An empty file is "nothing" to the program; a missing one an error.
+// An empty file is an empty document, as a document of blanks saves to one; a missing file is an error.
 TEST_F(PreambleReading, EmptyAndMissingFiles) {
-    EXPECT_EQ(Read("").open, 0);
+    for (const char* source : {"", " \n"}) {
+        const CFilterOutput output = Read(source);
+        EXPECT_GT(output.open, 0) << source;
+        EXPECT_TRUE(output.records.empty()) << source;
+    }
     StyleFilterState state{};
     EXPECT_LT(m_library.Get<StyleFilterOpenEntry>(1)(Path("none.tex").c_str(), "", STYLE_FILTER_READ, "", "", &state),
               0);
