@@ -290,6 +290,27 @@ std::string CLatexBodyReader::InlineBody(size_t begin, size_t end, bool frontMat
     return JoinPieces(builder.Take());
 }
 
+namespace {
+
+// Whether a paragraph of the abstract comes back from the item's lines, which are cut at every "\\\\" and joined again
+// within a paragraph only where a blank stands beside the cut: so every line break needs a blank beside it, and none
+// may stand in a raw field. An abstract that fails stays an environment of the body.
+bool LineBreaksComeBack(std::string_view line) {
+    if (line.find("\\\\") == std::string_view::npos)
+        return true;
+    if (line.find("\\RAWTEX") != std::string_view::npos)
+        return false;
+    for (size_t at = line.find("\\\\"); at != std::string_view::npos; at = line.find("\\\\", at + 2)) {
+        const bool blankBefore = at > 0 && IsBlank(line[at - 1]);
+        const bool blankAfter = at + 2 < line.size() && IsBlank(line[at + 2]);
+        if (!blankBefore && !blankAfter)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 std::vector<std::string> CLatexBodyReader::EnvironmentNames() const {
     std::vector<std::string> names;
     for (const CEnvironmentFrame& frame : m_frames)
@@ -450,11 +471,13 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
                     const size_t contentEnd = closed ? close - std::strlen("\\end{abstract}") : end;
                     // Its paragraphs are the lines of one item.
                     std::string text;
+                    bool faithful = true;
                     size_t from = BlanksEnd(m_source, afterName);
                     for (size_t at = from; at <= contentEnd;) {
                         const size_t blanks = at < contentEnd ? BlanksEnd(m_source, at) : at;
                         if (at == contentEnd || (blanks > at && HoldsBlankLine(m_source.substr(at, blanks - at)))) {
                             const std::string line = InlineBody(from, std::min(at, contentEnd), true);
+                            faithful = faithful && LineBreaksComeBack(line);
                             if (!line.empty())
                                 text += (text.empty() ? "" : "\\\\") + line;
                             if (at == contentEnd)
@@ -471,9 +494,11 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
                             ++at;
                         }
                     }
-                    AddFront(FRONT_ABSTRACT, "Abstract", std::move(text));
-                    i = closed ? close : end;
-                    continue;
+                    if (faithful) {
+                        AddFront(FRONT_ABSTRACT, "Abstract", std::move(text));
+                        i = closed ? close : end;
+                        continue;
+                    }
                 }
             }
             if (kind == TagKind::List || kind == TagKind::Description || kind == TagKind::Theorem ||

@@ -74,6 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
         CanonicalCase{"FrontMatterItemsOfTheUsersKinds",
                       "\\documentclass{article}\n\\title{T}\n%tesvik-front-item 120=Funding\tGrant ^^e9 7\\\\second\n"
                       "%tesvik-front-item 121=^^09\t\n\\begin{document}\nx\n\\end{document}\n"},
+        // Line breaks that the abstract's lines would not give back keep it an environment of the body.
+        CanonicalCase{"AbstractWithARawLineBreak", "\\begin{abstract}\n{a\\\\b}\n\\end{abstract}"},
+        CanonicalCase{"AbstractOpeningWithALineBreak", "\\begin{abstract}\n\\\\r\n\\end{abstract}"},
         CanonicalCase{"SlotCommentsAndTrailer",
                       "\\documentclass{article}\n%tesvik-slot 10=A summary\n\\begin{document}\nx\n\\end{document}\n\n"
                       "trailing words\n"},
