@@ -43,9 +43,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return std::string(mkdtemp(path) ? path : "/tmp");
     }();
     static const std::string styles = TESVIK_RESOURCE_DIR "/ENU/styles";
-    // A file whose last byte is a backslash cannot come back: the writer closes the environments left open after
-    // it, and the backslash would take the line end as its name.
+    // A file that ends inside an unfinished command, group or comment cannot come back: the writer closes the
+    // environments left open after it, inside what was left unfinished. LaTeX rejects such files too.
     if (size > 0 && data[size - 1] == '\\')
+        return 0;
+    // A brace that closes nothing stands alone.
+    long depth = 0;
+    bool comment = false;
+    for (size_t i = 0; i < size; ++i) {
+        if (data[i] == '\\')
+            ++i;
+        else if (data[i] == '%')
+            comment = true;
+        else if (data[i] == '\n')
+            comment = false;
+        else if (data[i] == '{' && !comment)
+            ++depth;
+        else if (data[i] == '}' && !comment && depth > 0)
+            --depth;
+    }
+    if (depth > 0 || comment)
         return 0;
     const std::string source = folder + "/source.tex", saved = folder + "/saved.tex", again = folder + "/again.tex";
     std::ofstream(source, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<long>(size));

@@ -471,7 +471,9 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
                     const size_t contentEnd = closed ? close - std::strlen("\\end{abstract}") : end;
                     // Its paragraphs are the lines of one item.
                     std::string text;
-                    bool faithful = true;
+                    // Left open around another abstract, it would close at that one's end when read again.
+                    bool faithful =
+                        closed || m_source.substr(afterName, end - afterName).find("\\begin{abstract}") == npos;
                     size_t from = BlanksEnd(m_source, afterName);
                     for (size_t at = from; at <= contentEnd;) {
                         const size_t blanks = at < contentEnd ? BlanksEnd(m_source, at) : at;

@@ -135,6 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LatexWriting, AnUnclosedAbstractIsWrittenClosed) {
     EXPECT_EQ(ExpectStableRoundTrip("\\begin{abstract}\nOne.\n\nTwo $x$."),
               "\\begin{document}\n\\begin{abstract}\nOne.\n\nTwo $x$.\n\\end{abstract}\n\\end{document}");
+    // Left open around another, it stays an environment of the body.
+    ExpectStableRoundTrip("\\begin{abstract}\\begin{abstract}");
 }
 
 // Every source case of the reader, the broken ones too: saving keeps its records and every word.
