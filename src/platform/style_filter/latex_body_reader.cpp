@@ -374,6 +374,8 @@ void CLatexBodyReader::AddFront(int kind, const char* caption, std::string text)
 }
 
 size_t CLatexBodyReader::FrontMatterCommand(size_t at, size_t end) {
+    if (at >= end || m_source[at] != '\\')
+        return npos;
     const size_t nameEnd = ControlSequenceEnd(m_source, at);
     const std::string_view name = m_source.substr(at + 1, nameEnd - at - 1);
     const CFrontCommand* command = FrontCommandNamed(name);

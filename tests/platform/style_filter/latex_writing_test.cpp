@@ -77,6 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Line breaks that the abstract's lines would not give back keep it an environment of the body.
         CanonicalCase{"AbstractWithARawLineBreak", "\\begin{abstract}\n{a\\\\b}\n\\end{abstract}"},
         CanonicalCase{"AbstractOpeningWithALineBreak", "\\begin{abstract}\n\\\\r\n\\end{abstract}"},
+        // Only a backslash makes a command: "Xauthor" is a line of text.
+        CanonicalCase{"WordsLikeFrontMatterCommands",
+                      "\\documentclass{article}\nXauthor{A}\n\\begin{document}\nx\n\\end{document}\n"},
         CanonicalCase{"SlotCommentsAndTrailer",
                       "\\documentclass{article}\n%tesvik-slot 10=A summary\n\\begin{document}\nx\n\\end{document}\n\n"
                       "trailing words\n"},
