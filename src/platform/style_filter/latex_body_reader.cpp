@@ -443,17 +443,7 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
             const TagKind kind = m_tags.KindOf(environment);
             if (name == "end") {
                 if (!m_frames.empty() && m_frames.back().name == environment) {
-                    EndParagraph();
-                    // An empty theorem, environment or list is a record of its own, so that it is written again;
-                    // a list's opens with the empty title that writes nothing but the list's beginning.
-                    const TagKind closing = m_frames.back().kind;
-                    const bool list = closing == TagKind::List || closing == TagKind::Description;
-                    if (m_document.records.size() == m_frames.back().firstRecord &&
-                        (closing == TagKind::Theorem || closing == TagKind::Environment || list))
-                        m_document.records.push_back(RecordHeader({}, EnvironmentNames()) +
-                                                     (list ? OpeningLeadin() : std::string()));
-                    m_closed = EnvironmentNames();
-                    m_frames.pop_back();
+                    CloseEnvironment();
                     i = afterName;
                 } else {
                     i = InlineElement(i, end, m_paragraph, false);
@@ -473,9 +463,10 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
                     const size_t contentEnd = closed ? close - std::strlen("\\end{abstract}") : end;
                     // Its paragraphs are the lines of one item.
                     std::string text;
-                    // Left open around another abstract, it would close at that one's end when read again.
+                    // Around another abstract it stays an environment of the body, where the two nest as they were
+                    // read: written back closed, one left open would close at the other's end.
                     bool faithful =
-                        closed || m_source.substr(afterName, end - afterName).find("\\begin{abstract}") == npos;
+                        m_source.substr(afterName, contentEnd - afterName).find("\\begin{abstract}") == npos;
                     size_t from = BlanksEnd(m_source, afterName);
                     for (size_t at = from; at <= contentEnd;) {
                         const size_t blanks = at < contentEnd ? BlanksEnd(m_source, at) : at;
@@ -584,7 +575,23 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
         }
         i = InlineElement(i, end, m_paragraph, false);
     }
+    // Environments left open end with the body; the writer closes them.
     EndParagraph();
+    while (!m_frames.empty())
+        CloseEnvironment();
+}
+
+void CLatexBodyReader::CloseEnvironment() {
+    EndParagraph();
+    // An empty theorem, environment or list is a record of its own, so that it is written again; a list's opens with
+    // the empty title that writes nothing but the list's beginning.
+    const TagKind closing = m_frames.back().kind;
+    const bool list = closing == TagKind::List || closing == TagKind::Description;
+    if (m_document.records.size() == m_frames.back().firstRecord &&
+        (closing == TagKind::Theorem || closing == TagKind::Environment || list))
+        m_document.records.push_back(RecordHeader({}, EnvironmentNames()) + (list ? OpeningLeadin() : std::string()));
+    m_closed = EnvironmentNames();
+    m_frames.pop_back();
 }
 
 // The abstract is front matter where the writer puts it back: first in the body (unless the title follows it), or

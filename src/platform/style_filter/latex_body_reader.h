@@ -36,6 +36,8 @@ private:
 
     bool OpensBody(size_t at) const;
     void EndParagraph();
+    // Ends the paragraph and the innermost environment.
+    void CloseEnvironment();
     void AddRecords(const std::string& tag, std::vector<CBodyPiece> pieces);
     std::vector<std::string> EnvironmentNames() const;
     std::string OuterLevels() const;

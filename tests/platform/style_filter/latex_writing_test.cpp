@@ -138,8 +138,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LatexWriting, AnUnclosedAbstractIsWrittenClosed) {
     EXPECT_EQ(ExpectStableRoundTrip("\\begin{abstract}\nOne.\n\nTwo $x$."),
               "\\begin{document}\n\\begin{abstract}\nOne.\n\nTwo $x$.\n\\end{abstract}\n\\end{document}");
-    // Left open around another, it stays an environment of the body.
-    ExpectStableRoundTrip("\\begin{abstract}\\begin{abstract}");
+    // Around another, it stays an environment of the body.
+    for (const char* source : {"\\begin{abstract}\\begin{abstract}", "\\begin{abstract}p\\begin{abstract}",
+                               "\\begin{abstract}p\\begin{abstract}q\\end{abstract}\\end{abstract}"})
+        ExpectStableRoundTrip(source);
 }
 
 // Every source case of the reader, the broken ones too: saving keeps its records and every word.
