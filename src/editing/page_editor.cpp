@@ -32,15 +32,6 @@ bool CPageEditor::Attach(COutputDevice& device, const CBox& box, int flags, cons
     return m_editor != nullptr;
 }
 
-void CPageEditor::Format(bool reset) {
-    if (m_laidOut) {
-        m_editor->RedrawArea(m_box, true, m_page.get(), reset);
-        return;
-    }
-    m_editor->InitialLayout(m_device, nullptr, m_page.get(), reset);
-    m_laidOut = true;
-}
-
 void CPageEditor::LayOutText(const CCharString& text, const CBox& box) {
     if (!m_editor)
         return;
@@ -52,7 +43,10 @@ void CPageEditor::LayOutText(const CCharString& text, const CBox& box) {
     m_adaptor->SetContentText(&text);
     m_box = box;
     m_device->SetOrigin(m_editor.get(), DevicePoint{box.width, -box.height - box.depth});
-    Format(true);
+    // The lines laid out before show paragraphs that are gone: the layout starts afresh, also in a box of the same
+    // size, where a relayout would keep them.
+    m_editor->InitialLayout(m_device, nullptr, m_page.get(), true);
+    m_laidOut = true;
 }
 
 void CPageEditor::Draw(DevicePoint point, const FixRect& clip) {
@@ -72,8 +66,14 @@ void CPageEditor::Draw(DevicePoint point, const FixRect& clip) {
 }
 
 void CPageEditor::Relayout(bool reset) {
-    if (m_editor)
-        Format(reset);
+    if (!m_editor)
+        return;
+    if (m_laidOut) {
+        m_editor->RedrawArea(m_box, true, m_page.get(), reset);
+        return;
+    }
+    m_editor->InitialLayout(m_device, nullptr, m_page.get(), reset);
+    m_laidOut = true;
 }
 
 void CPageEditor::Resize(const CBox& box, bool refresh) {

@@ -45,8 +45,6 @@ public:
     CPageContext* GetPageContext() const { return m_page.get(); }
 
 private:
-    void Format(bool reset);
-
     CBox m_box;
     std::unique_ptr<CEditController> m_editor;
     std::unique_ptr<CLayoutManager> m_layout;

@@ -95,7 +95,7 @@ TEST_F(PrintDriverTest, PagesWithoutHeadersHaveNoHeaderOrFooterAreas) {
 
 TEST_F(PrintDriverTest, AHeaderTallerThanTheTopMarginShrinksTheBody) {
     m_style.m_flags = CPageStyle::FLAG_EVERY_PAGE;
-    m_style.m_headers[CPageStyle::KIND_EVERY].Assign(ParagraphItem("hdra hdrb").c_str());
+    m_style.m_headers[CPageStyle::KIND_EVERY].Assign((ParagraphItem("hdra") + ParagraphItem("hdrb")).c_str());
     m_style.m_headerDistance[CPageStyle::KIND_EVERY] = 5;
     MakeDriver();
     std::string printed;
