@@ -23,17 +23,9 @@ CFormatterDriver::CFormatterDriver(std::unique_ptr<CEditController> editor, std:
                                    COutputDevice& device, CDocContent* content, uint32_t options,
                                    const CPageStyle& style, const CPathName& path, CDocumentHost* host,
                                    uint32_t outputFlags)
-    : m_editor(std::move(editor)),
-      m_layout(std::move(layout)),
-      m_device(device),
-      m_content(content),
-      m_path(path),
-      m_pageContext(std::make_unique<CPageContext>(this, CPageContext::AREA_BODY)),
-      m_style(style),
-      m_current(style.m_firstPage - 1),
-      m_first(style.m_firstPage),
-      m_host(host),
-      m_options(options),
+    : m_editor(std::move(editor)), m_layout(std::move(layout)), m_device(device), m_content(content), m_path(path),
+      m_pageContext(std::make_unique<CPageContext>(this, CPageContext::AREA_BODY)), m_style(style),
+      m_current(style.m_firstPage - 1), m_first(style.m_firstPage), m_host(host), m_options(options),
       m_outputFlags(outputFlags) {}
 
 CFormatterDriver::~CFormatterDriver() {

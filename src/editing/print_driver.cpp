@@ -125,8 +125,7 @@ bool CPrintDriver::LayoutNextPage(bool remeasure, const CPageLoop* loop) {
 
     const int kind = m_style.PageKind(m_current);
     const auto scaled = [&](int32_t bigPoints) { return m_device.ScaleToDevice(m_editor.get(), bigPoints); };
-    int32_t headerGap =
-        headerHeight ? std::max(0, scaled(m_style.m_headerDistance[kind]) - loop->unprintableTop) : 0;
+    int32_t headerGap = headerHeight ? std::max(0, scaled(m_style.m_headerDistance[kind]) - loop->unprintableTop) : 0;
     int32_t footerGap =
         footerHeight ? std::max(0, scaled(m_style.m_footerDistance[kind]) - loop->unprintableBottom) : 0;
     const int32_t minimum = scaled(MinimumTextArea());

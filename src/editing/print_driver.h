@@ -12,9 +12,9 @@ class CPageEditor;
 // It owns the content it prints (opened for the print from a file the document prepared) and formats page numbers.
 class CPrintDriver : public CFormatterDriver {
 public:
-    CPrintDriver(std::unique_ptr<CEditController> editor, std::unique_ptr<CLayoutManager> layout,
-                 COutputDevice& device, const CPageStyle& style, const CPathName& path,
-                 std::unique_ptr<CDocContent> content, CDocumentHost* host, uint32_t outputFlags);
+    CPrintDriver(std::unique_ptr<CEditController> editor, std::unique_ptr<CLayoutManager> layout, COutputDevice& device,
+                 const CPageStyle& style, const CPathName& path, std::unique_ptr<CDocContent> content,
+                 CDocumentHost* host, uint32_t outputFlags);
     ~CPrintDriver() override;
 
     // Without a page loop there is no page.

@@ -57,6 +57,23 @@ TEST_F(PageEditorTest, ASecondTextDropsTheSelectionAndReplacesTheContent) {
     EXPECT_LT(height, 5000);
 }
 
+TEST_F(PageEditorTest, LayingOutAgainAndInASmallerBoxKeepsTheText) {
+    auto editor = Attached();
+    editor->LayOutText(CCharString((ParagraphItem("keep") + ParagraphItem("this")).c_str()), kBox);
+    editor->Relayout(true);
+    m_device.m_draws.clear();
+    editor->Draw(DevicePoint{0, 0}, FixRect{0, 0, kTextWidth, -5000});
+    EXPECT_EQ(DrawnLetters(), "keepthis");
+    int32_t width = 0;
+    int32_t height = 0;
+    ASSERT_TRUE(editor->GetPageSize(width, height));
+    // Room for the first line only: the second, which would cross the box's bottom, is not drawn.
+    editor->Resize(CBox{height / 2, 0, kTextWidth}, true);
+    m_device.m_draws.clear();
+    editor->Draw(DevicePoint{0, 0}, FixRect{0, 0, kTextWidth, -height / 2});
+    EXPECT_EQ(DrawnLetters(), "keep");
+}
+
 TEST_F(PageEditorTest, DrawingRestoresThePreviousClip) {
     const FixRect kClips[] = {{0, 0, kTextWidth, -5000}, {100, -100, 100, -100}, {500, -200, 400, -100}};
     auto editor = Attached();

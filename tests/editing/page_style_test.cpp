@@ -5,7 +5,6 @@
 #include "support/test_output_device.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 TEST(PageStyleTest, FittingMarginsTakesTheExcessFromTheLargerOrFromBothByHalves) {
@@ -42,9 +41,12 @@ TEST(PageStyleTest, PageNumbersInEachNumbering) {
         int page;
         const char* text;
     } const kCases[] = {
-        {"Roman", 4, "IV"},   {"Roman", 1994, "MCMXCIV"}, {"roman", 9, "ix"}, {"alph", 1, "a"},
-        {"alph", 26, "z"},    {"alph", 27, "aa"},         {"alph", 28, "bb"}, {"Alph", 28, "BB"},
-        {"arabic", 28, "28"}, {"\\pagenumbering{Roman}", 12, "XII"},      {"nothing known", 7, "7"},
+        {"Roman", 4, "IV"},        {"Roman", 1994, "MCMXCIV"},
+        {"roman", 9, "ix"},        {"alph", 1, "a"},
+        {"alph", 26, "z"},         {"alph", 27, "aa"},
+        {"alph", 28, "bb"},        {"Alph", 28, "BB"},
+        {"arabic", 28, "28"},      {"\\pagenumbering{Roman}", 12, "XII"},
+        {"nothing known", 7, "7"},
     };
     for (const Case& c : kCases) {
         CPageStyle style;

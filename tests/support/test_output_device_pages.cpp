@@ -1,8 +1,7 @@
-#include "support/test_output_device.h"
-
 #include "editing/document_adaptor.h"
 #include "editing/edit_controller.h"
 #include "editing/layout_manager.h"
+#include "support/test_output_device.h"
 
 bool CTestOutputDevice::CreateDocumentAdaptor(const CCharString* text, std::unique_ptr<CEditController>& editor,
                                               std::unique_ptr<CLayoutManager>& layout,
