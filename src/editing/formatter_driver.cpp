@@ -10,9 +10,9 @@
 
 namespace {
 
-// Display flags of the output flags' bits 0 and 1.
+// Display flags of the output flags.
 constexpr uint32_t kNoBackgroundsDisplay = 0x200;
-constexpr uint32_t kBit1Display = 0x1000;
+constexpr uint32_t kNoEraseDisplay = 0x1000;
 // Default page depths in big points.
 constexpr int32_t kPrintDepth = 870;
 constexpr int32_t kScreenDepth = 1080;
@@ -71,8 +71,8 @@ uint32_t CFormatterDriver::GetDisplayFlags() const {
     uint32_t flags = 0;
     if (m_outputFlags & OUTPUT_NO_BACKGROUNDS)
         flags |= kNoBackgroundsDisplay;
-    if (m_outputFlags & OUTPUT_BIT_1)
-        flags |= kBit1Display;
+    if (m_outputFlags & OUTPUT_NO_ERASE)
+        flags |= kNoEraseDisplay;
     return flags;
 }
 

@@ -31,8 +31,9 @@ public:
     static constexpr int NO_LAST_PAGE = 0xFFFF;
     // Options: bit 0 (added by the header and footer contexts) marks an area, bit 1 formats page numbers.
     enum : uint32_t { OPTION_AREA = 1, OPTION_PAGE_NUMBERS = 2 };
-    // Output flags and the display flags they give.
-    enum : uint32_t { OUTPUT_NO_BACKGROUNDS = 1, OUTPUT_BIT_1 = 2 };
+    // Output flags: rectangles drawn without their backgrounds (display flag 0x200), areas not erased before they
+    // are drawn (display flag 0x1000).
+    enum : uint32_t { OUTPUT_NO_BACKGROUNDS = 1, OUTPUT_NO_ERASE = 2 };
     // Page fields: code 17 writes the page number; 18 and 19 are known and write nothing.
     enum : int { FIELD_PAGE_NUMBER = 17, FIELD_LAST = 19 };
     // Output modes of DefaultPageDepth that print or preview.

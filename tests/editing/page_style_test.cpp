@@ -1,6 +1,7 @@
 #include "editing/edit_controller.h"
 #include "editing/formatter_driver.h"
 #include "editing/layout_manager.h"
+#include "editing/page_context.h"
 #include "editing/page_style.h"
 #include "support/test_output_device.h"
 
@@ -113,4 +114,43 @@ TEST(PageStyleTest, FirstShownPageDefaultDepthAndCombinedFlags) {
     uint32_t word = 0x200;
     EXPECT_EQ(CFormatterDriver::CombineFlags(word, 0x1001), 0x1201u);
     EXPECT_EQ(word, 0x1201u);
+}
+
+TEST(PageStyleTest, PageContextsForwardToTheDriverAndHeadersLeaveItsPagesAlone) {
+    CPageStyle style;
+    style.m_firstPage = 3;
+    style.m_option = 7;
+    CTestOutputDevice device;
+    struct Case {
+        uint32_t outputFlags;
+        uint32_t displayFlags;
+    } const kCases[] = {{0, 0}, {1, 0x200}, {2, 0x1000}, {3, 0x1200}};
+    for (const Case& c : kCases) {
+        CFormatterDriver driver(nullptr, nullptr, device, nullptr, CFormatterDriver::OPTION_PAGE_NUMBERS, style,
+                                CPathName(), nullptr, c.outputFlags);
+        CPageContext& body = *driver.GetPageContext();
+        CPageContext header(&driver, CPageContext::AREA_HEADER);
+        EXPECT_EQ(body.GetDisplayFlags(), c.displayFlags);
+        EXPECT_EQ(header.GetDisplayFlags(), c.displayFlags);
+        EXPECT_EQ(body.GetFirstPage(), 3);
+        EXPECT_EQ(body.GetStyleOption(), 7);
+        EXPECT_EQ(body.GetOptions(), 2u);
+        EXPECT_EQ(header.GetOptions(), 3u) << "an area's context marks it";
+        EXPECT_EQ(body.GetCurrentPage(), 2) << "before the first page is laid out";
+
+        header.SetCurrentPage(9);
+        header.SetTextEnded();
+        EXPECT_EQ(driver.GetCurrentPage(), 2);
+        EXPECT_EQ(driver.GetLastPage(), CFormatterDriver::NO_LAST_PAGE);
+        body.SetCurrentPage(5);
+        body.SetTextEnded();
+        EXPECT_EQ(header.GetCurrentPage(), 5);
+        EXPECT_EQ(driver.GetLastPage(), 5);
+    }
+    CPageContext alone(nullptr, CPageContext::AREA_BODY);
+    EXPECT_EQ(alone.GetCurrentPage(), 1);
+    EXPECT_EQ(alone.GetFirstPage(), 0);
+    EXPECT_EQ(alone.GetOptions(), 0u);
+    CCharString text;
+    EXPECT_FALSE(alone.FormatPageField(CFormatterDriver::FIELD_PAGE_NUMBER, text));
 }
