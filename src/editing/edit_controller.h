@@ -188,6 +188,9 @@ public:
     bool HasPendingRedraw() const;
 
 private:
+    // Puts the range where the text goes on after the page laid out: after its last line, at the next paragraph's
+    // start when that line ends its paragraph; false when no paragraph follows.
+    bool SetToPageEnd(CEditRange& range);
     // Answer bits of the object at the caret to a forwarded command: redraw its line, the hover state changed, it
     // shows itself selected, it let go, it consumed the command, it goes as a whole.
     enum : int {

@@ -46,15 +46,10 @@ bool CEditController::AttachToPage(COutputDevice* device, CPageContext* page, co
     } else {
         if (page && page->GetCurrentPage() < page->GetPageCount()) {
             // The page goes on from where the previous page's lines, still laid out, end.
-            m_layout->SetRangeToVisibleEdge(*m_caret, true);
-            CEditRange paragraphEnd(*m_caret);
-            paragraphEnd.SetToEdge(false);
-            // A line's end may lie past the paragraph's last caret position.
-            if (!CEditRange::IsBefore(*m_caret, paragraphEnd))
-                m_caret->StepParagraph(true);
+            SetToPageEnd(*m_caret);
         } else {
             if (page)
-                page->SetLastPage(page->GetCurrentPage());
+                page->SetCurrentPage(page->GetCurrentPage());
             m_caret->MoveToDocumentEdge(true);
         }
         if (positionText)
@@ -62,7 +57,25 @@ bool CEditController::AttachToPage(COutputDevice* device, CPageContext* page, co
     }
     m_layout->GetFormatState()->Invalidate(false);
     m_layout->Format(client, m_caret.get(), true, true, page, false);
+    if (page) {
+        CEditRange end(*m_caret);
+        if (!SetToPageEnd(end))
+            page->SetTextEnded();
+        CCharString endText;
+        GetPositionText(endText, &end);
+        page->SetPageEnd(endText);
+    }
     return true;
+}
+
+bool CEditController::SetToPageEnd(CEditRange& range) {
+    m_layout->SetRangeToVisibleEdge(range, true);
+    CEditRange paragraphEnd(range);
+    paragraphEnd.SetToEdge(false);
+    // A line's end may lie past the paragraph's last caret position.
+    if (CEditRange::IsBefore(range, paragraphEnd))
+        return true;
+    return range.StepParagraph(true);
 }
 
 void CEditController::RedrawUpdate(CPageContext* page, const FixRect& area) {

@@ -50,6 +50,7 @@ void CLayoutManager::DrawRect(int32_t clipLeft, int32_t clipTop, int32_t clipRig
     if (!m_block)
         return;
     CBusyScope busy;
+    m_state->SetPage(page);
     DevicePoint origin = Origin();
     m_block->Draw(*m_state, origin, false, FixRect{clipLeft, clipTop, clipRight, clipBottom}, page);
     m_caretDirty = true;

@@ -12,6 +12,7 @@
 void CLayoutManager::Format(const CBox& box, const CEditRange* range, bool useRange, bool force, CPageContext* page,
                             bool keepBlock) {
     CBusyScope busy;
+    m_state->SetPage(page);
     if (force && m_content)
         m_content->DropUndoSteps(m_document, false);
     // The window's height is the block's height and depth together (the block keeps its height at 0).

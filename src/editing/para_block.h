@@ -88,6 +88,8 @@ public:
     const CDisplayPosition* GetEndPosition() const override;
     int32_t GetSingleLineScrollOffset() const override;
     int32_t GetHeightAboveFirstVisible() const;
+    // The extents of the visible lines together.
+    int32_t GetVisibleExtent() const;
 
     // Hit tests (para_block_hit_test.cpp): the point is relative to the block's top-left. Below the last visible
     // line the range goes to that line's end.

@@ -3,6 +3,8 @@
 #include "editing/para_block.h"
 #include "editing/tex_paragraph.h"
 
+#include <algorithm>
+
 namespace {
 
 // The caret's placement is known: its place on the screen and its box.
@@ -148,6 +150,13 @@ const CDisplayPosition* CParaBlock::GetEndPosition() const {
 
 int32_t CParaBlock::GetSingleLineScrollOffset() const {
     return m_firstVisible >= 0 && m_firstVisible == m_lastVisible ? LineAt(m_firstVisible)->GetScrollOffset() : 0;
+}
+
+int32_t CParaBlock::GetVisibleExtent() const {
+    int32_t extent = 0;
+    for (int index = std::max(m_firstVisible, 0); index <= m_lastVisible; ++index)
+        extent += LineAt(index)->GetExtent(false);
+    return extent;
 }
 
 int32_t CParaBlock::GetHeightAboveFirstVisible() const {

@@ -60,7 +60,10 @@ void CParaBlock::Build(CFormatState& state, CParaCursor& cursor, const CEditRang
             break;
         }
     }
-    UpdateLastVisible(nullptr);
+    // A line that crosses a page's bottom waits for the next page: the page ends with the line before it.
+    CVisibleReport wholeLines;
+    wholeLines.excludePartial = true;
+    UpdateLastVisible(page && page->BuildsPages() ? &wholeLines : nullptr);
     cursor.TrimCache();
     CountParagraphsAround();
     if (page && textEnded && m_lastVisible == m_lines.GetCount() - 1)

@@ -5,6 +5,8 @@
 #include "document/objects/paragraph.h"
 #include "document/objects/style_properties.h"
 #include "document/objects/tag_handle.h"
+#include "editing/formatter_driver.h"
+#include "editing/page_context.h"
 #include "foundation/char_string.h"
 #include "storage/style_table.h"
 
@@ -145,10 +147,22 @@ uint32_t CTagFormatState::ApplyTagFont() {
 }
 
 int32_t CTagFormatState::GetSideIndent(bool right) const {
+    const int id = right ? PROP_RIGHT_INDENT : PROP_LEFT_INDENT;
     int32_t indent = 0;
-    m_styles.GetTagProperty(static_cast<uint16_t>(m_context), right ? PROP_RIGHT_INDENT : PROP_LEFT_INDENT, indent, 0,
-                            true);
-    return m_device.ScaleToDevice(m_editor, indent);
+    m_styles.GetTagProperty(static_cast<uint16_t>(m_context), id, indent, 0, true);
+    int32_t device = m_device.ScaleToDevice(m_editor, indent);
+    int32_t tableDefault = 0;
+    if (m_page && m_styles.GetDefaultProperty(id, tableDefault))
+        device -= m_device.ScaleToDevice(m_editor, tableDefault);
+    return device;
+}
+
+bool CTagFormatState::PageContextTest() const {
+    return m_page && m_page->GetDriver() && m_page->GetDriver()->HasHeaders();
+}
+
+bool CTagFormatState::GetPageText(int code, CCharString& text) const {
+    return m_page && m_page->FormatPageField(code, text);
 }
 
 void CTagFormatState::EnterParagraph() {

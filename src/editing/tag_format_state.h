@@ -7,6 +7,7 @@
 
 class CCharString;
 class CDocStyleTable;
+class CPageContext;
 class CParagraph;
 
 // The formatting context of a layout: the properties of the tags in force (one property context of the document's
@@ -35,10 +36,15 @@ public:
     void SelectTagFont() override;
     FontHandle SelectFontForKind(const FontRequest& request) override;
     uint32_t ApplyTagFont() override;
-    // No page is formatted here: the page queries answer false.
-    bool PageContextTest() const override { return false; }
-    bool GetPageText(int, CCharString&) const override { return false; }
-    // The indent property summed over the tags in force and the table default, in device units.
+    // The formatter driver's page context while pages are formatted, else null: the layout sets it with each
+    // layout and repaint.
+    void SetPage(CPageContext* page) { m_page = page; }
+    CPageContext* GetPage() const { return m_page; }
+    // A page of a driver with headers and footers (printing) is set.
+    bool PageContextTest() const override;
+    bool GetPageText(int code, CCharString& text) const override;
+    // The indent property summed over the tags in force and the table default, in device units. On a page the
+    // driver's margins stand for the table default, which is taken off again.
     int32_t GetSideIndent(bool right) const override;
 
     // Makes the paragraph's tags (outermost first, its own tag last) the base of the tags in force when the paragraph
@@ -71,4 +77,5 @@ private:
     int16_t m_colourKind = 0;
     int16_t m_familyKind = 0;
     int16_t m_size = 0;
+    CPageContext* m_page = nullptr;
 };

@@ -99,11 +99,11 @@ public:
     void SetTextEnded() override {}
     int GetCurrentPage() const override { return m_current; }
     int GetPageCount() const override { return m_count; }
-    void SetLastPage(int page) override { m_lastPage = page; }
+    void SetCurrentPage(int page) override { m_startPage = page; }
 
     int m_current;
     int m_count;
-    int m_lastPage = 0;
+    int m_startPage = 0;
 };
 
 TEST_F(EditControllerPositionsTest, APageAttachedAfterAnotherTakesUpTheTextWhereThatPageEnded) {
@@ -114,7 +114,7 @@ TEST_F(EditControllerPositionsTest, APageAttachedAfterAnotherTakesUpTheTextWhere
     ASSERT_TRUE(m_controller->AttachToPage(&m_device, &first, &page, &start, nullptr));
     EXPECT_EQ(Caret(), AtEdge(1, true));
     EXPECT_EQ(std::string(start.GetString()), DescriptionText(1, nullptr));
-    EXPECT_EQ(first.m_lastPage, 1) << "the text starts on the first page";
+    EXPECT_EQ(first.m_startPage, 1) << "the text starts on the first page";
 
     // The first page ended with the first paragraph: the second page starts with the next.
     CCountingPages second(2, 3);

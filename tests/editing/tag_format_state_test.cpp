@@ -3,8 +3,14 @@
 #include "document/objects/layout_tags.h"
 #include "document/objects/paragraph.h"
 #include "document/objects/run.h"
+#include "document/objects/style_properties.h"
 #include "document/objects/tag_handle.h"
+#include "editing/edit_controller.h"
+#include "editing/layout_manager.h"
+#include "editing/page_context.h"
+#include "editing/print_driver.h"
 #include "editing/tag_format_state.h"
+#include "storage/doc_content.h"
 #include "storage/style_fixture.h"
 #include "support/test_output_device.h"
 
@@ -250,4 +256,40 @@ TEST_F(TagFormatStateTest, AParagraphEntersItsEnvironmentsAndThenItsOwnTag) {
     EXPECT_EQ(LastFont().size, 10);
     EXPECT_EQ(LastFont().weight, 400);
     EXPECT_EQ(state.GetSideIndent(false), 5000);
+}
+
+TEST_F(TagFormatStateTest, OnAPageTheDriversMarginsStandForTheDefaultIndent) {
+    LoadDefaultStyle();
+    ASSERT_TRUE(m_table->SetDefaultFromText(PROP_LEFT_INDENT, "12"));
+    int32_t tableDefault = 0;
+    ASSERT_TRUE(m_table->GetDefaultProperty(PROP_LEFT_INDENT, tableDefault));
+    ASSERT_NE(tableDefault, 0);
+    CTagFormatState state(*m_table, m_device, &kEditorA);
+    state.SetParagraph(ParagraphKey(kFirstParagraph), {Tag("itemize")});
+    const int32_t inWindow = state.GetSideIndent(false);
+
+    CPageStyle style;
+    style.SetNumbering("Roman");
+    CFormatterDriver picture(nullptr, nullptr, m_device, nullptr, 0, style, CPathName(), nullptr, 0);
+    CPrintDriver print(nullptr, nullptr, m_device, style, CPathName(), nullptr, nullptr, 0);
+    print.SetCurrentPage(4);
+    struct Case {
+        CPageContext* page;
+        bool printing;
+        const char* pageNumber;
+    } const kCases[] = {{picture.GetPageContext(), false, ""}, {print.GetPageContext(), true, "IV"}};
+    for (const Case& c : kCases) {
+        state.SetPage(c.page);
+        EXPECT_EQ(state.GetSideIndent(false), inWindow - m_device.ScaleToDevice(nullptr, tableDefault));
+        EXPECT_EQ(state.PageContextTest(), c.printing);
+        CCharString text;
+        EXPECT_TRUE(state.GetPageText(CFormatterDriver::FIELD_PAGE_NUMBER, text));
+        EXPECT_STREQ(text.GetString(), c.pageNumber);
+    }
+    state.SetPage(nullptr);
+    EXPECT_EQ(state.GetSideIndent(false), inWindow);
+    EXPECT_FALSE(state.PageContextTest());
+    CCharString text("kept");
+    EXPECT_FALSE(state.GetPageText(CFormatterDriver::FIELD_PAGE_NUMBER, text));
+    EXPECT_STREQ(text.GetString(), "kept");
 }

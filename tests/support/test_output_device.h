@@ -3,8 +3,14 @@
 #include "document/objects/output_device.h"
 #include "document/objects/render_state.h"
 
+#include <climits>
+#include <memory>
 #include <string>
 #include <vector>
+
+class CDocContent;
+class CDocStyleTable;
+class CDocumentHost;
 
 // One call of a drawing operation, as the test device recorded it. Fields a call does not use stay zero.
 struct CDrawCall {
@@ -185,6 +191,14 @@ public:
     }
     bool IsInActiveFrame(LayoutKey) override { return m_activeFrame; }
 
+    // The editor set of a page or picture area (test_output_device_pages.cpp), over m_document with m_documentStyles
+    // and m_documentHost; each editor gets the next editor id from m_nextEditorId. Nothing without a document.
+    bool CreateDocumentAdaptor(const CCharString* text, std::unique_ptr<CEditController>& editor,
+                               std::unique_ptr<CLayoutManager>& layout, std::unique_ptr<CDocumentAdaptor>& adaptor,
+                               int flags, COutputDevice*& device, CPageContext* page) override;
+    // Keeps the clip in m_clip (and every clip set in m_clips) and answers the one before.
+    FixRect ClipToRect(LayoutKey view, const FixRect& clip) override;
+
     struct FontSelection {
         LayoutKey view = nullptr;
         std::string face;
@@ -208,6 +222,13 @@ public:
     int m_cursorShape = 0;
     DevicePoint m_mousePosition;
     bool m_activeFrame = true;
+    CDocContent* m_document = nullptr;
+    CDocStyleTable* m_documentStyles = nullptr;
+    CDocumentHost* m_documentHost = nullptr;
+    int m_nextEditorId = 100;
+    // No clip: the whole plane.
+    FixRect m_clip{INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN};
+    std::vector<FixRect> m_clips;
 
 private:
     // A new record of the call at the end of m_draws.

@@ -111,6 +111,21 @@ COutputDevice::Brush COutputDevice::ResolveBrush(int32_t brush) {
     return {brush >= 1 && brush <= 6 ? kStock[brush - 1] : BRUSH_DARK_GREY, 0};
 }
 
+bool COutputDevice::CreateDocumentAdaptor(const CCharString*, std::unique_ptr<CEditController>&,
+                                          std::unique_ptr<CLayoutManager>&, std::unique_ptr<CDocumentAdaptor>&, int,
+                                          COutputDevice*&, CPageContext*) {
+    return false;
+}
+
+void COutputDevice::ReleaseEditor(LayoutKey view) {
+    if (CRenderState* state = FindRenderState(view))
+        state->RemoveEditor(view);
+}
+
+FixRect COutputDevice::ClipToRect(LayoutKey, const FixRect& clip) {
+    return clip;
+}
+
 int32_t COutputDevice::GetOriginX(LayoutKey view) {
     const CRenderState* state = FindRenderState(view);
     return state != nullptr ? state->GetOrigin(view).x : 0;

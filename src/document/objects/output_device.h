@@ -2,10 +2,16 @@
 
 #include "document/objects/cached_box.h"
 #include "document/objects/device_types.h"
+#include "foundation/fix_geometry.h"
 
 #include <cstdint>
+#include <memory>
 
 class CCharString;
+class CDocumentAdaptor;
+class CEditController;
+class CLayoutManager;
+class CPageContext;
 class CRenderState;
 
 // How objects measure text and draw: the editing engine's output device, implemented over a view's display services.
@@ -197,6 +203,20 @@ public:
     // The render state of the device context the editor draws on, which holds its entry; null when none does, and the
     // operations below then answer as for an editor at the origin of an unzoomed screen.
     virtual CRenderState* FindRenderState(LayoutKey view) = 0;
+    // The editor set of an area that a page or picture renderer draws: over the view's document, an adaptor with the
+    // flags (made when its slot is empty, and given the text when there is one), an editor and its layout manager,
+    // and the device it draws through (the view's own when the slot is empty). Whether drawing began (the flag
+    // CDocumentAdaptor::FLAG_PARAGRAPH_ITEMS). Without a document nothing is made.
+    virtual bool CreateDocumentAdaptor(const CCharString* text, std::unique_ptr<CEditController>& editor,
+                                       std::unique_ptr<CLayoutManager>& layout,
+                                       std::unique_ptr<CDocumentAdaptor>& adaptor, int flags, COutputDevice*& device,
+                                       CPageContext* page);
+    // Forgets the editor: its entry leaves the render state.
+    virtual void ReleaseEditor(LayoutKey view);
+    // Clips the editor's drawing to the rectangle (y up); answers the clip that was in force. A device that clips
+    // nothing answers the rectangle.
+    virtual FixRect ClipToRect(LayoutKey view, const FixRect& clip);
+
     // The editor's origin: x, and the distance of its y from the top.
     int32_t GetOriginX(LayoutKey view);
     int32_t GetOriginDepth(LayoutKey view);
