@@ -1,8 +1,7 @@
 #include "app/status_bar.h"
 
-#include "foundation/resource_strings.h"
-#include "platform/code_pages/ansi_text.h"
 #include "platform/keyboard_locks/keyboard_locks.h"
+#include "platform/resources/resource_pictures.h"
 
 #include <QLabel>
 
@@ -11,17 +10,12 @@ namespace {
 enum : unsigned { IDS_STATUS_FACE = 4085 };
 const int kStatusPoints = 8;
 
-QString ResourceText(unsigned id) {
-    CCharString text;
-    return LoadResString(text, id) ? FromAnsi(text) : QString();
-}
-
 } // namespace
 
 CAppStatusBar::CAppStatusBar(QWidget* parent) : QStatusBar(parent) {
     setObjectName(QStringLiteral("status_bar_%1").arg(ID_STATUS_BAR));
     QFont face = font();
-    if (const QString family = ResourceText(IDS_STATUS_FACE); !family.isEmpty())
+    if (const QString family = ResourceString(IDS_STATUS_FACE); !family.isEmpty())
         face.setFamily(family);
     face.setPointSize(kStatusPoints);
     setFont(face);
@@ -49,6 +43,6 @@ QString CAppStatusBar::GetPaneText(Pane pane) const {
 
 void CAppStatusBar::UpdateLockIndicators() {
     const std::optional<CKeyboardLocks> locks = ReadKeyboardLocks();
-    SetPaneText(PANE_CAPS, locks && locks->m_capsLock ? ResourceText(ID_INDICATOR_CAPS) : QString());
-    SetPaneText(PANE_NUM, locks && locks->m_numLock ? ResourceText(ID_INDICATOR_NUM) : QString());
+    SetPaneText(PANE_CAPS, locks && locks->m_capsLock ? ResourceString(ID_INDICATOR_CAPS) : QString());
+    SetPaneText(PANE_NUM, locks && locks->m_numLock ? ResourceString(ID_INDICATOR_NUM) : QString());
 }

@@ -1,5 +1,6 @@
 #include "app/tesvik_app.h"
 
+#include "app/main_frame.h"
 #include "app/open_document.h"
 #include "app/single_instance.h"
 #include "app/tesvik_app_catalog.h"
@@ -140,8 +141,9 @@ void CTesvikApp::GetCharsetPair(int& systemCharset, int& inputCharset) {
     m_keyboard.GetCharsets(systemCharset, inputCharset);
 }
 
-void CTesvikApp::SetStatusText(int /*pane*/, const CCharString& /*text*/, bool /*clear*/) {
-    // The status bar joins with the main frame.
+void CTesvikApp::SetStatusText(int pane, const CCharString& text, bool clear) {
+    if (m_mainFrame)
+        m_mainFrame->SetStatusText(pane, clear ? CCharString() : text);
 }
 
 void CTesvikApp::RefreshStyleBoxes(const CInputState* /*state*/, bool /*compareNames*/) {

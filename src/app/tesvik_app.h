@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class CMainFrame;
 class CQtClipboard;
 class COpenDocument;
 class CRecordStore;
@@ -83,6 +84,9 @@ public:
     CCommandRoute& GetCommandRoute() { return m_route; }
     CCommandTarget& GetCommands() { return m_commands; }
 
+    // The main window, from start-up on; null before.
+    CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
+
     // Cursors: the wait cursor and the busy cursor of the modal phase.
     CAppCursors& GetCursors() { return m_cursors; }
 
@@ -128,6 +132,7 @@ private:
     const CResourceCatalog* FindCatalog(unsigned catalog) const;
     // Start-up steps (tesvik_app_startup.cpp).
     bool LoadResources();
+    bool CreateMainFrame();
     void RegisterDesktop();
     void SetFolders(const CCharString& settingsFolder);
     void CreateSettings();
@@ -143,6 +148,8 @@ private:
     void RestartIdle();
 
     std::unique_ptr<CQtApplication> m_application;
+    // Goes before the Qt application that it is a window of.
+    std::unique_ptr<CMainFrame> m_mainFrame;
     std::vector<CCharString> m_tokens;
     CStartupOptions m_options;
     std::unique_ptr<CSingleInstance> m_instance;

@@ -1,3 +1,4 @@
+#include "app/main_frame.h"
 #include "app/tesvik_app_qt.h"
 #include "foundation/message_service.h"
 
@@ -12,9 +13,12 @@ const int kPendingUpdateLevel = 16;
 } // namespace
 
 int CTesvikApp::OnIdle(long count) {
-    // The platform's own idle work: the tool bars take their commands' states once the queue has emptied.
+    // The platform's own idle work: the tool bars take their commands' states and the status bar its panes once the
+    // queue has emptied.
     if (count == 0) {
         m_route.UpdateIdleBars();
+        if (m_mainFrame)
+            m_mainFrame->UpdateStatusPanes();
         return 1;
     }
     if (count < IDLE_WORK_COUNT)

@@ -1,4 +1,5 @@
 #include "app/desktop_registration.h"
+#include "app/main_frame.h"
 #include "app/resource_library.h"
 #include "app/single_instance.h"
 #include "app/startup_window.h"
@@ -114,7 +115,9 @@ bool CTesvikApp::InitInstance() {
 
     LoadLineBreakCharLists(*m_resources);
     CreateSettings();
-    // The navigation history and the main frame join here once their classes exist.
+    // The navigation history joins here once it exists.
+    if (!CreateMainFrame())
+        return false;
     CStartupWnd startupWindow;
     if (m_options.m_showStartupWindow)
         startupWindow.Create();
@@ -149,7 +152,26 @@ bool CTesvikApp::InitInstance() {
     if (m_options.m_registerOnly)
         return false;
     // The first documents (pending installation documents, the workspace, a new document or those named on the
-    // command line) and showing the main frame join here with the opening road and the main frame.
+    // command line) join here with the opening road.
+    m_mainFrame->show();
+    return true;
+}
+
+bool CTesvikApp::CreateMainFrame() {
+    m_mainFrame = std::make_unique<CMainFrame>();
+    if (!m_mainFrame->OnCreate()) {
+        m_mainFrame.reset();
+        return false;
+    }
+    CMainFrame* frame = m_mainFrame.get();
+    // The application's opening of handed-over documents joins here with the opening road.
+    m_instance->SetReceiver([frame](const CCharString& argument) { frame->OnFileHandOver(argument); });
+    m_instance->SetQuery(
+        [frame](const CCharString& question, CCharString& answer) { return frame->AnswerQuery(question, answer); });
+    m_instance->SetActivation([frame] {
+        frame->raise();
+        frame->activateWindow();
+    });
     return true;
 }
 
