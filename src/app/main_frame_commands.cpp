@@ -1,6 +1,9 @@
 #include "app/main_frame.h"
 #include "app/tesvik_app.h"
 #include "foundation/doc_services.h"
+#include "foundation/file_system.h"
+#include "foundation/path_name.h"
+#include "foundation/settings_store.h"
 
 #include <QMdiArea>
 
@@ -26,6 +29,24 @@ const unsigned kDocumentWindowRule[][2] = {
 const unsigned kComputeCommands[2] = {7000, 7127};
 // Command 6550 needs this setting and a writable document.
 enum : int { SECTION_WRITABLE_COMMAND = 773, KEY_WRITABLE_COMMAND = 774 };
+// Commands that open a file or page the installation configures in section 643, "%INS_" macros and all; the item
+// is there only for what can be opened.
+const int kConfiguredFileSection = 643;
+const struct {
+    unsigned id;
+    int key;
+} kConfiguredFiles[] = {{6567, 645}, {57666, 646}, {6572, 647}, {6576, 649}};
+
+bool CanOpenConfiguredFile(int key) {
+    CCharString text;
+    if (!g_Settings || !g_Settings->GetString(kConfiguredFileSection, key, text, SETTINGS_LEVEL_USER_MACHINE))
+        return false;
+    g_Settings->ExpandMacros(text, kConfiguredFileSection, "%INS_");
+    if (text.IsEmpty())
+        return false;
+    // The component reading tells a URL; a file is looked for as the system names it.
+    return CPathName(text).IsUrl() || PathExists(CPathName::FromNative(text));
+}
 
 } // namespace
 
@@ -49,6 +70,11 @@ void CMainFrame::SetUpCommandStates() {
     }
     for (unsigned id = kComputeCommands[0]; id <= kComputeCommands[1]; ++id)
         m_commands.SetUpdateHandler(id, [](CCommandState& state) { state.m_enabled = false; });
+    for (const auto& file : kConfiguredFiles) {
+        m_commands.SetUpdateHandler(file.id, [this, key = file.key](CCommandState& state) {
+            state.m_enabled = m_modalAttachCount == 0 && CanOpenConfiguredFile(key);
+        });
+    }
     m_commands.SetUpdateHandler(ID_WRITABLE_COMMAND, [](CCommandState& state) {
         const int allowed = ReadSetting(SECTION_WRITABLE_COMMAND, KEY_WRITABLE_COMMAND);
         CDocServices* document = g_App && g_App->GetActiveView() ? g_App->GetActiveDocument() : nullptr;

@@ -6,6 +6,7 @@
 #include "app/open_document.h"
 #include "app/status_bar.h"
 #include "app/tesvik_app.h"
+#include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
 #include "support/fake_document.h"
 #include "support/fake_view.h"
@@ -358,4 +359,33 @@ TEST_F(MainFrameTest, TheMinuteTimerRunsFromCreationWithTheStoredInterval) {
     m_frame->SetAutoSaveInterval(2);
     EXPECT_EQ(m_frame->GetAutoSaveInterval(), 2);
     EXPECT_TRUE(m_frame->GetTimer().isActive());
+}
+
+TEST_F(MainFrameTest, HelpFilesAreOfferedOnlyWhenTheyCanBeOpened) {
+    CreateFrame();
+    WriteFile("help/guide.html", "<html></html>");
+    CSettingsKey folder(643, 0);
+    folder.SetKeyName("INS_Help");
+    ASSERT_TRUE(g_Settings->WriteValue(folder, CCharString(Path("help").c_str()), SETTINGS_LEVEL_USER));
+    CCommandRoute& route = m_app->GetCommandRoute();
+    const struct {
+        const char* setting;
+        bool enabled;
+    } cases[] = {
+        {"%INS_Help%/guide.html", true},
+        {"%INS_Help%/missing.html", false},
+        {"https://example.org/guide", true},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        g_Settings->SetString(643, 645, c.setting, SETTINGS_LEVEL_USER);
+        EXPECT_EQ(route.QueryState(6567).m_enabled, c.enabled) << c.setting;
+    }
+    // A modally attached dialog frame takes even an openable one away.
+    CDialogFrame dialog;
+    g_Settings->SetString(643, 645, "https://example.org/guide", SETTINGS_LEVEL_USER);
+    m_frame->AttachDialogFrame(&dialog, true);
+    EXPECT_FALSE(route.QueryState(6567).m_enabled);
+    m_frame->DetachDialogFrame(&dialog, true);
+    EXPECT_TRUE(route.QueryState(6567).m_enabled);
 }
