@@ -14,9 +14,11 @@
 #include "foundation/view_services.h"
 #include "platform/code_pages/ansi_text.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCursor>
-#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -190,6 +192,24 @@ CAttachedFrame* CMainFrame::DetachDialogFrame(CAttachedFrame* frame, bool modal)
     if (g_App)
         g_App->GetCommandRoute().SetTarget(CCommandRoute::STOP_DIALOG_FRAME, nullptr);
     return previous;
+}
+
+bool CMainFrame::RestoreViewFocus() {
+    const QMdiSubWindow* child = m_mdiArea ? m_mdiArea->activeSubWindow() : nullptr;
+    QWidget* view = child ? child->widget() : nullptr;
+    if (view == nullptr)
+        return false;
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || !isAncestorOf(focus))
+        return true;
+    // A combo box keeps the focus while its list is dropped down or its text is typed into.
+    const auto* combo = qobject_cast<const QComboBox*>(focus);
+    if (combo == nullptr)
+        combo = qobject_cast<const QComboBox*>(focus->parentWidget());
+    if (combo && (combo->isEditable() || combo->view()->isVisible()))
+        return true;
+    view->setFocus();
+    return true;
 }
 
 bool CMainFrame::EnableRedraw(bool on) {

@@ -110,6 +110,15 @@ public:
     bool HasNoDialogFrame() const { return m_attached == nullptr; }
     int GetModalAttachCount() const { return m_modalAttachCount; }
 
+    // Gives the keyboard focus back to the active document window's view, unless the focus is outside the frame or
+    // in a combo box being chosen from or typed into; false when there is no view.
+    bool RestoreViewFocus();
+    // What the bars may offer: 0 a writable document is active, 1 no view is active, 2 the active document is
+    // read-only; -1 before the first idle step.
+    enum : int { BARS_WRITABLE = 0, BARS_NO_VIEW = 1, BARS_READ_ONLY = 2 };
+    void SetBarControlsState(int state) { m_barControlsState = state; }
+    int GetBarControlsState() const { return m_barControlsState; }
+
     // Suspends drawing of the views (false) or lets them draw again and catch up; true when drawing was not
     // suspended before.
     bool EnableRedraw(bool on);
@@ -138,6 +147,7 @@ private:
     bool m_largeButtons = false;
     unsigned m_frameState = 0;
 
+    int m_barControlsState = -1;
     CAttachedFrame* m_attached = nullptr;
     int m_modalAttachCount = 0;
 

@@ -14,6 +14,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -388,4 +390,33 @@ TEST_F(MainFrameTest, HelpFilesAreOfferedOnlyWhenTheyCanBeOpened) {
     EXPECT_FALSE(route.QueryState(6567).m_enabled);
     m_frame->DetachDialogFrame(&dialog, true);
     EXPECT_TRUE(route.QueryState(6567).m_enabled);
+}
+
+TEST_F(MainFrameTest, TheViewGetsTheFocusBackUnlessAComboBoxIsInUse) {
+    CreateFrame();
+    EXPECT_FALSE(m_frame->RestoreViewFocus()) << "no view";
+    auto* child = new VMRMDIChildWnd(*m_frame);
+    auto* view = new QLineEdit;
+    child->Create(view, QStringLiteral("document"), true);
+    auto* field = new QLineEdit;
+    auto* editable = new QComboBox;
+    editable->setEditable(true);
+    m_frame->GetStatusBar()->addWidget(field);
+    m_frame->GetStatusBar()->addWidget(editable);
+    QApplication::setActiveWindow(m_frame.get());
+    const struct {
+        const char* label;
+        QWidget* focus;
+        QWidget* after;
+    } cases[] = {
+        {"a field of the frame", field, view},
+        {"typing into a combo box", editable, editable},
+        {"the view itself", view, view},
+    };
+    for (const auto& c : cases) {
+        c.focus->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), c.focus) << c.label;
+        EXPECT_TRUE(m_frame->RestoreViewFocus()) << c.label;
+        EXPECT_EQ(QApplication::focusWidget(), c.after) << c.label;
+    }
 }
