@@ -17,11 +17,16 @@
 #include <vector>
 
 // The application started as the program starts (its resources, settings and style filter lie beside this test
-// program) with a home, a temporary folder and XDG folders of the test's own, no start-up window and no first
-// document; boxes are answered by a scripted presenter.
+// program) with a home, a temporary folder and XDG folders of the test's own and no start-up window, by default
+// without a first document; boxes are answered by a scripted presenter.
 class DocumentsTest : public TempFolderTest {
 protected:
     void SetUp() override {
+        PrepareFolders();
+        Start({"/N"});
+    }
+    // A home, a temporary folder and XDG folders of the test's own.
+    void PrepareFolders() {
         TempFolderTest::SetUp();
         for (const char* folder : {"home", "tmp", "config/tesvik", "data", "runtime", "docs"})
             std::filesystem::create_directories(Path(folder));
@@ -33,9 +38,16 @@ protected:
         SetEnvironment("XDG_DATA_HOME", Path("data"));
         SetEnvironment("XDG_RUNTIME_DIR", Path("runtime"));
         SetEnvironment("QT_QPA_PLATFORM", "offscreen");
-        m_settingsSwitch = "/I" + Path("config/tesvik");
-        m_argv = {m_name, m_quiet, m_noDocument, m_settingsSwitch.data(), nullptr};
-        m_argc = 4;
+    }
+    // Starts the application with the arguments after the quiet and settings-folder switches.
+    void Start(const std::vector<std::string>& arguments) {
+        m_arguments = {"tesvik", "/Q", "/I" + Path("config/tesvik")};
+        m_arguments.insert(m_arguments.end(), arguments.begin(), arguments.end());
+        m_argv.clear();
+        for (std::string& argument : m_arguments)
+            m_argv.push_back(argument.data());
+        m_argv.push_back(nullptr);
+        m_argc = static_cast<int>(m_arguments.size());
         m_app = std::make_unique<CTesvikApp>(m_argc, m_argv.data());
         ASSERT_TRUE(m_app->InitInstance());
         m_presenter = std::make_unique<CScriptedPresenter>();
@@ -98,10 +110,7 @@ protected:
         std::string text;
     };
     std::map<std::string, SavedValue> m_savedEnvironment;
-    char m_name[8] = "tesvik";
-    char m_quiet[3] = "/Q";
-    char m_noDocument[3] = "/N";
-    std::string m_settingsSwitch;
+    std::vector<std::string> m_arguments;
     std::vector<char*> m_argv;
     int m_argc = 0;
     std::unique_ptr<CTesvikApp> m_app;
