@@ -22,7 +22,8 @@ std::vector<QMdiSubWindow*> CMainFrame::GetCascadeChildren() const {
     std::reverse(windows.begin(), windows.end());
     std::vector<QMdiSubWindow*> children;
     for (QMdiSubWindow* window : windows) {
-        if (window->isVisible() && !window->isMinimized())
+        // Shown as far as the window itself goes: the frame may not be shown yet while start-up opens documents.
+        if (!window->isHidden() && !window->isMinimized())
             children.push_back(window);
     }
     return children;

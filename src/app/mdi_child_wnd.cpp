@@ -30,7 +30,8 @@ void VMRMDIChildWnd::Create(QWidget* view, const QString& title, bool visible) {
 }
 
 void VMRMDIChildWnd::ActivateFrame(int show) {
-    const bool wasVisible = isVisible();
+    // Whether the window itself is shown, whether or not the main frame is yet.
+    const bool wasShown = !isHidden();
     if (show == SHOW_KEEP) {
         const QMdiSubWindow* active = m_frame.GetMdiArea()->activeSubWindow();
         show = (active && active->isMaximized()) || isMaximized() ? SHOW_MAXIMIZED
@@ -49,7 +50,7 @@ void VMRMDIChildWnd::ActivateFrame(int show) {
         break;
     }
     m_frame.GetMdiArea()->setActiveSubWindow(this);
-    if (isVisible() != wasVisible) {
+    if (!isHidden() != wasShown) {
         m_frame.InsertTypesetMenu();
         m_frame.InsertComputeMenu();
     }

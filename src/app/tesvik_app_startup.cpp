@@ -1,5 +1,7 @@
+#include "app/app_document_opener.h"
 #include "app/desktop_registration.h"
 #include "app/main_frame.h"
+#include "app/mdi_child_wnd.h"
 #include "app/resource_library.h"
 #include "app/single_instance.h"
 #include "app/startup_window.h"
@@ -140,8 +142,9 @@ bool CTesvikApp::InitInstance() {
 
     CreateServices();
     ReadSettingsGlobals();
-    // The bitmap library, the recent-file list and the document templates with their automation factories join here
-    // once they exist.
+    // The bitmap library and the recent-file list join here once they exist; automation factories with automation.
+    CreateDocTemplates();
+    GetDocTemplate()->SetFrameFactory(MakeChildFrameFactory(*m_mainFrame));
     RegisterDesktop();
     m_clipboard = std::make_unique<CQtClipboard>();
     // The engine of setting {797,798} joins here with the engines.
@@ -151,8 +154,8 @@ bool CTesvikApp::InitInstance() {
         return true;
     if (m_options.m_registerOnly)
         return false;
-    // The first documents (pending installation documents, the workspace, a new document or those named on the
-    // command line) join here with the opening road.
+    // Pending installation documents and the workspace join here with their settings.
+    OpenFirstDocuments();
     m_mainFrame->show();
     return true;
 }
@@ -164,7 +167,8 @@ bool CTesvikApp::CreateMainFrame() {
         return false;
     }
     CMainFrame* frame = m_mainFrame.get();
-    // The application's opening of handed-over documents joins here with the opening road.
+    m_documentOpener = std::make_unique<CAppDocumentOpener>(*this);
+    frame->SetDocumentOpener(m_documentOpener.get());
     m_instance->SetReceiver([frame](const CCharString& argument) { frame->OnFileHandOver(argument); });
     m_instance->SetQuery(
         [frame](const CCharString& question, CCharString& answer) { return frame->AnswerQuery(question, answer); });
@@ -247,7 +251,8 @@ void CTesvikApp::CreateServices() {
     g_KeywordCatalog = m_keywordCatalog->Get();
     m_operationCatalog = std::make_unique<CCatalog>(CATALOG_OPERATIONS);
     m_unitCatalog = std::make_unique<CCatalog>(CATALOG_UNITS);
-    // The palette, the program launcher, the URL retrieval, the file-type lists and the style-entry table join here.
+    // The palette, the program launcher, the URL retrieval and the style-entry table join here; the file-type lists
+    // come with the document templates.
 }
 
 void CTesvikApp::ReadSettingsGlobals() {

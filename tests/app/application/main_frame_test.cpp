@@ -420,3 +420,19 @@ TEST_F(MainFrameTest, TheViewGetsTheFocusBackUnlessAComboBoxIsInUse) {
         EXPECT_EQ(QApplication::focusWidget(), c.after) << c.label;
     }
 }
+
+TEST_F(MainFrameTest, DocumentsOpenedBeforeTheFrameShowsArePlacedAndBringTheirMenus) {
+    m_frame = std::make_unique<CMainFrame>();
+    ASSERT_TRUE(m_frame->OnCreate());
+    CFakeView view;
+    m_app->SetActiveViewAndDocument(&view, nullptr);
+    VMRMDIChildWnd* first = NewChild();
+    VMRMDIChildWnd* second = NewChild();
+    m_frame->show();
+    EXPECT_EQ(first->pos(), QPoint(0, 0));
+    EXPECT_EQ(second->pos(), QPoint(m_frame->GetCascadeStep() / 2, m_frame->GetCascadeStep()));
+    const std::vector<QString> bar = MenuBar();
+    ASSERT_EQ(bar.size(), 10u);
+    EXPECT_EQ(bar[6], QStringLiteral("T&ypeset"));
+    EXPECT_EQ(bar[8], QStringLiteral("&Compute"));
+}
