@@ -67,6 +67,8 @@ public:
     // Document windows (main_frame_children.cpp): the cascade step of the style, the rectangle of a new window, the
     // cascade command, the windows the cascade takes in the area's order.
     int GetCascadeStep() const;
+    // The size of the area the document windows share.
+    QSize GetClientSize() const;
     QRect GetNewChildRect() const;
     void OnWindowCascade();
     std::vector<QMdiSubWindow*> GetCascadeChildren() const;

@@ -1,6 +1,7 @@
 #include "app/child_placement.h"
 #include "app/main_frame.h"
 
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
@@ -23,17 +24,25 @@ std::vector<QMdiSubWindow*> CMainFrame::GetCascadeChildren() const {
     std::vector<QMdiSubWindow*> children;
     for (QMdiSubWindow* window : windows) {
         // Shown as far as the window itself goes: the frame may not be shown yet while start-up opens documents.
-        if (!window->isHidden() && !window->isMinimized())
+        if (window->testAttribute(Qt::WA_WState_ExplicitShowHide) && !window->isHidden() && !window->isMinimized())
             children.push_back(window);
     }
     return children;
+}
+
+QSize CMainFrame::GetClientSize() const {
+    // The frame's layout is brought up to date first: before the frame first shows, the area has no size yet. The
+    // area's viewport takes its size only when the area gets its resize event, so the size is the area's own.
+    if (layout())
+        layout()->activate();
+    return m_mdiArea->maximumViewportSize();
 }
 
 QRect CMainFrame::GetNewChildRect() const {
     std::vector<QPoint> occupied;
     for (const QMdiSubWindow* window : GetCascadeChildren())
         occupied.push_back(window->pos());
-    return CChildPlacement(m_mdiArea->viewport()->size(), GetCascadeStep()).NewChildRect(occupied);
+    return CChildPlacement(GetClientSize(), GetCascadeStep()).NewChildRect(occupied);
 }
 
 void CMainFrame::OnWindowCascade() {
@@ -42,7 +51,7 @@ void CMainFrame::OnWindowCascade() {
         first.front()->showNormal();
     const std::vector<QMdiSubWindow*> children = GetCascadeChildren();
     const std::vector<QRect> rects =
-        CChildPlacement(m_mdiArea->viewport()->size(), GetCascadeStep()).Cascade(static_cast<int>(children.size()));
+        CChildPlacement(GetClientSize(), GetCascadeStep()).Cascade(static_cast<int>(children.size()));
     for (size_t i = 0; i < children.size(); ++i)
         children[i]->setGeometry(rects[i]);
 }

@@ -30,8 +30,7 @@ void VMRMDIChildWnd::Create(QWidget* view, const QString& title, bool visible) {
 }
 
 void VMRMDIChildWnd::ActivateFrame(int show) {
-    // Whether the window itself is shown, whether or not the main frame is yet.
-    const bool wasShown = !isHidden();
+    const bool wasShown = IsShown();
     if (show == SHOW_KEEP) {
         const QMdiSubWindow* active = m_frame.GetMdiArea()->activeSubWindow();
         show = (active && active->isMaximized()) || isMaximized() ? SHOW_MAXIMIZED
@@ -50,7 +49,7 @@ void VMRMDIChildWnd::ActivateFrame(int show) {
         break;
     }
     m_frame.GetMdiArea()->setActiveSubWindow(this);
-    if (!isHidden() != wasShown) {
+    if (IsShown() != wasShown) {
         m_frame.InsertTypesetMenu();
         m_frame.InsertComputeMenu();
     }

@@ -21,6 +21,10 @@ public:
     void ActivateFrame(int show);
 
 private:
+    // Shown as far as the window itself goes, whether or not the main frame is yet: a window that was never shown
+    // does not count.
+    bool IsShown() const { return testAttribute(Qt::WA_WState_ExplicitShowHide) && !isHidden(); }
+
     CMainFrame& m_frame;
 };
 
