@@ -25,13 +25,14 @@ CCloseQuestionDlg::CCloseQuestionDlg(const CCharString& name, QWidget* parent) :
     layout->addWidget(rewrite);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel, this);
     layout->addWidget(buttons);
-    QObject::connect(buttons->button(QDialogButtonBox::Yes), &QPushButton::clicked, this,
-                     [this] { done(RESULT_YES); });
+    QObject::connect(buttons->button(QDialogButtonBox::Yes), &QPushButton::clicked, this, [this] { done(RESULT_YES); });
     QObject::connect(buttons->button(QDialogButtonBox::No), &QPushButton::clicked, this, [this] { done(RESULT_NO); });
     QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
-int CCloseQuestionDlg::Ask() { return RunModal(*this); }
+int CCloseQuestionDlg::Ask() {
+    return RunModal(*this);
+}
 
 bool CCloseQuestionDlg::IsRewriteTicked() const {
     return findChild<QCheckBox*>(QLatin1String(REWRITE_BOX_NAME))->isChecked();

@@ -68,7 +68,9 @@ bool CurrentFormStep(const CPathName& path, const CCharString& value, CPathName&
     return true;
 }
 
-bool ContainsTexExtension(const CCharString& text) { return text.Find(".TEX") >= 0 || text.Find(".tex") >= 0; }
+bool ContainsTexExtension(const CCharString& text) {
+    return text.Find(".TEX") >= 0 || text.Find(".tex") >= 0;
+}
 
 } // namespace
 

@@ -22,7 +22,9 @@ CReadOnlyChoiceDlg::CReadOnlyChoiceDlg(QWidget* parent) : QDialog(parent) {
     QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
-int CReadOnlyChoiceDlg::AskChoice() { return RunModal(*this) == QDialog::Accepted ? GetChoice() : 0; }
+int CReadOnlyChoiceDlg::AskChoice() {
+    return RunModal(*this) == QDialog::Accepted ? GetChoice() : 0;
+}
 
 int CReadOnlyChoiceDlg::GetChoice() const {
     return m_keep->isChecked() ? CHOICE_KEEP_READ_ONLY : CHOICE_MAKE_WRITABLE;

@@ -4,7 +4,9 @@ namespace {
 
 constexpr char RECOVERY_EXTENSION[] = ".dmp";
 
-bool IsContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+bool IsContinuationByte(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
 
 } // namespace
 

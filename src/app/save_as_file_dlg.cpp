@@ -28,16 +28,22 @@ CSaveAsFileDlg::CSaveAsFileDlg(const std::vector<SaveTypeChoice>& types, int sta
         grid->addWidget(m_readOnly, grid->rowCount(), 0, 1, grid->columnCount());
 }
 
-int CSaveAsFileDlg::DoModal() { return RunModal(*this); }
+int CSaveAsFileDlg::DoModal() {
+    return RunModal(*this);
+}
 
 CCharString CSaveAsFileDlg::GetPathName() const {
     const QStringList files = selectedFiles();
     return files.isEmpty() ? CCharString() : FileNameText(files.front());
 }
 
-int CSaveAsFileDlg::GetFilterIndex() const { return static_cast<int>(m_filters.indexOf(selectedNameFilter())); }
+int CSaveAsFileDlg::GetFilterIndex() const {
+    return static_cast<int>(m_filters.indexOf(selectedNameFilter()));
+}
 
-bool CSaveAsFileDlg::IsReadOnlyTicked() const { return m_readOnly->isChecked(); }
+bool CSaveAsFileDlg::IsReadOnlyTicked() const {
+    return m_readOnly->isChecked();
+}
 
 void CSaveAsFileDlg::Choose(const CCharString& path, int type, bool readOnly) {
     if (type >= 0 && type < m_filters.size())

@@ -175,6 +175,18 @@ public:
     void ActivateView(int n);
     bool SendPositionToView(const char* bytes, int length);
 
+    // Helpers of saving (defined with it).
+    // Information flag 0x200: the style filter's close status asked for it.
+    enum : uint32_t { INFO_CLOSE_STATUS = 0x200 };
+    // Sets or clears an information flag; whether it changed.
+    bool SetInfoFlag(uint32_t flag, bool on);
+    // The working file kept beside a target: its path with the extension of string 4214.
+    static CPathName KeptWorkFileBeside(const CPathName& target);
+    // The open record's save filter, else the application's default one.
+    CCharString GetSaveFilterName() const;
+    // Runs the Save As dialog: the target, and the chosen type in the open record; false on Cancel.
+    bool ChooseSaveAsTarget(CPathName& target);
+
 protected:
     // The identity under which the content keeps this document's table.
     CEditController* EditorKey();
@@ -201,6 +213,8 @@ protected:
     std::unique_ptr<CTesvikDocHost> m_pHost;
     bool m_bFolderWritable = false;
     bool m_bSaving = false;
+    // A save under a new name puts the document into the recent-document list.
+    bool m_bAddToRecent = true;
     uint16_t m_nSerial;
 
 private:

@@ -11,7 +11,7 @@ struct Minutes {
     std::vector<int> diskCheck;
 };
 
-Minutes Run(CAutoSaveTimer& timer, int from, int to) {
+Minutes TickThrough(CAutoSaveTimer& timer, int from, int to) {
     Minutes minutes;
     for (int minute = from; minute <= to; ++minute) {
         const CAutoSaveTimer::Due due = timer.Tick();
@@ -26,18 +26,18 @@ Minutes Run(CAutoSaveTimer& timer, int from, int to) {
 TEST(AutoSaveTimerTest, IntervalCountsMinutesAndDiskCheckRunsEveryFive) {
     CAutoSaveTimer timer;
     timer.Start(3);
-    const Minutes first = Run(timer, 1, 10);
+    const Minutes first = TickThrough(timer, 1, 10);
     EXPECT_EQ(first.autoSave, (std::vector<int>{3, 6, 9}));
     EXPECT_EQ(first.diskCheck, (std::vector<int>{5, 10}));
 
     // The same interval again keeps counting; a new one counts from the change, the disk check runs on.
     timer.SetInterval(3);
-    EXPECT_EQ(Run(timer, 11, 12).autoSave, (std::vector<int>{12}));
+    EXPECT_EQ(TickThrough(timer, 11, 12).autoSave, (std::vector<int>{12}));
     timer.SetInterval(2);
-    EXPECT_EQ(Run(timer, 13, 16).autoSave, (std::vector<int>{14, 16}));
+    EXPECT_EQ(TickThrough(timer, 13, 16).autoSave, (std::vector<int>{14, 16}));
 
     timer.SetInterval(0);
-    const Minutes off = Run(timer, 17, 30);
+    const Minutes off = TickThrough(timer, 17, 30);
     EXPECT_TRUE(off.autoSave.empty());
     EXPECT_EQ(off.diskCheck, (std::vector<int>{20, 25, 30}));
 }
@@ -45,9 +45,9 @@ TEST(AutoSaveTimerTest, IntervalCountsMinutesAndDiskCheckRunsEveryFive) {
 TEST(AutoSaveTimerTest, StartCountsBothAgain) {
     CAutoSaveTimer timer;
     timer.Start(4);
-    Run(timer, 1, 3);
+    TickThrough(timer, 1, 3);
     timer.Start(4);
-    const Minutes minutes = Run(timer, 1, 8);
+    const Minutes minutes = TickThrough(timer, 1, 8);
     EXPECT_EQ(minutes.autoSave, (std::vector<int>{4, 8}));
     EXPECT_EQ(minutes.diskCheck, (std::vector<int>{5}));
 }

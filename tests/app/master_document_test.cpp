@@ -1,6 +1,5 @@
-#include "support/temp_folder.h"
-
 #include "app/master_document.h"
+#include "support/temp_folder.h"
 
 #include <algorithm>
 #include <string>
@@ -56,8 +55,8 @@ TEST_F(MasterDocumentTest, SubDocumentTitleNamesTheChainAboveIt) {
     WriteLines("book/part/chapters/ch1.tex", {"%VMRDATA{LaTeXparent=1,1,part.tex}", "text"});
     WriteLines("book/part/part.tex", {"%VMRDATA{LaTeXparent=2,1,book.tex}"});
     WriteLines("book/book.tex", {"\\documentclass{book}"});
-    EXPECT_EQ(Resolve("book/part/chapters/ch1.tex"), std::make_pair(std::string("book/book.tex"),
-                                                                     std::string("book,part,")));
+    EXPECT_EQ(Resolve("book/part/chapters/ch1.tex"),
+              std::make_pair(std::string("book/book.tex"), std::string("book,part,")));
     EXPECT_EQ(std::string(SubDocumentTitle(PathName("book/part/chapters/ch1.tex"), false).GetString()),
               "book,part,ch1.tex");
     EXPECT_EQ(std::string(SubDocumentTitle(PathName("book/part/chapters/ch1.tex"), true).GetString()),
@@ -92,8 +91,7 @@ TEST_F(MasterDocumentTest, WalkEndsOnMarkersThatLeadNowhereOrBack) {
 TEST_F(MasterDocumentTest, LongChainStopsAfterItsStepLimit) {
     const int files = MAX_MASTER_STEPS + 8;
     for (int n = 0; n < files; ++n)
-        WriteLines("f" + std::to_string(n) + ".tex",
-                   {"%VMRDATA{LaTeXparent=1,0,f" + std::to_string(n + 1) + ".tex}"});
+        WriteLines("f" + std::to_string(n) + ".tex", {"%VMRDATA{LaTeXparent=1,0,f" + std::to_string(n + 1) + ".tex}"});
     const auto [path, chain] = Resolve("f0.tex");
     EXPECT_EQ(path, "f" + std::to_string(MAX_MASTER_STEPS) + ".tex");
     EXPECT_EQ(std::count(chain.begin(), chain.end(), ','), MAX_MASTER_STEPS);

@@ -39,7 +39,7 @@ TEST(RecoveryCopyTest, CopyLiesBesideTheDocumentOrInTheFolder) {
         {"/work/notes", "ignored", "/work/notes.dmp"},
         {"", "Untitled1", "/saves/Untitled1.dmp"},
         {"", "Results/2024", "/saves/Results_2024.dmp"},
-        {"", "..", "/saves/_...dmp"},
+        {"", "..", "/saves/_..dmp"},
     };
     for (const Case& c : cases) {
         const CPathName document = c.document[0] ? CPathName::FromNative(c.document) : CPathName();

@@ -1,9 +1,8 @@
-#include "support/temp_folder.h"
-
 #include "app/close_question_dlg.h"
 #include "app/read_only_choice_dlg.h"
 #include "app/save_as_file_dlg.h"
 #include "platform/modal/modal_seam.h"
+#include "support/temp_folder.h"
 
 #include <string>
 
