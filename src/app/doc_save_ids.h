@@ -17,8 +17,7 @@ enum : int {
     KEY_LAST_SAVE_FOLDER = 709,
     KEY_SAVE_TYPE = 711,
     SECTION_SAVE_TYPES = 714,
-    KEY_FULL_PATH_TITLE = 691, // in the application section (CDocContent::SETTINGS_APPLICATION)
-    SECTION_AUTO_SAVE = 626,   // the programs section
+    SECTION_AUTO_SAVE = 626, // the programs section
     KEY_AUTO_SAVE_MINUTES = 628,
     SECTION_STORE = 1061,
     KEY_STORE_PROGRAM = 1064,

@@ -180,12 +180,27 @@ public:
     enum : uint32_t { INFO_CLOSE_STATUS = 0x200 };
     // Sets or clears an information flag; whether it changed.
     bool SetInfoFlag(uint32_t flag, bool on);
-    // The working file kept beside a target: its path with the extension of string 4214.
-    static CPathName KeptWorkFileBeside(const CPathName& target);
+    // A file beside a target: its path with the extension of the string (4214 the kept working file, 4242 the
+    // auto-save copy).
+    static CPathName CompanionBeside(const CPathName& target, unsigned extensionString);
     // The open record's save filter, else the application's default one.
     CCharString GetSaveFilterName() const;
     // Runs the Save As dialog: the target, and the chosen type in the open record; false on Cancel.
     bool ChooseSaveAsTarget(CPathName& target);
+    // The Save command for a document of a store package: its unpacked file is saved and packed again.
+    void SavePackage();
+    // The last-write time of the file when it was read or last saved; the check for changes on disk compares it.
+    time_t GetTimeOnDisk() const { return m_timeOnDisk; }
+    void SetTimeOnDisk(time_t time) { m_timeOnDisk = time; }
+    bool IsFromTempFile() const { return m_bFromTempFile; }
+    // While Save As or Send Mail runs.
+    bool IsSaving() const { return m_bSaving; }
+    // The handlers of Save, Save As and Send Mail on the document's stop of the command road.
+    void AddSaveCommands();
+    // The flag of WriteWorkspaceRecord that has every view of the document write its window entry.
+    enum : int { WORKSPACE_EVERY_VIEW = 4 };
+    // The application's active view when it shows this document, else null.
+    CDocumentView* ActiveViewHere() const;
 
 protected:
     // The identity under which the content keeps this document's table.
