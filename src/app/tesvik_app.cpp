@@ -1,9 +1,11 @@
 #include "app/tesvik_app.h"
 
+#include "app/file_type_list.h"
 #include "app/open_document.h"
 #include "app/single_instance.h"
 #include "app/tesvik_app_catalog.h"
 #include "app/tesvik_app_qt.h"
+#include "app/vmr_multi_doc_template.h"
 #include "foundation/format_string.h"
 #include "foundation/keyword_catalog.h"
 #include "foundation/resource_catalog.h"
@@ -28,6 +30,7 @@ CTesvikApp::CTesvikApp(int& argc, char** argv) : m_application(std::make_unique<
 }
 
 CTesvikApp::~CTesvikApp() {
+    DestroyDocTemplates();
     SetAppServices(nullptr);
     if (GetMessageBoxPresenter() == &m_presenter)
         SetMessageBoxPresenter(nullptr);

@@ -4,16 +4,21 @@
 #include "app/app_message_boxes.h"
 #include "app/command_line.h"
 #include "app/command_route.h"
+#include "app/doc_open_info.h"
 #include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/char_string.h"
 #include "foundation/keyboard_code_page.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
+class CFileTypeList;
 class CQtClipboard;
 class COpenDocument;
+class CTesvikDoc;
+class CVMRMultiDocTemplate;
 class CRecordStore;
 class CResourceCatalog;
 class CResourceModule;
@@ -87,6 +92,38 @@ public:
     // Asks every open document to save itself when modified; false when one of them refused, which ends the walk.
     bool SaveAllModified();
 
+    // Documents (tesvik_app_documents.cpp): the templates of documents and sub-documents, the file types for
+    // opening and saving, the pending open record and the roads that open and make documents.
+    enum : unsigned { TEMPLATE_RESOURCE_ID = 14, MSG_DOCUMENT_NOT_CREATED = 61700 };
+    // Makes the two templates and loads the open-type ("T", "I") and save-type ("T", "SO") lists.
+    void CreateDocTemplates();
+    CVMRMultiDocTemplate* GetDocTemplate() const;
+    CVMRMultiDocTemplate* GetSubDocTemplate() const;
+    CFileTypeList& GetOpenTypes() const { return *m_openTypes; }
+    CFileTypeList& GetSaveTypes() const { return *m_saveTypes; }
+    CDocOpenInfo& GetPendingOpenInfo() { return m_pendingOpen; }
+    // The least number from 1 that no open document other than `asking` carries.
+    uint16_t GetFreeDocumentNumber(const CTesvikDoc* asking) const;
+    // Fills the pending record for the path (empty: a new document) with the type of the number (as numbered in a
+    // dialog filter), else of the index, else of the path's extension, else of setting {708,710}, else the first.
+    bool PrepareOpenInfo(const CPathName& path, CFileTypeList& types, int typeNumber, int typeIndex);
+    // The document open under the path, activated; else the path read into a new document. Null when nothing
+    // opened.
+    CTesvikDoc* OpenDocumentFile(const CPathName& path);
+    CTesvikDoc* OpenWithType(const CPathName& path, CFileTypeList& types, int typeNumber, int typeIndex,
+                             bool rememberFolder);
+    CTesvikDoc* FindOpenDocument(const CPathName& path) const;
+    // A sub-document of the master showing the paragraphs (none when null); null when it would not attach.
+    CTesvikDoc* CreatePaneDocument(CTesvikDoc* master, int flags, const CCharString* paragraphs);
+    // A new document from the default shell; the File Open dialog and the files chosen in it.
+    CTesvikDoc* OnFileNew();
+    void OnFileOpen();
+    // Folder {704,705} (else the resource folder's "shells") joined with name {704,707}, ".shl" added.
+    CPathName GetNewDocumentShell() const;
+    // The warning about little free space, on until the user declines it once.
+    bool IsLowSpaceWarningOn() const { return m_lowSpaceWarning; }
+    void SetLowSpaceWarning(bool on) { m_lowSpaceWarning = on; }
+
     // Commands (tesvik_app_commands.cpp): the road of menu and tool-bar commands, and the application's own stop
     // on it.
     CCommandRoute& GetCommandRoute() { return m_route; }
@@ -146,6 +183,10 @@ private:
     bool CreateRecordFiles();
     void CreateServices();
     void ReadSettingsGlobals();
+    // The documents that start-up opens: those named on the command line, else a new one.
+    void OpenFirstDocuments();
+    // The documents close with their work files, sub-documents before their masters.
+    void DestroyDocTemplates();
     // Shutdown by signals (tesvik_app_shutdown.cpp).
     void WatchSessionEnd();
     void OnSessionEnd();
@@ -177,6 +218,11 @@ private:
     CViewServices* m_activeView = nullptr;
     CDocServices* m_activeDocument = nullptr;
     std::vector<COpenDocument*> m_documents;
+    std::vector<std::unique_ptr<CVMRMultiDocTemplate>> m_templates;
+    std::unique_ptr<CFileTypeList> m_openTypes;
+    std::unique_ptr<CFileTypeList> m_saveTypes;
+    CDocOpenInfo m_pendingOpen;
+    bool m_lowSpaceWarning = true;
     CCommandRoute m_route;
     CCommandTarget m_commands;
     CAppCursors m_cursors;

@@ -137,8 +137,8 @@ bool CTesvikApp::InitInstance() {
 
     CreateServices();
     ReadSettingsGlobals();
-    // The bitmap library, the recent-file list and the document templates with their automation factories join here
-    // once they exist.
+    // The bitmap library and the recent-file list join here once they exist; automation factories with automation.
+    CreateDocTemplates();
     RegisterDesktop();
     m_clipboard = std::make_unique<CQtClipboard>();
     // The engine of setting {797,798} joins here with the engines.
@@ -148,8 +148,9 @@ bool CTesvikApp::InitInstance() {
         return true;
     if (m_options.m_registerOnly)
         return false;
-    // The first documents (pending installation documents, the workspace, a new document or those named on the
-    // command line) and showing the main frame join here with the opening road and the main frame.
+    // Pending installation documents and the workspace join here with their settings; showing the main frame with
+    // the main frame.
+    OpenFirstDocuments();
     return true;
 }
 
@@ -225,7 +226,8 @@ void CTesvikApp::CreateServices() {
     g_KeywordCatalog = m_keywordCatalog->Get();
     m_operationCatalog = std::make_unique<CCatalog>(CATALOG_OPERATIONS);
     m_unitCatalog = std::make_unique<CCatalog>(CATALOG_UNITS);
-    // The palette, the program launcher, the URL retrieval, the file-type lists and the style-entry table join here.
+    // The palette, the program launcher, the URL retrieval and the style-entry table join here; the file-type lists
+    // come with the document templates.
 }
 
 void CTesvikApp::ReadSettingsGlobals() {

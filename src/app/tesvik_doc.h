@@ -1,10 +1,13 @@
 #pragma once
 
+#include "app/command_route.h"
 #include "app/doc_open_info.h"
 #include "foundation/char_string.h"
 #include "foundation/path_name.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <cstdint>
 #include <ctime>
 #include <memory>
@@ -52,10 +55,6 @@ public:
         SLOT_SAVE_FILTER = 62,
         SLOT_SHELL = 63,
     };
-    // Command-message codes the document takes.
-    enum : int { CMD_SAVE_DOCUMENT = 163, CMD_CLOSE_DOCUMENT = 165 };
-    // Style filter capabilities that matter here.
-    enum : int { FILTER_CAN_WRITE = 0x02, FILTER_KEEPS_WORK_FILE = 0x2000 };
     // Messages and strings.
     enum : unsigned {
         STRING_READING = 4204,
@@ -82,6 +81,10 @@ public:
     const std::vector<CDocumentView*>& GetViews() const { return m_views; }
     void AddView(CDocumentView* view);
     void RemoveView(CDocumentView* view);
+    // The child frames the template made for the document's views: closing the document closes them.
+    void AddFrame(QWidget* frame) { m_frames.emplace_back(frame); }
+    // The document's stop on the command road.
+    CCommandTarget& GetCommands() { return m_commands; }
     const CPathName& GetPathName() const { return m_pathName; }
     // Sets the path and the title (from preamble slot 61, the master chain of a sub-document, or the file name).
     virtual void SetPathName(const CPathName& path, bool addToRecent);
@@ -103,6 +106,8 @@ public:
     // The working record file of a document at the path: beside it (".aaa" counted on while taken) on a fixed
     // drive, else a "zjt" name in the temporary folder; empty when all names beside it are taken.
     static CPathName MakeWorkFileName(const CPathName& documentPath);
+    // The free space a read asks for a source of the size, in KB.
+    static int64_t NeededKb(int64_t sourceBytes);
     // Names the save filter of the open record after a read.
     void ChooseSaveFilter(CStyleFilterDll& filter);
     bool HasOwnClass() const;
@@ -128,15 +133,16 @@ public:
     void MarkContentModified();
     int GetFlags() const { return m_nAuxFlags; }
     void SetFlags(int flags) { m_nAuxFlags = flags; }
-    int GetStyleMode() const;
     uint32_t GetInfoFlags() const;
     // Null without content.
     CPreamble* GetPreamble() const;
-    CDocContent* GetContent() const { return m_pContent.get(); }
-    CDocStyleTable* GetStyleTable() const { return m_pStyleTable.get(); }
+    // The content and style table the document works on: its own, or a sub-document's master's.
+    virtual CDocContent* GetContent() const { return m_pContent.get(); }
+    virtual CDocStyleTable* GetStyleTable() const { return m_pStyleTable.get(); }
     CTesvikDocHost* GetHost() const { return m_pHost.get(); }
     const CDocOpenInfo& GetOpenInfo() const { return m_openInfo; }
     bool IsUntitled() const { return m_bUntitled; }
+    const CCharString& GetWorkFile() const { return m_strWorkFile; }
     void SetFromTempFile(bool fromTemp) { m_bFromTempFile = fromTemp; }
     uint16_t GetSerial() const { return m_nSerial; }
 
@@ -220,9 +226,9 @@ protected:
     int m_nAuxFlags = 0;
     int m_nSettingsResult = 0;
     time_t m_timeOnDisk = 0;
-    // Shared so that the state's type stays with the tag dialog.
+    // Shared pointers: the types of these two stay with the tag dialog and the page formatter.
     std::shared_ptr<CTagDlgState> m_pTagDlgState;
-    std::unique_ptr<CPageStyle> m_pPageSetup;
+    std::shared_ptr<CPageStyle> m_pPageSetup;
     CCharString m_strTagDlgText;
     bool m_bTagDlgFlag = false;
     std::unique_ptr<CTesvikDocHost> m_pHost;
@@ -235,6 +241,8 @@ protected:
 private:
     CVMRMultiDocTemplate* m_template = nullptr;
     std::vector<CDocumentView*> m_views;
+    std::vector<QPointer<QWidget>> m_frames;
+    CCommandTarget m_commands;
     CPathName m_pathName;
     CCharString m_title;
     bool m_bModified = false;

@@ -11,7 +11,7 @@ public:
     // Auxiliary flag of a pane that refuses every modifying command.
     enum : int { AUX_READ_ONLY = 0x2000 };
 
-    CTesvikSubDoc() = default;
+    CTesvikSubDoc();
     ~CTesvikSubDoc() override;
 
     void SetMaster(CTesvikDoc* master) { m_pMaster = master; }
@@ -23,6 +23,8 @@ public:
     // Inserts the text's paragraph items (none when null) at the pane's position.
     bool LoadPaneContent(const CCharString* paragraphs);
 
+    CDocContent* GetContent() const override;
+    CDocStyleTable* GetStyleTable() const override;
     void DeleteContents() override;
     bool IsReadOnly() override;
     bool WriteEditorRecords(int mode) override;

@@ -61,4 +61,5 @@ private:
     ViewFactory m_makeView;
     FrameFactory m_makeFrame;
     std::vector<CTesvikDoc*> m_documents;
+    int m_untitledCount = 0;
 };
