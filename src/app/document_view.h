@@ -22,4 +22,8 @@ public:
     virtual bool ExecuteRequest(CCommandMessage& message) = 0;
     // The document's paragraphs changed outside the view: lay out and repaint.
     virtual void OnDocumentChanged() = 0;
+
+    // The workspace when the program ends: the view's window entry under the window number, with its position
+    // entries numbered on from the counter. A view that keeps no workspace writes nothing.
+    virtual void WriteWorkspaceEntry(int /*windowNumber*/, int& /*positionCounter*/) {}
 };

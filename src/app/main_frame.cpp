@@ -60,8 +60,11 @@ bool CMainFrame::OnCreate() {
     m_mdiArea = new QMdiArea(this);
     setCentralWidget(m_mdiArea);
     QObject::connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateFrameMenu(); });
-    // Activation from another program runs the check for documents changed on disk here, with the saving of
-    // documents.
+    // Coming back from another program, the documents are checked for changes made on disk meanwhile.
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive && g_App)
+            g_App->CheckDocumentsOnDisk();
+    });
 
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QSize screenSize = screen ? screen->geometry().size() : QSize();
@@ -87,25 +90,24 @@ void CMainFrame::SaveWindowPlacement() {
     SaveWindowRect(geometry(), normal, isMaximized());
 }
 
+// A negative interval counts as a huge one: no auto-save.
 void CMainFrame::StartTimer(int minutes) {
     m_timer.start();
-    m_minutes.Start(minutes);
+    m_minutes.Start(static_cast<unsigned>(minutes));
 }
 
 void CMainFrame::SetAutoSaveInterval(int minutes) {
-    m_minutes.SetInterval(minutes);
+    m_minutes.SetInterval(static_cast<unsigned>(minutes));
 }
 
 void CMainFrame::OnTimer(int id) {
     if (id != TIMER_MINUTES)
         return;
-    const unsigned due = m_minutes.Tick();
-    if (due & CFrameMinuteCounts::DUE_AUTO_SAVE) {
-        // The application's auto-save of the open documents joins here with the saving of documents.
-    }
-    if (due & CFrameMinuteCounts::DUE_DISK_CHECK) {
-        // The application's disk-space check joins here with the saving of documents.
-    }
+    const CAutoSaveTimer::Due due = m_minutes.Tick();
+    if (due.autoSave && g_App)
+        g_App->AutoSaveDocuments();
+    if (due.diskCheck && g_App)
+        g_App->CheckDiskSpace();
 }
 
 int CMainFrame::SetStatusText(int kind, const CCharString& text) {

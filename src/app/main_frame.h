@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/auto_save_timer.h"
 #include "app/command_route.h"
-#include "app/frame_minute_counts.h"
 #include "foundation/char_string.h"
 
 #include <QMainWindow>
@@ -79,7 +79,7 @@ public:
     // The one-minute timer.
     void StartTimer(int minutes);
     void SetAutoSaveInterval(int minutes);
-    int GetAutoSaveInterval() const { return m_minutes.GetInterval(); }
+    int GetAutoSaveInterval() const { return static_cast<int>(m_minutes.GetInterval()); }
     const QTimer& GetTimer() const { return m_timer; }
     void OnTimer(int id);
 
@@ -144,7 +144,7 @@ private:
     CDocumentOpener* m_opener = nullptr;
 
     QTimer m_timer;
-    CFrameMinuteCounts m_minutes;
+    CAutoSaveTimer m_minutes;
     // Tool-bar buttons in the large size, kept for the tool bars.
     bool m_largeButtons = false;
     unsigned m_frameState = 0;

@@ -4,6 +4,7 @@
 #include "app/tesvik_doc.h"
 #include "platform/code_pages/ansi_text.h"
 
+#include <QCloseEvent>
 #include <QMdiArea>
 
 VMRMDIChildWnd::VMRMDIChildWnd(CMainFrame& frame) : m_frame(frame) {
@@ -55,9 +56,20 @@ void VMRMDIChildWnd::ActivateFrame(int show) {
     }
 }
 
+void VMRMDIChildWnd::closeEvent(QCloseEvent* event) {
+    if (!m_document || m_document->GetFrameCount() > 1) {
+        QMdiSubWindow::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    if (m_document->SaveModified())
+        m_document->OnCloseDocument();
+}
+
 CVMRMultiDocTemplate::FrameFactory MakeChildFrameFactory(CMainFrame& frame) {
     return [&frame](CTesvikDoc& document, QWidget* view) -> QWidget* {
         auto* child = new VMRMDIChildWnd(frame);
+        child->SetDocument(&document);
         child->Create(view, FromAnsi(document.GetTitle()), true);
         return child;
     };

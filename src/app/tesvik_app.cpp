@@ -58,7 +58,7 @@ bool CTesvikApp::SaveAllModified() {
         if (!document->SaveModified())
             return false;
     }
-    return true;
+    return SaveModifiedDocuments();
 }
 
 void CTesvikApp::SetActiveViewAndDocument(CViewServices* view, CDocServices* document) {

@@ -78,6 +78,15 @@ public:
     void EmergencySave();
     int GetSaveAllMode() const { return m_saveAllMode; }
     bool IsEmergency() const { return m_emergency; }
+    // Over the open documents (tesvik_app_doc_checks.cpp): auto-save and the disk-space check, which the main
+    // frame's minutes call for (CAutoSaveTimer); Close All, which stops at the first document that stays open; and
+    // the check for files changed or gone on disk, when the program becomes active.
+    void AutoSaveDocuments();
+    void CheckDiskSpace();
+    void OnCloseAll();
+    void CheckDocumentsOnDisk();
+    // The close question of every document of the document template in turn; false at the first that stays open.
+    bool SaveModifiedDocuments();
 
     // The open documents, in the order they were opened; their template adds and removes them.
     void AddDocument(COpenDocument* document);
@@ -135,6 +144,8 @@ public:
     CRecordStore* GetUserRecordFile() const { return m_userRecordFile.get(); }
     // Setting {626,629}: save and auto-save pass it to the document storage.
     bool GetSaveOption() const { return m_saveOption; }
+    // The program options change it while the program runs.
+    void SetSaveOption(bool backup) { m_saveOption = backup; }
     int GetOsCode() const { return m_osCode; }
     // String 4041 formatted with the build's major and minor version, a letter ("a" to "z" for 1 to 26, counted
     // modulo 27; a blank for 0) and the build number.
@@ -229,6 +240,7 @@ private:
     int m_osCode = 0;
     int m_saveAllMode = SAVE_ALL_NORMAL;
     bool m_emergency = false;
+    bool m_checkingDocuments = false;
     bool m_sessionEnded = false;
     int m_exitCode = 0;
 

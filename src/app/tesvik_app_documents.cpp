@@ -62,6 +62,7 @@ void CTesvikApp::CreateDocTemplates() {
     m_saveTypes->Load("T", "SO", programFolder);
     m_commands.SetHandler(ID_FILE_NEW, [this] { OnFileNew(); });
     m_commands.SetHandler(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    m_commands.SetHandler(ID_WINDOW_CLOSE_ALL, [this] { OnCloseAll(); });
 }
 
 void CTesvikApp::DestroyDocTemplates() {

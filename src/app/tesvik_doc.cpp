@@ -1,6 +1,7 @@
 #include "app/tesvik_doc.h"
 
 #include "app/document_view.h"
+#include "app/master_document.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc_host.h"
 #include "app/vmr_multi_doc_template.h"
@@ -23,7 +24,9 @@ uint16_t g_nextSerial = 0;
 
 } // namespace
 
-CTesvikDoc::CTesvikDoc() : m_nSerial(++g_nextSerial) {}
+CTesvikDoc::CTesvikDoc() : m_nSerial(++g_nextSerial) {
+    AddSaveCommands();
+}
 
 CTesvikDoc::~CTesvikDoc() {
     // The work files go with the document however it ends.
@@ -74,6 +77,8 @@ void CTesvikDoc::SetPathName(const CPathName& path, bool /*addToRecent*/) {
     if (preamble && preamble->GetSlot(SLOT_TITLE, value, length, type) &&
         (type == CPreamble::TYPE_TEXT || type == CPreamble::TYPE_RAW) && length > 0)
         title = CCharString(static_cast<const char*>(value), length);
+    else if (GetInfoFlags() & INFO_SUB_DOCUMENT)
+        title = SubDocumentTitle(m_pathName, fullPath != 0);
     else
         title = fullPath ? m_pathName.GetOsText() : name;
     SetTitle(title);
@@ -151,7 +156,13 @@ void CTesvikDoc::OnIdle() {
 }
 
 bool CTesvikDoc::HandleCommandMessage(int kind, CCommandMessage& message) {
-    if (kind != 1 || message.GetCode() != CMD_FILE_CLOSE)
+    if (kind != 1)
+        return false;
+    if (message.GetCode() == CMD_FILE_SAVE) {
+        OnFileSave();
+        return true;
+    }
+    if (message.GetCode() != CMD_FILE_CLOSE)
         return false;
     OnCloseDocument();
     return true;

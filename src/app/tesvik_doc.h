@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <memory>
@@ -83,6 +84,11 @@ public:
     void RemoveView(CDocumentView* view);
     // The child frames the template made for the document's views: closing the document closes them.
     void AddFrame(QWidget* frame) { m_frames.emplace_back(frame); }
+    // The frames that still stand.
+    int GetFrameCount() const {
+        return static_cast<int>(std::count_if(m_frames.begin(), m_frames.end(),
+                                              [](const QPointer<QWidget>& frame) { return !frame.isNull(); }));
+    }
     // The document's stop on the command road.
     CCommandTarget& GetCommands() { return m_commands; }
     const CPathName& GetPathName() const { return m_pathName; }
@@ -181,6 +187,33 @@ public:
     void ActivateView(int n);
     bool SendPositionToView(const char* bytes, int length);
 
+    // Helpers of saving (defined with it).
+    // Information flag 0x200: the style filter's close status asked for it.
+    enum : uint32_t { INFO_CLOSE_STATUS = 0x200 };
+    // Sets or clears an information flag; whether it changed.
+    bool SetInfoFlag(uint32_t flag, bool on);
+    // A file beside a target: its path with the extension of the string (4214 the kept working file, 4242 the
+    // auto-save copy).
+    static CPathName CompanionBeside(const CPathName& target, unsigned extensionString);
+    // The open record's save filter, else the application's default one.
+    CCharString GetSaveFilterName() const;
+    // Runs the Save As dialog: the target, and the chosen type in the open record; false on Cancel.
+    bool ChooseSaveAsTarget(CPathName& target);
+    // The Save command for a document of a store package: its unpacked file is saved and packed again.
+    void SavePackage();
+    // The last-write time of the file when it was read or last saved; the check for changes on disk compares it.
+    time_t GetTimeOnDisk() const { return m_timeOnDisk; }
+    void SetTimeOnDisk(time_t time) { m_timeOnDisk = time; }
+    bool IsFromTempFile() const { return m_bFromTempFile; }
+    // While Save As or Send Mail runs.
+    bool IsSaving() const { return m_bSaving; }
+    // The handlers of Save, Save As and Send Mail on the document's stop of the command road.
+    void AddSaveCommands();
+    // The flag of WriteWorkspaceRecord that has every view of the document write its window entry.
+    enum : int { WORKSPACE_EVERY_VIEW = 4 };
+    // The application's active view when it shows this document, else null.
+    CDocumentView* ActiveViewHere() const;
+
 protected:
     // The identity under which the content keeps this document's table.
     CEditController* EditorKey();
@@ -207,6 +240,8 @@ protected:
     std::unique_ptr<CTesvikDocHost> m_pHost;
     bool m_bFolderWritable = false;
     bool m_bSaving = false;
+    // A save under a new name puts the document into the recent-document list.
+    bool m_bAddToRecent = true;
     uint16_t m_nSerial;
 
 private:

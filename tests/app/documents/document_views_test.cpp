@@ -129,7 +129,9 @@ TEST_F(DocumentViewsTest, ASubDocumentRefusesTheFileAndDocumentCommands) {
     }
     CCommandState state;
     EXPECT_FALSE(pane->GetCommands().Update(57632, state));
-    EXPECT_FALSE(master->GetCommands().Update(57603, state)) << "the master's own commands are not refused here";
+    master->MarkContentModified();
+    EXPECT_TRUE(master->GetCommands().Update(57603, state));
+    EXPECT_TRUE(state.m_enabled) << "the master's own commands are not refused here";
 }
 
 TEST_F(DocumentViewsTest, FileOpenOpensEveryChosenFileAndRemembersItsFolder) {
