@@ -56,6 +56,10 @@ void VMRMDIChildWnd::ActivateFrame(int show) {
     }
 }
 
+void VMRMDIChildWnd::SetDocument(CTesvikDoc* document) {
+    m_document = document;
+}
+
 void VMRMDIChildWnd::closeEvent(QCloseEvent* event) {
     if (!m_document || m_document->GetFrameCount() > 1) {
         QMdiSubWindow::closeEvent(event);

@@ -22,7 +22,7 @@ public:
     void Create(QWidget* view, const QString& title, bool visible);
     void ActivateFrame(int show);
     // The document whose view the window shows; closing its last window closes it.
-    void SetDocument(CTesvikDoc* document) { m_document = document; }
+    void SetDocument(CTesvikDoc* document);
 
 protected:
     // The last window of a document asks the document's save question and closes the document, which takes its
