@@ -35,13 +35,21 @@ private:
     std::map<unsigned, UpdateHandler> m_updates;
 };
 
-// The road of a command from a menu or a tool bar: the active view, its document, the child frame, the main frame,
-// the application. The first stop with a handler runs it. A command's state comes from the first stop with an update
-// handler for it; without one the command is enabled when some stop handles it and disabled when none does.
-// Menu and tool-bar actions carry their command id as their data.
+// The road of a command from a menu or a tool bar: a dialog frame attached to the main frame, the active view, its
+// document, the child frame, the main frame, the application. The first stop with a handler runs it. A command's state
+// comes from the first stop with an update handler for it; without one the command is enabled when some stop handles it
+// and disabled when none does. Menu and tool-bar actions carry their command id as their data.
 class CCommandRoute {
 public:
-    enum Stop : int { STOP_VIEW, STOP_DOCUMENT, STOP_CHILD_FRAME, STOP_MAIN_FRAME, STOP_APPLICATION, STOP_COUNT };
+    enum Stop : int {
+        STOP_DIALOG_FRAME,
+        STOP_VIEW,
+        STOP_DOCUMENT,
+        STOP_CHILD_FRAME,
+        STOP_MAIN_FRAME,
+        STOP_APPLICATION,
+        STOP_COUNT
+    };
 
     // A stop is null while nothing stands there (no view active, no main frame yet).
     void SetTarget(Stop stop, CCommandTarget* target) { m_targets[stop] = target; }

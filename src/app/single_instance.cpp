@@ -18,6 +18,14 @@ namespace {
 const int kLengthBytes = 4;
 const int kConnectMilliseconds = 1000;
 const int kWriteMilliseconds = 2000;
+const int kAnswerMilliseconds = 2000;
+
+// One message: its length, then its bytes.
+QByteArray Framed(const QByteArray& text) {
+    char length[kLengthBytes];
+    qToBigEndian<quint32>(static_cast<quint32>(text.size()), length);
+    return QByteArray(length, kLengthBytes) + text;
+}
 
 QString PrivateFolder() {
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
@@ -47,8 +55,9 @@ QByteArray HandedOverArgument(const CCharString& token) {
 // connection with whatever it would still send.
 class CHandOverReader {
 public:
-    CHandOverReader(QLocalSocket* socket, std::function<void(const CCharString&)> receiver)
-        : m_socket(socket), m_receiver(std::move(receiver)) {}
+    CHandOverReader(QLocalSocket* socket, std::function<void(const CCharString&)> receiver,
+                    CSingleInstance::Query query)
+        : m_socket(socket), m_receiver(std::move(receiver)), m_query(std::move(query)) {}
 
     void Read() {
         m_pending += m_socket->readAll();
@@ -66,8 +75,12 @@ public:
                 Drop();
                 return;
             }
-            if (m_receiver)
-                m_receiver(CCharString(argument.constData(), static_cast<int>(argument.size())));
+            const CCharString text(argument.constData(), static_cast<int>(argument.size()));
+            CCharString answer;
+            if (m_query && m_query(text, answer))
+                m_socket->write(Framed(QByteArray(answer.GetString(), answer.GetLength())));
+            else if (m_receiver)
+                m_receiver(text);
         }
     }
 
@@ -79,6 +92,7 @@ private:
 
     QLocalSocket* m_socket;
     std::function<void(const CCharString&)> m_receiver;
+    CSingleInstance::Query m_query;
     QByteArray m_pending;
 };
 
@@ -103,10 +117,7 @@ bool CSingleInstance::HandOver(const QString& path, const std::vector<CCharStrin
         const QByteArray argument = HandedOverArgument(token);
         if (argument.size() >= MAX_ARGUMENT)
             continue;
-        char length[kLengthBytes];
-        qToBigEndian<quint32>(static_cast<quint32>(argument.size()), length);
-        socket.write(length, kLengthBytes);
-        socket.write(argument);
+        socket.write(Framed(argument));
     }
     while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(kWriteMilliseconds)) {
     }
@@ -114,6 +125,26 @@ bool CSingleInstance::HandOver(const QString& path, const std::vector<CCharStrin
     if (socket.state() != QLocalSocket::UnconnectedState)
         socket.waitForDisconnected(kWriteMilliseconds);
     return true;
+}
+
+bool CSingleInstance::Ask(const QString& path, const CCharString& question, CCharString& answer) {
+    QLocalSocket socket;
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(kConnectMilliseconds))
+        return false;
+    socket.write(Framed(QByteArray(question.GetString(), question.GetLength())));
+    QByteArray received;
+    while (socket.waitForReadyRead(kAnswerMilliseconds)) {
+        received += socket.readAll();
+        if (received.size() < kLengthBytes)
+            continue;
+        const quint32 length = qFromBigEndian<quint32>(received.constData());
+        if (received.size() < kLengthBytes + static_cast<qsizetype>(length))
+            continue;
+        answer = CCharString(received.constData() + kLengthBytes, static_cast<int>(length));
+        return true;
+    }
+    return false;
 }
 
 bool CSingleInstance::Listen(const QString& path) {
@@ -140,7 +171,7 @@ void CSingleInstance::Accept() {
         }
         if (m_activation)
             m_activation();
-        auto reader = std::make_shared<CHandOverReader>(socket, m_receiver);
+        auto reader = std::make_shared<CHandOverReader>(socket, m_receiver, m_query);
         QObject::connect(socket, &QLocalSocket::readyRead, socket, [reader] { reader->Read(); });
         if (socket->bytesAvailable() > 0)
             reader->Read();

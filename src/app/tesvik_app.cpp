@@ -1,9 +1,13 @@
 #include "app/tesvik_app.h"
 
+#include "app/document_opener.h"
+#include "app/file_type_list.h"
+#include "app/main_frame.h"
 #include "app/open_document.h"
 #include "app/single_instance.h"
 #include "app/tesvik_app_catalog.h"
 #include "app/tesvik_app_qt.h"
+#include "app/vmr_multi_doc_template.h"
 #include "foundation/format_string.h"
 #include "foundation/keyword_catalog.h"
 #include "foundation/resource_catalog.h"
@@ -28,6 +32,7 @@ CTesvikApp::CTesvikApp(int& argc, char** argv) : m_application(std::make_unique<
 }
 
 CTesvikApp::~CTesvikApp() {
+    DestroyDocTemplates();
     SetAppServices(nullptr);
     if (GetMessageBoxPresenter() == &m_presenter)
         SetMessageBoxPresenter(nullptr);
@@ -53,7 +58,7 @@ bool CTesvikApp::SaveAllModified() {
         if (!document->SaveModified())
             return false;
     }
-    return true;
+    return SaveModifiedDocuments();
 }
 
 void CTesvikApp::SetActiveViewAndDocument(CViewServices* view, CDocServices* document) {
@@ -140,8 +145,9 @@ void CTesvikApp::GetCharsetPair(int& systemCharset, int& inputCharset) {
     m_keyboard.GetCharsets(systemCharset, inputCharset);
 }
 
-void CTesvikApp::SetStatusText(int /*pane*/, const CCharString& /*text*/, bool /*clear*/) {
-    // The status bar joins with the main frame.
+void CTesvikApp::SetStatusText(int pane, const CCharString& text, bool clear) {
+    if (m_mainFrame)
+        m_mainFrame->SetStatusText(pane, clear ? CCharString() : text);
 }
 
 void CTesvikApp::RefreshStyleBoxes(const CInputState* /*state*/, bool /*compareNames*/) {

@@ -4,16 +4,23 @@
 #include "app/app_message_boxes.h"
 #include "app/command_line.h"
 #include "app/command_route.h"
+#include "app/doc_open_info.h"
 #include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/char_string.h"
 #include "foundation/keyboard_code_page.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
+class CDocumentOpener;
+class CFileTypeList;
+class CMainFrame;
 class CQtClipboard;
 class COpenDocument;
+class CTesvikDoc;
+class CVMRMultiDocTemplate;
 class CRecordStore;
 class CResourceCatalog;
 class CResourceModule;
@@ -71,6 +78,15 @@ public:
     void EmergencySave();
     int GetSaveAllMode() const { return m_saveAllMode; }
     bool IsEmergency() const { return m_emergency; }
+    // Over the open documents (tesvik_app_doc_checks.cpp): auto-save and the disk-space check, which the main
+    // frame's minutes call for (CAutoSaveTimer); Close All, which stops at the first document that stays open; and
+    // the check for files changed or gone on disk, when the program becomes active.
+    void AutoSaveDocuments();
+    void CheckDiskSpace();
+    void OnCloseAll();
+    void CheckDocumentsOnDisk();
+    // The close question of every document of the document template in turn; false at the first that stays open.
+    bool SaveModifiedDocuments();
 
     // The open documents, in the order they were opened; their template adds and removes them.
     void AddDocument(COpenDocument* document);
@@ -78,10 +94,45 @@ public:
     // Asks every open document to save itself when modified; false when one of them refused, which ends the walk.
     bool SaveAllModified();
 
+    // Documents (tesvik_app_documents.cpp): the templates of documents and sub-documents, the file types for
+    // opening and saving, the pending open record and the roads that open and make documents.
+    enum : unsigned { TEMPLATE_RESOURCE_ID = 14, MSG_DOCUMENT_NOT_CREATED = 61700 };
+    // Makes the two templates and loads the open-type ("T", "I") and save-type ("T", "SO") lists.
+    void CreateDocTemplates();
+    CVMRMultiDocTemplate* GetDocTemplate() const;
+    CVMRMultiDocTemplate* GetSubDocTemplate() const;
+    CFileTypeList& GetOpenTypes() const { return *m_openTypes; }
+    CFileTypeList& GetSaveTypes() const { return *m_saveTypes; }
+    CDocOpenInfo& GetPendingOpenInfo() { return m_pendingOpen; }
+    // The least number from 1 that no open document other than `asking` carries.
+    uint16_t GetFreeDocumentNumber(const CTesvikDoc* asking) const;
+    // Fills the pending record for the path (empty: a new document) with the type of the number (as numbered in a
+    // dialog filter), else of the index, else of the path's extension, else of setting {708,710}, else the first.
+    bool PrepareOpenInfo(const CPathName& path, CFileTypeList& types, int typeNumber, int typeIndex);
+    // The document open under the path, activated; else the path read into a new document. Null when nothing
+    // opened.
+    CTesvikDoc* OpenDocumentFile(const CPathName& path);
+    CTesvikDoc* OpenWithType(const CPathName& path, CFileTypeList& types, int typeNumber, int typeIndex,
+                             bool rememberFolder);
+    CTesvikDoc* FindOpenDocument(const CPathName& path) const;
+    // A sub-document of the master showing the paragraphs (none when null); null when it would not attach.
+    CTesvikDoc* CreatePaneDocument(CTesvikDoc* master, int flags, const CCharString* paragraphs);
+    // A new document from the default shell; the File Open dialog and the files chosen in it.
+    CTesvikDoc* OnFileNew();
+    void OnFileOpen();
+    // Folder {704,705} (else the resource folder's "shells") joined with name {704,707}, ".shl" added.
+    CPathName GetNewDocumentShell() const;
+    // The warning about little free space, on until the user declines it once.
+    bool IsLowSpaceWarningOn() const { return m_lowSpaceWarning; }
+    void SetLowSpaceWarning(bool on) { m_lowSpaceWarning = on; }
+
     // Commands (tesvik_app_commands.cpp): the road of menu and tool-bar commands, and the application's own stop
     // on it.
     CCommandRoute& GetCommandRoute() { return m_route; }
     CCommandTarget& GetCommands() { return m_commands; }
+
+    // The main window, from start-up on; null before.
+    CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
 
     // Cursors: the wait cursor and the busy cursor of the modal phase.
     CAppCursors& GetCursors() { return m_cursors; }
@@ -93,6 +144,8 @@ public:
     CRecordStore* GetUserRecordFile() const { return m_userRecordFile.get(); }
     // Setting {626,629}: save and auto-save pass it to the document storage.
     bool GetSaveOption() const { return m_saveOption; }
+    // The program options change it while the program runs.
+    void SetSaveOption(bool backup) { m_saveOption = backup; }
     int GetOsCode() const { return m_osCode; }
     // String 4041 formatted with the build's major and minor version, a letter ("a" to "z" for 1 to 26, counted
     // modulo 27; a blank for 0) and the build number.
@@ -128,6 +181,7 @@ private:
     const CResourceCatalog* FindCatalog(unsigned catalog) const;
     // Start-up steps (tesvik_app_startup.cpp).
     bool LoadResources();
+    bool CreateMainFrame();
     void RegisterDesktop();
     void SetFolders(const CCharString& settingsFolder);
     void CreateSettings();
@@ -135,6 +189,10 @@ private:
     bool CreateRecordFiles();
     void CreateServices();
     void ReadSettingsGlobals();
+    // The documents that start-up opens: those named on the command line, else a new one.
+    void OpenFirstDocuments();
+    // The documents close with their work files, sub-documents before their masters.
+    void DestroyDocTemplates();
     // Shutdown by signals (tesvik_app_shutdown.cpp).
     void WatchSessionEnd();
     void OnSessionEnd();
@@ -143,6 +201,9 @@ private:
     void RestartIdle();
 
     std::unique_ptr<CQtApplication> m_application;
+    // Goes before the Qt application that it is a window of.
+    std::unique_ptr<CMainFrame> m_mainFrame;
+    std::unique_ptr<CDocumentOpener> m_documentOpener;
     std::vector<CCharString> m_tokens;
     CStartupOptions m_options;
     std::unique_ptr<CSingleInstance> m_instance;
@@ -166,6 +227,11 @@ private:
     CViewServices* m_activeView = nullptr;
     CDocServices* m_activeDocument = nullptr;
     std::vector<COpenDocument*> m_documents;
+    std::vector<std::unique_ptr<CVMRMultiDocTemplate>> m_templates;
+    std::unique_ptr<CFileTypeList> m_openTypes;
+    std::unique_ptr<CFileTypeList> m_saveTypes;
+    CDocOpenInfo m_pendingOpen;
+    bool m_lowSpaceWarning = true;
     CCommandRoute m_route;
     CCommandTarget m_commands;
     CAppCursors m_cursors;
@@ -174,6 +240,7 @@ private:
     int m_osCode = 0;
     int m_saveAllMode = SAVE_ALL_NORMAL;
     bool m_emergency = false;
+    bool m_checkingDocuments = false;
     bool m_sessionEnded = false;
     int m_exitCode = 0;
 

@@ -1,8 +1,12 @@
+#include "app/main_frame.h"
 #include "app/tesvik_app_qt.h"
+#include "foundation/doc_services.h"
 #include "foundation/message_service.h"
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QTimer>
+#include <QWidget>
 
 namespace {
 
@@ -12,16 +16,28 @@ const int kPendingUpdateLevel = 16;
 } // namespace
 
 int CTesvikApp::OnIdle(long count) {
-    // The platform's own idle work: the tool bars take their commands' states once the queue has emptied.
+    // The platform's own idle work: the tool bars take their commands' states and the status bar its panes once the
+    // queue has emptied.
     if (count == 0) {
         m_route.UpdateIdleBars();
+        if (m_mainFrame)
+            m_mainFrame->UpdateStatusPanes();
         return 1;
     }
     if (count < IDLE_WORK_COUNT)
         return 1;
     if (g_MessageService)
         g_MessageService->ProcessPendingUpdates(kPendingUpdateLevel);
-    // Giving the focus back to the active view and the frame's view state join here with the main frame.
+    if (m_mainFrame) {
+        if (QWidget::mouseGrabber() == nullptr && QApplication::activeWindow() != nullptr)
+            m_mainFrame->RestoreViewFocus();
+        const int state = !m_activeView                                        ? CMainFrame::BARS_NO_VIEW
+                          : m_activeDocument && m_activeDocument->IsReadOnly() ? CMainFrame::BARS_READ_ONLY
+                                                                               : CMainFrame::BARS_WRITABLE;
+        // The symbol panels' buttons follow a change here once they exist.
+        if (state != m_mainFrame->GetBarControlsState())
+            m_mainFrame->SetBarControlsState(state);
+    }
     return 0;
 }
 

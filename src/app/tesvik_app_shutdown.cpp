@@ -115,6 +115,8 @@ void CTesvikApp::OnSessionEnd() {
 }
 
 int CTesvikApp::ExitInstance() {
+    // Documents still open go before the record files and settings they use.
+    DestroyDocTemplates();
     // The recent-file list is written here once it exists.
     if (m_tempRecordFile) {
         const CPathName path = m_tempRecordFile->GetPath();

@@ -1,4 +1,7 @@
+#include "app/app_document_opener.h"
 #include "app/desktop_registration.h"
+#include "app/main_frame.h"
+#include "app/mdi_child_wnd.h"
 #include "app/resource_library.h"
 #include "app/single_instance.h"
 #include "app/startup_window.h"
@@ -114,7 +117,9 @@ bool CTesvikApp::InitInstance() {
 
     LoadLineBreakCharLists(*m_resources);
     CreateSettings();
-    // The navigation history and the main frame join here once their classes exist.
+    // The navigation history joins here once it exists.
+    if (!CreateMainFrame())
+        return false;
     CStartupWnd startupWindow;
     if (m_options.m_showStartupWindow)
         startupWindow.Create();
@@ -137,8 +142,9 @@ bool CTesvikApp::InitInstance() {
 
     CreateServices();
     ReadSettingsGlobals();
-    // The bitmap library, the recent-file list and the document templates with their automation factories join here
-    // once they exist.
+    // The bitmap library and the recent-file list join here once they exist; automation factories with automation.
+    CreateDocTemplates();
+    GetDocTemplate()->SetFrameFactory(MakeChildFrameFactory(*m_mainFrame));
     RegisterDesktop();
     m_clipboard = std::make_unique<CQtClipboard>();
     // The engine of setting {797,798} joins here with the engines.
@@ -148,8 +154,28 @@ bool CTesvikApp::InitInstance() {
         return true;
     if (m_options.m_registerOnly)
         return false;
-    // The first documents (pending installation documents, the workspace, a new document or those named on the
-    // command line) and showing the main frame join here with the opening road and the main frame.
+    // Pending installation documents and the workspace join here with their settings.
+    OpenFirstDocuments();
+    m_mainFrame->show();
+    return true;
+}
+
+bool CTesvikApp::CreateMainFrame() {
+    m_mainFrame = std::make_unique<CMainFrame>();
+    if (!m_mainFrame->OnCreate()) {
+        m_mainFrame.reset();
+        return false;
+    }
+    CMainFrame* frame = m_mainFrame.get();
+    m_documentOpener = std::make_unique<CAppDocumentOpener>(*this);
+    frame->SetDocumentOpener(m_documentOpener.get());
+    m_instance->SetReceiver([frame](const CCharString& argument) { frame->OnFileHandOver(argument); });
+    m_instance->SetQuery(
+        [frame](const CCharString& question, CCharString& answer) { return frame->AnswerQuery(question, answer); });
+    m_instance->SetActivation([frame] {
+        frame->raise();
+        frame->activateWindow();
+    });
     return true;
 }
 
@@ -225,7 +251,8 @@ void CTesvikApp::CreateServices() {
     g_KeywordCatalog = m_keywordCatalog->Get();
     m_operationCatalog = std::make_unique<CCatalog>(CATALOG_OPERATIONS);
     m_unitCatalog = std::make_unique<CCatalog>(CATALOG_UNITS);
-    // The palette, the program launcher, the URL retrieval, the file-type lists and the style-entry table join here.
+    // The palette, the program launcher, the URL retrieval and the style-entry table join here; the file-type lists
+    // come with the document templates.
 }
 
 void CTesvikApp::ReadSettingsGlobals() {

@@ -176,6 +176,10 @@ bool PathIsFolderEx(const CPathName& path, int* error) {
 int GetDriveKind(const CPathName& path) {
     if (path.GetRoot().IsEmpty())
         return DRIVE_KIND_NO_ROOT;
+    // The desktop mounts the media a user plugs in under these folders.
+    const CCharString text = path.GetOsText();
+    if (text.Find("/media/") == 0 || text.Find("/run/media/") == 0)
+        return DRIVE_KIND_REMOVABLE;
     struct statfs info;
     if (statfs(NearestExisting(path).c_str(), &info) != 0)
         return DRIVE_KIND_UNKNOWN;

@@ -20,7 +20,7 @@ enum PathError : int {
 };
 
 // Drive kinds. The file system holding a path decides: local ones are fixed, network and FUSE ones remote, tmpfs and
-// ramfs RAM disks, ISO 9660 and UDF CD-ROMs.
+// ramfs RAM disks, ISO 9660 and UDF CD-ROMs; whatever is mounted under /media or /run/media is removable.
 enum DriveKind : int {
     DRIVE_KIND_NO_ROOT = -1, // the path has no root
     DRIVE_KIND_UNKNOWN = 1,  // the file system could not be asked

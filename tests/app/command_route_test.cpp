@@ -13,9 +13,9 @@ namespace {
 class CommandRouteTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const CCommandRoute::Stop stops[] = {CCommandRoute::STOP_VIEW, CCommandRoute::STOP_DOCUMENT,
-                                             CCommandRoute::STOP_CHILD_FRAME, CCommandRoute::STOP_MAIN_FRAME,
-                                             CCommandRoute::STOP_APPLICATION};
+        const CCommandRoute::Stop stops[] = {CCommandRoute::STOP_DIALOG_FRAME, CCommandRoute::STOP_VIEW,
+                                             CCommandRoute::STOP_DOCUMENT,     CCommandRoute::STOP_CHILD_FRAME,
+                                             CCommandRoute::STOP_MAIN_FRAME,   CCommandRoute::STOP_APPLICATION};
         for (int i = 0; i < CCommandRoute::STOP_COUNT; ++i)
             m_route.SetTarget(stops[i], &m_targets[i]);
     }
@@ -32,7 +32,8 @@ protected:
 
     CCommandRoute m_route;
     CCommandTarget m_targets[CCommandRoute::STOP_COUNT];
-    const std::string m_names[CCommandRoute::STOP_COUNT] = {"view:", "document:", "child:", "frame:", "app:"};
+    const std::string m_names[CCommandRoute::STOP_COUNT] = {
+        "dialog:", "view:", "document:", "child:", "frame:", "app:"};
     std::vector<std::string> m_ran;
 };
 
@@ -53,6 +54,10 @@ TEST_F(CommandRouteTest, TheFirstStopThatHandlesACommandTakesIt) {
     m_route.SetTarget(CCommandRoute::STOP_VIEW, nullptr);
     m_route.Execute(100);
     EXPECT_EQ(m_ran.back(), "document:100");
+    // An attached dialog frame comes before them all.
+    Handle(CCommandRoute::STOP_DIALOG_FRAME, 200);
+    m_route.Execute(200);
+    EXPECT_EQ(m_ran.back(), "dialog:200");
 }
 
 TEST_F(CommandRouteTest, StatesComeFromTheFirstUpdateHandlerElseFromWhetherAnyoneHandles) {

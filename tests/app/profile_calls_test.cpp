@@ -1,7 +1,6 @@
-#include "support/settings_fixture.h"
-
 #include "app/profile_calls.h"
 #include "foundation/settings_key.h"
+#include "support/settings_fixture.h"
 
 #include <string>
 

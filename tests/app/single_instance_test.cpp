@@ -3,11 +3,13 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <future>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/socket.h>
@@ -201,4 +203,41 @@ TEST_F(SingleInstanceTest, AnotherUsersHandOverIsRefused) {
     ASSERT_EQ(WEXITSTATUS(status), 0) << "the other user reached the socket";
     ReceiveUntil(1);
     EXPECT_TRUE(m_received.empty());
+}
+
+TEST_F(SingleInstanceTest, QuestionsAreAnsweredOnTheirConnectionAndAnythingElseIsHandedOver) {
+    const QString path = CSingleInstance::ServerPath();
+    ASSERT_TRUE(m_instance.Listen(path));
+    m_instance.SetQuery([](const CCharString& question, CCharString& answer) {
+        if (question != "caret")
+            return false;
+        answer = "40 120 40 104";
+        return true;
+    });
+    // The asker waits for its answer, so it runs beside the instance's event loop.
+    const auto ask = [&path](const char* question) {
+        return std::async(std::launch::async, [path, question] {
+            CCharString answer;
+            return CSingleInstance::Ask(path, question, answer) ? std::string(answer.GetString()) : "<none>";
+        });
+    };
+    const auto Wait = [](std::future<std::string>& asked) {
+        while (asked.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return asked.get();
+    };
+    std::future<std::string> caret = ask("caret");
+    EXPECT_EQ(Wait(caret), "40 120 40 104");
+    EXPECT_TRUE(m_received.empty()) << "a question is no hand-over";
+
+    // A text that is no question goes over as a document and gets no answer.
+    std::future<std::string> other = ask("/home/a.tex");
+    EXPECT_EQ(Wait(other), "<none>");
+    EXPECT_EQ(m_received, (std::vector<std::string>{"/home/a.tex"}));
+
+    // A document called like a question still goes over: a second start hands over an absolute path.
+    ASSERT_TRUE(CSingleInstance::HandOver(path, {CCharString("caret")}));
+    ReceiveUntil(2);
+    ASSERT_EQ(m_received.size(), 2u);
+    EXPECT_EQ(m_received[1], QDir::currentPath().toStdString() + "/caret");
 }

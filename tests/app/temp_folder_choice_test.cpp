@@ -1,7 +1,6 @@
-#include "support/settings_fixture.h"
-
 #include "app/temp_folder_choice.h"
 #include "foundation/settings_key.h"
+#include "support/settings_fixture.h"
 
 #include <cstdlib>
 #include <filesystem>

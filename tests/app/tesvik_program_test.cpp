@@ -1,3 +1,4 @@
+#include "app/single_instance.h"
 #include "support/temp_folder.h"
 
 #include <QDeadlineTimer>
@@ -6,6 +7,7 @@
 #include <QProcessEnvironment>
 #include <QThread>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -109,5 +111,21 @@ TEST_F(TesvikProgramTest, ASessionEndWhileStartUpShowsAMessageEndsTheProgram) {
     Start();
     ASSERT_TRUE(WaitFor(TempFolder())) << "the variable's folder was probed";
     QThread::msleep(300);
+    EndSession(SIGTERM);
+}
+
+TEST_F(TesvikProgramTest, OutsideToolsAskTheRunningProgramWhereTheCaretAndThePointerAre) {
+    Start();
+    ASSERT_TRUE(WaitFor("config/tesvik/zjdb0000.usr")) << m_program.readAllStandardError().toStdString();
+    const QString socket = QFile::decodeName(Path("runtime/tesvik350-" + std::to_string(getuid())).c_str());
+    // Start-up listens before its main window exists: the question is asked until the window answers.
+    CCharString caret, cursor;
+    const QDeadlineTimer deadline(20000);
+    while (!CSingleInstance::Ask(socket, "caret", caret) && !deadline.hasExpired())
+        QThread::msleep(50);
+    EXPECT_STREQ(caret.GetString(), "0") << "no document is open";
+    ASSERT_TRUE(CSingleInstance::Ask(socket, "cursor", cursor));
+    int x = -1, y = -1;
+    EXPECT_EQ(std::sscanf(cursor.GetString(), "%d %d", &x, &y), 2) << cursor.GetString();
     EndSession(SIGTERM);
 }

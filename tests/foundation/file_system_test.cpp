@@ -128,6 +128,10 @@ TEST_F(FileSystemTest, DriveKinds) {
     }
     EXPECT_EQ(IsFixedDrive(PathName("file")), kind == DRIVE_KIND_FIXED);
     EXPECT_FALSE(IsRemovableDrive(PathName("file")));
+    for (const char* media : {"/media/stick/a.tex", "/run/media/user/disk/a.tex"}) {
+        EXPECT_EQ(GetDriveKind(CPathName(media)), DRIVE_KIND_REMOVABLE) << media;
+        EXPECT_FALSE(IsFixedDrive(CPathName(media))) << media;
+    }
 
     EXPECT_TRUE(IsRemotePath(CPathName("proto://srv/a")));
     EXPECT_TRUE(IsRemotePath(CPathName("\\\\srv\\share\\a")));

@@ -1,6 +1,7 @@
 #include "platform/resources/resource_pictures.h"
 
 #include "foundation/resource_module.h"
+#include "foundation/resource_strings.h"
 #include "platform/code_pages/ansi_text.h"
 
 #include <QMenu>
@@ -22,6 +23,11 @@ QPixmap Picture(unsigned type, unsigned id) {
 }
 
 } // namespace
+
+QString ResourceString(unsigned id) {
+    CCharString text;
+    return LoadResString(text, id) ? FromAnsi(text) : QString();
+}
 
 QPixmap ResourceImage(unsigned id) {
     return Picture(CResourceModule::TYPE_BITMAP, id);

@@ -8,8 +8,10 @@
 
 class QMenu;
 
-// The pictures, cursors and menus of the resource library as Qt's objects.
+// The strings, pictures, cursors and menus of the resource library as Qt's objects.
 
+// The text of a string resource; empty when the library lacks it.
+QString ResourceString(unsigned id);
 // The picture of an image resource; a null pixmap when the library lacks it or Qt cannot read it.
 QPixmap ResourceImage(unsigned id);
 // The cursor of a cursor resource with its hot spot (the picture's centre when the hot spot is missing or outside

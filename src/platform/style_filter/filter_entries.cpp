@@ -89,7 +89,8 @@ int32_t StyleFilterClose(int32_t, int32_t* status) {
 }
 
 int32_t StyleFilterFlags(void) {
-    return Session() && Session()->HasDefinitions() ? STYLE_FILTER_HAS_DEFINITIONS : 0;
+    // The filter writes LaTeX as well as it reads it.
+    return STYLE_FILTER_CAN_WRITE | (Session() && Session()->HasDefinitions() ? STYLE_FILTER_HAS_DEFINITIONS : 0);
 }
 
 intptr_t StyleFilterNextDefinition(intptr_t cursor, char* name, char* text, int32_t capacity, int32_t* number) {

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/document_opener.h"
+
+class CTesvikApp;
+
+// The application's opening of documents that another start hands over.
+class CAppDocumentOpener : public CDocumentOpener {
+public:
+    explicit CAppDocumentOpener(CTesvikApp& app) : m_app(app) {}
+
+    bool OpenDocumentFile(const CCharString& path) override;
+    void OpenAtMarker(const CCharString& path, const CCharString& marker) override;
+
+private:
+    CTesvikApp& m_app;
+};

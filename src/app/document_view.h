@@ -1,0 +1,29 @@
+#pragma once
+
+class CCommandMessage;
+class QWidget;
+
+// What a document asks of the views that show it. The view layer implements it; the document template's view
+// factory makes the views and the document keeps them in order.
+class CDocumentView {
+public:
+    CDocumentView() = default;
+    CDocumentView(const CDocumentView&) = delete;
+    CDocumentView& operator=(const CDocumentView&) = delete;
+    virtual ~CDocumentView() = default;
+
+    virtual QWidget* GetWidget() = 0;
+    // Idle work: a view whose idle-pending mark is set runs its idle layout step; otherwise, when its editor has
+    // nothing left to do, the document asks it to lay out.
+    virtual bool IsIdlePending() const = 0;
+    virtual void RunIdleLayout() = 0;
+    virtual bool IsEditorIdle() = 0;
+    // Executes a command message addressed to the document's host; the request's result.
+    virtual bool ExecuteRequest(CCommandMessage& message) = 0;
+    // The document's paragraphs changed outside the view: lay out and repaint.
+    virtual void OnDocumentChanged() = 0;
+
+    // The workspace when the program ends: the view's window entry under the window number, with its position
+    // entries numbered on from the counter. A view that keeps no workspace writes nothing.
+    virtual void WriteWorkspaceEntry(int /*windowNumber*/, int& /*positionCounter*/) {}
+};

@@ -1,0 +1,163 @@
+#pragma once
+
+#include "app/auto_save_timer.h"
+#include "app/command_route.h"
+#include "foundation/char_string.h"
+
+#include <QMainWindow>
+#include <QRect>
+#include <QTimer>
+#include <vector>
+
+class CAppStatusBar;
+class CAttachedFrame;
+class CDocumentOpener;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+
+// The one top-level window: the MDI area with the document windows, the menus and the status bar. It opens where it
+// was left, runs the one-minute timer of auto-save and the disk check, takes documents handed over by another start
+// and the caret query of outside test tools, and routes commands to an attached dialog frame first.
+class CMainFrame : public QMainWindow {
+public:
+    enum : int { TIMER_MINUTES = 101, TIMER_PERIOD_MS = 60000 };
+    // Report kinds of SetStatusText.
+    enum : int { STATUS_MESSAGE = 6, STATUS_SECOND = 4 };
+    // Bits of the frame state word.
+    enum : unsigned { STATE_CLOSING = 0x001, STATE_REDRAW_SUSPENDED = 0x004, STATE_REQUEST_OPEN = 0x100 };
+    enum : unsigned {
+        MENU_NO_DOCUMENT = 9,
+        MENU_DOCUMENT = 14,
+        MENU_COMPUTE = 18,
+        MENU_COMPUTE_EXTRA = 19,
+        MENU_COMPUTE_ENGINE_4 = 21,
+        MENU_COMPUTE_ENGINE_4_EXTRA = 22,
+        MENU_TYPESET = 23,
+        IDS_COMPUTE_MENU = 4456,
+        IDS_TYPESET_MENU = 4493,
+        IDS_WRITABLE = 4089,
+    };
+    // The menu-bar positions of the typeset and the compute menu.
+    enum : int { TYPESET_MENU_POSITION = 6, COMPUTE_MENU_POSITION = 7 };
+    // Settings of the frame.
+    enum : int {
+        SECTION_PROGRAMS = 626,
+        KEY_AUTO_SAVE_MINUTES = 628,
+        SECTION_MAIN_WINDOW = 660,
+        KEY_CHILD_MAXIMIZED = 671,
+        SECTION_BARS = 679,
+        KEY_LARGE_BUTTONS = 680,
+    };
+
+    // A setting at the ordinary level; the fallback when it cannot be read.
+    static int ReadSetting(int section, int key, int fallback = 0);
+
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // Places the window, makes the status bar and the menus and starts the timer; false when a part cannot be made.
+    bool OnCreate();
+
+    QMdiArea* GetMdiArea() const { return m_mdiArea; }
+    CAppStatusBar* GetStatusBar() const { return m_statusBar; }
+    CCommandTarget& GetCommands() { return m_commands; }
+    unsigned GetFrameState() const { return m_frameState; }
+
+    // Document windows (main_frame_children.cpp): the cascade step of the style, the rectangle of a new window, the
+    // cascade command, the windows the cascade takes in the area's order.
+    int GetCascadeStep() const;
+    // The size of the area the document windows share.
+    QSize GetClientSize() const;
+    QRect GetNewChildRect() const;
+    void OnWindowCascade();
+    std::vector<QMdiSubWindow*> GetCascadeChildren() const;
+
+    // Keeps the window's rectangle, when it is neither minimized nor maximized, and whether it is maximized.
+    void SaveWindowPlacement();
+
+    // The one-minute timer.
+    void StartTimer(int minutes);
+    void SetAutoSaveInterval(int minutes);
+    int GetAutoSaveInterval() const { return static_cast<int>(m_minutes.GetInterval()); }
+    const QTimer& GetTimer() const { return m_timer; }
+    void OnTimer(int id);
+
+    // Kinds 6 and 4 set the message and the second text (an empty message also empties the read-only pane); the tag
+    // bar takes kinds 1 to 3; 0 without a status bar, else the kind.
+    int SetStatusText(int kind, const CCharString& text);
+    // The read-only pane of the active document and the lock indicators, refreshed when the program is idle.
+    void UpdateStatusPanes();
+
+    // A document handed over by another start: "file.tex#marker" opens the file and follows the marker, anything
+    // else is opened as it stands. 1 when something was opened, 0 for an empty text or a failed open.
+    int OnFileHandOver(const CCharString& text);
+    void SetDocumentOpener(CDocumentOpener* opener) { m_opener = opener; }
+    // The answer to a query of the per-user socket: "caret" the active view's caret as "x bottom x top" in device
+    // pixels, "cursor" the pointer's screen position as "x y"; "0" when there is no view to ask. False for a text
+    // that is no query.
+    bool AnswerQuery(const CCharString& question, CCharString& answer) const;
+
+    // Menus (main_frame_menus.cpp).
+    void InsertTypesetMenu();
+    void InsertComputeMenu();
+    void RemoveComputeMenu();
+    // The menu bar of the document windows while one exists, else the one without documents.
+    void UpdateFrameMenu();
+
+    // Modeless dialog frames attach themselves while they are active; a modal attachment disables the document
+    // windows. Detaching answers the frame that was attached before, or null when it was this one.
+    void AttachDialogFrame(CAttachedFrame* frame, bool modal);
+    CAttachedFrame* DetachDialogFrame(CAttachedFrame* frame, bool modal);
+    bool HasNoDialogFrame() const { return m_attached == nullptr; }
+    int GetModalAttachCount() const { return m_modalAttachCount; }
+
+    // Gives the keyboard focus back to the active document window's view, unless the focus is outside the frame or
+    // in a combo box being chosen from or typed into; false when there is no view.
+    bool RestoreViewFocus();
+    // What the bars may offer: 0 a writable document is active, 1 no view is active, 2 the active document is
+    // read-only; -1 before the first idle step.
+    enum : int { BARS_WRITABLE = 0, BARS_NO_VIEW = 1, BARS_READ_ONLY = 2 };
+    void SetBarControlsState(int state) { m_barControlsState = state; }
+    int GetBarControlsState() const { return m_barControlsState; }
+
+    // Suspends drawing of the views (false) or lets them draw again and catch up; true when drawing was not
+    // suspended before.
+    bool EnableRedraw(bool on);
+
+protected:
+    // Closing: ignored while a dialog frame is attached; else the placement is kept and every document is asked to
+    // save, and a refusal keeps the window open.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void OnClose(QCloseEvent& event);
+    void SetUpCommandStates();
+    // Menus (main_frame_menus.cpp).
+    bool LoadMenus();
+    void PrepareEditMenu(QMenu& menu);
+    void PrepareInsertMenu(QMenu& menu);
+
+    QMdiArea* m_mdiArea = nullptr;
+    CAppStatusBar* m_statusBar = nullptr;
+    CCommandTarget m_commands;
+    CDocumentOpener* m_opener = nullptr;
+
+    QTimer m_timer;
+    CAutoSaveTimer m_minutes;
+    // Tool-bar buttons in the large size, kept for the tool bars.
+    bool m_largeButtons = false;
+    unsigned m_frameState = 0;
+
+    int m_barControlsState = -1;
+    CAttachedFrame* m_attached = nullptr;
+    int m_modalAttachCount = 0;
+
+    // The menu bars of menu resources 9 and 14: their popups are the actions of these holders.
+    QMenu* m_noDocumentMenu = nullptr;
+    QMenu* m_documentMenu = nullptr;
+    bool m_typesetMenuInserted = false;
+    QMenu* m_typesetMenu = nullptr;
+    bool m_computeMenuInserted = false;
+    QMenu* m_computeMenu = nullptr;
+};

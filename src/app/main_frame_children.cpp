@@ -1,0 +1,57 @@
+#include "app/child_placement.h"
+#include "app/main_frame.h"
+
+#include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <algorithm>
+
+int CMainFrame::GetCascadeStep() const {
+    QStyleOptionTitleBar option;
+    option.initFrom(m_mdiArea);
+    option.titleBarFlags = Qt::SubWindow;
+    const int caption = m_mdiArea->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, m_mdiArea);
+    const int frame = m_mdiArea->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, m_mdiArea);
+    return caption + frame - 3;
+}
+
+std::vector<QMdiSubWindow*> CMainFrame::GetCascadeChildren() const {
+    // The area's order puts the window on top first.
+    QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList(QMdiArea::StackingOrder);
+    std::reverse(windows.begin(), windows.end());
+    std::vector<QMdiSubWindow*> children;
+    for (QMdiSubWindow* window : windows) {
+        // Shown as far as the window itself goes: the frame may not be shown yet while start-up opens documents.
+        if (window->testAttribute(Qt::WA_WState_ExplicitShowHide) && !window->isHidden() && !window->isMinimized())
+            children.push_back(window);
+    }
+    return children;
+}
+
+QSize CMainFrame::GetClientSize() const {
+    // The frame's layout is brought up to date first: before the frame first shows, the area has no size yet. The
+    // area's viewport takes its size only when the area gets its resize event, so the size is the area's own.
+    if (layout())
+        layout()->activate();
+    return m_mdiArea->maximumViewportSize();
+}
+
+QRect CMainFrame::GetNewChildRect() const {
+    std::vector<QPoint> occupied;
+    for (const QMdiSubWindow* window : GetCascadeChildren())
+        occupied.push_back(window->pos());
+    return CChildPlacement(GetClientSize(), GetCascadeStep()).NewChildRect(occupied);
+}
+
+void CMainFrame::OnWindowCascade() {
+    const std::vector<QMdiSubWindow*> first = GetCascadeChildren();
+    if (!first.empty() && first.front()->isMaximized())
+        first.front()->showNormal();
+    const std::vector<QMdiSubWindow*> children = GetCascadeChildren();
+    const std::vector<QRect> rects =
+        CChildPlacement(GetClientSize(), GetCascadeStep()).Cascade(static_cast<int>(children.size()));
+    for (size_t i = 0; i < children.size(); ++i)
+        children[i]->setGeometry(rects[i]);
+}

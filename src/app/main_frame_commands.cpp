@@ -1,0 +1,83 @@
+#include "app/main_frame.h"
+#include "app/tesvik_app.h"
+#include "foundation/doc_services.h"
+#include "foundation/file_system.h"
+#include "foundation/path_name.h"
+#include "foundation/settings_store.h"
+
+#include <QMdiArea>
+
+namespace {
+
+enum : unsigned {
+    ID_WINDOW_CASCADE = 57650,
+    ID_WINDOW_TILE_HORZ = 57651,
+    ID_WINDOW_TILE_VERT = 57652,
+    ID_WRITABLE_COMMAND = 6550,
+};
+// Id ranges {first, last} of the command states the frame decides: disabled while a dialog frame is attached
+// modally ...
+const unsigned kModalRule[][2] = {
+    {57665, 57665}, {59395, 59395}, {59648, 59937}, {57680, 57681},
+    {57653, 57663}, {6573, 6573},   {6574, 6574},   {6575, 6575},
+};
+// ... and, besides, only while a document window exists ...
+const unsigned kDocumentWindowRule[][2] = {
+    {6546, 6546}, {6547, 6547}, {6549, 6549}, {6554, 6554}, {57648, 57652}, {65280, 65290}, {6565, 6565},
+};
+// ... and the computing commands, which the view enables where it handles them.
+const unsigned kComputeCommands[2] = {7000, 7127};
+// Command 6550 needs this setting and a writable document.
+enum : int { SECTION_WRITABLE_COMMAND = 773, KEY_WRITABLE_COMMAND = 774 };
+// Commands that open a file or page the installation configures in section 643, "%INS_" macros and all; the item
+// is there only for what can be opened.
+const int kConfiguredFileSection = 643;
+const struct {
+    unsigned id;
+    int key;
+} kConfiguredFiles[] = {{6567, 645}, {57666, 646}, {6572, 647}, {6576, 649}};
+
+bool CanOpenConfiguredFile(int key) {
+    CCharString text;
+    if (!g_Settings || !g_Settings->GetString(kConfiguredFileSection, key, text, SETTINGS_LEVEL_USER_MACHINE))
+        return false;
+    g_Settings->ExpandMacros(text, kConfiguredFileSection, "%INS_");
+    if (text.IsEmpty())
+        return false;
+    // The component reading tells a URL; a file is looked for as the system names it.
+    return CPathName(text).IsUrl() || PathExists(CPathName::FromNative(text));
+}
+
+} // namespace
+
+void CMainFrame::SetUpCommandStates() {
+    m_commands.SetHandler(ID_WINDOW_CASCADE, [this] { OnWindowCascade(); });
+    // Qt tiles one way only.
+    m_commands.SetHandler(ID_WINDOW_TILE_HORZ, [this] { m_mdiArea->tileSubWindows(); });
+    m_commands.SetHandler(ID_WINDOW_TILE_VERT, [this] { m_mdiArea->tileSubWindows(); });
+
+    const auto modalRule = [this](CCommandState& state) { state.m_enabled = m_modalAttachCount == 0; };
+    const auto documentWindowRule = [this](CCommandState& state) {
+        state.m_enabled = m_modalAttachCount == 0 && !m_mdiArea->subWindowList().isEmpty();
+    };
+    for (const auto& range : kModalRule) {
+        for (unsigned id = range[0]; id <= range[1]; ++id)
+            m_commands.SetUpdateHandler(id, modalRule);
+    }
+    for (const auto& range : kDocumentWindowRule) {
+        for (unsigned id = range[0]; id <= range[1]; ++id)
+            m_commands.SetUpdateHandler(id, documentWindowRule);
+    }
+    for (unsigned id = kComputeCommands[0]; id <= kComputeCommands[1]; ++id)
+        m_commands.SetUpdateHandler(id, [](CCommandState& state) { state.m_enabled = false; });
+    for (const auto& file : kConfiguredFiles) {
+        m_commands.SetUpdateHandler(file.id, [this, key = file.key](CCommandState& state) {
+            state.m_enabled = m_modalAttachCount == 0 && CanOpenConfiguredFile(key);
+        });
+    }
+    m_commands.SetUpdateHandler(ID_WRITABLE_COMMAND, [](CCommandState& state) {
+        const int allowed = ReadSetting(SECTION_WRITABLE_COMMAND, KEY_WRITABLE_COMMAND);
+        CDocServices* document = g_App && g_App->GetActiveView() ? g_App->GetActiveDocument() : nullptr;
+        state.m_enabled = allowed != 0 && document != nullptr && !document->IsReadOnly();
+    });
+}

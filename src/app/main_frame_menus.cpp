@@ -1,0 +1,212 @@
+#include "app/application_title.h"
+#include "app/main_frame.h"
+#include "app/tesvik_app.h"
+#include "document/objects/input_state.h"
+#include "foundation/app_accessors.h"
+#include "foundation/cas_session.h"
+#include "foundation/doc_services.h"
+#include "foundation/format_string.h"
+#include "foundation/resource_strings.h"
+#include "platform/code_pages/ansi_text.h"
+#include "platform/resources/resource_pictures.h"
+
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+enum : unsigned {
+    ID_EDIT_UNDO = 57643,
+    ID_APP_ABOUT = 57664,
+    ID_MODE_MATH = 6495,
+    ID_MODE_TEXT = 6496,
+    // Pending tag kind k has the command and the string 6583 + k; the Edit menu's trailing items of 6584 to 6594 are
+    // those of the last time it showed.
+    ID_PENDING_TAG_BASE = 6583,
+    ID_PENDING_TAG_FIRST = 6584,
+    ID_PENDING_TAG_LAST = 6594,
+    IDS_UNDO_FORMAT = 6607,
+    IDS_MODE_MATH = 6637,
+    IDS_MODE_TEXT = 6638,
+    IDS_ABOUT_FORMAT = 4496,
+};
+// The settings that add the extra commands to the compute menus of the two engines.
+enum : int {
+    SECTION_ENGINE_1 = 815,
+    KEY_ENGINE_1_EXTRA_MENU = 821,
+    SECTION_ENGINE_4 = 808,
+    KEY_ENGINE_4_EXTRA_MENU = 814,
+};
+// The popups of the document menu bar that are prepared before they show.
+enum : int { POSITION_EDIT = 1, POSITION_INSERT = 2 };
+// The compute menu is looked for from this menu-bar position on.
+const int kFirstInsertedPosition = 3;
+// Input-state values: the mode (1 math) and the kind of the last edit.
+enum : int { INPUT_MODE = 0, INPUT_EDIT_KIND = 1 };
+// The pending tag kinds in the order of their items.
+const int kPendingTagOrder[] = {6, 1, 2, 4, 5, 3, 7};
+
+// A menu bar of a menu resource: a holder whose actions are the bar's popups. Null when the library lacks it.
+QMenu* LoadMenuBar(unsigned id, QWidget* parent) {
+    auto* holder = new QMenu(parent);
+    if (!LoadResourceMenu(id, *holder)) {
+        delete holder;
+        return nullptr;
+    }
+    return holder;
+}
+
+// The first popup of a loaded menu, captioned with the string, goes into the bar at the position (its end when it
+// is shorter).
+void InsertPopup(QMenu& bar, QMenu& loaded, int position, unsigned caption) {
+    if (loaded.actions().isEmpty())
+        return;
+    QAction* popup = loaded.actions().front();
+    popup->setText(ResourceString(caption));
+    const QList<QAction*> items = bar.actions();
+    bar.insertAction(position < items.size() ? items[position] : nullptr, popup);
+}
+
+void SetAboutText(QMenu& bar) {
+    for (QAction* popup : bar.actions()) {
+        if (!popup->menu())
+            continue;
+        for (QAction* item : popup->menu()->actions()) {
+            if (CCommandRoute::CommandOf(*item) == ID_APP_ABOUT)
+                item->setText(FromAnsi(FormatResString(IDS_ABOUT_FORMAT, APPLICATION_TITLE)));
+        }
+    }
+}
+
+} // namespace
+
+bool CMainFrame::LoadMenus() {
+    m_noDocumentMenu = LoadMenuBar(MENU_NO_DOCUMENT, this);
+    m_documentMenu = LoadMenuBar(MENU_DOCUMENT, this);
+    if (!m_noDocumentMenu || !m_documentMenu)
+        return false;
+    for (QMenu* bar : {m_noDocumentMenu, m_documentMenu}) {
+        SetAboutText(*bar);
+        for (QAction* popup : bar->actions()) {
+            if (popup->menu() && g_App)
+                g_App->GetCommandRoute().BindMenu(*popup->menu());
+        }
+    }
+    // The document bar's Edit and Insert popups are prepared before the platform's update of their items.
+    const QList<QAction*> popups = m_documentMenu->actions();
+    if (popups.size() > POSITION_INSERT) {
+        QMenu* edit = popups[POSITION_EDIT]->menu();
+        QMenu* insert = popups[POSITION_INSERT]->menu();
+        if (edit)
+            QObject::connect(edit, &QMenu::aboutToShow, this, [this, edit] { PrepareEditMenu(*edit); });
+        if (insert)
+            QObject::connect(insert, &QMenu::aboutToShow, this, [this, insert] { PrepareInsertMenu(*insert); });
+    }
+    UpdateFrameMenu();
+    return true;
+}
+
+void CMainFrame::UpdateFrameMenu() {
+    QMenu* bar = m_mdiArea && !m_mdiArea->subWindowList().isEmpty() ? m_documentMenu : m_noDocumentMenu;
+    if (!bar)
+        return;
+    menuBar()->clear();
+    menuBar()->addActions(bar->actions());
+}
+
+void CMainFrame::PrepareEditMenu(QMenu& menu) {
+    // Items added the last time go first.
+    QList<QAction*> items = menu.actions();
+    while (!items.isEmpty()) {
+        QAction* last = items.back();
+        const unsigned id = CCommandRoute::CommandOf(*last);
+        if (!last->isSeparator() && (id < ID_PENDING_TAG_FIRST || id > ID_PENDING_TAG_LAST))
+            break;
+        menu.removeAction(last);
+        delete last;
+        items.pop_back();
+    }
+    CDocServices* document = g_App ? g_App->GetActiveDocument() : nullptr;
+    if (document == nullptr || document->IsReadOnly())
+        return;
+    const CInputState* input = g_App->GetCurrentInputState();
+    const unsigned kindName = input ? StatusTextIdForKind(input->GetValue(INPUT_EDIT_KIND)) : 0;
+    for (QAction* item : items) {
+        if (CCommandRoute::CommandOf(*item) == ID_EDIT_UNDO) {
+            CCharString name;
+            if (kindName != 0)
+                LoadResString(name, kindName);
+            item->setText(FromAnsi(FormatResString(IDS_UNDO_FORMAT, name.GetString())));
+        }
+    }
+    if (input == nullptr || input->GetTagCount() == 0)
+        return;
+    menu.addSeparator();
+    for (const int kind : kPendingTagOrder) {
+        if (input->HasTag(kind))
+            menu.addAction(ResourceString(ID_PENDING_TAG_BASE + kind))->setData(ID_PENDING_TAG_BASE + kind);
+    }
+}
+
+void CMainFrame::PrepareInsertMenu(QMenu& menu) {
+    if (menu.actions().isEmpty())
+        return;
+    const CInputState* input = g_App ? g_App->GetCurrentInputState() : nullptr;
+    const bool math = input && input->GetValue(INPUT_MODE) != 0;
+    QAction* mode = menu.actions().front();
+    mode->setText(ResourceString(math ? IDS_MODE_TEXT : IDS_MODE_MATH));
+    mode->setData(math ? ID_MODE_TEXT : ID_MODE_MATH);
+}
+
+void CMainFrame::InsertTypesetMenu() {
+    if (m_typesetMenuInserted || !m_documentMenu)
+        return;
+    m_typesetMenuInserted = true;
+    m_typesetMenu = LoadMenuBar(MENU_TYPESET, this);
+    if (!m_typesetMenu)
+        return;
+    InsertPopup(*m_documentMenu, *m_typesetMenu, TYPESET_MENU_POSITION, IDS_TYPESET_MENU);
+    if (g_App && m_typesetMenu->actions().front()->menu())
+        g_App->GetCommandRoute().BindMenu(*m_typesetMenu->actions().front()->menu());
+    UpdateFrameMenu();
+}
+
+void CMainFrame::InsertComputeMenu() {
+    if (m_computeMenuInserted)
+        RemoveComputeMenu();
+    if (!m_documentMenu || !m_mdiArea->activeSubWindow() || !g_App || !g_App->GetActiveView())
+        return;
+    const int engine = g_CasSession ? g_CasSession->GetActiveEngine() : CCasSession::ENGINE_NONE;
+    unsigned id = MENU_COMPUTE;
+    if (engine == CCasSession::ENGINE_MAPLE && ReadSetting(SECTION_ENGINE_1, KEY_ENGINE_1_EXTRA_MENU) != 0)
+        id = MENU_COMPUTE_EXTRA;
+    else if (engine == CCasSession::ENGINE_MUPAD)
+        id = ReadSetting(SECTION_ENGINE_4, KEY_ENGINE_4_EXTRA_MENU) != 0 ? MENU_COMPUTE_ENGINE_4_EXTRA
+                                                                         : MENU_COMPUTE_ENGINE_4;
+    delete m_computeMenu;
+    m_computeMenu = LoadMenuBar(id, this);
+    if (!m_computeMenu)
+        return;
+    InsertPopup(*m_documentMenu, *m_computeMenu, COMPUTE_MENU_POSITION + (m_typesetMenuInserted ? 1 : 0),
+                IDS_COMPUTE_MENU);
+    if (m_computeMenu->actions().front()->menu())
+        g_App->GetCommandRoute().BindMenu(*m_computeMenu->actions().front()->menu());
+    m_computeMenuInserted = true;
+    UpdateFrameMenu();
+}
+
+void CMainFrame::RemoveComputeMenu() {
+    if (!m_computeMenuInserted || !m_documentMenu)
+        return;
+    const QString caption = ResourceString(IDS_COMPUTE_MENU);
+    const QList<QAction*> popups = m_documentMenu->actions();
+    for (int position = kFirstInsertedPosition; position < popups.size(); ++position) {
+        if (popups[position]->text() == caption) {
+            m_documentMenu->removeAction(popups[position]);
+            break;
+        }
+    }
+    m_computeMenuInserted = false;
+    UpdateFrameMenu();
+}

@@ -1,0 +1,80 @@
+#include "app/mdi_child_wnd.h"
+
+#include "app/main_frame.h"
+#include "app/tesvik_doc.h"
+#include "platform/code_pages/ansi_text.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+
+VMRMDIChildWnd::VMRMDIChildWnd(CMainFrame& frame) : m_frame(frame) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    // The menu bar without documents comes back once the last window has left the area.
+    QObject::connect(this, &QObject::destroyed, &frame, [&frame] {
+        QMetaObject::invokeMethod(
+            &frame, [&frame] { frame.UpdateFrameMenu(); }, Qt::QueuedConnection);
+    });
+}
+
+void VMRMDIChildWnd::Create(QWidget* view, const QString& title, bool visible) {
+    // A window restored from the workspace takes the entry's state and rectangle here, with the workspace entries.
+    const bool maximized =
+        CMainFrame::ReadSetting(CMainFrame::SECTION_MAIN_WINDOW, CMainFrame::KEY_CHILD_MAXIMIZED) != 0;
+    const QRect rect = m_frame.GetNewChildRect();
+    if (view)
+        setWidget(view);
+    setWindowTitle(title);
+    m_frame.GetMdiArea()->addSubWindow(this);
+    setGeometry(rect);
+    if (visible)
+        ActivateFrame(maximized ? SHOW_MAXIMIZED : SHOW_NORMAL);
+}
+
+void VMRMDIChildWnd::ActivateFrame(int show) {
+    const bool wasShown = IsShown();
+    if (show == SHOW_KEEP) {
+        const QMdiSubWindow* active = m_frame.GetMdiArea()->activeSubWindow();
+        show = (active && active->isMaximized()) || isMaximized() ? SHOW_MAXIMIZED
+               : isMinimized()                                    ? SHOW_MINIMIZED
+                                                                  : SHOW_NORMAL;
+    }
+    switch (show) {
+    case SHOW_MAXIMIZED:
+        showMaximized();
+        break;
+    case SHOW_MINIMIZED:
+        showMinimized();
+        break;
+    default:
+        showNormal();
+        break;
+    }
+    m_frame.GetMdiArea()->setActiveSubWindow(this);
+    if (IsShown() != wasShown) {
+        m_frame.InsertTypesetMenu();
+        m_frame.InsertComputeMenu();
+    }
+}
+
+void VMRMDIChildWnd::SetDocument(CTesvikDoc* document) {
+    m_document = document;
+}
+
+void VMRMDIChildWnd::closeEvent(QCloseEvent* event) {
+    if (!m_document || m_document->GetFrameCount() > 1) {
+        QMdiSubWindow::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    if (m_document->SaveModified())
+        m_document->OnCloseDocument();
+}
+
+CVMRMultiDocTemplate::FrameFactory MakeChildFrameFactory(CMainFrame& frame) {
+    return [&frame](CTesvikDoc& document, QWidget* view) -> QWidget* {
+        auto* child = new VMRMDIChildWnd(frame);
+        child->SetDocument(&document);
+        child->Create(view, FromAnsi(document.GetTitle()), true);
+        return child;
+    };
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "foundation/char_string.h"
+#include "foundation/path_name.h"
+
+#include <vector>
+
+// The outside store program that keeps documents inside packages (".rap" and ".msg" files): a document of a package
+// is read from and saved to its unpacked file, and the program packs that file again after every save.
+
+// Whether the path names a package: its extension is ".rap" or ".msg", in any case.
+bool IsStorePackage(const CPathName& path);
+
+// Runs the program of setting {1061,1064} with the options ("/ro", "/o", the package, "/w" ...) and the unpacked
+// file as its last argument, each as one argument, and waits for it; true when it ended with exit code 0. False
+// without a program set.
+bool RunStoreProgram(const std::vector<CCharString>& options, const CPathName& file);

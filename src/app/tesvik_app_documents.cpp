@@ -1,0 +1,239 @@
+#include "app/command_ids.h"
+#include "app/document_view.h"
+#include "app/file_type_list.h"
+#include "app/tesvik_app.h"
+#include "app/tesvik_doc.h"
+#include "app/tesvik_doc_host.h"
+#include "app/tesvik_sub_doc.h"
+#include "app/vmr_multi_doc_template.h"
+#include "foundation/message_box.h"
+#include "foundation/message_service.h"
+#include "foundation/settings_store.h"
+#include "platform/code_pages/ansi_text.h"
+#include "platform/code_pages/file_name_bytes.h"
+#include "platform/modal/modal_seam.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStringList>
+#include <cstring>
+#include <set>
+
+namespace {
+
+// Settings of the opening and saving of documents and of the shells.
+enum : int {
+    SECTION_DOCUMENT_FILES = 708,
+    KEY_LAST_FOLDER = 709,
+    KEY_OPEN_TYPE = 710,
+    SECTION_SHELLS = 704,
+    KEY_SHELL_FOLDER = 705,
+    KEY_SHELL_NAME = 707,
+    SECTION_FILE_TYPES = 714,
+};
+
+CCharString ReadText(int section, int key) {
+    CCharString text;
+    if (g_Settings)
+        g_Settings->GetString(section, key, text, SETTINGS_LEVEL_USER_MACHINE);
+    return text;
+}
+
+// The id of the entry whose field 1 is the type named by the setting, else of the first entry; -1 for an empty
+// list.
+int DefaultTypeId(const CFileTypeList& types, int key) {
+    int id = -1;
+    if (!types.FindByField(ReadText(SECTION_DOCUMENT_FILES, key), 1, id))
+        types.NthEntry(1, id);
+    return id;
+}
+
+} // namespace
+
+void CTesvikApp::CreateDocTemplates() {
+    m_templates.push_back(
+        std::make_unique<CVMRMultiDocTemplate>(TEMPLATE_RESOURCE_ID, [] { return std::make_unique<CTesvikDoc>(); }));
+    m_templates.push_back(
+        std::make_unique<CVMRMultiDocTemplate>(TEMPLATE_RESOURCE_ID, [] { return std::make_unique<CTesvikSubDoc>(); }));
+    const CPathName programFolder = CPathName::FromNative(m_programFolder);
+    m_openTypes = std::make_unique<CFileTypeList>(SECTION_FILE_TYPES);
+    m_openTypes->Load("T", "I", programFolder);
+    m_saveTypes = std::make_unique<CFileTypeList>(SECTION_FILE_TYPES);
+    m_saveTypes->Load("T", "SO", programFolder);
+    m_commands.SetHandler(ID_FILE_NEW, [this] { OnFileNew(); });
+    m_commands.SetHandler(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    m_commands.SetHandler(ID_WINDOW_CLOSE_ALL, [this] { OnCloseAll(); });
+}
+
+void CTesvikApp::DestroyDocTemplates() {
+    while (!m_templates.empty())
+        m_templates.pop_back();
+}
+
+CVMRMultiDocTemplate* CTesvikApp::GetDocTemplate() const {
+    return m_templates.empty() ? nullptr : m_templates.front().get();
+}
+
+CVMRMultiDocTemplate* CTesvikApp::GetSubDocTemplate() const {
+    return m_templates.empty() ? nullptr : m_templates.back().get();
+}
+
+uint16_t CTesvikApp::GetFreeDocumentNumber(const CTesvikDoc* asking) const {
+    std::set<uint16_t> taken;
+    for (const auto& docTemplate : m_templates)
+        for (const CTesvikDoc* document : docTemplate->GetDocuments())
+            if (document != asking && document->GetHost())
+                taken.insert(document->GetHost()->GetFlag());
+    uint16_t number = 1;
+    while (taken.count(number))
+        ++number;
+    return number;
+}
+
+bool CTesvikApp::PrepareOpenInfo(const CPathName& path, CFileTypeList& types, int typeNumber, int typeIndex) {
+    m_pendingOpen.Clear();
+    int id = -1;
+    const CFileTypeEntry* entry = nullptr;
+    if (typeNumber > 0)
+        entry = types.NthEntry(typeNumber, id);
+    else if (typeIndex >= 0)
+        entry = types.FindById(typeIndex);
+    if (!entry && !path.IsEmpty() && types.FindByField(path.GetExtension().GetText(), 5, id))
+        entry = types.FindById(id);
+    if (!entry)
+        entry = types.FindById(DefaultTypeId(types, KEY_OPEN_TYPE));
+    if (!entry)
+        return false;
+    entry->GetField(2, m_pendingOpen.m_strTypeName);
+    entry->GetField(4, m_pendingOpen.m_strStyleField);
+    m_pendingOpen.m_path = path;
+    m_pendingOpen.m_nFlags = CDocOpenInfo::FLAG_PREPARED;
+    return true;
+}
+
+CTesvikDoc* CTesvikApp::FindOpenDocument(const CPathName& path) const {
+    for (const auto& docTemplate : m_templates)
+        if (CTesvikDoc* document = docTemplate->FindOpenDocument(path, CPathName()))
+            return document;
+    return nullptr;
+}
+
+CTesvikDoc* CTesvikApp::OpenDocumentFile(const CPathName& path) {
+    CVMRMultiDocTemplate* docTemplate = GetDocTemplate();
+    if (!docTemplate) {
+        ShowMessage(MSG_ERROR, MSG_DOCUMENT_NOT_CREATED);
+        return nullptr;
+    }
+    if (!(m_pendingOpen.m_nFlags & CDocOpenInfo::FLAG_PREPARED) && !PrepareOpenInfo(path, *m_openTypes, 0, -1))
+        return nullptr;
+    CTesvikDoc* document = nullptr;
+    if (docTemplate->MatchDocType(path, document) == CVMRMultiDocTemplate::MATCH_ALREADY_OPEN) {
+        // The first view gets the focus; activating its frame is the frame's.
+        if (CDocumentView* view = document->FirstView())
+            if (QWidget* widget = view->GetWidget())
+                widget->setFocus();
+    } else {
+        document = docTemplate->OpenDocumentFile(&path, true);
+    }
+    m_pendingOpen.Clear();
+    return document;
+}
+
+CTesvikDoc* CTesvikApp::OpenWithType(const CPathName& path, CFileTypeList& types, int typeNumber, int typeIndex,
+                                     bool rememberFolder) {
+    CTesvikDoc* document = nullptr;
+    if (PrepareOpenInfo(path, types, typeNumber, typeIndex))
+        document = OpenDocumentFile(path);
+    if (document && rememberFolder && !path.IsUrl() && g_Settings)
+        g_Settings->SetString(SECTION_DOCUMENT_FILES, KEY_LAST_FOLDER, path.GetFolder().GetOsText(),
+                              SETTINGS_LEVEL_USER);
+    m_pendingOpen.Clear();
+    return document;
+}
+
+CTesvikDoc* CTesvikApp::CreatePaneDocument(CTesvikDoc* master, int flags, const CCharString* paragraphs) {
+    CVMRMultiDocTemplate* docTemplate = GetSubDocTemplate();
+    if (!docTemplate) {
+        ShowMessage(MSG_ERROR, MSG_DOCUMENT_NOT_CREATED);
+        return nullptr;
+    }
+    auto* pane = dynamic_cast<CTesvikSubDoc*>(docTemplate->CreateDocument());
+    if (!pane)
+        return nullptr;
+    pane->SetFlags(flags);
+    pane->SetMaster(master);
+    if (!pane->AttachToMaster(paragraphs)) {
+        pane->OnCloseDocument();
+        return nullptr;
+    }
+    return pane;
+}
+
+CPathName CTesvikApp::GetNewDocumentShell() const {
+    CCharString folder = ReadText(SECTION_SHELLS, KEY_SHELL_FOLDER);
+    if (folder.IsEmpty())
+        folder = m_resourceFolder + "shells";
+    if (folder.Right(1) != "/")
+        folder += "/";
+    CCharString name = ReadText(SECTION_SHELLS, KEY_SHELL_NAME);
+    if (name.IsEmpty())
+        return CPathName();
+    if (name.Right(5).Find(".shl") < 0)
+        name += ".shl";
+    return CPathName::FromNative(folder + name);
+}
+
+CTesvikDoc* CTesvikApp::OnFileNew() {
+    CVMRMultiDocTemplate* docTemplate = GetDocTemplate();
+    if (!docTemplate) {
+        ShowMessage(MSG_ERROR, MSG_DOCUMENT_NOT_CREATED);
+        return nullptr;
+    }
+    CTesvikDoc* document = nullptr;
+    if (PrepareOpenInfo(CPathName(), *m_openTypes, 0, -1))
+        document = docTemplate->OpenDocumentFile(nullptr, true);
+    m_pendingOpen.Clear();
+    return document;
+}
+
+void CTesvikApp::OnFileOpen() {
+    const int initial = DefaultTypeId(*m_openTypes, KEY_OPEN_TYPE);
+    CCharString folder = ReadText(SECTION_DOCUMENT_FILES, KEY_LAST_FOLDER);
+    if (folder.IsEmpty())
+        folder =
+            QFileInfo(FileNameString(m_settingsFolder + "docs")).isDir() ? m_settingsFolder + "docs" : m_settingsFolder;
+    // The filter pairs of the open types: the description with its pattern names each of Qt's filters.
+    CByteBuffer filter;
+    int position = 1;
+    const int count = m_openTypes->BuildFilter(filter, initial, position);
+    QStringList names;
+    const char* pair = reinterpret_cast<const char*>(filter.GetData());
+    for (int i = 0; i < count; ++i) {
+        names.append(FromAnsi(CCharString(pair)));
+        pair += strlen(pair) + 1;
+        pair += strlen(pair) + 1;
+    }
+    QFileDialog dialog;
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setDirectory(FileNameString(folder));
+    dialog.setNameFilters(names);
+    if (position >= 1 && position <= names.size())
+        dialog.selectNameFilter(names[position - 1]);
+    if (RunModal(dialog) != QDialog::Accepted)
+        return;
+    const int typeNumber = static_cast<int>(names.indexOf(dialog.selectedNameFilter())) + 1;
+    for (const QString& chosen : dialog.selectedFiles())
+        OpenWithType(CPathName::FromNative(FileNameText(chosen)), *m_openTypes, typeNumber, -1, true);
+}
+
+void CTesvikApp::OpenFirstDocuments() {
+    if (m_options.m_documentsNamed) {
+        for (const CCharString& token : m_tokens)
+            if (ClassifyCommandLineToken(token) == TOKEN_PLAIN)
+                OpenWithType(CPathName::FromNative(FileNameText(QFileInfo(FileNameString(token)).absoluteFilePath())),
+                             *m_openTypes, 0, -1, false);
+    } else if (m_options.m_newDocument) {
+        OnFileNew();
+    }
+}

@@ -1,0 +1,255 @@
+#pragma once
+
+#include "app/command_route.h"
+#include "app/doc_open_info.h"
+#include "foundation/char_string.h"
+#include "foundation/path_name.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <algorithm>
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+class CByteBuffer;
+class CCommandMessage;
+class CDocContent;
+class CDocStyleTable;
+class CDocumentView;
+class CEditController;
+class CPageStyle;
+class CPreamble;
+class CStyleFilterDll;
+class CTagDlgState;
+class CTesvikDocHost;
+class CVMRMultiDocTemplate;
+
+// One open LaTeX document. It owns its content, style table and host, keeps the open record it was made from, and
+// owns the work files that exist while it is open: the working record file, the temporary copy of a new document's
+// shell, the typesetting work files and the auto-save companion copy. Its template makes it and its views; it is
+// deleted when it closes.
+class CTesvikDoc : public QObject {
+public:
+    // Document information flags (the preamble's information record).
+    enum : uint32_t {
+        INFO_LATEX_READ_ONLY = 0x10,
+        INFO_SUB_DOCUMENT = 0x20,
+        INFO_OWN_CLASS = 0x400,
+        INFO_KEEPS_WORK_FILE = 0x800,
+        INFO_ASK_UNLESS_CURRENT = 0x1000,
+        INFO_NO_SAVE = 0x8000,
+        INFO_NO_COMPUTING = 0x10000,
+    };
+    // Preamble slots read here.
+    enum : int {
+        SLOT_CLASS_RECORD = 3,
+        SLOT_CREATED = 10,
+        SLOT_SAVED = 11,
+        SLOT_MARGINS = 34,
+        SLOT_HEADERS_FIRST = 35,
+        SLOT_HEADERS_LAST = 38,
+        SLOT_PAGE_NUMBERS = 40,
+        SLOT_TITLE = 61,
+        SLOT_SAVE_FILTER = 62,
+        SLOT_SHELL = 63,
+    };
+    // Messages and strings.
+    enum : unsigned {
+        STRING_READING = 4204,
+        STRING_KEPT_WORK_FILE_EXT = 4214,
+        STRING_AUTO_SAVE_EXT = 4242,
+        STRING_DEFAULT_SAVE_FILTER = 4154,
+        MSG_SHELL_MISSING = 4928,
+        MSG_LOW_DISK_SPACE = 4996,
+        MSG_NOT_ENOUGH_SPACE = 4997,
+        MSG_CANNOT_READ = 5071,
+    };
+    // Free space below which the low-space warning comes.
+    enum : int64_t { LOW_SPACE_KB = 100 };
+
+    CTesvikDoc();
+    ~CTesvikDoc() override;
+    CTesvikDoc(const CTesvikDoc&) = delete;
+    CTesvikDoc& operator=(const CTesvikDoc&) = delete;
+
+    // The template that made the document (set when it adds the document), its views in order, path, title and
+    // modified flag.
+    CVMRMultiDocTemplate* GetDocTemplate() const { return m_template; }
+    void SetDocTemplate(CVMRMultiDocTemplate* owner) { m_template = owner; }
+    const std::vector<CDocumentView*>& GetViews() const { return m_views; }
+    void AddView(CDocumentView* view);
+    void RemoveView(CDocumentView* view);
+    // The child frames the template made for the document's views: closing the document closes them.
+    void AddFrame(QWidget* frame) { m_frames.emplace_back(frame); }
+    // The frames that still stand.
+    int GetFrameCount() const {
+        return static_cast<int>(std::count_if(m_frames.begin(), m_frames.end(),
+                                              [](const QPointer<QWidget>& frame) { return !frame.isNull(); }));
+    }
+    // The document's stop on the command road.
+    CCommandTarget& GetCommands() { return m_commands; }
+    const CPathName& GetPathName() const { return m_pathName; }
+    // Sets the path and the title (from preamble slot 61, the master chain of a sub-document, or the file name).
+    virtual void SetPathName(const CPathName& path, bool addToRecent);
+    const CCharString& GetTitle() const { return m_title; }
+    void SetTitle(const CCharString& title);
+    bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool modified) { m_bModified = modified; }
+
+    // The framework's steps: a new document from the shell, a document read from a path, the contents and work
+    // files freed, the document closed (its views and frames go, then the document itself), idle work.
+    virtual bool OnNewDocument();
+    virtual bool OnOpenDocument(const CPathName& path);
+    virtual void DeleteContents();
+    virtual void OnCloseDocument();
+    virtual void OnIdle();
+
+    // The read shared by new and open: disk space, host and number, style table, content loaded from the source.
+    bool ReadDocument(const CPathName& source, const CPathName& workFile, CStyleFilterDll& filter);
+    // The working record file of a document at the path: beside it (".aaa" counted on while taken) on a fixed
+    // drive, else a "zjt" name in the temporary folder; empty when all names beside it are taken.
+    static CPathName MakeWorkFileName(const CPathName& documentPath);
+    // The free space a read asks for a source of the size, in KB.
+    static int64_t NeededKb(int64_t sourceBytes);
+    // Names the save filter of the open record after a read.
+    void ChooseSaveFilter(CStyleFilterDll& filter);
+    bool HasOwnClass() const;
+    // The path (or only its file name) from which the title is made; the new-file name of an untitled document.
+    void GetTitleText(CCharString& out, bool fileNameOnly);
+    void RefreshPathName();
+    void SetPathNameAddToRecent(const CPathName& path) { SetPathName(path, true); }
+    // The page setup from the preamble, built on first use.
+    CPageStyle* GetPageSetup();
+    CDocumentView* FirstView() const { return m_views.empty() ? nullptr : m_views.front(); }
+
+    // Command messages addressed to the document: close and save (kind 1 only); false for any other.
+    virtual bool HandleCommandMessage(int kind, CCommandMessage& message);
+    // Hands the code to every paragraph of the document's table; with any change flag set, all views update.
+    virtual bool NotifyParagraphs(int code, int& flags);
+    virtual bool IsReadOnly();
+    virtual bool WriteEditorRecords(int mode);
+    virtual bool GetParagraphText(int position, CByteBuffer& buffer);
+    virtual bool GetTableText(CByteBuffer& buffer);
+    virtual int ListNumberedNames(CByteBuffer& buffer, int kind);
+    void ClearModified();
+    bool IsContentModified();
+    void MarkContentModified();
+    int GetFlags() const { return m_nAuxFlags; }
+    void SetFlags(int flags) { m_nAuxFlags = flags; }
+    uint32_t GetInfoFlags() const;
+    // Null without content.
+    CPreamble* GetPreamble() const;
+    // The content and style table the document works on: its own, or a sub-document's master's.
+    virtual CDocContent* GetContent() const { return m_pContent.get(); }
+    virtual CDocStyleTable* GetStyleTable() const { return m_pStyleTable.get(); }
+    CTesvikDocHost* GetHost() const { return m_pHost.get(); }
+    const CDocOpenInfo& GetOpenInfo() const { return m_openInfo; }
+    bool IsUntitled() const { return m_bUntitled; }
+    const CCharString& GetWorkFile() const { return m_strWorkFile; }
+    void SetFromTempFile(bool fromTemp) { m_bFromTempFile = fromTemp; }
+    uint16_t GetSerial() const { return m_nSerial; }
+
+    // Saving, recovery and master documents: declared here, defined with the saving code in files of their own.
+    //   saving:      OnSaveDocument, SaveModified, OnFileSave, OnFileSaveAs, OnFileSendMail, SaveDocumentAs,
+    //                WriteDocument, PrepareWorkFile, SaveOverReadOnly, SaveWithReadOnlyChoice, CanSave, RewriteLatex
+    //   recovery:    AutoSave, CheckDiskSpace
+    //   documents:   ClassifyLinkTarget, GetZoom, GetDisplayFlags, GetPrintDisplayFlags, OnDisplayFlagsChanged,
+    //                OnChooseStyle, OnClassOptions, OnTagProperties, OnOpenDocumentLink, SetDocClassRecord,
+    //                WriteWorkspaceRecord, ActivateView, SendPositionToView
+    bool OnSaveDocument(const CPathName& path);
+    bool SaveModified();
+    void OnFileSave();
+    void OnFileSaveAs();
+    void OnFileSendMail();
+    bool SaveDocumentAs(const CPathName& path);
+    bool WriteDocument(const CPathName& target, bool backup, int mode);
+    bool PrepareWorkFile(const CPathName& target, int mode);
+    bool SaveOverReadOnly(const CPathName& target, int mode);
+    bool SaveWithReadOnlyChoice(const CPathName& target, int mode, int choice);
+    bool CanSave();
+    void RewriteLatex(int code);
+    void AutoSave();
+    void CheckDiskSpace();
+    int ClassifyLinkTarget(const CCharString& text);
+    int GetZoom();
+    int GetDisplayFlags();
+    int GetPrintDisplayFlags();
+    void OnDisplayFlagsChanged(CDocumentView* view, int oldFlags, int newFlags);
+    void OnChooseStyle();
+    void OnClassOptions();
+    void OnTagProperties();
+    void OnOpenDocumentLink(int command);
+    void SetDocClassRecord(const CByteBuffer& record);
+    bool WriteWorkspaceRecord(int flags, int documentNumber, int& entryCounter, int& extraCounter);
+    void ActivateView(int n);
+    bool SendPositionToView(const char* bytes, int length);
+
+    // Helpers of saving (defined with it).
+    // Information flag 0x200: the style filter's close status asked for it.
+    enum : uint32_t { INFO_CLOSE_STATUS = 0x200 };
+    // Sets or clears an information flag; whether it changed.
+    bool SetInfoFlag(uint32_t flag, bool on);
+    // A file beside a target: its path with the extension of the string (4214 the kept working file, 4242 the
+    // auto-save copy).
+    static CPathName CompanionBeside(const CPathName& target, unsigned extensionString);
+    // The open record's save filter, else the application's default one.
+    CCharString GetSaveFilterName() const;
+    // Runs the Save As dialog: the target, and the chosen type in the open record; false on Cancel.
+    bool ChooseSaveAsTarget(CPathName& target);
+    // The Save command for a document of a store package: its unpacked file is saved and packed again.
+    void SavePackage();
+    // The last-write time of the file when it was read or last saved; the check for changes on disk compares it.
+    time_t GetTimeOnDisk() const { return m_timeOnDisk; }
+    void SetTimeOnDisk(time_t time) { m_timeOnDisk = time; }
+    bool IsFromTempFile() const { return m_bFromTempFile; }
+    // While Save As or Send Mail runs.
+    bool IsSaving() const { return m_bSaving; }
+    // The handlers of Save, Save As and Send Mail on the document's stop of the command road.
+    void AddSaveCommands();
+    // The flag of WriteWorkspaceRecord that has every view of the document write its window entry.
+    enum : int { WORKSPACE_EVERY_VIEW = 4 };
+    // The application's active view when it shows this document, else null.
+    CDocumentView* ActiveViewHere() const;
+
+protected:
+    // The identity under which the content keeps this document's table.
+    CEditController* EditorKey();
+
+    std::unique_ptr<CDocContent> m_pContent;
+    std::unique_ptr<CDocStyleTable> m_pStyleTable;
+    CDocOpenInfo m_openInfo;
+    bool m_bUntitled = true;
+    bool m_bFromTempFile = false;
+    CCharString m_strWorkFile;
+    CCharString m_strShellCopy;
+    CPathName m_typesetBase;
+    CPathName m_autoSaveCopy;
+    CPathName m_keptWorkFile;
+    uint16_t m_nKeepReadOnly = 0;
+    int m_nAuxFlags = 0;
+    int m_nSettingsResult = 0;
+    time_t m_timeOnDisk = 0;
+    // Shared pointers: the types of these two stay with the tag dialog and the page formatter.
+    std::shared_ptr<CTagDlgState> m_pTagDlgState;
+    std::shared_ptr<CPageStyle> m_pPageSetup;
+    CCharString m_strTagDlgText;
+    bool m_bTagDlgFlag = false;
+    std::unique_ptr<CTesvikDocHost> m_pHost;
+    bool m_bFolderWritable = false;
+    bool m_bSaving = false;
+    // A save under a new name puts the document into the recent-document list.
+    bool m_bAddToRecent = true;
+    uint16_t m_nSerial;
+
+private:
+    CVMRMultiDocTemplate* m_template = nullptr;
+    std::vector<CDocumentView*> m_views;
+    std::vector<QPointer<QWidget>> m_frames;
+    CCommandTarget m_commands;
+    CPathName m_pathName;
+    CCharString m_title;
+    bool m_bModified = false;
+};

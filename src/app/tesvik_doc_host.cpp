@@ -1,0 +1,36 @@
+#include "app/tesvik_doc_host.h"
+
+#include "app/tesvik_doc.h"
+
+int CTesvikDocHost::GetDocFlags() const {
+    return m_pDoc ? m_pDoc->GetFlags() : 0;
+}
+
+CPreamble* CTesvikDocHost::GetPreamble() const {
+    return m_pDoc ? m_pDoc->GetPreamble() : nullptr;
+}
+
+CDocStyleTable* CTesvikDocHost::GetStyleObject() const {
+    return m_pDoc ? m_pDoc->GetStyleTable() : nullptr;
+}
+
+CPathName CTesvikDocHost::GetPathName() const {
+    return m_pDoc ? m_pDoc->GetPathName() : CPathName();
+}
+
+CCharString CTesvikDocHost::GetTitle() const {
+    return m_pDoc ? m_pDoc->GetTitle() : CCharString();
+}
+
+void CTesvikDocHost::NotifyLocationChange(const CLinkTarget* /*from*/, const CLinkTarget& /*to*/, int /*flags*/) {
+    // The jumps go to the navigation history, which the application does not keep yet.
+}
+
+bool CTesvikDocHost::IsReadOnly() const {
+    return m_pDoc && m_pDoc->IsReadOnly();
+}
+
+CSubDocumentHost::CSubDocumentHost(CTesvikDoc* subDocument, const CTesvikDocHost& masterHost)
+    : CTesvikDocHost(subDocument) {
+    SetFlag(masterHost.GetFlag());
+}

@@ -1,0 +1,298 @@
+#include "app/close_question_dlg.h"
+#include "app/doc_save_ids.h"
+#include "app/file_type_list.h"
+#include "app/read_only_choice_dlg.h"
+#include "app/recovery_copy.h"
+#include "app/save_as_file_dlg.h"
+#include "app/store_program.h"
+#include "app/tesvik_app.h"
+#include "app/tesvik_doc.h"
+#include "foundation/file_operations.h"
+#include "foundation/file_system.h"
+#include "foundation/message_box.h"
+#include "foundation/message_service.h"
+#include "foundation/resource_strings.h"
+#include "foundation/settings_key.h"
+#include "foundation/settings_store.h"
+#include "foundation/wait_cursor.h"
+#include "platform/code_pages/file_name_bytes.h"
+#include "storage/doc_content.h"
+#include "storage/preamble.h"
+
+#include <QProcess>
+#include <QStringList>
+
+namespace {
+
+CCharString SavingSetting(int key) {
+    CCharString text;
+    if (g_Settings)
+        g_Settings->GetString(SECTION_SAVING, key, text, SETTINGS_LEVEL_USER_MACHINE);
+    return text;
+}
+
+CCharString FieldOf(const CFileTypeEntry& entry, int n) {
+    CCharString text;
+    entry.GetField(n, text);
+    return text;
+}
+
+// The folder Save As starts in when the document's own folder will not do: the last save folder, else the settings
+// folder's folder of documents when there is one, else the settings folder.
+CCharString FallbackSaveFolder() {
+    CCharString folder = SavingSetting(KEY_LAST_SAVE_FOLDER);
+    if (!folder.IsEmpty() || !g_App)
+        return folder;
+    folder = g_App->GetFolder(CTesvikApp::FOLDER_SETTINGS);
+    CCharString subfolder;
+    if (LoadResString(subfolder, STRING_SHELL_SUBFOLDER) && !subfolder.IsEmpty() &&
+        IsFolder(CPathName::FromNative(folder + subfolder)))
+        return folder + subfolder;
+    return folder;
+}
+
+} // namespace
+
+void CTesvikDoc::OnFileSave() {
+    CWaitCursor wait;
+    if (GetPathName().IsEmpty() || m_openInfo.m_strSaveFilter.IsEmpty()) {
+        SaveDocumentAs(CPathName());
+        return;
+    }
+    if (!m_openInfo.m_packedDocPath.IsEmpty() && IsStorePackage(GetPathName())) {
+        SavePackage();
+        return;
+    }
+    const CPathName file = m_openInfo.m_packedDocPath.IsEmpty() ? GetPathName() : m_openInfo.m_packedDocPath;
+    if (!CanCreateFilesIn(file, true)) {
+        ShowMessage(MSG_WARNING, MSG_FOLDER_NOT_WRITABLE, file.GetOsText().GetString());
+        return;
+    }
+    const bool backup = g_App && g_App->GetSaveOption();
+    if (!PathExists(file) || GetFileAttrFlag(file, 0)) {
+        WriteDocument(file, backup, CDocContent::SAVE_ORDINARY);
+        return;
+    }
+    const int answer = ShowMessage(MSG_OKCANCEL, MSG_FILE_READ_ONLY, file.GetOsText().GetString());
+    if (answer == ANSWER_OK || answer == ANSWER_YES)
+        SaveOverReadOnly(file, CDocContent::SAVE_ORDINARY);
+}
+
+void CTesvikDoc::SavePackage() {
+    const CPathName package = GetPathName();
+    const CPathName& file = m_openInfo.m_packedDocPath;
+    if (!CanCreateFilesIn(package, true)) {
+        ShowMessage(MSG_WARNING, MSG_FOLDER_NOT_WRITABLE, package.GetOsText().GetString());
+        return;
+    }
+    int choice = CReadOnlyChoiceDlg::CHOICE_MAKE_WRITABLE;
+    if (PathExists(package) && !GetFileAttrFlag(package, 0)) {
+        const int answer = ShowMessage(MSG_OKCANCEL, MSG_FILE_READ_ONLY, package.GetOsText().GetString());
+        if (answer != ANSWER_OK && answer != ANSWER_YES)
+            return;
+        CReadOnlyChoiceDlg dialog;
+        choice = dialog.AskChoice();
+        if (choice == 0)
+            return;
+    }
+    const bool backup = g_App && g_App->GetSaveOption();
+    const bool written =
+        !PathExists(file) || (GetFileAttrFlag(file, 0) && choice == CReadOnlyChoiceDlg::CHOICE_MAKE_WRITABLE)
+            ? WriteDocument(file, backup, CDocContent::SAVE_ORDINARY)
+            : SaveWithReadOnlyChoice(file, CDocContent::SAVE_ORDINARY, choice);
+    if (!written)
+        return;
+    std::vector<CCharString> options;
+    if (choice == CReadOnlyChoiceDlg::CHOICE_KEEP_READ_ONLY)
+        options.emplace_back("/ro");
+    options.emplace_back("/o");
+    options.push_back(package.GetOsText());
+    options.emplace_back("/w");
+    if (RunStoreProgram(options, file))
+        m_timeOnDisk = static_cast<time_t>(FileSizeOrTime(package, FILE_INFO_TIME));
+}
+
+void CTesvikDoc::OnFileSaveAs() {
+    SaveDocumentAs(CPathName());
+}
+
+bool CTesvikDoc::ChooseSaveAsTarget(CPathName& target) {
+    CFileTypeList types(SECTION_SAVE_TYPES);
+    const CCharString program = g_App ? g_App->GetFolder(CTesvikApp::FOLDER_PROGRAM) : CCharString();
+    types.Load(CCharString("T"), CCharString(HasOwnClass() ? "SO" : "O"), CPathName::FromNative(program));
+    int startId = -1;
+    if (!types.FindByField(SavingSetting(KEY_SAVE_TYPE), 1, startId) && types.First())
+        startId = types.First()->GetId();
+    int ownId = -1;
+    if (!m_bUntitled && types.FindByField(m_openInfo.m_strSaveFilter, 2, ownId))
+        startId = ownId;
+
+    std::vector<SaveTypeChoice> choices;
+    int startIndex = 0;
+    for (int cursor = types.First() ? types.First()->GetId() : -1; cursor != -1;) {
+        const CFileTypeEntry* entry = types.NextEntry(cursor);
+        if (!entry)
+            break;
+        if (entry->GetId() == startId)
+            startIndex = static_cast<int>(choices.size());
+        choices.push_back({FieldOf(*entry, 1), FieldOf(*entry, 5)});
+    }
+    const CCharString startExtension = choices.empty() ? CCharString() : choices[startIndex].extension;
+
+    // The name and folder proposed from the document's path, or its title.
+    CCharString name;
+    CCharString folder;
+    const CPathName path = GetPathName();
+    if (!path.IsEmpty()) {
+        CPathName proposed = path;
+        const CCharString extension = proposed.GetExtension().GetText();
+        if (!startExtension.IsEmpty() && ((!extension.IsEmpty() && extension != startExtension) ||
+                                          (extension.IsEmpty() && m_openInfo.m_strSaveFilter.IsEmpty())))
+            proposed.ChangeExtension(startExtension);
+        name = proposed.GetFileName(false).GetText();
+        if (!path.IsUrl())
+            folder = proposed.GetFolder().GetOsText();
+    } else {
+        name = GetTitle();
+    }
+    if (folder.IsEmpty())
+        folder = FallbackSaveFolder();
+
+    CSaveAsFileDlg dialog(choices, startIndex, folder, name);
+    m_bSaving = true;
+    const int result = dialog.DoModal();
+    m_bSaving = false;
+    if (result != QDialog::Accepted || dialog.GetPathName().IsEmpty())
+        return false;
+    target = CPathName::FromNative(dialog.GetPathName());
+
+    int id = -1;
+    if (const CFileTypeEntry* chosen = types.NthEntry(dialog.GetFilterIndex() + 1, id)) {
+        const CCharString filter = FieldOf(*chosen, 2);
+        m_openInfo.m_strSaveFilter = filter;
+        m_openInfo.m_strTypeName = filter;
+        m_openInfo.m_strStyleField = FieldOf(*chosen, 4);
+        GetPreamble()->SetSlot(SLOT_SAVE_FILTER, filter.GetString(), filter.GetLength(), CPreamble::TYPE_TEXT);
+    }
+    if (dialog.IsReadOnlyTicked())
+        m_nKeepReadOnly = 2;
+    return true;
+}
+
+bool CTesvikDoc::SaveDocumentAs(const CPathName& path) {
+    if (GetInfoFlags() & INFO_NO_SAVE)
+        return true;
+    if (!m_pContent)
+        return false;
+    if (g_App && g_App->IsEmergency()) {
+        CCharString folder = SavingSetting(KEY_LAST_SAVE_FOLDER);
+        if (folder.IsEmpty())
+            folder = g_App->GetFolder(CTesvikApp::FOLDER_SETTINGS);
+        return OnSaveDocument(RecoveryCopyPath(path, folder, GetTitle()));
+    }
+    const CDocOpenInfo savedInfo = m_openInfo;
+    const CPathName oldKept = m_keptWorkFile;
+    const CPathName oldAutoSave = m_autoSaveCopy;
+    const uint16_t oldKeep = m_nKeepReadOnly;
+    CPathName target = path;
+    if (target.IsEmpty() && !ChooseSaveAsTarget(target)) {
+        m_openInfo = savedInfo;
+        m_nKeepReadOnly = oldKeep;
+        return false;
+    }
+    m_openInfo.m_path = target;
+    m_openInfo.m_packedDocPath.Empty();
+    m_openInfo.m_nFlags = CDocOpenInfo::FLAG_PREPARED;
+    const bool renamed = GetPathName().IsEmpty() || GetPathName().Compare(target) != 0;
+    if (renamed) {
+        if (!m_keptWorkFile.IsEmpty())
+            m_keptWorkFile = CompanionBeside(target, STRING_KEPT_WORK_FILE_EXT);
+        if (!m_autoSaveCopy.IsEmpty()) {
+            DeletePathItem(m_autoSaveCopy);
+            m_autoSaveCopy = CompanionBeside(target, STRING_AUTO_SAVE_EXT);
+        }
+        if (!GetPathName().IsEmpty())
+            GetPreamble()->SetSlot(SLOT_TITLE, nullptr, 0, CPreamble::TYPE_CLEAR);
+    }
+    const bool newTarget = !PathExists(target);
+
+    CWaitCursor wait;
+    if (!OnSaveDocument(target)) {
+        if (newTarget)
+            DeletePathItem(target);
+        m_openInfo = savedInfo;
+        m_keptWorkFile = oldKept;
+        m_autoSaveCopy = oldAutoSave;
+        m_nKeepReadOnly = oldKeep;
+        return false;
+    }
+    SetPathName(m_openInfo.m_path, m_bAddToRecent);
+    if (g_Settings && !target.IsUrl())
+        g_Settings->SetString(SECTION_SAVING, KEY_LAST_SAVE_FOLDER, target.GetFolder().GetOsText(),
+                              SETTINGS_LEVEL_USER);
+    return true;
+}
+
+bool CTesvikDoc::SaveModified() {
+    if ((GetInfoFlags() & INFO_NO_SAVE) || (m_nAuxFlags & 0x80) || !m_pContent || IsReadOnly())
+        return true;
+    const bool changed = IsModified() || IsContentModified();
+    const bool mustAsk = (GetInfoFlags() & INFO_ASK_UNLESS_CURRENT) && !m_pContent->IsUpToDate();
+    if (!changed && !mustAsk)
+        return true;
+    const bool emergency = g_App && g_App->IsEmergency();
+    const int saveAllMode = g_App ? g_App->GetSaveAllMode() : CTesvikApp::SAVE_ALL_NORMAL;
+    const CCharString name = GetPathName().IsEmpty() ? GetTitle() : GetPathName().GetOsText();
+
+    bool save = false;
+    bool rewrite = false;
+    if (emergency) {
+        // Every changed document gets its recovery copy, untitled ones too.
+        save = changed;
+    } else if (mustAsk && !GetPathName().IsEmpty() && saveAllMode == CTesvikApp::SAVE_ALL_NORMAL) {
+        if (!changed) {
+            if (ShowMessage(MSG_YESNO, MSG_REWRITE_LATEX, name.GetString()) == ANSWER_YES)
+                RewriteLatex(1);
+            return true;
+        }
+        CCloseQuestionDlg question(name);
+        const int answer = question.Ask();
+        if (answer == CCloseQuestionDlg::RESULT_CANCEL)
+            return false;
+        save = answer == CCloseQuestionDlg::RESULT_YES;
+        rewrite = save && question.IsRewriteTicked();
+    } else if (saveAllMode == CTesvikApp::SAVE_ALL_NORMAL) {
+        const int answer = ShowMessage(MSG_YESNOCANCEL, MSG_CLOSE_QUESTION, name.GetString());
+        if (answer == ANSWER_OTHER)
+            return false;
+        save = answer == ANSWER_YES;
+    } else {
+        save = true;
+    }
+    if (!save)
+        return true;
+    const CPathName target = m_openInfo.m_strSaveFilter.IsEmpty() ? CPathName() : m_openInfo.m_path;
+    if (!SaveDocumentAs(target))
+        // A recovery copy that could not be written must not cost the other documents theirs.
+        return emergency;
+    if (rewrite)
+        RewriteLatex(1);
+    return true;
+}
+
+void CTesvikDoc::OnFileSendMail() {
+    m_bSaving = true;
+    if ((IsModified() || IsContentModified()) && !IsReadOnly()) {
+        OnFileSave();
+        if ((IsModified() || IsContentModified()) && !IsReadOnly()) {
+            m_bSaving = false;
+            return;
+        }
+    }
+    RefreshPathName();
+    const CPathName path = GetPathName();
+    if (!path.IsEmpty())
+        QProcess::startDetached(QStringLiteral("xdg-email"),
+                                {QStringLiteral("--attach"), FileNameString(path.GetOsText())});
+    m_bSaving = false;
+}

@@ -1,0 +1,363 @@
+#include "documents_fixture.h"
+
+#include "app/auto_save_timer.h"
+#include "app/document_view.h"
+#include "app/read_only_choice_dlg.h"
+#include "app/save_as_file_dlg.h"
+#include "foundation/settings_key.h"
+#include "foundation/settings_store.h"
+#include "platform/modal/modal_seam.h"
+#include "storage/doc_content.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <utime.h>
+
+namespace {
+
+// Saving as the commands and the close question save: real files in the test's folder.
+class DocumentSaveTest : public DocumentsTest {
+protected:
+    void TearDown() override {
+        SetModalAnswerer(nullptr);
+        DocumentsTest::TearDown();
+    }
+
+    // Opens the file and changes the document's records, as an edit does.
+    CTesvikDoc* OpenChanged(const std::string& relative) {
+        CTesvikDoc* document = Open(relative);
+        if (document) {
+            document->MarkContentModified();
+            document->SetModifiedFlag(true);
+        }
+        return document;
+    }
+    // The file's identity on the disk: a replaced file gets a new one.
+    ino_t Inode(const std::string& relative) const {
+        struct stat status {};
+        return stat(Path(relative).c_str(), &status) == 0 ? status.st_ino : 0;
+    }
+    mode_t Mode(const std::string& relative) const {
+        struct stat status {};
+        return stat(Path(relative).c_str(), &status) == 0 ? status.st_mode & 0777 : 0;
+    }
+    // Moves the file's last-write time by the seconds.
+    void ShiftTime(const std::string& relative, int seconds) const {
+        struct stat status {};
+        ASSERT_EQ(stat(Path(relative).c_str(), &status), 0);
+        const utimbuf times{status.st_atime, status.st_mtime + seconds};
+        ASSERT_EQ(utime(Path(relative).c_str(), &times), 0);
+    }
+};
+
+TEST_F(DocumentSaveTest, SaveReplacesTheFileAndKeepsTheOldOneOnlyWithTheBackupOption) {
+    for (const bool backup : {true, false}) {
+        std::filesystem::remove_all(Path("docs"));
+        const std::string original = Latex("", "Original text.");
+        WriteFile("docs/a.tex", original);
+        m_app->SetSaveOption(backup);
+        CTesvikDoc* document = OpenChanged("docs/a.tex");
+        ASSERT_NE(document, nullptr) << ::testing::PrintToString(Shown());
+        const ino_t before = Inode("docs/a.tex");
+        document->OnFileSave();
+        EXPECT_NE(Inode("docs/a.tex"), before) << backup;
+        EXPECT_NE(ReadFile("docs/a.tex").find("Original text."), std::string::npos) << backup;
+        EXPECT_FALSE(document->IsModified()) << backup;
+        EXPECT_EQ(Exists("docs/a.bak"), backup);
+        if (backup) {
+            EXPECT_EQ(ReadFile("docs/a.bak"), original);
+        }
+        document->OnCloseDocument();
+    }
+}
+
+TEST_F(DocumentSaveTest, UnchangedDocumentWritesNothing) {
+    WriteFile("docs/a.tex", Latex());
+    CTesvikDoc* document = Open("docs/a.tex");
+    ASSERT_NE(document, nullptr);
+    const ino_t before = Inode("docs/a.tex");
+    ShiftTime("docs/a.tex", -100);
+    const std::string text = ReadFile("docs/a.tex");
+    document->OnFileSave();
+    EXPECT_EQ(Inode("docs/a.tex"), before);
+    EXPECT_EQ(ReadFile("docs/a.tex"), text);
+    EXPECT_FALSE(Exists("docs/a.bak"));
+    EXPECT_FALSE(document->CanSave());
+}
+
+TEST_F(DocumentSaveTest, TemporaryTargetIsWrittenWithoutRenamingTheDocument) {
+    WriteFile("docs/a.tex", Latex("", "Kept text."));
+    CTesvikDoc* document = OpenChanged("docs/a.tex");
+    ASSERT_NE(document, nullptr);
+    ASSERT_TRUE(document->OnSaveDocument(PathName("docs/copy.tmp")));
+    EXPECT_NE(ReadFile("docs/copy.tmp").find("Kept text."), std::string::npos);
+    EXPECT_EQ(document->GetPathName().GetOsText(), CCharString(Path("docs/a.tex").c_str()));
+    EXPECT_EQ(std::string(document->GetTitle().GetString()), "a.tex");
+    EXPECT_TRUE(document->IsModified()) << "the document's own file is not saved yet";
+    EXPECT_TRUE(document->CanSave());
+}
+
+TEST_F(DocumentSaveTest, ReadOnlyFileAsksAndKeepsOrDropsItsProtectionByTheChoice) {
+    struct Case {
+        int choice;
+        mode_t mode;
+        bool documentReadOnly;
+    };
+    for (const Case& c : {Case{CReadOnlyChoiceDlg::CHOICE_KEEP_READ_ONLY, 0444, true},
+                          Case{CReadOnlyChoiceDlg::CHOICE_MAKE_WRITABLE, 0644, false}}) {
+        std::filesystem::remove_all(Path("docs"));
+        WriteFile("docs/a.tex", Latex("", "Protected text."));
+        CTesvikDoc* document = OpenChanged("docs/a.tex");
+        ASSERT_NE(document, nullptr);
+        ASSERT_EQ(chmod(Path("docs/a.tex").c_str(), 0444), 0);
+        m_presenter->m_shown.clear();
+        m_presenter->m_answers = {BUTTON_OK};
+        int asked = 0;
+        SetModalAnswerer([&](QDialog& dialog) {
+            ++asked;
+            dynamic_cast<CReadOnlyChoiceDlg&>(dialog).SetChoice(c.choice);
+            return static_cast<int>(QDialog::Accepted);
+        });
+        const ino_t before = Inode("docs/a.tex");
+        document->OnFileSave();
+        ASSERT_EQ(Shown().size(), 1u) << c.choice;
+        EXPECT_EQ(Shown()[0], Path("docs/a.tex") + " is read-only. Save over it?");
+        EXPECT_EQ(asked, 1) << c.choice;
+        EXPECT_NE(Inode("docs/a.tex"), before) << c.choice;
+        EXPECT_EQ(Mode("docs/a.tex") & 0222, c.mode & 0222) << c.choice;
+        EXPECT_EQ(document->IsReadOnly(), c.documentReadOnly) << c.choice;
+        EXPECT_FALSE(document->IsModified()) << c.choice;
+        document->OnCloseDocument();
+    }
+}
+
+TEST_F(DocumentSaveTest, CancelledReadOnlyQuestionLeavesTheFileAlone) {
+    WriteFile("docs/a.tex", Latex());
+    CTesvikDoc* document = OpenChanged("docs/a.tex");
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(chmod(Path("docs/a.tex").c_str(), 0444), 0);
+    m_presenter->m_answers = {BUTTON_OK};
+    SetModalAnswerer([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
+    const ino_t before = Inode("docs/a.tex");
+    document->OnFileSave();
+    EXPECT_EQ(Inode("docs/a.tex"), before);
+    EXPECT_EQ(Mode("docs/a.tex"), 0444u);
+    EXPECT_TRUE(document->IsModified());
+}
+
+TEST_F(DocumentSaveTest, EmergencySaveWritesRecoveryCopiesBesideChangedDocumentsOnly) {
+    WriteFile("docs/a.tex", Latex("", "Recovered text."));
+    WriteFile("docs/same.tex", Latex());
+    CTesvikDoc* changed = OpenChanged("docs/a.tex");
+    ASSERT_NE(changed, nullptr);
+    ASSERT_NE(Open("docs/same.tex"), nullptr);
+    const std::string text = ReadFile("docs/a.tex");
+    m_app->EmergencySave();
+    EXPECT_TRUE(Exists("docs/a.dmp"));
+    EXPECT_NE(ReadFile("docs/a.dmp").find("Recovered text."), std::string::npos);
+    EXPECT_EQ(ReadFile("docs/a.tex"), text);
+    EXPECT_FALSE(Exists("docs/same.dmp"));
+    EXPECT_FALSE(Exists("docs/a.bak"));
+    EXPECT_EQ(changed->GetPathName().GetOsText(), CCharString(Path("docs/a.tex").c_str()));
+}
+
+TEST_F(DocumentSaveTest, RecoveryCopyOfAnUntitledDocumentIsNamedFromItsTitle) {
+    g_Settings->SetString(708, 709, CCharString(Path("saves").c_str()), SETTINGS_LEVEL_USER);
+    std::filesystem::create_directories(Path("saves"));
+    CTesvikDoc* document = m_app->OnFileNew();
+    ASSERT_NE(document, nullptr);
+    document->MarkContentModified();
+    document->SetModifiedFlag(true);
+    document->SetTitle("Results/2024");
+    m_app->EmergencySave();
+    EXPECT_EQ(FilesIn("saves"), std::vector<std::string>{"Results_2024.dmp"});
+    EXPECT_TRUE(document->IsUntitled());
+}
+
+TEST_F(DocumentSaveTest, RecoveryCopyThatCannotBeWrittenLeavesTheOthersTheirs) {
+    WriteFile("locked/a.tex", Latex());
+    WriteFile("docs/b.tex", Latex("", "Second text."));
+    CTesvikDoc* first = OpenChanged("locked/a.tex");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(OpenChanged("docs/b.tex"), nullptr);
+    // A folder in the copy's place: no file can be written there, whoever runs the test.
+    std::filesystem::create_directories(Path("locked/a.dmp"));
+    m_app->EmergencySave();
+    EXPECT_TRUE(std::filesystem::is_empty(Path("locked/a.dmp")));
+    EXPECT_TRUE(Exists("docs/b.dmp"));
+}
+
+TEST_F(DocumentSaveTest, NewerRecoveryCopyReplacesTheDocumentWhenAccepted) {
+    WriteFile("docs/a.tex", Latex("", "Saved text."));
+    WriteFile("docs/a.dmp", Latex("", "Recovered text."));
+    ShiftTime("docs/a.tex", -100);
+    const std::string old = ReadFile("docs/a.tex");
+    m_presenter->m_answers = {BUTTON_YES};
+    CTesvikDoc* document = Open("docs/a.tex");
+    ASSERT_NE(document, nullptr) << ::testing::PrintToString(Shown());
+    ASSERT_FALSE(Shown().empty());
+    EXPECT_NE(Shown()[0].find("A recovery copy of"), std::string::npos) << Shown()[0];
+    EXPECT_EQ(ReadFile("docs/a.bak"), old);
+    EXPECT_NE(ReadFile("docs/a.tex").find("Recovered text."), std::string::npos);
+}
+
+TEST_F(DocumentSaveTest, AutoSaveWritesTheCompanionAtEachIntervalAndLeavesTheDocumentModified) {
+    WriteFile("docs/a.tex", Latex());
+    WriteFile("docs/ro.tex", Latex());
+    CTesvikDoc* document = OpenChanged("docs/a.tex");
+    CTesvikDoc* readOnly = OpenChanged("docs/ro.tex");
+    CTesvikDoc* untitled = m_app->OnFileNew();
+    ASSERT_TRUE(document && readOnly && untitled);
+    untitled->MarkContentModified();
+    ASSERT_EQ(chmod(Path("docs/ro.tex").c_str(), 0444), 0);
+    const std::string text = ReadFile("docs/a.tex");
+    CAutoSaveTimer timer;
+    timer.Start(3);
+    std::vector<int> written;
+    for (int minute = 1; minute <= 10; ++minute) {
+        if (timer.Tick().autoSave)
+            m_app->AutoSaveDocuments();
+        if (Exists("docs/a.asv")) {
+            written.push_back(minute);
+            std::filesystem::remove(Path("docs/a.asv"));
+        }
+    }
+    EXPECT_EQ(written, (std::vector<int>{3, 6, 9}));
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_TRUE(document->CanSave());
+    EXPECT_EQ(ReadFile("docs/a.tex"), text);
+    EXPECT_FALSE(Exists("docs/ro.asv"));
+    for (const std::string& name : FilesIn(TempFolder()))
+        EXPECT_EQ(name.find(".asv"), std::string::npos) << name;
+}
+
+// A view that records the window entries it is asked to write.
+class RecordingView : public CDocumentView {
+public:
+    QWidget* GetWidget() override { return nullptr; }
+    bool IsIdlePending() const override { return false; }
+    void RunIdleLayout() override {}
+    bool IsEditorIdle() override { return false; }
+    bool ExecuteRequest(CCommandMessage&) override { return false; }
+    void OnDocumentChanged() override {}
+    void WriteWorkspaceEntry(int windowNumber, int& positionCounter) override {
+        m_entries.push_back(windowNumber);
+        positionCounter += 2;
+    }
+    std::vector<int> m_entries;
+};
+
+TEST_F(DocumentSaveTest, WorkspaceRecordsReadOnlyDocumentsWithTheirWindows) {
+    WriteFile("docs/ro.tex", Latex());
+    WriteFile("docs/rw.tex", Latex());
+    ASSERT_EQ(chmod(Path("docs/ro.tex").c_str(), 0444), 0);
+    CTesvikDoc* readOnly = Open("docs/ro.tex");
+    CTesvikDoc* writable = Open("docs/rw.tex");
+    ASSERT_TRUE(readOnly && writable);
+    readOnly->GetContent()->SetReadOnly(true);
+    RecordingView views[4];
+    readOnly->AddView(&views[0]);
+    readOnly->AddView(&views[1]);
+    writable->AddView(&views[2]);
+    writable->AddView(&views[3]);
+    int windows = 1;
+    int positions = 1;
+    EXPECT_TRUE(readOnly->WriteWorkspaceRecord(CTesvikDoc::WORKSPACE_EVERY_VIEW, 1, windows, positions));
+    EXPECT_FALSE(writable->WriteWorkspaceRecord(CTesvikDoc::WORKSPACE_EVERY_VIEW, 2, windows, positions));
+    EXPECT_EQ(views[0].m_entries, std::vector<int>{1});
+    EXPECT_EQ(views[1].m_entries, std::vector<int>{2});
+    EXPECT_TRUE(views[2].m_entries.empty());
+    EXPECT_EQ(windows, 3);
+    EXPECT_EQ(positions, 5);
+    CCharString record;
+    CSettingsKey key(SECTION_WORKSPACE, 0);
+    key.SetKeyName("Document1");
+    ASSERT_TRUE(g_Settings->ReadValue(key, record, SETTINGS_LEVEL_USER));
+    EXPECT_EQ(std::string(record.GetString()), Path("docs/ro.tex") + ",1,1,2");
+    key.SetKeyName("Document2");
+    EXPECT_FALSE(g_Settings->ReadValue(key, record, SETTINGS_LEVEL_USER));
+    // Without the flag only the first view writes.
+    EXPECT_TRUE(readOnly->WriteWorkspaceRecord(0, 1, windows, positions));
+    EXPECT_EQ(views[0].m_entries, (std::vector<int>{1, 3}));
+    EXPECT_EQ(views[1].m_entries, std::vector<int>{2});
+    readOnly->RemoveView(&views[0]);
+    readOnly->RemoveView(&views[1]);
+    writable->RemoveView(&views[2]);
+    writable->RemoveView(&views[3]);
+}
+
+TEST_F(DocumentSaveTest, FileChangedOnDiskIsAskedAboutOncePerActivation) {
+    WriteFile("docs/a.tex", Latex("", "First text."));
+    CTesvikDoc* document = Open("docs/a.tex");
+    ASSERT_NE(document, nullptr);
+    m_app->CheckDocumentsOnDisk();
+    EXPECT_TRUE(Shown().empty()) << "unchanged on disk";
+    WriteFile("docs/a.tex", Latex("", "Changed text."));
+    ShiftTime("docs/a.tex", 100);
+    m_presenter->m_answers = {BUTTON_NO};
+    m_app->CheckDocumentsOnDisk();
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0].find(Path("docs/a.tex") + " has been changed by another program."), 0u) << Shown()[0];
+    EXPECT_EQ(Documents().GetDocuments(), std::vector<CTesvikDoc*>{document});
+    m_presenter->m_answers = {BUTTON_YES};
+    m_app->CheckDocumentsOnDisk();
+    ASSERT_EQ(Shown().size(), 2u) << "asked again at the next activation";
+    ASSERT_EQ(Documents().GetDocuments().size(), 1u);
+    CTesvikDoc* reopened = Documents().GetDocuments().front();
+    m_app->CheckDocumentsOnDisk();
+    EXPECT_EQ(Shown().size(), 2u) << "the reopened document knows the file's time";
+    EXPECT_EQ(reopened->GetPathName().GetOsText(), CCharString(Path("docs/a.tex").c_str()));
+}
+
+TEST_F(DocumentSaveTest, GoneFileClosesAChangedDocumentOnlyAfterItsCloseQuestion) {
+    WriteFile("docs/a.tex", Latex());
+    CTesvikDoc* document = OpenChanged("docs/a.tex");
+    ASSERT_NE(document, nullptr);
+    std::filesystem::remove(Path("docs/a.tex"));
+    m_presenter->m_answers = {BUTTON_YES, BUTTON_CANCEL};
+    m_app->CheckDocumentsOnDisk();
+    ASSERT_EQ(Shown().size(), 2u);
+    EXPECT_EQ(Shown()[1], "Save the changes to " + Path("docs/a.tex") + "?");
+    EXPECT_EQ(Documents().GetDocuments(), std::vector<CTesvikDoc*>{document});
+    m_presenter->m_answers = {BUTTON_YES, BUTTON_NO};
+    m_app->CheckDocumentsOnDisk();
+    EXPECT_TRUE(Documents().GetDocuments().empty());
+}
+
+TEST_F(DocumentSaveTest, CloseAllStopsAtTheFirstCancel) {
+    for (const char* name : {"docs/a.tex", "docs/b.tex", "docs/c.tex"})
+        WriteFile(name, Latex());
+    CTesvikDoc* a = Open("docs/a.tex");
+    CTesvikDoc* b = OpenChanged("docs/b.tex");
+    CTesvikDoc* c = OpenChanged("docs/c.tex");
+    ASSERT_TRUE(a && b && c);
+    m_presenter->m_answers = {BUTTON_CANCEL};
+    m_app->OnCloseAll();
+    EXPECT_EQ(Documents().GetDocuments(), (std::vector<CTesvikDoc*>{b, c}));
+    EXPECT_EQ(Shown().size(), 1u);
+    m_presenter->m_answers = {BUTTON_NO, BUTTON_NO};
+    m_app->OnCloseAll();
+    EXPECT_TRUE(Documents().GetDocuments().empty());
+}
+
+TEST_F(DocumentSaveTest, SubDocumentIsTitledWithItsMasterChain) {
+    WriteFile("book/chapters/ch1.tex", "%VMRDATA{LaTeXparent=1,1,book.tex}\n" + Latex());
+    WriteFile("book/book.tex", Latex());
+    CTesvikDoc* document = Open("book/chapters/ch1.tex");
+    ASSERT_NE(document, nullptr);
+    document->SetInfoFlag(CTesvikDoc::INFO_SUB_DOCUMENT, true);
+    document->SetPathName(document->GetPathName(), false);
+    EXPECT_EQ(std::string(document->GetTitle().GetString()), "book,ch1.tex");
+}
+
+TEST_F(DocumentSaveTest, LinkTargetsOfTheDocument) {
+    WriteFile("book/chapters/ch1.tex", Latex());
+    CTesvikDoc* document = Open("book/chapters/ch1.tex");
+    ASSERT_NE(document, nullptr);
+    const std::pair<const char*, int> cases[] = {
+        {"#intro", 2}, {"ch1.tex#intro", 1}, {"other.tex#intro", 2}, {"intro", 1}};
+    for (const auto& [text, kind] : cases)
+        EXPECT_EQ(document->ClassifyLinkTarget(text), kind) << text;
+}
+
+} // namespace

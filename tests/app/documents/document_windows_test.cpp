@@ -1,0 +1,81 @@
+#include "documents_fixture.h"
+
+#include "app/document_view.h"
+#include "app/main_frame.h"
+#include "app/mdi_child_wnd.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+namespace {
+
+// The plainest view: the window around it is what is tested.
+class CPlainView : public QWidget, public CDocumentView {
+public:
+    QWidget* GetWidget() override { return this; }
+    bool IsIdlePending() const override { return false; }
+    void RunIdleLayout() override {}
+    bool IsEditorIdle() override { return true; }
+    bool ExecuteRequest(CCommandMessage&) override { return false; }
+    void OnDocumentChanged() override {}
+};
+
+// Documents opened with the main frame's document windows, which start-up installs on the template.
+class DocumentWindowsTest : public DocumentsTest {
+protected:
+    void SetUp() override {
+        DocumentsTest::SetUp();
+        Documents().SetViewFactory([](CTesvikDoc&) { return new CPlainView; });
+        m_app->GetMainFrame()->show();
+    }
+    QList<QMdiSubWindow*> Windows() const { return m_app->GetMainFrame()->GetMdiArea()->subWindowList(); }
+    // Lets the windows that a closed document gave up go.
+    static void Settle() {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+} // namespace
+
+TEST_F(DocumentWindowsTest, ADocumentOpensInAWindowOfTheMainFrameTitledWithItsTitle) {
+    WriteFile("docs/a.tex", Latex());
+    WriteFile("docs/b.tex", Latex());
+    CTesvikDoc* a = Open("docs/a.tex");
+    CTesvikDoc* b = Open("docs/b.tex");
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(Windows().size(), 2);
+    EXPECT_NE(dynamic_cast<VMRMDIChildWnd*>(Windows()[0]), nullptr);
+    EXPECT_EQ(Windows()[0]->windowTitle().toStdString(), a->GetTitle().GetString());
+    EXPECT_EQ(Windows()[1]->pos(), QPoint(0, 0) + QPoint(m_app->GetMainFrame()->GetCascadeStep() / 2,
+                                                         m_app->GetMainFrame()->GetCascadeStep()))
+        << "the second window takes the second place";
+}
+
+TEST_F(DocumentWindowsTest, ClosingADocumentsWindowAsksItsSaveQuestionFirst) {
+    WriteFile("docs/a.tex", Latex());
+    CTesvikDoc* document = Open("docs/a.tex");
+    ASSERT_NE(document, nullptr);
+    document->MarkContentModified();
+    document->SetModifiedFlag(true);
+    ASSERT_EQ(Windows().size(), 1);
+    QPointer<QMdiSubWindow> window = Windows()[0];
+
+    // Cancel keeps the window and the document.
+    m_presenter->m_answers = {BUTTON_CANCEL};
+    EXPECT_FALSE(window->close());
+    Settle();
+    ASSERT_FALSE(window.isNull());
+    EXPECT_FALSE(window->isHidden());
+    EXPECT_EQ(Documents().GetDocuments(), std::vector<CTesvikDoc*>{document});
+    EXPECT_EQ(m_presenter->m_shown.size(), 1u);
+
+    // Not saving closes the document, and the document takes its window away.
+    m_presenter->m_answers = {BUTTON_NO};
+    window->close();
+    Settle();
+    EXPECT_TRUE(Documents().GetDocuments().empty());
+    EXPECT_TRUE(window.isNull());
+}

@@ -1,0 +1,43 @@
+#include "support/settings_fixture.h"
+
+#include "app/doc_save_ids.h"
+#include "app/store_program.h"
+#include "foundation/settings_key.h"
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+class StoreProgramTest : public SettingsTest {
+protected:
+    // A store program that writes each of its arguments on a line of its own and ends with the exit code.
+    void InstallProgram(int exitCode) {
+        WriteFile("store", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/args\"\nexit " +
+                               std::to_string(exitCode) + "\n");
+        std::filesystem::permissions(Path("store"), std::filesystem::perms::owner_all);
+        g_Settings->SetString(SECTION_STORE, KEY_STORE_PROGRAM, CCharString(Path("store").c_str()),
+                              SETTINGS_LEVEL_USER);
+    }
+};
+
+TEST_F(StoreProgramTest, NamesTravelAsWholeArgumentsAndTheExitCodeDecides) {
+    const std::string package = Path("my \"box\"; rm -rf x.rap");
+    const std::vector<CCharString> options = {"/ro", "/o", package.c_str(), "/w"};
+    InstallProgram(0);
+    EXPECT_TRUE(RunStoreProgram(options, PathName("a b.tex")));
+    EXPECT_EQ(ReadFile("args"), "/ro\n/o\n" + package + "\n/w\n" + Path("a b.tex") + "\n");
+    InstallProgram(3);
+    EXPECT_FALSE(RunStoreProgram(options, PathName("a b.tex")));
+    g_Settings->SetString(SECTION_STORE, KEY_STORE_PROGRAM, CCharString(), SETTINGS_LEVEL_USER);
+    EXPECT_FALSE(RunStoreProgram(options, PathName("a b.tex")));
+}
+
+TEST_F(StoreProgramTest, PackagesAreKnownByTheirExtension) {
+    const std::pair<const char*, bool> cases[] = {
+        {"/d/a.rap", true}, {"/d/a.MSG", true}, {"/d/a.tex", false}, {"/d/rap", false}};
+    for (const auto& [path, package] : cases)
+        EXPECT_EQ(IsStorePackage(CPathName::FromNative(path)), package) << path;
+}
+
+} // namespace
