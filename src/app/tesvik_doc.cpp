@@ -150,11 +150,11 @@ void CTesvikDoc::OnIdle() {
     }
 }
 
-bool CTesvikDoc::HandleCommandMessage(int kind, CCommandMessage& message) {
-    if (kind != 1 || message.GetCode() != CMD_FILE_CLOSE)
-        return false;
+int CTesvikDoc::HandleCommandMessage(int kind, CCommandMessage& message) {
+    if (kind != EDIT_MESSAGE_NOW || message.GetCode() != CMD_FILE_CLOSE)
+        return 0;
     OnCloseDocument();
-    return true;
+    return 1;
 }
 
 bool CTesvikDoc::NotifyParagraphs(int code, int& flags) {
@@ -171,7 +171,7 @@ bool CTesvikDoc::NotifyParagraphs(int code, int& flags) {
     return done;
 }
 
-bool CTesvikDoc::IsReadOnly() {
+bool CTesvikDoc::IsReadOnly() const {
     CDocContent* content = GetContent();
     return content && content->IsReadOnly();
 }
@@ -186,6 +186,26 @@ bool CTesvikDoc::GetParagraphText(int /*position*/, CByteBuffer& /*buffer*/) {
 
 bool CTesvikDoc::GetTableText(CByteBuffer& /*buffer*/) {
     return false;
+}
+
+int CTesvikDoc::GetEditorFlags(CTesvikDoc* document) {
+    CDocContent* content = GetContent();
+    return content && document ? content->GetEditorFlags(document->EditorKey()) : 0;
+}
+
+CStyleTable* CTesvikDoc::GetStyleTable() {
+    return GetDocStyleTable();
+}
+
+CDocumentHost* CTesvikDoc::GetDocumentHost() {
+    return m_pHost.get();
+}
+
+bool CTesvikDoc::GetContentName(CCharString& name) const {
+    if (!GetContent())
+        return false;
+    name = m_strWorkFile;
+    return true;
 }
 
 int CTesvikDoc::ListNumberedNames(CByteBuffer& buffer, int kind) {
