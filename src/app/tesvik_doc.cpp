@@ -155,17 +155,17 @@ void CTesvikDoc::OnIdle() {
     }
 }
 
-bool CTesvikDoc::HandleCommandMessage(int kind, CCommandMessage& message) {
-    if (kind != 1)
-        return false;
+int CTesvikDoc::HandleCommandMessage(int kind, CCommandMessage& message) {
+    if (kind != EDIT_MESSAGE_NOW)
+        return 0;
     if (message.GetCode() == CMD_FILE_SAVE) {
         OnFileSave();
-        return true;
+        return 1;
     }
     if (message.GetCode() != CMD_FILE_CLOSE)
-        return false;
+        return 0;
     OnCloseDocument();
-    return true;
+    return 1;
 }
 
 bool CTesvikDoc::NotifyParagraphs(int code, int& flags) {
@@ -182,7 +182,7 @@ bool CTesvikDoc::NotifyParagraphs(int code, int& flags) {
     return done;
 }
 
-bool CTesvikDoc::IsReadOnly() {
+bool CTesvikDoc::IsReadOnly() const {
     CDocContent* content = GetContent();
     return content && content->IsReadOnly();
 }
@@ -197,6 +197,26 @@ bool CTesvikDoc::GetParagraphText(int /*position*/, CByteBuffer& /*buffer*/) {
 
 bool CTesvikDoc::GetTableText(CByteBuffer& /*buffer*/) {
     return false;
+}
+
+int CTesvikDoc::GetEditorFlags(CTesvikDoc* document) {
+    CDocContent* content = GetContent();
+    return content && document ? content->GetEditorFlags(document->EditorKey()) : 0;
+}
+
+CStyleTable* CTesvikDoc::GetStyleTable() {
+    return GetDocStyleTable();
+}
+
+CDocumentHost* CTesvikDoc::GetDocumentHost() {
+    return m_pHost.get();
+}
+
+bool CTesvikDoc::GetContentName(CCharString& name) const {
+    if (!GetContent())
+        return false;
+    name = m_strWorkFile;
+    return true;
 }
 
 int CTesvikDoc::ListNumberedNames(CByteBuffer& buffer, int kind) {

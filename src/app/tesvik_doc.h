@@ -3,6 +3,7 @@
 #include "app/command_route.h"
 #include "app/doc_open_info.h"
 #include "foundation/char_string.h"
+#include "foundation/doc_services.h"
 #include "foundation/path_name.h"
 
 #include <QObject>
@@ -31,7 +32,7 @@ class CVMRMultiDocTemplate;
 // owns the work files that exist while it is open: the working record file, the temporary copy of a new document's
 // shell, the typesetting work files and the auto-save companion copy. Its template makes it and its views; it is
 // deleted when it closes.
-class CTesvikDoc : public QObject {
+class CTesvikDoc : public QObject, public CDocServices {
 public:
     // Document information flags (the preamble's information record).
     enum : uint32_t {
@@ -65,7 +66,6 @@ public:
         MSG_SHELL_MISSING = 4928,
         MSG_LOW_DISK_SPACE = 4996,
         MSG_NOT_ENOUGH_SPACE = 4997,
-        MSG_CANNOT_READ = 5071,
     };
     // Free space below which the low-space warning comes.
     enum : int64_t { LOW_SPACE_KB = 100 };
@@ -91,7 +91,7 @@ public:
     }
     // The document's stop on the command road.
     CCommandTarget& GetCommands() { return m_commands; }
-    const CPathName& GetPathName() const { return m_pathName; }
+    CPathName GetPathName() const override { return m_pathName; }
     // Sets the path and the title (from preamble slot 61, the master chain of a sub-document, or the file name).
     virtual void SetPathName(const CPathName& path, bool addToRecent);
     const CCharString& GetTitle() const { return m_title; }
@@ -125,26 +125,33 @@ public:
     CPageStyle* GetPageSetup();
     CDocumentView* FirstView() const { return m_views.empty() ? nullptr : m_views.front(); }
 
-    // Command messages addressed to the document: close and save (kind 1 only); false for any other.
-    virtual bool HandleCommandMessage(int kind, CCommandMessage& message);
+    // Command messages addressed to the document: close and save (kind 1, EDIT_MESSAGE_NOW, only); 0 for any
+    // other.
+    int HandleCommandMessage(int kind, CCommandMessage& message) override;
     // Hands the code to every paragraph of the document's table; with any change flag set, all views update.
     virtual bool NotifyParagraphs(int code, int& flags);
-    virtual bool IsReadOnly();
+    bool IsReadOnly() const override;
     virtual bool WriteEditorRecords(int mode);
     virtual bool GetParagraphText(int position, CByteBuffer& buffer);
     virtual bool GetTableText(CByteBuffer& buffer);
     virtual int ListNumberedNames(CByteBuffer& buffer, int kind);
+    // The flag word the document was attached to this document's content with; 0 when it was not.
+    virtual int GetEditorFlags(CTesvikDoc* document);
     void ClearModified();
     bool IsContentModified();
     void MarkContentModified();
-    int GetFlags() const { return m_nAuxFlags; }
+    unsigned GetFlags() const override { return static_cast<unsigned>(m_nAuxFlags); }
     void SetFlags(int flags) { m_nAuxFlags = flags; }
     uint32_t GetInfoFlags() const;
     // Null without content.
     CPreamble* GetPreamble() const;
     // The content and style table the document works on: its own, or a sub-document's master's.
     virtual CDocContent* GetContent() const { return m_pContent.get(); }
-    virtual CDocStyleTable* GetStyleTable() const { return m_pStyleTable.get(); }
+    virtual CDocStyleTable* GetDocStyleTable() const { return m_pStyleTable.get(); }
+    CStyleTable* GetStyleTable() override;
+    CDocumentHost* GetDocumentHost() override;
+    // The content's stored name: the path of its working record file.
+    bool GetContentName(CCharString& name) const override;
     CTesvikDocHost* GetHost() const { return m_pHost.get(); }
     const CDocOpenInfo& GetOpenInfo() const { return m_openInfo; }
     bool IsUntitled() const { return m_bUntitled; }

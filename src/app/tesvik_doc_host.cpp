@@ -3,7 +3,7 @@
 #include "app/tesvik_doc.h"
 
 int CTesvikDocHost::GetDocFlags() const {
-    return m_pDoc ? m_pDoc->GetFlags() : 0;
+    return m_pDoc ? static_cast<int>(m_pDoc->GetFlags()) : 0;
 }
 
 CPreamble* CTesvikDocHost::GetPreamble() const {
@@ -11,7 +11,7 @@ CPreamble* CTesvikDocHost::GetPreamble() const {
 }
 
 CDocStyleTable* CTesvikDocHost::GetStyleObject() const {
-    return m_pDoc ? m_pDoc->GetStyleTable() : nullptr;
+    return m_pDoc ? m_pDoc->GetDocStyleTable() : nullptr;
 }
 
 CPathName CTesvikDocHost::GetPathName() const {

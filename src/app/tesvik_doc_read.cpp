@@ -96,7 +96,8 @@ CPathName CTesvikDoc::MakeWorkFileName(const CPathName& documentPath) {
         }
         return candidate;
     }
-    return MakeUniqueName(CPathName::FromNative(g_App->GetFolder(CTesvikApp::FOLDER_TEMP)), "zjt", ".aaa", false);
+    // A name base of its own: closing a new document deletes every file of its shell copy's base.
+    return MakeUniqueName(CPathName::FromNative(g_App->GetFolder(CTesvikApp::FOLDER_TEMP)), "zjt", ".aaa", true);
 }
 
 bool CTesvikDoc::OnNewDocument() {
@@ -111,11 +112,13 @@ bool CTesvikDoc::OnNewDocument() {
     const CPathName tempFolder = CPathName::FromNative(g_App->GetFolder(CTesvikApp::FOLDER_TEMP));
     const CPathName copy = MakeUniqueName(tempFolder, "zjt", ".tex", true);
     m_strShellCopy = copy.GetOsText();
-    if (!shell.IsEmpty() && PathExists(shell) && CopyPathItem(shell, copy))
-        SetFileAttrs(copy, FILE_ATTR_WRITABLE);
-    else
+    if (shell.IsEmpty() || !PathExists(shell) || !CopyPathItem(shell, copy)) {
+        // Named as the shell, not as its copy that was never made.
         ShowMessage(MSG_WARNING, MSG_SHELL_MISSING, shell.GetOsText().GetString());
-    const CPathName workFile = MakeUniqueName(tempFolder, "zjt", ".aaa", false);
+        return false;
+    }
+    SetFileAttrs(copy, FILE_ATTR_WRITABLE);
+    const CPathName workFile = MakeUniqueName(tempFolder, "zjt", ".aaa", true);
     if (!ReadDocument(copy, workFile, filter))
         return false;
     CCharString shellsFolder;

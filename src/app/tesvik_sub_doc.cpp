@@ -31,7 +31,7 @@ bool CTesvikSubDoc::AttachToMaster(const CCharString* paragraphs) {
     CDocContent* content = m_pMaster->GetContent();
     m_bAttached = true;
     m_pHost = std::make_unique<CSubDocumentHost>(this, *m_pMaster->GetHost());
-    if (!content->AttachEditor(EditorKey(), m_pMaster->GetStyleTable(), m_nAuxFlags)) {
+    if (!content->AttachEditor(EditorKey(), m_pMaster->GetDocStyleTable(), m_nAuxFlags)) {
         m_bAttached = false;
         m_pHost.reset();
         return false;
@@ -50,8 +50,8 @@ CDocContent* CTesvikSubDoc::GetContent() const {
     return m_bAttached && m_pMaster ? m_pMaster->GetContent() : nullptr;
 }
 
-CDocStyleTable* CTesvikSubDoc::GetStyleTable() const {
-    return m_bAttached && m_pMaster ? m_pMaster->GetStyleTable() : nullptr;
+CDocStyleTable* CTesvikSubDoc::GetDocStyleTable() const {
+    return m_bAttached && m_pMaster ? m_pMaster->GetDocStyleTable() : nullptr;
 }
 
 void CTesvikSubDoc::DeleteContents() {
@@ -64,7 +64,7 @@ void CTesvikSubDoc::DeleteContents() {
     m_pHost.reset();
 }
 
-bool CTesvikSubDoc::IsReadOnly() {
+bool CTesvikSubDoc::IsReadOnly() const {
     return (m_nAuxFlags & AUX_READ_ONLY) != 0;
 }
 

@@ -24,9 +24,9 @@ public:
     bool LoadPaneContent(const CCharString* paragraphs);
 
     CDocContent* GetContent() const override;
-    CDocStyleTable* GetStyleTable() const override;
+    CDocStyleTable* GetDocStyleTable() const override;
     void DeleteContents() override;
-    bool IsReadOnly() override;
+    bool IsReadOnly() const override;
     bool WriteEditorRecords(int mode) override;
     bool GetTableText(CByteBuffer& buffer) override;
     int ListNumberedNames(CByteBuffer& buffer, int kind) override;

@@ -2,6 +2,7 @@
 
 #include "app/tesvik_sub_doc.h"
 #include "foundation/path_name.h"
+#include "foundation/settings_store.h"
 #include "storage/doc_content.h"
 #include "storage/style_filter_dll.h"
 
@@ -182,13 +183,13 @@ TEST_F(DocumentsTest, ASubDocumentCarriesItsMastersNumberAndLeavesTheMasterAsItW
     EXPECT_EQ(pane->GetHost()->GetFlag(), 2) << "the master's number";
     EXPECT_EQ(pane->GetHost()->GetId(), pane) << "but the pane's own identity";
     EXPECT_EQ(pane->GetContent(), master->GetContent());
-    EXPECT_EQ(pane->GetStyleTable(), master->GetStyleTable());
+    EXPECT_EQ(pane->GetDocStyleTable(), master->GetDocStyleTable());
     EXPECT_EQ(m_app->GetFreeDocumentNumber(nullptr), 3);
     CDocContent* content = master->GetContent();
     pane->OnCloseDocument();
     EXPECT_TRUE(m_app->GetSubDocTemplate()->GetDocuments().empty());
     EXPECT_EQ(master->GetContent(), content);
-    EXPECT_NE(master->GetStyleTable(), nullptr);
+    EXPECT_NE(master->GetDocStyleTable(), nullptr);
     EXPECT_TRUE(Exists("docs/master.aaa"));
     EXPECT_NE(content->GetEditorTable(reinterpret_cast<CEditController*>(master)), nullptr);
 }
@@ -212,4 +213,22 @@ TEST_F(DocumentsTest, AfterAFailedReadTheHostStaysWithoutPreambleOrStyles) {
     EXPECT_EQ(document->GetContent(), nullptr);
     document->OnCloseDocument();
     EXPECT_FALSE(Exists("docs/f.aaa"));
+}
+
+TEST_F(DocumentsTest, FileNewWithoutItsShellNamesTheShellAndMakesNothing) {
+    ASSERT_TRUE(g_Settings->SetString(704, 707, CCharString("NoSuch"), SETTINGS_LEVEL_USER));
+    const std::vector<std::string> before = FilesIn(TempFolder());
+    EXPECT_EQ(m_app->OnFileNew(), nullptr);
+    ASSERT_EQ(m_presenter->m_shown.size(), 1u);
+    EXPECT_NE(Shown()[0].find("shells/NoSuch.shl"), std::string::npos) << Shown()[0];
+    EXPECT_TRUE(Documents().GetDocuments().empty());
+    EXPECT_EQ(FilesIn(TempFolder()), before);
+}
+
+TEST_F(DocumentsTest, AWorkingFileInTheTemporaryFolderNeverSharesTheBaseOfAShellCopy) {
+    // Closing a new document deletes every file of its shell copy's base: a working file of another document there
+    // would go with it.
+    WriteFile(TempFolder() + "/zjt0000.tex", Latex());
+    const CPathName work = CTesvikDoc::MakeWorkFileName(CPathName("http://example.org/paper.tex"));
+    EXPECT_EQ(std::string(work.GetOsText().GetString()), Path(TempFolder() + "/zjt0001.aaa"));
 }

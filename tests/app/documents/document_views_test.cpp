@@ -73,7 +73,7 @@ TEST_F(DocumentViewsTest, AnOpenedDocumentGetsAViewInAFrameAndClosingTakesThemAw
     EXPECT_EQ(m_views[0]->parentWidget(), m_frames[0].data());
 
     CCommandMessage close(CMD_FILE_CLOSE, document->GetHost());
-    EXPECT_TRUE(document->HandleCommandMessage(1, close));
+    EXPECT_EQ(document->HandleCommandMessage(EDIT_MESSAGE_NOW, close), 1);
     EXPECT_TRUE(Documents().GetDocuments().empty());
     ASSERT_TRUE(m_frames[0]);
     EXPECT_FALSE(m_frames[0]->isVisible());
@@ -87,10 +87,12 @@ TEST_F(DocumentViewsTest, OnlyCloseCommandsOfKindOneReachTheDocument) {
     WriteFile("docs/a.tex", Latex());
     CTesvikDoc* document = Open("docs/a.tex");
     ASSERT_NE(document, nullptr);
-    const std::pair<int, int> refused[] = {{2, CMD_FILE_CLOSE}, {1, CMD_UPDATE_LAYOUT}, {1, CMD_FILE_NEW}};
+    const std::pair<int, int> refused[] = {{EDIT_MESSAGE_DEFERRED, CMD_FILE_CLOSE},
+                                           {EDIT_MESSAGE_NOW, CMD_UPDATE_LAYOUT},
+                                           {EDIT_MESSAGE_NOW, CMD_FILE_NEW}};
     for (const auto& [kind, code] : refused) {
         CCommandMessage message(code, document->GetHost());
-        EXPECT_FALSE(document->HandleCommandMessage(kind, message)) << kind << " " << code;
+        EXPECT_EQ(document->HandleCommandMessage(kind, message), 0) << kind << " " << code;
     }
     EXPECT_EQ(Documents().GetDocuments().size(), 1u);
 }
