@@ -8,7 +8,6 @@ enum : unsigned {
     MSG_CHANGED_ON_DISK = 4992,      // changed by another program: open it again?
     MSG_MISSING_ON_DISK = 4995,      // no longer exists: close it?
     MSG_FOLDER_NOT_WRITABLE = 5054,  // no file can be made in the folder
-    MSG_PACKAGE_FILE_EXISTS = 5055,  // a file is in the package's place
     STRING_WORKSPACE_DOCUMENT = 616, // the workspace key of a document, followed by its number
     STRING_SHELL_SUBFOLDER = 4273,   // the settings folder's subfolder of the user's documents
 };
@@ -17,8 +16,6 @@ enum : int {
     KEY_LAST_SAVE_FOLDER = 709,
     KEY_SAVE_TYPE = 711,
     SECTION_SAVE_TYPES = 714,
-    SECTION_AUTO_SAVE = 626, // the programs section
-    KEY_AUTO_SAVE_MINUTES = 628,
     SECTION_STORE = 1061,
     KEY_STORE_PROGRAM = 1064,
 };

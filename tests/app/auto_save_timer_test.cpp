@@ -1,4 +1,6 @@
 #include "app/auto_save_timer.h"
+#include "foundation/settings_key.h"
+#include "support/settings_fixture.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -50,6 +52,15 @@ TEST(AutoSaveTimerTest, StartCountsBothAgain) {
     const Minutes minutes = TickThrough(timer, 1, 8);
     EXPECT_EQ(minutes.autoSave, (std::vector<int>{4, 8}));
     EXPECT_EQ(minutes.diskCheck, (std::vector<int>{5}));
+}
+
+using AutoSaveIntervalTest = SettingsTest;
+
+TEST_F(AutoSaveIntervalTest, IntervalComesFromTheSettingsAndIsOffWithout) {
+    EXPECT_EQ(CAutoSaveTimer::IntervalSetting(), 0u);
+    g_Settings->SetInt(CAutoSaveTimer::SECTION_AUTO_SAVE, CAutoSaveTimer::KEY_AUTO_SAVE_MINUTES, 5,
+                       SETTINGS_LEVEL_USER);
+    EXPECT_EQ(CAutoSaveTimer::IntervalSetting(), 5u);
 }
 
 } // namespace

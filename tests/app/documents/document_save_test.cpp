@@ -148,6 +148,12 @@ TEST_F(DocumentSaveTest, CancelledReadOnlyQuestionLeavesTheFileAlone) {
 TEST_F(DocumentSaveTest, EmergencySaveWritesRecoveryCopiesBesideChangedDocumentsOnly) {
     WriteFile("docs/a.tex", Latex("", "Recovered text."));
     WriteFile("docs/same.tex", Latex());
+    // An older recovery copy and the document's own backup: the new copy replaces the one and leaves the other.
+    WriteFile("docs/a.dmp", "older copy");
+    WriteFile("docs/a.bak", "own backup");
+    ShiftTime("docs/a.dmp", -100);
+    m_app->SetSaveOption(true);
+    m_presenter->m_answers = {BUTTON_NO};
     CTesvikDoc* changed = OpenChanged("docs/a.tex");
     ASSERT_NE(changed, nullptr);
     ASSERT_NE(Open("docs/same.tex"), nullptr);
@@ -157,8 +163,37 @@ TEST_F(DocumentSaveTest, EmergencySaveWritesRecoveryCopiesBesideChangedDocuments
     EXPECT_NE(ReadFile("docs/a.dmp").find("Recovered text."), std::string::npos);
     EXPECT_EQ(ReadFile("docs/a.tex"), text);
     EXPECT_FALSE(Exists("docs/same.dmp"));
-    EXPECT_FALSE(Exists("docs/a.bak"));
+    EXPECT_EQ(ReadFile("docs/a.bak"), "own backup");
     EXPECT_EQ(changed->GetPathName().GetOsText(), CCharString(Path("docs/a.tex").c_str()));
+}
+
+TEST_F(DocumentSaveTest, SaveAsGivesTheDocumentItsNewFileAndCancelLeavesItAsItWas) {
+    CTesvikDoc* document = m_app->OnFileNew();
+    ASSERT_NE(document, nullptr);
+    document->MarkContentModified();
+    SetModalAnswerer([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
+    document->OnFileSaveAs();
+    EXPECT_TRUE(document->IsUntitled());
+    EXPECT_TRUE(document->GetOpenInfo().m_path.IsEmpty());
+    EXPECT_TRUE(FilesIn("docs").empty());
+
+    std::string proposed;
+    SetModalAnswerer([&](QDialog& dialog) {
+        auto& save = dynamic_cast<CSaveAsFileDlg&>(dialog);
+        proposed = std::string(save.selectedFiles().value(0).toUtf8().constData());
+        save.Choose(Path("docs/paper.tex").c_str(), 0, false);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    document->OnFileSaveAs();
+    EXPECT_NE(proposed.find("Document1"), std::string::npos) << proposed;
+    EXPECT_FALSE(document->IsUntitled());
+    EXPECT_EQ(document->GetPathName().GetOsText(), CCharString(Path("docs/paper.tex").c_str()));
+    EXPECT_EQ(std::string(document->GetTitle().GetString()), "paper.tex");
+    EXPECT_NE(ReadFile("docs/paper.tex").find("\\documentclass"), std::string::npos);
+    EXPECT_FALSE(document->IsModified());
+    CCharString folder;
+    g_Settings->GetString(708, 709, folder, SETTINGS_LEVEL_USER);
+    EXPECT_EQ(std::string(folder.GetString()), Path("docs") + "/");
 }
 
 TEST_F(DocumentSaveTest, RecoveryCopyOfAnUntitledDocumentIsNamedFromItsTitle) {
