@@ -4,6 +4,7 @@
 #include "app/single_instance.h"
 #include "app/tesvik_app_catalog.h"
 #include "app/tesvik_app_qt.h"
+#include "editing/key_translator.h"
 #include "foundation/format_string.h"
 #include "foundation/keyword_catalog.h"
 #include "foundation/resource_catalog.h"

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class CKeyTranslator;
 class CQtClipboard;
 class COpenDocument;
 class CRecordStore;
@@ -82,6 +83,9 @@ public:
     // on it.
     CCommandRoute& GetCommandRoute() { return m_route; }
     CCommandTarget& GetCommands() { return m_commands; }
+
+    // The key translator that the views hand their keystrokes to; made at start-up.
+    CKeyTranslator* GetKeyMap() const { return m_keyMap.get(); }
 
     // Cursors: the wait cursor and the busy cursor of the modal phase.
     CAppCursors& GetCursors() { return m_cursors; }
@@ -162,6 +166,7 @@ private:
     std::unique_ptr<CCatalog> m_operationCatalog;
     std::unique_ptr<CCatalog> m_unitCatalog;
     CKeyboardCodePage m_keyboard;
+    std::unique_ptr<CKeyTranslator> m_keyMap;
 
     CViewServices* m_activeView = nullptr;
     CDocServices* m_activeDocument = nullptr;
