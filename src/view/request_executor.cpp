@@ -45,8 +45,8 @@ bool IsCtrlHeld() {
     return QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
 }
 
-// Codes whose handling opens a dialog or a panel of the application: the request goes to its opener, and the
-// answer stays true whatever the dialog does.
+// Requests that the view's dialogs, panels and tag commands answer, whatever they then do: the request is taken and
+// never reaches the editor. Their openers join here as they are built.
 bool IsDialogRequest(int code) {
     switch (code) {
     case CMD_APPLY_FKEY_TAG:

@@ -501,4 +501,62 @@ TEST_F(ViewInputTest, AMinimizedFrameRefusesRequestsAndRunsWhatWasPostedWhenShow
     EXPECT_EQ(Unsigned(ran[0], 0), 2u);
 }
 
+TEST_F(ViewInputTest, ClicksOnTheirWayWhenTheEngineFlushesThemAreIgnored) {
+    AnswerMouse(false);
+    const auto press = [this](ulong timestamp) {
+        QMouseEvent event(QEvent::MouseButtonPress, QPointF(30, 30), m_view->mapToGlobal(QPointF(30, 30)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        event.setTimestamp(timestamp);
+        QCoreApplication::sendEvent(m_view.get(), &event);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(30, 30), m_view->mapToGlobal(QPointF(30, 30)),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        release.setTimestamp(timestamp);
+        QCoreApplication::sendEvent(m_view.get(), &release);
+        return MouseWords();
+    };
+    EXPECT_EQ(press(5000), (std::vector<unsigned>{0x102, 0x104}));
+    m_view->FlushMouseClicks();
+    m_recording->m_requests.clear();
+    // Stamped before the flush: already on its way.
+    EXPECT_EQ(press(5000), (std::vector<unsigned>{0x104}));
+    m_recording->m_requests.clear();
+    EXPECT_EQ(press(5000 + 60000), (std::vector<unsigned>{0x102, 0x104}));
+}
+
+TEST_F(ViewInputTest, CursorShapesChangeOnlyToTypesThatCanBeLoaded) {
+    const LayoutKey key = ViewKey();
+    const struct {
+        int type;
+        int previous;
+        Qt::CursorShape shape;
+    } cases[] = {
+        {2, 1, Qt::IBeamCursor},
+        {0, 2, Qt::BlankCursor},
+        {12, 0, Qt::CrossCursor},
+        // Out of range: the type stays.
+        {14, 12, Qt::CrossCursor},
+        {-1, 12, Qt::CrossCursor},
+        {9, 12, Qt::SizeHorCursor},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(m_view->SetCursorShape(key, c.type), c.previous) << c.type;
+        EXPECT_EQ(m_view->cursor().shape(), c.shape) << c.type;
+    }
+    // A program cursor the resource library lacks leaves the shape as it is.
+    EXPECT_EQ(m_view->SetCursorShape(key, 4), 9);
+    EXPECT_EQ(m_view->SetCursorShape(key, 1), 9);
+}
+
+TEST_F(ViewInputTest, TheCompositionWindowStandsAtTheCaretsDevicePoint) {
+    const LayoutKey key = ViewKey();
+    const bool made = m_view->BeginDrawing(key, nullptr);
+    const DevicePoint device = m_view->GetDrawingDC()->LPtoDP(DevicePoint{1152, -2304});
+    if (made)
+        m_view->EndDrawing(key, nullptr);
+    m_view->PlaceCompositionWindow(key, DevicePoint{1152, -2304});
+    const QRect place = m_view->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    EXPECT_EQ(place.topLeft(), QPoint(device.x, device.y));
+    EXPECT_TRUE(m_view->inputMethodQuery(Qt::ImEnabled).toBool());
+}
+
 } // namespace
