@@ -3,6 +3,7 @@
 #include "app/tesvik_app.h"
 #include "editing/edit_controller.h"
 #include "editing/layout_manager.h"
+#include "editing/saved_edit_position.h"
 #include "foundation/app_accessors.h"
 #include "foundation/char_string.h"
 #include "foundation/command_message.h"
@@ -12,10 +13,12 @@
 #include "platform/fonts/font_cache.h"
 #include "storage/style_table.h"
 #include "view/view_output_device.h"
+#include "view/workspace_restore_list.h"
 
 #include <QScrollBar>
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -131,6 +134,8 @@ void CTesvikView::LayOutChildren() {
     image.setDevicePixelRatio(ratio);
     image.fill(CViewDeviceContext::ToQColor(GetScreenBackground()));
     m_image = std::move(image);
+    // A new image holds nothing yet: the editor draws all of it at the next paint.
+    m_invalid = QRegion(0, 0, client.right, client.bottom);
 }
 
 bool CTesvikView::IsParentMinimized() const {
@@ -264,8 +269,12 @@ bool CTesvikView::InitEditor(std::unique_ptr<CEditController>& editor, std::uniq
     if (!device)
         device = std::make_unique<CViewOutputDevice>(*this);
     layout = std::make_unique<CLayoutManager>(content, *m_source.styles, *device, m_source.contentEditor);
+    std::optional<CSavedEditPosition> saved;
+    if (m_source.restore)
+        saved = m_source.restore->ToSavedPosition();
+    const CSavedEditPosition* start = saved ? &*saved : nullptr;
     if (!editor)
-        editor = std::make_unique<CEditController>(layout.get(), readOnlyStart, nullptr, SCREEN_EDITOR_ID);
+        editor = std::make_unique<CEditController>(layout.get(), readOnlyStart, start, SCREEN_EDITOR_ID);
     if (showStatus)
         SetStatusTextId(IDS_EDITOR_CREATED);
 
@@ -293,7 +302,7 @@ bool CTesvikView::InitEditor(std::unique_ptr<CEditController>& editor, std::uniq
         SetMapping(editor.get(), zoom, false, nullptr, outputMode, nullptr);
         const ViewRect client = LogicalClientRect();
         StoreArea(*state, editor.get(), client);
-        editor->InitialLayout(device.get(), nullptr, page, false);
+        editor->InitialLayout(device.get(), start, page, false);
         if (opened)
             EndDrawing(editor.get(), dc);
     }

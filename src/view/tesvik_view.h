@@ -199,6 +199,8 @@ public:
     bool RepaintPending(bool post);
     bool RunIdleLayout();
     bool IsIdlePending() const { return m_idlePending; }
+    // Whether the editor has nothing left to lay out.
+    bool IsEditorIdle() const;
     void SaveDisplaySettings();
 
     // ---- Workspace entries (view_workspace.cpp) ----

@@ -6,10 +6,11 @@ class CDocContent;
 class CDocServices;
 class CDocStyleTable;
 class CEditController;
+class CWorkspaceRestoreList;
 
 // What a view shows and edits, as its document hands it over (all borrowed): the document's services, its content
 // and style table, the editor the content knows the document's paragraph table by, and the display flags and zoom
-// the document starts its views with.
+// the document starts its views with; while the workspace is restored, the positions of the window's entry.
 struct CViewSource {
     CDocServices* document = nullptr;
     CDocContent* content = nullptr;
@@ -17,4 +18,5 @@ struct CViewSource {
     CEditController* contentEditor = nullptr;
     uint32_t displayFlags = 0;
     int zoom = 100;
+    const CWorkspaceRestoreList* restore = nullptr;
 };

@@ -1,3 +1,4 @@
+#include "recording_view.h"
 #include "view_fixture.h"
 
 #include "foundation/command_message.h"
@@ -8,28 +9,6 @@
 #include <vector>
 
 namespace {
-
-// A view that records the requests it posts and executes; it executes the repaint request as the executor does.
-class RecordingView : public CTesvikView {
-public:
-    using CTesvikView::CTesvikView;
-
-    int PostRequest(CCommandMessage& message, int mode) override {
-        m_posted.push_back({message.GetCode(), mode});
-        return CTesvikView::PostRequest(message, mode);
-    }
-    int ExecuteRequest(CCommandMessage& message) override {
-        m_executed.push_back(message.GetCode());
-        return message.GetCode() == CODE_REPAINT_PENDING ? RepaintPending(false) : 1;
-    }
-
-    struct Posted {
-        int code;
-        int mode;
-    };
-    std::vector<Posted> m_posted;
-    std::vector<int> m_executed;
-};
 
 class ViewPaintingTest : public BareViewFixture {
 protected:
