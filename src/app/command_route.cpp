@@ -49,9 +49,10 @@ void CCommandRoute::UpdateAction(QAction& action) {
     if (id == 0)
         return;
     const CCommandState state = QueryState(id);
-    action.setEnabled(state.m_enabled);
+    if (!state.m_keepEnabled)
+        action.setEnabled(state.m_enabled);
     // Only an action that shows a check mark can carry one.
-    if (action.isCheckable())
+    if (action.isCheckable() && !state.m_keepChecked)
         action.setChecked(state.m_checked);
 }
 

@@ -14,6 +14,9 @@ class QWidget;
 struct CCommandState {
     bool m_enabled = true;
     bool m_checked = false;
+    // The handler decided to leave the item's enabled state or check mark as it stands.
+    bool m_keepEnabled = false;
+    bool m_keepChecked = false;
 };
 
 // One stop of the command road: the handlers and update handlers of the command ids it takes.

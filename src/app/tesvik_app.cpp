@@ -8,6 +8,7 @@
 #include "app/tesvik_app_catalog.h"
 #include "app/tesvik_app_qt.h"
 #include "app/vmr_multi_doc_template.h"
+#include "editing/key_translator.h"
 #include "foundation/format_string.h"
 #include "foundation/keyword_catalog.h"
 #include "foundation/resource_catalog.h"

@@ -17,6 +17,7 @@
 class CDocumentOpener;
 class CFileTypeList;
 class CMainFrame;
+class CKeyTranslator;
 class CQtClipboard;
 class COpenDocument;
 class CTesvikDoc;
@@ -133,6 +134,8 @@ public:
 
     // The main window, from start-up on; null before.
     CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
+    // The key translator that the views hand their keystrokes to; made at start-up.
+    CKeyTranslator* GetKeyMap() const { return m_keyMap.get(); }
 
     // Cursors: the wait cursor and the busy cursor of the modal phase.
     CAppCursors& GetCursors() { return m_cursors; }
@@ -223,6 +226,7 @@ private:
     std::unique_ptr<CCatalog> m_operationCatalog;
     std::unique_ptr<CCatalog> m_unitCatalog;
     CKeyboardCodePage m_keyboard;
+    std::unique_ptr<CKeyTranslator> m_keyMap;
 
     CViewServices* m_activeView = nullptr;
     CDocServices* m_activeDocument = nullptr;

@@ -8,6 +8,7 @@
 #include "app/temp_folder_choice.h"
 #include "app/tesvik_app_catalog.h"
 #include "app/tesvik_app_qt.h"
+#include "editing/key_translator.h"
 #include "foundation/app_accessors.h"
 #include "foundation/auto_subst_table.h"
 #include "foundation/file_operations.h"
@@ -241,7 +242,7 @@ bool CTesvikApp::CreateRecordFiles() {
 }
 
 void CTesvikApp::CreateServices() {
-    // The key translator joins here with the key map's owner.
+    m_keyMap = std::make_unique<CKeyTranslator>();
     CreateFontCache();
     FollowInputLocale(m_keyboard, m_application.get());
     CreateCharMapTables(m_keyboard.IsDoubleByteSystem());

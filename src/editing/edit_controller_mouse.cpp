@@ -7,6 +7,7 @@
 #include "editing/editing_options.h"
 #include "editing/layout_manager.h"
 #include "editing/message_bits.h"
+#include "editing/mouse_event_word.h"
 #include "editing/paragraph_edit_codes.h"
 #include "editing/tex_paragraph.h"
 #include "foundation/app_accessors.h"
@@ -15,21 +16,6 @@
 #include "foundation/edit_dispatch.h"
 
 namespace {
-
-// The event word of a mouse message: the event, the buttons, the keys held; the controller adds the drag bit.
-enum : unsigned {
-    EVENT_MOVE = 0x01,
-    EVENT_PRESS = 0x02,
-    EVENT_RELEASE = 0x04,
-    EVENT_DOUBLE_CLICK = 0x08,
-    EVENT_DRAG = 0x10,
-    EVENT_LEFT = 0x100,
-    EVENT_RIGHT = 0x200,
-    EVENT_BUTTONS = EVENT_LEFT | EVENT_RIGHT,
-    EVENT_CANCEL = 0x400,
-    EVENT_SHIFT = 0x1000,
-    EVENT_CTRL = 0x2000,
-};
 
 // The event kinds the handler tells apart: the event word's low 12 bits (Shift kept for presses).
 enum : unsigned {

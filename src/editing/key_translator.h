@@ -19,9 +19,11 @@ public:
     CKeyTranslator();
     CKeyTranslator(const CKeyTranslator&) = delete;
     CKeyTranslator& operator=(const CKeyTranslator&) = delete;
+    virtual ~CKeyTranslator() = default;
 
-    // Whether the keystroke was consumed; a false answer leaves the key to the view.
-    bool TranslateKey(const CKeyStroke& stroke);
+    // Whether the keystroke was consumed; a false answer leaves the key to the view. Virtual so that a view's
+    // keystrokes can be watched on their way in.
+    virtual bool TranslateKey(const CKeyStroke& stroke);
     CKeyMap& GetKeyMap() { return m_keyMap; }
 
 private:

@@ -3,6 +3,8 @@
 #include "foundation/char_string.h"
 #include "foundation/path_name.h"
 
+#include <cstdint>
+
 class CCommandMessage;
 class CDocumentHost;
 class CStyleTable;
@@ -35,4 +37,6 @@ public:
     virtual bool IsReadOnly() const = 0;
     // The document's flag word; bit 0 goes with every paste into it.
     virtual unsigned GetFlags() const = 0;
+    // The flags of the document's information record (0x8000: it may be neither saved nor copied).
+    virtual uint32_t GetInfoFlags() const = 0;
 };

@@ -39,6 +39,8 @@ public:
     void EndBusy(int flags);
     // Whether boxes or updates are being held back.
     bool IsBusy() const { return m_busyLevel > 0 || m_updateBusyLevel > 0; }
+    // Whether updates are being held back: edits and view commands then wait.
+    bool AreUpdatesHeld() const { return m_updateBusyLevel > 0; }
 
     // Keeps a copy of the message for the view, to be posted to it later (update kinds of CViewServices).
     void QueueUpdate(CViewServices* view, const CCommandMessage& message, int kind);

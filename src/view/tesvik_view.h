@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/command_route.h"
 #include "document/objects/cached_box.h"
 #include "document/objects/device_types.h"
 #include "document/objects/output_device.h"
@@ -8,12 +9,16 @@
 #include "view/view_render_state.h"
 #include "view/view_source.h"
 
+#include <QCursor>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QRegion>
 #include <QWidget>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CCharString;
@@ -24,8 +29,14 @@ class CDocumentHost;
 class CEditController;
 class CLayoutManager;
 class CPageContext;
+class CInputState;
+class CKeyTranslator;
 class CWorkspaceRestoreList;
+class QInputEvent;
+class QMenu;
 class QScrollBar;
+class QTimer;
+struct CCommandFacts;
 
 // The window in which a document is seen and edited: it owns the engine's per-view objects (output device, layout
 // manager, editor controller), keeps one render state per editor, hands the engine a device context through the
@@ -250,11 +261,35 @@ public:
     // The symbol painter's drawing of a composite symbol over the box.
     void DrawSymbol(LayoutKey key, char16_t code, DevicePoint position, const CBox& box);
 
-    // ---- Input services (view_input_stubs.cpp until the keyboard, mouse and request executor replace it) ----
-    int ExecuteRequest(CCommandMessage& message) override;
-    int SetCursorShape(LayoutKey key, int kind);
+    // ---- Keyboard, input method, mouse, requests (view_keyboard.cpp, view_input_method.cpp, view_mouse.cpp,
+    // view_context_menu.cpp, request_executor.cpp, view_command_states.cpp) ----
+    // Cursor types of SetCursorShape: 0 none, 1 arrow, 2 text, 3 wait, 4-13 sizing, cross and the program's own.
+    enum : int { CURSOR_TYPE_COUNT = 14 };
+    // Runs a request now. False when the editor or a handler failed, when the document is read-only and the request
+    // would change it, or when the frame is minimized (the request did not run).
+    int ExecuteRequest(CCommandMessage& request) override;
+    // The key map this view hands its keystrokes to instead of the application's.
+    void UseKeyMap(CKeyTranslator* keyMap);
+    // The previous type; a type out of range, or one whose cursor cannot be loaded, changes nothing.
+    int SetCursorShape(LayoutKey key, int type);
     void PlaceCompositionWindow(LayoutKey key, DevicePoint point);
     bool GetMousePosition(LayoutKey key, DevicePoint& point);
+    // Presses and double clicks that are already on their way are ignored.
+    void FlushMouseClicks();
+    // Shows the context menu at the device point: the entries of the description, or without one the standard edit
+    // entries and those of the application's input state. The chosen command (which then runs), 0 when nothing was
+    // chosen or no menu could be built.
+    int ShowContextMenu(const CInputState* description, const QPoint& point);
+    // The context menu at the caret (command 6596, the menu key).
+    void OnContextMenuKey();
+    // The command of a menu code of a description; 0 for none.
+    static unsigned MenuCommandForCode(int code);
+    // The view's stop on the command road: its commands and the states of its menu and tool-bar commands.
+    CCommandTarget& GetCommands();
+    // The auto-scroll timer's interval while it runs, else 0.
+    int GetAutoScrollInterval() const;
+    // The input method asks where its composition shows.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -263,6 +298,14 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // The block marker drawn by inversion; the count makes hiding and showing nestable.
@@ -326,5 +369,51 @@ private:
     // The caret height of the last caret made, one value for the whole program.
     static int32_t s_caretHeight;
 
-    // ---- Input members (view_keyboard*, view_mouse*, request_executor*) ----
+    // ---- Keyboard, input method, mouse, requests ----
+    CKeyTranslator* GetKeyMap() const;
+    // A Ctrl combination offered to the key map before the shortcuts; whether the key map took it.
+    bool OfferShortcutKey(QKeyEvent& event);
+    // The key of a key press to the key map (or the cancel of a drag); whether it was taken.
+    bool HandleKey(const QKeyEvent& event);
+    // The text of a key press to the key map, one typed character each; whether any was sent.
+    bool SendTypedText(const QKeyEvent& event);
+    void CancelDrag();
+    void SendCompositionNotice(unsigned state);
+    // A point of the client area in the logical units of the editor's drawing context.
+    DevicePoint DeviceToLogical(const QPoint& point);
+    CCommandMessage MouseMessage(const QPoint& point, unsigned word);
+    void NoteInputTime(const QInputEvent& event);
+    bool IsFlushedClick(const QMouseEvent& event) const;
+    void StartAutoScroll(int interval);
+    void StopAutoScroll();
+    void OnAutoScrollTick();
+    void AddStandardEntries(QMenu& menu);
+    // A chosen menu command: the view's own, else the command road's.
+    void RunCommand(unsigned command);
+    bool DispatchRequest(CCommandMessage& request);
+    // The read-only rule, then the editor.
+    bool RunOnEditor(CCommandMessage& request);
+    // The editor in a drawing bracket; false without an editor.
+    bool ProcessOnEditor(CCommandMessage& request);
+    bool FollowLink(CCommandMessage& request);
+    CCommandFacts GatherCommandFacts();
+
+    CKeyTranslator* m_keyMap = nullptr;
+    // The key press to come was taken by the key map as a shortcut.
+    bool m_keyTakenAsShortcut = false;
+    bool m_composing = false;
+    // Device units: where the input method shows its composition.
+    QRect m_compositionRect;
+    bool m_leftButtonHeld = false;
+    bool m_rightButtonHeld = false;
+    QTimer* m_autoScrollTimer = nullptr;
+    bool m_autoScrollArmed = false;
+    // The clock of the input events: the last event's time stamp, and the time since it came.
+    quint64 m_lastInputTimestamp = 0;
+    QElapsedTimer m_sinceLastInput;
+    quint64 m_clicksFlushedBefore = 0;
+    // Loaded at first use.
+    std::array<std::optional<QCursor>, CURSOR_TYPE_COUNT> m_cursors;
+    CCommandTarget m_commands;
+    bool m_commandsRegistered = false;
 };

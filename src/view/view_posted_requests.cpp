@@ -2,9 +2,9 @@
 #include "foundation/message_service.h"
 #include "view/tesvik_view.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 
 namespace {
 
@@ -16,11 +16,7 @@ const QEvent::Type RUN_POSTED_EVENT = static_cast<QEvent::Type>(QEvent::register
 int CTesvikView::PostRequest(CCommandMessage& message, int mode) {
     if (mode == POST_NOW)
         return ExecuteRequest(message);
-    // A minimized frame loses the request.
-    if (IsParentMinimized()) {
-        QApplication::beep();
-        return true;
-    }
+    // A request posted while the frame is minimized waits in the list until the frame is shown again.
     switch (mode) {
     case POST_TO_WINDOW:
         m_posted.push_back(std::make_unique<CCommandMessage>(message));
@@ -39,8 +35,8 @@ int CTesvikView::PostRequest(CCommandMessage& message, int mode) {
 }
 
 void CTesvikView::RunPostedRequests() {
-    // The most recently posted first.
-    while (!m_posted.empty()) {
+    // The most recently posted first; a minimized frame keeps the rest for when it is shown again.
+    while (!m_posted.empty() && !IsParentMinimized()) {
         std::unique_ptr<CCommandMessage> request = std::move(m_posted.back());
         m_posted.pop_back();
         ExecuteRequest(*request);
@@ -56,9 +52,22 @@ int CTesvikView::GetEditorState() const {
 }
 
 bool CTesvikView::event(QEvent* event) {
-    if (event->type() == RUN_POSTED_EVENT) {
-        RunPostedRequests();
-        return true;
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        if (OfferShortcutKey(static_cast<QKeyEvent&>(*event)))
+            return true;
+        break;
+    case QEvent::Show:
+        // The frame is shown again after it was minimized: what was posted meanwhile runs now.
+        if (!m_posted.empty())
+            QCoreApplication::postEvent(this, new QEvent(RUN_POSTED_EVENT));
+        break;
+    default:
+        if (event->type() == RUN_POSTED_EVENT) {
+            RunPostedRequests();
+            return true;
+        }
+        break;
     }
     return QWidget::event(event);
 }

@@ -84,6 +84,29 @@ TEST_F(CommandRouteTest, StatesComeFromTheFirstUpdateHandlerElseFromWhetherAnyon
     }
 }
 
+TEST_F(CommandRouteTest, AnUpdateHandlerMayLeaveTheEnabledStateOrCheckMarkAsItStands) {
+    QMenu menu;
+    QAction* keepEnabled = AddAction(menu, 5, true);
+    QAction* keepChecked = AddAction(menu, 6, true);
+    m_targets[CCommandRoute::STOP_VIEW].SetUpdateHandler(5, [](CCommandState& state) {
+        state.m_enabled = true;
+        state.m_keepEnabled = true;
+        state.m_checked = true;
+    });
+    m_targets[CCommandRoute::STOP_VIEW].SetUpdateHandler(6, [](CCommandState& state) {
+        state.m_enabled = false;
+        state.m_keepChecked = true;
+    });
+    keepEnabled->setEnabled(false);
+    keepChecked->setChecked(true);
+    m_route.UpdateAction(*keepEnabled);
+    m_route.UpdateAction(*keepChecked);
+    EXPECT_FALSE(keepEnabled->isEnabled());
+    EXPECT_TRUE(keepEnabled->isChecked());
+    EXPECT_FALSE(keepChecked->isEnabled());
+    EXPECT_TRUE(keepChecked->isChecked());
+}
+
 TEST_F(CommandRouteTest, MenusTakeTheirStatesBeforeTheyShowAndRunWhatIsChosenOnce) {
     Handle(CCommandRoute::STOP_VIEW, 10);
     m_targets[CCommandRoute::STOP_APPLICATION].SetUpdateHandler(11,

@@ -20,6 +20,7 @@ public:
     CPathName GetPathName() const override { return m_path; }
     bool IsReadOnly() const override { return m_readOnly; }
     unsigned GetFlags() const override { return m_flags; }
+    uint32_t GetInfoFlags() const override { return m_infoFlags; }
 
     std::vector<Received> m_received;
     CDocumentHost* m_host = nullptr;
@@ -29,5 +30,6 @@ public:
     CPathName m_path;
     bool m_readOnly = false;
     unsigned m_flags = 0;
+    uint32_t m_infoFlags = 0;
     int m_result = 1;
 };

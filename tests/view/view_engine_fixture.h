@@ -29,13 +29,15 @@ protected:
     }
 
     virtual unsigned DocumentFlags() const { return 0; }
-    std::unique_ptr<CTesvikView> MakeView() {
+    // A view of the fixture's document; a test may make a view class of its own.
+    template <class View = CTesvikView>
+    std::unique_ptr<View> MakeView() {
         CViewSource source;
         source.document = &m_document;
         source.content = m_content.get();
         source.styles = m_table.get();
         source.contentEditor = Editor();
-        auto view = std::make_unique<CTesvikView>(source);
+        auto view = std::make_unique<View>(source);
         view->resize(420, 320);
         view->show();
         view->OnInitialUpdate();

@@ -48,6 +48,10 @@ QCursor ResourceCursor(unsigned id, Qt::CursorShape fallback) {
     return QCursor(picture, x, y);
 }
 
+bool HasResourceCursor(unsigned id) {
+    return !Picture(CResourceModule::TYPE_CURSOR, id).isNull();
+}
+
 void AddResourceMenuItems(QMenu& menu, const std::vector<CResourceMenuItem>& items) {
     for (const CResourceMenuItem& item : items) {
         if (item.m_separator) {

@@ -17,6 +17,8 @@ QPixmap ResourceImage(unsigned id);
 // The cursor of a cursor resource with its hot spot (the picture's centre when the hot spot is missing or outside
 // the picture); the fallback shape when the library lacks it.
 QCursor ResourceCursor(unsigned id, Qt::CursorShape fallback = Qt::ArrowCursor);
+// Whether the library holds a cursor resource that Qt can read.
+bool HasResourceCursor(unsigned id);
 // Adds the items to the menu: popups become submenus, commands actions whose data is the command id.
 void AddResourceMenuItems(QMenu& menu, const std::vector<CResourceMenuItem>& items);
 // Fills the menu from a menu resource; false when the library lacks it or its text is not a menu.

@@ -1,0 +1,190 @@
+// The gate in front of the view's editor: every request and edit message the view runs passes here.
+
+#include "editing/edit_controller.h"
+#include "foundation/app_services.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
+#include "foundation/doc_services.h"
+#include "foundation/message_box.h"
+#include "foundation/message_service.h"
+#include "view/tesvik_view.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+// Request codes the executor answers itself.
+enum : int {
+    CODE_REPAINT = 55,
+    CODE_KEY_FIELD_REQUEST = 70,
+    CODE_EXTERNAL_CALL = CMD_RUN_EXTERNAL_CALL,
+    CODE_SELECT_ALL = 167,
+};
+// The message of a link target not found in the document.
+constexpr unsigned MSG_LINK_TARGET_MISSING = 5008;
+// The status bar's message pane, which a finished edit clears.
+constexpr int kMessagePane = 6;
+// Subtypes of the key-field request (slot 1): the key-pair dialogs, the key dialog, nothing to ask.
+enum : unsigned { KEY_PAIR = 2, KEY_PAIR_LIST = 16, KEY_SINGLE = 3, KEY_NOTHING = 6 };
+// Document information flag: the document may be neither saved nor copied.
+constexpr uint32_t kInfoNoCopy = 0x8000;
+// Document flags the executor reads: no splitting, no text mode in math.
+constexpr unsigned kDocNoSplit = 0x1;
+constexpr unsigned kDocNoTextMode = 0x800;
+constexpr unsigned kTextModeBit = 0x1;
+// The computations that take options when chosen with Ctrl held: from CMD_ENGINE_TEXT to this one.
+constexpr int kLastOptionsComputation = 136;
+
+unsigned SlotUnsigned(const CCommandMessage& request, int slot) {
+    unsigned value = 0;
+    request.GetUnsigned(slot, value);
+    return value;
+}
+
+bool IsCtrlHeld() {
+    return QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
+// Requests that the view's dialogs, panels and tag commands answer, whatever they then do: the request is taken and
+// never reaches the editor. Their openers join here as they are built.
+bool IsDialogRequest(int code) {
+    switch (code) {
+    case CMD_APPLY_FKEY_TAG:
+    case 59:
+    case 61:
+    case 75:
+    case 76:
+    case 93:
+    case 103:
+    case 109:
+    case 159:
+    case 160:
+    case 168:
+    case 169:
+        return true;
+    default:
+        return (code >= 65 && code <= 68) || (code >= 71 && code <= 74) || (code >= 77 && code <= 92) ||
+               (code >= 94 && code <= 96) || (code >= 150 && code <= 157);
+    }
+}
+
+} // namespace
+
+int CTesvikView::ExecuteRequest(CCommandMessage& request) {
+    // A minimized frame takes no request: the user hears it refused, and the caller learns it did not run.
+    if (IsParentMinimized()) {
+        SoundBeep();
+        return false;
+    }
+    if (IsDrawingToPrinter())
+        return true;
+    if (g_MessageService && g_MessageService->AreUpdatesHeld() && !request.RunsWhileBusy()) {
+        g_MessageService->QueueUpdate(this, request, POST_UPDATE);
+        return true;
+    }
+    const int code = request.GetCode();
+    if (code == CMD_COPY && GetDocument() != nullptr && (GetDocument()->GetInfoFlags() & kInfoNoCopy) != 0)
+        return true;
+    const bool result = DispatchRequest(request);
+    if (code == CMD_EDIT_DONE) {
+        if (CAppServices* app = GetAppServices())
+            app->SetStatusText(kMessagePane, CCharString(), true);
+    }
+    return result;
+}
+
+bool CTesvikView::DispatchRequest(CCommandMessage& request) {
+    const int code = request.GetCode();
+    if (IsDialogRequest(code))
+        return true;
+    switch (code) {
+    case CMD_SPLIT:
+        return (GetDocumentFlags() & kDocNoSplit) == 0 && RunOnEditor(request);
+    case CMD_SET_MATH_MODE:
+        if ((SlotUnsigned(request, 0) & kTextModeBit) != 0 && (GetDocumentFlags() & kDocNoTextMode) != 0)
+            return false;
+        return RunOnEditor(request);
+    case CMD_FOLLOW_LINK:
+        return FollowLink(request);
+    case CODE_REPAINT:
+        if (CanDrawNow())
+            RepaintPending(false);
+        else if (g_MessageService)
+            g_MessageService->QueueUpdate(this, request, POST_UPDATE);
+        return true;
+    case CODE_KEY_FIELD_REQUEST: {
+        const unsigned subtype = SlotUnsigned(request, 1);
+        // The key dialogs answer through requests of their own.
+        return subtype == KEY_PAIR || subtype == KEY_PAIR_LIST || subtype == KEY_SINGLE || subtype == KEY_NOTHING;
+    }
+    case CMD_EDIT_DONE:
+        return true;
+    case CODE_EXTERNAL_CALL:
+        if (g_MessageService && g_MessageService->IsBusy())
+            g_MessageService->QueueUpdate(this, request, POST_UPDATE);
+        return true;
+    case 117:
+    case 145:
+    case 146:
+    case 161:
+    case 162:
+    case 166:
+        if (CAppServices* app = GetAppServices())
+            app->HandleCommandMessage(EDIT_MESSAGE_NOW, request);
+        return true;
+    case 163:
+    case 164:
+    case 165:
+        if (GetDocument())
+            GetDocument()->HandleCommandMessage(EDIT_MESSAGE_NOW, request);
+        return true;
+    case CODE_SELECT_ALL: {
+        CCommandMessage selectAll(CMD_SELECT_ALL, GetDocumentEngine());
+        return ExecuteRequest(selectAll);
+    }
+    default:
+        break;
+    }
+    // A computation chosen with Ctrl held asks for its options first.
+    if (code >= CMD_ENGINE_TEXT && code <= kLastOptionsComputation && IsCtrlHeld())
+        request.SetUnsigned(8, 1);
+    return RunOnEditor(request);
+}
+
+bool CTesvikView::RunOnEditor(CCommandMessage& request) {
+    CEditController* editor = m_editor.get();
+    if (request.IsEditCommand() && GetDocument() && GetDocument()->IsReadOnly() &&
+        (!editor || !editor->IsInEditableField())) {
+        // A split refused is no mistake of the user's: the caller decides what to do instead.
+        if (request.GetCode() != CMD_SPLIT)
+            SoundBeep();
+        return false;
+    }
+    return !editor || ProcessOnEditor(request);
+}
+
+bool CTesvikView::ProcessOnEditor(CCommandMessage& request) {
+    CEditController* editor = m_editor.get();
+    if (!editor)
+        return false;
+    const bool created = BeginDrawing(editor, nullptr);
+    const bool result = editor->ProcessMessage(request);
+    if (created)
+        EndDrawing(editor, nullptr);
+    return result;
+}
+
+bool CTesvikView::FollowLink(CCommandMessage& request) {
+    // The target is looked for in this document: the editor moves to its marker while updates are held, so that
+    // nothing else edits the document meanwhile.
+    if (g_MessageService)
+        g_MessageService->BeginBusy(CMessageService::BUSY_BOTH);
+    const bool found = ProcessOnEditor(request);
+    if (g_MessageService)
+        g_MessageService->EndBusy(CMessageService::BUSY_BOTH);
+    CCharString target;
+    CCharString report;
+    if (!found && request.GetString(1, report) && !report.IsEmpty() && request.GetString(0, target))
+        QueueMessageF(MSG_INFO, MSG_LINK_TARGET_MISSING, target.GetString());
+    return found;
+}

@@ -1,0 +1,71 @@
+// The states of the view's menu and tool-bar commands, decided by the command-state table from what the view, its
+// editor, its document, the clipboard and the application report.
+
+#include "app/command_route.h"
+#include "document/objects/input_state.h"
+#include "editing/edit_controller.h"
+#include "foundation/app_services.h"
+#include "foundation/cas_session.h"
+#include "foundation/clipboard.h"
+#include "foundation/doc_services.h"
+#include "view/command_state_table.h"
+#include "view/tesvik_view.h"
+
+namespace {
+
+// The menu key's command: the context menu at the caret.
+constexpr unsigned CMD_CONTEXT_MENU_KEY = 6596;
+// The commands of the table, by ranges.
+constexpr struct {
+    unsigned first;
+    unsigned last;
+} kStateCommands[] = {
+    {6481, 6485},   {6491, 6492},   {6494, 6527},   {6529, 6536},   {6539, 6540},   {6548, 6548},
+    {6554, 6554},   {6557, 6559},   {6583, 6595},   {6609, 6612},   {7000, 7127},   {57607, 57607},
+    {57634, 57635}, {57637, 57637}, {57639, 57639}, {57641, 57641}, {57643, 57643}, {59648, 59651},
+};
+
+} // namespace
+
+CCommandFacts CTesvikView::GatherCommandFacts() {
+    CCommandFacts facts;
+    CEditController* editor = m_editor.get();
+    facts.m_readOnly = GetDocument() != nullptr && GetDocument()->IsReadOnly();
+    facts.m_documentFlags = GetDocumentFlags();
+    facts.m_infoFlags = GetDocument() != nullptr ? GetDocument()->GetInfoFlags() : 0;
+    facts.m_hasEditor = editor != nullptr;
+    if (editor) {
+        facts.m_inEditableField = editor->IsInEditableField();
+        facts.m_selection = editor->HasSelection();
+        facts.m_selectionHasContent = editor->CanCutAtCaret();
+        facts.m_editorCanPaste = editor->CanPasteHere();
+        facts.m_zoom = GetZoom();
+    }
+    if (const CViewRenderState* state = GetRenderState(nullptr))
+        facts.m_displayFlags = state->m_displayFlags;
+    CClipboard* clipboard = GetClipboard();
+    facts.m_clipboardHasData = clipboard != nullptr && clipboard->HasAnyOf(CClipboard::MASK_ALL);
+    facts.m_computeAllowed = g_CasSession != nullptr && g_CasSession->IsEngineRunning();
+    CAppServices* app = GetAppServices();
+    if (const CInputState* input = app != nullptr ? app->GetCurrentInputState() : nullptr) {
+        facts.m_undoKind = input->GetValue(1);
+        facts.m_redo = input->GetValue(2);
+        facts.m_selectionRelation = input->GetValue(3);
+        facts.m_indexFlags = input->GetValue(6);
+    }
+    return facts;
+}
+
+CCommandTarget& CTesvikView::GetCommands() {
+    if (!m_commandsRegistered) {
+        m_commandsRegistered = true;
+        m_commands.SetHandler(CMD_CONTEXT_MENU_KEY, [this] { OnContextMenuKey(); });
+        for (const auto& range : kStateCommands) {
+            for (unsigned id = range.first; id <= range.last; ++id) {
+                m_commands.SetUpdateHandler(
+                    id, [this, id](CCommandState& state) { DecideCommandState(id, GatherCommandFacts(), state); });
+            }
+        }
+    }
+    return m_commands;
+}

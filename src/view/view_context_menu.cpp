@@ -1,0 +1,155 @@
+// The view's context menu: the entries an editor's menu description offers, or, from the keyboard, the standard
+// edit entries with those of the application's input state.
+
+#include "app/command_route.h"
+#include "app/tesvik_app.h"
+#include "document/objects/input_state.h"
+#include "editing/edit_controller.h"
+#include "foundation/app_accessors.h"
+#include "foundation/app_services.h"
+#include "foundation/resource_strings.h"
+#include "platform/code_pages/ansi_text.h"
+#include "view/command_state_table.h"
+#include "view/tesvik_view.h"
+
+#include <QContextMenuEvent>
+#include <QFont>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+// Menu codes 1 to 11 stand for the commands after this one.
+constexpr unsigned kMenuCommandBase = 6583;
+constexpr int kLastMenuCode = 11;
+// The string of the undo entry, formatted with the name of the change to undo.
+constexpr unsigned kUndoFormat = 6597;
+
+// The standard entries of the keyboard's context menu: their commands and the strings of their texts.
+enum : unsigned {
+    CMD_UNDO = 57643,
+    CMD_REDO = 6491,
+    CMD_COPY = 57634,
+    CMD_PASTE = 57637,
+    CMD_PASTE_SPECIAL = 57639,
+    CMD_CUT = 57635,
+    CMD_DELETE = 6492,
+    CMD_WRITABLE_ENTRY = 6548,
+    CMD_SELECT_ALL = 6493,
+    TEXT_REDO = 6598,
+    TEXT_CUT = 6599,
+    TEXT_COPY = 6600,
+    TEXT_PASTE = 6601,
+    TEXT_PASTE_SPECIAL = 6602,
+    TEXT_DELETE = 6604,
+    TEXT_SELECT_ALL = 6605,
+    TEXT_WRITABLE_ENTRY = 6606,
+};
+
+QString Text(unsigned id) {
+    return FromAnsi(ResString(id));
+}
+
+// The menu bar's edit menu that the keyboard's context menu stands in for: position 1, or 2 while a maximized
+// document window puts its own menu first.
+bool HasEditMenu(const QWidget& view) {
+    const auto* frame = qobject_cast<const QMainWindow*>(view.window());
+    const QMenuBar* bar =
+        frame != nullptr ? frame->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!bar)
+        return false;
+    const auto* area = frame->findChild<const QMdiArea*>();
+    const QMdiSubWindow* child = area != nullptr ? area->activeSubWindow() : nullptr;
+    const int position = child != nullptr && child->isMaximized() ? 2 : 1;
+    const QList<QAction*> menus = bar->actions();
+    return position < menus.size() && menus[position]->menu() != nullptr;
+}
+
+} // namespace
+
+unsigned CTesvikView::MenuCommandForCode(int code) {
+    return code >= 1 && code <= kLastMenuCode ? kMenuCommandBase + static_cast<unsigned>(code) : 0;
+}
+
+void CTesvikView::AddStandardEntries(QMenu& menu) {
+    const CCommandFacts facts = GatherCommandFacts();
+    CCommandState state;
+    const auto enabled = [&facts, &state](unsigned command) {
+        state = CCommandState();
+        return DecideCommandState(command, facts, state) && state.m_enabled;
+    };
+    const auto add = [&menu](unsigned command, const QString& text) { menu.addAction(text)->setData(command); };
+    if (const int32_t kind = UndoState(facts)) {
+        CCharString name;
+        if (const unsigned id = StatusTextIdForKind(kind))
+            name = ResString(id);
+        add(CMD_UNDO, FromAnsi(FormatResString(kUndoFormat, name.GetString())));
+    }
+    if (enabled(CMD_REDO))
+        add(CMD_REDO, Text(TEXT_REDO));
+    if (enabled(CMD_COPY))
+        add(CMD_COPY, Text(TEXT_COPY));
+    if (PasteState(facts) == PASTE_OWN) {
+        add(CMD_PASTE, Text(TEXT_PASTE));
+        add(CMD_PASTE_SPECIAL, Text(TEXT_PASTE_SPECIAL));
+    }
+    if (enabled(CMD_CUT))
+        add(CMD_CUT, Text(TEXT_CUT));
+    if (enabled(CMD_DELETE))
+        add(CMD_DELETE, Text(TEXT_DELETE));
+    if (facts.IsWritable())
+        add(CMD_WRITABLE_ENTRY, Text(TEXT_WRITABLE_ENTRY));
+    add(CMD_SELECT_ALL, Text(TEXT_SELECT_ALL));
+}
+
+int CTesvikView::ShowContextMenu(const CInputState* description, const QPoint& point) {
+    QMenu menu(this);
+    if (!description) {
+        if (!HasEditMenu(*this))
+            return 0;
+        AddStandardEntries(menu);
+        CAppServices* app = GetAppServices();
+        description = app != nullptr ? app->GetCurrentInputState() : nullptr;
+        if (!description)
+            return 0;
+    }
+    for (int i = 0; i < description->GetTagCount(); ++i) {
+        const int code = description->GetTagAt(i);
+        if (code == 0)
+            break;
+        if (const unsigned command = MenuCommandForCode(code))
+            menu.addAction(Text(command))->setData(command);
+    }
+    if (const unsigned command = MenuCommandForCode(description->GetKind())) {
+        for (QAction* action : menu.actions()) {
+            if (action->data().toUInt() == command) {
+                menu.setDefaultAction(action);
+                menu.setActiveAction(action);
+                break;
+            }
+        }
+    }
+    const QAction* chosen = menu.exec(mapToGlobal(point));
+    const unsigned command = chosen != nullptr ? chosen->data().toUInt() : 0;
+    if (command != 0)
+        RunCommand(command);
+    return static_cast<int>(command);
+}
+
+void CTesvikView::RunCommand(unsigned command) {
+    if (!GetCommands().Run(command) && g_App != nullptr)
+        g_App->GetCommandRoute().Execute(command);
+}
+
+void CTesvikView::OnContextMenuKey() {
+    QPoint point = GetCaretRect().topLeft();
+    ShowContextMenu(nullptr, point);
+}
+
+void CTesvikView::contextMenuEvent(QContextMenuEvent* event) {
+    // The right button's menu comes from the editor's answer to the release, the keyboard's from the menu key.
+    event->accept();
+}

@@ -1,0 +1,74 @@
+// The input method in the view: a composition shows at the caret, and its result reaches the editor as one wide
+// text insertion.
+
+#include "editing/edit_controller.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
+#include "view/tesvik_view.h"
+
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
+#include <algorithm>
+
+namespace {
+
+// Slot 0 of the composition notice: a composition began, it ended.
+enum : unsigned { COMPOSITION_STARTED = 1, COMPOSITION_ENDED = 2 };
+
+} // namespace
+
+void CTesvikView::SendCompositionNotice(unsigned state) {
+    CCommandMessage notice(CMD_INPUT_COMPOSITION, GetDocumentEngine());
+    notice.SetUnsigned(0, state);
+    ProcessOnEditor(notice);
+}
+
+void CTesvikView::inputMethodEvent(QInputMethodEvent* event) {
+    const QString& result = event->commitString();
+    const bool editing = !event->preeditString().isEmpty();
+    // A result, or a pre-edit text that was cleared, ends the composition.
+    if (!result.isEmpty() || (m_composing && !editing)) {
+        m_composing = false;
+        SendCompositionNotice(COMPOSITION_ENDED);
+    }
+    if (!result.isEmpty()) {
+        CCommandMessage insertion(CMD_INSERT_WIDE_TEXT, GetDocumentEngine());
+        insertion.SetUnsigned(1, static_cast<unsigned>(result.size()));
+        insertion.SetWideString(2, reinterpret_cast<const char16_t*>(result.utf16()), static_cast<int>(result.size()));
+        ExecuteRequest(insertion);
+    }
+    if (editing && !m_composing) {
+        m_composing = true;
+        SendCompositionNotice(COMPOSITION_STARTED);
+    }
+    event->accept();
+}
+
+QVariant CTesvikView::inputMethodQuery(Qt::InputMethodQuery query) const {
+    switch (query) {
+    case Qt::ImEnabled:
+        return true;
+    case Qt::ImCursorRectangle:
+        return m_compositionRect;
+    default:
+        return QWidget::inputMethodQuery(query);
+    }
+}
+
+void CTesvikView::PlaceCompositionWindow(LayoutKey key, DevicePoint point) {
+    const bool created = BeginDrawing(key, nullptr);
+    QRect place = m_compositionRect;
+    if (CViewDeviceContext* dc = GetDrawingDC()) {
+        const DevicePoint device = dc->LPtoDP(point);
+        const DeviceSize caret = GetCaretSize(key);
+        place = QRect(device.x, device.y, std::max(1, caret.width), std::max(1, caret.height));
+    }
+    if (created)
+        EndDrawing(key, nullptr);
+    if (place == m_compositionRect)
+        return;
+    m_compositionRect = place;
+    if (hasFocus())
+        QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
+}

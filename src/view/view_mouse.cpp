@@ -1,0 +1,218 @@
+// The mouse in the view: every press, release, double click and move becomes a mouse message of the editor; while a
+// button is held a timer repeats the last move so that a selection goes on growing while the pointer rests outside.
+
+#include "editing/edit_controller.h"
+#include "editing/mouse_event_word.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
+#include "foundation/doc_services.h"
+#include "foundation/edit_dispatch.h"
+#include "platform/resources/resource_pictures.h"
+#include "view/mouse_event_words.h"
+#include "view/tesvik_view.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QTimer>
+
+namespace {
+
+// The editor's answer in slot 4 of a right release: show the context menu described in slot 9.
+constexpr unsigned kAnswerContextMenu = 0x200000;
+// Intervals of the auto-scroll timer: after a press the editor asked for it, and while the pointer moves.
+constexpr int kPressInterval = 100;
+constexpr int kMoveInterval = 10;
+// The cancel message of a drag menu closed without a choice: code 15 with 0, while code 9 was offered.
+constexpr int kDropMenuCopyCode = 9;
+
+// The cursor of each cursor type: a shape of Qt's or a cursor resource.
+struct CursorSource {
+    Qt::CursorShape shape;
+    unsigned resource;
+};
+constexpr CursorSource kCursorSources[CTesvikView::CURSOR_TYPE_COUNT] = {
+    {Qt::BlankCursor, 0},     {Qt::ArrowCursor, 0},     {Qt::IBeamCursor, 0},     {Qt::WaitCursor, 0},
+    {Qt::ArrowCursor, 10500}, {Qt::ArrowCursor, 10501}, {Qt::SizeBDiagCursor, 0}, {Qt::SizeVerCursor, 0},
+    {Qt::SizeFDiagCursor, 0}, {Qt::SizeHorCursor, 0},   {Qt::ArrowCursor, 10503}, {Qt::ArrowCursor, 10506},
+    {Qt::CrossCursor, 0},     {Qt::ArrowCursor, 10502},
+};
+
+unsigned SlotUnsigned(const CCommandMessage& message, int slot) {
+    unsigned value = 0;
+    message.GetUnsigned(slot, value);
+    return value;
+}
+
+} // namespace
+
+DevicePoint CTesvikView::DeviceToLogical(const QPoint& point) {
+    DevicePoint result{point.x(), point.y()};
+    CEditController* editor = m_editor.get();
+    const bool created = editor != nullptr && BeginDrawing(editor, nullptr);
+    if (CViewDeviceContext* dc = GetDrawingDC())
+        result = dc->DPtoLP(result);
+    if (created)
+        EndDrawing(editor, nullptr);
+    return result;
+}
+
+CCommandMessage CTesvikView::MouseMessage(const QPoint& point, unsigned word) {
+    const DevicePoint logical = DeviceToLogical(point);
+    CCommandMessage message(CMD_KEY_MOVE, GetDocumentEngine());
+    message.SetPointer(0, static_cast<CViewServices*>(this));
+    message.SetInt(1, logical.x);
+    message.SetInt(2, logical.y);
+    message.SetUnsigned(3, word);
+    message.SetUnsigned(8, GetDocument() != nullptr && GetDocument()->IsReadOnly() ? 1 : 0);
+    return message;
+}
+
+void CTesvikView::NoteInputTime(const QInputEvent& event) {
+    m_lastInputTimestamp = event.timestamp();
+    m_sinceLastInput.start();
+}
+
+void CTesvikView::FlushMouseClicks() {
+    // Presses queued so far carry earlier times than now, on the clock of the events.
+    const qint64 elapsed = m_sinceLastInput.isValid() ? m_sinceLastInput.elapsed() : 0;
+    m_clicksFlushedBefore = m_lastInputTimestamp + static_cast<quint64>(elapsed) + 1;
+}
+
+bool CTesvikView::IsFlushedClick(const QMouseEvent& event) const {
+    return event.timestamp() < m_clicksFlushedBefore;
+}
+
+void CTesvikView::mousePressEvent(QMouseEvent* event) {
+    const unsigned word = MouseEventWord(event->type(), event->button(), event->buttons(), event->modifiers());
+    if (word == 0 || IsFlushedClick(*event)) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    NoteInputTime(*event);
+    (event->button() == Qt::LeftButton ? m_leftButtonHeld : m_rightButtonHeld) = true;
+    setFocus(Qt::MouseFocusReason);
+    m_autoScrollArmed = true;
+    CCommandMessage message = MouseMessage(event->position().toPoint(), word);
+    message.SetUnsigned(4, 0);
+    ExecuteRequest(message);
+    if (SlotUnsigned(message, 4) != 0)
+        StartAutoScroll(kPressInterval);
+}
+
+void CTesvikView::mouseDoubleClickEvent(QMouseEvent* event) {
+    const unsigned word = MouseEventWord(event->type(), event->button(), event->buttons(), event->modifiers());
+    if (word == 0 || IsFlushedClick(*event)) {
+        event->ignore();
+        return;
+    }
+    NoteInputTime(*event);
+    m_leftButtonHeld = true;
+    CCommandMessage message = MouseMessage(event->position().toPoint(), word);
+    ExecuteRequest(message);
+}
+
+void CTesvikView::mouseReleaseEvent(QMouseEvent* event) {
+    const unsigned word = MouseEventWord(event->type(), event->button(), event->buttons(), event->modifiers());
+    if (word == 0) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    NoteInputTime(*event);
+    StopAutoScroll();
+    if (event->button() == Qt::LeftButton) {
+        m_leftButtonHeld = false;
+        CCommandMessage message = MouseMessage(event->position().toPoint(), word);
+        ExecuteRequest(message);
+        return;
+    }
+    m_rightButtonHeld = false;
+    if (!m_editor)
+        return;
+    CCommandMessage message = MouseMessage(event->position().toPoint(), word);
+    message.SetUnsigned(4, 0);
+    ExecuteRequest(message);
+    if ((SlotUnsigned(message, 4) & kAnswerContextMenu) == 0)
+        return;
+    // The description belongs to the editor; the view only reads it.
+    const CInputState* description = nullptr;
+    message.GetPointer(9, description);
+    if (ShowContextMenu(description, event->position().toPoint()) == 0 && description != nullptr &&
+        description->HasTag(kDropMenuCopyCode)) {
+        CCommandMessage cancel(CMD_DROP, GetDocumentEngine());
+        cancel.SetUnsigned(0, CEditController::DROP_CANCEL);
+        ExecuteRequest(cancel);
+    }
+}
+
+void CTesvikView::mouseMoveEvent(QMouseEvent* event) {
+    NoteInputTime(*event);
+    if (!m_editor)
+        return;
+    CCommandMessage message =
+        MouseMessage(event->position().toPoint(),
+                     MouseEventWord(event->type(), event->button(), event->buttons(), event->modifiers()));
+    if (m_leftButtonHeld || m_rightButtonHeld) {
+        StartAutoScroll(kMoveInterval);
+        m_autoScrollArmed = true;
+    }
+    ExecuteRequest(message);
+}
+
+void CTesvikView::StartAutoScroll(int interval) {
+    if (!m_autoScrollTimer) {
+        m_autoScrollTimer = new QTimer(this);
+        QObject::connect(m_autoScrollTimer, &QTimer::timeout, this, [this] { OnAutoScrollTick(); });
+    }
+    m_autoScrollTimer->start(interval);
+}
+
+void CTesvikView::StopAutoScroll() {
+    if (m_autoScrollTimer)
+        m_autoScrollTimer->stop();
+}
+
+int CTesvikView::GetAutoScrollInterval() const {
+    return m_autoScrollTimer != nullptr && m_autoScrollTimer->isActive() ? m_autoScrollTimer->interval() : 0;
+}
+
+void CTesvikView::OnAutoScrollTick() {
+    // A tick after a pause only arms the timer again, so that the next one moves.
+    if (!m_autoScrollArmed) {
+        m_autoScrollArmed = true;
+        return;
+    }
+    if (!m_editor)
+        return;
+    const unsigned word = EVENT_MOVE | (m_leftButtonHeld ? EVENT_LEFT : EVENT_RIGHT) |
+                          ModifierEventBits(QGuiApplication::keyboardModifiers());
+    CCommandMessage message = MouseMessage(mapFromGlobal(QCursor::pos()), word);
+    DispatchEditMessage(message, false);
+}
+
+bool CTesvikView::GetMousePosition(LayoutKey, DevicePoint& point) {
+    point = DeviceToLogical(mapFromGlobal(QCursor::pos()));
+    return true;
+}
+
+int CTesvikView::SetCursorShape(LayoutKey key, int type) {
+    CViewRenderState* state = GetRenderState(key);
+    const int current = state != nullptr ? state->m_cursorKind : 1;
+    if (type < 0 || type >= CURSOR_TYPE_COUNT)
+        return current;
+    std::optional<QCursor>& cursor = m_cursors[static_cast<size_t>(type)];
+    if (!cursor) {
+        const CursorSource& source = kCursorSources[type];
+        if (source.resource == 0)
+            cursor = QCursor(source.shape);
+        else if (HasResourceCursor(source.resource))
+            cursor = ResourceCursor(source.resource);
+    }
+    // A cursor that cannot be loaded leaves the shape as it is.
+    if (!cursor)
+        return current;
+    setCursor(*cursor);
+    if (state)
+        state->m_cursorKind = type;
+    return current;
+}
