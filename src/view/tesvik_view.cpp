@@ -1,0 +1,327 @@
+#include "view/tesvik_view.h"
+
+#include "app/tesvik_app.h"
+#include "editing/edit_controller.h"
+#include "editing/layout_manager.h"
+#include "foundation/app_accessors.h"
+#include "foundation/char_string.h"
+#include "foundation/command_message.h"
+#include "foundation/doc_services.h"
+#include "foundation/message_service.h"
+#include "foundation/settings_store.h"
+#include "platform/fonts/font_cache.h"
+#include "storage/style_table.h"
+#include "view/view_output_device.h"
+
+#include <QScrollBar>
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The view settings: the marker colour's text.
+constexpr int SECTION_VIEW = 660;
+constexpr int KEY_MARKER_COLOUR = 665;
+// The editor id of a view's screen editor.
+constexpr int SCREEN_EDITOR_ID = 1;
+// Status texts while the engine objects are made.
+constexpr unsigned IDS_CREATING_EDITOR = 4205;
+constexpr unsigned IDS_EDITOR_CREATED = 4206;
+
+int32_t s_markerColour = 0;
+
+} // namespace
+
+int32_t CTesvikView::s_caretHeight = 0;
+
+CTesvikView::CTesvikView(const CViewSource& source, QWidget* parent, int controlId)
+    : QWidget(parent), m_source(source), m_controlId(controlId), m_lastIdle(std::chrono::steady_clock::now()) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setFocusPolicy(Qt::StrongFocus);
+    if (controlId < PANE_ID_FIRST || controlId > PANE_ID_LAST) {
+        for (bool vertical : {true, false}) {
+            auto* bar = new QScrollBar(vertical ? Qt::Vertical : Qt::Horizontal, this);
+            bar->setRange(0, SCROLL_RANGE);
+            bar->setFocusPolicy(Qt::NoFocus);
+            // Thumb tracking is not a scroll: the thumb's position counts when it is let go.
+            connect(bar, &QAbstractSlider::actionTriggered, this,
+                    [this, vertical](int action) { OnScrollBarAction(vertical, action); });
+            connect(bar, &QAbstractSlider::sliderReleased, this,
+                    [this, vertical] { OnScrollBarAction(vertical, QAbstractSlider::SliderNoAction); });
+            (vertical ? m_vScroll : m_hScroll) = bar;
+        }
+    }
+    CCharString marker;
+    if (g_Settings && g_Settings->GetString(SECTION_VIEW, KEY_MARKER_COLOUR, marker, SETTINGS_LEVEL_USER_MACHINE))
+        s_markerColour = ParseMarkerColour(marker);
+    LayOutChildren();
+}
+
+CTesvikView::~CTesvikView() {
+    if (g_App && g_App->GetActiveView() == this)
+        g_App->SetActiveViewAndDocument(nullptr, nullptr);
+    if (m_editor)
+        RemoveRenderState(m_editor.get());
+    m_drawingDc = nullptr;
+    m_editor.reset();
+    m_layout.reset();
+    m_device.reset();
+    m_posted.clear();
+}
+
+int32_t CTesvikView::ParseMarkerColour(const CCharString& text) {
+    int32_t components[3] = {};
+    int32_t number = 0;
+    for (const char* c = text.GetString(); c && *c; ++c) {
+        if (*c >= '0' && *c <= '9') {
+            number = number * 10 + (*c - '0');
+            continue;
+        }
+        const char* letters = "rgb";
+        if (const char* at = std::strchr(letters, *c); at && *c) {
+            components[at - letters] = number;
+            number = 0;
+        }
+    }
+    return (components[0] & 0xFF) | (components[1] & 0xFF) << 8 | (components[2] & 0xFF) << 16;
+}
+
+int32_t CTesvikView::GetMarkerColour() {
+    return s_markerColour;
+}
+
+CDocumentHost* CTesvikView::GetDocumentEngine() const {
+    return m_source.document ? m_source.document->GetDocumentHost() : nullptr;
+}
+
+unsigned CTesvikView::GetDocumentFlags() const {
+    return m_source.document ? m_source.document->GetFlags() : 0;
+}
+
+bool CTesvikView::IsSubDocument() const {
+    return (GetDocumentFlags() & DOC_SUB_DOCUMENT) != 0;
+}
+
+bool CTesvikView::CanClose() const {
+    return true;
+}
+
+ViewRect CTesvikView::GetClientRect() const {
+    const int barWidth = m_vScroll ? m_vScroll->sizeHint().width() : 0;
+    const int barHeight = m_hScroll ? m_hScroll->sizeHint().height() : 0;
+    return ViewRect{0, 0, std::max(0, width() - barWidth), std::max(0, height() - barHeight)};
+}
+
+void CTesvikView::LayOutChildren() {
+    const ViewRect client = GetClientRect();
+    if (m_vScroll)
+        m_vScroll->setGeometry(client.right, 0, width() - client.right, client.bottom);
+    if (m_hScroll)
+        m_hScroll->setGeometry(0, client.bottom, client.right, height() - client.bottom);
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels(std::max(1, qRound(client.right * ratio)), std::max(1, qRound(client.bottom * ratio)));
+    if (m_image.size() == pixels)
+        return;
+    // Painters on the old image end before it goes; the contexts keep drawing on the member.
+    for (auto& state : m_renderStates)
+        if (CViewDeviceContext* dc = state->GetDC(); dc && dc->GetImage() == &m_image)
+            dc->End();
+    QImage image(pixels, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(CViewDeviceContext::ToQColor(GetScreenBackground()));
+    m_image = std::move(image);
+}
+
+bool CTesvikView::IsParentMinimized() const {
+    return window()->isMinimized();
+}
+
+bool CTesvikView::IsParentMaximized() const {
+    const QWidget* frame = parentWidget() ? parentWidget() : this;
+    return frame->isMaximized();
+}
+
+// ---- Render states ----
+
+CViewRenderState* CTesvikView::FindRenderState(const CViewDeviceContext* key, bool fallback) {
+    for (auto& state : m_renderStates)
+        if (state->GetDC() == key)
+            return state.get();
+    return fallback && m_editor ? GetRenderState(m_editor.get()) : nullptr;
+}
+
+CViewRenderState* CTesvikView::GetRenderState(LayoutKey editor) {
+    if (!editor)
+        editor = m_editor.get();
+    if (!editor)
+        return nullptr;
+    for (auto& state : m_renderStates)
+        if (state->HasEditor(editor))
+            return state.get();
+    return nullptr;
+}
+
+bool CTesvikView::AddRenderState(LayoutKey editor, std::unique_ptr<CViewRenderState> state) {
+    if (!editor || !state)
+        return false;
+    state->SetOrigin(editor, DevicePoint{}, false);
+    m_renderStates.insert(m_renderStates.begin(), std::move(state));
+    return true;
+}
+
+void CTesvikView::RemoveRenderState(LayoutKey editor) {
+    if (g_FontCache)
+        g_FontCache->ReleaseOwner(editor);
+    auto found = std::find_if(m_renderStates.begin(), m_renderStates.end(),
+                              [editor](const auto& state) { return state->HasEditor(editor); });
+    if (found == m_renderStates.end())
+        return;
+    (*found)->RemoveEditor(editor);
+    if (!(*found)->IsEmpty())
+        return;
+    if (m_drawingDc && m_drawingDc == (*found)->GetDC())
+        m_drawingDc = nullptr;
+    m_renderStates.erase(found);
+}
+
+// ---- The drawing bracket ----
+
+bool CTesvikView::BeginDrawing(LayoutKey editor, CViewDeviceContext* dc) {
+    // Whatever is drawn now reaches the window with the next paint, which copies the image.
+    if (!m_inPaint)
+        update();
+    if (!editor)
+        editor = m_editor.get();
+    CViewRenderState* state = editor ? GetRenderState(editor) : nullptr;
+    if (!state) {
+        if (dc)
+            m_drawingDc = dc;
+        return false;
+    }
+    if (dc) {
+        if (dc == m_drawingDc)
+            return false;
+        if (m_drawingDc && m_drawingDc == state->GetDC())
+            EndDrawing(editor, nullptr);
+        state->SetBorrowedDC(dc);
+        m_drawingDc = dc;
+        return false;
+    }
+    if (CViewDeviceContext* held = state->GetDC()) {
+        m_drawingDc = held;
+        return false;
+    }
+    auto made = std::make_unique<CViewDeviceContext>(&m_image);
+    made->SetDpi(logicalDpiX(), logicalDpiY());
+    made->SetBackColour(GetScreenBackground());
+    m_drawingDc = made.get();
+    state->SetOwnedDC(std::move(made));
+    m_drawingDc->Begin();
+    return true;
+}
+
+void CTesvikView::EndDrawing(LayoutKey editor, CViewDeviceContext* dc) {
+    if (!editor)
+        editor = m_editor.get();
+    if (m_drawingDc)
+        m_drawingDc->End();
+    if (editor && dc) {
+        CViewRenderState* state = GetRenderState(editor);
+        if (state && state->GetDC() == m_drawingDc)
+            state->ClearDC();
+    }
+    m_drawingDc = nullptr;
+}
+
+bool CTesvikView::IsDrawingToPrinter() const {
+    return m_drawingDc && m_drawingDc->IsPrinting();
+}
+
+bool CTesvikView::CanDrawNow() const {
+    return !(g_MessageService && g_MessageService->IsBusy());
+}
+
+// ---- Engine objects ----
+
+bool CTesvikView::InitEditor(std::unique_ptr<CEditController>& editor, std::unique_ptr<COutputDevice>& device,
+                             std::unique_ptr<CLayoutManager>& layout, CViewDeviceContext* dc, CDocContent* content,
+                             CPageContext* page) {
+    if (!m_source.document || !m_source.styles)
+        return false;
+    if (!content)
+        content = m_source.content;
+    if (!content)
+        return false;
+    const unsigned flags = GetDocumentFlags();
+    const bool printing = dc && dc->IsPrinting();
+    const int32_t outputMode = printing ? OUTPUT_PRINTING : 0;
+    const bool readOnlyStart = printing || (flags & DOC_NO_SAVE) != 0;
+    const bool showStatus = !dc && !IsSubDocument() && !readOnlyStart;
+    if (showStatus)
+        SetStatusTextId(IDS_CREATING_EDITOR);
+
+    if (!device)
+        device = std::make_unique<CViewOutputDevice>(*this);
+    layout = std::make_unique<CLayoutManager>(content, *m_source.styles, *device, m_source.contentEditor);
+    if (!editor)
+        editor = std::make_unique<CEditController>(layout.get(), readOnlyStart, nullptr, SCREEN_EDITOR_ID);
+    if (showStatus)
+        SetStatusTextId(IDS_EDITOR_CREATED);
+
+    std::unique_ptr<CViewRenderState> made;
+    CViewRenderState* state = dc ? FindRenderState(dc, false) : nullptr;
+    if (!state) {
+        made = std::make_unique<CViewRenderState>();
+        state = made.get();
+    }
+    state->SetOrigin(nullptr, DevicePoint{}, false);
+    state->SetEditorMode(editor.get(), outputMode);
+    if (!(flags & DOC_KEEPS_DISPLAY_FLAGS)) {
+        state->m_displayFlags = m_source.displayFlags;
+        state->m_zoom = static_cast<uint16_t>(m_source.zoom > 0 ? m_source.zoom : 100);
+    }
+    const int zoom = state->m_zoom;
+    if (made)
+        AddRenderState(editor.get(), std::move(made));
+    else
+        state->SetOrigin(editor.get(), DevicePoint{}, false);
+    state->SetEditorMode(editor.get(), outputMode);
+
+    if (!printing) {
+        const bool opened = BeginDrawing(editor.get(), dc);
+        SetMapping(editor.get(), zoom, false, nullptr, outputMode, nullptr);
+        const ViewRect client = LogicalClientRect();
+        StoreArea(*state, editor.get(), client);
+        editor->InitialLayout(device.get(), nullptr, page, false);
+        if (opened)
+            EndDrawing(editor.get(), dc);
+    }
+    if (showStatus)
+        SetStatusTextId(0);
+    return true;
+}
+
+void CTesvikView::OnInitialUpdate() {
+    if (m_editor)
+        return;
+    if (!InitEditor(m_editor, m_device, m_layout, nullptr, nullptr, nullptr))
+        return;
+    const bool opened = BeginDrawing(m_editor.get(), nullptr);
+    if (CViewRenderState* state = GetRenderState(m_editor.get())) {
+        // Units of 0.01 mm per pixel give the device scale.
+        state->m_deviceScale = static_cast<int32_t>(int64_t(0x10000) * 2540 / std::max(1, logicalDpiX()));
+        state->m_colourCount = 1 << 24;
+        state->m_paletteColours = false;
+        state->m_defaultBackColour = GetScreenBackground();
+        state->m_backColour = GetScreenBackground();
+    }
+    if (m_source.styles) {
+        uint16_t defaults[4];
+        m_source.styles->GetViewDefaults(defaults);
+        for (int n = 0; n < 4; ++n)
+            m_styleDefaults[n] = static_cast<int16_t>(defaults[n]);
+    }
+    if (opened)
+        EndDrawing(m_editor.get(), nullptr);
+}

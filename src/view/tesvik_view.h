@@ -1,0 +1,328 @@
+#pragma once
+
+#include "document/objects/cached_box.h"
+#include "document/objects/device_types.h"
+#include "document/objects/output_device.h"
+#include "foundation/view_services.h"
+#include "view/view_device_context.h"
+#include "view/view_render_state.h"
+#include "view/view_source.h"
+
+#include <QImage>
+#include <QRegion>
+#include <QWidget>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CCharString;
+class CCommandMessage;
+class CDocContent;
+class CDocServices;
+class CDocumentHost;
+class CEditController;
+class CLayoutManager;
+class CPageContext;
+class CWorkspaceRestoreList;
+class QScrollBar;
+
+// The window in which a document is seen and edited: it owns the engine's per-view objects (output device, layout
+// manager, editor controller), keeps one render state per editor, hands the engine a device context through the
+// drawing bracket and draws at once into its own backing image; the paint event only copies that image and draws the
+// caret. While the program is busy, paints are collected and drawn later.
+//
+// Its members are defined in files named for what they do: tesvik_view.cpp (life, render states, drawing bracket,
+// engine objects), view_mapping.cpp, view_scrolling.cpp, view_caret.cpp, view_painting.cpp, view_posted_requests.cpp,
+// view_idle.cpp, view_workspace.cpp; the text, shape and input services in the files named at their blocks.
+class CTesvikView : public QWidget, public CViewServices {
+public:
+    // Control ids of the views embedded in a modeless dialog: they have no scroll bars.
+    enum : int { PANE_ID_FIRST = 6215, PANE_ID_LAST = 6224 };
+    // The command that runs the posted requests, and the request that repaints the collected area.
+    enum : int { CMD_RUN_POSTED_REQUESTS = 6581, CODE_REPAINT_PENDING = 55 };
+    // Zoom limits in per cent; a sub-document's view goes no further than SUB_DOCUMENT_MAX_ZOOM.
+    enum : int { MIN_ZOOM = 50, MAX_ZOOM = 400, SUB_DOCUMENT_MAX_ZOOM = 150 };
+    // Logical units: per inch on the screen, the widest line area, the vertical limit.
+    static constexpr int32_t UNITS_PER_INCH = 1152;
+    static constexpr int32_t MAX_LINE_WIDTH = 30720;
+    static constexpr int32_t MAX_VERTICAL = 30720;
+    // The scroll bars' range.
+    static constexpr int SCROLL_RANGE = 0x7FFF;
+    // Output-mode bits of SetMapping and of an editor's entry.
+    enum : int32_t {
+        OUTPUT_PRINTING = 0x2,
+        OUTPUT_ENHANCED_PICTURE = 0x4,
+        OUTPUT_PICTURE = 0x8,
+        OUTPUT_OTHER = 0x10,
+        OUTPUT_SPECIAL_MASK = 0x1C,
+        OUTPUT_ANY_MASK = 0x1E,
+        OUTPUT_KEEP_VIEWPORT = 0x100,
+    };
+    // Display flags the view itself reads.
+    enum : uint32_t { DISPLAY_NO_BACKGROUND_FILL = 0x1000 };
+    // Document flag bits the view reads.
+    enum : unsigned { DOC_SUB_DOCUMENT = 0x20, DOC_KEEPS_DISPLAY_FLAGS = 0x4000, DOC_NO_SAVE = 0x8000 };
+    // The zoom range that an activated view reports to the main frame.
+    struct ZoomRange {
+        bool readOnly = false;
+        int maximum = MAX_ZOOM;
+        int minimum = MIN_ZOOM;
+    };
+
+    // A view of the source's document (without one the view stays without an editor); `controlId` is the window's
+    // control id (a dialog pane's id leaves the view without scroll bars).
+    explicit CTesvikView(const CViewSource& source, QWidget* parent = nullptr, int controlId = 0);
+    CTesvikView(const CTesvikView&) = delete;
+    CTesvikView& operator=(const CTesvikView&) = delete;
+    ~CTesvikView() override;
+
+    // ---- Window, engine objects, render states and the drawing bracket (tesvik_view.cpp) ----
+    CDocServices* GetDocument() const { return m_source.document; }
+    const CViewSource& GetSource() const { return m_source; }
+    CDocumentHost* GetDocumentEngine() const;
+    bool IsSubDocument() const;
+    unsigned GetDocumentFlags() const;
+    int GetControlId() const { return m_controlId; }
+    // Creates the engine objects and lays the document out for the window.
+    void OnInitialUpdate();
+    // Creates (or reuses) the engine objects of one editor; false without a document.
+    bool InitEditor(std::unique_ptr<CEditController>& editor, std::unique_ptr<COutputDevice>& device,
+                    std::unique_ptr<CLayoutManager>& layout, CViewDeviceContext* dc, CDocContent* content,
+                    CPageContext* page);
+    CEditController* GetEditor() const { return m_editor.get(); }
+    COutputDevice* GetOutputDevice() const { return m_device.get(); }
+    bool CanClose() const;
+
+    CViewRenderState* FindRenderState(const CViewDeviceContext* key, bool fallback);
+    // A null editor means the screen editor.
+    CViewRenderState* GetRenderState(LayoutKey editor);
+    bool AddRenderState(LayoutKey editor, std::unique_ptr<CViewRenderState> state);
+    void RemoveRenderState(LayoutKey editor);
+
+    // True when this call made the context: the caller then calls EndDrawing.
+    bool BeginDrawing(LayoutKey editor, CViewDeviceContext* dc);
+    void EndDrawing(LayoutKey editor, CViewDeviceContext* dc);
+    CViewDeviceContext* GetDrawingDC() const { return m_drawingDc; }
+    bool IsDrawingToPrinter() const;
+    bool CanDrawNow() const;
+
+    // The image the view draws into: the client area at the device pixel ratio.
+    const QImage& GetBackingImage() const { return m_image; }
+    // The client rectangle in device units (the widget without its scroll bars).
+    ViewRect GetClientRect() const;
+    QScrollBar* GetScrollBar(bool vertical) const { return vertical ? m_vScroll : m_hScroll; }
+    // The application-wide colour of markers, parsed from the setting text ("255r,0g,128b").
+    static int32_t ParseMarkerColour(const CCharString& text);
+    static int32_t GetMarkerColour();
+
+    // ---- Device mapping and unit conversion (view_mapping.cpp) ----
+    void SetMapping(LayoutKey key, int zoom, bool notify, ViewRect* rect, int32_t mode, const int32_t* scale);
+    int GetObjectZoom(LayoutKey key);
+    CViewDeviceContext* GetObjectDC(LayoutKey key);
+    int GetUnitsPerPixel(LayoutKey key);
+    int32_t GetAreaWidth(LayoutKey key);
+    int32_t GetAreaHeight(LayoutKey key);
+    int32_t GetVisibleWidth(LayoutKey key);
+    int32_t GetHorizontalScroll(LayoutKey key);
+    int32_t DeviceToPoints(LayoutKey key, int32_t length);
+    int32_t PointsToDevice(LayoutKey key, int32_t points);
+    int32_t ScaleToDevice(LayoutKey key, int32_t length);
+    DevicePoint LogicalToDevice(LayoutKey key, DevicePoint point);
+    bool IsDisplayFlagClear(LayoutKey key, uint32_t mask);
+    void AccessDisplayFlags(LayoutKey key, bool get, uint32_t& flags);
+    void ApplyDisplayFlags(uint32_t flags);
+    bool IsSpecialOutput(LayoutKey key);
+    bool IsPictureOutput(LayoutKey key);
+    bool SetCurrentObjectMarker(LayoutKey key, int32_t value);
+    bool IsFrameActive() const;
+    int GetZoom() const;
+    // Ignored without an editor or outside MIN_ZOOM..MAX_ZOOM.
+    void SetZoom(int percent);
+    ZoomRange GetZoomRange() const;
+
+    // ---- Scrolling, background and invalidation (view_scrolling.cpp) ----
+    void SetScrollPosition(LayoutKey key, bool vertical, int position);
+    bool ScrollHorizontally(LayoutKey key, int code, int position);
+    bool ScrollRect(LayoutKey key, DevicePoint from, DevicePoint to, int32_t dx, int32_t dy, int mode);
+    void FillBackground(LayoutKey key, DevicePoint from, DevicePoint to);
+    void InvalidateIfEditor(LayoutKey key);
+    void InvalidateAll();
+    // A device rectangle: with `erase` the background is filled in the image first.
+    void InvalidateRect(const ViewRect& deviceRect, bool erase);
+    void UpdateViewWindow();
+    // The scroll bars' actions, as CMD_SCROLL requests.
+    void OnScrollBarAction(bool vertical, int action);
+    int32_t GetScreenBackground() const;
+
+    // ---- Caret and the inverted box (view_caret.cpp) ----
+    void ShowCaretAt(LayoutKey key, DevicePoint position);
+    void HideCaret(LayoutKey key);
+    DeviceSize GetCaretSize(LayoutKey key);
+    void CreateCaret(LayoutKey key, int32_t height);
+    // The caret in device pixels and whether it is drawn now (shown and in the on phase of its blinking).
+    QRect GetCaretRect() const;
+    bool IsCaretVisible() const;
+    void ShowInvertBox(LayoutKey key, DevicePoint point, DeviceSize& size);
+    int HideInvertBox(LayoutKey key);
+    void RestoreInvertBox(LayoutKey key);
+    void InvertBox(LayoutKey key, DevicePoint from, DevicePoint to);
+    bool GetShowCount() const { return m_invertBox.showCount > 0; }
+    void SetShowCount(int value) { m_invertBox.showCount = static_cast<int16_t>(value); }
+
+    // ---- Painting, activation, focus and size (view_painting.cpp) ----
+    void OnDraw(const ViewRect& paintRect);
+    void OnUpdate();
+    void OnActivateView(bool activate);
+    const ViewRect& GetPendingArea() const { return m_pendingArea; }
+
+    // ---- Posted requests (view_posted_requests.cpp) ----
+    int PostRequest(CCommandMessage& message, int mode) override;
+    void RunPostedRequests();
+    bool HasPaintPending() const override;
+    // What the editor must draw again at the next paint, in device units.
+    const QRegion& GetInvalidRegion() const { return m_invalid; }
+    int GetEditorState() const override;
+
+    // ---- Idle services and display settings (view_idle.cpp) ----
+    bool RepaintPending(bool post);
+    bool RunIdleLayout();
+    bool IsIdlePending() const { return m_idlePending; }
+    void SaveDisplaySettings();
+
+    // ---- Workspace entries (view_workspace.cpp) ----
+    void WriteWorkspaceEntry(int windowNumber, int& positionCounter);
+    // The entry's value text: state, frame rectangle in the MDI area, the position range and the zoom.
+    CCharString MakeWorkspaceEntry(int firstPosition, int lastPosition) const;
+
+    // ---- Text services (view_text_services.cpp and view_text_*.cpp) ----
+    int32_t ConvertFillColour(LayoutKey key, int32_t colour);
+    int32_t ConvertLineColour(LayoutKey key, int32_t colour);
+    int TextExtentW(LayoutKey key, const char16_t* text, int length);
+    int CharExtent(LayoutKey key, char16_t character, bool narrow);
+    bool GetFontMetrics(LayoutKey key, int32_t& ascent, int32_t& descent, int32_t& overhang);
+    FontHandle SetFont(LayoutKey key, const char* face, int italic, int weight, int size, int charset, int flags);
+    bool SelectFont(LayoutKey key);
+    void PushFontState(LayoutKey key);
+    void PopFontState(LayoutKey key);
+    void SyncCharMapFont(LayoutKey key);
+    int32_t GetFontParam(LayoutKey key, int n);
+    int32_t GetSpaceWidth(LayoutKey key, int spaceKind, bool* shown);
+    CBox GetStrutBox(LayoutKey key, int flag);
+    CBox GetLineMetrics(LayoutKey key, bool withLeading);
+    CBox MeasureNarrowText(LayoutKey key, const char* text, int length);
+    CBox MeasureWideText(LayoutKey key, const char16_t* text, int count, int flags, const CBox* requested);
+    CBox MeasureRun(LayoutKey key, const char16_t* units, int count, int option, int32_t& overhang);
+    CBox MeasureObjectText(LayoutKey key, const char* text, int length, const CBox* inner, int displayType, int flag);
+    int HitTestRun(LayoutKey key, const char16_t* units, int count, int32_t x, int option);
+    int32_t RunPositionOfIndex(LayoutKey key, const char16_t* units, int count, int index, int option);
+    void DrawRun(LayoutKey key, const char16_t* units, int count, DevicePoint position, int option);
+    void DrawWideGlyphs(LayoutKey key, const char16_t* units, int count, DevicePoint position, int option);
+    void DrawText(LayoutKey key, const char16_t* text, int count, DevicePoint position, int32_t halfHeight,
+                  int32_t width);
+    bool DrawGlyph(LayoutKey key, const char* text, int length, DevicePoint position);
+    void DrawObjectText(LayoutKey key, DevicePoint position, const char* text, int length, const CBox& box,
+                        int alignment);
+    void DrawSpaceMarker(LayoutKey key, DevicePoint position, const CBox& box, int spaceKind);
+    void FillBox(LayoutKey key, DevicePoint position, const CBox& box, uint32_t colour, int style);
+    void MoveTo(LayoutKey key, DevicePoint point);
+    void LineTo(LayoutKey key, DevicePoint point, bool markerColour);
+    void SetTextColour(LayoutKey key, int32_t colour);
+    int32_t GetDefaultTextColour();
+    void SetBackColour(LayoutKey key, int32_t colour);
+    void ResetBackColour(LayoutKey key);
+
+    // ---- Shape services (view_shape_services.cpp and view_shapes*.cpp) ----
+    // The previous clip box; an empty rectangle removes the clip.
+    ViewRect SetClipArea(LayoutKey key, const ViewRect& rect);
+    CRenderState::Entry* SetEditorOrigin(LayoutKey key, DevicePoint point);
+    void DrawFrameBox(LayoutKey key, int32_t x, const CBox& box);
+    // A colour with bit 31 set draws in the current text colour.
+    void DrawRule(LayoutKey key, DevicePoint position, int32_t halfHeight, int32_t length, int mask, bool doubled,
+                  uint32_t colour);
+    void DrawRectangles(LayoutKey key, int count, const ViewRect* rects, const COutputDevice::PenRecord* pen,
+                        int32_t brush, int rasterCode);
+    void DrawPolyline(LayoutKey key, int count, const DevicePoint* points, const COutputDevice::PenRecord& pen,
+                      int rasterCode, bool joined);
+    void StopMouseTimer();
+    // The symbol painter's drawing of a composite symbol over the box.
+    void DrawSymbol(LayoutKey key, char16_t code, DevicePoint position, const CBox& box);
+
+    // ---- Input services (view_input_stubs.cpp until the keyboard, mouse and request executor replace it) ----
+    int ExecuteRequest(CCommandMessage& message) override;
+    int SetCursorShape(LayoutKey key, int kind);
+    void PlaceCompositionWindow(LayoutKey key, DevicePoint point);
+    bool GetMousePosition(LayoutKey key, DevicePoint& point);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    // The block marker drawn by inversion; the count makes hiding and showing nestable.
+    struct InvertBoxState {
+        int16_t showCount = 0;
+        int32_t width = 0;
+        int32_t height = 0;
+        int32_t x = 0;
+        int32_t y = 0;
+    };
+    // Our caret, in logical units while it is placed; drawn by the paint event only.
+    struct CaretState {
+        DevicePoint position;
+        DeviceSize size;
+        int hideCount = 1;
+        bool blinkOn = true;
+        int timerId = 0;
+    };
+
+    // Lays the scroll bars along the edges and makes the image the client area's size.
+    void LayOutChildren();
+    // The viewport at the client's bottom-left, the window origin at the horizontal scroll.
+    void PlaceScreenOrigins(CViewDeviceContext& dc, const CViewRenderState& state) const;
+    // The client rectangle in the logical units of the drawing context.
+    ViewRect LogicalClientRect() const;
+    // The key's area (its stored point) from a logical rectangle: its width, and its height as a negative y.
+    static void StoreArea(CViewRenderState& state, LayoutKey key, const ViewRect& logical);
+    bool IsParentMinimized() const;
+    bool IsParentMaximized() const;
+    // The caret as the paint event draws it, and a repaint of where it stands.
+    void UpdateCaretArea();
+    void RestartCaretBlink();
+
+    CViewSource m_source;
+    int m_controlId;
+    QScrollBar* m_vScroll = nullptr;
+    QScrollBar* m_hScroll = nullptr;
+    QImage m_image;
+
+    // Style defaults A-D of the font services; -1 unset.
+    int16_t m_styleDefaults[4] = {-1, -1, -1, -1};
+    std::unique_ptr<COutputDevice> m_device;
+    std::unique_ptr<CLayoutManager> m_layout;
+    std::unique_ptr<CEditController> m_editor;
+    std::vector<std::unique_ptr<CCommandMessage>> m_posted;
+    // Bit 1 Tab, bit 2 Enter, bit 4 Escape handled by the view in a dialog frame.
+    uint16_t m_paneKeyOptions = 7;
+    bool m_idlePending = false;
+    InvertBoxState m_invertBox;
+    std::chrono::steady_clock::time_point m_lastIdle;
+    const QWidget* m_lastPaletteWindow = nullptr;
+    // Device units; what was not drawn while drawing was not possible.
+    ViewRect m_pendingArea;
+    CViewDeviceContext* m_drawingDc = nullptr;
+    // The most recently added first.
+    std::vector<std::unique_ptr<CViewRenderState>> m_renderStates;
+    CaretState m_caret;
+    // Device units that the editor must draw again (an update alone only copies the image to the window).
+    QRegion m_invalid;
+    bool m_inPaint = false;
+    // The caret height of the last caret made, one value for the whole program.
+    static int32_t s_caretHeight;
+
+    // ---- Input members (view_keyboard*, view_mouse*, request_executor*) ----
+};

@@ -1,0 +1,163 @@
+#include "view/view_device_context.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// a * b / c rounded to the nearest integer, halves away from zero, as the platform's mapping rounds.
+int32_t MulDivRound(int32_t a, int32_t b, int32_t c) {
+    if (c == 0)
+        return 0;
+    const int64_t product = int64_t(a) * b;
+    const int64_t half = std::llabs(c) / 2;
+    const int64_t rounded =
+        (product >= 0) == (c > 0) ? product + (c > 0 ? half : -half) : product - (c > 0 ? half : -half);
+    return static_cast<int32_t>(rounded / c);
+}
+
+} // namespace
+
+ViewRect ViewRect::Normalized() const {
+    return ViewRect{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+}
+
+bool ViewRect::Contains(DevicePoint point) const {
+    const ViewRect n = Normalized();
+    return point.x >= n.left && point.x <= n.right && point.y >= n.top && point.y <= n.bottom;
+}
+
+CViewDeviceContext::CViewDeviceContext(QImage* image, bool printing) : m_image(image), m_printing(printing) {}
+
+CViewDeviceContext::~CViewDeviceContext() {
+    End();
+}
+
+void CViewDeviceContext::SetImage(QImage* image) {
+    End();
+    m_image = image;
+}
+
+bool CViewDeviceContext::Begin() {
+    if (m_painter || !m_image || m_image->isNull())
+        return false;
+    m_painter = std::make_unique<QPainter>(m_image);
+    return true;
+}
+
+void CViewDeviceContext::End() {
+    if (m_painter)
+        m_painter->end();
+    m_painter.reset();
+}
+
+QPainter* CViewDeviceContext::GetPainter() {
+    Begin();
+    return m_painter.get();
+}
+
+void CViewDeviceContext::SetDpi(int x, int y) {
+    m_dpiX = std::max(1, x);
+    m_dpiY = std::max(1, y);
+}
+
+DevicePoint CViewDeviceContext::LPtoDP(DevicePoint point) const {
+    return DevicePoint{
+        MulDivRound(point.x - m_windowOrigin.x, m_viewportExtent.width, m_windowExtent.width) + m_viewportOrigin.x,
+        MulDivRound(point.y - m_windowOrigin.y, m_viewportExtent.height, m_windowExtent.height) + m_viewportOrigin.y};
+}
+
+DevicePoint CViewDeviceContext::DPtoLP(DevicePoint point) const {
+    return DevicePoint{
+        MulDivRound(point.x - m_viewportOrigin.x, m_windowExtent.width, m_viewportExtent.width) + m_windowOrigin.x,
+        MulDivRound(point.y - m_viewportOrigin.y, m_windowExtent.height, m_viewportExtent.height) + m_windowOrigin.y};
+}
+
+DevicePoint CViewDeviceContext::LPtoDPOffset(DevicePoint offset) const {
+    return DevicePoint{MulDivRound(offset.x, m_viewportExtent.width, m_windowExtent.width),
+                       MulDivRound(offset.y, m_viewportExtent.height, m_windowExtent.height)};
+}
+
+ViewRect CViewDeviceContext::LPtoDP(const ViewRect& rect) const {
+    const DevicePoint a = LPtoDP(DevicePoint{rect.left, rect.top});
+    const DevicePoint b = LPtoDP(DevicePoint{rect.right, rect.bottom});
+    return ViewRect{a.x, a.y, b.x, b.y};
+}
+
+ViewRect CViewDeviceContext::DPtoLP(const ViewRect& rect) const {
+    const DevicePoint a = DPtoLP(DevicePoint{rect.left, rect.top});
+    const DevicePoint b = DPtoLP(DevicePoint{rect.right, rect.bottom});
+    return ViewRect{a.x, a.y, b.x, b.y};
+}
+
+QRect CViewDeviceContext::ToImagePixels(const ViewRect& deviceRect) const {
+    if (!m_image)
+        return {};
+    const ViewRect n = deviceRect.Normalized();
+    const qreal ratio = m_image->devicePixelRatio();
+    const QRect pixels(QPoint(qFloor(n.left * ratio), qFloor(n.top * ratio)),
+                       QPoint(qCeil(n.right * ratio) - 1, qCeil(n.bottom * ratio) - 1));
+    return pixels.intersected(m_image->rect());
+}
+
+ViewRect CViewDeviceContext::GetClipBox() const {
+    if (!m_clip.IsEmpty())
+        return DPtoLP(m_clip);
+    if (!m_image)
+        return {};
+    const qreal ratio = m_image->devicePixelRatio();
+    return DPtoLP(ViewRect{0, 0, qRound(m_image->width() / ratio), qRound(m_image->height() / ratio)});
+}
+
+void CViewDeviceContext::FillDeviceRect(const ViewRect& deviceRect, int32_t colour) {
+    const QRect pixels = ToImagePixels(deviceRect);
+    if (pixels.isEmpty())
+        return;
+    End();
+    const QRgb value = ToQColor(colour).rgb();
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(m_image->scanLine(y));
+        std::fill(line + pixels.left(), line + pixels.right() + 1, value);
+    }
+}
+
+void CViewDeviceContext::InvertDeviceRect(const ViewRect& deviceRect) {
+    const QRect pixels = ToImagePixels(deviceRect);
+    if (pixels.isEmpty())
+        return;
+    End();
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(m_image->scanLine(y));
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            line[x] = 0xFF000000u | (~line[x] & 0x00FFFFFFu);
+    }
+}
+
+void CViewDeviceContext::ScrollDevicePixels(const ViewRect& deviceRect, const ViewRect& deviceClip, int dx, int dy) {
+    const QRect source = ToImagePixels(deviceRect);
+    const QRect clip = ToImagePixels(deviceClip);
+    if (source.isEmpty() || clip.isEmpty() || (dx == 0 && dy == 0))
+        return;
+    End();
+    const qreal ratio = m_image->devicePixelRatio();
+    const int px = qRound(dx * ratio);
+    const int py = qRound(dy * ratio);
+    const QRect target = source.translated(px, py).intersected(clip);
+    if (target.isEmpty())
+        return;
+    // A copy of the source first: the target may overlap it.
+    const QImage moved = m_image->copy(target.translated(-px, -py));
+    for (int y = 0; y < target.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(moved.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(m_image->scanLine(target.top() + y));
+        std::copy(from, from + target.width(), to + target.left());
+    }
+}
+
+QColor CViewDeviceContext::ToQColor(int32_t colour) {
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+int32_t CViewDeviceContext::FromQColor(const QColor& colour) {
+    return colour.red() | colour.green() << 8 | colour.blue() << 16;
+}

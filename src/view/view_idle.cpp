@@ -1,0 +1,74 @@
+#include "editing/edit_controller.h"
+#include "foundation/command_message.h"
+#include "foundation/doc_services.h"
+#include "foundation/fix_geometry.h"
+#include "foundation/settings_store.h"
+#include "view/tesvik_view.h"
+
+namespace {
+
+// The view settings: frame maximized, display flags and zoom (a sub-document's own flags and zoom).
+enum : int {
+    SECTION_VIEW = 660,
+    KEY_DISPLAY_FLAGS = 661,
+    KEY_ZOOM = 662,
+    KEY_SUB_DOCUMENT_DISPLAY_FLAGS = 663,
+    KEY_SUB_DOCUMENT_ZOOM = 664,
+    KEY_FRAME_MAXIMIZED = 671,
+};
+
+} // namespace
+
+bool CTesvikView::RepaintPending(bool post) {
+    if (m_pendingArea.IsEmpty())
+        return false;
+    if (post) {
+        CCommandMessage repaint(CODE_REPAINT_PENDING, nullptr);
+        PostRequest(repaint, POST_TO_WINDOW);
+        return true;
+    }
+    const ViewRect area = m_pendingArea;
+    const bool opened = BeginDrawing(nullptr, nullptr);
+    InvalidateRect(area, true);
+    m_pendingArea = ViewRect{};
+    if (opened)
+        EndDrawing(nullptr, nullptr);
+    return true;
+}
+
+bool CTesvikView::RunIdleLayout() {
+    m_idlePending = false;
+    if (!m_editor)
+        return false;
+    SyncCharMapFont(m_editor.get());
+    if (CViewRenderState* state = GetRenderState(nullptr))
+        state->m_laidOut = true;
+    const bool opened = BeginDrawing(nullptr, nullptr);
+    if (!m_pendingArea.IsEmpty() && m_drawingDc) {
+        const ViewRect area = m_drawingDc->DPtoLP(m_pendingArea);
+        m_editor->RedrawUpdate(nullptr, FixRect{area.left, area.top, area.right, area.bottom});
+    }
+    m_lastIdle = std::chrono::steady_clock::now();
+    const bool finished = !m_editor->HasPendingRedraw();
+    if (finished)
+        m_pendingArea = ViewRect{};
+    else
+        RepaintPending(false);
+    if (opened)
+        EndDrawing(nullptr, nullptr);
+    return finished;
+}
+
+void CTesvikView::SaveDisplaySettings() {
+    CViewRenderState* state = GetRenderState(nullptr);
+    if (!g_Settings || !state || !m_source.document)
+        return;
+    const bool sub = IsSubDocument();
+    if (!sub)
+        g_Settings->SetInt(SECTION_VIEW, KEY_FRAME_MAXIMIZED, IsParentMaximized() ? 1 : 0, SETTINGS_LEVEL_USER);
+    if (m_source.document->IsReadOnly())
+        return;
+    g_Settings->SetInt(SECTION_VIEW, sub ? KEY_SUB_DOCUMENT_DISPLAY_FLAGS : KEY_DISPLAY_FLAGS,
+                       static_cast<int>(state->m_displayFlags), SETTINGS_LEVEL_USER);
+    g_Settings->SetInt(SECTION_VIEW, sub ? KEY_SUB_DOCUMENT_ZOOM : KEY_ZOOM, state->m_zoom, SETTINGS_LEVEL_USER);
+}

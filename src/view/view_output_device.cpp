@@ -1,0 +1,243 @@
+#include "view/view_output_device.h"
+
+#include "foundation/char_string.h"
+#include "view/tesvik_view.h"
+
+// The font argument is the engine's handle of the font it selected last; the view's services draw with the render
+// state's current font request, which that selection set.
+
+int32_t CViewOutputDevice::GetFontParam(LayoutKey view, FontHandle, int n) {
+    return m_view.GetFontParam(view, n);
+}
+
+int32_t CViewOutputDevice::GetSpaceWidth(LayoutKey view, FontHandle, int spaceType, bool* shown) {
+    return m_view.GetSpaceWidth(view, spaceType, shown);
+}
+
+void CViewOutputDevice::GetLineMetrics(CBox& box, LayoutKey view, FontHandle, bool withSpace) {
+    box = m_view.GetLineMetrics(view, withSpace);
+}
+
+void CViewOutputDevice::GetStrutBox(CBox& box, LayoutKey view, FontHandle, int flag) {
+    box = m_view.GetStrutBox(view, flag);
+}
+
+void CViewOutputDevice::MeasureNarrowText(CBox& box, LayoutKey view, FontHandle, const char* text, int length) {
+    box = m_view.MeasureNarrowText(view, text, length);
+}
+
+void CViewOutputDevice::MeasureWideText(CBox& box, LayoutKey view, FontHandle, const char16_t* text, int count,
+                                        int flags, const CBox* requested) {
+    box = m_view.MeasureWideText(view, text, count, flags, requested);
+}
+
+CBox CViewOutputDevice::MeasureRun(LayoutKey view, FontHandle, const char16_t* units, int count, int option,
+                                   int32_t& overhang) {
+    return m_view.MeasureRun(view, units, count, option, overhang);
+}
+
+void CViewOutputDevice::MeasureObject(CBox& box, LayoutKey view, FontHandle, const char* text, int length,
+                                      const CBox* inner, int displayType, int flag) {
+    box = m_view.MeasureObjectText(view, text, length, inner, displayType, flag);
+}
+
+int CViewOutputDevice::HitTestRun(LayoutKey view, FontHandle, const char16_t* units, int count, int32_t x, int option) {
+    return m_view.HitTestRun(view, units, count, x, option);
+}
+
+int32_t CViewOutputDevice::RunWidthTo(LayoutKey view, FontHandle, const char16_t* units, int count, int index,
+                                      int option) {
+    return m_view.RunPositionOfIndex(view, units, count, index, option);
+}
+
+void CViewOutputDevice::DrawRun(LayoutKey view, FontHandle, const char16_t* units, int count, DevicePoint position,
+                                int option) {
+    m_view.DrawRun(view, units, count, position, option);
+}
+
+void CViewOutputDevice::DrawUnits(LayoutKey view, FontHandle, const char16_t* units, int count, DevicePoint position,
+                                  int option) {
+    m_view.DrawWideGlyphs(view, units, count, position, option);
+}
+
+void CViewOutputDevice::DrawText(LayoutKey view, FontHandle, const char16_t* text, int count, DevicePoint position,
+                                 int32_t centre, int32_t width) {
+    m_view.DrawText(view, text, count, position, centre, width);
+}
+
+void CViewOutputDevice::DrawGlyph(LayoutKey view, FontHandle, const char* text, int length, DevicePoint position) {
+    m_view.DrawGlyph(view, text, length, position);
+}
+
+void CViewOutputDevice::DrawNarrowText(LayoutKey view, FontHandle, DevicePoint position, const char* text, int length,
+                                       const CBox& box, int mode) {
+    m_view.DrawObjectText(view, position, text, length, box, mode);
+}
+
+void CViewOutputDevice::DrawRule(LayoutKey view, FontHandle, DevicePoint position, int32_t offset, int32_t length,
+                                 int flags, bool thick) {
+    // No colour of its own: the current text colour.
+    m_view.DrawRule(view, position, offset, length, flags, thick, 0x80000000u);
+}
+
+void CViewOutputDevice::DrawFrameBox(LayoutKey view, FontHandle, int32_t x, const CBox& box) {
+    m_view.DrawFrameBox(view, x, box);
+}
+
+void CViewOutputDevice::DrawSpaceMarker(LayoutKey view, FontHandle, DevicePoint position, const CBox& box,
+                                        int spaceType) {
+    m_view.DrawSpaceMarker(view, position, box, spaceType);
+}
+
+void CViewOutputDevice::FillBox(LayoutKey view, FontHandle, DevicePoint position, const CBox& box, uint32_t colour,
+                                int mode) {
+    m_view.FillBox(view, position, box, colour, mode);
+}
+
+void CViewOutputDevice::FillBackground(LayoutKey view, DevicePoint topLeft, DevicePoint bottomRight) {
+    m_view.FillBackground(view, topLeft, bottomRight);
+}
+
+void CViewOutputDevice::MoveTo(LayoutKey view, DevicePoint point) {
+    m_view.MoveTo(view, point);
+}
+
+void CViewOutputDevice::LineTo(LayoutKey view, DevicePoint point, int style) {
+    // A guide line is drawn in the marker colour.
+    m_view.LineTo(view, point, style != 0);
+}
+
+bool CViewOutputDevice::IsDisplayFlagClear(LayoutKey view, uint32_t bits) {
+    return m_view.IsDisplayFlagClear(view, bits);
+}
+
+int32_t CViewOutputDevice::PointsToDevice(LayoutKey view, int32_t points) {
+    return m_view.PointsToDevice(view, points);
+}
+
+int32_t CViewOutputDevice::DeviceToPoints(LayoutKey view, int32_t deviceValue) {
+    return m_view.DeviceToPoints(view, deviceValue);
+}
+
+int32_t CViewOutputDevice::ScaleToDevice(LayoutKey view, int32_t value) {
+    return m_view.ScaleToDevice(view, value);
+}
+
+DevicePoint CViewOutputDevice::LogicalToDevice(LayoutKey view, DevicePoint point) {
+    return m_view.LogicalToDevice(view, point);
+}
+
+FontHandle CViewOutputDevice::SelectFont(LayoutKey view, const CCharString& face, int style, int weight, int size) {
+    return m_view.SetFont(view, face.IsEmpty() ? nullptr : face.GetString(), style, weight, size, -1, 0);
+}
+
+void CViewOutputDevice::SetTextColor(LayoutKey view, int32_t colour) {
+    m_view.SetTextColour(view, colour);
+}
+
+int32_t CViewOutputDevice::GetDefaultTextColor() {
+    return m_view.GetDefaultTextColour();
+}
+
+void CViewOutputDevice::AccessDisplayFlags(LayoutKey view, bool get, uint32_t& flags) {
+    m_view.AccessDisplayFlags(view, get, flags);
+}
+
+void CViewOutputDevice::DrawPolyline(LayoutKey view, int count, const DevicePoint* points, const PenRecord& pen,
+                                     int rasterCode, bool joined) {
+    m_view.DrawPolyline(view, count, points, pen, rasterCode, joined);
+}
+
+void CViewOutputDevice::InvertArea(LayoutKey view, DevicePoint corner1, DevicePoint corner2) {
+    m_view.InvertBox(view, corner1, corner2);
+}
+
+void CViewOutputDevice::ScrollArea(LayoutKey view, DevicePoint corner1, DevicePoint corner2, int32_t dx, int32_t dy,
+                                   bool whole) {
+    // A scroll of the whole client area repaints what it uncovers through the update rectangle.
+    m_view.ScrollRect(view, corner1, corner2, dx, dy, whole ? 1 : 0);
+}
+
+void CViewOutputDevice::InvalidateAll(LayoutKey view) {
+    m_view.InvalidateIfEditor(view);
+}
+
+void CViewOutputDevice::UpdateWindow(LayoutKey) {
+    m_view.UpdateViewWindow();
+}
+
+void CViewOutputDevice::SetBackgroundColor(LayoutKey view, int32_t colour) {
+    m_view.SetBackColour(view, colour);
+}
+
+void CViewOutputDevice::RestoreBackgroundColor(LayoutKey view) {
+    m_view.ResetBackColour(view);
+}
+
+bool CViewOutputDevice::ScrollHorizontally(LayoutKey view, int kind, int32_t position) {
+    return m_view.ScrollHorizontally(view, kind, position);
+}
+
+void CViewOutputDevice::SetScrollPosition(LayoutKey view, bool vertical, int32_t position) {
+    m_view.SetScrollPosition(view, vertical, position);
+}
+
+void CViewOutputDevice::MakeCaret(LayoutKey view, int32_t height) {
+    m_view.CreateCaret(view, height);
+}
+
+void CViewOutputDevice::ShowCaretAt(LayoutKey view, DevicePoint point) {
+    m_view.ShowCaretAt(view, point);
+}
+
+void CViewOutputDevice::HideCaret(LayoutKey view) {
+    m_view.HideCaret(view);
+}
+
+DeviceSize CViewOutputDevice::GetCaretSize(LayoutKey view) {
+    return m_view.GetCaretSize(view);
+}
+
+void CViewOutputDevice::ShowMark(LayoutKey view, DevicePoint point, DeviceSize size) {
+    m_view.ShowInvertBox(view, point, size);
+}
+
+int CViewOutputDevice::HideMark(LayoutKey view) {
+    return m_view.HideInvertBox(view);
+}
+
+void CViewOutputDevice::RestoreMark(LayoutKey view) {
+    m_view.RestoreInvertBox(view);
+}
+
+bool CViewOutputDevice::IsMarkShown() {
+    return m_view.GetShowCount();
+}
+
+void CViewOutputDevice::SetMarkCount(int count) {
+    m_view.SetShowCount(count);
+}
+
+int CViewOutputDevice::SetCursorShape(LayoutKey view, int kind) {
+    return m_view.SetCursorShape(view, kind);
+}
+
+void CViewOutputDevice::StopAutoScroll() {
+    m_view.StopMouseTimer();
+}
+
+void CViewOutputDevice::PlaceCompositionWindow(LayoutKey view, DevicePoint point) {
+    m_view.PlaceCompositionWindow(view, point);
+}
+
+bool CViewOutputDevice::GetMousePosition(LayoutKey view, DevicePoint& point) {
+    return m_view.GetMousePosition(view, point);
+}
+
+bool CViewOutputDevice::IsInActiveFrame(LayoutKey) {
+    return m_view.IsFrameActive();
+}
+
+CRenderState* CViewOutputDevice::FindRenderState(LayoutKey view) {
+    return m_view.GetRenderState(view);
+}

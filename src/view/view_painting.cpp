@@ -1,0 +1,177 @@
+#include "app/tesvik_app.h"
+#include "editing/edit_controller.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
+#include "foundation/doc_services.h"
+#include "foundation/message_service.h"
+#include "foundation/settings_store.h"
+#include "view/tesvik_view.h"
+
+#include <QApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cstdlib>
+
+void CTesvikView::OnDraw(const ViewRect& paintRect) {
+    const bool busy = g_MessageService && g_MessageService->IsBusy();
+    const bool drawNow = !busy && !m_idlePending;
+    const ViewRect paint = paintRect.Normalized();
+    if (!drawNow || !m_pendingArea.IsEmpty()) {
+        const bool inside = m_pendingArea.Contains(DevicePoint{paint.left, paint.top}) &&
+                            m_pendingArea.Contains(DevicePoint{paint.right, paint.bottom});
+        if (paint.IsEmpty() || inside) {
+            if (!drawNow)
+                return;
+            m_pendingArea = ViewRect{};
+        } else {
+            m_pendingArea = m_pendingArea.IsEmpty() ? paint
+                                                    : ViewRect{std::min(m_pendingArea.left, paint.left),
+                                                               std::min(m_pendingArea.top, paint.top),
+                                                               std::max(m_pendingArea.right, paint.right),
+                                                               std::max(m_pendingArea.bottom, paint.bottom)};
+            // Held only by the idle mark: the idle step draws the collected area.
+            if (!busy && !drawNow)
+                return;
+            CCommandMessage repaint(CODE_REPAINT_PENDING, nullptr);
+            PostRequest(repaint, POST_UPDATE);
+            return;
+        }
+    }
+    if (!m_editor || paint.IsEmpty())
+        return;
+    const bool opened = BeginDrawing(nullptr, nullptr);
+    CViewRenderState* state = GetRenderState(nullptr);
+    if (m_drawingDc && state) {
+        bool resized = false;
+        if (!IsParentMinimized()) {
+            PlaceScreenOrigins(*m_drawingDc, *state);
+            const ViewRect client = LogicalClientRect();
+            const DevicePoint area{client.right - client.left, -std::abs(client.top - client.bottom)};
+            const DevicePoint old = state->GetOrigin(m_editor.get());
+            if (area != old) {
+                StoreArea(*state, m_editor.get(), client);
+                m_editor->NotifyRectErased(DevicePoint{0, area.y}, DevicePoint{old.x, 0});
+                CCommandMessage redraw(CMD_REDRAW_RECT, GetDocumentEngine());
+                redraw.SetPointer(0, this);
+                redraw.SetInt(1, area.x);
+                redraw.SetInt(2, area.y);
+                m_editor->ProcessMessage(redraw);
+                if (!IsParentMaximized())
+                    SaveDisplaySettings();
+                resized = true;
+            }
+        }
+        const ViewRect clip = m_drawingDc->DPtoLP(paint);
+        CCommandMessage draw(CMD_SET_PAGE_CONTEXT, GetDocumentEngine());
+        draw.SetPointer(0, this);
+        draw.SetInt(1, clip.left);
+        draw.SetInt(2, clip.top);
+        draw.SetInt(3, clip.right);
+        draw.SetInt(4, clip.bottom);
+        m_editor->ProcessMessage(draw);
+        m_editor->SetPainted();
+        if (resized) {
+            CCommandMessage settled(0, GetDocumentEngine());
+            ExecuteRequest(settled);
+        }
+    }
+    if (opened)
+        EndDrawing(nullptr, nullptr);
+}
+
+void CTesvikView::paintEvent(QPaintEvent* event) {
+    m_inPaint = true;
+    const QRegion invalid = event->region() & m_invalid;
+    m_invalid -= event->region();
+    if (!invalid.isEmpty()) {
+        const QRect bounds = invalid.boundingRect();
+        OnDraw(ViewRect{bounds.left(), bounds.top(), bounds.right() + 1, bounds.bottom() + 1});
+    }
+    // The painters on the image finish before the widget reads it.
+    for (auto& state : m_renderStates)
+        if (CViewDeviceContext* dc = state->GetDC())
+            dc->End();
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    painter.drawImage(QPoint(0, 0), m_image);
+    const ViewRect client = GetClientRect();
+    if (m_vScroll && m_hScroll)
+        painter.fillRect(QRect(client.right, client.bottom, width() - client.right, height() - client.bottom),
+                         palette().window());
+    if (IsCaretVisible()) {
+        const QRect caret = GetCaretRect().intersected(rect());
+        if (!caret.isEmpty()) {
+            const qreal ratio = m_image.devicePixelRatio();
+            QImage under = m_image.copy(QRect(caret.topLeft() * ratio, caret.size() * ratio));
+            under.invertPixels();
+            under.setDevicePixelRatio(ratio);
+            painter.drawImage(caret.topLeft(), under);
+        }
+    }
+    m_inPaint = false;
+}
+
+void CTesvikView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    LayOutChildren();
+    if (!m_editor || IsParentMinimized())
+        return;
+    const bool opened = BeginDrawing(nullptr, nullptr);
+    CViewRenderState* state = GetRenderState(nullptr);
+    if (m_drawingDc && state) {
+        PlaceScreenOrigins(*m_drawingDc, *state);
+        const ViewRect client = LogicalClientRect();
+        const DevicePoint area{client.right - client.left, -std::abs(client.top - client.bottom)};
+        if (area != state->GetOrigin(m_editor.get())) {
+            StoreArea(*state, m_editor.get(), client);
+            InvalidateRect(GetClientRect(), true);
+        }
+    }
+    if (opened)
+        EndDrawing(nullptr, nullptr);
+}
+
+void CTesvikView::OnUpdate() {
+    m_idlePending = true;
+}
+
+void CTesvikView::OnActivateView(bool activate) {
+    if (!activate)
+        return;
+    if (isActiveWindow()) {
+        setFocus();
+        if (g_App)
+            g_App->SetActiveViewAndDocument(this, m_source.document);
+    }
+    if (g_Settings)
+        SaveDisplaySettings();
+}
+
+void CTesvikView::focusInEvent(QFocusEvent* event) {
+    if (g_App)
+        g_App->SetActiveViewAndDocument(this, m_source.document);
+    if (m_editor) {
+        const bool opened = BeginDrawing(nullptr, nullptr);
+        m_editor->OnFocus(GetDocumentEngine(), false, true);
+        if (opened)
+            EndDrawing(nullptr, nullptr);
+    }
+    QWidget::focusInEvent(event);
+}
+
+void CTesvikView::focusOutEvent(QFocusEvent* event) {
+    if (m_editor) {
+        const bool opened = BeginDrawing(nullptr, nullptr);
+        // The focus going to another window of the same frame leaves the view inactive there.
+        const QWidget* next = QApplication::focusWidget();
+        const bool sameFrame = next && next != this && window()->isAncestorOf(next) && parentWidget() &&
+                               parentWidget()->isAncestorOf(next) && next != parentWidget();
+        if (sameFrame && g_App)
+            g_App->SetActiveViewAndDocument(nullptr, nullptr);
+        m_editor->OnActivate(!sameFrame);
+        if (opened)
+            EndDrawing(nullptr, nullptr);
+    }
+    QWidget::focusOutEvent(event);
+}

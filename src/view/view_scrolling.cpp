@@ -1,0 +1,244 @@
+#include "editing/edit_controller.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
+#include "foundation/fixed_point.h"
+#include "view/tesvik_view.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QScrollBar>
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// Scroll codes of CMD_SCROLL.
+enum : int {
+    SB_LINEUP = 0,
+    SB_LINEDOWN = 1,
+    SB_PAGEUP = 2,
+    SB_PAGEDOWN = 3,
+    SB_THUMBPOSITION = 4,
+    SB_THUMBTRACK = 5,
+    SB_TOP = 6,
+    SB_BOTTOM = 7,
+};
+// ScrollRect's mode that leaves the editor out of the notice (its own horizontal scroll).
+constexpr int SCROLL_MODE_HORIZONTAL = 2;
+
+int ScrollCodeOfAction(int action) {
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub:
+        return SB_LINEUP;
+    case QAbstractSlider::SliderSingleStepAdd:
+        return SB_LINEDOWN;
+    case QAbstractSlider::SliderPageStepSub:
+        return SB_PAGEUP;
+    case QAbstractSlider::SliderPageStepAdd:
+        return SB_PAGEDOWN;
+    case QAbstractSlider::SliderToMinimum:
+        return SB_TOP;
+    case QAbstractSlider::SliderToMaximum:
+        return SB_BOTTOM;
+    case QAbstractSlider::SliderNoAction:
+        return SB_THUMBPOSITION;
+    default:
+        return SB_THUMBTRACK;
+    }
+}
+
+// The largest multiple of the step below nine tenths of the width.
+int32_t PageShift(int32_t width, int32_t step) {
+    const int64_t limit = int64_t(width) * 9 / 10;
+    return limit > 0 ? static_cast<int32_t>((limit - 1) / step * step) : 0;
+}
+
+} // namespace
+
+int32_t CTesvikView::GetScreenBackground() const {
+    return CViewDeviceContext::FromQColor(palette().color(QPalette::Base));
+}
+
+void CTesvikView::SetScrollPosition(LayoutKey key, bool vertical, int position) {
+    if (key != m_editor.get())
+        return;
+    if (QScrollBar* bar = GetScrollBar(vertical))
+        bar->setSliderPosition(position);
+}
+
+void CTesvikView::OnScrollBarAction(bool vertical, int action) {
+    QScrollBar* bar = GetScrollBar(vertical);
+    const int code = ScrollCodeOfAction(action);
+    if (!bar || code == SB_THUMBTRACK)
+        return;
+    const int position = bar->sliderPosition();
+    // The bar shows what the editor makes of the request, not the step the bar took on its own.
+    if (code != SB_THUMBPOSITION)
+        bar->setSliderPosition(bar->value());
+    CCommandMessage message(CMD_SCROLL, GetDocumentEngine());
+    message.SetInt(0, vertical ? 1 : 0);
+    message.SetInt(1, code);
+    message.SetInt(2, position & 0xFFFF);
+    ExecuteRequest(message);
+    if (vertical && code == SB_LINEUP)
+        UpdateViewWindow();
+}
+
+bool CTesvikView::ScrollHorizontally(LayoutKey key, int code, int position) {
+    CViewRenderState* state = GetRenderState(key);
+    if (!state || code < 0 || code > 4)
+        return false;
+    const int32_t w = GetAreaWidth(key);
+    const int32_t c = state->m_hScroll;
+    const int32_t step = w / 20;
+    if (step <= 0)
+        return false;
+    const int32_t far = w - (w - MAX_LINE_WIDTH) % step - MAX_LINE_WIDTH;
+    int32_t g = 0;
+    switch (code) {
+    case 0:
+        if (c < 0)
+            g = c + step > 0 ? -c : step;
+        break;
+    case 1:
+        if (c > far)
+            g = c - step < far ? far - c : -step;
+        break;
+    case 2:
+        if (c < 0) {
+            g = PageShift(w, step);
+            if (c + g > 0)
+                g = -c;
+        }
+        break;
+    case 3:
+        if (c > far) {
+            g = -PageShift(w, step);
+            if (c + g < far)
+                g = far - c;
+        }
+        break;
+    case 4: {
+        const int32_t a = FixMulDiv(position, -far, SCROLL_RANGE);
+        g = -(a - a % step) - c;
+        break;
+    }
+    }
+    if (g == 0)
+        return false;
+    const bool opened = BeginDrawing(key, nullptr);
+    state->m_hScroll = static_cast<int16_t>(c + g);
+    if (m_drawingDc)
+        PlaceScreenOrigins(*m_drawingDc, *state);
+    const ViewRect client = LogicalClientRect();
+    ScrollRect(key, DevicePoint{client.left, client.top}, DevicePoint{client.right, client.bottom}, g, 0,
+               SCROLL_MODE_HORIZONTAL);
+    if (far != 0 && m_hScroll)
+        m_hScroll->setSliderPosition(FixMulDiv(-(c + g), SCROLL_RANGE, -far));
+    if (opened)
+        EndDrawing(key, nullptr);
+    return true;
+}
+
+bool CTesvikView::ScrollRect(LayoutKey key, DevicePoint from, DevicePoint to, int32_t dx, int32_t dy, int mode) {
+    const bool opened = BeginDrawing(key, nullptr);
+    CViewDeviceContext* dc = m_drawingDc;
+    if (!dc) {
+        if (opened)
+            EndDrawing(key, nullptr);
+        return false;
+    }
+    const ViewRect logical{from.x, from.y, to.x, to.y};
+    const ViewRect device = dc->LPtoDP(logical).Normalized();
+    const DevicePoint shift = dc->LPtoDPOffset(DevicePoint{dx, dy});
+    const int ddx = shift.x;
+    const int ddy = shift.y;
+    dc->ScrollDevicePixels(device, device, ddx, ddy);
+
+    // Collected paints inside the rectangle move with what they showed.
+    if (!m_pendingArea.IsEmpty()) {
+        const QRect inside =
+            QRect(QPoint(m_pendingArea.left, m_pendingArea.top),
+                  QPoint(m_pendingArea.right - 1, m_pendingArea.bottom - 1))
+                .intersected(QRect(QPoint(device.left, device.top), QPoint(device.right - 1, device.bottom - 1)))
+                .translated(ddx, ddy);
+        if (!inside.isEmpty()) {
+            m_pendingArea.left = std::min(m_pendingArea.left, inside.left());
+            m_pendingArea.top = std::min(m_pendingArea.top, inside.top());
+            m_pendingArea.right = std::max(m_pendingArea.right, inside.right() + 1);
+            m_pendingArea.bottom = std::max(m_pendingArea.bottom, inside.bottom() + 1);
+        }
+    }
+
+    // What the move uncovered: a strip along the edge it moved away from.
+    ViewRect uncovered = device;
+    if (ddy > 0)
+        uncovered.bottom = std::min(device.bottom, device.top + ddy);
+    else if (ddy < 0)
+        uncovered.top = std::max(device.top, device.bottom + ddy);
+    if (ddx > 0)
+        uncovered.right = std::min(device.right, device.left + ddx);
+    else if (ddx < 0)
+        uncovered.left = std::max(device.left, device.right + ddx);
+    const ViewRect area = dc->DPtoLP(uncovered);
+    if (!uncovered.IsEmpty()) {
+        FillBackground(key, DevicePoint{area.left, area.top}, DevicePoint{area.right, area.bottom});
+        if (mode != 0)
+            InvalidateRect(uncovered, true);
+    }
+    if (m_editor && mode != SCROLL_MODE_HORIZONTAL)
+        m_editor->NotifyScrolled(DevicePoint{dx, dy}, from, to, DevicePoint{area.left, area.top},
+                                 DevicePoint{area.right, area.bottom});
+    if (opened)
+        EndDrawing(key, nullptr);
+    return true;
+}
+
+void CTesvikView::FillBackground(LayoutKey key, DevicePoint from, DevicePoint to) {
+    CViewRenderState* state = GetRenderState(key);
+    if (state && (state->m_displayFlags & DISPLAY_NO_BACKGROUND_FILL))
+        return;
+    const bool opened = BeginDrawing(key, nullptr);
+    if (CViewDeviceContext* dc = m_drawingDc) {
+        ViewRect device = dc->LPtoDP(ViewRect{from.x, from.y, to.x, to.y});
+        // One device unit more on the right: the rectangle's right edge is drawn too.
+        device.right += device.right >= device.left ? 1 : -1;
+        dc->FillDeviceRect(device, ConvertFillColour(key, GetScreenBackground()));
+    }
+    if (m_editor)
+        m_editor->NotifyRectErased(from, to);
+    if (opened)
+        EndDrawing(key, nullptr);
+}
+
+void CTesvikView::InvalidateIfEditor(LayoutKey key) {
+    if (key && key == m_editor.get())
+        InvalidateAll();
+}
+
+void CTesvikView::InvalidateAll() {
+    InvalidateRect(GetClientRect(), true);
+    if (!m_editor)
+        return;
+    const int32_t width = GetAreaWidth(m_editor.get());
+    const int32_t height = GetAreaHeight(m_editor.get());
+    m_editor->NotifyRectErased(DevicePoint{0, -height}, DevicePoint{width, 0});
+}
+
+void CTesvikView::InvalidateRect(const ViewRect& deviceRect, bool erase) {
+    const ViewRect rect = deviceRect.Normalized();
+    if (rect.IsEmpty())
+        return;
+    if (erase) {
+        CViewDeviceContext eraser(&m_image);
+        eraser.FillDeviceRect(rect, GetScreenBackground());
+    }
+    const QRect widgetRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
+    m_invalid += widgetRect;
+    update(widgetRect);
+}
+
+void CTesvikView::UpdateViewWindow() {
+    if (!m_invalid.isEmpty())
+        repaint(m_invalid);
+}

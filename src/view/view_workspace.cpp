@@ -1,0 +1,54 @@
+#include "editing/edit_controller.h"
+#include "foundation/char_string.h"
+#include "foundation/number_format.h"
+#include "foundation/resource_strings.h"
+#include "foundation/settings_key.h"
+#include "foundation/settings_store.h"
+#include "view/tesvik_view.h"
+
+#include <QMdiSubWindow>
+#include <cstdio>
+
+namespace {
+
+// The name of a window's entry: the text is followed by the window's number.
+constexpr unsigned KEY_WORKSPACE_WINDOW = 1037;
+// Window states of an entry.
+enum : int { WINDOW_NORMAL = 0, WINDOW_MAXIMIZED = 1, WINDOW_MINIMIZED = 2 };
+
+} // namespace
+
+CCharString CTesvikView::MakeWorkspaceEntry(int firstPosition, int lastPosition) const {
+    // The child frame: the MDI area's sub-window that holds the view, else the view's own window.
+    const QWidget* frame = window();
+    for (const QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (qobject_cast<const QMdiSubWindow*>(w)) {
+            frame = w;
+            break;
+        }
+    int state = WINDOW_NORMAL;
+    if (frame->isMaximized())
+        state = WINDOW_MAXIMIZED;
+    else if (frame->isMinimized())
+        state = WINDOW_MINIMIZED;
+    QRect rect;
+    if (state == WINDOW_NORMAL)
+        rect = frame->geometry();
+    const int right = state == WINDOW_NORMAL ? rect.x() + rect.width() : 0;
+    const int bottom = state == WINDOW_NORMAL ? rect.y() + rect.height() : 0;
+    char text[128];
+    std::snprintf(text, sizeof text, "%d,%d,%d,%d,%d,%d,%d,%d", state, rect.x(), rect.y(), right, bottom, firstPosition,
+                  lastPosition, static_cast<uint16_t>(GetZoom()));
+    return CCharString(text);
+}
+
+void CTesvikView::WriteWorkspaceEntry(int windowNumber, int& positionCounter) {
+    const int first = positionCounter;
+    if (m_editor)
+        m_editor->SaveWorkspacePositions(positionCounter);
+    const int last = positionCounter - 1;
+    CSettingsKey key(SECTION_WORKSPACE, 0);
+    key.SetKeyName(ResString(KEY_WORKSPACE_WINDOW) + IntToString(windowNumber));
+    if (g_Settings)
+        g_Settings->WriteValue(key, MakeWorkspaceEntry(first, last), SETTINGS_LEVEL_USER);
+}
