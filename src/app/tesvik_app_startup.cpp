@@ -1,3 +1,4 @@
+#include "app/app_palette.h"
 #include "app/desktop_registration.h"
 #include "app/resource_library.h"
 #include "app/single_instance.h"
@@ -225,7 +226,8 @@ void CTesvikApp::CreateServices() {
     g_KeywordCatalog = m_keywordCatalog->Get();
     m_operationCatalog = std::make_unique<CCatalog>(CATALOG_OPERATIONS);
     m_unitCatalog = std::make_unique<CCatalog>(CATALOG_UNITS);
-    // The palette, the program launcher, the URL retrieval, the file-type lists and the style-entry table join here.
+    CreatePalette();
+    // The program launcher, the URL retrieval, the file-type lists and the style-entry table join here.
 }
 
 void CTesvikApp::ReadSettingsGlobals() {
