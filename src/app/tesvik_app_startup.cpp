@@ -1,4 +1,5 @@
 #include "app/app_document_opener.h"
+#include "app/app_palette.h"
 #include "app/desktop_registration.h"
 #include "app/main_frame.h"
 #include "app/mdi_child_wnd.h"
@@ -252,8 +253,9 @@ void CTesvikApp::CreateServices() {
     g_KeywordCatalog = m_keywordCatalog->Get();
     m_operationCatalog = std::make_unique<CCatalog>(CATALOG_OPERATIONS);
     m_unitCatalog = std::make_unique<CCatalog>(CATALOG_UNITS);
-    // The palette, the program launcher, the URL retrieval and the style-entry table join here; the file-type lists
-    // come with the document templates.
+    CreatePalette();
+    // The program launcher, the URL retrieval and the style-entry table join here; the file-type lists come with the
+    // document templates.
 }
 
 void CTesvikApp::ReadSettingsGlobals() {
