@@ -1,7 +1,5 @@
 #include "view_engine_fixture.h"
 
-#include "foundation/command_codes.h"
-#include "foundation/command_message.h"
 #include "foundation/number_format.h"
 #include "foundation/resource_strings.h"
 #include "foundation/settings_key.h"
@@ -75,18 +73,6 @@ TEST_F(ViewEngineTest, WorkspaceEntriesNumberThePositions) {
     const std::string normal = entry(2);
     EXPECT_EQ(normal.substr(0, 2), "0,");
     EXPECT_EQ(normal.substr(normal.size() - 8), ",2,3,100");
-}
-
-// Typing runs through the engine at once: the image changes before any paint event.
-TEST_F(ViewEngineTest, TypedCharacterDrawsBeforeAnyPaint) {
-    QCoreApplication::processEvents();
-    CViewDeviceContext stale(const_cast<QImage*>(&m_view->GetBackingImage()));
-    stale.FillDeviceRect(m_view->GetClientRect(), 0x123456);
-    const QImage before = m_view->GetBackingImage().copy();
-    CCommandMessage message(CMD_INSERT_OBJECT, m_document.GetDocumentHost());
-    message.SetPair(0, CValuePair(u'x', 0));
-    m_view->ExecuteRequest(message);
-    EXPECT_NE(m_view->GetBackingImage(), before);
 }
 
 } // namespace

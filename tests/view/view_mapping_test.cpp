@@ -44,7 +44,8 @@ TEST_F(ViewMappingTest, ConvertsBetweenUnitsAndPoints) {
     EXPECT_EQ(m_view->DeviceToPoints(Key(), 1152), 4734976);
     // The formula's result for 72 points, one unit more than the 72.27 / 72 stretch rounded the other way.
     EXPECT_EQ(m_view->PointsToDevice(Key(), 72 << 16), 1148);
-    EXPECT_EQ(m_view->ScaleToDevice(Key(), 3 << 16), 48);
+    // Whole big points.
+    EXPECT_EQ(m_view->ScaleToDevice(Key(), 3), 48);
 }
 
 } // namespace

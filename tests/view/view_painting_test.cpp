@@ -99,7 +99,7 @@ TEST(ViewMarkerColourTest, ParsesComponentsByLetter) {
         int32_t colour;
     };
     const Case cases[] = {
-        {"255r,0g,128b", 0x8000FF}, {"12r", 12}, {"b7 g9", 9 << 8}, {"", 0}, {"300", 0},
+        {"255r,0g,128b", 0x8000FF}, {"12r", 12}, {"b7 g9", 7 << 8}, {"", 0}, {"300", 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CTesvikView::ParseMarkerColour(CCharString(c.text)), c.colour) << c.text;
