@@ -16,13 +16,16 @@ bool IsEmptyRect(const ViewRect& rect) {
     return rect.left == rect.right && rect.top == rect.bottom;
 }
 
+// A clip that no pixel passes: the context reads an empty clip as none.
+constexpr ViewRect kClipNothing{-2, -2, -1, -1};
+
 // The device rectangle common to both (normalised); an empty clip counts as none.
 ViewRect Intersect(const ViewRect& clip, const ViewRect& area) {
     const ViewRect a = area.Normalized();
-    if (clip.IsEmpty())
-        return a;
-    const ViewRect c = clip.Normalized();
-    return {std::max(c.left, a.left), std::max(c.top, a.top), std::min(c.right, a.right), std::min(c.bottom, a.bottom)};
+    const ViewRect c = clip.IsEmpty() ? a : clip.Normalized();
+    const ViewRect common{std::max(c.left, a.left), std::max(c.top, a.top), std::min(c.right, a.right),
+                          std::min(c.bottom, a.bottom)};
+    return common.IsEmpty() ? kClipNothing : common;
 }
 
 } // namespace
@@ -53,7 +56,8 @@ ViewRect CTesvikView::SetClipArea(LayoutKey key, const ViewRect& rect) {
     } else {
         return previous;
     }
-    dc->SetClip(Intersect(dc->GetClip(), dc->LPtoDP(area)));
+    // An area limited to nothing (a rectangle outside the editor's area) clips everything away.
+    dc->SetClip(area.IsEmpty() ? kClipNothing : Intersect(dc->GetClip(), dc->LPtoDP(area)));
     return previous;
 }
 

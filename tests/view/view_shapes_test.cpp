@@ -199,8 +199,16 @@ TEST_F(ViewShapesTest, ClipOnTheScreenIsTheRectangleGrownByOnePixel) {
     EXPECT_FALSE(Ink({Px(97), Px(120)}));
     EXPECT_FALSE(Ink({Px(120), Px(143)}));
 
+    // On the screen a second area replaces the first.
+    m_view->SetClipArea(Key(), {Px(200), Px(140), Px(240), Px(100)});
+    Clear();
+    m_view->DrawRectangles(Key(), 1, &whole, nullptr, 4, 13);
+    EXPECT_TRUE(Ink({Px(220), Px(120)}));
+    EXPECT_FALSE(Ink({Px(120), Px(120)}));
+    const ViewRect second = m_dc->GetClipBox();
+
     // An empty rectangle removes the clip and answers the one before.
-    EXPECT_EQ(m_view->SetClipArea(Key(), {5, 5, 5, 5}), clipped);
+    EXPECT_EQ(m_view->SetClipArea(Key(), {5, 5, 5, 5}), second);
     EXPECT_TRUE(m_dc->GetClip().IsEmpty());
     Clear();
     m_view->DrawRectangles(Key(), 1, &whole, nullptr, 4, 13);
@@ -217,6 +225,11 @@ TEST_F(ViewShapesTest, PictureClipIsTheEditorsAreaLimitedByTheRectangle) {
     m_dc->SetClip({});
     m_view->SetClipArea(Key(), {Px(50), Px(200), Px(300), Px(120)});
     EXPECT_EQ(m_dc->GetClipBox().Normalized(), (ViewRect{Px(50), Px(120), Px(121), Px(151)}));
+    // Pictures keep their clip: a rectangle outside it leaves nothing to draw on.
+    m_view->SetClipArea(Key(), {Px(200), Px(140), Px(240), Px(100)});
+    const ViewRect whole{0, Px(250), Px(300), Px(1)};
+    m_view->DrawRectangles(Key(), 1, &whole, nullptr, 4, 13);
+    EXPECT_EQ(InkCount(), 0);
 }
 
 TEST_F(ViewShapesTest, FrameBoxesAreHiddenByTheirDisplayFlag) {
