@@ -1,0 +1,127 @@
+#include "text_view_fixture.h"
+
+#include "platform/fonts/font_cache.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using FontParamTest = TextViewTest;
+
+// The font the key's context has selected.
+const QFont* SelectedFont(CTesvikView& view, LayoutKey key) {
+    view.SelectFont(key);
+    return view.GetObjectDC(key)->GetFont();
+}
+
+TEST_F(FontParamTest, LatinModernMathAtTenPointsGivesTheMathParameters) {
+    const struct {
+        int n;
+        int32_t value;
+    } cases[] = {{12, 40}, {13, 6}, {19, 129}, {44, 69}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(View().GetFontParam(Key(), c.n), c.value, 1) << c.n;
+    // The ascent and descent are the font's metrics, and the widths those of their characters.
+    int32_t ascent = 0;
+    int32_t descent = 0;
+    int32_t overhang = 0;
+    EXPECT_TRUE(View().GetFontMetrics(Key(), ascent, descent, overhang));
+    EXPECT_EQ(View().GetFontParam(Key(), 19), ascent);
+    EXPECT_EQ(View().GetFontParam(Key(), 20), descent);
+    EXPECT_EQ(View().GetFontParam(Key(), 33), View().TextExtentW(Key(), u"M", 1));
+    EXPECT_EQ(View().GetFontParam(Key(), 32), View().TextExtentW(Key(), u" ", 1) * 3 / 2);
+    EXPECT_EQ(View().GetFontParam(Key(), 23), (ascent + descent) >> 4);
+}
+
+TEST_F(FontParamTest, ParametersBeyondFortyFourAreZeroAndNeverCached) {
+    const QFont* font = SelectedFont(View(), Key());
+    EXPECT_EQ(View().GetFontParam(Key(), 45), 0);
+    EXPECT_EQ(View().GetFontParam(Key(), 200), 0);
+    for (int n = CFontCache::PARAM_FIRST; n <= CFontCache::PARAM_LAST; ++n) {
+        int value = 0;
+        EXPECT_FALSE(g_FontCache->GetCachedParam(font, n, value)) << n;
+    }
+}
+
+TEST_F(FontParamTest, ASecondCallOfTheCachedParametersIsAnsweredFromTheCache) {
+    const QFont* font = SelectedFont(View(), Key());
+    for (int n = CFontCache::PARAM_FIRST; n <= CFontCache::PARAM_LAST; ++n) {
+        const int32_t first = View().GetFontParam(Key(), n);
+        int cached = 0;
+        ASSERT_TRUE(g_FontCache->GetCachedParam(font, n, cached)) << n;
+        EXPECT_EQ(cached, first) << n;
+        // A value planted in the cache is what the second call answers: nothing was measured again.
+        g_FontCache->SetCachedParam(font, n, first + 1000);
+        EXPECT_EQ(View().GetFontParam(Key(), n), first + 1000) << n;
+    }
+    EXPECT_EQ(SelectedFont(View(), Key()), font);
+}
+
+TEST_F(FontParamTest, ParametersLeaveTheFontRequestAsTheyFoundIt) {
+    const CFontSpec before = m_state->m_fontRequest;
+    for (int n = 0; n <= 45; ++n)
+        View().GetFontParam(Key(), n);
+    EXPECT_TRUE(m_state->m_fontRequest == before);
+}
+
+TEST_F(FontParamTest, HiddenMarkersLeaveTheRealSpacesTheirWidths) {
+    const int32_t m = View().TextExtentW(Key(), u"M", 1);
+    const int32_t blank = View().TextExtentW(Key(), u" ", 1);
+    const int32_t quarterI = View().TextExtentW(Key(), u"i", 1) / 4;
+    const int32_t pilcrow = View().TextExtentW(Key(), u"\u00B6", 1);
+    ASSERT_GT(m, 0);
+    ASSERT_GT(pilcrow, 0);
+    const struct {
+        int kind;
+        int32_t hidden;
+        int32_t shown;
+    } cases[] = {
+        {3, m, m},     {4, 2 * m, 2 * m},     {5, blank / 2, blank / 2 + quarterI}, {10, pilcrow, pilcrow},
+        {0, 0, blank}, {34, 0, 2 * quarterI},
+    };
+    for (const auto& c : cases) {
+        bool shown = false;
+        m_state->m_displayFlags = CTesvikView::DISPLAY_NO_MARKERS;
+        EXPECT_EQ(View().GetSpaceWidth(Key(), c.kind, &shown), c.hidden) << c.kind;
+        EXPECT_FALSE(shown);
+        m_state->m_displayFlags = 0;
+        EXPECT_EQ(View().GetSpaceWidth(Key(), c.kind, &shown), c.shown) << c.kind;
+        EXPECT_TRUE(shown);
+    }
+}
+
+TEST_F(FontParamTest, WidthsOfATextAreTheSumOfItsCharacters) {
+    const std::u16string text = u"affine x = 7, Wavy";
+    int32_t sum = 0;
+    for (char16_t c : text)
+        sum += View().CharExtent(Key(), c, false);
+    EXPECT_EQ(View().TextExtentW(Key(), text.data(), static_cast<int>(text.size())), sum);
+    // An 8-bit character is measured as the code page's character: 0x93 is a left double quotation mark.
+    EXPECT_EQ(View().CharExtent(Key(), 0x93, true), View().CharExtent(Key(), 0x201C, false));
+}
+
+TEST_F(FontParamTest, ZoomMakesTheFontSmallerOnTheDeviceButNotInLogicalUnits) {
+    const int32_t atHundred = View().TextExtentW(Key(), u"mmmm", 4);
+    View().SetMapping(Key(), 200, false, nullptr, 0, nullptr);
+    const int32_t atTwoHundred = View().TextExtentW(Key(), u"mmmm", 4);
+    // Twice the pixels for half the units per pixel: the logical width stays within rounding.
+    EXPECT_NEAR(atTwoHundred, atHundred, 8);
+}
+
+TEST_F(FontParamTest, PoppingARequestThatDiffersMarksTheFontForRealising) {
+    View().SelectFont(Key());
+    ASSERT_FALSE(m_state->m_fontDirty);
+    View().PushFontState(Key());
+    View().SetFont(Key(), nullptr, 1, -1, 0, -1, 0);
+    EXPECT_TRUE(m_state->m_fontDirty);
+    View().SelectFont(Key());
+    View().PopFontState(Key());
+    EXPECT_TRUE(m_state->m_fontDirty);
+    EXPECT_EQ(m_state->m_fontRequest.m_italic, 0);
+    // An empty stack pops nothing.
+    View().SelectFont(Key());
+    View().PopFontState(Key());
+    EXPECT_FALSE(m_state->m_fontDirty);
+}
+
+} // namespace
