@@ -328,9 +328,6 @@ public:
     void StopMouseTimer();
     // The symbol painter's drawing of a composite symbol over the box.
     void DrawSymbol(LayoutKey key, char16_t code, DevicePoint position, const CBox& box);
-    // Whether the rectangle of two corners reaches into the area: x within 0..MAX_LINE_WIDTH, y within 0..the area's
-    // height.
-    bool IsAreaVisible(LayoutKey key, DevicePoint from, DevicePoint to);
     // The pen of a pen description (none: solid black, one pixel) as the display flags and colour mode draw it.
     QPen MakeShapePen(LayoutKey key, const COutputDevice::PenRecord* pen);
 

@@ -1,13 +1,10 @@
 #include "view/view_shape_drawing.h"
 
-#include "view/tesvik_view.h"
-
 #include <QPainterPath>
 #include <algorithm>
 
-CShapeScope::CShapeScope(CTesvikView& view, LayoutKey key) : m_view(view), m_key(key) {
-    m_opened = view.BeginDrawing(key, nullptr);
-    m_dc = view.GetDrawingDC();
+CShapeScope::CShapeScope(CTesvikView& view, LayoutKey key) : m_bracket(view, key) {
+    m_dc = m_bracket.GetDC();
     m_painter = m_dc != nullptr ? m_dc->GetPainter() : nullptr;
     if (m_painter == nullptr)
         return;
@@ -23,8 +20,6 @@ CShapeScope::CShapeScope(CTesvikView& view, LayoutKey key) : m_view(view), m_key
 CShapeScope::~CShapeScope() {
     if (m_painter != nullptr)
         m_painter->restore();
-    if (m_opened)
-        m_view.EndDrawing(m_key, nullptr);
 }
 
 void CShapeScope::SetRasterOperation(int code) {

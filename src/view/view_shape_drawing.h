@@ -2,12 +2,10 @@
 
 #include "document/objects/device_types.h"
 #include "view/device_pen.h"
+#include "view/view_text_scope.h"
 
 #include <QBrush>
 #include <initializer_list>
-
-class CTesvikView;
-class CViewDeviceContext;
 
 // One shape service's drawing: the view's drawing bracket held for its life, the painter's state saved and the
 // context's clip in force; points are logical, snapped to device pixels.
@@ -33,9 +31,7 @@ public:
 private:
     QPoint ToDevice(DevicePoint point) const;
 
-    CTesvikView& m_view;
-    LayoutKey m_key;
-    bool m_opened = false;
+    CDrawingScope m_bracket;
     CViewDeviceContext* m_dc = nullptr;
     QPainter* m_painter = nullptr;
 };

@@ -1,6 +1,8 @@
 // Clipping, editor origins, frame boxes and rules of the view.
+#include "view/symbol_painter.h"
 #include "view/tesvik_view.h"
 #include "view/view_shape_drawing.h"
+#include "view/view_symbol_surface.h"
 
 #include <algorithm>
 
@@ -77,7 +79,7 @@ void CTesvikView::DrawFrameBox(LayoutKey key, int32_t x, const CBox& box) {
     const int32_t y = 0;
     const int32_t a = GetFontParam(key, 23);
     const DevicePoint from{x + a, y + box.height - a}, to{x + box.width - a, y - box.depth + a};
-    if (!IsAreaVisible(key, from, to))
+    if (!IsSegmentVisible(key, from, to))
         return;
     CShapeScope scope(*this, key);
     state->m_lastPenColour = ConvertLineColour(key, state->m_textColour.value_or(0));
@@ -109,7 +111,7 @@ void CTesvikView::DrawRule(LayoutKey key, DevicePoint position, int32_t halfHeig
         width *= 2;
     const int32_t top = position.y + halfHeight;
     const DevicePoint from{position.x, top}, to{position.x + l, top - h};
-    if (!IsAreaVisible(key, from, to))
+    if (!IsSegmentVisible(key, from, to))
         return;
     CShapeScope scope(*this, key);
     const QPen pen = MakeDevicePen(CViewDeviceContext::ToQColor(state->m_lastPenColour), width, GetUnitsPerPixel(key));
@@ -119,14 +121,13 @@ void CTesvikView::DrawRule(LayoutKey key, DevicePoint position, int32_t halfHeig
         scope.DrawLines({from, to}, pen, false);
 }
 
-bool CTesvikView::IsAreaVisible(LayoutKey key, DevicePoint from, DevicePoint to) {
-    const int32_t top = GetAreaHeight(key);
-    return !((from.x < 0 && to.x < 0) || (from.x > MAX_LINE_WIDTH && to.x > MAX_LINE_WIDTH) ||
-             (from.y < 0 && to.y < 0) || (from.y > top && to.y > top));
-}
-
 // The mouse timer and the tracking flags belong to the mouse handling, which stops them itself.
 void CTesvikView::StopMouseTimer() {}
 
-// Drawn through the text services' surface once they come.
-void CTesvikView::DrawSymbol(LayoutKey, char16_t, DevicePoint, const CBox&) {}
+void CTesvikView::DrawSymbol(LayoutKey key, char16_t code, DevicePoint position, const CBox& box) {
+    CShapeScope scope(*this, key);
+    if (scope.GetDC() == nullptr)
+        return;
+    CViewSymbolSurface surface(*this, key);
+    g_SymbolPainter.Draw(surface, code, position, box);
+}

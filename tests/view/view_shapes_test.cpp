@@ -244,6 +244,27 @@ TEST_F(ViewShapesTest, FrameBoxesAreHiddenByTheirDisplayFlag) {
     EXPECT_FALSE(Ink({Px(110), Px(10)}));
 }
 
+TEST_F(ViewShapesTest, SymbolsAreDrawnInsideTheirBox) {
+    // A tall left bracket inks the left half of its box, its mirror image the right half, as much.
+    const CBox box{Px(40), Px(40), Px(20)};
+    const auto inkLeftRight = [&](char16_t code) {
+        Clear();
+        m_view->DrawSymbol(Key(), code, {Px(100), Px(100)}, box);
+        int left = 0, right = 0;
+        for (int x = 94; x <= 126; ++x)
+            for (int y = 50; y <= 150; ++y)
+                if (Ink({Px(x), Px(y)}))
+                    ++(x < 110 ? left : right);
+        return std::pair{left, right};
+    };
+    const auto [bracketLeft, bracketRight] = inkLeftRight(0xE081);
+    EXPECT_GT(bracketLeft, 20);
+    EXPECT_GT(bracketLeft, 4 * bracketRight);
+    EXPECT_EQ(inkLeftRight(0xE095), std::pair(bracketRight, bracketLeft));
+    // Nothing outside the box.
+    EXPECT_EQ(InkCount(), bracketLeft + bracketRight);
+}
+
 TEST_F(ViewShapesTest, EditorOriginIsKeptInTheKeysEntry) {
     CRenderState::Entry* entry = m_view->SetEditorOrigin(Key(), {Px(3), Px(-7)});
     ASSERT_NE(entry, nullptr);
