@@ -1,5 +1,7 @@
 #include "view/symbol_painter.h"
 
+#include "view/device_pen.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -132,21 +134,14 @@ public:
 
     // A solid pen of the logical width in whole pixels (at least one); a width of 0 a dotted pen of one pixel.
     void SetPen(int32_t width) {
-        if (width <= 0) {
-            m_painter.setPen(QPen(m_colour, 1, Qt::DotLine, Qt::FlatCap));
-            return;
-        }
-        const int32_t units = m_surface.GetUnitsPerPixel();
-        const int pixels = std::max(1, (width + units / 2) / units);
-        m_painter.setPen(QPen(m_colour, pixels, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        m_painter.setPen(MakeDevicePen(m_colour, width, m_surface.GetUnitsPerPixel(), Qt::SolidLine, true));
     }
     // Points are moved right by this many logical units.
     void SetShift(int32_t dx) { m_shift = dx; }
 
     // The centre of the point's pixel, moved by dy pixels.
     QPointF Map(DevicePoint point, int dy = 0) const {
-        const QPoint pixel = m_surface.ToDevice({point.x + m_shift, point.y}) - m_origin;
-        return {pixel.x() + 0.5, pixel.y() + dy + 0.5};
+        return PixelCentre(m_surface.ToDevice({point.x + m_shift, point.y}) - m_origin + QPoint(0, dy));
     }
 
     void Line(DevicePoint from, DevicePoint to) {

@@ -341,6 +341,8 @@ public:
     void StopMouseTimer();
     // The symbol painter's drawing of a composite symbol over the box.
     void DrawSymbol(LayoutKey key, char16_t code, DevicePoint position, const CBox& box);
+    // The pen of a pen description (none: solid black, one pixel) as the display flags and colour mode draw it.
+    QPen MakeShapePen(LayoutKey key, const COutputDevice::PenRecord* pen);
 
     // ---- Keyboard, input method, mouse, requests (view_keyboard.cpp, view_input_method.cpp, view_mouse.cpp,
     // view_context_menu.cpp, request_executor.cpp, view_command_states.cpp) ----

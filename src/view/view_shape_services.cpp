@@ -1,15 +1,133 @@
-// The simplest shape services, so that the view links: the real shape services replace this file.
+// Clipping, editor origins, frame boxes and rules of the view.
+#include "view/symbol_painter.h"
 #include "view/tesvik_view.h"
+#include "view/view_shape_drawing.h"
+#include "view/view_symbol_surface.h"
 
-ViewRect CTesvikView::SetClipArea(LayoutKey, const ViewRect&) {
-    return {};
+#include <algorithm>
+
+namespace {
+
+constexpr uint32_t kBit31 = 0x80000000u;
+// Display flag: frame boxes are not drawn.
+constexpr uint32_t kHideFrameBoxes = 0x4;
+// Output-mode bits whose clip is the editor's own area.
+constexpr int32_t kOwnAreaModes = CTesvikView::OUTPUT_ENHANCED_PICTURE | CTesvikView::OUTPUT_PICTURE;
+
+bool IsEmptyRect(const ViewRect& rect) {
+    return rect.left == rect.right && rect.top == rect.bottom;
 }
-CRenderState::Entry* CTesvikView::SetEditorOrigin(LayoutKey, DevicePoint) {
-    return nullptr;
+
+// A clip that no pixel passes: the context reads an empty clip as none.
+constexpr ViewRect kClipNothing{-2, -2, -1, -1};
+
+// The device rectangle common to both (normalised); an empty clip counts as none.
+ViewRect Intersect(const ViewRect& clip, const ViewRect& area) {
+    const ViewRect a = area.Normalized();
+    const ViewRect c = clip.IsEmpty() ? a : clip.Normalized();
+    const ViewRect common{std::max(c.left, a.left), std::max(c.top, a.top), std::min(c.right, a.right),
+                          std::min(c.bottom, a.bottom)};
+    return common.IsEmpty() ? kClipNothing : common;
 }
-void CTesvikView::DrawFrameBox(LayoutKey, int32_t, const CBox&) {}
-void CTesvikView::DrawRule(LayoutKey, DevicePoint, int32_t, int32_t, int, bool, uint32_t) {}
-void CTesvikView::DrawRectangles(LayoutKey, int, const ViewRect*, const COutputDevice::PenRecord*, int32_t, int) {}
-void CTesvikView::DrawPolyline(LayoutKey, int, const DevicePoint*, const COutputDevice::PenRecord&, int, bool) {}
+
+} // namespace
+
+ViewRect CTesvikView::SetClipArea(LayoutKey key, const ViewRect& rect) {
+    CShapeScope scope(*this, key);
+    CViewDeviceContext* dc = scope.GetDC();
+    CViewRenderState* state = GetRenderState(key);
+    if (dc == nullptr || state == nullptr)
+        return {};
+    const ViewRect previous = dc->GetClipBox();
+    const int32_t u = GetUnitsPerPixel(key);
+    const int32_t mode = state->GetEditorMode(key);
+    if ((mode & kOwnAreaModes) == 0)
+        dc->SetClip({});
+    ViewRect area;
+    if ((mode & OUTPUT_SPECIAL_MASK) != 0) {
+        const DevicePoint s = state->GetSecondaryPoint(key), o = state->GetOrigin(key);
+        area = ViewRect{s.x - u, s.y + u, s.x + o.x + u, s.y + o.y - u}.Normalized();
+        if (!IsEmptyRect(rect)) {
+            const ViewRect given = rect.Normalized();
+            area = {std::max(area.left, given.left), std::max(area.top, given.top), std::min(area.right, given.right),
+                    std::min(area.bottom, given.bottom)};
+        }
+    } else if (!IsEmptyRect(rect)) {
+        const ViewRect given = rect.Normalized();
+        area = {given.left - u, given.top - u, given.right + u, given.bottom + u};
+    } else {
+        return previous;
+    }
+    // An area limited to nothing (a rectangle outside the editor's area) clips everything away.
+    dc->SetClip(area.IsEmpty() ? kClipNothing : Intersect(dc->GetClip(), dc->LPtoDP(area)));
+    return previous;
+}
+
+CRenderState::Entry* CTesvikView::SetEditorOrigin(LayoutKey key, DevicePoint point) {
+    CViewRenderState* state = GetRenderState(key);
+    if (state == nullptr)
+        return nullptr;
+    state->SetOrigin(key, point, true);
+    return state->FindEntry(key);
+}
+
+void CTesvikView::DrawFrameBox(LayoutKey key, int32_t x, const CBox& box) {
+    CViewRenderState* state = GetRenderState(key);
+    if (state == nullptr || (state->m_displayFlags & kHideFrameBoxes) != 0)
+        return;
+    // The operation carries no baseline: the box stands on the editor's origin line.
+    const int32_t y = 0;
+    const int32_t a = GetFontParam(key, 23);
+    const DevicePoint from{x + a, y + box.height - a}, to{x + box.width - a, y - box.depth + a};
+    if (!IsSegmentVisible(key, from, to))
+        return;
+    CShapeScope scope(*this, key);
+    state->m_lastPenColour = ConvertLineColour(key, state->m_textColour.value_or(0));
+    const int32_t marker =
+        (state->m_displayFlags & COutputDevice::DISPLAY_BLACK_AND_WHITE) != 0 ? 0 : GetMarkerColour();
+    const QPen pen = MakeDevicePen(CViewDeviceContext::ToQColor(ConvertLineColour(key, marker)), state->m_penWidth,
+                                   GetUnitsPerPixel(key));
+    scope.DrawRectangle(from, to, pen, scope.GetDC()->GetBrush());
+}
+
+void CTesvikView::DrawRule(LayoutKey key, DevicePoint position, int32_t halfHeight, int32_t length, int mask,
+                           bool doubled, uint32_t colour) {
+    CViewRenderState* state = GetRenderState(key);
+    if (state == nullptr || (mask != 0 && (state->m_displayFlags & static_cast<uint32_t>(mask)) != 0))
+        return;
+    // A length beyond the 16-bit range is drawn to the right as far as it goes, never wrapped to the left.
+    int32_t l = static_cast<int16_t>(length);
+    if (length > 0 && l < 0)
+        l = 32767;
+    const int32_t h = static_cast<int16_t>(2 * halfHeight);
+    int32_t drawn = static_cast<int32_t>(colour);
+    if ((state->m_displayFlags & COutputDevice::DISPLAY_BLACK_AND_WHITE) != 0)
+        drawn = 0;
+    else if ((colour & kBit31) != 0 && state->m_textColour)
+        drawn = *state->m_textColour;
+    state->m_lastPenColour = ConvertLineColour(key, drawn);
+    int32_t width = mask != 0 ? state->m_penWidth : GetFontParam(key, 13);
+    if (doubled)
+        width *= 2;
+    const int32_t top = position.y + halfHeight;
+    const DevicePoint from{position.x, top}, to{position.x + l, top - h};
+    if (!IsSegmentVisible(key, from, to))
+        return;
+    CShapeScope scope(*this, key);
+    const QPen pen = MakeDevicePen(CViewDeviceContext::ToQColor(state->m_lastPenColour), width, GetUnitsPerPixel(key));
+    if (h != 0 && l != 0)
+        scope.DrawRectangle(from, to, pen, Qt::NoBrush);
+    else
+        scope.DrawLines({from, to}, pen, false);
+}
+
+// The mouse timer and the tracking flags belong to the mouse handling, which stops them itself.
 void CTesvikView::StopMouseTimer() {}
-void CTesvikView::DrawSymbol(LayoutKey, char16_t, DevicePoint, const CBox&) {}
+
+void CTesvikView::DrawSymbol(LayoutKey key, char16_t code, DevicePoint position, const CBox& box) {
+    CShapeScope scope(*this, key);
+    if (scope.GetDC() == nullptr)
+        return;
+    CViewSymbolSurface surface(*this, key);
+    g_SymbolPainter.Draw(surface, code, position, box);
+}
