@@ -12,6 +12,7 @@
 #include "foundation/resource_strings.h"
 #include "foundation/settings_store.h"
 #include "foundation/time_value.h"
+#include "foundation/wait_cursor.h"
 #include "platform/code_pages/file_name_bytes.h"
 #include "storage/doc_class_record.h"
 #include "storage/doc_content.h"
@@ -33,15 +34,6 @@ enum : int {
 };
 // A web-address source counts as this many bytes while little space is free.
 enum : int64_t { URL_SOURCE_BYTES = 32768, URL_CHECK_BELOW_KB = 200 };
-
-// Shows the wait cursor for as long as it lives.
-class CWaitCursor {
-public:
-    CWaitCursor() { BeginWaitCursor(); }
-    ~CWaitCursor() { EndWaitCursor(); }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-};
 
 // The text of a preamble slot that holds text; empty when it holds none.
 CCharString SlotText(const CPreamble* preamble, int slot) {

@@ -78,7 +78,9 @@ public:
     bool ContainsPosition(const CEditRange& range, DevicePoint& origin, bool preferPrevious) override;
     bool GetPositionPoint(CEditRange& range, CFormatState& state, bool across, DevicePoint& point) override;
     bool GetCaretRect(CEditRange& range, CFormatState& state, bool across, DevicePoint& point, CBox& box) override;
-    // The placement the range's paragraph kept for its mark when it was last drawn.
+    // The placement the range's paragraph kept for its mark when it was last drawn; PLACEMENT_KNOWN when its place
+    // on the screen and its box are known.
+    static constexpr uint16_t PLACEMENT_KNOWN = 0x8007;
     uint16_t GetCaretPlacement(const CEditRange& range, DevicePoint& point, CBox& box) override;
     bool CanHoldCaret() const override;
     bool IsPositionVisible(const CEditRange& range) override;

@@ -7,9 +7,6 @@
 
 namespace {
 
-// The caret's placement is known: its place on the screen and its box.
-constexpr uint16_t PLACEMENT_KNOWN = 0x8007;
-
 // Whether the range stands exactly at the position.
 bool IsAt(const CEditRange& range, const CDisplayPosition& position) {
     return range.SamePosition(CEditRange(position));

@@ -11,9 +11,6 @@
 
 namespace {
 
-// The caret placement whose place on the screen and box are known.
-constexpr uint16_t PLACEMENT_KNOWN = 0x8007;
-
 // Whether the document has a paragraph after the line's.
 bool HasParagraphAfter(const CBlockLine& line) {
     const CParaCursor* at = line.GetStartPosition() ? line.GetStartPosition()->GetCursor() : nullptr;

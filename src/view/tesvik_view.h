@@ -338,7 +338,8 @@ public:
                         int32_t brush, int rasterCode);
     void DrawPolyline(LayoutKey key, int count, const DevicePoint* points, const COutputDevice::PenRecord& pen,
                       int rasterCode, bool joined);
-    void StopMouseTimer();
+    // Ends the scrolling that dragging beyond the window runs.
+    void StopAutoScroll();
     // The symbol painter's drawing of a composite symbol over the box.
     void DrawSymbol(LayoutKey key, char16_t code, DevicePoint position, const CBox& box);
     // The pen of a pen description (none: solid black, one pixel) as the display flags and colour mode draw it.
@@ -468,7 +469,6 @@ private:
     void NoteInputTime(const QInputEvent& event);
     bool IsFlushedClick(const QMouseEvent& event) const;
     void StartAutoScroll(int interval);
-    void StopAutoScroll();
     void OnAutoScrollTick();
     void AddStandardEntries(QMenu& menu);
     // A chosen menu command: the view's own, else the command road's.

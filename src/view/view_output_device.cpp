@@ -223,7 +223,7 @@ int CViewOutputDevice::SetCursorShape(LayoutKey view, int kind) {
 }
 
 void CViewOutputDevice::StopAutoScroll() {
-    m_view.StopMouseTimer();
+    m_view.StopAutoScroll();
 }
 
 void CViewOutputDevice::PlaceCompositionWindow(LayoutKey view, DevicePoint point) {

@@ -121,9 +121,6 @@ void CTesvikView::DrawRule(LayoutKey key, DevicePoint position, int32_t halfHeig
         scope.DrawLines({from, to}, pen, false);
 }
 
-// The mouse timer and the tracking flags belong to the mouse handling, which stops them itself.
-void CTesvikView::StopMouseTimer() {}
-
 void CTesvikView::DrawSymbol(LayoutKey key, char16_t code, DevicePoint position, const CBox& box) {
     CShapeScope scope(*this, key);
     if (scope.GetDC() == nullptr)
