@@ -1,6 +1,7 @@
 #include "documents_fixture.h"
 
 #include "app/tesvik_sub_doc.h"
+#include "editing/page_style.h"
 #include "foundation/path_name.h"
 #include "foundation/settings_store.h"
 #include "storage/doc_content.h"
@@ -8,6 +9,7 @@
 
 #include <fstream>
 #include <sys/statvfs.h>
+#include <vector>
 
 TEST_F(DocumentsTest, AWorkingFileBesideTheDocumentTakesTheFirstFreeExtensionAndGoesWithTheDocument) {
     WriteFile("docs/b.tex", Latex());
@@ -101,6 +103,42 @@ TEST_F(DocumentsTest, TheTitleIsThePreamblesTitleElseTheFileName) {
     EXPECT_EQ(std::string(plain->GetTitle().GetString()), "plain.tex");
     EXPECT_EQ(std::string(titled->GetHost()->GetTitle().GetString()), "My Title") << "the host answers the title";
     EXPECT_FALSE(titled->IsUntitled());
+}
+
+TEST_F(DocumentsTest, ThePageSetupComesFromThePreambleElseFromDefaults) {
+    WriteFile("docs/paged.tex",
+              Latex("%tesvik-slot 34=50,60,70,80,1\n%tesvik-slot 35=H20,Head^^00F30,Foot\n%tesvik-slot 40=roman,3\n"));
+    WriteFile("docs/plain.tex", Latex());
+    CTesvikDoc* paged = Open("docs/paged.tex");
+    CTesvikDoc* plain = Open("docs/plain.tex");
+    ASSERT_TRUE(paged && plain) << ::testing::PrintToString(Shown());
+    const auto text = [](const CByteBuffer& buffer) {
+        return std::string(reinterpret_cast<const char*>(buffer.GetData()), static_cast<size_t>(buffer.GetLength()));
+    };
+    const CPageStyle* setup = paged->GetPageSetup();
+    ASSERT_NE(setup, nullptr);
+    EXPECT_EQ((std::vector<int32_t>{setup->m_left, setup->m_right, setup->m_top, setup->m_bottom}),
+              (std::vector<int32_t>{50, 60, 70, 80}));
+    EXPECT_TRUE(setup->m_mirrored);
+    EXPECT_EQ(setup->m_flags, CPageStyle::FLAG_ODD_EVEN);
+    EXPECT_EQ(setup->m_headerDistance[1], 20);
+    EXPECT_EQ(setup->m_footerDistance[1], 30);
+    EXPECT_EQ(text(setup->m_headers[1]), "Head");
+    EXPECT_EQ(text(setup->m_footers[1]), "Foot");
+    EXPECT_EQ(setup->m_numbering, CPageStyle::NUMBER_ROMAN);
+    EXPECT_EQ(setup->m_firstPage, 3);
+
+    const CPageStyle* defaults = plain->GetPageSetup();
+    ASSERT_NE(defaults, nullptr);
+    EXPECT_EQ((std::vector<int32_t>{defaults->m_left, defaults->m_right, defaults->m_top, defaults->m_bottom}),
+              (std::vector<int32_t>{72, 72, 72, 72}));
+    EXPECT_FALSE(defaults->m_mirrored);
+    for (int kind = 0; kind < CPageStyle::KIND_COUNT; ++kind) {
+        EXPECT_EQ(defaults->m_headerDistance[kind], 36);
+        EXPECT_EQ(defaults->m_footerDistance[kind], 36);
+    }
+    EXPECT_EQ(defaults->m_flags, 0);
+    EXPECT_EQ(defaults->m_firstPage, 1);
 }
 
 TEST_F(DocumentsTest, OpeningAnOpenDocumentsPathGivesThatDocument) {
