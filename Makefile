@@ -51,11 +51,13 @@ test-plain: build
 
 # Under the sanitizers each test program runs whole, the programs side by side: a process for every test, as ctest
 # runs them, spent most of the time starting the sanitizers. A failing program's output is shown.
+# The Qt programs run on the offscreen platform, as ctest runs them; some test programs sit beside the program.
 test-sanitize: deps $(ASAN_DIR)/build.ninja
 	cmake --build $(ASAN_DIR) -j $(JOBS)
-	cd $(ASAN_DIR) && ls tests/*_tests | ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	cd $(ASAN_DIR) && find . -maxdepth 3 -name '*_tests' -type f -perm -u+x | \
+		QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		xargs -P $(JOBS) -I{} sh -c '{} --gtest_brief=1 > {}.log 2>&1 || { cat {}.log; exit 1; }'
-	cd $(ASAN_DIR) && grep -H "PASSED" tests/*_tests.log
+	cd $(ASAN_DIR) && find . -maxdepth 3 -name '*_tests.log' | xargs grep -H "PASSED"
 
 # Every LaTeX source of the documentation packages read through the article filter, in the optimised build and
 # under the sanitizers: each must open, every body read back byte for byte, no letter or digit lost. The figures are

@@ -62,11 +62,12 @@ TEST_F(DocumentsTest, TheSpaceAReadNeedsGrowsWithTheSourceAboveFiveKilobytes) {
 }
 
 TEST_F(DocumentsTest, AnsweringNoWhenTheDriveIsTooSmallOpensNothing) {
-    // A sparse source larger than a quarter of the free space in kilobytes: the read asks for more than there is.
+    // A sparse source larger than a quarter of the free space in kilobytes: the read asks for more than there is, by
+    // a margin that other programs writing and deleting files meanwhile do not close.
     struct statvfs info;
     ASSERT_EQ(statvfs(Path("docs").c_str(), &info), 0);
     const uint64_t freeKb = static_cast<uint64_t>(info.f_bavail) * info.f_frsize / 1024;
-    const uint64_t bytes = (freeKb / 4 + 1024) * 1024;
+    const uint64_t bytes = (freeKb / 4 + 65536) * 1024;
     WriteFile("docs/big.tex", "");
     std::filesystem::resize_file(Path("docs/big.tex"), bytes);
     m_presenter->m_answers = {BUTTON_NO};

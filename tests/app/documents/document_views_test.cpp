@@ -55,6 +55,10 @@ protected:
     void TearDown() override {
         SetModalAnswerer(nullptr);
         DocumentsTest::TearDown();
+        // Frames of documents closed at the end go when their closing events are over; any left go with the test.
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QPointer<QWidget>& frame : m_frames)
+            delete frame.data();
     }
 
     std::vector<QPointer<CRecordingView>> m_views;
