@@ -330,7 +330,7 @@ public:
     // The previous clip box; an empty rectangle removes the clip.
     ViewRect SetClipArea(LayoutKey key, const ViewRect& rect);
     CRenderState::Entry* SetEditorOrigin(LayoutKey key, DevicePoint point);
-    void DrawFrameBox(LayoutKey key, int32_t x, const CBox& box);
+    void DrawFrameBox(LayoutKey key, DevicePoint position, const CBox& box);
     // A colour with bit 31 set draws in the current text colour.
     void DrawRule(LayoutKey key, DevicePoint position, int32_t halfHeight, int32_t length, int mask, bool doubled,
                   uint32_t colour);

@@ -80,8 +80,8 @@ void CViewOutputDevice::DrawRule(LayoutKey view, FontHandle, DevicePoint positio
     m_view.DrawRule(view, position, offset, length, flags, thick, 0x80000000u);
 }
 
-void CViewOutputDevice::DrawFrameBox(LayoutKey view, FontHandle, int32_t x, const CBox& box) {
-    m_view.DrawFrameBox(view, x, box);
+void CViewOutputDevice::DrawFrameBox(LayoutKey view, FontHandle, DevicePoint position, const CBox& box) {
+    m_view.DrawFrameBox(view, position, box);
 }
 
 void CViewOutputDevice::DrawSpaceMarker(LayoutKey view, FontHandle, DevicePoint position, const CBox& box,

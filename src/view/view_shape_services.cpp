@@ -71,12 +71,12 @@ CRenderState::Entry* CTesvikView::SetEditorOrigin(LayoutKey key, DevicePoint poi
     return state->FindEntry(key);
 }
 
-void CTesvikView::DrawFrameBox(LayoutKey key, int32_t x, const CBox& box) {
+void CTesvikView::DrawFrameBox(LayoutKey key, DevicePoint position, const CBox& box) {
     CViewRenderState* state = GetRenderState(key);
     if (state == nullptr || (state->m_displayFlags & kHideFrameBoxes) != 0)
         return;
-    // The operation carries no baseline: the box stands on the editor's origin line.
-    const int32_t y = 0;
+    const int32_t x = position.x;
+    const int32_t y = position.y;
     const int32_t a = GetFontParam(key, 23);
     const DevicePoint from{x + a, y + box.height - a}, to{x + box.width - a, y - box.depth + a};
     if (!IsSegmentVisible(key, from, to))

@@ -416,9 +416,9 @@ void CTestOutputDevice::DrawRule(LayoutKey, FontHandle font, DevicePoint positio
     call.thick = thick;
 }
 
-void CTestOutputDevice::DrawFrameBox(LayoutKey, FontHandle font, int32_t x, const CBox& box) {
+void CTestOutputDevice::DrawFrameBox(LayoutKey, FontHandle font, DevicePoint position, const CBox& box) {
     CDrawCall& call = Record(CDrawCall::FRAME_BOX, font);
-    call.position.x = x;
+    call.position = position;
     call.box = box;
 }
 

@@ -132,7 +132,7 @@ public:
                         const CBox& box, int mode) override;
     void DrawRule(LayoutKey view, FontHandle font, DevicePoint position, int32_t offset, int32_t length, int flags,
                   bool thick) override;
-    void DrawFrameBox(LayoutKey view, FontHandle font, int32_t x, const CBox& box) override;
+    void DrawFrameBox(LayoutKey view, FontHandle font, DevicePoint position, const CBox& box) override;
     void DrawSpaceMarker(LayoutKey view, FontHandle font, DevicePoint position, const CBox& box,
                          int spaceType) override;
     void FillBox(LayoutKey view, FontHandle font, DevicePoint position, const CBox& box, uint32_t colour,

@@ -232,16 +232,21 @@ TEST_F(ViewShapesTest, PictureClipIsTheEditorsAreaLimitedByTheRectangle) {
     EXPECT_EQ(InkCount(), 0);
 }
 
-TEST_F(ViewShapesTest, FrameBoxesAreHiddenByTheirDisplayFlag) {
+TEST_F(ViewShapesTest, FrameBoxesAreHiddenByTheirDisplayFlagAndStandOnTheirBaseline) {
     const CBox box{Px(20), 0, Px(30)};
     m_state->m_displayFlags = 0x4;
-    m_view->DrawFrameBox(Key(), Px(100), box);
+    m_view->DrawFrameBox(Key(), {Px(100), 0}, box);
     EXPECT_EQ(InkCount(), 0);
     m_state->m_displayFlags = 0;
-    m_view->DrawFrameBox(Key(), Px(100), box);
+    m_view->DrawFrameBox(Key(), {Px(100), 0}, box);
     EXPECT_TRUE(Ink({Px(110), Px(20)}));
     EXPECT_TRUE(Ink({Px(100), Px(10)}));
     EXPECT_FALSE(Ink({Px(110), Px(10)}));
+    // On a baseline 50 pixels up, the box moves up with it.
+    m_view->DrawFrameBox(Key(), {Px(200), Px(50)}, box);
+    EXPECT_TRUE(Ink({Px(210), Px(70)}));
+    EXPECT_TRUE(Ink({Px(200), Px(60)}));
+    EXPECT_FALSE(Ink({Px(210), Px(20)}));
 }
 
 TEST_F(ViewShapesTest, SymbolsAreDrawnInsideTheirBox) {

@@ -157,8 +157,8 @@ void CTabularObject::LayoutCells(int argument, CFormatState& state, uint16_t sty
         !anyChanged || (changedFirst == 0 && changedEnd == m_columns) || GetPenaltyBefore() == PENALTY_FORCE;
     for (int i = 0; i < m_rows && !wholeChanged; ++i) {
         const auto row = static_cast<size_t>(i);
-        wholeChanged = totals[row] > record->m_rowy[row] - record->m_rowy[row + 1] ||
-                       depths[row] != record->m_rowDepth[row];
+        wholeChanged =
+            totals[row] > record->m_rowy[row] - record->m_rowy[row + 1] || depths[row] != record->m_rowDepth[row];
     }
     if (lineState)
         lineState->changed = true;
@@ -182,8 +182,8 @@ void CTabularObject::LayoutCells(int argument, CFormatState& state, uint16_t sty
         }
     }
     int32_t width = (m_columns > 0 ? record->m_colx[m_columns] : 0) + record->m_outerHorizontal;
-    int32_t total = (m_rows > 0 ? record->m_rowy[0] : 0) +
-                    (m_rowRules ? m_rowRules->RuleSpacing(m_rows, state) : 0) + record->m_outerVertical;
+    int32_t total = (m_rows > 0 ? record->m_rowy[0] : 0) + (m_rowRules ? m_rowRules->RuleSpacing(m_rows, state) : 0) +
+                    record->m_outerVertical;
 
     if (DrawsDelimiters(m_delimiterKind)) {
         int32_t before = 0;
@@ -373,7 +373,7 @@ void CTabularObject::Draw(CFormatState& state, DevicePoint& position, const CPos
         if (cell->HasContent())
             cell->Draw(state, at);
         else
-            device->DrawFrameBox(key, font, at.x, record->m_strut);
+            device->DrawFrameBox(key, font, at, record->m_strut);
     }
     if (delimiters && remainingWidth >= 1) {
         const int32_t theta = Param(state, FONT_PARAM_RULE_THICKNESS);
@@ -487,8 +487,7 @@ std::unique_ptr<CPositionPath> CTabularObject::HitTestPoint(DevicePoint point, C
     return path;
 }
 
-DevicePoint CTabularObject::GetPositionOffset(CFormatState& state, const CPositionPath* from,
-                                              const CPositionPath* to) {
+DevicePoint CTabularObject::GetPositionOffset(CFormatState& state, const CPositionPath* from, const CPositionPath* to) {
     CTabularBox* record = FindLayout(state.GetView());
     if (!record)
         return {};

@@ -23,7 +23,7 @@ void CObjectList::Draw(CFormatState& state, DevicePoint& position, const CPositi
             if (IsSubList() && device) {
                 // The empty slot's marker.
                 state.SelectTagFont();
-                device->DrawFrameBox(key, state.GetCurrentFont(), position.x, box);
+                device->DrawFrameBox(key, state.GetCurrentFont(), position, box);
             }
             position.x += box.width;
             remainingWidth -= box.width;

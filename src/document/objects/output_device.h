@@ -127,8 +127,8 @@ public:
     // (x + length, y - offset) when both are non-zero, else the line from (x, y + offset) to (x + length, y + offset).
     virtual void DrawRule(LayoutKey view, FontHandle font, DevicePoint position, int32_t offset, int32_t length,
                           int flags, bool thick) = 0;
-    // The outline of a box at x: the marker of an empty sub-list or cell.
-    virtual void DrawFrameBox(LayoutKey view, FontHandle font, int32_t x, const CBox& box) = 0;
+    // The outline of a box on the baseline at the position: the marker of an empty sub-list or cell.
+    virtual void DrawFrameBox(LayoutKey view, FontHandle font, DevicePoint position, const CBox& box) = 0;
     virtual void DrawSpaceMarker(LayoutKey view, FontHandle font, DevicePoint position, const CBox& box,
                                  int spaceType) = 0;
     // Fills the box (height above, depth below the position, width to the right). A colour with bit 30 comes from a

@@ -31,7 +31,7 @@ TEST_F(ListLayoutTest, AnEmptySubListIsAStrutDrawnAsItsFrameWithTheCaretInItsMid
     numerator.Draw(m_state, position, nullptr, skip, remaining);
     ASSERT_EQ(m_device.m_draws.size(), 1u);
     EXPECT_EQ(m_device.m_draws[0].kind, CDrawCall::FRAME_BOX);
-    EXPECT_EQ(m_device.m_draws[0].position.x, 700);
+    EXPECT_EQ(m_device.m_draws[0].position, (DevicePoint{700, 40})) << "the marker stands on the list's baseline";
     EXPECT_EQ(m_device.m_draws[0].box, strut);
     EXPECT_EQ(position.x, 700 + strut.width);
 
