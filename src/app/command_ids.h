@@ -14,3 +14,17 @@ enum : unsigned {
     ID_FILE_SEND_MAIL = 57612,
     ID_WINDOW_CLOSE_ALL = 6565,
 };
+
+// The Edit menu's commands, which the view's context menu offers too, and Print.
+enum : unsigned {
+    ID_EDIT_COPY = 57634,
+    ID_EDIT_CUT = 57635,
+    ID_EDIT_PASTE = 57637,
+    ID_EDIT_PASTE_SPECIAL = 57639,
+    ID_EDIT_UNDO = 57643,
+    ID_EDIT_REDO = 6491,
+    ID_EDIT_DELETE = 6492,
+    ID_EDIT_SELECT_ALL = 6493,
+    ID_EDIT_WRITABLE_ENTRY = 6548,
+    ID_FILE_PRINT = 57607,
+};

@@ -1,4 +1,5 @@
 #include "app/application_title.h"
+#include "app/command_ids.h"
 #include "app/main_frame.h"
 #include "app/tesvik_app.h"
 #include "document/objects/input_state.h"
@@ -17,7 +18,6 @@
 namespace {
 
 enum : unsigned {
-    ID_EDIT_UNDO = 57643,
     ID_APP_ABOUT = 57664,
     ID_MODE_MATH = 6495,
     ID_MODE_TEXT = 6496,

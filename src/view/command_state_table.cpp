@@ -1,5 +1,6 @@
 #include "view/command_state_table.h"
 
+#include "app/command_ids.h"
 #include "app/command_route.h"
 
 namespace {
@@ -9,8 +10,6 @@ enum : unsigned {
     CMD_SELECTION_TO_OBJECT = 6481,
     CMD_NEEDS_RELATION = 6482,
     CMD_NEEDS_PLAIN_DOCUMENT = 6485,
-    CMD_REDO = 6491,
-    CMD_DELETE = 6492,
     CMD_NEEDS_SELECTION = 6494,
     CMD_NEEDS_NO_FLAG_40 = 6518,
     CMD_COMPUTE_SETTINGS = 6519,
@@ -25,12 +24,6 @@ enum : unsigned {
     CMD_DOCUMENT_COMMAND_B = 6559,
     CMD_COMPUTE_FIRST = 7000,
     CMD_COMPUTE_LAST = 7127,
-    CMD_PRINT = 57607,
-    CMD_COPY = 57634,
-    CMD_CUT = 57635,
-    CMD_PASTE = 57637,
-    CMD_PASTE_SPECIAL = 57639,
-    CMD_UNDO = 57643,
     CMD_WINDOW_FIRST = 59648,
     CMD_WINDOW_LAST = 59651,
 };
@@ -87,23 +80,23 @@ bool DecideCommandState(unsigned id, const CCommandFacts& facts, CCommandState& 
     case CMD_NEEDS_PLAIN_DOCUMENT:
         state.m_enabled = !facts.m_readOnly && facts.m_documentFlags == 0;
         return true;
-    case CMD_PRINT:
+    case ID_FILE_PRINT:
         state.m_enabled = (facts.m_infoFlags & kInfoNoSaveNoCopy) == 0;
         return true;
-    case CMD_UNDO:
+    case ID_EDIT_UNDO:
         state.m_enabled = UndoState(facts) != 0;
         return true;
-    case CMD_REDO:
+    case ID_EDIT_REDO:
         state.m_enabled = facts.m_redo != 0 && writable;
         return true;
-    case CMD_CUT:
+    case ID_EDIT_CUT:
         state.m_enabled = (facts.m_selection || facts.m_selectionHasContent) && writable;
         return true;
-    case CMD_COPY:
+    case ID_EDIT_COPY:
         state.m_enabled = facts.m_selection || facts.m_selectionHasContent;
         return true;
-    case CMD_PASTE:
-    case CMD_PASTE_SPECIAL: {
+    case ID_EDIT_PASTE:
+    case ID_EDIT_PASTE_SPECIAL: {
         const int paste = PasteState(facts);
         if (paste == PASTE_OTHER)
             state.m_keepEnabled = true;
@@ -111,7 +104,7 @@ bool DecideCommandState(unsigned id, const CCommandFacts& facts, CCommandState& 
             state.m_enabled = paste == PASTE_OWN;
         return true;
     }
-    case CMD_DELETE:
+    case ID_EDIT_DELETE:
         state.m_enabled = facts.m_selection && writable;
         return true;
     case CMD_ZOOM_100:

@@ -1,6 +1,7 @@
 #include "view/symbol_painter.h"
 
 #include "view/device_pen.h"
+#include "view/symbol_codes.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -21,7 +22,6 @@ enum : char16_t {
     QUADRUPLE_INTEGRAL = 0xE070,
     INTEGRAL_DOTS_INTEGRAL = 0xE071,
     MIDLINE_DOTS = 0x22EF,
-    FIRST_DELIMITER = 0xE080,
     LEFT_PAREN = 0xE080,
     LEFT_BRACKET = 0xE081,
     LEFT_BRACE = 0xE082,
@@ -33,8 +33,7 @@ enum : char16_t {
     SLASH = 0xE088,
     BACKSLASH = 0xE089,
     UP_DOWN_ARROW = 0xE08A,
-    NULL_DELIMITER = 0xE08B,
-    DOUBLE_UP_DOWN_ARROW = 0xE08C,
+        DOUBLE_UP_DOWN_ARROW = 0xE08C,
     UP_ARROW = 0xE08D,
     DOUBLE_UP_ARROW = 0xE08E,
     DOWN_ARROW = 0xE08F,
@@ -45,8 +44,6 @@ enum : char16_t {
     RIGHT_BRACE = 0xE094,
     RIGHT_BRACKET = 0xE095,
     RIGHT_PAREN = 0xE096,
-    LAST_DELIMITER = 0xE096,
-    FIRST_HORIZONTAL = 0xE099,
     RULE_OVER = 0xE099,
     LEFT_ARROW = 0xE09A,
     RIGHT_ARROW = 0xE09B,
@@ -55,7 +52,6 @@ enum : char16_t {
     UNDER_BRACE = 0xE09E,
     WIDE_HAT = 0xE09F,
     WIDE_TILDE = 0xE0A0,
-    LAST_HORIZONTAL = 0xE0A0,
     RADICAL = 0xE0A1,
     RADICAL_GLYPH = 0x221A,
     PAREN_PIECE = 0xE0A2,
@@ -73,10 +69,6 @@ constexpr char16_t kDelimiterGlyphs[] = {0xE0A2, 0xE0A4, 0xE0A6, 0x2329, 0x230A,
                                          0x21D3, 0x2309, 0x230B, 0x232A, 0xE0A7, 0xE0A5, 0xE0A3};
 // The font glyphs of the horizontal extensibles U+E099 to U+E0A0.
 constexpr char16_t kHorizontalGlyphs[] = {0x0305, 0x2190, 0x2192, 0x2194, 0xE077, 0xE078, 0xE079, 0xE07A};
-
-bool IsDelimiter(char16_t code) {
-    return code >= FIRST_DELIMITER && code <= LAST_DELIMITER;
-}
 
 // The right-hand delimiters drawn as the mirror image of a left-hand one, and that one.
 char16_t MirroredOf(char16_t code) {
@@ -378,7 +370,7 @@ void DrawStrokes(StrokeCanvas& canvas, char16_t code, const SymbolBox& box, int3
         canvas.Line(b.Grid(30, 0), b.Grid(2, 32));
         break;
     }
-    case NULL_DELIMITER: {
+    case kNullDelimiterCode: {
         const SymbolBox b = box.Inset(2 * t, 2 * t, t, t);
         canvas.SetPen(0);
         canvas.Line(b.Grid(16, 2), b.Grid(16, 30));
@@ -537,20 +529,20 @@ bool CSymbolPainter::Handles(char16_t code) {
     case ARROW_MARKER:
         return true;
     default:
-        return IsDelimiter(code) || (code >= FIRST_HORIZONTAL && code <= LAST_HORIZONTAL);
+        return IsDelimiterCode(code) || IsHorizontalExtensibleCode(code);
     }
 }
 
 char16_t CSymbolPainter::FontGlyphOf(char16_t code) {
-    if (IsDelimiter(code))
-        return kDelimiterGlyphs[code - FIRST_DELIMITER];
-    if (code >= FIRST_HORIZONTAL && code <= LAST_HORIZONTAL)
-        return kHorizontalGlyphs[code - FIRST_HORIZONTAL];
+    if (IsDelimiterCode(code))
+        return kDelimiterGlyphs[code - kFirstDelimiterCode];
+    if (IsHorizontalExtensibleCode(code))
+        return kHorizontalGlyphs[code - kFirstHorizontalCode];
     return 0;
 }
 
 bool CSymbolPainter::IsNullCode(char16_t code) {
-    return code == NULL_DELIMITER || (code >= RULE_OVER && code <= LEFT_RIGHT_ARROW);
+    return code == kNullDelimiterCode || (code >= RULE_OVER && code <= LEFT_RIGHT_ARROW);
 }
 
 void CSymbolPainter::Measure(CSymbolSurface& surface, char16_t code, CBox& box) const {
@@ -588,7 +580,7 @@ void CSymbolPainter::Measure(CSymbolSurface& surface, char16_t code, CBox& box) 
         box.width = surface.MeasureGlyph(MARKER_GLYPH).width;
         return;
     default:
-        if (IsDelimiter(code))
+        if (IsDelimiterCode(code))
             box.width = DelimiterWidth(surface, code, box, t);
         return;
     }

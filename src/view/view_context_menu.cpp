@@ -1,6 +1,7 @@
 // The view's context menu: the entries an editor's menu description offers, or, from the keyboard, the standard
 // edit entries with those of the application's input state.
 
+#include "app/command_ids.h"
 #include "app/command_route.h"
 #include "app/tesvik_app.h"
 #include "document/objects/input_state.h"
@@ -28,17 +29,8 @@ constexpr int kLastMenuCode = 11;
 // The string of the undo entry, formatted with the name of the change to undo.
 constexpr unsigned kUndoFormat = 6597;
 
-// The standard entries of the keyboard's context menu: their commands and the strings of their texts.
+// The strings of the standard entries of the keyboard's context menu.
 enum : unsigned {
-    CMD_UNDO = 57643,
-    CMD_REDO = 6491,
-    CMD_COPY = 57634,
-    CMD_PASTE = 57637,
-    CMD_PASTE_SPECIAL = 57639,
-    CMD_CUT = 57635,
-    CMD_DELETE = 6492,
-    CMD_WRITABLE_ENTRY = 6548,
-    CMD_SELECT_ALL = 6493,
     TEXT_REDO = 6598,
     TEXT_CUT = 6599,
     TEXT_COPY = 6600,
@@ -86,23 +78,23 @@ void CTesvikView::AddStandardEntries(QMenu& menu) {
         CCharString name;
         if (const unsigned id = StatusTextIdForKind(kind))
             name = ResString(id);
-        add(CMD_UNDO, FromAnsi(FormatResString(kUndoFormat, name.GetString())));
+        add(ID_EDIT_UNDO, FromAnsi(FormatResString(kUndoFormat, name.GetString())));
     }
-    if (enabled(CMD_REDO))
-        add(CMD_REDO, Text(TEXT_REDO));
-    if (enabled(CMD_COPY))
-        add(CMD_COPY, Text(TEXT_COPY));
+    if (enabled(ID_EDIT_REDO))
+        add(ID_EDIT_REDO, Text(TEXT_REDO));
+    if (enabled(ID_EDIT_COPY))
+        add(ID_EDIT_COPY, Text(TEXT_COPY));
     if (PasteState(facts) == PASTE_OWN) {
-        add(CMD_PASTE, Text(TEXT_PASTE));
-        add(CMD_PASTE_SPECIAL, Text(TEXT_PASTE_SPECIAL));
+        add(ID_EDIT_PASTE, Text(TEXT_PASTE));
+        add(ID_EDIT_PASTE_SPECIAL, Text(TEXT_PASTE_SPECIAL));
     }
-    if (enabled(CMD_CUT))
-        add(CMD_CUT, Text(TEXT_CUT));
-    if (enabled(CMD_DELETE))
-        add(CMD_DELETE, Text(TEXT_DELETE));
+    if (enabled(ID_EDIT_CUT))
+        add(ID_EDIT_CUT, Text(TEXT_CUT));
+    if (enabled(ID_EDIT_DELETE))
+        add(ID_EDIT_DELETE, Text(TEXT_DELETE));
     if (facts.IsWritable())
-        add(CMD_WRITABLE_ENTRY, Text(TEXT_WRITABLE_ENTRY));
-    add(CMD_SELECT_ALL, Text(TEXT_SELECT_ALL));
+        add(ID_EDIT_WRITABLE_ENTRY, Text(TEXT_WRITABLE_ENTRY));
+    add(ID_EDIT_SELECT_ALL, Text(TEXT_SELECT_ALL));
 }
 
 int CTesvikView::ShowContextMenu(const CInputState* description, const QPoint& point) {

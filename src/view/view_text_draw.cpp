@@ -1,6 +1,7 @@
 // Drawing characters, strings, runs, symbols, object texts and the markers of invisible objects.
 #include "platform/fonts/char_map_tables.h"
 #include "view/device_font.h"
+#include "view/symbol_codes.h"
 #include "view/symbol_painter.h"
 #include "view/tesvik_view.h"
 #include "view/view_text_scope.h"
@@ -9,19 +10,8 @@
 
 namespace {
 
-constexpr char16_t NABLA = 0x2207;
-constexpr char16_t NULL_DELIMITER = 0xE08B;
-constexpr int FLAG_KEEP_STYLE = 0x8000;
 // A brush value that is a colour.
 constexpr uint32_t BRUSH_COLOUR = 0x40000000;
-
-bool IsDelimiter(char16_t c) {
-    return c >= 0xE080 && c <= 0xE096;
-}
-
-bool IsHorizontalExtensible(char16_t c) {
-    return c >= 0xE099 && c <= 0xE0A0;
-}
 
 // The marker glyph of a space kind; 0 for kinds drawn otherwise.
 char16_t MarkerGlyphOf(int kind) {
@@ -121,9 +111,9 @@ void CTesvikView::DrawWideGlyphs(LayoutKey key, const char16_t* units, int count
     if (units == nullptr || count < 1)
         return;
     CSavedFontRequest saved(*this, key);
-    const bool keep = (option & FLAG_KEEP_STYLE) != 0;
-    const char16_t c = IsDelimiter(units[0]) ? CSymbolPainter::FontGlyphOf(units[0]) : units[0];
-    const int weight = keep || units[0] == NABLA ? -1 : GetStyleDefault(STYLE_WEIGHT);
+    const bool keep = (option & kTextFlagKeepStyle) != 0;
+    const char16_t c = IsDelimiterCode(units[0]) ? CSymbolPainter::FontGlyphOf(units[0]) : units[0];
+    const int weight = keep || units[0] == kNablaCode ? -1 : GetStyleDefault(STYLE_WEIGHT);
     const int italic = keep ? -1 : GetStyleDefault(STYLE_TEXT_ITALIC);
     CGlyphChoice choice;
     SetFontOfChar(key, c, italic, weight, true, choice);
@@ -147,21 +137,21 @@ void CTesvikView::DrawText(LayoutKey key, const char16_t* text, int count, Devic
             DrawMarks(key, text + 1, count - 1, position, CBox{halfHeight, halfHeight, width});
         return;
     }
-    if (c == NULL_DELIMITER && (state->m_displayFlags & DISPLAY_NO_NULL_DELIMITER) != 0)
+    if (c == kNullDelimiterCode && (state->m_displayFlags & DISPLAY_NO_NULL_DELIMITER) != 0)
         return;
     const int32_t rule = GetFontParam(key, 13);
     const int32_t axis = GetFontParam(key, 12);
-    const bool extensible = IsDelimiter(c) || IsHorizontalExtensible(c);
+    const bool extensible = IsDelimiterCode(c) || IsHorizontalExtensibleCode(c);
     if (extensible || !CSymbolPainter::Handles(c)) {
         const char16_t glyphCode = extensible ? CSymbolPainter::FontGlyphOf(c) : c;
         CGlyphChoice choice;
         SetFontOfChar(key, glyphCode, -1, -1, true, choice);
         const CGlyphMetrics glyph = GlyphMetrics(key, glyphCode, choice);
         bool asGlyph = !extensible;
-        if (IsDelimiter(c))
+        if (IsDelimiterCode(c))
             asGlyph =
                 axis + (glyph.height + glyph.depth + 1) / 2 >= halfHeight + 2 * rule && !CSymbolPainter::IsNullCode(c);
-        else if (IsHorizontalExtensible(c))
+        else if (IsHorizontalExtensibleCode(c))
             asGlyph = glyph.width >= width && !CSymbolPainter::IsNullCode(c);
         if (asGlyph) {
             // The glyph's bottom on the bottom of the area.

@@ -1,6 +1,7 @@
 // Measuring texts and runs, and finding positions in runs.
 #include "foundation/cjk_chars.h"
 #include "platform/fonts/char_map_tables.h"
+#include "view/symbol_codes.h"
 #include "view/symbol_painter.h"
 #include "view/tesvik_view.h"
 #include "view/view_symbol_surface.h"
@@ -10,17 +11,6 @@
 
 namespace {
 
-constexpr char16_t NABLA = 0x2207;
-constexpr char16_t NULL_DELIMITER = 0xE08B;
-constexpr int FLAG_KEEP_STYLE = 0x8000;
-
-bool IsDelimiter(char16_t c) {
-    return c >= 0xE080 && c <= 0xE096;
-}
-
-bool IsHorizontalExtensible(char16_t c) {
-    return c >= 0xE099 && c <= 0xE0A0;
-}
 
 // The end of the character that starts at unit i: the unit and the combining marks after it.
 int CharEnd(const char16_t* units, int count, int i) {
@@ -45,7 +35,7 @@ bool CTesvikView::IsLetterClass(char16_t c) {
 }
 
 bool CTesvikView::IsWholeRunText(const char16_t* units, int count, int flags) {
-    return (flags & FLAG_KEEP_STYLE) != 0 && !HasCombiningUnits(units, count);
+    return (flags & kTextFlagKeepStyle) != 0 && !HasCombiningUnits(units, count);
 }
 
 CGlyphChoice CTesvikView::SetRunFont(LayoutKey key, const char16_t* units, int count, int first, int flags) {
@@ -98,7 +88,7 @@ CBox CTesvikView::MeasureRun(LayoutKey key, const char16_t* units, int count, in
     if (units == nullptr || count < 1)
         return {};
     const int flags = static_cast<uint16_t>(option);
-    if ((flags & FLAG_KEEP_STYLE) == 0) {
+    if ((flags & kTextFlagKeepStyle) == 0) {
         CRunWalk walk{CRunWalk::MEASURE, count};
         WalkRun(key, units, count, flags, walk);
         return CBox{std::max(walk.ascent, 0), std::max(walk.descent, 0), walk.width};
@@ -163,15 +153,15 @@ CBox CTesvikView::MeasureWideText(LayoutKey key, const char16_t* text, int count
     const CViewRenderState* state = GetRenderState(key);
     const char16_t c = text[0];
     CBox box = requested != nullptr ? *requested : CBox{};
-    if (state == nullptr || c == 0 || (c == NULL_DELIMITER && (state->m_displayFlags & DISPLAY_NO_NULL_DELIMITER) != 0))
+    if (state == nullptr || c == 0 || (c == kNullDelimiterCode && (state->m_displayFlags & DISPLAY_NO_NULL_DELIMITER) != 0))
         return box;
     {
         CSavedFontRequest saved(*this, key);
-        const bool keep = (flags & FLAG_KEEP_STYLE) != 0;
-        const int weight = keep || c == NABLA ? -1 : GetStyleDefault(STYLE_WEIGHT);
+        const bool keep = (flags & kTextFlagKeepStyle) != 0;
+        const int weight = keep || c == kNablaCode ? -1 : GetStyleDefault(STYLE_WEIGHT);
         const int italic = keep ? -1 : GetStyleDefault(STYLE_TEXT_ITALIC);
         CGlyphChoice choice;
-        if (IsDelimiter(c)) {
+        if (IsDelimiterCode(c)) {
             const char16_t glyphCode = CSymbolPainter::FontGlyphOf(c);
             SetFontOfChar(key, glyphCode, italic, weight, true, choice);
             const CGlyphMetrics glyph = GlyphMetrics(key, glyphCode, choice);
@@ -185,7 +175,7 @@ CBox CTesvikView::MeasureWideText(LayoutKey key, const char16_t* text, int count
                 box = CBox{requested->height, requested->depth, glyph.width};
                 MeasureSymbol(key, c, box);
             }
-        } else if (IsHorizontalExtensible(c)) {
+        } else if (IsHorizontalExtensibleCode(c)) {
             const char16_t glyphCode = CSymbolPainter::FontGlyphOf(c);
             SetFontOfChar(key, glyphCode, italic, weight, true, choice);
             const CGlyphMetrics glyph = GlyphMetrics(key, glyphCode, choice);
