@@ -1,9 +1,11 @@
 #include "app/tesvik_app.h"
+#include "view/document_view_factory.h"
 
 // The application object runs the program: start-up, the event loop, the end. A start-up that stops early (another
 // instance took the documents, registration only, no resource library) still frees what it made.
 int main(int argc, char** argv) {
     CTesvikApp app(argc, argv);
+    app.SetViewFactory(MakeDocumentViewFactory());
     if (!app.InitInstance())
         return app.ExitInstance();
     app.Run();

@@ -13,13 +13,15 @@ public:
     virtual ~CDocumentView() = default;
 
     virtual QWidget* GetWidget() = 0;
-    // Idle work: a view whose idle-pending mark is set runs its idle layout step; otherwise, when its editor has
-    // nothing left to do, the document asks it to lay out.
+    // Once the view sits in its frame: its editor is made and the document laid out for the window.
+    virtual void OnInitialUpdate() {}
+    // Idle work: a view whose idle-pending mark is set runs its idle layout step (true while more is left);
+    // otherwise, when its editor has nothing left to do, the document asks it to lay out.
     virtual bool IsIdlePending() const = 0;
-    virtual void RunIdleLayout() = 0;
-    virtual bool IsEditorIdle() = 0;
+    virtual bool RunIdleLayout() = 0;
+    virtual bool IsEditorIdle() const = 0;
     // Executes a command message addressed to the document's host; the request's result.
-    virtual bool ExecuteRequest(CCommandMessage& message) = 0;
+    virtual int ExecuteRequest(CCommandMessage& message) = 0;
     // The document's paragraphs changed outside the view: lay out and repaint.
     virtual void OnDocumentChanged() = 0;
 

@@ -5,6 +5,7 @@
 #include "app/command_line.h"
 #include "app/command_route.h"
 #include "app/doc_open_info.h"
+#include "app/vmr_multi_doc_template.h"
 #include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/char_string.h"
@@ -100,6 +101,8 @@ public:
     enum : unsigned { TEMPLATE_RESOURCE_ID = 14, MSG_DOCUMENT_NOT_CREATED = 61700 };
     // Makes the two templates and loads the open-type ("T", "I") and save-type ("T", "SO") lists.
     void CreateDocTemplates();
+    // The views of documents, which the program installs before start-up: the view layer sits above the shell.
+    void SetViewFactory(CVMRMultiDocTemplate::ViewFactory factory) { m_viewFactory = std::move(factory); }
     CVMRMultiDocTemplate* GetDocTemplate() const;
     CVMRMultiDocTemplate* GetSubDocTemplate() const;
     CFileTypeList& GetOpenTypes() const { return *m_openTypes; }
@@ -232,6 +235,7 @@ private:
     CDocServices* m_activeDocument = nullptr;
     std::vector<COpenDocument*> m_documents;
     std::vector<std::unique_ptr<CVMRMultiDocTemplate>> m_templates;
+    CVMRMultiDocTemplate::ViewFactory m_viewFactory;
     std::unique_ptr<CFileTypeList> m_openTypes;
     std::unique_ptr<CFileTypeList> m_saveTypes;
     CDocOpenInfo m_pendingOpen;

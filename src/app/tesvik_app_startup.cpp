@@ -147,6 +147,7 @@ bool CTesvikApp::InitInstance() {
     // The bitmap library and the recent-file list join here once they exist; automation factories with automation.
     CreateDocTemplates();
     GetDocTemplate()->SetFrameFactory(MakeChildFrameFactory(*m_mainFrame));
+    GetDocTemplate()->SetViewFactory(m_viewFactory);
     RegisterDesktop();
     m_clipboard = std::make_unique<CQtClipboard>();
     // The engine of setting {797,798} joins here with the engines.

@@ -221,9 +221,10 @@ public:
     // The application's active view when it shows this document, else null.
     CDocumentView* ActiveViewHere() const;
 
-protected:
-    // The identity under which the content keeps this document's table.
+    // The identity under which the content keeps this document's table; its views edit that table.
     CEditController* EditorKey();
+
+protected:
 
     std::unique_ptr<CDocContent> m_pContent;
     std::unique_ptr<CDocStyleTable> m_pStyleTable;

@@ -92,6 +92,7 @@ bool CVMRMultiDocTemplate::CreateNewFrame(CTesvikDoc& document) {
         return false;
     }
     document.AddFrame(frame);
+    view->OnInitialUpdate();
     return true;
 }
 

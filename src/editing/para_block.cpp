@@ -17,6 +17,10 @@
 
 CParaBlock::CParaBlock(LayoutKey editor, int editorId) : m_editor(editor), m_editorId(editorId) {}
 
+DevicePoint CParaBlock::ViewOrigin(CFormatState& state) {
+    return state.GetOutputDevice()->GetSecondaryPoint(state.GetView());
+}
+
 int32_t CParaBlock::TagProperty(CFormatState& state, int property) {
     int32_t value = 0;
     if (!state.GetStyleTable()->GetTagProperty(state.GetCurrentTag(), property, value, 0, true))

@@ -211,8 +211,9 @@ private:
     bool AppendNextParagraph(CFormatState& state, CParaCursor& cursor);
     // Lays the previous paragraph out before the first line; the number of lines added.
     int InsertPreviousParagraph(CFormatState& state, CParaCursor& cursor);
-    // Moves the window's content up (positive) or down and repaints what came into view.
-    void ScrollScreen(CFormatState& state, int32_t dy);
+    // Moves the window's content (the block's top-left at `origin`) up (positive) or down and repaints what came
+    // into view.
+    void ScrollScreen(CFormatState& state, int32_t dy, DevicePoint origin);
     // After a scroll: the last visible line found again, and the lines far away let go when paragraphs were laid
     // out for it, else the paragraphs around counted again.
     void SettleAfterScroll(CParaCursor& cursor, bool added);
@@ -242,15 +243,17 @@ private:
     // Deletes the lines from `first` up to before `end`, keeping the visible indices on the same lines.
     void DeleteLines(int first, int end);
     // Repaints the changed span of a line laid out again in place; true when more must be drawn.
-    bool RepaintLineChange(CFormatState& state, int index, int32_t oldWidth, const CLineRelayout& out, int flags);
+    // The block's top-left lies at `origin`; the line tops and bottoms passed are measured from the window's top.
+    bool RepaintLineChange(CFormatState& state, int index, int32_t oldWidth, const CLineRelayout& out, int flags,
+                           DevicePoint origin);
     // Moves what lies below the relaid lines by the shift and draws them; a strip exposed at the bottom is filled.
-    void RedrawRelaid(CFormatState& state, int first, int last, int32_t oldBottom, int32_t shift);
+    void RedrawRelaid(CFormatState& state, int first, int last, int32_t oldBottom, int32_t shift, DevicePoint origin);
     // Keeps the window's content after lines above it were laid out again: the old top line stays first visible,
     // or when it was relaid, the line `heightAbove` below the relaid lines' top.
     void KeepWindowAfter(CFormatState& state, int first, int last, const CBlockLine* top, int32_t heightAbove);
     // Draws the lines from the index (top at `top`) that reach into the strip below `stripTop`, laying out further
     // paragraphs when the lines run out.
-    void FillExposedArea(CFormatState& state, int index, int32_t top, int32_t stripTop);
+    void FillExposedArea(CFormatState& state, int index, int32_t top, int32_t stripTop, DevicePoint origin);
     // The indentation of a paragraph's first line.
     static int32_t FirstLineIndent(CTexParagraphImpl& paragraph, const CParagraphFormat& format);
     // Centres a line laid out at the indentation, or sets it flush right, as the format asks.
@@ -259,6 +262,8 @@ private:
     void InvalidateCaretLine() { m_caretLineValid = false; }
     // The index of the first line that holds the range, -1 when none does.
     int FindLineOf(const CEditRange& range);
+    // Where the view puts the block's top-left, for drawing that no caller gave an origin for.
+    static DevicePoint ViewOrigin(CFormatState& state);
     // The height of the window: the block's height and depth.
     int32_t WindowHeight() const { return m_height + m_depth; }
     // Deletes whole paragraphs from the head (or the tail) while more than the limit of lines lie beyond the

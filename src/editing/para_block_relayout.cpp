@@ -149,13 +149,13 @@ bool CParaBlock::LayOutFollowingParagraph(CFormatState& state, int& last, const 
 }
 
 bool CParaBlock::RepaintLineChange(CFormatState& state, int index, int32_t oldWidth, const CLineRelayout& out,
-                                   int flags) {
+                                   int flags, DevicePoint origin) {
     CBlockLine& line = *LineAt(index);
     COutputDevice& device = *state.GetOutputDevice();
     const LayoutKey view = state.GetView();
-    const int32_t top = LineTop(index);
+    const int32_t top = origin.y + LineTop(index);
     const int32_t bottom = top - line.GetExtent(false);
-    const int32_t x = line.GetXOffset();
+    const int32_t x = origin.x + line.GetXOffset();
     const int32_t width = line.GetWidth();
     const int32_t left = flags & FLAGS_FROM_LINE_START ? 0 : std::clamp(out.widthBefore, 0, width);
     const bool toEnd = flags & FLAGS_TO_LINE_END;
@@ -177,27 +177,30 @@ bool CParaBlock::RepaintLineChange(CFormatState& state, int index, int32_t oldWi
     return false;
 }
 
-void CParaBlock::RedrawRelaid(CFormatState& state, int first, int last, int32_t oldBottom, int32_t shift) {
+void CParaBlock::RedrawRelaid(CFormatState& state, int first, int last, int32_t oldBottom, int32_t shift,
+                              DevicePoint origin) {
     COutputDevice& device = *state.GetOutputDevice();
     const LayoutKey view = state.GetView();
+    // Worked out from the window's top, drawn at the block's origin.
     const int32_t window = WindowHeight();
     const int32_t top = LineTop(first);
     const int32_t newBottom = oldBottom - shift;
+    const int32_t left = origin.x, right = origin.x + m_width;
     if (shift != 0 && oldBottom > -window)
-        device.ScrollArea(view, {0, oldBottom}, {m_width, -window}, 0, -shift, false);
-    device.FillBackground(view, {0, top}, {m_width, std::max(newBottom, -window)});
+        device.ScrollArea(view, {left, origin.y + oldBottom}, {right, origin.y - window}, 0, -shift, false);
+    device.FillBackground(view, {left, origin.y + top}, {right, origin.y + std::max(newBottom, -window)});
     int32_t y = top;
     for (int index = first; index <= last && y > -window; ++index) {
         CBlockLine& line = *LineAt(index);
         if (index >= m_firstVisible)
-            DrawLineSpan(state, line, 0, y, 0, m_width, nullptr);
+            DrawLineSpan(state, line, left, origin.y + y, left, right, nullptr);
         y -= line.GetExtent(false);
     }
     if (shift < 0)
-        FillExposedArea(state, last + 1, y, -window - shift);
+        FillExposedArea(state, last + 1, y, -window - shift, origin);
 }
 
-void CParaBlock::FillExposedArea(CFormatState& state, int index, int32_t top, int32_t stripTop) {
+void CParaBlock::FillExposedArea(CFormatState& state, int index, int32_t top, int32_t stripTop, DevicePoint origin) {
     const int32_t window = WindowHeight();
     CParaCursor cursor;
     for (int32_t y = top; y > -window; ++index) {
@@ -206,7 +209,7 @@ void CParaBlock::FillExposedArea(CFormatState& state, int index, int32_t top, in
         CBlockLine& line = *LineAt(index);
         const int32_t bottom = y - line.GetExtent(false);
         if (bottom < stripTop)
-            DrawLineSpan(state, line, 0, y, 0, m_width, nullptr);
+            DrawLineSpan(state, line, origin.x, origin.y + y, origin.x, origin.x + m_width, nullptr);
         y = bottom;
     }
 }
@@ -244,7 +247,7 @@ int CParaBlock::Relayout(CFormatState& state, const CEditRange& start, const CEd
         int32_t shift = 0;
         const int last = RelayoutFrom(state, first, &end, shift);
         UpdateLastVisible(nullptr);
-        RedrawRelaid(state, first, last, oldBottom, shift);
+        RedrawRelaid(state, first, last, oldBottom, shift, origin);
         UpdateLastVisible(nullptr);
         return RELAYOUT_DONE;
     }
@@ -316,7 +319,7 @@ int CParaBlock::Relayout(CFormatState& state, const CEditRange& start, const CEd
         if (endStays && format.alignment != CParagraphFormat::ALIGN_CENTRE &&
             format.alignment != CParagraphFormat::ALIGN_RIGHT && line.ContainsPosition(end, unused, false) &&
             (index != m_lastVisible || FitsWindow()) && index >= m_firstVisible) {
-            if (!RepaintLineChange(state, index, oldWidth, out, flags)) {
+            if (!RepaintLineChange(state, index, oldWidth, out, flags, origin)) {
                 if (line.GetWidth() != oldWidth) {
                     m_redrawPending = true;
                     m_pendingLine = index;
@@ -330,7 +333,7 @@ int CParaBlock::Relayout(CFormatState& state, const CEditRange& start, const CEd
         // Relaid above the window: the window keeps showing what it showed, the change of height being absorbed.
         KeepWindowAfter(state, index, last, top, heightAbove);
     } else {
-        RedrawRelaid(state, index, last, oldBottomBefore, shift);
+        RedrawRelaid(state, index, last, oldBottomBefore, shift, origin);
     }
     UpdateLastVisible(nullptr);
     CountParagraphsAround();
@@ -353,9 +356,8 @@ int CParaBlock::RelayoutStale(CFormatState& state, int flags, DevicePoint& origi
         const CEditRange end(*line.GetEndPosition());
         if (index < m_firstVisible) {
             int next = index;
-            int32_t above = 0;
             while (next < m_firstVisible && LineAt(next)->GetParagraph() == paragraph)
-                above += LineAt(next++)->GetExtent(false);
+                ++next;
             if (next < m_firstVisible || LineAt(next)->GetParagraph() != paragraph) {
                 // A paragraph wholly above the window: its lines and those before it go, to be laid out when
                 // scrolled to.
@@ -363,10 +365,8 @@ int CParaBlock::RelayoutStale(CFormatState& state, int flags, DevicePoint& origi
                 index = -1;
                 continue;
             }
-            DevicePoint moved = origin;
-            moved.y += above;
             int lineFlags = flags | RELAYOUT_REPORT_END;
-            result = Relayout(state, start, end, lineFlags, moved, false);
+            result = Relayout(state, start, end, lineFlags, origin, false);
         } else if (index <= m_lastVisible || paragraph == LineAt(m_lastVisible)->GetParagraph()) {
             int lineFlags = flags | 1;
             result = Relayout(state, start, end, lineFlags, origin, false);
@@ -505,7 +505,7 @@ bool CParaBlock::Refresh(int, CFormatState& state, CParaCursor& cursor, const Fi
     InvalidateCaretLine();
     UpdateLastVisible(nullptr);
     CountParagraphsAround();
-    RedrawRelaid(state, m_firstVisible, m_lastVisible, -window, 0);
+    RedrawRelaid(state, m_firstVisible, m_lastVisible, -window, 0, ViewOrigin(state));
     return true;
 }
 

@@ -76,13 +76,13 @@ int CParaBlock::InsertPreviousParagraph(CFormatState& state, CParaCursor& cursor
     return added;
 }
 
-void CParaBlock::ScrollScreen(CFormatState& state, int32_t dy) {
+void CParaBlock::ScrollScreen(CFormatState& state, int32_t dy, DevicePoint origin) {
     COutputDevice& device = *state.GetOutputDevice();
-    device.ScrollArea(state.GetView(), {0, 0}, {m_width, -WindowHeight()}, 0, dy, true);
+    device.ScrollArea(state.GetView(), origin, {origin.x + m_width, origin.y - WindowHeight()}, 0, dy, true);
     device.UpdateWindow(state.GetView());
 }
 
-bool CParaBlock::ScrollForward(CFormatState& state, CParaCursor& cursor, DevicePoint&, int type, int count,
+bool CParaBlock::ScrollForward(CFormatState& state, CParaCursor& cursor, DevicePoint& origin, int type, int count,
                                bool partial) {
     CBlockLine* last = LineAt(m_lastVisible);
     if (!last || m_firstVisible < 0)
@@ -155,7 +155,7 @@ bool CParaBlock::ScrollForward(CFormatState& state, CParaCursor& cursor, DeviceP
             m_caretLineOrigin.y += amount;
     }
     if (type == 1 || type == 2)
-        ScrollScreen(state, amount);
+        ScrollScreen(state, amount, origin);
     else
         state.GetOutputDevice()->InvalidateAll(state.GetView());
 
@@ -175,7 +175,8 @@ bool CParaBlock::ScrollForward(CFormatState& state, CParaCursor& cursor, DeviceP
     return true;
 }
 
-bool CParaBlock::ScrollBack(CFormatState& state, CParaCursor& cursor, DevicePoint&, int type, int count, bool partial) {
+bool CParaBlock::ScrollBack(CFormatState& state, CParaCursor& cursor, DevicePoint& origin, int type, int count,
+                            bool partial) {
     if (!LineAt(m_firstVisible))
         return false;
     CBusyScope busy;
@@ -235,7 +236,7 @@ bool CParaBlock::ScrollBack(CFormatState& state, CParaCursor& cursor, DevicePoin
     else if (m_caretLineValid)
         m_caretLineOrigin.y -= amount;
     if (type == 1 || type == 2)
-        ScrollScreen(state, -amount);
+        ScrollScreen(state, -amount, origin);
     else
         device.InvalidateAll(state.GetView());
     SettleAfterScroll(cursor, added);
@@ -295,7 +296,8 @@ bool CParaBlock::RebuildAround(CFormatState& state, CParaCursor& cursor, const C
         if (!range.GetCursor())
             return false;
         cursor = *range.GetCursor();
-        state.GetOutputDevice()->FillBackground(state.GetView(), {0, 0}, {m_width, -WindowHeight()});
+        state.GetOutputDevice()->FillBackground(state.GetView(), origin,
+                                                {origin.x + m_width, origin.y - WindowHeight()});
         RebuildFrom(state, cursor, range);
         return true;
     }
@@ -333,7 +335,8 @@ bool CParaBlock::EnsureCaretVisible(CEditRange& range, CFormatState& state) {
     CBusyScope busy;
     const int32_t window = WindowHeight();
     CParaCursor cursor(*range.GetCursor());
-    DevicePoint origin;
+    // Scrolling moves what the view shows of the block.
+    DevicePoint origin = ViewOrigin(state);
     int scrolled = 0;
     // The direction is taken from the first placement; the loop goes on while the caret stays on that side.
     int direction = 0;
@@ -344,6 +347,7 @@ bool CParaBlock::EnsureCaretVisible(CEditRange& range, CFormatState& state) {
         if (!(status & 0x8000))
             break;
         const bool fits = (status & 4) && box.height + box.depth < window;
+        // Placements are kept in view coordinates: the window's bottom at 0, its top at its height.
         const bool below = fits ? point.y - box.depth < 0 : point.y < 0;
         const bool above = fits ? point.y + box.height > window : point.y > window;
         const int now = below ? 1 : above ? -1 : 0;

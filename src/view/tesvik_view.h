@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/command_route.h"
+#include "app/document_view.h"
 #include "document/objects/cached_box.h"
 #include "document/objects/device_types.h"
 #include "document/objects/output_device.h"
@@ -49,7 +50,7 @@ struct CCommandFacts;
 // Its members are defined in files named for what they do: tesvik_view.cpp (life, render states, drawing bracket,
 // engine objects), view_mapping.cpp, view_scrolling.cpp, view_caret.cpp, view_painting.cpp, view_posted_requests.cpp,
 // view_idle.cpp, view_workspace.cpp; the text, shape and input services in the files named at their blocks.
-class CTesvikView : public QWidget, public CViewServices {
+class CTesvikView : public QWidget, public CViewServices, public CDocumentView {
 public:
     // Control ids of the views embedded in a modeless dialog: they have no scroll bars.
     enum : int { PANE_ID_FIRST = 6215, PANE_ID_LAST = 6224 };
@@ -98,8 +99,9 @@ public:
     bool IsSubDocument() const;
     unsigned GetDocumentFlags() const;
     int GetControlId() const { return m_controlId; }
+    QWidget* GetWidget() override { return this; }
     // Creates the engine objects and lays the document out for the window.
-    void OnInitialUpdate();
+    void OnInitialUpdate() override;
     // Creates (or reuses) the engine objects of one editor; false without a document.
     bool InitEditor(std::unique_ptr<CEditController>& editor, std::unique_ptr<COutputDevice>& device,
                     std::unique_ptr<CLayoutManager>& layout, CViewDeviceContext* dc, CDocContent* content,
@@ -200,14 +202,17 @@ public:
 
     // ---- Idle services and display settings (view_idle.cpp) ----
     bool RepaintPending(bool post);
-    bool RunIdleLayout();
-    bool IsIdlePending() const { return m_idlePending; }
-    // Whether the editor has nothing left to lay out.
-    bool IsEditorIdle() const;
+    bool RunIdleLayout() override;
+    bool IsIdlePending() const override { return m_idlePending; }
+    // The editor's idle query: true when it keeps a changed line drawn only in part, which the layout update
+    // request completes.
+    bool IsEditorIdle() const override;
+    // The document changed outside the view: the idle step lays out and draws again.
+    void OnDocumentChanged() override { OnUpdate(); }
     void SaveDisplaySettings();
 
     // ---- Workspace entries (view_workspace.cpp) ----
-    void WriteWorkspaceEntry(int windowNumber, int& positionCounter);
+    void WriteWorkspaceEntry(int windowNumber, int& positionCounter) override;
     // The entry's value text: state, frame rectangle in the MDI area, the position range and the zoom.
     CCharString MakeWorkspaceEntry(int firstPosition, int lastPosition) const;
 

@@ -59,6 +59,10 @@ bool CTesvikView::RunIdleLayout() {
     return finished;
 }
 
+bool CTesvikView::IsEditorIdle() const {
+    return m_editor && m_editor->HasPendingRedraw();
+}
+
 void CTesvikView::SaveDisplaySettings() {
     CViewRenderState* state = GetRenderState(nullptr);
     if (!g_Settings || !state || !m_source.document)

@@ -24,7 +24,7 @@ protected:
     }
     int Relayout(const CEditRange& range, int flags = 0, bool caretOnly = false) {
         m_device.m_draws.clear();
-        DevicePoint origin;
+        DevicePoint origin = m_origin;
         return m_block->Relayout(*m_state, range, range, flags, origin, caretOnly);
     }
     // The lines are those of the document laid out anew in the same window.
@@ -51,11 +51,14 @@ protected:
     }
     // Whether the call's corners lie within the band of the visible line n.
     bool InBand(const CDrawCall& call, int n) const {
-        const int32_t top = -n * m_extent;
+        const int32_t top = m_origin.y - n * m_extent;
         const int32_t bottom = top - m_extent;
         const auto inside = [&](int32_t y) { return y <= top && y >= bottom; };
         return inside(call.position.y) && inside(call.end.y);
     }
+
+    // Where the block's top-left lies on the device.
+    DevicePoint m_origin;
 };
 
 TEST_F(ParaBlockRelayout, ACharacterTypedInALineRepaintsOnlyItsChangedSpan) {
@@ -89,6 +92,44 @@ TEST_F(ParaBlockRelayout, ACharacterTypedInALineRepaintsOnlyItsChangedSpan) {
 
     EXPECT_EQ(Relayout(*range, 1, true), CParaBlock::RELAYOUT_DONE);
     EXPECT_FALSE(m_block->HasPendingRedraw());
+}
+
+TEST_F(ParaBlockRelayout, EditsAreDrawnAtTheBlocksOriginOnTheDevice) {
+    // A view puts its window's bottom edge at y 0: the block's top-left lies at the window's height, here also
+    // moved right.
+    const int32_t window = 5 * m_extent;
+    m_origin = {40, window};
+    BuildWindow(*RangeAt(1), window);
+    const auto inWindow = [&](const CDrawCall& call) {
+        return call.position.x >= m_origin.x && call.position.y <= window && call.end.y >= 0;
+    };
+    const auto range = AtLineStart(1);
+    for (int n = 0; n < 7; ++n)
+        ASSERT_TRUE(range->StepForward(m_state.get()));
+    Type(*range, u"x");
+    EXPECT_EQ(Relayout(*range), CParaBlock::RELAYOUT_DONE);
+    ASSERT_FALSE(Calls(CDrawCall::FILL_BACKGROUND).empty());
+    for (const CDrawCall& fill : Calls(CDrawCall::FILL_BACKGROUND))
+        EXPECT_TRUE(InBand(fill, 1) && inWindow(fill));
+    for (const CDrawCall& scroll : Calls(CDrawCall::SCROLL_AREA))
+        EXPECT_TRUE(InBand(scroll, 1) && inWindow(scroll));
+    const std::vector<CDrawCall> runs = Calls(CDrawCall::RUN);
+    ASSERT_FALSE(runs.empty());
+    for (const CDrawCall& run : runs)
+        EXPECT_EQ(run.position.y, m_origin.y + Baseline(1));
+
+    // A line added pushes the lines below down inside the window and draws the paragraph there.
+    range->SetToEdge(false);
+    Type(*range, u" bbbb bbbb bbbb");
+    EXPECT_EQ(Relayout(*range), CParaBlock::RELAYOUT_DONE);
+    const std::vector<CDrawCall> scrolls = Calls(CDrawCall::SCROLL_AREA);
+    ASSERT_FALSE(scrolls.empty());
+    EXPECT_TRUE(inWindow(scrolls.back()));
+    ASSERT_FALSE(Calls(CDrawCall::FILL_BOX).empty());
+    for (const CDrawCall& line : Calls(CDrawCall::FILL_BOX)) {
+        EXPECT_GE(line.position.x, m_origin.x);
+        EXPECT_TRUE(line.position.y > 0 && line.position.y < window) << "a baseline inside: " << line.position.y;
+    }
 }
 
 TEST_F(ParaBlockRelayout, ADeletionLetsTheNextLinesFirstWordMoveUpInTheSameCall) {

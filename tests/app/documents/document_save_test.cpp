@@ -271,9 +271,9 @@ class RecordingView : public CDocumentView {
 public:
     QWidget* GetWidget() override { return nullptr; }
     bool IsIdlePending() const override { return false; }
-    void RunIdleLayout() override {}
-    bool IsEditorIdle() override { return false; }
-    bool ExecuteRequest(CCommandMessage&) override { return false; }
+    bool RunIdleLayout() override { return false; }
+    bool IsEditorIdle() const override { return false; }
+    int ExecuteRequest(CCommandMessage&) override { return 0; }
     void OnDocumentChanged() override {}
     void WriteWorkspaceEntry(int windowNumber, int& positionCounter) override {
         m_entries.push_back(windowNumber);

@@ -20,9 +20,12 @@ class CRecordingView : public QWidget, public CDocumentView {
 public:
     QWidget* GetWidget() override { return this; }
     bool IsIdlePending() const override { return m_idlePending; }
-    void RunIdleLayout() override { m_calls.push_back("layout"); }
-    bool IsEditorIdle() override { return m_editorIdle; }
-    bool ExecuteRequest(CCommandMessage& message) override {
+    bool RunIdleLayout() override {
+        m_calls.push_back("layout");
+        return false;
+    }
+    bool IsEditorIdle() const override { return m_editorIdle; }
+    int ExecuteRequest(CCommandMessage& message) override {
         m_calls.push_back("request " + std::to_string(message.GetCode()));
         m_targets.push_back(message.GetTarget());
         return true;

@@ -16,9 +16,9 @@ class CPlainView : public QWidget, public CDocumentView {
 public:
     QWidget* GetWidget() override { return this; }
     bool IsIdlePending() const override { return false; }
-    void RunIdleLayout() override {}
-    bool IsEditorIdle() override { return true; }
-    bool ExecuteRequest(CCommandMessage&) override { return false; }
+    bool RunIdleLayout() override { return false; }
+    bool IsEditorIdle() const override { return true; }
+    int ExecuteRequest(CCommandMessage&) override { return 0; }
     void OnDocumentChanged() override {}
 };
 

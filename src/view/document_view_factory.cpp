@@ -1,0 +1,15 @@
+#include "view/document_view_factory.h"
+
+#include "app/tesvik_doc.h"
+#include "view/tesvik_view.h"
+
+CVMRMultiDocTemplate::ViewFactory MakeDocumentViewFactory() {
+    return [](CTesvikDoc& document) -> CDocumentView* {
+        CViewSource source;
+        source.document = &document;
+        source.content = document.GetContent();
+        source.styles = document.GetDocStyleTable();
+        source.contentEditor = document.EditorKey();
+        return new CTesvikView(source);
+    };
+}
