@@ -24,6 +24,9 @@ public:
     virtual int ExecuteRequest(CCommandMessage& message) = 0;
     // The document's paragraphs changed outside the view: lay out and repaint.
     virtual void OnDocumentChanged() = 0;
+    // The document's content is about to go while the view may still stand (its frame goes later): the view lets
+    // go of all it holds in the content.
+    virtual void ReleaseContent() {}
 
     // The workspace when the program ends: the view's window entry under the window number, with its position
     // entries numbered on from the counter. A view that keeps no workspace writes nothing.

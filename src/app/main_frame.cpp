@@ -59,7 +59,10 @@ bool CMainFrame::OnCreate() {
         g_App->GetCursors().SetWaitCursor(true);
     m_mdiArea = new QMdiArea(this);
     setCentralWidget(m_mdiArea);
-    QObject::connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateFrameMenu(); });
+    QObject::connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        OnChildActivated(window);
+        UpdateFrameMenu();
+    });
     // Coming back from another program, the documents are checked for changes made on disk meanwhile.
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive && g_App)

@@ -104,6 +104,9 @@ public:
     void RemoveComputeMenu();
     // The menu bar of the document windows while one exists, else the one without documents.
     void UpdateFrameMenu();
+    // A document window became active (null: none is): its document takes its stop on the command road and its
+    // view the keyboard focus.
+    void OnChildActivated(QMdiSubWindow* window);
 
     // Modeless dialog frames attach themselves while they are active; a modal attachment disables the document
     // windows. Detaching answers the frame that was attached before, or null when it was this one.

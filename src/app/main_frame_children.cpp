@@ -1,5 +1,8 @@
 #include "app/child_placement.h"
 #include "app/main_frame.h"
+#include "app/mdi_child_wnd.h"
+#include "app/tesvik_app.h"
+#include "app/tesvik_doc.h"
 
 #include <QLayout>
 #include <QMdiArea>
@@ -7,6 +10,15 @@
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <algorithm>
+
+void CMainFrame::OnChildActivated(QMdiSubWindow* window) {
+    const auto* child = dynamic_cast<VMRMDIChildWnd*>(window);
+    CTesvikDoc* document = child ? child->GetDocument() : nullptr;
+    if (g_App)
+        g_App->GetCommandRoute().SetTarget(CCommandRoute::STOP_DOCUMENT, document ? &document->GetCommands() : nullptr);
+    if (window && window->widget())
+        window->widget()->setFocus();
+}
 
 int CMainFrame::GetCascadeStep() const {
     QStyleOptionTitleBar option;

@@ -29,7 +29,10 @@ CTesvikDoc::CTesvikDoc() : m_nSerial(++g_nextSerial) {
 }
 
 CTesvikDoc::~CTesvikDoc() {
+    if (g_App && g_App->GetCommandRoute().GetTarget(CCommandRoute::STOP_DOCUMENT) == &m_commands)
+        g_App->GetCommandRoute().SetTarget(CCommandRoute::STOP_DOCUMENT, nullptr);
     // The work files go with the document however it ends.
+    ReleaseViews();
     DeleteContents();
 }
 
@@ -40,8 +43,17 @@ CEditController* CTesvikDoc::EditorKey() {
 }
 
 void CTesvikDoc::AddView(CDocumentView* view) {
-    if (std::find(m_views.begin(), m_views.end(), view) == m_views.end())
-        m_views.push_back(view);
+    if (std::find(m_views.begin(), m_views.end(), view) != m_views.end())
+        return;
+    m_views.push_back(view);
+    // A view whose frame closes while others stay leaves the list with its window.
+    if (QWidget* widget = view->GetWidget())
+        QObject::connect(widget, &QObject::destroyed, this, [this, view] { RemoveView(view); });
+}
+
+void CTesvikDoc::ReleaseViews() {
+    for (CDocumentView* view : m_views)
+        view->ReleaseContent();
 }
 
 void CTesvikDoc::RemoveView(CDocumentView* view) {
@@ -136,6 +148,7 @@ void CTesvikDoc::OnCloseDocument() {
         }
     }
     m_frames.clear();
+    ReleaseViews();
     m_views.clear();
     DeleteContents();
     if (m_template)

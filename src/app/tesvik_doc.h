@@ -253,6 +253,9 @@ protected:
     uint16_t m_nSerial;
 
 private:
+    // Has every view let go of the content before it goes.
+    void ReleaseViews();
+
     CVMRMultiDocTemplate* m_template = nullptr;
     std::vector<CDocumentView*> m_views;
     std::vector<QPointer<QWidget>> m_frames;

@@ -64,6 +64,10 @@ CTesvikView::CTesvikView(const CViewSource& source, QWidget* parent, int control
 CTesvikView::~CTesvikView() {
     if (g_App && g_App->GetActiveView() == this)
         g_App->SetActiveViewAndDocument(nullptr, nullptr);
+    ReleaseContent();
+}
+
+void CTesvikView::ReleaseContent() {
     if (m_editor)
         RemoveRenderState(m_editor.get());
     m_drawingDc = nullptr;
@@ -71,6 +75,9 @@ CTesvikView::~CTesvikView() {
     m_layout.reset();
     m_device.reset();
     m_posted.clear();
+    m_source.content = nullptr;
+    m_source.styles = nullptr;
+    m_source.contentEditor = nullptr;
 }
 
 int32_t CTesvikView::ParseMarkerColour(const CCharString& text) {

@@ -209,6 +209,8 @@ public:
     bool IsEditorIdle() const override;
     // The document changed outside the view: the idle step lays out and draws again.
     void OnDocumentChanged() override { OnUpdate(); }
+    // The editor and its engine objects go: the view shows nothing more until it closes.
+    void ReleaseContent() override;
     void SaveDisplaySettings();
 
     // ---- Workspace entries (view_workspace.cpp) ----

@@ -29,6 +29,8 @@ public:
         SLOT_OTHER_LINES = 2,
         SLOT_CLASS_LINE = 3,
         SLOT_PACKAGES = 4,
+        // The time of the last save, which the program stamps before every save.
+        SLOT_SAVED_TIME = 11,
         SLOT_FLAGS = 16,
         SLOT_UNSET_INTEGER = 29,
         SLOT_TRAILER = 47,

@@ -340,7 +340,9 @@ std::string CLatexFileWriter::Text() const {
         }
     }
     for (int slot = 0; slot < STYLE_FILTER_PREAMBLE_SLOTS; ++slot) {
-        if (m_hasSlot[slot] && !HasLatexForm(slot))
+        // The save stamp stays out of the file: as a line that changed with every save, each save would change
+        // the user's file beyond the user's edits.
+        if (m_hasSlot[slot] && !HasLatexForm(slot) && slot != CFilterSession::SLOT_SAVED_TIME)
             text += std::string(kSlotComment) + std::to_string(slot) + "=" + EscapeSlotText(m_slots[slot]) + "\n";
     }
     text += PreambleLines();

@@ -2,6 +2,7 @@
 
 #include "latex_source.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <vector>
 
@@ -47,8 +48,13 @@ public:
                 continue;
             }
             const size_t nameEnd = std::min(ControlSequenceEnd(m_markup, at), end);
+            const bool controlWord = nameEnd > at + 1 && std::isalpha(static_cast<unsigned char>(m_markup[at + 1]));
             out.append(m_markup.substr(at, nameEnd - at));
             at = nameEnd;
+            // The objects end every control word with a blank; before a closing brace TeX has no use for it, and
+            // people write "\pi}" without one.
+            if (controlWord && at + 1 < end && m_markup[at] == ' ' && m_markup[at + 1] == '}')
+                ++at;
         }
     }
 

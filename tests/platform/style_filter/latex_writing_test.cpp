@@ -211,6 +211,19 @@ TEST_F(LatexWriting, ARecordOfAnotherParagraphChangesOnlyItsLines) {
                              "\\end{document}\n");
 }
 
+// A changed paragraph's math comes back as people write it: no blank between a control word and a closing brace
+// (one before anything else stays), and the save stamp, which changes with every save, never reaches the file.
+TEST_F(LatexWriting, AChangedParagraphIsWrittenAsPeopleWriteIt) {
+    CFilterOutput read = Read("\\documentclass{article}\n\\begin{document}\nOne.\n\\end{document}\n");
+    ASSERT_EQ(read.records.size(), 1u);
+    read.records[0] = Header(read.records[0]) + "Euler: $e^{i\\pi }+1=0$ and $\\pi +\\alpha x$.";
+    const std::string stamp = "Sun Dec 13 23:37:58 2026";
+    read.slots[11] = stamp;
+    read.lengths[11] = static_cast<int32_t>(stamp.size());
+    EXPECT_EQ(Save(read), "\\documentclass{article}\n\\begin{document}\nEuler: $e^{i\\pi}+1=0$ and $\\pi +\\alpha x$.\n"
+                          "\\end{document}\n");
+}
+
 // Markup that is not whole (a record damaged or cut) is written as it stands, never read past its end.
 TEST_F(LatexWriting, MarkupThatIsNotWholeIsWrittenAsItStands) {
     const std::vector<std::string> bodies = {
