@@ -104,8 +104,8 @@ public:
     void RemoveComputeMenu();
     // The menu bar of the document windows while one exists, else the one without documents.
     void UpdateFrameMenu();
-    // A document window became active (null: none is): its document takes its stop on the command road and its
-    // view the keyboard focus.
+    // A document window became active (null: none is): its document takes its stop on the command road, its view
+    // the keyboard focus and its title the main window's.
     void OnChildActivated(QMdiSubWindow* window);
 
     // Modeless dialog frames attach themselves while they are active; a modal attachment disables the document

@@ -4,6 +4,7 @@
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 
+#include <QGuiApplication>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -18,6 +19,9 @@ void CMainFrame::OnChildActivated(QMdiSubWindow* window) {
         g_App->GetCommandRoute().SetTarget(CCommandRoute::STOP_DOCUMENT, document ? &document->GetCommands() : nullptr);
     if (window && window->widget())
         window->widget()->setFocus();
+    // The desktop names the program's window by the document at work in it.
+    const QString program = QGuiApplication::applicationDisplayName();
+    setWindowTitle(window ? window->windowTitle() + QStringLiteral(" - ") + program : program);
 }
 
 int CMainFrame::GetCascadeStep() const {

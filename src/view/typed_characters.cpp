@@ -19,7 +19,7 @@ std::u16string TypedCharacterUnits(char16_t unit) {
             units.assign(reinterpret_cast<const char16_t*>(decomposition.utf16()),
                          static_cast<size_t>(decomposition.size()));
     }
-    std::erase_if(units, [](char16_t u) { return u <= u' '; });
+    std::erase_if(units, [](char16_t u) { return u <= u' ' || u == 0x7F; });
     return units;
 }
 

@@ -24,6 +24,7 @@ TEST(TypedCharacters, CompatibilityCharactersAreSplitAndControlUnitsLeftToTheirK
         {u'\r', u""},
         {u'\t', u""},
         {0x1B, u""},
+        {0x7F, u""}, // the Delete key's text
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TypedCharacterUnits(c.unit), c.sent) << std::hex << unsigned(c.unit);

@@ -211,6 +211,21 @@ TEST_F(LatexWriting, ARecordOfAnotherParagraphChangesOnlyItsLines) {
                              "\\end{document}\n");
 }
 
+// The lines around a changed heading stay as they were: only the heading's own line changes.
+TEST_F(LatexWriting, AChangedHeadingChangesOnlyItsLine) {
+    const std::string before = "\\documentclass{article}\n\\begin{document}\n\n\\section{Introduction}\n\nSome text.\n\n"
+                               "\\end{document}\n";
+    CFilterOutput read = Read(before);
+    ASSERT_EQ(read.records.size(), 2u);
+    std::string& heading = read.records[0];
+    const size_t at = heading.find("Introduction");
+    ASSERT_NE(at, std::string::npos) << heading;
+    heading.insert(at, "Zebra");
+    std::string expected = before;
+    expected.insert(expected.find("Introduction"), "Zebra");
+    EXPECT_EQ(Save(read), expected);
+}
+
 // A changed paragraph's math comes back as people write it: no blank between a control word and a closing brace
 // (one before anything else stays), and the save stamp, which changes with every save, never reaches the file.
 TEST_F(LatexWriting, AChangedParagraphIsWrittenAsPeopleWriteIt) {
