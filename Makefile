@@ -34,8 +34,15 @@ $(CHECK_DIR)/build.ninja: | deps
 build: deps $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
-	$(BUILD_DIR)/tesvik
+# `make run` opens FILE, or a copy of the sample document in the build folder (the shipped one stays as it is).
+SAMPLE = $(BUILD_DIR)/sample.tex
+FILE ?= $(SAMPLE)
+
+$(SAMPLE): | $(BUILD_DIR)/build.ninja
+	cp resources/samples/sample.tex $@
+
+run: build $(if $(filter $(SAMPLE),$(FILE)),$(SAMPLE))
+	$(BUILD_DIR)/tesvik "$(FILE)"
 
 # The cheap checks first, then the tests twice: under AddressSanitizer and UndefinedBehaviorSanitizer, and in the
 # optimised build.

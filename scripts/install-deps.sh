@@ -10,7 +10,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libsqlite3-dev libcurl4-openssl-dev
     qt6-base-dev libx11-dev libxcb1-dev zlib1g-dev
-    xvfb xdotool
+    # The window's end-to-end test: an X server, real key events, screenshots read by OCR.
+    xvfb xdotool imagemagick tesseract-ocr tesseract-ocr-eng python3
     # pdflatex, which typesets the documents the LaTeX filter saves in its tests
     texlive-latex-base
     # The fonts whose metrics the character-map tables hold.
