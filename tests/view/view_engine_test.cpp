@@ -5,7 +5,9 @@
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <string>
 
@@ -76,3 +78,15 @@ TEST_F(ViewEngineTest, WorkspaceEntriesNumberThePositions) {
 }
 
 } // namespace
+
+// A document's content may go while its view still stands (the window closes after the event that closed the
+// document): the view lets go of its editor first, and then neither a paint nor its own end reaches the content.
+TEST_F(ViewEngineTest, AViewLetsGoOfTheContentBeforeItGoes) {
+    m_view->ReleaseContent();
+    EXPECT_EQ(m_view->GetEditor(), nullptr);
+    m_content.reset();
+    m_view->repaint();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(m_view.get(), &key);
+    m_view.reset();
+}
