@@ -160,10 +160,13 @@ bool CParaBlock::RepaintLineChange(CFormatState& state, int index, int32_t oldWi
     const int32_t left = flags & FLAGS_FROM_LINE_START ? 0 : std::clamp(out.widthBefore, 0, width);
     const bool toEnd = flags & FLAGS_TO_LINE_END;
     const int32_t right = toEnd ? width : std::clamp(width - out.widthAfter, left, width);
-    // The unchanged part right of the span moves by the change of width.
-    if (!toEnd && right < width && width != oldWidth)
-        device.ScrollArea(view, {x + oldWidth - (width - right), top}, {x + std::max(oldWidth, width), bottom},
+    // The unchanged part right of the span moves by the change of width; the area scrolled holds where it was and
+    // where it goes, since the device clips the move to it.
+    if (!toEnd && right < width && width != oldWidth) {
+        const int32_t tail = width - right;
+        device.ScrollArea(view, {x + std::min(oldWidth, width) - tail, top}, {x + std::max(oldWidth, width), bottom},
                           width - oldWidth, 0, false);
+    }
     state.SetParagraph(line.GetParagraph());
     device.SetBackgroundColor(view, TagProperty(state, PROP_PAGE_COLOUR));
     device.FillBackground(view, {x + left, top}, {x + right, bottom});
@@ -186,8 +189,10 @@ void CParaBlock::RedrawRelaid(CFormatState& state, int first, int last, int32_t 
     const int32_t top = LineTop(first);
     const int32_t newBottom = oldBottom - shift;
     const int32_t left = origin.x, right = origin.x + m_width;
+    // What lies below moves down (or up) inside the area from the higher of its old and new tops.
     if (shift != 0 && oldBottom > -window)
-        device.ScrollArea(view, {left, origin.y + oldBottom}, {right, origin.y - window}, 0, -shift, false);
+        device.ScrollArea(view, {left, origin.y + std::max(oldBottom, newBottom)}, {right, origin.y - window}, 0,
+                          -shift, false);
     device.FillBackground(view, {left, origin.y + top}, {right, origin.y + std::max(newBottom, -window)});
     int32_t y = top;
     for (int index = first; index <= last && y > -window; ++index) {

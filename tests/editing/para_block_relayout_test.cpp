@@ -132,6 +132,28 @@ TEST_F(ParaBlockRelayout, EditsAreDrawnAtTheBlocksOriginOnTheDevice) {
     }
 }
 
+// The device clips a scroll to the area scrolled: the area holds the moved part where it was and where it goes, so
+// taking a character out again scrolls the same area as typing it did, the other way.
+TEST_F(ParaBlockRelayout, WhatADeletionMovesStaysInsideTheScrolledArea) {
+    BuildWindow(*RangeAt(1), 5 * m_extent);
+    const auto range = AtLineStart(1);
+    for (int n = 0; n < 7; ++n)
+        ASSERT_TRUE(range->StepForward(m_state.get()));
+    Type(*range, u"x");
+    ASSERT_EQ(Relayout(*range), CParaBlock::RELAYOUT_DONE);
+    ASSERT_EQ(Calls(CDrawCall::SCROLL_AREA).size(), 1u);
+    const CDrawCall typed = Calls(CDrawCall::SCROLL_AREA)[0];
+    Relayout(*range, 1, true);
+    Edit(*range, CMD_DELETE_LEFT);
+    ASSERT_EQ(Relayout(*range), CParaBlock::RELAYOUT_DONE);
+    const std::vector<CDrawCall> scrolls = Calls(CDrawCall::SCROLL_AREA);
+    ASSERT_EQ(scrolls.size(), 1u);
+    EXPECT_EQ(scrolls[0].first, -typed.first);
+    EXPECT_EQ(scrolls[0].position.x, typed.position.x);
+    EXPECT_EQ(scrolls[0].end.x, typed.end.x);
+    ExpectFreshLayout();
+}
+
 TEST_F(ParaBlockRelayout, ADeletionLetsTheNextLinesFirstWordMoveUpInTheSameCall) {
     BuildWindow(*RangeAt(1), 5 * m_extent);
     const int32_t lastWidth = Line(2).GetWidth();
