@@ -55,12 +55,13 @@ QRect CTesvikView::GetCaretRect() const {
     const CViewDeviceContext* dc = state->GetDC();
     if (!dc)
         return {};
-    const DevicePoint top = dc->LPtoDP(m_caret.position);
+    // It stands on its point and reaches up by its height, as logical units grow upwards.
+    const DevicePoint base = dc->LPtoDP(m_caret.position);
     const DevicePoint far =
-        dc->LPtoDP(DevicePoint{m_caret.position.x + m_caret.size.width, m_caret.position.y - m_caret.size.height});
-    const int width = std::max(1, std::abs(far.x - top.x));
-    const int height = std::max(1, std::abs(far.y - top.y));
-    return QRect(top.x, top.y, width, height);
+        dc->LPtoDP(DevicePoint{m_caret.position.x + m_caret.size.width, m_caret.position.y + m_caret.size.height});
+    const int width = std::max(1, std::abs(far.x - base.x));
+    const int height = std::max(1, std::abs(far.y - base.y));
+    return QRect(std::min(base.x, far.x), std::min(base.y, far.y), width, height);
 }
 
 bool CTesvikView::IsCaretVisible() const {
