@@ -203,7 +203,8 @@ def edit_session():
         # The caret stands at the document's start, in the section's title.
         type_text("Zebra")
         first = save_and_read(path, original)
-        screenshot("typed")
+        _, words = ocr_words(screenshot("typed"))
+        check("ZebraIntroduction" in words, "the typed word shows where the caret was")
         expected = original.replace(b"\\section{Introduction}", b"\\section{ZebraIntroduction}")
         check(first == expected, "typing Zebra and saving inserts Zebra and changes nothing else")
 

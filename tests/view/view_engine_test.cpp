@@ -90,3 +90,4 @@ TEST_F(ViewEngineTest, AViewLetsGoOfTheContentBeforeItGoes) {
     QApplication::sendEvent(m_view.get(), &key);
     m_view.reset();
 }
+
