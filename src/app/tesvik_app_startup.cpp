@@ -9,6 +9,7 @@
 #include "app/temp_folder_choice.h"
 #include "app/tesvik_app_catalog.h"
 #include "app/tesvik_app_qt.h"
+#include "document/math/math_objects.h"
 #include "editing/key_translator.h"
 #include "foundation/app_accessors.h"
 #include "foundation/auto_subst_table.h"
@@ -244,6 +245,9 @@ bool CTesvikApp::CreateRecordFiles() {
 }
 
 void CTesvikApp::CreateServices() {
+    // The reader and factory make math structures from here on; without their constructors every structure would
+    // stay markup, saved back intact but never laid out or drawn.
+    RegisterMathObjects();
     m_keyMap = std::make_unique<CKeyTranslator>();
     CreateFontCache();
     FollowInputLocale(m_keyboard, m_application.get());
