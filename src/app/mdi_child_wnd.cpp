@@ -60,6 +60,10 @@ void VMRMDIChildWnd::SetDocument(CTesvikDoc* document) {
     m_document = document;
 }
 
+CTesvikDoc* VMRMDIChildWnd::GetDocument() const {
+    return m_document;
+}
+
 void VMRMDIChildWnd::closeEvent(QCloseEvent* event) {
     if (!m_document || m_document->GetFrameCount() > 1) {
         QMdiSubWindow::closeEvent(event);

@@ -23,7 +23,7 @@ public:
     void ActivateFrame(int show);
     // The document whose view the window shows; closing its last window closes it.
     void SetDocument(CTesvikDoc* document);
-    CTesvikDoc* GetDocument() const { return m_document; }
+    CTesvikDoc* GetDocument() const;
 
 protected:
     // The last window of a document asks the document's save question and closes the document, which takes its
