@@ -5,14 +5,13 @@
 
 namespace {
 
-const char* const kWords[] = {"the",       "measurement", "of",        "glyphs",   "affine",    "spaces",
-                              "transform", "with",        "each",      "caret",    "lands",     "beside",
-                              "a",         "boundary",    "condition", "holds",    "whenever",  "the",
-                              "operator",  "is",          "bounded",   "and",      "its",       "kernel",
-                              "remains",   "finite",      "under",     "every",    "small",     "change",
-                              "in",        "data",        "so",        "that",     "estimates", "follow"};
-const char* const kFormulas[] = {"x^2 + y^2 = r^2",      "\\alpha + \\beta",  "f(x) = \\sum_{k=1}^{n} a_k x^k",
-                                 "\\frac{a}{b}",         "e^{i\\pi} + 1 = 0", "\\sqrt{x_1 + x_2}",
+const char* const kWords[] = {
+    "the",      "measurement", "of",      "glyphs", "affine",   "spaces",    "transform", "with",      "each",
+    "caret",    "lands",       "beside",  "a",      "boundary", "condition", "holds",     "whenever",  "the",
+    "operator", "is",          "bounded", "and",    "its",      "kernel",    "remains",   "finite",    "under",
+    "every",    "small",       "change",  "in",     "data",     "so",        "that",      "estimates", "follow"};
+const char* const kFormulas[] = {"x^2 + y^2 = r^2",     "\\alpha + \\beta",  "f(x) = \\sum_{k=1}^{n} a_k x^k",
+                                 "\\frac{a}{b}",        "e^{i\\pi} + 1 = 0", "\\sqrt{x_1 + x_2}",
                                  "\\int_0^1 f(t)\\,dt", "n \\geq 3"};
 // A typeset page of this text holds about six paragraphs.
 constexpr int kParagraphsPerPage = 6;

@@ -15,7 +15,7 @@ CFrameClock::~CFrameClock() {
 }
 
 std::optional<CFrameClock::Clock::time_point> CFrameClock::WaitForFrame(Clock::time_point since,
-                                                                         std::chrono::milliseconds limit) {
+                                                                        std::chrono::milliseconds limit) {
     // A paint made during the key's own handling may already have finished the frame.
     if (m_lastFrame && *m_lastFrame >= since)
         return m_lastFrame;

@@ -3,10 +3,11 @@
 // time from each key to the frame that shows it (median and 95th percentile) and the time from start to the first
 // painted page.
 
-#include "app/tesvik_app.h"
-#include "app/tesvik_doc.h"
 #include "bench_document.h"
 #include "frame_clock.h"
+
+#include "app/tesvik_app.h"
+#include "app/tesvik_doc.h"
 #include "qt_support/virtual_display.h"
 #include "view/document_view_factory.h"
 #include "view/tesvik_view.h"
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -81,7 +83,7 @@ double Milliseconds(Clock::duration duration) {
 
 // The value below which the fraction of the sorted samples lies (nearest rank).
 double Percentile(const std::vector<double>& sorted, double fraction) {
-    const auto rank = static_cast<size_t>(fraction * static_cast<double>(sorted.size()) + 0.999999);
+    const auto rank = static_cast<size_t>(std::ceil(fraction * static_cast<double>(sorted.size())));
     return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
 }
 
