@@ -1,3 +1,15 @@
+# tesvik_imported_libraries(<result> <libraries>...): the outside libraries among them (imported targets such as
+# Qt6::Widgets, named with "::").
+function(tesvik_imported_libraries result)
+    set(imported)
+    foreach(library IN LISTS ARGN)
+        if(library MATCHES "::")
+            list(APPEND imported ${library})
+        endif()
+    endforeach()
+    set(${result} ${imported} PARENT_SCOPE)
+endfunction()
+
 # Every folder of src/ is one static library. Its headers are reached as "<folder>/<file>.h" through an include root
 # of its own that holds only that folder, and a target sees the roots of the layers it links and nothing else: an
 # include that goes the wrong way up the layers fails to build.
@@ -18,12 +30,7 @@ function(tesvik_add_layer target folder)
     target_include_directories(${target} PUBLIC ${root})
     target_link_libraries(${target} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_LIBS})
     # The outside libraries (imported targets such as Qt6::Widgets) that the folder's headers may include.
-    set(imported)
-    foreach(library IN LISTS ARG_DEPENDS ARG_LIBS)
-        if(library MATCHES "::")
-            list(APPEND imported ${library})
-        endif()
-    endforeach()
+    tesvik_imported_libraries(imported ${ARG_DEPENDS} ${ARG_LIBS})
     tesvik_check_headers(src/${folder} ${target} ${imported})
 endfunction()
 
@@ -48,12 +55,18 @@ function(tesvik_add_tests name folder)
     tesvik_check_headers(tests/${folder} ${name})
 endfunction()
 
-# tesvik_add_bench(<executable> <folder under bench/> LIBS <libraries>...): one Google Benchmark program per folder.
+# tesvik_add_bench(<executable> <folder under bench/> [OWN_MAIN] LIBS <libraries>...): one Google Benchmark program
+# per folder; with OWN_MAIN a program that measures and reports by itself, without Google Benchmark.
 function(tesvik_add_bench name folder)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "OWN_MAIN" "" "LIBS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/${folder}/*.cpp)
     add_executable(${name} ${sources})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark_main)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    if(NOT ARG_OWN_MAIN)
+        target_link_libraries(${name} PRIVATE benchmark::benchmark_main)
+    endif()
     set_property(GLOBAL APPEND PROPERTY TESVIK_BENCHMARKS ${name})
-    tesvik_check_headers(bench/${folder} ${name})
+    # The outside libraries (imported targets such as Qt6::Test) that the folder's headers may include.
+    tesvik_imported_libraries(imported ${ARG_LIBS})
+    tesvik_check_headers(bench/${folder} ${name} ${imported})
 endfunction()

@@ -1,4 +1,5 @@
 #include "platform/launched_programs/launched_window.h"
+#include "qt_support/virtual_display.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -7,47 +8,6 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
-
-namespace {
-
-// An X server of the test's own, on the display it chose.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        m_server.setProgram(QStandardPaths::findExecutable(QStringLiteral("Xvfb")));
-        m_server.setArguments({QStringLiteral("-displayfd"), QString::number(fds[1]), QStringLiteral("-nolisten"),
-                               QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                               QStringLiteral("640x480x24")});
-        m_server.setChildProcessModifier([fd = fds[0]] { close(fd); });
-        m_server.start();
-        close(fds[1]);
-        char digits[16] = {};
-        ssize_t read = 0, got = 0;
-        while (read < static_cast<ssize_t>(sizeof digits - 1) &&
-               (got = ::read(fds[0], digits + read, sizeof digits - 1 - read)) > 0) {
-            read += got;
-            if (digits[read - 1] == '\n')
-                break;
-        }
-        close(fds[0]);
-        if (read > 1)
-            m_display = ":" + std::string(digits, static_cast<size_t>(read - 1));
-    }
-    ~VirtualDisplay() {
-        m_server.terminate();
-        m_server.waitForFinished();
-    }
-    const std::string& Name() const { return m_display; }
-
-private:
-    QProcess m_server;
-    std::string m_display;
-};
-
-} // namespace
 
 TEST(LaunchedWindow, Scores) {
     EXPECT_EQ(ScoreLaunchedWindow(true, false, true), 4);

@@ -1,0 +1,198 @@
+// The program in its real window on an X server: a long LaTeX document opened as `tesvik FILE.tex` opens it, a caret
+// placed in its middle by a click, and characters typed there one by one as a fast typist types them. Prints the
+// time from each key to the frame that shows it (median and 95th percentile) and the time from start to the first
+// painted page.
+
+#include "bench_document.h"
+#include "frame_clock.h"
+
+#include "app/tesvik_app.h"
+#include "app/tesvik_doc.h"
+#include "qt_support/virtual_display.h"
+#include "view/document_view_factory.h"
+#include "view/tesvik_view.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = CFrameClock::Clock;
+
+constexpr int kPages = 100;
+constexpr int kKeys = 200;
+// The pause between a frame and the next key: a typist of about fifteen characters a second.
+constexpr auto kTypingPause = 50ms;
+constexpr auto kFrameLimit = 5s;
+const char kTypedText[] = "typing into the middle of a long document ";
+
+// A home, a temporary folder and XDG folders of the run's own: the program's settings, desktop entries and single
+// instance stay apart from the user's. Removed at the end.
+class BenchFolders {
+public:
+    BenchFolders() {
+        char pattern[] = "/tmp/window_bench-XXXXXX";
+        if (mkdtemp(pattern) == nullptr)
+            return;
+        m_root = pattern;
+        for (const char* folder : {"home", "tmp", "config", "data", "runtime", "docs"})
+            std::filesystem::create_directories(m_root / folder);
+        std::filesystem::permissions(m_root / "runtime", std::filesystem::perms::owner_all);
+        setenv("HOME", (m_root / "home").c_str(), 1);
+        setenv("TMPDIR", (m_root / "tmp").c_str(), 1);
+        unsetenv("TMP");
+        setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (m_root / "runtime").c_str(), 1);
+    }
+    BenchFolders(const BenchFolders&) = delete;
+    BenchFolders& operator=(const BenchFolders&) = delete;
+    ~BenchFolders() {
+        std::error_code ignored;
+        if (!m_root.empty())
+            std::filesystem::remove_all(m_root, ignored);
+    }
+    bool IsReady() const { return !m_root.empty(); }
+    std::filesystem::path Path(const char* relative) const { return m_root / relative; }
+
+private:
+    std::filesystem::path m_root;
+};
+
+int Fail(const char* what) {
+    std::fprintf(stderr, "window_bench: %s\n", what);
+    return 1;
+}
+
+double Milliseconds(Clock::duration duration) {
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+// The value below which the fraction of the sorted samples lies (nearest rank).
+double Percentile(const std::vector<double>& sorted, double fraction) {
+    const auto rank = static_cast<size_t>(std::ceil(fraction * static_cast<double>(sorted.size())));
+    return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
+}
+
+// Runs the event loop until the time.
+void RunUntil(Clock::time_point when) {
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(when - Clock::now());
+    if (wait <= 0ms)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(wait, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QPoint Centre(const ViewRect& rect) {
+    return QPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+}
+
+CTesvikView* FindDocumentView(CTesvikApp& app, CTesvikDoc*& document) {
+    const auto& documents = app.GetDocTemplate()->GetDocuments();
+    document = documents.empty() ? nullptr : documents.front();
+    CDocumentView* view = document ? document->FirstView() : nullptr;
+    return view ? dynamic_cast<CTesvikView*>(view->GetWidget()) : nullptr;
+}
+
+// The page in the middle of the document scrolled to, as a drag of the scroll bar's thumb does, and the caret placed
+// by a click in the middle of the window.
+bool PlaceCaretInMiddle(CTesvikView& view, CFrameClock& clock) {
+    QScrollBar* bar = view.GetScrollBar(true);
+    if (!bar)
+        return false;
+    auto since = Clock::now();
+    bar->setSliderDown(true);
+    bar->setSliderPosition((bar->minimum() + bar->maximum()) / 2);
+    bar->setSliderDown(false);
+    if (!clock.WaitForFrame(since, kFrameLimit))
+        return false;
+    since = Clock::now();
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, Centre(view.GetClientRect()));
+    return clock.WaitForFrame(since, kFrameLimit).has_value();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::unique_ptr<VirtualDisplay> display;
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        display = std::make_unique<VirtualDisplay>("1280x900x24");
+        if (display->Name().empty())
+            return Fail("no X server could be started (is Xvfb installed?)");
+        setenv("DISPLAY", display->Name().c_str(), 1);
+    }
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    BenchFolders folders;
+    if (!folders.IsReady())
+        return Fail("no temporary folder could be made");
+    const std::string path = folders.Path("docs/long.tex");
+    std::ofstream(path) << MakeBenchDocument(kPages);
+
+    // Started as `tesvik FILE.tex`: this program lies beside the program's resources, settings and filters.
+    std::vector<std::string> arguments = {argc > 0 ? argv[0] : "window_bench", path};
+    std::vector<char*> programArgv;
+    for (std::string& argument : arguments)
+        programArgv.push_back(argument.data());
+    programArgv.push_back(nullptr);
+    int programArgc = static_cast<int>(arguments.size());
+
+    const auto start = Clock::now();
+    CTesvikApp app(programArgc, programArgv.data());
+    app.SetViewFactory(MakeDocumentViewFactory());
+    if (!app.InitInstance())
+        return Fail("the program did not start");
+    CTesvikDoc* document = nullptr;
+    CTesvikView* view = FindDocumentView(app, document);
+    if (!view)
+        return Fail("the document did not open in a view");
+    int status = 0;
+    {
+        CFrameClock clock(*view);
+        const auto firstPage = clock.WaitForFrame(start, kFrameLimit * 6);
+        QWidget* frame = view->window();
+        frame->activateWindow();
+        if (!firstPage)
+            status = Fail("the first page was never painted");
+        else if (!QTest::qWaitForWindowActive(frame))
+            status = Fail("the window did not become active");
+        else if (!PlaceCaretInMiddle(*view, clock))
+            status = Fail("no caret could be placed in the middle of the document");
+        std::vector<double> samples;
+        for (int k = 0; status == 0 && k < kKeys; ++k) {
+            // The key comes after the pause; when the program was still busy then, the key waited for it.
+            const auto due = Clock::now() + kTypingPause;
+            RunUntil(due);
+            QTest::keyClick(frame->windowHandle(), kTypedText[k % (sizeof kTypedText - 1)]);
+            const auto shown = clock.WaitForFrame(due, kFrameLimit);
+            if (!shown)
+                status = Fail("a typed key was never painted");
+            else
+                samples.push_back(Milliseconds(*shown - due));
+        }
+        if (status == 0 && !document->IsContentModified())
+            status = Fail("the typed keys did not reach the document");
+        if (status == 0) {
+            std::sort(samples.begin(), samples.end());
+            std::printf("key to frame: median %.1f ms, p95 %.1f ms\n", Percentile(samples, 0.5),
+                        Percentile(samples, 0.95));
+            std::printf("start to first page: %.0f ms\n", Milliseconds(*firstPage - start));
+        }
+    }
+    // The typed text is not kept: the document closes with the program, unsaved, and its folder goes.
+    app.ExitInstance();
+    return status;
+}
