@@ -113,7 +113,7 @@ def ocr_words(path):
     # Tesseract reads the screen's small type well only enlarged.
     large = path[:-4] + "-large.png"
     run("convert", path, "-colorspace", "Gray", "-resize", "200%", large)
-    text = run("tesseract", large, "-", "--psm", "3")
+    text = " ".join(run("tesseract", large, "-", "--psm", "3").split())
     return text, set(re.findall(r"[A-Za-z]+", text))
 
 
@@ -203,8 +203,9 @@ def edit_session():
         # The caret stands at the document's start, in the section's title.
         type_text("Zebra")
         first = save_and_read(path, original)
-        _, words = ocr_words(screenshot("typed"))
-        check("Zebra" in words, "the typed word shows where the caret was")
+        text, _ = ocr_words(screenshot("typed"))
+        # The caret stands between the typed word and the rest: OCR may read it as a letter.
+        check("Zebra" in text, "the typed word shows where the caret was")
         expected = original.replace(b"\\section{Introduction}", b"\\section{ZebraIntroduction}")
         check(first == expected, "typing Zebra and saving inserts Zebra and changes nothing else")
 
