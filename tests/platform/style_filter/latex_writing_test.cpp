@@ -2,6 +2,8 @@
 #include "filter_writing.h"
 #include "source_case.h"
 
+#include "foundation/atomic_file.h"
+
 #include <vector>
 
 namespace {
@@ -11,8 +13,12 @@ namespace {
 // byte for byte.
 class LatexWriting : public StyleFilterTest {
 protected:
+    // Saves over the file of the name as the program does: a new version beside it, renamed over it once whole.
     std::string Save(const CFilterOutput& read, const std::string& name = "saved.tex") {
-        EXPECT_GT(WriteThroughFilter(m_library, Path(name), kStyles, read), 0);
+        CFileReplacement replacement(CCharString(Path(name).c_str()), 0666);
+        EXPECT_TRUE(replacement.IsOpen());
+        EXPECT_GT(WriteThroughFilter(m_library, replacement.GetTemporaryPath(), kStyles, read), 0);
+        EXPECT_TRUE(replacement.Commit());
         return FileBytes(Path(name));
     }
     CFilterOutput ReadSaved(const std::string& name = "saved.tex") {
@@ -223,7 +229,7 @@ TEST_F(LatexWriting, AChangedHeadingChangesOnlyItsLine) {
     heading.insert(at, "Zebra");
     std::string expected = before;
     expected.insert(expected.find("Introduction"), "Zebra");
-    EXPECT_EQ(Save(read), expected);
+    EXPECT_EQ(Save(read, "doc.tex"), expected);
 }
 
 // A changed paragraph's math comes back as people write it: no blank between a control word and a closing brace
