@@ -2,8 +2,6 @@
 #include "filter_writing.h"
 #include "source_case.h"
 
-#include "foundation/atomic_file.h"
-
 #include <vector>
 
 namespace {
@@ -13,12 +11,8 @@ namespace {
 // byte for byte.
 class LatexWriting : public StyleFilterTest {
 protected:
-    // Saves over the file of the name as the program does: a new version beside it, renamed over it once whole.
     std::string Save(const CFilterOutput& read, const std::string& name = "saved.tex") {
-        CFileReplacement replacement(CCharString(Path(name).c_str()), 0666);
-        EXPECT_TRUE(replacement.IsOpen());
-        EXPECT_GT(WriteThroughFilter(m_library, replacement.GetTemporaryPath(), kStyles, read), 0);
-        EXPECT_TRUE(replacement.Commit());
+        EXPECT_GT(SaveThroughFilter(m_library, Path(name), kStyles, read), 0);
         return FileBytes(Path(name));
     }
     CFilterOutput ReadSaved(const std::string& name = "saved.tex") {
