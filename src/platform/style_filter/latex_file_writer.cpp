@@ -299,19 +299,23 @@ CLaidOutText CLatexFileWriter::Layout() const {
         preamble = preamble || (m_hasSlot[slot] && slot != CFilterSession::SLOT_ENCODING);
     if (m_hasSlot[CFilterSession::SLOT_CLASS_LINE])
         text += m_slots[CFilterSession::SLOT_CLASS_LINE] + "\n";
-    // The package groups "[options]{names}", joined by ";" outside their brackets and braces.
+    // The package groups "[options]{names}", joined by ";" as the filter hands them out or on lines of their
+    // "\\usepackage" as the program hands them back; what stands between groups is none of them.
     const std::string& packages = m_slots[CFilterSession::SLOT_PACKAGES];
-    int depth = 0;
-    for (size_t from = 0, i = 0; i <= packages.size(); ++i) {
-        if (i < packages.size() && (packages[i] == '{' || packages[i] == '['))
-            ++depth;
-        else if (i < packages.size() && (packages[i] == '}' || packages[i] == ']'))
-            --depth;
-        else if (i == packages.size() || (packages[i] == ';' && depth == 0)) {
-            if (i > from)
-                text += "\\usepackage" + packages.substr(from, i - from) + "\n";
-            from = i + 1;
+    for (size_t at = packages.find_first_of("[{"); at != npos; at = packages.find_first_of("[{", at)) {
+        size_t end = packages[at] == '[' ? OptionEnd(packages, at) : GroupEnd(packages, at);
+        if (end != npos && packages[at] == '[') {
+            const size_t names = packages.find_first_not_of(" \t", end);
+            if (names == npos || packages[names] != '{') {
+                at = end;
+                continue;
+            }
+            end = GroupEnd(packages, names);
         }
+        if (end == npos)
+            break;
+        text += "\\usepackage" + packages.substr(at, end - at) + "\n";
+        at = end;
     }
     for (int slot = 0; slot < STYLE_FILTER_PREAMBLE_SLOTS; ++slot) {
         // The save stamp stays out of the file: as a line that changed with every save, each save would change

@@ -34,6 +34,7 @@ protected:
 struct KeptCase {
     const char* name;
     std::string latex;
+    friend void PrintTo(const KeptCase& test, std::ostream* out) { *out << test.name; }
 };
 
 class UnchangedFiles : public KeptLayout, public ::testing::WithParamInterface<KeptCase> {};
@@ -80,6 +81,7 @@ struct EditCase {
     std::string text;
     std::string replacement;
     std::string expected;
+    friend void PrintTo(const EditCase& test, std::ostream* out) { *out << test.name; }
 };
 
 class EditedRecords : public KeptLayout, public ::testing::WithParamInterface<EditCase> {};
