@@ -4,27 +4,19 @@
 #include "latex_source.h"
 #include "record_text.h"
 
-#include <sys/stat.h>
-
 namespace {
 
 // The length of the name the program gives the new version of a file it replaces: the file's name, a dot and six
 // characters of its own. It writes the new version beside the file and renames it over the file once whole.
 constexpr size_t kReplacementSuffix = 7;
 
-bool IsNonEmptyFile(const std::string& path) {
-    struct stat status {};
-    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0;
-}
-
-// The file the save replaces: the file written itself when it holds something, else the file whose new version it
-// is named as.
-std::string ReplacedFile(const std::string& path) {
-    if (IsNonEmptyFile(path) || path.size() <= kReplacementSuffix || path[path.size() - kReplacementSuffix] != '.')
-        return path;
+// The file a new version of that name replaces; empty when the name is none of a new version.
+std::string ReplacedBy(const std::string& path) {
+    if (path.size() <= kReplacementSuffix || path[path.size() - kReplacementSuffix] != '.')
+        return {};
     for (size_t at = path.size() - kReplacementSuffix + 1; at < path.size(); ++at) {
         if (!latex_source::IsLetter(path[at]) && !latex_source::IsDigit(path[at]))
-            return path;
+            return {};
     }
     return path.substr(0, path.size() - kReplacementSuffix);
 }
@@ -32,9 +24,13 @@ std::string ReplacedFile(const std::string& path) {
 } // namespace
 
 void CFilterSave::ReadReplaced(const std::string& path) {
+    // The file written over in place when it holds something, else the file it is the new version of.
     std::string source;
-    if (!CLatexFileReader::ReadBytes(ReplacedFile(path), source) || source.empty())
-        return;
+    if (!CLatexFileReader::ReadBytes(path, source) || source.empty()) {
+        const std::string replaced = ReplacedBy(path);
+        if (replaced.empty() || !CLatexFileReader::ReadBytes(replaced, source) || source.empty())
+            return;
+    }
     CReplaced replaced{CLatexFileReader(m_dataPath, m_styleFolder), {}};
     CLatexDocument document = replaced.reader.Read(source);
     replaced.layout.bodyBegin = document.bodyBegin;

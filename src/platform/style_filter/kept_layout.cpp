@@ -216,8 +216,7 @@ bool GiveUp(CPlan& plan, Part part, size_t record) {
 } // namespace
 
 std::string KeepLayout(const CLaidOutText& before, const CLaidOutText& now, const LatexReading& read) {
-    // A file with a document environment does not replace one without: the old file was no version of this one.
-    if (!IsLaidOut(before) || !IsLaidOut(now) || (before.bodyBegin == 0) != (now.bodyBegin == 0))
+    if (!IsLaidOut(before) || !IsLaidOut(now))
         return now.text;
     CPlan plan{Place(LineUp(before.records, now.records), before.records.size())};
     const CLatexDocument expected = read(now.text);

@@ -70,6 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "\\begin{equation}\n E = mc^2 \\label{eq}\n\\end{equation}\n\\begin{verbatim}\n  raw   text\n"
                  "\\end{verbatim}\n\\begin{tabular}{cc}\na & b \\\\\n\\end{tabular}\n\\end{document}\n"},
         KeptCase{"NoDocumentEnvironment", "Just text\n\n\n  and more  \n"},
+        KeptCase{"AnAbstractAlone", "\\begin{abstract}\n  Short,\n  and alone. \n\\end{abstract}\n"},
         KeptCase{"WindowsLineEnds",
                  "\\documentclass{article}\r\n\\begin{document}\r\nOne\r\ntwo.\r\n\r\nThree.\r\n\\end{document}\r\n"}),
     [](const ::testing::TestParamInfo<KeptCase>& info) { return std::string(info.param.name); });
@@ -144,17 +145,23 @@ TEST_F(KeptLayout, AnInsertedOrDeletedRecordChangesOnlyItsPlace) {
     EXPECT_EQ(ReadBack().records, deleted.records);
 }
 
-// Without a file to replace, or with one that holds no document, the file is written as the filter lays it out.
+// Without a file to replace, or over an empty file or another document, the file is written as the filter lays it
+// out; over a file of no LaTeX it still reads back as saved.
 TEST_F(KeptLayout, WithoutAnOldDocumentTheFileIsLaidOutAnew) {
     const CFilterOutput read = Read("\\documentclass{article}\n\\begin{document}\nOne\ntwo.\n\n\n\nThree.\n"
                                     "\\end{document}\n");
     const std::string laidOut = "\\documentclass{article}\n\\begin{document}\nOne two.\n\nThree.\n\\end{document}\n";
     EXPECT_EQ(SaveOver(read, "new.tex"), laidOut);
-    for (const std::string& old : {std::string(), std::string("\x01\x02 binary\xff\n\n\x7f", 13),
-                                   std::string("\\documentclass{book}\n\\begin{document}\nOther.\n\\end{document}\n")}) {
+    for (const std::string& old :
+         {std::string(), std::string("\\documentclass{book}\n\\begin{document}\nOther.\n\\end{document}\n")}) {
         WriteFile("old.tex", old);
         EXPECT_EQ(SaveOver(read, "old.tex"), laidOut) << old;
     }
+    WriteFile("old.tex", std::string("\x01\x02 binary\xff\n\n\x7f", 13));
+    SaveOver(read, "old.tex");
+    const CFilterOutput back = ReadBack("old.tex");
+    EXPECT_EQ(back.records, read.records);
+    EXPECT_EQ(back.slots, read.slots);
 }
 
 // Changes whose old surroundings would read otherwise (an item leaving its list, a theorem's new title, a new
