@@ -44,8 +44,8 @@ std::vector<size_t> LineUp(const std::vector<std::string>& before, const std::ve
     const auto length = [&lengths, m](size_t i, size_t k) -> uint32_t& { return lengths[i * (m + 1) + k]; };
     for (size_t i = n; i-- > 0;) {
         for (size_t k = m; k-- > 0;)
-            length(i, k) = a[first + i] == b[first + k] ? length(i + 1, k + 1) + 1
-                                                        : std::max(length(i + 1, k), length(i, k + 1));
+            length(i, k) =
+                a[first + i] == b[first + k] ? length(i + 1, k + 1) + 1 : std::max(length(i + 1, k), length(i, k + 1));
     }
     for (size_t i = 0, k = 0; i < n && k < m;) {
         if (a[first + i] == b[first + k]) {
@@ -133,8 +133,8 @@ std::string Compose(const CLaidOutText& before, const CLaidOutText& now, const C
     const std::vector<CPlacement>& records = plan.records;
     for (size_t k = 0; k < records.size(); ++k) {
         const CPlacement& at = records[k];
-        const bool oldGap = at.oldPlace && (k == 0 ? at.old == 0
-                                                   : records[k - 1].oldPlace && records[k - 1].old + 1 == at.old);
+        const bool oldGap =
+            at.oldPlace && (k == 0 ? at.old == 0 : records[k - 1].oldPlace && records[k - 1].old + 1 == at.old);
         text += oldGap ? GapBefore(before, at.old) : GapBefore(now, k);
         text += at.oldText ? OwnText(before, at.old) : OwnText(now, k);
     }

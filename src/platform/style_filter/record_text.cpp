@@ -32,8 +32,7 @@ std::vector<std::string_view> RawChunks(std::string_view source, size_t room) {
 
 } // namespace
 
-std::vector<CPackedRecord> PackRecords(const std::string& header, const std::vector<CBodyPiece>& pieces,
-                                       size_t limit) {
+std::vector<CPackedRecord> PackRecords(const std::string& header, const std::vector<CBodyPiece>& pieces, size_t limit) {
     std::vector<CPackedRecord> records;
     // Room is kept for the blank at a cut and the mark of a paragraph that goes on.
     const size_t reserve = kContinuedMark.size() + 1;

@@ -125,8 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Last", "Final",
                  "\\documentclass{article}\n  % kept\n\\begin{document}\nFirst\nline.\n\nFinal line.\n\n\n"
                  "\\end{document}\n\ntrailing words\n"},
-        EditCase{"NoDocumentEnvironment", "One\ntwo.\n\n\nThree\nfour.\n", "Three", "3",
-                 "One\ntwo.\n\n\n3 four.\n"}),
+        EditCase{"NoDocumentEnvironment", "One\ntwo.\n\n\nThree\nfour.\n", "Three", "3", "One\ntwo.\n\n\n3 four.\n"}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
 // A record inserted or deleted changes the lines where it goes or went; the records around keep their bytes.
