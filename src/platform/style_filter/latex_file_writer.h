@@ -57,6 +57,7 @@ private:
     // The records of the body as written, and where each one's own text stands in the body.
     std::vector<std::string> m_records;
     std::vector<CSourceSpan> m_spans;
+    // Where the text of the record being written begins, past the line ends and environments before it.
     size_t m_contentBegin = 0;
     std::vector<std::string> m_open;
     // What the last body unit was, for the line ends between units.
