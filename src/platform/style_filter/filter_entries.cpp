@@ -34,7 +34,7 @@ int32_t StyleFilterOpen(const char* path, const char* dataPath, int32_t mode, co
         if (!path)
             return -1;
         if (mode == STYLE_FILTER_WRITE) {
-            auto save = std::make_unique<CFilterSave>(styleFolder ? styleFolder : "");
+            auto save = std::make_unique<CFilterSave>(styleFolder ? styleFolder : "", dataPath ? dataPath : "");
             const int result = save->Open(path);
             if (result > 0)
                 Save() = std::move(save);

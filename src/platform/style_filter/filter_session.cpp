@@ -1,53 +1,14 @@
 #include "filter_session.h"
 
+#include "latex_file_reader.h"
+
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <sys/stat.h>
-
-namespace {
-
-// A file larger than this is not a LaTeX document a person wrote; reading it would only exhaust memory.
-constexpr size_t kLargestFile = 256u << 20;
-
-bool IsFile(const std::string& path) {
-    struct stat status {};
-    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
-// The class line as far as the filter needs it to choose a style, found before the tags are known.
-std::string PeekClassLine(const std::string& source) {
-    for (const char* command : {"\\documentclass", "\\documentstyle"}) {
-        const size_t at = source.find(command);
-        if (at != std::string::npos)
-            return source.substr(at, std::min<size_t>(200, source.size() - at));
-    }
-    return {};
-}
-
-} // namespace
 
 int CFilterSession::Open(const std::string& path, const std::string& dataPath, const std::string& styleFolder) {
-    if (!IsFile(path))
-        return -1;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return -1;
     std::string source;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<size_t>(size) > kLargestFile)
+    if (!CLatexFileReader::ReadBytes(path, source))
         return -1;
-    source.resize(static_cast<size_t>(size));
-    in.seekg(0, std::ios::beg);
-    in.read(source.data(), size);
-    if (!in)
-        return -1;
-    CStyleTags tags;
-    tags.Load(StyleFilePath(styleFolder, PeekClassLine(source)));
-    CMathNames names;
-    names.Load(dataPath);
-    m_document = ReadLatexDocument(source, tags, names, STYLE_FILTER_MAX_RECORD);
+    m_document = CLatexFileReader(dataPath, styleFolder).Read(source);
     // The records point into the document, not into the source, which goes now.
     BuildPreamble();
     BuildFrontMatter();

@@ -318,16 +318,33 @@ std::vector<std::string> CLatexBodyReader::EnvironmentNames() const {
     return names;
 }
 
-void CLatexBodyReader::AddRecords(const std::string& tag, std::vector<CBodyPiece> pieces) {
+void CLatexBodyReader::AddRecords(const std::string& tag, std::vector<CBodyPiece> pieces, std::string_view whole) {
     if (!m_leadin.empty()) {
-        pieces.insert(pieces.begin(), CBodyPiece{m_leadin, {}, false, false});
+        pieces.insert(pieces.begin(), CBodyPiece{m_leadin, m_leadinSource, false, false});
         m_leadin.clear();
+        m_leadinSource = {};
     }
     if (pieces.empty())
         return;
     m_closed.clear();
-    for (std::string& record : PackRecords(RecordHeader(tag, EnvironmentNames()), pieces, m_limit))
-        m_document.records.push_back(std::move(record));
+    const size_t first = m_document.spans.size();
+    for (CPackedRecord& record : PackRecords(RecordHeader(tag, EnvironmentNames()), pieces, m_limit))
+        AddRecord(std::move(record.text), record.source);
+    if (!whole.empty()) {
+        m_document.spans[first].begin = static_cast<size_t>(whole.data() - m_source.data());
+        m_document.spans.back().end = m_document.spans[first].begin + whole.size();
+    }
+}
+
+void CLatexBodyReader::AddRecord(std::string record, std::string_view source) {
+    const size_t previous = m_document.spans.empty() ? m_bodyBegin : m_document.spans.back().end;
+    CSourceSpan span{previous, previous};
+    if (source.data() != nullptr) {
+        span.begin = static_cast<size_t>(source.data() - m_source.data());
+        span.end = span.begin + source.size();
+    }
+    m_document.records.push_back(std::move(record));
+    m_document.spans.push_back(span);
 }
 
 void CLatexBodyReader::EndParagraph() {
@@ -527,7 +544,7 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
                                        (content.empty() ? std::string() : std::to_string(content.size())) + "}{" +
                                        std::string(content) + "}";
                     if (RecordHeader(environment, EnvironmentNames()).size() + body.size() <= m_limit) {
-                        m_document.records.push_back(RecordHeader(environment, EnvironmentNames()) + body);
+                        AddRecord(RecordHeader(environment, EnvironmentNames()) + body, m_source.substr(i, close - i));
                     } else {
                         m_paragraph.Raw(m_source.substr(i, close - i));
                         EndParagraph();
@@ -542,16 +559,18 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
         if (name == "item" && !m_frames.empty() &&
             (m_frames.back().kind == TagKind::List || m_frames.back().kind == TagKind::Description)) {
             EndParagraph();
+            const size_t item = i;
             i = nameEnd;
             if (i < end && m_source[i] == '[') {
                 const size_t close = OptionEnd(m_source, i);
                 if (close != npos && close <= end) {
                     m_leadin = Leadin(m_source.substr(i + 1, close - i - 2), true);
                     i = close;
-                    continue;
                 }
             }
-            m_leadin = Leadin({}, false);
+            if (i == nameEnd)
+                m_leadin = Leadin({}, false);
+            m_leadinSource = m_source.substr(item, i - item);
             continue;
         }
         if (m_tags.KindOf(name) == TagKind::Heading) {
@@ -568,7 +587,7 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
                 std::vector<CBodyPiece> pieces = title.Take();
                 if (pieces.empty())
                     pieces.push_back({"\\RAWTEX{}{}", {}, false, false});
-                AddRecords(std::string(name) + (starred ? "*" : ""), std::move(pieces));
+                AddRecords(std::string(name) + (starred ? "*" : ""), std::move(pieces), m_source.substr(i, close - i));
                 i = close;
                 continue;
             }
@@ -589,7 +608,7 @@ void CLatexBodyReader::CloseEnvironment() {
     const bool list = closing == TagKind::List || closing == TagKind::Description;
     if (m_document.records.size() == m_frames.back().firstRecord &&
         (closing == TagKind::Theorem || closing == TagKind::Environment || list))
-        m_document.records.push_back(RecordHeader({}, EnvironmentNames()) + (list ? OpeningLeadin() : std::string()));
+        AddRecord(RecordHeader({}, EnvironmentNames()) + (list ? OpeningLeadin() : std::string()), {});
     m_closed = EnvironmentNames();
     m_frames.pop_back();
 }

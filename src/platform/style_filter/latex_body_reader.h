@@ -38,7 +38,9 @@ private:
     void EndParagraph();
     // Ends the paragraph and the innermost environment.
     void CloseEnvironment();
-    void AddRecords(const std::string& tag, std::vector<CBodyPiece> pieces);
+    // The records of the pieces; `whole`, when given, is all the source they were read from.
+    void AddRecords(const std::string& tag, std::vector<CBodyPiece> pieces, std::string_view whole = {});
+    void AddRecord(std::string record, std::string_view source);
     std::vector<std::string> EnvironmentNames() const;
     std::string OuterLevels() const;
     std::string Leadin(std::string_view label, bool labelled);
@@ -63,4 +65,6 @@ private:
     std::vector<std::string> m_closed;
     CBodyBuilder m_paragraph;
     std::string m_leadin;
+    // The item command the lead-in was read from; empty for a lead-in of no command of its own.
+    std::string_view m_leadinSource;
 };

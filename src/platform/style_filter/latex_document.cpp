@@ -196,6 +196,7 @@ CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags
     document.definitions = TakeDefinitions(source.substr(0, begin), documentTags);
     ReadPreamble(source.substr(0, begin), reader, documentNames, document);
     const size_t bodyBegin = begin + beginText.size();
+    document.bodyBegin = bodyBegin;
     size_t bodyEnd = FindOutsideComments(source, bodyBegin, endText);
     if (bodyEnd == npos) {
         bodyEnd = source.size();

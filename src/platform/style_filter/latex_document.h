@@ -17,10 +17,20 @@ struct CFrontItem {
     std::string text;
 };
 
+// Where a record's text stands in the source: from the start of what it was read from to the end.
+struct CSourceSpan {
+    size_t begin = 0;
+    size_t end = 0;
+};
+
 // What reading a LaTeX file gives: the paragraph records of "MAIN" in order, the front matter, and the parts of the
 // preamble block.
 struct CLatexDocument {
     std::vector<std::string> records;
+    // Where each record's text stands; a record read from nothing stands empty where the one before it ended.
+    std::vector<CSourceSpan> spans;
+    // Where the body begins: past "\\begin{document}", 0 in a file without one.
+    size_t bodyBegin = 0;
     std::vector<CFrontItem> front;
     std::string classLine;
     bool documentClass = false;

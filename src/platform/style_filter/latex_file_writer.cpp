@@ -25,42 +25,6 @@ bool HasLatexForm(int slot) {
 // The front-matter environments of the records of the front-matter part ("f_" and the item's kind less 100).
 constexpr std::string_view kFrontPrefix = "f_";
 
-struct CRecordParts {
-    std::string tag;
-    std::vector<std::string> environments;
-    std::string_view body;
-};
-
-// The header's attributes and the body; a record without a readable header is all body.
-CRecordParts SplitRecord(std::string_view record) {
-    CRecordParts parts;
-    parts.body = record;
-    if (record.size() < 7 || !IsDigit(record[0]) || !IsDigit(record[1]) || !IsDigit(record[2]))
-        return parts;
-    const size_t length = static_cast<size_t>((record[0] - '0') * 100 + (record[1] - '0') * 10 + (record[2] - '0'));
-    if (length < 7 || length > record.size() || record.compare(3, 2, "<p") != 0)
-        return parts;
-    const std::string_view header = record.substr(5, length - 5);
-    parts.body = record.substr(length);
-    for (size_t at = 0;;) {
-        const size_t equals = header.find("=\"", at);
-        if (equals == npos)
-            break;
-        const size_t nameStart = header.rfind(' ', equals);
-        const size_t close = header.find('"', equals + 2);
-        if (nameStart == npos || close == npos)
-            break;
-        const std::string_view name = header.substr(nameStart + 1, equals - nameStart - 1);
-        std::string value(header.substr(equals + 2, close - equals - 2));
-        if (name == "tag")
-            parts.tag = std::move(value);
-        else if (name == "et")
-            parts.environments.push_back(std::move(value));
-        at = close + 1;
-    }
-    return parts;
-}
-
 // The lead-in at the start of a body: "\\QIT{" with a level mark per outer environment and the innermost one's
 // label: none ("\\QLD{}"), a list label ("\\QLS{...}", "\\QDT{}{...}") or a theorem's title ("\\QLC{...}").
 struct CLeadinMarkup {
@@ -128,6 +92,8 @@ int CLatexFileWriter::WriteRecord(std::string_view record) {
                        parts.environments[0].compare(0, kFrontPrefix.size(), kFrontPrefix) == 0;
     if (!front) {
         WriteBodyRecord(parts.environments, parts.tag, parts.body);
+        m_records.push_back(CanonicalRecord(record));
+        m_spans.push_back({m_contentBegin, m_body.size()});
         return STYLE_FILTER_WRITTEN;
     }
     // An item begins with its caption line; the records after it are its further lines.
@@ -194,8 +160,10 @@ void CLatexFileWriter::WriteBodyRecord(const std::vector<std::string>& environme
     if (leadin.kind == CLeadinMarkup::Kind::Theorem && !leadin.labelled && body.empty() && tag.empty() &&
         !environments.empty()) {
         const TagKind innermost = Tags().KindOf(environments.back());
-        if (innermost == TagKind::List || innermost == TagKind::Description)
+        if (innermost == TagKind::List || innermost == TagKind::Description) {
+            m_contentBegin = m_body.size();
             return;
+        }
     }
     std::string_view verbatim;
     size_t verbatimEnd = 0;
@@ -204,12 +172,14 @@ void CLatexFileWriter::WriteBodyRecord(const std::vector<std::string>& environme
     if (kind == TagKind::Verbatim && !starred && body.compare(0, 10, "\\VERBATIM{") == 0 &&
         CountedField(body, 0, verbatim, verbatimEnd) && verbatimEnd == body.size()) {
         Separate(blankBefore(false));
+        m_contentBegin = m_body.size();
         m_body += "\\begin{" + tag + "}" + std::string(verbatim) + "\\end{" + tag + "}";
         m_last = Unit::End;
         return;
     }
     if (kind == TagKind::Heading) {
         Separate(blankBefore(false));
+        m_contentBegin = m_body.size();
         m_body += "\\" + tag + "{" + MarkupToLatex(body) + "}";
         m_last = Unit::Heading;
         return;
@@ -220,6 +190,7 @@ void CLatexFileWriter::WriteBodyRecord(const std::vector<std::string>& environme
     const bool continued = continues && common == environments.size() && !item && tag.empty();
     if (!continued)
         Separate(!item && blankBefore(true));
+    m_contentBegin = m_body.size();
     if (item)
         m_body += leadin.labelled ? "\\item[" + leadin.label + "]" : std::string("\\item");
     if (item && !text.empty())
@@ -318,26 +289,33 @@ std::string CLatexFileWriter::Abstract() const {
     return text;
 }
 
-std::string CLatexFileWriter::Text() const {
-    std::string text;
+CLaidOutText CLatexFileWriter::Layout() const {
+    CLaidOutText laid;
+    laid.records = m_records;
+    laid.spans = m_spans;
+    std::string& text = laid.text;
     bool preamble = !m_front.empty();
     for (int slot = 0; slot < STYLE_FILTER_PREAMBLE_SLOTS; ++slot)
         preamble = preamble || (m_hasSlot[slot] && slot != CFilterSession::SLOT_ENCODING);
     if (m_hasSlot[CFilterSession::SLOT_CLASS_LINE])
         text += m_slots[CFilterSession::SLOT_CLASS_LINE] + "\n";
-    // The package groups "[options]{names}", joined by ";" outside their brackets and braces.
+    // The package groups "[options]{names}", joined by ";" as the filter hands them out or on lines of their
+    // "\\usepackage" as the program hands them back; what stands between groups is none of them.
     const std::string& packages = m_slots[CFilterSession::SLOT_PACKAGES];
-    int depth = 0;
-    for (size_t from = 0, i = 0; i <= packages.size(); ++i) {
-        if (i < packages.size() && (packages[i] == '{' || packages[i] == '['))
-            ++depth;
-        else if (i < packages.size() && (packages[i] == '}' || packages[i] == ']'))
-            --depth;
-        else if (i == packages.size() || (packages[i] == ';' && depth == 0)) {
-            if (i > from)
-                text += "\\usepackage" + packages.substr(from, i - from) + "\n";
-            from = i + 1;
+    for (size_t at = packages.find_first_of("[{"); at != npos; at = packages.find_first_of("[{", at)) {
+        size_t end = packages[at] == '[' ? OptionEnd(packages, at) : GroupEnd(packages, at);
+        if (end != npos && packages[at] == '[') {
+            const size_t names = packages.find_first_not_of(" \t", end);
+            if (names == npos || packages[names] != '{') {
+                at = end;
+                continue;
+            }
+            end = GroupEnd(packages, names);
         }
+        if (end == npos)
+            break;
+        text += "\\usepackage" + packages.substr(at, end - at) + "\n";
+        at = end;
     }
     for (int slot = 0; slot < STYLE_FILTER_PREAMBLE_SLOTS; ++slot) {
         // The save stamp stays out of the file: as a line that changed with every save, each save would change
@@ -346,22 +324,38 @@ std::string CLatexFileWriter::Text() const {
             text += std::string(kSlotComment) + std::to_string(slot) + "=" + EscapeSlotText(m_slots[slot]) + "\n";
     }
     text += PreambleLines();
-    if (!preamble)
-        return m_body;
-    text += "\\begin{document}\n";
+    if (!preamble) {
+        text = m_body;
+        return laid;
+    }
+    text += "\\begin{document}";
+    laid.bodyBegin = text.size();
+    text += '\n';
     std::string body = m_body;
+    // Where the body's offsets stand in the file: past the line end that follows the document's beginning, and past
+    // the abstract from where it goes in.
+    size_t inserted = 0, insertedAt = 0;
     const std::string abstract = Abstract();
     if (!abstract.empty()) {
         // After the title the document makes, else first.
         const std::string_view title = "\\maketitle";
         const bool afterTitle =
             body.compare(0, title.size(), title) == 0 && (body.size() == title.size() || !IsLetter(body[title.size()]));
-        body.insert(afterTitle ? title.size() : 0,
-                    afterTitle ? "\n" + abstract : abstract + (body.empty() ? "" : "\n\n"));
+        const std::string insert = afterTitle ? "\n" + abstract : abstract + (body.empty() ? "" : "\n\n");
+        insertedAt = afterTitle ? title.size() : 0;
+        inserted = insert.size();
+        body.insert(insertedAt, insert);
     }
+    // The abstract at the start goes before everything; after the title, after the title's own text.
+    const auto place = [&](size_t offset) {
+        const bool after = offset > insertedAt || (offset == insertedAt && insertedAt == 0);
+        return laid.bodyBegin + 1 + offset + (after ? inserted : 0);
+    };
+    for (CSourceSpan& span : laid.spans)
+        span = {place(span.begin), place(span.end)};
     text += body;
     if (!body.empty())
         text += '\n';
     text += "\\end{document}" + m_slots[CFilterSession::SLOT_TRAILER];
-    return text;
+    return laid;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "laid_out_text.h"
 #include "style_tags.h"
 
 #include "storage/style_filter_api.h"
@@ -25,7 +26,8 @@ public:
     int WriteRecord(std::string_view record);
     // Closes the environments the last record left open.
     void Finish();
-    std::string Text() const;
+    // The file, with where the records of the body stand in it.
+    CLaidOutText Layout() const;
 
 private:
     struct CFrontItem {
@@ -52,6 +54,11 @@ private:
     bool m_hasSlot[STYLE_FILTER_PREAMBLE_SLOTS] = {};
     std::vector<CFrontItem> m_front;
     std::string m_body;
+    // The records of the body as written, and where each one's own text stands in the body.
+    std::vector<std::string> m_records;
+    std::vector<CSourceSpan> m_spans;
+    // Where the text of the record being written begins, past the line ends and environments before it.
+    size_t m_contentBegin = 0;
     std::vector<std::string> m_open;
     // What the last body unit was, for the line ends between units.
     enum class Unit { None, Paragraph, Heading, Begin, End } m_last = Unit::None;

@@ -16,4 +16,22 @@ std::string RecordHeader(const std::string& tag, const std::vector<std::string>&
 // it was cut at, when it was cut at one).
 inline constexpr std::string_view kContinuedMark = "\\RAWTEX{}{}";
 
-std::vector<std::string> PackRecords(const std::string& header, const std::vector<CBodyPiece>& pieces, size_t limit);
+// A record and the source its pieces came from, from the first one's start to the last one's end; empty, pointing
+// nowhere, when none came from the source.
+struct CPackedRecord {
+    std::string text;
+    std::string_view source;
+};
+
+std::vector<CPackedRecord> PackRecords(const std::string& header, const std::vector<CBodyPiece>& pieces, size_t limit);
+
+// What a record's header says for writing it: its tag and its environments, outermost first; the rest is its body.
+// A record without a readable header is all body.
+struct CRecordParts {
+    std::string tag;
+    std::vector<std::string> environments;
+    std::string_view body;
+};
+CRecordParts SplitRecord(std::string_view record);
+// The record in the one form of all those that are written alike: the header of its parts, then its body.
+std::string CanonicalRecord(std::string_view record);

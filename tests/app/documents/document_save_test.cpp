@@ -71,6 +71,21 @@ TEST_F(DocumentSaveTest, SaveReplacesTheFileAndKeepsTheOldOneOnlyWithTheBackupOp
     }
 }
 
+// A save writes the records the program keeps back over the file they were read from: the user's layout, blank
+// lines, line breaks, comments and all, stays as it was.
+TEST_F(DocumentSaveTest, SavingWhatWasReadGivesTheFileByteForByte) {
+    const std::string original = "% by hand\n\\documentclass{article}\n\\newcommand{\\R}{x}\n\\usepackage{amsmath}\n"
+                                 "\\begin{document}\n\n\\section{Introduction}\n\nSome text\nover   two lines. % note\n"
+                                 "More.\n\n\n\\begin{itemize}\n  \\item One\n\\end{itemize}\n\\end{document}\n";
+    WriteFile("docs/a.tex", original);
+    CTesvikDoc* document = OpenChanged("docs/a.tex");
+    ASSERT_NE(document, nullptr) << ::testing::PrintToString(Shown());
+    document->OnFileSave();
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_EQ(ReadFile("docs/a.tex"), original);
+    document->OnCloseDocument();
+}
+
 TEST_F(DocumentSaveTest, UnchangedDocumentWritesNothing) {
     WriteFile("docs/a.tex", Latex());
     CTesvikDoc* document = Open("docs/a.tex");

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -226,7 +227,7 @@ TEST_F(StyleFilterTest, RealDocumentsSaveAndReadBack) {
     std::ifstream in(list);
     ASSERT_TRUE(in) << list;
     const std::string styles = TESVIK_RESOURCE_DIR "/ENU/styles";
-    size_t files = 0, sameRecords = 0, stable = 0, sameBytes = 0;
+    size_t files = 0, sameRecords = 0, stable = 0, sameBytes = 0, keptWhole = 0, edited = 0, editConfined = 0;
     std::string path;
     while (std::getline(in, path)) {
         const std::string source = ReadSource(path);
@@ -234,6 +235,9 @@ TEST_F(StyleFilterTest, RealDocumentsSaveAndReadBack) {
             continue;
         ++files;
         const CFilterOutput first = Read(source);
+        // Saved to new files, as the filter lays them out.
+        std::filesystem::remove(Path("saved.tex"));
+        std::filesystem::remove(Path("again.tex"));
         if (first.open <= 0 || WriteThroughFilter(m_library, Path("saved.tex"), styles, first) <= 0) {
             ADD_FAILURE() << path << " not saved";
             continue;
@@ -247,6 +251,44 @@ TEST_F(StyleFilterTest, RealDocumentsSaveAndReadBack) {
             same = second.front[i].text == first.front[i].text;
         if (same) {
             ++sameRecords;
+            // Saved over the file it was read from, a document that reads back the same is its own bytes.
+            if (SaveThroughFilter(m_library, Path("doc.tex"), styles, first) > 0 &&
+                FileBytes(Path("doc.tex")) == source)
+                ++keptWhole;
+            else
+                ADD_FAILURE() << path << ": saved over itself, it changed";
+            // A word put before the paragraph in the middle of the document reads back as the file laid out anew
+            // does, and the file changes around that paragraph alone.
+            CFilterOutput changed = first;
+            for (size_t i = changed.records.size() / 2; i < changed.records.size(); ++i) {
+                std::string& record = changed.records[i];
+                const std::string body = Body(record);
+                // Paragraphs over several records are left alone: a word put between two of them joins them.
+                if (Header(record).find("tag=") != std::string::npos || body.empty() || body.rfind("\\QIT", 0) == 0 ||
+                    body.find("\\RAWTEX{}{}") != std::string::npos ||
+                    (i > 0 && changed.records[i - 1].find("\\RAWTEX{}{}") != std::string::npos))
+                    continue;
+                record = Header(record) + "Zebra " + body;
+                ++edited;
+                std::filesystem::remove(Path("saved.tex"));
+                if (SaveThroughFilter(m_library, Path("saved.tex"), styles, changed) <= 0 ||
+                    SaveThroughFilter(m_library, Path("doc.tex"), styles, changed) <= 0) {
+                    ADD_FAILURE() << path << ": not saved with an edit";
+                    break;
+                }
+                const std::string over = FileBytes(Path("doc.tex"));
+                EXPECT_EQ(ReadThroughFilter(m_library, Path("doc.tex"), styles).records,
+                          ReadThroughFilter(m_library, Path("saved.tex"), styles).records)
+                    << path;
+                size_t head = 0, tail = 0;
+                while (head < over.size() && head < source.size() && over[head] == source[head])
+                    ++head;
+                while (tail < over.size() - head && tail < source.size() - head &&
+                       over[over.size() - 1 - tail] == source[source.size() - 1 - tail])
+                    ++tail;
+                editConfined += over.size() - head - tail <= body.size() + 100;
+                break;
+            }
         } else {
             // The first difference, to show what was not written back.
             std::string first1, second1;
@@ -276,8 +318,10 @@ TEST_F(StyleFilterTest, RealDocumentsSaveAndReadBack) {
         }
     }
     std::printf("%zu documents saved: %zu read back the same, %zu save again to the same bytes, %zu saved to their "
-                "own bytes\n",
-                files, sameRecords, stable, sameBytes);
+                "own bytes, %zu saved over themselves to their own bytes, %zu of %zu with an edited paragraph "
+                "changed around it alone\n",
+                files, sameRecords, stable, sameBytes, keptWhole, editConfined, edited);
+    EXPECT_EQ(editConfined, edited);
 }
 
 } // namespace

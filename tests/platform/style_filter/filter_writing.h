@@ -2,6 +2,8 @@
 
 #include "filter_library.h"
 
+#include "foundation/atomic_file.h"
+
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -47,6 +49,17 @@ inline int WriteThroughFilter(const CFilterLibrary& library, const std::string& 
     library.Get<StyleFilterPartEntry>(10)(STYLE_FILTER_PART_MAIN, 0);
     int32_t status = -1;
     return library.Get<StyleFilterCloseEntry>(4)(0, &status);
+}
+
+// Saves over the file at the path as the program does: the filter writes a new version beside it, which is renamed
+// over it once whole. The close's answer, -1 when the new version could not be made or put in place.
+inline int SaveThroughFilter(const CFilterLibrary& library, const std::string& path, const std::string& styleFolder,
+                             const CFilterOutput& read) {
+    CFileReplacement replacement(CCharString(path.c_str()), 0666);
+    if (!replacement.IsOpen())
+        return -1;
+    const int closed = WriteThroughFilter(library, replacement.GetTemporaryPath(), styleFolder, read);
+    return closed > 0 && replacement.Commit() ? closed : -1;
 }
 
 inline std::string FileBytes(const std::string& path) {

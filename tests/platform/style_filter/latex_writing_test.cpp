@@ -12,7 +12,7 @@ namespace {
 class LatexWriting : public StyleFilterTest {
 protected:
     std::string Save(const CFilterOutput& read, const std::string& name = "saved.tex") {
-        EXPECT_GT(WriteThroughFilter(m_library, Path(name), kStyles, read), 0);
+        EXPECT_GT(SaveThroughFilter(m_library, Path(name), kStyles, read), 0);
         return FileBytes(Path(name));
     }
     CFilterOutput ReadSaved(const std::string& name = "saved.tex") {
@@ -183,6 +183,19 @@ TEST_F(LatexWriting, ASlotWithoutLatexFormKeepsEveryByte) {
     EXPECT_EQ(again.records, read.records);
 }
 
+// The program hands the packages back as lines of their commands, as it keeps them: each is written once.
+TEST_F(LatexWriting, PackagesComeBackInEitherFormTheyAreHandedIn) {
+    const std::string source = "\\documentclass{article}\n\\usepackage[utf8]{inputenc}\n\\usepackage{amsmath,amssymb}\n"
+                               "\\begin{document}\nx\n\\end{document}\n";
+    CFilterOutput read = Read(source);
+    ASSERT_EQ(read.slots[4], std::optional<std::string>("[utf8]{inputenc};{amsmath,amssymb}"));
+    EXPECT_EQ(Save(read), source);
+    const std::string lines = "\\usepackage[utf8]{inputenc}\r\n\\usepackage{amsmath,amssymb}";
+    read.slots[4] = lines;
+    read.lengths[4] = static_cast<int32_t>(lines.size());
+    EXPECT_EQ(Save(read, "lines.tex"), source);
+}
+
 TEST_F(LatexWriting, AUtf8FileIsWrittenBackInUtf8) {
     const std::string source = "\\documentclass{article}\n\\title{\xc3\x89t\xc3\xa9}\n\\begin{document}\n"
                                "$\\alpha $ \xe2\x88\x80 x\n\\end{document}\n";
@@ -223,7 +236,7 @@ TEST_F(LatexWriting, AChangedHeadingChangesOnlyItsLine) {
     heading.insert(at, "Zebra");
     std::string expected = before;
     expected.insert(expected.find("Introduction"), "Zebra");
-    EXPECT_EQ(Save(read), expected);
+    EXPECT_EQ(Save(read, "doc.tex"), expected);
 }
 
 // A changed paragraph's math comes back as people write it: no blank between a control word and a closing brace

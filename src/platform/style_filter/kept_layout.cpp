@@ -1,0 +1,235 @@
+#include "kept_layout.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <unordered_map>
+#include <utility>
+
+namespace {
+
+constexpr size_t kNoRecord = std::numeric_limits<size_t>::max();
+// Beyond this many cells the changed middle of a document is not lined up: its records are written as laid out.
+constexpr size_t kLargestTable = size_t{1} << 22;
+// Kept bytes that still read back otherwise after this many rounds of giving up some of them are given up whole.
+constexpr int kRounds = 16;
+
+// The old record each new one equals, by a longest common subsequence; kNoRecord for the others.
+std::vector<size_t> LineUp(const std::vector<std::string>& before, const std::vector<std::string>& now) {
+    // Records are compared by number: equal texts share one.
+    std::unordered_map<std::string_view, uint32_t> numbers;
+    const auto numbered = [&numbers](const std::vector<std::string>& records) {
+        std::vector<uint32_t> result;
+        for (const std::string& record : records)
+            result.push_back(numbers.emplace(record, static_cast<uint32_t>(numbers.size())).first->second);
+        return result;
+    };
+    const std::vector<uint32_t> a = numbered(before);
+    const std::vector<uint32_t> b = numbered(now);
+    std::vector<size_t> match(b.size(), kNoRecord);
+    // The common start and end line up as they stand; only the middle between them is searched.
+    size_t first = 0;
+    for (; first < a.size() && first < b.size() && a[first] == b[first]; ++first)
+        match[first] = first;
+    size_t last = 0;
+    for (; last < a.size() - first && last < b.size() - first && a[a.size() - 1 - last] == b[b.size() - 1 - last];
+         ++last)
+        match[b.size() - 1 - last] = a.size() - 1 - last;
+    const size_t n = a.size() - first - last;
+    const size_t m = b.size() - first - last;
+    if (n == 0 || m == 0 || n + 1 > kLargestTable / (m + 1))
+        return match;
+    // length(i, k): the longest common subsequence of the middles from old record i and new record k on.
+    std::vector<uint32_t> lengths((n + 1) * (m + 1), 0);
+    const auto length = [&lengths, m](size_t i, size_t k) -> uint32_t& { return lengths[i * (m + 1) + k]; };
+    for (size_t i = n; i-- > 0;) {
+        for (size_t k = m; k-- > 0;)
+            length(i, k) =
+                a[first + i] == b[first + k] ? length(i + 1, k + 1) + 1 : std::max(length(i + 1, k), length(i, k + 1));
+    }
+    for (size_t i = 0, k = 0; i < n && k < m;) {
+        if (a[first + i] == b[first + k]) {
+            match[first + k] = first + i;
+            ++i;
+            ++k;
+        } else if (length(i + 1, k) >= length(i, k + 1)) {
+            ++i;
+        } else {
+            ++k;
+        }
+    }
+    return match;
+}
+
+// How a new record is written.
+struct CPlacement {
+    // The old record it equals or whose place it takes.
+    size_t old = kNoRecord;
+    // Written as the old record's bytes.
+    bool oldText = false;
+    // In the old record's place: the gap it shares with a neighbour in the old place beside it is the old gap.
+    bool oldPlace = false;
+};
+
+// What of the old file a save keeps.
+struct CPlan {
+    std::vector<CPlacement> records;
+    bool oldHead = true;
+    bool oldTail = true;
+};
+
+// Equal records keep their text and place; between two of them (or an end), as many changed records as old ones
+// take the old ones' places one by one.
+std::vector<CPlacement> Place(const std::vector<size_t>& match, size_t oldCount) {
+    std::vector<CPlacement> placements(match.size());
+    size_t oldFrom = 0;
+    size_t newFrom = 0;
+    for (size_t k = 0; k <= match.size(); ++k) {
+        if (k < match.size() && match[k] == kNoRecord)
+            continue;
+        const size_t oldTo = k < match.size() ? match[k] : oldCount;
+        if (oldTo - oldFrom == k - newFrom) {
+            for (size_t j = 0; j < k - newFrom; ++j)
+                placements[newFrom + j] = {oldFrom + j, false, true};
+        }
+        if (k < match.size()) {
+            placements[k] = {match[k], true, true};
+            oldFrom = match[k] + 1;
+            newFrom = k + 1;
+        }
+    }
+    return placements;
+}
+
+// Whether the spans stand in order within the text, after its head.
+bool IsLaidOut(const CLaidOutText& laid) {
+    if (laid.spans.size() != laid.records.size() || laid.bodyBegin > laid.text.size())
+        return false;
+    size_t previous = laid.bodyBegin;
+    for (const CSourceSpan& span : laid.spans) {
+        if (span.begin < previous || span.end < span.begin || span.end > laid.text.size())
+            return false;
+        previous = span.end;
+    }
+    return true;
+}
+
+std::string_view Slice(const CLaidOutText& laid, size_t begin, size_t end) {
+    return std::string_view(laid.text).substr(begin, end - begin);
+}
+
+// The bytes before record k, from the end of the one before it or the head; the tail for k past the last.
+std::string_view GapBefore(const CLaidOutText& laid, size_t k) {
+    return Slice(laid, k == 0 ? laid.bodyBegin : laid.spans[k - 1].end,
+                 k == laid.spans.size() ? laid.text.size() : laid.spans[k].begin);
+}
+
+std::string_view OwnText(const CLaidOutText& laid, size_t k) {
+    return Slice(laid, laid.spans[k].begin, laid.spans[k].end);
+}
+
+std::string Compose(const CLaidOutText& before, const CLaidOutText& now, const CPlan& plan) {
+    std::string text(plan.oldHead ? Slice(before, 0, before.bodyBegin) : Slice(now, 0, now.bodyBegin));
+    const std::vector<CPlacement>& records = plan.records;
+    for (size_t k = 0; k < records.size(); ++k) {
+        const CPlacement& at = records[k];
+        const bool oldGap =
+            at.oldPlace && (k == 0 ? at.old == 0 : records[k - 1].oldPlace && records[k - 1].old + 1 == at.old);
+        text += oldGap ? GapBefore(before, at.old) : GapBefore(now, k);
+        text += at.oldText ? OwnText(before, at.old) : OwnText(now, k);
+    }
+    const bool oldTail =
+        plan.oldTail && (records.empty() ? before.records.empty()
+                                         : records.back().oldPlace && records.back().old + 1 == before.records.size());
+    text += oldTail ? GapBefore(before, before.records.size()) : GapBefore(now, records.size());
+    return text;
+}
+
+// Gives up keeping the old text or place of the record or, when it keeps neither, of one before it; false when none
+// is left to give up.
+bool GiveUpRecord(CPlan& plan, size_t record) {
+    for (size_t k = std::min(record + 1, plan.records.size()); k-- > 0;) {
+        CPlacement& at = plan.records[k];
+        if (at.oldPlace) {
+            at.oldPlace = false;
+            return true;
+        }
+        if (at.oldText) {
+            at.oldText = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SameFront(const CLatexDocument& a, const CLatexDocument& b) {
+    return std::equal(a.front.begin(), a.front.end(), b.front.begin(), b.front.end(),
+                      [](const CFrontItem& x, const CFrontItem& y) {
+                          return x.kind == y.kind && x.caption == y.caption && x.text == y.text;
+                      });
+}
+
+// Where a text reads otherwise than expected first.
+enum class Part { None, Encoding, Head, Front, Records, Trailer };
+
+Part FirstDifference(const CLatexDocument& expected, const CLatexDocument& read, size_t& record) {
+    if (read.encoding != expected.encoding)
+        return Part::Encoding;
+    if (read.classLine != expected.classLine || read.documentClass != expected.documentClass ||
+        read.packages != expected.packages || read.otherLines != expected.otherLines || read.slots != expected.slots ||
+        read.definitions != expected.definitions)
+        return Part::Head;
+    if (!SameFront(read, expected))
+        return Part::Front;
+    const auto differs =
+        std::mismatch(read.records.begin(), read.records.end(), expected.records.begin(), expected.records.end());
+    record = static_cast<size_t>(differs.first - read.records.begin());
+    if (differs.first != read.records.end() || differs.second != expected.records.end())
+        return Part::Records;
+    return read.trailer != expected.trailer ? Part::Trailer : Part::None;
+}
+
+// Gives up what made the part read otherwise; false when nothing is left to give up.
+bool GiveUp(CPlan& plan, Part part, size_t record) {
+    switch (part) {
+    case Part::Head:
+        return std::exchange(plan.oldHead, false);
+    case Part::Front:
+        // The front matter stands in the head but for the abstract, which opens the body before the first record or
+        // after it.
+        return std::exchange(plan.oldHead, false) || GiveUpRecord(plan, 1);
+    case Part::Records:
+        // Records read past the last come from the tail; records reading otherwise from their own text, their gaps
+        // or the definitions of the head.
+        if (record >= plan.records.size() && std::exchange(plan.oldTail, false))
+            return true;
+        return GiveUpRecord(plan, record) || std::exchange(plan.oldHead, false) || std::exchange(plan.oldTail, false);
+    case Part::Trailer:
+        return std::exchange(plan.oldTail, false);
+    case Part::Encoding:
+    case Part::None:
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
+std::string KeepLayout(const CLaidOutText& before, const CLaidOutText& now, const LatexReading& read) {
+    if (!IsLaidOut(before) || !IsLaidOut(now))
+        return now.text;
+    CPlan plan{Place(LineUp(before.records, now.records), before.records.size())};
+    const CLatexDocument expected = read(now.text);
+    for (int round = 0; round < kRounds; ++round) {
+        std::string text = Compose(before, now, plan);
+        if (text == now.text)
+            return text;
+        size_t record = 0;
+        const Part differs = FirstDifference(expected, read(text), record);
+        if (differs == Part::None)
+            return text;
+        if (!GiveUp(plan, differs, record))
+            break;
+    }
+    return now.text;
+}

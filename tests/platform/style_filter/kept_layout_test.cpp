@@ -1,0 +1,212 @@
+#include "filter_fixture.h"
+#include "filter_writing.h"
+
+#include <vector>
+
+namespace {
+
+// Saving over the file that was read changes only what changed: every other byte of the file stays as it was.
+class KeptLayout : public StyleFilterTest {
+protected:
+    // Saves over the file the fixture read, as the program does.
+    std::string SaveOver(const CFilterOutput& read, const std::string& name = "doc.tex") {
+        EXPECT_GT(SaveThroughFilter(m_library, Path(name), kStyles, read), 0);
+        return FileBytes(Path(name));
+    }
+    CFilterOutput ReadBack(const std::string& name = "doc.tex") {
+        return ReadThroughFilter(m_library, Path(name), kStyles);
+    }
+    // The record holding the text, with the text replaced.
+    static void Edit(CFilterOutput& read, const std::string& text, const std::string& replacement) {
+        for (std::string& record : read.records) {
+            const size_t at = record.find(text, Header(record).size());
+            if (at != std::string::npos) {
+                record.replace(at, text.size(), replacement);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no record holds " << text;
+    }
+
+    static constexpr const char* kStyles = TESVIK_RESOURCE_DIR "/ENU/styles";
+};
+
+struct KeptCase {
+    const char* name;
+    std::string latex;
+    friend void PrintTo(const KeptCase& test, std::ostream* out) { *out << test.name; }
+};
+
+class UnchangedFiles : public KeptLayout, public ::testing::WithParamInterface<KeptCase> {};
+
+TEST_P(UnchangedFiles, ComeBackByteForByte) {
+    const std::string& source = GetParam().latex;
+    const CFilterOutput read = Read(source);
+    ASSERT_GT(read.open, 0);
+    EXPECT_EQ(SaveOver(read), source);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnchangedFiles,
+    ::testing::Values(
+        KeptCase{"BlankLinesLineBreaksAndComments",
+                 "\\documentclass{article}\n\\begin{document}\n\n\\section{Introduction}\n\nSome text\nover   two "
+                 "lines. % note\nMore.\n\n\\end{document}\n"},
+        KeptCase{"RunsOfBlanksTabsAndPar",
+                 "\\documentclass{article}\n\n\\begin{document}\n   Indented  text\twith tabs.\n\n\n\nAfter four line "
+                 "ends.\\par Same line.\n% a comment of its own\n\n\\end{document}\n% after the end\n"},
+        KeptCase{"PreambleInItsOwnOrderWithFrontMatter",
+                 "% first\n\\documentclass[11pt]{article}\n\\newcommand{\\R}{\\mathbb{R}}\n\\usepackage{amsmath}   \n"
+                 "\\title{On Things}\n\\author{A \\and B}\n\\begin{document}\n\\maketitle\n\\begin{abstract}\n  "
+                 "Short.\n\\end{abstract}\nText.\n\\end{document}"},
+        KeptCase{"ListsAndEnvironments",
+                 "\\documentclass{article}\n\\newtheorem{theorem}{Theorem}\n\\begin{document}\n\\begin{itemize}\n  "
+                 "\\item One\n  \\item[b)]  Two\n    \\begin{enumerate}\n    \\item Inner\n    \\end{enumerate}\n"
+                 "\\end{itemize}\n\\begin{quote}\nQuoted\ntext.\n\\end{quote}\n\\begin{theorem}[Euler]\n"
+                 "Statement.\n\\end{theorem}\n\\begin{description}\\item[Term] Meaning\\end{description}\n"
+                 "\\end{document}\n"},
+        KeptCase{"DisplaysTablesAndVerbatim",
+                 "\\documentclass{article}\n\\begin{document}\nMath $a+b$ inline\n\\[\n  x^2\n\\]\nand $$y$$.\n\n"
+                 "\\begin{equation}\n E = mc^2 \\label{eq}\n\\end{equation}\n\\begin{verbatim}\n  raw   text\n"
+                 "\\end{verbatim}\n\\begin{tabular}{cc}\na & b \\\\\n\\end{tabular}\n\\end{document}\n"},
+        KeptCase{"NoDocumentEnvironment", "Just text\n\n\n  and more  \n"},
+        KeptCase{"AnAbstractAlone", "\\begin{abstract}\n  Short,\n  and alone. \n\\end{abstract}\n"},
+        KeptCase{"WindowsLineEnds",
+                 "\\documentclass{article}\r\n\\begin{document}\r\nOne\r\ntwo.\r\n\r\nThree.\r\n\\end{document}\r\n"}),
+    [](const ::testing::TestParamInfo<KeptCase>& info) { return std::string(info.param.name); });
+
+struct EditCase {
+    const char* name;
+    std::string latex;
+    // The text of a record, what it becomes, and the file then.
+    std::string text;
+    std::string replacement;
+    std::string expected;
+    friend void PrintTo(const EditCase& test, std::ostream* out) { *out << test.name; }
+};
+
+class EditedRecords : public KeptLayout, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(EditedRecords, ChangeOnlyTheirOwnLines) {
+    const EditCase& edit = GetParam();
+    CFilterOutput read = Read(edit.latex);
+    ASSERT_GT(read.open, 0);
+    Edit(read, edit.text, edit.replacement);
+    EXPECT_EQ(SaveOver(read), edit.expected);
+    EXPECT_EQ(ReadBack().records, read.records);
+}
+
+const std::string kNote = "\\documentclass{article}\n\\begin{document}\n\n\\section{Introduction}\n\nSome text\nover   "
+                          "two lines. % note\nMore.\n\n\\end{document}\n";
+const std::string kParagraphs = "\\documentclass{article}\n\\begin{document}\nOne.\n\n\n\nTwo\n  lines.\n\n\n\n"
+                                "Three\n  lines.\n\\end{document}\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, EditedRecords,
+    ::testing::Values(
+        EditCase{"Heading", kNote, "Introduction", "Zebra",
+                 "\\documentclass{article}\n\\begin{document}\n\n\\section{Zebra}\n\nSome text\nover   two lines. % "
+                 "note\nMore.\n\n\\end{document}\n"},
+        EditCase{"ParagraphWithAComment", kNote, "More.", "Less.",
+                 "\\documentclass{article}\n\\begin{document}\n\n\\section{Introduction}\n\nSome text over two lines. "
+                 "% note\nLess.\n\n\\end{document}\n"},
+        EditCase{"MiddleParagraph", kParagraphs, "lines", "rows",
+                 "\\documentclass{article}\n\\begin{document}\nOne.\n\n\n\nTwo rows.\n\n\n\nThree\n  lines.\n"
+                 "\\end{document}\n"},
+        EditCase{"ListItem",
+                 "\\documentclass{article}\n\\begin{document}\n\\begin{itemize}\n  \\item One\n  \\item   Two\n"
+                 "  \\item Three\n\\end{itemize}\n\\end{document}\n",
+                 "Two", "Deux",
+                 "\\documentclass{article}\n\\begin{document}\n\\begin{itemize}\n  \\item One\n  \\item Deux\n"
+                 "  \\item Three\n\\end{itemize}\n\\end{document}\n"},
+        EditCase{"LastParagraphBeforeATail",
+                 "\\documentclass{article}\n  % kept\n\\begin{document}\nFirst\nline.\n\nLast\nline.\n\n\n"
+                 "\\end{document}\n\ntrailing words\n",
+                 "Last", "Final",
+                 "\\documentclass{article}\n  % kept\n\\begin{document}\nFirst\nline.\n\nFinal line.\n\n\n"
+                 "\\end{document}\n\ntrailing words\n"},
+        EditCase{"NoDocumentEnvironment", "One\ntwo.\n\n\nThree\nfour.\n", "Three", "3", "One\ntwo.\n\n\n3 four.\n"}),
+    [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+
+// A record inserted or deleted changes the lines where it goes or went; the records around keep their bytes.
+TEST_F(KeptLayout, AnInsertedOrDeletedRecordChangesOnlyItsPlace) {
+    const std::string head = "\\documentclass{article}\n\\begin{document}\n";
+    const CFilterOutput read = Read(head + "A\n a.\n\n\n\nB\n b.\n\n\n\nC\n c.\n\\end{document}\n");
+    ASSERT_EQ(read.records.size(), 3u);
+    CFilterOutput inserted = read;
+    inserted.records.insert(inserted.records.begin() + 1, Header(read.records[0]) + "New.");
+    EXPECT_EQ(SaveOver(inserted), head + "A\n a.\n\nNew.\n\nB\n b.\n\n\n\nC\n c.\n\\end{document}\n");
+    EXPECT_EQ(ReadBack().records, inserted.records);
+    WriteFile("doc.tex", head + "A\n a.\n\n\n\nB\n b.\n\n\n\nC\n c.\n\\end{document}\n");
+    CFilterOutput deleted = read;
+    deleted.records.erase(deleted.records.begin() + 1);
+    EXPECT_EQ(SaveOver(deleted), head + "A\n a.\n\nC\n c.\n\\end{document}\n");
+    EXPECT_EQ(ReadBack().records, deleted.records);
+}
+
+// Without a file to replace, or over an empty file or another document, the file is written as the filter lays it
+// out; over a file of no LaTeX it still reads back as saved.
+TEST_F(KeptLayout, WithoutAnOldDocumentTheFileIsLaidOutAnew) {
+    const CFilterOutput read = Read("\\documentclass{article}\n\\begin{document}\nOne\ntwo.\n\n\n\nThree.\n"
+                                    "\\end{document}\n");
+    const std::string laidOut = "\\documentclass{article}\n\\begin{document}\nOne two.\n\nThree.\n\\end{document}\n";
+    EXPECT_EQ(SaveOver(read, "new.tex"), laidOut);
+    for (const std::string& old :
+         {std::string(), std::string("\\documentclass{book}\n\\begin{document}\nOther.\n\\end{document}\n")}) {
+        WriteFile("old.tex", old);
+        EXPECT_EQ(SaveOver(read, "old.tex"), laidOut) << old;
+    }
+    WriteFile("old.tex", std::string("\x01\x02 binary\xff\n\n\x7f", 13));
+    SaveOver(read, "old.tex");
+    const CFilterOutput back = ReadBack("old.tex");
+    EXPECT_EQ(back.records, read.records);
+    EXPECT_EQ(back.slots, read.slots);
+}
+
+// Changes whose old surroundings would read otherwise (an item leaving its list, a theorem's new title, a new
+// abstract, a new title or definition in the preamble) are written as laid out where they are, and read back as
+// saved; what is far from them keeps its bytes.
+TEST_F(KeptLayout, ChangesTheOldSurroundingsWouldReadOtherwiseAreLaidOut) {
+    const std::string source =
+        "\\documentclass{article}\n\\newtheorem{theorem}{Theorem}\n\\title{Old}\n\\begin{document}\n\\maketitle\n"
+        "\\begin{abstract}\nSummary.\n\\end{abstract}\n\\begin{itemize}\n\\item Listed\n\\end{itemize}\n"
+        "\\begin{theorem}[Euler]\nStatement.\n\\end{theorem}\n\nFar\n   away.\n\\end{document}\n";
+    const std::string far = "\n\nFar\n   away.\n\\end{document}\n";
+    const CFilterOutput read = Read(source);
+    ASSERT_EQ(read.records.size(), 4u);
+    ASSERT_EQ(read.front.size(), 2u);
+    const auto body = [&read](size_t record, const std::string& text) {
+        CFilterOutput changed = read;
+        changed.records[record] = text;
+        return changed;
+    };
+    CFilterOutput retitled = read;
+    retitled.front[0].text = "New";
+    CFilterOutput abstract = read;
+    abstract.front[1].text = "Another summary.";
+    CFilterOutput defined = read;
+    const std::string lines = *read.slots[2] + "\\newcommand{\\x}{y}\n";
+    defined.slots[2] = lines;
+    defined.lengths[2] = static_cast<int32_t>(lines.size());
+    const std::vector<std::pair<const char*, CFilterOutput>> cases = {
+        {"item out of its list", body(1, "022<p type=\"texpara\" >Listed")},
+        {"theorem's title", body(2, Header(read.records[2]) + "\\QIT{\\QLC{Gauss}}Statement.")},
+        {"title", retitled},
+        {"abstract", abstract},
+        {"definition", defined},
+    };
+    for (const auto& [name, changed] : cases) {
+        WriteFile("doc.tex", source);
+        const std::string saved = SaveOver(changed);
+        EXPECT_NE(saved, source) << name;
+        EXPECT_EQ(saved.substr(saved.size() - std::min(saved.size(), far.size())), far) << name << "\n" << saved;
+        const CFilterOutput back = ReadBack();
+        EXPECT_EQ(back.records, changed.records) << name << "\n" << saved;
+        EXPECT_EQ(back.slots, changed.slots) << name << "\n" << saved;
+        ASSERT_EQ(back.front.size(), changed.front.size()) << name << "\n" << saved;
+        for (size_t i = 0; i < back.front.size(); ++i)
+            EXPECT_EQ(back.front[i].text, changed.front[i].text) << name << "\n" << saved;
+    }
+}
+
+} // namespace
