@@ -190,9 +190,15 @@ def edit_session():
         check(window is not None, "a window titled with the file name shows")
         if window is None:
             return
-        time.sleep(1.5)
-        shot = screenshot("opened")
-        text, words = ocr_words(shot)
+        # A slow machine may still be laying the document out: the screen is read until the words show.
+        expected = {"morning", "quiet", "river", "boats", "harbour", "Introduction"}
+        deadline = time.time() + 30
+        while True:
+            time.sleep(1)
+            shot = screenshot("opened")
+            text, words = ocr_words(shot)
+            if expected <= words or time.time() > deadline:
+                break
         check({"morning", "quiet", "river", "boats", "harbour"} <= words, "the paragraph's words can be read: " +
               " ".join(sorted(words & {"morning", "quiet", "river", "boats", "harbour"})))
         check("Introduction" in words, "the section's title can be read")
@@ -237,9 +243,13 @@ def refused_file(name, make):
     content = read(path) if os.path.isfile(path) else None
     program = Program(path)
     try:
-        time.sleep(4)
-        shot = screenshot("refused-" + name)
-        text, _ = ocr_words(shot)
+        deadline = time.time() + 30
+        while True:
+            time.sleep(1)
+            shot = screenshot("refused-" + name)
+            text, _ = ocr_words(shot)
+            if "cannot be opened" in text or time.time() > deadline:
+                break
         check(name in text and "cannot be opened" in text, "a message names " + name + " and says why")
         check(find_window(name, 1) is None, "no window for " + name + " stays open")
         key("Return")
