@@ -39,7 +39,7 @@ SAMPLE = $(BUILD_DIR)/sample.tex
 FILE ?= $(SAMPLE)
 
 $(SAMPLE): | $(BUILD_DIR)/build.ninja
-	cp resources/samples/sample.tex $@
+	cp resources/ENU/samples/sample.tex $@
 
 run: build $(if $(filter $(SAMPLE),$(FILE)),$(SAMPLE))
 	$(BUILD_DIR)/tesvik "$(FILE)"
