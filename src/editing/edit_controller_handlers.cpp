@@ -3,6 +3,7 @@
 #include "editing/edit_controller.h"
 #include "editing/edit_range.h"
 #include "editing/layout_manager.h"
+#include "editing/page_context.h"
 #include "editing/saved_edit_position.h"
 #include "editing/tex_paragraph.h"
 #include "foundation/command_codes.h"
@@ -31,6 +32,12 @@ void CEditController::InitialLayout(COutputDevice* device, const CSavedEditPosit
     }
     if (reset)
         m_layout->ResetToDocumentStart(*m_caret, CCharString(), nullptr);
+    if (page) {
+        // The page's text begins at the caret.
+        CCharString start;
+        GetPositionText(start, m_caret.get());
+        page->SetPageStart(start);
+    }
     m_layout->Format(box, m_caret.get(), true, false, page, false);
 }
 

@@ -40,6 +40,11 @@ void CFormatterDriver::FitMargins(int32_t& a, int32_t& b, int32_t available, int
     const int32_t excess = a + b + minimum - available;
     if (excess < 1)
         return;
+    // Less room than the minimum: margins below 0 would put the text area beyond the page.
+    if (available <= minimum) {
+        a = b = 0;
+        return;
+    }
     const int32_t half = (available - minimum + 1) >> 1;
     if (half >= a) {
         b = available - minimum - a;
@@ -47,6 +52,14 @@ void CFormatterDriver::FitMargins(int32_t& a, int32_t& b, int32_t available, int
         // The odd unit of an odd excess comes from a, so that the minimum remains whole.
         a -= excess - (excess >> 1);
         b -= excess >> 1;
+        // A margin much smaller than the other cannot give up its half: the other gives the rest.
+        if (a < 0) {
+            b += a;
+            a = 0;
+        } else if (b < 0) {
+            a += b;
+            b = 0;
+        }
     } else {
         a -= excess;
     }
@@ -115,6 +128,16 @@ void CFormatterDriver::SetPageEnd(const CCharString& position) {
     }
 }
 
+void CFormatterDriver::SetPageText(const CCharString& position, int area, int page) {
+    PageRecord& record = GetPageRecord(page);
+    if (area == CPageStyle::AREA_HEADER || area == CPageStyle::AREA_FOOTER) {
+        if (PageArea* made = (area == CPageStyle::AREA_HEADER ? record.header : record.footer).get())
+            made->start = position;
+        return;
+    }
+    record.start = position;
+}
+
 int CFormatterDriver::GetPagesLaidOut() const {
     return static_cast<int>(std::count_if(m_pages.begin(), m_pages.end(), [](const auto& record) {
         return record && (record->flags & PageRecord::END_STORED);
@@ -167,6 +190,28 @@ bool CFormatterDriver::GoToPage(int page, const CPageLoop* loop, bool force) {
     return m_current == page;
 }
 
+bool CFormatterDriver::UpdatePage(int page, const CPageLoop* loop, bool force) {
+    PageRecord* record = page >= m_first ? FindPageRecord(page) : nullptr;
+    if (!record || !(record->flags & PageRecord::ORIGIN_SET))
+        return true;
+    const bool wasLast = m_lastPage == page;
+    // The edit may have moved where every later page starts and where the text ends.
+    m_pages.resize(static_cast<size_t>(page - m_first + 1));
+    if (m_lastPage >= page)
+        m_lastPage = NO_LAST_PAGE;
+    const FixRect pageRect = GetPageRect(loop);
+    const bool resized = pageRect.right - pageRect.left != record->page.right - record->page.left ||
+                         pageRect.top - pageRect.bottom != record->page.top - record->page.bottom;
+    if (force || resized) {
+        if (!GoToPage(page, loop, true))
+            return false;
+    } else {
+        m_current = page;
+        AttachBody(*record);
+    }
+    return !wasLast || m_lastPage == page;
+}
+
 CFormatterDriver::PageRecord* CFormatterDriver::LayOutBody(const CPageLoop* loop, FixRect& pageRect) {
     const int page = m_current + 1;
     // Past the end of the text there is no page: laying one out would show the last page's end again.
@@ -176,6 +221,7 @@ CFormatterDriver::PageRecord* CFormatterDriver::LayOutBody(const CPageLoop* loop
     pageRect = GetPageRect(loop);
     const FixRect text = TextArea(page, pageRect, loop);
     m_current = page;
+    record.page = pageRect;
     record.origin = DevicePoint{text.left, text.top};
     record.width = text.right - text.left;
     record.height = text.top - text.bottom;

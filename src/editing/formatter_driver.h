@@ -49,11 +49,15 @@ public:
         int32_t width = 0;
         int32_t height = 0;
         uint16_t flags = 0;
+        // Where the area's text begins, as a position text.
+        CCharString start;
     };
     struct PageRecord {
         enum : uint16_t { ORIGIN_SET = 1, END_STORED = 2 };
         std::unique_ptr<PageArea> header;
         std::unique_ptr<PageArea> footer;
+        // The page rectangle the page was laid out on.
+        FixRect page;
         // The text area: its top-left corner and size.
         DevicePoint origin;
         int32_t width = 0;
@@ -79,6 +83,15 @@ public:
     virtual bool LayoutNextPage(bool remeasure, const CPageLoop* loop);
     // Whether the driver lays out headers and footers.
     virtual bool HasHeaders() const { return false; }
+    // Whether the page needs no more laying out to be drawn: a page before the first, or one whose record is made.
+    virtual bool IsPageLaidOut(int page) const;
+    // The page a print or preview starts on.
+    virtual int GetStartPage(const CPageLoop*) const { return m_first; }
+
+    // After an edit, lays the page out again from its start: on a page of another size (or with `force`) as when it
+    // is first reached, else in its text area as it stands. The pages after it are laid out afresh when reached
+    // again. False when the page was the last one and the text now goes on after it.
+    bool UpdatePage(int page, const CPageLoop* loop, bool force);
 
     // Shrinks two opposite margins so that at least the minimum of the room remains: an excess up to the larger
     // margin comes from it, a larger one from both by halves.
@@ -99,7 +112,6 @@ public:
     // first use the first page's.
     PageRecord& GetPageRecord(int page);
     PageRecord* FindPageRecord(int page);
-    bool IsPageLaidOut(int page) const;
     // The text area of a laid-out page (empty when none).
     FixRect GetPageBox(int page);
     // The page rectangle, y up.
@@ -109,6 +121,8 @@ public:
     void SetCurrentPage(int page) { m_current = page; }
     void SetLastPage(int page) { m_lastPage = page; }
     void SetPageEnd(const CCharString& position);
+    // Where the text of the page's body (area 0), header or footer begins, as a position text.
+    void SetPageText(const CCharString& position, int area, int page);
     int GetPagesLaidOut() const;
 
     int GetCurrentPage() const { return m_current; }

@@ -30,6 +30,11 @@ void CPageContext::SetPageEnd(const CCharString& position) {
         m_driver->SetPageEnd(position);
 }
 
+void CPageContext::SetPageStart(const CCharString& position) {
+    if (m_driver)
+        m_driver->SetPageText(position, m_area, m_driver->GetCurrentPage());
+}
+
 int CPageContext::GetFirstPage() const {
     return m_driver ? m_driver->GetFirstPage() : 0;
 }

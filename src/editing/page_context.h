@@ -33,6 +33,9 @@ public:
     virtual void SetCurrentPage(int page);
     // Where the text goes on after the page just laid out, as a position text.
     virtual void SetPageEnd(const CCharString& position);
+    // Where the text laid out for the current page begins, as a position text: the body's start, or its header's or
+    // footer's for their contexts.
+    virtual void SetPageStart(const CCharString& position);
 
     // The driver's first page (0 without one), its options (bit 0 added for headers and footers), the page style's
     // option and the display flags of its output options.

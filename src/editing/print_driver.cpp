@@ -68,6 +68,16 @@ void CPrintDriver::AddAreas(PageRecord& record, int page) {
     }
 }
 
+bool CPrintDriver::IsPageLaidOut(int page) const {
+    if (page < m_first)
+        return page == FirstShownPage(m_first, true);
+    return CFormatterDriver::IsPageLaidOut(page);
+}
+
+int CPrintDriver::GetStartPage(const CPageLoop* loop) const {
+    return loop ? loop->firstPage : FirstShownPage(m_first, true);
+}
+
 bool CPrintDriver::GoToPage(int page, const CPageLoop* loop, bool force) {
     return loop && CFormatterDriver::GoToPage(page, loop, force);
 }

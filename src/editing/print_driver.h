@@ -25,6 +25,10 @@ public:
     // Header, body (without filling the background) and footer; false when an area was never measured.
     bool DrawPage(const FixRect& clip) override;
     bool HasHeaders() const override { return true; }
+    // Of the pages before the first, only the one a two-page preview shows beside it.
+    bool IsPageLaidOut(int page) const override;
+    // The first page asked for, else the first a two-page preview shows.
+    int GetStartPage(const CPageLoop* loop) const override;
 
     CPageEditor* GetAreaEditor(int area) const;
 

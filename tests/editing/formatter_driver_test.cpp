@@ -57,6 +57,86 @@ TEST_F(PrintDriverTest, TheLastPageIsKnownOnceTheTextEndsAndNoPageFollowsIt) {
     EXPECT_FALSE(m_driver->GoToPage(1, nullptr, true)) << "no page without a page loop";
 }
 
+TEST_F(PrintDriverTest, TextAddedOnTheLastPageMakesItNoLongerTheLast) {
+    MakeDriver();
+    int last = 1;
+    while (last < 20 && m_driver->GoToPage(last + 1, &m_loop, false))
+        ++last;
+    ASSERT_EQ(m_driver->GetLastPage(), last);
+    EXPECT_TRUE(m_driver->UpdatePage(last, &m_loop, false)) << "nothing changed: still the last page";
+    EXPECT_EQ(m_driver->GetLastPage(), last);
+
+    constexpr int kAdded = 8;
+    for (int place = kParagraphs; place < kParagraphs + kAdded; ++place)
+        Add("Body Text", ParagraphText(place));
+    EXPECT_FALSE(m_driver->UpdatePage(last, &m_loop, false));
+    EXPECT_EQ(m_driver->GetLastPage(), CFormatterDriver::NO_LAST_PAGE);
+    EXPECT_TRUE(m_driver->GoToPage(last + 1, &m_loop, false)) << "the added text goes on to a new page";
+    EXPECT_EQ(DrawAllPages(), DocumentLetters(kParagraphs + kAdded));
+}
+
+TEST_F(PrintDriverTest, APageUpdatedOnAnotherSizeIsFollowedByPagesLaidOutAfresh) {
+    // Both margins of 10 points.
+    constexpr int32_t kMargins = 200 * kMargin;
+    struct Case {
+        int32_t pageHeight;
+        bool force;
+    } const kCases[] = {{kTextHeight * 3 / 4 + kMargins, false}, {kTextHeight + kMargins, true}};
+    for (const Case& c : kCases) {
+        m_loop.drawRect.top = kTextHeight + kMargins;
+        MakeDriver();
+        ASSERT_TRUE(m_driver->GoToPage(3, &m_loop, false));
+        const FixRect before = m_driver->GetPageBox(1);
+        m_loop.drawRect.top = c.pageHeight;
+        EXPECT_TRUE(m_driver->UpdatePage(1, &m_loop, c.force));
+        const FixRect after = m_driver->GetPageBox(1);
+        EXPECT_EQ(after.top - after.bottom, c.pageHeight - kMargins);
+        EXPECT_EQ(after.right - after.left, before.right - before.left);
+        EXPECT_EQ(m_driver->FindPageRecord(2), nullptr) << "the next page starts where the updated one now ends";
+        EXPECT_EQ(DrawAllPages(), DocumentLetters()) << c.pageHeight;
+    }
+}
+
+TEST_F(PrintDriverTest, TheFirstLayoutOfTheEditorTellsThePageWhereItsTextBegins) {
+    MakeDriver();
+    ASSERT_TRUE(m_driver->GoToPage(1, &m_loop, false));
+    const std::string attached = StartOf(1);
+    ASSERT_FALSE(attached.empty());
+    MakeDriver();
+    m_driver->GetEditor()->InitialLayout(&m_device, nullptr, m_driver->GetPageContext(), true);
+    EXPECT_EQ(StartOf(1), attached);
+}
+
+TEST_F(PrintDriverTest, ATwoPagePreviewShowsThePageBeforeTheFirstBesideIt) {
+    struct Case {
+        int firstPage;
+        int startPage;
+        int shownBefore;
+    } const kCases[] = {{1, 0, 0}, {2, 2, 2}, {5, 4, 4}};
+    for (const Case& c : kCases) {
+        m_style.m_firstPage = c.firstPage;
+        MakeDriver();
+        EXPECT_EQ(m_driver->GetStartPage(nullptr), c.startPage) << c.firstPage;
+        m_loop.firstPage = c.firstPage + 1;
+        EXPECT_EQ(m_driver->GetStartPage(&m_loop), c.firstPage + 1) << "the first page asked for";
+        for (int page = c.firstPage - 3; page < c.firstPage; ++page)
+            EXPECT_EQ(m_driver->IsPageLaidOut(page), page == c.shownBefore) << c.firstPage << " " << page;
+        EXPECT_FALSE(m_driver->IsPageLaidOut(c.firstPage));
+        ASSERT_TRUE(m_driver->GoToPage(c.firstPage + 1, &m_loop, false));
+        EXPECT_TRUE(m_driver->IsPageLaidOut(c.firstPage + 1));
+        EXPECT_FALSE(m_driver->IsPageLaidOut(c.firstPage + 2));
+        if (c.shownBefore < c.firstPage) {
+            // The page shown before the first is blank.
+            ASSERT_TRUE(m_driver->GoToPage(c.shownBefore, &m_loop, false));
+            m_device.m_draws.clear();
+            EXPECT_TRUE(m_driver->DrawPage(m_loop.drawRect));
+            EXPECT_TRUE(m_device.m_draws.empty());
+        }
+    }
+    const CFormatterDriver base(nullptr, nullptr, m_device, nullptr, 0, m_style, CPathName(), nullptr, 0);
+    EXPECT_EQ(base.GetStartPage(&m_loop), m_style.m_firstPage);
+}
+
 TEST_F(PrintDriverTest, MirroredMarginsChangePlacesOnEvenPages) {
     m_style.m_left = 72;
     m_style.m_right = 36;
@@ -113,6 +193,7 @@ TEST_F(PrintDriverTest, AHeaderTallerThanTheTopMarginShrinksTheBody) {
     EXPECT_EQ(record->footer, nullptr);
     const CFormatterDriver::PageArea& header = *record->header;
     EXPECT_GT(header.height, 1000) << "the header is taller than the top margin";
+    EXPECT_FALSE(header.start.IsEmpty()) << "the header's editor told where its text begins";
     const int32_t total = header.height + 500;
     EXPECT_EQ(header.origin.y, m_loop.drawRect.top - 500) << "the header stands at its distance from the top";
     const FixRect box = m_driver->GetPageBox(1);

@@ -47,10 +47,10 @@ protected:
             text += (i ? " " : "") + Word(place * kWordsPerParagraph + i);
         return text;
     }
-    // Every word of the document, without spaces.
-    static std::string DocumentLetters() {
+    // Every word of the document's first paragraphs, without spaces.
+    static std::string DocumentLetters(int paragraphs = kParagraphs) {
         std::string text;
-        for (int n = 0; n < kParagraphs * kWordsPerParagraph; ++n)
+        for (int n = 0; n < paragraphs * kWordsPerParagraph; ++n)
             text += Word(n);
         return text;
     }
@@ -64,6 +64,7 @@ protected:
 
     // A printing driver over the view's editor set with the page style as it stands.
     void MakeDriver() {
+        m_driver.reset();
         auto layout = std::make_unique<CLayoutManager>(m_content.get(), *m_table, m_device, Editor());
         auto editor = std::make_unique<CEditController>(layout.get(), true, nullptr, EDITOR_ID);
         m_driver = std::make_unique<CPrintDriver>(std::move(editor), std::move(layout), m_device, m_style, CPathName(),
@@ -89,6 +90,13 @@ protected:
         m_device.m_draws.clear();
         EXPECT_TRUE(m_driver->DrawPage(m_loop.drawRect)) << page;
         return DrawnLetters();
+    }
+    // Draws every page from the first while the text goes on: the letters drawn.
+    std::string DrawAllPages() {
+        std::string printed;
+        for (int page = 1; page < 40 && m_driver->GetLastPage() >= page; ++page)
+            printed += DrawPage(page);
+        return printed;
     }
     std::string StartOf(int page) {
         const CFormatterDriver::PageRecord* record = m_driver->FindPageRecord(page);

@@ -23,6 +23,12 @@ TEST(PageStyleTest, FittingMarginsTakesTheExcessFromTheLargerOrFromBothByHalves)
         // Only one exceeds half: the excess comes from the larger one.
         {100, 600, 600, 100, 100, 400},
         {600, 100, 600, 100, 400, 100},
+        // Both exceed half, one by far more than the other: the smaller gives what it has, never going below 0.
+        {6, 100, 110, 100, 0, 10},
+        {100, 6, 110, 100, 10, 0},
+        // Less room than the minimum: the text area is the whole room, never more.
+        {100, 100, 100, 144, 0, 0},
+        {10, 300, 100, 144, 0, 0},
     };
     for (const Case& c : kCases) {
         int32_t a = c.a;
@@ -30,7 +36,7 @@ TEST(PageStyleTest, FittingMarginsTakesTheExcessFromTheLargerOrFromBothByHalves)
         CFormatterDriver::FitMargins(a, b, c.room, c.minimum);
         EXPECT_EQ(a, c.fittedA) << c.a << " " << c.b;
         EXPECT_EQ(b, c.fittedB) << c.a << " " << c.b;
-        if (c.a + c.b + c.minimum > c.room) {
+        if (c.a + c.b + c.minimum > c.room && c.minimum <= c.room) {
             EXPECT_EQ(a + b + c.minimum, c.room) << "the minimum remains whole";
         }
     }
