@@ -233,6 +233,35 @@ TEST_F(PrintDriverTest, FootersOfOddAndEvenPagesFollowThePages) {
     }
 }
 
+TEST_F(PrintDriverTest, AFootersPageFieldShowsEachPagesNumberInTheStylesNumbering) {
+    struct Case {
+        const char* numbering;
+        int firstPage;
+        const char* numbers[3];
+    } const kCases[] = {
+        {"Roman", 1, {"I", "II", "III"}},
+        {"alph", 26, {"z", "aa", "bb"}},
+        {"arabic", 9, {"9", "10", "11"}},
+    };
+    for (const Case& c : kCases) {
+        m_style.SetNumbering(c.numbering);
+        m_style.m_firstPage = c.firstPage;
+        m_style.m_flags = CPageStyle::FLAG_EVERY_PAGE;
+        m_style.m_footers[CPageStyle::KIND_EVERY].Assign(ParagraphItem("page \\PAGEFIELDA ").c_str());
+        MakeDriver();
+        for (int i : {1, 0, 2}) {
+            const int page = c.firstPage + i;
+            DrawPage(page);
+            std::string glyphs;
+            for (const CDrawCall& call : m_device.m_draws) {
+                if (call.kind == CDrawCall::GLYPH)
+                    glyphs.append(call.text.begin(), call.text.end());
+            }
+            EXPECT_EQ(glyphs, c.numbers[i]) << c.numbering << " " << page;
+        }
+    }
+}
+
 using PictureDriverTest = PageFixture;
 
 TEST_F(PictureDriverTest, ARangeIsDrawnInsideTheTextAreaAndNotInTheMargins) {
