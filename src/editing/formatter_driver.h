@@ -94,7 +94,7 @@ public:
     bool UpdatePage(int page, const CPageLoop* loop, bool force);
 
     // Shrinks two opposite margins so that at least the minimum of the room remains: an excess up to the larger
-    // margin comes from it, a larger one from both by halves.
+    // margin comes from it, a larger one from both by halves. No margin goes below 0.
     static void FitMargins(int32_t& a, int32_t& b, int32_t available, int32_t minimum);
     // In a two-page preview the page rounded down to an even one.
     static int FirstShownPage(int page, bool twoPages);
