@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <sstream>
 
 namespace {
 
@@ -17,12 +18,18 @@ protected:
         Documents().SetViewFactory(MakeDocumentViewFactory());
         m_app->GetMainFrame()->show();
     }
-    // Types a letter where the first view of the document has its caret.
-    static void Type(CTesvikDoc& document, char letter) {
+    // Gives the first view of the document the keyboard, as a click into its window does.
+    static QWidget* Focus(CTesvikDoc& document) {
         QWidget* view = document.FirstView()->GetWidget();
-        const QString text(QChar::fromLatin1(letter));
-        QKeyEvent key(QEvent::KeyPress, Qt::Key_A + (letter - 'a'), Qt::NoModifier, text);
-        QApplication::sendEvent(view, &key);
+        QApplication::setActiveWindow(view->window());
+        view->setFocus();
+        QCoreApplication::processEvents();
+        return view;
+    }
+    // Types a lower-case letter where the view has its caret.
+    static void Type(QWidget& view, char letter) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A + (letter - 'a'), Qt::NoModifier, QString(QChar::fromLatin1(letter)));
+        QApplication::sendEvent(&view, &key);
     }
     std::string Document(const char* body) const { return Latex("", body); }
 };
@@ -58,9 +65,28 @@ TEST_F(LinkTargetTest, AHandedOverTargetOpensTheDocumentAtItsMarker) {
         ASSERT_EQ(documents.size(), c.typed ? 1u : 0u) << c.target;
         if (!c.typed)
             continue;
-        Type(*documents[0], 'z');
+        Type(*Focus(*documents[0]), 'z');
         documents[0]->OnFileSave();
         EXPECT_EQ(ReadFile("docs/a.tex"), Document(c.typed)) << c.target;
         documents[0]->OnCloseDocument();
     }
+}
+
+TEST_F(LinkTargetTest, TheCaretQueryAnswersTheCaretOfTheActiveView) {
+    WriteFile("docs/a.tex", Document(kBody));
+    CCharString answer;
+    ASSERT_TRUE(m_app->GetMainFrame()->AnswerQuery("caret", answer));
+    EXPECT_STREQ(answer.GetString(), "0") << "no view";
+
+    ASSERT_EQ(m_app->GetMainFrame()->OnFileHandOver(PathName("docs/a.tex#intro").GetOsText()), 1);
+    ASSERT_EQ(Documents().GetDocuments().size(), 1u);
+    Focus(*Documents().GetDocuments()[0]);
+    ASSERT_TRUE(m_app->GetMainFrame()->AnswerQuery("caret", answer));
+    std::istringstream fields(answer.GetString());
+    int x = 0, bottom = 0, x2 = 0, top = 0;
+    ASSERT_TRUE(fields >> x >> bottom >> x2 >> top) << answer.GetString();
+    EXPECT_EQ(x, x2);
+    // After the heading's text, on a line of its own height.
+    EXPECT_GT(x, 0);
+    EXPECT_GT(bottom, top);
 }
