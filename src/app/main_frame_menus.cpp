@@ -212,7 +212,10 @@ void CMainFrame::InsertTypesetMenu() {
 void CMainFrame::InsertComputeMenu() {
     if (m_computeMenuInserted)
         RemoveComputeMenu();
-    if (!m_documentMenu || !m_mdiArea->activeSubWindow() || !g_App || !g_App->GetActiveView())
+    // The active document window's view: the application learns of it only once the view has the focus, after the
+    // window's first activation has put the menus in.
+    const QMdiSubWindow* active = m_mdiArea->activeSubWindow();
+    if (!m_documentMenu || !active || !active->widget() || !g_App)
         return;
     const int engine = g_CasSession ? g_CasSession->GetActiveEngine() : CCasSession::ENGINE_NONE;
     unsigned id = MENU_COMPUTE;

@@ -238,9 +238,7 @@ TEST_F(MainFrameTest, TheTypesetAndComputeMenusGoInWhenTheFirstDocumentWindowSho
     CreateFrame();
     EXPECT_EQ(MenuBar(), (std::vector<QString>{"&File", "&View", "&Help"})) << "no document window";
 
-    CFakeView view;
-    CFakeDocument document;
-    m_app->SetActiveViewAndDocument(&view, &document);
+    // The window's view counts before the application learns of it, when the view takes the focus.
     NewChild();
     const std::vector<QString> bar = MenuBar();
     ASSERT_EQ(bar.size(), 10u);
@@ -257,8 +255,9 @@ TEST_F(MainFrameTest, TheTypesetAndComputeMenusGoInWhenTheFirstDocumentWindowSho
     EXPECT_EQ(std::count(removed.begin(), removed.end(), QStringLiteral("&Compute")), 0);
     EXPECT_EQ(removed.size(), 9u);
 
-    // Without an active view no compute menu goes in.
-    m_app->SetActiveViewAndDocument(nullptr, nullptr);
+    // A document window without a view takes no compute menu.
+    auto* empty = new VMRMDIChildWnd(*m_frame);
+    empty->Create(nullptr, QStringLiteral("empty"), true);
     m_frame->InsertComputeMenu();
     EXPECT_EQ(MenuBar().size(), 9u);
 }
