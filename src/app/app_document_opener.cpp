@@ -7,7 +7,6 @@ bool CAppDocumentOpener::OpenDocumentFile(const CCharString& path) {
     return m_app.OpenDocumentFile(CPathName::FromNative(path)) != nullptr;
 }
 
-void CAppDocumentOpener::OpenAtMarker(const CCharString& path, const CCharString& /*marker*/) {
-    // Following the marker as a link target joins here with the navigation history; the document opens already.
-    m_app.OpenDocumentFile(CPathName::FromNative(path));
+void CAppDocumentOpener::OpenLinkTarget(const CCharString& target) {
+    m_app.OpenLinkTarget(CPathName(), target);
 }

@@ -10,7 +10,7 @@ public:
     explicit CAppDocumentOpener(CTesvikApp& app) : m_app(app) {}
 
     bool OpenDocumentFile(const CCharString& path) override;
-    void OpenAtMarker(const CCharString& path, const CCharString& marker) override;
+    void OpenLinkTarget(const CCharString& target) override;
 
 private:
     CTesvikApp& m_app;

@@ -15,6 +15,13 @@ enum : unsigned {
     ID_WINDOW_CLOSE_ALL = 6565,
 };
 
+// The Window menu's commands that the main frame takes.
+enum : unsigned {
+    ID_WINDOW_CASCADE = 57650,
+    ID_WINDOW_TILE_HORZ = 57651,
+    ID_WINDOW_TILE_VERT = 57652,
+};
+
 // The Edit menu's commands, which the view's context menu offers too, and Print.
 enum : unsigned {
     ID_EDIT_COPY = 57634,

@@ -15,6 +15,12 @@ bool EntryExists(const CCharString& path) {
     return std::filesystem::exists(std::filesystem::path(path.GetString()), error);
 }
 
+// "file.tex#marker" of an existing file: the file opened at its marker.
+bool NamesFileAtMarker(const CCharString& token) {
+    const int hash = token.ReverseFind('#');
+    return token.Find(".tex#") >= 0 && EntryExists(token.Left(hash));
+}
+
 char SwitchLetter(const CCharString& token) {
     return static_cast<char>(std::toupper(static_cast<unsigned char>(token[1])));
 }
@@ -57,7 +63,7 @@ std::vector<CCharString> SplitCommandLine(const CCharString& text) {
 int ClassifyCommandLineToken(const CCharString& token) {
     if (token.GetLength() < 2 || (token[0] != '/' && token[0] != '-'))
         return TOKEN_PLAIN;
-    if (token[0] == '/' && EntryExists(token))
+    if (token[0] == '/' && (EntryExists(token) || NamesFileAtMarker(token)))
         return TOKEN_PLAIN;
     switch (SwitchLetter(token)) {
     case 'I':

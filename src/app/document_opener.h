@@ -3,7 +3,7 @@
 #include "foundation/char_string.h"
 
 // What a document named by another start of the program asks of the application: the file opened as a document, or
-// opened and then followed to a marker in it.
+// a link target "file#marker" followed.
 class CDocumentOpener {
 public:
     CDocumentOpener() = default;
@@ -13,5 +13,5 @@ public:
 
     // Whether a document came of it.
     virtual bool OpenDocumentFile(const CCharString& path) = 0;
-    virtual void OpenAtMarker(const CCharString& path, const CCharString& marker) = 0;
+    virtual void OpenLinkTarget(const CCharString& target) = 0;
 };

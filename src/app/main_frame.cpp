@@ -149,13 +149,20 @@ void CMainFrame::UpdateStatusPanes() {
 int CMainFrame::OnFileHandOver(const CCharString& text) {
     if (text.IsEmpty() || m_opener == nullptr)
         return 0;
-    const int marker = text.Find(kMarkerSeparator);
-    if (marker < 0)
+    if (text.Find(kMarkerSeparator) < 0)
         return m_opener->OpenDocumentFile(text) ? 1 : 0;
-    // The file ends before the first "#", wherever that is.
-    const int hash = text.Find('#');
-    m_opener->OpenAtMarker(text.Left(hash), text.Mid(hash + 1));
+    m_opener->OpenLinkTarget(text);
     return 1;
+}
+
+void CMainFrame::PostOpenTempDocument(int folder) {
+    QMetaObject::invokeMethod(
+        this, [this, folder] { OnOpenTempDocument(folder); }, Qt::QueuedConnection);
+}
+
+void CMainFrame::OnOpenTempDocument(int folder) {
+    if (g_App)
+        g_App->OpenPendingWorkFile(folder);
 }
 
 bool CMainFrame::AnswerQuery(const CCharString& question, CCharString& answer) const {

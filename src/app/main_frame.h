@@ -38,6 +38,8 @@ public:
         IDS_TYPESET_MENU = 4493,
         IDS_WRITABLE = 4089,
     };
+    // The commands of the Window menu's list of document windows, one for each of the first nine.
+    enum : unsigned { ID_WINDOW_LIST_FIRST = 65280, ID_WINDOW_LIST_LAST = 65288 };
     // The menu-bar positions of the typeset and the compute menu.
     enum : int { TYPESET_MENU_POSITION = 6, COMPUTE_MENU_POSITION = 7 };
     // Settings of the frame.
@@ -72,6 +74,8 @@ public:
     QRect GetNewChildRect() const;
     void OnWindowCascade();
     std::vector<QMdiSubWindow*> GetCascadeChildren() const;
+    // The document windows that the Window menu lists, in the order they were made.
+    std::vector<QMdiSubWindow*> GetWindowList() const;
 
     // Keeps the window's rectangle, when it is neither minimized nor maximized, and whether it is maximized.
     void SaveWindowPlacement();
@@ -89,10 +93,14 @@ public:
     // The read-only pane of the active document and the lock indicators, refreshed when the program is idle.
     void UpdateStatusPanes();
 
-    // A document handed over by another start: "file.tex#marker" opens the file and follows the marker, anything
-    // else is opened as it stands. 1 when something was opened, 0 for an empty text or a failed open.
+    // A document handed over by another start: "file.tex#marker" is followed as a link target, anything else is
+    // opened as it stands. 0 for an empty text or a failed open, else 1.
     int OnFileHandOver(const CCharString& text);
     void SetDocumentOpener(CDocumentOpener* opener) { m_opener = opener; }
+    // Opens the application's pending generated document once the events before have run (folder: as for
+    // CTesvikApp::OpenPendingWorkFile).
+    void PostOpenTempDocument(int folder);
+    void OnOpenTempDocument(int folder);
     // The answer to a query of the per-user socket: "caret" the active view's caret as "x bottom x top" in device
     // pixels, "cursor" the pointer's screen position as "x y"; "0" when there is no view to ask. False for a text
     // that is no query.
@@ -140,6 +148,7 @@ private:
     bool LoadMenus();
     void PrepareEditMenu(QMenu& menu);
     void PrepareInsertMenu(QMenu& menu);
+    void PrepareWindowMenu(QMenu& menu);
 
     QMdiArea* m_mdiArea = nullptr;
     CAppStatusBar* m_statusBar = nullptr;

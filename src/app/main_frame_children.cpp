@@ -46,6 +46,12 @@ std::vector<QMdiSubWindow*> CMainFrame::GetCascadeChildren() const {
     return children;
 }
 
+std::vector<QMdiSubWindow*> CMainFrame::GetWindowList() const {
+    const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList(QMdiArea::CreationOrder);
+    const int count = std::min(static_cast<int>(windows.size()), int{ID_WINDOW_LIST_LAST - ID_WINDOW_LIST_FIRST + 1});
+    return {windows.begin(), windows.begin() + count};
+}
+
 QSize CMainFrame::GetClientSize() const {
     // The frame's layout is brought up to date first: before the frame first shows, the area has no size yet. The
     // area's viewport takes its size only when the area gets its resize event, so the size is the area's own.

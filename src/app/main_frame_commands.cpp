@@ -1,3 +1,4 @@
+#include "app/command_ids.h"
 #include "app/main_frame.h"
 #include "app/tesvik_app.h"
 #include "foundation/doc_services.h"
@@ -6,15 +7,11 @@
 #include "foundation/settings_store.h"
 
 #include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace {
 
-enum : unsigned {
-    ID_WINDOW_CASCADE = 57650,
-    ID_WINDOW_TILE_HORZ = 57651,
-    ID_WINDOW_TILE_VERT = 57652,
-    ID_WRITABLE_COMMAND = 6550,
-};
+enum : unsigned { ID_WRITABLE_COMMAND = 6550 };
 // Id ranges {first, last} of the command states the frame decides: disabled while a dialog frame is attached
 // modally ...
 const unsigned kModalRule[][2] = {
@@ -23,7 +20,7 @@ const unsigned kModalRule[][2] = {
 };
 // ... and, besides, only while a document window exists ...
 const unsigned kDocumentWindowRule[][2] = {
-    {6546, 6546}, {6547, 6547}, {6549, 6549}, {6554, 6554}, {57648, 57652}, {65280, 65290}, {6565, 6565},
+    {6546, 6546}, {6547, 6547}, {6549, 6549}, {6554, 6554}, {57648, 57652}, {6565, 6565},
 };
 // ... and the computing commands, which the view enables where it handles them.
 const unsigned kComputeCommands[2] = {7000, 7127};
@@ -67,6 +64,20 @@ void CMainFrame::SetUpCommandStates() {
     for (const auto& range : kDocumentWindowRule) {
         for (unsigned id = range[0]; id <= range[1]; ++id)
             m_commands.SetUpdateHandler(id, documentWindowRule);
+    }
+    // The Window menu's list: each item activates its window and is checked while that one is active.
+    for (unsigned id = ID_WINDOW_LIST_FIRST; id <= ID_WINDOW_LIST_LAST; ++id) {
+        const size_t index = id - ID_WINDOW_LIST_FIRST;
+        m_commands.SetHandler(id, [this, index] {
+            const std::vector<QMdiSubWindow*> windows = GetWindowList();
+            if (index < windows.size())
+                m_mdiArea->setActiveSubWindow(windows[index]);
+        });
+        m_commands.SetUpdateHandler(id, [this, index, documentWindowRule](CCommandState& state) {
+            documentWindowRule(state);
+            const std::vector<QMdiSubWindow*> windows = GetWindowList();
+            state.m_checked = index < windows.size() && windows[index] == m_mdiArea->activeSubWindow();
+        });
     }
     for (unsigned id = kComputeCommands[0]; id <= kComputeCommands[1]; ++id)
         m_commands.SetUpdateHandler(id, [](CCommandState& state) { state.m_enabled = false; });

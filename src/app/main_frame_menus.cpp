@@ -12,6 +12,7 @@
 #include "platform/resources/resource_pictures.h"
 
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -68,6 +69,33 @@ void InsertPopup(QMenu& bar, QMenu& loaded, int position, unsigned caption) {
     bar.insertAction(position < items.size() ? items[position] : nullptr, popup);
 }
 
+// Removes the items that the last showing of the popup appended: trailing separators and items of the id range.
+void RemoveTrailingItems(QMenu& menu, unsigned first, unsigned last) {
+    QList<QAction*> items = menu.actions();
+    while (!items.isEmpty()) {
+        QAction* item = items.back();
+        const unsigned id = CCommandRoute::CommandOf(*item);
+        if (!item->isSeparator() && (id < first || id > last))
+            break;
+        menu.removeAction(item);
+        delete item;
+        items.pop_back();
+    }
+}
+
+// The popup of the bar that holds the command.
+QMenu* PopupWith(const QMenu& bar, unsigned id) {
+    for (const QAction* popup : bar.actions()) {
+        if (!popup->menu())
+            continue;
+        for (const QAction* item : popup->menu()->actions()) {
+            if (CCommandRoute::CommandOf(*item) == id)
+                return popup->menu();
+        }
+    }
+    return nullptr;
+}
+
 void SetAboutText(QMenu& bar) {
     for (QAction* popup : bar.actions()) {
         if (!popup->menu())
@@ -86,6 +114,10 @@ bool CMainFrame::LoadMenus() {
     m_documentMenu = LoadMenuBar(MENU_DOCUMENT, this);
     if (!m_noDocumentMenu || !m_documentMenu)
         return false;
+    // The Window menu is the popup that holds the cascade command. Its list of windows goes in before the command
+    // states of the popup's items are brought up to date.
+    if (QMenu* window = PopupWith(*m_documentMenu, ID_WINDOW_CASCADE))
+        QObject::connect(window, &QMenu::aboutToShow, this, [this, window] { PrepareWindowMenu(*window); });
     for (QMenu* bar : {m_noDocumentMenu, m_documentMenu}) {
         SetAboutText(*bar);
         for (QAction* popup : bar->actions()) {
@@ -117,16 +149,8 @@ void CMainFrame::UpdateFrameMenu() {
 
 void CMainFrame::PrepareEditMenu(QMenu& menu) {
     // Items added the last time go first.
-    QList<QAction*> items = menu.actions();
-    while (!items.isEmpty()) {
-        QAction* last = items.back();
-        const unsigned id = CCommandRoute::CommandOf(*last);
-        if (!last->isSeparator() && (id < ID_PENDING_TAG_FIRST || id > ID_PENDING_TAG_LAST))
-            break;
-        menu.removeAction(last);
-        delete last;
-        items.pop_back();
-    }
+    RemoveTrailingItems(menu, ID_PENDING_TAG_FIRST, ID_PENDING_TAG_LAST);
+    const QList<QAction*> items = menu.actions();
     CDocServices* document = g_App ? g_App->GetActiveDocument() : nullptr;
     if (document == nullptr || document->IsReadOnly())
         return;
@@ -146,6 +170,19 @@ void CMainFrame::PrepareEditMenu(QMenu& menu) {
     for (const int kind : kPendingTagOrder) {
         if (input->HasTag(kind))
             menu.addAction(ResourceString(ID_PENDING_TAG_BASE + kind))->setData(ID_PENDING_TAG_BASE + kind);
+    }
+}
+
+void CMainFrame::PrepareWindowMenu(QMenu& menu) {
+    RemoveTrailingItems(menu, ID_WINDOW_LIST_FIRST, ID_WINDOW_LIST_LAST);
+    const std::vector<QMdiSubWindow*> windows = GetWindowList();
+    if (windows.empty())
+        return;
+    menu.addSeparator();
+    for (size_t i = 0; i < windows.size(); ++i) {
+        QAction* item = menu.addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(windows[i]->windowTitle()));
+        item->setData(static_cast<unsigned>(ID_WINDOW_LIST_FIRST + i));
+        item->setCheckable(true);
     }
 }
 
@@ -175,7 +212,10 @@ void CMainFrame::InsertTypesetMenu() {
 void CMainFrame::InsertComputeMenu() {
     if (m_computeMenuInserted)
         RemoveComputeMenu();
-    if (!m_documentMenu || !m_mdiArea->activeSubWindow() || !g_App || !g_App->GetActiveView())
+    // The active document window's view: the application learns of it only once the view has the focus, after the
+    // window's first activation has put the menus in.
+    const QMdiSubWindow* active = m_mdiArea->activeSubWindow();
+    if (!m_documentMenu || !active || !active->widget() || !g_App)
         return;
     const int engine = g_CasSession ? g_CasSession->GetActiveEngine() : CCasSession::ENGINE_NONE;
     unsigned id = MENU_COMPUTE;

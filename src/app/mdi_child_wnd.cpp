@@ -5,10 +5,12 @@
 #include "platform/code_pages/ansi_text.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMdiArea>
 
 VMRMDIChildWnd::VMRMDIChildWnd(CMainFrame& frame) : m_frame(frame) {
     setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(this, &QMdiSubWindow::aboutToActivate, this, [this] { OnMDIActivate(); });
     // The menu bar without documents comes back once the last window has left the area.
     QObject::connect(this, &QObject::destroyed, &frame, [&frame] {
         QMetaObject::invokeMethod(
@@ -56,6 +58,11 @@ void VMRMDIChildWnd::ActivateFrame(int show) {
     }
 }
 
+void VMRMDIChildWnd::OnMDIActivate() {
+    if (m_document && m_document->IsReadOnly())
+        m_document->RenewSerial();
+}
+
 void VMRMDIChildWnd::SetDocument(CTesvikDoc* document) {
     m_document = document;
 }
@@ -72,6 +79,16 @@ void VMRMDIChildWnd::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (m_document->SaveModified())
         m_document->OnCloseDocument();
+}
+
+void VMRMDIChildWnd::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || !isMinimized()) {
+        QMdiSubWindow::keyPressEvent(event);
+        return;
+    }
+    showNormal();
+    event->accept();
 }
 
 CVMRMultiDocTemplate::FrameFactory MakeChildFrameFactory(CMainFrame& frame) {

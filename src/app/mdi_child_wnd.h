@@ -29,8 +29,12 @@ protected:
     // The last window of a document asks the document's save question and closes the document, which takes its
     // windows away; Cancel keeps both. Any other window just closes.
     void closeEvent(QCloseEvent* event) override;
+    // Enter on a minimized window brings it back instead of reaching the view.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // A read-only document whose window becomes active counts as the newest document from then on.
+    void OnMDIActivate();
     // Shown as far as the window itself goes, whether or not the main frame is yet: a window that was never shown
     // does not count.
     bool IsShown() const { return testAttribute(Qt::WA_WState_ExplicitShowHide) && !isHidden(); }

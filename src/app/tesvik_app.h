@@ -5,11 +5,13 @@
 #include "app/command_line.h"
 #include "app/command_route.h"
 #include "app/doc_open_info.h"
+#include "app/nav_history.h"
 #include "app/vmr_multi_doc_template.h"
 #include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/char_string.h"
 #include "foundation/keyboard_code_page.h"
+#include "foundation/path_name.h"
 
 #include <cstdint>
 #include <memory>
@@ -130,6 +132,25 @@ public:
     bool IsLowSpaceWarningOn() const { return m_lowSpaceWarning; }
     void SetLowSpaceWarning(bool on) { m_lowSpaceWarning = on; }
 
+    // Documents the program makes (tesvik_app_generated.cpp): the LaTeX text is written to a new ".tex" file in the
+    // temporary folder, which the main frame opens once the events before have run; false when it cannot be
+    // written. The pending file opens read-only and is deleted; a folder id other than 0 names where to look for a
+    // file of its name when it is gone from its path.
+    bool OpenGeneratedDocument(const CCharString& text);
+    CTesvikDoc* OpenPendingWorkFile(int folder);
+
+    // Links and the navigation history (tesvik_app_links.cpp).
+    CNavHistory& GetNavHistory() { return m_history; }
+    // A jump, or a change of the focused window, for the history; false when it added nothing.
+    bool AddToHistory(const CNavRecord& from, const CNavRecord& to, bool suppress);
+    // Follows a target "file#marker" (or a bare file name) from the document at `base` (empty: none): the file is
+    // opened while the views do not draw, and its first view goes to the marker. A message names a target whose
+    // document is not found.
+    void OpenLinkTarget(const CPathName& base, const CCharString& target);
+    // The document a link names: the file as named (relative to the base's folder), else the first of its name
+    // beside the base, in the resource folder and in the settings folder; null when none is found or opens.
+    CTesvikDoc* OpenLinkDocument(const CCharString& text, const CPathName& base);
+
     // Commands (tesvik_app_commands.cpp): the road of menu and tool-bar commands, and the application's own stop
     // on it.
     CCommandRoute& GetCommandRoute() { return m_route; }
@@ -240,6 +261,8 @@ private:
     std::unique_ptr<CFileTypeList> m_saveTypes;
     CDocOpenInfo m_pendingOpen;
     bool m_lowSpaceWarning = true;
+    CNavHistory m_history;
+    CPathName m_pendingWorkFile;
     CCommandRoute m_route;
     CCommandTarget m_commands;
     CAppCursors m_cursors;

@@ -229,10 +229,16 @@ void CTesvikApp::OnFileOpen() {
 
 void CTesvikApp::OpenFirstDocuments() {
     if (m_options.m_documentsNamed) {
-        for (const CCharString& token : m_tokens)
-            if (ClassifyCommandLineToken(token) == TOKEN_PLAIN)
-                OpenWithType(CPathName::FromNative(FileNameText(QFileInfo(FileNameString(token)).absoluteFilePath())),
-                             *m_openTypes, 0, -1, false);
+        for (const CCharString& token : m_tokens) {
+            if (ClassifyCommandLineToken(token) != TOKEN_PLAIN)
+                continue;
+            const CCharString path = FileNameText(QFileInfo(FileNameString(token)).absoluteFilePath());
+            // "file.tex#marker" opens the file at its marker.
+            if (path.Find(".tex#") >= 0)
+                OpenLinkTarget(CPathName(), path);
+            else
+                OpenWithType(CPathName::FromNative(path), *m_openTypes, 0, -1, false);
+        }
     } else if (m_options.m_newDocument) {
         OnFileNew();
     }

@@ -28,6 +28,10 @@ CTesvikDoc::CTesvikDoc() : m_nSerial(++g_nextSerial) {
     AddSaveCommands();
 }
 
+void CTesvikDoc::RenewSerial() {
+    m_nSerial = ++g_nextSerial;
+}
+
 CTesvikDoc::~CTesvikDoc() {
     if (g_App && g_App->GetCommandRoute().GetTarget(CCommandRoute::STOP_DOCUMENT) == &m_commands)
         g_App->GetCommandRoute().SetTarget(CCommandRoute::STOP_DOCUMENT, nullptr);

@@ -158,6 +158,8 @@ public:
     const CCharString& GetWorkFile() const { return m_strWorkFile; }
     void SetFromTempFile(bool fromTemp) { m_bFromTempFile = fromTemp; }
     uint16_t GetSerial() const { return m_nSerial; }
+    // The document takes the next number of the program-wide count, so that it counts as the newest one.
+    void RenewSerial();
 
     // Saving, recovery and master documents: declared here, defined with the saving code in files of their own.
     //   saving:      OnSaveDocument, SaveModified, OnFileSave, OnFileSaveAs, OnFileSendMail, SaveDocumentAs,

@@ -1,5 +1,7 @@
 #include "app/tesvik_doc_host.h"
 
+#include "app/nav_history.h"
+#include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 
 int CTesvikDocHost::GetDocFlags() const {
@@ -22,8 +24,9 @@ CCharString CTesvikDocHost::GetTitle() const {
     return m_pDoc ? m_pDoc->GetTitle() : CCharString();
 }
 
-void CTesvikDocHost::NotifyLocationChange(const CLinkTarget* /*from*/, const CLinkTarget& /*to*/, int /*flags*/) {
-    // The jumps go to the navigation history, which the application does not keep yet.
+void CTesvikDocHost::NotifyLocationChange(const CLinkTarget* from, const CLinkTarget& to, int flags) {
+    if (g_App)
+        g_App->AddToHistory(from ? MakeNavRecord(*from) : CNavRecord(), MakeNavRecord(to), flags != 0);
 }
 
 bool CTesvikDocHost::IsReadOnly() const {

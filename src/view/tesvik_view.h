@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/caret_report.h"
 #include "app/command_route.h"
 #include "app/document_view.h"
 #include "document/objects/cached_box.h"
@@ -50,7 +51,7 @@ struct CCommandFacts;
 // Its members are defined in files named for what they do: tesvik_view.cpp (life, render states, drawing bracket,
 // engine objects), view_mapping.cpp, view_scrolling.cpp, view_caret.cpp, view_painting.cpp, view_posted_requests.cpp,
 // view_idle.cpp, view_workspace.cpp; the text, shape and input services in the files named at their blocks.
-class CTesvikView : public QWidget, public CViewServices, public CDocumentView {
+class CTesvikView : public QWidget, public CViewServices, public CDocumentView, public CCaretReportSource {
 public:
     // Control ids of the views embedded in a modeless dialog: they have no scroll bars.
     enum : int { PANE_ID_FIRST = 6215, PANE_ID_LAST = 6224 };
@@ -179,6 +180,11 @@ public:
     // The caret in device pixels and whether it is drawn now (shown and in the on phase of its blinking).
     QRect GetCaretRect() const;
     bool IsCaretVisible() const;
+    // The caret for the main frame's caret query: its x, bottom and top in device pixels.
+    Geometry GetDeviceCaret() const override {
+        const QRect caret = GetCaretRect();
+        return {caret.left(), caret.top() + caret.height(), caret.top()};
+    }
     void ShowInvertBox(LayoutKey key, DevicePoint point, DeviceSize& size);
     int HideInvertBox(LayoutKey key);
     void RestoreInvertBox(LayoutKey key);

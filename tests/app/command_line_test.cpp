@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -69,6 +70,22 @@ TEST(CommandLine, Classification) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ClassifyCommandLineToken(c.token), c.kind) << c.token;
+}
+
+using CommandLineFiles = TempFolderTest;
+
+TEST_F(CommandLineFiles, AnAbsolutePathAtAMarkerOfAnExistingFileIsADocument) {
+    WriteFile("a.tex", "");
+    const struct {
+        std::string token;
+        int kind;
+    } cases[] = {
+        {Path("a.tex#intro"), TOKEN_PLAIN},
+        {Path("b.tex#intro"), TOKEN_OTHER_SWITCH},
+        {Path("a.tex") + "x#intro", TOKEN_OTHER_SWITCH},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ClassifyCommandLineToken(c.token.c_str()), c.kind) << c.token;
 }
 
 TEST(CommandLine, Switches) {

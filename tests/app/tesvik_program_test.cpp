@@ -35,7 +35,8 @@ protected:
 
     std::string TempFolder() const { return "tmp/tesvik-" + std::to_string(getuid()); }
 
-    void Start() {
+    // The program started in the test's folders with the arguments given.
+    void Start(const QStringList& arguments = {}) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         const auto set = [&environment](const char* name, const std::string& value) {
             environment.insert(QString::fromLatin1(name), QFile::decodeName(value.c_str()));
@@ -49,7 +50,7 @@ protected:
         set("QT_QPA_PLATFORM", "offscreen");
         m_program.setProcessEnvironment(environment);
         m_program.setWorkingDirectory(QFile::decodeName(Path("home").c_str()));
-        m_program.start(QStringLiteral(TESVIK_PROGRAM), {});
+        m_program.start(QStringLiteral(TESVIK_PROGRAM), arguments);
         ASSERT_TRUE(m_program.waitForStarted());
     }
     // Waits until the entry exists, or the program ended, or the time is up.
@@ -115,7 +116,8 @@ TEST_F(TesvikProgramTest, ASessionEndWhileStartUpShowsAMessageEndsTheProgram) {
 }
 
 TEST_F(TesvikProgramTest, OutsideToolsAskTheRunningProgramWhereTheCaretAndThePointerAre) {
-    Start();
+    // Without the new document of an ordinary start.
+    Start({QStringLiteral("/N")});
     ASSERT_TRUE(WaitFor("config/tesvik/zjdb0000.usr")) << m_program.readAllStandardError().toStdString();
     const QString socket = QFile::decodeName(Path("runtime/tesvik350-" + std::to_string(getuid())).c_str());
     // Start-up listens before its main window exists: the question is asked until the window answers.

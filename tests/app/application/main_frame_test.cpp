@@ -18,8 +18,10 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTest>
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -43,8 +45,8 @@ public:
         m_calls.push_back(std::string("open ") + path.GetString());
         return m_opens;
     }
-    void OpenAtMarker(const CCharString& path, const CCharString& marker) override {
-        m_calls.push_back(std::string("open ") + path.GetString() + " at " + marker.GetString());
+    void OpenLinkTarget(const CCharString& target) override {
+        m_calls.push_back(std::string("follow ") + target.GetString());
     }
     std::vector<std::string> m_calls;
     bool m_opens = true;
@@ -181,7 +183,7 @@ TEST_F(MainFrameTest, TheReadOnlyPaneFollowsTheActiveDocument) {
     EXPECT_EQ(Pane(CAppStatusBar::PANE_READ_ONLY), QStringLiteral("EDIT"));
 }
 
-TEST_F(MainFrameTest, AHandedOverDocumentOpensAndFollowsItsMarker) {
+TEST_F(MainFrameTest, AHandedOverDocumentOpensOrIsFollowedAsALinkTarget) {
     CreateFrame();
     CRecordingOpener opener;
     m_frame->SetDocumentOpener(&opener);
@@ -191,11 +193,11 @@ TEST_F(MainFrameTest, AHandedOverDocumentOpensAndFollowsItsMarker) {
         int answer;
         const char* call;
     } cases[] = {
-        {"/home/a.tex#intro", true, 1, "open /home/a.tex at intro"},
+        // A link target is followed whether or not its document opens.
+        {"/home/a.tex#intro", false, 1, "follow /home/a.tex#intro"},
         {"/home/a.tex", true, 1, "open /home/a.tex"},
         {"/home/a.tex", false, 0, "open /home/a.tex"},
-        // The file ends at the first "#".
-        {"/home/b#1/a.tex#sec", true, 1, "open /home/b at 1/a.tex#sec"},
+        {"/home/b#1/a.tex#sec", true, 1, "follow /home/b#1/a.tex#sec"},
         // A "#" without ".tex" before it is part of the name.
         {"/home/notes#2.txt", true, 1, "open /home/notes#2.txt"},
         {"", true, 0, nullptr},
@@ -236,9 +238,7 @@ TEST_F(MainFrameTest, TheTypesetAndComputeMenusGoInWhenTheFirstDocumentWindowSho
     CreateFrame();
     EXPECT_EQ(MenuBar(), (std::vector<QString>{"&File", "&View", "&Help"})) << "no document window";
 
-    CFakeView view;
-    CFakeDocument document;
-    m_app->SetActiveViewAndDocument(&view, &document);
+    // The window's view counts before the application learns of it, when the view takes the focus.
     NewChild();
     const std::vector<QString> bar = MenuBar();
     ASSERT_EQ(bar.size(), 10u);
@@ -255,8 +255,9 @@ TEST_F(MainFrameTest, TheTypesetAndComputeMenusGoInWhenTheFirstDocumentWindowSho
     EXPECT_EQ(std::count(removed.begin(), removed.end(), QStringLiteral("&Compute")), 0);
     EXPECT_EQ(removed.size(), 9u);
 
-    // Without an active view no compute menu goes in.
-    m_app->SetActiveViewAndDocument(nullptr, nullptr);
+    // A document window without a view takes no compute menu.
+    auto* empty = new VMRMDIChildWnd(*m_frame);
+    empty->Create(nullptr, QStringLiteral("empty"), true);
     m_frame->InsertComputeMenu();
     EXPECT_EQ(MenuBar().size(), 9u);
 }
@@ -435,4 +436,57 @@ TEST_F(MainFrameTest, DocumentsOpenedBeforeTheFrameShowsArePlacedAndBringTheirMe
     ASSERT_EQ(bar.size(), 10u);
     EXPECT_EQ(bar[6], QStringLiteral("T&ypeset"));
     EXPECT_EQ(bar[8], QStringLiteral("&Compute"));
+}
+
+TEST_F(MainFrameTest, EnterBringsBackAMinimizedDocumentWindow) {
+    CreateFrame();
+    auto* child = new VMRMDIChildWnd(*m_frame);
+    auto* view = new QLineEdit;
+    child->Create(view, QStringLiteral("document"), true);
+    child->showMinimized();
+    ASSERT_TRUE(child->isMinimized());
+    QTest::keyClick(child, Qt::Key_A);
+    EXPECT_TRUE(child->isMinimized()) << "another key leaves it";
+    QTest::keyClick(child, Qt::Key_Return);
+    EXPECT_FALSE(child->isMinimized());
+    EXPECT_TRUE(view->isVisible());
+}
+
+TEST_F(MainFrameTest, TheWindowMenuListsTheFirstNineDocumentWindowsAndActivatesTheChosenOne) {
+    CreateFrame();
+    std::vector<VMRMDIChildWnd*> children;
+    for (int i = 0; i < 10; ++i) {
+        children.push_back(NewChild());
+        children.back()->setWindowTitle(QStringLiteral("%1.tex").arg(i));
+    }
+    QMenu* window = nullptr;
+    for (const QAction* popup : m_frame->menuBar()->actions()) {
+        if (popup->text() == QStringLiteral("&Window"))
+            window = popup->menu();
+    }
+    ASSERT_NE(window, nullptr);
+    const auto listed = [window] {
+        std::vector<std::string> items;
+        for (const QAction* item : window->actions())
+            items.push_back((item->isChecked() ? "* " : "") + item->text().toStdString());
+        return items;
+    };
+    // Shown twice: the list is made anew, not added again.
+    Q_EMIT window->aboutToShow();
+    Q_EMIT window->aboutToShow();
+    const std::vector<std::string> expected = {"&Cascade", "&Tile",    "",         "&1 0.tex", "&2 1.tex", "&3 2.tex",
+                                               "&4 3.tex", "&5 4.tex", "&6 5.tex", "&7 6.tex", "&8 7.tex", "&9 8.tex"};
+    EXPECT_EQ(listed(), expected) << "the tenth, active window is not listed";
+
+    window->actions()[4]->trigger();
+    EXPECT_EQ(m_frame->GetMdiArea()->activeSubWindow(), children[1]);
+    Q_EMIT window->aboutToShow();
+    EXPECT_EQ(listed()[4], "* &2 1.tex");
+
+    // The list follows the windows that remain.
+    for (int i = 1; i < 10; ++i)
+        children[i]->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Q_EMIT window->aboutToShow();
+    EXPECT_EQ(listed(), (std::vector<std::string>{"&Cascade", "&Tile", "", "* &1 0.tex"}));
 }

@@ -3,11 +3,13 @@
 #include "app/document_view.h"
 #include "app/main_frame.h"
 #include "app/mdi_child_wnd.h"
+#include "storage/doc_content.h"
 
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <algorithm>
 
 namespace {
 
@@ -78,4 +80,42 @@ TEST_F(DocumentWindowsTest, ClosingADocumentsWindowAsksItsSaveQuestionFirst) {
     Settle();
     EXPECT_TRUE(Documents().GetDocuments().empty());
     EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(DocumentWindowsTest, ActivatingTheWindowOfAReadOnlyDocumentMakesItTheNewest) {
+    WriteFile("docs/a.tex", Latex());
+    WriteFile("docs/b.tex", Latex());
+    CTesvikDoc* a = Open("docs/a.tex");
+    CTesvikDoc* b = Open("docs/b.tex");
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(Windows().size(), 2);
+    QMdiArea* area = m_app->GetMainFrame()->GetMdiArea();
+    ASSERT_LT(a->GetSerial(), b->GetSerial());
+
+    // A writable document keeps its number.
+    area->setActiveSubWindow(Windows()[0]);
+    EXPECT_LT(a->GetSerial(), b->GetSerial());
+
+    a->GetContent()->SetReadOnly(true);
+    area->setActiveSubWindow(Windows()[1]);
+    area->setActiveSubWindow(Windows()[0]);
+    EXPECT_GT(a->GetSerial(), b->GetSerial());
+}
+
+TEST_F(DocumentWindowsTest, AGeneratedDocumentOpensAfterTheQueuedEventsAndLeavesNoFileBehind) {
+    const std::string text = Latex("", "Generated text.");
+    ASSERT_TRUE(m_app->OpenGeneratedDocument(CCharString(text.c_str())));
+    EXPECT_TRUE(Documents().GetDocuments().empty()) << "not while the caller runs";
+    const std::vector<std::string> written = FilesIn(TempFolder());
+    ASSERT_EQ(std::count(written.begin(), written.end(), "tmp0000.tex"), 1);
+    EXPECT_EQ(ReadFile(TempFolder() + "/tmp0000.tex"), text);
+
+    QCoreApplication::sendPostedEvents();
+    const std::vector<CTesvikDoc*> documents = Documents().GetDocuments();
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_TRUE(documents[0]->IsFromTempFile());
+    EXPECT_TRUE(documents[0]->IsReadOnly());
+    EXPECT_EQ(Windows().size(), 1);
+    const std::vector<std::string> left = FilesIn(TempFolder());
+    EXPECT_EQ(std::count(left.begin(), left.end(), "tmp0000.tex"), 0);
 }

@@ -2,16 +2,18 @@
 
 namespace {
 
-// Start-up with documents named on the command line: a path, and one relative to the working folder.
+// Start-up with documents named on the command line: a path, one relative to the working folder and one with a
+// marker.
 class FirstDocumentsTest : public DocumentsTest {
 protected:
     void SetUp() override {
         PrepareFolders();
         WriteFile("docs/named.tex", Latex());
         WriteFile("home/relative.tex", Latex());
+        WriteFile("docs/linked.tex", Latex("", "Text.\n\n\\section{Intro}\\label{intro}"));
         m_previousFolder = std::filesystem::current_path();
         std::filesystem::current_path(Path("home"));
-        Start({Path("docs/named.tex"), "relative.tex"});
+        Start({Path("docs/named.tex"), "relative.tex", Path("docs/linked.tex#intro")});
     }
     void TearDown() override {
         std::filesystem::current_path(m_previousFolder);
@@ -36,7 +38,8 @@ TEST_F(FirstDocumentsTest, TheNamedDocumentsAreOpenedAndNoNewOne) {
     std::vector<std::string> paths;
     for (CTesvikDoc* document : Documents().GetDocuments())
         paths.emplace_back(document->GetPathName().GetOsText().GetString());
-    EXPECT_EQ(paths, (std::vector<std::string>{Path("docs/named.tex"), Path("home/relative.tex")}));
+    EXPECT_EQ(paths,
+              (std::vector<std::string>{Path("docs/named.tex"), Path("home/relative.tex"), Path("docs/linked.tex")}));
 }
 
 TEST_F(FirstNewDocumentTest, ANewDocumentIsMadeFromTheDefaultShell) {

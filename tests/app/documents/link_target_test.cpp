@@ -1,0 +1,92 @@
+#include "documents_fixture.h"
+
+#include "app/document_view.h"
+#include "app/main_frame.h"
+#include "view/document_view_factory.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <sstream>
+
+namespace {
+
+// Link targets handed over by another start, followed in documents shown by the program's own view.
+class LinkTargetTest : public DocumentsTest {
+protected:
+    void SetUp() override {
+        DocumentsTest::SetUp();
+        Documents().SetViewFactory(MakeDocumentViewFactory());
+        m_app->GetMainFrame()->show();
+    }
+    // Gives the first view of the document the keyboard, as a click into its window does.
+    static QWidget* Focus(CTesvikDoc& document) {
+        QWidget* view = document.FirstView()->GetWidget();
+        QApplication::setActiveWindow(view->window());
+        view->setFocus();
+        QCoreApplication::processEvents();
+        return view;
+    }
+    // Types a lower-case letter where the view has its caret.
+    static void Type(QWidget& view, char letter) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A + (letter - 'a'), Qt::NoModifier, QString(QChar::fromLatin1(letter)));
+        QApplication::sendEvent(&view, &key);
+    }
+    std::string Document(const char* body) const { return Latex("", body); }
+};
+
+const char kBody[] = "First paragraph.\n\nSecond paragraph.\n\n\\section{Intro}\\label{intro}\n\nLast paragraph.";
+
+} // namespace
+
+TEST_F(LinkTargetTest, AHandedOverTargetOpensTheDocumentAtItsMarker) {
+    const struct {
+        const char* target;
+        // The body after typing a letter where the document opened; null when no document opens.
+        const char* typed;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"docs/a.tex#intro",
+         "First paragraph.\n\nSecond paragraph.\n\n\\section{Intro}\\label{intro}z\n\nLast paragraph.",
+         {}},
+        // A marker the document lacks leaves the caret where the document opened, without a word.
+        {"docs/a.tex#outro",
+         "zFirst paragraph.\n\nSecond paragraph.\n\n\\section{Intro}\\label{intro}\n\nLast paragraph.",
+         {}},
+        {"docs/missing.tex#intro",
+         nullptr,
+         {"The link target " + Path("docs/missing.tex#intro") + " cannot be found."}},
+    };
+    for (const auto& c : cases) {
+        WriteFile("docs/a.tex", Document(kBody));
+        m_presenter->m_shown.clear();
+        EXPECT_EQ(m_app->GetMainFrame()->OnFileHandOver(Path(c.target).c_str()), 1) << c.target;
+        EXPECT_EQ(Shown(), c.shown) << c.target;
+        const std::vector<CTesvikDoc*> documents = Documents().GetDocuments();
+        ASSERT_EQ(documents.size(), c.typed ? 1u : 0u) << c.target;
+        if (!c.typed)
+            continue;
+        Type(*Focus(*documents[0]), 'z');
+        documents[0]->OnFileSave();
+        EXPECT_EQ(ReadFile("docs/a.tex"), Document(c.typed)) << c.target;
+        documents[0]->OnCloseDocument();
+    }
+}
+
+TEST_F(LinkTargetTest, TheCaretQueryAnswersTheCaretOfTheActiveView) {
+    WriteFile("docs/a.tex", Document(kBody));
+    CCharString answer;
+    ASSERT_TRUE(m_app->GetMainFrame()->AnswerQuery("caret", answer));
+    EXPECT_STREQ(answer.GetString(), "0") << "no view";
+
+    ASSERT_EQ(m_app->GetMainFrame()->OnFileHandOver(PathName("docs/a.tex#intro").GetOsText()), 1);
+    ASSERT_EQ(Documents().GetDocuments().size(), 1u);
+    Focus(*Documents().GetDocuments()[0]);
+    ASSERT_TRUE(m_app->GetMainFrame()->AnswerQuery("caret", answer));
+    std::istringstream fields(answer.GetString());
+    int x = 0, bottom = 0, x2 = 0, top = 0;
+    ASSERT_TRUE(fields >> x >> bottom >> x2 >> top) << answer.GetString();
+    EXPECT_EQ(x, x2);
+    // After the heading's text, on a line of its own height.
+    EXPECT_GT(x, 0);
+    EXPECT_GT(bottom, top);
+}
