@@ -1,5 +1,6 @@
 #include "view/tesvik_view.h"
 
+#include "app/app_palette.h"
 #include "app/tesvik_app.h"
 #include "editing/edit_controller.h"
 #include "editing/layout_manager.h"
@@ -338,6 +339,9 @@ void CTesvikView::OnInitialUpdate() {
         for (int n = 0; n < 4; ++n)
             m_styleDefaults[n] = static_cast<int16_t>(defaults[n]);
     }
+    // A new view hands over no palette: the standard one is selected at its first paint.
+    if (g_Palette)
+        g_Palette->SetPalette(nullptr);
     if (opened)
         EndDrawing(m_editor.get(), nullptr);
 }

@@ -1,3 +1,4 @@
+#include "app/app_palette.h"
 #include "app/tesvik_app.h"
 #include "editing/edit_controller.h"
 #include "foundation/command_codes.h"
@@ -61,6 +62,12 @@ void CTesvikView::OnDraw(const ViewRect& paintRect) {
                     SaveDisplaySettings();
                 resized = true;
             }
+        }
+        // The palette follows the focus: it is selected again when the focus moved since it last was.
+        const QWidget* focus = QApplication::focusWidget();
+        if (g_Palette && focus != m_lastPaletteWindow) {
+            SelectPalette(focus != this && !(focus && focus->isAncestorOf(this)));
+            m_lastPaletteWindow = focus;
         }
         const ViewRect clip = m_drawingDc->DPtoLP(paint);
         CCommandMessage draw(CMD_SET_PAGE_CONTEXT, GetDocumentEngine());
@@ -153,7 +160,13 @@ void CTesvikView::focusInEvent(QFocusEvent* event) {
         g_App->SetActiveViewAndDocument(this, m_source.document);
     if (m_editor) {
         const bool opened = BeginDrawing(nullptr, nullptr);
-        m_editor->OnFocus(GetDocumentEngine(), false, true);
+        if (g_Palette && m_lastPaletteWindow != this && isActiveWindow()) {
+            SelectPalette(false);
+            m_lastPaletteWindow = this;
+        }
+        // The view owns the input unless a window of another top-level window holds the mouse.
+        const QWidget* grabber = QWidget::mouseGrabber();
+        m_editor->OnFocus(GetDocumentEngine(), m_composing, !grabber || grabber->window() == window());
         if (opened)
             EndDrawing(nullptr, nullptr);
     }
@@ -173,5 +186,25 @@ void CTesvikView::focusOutEvent(QFocusEvent* event) {
         if (opened)
             EndDrawing(nullptr, nullptr);
     }
+    if (QWidget::mouseGrabber() == this)
+        releaseMouse();
     QWidget::focusOutEvent(event);
+}
+
+void CTesvikView::RealizeViewPalette(const QWidget* window, bool noRedraw) {
+    if (window == m_lastPaletteWindow)
+        return;
+    const bool opened = BeginDrawing(nullptr, nullptr);
+    if (g_Palette && m_drawingDc)
+        g_Palette->RealizeInto(m_drawingDc->GetPainter());
+    m_lastPaletteWindow = window;
+    if (!noRedraw)
+        InvalidateAll();
+    if (opened)
+        EndDrawing(nullptr, nullptr);
+}
+
+void CTesvikView::SelectPalette(bool background) {
+    if (g_Palette && m_drawingDc)
+        g_Palette->SelectInto(m_drawingDc->GetPainter(), background, false);
 }
