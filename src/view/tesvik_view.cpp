@@ -147,12 +147,14 @@ void CTesvikView::LayOutChildren() {
 }
 
 bool CTesvikView::IsParentMinimized() const {
-    return window()->isMinimized();
+    // A minimized main window hides its document windows too.
+    const QWidget* frame = GetParentFrame();
+    return (frame && frame->isMinimized()) || window()->isMinimized();
 }
 
 bool CTesvikView::IsParentMaximized() const {
-    const QWidget* frame = parentWidget() ? parentWidget() : this;
-    return frame->isMaximized();
+    const QWidget* frame = GetParentFrame();
+    return (frame ? frame : this)->isMaximized();
 }
 
 // ---- Render states ----

@@ -55,8 +55,7 @@ void CTesvikView::NotifyContentChanged() {
 }
 
 int CTesvikView::DoModalDialog(QDialog& dialog) {
-    const QWidget* frame = GetParentFrame();
-    if (frame && frame->isMinimized())
+    if (IsParentMinimized())
         return QDialog::Rejected;
     const int result = RunModal(dialog);
     update();

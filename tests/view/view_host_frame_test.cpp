@@ -91,7 +91,8 @@ TEST_F(ViewHostFrameTest, AnEditReachesTheDocumentsOtherViews) {
     document.RemoveView(&second);
 }
 
-// A minimized document window shows no dialog and answers it cancelled; otherwise the dialog runs.
+// A minimized document window, or a minimized window around it, shows no dialog and answers it cancelled; otherwise
+// the dialog runs.
 TEST_F(ViewHostFrameTest, AMinimizedFrameShowsNoDialog) {
     int shown = 0;
     SetModalAnswerer([&shown](QDialog&) {
@@ -108,6 +109,9 @@ TEST_F(ViewHostFrameTest, AMinimizedFrameShowsNoDialog) {
     EXPECT_EQ(shown, 1);
 
     child->showMinimized();
+    EXPECT_EQ(view->DoModalDialog(dialog), QDialog::Rejected);
+    child->showNormal();
+    area.showMinimized();
     EXPECT_EQ(view->DoModalDialog(dialog), QDialog::Rejected);
     EXPECT_EQ(shown, 1);
 }
