@@ -254,7 +254,7 @@ bool CTesvikView::IsDrawingToPrinter() const {
 }
 
 bool CTesvikView::CanDrawNow() const {
-    return !(g_MessageService && g_MessageService->IsBusy());
+    return !(g_MessageService && g_MessageService->IsBusy()) && !IsRedrawSuspended();
 }
 
 // ---- Engine objects ----

@@ -32,6 +32,7 @@ class CDocServices;
 class CDocumentHost;
 class CEditController;
 class CLayoutManager;
+class CMainFrame;
 class CPageContext;
 class CInputState;
 class CKeyTranslator;
@@ -123,6 +124,7 @@ public:
     void EndDrawing(LayoutKey editor, CViewDeviceContext* dc);
     CViewDeviceContext* GetDrawingDC() const { return m_drawingDc; }
     bool IsDrawingToPrinter() const;
+    // False while the program is busy or the main frame holds the views' drawing.
     bool CanDrawNow() const;
 
     // The image the view draws into: the client area at the device pixel ratio.
@@ -447,6 +449,9 @@ private:
     bool IsParentMaximized() const;
     // The frame the view sits in: its document window, dialog frame or top-level window.
     QWidget* GetParentFrame() const;
+    // The main frame whose window the view is in; null outside one.
+    CMainFrame* GetMainFrame() const;
+    bool IsRedrawSuspended() const;
     // Selects the application palette into the drawing context (as a background palette when `background`).
     void SelectPalette(bool background);
     // The caret as the paint event draws it, and a repaint of where it stands.

@@ -26,6 +26,15 @@ QWidget* CTesvikView::GetParentFrame() const {
     return nullptr;
 }
 
+CMainFrame* CTesvikView::GetMainFrame() const {
+    return dynamic_cast<CMainFrame*>(window());
+}
+
+bool CTesvikView::IsRedrawSuspended() const {
+    const CMainFrame* frame = GetMainFrame();
+    return frame && (frame->GetFrameState() & CMainFrame::STATE_REDRAW_SUSPENDED) != 0;
+}
+
 bool CTesvikView::IsHostedInDialog() const {
     return dynamic_cast<CAttachedFrame*>(GetParentFrame()) != nullptr;
 }

@@ -1,4 +1,5 @@
 #include "app/app_palette.h"
+#include "app/main_frame.h"
 #include "app/tesvik_app.h"
 #include "editing/edit_controller.h"
 #include "foundation/command_codes.h"
@@ -16,7 +17,7 @@
 
 void CTesvikView::OnDraw(const ViewRect& paintRect) {
     const bool busy = g_MessageService && g_MessageService->IsBusy();
-    const bool drawNow = !busy && !m_idlePending;
+    const bool drawNow = !busy && !IsRedrawSuspended() && !m_idlePending;
     const ViewRect paint = paintRect.Normalized();
     if (!drawNow || !m_pendingArea.IsEmpty()) {
         const bool inside = m_pendingArea.Contains(DevicePoint{paint.left, paint.top}) &&
@@ -31,7 +32,7 @@ void CTesvikView::OnDraw(const ViewRect& paintRect) {
                                                                std::min(m_pendingArea.top, paint.top),
                                                                std::max(m_pendingArea.right, paint.right),
                                                                std::max(m_pendingArea.bottom, paint.bottom)};
-            // Held only by the idle mark: the idle step draws the collected area.
+            // Held only by the main frame or the idle mark: the idle step draws the collected area.
             if (!busy && !drawNow)
                 return;
             CCommandMessage repaint(CODE_REPAINT_PENDING, nullptr);
@@ -42,6 +43,9 @@ void CTesvikView::OnDraw(const ViewRect& paintRect) {
     if (!m_editor || paint.IsEmpty())
         return;
     const bool opened = BeginDrawing(nullptr, nullptr);
+    // Paints that come while the editor draws are collected; the frame lets them through again afterwards.
+    CMainFrame* frame = GetMainFrame();
+    const bool redrawWasOn = frame && frame->EnableRedraw(false);
     CViewRenderState* state = GetRenderState(nullptr);
     if (m_drawingDc && state) {
         bool resized = false;
@@ -85,6 +89,8 @@ void CTesvikView::OnDraw(const ViewRect& paintRect) {
     }
     if (opened)
         EndDrawing(nullptr, nullptr);
+    if (redrawWasOn)
+        frame->EnableRedraw(true);
 }
 
 void CTesvikView::paintEvent(QPaintEvent* event) {

@@ -4,7 +4,9 @@
 #include "app/app_palette.h"
 #include "app/attached_frame.h"
 #include "app/command_route.h"
+#include "app/main_frame.h"
 #include "app/tesvik_doc.h"
+#include "foundation/command_message.h"
 #include "foundation/settings_store.h"
 #include "platform/modal/modal_seam.h"
 #include "view/view_change_event.h"
@@ -128,6 +130,38 @@ TEST_F(ViewHostFrameTest, ActivatingInTheFrameActivatesTheDocumentWindow) {
     ASSERT_EQ(area.activeSubWindow(), second);
     static_cast<CTesvikView*>(first->widget())->ActivateInHostFrame();
     EXPECT_EQ(area.activeSubWindow(), first);
+}
+
+// A view of the engine that notes, for each settle request after a change of its area, whether a paint could draw
+// then.
+class SettleWatchingView : public CTesvikView {
+public:
+    using CTesvikView::CTesvikView;
+    int ExecuteRequest(CCommandMessage& request) override {
+        if (request.GetCode() == 0)
+            m_drawableDuringSettle.push_back(CanDrawNow());
+        return CTesvikView::ExecuteRequest(request);
+    }
+    std::vector<bool> m_drawableDuringSettle;
+};
+
+using ViewRedrawTest = EngineViewFixture;
+
+// While a view draws, the main frame holds the other paints; it lets them through again when the view is done.
+TEST_F(ViewRedrawTest, TheMainFrameHoldsOtherPaintsWhileAViewDraws) {
+    CMainFrame frame;
+    auto view = MakeView<SettleWatchingView>();
+    SettleWatchingView* watched = view.get();
+    frame.setCentralWidget(view.release());
+    frame.resize(500, 400);
+    frame.show();
+    QCoreApplication::processEvents();
+    // An area that no longer fits the window: the next paint takes the window's and settles.
+    watched->GetRenderState(nullptr)->SetOrigin(watched->GetEditor(), DevicePoint{120, -120}, true);
+    watched->m_drawableDuringSettle.clear();
+    watched->OnDraw(ViewRect{0, 0, 40, 40});
+    EXPECT_EQ(watched->m_drawableDuringSettle, std::vector<bool>{false});
+    EXPECT_TRUE(watched->CanDrawNow());
 }
 
 // The palette of a view's engine, in the mode given by the settings.
