@@ -1,5 +1,6 @@
 #include "view/tesvik_view.h"
 
+#include "app/app_palette.h"
 #include "app/tesvik_app.h"
 #include "editing/edit_controller.h"
 #include "editing/layout_manager.h"
@@ -146,12 +147,14 @@ void CTesvikView::LayOutChildren() {
 }
 
 bool CTesvikView::IsParentMinimized() const {
-    return window()->isMinimized();
+    // A minimized main window hides its document windows too.
+    const QWidget* frame = GetParentFrame();
+    return (frame && frame->isMinimized()) || window()->isMinimized();
 }
 
 bool CTesvikView::IsParentMaximized() const {
-    const QWidget* frame = parentWidget() ? parentWidget() : this;
-    return frame->isMaximized();
+    const QWidget* frame = GetParentFrame();
+    return (frame ? frame : this)->isMaximized();
 }
 
 // ---- Render states ----
@@ -251,7 +254,7 @@ bool CTesvikView::IsDrawingToPrinter() const {
 }
 
 bool CTesvikView::CanDrawNow() const {
-    return !(g_MessageService && g_MessageService->IsBusy());
+    return !(g_MessageService && g_MessageService->IsBusy()) && !IsRedrawSuspended();
 }
 
 // ---- Engine objects ----
@@ -338,6 +341,9 @@ void CTesvikView::OnInitialUpdate() {
         for (int n = 0; n < 4; ++n)
             m_styleDefaults[n] = static_cast<int16_t>(defaults[n]);
     }
+    // A new view hands over no palette: the standard one is selected at its first paint.
+    if (g_Palette)
+        g_Palette->SetPalette(nullptr);
     if (opened)
         EndDrawing(m_editor.get(), nullptr);
 }

@@ -33,11 +33,13 @@ class CDocServices;
 class CDocumentHost;
 class CEditController;
 class CLayoutManager;
+class CMainFrame;
 class CPageContext;
 class CInputState;
 class CKeyTranslator;
 class CWorkspaceRestoreList;
 class QInputEvent;
+class QDialog;
 class QMenu;
 class QScrollBar;
 class QTimer;
@@ -50,7 +52,8 @@ struct CCommandFacts;
 //
 // Its members are defined in files named for what they do: tesvik_view.cpp (life, render states, drawing bracket,
 // engine objects), view_mapping.cpp, view_scrolling.cpp, view_caret.cpp, view_painting.cpp, view_posted_requests.cpp,
-// view_idle.cpp, view_workspace.cpp; the text, shape and input services in the files named at their blocks.
+// view_idle.cpp, view_workspace.cpp, view_host_frame.cpp; the text, shape and input services in the files named at
+// their blocks.
 class CTesvikView : public QWidget, public CViewServices, public CDocumentView, public CCaretReportSource {
 public:
     // Control ids of the views embedded in a modeless dialog: they have no scroll bars.
@@ -122,6 +125,7 @@ public:
     void EndDrawing(LayoutKey editor, CViewDeviceContext* dc);
     CViewDeviceContext* GetDrawingDC() const { return m_drawingDc; }
     bool IsDrawingToPrinter() const;
+    // False while the program is busy or the main frame holds the views' drawing.
     bool CanDrawNow() const;
 
     // The image the view draws into: the client area at the device pixel ratio.
@@ -197,6 +201,23 @@ public:
     void OnUpdate();
     void OnActivateView(bool activate);
     const ViewRect& GetPendingArea() const { return m_pendingArea; }
+    // The system palette changed while `window` had the focus: the palette is realised again for the view, which
+    // then draws anew unless `noRedraw`. Nothing happens when that window realised it last.
+    void RealizeViewPalette(const QWidget* window, bool noRedraw);
+
+    // ---- The frame the view sits in, and its dialogs (view_host_frame.cpp) ----
+    // Whether the view is a pane of a modeless dialog frame.
+    bool IsHostedInDialog() const;
+    // The nearest main frame or dialog frame above the view; null when there is none.
+    QWidget* FindHostFrame() const;
+    // After an edit: the document takes the content's modified state when it was unmodified; then the dialog frame
+    // of a pane hears of the change (CViewChangeEvent), or else the document's other views.
+    void NotifyContentChanged();
+    // Runs a dialog of the view modally and answers its result; in a minimized frame it is not shown and answers
+    // QDialog::Rejected.
+    int DoModalDialog(QDialog& dialog);
+    // Makes the view its frame's current widget and activates the frame.
+    void ActivateInHostFrame();
 
     // ---- Posted requests (view_posted_requests.cpp) ----
     int PostRequest(CCommandMessage& message, int mode) override;
@@ -432,6 +453,13 @@ private:
     static void StoreArea(CViewRenderState& state, LayoutKey key, const ViewRect& logical);
     bool IsParentMinimized() const;
     bool IsParentMaximized() const;
+    // The frame the view sits in: its document window, dialog frame or top-level window.
+    QWidget* GetParentFrame() const;
+    // The main frame whose window the view is in; null outside one.
+    CMainFrame* GetMainFrame() const;
+    bool IsRedrawSuspended() const;
+    // Selects the application palette into the drawing context (as a background palette when `background`).
+    void SelectPalette(bool background);
     // The caret as the paint event draws it, and a repaint of where it stands.
     void UpdateCaretArea();
     void RestartCaretBlink();

@@ -1,3 +1,5 @@
+#include "app/app_palette.h"
+#include "app/main_frame.h"
 #include "app/tesvik_app.h"
 #include "editing/edit_controller.h"
 #include "foundation/command_codes.h"
@@ -15,7 +17,7 @@
 
 void CTesvikView::OnDraw(const ViewRect& paintRect) {
     const bool busy = g_MessageService && g_MessageService->IsBusy();
-    const bool drawNow = !busy && !m_idlePending;
+    const bool drawNow = !busy && !IsRedrawSuspended() && !m_idlePending;
     const ViewRect paint = paintRect.Normalized();
     if (!drawNow || !m_pendingArea.IsEmpty()) {
         const bool inside = m_pendingArea.Contains(DevicePoint{paint.left, paint.top}) &&
@@ -30,7 +32,7 @@ void CTesvikView::OnDraw(const ViewRect& paintRect) {
                                                                std::min(m_pendingArea.top, paint.top),
                                                                std::max(m_pendingArea.right, paint.right),
                                                                std::max(m_pendingArea.bottom, paint.bottom)};
-            // Held only by the idle mark: the idle step draws the collected area.
+            // Held only by the main frame or the idle mark: the idle step draws the collected area.
             if (!busy && !drawNow)
                 return;
             CCommandMessage repaint(CODE_REPAINT_PENDING, nullptr);
@@ -41,6 +43,9 @@ void CTesvikView::OnDraw(const ViewRect& paintRect) {
     if (!m_editor || paint.IsEmpty())
         return;
     const bool opened = BeginDrawing(nullptr, nullptr);
+    // Paints that come while the editor draws are collected; the frame lets them through again afterwards.
+    CMainFrame* frame = GetMainFrame();
+    const bool redrawWasOn = frame && frame->EnableRedraw(false);
     CViewRenderState* state = GetRenderState(nullptr);
     if (m_drawingDc && state) {
         bool resized = false;
@@ -62,6 +67,12 @@ void CTesvikView::OnDraw(const ViewRect& paintRect) {
                 resized = true;
             }
         }
+        // The palette follows the focus: it is selected again when the focus moved since it last was.
+        const QWidget* focus = QApplication::focusWidget();
+        if (g_Palette && focus != m_lastPaletteWindow) {
+            SelectPalette(focus != this && !(focus && focus->isAncestorOf(this)));
+            m_lastPaletteWindow = focus;
+        }
         const ViewRect clip = m_drawingDc->DPtoLP(paint);
         CCommandMessage draw(CMD_SET_PAGE_CONTEXT, GetDocumentEngine());
         draw.SetPointer(0, this);
@@ -78,6 +89,8 @@ void CTesvikView::OnDraw(const ViewRect& paintRect) {
     }
     if (opened)
         EndDrawing(nullptr, nullptr);
+    if (redrawWasOn)
+        frame->EnableRedraw(true);
 }
 
 void CTesvikView::paintEvent(QPaintEvent* event) {
@@ -153,7 +166,13 @@ void CTesvikView::focusInEvent(QFocusEvent* event) {
         g_App->SetActiveViewAndDocument(this, m_source.document);
     if (m_editor) {
         const bool opened = BeginDrawing(nullptr, nullptr);
-        m_editor->OnFocus(GetDocumentEngine(), false, true);
+        if (g_Palette && m_lastPaletteWindow != this && isActiveWindow()) {
+            SelectPalette(false);
+            m_lastPaletteWindow = this;
+        }
+        // The view owns the input unless a window of another top-level window holds the mouse.
+        const QWidget* grabber = QWidget::mouseGrabber();
+        m_editor->OnFocus(GetDocumentEngine(), m_composing, !grabber || grabber->window() == window());
         if (opened)
             EndDrawing(nullptr, nullptr);
     }
@@ -173,5 +192,25 @@ void CTesvikView::focusOutEvent(QFocusEvent* event) {
         if (opened)
             EndDrawing(nullptr, nullptr);
     }
+    if (QWidget::mouseGrabber() == this)
+        releaseMouse();
     QWidget::focusOutEvent(event);
+}
+
+void CTesvikView::RealizeViewPalette(const QWidget* window, bool noRedraw) {
+    if (window == m_lastPaletteWindow)
+        return;
+    const bool opened = BeginDrawing(nullptr, nullptr);
+    if (g_Palette && m_drawingDc)
+        g_Palette->RealizeInto(m_drawingDc->GetPainter());
+    m_lastPaletteWindow = window;
+    if (!noRedraw)
+        InvalidateAll();
+    if (opened)
+        EndDrawing(nullptr, nullptr);
+}
+
+void CTesvikView::SelectPalette(bool background) {
+    if (g_Palette && m_drawingDc)
+        g_Palette->SelectInto(m_drawingDc->GetPainter(), background, false);
 }

@@ -1,14 +1,21 @@
 #include "view_engine_fixture.h"
 
+#include "foundation/char_insert_message.h"
+#include "foundation/command_message.h"
 #include "foundation/number_format.h"
 #include "foundation/resource_strings.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
+#include "platform/fonts/char_map_tables.h"
+#include "platform/fonts/font_cache.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QResizeEvent>
+#include <QTest>
+#include <climits>
+#include <optional>
 #include <string>
 
 namespace {
@@ -75,6 +82,66 @@ TEST_F(ViewEngineTest, WorkspaceEntriesNumberThePositions) {
     const std::string normal = entry(2);
     EXPECT_EQ(normal.substr(0, 2), "0,");
     EXPECT_EQ(normal.substr(normal.size() - 8), ",2,3,100");
+}
+
+// A view that keeps its image as the first paint event after `Watch` found it, before that event drew anything.
+class PaintWatchingView : public CTesvikView {
+public:
+    using CTesvikView::CTesvikView;
+    void Watch() { m_atFirstPaint.reset(); }
+    std::optional<QImage> m_atFirstPaint;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (!m_atFirstPaint)
+            m_atFirstPaint = GetBackingImage().copy();
+        CTesvikView::paintEvent(event);
+    }
+};
+
+// A typed letter is drawn into the image by the request itself, before any paint event runs, and its ink begins
+// where the caret stood.
+// The engine's view with the program's fonts.
+class ViewTextEngineTest : public EngineViewFixture {
+protected:
+    void SetUp() override {
+        EngineViewFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_view.reset();
+        CreateFontCache();
+        g_CharMapTables = std::make_unique<CCharMapTables>(1, false);
+    }
+    void TearDown() override {
+        EngineViewFixture::TearDown();
+        g_CharMapTables.reset();
+        g_FontCache.reset();
+    }
+};
+
+TEST_F(ViewTextEngineTest, ATypedLetterIsDrawnAtTheCaretBeforeAnyPaint) {
+    auto view = MakeView<PaintWatchingView>();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    view->setFocus();
+    QCoreApplication::processEvents();
+    view->repaint();
+    const QRect caret = view->GetCaretRect().intersected(view->GetBackingImage().rect());
+    ASSERT_FALSE(caret.isEmpty());
+    const QImage before = view->GetBackingImage().copy();
+
+    view->Watch();
+    CCommandMessage typed(0, m_document.GetDocumentHost());
+    BuildCharInsertMessage(typed, 'W', 0);
+    ASSERT_TRUE(view->ExecuteRequest(typed));
+    const QImage drawn = view->m_atFirstPaint ? *view->m_atFirstPaint : view->GetBackingImage().copy();
+    int left = INT_MAX;
+    for (int y = caret.top(); y <= caret.bottom(); ++y)
+        for (int x = 0; x < drawn.width() && x < left; ++x)
+            if (drawn.pixel(x, y) != before.pixel(x, y))
+                left = x;
+    ASSERT_NE(left, INT_MAX) << "nothing was drawn before a paint event";
+    EXPECT_NEAR(left, caret.left(), 2);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "recording_view.h"
 #include "view_fixture.h"
 
+#include "app/main_frame.h"
 #include "foundation/command_message.h"
 #include "foundation/message_service.h"
 
@@ -58,6 +59,26 @@ TEST_F(ViewPaintingTest, BusyPaintIsCollectedAndRepaintedLater) {
     // The collected area was erased for its repaint; what lay outside it was not.
     EXPECT_EQ(Pixel(30, 30), CViewDeviceContext::ToQColor(m_view->GetScreenBackground()));
     EXPECT_EQ(Pixel(5, 5), QColor(0, 255, 0));
+}
+
+// While the main frame holds the views' drawing a paint only collects its area, without asking for a repaint: the
+// idle step draws it.
+TEST_F(ViewPaintingTest, APaintWhileTheMainFrameHoldsDrawingIsCollected) {
+    CMainFrame frame;
+    auto* view = new RecordingView(m_source);
+    frame.setCentralWidget(view);
+    frame.resize(420, 300);
+    frame.show();
+    EXPECT_TRUE(view->CanDrawNow());
+    frame.EnableRedraw(false);
+    EXPECT_FALSE(view->CanDrawNow());
+    const QImage before = view->GetBackingImage().copy();
+    view->OnDraw(ViewRect{10, 10, 100, 60});
+    EXPECT_EQ(view->GetPendingArea(), (ViewRect{10, 10, 100, 60}));
+    EXPECT_TRUE(view->m_posted.empty());
+    EXPECT_EQ(view->GetBackingImage(), before);
+    frame.EnableRedraw(true);
+    EXPECT_TRUE(view->CanDrawNow());
 }
 
 // Requests posted to the window run when the window takes its posted command, the newest first.
