@@ -129,6 +129,11 @@ public:
     // The warning about little free space, on until the user declines it once.
     bool IsLowSpaceWarningOn() const { return m_lowSpaceWarning; }
     void SetLowSpaceWarning(bool on) { m_lowSpaceWarning = on; }
+    // No computing while an open document forbids it (information flag INFO_NO_COMPUTING): every opened document
+    // may set the flag; a closing one has it worked out again over the documents that stay.
+    bool IsComputeDisabled() const { return m_noCompute; }
+    void UpdateNoComputeFlag(const CTesvikDoc& opened);
+    void OnDocumentClosing(const CTesvikDoc* closing);
 
     // Commands (tesvik_app_commands.cpp): the road of menu and tool-bar commands, and the application's own stop
     // on it.
@@ -240,6 +245,7 @@ private:
     std::unique_ptr<CFileTypeList> m_saveTypes;
     CDocOpenInfo m_pendingOpen;
     bool m_lowSpaceWarning = true;
+    bool m_noCompute = false;
     CCommandRoute m_route;
     CCommandTarget m_commands;
     CAppCursors m_cursors;

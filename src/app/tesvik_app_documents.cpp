@@ -111,6 +111,21 @@ bool CTesvikApp::PrepareOpenInfo(const CPathName& path, CFileTypeList& types, in
     return true;
 }
 
+void CTesvikApp::UpdateNoComputeFlag(const CTesvikDoc& opened) {
+    if (!m_noCompute)
+        m_noCompute = (opened.GetInfoFlags() & CTesvikDoc::INFO_NO_COMPUTING) != 0;
+}
+
+void CTesvikApp::OnDocumentClosing(const CTesvikDoc* closing) {
+    m_noCompute = false;
+    if (CVMRMultiDocTemplate* docTemplate = GetDocTemplate())
+        for (const CTesvikDoc* document : docTemplate->GetDocuments())
+            if (document != closing && (document->GetInfoFlags() & CTesvikDoc::INFO_NO_COMPUTING)) {
+                m_noCompute = true;
+                break;
+            }
+}
+
 CTesvikDoc* CTesvikApp::FindOpenDocument(const CPathName& path) const {
     for (const auto& docTemplate : m_templates)
         if (CTesvikDoc* document = docTemplate->FindOpenDocument(path, CPathName()))
@@ -135,6 +150,8 @@ CTesvikDoc* CTesvikApp::OpenDocumentFile(const CPathName& path) {
     } else {
         document = docTemplate->OpenDocumentFile(&path, true);
     }
+    if (document)
+        UpdateNoComputeFlag(*document);
     m_pendingOpen.Clear();
     return document;
 }

@@ -1,5 +1,6 @@
 #include "app/tesvik_doc_host.h"
 
+#include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 
 int CTesvikDocHost::GetDocFlags() const {
@@ -24,6 +25,11 @@ CCharString CTesvikDocHost::GetTitle() const {
 
 void CTesvikDocHost::NotifyLocationChange(const CLinkTarget* /*from*/, const CLinkTarget& /*to*/, int /*flags*/) {
     // The jumps go to the navigation history, which the application does not keep yet.
+}
+
+void CTesvikDocHost::SetStatusText(int kind, const CCharString& text, bool clear) const {
+    if (g_App)
+        g_App->SetStatusText(kind, text, clear);
 }
 
 bool CTesvikDocHost::IsReadOnly() const {

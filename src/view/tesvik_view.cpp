@@ -1,6 +1,7 @@
 #include "view/tesvik_view.h"
 
 #include "app/tesvik_app.h"
+#include "app/tesvik_doc.h"
 #include "editing/edit_controller.h"
 #include "editing/layout_manager.h"
 #include "editing/saved_edit_position.h"
@@ -294,8 +295,9 @@ bool CTesvikView::InitEditor(std::unique_ptr<CEditController>& editor, std::uniq
     state->SetOrigin(nullptr, DevicePoint{}, false);
     state->SetEditorMode(editor.get(), outputMode);
     if (!(flags & DOC_KEEPS_DISPLAY_FLAGS)) {
-        state->m_displayFlags = m_source.displayFlags;
-        state->m_zoom = static_cast<uint16_t>(m_source.zoom > 0 ? m_source.zoom : 100);
+        state->m_displayFlags = StartDisplayFlags(printing);
+        const int zoom = m_source.owner ? m_source.owner->GetZoom() : 0;
+        state->m_zoom = static_cast<uint16_t>(zoom > 0 ? zoom : 100);
     }
     const int zoom = state->m_zoom;
     if (made)
@@ -316,6 +318,20 @@ bool CTesvikView::InitEditor(std::unique_ptr<CEditController>& editor, std::uniq
     if (showStatus)
         SetStatusTextId(0);
     return true;
+}
+
+uint32_t CTesvikView::StartDisplayFlags(bool printing) {
+    if (!m_source.owner)
+        return 0;
+    if (!printing)
+        return static_cast<uint32_t>(m_source.owner->GetDisplayFlags());
+    auto flags = static_cast<uint32_t>(m_source.owner->GetPrintDisplayFlags());
+    // Printing as the screen shows: the show-and-hide bits are the screen editor's own.
+    const CViewRenderState* screen = m_editor ? GetRenderState(m_editor.get()) : nullptr;
+    if ((flags & CTesvikDoc::PRINT_LIKE_SCREEN) && screen)
+        flags = (flags & ~uint32_t{CTesvikDoc::SCREEN_DISPLAY_BITS}) |
+                (screen->m_displayFlags & CTesvikDoc::SCREEN_DISPLAY_BITS);
+    return flags;
 }
 
 void CTesvikView::OnInitialUpdate() {
