@@ -296,8 +296,10 @@ bool CTesvikView::InitEditor(std::unique_ptr<CEditController>& editor, std::uniq
     state->SetEditorMode(editor.get(), outputMode);
     if (!(flags & DOC_KEEPS_DISPLAY_FLAGS)) {
         state->m_displayFlags = StartDisplayFlags(printing);
-        const int zoom = m_source.owner ? m_source.owner->GetZoom() : 0;
-        state->m_zoom = static_cast<uint16_t>(zoom > 0 ? zoom : 100);
+        // A zoom the document's file stored is kept within what the window offers: far beyond it a pixel would
+        // hold no logical unit at all.
+        const int zoom = m_source.owner ? m_source.owner->GetZoom() : 100;
+        state->m_zoom = static_cast<uint16_t>(std::clamp(zoom, int{MIN_ZOOM}, GetZoomRange().maximum));
     }
     const int zoom = state->m_zoom;
     if (made)

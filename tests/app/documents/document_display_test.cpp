@@ -200,3 +200,17 @@ TEST_F(DocumentDisplayTest, APaneTakesThePanesZoomAndTheStoredFlagsElseThePanesF
     EXPECT_EQ(pane->GetZoom(), 120) << "a pane never takes the document's zoom";
     EXPECT_EQ(pane->GetDisplayFlags(), 0x5);
 }
+
+TEST_F(DocumentDisplayTest, AStoredZoomOutsideTheWindowsRangeIsBroughtIntoIt) {
+    const std::pair<int, int> cases[] = {{65535, CTesvikView::MAX_ZOOM}, {10, CTesvikView::MIN_ZOOM}, {250, 250}};
+    for (const auto& [stored, shown] : cases) {
+        CTesvikDoc* document = OpenBare("a.tex");
+        ASSERT_NE(document, nullptr);
+        SetNumber(*document, CTesvikDoc::SLOT_ZOOM, stored);
+        Documents().SetViewFactory(MakeDocumentViewFactory());
+        ASSERT_TRUE(Documents().CreateNewFrame(*document));
+        EXPECT_EQ(ViewOf(*document, 0).GetZoom(), shown) << stored;
+        document->OnCloseDocument();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
