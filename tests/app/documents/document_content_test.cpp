@@ -4,9 +4,13 @@
 #include "app/status_bar.h"
 #include "app/tesvik_sub_doc.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
 #include "storage/doc_content.h"
 #include "storage/preamble.h"
 #include "support/scripted_cas_session.h"
+#include "view/document_view_factory.h"
+#include "view/tesvik_view.h"
 
 #include <algorithm>
 #include <string>
@@ -177,4 +181,30 @@ TEST_F(DocumentContentTest, AHostPutsItsDocumentsReportsIntoTheStatusBar) {
     EXPECT_EQ(bar->GetPaneText(CAppStatusBar::PANE_SECOND), QStringLiteral("Counted"));
     document->GetHost()->SetStatusText(CMainFrame::STATUS_SECOND, "Counted", true);
     EXPECT_EQ(bar->GetPaneText(CAppStatusBar::PANE_SECOND), QString());
+}
+
+TEST_F(DocumentSessionTest, WhileADocumentForbidsComputingTheWindowsOfferNoComputeCommandsAndDropComputations) {
+    CTesvikDoc* forbidding = OpenWith("a.tex", "Some text.");
+    m_app->GetDocTemplate()->SetViewFactory(MakeDocumentViewFactory());
+    CTesvikDoc* document = OpenWith("b.tex", "Some text.");
+    ASSERT_TRUE(forbidding && document);
+    auto& view = *dynamic_cast<CTesvikView*>(document->FirstView());
+    const auto computeOffered = [&] {
+        CCommandState state;
+        EXPECT_TRUE(view.GetCommands().Update(7018, state));
+        return state.m_enabled;
+    };
+    EXPECT_TRUE(computeOffered());
+    CCommandMessage allowed(CMD_CLEAR_DEFINITIONS, document->GetHost());
+    view.ExecuteRequest(allowed);
+    EXPECT_FALSE(m_session.m_log.empty()) << "a computation reaches the session while computing is allowed";
+    m_session.m_log.clear();
+    forbidding->GetPreamble()->SetFlags(forbidding->GetPreamble()->GetFlags() | CTesvikDoc::INFO_NO_COMPUTING);
+    m_app->UpdateNoComputeFlag(*forbidding);
+    EXPECT_FALSE(computeOffered());
+    CCommandMessage compute(CMD_CLEAR_DEFINITIONS, document->GetHost());
+    EXPECT_TRUE(view.ExecuteRequest(compute));
+    EXPECT_TRUE(m_session.m_log.empty()) << ::testing::PrintToString(m_session.m_log);
+    forbidding->OnCloseDocument();
+    EXPECT_TRUE(computeOffered());
 }
