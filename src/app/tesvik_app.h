@@ -43,6 +43,9 @@ public:
         FOLDER_TEMP = 10007,
         FOLDER_RESOURCES = 10008,
     };
+    // The settings section of the programs and files the application works with, and its key of the number of
+    // read-only documents kept open.
+    enum : int { SECTION_PROGRAMS = 626, KEY_READ_ONLY_LIMIT = 632 };
     // The OS code of every Linux: the family of the newest system the codes know.
     enum : int { OS_CODE = 1015 };
     // Save-all modes: ordinary, while Save All runs, while the recovery save runs.
@@ -134,6 +137,9 @@ public:
     bool IsComputeDisabled() const { return m_noCompute; }
     void UpdateNoComputeFlag(const CTesvikDoc& opened);
     void OnDocumentClosing(const CTesvikDoc* closing);
+    // Closes the oldest read-only documents while more are open than setting {626,632} allows (below 1: no
+    // limit). Only documents the user opened count: a dialog's pane must live as long as its dialog.
+    void LimitReadOnlyDocuments();
 
     // Commands (tesvik_app_commands.cpp): the road of menu and tool-bar commands, and the application's own stop
     // on it.

@@ -126,6 +126,29 @@ void CTesvikApp::OnDocumentClosing(const CTesvikDoc* closing) {
             }
 }
 
+void CTesvikApp::LimitReadOnlyDocuments() {
+    int limit = 10;
+    if (g_Settings)
+        g_Settings->GetInt(SECTION_PROGRAMS, KEY_READ_ONLY_LIMIT, limit, SETTINGS_LEVEL_USER_MACHINE);
+    CVMRMultiDocTemplate* docTemplate = GetDocTemplate();
+    if (limit < 1 || !docTemplate)
+        return;
+    for (;;) {
+        CTesvikDoc* oldest = nullptr;
+        int count = 0;
+        for (CTesvikDoc* document : docTemplate->GetDocuments()) {
+            if (!document->IsReadOnly())
+                continue;
+            ++count;
+            if (!oldest || document->GetSerial() < oldest->GetSerial())
+                oldest = document;
+        }
+        if (count <= limit)
+            return;
+        oldest->OnCloseDocument();
+    }
+}
+
 CTesvikDoc* CTesvikApp::FindOpenDocument(const CPathName& path) const {
     for (const auto& docTemplate : m_templates)
         if (CTesvikDoc* document = docTemplate->FindOpenDocument(path, CPathName()))

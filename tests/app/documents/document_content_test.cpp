@@ -6,6 +6,7 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/settings_store.h"
 #include "storage/doc_content.h"
 #include "storage/preamble.h"
 #include "support/scripted_cas_session.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -207,4 +209,30 @@ TEST_F(DocumentSessionTest, WhileADocumentForbidsComputingTheWindowsOfferNoCompu
     EXPECT_TRUE(m_session.m_log.empty()) << ::testing::PrintToString(m_session.m_log);
     forbidding->OnCloseDocument();
     EXPECT_TRUE(computeOffered());
+}
+
+TEST_F(DocumentContentTest, OpeningMoreReadOnlyDocumentsThanTheLimitClosesTheOldestButNoPane) {
+    ASSERT_TRUE(g_Settings->SetInt(626, 632, 2, SETTINGS_LEVEL_USER));
+    for (const char* name : {"r1.tex", "r2.tex", "r3.tex", "r4.tex"}) {
+        WriteFile(std::string("docs/") + name, Latex());
+        ASSERT_EQ(chmod(Path(std::string("docs/") + name).c_str(), 0444), 0);
+    }
+    CTesvikDoc* writable = OpenWith("w.tex", "Some text.");
+    CTesvikDoc* r1 = Open("docs/r1.tex");
+    CTesvikDoc* r2 = Open("docs/r2.tex");
+    ASSERT_TRUE(writable && r1 && r2);
+    ASSERT_TRUE(r1->IsReadOnly());
+    CTesvikDoc* pane = m_app->CreatePaneDocument(writable, CTesvikSubDoc::AUX_READ_ONLY, nullptr);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(pane->IsReadOnly());
+    CTesvikDoc* r3 = Open("docs/r3.tex");
+    ASSERT_NE(r3, nullptr);
+    EXPECT_EQ(Documents().GetDocuments(), (std::vector<CTesvikDoc*>{writable, r2, r3}));
+    EXPECT_EQ(m_app->GetSubDocTemplate()->GetDocuments(), std::vector<CTesvikDoc*>{pane});
+    EXPECT_FALSE(Exists("docs/r1.aaa")) << "the oldest went with its working file";
+
+    ASSERT_TRUE(g_Settings->SetInt(626, 632, 0, SETTINGS_LEVEL_USER));
+    CTesvikDoc* r4 = Open("docs/r4.tex");
+    ASSERT_NE(r4, nullptr);
+    EXPECT_EQ(Documents().GetDocuments(), (std::vector<CTesvikDoc*>{writable, r2, r3, r4})) << "0 sets no limit";
 }
