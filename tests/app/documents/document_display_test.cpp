@@ -50,9 +50,9 @@ protected:
         Documents().SetViewFactory([](CTesvikDoc&) { return new CDisplayRecordingView; });
     }
     // A document opened without a window.
-    CTesvikDoc* OpenBare(const std::string& name, const std::string& body = "Some text.") {
+    CTesvikDoc* OpenBare(const std::string& name) {
         Documents().SetViewFactory(nullptr);
-        WriteFile("docs/" + name, Latex("", body));
+        WriteFile("docs/" + name, Latex());
         return Open("docs/" + name);
     }
     static void SetNumber(CTesvikDoc& document, int slot, int value) {
