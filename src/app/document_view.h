@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 class CCommandMessage;
 class QWidget;
 
@@ -24,6 +26,8 @@ public:
     virtual int ExecuteRequest(CCommandMessage& message) = 0;
     // The document's paragraphs changed outside the view: lay out and repaint.
     virtual void OnDocumentChanged() = 0;
+    // New display flags for the view's window: lay out and repaint with them.
+    virtual void ApplyDisplayFlags(uint32_t /*flags*/) {}
     // The document's content is about to go while the view may still stand (its frame goes later): the view lets
     // go of all it holds in the content.
     virtual void ReleaseContent() {}

@@ -45,6 +45,9 @@ public:
         FOLDER_TEMP = 10007,
         FOLDER_RESOURCES = 10008,
     };
+    // The settings section of the programs and files the application works with, and its key of the number of
+    // read-only documents kept open.
+    enum : int { SECTION_PROGRAMS = 626, KEY_READ_ONLY_LIMIT = 632 };
     // The OS code of every Linux: the family of the newest system the codes know.
     enum : int { OS_CODE = 1015 };
     // Save-all modes: ordinary, while Save All runs, while the recovery save runs.
@@ -131,6 +134,14 @@ public:
     // The warning about little free space, on until the user declines it once.
     bool IsLowSpaceWarningOn() const { return m_lowSpaceWarning; }
     void SetLowSpaceWarning(bool on) { m_lowSpaceWarning = on; }
+    // No computing while an open document forbids it (information flag INFO_NO_COMPUTING): every opened document
+    // may set the flag; a closing one has it worked out again over the documents that stay.
+    bool IsComputeDisabled() const { return m_noCompute; }
+    void UpdateNoComputeFlag(const CTesvikDoc& opened);
+    void OnDocumentClosing(const CTesvikDoc* closing);
+    // Closes the oldest read-only documents while more are open than setting {626,632} allows (below 1: no
+    // limit). Only documents the user opened count: a dialog's pane must live as long as its dialog.
+    void LimitReadOnlyDocuments();
 
     // Documents the program makes (tesvik_app_generated.cpp): the LaTeX text is written to a new ".tex" file in the
     // temporary folder, which the main frame opens once the events before have run; false when it cannot be
@@ -263,6 +274,7 @@ private:
     bool m_lowSpaceWarning = true;
     CNavHistory m_history;
     CPathName m_pendingWorkFile;
+    bool m_noCompute = false;
     CCommandRoute m_route;
     CCommandTarget m_commands;
     CAppCursors m_cursors;

@@ -111,6 +111,44 @@ bool CTesvikApp::PrepareOpenInfo(const CPathName& path, CFileTypeList& types, in
     return true;
 }
 
+void CTesvikApp::UpdateNoComputeFlag(const CTesvikDoc& opened) {
+    if (!m_noCompute)
+        m_noCompute = (opened.GetInfoFlags() & CTesvikDoc::INFO_NO_COMPUTING) != 0;
+}
+
+void CTesvikApp::OnDocumentClosing(const CTesvikDoc* closing) {
+    m_noCompute = false;
+    if (CVMRMultiDocTemplate* docTemplate = GetDocTemplate())
+        for (const CTesvikDoc* document : docTemplate->GetDocuments())
+            if (document != closing && (document->GetInfoFlags() & CTesvikDoc::INFO_NO_COMPUTING)) {
+                m_noCompute = true;
+                break;
+            }
+}
+
+void CTesvikApp::LimitReadOnlyDocuments() {
+    int limit = 10;
+    if (g_Settings)
+        g_Settings->GetInt(SECTION_PROGRAMS, KEY_READ_ONLY_LIMIT, limit, SETTINGS_LEVEL_USER_MACHINE);
+    CVMRMultiDocTemplate* docTemplate = GetDocTemplate();
+    if (limit < 1 || !docTemplate)
+        return;
+    for (;;) {
+        CTesvikDoc* oldest = nullptr;
+        int count = 0;
+        for (CTesvikDoc* document : docTemplate->GetDocuments()) {
+            if (!document->IsReadOnly())
+                continue;
+            ++count;
+            if (!oldest || document->GetSerial() < oldest->GetSerial())
+                oldest = document;
+        }
+        if (count <= limit)
+            return;
+        oldest->OnCloseDocument();
+    }
+}
+
 CTesvikDoc* CTesvikApp::FindOpenDocument(const CPathName& path) const {
     for (const auto& docTemplate : m_templates)
         if (CTesvikDoc* document = docTemplate->FindOpenDocument(path, CPathName()))
@@ -135,6 +173,8 @@ CTesvikDoc* CTesvikApp::OpenDocumentFile(const CPathName& path) {
     } else {
         document = docTemplate->OpenDocumentFile(&path, true);
     }
+    if (document)
+        UpdateNoComputeFlag(*document);
     m_pendingOpen.Clear();
     return document;
 }

@@ -41,7 +41,6 @@ namespace {
 
 // Settings read at start-up.
 enum : int {
-    SECTION_PROGRAMS = 626,
     KEY_SAVE_OPTION = 629,
     SECTION_OPTIONS = 672,
     KEY_STARTUP_FLAG = 675,

@@ -5,6 +5,7 @@
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc_host.h"
 #include "app/vmr_multi_doc_template.h"
+#include "foundation/cas_session.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/file_operations.h"
@@ -119,6 +120,9 @@ void CTesvikDoc::RefreshPathName() {
 
 void CTesvikDoc::DeleteContents() {
     if (m_nAuxFlags == 0) {
+        // The computation session forgets what was defined in the document; its number goes to the next one opened.
+        if (m_pHost && g_CasSession)
+            g_CasSession->ClearDefinitions(m_pHost.get());
         if (m_pHost && m_pContent)
             m_pContent->DetachEditor(EditorKey(), 0);
         m_pContent.reset();
@@ -143,6 +147,8 @@ void CTesvikDoc::DeleteContents() {
 }
 
 void CTesvikDoc::OnCloseDocument() {
+    if (g_App)
+        g_App->OnDocumentClosing(this);
     // The frames go out of sight at once and are destroyed once the event that closes the document is handled: a
     // close may come from inside one of its views.
     for (const QPointer<QWidget>& frame : m_frames) {
@@ -239,6 +245,48 @@ bool CTesvikDoc::GetContentName(CCharString& name) const {
 int CTesvikDoc::ListNumberedNames(CByteBuffer& buffer, int kind) {
     CDocContent* content = GetContent();
     return content ? content->ListKeys(buffer, kind, EditorKey()) : 0;
+}
+
+int CTesvikDoc::ListNames(CByteBuffer& buffer, int kind) {
+    CDocContent* content = GetContent();
+    return content ? content->ListFormFieldNames(buffer, kind, EditorKey()) : 0;
+}
+
+CCharString CTesvikDoc::GetListMarker(int level) {
+    CDocContent* content = GetContent();
+    return content ? content->GetOutlineText(level, GetDocStyleTable()) : CCharString();
+}
+
+int CTesvikDoc::ListLevelMarkers(CByteBuffer& buffer) {
+    CDocContent* content = GetContent();
+    return content ? content->ListOutline(buffer, GetDocStyleTable()) : 0;
+}
+
+void CTesvikDoc::GetDocInfo(CPreamble& target) const {
+    if (CDocContent* content = GetContent())
+        content->GetPreamble(target);
+}
+
+void CTesvikDoc::SetDocInfo(const CPreamble& source) {
+    if (CDocContent* content = GetContent())
+        content->SetPreamble(source);
+}
+
+bool CTesvikDoc::MakeDatabaseCopy(CPathName& copy) {
+    copy.Empty();
+    CDocContent* content = GetContent();
+    if (!content || !g_App)
+        return false;
+    const CPathName target =
+        MakeUniqueName(CPathName::FromNative(g_App->GetFolder(CTesvikApp::FOLDER_TEMP)), "kzr", ".dbf", false);
+    // A read-only document is printed as it stands too.
+    if (target.IsEmpty() || !content->WriteCompanionCopy(target, true)) {
+        if (!target.IsEmpty())
+            DeletePathItem(target);
+        return false;
+    }
+    copy = target;
+    return true;
 }
 
 void CTesvikDoc::ClearModified() {

@@ -165,9 +165,8 @@ public:
     //   saving:      OnSaveDocument, SaveModified, OnFileSave, OnFileSaveAs, OnFileSendMail, SaveDocumentAs,
     //                WriteDocument, PrepareWorkFile, SaveOverReadOnly, SaveWithReadOnlyChoice, CanSave, RewriteLatex
     //   recovery:    AutoSave, CheckDiskSpace
-    //   documents:   ClassifyLinkTarget, GetZoom, GetDisplayFlags, GetPrintDisplayFlags, OnDisplayFlagsChanged,
-    //                OnChooseStyle, OnClassOptions, OnTagProperties, OnOpenDocumentLink, SetDocClassRecord,
-    //                WriteWorkspaceRecord, ActivateView, SendPositionToView
+    //   documents:   ClassifyLinkTarget, OnChooseStyle, OnClassOptions, OnTagProperties, OnOpenDocumentLink,
+    //                SetDocClassRecord, WriteWorkspaceRecord, ActivateView, SendPositionToView
     bool OnSaveDocument(const CPathName& path);
     bool SaveModified();
     void OnFileSave();
@@ -182,11 +181,7 @@ public:
     void RewriteLatex(int code);
     void AutoSave();
     void CheckDiskSpace();
-    int ClassifyLinkTarget(const CCharString& text);
-    int GetZoom();
-    int GetDisplayFlags();
-    int GetPrintDisplayFlags();
-    void OnDisplayFlagsChanged(CDocumentView* view, int oldFlags, int newFlags);
+    virtual int ClassifyLinkTarget(const CCharString& text);
     void OnChooseStyle();
     void OnClassOptions();
     void OnTagProperties();
@@ -226,7 +221,51 @@ public:
     // The identity under which the content keeps this document's table; its views edit that table.
     CEditController* EditorKey();
 
+    // Display settings (tesvik_doc_display.cpp): the zoom and display flags a new view starts with (what the
+    // document stores for its only view, else the settings), the display flags of printing, and a view's change of
+    // its display flags, which the view applies when they differ. The preamble stores the zoom (slot 39, 0 none),
+    // the view's zoom and flags (slot 29: zoom in the high half, flags in the low one; -1 none) and the print flags
+    // (slot 33, 0 none); the settings hold a window's flags and zoom, a dialog pane's, and the print flags. With
+    // PRINT_LIKE_SCREEN the low bits of the print flags are those of the screen.
+    enum : int { SLOT_DISPLAY = 29, SLOT_PRINT_FLAGS = 33, SLOT_ZOOM = 39 };
+    enum : int {
+        SECTION_VIEW_DISPLAY = 660,
+        KEY_DISPLAY_FLAGS = 661,
+        KEY_ZOOM = 662,
+        KEY_PANE_DISPLAY_FLAGS = 663,
+        KEY_PANE_ZOOM = 664,
+        SECTION_PRINTING = 682,
+        KEY_PRINT_FLAGS = 696,
+    };
+    enum : int { PRINT_LIKE_SCREEN = 0x20, SCREEN_DISPLAY_BITS = 0x1F };
+    virtual int GetZoom();
+    virtual int GetDisplayFlags();
+    int GetPrintDisplayFlags();
+    void OnDisplayFlagsChanged(CDocumentView* view, int oldFlags, int newFlags);
+    // Whether the document keeps its own display flags, its own zoom: its views then leave the settings alone.
+    bool KeepsOwnDisplayFlags() const;
+    virtual bool KeepsOwnZoom() const;
+    // Over the content: the names of the document's form fields of the kind (0 any), each with its NUL; the text of
+    // the n-th heading within the style's heading depth; the headings within it, each as its text and its decimal
+    // level with a NUL after each. Each list answers its count.
+    virtual int ListNames(CByteBuffer& buffer, int kind);
+    virtual CCharString GetListMarker(int level);
+    virtual int ListLevelMarkers(CByteBuffer& buffer);
+    // The document-information record (the preamble) copied out to the document-information sheet, and its values
+    // taken back (the content then modified unless it is read-only). Nothing without content.
+    void GetDocInfo(CPreamble& target) const;
+    void SetDocInfo(const CPreamble& source);
+    // The document records written into the working record file, which is then copied whole to a fresh "kzr" file
+    // of the temporary folder for a print job to read; false, with the path empty, when that failed.
+    virtual bool MakeDatabaseCopy(CPathName& copy);
+
 protected:
+    // The word of preamble slot 29; false when the document stores none.
+    bool GetStoredDisplayWord(int& word) const;
+    // The zoom of slot 39, else of the word of slot 29; false when the document stores none.
+    bool GetStoredZoom(int& zoom) const;
+    // A display setting; 0 without settings.
+    static int ReadDisplaySetting(int section, int key);
 
     std::unique_ptr<CDocContent> m_pContent;
     std::unique_ptr<CDocStyleTable> m_pStyleTable;

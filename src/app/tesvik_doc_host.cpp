@@ -29,6 +29,11 @@ void CTesvikDocHost::NotifyLocationChange(const CLinkTarget* from, const CLinkTa
         g_App->AddToHistory(from ? MakeNavRecord(*from) : CNavRecord(), MakeNavRecord(to), flags != 0);
 }
 
+void CTesvikDocHost::SetStatusText(int kind, const CCharString& text, bool clear) const {
+    if (g_App)
+        g_App->SetStatusText(kind, text, clear);
+}
+
 bool CTesvikDocHost::IsReadOnly() const {
     return m_pDoc && m_pDoc->IsReadOnly();
 }

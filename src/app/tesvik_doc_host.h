@@ -22,6 +22,8 @@ public:
     // Null while the document has no content (after a failed read).
     CPreamble* GetPreamble() const;
     CDocStyleTable* GetStyleObject() const;
+    // Shows the text in the application's status report of the kind, or empties the report.
+    void SetStatusText(int kind, const CCharString& text, bool clear) const;
 
     // CDocumentHost.
     CPathName GetPathName() const override;

@@ -144,7 +144,8 @@ bool CTesvikDoc::OnOpenDocument(const CPathName& path) {
     if (!ReadDocument(source, workFile, filter))
         return false;
     ChooseSaveFilter(filter);
-    // Closing the oldest read-only documents beyond the limit joins with the application's document services.
+    if (IsReadOnly())
+        g_App->LimitReadOnlyDocuments();
     m_bUntitled = false;
     if (!fromUrl)
         m_timeOnDisk = static_cast<time_t>(FileSizeOrTime(read, FILE_INFO_TIME));

@@ -1,5 +1,6 @@
 #include "app/tesvik_sub_doc.h"
 
+#include "app/master_document.h"
 #include "app/tesvik_doc_host.h"
 #include "foundation/byte_buffer.h"
 #include "storage/doc_content.h"
@@ -80,4 +81,22 @@ bool CTesvikSubDoc::GetTableText(CByteBuffer& buffer) {
 
 int CTesvikSubDoc::ListNumberedNames(CByteBuffer& buffer, int kind) {
     return m_pMaster ? m_pMaster->ListNumberedNames(buffer, kind) : 0;
+}
+
+int CTesvikSubDoc::ClassifyLinkTarget(const CCharString& text) {
+    const int kind = CTesvikDoc::ClassifyLinkTarget(text);
+    CDocContent* content = GetContent();
+    if (kind == LINK_TARGET_INSIDE && !(content && content->HasKey(EditorKey(), text.GetString())))
+        return LINK_TARGET_IN_HOLDER;
+    return kind;
+}
+
+int CTesvikSubDoc::GetZoom() {
+    return ReadDisplaySetting(SECTION_VIEW_DISPLAY, KEY_PANE_ZOOM);
+}
+
+int CTesvikSubDoc::GetDisplayFlags() {
+    int word = 0;
+    return GetStoredDisplayWord(word) ? word & 0xFFFF
+                                      : ReadDisplaySetting(SECTION_VIEW_DISPLAY, KEY_PANE_DISPLAY_FLAGS);
 }

@@ -10,6 +10,9 @@ class CTesvikSubDoc : public CTesvikDoc {
 public:
     // Auxiliary flag of a pane that refuses every modifying command.
     enum : int { AUX_READ_ONLY = 0x2000 };
+    // How a link target stands to a pane beyond LINK_TARGET_INSIDE and LINK_TARGET_OUTSIDE: inside the master
+    // document, but not in the pane.
+    enum : int { LINK_TARGET_IN_HOLDER = 3 };
 
     CTesvikSubDoc();
     ~CTesvikSubDoc() override;
@@ -30,6 +33,13 @@ public:
     bool WriteEditorRecords(int mode) override;
     bool GetTableText(CByteBuffer& buffer) override;
     int ListNumberedNames(CByteBuffer& buffer, int kind) override;
+    // A target that would stay in the master but names no marker of the pane's own table: 3, which has the dialog
+    // that holds the pane take the link.
+    int ClassifyLinkTarget(const CCharString& text) override;
+    // A pane starts with the panes' zoom, and with the flags the document stores or else the panes' flags.
+    int GetZoom() override;
+    int GetDisplayFlags() override;
+    bool KeepsOwnZoom() const override { return false; }
 
 private:
     CTesvikDoc* m_pMaster = nullptr;

@@ -10,6 +10,7 @@ CVMRMultiDocTemplate::ViewFactory MakeDocumentViewFactory() {
         source.content = document.GetContent();
         source.styles = document.GetDocStyleTable();
         source.contentEditor = document.EditorKey();
+        source.owner = &document;
         return new CTesvikView(source);
     };
 }

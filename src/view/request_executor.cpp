@@ -1,5 +1,6 @@
 // The gate in front of the view's editor: every request and edit message the view runs passes here.
 
+#include "app/tesvik_app.h"
 #include "editing/edit_controller.h"
 #include "foundation/app_services.h"
 #include "foundation/command_codes.h"
@@ -84,6 +85,9 @@ int CTesvikView::ExecuteRequest(CCommandMessage& request) {
     }
     const int code = request.GetCode();
     if (code == CMD_COPY && GetDocument() != nullptr && (GetDocument()->GetInfoFlags() & kInfoNoCopy) != 0)
+        return true;
+    // While an open document forbids computing, computations are taken and dropped.
+    if (request.IsComputeCommand() && g_App && g_App->IsComputeDisabled())
         return true;
     const bool result = DispatchRequest(request);
     if (code == CMD_EDIT_DONE) {

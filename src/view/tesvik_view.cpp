@@ -2,6 +2,7 @@
 
 #include "app/app_palette.h"
 #include "app/tesvik_app.h"
+#include "app/tesvik_doc.h"
 #include "editing/edit_controller.h"
 #include "editing/layout_manager.h"
 #include "editing/saved_edit_position.h"
@@ -297,8 +298,11 @@ bool CTesvikView::InitEditor(std::unique_ptr<CEditController>& editor, std::uniq
     state->SetOrigin(nullptr, DevicePoint{}, false);
     state->SetEditorMode(editor.get(), outputMode);
     if (!(flags & DOC_KEEPS_DISPLAY_FLAGS)) {
-        state->m_displayFlags = m_source.displayFlags;
-        state->m_zoom = static_cast<uint16_t>(m_source.zoom > 0 ? m_source.zoom : 100);
+        state->m_displayFlags = StartDisplayFlags(printing);
+        // A zoom the document's file stored is kept within what the window offers: far beyond it a pixel would
+        // hold no logical unit at all.
+        const int zoom = m_source.owner ? m_source.owner->GetZoom() : 100;
+        state->m_zoom = static_cast<uint16_t>(std::clamp(zoom, int{MIN_ZOOM}, GetZoomRange().maximum));
     }
     const int zoom = state->m_zoom;
     if (made)
@@ -319,6 +323,20 @@ bool CTesvikView::InitEditor(std::unique_ptr<CEditController>& editor, std::uniq
     if (showStatus)
         SetStatusTextId(0);
     return true;
+}
+
+uint32_t CTesvikView::StartDisplayFlags(bool printing) {
+    if (!m_source.owner)
+        return 0;
+    if (!printing)
+        return static_cast<uint32_t>(m_source.owner->GetDisplayFlags());
+    auto flags = static_cast<uint32_t>(m_source.owner->GetPrintDisplayFlags());
+    // Printing as the screen shows: the show-and-hide bits are the screen editor's own.
+    const CViewRenderState* screen = m_editor ? GetRenderState(m_editor.get()) : nullptr;
+    if ((flags & CTesvikDoc::PRINT_LIKE_SCREEN) && screen)
+        flags = (flags & ~uint32_t{CTesvikDoc::SCREEN_DISPLAY_BITS}) |
+                (screen->m_displayFlags & CTesvikDoc::SCREEN_DISPLAY_BITS);
+    return flags;
 }
 
 void CTesvikView::OnInitialUpdate() {

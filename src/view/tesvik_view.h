@@ -152,7 +152,7 @@ public:
     DevicePoint LogicalToDevice(LayoutKey key, DevicePoint point);
     bool IsDisplayFlagClear(LayoutKey key, uint32_t mask);
     void AccessDisplayFlags(LayoutKey key, bool get, uint32_t& flags);
-    void ApplyDisplayFlags(uint32_t flags);
+    void ApplyDisplayFlags(uint32_t flags) override;
     bool IsSpecialOutput(LayoutKey key);
     bool IsPictureOutput(LayoutKey key);
     bool SetCurrentObjectMarker(LayoutKey key, int32_t value);
@@ -344,6 +344,8 @@ public:
     bool MeasureSymbol(LayoutKey key, char16_t code, CBox& box);
 
 private:
+    // The display flags a new editor's render state starts with: the document's for the screen or for printing.
+    uint32_t StartDisplayFlags(bool printing);
     CViewDeviceContext* GetTextDC(LayoutKey key, CViewRenderState& state);
     static CGlyphMetrics FinishGlyphMetrics(const CViewRenderState& state, CGlyphMetrics glyph, int height, int depth,
                                             int third);

@@ -2,6 +2,7 @@
 // editor, its document, the clipboard and the application report.
 
 #include "app/command_route.h"
+#include "app/tesvik_app.h"
 #include "document/objects/input_state.h"
 #include "editing/edit_controller.h"
 #include "foundation/app_services.h"
@@ -45,7 +46,8 @@ CCommandFacts CTesvikView::GatherCommandFacts() {
         facts.m_displayFlags = state->m_displayFlags;
     CClipboard* clipboard = GetClipboard();
     facts.m_clipboardHasData = clipboard != nullptr && clipboard->HasAnyOf(CClipboard::MASK_ALL);
-    facts.m_computeAllowed = g_CasSession != nullptr && g_CasSession->IsEngineRunning();
+    facts.m_computeAllowed =
+        !(g_App && g_App->IsComputeDisabled()) && g_CasSession != nullptr && g_CasSession->IsEngineRunning();
     CAppServices* app = GetAppServices();
     if (const CInputState* input = app != nullptr ? app->GetCurrentInputState() : nullptr) {
         facts.m_undoKind = input->GetValue(1);

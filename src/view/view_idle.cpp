@@ -1,3 +1,4 @@
+#include "app/tesvik_doc.h"
 #include "editing/edit_controller.h"
 #include "foundation/command_message.h"
 #include "foundation/doc_services.h"
@@ -7,15 +8,8 @@
 
 namespace {
 
-// The view settings: frame maximized, display flags and zoom (a sub-document's own flags and zoom).
-enum : int {
-    SECTION_VIEW = 660,
-    KEY_DISPLAY_FLAGS = 661,
-    KEY_ZOOM = 662,
-    KEY_SUB_DOCUMENT_DISPLAY_FLAGS = 663,
-    KEY_SUB_DOCUMENT_ZOOM = 664,
-    KEY_FRAME_MAXIMIZED = 671,
-};
+// The view setting beside the display settings of the document's windows: their frame maximized.
+enum : int { KEY_FRAME_MAXIMIZED = 671 };
 
 } // namespace
 
@@ -69,10 +63,17 @@ void CTesvikView::SaveDisplaySettings() {
         return;
     const bool sub = IsSubDocument();
     if (!sub)
-        g_Settings->SetInt(SECTION_VIEW, KEY_FRAME_MAXIMIZED, IsParentMaximized() ? 1 : 0, SETTINGS_LEVEL_USER);
+        g_Settings->SetInt(CTesvikDoc::SECTION_VIEW_DISPLAY, KEY_FRAME_MAXIMIZED, IsParentMaximized() ? 1 : 0,
+                           SETTINGS_LEVEL_USER);
     if (m_source.document->IsReadOnly())
         return;
-    g_Settings->SetInt(SECTION_VIEW, sub ? KEY_SUB_DOCUMENT_DISPLAY_FLAGS : KEY_DISPLAY_FLAGS,
-                       static_cast<int>(state->m_displayFlags), SETTINGS_LEVEL_USER);
-    g_Settings->SetInt(SECTION_VIEW, sub ? KEY_SUB_DOCUMENT_ZOOM : KEY_ZOOM, state->m_zoom, SETTINGS_LEVEL_USER);
+    // What the document keeps for itself is no default for the windows of other documents.
+    const CTesvikDoc* owner = m_source.owner;
+    if (!(owner && owner->KeepsOwnDisplayFlags()))
+        g_Settings->SetInt(CTesvikDoc::SECTION_VIEW_DISPLAY,
+                           sub ? CTesvikDoc::KEY_PANE_DISPLAY_FLAGS : CTesvikDoc::KEY_DISPLAY_FLAGS,
+                           static_cast<int>(state->m_displayFlags), SETTINGS_LEVEL_USER);
+    if (!(owner && owner->KeepsOwnZoom()))
+        g_Settings->SetInt(CTesvikDoc::SECTION_VIEW_DISPLAY, sub ? CTesvikDoc::KEY_PANE_ZOOM : CTesvikDoc::KEY_ZOOM,
+                           state->m_zoom, SETTINGS_LEVEL_USER);
 }

@@ -1,3 +1,4 @@
+#include "app/tesvik_doc.h"
 #include "editing/edit_controller.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
@@ -190,8 +191,8 @@ void CTesvikView::AccessDisplayFlags(LayoutKey key, bool get, uint32_t& flags) {
         flags = state->m_displayFlags;
         return;
     }
-    if (flags != state->m_displayFlags)
-        ApplyDisplayFlags(flags);
+    if (m_source.owner)
+        m_source.owner->OnDisplayFlagsChanged(this, static_cast<int>(state->m_displayFlags), static_cast<int>(flags));
     SaveDisplaySettings();
 }
 
