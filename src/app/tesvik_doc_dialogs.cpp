@@ -41,7 +41,8 @@ void CTesvikDoc::OnChooseStyle() {
     std::unique_ptr<CDocClassRecord> previous;
     if (const CDocClassRecord* record = preamble->GetClassRecord())
         previous = std::make_unique<CDocClassRecord>(*record);
-    SetDocClassRecord(input.record ? *input.record : CDocClassRecord());
+    if (input.record)
+        SetDocClassRecord(*input.record);
     if (m_nSettingsResult != STYLE_APPLY_AND_RELOAD)
         return;
     OnFileSave();
