@@ -22,6 +22,20 @@ enum : unsigned {
     ID_WINDOW_TILE_VERT = 57652,
 };
 
+// The document's own commands: its style, class options and tag appearance, typesetting, and its links (one command
+// for each link type bit, 1 << (id - ID_DOCUMENT_LINK_FIRST)).
+enum : unsigned {
+    ID_CHOOSE_STYLE = 6488,
+    ID_TAG_APPEARANCE = 6546,
+    ID_CLASS_OPTIONS = 6560,
+    ID_TYPESET_PREVIEW = 6561,
+    ID_TYPESET_PRINT = 6562,
+    ID_TYPESET_COMPILE = 6563,
+    ID_TYPESET_OPTIONS = 6564,
+    ID_DOCUMENT_LINK_FIRST = 6640,
+    ID_DOCUMENT_LINK_LAST = 6663,
+};
+
 // The Edit menu's commands, which the view's context menu offers too, and Print.
 enum : unsigned {
     ID_EDIT_COPY = 57634,

@@ -8,6 +8,7 @@ enum : unsigned {
     MSG_CHANGED_ON_DISK = 4992,      // changed by another program: open it again?
     MSG_MISSING_ON_DISK = 4995,      // no longer exists: close it?
     MSG_FOLDER_NOT_WRITABLE = 5054,  // no file can be made in the folder
+    MSG_PACKAGE_FILE_EXISTS = 5055,  // the package's unpacked file would replace another file
     STRING_WORKSPACE_DOCUMENT = 616, // the workspace key of a document, followed by its number
     STRING_SHELL_SUBFOLDER = 4273,   // the settings folder's subfolder of the user's documents
 };

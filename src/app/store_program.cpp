@@ -26,3 +26,13 @@ bool RunStoreProgram(const std::vector<CCharString>& options, const CPathName& f
     process.start(FileNameString(program), arguments);
     return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
+
+std::vector<CCharString> PackOptions(const CPathName& package, bool keepReadOnly) {
+    std::vector<CCharString> options;
+    if (keepReadOnly)
+        options.emplace_back("/ro");
+    options.emplace_back("/o");
+    options.push_back(package.GetOsText());
+    options.emplace_back("/w");
+    return options;
+}

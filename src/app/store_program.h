@@ -15,3 +15,7 @@ bool IsStorePackage(const CPathName& path);
 // file as its last argument, each as one argument, and waits for it; true when it ended with exit code 0. False
 // without a program set.
 bool RunStoreProgram(const std::vector<CCharString>& options, const CPathName& file);
+
+// The options that pack a saved file into the package: "/ro" when the package is to stay read-only, "/o", the
+// package, "/w".
+std::vector<CCharString> PackOptions(const CPathName& package, bool keepReadOnly);

@@ -5,6 +5,7 @@
 #include "app/command_line.h"
 #include "app/command_route.h"
 #include "app/doc_open_info.h"
+#include "app/document_dialogs.h"
 #include "app/nav_history.h"
 #include "app/vmr_multi_doc_template.h"
 #include "foundation/app_services.h"
@@ -108,6 +109,9 @@ public:
     void CreateDocTemplates();
     // The views of documents, which the program installs before start-up: the view layer sits above the shell.
     void SetViewFactory(CVMRMultiDocTemplate::ViewFactory factory) { m_viewFactory = std::move(factory); }
+    // The dialogs of the document's commands, which the layers above the shell install likewise.
+    void SetDocumentDialogs(CDocumentDialogs dialogs) { m_documentDialogs = std::move(dialogs); }
+    const CDocumentDialogs& GetDocumentDialogs() const { return m_documentDialogs; }
     CVMRMultiDocTemplate* GetDocTemplate() const;
     CVMRMultiDocTemplate* GetSubDocTemplate() const;
     CFileTypeList& GetOpenTypes() const { return *m_openTypes; }
@@ -268,6 +272,7 @@ private:
     std::vector<COpenDocument*> m_documents;
     std::vector<std::unique_ptr<CVMRMultiDocTemplate>> m_templates;
     CVMRMultiDocTemplate::ViewFactory m_viewFactory;
+    CDocumentDialogs m_documentDialogs;
     std::unique_ptr<CFileTypeList> m_openTypes;
     std::unique_ptr<CFileTypeList> m_saveTypes;
     CDocOpenInfo m_pendingOpen;

@@ -26,7 +26,7 @@ uint16_t g_nextSerial = 0;
 } // namespace
 
 CTesvikDoc::CTesvikDoc() : m_nSerial(++g_nextSerial) {
-    AddSaveCommands();
+    AddDocumentCommands();
 }
 
 void CTesvikDoc::RenewSerial() {

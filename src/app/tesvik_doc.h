@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/command_ids.h"
 #include "app/command_route.h"
 #include "app/doc_open_info.h"
 #include "foundation/char_string.h"
@@ -17,6 +18,7 @@
 
 class CByteBuffer;
 class CCommandMessage;
+class CDocClassRecord;
 class CDocContent;
 class CDocStyleTable;
 class CDocumentView;
@@ -185,8 +187,8 @@ public:
     void OnChooseStyle();
     void OnClassOptions();
     void OnTagProperties();
-    void OnOpenDocumentLink(int command);
-    void SetDocClassRecord(const CByteBuffer& record);
+    void OnOpenDocumentLink(unsigned command);
+    void SetDocClassRecord(const CDocClassRecord& record);
     bool WriteWorkspaceRecord(int flags, int documentNumber, int& entryCounter, int& extraCounter);
     void ActivateView(int n);
     bool SendPositionToView(const char* bytes, int length);
@@ -205,18 +207,30 @@ public:
     bool ChooseSaveAsTarget(CPathName& target);
     // The Save command for a document of a store package: its unpacked file is saved and packed again.
     void SavePackage();
+    // Save As into a package: the unpacked file saved under its new name, then packed into the package. Not packed
+    // leaves the document saved as the unpacked file; after a failure the caller puts the document back.
+    enum SaveAsResult { SAVED_AS, SAVE_AS_FAILED, SAVED_NOT_PACKED };
+    SaveAsResult SaveIntoPackage(const CPathName& package, const CPathName& file, const CPathName& previousFile);
     // The last-write time of the file when it was read or last saved; the check for changes on disk compares it.
     time_t GetTimeOnDisk() const { return m_timeOnDisk; }
     void SetTimeOnDisk(time_t time) { m_timeOnDisk = time; }
     bool IsFromTempFile() const { return m_bFromTempFile; }
     // While Save As or Send Mail runs.
     bool IsSaving() const { return m_bSaving; }
-    // The handlers of Save, Save As and Send Mail on the document's stop of the command road.
-    void AddSaveCommands();
+    // The handlers of the document's commands on its stop of the command road: Save, Save As, Send Mail, the style,
+    // class options, tag appearance, typesetting and link commands.
+    void AddDocumentCommands();
     // The flag of WriteWorkspaceRecord that has every view of the document write its window entry.
     enum : int { WORKSPACE_EVERY_VIEW = 4 };
     // The application's active view when it shows this document, else null.
     CDocumentView* ActiveViewHere() const;
+    // Whether the typesetting command (ID_TYPESET_PREVIEW to ID_TYPESET_OPTIONS) may run on the document.
+    bool IsTypesetCommandEnabled(unsigned id);
+    // The link type bit of a document link command, and whether the document has a link of that type.
+    static int LinkTypeOfCommand(unsigned id) { return 1 << (id - ID_DOCUMENT_LINK_FIRST); }
+    bool HasLinkOfCommand(unsigned id) const;
+    // The view's child window and the main frame come to the front, the focus in the view.
+    static void ActivateFrameOf(CDocumentView* view);
 
     // The identity under which the content keeps this document's table; its views edit that table.
     CEditController* EditorKey();

@@ -1,19 +1,23 @@
 #include "app/command_ids.h"
 #include "app/doc_save_ids.h"
+#include "app/document_dialogs.h"
 #include "app/document_view.h"
 #include "app/master_document.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
 #include "foundation/format_string.h"
 #include "foundation/resource_strings.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
 #include "foundation/view_services.h"
+#include "storage/preamble.h"
 
 #include <QWidget>
 #include <algorithm>
 
-void CTesvikDoc::AddSaveCommands() {
+void CTesvikDoc::AddDocumentCommands() {
     m_commands.SetHandler(ID_FILE_SAVE, [this] { OnFileSave(); });
     m_commands.SetUpdateHandler(ID_FILE_SAVE, [this](CCommandState& state) {
         SetModifiedFlag(!IsReadOnly() && IsContentModified());
@@ -25,6 +29,55 @@ void CTesvikDoc::AddSaveCommands() {
     m_commands.SetHandler(ID_FILE_SEND_MAIL, [this] { OnFileSendMail(); });
     m_commands.SetUpdateHandler(ID_FILE_SEND_MAIL,
                                 [this](CCommandState& state) { state.m_enabled = !GetPathName().IsUrl(); });
+
+    // The commands below open dialogs of other layers: each is disabled while its dialog is not installed.
+    m_commands.SetHandler(ID_CHOOSE_STYLE, [this] { OnChooseStyle(); });
+    m_commands.SetUpdateHandler(ID_CHOOSE_STYLE, [](CCommandState& state) {
+        state.m_enabled = static_cast<bool>(InstalledDocumentDialogs().chooseStyle);
+    });
+    m_commands.SetHandler(ID_CLASS_OPTIONS, [this] { OnClassOptions(); });
+    m_commands.SetUpdateHandler(ID_CLASS_OPTIONS, [this](CCommandState& state) {
+        state.m_enabled = InstalledDocumentDialogs().editClassOptions && !IsReadOnly();
+    });
+    m_commands.SetHandler(ID_TAG_APPEARANCE, [this] { OnTagProperties(); });
+    m_commands.SetUpdateHandler(ID_TAG_APPEARANCE, [](CCommandState& state) {
+        state.m_enabled = static_cast<bool>(InstalledDocumentDialogs().editTagAppearance);
+    });
+    for (unsigned id = ID_TYPESET_PREVIEW; id <= ID_TYPESET_OPTIONS; ++id) {
+        m_commands.SetHandler(id, [this, id] {
+            if (const auto& typeset = InstalledDocumentDialogs().typeset)
+                typeset(*this, id);
+        });
+        m_commands.SetUpdateHandler(id, [this, id](CCommandState& state) {
+            state.m_enabled = InstalledDocumentDialogs().typeset && IsTypesetCommandEnabled(id);
+        });
+    }
+    for (unsigned id = ID_DOCUMENT_LINK_FIRST; id <= ID_DOCUMENT_LINK_LAST; ++id) {
+        m_commands.SetHandler(id, [this, id] { OnOpenDocumentLink(id); });
+        m_commands.SetUpdateHandler(id, [this, id](CCommandState& state) {
+            state.m_enabled = InstalledDocumentDialogs().openLinkTarget && HasLinkOfCommand(id);
+        });
+    }
+}
+
+bool CTesvikDoc::IsTypesetCommandEnabled(unsigned id) {
+    const CPathName path = GetPathName();
+    switch (id) {
+    case ID_TYPESET_PREVIEW:
+    case ID_TYPESET_PRINT:
+        return !path.IsUrl();
+    case ID_TYPESET_COMPILE:
+        // Only a saved document of its own, in a folder the compiler can write its files into.
+        return !path.IsEmpty() && !CanSave() && m_bFolderWritable && !path.IsUrl() &&
+               !(GetInfoFlags() & INFO_SUB_DOCUMENT);
+    default:
+        return true;
+    }
+}
+
+bool CTesvikDoc::HasLinkOfCommand(unsigned id) const {
+    const CPreamble* preamble = GetPreamble();
+    return preamble && (preamble->GetLinkTypes() & LinkTypeOfCommand(id)) != 0;
 }
 
 int CTesvikDoc::ClassifyLinkTarget(const CCharString& text) {
@@ -69,14 +122,29 @@ bool CTesvikDoc::WriteWorkspaceRecord(int flags, int documentNumber, int& entryC
 }
 
 void CTesvikDoc::ActivateView(int n) {
-    if (n < 0 || n >= static_cast<int>(m_views.size()))
-        return;
-    QWidget* widget = m_views[n]->GetWidget();
+    if (n >= 0 && n < static_cast<int>(m_views.size()))
+        ActivateFrameOf(m_views[n]);
+}
+
+void CTesvikDoc::ActivateFrameOf(CDocumentView* view) {
+    QWidget* widget = view->GetWidget();
     if (!widget)
         return;
+    // The focus activates the child window the view sits in.
     widget->setFocus();
     if (QWidget* frame = widget->window()) {
         frame->show();
         frame->activateWindow();
     }
+}
+
+bool CTesvikDoc::SendPositionToView(const char* bytes, int length) {
+    CDocumentView* view = FirstView();
+    if (!view)
+        return false;
+    CCommandMessage message(CMD_GOTO_POSITION, GetDocumentHost());
+    message.SetBytes(0, bytes, length);
+    const int result = view->ExecuteRequest(message);
+    ActivateFrameOf(view);
+    return result != 0;
 }

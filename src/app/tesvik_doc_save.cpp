@@ -12,6 +12,7 @@
 #include "foundation/time_value.h"
 #include "storage/doc_content.h"
 #include "storage/preamble.h"
+#include "storage/style_filter_dll.h"
 
 namespace {
 
@@ -25,6 +26,16 @@ bool IsReadOnlyFile(const CPathName& path) {
 
 bool IsTemporaryTarget(const CPathName& path) {
     return path.GetExtension().GetText().CompareNoCase(".tmp") == 0;
+}
+
+// Either of the two lowest capability bits says that a style filter writes LaTeX.
+constexpr int FILTER_WRITES = 0x01 | STYLE_FILTER_CAN_WRITE;
+
+// The save-class word of the information record from what the export reported of the file it wrote.
+int SaveClassOf(int status) {
+    if (status & 0x0e)
+        return 3;
+    return (status & 0x30) ? 2 : 1;
 }
 
 } // namespace
@@ -92,8 +103,12 @@ bool CTesvikDoc::WriteDocument(const CPathName& target, bool backup, int mode) {
                                         GetSaveFilterName(), backup, mode, status);
     if (status & INFO_CLOSE_STATUS)
         SetInfoFlag(INFO_CLOSE_STATUS, true);
-    if (saved)
+    if (saved) {
+        CStyleFilterDll filter(GetSaveFilterName());
+        if (filter.Flags() & FILTER_WRITES)
+            GetPreamble()->SetSecondWord(SaveClassOf(status));
         m_timeOnDisk = static_cast<time_t>(FileSizeOrTime(target, FILE_INFO_TIME));
+    }
     SetModifiedFlag(!saved);
     return saved;
 }

@@ -102,13 +102,7 @@ void CTesvikDoc::SavePackage() {
             : SaveWithReadOnlyChoice(file, CDocContent::SAVE_ORDINARY, choice);
     if (!written)
         return;
-    std::vector<CCharString> options;
-    if (choice == CReadOnlyChoiceDlg::CHOICE_KEEP_READ_ONLY)
-        options.emplace_back("/ro");
-    options.emplace_back("/o");
-    options.push_back(package.GetOsText());
-    options.emplace_back("/w");
-    if (RunStoreProgram(options, file))
+    if (RunStoreProgram(PackOptions(package, choice == CReadOnlyChoiceDlg::CHOICE_KEEP_READ_ONLY), file))
         m_timeOnDisk = static_cast<time_t>(FileSizeOrTime(package, FILE_INFO_TIME));
 }
 
@@ -168,10 +162,13 @@ bool CTesvikDoc::ChooseSaveAsTarget(CPathName& target) {
 
     int id = -1;
     if (const CFileTypeEntry* chosen = types.NthEntry(dialog.GetFilterIndex() + 1, id)) {
-        const CCharString filter = FieldOf(*chosen, 2);
-        m_openInfo.m_strSaveFilter = filter;
+        // Inside a package a document of its own class keeps the filter it has.
+        if (!IsStorePackage(target) || !HasOwnClass() || m_openInfo.m_strSaveFilter.IsEmpty()) {
+            m_openInfo.m_strSaveFilter = FieldOf(*chosen, 2);
+            m_openInfo.m_strStyleField = FieldOf(*chosen, 4);
+        }
+        const CCharString filter = m_openInfo.m_strSaveFilter;
         m_openInfo.m_strTypeName = filter;
-        m_openInfo.m_strStyleField = FieldOf(*chosen, 4);
         GetPreamble()->SetSlot(SLOT_SAVE_FILTER, filter.GetString(), filter.GetLength(), CPreamble::TYPE_TEXT);
     }
     if (dialog.IsReadOnlyTicked())
@@ -200,26 +197,47 @@ bool CTesvikDoc::SaveDocumentAs(const CPathName& path) {
         m_nKeepReadOnly = oldKeep;
         return false;
     }
-    m_openInfo.m_path = target;
+    // A package is saved as its unpacked file, which the store program then packs: the file it already has, or one
+    // named after the package.
+    const bool package = IsStorePackage(target);
+    const CPathName previousFile = savedInfo.m_packedDocPath.IsEmpty() ? GetPathName() : savedInfo.m_packedDocPath;
+    CPathName file = target;
+    if (package) {
+        if (!savedInfo.m_packedDocPath.IsEmpty() && GetPathName().Compare(target) == 0)
+            file = savedInfo.m_packedDocPath;
+        else
+            file.ChangeExtension(CCharString(".tex"));
+    }
+    m_openInfo.m_path = file;
     m_openInfo.m_packedDocPath.Empty();
     m_openInfo.m_nFlags = CDocOpenInfo::FLAG_PREPARED;
     const bool renamed = GetPathName().IsEmpty() || GetPathName().Compare(target) != 0;
     if (renamed) {
-        if (!m_keptWorkFile.IsEmpty())
-            m_keptWorkFile = CompanionBeside(target, STRING_KEPT_WORK_FILE_EXT);
-        if (!m_autoSaveCopy.IsEmpty()) {
-            DeletePathItem(m_autoSaveCopy);
-            m_autoSaveCopy = CompanionBeside(target, STRING_AUTO_SAVE_EXT);
+        if (!package) {
+            if (!m_keptWorkFile.IsEmpty())
+                m_keptWorkFile = CompanionBeside(target, STRING_KEPT_WORK_FILE_EXT);
+            if (!m_autoSaveCopy.IsEmpty()) {
+                DeletePathItem(m_autoSaveCopy);
+                m_autoSaveCopy = CompanionBeside(target, STRING_AUTO_SAVE_EXT);
+            }
         }
         if (!GetPathName().IsEmpty())
             GetPreamble()->SetSlot(SLOT_TITLE, nullptr, 0, CPreamble::TYPE_CLEAR);
     }
-    const bool newTarget = !PathExists(target);
+    const bool newFile = !PathExists(file);
 
     CWaitCursor wait;
-    if (!OnSaveDocument(target)) {
-        if (newTarget)
-            DeletePathItem(target);
+    SaveAsResult result = SAVE_AS_FAILED;
+    if (package)
+        result = SaveIntoPackage(target, file, previousFile);
+    else if (OnSaveDocument(file))
+        result = SAVED_AS;
+    // The file is saved but not packed: the document stays the file.
+    if (result == SAVED_NOT_PACKED)
+        return false;
+    if (result == SAVE_AS_FAILED) {
+        if (newFile)
+            DeletePathItem(file);
         m_openInfo = savedInfo;
         m_keptWorkFile = oldKept;
         m_autoSaveCopy = oldAutoSave;
@@ -231,6 +249,39 @@ bool CTesvikDoc::SaveDocumentAs(const CPathName& path) {
         g_Settings->SetString(SECTION_SAVING, KEY_LAST_SAVE_FOLDER, target.GetFolder().GetOsText(),
                               SETTINGS_LEVEL_USER);
     return true;
+}
+
+CTesvikDoc::SaveAsResult CTesvikDoc::SaveIntoPackage(const CPathName& package, const CPathName& file,
+                                                     const CPathName& previousFile) {
+    if (!CanCreateFilesIn(package, true)) {
+        ShowMessage(MSG_WARNING, MSG_FOLDER_NOT_WRITABLE, package.GetOsText().GetString());
+        return SAVE_AS_FAILED;
+    }
+    int choice =
+        m_nKeepReadOnly == 2 ? CReadOnlyChoiceDlg::CHOICE_KEEP_READ_ONLY : CReadOnlyChoiceDlg::CHOICE_MAKE_WRITABLE;
+    if (PathExists(package) && !GetFileAttrFlag(package, 0)) {
+        CReadOnlyChoiceDlg dialog;
+        choice = dialog.AskChoice();
+        if (choice == 0)
+            return SAVE_AS_FAILED;
+    }
+    // Another file in the unpacked file's place is replaced only when the user agrees.
+    if (PathExists(file) && file.Compare(previousFile) != 0) {
+        if (ShowMessage(MSG_YESNO, MSG_PACKAGE_FILE_EXISTS, package.GetOsText().GetString(),
+                        file.GetOsText().GetString()) != ANSWER_YES)
+            return SAVE_AS_FAILED;
+        SetFileAttrs(file, FILE_ATTR_WRITABLE);
+    }
+    if (!OnSaveDocument(file))
+        return SAVE_AS_FAILED;
+    if (!RunStoreProgram(PackOptions(package, choice == CReadOnlyChoiceDlg::CHOICE_KEEP_READ_ONLY), file))
+        return SAVED_NOT_PACKED;
+    m_openInfo.m_path = package;
+    m_openInfo.m_packedDocPath = file;
+    m_openInfo.m_nFlags = CDocOpenInfo::FLAG_PACKAGE;
+    m_bAddToRecent = true;
+    m_timeOnDisk = static_cast<time_t>(FileSizeOrTime(package, FILE_INFO_TIME));
+    return SAVED_AS;
 }
 
 bool CTesvikDoc::SaveModified() {

@@ -96,6 +96,7 @@ enum CommandCode : int {
     CMD_EDIT_DONE = 114, // what an editing command's message comes back as: the document changed
     CMD_ACTIVATE_AT_POINT = 115,
     CMD_RUN_EXTERNAL_CALL = 116,
+    CMD_GOTO_POSITION = 118, // slot 0: the bytes of a position the navigation history recorded
     CMD_ENGINE_TEXT = 121,
     CMD_PLOT = 122,
     CMD_COMPUTE = 123,

@@ -1,13 +1,17 @@
 #include "documents_fixture.h"
 
 #include "app/auto_save_timer.h"
+#include "app/doc_save_ids.h"
 #include "app/document_view.h"
+#include "app/main_frame.h"
 #include "app/read_only_choice_dlg.h"
 #include "app/save_as_file_dlg.h"
+#include "app/status_bar.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
 #include "platform/modal/modal_seam.h"
 #include "storage/doc_content.h"
+#include "storage/preamble.h"
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -41,6 +45,22 @@ protected:
         struct stat status {};
         return stat(Path(relative).c_str(), &status) == 0 ? status.st_mode & 0777 : 0;
     }
+    // A store program that writes each of its arguments on a line of "args" and ends with the exit code.
+    void InstallStoreProgram(int exitCode) {
+        WriteFile("store", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/args\"\n"
+                           "exit " +
+                               std::to_string(exitCode) + "\n");
+        std::filesystem::permissions(Path("store"), std::filesystem::perms::owner_all);
+        g_Settings->SetString(SECTION_STORE, KEY_STORE_PROGRAM, CCharString(Path("store").c_str()),
+                              SETTINGS_LEVEL_USER);
+    }
+    // Save As answers with the path and the first save type.
+    static void ChooseInSaveAs(const std::string& path) {
+        SetModalAnswerer([path](QDialog& dialog) {
+            dynamic_cast<CSaveAsFileDlg&>(dialog).Choose(path.c_str(), 0, false);
+            return static_cast<int>(QDialog::Accepted);
+        });
+    }
     // Moves the file's last-write time by the seconds.
     void ShiftTime(const std::string& relative, int seconds) const {
         struct stat status {};
@@ -73,6 +93,17 @@ TEST_F(DocumentSaveTest, SaveReplacesTheFileAndKeepsTheOldOneOnlyWithTheBackupOp
 
 // A save writes the records the program keeps back over the file they were read from: the user's layout, blank
 // lines, line breaks, comments and all, stays as it was.
+// The information record says what kind of file the style filter wrote: a plain one here.
+TEST_F(DocumentSaveTest, SaveRecordsTheSaveClassOfTheWrittenFile) {
+    WriteFile("docs/a.tex", Latex());
+    CTesvikDoc* document = OpenChanged("docs/a.tex");
+    ASSERT_NE(document, nullptr);
+    document->GetPreamble()->SetSecondWord(0);
+    document->OnFileSave();
+    ASSERT_FALSE(document->IsModified());
+    EXPECT_EQ(document->GetPreamble()->GetSecondWord(), 1);
+}
+
 TEST_F(DocumentSaveTest, SavingWhatWasReadGivesTheFileByteForByte) {
     const std::string original = "% by hand\n\\documentclass{article}\n\\newcommand{\\R}{x}\n\\usepackage{amsmath}\n"
                                  "\\begin{document}\n\n\\section{Introduction}\n\nSome text\nover   two lines. % note\n"
@@ -98,6 +129,9 @@ TEST_F(DocumentSaveTest, UnchangedDocumentWritesNothing) {
     EXPECT_EQ(ReadFile("docs/a.tex"), text);
     EXPECT_FALSE(Exists("docs/a.bak"));
     EXPECT_FALSE(document->CanSave());
+    ASSERT_NE(m_app->GetMainFrame(), nullptr);
+    EXPECT_EQ(m_app->GetMainFrame()->GetStatusBar()->GetPaneText(CAppStatusBar::PANE_MESSAGE).toStdString(),
+              "There are no changes to save.");
 }
 
 TEST_F(DocumentSaveTest, TemporaryTargetIsWrittenWithoutRenamingTheDocument) {
@@ -125,6 +159,9 @@ TEST_F(DocumentSaveTest, ReadOnlyFileAsksAndKeepsOrDropsItsProtectionByTheChoice
         CTesvikDoc* document = OpenChanged("docs/a.tex");
         ASSERT_NE(document, nullptr);
         ASSERT_EQ(chmod(Path("docs/a.tex").c_str(), 0444), 0);
+        // The working file kept beside the document shares its protection.
+        WriteFile("docs/a.tsw", "kept");
+        ASSERT_EQ(chmod(Path("docs/a.tsw").c_str(), 0444), 0);
         m_presenter->m_shown.clear();
         m_presenter->m_answers = {BUTTON_OK};
         int asked = 0;
@@ -140,6 +177,7 @@ TEST_F(DocumentSaveTest, ReadOnlyFileAsksAndKeepsOrDropsItsProtectionByTheChoice
         EXPECT_EQ(asked, 1) << c.choice;
         EXPECT_NE(Inode("docs/a.tex"), before) << c.choice;
         EXPECT_EQ(Mode("docs/a.tex") & 0222, c.mode & 0222) << c.choice;
+        EXPECT_EQ(Mode("docs/a.tsw") & 0222, c.mode & 0222) << c.choice;
         EXPECT_EQ(document->IsReadOnly(), c.documentReadOnly) << c.choice;
         EXPECT_FALSE(document->IsModified()) << c.choice;
         document->OnCloseDocument();
@@ -209,6 +247,66 @@ TEST_F(DocumentSaveTest, SaveAsGivesTheDocumentItsNewFileAndCancelLeavesItAsItWa
     CCharString folder;
     g_Settings->GetString(708, 709, folder, SETTINGS_LEVEL_USER);
     EXPECT_EQ(std::string(folder.GetString()), Path("docs") + "/");
+}
+
+TEST_F(DocumentSaveTest, SaveAsIntoAPackageSavesTheUnpackedFileAndHasItPacked) {
+    WriteFile("docs/a.tex", Latex("", "Packed text."));
+    InstallStoreProgram(0);
+    CTesvikDoc* document = OpenChanged("docs/a.tex");
+    ASSERT_NE(document, nullptr);
+    ChooseInSaveAs(Path("docs/box.rap"));
+    ASSERT_TRUE(document->SaveDocumentAs(CPathName()));
+    const std::string packing = "/o\n" + Path("docs/box.rap") + "\n/w\n" + Path("docs/box.tex") + "\n";
+    EXPECT_NE(ReadFile("docs/box.tex").find("Packed text."), std::string::npos);
+    EXPECT_EQ(ReadFile("args"), packing);
+    EXPECT_EQ(document->GetPathName().GetOsText(), CCharString(Path("docs/box.rap").c_str()));
+    EXPECT_EQ(document->GetOpenInfo().m_packedDocPath.GetOsText(), CCharString(Path("docs/box.tex").c_str()));
+    EXPECT_EQ(document->GetOpenInfo().m_nFlags, static_cast<uint32_t>(CDocOpenInfo::FLAG_PACKAGE));
+    EXPECT_FALSE(document->IsModified());
+
+    // Saved again, the same file is written and packed the same way.
+    std::filesystem::remove(Path("args"));
+    document->MarkContentModified();
+    document->OnFileSave();
+    EXPECT_EQ(ReadFile("args"), packing);
+    EXPECT_FALSE(document->IsModified());
+}
+
+TEST_F(DocumentSaveTest, SaveAsIntoAPackageThatFails) {
+    struct Case {
+        const char* name;
+        int exitCode;
+        bool otherFile;   // another file stands where the unpacked file goes; the user keeps it
+        const char* path; // the document's path afterwards
+        bool fileWritten;
+    };
+    for (const Case& c :
+         {Case{"not packed", 3, false, "docs/box.tex", true}, Case{"file kept", 0, true, "docs/a.tex", false}}) {
+        std::filesystem::remove_all(Path("docs"));
+        std::filesystem::remove(Path("args"));
+        WriteFile("docs/a.tex", Latex("", "Packed text."));
+        if (c.otherFile)
+            WriteFile("docs/box.tex", "another file");
+        InstallStoreProgram(c.exitCode);
+        CTesvikDoc* document = OpenChanged("docs/a.tex");
+        ASSERT_NE(document, nullptr);
+        m_presenter->m_shown.clear();
+        m_presenter->m_answers = {BUTTON_NO};
+        ChooseInSaveAs(Path("docs/box.rap"));
+        EXPECT_FALSE(document->SaveDocumentAs(CPathName())) << c.name;
+        EXPECT_EQ(document->GetPathName().GetOsText(), CCharString(Path(c.path).c_str())) << c.name;
+        EXPECT_TRUE(document->GetOpenInfo().m_packedDocPath.IsEmpty()) << c.name;
+        EXPECT_EQ(ReadFile("docs/box.tex").find("Packed text.") != std::string::npos, c.fileWritten) << c.name;
+        EXPECT_EQ(Exists("args"), !c.otherFile) << c.name;
+        if (c.otherFile) {
+            ASSERT_EQ(Shown().size(), 1u);
+            EXPECT_EQ(Shown()[0], "The package " + Path("docs/box.rap") + " is unpacked into " + Path("docs/box.tex") +
+                                      ", which already exists. Replace that file?");
+            EXPECT_EQ(ReadFile("docs/box.tex"), "another file");
+            EXPECT_TRUE(document->IsModified());
+        }
+        document->OnCloseDocument();
+    }
 }
 
 TEST_F(DocumentSaveTest, RecoveryCopyOfAnUntitledDocumentIsNamedFromItsTitle) {
