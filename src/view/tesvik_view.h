@@ -361,6 +361,11 @@ public:
     int ExecuteRequest(CCommandMessage& request) override;
     // The key map this view hands its keystrokes to instead of the application's.
     void UseKeyMap(CKeyTranslator* keyMap);
+    // Bits of the pane key options: which of Tab, Enter and Escape a view in a dialog takes from the dialog.
+    enum : uint16_t { PANE_KEY_TAB = 0x1, PANE_KEY_ENTER = 0x2, PANE_KEY_ESCAPE = 0x4 };
+    void SetPaneKeyOptions(uint16_t options) { m_paneKeyOptions = options; }
+    // The view is a pane of a dialog or of a property sheet.
+    bool IsHostedInDialog() const;
     // The previous type; a type out of range, or one whose cursor cannot be loaded, changes nothing.
     int SetCursorShape(LayoutKey key, int type);
     void PlaceCompositionWindow(LayoutKey key, DevicePoint point);
@@ -464,6 +469,9 @@ private:
     CKeyTranslator* GetKeyMap() const;
     // A Ctrl combination offered to the key map before the shortcuts; whether the key map took it.
     bool OfferShortcutKey(QKeyEvent& event);
+    // Tab, Enter and Escape of a view in a dialog are the dialog's unless the pane key options give them to the
+    // view; Escape is the view's too while a button is held, to cancel the drag.
+    bool LeavesKeyToDialog(int qtKey) const;
     // The key of a key press to the key map (or the cancel of a drag); whether it was taken.
     bool HandleKey(const QKeyEvent& event);
     // The text of a key press to the key map, one typed character each; whether any was sent.

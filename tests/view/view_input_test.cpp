@@ -11,13 +11,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <functional>
 #include <optional>
 #include <string>
@@ -232,6 +236,68 @@ TEST_F(ViewInputTest, CtrlKeysReachTheKeyMapBeforeTheShortcuts) {
         EXPECT_EQ(m_keyMap.m_strokes[1].m_key, 7);
         EXPECT_EQ(m_keyMap.m_strokes[1].GetModifierBits(), 0);
     }
+}
+
+TEST_F(ViewInputTest, InADialogTabEnterAndEscapeGoWhereThePaneKeyOptionsSay) {
+    for (const bool viewTakes : {true, false}) {
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(m_view.get());
+        auto* field = new QLineEdit(&dialog);
+        layout->addWidget(field);
+        auto* ok = new QPushButton("OK", &dialog);
+        ok->setDefault(true);
+        layout->addWidget(ok);
+        int clicked = 0;
+        QObject::connect(ok, &QPushButton::clicked, [&clicked] { ++clicked; });
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(m_view->IsHostedInDialog());
+        m_view->SetPaneKeyOptions(viewTakes ? 7 : 0);
+        m_keyMap.m_takes = [](const CKeyStroke&) { return true; };
+        const auto strokes = [this] {
+            std::vector<int> keys;
+            for (const CKeyStroke& stroke : m_keyMap.m_strokes)
+                keys.push_back(stroke.m_key);
+            m_keyMap.m_strokes.clear();
+            return keys;
+        };
+
+        m_view->setFocus();
+        QTest::keyClick(m_view.get(), Qt::Key_Return);
+        EXPECT_EQ(strokes(), viewTakes ? std::vector<int>{5} : std::vector<int>{}) << viewTakes;
+        EXPECT_EQ(clicked, viewTakes ? 0 : 1);
+
+        m_view->setFocus();
+        QTest::keyClick(m_view.get(), Qt::Key_Tab);
+        EXPECT_EQ(strokes(), viewTakes ? std::vector<int>{3} : std::vector<int>{}) << viewTakes;
+        EXPECT_EQ(QApplication::focusWidget(), viewTakes ? static_cast<QWidget*>(m_view.get()) : field);
+
+        // During a drag Escape cancels it, whatever the options say.
+        AnswerMouse(false);
+        m_recording->m_requests.clear();
+        QTest::mousePress(m_view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+        QTest::keyClick(m_view.get(), Qt::Key_Escape);
+        EXPECT_EQ(MouseWords(), (std::vector<unsigned>{0x102, 0x500})) << viewTakes;
+        QTest::mouseRelease(m_view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+        EXPECT_TRUE(dialog.isVisible());
+
+        QTest::keyClick(m_view.get(), Qt::Key_Escape);
+        EXPECT_EQ(strokes(), viewTakes ? std::vector<int>{11} : std::vector<int>{}) << viewTakes;
+        EXPECT_EQ(dialog.isVisible(), viewTakes);
+
+        // The window commands are not a dialog pane's.
+        CCommandState state;
+        ASSERT_TRUE(m_view->GetCommands().Update(59648, state));
+        EXPECT_FALSE(state.m_enabled);
+
+        m_recording->m_answer = nullptr;
+        m_view->setParent(nullptr);
+    }
+    ASSERT_FALSE(m_view->IsHostedInDialog());
+    CCommandState state;
+    ASSERT_TRUE(m_view->GetCommands().Update(59648, state));
+    EXPECT_TRUE(state.m_enabled);
 }
 
 TEST_F(ViewInputTest, EscapeDuringADragCancelsItWithTheHeldButton) {
