@@ -180,7 +180,7 @@ public:
     void RewriteLatex(int code);
     void AutoSave();
     void CheckDiskSpace();
-    int ClassifyLinkTarget(const CCharString& text);
+    int ClassifyLinkTarget(const CCharString& text) override;
     int GetZoom();
     int GetDisplayFlags();
     int GetPrintDisplayFlags();

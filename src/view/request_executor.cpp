@@ -1,5 +1,6 @@
 // The gate in front of the view's editor: every request and edit message the view runs passes here.
 
+#include "app/master_document.h"
 #include "editing/edit_controller.h"
 #include "foundation/app_services.h"
 #include "foundation/command_codes.h"
@@ -175,6 +176,11 @@ bool CTesvikView::ProcessOnEditor(CCommandMessage& request) {
 }
 
 bool CTesvikView::FollowLink(CCommandMessage& request) {
+    CCharString target;
+    request.GetString(0, target);
+    // A target in another file, or one this sub-document lacks, is not this editor's to look for.
+    if (GetDocument() != nullptr && GetDocument()->ClassifyLinkTarget(target) != LINK_TARGET_INSIDE)
+        return false;
     // The target is looked for in this document: the editor moves to its marker while updates are held, so that
     // nothing else edits the document meanwhile.
     if (g_MessageService)
@@ -182,9 +188,8 @@ bool CTesvikView::FollowLink(CCommandMessage& request) {
     const bool found = ProcessOnEditor(request);
     if (g_MessageService)
         g_MessageService->EndBusy(CMessageService::BUSY_BOTH);
-    CCharString target;
     CCharString report;
-    if (!found && request.GetString(1, report) && !report.IsEmpty() && request.GetString(0, target))
+    if (!found && request.GetString(1, report) && !report.IsEmpty())
         QueueMessageF(MSG_INFO, MSG_LINK_TARGET_MISSING, target.GetString());
     return found;
 }

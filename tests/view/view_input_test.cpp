@@ -524,6 +524,24 @@ TEST_F(ViewInputTest, TheDocumentsRulesDecideWhatRuns) {
     }
 }
 
+TEST_F(ViewInputTest, OnlyALinkIntoThisDocumentIsLookedForHere) {
+    // A marker the document lacks, reported when the request asks for it: only when the target lies here.
+    const struct {
+        int where;
+        size_t reports;
+    } cases[] = {{1, 1}, {2, 0}, {3, 0}};
+    for (const auto& c : cases) {
+        m_document.m_linkTargetClass = c.where;
+        m_presenter.m_shown.clear();
+        CCommandMessage request(CMD_FOLLOW_LINK, m_document.GetDocumentHost());
+        request.SetString(0, "chapter.tex#nowhere");
+        request.SetString(1, "report");
+        EXPECT_FALSE(m_view->ExecuteRequest(request)) << c.where;
+        g_MessageService->FlushQueued();
+        EXPECT_EQ(m_presenter.m_shown.size(), c.reports) << c.where;
+    }
+}
+
 TEST_F(ViewInputTest, AComputationChosenWithCtrlHeldAsksForItsOptions) {
     // Read-only, so that the editor refuses the computations after the executor has marked them.
     m_document.m_readOnly = true;
