@@ -50,7 +50,6 @@ bool IsCtrlHeld() {
 // never reaches the editor. Their openers join here as they are built.
 bool IsDialogRequest(int code) {
     switch (code) {
-    case CMD_APPLY_FKEY_TAG:
     case 59:
     case 61:
     case 75:
@@ -99,6 +98,9 @@ bool CTesvikView::DispatchRequest(CCommandMessage& request) {
     if (IsDialogRequest(code))
         return true;
     switch (code) {
+    case CMD_APPLY_FKEY_TAG:
+        ApplyFunctionKeyTag(request);
+        return true;
     case CMD_SPLIT:
         return (GetDocumentFlags() & kDocNoSplit) == 0 && RunOnEditor(request);
     case CMD_SET_MATH_MODE:

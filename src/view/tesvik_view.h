@@ -353,7 +353,7 @@ public:
     QPen MakeShapePen(LayoutKey key, const COutputDevice::PenRecord* pen);
 
     // ---- Keyboard, input method, mouse, requests (view_keyboard.cpp, view_input_method.cpp, view_mouse.cpp,
-    // view_context_menu.cpp, request_executor.cpp, view_command_states.cpp) ----
+    // view_context_menu.cpp, request_executor.cpp, view_tags.cpp, view_command_states.cpp) ----
     // Cursor types of SetCursorShape: 0 none, 1 arrow, 2 text, 3 wait, 4-13 sizing, cross and the program's own.
     enum : int { CURSOR_TYPE_COUNT = 14 };
     // Runs a request now. False when the editor or a handler failed, when the document is read-only and the request
@@ -380,6 +380,10 @@ public:
     void OnContextMenuKey();
     // The command of a menu code of a description; 0 for none.
     static unsigned MenuCommandForCode(int code);
+    // Executes the request of a tag of the class (1-2 text, 3-4 paragraph, 5-9 environment); the names of strings
+    // 4048 and 4047 take the innermost environment and the text tag away. Nothing happens for a class the document
+    // forbids.
+    void ApplyTag(const CCharString& name, int tagClass);
     // The view's stop on the command road: its commands and the states of its menu and tool-bar commands.
     CCommandTarget& GetCommands();
     // The auto-scroll timer's interval while it runs, else 0.
@@ -494,6 +498,8 @@ private:
     // The editor in a drawing bracket; false without an editor.
     bool ProcessOnEditor(CCommandMessage& request);
     bool FollowLink(CCommandMessage& request);
+    // The tag of the function key in slot 0 (modifier bits and key), from the document's keys or the program's.
+    void ApplyFunctionKeyTag(const CCommandMessage& request);
     CCommandFacts GatherCommandFacts();
 
     CKeyTranslator* m_keyMap = nullptr;

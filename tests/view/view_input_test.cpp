@@ -542,6 +542,69 @@ TEST_F(ViewInputTest, OnlyALinkIntoThisDocumentIsLookedForHere) {
     }
 }
 
+TEST_F(ViewInputTest, TagsBecomeTheRequestsOfTheirClassUnlessTheDocumentForbidsThem) {
+    m_recording->m_answer = [](CCommandMessage& request) -> std::optional<int> {
+        return request.GetCode() == CMD_APPLY_FKEY_TAG ? std::nullopt : std::optional<int>(1);
+    };
+    // What reached the executor after the tag's own request: the code and its slots 0 and 1 as text.
+    const auto sent = [this] {
+        std::vector<std::string> requests;
+        for (const CCommandMessage& request : m_recording->m_requests) {
+            if (request.GetCode() == CMD_APPLY_FKEY_TAG)
+                continue;
+            std::string text = std::to_string(request.GetCode());
+            for (int slot = 0; slot < 2; ++slot) {
+                CCharString name;
+                unsigned value = 0;
+                if (request.GetString(slot, name))
+                    text += std::string(" ") + name.GetString();
+                else if (request.GetUnsigned(slot, value))
+                    text += " " + std::to_string(value);
+            }
+            requests.push_back(text);
+        }
+        m_recording->m_requests.clear();
+        return requests;
+    };
+    const struct {
+        const char* name;
+        int tagClass;
+        unsigned flags;
+        std::vector<std::string> requests;
+    } cases[] = {
+        {"itemize", 5, 0, {"24 itemize 5"}},
+        {"itemize", 9, 0x10, {}},
+        {"section", 3, 0x4, {"25 section 3"}},
+        {"section", 4, 0x4, {}},
+        {"section", 4, 0x20, {}},
+        {"emph", 1, 0, {"27 4 emph"}},
+        {"emph", 2, 0x8, {}},
+        {"(no environment)", 0, 0, {"19"}},
+        {"(no environment)", 0, 0x10, {}},
+        {"(plain text)", 0, 0, {"27 8"}},
+        {"(plain text)", 0, 0x8, {}},
+        {"unknown", 0, 0, {}},
+    };
+    for (const auto& c : cases) {
+        m_document.m_flags = c.flags;
+        m_view->ApplyTag(c.name, c.tagClass);
+        EXPECT_EQ(sent(), c.requests) << c.name << " " << c.tagClass << " " << c.flags;
+    }
+    m_document.m_flags = 0;
+
+    // The function keys of the style: F1 the body text, F2 a section heading; F9 has no tag.
+    const struct {
+        unsigned key;
+        std::vector<std::string> requests;
+    } keys[] = {{0, {"25 Body Text 3"}}, {1, {"25 Section 4"}}, {8, {}}};
+    for (const auto& c : keys) {
+        CCommandMessage request(CMD_APPLY_FKEY_TAG, m_document.GetDocumentHost());
+        request.SetUnsigned(0, c.key);
+        EXPECT_TRUE(m_view->ExecuteRequest(request));
+        EXPECT_EQ(sent(), c.requests) << c.key;
+    }
+}
+
 TEST_F(ViewInputTest, AComputationChosenWithCtrlHeldAsksForItsOptions) {
     // Read-only, so that the editor refuses the computations after the executor has marked them.
     m_document.m_readOnly = true;
