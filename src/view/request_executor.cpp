@@ -8,6 +8,7 @@
 #include "foundation/doc_services.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
+#include "view/request_slots.h"
 #include "view/tesvik_view.h"
 
 #include <QGuiApplication>
@@ -35,12 +36,6 @@ constexpr unsigned kDocNoTextMode = 0x800;
 constexpr unsigned kTextModeBit = 0x1;
 // The computations that take options when chosen with Ctrl held: from CMD_ENGINE_TEXT to this one.
 constexpr int kLastOptionsComputation = 136;
-
-unsigned SlotUnsigned(const CCommandMessage& request, int slot) {
-    unsigned value = 0;
-    request.GetUnsigned(slot, value);
-    return value;
-}
 
 bool IsCtrlHeld() {
     return QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);

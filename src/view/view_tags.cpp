@@ -5,6 +5,7 @@
 #include "foundation/command_message.h"
 #include "foundation/resource_strings.h"
 #include "storage/style_table.h"
+#include "view/request_slots.h"
 #include "view/tesvik_view.h"
 
 namespace {
@@ -62,8 +63,7 @@ void CTesvikView::ApplyTag(const CCharString& name, int tagClass) {
 }
 
 void CTesvikView::ApplyFunctionKeyTag(const CCommandMessage& request) {
-    unsigned code = 0;
-    request.GetUnsigned(0, code);
+    const unsigned code = SlotUnsigned(request, 0);
     CCharString name;
     int tagClass = 0;
     if (m_source.styles != nullptr &&
