@@ -41,7 +41,7 @@ struct TagAppearanceInput {
 };
 
 // The dialogs and services behind the document's commands that layers above the shell bring: the style chooser and
-// the tag-appearance dialog, the class-options dialog and the typesetting commands, and the opening of link targets.
+// the tag-appearance dialog, the class-options dialog and the typesetting commands.
 // The program installs them before start-up; a command whose opener is not installed is disabled.
 struct CDocumentDialogs {
     // Runs modally over the view; one of the style chooser's answers.
@@ -52,8 +52,6 @@ struct CDocumentDialogs {
     std::function<bool(TagAppearanceInput& input)> editTagAppearance;
     // Preview, print, compile and the typesetting options (commands 6561-6564) of the document.
     std::function<void(CTesvikDoc& document, unsigned command)> typeset;
-    // Follows a link target of the document, as a link in its text is followed.
-    std::function<void(const CCharString& target, CDocumentView* view)> openLinkTarget;
 };
 
 // The dialogs the program installed in the application; none installed without an application.

@@ -183,7 +183,7 @@ public:
     void RewriteLatex(int code);
     void AutoSave();
     void CheckDiskSpace();
-    virtual int ClassifyLinkTarget(const CCharString& text);
+    int ClassifyLinkTarget(const CCharString& text) override;
     void OnChooseStyle();
     void OnClassOptions();
     void OnTagProperties();

@@ -55,7 +55,7 @@ void CTesvikDoc::AddDocumentCommands() {
     for (unsigned id = ID_DOCUMENT_LINK_FIRST; id <= ID_DOCUMENT_LINK_LAST; ++id) {
         m_commands.SetHandler(id, [this, id] { OnOpenDocumentLink(id); });
         m_commands.SetUpdateHandler(id, [this, id](CCommandState& state) {
-            state.m_enabled = InstalledDocumentDialogs().openLinkTarget && HasLinkOfCommand(id);
+            state.m_enabled = HasLinkOfCommand(id);
         });
     }
 }

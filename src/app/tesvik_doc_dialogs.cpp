@@ -89,9 +89,7 @@ void CTesvikDoc::OnTagProperties() {
 }
 
 void CTesvikDoc::OnOpenDocumentLink(unsigned command) {
-    const auto& openLinkTarget = InstalledDocumentDialogs().openLinkTarget;
-    const CPreamble* preamble = GetPreamble();
-    if (!openLinkTarget || !HasLinkOfCommand(command))
+    if (g_App == nullptr || !HasLinkOfCommand(command))
         return;
-    openLinkTarget(preamble->FindLinkByType(LinkTypeOfCommand(command)), ActiveViewHere());
+    g_App->OpenLinkTarget(GetPathName(), GetPreamble()->FindLinkByType(LinkTypeOfCommand(command)));
 }

@@ -39,4 +39,7 @@ public:
     virtual unsigned GetFlags() const = 0;
     // The flags of the document's information record (0x8000: it may be neither saved nor copied).
     virtual uint32_t GetInfoFlags() const = 0;
+    // Where a link target ("file#marker") leads: 1 into this document, 2 into another file, 3 to a marker that this
+    // sub-document lacks.
+    virtual int ClassifyLinkTarget(const CCharString& target) = 0;
 };

@@ -1,5 +1,6 @@
 // The gate in front of the view's editor: every request and edit message the view runs passes here.
 
+#include "app/master_document.h"
 #include "app/tesvik_app.h"
 #include "editing/edit_controller.h"
 #include "foundation/app_services.h"
@@ -8,6 +9,7 @@
 #include "foundation/doc_services.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
+#include "view/request_slots.h"
 #include "view/tesvik_view.h"
 
 #include <QGuiApplication>
@@ -36,12 +38,6 @@ constexpr unsigned kTextModeBit = 0x1;
 // The computations that take options when chosen with Ctrl held: from CMD_ENGINE_TEXT to this one.
 constexpr int kLastOptionsComputation = 136;
 
-unsigned SlotUnsigned(const CCommandMessage& request, int slot) {
-    unsigned value = 0;
-    request.GetUnsigned(slot, value);
-    return value;
-}
-
 bool IsCtrlHeld() {
     return QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
 }
@@ -50,7 +46,6 @@ bool IsCtrlHeld() {
 // never reaches the editor. Their openers join here as they are built.
 bool IsDialogRequest(int code) {
     switch (code) {
-    case CMD_APPLY_FKEY_TAG:
     case 59:
     case 61:
     case 75:
@@ -91,6 +86,7 @@ int CTesvikView::ExecuteRequest(CCommandMessage& request) {
         return true;
     const bool result = DispatchRequest(request);
     if (code == CMD_EDIT_DONE) {
+        NotifyContentChanged();
         if (CAppServices* app = GetAppServices())
             app->SetStatusText(kMessagePane, CCharString(), true);
     }
@@ -102,6 +98,9 @@ bool CTesvikView::DispatchRequest(CCommandMessage& request) {
     if (IsDialogRequest(code))
         return true;
     switch (code) {
+    case CMD_APPLY_FKEY_TAG:
+        ApplyFunctionKeyTag(request);
+        return true;
     case CMD_SPLIT:
         return (GetDocumentFlags() & kDocNoSplit) == 0 && RunOnEditor(request);
     case CMD_SET_MATH_MODE:
@@ -179,6 +178,11 @@ bool CTesvikView::ProcessOnEditor(CCommandMessage& request) {
 }
 
 bool CTesvikView::FollowLink(CCommandMessage& request) {
+    CCharString target;
+    request.GetString(0, target);
+    // A target in another file, or one this sub-document lacks, is not this editor's to look for.
+    if (GetDocument() != nullptr && GetDocument()->ClassifyLinkTarget(target) != LINK_TARGET_INSIDE)
+        return false;
     // The target is looked for in this document: the editor moves to its marker while updates are held, so that
     // nothing else edits the document meanwhile.
     if (g_MessageService)
@@ -186,9 +190,8 @@ bool CTesvikView::FollowLink(CCommandMessage& request) {
     const bool found = ProcessOnEditor(request);
     if (g_MessageService)
         g_MessageService->EndBusy(CMessageService::BUSY_BOTH);
-    CCharString target;
     CCharString report;
-    if (!found && request.GetString(1, report) && !report.IsEmpty() && request.GetString(0, target))
+    if (!found && request.GetString(1, report) && !report.IsEmpty())
         QueueMessageF(MSG_INFO, MSG_LINK_TARGET_MISSING, target.GetString());
     return found;
 }

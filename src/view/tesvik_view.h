@@ -382,7 +382,7 @@ public:
     QPen MakeShapePen(LayoutKey key, const COutputDevice::PenRecord* pen);
 
     // ---- Keyboard, input method, mouse, requests (view_keyboard.cpp, view_input_method.cpp, view_mouse.cpp,
-    // view_context_menu.cpp, request_executor.cpp, view_command_states.cpp) ----
+    // view_context_menu.cpp, request_executor.cpp, view_tags.cpp, view_command_states.cpp) ----
     // Cursor types of SetCursorShape: 0 none, 1 arrow, 2 text, 3 wait, 4-13 sizing, cross and the program's own.
     enum : int { CURSOR_TYPE_COUNT = 14 };
     // Runs a request now. False when the editor or a handler failed, when the document is read-only and the request
@@ -390,6 +390,9 @@ public:
     int ExecuteRequest(CCommandMessage& request) override;
     // The key map this view hands its keystrokes to instead of the application's.
     void UseKeyMap(CKeyTranslator* keyMap);
+    // Bits of the pane key options: which of Tab, Enter and Escape a view in a dialog takes from the dialog.
+    enum : uint16_t { PANE_KEY_TAB = 0x1, PANE_KEY_ENTER = 0x2, PANE_KEY_ESCAPE = 0x4 };
+    void SetPaneKeyOptions(uint16_t options) { m_paneKeyOptions = options; }
     // The previous type; a type out of range, or one whose cursor cannot be loaded, changes nothing.
     int SetCursorShape(LayoutKey key, int type);
     void PlaceCompositionWindow(LayoutKey key, DevicePoint point);
@@ -404,6 +407,10 @@ public:
     void OnContextMenuKey();
     // The command of a menu code of a description; 0 for none.
     static unsigned MenuCommandForCode(int code);
+    // Executes the request of a tag of the class (1-2 text, 3-4 paragraph, 5-9 environment); the names of strings
+    // 4048 and 4047 take the innermost environment and the text tag away. Nothing happens for a class the document
+    // forbids.
+    void ApplyTag(const CCharString& name, int tagClass);
     // The view's stop on the command road: its commands and the states of its menu and tool-bar commands.
     CCommandTarget& GetCommands();
     // The auto-scroll timer's interval while it runs, else 0.
@@ -500,6 +507,9 @@ private:
     CKeyTranslator* GetKeyMap() const;
     // A Ctrl combination offered to the key map before the shortcuts; whether the key map took it.
     bool OfferShortcutKey(QKeyEvent& event);
+    // Tab, Enter and Escape of a view in a dialog are the dialog's unless the pane key options give them to the
+    // view; Escape is the view's too while a button is held, to cancel the drag.
+    bool LeavesKeyToDialog(int qtKey) const;
     // The key of a key press to the key map (or the cancel of a drag); whether it was taken.
     bool HandleKey(const QKeyEvent& event);
     // The text of a key press to the key map, one typed character each; whether any was sent.
@@ -522,6 +532,8 @@ private:
     // The editor in a drawing bracket; false without an editor.
     bool ProcessOnEditor(CCommandMessage& request);
     bool FollowLink(CCommandMessage& request);
+    // The tag of the function key in slot 0 (modifier bits and key), from the document's keys or the program's.
+    void ApplyFunctionKeyTag(const CCommandMessage& request);
     CCommandFacts GatherCommandFacts();
 
     CKeyTranslator* m_keyMap = nullptr;

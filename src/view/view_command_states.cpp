@@ -35,6 +35,7 @@ CCommandFacts CTesvikView::GatherCommandFacts() {
     facts.m_documentFlags = GetDocumentFlags();
     facts.m_infoFlags = GetDocument() != nullptr ? GetDocument()->GetInfoFlags() : 0;
     facts.m_hasEditor = editor != nullptr;
+    facts.m_hostedInDialog = IsHostedInDialog();
     if (editor) {
         facts.m_inEditableField = editor->IsInEditableField();
         facts.m_selection = editor->HasSelection();

@@ -14,6 +14,7 @@
 #include "view/view_key_codes.h"
 
 #include <QCursor>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 
@@ -25,9 +26,26 @@ CKeyTranslator* CTesvikView::GetKeyMap() const {
     return m_keyMap != nullptr ? m_keyMap : g_App != nullptr ? g_App->GetKeyMap() : nullptr;
 }
 
+bool CTesvikView::LeavesKeyToDialog(int qtKey) const {
+    if (!IsHostedInDialog())
+        return false;
+    switch (qtKey) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return (m_paneKeyOptions & PANE_KEY_TAB) == 0;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return (m_paneKeyOptions & PANE_KEY_ENTER) == 0;
+    case Qt::Key_Escape:
+        return (m_paneKeyOptions & PANE_KEY_ESCAPE) == 0 && !m_leftButtonHeld && !m_rightButtonHeld;
+    default:
+        return false;
+    }
+}
+
 bool CTesvikView::OfferShortcutKey(QKeyEvent& event) {
-    // The key map sees a Ctrl combination first; what it takes is no shortcut.
-    if (!event.modifiers().testFlag(Qt::ControlModifier) || !HandleKey(event))
+    // The key map sees a Ctrl combination first; what it takes is no shortcut. A dialog's own shortcuts come first.
+    if (IsHostedInDialog() || !event.modifiers().testFlag(Qt::ControlModifier) || !HandleKey(event))
         return false;
     m_keyTakenAsShortcut = true;
     event.accept();
@@ -38,6 +56,11 @@ void CTesvikView::keyPressEvent(QKeyEvent* event) {
     if (m_keyTakenAsShortcut) {
         m_keyTakenAsShortcut = false;
         event->accept();
+        return;
+    }
+    // Ignored, the key goes on to the dialog: its default button, its next control, its cancel.
+    if (LeavesKeyToDialog(event->key())) {
+        event->ignore();
         return;
     }
     bool handled = HandleKey(*event);

@@ -9,6 +9,7 @@
 #include "foundation/edit_dispatch.h"
 #include "platform/resources/resource_pictures.h"
 #include "view/mouse_event_words.h"
+#include "view/request_slots.h"
 #include "view/tesvik_view.h"
 
 #include <QCursor>
@@ -37,12 +38,6 @@ constexpr CursorSource kCursorSources[CTesvikView::CURSOR_TYPE_COUNT] = {
     {Qt::SizeFDiagCursor, 0}, {Qt::SizeHorCursor, 0},   {Qt::ArrowCursor, 10503}, {Qt::ArrowCursor, 10506},
     {Qt::CrossCursor, 0},     {Qt::ArrowCursor, 10502},
 };
-
-unsigned SlotUnsigned(const CCommandMessage& message, int slot) {
-    unsigned value = 0;
-    message.GetUnsigned(slot, value);
-    return value;
-}
 
 } // namespace
 

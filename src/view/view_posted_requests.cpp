@@ -53,6 +53,15 @@ int CTesvikView::GetEditorState() const {
 
 bool CTesvikView::event(QEvent* event) {
     switch (event->type()) {
+    case QEvent::KeyPress: {
+        // Tab goes to the key map (the next field), not to the next widget, unless a dialog keeps it.
+        auto& key = static_cast<QKeyEvent&>(*event);
+        if ((key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) && !LeavesKeyToDialog(key.key())) {
+            keyPressEvent(&key);
+            return true;
+        }
+        break;
+    }
     case QEvent::ShortcutOverride:
         if (OfferShortcutKey(static_cast<QKeyEvent&>(*event)))
             return true;

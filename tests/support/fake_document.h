@@ -21,6 +21,7 @@ public:
     bool IsReadOnly() const override { return m_readOnly; }
     unsigned GetFlags() const override { return m_flags; }
     uint32_t GetInfoFlags() const override { return m_infoFlags; }
+    int ClassifyLinkTarget(const CCharString&) override { return m_linkTargetClass; }
 
     std::vector<Received> m_received;
     CDocumentHost* m_host = nullptr;
@@ -31,5 +32,6 @@ public:
     bool m_readOnly = false;
     unsigned m_flags = 0;
     uint32_t m_infoFlags = 0;
+    int m_linkTargetClass = 1;
     int m_result = 1;
 };

@@ -1,5 +1,7 @@
 #include "view_engine_fixture.h"
 
+#include "app/attached_frame.h"
+#include "app/command_route.h"
 #include "document/objects/input_state.h"
 #include "editing/key_stroke.h"
 #include "editing/key_translator.h"
@@ -11,19 +13,30 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
+
+// A modeless dialog frame, as a dialog that holds a view as one of its panes.
+class DialogFrame : public QDialog, public CAttachedFrame {
+public:
+    CCommandTarget& GetCommands() override { return m_commands; }
+    CCommandTarget m_commands;
+};
 
 // A key map that keeps what reaches it and takes what the test says.
 class RecordingKeyMap : public CKeyTranslator {
@@ -232,6 +245,68 @@ TEST_F(ViewInputTest, CtrlKeysReachTheKeyMapBeforeTheShortcuts) {
         EXPECT_EQ(m_keyMap.m_strokes[1].m_key, 7);
         EXPECT_EQ(m_keyMap.m_strokes[1].GetModifierBits(), 0);
     }
+}
+
+TEST_F(ViewInputTest, InADialogTabEnterAndEscapeGoWhereThePaneKeyOptionsSay) {
+    for (const bool viewTakes : {true, false}) {
+        DialogFrame dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(m_view.get());
+        auto* field = new QLineEdit(&dialog);
+        layout->addWidget(field);
+        auto* ok = new QPushButton("OK", &dialog);
+        ok->setDefault(true);
+        layout->addWidget(ok);
+        int clicked = 0;
+        QObject::connect(ok, &QPushButton::clicked, [&clicked] { ++clicked; });
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(m_view->IsHostedInDialog());
+        m_view->SetPaneKeyOptions(viewTakes ? 7 : 0);
+        m_keyMap.m_takes = [](const CKeyStroke&) { return true; };
+        const auto strokes = [this] {
+            std::vector<int> keys;
+            for (const CKeyStroke& stroke : m_keyMap.m_strokes)
+                keys.push_back(stroke.m_key);
+            m_keyMap.m_strokes.clear();
+            return keys;
+        };
+
+        m_view->setFocus();
+        QTest::keyClick(m_view.get(), Qt::Key_Return);
+        EXPECT_EQ(strokes(), viewTakes ? std::vector<int>{5} : std::vector<int>{}) << viewTakes;
+        EXPECT_EQ(clicked, viewTakes ? 0 : 1);
+
+        m_view->setFocus();
+        QTest::keyClick(m_view.get(), Qt::Key_Tab);
+        EXPECT_EQ(strokes(), viewTakes ? std::vector<int>{3} : std::vector<int>{}) << viewTakes;
+        EXPECT_EQ(QApplication::focusWidget(), viewTakes ? static_cast<QWidget*>(m_view.get()) : field);
+
+        // During a drag Escape cancels it, whatever the options say.
+        AnswerMouse(false);
+        m_recording->m_requests.clear();
+        QTest::mousePress(m_view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+        QTest::keyClick(m_view.get(), Qt::Key_Escape);
+        EXPECT_EQ(MouseWords(), (std::vector<unsigned>{0x102, 0x500})) << viewTakes;
+        QTest::mouseRelease(m_view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+        EXPECT_TRUE(dialog.isVisible());
+
+        QTest::keyClick(m_view.get(), Qt::Key_Escape);
+        EXPECT_EQ(strokes(), viewTakes ? std::vector<int>{11} : std::vector<int>{}) << viewTakes;
+        EXPECT_EQ(dialog.isVisible(), viewTakes);
+
+        // The window commands are not a dialog pane's.
+        CCommandState state;
+        ASSERT_TRUE(m_view->GetCommands().Update(59648, state));
+        EXPECT_FALSE(state.m_enabled);
+
+        m_recording->m_answer = nullptr;
+        m_view->setParent(nullptr);
+    }
+    ASSERT_FALSE(m_view->IsHostedInDialog());
+    CCommandState state;
+    ASSERT_TRUE(m_view->GetCommands().Update(59648, state));
+    EXPECT_TRUE(state.m_enabled);
 }
 
 TEST_F(ViewInputTest, EscapeDuringADragCancelsItWithTheHeldButton) {
@@ -455,6 +530,87 @@ TEST_F(ViewInputTest, TheDocumentsRulesDecideWhatRuns) {
         if (c.subtype)
             request.SetUnsigned(1, *c.subtype);
         EXPECT_EQ(m_view->ExecuteRequest(request) != 0, c.result) << c.subtype.value_or(0);
+    }
+}
+
+TEST_F(ViewInputTest, OnlyALinkIntoThisDocumentIsLookedForHere) {
+    // A marker the document lacks, reported when the request asks for it: only when the target lies here.
+    const struct {
+        int where;
+        size_t reports;
+    } cases[] = {{1, 1}, {2, 0}, {3, 0}};
+    for (const auto& c : cases) {
+        m_document.m_linkTargetClass = c.where;
+        m_presenter.m_shown.clear();
+        CCommandMessage request(CMD_FOLLOW_LINK, m_document.GetDocumentHost());
+        request.SetString(0, "chapter.tex#nowhere");
+        request.SetString(1, "report");
+        EXPECT_FALSE(m_view->ExecuteRequest(request)) << c.where;
+        g_MessageService->FlushQueued();
+        EXPECT_EQ(m_presenter.m_shown.size(), c.reports) << c.where;
+    }
+}
+
+TEST_F(ViewInputTest, TagsBecomeTheRequestsOfTheirClassUnlessTheDocumentForbidsThem) {
+    m_recording->m_answer = [](CCommandMessage& request) -> std::optional<int> {
+        return request.GetCode() == CMD_APPLY_FKEY_TAG ? std::nullopt : std::optional<int>(1);
+    };
+    // What reached the executor after the tag's own request: the code and its slots 0 and 1 as text.
+    const auto sent = [this] {
+        std::vector<std::string> requests;
+        for (const CCommandMessage& request : m_recording->m_requests) {
+            if (request.GetCode() == CMD_APPLY_FKEY_TAG)
+                continue;
+            std::string text = std::to_string(request.GetCode());
+            for (int slot = 0; slot < 2; ++slot) {
+                CCharString name;
+                unsigned value = 0;
+                if (request.GetString(slot, name))
+                    text += std::string(" ") + name.GetString();
+                else if (request.GetUnsigned(slot, value))
+                    text += " " + std::to_string(value);
+            }
+            requests.push_back(text);
+        }
+        m_recording->m_requests.clear();
+        return requests;
+    };
+    const struct {
+        const char* name;
+        int tagClass;
+        unsigned flags;
+        std::vector<std::string> requests;
+    } cases[] = {
+        {"itemize", 5, 0, {"24 itemize 5"}},
+        {"itemize", 9, 0x10, {}},
+        {"section", 3, 0x4, {"25 section 3"}},
+        {"section", 4, 0x4, {}},
+        {"section", 4, 0x20, {}},
+        {"emph", 1, 0, {"27 4 emph"}},
+        {"emph", 2, 0x8, {}},
+        {"(no environment)", 0, 0, {"19"}},
+        {"(no environment)", 0, 0x10, {}},
+        {"(plain text)", 0, 0, {"27 8"}},
+        {"(plain text)", 0, 0x8, {}},
+        {"unknown", 0, 0, {}},
+    };
+    for (const auto& c : cases) {
+        m_document.m_flags = c.flags;
+        m_view->ApplyTag(c.name, c.tagClass);
+        EXPECT_EQ(sent(), c.requests) << c.name << " " << c.tagClass << " " << c.flags;
+    }
+    m_document.m_flags = 0;
+
+    // The function keys of the style: F1 the body text, F2 a section heading; F9 has no tag.
+    const struct {
+        unsigned key;
+        std::vector<std::string> requests;
+    } keys[] = {{0, {"25 Body Text 3"}}, {1, {"25 Section 4"}}, {8, {}}};
+    for (const auto& c : keys) {
+        CCommandMessage request(CMD_APPLY_FKEY_TAG, m_document.GetDocumentHost());
+        request.SetUnsigned(0, c.key);
+        EXPECT_TRUE(m_view->ExecuteRequest(request));
+        EXPECT_EQ(sent(), c.requests) << c.key;
     }
 }
 

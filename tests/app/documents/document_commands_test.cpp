@@ -94,14 +94,8 @@ TEST_F(DocumentCommandsTest, LinkCommandStandsForItsLinkTypeAndFollowsTheFirstLi
     WriteFile("docs/a.tex", Latex());
     CTesvikDoc* document = Open("docs/a.tex");
     ASSERT_NE(document, nullptr);
+    WriteFile("docs/start.tex", Latex());
     Show(document);
-    std::vector<std::string> followed;
-    CDocumentDialogs dialogs;
-    dialogs.openLinkTarget = [&](const CCharString& target, CDocumentView* view) {
-        followed.emplace_back(target.GetString());
-        EXPECT_EQ(view, &m_view);
-    };
-    m_app->SetDocumentDialogs(dialogs);
     const char links[] = "<LINK REL=\"next\" HREF=\"b.tex\"><LINK REL=\"begin\" HREF=\"start.tex#top\">"
                          "<LINK REL=\"begin\" HREF=\"later.tex\">";
     document->GetPreamble()->SetSlot(CPreamble::SLOT_LINKS,
@@ -111,7 +105,11 @@ TEST_F(DocumentCommandsTest, LinkCommandStandsForItsLinkTypeAndFollowsTheFirstLi
         EXPECT_EQ(StateOf(*document, id).m_enabled, id == 6643 || id == 6645) << id;
     EXPECT_TRUE(document->GetCommands().Run(6643));
     EXPECT_TRUE(document->GetCommands().Run(6640));
-    EXPECT_EQ(followed, std::vector<std::string>{"start.tex#top"});
+    // The first "begin" link opens beside the document; "later.tex" is not asked for.
+    const std::vector<CTesvikDoc*>& open = Documents().GetDocuments();
+    ASSERT_EQ(open.size(), 2u);
+    EXPECT_EQ(open[1]->GetPathName(), CPathName(Path("docs/start.tex")));
+    EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(DocumentCommandsTest, TypesetCommandStates) {
