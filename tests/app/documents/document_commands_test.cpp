@@ -108,7 +108,7 @@ TEST_F(DocumentCommandsTest, LinkCommandStandsForItsLinkTypeAndFollowsTheFirstLi
     // The first "begin" link opens beside the document; "later.tex" is not asked for.
     const std::vector<CTesvikDoc*>& open = Documents().GetDocuments();
     ASSERT_EQ(open.size(), 2u);
-    EXPECT_EQ(open[1]->GetPathName(), CPathName(Path("docs/start.tex")));
+    EXPECT_EQ(std::string(open[1]->GetPathName().GetText().GetString()), Path("docs/start.tex"));
     EXPECT_TRUE(Shown().empty());
 }
 
