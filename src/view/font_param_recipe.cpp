@@ -12,7 +12,6 @@ constexpr R Width(char16_t c, uint16_t num = 1, uint16_t den = 1) {
 }
 
 constexpr char16_t SPACE = u' ';
-constexpr char16_t PILCROW = 0x00B6;
 
 constexpr R kRecipes[LAST - FIRST + 1] = {
     {R::HEIGHT, 0, 1, 1, 1},           // 22

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+// The paragraph mark, whose width is a font parameter and which marks a paragraph's end on screen.
+inline constexpr char16_t PILCROW = 0x00B6;
+
 // What the font parameters 22 to 44 are measured on: the font's height (ascent + descent) shifted right, the advance
 // width of a reference character, or a scaled design extent of one, times a fraction. They are measured once per
 // realised font and cached with it.

@@ -25,7 +25,6 @@
 namespace {
 
 // The view settings: the marker colour's text.
-constexpr int SECTION_VIEW = 660;
 constexpr int KEY_MARKER_COLOUR = 665;
 // The editor id of a view's screen editor.
 constexpr int SCREEN_EDITOR_ID = 1;
@@ -58,7 +57,7 @@ CTesvikView::CTesvikView(const CViewSource& source, QWidget* parent, int control
         }
     }
     CCharString marker;
-    if (g_Settings && g_Settings->GetString(SECTION_VIEW, KEY_MARKER_COLOUR, marker, SETTINGS_LEVEL_USER_MACHINE))
+    if (g_Settings && g_Settings->GetString(CTesvikDoc::SECTION_VIEW_DISPLAY, KEY_MARKER_COLOUR, marker, SETTINGS_LEVEL_USER_MACHINE))
         s_markerColour = ParseMarkerColour(marker);
     LayOutChildren();
 }

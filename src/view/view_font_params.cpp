@@ -10,7 +10,6 @@
 namespace {
 
 constexpr char16_t MINUS_SIGN = 0x2212;
-constexpr char16_t PILCROW = 0x00B6;
 
 // The character set of the ANSI code page.
 int AnsiCharset() {
