@@ -237,9 +237,14 @@ size_t CLatexBodyReader::InlineElement(size_t at, size_t end, CBodyBuilder& buil
             const bool insideShortVerb = at > 0 && open < end && m_source[at - 1] == m_source[open];
             if (!insideShortVerb && open < end && !IsLetter(m_source[open]) && !IsBlank(m_source[open])) {
                 const size_t close = m_source.find(m_source[open], open + 1);
-                const size_t line = m_source.find('\n', open + 1);
-                if (close != npos && close < end && (line == npos || close < line))
+                const size_t line = std::min(m_source.find('\n', open + 1), end);
+                // Not closed on its line, which LaTeX rejects, it reads as verbatim up to the line end that stops
+                // it. That line end stays in the field, as a comment's does: a save would write it as a blank, and
+                // the verbatim would reach into the next line.
+                if (close != npos && close < line)
                     next = close + 1;
+                else
+                    next = line < end ? line + 1 : end;
             }
             if (next == at + 1)
                 next = nameEnd;
@@ -267,8 +272,12 @@ size_t CLatexBodyReader::InlineElement(size_t at, size_t end, CBodyBuilder& buil
             next = CommandWithArguments(at, end);
         }
     } else if (c == '$') {
-        const size_t close = MathShiftEnd(m_source, at);
         const size_t shift = m_source.compare(at, 2, "$$") == 0 ? 2 : 1;
+        size_t close = MathShiftEnd(m_source, at);
+        // Math that would hold what ends a paragraph is not closed there: saved, the blank line that ended the
+        // paragraph before it may be a single line end.
+        if (close != npos && close <= end && HoldsStructure(at + shift, close - shift))
+            close = npos;
         if (close != npos && close <= end &&
             Math(shift == 2 ? "$$" : "$", m_source.substr(at + shift, close - at - 2 * shift),
                  m_source.substr(at, close - at), builder))
@@ -281,6 +290,41 @@ size_t CLatexBodyReader::InlineElement(size_t at, size_t end, CBodyBuilder& buil
     }
     builder.Raw(m_source.substr(at, next - at));
     return next;
+}
+
+bool CLatexBodyReader::HoldsStructure(size_t begin, size_t end) const {
+    for (size_t i = begin; i < end;) {
+        const char c = m_source[i];
+        if (c == '%') {
+            i = CommentEnd(m_source, i);
+            continue;
+        }
+        if (c == '{') {
+            // A group is read whole, whatever it holds.
+            i = GroupEnd(m_source, i);
+            if (i == npos)
+                return false;
+            continue;
+        }
+        if (c != '\\') {
+            ++i;
+            continue;
+        }
+        const size_t nameEnd = ControlSequenceEnd(m_source, i);
+        const std::string_view name = m_source.substr(i + 1, nameEnd - i - 1);
+        if (name == "par" || name == "item" || m_tags.KindOf(name) == TagKind::Heading)
+            return true;
+        if (name == "begin" || name == "end") {
+            size_t afterName = nameEnd;
+            const std::string_view environment = NameAfter(nameEnd, end, afterName);
+            const TagKind kind = m_tags.KindOf(environment);
+            if (kind == TagKind::List || kind == TagKind::Description || kind == TagKind::Theorem ||
+                kind == TagKind::Environment || kind == TagKind::Verbatim)
+                return true;
+        }
+        i = nameEnd;
+    }
+    return false;
 }
 
 std::string CLatexBodyReader::InlineBody(size_t begin, size_t end, bool frontMatter) {
@@ -351,10 +395,8 @@ void CLatexBodyReader::EndParagraph() {
     AddRecords({}, m_paragraph.Take());
 }
 
-// "\\QIT{" with a level without a label for each outer environment; empty when the levels do not fit a lead-in.
+// "\\QIT{" with a level without a label for each outer environment.
 std::string CLatexBodyReader::OuterLevels() const {
-    if (m_frames.empty() || m_frames.size() > kMaxLeadinLevels)
-        return {};
     std::string markup = "\\QIT{";
     for (size_t i = 0; i + 1 < m_frames.size(); ++i)
         markup += "\\QLE";
@@ -362,15 +404,12 @@ std::string CLatexBodyReader::OuterLevels() const {
 }
 
 std::string CLatexBodyReader::OpeningLeadin() const {
-    const std::string markup = OuterLevels();
-    return markup.empty() ? markup : markup + "\\QLC{}}";
+    return OuterLevels() + "\\QLC{}}";
 }
 
 // The lead-in of an item: the outer levels, then the innermost one's label.
 std::string CLatexBodyReader::Leadin(std::string_view label, bool labelled) {
     std::string markup = OuterLevels();
-    if (markup.empty())
-        return {};
     const TagKind kind = m_frames.back().kind;
     const std::string text = labelled ? InlineBody(static_cast<size_t>(label.data() - m_source.data()),
                                                    static_cast<size_t>(label.data() - m_source.data() + label.size()))
@@ -436,7 +475,7 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
         const char c = m_source[i];
         if (IsBlank(c)) {
             const size_t next = std::min(BlanksEnd(m_source, i), end);
-            if (HoldsBlankLine(m_source.substr(i, next - i)))
+            if (HoldsBlankLine(m_source, i, next))
                 EndParagraph();
             else
                 m_paragraph.Blanks(m_source.substr(i, next - i));
@@ -487,7 +526,7 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
                     size_t from = BlanksEnd(m_source, afterName);
                     for (size_t at = from; at <= contentEnd;) {
                         const size_t blanks = at < contentEnd ? BlanksEnd(m_source, at) : at;
-                        if (at == contentEnd || (blanks > at && HoldsBlankLine(m_source.substr(at, blanks - at)))) {
+                        if (at == contentEnd || (blanks > at && HoldsBlankLine(m_source, at, blanks))) {
                             const std::string line = InlineBody(from, std::min(at, contentEnd), true);
                             faithful = faithful && LineBreaksComeBack(line);
                             if (!line.empty())
@@ -513,8 +552,11 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
                     }
                 }
             }
-            if (kind == TagKind::List || kind == TagKind::Description || kind == TagKind::Theorem ||
-                kind == TagKind::Environment) {
+            // An environment deeper than a lead-in's levels is kept as it stands in its paragraph: its items,
+            // its title and where it begins could not be told.
+            if ((kind == TagKind::List || kind == TagKind::Description || kind == TagKind::Theorem ||
+                 kind == TagKind::Environment) &&
+                m_frames.size() < kMaxLeadinLevels) {
                 EndParagraph();
                 m_frames.push_back({environment, kind, m_document.records.size()});
                 i = afterName;

@@ -83,7 +83,8 @@ void ReadPreamble(std::string_view preamble, CLatexBodyReader& reader, CMathName
                 valid = IsDigit(rest[k]);
                 slot = slot * 10 + (rest[k] - '0');
             }
-            if (valid && slot < 64) {
+            // A line of a slot never written so is an ordinary comment: read as the slot, it would be lost.
+            if (valid && IsCommentSlot(slot)) {
                 std::string_view value = rest.substr(equals + 1);
                 while (!value.empty() && (value.back() == '\n' || value.back() == '\r'))
                     value.remove_suffix(1);

@@ -129,6 +129,13 @@ INSTANTIATE_TEST_SUITE_P(
                       "\\begin{steps}\n\\item One\n\\end{steps}\n\n\\begin{code}\n  x & y\n\\end{code}\n\n"
                       "Tick \\FORMFIELD{<INPUT TYPE=\"checkbox\" NAME=\"a\" VALUE=\"\" CHECKED>}.\n\\end{document}\n"},
         CanonicalCase{"CommentsAndRawCommands", "Text % note 7\nmore \\foo{bar} and {\\bf bold}."},
+        // A comment that ends a paragraph or an item takes its line end with it: no line more is written.
+        CanonicalCase{"CommentsEndingParagraphs",
+                      "\\begin{itemize}\n\\item a % c\n\\item b\n\\end{itemize}\n\nText % d\n\nMore."},
+        // Lines like ours of slots that are never written so (the save stamp, the class line) are the user's.
+        CanonicalCase{"CommentLinesOfSlotsNotWrittenSo",
+                      "\\documentclass{article}\n%tesvik-slot 11=Sun Dec 13\n%tesvik-slot 3=x\n\\begin{document}\nx\n"
+                      "\\end{document}\n"},
         CanonicalCase{"Utf8Text", "\\documentclass{article}\n\\begin{document}\nCaf\xc3\xa9 na\xc3\xafve.\n"
                                   "\\end{document}\n"}),
     [](const ::testing::TestParamInfo<CanonicalCase>& info) { return info.param.name; });
@@ -142,6 +149,30 @@ TEST_F(LatexWriting, AnUnclosedAbstractIsWrittenClosed) {
     for (const char* source : {"\\begin{abstract}\\begin{abstract}", "\\begin{abstract}p\\begin{abstract}",
                                "\\begin{abstract}p\\begin{abstract}q\\end{abstract}\\end{abstract}"})
         ExpectStableRoundTrip(source);
+}
+
+// Files that LaTeX rejects still read back as they were read after a save that has no old file to keep bytes from.
+TEST_F(LatexWriting, FilesLatexRejectsReadBackAsTheyWereRead) {
+    for (const char* source : {
+             // A "\\verb" that its line end stops, whose delimiter stands on a later line.
+             "Letand |\\verb\\begin{verbatim}egbular}{|l|rbatim}\n raw\n\\tim}\n",
+             // The same at the end of an environment left open, which the save closes.
+             "\\begin{theorem}\nand |\\verb\\beginend{quote}\n",
+             // Inline math that a blank line stops, before a heading in a list, and its closing "$".
+             "\\begin{itemize}\n\\item $a\n\n\\section{B} c$\n\\end{itemize}",
+             "\\begin{itemize}\\begin{itemize}\n\\item $a\n\n\\end{itemize}\n\nc$\\end{itemize}",
+         })
+        ExpectStableRoundTrip(source);
+}
+
+// Environments within four others keep their items and stay apart from one of their name before them.
+TEST_F(LatexWriting, EnvironmentsWithinFourOthersKeepTheirItemsAndStayApart) {
+    const std::string outer = "\\begin{quote}\\begin{quote}\\begin{quote}\\begin{quote}";
+    const std::string inner = "\\begin{quote}x\\end{quote}\\begin{quote}y\\end{quote}"
+                              "\\begin{itemize}\n\\item one\n\\item two\n\\end{itemize}";
+    const std::string saved =
+        ExpectStableRoundTrip(outer + inner + "\\end{quote}\\end{quote}\\end{quote}\\end{quote}");
+    EXPECT_NE(saved.find(inner), std::string::npos) << saved;
 }
 
 // Every source case of the reader, the broken ones too: saving keeps its records and every word.
