@@ -50,6 +50,17 @@ void TakeDefinedWords(std::string_view line, CMathNames& names) {
     }
 }
 
+// Whether a line is read as more than a line kept as it stands: a line of ours, a class line, a package line.
+bool ReadsAsMoreThanALine(std::string_view line) {
+    for (const std::string_view start :
+         {kSlotComment, kFrontMark, kFrontItemComment, std::string_view("\\documentclass"),
+          std::string_view("\\documentstyle"), std::string_view("\\usepackage")}) {
+        if (line.substr(0, start.size()) == start)
+            return true;
+    }
+    return false;
+}
+
 // The preamble, line by line: the class line, plain package lines, the slot comments of ours, the front-matter
 // commands; every other line kept as it stands.
 void ReadPreamble(std::string_view preamble, CLatexBodyReader& reader, CMathNames& names, CLatexDocument& document) {
@@ -126,10 +137,12 @@ void ReadPreamble(std::string_view preamble, CLatexBodyReader& reader, CMathName
             }
         }
         // Front-matter commands at the start of a line, one after another, each over as many lines as it takes;
-        // what follows them on their last line stays with the other lines.
+        // what follows them on their last line stays with the other lines, on a line of its own. When that line
+        // would read as more than a line (a package line, a line of ours), the commands stay in the line instead.
         size_t front = at + content;
         std::vector<size_t> itemCounts;
-        for (size_t next, items = document.front.size();
+        const size_t itemsBefore = document.front.size();
+        for (size_t next, items = itemsBefore;
              (next = reader.FrontMatterCommand(front, preamble.size())) != npos; items = document.front.size()) {
             itemCounts.push_back(document.front.size() - items);
             front = next;
@@ -137,15 +150,20 @@ void ReadPreamble(std::string_view preamble, CLatexBodyReader& reader, CMathName
                 ++front;
         }
         if (front != at + content) {
-            // The commands go back where they stood.
-            document.otherLines += FrontMarkLine(itemCounts);
             size_t frontLineEnd = preamble.find('\n', front);
             frontLineEnd = frontLineEnd == npos ? preamble.size() : frontLineEnd + 1;
             const std::string_view rest = preamble.substr(front, frontLineEnd - front);
-            if (rest.find_first_not_of(" \t\r\n") != npos)
-                document.otherLines.append(rest);
-            at = frontLineEnd;
-            continue;
+            if (!ReadsAsMoreThanALine(rest)) {
+                // The commands go back where they stood.
+                document.otherLines += FrontMarkLine(itemCounts);
+                if (rest.find_first_not_of(" \t\r\n") != npos) {
+                    TakeDefinedWords(rest, names);
+                    document.otherLines.append(rest);
+                }
+                at = frontLineEnd;
+                continue;
+            }
+            document.front.resize(itemsBefore);
         }
         TakeDefinedWords(line, names);
         document.otherLines.append(line);

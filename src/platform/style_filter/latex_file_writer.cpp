@@ -255,8 +255,7 @@ std::string CLatexFileWriter::PreambleLines() const {
         text += command(items.size()) + "\n";
     for (const CFrontItem& item : m_front) {
         const int kind = 100 + std::atoi(item.environment.c_str() + kFrontPrefix.size());
-        if (item.environment.compare(0, kFrontPrefix.size(), kFrontPrefix) != 0 || kind == FRONT_ABSTRACT ||
-            FrontCommandOfKind(kind))
+        if (item.environment.compare(0, kFrontPrefix.size(), kFrontPrefix) != 0 || !IsItemLineKind(kind))
             continue;
         std::string markup;
         for (size_t i = 0; i < item.markup.size(); ++i)

@@ -132,6 +132,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A comment that ends a paragraph or an item takes its line end with it: no line more is written.
         CanonicalCase{"CommentsEndingParagraphs",
                       "\\begin{itemize}\n\\item a % c\n\\item b\n\\end{itemize}\n\nText % d\n\nMore."},
+        // Front-matter commands stay in a line whose rest would read otherwise on a line of its own, and a line
+        // like ours of an item that a command writes is the user's.
+        CanonicalCase{"FrontMatterCommandsBeforeAPackage",
+                      "\\documentclass{article}\n\\title{A}\\usepackage{x}\n\\author{B} %tesvik-slot 10=s\n"
+                      "%tesvik-front-item 101=Title\tX\n\\begin{document}\nx\n\\end{document}\n"},
         // Lines like ours of slots that are never written so (the save stamp, the class line) are the user's.
         CanonicalCase{"CommentLinesOfSlotsNotWrittenSo",
                       "\\documentclass{article}\n%tesvik-slot 11=Sun Dec 13\n%tesvik-slot 3=x\n\\begin{document}\nx\n"
@@ -163,6 +168,14 @@ TEST_F(LatexWriting, FilesLatexRejectsReadBackAsTheyWereRead) {
              "\\begin{itemize}\\begin{itemize}\n\\item $a\n\n\\end{itemize}\n\nc$\\end{itemize}",
          })
         ExpectStableRoundTrip(source);
+}
+
+// What follows front-matter commands on their line is written on a line of its own, where a command it defines is
+// still the document's own.
+TEST_F(LatexWriting, WhatFollowsFrontMatterCommandsReadsTheSameOnALineOfItsOwn) {
+    const std::string saved = ExpectStableRoundTrip("\\documentclass{article}\n\\title{A} \\newcommand{\\alpha}{x}\n"
+                                                    "\\begin{document}\n$\\alpha$\n\\end{document}\n");
+    EXPECT_NE(saved.find("\\title{A}\n\\newcommand{\\alpha}{x}\n"), std::string::npos) << saved;
 }
 
 // Environments within four others keep their items and stay apart from one of their name before them.
