@@ -239,12 +239,17 @@ size_t CLatexBodyReader::InlineElement(size_t at, size_t end, CBodyBuilder& buil
                 const size_t close = m_source.find(m_source[open], open + 1);
                 const size_t line = std::min(m_source.find('\n', open + 1), end);
                 // Not closed on its line, which LaTeX rejects, it reads as verbatim up to the line end that stops
-                // it. That line end stays in the field, as a comment's does: a save would write it as a blank, and
-                // the verbatim would reach into the next line.
-                if (close != npos && close < line)
+                // it. That line end stays in the field when the paragraph goes on after it: a save would write it as
+                // a blank, and the verbatim would reach into the next line. Where the paragraph ends, a save writes
+                // a line end after it anyway.
+                if (close != npos && close < line) {
                     next = close + 1;
-                else
-                    next = line < end ? line + 1 : end;
+                } else {
+                    const size_t after = std::min(BlanksEnd(m_source, line), end);
+                    const bool goesOn = after < end && !HoldsBlankLine(m_source, line, after) &&
+                                        !IsStructureAt(after, end);
+                    next = goesOn ? line + 1 : line;
+                }
             }
             if (next == at + 1)
                 next = nameEnd;
@@ -310,21 +315,26 @@ bool CLatexBodyReader::HoldsStructure(size_t begin, size_t end) const {
             ++i;
             continue;
         }
-        const size_t nameEnd = ControlSequenceEnd(m_source, i);
-        const std::string_view name = m_source.substr(i + 1, nameEnd - i - 1);
-        if (name == "par" || name == "item" || m_tags.KindOf(name) == TagKind::Heading)
+        if (IsStructureAt(i, end))
             return true;
-        if (name == "begin" || name == "end") {
-            size_t afterName = nameEnd;
-            const std::string_view environment = NameAfter(nameEnd, end, afterName);
-            const TagKind kind = m_tags.KindOf(environment);
-            if (kind == TagKind::List || kind == TagKind::Description || kind == TagKind::Theorem ||
-                kind == TagKind::Environment || kind == TagKind::Verbatim)
-                return true;
-        }
-        i = nameEnd;
+        i = ControlSequenceEnd(m_source, i);
     }
     return false;
+}
+
+bool CLatexBodyReader::IsStructureAt(size_t at, size_t end) const {
+    if (at >= end || m_source[at] != '\\')
+        return false;
+    const size_t nameEnd = ControlSequenceEnd(m_source, at);
+    const std::string_view name = m_source.substr(at + 1, nameEnd - at - 1);
+    if (name == "par" || name == "item" || m_tags.KindOf(name) == TagKind::Heading)
+        return true;
+    if (name != "begin" && name != "end")
+        return false;
+    size_t afterName = nameEnd;
+    const TagKind kind = m_tags.KindOf(NameAfter(nameEnd, end, afterName));
+    return kind == TagKind::List || kind == TagKind::Description || kind == TagKind::Theorem ||
+           kind == TagKind::Environment || kind == TagKind::Verbatim;
 }
 
 std::string CLatexBodyReader::InlineBody(size_t begin, size_t end, bool frontMatter) {

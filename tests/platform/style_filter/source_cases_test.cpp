@@ -114,12 +114,12 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"AnEmptyLineAfterACommentEndsTheParagraph",
                    "a % c\n\nb % d\n \t\nc",
                    {kPlain + "a \\RAWTEX{4}{% c\n}", kPlain + "b \\RAWTEX{4}{% d\n}", kPlain + "c"}},
-        // LaTeX rejects a "\\verb" that its line ends; what it read as verbatim keeps the line end that stopped it,
-        // so that the delimiter on the next line closes nothing when saved.
+        // LaTeX rejects a "\\verb" that its line ends; what it read as verbatim keeps the line end that stopped it
+        // where the paragraph goes on, so that the delimiter on the next line closes nothing when saved.
         SourceCase{"AVerbNotClosedOnItsLineKeepsItsLineEnd",
                    "a \\verb|b\nc| d\n\n\\section{\\verb+e\n}",
                    {kPlain + "a \\RAWTEX{8}{\\verb|b\n}c\\RAWTEX{1}{|} d",
-                    "<p type=\"texpara\" tag=\"section\" >|\\RAWTEX{8}{\\verb+e\n}"}},
+                    "<p type=\"texpara\" tag=\"section\" >|\\RAWTEX{7}{\\verb+e}"}},
         // Math that would hold a heading, an item or an environment of a tag does not close across it: the line
         // ends between are not what kept them apart, once saved.
         SourceCase{"MathDoesNotCloseAcrossAHeading",
