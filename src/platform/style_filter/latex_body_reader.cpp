@@ -481,6 +481,7 @@ size_t CLatexBodyReader::FrontMatterCommand(size_t at, size_t end) {
 
 void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
     m_bodyBegin = begin;
+    const size_t records = m_document.records.size(), frontItems = m_document.front.size();
     for (size_t i = begin; i < end;) {
         const char c = m_source[i];
         if (IsBlank(c)) {
@@ -562,11 +563,19 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
                     }
                 }
             }
+            const bool frame = kind == TagKind::List || kind == TagKind::Description || kind == TagKind::Theorem ||
+                               kind == TagKind::Environment;
             // An environment deeper than a lead-in's levels is kept as it stands in its paragraph: its items,
-            // its title and where it begins could not be told.
-            if ((kind == TagKind::List || kind == TagKind::Description || kind == TagKind::Theorem ||
-                 kind == TagKind::Environment) &&
-                m_frames.size() < kMaxLeadinLevels) {
+            // its title and where it begins could not be told. Left open (LaTeX rejects that), it would close at
+            // the end that a save writes for an outer one of its name: the body is then kept whole as it stands.
+            if (frame && m_frames.size() >= kMaxLeadinLevels) {
+                const size_t close = EnvironmentEnd(m_source, afterName, environment);
+                if (close == npos || close > end) {
+                    KeepWhole(begin, end, records, frontItems);
+                    return;
+                }
+            }
+            if (frame && m_frames.size() < kMaxLeadinLevels) {
                 EndParagraph();
                 m_frames.push_back({environment, kind, m_document.records.size()});
                 i = afterName;
@@ -650,6 +659,24 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
     EndParagraph();
     while (!m_frames.empty())
         CloseEnvironment();
+}
+
+void CLatexBodyReader::KeepWhole(size_t begin, size_t end, size_t records, size_t frontItems) {
+    m_document.records.resize(records);
+    m_document.spans.resize(records);
+    m_document.front.resize(frontItems);
+    m_frames.clear();
+    m_closed.clear();
+    m_paragraph.Take();
+    m_leadin.clear();
+    m_leadinSource = {};
+    // Without the blanks at its edges, which a save writes anew.
+    const size_t first = BlanksEnd(m_source, begin);
+    size_t last = end;
+    while (last > first && IsBlank(m_source[last - 1]))
+        --last;
+    m_paragraph.Raw(m_source.substr(first, last - first));
+    EndParagraph();
 }
 
 void CLatexBodyReader::CloseEnvironment() {

@@ -166,6 +166,8 @@ TEST_F(LatexWriting, FilesLatexRejectsReadBackAsTheyWereRead) {
              // Inline math that a blank line stops, before a heading in a list, and its closing "$".
              "\\begin{itemize}\n\\item $a\n\n\\section{B} c$\n\\end{itemize}",
              "\\begin{itemize}\\begin{itemize}\n\\item $a\n\n\\end{itemize}\n\nc$\\end{itemize}",
+             // An environment within four others left open, whose name an outer one has.
+             "\\begin{itemize}\n\\item A\n\\begin{enumerate}\n\\item B\n\\begin{quote}\nQ\n\\begin{quote}\n\\begin{quote}\n",
              // A "\\verb" that the end of the body cuts short, here by the end of the document it holds.
              "\\documentclass{article}\n\\begin{document}\nUntil now \\verb=\\end{document}= ran.\n\\end{document}\n",
          })
