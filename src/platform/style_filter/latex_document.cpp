@@ -5,6 +5,7 @@
 #include "latex_source.h"
 #include "slot_comment.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace latex_source;
@@ -172,10 +173,19 @@ void ReadPreamble(std::string_view preamble, CLatexBodyReader& reader, CMathName
 }
 
 // "utf-8" when every byte outside ASCII belongs to a well-formed UTF-8 sequence, "latin-1" when some does not, empty
-// for ASCII alone.
+// for ASCII alone. Lines like ours of slots and items do not count: a save writes them escaped, in ASCII.
 std::string EncodingOf(std::string_view source) {
     bool high = false;
     for (size_t i = 0; i < source.size();) {
+        if (i == 0 || source[i - 1] == '\n') {
+            const size_t text = std::min(source.find_first_not_of(" \t", i), source.size());
+            const std::string_view line = source.substr(text);
+            if (line.substr(0, kSlotComment.size()) == kSlotComment ||
+                line.substr(0, kFrontItemComment.size()) == kFrontItemComment) {
+                i = CommentEnd(source, text);
+                continue;
+            }
+        }
         const auto byte = static_cast<unsigned char>(source[i]);
         if (byte < 0x80) {
             ++i;

@@ -253,6 +253,23 @@ TEST_F(LatexWriting, AUtf8FileIsWrittenBackInUtf8) {
     EXPECT_EQ(again.slots[48], std::optional<std::string>("utf-8"));
 }
 
+// A line of ours is written escaped, in ASCII: bytes outside it on such a line do not make the file's encoding.
+TEST_F(LatexWriting, BytesOnLinesOfOursDoNotMakeTheEncoding) {
+    const CFilterOutput read = Read("\\documentclass{article}\n%tesvik-slot 10=caf\xe9\n"
+                                    "%tesvik-front-item 120=F\tna\xc3\xafve\n\\begin{document}\nx\n\\end{document}\n");
+    ASSERT_EQ(read.slots.size(), size_t{STYLE_FILTER_PREAMBLE_SLOTS});
+    EXPECT_EQ(read.slots[10], std::optional<std::string>("caf\xe9"));
+    EXPECT_EQ(read.slots[48], std::nullopt);
+    ExpectStableRoundTrip(FileBytes(Path("doc.tex")));
+}
+
+// An empty display is written on one line end: a line of blanks alone in math is rejected by LaTeX.
+TEST_F(LatexWriting, AnEmptyDisplayHasNoEmptyLine) {
+    const std::string saved = ExpectStableRoundTrip("a \\begin{equation}\\end{equation} b \\[\\] c");
+    EXPECT_NE(saved.find("\\begin{equation}\n\\end{equation}"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\\[\n\\]"), std::string::npos) << saved;
+}
+
 TEST_F(LatexWriting, AnAbstractWithoutATitleBeforeItOpensTheBody) {
     // An abstract with no title made before it opens the body.
     const std::string saved = ExpectStableRoundTrip(
