@@ -5,7 +5,6 @@
 #include "latex_source.h"
 #include "slot_comment.h"
 
-#include <algorithm>
 #include <cstring>
 
 using namespace latex_source;
@@ -63,8 +62,9 @@ bool ReadsAsMoreThanALine(std::string_view line) {
 }
 
 // The preamble, line by line: the class line, plain package lines, the slot comments of ours, the front-matter
-// commands; every other line kept as it stands.
-void ReadPreamble(std::string_view preamble, CLatexBodyReader& reader, CMathNames& names, CLatexDocument& document) {
+// commands; every other line kept as it stands. The lines read as slots and items of ours go to `ours`.
+void ReadPreamble(std::string_view preamble, CLatexBodyReader& reader, CMathNames& names, CLatexDocument& document,
+                  std::vector<CSourceSpan>& ours) {
     for (size_t at = 0; at < preamble.size();) {
         size_t lineEnd = preamble.find('\n', at);
         lineEnd = lineEnd == npos ? preamble.size() : lineEnd + 1;
@@ -83,6 +83,7 @@ void ReadPreamble(std::string_view preamble, CLatexBodyReader& reader, CMathName
         CFrontItem item;
         if (ParseFrontItemLine(text, item.kind, item.caption, item.text)) {
             document.front.push_back(std::move(item));
+            ours.push_back({at, lineEnd});
             at = lineEnd;
             continue;
         }
@@ -101,6 +102,7 @@ void ReadPreamble(std::string_view preamble, CLatexBodyReader& reader, CMathName
                 while (!value.empty() && (value.back() == '\n' || value.back() == '\r'))
                     value.remove_suffix(1);
                 document.slots.emplace_back(slot, UnescapeSlotText(value));
+                ours.push_back({at, lineEnd});
                 at = lineEnd;
                 continue;
             }
@@ -173,18 +175,17 @@ void ReadPreamble(std::string_view preamble, CLatexBodyReader& reader, CMathName
 }
 
 // "utf-8" when every byte outside ASCII belongs to a well-formed UTF-8 sequence, "latin-1" when some does not, empty
-// for ASCII alone. Lines like ours of slots and items do not count: a save writes them escaped, in ASCII.
-std::string EncodingOf(std::string_view source) {
+// for ASCII alone. The lines read as slots and items of ours (in order) do not count: a save writes them escaped, in
+// ASCII.
+std::string EncodingOf(std::string_view source, const std::vector<CSourceSpan>& ours) {
     bool high = false;
+    auto line = ours.begin();
     for (size_t i = 0; i < source.size();) {
-        if (i == 0 || source[i - 1] == '\n') {
-            const size_t text = std::min(source.find_first_not_of(" \t", i), source.size());
-            const std::string_view line = source.substr(text);
-            if (line.substr(0, kSlotComment.size()) == kSlotComment ||
-                line.substr(0, kFrontItemComment.size()) == kFrontItemComment) {
-                i = CommentEnd(source, text);
-                continue;
-            }
+        while (line != ours.end() && line->end <= i)
+            ++line;
+        if (line != ours.end() && line->begin <= i) {
+            i = line->end;
+            continue;
         }
         const auto byte = static_cast<unsigned char>(source[i]);
         if (byte < 0x80) {
@@ -209,7 +210,6 @@ std::string EncodingOf(std::string_view source) {
 CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags, const CMathNames& names,
                                  size_t recordLimit) {
     CLatexDocument document;
-    document.encoding = EncodingOf(source);
     // The style's tags and those the document defines in its preamble.
     CStyleTags documentTags = tags;
     CMathNames documentNames = names;
@@ -219,11 +219,14 @@ CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags
     const size_t begin = FindOutsideComments(source, 0, beginText);
     if (begin == npos) {
         // A file without a document environment is all body.
+        document.encoding = EncodingOf(source, {});
         reader.ReadBody(0, source.size());
         return document;
     }
     document.definitions = TakeDefinitions(source.substr(0, begin), documentTags);
-    ReadPreamble(source.substr(0, begin), reader, documentNames, document);
+    std::vector<CSourceSpan> ours;
+    ReadPreamble(source.substr(0, begin), reader, documentNames, document, ours);
+    document.encoding = EncodingOf(source, ours);
     const size_t bodyBegin = begin + beginText.size();
     document.bodyBegin = bodyBegin;
     size_t bodyEnd = FindOutsideComments(source, bodyBegin, endText);

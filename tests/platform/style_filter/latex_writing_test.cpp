@@ -261,6 +261,10 @@ TEST_F(LatexWriting, BytesOnLinesOfOursDoNotMakeTheEncoding) {
     EXPECT_EQ(read.slots[10], std::optional<std::string>("caf\xe9"));
     EXPECT_EQ(read.slots[48], std::nullopt);
     ExpectStableRoundTrip(FileBytes(Path("doc.tex")));
+    // Lines like them that are read as text keep their bytes where a save moves them.
+    for (const char* source : {"a\n%tesvik-slot 10=caf\xe9\n b",
+                               "\\title{A\n%tesvik-slot 10=caf\xe9\n}\n\\begin{document}\nx\n\\end{document}\n"})
+        ExpectStableRoundTrip(source);
 }
 
 // An empty display is written on one line end: a line of blanks alone in math is rejected by LaTeX.
