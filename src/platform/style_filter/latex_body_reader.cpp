@@ -246,8 +246,8 @@ size_t CLatexBodyReader::InlineElement(size_t at, size_t end, CBodyBuilder& buil
                     next = close + 1;
                 } else {
                     const size_t after = std::min(BlanksEnd(m_source, line), end);
-                    const bool goesOn = after < end && !HoldsBlankLine(m_source, line, after) &&
-                                        !IsStructureAt(after, end);
+                    const bool goesOn =
+                        after < end && !HoldsBlankLine(m_source, line, after) && !IsStructureAt(after, end);
                     next = goesOn ? line + 1 : line;
                 }
             }

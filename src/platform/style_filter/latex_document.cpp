@@ -145,8 +145,8 @@ void ReadPreamble(std::string_view preamble, CLatexBodyReader& reader, CMathName
         size_t front = at + content;
         std::vector<size_t> itemCounts;
         const size_t itemsBefore = document.front.size();
-        for (size_t next, items = itemsBefore;
-             (next = reader.FrontMatterCommand(front, preamble.size())) != npos; items = document.front.size()) {
+        for (size_t next, items = itemsBefore; (next = reader.FrontMatterCommand(front, preamble.size())) != npos;
+             items = document.front.size()) {
             itemCounts.push_back(document.front.size() - items);
             front = next;
             while (front < preamble.size() && (preamble[front] == ' ' || preamble[front] == '\t'))

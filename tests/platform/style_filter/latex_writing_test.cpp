@@ -167,7 +167,8 @@ TEST_F(LatexWriting, FilesLatexRejectsReadBackAsTheyWereRead) {
              "\\begin{itemize}\n\\item $a\n\n\\section{B} c$\n\\end{itemize}",
              "\\begin{itemize}\\begin{itemize}\n\\item $a\n\n\\end{itemize}\n\nc$\\end{itemize}",
              // An environment within four others left open, whose name an outer one has.
-             "\\begin{itemize}\n\\item A\n\\begin{enumerate}\n\\item B\n\\begin{quote}\nQ\n\\begin{quote}\n\\begin{quote}\n",
+             "\\begin{itemize}\n\\item A\n\\begin{enumerate}\n\\item B\n"
+             "\\begin{quote}\nQ\n\\begin{quote}\n\\begin{quote}\n",
              // A "\\verb" that the end of the body cuts short, here by the end of the document it holds.
              "\\documentclass{article}\n\\begin{document}\nUntil now \\verb=\\end{document}= ran.\n\\end{document}\n",
          })
@@ -187,8 +188,7 @@ TEST_F(LatexWriting, EnvironmentsWithinFourOthersKeepTheirItemsAndStayApart) {
     const std::string outer = "\\begin{quote}\\begin{quote}\\begin{quote}\\begin{quote}";
     const std::string inner = "\\begin{quote}x\\end{quote}\\begin{quote}y\\end{quote}"
                               "\\begin{itemize}\n\\item one\n\\item two\n\\end{itemize}";
-    const std::string saved =
-        ExpectStableRoundTrip(outer + inner + "\\end{quote}\\end{quote}\\end{quote}\\end{quote}");
+    const std::string saved = ExpectStableRoundTrip(outer + inner + "\\end{quote}\\end{quote}\\end{quote}\\end{quote}");
     EXPECT_NE(saved.find(inner), std::string::npos) << saved;
 }
 

@@ -142,9 +142,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "\\end{itemize}}"}},
         // Left open there, which LaTeX rejects, it would close at the end a save writes for an outer one of its name:
         // the body is kept whole.
-        SourceCase{"AnEnvironmentLeftOpenWithinFourOthersKeepsTheBodyWhole",
-                   "\n\\begin{quote}\\begin{quote}\\begin{quote}\\begin{quote}a\n\n\\begin{quote}x\n",
-                   {kPlain + "\\RAWTEX{69}{\\begin{quote}\\begin{quote}\\begin{quote}\\begin{quote}a\n\n\\begin{quote}x}"}}),
+        SourceCase{
+            "AnEnvironmentLeftOpenWithinFourOthersKeepsTheBodyWhole",
+            "\n\\begin{quote}\\begin{quote}\\begin{quote}\\begin{quote}a\n\n\\begin{quote}x\n",
+            {kPlain + "\\RAWTEX{69}{\\begin{quote}\\begin{quote}\\begin{quote}\\begin{quote}a\n\n\\begin{quote}x}"}}),
     SourceCaseName);
 
 // A paragraph longer than a record goes on in further records, each within the limit, every word kept.
