@@ -240,8 +240,9 @@ size_t CLatexBodyReader::InlineElement(size_t at, size_t end, CBodyBuilder& buil
                 const size_t line = std::min(m_source.find('\n', open + 1), end);
                 // Not closed on its line, which LaTeX rejects, it reads as verbatim up to the line end that stops
                 // it. That line end stays in the field when the paragraph goes on after it: a save would write it as
-                // a blank, and the verbatim would reach into the next line. Where the paragraph ends, a save writes
-                // a line end after it anyway.
+                // a blank, and the verbatim would reach into the next line. Where the paragraph (or the cell or
+                // group being read) ends, a save writes a line end or a blank after it anyway, and blanks before
+                // it, which TeX drops at a line's end, are left out.
                 if (close != npos && close < line) {
                     next = close + 1;
                 } else {
@@ -249,6 +250,8 @@ size_t CLatexBodyReader::InlineElement(size_t at, size_t end, CBodyBuilder& buil
                     const bool goesOn =
                         after < end && !HoldsBlankLine(m_source, line, after) && !IsStructureAt(after, end);
                     next = goesOn ? line + 1 : line;
+                    while (!goesOn && next > open + 1 && IsBlank(m_source[next - 1]))
+                        --next;
                 }
             }
             if (next == at + 1)

@@ -169,6 +169,8 @@ TEST_F(LatexWriting, FilesLatexRejectsReadBackAsTheyWereRead) {
              // An environment within four others left open, whose name an outer one has.
              "\\begin{itemize}\n\\item A\n\\begin{enumerate}\n\\item B\n"
              "\\begin{quote}\nQ\n\\begin{quote}\n\\begin{quote}\n",
+             // A "\\verb" that the end of a table's cell cuts short, which a save writes with a blank after it.
+             "x \\begin{tabular}{|l|}\n\\verb|ne a\\\\ b\n\\end{tabular}",
              // A "\\verb" that the end of the body cuts short, here by the end of the document it holds.
              "\\documentclass{article}\n\\begin{document}\nUntil now \\verb=\\end{document}= ran.\n\\end{document}\n",
          })
