@@ -101,6 +101,12 @@ bool CLatexBodyReader::Table(std::string_view environment, size_t begin, size_t 
     const size_t contentEnd = close - std::strlen("\\end{tabular}");
     if (specEnd == npos || specEnd > contentEnd)
         return false;
+    // A backslash of its own before the end would take the line end a save writes there as a control symbol.
+    size_t backslashes = 0;
+    while (backslashes < contentEnd - specEnd && m_source[contentEnd - 1 - backslashes] == '\\')
+        ++backslashes;
+    if (backslashes % 2 == 1)
+        return false;
     std::string letters;
     std::vector<int> rules;
     CGridSource grid;

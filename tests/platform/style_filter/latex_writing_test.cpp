@@ -171,6 +171,8 @@ TEST_F(LatexWriting, FilesLatexRejectsReadBackAsTheyWereRead) {
              "\\begin{quote}\nQ\n\\begin{quote}\n\\begin{quote}\n",
              // A "\\verb" that the end of a table's cell cuts short, which a save writes with a blank after it.
              "x \\begin{tabular}{|l|}\n\\verb|ne a\\\\ b\n\\end{tabular}",
+             // A table whose last cell ends in a backslash of its own, right before the table's end.
+             "x \\begin{tabular}{|l|}\na \\\\\nb\\\\end{tabular} y",
              // A "\\verb" that the end of the body cuts short, here by the end of the document it holds.
              "\\documentclass{article}\n\\begin{document}\nUntil now \\verb=\\end{document}= ran.\n\\end{document}\n",
          })
