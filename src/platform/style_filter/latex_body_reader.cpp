@@ -526,7 +526,10 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
                 }
                 continue;
             }
-            if (environment == "abstract" && OpensBody(i)) {
+            // In a file without a document environment, a save puts the abstract into one: an "\\end{document}"
+            // after it would then end the body. The abstract stays an environment of the body there.
+            const bool wrappable = m_document.bodyBegin > 0 || m_source.find("\\end{document}", i) == npos;
+            if (environment == "abstract" && OpensBody(i) && wrappable) {
                 const size_t close = EnvironmentEnd(m_source, afterName, environment);
                 // An abstract that is not closed holds the rest of the body, as it does for LaTeX; written back, it
                 // is closed and still opens the body.

@@ -173,6 +173,8 @@ TEST_F(LatexWriting, FilesLatexRejectsReadBackAsTheyWereRead) {
              "x \\begin{tabular}{|l|}\n\\verb|ne a\\\\ b\n\\end{tabular}",
              // A table whose last cell ends in a backslash of its own, right before the table's end.
              "x \\begin{tabular}{|l|}\na \\\\\nb\\\\end{tabular} y",
+             // An abstract opening a file without a document environment, with an end of the document after it.
+             "\\begin{abstract}\nA.\n\\end{abstract}\n\nB \\end{document} C",
              // A "\\verb" that the end of the body cuts short, here by the end of the document it holds.
              "\\documentclass{article}\n\\begin{document}\nUntil now \\verb=\\end{document}= ran.\n\\end{document}\n",
          })
