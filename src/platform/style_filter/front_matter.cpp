@@ -53,6 +53,10 @@ bool ParseFrontMark(std::string_view line, std::vector<size_t>& itemCounts) {
     return true;
 }
 
+bool IsItemLineKind(int kind) {
+    return kind != FRONT_ABSTRACT && !FrontCommandOfKind(kind);
+}
+
 std::string FrontItemLine(int kind, std::string_view caption, std::string_view text) {
     return std::string(kFrontItemComment) + std::to_string(kind) + "=" + EscapeSlotText(caption) + "\t" +
            EscapeSlotText(text) + "\n";
@@ -74,6 +78,8 @@ bool ParseFrontItemLine(std::string_view line, int& kind, std::string& caption, 
             return false;
         kind = kind * 10 + (line[i] - '0');
     }
+    if (!IsItemLineKind(kind))
+        return false;
     caption = UnescapeSlotText(line.substr(equals + 1, tab - equals - 1));
     text = UnescapeSlotText(line.substr(tab + 1));
     return true;

@@ -33,8 +33,10 @@ enum : int { FRONT_ABSTRACT = 105 };
 // "%tesvik-front-item <kind>=<caption><tab><text>", caption and text escaped as slot texts (so neither holds a tab).
 inline constexpr std::string_view kFrontItemComment = "%tesvik-front-item ";
 
+// Whether items of the kind are kept on such lines: no command writes them and they are not the abstract.
+bool IsItemLineKind(int kind);
 std::string FrontItemLine(int kind, std::string_view caption, std::string_view text);
-// The kind, caption and text of an item line; false when the line is not one.
+// The kind, caption and text of an item line; false when the line is not one, or one of a kind not kept so.
 bool ParseFrontItemLine(std::string_view line, int& kind, std::string& caption, std::string& text);
 
 std::string FrontMarkLine(const std::vector<size_t>& itemCounts);

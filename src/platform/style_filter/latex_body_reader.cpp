@@ -101,6 +101,12 @@ bool CLatexBodyReader::Table(std::string_view environment, size_t begin, size_t 
     const size_t contentEnd = close - std::strlen("\\end{tabular}");
     if (specEnd == npos || specEnd > contentEnd)
         return false;
+    // A backslash of its own before the end would take the line end a save writes there as a control symbol.
+    size_t backslashes = 0;
+    while (backslashes < contentEnd - specEnd && m_source[contentEnd - 1 - backslashes] == '\\')
+        ++backslashes;
+    if (backslashes % 2 == 1)
+        return false;
     std::string letters;
     std::vector<int> rules;
     CGridSource grid;
@@ -237,9 +243,22 @@ size_t CLatexBodyReader::InlineElement(size_t at, size_t end, CBodyBuilder& buil
             const bool insideShortVerb = at > 0 && open < end && m_source[at - 1] == m_source[open];
             if (!insideShortVerb && open < end && !IsLetter(m_source[open]) && !IsBlank(m_source[open])) {
                 const size_t close = m_source.find(m_source[open], open + 1);
-                const size_t line = m_source.find('\n', open + 1);
-                if (close != npos && close < end && (line == npos || close < line))
+                const size_t line = std::min(m_source.find('\n', open + 1), end);
+                // Not closed on its line, which LaTeX rejects, it reads as verbatim up to the line end that stops
+                // it. That line end stays in the field when the paragraph goes on after it: a save would write it as
+                // a blank, and the verbatim would reach into the next line. Where the paragraph (or the cell or
+                // group being read) ends, a save writes a line end or a blank after it anyway, and blanks before
+                // it, which TeX drops at a line's end, are left out.
+                if (close != npos && close < line) {
                     next = close + 1;
+                } else {
+                    const size_t after = std::min(BlanksEnd(m_source, line), end);
+                    const bool goesOn =
+                        after < end && !HoldsBlankLine(m_source, line, after) && !IsStructureAt(after, end);
+                    next = goesOn ? line + 1 : line;
+                    while (!goesOn && next > open + 1 && IsBlank(m_source[next - 1]))
+                        --next;
+                }
             }
             if (next == at + 1)
                 next = nameEnd;
@@ -267,8 +286,12 @@ size_t CLatexBodyReader::InlineElement(size_t at, size_t end, CBodyBuilder& buil
             next = CommandWithArguments(at, end);
         }
     } else if (c == '$') {
-        const size_t close = MathShiftEnd(m_source, at);
         const size_t shift = m_source.compare(at, 2, "$$") == 0 ? 2 : 1;
+        size_t close = MathShiftEnd(m_source, at);
+        // Math that would hold what ends a paragraph is not closed there: saved, the blank line that ended the
+        // paragraph before it may be a single line end.
+        if (close != npos && close <= end && HoldsStructure(at + shift, close - shift))
+            close = npos;
         if (close != npos && close <= end &&
             Math(shift == 2 ? "$$" : "$", m_source.substr(at + shift, close - at - 2 * shift),
                  m_source.substr(at, close - at), builder))
@@ -281,6 +304,46 @@ size_t CLatexBodyReader::InlineElement(size_t at, size_t end, CBodyBuilder& buil
     }
     builder.Raw(m_source.substr(at, next - at));
     return next;
+}
+
+bool CLatexBodyReader::HoldsStructure(size_t begin, size_t end) const {
+    for (size_t i = begin; i < end;) {
+        const char c = m_source[i];
+        if (c == '%') {
+            i = CommentEnd(m_source, i);
+            continue;
+        }
+        if (c == '{') {
+            // A group is read whole, whatever it holds.
+            i = GroupEnd(m_source, i);
+            if (i == npos)
+                return false;
+            continue;
+        }
+        if (c != '\\') {
+            ++i;
+            continue;
+        }
+        if (IsStructureAt(i, end))
+            return true;
+        i = ControlSequenceEnd(m_source, i);
+    }
+    return false;
+}
+
+bool CLatexBodyReader::IsStructureAt(size_t at, size_t end) const {
+    if (at >= end || m_source[at] != '\\')
+        return false;
+    const size_t nameEnd = ControlSequenceEnd(m_source, at);
+    const std::string_view name = m_source.substr(at + 1, nameEnd - at - 1);
+    if (name == "par" || name == "item" || m_tags.KindOf(name) == TagKind::Heading)
+        return true;
+    if (name != "begin" && name != "end")
+        return false;
+    size_t afterName = nameEnd;
+    const TagKind kind = m_tags.KindOf(NameAfter(nameEnd, end, afterName));
+    return kind == TagKind::List || kind == TagKind::Description || kind == TagKind::Theorem ||
+           kind == TagKind::Environment || kind == TagKind::Verbatim;
 }
 
 std::string CLatexBodyReader::InlineBody(size_t begin, size_t end, bool frontMatter) {
@@ -351,10 +414,8 @@ void CLatexBodyReader::EndParagraph() {
     AddRecords({}, m_paragraph.Take());
 }
 
-// "\\QIT{" with a level without a label for each outer environment; empty when the levels do not fit a lead-in.
+// "\\QIT{" with a level without a label for each outer environment.
 std::string CLatexBodyReader::OuterLevels() const {
-    if (m_frames.empty() || m_frames.size() > kMaxLeadinLevels)
-        return {};
     std::string markup = "\\QIT{";
     for (size_t i = 0; i + 1 < m_frames.size(); ++i)
         markup += "\\QLE";
@@ -362,15 +423,12 @@ std::string CLatexBodyReader::OuterLevels() const {
 }
 
 std::string CLatexBodyReader::OpeningLeadin() const {
-    const std::string markup = OuterLevels();
-    return markup.empty() ? markup : markup + "\\QLC{}}";
+    return OuterLevels() + "\\QLC{}}";
 }
 
 // The lead-in of an item: the outer levels, then the innermost one's label.
 std::string CLatexBodyReader::Leadin(std::string_view label, bool labelled) {
     std::string markup = OuterLevels();
-    if (markup.empty())
-        return {};
     const TagKind kind = m_frames.back().kind;
     const std::string text = labelled ? InlineBody(static_cast<size_t>(label.data() - m_source.data()),
                                                    static_cast<size_t>(label.data() - m_source.data() + label.size()))
@@ -432,11 +490,12 @@ size_t CLatexBodyReader::FrontMatterCommand(size_t at, size_t end) {
 
 void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
     m_bodyBegin = begin;
+    const size_t records = m_document.records.size(), frontItems = m_document.front.size();
     for (size_t i = begin; i < end;) {
         const char c = m_source[i];
         if (IsBlank(c)) {
             const size_t next = std::min(BlanksEnd(m_source, i), end);
-            if (HoldsBlankLine(m_source.substr(i, next - i)))
+            if (HoldsBlankLine(m_source, i, next))
                 EndParagraph();
             else
                 m_paragraph.Blanks(m_source.substr(i, next - i));
@@ -467,7 +526,10 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
                 }
                 continue;
             }
-            if (environment == "abstract" && OpensBody(i)) {
+            // In a file without a document environment, a save puts the abstract into one: an "\\end{document}"
+            // after it would then end the body. The abstract stays an environment of the body there.
+            const bool wrappable = m_document.bodyBegin > 0 || m_source.find("\\end{document}", i) == npos;
+            if (environment == "abstract" && OpensBody(i) && wrappable) {
                 const size_t close = EnvironmentEnd(m_source, afterName, environment);
                 // An abstract that is not closed holds the rest of the body, as it does for LaTeX; written back, it
                 // is closed and still opens the body.
@@ -487,7 +549,7 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
                     size_t from = BlanksEnd(m_source, afterName);
                     for (size_t at = from; at <= contentEnd;) {
                         const size_t blanks = at < contentEnd ? BlanksEnd(m_source, at) : at;
-                        if (at == contentEnd || (blanks > at && HoldsBlankLine(m_source.substr(at, blanks - at)))) {
+                        if (at == contentEnd || (blanks > at && HoldsBlankLine(m_source, at, blanks))) {
                             const std::string line = InlineBody(from, std::min(at, contentEnd), true);
                             faithful = faithful && LineBreaksComeBack(line);
                             if (!line.empty())
@@ -513,8 +575,19 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
                     }
                 }
             }
-            if (kind == TagKind::List || kind == TagKind::Description || kind == TagKind::Theorem ||
-                kind == TagKind::Environment) {
+            const bool frame = kind == TagKind::List || kind == TagKind::Description || kind == TagKind::Theorem ||
+                               kind == TagKind::Environment;
+            // An environment deeper than a lead-in's levels is kept as it stands in its paragraph: its items,
+            // its title and where it begins could not be told. Left open (LaTeX rejects that), it would close at
+            // the end that a save writes for an outer one of its name: the body is then kept whole as it stands.
+            if (frame && m_frames.size() >= kMaxLeadinLevels) {
+                const size_t close = EnvironmentEnd(m_source, afterName, environment);
+                if (close == npos || close > end) {
+                    KeepWhole(begin, end, records, frontItems);
+                    return;
+                }
+            }
+            if (frame && m_frames.size() < kMaxLeadinLevels) {
                 EndParagraph();
                 m_frames.push_back({environment, kind, m_document.records.size()});
                 i = afterName;
@@ -598,6 +671,24 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
     EndParagraph();
     while (!m_frames.empty())
         CloseEnvironment();
+}
+
+void CLatexBodyReader::KeepWhole(size_t begin, size_t end, size_t records, size_t frontItems) {
+    m_document.records.resize(records);
+    m_document.spans.resize(records);
+    m_document.front.resize(frontItems);
+    m_frames.clear();
+    m_closed.clear();
+    m_paragraph.Take();
+    m_leadin.clear();
+    m_leadinSource = {};
+    // Without the blanks at its edges, which a save writes anew.
+    const size_t first = BlanksEnd(m_source, begin);
+    size_t last = end;
+    while (last > first && IsBlank(m_source[last - 1]))
+        --last;
+    m_paragraph.Raw(m_source.substr(first, last - first));
+    EndParagraph();
 }
 
 void CLatexBodyReader::CloseEnvironment() {

@@ -27,6 +27,11 @@ public:
 private:
     size_t InlineElement(size_t at, size_t end, CBodyBuilder& builder, bool frontMatter);
     bool IsPlainAt(size_t at, size_t end) const;
+    // Whether the source between holds, outside groups and comments, what the body's reading ends a paragraph at.
+    bool HoldsStructure(size_t begin, size_t end) const;
+    // Whether what stands at `at` is what the body's reading ends a paragraph at: a "\\par", an item, a heading, the
+    // beginning or end of an environment of a tag.
+    bool IsStructureAt(size_t at, size_t end) const;
     size_t CrossReference(size_t at, size_t nameEnd, size_t end, std::string_view name, CBodyBuilder& builder);
     bool Math(std::string_view kind, std::string_view content, std::string_view source, CBodyBuilder& builder);
     bool Table(std::string_view environment, size_t begin, size_t close, std::string_view source,
@@ -35,6 +40,9 @@ private:
     std::string_view NameAfter(size_t at, size_t end, size_t& next) const;
 
     bool OpensBody(size_t at) const;
+    // Drops what was read of the body from `begin` to `end` (the records and front-matter items past the counts
+    // given) and keeps it whole as raw TeX.
+    void KeepWhole(size_t begin, size_t end, size_t records, size_t frontItems);
     void EndParagraph();
     // Ends the paragraph and the innermost environment.
     void CloseEnvironment();

@@ -50,9 +50,21 @@ void TakeDefinedWords(std::string_view line, CMathNames& names) {
     }
 }
 
+// Whether a line is read as more than a line kept as it stands: a line of ours, a class line, a package line.
+bool ReadsAsMoreThanALine(std::string_view line) {
+    for (const std::string_view start :
+         {kSlotComment, kFrontMark, kFrontItemComment, std::string_view("\\documentclass"),
+          std::string_view("\\documentstyle"), std::string_view("\\usepackage")}) {
+        if (line.substr(0, start.size()) == start)
+            return true;
+    }
+    return false;
+}
+
 // The preamble, line by line: the class line, plain package lines, the slot comments of ours, the front-matter
-// commands; every other line kept as it stands.
-void ReadPreamble(std::string_view preamble, CLatexBodyReader& reader, CMathNames& names, CLatexDocument& document) {
+// commands; every other line kept as it stands. The lines read as slots and items of ours go to `ours`.
+void ReadPreamble(std::string_view preamble, CLatexBodyReader& reader, CMathNames& names, CLatexDocument& document,
+                  std::vector<CSourceSpan>& ours) {
     for (size_t at = 0; at < preamble.size();) {
         size_t lineEnd = preamble.find('\n', at);
         lineEnd = lineEnd == npos ? preamble.size() : lineEnd + 1;
@@ -71,6 +83,7 @@ void ReadPreamble(std::string_view preamble, CLatexBodyReader& reader, CMathName
         CFrontItem item;
         if (ParseFrontItemLine(text, item.kind, item.caption, item.text)) {
             document.front.push_back(std::move(item));
+            ours.push_back({at, lineEnd});
             at = lineEnd;
             continue;
         }
@@ -83,11 +96,13 @@ void ReadPreamble(std::string_view preamble, CLatexBodyReader& reader, CMathName
                 valid = IsDigit(rest[k]);
                 slot = slot * 10 + (rest[k] - '0');
             }
-            if (valid && slot < 64) {
+            // A line of a slot never written so is an ordinary comment: read as the slot, it would be lost.
+            if (valid && IsCommentSlot(slot)) {
                 std::string_view value = rest.substr(equals + 1);
                 while (!value.empty() && (value.back() == '\n' || value.back() == '\r'))
                     value.remove_suffix(1);
                 document.slots.emplace_back(slot, UnescapeSlotText(value));
+                ours.push_back({at, lineEnd});
                 at = lineEnd;
                 continue;
             }
@@ -125,26 +140,33 @@ void ReadPreamble(std::string_view preamble, CLatexBodyReader& reader, CMathName
             }
         }
         // Front-matter commands at the start of a line, one after another, each over as many lines as it takes;
-        // what follows them on their last line stays with the other lines.
+        // what follows them on their last line stays with the other lines, on a line of its own. When that line
+        // would read as more than a line (a package line, a line of ours), the commands stay in the line instead.
         size_t front = at + content;
         std::vector<size_t> itemCounts;
-        for (size_t next, items = document.front.size();
-             (next = reader.FrontMatterCommand(front, preamble.size())) != npos; items = document.front.size()) {
+        const size_t itemsBefore = document.front.size();
+        for (size_t next, items = itemsBefore; (next = reader.FrontMatterCommand(front, preamble.size())) != npos;
+             items = document.front.size()) {
             itemCounts.push_back(document.front.size() - items);
             front = next;
             while (front < preamble.size() && (preamble[front] == ' ' || preamble[front] == '\t'))
                 ++front;
         }
         if (front != at + content) {
-            // The commands go back where they stood.
-            document.otherLines += FrontMarkLine(itemCounts);
             size_t frontLineEnd = preamble.find('\n', front);
             frontLineEnd = frontLineEnd == npos ? preamble.size() : frontLineEnd + 1;
             const std::string_view rest = preamble.substr(front, frontLineEnd - front);
-            if (rest.find_first_not_of(" \t\r\n") != npos)
-                document.otherLines.append(rest);
-            at = frontLineEnd;
-            continue;
+            if (!ReadsAsMoreThanALine(rest)) {
+                // The commands go back where they stood.
+                document.otherLines += FrontMarkLine(itemCounts);
+                if (rest.find_first_not_of(" \t\r\n") != npos) {
+                    TakeDefinedWords(rest, names);
+                    document.otherLines.append(rest);
+                }
+                at = frontLineEnd;
+                continue;
+            }
+            document.front.resize(itemsBefore);
         }
         TakeDefinedWords(line, names);
         document.otherLines.append(line);
@@ -153,10 +175,18 @@ void ReadPreamble(std::string_view preamble, CLatexBodyReader& reader, CMathName
 }
 
 // "utf-8" when every byte outside ASCII belongs to a well-formed UTF-8 sequence, "latin-1" when some does not, empty
-// for ASCII alone.
-std::string EncodingOf(std::string_view source) {
+// for ASCII alone. The lines read as slots and items of ours (in order) do not count: a save writes them escaped, in
+// ASCII.
+std::string EncodingOf(std::string_view source, const std::vector<CSourceSpan>& ours) {
     bool high = false;
+    auto line = ours.begin();
     for (size_t i = 0; i < source.size();) {
+        while (line != ours.end() && line->end <= i)
+            ++line;
+        if (line != ours.end() && line->begin <= i) {
+            i = line->end;
+            continue;
+        }
         const auto byte = static_cast<unsigned char>(source[i]);
         if (byte < 0x80) {
             ++i;
@@ -180,7 +210,6 @@ std::string EncodingOf(std::string_view source) {
 CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags, const CMathNames& names,
                                  size_t recordLimit) {
     CLatexDocument document;
-    document.encoding = EncodingOf(source);
     // The style's tags and those the document defines in its preamble.
     CStyleTags documentTags = tags;
     CMathNames documentNames = names;
@@ -190,11 +219,14 @@ CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags
     const size_t begin = FindOutsideComments(source, 0, beginText);
     if (begin == npos) {
         // A file without a document environment is all body.
+        document.encoding = EncodingOf(source, {});
         reader.ReadBody(0, source.size());
         return document;
     }
     document.definitions = TakeDefinitions(source.substr(0, begin), documentTags);
-    ReadPreamble(source.substr(0, begin), reader, documentNames, document);
+    std::vector<CSourceSpan> ours;
+    ReadPreamble(source.substr(0, begin), reader, documentNames, document, ours);
+    document.encoding = EncodingOf(source, ours);
     const size_t bodyBegin = begin + beginText.size();
     document.bodyBegin = bodyBegin;
     size_t bodyEnd = FindOutsideComments(source, bodyBegin, endText);

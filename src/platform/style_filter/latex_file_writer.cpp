@@ -14,14 +14,6 @@ using namespace latex_source;
 
 namespace {
 
-// The slots with a LaTeX form of their own: the other lines, the class line, the packages, what follows the
-// document; the encoding is the file's own.
-bool HasLatexForm(int slot) {
-    return slot == CFilterSession::SLOT_OTHER_LINES || slot == CFilterSession::SLOT_CLASS_LINE ||
-           slot == CFilterSession::SLOT_PACKAGES || slot == CFilterSession::SLOT_TRAILER ||
-           slot == CFilterSession::SLOT_ENCODING;
-}
-
 // The front-matter environments of the records of the front-matter part ("f_" and the item's kind less 100).
 constexpr std::string_view kFrontPrefix = "f_";
 
@@ -117,8 +109,13 @@ int CLatexFileWriter::WriteRecord(std::string_view record) {
 }
 
 void CLatexFileWriter::Separate(bool blankLine) {
-    if (!m_body.empty())
-        m_body += blankLine ? "\n\n" : "\n";
+    if (m_body.empty())
+        return;
+    // A record's text that ends in a comment ends with its line end already.
+    if (m_body.size() == m_contentBegin || m_body.back() != '\n')
+        m_body += '\n';
+    if (blankLine)
+        m_body += '\n';
 }
 
 void CLatexFileWriter::CloseEnvironments(size_t depth) {
@@ -258,8 +255,7 @@ std::string CLatexFileWriter::PreambleLines() const {
         text += command(items.size()) + "\n";
     for (const CFrontItem& item : m_front) {
         const int kind = 100 + std::atoi(item.environment.c_str() + kFrontPrefix.size());
-        if (item.environment.compare(0, kFrontPrefix.size(), kFrontPrefix) != 0 || kind == FRONT_ABSTRACT ||
-            FrontCommandOfKind(kind))
+        if (item.environment.compare(0, kFrontPrefix.size(), kFrontPrefix) != 0 || !IsItemLineKind(kind))
             continue;
         std::string markup;
         for (size_t i = 0; i < item.markup.size(); ++i)
@@ -318,9 +314,7 @@ CLaidOutText CLatexFileWriter::Layout() const {
         at = end;
     }
     for (int slot = 0; slot < STYLE_FILTER_PREAMBLE_SLOTS; ++slot) {
-        // The save stamp stays out of the file: as a line that changed with every save, each save would change
-        // the user's file beyond the user's edits.
-        if (m_hasSlot[slot] && !HasLatexForm(slot) && slot != CFilterSession::SLOT_SAVED_TIME)
+        if (m_hasSlot[slot] && IsCommentSlot(slot))
             text += std::string(kSlotComment) + std::to_string(slot) + "=" + EscapeSlotText(m_slots[slot]) + "\n";
     }
     text += PreambleLines();

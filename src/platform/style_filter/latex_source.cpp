@@ -77,10 +77,10 @@ size_t MathShiftEnd(std::string_view source, size_t at) {
     const bool display = source.substr(at, 2) == "$$";
     for (size_t i = at + (display ? 2 : 1); i < source.size();) {
         const char c = source[i];
-        if (c == '\n') {
+        if (IsBlank(c)) {
             // Math never goes on over a blank line.
             const size_t next = BlanksEnd(source, i);
-            if (HoldsBlankLine(source.substr(i, next - i)))
+            if (HoldsBlankLine(source, i, next))
                 return npos;
             i = next;
         } else if (c == '\\') {
@@ -145,9 +145,12 @@ size_t BlanksEnd(std::string_view source, size_t at) {
     return at;
 }
 
-bool HoldsBlankLine(std::string_view blanks) {
+bool HoldsBlankLine(std::string_view source, size_t at, size_t end) {
+    const std::string_view blanks = source.substr(at, end - at);
     const size_t first = blanks.find('\n');
-    return first != npos && blanks.find('\n', first + 1) != npos;
+    if (first == npos)
+        return false;
+    return (at > 0 && source[at - 1] == '\n') || blanks.find('\n', first + 1) != npos;
 }
 
 bool HasEmptyLine(std::string_view text) {

@@ -29,8 +29,9 @@ size_t FindClosing(std::string_view source, size_t at, std::string_view closing)
 size_t EnvironmentEnd(std::string_view source, size_t at, std::string_view name);
 // Past the blanks (spaces, tabs, line ends) from `at`.
 size_t BlanksEnd(std::string_view source, size_t at);
-// Whether the blanks hold a blank line (two line ends).
-bool HoldsBlankLine(std::string_view blanks);
+// Whether the blanks from `at` to `end` make an empty line, which ends a paragraph: they hold two line ends, or one
+// where they begin a line (after a comment or a control symbol that took the line end before them).
+bool HoldsBlankLine(std::string_view source, size_t at, size_t end);
 // Whether the text holds a line of blanks alone between two line ends.
 bool HasEmptyLine(std::string_view text);
 

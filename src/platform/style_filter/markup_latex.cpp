@@ -163,12 +163,15 @@ private:
             else if (numbering == "3")
                 body += "\\tag*{" + std::string(tag) + "}";
         }
+        // An empty display is one line end: a line of blanks alone would end a paragraph in math, which LaTeX
+        // rejects.
+        const std::string onLines = body.empty() ? "\n" : "\n" + body + "\n";
         if (environment == "\\[")
-            out += "\\[\n" + body + "\n\\]";
+            out += "\\[" + onLines + "\\]";
         else if (environment == "$$")
             out += "$$" + body + "$$";
         else
-            out += "\\begin{" + environment + "}\n" + body + "\n\\end{" + environment + "}";
+            out += "\\begin{" + environment + "}" + onLines + "\\end{" + environment + "}";
         return true;
     }
 

@@ -1,5 +1,7 @@
 #include "slot_comment.h"
 
+#include "filter_session.h"
+
 namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
@@ -13,6 +15,13 @@ int HexValue(char c) {
 }
 
 } // namespace
+
+bool IsCommentSlot(int slot) {
+    return slot >= 0 && slot < STYLE_FILTER_PREAMBLE_SLOTS && slot != CFilterSession::SLOT_OTHER_LINES &&
+           slot != CFilterSession::SLOT_CLASS_LINE && slot != CFilterSession::SLOT_PACKAGES &&
+           slot != CFilterSession::SLOT_TRAILER && slot != CFilterSession::SLOT_ENCODING &&
+           slot != CFilterSession::SLOT_SAVED_TIME;
+}
 
 std::string EscapeSlotText(std::string_view text) {
     std::string escaped;

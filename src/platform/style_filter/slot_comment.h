@@ -8,6 +8,11 @@
 // other control bytes, bytes from 0x80 on and "^" itself are written as "^^" and two lower-case hex digits.
 inline constexpr std::string_view kSlotComment = "%tesvik-slot ";
 
+// Whether the slot is written on such a line: not the slots with a LaTeX form of their own (the other lines, the class
+// line, the packages, what follows the document, the file's encoding), nor the save stamp, which changes with every
+// save and would change the user's file beyond the user's edits.
+bool IsCommentSlot(int slot);
+
 std::string EscapeSlotText(std::string_view text);
 // The text back; "^" not followed by an escape stands for itself.
 std::string UnescapeSlotText(std::string_view escaped);

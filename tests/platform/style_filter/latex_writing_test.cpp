@@ -129,6 +129,18 @@ INSTANTIATE_TEST_SUITE_P(
                       "\\begin{steps}\n\\item One\n\\end{steps}\n\n\\begin{code}\n  x & y\n\\end{code}\n\n"
                       "Tick \\FORMFIELD{<INPUT TYPE=\"checkbox\" NAME=\"a\" VALUE=\"\" CHECKED>}.\n\\end{document}\n"},
         CanonicalCase{"CommentsAndRawCommands", "Text % note 7\nmore \\foo{bar} and {\\bf bold}."},
+        // A comment that ends a paragraph or an item takes its line end with it: no line more is written.
+        CanonicalCase{"CommentsEndingParagraphs",
+                      "\\begin{itemize}\n\\item a % c\n\\item b\n\\end{itemize}\n\nText % d\n\nMore."},
+        // Front-matter commands stay in a line whose rest would read otherwise on a line of its own, and a line
+        // like ours of an item that a command writes is the user's.
+        CanonicalCase{"FrontMatterCommandsBeforeAPackage",
+                      "\\documentclass{article}\n\\title{A}\\usepackage{x}\n\\author{B} %tesvik-slot 10=s\n"
+                      "%tesvik-front-item 101=Title\tX\n\\begin{document}\nx\n\\end{document}\n"},
+        // Lines like ours of slots that are never written so (the save stamp, the class line) are the user's.
+        CanonicalCase{"CommentLinesOfSlotsNotWrittenSo",
+                      "\\documentclass{article}\n%tesvik-slot 11=Sun Dec 13\n%tesvik-slot 3=x\n\\begin{document}\nx\n"
+                      "\\end{document}\n"},
         CanonicalCase{"Utf8Text", "\\documentclass{article}\n\\begin{document}\nCaf\xc3\xa9 na\xc3\xafve.\n"
                                   "\\end{document}\n"}),
     [](const ::testing::TestParamInfo<CanonicalCase>& info) { return info.param.name; });
@@ -142,6 +154,48 @@ TEST_F(LatexWriting, AnUnclosedAbstractIsWrittenClosed) {
     for (const char* source : {"\\begin{abstract}\\begin{abstract}", "\\begin{abstract}p\\begin{abstract}",
                                "\\begin{abstract}p\\begin{abstract}q\\end{abstract}\\end{abstract}"})
         ExpectStableRoundTrip(source);
+}
+
+// Files that LaTeX rejects still read back as they were read after a save that has no old file to keep bytes from.
+TEST_F(LatexWriting, FilesLatexRejectsReadBackAsTheyWereRead) {
+    for (const char* source : {
+             // A "\\verb" that its line end stops, whose delimiter stands on a later line.
+             "Letand |\\verb\\begin{verbatim}egbular}{|l|rbatim}\n raw\n\\tim}\n",
+             // The same at the end of an environment left open, which the save closes.
+             "\\begin{theorem}\nand |\\verb\\beginend{quote}\n",
+             // Inline math that a blank line stops, before a heading in a list, and its closing "$".
+             "\\begin{itemize}\n\\item $a\n\n\\section{B} c$\n\\end{itemize}",
+             "\\begin{itemize}\\begin{itemize}\n\\item $a\n\n\\end{itemize}\n\nc$\\end{itemize}",
+             // An environment within four others left open, whose name an outer one has.
+             "\\begin{itemize}\n\\item A\n\\begin{enumerate}\n\\item B\n"
+             "\\begin{quote}\nQ\n\\begin{quote}\n\\begin{quote}\n",
+             // A "\\verb" that the end of a table's cell cuts short, which a save writes with a blank after it.
+             "x \\begin{tabular}{|l|}\n\\verb|ne a\\\\ b\n\\end{tabular}",
+             // A table whose last cell ends in a backslash of its own, right before the table's end.
+             "x \\begin{tabular}{|l|}\na \\\\\nb\\\\end{tabular} y",
+             // An abstract opening a file without a document environment, with an end of the document after it.
+             "\\begin{abstract}\nA.\n\\end{abstract}\n\nB \\end{document} C",
+             // A "\\verb" that the end of the body cuts short, here by the end of the document it holds.
+             "\\documentclass{article}\n\\begin{document}\nUntil now \\verb=\\end{document}= ran.\n\\end{document}\n",
+         })
+        ExpectStableRoundTrip(source);
+}
+
+// What follows front-matter commands on their line is written on a line of its own, where a command it defines is
+// still the document's own.
+TEST_F(LatexWriting, WhatFollowsFrontMatterCommandsReadsTheSameOnALineOfItsOwn) {
+    const std::string saved = ExpectStableRoundTrip("\\documentclass{article}\n\\title{A} \\newcommand{\\alpha}{x}\n"
+                                                    "\\begin{document}\n$\\alpha$\n\\end{document}\n");
+    EXPECT_NE(saved.find("\\title{A}\n\\newcommand{\\alpha}{x}\n"), std::string::npos) << saved;
+}
+
+// Environments within four others keep their items and stay apart from one of their name before them.
+TEST_F(LatexWriting, EnvironmentsWithinFourOthersKeepTheirItemsAndStayApart) {
+    const std::string outer = "\\begin{quote}\\begin{quote}\\begin{quote}\\begin{quote}";
+    const std::string inner = "\\begin{quote}x\\end{quote}\\begin{quote}y\\end{quote}"
+                              "\\begin{itemize}\n\\item one\n\\item two\n\\end{itemize}";
+    const std::string saved = ExpectStableRoundTrip(outer + inner + "\\end{quote}\\end{quote}\\end{quote}\\end{quote}");
+    EXPECT_NE(saved.find(inner), std::string::npos) << saved;
 }
 
 // Every source case of the reader, the broken ones too: saving keeps its records and every word.
@@ -203,6 +257,27 @@ TEST_F(LatexWriting, AUtf8FileIsWrittenBackInUtf8) {
     const CFilterOutput again = ReadSaved();
     ASSERT_EQ(again.slots.size(), size_t{STYLE_FILTER_PREAMBLE_SLOTS});
     EXPECT_EQ(again.slots[48], std::optional<std::string>("utf-8"));
+}
+
+// A line of ours is written escaped, in ASCII: bytes outside it on such a line do not make the file's encoding.
+TEST_F(LatexWriting, BytesOnLinesOfOursDoNotMakeTheEncoding) {
+    const CFilterOutput read = Read("\\documentclass{article}\n%tesvik-slot 10=caf\xe9\n"
+                                    "%tesvik-front-item 120=F\tna\xc3\xafve\n\\begin{document}\nx\n\\end{document}\n");
+    ASSERT_EQ(read.slots.size(), size_t{STYLE_FILTER_PREAMBLE_SLOTS});
+    EXPECT_EQ(read.slots[10], std::optional<std::string>("caf\xe9"));
+    EXPECT_EQ(read.slots[48], std::nullopt);
+    ExpectStableRoundTrip(FileBytes(Path("doc.tex")));
+    // Lines like them that are read as text keep their bytes where a save moves them.
+    for (const char* source : {"a\n%tesvik-slot 10=caf\xe9\n b",
+                               "\\title{A\n%tesvik-slot 10=caf\xe9\n}\n\\begin{document}\nx\n\\end{document}\n"})
+        ExpectStableRoundTrip(source);
+}
+
+// An empty display is written on one line end: a line of blanks alone in math is rejected by LaTeX.
+TEST_F(LatexWriting, AnEmptyDisplayHasNoEmptyLine) {
+    const std::string saved = ExpectStableRoundTrip("a \\begin{equation}\\end{equation} b \\[\\] c");
+    EXPECT_NE(saved.find("\\begin{equation}\n\\end{equation}"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\\[\n\\]"), std::string::npos) << saved;
 }
 
 TEST_F(LatexWriting, AnAbstractWithoutATitleBeforeItOpensTheBody) {

@@ -109,7 +109,43 @@ INSTANTIATE_TEST_SUITE_P(
                    {kPlain + "\\RAWTEX{30}{\\ref{ a} \\cite{a b} \\label{\\x}}"}},
         SourceCase{"ParEndsAParagraph", "a\\par b", {kPlain + "a", kPlain + "b"}},
         SourceCase{
-            "CommentsAreKeptWithTheirLineEnds", "% only a comment\n", {kPlain + "\\RAWTEX{17}{% only a comment\n}"}}),
+            "CommentsAreKeptWithTheirLineEnds", "% only a comment\n", {kPlain + "\\RAWTEX{17}{% only a comment\n}"}},
+        // A line of blanks alone is an empty line, also after a comment that took the line end before it.
+        SourceCase{"AnEmptyLineAfterACommentEndsTheParagraph",
+                   "a % c\n\nb % d\n \t\nc",
+                   {kPlain + "a \\RAWTEX{4}{% c\n}", kPlain + "b \\RAWTEX{4}{% d\n}", kPlain + "c"}},
+        // LaTeX rejects a "\\verb" that its line ends; what it read as verbatim keeps the line end that stopped it
+        // where the paragraph goes on, so that the delimiter on the next line closes nothing when saved.
+        SourceCase{"AVerbNotClosedOnItsLineKeepsItsLineEnd",
+                   "a \\verb|b\nc| d\n\n\\section{\\verb+e\n}",
+                   {kPlain + "a \\RAWTEX{8}{\\verb|b\n}c\\RAWTEX{1}{|} d",
+                    "<p type=\"texpara\" tag=\"section\" >|\\RAWTEX{7}{\\verb+e}"}},
+        // Math that would hold a heading, an item or an environment of a tag does not close across it: the line
+        // ends between are not what kept them apart, once saved.
+        SourceCase{"MathDoesNotCloseAcrossAHeading",
+                   "\\begin{itemize}\n\\item $a\n\\section{B}\nc$\n\\end{itemize}",
+                   {"<p type=\"texpara\" et=\"itemize\" >|\\QIT{\\QLD{}}\\RAWTEX{1}{$}a",
+                    "<p type=\"texpara\" tag=\"section\" et=\"itemize\" >|B",
+                    "<p type=\"texpara\" et=\"itemize\" >|c\\RAWTEX{1}{$}"}},
+        SourceCase{"MathDoesNotCloseAcrossAnItemOrAnEnvironment",
+                   "\\begin{itemize}\n\\item $a\n\\item b$ $c\n\\begin{quote}\nd$\n\\end{quote}\n\\end{itemize}",
+                   {"<p type=\"texpara\" et=\"itemize\" >|\\QIT{\\QLD{}}\\RAWTEX{1}{$}a",
+                    "<p type=\"texpara\" et=\"itemize\" >|\\QIT{\\QLD{}}b\\RAWTEX{3}{$ $}c",
+                    "<p type=\"texpara\" et=\"itemize\" et=\"quote\" >|d\\RAWTEX{1}{$}"}},
+        // A lead-in holds four levels: an environment within four others stays as it stands in its paragraph, its
+        // items and where it begins kept.
+        SourceCase{"EnvironmentsWithinFourOthersAreKeptRaw",
+                   "\\begin{quote}\\begin{quote}\\begin{quote}\\begin{quote}\\begin{quote}x\\end{quote}\\begin{quote}y"
+                   "\\end{quote}\\begin{itemize}\\item z\\end{itemize}\\end{quote}\\end{quote}\\end{quote}\\end{quote}",
+                   {"<p type=\"texpara\" et=\"quote\" et=\"quote\" et=\"quote\" et=\"quote\" "
+                    ">|\\RAWTEX{85}{\\begin{quote}x\\end{quote}\\begin{quote}y\\end{quote}\\begin{itemize}\\item z"
+                    "\\end{itemize}}"}},
+        // Left open there, which LaTeX rejects, it would close at the end a save writes for an outer one of its name:
+        // the body is kept whole.
+        SourceCase{
+            "AnEnvironmentLeftOpenWithinFourOthersKeepsTheBodyWhole",
+            "\n\\begin{quote}\\begin{quote}\\begin{quote}\\begin{quote}a\n\n\\begin{quote}x\n",
+            {kPlain + "\\RAWTEX{69}{\\begin{quote}\\begin{quote}\\begin{quote}\\begin{quote}a\n\n\\begin{quote}x}"}}),
     SourceCaseName);
 
 // A paragraph longer than a record goes on in further records, each within the limit, every word kept.
