@@ -10,7 +10,7 @@ inline constexpr std::string_view kSlotComment = "%tesvik-slot ";
 
 // Whether the slot is written on such a line: not the slots with a LaTeX form of their own (the other lines, the class
 // line, the packages, what follows the document, the file's encoding), nor the save stamp, which changes with every
-// save and would change the user's file beyond the user's edits.
+// save and would change the user's file beyond the user's edits, nor the slots whose value is a number.
 bool IsCommentSlot(int slot);
 
 std::string EscapeSlotText(std::string_view text);

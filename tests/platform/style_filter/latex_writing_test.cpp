@@ -137,9 +137,11 @@ INSTANTIATE_TEST_SUITE_P(
         CanonicalCase{"FrontMatterCommandsBeforeAPackage",
                       "\\documentclass{article}\n\\title{A}\\usepackage{x}\n\\author{B} %tesvik-slot 10=s\n"
                       "%tesvik-front-item 101=Title\tX\n\\begin{document}\nx\n\\end{document}\n"},
-        // Lines like ours of slots that are never written so (the save stamp, the class line) are the user's.
+        // Lines like ours of slots that are never written so (the save stamp, the class line, the flags word, a
+        // number) are the user's.
         CanonicalCase{"CommentLinesOfSlotsNotWrittenSo",
-                      "\\documentclass{article}\n%tesvik-slot 11=Sun Dec 13\n%tesvik-slot 3=x\n\\begin{document}\nx\n"
+                      "\\documentclass{article}\n%tesvik-slot 11=Sun Dec 13\n%tesvik-slot 3=x\n%tesvik-slot 16=abc\n"
+                      "%tesvik-slot 39=150\n\\begin{document}\nx\n"
                       "\\end{document}\n"},
         CanonicalCase{"Utf8Text", "\\documentclass{article}\n\\begin{document}\nCaf\xc3\xa9 na\xc3\xafve.\n"
                                   "\\end{document}\n"}),
