@@ -73,7 +73,7 @@ const CStyleTags& CLatexFileWriter::Tags() {
 void CLatexFileWriter::PutPreamble(const StyleFilterPreamble& preamble) {
     for (int slot = 0; slot < STYLE_FILTER_PREAMBLE_SLOTS; ++slot) {
         const StyleFilterSlot& value = preamble.slots[slot];
-        m_hasSlot[slot] = value.text != nullptr && value.length >= 0;
+        m_hasSlot[slot] = value.text != nullptr && value.length >= 0 && !IsNumberSlot(slot);
         m_slots[slot] = m_hasSlot[slot] ? std::string(value.text, static_cast<size_t>(value.length)) : std::string();
     }
 }

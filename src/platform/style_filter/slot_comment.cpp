@@ -16,13 +16,16 @@ int HexValue(char c) {
 
 } // namespace
 
-bool IsCommentSlot(int slot) {
-    // The slots whose value is a number carry no text to write.
+bool IsNumberSlot(int slot) {
     constexpr int kNumberSlots[] = {8, 16, 24, 28, 29, 33, 39, 60};
     for (const int number : kNumberSlots)
         if (slot == number)
-            return false;
-    return slot >= 0 && slot < STYLE_FILTER_PREAMBLE_SLOTS && slot != CFilterSession::SLOT_OTHER_LINES &&
+            return true;
+    return false;
+}
+
+bool IsCommentSlot(int slot) {
+    return !IsNumberSlot(slot) && slot >= 0 && slot < STYLE_FILTER_PREAMBLE_SLOTS && slot != CFilterSession::SLOT_OTHER_LINES &&
            slot != CFilterSession::SLOT_CLASS_LINE && slot != CFilterSession::SLOT_PACKAGES &&
            slot != CFilterSession::SLOT_TRAILER && slot != CFilterSession::SLOT_ENCODING &&
            slot != CFilterSession::SLOT_SAVED_TIME;

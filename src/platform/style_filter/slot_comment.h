@@ -12,6 +12,8 @@ inline constexpr std::string_view kSlotComment = "%tesvik-slot ";
 // line, the packages, what follows the document, the file's encoding), nor the save stamp, which changes with every
 // save and would change the user's file beyond the user's edits, nor the slots whose value is a number.
 bool IsCommentSlot(int slot);
+// Whether the slot's value is a number, carried as its length: it has no text, whatever pointer comes with it.
+bool IsNumberSlot(int slot);
 
 std::string EscapeSlotText(std::string_view text);
 // The text back; "^" not followed by an escape stands for itself.
