@@ -348,12 +348,14 @@ bool CTesvikView::CreateDocumentAdaptor(const CCharString* text, std::unique_ptr
         adaptor = std::make_unique<CDocumentAdaptor>(flags, m_source.content, m_source.styles, GetDocumentEngine());
     if (text)
         adaptor->SetContentText(text);
-    // The header and footer of a printed page draw within the printing's own bracket and render state.
-    const bool joinsDrawing = (flags & CDocumentAdaptor::FLAG_PARAGRAPH_ITEMS) != 0;
-    if (joinsDrawing || !device)
+    // The header and footer of a printed page draw within the printing's own bracket and render state; any other
+    // area gets a render state of its own, so that the screen editor's mapping and area stay as they are.
+    const bool printArea = (flags & CDocumentAdaptor::FLAG_PARAGRAPH_ITEMS) != 0;
+    if (printArea || !device)
         device = m_device.get();
-    InitEditor(editor, *device, layout, joinsDrawing ? m_drawingDc : nullptr, nullptr, adaptor.get(), page);
-    return joinsDrawing && m_drawingDc != nullptr;
+    CViewDeviceContext* joined = printArea && IsDrawingToPrinter() ? m_drawingDc : nullptr;
+    InitEditor(editor, *device, layout, joined, nullptr, adaptor.get(), page);
+    return joined != nullptr;
 }
 
 uint32_t CTesvikView::StartDisplayFlags(bool printing) {

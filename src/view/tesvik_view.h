@@ -116,8 +116,8 @@ public:
                     CDocumentAdaptor* holder, CPageContext* page);
     // The editor set of an area that a page or picture renderer draws (COutputDevice::CreateDocumentAdaptor): an
     // adaptor over the document with the flags when its slot is empty, given the text when there is one; the view's
-    // device when the slot is empty or the adaptor takes paragraph items, which then joins the drawing context in
-    // force; the editor and its layout manager. Whether it joined the drawing in force.
+    // device when the slot is empty or the adaptor takes paragraph items (a printed page's header or footer, which
+    // joins the printing's drawing context); the editor and its layout manager. Whether it joined a printing.
     bool CreateDocumentAdaptor(const CCharString* text, std::unique_ptr<CEditController>& editor,
                                std::unique_ptr<CLayoutManager>& layout, std::unique_ptr<CDocumentAdaptor>& adaptor,
                                int flags, COutputDevice*& device, CPageContext* page);
