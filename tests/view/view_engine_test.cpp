@@ -174,4 +174,3 @@ TEST_F(ViewEngineTest, AViewLetsGoOfTheContentBeforeItGoes) {
     QApplication::sendEvent(m_view.get(), &key);
     m_view.reset();
 }
-

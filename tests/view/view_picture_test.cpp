@@ -47,8 +47,8 @@ int CountOther(const QImage& image, const QRect& rect, QRgb colour) {
 TEST_F(ViewPictureTest, ARangeIsDrawnIntoAnImageInsideItsTextArea) {
     CPageStyle style;
     style.m_left = style.m_right = style.m_top = style.m_bottom = 20;
-    CPictureDriver driver(m_content.get(), m_view->GetDocumentEngine(), style, CPathName(),
-                          *m_view->GetOutputDevice(), 0, 0);
+    CPictureDriver driver(m_content.get(), m_view->GetDocumentEngine(), style, CPathName(), *m_view->GetOutputDevice(),
+                          0, 0);
     const int32_t u = m_view->GetUnitsPerPixel(ViewKey());
     ASSERT_EQ(u, 12);
     // 300 by 200 pixels at the bottom left of the client area.
@@ -85,13 +85,11 @@ TEST_F(ViewPictureTest, ARangeIsDrawnIntoAnImageInsideItsTextArea) {
 
     EXPECT_GT(CountInk(image, textRect), 40) << "the range's words";
     int margins = 0;
-    for (const QRect& band : {QRect(pageRect.left(), pageRect.top(), pageRect.width(), textRect.top() - pageRect.top()),
-                              QRect(pageRect.left(), textRect.bottom() + 1, pageRect.width(),
-                                    pageRect.bottom() - textRect.bottom()),
-                              QRect(pageRect.left(), pageRect.top(), textRect.left() - pageRect.left(),
-                                    pageRect.height()),
-                              QRect(textRect.right() + 1, pageRect.top(), pageRect.right() - textRect.right(),
-                                    pageRect.height())})
+    for (const QRect& band :
+         {QRect(pageRect.left(), pageRect.top(), pageRect.width(), textRect.top() - pageRect.top()),
+          QRect(pageRect.left(), textRect.bottom() + 1, pageRect.width(), pageRect.bottom() - textRect.bottom()),
+          QRect(pageRect.left(), pageRect.top(), textRect.left() - pageRect.left(), pageRect.height()),
+          QRect(textRect.right() + 1, pageRect.top(), pageRect.right() - textRect.right(), pageRect.height())})
         margins += CountInk(image, band);
     EXPECT_EQ(margins, 0) << "nothing in the margins";
     const QRect above(0, 0, image.width(), pageRect.top());

@@ -44,7 +44,9 @@ protected:
         const int32_t u = m_view->GetUnitsPerPixel(ViewKey());
         m_frame.GetOrCreateBox(ViewKey())->SetBox(CBox{height * u, 0, width * u}, 1);
     }
-    int32_t Hundredths(int pixels) const { return static_cast<int32_t>(int64_t(pixels) * 2540 / m_view->logicalDpiX()); }
+    int32_t Hundredths(int pixels) const {
+        return static_cast<int32_t>(int64_t(pixels) * 2540 / m_view->logicalDpiX());
+    }
 
     CPlotRecordingSession m_session;
     CCasSession* m_previous = nullptr;
