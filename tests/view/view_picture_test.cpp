@@ -22,23 +22,24 @@ protected:
 
 constexpr QRgb kUntouched = 0xFF80C0FF;
 
-// Pixels of the rectangle (device units, edges exclusive at right and bottom) that are dark: ink of text.
-int CountInk(const QImage& image, const QRect& rect) {
-    int ink = 0;
+// The pixels of the rectangle that pass the test.
+template <class Test>
+int CountPixels(const QImage& image, const QRect& rect, Test test) {
+    int count = 0;
     for (int y = rect.top(); y <= rect.bottom(); ++y)
         for (int x = rect.left(); x <= rect.right(); ++x)
-            if (qGray(image.pixel(x, y)) < 128)
-                ++ink;
-    return ink;
+            if (test(image.pixel(x, y)))
+                ++count;
+    return count;
 }
 
-int CountOther(const QImage& image, const QRect& rect, QRgb colour) {
-    int other = 0;
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
-        for (int x = rect.left(); x <= rect.right(); ++x)
-            if (image.pixel(x, y) != colour)
-                ++other;
-    return other;
+// Dark pixels: the ink of text.
+int CountInk(const QImage& image, const QRect& rect) {
+    return CountPixels(image, rect, [](QRgb pixel) { return qGray(pixel) < 128; });
+}
+
+int CountTouched(const QImage& image, const QRect& rect) {
+    return CountPixels(image, rect, [](QRgb pixel) { return pixel != kUntouched; });
 }
 
 // A range of the document drawn as a picture through the view's own device: the picture driver's editor set is made
@@ -94,8 +95,7 @@ TEST_F(ViewPictureTest, ARangeIsDrawnIntoAnImageInsideItsTextArea) {
     EXPECT_EQ(margins, 0) << "nothing in the margins";
     const QRect above(0, 0, image.width(), pageRect.top());
     const QRect right(pageRect.right() + 1, pageRect.top(), image.width() - pageRect.right() - 1, pageRect.height());
-    EXPECT_EQ(CountOther(image, above, kUntouched) + CountOther(image, right, kUntouched), 0)
-        << "nothing beyond the page";
+    EXPECT_EQ(CountTouched(image, above) + CountTouched(image, right), 0) << "nothing beyond the page";
 }
 
 // The picture's editor leaves the view with the driver: its render state goes, the screen editor's stays.
