@@ -130,7 +130,11 @@ public:
     void OrderSelectionEnds();
     void SetDisplayState(uint16_t word, bool takeGoal, const CEditRange* range = nullptr);
     void UpdateHighlight(const CEditRange& fixed, const CEditRange& oldEnd, const CEditRange& newEnd);
+    // The range's point on its line's baseline, in view coordinates, and the line's box.
     uint16_t GetCaretPoint(CEditRange& range, DevicePoint& point, CBox& box);
+    // Where a caret (or the drop mark) of the line's full height stands, as the device draws it upwards from its
+    // point: the line's bottom under the baseline point.
+    static DevicePoint CaretFoot(DevicePoint point, const CBox& box) { return {point.x, point.y - box.depth}; }
     void SetCompositionState(int kind);
     // The view got the focus.
     void OnFocus(CDocumentHost* target, bool composing, bool sameWindow);

@@ -49,7 +49,7 @@ void CEditController::SetDisplayState(uint16_t word, bool takeGoal, const CEditR
                 m_device->PlaceCompositionWindow(this, DevicePoint{point.x, point.y - box.height});
             } else {
                 m_device->MakeCaret(this, box.height + box.depth);
-                m_device->ShowCaretAt(this, point);
+                m_device->ShowCaretAt(this, CaretFoot(point, box));
             }
         }
         if ((word & DISPLAY_SHOWN_MASK) == DISPLAY_ACTIVE && m_device->IsInActiveFrame(this)) {

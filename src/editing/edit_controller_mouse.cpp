@@ -445,7 +445,7 @@ void CEditController::FollowWithDropMark(CMouseEvent& event, bool right) {
     DevicePoint point;
     CBox box;
     if (GetCaretPoint(*m_dropRange, point, box) & CPositionMark::MARK_POINT_MOVED)
-        m_device->ShowMark(this, point, m_device->GetCaretSize(this));
+        m_device->ShowMark(this, CaretFoot(point, box), m_device->GetCaretSize(this));
 }
 
 void CEditController::ReleaseAfterDrag(CMouseEvent& event, bool right) {

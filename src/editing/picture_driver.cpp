@@ -24,6 +24,9 @@ bool CPictureDriver::Attach(const CCharString& range) {
                                    m_pageContext.get());
     if (!m_editor)
         return false;
+    // The pages start afresh: a layout the device made with the editor set knew no pages and may have ended the text
+    // on none.
     m_current = m_first - 1;
+    m_lastPage = NO_LAST_PAGE;
     return GoToPage(m_first, nullptr, true);
 }

@@ -2,10 +2,12 @@
 
 #include "foundation/byte_buffer.h"
 #include "foundation/char_string.h"
+#include "foundation/plot_draw_record.h"
 
 #include <memory>
 
 class CCommandMessage;
+class CDocObject;
 class CDocumentHost;
 class CPathName;
 class CPreamble;
@@ -118,6 +120,10 @@ public:
     virtual bool RestoreDocumentDefinitions(CDocumentHost* document, const CPathName& path, CPreamble& properties) = 0;
     virtual bool StoreDocumentDefinitions(CDocumentHost* document, CPreamble& properties) = 0;
     virtual bool DefinitionsChanged(CDocumentHost* document) = 0;
+
+    // Draws the plot of the frame, laid out for the render key, into the painter that the record carries. The
+    // engines' plot drawing is not there yet: nothing is drawn.
+    virtual void DrawPlotInto(const void* key, const CPlotDrawRecord& record, CDocObject* frame);
 };
 
 // The session, or null while there is none.

@@ -3,6 +3,7 @@
 #include "app/app_palette.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
+#include "editing/document_adaptor.h"
 #include "editing/edit_controller.h"
 #include "editing/layout_manager.h"
 #include "editing/saved_edit_position.h"
@@ -33,6 +34,14 @@ constexpr unsigned IDS_CREATING_EDITOR = 4205;
 constexpr unsigned IDS_EDITOR_CREATED = 4206;
 
 int32_t s_markerColour = 0;
+
+void TakeDeviceFacts(CViewRenderState& state, const CViewRenderState& from) {
+    state.m_deviceScale = from.m_deviceScale;
+    state.m_colourCount = from.m_colourCount;
+    state.m_paletteColours = from.m_paletteColours;
+    state.m_defaultBackColour = from.m_defaultBackColour;
+    state.m_backColour = from.m_backColour;
+}
 
 } // namespace
 
@@ -259,32 +268,33 @@ bool CTesvikView::CanDrawNow() const {
 
 // ---- Engine objects ----
 
-bool CTesvikView::InitEditor(std::unique_ptr<CEditController>& editor, std::unique_ptr<COutputDevice>& device,
+bool CTesvikView::InitEditor(std::unique_ptr<CEditController>& editor, COutputDevice& device,
                              std::unique_ptr<CLayoutManager>& layout, CViewDeviceContext* dc, CDocContent* content,
-                             CPageContext* page) {
+                             CDocumentAdaptor* holder, CPageContext* page) {
     if (!m_source.document || !m_source.styles)
         return false;
     if (!content)
         content = m_source.content;
     if (!content)
         return false;
-    const unsigned flags = GetDocumentFlags();
+    const unsigned flags = holder ? static_cast<unsigned>(holder->GetFlags()) : GetDocumentFlags();
     const bool printing = dc && dc->IsPrinting();
     const int32_t outputMode = printing ? OUTPUT_PRINTING : 0;
     const bool readOnlyStart = printing || (flags & DOC_NO_SAVE) != 0;
-    const bool showStatus = !dc && !IsSubDocument() && !readOnlyStart;
+    const bool showStatus = !dc && !holder && !IsSubDocument() && !readOnlyStart;
     if (showStatus)
         SetStatusTextId(IDS_CREATING_EDITOR);
 
-    if (!device)
-        device = std::make_unique<CViewOutputDevice>(*this);
-    layout = std::make_unique<CLayoutManager>(content, *m_source.styles, *device, m_source.contentEditor);
+    // An area editor reads the holder's own table of the content, the screen editor the document's.
+    layout = std::make_unique<CLayoutManager>(content, *m_source.styles, device,
+                                              holder ? holder->GetContentKey() : m_source.contentEditor);
     std::optional<CSavedEditPosition> saved;
-    if (m_source.restore)
+    if (m_source.restore && !holder)
         saved = m_source.restore->ToSavedPosition();
     const CSavedEditPosition* start = saved ? &*saved : nullptr;
     if (!editor)
-        editor = std::make_unique<CEditController>(layout.get(), readOnlyStart, start, SCREEN_EDITOR_ID);
+        editor = std::make_unique<CEditController>(layout.get(), readOnlyStart, start,
+                                                   holder ? m_nextAreaEditorId++ : SCREEN_EDITOR_ID);
     if (showStatus)
         SetStatusTextId(IDS_EDITOR_CREATED);
 
@@ -293,6 +303,9 @@ bool CTesvikView::InitEditor(std::unique_ptr<CEditController>& editor, std::uniq
     if (!state) {
         made = std::make_unique<CViewRenderState>();
         state = made.get();
+        // An area editor draws on the screen's device: its scale, colours and background are the screen editor's.
+        if (const CViewRenderState* screen = holder ? GetRenderState(m_editor.get()) : nullptr)
+            TakeDeviceFacts(*state, *screen);
     }
     state->SetOrigin(nullptr, DevicePoint{}, false);
     state->SetEditorMode(editor.get(), outputMode);
@@ -315,13 +328,33 @@ bool CTesvikView::InitEditor(std::unique_ptr<CEditController>& editor, std::uniq
         SetMapping(editor.get(), zoom, false, nullptr, outputMode, nullptr);
         const ViewRect client = LogicalClientRect();
         StoreArea(*state, editor.get(), client);
-        editor->InitialLayout(device.get(), start, page, false);
+        editor->InitialLayout(&device, start, page, false);
         if (opened)
             EndDrawing(editor.get(), dc);
     }
     if (showStatus)
         SetStatusTextId(0);
     return true;
+}
+
+bool CTesvikView::CreateDocumentAdaptor(const CCharString* text, std::unique_ptr<CEditController>& editor,
+                                        std::unique_ptr<CLayoutManager>& layout,
+                                        std::unique_ptr<CDocumentAdaptor>& adaptor, int flags, COutputDevice*& device,
+                                        CPageContext* page) {
+    if (!m_source.document || !m_source.content || !m_source.styles || !m_device)
+        return false;
+    if (!adaptor)
+        adaptor = std::make_unique<CDocumentAdaptor>(flags, m_source.content, m_source.styles, GetDocumentEngine());
+    if (text)
+        adaptor->SetContentText(text);
+    // The header and footer of a printed page draw within the printing's own bracket and render state; any other
+    // area gets a render state of its own, so that the screen editor's mapping and area stay as they are.
+    const bool printArea = (flags & CDocumentAdaptor::FLAG_PARAGRAPH_ITEMS) != 0;
+    if (printArea || !device)
+        device = m_device.get();
+    CViewDeviceContext* joined = printArea && IsDrawingToPrinter() ? m_drawingDc : nullptr;
+    InitEditor(editor, *device, layout, joined, nullptr, adaptor.get(), page);
+    return joined != nullptr;
 }
 
 uint32_t CTesvikView::StartDisplayFlags(bool printing) {
@@ -341,7 +374,9 @@ uint32_t CTesvikView::StartDisplayFlags(bool printing) {
 void CTesvikView::OnInitialUpdate() {
     if (m_editor)
         return;
-    if (!InitEditor(m_editor, m_device, m_layout, nullptr, nullptr, nullptr))
+    if (!m_device)
+        m_device = std::make_unique<CViewOutputDevice>(*this);
+    if (!InitEditor(m_editor, *m_device, m_layout, nullptr, nullptr, nullptr, nullptr))
         return;
     const bool opened = BeginDrawing(m_editor.get(), nullptr);
     if (CViewRenderState* state = GetRenderState(m_editor.get())) {

@@ -29,7 +29,9 @@ class CCharString;
 struct CGlyphChoice;
 class CCommandMessage;
 class CDocContent;
+class CDocObject;
 class CDocServices;
+class CDocumentAdaptor;
 class CDocumentHost;
 class CEditController;
 class CLayoutManager;
@@ -106,10 +108,19 @@ public:
     QWidget* GetWidget() override { return this; }
     // Creates the engine objects and lays the document out for the window.
     void OnInitialUpdate() override;
-    // Creates (or reuses) the engine objects of one editor; false without a document.
-    bool InitEditor(std::unique_ptr<CEditController>& editor, std::unique_ptr<COutputDevice>& device,
+    // Creates (or reuses) the engine objects of one editor drawing through the device: the screen editor, or with
+    // a holder an area editor of a page or picture over the holder's own table, with its flags. False without a
+    // document.
+    bool InitEditor(std::unique_ptr<CEditController>& editor, COutputDevice& device,
                     std::unique_ptr<CLayoutManager>& layout, CViewDeviceContext* dc, CDocContent* content,
-                    CPageContext* page);
+                    CDocumentAdaptor* holder, CPageContext* page);
+    // The editor set of an area that a page or picture renderer draws (COutputDevice::CreateDocumentAdaptor): an
+    // adaptor over the document with the flags when its slot is empty, given the text when there is one; the view's
+    // device when the slot is empty or the adaptor takes paragraph items (a printed page's header or footer, which
+    // joins the printing's drawing context); the editor and its layout manager. Whether it joined a printing.
+    bool CreateDocumentAdaptor(const CCharString* text, std::unique_ptr<CEditController>& editor,
+                               std::unique_ptr<CLayoutManager>& layout, std::unique_ptr<CDocumentAdaptor>& adaptor,
+                               int flags, COutputDevice*& device, CPageContext* page);
     CEditController* GetEditor() const { return m_editor.get(); }
     COutputDevice* GetOutputDevice() const { return m_device.get(); }
     bool CanClose() const;
@@ -378,6 +389,11 @@ public:
     void StopAutoScroll();
     // The symbol painter's drawing of a composite symbol over the box.
     void DrawSymbol(LayoutKey key, char16_t code, DevicePoint position, const CBox& box);
+    // The flag of DrawPlotFrame that asks the session for a picture of the plot; the engine's frames pass it.
+    enum : int { PLOT_AS_PICTURE = 0x2 };
+    // Has the computation session draw the frame's plot into the drawing's painter: the frame's cached box stands on
+    // the position. False when the frame is not visible.
+    bool DrawPlotFrame(LayoutKey key, DevicePoint position, CDocObject* frame, int flags);
     // The pen of a pen description (none: solid black, one pixel) as the display flags and colour mode draw it.
     QPen MakeShapePen(LayoutKey key, const COutputDevice::PenRecord* pen);
 
@@ -484,6 +500,8 @@ private:
     std::unique_ptr<COutputDevice> m_device;
     std::unique_ptr<CLayoutManager> m_layout;
     std::unique_ptr<CEditController> m_editor;
+    // The editor id the next area editor gets; the screen editor's is 1.
+    int m_nextAreaEditorId = 2;
     std::vector<std::unique_ptr<CCommandMessage>> m_posted;
     // Bit 1 Tab, bit 2 Enter, bit 4 Escape handled by the view in a dialog frame.
     uint16_t m_paneKeyOptions = 7;

@@ -241,3 +241,23 @@ bool CViewOutputDevice::IsInActiveFrame(LayoutKey) {
 CRenderState* CViewOutputDevice::FindRenderState(LayoutKey view) {
     return m_view.GetRenderState(view);
 }
+
+bool CViewOutputDevice::CreateDocumentAdaptor(const CCharString* text, std::unique_ptr<CEditController>& editor,
+                                              std::unique_ptr<CLayoutManager>& layout,
+                                              std::unique_ptr<CDocumentAdaptor>& adaptor, int flags,
+                                              COutputDevice*& device, CPageContext* page) {
+    return m_view.CreateDocumentAdaptor(text, editor, layout, adaptor, flags, device, page);
+}
+
+void CViewOutputDevice::ReleaseEditor(LayoutKey view) {
+    m_view.RemoveRenderState(view);
+}
+
+FixRect CViewOutputDevice::ClipToRect(LayoutKey view, const FixRect& clip) {
+    const ViewRect previous = m_view.SetClipArea(view, ViewRect{clip.left, clip.top, clip.right, clip.bottom});
+    return FixRect{previous.left, previous.top, previous.right, previous.bottom};
+}
+
+bool CViewOutputDevice::DrawPlotFrame(LayoutKey view, DevicePoint position, CDocObject* frame) {
+    return m_view.DrawPlotFrame(view, position, frame, CTesvikView::PLOT_AS_PICTURE);
+}

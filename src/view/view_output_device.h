@@ -84,6 +84,13 @@ public:
     bool IsInActiveFrame(LayoutKey view) override;
 
     CRenderState* FindRenderState(LayoutKey view) override;
+    bool CreateDocumentAdaptor(const CCharString* text, std::unique_ptr<CEditController>& editor,
+                               std::unique_ptr<CLayoutManager>& layout, std::unique_ptr<CDocumentAdaptor>& adaptor,
+                               int flags, COutputDevice*& device, CPageContext* page) override;
+    // The editor's entry leaves its render state, which goes when no editor is left in it.
+    void ReleaseEditor(LayoutKey view) override;
+    FixRect ClipToRect(LayoutKey view, const FixRect& clip) override;
+    bool DrawPlotFrame(LayoutKey view, DevicePoint position, CDocObject* frame) override;
 
 private:
     CTesvikView& m_view;

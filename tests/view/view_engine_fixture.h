@@ -2,6 +2,8 @@
 
 #include "editing/display_fixture.h"
 #include "editing/edit_controller.h"
+#include "platform/fonts/char_map_tables.h"
+#include "platform/fonts/font_cache.h"
 #include "support/fake_document.h"
 #include "view/tesvik_view.h"
 
@@ -48,4 +50,23 @@ protected:
 
     CFakeDocument m_document;
     std::unique_ptr<CTesvikView> m_view;
+};
+
+// The engine's view with the program's fonts: the fixture's first view goes, and a test makes its views once the
+// fonts are there.
+class TextEngineViewFixture : public EngineViewFixture {
+protected:
+    void SetUp() override {
+        EngineViewFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_view.reset();
+        CreateFontCache();
+        g_CharMapTables = std::make_unique<CCharMapTables>(1, false);
+    }
+    void TearDown() override {
+        EngineViewFixture::TearDown();
+        g_CharMapTables.reset();
+        g_FontCache.reset();
+    }
 };

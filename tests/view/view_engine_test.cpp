@@ -101,23 +101,7 @@ protected:
 
 // A typed letter is drawn into the image by the request itself, before any paint event runs, and its ink begins
 // where the caret stood.
-// The engine's view with the program's fonts.
-class ViewTextEngineTest : public EngineViewFixture {
-protected:
-    void SetUp() override {
-        EngineViewFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_view.reset();
-        CreateFontCache();
-        g_CharMapTables = std::make_unique<CCharMapTables>(1, false);
-    }
-    void TearDown() override {
-        EngineViewFixture::TearDown();
-        g_CharMapTables.reset();
-        g_FontCache.reset();
-    }
-};
+using ViewTextEngineTest = TextEngineViewFixture;
 
 TEST_F(ViewTextEngineTest, ATypedLetterIsDrawnAtTheCaretBeforeAnyPaint) {
     auto view = MakeView<PaintWatchingView>();
@@ -144,6 +128,39 @@ TEST_F(ViewTextEngineTest, ATypedLetterIsDrawnAtTheCaretBeforeAnyPaint) {
     EXPECT_NEAR(left, caret.left(), 2);
 }
 
+// The caret at the document's start covers its line: from the tops of "l" and "h" in "alpha" down to the tail of
+// its "p", and no further than a few pixels beyond them.
+TEST_F(ViewTextEngineTest, TheCaretCoversTheGlyphsOfItsLine) {
+    auto view = MakeView();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    view->setFocus();
+    QCoreApplication::processEvents();
+    view->repaint();
+    ASSERT_TRUE(view->IsCaretVisible());
+    const QRect caret = view->GetCaretRect();
+    ASSERT_FALSE(caret.isEmpty());
+    const QImage& image = view->GetBackingImage();
+    // The ink of the first word, right of the caret: rows from the first inked one to the first blank one after.
+    const auto inked = [&](int y) {
+        for (int x = caret.right() + 1; x < caret.right() + 40 && x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                return true;
+        return false;
+    };
+    int top = 0;
+    while (top < image.height() && !inked(top))
+        ++top;
+    ASSERT_LT(top, image.height()) << "the first line is drawn";
+    int bottom = top;
+    while (bottom + 1 < image.height() && inked(bottom + 1))
+        ++bottom;
+    EXPECT_LE(caret.top(), top);
+    EXPECT_GE(caret.bottom(), bottom);
+    EXPECT_GE(caret.top(), top - 6) << "the caret does not reach far above its line";
+    EXPECT_LE(caret.bottom(), bottom + 6) << "nor far below it";
+}
+
 } // namespace
 
 // A document's content may go while its view still stands (the window closes after the event that closed the
@@ -157,4 +174,3 @@ TEST_F(ViewEngineTest, AViewLetsGoOfTheContentBeforeItGoes) {
     QApplication::sendEvent(m_view.get(), &key);
     m_view.reset();
 }
-

@@ -122,6 +122,10 @@ void COutputDevice::ReleaseEditor(LayoutKey view) {
         state->RemoveEditor(view);
 }
 
+bool COutputDevice::DrawPlotFrame(LayoutKey, DevicePoint, CDocObject*) {
+    return false;
+}
+
 FixRect COutputDevice::ClipToRect(LayoutKey, const FixRect& clip) {
     return clip;
 }

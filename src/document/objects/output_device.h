@@ -8,6 +8,7 @@
 #include <memory>
 
 class CCharString;
+class CDocObject;
 class CDocumentAdaptor;
 class CEditController;
 class CLayoutManager;
@@ -177,7 +178,7 @@ public:
     virtual bool ScrollHorizontally(LayoutKey view, int kind, int32_t position) = 0;
     // Moves the vertical (or horizontal) scroll bar's thumb to the position.
     virtual void SetScrollPosition(LayoutKey view, bool vertical, int32_t position) = 0;
-    // The caret: made of the height, shown with its base at the point, hidden; its size.
+    // The caret: made of the height, shown standing on the point (it reaches up by its height), hidden; its size.
     virtual void MakeCaret(LayoutKey view, int32_t height) = 0;
     virtual void ShowCaretAt(LayoutKey view, DevicePoint point) = 0;
     virtual void HideCaret(LayoutKey view) = 0;
@@ -213,6 +214,10 @@ public:
                                        CPageContext* page);
     // Forgets the editor: its entry leaves the render state.
     virtual void ReleaseEditor(LayoutKey view);
+    // Has the computation session draw the plot of a plot frame whose lower left corner is at the position, over
+    // the frame's cached box; whether it was drawn (false when the frame is not visible). A device without plots
+    // draws nothing.
+    virtual bool DrawPlotFrame(LayoutKey view, DevicePoint position, CDocObject* frame);
     // Clips the editor's drawing to the rectangle (y up); answers the clip that was in force. A device that clips
     // nothing answers the rectangle.
     virtual FixRect ClipToRect(LayoutKey view, const FixRect& clip);

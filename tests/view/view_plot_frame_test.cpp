@@ -1,0 +1,103 @@
+#include "view_engine_fixture.h"
+
+#include "document/objects/doc_object.h"
+#include "document/objects/doc_object_kind.h"
+#include "support/scripted_cas_session.h"
+
+#include <QPainter>
+#include <optional>
+
+namespace {
+
+// Keeps what the view hands over to draw a plot; the painter only while the call lasts, so its surface is noted.
+class CPlotRecordingSession : public CScriptedCasSession {
+public:
+    void DrawPlotInto(const void* key, const CPlotDrawRecord& record, CDocObject* frame) override {
+        m_key = key;
+        m_record = record;
+        m_frame = frame;
+        m_surface = record.target ? record.target->device() : nullptr;
+        ++m_calls;
+    }
+
+    const void* m_key = nullptr;
+    std::optional<CPlotDrawRecord> m_record;
+    CDocObject* m_frame = nullptr;
+    const QPaintDevice* m_surface = nullptr;
+    int m_calls = 0;
+};
+
+class ViewPlotFrameTest : public EngineViewFixture {
+protected:
+    void SetUp() override {
+        EngineViewFixture::SetUp();
+        m_previous = g_CasSession;
+        g_CasSession = &m_session;
+    }
+    void TearDown() override {
+        g_CasSession = m_previous;
+        EngineViewFixture::TearDown();
+    }
+
+    // A frame whose box for the view is the size in pixels.
+    void SizeFrame(int width, int height) {
+        const int32_t u = m_view->GetUnitsPerPixel(ViewKey());
+        m_frame.GetOrCreateBox(ViewKey())->SetBox(CBox{height * u, 0, width * u}, 1);
+    }
+    int32_t Hundredths(int pixels) const {
+        return static_cast<int32_t>(int64_t(pixels) * 2540 / m_view->logicalDpiX());
+    }
+
+    CPlotRecordingSession m_session;
+    CCasSession* m_previous = nullptr;
+    CDocObject m_frame{FRAME, 0};
+};
+
+// The record gives the frame's area on the view's image in 0.01 mm (y downward), its corner again as the second
+// point, the picture flag, the screen's zoom, the painter of the view's image as both contexts and the document.
+TEST_F(ViewPlotFrameTest, TheSessionDrawsAVisibleFrameIntoThePainterOfTheViewsImage) {
+    const int32_t u = m_view->GetUnitsPerPixel(ViewKey());
+    SizeFrame(120, 60);
+    // The lower left corner 24 pixels from the left and 48 above the client area's bottom.
+    ASSERT_TRUE(m_view->GetOutputDevice()->DrawPlotFrame(ViewKey(), DevicePoint{24 * u, 48 * u}, &m_frame));
+    ASSERT_EQ(m_session.m_calls, 1);
+    ASSERT_TRUE(m_session.m_record);
+    const CPlotDrawRecord& record = *m_session.m_record;
+    const int top = m_view->GetClientRect().bottom - 48 - 60;
+    EXPECT_EQ(record.left, Hundredths(24));
+    EXPECT_EQ(record.top, Hundredths(top));
+    EXPECT_EQ(record.left + record.width, Hundredths(24 + 120));
+    EXPECT_EQ(record.top + record.height, Hundredths(top + 60));
+    EXPECT_EQ(record.secondX, record.left);
+    EXPECT_EQ(record.secondY, record.top);
+    EXPECT_EQ(record.flags, int{CTesvikView::PLOT_AS_PICTURE} | int{CPlotDrawRecord::FLAG_PICTURE});
+    EXPECT_EQ(record.zoom, 100);
+    EXPECT_EQ(record.attribute, record.target);
+    EXPECT_EQ(m_session.m_surface, &m_view->GetBackingImage());
+    EXPECT_EQ(record.host, m_view->GetDocumentEngine());
+    EXPECT_EQ(m_session.m_key, ViewKey());
+    EXPECT_EQ(m_session.m_frame, &m_frame);
+}
+
+// On the zoomed screen the plot is measured as it shows and drawn at the screen's zoom.
+TEST_F(ViewPlotFrameTest, TheRecordCarriesTheScreensZoom) {
+    m_view->SetZoom(200);
+    const int32_t u = m_view->GetUnitsPerPixel(ViewKey());
+    ASSERT_EQ(u, 6);
+    SizeFrame(100, 50);
+    ASSERT_TRUE(m_view->GetOutputDevice()->DrawPlotFrame(ViewKey(), DevicePoint{10 * u, 20 * u}, &m_frame));
+    ASSERT_TRUE(m_session.m_record);
+    EXPECT_EQ(m_session.m_record->zoom, 200);
+    EXPECT_EQ(m_session.m_record->left + m_session.m_record->width, Hundredths(110));
+}
+
+// A frame below the view's area or left of it is not drawn, and the session is not asked.
+TEST_F(ViewPlotFrameTest, AFrameOutsideTheAreaIsNotDrawn) {
+    const int32_t u = m_view->GetUnitsPerPixel(ViewKey());
+    SizeFrame(40, 30);
+    for (const DevicePoint position : {DevicePoint{0, -31 * u}, DevicePoint{-41 * u, 10 * u}})
+        EXPECT_FALSE(m_view->GetOutputDevice()->DrawPlotFrame(ViewKey(), position, &m_frame));
+    EXPECT_EQ(m_session.m_calls, 0);
+}
+
+} // namespace
