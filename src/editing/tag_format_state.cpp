@@ -173,7 +173,8 @@ void CTagFormatState::EnterParagraph() {
 }
 
 void CTagFormatState::SetParagraph(const CParagraph* paragraph, std::vector<int> tags) {
-    if (paragraph == m_paragraph)
+    // A paragraph whose tag or environments changed since it was last entered is entered afresh.
+    if (paragraph == m_paragraph && (paragraph == nullptr || tags == m_paragraphTags))
         return;
     m_paragraph = paragraph;
     m_paragraphTags = paragraph != nullptr ? std::move(tags) : std::vector<int>();

@@ -139,6 +139,12 @@ TEST_F(TagFormatStateTest, NothingIsSelectedAgainUntilSomethingChanged) {
     state.SelectTagFont();
     EXPECT_EQ(LastFont().face, "Latin Modern Roman");
     EXPECT_EQ(LastFont().size, 14);
+
+    // The same paragraph given another tag (a heading made body text) takes the new tag's font.
+    state.SetParagraph(ParagraphKey(kFirstParagraph), {Tag("Body Text")});
+    state.SelectTagFont();
+    EXPECT_EQ(LastFont().size, 10);
+    EXPECT_EQ(LastFont().weight, 400);
 }
 
 TEST_F(TagFormatStateTest, TextTagsEnteredDuringLayoutChangeTheFont) {
