@@ -33,18 +33,11 @@ class DocumentDisplayTest : public DocumentsTest {
 protected:
     void SetUp() override {
         DocumentsTest::SetUp();
-        Documents().SetFrameFactory([this](CTesvikDoc&, QWidget* view) {
-            auto* frame = new QWidget;
-            view->setParent(frame);
-            m_frames.emplace_back(frame);
-            return frame;
-        });
+        m_frames.Install(Documents());
     }
     void TearDown() override {
         DocumentsTest::TearDown();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (QPointer<QWidget>& frame : m_frames)
-            delete frame.data();
+        m_frames.DeleteLeft();
     }
     void UseRecordingViews() {
         Documents().SetViewFactory([](CTesvikDoc&) { return new CDisplayRecordingView; });
@@ -70,7 +63,7 @@ protected:
         return flags;
     }
 
-    std::vector<QPointer<QWidget>> m_frames;
+    PlainFrames m_frames;
 };
 
 } // namespace

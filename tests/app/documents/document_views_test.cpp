@@ -48,24 +48,16 @@ protected:
             m_views.emplace_back(view);
             return view;
         });
-        Documents().SetFrameFactory([this](CTesvikDoc&, QWidget* view) {
-            auto* frame = new QWidget;
-            view->setParent(frame);
-            m_frames.emplace_back(frame);
-            return frame;
-        });
+        m_frames.Install(Documents());
     }
     void TearDown() override {
         SetModalAnswerer(nullptr);
         DocumentsTest::TearDown();
-        // Frames of documents closed at the end go when their closing events are over; any left go with the test.
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (QPointer<QWidget>& frame : m_frames)
-            delete frame.data();
+        m_frames.DeleteLeft();
     }
 
     std::vector<QPointer<CRecordingView>> m_views;
-    std::vector<QPointer<QWidget>> m_frames;
+    PlainFrames m_frames;
 };
 
 } // namespace

@@ -8,6 +8,10 @@
 #include "support/scripted_presenter.h"
 #include "support/temp_folder.h"
 
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -19,6 +23,29 @@
 // The application started as the program starts (its resources, settings and style filter lie beside this test
 // program) with a home, a temporary folder and XDG folders of the test's own and no start-up window, by default
 // without a first document; boxes are answered by a scripted presenter.
+// Plain widgets as the documents' frames, as the frame layer makes them: a view is put into its frame. Frames of
+// documents closed last go once their closing events are over; any left go with `DeleteLeft`.
+class PlainFrames {
+public:
+    void Install(CVMRMultiDocTemplate& documents) {
+        documents.SetFrameFactory([this](CTesvikDoc&, QWidget* view) {
+            auto* frame = new QWidget;
+            view->setParent(frame);
+            m_frames.emplace_back(frame);
+            return frame;
+        });
+    }
+    void DeleteLeft() {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QPointer<QWidget>& frame : m_frames)
+            delete frame.data();
+    }
+    QPointer<QWidget>& operator[](size_t n) { return m_frames[n]; }
+
+private:
+    std::vector<QPointer<QWidget>> m_frames;
+};
+
 class DocumentsTest : public TempFolderTest {
 protected:
     void SetUp() override {
