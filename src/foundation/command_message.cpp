@@ -123,6 +123,11 @@ bool CCommandMessage::GetUnsigned(int n, unsigned& value) const {
     return GetValue<SLOT_UNSIGNED>(Find(n), value);
 }
 
+unsigned CCommandMessage::GetUnsignedOr(int n, unsigned fallback) const {
+    unsigned value = 0;
+    return GetUnsigned(n, value) ? value : fallback;
+}
+
 int CCommandMessage::GetSlotType(int n) const {
     const Slot* slot = Find(n);
     return slot ? static_cast<int>(slot->index()) : SLOT_EMPTY;

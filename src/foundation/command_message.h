@@ -68,6 +68,8 @@ public:
         return true;
     }
     bool GetUnsigned(int n, unsigned& value) const;
+    // The unsigned value of slot n; `fallback` when the slot holds none.
+    unsigned GetUnsignedOr(int n, unsigned fallback = 0) const;
 
     // SLOT_EMPTY for an index out of range.
     int GetSlotType(int n) const;

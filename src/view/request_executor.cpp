@@ -9,7 +9,6 @@
 #include "foundation/doc_services.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
-#include "view/request_slots.h"
 #include "view/tesvik_view.h"
 
 #include <QGuiApplication>
@@ -104,7 +103,7 @@ bool CTesvikView::DispatchRequest(CCommandMessage& request) {
     case CMD_SPLIT:
         return (GetDocumentFlags() & kDocNoSplit) == 0 && RunOnEditor(request);
     case CMD_SET_MATH_MODE:
-        if ((SlotUnsigned(request, 0) & kTextModeBit) != 0 && (GetDocumentFlags() & kDocNoTextMode) != 0)
+        if ((request.GetUnsignedOr(0) & kTextModeBit) != 0 && (GetDocumentFlags() & kDocNoTextMode) != 0)
             return false;
         return RunOnEditor(request);
     case CMD_FOLLOW_LINK:
@@ -116,7 +115,7 @@ bool CTesvikView::DispatchRequest(CCommandMessage& request) {
             g_MessageService->QueueUpdate(this, request, POST_UPDATE);
         return true;
     case CODE_KEY_FIELD_REQUEST: {
-        const unsigned subtype = SlotUnsigned(request, 1);
+        const unsigned subtype = request.GetUnsignedOr(1);
         // The key dialogs answer through requests of their own.
         return subtype == KEY_PAIR || subtype == KEY_PAIR_LIST || subtype == KEY_SINGLE || subtype == KEY_NOTHING;
     }

@@ -9,7 +9,6 @@
 #include "foundation/edit_dispatch.h"
 #include "platform/resources/resource_pictures.h"
 #include "view/mouse_event_words.h"
-#include "view/request_slots.h"
 #include "view/tesvik_view.h"
 
 #include <QCursor>
@@ -91,7 +90,7 @@ void CTesvikView::mousePressEvent(QMouseEvent* event) {
     CCommandMessage message = MouseMessage(event->position().toPoint(), word);
     message.SetUnsigned(4, 0);
     ExecuteRequest(message);
-    if (SlotUnsigned(message, 4) != 0)
+    if (message.GetUnsignedOr(4) != 0)
         StartAutoScroll(kPressInterval);
 }
 
@@ -127,7 +126,7 @@ void CTesvikView::mouseReleaseEvent(QMouseEvent* event) {
     CCommandMessage message = MouseMessage(event->position().toPoint(), word);
     message.SetUnsigned(4, 0);
     ExecuteRequest(message);
-    if ((SlotUnsigned(message, 4) & kAnswerContextMenu) == 0)
+    if ((message.GetUnsignedOr(4) & kAnswerContextMenu) == 0)
         return;
     // The description belongs to the editor; the view only reads it.
     const CInputState* description = nullptr;

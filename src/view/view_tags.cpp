@@ -5,7 +5,6 @@
 #include "foundation/command_message.h"
 #include "foundation/resource_strings.h"
 #include "storage/style_table.h"
-#include "view/request_slots.h"
 #include "view/tesvik_view.h"
 
 namespace {
@@ -63,7 +62,7 @@ void CTesvikView::ApplyTag(const CCharString& name, int tagClass) {
 }
 
 void CTesvikView::ApplyFunctionKeyTag(const CCommandMessage& request) {
-    const unsigned code = SlotUnsigned(request, 0);
+    const unsigned code = request.GetUnsignedOr(0);
     CCharString name;
     int tagClass = 0;
     if (m_source.styles != nullptr &&

@@ -32,12 +32,6 @@ enum : int { SECTION_MATH = 850, KEY_LIMITS_PLACEMENT = 853 };
 
 constexpr char16_t EXCLAMATION = 33;
 
-unsigned SlotOr(const CCommandMessage& message, int n, unsigned fallback) {
-    unsigned value = fallback;
-    message.GetUnsigned(n, value);
-    return value;
-}
-
 // The characters of a SPECCHAR request: slot 1 holds the units, slot 2 their count; the single "!" without them.
 std::u16string SpecialCharacters(const CCommandMessage& message) {
     unsigned count = 0;
@@ -128,7 +122,7 @@ bool DecodeObjectRequest(const CCommandMessage& message, CObjectRequest& request
     auto take = [&](std::initializer_list<unsigned> defaults) {
         int n = 1;
         for (unsigned fallback : defaults) {
-            values[n] = SlotOr(message, n, fallback);
+            values[n] = message.GetUnsignedOr(n, fallback);
             ++n;
         }
     };
