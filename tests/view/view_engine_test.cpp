@@ -99,10 +99,10 @@ protected:
     }
 };
 
-// A typed letter is drawn into the image by the request itself, before any paint event runs, and its ink begins
-// where the caret stood.
 using ViewTextEngineTest = TextEngineViewFixture;
 
+// A typed letter is drawn into the image by the request itself, before any paint event runs, and its ink begins
+// where the caret stood.
 TEST_F(ViewTextEngineTest, ATypedLetterIsDrawnAtTheCaretBeforeAnyPaint) {
     auto view = MakeView<PaintWatchingView>();
     view->activateWindow();
