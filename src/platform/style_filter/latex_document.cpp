@@ -11,21 +11,6 @@ using namespace latex_source;
 
 namespace {
 
-// Where the body of the document begins and ends, outside comments; npos when the source has no "\begin{document}".
-size_t FindOutsideComments(std::string_view source, size_t from, std::string_view text) {
-    for (size_t i = from; i < source.size();) {
-        if (source.compare(i, text.size(), text) == 0)
-            return i;
-        if (source[i] == '%')
-            i = CommentEnd(source, i);
-        else if (source[i] == '\\')
-            i = ControlSequenceEnd(source, i);
-        else
-            ++i;
-    }
-    return npos;
-}
-
 // The control words the line defines ("\\newcommand{\\x}", "\\def\\x", "\\DeclareMathOperator{\\x}" and the like):
 // they are the document's own, whatever the objects' markup means by them.
 void TakeDefinedWords(std::string_view line, CMathNames& names) {
@@ -216,24 +201,26 @@ CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags
     CLatexBodyReader reader(source, documentTags, documentNames, recordLimit, document);
     const std::string_view beginText = "\\begin{document}";
     const std::string_view endText = "\\end{document}";
-    const size_t begin = FindOutsideComments(source, 0, beginText);
-    if (begin == npos) {
+    // The body runs from past "\\begin{document}" to "\\end{document}", each found outside comments.
+    const size_t bodyBegin = FindClosing(source, 0, beginText);
+    if (bodyBegin == npos) {
         // A file without a document environment is all body.
         document.encoding = EncodingOf(source, {});
         reader.ReadBody(0, source.size());
         return document;
     }
-    document.definitions = TakeDefinitions(source.substr(0, begin), documentTags);
+    const std::string_view preamble = source.substr(0, bodyBegin - beginText.size());
+    document.definitions = TakeDefinitions(preamble, documentTags);
     std::vector<CSourceSpan> ours;
-    ReadPreamble(source.substr(0, begin), reader, documentNames, document, ours);
+    ReadPreamble(preamble, reader, documentNames, document, ours);
     document.encoding = EncodingOf(source, ours);
-    const size_t bodyBegin = begin + beginText.size();
     document.bodyBegin = bodyBegin;
-    size_t bodyEnd = FindOutsideComments(source, bodyBegin, endText);
+    size_t bodyEnd = FindClosing(source, bodyBegin, endText);
     if (bodyEnd == npos) {
         bodyEnd = source.size();
     } else {
-        document.trailer = std::string(source.substr(bodyEnd + endText.size()));
+        document.trailer = std::string(source.substr(bodyEnd));
+        bodyEnd -= endText.size();
     }
     reader.ReadBody(bodyBegin, bodyEnd);
     return document;

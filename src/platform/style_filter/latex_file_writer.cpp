@@ -318,7 +318,9 @@ CLaidOutText CLatexFileWriter::Layout() const {
             text += std::string(kSlotComment) + std::to_string(slot) + "=" + EscapeSlotText(m_slots[slot]) + "\n";
     }
     text += PreambleLines();
-    if (!preamble) {
+    // A body that opens a document environment of its own is written inside one: read alone, it would lose what
+    // stands before that.
+    if (!preamble && FindClosing(m_body, 0, "\\begin{document}") == npos) {
         text = m_body;
         return laid;
     }

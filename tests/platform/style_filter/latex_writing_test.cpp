@@ -179,6 +179,8 @@ TEST_F(LatexWriting, FilesLatexRejectsReadBackAsTheyWereRead) {
              "\\begin{abstract}\nA.\n\\end{abstract}\n\nB \\end{document} C",
              // A "\\verb" that the end of the body cuts short, here by the end of the document it holds.
              "\\documentclass{article}\n\\begin{document}\nUntil now \\verb=\\end{document}= ran.\n\\end{document}\n",
+             // A document environment opened twice, with no class line before it.
+             "\\begin{document}\\begin{document}",
          })
         ExpectStableRoundTrip(source);
 }
