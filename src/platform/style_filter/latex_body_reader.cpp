@@ -233,15 +233,12 @@ size_t CLatexBodyReader::InlineElement(size_t at, size_t end, CBodyBuilder& buil
         const size_t field = CrossReference(at, nameEnd, end, name, builder);
         if (field != npos)
             return field;
-        if (name == "verb" && nameEnd < end) {
-            size_t open = nameEnd;
-            if (m_source[open] == '*')
-                ++open;
+        if (name == "verb") {
             // "|\verb|" between two of its delimiters is a short verbatim of the word itself (shortvrb and the
             // guide classes): its delimiter closes nothing. Read otherwise, its end would depend on where the
             // line breaks, which a save moves.
-            const bool insideShortVerb = at > 0 && open < end && m_source[at - 1] == m_source[open];
-            if (!insideShortVerb && open < end && !IsLetter(m_source[open]) && !IsBlank(m_source[open])) {
+            const size_t open = VerbDelimiter(m_source, at, nameEnd, end);
+            if (open != npos) {
                 const size_t close = m_source.find(m_source[open], open + 1);
                 const size_t line = std::min(m_source.find('\n', open + 1), end);
                 // Not closed on its line, which LaTeX rejects, it reads as verbatim up to the line end that stops

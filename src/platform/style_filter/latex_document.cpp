@@ -5,11 +5,48 @@
 #include "latex_source.h"
 #include "slot_comment.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace latex_source;
 
 namespace {
+
+// Where the body that begins at `from` ends: at the first "\\end{document}" outside comments and verbatim text (a
+// "\\verb" up to its delimiter or its line's end), npos when there is none. In a document LaTeX accepts, no environment
+// is open there: with `wholeEnvironments`, every environment that closes is stepped over whole, and with it an example
+// of a whole file in an environment that shows it as it is written, whatever that environment's name.
+size_t DocumentEnd(std::string_view source, size_t from, bool wholeEnvironments) {
+    for (size_t i = from; i < source.size();) {
+        if (source[i] == '%') {
+            i = CommentEnd(source, i);
+            continue;
+        }
+        if (source[i] != '\\') {
+            ++i;
+            continue;
+        }
+        const size_t nameEnd = ControlSequenceEnd(source, i);
+        const std::string_view word = source.substr(i + 1, nameEnd - i - 1);
+        const size_t open = word == "verb" ? VerbDelimiter(source, i, nameEnd, source.size()) : npos;
+        if (open != npos) {
+            const size_t close = source.find(source[open], open + 1), line = source.find('\n', open + 1);
+            i = close < line ? close + 1 : std::min(line, source.size());
+            continue;
+        }
+        const size_t nameClose = nameEnd < source.size() && source[nameEnd] == '{' ? source.find('}', nameEnd) : npos;
+        if ((word != "begin" && word != "end") || nameClose == npos) {
+            i = nameEnd;
+            continue;
+        }
+        const std::string_view name = source.substr(nameEnd + 1, nameClose - nameEnd - 1);
+        if (word == "end" && name == "document")
+            return i;
+        const size_t close = word == "begin" && wholeEnvironments ? EnvironmentEnd(source, nameClose + 1, name) : npos;
+        i = close != npos ? close : nameClose + 1;
+    }
+    return npos;
+}
 
 // The control words the line defines ("\\newcommand{\\x}", "\\def\\x", "\\DeclareMathOperator{\\x}" and the like):
 // they are the document's own, whatever the objects' markup means by them.
@@ -201,7 +238,6 @@ CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags
     CLatexBodyReader reader(source, documentTags, documentNames, recordLimit, document);
     const std::string_view beginText = "\\begin{document}";
     const std::string_view endText = "\\end{document}";
-    // The body runs from past "\\begin{document}" to "\\end{document}", each found outside comments.
     const size_t bodyBegin = FindClosing(source, 0, beginText);
     if (bodyBegin == npos) {
         // A file without a document environment is all body.
@@ -215,13 +251,14 @@ CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags
     ReadPreamble(preamble, reader, documentNames, document, ours);
     document.encoding = EncodingOf(source, ours);
     document.bodyBegin = bodyBegin;
-    size_t bodyEnd = FindClosing(source, bodyBegin, endText);
-    if (bodyEnd == npos) {
+    // Where an environment left open closes only past the end, the body ends at the first end outside verbatim text.
+    size_t bodyEnd = DocumentEnd(source, bodyBegin, true);
+    if (bodyEnd == npos)
+        bodyEnd = DocumentEnd(source, bodyBegin, false);
+    if (bodyEnd == npos)
         bodyEnd = source.size();
-    } else {
-        document.trailer = std::string(source.substr(bodyEnd));
-        bodyEnd -= endText.size();
-    }
+    else
+        document.trailer = std::string(source.substr(bodyEnd + endText.size()));
     reader.ReadBody(bodyBegin, bodyEnd);
     return document;
 }

@@ -120,6 +120,15 @@ size_t FindClosing(std::string_view source, size_t at, std::string_view closing)
     return npos;
 }
 
+size_t VerbDelimiter(std::string_view source, size_t at, size_t nameEnd, size_t end) {
+    size_t open = nameEnd;
+    if (open < end && source[open] == '*')
+        ++open;
+    if (open >= end || IsLetter(source[open]) || IsBlank(source[open]) || (at > 0 && source[at - 1] == source[open]))
+        return npos;
+    return open;
+}
+
 size_t EnvironmentEnd(std::string_view source, size_t at, std::string_view name) {
     const std::string begin = "\\begin{" + std::string(name) + "}";
     const std::string end = "\\end{" + std::string(name) + "}";

@@ -25,6 +25,10 @@ size_t OptionEnd(std::string_view source, size_t at);
 size_t MathShiftEnd(std::string_view source, size_t at);
 // From `at`: past the first occurrence of `closing` outside comments (for "\)" and "\]").
 size_t FindClosing(std::string_view source, size_t at, std::string_view closing);
+// From a "\verb" at `at` whose name ends at `nameEnd`, within text that ends at `end`: where its delimiter stands
+// (past a "*"), or npos when what follows makes no verbatim text (a letter, a blank, the end) or when "|\verb|" stands
+// between two of its delimiters, the way short verbatim writes the word itself.
+size_t VerbDelimiter(std::string_view source, size_t at, size_t nameEnd, size_t end);
 // From just after "\begin{name}": past the "\end{name}" that closes it, nested environments of the same name counted.
 size_t EnvironmentEnd(std::string_view source, size_t at, std::string_view name);
 // Past the blanks (spaces, tabs, line ends) from `at`.

@@ -25,10 +25,10 @@ bool IsNumberSlot(int slot) {
 }
 
 bool IsCommentSlot(int slot) {
-    return !IsNumberSlot(slot) && slot >= 0 && slot < STYLE_FILTER_PREAMBLE_SLOTS && slot != CFilterSession::SLOT_OTHER_LINES &&
-           slot != CFilterSession::SLOT_CLASS_LINE && slot != CFilterSession::SLOT_PACKAGES &&
-           slot != CFilterSession::SLOT_TRAILER && slot != CFilterSession::SLOT_ENCODING &&
-           slot != CFilterSession::SLOT_SAVED_TIME;
+    return !IsNumberSlot(slot) && slot >= 0 && slot < STYLE_FILTER_PREAMBLE_SLOTS &&
+           slot != CFilterSession::SLOT_OTHER_LINES && slot != CFilterSession::SLOT_CLASS_LINE &&
+           slot != CFilterSession::SLOT_PACKAGES && slot != CFilterSession::SLOT_TRAILER &&
+           slot != CFilterSession::SLOT_ENCODING && slot != CFilterSession::SLOT_SAVED_TIME;
 }
 
 std::string EscapeSlotText(std::string_view text) {

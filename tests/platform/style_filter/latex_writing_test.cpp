@@ -177,8 +177,11 @@ TEST_F(LatexWriting, FilesLatexRejectsReadBackAsTheyWereRead) {
              "x \\begin{tabular}{|l|}\na \\\\\nb\\\\end{tabular} y",
              // An abstract opening a file without a document environment, with an end of the document after it.
              "\\begin{abstract}\nA.\n\\end{abstract}\n\nB \\end{document} C",
-             // A "\\verb" that the end of the body cuts short, here by the end of the document it holds.
-             "\\documentclass{article}\n\\begin{document}\nUntil now \\verb=\\end{document}= ran.\n\\end{document}\n",
+             // A "\\verb" that the end of the body cuts short.
+             "\\documentclass{article}\n\\begin{document}\nUntil now \\verb=\\end{docu",
+             // An example of a whole file left open, the body's end closing it.
+             "\\documentclass{article}\n\\begin{document}\n\\begin{lstlisting}\n\\begin{document}\n"
+             "\\end{lstlisting}\n\\end{document}\n",
              // A document environment opened twice, with no class line before it.
              "\\begin{document}\\begin{document}",
          })
@@ -305,8 +308,9 @@ TEST_F(LatexWriting, ARecordOfAnotherParagraphChangesOnlyItsLines) {
 
 // The lines around a changed heading stay as they were: only the heading's own line changes.
 TEST_F(LatexWriting, AChangedHeadingChangesOnlyItsLine) {
-    const std::string before = "\\documentclass{article}\n\\begin{document}\n\n\\section{Introduction}\n\nSome text.\n\n"
-                               "\\end{document}\n";
+    const std::string before =
+        "\\documentclass{article}\n\\begin{document}\n\n\\section{Introduction}\n\nSome text.\n\n"
+        "\\end{document}\n";
     CFilterOutput read = Read(before);
     ASSERT_EQ(read.records.size(), 2u);
     std::string& heading = read.records[0];

@@ -16,10 +16,10 @@ TEST_P(SourceCases, GiveTheirRecordsAndEveryBodyRoundTrips) {
     EXPECT_EQ(records, source.records);
     ExpectRecordsRoundTrip(output);
     ExpectNoWordLost(source.latex, output,
-                     {"begin",    "end",      "document", "itemize",  "item",  "section",     "par",
-                      "label",    "nonumber", "tag",      "equation", "align", "gather",      "eqnarray",
-                      "multline", "tabular",  "pmatrix",  "matrix",   "cc",    "description", "quote",
-                      "ref",      "pageref",  "label",    "cite"});
+                     {"begin",    "end",      "document", "itemize",  "item",    "section",     "par",
+                      "label",    "nonumber", "tag",      "equation", "align",   "gather",      "eqnarray",
+                      "multline", "tabular",  "pmatrix",  "matrix",   "cc",      "description", "quote",
+                      "ref",      "pageref",  "label",    "cite",     "verbatim"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -145,7 +145,18 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{
             "AnEnvironmentLeftOpenWithinFourOthersKeepsTheBodyWhole",
             "\n\\begin{quote}\\begin{quote}\\begin{quote}\\begin{quote}a\n\n\\begin{quote}x\n",
-            {kPlain + "\\RAWTEX{69}{\\begin{quote}\\begin{quote}\\begin{quote}\\begin{quote}a\n\n\\begin{quote}x}"}}),
+            {kPlain + "\\RAWTEX{69}{\\begin{quote}\\begin{quote}\\begin{quote}\\begin{quote}a\n\n\\begin{quote}x}"}},
+        // The body ends where LaTeX ends it: an end of the document in verbatim text, or closing an example of a
+        // whole file, is the body's own text.
+        SourceCase{"TheBodyEndsPastVerbatimEndsAndExampleFiles",
+                   "\\documentclass{article}\n\\begin{document}\nUntil now \\verb=\\end{document}= ran.\n\n"
+                   "\\begin{verbatim}\n\\end{document}\n\\end{verbatim}\n"
+                   "\\begin{lstlisting}\n\\begin{document}\nHi.\n\\end{document}\n\\end{lstlisting}\nAfter.\n"
+                   "\\end{document}\n",
+                   {kPlain + "Until now \\RAWTEX{21}{\\verb=\\end{document}=} ran.",
+                    "<p type=\"texpara\" tag=\"verbatim\" >|\\VERBATIM{16}{\n\\end{document}\n}",
+                    kPlain + "\\RAWTEX{71}{\\begin{lstlisting}\n\\begin{document}\nHi.\n\\end{document}\n"
+                             "\\end{lstlisting}} After."}}),
     SourceCaseName);
 
 // A paragraph longer than a record goes on in further records, each within the limit, every word kept.
