@@ -269,7 +269,8 @@ size_t CLatexBodyReader::InlineElement(size_t at, size_t end, CBodyBuilder& buil
         } else if (name == "begin") {
             size_t afterName = nameEnd;
             const std::string_view environment = NameAfter(nameEnd, end, afterName);
-            const size_t close = environment.empty() ? npos : EnvironmentEnd(m_source, afterName, environment);
+            const size_t close =
+                environment.empty() ? npos : EnvironmentEnd(m_source, afterName, environment, EnvironmentText::Latex);
             if (close != npos && close <= end &&
                 (Math(environment, m_source.substr(afterName, close - afterName - environment.size() - 6),
                       m_source.substr(at, close - at), builder) ||
@@ -527,7 +528,7 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
             // after it would then end the body. The abstract stays an environment of the body there.
             const bool wrappable = m_document.bodyBegin > 0 || m_source.find("\\end{document}", i) == npos;
             if (environment == "abstract" && OpensBody(i) && wrappable) {
-                const size_t close = EnvironmentEnd(m_source, afterName, environment);
+                const size_t close = EnvironmentEnd(m_source, afterName, environment, EnvironmentText::Latex);
                 // An abstract that is not closed holds the rest of the body, as it does for LaTeX; written back, it
                 // is closed and still opens the body.
                 const bool closed = close != npos && close <= end;
@@ -578,7 +579,7 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
             // its title and where it begins could not be told. Left open (LaTeX rejects that), it would close at
             // the end that a save writes for an outer one of its name: the body is then kept whole as it stands.
             if (frame && m_frames.size() >= kMaxLeadinLevels) {
-                const size_t close = EnvironmentEnd(m_source, afterName, environment);
+                const size_t close = EnvironmentEnd(m_source, afterName, environment, EnvironmentText::Latex);
                 if (close == npos || close > end) {
                     KeepWhole(begin, end, records, frontItems);
                     return;
@@ -605,7 +606,7 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
                 continue;
             }
             if (kind == TagKind::Verbatim) {
-                const size_t close = EnvironmentEnd(m_source, afterName, environment);
+                const size_t close = EnvironmentEnd(m_source, afterName, environment, EnvironmentText::Verbatim);
                 if (close != npos && close <= end) {
                     EndParagraph();
                     const std::string_view content =

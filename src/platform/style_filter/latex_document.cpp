@@ -42,7 +42,9 @@ size_t DocumentEnd(std::string_view source, size_t from, bool wholeEnvironments)
         const std::string_view name = source.substr(nameEnd + 1, nameClose - nameEnd - 1);
         if (word == "end" && name == "document")
             return i;
-        const size_t close = word == "begin" && wholeEnvironments ? EnvironmentEnd(source, nameClose + 1, name) : npos;
+        const size_t close = word == "begin" && wholeEnvironments
+                                 ? EnvironmentEnd(source, nameClose + 1, name, EnvironmentText::Verbatim)
+                                 : npos;
         i = close != npos ? close : nameClose + 1;
     }
     return npos;

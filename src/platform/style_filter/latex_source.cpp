@@ -129,7 +129,7 @@ size_t VerbDelimiter(std::string_view source, size_t at, size_t nameEnd, size_t 
     return open;
 }
 
-size_t EnvironmentEnd(std::string_view source, size_t at, std::string_view name) {
+size_t EnvironmentEnd(std::string_view source, size_t at, std::string_view name, EnvironmentText text) {
     const std::string begin = "\\begin{" + std::string(name) + "}";
     const std::string end = "\\end{" + std::string(name) + "}";
     int depth = 1;
@@ -141,6 +141,10 @@ size_t EnvironmentEnd(std::string_view source, size_t at, std::string_view name)
         } else if (source.compare(i, begin.size(), begin) == 0) {
             i += begin.size();
             ++depth;
+        } else if (text == EnvironmentText::Latex && source[i] == '\\') {
+            i = ControlSequenceEnd(source, i);
+        } else if (text == EnvironmentText::Latex && source[i] == '%') {
+            i = CommentEnd(source, i);
         } else {
             ++i;
         }

@@ -29,8 +29,10 @@ size_t FindClosing(std::string_view source, size_t at, std::string_view closing)
 // (past a "*"), or npos when what follows makes no verbatim text (a letter, a blank, the end) or when "|\verb|" stands
 // between two of its delimiters, the way short verbatim writes the word itself.
 size_t VerbDelimiter(std::string_view source, size_t at, size_t nameEnd, size_t end);
+// What an environment holds: LaTeX, whose comments can hide its end, or verbatim text, where "%" is a character.
+enum class EnvironmentText { Latex, Verbatim };
 // From just after "\begin{name}": past the "\end{name}" that closes it, nested environments of the same name counted.
-size_t EnvironmentEnd(std::string_view source, size_t at, std::string_view name);
+size_t EnvironmentEnd(std::string_view source, size_t at, std::string_view name, EnvironmentText text);
 // Past the blanks (spaces, tabs, line ends) from `at`.
 size_t BlanksEnd(std::string_view source, size_t at);
 // Whether the blanks from `at` to `end` make an empty line, which ends a paragraph: they hold two line ends, or one

@@ -134,7 +134,8 @@ private:
             if (environment == name)
                 delimiter = letter;
         }
-        const size_t close = delimiter ? EnvironmentEnd(m_math, nameEnd + 1, environment) : npos;
+        const size_t close =
+            delimiter ? EnvironmentEnd(m_math, nameEnd + 1, environment, EnvironmentText::Latex) : npos;
         if (close == npos || close > end)
             return false;
         CGridSource grid;
