@@ -182,6 +182,8 @@ TEST_F(LatexWriting, FilesLatexRejectsReadBackAsTheyWereRead) {
              // An example of a whole file left open, the body's end closing it.
              "\\documentclass{article}\n\\begin{document}\n\\begin{lstlisting}\n\\begin{document}\n"
              "\\end{lstlisting}\n\\end{document}\n",
+             // A "$" that closes nothing before inline math written "\\(...\\)".
+             "It costs 5$ or \\(x\\), then \\(y\\).",
              // A table whose end is commented out.
              "\\begin{tabular}{lr}&%\\end{tabular}\n",
              // A document environment opened twice, with no class line before it.
