@@ -12,11 +12,9 @@ using namespace latex_source;
 
 namespace {
 
-// Where the body that begins at `from` ends: at the first "\\end{document}" outside comments and verbatim text (a
-// "\\verb" up to its delimiter or its line's end), npos when there is none. In a document LaTeX accepts, no environment
-// is open there: with `wholeEnvironments`, every environment that closes is stepped over whole, and with it an example
-// of a whole file in an environment that shows it as it is written, whatever that environment's name.
-size_t DocumentEnd(std::string_view source, size_t from, bool wholeEnvironments) {
+// The bound, with every environment that closes stepped over, or the verbatim ones alone.
+size_t FindDocumentBound(std::string_view source, size_t from, std::string_view command, const CStyleTags& tags,
+                         bool wholeEnvironments) {
     for (size_t i = from; i < source.size();) {
         if (source[i] == '%') {
             i = CommentEnd(source, i);
@@ -40,11 +38,11 @@ size_t DocumentEnd(std::string_view source, size_t from, bool wholeEnvironments)
             continue;
         }
         const std::string_view name = source.substr(nameEnd + 1, nameClose - nameEnd - 1);
-        if (word == "end" && name == "document")
+        if (word == command && name == "document")
             return i;
-        const size_t close = word == "begin" && wholeEnvironments
-                                 ? EnvironmentEnd(source, nameClose + 1, name, EnvironmentText::Verbatim)
-                                 : npos;
+        const bool whole = wholeEnvironments || tags.KindOf(name) == TagKind::Verbatim;
+        const size_t close =
+            word == "begin" && whole ? EnvironmentEnd(source, nameClose + 1, name, EnvironmentText::Verbatim) : npos;
         i = close != npos ? close : nameClose + 1;
     }
     return npos;
@@ -231,6 +229,11 @@ std::string EncodingOf(std::string_view source, const std::vector<CSourceSpan>& 
 
 } // namespace
 
+size_t DocumentBound(std::string_view source, size_t from, std::string_view command, const CStyleTags& tags) {
+    const size_t at = FindDocumentBound(source, from, command, tags, true);
+    return at != npos ? at : FindDocumentBound(source, from, command, tags, false);
+}
+
 CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags, const CMathNames& names,
                                  size_t recordLimit) {
     CLatexDocument document;
@@ -240,23 +243,21 @@ CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags
     CLatexBodyReader reader(source, documentTags, documentNames, recordLimit, document);
     const std::string_view beginText = "\\begin{document}";
     const std::string_view endText = "\\end{document}";
-    const size_t bodyBegin = FindClosing(source, 0, beginText);
-    if (bodyBegin == npos) {
+    const size_t begin = DocumentBound(source, 0, "begin", documentTags);
+    if (begin == npos) {
         // A file without a document environment is all body.
         document.encoding = EncodingOf(source, {});
         reader.ReadBody(0, source.size());
         return document;
     }
-    const std::string_view preamble = source.substr(0, bodyBegin - beginText.size());
+    const size_t bodyBegin = begin + beginText.size();
+    const std::string_view preamble = source.substr(0, begin);
     document.definitions = TakeDefinitions(preamble, documentTags);
     std::vector<CSourceSpan> ours;
     ReadPreamble(preamble, reader, documentNames, document, ours);
     document.encoding = EncodingOf(source, ours);
     document.bodyBegin = bodyBegin;
-    // Where an environment left open closes only past the end, the body ends at the first end outside verbatim text.
-    size_t bodyEnd = DocumentEnd(source, bodyBegin, true);
-    if (bodyEnd == npos)
-        bodyEnd = DocumentEnd(source, bodyBegin, false);
+    size_t bodyEnd = DocumentBound(source, bodyBegin, "end", documentTags);
     if (bodyEnd == npos)
         bodyEnd = source.size();
     else

@@ -50,3 +50,11 @@ struct CLatexDocument {
 // Reads LaTeX source into records with the tags of a style and the character words of the objects' math.
 CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags, const CMathNames& names,
                                  size_t recordLimit);
+
+// From `from`: where "\\begin{document}" or "\\end{document}" (`command` "begin" or "end") stands, outside comments
+// and verbatim text (a "\\verb" up to its delimiter or its line's end, the verbatim environments of the tags), npos
+// when it does not. In a document LaTeX accepts, no other environment is open there either: every environment that
+// closes is stepped over whole, and with it an example of a whole file in an environment that shows it as it is
+// written, whatever that environment's name. Where an environment left open closes only past it, the first one
+// outside comments and verbatim text is taken.
+size_t DocumentBound(std::string_view source, size_t from, std::string_view command, const CStyleTags& tags);

@@ -2,6 +2,7 @@
 
 #include "filter_session.h"
 #include "front_matter.h"
+#include "latex_document.h"
 #include "latex_source.h"
 #include "markup_latex.h"
 #include "preamble_definitions.h"
@@ -285,7 +286,7 @@ std::string CLatexFileWriter::Abstract() const {
     return text;
 }
 
-CLaidOutText CLatexFileWriter::Layout() const {
+CLaidOutText CLatexFileWriter::Layout() {
     CLaidOutText laid;
     laid.records = m_records;
     laid.spans = m_spans;
@@ -320,7 +321,7 @@ CLaidOutText CLatexFileWriter::Layout() const {
     text += PreambleLines();
     // A body that opens a document environment of its own is written inside one: read alone, it would lose what
     // stands before that.
-    if (!preamble && FindClosing(m_body, 0, "\\begin{document}") == npos) {
+    if (!preamble && DocumentBound(m_body, 0, "begin", Tags()) == npos) {
         text = m_body;
         return laid;
     }

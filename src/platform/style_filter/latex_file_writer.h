@@ -27,7 +27,7 @@ public:
     // Closes the environments the last record left open.
     void Finish();
     // The file, with where the records of the body stand in it.
-    CLaidOutText Layout() const;
+    CLaidOutText Layout();
 
 private:
     struct CFrontItem {

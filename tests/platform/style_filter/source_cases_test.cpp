@@ -156,7 +156,15 @@ INSTANTIATE_TEST_SUITE_P(
                    {kPlain + "Until now \\RAWTEX{21}{\\verb=\\end{document}=} ran.",
                     "<p type=\"texpara\" tag=\"verbatim\" >|\\VERBATIM{16}{\n\\end{document}\n}",
                     kPlain + "\\RAWTEX{71}{\\begin{lstlisting}\n\\begin{document}\nHi.\n\\end{document}\n"
-                             "\\end{lstlisting}} After."}}),
+                             "\\end{lstlisting}} After."}},
+        // A file without a document environment of its own (a chapter of a larger one) is all body, also with an
+        // example of a whole file in it.
+        SourceCase{"AnExampleFileDoesNotOpenTheBody",
+                   "Text \\verb|\\begin{document}|.\n\\begin{verbatim}\n\\begin{document}\n\\end{document}\n"
+                   "\\end{verbatim}\nMore.\n",
+                   {kPlain + "Text \\RAWTEX{23}{\\verb|\\begin{document}|}.",
+                    "<p type=\"texpara\" tag=\"verbatim\" >|\\VERBATIM{33}{\n\\begin{document}\n\\end{document}\n}",
+                    kPlain + "More."}}),
     SourceCaseName);
 
 // A paragraph longer than a record goes on in further records, each within the limit, every word kept.
