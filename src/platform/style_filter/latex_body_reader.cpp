@@ -705,10 +705,17 @@ void CLatexBodyReader::CloseEnvironment() {
 // The abstract is front matter where the writer puts it back: first in the body (unless the title follows it), or
 // right after the "\\maketitle" that opens the body. Anywhere else it stays an environment of the body.
 bool CLatexBodyReader::OpensBody(size_t at) const {
-    std::string_view before = m_source.substr(m_bodyBegin, at - m_bodyBegin);
-    const size_t first = before.find_first_not_of(" \t\r\n");
-    before = first == npos ? std::string_view() : before.substr(first);
-    const size_t last = before.find_last_not_of(" \t\r\n");
-    before = before.substr(0, last == npos ? 0 : last + 1);
-    return before.empty() || before == "\\maketitle";
+    // Nothing stands before it but "\\maketitle", blanks and "\\par", which make no paragraph: a save writes none of
+    // them before the first.
+    bool title = false;
+    for (size_t i = m_bodyBegin; i < at;) {
+        const size_t next = m_source[i] == '\\' ? std::min(ControlSequenceEnd(m_source, i), at) : i + 1;
+        const std::string_view token = m_source.substr(i, next - i);
+        if (token == "\\maketitle" && !title)
+            title = true;
+        else if (!IsBlank(m_source[i]) && token != "\\par")
+            return false;
+        i = next;
+    }
+    return true;
 }

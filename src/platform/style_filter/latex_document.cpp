@@ -139,10 +139,8 @@ void ReadPreamble(std::string_view preamble, CLatexBodyReader& reader, CMathName
             if (end != npos) {
                 document.classLine = std::string(text.substr(0, end));
                 document.documentClass = text.substr(0, 14) == "\\documentclass";
-                // What follows the class line on its line stays with the other lines.
-                if (!restIsBlank(content + end))
-                    document.otherLines.append(text.substr(end));
-                at = lineEnd;
+                // What follows the class line on its line is read as a line of its own, which a save makes it.
+                at = restIsBlank(content + end) ? lineEnd : at + content + end;
                 continue;
             }
         }

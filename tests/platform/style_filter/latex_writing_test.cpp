@@ -186,6 +186,10 @@ TEST_F(LatexWriting, FilesLatexRejectsReadBackAsTheyWereRead) {
              "It costs 5$ or \\(x\\), then \\(y\\).",
              // A table whose end is commented out.
              "\\begin{tabular}{lr}&%\\end{tabular}\n",
+             // An abstract after a "\\par" that makes no paragraph, in a file without a document environment.
+             "\\par\\begin{abstract}",
+             // A front-matter command after a class line with no class.
+             "\\documentclass\\title{}\\begin{document}",
              // A document environment opened twice, with no class line before it.
              "\\begin{document}\\begin{document}",
          })
