@@ -261,7 +261,7 @@ size_t CLatexBodyReader::InlineElement(size_t at, size_t end, CBodyBuilder& buil
                 next = nameEnd;
         } else if (name == "(" || name == "[") {
             const size_t close = FindClosing(m_source, nameEnd, name == "(" ? "\\)" : "\\]");
-            if (close != npos && close <= end &&
+            if (close != npos && close <= end && (name == "[" || !m_shiftLeftOpen) &&
                 Math(name == "(" ? "$" : "\\[", m_source.substr(nameEnd, close - 2 - nameEnd),
                      m_source.substr(at, close - at), builder))
                 return close;
@@ -296,6 +296,7 @@ size_t CLatexBodyReader::InlineElement(size_t at, size_t end, CBodyBuilder& buil
             return close;
         // An unclosed "$$" is kept whole, so that it does not open inline math.
         next = close != npos && close <= end ? close : at + shift;
+        m_shiftLeftOpen = m_shiftLeftOpen || next == at + 1;
     } else if (c == '{') {
         const size_t close = GroupEnd(m_source, at);
         next = close != npos && close <= end ? close : at + 1;
@@ -410,6 +411,7 @@ void CLatexBodyReader::AddRecord(std::string record, std::string_view source) {
 
 void CLatexBodyReader::EndParagraph() {
     AddRecords({}, m_paragraph.Take());
+    m_shiftLeftOpen = false;
 }
 
 // "\\QIT{" with a level without a label for each outer environment.

@@ -72,6 +72,9 @@ private:
     // The environments up to the one that closed last, while no record came after it.
     std::vector<std::string> m_closed;
     CBodyBuilder m_paragraph;
+    // A "$" of the paragraph was kept as it stands, closing nothing. Inline math written "\\(...\\)" after it is kept
+    // so too: a save writes inline math "$...$", whose first sign that one would close.
+    bool m_shiftLeftOpen = false;
     std::string m_leadin;
     // The item command the lead-in was read from; empty for a lead-in of no command of its own.
     std::string_view m_leadinSource;

@@ -28,22 +28,12 @@ class CMarkupWriter {
 public:
     explicit CMarkupWriter(std::string_view markup) : m_markup(markup) {}
 
-    void Text(size_t at, size_t end, std::string& out) {
+    void Text(size_t at, size_t end, std::string& out) const {
         while (at < end) {
             const char c = m_markup[at];
             if (c == ' ' && at + 1 < end && StartsWord(m_markup, at + 1, "\\DISPLAY")) {
                 // A display stands on lines of its own, as people write it; the line end reads as the blank it was.
                 out += '\n';
-                ++at;
-                continue;
-            }
-            if (c == '$') {
-                // Inline math after a "$" kept as it stands, which closes nothing, is written "\\(...\\)": written
-                // "$", it would be closed by that one.
-                if (!m_inMath)
-                    m_parenthesized = m_rawShifts % 2 == 1;
-                out += !m_parenthesized ? "$" : m_inMath ? "\\)" : "\\(";
-                m_inMath = !m_inMath;
                 ++at;
                 continue;
             }
@@ -81,14 +71,14 @@ private:
         return true;
     }
 
-    void Inside(std::string_view inside, std::string& out) {
+    void Inside(std::string_view inside, std::string& out) const {
         const size_t from = static_cast<size_t>(inside.data() - m_markup.data());
         Text(from, from + inside.size(), out);
     }
 
     // The markup command at `at` written as LaTeX; the index past it, npos when it is not one this writer knows in
     // its full form (it is then written as it stands).
-    size_t Command(size_t at, size_t end, std::string& out) {
+    size_t Command(size_t at, size_t end, std::string& out) const {
         const size_t nameEnd = ControlSequenceEnd(m_markup, at);
         const std::string_view name = m_markup.substr(at + 1, nameEnd - at - 1);
         std::string written;
@@ -99,14 +89,6 @@ private:
             if (!CountedField(m_markup, at, bytes, i) || i > end)
                 return npos;
             written.append(bytes);
-            for (size_t k = 0; k < bytes.size(); ++k) {
-                if (bytes[k] == '\\')
-                    k = ControlSequenceEnd(bytes, k) - 1;
-                else if (bytes[k] == '%')
-                    k = CommentEnd(bytes, k) - 1;
-                else if (bytes[k] == '$')
-                    ++m_rawShifts;
-            }
         } else if (name == "QTR") {
             if (!Group(i, end, a) || !Group(i, end, b))
                 return npos;
@@ -140,7 +122,7 @@ private:
     }
 
     // "\\DISPLAY{type}{1}{}{}{lines}": the environment with its lines, their keys, tags and numbers.
-    bool Display(size_t& at, size_t end, std::string& out) {
+    bool Display(size_t& at, size_t end, std::string& out) const {
         std::string_view type, unused, lines;
         if (!Group(at, end, type) || !Group(at, end, unused) || !Group(at, end, unused) || !Group(at, end, unused) ||
             !Group(at, end, lines))
@@ -195,7 +177,7 @@ private:
 
     // "\\TABLE{columns,rows}{v}\\VR{rules,,letter,,,}...\\HR{rules,...}\\CELL{...}..." as a tabular, and the same
     // with a delimiter letter and "\\MATRIX" as a matrix environment.
-    bool Grid(bool table, size_t& at, size_t end, std::string& out) {
+    bool Grid(bool table, size_t& at, size_t end, std::string& out) const {
         std::string_view delimiter, size, vertical, group;
         if (at < end && m_markup[at] == '[') {
             const size_t close = m_markup.find(']', at);
@@ -271,10 +253,6 @@ private:
     }
 
     std::string_view m_markup;
-    // The "$" signs written in text kept as it stands; whether inline math is open, and written "\\(...\\)".
-    size_t m_rawShifts = 0;
-    bool m_inMath = false;
-    bool m_parenthesized = false;
 };
 
 } // namespace

@@ -182,8 +182,8 @@ TEST_F(LatexWriting, FilesLatexRejectsReadBackAsTheyWereRead) {
              // An example of a whole file left open, the body's end closing it.
              "\\documentclass{article}\n\\begin{document}\n\\begin{lstlisting}\n\\begin{document}\n"
              "\\end{lstlisting}\n\\end{document}\n",
-             // A "$" that closes nothing before inline math written "\\(...\\)".
-             "It costs 5$ or \\(x\\), then \\(y\\).",
+             // A "$" that math holding an item does not close, then "$$" and inline math.
+             "$\\item$$$s$$$",
              // A table whose end is commented out.
              "\\begin{tabular}{lr}&%\\end{tabular}\n",
              // An abstract after a "\\par" that makes no paragraph, in a file without a document environment.

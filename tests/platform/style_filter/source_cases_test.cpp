@@ -132,6 +132,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {"<p type=\"texpara\" et=\"itemize\" >|\\QIT{\\QLD{}}\\RAWTEX{1}{$}a",
                     "<p type=\"texpara\" et=\"itemize\" >|\\QIT{\\QLD{}}b\\RAWTEX{3}{$ $}c",
                     "<p type=\"texpara\" et=\"itemize\" et=\"quote\" >|d\\RAWTEX{1}{$}"}},
+        // After a "$" that closes nothing, inline math written "\\(...\\)" is kept as it stands: written "$...$",
+        // it would close that one.
+        SourceCase{"InlineMathAfterADollarThatClosesNothingIsKeptRaw",
+                   "It costs 5$ or \\(x\\).\n\nThen \\(y\\).",
+                   {kPlain + "It costs 5\\RAWTEX{1}{$} or \\RAWTEX{5}{\\(x\\)}.", kPlain + "Then $y$."}},
         // A lead-in holds four levels: an environment within four others stays as it stands in its paragraph, its
         // items and where it begins kept.
         SourceCase{"EnvironmentsWithinFourOthersAreKeptRaw",
