@@ -43,7 +43,8 @@ std::string_view CLatexBodyReader::NameAfter(size_t at, size_t end, size_t& next
     if (at >= end || m_source[at] != '{')
         return {};
     const size_t close = m_source.find('}', at);
-    if (close == npos || close >= end)
+    // A comment, a group or a command in the braces makes them something other than a name.
+    if (close == npos || close >= end || m_source.substr(at + 1, close - at - 1).find_first_of("%{\\") != npos)
         return {};
     next = close + 1;
     return m_source.substr(at + 1, close - at - 1);

@@ -192,6 +192,8 @@ TEST_F(LatexWriting, FilesLatexRejectsReadBackAsTheyWereRead) {
              "\\documentclass\\title{}\\begin{document}",
              // A document environment opened twice, with no class line before it.
              "\\begin{document}\\begin{document}",
+             // A comment in the braces after "\\begin", in a heading.
+             "\\section{\\begin{%}\n~}}",
          })
         ExpectStableRoundTrip(source);
 }
