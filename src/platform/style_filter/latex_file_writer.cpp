@@ -204,6 +204,13 @@ void CLatexFileWriter::Finish() {
     CloseEnvironments(0);
 }
 
+std::string CLatexFileWriter::CFrontItem::Joined() const {
+    std::string joined;
+    for (size_t i = 0; i < markup.size(); ++i)
+        joined += (i ? "\\\\" : "") + markup[i];
+    return joined;
+}
+
 std::string CLatexFileWriter::PreambleLines() const {
     // The items of front-matter commands, in order; the abstract opens the body.
     std::vector<std::pair<const CFrontCommand*, std::string>> items;
@@ -212,12 +219,9 @@ std::string CLatexFileWriter::PreambleLines() const {
             item.environment.compare(0, kFrontPrefix.size(), kFrontPrefix) == 0
                 ? FrontCommandOfKind(100 + std::atoi(item.environment.c_str() + kFrontPrefix.size()))
                 : nullptr;
-        if (!command)
-            continue;
-        std::string text;
-        for (size_t i = 0; i < item.lines.size(); ++i)
-            text += (i ? "\\\\" : "") + item.lines[i];
-        items.emplace_back(command, std::move(text));
+        // Its lines were cut at every "\\\\", in a group too: written as a whole, a group keeps its form.
+        if (command)
+            items.emplace_back(command, MarkupToLatex(item.Joined()));
     }
     // A command of the next items, at most `count` of them, all of one command, its items joined by "\\and".
     size_t next = 0;
@@ -258,12 +262,9 @@ std::string CLatexFileWriter::PreambleLines() const {
         const int kind = 100 + std::atoi(item.environment.c_str() + kFrontPrefix.size());
         if (item.environment.compare(0, kFrontPrefix.size(), kFrontPrefix) != 0 || !IsItemLineKind(kind))
             continue;
-        std::string markup;
-        for (size_t i = 0; i < item.markup.size(); ++i)
-            markup += (i ? "\\\\" : "") + item.markup[i];
         if (!text.empty() && text.back() != '\n')
             text += '\n';
-        text += FrontItemLine(kind, item.caption, markup);
+        text += FrontItemLine(kind, item.caption, item.Joined());
     }
     return text;
 }

@@ -36,6 +36,8 @@ private:
         std::string caption;
         std::vector<std::string> markup;
         std::vector<std::string> lines;
+        // Its markup as it was before the program cut it into lines at every "\\\\".
+        std::string Joined() const;
     };
     void WriteBodyRecord(const std::vector<std::string>& environments, const std::string& tag, std::string_view body);
     void CloseEnvironments(size_t depth);

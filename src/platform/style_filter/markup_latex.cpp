@@ -33,7 +33,8 @@ public:
             const char c = m_markup[at];
             if (c == ' ' && at + 1 < end && StartsWord(m_markup, at + 1, "\\DISPLAY")) {
                 // A display stands on lines of its own, as people write it; the line end reads as the blank it was.
-                out += '\n';
+                // After a comment's line end, a second one would end the paragraph.
+                out += out.empty() || out.back() != '\n' ? '\n' : ' ';
                 ++at;
                 continue;
             }

@@ -194,6 +194,10 @@ TEST_F(LatexWriting, FilesLatexRejectsReadBackAsTheyWereRead) {
              "\\begin{document}\\begin{document}",
              // A comment in the braces after "\\begin", in a heading.
              "\\section{\\begin{%}\n~}}",
+             // A line break in a group of a front-matter command, which the program cuts into lines there too.
+             "\\title{\\emph{\\\\}}\\begin{document}",
+             // A display after a comment.
+             "%\n $$$$",
          })
         ExpectStableRoundTrip(source);
 }
