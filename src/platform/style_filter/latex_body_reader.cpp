@@ -37,6 +37,24 @@ bool IsPlainFieldText(std::string_view text, bool blanksAllowed) {
     return true;
 }
 
+// Whether the text holds a "\verb" outside comments. LaTeX takes none in a command's argument, and where it ends
+// depends on where its line breaks, unlike the group that holds it.
+bool HoldsVerb(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] == '%') {
+            i = CommentEnd(text, i);
+        } else if (text[i] == '\\') {
+            const size_t nameEnd = ControlSequenceEnd(text, i);
+            if (text.substr(i, nameEnd - i) == "\\verb")
+                return true;
+            i = nameEnd;
+        } else {
+            ++i;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 std::string_view CLatexBodyReader::NameAfter(size_t at, size_t end, size_t& next) const {
@@ -223,7 +241,8 @@ size_t CLatexBodyReader::InlineElement(size_t at, size_t end, CBodyBuilder& buil
         }
         if (m_tags.KindOf(name) == TagKind::Text && nameEnd < end && m_source[nameEnd] == '{') {
             const size_t close = GroupEnd(m_source, nameEnd);
-            if (close != npos && close <= end) {
+            // A paragraph's end in the argument has no form in the objects' text, which would make it a blank.
+            if (close != npos && close <= end && !HasEmptyLine(m_source.substr(nameEnd, close - nameEnd))) {
                 const std::string inner = InlineBody(nameEnd + 1, close - 1, frontMatter);
                 if (!inner.empty()) {
                     builder.Markup("\\QTR{" + std::string(name) + "}{" + inner + "}", m_source.substr(at, close - at));
@@ -462,7 +481,7 @@ size_t CLatexBodyReader::FrontMatterCommand(size_t at, size_t end) {
     if (nameEnd >= end || m_source[nameEnd] != '{')
         return npos;
     const size_t close = GroupEnd(m_source, nameEnd);
-    if (close == npos || close > end)
+    if (close == npos || close > end || HoldsVerb(m_source.substr(nameEnd, close - nameEnd)))
         return npos;
     // Each author of "\and" is an item of its own.
     size_t from = nameEnd + 1;
@@ -653,7 +672,7 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
             if (starred)
                 ++open;
             const size_t close = open < end && m_source[open] == '{' ? GroupEnd(m_source, open) : npos;
-            if (close != npos && close <= end) {
+            if (close != npos && close <= end && !HasEmptyLine(m_source.substr(open, close - open))) {
                 EndParagraph();
                 CBodyBuilder title;
                 for (size_t at = open + 1; at < close - 1;)

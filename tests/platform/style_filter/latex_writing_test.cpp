@@ -198,6 +198,10 @@ TEST_F(LatexWriting, FilesLatexRejectsReadBackAsTheyWereRead) {
              "\\title{\\emph{\\\\}}\\begin{document}",
              // A display after a comment.
              "%\n $$$$",
+             // A "\\verb" in a front-matter command, whose end depends on where its line breaks.
+             "\\author{\\verb\\n}\\\\begin{document}",
+             "\\author{\\verb|d}\\verb|\\begin{document}",
+             "\\author{\\verb|\n\nn}\\begin{document}",
          })
         ExpectStableRoundTrip(source);
 }

@@ -169,7 +169,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "\\end{verbatim}\nMore.\n",
                    {kPlain + "Text \\RAWTEX{23}{\\verb|\\begin{document}|}.",
                     "<p type=\"texpara\" tag=\"verbatim\" >|\\VERBATIM{33}{\n\\begin{document}\n\\end{document}\n}",
-                    kPlain + "More."}}),
+                    kPlain + "More."}},
+        // A paragraph's end in the argument of a text command or a heading has no form in the objects' text: the
+        // command is kept as it stands, not saved with a blank there.
+        SourceCase{"AParagraphEndInATextCommandOrHeadingIsKeptRaw", "x \\emph{a\n\nb} y\n\n\\section{$c\n\n$$d$$}",
+                   {kPlain + "x \\RAWTEX{11}{\\emph{a\n\nb}} y", kPlain + "\\RAWTEX{19}{\\section{$c\n\n$$d$$}}"}}),
     SourceCaseName);
 
 // A paragraph longer than a record goes on in further records, each within the limit, every word kept.
