@@ -481,7 +481,11 @@ size_t CLatexBodyReader::FrontMatterCommand(size_t at, size_t end) {
     if (nameEnd >= end || m_source[nameEnd] != '{')
         return npos;
     const size_t close = GroupEnd(m_source, nameEnd);
-    if (close == npos || close > end || HoldsVerb(m_source.substr(nameEnd, close - nameEnd)))
+    if (close == npos || close > end)
+        return npos;
+    // Neither a "\verb" nor a paragraph's end has a form in an item's text.
+    const std::string_view argument = m_source.substr(nameEnd, close - nameEnd);
+    if (HoldsVerb(argument) || HasEmptyLine(argument))
         return npos;
     // Each author of "\and" is an item of its own.
     size_t from = nameEnd + 1;

@@ -202,6 +202,8 @@ TEST_F(LatexWriting, FilesLatexRejectsReadBackAsTheyWereRead) {
              "\\author{\\verb\\n}\\\\begin{document}",
              "\\author{\\verb|d}\\verb|\\begin{document}",
              "\\author{\\verb|\n\nn}\\begin{document}",
+             // A paragraph's end in one, between a "$" and another.
+             "\\author{$\n\nc$}\\begin{document}",
          })
         ExpectStableRoundTrip(source);
 }
