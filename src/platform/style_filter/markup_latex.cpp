@@ -227,6 +227,7 @@ private:
         std::string body;
         for (long row = 0; row < rows; ++row) {
             body += rules[static_cast<size_t>(row)];
+            const size_t rowBegin = body.size();
             for (long column = 0; column < columns; ++column) {
                 std::string_view cell;
                 if (!StartsWord(m_markup, at, "\\CELL") || (at += 5, !Group(at, end, cell)))
@@ -240,12 +241,16 @@ private:
                 body += table ? " \\\\\n" : " \\\\ ";
             else if (!after.empty())
                 body += " \\\\ " + after;
+            else if (rows > 1 && body.size() == rowBegin)
+                // An empty last row is read as one only with its own line break.
+                body += "\\\\";
         }
         if (table) {
             out += "\\begin{tabular}";
             if (vertical != "c")
                 out += "[" + std::string(vertical) + "]";
-            out += "{" + spec + "}\n" + body + "\n\\end{tabular}";
+            // An empty table has no empty line: in an abstract it would end a paragraph.
+            out += "{" + spec + "}\n" + body + (body.empty() ? "" : "\n") + "\\end{tabular}";
         } else {
             const std::string environment = MatrixEnvironment(delimiter);
             out += "\\begin{" + environment + "}" + body + "\\end{" + environment + "}";

@@ -307,6 +307,22 @@ TEST_F(LatexWriting, AnEmptyDisplayHasNoEmptyLine) {
     EXPECT_NE(saved.find("\\[\n\\]"), std::string::npos) << saved;
 }
 
+// An empty table is written without an empty line, which would end the abstract's paragraph around it; an empty
+// last row of a table or matrix keeps the line break that makes it a row.
+TEST_F(LatexWriting, EmptyTablesAndRowsComeBack) {
+    const std::string saved =
+        ExpectStableRoundTrip("\\begin{abstract}\\begin{tabular}{r}\\end{tabular}\\end{abstract}");
+    EXPECT_NE(saved.find("\\begin{tabular}{r}\n\\end{tabular}"), std::string::npos) << saved;
+    for (const char* source :
+         {"x \\begin{tabular}{r}a\\\\\\\\\\end{tabular} y", "$\\begin{pmatrix}a\\\\\\\\\\end{pmatrix}$",
+          "x \\begin{tabular}{r}\\hline a\\\\\\\\\\hline\\end{tabular} y"}) {
+        const CFilterOutput read = Read(source);
+        ASSERT_EQ(read.records.size(), 1u);
+        EXPECT_NE(read.records[0].find("\\CELL{a}\\CELL{}"), std::string::npos) << read.records[0];
+        ExpectStableRoundTrip(source);
+    }
+}
+
 TEST_F(LatexWriting, AnAbstractWithoutATitleBeforeItOpensTheBody) {
     // An abstract with no title made before it opens the body.
     const std::string saved = ExpectStableRoundTrip(

@@ -172,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
                     kPlain + "More."}},
         // A paragraph's end in the argument of a text command or a heading has no form in the objects' text: the
         // command is kept as it stands, not saved with a blank there.
-        SourceCase{"AParagraphEndInATextCommandOrHeadingIsKeptRaw", "x \\emph{a\n\nb} y\n\n\\section{$c\n\n$$d$$}",
+        SourceCase{"AParagraphEndInATextCommandOrHeadingIsKeptRaw",
+                   "x \\emph{a\n\nb} y\n\n\\section{$c\n\n$$d$$}",
                    {kPlain + "x \\RAWTEX{11}{\\emph{a\n\nb}} y", kPlain + "\\RAWTEX{19}{\\section{$c\n\n$$d$$}}"}}),
     SourceCaseName);
 
