@@ -573,14 +573,17 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
                     size_t from = BlanksEnd(m_source, afterName);
                     for (size_t at = from; at <= contentEnd;) {
                         const size_t blanks = at < contentEnd ? BlanksEnd(m_source, at) : at;
-                        if (at == contentEnd || (blanks > at && HoldsBlankLine(m_source, at, blanks))) {
+                        // A "\\par" ends a paragraph as a blank line does, which is how it is written back.
+                        const bool par = at < contentEnd && m_source.compare(at, 4, "\\par") == 0 &&
+                                         ControlSequenceEnd(m_source, at) == at + 4;
+                        if (at == contentEnd || par || (blanks > at && HoldsBlankLine(m_source, at, blanks))) {
                             const std::string line = InlineBody(from, std::min(at, contentEnd), true);
                             faithful = faithful && LineBreaksComeBack(line);
                             if (!line.empty())
                                 text += (text.empty() ? "" : "\\\\") + line;
                             if (at == contentEnd)
                                 break;
-                            from = std::min(blanks, contentEnd);
+                            from = std::min(par ? BlanksEnd(m_source, at + 4) : blanks, contentEnd);
                             at = from;
                         } else if (blanks > at) {
                             at = blanks;

@@ -83,14 +83,57 @@ bool ReadsAsMoreThanALine(std::string_view line) {
     return false;
 }
 
+// Where the preamble is back at its top level after a line kept as it stands that begins at `at`: the start of the
+// first line after it outside the groups and environments it opened. Lines before that are their text (a
+// `filecontents` file's class and package lines among them) and are kept as they stand too.
+size_t TopLevelAfter(std::string_view preamble, size_t at) {
+    int depth = 0;
+    size_t i = at;
+    do {
+        const char c = preamble[i];
+        if (c == '\\') {
+            const size_t nameEnd = ControlSequenceEnd(preamble, i);
+            const bool begin = preamble.substr(i + 1, nameEnd - i - 1) == "begin";
+            const size_t close = begin && preamble.substr(nameEnd, 1) == "{" ? preamble.find('}', nameEnd) : npos;
+            const size_t end =
+                close == npos ? npos
+                              : EnvironmentEnd(preamble, close + 1, preamble.substr(nameEnd + 1, close - nameEnd - 1),
+                                               EnvironmentText::Verbatim);
+            i = end == npos ? nameEnd : end;
+        } else if (c == '%') {
+            i = CommentEnd(preamble, i);
+        } else {
+            if (c == '{')
+                ++depth;
+            else if (c == '}' && depth > 0)
+                --depth;
+            ++i;
+        }
+    } while (i < preamble.size() && (depth > 0 || preamble[i - 1] != '\n'));
+    return i;
+}
+
 // The preamble, line by line: the class line, plain package lines, the slot comments of ours, the front-matter
 // commands; every other line kept as it stands. The lines read as slots and items of ours go to `ours`.
 void ReadPreamble(std::string_view preamble, CLatexBodyReader& reader, CMathNames& names, CLatexDocument& document,
                   std::vector<CSourceSpan>& ours) {
+    // Lines kept as they stand, and from where: the lines in the groups and environments they open go with them.
+    size_t keptUntil = 0;
+    const auto keep = [&](size_t from, size_t to) {
+        const std::string_view line = preamble.substr(from, to - from);
+        TakeDefinedWords(line, names);
+        document.otherLines.append(line);
+        keptUntil = std::max(keptUntil, TopLevelAfter(preamble, from));
+    };
     for (size_t at = 0; at < preamble.size();) {
         size_t lineEnd = preamble.find('\n', at);
         lineEnd = lineEnd == npos ? preamble.size() : lineEnd + 1;
         const std::string_view line = preamble.substr(at, lineEnd - at);
+        if (at < keptUntil) {
+            keep(at, lineEnd);
+            at = lineEnd;
+            continue;
+        }
         size_t content = line.find_first_not_of(" \t");
         content = content == npos ? line.size() : content;
         const std::string_view text = line.substr(content);
@@ -179,17 +222,14 @@ void ReadPreamble(std::string_view preamble, CLatexBodyReader& reader, CMathName
             if (!ReadsAsMoreThanALine(rest)) {
                 // The commands go back where they stood.
                 document.otherLines += FrontMarkLine(itemCounts);
-                if (rest.find_first_not_of(" \t\r\n") != npos) {
-                    TakeDefinedWords(rest, names);
-                    document.otherLines.append(rest);
-                }
+                if (rest.find_first_not_of(" \t\r\n") != npos)
+                    keep(front, frontLineEnd);
                 at = frontLineEnd;
                 continue;
             }
             document.front.resize(itemsBefore);
         }
-        TakeDefinedWords(line, names);
-        document.otherLines.append(line);
+        keep(at, lineEnd);
         at = lineEnd;
     }
 }

@@ -204,6 +204,10 @@ TEST_F(LatexWriting, FilesLatexRejectsReadBackAsTheyWereRead) {
              "\\author{\\verb|\n\nn}\\begin{document}",
              // A paragraph's end in one, between a "$" and another.
              "\\author{$\n\nc$}\\begin{document}",
+             // A line break at the start of an abstract, after a "\\par".
+             "\\begin{abstract}\\par\\\\\na",
+             // A package line in a group that an earlier line of the preamble opened.
+             "\\begin{\n\\usepackage{}\\begin{document}}",
          })
         ExpectStableRoundTrip(source);
 }
@@ -321,6 +325,13 @@ TEST_F(LatexWriting, EmptyTablesAndRowsComeBack) {
         EXPECT_NE(read.records[0].find("\\CELL{a}\\CELL{}"), std::string::npos) << read.records[0];
         ExpectStableRoundTrip(source);
     }
+}
+
+// A "\\par" in the abstract ends a paragraph, as the blank line it is written as.
+TEST_F(LatexWriting, AParInTheAbstractEndsItsParagraph) {
+    const std::string saved =
+        ExpectStableRoundTrip("\\begin{abstract}a\\par b \\par\n\n c\\par\\end{abstract}\n\nBody.");
+    EXPECT_NE(saved.find("\\begin{abstract}\na\n\nb\n\nc\n\\end{abstract}"), std::string::npos) << saved;
 }
 
 TEST_F(LatexWriting, AnAbstractWithoutATitleBeforeItOpensTheBody) {

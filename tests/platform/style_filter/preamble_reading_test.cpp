@@ -29,6 +29,22 @@ TEST_F(PreambleReading, KeepsEveryLineInItsSlot) {
     EXPECT_EQ(output.records, std::vector<std::string>{"022<p type=\"texpara\" >body"});
 }
 
+// Lines in a group or environment that a line kept as it stands opens are its text, kept as they stand: a file that
+// filecontents writes keeps its class and package lines, and so does a group over several lines.
+TEST_F(PreambleReading, LinesInsideWhatAKeptLineOpensAreItsText) {
+    const std::string file = "\\begin{filecontents*}{child.tex}\n\\documentclass{book}\n\\usepackage{a}\n"
+                             "\\title{Child} %{\n\\end{filecontents*}\n";
+    const std::string group = "\\newcommand{\\setup}{%\n\\usepackage{b}\n}\n";
+    const CFilterOutput output = Read(file + group +
+                                      "\\documentclass{article}\n\\usepackage{c}\n\\begin{document}\nx\n"
+                                      "\\end{document}\n");
+    ASSERT_EQ(output.slots.size(), 64u);
+    EXPECT_EQ(output.slots[3], "\\documentclass{article}");
+    EXPECT_EQ(output.slots[4], "{c}");
+    EXPECT_EQ(output.slots[2], file + group);
+    EXPECT_TRUE(output.front.empty());
+}
+
 // Bytes outside ASCII are kept as they are; the block tells the writer which encoding the file has.
 TEST_F(PreambleReading, TellsTheEncodingOfTheFile) {
     const struct {
