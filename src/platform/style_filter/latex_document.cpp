@@ -129,22 +129,23 @@ void ReadPreamble(std::string_view preamble, CLatexBodyReader& reader, CMathName
         size_t lineEnd = preamble.find('\n', at);
         lineEnd = lineEnd == npos ? preamble.size() : lineEnd + 1;
         const std::string_view line = preamble.substr(at, lineEnd - at);
+        size_t content = line.find_first_not_of(" \t");
+        content = content == npos ? line.size() : content;
+        const std::string_view text = line.substr(content);
+        std::vector<size_t> unused;
+        if (ParseFrontMark(text, unused)) {
+            // A mark of ours read as a line would put the commands twice; the commands make their own. A save
+            // takes every line like it for one of ours, in a group too.
+            at = lineEnd;
+            continue;
+        }
         if (at < keptUntil) {
             keep(at, lineEnd);
             at = lineEnd;
             continue;
         }
-        size_t content = line.find_first_not_of(" \t");
-        content = content == npos ? line.size() : content;
-        const std::string_view text = line.substr(content);
         size_t commandEnd = npos;
         const auto restIsBlank = [&](size_t from) { return line.find_first_not_of(" \t\r\n", from) == npos; };
-        std::vector<size_t> unused;
-        if (ParseFrontMark(text, unused)) {
-            // A mark of ours read as a line would put the commands twice; the commands make their own.
-            at = lineEnd;
-            continue;
-        }
         CFrontItem item;
         if (ParseFrontItemLine(text, item.kind, item.caption, item.text)) {
             document.front.push_back(std::move(item));

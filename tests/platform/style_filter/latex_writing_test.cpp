@@ -208,6 +208,8 @@ TEST_F(LatexWriting, FilesLatexRejectsReadBackAsTheyWereRead) {
              "\\begin{abstract}\\par\\\\\na",
              // A package line in a group that an earlier line of the preamble opened.
              "\\begin{\n\\usepackage{}\\begin{document}}",
+             // A line like our mark of front-matter commands in such a group.
+             "{\n%tesvik-front 1\n\\begin{document}}",
          })
         ExpectStableRoundTrip(source);
 }
