@@ -164,9 +164,9 @@ private:
             else if (numbering == "3")
                 body += "\\tag*{" + std::string(tag) + "}";
         }
-        // An empty display is one line end: a line of blanks alone would end a paragraph in math, which LaTeX
-        // rejects.
-        const std::string onLines = body.empty() ? "\n" : "\n" + body + "\n";
+        // An empty display, or one whose last line is empty, ends in one line end: a line of blanks alone would end
+        // a paragraph in math, which LaTeX rejects.
+        const std::string onLines = "\n" + body + (body.empty() || body.back() == '\n' ? "" : "\n");
         if (environment == "\\[")
             out += "\\[" + onLines + "\\]";
         else if (environment == "$$")

@@ -311,6 +311,8 @@ TEST_F(LatexWriting, AnEmptyDisplayHasNoEmptyLine) {
     const std::string saved = ExpectStableRoundTrip("a \\begin{equation}\\end{equation} b \\[\\] c");
     EXPECT_NE(saved.find("\\begin{equation}\n\\end{equation}"), std::string::npos) << saved;
     EXPECT_NE(saved.find("\\[\n\\]"), std::string::npos) << saved;
+    // Nor one whose last line is empty.
+    EXPECT_NE(ExpectStableRoundTrip("\\[\\\\\\]").find("\\[\n \\\\\n\\]"), std::string::npos);
 }
 
 // An empty table is written without an empty line, which would end the abstract's paragraph around it; an empty
