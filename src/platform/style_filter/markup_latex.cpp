@@ -20,6 +20,12 @@ std::string MatrixEnvironment(std::string_view delimiter) {
     return std::string(delimiter) + "matrix";
 }
 
+// An environment's body on lines of its own, with no empty line where it is empty or ends in a line end already:
+// in math LaTeX rejects one, and in an abstract it would end the paragraph.
+std::string OnLines(const std::string& body) {
+    return "\n" + body + (body.empty() || body.back() == '\n' ? "" : "\n");
+}
+
 bool StartsWord(std::string_view markup, size_t at, std::string_view word) {
     return markup.compare(at, word.size(), word) == 0 && ControlSequenceEnd(markup, at) == at + word.size();
 }
@@ -164,9 +170,7 @@ private:
             else if (numbering == "3")
                 body += "\\tag*{" + std::string(tag) + "}";
         }
-        // An empty display, or one whose last line is empty, ends in one line end: a line of blanks alone would end
-        // a paragraph in math, which LaTeX rejects.
-        const std::string onLines = "\n" + body + (body.empty() || body.back() == '\n' ? "" : "\n");
+        const std::string onLines = OnLines(body);
         if (environment == "\\[")
             out += "\\[" + onLines + "\\]";
         else if (environment == "$$")
@@ -249,8 +253,7 @@ private:
             out += "\\begin{tabular}";
             if (vertical != "c")
                 out += "[" + std::string(vertical) + "]";
-            // An empty table has no empty line: in an abstract it would end a paragraph.
-            out += "{" + spec + "}\n" + body + (body.empty() ? "" : "\n") + "\\end{tabular}";
+            out += "{" + spec + "}" + OnLines(body) + "\\end{tabular}";
         } else {
             const std::string environment = MatrixEnvironment(delimiter);
             out += "\\begin{" + environment + "}" + body + "\\end{" + environment + "}";

@@ -210,6 +210,8 @@ TEST_F(LatexWriting, FilesLatexRejectsReadBackAsTheyWereRead) {
              "\\begin{\n\\usepackage{}\\begin{document}}",
              // A line like our mark of front-matter commands in such a group.
              "{\n%tesvik-front 1\n\\begin{document}}",
+             // A table whose last cell ends in a control symbol of a line end, in a text command.
+             "L\\textbf{\\begin{tabular}{rl}&1\\\n\\end{tabular}}",
          })
         ExpectStableRoundTrip(source);
 }
