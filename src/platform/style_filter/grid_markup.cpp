@@ -11,7 +11,7 @@ size_t TakeRules(std::string_view body, size_t at, int& count) {
     count = 0;
     for (;;) {
         at = BlanksEnd(body, at);
-        if (body.compare(at, 6, "\\hline") == 0 && ControlSequenceEnd(body, at) == at + 6) {
+        if (StartsControlWord(body, at, "\\hline")) {
             ++count;
             at += 6;
         } else if (body.compare(at, 6, "\\cline") == 0) {

@@ -491,8 +491,7 @@ size_t CLatexBodyReader::FrontMatterCommand(size_t at, size_t end) {
     size_t from = nameEnd + 1;
     for (size_t i = from; i <= close - 1;) {
         const bool last = i == close - 1;
-        if (last ||
-            (m_source[i] == '\\' && m_source.compare(i, 4, "\\and") == 0 && ControlSequenceEnd(m_source, i) == i + 4)) {
+        if (last || StartsControlWord(m_source, i, "\\and")) {
             AddFront(kind, caption, InlineBody(from, i, true));
             if (last)
                 break;
@@ -560,8 +559,7 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
                 const bool closed = close != npos && close <= end;
                 // An abstract before the "\\maketitle" would come back after it.
                 const size_t next = closed ? BlanksEnd(m_source, close) : npos;
-                const bool beforeTitle = next != npos && m_source.compare(next, 10, "\\maketitle") == 0 &&
-                                         ControlSequenceEnd(m_source, next) == next + 10;
+                const bool beforeTitle = next != npos && StartsControlWord(m_source, next, "\\maketitle");
                 if (!beforeTitle) {
                     const size_t contentEnd = closed ? close - std::strlen("\\end{abstract}") : end;
                     // Its paragraphs are the lines of one item.
@@ -574,8 +572,7 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
                     for (size_t at = from; at <= contentEnd;) {
                         const size_t blanks = at < contentEnd ? BlanksEnd(m_source, at) : at;
                         // A "\\par" ends a paragraph as a blank line does, which is how it is written back.
-                        const bool par = at < contentEnd && m_source.compare(at, 4, "\\par") == 0 &&
-                                         ControlSequenceEnd(m_source, at) == at + 4;
+                        const bool par = at < contentEnd && StartsControlWord(m_source, at, "\\par");
                         if (at == contentEnd || par || (blanks > at && HoldsBlankLine(m_source, at, blanks))) {
                             const std::string line = InlineBody(from, std::min(at, contentEnd), true);
                             faithful = faithful && LineBreaksComeBack(line);

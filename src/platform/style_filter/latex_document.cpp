@@ -12,6 +12,13 @@ using namespace latex_source;
 
 namespace {
 
+// After "\\begin" or "\\end" whose word ends at `nameEnd`: the environment's name in the braces right after it,
+// `close` standing on their "}"; npos `close` when no braces follow.
+std::string_view BracedName(std::string_view source, size_t nameEnd, size_t& close) {
+    close = nameEnd < source.size() && source[nameEnd] == '{' ? source.find('}', nameEnd) : npos;
+    return close == npos ? std::string_view() : source.substr(nameEnd + 1, close - nameEnd - 1);
+}
+
 // The bound, with every environment that closes stepped over, or the verbatim ones alone.
 size_t FindDocumentBound(std::string_view source, size_t from, std::string_view command, const CStyleTags& tags,
                          bool wholeEnvironments) {
@@ -32,12 +39,12 @@ size_t FindDocumentBound(std::string_view source, size_t from, std::string_view 
             i = close < line ? close + 1 : std::min(line, source.size());
             continue;
         }
-        const size_t nameClose = nameEnd < source.size() && source[nameEnd] == '{' ? source.find('}', nameEnd) : npos;
+        size_t nameClose = npos;
+        const std::string_view name = BracedName(source, nameEnd, nameClose);
         if ((word != "begin" && word != "end") || nameClose == npos) {
             i = nameEnd;
             continue;
         }
-        const std::string_view name = source.substr(nameEnd + 1, nameClose - nameEnd - 1);
         if (word == command && name == "document")
             return i;
         const bool whole = wholeEnvironments || tags.KindOf(name) == TagKind::Verbatim;
@@ -93,12 +100,11 @@ size_t TopLevelAfter(std::string_view preamble, size_t at) {
         const char c = preamble[i];
         if (c == '\\') {
             const size_t nameEnd = ControlSequenceEnd(preamble, i);
-            const bool begin = preamble.substr(i + 1, nameEnd - i - 1) == "begin";
-            const size_t close = begin && preamble.substr(nameEnd, 1) == "{" ? preamble.find('}', nameEnd) : npos;
-            const size_t end =
-                close == npos ? npos
-                              : EnvironmentEnd(preamble, close + 1, preamble.substr(nameEnd + 1, close - nameEnd - 1),
-                                               EnvironmentText::Verbatim);
+            size_t close = npos;
+            const std::string_view name = BracedName(preamble, nameEnd, close);
+            const size_t end = preamble.substr(i + 1, nameEnd - i - 1) == "begin" && close != npos
+                                   ? EnvironmentEnd(preamble, close + 1, name, EnvironmentText::Verbatim)
+                                   : npos;
             i = end == npos ? nameEnd : end;
         } else if (c == '%') {
             i = CommentEnd(preamble, i);
@@ -123,7 +129,9 @@ void ReadPreamble(std::string_view preamble, CLatexBodyReader& reader, CMathName
         const std::string_view line = preamble.substr(from, to - from);
         TakeDefinedWords(line, names);
         document.otherLines.append(line);
-        keptUntil = std::max(keptUntil, TopLevelAfter(preamble, from));
+        // A line inside what an earlier one opened changes nothing of where that ends.
+        if (from >= keptUntil)
+            keptUntil = TopLevelAfter(preamble, from);
     };
     for (size_t at = 0; at < preamble.size();) {
         size_t lineEnd = preamble.find('\n', at);

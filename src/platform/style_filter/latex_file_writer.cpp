@@ -35,7 +35,7 @@ CLeadinMarkup TakeLeadin(std::string_view& body) {
     if (!TakeMarkupGroup(body, end, inside))
         return leadin;
     size_t at = 0;
-    while (inside.compare(at, 4, "\\QLE") == 0 && ControlSequenceEnd(inside, at) == at + 4)
+    while (StartsControlWord(inside, at, "\\QLE"))
         at += 4;
     std::string_view first, second;
     const std::string_view word = inside.substr(at, 4);

@@ -120,6 +120,10 @@ size_t FindClosing(std::string_view source, size_t at, std::string_view closing)
     return npos;
 }
 
+bool StartsControlWord(std::string_view source, size_t at, std::string_view word) {
+    return source.compare(at, word.size(), word) == 0 && ControlSequenceEnd(source, at) == at + word.size();
+}
+
 size_t VerbDelimiter(std::string_view source, size_t at, size_t nameEnd, size_t end) {
     size_t open = nameEnd;
     if (open < end && source[open] == '*')

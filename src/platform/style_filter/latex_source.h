@@ -23,6 +23,8 @@ size_t GroupEnd(std::string_view source, size_t at);
 size_t OptionEnd(std::string_view source, size_t at);
 // From a "$" or "$$": past the closing one at the same group level, before any blank line.
 size_t MathShiftEnd(std::string_view source, size_t at);
+// Whether the control word `word` (with its backslash) stands at `at`, and not the start of a longer one.
+bool StartsControlWord(std::string_view source, size_t at, std::string_view word);
 // From `at`: past the first occurrence of `closing` outside comments (for "\)" and "\]").
 size_t FindClosing(std::string_view source, size_t at, std::string_view closing);
 // From a "\verb" at `at` whose name ends at `nameEnd`, within text that ends at `end`: where its delimiter stands

@@ -26,10 +26,6 @@ std::string OnLines(const std::string& body) {
     return "\n" + body + (body.empty() || body.back() == '\n' ? "" : "\n");
 }
 
-bool StartsWord(std::string_view markup, size_t at, std::string_view word) {
-    return markup.compare(at, word.size(), word) == 0 && ControlSequenceEnd(markup, at) == at + word.size();
-}
-
 class CMarkupWriter {
 public:
     explicit CMarkupWriter(std::string_view markup) : m_markup(markup) {}
@@ -37,7 +33,7 @@ public:
     void Text(size_t at, size_t end, std::string& out) const {
         while (at < end) {
             const char c = m_markup[at];
-            if (c == ' ' && at + 1 < end && StartsWord(m_markup, at + 1, "\\DISPLAY")) {
+            if (c == ' ' && at + 1 < end && StartsControlWord(m_markup, at + 1, "\\DISPLAY")) {
                 // A display stands on lines of its own, as people write it; the line end reads as the blank it was.
                 // After a comment's line end, a second one would end the paragraph.
                 out += out.empty() || out.back() != '\n' ? '\n' : ' ';
@@ -146,13 +142,13 @@ private:
         const size_t linesEnd = i + lines.size();
         for (bool first = true; i < linesEnd; first = false) {
             std::string_view cell, numbering, tag, key, extra;
-            if (!StartsWord(m_markup, i, "\\DISPLAYLINE"))
+            if (!StartsControlWord(m_markup, i, "\\DISPLAYLINE"))
                 return false;
             i += 12;
             std::string_view line;
             size_t cellAt = 0;
-            if (!Group(i, linesEnd, line) ||
-                (cellAt = static_cast<size_t>(line.data() - m_markup.data()), !StartsWord(m_markup, cellAt, "\\CELL")))
+            if (!Group(i, linesEnd, line) || (cellAt = static_cast<size_t>(line.data() - m_markup.data()),
+                                              !StartsControlWord(m_markup, cellAt, "\\CELL")))
                 return false;
             cellAt += 5;
             if (!Group(cellAt, cellAt + line.size(), cell) || !Group(i, linesEnd, numbering) ||
@@ -200,7 +196,8 @@ private:
         const long rows = std::strtol(std::string(size.substr(comma + 1)).c_str(), nullptr, 10);
         // A record holds a few thousand cells at most.
         constexpr long kMostCells = 30000;
-        if (columns <= 0 || rows <= 0 || columns > kMostCells || rows > kMostCells || !StartsWord(m_markup, at, "\\VR"))
+        if (columns <= 0 || rows <= 0 || columns > kMostCells || rows > kMostCells ||
+            !StartsControlWord(m_markup, at, "\\VR"))
             return false;
         at += 3;
         std::string spec;
@@ -216,7 +213,7 @@ private:
             if (i < columns && letter != npos && letter + 2 < group.size())
                 spec += group[letter + 2];
         }
-        if (!StartsWord(m_markup, at, "\\HR") || (at += 3, !Group(at, end, group)))
+        if (!StartsControlWord(m_markup, at, "\\HR") || (at += 3, !Group(at, end, group)))
             return false;
         std::vector<std::string> rules;
         for (size_t from = 0;;) {
@@ -234,7 +231,7 @@ private:
             const size_t rowBegin = body.size();
             for (long column = 0; column < columns; ++column) {
                 std::string_view cell;
-                if (!StartsWord(m_markup, at, "\\CELL") || (at += 5, !Group(at, end, cell)))
+                if (!StartsControlWord(m_markup, at, "\\CELL") || (at += 5, !Group(at, end, cell)))
                     return false;
                 if (column > 0)
                     body += " & ";
@@ -290,7 +287,7 @@ size_t MarkupGroupEnd(std::string_view markup, size_t at) {
         if (c == '\\') {
             std::string_view bytes;
             size_t next = 0;
-            if ((StartsWord(markup, i, "\\RAWTEX") || StartsWord(markup, i, "\\VERBATIM")) &&
+            if ((StartsControlWord(markup, i, "\\RAWTEX") || StartsControlWord(markup, i, "\\VERBATIM")) &&
                 CountedField(markup, i, bytes, next))
                 i = next;
             else

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>
-
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -20,9 +19,6 @@
 #include <unistd.h>
 #include <vector>
 
-// The application started as the program starts (its resources, settings and style filter lie beside this test
-// program) with a home, a temporary folder and XDG folders of the test's own and no start-up window, by default
-// without a first document; boxes are answered by a scripted presenter.
 // Plain widgets as the documents' frames, as the frame layer makes them: a view is put into its frame. Frames of
 // documents closed last go once their closing events are over; any left go with `DeleteLeft`.
 class PlainFrames {
@@ -46,6 +42,9 @@ private:
     std::vector<QPointer<QWidget>> m_frames;
 };
 
+// The application started as the program starts (its resources, settings and style filter lie beside this test
+// program) with a home, a temporary folder and XDG folders of the test's own and no start-up window, by default
+// without a first document; boxes are answered by a scripted presenter.
 class DocumentsTest : public TempFolderTest {
 protected:
     void SetUp() override {
