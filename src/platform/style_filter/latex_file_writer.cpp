@@ -253,20 +253,19 @@ std::string CLatexFileWriter::PreambleLines() const {
         }
         at = end;
     }
-    // Items of no place, new ones among them, close the preamble; then the items no command writes.
-    if (next < items.size() && !text.empty() && text.back() != '\n')
-        text += '\n';
+    // Items of no place, new ones among them, close the preamble; then the items no command writes. A last line
+    // without a line end stays last: after it they would need one, which would read back as that line's own.
+    const size_t lastLine = text.rfind('\n') == npos ? 0 : text.rfind('\n') + 1;
+    const std::string unended = text.substr(lastLine);
+    text.resize(lastLine);
     while (next < items.size())
         text += command(items.size()) + "\n";
     for (const CFrontItem& item : m_front) {
         const int kind = 100 + std::atoi(item.environment.c_str() + kFrontPrefix.size());
-        if (item.environment.compare(0, kFrontPrefix.size(), kFrontPrefix) != 0 || !IsItemLineKind(kind))
-            continue;
-        if (!text.empty() && text.back() != '\n')
-            text += '\n';
-        text += FrontItemLine(kind, item.caption, item.Joined());
+        if (item.environment.compare(0, kFrontPrefix.size(), kFrontPrefix) == 0 && IsItemLineKind(kind))
+            text += FrontItemLine(kind, item.caption, item.Joined());
     }
-    return text;
+    return text + unended;
 }
 
 std::string CLatexFileWriter::Abstract() const {

@@ -212,6 +212,8 @@ TEST_F(LatexWriting, FilesLatexRejectsReadBackAsTheyWereRead) {
              "{\n%tesvik-front 1\n\\begin{document}}",
              // A table whose last cell ends in a control symbol of a line end, in a text command.
              "L\\textbf{\\begin{tabular}{rl}&1\\\n\\end{tabular}}",
+             // A line of ours of a front-matter item, and a last preamble line with no line end.
+             "%tesvik-front-item 1=\t\nx\\begin{document}",
          })
         ExpectStableRoundTrip(source);
 }
