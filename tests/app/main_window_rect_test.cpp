@@ -20,7 +20,7 @@ void ExpectEdges(const CSavedWindowRect& actual, const CSavedWindowRect& expecte
     EXPECT_EQ(actual.m_bottom, expected.m_bottom) << label;
 }
 
-int Stored(int key) {
+int StoredInt(int key) {
     int value = -12345;
     g_Settings->GetInt(SECTION, key, value, SETTINGS_LEVEL_USER_MACHINE);
     return value;
@@ -76,10 +76,10 @@ TEST_F(MainWindowRectTest, TheRectangleIsKeptOnlyWhenTheWindowIsLeftNormal) {
     EXPECT_FALSE(ReadSavedWindowRect()) << "a first run has none";
     SaveWindowRect(QRect(-5, 30, 640, 480), true, false);
     ExpectEdges(*ReadSavedWindowRect(), {-5, 30, 635, 510}, "normal");
-    EXPECT_EQ(Stored(MAXIMIZED), 0);
+    EXPECT_EQ(StoredInt(MAXIMIZED), 0);
 
     // Maximized: the flag changes, the rectangle of the normal window stays.
     SaveWindowRect(QRect(0, 0, 1024, 768), false, true);
     ExpectEdges(*ReadSavedWindowRect(), {-5, 30, 635, 510}, "maximized");
-    EXPECT_EQ(Stored(MAXIMIZED), 1);
+    EXPECT_EQ(StoredInt(MAXIMIZED), 1);
 }

@@ -1,3 +1,5 @@
+#include "message_target.h"
+
 #include "foundation/byte_order.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
@@ -6,12 +8,6 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
-
-namespace {
-
-CDocumentHost* const kHost = reinterpret_cast<CDocumentHost*>(0x1000);
-
-} // namespace
 
 TEST(CommandMessage, NewMessagesAreEmpty) {
     const CCommandMessage plain(kHost), coded(CMD_PROPERTIES, kHost);

@@ -1,3 +1,5 @@
+#include "fixed_value.h"
+
 #include "foundation/decimal.h"
 #include "foundation/decimal_range.h"
 
@@ -17,10 +19,6 @@ CDecimal Normalized(const char* text) {
     CDecimal number(text);
     number.Normalize();
     return number;
-}
-
-constexpr int32_t Fix(double v) {
-    return static_cast<int32_t>(v * 65536);
 }
 
 TEST(Decimal, ParseKeepsTheDigitsAsWritten) {

@@ -1,3 +1,5 @@
+#include "message_target.h"
+
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/edit_dispatch.h"
@@ -9,8 +11,6 @@
 #include <memory>
 
 namespace {
-
-CDocumentHost* const kHost = reinterpret_cast<CDocumentHost*>(0x1000);
 
 class EditDispatch : public ::testing::Test {
 protected:

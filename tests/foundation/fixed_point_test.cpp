@@ -1,3 +1,5 @@
+#include "fixed_value.h"
+
 #include "foundation/fixed_point.h"
 
 #include <cmath>
@@ -7,10 +9,6 @@
 #include <random>
 
 namespace {
-
-constexpr int32_t Fix(double v) {
-    return static_cast<int32_t>(v * 65536);
-}
 
 // a × b / c rounded half away from zero, from long double arithmetic (exact for the magnitudes used below).
 int32_t ReferenceMulDiv(int32_t a, int32_t b, int32_t c) {

@@ -1,3 +1,5 @@
+#include "path_texts.h"
+
 #include "foundation/path_name.h"
 
 #include <algorithm>
@@ -9,10 +11,6 @@
 #include <vector>
 
 namespace {
-
-std::string UnixOf(const CPathName& path) {
-    return path.Format(PATH_STYLE_UNIX).GetString();
-}
 
 CPathName Native(const char* text) {
     return CPathName::FromNative(text);

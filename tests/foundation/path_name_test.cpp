@@ -1,3 +1,5 @@
+#include "path_texts.h"
+
 #include "foundation/path_name.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +16,6 @@ Components ComponentsOf(const CPathName& path) {
     for (const PathComponent& c : path.GetComponents())
         list.emplace_back(c.kind, c.position);
     return list;
-}
-
-std::string TextOf(const CPathName& path) {
-    return path.GetText().GetString();
 }
 
 struct ParseCase {

@@ -1,3 +1,5 @@
+#include "path_texts.h"
+
 #include "foundation/path_name.h"
 #include "support/temp_folder.h"
 
@@ -7,14 +9,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-std::string TextOf(const CPathName& path) {
-    return path.GetText().GetString();
-}
-
-std::string UnixOf(const CPathName& path) {
-    return path.Format(PATH_STYLE_UNIX).GetString();
-}
 
 TEST(PathOperations, Append) {
     struct Case {

@@ -10,7 +10,7 @@
 namespace {
 
 // The menu as one line per item: depth dots, then "-", "text" of a popup or "text=id".
-std::string Describe(const std::vector<CResourceMenuItem>& items, int depth = 0) {
+std::string DescribeMenu(const std::vector<CResourceMenuItem>& items, int depth = 0) {
     std::string text;
     for (const CResourceMenuItem& item : items) {
         text += std::string(static_cast<size_t>(depth), '.');
@@ -19,7 +19,7 @@ std::string Describe(const std::vector<CResourceMenuItem>& items, int depth = 0)
         else if (item.m_command)
             text += std::string(item.m_text.GetString()) + "=" + std::to_string(item.m_command) + "\n";
         else
-            text += std::string(item.m_text.GetString()) + "\n" + Describe(item.m_items, depth + 1);
+            text += std::string(item.m_text.GetString()) + "\n" + DescribeMenu(item.m_items, depth + 1);
     }
     return text;
 }
@@ -29,7 +29,7 @@ std::string Parse(const char* text) {
     CCharString error;
     if (!ParseResourceMenu(CByteBuffer(text), items, error))
         return std::string("error ") + error.GetString();
-    return Describe(items);
+    return DescribeMenu(items);
 }
 
 } // namespace

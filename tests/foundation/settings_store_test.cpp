@@ -1,7 +1,8 @@
+#include "buffer_bytes.h"
 #include "settings_store_fixture.h"
-#include "support/file_size_limit.h"
 
 #include "foundation/settings_store.h"
+#include "support/file_size_limit.h"
 
 #include <cstring>
 #include <filesystem>
@@ -10,10 +11,6 @@
 namespace {
 
 class SettingsStore : public SettingsStoreTest {};
-
-std::string Bytes(const CByteBuffer& buffer) {
-    return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength());
-}
 
 } // namespace
 

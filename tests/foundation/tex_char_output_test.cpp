@@ -1,3 +1,5 @@
+#include "buffer_bytes.h"
+
 #include "foundation/byte_buffer.h"
 #include "foundation/delimiter_glyphs.h"
 #include "foundation/keyword_catalog.h"
@@ -12,10 +14,6 @@
 #include <string>
 
 namespace {
-
-std::string Text(const CByteBuffer& buffer) {
-    return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength());
-}
 
 std::string ByteMarkup(unsigned char byte) {
     CCharString markup;
@@ -36,7 +34,7 @@ protected:
         CByteBuffer buffer("x");
         const int written = TexWriteEscapedChar(buffer, c, math, state, groups);
         EXPECT_EQ(written, static_cast<int>(buffer.GetLength()) - 1);
-        return Text(buffer).substr(1);
+        return Bytes(buffer).substr(1);
     }
 
     CBuiltKeywordCatalog m_catalog;
@@ -95,19 +93,19 @@ TEST_F(TexCharOutput, TexWriteCharWritesTheCatalogueName) {
     CByteBuffer buffer;
     EXPECT_EQ(TexWriteChar(buffer, KEYWORD_FRAC), 5);
     EXPECT_EQ(TexWriteChar(buffer, 945), 6);
-    EXPECT_EQ(Text(buffer), "\\frac\\alpha");
+    EXPECT_EQ(Bytes(buffer), "\\frac\\alpha");
 }
 
 TEST_F(TexCharOutput, TexWriteCharFallsBackToTheHexadecimalCode) {
     CByteBuffer buffer;
     EXPECT_EQ(TexWriteChar(buffer, 0x4E00), 8);
-    EXPECT_EQ(Text(buffer), "\\U{4e00}");
+    EXPECT_EQ(Bytes(buffer), "\\U{4e00}");
 }
 
 TEST_F(TexCharOutput, SymbolCodeIsDecimal) {
     CByteBuffer buffer;
     TexWriteSymbolCode(buffer, 94);
-    EXPECT_EQ(Text(buffer), "\\symbol{94}");
+    EXPECT_EQ(Bytes(buffer), "\\symbol{94}");
 }
 
 TEST(TexWriteCharWithoutCatalogue, TheFallbackKeepsTheReadableCommandName) {
@@ -115,7 +113,7 @@ TEST(TexWriteCharWithoutCatalogue, TheFallbackKeepsTheReadableCommandName) {
     CByteBuffer buffer;
     TexWriteChar(buffer, KEYWORD_FRAC);
     TexWriteCharFallback(buffer, 0xE9);
-    EXPECT_EQ(Text(buffer), "\\U{f618}\\U{e9}");
+    EXPECT_EQ(Bytes(buffer), "\\U{f618}\\U{e9}");
 }
 
 TEST_F(TexCharOutput, EscapedCharactersInTextAndMath) {
@@ -178,7 +176,7 @@ std::string Appended(const char* before, std::initializer_list<unsigned> chars, 
     CByteBuffer buffer(before);
     for (unsigned c : chars)
         TexWriteEscapedChar(buffer, c, math, nullptr, 0);
-    return Text(buffer).substr(std::strlen(before));
+    return Bytes(buffer).substr(std::strlen(before));
 }
 
 TEST_F(TexCharOutput, CharactersThatTheScannerWouldJoinAreKeptApart) {
@@ -292,7 +290,7 @@ TEST_F(TexCharOutput, NegationAndAccentsWriteFromTheLastMark) {
         int open = 0;
         const int written =
             TexWriteNegation(buffer, c.marks.data(), static_cast<int>(c.marks.size()), c.math, open, c.useNot);
-        EXPECT_EQ(Text(buffer), c.written) << c.written;
+        EXPECT_EQ(Bytes(buffer), c.written) << c.written;
         EXPECT_EQ(written, static_cast<int>(buffer.GetLength()));
         EXPECT_EQ(open, c.groups) << c.written;
     }
@@ -304,7 +302,7 @@ TEST_F(TexCharOutput, AnEAcuteIsWrittenAsAnAccentAroundTheBase) {
     const char16_t mark = 769;
     TexWriteNegation(buffer, &mark, 1, 0, open, false);
     TexWriteEscapedChar(buffer, 'e', 0, nullptr, open);
-    EXPECT_EQ(Text(buffer), "\\'{e}");
+    EXPECT_EQ(Bytes(buffer), "\\'{e}");
 }
 
 TEST(IsMathAccentMark, TheMarksMathCanWrite) {
@@ -347,7 +345,7 @@ TEST_F(TexCharOutput, DelimitersAndTheirBlank) {
     for (const auto& c : cases) {
         CByteBuffer buffer;
         EXPECT_EQ(TexWriteDelimiter(buffer, c.glyph), static_cast<int>(std::string(c.written).size()));
-        EXPECT_EQ(Text(buffer), c.written) << c.glyph;
+        EXPECT_EQ(Bytes(buffer), c.written) << c.glyph;
     }
 }
 
@@ -355,7 +353,7 @@ TEST_F(TexCharOutput, NamedDelimitersReadBackAsTheirGlyphs) {
     for (unsigned glyph = GLYPH_LEFT_PAREN; glyph <= GLYPH_RIGHT_PAREN; ++glyph) {
         CByteBuffer buffer;
         TexWriteDelimiter(buffer, glyph);
-        const std::string text = Text(buffer);
+        const std::string text = Bytes(buffer);
         if (text.size() < 3 || text[0] != '\\' || text[1] == '{' || text[1] == '}' || text[1] == '|')
             continue;
         const std::string name = text.substr(1, text.size() - 2);

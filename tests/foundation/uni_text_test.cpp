@@ -1,3 +1,5 @@
+#include "buffer_bytes.h"
+
 #include "foundation/auto_subst_table.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/resource_module.h"
@@ -17,15 +19,11 @@
 
 namespace {
 
-constexpr int TEXT = CUniText::MODE_TEXT;
-constexpr int MATH = CUniText::MODE_MATH;
+constexpr int TEXT_MODE = CUniText::MODE_TEXT;
+constexpr int MATH_MODE = CUniText::MODE_MATH;
 
 std::u16string Units(const CUniText& text) {
     return text.GetUnitCount() ? std::u16string(text.GetUnits(), text.GetUnitCount()) : std::u16string();
-}
-
-std::string Bytes(const CByteBuffer& buffer) {
-    return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength());
 }
 
 class UniText : public ::testing::Test {
@@ -80,13 +78,13 @@ TEST_F(UniText, CopiesKeepTheirUnitsWhereverTheyAreStored) {
             CUniText target = Make(to);
             target = copy;
             EXPECT_EQ(Units(target), from) << "assigned over a text of " << to.size();
-            EXPECT_TRUE(copy.InsertChars(u'z', 0, TEXT, false));
+            EXPECT_TRUE(copy.InsertChars(u'z', 0, TEXT_MODE, false));
             EXPECT_EQ(Units(copy), u"z" + from);
             EXPECT_EQ(Units(target), from) << "the copy's change stays with it";
             const CUniText& same = target;
             target = same;
             EXPECT_EQ(Units(target), from) << "assigned to itself";
-            EXPECT_TRUE(target.InsertChars(u'y', target.GetCharCount(), TEXT, false));
+            EXPECT_TRUE(target.InsertChars(u'y', target.GetCharCount(), TEXT_MODE, false));
             EXPECT_EQ(Units(target), from + u"y");
             EXPECT_EQ(Units(source), from);
         }
@@ -144,36 +142,36 @@ TEST_F(UniText, FromScannerWithSingleItemsTakesOneCharacter) {
 
 TEST_F(UniText, InsertingAMarkComposesWhileTheInputFlagIsClear) {
     CUniText text = Make(u"e");
-    EXPECT_TRUE(text.InsertChars(0x0301, 1, TEXT, false));
+    EXPECT_TRUE(text.InsertChars(0x0301, 1, TEXT_MODE, false));
     EXPECT_EQ(Units(text), u"\u00e9");
     EXPECT_EQ(text.GetCharCount(), 1);
 
     SetInputFlag(true);
     CUniText split;
-    EXPECT_TRUE(split.InsertChars(0x00e9, 0, TEXT, false));
+    EXPECT_TRUE(split.InsertChars(0x00e9, 0, TEXT_MODE, false));
     EXPECT_EQ(Units(split), u"e\u0301");
     EXPECT_EQ(split.GetCharCount(), 1);
 }
 
 TEST_F(UniText, InsertDeleteAndReplace) {
     CUniText text = Make(u"ac");
-    EXPECT_TRUE(text.InsertChars(u'b', 1, TEXT, false));
+    EXPECT_TRUE(text.InsertChars(u'b', 1, TEXT_MODE, false));
     EXPECT_EQ(Units(text), u"abc");
-    EXPECT_FALSE(text.InsertChars(0x2211, 0, TEXT, false));
-    EXPECT_TRUE(text.InsertChars(0x2211, 0, TEXT, true));
+    EXPECT_FALSE(text.InsertChars(0x2211, 0, TEXT_MODE, false));
+    EXPECT_TRUE(text.InsertChars(0x2211, 0, TEXT_MODE, true));
     EXPECT_EQ(Units(text), u"\u2211abc");
     EXPECT_TRUE(text.DeleteChar(0));
     EXPECT_FALSE(text.DeleteChar(3));
     EXPECT_EQ(Units(text), u"abc");
-    EXPECT_TRUE(text.ReplaceChar(u'x', 1, TEXT));
+    EXPECT_TRUE(text.ReplaceChar(u'x', 1, TEXT_MODE));
     EXPECT_EQ(Units(text), u"axc");
     EXPECT_EQ(text.GetCharCount(), 3);
 }
 
 TEST_F(UniText, ARefusedReplacementKeepsTheCharacter) {
     CUniText text = Make(u"axc");
-    EXPECT_FALSE(text.ReplaceChar(0x2211, 1, TEXT));
-    EXPECT_FALSE(text.ReplaceChar(u'y', 3, TEXT));
+    EXPECT_FALSE(text.ReplaceChar(0x2211, 1, TEXT_MODE));
+    EXPECT_FALSE(text.ReplaceChar(u'y', 3, TEXT_MODE));
     EXPECT_EQ(Units(text), u"axc");
     EXPECT_EQ(text.GetCharCount(), 3);
 }
@@ -191,8 +189,8 @@ TEST_F(UniText, ModeRules) {
         {0x2032, false, true, 2}, {0x0100, true, true, 0},  {0x0142, true, false, 1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CUniText::IsCharAllowed(TEXT, c.unit), c.inText) << std::hex << unsigned(c.unit);
-        EXPECT_EQ(CUniText::IsCharAllowed(MATH, c.unit), c.inMath) << std::hex << unsigned(c.unit);
+        EXPECT_EQ(CUniText::IsCharAllowed(TEXT_MODE, c.unit), c.inText) << std::hex << unsigned(c.unit);
+        EXPECT_EQ(CUniText::IsCharAllowed(MATH_MODE, c.unit), c.inMath) << std::hex << unsigned(c.unit);
         EXPECT_EQ(CUniText::CharModeClass(c.unit), c.modeClass) << std::hex << unsigned(c.unit);
     }
     EXPECT_EQ(Make(u"ab\u03b1\u00df").TextModeClass(), 2);
@@ -200,8 +198,8 @@ TEST_F(UniText, ModeRules) {
     EXPECT_EQ(Make(u"ab").TextModeClass(), 0);
     SetInputFlag(true);
     const CUniText accented = Make(u"c\u0327");
-    EXPECT_TRUE(accented.IsCharAllowedAt(TEXT, 0));
-    EXPECT_FALSE(accented.IsCharAllowedAt(MATH, 0));
+    EXPECT_TRUE(accented.IsCharAllowedAt(TEXT_MODE, 0));
+    EXPECT_FALSE(accented.IsCharAllowedAt(MATH_MODE, 0));
 }
 
 TEST_F(UniText, FindDisallowedRun) {
@@ -212,8 +210,8 @@ TEST_F(UniText, FindDisallowedRun) {
         bool allowed;
         int runFirst, runLast;
     } cases[] = {
-        {MATH, 0, 5, true, 0, 5}, {TEXT, 0, 5, false, 1, 2}, {TEXT, 3, 5, false, 5, 5},
-        {TEXT, 3, 4, true, 3, 4}, {TEXT, 4, 2, true, 4, 2},  {TEXT, 2, 9, false, 2, 2},
+        {MATH_MODE, 0, 5, true, 0, 5}, {TEXT_MODE, 0, 5, false, 1, 2}, {TEXT_MODE, 3, 5, false, 5, 5},
+        {TEXT_MODE, 3, 4, true, 3, 4}, {TEXT_MODE, 4, 2, true, 4, 2},  {TEXT_MODE, 2, 9, false, 2, 2},
     };
     for (const auto& c : cases) {
         int first = c.first;
@@ -227,24 +225,24 @@ TEST_F(UniText, FindDisallowedRun) {
 TEST_F(UniText, AccentsInTextAndMath) {
     CUniText text = Make(u"ac");
     const char16_t cedilla = 0x0327;
-    EXPECT_FALSE(text.AddAccents(1, &cedilla, 1, MATH));
+    EXPECT_FALSE(text.AddAccents(1, &cedilla, 1, MATH_MODE));
     EXPECT_EQ(Units(text), u"ac");
-    EXPECT_TRUE(text.AddAccents(1, &cedilla, 1, TEXT));
+    EXPECT_TRUE(text.AddAccents(1, &cedilla, 1, TEXT_MODE));
     EXPECT_EQ(Units(text), u"a\u00e7");
 
     const char16_t vector = 0x20D7;
-    EXPECT_FALSE(text.AddAccents(0, &vector, 1, TEXT));
-    EXPECT_FALSE(text.AddAccents(2, &cedilla, 1, TEXT));
+    EXPECT_FALSE(text.AddAccents(0, &vector, 1, TEXT_MODE));
+    EXPECT_FALSE(text.AddAccents(2, &cedilla, 1, TEXT_MODE));
 
     CUniText symbol = Make(u"x");
-    EXPECT_TRUE(symbol.AddAccents(0, &vector, 1, MATH));
+    EXPECT_TRUE(symbol.AddAccents(0, &vector, 1, MATH_MODE));
     EXPECT_EQ(Units(symbol), u"x\u20d7");
     EXPECT_EQ(symbol.GetCharCount(), 1);
 
     SetInputFlag(true);
     CUniText decomposed = Make(u"ac");
     const char16_t marks[] = {0x0301, 0x0304};
-    EXPECT_TRUE(decomposed.AddAccents(0, marks, 2, TEXT));
+    EXPECT_TRUE(decomposed.AddAccents(0, marks, 2, TEXT_MODE));
     EXPECT_EQ(Units(decomposed), u"a\u0301\u0304c");
     EXPECT_EQ(decomposed.GetCharCount(), 2);
 }
@@ -280,7 +278,7 @@ TEST_F(UniTextAccentSetting, ANewAccentReplacesTheOldOneWhenSet) {
         ASSERT_TRUE(g_Settings->SetInt(788, 789, setting, SETTINGS_LEVEL_USER));
         CUniText text;
         text.FromCharString("\xe9");
-        EXPECT_TRUE(text.AddAccents(0, &grave, 1, TEXT));
+        EXPECT_TRUE(text.AddAccents(0, &grave, 1, TEXT_MODE));
         EXPECT_EQ(Units(text), setting ? u"\u00e8" : u"\u00e9\u0300") << setting;
     }
 }

@@ -1,3 +1,5 @@
+#include "layout_key.h"
+
 #include "document/objects/cached_box_record.h"
 #include "document/objects/list_box.h"
 
@@ -5,9 +7,6 @@
 #include <vector>
 
 namespace {
-
-int layout;
-const LayoutKey KEY = &layout;
 
 struct CInnerValues {
     int32_t m_inner = 0;

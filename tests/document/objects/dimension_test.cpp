@@ -1,3 +1,5 @@
+#include "lengths.h"
+
 #include "document/objects/dimension.h"
 #include "document/objects/dimension_box.h"
 #include "foundation/fixed_point.h"
@@ -8,19 +10,9 @@
 
 namespace {
 
-constexpr int32_t Pt(int32_t points) {
-    return points * FIX_ONE;
-}
-
 CDimension Read(const char* text) {
     int position = 0;
     return CDimension(text, position, static_cast<int>(std::strlen(text)));
-}
-
-CCharString Written(const CDimension& dimension) {
-    CCharString text;
-    EXPECT_TRUE(dimension.Format(text, false));
-    return text;
 }
 
 TEST(Dimension, ReadsEveryUnitAndWritesItBack) {

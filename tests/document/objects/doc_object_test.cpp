@@ -1,3 +1,4 @@
+#include "layout_key.h"
 #include "test_objects.h"
 
 #include "document/objects/doc_object.h"
@@ -10,9 +11,7 @@
 
 namespace {
 
-int layout;
 int otherLayout;
-const LayoutKey KEY = &layout;
 const LayoutKey OTHER_KEY = &otherLayout;
 
 // A box of the given width, stored valid for the key.

@@ -1,3 +1,5 @@
+#include "lengths.h"
+
 #include "document/objects/glue.h"
 #include "foundation/fixed_point.h"
 #include "support/test_format_state.h"
@@ -6,10 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr int32_t Pt(int32_t points) {
-    return points * FIX_ONE;
-}
 
 struct Part {
     uint32_t unit;
@@ -21,12 +19,6 @@ void ExpectPart(const CGlueComponent& component, const Part& part, const char* t
     EXPECT_EQ(component.GetUnitWord(), part.unit) << text;
     EXPECT_EQ(component.GetValue(), part.value) << text;
     EXPECT_EQ(component.GetOrder(), part.order) << text;
-}
-
-CCharString Written(const CGlue& glue) {
-    CCharString text;
-    EXPECT_TRUE(glue.Format(text, false));
-    return text;
 }
 
 TEST(Glue, ReadsNaturalStretchAndShrink) {

@@ -1,3 +1,5 @@
+#include "lengths.h"
+
 #include "document/objects/line_spacing_state.h"
 #include "document/objects/measure_result.h"
 #include "foundation/fixed_point.h"
@@ -6,10 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr int32_t Pt(int32_t points) {
-    return points * FIX_ONE;
-}
 
 void ExpectZero(const CGlue& glue) {
     for (const CGlueComponent* part : {&glue.natural, &glue.stretch, &glue.shrink}) {

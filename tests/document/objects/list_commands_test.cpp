@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr uint16_t MATH_TEXT_STYLE = MakeMode(STYLE_TEXT, MODE_MATH);
-
 // One command and what must follow it: the result, the markup written and the caret.
 struct EditStep {
     char op; // 't' type the character, 's' insert the selector, 'l' delete left, 'r' delete right

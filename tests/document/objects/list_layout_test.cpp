@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr uint16_t MATH_TEXT_STYLE = MakeMode(STYLE_TEXT, MODE_MATH);
-
 class ListLayoutTest : public LayoutFixture {};
 
 TEST_F(ListLayoutTest, AnEmptySubListIsAStrutDrawnAsItsFrameWithTheCaretInItsMiddle) {

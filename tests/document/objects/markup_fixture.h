@@ -11,6 +11,15 @@
 #include <memory>
 #include <string>
 
+// The style of in-line math, in which a body is read as math.
+inline constexpr uint16_t MATH_TEXT_STYLE = MakeMode(STYLE_TEXT, MODE_MATH);
+
+// A body and the markup it is written back as.
+struct Normalised {
+    const char* body;
+    const char* written;
+};
+
 // Reading bodies of markup into object trees and writing trees back, with the keyword catalogue the build made and
 // a style table for the names of tags.
 class MarkupFixture : public ::testing::Test {

@@ -23,11 +23,6 @@ TEST_P(MarkupRoundTrip, WritesTheBodyItRead) {
 INSTANTIATE_TEST_SUITE_P(Bodies, MarkupRoundTrip, ::testing::ValuesIn(kRoundTripBodies));
 
 // Bodies written otherwise than the program writes them, and what they become.
-struct Normalised {
-    const char* body;
-    const char* written;
-};
-
 class MarkupNormalised : public MarkupFixture, public ::testing::WithParamInterface<Normalised> {};
 
 TEST_P(MarkupNormalised, WritesTheProgramsForm) {
@@ -197,22 +192,20 @@ TEST_P(MarkupFuzzFindings, FirstWriteIsStableAndKeepsTheText) {
     EXPECT_TRUE(KeepsTextLettersAndDigits(body, written, (GetParam().style & MODE_MATH) != 0)) << written;
 }
 
-constexpr uint16_t MATH = MakeMode(STYLE_TEXT, MODE_MATH);
-
 INSTANTIATE_TEST_SUITE_P(
     Bodies, MarkupFuzzFindings,
     ::testing::Values(
         // A stray "}" last in the text, after a group that math ended early.
-        FuzzFinding{"{$}}", MATH},
+        FuzzFinding{"{$}}", MATH_TEXT_STYLE},
         // A zero byte in a tag's name.
         FuzzFinding{std::string("\\QTR{se\0t}{x}", 13), MODE_TEXT},
         FuzzFinding{std::string("\\QTR{*\0\0}{I.\\foo}em", 19), MODE_TEXT},
         // A tagged-run keyword without its name right after it.
         FuzzFinding{"\\QTR sect \\hspace*{\\QTR{em}{v} good}", MODE_TEXT},
         // A stray "$" in math after a blank and a zero byte.
-        FuzzFinding{std::string("d \0$mment\n{{{a}}} {x y}", 23), MATH},
+        FuzzFinding{std::string("d \0$mment\n{{{a}}} {x y}", 23), MATH_TEXT_STYLE},
         // An accent before a brace that closes nothing it opened.
-        FuzzFinding{"q\\c}\\VR{,c,of{y$}", MATH},
+        FuzzFinding{"q\\c}\\VR{,c,of{y$}", MATH_TEXT_STYLE},
         // A control word, a character that writes nothing, and a blank.
         FuzzFinding{"a\\ldots\\U{90} wi", MODE_TEXT},
         // Two spaces around a character that writes nothing.
@@ -222,24 +215,24 @@ INSTANTIATE_TEST_SUITE_P(
         // A space after a character written by its code.
         FuzzFinding{"a\\symbol{1}\\ b\\symbol{94}\\ c", MODE_TEXT},
         // Accents without an argument before a closing brace.
-        FuzzFinding{"{2\\'}{3", MODE_TEXT}, FuzzFinding{"{2\\'}{3", MATH}, FuzzFinding{"{2\\hat}3", MATH},
-        FuzzFinding{"\\NEG x", MODE_TEXT},
+        FuzzFinding{"{2\\'}{3", MODE_TEXT}, FuzzFinding{"{2\\'}{3", MATH_TEXT_STYLE},
+        FuzzFinding{"{2\\hat}3", MATH_TEXT_STYLE}, FuzzFinding{"\\NEG x", MODE_TEXT},
         // In math an accent reaches over blanks to its letter.
-        FuzzFinding{std::string("B\0\\'\0 Ey", 8), MATH},
+        FuzzFinding{std::string("B\0\\'\0 Ey", 8), MATH_TEXT_STYLE},
         // A control character made by a control symbol, whose code a symbol code would
         // read as a guillemet.
-        FuzzFinding{"x\\\x13y", MATH},
+        FuzzFinding{"x\\\x13y", MATH_TEXT_STYLE},
         // A space character made by a control symbol or a symbol code.
-        FuzzFinding{"$x\\\xa0y", MATH}, FuzzFinding{"x\\symbol{8195}y", MODE_TEXT},
+        FuzzFinding{"$x\\\xa0y", MATH_TEXT_STYLE}, FuzzFinding{"x\\symbol{8195}y", MODE_TEXT},
         // A group ended early by "&" in math, kept whole up to its closing brace, after a
         // command and a keyword the reader passes over.
-        FuzzFinding{"\\a\\HR{lpha &* \\left(b$} \\le\\t#xt{if", MATH},
+        FuzzFinding{"\\a\\HR{lpha &* \\left(b$} \\le\\t#xt{if", MATH_TEXT_STYLE},
         // A group whose reading went past its closing brace (a math run in it ended there).
         FuzzFinding{"\\a\\HR{lp $ h}$ $b$ c", MODE_TEXT},
         // Space characters without a form of their own, by name and by code.
-        FuzzFinding{"$T$\\enquad\\U{2002}t H", MATH}, FuzzFinding{"$T$\\enquad\\U{2002}t H", MODE_TEXT},
+        FuzzFinding{"$T$\\enquad\\U{2002}t H", MATH_TEXT_STYLE}, FuzzFinding{"$T$\\enquad\\U{2002}t H", MODE_TEXT},
         // A text run whose one item is a byte that the code page leaves undefined.
-        FuzzFinding{"$q$\\text\x8fQ+}", MATH},
+        FuzzFinding{"$q$\\text\x8fQ+}", MATH_TEXT_STYLE},
         // A stray brace after a control symbol that the scanner passes over.
         FuzzFinding{"{x}\\\x9e}}f", MODE_TEXT}, FuzzFinding{"x\\\x9e}}f", MODE_TEXT},
         // A script mark in text followed by a control byte and the end.
@@ -250,32 +243,33 @@ INSTANTIATE_TEST_SUITE_P(
         // A keyword the reader passes over between a tag's name and its content.
         FuzzFinding{"\\QTR{em}\x0c\\CELL{x \\bf y}z", MODE_TEXT},
         // A star after a keyword in math, with a byte between that math passes over.
-        FuzzFinding{std::string("\\NEG\0*2", 7), MATH},
+        FuzzFinding{std::string("\\NEG\0*2", 7), MATH_TEXT_STYLE},
         // A star after a command kept as written and a blank, then a bracket.
         FuzzFinding{std::string("\\s*\0*[", 6), MODE_TEXT},
         // An empty group after a command kept as written and a bracket it took, then a bracket.
-        FuzzFinding{"\\Q[{}[", MODE_TEXT}, FuzzFinding{"\\Q[{}[", MATH},
+        FuzzFinding{"\\Q[{}[", MODE_TEXT}, FuzzFinding{"\\Q[{}[", MATH_TEXT_STYLE},
         // A tag whose name ends in a star, named starred, after the plain tag was read.
         FuzzFinding{"\\QTR{section**}{a} \\QTR{em}{b\\QTR{section*}{c}", MODE_TEXT},
         // A control byte between the tagged-run keyword and the tag's name.
-        FuzzFinding{"\\QTR\x1a{em}{b}c", MATH}, FuzzFinding{"\\QTR\x1a{em}{b}c", MODE_TEXT},
-        FuzzFinding{"\\QTR\x1b\\HR{em}{b}c", MATH}, FuzzFinding{"\\QTR \\HR {em}{b}c", MODE_TEXT},
+        FuzzFinding{"\\QTR\x1a{em}{b}c", MATH_TEXT_STYLE}, FuzzFinding{"\\QTR\x1a{em}{b}c", MODE_TEXT},
+        FuzzFinding{"\\QTR\x1b\\HR{em}{b}c", MATH_TEXT_STYLE}, FuzzFinding{"\\QTR \\HR {em}{b}c", MODE_TEXT},
         // A text field with no brace after it, before a character written by its code.
-        FuzzFinding{"\\TEXTFIELD\xa5", MODE_TEXT}, FuzzFinding{"\\TEXTFIELD\xa5", MATH},
+        FuzzFinding{"\\TEXTFIELD\xa5", MODE_TEXT}, FuzzFinding{"\\TEXTFIELD\xa5", MATH_TEXT_STYLE},
         FuzzFinding{"{\\TEXTFIELD x}\\'", MODE_TEXT},
         // Counted content whose length is not written as the button writes it.
-        FuzzFinding{"\\RAWTEX{0}{}", MODE_TEXT}, FuzzFinding{"\\RAWTEX{05}{abcde}x", MATH},
+        FuzzFinding{"\\RAWTEX{0}{}", MODE_TEXT}, FuzzFinding{"\\RAWTEX{05}{abcde}x", MATH_TEXT_STYLE},
         FuzzFinding{"\\VERBATIM{2y}{ab}", MODE_TEXT},
         // Space arguments holding text the space does not write back.
-        FuzzFinding{"\\pagebreak[x]", MODE_TEXT}, FuzzFinding{"\\nolinebreak[T]", MATH},
+        FuzzFinding{"\\pagebreak[x]", MODE_TEXT}, FuzzFinding{"\\nolinebreak[T]", MATH_TEXT_STYLE},
         FuzzFinding{"\\NEWLINE{b} c", MODE_TEXT}, FuzzFinding{"a\\\\*[q]b", MODE_TEXT},
         // A numbered field with other text than its number before its groups.
-        FuzzFinding{"\\NUMBEREDFIELD3{}{}", MODE_TEXT}, FuzzFinding{"\\NUMBEREDFIELD[v{}{}", MATH},
+        FuzzFinding{"\\NUMBEREDFIELD3{}{}", MODE_TEXT}, FuzzFinding{"\\NUMBEREDFIELD[v{}{}", MATH_TEXT_STYLE},
         FuzzFinding{"\\NUMBEREDFIELD}{{}{}", MODE_TEXT},
         // A field that cannot be read, alone in a group that a closing brace ends.
-        FuzzFinding{std::string("{\\TEXTFIELD\0}{A}\\C", 18), MODE_TEXT}, FuzzFinding{"{\\NUMBEREDFIELD}{c}\\vv", MATH},
+        FuzzFinding{std::string("{\\TEXTFIELD\0}{A}\\C", 18), MODE_TEXT},
+        FuzzFinding{"{\\NUMBEREDFIELD}{c}\\vv", MATH_TEXT_STYLE},
         // A button that cannot be read, a keyword the reader passes over, and a group.
-        FuzzFinding{"\\KEYFIELD{}\\VR{}", MODE_TEXT}, FuzzFinding{"\\CITEFIELD{}{}\\VR{}", MATH},
+        FuzzFinding{"\\KEYFIELD{}\\VR{}", MODE_TEXT}, FuzzFinding{"\\CITEFIELD{}{}\\VR{}", MATH_TEXT_STYLE},
         // A medium space in text right after a control word.
         FuzzFinding{"\\C\\;", MODE_TEXT}, FuzzFinding{"\\quad\\;b", MODE_TEXT},
         // A command field with text before its argument list, or two lists.
@@ -287,65 +281,65 @@ INSTANTIATE_TEST_SUITE_P(
                                 "4{}{}",
                                 20),
                     MODE_TEXT},
-        FuzzFinding{std::string("{\\TEXTFIELD\0x}{y}", 17), MATH},
+        FuzzFinding{std::string("{\\TEXTFIELD\0x}{y}", 17), MATH_TEXT_STYLE},
         // A control byte between a button's keyword and its groups, which math passes over.
-        FuzzFinding{std::string("\\TEXBUTTON\0{}{}", 15), MATH},
+        FuzzFinding{std::string("\\TEXBUTTON\0{}{}", 15), MATH_TEXT_STYLE},
         FuzzFinding{std::string("\\TEXBUTTON\0{}{}", 15), MODE_TEXT},
         // A letter after a length's number that is no unit.
         FuzzFinding{"a\\\\[3E]b", MODE_TEXT},
         // A rule whose part is a number without a unit.
-        FuzzFinding{"\\RULE{3}", MODE_TEXT}, FuzzFinding{"\\RULE{1pt}{4}{2pt}x", MATH},
+        FuzzFinding{"\\RULE{3}", MODE_TEXT}, FuzzFinding{"\\RULE{1pt}{4}{2pt}x", MATH_TEXT_STYLE},
         // A length whose number gives none, after a byte the glue reader passes over.
         FuzzFinding{"\\hspace{\x8b"
                     "3}",
                     MODE_TEXT},
         FuzzFinding{"\\vspace{3}", MODE_TEXT},
         // A control byte and a star after a button that cannot be read.
-        FuzzFinding{std::string("\\TEXBUTTON\0*{}", 14), MATH},
+        FuzzFinding{std::string("\\TEXBUTTON\0*{}", 14), MATH_TEXT_STYLE},
         FuzzFinding{std::string("\\TEXBUTTON\0*{}", 14), MODE_TEXT},
         // A command field's argument list that ends early in math.
-        FuzzFinding{"\\COMMANDFIELD[$x]{}{}", MATH}, FuzzFinding{"\\COMMANDFIELD[x}y]{}{}", MATH},
+        FuzzFinding{"\\COMMANDFIELD[$x]{}{}", MATH_TEXT_STYLE}, FuzzFinding{"\\COMMANDFIELD[x}y]{}{}", MATH_TEXT_STYLE},
         // A field that cannot be read, followed by a comment holding a brace.
-        FuzzFinding{"$\\NUMBEREDFIELD%}$\n$$\n", MODE_TEXT}, FuzzFinding{"{\\TEXTFIELD%}\n}x", MATH},
+        FuzzFinding{"$\\NUMBEREDFIELD%}$\n$$\n", MODE_TEXT}, FuzzFinding{"{\\TEXTFIELD%}\n}x", MATH_TEXT_STYLE},
         FuzzFinding{"{\\TEXTFIELD\\}x}y", MODE_TEXT},
         // A field paragraph whose reading stops before its end.
         FuzzFinding{" \\NUMBEREDFIELD{}{\\PARA{\\MLSUBEND\x7fx}}G", MODE_TEXT},
-        FuzzFinding{"\\COMMANDFIELD{}{\\PARA{a}\\PARA{b\\right)c}}", MATH},
+        FuzzFinding{"\\COMMANDFIELD{}{\\PARA{a}\\PARA{b\\right)c}}", MATH_TEXT_STYLE},
         // An index entry's display text whose reading stops before its end.
-        FuzzFinding{"\\index{@\\right)s}", MODE_TEXT}, FuzzFinding{"\\index{a@\\of{y}}", MATH},
+        FuzzFinding{"\\index{@\\right)s}", MODE_TEXT}, FuzzFinding{"\\index{a@\\of{y}}", MATH_TEXT_STYLE},
         FuzzFinding{"\\index{a@&b}", MODE_TEXT}, FuzzFinding{"\\index{a|see{b\\right) c}}", MODE_TEXT},
         // A link whose visible part ends early, or is empty while its other parts are not.
-        FuzzFinding{"\\LINK{$I}", MATH}, FuzzFinding{"\\LINK{&p}", MODE_TEXT}, FuzzFinding{"\\LINK{x}{$a}{}{}", MATH},
-        FuzzFinding{"\\LINK{}{a}{b}{c}", MODE_TEXT},
+        FuzzFinding{"\\LINK{$I}", MATH_TEXT_STYLE}, FuzzFinding{"\\LINK{&p}", MODE_TEXT},
+        FuzzFinding{"\\LINK{x}{$a}{}{}", MATH_TEXT_STYLE}, FuzzFinding{"\\LINK{}{a}{b}{c}", MODE_TEXT},
         // Counted content whose content group does not follow its count right away.
-        FuzzFinding{"\\VERBATIM{}\x1a{}x", MATH}, FuzzFinding{"\\VERBATIM{}\x1a{}x", MODE_TEXT},
+        FuzzFinding{"\\VERBATIM{}\x1a{}x", MATH_TEXT_STYLE}, FuzzFinding{"\\VERBATIM{}\x1a{}x", MODE_TEXT},
         // A rule's part holding a control symbol before a letter.
         FuzzFinding{"\\RULE{\\\\Q}", MODE_TEXT},
         // An accent before a comment and the end, as a script's argument.
         FuzzFinding{"_\\=%", MODE_TEXT},
         // An external call whose visible part ends early.
-        FuzzFinding{"\\EXTCALL{}{$o}", MATH},
+        FuzzFinding{"\\EXTCALL{}{$o}", MATH_TEXT_STYLE},
         // A group after the blank or control byte that ends a line break's keyword.
-        FuzzFinding{std::string("\\NEWLINE\0{}", 11), MATH}, FuzzFinding{"\\NEWLINE {}x", MODE_TEXT},
+        FuzzFinding{std::string("\\NEWLINE\0{}", 11), MATH_TEXT_STYLE}, FuzzFinding{"\\NEWLINE {}x", MODE_TEXT},
         // A math accent in text, which has no text accent of its own.
         FuzzFinding{"\\vec\xff", MODE_TEXT}, FuzzFinding{"\\vec[", MODE_TEXT},
         // A field paragraph without a header whose content, written longer than read, starts as a header would.
         FuzzFinding{"\\COMMANDFIELD{}{\\PARA{D2dron\xff\xff\xff}}", MODE_TEXT},
         // A byte the code page leaves undefined between a button's keyword and a group.
-        FuzzFinding{"\\index\x90{}", MODE_TEXT}, FuzzFinding{"\\index\x90{}", MATH},
+        FuzzFinding{"\\index\x90{}", MODE_TEXT}, FuzzFinding{"\\index\x90{}", MATH_TEXT_STYLE},
         // A brace left open in what looks like a line break's bracketed argument.
-        FuzzFinding{"\\\\[0{]", MODE_TEXT}, FuzzFinding{"\\\\[0{]", MATH},
+        FuzzFinding{"\\\\[0{]", MODE_TEXT}, FuzzFinding{"\\\\[0{]", MATH_TEXT_STYLE},
         // A command kept as written, a byte that math passes over, a star and a bracket.
-        FuzzFinding{std::string("\\s\0*[\\left]\xff", 12), MATH}, FuzzFinding{"\\A\\*[$]\xff", MODE_TEXT},
+        FuzzFinding{std::string("\\s\0*[\\left]\xff", 12), MATH_TEXT_STYLE}, FuzzFinding{"\\A\\*[$]\xff", MODE_TEXT},
         FuzzFinding{"\\A\\[$]\xff", MODE_TEXT}, FuzzFinding{"\\A{x}\\[$]\xff", MODE_TEXT},
-        FuzzFinding{"\\C[[", MODE_TEXT}, FuzzFinding{"\\C[[x", MATH}, FuzzFinding{"\\Q\\VR{\\X}*", MODE_TEXT},
-        FuzzFinding{"\\Q\\VR{\\X}[$]\xff", MODE_TEXT},
+        FuzzFinding{"\\C[[", MODE_TEXT}, FuzzFinding{"\\C[[x", MATH_TEXT_STYLE},
+        FuzzFinding{"\\Q\\VR{\\X}*", MODE_TEXT}, FuzzFinding{"\\Q\\VR{\\X}[$]\xff", MODE_TEXT},
         // A character code command without its group.
-        FuzzFinding{std::string("{\\U}\0$", 6), MODE_TEXT}, FuzzFinding{"{\\U}$", MATH},
+        FuzzFinding{std::string("{\\U}\0$", 6), MODE_TEXT}, FuzzFinding{"{\\U}$", MATH_TEXT_STYLE},
         // Accents on accents, with a zero byte before the letter.
-        FuzzFinding{std::string("\\r\\b\0a", 6), MODE_TEXT}, FuzzFinding{std::string("\\r\\b\0a", 6), MATH},
+        FuzzFinding{std::string("\\r\\b\0a", 6), MODE_TEXT}, FuzzFinding{std::string("\\r\\b\0a", 6), MATH_TEXT_STYLE},
         // A zero byte after the tagged-run keyword, then a backslash.
-        FuzzFinding{std::string("\\QTR\0\\", 6), MODE_TEXT}, FuzzFinding{std::string("\\QTR\0\\", 6), MATH},
+        FuzzFinding{std::string("\\QTR\0\\", 6), MODE_TEXT}, FuzzFinding{std::string("\\QTR\0\\", 6), MATH_TEXT_STYLE},
         // A bracket after a command kept as written that holds the brace closing the group around it.
         FuzzFinding{"{\\lg[\\X}{]l", MODE_TEXT}, FuzzFinding{"{\\lg[\\X}]l", MODE_TEXT},
         // A bracket after a command kept as written, or after a keyword that did not read its arguments.
@@ -354,11 +348,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A bracket first in a tagged run written after a command kept as written.
         FuzzFinding{"M\\ATRIX\\QTR{group}[p]", MODE_TEXT},
         // An accent over a group that holds no character, before a closing brace or the end.
-        FuzzFinding{"{\\t{\x03}}", MATH}, FuzzFinding{"{_\\~}", MATH},
+        FuzzFinding{"{\\t{\x03}}", MATH_TEXT_STYLE}, FuzzFinding{"{_\\~}", MATH_TEXT_STYLE},
         // A tagged run that holds only what math passes over.
-        FuzzFinding{"\\QTR{sec*}{\x1d} and", MATH},
+        FuzzFinding{"\\QTR{sec*}{\x1d} and", MATH_TEXT_STYLE},
         // A control byte between the groups of a field, which math passes over.
-        FuzzFinding{"\\KEYFIELD{}\x15{}", MATH}, FuzzFinding{"\\KEYFIELD{a}\x15{b}", MATH},
+        FuzzFinding{"\\KEYFIELD{}\x15{}", MATH_TEXT_STYLE}, FuzzFinding{"\\KEYFIELD{a}\x15{b}", MATH_TEXT_STYLE},
         // A byte the scanner passes over after a command kept as written, with no group or star after it.
         FuzzFinding{"\\N\x8f[", MODE_TEXT},
         // A star after a command kept as written that ends in a star or a blank.
@@ -366,21 +360,21 @@ INSTANTIATE_TEST_SUITE_P(
         // A comment that ends in what looks like a command, at the end of a link's visible part.
         FuzzFinding{"\\LINK{$%\\e\n}", MODE_TEXT},
         // A link that cannot be read, with a line end before its group.
-        FuzzFinding{"\\LINK\r{}", MODE_TEXT}, FuzzFinding{"\\LINK\r{}", MATH},
+        FuzzFinding{"\\LINK\r{}", MODE_TEXT}, FuzzFinding{"\\LINK\r{}", MATH_TEXT_STYLE},
         // A lead-in that writes nothing between a command kept as written and a blank.
         FuzzFinding{"\\f\\QIT{}\x19"
                     "2",
                     MODE_TEXT},
         // A text run without its argument before the brace that closes its group.
-        FuzzFinding{std::string("{\\text}\\r\0{$", 12), MATH}, FuzzFinding{"{\\text}x", MODE_TEXT},
+        FuzzFinding{std::string("{\\text}\\r\0{$", 12), MATH_TEXT_STYLE}, FuzzFinding{"{\\text}x", MODE_TEXT},
         // An index entry's page format with a zero byte in it.
         FuzzFinding{std::string("\\index{|textbf\0p}", 17), MODE_TEXT},
         // A comment ended by a carriage return that a brace follows, in a link's visible part.
         FuzzFinding{"\\LINK{%\r{\n$}", MODE_TEXT},
         // A closing delimiter keyword, a keyword the reader passes over and a delimiter.
-        FuzzFinding{"\\right\\QDT)[", MODE_TEXT}, FuzzFinding{"\\right\\QDT)[", MATH},
+        FuzzFinding{"\\right\\QDT)[", MODE_TEXT}, FuzzFinding{"\\right\\QDT)[", MATH_TEXT_STYLE},
         // A character code command without its brace before the brace that closes its group.
-        FuzzFinding{"{\\U}\\r\x01{$", MATH}, FuzzFinding{"{\\CHARCODE}\\r\x01{$", MATH},
+        FuzzFinding{"{\\U}\\r\x01{$", MATH_TEXT_STYLE}, FuzzFinding{"{\\CHARCODE}\\r\x01{$", MATH_TEXT_STYLE},
         FuzzFinding{"a{\\CHARCODE}b", MODE_TEXT},
         // A button that cannot be read, a control symbol the scanner passes over and a comment at the end.
         FuzzFinding{std::string("\\index\\\0%", 9), MODE_TEXT},
@@ -389,9 +383,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A lead-in without a group, then one that names no level.
         FuzzFinding{"\\QIT\\QIT{}{}", MODE_TEXT},
         // A text run whose argument would be math, in a group.
-        FuzzFinding{"{\\text$}\\r\x01{$", MATH},
+        FuzzFinding{"{\\text$}\\r\x01{$", MATH_TEXT_STYLE},
         // Counted content whose count runs past the text, then markup that a save writes longer.
-        FuzzFinding{"\\RAWTEX{13}{}\\'\\}{\\}\\e\\", MATH},
+        FuzzFinding{"\\RAWTEX{13}{}\\'\\}{\\}\\e\\", MATH_TEXT_STYLE},
         // A math accent of the system's own in text, which text writes with its text accent.
         FuzzFinding{"\\Qdot{e", MODE_TEXT},
         // Math ended by the brace of a text run, in a group.
@@ -407,23 +401,24 @@ INSTANTIATE_TEST_SUITE_P(
         FuzzFinding{"\\RAWTEX{}{%e", MODE_TEXT}, FuzzFinding{"\\index{@%!}\n}", MODE_TEXT},
         // A star or bracket after a button that cannot be read, a structure kept as written, or a starred line
         // break keyword.
-        FuzzFinding{"\\index\\*", MODE_TEXT}, FuzzFinding{std::string("\\sup[]\\[\\left]\0", 15), MATH},
-        FuzzFinding{std::string("\\NEWLINE*\0[]", 12), MATH}, FuzzFinding{std::string("\\NEWLINE*\0[]", 12), MODE_TEXT},
+        FuzzFinding{"\\index\\*", MODE_TEXT}, FuzzFinding{std::string("\\sup[]\\[\\left]\0", 15), MATH_TEXT_STYLE},
+        FuzzFinding{std::string("\\NEWLINE*\0[]", 12), MATH_TEXT_STYLE},
+        FuzzFinding{std::string("\\NEWLINE*\0[]", 12), MODE_TEXT},
         // Display math never closed in a group after a command kept as written.
         FuzzFinding{"\\E\\QLD{$$}\n", MODE_TEXT}, FuzzFinding{"\\M\\QLS{$$}\xff", MODE_TEXT},
         // A group after a blank that math drops, after a command kept as written.
-        FuzzFinding{"\\n{} {\\RAWTEX{2}{}}\\", MATH},
+        FuzzFinding{"\\n{} {\\RAWTEX{2}{}}\\", MATH_TEXT_STYLE},
         // A space that writes nothing between a command kept as written and a blank.
         FuzzFinding{std::string("\\z\\enquad\0e", 11), MODE_TEXT},
         // Counted content that does not fit, in a group after a keyword the reader passes over.
-        FuzzFinding{"\\V\\VR{\\RAWTEX{3}{}} ", MODE_TEXT}, FuzzFinding{"\\B\\CELL{\\VERBATIM{2}{}} ", MATH},
+        FuzzFinding{"\\V\\VR{\\RAWTEX{3}{}} ", MODE_TEXT}, FuzzFinding{"\\B\\CELL{\\VERBATIM{2}{}} ", MATH_TEXT_STYLE},
         // A star or bracket after a negated character, or after a starred line break keyword.
         FuzzFinding{"\\not**", MODE_TEXT}, FuzzFinding{"\\not*[a]", MODE_TEXT}, FuzzFinding{"\\NEWLINE**", MODE_TEXT},
         FuzzFinding{std::string("\\NEWLINE*\0{a b}", 15), MODE_TEXT},
         // A line break's bracket never closed in math ended early.
-        FuzzFinding{"$\\\\[&\\]$", MODE_TEXT}, FuzzFinding{"$\\\\[&\\]$", MATH},
+        FuzzFinding{"$\\\\[&\\]$", MODE_TEXT}, FuzzFinding{"$\\\\[&\\]$", MATH_TEXT_STYLE},
         // An accent over a group that holds only a line end, before a letter.
-        FuzzFinding{"{\\t{\r}}t", MATH}, FuzzFinding{"{\\t{\r}}t", MODE_TEXT},
+        FuzzFinding{"{\\t{\r}}t", MATH_TEXT_STYLE}, FuzzFinding{"{\\t{\r}}t", MODE_TEXT},
         // An index entry's cross-reference in a tagged group, a star after a fence, a bracket holding a comment, and
         // a rule's part with an exponent.
         FuzzFinding{"\\index{|see\\QTR{group}{}}", MODE_TEXT},
@@ -434,10 +429,10 @@ INSTANTIATE_TEST_SUITE_P(
         // An accent over nothing before a group, and a bracket of a command kept as written that math ends early.
         FuzzFinding{"{\\'}{\\RAWTEX{}{ }}\\", MODE_TEXT}, FuzzFinding{std::string("$\0\\e[&\\]$", 9), MODE_TEXT},
         // A bracket after an accented character in a word, and scripts after a byte that math passes over.
-        FuzzFinding{"\\r#[", MODE_TEXT}, FuzzFinding{std::string("\\lg\0^\xc4*", 7), MATH},
+        FuzzFinding{"\\r#[", MODE_TEXT}, FuzzFinding{std::string("\\lg\0^\xc4*", 7), MATH_TEXT_STYLE},
         // Counted content that does not fit, in a group that a structure kept as written takes.
         FuzzFinding{std::string("{\\sqrt}{\\RAWTEX{}{b}}\0", 22), MODE_TEXT},
-        FuzzFinding{"\\sqrt{\\RAWTEX{1}{}}}x", MATH},
+        FuzzFinding{"\\sqrt{\\RAWTEX{1}{}}}x", MATH_TEXT_STYLE},
         // Counted content that does not fit, in math never closed; a comment in a line break's bracket.
         FuzzFinding{"$\\VERBATIM{10}{2}$}\x83\x83$", MODE_TEXT},
         FuzzFinding{"$\\VERBATIM{{2}8}{}}\xc5\r$\xc5\xc5$\xc5\r$", MODE_TEXT},
@@ -446,7 +441,8 @@ INSTANTIATE_TEST_SUITE_P(
         FuzzFinding{"{\\EXTCALL{}{\\RAWTEX{3}{a{b}}}", MODE_TEXT},
         FuzzFinding{"\\LINK{\\RAWTEX{1}{}}}{}{}{x}y", MODE_TEXT},
         // A brace that closes nothing in a command field's argument list.
-        FuzzFinding{"$\\COMMANDFIELD[}]{}{}{$T$", MODE_TEXT}, FuzzFinding{"$\\COMMANDFIELD[}]{}{}{$T$", MATH},
+        FuzzFinding{"$\\COMMANDFIELD[}]{}{}{$T$", MODE_TEXT},
+        FuzzFinding{"$\\COMMANDFIELD[}]{}{}{$T$", MATH_TEXT_STYLE},
         // Material kept for its depth in an index entry's display text, inside groups never closed.
         FuzzFinding{std::string(",A{") + std::string(130, '{') + "\\index{aa@x\xb8{i$>$}0}", MODE_TEXT},
         // A lead-in's label whose reading stops early.
@@ -457,17 +453,17 @@ INSTANTIATE_TEST_SUITE_P(
         // A multi-line script keyword after an accent kept as written.
         FuzzFinding{"{\\NEG}\\MLSUB{}{", MODE_TEXT},
         // A form field keyword without the form's markup after it.
-        FuzzFinding{"{\\FORMFIELD} x", MATH}, FuzzFinding{"{\\FORMFIELD} x", MODE_TEXT},
+        FuzzFinding{"{\\FORMFIELD} x", MATH_TEXT_STYLE}, FuzzFinding{"{\\FORMFIELD} x", MODE_TEXT},
         // A keyword the reader passes over between a fence's closing keyword and what follows.
         FuzzFinding{"\\left(\\right\\PICTURE{)$\xff", MODE_TEXT},
         // An empty text run between a button that cannot be read and groups it would take.
         FuzzFinding{"\\RAWTEX\\text{}{}{}", MODE_TEXT},
         // Scripts after an operator kept as written and a byte the scanner passes over; a mark standing alone.
-        FuzzFinding{"\\lg\x9d^[[", MODE_TEXT}, FuzzFinding{"\\lg\x9d^[[", MATH}, FuzzFinding{"\\U331", MODE_TEXT},
-        FuzzFinding{"\\U331", MATH},
+        FuzzFinding{"\\lg\x9d^[[", MODE_TEXT}, FuzzFinding{"\\lg\x9d^[[", MATH_TEXT_STYLE},
+        FuzzFinding{"\\U331", MODE_TEXT}, FuzzFinding{"\\U331", MATH_TEXT_STYLE},
         // A bracket after a character code command that opens no option; a link that cannot be read in a group.
         FuzzFinding{"{\\U[} $", MODE_TEXT}, FuzzFinding{"{\\LINK{}\x15}{}[", MODE_TEXT},
-        FuzzFinding{"{\\LINK{}\x15}{}[", MATH},
+        FuzzFinding{"{\\LINK{}\x15}{}[", MATH_TEXT_STYLE},
         // A comment between a text field's keyword and its group.
         FuzzFinding{"$\\TEXTFIELD%{}}\\M\r#", MODE_TEXT}, FuzzFinding{"\\EXTCALL{}{\\TEXTFIELD%{}\r}", MODE_TEXT},
         // A radical that cannot be read, alone in a group, before the keyword that would close its index.
@@ -475,7 +471,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A line break's length too small for the digits it is written with.
         FuzzFinding{"\\\\[.00001]", MODE_TEXT},
         // A mark standing alone after a letter, in its own word.
-        FuzzFinding{"i{\\U331", MODE_TEXT}, FuzzFinding{"x{\\U{331}}", MATH},
+        FuzzFinding{"i{\\U331", MODE_TEXT}, FuzzFinding{"x{\\U{331}}", MATH_TEXT_STYLE},
         // A brace in a tag's name, inside an index entry.
         FuzzFinding{"\\index{@\\QTR{{}{x}}}}", MODE_TEXT},
         // Kept markup in a command field's argument list holding the list's closing bracket.
@@ -486,8 +482,7 @@ INSTANTIATE_TEST_SUITE_P(
         FuzzFinding{"\\index{@$${$$}}}", MODE_TEXT},
         // A "[" after a line break kept as written; a symbol code command without its group before "}".
         FuzzFinding{"\\\\[e[]]\\[$]\xff", MODE_TEXT}, FuzzFinding{"\\\\[c][[$]\x19", MODE_TEXT},
-        FuzzFinding{"\\\\[[{S]}]", MODE_TEXT},
-        FuzzFinding{"{\\symbol} x", MODE_TEXT},
+        FuzzFinding{"\\\\[[{S]}]", MODE_TEXT}, FuzzFinding{"{\\symbol} x", MODE_TEXT},
         // Counted content's count with no content group after it, before markup that writes a group.
         FuzzFinding{"\\RAWTEX{}\\left{", MODE_TEXT},
         // An operator kept as written alone in a group, before scripts.
@@ -495,9 +490,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A "[" after a link kept as written and a blank: the link takes its parts after blanks.
         FuzzFinding{std::string("\\LINK{}\0\\[][", 12), MODE_TEXT},
         // A control byte between scripts kept as written, which the next reading splits otherwise.
-        FuzzFinding{"^k{_^\b^", MATH},
+        FuzzFinding{"^k{_^\b^", MATH_TEXT_STYLE},
         // An accent over a mark that math cannot write, after a letter: the accent alone composes with it.
-        FuzzFinding{"N\\v\\U323", MATH},
+        FuzzFinding{"N\\v\\U323", MATH_TEXT_STYLE},
         // Counted content in what would be the count group of other counted content, inside a link.
         FuzzFinding{"\\LINK{\\VERBATIM{\\RAWTEX{3}{a{b}}}", MODE_TEXT},
         // A group written after a keyword kept as written, which reads it back as its argument.

@@ -1,3 +1,5 @@
+#include "markup_fixture.h"
+
 #include "document/objects/object_factory.h"
 #include "document/objects/position_path.h"
 #include "document/objects/spec_char.h"
@@ -11,9 +13,7 @@
 
 namespace {
 
-constexpr uint16_t MATH_TEXT_STYLE = MakeMode(STYLE_TEXT, MODE_MATH);
-
-CCommandMessage Request(int first, int second) {
+CCommandMessage InsertRequest(int first, int second) {
     CCommandMessage message(CMD_INSERT_OBJECT, nullptr);
     message.SetPair(0, CValuePair(first, second));
     return message;
@@ -33,24 +33,24 @@ protected:
 
 TEST_F(ObjectFactoryTest, SelectorsGiveTheirKindsWithTheTablesDefaults) {
     CObjectRequest request;
-    ASSERT_TRUE(DecodeObjectRequest(Request(6, 1), request));
+    ASSERT_TRUE(DecodeObjectRequest(InsertRequest(6, 1), request));
     EXPECT_EQ(request.kind, OPERATOR);
     EXPECT_EQ(request.values[1], 8747u);
     EXPECT_EQ(request.values[2], 0u);
     EXPECT_EQ(request.values[3], 0u);
 
-    CCommandMessage fence = Request(4, 1);
+    CCommandMessage fence = InsertRequest(4, 1);
     fence.SetUnsigned(2, 57494);
     ASSERT_TRUE(DecodeObjectRequest(fence, request));
     EXPECT_EQ(request.kind, FENCE);
     EXPECT_EQ(request.values[1], 57473u);
     EXPECT_EQ(request.values[2], 57494u);
 
-    CCommandMessage label = Request(11, 1);
+    CCommandMessage label = InsertRequest(11, 1);
     label.SetUnsigned(1, 1);
     ASSERT_TRUE(DecodeObjectRequest(label, request));
     EXPECT_EQ(request.listKind, LBL_UNDER);
-    ASSERT_TRUE(DecodeObjectRequest(Request(11, 1), request));
+    ASSERT_TRUE(DecodeObjectRequest(InsertRequest(11, 1), request));
     EXPECT_EQ(request.listKind, LBL_OVER);
 
     const struct {
@@ -61,45 +61,45 @@ TEST_F(ObjectFactoryTest, SelectorsGiveTheirKindsWithTheTablesDefaults) {
                    {11, CObjectRequest::BUTTON_COMMAND_FIELD},
                    {12, CObjectRequest::BUTTON_PLAIN}};
     for (const auto& b : buttons) {
-        CCommandMessage button = Request(12, 1);
+        CCommandMessage button = InsertRequest(12, 1);
         button.SetUnsigned(1, b.type);
         ASSERT_TRUE(DecodeObjectRequest(button, request));
         EXPECT_EQ(request.buttonClass, b.buttonClass) << b.type;
     }
 
-    CCommandMessage decor = Request(9, 1);
+    CCommandMessage decor = InsertRequest(9, 1);
     decor.SetUnsigned(2, 3);
     ASSERT_TRUE(DecodeObjectRequest(decor, request));
     EXPECT_EQ(request.values[1], 57497u);
     EXPECT_EQ(request.values[2], 0u);
 
-    ASSERT_TRUE(DecodeObjectRequest(Request(2, 1), request));
+    ASSERT_TRUE(DecodeObjectRequest(InsertRequest(2, 1), request));
     EXPECT_EQ(request.kind, MATRIX);
     EXPECT_EQ(request.values[1], 2u);
     EXPECT_EQ(request.values[4], 2u);
 
     // No object: selector 20, above 23, a function without a name, a slot 0 that is no pair.
-    EXPECT_FALSE(DecodeObjectRequest(Request(20, 1), request));
-    EXPECT_FALSE(DecodeObjectRequest(Request(24, 1), request));
-    EXPECT_FALSE(DecodeObjectRequest(Request(7, 1), request));
-    CCommandMessage function = Request(7, 1);
+    EXPECT_FALSE(DecodeObjectRequest(InsertRequest(20, 1), request));
+    EXPECT_FALSE(DecodeObjectRequest(InsertRequest(24, 1), request));
+    EXPECT_FALSE(DecodeObjectRequest(InsertRequest(7, 1), request));
+    CCommandMessage function = InsertRequest(7, 1);
     function.SetString(1, CCharString("sin"));
     EXPECT_TRUE(DecodeObjectRequest(function, request));
     CCommandMessage noPair(CMD_INSERT_OBJECT, nullptr);
     noPair.SetUnsigned(0, 6);
     EXPECT_FALSE(DecodeObjectRequest(noPair, request));
     EXPECT_EQ(Create(noPair), nullptr);
-    EXPECT_EQ(Create(Request(20, 1)), nullptr);
+    EXPECT_EQ(Create(InsertRequest(20, 1)), nullptr);
 }
 
 TEST_F(ObjectFactoryTest, SpecialCharacterSelector) {
-    std::unique_ptr<CDocObject> object = Create(Request(8, 1));
+    std::unique_ptr<CDocObject> object = Create(InsertRequest(8, 1));
     auto* exclamation = dynamic_cast<CSpecChar*>(object.get());
     ASSERT_NE(exclamation, nullptr);
     EXPECT_EQ(exclamation->GetUnits(), u"!");
     EXPECT_EQ(m_caret, nullptr);
 
-    CCommandMessage arrow = Request(8, 1);
+    CCommandMessage arrow = InsertRequest(8, 1);
     const char16_t units[] = {0x2192, 0x0338};
     arrow.SetWideString(1, units, 2);
     arrow.SetUnsigned(2, 5); // more than the message holds
@@ -114,7 +114,7 @@ TEST_F(ObjectFactoryTest, SpecialCharacterSelector) {
 
 TEST_F(ObjectFactoryTest, CharacterRoad) {
     // An apostrophe in text is a letter of a word; the caret is the caller's to place.
-    std::unique_ptr<CDocObject> object = Create(Request(39, 0));
+    std::unique_ptr<CDocObject> object = Create(InsertRequest(39, 0));
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->GetKind(), WORD);
     EXPECT_EQ(static_cast<CWord*>(object.get())->GetCharAt(0), 39);
@@ -122,26 +122,26 @@ TEST_F(ObjectFactoryTest, CharacterRoad) {
     EXPECT_FALSE(m_forced);
 
     // A prime in math belongs in a superscript: without the class of scripts installed, no object is made.
-    EXPECT_EQ(Create(Request(39, 0), MATH_TEXT_STYLE), nullptr);
+    EXPECT_EQ(Create(InsertRequest(39, 0), MATH_TEXT_STYLE), nullptr);
 
     // A space character with a space type is a space; an ideograph a special character.
-    object = Create(Request(0x00A0, 15));
+    object = Create(InsertRequest(0x00A0, 15));
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->GetKind(), UBSPACE);
     EXPECT_EQ(object->GetSubtype(), 2);
-    object = Create(Request(0x4E00, 13));
+    object = Create(InsertRequest(0x4E00, 13));
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->GetKind(), SPECCHAR);
     EXPECT_EQ(static_cast<CSpecChar*>(object.get())->GetMathClass(), 0);
 
     // A letter that math refuses is taken as text.
-    object = Create(Request(0xDF, 0), MATH_TEXT_STYLE);
+    object = Create(InsertRequest(0xDF, 0), MATH_TEXT_STYLE);
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->GetKind(), WORD);
     EXPECT_EQ(object->GetMode(), MATH_TEXT_STYLE);
 
     // Forced: the mode's test is skipped.
-    CCommandMessage forced = Request(0x221E, 0);
+    CCommandMessage forced = InsertRequest(0x221E, 0);
     forced.SetUnsigned(1, 1);
     object = Create(forced);
     ASSERT_NE(object, nullptr);
@@ -150,7 +150,7 @@ TEST_F(ObjectFactoryTest, CharacterRoad) {
 }
 
 TEST_F(ObjectFactoryTest, SpaceSelectorAndSizedSpaceTypes) {
-    CCommandMessage space = Request(10, 1);
+    CCommandMessage space = InsertRequest(10, 1);
     space.SetUnsigned(1, 2);
     std::unique_ptr<CDocObject> object = Create(space);
     ASSERT_NE(object, nullptr);

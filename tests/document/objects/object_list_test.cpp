@@ -1,3 +1,4 @@
+#include "layout_key.h"
 #include "test_objects.h"
 
 #include "document/objects/object_list.h"
@@ -7,9 +8,6 @@
 #include <vector>
 
 namespace {
-
-int layout;
-const LayoutKey KEY = &layout;
 
 // The kinds of a list's children in order, for comparisons.
 std::vector<int32_t> KindsOf(CObjectList& list) {

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr uint16_t DISPLAY_STYLE = MakeMode(STYLE_DISPLAY, MODE_MATH);
-constexpr uint16_t MATH_TEXT_STYLE = MakeMode(STYLE_TEXT, MODE_MATH);
 
 class ObjectReaderTest : public MarkupFixture {
 protected:

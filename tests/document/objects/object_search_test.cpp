@@ -19,7 +19,7 @@
 
 namespace {
 
-std::string Text(const CPositionPath* path) {
+std::string PathText(const CPositionPath* path) {
     return path ? path->ToText().GetString() : "-";
 }
 
@@ -62,12 +62,12 @@ TEST_F(ObjectSearch, FindNextAnswersNothingWithoutTheDeepFlagAndThePositionBefor
     CKindMatcher word(WORD, CKindMatcher::ANY, CKindMatcher::ANY);
     EXPECT_EQ(fraction->FindNext(nullptr, word, false, false), nullptr);
     EXPECT_FALSE(fraction->ContainsMatch(word, false));
-    EXPECT_EQ(Text(fraction->FindNext(nullptr, word, true, false).get()), "FRACTION:1,NUM:1");
+    EXPECT_EQ(PathText(fraction->FindNext(nullptr, word, true, false).get()), "FRACTION:1,NUM:1");
     EXPECT_TRUE(fraction->ContainsMatch(word, true));
-    EXPECT_EQ(Text(paragraph->FindNext(nullptr, word, false, false).get()), "PARA:1");
-    EXPECT_EQ(Text(paragraph->FindNext(nullptr, word, false, true).get()), "PARA:0");
+    EXPECT_EQ(PathText(paragraph->FindNext(nullptr, word, false, false).get()), "PARA:1");
+    EXPECT_EQ(PathText(paragraph->FindNext(nullptr, word, false, true).get()), "PARA:0");
     std::unique_ptr<CPositionPath> after = At(*paragraph, "PARA:1");
-    EXPECT_EQ(Text(paragraph->FindNext(after.get(), word, false, true).get()), "PARA:2");
+    EXPECT_EQ(PathText(paragraph->FindNext(after.get(), word, false, true).get()), "PARA:2");
 }
 
 // A fraction whose properties request names it.
@@ -136,8 +136,8 @@ TEST_F(ObjectSearch, FindNextFieldBackwardsWalksFromTheRangesEnd) {
     EXPECT_EQ(paragraph->FindNextField(message, start, end) & 0xFF, 1);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], second);
-    EXPECT_EQ(Text(start.get()), "PARA:6");
-    EXPECT_EQ(Text(end.get()), "PARA:7");
+    EXPECT_EQ(PathText(start.get()), "PARA:6");
+    EXPECT_EQ(PathText(end.get()), "PARA:7");
     unsigned flags = 0;
     ASSERT_TRUE(message.GetUnsigned(3, flags));
     EXPECT_EQ(flags, 0x0001u);
@@ -166,7 +166,7 @@ TEST_P(ItemRange, TheItemUnderXIsSelectedWhole) {
     std::unique_ptr<CPositionPath> end;
     const int32_t x = WordWidth(c.wordLetters) + WordWidth(1) / 2;
     EXPECT_EQ(paragraph->GetItemRangeAt(x, nullptr, m_state, MODE_TEXT, start, end), c.expected);
-    EXPECT_EQ(Text(start.get()) + " " + Text(end.get()), c.range);
+    EXPECT_EQ(PathText(start.get()) + " " + PathText(end.get()), c.range);
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, ItemRange,
@@ -193,7 +193,7 @@ TEST_P(WordBounds, TheScanFindsTheWordAroundTheCaret) {
     session.Root().FindWordBounds(start, end, scan, 1, MODE_TEXT);
     session.Root().FindWordBounds(start, end, scan, 2, MODE_TEXT);
     EXPECT_EQ(scan.m_flags, CWordScanState::DONE);
-    EXPECT_EQ(Text(start.get()) + " " + Text(end.get()), c.bounds);
+    EXPECT_EQ(PathText(start.get()) + " " + PathText(end.get()), c.bounds);
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, WordBounds,

@@ -13,9 +13,7 @@
 
 namespace {
 
-constexpr uint16_t MATH_TEXT_STYLE = MakeMode(STYLE_TEXT, MODE_MATH);
-
-std::unique_ptr<CWord> Word(const char* text, uint16_t mode = MODE_TEXT) {
+std::unique_ptr<CWord> WordFromChars(const char* text, uint16_t mode = MODE_TEXT) {
     auto units = std::make_unique<CUniText>();
     units->FromCharString(text);
     return std::make_unique<CWord>(std::move(units), mode);
@@ -53,32 +51,32 @@ TEST_F(RunTest, RunTypeChoosesTheKind) {
 TEST_F(RunTest, GroupIsWrittenInBraces) {
     CGroup group(MODE_TEXT);
     EXPECT_EQ(Write(group), "{}");
-    Add(group, Word("ab"));
+    Add(group, WordFromChars("ab"));
     EXPECT_EQ(Write(group), "{ab}");
     EXPECT_EQ(Write(*group.Clone(nullptr)), "{ab}");
 }
 
 TEST_F(RunTest, MathRunHasDollarsOnlyInsideText) {
     CRun inText(RUN_MATH, MODE_TEXT);
-    Add(inText, Word("x", MATH_TEXT_STYLE));
+    Add(inText, WordFromChars("x", MATH_TEXT_STYLE));
     EXPECT_EQ(Write(inText), "$x$");
     CRun inMath(RUN_MATH, MATH_TEXT_STYLE);
-    Add(inMath, Word("x", MATH_TEXT_STYLE));
+    Add(inMath, WordFromChars("x", MATH_TEXT_STYLE));
     EXPECT_EQ(Write(inMath), "x");
     CRun text(RUN_TEXT, MATH_TEXT_STYLE);
-    Add(text, Word("ab"));
+    Add(text, WordFromChars("ab"));
     EXPECT_EQ(Write(text), "\\text{ab}");
     std::unique_ptr<CRun> tagged = Tagged("section*");
-    Add(*tagged, Word("Intro"));
+    Add(*tagged, WordFromChars("Intro"));
     EXPECT_EQ(Write(*tagged), "\\QTR{section*}{Intro}");
     EXPECT_EQ(Write(*tagged->Clone(nullptr)), "\\QTR{section*}{Intro}");
 }
 
 TEST_F(RunTest, RangeAtTheStartOfTheOutputIsWrappedWhereTheStateAsks) {
     CRun math(RUN_MATH, MODE_TEXT);
-    Add(math, Word("x", MATH_TEXT_STYLE));
+    Add(math, WordFromChars("x", MATH_TEXT_STYLE));
     Add(math, std::make_unique<CSpecChar>(u'+', 2, MATH_TEXT_STYLE));
-    Add(math, Word("y", MATH_TEXT_STYLE));
+    Add(math, WordFromChars("y", MATH_TEXT_STYLE));
     const CPositionPath start(&math, 1);
     const CPositionPath end(&math, 3);
     CTexWriterState state;
@@ -127,7 +125,7 @@ TEST_F(RunTest, ContentModeOfRuns) {
     std::unique_ptr<CRun> tagged = Tagged("em");
     Add(*tagged, std::make_unique<CRun>(RUN_MATH, MODE_TEXT));
     EXPECT_EQ(tagged->GetContentMode(), 0);
-    Add(*tagged, Word("\xDF")); // a text-only letter
+    Add(*tagged, WordFromChars("\xDF")); // a text-only letter
     EXPECT_EQ(tagged->GetContentMode(), MODE_TEXT);
     m_styles.m_values[{static_cast<uint16_t>(tagged->GetTag()->GetId()), PROP_CLASS_FLAGS}] = 1;
     EXPECT_EQ(tagged->GetContentMode(), MODE_MATH);
@@ -135,7 +133,7 @@ TEST_F(RunTest, ContentModeOfRuns) {
 
 TEST_F(RunTest, EdgePathsGoThroughTheEdgeChildren) {
     CRun run(RUN_MATH, MODE_TEXT);
-    Add(run, Word("ab"));
+    Add(run, WordFromChars("ab"));
     Add(run, std::make_unique<CSpecChar>(u'+', 2, MATH_TEXT_STYLE));
     std::unique_ptr<CPositionPath> first = run.MakeEdgePath(1);
     ASSERT_NE(first, nullptr);
@@ -149,9 +147,9 @@ TEST_F(RunTest, EdgePathsGoThroughTheEdgeChildren) {
 
 TEST_F(RunTest, RunsOfOneKindMerge) {
     CRun left(RUN_MATH, MODE_TEXT);
-    Add(left, Word("ab", MATH_TEXT_STYLE));
+    Add(left, WordFromChars("ab", MATH_TEXT_STYLE));
     CRun right(RUN_MATH, MODE_TEXT);
-    Add(right, Word("cd", MATH_TEXT_STYLE));
+    Add(right, WordFromChars("cd", MATH_TEXT_STYLE));
     std::unique_ptr<CPositionPath> join;
     EXPECT_EQ(left.MergeWith(right, nullptr, 0, &join), 1);
     EXPECT_EQ(Write(left), "$abcd$");
@@ -166,9 +164,9 @@ TEST_F(RunTest, RunsOfOneKindMerge) {
     EXPECT_EQ(left.MergeWith(empty, nullptr, 0, nullptr), 1);
 
     std::unique_ptr<CRun> em = Tagged("em");
-    Add(*em, Word("a"));
+    Add(*em, WordFromChars("a"));
     std::unique_ptr<CRun> strong = Tagged("strong");
-    Add(*strong, Word("b"));
+    Add(*strong, WordFromChars("b"));
     EXPECT_EQ(em->MergeWith(*strong, nullptr, 0, nullptr), 0);
     EXPECT_EQ(Write(*em), "\\QTR{em}{a}");
 }
@@ -188,7 +186,7 @@ TEST_F(RunTest, FormatQueriesFillTheInputState) {
     // The last child (a math run) answers first.
     EXPECT_TRUE(tagged->GetOwnFormat(taggedInput));
     CRun lone(RUN_TAGGED, MODE_TEXT, nullptr, tagged->GetTag());
-    Add(lone, Word("z"));
+    Add(lone, WordFromChars("z"));
     EXPECT_FALSE(lone.GetOwnFormat(taggedInput));
     EXPECT_EQ(taggedInput.GetAltValue(0), em);
 
@@ -237,7 +235,7 @@ TEST_F(RunTest, LiftingMathOutOfATextRunKeepsTheCaretBesideItsChild) {
     // Nothing to lift, or the wrong kind of run.
     EXPECT_EQ(text->ApplyRunAttributes(CRun::LIFT_TEXT, nullptr, nullptr), nullptr);
     CRun plain(RUN_TEXT, MODE_TEXT);
-    Add(plain, Word("a"));
+    Add(plain, WordFromChars("a"));
     EXPECT_EQ(plain.ApplyRunAttributes(CRun::LIFT_MATH, nullptr, nullptr), nullptr);
 }
 
@@ -277,7 +275,7 @@ TEST_F(RunTest, ReplacingWithOnlyOneEndKeepsThePartOnTheOtherSide) {
         return run;
     };
     std::unique_ptr<CDocObject> run = make();
-    std::unique_ptr<CDocObject> object = Word("z", MATH_TEXT_STYLE);
+    std::unique_ptr<CDocObject> object = WordFromChars("z", MATH_TEXT_STYLE);
     CPositionPath start(run.get(), 2);
     ASSERT_TRUE(run->ReplaceRange(&start, nullptr, object, nullptr));
     EXPECT_EQ(object, nullptr);
@@ -285,14 +283,14 @@ TEST_F(RunTest, ReplacingWithOnlyOneEndKeepsThePartOnTheOtherSide) {
     EXPECT_EQ(start.GetIndex(), 3);
 
     run = make();
-    object = Word("z", MATH_TEXT_STYLE);
+    object = WordFromChars("z", MATH_TEXT_STYLE);
     CPositionPath end(run.get(), 3);
     ASSERT_TRUE(run->ReplaceRange(nullptr, &end, object, nullptr));
     EXPECT_EQ(Write(*run), "$z-c$");
     EXPECT_EQ(end.GetIndex(), 1);
 
     run = make();
-    object = Word("z", MATH_TEXT_STYLE);
+    object = WordFromChars("z", MATH_TEXT_STYLE);
     ASSERT_TRUE(run->ReplaceRange(nullptr, nullptr, object, nullptr));
     EXPECT_EQ(Write(*run), "$z$");
 }

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr uint16_t MATH_TEXT_STYLE = MakeMode(STYLE_TEXT, MODE_MATH);
-
 class SpaceDescriptorTest : public MarkupFixture {
 protected:
     // The one space of a body read in text.

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr uint16_t MATH_TEXT_STYLE = MakeMode(STYLE_TEXT, MODE_MATH);
-
 class SpaceRoundTrip : public MarkupFixture, public ::testing::WithParamInterface<const char*> {};
 
 // Every space's markup, in text and in math, read and written back byte for byte.
@@ -48,11 +46,6 @@ INSTANTIATE_TEST_SUITE_P(Math, SpaceRoundTrip,
                                            "$a\\nolinebreak[2]b$", "$a\\quad \\ b$", "$a\\-b$"));
 
 // Markup read in another form than a space writes, and what it becomes.
-struct Normalised {
-    const char* body;
-    const char* written;
-};
-
 class SpaceNormalised : public MarkupFixture, public ::testing::WithParamInterface<Normalised> {};
 
 TEST_P(SpaceNormalised, WritesTheSpacesForm) {

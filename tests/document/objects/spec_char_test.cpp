@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr uint16_t MATH_TEXT_STYLE = MakeMode(STYLE_TEXT, MODE_MATH);
-
 CCommandMessage TypedSpecial(char16_t c) {
     CCommandMessage message(CMD_INSERT_OBJECT, nullptr);
     message.SetPair(0, CValuePair(8, 1));

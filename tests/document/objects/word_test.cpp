@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr uint16_t MATH_TEXT_STYLE = MakeMode(STYLE_TEXT, MODE_MATH);
-
 std::unique_ptr<CWord> Word(const std::u16string& text, uint16_t mode = MODE_TEXT) {
     auto units = std::make_unique<CUniText>();
     for (char16_t c : text)

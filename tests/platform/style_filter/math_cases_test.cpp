@@ -2,8 +2,6 @@
 
 namespace {
 
-const std::string& kPlain = kPlainRecord;
-
 // Math in the objects: inline math as math runs, displays as display objects of the type of their environment, and
 // what has no form there kept raw.
 INSTANTIATE_TEST_SUITE_P(

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+// Records or texts shown, in order, for comparisons.
+using Strings = std::vector<std::string>;
+
 // A document "doc.tex" opened as the program opens it, through a style's filter library loaded from the folder of
 // the library the test names as the program's folder.
 class OpenedDocumentTest : public StyledContentTest {

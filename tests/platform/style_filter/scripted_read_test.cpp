@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-using Strings = std::vector<std::string>;
-
 // Whether one of the boxes shown has the message's text.
 static bool HasShown(const Strings& shown, const std::string& text) {
     return std::find(shown.begin(), shown.end(), text) != shown.end();

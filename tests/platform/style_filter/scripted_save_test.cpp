@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
-using Strings = std::vector<std::string>;
-
 // A document read through the scripted filter, then saved through it: the filter writes each record it takes as one
 // line of the LaTeX file and logs every call.
 class ScriptedSaveTest : public ScriptedFilterTest {

@@ -14,7 +14,8 @@ struct SourceCase {
     std::vector<std::string> records;
 };
 
-inline const std::string kPlainRecord = "<p type=\"texpara\" >|";
+// The header of a plain paragraph's record.
+inline const std::string kPlain = "<p type=\"texpara\" >|";
 
 class SourceCases : public StyleFilterTest, public ::testing::WithParamInterface<SourceCase> {};
 

@@ -4,8 +4,6 @@
 
 namespace {
 
-const std::string& kPlain = kPlainRecord;
-
 TEST_P(SourceCases, GiveTheirRecordsAndEveryBodyRoundTrips) {
     const SourceCase& source = GetParam();
     const CFilterOutput output = Read(source.latex);
