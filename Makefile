@@ -1,7 +1,6 @@
 # `make run` and `make test` do all the set-up on a fresh Debian 12 machine.
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
-CHECK_DIR ?= build-check
 FUZZ_DIR ?= build-fuzz
 JOBS ?= $(shell nproc)
 # `make fuzz`: the seconds each fuzz program runs, and the programs (every fuzz/<name>_fuzz.cpp by default).
@@ -21,18 +20,17 @@ deps:
 	@scripts/install-deps.sh
 
 # The plain and sanitizer builds compile the same sources as a developer's, in fewer units (TESVIK_QUICK_BUILD): most
-# of their time went on reading the same headers again for every source file.
+# of their time went on reading the same headers again for every source file. Each also holds one of the checks that
+# need no build of their own: the sanitizer build compiles every header on its own, the plain build links the program
+# and the editing tests as one program at link time, where a type defined two ways fails the link (TESVIK_ODR_CHECK).
 $(BUILD_DIR)/build.ninja: | deps
-	$(CONFIGURE) -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESVIK_QUICK_BUILD=ON
+	$(CONFIGURE) -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESVIK_QUICK_BUILD=ON -DTESVIK_ODR_CHECK=ON
 
 $(ASAN_DIR)/build.ninja: | deps
 	$(CONFIGURE) -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DTESVIK_SANITIZE=ON -DTESVIK_BENCH=OFF -DTESVIK_QUICK_BUILD=ON
 
-$(CHECK_DIR)/build.ninja: | deps
-	$(CONFIGURE) -B $(CHECK_DIR) -DCMAKE_BUILD_TYPE=Debug -DTESVIK_ODR_CHECK=ON -DTESVIK_BENCH=OFF -DTESVIK_QUICK_BUILD=ON
-
 build: deps $(BUILD_DIR)/build.ninja
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+	@scripts/timed.sh "plain build" cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # `make run` opens FILE, or a copy of the sample document in the build folder (the shipped one stays as it is).
 SAMPLE = $(BUILD_DIR)/sample.tex
@@ -44,27 +42,25 @@ $(SAMPLE): | $(BUILD_DIR)/build.ninja
 run: build $(if $(filter $(SAMPLE),$(FILE)),$(SAMPLE))
 	$(BUILD_DIR)/tesvik "$(FILE)"
 
-# The cheap checks first, then the tests twice: under AddressSanitizer and UndefinedBehaviorSanitizer, and in the
-# optimised build.
-test: check test-sanitize test-plain
+# The tests twice: under AddressSanitizer and UndefinedBehaviorSanitizer after the header check, and in the optimised
+# build after the link check, with the window's end-to-end test. Each phase prints its time.
+test: test-sanitize test-plain
 
 # Every header compiles on its own, and the program and the editing tests (which link every library) are linked
 # whole at link time, where a type defined two ways in the program fails the link.
-check: deps $(CHECK_DIR)/build.ninja
-	cmake --build $(CHECK_DIR) -j $(JOBS) --target check_headers tesvik editing_tests
+check: deps $(ASAN_DIR)/build.ninja $(BUILD_DIR)/build.ninja
+	cmake --build $(ASAN_DIR) -j $(JOBS) --target check_headers
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target odr_check
 
+# Each test program runs whole, or in a few shards, the programs side by side (scripts/run_tests.py).
 test-plain: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	@scripts/timed.sh "link check" cmake --build $(BUILD_DIR) -j $(JOBS) --target odr_check
+	@scripts/timed.sh "plain tests" scripts/run_tests.py $(BUILD_DIR) --jobs $(JOBS) --window
 
-# Under the sanitizers each test program runs whole, the programs side by side: a process for every test, as ctest
-# runs them, spent most of the time starting the sanitizers. A failing program's output is shown.
-# The Qt programs run on the offscreen platform, as ctest runs them; some test programs sit beside the program.
 test-sanitize: deps $(ASAN_DIR)/build.ninja
-	cmake --build $(ASAN_DIR) -j $(JOBS)
-	cd $(ASAN_DIR) && find . -maxdepth 3 -name '*_tests' -type f -perm -u+x | \
-		QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-		xargs -P $(JOBS) -I{} sh -c '{} --gtest_brief=1 > {}.log 2>&1 || { cat {}.log; exit 1; }'
-	cd $(ASAN_DIR) && find . -maxdepth 3 -name '*_tests.log' | xargs grep -H "PASSED"
+	@scripts/timed.sh "sanitizer and check build" cmake --build $(ASAN_DIR) -j $(JOBS) --target all check_headers
+	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+		scripts/timed.sh "sanitizer tests" scripts/run_tests.py $(ASAN_DIR) --jobs $(JOBS)
 
 # Every LaTeX source of the documentation packages read through the article filter, in the optimised build and
 # under the sanitizers: each must open, every body read back byte for byte, no letter or digit lost. The figures are
@@ -100,4 +96,4 @@ format:
 	find src tests bench tools fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(CHECK_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)

@@ -22,8 +22,10 @@ function(tesvik_check_headers folder target)
         list(APPEND units ${unit})
     endforeach()
     add_library(check_headers_${name} OBJECT EXCLUDE_FROM_ALL ${units})
-    # One unit per header, never merged: a merged unit would see the headers included before it.
+    # One unit per header, never merged: a merged unit would see the headers included before it. The units only have
+    # to compile: no debug information or sanitizer code is made for them.
     set_target_properties(check_headers_${name} PROPERTIES UNITY_BUILD OFF)
+    target_compile_options(check_headers_${name} PRIVATE -g0 -fno-sanitize=all)
     target_include_directories(check_headers_${name} PRIVATE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
     target_compile_definitions(check_headers_${name} PRIVATE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
     target_link_libraries(check_headers_${name} PRIVATE ${ARGN})

@@ -22,6 +22,7 @@ function(tesvik_add_layer target folder)
     if(TESVIK_QUICK_BUILD)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     endif()
+    target_compile_options(${target} PRIVATE ${TESVIK_ODR_COMPILE_OPTIONS})
 
     set(root ${PROJECT_BINARY_DIR}/include/${target})
     get_filename_component(parent ${root}/${folder} DIRECTORY)
@@ -40,9 +41,12 @@ function(tesvik_add_tests name folder)
     cmake_parse_arguments(ARG "" "" "LIBS;ENVIRONMENT" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
     add_executable(${name} ${sources})
-    # A build from nothing spends most of its time on the test sources; the code under test stays optimised.
+    # A build from nothing spends most of its time on the test sources: they are merged into units as the libraries
+    # are, and compiled unoptimised; the code under test stays optimised. A fixture in an anonymous namespace is
+    # ordinary in a test source; merged, the compiler would take it for one declared in a header.
     if(TESVIK_QUICK_BUILD)
-        target_compile_options(${name} PRIVATE -O0)
+        target_compile_options(${name} PRIVATE -O0 -Wno-subobject-linkage)
+        set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
     endif()
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE TESVIK_RESOURCE_DIR="${TESVIK_RESOURCE_DIR}")

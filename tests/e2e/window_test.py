@@ -168,12 +168,12 @@ def save_and_read(path, previous):
     before = os.stat(path).st_mtime_ns
     key("alt+f")
     key("s")
+    # The save replaces the file by a complete new one: once it has changed it holds all it will.
     deadline = time.time() + 15
     while time.time() < deadline:
         if os.stat(path).st_mtime_ns != before or read(path) != previous:
-            time.sleep(0.3)
             return read(path)
-        time.sleep(0.1)
+        time.sleep(0.05)
     return read(path)
 
 
@@ -194,11 +194,11 @@ def edit_session():
         expected = {"morning", "quiet", "river", "boats", "harbour", "Introduction"}
         deadline = time.time() + 30
         while True:
-            time.sleep(1)
             shot = screenshot("opened")
             text, words = ocr_words(shot)
             if expected <= words or time.time() > deadline:
                 break
+            time.sleep(0.5)
         check({"morning", "quiet", "river", "boats", "harbour"} <= words, "the paragraph's words can be read: " +
               " ".join(sorted(words & {"morning", "quiet", "river", "boats", "harbour"})))
         check("Introduction" in words, "the section's title can be read")
@@ -245,11 +245,11 @@ def refused_file(name, make):
     try:
         deadline = time.time() + 30
         while True:
-            time.sleep(1)
             shot = screenshot("refused-" + name)
             text, _ = ocr_words(shot)
             if "cannot be opened" in text or time.time() > deadline:
                 break
+            time.sleep(0.5)
         check(name in text and "cannot be opened" in text, "a message names " + name + " and says why")
         check(find_window(name, 1) is None, "no window for " + name + " stays open")
         key("Return")

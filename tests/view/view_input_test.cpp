@@ -386,9 +386,8 @@ TEST_F(ViewInputTest, TheAutoScrollTimerRunsFromTheAnsweredPressOrTheFirstMoveTo
         EXPECT_EQ(m_view->GetAutoScrollInterval(), 10);
         // The ticks repeat the move with the button held.
         m_recording->m_requests.clear();
-        QTest::qWait(60);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !MouseWords().empty(); }));
         const std::vector<unsigned> ticks = MouseWords();
-        EXPECT_FALSE(ticks.empty());
         for (const unsigned word : ticks)
             EXPECT_EQ(word, 0x101u);
         QTest::mouseRelease(m_view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(25, 25));

@@ -1,0 +1,141 @@
+#!/usr/bin/env python3
+"""Runs every GoogleTest program of a build tree, each as few processes as the cores allow, and prints the figures.
+
+Usage: run_tests.py BUILD_DIR [--jobs N] [--window]
+
+A process per test case (as ctest runs them) spends much of its time starting the program and, under the sanitizers,
+the sanitizers' run time; so each program runs whole, or split into GoogleTest shards where a program holds a large
+part of all the tests and cores would otherwise wait for it. The programs run in the build folder, the Qt ones on the
+offscreen platform. A failing process's output is shown whole. With --window the window's end-to-end test runs last,
+through ctest, alone. The last line counts the test cases: "tests: N passed, N failed, N skipped"."""
+
+import argparse
+import concurrent.futures
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+# A process that runs longer than this has hung: it is ended and counted as failed.
+PROCESS_SECONDS = 1500
+
+
+def test_programs(build):
+    programs = []
+    for folder, folders, files in os.walk(build):
+        if os.path.relpath(folder, build).count(os.sep) >= 2:
+            folders[:] = []
+        for name in files:
+            path = os.path.join(folder, name)
+            if name.endswith("_tests") and os.access(path, os.X_OK) and os.path.isfile(path):
+                programs.append(path)
+    return sorted(programs)
+
+
+def case_count(program, environment):
+    listing = subprocess.run([program, "--gtest_list_tests"], env=environment, capture_output=True, text=True,
+                             check=True).stdout
+    return sum(1 for line in listing.splitlines() if line.startswith("  ") and not line.startswith("   "))
+
+
+def shards_of(counts, jobs):
+    """How many shards each program runs in: about 2 * jobs processes in all, a program's share by its cases."""
+    total = sum(counts.values()) or 1
+    return {program: max(1, round(count * 2 * jobs / total)) for program, count in counts.items()}
+
+
+class Run:
+    def __init__(self, program, index, total):
+        self.program, self.index, self.total = program, index, total
+        self.name = os.path.basename(program) + ("" if total == 1 else " %d/%d" % (index + 1, total))
+        self.passed = self.failed = self.skipped = 0
+        self.output = ""
+        self.seconds = 0.0
+        self.ok = False
+
+    def __call__(self, build, environment, folder):
+        environment = dict(environment)
+        if self.total > 1:
+            environment.update(GTEST_TOTAL_SHARDS=str(self.total), GTEST_SHARD_INDEX=str(self.index))
+        report = os.path.join(folder, "%s-%d.json" % (os.path.basename(self.program), self.index))
+        start = time.monotonic()
+        try:
+            process = subprocess.run([self.program, "--gtest_brief=1", "--gtest_output=json:" + report], cwd=build,
+                                     env=environment, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                     timeout=PROCESS_SECONDS)
+            self.output, code = process.stdout.decode(errors="replace"), process.returncode
+        except subprocess.TimeoutExpired as expired:
+            self.output = (expired.stdout or b"").decode(errors="replace") + \
+                "\nended after %d seconds\n" % PROCESS_SECONDS
+            code = -1
+        self.seconds = time.monotonic() - start
+        if os.path.exists(report):
+            with open(report) as f:
+                results = json.load(f)
+            for suite in results.get("testsuites", []):
+                for case in suite.get("testsuite", []):
+                    if case.get("failures"):
+                        self.failed += 1
+                    elif case.get("result") == "SKIPPED":
+                        self.skipped += 1
+                    elif case.get("status") == "RUN":
+                        self.passed += 1
+        # A crash, a sanitizer's report or a failure outside a test case: the process fails as a whole.
+        self.ok = code == 0 and self.failed == 0
+        if not self.ok and self.failed == 0:
+            self.failed = 1
+        return self
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build")
+    parser.add_argument("--jobs", type=int, default=os.cpu_count())
+    parser.add_argument("--window", action="store_true")
+    arguments = parser.parse_args()
+    build = os.path.abspath(arguments.build)
+    environment = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+
+    programs = test_programs(build)
+    if not programs:
+        print("no test programs in " + build)
+        return 1
+    counts = {program: case_count(program, environment) for program in programs}
+    shards = shards_of(counts, arguments.jobs)
+    # The largest shares first, so that no long process starts last.
+    runs = sorted((Run(program, index, shards[program]) for program in programs for index in range(shards[program])),
+                  key=lambda run: counts[run.program] / run.total, reverse=True)
+    failed_runs = []
+    with tempfile.TemporaryDirectory() as folder, \
+            concurrent.futures.ThreadPoolExecutor(max_workers=arguments.jobs) as pool:
+        futures = [pool.submit(run, build, environment, folder) for run in runs]
+        for future in concurrent.futures.as_completed(futures):
+            run = future.result()
+            print("%-28s %5d passed, %d failed, %d skipped  %6.1f s" %
+                  (run.name, run.passed, run.failed, run.skipped, run.seconds), flush=True)
+            if not run.ok:
+                failed_runs.append(run)
+    for run in failed_runs:
+        print("\n===== %s failed:\n%s" % (run.name, run.output), flush=True)
+
+    passed = sum(run.passed for run in runs)
+    failed = sum(run.failed for run in runs)
+    skipped = sum(run.skipped for run in runs)
+    if arguments.window:
+        start = time.monotonic()
+        window = subprocess.run(["ctest", "--test-dir", build, "-R", "^window_end_to_end$", "--output-on-failure"],
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        print("%-28s %6.1f s" % ("window_end_to_end", time.monotonic() - start))
+        if window.returncode == 0:
+            passed += 1
+        else:
+            failed += 1
+            print(window.stdout)
+    print("tests: %d passed, %d failed, %d skipped" % (passed, failed, skipped))
+    return 0 if failed == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
