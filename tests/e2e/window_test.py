@@ -113,7 +113,8 @@ def ocr_words(path):
     # Tesseract reads the screen's small type well only enlarged.
     large = path[:-4] + "-large.png"
     run("convert", path, "-colorspace", "Gray", "-resize", "200%", large)
-    text = " ".join(run("tesseract", large, "-", "--psm", "3").split())
+    # One thread: tesseract's worker threads spin while they wait, and on a busy machine they stall each other.
+    text = " ".join(run("tesseract", large, "-", "--psm", "3", env=dict(os.environ, OMP_THREAD_LIMIT="1")).split())
     return text, set(re.findall(r"[A-Za-z]+", text))
 
 
