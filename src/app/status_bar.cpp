@@ -1,5 +1,6 @@
 #include "app/status_bar.h"
 
+#include "foundation/string_ids.h"
 #include "platform/keyboard_locks/keyboard_locks.h"
 #include "platform/resources/resource_pictures.h"
 
@@ -7,7 +8,6 @@
 
 namespace {
 
-enum : unsigned { IDS_STATUS_FACE = 4085 };
 const int kStatusPoints = 8;
 
 } // namespace

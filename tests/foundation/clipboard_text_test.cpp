@@ -1,5 +1,6 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/clipboard.h"
+#include "foundation/string_ids.h"
 #include "support/fake_app.h"
 #include "support/memory_clipboard.h"
 #include "support/message_fixture.h"
@@ -13,8 +14,8 @@ class ClipboardTextTest : public MessageFixture {
 protected:
     void SetUp() override {
         MessageFixture::SetUp();
-        m_module.SetString(CClipboard::MSG_NOTHING_TO_PASTE, "nothing to paste");
-        m_module.SetString(CClipboard::MSG_TOO_MUCH_TO_PASTE, "too much to paste");
+        m_module.SetString(MSG_NOTHING_TO_PASTE, "nothing to paste");
+        m_module.SetString(MSG_TOO_MUCH_TO_PASTE, "too much to paste");
     }
     // The text of a paste of the kind ("" when it fails) and the kind taken.
     std::pair<std::string, int> Paste(int kind) {

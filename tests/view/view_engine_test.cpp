@@ -4,6 +4,7 @@
 #include "foundation/command_message.h"
 #include "foundation/number_format.h"
 #include "foundation/resource_strings.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
 #include "platform/fonts/char_map_tables.h"

@@ -6,6 +6,7 @@
 #include "app/open_document.h"
 #include "app/status_bar.h"
 #include "app/tesvik_app.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
 #include "support/fake_document.h"
@@ -29,7 +30,7 @@
 
 namespace {
 
-enum : int { SECTION_MAIN_WINDOW = 660, SECTION_PROGRAMS = 626, KEY_AUTO_SAVE_MINUTES = 628 };
+enum : int { SECTION_MAIN_WINDOW = 660, SECTION_PROGRAMS = 626, KEY_PROGRAMS_AUTO_SAVE_MINUTES = 628 };
 
 // A view whose caret sits where the test puts it.
 class CCaretView : public CFakeView, public CCaretReportSource {
@@ -354,7 +355,7 @@ TEST_F(MainFrameTest, AnAttachedDialogFrameTakesCommandsFirstAndAModalOneDisable
 }
 
 TEST_F(MainFrameTest, TheMinuteTimerRunsFromCreationWithTheStoredInterval) {
-    SetSetting(SECTION_PROGRAMS, KEY_AUTO_SAVE_MINUTES, 3);
+    SetSetting(SECTION_PROGRAMS, KEY_PROGRAMS_AUTO_SAVE_MINUTES, 3);
     CreateFrame();
     EXPECT_TRUE(m_frame->GetTimer().isActive());
     EXPECT_EQ(m_frame->GetTimer().interval(), 60000);

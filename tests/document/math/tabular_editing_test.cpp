@@ -10,6 +10,7 @@
 #include "foundation/command_message.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_module.h"
+#include "foundation/string_ids.h"
 #include "support/scripted_presenter.h"
 
 #include <gtest/gtest.h>

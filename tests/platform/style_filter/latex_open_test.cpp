@@ -1,6 +1,7 @@
 #include "opened_document_fixture.h"
 
 #include "editing/tex_paragraph.h"
+#include "foundation/string_ids.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

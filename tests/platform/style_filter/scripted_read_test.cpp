@@ -1,5 +1,7 @@
 #include "opened_document_fixture.h"
 
+#include "foundation/string_ids.h"
+
 #include <algorithm>
 #include <gtest/gtest.h>
 
