@@ -223,6 +223,7 @@ TEST_F(ActionTest, SmartSpaceFollowsTheObjectAtTheCaret) {
         {"a space of type 7", CScriptedDocument::CaretObject{10, 7}, 1, 0, false, "10 (10,1) 0"},
         {"a character, math, width 2", CScriptedDocument::CaretObject{8, 1}, 0, 2, true, "10 (10,1) 0 2"},
         {"a character, text, width 2", CScriptedDocument::CaretObject{8, 1}, 0, 2, false, "10 (10,1) 0"},
+        {"a character, math, width 4", CScriptedDocument::CaretObject{8, 1}, 0, 4, true, "10 (10,1) 0 4"},
         {"a space of type 7, math, width 1", CScriptedDocument::CaretObject{10, 7}, 0, 1, true, "10 (10,1) 0 1"},
     };
     for (const Case& c : cases) {

@@ -75,3 +75,16 @@ TEST_F(ClipboardTextTest, RefusalsAndTheirMessages) {
     EXPECT_TRUE(Paste(CClipboard::FORMAT_UNICODE).first.empty());
     EXPECT_EQ(Shown(), (std::vector<std::string>{"too much to paste", "too much to paste"}));
 }
+
+TEST_F(ClipboardTextTest, TheRefusalsShowTheTextsOfTheEnglishLibrary) {
+    CResourceModule english;
+    CCharString error;
+    ASSERT_TRUE(english.LoadFolder(TESVIK_RESOURCE_DIR "/ENU", error)) << error.GetString();
+    SetResourceModule(&english);
+    Paste(CClipboard::FORMAT_TEXT);
+    m_clipboard.PutForeign(CClipboard::MASK_TEXT, std::string(66559, 'a'));
+    Paste(CClipboard::FORMAT_TEXT);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{
+                           "The clipboard holds nothing that can be pasted.",
+                           "The clipboard holds too much text to be pasted: a paste holds at most 66,558 bytes."}));
+}
