@@ -143,8 +143,7 @@ void CMainFrame::UpdateStatusPanes() {
     if (document == nullptr)
         return;
     CCharString text;
-    LoadResString(text, document->IsReadOnly() ? static_cast<unsigned>(CAppStatusBar::ID_READ_ONLY)
-                                               : static_cast<unsigned>(IDS_WRITABLE));
+    LoadResString(text, document->IsReadOnly() ? STRING_INDICATOR_READ_ONLY : IDS_WRITABLE);
     m_statusBar->SetPaneText(CAppStatusBar::PANE_READ_ONLY, FromAnsi(text));
 }
 

@@ -21,8 +21,6 @@
 namespace {
 
 enum : unsigned {
-    ID_APP_ABOUT = 57664,
-    ID_MODE_MATH = 6495,
     ID_MODE_TEXT = 6496,
     // Pending tag kind k has the command and the string 6583 + k; the Edit menu's trailing items of 6584 to 6594 are
     // those of the last time it showed.

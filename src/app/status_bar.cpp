@@ -1,5 +1,6 @@
 #include "app/status_bar.h"
 
+#include "foundation/command_ids.h"
 #include "foundation/string_ids.h"
 #include "platform/keyboard_locks/keyboard_locks.h"
 #include "platform/resources/resource_pictures.h"
@@ -43,6 +44,6 @@ QString CAppStatusBar::GetPaneText(Pane pane) const {
 
 void CAppStatusBar::UpdateLockIndicators() {
     const std::optional<CKeyboardLocks> locks = ReadKeyboardLocks();
-    SetPaneText(PANE_CAPS, locks && locks->m_capsLock ? ResourceString(ID_INDICATOR_CAPS) : QString());
-    SetPaneText(PANE_NUM, locks && locks->m_numLock ? ResourceString(ID_INDICATOR_NUM) : QString());
+    SetPaneText(PANE_CAPS, locks && locks->m_capsLock ? ResourceString(STRING_INDICATOR_CAPS) : QString());
+    SetPaneText(PANE_NUM, locks && locks->m_numLock ? ResourceString(STRING_INDICATOR_NUM) : QString());
 }

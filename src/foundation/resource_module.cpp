@@ -1,5 +1,7 @@
 #include "foundation/resource_module.h"
 
+#include "foundation/constant_name.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -53,8 +55,7 @@ bool ParseStringLine(const std::string& line, unsigned& id, CCharString& text, s
     const size_t nameEnd = line.find('\t', p + 1);
     if (nameEnd != std::string::npos) {
         const std::string name = line.substr(p + 1, nameEnd - p - 1);
-        if (name.empty() || name[0] < 'A' || name[0] > 'Z' ||
-            name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") != std::string::npos) {
+        if (!IsConstantName(name)) {
             error = "expected a name of capitals, digits and \"_\" between the id and the text";
             return false;
         }

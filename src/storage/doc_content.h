@@ -53,8 +53,6 @@ public:
     enum : int { DEFAULT_CACHE_SIZE = 150 };
     // Default tag names are cut to this length.
     enum : int { MAX_DEFAULT_TAG = 32 };
-    // The record that does not fit its buffer; the tag of a record without one.
-    static constexpr unsigned MSG_RECORD_TOO_LONG = MSG_RECORD_TOO_LONG;
     // The front-matter item after which the rest goes after the table's own records; a note is cut to this length.
     enum : int { FRONT_MATTER_APPEND = 110, MAX_NOTE = 260 };
     // The table of the front matter.
@@ -367,6 +365,9 @@ public:
     // before it, in the style the tag's property gives for the nesting depth. Whether there is one.
     bool GetListLabelText(CCharString& text, int level, CParagraph& paragraph);
 
+    // The form (doc_content_forms.cpp): the input fields of the document's records in the form field table, and
+    // the submission of their values through the form library named by setting {1052, 1053} in the program's
+    // folder, with the options of setting {1052, 1054}; the form's METHOD and ACTION stand in preamble slot 59.
     // Answers of FormFieldEvent: a field that could not be registered; a click that changed a field.
     enum : int { FORM_REGISTER_FAILED = 3, FORM_FIELD_CHANGED = 4 };
     // Paragraph notices (CParagraph::NotifyContent): checked radio buttons are cleared; fields bring their values
