@@ -20,11 +20,9 @@
 // A paragraph of tag "Body" edited between marks named by their texts, read from and written as markup.
 class ParagraphEditFixture : public MessageFixture {
 protected:
-    enum : unsigned { MSG_UNREADABLE = MSG_UNREADABLE_BODY, MSG_TOO_DEEP = 4816 };
-
     void SetUp() override {
         MessageFixture::SetUp();
-        m_module.SetString(MSG_UNREADABLE, "unreadable");
+        m_module.SetString(MSG_UNREADABLE_BODY, "unreadable");
         m_module.SetString(MSG_TOO_DEEP, "too deep");
         m_paragraph.SetTag(CTagHandle("Body", &m_styles));
     }

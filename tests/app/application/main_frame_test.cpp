@@ -1,5 +1,6 @@
 #include "app/attached_frame.h"
 #include "app/caret_report.h"
+#include "app/command_ids.h"
 #include "app/document_opener.h"
 #include "app/main_frame.h"
 #include "app/mdi_child_wnd.h"
@@ -29,8 +30,6 @@
 #include <vector>
 
 namespace {
-
-enum : int { SECTION_MAIN_WINDOW = 660, SECTION_PROGRAMS = 626, KEY_PROGRAMS_AUTO_SAVE_MINUTES = 628 };
 
 // A view whose caret sits where the test puts it.
 class CCaretView : public CFakeView, public CCaretReportSource {
@@ -245,6 +244,11 @@ TEST_F(MainFrameTest, TheTypesetAndComputeMenusGoInWhenTheFirstDocumentWindowSho
     ASSERT_EQ(bar.size(), 10u);
     EXPECT_EQ(bar[6], QStringLiteral("T&ypeset"));
     EXPECT_EQ(bar[8], QStringLiteral("&Compute"));
+    // The typeset menu's items are the document's typesetting commands.
+    std::vector<unsigned> typeset;
+    for (const QAction* item : m_frame->menuBar()->actions()[6]->menu()->actions())
+        typeset.push_back(item->data().toUInt());
+    EXPECT_EQ(typeset, (std::vector<unsigned>{ID_TYPESET_PREVIEW, ID_TYPESET_PRINT}));
 
     // Once in, the compute menu is replaced, not added again, and removing it leaves none.
     m_frame->InsertComputeMenu();

@@ -26,8 +26,6 @@ std::vector<int> TagsOf(const CInputState& state) {
     return tags;
 }
 
-enum : unsigned { MSG_GRID_LIMIT = 4818 };
-
 class TabularEditingTest : public TabularFixture {
 protected:
     void SetUp() override {
