@@ -182,7 +182,7 @@ void CMainFrame::PrepareInsertMenu(QMenu& menu) {
     const bool math = input && input->GetValue(INPUT_MODE) != 0;
     QAction* mode = menu.actions().front();
     mode->setText(ResourceString(math ? IDS_MODE_TEXT : IDS_MODE_MATH));
-    mode->setData(math ? ID_MODE_TEXT : ID_MODE_MATH);
+    mode->setData(math ? unsigned{ID_MODE_TEXT} : unsigned{ID_MODE_MATH});
 }
 
 void CMainFrame::InsertTypesetMenu() {

@@ -1,7 +1,7 @@
 #include "settings_store_fixture.h"
-#include "support/file_size_limit.h"
 
 #include "foundation/settings_store.h"
+#include "support/file_size_limit.h"
 
 #include <cstring>
 #include <filesystem>
@@ -309,8 +309,8 @@ TEST_F(SettingsStore, TheRealSchemaKnowsTheFoundationsSettings) {
     const struct {
         int section, key, value, minimum, maximum;
     } cases[] = {
-        {626, 633, 10, 0, 60}, {682, 687, 10, 0, -1}, {682, 688, 10, 0, -1},
-        {682, 693, 0, 0, 1},   {788, 789, 1, 0, 1},   {850, 853, 0, 0, 2},
+        {626, 633, 10, 0, 60}, {682, 687, 10, 1, 1000}, {682, 688, 10, 1, 1000},
+        {682, 693, 0, 0, 1},   {788, 789, 1, 0, 1},     {850, 853, 0, 0, 2},
     };
     for (const auto& c : cases) {
         int value = -1, minimum = 1, maximum = 1;
