@@ -1,4 +1,5 @@
 #include "foundation/setting_ids.h"
+#include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
 #include "support/settings_fixture.h"
 
@@ -30,17 +31,24 @@ TEST_F(EnglishSchemaTest, SettingsReadBackWithinTheirRanges) {
     }
 }
 
-// The marker colour is a setting of its own: its text reads back as it was written.
+// The marker colour is a setting of its own: empty (every part 0) until a colour is written, which reads back as it
+// was written.
 TEST_F(EnglishSchemaTest, TheMarkerColourIsASetting) {
-    CCharString text;
-    EXPECT_FALSE(
-        g_Settings->GetString(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_MARKER_COLOUR, text, SETTINGS_LEVEL_USER_MACHINE))
-        << "no colour of its own";
+    CCharString text("unread");
+    EXPECT_TRUE(
+        g_Settings->GetString(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_MARKER_COLOUR, text, SETTINGS_LEVEL_USER_MACHINE));
+    EXPECT_EQ(text, "");
     ASSERT_TRUE(
         g_Settings->SetString(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_MARKER_COLOUR, "0r,128g,255b", SETTINGS_LEVEL_USER));
     EXPECT_TRUE(
         g_Settings->GetString(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_MARKER_COLOUR, text, SETTINGS_LEVEL_USER_MACHINE));
     EXPECT_EQ(text, "0r,128g,255b");
+    CSettingsKey byName;
+    byName.SetSectionName("MainWindow");
+    byName.SetKeyName("MarkerColour");
+    CCharString stored;
+    EXPECT_TRUE(g_Settings->ReadValue(byName, stored, SETTINGS_LEVEL_USER));
+    EXPECT_EQ(stored, "0r,128g,255b") << "stored under its name";
 }
 
 } // namespace
