@@ -139,8 +139,8 @@ TEST_F(ScriptedSaveTest, AFailedSaveLeavesTheTargetAndItsBackupAsTheyWere) {
         std::string script;
         unsigned message;
     } cases[] = {
-        {"close fails", "CLOSE -1 0\n", CDocContent::MSG_SAVE_FAILED},
-        {"open fails", "OPEN 0\n", CDocContent::MSG_FILTER_CANNOT_WRITE},
+        {"close fails", "CLOSE -1 0\n", MSG_SAVE_FAILED},
+        {"open fails", "OPEN 0\n", MSG_FILTER_CANNOT_WRITE},
     };
     for (const auto& c : cases) {
         OpenDocument({Body("new")});
