@@ -2,6 +2,7 @@
 
 #include "app/application_title.h"
 #include "foundation/resource_strings.h"
+#include "foundation/string_ids.h"
 
 unsigned CAppMessageBoxPresenter::CaptionWordId(MessageIcon icon) {
     switch (icon) {

@@ -7,10 +7,6 @@
 // box is captioned with the application title and a word for its icon.
 class CAppMessageBoxPresenter : public CQtMessageBoxPresenter {
 public:
-    // Caption words: "Error" for the stop icon, "Warning" for the exclamation and question icons, "Information" for
-    // the others.
-    enum : unsigned { IDS_CAPTION_ERROR = 4147, IDS_CAPTION_WARNING = 4148, IDS_CAPTION_INFORMATION = 4149 };
-
     static unsigned CaptionWordId(MessageIcon icon);
     // The application title, a blank and the icon's word.
     static CCharString OwnCaption(MessageIcon icon);

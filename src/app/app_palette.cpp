@@ -1,5 +1,6 @@
 #include "app/app_palette.h"
 
+#include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 
 #include <QColor>
@@ -7,8 +8,6 @@
 std::unique_ptr<CPaletteManager> g_Palette;
 
 namespace {
-
-enum : int { SECTION_APPLICATION = 682, KEY_PALETTE_MODE = 693 };
 
 // The twelve hues of the standard table's ramps, in degrees.
 constexpr int kRampHues[] = {0, 30, 55, 80, 120, 160, 180, 200, 230, 260, 290, 330};
@@ -51,7 +50,8 @@ CPaletteManager::Palette MakeGreyPalette() {
 
 CPaletteManager::CPaletteManager() {
     int mode = MODE_STANDARD;
-    if (g_Settings && g_Settings->GetInt(SECTION_APPLICATION, KEY_PALETTE_MODE, mode, SETTINGS_LEVEL_USER_MACHINE) &&
+    if (g_Settings &&
+        g_Settings->GetInt(SECTION_APPLICATION, KEY_APPLICATION_PALETTE_MODE, mode, SETTINGS_LEVEL_USER_MACHINE) &&
         mode == MODE_HELD)
         m_mode = MODE_HELD;
 }

@@ -1,12 +1,13 @@
 #include "app/auto_save_timer.h"
 
+#include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
 
 unsigned CAutoSaveTimer::IntervalSetting() {
     int minutes = 0;
     if (!g_Settings ||
-        !g_Settings->GetInt(SECTION_AUTO_SAVE, KEY_AUTO_SAVE_MINUTES, minutes, SETTINGS_LEVEL_USER_MACHINE))
+        !g_Settings->GetInt(SECTION_PROGRAMS, KEY_PROGRAMS_AUTO_SAVE_MINUTES, minutes, SETTINGS_LEVEL_USER_MACHINE))
         return 0;
     return minutes > 0 ? static_cast<unsigned>(minutes) : 0;
 }

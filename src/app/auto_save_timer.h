@@ -4,8 +4,6 @@
 // for never) and the disk-space check every DISK_CHECK_MINUTES minutes whatever N is.
 class CAutoSaveTimer {
 public:
-    // The setting of the interval in minutes: {626,628}.
-    enum : int { SECTION_AUTO_SAVE = 626, KEY_AUTO_SAVE_MINUTES = 628 };
     // The interval the settings give; 0 (never) when there is none.
     static unsigned IntervalSetting();
 

@@ -10,7 +10,9 @@
 #include "foundation/format_string.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
+#include "foundation/string_ids.h"
 #include "foundation/view_services.h"
 #include "platform/code_pages/ansi_text.h"
 
@@ -72,7 +74,7 @@ bool CMainFrame::OnCreate() {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QSize screenSize = screen ? screen->geometry().size() : QSize();
     setGeometry(RestoredWindowRect(screenSize, ReadSavedWindowRect()));
-    m_largeButtons = ReadSetting(SECTION_BARS, KEY_LARGE_BUTTONS, 0) != 0;
+    m_largeButtons = ReadSetting(SECTION_BARS, KEY_BARS_LARGE_BUTTONS, 0) != 0;
 
     m_statusBar = new CAppStatusBar(this);
     setStatusBar(m_statusBar);
@@ -84,7 +86,7 @@ bool CMainFrame::OnCreate() {
         g_App->GetCursors().SetWaitCursor(false);
     if (!menus)
         return false;
-    StartTimer(ReadSetting(SECTION_PROGRAMS, KEY_AUTO_SAVE_MINUTES, 0));
+    StartTimer(ReadSetting(SECTION_PROGRAMS, KEY_PROGRAMS_AUTO_SAVE_MINUTES, 0));
     return true;
 }
 
@@ -141,8 +143,7 @@ void CMainFrame::UpdateStatusPanes() {
     if (document == nullptr)
         return;
     CCharString text;
-    LoadResString(text, document->IsReadOnly() ? static_cast<unsigned>(CAppStatusBar::ID_READ_ONLY)
-                                               : static_cast<unsigned>(IDS_WRITABLE));
+    LoadResString(text, document->IsReadOnly() ? STRING_INDICATOR_READ_ONLY : IDS_WRITABLE);
     m_statusBar->SetPaneText(CAppStatusBar::PANE_READ_ONLY, FromAnsi(text));
 }
 
@@ -248,7 +249,7 @@ void CMainFrame::OnClose(QCloseEvent& event) {
     if (g_App)
         g_App->GetCursors().SetWaitCursor(true);
     if (g_Settings)
-        g_Settings->SetInt(SECTION_BARS, KEY_LARGE_BUTTONS, m_largeButtons ? 1 : 0, SETTINGS_LEVEL_USER);
+        g_Settings->SetInt(SECTION_BARS, KEY_BARS_LARGE_BUTTONS, m_largeButtons ? 1 : 0, SETTINGS_LEVEL_USER);
     // The bar layout is kept here with the tool bars.
     SaveWindowPlacement();
     m_frameState |= STATE_CLOSING;

@@ -34,23 +34,11 @@ public:
         MENU_COMPUTE_ENGINE_4 = 21,
         MENU_COMPUTE_ENGINE_4_EXTRA = 22,
         MENU_TYPESET = 23,
-        IDS_COMPUTE_MENU = 4456,
-        IDS_TYPESET_MENU = 4493,
-        IDS_WRITABLE = 4089,
     };
     // The commands of the Window menu's list of document windows, one for each of the first nine.
     enum : unsigned { ID_WINDOW_LIST_FIRST = 65280, ID_WINDOW_LIST_LAST = 65288 };
     // The menu-bar positions of the typeset and the compute menu.
     enum : int { TYPESET_MENU_POSITION = 6, COMPUTE_MENU_POSITION = 7 };
-    // Settings of the frame.
-    enum : int {
-        SECTION_PROGRAMS = 626,
-        KEY_AUTO_SAVE_MINUTES = 628,
-        SECTION_MAIN_WINDOW = 660,
-        KEY_CHILD_MAXIMIZED = 671,
-        SECTION_BARS = 679,
-        KEY_LARGE_BUTTONS = 680,
-    };
 
     // A setting at the ordinary level; the fallback when it cannot be read.
     static int ReadSetting(int section, int key, int fallback = 0);

@@ -4,6 +4,7 @@
 #include "foundation/doc_services.h"
 #include "foundation/file_system.h"
 #include "foundation/path_name.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 
 #include <QMdiArea>
@@ -24,21 +25,21 @@ const unsigned kDocumentWindowRule[][2] = {
 };
 // ... and the computing commands, which the view enables where it handles them.
 const unsigned kComputeCommands[2] = {7000, 7127};
-// Command 6550 needs this setting and a writable document.
-enum : int { SECTION_WRITABLE_COMMAND = 773, KEY_WRITABLE_COMMAND = 774 };
-// Commands that open a file or page the installation configures in section 643, "%INS_" macros and all; the item
-// is there only for what can be opened.
-const int kConfiguredFileSection = 643;
+// Commands that open a file or page the installation configures in the help files' section, "%INS_" macros and
+// all; the item is there only for what can be opened.
 const struct {
     unsigned id;
     int key;
-} kConfiguredFiles[] = {{6567, 645}, {57666, 646}, {6572, 647}, {6576, 649}};
+} kConfiguredFiles[] = {{6567, KEY_HELP_FILES_CONTENTS},
+                        {57666, KEY_HELP_FILES_INDEX},
+                        {6572, KEY_HELP_FILES_GETTING_STARTED},
+                        {6576, KEY_HELP_FILES_PRODUCT_PAGE}};
 
 bool CanOpenConfiguredFile(int key) {
     CCharString text;
-    if (!g_Settings || !g_Settings->GetString(kConfiguredFileSection, key, text, SETTINGS_LEVEL_USER_MACHINE))
+    if (!g_Settings || !g_Settings->GetString(SECTION_HELP_FILES, key, text, SETTINGS_LEVEL_USER_MACHINE))
         return false;
-    g_Settings->ExpandMacros(text, kConfiguredFileSection, "%INS_");
+    g_Settings->ExpandMacros(text, SECTION_HELP_FILES, "%INS_");
     if (text.IsEmpty())
         return false;
     // The component reading tells a URL; a file is looked for as the system names it.
@@ -87,7 +88,8 @@ void CMainFrame::SetUpCommandStates() {
         });
     }
     m_commands.SetUpdateHandler(ID_WRITABLE_COMMAND, [](CCommandState& state) {
-        const int allowed = ReadSetting(SECTION_WRITABLE_COMMAND, KEY_WRITABLE_COMMAND);
+        // The spelling command needs a default language and a writable document.
+        const int allowed = ReadSetting(SECTION_SPELLING, KEY_SPELLING_DEFAULT_LANGUAGE);
         CDocServices* document = g_App && g_App->GetActiveView() ? g_App->GetActiveDocument() : nullptr;
         state.m_enabled = allowed != 0 && document != nullptr && !document->IsReadOnly();
     });

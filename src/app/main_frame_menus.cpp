@@ -8,6 +8,8 @@
 #include "foundation/doc_services.h"
 #include "foundation/format_string.h"
 #include "foundation/resource_strings.h"
+#include "foundation/setting_ids.h"
+#include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
 #include "platform/resources/resource_pictures.h"
 
@@ -19,25 +21,12 @@
 namespace {
 
 enum : unsigned {
-    ID_APP_ABOUT = 57664,
-    ID_MODE_MATH = 6495,
     ID_MODE_TEXT = 6496,
     // Pending tag kind k has the command and the string 6583 + k; the Edit menu's trailing items of 6584 to 6594 are
     // those of the last time it showed.
     ID_PENDING_TAG_BASE = 6583,
     ID_PENDING_TAG_FIRST = 6584,
     ID_PENDING_TAG_LAST = 6594,
-    IDS_UNDO_FORMAT = 6607,
-    IDS_MODE_MATH = 6637,
-    IDS_MODE_TEXT = 6638,
-    IDS_ABOUT_FORMAT = 4496,
-};
-// The settings that add the extra commands to the compute menus of the two engines.
-enum : int {
-    SECTION_ENGINE_1 = 815,
-    KEY_ENGINE_1_EXTRA_MENU = 821,
-    SECTION_ENGINE_4 = 808,
-    KEY_ENGINE_4_EXTRA_MENU = 814,
 };
 // The popups of the document menu bar that are prepared before they show.
 enum : int { POSITION_EDIT = 1, POSITION_INSERT = 2 };
@@ -193,7 +182,7 @@ void CMainFrame::PrepareInsertMenu(QMenu& menu) {
     const bool math = input && input->GetValue(INPUT_MODE) != 0;
     QAction* mode = menu.actions().front();
     mode->setText(ResourceString(math ? IDS_MODE_TEXT : IDS_MODE_MATH));
-    mode->setData(math ? ID_MODE_TEXT : ID_MODE_MATH);
+    mode->setData(math ? unsigned{ID_MODE_TEXT} : unsigned{ID_MODE_MATH});
 }
 
 void CMainFrame::InsertTypesetMenu() {
@@ -219,10 +208,10 @@ void CMainFrame::InsertComputeMenu() {
         return;
     const int engine = g_CasSession ? g_CasSession->GetActiveEngine() : CCasSession::ENGINE_NONE;
     unsigned id = MENU_COMPUTE;
-    if (engine == CCasSession::ENGINE_MAPLE && ReadSetting(SECTION_ENGINE_1, KEY_ENGINE_1_EXTRA_MENU) != 0)
+    if (engine == CCasSession::ENGINE_MAPLE && ReadSetting(SECTION_MAPLE, KEY_MAPLE_EXTRA_COMMANDS) != 0)
         id = MENU_COMPUTE_EXTRA;
     else if (engine == CCasSession::ENGINE_MUPAD)
-        id = ReadSetting(SECTION_ENGINE_4, KEY_ENGINE_4_EXTRA_MENU) != 0 ? MENU_COMPUTE_ENGINE_4_EXTRA
+        id = ReadSetting(SECTION_MU_PAD, KEY_MU_PAD_EXTRA_COMMANDS) != 0 ? MENU_COMPUTE_ENGINE_4_EXTRA
                                                                          : MENU_COMPUTE_ENGINE_4;
     delete m_computeMenu;
     m_computeMenu = LoadMenuBar(id, this);

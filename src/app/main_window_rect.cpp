@@ -1,17 +1,10 @@
 #include "app/main_window_rect.h"
 
+#include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 
 namespace {
 
-enum : int {
-    SECTION_MAIN_WINDOW = 660,
-    KEY_LEFT = 666,
-    KEY_TOP = 667,
-    KEY_RIGHT = 668,
-    KEY_BOTTOM = 669,
-    KEY_MAXIMIZED = 670,
-};
 // An edge may lie this far off the screen's left or top before the window is centred, and must leave this much of
 // the window on the screen's right or bottom.
 const int kOffScreenSlack = 10;
@@ -43,10 +36,12 @@ std::optional<CSavedWindowRect> ReadSavedWindowRect() {
     const auto read = [](int key, int& value) {
         return g_Settings && g_Settings->GetInt(SECTION_MAIN_WINDOW, key, value, SETTINGS_LEVEL_USER_MACHINE);
     };
-    if (!read(KEY_LEFT, saved.m_left) || !read(KEY_RIGHT, saved.m_right) || saved.m_right <= saved.m_left)
+    if (!read(KEY_MAIN_WINDOW_LEFT, saved.m_left) || !read(KEY_MAIN_WINDOW_RIGHT, saved.m_right) ||
+        saved.m_right <= saved.m_left)
         return std::nullopt;
     // A window of no height is as unusable as one of no width.
-    if (!read(KEY_TOP, saved.m_top) || !read(KEY_BOTTOM, saved.m_bottom) || saved.m_bottom <= saved.m_top)
+    if (!read(KEY_MAIN_WINDOW_TOP, saved.m_top) || !read(KEY_MAIN_WINDOW_BOTTOM, saved.m_bottom) ||
+        saved.m_bottom <= saved.m_top)
         return std::nullopt;
     return saved;
 }
@@ -55,10 +50,11 @@ void SaveWindowRect(const QRect& rect, bool normal, bool maximized) {
     if (!g_Settings)
         return;
     if (normal) {
-        g_Settings->SetInt(SECTION_MAIN_WINDOW, KEY_LEFT, rect.left(), SETTINGS_LEVEL_USER);
-        g_Settings->SetInt(SECTION_MAIN_WINDOW, KEY_TOP, rect.top(), SETTINGS_LEVEL_USER);
-        g_Settings->SetInt(SECTION_MAIN_WINDOW, KEY_RIGHT, rect.left() + rect.width(), SETTINGS_LEVEL_USER);
-        g_Settings->SetInt(SECTION_MAIN_WINDOW, KEY_BOTTOM, rect.top() + rect.height(), SETTINGS_LEVEL_USER);
+        g_Settings->SetInt(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_LEFT, rect.left(), SETTINGS_LEVEL_USER);
+        g_Settings->SetInt(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_TOP, rect.top(), SETTINGS_LEVEL_USER);
+        g_Settings->SetInt(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_RIGHT, rect.left() + rect.width(), SETTINGS_LEVEL_USER);
+        g_Settings->SetInt(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_BOTTOM, rect.top() + rect.height(),
+                           SETTINGS_LEVEL_USER);
     }
-    g_Settings->SetInt(SECTION_MAIN_WINDOW, KEY_MAXIMIZED, maximized ? 1 : 0, SETTINGS_LEVEL_USER);
+    g_Settings->SetInt(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_MAXIMIZED, maximized ? 1 : 0, SETTINGS_LEVEL_USER);
 }

@@ -2,6 +2,7 @@
 
 #include "app/main_frame.h"
 #include "app/tesvik_doc.h"
+#include "foundation/setting_ids.h"
 #include "platform/code_pages/ansi_text.h"
 
 #include <QCloseEvent>
@@ -20,8 +21,7 @@ VMRMDIChildWnd::VMRMDIChildWnd(CMainFrame& frame) : m_frame(frame) {
 
 void VMRMDIChildWnd::Create(QWidget* view, const QString& title, bool visible) {
     // A window restored from the workspace takes the entry's state and rectangle here, with the workspace entries.
-    const bool maximized =
-        CMainFrame::ReadSetting(CMainFrame::SECTION_MAIN_WINDOW, CMainFrame::KEY_CHILD_MAXIMIZED) != 0;
+    const bool maximized = CMainFrame::ReadSetting(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_CHILD_MAXIMIZED) != 0;
     const QRect rect = m_frame.GetNewChildRect();
     if (view)
         setWidget(view);

@@ -4,6 +4,7 @@
 #include "foundation/message_service.h"
 #include "foundation/path_name.h"
 #include "foundation/resource_strings.h"
+#include "foundation/string_ids.h"
 
 #include <cerrno>
 #include <cstring>

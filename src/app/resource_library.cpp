@@ -4,6 +4,7 @@
 #include "foundation/registry_store.h"
 #include "foundation/resource_module.h"
 #include "foundation/settings_hive.h"
+#include "foundation/string_ids.h"
 
 #include <cctype>
 

@@ -14,9 +14,6 @@ struct CResourceLocations {
     CCharString m_machineSettingsFile;
 };
 
-// Strings of the fallback library.
-enum : unsigned { IDS_RESOURCES_NOT_LOADED = 4000, IDS_LANGUAGE_NOT_SET = 4001 };
-
 // Fills the chosen and the fallback folder; false when no settings file names a language (chosen is then empty).
 bool FindResourceModule(const CResourceLocations& locations, CCharString& chosen, CCharString& fallback);
 // Loads the library of the language into the module. On failure the fallback's text (else the built-in one) for what

@@ -1,5 +1,7 @@
 #include "app/status_bar.h"
 
+#include "foundation/command_ids.h"
+#include "foundation/string_ids.h"
 #include "platform/keyboard_locks/keyboard_locks.h"
 #include "platform/resources/resource_pictures.h"
 
@@ -7,7 +9,6 @@
 
 namespace {
 
-enum : unsigned { IDS_STATUS_FACE = 4085 };
 const int kStatusPoints = 8;
 
 } // namespace
@@ -43,6 +44,6 @@ QString CAppStatusBar::GetPaneText(Pane pane) const {
 
 void CAppStatusBar::UpdateLockIndicators() {
     const std::optional<CKeyboardLocks> locks = ReadKeyboardLocks();
-    SetPaneText(PANE_CAPS, locks && locks->m_capsLock ? ResourceString(ID_INDICATOR_CAPS) : QString());
-    SetPaneText(PANE_NUM, locks && locks->m_numLock ? ResourceString(ID_INDICATOR_NUM) : QString());
+    SetPaneText(PANE_CAPS, locks && locks->m_capsLock ? ResourceString(STRING_INDICATOR_CAPS) : QString());
+    SetPaneText(PANE_NUM, locks && locks->m_numLock ? ResourceString(STRING_INDICATOR_NUM) : QString());
 }

@@ -10,8 +10,6 @@ class QLabel;
 class CAppStatusBar : public QStatusBar {
 public:
     enum Pane : int { PANE_MESSAGE, PANE_SECOND, PANE_CAPS, PANE_NUM, PANE_READ_ONLY, PANE_COUNT };
-    // The platform's ids of the status bar and of the lock indicators' texts; the read-only indicator's id.
-    enum : unsigned { ID_STATUS_BAR = 59393, ID_INDICATOR_CAPS = 59137, ID_INDICATOR_NUM = 59138, ID_READ_ONLY = 102 };
 
     explicit CAppStatusBar(QWidget* parent);
 

@@ -1,6 +1,6 @@
 #include "app/store_program.h"
 
-#include "app/doc_save_ids.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
 #include "platform/code_pages/file_name_bytes.h"
@@ -15,7 +15,9 @@ bool IsStorePackage(const CPathName& path) {
 
 bool RunStoreProgram(const std::vector<CCharString>& options, const CPathName& file) {
     CCharString program;
-    if (!g_Settings || !g_Settings->GetString(SECTION_STORE, KEY_STORE_PROGRAM, program, SETTINGS_LEVEL_USER_MACHINE) ||
+    if (!g_Settings ||
+        !g_Settings->GetString(SECTION_STORE_PROGRAM, KEY_STORE_PROGRAM_COMMAND, program,
+                               SETTINGS_LEVEL_USER_MACHINE) ||
         program.IsEmpty())
         return false;
     QStringList arguments;

@@ -4,8 +4,10 @@
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
+#include "foundation/string_ids.h"
 #include "foundation/tex_path_check.h"
 #include "platform/code_pages/file_name_bytes.h"
 
@@ -23,7 +25,7 @@ bool IsWritableFolder(const CCharString& folder) {
 
 void StoreTempFolder(const CCharString& folder) {
     if (g_Settings)
-        g_Settings->SetString(SECTION_FILES, KEY_TEMP_FOLDER, folder, SETTINGS_LEVEL_USER);
+        g_Settings->SetString(SECTION_FILES, KEY_FILES_TEMP_FOLDER, folder, SETTINGS_LEVEL_USER);
 }
 
 // Candidates in turn; the first one rejected is named again when a later one is accepted. An unset setting or
@@ -81,7 +83,8 @@ bool ProbeTempFolder(const CCharString& candidate) {
 CCharString ChooseTempFolder(const CCharString& settingsFolder) {
     CTempFolderProbe probe;
     CCharString stored;
-    if (g_Settings && g_Settings->GetString(SECTION_FILES, KEY_TEMP_FOLDER, stored, SETTINGS_LEVEL_USER_MACHINE) &&
+    if (g_Settings &&
+        g_Settings->GetString(SECTION_FILES, KEY_FILES_TEMP_FOLDER, stored, SETTINGS_LEVEL_USER_MACHINE) &&
         probe.Accept(stored))
         return FileNameText(PrivateSubfolder(FileNameBytes(stored)));
 

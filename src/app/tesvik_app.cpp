@@ -14,6 +14,7 @@
 #include "foundation/resource_catalog.h"
 #include "foundation/resource_module.h"
 #include "foundation/resource_strings.h"
+#include "foundation/string_ids.h"
 #include "platform/clipboard/qt_clipboard.h"
 #include "storage/record_store.h"
 
@@ -95,7 +96,6 @@ CCharString CTesvikApp::GetFolder(int id) {
 }
 
 CCharString CTesvikApp::GetUserStateFile() {
-    enum : unsigned { IDS_USER_STATE_FILE = 4243, IDS_UNKNOWN_USER = 4078 };
     CCharString format;
     if (!LoadResString(format, IDS_USER_STATE_FILE))
         return CCharString();

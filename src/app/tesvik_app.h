@@ -46,9 +46,6 @@ public:
         FOLDER_TEMP = 10007,
         FOLDER_RESOURCES = 10008,
     };
-    // The settings section of the programs and files the application works with, and its key of the number of
-    // read-only documents kept open.
-    enum : int { SECTION_PROGRAMS = 626, KEY_READ_ONLY_LIMIT = 632 };
     // The OS code of every Linux: the family of the newest system the codes know.
     enum : int { OS_CODE = 1015 };
     // Save-all modes: ordinary, while Save All runs, while the recovery save runs.
@@ -57,10 +54,6 @@ public:
     enum : int { CODE_FILE_NEW = 161, CODE_FILE_OPEN = 162, CODE_EXIT = 166 };
     // Idle counts below this only ask for more idle time.
     enum : long { IDLE_WORK_COUNT = 5 };
-    enum : unsigned {
-        IDS_VERSION_FORMAT = 4041,
-        MSG_EMERGENCY_SAVED = 4974,
-    };
 
     // Makes the Qt application from the program's arguments (Qt takes its own options out of them).
     CTesvikApp(int& argc, char** argv);
@@ -104,7 +97,6 @@ public:
 
     // Documents (tesvik_app_documents.cpp): the templates of documents and sub-documents, the file types for
     // opening and saving, the pending open record and the roads that open and make documents.
-    enum : unsigned { TEMPLATE_RESOURCE_ID = 14, MSG_DOCUMENT_NOT_CREATED = 61700 };
     // Makes the two templates and loads the open-type ("T", "I") and save-type ("T", "SO") lists.
     void CreateDocTemplates();
     // The views of documents, which the program installs before start-up: the view layer sits above the shell.

@@ -1,4 +1,3 @@
-#include "app/doc_save_ids.h"
 #include "app/file_type_list.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
@@ -6,6 +5,7 @@
 #include "foundation/file_system.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
+#include "foundation/string_ids.h"
 
 #include <algorithm>
 #include <vector>

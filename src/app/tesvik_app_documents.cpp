@@ -8,7 +8,9 @@
 #include "app/vmr_multi_doc_template.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
+#include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
 #include "platform/code_pages/file_name_bytes.h"
 #include "platform/modal/modal_seam.h"
@@ -20,17 +22,6 @@
 #include <set>
 
 namespace {
-
-// Settings of the opening and saving of documents and of the shells.
-enum : int {
-    SECTION_DOCUMENT_FILES = 708,
-    KEY_LAST_FOLDER = 709,
-    KEY_OPEN_TYPE = 710,
-    SECTION_SHELLS = 704,
-    KEY_SHELL_FOLDER = 705,
-    KEY_SHELL_NAME = 707,
-    SECTION_FILE_TYPES = 714,
-};
 
 CCharString ReadText(int section, int key) {
     CCharString text;
@@ -51,14 +42,14 @@ int DefaultTypeId(const CFileTypeList& types, int key) {
 } // namespace
 
 void CTesvikApp::CreateDocTemplates() {
-    m_templates.push_back(
-        std::make_unique<CVMRMultiDocTemplate>(TEMPLATE_RESOURCE_ID, [] { return std::make_unique<CTesvikDoc>(); }));
-    m_templates.push_back(
-        std::make_unique<CVMRMultiDocTemplate>(TEMPLATE_RESOURCE_ID, [] { return std::make_unique<CTesvikSubDoc>(); }));
+    m_templates.push_back(std::make_unique<CVMRMultiDocTemplate>(STRING_DOCUMENT_TEMPLATE,
+                                                                 [] { return std::make_unique<CTesvikDoc>(); }));
+    m_templates.push_back(std::make_unique<CVMRMultiDocTemplate>(STRING_DOCUMENT_TEMPLATE,
+                                                                 [] { return std::make_unique<CTesvikSubDoc>(); }));
     const CPathName programFolder = CPathName::FromNative(m_programFolder);
-    m_openTypes = std::make_unique<CFileTypeList>(SECTION_FILE_TYPES);
+    m_openTypes = std::make_unique<CFileTypeList>(SECTION_DOCUMENT_TYPES);
     m_openTypes->Load("T", "I", programFolder);
-    m_saveTypes = std::make_unique<CFileTypeList>(SECTION_FILE_TYPES);
+    m_saveTypes = std::make_unique<CFileTypeList>(SECTION_DOCUMENT_TYPES);
     m_saveTypes->Load("T", "SO", programFolder);
     m_commands.SetHandler(ID_FILE_NEW, [this] { OnFileNew(); });
     m_commands.SetHandler(ID_FILE_OPEN, [this] { OnFileOpen(); });
@@ -101,7 +92,7 @@ bool CTesvikApp::PrepareOpenInfo(const CPathName& path, CFileTypeList& types, in
     if (!entry && !path.IsEmpty() && types.FindByField(path.GetExtension().GetText(), 5, id))
         entry = types.FindById(id);
     if (!entry)
-        entry = types.FindById(DefaultTypeId(types, KEY_OPEN_TYPE));
+        entry = types.FindById(DefaultTypeId(types, KEY_DOCUMENT_FILES_OPEN_TYPE));
     if (!entry)
         return false;
     entry->GetField(2, m_pendingOpen.m_strTypeName);
@@ -129,7 +120,7 @@ void CTesvikApp::OnDocumentClosing(const CTesvikDoc* closing) {
 void CTesvikApp::LimitReadOnlyDocuments() {
     int limit = 10;
     if (g_Settings)
-        g_Settings->GetInt(SECTION_PROGRAMS, KEY_READ_ONLY_LIMIT, limit, SETTINGS_LEVEL_USER_MACHINE);
+        g_Settings->GetInt(SECTION_PROGRAMS, KEY_PROGRAMS_READ_ONLY_LIMIT, limit, SETTINGS_LEVEL_USER_MACHINE);
     CVMRMultiDocTemplate* docTemplate = GetDocTemplate();
     if (limit < 1 || !docTemplate)
         return;
@@ -185,7 +176,7 @@ CTesvikDoc* CTesvikApp::OpenWithType(const CPathName& path, CFileTypeList& types
     if (PrepareOpenInfo(path, types, typeNumber, typeIndex))
         document = OpenDocumentFile(path);
     if (document && rememberFolder && !path.IsUrl() && g_Settings)
-        g_Settings->SetString(SECTION_DOCUMENT_FILES, KEY_LAST_FOLDER, path.GetFolder().GetOsText(),
+        g_Settings->SetString(SECTION_DOCUMENT_FILES, KEY_DOCUMENT_FILES_LAST_FOLDER, path.GetFolder().GetOsText(),
                               SETTINGS_LEVEL_USER);
     m_pendingOpen.Clear();
     return document;
@@ -210,12 +201,12 @@ CTesvikDoc* CTesvikApp::CreatePaneDocument(CTesvikDoc* master, int flags, const 
 }
 
 CPathName CTesvikApp::GetNewDocumentShell() const {
-    CCharString folder = ReadText(SECTION_SHELLS, KEY_SHELL_FOLDER);
+    CCharString folder = ReadText(SECTION_SHELLS, KEY_SHELLS_SHELL_FOLDER);
     if (folder.IsEmpty())
         folder = m_resourceFolder + "shells";
     if (folder.Right(1) != "/")
         folder += "/";
-    CCharString name = ReadText(SECTION_SHELLS, KEY_SHELL_NAME);
+    CCharString name = ReadText(SECTION_SHELLS, KEY_SHELLS_DEFAULT_SHELL);
     if (name.IsEmpty())
         return CPathName();
     if (name.Right(5).Find(".shl") < 0)
@@ -237,8 +228,8 @@ CTesvikDoc* CTesvikApp::OnFileNew() {
 }
 
 void CTesvikApp::OnFileOpen() {
-    const int initial = DefaultTypeId(*m_openTypes, KEY_OPEN_TYPE);
-    CCharString folder = ReadText(SECTION_DOCUMENT_FILES, KEY_LAST_FOLDER);
+    const int initial = DefaultTypeId(*m_openTypes, KEY_DOCUMENT_FILES_OPEN_TYPE);
+    CCharString folder = ReadText(SECTION_DOCUMENT_FILES, KEY_DOCUMENT_FILES_LAST_FOLDER);
     if (folder.IsEmpty())
         folder =
             QFileInfo(FileNameString(m_settingsFolder + "docs")).isDir() ? m_settingsFolder + "docs" : m_settingsFolder;

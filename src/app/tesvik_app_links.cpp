@@ -7,12 +7,11 @@
 #include "foundation/file_system.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
+#include "foundation/string_ids.h"
 
 #include <optional>
 
 namespace {
-
-enum : unsigned { MSG_LINK_TARGET_NOT_FOUND = 5008 };
 
 // The first of the places that exists as a file.
 std::optional<CPathName> FirstExisting(const std::vector<CPathName>& places) {

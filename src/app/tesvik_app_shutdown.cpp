@@ -2,6 +2,7 @@
 #include "foundation/file_operations.h"
 #include "foundation/message_service.h"
 #include "foundation/settings_store.h"
+#include "foundation/string_ids.h"
 #include "platform/fonts/char_map_tables.h"
 #include "platform/fonts/font_cache.h"
 #include "storage/record_store.h"

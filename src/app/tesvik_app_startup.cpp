@@ -20,6 +20,7 @@
 #include "foundation/message_service.h"
 #include "foundation/registry_store.h"
 #include "foundation/resource_module.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "platform/clipboard/qt_clipboard.h"
 #include "platform/code_pages/file_name_bytes.h"
@@ -39,20 +40,6 @@
 
 namespace {
 
-// Settings read at start-up.
-enum : int {
-    KEY_SAVE_OPTION = 629,
-    SECTION_OPTIONS = 672,
-    KEY_STARTUP_FLAG = 675,
-    SECTION_INPUT = 756,
-    KEY_VERTICAL_SPACE_DEFAULT = 761,
-    KEY_VERTICAL_SPACE = 762,
-    SECTION_AUTO_SUBSTITUTION = 790,
-    KEY_AUTO_SUBSTITUTION_OFF = 791,
-    SECTION_GRAPHICS = 824,
-    KEY_FRAME_DEFAULTS_INITIAL = 826,
-    KEY_FRAME_DEFAULTS = 827,
-};
 // The settings schema, the keyword catalogue and the id/name catalogues in the resource library.
 enum : unsigned { RCDATA_SETTINGS_SCHEMA = 10003, CATALOG_KEYWORDS = 13000 };
 
@@ -226,8 +213,8 @@ void CTesvikApp::CreateSettings() {
 }
 
 void CTesvikApp::InitDefaultSettings() {
-    const int copies[][3] = {{SECTION_GRAPHICS, KEY_FRAME_DEFAULTS_INITIAL, KEY_FRAME_DEFAULTS},
-                             {SECTION_INPUT, KEY_VERTICAL_SPACE_DEFAULT, KEY_VERTICAL_SPACE}};
+    const int copies[][3] = {{SECTION_GRAPHICS, KEY_GRAPHICS_FRAME_DEFAULTS_INITIAL, KEY_GRAPHICS_FRAME_DEFAULTS},
+                             {SECTION_INPUT, KEY_INPUT_VERTICAL_SPACE_DEFAULT, KEY_INPUT_VERTICAL_SPACE}};
     for (const auto& copy : copies) {
         CCharString value, initial;
         if (g_Settings->GetString(copy[0], copy[2], value, SETTINGS_LEVEL_USER_MACHINE) && !value.IsEmpty())
@@ -264,8 +251,9 @@ void CTesvikApp::CreateServices() {
 
 void CTesvikApp::ReadSettingsGlobals() {
     int value = 0;
-    SetStartupFlag(ReadSetting(SECTION_OPTIONS, KEY_STARTUP_FLAG, value) ? value != 0 : true);
-    m_saveOption = ReadSetting(SECTION_PROGRAMS, KEY_SAVE_OPTION, value) && value != 0;
+    SetStartupFlag(ReadSetting(SECTION_EDIT_OPTIONS, KEY_EDIT_OPTIONS_DOUBLE_CLICK_PROPERTIES, value) ? value != 0
+                                                                                                      : true);
+    m_saveOption = ReadSetting(SECTION_PROGRAMS, KEY_PROGRAMS_BACKUP_COPY, value) && value != 0;
     // The editing options of section 672, the matrix limits and the paragraph cache limit join with the editor
     // controller; the computation session with the engines.
     g_AutoSubstOff = ReadSetting(SECTION_AUTO_SUBSTITUTION, KEY_AUTO_SUBSTITUTION_OFF, value) && value != 0;

@@ -10,6 +10,7 @@
 #include "foundation/command_message.h"
 #include "foundation/file_operations.h"
 #include "foundation/file_system.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "storage/doc_content.h"
 #include "storage/style_table.h"
@@ -17,9 +18,6 @@
 #include <algorithm>
 
 namespace {
-
-// Setting {682,691}: the title shows the document's full path.
-enum : int { SECTION_APPLICATION = 682, KEY_FULL_PATH_TITLE = 691 };
 
 uint16_t g_nextSerial = 0;
 
@@ -81,7 +79,8 @@ void CTesvikDoc::SetPathName(const CPathName& path, bool /*addToRecent*/) {
     m_bFolderWritable = CanCreateFilesIn(m_pathName, true);
     int fullPath = 0;
     if (g_Settings)
-        g_Settings->GetInt(SECTION_APPLICATION, KEY_FULL_PATH_TITLE, fullPath, SETTINGS_LEVEL_USER_MACHINE);
+        g_Settings->GetInt(SECTION_APPLICATION, KEY_APPLICATION_FULL_PATH_IN_TITLE, fullPath,
+                           SETTINGS_LEVEL_USER_MACHINE);
     CCharString name;
     GetTitleText(name, true);
     if (name.IsEmpty())

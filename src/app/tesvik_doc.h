@@ -59,16 +59,6 @@ public:
         SLOT_SAVE_FILTER = 62,
         SLOT_SHELL = 63,
     };
-    // Messages and strings.
-    enum : unsigned {
-        STRING_READING = 4204,
-        STRING_KEPT_WORK_FILE_EXT = 4214,
-        STRING_AUTO_SAVE_EXT = 4242,
-        STRING_DEFAULT_SAVE_FILTER = 4154,
-        MSG_SHELL_MISSING = 4928,
-        MSG_LOW_DISK_SPACE = 4996,
-        MSG_NOT_ENOUGH_SPACE = 4997,
-    };
     // Free space below which the low-space warning comes.
     enum : int64_t { LOW_SPACE_KB = 100 };
 
@@ -242,15 +232,6 @@ public:
     // (slot 33, 0 none); the settings hold a window's flags and zoom, a dialog pane's, and the print flags. With
     // PRINT_LIKE_SCREEN the low bits of the print flags are those of the screen.
     enum : int { SLOT_DISPLAY = 29, SLOT_PRINT_FLAGS = 33, SLOT_ZOOM = 39 };
-    enum : int {
-        SECTION_VIEW_DISPLAY = 660,
-        KEY_DISPLAY_FLAGS = 661,
-        KEY_ZOOM = 662,
-        KEY_PANE_DISPLAY_FLAGS = 663,
-        KEY_PANE_ZOOM = 664,
-        SECTION_PRINTING = 682,
-        KEY_PRINT_FLAGS = 696,
-    };
     enum : int { PRINT_LIKE_SCREEN = 0x20, SCREEN_DISPLAY_BITS = 0x1F };
     virtual int GetZoom();
     virtual int GetDisplayFlags();

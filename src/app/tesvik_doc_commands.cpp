@@ -1,5 +1,4 @@
 #include "app/command_ids.h"
-#include "app/doc_save_ids.h"
 #include "app/document_dialogs.h"
 #include "app/document_view.h"
 #include "app/master_document.h"
@@ -9,6 +8,7 @@
 #include "foundation/command_message.h"
 #include "foundation/format_string.h"
 #include "foundation/resource_strings.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
 #include "foundation/view_services.h"
@@ -54,9 +54,7 @@ void CTesvikDoc::AddDocumentCommands() {
     }
     for (unsigned id = ID_DOCUMENT_LINK_FIRST; id <= ID_DOCUMENT_LINK_LAST; ++id) {
         m_commands.SetHandler(id, [this, id] { OnOpenDocumentLink(id); });
-        m_commands.SetUpdateHandler(id, [this, id](CCommandState& state) {
-            state.m_enabled = HasLinkOfCommand(id);
-        });
+        m_commands.SetUpdateHandler(id, [this, id](CCommandState& state) { state.m_enabled = HasLinkOfCommand(id); });
     }
 }
 
@@ -112,7 +110,7 @@ bool CTesvikDoc::WriteWorkspaceRecord(int flags, int documentNumber, int& entryC
         }
     }
     CCharString keyName;
-    LoadResString(keyName, STRING_WORKSPACE_DOCUMENT);
+    LoadResString(keyName, KEY_WORKSPACE_DOCUMENT);
     CSettingsKey key(SECTION_WORKSPACE, 0);
     key.SetKeyName(keyName + FormatString("%d", documentNumber));
     const CCharString record =

@@ -1,5 +1,6 @@
 #include "app/document_view.h"
 #include "app/tesvik_doc.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "storage/preamble.h"
 
@@ -51,25 +52,25 @@ int CTesvikDoc::GetZoom() {
     int zoom = 0;
     if (m_views.size() == 1 && GetStoredZoom(zoom))
         return zoom;
-    return ReadDisplaySetting(SECTION_VIEW_DISPLAY, KEY_ZOOM);
+    return ReadDisplaySetting(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_ZOOM);
 }
 
 int CTesvikDoc::GetDisplayFlags() {
     int word = 0;
     if (m_views.size() == 1 && GetStoredDisplayWord(word))
         return word & 0xFFFF;
-    return ReadDisplaySetting(SECTION_VIEW_DISPLAY, KEY_DISPLAY_FLAGS);
+    return ReadDisplaySetting(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_DISPLAY_FLAGS);
 }
 
 int CTesvikDoc::GetPrintDisplayFlags() {
     int flags = 0;
     if (!SlotInteger(GetPreamble(), SLOT_PRINT_FLAGS, flags) || flags == 0)
-        flags = ReadDisplaySetting(SECTION_PRINTING, KEY_PRINT_FLAGS);
+        flags = ReadDisplaySetting(SECTION_APPLICATION, KEY_APPLICATION_PRINT_OPTIONS);
     // The low bits are replaced, not added to: the other bits of the window's flags must not carry into the print
     // options.
     if (flags & PRINT_LIKE_SCREEN)
         flags = (flags & ~SCREEN_DISPLAY_BITS) |
-                (ReadDisplaySetting(SECTION_VIEW_DISPLAY, KEY_DISPLAY_FLAGS) & SCREEN_DISPLAY_BITS);
+                (ReadDisplaySetting(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_DISPLAY_FLAGS) & SCREEN_DISPLAY_BITS);
     return flags;
 }
 

@@ -1,5 +1,6 @@
 #include "app/tesvik_doc.h"
 #include "editing/page_style.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "storage/preamble.h"
 
@@ -9,8 +10,6 @@
 
 namespace {
 
-// Setting {697,703}: the option word of the page setup.
-enum : int { SECTION_STYLES = 697, KEY_PAGE_OPTION = 703 };
 // Distances of headers and footers without a slot, and margins without slot 34, in points.
 enum : int { DEFAULT_DISTANCE = 36, DEFAULT_MARGIN = 72 };
 
@@ -95,7 +94,7 @@ CPageStyle* CTesvikDoc::GetPageSetup() {
     }
 
     int option = 0;
-    if (g_Settings && g_Settings->GetInt(SECTION_STYLES, KEY_PAGE_OPTION, option, SETTINGS_LEVEL_USER_MACHINE))
+    if (g_Settings && g_Settings->GetInt(SECTION_STYLES, KEY_STYLES_PAGE_UNIT, option, SETTINGS_LEVEL_USER_MACHINE))
         setup->m_option = static_cast<uint8_t>(option);
     m_pPageSetup = setup;
     return m_pPageSetup.get();

@@ -10,7 +10,9 @@
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
+#include "foundation/string_ids.h"
 #include "foundation/time_value.h"
 #include "foundation/wait_cursor.h"
 #include "platform/code_pages/file_name_bytes.h"
@@ -25,13 +27,6 @@
 
 namespace {
 
-// Settings of the opening and saving of documents, and of the shells.
-enum : int {
-    SECTION_DOCUMENT_FILES = 708,
-    KEY_PREAMBLE_SAVE_FILTER = 713,
-    SECTION_SHELLS = 704,
-    KEY_SHELL_FOLDER = 705,
-};
 // A web-address source counts as this many bytes while little space is free.
 enum : int64_t { URL_SOURCE_BYTES = 32768, URL_CHECK_BELOW_KB = 200 };
 
@@ -106,7 +101,7 @@ bool CTesvikDoc::OnNewDocument() {
     m_strShellCopy = copy.GetOsText();
     if (shell.IsEmpty() || !PathExists(shell) || !CopyPathItem(shell, copy)) {
         // Named as the shell, not as its copy that was never made.
-        ShowMessage(MSG_WARNING, MSG_SHELL_MISSING, shell.GetOsText().GetString());
+        ShowMessage(MSG_WARNING, MSG_FILTER_READ_ERROR, shell.GetOsText().GetString());
         return false;
     }
     SetFileAttrs(copy, FILE_ATTR_WRITABLE);
@@ -115,7 +110,7 @@ bool CTesvikDoc::OnNewDocument() {
         return false;
     CCharString shellsFolder;
     if (g_Settings)
-        g_Settings->GetString(SECTION_SHELLS, KEY_SHELL_FOLDER, shellsFolder, SETTINGS_LEVEL_USER_MACHINE);
+        g_Settings->GetString(SECTION_SHELLS, KEY_SHELLS_SHELL_FOLDER, shellsFolder, SETTINGS_LEVEL_USER_MACHINE);
     CPathName relative = shell;
     if (!shellsFolder.IsEmpty()) {
         CPathName base = CPathName::FromNative(shellsFolder);
@@ -215,7 +210,8 @@ bool CTesvikDoc::ReadDocument(const CPathName& source, const CPathName& workFile
 void CTesvikDoc::ChooseSaveFilter(CStyleFilterDll& filter) {
     int fromPreamble = 0;
     if (g_Settings)
-        g_Settings->GetInt(SECTION_DOCUMENT_FILES, KEY_PREAMBLE_SAVE_FILTER, fromPreamble, SETTINGS_LEVEL_USER_MACHINE);
+        g_Settings->GetInt(SECTION_DOCUMENT_FILES, KEY_DOCUMENT_FILES_PREAMBLE_SAVE_FILTER, fromPreamble,
+                           SETTINGS_LEVEL_USER_MACHINE);
     const CCharString named = SlotText(GetPreamble(), SLOT_SAVE_FILTER);
     if (fromPreamble && !named.IsEmpty() &&
         PathExists(CPathName::FromNative(g_App->GetFolder(CTesvikApp::FOLDER_PROGRAM) + named))) {

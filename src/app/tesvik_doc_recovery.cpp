@@ -3,6 +3,7 @@
 #include "foundation/file_system.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
+#include "foundation/string_ids.h"
 #include "platform/code_pages/file_name_bytes.h"
 #include "storage/doc_content.h"
 

@@ -1,4 +1,3 @@
-#include "app/doc_save_ids.h"
 #include "app/read_only_choice_dlg.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
@@ -9,6 +8,7 @@
 #include "foundation/resource_strings.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
+#include "foundation/string_ids.h"
 #include "foundation/time_value.h"
 #include "storage/doc_content.h"
 #include "storage/preamble.h"

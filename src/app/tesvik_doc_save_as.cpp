@@ -1,5 +1,4 @@
 #include "app/close_question_dlg.h"
-#include "app/doc_save_ids.h"
 #include "app/file_type_list.h"
 #include "app/read_only_choice_dlg.h"
 #include "app/recovery_copy.h"
@@ -12,8 +11,10 @@
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
+#include "foundation/string_ids.h"
 #include "foundation/wait_cursor.h"
 #include "platform/code_pages/file_name_bytes.h"
 #include "storage/doc_content.h"
@@ -27,7 +28,7 @@ namespace {
 CCharString SavingSetting(int key) {
     CCharString text;
     if (g_Settings)
-        g_Settings->GetString(SECTION_SAVING, key, text, SETTINGS_LEVEL_USER_MACHINE);
+        g_Settings->GetString(SECTION_DOCUMENT_FILES, key, text, SETTINGS_LEVEL_USER_MACHINE);
     return text;
 }
 
@@ -40,7 +41,7 @@ CCharString FieldOf(const CFileTypeEntry& entry, int n) {
 // The folder Save As starts in when the document's own folder will not do: the last save folder, else the settings
 // folder's folder of documents when there is one, else the settings folder.
 CCharString FallbackSaveFolder() {
-    CCharString folder = SavingSetting(KEY_LAST_SAVE_FOLDER);
+    CCharString folder = SavingSetting(KEY_DOCUMENT_FILES_LAST_FOLDER);
     if (!folder.IsEmpty() || !g_App)
         return folder;
     folder = g_App->GetFolder(CTesvikApp::FOLDER_SETTINGS);
@@ -111,11 +112,11 @@ void CTesvikDoc::OnFileSaveAs() {
 }
 
 bool CTesvikDoc::ChooseSaveAsTarget(CPathName& target) {
-    CFileTypeList types(SECTION_SAVE_TYPES);
+    CFileTypeList types(SECTION_DOCUMENT_TYPES);
     const CCharString program = g_App ? g_App->GetFolder(CTesvikApp::FOLDER_PROGRAM) : CCharString();
     types.Load(CCharString("T"), CCharString(HasOwnClass() ? "SO" : "O"), CPathName::FromNative(program));
     int startId = -1;
-    if (!types.FindByField(SavingSetting(KEY_SAVE_TYPE), 1, startId) && types.First())
+    if (!types.FindByField(SavingSetting(KEY_DOCUMENT_FILES_SAVE_TYPE), 1, startId) && types.First())
         startId = types.First()->GetId();
     int ownId = -1;
     if (!m_bUntitled && types.FindByField(m_openInfo.m_strSaveFilter, 2, ownId))
@@ -182,7 +183,7 @@ bool CTesvikDoc::SaveDocumentAs(const CPathName& path) {
     if (!m_pContent)
         return false;
     if (g_App && g_App->IsEmergency()) {
-        CCharString folder = SavingSetting(KEY_LAST_SAVE_FOLDER);
+        CCharString folder = SavingSetting(KEY_DOCUMENT_FILES_LAST_FOLDER);
         if (folder.IsEmpty())
             folder = g_App->GetFolder(CTesvikApp::FOLDER_SETTINGS);
         return OnSaveDocument(RecoveryCopyPath(path, folder, GetTitle()));
@@ -246,7 +247,7 @@ bool CTesvikDoc::SaveDocumentAs(const CPathName& path) {
     }
     SetPathName(m_openInfo.m_path, m_bAddToRecent);
     if (g_Settings && !target.IsUrl())
-        g_Settings->SetString(SECTION_SAVING, KEY_LAST_SAVE_FOLDER, target.GetFolder().GetOsText(),
+        g_Settings->SetString(SECTION_DOCUMENT_FILES, KEY_DOCUMENT_FILES_LAST_FOLDER, target.GetFolder().GetOsText(),
                               SETTINGS_LEVEL_USER);
     return true;
 }

@@ -3,6 +3,7 @@
 #include "app/master_document.h"
 #include "app/tesvik_doc_host.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/setting_ids.h"
 #include "storage/doc_content.h"
 #include "storage/style_table.h"
 
@@ -92,11 +93,11 @@ int CTesvikSubDoc::ClassifyLinkTarget(const CCharString& text) {
 }
 
 int CTesvikSubDoc::GetZoom() {
-    return ReadDisplaySetting(SECTION_VIEW_DISPLAY, KEY_PANE_ZOOM);
+    return ReadDisplaySetting(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_PANE_ZOOM);
 }
 
 int CTesvikSubDoc::GetDisplayFlags() {
     int word = 0;
     return GetStoredDisplayWord(word) ? word & 0xFFFF
-                                      : ReadDisplaySetting(SECTION_VIEW_DISPLAY, KEY_PANE_DISPLAY_FLAGS);
+                                      : ReadDisplaySetting(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_PANE_DISPLAY_FLAGS);
 }

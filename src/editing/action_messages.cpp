@@ -7,6 +7,7 @@
 #include "foundation/command_codes.h"
 #include "foundation/edit_dispatch.h"
 #include "foundation/keyword_catalog.h"
+#include "foundation/keyword_ids.h"
 
 #include <new>
 
@@ -14,16 +15,15 @@ namespace {
 
 // Keyword ranges the insertion distinguishes.
 enum : unsigned {
-    KEYWORD_FRACTION = 63000,
-    BIG_OPERATOR_FIRST = 63021,
-    BIG_OPERATOR_LAST = 63039,
-    DECORATION_FIRST = 63078,
-    DECORATION_LAST = 63092,
+    BIG_OPERATOR_FIRST = KEYWORD_INT,
+    BIG_OPERATOR_LAST = KEYWORD_RESERVED63039,
+    DECORATION_FIRST = KEYWORD_OVERLINE,
+    DECORATION_LAST = KEYWORD_RESERVED63092,
     // Decorations below the base (underline to underbrace) are sent without the above flag.
-    DECORATION_BELOW_FIRST = 63085,
-    DECORATION_BELOW_LAST = 63089,
-    FUNCTION_FIRST = 63192,
-    FUNCTION_LAST = 63229,
+    DECORATION_BELOW_FIRST = KEYWORD_UNDERLINE,
+    DECORATION_BELOW_LAST = KEYWORD_UNDERBRACE,
+    FUNCTION_FIRST = KEYWORD_ARCCOS,
+    FUNCTION_LAST = KEYWORD_VARPROJLIM,
 };
 
 // The keyword class of big operators and function names.
@@ -39,8 +39,10 @@ struct SpaceKeyword {
 
 // The space keywords that insert a space without reading arguments, and their space types.
 constexpr SpaceKeyword kSpaceKeywords[] = {
-    {63093, 5},  {63094, 8},  {63095, 3},  {63096, 4},  {63105, 29}, {63106, 30}, {63107, 31}, {63108, 32},
-    {63109, 33}, {63111, 36}, {63112, 39}, {63114, 38}, {63115, 35}, {63116, 40}, {63117, 41},
+    {KEYWORD_THINSPACE, 5},    {KEYWORD_NEGTHINSPACE, 8}, {KEYWORD_QUAD, 3},       {KEYWORD_QQUAD, 4},
+    {KEYWORD_STRUT, 29},       {KEYWORD_MATHSTRUT, 30},   {KEYWORD_SMALLSKIP, 31}, {KEYWORD_MEDSKIP, 32},
+    {KEYWORD_BIGSKIP, 33},     {KEYWORD_ALLOWBREAK, 36},  {KEYWORD_NEWLINE, 39},   {KEYWORD_PAGEBREAK, 38},
+    {KEYWORD_NOLINEBREAK, 35}, {KEYWORD_NEWPAGE, 40},     {KEYWORD_CLEARPAGE, 41},
 };
 
 bool InsertableSpaceType(unsigned id, int& type) {
@@ -123,14 +125,14 @@ bool InsertKeywordText(const CCharString& text, CDocumentHost* target) {
         DispatchNow(message);
         return true;
     }
-    if (id == KEYWORD_FRACTION) {
+    if (id == KEYWORD_FRAC) {
         CCommandMessage message = ObjectInsertMessage(SELECT_FRACTION, target);
         DispatchNow(message);
         return true;
     }
     if (keywordClass == kKeywordClassOperators)
         return false;
-    if (id < KEYWORD_FRACTION)
+    if (id < KEYWORD_FRAC)
         return InsertCharacterCode(id, target, 0);
     int spaceType = 0;
     return InsertableSpaceType(id, spaceType) && InsertSpaceKeyword(spaceType, target);

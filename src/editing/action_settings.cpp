@@ -1,5 +1,6 @@
 #include "editing/action_settings.h"
 
+#include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
 
@@ -18,9 +19,9 @@ constexpr int kDefaultMatrixLimit = 10;
 } // namespace
 
 int MaxMatrixRows() {
-    return IntSettingOr(SECTION_LIMITS, KEY_MAX_MATRIX_ROWS, kDefaultMatrixLimit);
+    return IntSettingOr(SECTION_APPLICATION, KEY_APPLICATION_MAX_MATRIX_ROWS, kDefaultMatrixLimit);
 }
 
 int MaxMatrixColumns() {
-    return IntSettingOr(SECTION_LIMITS, KEY_MAX_MATRIX_COLUMNS, kDefaultMatrixLimit);
+    return IntSettingOr(SECTION_APPLICATION, KEY_APPLICATION_MAX_MATRIX_COLUMNS, kDefaultMatrixLimit);
 }

@@ -13,6 +13,7 @@
 #include "foundation/command_codes.h"
 #include "foundation/message_box.h"
 #include "foundation/number_format.h"
+#include "foundation/setting_ids.h"
 
 namespace {
 
@@ -98,8 +99,8 @@ private:
         return tag.TestProperty5613(kTagPlainSpaces);
     }
     static void MakeSmart(CCommandMessage& message, CDocumentHost* target) {
-        const int width = IntSettingOr(SECTION_INPUT, KEY_SMART_SPACE_WIDTH, 0);
-        const bool toggles = IntSettingOr(SECTION_INPUT, KEY_SMART_SPACE_TOGGLES, 0) == 1;
+        const int width = IntSettingOr(SECTION_INPUT, KEY_INPUT_SMART_SPACE_MATH, 0);
+        const bool toggles = IntSettingOr(SECTION_INPUT, KEY_INPUT_SMART_SPACE_TOGGLES, 0) == 1;
         const bool math = InputStateValue(0) != 0;
         CCommandMessage query(CMD_MODIFY_OBJECT, target);
         query.SetUnsigned(0, 1);
@@ -194,12 +195,15 @@ public:
             break;
         case ACT_INSERT_FRACTION:
             message.SetPair(0, CValuePair(SELECT_FRACTION, 1));
-            message.SetUnsigned(1, static_cast<unsigned>(IntSettingOr(SECTION_FRACTION, KEY_FRACTION_BAR, 1)));
-            message.SetUnsigned(2, static_cast<unsigned>(IntSettingOr(SECTION_FRACTION, KEY_FRACTION_SIZE, 0)));
+            message.SetUnsigned(1, static_cast<unsigned>(
+                                       IntSettingOr(SECTION_FRACTION_DEFAULTS, KEY_FRACTION_DEFAULTS_FRACTION_BAR, 1)));
+            message.SetUnsigned(2, static_cast<unsigned>(IntSettingOr(SECTION_FRACTION_DEFAULTS,
+                                                                      KEY_FRACTION_DEFAULTS_FRACTION_SIZE, 0)));
             break;
         default:
             message.SetPair(0, CValuePair(SELECT_RADICAL, 1));
-            message.SetUnsigned(1, static_cast<unsigned>(IntSettingOr(SECTION_RADICAL, KEY_RADICAL_KIND, 0)));
+            message.SetUnsigned(
+                1, static_cast<unsigned>(IntSettingOr(SECTION_RADICAL_DEFAULTS, KEY_RADICAL_DEFAULTS_RADICAL_KIND, 0)));
             break;
         }
         DispatchNow(message);

@@ -7,6 +7,7 @@
 #include "editing/action_target.h"
 #include "foundation/command_codes.h"
 #include "foundation/number_format.h"
+#include "foundation/setting_ids.h"
 
 namespace {
 
@@ -51,9 +52,9 @@ struct ModeKey {
 };
 
 constexpr ModeKey kModeKeys[] = {
-    {ACT_MATH_KEY, KEY_MATH_KEY_CHOICE, ACT_TOGGLE_MATH_TEXT, 1, {{2, ACT_SET_MATH_MODE}}},
-    {ACT_TEXT_KEY, KEY_TEXT_KEY_CHOICE, ACT_TOGGLE_MATH_TEXT, 1, {{3, ACT_SET_TEXT_MODE}}},
-    {ACT_INSERT_KEY, KEY_INSERT_KEY_CHOICE, ACT_NEXT_FIELD, 2, {{2, ACT_PASTE}, {3, ACT_NEXT_FIELD}}},
+    {ACT_MATH_KEY, KEY_INPUT_MATH_KEY, ACT_TOGGLE_MATH_TEXT, 1, {{2, ACT_SET_MATH_MODE}}},
+    {ACT_TEXT_KEY, KEY_INPUT_TEXT_KEY, ACT_TOGGLE_MATH_TEXT, 1, {{3, ACT_SET_TEXT_MODE}}},
+    {ACT_INSERT_KEY, KEY_INPUT_INSERT_KEY, ACT_NEXT_FIELD, 2, {{2, ACT_PASTE}, {3, ACT_NEXT_FIELD}}},
 };
 const int kModeKeyToggles = 1;
 

@@ -8,6 +8,7 @@
 #include "foundation/command_codes.h"
 #include "foundation/number_format.h"
 #include "foundation/picture_defaults.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
 #include "foundation/text_utilities.h"
@@ -37,13 +38,13 @@ struct EngineOption {
 // Options 1 to 7: computation digits, display digits, the threshold of scientific notation, the series order of
 // differential equations, the error reaction, the command echo and the log flags.
 constexpr EngineOption kEngineOptions[] = {
-    {SECTION_ENGINE, 816, CCasSession::OPTION_ENGINE_DIGITS},
+    {SECTION_MAPLE, 816, CCasSession::OPTION_ENGINE_DIGITS},
     {SECTION_COMPUTATION, 799, CCasSession::OPTION_DISPLAY_DIGITS},
     {SECTION_COMPUTATION, 800, CCasSession::OPTION_SCIENTIFIC_THRESHOLD},
-    {SECTION_ENGINE, 817, CCasSession::OPTION_SERIES_ORDER},
-    {SECTION_ENGINE, 818, CCasSession::OPTION_ERROR_REACTION},
-    {SECTION_ENGINE, 819, CCasSession::OPTION_COMMAND_ECHO},
-    {SECTION_ENGINE, 820, CCasSession::OPTION_LOG_FLAGS},
+    {SECTION_MAPLE, 817, CCasSession::OPTION_SERIES_ORDER},
+    {SECTION_MAPLE, 818, CCasSession::OPTION_ERROR_REACTION},
+    {SECTION_MAPLE, 819, CCasSession::OPTION_COMMAND_ECHO},
+    {SECTION_MAPLE, 820, CCasSession::OPTION_LOG_FLAGS},
 };
 enum : int {
     ENGINE_DIGITS = 1,

@@ -7,6 +7,7 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/number_format.h"
 #include "foundation/resource_strings.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
 

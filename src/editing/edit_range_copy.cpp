@@ -3,13 +3,13 @@
 #include "editing/edit_range.h"
 #include "editing/layout_updates.h"
 #include "editing/message_bits.h"
-#include "editing/range_messages.h"
 #include "editing/tex_paragraph.h"
 #include "foundation/atomic_file.h"
 #include "foundation/clipboard.h"
 #include "foundation/command_message.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
+#include "foundation/string_ids.h"
 
 namespace {
 

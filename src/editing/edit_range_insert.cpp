@@ -3,7 +3,6 @@
 #include "editing/edit_range.h"
 #include "editing/message_bits.h"
 #include "editing/paragraph_edit_codes.h"
-#include "editing/range_messages.h"
 #include "editing/tex_paragraph.h"
 #include "foundation/app_accessors.h"
 #include "foundation/byte_buffer.h"
@@ -12,6 +11,7 @@
 #include "foundation/command_message.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
+#include "foundation/string_ids.h"
 #include "storage/doc_content.h"
 #include "storage/para_record.h"
 #include "storage/record_store.h"
@@ -268,7 +268,7 @@ bool CEditRange::InsertFile(const CPathName& path, CCommandMessage& message, CFo
     int status = 0;
     if (opened <= 0) {
         if (opened < 0)
-            ShowMessage(MSG_WARNING, CDocContent::MSG_FILTER_CANNOT_WRITE, style.GetString(), file.GetString());
+            ShowMessage(MSG_WARNING, MSG_FILTER_CANNOT_WRITE, style.GetString(), file.GetString());
         filter.Close(true, status);
         return false;
     }
@@ -299,9 +299,9 @@ bool CEditRange::InsertFile(const CPathName& path, CCommandMessage& message, CFo
         if (code == STYLE_FILTER_CODE_SKIP)
             continue;
         if (code >= STYLE_FILTER_CODE_BAD_RECORD && code <= STYLE_FILTER_CODE_ABORTED) {
-            ShowMessage(MSG_WARNING, code == STYLE_FILTER_CODE_READ_FAILED ? CDocContent::MSG_FILTER_READ_FAILED
-                                     : code == STYLE_FILTER_CODE_ABORTED   ? CDocContent::MSG_FILTER_ABORTED
-                                                                           : CDocContent::MSG_BAD_RECORD);
+            ShowMessage(MSG_WARNING, code == STYLE_FILTER_CODE_READ_FAILED ? MSG_FILTER_READ_FAILED
+                                     : code == STYLE_FILTER_CODE_ABORTED   ? MSG_FILTER_ABORTED
+                                                                           : MSG_BAD_RECORD);
             break;
         }
         block.Put(record->record.text, static_cast<int>(record->record.length), CByteBuffer::PUT_REPLACE);
@@ -317,7 +317,7 @@ bool CEditRange::InsertFile(const CPathName& path, CCommandMessage& message, CFo
         // The first paragraph read takes the place of an empty one at the mark.
         if (++count == 1 && m_paragraph->IsEmpty(false, state))
             MergeFirstRecord(last, message, start, changes, report);
-        SetStatusTextId(CDocContent::STRING_PARAGRAPH_READ, count);
+        SetStatusTextId(STRING_PARAGRAPH_PROGRESS, count);
     }
     m_cursor->EndOperation(CDocContent::OP_INSERT);
     SetStatusText("%s", "");

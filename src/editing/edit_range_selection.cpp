@@ -5,7 +5,6 @@
 #include "editing/lent_pointer.h"
 #include "editing/message_bits.h"
 #include "editing/paragraph_edit_codes.h"
-#include "editing/range_messages.h"
 #include "editing/tex_paragraph.h"
 #include "editing/undo_record.h"
 #include "foundation/command_codes.h"
@@ -13,6 +12,7 @@
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"
+#include "foundation/string_ids.h"
 
 namespace {
 

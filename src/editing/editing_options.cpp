@@ -1,12 +1,13 @@
 #include "editing/editing_options.h"
 
 #include "editing/action_settings.h"
+#include "foundation/setting_ids.h"
 
 namespace {
 
 void ReadFlag(int key, bool& flag) {
     int value = 0;
-    if (ReadIntSetting(CEditingOptions::SECTION, key, value))
+    if (ReadIntSetting(SECTION_EDIT_OPTIONS, key, value))
         flag = value != 0;
 }
 
@@ -14,14 +15,14 @@ void ReadFlag(int key, bool& flag) {
 
 CEditingOptions CEditingOptions::Read() {
     CEditingOptions options;
-    ReadFlag(KEY_LEFT_DRAG_DROP, options.leftDragDrop);
-    ReadFlag(KEY_RIGHT_DRAG_COPIES, options.rightDragCopies);
-    ReadFlag(KEY_DOUBLE_CLICK_PROPERTIES, options.doubleClickProperties);
+    ReadFlag(KEY_EDIT_OPTIONS_DRAG_AND_DROP, options.leftDragDrop);
+    ReadFlag(KEY_EDIT_OPTIONS_RIGHT_DRAG_COPIES, options.rightDragCopies);
+    ReadFlag(KEY_EDIT_OPTIONS_DOUBLE_CLICK_PROPERTIES, options.doubleClickProperties);
     bool noHorizontal = false;
-    ReadFlag(KEY_NO_HORIZONTAL_AUTO_SCROLL, noHorizontal);
+    ReadFlag(KEY_EDIT_OPTIONS_NO_HORIZONTAL_AUTO_SCROLL, noHorizontal);
     options.horizontalAutoScroll = !noHorizontal;
-    ReadFlag(KEY_RIGHT_BUTTON_SELECTS, options.rightButtonSelects);
-    ReadFlag(KEY_CONTEXT_MENU, options.contextMenu);
+    ReadFlag(KEY_EDIT_OPTIONS_RIGHT_BUTTON_SELECTS, options.rightButtonSelects);
+    ReadFlag(KEY_EDIT_OPTIONS_CONTEXT_MENU, options.contextMenu);
     return options;
 }
 

@@ -3,15 +3,6 @@
 // The program-wide editing options of the mouse and drag-and-drop, read from the settings once at start-up (the
 // options page writes them back and reloads them).
 struct CEditingOptions {
-    enum : int {
-        SECTION = 672,
-        KEY_LEFT_DRAG_DROP = 673,
-        KEY_RIGHT_DRAG_COPIES = 674,
-        KEY_DOUBLE_CLICK_PROPERTIES = 675,
-        KEY_NO_HORIZONTAL_AUTO_SCROLL = 676,
-        KEY_RIGHT_BUTTON_SELECTS = 677,
-        KEY_CONTEXT_MENU = 678,
-    };
 
     // A left press inside the selection arms a drag instead of placing the caret.
     bool leftDragDrop = true;

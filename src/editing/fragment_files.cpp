@@ -7,6 +7,7 @@
 #include "foundation/edit_dispatch.h"
 #include "foundation/file_system.h"
 #include "foundation/path_name.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
 
@@ -24,7 +25,7 @@ bool LoadFragmentFile(const CCharString& name, CCharString& folder, CDocumentHos
         return false;
     if (folder.IsEmpty()) {
         if (g_Settings)
-            g_Settings->GetString(SECTION_PROGRAMS, KEY_FRAGMENT_FOLDER, folder, SETTINGS_LEVEL_USER_MACHINE);
+            g_Settings->GetString(SECTION_PROGRAMS, KEY_PROGRAMS_FRAGMENT_FOLDER, folder, SETTINGS_LEVEL_USER_MACHINE);
         if (folder.IsEmpty())
             folder = ".";
     }

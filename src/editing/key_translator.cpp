@@ -5,6 +5,7 @@
 #include "editing/fragment_files.h"
 #include "foundation/message_box.h"
 #include "foundation/resource_strings.h"
+#include "foundation/string_ids.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ bool IsNameKey(int key) {
 } // namespace
 
 CKeyTranslator::CKeyTranslator() {
-    LoadResString(m_prompt, PROMPT_STRING);
+    LoadResString(m_prompt, STRING_TAG_PROMPT);
 }
 
 bool CKeyTranslator::TranslateKey(const CKeyStroke& stroke) {

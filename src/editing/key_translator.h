@@ -13,8 +13,6 @@ class CKeyTranslator {
 public:
     // The status-bar pane that shows the typed name.
     static constexpr int PROMPT_PANE = 6;
-    // The string resource of the prompt before the typed name.
-    static constexpr unsigned PROMPT_STRING = 4046;
 
     CKeyTranslator();
     CKeyTranslator(const CKeyTranslator&) = delete;

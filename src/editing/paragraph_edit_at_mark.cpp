@@ -20,6 +20,7 @@
 #include "foundation/keyword_ids.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
+#include "foundation/string_ids.h"
 #include "foundation/tex_writer_state.h"
 
 #include <algorithm>

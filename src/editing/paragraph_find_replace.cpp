@@ -16,6 +16,7 @@
 #include "foundation/command_message.h"
 #include "foundation/message_service.h"
 #include "foundation/search_state.h"
+#include "foundation/string_ids.h"
 
 #include <algorithm>
 #include <memory>

@@ -15,6 +15,7 @@
 #include "foundation/command_message.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
+#include "foundation/string_ids.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
 #include "foundation/value_pair.h"

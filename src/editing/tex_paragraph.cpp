@@ -10,6 +10,7 @@
 #include "foundation/format_string.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"
+#include "foundation/string_ids.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
 

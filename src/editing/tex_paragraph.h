@@ -34,10 +34,6 @@ struct CRangeEdit;
 
 class CTexParagraphImpl : public CTexParagraph {
 public:
-    // The wrapper command of a body the reader cannot take (formatted with the body's length), and its message.
-    enum : unsigned { STRING_UNREADABLE_WRAPPER = 4101, MSG_UNREADABLE_BODY = 4840 };
-    // Too deep an insertion.
-    enum : unsigned { MSG_TOO_DEEP = 4816 };
     // An answer of the objects' pointer handling that changed the content.
     enum : int { POINTER_CHANGED_CONTENT = 0x100000 };
     // A tag whose style property 5613 has this bit keeps the blanks of its body; with TAG_STARTS_IN_MATH a paragraph

@@ -74,8 +74,6 @@ public:
         OPTION_COMMAND_ECHO = 11,
         OPTION_LOG_FLAGS = 12,
     };
-    // Shown by a computation's constructor when the message gives no computation.
-    enum : unsigned { MSG_NOT_COMPUTABLE = 5106 };
 
     CCasSession() = default;
     CCasSession(const CCasSession&) = delete;

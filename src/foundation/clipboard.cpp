@@ -5,6 +5,7 @@
 #include "foundation/code_pages.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
+#include "foundation/string_ids.h"
 #include "foundation/text_markup.h"
 
 #include <cstring>

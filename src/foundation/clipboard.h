@@ -30,8 +30,6 @@ public:
     // What BestAvailableKind answers.
     enum : int { KIND_NOTHING = 0, KIND_PICTURE = 1, KIND_TEXT = 2, KIND_OWN = 3 };
 
-    // Messages of a paste: nothing usable on the clipboard, too much text there.
-    enum : unsigned { MSG_NOTHING_TO_PASTE = 4982, MSG_TOO_MUCH_TO_PASTE = 4897 };
     // The most text a paste takes, in bytes of the program's text; Unicode text is refused from this many bytes on.
     static constexpr uint32_t MAX_PASTE_TEXT = 66558;
     static constexpr uint32_t UNICODE_REFUSED_FROM = 132094;

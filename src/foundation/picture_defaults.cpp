@@ -1,6 +1,7 @@
 #include "foundation/picture_defaults.h"
 
 #include "foundation/char_string.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
 #include "foundation/twips_text.h"
@@ -118,11 +119,11 @@ void SplitDefaultItems(const std::string& value, std::string (&items)[4]) {
 
 void CPictureDefaults::Load() {
     CCharString text;
-    if (g_Settings && g_Settings->GetString(SECTION_GRAPHICS, KEY_OPTION_LETTERS, text, SETTINGS_LEVEL_USER_MACHINE))
+    if (g_Settings && g_Settings->GetString(SECTION_GRAPHICS, KEY_GRAPHICS_OPTIONS, text, SETTINGS_LEVEL_USER_MACHINE))
         SetOptionFlags(ParseLetters(text.GetString(), kOptionLetters, std::size(kOptionLetters)));
     text.Empty();
     if (g_Settings)
-        g_Settings->GetString(SECTION_GRAPHICS, KEY_FRAME_DEFAULTS, text, SETTINGS_LEVEL_USER_MACHINE);
+        g_Settings->GetString(SECTION_GRAPHICS, KEY_GRAPHICS_FRAME_DEFAULTS, text, SETTINGS_LEVEL_USER_MACHINE);
     std::string items[4];
     SplitDefaultItems(text.GetString(), items);
     SetPlacementFlags(ParsePlacement(items[0]));
@@ -152,8 +153,8 @@ bool CPictureDefaults::Save() const {
         value += TwipsToText(length, number, unit).GetString();
         value += kUnitWords[unit - 1];
     }
-    return g_Settings->SetString(SECTION_GRAPHICS, KEY_FRAME_DEFAULTS, CCharString(value.c_str()),
+    return g_Settings->SetString(SECTION_GRAPHICS, KEY_GRAPHICS_FRAME_DEFAULTS, CCharString(value.c_str()),
                                  SETTINGS_LEVEL_USER) &&
-           g_Settings->SetString(SECTION_GRAPHICS, KEY_OPTION_LETTERS,
+           g_Settings->SetString(SECTION_GRAPHICS, KEY_GRAPHICS_OPTIONS,
                                  CCharString(FormatOptions(m_optionFlags).c_str()), SETTINGS_LEVEL_USER);
 }

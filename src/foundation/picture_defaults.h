@@ -6,7 +6,6 @@
 // lengths followed by their unit word (the width's unit is the record's), and {824,829} the option letters.
 class CPictureDefaults {
 public:
-    enum : int { SECTION_GRAPHICS = 824, KEY_FRAME_DEFAULTS = 827, KEY_OPTION_LETTERS = 829 };
     // The unit is held as UNIT_BASE + n, n = 1 inch, 2 centimetre, 3 pica, 4 point.
     enum : int { UNIT_BASE = 4149, UNIT_INCH = 1, UNIT_CENTIMETRE = 2, UNIT_PICA = 3, UNIT_POINT = 4 };
 

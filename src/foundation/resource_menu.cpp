@@ -1,5 +1,7 @@
 #include "foundation/resource_menu.h"
 
+#include "foundation/constant_name.h"
+
 #include <string>
 
 namespace {
@@ -66,7 +68,14 @@ bool ParseResourceMenu(const CByteBuffer& text, std::vector<CResourceMenuItem>& 
             if (!UnescapeMenuText(body, item.m_text))
                 return Fail(number, "unknown escape (use \\t or \\\\)", error);
         } else {
-            const std::string id = body.substr(tab + 1);
+            // The command id, and the name the code knows the command by after a second tab.
+            std::string id = body.substr(tab + 1);
+            if (const size_t nameTab = id.find('\t'); nameTab != std::string::npos) {
+                const std::string name = id.substr(nameTab + 1);
+                if (!IsConstantName(name))
+                    return Fail(number, "expected a name of capitals, digits and \"_\" after the command id", error);
+                id.resize(nameTab);
+            }
             if (id.empty() || id.size() > 5 || id.find_first_not_of("0123456789") != std::string::npos ||
                 std::stoul(id) == 0 || std::stoul(id) > 65535)
                 return Fail(number, "expected a command id (1-65535) after the tab", error);

@@ -7,8 +7,8 @@
 
 // A menu of the resource library, read from its readable form (menus/<id>.txt):
 //   - one item per line; each step of four blanks of indentation puts the line into the popup on the line above it;
-//   - "text<TAB>command id" is a command, "text" alone a popup (the lines below it, one step deeper, are its items),
-//     "-" alone a separator;
+//   - "text<TAB>command id" is a command, with "<TAB>NAME" after it when the code names the command (the name of its
+//     constant), "text" alone a popup (the lines below it, one step deeper, are its items), "-" alone a separator;
 //   - in a text "&" marks the mnemonic and "\t" stands for the tab before the shortcut shown;
 //   - blank lines and lines starting with "#" are skipped.
 struct CResourceMenuItem {

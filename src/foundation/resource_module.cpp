@@ -1,5 +1,7 @@
 #include "foundation/resource_module.h"
 
+#include "foundation/constant_name.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,7 +32,8 @@ bool ReadData(const std::filesystem::path& path, CByteBuffer& buffer, CCharStrin
     return true;
 }
 
-// One line of strings.txt into (id, text); the error says what is wrong with it.
+// One line of strings.txt into (id, text), passing over the name the code knows the string by; the error says what
+// is wrong with it.
 bool ParseStringLine(const std::string& line, unsigned& id, CCharString& text, std::string& error) {
     size_t p = 0;
     while (p < line.size() && line[p] >= '0' && line[p] <= '9')
@@ -47,6 +50,16 @@ bool ParseStringLine(const std::string& line, unsigned& id, CCharString& text, s
     if (p >= line.size() || line[p] != '\t') {
         error = "expected a tab after the id";
         return false;
+    }
+    // A name for the code stands between the id and the text, which holds no tab of its own (it writes "\t").
+    const size_t nameEnd = line.find('\t', p + 1);
+    if (nameEnd != std::string::npos) {
+        const std::string name = line.substr(p + 1, nameEnd - p - 1);
+        if (!IsConstantName(name)) {
+            error = "expected a name of capitals, digits and \"_\" between the id and the text";
+            return false;
+        }
+        p = nameEnd;
     }
     std::string value;
     for (++p; p < line.size(); ++p) {

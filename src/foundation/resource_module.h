@@ -35,7 +35,8 @@ public:
     void SetData(unsigned type, unsigned id, const CByteBuffer& bytes) { m_data[{type, id}] = bytes; }
 
     // Loads a language folder: "strings.txt" (lines of a decimal id, a tab and the text, with the escapes \n, \t
-    // and \\; blank lines and lines starting with # are skipped), every file "data/<type>_<id>.bin", and the readable
+    // and \\, or of the id, a tab, the string's name in the code, a tab and the text; blank lines and lines starting
+    // with # are skipped), every file "data/<type>_<id>.bin", and the readable
     // resources named by their id: "images/<id>.<extension>" (a picture file, TYPE_BITMAP), "menus/<id>.txt" (a menu,
     // TYPE_MENU, read by ParseResourceMenu), "cursors/<id>.<extension>" (the cursor's picture, TYPE_CURSOR) with
     // "cursors/<id>.txt" (its hot spot: "x y" in pixels from the top left, TYPE_CURSOR_HOT_SPOT). On failure the error

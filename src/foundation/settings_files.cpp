@@ -16,6 +16,7 @@
 #include "foundation/profile_file.h"
 #include "foundation/resource_strings.h"
 #include "foundation/settings_store.h"
+#include "foundation/string_ids.h"
 
 #include <cstdlib>
 #include <cstring>

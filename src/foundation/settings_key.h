@@ -11,11 +11,6 @@ enum SettingsLevel : int {
     SETTINGS_LEVEL_MACHINE_USER = 9, // listing the sections of both hives
 };
 
-// The setting under which a new accent replaces the marks a character carries.
-enum : int { SECTION_EDITING = 788, KEY_ACCENT_REPLACES_ACCENT = 789 };
-// The workspace section, and the name of its position entries: the text is followed by the entry's number.
-enum : int { SECTION_WORKSPACE = 1034, KEY_WORKSPACE_POSITION = 1038 };
-
 // The address of one setting: a section and a key, each named by a string-resource id or by an explicit name, each
 // with an optional index, and optionally one item of a comma-separated value.
 class CSettingsKey {

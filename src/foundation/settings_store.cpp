@@ -5,6 +5,7 @@
 #include "foundation/format_string.h"
 #include "foundation/number_format.h"
 #include "foundation/resource_strings.h"
+#include "foundation/setting_ids.h"
 #include "foundation/text_functions.h"
 
 std::unique_ptr<CSettingsStore> g_Settings;
@@ -51,7 +52,7 @@ CSettingsStore::CSettingsStore(const CByteBuffer* schema, const CPathName& insta
 
     // Start-up rewrites many values; the user file is written once at the end.
     m_registry->BeginBatch();
-    const CSettingsKey stampKey(SECTION_SETUP, KEY_PROGRAM_VERSION);
+    const CSettingsKey stampKey(SECTION_SETUP, KEY_SETUP_PROGRAM_VERSION);
     bool refresh = false;
     CCharString stamp;
     if (!ReadVersionStamp(stamp, SETTINGS_LEVEL_USER)) {
@@ -446,7 +447,7 @@ bool CSettingsStore::SchemaDefaultText(uint32_t record, CCharString& text) const
 }
 
 bool CSettingsStore::ReadVersionStamp(CCharString& stamp, int level) {
-    if (!m_registry->ReadValue(CSettingsKey(SECTION_SETUP, KEY_PROGRAM_VERSION), stamp, level))
+    if (!m_registry->ReadValue(CSettingsKey(SECTION_SETUP, KEY_SETUP_PROGRAM_VERSION), stamp, level))
         return false;
     stamp.TrimLeft();
     stamp.TrimRight();

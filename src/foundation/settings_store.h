@@ -40,14 +40,8 @@ public:
     static constexpr int SCHEMA_EXPORTED = 2;
     // Check type 1: the value is decimal digits only (or empty); the others accept any text.
     static constexpr int CHECK_DIGITS = 1;
-    // The program-version stamp and the section of the install macros.
-    enum : int { SECTION_SETUP = 608, KEY_PROGRAM_VERSION = 611, SECTION_INSTALL_MACROS = 614 };
     // Import modes of the settings files.
     enum : int { IMPORT_NOTHING = 0, IMPORT_OVERWRITE = 1, IMPORT_ADD_MISSING = 2 };
-    // The message shown when a settings file exists but cannot be read.
-    static constexpr unsigned MSG_SETTINGS_FILE_UNREADABLE = 5190;
-    // The message shown when a settings file could not be written (it is then left as it was).
-    static constexpr unsigned MSG_SETTINGS_FILE_UNWRITABLE = 5191;
 
     using IniLines = std::vector<CCharString>;
 

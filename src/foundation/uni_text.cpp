@@ -2,6 +2,7 @@
 
 #include "foundation/accented_letters.h"
 #include "foundation/app_accessors.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
 #include "foundation/text_scanner.h"
@@ -13,7 +14,7 @@
 bool AccentReplacesAccent() {
     int value = 1;
     if (g_Settings)
-        g_Settings->GetInt(SECTION_EDITING, KEY_ACCENT_REPLACES_ACCENT, value, SETTINGS_LEVEL_USER_MACHINE);
+        g_Settings->GetInt(SECTION_EDITING, KEY_EDITING_ACCENT_REPLACES_ACCENT, value, SETTINGS_LEVEL_USER_MACHINE);
     return value != 0;
 }
 

@@ -5,8 +5,10 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/file_operations.h"
 #include "foundation/message_service.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
+#include "foundation/string_ids.h"
 #include "storage/para_record.h"
 #include "storage/style_table.h"
 
@@ -23,10 +25,10 @@ int g_nextScratchTable = 0;
 CDocContent::CDocContent(CRecordStore* scratchStore, bool printCopy)
     : m_scratchStore(scratchStore), m_printCopy(printCopy) {
     int statistics = 0;
-    m_showCacheStatistics =
-        !printCopy && g_Settings &&
-        g_Settings->GetInt(SETTINGS_APPLICATION, SETTING_CACHE_STATISTICS, statistics, SETTINGS_LEVEL_USER_MACHINE) &&
-        statistics != 0;
+    m_showCacheStatistics = !printCopy && g_Settings &&
+                            g_Settings->GetInt(SECTION_APPLICATION, KEY_APPLICATION_PARA_CACHE_STATISTICS, statistics,
+                                               SETTINGS_LEVEL_USER_MACHINE) &&
+                            statistics != 0;
 }
 
 CDocContent::~CDocContent() {
@@ -226,7 +228,7 @@ bool CDocContent::ReadRefText(const CByteBuffer& buffer, uint32_t& position, CRe
 int CDocContent::CacheSizeSetting() {
     int value = DEFAULT_CACHE_SIZE;
     if (!g_Settings ||
-        !g_Settings->GetInt(SETTINGS_APPLICATION, SETTING_CACHE_SIZE, value, SETTINGS_LEVEL_USER_MACHINE))
+        !g_Settings->GetInt(SECTION_APPLICATION, KEY_APPLICATION_PARA_CACHE_LIMIT, value, SETTINGS_LEVEL_USER_MACHINE))
         value = DEFAULT_CACHE_SIZE;
     return value;
 }

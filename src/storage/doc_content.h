@@ -2,6 +2,7 @@
 
 #include "document/objects/paragraph.h"
 #include "foundation/char_string.h"
+#include "foundation/string_ids.h"
 #include "storage/doc_table_list.h"
 #include "storage/document_host.h"
 #include "storage/form_field_table.h"
@@ -49,49 +50,15 @@ public:
     enum : int { OP_INSERT = 1, OP_RANGE_DELETE = 3, OP_DRAG = 4, OP_UNDO_STEP = 5, OP_LOAD_PARAGRAPH = 6 };
     enum : int { ACCESS_READ_ONLY = 1, ACCESS_READ_WRITE = 2 };
     // The cache size setting {682, 689} (five times the paragraphs an editor keeps), when no settings are at hand.
-    enum : int { SETTINGS_APPLICATION = 682, SETTING_CACHE_SIZE = 689, DEFAULT_CACHE_SIZE = 150 };
-    // When set at construction, trimming the cache shows its counts in the status bar (string 4039).
-    enum : int { SETTING_CACHE_STATISTICS = 694 };
-    static constexpr unsigned STRING_CACHE_TRIMMED = 4039;
+    enum : int { DEFAULT_CACHE_SIZE = 150 };
     // Default tag names are cut to this length.
     enum : int { MAX_DEFAULT_TAG = 32 };
-    // The record that does not fit its buffer; the tag of a record without one.
-    static constexpr unsigned MSG_RECORD_TOO_LONG = CRecordStore::MSG_RECORD_TOO_LONG;
-    static constexpr unsigned MSG_RECORD_UNREADABLE = 4832;
-    static constexpr unsigned MSG_KEY_IN_USE = 4980;
-    static constexpr unsigned MSG_FILTER_NOT_LOADED = 4829;
-    static constexpr unsigned MSG_OFFER_AUTO_SAVE = 4990;
-    static constexpr unsigned MSG_OFFER_RECOVERY = 4991;
-    static constexpr unsigned MSG_RECOVERY_FAILED = 5046;
-    static constexpr unsigned MSG_WORKING_FILE_UNREADABLE = 4984;
-    static constexpr unsigned MSG_WORKING_FILE_OLDER = 5004;
-    static constexpr unsigned MSG_WORKING_FILE_NEWER = 5005;
-    static constexpr unsigned STRING_WORKING_FILE_READ = 4091;
-    static constexpr unsigned STRING_PARAGRAPH_READ = 4056;
-    static constexpr unsigned STRING_FRONT_MATTER_HEADER = 4057;
-    static constexpr unsigned MSG_FILTER_ABORTED = 4838;
-    static constexpr unsigned MSG_FILTER_READ_FAILED = 4849;
-    static constexpr unsigned MSG_BAD_RECORD = 4855;
-    static constexpr unsigned MSG_FILTER_READ_NOTHING = 4875;
-    static constexpr unsigned MSG_FILTER_READ_ERROR = 4928;
-    static constexpr unsigned MSG_PREAMBLE_NOTE = 4837;
-    static constexpr unsigned MSG_READ_STOPPED_EARLY = 5049;
-    static constexpr unsigned MSG_FILTER_NOT_LOADED_FOR_SAVE = 4951;
-    static constexpr unsigned MSG_FILTER_CANNOT_WRITE = 4828;
-    static constexpr unsigned MSG_SAVE_FAILED = 4820;
-    static constexpr unsigned MSG_KEPT_COPY_FAILED = 5056;
-    static constexpr unsigned STRING_NOTHING_TO_SAVE = 4059;
-    static constexpr unsigned STRING_SAVED = 4058;
-    static constexpr unsigned STRING_EXPORTED_FOR_TYPESETTING = 4061;
     // The front-matter item after which the rest goes after the table's own records; a note is cut to this length.
     enum : int { FRONT_MATTER_APPEND = 110, MAX_NOTE = 260 };
-    static constexpr unsigned STRING_PARAGRAPH_WRITTEN = 4056;
-    static constexpr unsigned STRING_WRITING_PARAGRAPHS = 4060;
     // The table of the front matter.
     static constexpr const char* ABSTRACT_TABLE = "Abstract";
     // A chunk of a document-level record stream stays below this length.
     static constexpr uint32_t CHUNK_LIMIT = 29999;
-    static constexpr unsigned STRING_DEFAULT_TAG = 4201;
     // The heading level property of a tag, and the level taken into account when the style sets none.
     enum : int { PROP_HEADING_LEVEL = 5604, DEFAULT_HEADING_DEPTH = 3 };
     enum : int { MAX_PLAIN_TEXT = 200 };
@@ -401,10 +368,6 @@ public:
     // The form (doc_content_forms.cpp): the input fields of the document's records in the form field table, and
     // the submission of their values through the form library named by setting {1052, 1053} in the program's
     // folder, with the options of setting {1052, 1054}; the form's METHOD and ACTION stand in preamble slot 59.
-    enum : int { SETTINGS_FORMS = 1052, SETTING_FORM_LIBRARY = 1053, SETTING_FORM_OPTIONS = 1054 };
-    static constexpr unsigned STRING_FORM_LIBRARY = 1070;
-    static constexpr unsigned MSG_NOT_A_FORM = 5016;
-    static constexpr unsigned MSG_FORM_INCOMPLETE = 5017;
     // Answers of FormFieldEvent: a field that could not be registered; a click that changed a field.
     enum : int { FORM_REGISTER_FAILED = 3, FORM_FIELD_CHANGED = 4 };
     // Paragraph notices (CParagraph::NotifyContent): checked radio buttons are cleared; fields bring their values

@@ -2,6 +2,7 @@
 #include "document/objects/tag_handle.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/resource_strings.h"
+#include "foundation/string_ids.h"
 #include "storage/doc_content.h"
 #include "storage/para_record.h"
 #include "storage/style_table.h"

@@ -3,6 +3,7 @@
 #include "foundation/keyword_catalog.h"
 #include "foundation/keyword_ids.h"
 #include "foundation/message_service.h"
+#include "foundation/string_ids.h"
 #include "storage/doc_content.h"
 #include "storage/para_record.h"
 

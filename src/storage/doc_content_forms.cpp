@@ -6,7 +6,9 @@
 #include "foundation/message_service.h"
 #include "foundation/number_format.h"
 #include "foundation/resource_strings.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
+#include "foundation/string_ids.h"
 #include "foundation/text_utilities.h"
 #include "foundation/wait_cursor.h"
 #include "storage/doc_content.h"
@@ -25,7 +27,7 @@ namespace {
 // A setting of the form section; the schema's default (a string resource) when there are no settings.
 CCharString FormSetting(int key, unsigned fallback) {
     CCharString text;
-    if (!g_Settings || !g_Settings->GetString(CDocContent::SETTINGS_FORMS, key, text, SETTINGS_LEVEL_USER_MACHINE))
+    if (!g_Settings || !g_Settings->GetString(SECTION_FORMS, key, text, SETTINGS_LEVEL_USER_MACHINE))
         LoadResString(text, fallback);
     return text;
 }
@@ -268,9 +270,9 @@ void CDocContent::RestoreFieldsOfRecord(const std::string& undoCopy, const CReco
 
 bool CDocContent::SubmitForm(CParagraph* paragraph, const DevicePoint* point, const CFormFieldData* field) {
     CFormLibrary library;
-    const CCharString extra = FormSetting(SETTING_FORM_OPTIONS, 0);
+    const CCharString extra = FormSetting(KEY_FORMS_FORM_OPTIONS, 0);
     if (!library.Load(JoinPath(AppPathSetting(CAppServices::FOLDER_PROGRAM),
-                               FormSetting(SETTING_FORM_LIBRARY, STRING_FORM_LIBRARY))))
+                               FormSetting(KEY_FORMS_FORM_LIBRARY, STRING_FORM_LIBRARY))))
         return false;
     CWaitCursor wait;
     CCharString attributesText;

@@ -1,5 +1,6 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/message_service.h"
+#include "foundation/string_ids.h"
 #include "storage/doc_content.h"
 #include "storage/typed_record_stream.h"
 

@@ -6,6 +6,7 @@
 #include "foundation/file_system.h"
 #include "foundation/message_service.h"
 #include "foundation/path_name.h"
+#include "foundation/string_ids.h"
 #include "storage/doc_content.h"
 #include "storage/record_store.h"
 #include "storage/style_table.h"
@@ -178,7 +179,7 @@ int CDocContent::OpenWorkingFile(const CPathName& path, const CPathName& documen
                                  ? ReadLe32(header.GetData())
                                  : 0;
     if (version != DOCUMENT_HEADER) {
-        ShowMessage(MSG_WARNING, version < DOCUMENT_HEADER ? MSG_WORKING_FILE_OLDER : MSG_WORKING_FILE_NEWER,
+        ShowMessage(MSG_WARNING, version < DOCUMENT_HEADER ? MSG_WORKING_FILE_CANNOT_OPEN : MSG_WORKING_FILE_NEWER,
                     name.GetString());
         return OPEN_FAILED;
     }

@@ -4,6 +4,7 @@
 #include "foundation/file_system.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"
+#include "foundation/string_ids.h"
 #include "storage/doc_content.h"
 #include "storage/para_record.h"
 #include "storage/preamble_text.h"
@@ -123,7 +124,7 @@ bool CDocContent::ReadFilterRecords(CStyleFilterDll& filter) {
         }
         ++count;
         if (!m_printCopy)
-            SetStatusTextId(STRING_PARAGRAPH_READ, count);
+            SetStatusTextId(STRING_PARAGRAPH_PROGRESS, count);
         CCharString name = ToString(record->table);
         if (name.IsEmpty())
             name = CCharString("MAIN");

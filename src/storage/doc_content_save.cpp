@@ -4,6 +4,7 @@
 #include "foundation/file_operations.h"
 #include "foundation/file_system.h"
 #include "foundation/message_service.h"
+#include "foundation/string_ids.h"
 #include "storage/doc_content.h"
 #include "storage/preamble_text.h"
 #include "storage/style_filter_dll.h"
@@ -166,7 +167,7 @@ bool CDocContent::WriteTableRecords(CDocStyleTable* /*styles*/, CRecordRef& at, 
         if (answer == STYLE_FILTER_WRITTEN) {
             written = (written + 1) & 0xFFFF;
             if (mode != SAVE_QUIET)
-                SetStatusTextId(STRING_PARAGRAPH_WRITTEN, written);
+                SetStatusTextId(STRING_PARAGRAPH_PROGRESS, written);
         }
         return answer;
     };

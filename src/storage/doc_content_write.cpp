@@ -3,6 +3,7 @@
 #include "foundation/byte_order.h"
 #include "foundation/file_operations.h"
 #include "foundation/resource_strings.h"
+#include "foundation/string_ids.h"
 #include "storage/doc_content.h"
 #include "storage/typed_record_stream.h"
 
@@ -28,7 +29,7 @@ bool CDocContent::WriteBackParagraphs(int mode, CEditController* editor) {
             continue;
         written = true;
         if (mode != SAVE_QUIET)
-            SetStatusTextId(STRING_PARAGRAPH_WRITTEN, number);
+            SetStatusTextId(STRING_PARAGRAPH_PROGRESS, number);
     }
     return written;
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
+#include "foundation/string_ids.h"
 
 #include <dlfcn.h>
 

@@ -10,9 +10,6 @@
 // empty binding does nothing.
 class CFormLibrary {
 public:
-    static constexpr unsigned MSG_LIBRARY_NOT_LOADED = 4895;
-    static constexpr unsigned MSG_LIBRARY_INCOMPLETE = 4927;
-    static constexpr unsigned MSG_SUBMISSION_FAILED = 5033;
     // The longest path taken.
     enum : int { MAX_PATH_TEXT = 260 };
 

@@ -1,6 +1,7 @@
 // The function-key assignments of a document's style file and of the program's settings.
 #include "foundation/byte_buffer.h"
 #include "foundation/profile_file.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "storage/style_key_names.h"
 #include "storage/style_table.h"
@@ -9,10 +10,6 @@
 #include <cstdlib>
 
 namespace {
-
-// The settings section of the program's assignments: key names are code texts (several separated by commas), the
-// values tag names.
-constexpr int SECTION_PROGRAM_KEYS = 862;
 
 // A code text from "F<n>" (at most three characters) or "0x<hex>"; false for anything else.
 bool ParseCodeText(const CCharString& text, CCharString& code) {
@@ -93,7 +90,7 @@ void CDocStyleTable::ReadProgramKeys() {
     g_StyleEntryTable->Clear();
     CByteBuffer lines;
     if (g_Settings == nullptr ||
-        !g_Settings->EnumToBuffer(CSettingsKey(SECTION_PROGRAM_KEYS, 0), lines, SETTINGS_LEVEL_USER_MACHINE))
+        !g_Settings->EnumToBuffer(CSettingsKey(SECTION_FKEYS, 0), lines, SETTINGS_LEVEL_USER_MACHINE))
         return;
     ForEachStyleLine(lines, [&](const CCharString& key, const CCharString& value) {
         ForEachCode(key, [&](const CCharString& code) {
@@ -142,7 +139,7 @@ bool CDocStyleTable::ChangeKey(int code, const char* name, bool program, bool re
     if (program) {
         if (g_Settings == nullptr)
             return true;
-        CSettingsKey key(SECTION_PROGRAM_KEYS, 0);
+        CSettingsKey key(SECTION_FKEYS, 0);
         key.SetKeyName(text);
         return remove ? g_Settings->DeleteKey(key) : g_Settings->WriteValue(key, name, SETTINGS_LEVEL_USER);
     }

@@ -5,6 +5,7 @@
 #include "foundation/file_operations.h"
 #include "foundation/file_system.h"
 #include "foundation/message_service.h"
+#include "foundation/string_ids.h"
 #include "storage/record_file_library.h"
 
 #include <algorithm>
@@ -93,7 +94,7 @@ bool CRecordStore::OpenHandle(int access, int kind, bool typed) {
     if (m_handle == 0)
         m_handle = RecordFileOpen(osPath.GetString(), 0, access, kind);
     if (m_handle == 0) {
-        ShowMessage(MSG_INFO, MSG_CANNOT_OPEN, osPath.GetString());
+        ShowMessage(MSG_INFO, MSG_WORKING_FILE_CANNOT_OPEN, osPath.GetString());
         Close();
         return false;
     }
@@ -103,7 +104,7 @@ bool CRecordStore::OpenHandle(int access, int kind, bool typed) {
         unsigned char expected[4];
         VersionRecordBytes(m_handle, expected);
         if (version.GetLength() < 4 || memcmp(version.GetData() + 1, expected + 1, 3) != 0) {
-            ShowMessage(MSG_INFO, MSG_CANNOT_OPEN, osPath.GetString());
+            ShowMessage(MSG_INFO, MSG_WORKING_FILE_CANNOT_OPEN, osPath.GetString());
             Close();
             return false;
         }

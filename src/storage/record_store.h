@@ -21,9 +21,6 @@ struct TableField {
 // (type << 12) + index), and the file's header block, and it tracks the modified and read-only states.
 class CRecordStore : public CRecordFile {
 public:
-    // Message ids: a file that cannot be opened or is of another version (with its path), a record too long.
-    static constexpr unsigned MSG_CANNOT_OPEN = 5004;
-    static constexpr unsigned MSG_RECORD_TOO_LONG = 5006;
     // Types of typed records.
     enum : int {
         TYPED_DOCUMENT_HEADER = 2,
@@ -45,7 +42,8 @@ public:
     ~CRecordStore() override;
 
     // Opens (or, with KIND_CREATE, creates) the file; with `typed` it holds typed records and its version record
-    // must match this program's. A file that does not open or does not match shows MSG_CANNOT_OPEN and fails.
+    // must match this program's. A file that does not open or does not match shows MSG_WORKING_FILE_CANNOT_OPEN and
+    // fails.
     bool Open(const CPathName& path, int access, int kind, bool typed) override;
     // Commits everything and closes the file.
     void Close() override;

@@ -7,7 +7,9 @@
 #include "foundation/message_service.h"
 #include "foundation/profile_file.h"
 #include "foundation/resource_strings.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
+#include "foundation/string_ids.h"
 #include "storage/style_folder.h"
 #include "storage/style_key_names.h"
 #include "storage/style_table.h"
@@ -21,15 +23,6 @@
 
 namespace {
 
-enum : unsigned {
-    MSG_STYLE_FILE_MISSING = 4850,    // %s: the path
-    MSG_STYLE_FILE_UNREADABLE = 4853, // %s: the path
-    MSG_STYLE_FILE_ELSEWHERE = 4858,  // %s: the expected path
-    MSG_USE_DEFAULT_STYLE = 5012,     // %s: the path
-    MSG_STYLE_FILE_OUTSIDE = 5013,    // %s: the path, %s: the style folder
-    MSG_OTHER_STYLE_FILE = 5015,      // %s: the expected path, %s: the path
-};
-enum : int { SECTION_SPECIAL_TAG = 855, SECTION_SECOND_SPECIAL_TAG = 858 };
 // The name that marks a tag section's tag as dropped.
 constexpr char UNUSED_TAG[] = "UNUSED";
 
@@ -190,7 +183,7 @@ void CDocStyleTable::ParseStyleFile(CProfileFile& file, bool writable) {
     if (!fkeysSection.IsEmpty())
         ParseFunctionKeys(file, fkeysSection, sections[fkeysSection.GetString()], writable);
     ReadProgramKeys();
-    const int sectionIds[] = {SECTION_SPECIAL_TAG, SECTION_SECOND_SPECIAL_TAG};
+    const int sectionIds[] = {SECTION_HEADER_TAG, SECTION_FOOTER_TAG};
     for (int i = 0; i < 2; ++i) {
         if (const int handle = ReadSettingsTag(sectionIds[i], keys))
             IntDefault(PROP_SPECIAL_TAG + i) = handle;

@@ -1,13 +1,14 @@
 #include "storage/style_folder.h"
 
 #include "foundation/app_accessors.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 
 #include <filesystem>
 
 namespace {
 
-enum : int { SECTION_STYLES = 697, KEY_STYLE_FOLDER = 698, FOLDER_RESOURCES = 10008 };
+enum : int { FOLDER_RESOURCES = 10008 };
 
 CCharString WithoutTrailingSeparator(CCharString text) {
     while (text.GetLength() > 1 && text[text.GetLength() - 1] == '/')
@@ -20,7 +21,8 @@ CCharString WithoutTrailingSeparator(CCharString text) {
 CCharString GetStyleFolder() {
     CCharString folder;
     if (g_Settings != nullptr)
-        g_Settings->ReadValue(CSettingsKey(SECTION_STYLES, KEY_STYLE_FOLDER), folder, SETTINGS_LEVEL_USER_MACHINE);
+        g_Settings->ReadValue(CSettingsKey(SECTION_STYLES, KEY_STYLES_STYLE_FOLDER), folder,
+                              SETTINGS_LEVEL_USER_MACHINE);
     folder.TrimLeft();
     folder.TrimRight();
     if (folder.IsEmpty())

@@ -9,6 +9,7 @@
 #include "foundation/doc_services.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
+#include "foundation/string_ids.h"
 #include "view/tesvik_view.h"
 
 #include <QGuiApplication>
@@ -22,8 +23,6 @@ enum : int {
     CODE_EXTERNAL_CALL = CMD_RUN_EXTERNAL_CALL,
     CODE_SELECT_ALL = 167,
 };
-// The message of a link target not found in the document.
-constexpr unsigned MSG_LINK_TARGET_MISSING = 5008;
 // The status bar's message pane, which a finished edit clears.
 constexpr int kMessagePane = 6;
 // Subtypes of the key-field request (slot 1): the key-pair dialogs, the key dialog, nothing to ask.
@@ -191,6 +190,6 @@ bool CTesvikView::FollowLink(CCommandMessage& request) {
         g_MessageService->EndBusy(CMessageService::BUSY_BOTH);
     CCharString report;
     if (!found && request.GetString(1, report) && !report.IsEmpty())
-        QueueMessageF(MSG_INFO, MSG_LINK_TARGET_MISSING, target.GetString());
+        QueueMessageF(MSG_INFO, MSG_LINK_TARGET_NOT_FOUND, target.GetString());
     return found;
 }

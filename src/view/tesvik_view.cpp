@@ -12,7 +12,9 @@
 #include "foundation/command_message.h"
 #include "foundation/doc_services.h"
 #include "foundation/message_service.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
+#include "foundation/string_ids.h"
 #include "platform/fonts/font_cache.h"
 #include "storage/style_table.h"
 #include "view/view_output_device.h"
@@ -25,13 +27,8 @@
 
 namespace {
 
-// The view settings: the marker colour's text.
-constexpr int KEY_MARKER_COLOUR = 665;
 // The editor id of a view's screen editor.
 constexpr int SCREEN_EDITOR_ID = 1;
-// Status texts while the engine objects are made.
-constexpr unsigned IDS_CREATING_EDITOR = 4205;
-constexpr unsigned IDS_EDITOR_CREATED = 4206;
 
 int32_t s_markerColour = 0;
 
@@ -66,7 +63,8 @@ CTesvikView::CTesvikView(const CViewSource& source, QWidget* parent, int control
         }
     }
     CCharString marker;
-    if (g_Settings && g_Settings->GetString(CTesvikDoc::SECTION_VIEW_DISPLAY, KEY_MARKER_COLOUR, marker, SETTINGS_LEVEL_USER_MACHINE))
+    if (g_Settings &&
+        g_Settings->GetString(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_MARKER_COLOUR, marker, SETTINGS_LEVEL_USER_MACHINE))
         s_markerColour = ParseMarkerColour(marker);
     LayOutChildren();
 }

@@ -3,15 +3,11 @@
 #include "foundation/command_message.h"
 #include "foundation/doc_services.h"
 #include "foundation/fix_geometry.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "view/tesvik_view.h"
 
-namespace {
-
-// The view setting beside the display settings of the document's windows: their frame maximized.
-enum : int { KEY_FRAME_MAXIMIZED = 671 };
-
-} // namespace
+namespace {} // namespace
 
 bool CTesvikView::RepaintPending(bool post) {
     if (m_pendingArea.IsEmpty())
@@ -63,17 +59,17 @@ void CTesvikView::SaveDisplaySettings() {
         return;
     const bool sub = IsSubDocument();
     if (!sub)
-        g_Settings->SetInt(CTesvikDoc::SECTION_VIEW_DISPLAY, KEY_FRAME_MAXIMIZED, IsParentMaximized() ? 1 : 0,
+        g_Settings->SetInt(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_CHILD_MAXIMIZED, IsParentMaximized() ? 1 : 0,
                            SETTINGS_LEVEL_USER);
     if (m_source.document->IsReadOnly())
         return;
     // What the document keeps for itself is no default for the windows of other documents.
     const CTesvikDoc* owner = m_source.owner;
     if (!(owner && owner->KeepsOwnDisplayFlags()))
-        g_Settings->SetInt(CTesvikDoc::SECTION_VIEW_DISPLAY,
-                           sub ? CTesvikDoc::KEY_PANE_DISPLAY_FLAGS : CTesvikDoc::KEY_DISPLAY_FLAGS,
+        g_Settings->SetInt(SECTION_MAIN_WINDOW,
+                           sub ? KEY_MAIN_WINDOW_PANE_DISPLAY_FLAGS : KEY_MAIN_WINDOW_DISPLAY_FLAGS,
                            static_cast<int>(state->m_displayFlags), SETTINGS_LEVEL_USER);
     if (!(owner && owner->KeepsOwnZoom()))
-        g_Settings->SetInt(CTesvikDoc::SECTION_VIEW_DISPLAY, sub ? CTesvikDoc::KEY_PANE_ZOOM : CTesvikDoc::KEY_ZOOM,
-                           state->m_zoom, SETTINGS_LEVEL_USER);
+        g_Settings->SetInt(SECTION_MAIN_WINDOW, sub ? KEY_MAIN_WINDOW_PANE_ZOOM : KEY_MAIN_WINDOW_ZOOM, state->m_zoom,
+                           SETTINGS_LEVEL_USER);
 }

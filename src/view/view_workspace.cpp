@@ -2,6 +2,7 @@
 #include "foundation/char_string.h"
 #include "foundation/number_format.h"
 #include "foundation/resource_strings.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
 #include "view/tesvik_view.h"
@@ -11,8 +12,6 @@
 
 namespace {
 
-// The name of a window's entry: the text is followed by the window's number.
-constexpr unsigned KEY_WORKSPACE_WINDOW = 1037;
 // Window states of an entry.
 enum : int { WINDOW_NORMAL = 0, WINDOW_MAXIMIZED = 1, WINDOW_MINIMIZED = 2 };
 

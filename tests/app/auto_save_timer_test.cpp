@@ -1,4 +1,5 @@
 #include "app/auto_save_timer.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "support/settings_fixture.h"
 
@@ -58,8 +59,7 @@ using AutoSaveIntervalTest = SettingsTest;
 
 TEST_F(AutoSaveIntervalTest, IntervalComesFromTheSettingsAndIsOffWithout) {
     EXPECT_EQ(CAutoSaveTimer::IntervalSetting(), 0u);
-    g_Settings->SetInt(CAutoSaveTimer::SECTION_AUTO_SAVE, CAutoSaveTimer::KEY_AUTO_SAVE_MINUTES, 5,
-                       SETTINGS_LEVEL_USER);
+    g_Settings->SetInt(SECTION_PROGRAMS, KEY_PROGRAMS_AUTO_SAVE_MINUTES, 5, SETTINGS_LEVEL_USER);
     EXPECT_EQ(CAutoSaveTimer::IntervalSetting(), 5u);
 }
 

@@ -1,5 +1,6 @@
 #include "app/file_type_list.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "support/settings_fixture.h"
 
@@ -12,10 +13,8 @@ namespace {
 // File types as the settings hold them: values of section 714 beside a program folder of the test's.
 class FileTypeListTest : public SettingsTest {
 protected:
-    enum : int { SECTION = 714 };
-
     void Add(const char* name, const std::string& text) {
-        CSettingsKey key(SECTION, 0);
+        CSettingsKey key(SECTION_DOCUMENT_TYPES, 0);
         key.SetKeyName(name);
         ASSERT_TRUE(g_Settings->WriteValue(key, CCharString(text.c_str()), SETTINGS_LEVEL_USER));
     }
@@ -57,7 +56,7 @@ TEST_F(FileTypeListTest, AnEntryIsTakenByKindUseAndAProgramThatExists) {
     Add("E", "Exempt,T,absent.so,I,web,.wtx");
     Add("F", "Picture,G,article.so,I,latex,.png");
 
-    CFileTypeList open(SECTION);
+    CFileTypeList open(SECTION_DOCUMENT_TYPES);
     open.Load("T", "I", Folder());
     EXPECT_EQ(Descriptions(open), (std::vector<std::string>{"LaTeX document", "Hidden"}));
     int position = 0;
@@ -69,15 +68,15 @@ TEST_F(FileTypeListTest, AnEntryIsTakenByKindUseAndAProgramThatExists) {
     open.BuildPatternList(patterns);
     EXPECT_EQ(std::string(patterns.GetString()), "*.tex") << "a \"0\" keeps an entry out of the combined pattern";
 
-    CFileTypeList save(SECTION);
+    CFileTypeList save(SECTION_DOCUMENT_TYPES);
     save.Load("T", "SO", Folder());
     EXPECT_EQ(Descriptions(save), (std::vector<std::string>{"LaTeX document", "Saved only"}));
 
-    CFileTypeList exempt(SECTION);
+    CFileTypeList exempt(SECTION_DOCUMENT_TYPES);
     exempt.LoadSections("T", "I", Folder(), CCharString("web"));
     EXPECT_EQ(Descriptions(exempt), (std::vector<std::string>{"LaTeX document", "Hidden", "Exempt"}));
 
-    CFileTypeList anywhere(SECTION);
+    CFileTypeList anywhere(SECTION_DOCUMENT_TYPES);
     anywhere.Load("TG", "I", CPathName());
     EXPECT_EQ(anywhere.NthEntry(6, position), nullptr) << "an empty folder checks no program: 5 entries";
     EXPECT_NE(anywhere.NthEntry(5, position), nullptr);
@@ -85,7 +84,7 @@ TEST_F(FileTypeListTest, AnEntryIsTakenByKindUseAndAProgramThatExists) {
 }
 
 TEST_F(FileTypeListTest, AnEmptyListsFilterIsOneNul) {
-    CFileTypeList list(SECTION);
+    CFileTypeList list(SECTION_DOCUMENT_TYPES);
     list.Load("T", "I", Folder());
     int position = 0;
     int count = -1;
@@ -100,7 +99,7 @@ TEST_F(FileTypeListTest, AnEmptyListsFilterIsOneNul) {
 TEST_F(FileTypeListTest, FindByFieldComparesFieldsOneTwoAndFiveWithoutCase) {
     Add("A", "LaTeX document,T,article.so,IO,latex,.tex");
     Add("B", "Other,T,other.so,I,plain,.TEX");
-    CFileTypeList list(SECTION);
+    CFileTypeList list(SECTION_DOCUMENT_TYPES);
     list.Load("T", "I", CPathName());
     struct Case {
         const char* text;
@@ -150,7 +149,7 @@ TEST_F(FileTypeListTest, FieldsRunToTheNextCommaAndAreNeverEmpty) {
 }
 
 TEST_F(FileTypeListTest, AddRemoveAndASortThatKeepsEqualFieldsInOrder) {
-    CFileTypeList list(SECTION);
+    CFileTypeList list(SECTION_DOCUMENT_TYPES);
     EXPECT_EQ(list.AddEntry(CFileTypeEntry(CCharString("b,T,x,I,k,.b"), 7), false), 1);
     EXPECT_EQ(list.AddEntry(CFileTypeEntry(CCharString("a,T,x,I,k,.a1"), 7), true), 7);
     EXPECT_EQ(list.AddEntry(CFileTypeEntry(CCharString("a,T,x,I,k,.a2"), 3), false), 8);

@@ -1,12 +1,11 @@
 #include "app/main_window_rect.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "support/settings_fixture.h"
 
 namespace {
 
 using MainWindowRectTest = SettingsTest;
-
-enum : int { SECTION = 660, LEFT = 666, TOP = 667, RIGHT = 668, BOTTOM = 669, MAXIMIZED = 670 };
 
 // The rectangle as its four edges, the way the settings keep it.
 CSavedWindowRect Edges(const QRect& rect) {
@@ -22,7 +21,7 @@ void ExpectEdges(const CSavedWindowRect& actual, const CSavedWindowRect& expecte
 
 int StoredInt(int key) {
     int value = -12345;
-    g_Settings->GetInt(SECTION, key, value, SETTINGS_LEVEL_USER_MACHINE);
+    g_Settings->GetInt(SECTION_MAIN_WINDOW, key, value, SETTINGS_LEVEL_USER_MACHINE);
     return value;
 }
 
@@ -59,16 +58,16 @@ TEST_F(MainWindowRectTest, OnlyARectangleOfFourEdgesWithWidthAndHeightIsRead) {
         {"bottom at top", 100, 20, 500, 20, false},
     };
     for (const auto& c : cases) {
-        g_Settings->SetInt(SECTION, LEFT, c.left, SETTINGS_LEVEL_USER);
-        g_Settings->SetInt(SECTION, TOP, c.top, SETTINGS_LEVEL_USER);
-        g_Settings->SetInt(SECTION, RIGHT, c.right, SETTINGS_LEVEL_USER);
-        g_Settings->SetInt(SECTION, BOTTOM, c.bottom, SETTINGS_LEVEL_USER);
+        g_Settings->SetInt(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_LEFT, c.left, SETTINGS_LEVEL_USER);
+        g_Settings->SetInt(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_TOP, c.top, SETTINGS_LEVEL_USER);
+        g_Settings->SetInt(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_RIGHT, c.right, SETTINGS_LEVEL_USER);
+        g_Settings->SetInt(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_BOTTOM, c.bottom, SETTINGS_LEVEL_USER);
         const std::optional<CSavedWindowRect> saved = ReadSavedWindowRect();
         ASSERT_EQ(saved.has_value(), c.usable) << c.label;
         if (saved)
             ExpectEdges(*saved, {c.left, c.top, c.right, c.bottom}, c.label);
     }
-    g_Settings->DeleteKey(CSettingsKey(SECTION, BOTTOM));
+    g_Settings->DeleteKey(CSettingsKey(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_BOTTOM));
     EXPECT_FALSE(ReadSavedWindowRect()) << "an edge is missing";
 }
 
@@ -76,10 +75,10 @@ TEST_F(MainWindowRectTest, TheRectangleIsKeptOnlyWhenTheWindowIsLeftNormal) {
     EXPECT_FALSE(ReadSavedWindowRect()) << "a first run has none";
     SaveWindowRect(QRect(-5, 30, 640, 480), true, false);
     ExpectEdges(*ReadSavedWindowRect(), {-5, 30, 635, 510}, "normal");
-    EXPECT_EQ(StoredInt(MAXIMIZED), 0);
+    EXPECT_EQ(StoredInt(KEY_MAIN_WINDOW_MAXIMIZED), 0);
 
     // Maximized: the flag changes, the rectangle of the normal window stays.
     SaveWindowRect(QRect(0, 0, 1024, 768), false, true);
     ExpectEdges(*ReadSavedWindowRect(), {-5, 30, 635, 510}, "maximized");
-    EXPECT_EQ(StoredInt(MAXIMIZED), 1);
+    EXPECT_EQ(StoredInt(KEY_MAIN_WINDOW_MAXIMIZED), 1);
 }

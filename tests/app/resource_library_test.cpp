@@ -1,5 +1,6 @@
 #include "app/resource_library.h"
 #include "foundation/resource_module.h"
+#include "foundation/string_ids.h"
 #include "support/scripted_presenter.h"
 
 #include <filesystem>

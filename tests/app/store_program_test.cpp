@@ -1,8 +1,7 @@
-#include "support/settings_fixture.h"
-
-#include "app/doc_save_ids.h"
 #include "app/store_program.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
+#include "support/settings_fixture.h"
 
 #include <filesystem>
 #include <string>
@@ -13,10 +12,11 @@ class StoreProgramTest : public SettingsTest {
 protected:
     // A store program that writes each of its arguments on a line of its own and ends with the exit code.
     void InstallProgram(int exitCode) {
-        WriteFile("store", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/args\"\nexit " +
-                               std::to_string(exitCode) + "\n");
+        WriteFile("store",
+                  "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/args\"\nexit " +
+                      std::to_string(exitCode) + "\n");
         std::filesystem::permissions(Path("store"), std::filesystem::perms::owner_all);
-        g_Settings->SetString(SECTION_STORE, KEY_STORE_PROGRAM, CCharString(Path("store").c_str()),
+        g_Settings->SetString(SECTION_STORE_PROGRAM, KEY_STORE_PROGRAM_COMMAND, CCharString(Path("store").c_str()),
                               SETTINGS_LEVEL_USER);
     }
 };
@@ -29,7 +29,7 @@ TEST_F(StoreProgramTest, NamesTravelAsWholeArgumentsAndTheExitCodeDecides) {
     EXPECT_EQ(ReadFile("args"), "/ro\n/o\n" + package + "\n/w\n" + Path("a b.tex") + "\n");
     InstallProgram(3);
     EXPECT_FALSE(RunStoreProgram(options, PathName("a b.tex")));
-    g_Settings->SetString(SECTION_STORE, KEY_STORE_PROGRAM, CCharString(), SETTINGS_LEVEL_USER);
+    g_Settings->SetString(SECTION_STORE_PROGRAM, KEY_STORE_PROGRAM_COMMAND, CCharString(), SETTINGS_LEVEL_USER);
     EXPECT_FALSE(RunStoreProgram(options, PathName("a b.tex")));
 }
 

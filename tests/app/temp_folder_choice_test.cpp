@@ -1,4 +1,5 @@
 #include "app/temp_folder_choice.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "support/settings_fixture.h"
 
@@ -36,7 +37,7 @@ protected:
     static std::string Private(const std::string& folder) { return folder + "/tesvik-" + std::to_string(getuid()); }
     static std::string StoredFolder() {
         CCharString text;
-        g_Settings->GetString(SECTION_FILES, KEY_TEMP_FOLDER, text, SETTINGS_LEVEL_USER_MACHINE);
+        g_Settings->GetString(SECTION_FILES, KEY_FILES_TEMP_FOLDER, text, SETTINGS_LEVEL_USER_MACHINE);
         return text.GetString();
     }
     std::vector<std::string> Shown() const {
@@ -59,7 +60,8 @@ bool IsPrivate(const std::string& folder) {
 
 TEST_F(TempFolderChoiceTest, AStoredFolderThatServesIsUsedAndNothingIsWritten) {
     std::filesystem::create_directories(Path("stored"));
-    ASSERT_TRUE(g_Settings->SetString(SECTION_FILES, KEY_TEMP_FOLDER, Path("stored").c_str(), SETTINGS_LEVEL_USER));
+    ASSERT_TRUE(
+        g_Settings->SetString(SECTION_FILES, KEY_FILES_TEMP_FOLDER, Path("stored").c_str(), SETTINGS_LEVEL_USER));
     const std::string before = ReadFile("config/settings.conf");
     setenv("TMPDIR", Path("settings").c_str(), 1);
 
@@ -70,7 +72,8 @@ TEST_F(TempFolderChoiceTest, AStoredFolderThatServesIsUsedAndNothingIsWritten) {
 }
 
 TEST_F(TempFolderChoiceTest, ARejectedFolderIsNamedWithTheOneTakenInstead) {
-    ASSERT_TRUE(g_Settings->SetString(SECTION_FILES, KEY_TEMP_FOLDER, Path("missing").c_str(), SETTINGS_LEVEL_USER));
+    ASSERT_TRUE(
+        g_Settings->SetString(SECTION_FILES, KEY_FILES_TEMP_FOLDER, Path("missing").c_str(), SETTINGS_LEVEL_USER));
     std::filesystem::create_directories(Path("env"));
     setenv("TMPDIR", Path("env").c_str(), 1);
 
@@ -90,7 +93,8 @@ TEST_F(TempFolderChoiceTest, TheSecondVariableAndAnEmptySettingNeedNoMessage) {
 }
 
 TEST_F(TempFolderChoiceTest, WithoutAUsableFolderTheSettingsFolderGetsOne) {
-    ASSERT_TRUE(g_Settings->SetString(SECTION_FILES, KEY_TEMP_FOLDER, Path("missing").c_str(), SETTINGS_LEVEL_USER));
+    ASSERT_TRUE(
+        g_Settings->SetString(SECTION_FILES, KEY_FILES_TEMP_FOLDER, Path("missing").c_str(), SETTINGS_LEVEL_USER));
     setenv("TMPDIR", Path("also missing").c_str(), 1);
     setenv("TMP", Path("name with blank").c_str(), 1);
     std::filesystem::create_directories(Path("name with blank"));

@@ -7,6 +7,7 @@
 #include "editing/action_messages.h"
 #include "editing/action_ref.h"
 #include "editing/action_settings.h"
+#include "foundation/setting_ids.h"
 #include "support/test_style_table.h"
 
 #include <array>
@@ -160,9 +161,9 @@ TEST_F(ActionTest, TheFractionRadicalAndDisplayTakeTheirSettings) {
         CActionRef(c.code).Execute(Target());
         EXPECT_EQ(Sent(), OneMessage(c.sent)) << c.code;
     }
-    SetSetting(SECTION_FRACTION, KEY_FRACTION_BAR, 2);
-    SetSetting(SECTION_FRACTION, KEY_FRACTION_SIZE, 1);
-    SetSetting(SECTION_RADICAL, KEY_RADICAL_KIND, 3);
+    SetSetting(SECTION_FRACTION_DEFAULTS, KEY_FRACTION_DEFAULTS_FRACTION_BAR, 2);
+    SetSetting(SECTION_FRACTION_DEFAULTS, KEY_FRACTION_DEFAULTS_FRACTION_SIZE, 1);
+    SetSetting(SECTION_RADICAL_DEFAULTS, KEY_RADICAL_DEFAULTS_RADICAL_KIND, 3);
     SetSetting(SECTION_MATH, KEY_MATH_EDITING, 1);
     for (const Case& c : {Case{ACT_INSERT_FRACTION, "10 (3,1) 2 1"}, Case{ACT_INSERT_RADICAL, "10 (5,1) 3"},
                           Case{ACT_INSERT_DISPLAY, "10 (14,1) 0"}}) {
@@ -222,14 +223,15 @@ TEST_F(ActionTest, SmartSpaceFollowsTheObjectAtTheCaret) {
         {"a space of type 7", CScriptedDocument::CaretObject{10, 7}, 1, 0, false, "10 (10,1) 0"},
         {"a character, math, width 2", CScriptedDocument::CaretObject{8, 1}, 0, 2, true, "10 (10,1) 0 2"},
         {"a character, text, width 2", CScriptedDocument::CaretObject{8, 1}, 0, 2, false, "10 (10,1) 0"},
+        {"a character, math, width 4", CScriptedDocument::CaretObject{8, 1}, 0, 4, true, "10 (10,1) 0 4"},
         {"a space of type 7, math, width 1", CScriptedDocument::CaretObject{10, 7}, 0, 1, true, "10 (10,1) 0 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ClearSent();
         m_document.m_caretObject = c.atCaret;
-        SetSetting(SECTION_INPUT, KEY_SMART_SPACE_TOGGLES, c.toggles);
-        SetSetting(SECTION_INPUT, KEY_SMART_SPACE_WIDTH, c.width);
+        SetSetting(SECTION_INPUT, KEY_INPUT_SMART_SPACE_TOGGLES, c.toggles);
+        SetSetting(SECTION_INPUT, KEY_INPUT_SMART_SPACE_MATH, c.width);
         m_input.SetValue(0, c.math ? 1 : 0);
         CActionRef(ACT_INSERT_SMART_SPACE).Execute(Target());
         EXPECT_EQ(Sent(), (std::vector<std::string>{"45 1", c.sent}));
@@ -243,8 +245,8 @@ TEST_F(ActionTest, SmartSpaceInAPlainSpaceTagIsAlwaysOrdinary) {
     m_input.SetAltValue(1, tag);
     m_input.SetValue(0, 1);
     m_document.m_caretObject = CScriptedDocument::CaretObject{10, 0};
-    SetSetting(SECTION_INPUT, KEY_SMART_SPACE_TOGGLES, 1);
-    SetSetting(SECTION_INPUT, KEY_SMART_SPACE_WIDTH, 2);
+    SetSetting(SECTION_INPUT, KEY_INPUT_SMART_SPACE_TOGGLES, 1);
+    SetSetting(SECTION_INPUT, KEY_INPUT_SMART_SPACE_MATH, 2);
     styles.SetTagProperty(tag, PROP_CLASS_FLAGS, 0x001, 0);
     CActionRef(ACT_INSERT_SMART_SPACE).Execute(Target());
     EXPECT_EQ(Sent(), (std::vector<std::string>{"45 1", "27 1"}));
@@ -334,11 +336,11 @@ TEST_F(ActionTest, ModeKeysRunTheActionTheirSettingChooses) {
     };
     // In text mode a toggle goes to math (27 2).
     const Case cases[] = {
-        {ACT_MATH_KEY, KEY_MATH_KEY_CHOICE, 1, {"27 2"}},   {ACT_MATH_KEY, KEY_MATH_KEY_CHOICE, 2, {"27 2"}},
-        {ACT_MATH_KEY, KEY_MATH_KEY_CHOICE, 0, {}},         {ACT_MATH_KEY, KEY_MATH_KEY_CHOICE, 3, {}},
-        {ACT_TEXT_KEY, KEY_TEXT_KEY_CHOICE, 1, {"27 2"}},   {ACT_TEXT_KEY, KEY_TEXT_KEY_CHOICE, 3, {"27 1"}},
-        {ACT_TEXT_KEY, KEY_TEXT_KEY_CHOICE, 2, {}},         {ACT_INSERT_KEY, KEY_INSERT_KEY_CHOICE, 1, {"27 2"}},
-        {ACT_INSERT_KEY, KEY_INSERT_KEY_CHOICE, 3, {"40"}}, {ACT_INSERT_KEY, KEY_INSERT_KEY_CHOICE, 4, {}},
+        {ACT_MATH_KEY, KEY_INPUT_MATH_KEY, 1, {"27 2"}},   {ACT_MATH_KEY, KEY_INPUT_MATH_KEY, 2, {"27 2"}},
+        {ACT_MATH_KEY, KEY_INPUT_MATH_KEY, 0, {}},         {ACT_MATH_KEY, KEY_INPUT_MATH_KEY, 3, {}},
+        {ACT_TEXT_KEY, KEY_INPUT_TEXT_KEY, 1, {"27 2"}},   {ACT_TEXT_KEY, KEY_INPUT_TEXT_KEY, 3, {"27 1"}},
+        {ACT_TEXT_KEY, KEY_INPUT_TEXT_KEY, 2, {}},         {ACT_INSERT_KEY, KEY_INPUT_INSERT_KEY, 1, {"27 2"}},
+        {ACT_INSERT_KEY, KEY_INPUT_INSERT_KEY, 3, {"40"}}, {ACT_INSERT_KEY, KEY_INPUT_INSERT_KEY, 4, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.code << " with " << c.value);
@@ -351,7 +353,7 @@ TEST_F(ActionTest, ModeKeysRunTheActionTheirSettingChooses) {
 
 TEST_F(ActionTest, TheInsertKeyPastesWhenItsSettingSaysSo) {
     m_clipboard.PutForeign(CClipboard::MASK_TEXT, "x");
-    SetSetting(SECTION_INPUT, KEY_INSERT_KEY_CHOICE, 2);
+    SetSetting(SECTION_INPUT, KEY_INPUT_INSERT_KEY, 2);
     CActionRef(ACT_INSERT_KEY).Execute(Target());
     EXPECT_EQ(Sent(), OneMessage("17 - 0"));
 }
@@ -421,7 +423,7 @@ TEST_F(ActionTest, InsertMatrixChecksItsSizeAgainstTheLargestMatrix) {
 }
 
 TEST_F(ActionTest, ARefusedMatrixIsNotInserted) {
-    SetSetting(SECTION_LIMITS, KEY_MAX_MATRIX_ROWS, 12);
+    SetSetting(SECTION_APPLICATION, KEY_APPLICATION_MAX_MATRIX_ROWS, 12);
     const CCharString rows11[4] = {"11", "2", "0", "0"};
     CActionRef allowed(ACT_INSERT_MATRIX);
     EXPECT_TRUE(allowed.SetParamList(rows11));

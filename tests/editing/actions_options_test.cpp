@@ -5,6 +5,7 @@
 #include "editing/action_ref.h"
 #include "editing/action_settings.h"
 #include "foundation/picture_defaults.h"
+#include "foundation/setting_ids.h"
 #include "support/scripted_cas_session.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,7 @@ protected:
 
 TEST_F(OptionActionTest, DisplayDigitsAreCheckedAgainstTheComputeDigitsLastSet) {
     ASSERT_TRUE(SetEngineOption(1, 10));
-    EXPECT_EQ(Setting(SECTION_ENGINE, 816), 10);
+    EXPECT_EQ(Setting(SECTION_MAPLE, 816), 10);
     EXPECT_EQ(EngineOption(1), "10");
     EXPECT_FALSE(SetEngineOption(2, 20));
     EXPECT_TRUE(SetEngineOption(2, 10));
@@ -87,8 +88,8 @@ TEST_F(OptionActionTest, EachOptionHasItsRange) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(SetEngineOption(c.option, c.value), c.accepted) << c.option << "=" << c.value;
-    EXPECT_EQ(Setting(SECTION_ENGINE, 817), 100);
-    EXPECT_EQ(Setting(SECTION_ENGINE, 818), 3);
+    EXPECT_EQ(Setting(SECTION_MAPLE, 817), 100);
+    EXPECT_EQ(Setting(SECTION_MAPLE, 818), 3);
     EXPECT_EQ(EngineOption(4), "100");
     EXPECT_EQ(EngineOption(8), "");
     EXPECT_EQ(m_session.Logged("engine"), (std::vector<std::string>{"engine 8 1000", "engine 9 100", "engine 10 3"}));
@@ -97,7 +98,7 @@ TEST_F(OptionActionTest, EachOptionHasItsRange) {
 TEST_F(OptionActionTest, EngineOptionsAreOnlySetForMaple) {
     m_session.m_engine = CCasSession::ENGINE_MUPAD;
     EXPECT_TRUE(SetEngineOption(1, 12));
-    EXPECT_EQ(Setting(SECTION_ENGINE, 816), 10);
+    EXPECT_EQ(Setting(SECTION_MAPLE, 816), 10);
     EXPECT_TRUE(m_session.m_log.empty());
 }
 

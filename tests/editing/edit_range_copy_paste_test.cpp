@@ -3,8 +3,8 @@
 #include "document/objects/input_field.h"
 #include "editing/copy_buffer.h"
 #include "editing/paragraph_edit_codes.h"
-#include "editing/range_messages.h"
 #include "editing/undo_record.h"
+#include "foundation/string_ids.h"
 #include "support/memory_clipboard.h"
 
 #include <fstream>

@@ -1,6 +1,5 @@
 #include "edit_range_fixture.h"
 
-#include "editing/range_messages.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "storage/para_record.h"

@@ -7,6 +7,7 @@
 #include "editing/tex_paragraph.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_message.h"
+#include "foundation/string_ids.h"
 #include "foundation/tex_writer_state.h"
 #include "support/built_keyword_catalog.h"
 #include "support/message_fixture.h"
@@ -19,11 +20,9 @@
 // A paragraph of tag "Body" edited between marks named by their texts, read from and written as markup.
 class ParagraphEditFixture : public MessageFixture {
 protected:
-    enum : unsigned { MSG_UNREADABLE = CTexParagraphImpl::MSG_UNREADABLE_BODY, MSG_TOO_DEEP = 4816 };
-
     void SetUp() override {
         MessageFixture::SetUp();
-        m_module.SetString(MSG_UNREADABLE, "unreadable");
+        m_module.SetString(MSG_UNREADABLE_BODY, "unreadable");
         m_module.SetString(MSG_TOO_DEEP, "too deep");
         m_paragraph.SetTag(CTagHandle("Body", &m_styles));
     }

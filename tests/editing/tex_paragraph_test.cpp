@@ -6,6 +6,7 @@
 #include "editing/tex_paragraph.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/resource_module.h"
+#include "foundation/string_ids.h"
 #include "support/built_keyword_catalog.h"
 #include "support/message_fixture.h"
 #include "support/test_style_table.h"
@@ -20,8 +21,8 @@ class TexParagraphTest : public MessageFixture {
 protected:
     void SetUp() override {
         MessageFixture::SetUp();
-        m_module.SetString(CTexParagraphImpl::STRING_UNREADABLE_WRAPPER, "\\RAWTEX{%u}{}");
-        m_module.SetString(CTexParagraphImpl::MSG_UNREADABLE_BODY, "kept as raw TeX");
+        m_module.SetString(STRING_UNREADABLE_WRAPPER, "\\RAWTEX{%u}{}");
+        m_module.SetString(MSG_UNREADABLE_BODY, "kept as raw TeX");
     }
 
     // The record's body (behind a header) read into the paragraph.

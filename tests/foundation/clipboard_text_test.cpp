@@ -1,5 +1,6 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/clipboard.h"
+#include "foundation/string_ids.h"
 #include "support/fake_app.h"
 #include "support/memory_clipboard.h"
 #include "support/message_fixture.h"
@@ -13,8 +14,8 @@ class ClipboardTextTest : public MessageFixture {
 protected:
     void SetUp() override {
         MessageFixture::SetUp();
-        m_module.SetString(CClipboard::MSG_NOTHING_TO_PASTE, "nothing to paste");
-        m_module.SetString(CClipboard::MSG_TOO_MUCH_TO_PASTE, "too much to paste");
+        m_module.SetString(MSG_NOTHING_TO_PASTE, "nothing to paste");
+        m_module.SetString(MSG_TOO_MUCH_TO_PASTE, "too much to paste");
     }
     // The text of a paste of the kind ("" when it fails) and the kind taken.
     std::pair<std::string, int> Paste(int kind) {
@@ -73,4 +74,17 @@ TEST_F(ClipboardTextTest, RefusalsAndTheirMessages) {
     m_clipboard.PutUnicode(std::u16string(40000, u'\u03b1'));
     EXPECT_TRUE(Paste(CClipboard::FORMAT_UNICODE).first.empty());
     EXPECT_EQ(Shown(), (std::vector<std::string>{"too much to paste", "too much to paste"}));
+}
+
+TEST_F(ClipboardTextTest, TheRefusalsShowTheTextsOfTheEnglishLibrary) {
+    CResourceModule english;
+    CCharString error;
+    ASSERT_TRUE(english.LoadFolder(TESVIK_RESOURCE_DIR "/ENU", error)) << error.GetString();
+    SetResourceModule(&english);
+    Paste(CClipboard::FORMAT_TEXT);
+    m_clipboard.PutForeign(CClipboard::MASK_TEXT, std::string(66559, 'a'));
+    Paste(CClipboard::FORMAT_TEXT);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{
+                           "The clipboard holds nothing that can be pasted.",
+                           "The clipboard holds too much text to be pasted: a paste holds at most 66,558 bytes."}));
 }

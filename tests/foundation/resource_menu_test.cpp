@@ -50,6 +50,9 @@ TEST(ResourceMenu, ReadableMenus) {
         {"Item\t0\n", "error line 1: expected a command id (1-65535) after the tab"},
         {"Item\t70000\n", "error line 1: expected a command id (1-65535) after the tab"},
         {"Item\tx\n", "error line 1: expected a command id (1-65535) after the tab"},
+        {"Item\t5\tID_ITEM_5\n", "Item=5\n"},
+        {"Item\t5\tItem\n", "error line 1: expected a name of capitals, digits and \"_\" after the command id"},
+        {"Item\t5\t\n", "error line 1: expected a name of capitals, digits and \"_\" after the command id"},
         {"Bad\\q\n", "error line 1: unknown escape (use \\t or \\\\)"},
         // A command's line is no popup: a deeper line below it has nowhere to go.
         {"Item\t5\n    Sub\t6\n", "error line 2: indented deeper than a popup above it"},

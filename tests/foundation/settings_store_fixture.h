@@ -1,11 +1,11 @@
 #pragma once
 
-#include "support/temp_folder.h"
-
 #include "foundation/resource_module.h"
 #include "foundation/settings_store.h"
+#include "foundation/string_ids.h"
 #include "support/fake_app.h"
 #include "support/scripted_presenter.h"
+#include "support/temp_folder.h"
 
 #include <initializer_list>
 #include <memory>
@@ -24,15 +24,21 @@ class SettingsStoreTest : public TempFolderTest {
 protected:
     void SetUp() override {
         TempFolderTest::SetUp();
-        const std::pair<unsigned, const char*> names[] = {
-            {100, "Opts"},   {101, "Percent"},
-            {102, "Five"},   {103, "Name"},
-            {104, "Digits"}, {105, "Raw"},
-            {199, "Extra"},  {110, "List"},
-            {111, "Count"},  {120, "Macros"},
-            {608, "Setup"},  {611, "ProgramVersion"},
-            {900, "dflt"},   {CSettingsStore::MSG_SETTINGS_FILE_UNREADABLE, "unreadable %s"},
-            {CSettingsStore::MSG_SETTINGS_FILE_UNWRITABLE, "unwritable %s"}};
+        const std::pair<unsigned, const char*> names[] = {{100, "Opts"},
+                                                          {101, "Percent"},
+                                                          {102, "Five"},
+                                                          {103, "Name"},
+                                                          {104, "Digits"},
+                                                          {105, "Raw"},
+                                                          {199, "Extra"},
+                                                          {110, "List"},
+                                                          {111, "Count"},
+                                                          {120, "Macros"},
+                                                          {608, "Setup"},
+                                                          {611, "ProgramVersion"},
+                                                          {900, "dflt"},
+                                                          {MSG_SETTINGS_FILE_UNREADABLE, "unreadable %s"},
+                                                          {MSG_SETTINGS_FILE_UNWRITABLE, "unwritable %s"}};
         for (const auto& [id, text] : names)
             m_module.SetString(id, text);
         m_previousModule = GetResourceModule();

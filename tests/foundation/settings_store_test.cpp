@@ -306,8 +306,8 @@ TEST_F(SettingsStore, TheRealSchemaKnowsTheFoundationsSettings) {
     const struct {
         int section, key, value, minimum, maximum;
     } cases[] = {
-        {626, 633, 10, 0, 60}, {682, 687, 10, 0, -1}, {682, 688, 10, 0, -1},
-        {682, 693, 0, 0, 1},   {788, 789, 1, 0, 1},   {850, 853, 0, 0, 2},
+        {626, 633, 10, 0, 60}, {682, 687, 10, 1, 1000}, {682, 688, 10, 1, 1000},
+        {682, 693, 0, 0, 1},   {788, 789, 1, 0, 1},     {850, 853, 0, 0, 2},
     };
     for (const auto& c : cases) {
         int value = -1, minimum = 1, maximum = 1;

@@ -1,4 +1,5 @@
 #include "foundation/byte_buffer.h"
+#include "foundation/string_ids.h"
 #include "platform/clipboard/qt_clipboard.h"
 #include "support/fake_app.h"
 #include "support/message_fixture.h"
@@ -17,8 +18,8 @@ class QtClipboardTest : public MessageFixture {
 protected:
     void SetUp() override {
         MessageFixture::SetUp();
-        m_module.SetString(CClipboard::MSG_NOTHING_TO_PASTE, "nothing to paste");
-        m_module.SetString(CClipboard::MSG_TOO_MUCH_TO_PASTE, "too much to paste");
+        m_module.SetString(MSG_NOTHING_TO_PASTE, "nothing to paste");
+        m_module.SetString(MSG_TOO_MUCH_TO_PASTE, "too much to paste");
         QGuiApplication::clipboard()->clear();
     }
     void TearDown() override {

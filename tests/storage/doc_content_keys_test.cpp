@@ -1,5 +1,7 @@
 #include "doc_content_fixture.h"
 
+#include "foundation/string_ids.h"
+
 #include <gtest/gtest.h>
 
 // The key table: queries by editor and the chunks of the working file.
@@ -101,6 +103,6 @@ TEST_F(DocContentKeys, ADuplicateKeyInAChunkIsReportedAndTheFirstStays) {
     ASSERT_TRUE(keys.SetRef("dup", 1, other));
     ASSERT_TRUE(m_content->ReadKeyChunk(chunk, 0, 0x00020008));
     g_MessageService->ProcessPendingUpdates(2);
-    EXPECT_EQ(ShownTexts(), std::vector<std::string>{Message(CDocContent::MSG_KEY_IN_USE, "dup")});
+    EXPECT_EQ(ShownTexts(), std::vector<std::string>{Message(MSG_KEY_IN_USE, "dup")});
     EXPECT_EQ(keys.Find("dup", 1)->Compare(other), CRecordTable::ORDER_SAME);
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/byte_order.h"
 #include "foundation/file_system.h"
+#include "foundation/string_ids.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -92,9 +93,9 @@ TEST_F(DocContentOpen, WorkingFilesOfAnotherVersionOrUnreadableAreNotUsed) {
         uint32_t header;
         unsigned message;
     };
-    for (const Case& c : {Case{"older", 0x00020007, CDocContent::MSG_WORKING_FILE_OLDER},
-                          Case{"newer", 0x00020009, CDocContent::MSG_WORKING_FILE_NEWER},
-                          Case{"unreadable", 0, CDocContent::MSG_WORKING_FILE_UNREADABLE}}) {
+    for (const Case& c :
+         {Case{"older", 0x00020007, MSG_WORKING_FILE_CANNOT_OPEN}, Case{"newer", 0x00020009, MSG_WORKING_FILE_NEWER},
+          Case{"unreadable", 0, MSG_WORKING_FILE_UNREADABLE}}) {
         SCOPED_TRACE(c.name);
         const std::string path = std::string(c.name) + ".rf";
         if (c.header) {
@@ -135,8 +136,8 @@ TEST_F(DocContentOpen, ARecoveryCopyReplacesTheDocumentOnlyAfterABackup) {
     EXPECT_FALSE(Load(content));
     std::vector<std::string> shown = Shown();
     ASSERT_GE(shown.size(), 2u);
-    EXPECT_EQ(shown[0], Message(CDocContent::MSG_OFFER_RECOVERY, Path("doc.tsw")));
-    EXPECT_EQ(shown[1], Message(CDocContent::MSG_OFFER_AUTO_SAVE, Path("doc.tsw")));
+    EXPECT_EQ(shown[0], Message(MSG_OFFER_RECOVERY, Path("doc.tsw")));
+    EXPECT_EQ(shown[1], Message(MSG_OFFER_AUTO_SAVE, Path("doc.tsw")));
     EXPECT_EQ(ReadFile("doc.tex"), "before the crash");
     EXPECT_FALSE(PathExists(At("doc.bak")));
 
@@ -154,7 +155,7 @@ TEST_F(DocContentOpen, ARecoveryCopyReplacesTheDocumentOnlyAfterABackup) {
     m_presenter.m_answers = {BUTTON_YES};
     m_presenter.m_shown.clear();
     EXPECT_FALSE(Load(content));
-    EXPECT_EQ(Shown().front(), Message(CDocContent::MSG_OFFER_RECOVERY, Path("doc.tsw")));
+    EXPECT_EQ(Shown().front(), Message(MSG_OFFER_RECOVERY, Path("doc.tsw")));
     EXPECT_EQ(ReadFile("doc.bak"), "before the crash");
 }
 
@@ -167,7 +168,7 @@ TEST_F(DocContentOpen, AnAutoSaveCopyIsOfferedOnlyWhenNotOlderThanTheKeptCopy) {
     m_presenter.m_answers = {BUTTON_YES};
     std::unique_ptr<CDocContent> content;
     ASSERT_TRUE(Load(content));
-    EXPECT_EQ(Shown().front(), Message(CDocContent::MSG_OFFER_AUTO_SAVE, Path("doc.tsw")));
+    EXPECT_EQ(Shown().front(), Message(MSG_OFFER_AUTO_SAVE, Path("doc.tsw")));
     EXPECT_FALSE(PathExists(At("doc.asv"))) << "renamed to the kept copy";
     EXPECT_TRUE(PathExists(At("doc.tsw")));
     content.reset();
@@ -178,7 +179,7 @@ TEST_F(DocContentOpen, AnAutoSaveCopyIsOfferedOnlyWhenNotOlderThanTheKeptCopy) {
     m_presenter.m_shown.clear();
     ASSERT_TRUE(Load(content));
     for (const std::string& text : Shown())
-        EXPECT_NE(text, Message(CDocContent::MSG_OFFER_AUTO_SAVE, Path("doc.tsw")));
+        EXPECT_NE(text, Message(MSG_OFFER_AUTO_SAVE, Path("doc.tsw")));
 }
 
 TEST_F(DocContentOpen, AFailedSaveAsKeepsTheOldFileAndTheModifiedState) {

@@ -1,5 +1,7 @@
 #include "doc_content_fixture.h"
 
+#include "foundation/setting_ids.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -155,8 +157,7 @@ TEST_F(DocContentTest, CacheSizeComesFromTheSettings) {
     EXPECT_EQ(CDocContent::CacheSizeSetting(), 150); // no settings at hand
     InstallSettings();
     EXPECT_EQ(CDocContent::CacheSizeSetting(), 150); // the schema's default: 30 paragraphs
-    ASSERT_TRUE(g_Settings->SetInt(CDocContent::SETTINGS_APPLICATION, CDocContent::SETTING_CACHE_SIZE, 500,
-                                   SETTINGS_LEVEL_USER));
+    ASSERT_TRUE(g_Settings->SetInt(SECTION_APPLICATION, KEY_APPLICATION_PARA_CACHE_LIMIT, 500, SETTINGS_LEVEL_USER));
     EXPECT_EQ(CDocContent::CacheSizeSetting(), 500);
     g_Settings.reset();
 }

@@ -1,5 +1,7 @@
 #include "doc_content_fixture.h"
 
+#include "foundation/setting_ids.h"
+#include "foundation/string_ids.h"
 #include "support/fake_app.h"
 
 #include <gtest/gtest.h>
@@ -100,8 +102,8 @@ TEST_F(ParagraphCacheTest, TrimmingShowsItsCountsWhenTheSettingAsks) {
     CFakeApp app;
     for (const int statistics : {0, 1}) {
         InstallSettings();
-        ASSERT_TRUE(g_Settings->SetInt(CDocContent::SETTINGS_APPLICATION, CDocContent::SETTING_CACHE_STATISTICS,
-                                       statistics, SETTINGS_LEVEL_USER));
+        ASSERT_TRUE(g_Settings->SetInt(SECTION_APPLICATION, KEY_APPLICATION_PARA_CACHE_STATISTICS, statistics,
+                                       SETTINGS_LEVEL_USER));
         // The setting is read when the content is made.
         MakeContent("statistics" + std::to_string(statistics) + ".rf");
         g_Settings.reset();
@@ -147,7 +149,7 @@ TEST_F(ParagraphCacheTest, TrimWritesModifiedParagraphsBackWhole) {
     EXPECT_EQ(Text(record), "022<p type=\"texpara\" >old");
     EXPECT_TRUE(Cache().Contains(loaded[1]));
     EXPECT_TRUE(Cache().IsModified(loaded[1]));
-    EXPECT_EQ(ShownTexts(), std::vector<std::string>{Message(CRecordStore::MSG_RECORD_TOO_LONG)});
+    EXPECT_EQ(ShownTexts(), std::vector<std::string>{Message(MSG_RECORD_TOO_LONG)});
 }
 
 TEST_F(ParagraphCacheTest, EnumeratesTheParagraphsOfATable) {

@@ -1,6 +1,7 @@
 #include "record_file_fixture.h"
 
 #include "foundation/byte_buffer.h"
+#include "foundation/string_ids.h"
 #include "storage/record_store.h"
 #include "support/file_size_limit.h"
 
@@ -99,7 +100,7 @@ TEST_F(RecordStoreFailureTest, AWorkingFileIsOpenInOneStoreAtATime) {
     ASSERT_TRUE(OpenStore(first));
     ASSERT_TRUE(first.WriteTyped(Chunk(0, 'a', 10), CRecordStore::TYPED_PREAMBLE, 0));
     ASSERT_TRUE(first.Flush());
-    const std::string refused = Message(CRecordStore::MSG_CANNOT_OPEN, Path("work.db"));
+    const std::string refused = Message(MSG_WORKING_FILE_CANNOT_OPEN, Path("work.db"));
     for (const int access : {RECORD_ACCESS_READ_WRITE, RECORD_ACCESS_READ_ONLY}) {
         CRecordStore second;
         EXPECT_FALSE(OpenStore(second, access, CRecordFile::KIND_EXISTING)) << access;

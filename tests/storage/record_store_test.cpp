@@ -1,6 +1,7 @@
 #include "record_file_fixture.h"
 
 #include "foundation/byte_buffer.h"
+#include "foundation/string_ids.h"
 #include "storage/record_file_library.h"
 #include "storage/record_store.h"
 
@@ -90,7 +91,7 @@ TEST_F(RecordStoreTest, ATypedRecordHoldsAtMost29998Bytes) {
     EXPECT_TRUE(store.WriteTyped(Bytes(full), CRecordStore::TYPED_PREAMBLE, 0));
     EXPECT_TRUE(m_presenter.m_shown.empty());
     EXPECT_FALSE(store.WriteTyped(Bytes(std::string(29999, 'g')), CRecordStore::TYPED_PREAMBLE, 0));
-    EXPECT_EQ(ShownTexts(), Texts{Message(CRecordStore::MSG_RECORD_TOO_LONG)});
+    EXPECT_EQ(ShownTexts(), Texts{Message(MSG_RECORD_TOO_LONG)});
     EXPECT_EQ(ReadTyped(store, CRecordStore::TYPED_PREAMBLE, 0), full) << "the old record stays";
 }
 
@@ -158,7 +159,7 @@ TEST_F(RecordStoreTest, TheVersionRecordIsWrittenAtCreationAndCheckedAtOpening) 
     }
     CRecordStore store;
     EXPECT_FALSE(OpenStore(store, "work.db", RECORD_ACCESS_READ_WRITE, CRecordFile::KIND_EXISTING));
-    EXPECT_EQ(ShownTexts(), Texts{Message(CRecordStore::MSG_CANNOT_OPEN, Path("work.db"))});
+    EXPECT_EQ(ShownTexts(), Texts{Message(MSG_WORKING_FILE_CANNOT_OPEN, Path("work.db"))});
     EXPECT_FALSE(store.IsOpen());
     EXPECT_TRUE(store.GetPath().IsEmpty());
     EXPECT_FALSE(store.WriteTyped(Bytes("x"), CRecordStore::TYPED_PREAMBLE, 0));
@@ -170,7 +171,7 @@ TEST_F(RecordStoreTest, FilesThatDoNotOpenAreReported) {
     EXPECT_FALSE(Exists("missing.db"));
     WriteFile("garbage.db", std::string(4096, '\x5a'));
     EXPECT_FALSE(OpenStore(store, "garbage.db"));
-    EXPECT_EQ(ShownTexts(), Texts{Message(CRecordStore::MSG_CANNOT_OPEN, Path("garbage.db"))});
+    EXPECT_EQ(ShownTexts(), Texts{Message(MSG_WORKING_FILE_CANNOT_OPEN, Path("garbage.db"))});
     EXPECT_FALSE(store.IsOpen());
     EXPECT_EQ(ReadFile("garbage.db"), std::string(4096, '\x5a'));
 }

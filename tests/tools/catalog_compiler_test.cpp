@@ -289,6 +289,89 @@ TEST_F(CatalogCompiler, KeywordIdsAreNamedFromTheTable) {
     }
 }
 
+TEST_F(CatalogCompiler, StringAndSettingIdsAreNamedFromTheTables) {
+    const fs::path strings = m_folder / "strings.txt", fallback = m_folder / "fallback.txt";
+    const fs::path schema = m_folder / "settings_schema.txt";
+    const fs::path menus = m_folder / "menus";
+    const fs::path stringHeader = m_folder / "string_ids.h", settingHeader = m_folder / "setting_ids.h";
+    const fs::path commandHeader = m_folder / "command_ids.h";
+    const auto generate = [&](std::string& errors) {
+        return Run({"-DSTRINGS=" + strings.string() + "," + fallback.string(), "-DSCHEMA=" + schema.string(),
+                    "-DMENUS=" + menus.string(), "-DSTRING_HEADER=" + stringHeader.string(),
+                    "-DSETTING_HEADER=" + settingHeader.string(), "-DCOMMAND_HEADER=" + commandHeader.string(), "-P",
+                    TESVIK_RESOURCE_IDS_SCRIPT},
+                   errors, TESVIK_CMAKE_COMMAND);
+    };
+    const std::string names =
+        "# names\n608\tSetup\n611\tProgramVersion\n660\tMainWindow\n665\tMarkerColour\n850\tMath\n"
+        "851\tMathEditing\n";
+    WriteAll(strings, names + "4897\tMSG_TOO_MUCH_TO_PASTE\tToo much; [so] much\\t\n4982\tNothing here\n");
+    WriteAll(fallback, "4000\tSTRING_FALLBACK\tNo library\n");
+    WriteAll(schema, "section 608 # Setup\nkey 611\nsection 660\nstring  665 export\nsection 850\nint 851 default=0\n");
+    fs::create_directories(menus);
+    const std::string fileMenu = "&File\n    &New\\tCtrl+N\t57600\tID_FILE_NEW\n    -\n    E&xit\t57665\n";
+    WriteAll(menus / "9.txt", fileMenu);
+    WriteAll(menus / "14.txt", fileMenu + "&Edit\n    &Undo\t57643\tID_EDIT_UNDO\n");
+    std::string errors;
+    ASSERT_EQ(generate(errors), 0) << errors;
+    const std::string stringIds = ReadAll(stringHeader), settingIds = ReadAll(settingHeader);
+    const std::string commandIds = ReadAll(commandHeader);
+    EXPECT_NE(commandIds.find("enum : unsigned {\n"
+                              "    ID_FILE_NEW = 57600,\n"
+                              "    ID_EDIT_UNDO = 57643,\n"
+                              "};\n"),
+              std::string::npos)
+        << commandIds;
+    EXPECT_NE(stringIds.find("enum : unsigned {\n"
+                             "    MSG_TOO_MUCH_TO_PASTE = 4897,\n"
+                             "    STRING_FALLBACK = 4000,\n"
+                             "};\n"),
+              std::string::npos)
+        << stringIds;
+    EXPECT_NE(settingIds.find("enum : int {\n"
+                              "    SECTION_SETUP = 608,\n"
+                              "    KEY_SETUP_PROGRAM_VERSION = 611,\n"
+                              "    SECTION_MAIN_WINDOW = 660,\n"
+                              "    KEY_MAIN_WINDOW_MARKER_COLOUR = 665,\n"
+                              "    SECTION_MATH = 850,\n"
+                              "    KEY_MATH_EDITING = 851,\n"
+                              "};\n"),
+              std::string::npos)
+        << settingIds;
+
+    struct Bad {
+        std::string strings, schema, menu, message;
+    };
+    const std::string section = "section 608\n";
+    const std::vector<Bad> bad = {
+        {names, "section 608\nkey 612\n", "", "key 612 has no name in the string tables"},
+        {names, "key 611\n", "", "key 611 stands before every section"},
+        {names + "4897\tMsg\tx\n", section, "", "string 4897 is named \"Msg\", not a constant's name"},
+        {names + "4897\tSTRING_A\tx\n4898\tSTRING_A\ty\n", section, "", "4898 is named STRING_A as another id is"},
+        {"660\tMain Window\n", "section 660\n", "", "section 660 is named \"Main Window\", not a word"},
+        {names, section, "Edit\n    Undo\t57643\tUndo\n", "command 57643 is named \"Undo\", not a constant's name"},
+        {names, section, "Edit\n    Undo\t57644\tID_FILE_NEW\n",
+         "command 57644 is named ID_FILE_NEW as command 57600 is"},
+        {names, section, "Edit\n    New\t57600\tID_NEW\n", "command 57600 is named ID_NEW and ID_FILE_NEW"},
+        {names + "4897\tID_FILE_NEW\tx\n", section, "", "57600 is named ID_FILE_NEW as another id is"},
+    };
+    for (const Bad& b : bad) {
+        WriteAll(strings, b.strings);
+        WriteAll(schema, b.schema);
+        WriteAll(menus / "21.txt", b.menu);
+        EXPECT_NE(generate(errors), 0) << b.message;
+        // CMake wraps its messages: compare with single blanks.
+        std::string flat;
+        for (char c : errors)
+            if (!std::isspace(static_cast<unsigned char>(c)) || (!flat.empty() && flat.back() != ' '))
+                flat += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
+        EXPECT_NE(flat.find(b.message), std::string::npos) << errors;
+        EXPECT_EQ(ReadAll(stringHeader), stringIds) << b.message;
+        EXPECT_EQ(ReadAll(settingHeader), settingIds) << b.message;
+        EXPECT_EQ(ReadAll(commandHeader), commandIds) << b.message;
+    }
+}
+
 TEST(CatalogTable, ParsesRowsCommentsAndEscapes) {
     std::vector<CatalogRow> rows;
     std::string error;

@@ -2,8 +2,7 @@
 
 #include "foundation/char_insert_message.h"
 #include "foundation/command_message.h"
-#include "foundation/number_format.h"
-#include "foundation/resource_strings.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
 #include "platform/fonts/char_map_tables.h"
@@ -62,7 +61,8 @@ TEST_F(ViewEngineTest, ResizeInvalidatesOnlyWhenTheAreaChanges) {
     EXPECT_EQ(m_view->GetAreaWidth(ViewKey()), client.right * 12);
 }
 
-// Workspace entries: a maximized window has no rectangle; each window's positions follow the previous window's.
+// Workspace entries: named "Window" and the window's number; a maximized window has no rectangle; each window's
+// positions follow the previous window's.
 TEST_F(ViewEngineTest, WorkspaceEntriesNumberThePositions) {
     std::unique_ptr<CTesvikView> second = MakeView();
     m_view->showMaximized();
@@ -73,7 +73,7 @@ TEST_F(ViewEngineTest, WorkspaceEntriesNumberThePositions) {
     EXPECT_EQ(counter, 4);
     auto entry = [](int window) {
         CSettingsKey key(SECTION_WORKSPACE, 0);
-        key.SetKeyName(ResString(1037) + IntToString(window));
+        key.SetKeyName(("Window" + std::to_string(window)).c_str());
         CCharString text;
         EXPECT_TRUE(g_Settings->ReadValue(key, text, SETTINGS_LEVEL_USER)) << window;
         return std::string(text.GetString());
@@ -82,6 +82,24 @@ TEST_F(ViewEngineTest, WorkspaceEntriesNumberThePositions) {
     const std::string normal = entry(2);
     EXPECT_EQ(normal.substr(0, 2), "0,");
     EXPECT_EQ(normal.substr(normal.size() - 8), ",2,3,100");
+}
+
+// A view takes the marker colour of the settings, as a settings file names it, when it is made.
+TEST_F(ViewEngineTest, ViewsTakeTheMarkerColourOfTheSettings) {
+    const int32_t before = CTesvikView::GetMarkerColour();
+    const auto makeViewWithMarker = [this](const char* text) {
+        CSettingsKey key;
+        key.SetSectionName("MainWindow");
+        key.SetKeyName("MarkerColour");
+        ASSERT_TRUE(g_Settings->WriteValue(key, text, SETTINGS_LEVEL_USER));
+        MakeView();
+    };
+    makeViewWithMarker("255r,0g,128b");
+    EXPECT_EQ(CTesvikView::GetMarkerColour(), 0x8000FF);
+    const std::string previous = std::to_string(before & 0xFF) + "r," + std::to_string(before >> 8 & 0xFF) + "g," +
+                                 std::to_string(before >> 16 & 0xFF) + "b";
+    makeViewWithMarker(previous.c_str());
+    EXPECT_EQ(CTesvikView::GetMarkerColour(), before);
 }
 
 // A view that keeps its image as the first paint event after `Watch` found it, before that event drew anything.

@@ -36,8 +36,6 @@ struct CDisplaySnapshot {
 class CDisplay : public CTabularObject {
 public:
     enum : int { TYPE_LAST = 15, CHILD_STYLE = 258 };
-    // The message shown when a line of a form that cannot be edited was kept as it was written.
-    enum : unsigned { MSG_DISPLAY_LINE_KEPT = 4851 };
     // The editor's flag that hides the keys beside line numbers.
     enum : uint32_t { FLAG_HIDE_KEYS = 0x10 };
 

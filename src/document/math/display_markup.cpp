@@ -1,7 +1,6 @@
 // The markup of a display: its type, column count and keys, then each line's cells and record. Reading drops the
 // alignment marks that writing placed next to relation symbols.
 #include "document/math/display.h"
-
 #include "document/math/display_line_cell.h"
 #include "document/math/structure_editing.h"
 #include "document/objects/atom_spacing.h"
@@ -15,6 +14,7 @@
 #include "foundation/keyword_ids.h"
 #include "foundation/markup_bytes.h"
 #include "foundation/message_service.h"
+#include "foundation/string_ids.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"

@@ -11,20 +11,21 @@
 #include "foundation/command_message.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
+#include "foundation/string_ids.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
 
-enum : int { SECTION_TABULAR = 682, KEY_ROW_LIMIT = 687, KEY_COLUMN_LIMIT = 688, DEFAULT_LINE_LIMIT = 10 };
-enum : unsigned { MSG_GRID_LIMIT = 4818 };
+enum : int { DEFAULT_LINE_LIMIT = 10 };
 
 int LineLimit(int key) {
     int value = DEFAULT_LINE_LIMIT;
-    if (g_Settings && !g_Settings->GetInt(SECTION_TABULAR, key, value, SETTINGS_LEVEL_USER_MACHINE))
+    if (g_Settings && !g_Settings->GetInt(SECTION_APPLICATION, key, value, SETTINGS_LEVEL_USER_MACHINE))
         value = DEFAULT_LINE_LIMIT;
     return value;
 }
@@ -302,8 +303,8 @@ int CTabularObject::SplitCell(CEditContext& context, CPositionPath& path) {
         return EDIT_HANDLED;
     }
     const bool columns = m_rows == 1 && m_columns > 1;
-    const int rowLimit = LineLimit(KEY_ROW_LIMIT);
-    const int columnLimit = LineLimit(KEY_COLUMN_LIMIT);
+    const int rowLimit = LineLimit(KEY_APPLICATION_MAX_MATRIX_ROWS);
+    const int columnLimit = LineLimit(KEY_APPLICATION_MAX_MATRIX_COLUMNS);
     if (columns ? m_columns >= columnLimit : m_rows >= rowLimit) {
         SoundBeep();
         ShowMessage(MSG_INFO, MSG_GRID_LIMIT, rowLimit, columnLimit);

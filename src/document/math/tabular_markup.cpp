@@ -8,6 +8,7 @@
 #include "foundation/group_scan.h"
 #include "foundation/keyword_ids.h"
 #include "foundation/message_service.h"
+#include "foundation/string_ids.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"

@@ -210,6 +210,3 @@ private:
     std::unique_ptr<CColumnSpecArray> m_columnSpecs;
     std::unique_ptr<CRowRuleTable> m_rowRules;
 };
-
-// The message shown when a grid read from a document had to be corrected.
-enum : unsigned { MSG_TABULAR_CORRECTED = 5192 };

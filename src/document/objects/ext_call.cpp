@@ -11,6 +11,7 @@
 #include "foundation/keyword_ids.h"
 #include "foundation/message_box.h"
 #include "foundation/resource_strings.h"
+#include "foundation/string_ids.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/objects/link_base.h"
+#include "foundation/string_ids.h"
 
 #include <vector>
 
@@ -9,10 +10,6 @@
 class CExtCall : public CLinkBase {
 public:
     enum : unsigned { SELECTOR = 21 };
-    // The question shown, with the command, before a call runs.
-    enum : unsigned { MSG_CONFIRM_EXTERNAL_CALL = 4110 };
-    // The name of the style of a call's text.
-    enum : unsigned { STRING_STYLE = 4038 };
     enum : int { STRING_CAPTION = 0, STRING_SECOND = 1, STRING_COMMAND = 2, STRING_FOURTH = 3, STRING_FIFTH = 4 };
     enum : int { STRING_COUNT = 5 };
     // The request's slot that holds the command's argument vector.
@@ -43,7 +40,7 @@ public:
 
 protected:
     unsigned GetSelector() const override { return SELECTOR; }
-    unsigned GetStyleNameString() const override { return STRING_STYLE; }
+    unsigned GetStyleNameString() const override { return STRING_EXT_CALL_STYLE; }
 
 private:
     CCharString m_strings[STRING_COUNT];

@@ -73,10 +73,6 @@ public:
 class CLeadin : public CDocObject {
 public:
     enum : int { MAX_LEVELS = 4, SELECTOR = 15 };
-    // Warnings queued when a list is refused: inside a description item, and a description list inside a list.
-    enum : unsigned { MSG_LIST_IN_DESCRIPTION = 4826, MSG_DESCRIPTION_IN_LIST = 4827 };
-    // The environment tag whose labels run into the text, and the suffix of a level's own tag.
-    enum : unsigned { STRING_RUN_IN_TAG = 4064, STRING_LEVEL_TAG_SUFFIX = 4075 };
 
     // An empty lead-in without levels (the reader's).
     explicit CLeadin(uint16_t mode);

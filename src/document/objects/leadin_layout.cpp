@@ -15,6 +15,7 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/keyword_ids.h"
 #include "foundation/resource_strings.h"
+#include "foundation/string_ids.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
 

@@ -10,6 +10,7 @@
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/message_service.h"
+#include "foundation/string_ids.h"
 
 // The object list's editing commands: dispatch at a position and over a range, and its own deleting, inserting,
 // pasting and splitting between its children.
@@ -19,8 +20,6 @@ namespace {
 // Where a command goes (bits of the selection value).
 enum : int { TO_BEFORE = 1, TO_AFTER = 2, TO_HERE = 4 };
 enum : int { AT_START = 1, AT_END = 2, AT_PATH = 3 };
-// Refusals of a display outside a paragraph's own list.
-enum : unsigned { MSG_DISPLAY_IN_MATH = 4821, MSG_DISPLAY_IN_DISPLAY = 4823 };
 constexpr int MSG_TYPE_WARNING = 2;
 
 // The single object selector of an insert request; -1 for a character or a request without a selector pair.

@@ -17,6 +17,7 @@
 #include "document/objects/word.h"
 #include "foundation/command_message.h"
 #include "foundation/keyword_catalog.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
 #include "foundation/space_chars.h"
@@ -26,9 +27,6 @@
 #include <vector>
 
 namespace {
-
-// The limits placement of functions when the request gives none.
-enum : int { SECTION_MATH = 850, KEY_LIMITS_PLACEMENT = 853 };
 
 constexpr char16_t EXCLAMATION = 33;
 
@@ -92,7 +90,7 @@ std::unique_ptr<CDocObject> CreatePrimeScript(CCommandMessage& message, uint16_t
 unsigned DefaultLimitsPlacement() {
     int value = 0;
     if (g_Settings)
-        g_Settings->GetInt(SECTION_MATH, KEY_LIMITS_PLACEMENT, value, SETTINGS_LEVEL_USER_MACHINE);
+        g_Settings->GetInt(SECTION_MATH, KEY_MATH_LIMITS_PLACEMENT, value, SETTINGS_LEVEL_USER_MACHINE);
     return static_cast<unsigned>(value);
 }
 

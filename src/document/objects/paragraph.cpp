@@ -1,6 +1,7 @@
 #include "document/objects/paragraph.h"
 
 #include "foundation/message_service.h"
+#include "foundation/string_ids.h"
 
 CParagraph::CParagraph(int kind, int id, CParagraphOwner* owner) : m_id(id), m_kind(kind), m_owner(owner) {
     m_modificationTime.SetNow();

@@ -96,8 +96,6 @@ public:
 class CParagraph {
 public:
     enum : int { MAX_ENVIRONMENT_TAGS = 4, NOTICE_CHANNEL_TAGS = 2 };
-    // Queued when a class-4 tag meets environment tags.
-    enum : unsigned { MSG_SPECIAL_TAG_IN_ENVIRONMENT = 4835, MSG_ENVIRONMENT_OF_SPECIAL_TAG = 4836 };
     // Answers of CompareTags beyond the tag equality (0 or 1).
     enum : int { TAGS_SAME_ENVIRONMENTS = 7, TAGS_SAME_NO_ENVIRONMENTS = 5 };
 

@@ -33,8 +33,6 @@ public:
         CAPTION_PAGE_FIELD_A = 4198,
         CAPTION_EMPTY = 4293,
     };
-    // The message shown when a label read names a key that is in use already.
-    enum : unsigned { MSG_LABEL_KEY_IN_USE = 5193 };
 
     // A button of the keyword with empty texts; page fields take their caption string.
     CTexButton(unsigned keywordId, uint16_t mode);

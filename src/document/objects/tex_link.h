@@ -1,16 +1,13 @@
 #pragma once
 
 #include "document/objects/link_base.h"
+#include "foundation/string_ids.h"
 
 // A link: activating its text (or picture) asks the view to follow the target. It keeps two further argument lists,
 // written between the text and the target.
 class CTexLink : public CLinkBase {
 public:
     enum : unsigned { SELECTOR = 19 };
-    // The prefix of the description that the pointer shows over a link.
-    enum : unsigned { STRING_DESCRIPTION_PREFIX = 4100 };
-    // The name of the style of a link's text.
-    enum : unsigned { STRING_STYLE = 4037 };
 
     explicit CTexLink(uint16_t mode) : CLinkBase(TEXLINK, mode) {}
     // A link from an insert message (slot 1 the text list, 2 and 3 the argument lists, 4 the target).
@@ -41,7 +38,7 @@ public:
 
 protected:
     unsigned GetSelector() const override { return SELECTOR; }
-    unsigned GetStyleNameString() const override { return STRING_STYLE; }
+    unsigned GetStyleNameString() const override { return STRING_TEX_LINK_STYLE; }
 
 private:
     std::unique_ptr<CObjectList> m_second;

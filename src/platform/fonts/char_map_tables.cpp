@@ -4,7 +4,9 @@
 #include "foundation/cjk_chars.h"
 #include "foundation/disk_file.h"
 #include "foundation/message_service.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
+#include "foundation/string_ids.h"
 #include "platform/fonts/big_endian_reader.h"
 
 #include <algorithm>
@@ -31,7 +33,7 @@ constexpr char16_t PRIVATE_VECTOR_ACCENT = 0xE0CA;
 constexpr char16_t COMBINING_VECTOR_ARROW = 0x20D7;
 
 bool ReadSetting(int key, CCharString& text) {
-    return g_Settings && g_Settings->GetString(CCharMapTables::SECTION_FILES, key, text, SETTINGS_LEVEL_USER_MACHINE) &&
+    return g_Settings && g_Settings->GetString(SECTION_FILES, key, text, SETTINGS_LEVEL_USER_MACHINE) &&
            !text.IsEmpty();
 }
 
@@ -65,7 +67,7 @@ void ScaleExtents(int ascent, int descent, int designAscent, int designDescent, 
 
 CCharMapTables::CCharMapTables(int defaultCharset, bool eastAsian)
     : m_defaultCharset(defaultCharset), m_eastAsian(eastAsian) {
-    if (!ReadSetting(KEY_SYMBOL_FACE, m_symbolFace)) {
+    if (!ReadSetting(KEY_FILES_SYMBOL_FACE, m_symbolFace)) {
         m_symbolFace = DEFAULT_SYMBOL_FACE;
         ShowMessage(MSG_WARNING, MSG_NO_SYMBOL_FACE, m_symbolFace.GetString());
     }
@@ -76,7 +78,7 @@ CCharMapTables::CCharMapTables(int defaultCharset, bool eastAsian)
 
 void CCharMapTables::ReadMetricsFile() {
     CCharString name;
-    if (!ReadSetting(KEY_METRICS_FILE, name)) {
+    if (!ReadSetting(KEY_FILES_CHAR_METRICS_FILE, name)) {
         ShowMessage(MSG_WARNING, MSG_NO_METRICS_FILE);
         return;
     }
@@ -110,7 +112,7 @@ void CCharMapTables::ReadMetricsFile() {
 
 void CCharMapTables::ReadCodesFile() {
     CCharString name;
-    if (!ReadSetting(KEY_CODES_FILE, name)) {
+    if (!ReadSetting(KEY_FILES_CHAR_CODES_FILE, name)) {
         ShowMessage(MSG_WARNING, MSG_NO_CODES_FILE);
         return;
     }
@@ -138,14 +140,15 @@ bool CCharMapTables::ReadTableFlags() {
     const struct {
         int key;
         uint32_t flag;
-    } settings[] = {{KEY_SYMBOLS, FLAG_SYMBOLS},
-                    {KEY_TABLE_1, FLAG_TABLE_1},
-                    {KEY_TABLE_3, FLAG_TABLE_3},
-                    {KEY_ACCENTS, FLAG_ACCENTS}};
+    } settings[] = {{KEY_CHARACTER_MAPPING_SYMBOL_TABLE, FLAG_SYMBOLS},
+                    {KEY_CHARACTER_MAPPING_CODE_TABLE1, FLAG_TABLE_1},
+                    {KEY_CHARACTER_MAPPING_CODE_TABLE3, FLAG_TABLE_3},
+                    {KEY_CHARACTER_MAPPING_ACCENT_TABLE, FLAG_ACCENTS}};
     uint32_t flags = 0;
     for (const auto& setting : settings) {
         int value = 0;
-        if (g_Settings && g_Settings->GetInt(SECTION_CHAR_MAPPING, setting.key, value, SETTINGS_LEVEL_USER_MACHINE) &&
+        if (g_Settings &&
+            g_Settings->GetInt(SECTION_CHARACTER_MAPPING, setting.key, value, SETTINGS_LEVEL_USER_MACHINE) &&
             value != 0)
             flags |= setting.flag;
     }

@@ -34,23 +34,6 @@ public:
     static constexpr int DIMENSION_COUNT = 19;
     // The current metric table while none is chosen.
     static constexpr int NO_METRIC_TABLE = METRIC_TABLE_COUNT;
-    // Settings of the files and the symbol face (section 634) and of the table flags (section 783).
-    enum : int { SECTION_FILES = 634, KEY_METRICS_FILE = 638, KEY_CODES_FILE = 639, KEY_SYMBOL_FACE = 640 };
-    enum : int {
-        SECTION_CHAR_MAPPING = 783,
-        KEY_TABLE_1 = 784,
-        KEY_TABLE_3 = 785,
-        KEY_ACCENTS = 786,
-        KEY_SYMBOLS = 787
-    };
-    // Warnings of the construction.
-    enum : unsigned {
-        MSG_NO_METRICS_FILE = 4891,
-        MSG_METRICS_FILE_UNREADABLE = 5025,
-        MSG_NO_CODES_FILE = 5026,
-        MSG_CODES_FILE_UNREADABLE = 5027,
-        MSG_NO_SYMBOL_FACE = 5028,
-    };
     // The symbol face when the settings name none.
     static constexpr const char* DEFAULT_SYMBOL_FACE = "Latin Modern Math";
 

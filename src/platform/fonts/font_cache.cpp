@@ -4,6 +4,7 @@
 #include "foundation/app_accessors.h"
 #include "foundation/keyboard_code_page.h"
 #include "foundation/message_service.h"
+#include "foundation/string_ids.h"
 
 #include <QFontDatabase>
 #include <QList>

@@ -27,13 +27,6 @@ public:
     static constexpr int CHARSET_COUNT = 32;
     // The font parameters that a slot can keep (the ascent, descent and overhang are its metrics).
     enum : int { PARAM_ASCENT = 19, PARAM_DESCENT = 20, PARAM_OVERHANG = 21, PARAM_FIRST = 22, PARAM_LAST = 44 };
-    // Warnings of a full table.
-    enum : unsigned {
-        MSG_TOO_MANY_FACES = 4885,
-        MSG_TOO_MANY_ITALICS = 4886,
-        MSG_TOO_MANY_WEIGHTS = 4887,
-        MSG_TOO_MANY_CHARSETS = 4888,
-    };
 
     CFontCache() = default;
     CFontCache(const CFontCache&) = delete;

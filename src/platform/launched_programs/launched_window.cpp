@@ -1,6 +1,7 @@
 #include "platform/launched_programs/launched_window.h"
 
 #include "foundation/app_accessors.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "foundation/wait_cursor.h"
 #include "platform/code_pages/file_name_bytes.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-enum : int { SECTION_PROGRAMS = 626, KEY_LAUNCH_WAIT_TRIES = 633 };
 const auto kTry = std::chrono::milliseconds(1000);
 const auto kWithoutProcess = std::chrono::milliseconds(2000);
 // How deep below the root the started program's windows are looked for: a window manager puts each top-level window
@@ -179,7 +179,8 @@ void WaitForLaunchedWindow(pid_t processId, int tries, int value, CLaunchRecord&
 
 void WaitForLaunchedWindow(pid_t processId, int value, CLaunchRecord& record) {
     int tries = 0;
-    if (!g_Settings || !g_Settings->GetInt(SECTION_PROGRAMS, KEY_LAUNCH_WAIT_TRIES, tries, SETTINGS_LEVEL_USER_MACHINE))
+    if (!g_Settings ||
+        !g_Settings->GetInt(SECTION_PROGRAMS, KEY_PROGRAMS_LAUNCH_WAIT_TRIES, tries, SETTINGS_LEVEL_USER_MACHINE))
         tries = 0;
     WaitForLaunchedWindow(processId, tries, value, record);
 }

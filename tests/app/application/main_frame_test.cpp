@@ -1,11 +1,13 @@
 #include "app/attached_frame.h"
 #include "app/caret_report.h"
+#include "app/command_ids.h"
 #include "app/document_opener.h"
 #include "app/main_frame.h"
 #include "app/mdi_child_wnd.h"
 #include "app/open_document.h"
 #include "app/status_bar.h"
 #include "app/tesvik_app.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
 #include "support/fake_document.h"
@@ -28,8 +30,6 @@
 #include <vector>
 
 namespace {
-
-enum : int { SECTION_MAIN_WINDOW = 660, SECTION_PROGRAMS = 626, KEY_AUTO_SAVE_MINUTES = 628 };
 
 // A view whose caret sits where the test puts it.
 class CCaretView : public CFakeView, public CCaretReportSource {
@@ -244,6 +244,11 @@ TEST_F(MainFrameTest, TheTypesetAndComputeMenusGoInWhenTheFirstDocumentWindowSho
     ASSERT_EQ(bar.size(), 10u);
     EXPECT_EQ(bar[6], QStringLiteral("T&ypeset"));
     EXPECT_EQ(bar[8], QStringLiteral("&Compute"));
+    // The typeset menu's items are the document's typesetting commands.
+    std::vector<unsigned> typeset;
+    for (const QAction* item : m_frame->menuBar()->actions()[6]->menu()->actions())
+        typeset.push_back(item->data().toUInt());
+    EXPECT_EQ(typeset, (std::vector<unsigned>{ID_TYPESET_PREVIEW, ID_TYPESET_PRINT}));
 
     // Once in, the compute menu is replaced, not added again, and removing it leaves none.
     m_frame->InsertComputeMenu();
@@ -354,7 +359,7 @@ TEST_F(MainFrameTest, AnAttachedDialogFrameTakesCommandsFirstAndAModalOneDisable
 }
 
 TEST_F(MainFrameTest, TheMinuteTimerRunsFromCreationWithTheStoredInterval) {
-    SetSetting(SECTION_PROGRAMS, KEY_AUTO_SAVE_MINUTES, 3);
+    SetSetting(SECTION_PROGRAMS, KEY_PROGRAMS_AUTO_SAVE_MINUTES, 3);
     CreateFrame();
     EXPECT_TRUE(m_frame->GetTimer().isActive());
     EXPECT_EQ(m_frame->GetTimer().interval(), 60000);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -84,9 +85,9 @@ TEST_F(DocumentCommandsTest, CommandsWithoutTheirDialogsAreDisabled) {
     WriteFile("docs/a.tex", Latex());
     CTesvikDoc* document = Open("docs/a.tex");
     ASSERT_NE(document, nullptr);
-    for (const unsigned id :
-         {ID_CHOOSE_STYLE, ID_CLASS_OPTIONS, ID_TAG_APPEARANCE, ID_TYPESET_PREVIEW, ID_TYPESET_PRINT,
-          ID_TYPESET_COMPILE, ID_TYPESET_OPTIONS, ID_DOCUMENT_LINK_FIRST, ID_DOCUMENT_LINK_LAST})
+    for (const unsigned id : std::initializer_list<unsigned>{
+             ID_CHOOSE_STYLE, ID_CLASS_OPTIONS, ID_TAG_APPEARANCE, ID_TYPESET_PREVIEW, ID_TYPESET_PRINT,
+             ID_TYPESET_COMPILE, ID_TYPESET_OPTIONS, ID_DOCUMENT_LINK_FIRST, ID_DOCUMENT_LINK_LAST})
         EXPECT_FALSE(StateOf(*document, id).m_enabled) << id;
 }
 

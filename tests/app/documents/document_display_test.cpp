@@ -2,6 +2,7 @@
 
 #include "app/document_view.h"
 #include "app/tesvik_sub_doc.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "storage/preamble.h"
 #include "view/document_view_factory.h"
@@ -80,8 +81,8 @@ TEST_F(DocumentDisplayTest, OnlyTheFirstViewTakesTheZoomAndFlagsTheDocumentStore
         {150, std::nullopt, 150, 4}, {0, 0x00780003, 120, 3},           {std::nullopt, 0x00780003, 120, 3},
         {175, 0x00780003, 175, 3},   {std::nullopt, 0x00000005, 90, 5}, {std::nullopt, std::nullopt, 90, 4},
     };
-    SetSetting(CTesvikDoc::SECTION_VIEW_DISPLAY, CTesvikDoc::KEY_ZOOM, 90);
-    SetSetting(CTesvikDoc::SECTION_VIEW_DISPLAY, CTesvikDoc::KEY_DISPLAY_FLAGS, 4);
+    SetSetting(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_ZOOM, 90);
+    SetSetting(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_DISPLAY_FLAGS, 4);
     for (const Case& test : cases) {
         const std::string trace =
             std::to_string(test.zoomSlot.value_or(-2)) + " " + std::to_string(test.displaySlot.value_or(-2));
@@ -111,8 +112,8 @@ TEST_F(DocumentDisplayTest, TheProgramsViewStartsWithTheDocumentsDisplayAndASeco
     EXPECT_EQ(document->GetZoom(), 100);
     EXPECT_EQ(document->GetDisplayFlags(), 0);
     SetNumber(*document, CTesvikDoc::SLOT_DISPLAY, (130 << 16) | 0x4);
-    SetSetting(CTesvikDoc::SECTION_VIEW_DISPLAY, CTesvikDoc::KEY_ZOOM, 80);
-    SetSetting(CTesvikDoc::SECTION_VIEW_DISPLAY, CTesvikDoc::KEY_DISPLAY_FLAGS, 0x1);
+    SetSetting(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_ZOOM, 80);
+    SetSetting(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_DISPLAY_FLAGS, 0x1);
     Documents().SetViewFactory(MakeDocumentViewFactory());
     ASSERT_TRUE(Documents().CreateNewFrame(*document));
     ASSERT_TRUE(Documents().CreateNewFrame(*document));
@@ -125,8 +126,8 @@ TEST_F(DocumentDisplayTest, TheProgramsViewStartsWithTheDocumentsDisplayAndASeco
     // the document keeps no flags of its own.
     const auto savedFlags = [] {
         int saved = 0;
-        EXPECT_TRUE(g_Settings->GetInt(CTesvikDoc::SECTION_VIEW_DISPLAY, CTesvikDoc::KEY_DISPLAY_FLAGS, saved,
-                                       SETTINGS_LEVEL_USER_MACHINE));
+        EXPECT_TRUE(
+            g_Settings->GetInt(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_DISPLAY_FLAGS, saved, SETTINGS_LEVEL_USER_MACHINE));
         return saved;
     };
     CTesvikView& view = ViewOf(*document, 0);
@@ -163,7 +164,7 @@ TEST_F(DocumentDisplayTest, PrintingTakesTheDocumentsFlagsElseTheSettingAndWithB
         {0x100, 0x80, 0x100}, {std::nullopt, 0x80, 0x80},   {0, 0x80, 0x80},
         {0x2B, 0x80, 0x34},   {std::nullopt, 0x1A3, 0x1B4},
     };
-    SetSetting(CTesvikDoc::SECTION_VIEW_DISPLAY, CTesvikDoc::KEY_DISPLAY_FLAGS, 0x1F4);
+    SetSetting(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_DISPLAY_FLAGS, 0x1F4);
     CTesvikDoc* document = OpenBare("a.tex");
     ASSERT_NE(document, nullptr);
     for (const Case& test : cases) {
@@ -171,7 +172,7 @@ TEST_F(DocumentDisplayTest, PrintingTakesTheDocumentsFlagsElseTheSettingAndWithB
             SetNumber(*document, CTesvikDoc::SLOT_PRINT_FLAGS, *test.printSlot);
         else
             document->GetPreamble()->SetSlot(CTesvikDoc::SLOT_PRINT_FLAGS, nullptr, 0, CPreamble::TYPE_CLEAR);
-        SetSetting(CTesvikDoc::SECTION_PRINTING, CTesvikDoc::KEY_PRINT_FLAGS, test.printSetting);
+        SetSetting(SECTION_APPLICATION, KEY_APPLICATION_PRINT_OPTIONS, test.printSetting);
         EXPECT_EQ(document->GetPrintDisplayFlags(), test.expected)
             << test.printSlot.value_or(-1) << " " << test.printSetting;
     }
@@ -183,9 +184,9 @@ TEST_F(DocumentDisplayTest, APaneTakesThePanesZoomAndTheStoredFlagsElseThePanesF
     CTesvikDoc* pane = m_app->CreatePaneDocument(master, CTesvikSubDoc::AUX_READ_ONLY, nullptr);
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(pane->GetZoom(), 100) << "the panes' zoom starts at 100%";
-    SetSetting(CTesvikDoc::SECTION_VIEW_DISPLAY, CTesvikDoc::KEY_PANE_ZOOM, 120);
-    SetSetting(CTesvikDoc::SECTION_VIEW_DISPLAY, CTesvikDoc::KEY_PANE_DISPLAY_FLAGS, 0x2);
-    SetSetting(CTesvikDoc::SECTION_VIEW_DISPLAY, CTesvikDoc::KEY_ZOOM, 90);
+    SetSetting(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_PANE_ZOOM, 120);
+    SetSetting(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_PANE_DISPLAY_FLAGS, 0x2);
+    SetSetting(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_ZOOM, 90);
     SetNumber(*master, CTesvikDoc::SLOT_ZOOM, 150);
     EXPECT_EQ(pane->GetZoom(), 120);
     EXPECT_EQ(pane->GetDisplayFlags(), 0x2);

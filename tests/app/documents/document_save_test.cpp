@@ -1,12 +1,12 @@
 #include "documents_fixture.h"
 
 #include "app/auto_save_timer.h"
-#include "app/doc_save_ids.h"
 #include "app/document_view.h"
 #include "app/main_frame.h"
 #include "app/read_only_choice_dlg.h"
 #include "app/save_as_file_dlg.h"
 #include "app/status_bar.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
 #include "platform/modal/modal_seam.h"
@@ -51,7 +51,7 @@ protected:
                            "exit " +
                                std::to_string(exitCode) + "\n");
         std::filesystem::permissions(Path("store"), std::filesystem::perms::owner_all);
-        g_Settings->SetString(SECTION_STORE, KEY_STORE_PROGRAM, CCharString(Path("store").c_str()),
+        g_Settings->SetString(SECTION_STORE_PROGRAM, KEY_STORE_PROGRAM_COMMAND, CCharString(Path("store").c_str()),
                               SETTINGS_LEVEL_USER);
     }
     // Save As answers with the path and the first save type.

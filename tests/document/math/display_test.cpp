@@ -3,6 +3,7 @@
 #include "document/math/tabular_box.h"
 #include "document/math/tabular_fixture.h"
 #include "document/objects/edit_context.h"
+#include "document/objects/input_state.h"
 #include "document/objects/line_spacing_state.h"
 #include "document/objects/measure_result.h"
 #include "document/objects/object_factory.h"
@@ -15,7 +16,7 @@
 #include "foundation/command_message.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_module.h"
-#include "document/objects/input_state.h"
+#include "foundation/string_ids.h"
 #include "support/scripted_presenter.h"
 #include "support/test_format_state.h"
 #include "support/test_output_device.h"
@@ -32,7 +33,7 @@ class DisplayTest : public TabularFixture {
 protected:
     DisplayTest() {
         m_previousModule = GetResourceModule();
-        m_module.SetString(CDisplay::MSG_DISPLAY_LINE_KEPT, "kept");
+        m_module.SetString(MSG_DISPLAY_LINE_KEPT, "kept");
         SetResourceModule(&m_module);
         g_MessageService = std::make_unique<CMessageService>();
     }

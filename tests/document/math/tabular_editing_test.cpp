@@ -10,6 +10,7 @@
 #include "foundation/command_message.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_module.h"
+#include "foundation/string_ids.h"
 #include "support/scripted_presenter.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +25,6 @@ std::vector<int> TagsOf(const CInputState& state) {
         tags.push_back(state.GetTagAt(i));
     return tags;
 }
-
-enum : unsigned { MSG_GRID_LIMIT = 4818 };
 
 class TabularEditingTest : public TabularFixture {
 protected:

@@ -2,6 +2,7 @@
 #include "document/math/tabular_fixture.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_module.h"
+#include "foundation/string_ids.h"
 #include "support/scripted_presenter.h"
 
 #include <gtest/gtest.h>

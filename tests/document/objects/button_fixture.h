@@ -7,6 +7,7 @@
 #include "document/objects/tex_button.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_module.h"
+#include "foundation/string_ids.h"
 #include "support/scripted_presenter.h"
 #include "support/test_format_state.h"
 #include "support/test_output_device.h"
@@ -57,7 +58,7 @@ protected:
             {CTexButton::CAPTION_PAGE_FIELD_A + 1, "Pages"},
             {CTexButton::CAPTION_PAGE_FIELD_A + 2, "Last page"},
             {CTexButton::CAPTION_EMPTY, "Empty"},
-            {CTexButton::MSG_LABEL_KEY_IN_USE, "The label %s is used twice."},
+            {MSG_LABEL_KEY_IN_USE, "The label %s is used twice."},
         };
         for (const auto& [id, text] : strings)
             m_module.SetString(id, text);

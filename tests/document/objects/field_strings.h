@@ -4,14 +4,15 @@
 #include "document/objects/input_field.h"
 #include "document/objects/tex_link.h"
 #include "foundation/resource_module.h"
+#include "foundation/string_ids.h"
 
 // The resource strings of links, external calls and input fields (the type names), installed for the lifetime of
 // the object.
 class CFieldStrings {
 public:
     CFieldStrings() : m_previous(GetResourceModule()) {
-        m_module.SetString(CTexLink::STRING_DESCRIPTION_PREFIX, "Link to: ");
-        m_module.SetString(CExtCall::MSG_CONFIRM_EXTERNAL_CALL, "Run %s?");
+        m_module.SetString(STRING_DESCRIPTION_PREFIX, "Link to: ");
+        m_module.SetString(MSG_CONFIRM_EXTERNAL_CALL, "Run %s?");
         const char* names[] = {"checkbox", "submit", "image", "password", "radio", "reset", "text"};
         for (unsigned id = CInputField::TYPE_CHECKBOX; id <= CInputField::TYPE_TEXT; ++id)
             m_module.SetString(id, names[id - CInputField::TYPE_CHECKBOX]);

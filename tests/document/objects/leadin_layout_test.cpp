@@ -9,6 +9,7 @@
 #include "foundation/command_message.h"
 #include "foundation/keyword_ids.h"
 #include "foundation/resource_module.h"
+#include "foundation/string_ids.h"
 #include "support/fake_app.h"
 
 #include <cstring>
@@ -33,7 +34,7 @@ protected:
 
     void SetUp() override {
         m_previous = GetResourceModule();
-        m_module.SetString(CLeadin::STRING_LEVEL_TAG_SUFFIX, "-label");
+        m_module.SetString(STRING_LEVEL_TAG_SUFFIX, "-label");
         SetResourceModule(&m_module);
     }
     void TearDown() override { SetResourceModule(m_previous); }

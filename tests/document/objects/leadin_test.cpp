@@ -6,6 +6,7 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/string_ids.h"
 #include "foundation/tex_writer_state.h"
 #include "foundation/text_scanner.h"
 #include "foundation/value_pair.h"
@@ -43,8 +44,8 @@ protected:
 
     void SetUp() override {
         MessageFixture::SetUp();
-        m_module.SetString(CLeadin::MSG_LIST_IN_DESCRIPTION, "No list inside a description item.");
-        m_module.SetString(CLeadin::MSG_DESCRIPTION_IN_LIST, "No description list inside a list.");
+        m_module.SetString(MSG_LIST_IN_DESCRIPTION, "No list inside a description item.");
+        m_module.SetString(MSG_DESCRIPTION_IN_LIST, "No description list inside a list.");
     }
 
     // A tag of the class, entered as the paragraph's innermost environment.

@@ -11,6 +11,7 @@
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/resource_module.h"
+#include "foundation/string_ids.h"
 #include "support/fake_app.h"
 #include "support/scripted_presenter.h"
 
@@ -86,7 +87,7 @@ TEST_F(LinkLayout, TheFirstLayoutGivesTheLinkItsStyle) {
             styles.FindOrAddTag(c.styleName);
         CResourceModule module;
         if (c.styleName)
-            module.SetString(CTexLink::STRING_STYLE, c.styleName);
+            module.SetString(STRING_TEX_LINK_STYLE, c.styleName);
         SetResourceModule(&module);
         CTexLink link(MODE_TEXT);
         CLineSpacingState line;

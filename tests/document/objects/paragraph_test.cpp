@@ -1,4 +1,5 @@
 #include "document/objects/paragraph.h"
+#include "foundation/string_ids.h"
 #include "support/message_fixture.h"
 #include "support/recording_owner.h"
 #include "support/test_style_table.h"
@@ -15,8 +16,8 @@ class ParagraphTags : public MessageFixture {
 protected:
     void SetUp() override {
         MessageFixture::SetUp();
-        m_module.SetString(CParagraph::MSG_SPECIAL_TAG_IN_ENVIRONMENT, "special in environment");
-        m_module.SetString(CParagraph::MSG_ENVIRONMENT_OF_SPECIAL_TAG, "environment of special");
+        m_module.SetString(MSG_SPECIAL_TAG_IN_ENVIRONMENT, "special in environment");
+        m_module.SetString(MSG_ENVIRONMENT_OF_SPECIAL_TAG, "environment of special");
     }
 
     CTagHandle Tag(const char* name, int tagClass, int32_t flags = 0, int32_t listLabel = 0) {

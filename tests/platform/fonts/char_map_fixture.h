@@ -6,6 +6,7 @@
 #include "foundation/message_service.h"
 #include "foundation/registry_store.h"
 #include "foundation/resource_module.h"
+#include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "platform/fonts/char_map_tables.h"
 #include "support/fake_app.h"
@@ -58,10 +59,10 @@ protected:
                                                       root, "1.0", hives);
     }
     void SetFile(int key, const std::string& name) {
-        ASSERT_TRUE(g_Settings->SetString(CCharMapTables::SECTION_FILES, key, name.c_str(), SETTINGS_LEVEL_USER));
+        ASSERT_TRUE(g_Settings->SetString(SECTION_FILES, key, name.c_str(), SETTINGS_LEVEL_USER));
     }
     void SetFlag(int key, int value) {
-        ASSERT_TRUE(g_Settings->SetInt(CCharMapTables::SECTION_CHAR_MAPPING, key, value, SETTINGS_LEVEL_USER));
+        ASSERT_TRUE(g_Settings->SetInt(SECTION_CHARACTER_MAPPING, key, value, SETTINGS_LEVEL_USER));
     }
     // The files that the build wrote beside the program, named by the machine settings installed with it.
     void UseBuiltFiles() {
@@ -79,14 +80,14 @@ protected:
         std::string error;
         ASSERT_TRUE(CompileCharMetrics(table, "metrics.txt", bytes, error)) << error;
         WriteFile("metrics.bin", bytes);
-        SetFile(CCharMapTables::KEY_METRICS_FILE, "metrics.bin");
+        SetFile(KEY_FILES_CHAR_METRICS_FILE, "metrics.bin");
     }
     void WriteCodes(const std::string& table) {
         std::string bytes;
         std::string error;
         ASSERT_TRUE(CompileCharCodes(table, "codes.txt", bytes, error)) << error;
         WriteFile("codes.bin", bytes);
-        SetFile(CCharMapTables::KEY_CODES_FILE, "codes.bin");
+        SetFile(KEY_FILES_CHAR_CODES_FILE, "codes.bin");
     }
 
     std::vector<std::string> Shown() const { return ShownBoxTexts(m_presenter); }

@@ -1,5 +1,7 @@
 #include "char_map_fixture.h"
 
+#include "foundation/setting_ids.h"
+#include "foundation/string_ids.h"
 #include "platform/fonts/code_hash.h"
 
 #include <algorithm>
@@ -93,7 +95,7 @@ TEST_F(CharMapTest, TheSymbolFaceRuleAndTheCharacterSets) {
         {1, true, 0x0041, {"", 0x0041, DEFAULT}},
     };
     for (const auto& c : cases) {
-        SetFlag(CCharMapTables::KEY_SYMBOLS, c.symbolTable);
+        SetFlag(KEY_CHARACTER_MAPPING_SYMBOL_TABLE, c.symbolTable);
         CCharMapTables tables(DEFAULT, c.eastAsian);
         EXPECT_EQ(LookUp(tables, c.code), c.expected)
             << std::hex << static_cast<int>(c.code) << " flag " << c.symbolTable;
@@ -136,7 +138,7 @@ TEST_F(CharMapTest, AccentsWithoutAnAccentTable) {
 }
 
 TEST_F(CharMapTest, CodeTablesAreConsultedInTheirOrder) {
-    SetFile(CCharMapTables::KEY_SYMBOL_FACE, "Sym");
+    SetFile(KEY_FILES_SYMBOL_FACE, "Sym");
     WriteCodes("table 0\n"
                "face 1 806 194 1 0 Zero Face\n"
                "2200 1 2201 10 20 30\n"
@@ -165,8 +167,8 @@ TEST_F(CharMapTest, CodeTablesAreConsultedInTheirOrder) {
         {0, 0, 0x0301, true, {"Sym", 0x0301, DEFAULT}, 0, 0, 0},
     };
     for (const auto& c : cases) {
-        SetFlag(CCharMapTables::KEY_TABLE_1, c.table1);
-        SetFlag(CCharMapTables::KEY_ACCENTS, c.accents);
+        SetFlag(KEY_CHARACTER_MAPPING_CODE_TABLE1, c.table1);
+        SetFlag(KEY_CHARACTER_MAPPING_ACCENT_TABLE, c.accents);
         CCharMapTables tables(DEFAULT, false);
         CGlyphChoice choice;
         const CCharString face =
@@ -211,23 +213,22 @@ TEST_F(CharMapTest, MissingSettingsAndFilesAreReportedAndLookupsStillAnswer) {
     } cases[] = {
         {nullptr,
          nullptr,
-         {Text(CCharMapTables::MSG_NO_SYMBOL_FACE, "Latin Modern Math"), Text(CCharMapTables::MSG_NO_METRICS_FILE),
-          Text(CCharMapTables::MSG_NO_CODES_FILE)}},
+         {Text(MSG_NO_SYMBOL_FACE, "Latin Modern Math"), Text(MSG_NO_METRICS_FILE), Text(MSG_NO_CODES_FILE)}},
         {"absent-metrics.bin",
          "absent-codes.bin",
-         {Text(CCharMapTables::MSG_METRICS_FILE_UNREADABLE, Path("absent-metrics.bin")),
-          Text(CCharMapTables::MSG_CODES_FILE_UNREADABLE, Path("absent-codes.bin"))}},
+         {Text(MSG_METRICS_FILE_UNREADABLE, Path("absent-metrics.bin")),
+          Text(MSG_CODES_FILE_UNREADABLE, Path("absent-codes.bin"))}},
         {"folder-metrics.bin",
          "folder-codes.bin",
-         {Text(CCharMapTables::MSG_METRICS_FILE_UNREADABLE, Path("folder-metrics.bin")),
-          Text(CCharMapTables::MSG_CODES_FILE_UNREADABLE, Path("folder-codes.bin"))}},
+         {Text(MSG_METRICS_FILE_UNREADABLE, Path("folder-metrics.bin")),
+          Text(MSG_CODES_FILE_UNREADABLE, Path("folder-codes.bin"))}},
     };
     for (const auto& c : cases) {
         m_presenter.m_shown.clear();
         if (c.metrics) {
-            SetFile(CCharMapTables::KEY_SYMBOL_FACE, "Latin Modern Math");
-            SetFile(CCharMapTables::KEY_METRICS_FILE, c.metrics);
-            SetFile(CCharMapTables::KEY_CODES_FILE, c.codes);
+            SetFile(KEY_FILES_SYMBOL_FACE, "Latin Modern Math");
+            SetFile(KEY_FILES_CHAR_METRICS_FILE, c.metrics);
+            SetFile(KEY_FILES_CHAR_CODES_FILE, c.codes);
         }
         CCharMapTables tables(DEFAULT, false);
         EXPECT_EQ(Shown(), c.messages);
@@ -319,10 +320,10 @@ TEST_F(CharMapTest, TableFlagsAreReadAgainOnRequest) {
     CCharMapTables tables(DEFAULT, false);
     EXPECT_EQ(tables.GetTableFlags(), CCharMapTables::FLAG_SYMBOLS);
     EXPECT_FALSE(tables.ReadTableFlags());
-    SetFlag(CCharMapTables::KEY_TABLE_1, 1);
-    SetFlag(CCharMapTables::KEY_TABLE_3, 1);
-    SetFlag(CCharMapTables::KEY_ACCENTS, 1);
-    SetFlag(CCharMapTables::KEY_SYMBOLS, 0);
+    SetFlag(KEY_CHARACTER_MAPPING_CODE_TABLE1, 1);
+    SetFlag(KEY_CHARACTER_MAPPING_CODE_TABLE3, 1);
+    SetFlag(KEY_CHARACTER_MAPPING_ACCENT_TABLE, 1);
+    SetFlag(KEY_CHARACTER_MAPPING_SYMBOL_TABLE, 0);
     EXPECT_TRUE(tables.ReadTableFlags());
     EXPECT_EQ(tables.GetTableFlags(),
               CCharMapTables::FLAG_TABLE_1 | CCharMapTables::FLAG_TABLE_3 | CCharMapTables::FLAG_ACCENTS);
@@ -334,7 +335,7 @@ TEST_F(CharMapTest, DamagedFilesReadAsFarAsTheyGo) {
     WriteMetrics(kHeader + "face First\nascent 800 descent 200\n0041 700 100 15\n0042 600 0 0\n");
     WriteCodes("table 0\nface 1 806 194 1 0 Zero Face\n2200 1 2201 10 20 30\n2300 1 2301 1 1 1\n"
                "table 1\n2400 0 2401 0 0 0\n");
-    SetFlag(CCharMapTables::KEY_TABLE_1, 1);
+    SetFlag(KEY_CHARACTER_MAPPING_CODE_TABLE1, 1);
     const std::string metrics = ReadFile("metrics.bin");
     const std::string codes = ReadFile("codes.bin");
     // Table 1's entry ends before its triple and the three empty tables after it.

@@ -1,6 +1,7 @@
 #include "document/objects/render_state.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_module.h"
+#include "foundation/string_ids.h"
 #include "platform/fonts/font_cache.h"
 #include "support/fake_app.h"
 #include "support/message_texts.h"
@@ -95,10 +96,10 @@ TEST_F(FontCacheTest, AFullTableGivesNoFontAndItsMessageEveryTime) {
         std::function<CFontSpec(int)> nth;
         unsigned message;
     } cases[] = {
-        {32, [this](int n) { return Request(("Face " + std::to_string(n)).c_str()); }, CFontCache::MSG_TOO_MANY_FACES},
-        {4, [this](int n) { return Request("F", 10, n); }, CFontCache::MSG_TOO_MANY_ITALICS},
-        {16, [this](int n) { return Request("F", 10, 0, 100 + n); }, CFontCache::MSG_TOO_MANY_WEIGHTS},
-        {32, [this](int n) { return Request("F", 10, 0, 400, n); }, CFontCache::MSG_TOO_MANY_CHARSETS},
+        {32, [this](int n) { return Request(("Face " + std::to_string(n)).c_str()); }, MSG_TOO_MANY_FACES},
+        {4, [this](int n) { return Request("F", 10, n); }, MSG_TOO_MANY_ITALICS},
+        {16, [this](int n) { return Request("F", 10, 0, 100 + n); }, MSG_TOO_MANY_WEIGHTS},
+        {32, [this](int n) { return Request("F", 10, 0, 400, n); }, MSG_TOO_MANY_CHARSETS},
     };
     for (const auto& c : cases) {
         CFontCache cache;

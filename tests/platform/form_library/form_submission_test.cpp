@@ -1,4 +1,6 @@
+#include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
+#include "foundation/string_ids.h"
 #include "storage/form_field_fixture.h"
 #include "storage/form_library.h"
 #include "storage/preamble.h"
@@ -30,8 +32,8 @@ protected:
                                                         static_cast<int>(attributes.size())));
     }
     void SetOptions(const char* options) {
-        ASSERT_TRUE(g_Settings->SetString(CDocContent::SETTINGS_FORMS, CDocContent::SETTING_FORM_OPTIONS,
-                                          CCharString(options), SETTINGS_LEVEL_USER));
+        ASSERT_TRUE(
+            g_Settings->SetString(SECTION_FORMS, KEY_FORMS_FORM_OPTIONS, CCharString(options), SETTINGS_LEVEL_USER));
     }
     // A submit button in the first paragraph, clicked.
     void Submit() {
@@ -161,9 +163,8 @@ TEST_F(FormSubmissionTest, AFormNeedsItsMethodAndAction) {
     Submit();
     SetForm("<FORM METHOD=POST>");
     Submit();
-    EXPECT_EQ(Shown(), (std::vector<std::string>{Message(CDocContent::MSG_NOT_A_FORM),
-                                                 Message(CDocContent::MSG_FORM_INCOMPLETE, incomplete),
-                                                 Message(CDocContent::MSG_FORM_INCOMPLETE, "<FORM METHOD=POST>")}));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{Message(MSG_NOT_A_FORM), Message(MSG_FORM_INCOMPLETE, incomplete),
+                                                 Message(MSG_FORM_INCOMPLETE, "<FORM METHOD=POST>")}));
     SetForm("<FORM METHOD=PUT ACTION=\"" + m_server.Url("/a") + "\">");
     Submit();
     EXPECT_EQ(Shown().back(), Failure(1, "The form's method must be GET or POST and its action an address."));
@@ -181,9 +182,8 @@ TEST_F(FormSubmissionTest, ALibraryThatCannotBeUsedIsShown) {
     std::filesystem::copy_file(TESVIK_SCRIPTED_FILTER, Path("incomplete/forms.so"));
     UseProgramFolder(Path("incomplete"));
     Submit();
-    EXPECT_EQ(Shown(),
-              (std::vector<std::string>{Message(CFormLibrary::MSG_LIBRARY_NOT_LOADED, Path("forms.so")),
-                                        Message(CFormLibrary::MSG_LIBRARY_INCOMPLETE, Path("incomplete/forms.so"))}));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{Message(MSG_LIBRARY_NOT_LOADED, Path("forms.so")),
+                                                 Message(MSG_LIBRARY_INCOMPLETE, Path("incomplete/forms.so"))}));
     EXPECT_TRUE(m_server.GetRequests().empty());
     EXPECT_TRUE(Opened().empty());
 }

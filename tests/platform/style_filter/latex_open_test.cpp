@@ -1,6 +1,7 @@
 #include "opened_document_fixture.h"
 
 #include "editing/tex_paragraph.h"
+#include "foundation/string_ids.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -86,7 +87,7 @@ TEST_F(LatexOpenTest, LabelsAreKeysOfTheirRecordsAndASecondLabelOfATextIsTold) {
     for (const auto& [key, held] : keys)
         EXPECT_NE(recordOf(key).find(held), std::string::npos) << key << ": " << recordOf(key);
     const std::vector<std::string> shown = Shown();
-    EXPECT_EQ(std::count(shown.begin(), shown.end(), Message(CDocContent::MSG_KEY_IN_USE, "sec:intro")), 1)
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), Message(MSG_KEY_IN_USE, "sec:intro")), 1)
         << ::testing::PrintToString(shown);
 }
 

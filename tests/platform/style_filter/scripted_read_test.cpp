@@ -1,5 +1,7 @@
 #include "opened_document_fixture.h"
 
+#include "foundation/string_ids.h"
+
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -27,12 +29,9 @@ TEST_F(ScriptedFilterTest, AReadingThatStopsKeepsTheRecordsBeforeAndOpensReadOnl
         std::string text;
         unsigned message;
     } cases[] = {
-        {1, "12<p type=\"texpara\" >two digits", CDocContent::MSG_BAD_RECORD},
-        {1, "-", CDocContent::MSG_BAD_RECORD},
-        {1, Body(std::string(29999, 'x')), CDocContent::MSG_BAD_RECORD},
-        {9997, Body("bad"), CDocContent::MSG_BAD_RECORD},
-        {9998, Body("failed"), CDocContent::MSG_FILTER_READ_FAILED},
-        {9999, Body("aborted"), CDocContent::MSG_FILTER_ABORTED},
+        {1, "12<p type=\"texpara\" >two digits", MSG_BAD_RECORD}, {1, "-", MSG_BAD_RECORD},
+        {1, Body(std::string(29999, 'x')), MSG_BAD_RECORD},       {9997, Body("bad"), MSG_BAD_RECORD},
+        {9998, Body("failed"), MSG_FILTER_READ_FAILED},           {9999, Body("aborted"), MSG_FILTER_ABORTED},
     };
     for (const auto& c : cases) {
         m_presenter.m_shown.clear();
@@ -41,7 +40,7 @@ TEST_F(ScriptedFilterTest, AReadingThatStopsKeepsTheRecordsBeforeAndOpensReadOnl
         EXPECT_EQ(Records("MAIN"), Strings{Body("before")}) << c.code << " " << c.text.substr(0, 20);
         const Strings shown = Shown();
         EXPECT_TRUE(HasShown(shown, Message(c.message))) << c.code << ::testing::PrintToString(shown);
-        EXPECT_TRUE(HasShown(shown, Message(CDocContent::MSG_READ_STOPPED_EARLY, Path("doc.tex"))))
+        EXPECT_TRUE(HasShown(shown, Message(MSG_READ_STOPPED_EARLY, Path("doc.tex"))))
             << ::testing::PrintToString(shown);
         EXPECT_TRUE(m_opened->IsReadOnly()) << c.code;
         EXPECT_EQ(FilterLog().substr(FilterLog().size() - 11), "close read\n") << "the filter is closed";
@@ -70,7 +69,7 @@ TEST_F(ScriptedFilterTest, TheFirstOfTwoKeysOfOneTextAndKindWins) {
     CRecordRef(*other).ReadInto(text);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(text.GetData()), text.GetLength()), Body("second"));
     const Strings shown = Shown();
-    EXPECT_EQ(std::count(shown.begin(), shown.end(), Message(CDocContent::MSG_KEY_IN_USE, "sec:one")), 1)
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), Message(MSG_KEY_IN_USE, "sec:one")), 1)
         << ::testing::PrintToString(shown);
 }
 
@@ -133,7 +132,7 @@ TEST_F(ScriptedFilterTest, AFilterThatReadsNothingOrFailsToOpenGivesNoDocumentAn
     const struct {
         int result;
         unsigned message;
-    } cases[] = {{0, CDocContent::MSG_FILTER_READ_NOTHING}, {-1, CDocContent::MSG_FILTER_READ_ERROR}};
+    } cases[] = {{0, MSG_FILTER_READ_NOTHING}, {-1, MSG_FILTER_READ_ERROR}};
     for (const auto& c : cases) {
         m_presenter.m_shown.clear();
         std::filesystem::remove(Path("filter.log"));

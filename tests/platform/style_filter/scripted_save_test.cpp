@@ -1,6 +1,7 @@
 #include "opened_document_fixture.h"
 
 #include "foundation/file_system.h"
+#include "foundation/string_ids.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -136,8 +137,8 @@ TEST_F(ScriptedSaveTest, AFailedSaveLeavesTheTargetAndItsBackupAsTheyWere) {
         std::string script;
         unsigned message;
     } cases[] = {
-        {"close fails", "CLOSE -1 0\n", CDocContent::MSG_SAVE_FAILED},
-        {"open fails", "OPEN 0\n", CDocContent::MSG_FILTER_CANNOT_WRITE},
+        {"close fails", "CLOSE -1 0\n", MSG_SAVE_FAILED},
+        {"open fails", "OPEN 0\n", MSG_FILTER_CANNOT_WRITE},
     };
     for (const auto& c : cases) {
         OpenDocument({Body("new")});
