@@ -8,6 +8,7 @@
 #include "storage/graphics_store.h"
 #include "storage/key_table.h"
 #include "storage/outline_list.h"
+#include "storage/para_record.h"
 #include "storage/paragraph_cache.h"
 #include "storage/paragraph_change_list.h"
 #include "storage/preamble.h"
@@ -56,7 +57,6 @@ public:
     // Default tag names are cut to this length.
     enum : int { MAX_DEFAULT_TAG = 32 };
     // The record that does not fit its buffer; the tag of a record without one.
-    static constexpr unsigned MSG_RECORD_TOO_LONG = CRecordStore::MSG_RECORD_TOO_LONG;
     static constexpr unsigned MSG_RECORD_UNREADABLE = 4832;
     static constexpr unsigned MSG_KEY_IN_USE = 4980;
     static constexpr unsigned MSG_FILTER_NOT_LOADED = 4829;
@@ -80,6 +80,8 @@ public:
     static constexpr unsigned MSG_FILTER_CANNOT_WRITE = 4828;
     static constexpr unsigned MSG_SAVE_FAILED = 4820;
     static constexpr unsigned MSG_KEPT_COPY_FAILED = 5056;
+    static constexpr unsigned MSG_WORKING_COPY_NOT_WRITTEN = 5078;
+    static constexpr unsigned MSG_FILTER_STOPPED = 5079;
     static constexpr unsigned STRING_NOTHING_TO_SAVE = 4059;
     static constexpr unsigned STRING_SAVED = 4058;
     static constexpr unsigned STRING_EXPORTED_FOR_TYPESETTING = 4061;
@@ -91,7 +93,7 @@ public:
     static constexpr const char* ABSTRACT_TABLE = "Abstract";
     // A chunk of a document-level record stream stays below this length.
     static constexpr uint32_t CHUNK_LIMIT = 29999;
-    static constexpr unsigned STRING_DEFAULT_TAG = 4201;
+    static constexpr unsigned STRING_DEFAULT_TAG = CParaRecord::STRING_DEFAULT_TAG;
     // The heading level property of a tag, and the level taken into account when the style sets none.
     enum : int { PROP_HEADING_LEVEL = 5604, DEFAULT_HEADING_DEPTH = 3 };
     enum : int { MAX_PLAIN_TEXT = 200 };
@@ -216,12 +218,13 @@ public:
     // Saving into the working file (doc_content_write.cpp). Modes: quiet (no status texts), 1 and 2 the document's
     // saves, for typesetting (the document does not become modified by it).
     enum : int { SAVE_QUIET = 0, SAVE_FOR_TYPESETTING = 3 };
-    // The editor's modified loaded paragraphs written into their records (none in a read-only content); whether
-    // one was. False when the editor has no writable table.
+    // The editor's modified loaded paragraphs written into their records (none in a read-only content), whatever
+    // their length; whether every one was. False when the editor has no writable table.
     bool WriteBackParagraphs(int mode, CEditController* editor);
     // The editor's paragraphs written back; for the main editor also the document header and the chunk streams
     // of the preamble, keys, pictures and outline that changed; an editor of the abstract copies its table into
-    // the "Abstract" table. False for a scratch editor, one without a table, or a read-only working file.
+    // the "Abstract" table. False for a scratch editor, one without a table, or a read-only working file, and when
+    // any of it could not be written: then the working file does not hold the document.
     bool WriteDocRecords(int mode, CEditController* editor);
     // Writes the modified loaded paragraphs back (with `makeWritable` also in a read-only content) and, in a
     // writable working file, the document-level records, flushes the working file and copies it to the
@@ -241,7 +244,8 @@ public:
     bool ExportLatex(const CPathName& target, const CCharString& style, CDocStyleTable* styles, bool backup, int mode,
                      int& status);
     // The records of a table offered to the filter as one part, in order; a record the filter defers is offered
-    // again when it asks for the deferred ones, else once more after the table's end in pass 2.
+    // again when it asks for the deferred ones, else once more after the table's end in pass 2. False, with the
+    // message, when a record cannot be read or the filter stops before the end.
     bool WriteTableRecords(CDocStyleTable* styles, CRecordRef& at, int part, CStyleFilterDll& filter, int mode);
     // With the preamble's keep flag the working file is flushed and copied to the kept path; else the kept copy
     // goes. Whether that was done.
