@@ -48,9 +48,11 @@ bool CDocContent::Save(CDocStyleTable* styles, const CPathName& target, const CP
             SetFileAttrs(target, 0);
     }
     if (mode != SAVE_FOR_TYPESETTING) {
-        if (!KeepWorkingCopy(kept, m_store ? m_store->GetPath() : CPathName(""), styles))
+        const bool keptCopy = KeepWorkingCopy(kept, m_store ? m_store->GetPath() : CPathName(""), styles);
+        if (!keptCopy)
             ShowMessage(MSG_WARNING, MSG_KEPT_COPY_FAILED, kept.GetOsText().GetString());
-        if (mode != SAVE_QUIET && (flags & CPreamble::FLAG_NO_LATEX))
+        // Without a LaTeX file the kept copy is what the save wrote.
+        if (mode != SAVE_QUIET && (flags & CPreamble::FLAG_NO_LATEX) && keptCopy)
             SetStatusTextId(STRING_SAVED);
     }
     if (mode == SAVE_STORE_ONLY && m_store && m_store->Flush()) {
