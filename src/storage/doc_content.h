@@ -56,7 +56,6 @@ public:
     static constexpr unsigned STRING_CACHE_TRIMMED = 4039;
     // Default tag names are cut to this length.
     enum : int { MAX_DEFAULT_TAG = 32 };
-    // The record that does not fit its buffer; the tag of a record without one.
     static constexpr unsigned MSG_RECORD_UNREADABLE = 4832;
     static constexpr unsigned MSG_KEY_IN_USE = 4980;
     static constexpr unsigned MSG_FILTER_NOT_LOADED = 4829;

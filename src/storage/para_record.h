@@ -56,6 +56,5 @@ private:
 
 // Makes the header of the record in the buffer match the paragraph: its tag (none added for the default tag of a
 // record that has none), one "et" per environment tag (outermost first) and "grfx" with the graphics count when it
-// is not 0. Answers the new header length, 0 when the
-// buffer holds no valid record.
+// is not 0. Answers the new header length, 0 when the buffer holds no valid record.
 uint16_t UpdateRecordHeader(CParagraph& paragraph, CByteBuffer& buffer);

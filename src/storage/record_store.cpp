@@ -258,7 +258,7 @@ bool CRecordStore::DropTable(const CCharString& name, int number) {
 bool CRecordStore::ClearTable(int number) {
     if (m_handle == 0 || !RecordFileClearKey(m_handle, number))
         return false;
-    // The parts of the table's long records follow its first one in key order: "t." and every "t.r.n" after it.
+    // The parts of the table's long records: the key texts "t.r.n", which follow "t." in key order.
     char prefix[RECORD_KEY_BUFFER_SIZE];
     const int prefixLength = snprintf(prefix, sizeof prefix, "%d.", number);
     char key[RECORD_KEY_BUFFER_SIZE];
