@@ -15,14 +15,28 @@ bool EntryExists(const CCharString& path) {
     return std::filesystem::exists(std::filesystem::path(path.GetString()), error);
 }
 
-// "file.tex#marker" of an existing file: the file opened at its marker.
-bool NamesFileAtMarker(const CCharString& token) {
-    const int hash = token.ReverseFind('#');
-    return token.Find(".tex#") >= 0 && EntryExists(token.Left(hash));
+// A link counts itself, whether or not what it points to can be reached (a link in a loop, a dangling one).
+bool NamesEntry(const CCharString& path) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(std::filesystem::path(path.GetString()), error));
 }
 
 char SwitchLetter(const CCharString& token) {
     return static_cast<char>(std::toupper(static_cast<unsigned char>(token[1])));
+}
+
+// Whether a token beginning with "/" reads as a switch: letters alone, or the settings switch with the folder after
+// its letter, unless its first component names an entry of the root folder (then it is a path under it).
+bool HasSwitchForm(const CCharString& token) {
+    if (SwitchLetter(token) == 'I') {
+        const int separator = token.Find('/', 1);
+        return separator < 0 || !NamesEntry(token.Left(separator));
+    }
+    for (int at = 1; at < token.GetLength(); ++at) {
+        if (!std::isalpha(static_cast<unsigned char>(token[at])))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -63,7 +77,9 @@ std::vector<CCharString> SplitCommandLine(const CCharString& text) {
 int ClassifyCommandLineToken(const CCharString& token) {
     if (token.GetLength() < 2 || (token[0] != '/' && token[0] != '-'))
         return TOKEN_PLAIN;
-    if (token[0] == '/' && (EntryExists(token) || NamesFileAtMarker(token)))
+    // Switches are written with a slash as well: a token that names an entry of the file system, or that has no
+    // switch's form (a missing file named by its whole path, "file.tex#marker"), is an absolute path.
+    if (token[0] == '/' && (NamesEntry(token) || !HasSwitchForm(token)))
         return TOKEN_PLAIN;
     switch (SwitchLetter(token)) {
     case 'I':

@@ -17,8 +17,9 @@ std::vector<CCharString> SplitCommandLine(const CCharString& text);
 // What a token is.
 enum : int { TOKEN_OTHER_SWITCH = -1, TOKEN_PLAIN = 0, TOKEN_KNOWN_SWITCH = 1 };
 // A switch is a token of at least two characters that begins with "/" or "-"; its letter is the second character,
-// compared without regard to case, and I, N, Q and R are the known ones. A token beginning with "/" that names an
-// entry of the file system is an absolute path, a plain argument.
+// compared without regard to case, and I, N, Q and R are the known ones. A token beginning with "/" is an absolute
+// path, a plain argument, when it names an entry of the file system (a link counts itself) or has no switch's form:
+// a switch is the slash and letters, or the letter I and a folder.
 int ClassifyCommandLineToken(const CCharString& token);
 
 // The start-up options the command line sets.

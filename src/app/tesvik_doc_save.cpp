@@ -96,7 +96,13 @@ bool CTesvikDoc::WriteDocument(const CPathName& target, bool backup, int mode) {
         CCharString stamp;
         CTimeValue::Now().Format(stamp, "%c");
         GetPreamble()->SetSlot(SLOT_SAVED, stamp.GetString(), stamp.GetLength(), CPreamble::TYPE_TEXT);
-        m_pContent->WriteDocRecords(mode, EditorKey());
+        // The file is written from the working file: one that does not hold every change would save without them.
+        // (A read-only working file, which takes no change, is written from as it is.)
+        if (!m_pContent->WriteDocRecords(mode, EditorKey()) && m_pContent->IsStoreWritable()) {
+            ShowMessage(MSG_WARNING, MSG_WORKING_COPY_NOT_WRITTEN, m_strWorkFile.GetString());
+            SetModifiedFlag(true);
+            return false;
+        }
     }
     int status = 0;
     const bool saved = m_pContent->Save(m_pStyleTable.get(), target, m_keptWorkFile, m_autoSaveCopy,

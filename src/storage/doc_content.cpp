@@ -246,11 +246,7 @@ bool CDocContent::WriteParagraphRecord(CParagraph& paragraph) {
     bool done = false;
     uint16_t bodyLength = 0;
     paragraph.WriteBody(done, record, header, bodyLength);
-    // The whole record or nothing: a record cut to its buffer would read back as another paragraph.
-    if (record.GetLength() > CRecordStore::MAX_RECORD) {
-        ShowMessage(MSG_INFO, MSG_RECORD_TOO_LONG);
-        return false;
-    }
+    // A paragraph longer than a record goes on in parts of it (CRecordTable::WriteData).
     if (!reference.WriteFrom(record))
         return false;
     paragraph.SetModified(false);

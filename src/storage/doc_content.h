@@ -9,6 +9,7 @@
 #include "storage/graphics_store.h"
 #include "storage/key_table.h"
 #include "storage/outline_list.h"
+#include "storage/para_record.h"
 #include "storage/paragraph_cache.h"
 #include "storage/paragraph_change_list.h"
 #include "storage/preamble.h"
@@ -183,12 +184,13 @@ public:
     // Saving into the working file (doc_content_write.cpp). Modes: quiet (no status texts), 1 and 2 the document's
     // saves, for typesetting (the document does not become modified by it).
     enum : int { SAVE_QUIET = 0, SAVE_FOR_TYPESETTING = 3 };
-    // The editor's modified loaded paragraphs written into their records (none in a read-only content); whether
-    // one was. False when the editor has no writable table.
+    // The editor's modified loaded paragraphs written into their records (none in a read-only content), whatever
+    // their length; whether every one was. False when the editor has no writable table.
     bool WriteBackParagraphs(int mode, CEditController* editor);
     // The editor's paragraphs written back; for the main editor also the document header and the chunk streams
     // of the preamble, keys, pictures and outline that changed; an editor of the abstract copies its table into
-    // the "Abstract" table. False for a scratch editor, one without a table, or a read-only working file.
+    // the "Abstract" table. False for a scratch editor, one without a table, or a read-only working file, and when
+    // any of it could not be written: then the working file does not hold the document.
     bool WriteDocRecords(int mode, CEditController* editor);
     // Writes the modified loaded paragraphs back (with `makeWritable` also in a read-only content) and, in a
     // writable working file, the document-level records, flushes the working file and copies it to the
@@ -208,7 +210,8 @@ public:
     bool ExportLatex(const CPathName& target, const CCharString& style, CDocStyleTable* styles, bool backup, int mode,
                      int& status);
     // The records of a table offered to the filter as one part, in order; a record the filter defers is offered
-    // again when it asks for the deferred ones, else once more after the table's end in pass 2.
+    // again when it asks for the deferred ones, else once more after the table's end in pass 2. False, with the
+    // message, when a record cannot be read or the filter stops before the end.
     bool WriteTableRecords(CDocStyleTable* styles, CRecordRef& at, int part, CStyleFilterDll& filter, int mode);
     // With the preamble's keep flag the working file is flushed and copied to the kept path; else the kept copy
     // goes. Whether that was done.

@@ -49,9 +49,11 @@ bool CDocContent::Save(CDocStyleTable* styles, const CPathName& target, const CP
             SetFileAttrs(target, 0);
     }
     if (mode != SAVE_FOR_TYPESETTING) {
-        if (!KeepWorkingCopy(kept, m_store ? m_store->GetPath() : CPathName(""), styles))
+        const bool keptCopy = KeepWorkingCopy(kept, m_store ? m_store->GetPath() : CPathName(""), styles);
+        if (!keptCopy)
             ShowMessage(MSG_WARNING, MSG_KEPT_COPY_FAILED, kept.GetOsText().GetString());
-        if (mode != SAVE_QUIET && (flags & CPreamble::FLAG_NO_LATEX))
+        // Without a LaTeX file the kept copy is what the save wrote.
+        if (mode != SAVE_QUIET && (flags & CPreamble::FLAG_NO_LATEX) && keptCopy)
             SetStatusTextId(STRING_SAVED);
     }
     if (mode == SAVE_STORE_ONLY && m_store && m_store->Flush()) {
@@ -101,21 +103,27 @@ bool CDocContent::ExportLatex(const CPathName& target, const CCharString& style,
     for (int slot = 0; slot < STYLE_FILTER_PREAMBLE_SLOTS; ++slot)
         block.slots[slot] = {text.GetText(slot), text.GetLength(slot)};
     filter.PutPreamble(block);
+    // Every record goes to the file, or the file is not replaced.
+    bool whole = true;
     const int abstract = m_tables.FindByName(CCharString(ABSTRACT_TABLE));
     if (!(flags & CPreamble::FLAG_NO_ABSTRACT) && abstract) {
         CRecordRef at;
         at.Attach(m_tables.Get(abstract));
         filter.Part(0, STYLE_FILTER_PART_ABSTRACT);
-        WriteTableRecords(styles, at, STYLE_FILTER_PART_ABSTRACT, filter, mode);
+        whole = WriteTableRecords(styles, at, STYLE_FILTER_PART_ABSTRACT, filter, mode);
         filter.Part(STYLE_FILTER_PART_ABSTRACT, 0);
     }
     filter.Part(0, STYLE_FILTER_PART_MAIN);
-    if (const int main = m_tables.FindByName(CCharString("MAIN"))) {
+    if (const int main = m_tables.FindByName(CCharString("MAIN")); main && whole) {
         CRecordRef at;
         at.Attach(m_tables.Get(main));
-        WriteTableRecords(styles, at, STYLE_FILTER_PART_MAIN, filter, mode);
+        whole = WriteTableRecords(styles, at, STYLE_FILTER_PART_MAIN, filter, mode);
     }
     filter.Part(STYLE_FILTER_PART_MAIN, 0);
+    if (!whole) {
+        filter.Close(false, status);
+        return false;
+    }
     if (filter.Close(false, status) < 0) {
         ShowMessage(MSG_WARNING, MSG_SAVE_FAILED);
         return false;
@@ -156,7 +164,8 @@ bool CDocContent::WriteTableRecords(CDocStyleTable* /*styles*/, CRecordRef& at, 
         return true;
     CByteBuffer buffer;
     int written = 0;
-    // Offers one record in the pass; the filter's answer, STOP when the record cannot be read.
+    // Offers one record in the pass; the filter's answer. A record that cannot be read, or one the filter stops at,
+    // leaves the file without a part of the document: the table is not written.
     const auto offer = [&](CRecordRef& record, int pass) {
         if (!record.ReadInto(buffer)) {
             ShowMessage(MSG_WARNING, MSG_RECORD_UNREADABLE);
@@ -168,6 +177,8 @@ bool CDocContent::WriteTableRecords(CDocStyleTable* /*styles*/, CRecordRef& at, 
             written = (written + 1) & 0xFFFF;
             if (mode != SAVE_QUIET)
                 SetStatusTextId(STRING_PARAGRAPH_PROGRESS, written);
+        } else if (answer == STYLE_FILTER_STOP) {
+            ShowMessage(MSG_WARNING, MSG_FILTER_STOPPED, filter.GetPath().GetString());
         }
         return answer;
     };
@@ -182,7 +193,7 @@ bool CDocContent::WriteTableRecords(CDocStyleTable* /*styles*/, CRecordRef& at, 
             for (CRecordRef& record : waiting) {
                 const int again = offer(record, 1);
                 if (again == STYLE_FILTER_STOP)
-                    return true;
+                    return false;
                 if (again == STYLE_FILTER_DEFER)
                     deferred.push_back(record);
             }
@@ -191,13 +202,13 @@ bool CDocContent::WriteTableRecords(CDocStyleTable* /*styles*/, CRecordRef& at, 
             answer = offer(at, 1);
         }
         if (answer == STYLE_FILTER_STOP)
-            return true;
+            return false;
         if (answer == STYLE_FILTER_DEFER)
             deferred.push_back(at);
     }
     for (CRecordRef& record : deferred) {
         if (offer(record, 2) == STYLE_FILTER_STOP)
-            break;
+            return false;
     }
     return true;
 }

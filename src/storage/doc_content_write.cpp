@@ -14,7 +14,7 @@ bool CDocContent::WriteBackParagraphs(int mode, CEditController* editor) {
     if (mode != SAVE_QUIET && mode != SAVE_FOR_TYPESETTING && IsModified(nullptr))
         SetStatusTextId(STRING_WRITING_PARAGRAPHS);
     const bool readOnly = IsReadOnly();
-    bool written = false;
+    bool written = true;
     int counter = 0;
     int number = 0;
     CRecordRef reference;
@@ -24,10 +24,11 @@ bool CDocContent::WriteBackParagraphs(int mode, CEditController* editor) {
         ++number;
         if (paragraph->IsDetached() || !paragraph->IsModified() || readOnly)
             continue;
-        // A record that would outgrow its buffer stays loaded and modified; the user is told.
-        if (!WriteParagraphRecord(*paragraph))
+        // A paragraph that could not be written stays loaded and modified.
+        if (!WriteParagraphRecord(*paragraph)) {
+            written = false;
             continue;
-        written = true;
+        }
         if (mode != SAVE_QUIET)
             SetStatusTextId(STRING_PARAGRAPH_PROGRESS, number);
     }
@@ -38,11 +39,10 @@ bool CDocContent::WriteDocRecords(int mode, CEditController* editor) {
     int flags = 0;
     if (!m_store || !m_store->IsWritable() || IsScratchEditor(editor) || !m_tables.GetEditorTable(editor, flags))
         return false;
-    if (!IsReadOnly())
-        WriteBackParagraphs(mode, editor);
+    bool written = IsReadOnly() || WriteBackParagraphs(mode, editor);
     if (flags == 0) {
         const bool wasModified = m_store->IsModified();
-        WriteDocumentRecords(mode);
+        written = WriteDocumentRecords(mode) && written;
         // An export for typesetting does not make the document modified.
         if (mode == SAVE_FOR_TYPESETTING && !wasModified)
             m_store->ClearModified();
@@ -54,7 +54,7 @@ bool CDocContent::WriteDocRecords(int mode, CEditController* editor) {
             return false;
         m_store->SetModified();
     }
-    return true;
+    return written;
 }
 
 bool CDocContent::WriteDocumentRecords(int mode) {

@@ -3,6 +3,8 @@
 #include "document/objects/paragraph.h"
 #include "document/objects/tag_handle.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/resource_strings.h"
+#include "foundation/string_ids.h"
 
 #include <cstring>
 
@@ -198,7 +200,12 @@ uint16_t UpdateRecordHeader(CParagraph& paragraph, CByteBuffer& buffer) {
     CCharString name;
     if (const CTagHandle* tag = paragraph.GetTag()) {
         tag->GetName(name, false);
-        if (!record.SetAttribute("tag", 1, name.GetString()))
+        // A record without a tag was loaded with the default one: while the paragraph keeps it, the record stays as
+        // it was read (the style filter joins the records of a paragraph it continued only when they have none).
+        CCharString read;
+        const bool untagged = !record.GetAttribute("tag", 1, read) || read.IsEmpty();
+        if (!(untagged && name == ResString(STRING_DEFAULT_TAG)) &&
+            !record.SetAttribute("tag", 1, name.GetString()))
             return 0;
     }
     const int count = paragraph.GetEnvironmentTagCount();

@@ -14,6 +14,7 @@ class CParagraph;
 class CParaRecord {
 public:
     enum : int { KIND_PLAIN = 0, KIND_TEX = 2, MIN_HEADER_LENGTH = 7, MAX_HEADER_LENGTH = 999 };
+    // The tag of a record without one.
 
     explicit CParaRecord(CByteBuffer& buffer) : m_buffer(&buffer) {}
     // A read-only view of a record held in a NUL-terminated text.
@@ -52,7 +53,7 @@ private:
     bool m_readOnly = false;
 };
 
-// Makes the header of the record in the buffer match the paragraph: its tag, one "et" per environment tag
-// (outermost first) and "grfx" with the graphics count when it is not 0. Answers the new header length, 0 when the
-// buffer holds no valid record.
+// Makes the header of the record in the buffer match the paragraph: its tag (none added for the default tag of a
+// record that has none), one "et" per environment tag (outermost first) and "grfx" with the graphics count when it
+// is not 0. Answers the new header length, 0 when the buffer holds no valid record.
 uint16_t UpdateRecordHeader(CParagraph& paragraph, CByteBuffer& buffer);

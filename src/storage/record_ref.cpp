@@ -53,7 +53,7 @@ uint32_t CRecordRef::ReadInto(CByteBuffer& buffer) {
         }
     }
     const uint32_t size = m_table->GetDataLength(m_handle);
-    if (size == 0 || size > CRecordStore::READ_BUFFER || !buffer.Reserve(size))
+    if (size == 0 || !buffer.Reserve(size))
         return 0;
     unsigned char* data = buffer.LockWrite();
     const uint32_t length = data ? m_table->ReadData(m_handle, data, size) : 0;

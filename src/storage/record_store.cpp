@@ -257,7 +257,25 @@ bool CRecordStore::DropTable(const CCharString& name, int number) {
 }
 
 bool CRecordStore::ClearTable(int number) {
-    return m_handle != 0 && RecordFileClearKey(m_handle, number);
+    if (m_handle == 0 || !RecordFileClearKey(m_handle, number))
+        return false;
+    // The parts of the table's long records: the key texts "t.r.n", which follow "t." in key order.
+    char prefix[RECORD_KEY_BUFFER_SIZE];
+    const int prefixLength = snprintf(prefix, sizeof prefix, "%d.", number);
+    char key[RECORD_KEY_BUFFER_SIZE];
+    memcpy(key, prefix, static_cast<size_t>(prefixLength) + 1);
+    int32_t recordNumber = 0;
+    uint32_t length = 0;
+    while (KeyedOperation(RECORD_NEXT, RECORD_KEY_RESERVED, key, recordNumber, nullptr, length) &&
+           strncmp(key, prefix, static_cast<size_t>(prefixLength)) == 0) {
+        if (!KeyedOperation(RECORD_DELETE, RECORD_KEY_RESERVED, key, recordNumber, nullptr, length))
+            return false;
+    }
+    return true;
+}
+
+void CRecordStore::ContinuationKey(int table, int32_t record, int part, char* key) {
+    snprintf(key, RECORD_KEY_BUFFER_SIZE, "%d.%d.%d", table, static_cast<int>(record), part);
 }
 
 bool CRecordStore::NextTable(int& position, int& number, CCharString& name) {

@@ -75,7 +75,8 @@ public:
     // The table after the 1-based position in name order (start with 0); position 0 and false at the end.
     bool NextTable(int& position, int& number, CCharString& name) override;
     int GetRecordCount(int keyNumber) override;
-    // Type 0 deletes every typed record, type 1 clears the reserved key, types 2 to 12 delete one record.
+    // Type 0 deletes every typed record, type 1 clears the reserved key (the parts of long table records with it),
+    // types 2 to 12 delete one record.
     bool DeleteTyped(int type, int index) override;
     // Writes a record of type 2 to 12; a buffer over MAX_RECORD bytes shows MSG_RECORD_TOO_LONG and writes nothing.
     bool WriteTyped(const CByteBuffer& buffer, int type, int index) override;
@@ -98,6 +99,10 @@ public:
     // The key text of typed record (type, index) into a buffer of RECORD_KEY_BUFFER_SIZE bytes; false for an index
     // outside 0 to MAX_INDEX, which would address another record.
     static bool TypedRecordKey(int type, int index, char* key);
+    // A table record longer than one record goes on in records of the reserved key, RECORD_DATA_MAX bytes each but
+    // the last: part n (from 1) of record r of table t has the key text "t.r.n", written here into a buffer of
+    // RECORD_KEY_BUFFER_SIZE bytes. Clearing a table clears the parts of its records.
+    static void ContinuationKey(int table, int32_t record, int part, char* key);
     // The four bytes of the version record of a file of the library.
     static void VersionRecordBytes(int handle, unsigned char bytes[4]);
 

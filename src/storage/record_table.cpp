@@ -210,27 +210,79 @@ bool CRecordTable::Delete(int handle) {
     if (cell->stale)
         return true;
     uint32_t length = 0;
-    if (!Operate(RECORD_DELETE, GetTableNumber(handle), *cell, nullptr, length))
+    const int number = GetTableNumber(handle);
+    if (!Operate(RECORD_DELETE, number, *cell, nullptr, length) || !DeleteParts(number, cell->recordNumber, 1))
         return false;
     cell->stale = true;
     return true;
 }
 
-uint32_t CRecordTable::GetDataLength(int handle) {
+bool CRecordTable::FindPart(int table, int32_t record, int part, CRecordCell& at) {
+    CRecordStore::ContinuationKey(table, record, part, at.key);
+    uint32_t none = 0;
+    return m_store.KeyedOperation(RECORD_FIND, RECORD_KEY_RESERVED, at.key, at.recordNumber, nullptr, none);
+}
+
+bool CRecordTable::DeleteParts(int table, int32_t record, int from) {
+    CRecordCell at;
+    uint32_t none = 0;
+    for (int part = from; FindPart(table, record, part, at); ++part) {
+        if (!Operate(RECORD_DELETE, RECORD_KEY_RESERVED, at, nullptr, none))
+            return false;
+    }
+    return true;
+}
+
+uint32_t CRecordTable::ReadWhole(int handle, unsigned char* data, uint32_t room) {
     CRecordCell* cell = m_cells.Get(handle);
-    uint32_t length = 0;
-    return cell && Operate(RECORD_READ, GetTableNumber(handle), *cell, nullptr, length) ? length : 0;
+    uint32_t length = room;
+    const int number = GetTableNumber(handle);
+    if (!cell || !Operate(RECORD_READ, number, *cell, data, length))
+        return 0;
+    // Only a first record filled to the brim may go on in parts; a part that does not fit fails the whole read.
+    uint32_t total = length;
+    CRecordCell at;
+    for (int part = 1; length == RECORD_DATA_MAX && FindPart(number, cell->recordNumber, part, at); ++part) {
+        length = data ? room - total : 0;
+        if (!Operate(RECORD_READ, RECORD_KEY_RESERVED, at, data ? data + total : nullptr, length))
+            return 0;
+        total += length;
+    }
+    return total;
+}
+
+uint32_t CRecordTable::GetDataLength(int handle) {
+    return ReadWhole(handle, nullptr, 0);
 }
 
 uint32_t CRecordTable::ReadData(int handle, void* data, uint32_t room) {
-    CRecordCell* cell = m_cells.Get(handle);
-    uint32_t length = room;
-    return cell && data && Operate(RECORD_READ, GetTableNumber(handle), *cell, data, length) ? length : 0;
+    return data ? ReadWhole(handle, static_cast<unsigned char*>(data), room) : 0;
 }
 
 bool CRecordTable::WriteData(int handle, const void* data, uint32_t length) {
     CRecordCell* cell = m_cells.Get(handle);
-    return CanWrite() && cell && Operate(RECORD_UPDATE, GetTableNumber(handle), *cell, const_cast<void*>(data), length);
+    if (!CanWrite() || !cell)
+        return false;
+    const int number = GetTableNumber(handle);
+    auto* bytes = static_cast<unsigned char*>(const_cast<void*>(data));
+    uint32_t size = std::min<uint32_t>(length, RECORD_DATA_MAX);
+    if (!Operate(RECORD_UPDATE, number, *cell, bytes, size))
+        return false;
+    // What does not fit goes on in parts, each written over the part of its number or as a new one; the parts an
+    // earlier, longer text left beyond them go.
+    int part = 1;
+    for (uint32_t at = RECORD_DATA_MAX; at < length; at += RECORD_DATA_MAX, ++part) {
+        size = std::min<uint32_t>(length - at, RECORD_DATA_MAX);
+        CRecordCell place;
+        uint32_t none = 0;
+        const bool written = FindPart(number, cell->recordNumber, part, place)
+                                 ? Operate(RECORD_UPDATE, RECORD_KEY_RESERVED, place, bytes + at, size)
+                                 : Operate(RECORD_NEW_NUMBER, RECORD_KEY_RESERVED, place, nullptr, none) &&
+                                       Operate(RECORD_INSERT, RECORD_KEY_RESERVED, place, bytes + at, size);
+        if (!written)
+            return false;
+    }
+    return DeleteParts(number, cell->recordNumber, part);
 }
 
 int CRecordTable::NewUndoHandle() {

@@ -89,7 +89,9 @@ public:
     // A new record with the buffer's bytes after the last record of the main table; its key text goes to `key`.
     bool AppendRecord(const CByteBuffer& buffer, std::string& key);
 
-    // The record's data: its length (0 on failure), a read into the buffer (the length read, 0 on failure), a write.
+    // The record's data: its length (0 on failure), a read into the buffer (the length read, 0 on failure, also
+    // when it does not fit), a write. Data of any length is kept: what does not fit one record goes on in parts
+    // (CRecordStore::ContinuationKey), which go with the record.
     uint32_t GetDataLength(int handle);
     uint32_t ReadData(int handle, void* data, uint32_t room);
     bool WriteData(int handle, const void* data, uint32_t length);
@@ -131,6 +133,11 @@ private:
     void MoveCells(int keyNumber, const std::vector<std::string>& oldKeys, const std::vector<std::string>& newKeys,
                    const std::string& low, const std::string* high);
     bool Append(int keyNumber, CRecordCell& cell, const void* data, uint32_t length);
+    // The parts a record's data goes on in: one found (the cell stands on it), those from a part on deleted, and
+    // the data read whole into the room (null: its length only), 0 on failure.
+    bool FindPart(int table, int32_t record, int part, CRecordCell& at);
+    bool DeleteParts(int table, int32_t record, int from);
+    uint32_t ReadWhole(int handle, unsigned char* data, uint32_t room);
 
     CRecordStore& m_store;
     int m_mainNumber = 0;

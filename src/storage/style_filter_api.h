@@ -23,7 +23,8 @@ enum {
     STYLE_FILTER_PREAMBLE_SLOTS = 64,
     /* The size of the name and text buffers of the next-definition entry. */
     STYLE_FILTER_DEFINITION_BUFFER = 128,
-    /* The largest record text a filter hands out or is handed. */
+    /* The largest record text a filter hands out. The write entry may be handed a longer one: a paragraph that grew
+     * past one record while it was edited is handed whole. */
     STYLE_FILTER_MAX_RECORD = 29998
 };
 

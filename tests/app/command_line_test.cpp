@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 #include "support/temp_folder.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -74,15 +75,24 @@ TEST(CommandLine, Classification) {
 
 using CommandLineFiles = TempFolderTest;
 
-TEST_F(CommandLineFiles, AnAbsolutePathAtAMarkerOfAnExistingFileIsADocument) {
+// A file named by its whole path is a document whether or not it can be read, so that opening it names the file
+// that is missing; only the forms of switches are switches.
+TEST_F(CommandLineFiles, AnAbsolutePathIsADocumentWhetherOrNotItsFileExists) {
     WriteFile("a.tex", "");
+    std::filesystem::create_symlink(Path("loop.tex"), Path("loop.tex"));
     const struct {
         std::string token;
         int kind;
     } cases[] = {
         {Path("a.tex#intro"), TOKEN_PLAIN},
-        {Path("b.tex#intro"), TOKEN_OTHER_SWITCH},
-        {Path("a.tex") + "x#intro", TOKEN_OTHER_SWITCH},
+        {Path("b.tex#intro"), TOKEN_PLAIN},
+        {Path("a.tex") + "x#intro", TOKEN_PLAIN},
+        {Path("missing.tex"), TOKEN_PLAIN},
+        {Path("loop.tex"), TOKEN_PLAIN},
+        {"/missing.tex", TOKEN_PLAIN},
+        {"/I" + Path("settings"), TOKEN_KNOWN_SWITCH},
+        {"/Q", TOKEN_KNOWN_SWITCH},
+        {"/Embedding", TOKEN_OTHER_SWITCH},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ClassifyCommandLineToken(c.token.c_str()), c.kind) << c.token;

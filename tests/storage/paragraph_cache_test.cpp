@@ -138,18 +138,16 @@ TEST_F(ParagraphCacheTest, TrimWritesModifiedParagraphsBackWhole) {
     ASSERT_NE(fits, nullptr);
 
     EXPECT_GT(m_content->TrimParagraphCache(), 0);
-    // The paragraph that fits is written back (header and body) and may go; the one that does not is refused with
-    // message 5006, keeps its record as it was and stays loaded and modified.
+    // Both are written back (header and body) and may go: the one longer than a record goes on in parts of it.
     CByteBuffer record;
     CRecordRef first = loaded[0];
     first.ReadInto(record);
     EXPECT_EQ(Text(record), "022<p type=\"texpara\" >body");
     CRecordRef second = loaded[1];
     second.ReadInto(record);
-    EXPECT_EQ(Text(record), "022<p type=\"texpara\" >old");
-    EXPECT_TRUE(Cache().Contains(loaded[1]));
-    EXPECT_TRUE(Cache().IsModified(loaded[1]));
-    EXPECT_EQ(ShownTexts(), std::vector<std::string>{Message(MSG_RECORD_TOO_LONG)});
+    EXPECT_EQ(Text(record), "022<p type=\"texpara\" >" + std::string(CRecordStore::MAX_RECORD, 'x'));
+    EXPECT_FALSE(Cache().IsModified(loaded[1]));
+    EXPECT_TRUE(ShownTexts().empty());
 }
 
 TEST_F(ParagraphCacheTest, EnumeratesTheParagraphsOfATable) {

@@ -208,6 +208,54 @@ TEST_F(RecordTableTest, AReferenceReadsRecordsOfEverySizeWhole) {
     }
 }
 
+// Data longer than a record goes on in parts of the reserved key: it reads back whole, the table still counts one
+// record, and the parts go when the record is rewritten shorter, deleted or its table cleared.
+TEST_F(RecordTableTest, DataOfAnyLengthIsKeptInOneRecordAndItsParts) {
+    constexpr uint32_t most = CRecordStore::MAX_RECORD;
+    const auto parts = [&] { return m_store.GetRecordCount(RECORD_KEY_RESERVED); };
+    const auto text = [](uint32_t size, char first) {
+        std::string made(size, ' ');
+        for (uint32_t i = 0; i < size; ++i)
+            made[i] = static_cast<char>(first + i % 23);
+        return made;
+    };
+    CRecordRef reference;
+    ASSERT_TRUE(reference.Attach(&m_table));
+    ASSERT_TRUE(reference.InsertWithData(CByteBuffer(), false, false));
+    const struct {
+        uint32_t size;
+        int parts;
+    } cases[] = {{most, 0}, {most + 1, 1}, {2 * most, 1}, {2 * most + 1, 2}, {1u << 20, 34}, {5, 0}, {3 * most, 2}};
+    for (const auto& c : cases) {
+        const std::string written = text(c.size, static_cast<char>('a' + c.size % 3));
+        CByteBuffer record;
+        record.Append(written.data(), static_cast<int>(written.size()));
+        ASSERT_TRUE(reference.WriteFrom(record)) << c.size;
+        EXPECT_EQ(parts(), c.parts) << c.size;
+        EXPECT_EQ(m_table.GetDataLength(reference.GetHandle()), c.size);
+        CByteBuffer read;
+        EXPECT_EQ(reference.ReadInto(read), c.size);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(read.GetData()), read.GetLength()), written) << c.size;
+        // A read into less room than the whole fails rather than cutting the data short.
+        std::vector<char> small(c.size - 1);
+        EXPECT_EQ(m_table.ReadData(reference.GetHandle(), small.data(), c.size - 1), 0u) << c.size;
+    }
+    EXPECT_EQ(reference.GetRecordCount(), 1);
+    ASSERT_TRUE(reference.Delete());
+    EXPECT_EQ(parts(), 0);
+
+    CRecordRef other;
+    ASSERT_TRUE(other.Attach(&m_table));
+    CByteBuffer long1;
+    const std::string longText = text(2 * most + 7, 'A');
+    long1.Append(longText.data(), static_cast<int>(longText.size()));
+    ASSERT_TRUE(other.InsertWithData(long1, false, false));
+    ASSERT_TRUE(other.InsertWithData(long1, false, false));
+    EXPECT_EQ(parts(), 4);
+    ASSERT_TRUE(m_table.Clear());
+    EXPECT_EQ(parts(), 0);
+}
+
 TEST_F(RecordTableTest, ADroppedTableTakesItsRecords) {
     const int handle = m_table.NewHandle();
     Insert(handle, "a", true);

@@ -1,5 +1,9 @@
 #include "documents_fixture.h"
 
+#include "platform/modal/modal_seam.h"
+
+#include <QMessageBox>
+
 namespace {
 
 // Start-up with documents named on the command line: a path, one relative to the working folder and one with a
@@ -32,7 +36,64 @@ protected:
     }
 };
 
+// Start-up with a file named that cannot be read: the program's own message boxes, answered as they come up.
+class UnreadableFirstDocumentTest : public DocumentsTest {
+protected:
+    void SetUp() override {
+        PrepareFolders();
+        std::filesystem::create_directories(Path("docs"));
+        std::filesystem::create_symlink(Path("docs/loop.tex"), Path("docs/loop.tex"));
+        m_previousFolder = std::filesystem::current_path();
+        std::filesystem::current_path(Path("docs"));
+        SetModalAnswerer([this](QDialog& dialog) {
+            if (auto* box = dynamic_cast<QMessageBox*>(&dialog))
+                m_boxes.push_back(box->text().toStdString());
+            return static_cast<int>(QMessageBox::Ok);
+        });
+    }
+    void TearDown() override {
+        SetModalAnswerer(nullptr);
+        std::filesystem::current_path(m_previousFolder);
+        DocumentsTest::TearDown();
+    }
+    // The texts of the boxes a start-up with the argument shows, and the titles of the documents it opens.
+    std::pair<std::vector<std::string>, std::vector<std::string>> StartWith(const std::string& argument) {
+        m_boxes.clear();
+        if (m_app) {
+            m_app->ExitInstance();
+            m_app.reset();
+        }
+        Start({argument});
+        std::vector<std::string> titles;
+        for (CTesvikDoc* document : Documents().GetDocuments())
+            titles.emplace_back(document->GetTitle().GetString());
+        return {m_boxes, titles};
+    }
+
+    std::filesystem::path m_previousFolder;
+    std::vector<std::string> m_boxes;
+};
+
 } // namespace
+
+// However the file is named, by its whole path (as a file manager or a script names it) or relative to the working
+// folder, the message names it and no empty document stands in for it.
+TEST_F(UnreadableFirstDocumentTest, EveryFormOfThePathGivesTheMessageThatNamesTheFile) {
+    const struct {
+        std::string argument;
+        std::string shown;
+    } cases[] = {
+        {Path("docs/missing.tex"), Path("docs/missing.tex") + " cannot be opened: the file does not exist."},
+        {"missing.tex", Path("docs/missing.tex") + " cannot be opened: the file does not exist."},
+        {Path("docs/loop.tex"), Path("docs/loop.tex") + " cannot be opened: it cannot be read."},
+        {"loop.tex", Path("docs/loop.tex") + " cannot be opened: it cannot be read."},
+    };
+    for (const auto& c : cases) {
+        const auto [boxes, titles] = StartWith(c.argument);
+        EXPECT_EQ(boxes, std::vector<std::string>{c.shown}) << c.argument;
+        EXPECT_TRUE(titles.empty()) << c.argument << ": " << ::testing::PrintToString(titles);
+    }
+}
 
 TEST_F(FirstDocumentsTest, TheNamedDocumentsAreOpenedAndNoNewOne) {
     std::vector<std::string> paths;

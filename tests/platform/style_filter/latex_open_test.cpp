@@ -2,6 +2,7 @@
 
 #include "editing/tex_paragraph.h"
 #include "foundation/string_ids.h"
+#include "support/file_size_limit.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -105,4 +106,30 @@ TEST_F(LatexOpenTest, ADefinedTheoremIsADefinitionAndItsParagraphsAreInIt) {
     const std::vector<std::string> main = Records("MAIN");
     ASSERT_EQ(main.size(), 1u);
     EXPECT_NE(main[0].find(" et=\"conj\" >Every even number is a sum."), std::string::npos) << main[0];
+}
+
+// The LaTeX file of a save that meets a full disk is not put in place: the file and its backup stay as they were,
+// the message says the document was not saved, nothing says it was, and the document stays changed.
+TEST_F(LatexOpenTest, ASaveThatMeetsAFullDiskLeavesTheFileAsItWas) {
+    std::string text;
+    while (text.size() < 20000)
+        text += "Words of a long paragraph. ";
+    const std::string original = "\\documentclass{article}\n\\begin{document}\n" + text + "\n\\end{document}\n";
+    ASSERT_TRUE(Open(original)) << ::testing::PrintToString(Shown());
+    m_opened->GetRecordStore()->SetModified();
+    ASSERT_TRUE(m_opened->GetRecordStore()->Flush());
+    m_presenter.m_shown.clear();
+    m_app.m_statusTexts.clear();
+    int status = 0;
+    {
+        const CFileSizeLimit full(4096);
+        EXPECT_FALSE(m_opened->Save(m_styles.get(), CPathName(Path("doc.tex").c_str()), CPathName(""), CPathName(""),
+                                    CCharString("article"), true, CDocContent::SAVE_ORDINARY, status));
+    }
+    EXPECT_EQ(ReadFile("doc.tex"), original);
+    EXPECT_FALSE(std::filesystem::exists(Path("doc.bak")));
+    EXPECT_EQ(Shown(), std::vector<std::string>{Message(MSG_SAVE_FAILED)});
+    for (const auto& shown : m_app.m_statusTexts)
+        EXPECT_NE(std::string(shown.text.GetString()), Message(STRING_SAVED));
+    EXPECT_TRUE(m_opened->IsModified(nullptr));
 }

@@ -73,7 +73,6 @@ TEST_F(ScriptedSaveTest, DeferredRecordsAreOfferedAgainOnAFlushOrAfterTheEndButN
          {"2 1 " + a, "2 1 " + a, "2 1 " + b, "2 1 " + c, "2 1 " + d},
          {a, b, c, d}},
         {"flush asked twice", "A 3\nA 3\n", {"2 1 " + a, "2 1 " + a, "2 1 " + b, "2 1 " + c, "2 1 " + d}, {b, c, d}},
-        {"stop", "A 1\nA 0\n", {"2 1 " + a, "2 1 " + b}, {a}},
     };
     for (const auto& step : cases) {
         OpenDocument({a, b, c, d});
@@ -139,9 +138,11 @@ TEST_F(ScriptedSaveTest, AFailedSaveLeavesTheTargetAndItsBackupAsTheyWere) {
     } cases[] = {
         {"close fails", "CLOSE -1 0\n", MSG_SAVE_FAILED},
         {"open fails", "OPEN 0\n", MSG_FILTER_CANNOT_WRITE},
+        // A filter that stops before the last record would leave the rest of the document out of the file.
+        {"the filter stops", "A 1\nA 0\n", MSG_FILTER_STOPPED},
     };
     for (const auto& c : cases) {
-        OpenDocument({Body("new")});
+        OpenDocument({Body("new"), Body("more")});
         WriteFile("doc.tex", "old file\n");
         WriteFile("doc.bak", "old backup\n");
         WriteScript(c.script);
