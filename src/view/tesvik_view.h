@@ -237,6 +237,7 @@ public:
     // What the editor must draw again at the next paint, in device units.
     const QRegion& GetInvalidRegion() const { return m_invalid; }
     int GetEditorState() const override;
+    const void* GetEditorKey() const override { return m_editor.get(); }
 
     // ---- Idle services and display settings (view_idle.cpp) ----
     bool RepaintPending(bool post);
