@@ -35,6 +35,10 @@ CTesvikApp::CTesvikApp(int& argc, char** argv) : m_application(std::make_unique<
 }
 
 CTesvikApp::~CTesvikApp() {
+    // A caller that ends the program without the exit work (a start-up it cut short) still gets the documents and
+    // work files closed, and the services let go while the libraries and the Qt application they use stand.
+    if (m_started && !m_exited)
+        ExitInstance();
     DestroyDocTemplates();
     SetAppServices(nullptr);
     if (GetMessageBoxPresenter() == &m_presenter)

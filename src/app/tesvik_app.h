@@ -64,6 +64,7 @@ public:
 
     // Makes the Qt application from the program's arguments (Qt takes its own options out of them).
     CTesvikApp(int& argc, char** argv);
+    // Does the exit work when start-up ran and the exit work did not.
     ~CTesvikApp() override;
 
     // Start-up (tesvik_app_startup.cpp): true to run the event loop, false to end the process.
@@ -300,6 +301,9 @@ private:
     bool m_checkingDocuments = false;
     bool m_sessionEnded = false;
     int m_exitCode = 0;
+    // Start-up began; the exit work ran.
+    bool m_started = false;
+    bool m_exited = false;
 
     QTimer* m_idleTimer = nullptr;
     long m_idleCount = 0;

@@ -103,6 +103,7 @@ bool ReadSetting(int section, int key, int& value) {
 } // namespace
 
 bool CTesvikApp::InitInstance() {
+    m_started = true;
     // The command line first: the "/I" folder also holds the user's choice of interface language.
     m_options = ReadStartupOptions(m_tokens);
     SetFolders(m_options.m_settingsFolder);

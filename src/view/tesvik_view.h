@@ -123,7 +123,6 @@ public:
                                int flags, COutputDevice*& device, CPageContext* page);
     CEditController* GetEditor() const { return m_editor.get(); }
     COutputDevice* GetOutputDevice() const { return m_device.get(); }
-    bool CanClose() const;
 
     CViewRenderState* FindRenderState(const CViewDeviceContext* key, bool fallback);
     // A null editor means the screen editor.
