@@ -1,5 +1,7 @@
 #include "app/command_route.h"
 
+#include "platform/code_pages/ansi_text.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QWidget>
@@ -56,6 +58,15 @@ void CCommandRoute::UpdateAction(QAction& action) {
         action.setChecked(state.m_checked);
 }
 
+void CCommandRoute::ShowKeyName(QAction& action) const {
+    const unsigned id = CommandOf(action);
+    if (id == 0)
+        return;
+    const QString text = action.text().section(QLatin1Char('\t'), 0, 0);
+    const CCharString key = m_keyNames ? m_keyNames(id) : CCharString();
+    action.setText(key.IsEmpty() ? text : text + QLatin1Char('\t') + FromAnsi(key));
+}
+
 void CCommandRoute::BindMenu(QMenu& menu) {
     // A chosen action is reported by its own menu and by every menu above it: only the top one runs it.
     QObject::connect(&menu, &QMenu::triggered, &menu, [this](QAction* action) {
@@ -67,8 +78,10 @@ void CCommandRoute::BindMenu(QMenu& menu) {
 
 void CCommandRoute::BindPopups(QMenu& menu) {
     QObject::connect(&menu, &QMenu::aboutToShow, &menu, [this, &menu] {
-        for (QAction* action : menu.actions())
+        for (QAction* action : menu.actions()) {
             UpdateAction(*action);
+            ShowKeyName(*action);
+        }
     });
     for (QAction* action : menu.actions()) {
         if (QMenu* popup = action->menu())

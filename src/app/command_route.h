@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/char_string.h"
+
 #include <QList>
 #include <QPointer>
 #include <functional>
@@ -66,8 +68,13 @@ public:
     void UpdateAction(QAction& action);
 
     // A menu's chosen actions run their commands, and before it or one of its popups shows, their actions take
-    // their states.
+    // their states and the names of their keys.
     void BindMenu(QMenu& menu);
+    // The name of the key that runs a command, empty for none; no menu entry shows a key without it.
+    void SetKeyNames(std::function<CCharString(unsigned)> names) { m_keyNames = std::move(names); }
+    // The entry's text with the key of its command in the shortcut column (after a tab), or with none: what a
+    // resource wrote there does not count.
+    void ShowKeyName(QAction& action) const;
     // A tool bar whose actions take their states whenever the program is idle; it leaves the road when destroyed.
     void AddIdleBar(QWidget& bar);
     void UpdateIdleBars();
@@ -77,4 +84,5 @@ private:
 
     CCommandTarget* m_targets[STOP_COUNT] = {};
     std::vector<QPointer<QWidget>> m_idleBars;
+    std::function<CCharString(unsigned)> m_keyNames;
 };

@@ -107,14 +107,8 @@ bool CMainFrame::LoadMenus() {
     // states of the popup's items are brought up to date.
     if (QMenu* window = PopupWith(*m_documentMenu, ID_WINDOW_CASCADE))
         QObject::connect(window, &QMenu::aboutToShow, this, [this, window] { PrepareWindowMenu(*window); });
-    for (QMenu* bar : {m_noDocumentMenu, m_documentMenu}) {
-        SetAboutText(*bar);
-        for (QAction* popup : bar->actions()) {
-            if (popup->menu() && g_App)
-                g_App->GetCommandRoute().BindMenu(*popup->menu());
-        }
-    }
-    // The document bar's Edit and Insert popups are prepared before the platform's update of their items.
+    // The document bar's Edit and Insert popups are prepared before the platform's update of their items, which
+    // connects after them.
     const QList<QAction*> popups = m_documentMenu->actions();
     if (popups.size() > POSITION_INSERT) {
         QMenu* edit = popups[POSITION_EDIT]->menu();
@@ -123,6 +117,13 @@ bool CMainFrame::LoadMenus() {
             QObject::connect(edit, &QMenu::aboutToShow, this, [this, edit] { PrepareEditMenu(*edit); });
         if (insert)
             QObject::connect(insert, &QMenu::aboutToShow, this, [this, insert] { PrepareInsertMenu(*insert); });
+    }
+    for (QMenu* bar : {m_noDocumentMenu, m_documentMenu}) {
+        SetAboutText(*bar);
+        for (QAction* popup : bar->actions()) {
+            if (popup->menu() && g_App)
+                g_App->GetCommandRoute().BindMenu(*popup->menu());
+        }
     }
     UpdateFrameMenu();
     return true;

@@ -8,6 +8,7 @@
 #include "app/tesvik_app_catalog.h"
 #include "app/tesvik_app_qt.h"
 #include "app/vmr_multi_doc_template.h"
+#include "document/objects/input_state.h"
 #include "editing/key_translator.h"
 #include "foundation/format_string.h"
 #include "foundation/keyword_catalog.h"
@@ -15,6 +16,7 @@
 #include "foundation/resource_module.h"
 #include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
+#include "foundation/view_services.h"
 #include "platform/clipboard/qt_clipboard.h"
 #include "storage/record_store.h"
 
@@ -34,6 +36,10 @@ CTesvikApp::CTesvikApp(int& argc, char** argv) : m_application(std::make_unique<
 }
 
 CTesvikApp::~CTesvikApp() {
+    // A caller that ends the program without the exit work (a start-up it cut short) still gets the documents and
+    // work files closed, and the services let go while the libraries and the Qt application they use stand.
+    if (m_started && !m_exited)
+        ExitInstance();
     DestroyDocTemplates();
     SetAppServices(nullptr);
     if (GetMessageBoxPresenter() == &m_presenter)
@@ -147,10 +153,23 @@ void CTesvikApp::GetCharsetPair(int& systemCharset, int& inputCharset) {
 }
 
 void CTesvikApp::SetStatusText(int pane, const CCharString& text, bool clear) {
+    const CCharString shown = clear ? CCharString() : text;
+    // The editors compare their hints with the message pane's text before they show a new one.
+    if (pane == CMainFrame::STATUS_MESSAGE && m_inputState)
+        m_inputState->SetName(shown);
     if (m_mainFrame)
-        m_mainFrame->SetStatusText(pane, clear ? CCharString() : text);
+        m_mainFrame->SetStatusText(pane, shown);
 }
 
-void CTesvikApp::RefreshStyleBoxes(const CInputState* /*state*/, bool /*compareNames*/) {
-    // The style boxes join with the main frame's bars.
+void CTesvikApp::RefreshStyleBoxes(const CInputState* state, bool compareNames) {
+    // Only the active view's editor speaks for the program: a pane or a print job must not change what the menus
+    // and bars offer.
+    if (!m_inputState || !state || !m_activeView || state->GetEditor() != m_activeView->GetEditorKey())
+        return;
+    const bool textChanged = compareNames && state->GetName() != m_inputState->GetName();
+    if (m_inputState->Differs(*state))
+        m_inputState->Assign(*state);
+    // The mode button, the tag boxes and the outline list show the state once the bars exist.
+    if (textChanged && m_mainFrame)
+        m_mainFrame->SetStatusText(CMainFrame::STATUS_MESSAGE, m_inputState->GetName());
 }

@@ -57,13 +57,15 @@ public:
 
     // Makes the Qt application from the program's arguments (Qt takes its own options out of them).
     CTesvikApp(int& argc, char** argv);
+    // Does the exit work when start-up ran and the exit work did not.
     ~CTesvikApp() override;
 
     // Start-up (tesvik_app_startup.cpp): true to run the event loop, false to end the process.
     bool InitInstance();
     // The event loop inside the catch-all; its exit code.
     int Run();
-    // Frees the work files and services in order; the exit code of the loop.
+    // Frees the work files and services in order; the exit code of the loop, or the failure status of a start-up
+    // that could not go on.
     int ExitInstance();
 
     // Idle work (tesvik_app_idle.cpp): called with a count that starts at 0 whenever the event queue has emptied
@@ -204,7 +206,11 @@ public:
     void BeginWaitCursor() override { m_cursors.SetWaitCursor(true); }
     void EndWaitCursor() override { m_cursors.SetWaitCursor(false); }
     int SetModalPhase(bool raise) override { return m_cursors.SetEngineBusyCursor(raise); }
-    CInputState* GetCurrentInputState() override { return nullptr; }
+    // The application's own input state, made at start-up: what holds at the caret of the active view, for the
+    // menus, the context menu and the bars; null before start-up.
+    CInputState* GetCurrentInputState() override { return m_inputState.get(); }
+    // The state of the active view's editor becomes the application's; the states of other editors are ignored.
+    // With the flag, a status text that differs from the application's is shown.
     void RefreshStyleBoxes(const CInputState* state, bool compareNames) override;
 
 private:
@@ -214,6 +220,9 @@ private:
     // Catalogue 13005 or 13006 when loaded.
     const CResourceCatalog* FindCatalog(unsigned catalog) const;
     // Start-up steps (tesvik_app_startup.cpp).
+    // A start-up that cannot go on: the process is to end with a failure status. Handing the documents to the
+    // running instance and registering only are no failures.
+    bool FailStartup();
     bool LoadResources();
     bool CreateMainFrame();
     void RegisterDesktop();
@@ -258,6 +267,7 @@ private:
     std::unique_ptr<CCatalog> m_unitCatalog;
     CKeyboardCodePage m_keyboard;
     std::unique_ptr<CKeyTranslator> m_keyMap;
+    std::unique_ptr<CInputState> m_inputState;
 
     CViewServices* m_activeView = nullptr;
     CDocServices* m_activeDocument = nullptr;
@@ -283,6 +293,9 @@ private:
     bool m_checkingDocuments = false;
     bool m_sessionEnded = false;
     int m_exitCode = 0;
+    // Start-up began; the exit work ran.
+    bool m_started = false;
+    bool m_exited = false;
 
     QTimer* m_idleTimer = nullptr;
     long m_idleCount = 0;

@@ -116,6 +116,7 @@ void CTesvikApp::OnSessionEnd() {
 }
 
 int CTesvikApp::ExitInstance() {
+    m_exited = true;
     // Documents still open go before the record files and settings they use.
     DestroyDocTemplates();
     // The recent-file list is written here once it exists.

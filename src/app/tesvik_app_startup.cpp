@@ -3,6 +3,7 @@
 #include "app/desktop_registration.h"
 #include "app/main_frame.h"
 #include "app/mdi_child_wnd.h"
+#include "app/menu_keys.h"
 #include "app/resource_library.h"
 #include "app/single_instance.h"
 #include "app/startup_window.h"
@@ -10,6 +11,7 @@
 #include "app/tesvik_app_catalog.h"
 #include "app/tesvik_app_qt.h"
 #include "document/math/math_objects.h"
+#include "document/objects/input_state.h"
 #include "editing/key_translator.h"
 #include "foundation/app_accessors.h"
 #include "foundation/auto_subst_table.h"
@@ -34,6 +36,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstdlib>
 #include <exception>
 #include <fcntl.h>
 #include <unistd.h>
@@ -87,6 +90,7 @@ bool ReadSetting(int section, int key, int& value) {
 } // namespace
 
 bool CTesvikApp::InitInstance() {
+    m_started = true;
     // The command line first: the "/I" folder also holds the user's choice of interface language.
     m_options = ReadStartupOptions(m_tokens);
     SetFolders(m_options.m_settingsFolder);
@@ -96,7 +100,7 @@ bool CTesvikApp::InitInstance() {
         return false;
     SetMessageBoxPresenter(&m_presenter);
     if (!LoadResources())
-        return false;
+        return FailStartup();
 
     std::set_terminate(EmergencyShutdown);
     WatchSessionEnd();
@@ -108,7 +112,7 @@ bool CTesvikApp::InitInstance() {
     CreateSettings();
     // The navigation history joins here once it exists.
     if (!CreateMainFrame())
-        return false;
+        return FailStartup();
     CStartupWnd startupWindow;
     if (m_options.m_showStartupWindow)
         startupWindow.Create();
@@ -127,7 +131,7 @@ bool CTesvikApp::InitInstance() {
         DeletePathItem(CPathName::FromNative(m_tempFolder + "/" + FileNameText(name)));
     CleanTexWorkFiles(CPathName::FromNative(m_settingsFolder), "zjdb");
     if (!CreateRecordFiles())
-        return false;
+        return FailStartup();
 
     CreateServices();
     ReadSettingsGlobals();
@@ -148,6 +152,11 @@ bool CTesvikApp::InitInstance() {
     OpenFirstDocuments();
     m_mainFrame->show();
     return true;
+}
+
+bool CTesvikApp::FailStartup() {
+    m_exitCode = EXIT_FAILURE;
+    return false;
 }
 
 bool CTesvikApp::CreateMainFrame() {
@@ -235,11 +244,12 @@ void CTesvikApp::CreateServices() {
     // stay markup, saved back intact but never laid out or drawn.
     RegisterMathObjects();
     m_keyMap = std::make_unique<CKeyTranslator>();
+    m_route.SetKeyNames([this](unsigned command) { return MenuKeyName(m_keyMap->GetKeyMap(), command); });
     CreateFontCache();
     FollowInputLocale(m_keyboard, m_application.get());
     CreateCharMapTables(m_keyboard.IsDoubleByteSystem());
-    // The symbol painter, the substitution table, the graphics manager, the image cache and the
-    // input state join here, in this order.
+    // The symbol painter, the substitution table, the graphics manager and the image cache join here, in this order.
+    m_inputState = std::make_unique<CInputState>();
     m_keywordCatalog = std::make_unique<CCatalog>(CATALOG_KEYWORDS);
     g_KeywordCatalog = m_keywordCatalog->Get();
     m_operationCatalog = std::make_unique<CCatalog>(CATALOG_OPERATIONS);

@@ -3,6 +3,7 @@
 #include "editing/key_map.h"
 
 #include <cstdio>
+#include <span>
 
 namespace {
 
@@ -284,4 +285,28 @@ void CKeyMap::BuildDefault() {
     for (const SecondKey& row : kSymbols)
         AddSequence(kDefaultMapId, LetterKey('S'), MOD_CTRL, row.key, row.shift, row.action,
                     row.name ? CCharString(row.name) : none);
+}
+
+bool CKeyMap::FindDefaultKey(int action, int& key, int& modifiers) const {
+    for (const std::span<const SingleKey> rows :
+         {std::span<const SingleKey>(kKeysBeforeTags), std::span<const SingleKey>(kKeysAfterTags)}) {
+        for (const SingleKey& row : rows) {
+            if (row.action != action)
+                continue;
+            // A later binding of the same key may have taken its place.
+            CKeyStroke stroke(row.key, nullptr);
+            stroke.SetAlt((row.modifiers & MOD_ALT) != 0);
+            stroke.SetCtrl((row.modifiers & MOD_CTRL) != 0);
+            stroke.SetShift((row.modifiers & MOD_SHIFT) != 0);
+            const CKeyBinding* found = Find(stroke);
+            const auto* binding =
+                found && !found->IsSequence() ? static_cast<const CKeyActionBinding*>(found) : nullptr;
+            if (binding && binding->m_action == action && binding->m_text.IsEmpty()) {
+                key = row.key;
+                modifiers = row.modifiers;
+                return true;
+            }
+        }
+    }
+    return false;
 }

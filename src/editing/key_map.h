@@ -88,6 +88,9 @@ public:
     bool ExecuteBinding(const CKeyStroke& stroke);
     // The built-in keyboard of the program.
     void BuildDefault();
+    // The first single key of the built-in keyboard, in the order it binds them, with which the map runs the action
+    // without a text; false when no single key runs it (the second key of a sequence is no such key).
+    bool FindDefaultKey(int action, int& key, int& modifiers) const;
 
 private:
     CKeyBinding* Find(const CKeyStroke& stroke) const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/char_string.h"
+
 #include <cstdint>
 
 class CDocumentHost;
@@ -74,6 +76,9 @@ constexpr int PunctuationKey(char c) {
 // The character that Ctrl-typing appends for a key: digits, letters (upper case with Shift), the blank and the
 // punctuation keys that can stand in a name; 0 for any other key.
 char TypedNameCharacter(int key, bool shift);
+// The name of a key with modifier bits as menus show it, as "Ctrl+Shift+C" or "Alt+Backspace"; empty for a number
+// that names no key.
+CCharString KeyStrokeName(int key, int modifiers);
 
 // One keystroke as the view hands it to the key translator: a typed character (with the key it came from) or a key
 // event, its modifiers, a second key when it completes a sequence, and the document host every action addresses.

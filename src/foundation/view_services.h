@@ -30,4 +30,6 @@ public:
     virtual bool HasPaintPending() const = 0;
     // A state value of the view's editing controller; callers only test it for zero.
     virtual int GetEditorState() const = 0;
+    // The view's editing controller as the input states it hands out name it; null without one.
+    virtual const void* GetEditorKey() const = 0;
 };

@@ -485,7 +485,9 @@ struct OpenFiles {
 };
 
 OpenFiles& Files() {
-    static OpenFiles files;
+    // Never destroyed: a store that closes its file while the program ends (the application object goes after the
+    // statics made during its start-up) still finds it here.
+    static OpenFiles& files = *new OpenFiles;
     return files;
 }
 

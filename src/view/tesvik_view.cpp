@@ -121,10 +121,6 @@ bool CTesvikView::IsSubDocument() const {
     return (GetDocumentFlags() & DOC_SUB_DOCUMENT) != 0;
 }
 
-bool CTesvikView::CanClose() const {
-    return true;
-}
-
 ViewRect CTesvikView::GetClientRect() const {
     const int barWidth = m_vScroll ? m_vScroll->sizeHint().width() : 0;
     const int barHeight = m_hScroll ? m_hScroll->sizeHint().height() : 0;

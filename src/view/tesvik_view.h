@@ -123,7 +123,6 @@ public:
                                int flags, COutputDevice*& device, CPageContext* page);
     CEditController* GetEditor() const { return m_editor.get(); }
     COutputDevice* GetOutputDevice() const { return m_device.get(); }
-    bool CanClose() const;
 
     CViewRenderState* FindRenderState(const CViewDeviceContext* key, bool fallback);
     // A null editor means the screen editor.
@@ -237,6 +236,7 @@ public:
     // What the editor must draw again at the next paint, in device units.
     const QRegion& GetInvalidRegion() const { return m_invalid; }
     int GetEditorState() const override;
+    const void* GetEditorKey() const override { return m_editor.get(); }
 
     // ---- Idle services and display settings (view_idle.cpp) ----
     bool RepaintPending(bool post);

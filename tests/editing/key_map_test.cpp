@@ -88,3 +88,61 @@ TEST_F(KeyMapTest, BindingsOfOtherModifiersStayApart) {
 }
 
 } // namespace
+
+TEST_F(KeyMapTest, TheKeyOfAnActionIsTheFirstBuiltInSingleKeyThatStillRunsIt) {
+    const struct {
+        int action;
+        const char* name; // empty: no single key runs it
+    } cases[] = {
+        {ACT_COPY, "Ctrl+C"},
+        {ACT_EDIT_UNDO, "Ctrl+Z"},
+        {ACT_DELETE_LEFT, "Backspace"},
+        {ACT_RELAYOUT, "Shift+Esc"},
+        {ACT_NEXT_PARAGRAPH, "Ctrl+Alt+Shift+F11"},
+        {ACT_INSERT_FRACTION, "Ctrl+/"},
+        // Keys of the sequences only, or none at all.
+        {ACT_INSERT_TEX_CHAR, ""},
+        {ACT_FILE_SAVE, ""},
+        // A tag key carries its number as a text.
+        {ACT_FKEY_TAG, ""},
+    };
+    for (const auto& c : cases) {
+        int key = 0;
+        int modifiers = 0;
+        const bool found = m_map.FindDefaultKey(c.action, key, modifiers);
+        EXPECT_EQ(found, *c.name != '\0') << c.action;
+        EXPECT_STREQ(found ? KeyStrokeName(key, modifiers).GetString() : "", c.name) << c.action;
+    }
+    // A key that a later binding took runs the action no more.
+    m_map.AddSequence(0, LetterKey('C'), MOD_CTRL, LetterKey('A'), false, ACT_INSERT_TEX_CHAR, "alpha");
+    int key = 0;
+    int modifiers = 0;
+    ASSERT_TRUE(m_map.FindDefaultKey(ACT_COPY, key, modifiers));
+    EXPECT_STREQ(KeyStrokeName(key, modifiers).GetString(), "Ctrl+Shift+C");
+}
+
+TEST(KeyStrokeName, NamesEveryKeyAsMenusShowIt) {
+    const struct {
+        int key;
+        int modifiers;
+        const char* name;
+    } cases[] = {
+        {LetterKey('Q'), MOD_CTRL, "Ctrl+Q"},
+        {DigitKey(7), MOD_ALT | MOD_SHIFT, "Alt+Shift+7"},
+        {KEY_PAD_0 + 8, MOD_CTRL, "Ctrl+Num+8"},
+        {KEY_PAD_DIVIDE, 0, "Num+/"},
+        {FunctionKey(24), 0, "F24"},
+        {KEY_PAGE_DOWN, MOD_SHIFT, "Shift+PgDown"},
+        {KEY_HELP, 0, "Help"},
+        {KEY_SCROLL_LOCK, 0, "ScrollLock"},
+        {PunctuationKey('?'), MOD_CTRL, "Ctrl+?"},
+        {PunctuationKey('\\'), MOD_CTRL, "Ctrl+\\"},
+        // Numbers that name no key.
+        {KEY_NONE, MOD_CTRL, ""},
+        {1, 0, ""},
+        {64, 0, ""},
+        {KEY_COUNT, 0, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(KeyStrokeName(c.key, c.modifiers).GetString(), c.name) << c.key;
+}

@@ -3,8 +3,10 @@
 #include "foundation/byte_buffer.h"
 #include "storage/record_store.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <signal.h>
 #include <string>
 #include <sys/wait.h>
@@ -78,4 +80,22 @@ TEST_F(RecordStoreCrashTest, AProcessKilledWhileWritingLeavesWhatItLastFlushed) 
     EXPECT_FALSE(store.ReadTyped(unflushed, CRecordStore::TYPED_PREAMBLE, 100));
     store.Close();
     EXPECT_FALSE(Exists("work.db-journal"));
+}
+
+TEST_F(RecordStoreCrashTest, AStoreThatClosesWhileTheProgramEndsClosesItsFileCleanly) {
+    // A process of its own, in which the library opens its first file only after the store was made: the store goes
+    // after the statics that the opening made, as the application's record files do.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static std::unique_ptr<CRecordStore> store = std::make_unique<CRecordStore>();
+            if (!store->Open(PathName("late.dat"), 1, CRecordFile::KIND_CREATE, true))
+                std::exit(2);
+            // The test's folder goes with this process; the store still closes its file afterwards.
+            std::filesystem::remove_all(Path(""));
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }

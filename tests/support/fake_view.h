@@ -18,9 +18,11 @@ public:
     int PostRequest(CCommandMessage& message, int mode) override;
     bool HasPaintPending() const override { return m_paintPending; }
     int GetEditorState() const override { return m_editorState; }
+    const void* GetEditorKey() const override { return m_editorKey; }
 
     std::vector<Received> m_received;
     bool m_paintPending = false;
     int m_editorState = 0;
+    const void* m_editorKey = nullptr;
     int m_result = 1;
 };

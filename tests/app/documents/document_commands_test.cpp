@@ -35,6 +35,7 @@ public:
     int PostRequest(CCommandMessage& message, int) override { return ExecuteRequest(message); }
     bool HasPaintPending() const override { return false; }
     int GetEditorState() const override { return 0; }
+    const void* GetEditorKey() const override { return nullptr; }
     std::vector<int> m_codes;
     std::vector<std::string> m_bytes;
     int m_answer = 0;

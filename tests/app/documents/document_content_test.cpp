@@ -236,3 +236,21 @@ TEST_F(DocumentContentTest, OpeningMoreReadOnlyDocumentsThanTheLimitClosesTheOld
     ASSERT_NE(r4, nullptr);
     EXPECT_EQ(Documents().GetDocuments(), (std::vector<CTesvikDoc*>{writable, r2, r3, r4})) << "0 sets no limit";
 }
+
+TEST_F(DocumentContentTest, APanesParagraphsComeBackAsTheTextTheyWereMadeFromWhileTheMasterGivesNone) {
+    CTesvikDoc* master = OpenWith("m.tex", "Some text.");
+    ASSERT_NE(master, nullptr);
+    // Two paragraph records as a dialog hands them to its pane: groups behind the paragraph command.
+    const std::string header = "022<p type=\"texpara\" >";
+    const std::string text = "\\PARA{" + header + "x+1}\\PARA{" + header + "a {b} \\{ c}";
+    const CCharString paragraphs(text.c_str());
+    CTesvikDoc* pane = m_app->CreatePaneDocument(master, CDocContent::EDITOR_SCRATCH, &paragraphs);
+    ASSERT_NE(pane, nullptr);
+    CByteBuffer out;
+    ASSERT_TRUE(pane->GetTableText(out));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.GetData()), static_cast<size_t>(out.GetLength())), text);
+    CByteBuffer none;
+    EXPECT_FALSE(master->GetTableText(none)) << "a document of its own has no pane table";
+    EXPECT_EQ(none.GetLength(), 0u);
+    pane->OnCloseDocument();
+}

@@ -67,6 +67,11 @@ protected:
     }
     // Starts the application with the arguments after the quiet and settings-folder switches.
     void Start(const std::vector<std::string>& arguments) {
+        ASSERT_TRUE(Launch(arguments));
+        m_presenter = std::make_unique<CScriptedPresenter>();
+    }
+    // Makes the application with those arguments and runs its start-up; whether the program would go on.
+    bool Launch(const std::vector<std::string>& arguments) {
         m_arguments = {"tesvik", "/Q", "/I" + Path("config/tesvik")};
         m_arguments.insert(m_arguments.end(), arguments.begin(), arguments.end());
         m_argv.clear();
@@ -75,8 +80,7 @@ protected:
         m_argv.push_back(nullptr);
         m_argc = static_cast<int>(m_arguments.size());
         m_app = std::make_unique<CTesvikApp>(m_argc, m_argv.data());
-        ASSERT_TRUE(m_app->InitInstance());
-        m_presenter = std::make_unique<CScriptedPresenter>();
+        return m_app->InitInstance();
     }
     void TearDown() override {
         m_presenter.reset();
