@@ -46,7 +46,7 @@ function(tesvik_add_tests name folder)
     # ordinary in a test source; merged, the compiler would take it for one declared in a header.
     if(TESVIK_QUICK_BUILD)
         target_compile_options(${name} PRIVATE -O0 -Wno-subobject-linkage)
-        set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+        set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 32)
     endif()
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE TESVIK_RESOURCE_DIR="${TESVIK_RESOURCE_DIR}")
