@@ -175,7 +175,8 @@ enum class Part { None, Encoding, Head, Front, Records, Trailer };
 Part FirstDifference(const CLatexDocument& expected, const CLatexDocument& read, size_t& record) {
     if (read.encoding != expected.encoding)
         return Part::Encoding;
-    if (read.classLine != expected.classLine || read.documentClass != expected.documentClass ||
+    if (read.byteOrderMark != expected.byteOrderMark || read.documentEnvironment != expected.documentEnvironment ||
+        read.classLine != expected.classLine || read.documentClass != expected.documentClass ||
         read.packages != expected.packages || read.otherLines != expected.otherLines || read.slots != expected.slots ||
         read.definitions != expected.definitions)
         return Part::Head;

@@ -286,14 +286,34 @@ std::string CLatexFileWriter::Abstract() const {
     return text;
 }
 
+bool CLatexFileWriter::HasPreamble() const {
+    bool written = !m_front.empty();
+    for (int slot = 0; slot < STYLE_FILTER_PREAMBLE_SLOTS; ++slot) {
+        // The class line the program keeps for a file without a document environment is none of the file's.
+        const bool lines = slot == CFilterSession::SLOT_CLASS_LINE
+                               ? !m_hasSlot[CFilterSession::SLOT_WITHOUT_DOCUMENT]
+                               : slot == CFilterSession::SLOT_PACKAGES || slot == CFilterSession::SLOT_OTHER_LINES ||
+                                     slot == CFilterSession::SLOT_TRAILER || IsCommentSlot(slot);
+        written = written || (lines && m_hasSlot[slot] && !m_slots[slot].empty());
+    }
+    return written;
+}
+
 CLaidOutText CLatexFileWriter::Layout() {
     CLaidOutText laid;
     laid.records = m_records;
     laid.spans = m_spans;
     std::string& text = laid.text;
-    bool preamble = !m_front.empty();
-    for (int slot = 0; slot < STYLE_FILTER_PREAMBLE_SLOTS; ++slot)
-        preamble = preamble || (m_hasSlot[slot] && slot != CFilterSession::SLOT_ENCODING);
+    text = m_slots[CFilterSession::SLOT_BYTE_ORDER_MARK];
+    // A body that opens a document environment of its own is written inside one: read alone, it would lose what
+    // stands before that.
+    if (!HasPreamble() && DocumentBound(m_body, 0, "begin", Tags()) == npos) {
+        laid.bodyBegin = text.size();
+        for (CSourceSpan& span : laid.spans)
+            span = {span.begin + laid.bodyBegin, span.end + laid.bodyBegin};
+        text += m_body;
+        return laid;
+    }
     if (m_hasSlot[CFilterSession::SLOT_CLASS_LINE])
         text += m_slots[CFilterSession::SLOT_CLASS_LINE] + "\n";
     // The package groups "[options]{names}", joined by ";" as the filter hands them out or on lines of their
@@ -319,12 +339,6 @@ CLaidOutText CLatexFileWriter::Layout() {
             text += std::string(kSlotComment) + std::to_string(slot) + "=" + EscapeSlotText(m_slots[slot]) + "\n";
     }
     text += PreambleLines();
-    // A body that opens a document environment of its own is written inside one: read alone, it would lose what
-    // stands before that.
-    if (!preamble && DocumentBound(m_body, 0, "begin", Tags()) == npos) {
-        text = m_body;
-        return laid;
-    }
     text += "\\begin{document}";
     laid.bodyBegin = text.size();
     text += '\n';
