@@ -74,8 +74,8 @@ void CFilterSession::BuildPreamble() {
         SetSlot(SLOT_ENCODING, m_document.encoding);
     if (!m_document.byteOrderMark.empty())
         SetSlot(SLOT_BYTE_ORDER_MARK, m_document.byteOrderMark);
-    if (!m_document.documentEnvironment)
-        SetSlot(SLOT_WITHOUT_DOCUMENT, "1");
+    if (m_document.classLine.empty())
+        SetSlot(SLOT_WITHOUT_CLASS_LINE, "1");
     if (m_document.documentClass)
         m_preamble.slots[SLOT_FLAGS].length |= FLAG_DOCUMENT_CLASS;
 }

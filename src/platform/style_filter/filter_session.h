@@ -37,9 +37,9 @@ public:
         SLOT_ENCODING = 48,
         // The byte-order mark that opens the file.
         SLOT_BYTE_ORDER_MARK = 49,
-        // Set for a file without a document environment: the class line the program keeps in its place is not the
-        // file's, which is saved without a preamble unless something of one is added.
-        SLOT_WITHOUT_DOCUMENT = 50,
+        // Set for a file without a class line (a chapter or a fragment): the class line the program keeps in its
+        // place is none of the file's.
+        SLOT_WITHOUT_CLASS_LINE = 50,
         SLOT_GRAPHICS_OPTIONS = 60
     };
     enum : int32_t { FLAG_DOCUMENT_CLASS = 0x400 };

@@ -175,9 +175,9 @@ enum class Part { None, Encoding, Head, Front, Records, Trailer };
 Part FirstDifference(const CLatexDocument& expected, const CLatexDocument& read, size_t& record) {
     if (read.encoding != expected.encoding)
         return Part::Encoding;
-    if (read.byteOrderMark != expected.byteOrderMark || read.documentEnvironment != expected.documentEnvironment ||
-        read.classLine != expected.classLine || read.documentClass != expected.documentClass ||
-        read.packages != expected.packages || read.otherLines != expected.otherLines || read.slots != expected.slots ||
+    if (read.byteOrderMark != expected.byteOrderMark || read.classLine != expected.classLine ||
+        read.documentClass != expected.documentClass || read.packages != expected.packages ||
+        read.otherLines != expected.otherLines || read.slots != expected.slots ||
         read.definitions != expected.definitions)
         return Part::Head;
     if (!SameFront(read, expected))

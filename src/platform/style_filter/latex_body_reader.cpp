@@ -681,11 +681,24 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
                 CBodyBuilder title;
                 for (size_t at = open + 1; at < close - 1;)
                     at = InlineElement(at, close - 1, title, false);
+                // The labels right after it are the heading's: it is their target.
+                size_t headingEnd = close;
+                for (;;) {
+                    const size_t label = BlanksEnd(m_source, headingEnd);
+                    const size_t labelEnd = label < end && !HoldsBlankLine(m_source, headingEnd, label) &&
+                                                    StartsControlWord(m_source, label, "\\label")
+                                                ? CrossReference(label, label + 6, end, "label", title)
+                                                : npos;
+                    if (labelEnd == npos)
+                        break;
+                    headingEnd = labelEnd;
+                }
                 std::vector<CBodyPiece> pieces = title.Take();
                 if (pieces.empty())
                     pieces.push_back({"\\RAWTEX{}{}", {}, false, false});
-                AddRecords(std::string(name) + (starred ? "*" : ""), std::move(pieces), m_source.substr(i, close - i));
-                i = close;
+                AddRecords(std::string(name) + (starred ? "*" : ""), std::move(pieces),
+                           m_source.substr(i, headingEnd - i));
+                i = headingEnd;
                 continue;
             }
         }

@@ -301,7 +301,6 @@ CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags
     const size_t begin = DocumentBound(source, start, "begin", documentTags);
     if (begin == npos) {
         // A file without a document environment is all body.
-        document.documentEnvironment = false;
         document.bodyBegin = start;
         document.encoding = EncodingOf(source, {});
         reader.ReadBody(start, source.size());

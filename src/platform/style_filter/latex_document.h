@@ -34,8 +34,6 @@ struct CLatexDocument {
     std::vector<CSourceSpan> spans;
     // Where the body begins: past "\\begin{document}", past the byte-order mark in a file without one.
     size_t bodyBegin = 0;
-    // Whether the file has a document environment; a file without one is all body, a chapter or a fragment.
-    bool documentEnvironment = true;
     // The byte-order mark that opens the file, empty when none does.
     std::string byteOrderMark;
     std::vector<CFrontItem> front;

@@ -59,6 +59,22 @@ CLeadinMarkup TakeLeadin(std::string_view& body) {
     return found;
 }
 
+// Where the labels that end a heading's body begin: they are written after its title, where they were read from.
+size_t TrailingLabels(std::string_view body) {
+    constexpr std::string_view label = "\\KEYFIELD{label}{";
+    for (size_t at = body.find(label); at != npos; at = body.find(label, at + 1)) {
+        size_t next = at;
+        std::string_view inside;
+        for (size_t end = next + 9; body.compare(next, label.size(), label) == 0 &&
+                                    TakeMarkupGroup(body, end, inside) && TakeMarkupGroup(body, end, inside);
+             end = next + 9)
+            next = end;
+        if (next == body.size())
+            return at;
+    }
+    return body.size();
+}
+
 } // namespace
 
 const CStyleTags& CLatexFileWriter::Tags() {
@@ -178,7 +194,8 @@ void CLatexFileWriter::WriteBodyRecord(const std::vector<std::string>& environme
     if (kind == TagKind::Heading) {
         Separate(blankBefore(false));
         m_contentBegin = m_body.size();
-        m_body += "\\" + tag + "{" + MarkupToLatex(body) + "}";
+        const size_t labels = TrailingLabels(body);
+        m_body += "\\" + tag + "{" + MarkupToLatex(body.substr(0, labels)) + "}" + MarkupToLatex(body.substr(labels));
         m_last = Unit::Heading;
         return;
     }
@@ -289,14 +306,21 @@ std::string CLatexFileWriter::Abstract() const {
 bool CLatexFileWriter::HasPreamble() const {
     bool written = !m_front.empty();
     for (int slot = 0; slot < STYLE_FILTER_PREAMBLE_SLOTS; ++slot) {
-        // The class line the program keeps for a file without a document environment is none of the file's.
-        const bool lines = slot == CFilterSession::SLOT_CLASS_LINE
-                               ? !m_hasSlot[CFilterSession::SLOT_WITHOUT_DOCUMENT]
-                               : slot == CFilterSession::SLOT_PACKAGES || slot == CFilterSession::SLOT_OTHER_LINES ||
-                                     slot == CFilterSession::SLOT_TRAILER || IsCommentSlot(slot);
-        written = written || (lines && m_hasSlot[slot] && !m_slots[slot].empty());
+        const bool lines = slot == CFilterSession::SLOT_CLASS_LINE || slot == CFilterSession::SLOT_PACKAGES ||
+                           slot == CFilterSession::SLOT_OTHER_LINES || slot == CFilterSession::SLOT_TRAILER ||
+                           IsCommentSlot(slot);
+        written = written || (lines && HasSlot(slot));
     }
     return written;
+}
+
+bool CLatexFileWriter::HasSlot(int slot) const {
+    // The class line the program keeps for a file without one is none of the file's; the program hands the class
+    // line and the packages back from its record of them, empty when it has none.
+    if (slot == CFilterSession::SLOT_CLASS_LINE && m_hasSlot[CFilterSession::SLOT_WITHOUT_CLASS_LINE])
+        return false;
+    const bool fromRecord = slot == CFilterSession::SLOT_CLASS_LINE || slot == CFilterSession::SLOT_PACKAGES;
+    return m_hasSlot[slot] && !(fromRecord && m_slots[slot].empty());
 }
 
 CLaidOutText CLatexFileWriter::Layout() {
@@ -314,7 +338,7 @@ CLaidOutText CLatexFileWriter::Layout() {
         text += m_body;
         return laid;
     }
-    if (m_hasSlot[CFilterSession::SLOT_CLASS_LINE])
+    if (HasSlot(CFilterSession::SLOT_CLASS_LINE))
         text += m_slots[CFilterSession::SLOT_CLASS_LINE] + "\n";
     // The package groups "[options]{names}", joined by ";" as the filter hands them out or on lines of their
     // "\\usepackage" as the program hands them back; what stands between groups is none of them.

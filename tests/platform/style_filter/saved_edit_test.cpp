@@ -76,3 +76,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SavedEditCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// The labels right after a heading, on its line or the next, are keys of the heading's record, its target; a
+// blank line between them leaves a label to the paragraph after it.
+TEST_F(StyleFilterTest, LabelsRightAfterAHeadingAreItsKeys) {
+    const CFilterOutput read = Read("\\section{One}\\label{one}\n\n\\section{Two}\n  \\label{two}\\label{deux}\nText."
+                                    "\n\n\\section{Three}\n\n\\label{three}Text.");
+    ASSERT_EQ(read.records.size(), 5u);
+    EXPECT_EQ(Body(read.records[0]), "One\\KEYFIELD{label}{one}");
+    EXPECT_EQ(read.keys[0], std::vector<std::string>({"7 one"}));
+    EXPECT_EQ(read.keys[1], std::vector<std::string>({"7 two", "7 deux"}));
+    EXPECT_EQ(Body(read.records[2]), "Text.");
+    EXPECT_EQ(read.keys[4], std::vector<std::string>({"7 three"}));
+    ExpectRecordsRoundTrip(read);
+}
