@@ -40,6 +40,8 @@ public:
         // Set for a file without a class line (a chapter or a fragment): the class line the program keeps in its
         // place is none of the file's.
         SLOT_WITHOUT_CLASS_LINE = 50,
+        // The class line as the file has it.
+        SLOT_CLASS_SOURCE = 51,
         SLOT_GRAPHICS_OPTIONS = 60
     };
     enum : int32_t { FLAG_DOCUMENT_CLASS = 0x400 };

@@ -1,5 +1,6 @@
 #include "latex_document.h"
 
+#include "class_line.h"
 #include "front_matter.h"
 #include "latex_body_reader.h"
 #include "latex_source.h"
@@ -181,24 +182,16 @@ void ReadPreamble(std::string_view preamble, size_t start, CLatexBodyReader& rea
                 continue;
             }
         }
-        if (document.classLine.empty() &&
-            (text.substr(0, 14) == "\\documentclass" || text.substr(0, 14) == "\\documentstyle")) {
-            // Its options and its name may go on over several lines.
-            const size_t command = at + content;
-            size_t end = command + 14;
-            if (end < preamble.size() && preamble[end] == '[')
-                end = OptionEnd(preamble, end);
-            if (end != npos && end < preamble.size() && preamble[end] == '{')
-                end = GroupEnd(preamble, end);
-            if (end != npos) {
-                document.classLine = std::string(preamble.substr(command, end - command));
-                document.documentClass = text.substr(0, 14) == "\\documentclass";
-                // What follows the class line on its last line is read as a line of its own, which a save makes it.
-                size_t lastLineEnd = preamble.find('\n', end);
-                lastLineEnd = lastLineEnd == npos ? preamble.size() : lastLineEnd + 1;
-                at = preamble.find_first_not_of(" \t\r\n", end) >= lastLineEnd ? lastLineEnd : end;
-                continue;
-            }
+        // Its options and its name may go on over several lines, with comments.
+        const size_t command = at + content;
+        if (const size_t end = document.classLine.empty() ? ClassLineEnd(preamble, command) : npos; end != npos) {
+            document.classLine = std::string(preamble.substr(command, end - command));
+            document.documentClass = text.substr(0, 14) == "\\documentclass";
+            // What follows the class line on its last line is read as a line of its own, which a save makes it.
+            size_t lastLineEnd = preamble.find('\n', end);
+            lastLineEnd = lastLineEnd == npos ? preamble.size() : lastLineEnd + 1;
+            at = preamble.find_first_not_of(" \t\r\n", end) >= lastLineEnd ? lastLineEnd : end;
+            continue;
         }
         if (text.substr(0, 11) == "\\usepackage" && ControlSequenceEnd(text, 0) == 11) {
             size_t end = 11;

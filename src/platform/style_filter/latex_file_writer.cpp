@@ -1,5 +1,6 @@
 #include "latex_file_writer.h"
 
+#include "class_line.h"
 #include "filter_session.h"
 #include "front_matter.h"
 #include "latex_document.h"
@@ -338,8 +339,11 @@ CLaidOutText CLatexFileWriter::Layout() {
         text += m_body;
         return laid;
     }
-    if (HasSlot(CFilterSession::SLOT_CLASS_LINE))
-        text += m_slots[CFilterSession::SLOT_CLASS_LINE] + "\n";
+    if (HasSlot(CFilterSession::SLOT_CLASS_LINE)) {
+        const std::string& written = m_slots[CFilterSession::SLOT_CLASS_SOURCE];
+        const std::string& kept = m_slots[CFilterSession::SLOT_CLASS_LINE];
+        text += (m_hasSlot[CFilterSession::SLOT_CLASS_SOURCE] && SameClass(kept, written) ? written : kept) + "\n";
+    }
     // The package groups "[options]{names}", joined by ";" as the filter hands them out or on lines of their
     // "\\usepackage" as the program hands them back; what stands between groups is none of them.
     const std::string& packages = m_slots[CFilterSession::SLOT_PACKAGES];

@@ -29,7 +29,8 @@ bool IsCommentSlot(int slot) {
            slot != CFilterSession::SLOT_OTHER_LINES && slot != CFilterSession::SLOT_CLASS_LINE &&
            slot != CFilterSession::SLOT_PACKAGES && slot != CFilterSession::SLOT_TRAILER &&
            slot != CFilterSession::SLOT_ENCODING && slot != CFilterSession::SLOT_SAVED_TIME &&
-           slot != CFilterSession::SLOT_BYTE_ORDER_MARK && slot != CFilterSession::SLOT_WITHOUT_CLASS_LINE;
+           slot != CFilterSession::SLOT_BYTE_ORDER_MARK && slot != CFilterSession::SLOT_WITHOUT_CLASS_LINE &&
+           slot != CFilterSession::SLOT_CLASS_SOURCE;
 }
 
 std::string EscapeSlotText(std::string_view text) {

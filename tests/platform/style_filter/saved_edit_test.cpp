@@ -52,6 +52,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "\\documentclass[%\n  a4paper%\n]{article}\n\\usepackage{amsmath}\n\\usepackage[T1]{fontenc}\n"
                       "\\begin{document}\nFirst paragraph\nof words.\n\nSecond paragraph.\n\\end{document}\n",
                       "First paragraph"},
+        // The program keeps the class line in a form of its own, without comments or empty options.
+        SavedEditCase{"ClassLineWithCommentsAndAnEmptyOption",
+                      "% a first comment\n\\documentclass\n%   [twocolumn]\n   [a4paper,]{article}% the class\n"
+                      "\\usepackage{amsmath}\n\\begin{document}\nSome text.\n\\end{document}\n",
+                      "Some text"},
         SavedEditCase{"ByteOrderMark",
                       "\xEF\xBB\xBF\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\nSome text.\n"
                       "\\end{document}\n",
