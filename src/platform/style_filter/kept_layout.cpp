@@ -1,6 +1,7 @@
 #include "kept_layout.h"
 
 #include "kept_breaks.h"
+#include "latex_source.h"
 #include "line_up.h"
 
 #include <algorithm>
@@ -81,6 +82,15 @@ std::string_view OwnText(const CLaidOutText& laid, size_t k) {
     return Slice(laid, laid.spans[k].begin, laid.spans[k].end);
 }
 
+// Whether the text ends in the letters of a control word.
+bool EndsInControlWord(std::string_view text) {
+    size_t letters = text.size();
+    while (letters > 0 && latex_source::IsLetter(text[letters - 1]))
+        --letters;
+    return letters < text.size() && letters > 0 && text[letters - 1] == '\\' &&
+           (letters == 1 || text[letters - 2] != '\\');
+}
+
 // The record's text as written in an old record's place: with that record's line breaks where its words stayed.
 std::string ChangedText(const CLaidOutText& before, const CLaidOutText& now, size_t k, size_t old) {
     const size_t begin = before.spans[old].begin;
@@ -96,9 +106,13 @@ std::string Compose(const CLaidOutText& before, const CLaidOutText& now, const C
         const bool oldGap =
             at.oldPlace && (k == 0 ? at.old == 0 : records[k - 1].oldPlace && records[k - 1].old + 1 == at.old);
         text += oldGap ? GapBefore(before, at.old) : GapBefore(now, k);
-        text += at.oldText     ? std::string(OwnText(before, at.old))
-                : at.oldBreaks ? ChangedText(before, now, k, at.old)
-                               : std::string(OwnText(now, k));
+        const std::string own = at.oldText     ? std::string(OwnText(before, at.old))
+                                : at.oldBreaks ? ChangedText(before, now, k, at.old)
+                                               : std::string(OwnText(now, k));
+        // An old gap that ends in a control word ("\\par") keeps a changed text that opens with a letter apart from it.
+        if (!at.oldText && EndsInControlWord(text) && !own.empty() && latex_source::IsLetter(own.front()))
+            text += ' ';
+        text += own;
     }
     const bool oldTail =
         plan.oldTail && (records.empty() ? before.records.empty()

@@ -204,8 +204,10 @@ void CLatexFileWriter::WriteBodyRecord(const std::vector<std::string>& environme
     const std::string text = MarkupToLatex(body);
     // A paragraph too long for one record goes on in the next after the blank that ends the first.
     const bool continued = continues && common == environments.size() && !item && tag.empty();
+    // A label that opens the paragraph right after a heading would read as the heading's.
+    const bool headingsLabel = m_last == Unit::Heading && StartsControlWord(text, 0, "\\label");
     if (!continued)
-        Separate(!item && blankBefore(true));
+        Separate(!item && (blankBefore(true) || headingsLabel));
     m_contentBegin = m_body.size();
     if (item)
         m_body += leadin.labelled ? "\\item[" + leadin.label + "]" : std::string("\\item");

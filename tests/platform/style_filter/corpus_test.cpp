@@ -125,16 +125,15 @@ std::string HandedOutText(const CFilterOutput& output) {
 // Words the records' headers, the preamble block and the objects stand for; any other word lost is a fault.
 const std::set<std::string>& StructureWords() {
     static const std::set<std::string> words = {
-        "begin",         "end",       "document",     "item",        "par",        "usepackage",
-        "title",         "author",    "date",         "and",         "abstract",   "section",
-        "address",       "keywords",  "subjclass",    "email",       "dedicatory", "subsection",
-        "subsubsection", "paragraph", "subparagraph", "itemize",     "enumerate",  "description",
-        "theorem",       "lemma",     "corollary",    "proposition", "definition", "example",
-        "remark",        "proof",     "quote",        "quotation",   "verbatim",   "emph",
-        "textit",        "textbf",    "texttt",       "textsf",      "equation",   "eqnarray",
-        "align",         "flalign",   "gather",       "multline",    "tabular",    "matrix",
-        "pmatrix",       "bmatrix",   "Bmatrix",      "vmatrix",     "Vmatrix",    "hline",
-        "nonumber",      "notag",     "tag",          "t",           "b"};
+        "begin",      "end",       "document",    "item",       "par",           "usepackage", "title",
+        "author",     "date",      "and",         "abstract",   "section",       "address",    "keywords",
+        "subjclass",  "email",     "dedicatory",  "subsection", "subsubsection", "paragraph",  "subparagraph",
+        "itemize",    "enumerate", "description", "theorem",    "lemma",         "corollary",  "proposition",
+        "definition", "example",   "remark",      "proof",      "quote",         "quotation",  "verbatim",
+        "emph",       "textit",    "textbf",      "texttt",     "textsf",        "equation",   "eqnarray",
+        "align",      "flalign",   "gather",      "multline",   "tabular",       "matrix",     "pmatrix",
+        "bmatrix",    "Bmatrix",   "vmatrix",     "Vmatrix",    "hline",         "nonumber",   "notag",
+        "tag",        "t",         "b",           "label"};
     return words;
 }
 
@@ -345,6 +344,24 @@ std::vector<std::string_view> TextLines(std::string_view text) {
     return lines;
 }
 
+// How often each run of letters and each run of digits occurs in the text ("LaTeX3" is "LaTeX" and "3").
+std::map<std::string, int> LetterAndDigitRuns(const std::string& text) {
+    std::map<std::string, int> counts;
+    std::string run;
+    for (const char c : text + " ") {
+        const bool letter = std::isalpha(static_cast<unsigned char>(c)) != 0;
+        const bool digit = std::isdigit(static_cast<unsigned char>(c)) != 0;
+        if (!run.empty() &&
+            (!(letter || digit) || (letter != (std::isalpha(static_cast<unsigned char>(run[0])) != 0)))) {
+            ++counts[run];
+            run.clear();
+        }
+        if (letter || digit)
+            run += c;
+    }
+    return counts;
+}
+
 // A number of the path's own, the same every run (FNV-1a).
 uint32_t PathSeed(const std::string& path) {
     uint32_t hash = 2166136261u;
@@ -356,8 +373,9 @@ uint32_t PathSeed(const std::string& path) {
 // Real documents saved over themselves with a word typed at the start of one paragraph (a plain paragraph of the
 // body, chosen at random but the same every run), their preamble block as the program gives it back: the saved file
 // reads back as edited and differs from the original in that paragraph's lines alone. By a line diff the change is
-// one run of lines holding the word, whose original lines hold no empty line (which would end the paragraph) and no
-// word but the paragraph's own and the words of the structure. Typesetting the whole corpus takes too long: of every
+// one run of lines holding the word, whose original lines hold no empty line (which would end the paragraph) and,
+// but for the first and last (which it may share with its neighbours), no word but the paragraph's own and the words
+// of the structure. Typesetting the whole corpus takes too long: of every
 // 50th document edited (about 30 of them), one whose original typesets in the test's folder alone must give as many
 // pages saved. The figures are printed.
 TEST_F(StyleFilterTest, RealDocumentsSavedWithAnEditChangeThatParagraphAlone) {
@@ -396,10 +414,15 @@ TEST_F(StyleFilterTest, RealDocumentsSavedWithAnEditChangeThatParagraphAlone) {
             continue;
         }
         const std::string saved = FileBytes(Path("doc.tex"));
-        if (ReadThroughFilter(m_library, Path("doc.tex"), styles).records == changed.records)
+        const std::vector<std::string> again = ReadThroughFilter(m_library, Path("doc.tex"), styles).records;
+        const auto differs = std::mismatch(again.begin(), again.end(), changed.records.begin(), changed.records.end());
+        if (differs.first == again.end() && differs.second == changed.records.end())
             ++readBack;
         else
-            ADD_FAILURE() << path << ": the saved file reads otherwise";
+            ADD_FAILURE() << path << ": the saved file reads otherwise, first at record "
+                          << differs.second - changed.records.begin() << " (the edited one is " << paragraph
+                          << ")\n edited: " << (differs.second == changed.records.end() ? "" : *differs.second)
+                          << "\n read:   " << (differs.first == again.end() ? "" : *differs.first);
         const std::vector<std::string_view> before = TextLines(source), after = TextLines(saved);
         size_t head = 0, tail = 0;
         while (head < before.size() && head < after.size() && before[head] == after[head])
@@ -407,17 +430,20 @@ TEST_F(StyleFilterTest, RealDocumentsSavedWithAnEditChangeThatParagraphAlone) {
         while (tail < before.size() - head && tail < after.size() - head &&
                before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
             ++tail;
-        std::string removed, added;
+        std::string removed, added, inside;
         bool emptyLine = false;
         for (size_t k = head; k < before.size() - tail; ++k) {
             removed += before[k];
             emptyLine = emptyLine || before[k].find_first_not_of(" \t\r\n") == std::string_view::npos;
+            // Its first and last lines may hold the end of the record before it and the start of the one after.
+            if (k > head && k + 1 < before.size() - tail)
+                inside += before[k];
         }
         for (size_t k = head; k < after.size() - tail; ++k)
             added += after[k];
-        const std::map<std::string, int> own = Words(WithoutMarkupWords(body));
+        const std::map<std::string, int> own = LetterAndDigitRuns(WithoutMarkupWords(body));
         std::string foreign;
-        for (const auto& [word, count] : Words(removed)) {
+        for (const auto& [word, count] : LetterAndDigitRuns(inside)) {
             if (!own.count(word) && !StructureWords().count(word))
                 foreign += " " + word;
         }

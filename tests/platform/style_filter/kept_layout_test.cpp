@@ -128,6 +128,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "\\documentclass{article}\n  % kept\n\\begin{document}\nFirst\nline.\n\nFinal\nline.\n\n\n"
                  "\\end{document}\n\ntrailing words\n"},
         EditCase{"NoDocumentEnvironment", "One\ntwo.\n\n\nThree\nfour.\n", "Three", "3", "One\ntwo.\n\n\n3\nfour.\n"},
+        // A word typed at the start of a paragraph that a "\\par" ends the line before stays apart from it.
+        EditCase{"AfterAParOnItsLine",
+                 "\\documentclass{article}\n\\begin{document}\nOne.\\par\\noindent\nTwo.\n\\end{document}\n",
+                 "\\RAWTEX{9}{\\noindent}", "Zq \\RAWTEX{9}{\\noindent}",
+                 "\\documentclass{article}\n\\begin{document}\nOne.\\par Zq \\noindent\nTwo.\n\\end{document}\n"},
         // New words break where they would run past the paragraph's longest line, at the indentation of its lines.
         EditCase{
             "NewWordsAtTheParagraphsWidth",

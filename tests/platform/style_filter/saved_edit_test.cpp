@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
 } // namespace
 
 // The labels right after a heading, on its line or the next, are keys of the heading's record, its target; a
-// blank line between them leaves a label to the paragraph after it.
+// blank line between them leaves a label to the paragraph after it, and a save keeps that line.
 TEST_F(StyleFilterTest, LabelsRightAfterAHeadingAreItsKeys) {
     const CFilterOutput read = Read("\\section{One}\\label{one}\n\n\\section{Two}\n  \\label{two}\\label{deux}\nText."
                                     "\n\n\\section{Three}\n\n\\label{three}Text.");
@@ -94,4 +94,7 @@ TEST_F(StyleFilterTest, LabelsRightAfterAHeadingAreItsKeys) {
     EXPECT_EQ(Body(read.records[2]), "Text.");
     EXPECT_EQ(read.keys[4], std::vector<std::string>({"7 three"}));
     ExpectRecordsRoundTrip(read);
+    ASSERT_GT(WriteThroughFilter(m_library, Path("saved.tex"), kEditStyles, read), 0);
+    EXPECT_EQ(ReadThroughFilter(m_library, Path("saved.tex"), kEditStyles).records, read.records)
+        << FileBytes(Path("saved.tex"));
 }
