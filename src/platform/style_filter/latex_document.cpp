@@ -193,7 +193,8 @@ void ReadPreamble(std::string_view preamble, size_t start, CLatexBodyReader& rea
             at = preamble.find_first_not_of(" \t\r\n", end) >= lastLineEnd ? lastLineEnd : end;
             continue;
         }
-        if (text.substr(0, 11) == "\\usepackage" && ControlSequenceEnd(text, 0) == 11) {
+        // Packages are the class line's: the program keeps them with it, and writes none without one.
+        if (!document.classLine.empty() && text.substr(0, 11) == "\\usepackage" && ControlSequenceEnd(text, 0) == 11) {
             size_t end = 11;
             if (end < text.size() && text[end] == '[')
                 end = OptionEnd(text, end);

@@ -57,6 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "% a first comment\n\\documentclass\n%   [twocolumn]\n   [a4paper,]{article}% the class\n"
                       "\\usepackage{amsmath}\n\\begin{document}\nSome text.\n\\end{document}\n",
                       "Some text"},
+        SavedEditCase{"PackagesWithoutAClassLine",
+                      "\\usepackage{amsmath}\n\\usepackage[T1]{fontenc}\n\\begin{document}\nSome text.\n"
+                      "\\end{document}\n",
+                      "Some text"},
         SavedEditCase{"ByteOrderMark",
                       "\xEF\xBB\xBF\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\nSome text.\n"
                       "\\end{document}\n",
