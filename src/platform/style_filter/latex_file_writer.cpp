@@ -378,12 +378,18 @@ CLaidOutText CLatexFileWriter::Layout() {
     size_t inserted = 0, insertedAt = 0;
     const std::string abstract = Abstract();
     if (!abstract.empty()) {
-        // After the title the document makes, else first.
+        // After the title the document makes, where it opens the body or ends its first paragraph, else first.
         const std::string_view title = "\\maketitle";
-        const bool afterTitle =
+        const size_t firstEnd = m_spans.empty() ? 0 : m_spans[0].end;
+        const bool opening =
             body.compare(0, title.size(), title) == 0 && (body.size() == title.size() || !IsLetter(body[title.size()]));
+        const bool ending = !opening && !m_spans.empty() && m_spans[0].begin == 0 && firstEnd > title.size() &&
+                            StartsControlWord(body, firstEnd - title.size(), title) &&
+                            body[firstEnd - title.size() - 1] != '\\' &&
+                            !std::string_view(m_records[0]).ends_with(kContinuedMark);
+        const bool afterTitle = opening || ending;
         const std::string insert = afterTitle ? "\n" + abstract : abstract + (body.empty() ? "" : "\n\n");
-        insertedAt = afterTitle ? title.size() : 0;
+        insertedAt = opening ? title.size() : ending ? firstEnd : 0;
         inserted = insert.size();
         body.insert(insertedAt, insert);
     }

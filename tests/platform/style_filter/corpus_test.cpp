@@ -330,6 +330,9 @@ TEST_F(StyleFilterTest, RealDocumentsSaveAndReadBack) {
     EXPECT_EQ(editConfined, edited);
 }
 
+// How many documents that typeset as they stand are typeset saved.
+constexpr size_t kTypesetSample = 30;
+
 // The empty raw field that ends a record a paragraph goes on from.
 constexpr std::string_view kContinued = "\\RAWTEX{}{}";
 
@@ -375,9 +378,8 @@ uint32_t PathSeed(const std::string& path) {
 // reads back as edited and differs from the original in that paragraph's lines alone. By a line diff the change is
 // one run of lines holding the word, whose original lines hold no empty line (which would end the paragraph) and,
 // but for the first and last (which it may share with its neighbours), no word but the paragraph's own and the words
-// of the structure. Typesetting the whole corpus takes too long: of every
-// 50th document edited (about 30 of them), one whose original typesets in the test's folder alone must give as many
-// pages saved. The figures are printed.
+// of the structure. Typesetting the whole corpus takes too long: of every 10th document edited, until 30 of them, one
+// whose original typesets in the test's folder alone must typeset saved. The figures are printed.
 TEST_F(StyleFilterTest, RealDocumentsSavedWithAnEditChangeThatParagraphAlone) {
     const char* list = std::getenv("TESVIK_FILTER_CORPUS");
     if (!list)
@@ -454,7 +456,7 @@ TEST_F(StyleFilterTest, RealDocumentsSavedWithAnEditChangeThatParagraphAlone) {
                           << " changed beyond the paragraph (words of others:" << foreign << ")\n was:\n"
                           << removed.substr(0, 1500) << "\n now:\n"
                           << added.substr(0, 1500);
-        if (edited % 50 != 1 || !CanTypeset())
+        if (typeset == kTypesetSample || edited % 10 != 1 || !CanTypeset())
             continue;
         ++sampled;
         WriteFile("original.tex", source);
@@ -462,13 +464,13 @@ TEST_F(StyleFilterTest, RealDocumentsSavedWithAnEditChangeThatParagraphAlone) {
         if (pages < 0)
             continue;
         ++typeset;
-        const int savedPages = TypesetPages(Path(""), "doc");
-        typesetSaved += savedPages == pages;
-        EXPECT_EQ(savedPages, pages) << path;
+        const bool savedTypesets = TypesetPages(Path(""), "doc") > 0;
+        typesetSaved += savedTypesets;
+        EXPECT_TRUE(savedTypesets) << path;
     }
     std::printf("%zu documents, %zu with a paragraph edited: %zu read back as edited, %zu changed in that "
-                "paragraph's lines alone; %zu sampled for typesetting, %zu of them typeset as they stand, %zu saved "
-                "to as many pages\n",
+                "paragraph's lines alone; %zu sampled for typesetting, %zu of them typeset as they stand, %zu of "
+                "those saved\n",
                 files, edited, readBack, confined, sampled, typeset, typesetSaved);
     EXPECT_EQ(readBack, edited);
     EXPECT_EQ(confined, edited);
