@@ -383,13 +383,13 @@ CLaidOutText CLatexFileWriter::Layout() {
         const size_t firstEnd = m_spans.empty() ? 0 : m_spans[0].end;
         const bool opening =
             body.compare(0, title.size(), title) == 0 && (body.size() == title.size() || !IsLetter(body[title.size()]));
-        const bool ending = !opening && !m_spans.empty() && m_spans[0].begin == 0 && firstEnd > title.size() &&
+        const bool ending = !m_spans.empty() && m_spans[0].begin == 0 && firstEnd > title.size() &&
                             StartsControlWord(body, firstEnd - title.size(), title) &&
                             body[firstEnd - title.size() - 1] != '\\' &&
                             !std::string_view(m_records[0]).ends_with(kContinuedMark);
         const bool afterTitle = opening || ending;
         const std::string insert = afterTitle ? "\n" + abstract : abstract + (body.empty() ? "" : "\n\n");
-        insertedAt = opening ? title.size() : ending ? firstEnd : 0;
+        insertedAt = ending ? firstEnd : opening ? title.size() : 0;
         inserted = insert.size();
         body.insert(insertedAt, insert);
     }
