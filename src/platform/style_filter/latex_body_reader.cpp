@@ -768,7 +768,9 @@ bool CLatexBodyReader::TitleEndsFirstParagraph(size_t at) const {
     size_t last = at;
     while (last > m_bodyBegin && IsBlank(m_source[last - 1]))
         --last;
-    return m_document.records.empty() && m_frames.empty() && last >= m_bodyBegin + title.size() &&
+    // The first paragraph is read still, or was ended by blanks alone since.
+    const bool first = m_document.records.empty() || (m_document.records.size() == 1 && m_paragraph.IsEmpty());
+    return first && m_frames.empty() && last >= m_bodyBegin + title.size() &&
            StartsControlWord(m_source, last - title.size(), title) &&
            (last == m_bodyBegin + title.size() || m_source[last - title.size() - 1] != '\\');
 }
