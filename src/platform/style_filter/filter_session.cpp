@@ -1,5 +1,6 @@
 #include "filter_session.h"
 
+#include "class_line.h"
 #include "latex_file_reader.h"
 
 #include <algorithm>
@@ -62,8 +63,12 @@ void CFilterSession::BuildPreamble() {
     m_preamble.slots[SLOT_GRAPHICS_OPTIONS].length = 32;
     for (const auto& [slot, text] : m_document.slots)
         SetSlot(slot, text);
-    if (!m_document.classLine.empty())
-        SetSlot(SLOT_CLASS_LINE, m_document.classLine);
+    // The program keeps the class line in a form of its own, which has no room for comments, blanks or empty
+    // options: it gets that form, and the line as written comes back where it means the same.
+    if (!m_document.classLine.empty()) {
+        SetSlot(SLOT_CLASS_LINE, PlainClassLine(m_document.classLine));
+        SetSlot(SLOT_CLASS_SOURCE, m_document.classLine);
+    }
     if (!m_document.packages.empty())
         SetSlot(SLOT_PACKAGES, m_document.packages);
     if (!m_document.otherLines.empty())
@@ -72,6 +77,10 @@ void CFilterSession::BuildPreamble() {
         SetSlot(SLOT_TRAILER, m_document.trailer);
     if (!m_document.encoding.empty())
         SetSlot(SLOT_ENCODING, m_document.encoding);
+    if (!m_document.byteOrderMark.empty())
+        SetSlot(SLOT_BYTE_ORDER_MARK, m_document.byteOrderMark);
+    if (m_document.classLine.empty())
+        SetSlot(SLOT_WITHOUT_CLASS_LINE, "1");
     if (m_document.documentClass)
         m_preamble.slots[SLOT_FLAGS].length |= FLAG_DOCUMENT_CLASS;
 }

@@ -35,6 +35,13 @@ public:
         SLOT_UNSET_INTEGER = 29,
         SLOT_TRAILER = 47,
         SLOT_ENCODING = 48,
+        // The byte-order mark that opens the file.
+        SLOT_BYTE_ORDER_MARK = 49,
+        // Set for a file without a class line (a chapter or a fragment): the class line the program keeps in its
+        // place is none of the file's.
+        SLOT_WITHOUT_CLASS_LINE = 50,
+        // The class line as the file has it.
+        SLOT_CLASS_SOURCE = 51,
         SLOT_GRAPHICS_OPTIONS = 60
     };
     enum : int32_t { FLAG_DOCUMENT_CLASS = 0x400 };

@@ -1,65 +1,17 @@
 #include "kept_layout.h"
 
+#include "kept_breaks.h"
+#include "latex_source.h"
+#include "line_up.h"
+
 #include <algorithm>
-#include <cstdint>
-#include <limits>
-#include <unordered_map>
 #include <utility>
 
 namespace {
 
-constexpr size_t kNoRecord = std::numeric_limits<size_t>::max();
-// Beyond this many cells the changed middle of a document is not lined up: its records are written as laid out.
-constexpr size_t kLargestTable = size_t{1} << 22;
+constexpr size_t kNoRecord = kNoMatch;
 // Kept bytes that still read back otherwise after this many rounds of giving up some of them are given up whole.
 constexpr int kRounds = 16;
-
-// The old record each new one equals, by a longest common subsequence; kNoRecord for the others.
-std::vector<size_t> LineUp(const std::vector<std::string>& before, const std::vector<std::string>& now) {
-    // Records are compared by number: equal texts share one.
-    std::unordered_map<std::string_view, uint32_t> numbers;
-    const auto numbered = [&numbers](const std::vector<std::string>& records) {
-        std::vector<uint32_t> result;
-        for (const std::string& record : records)
-            result.push_back(numbers.emplace(record, static_cast<uint32_t>(numbers.size())).first->second);
-        return result;
-    };
-    const std::vector<uint32_t> a = numbered(before);
-    const std::vector<uint32_t> b = numbered(now);
-    std::vector<size_t> match(b.size(), kNoRecord);
-    // The common start and end line up as they stand; only the middle between them is searched.
-    size_t first = 0;
-    for (; first < a.size() && first < b.size() && a[first] == b[first]; ++first)
-        match[first] = first;
-    size_t last = 0;
-    for (; last < a.size() - first && last < b.size() - first && a[a.size() - 1 - last] == b[b.size() - 1 - last];
-         ++last)
-        match[b.size() - 1 - last] = a.size() - 1 - last;
-    const size_t n = a.size() - first - last;
-    const size_t m = b.size() - first - last;
-    if (n == 0 || m == 0 || n + 1 > kLargestTable / (m + 1))
-        return match;
-    // length(i, k): the longest common subsequence of the middles from old record i and new record k on.
-    std::vector<uint32_t> lengths((n + 1) * (m + 1), 0);
-    const auto length = [&lengths, m](size_t i, size_t k) -> uint32_t& { return lengths[i * (m + 1) + k]; };
-    for (size_t i = n; i-- > 0;) {
-        for (size_t k = m; k-- > 0;)
-            length(i, k) =
-                a[first + i] == b[first + k] ? length(i + 1, k + 1) + 1 : std::max(length(i + 1, k), length(i, k + 1));
-    }
-    for (size_t i = 0, k = 0; i < n && k < m;) {
-        if (a[first + i] == b[first + k]) {
-            match[first + k] = first + i;
-            ++i;
-            ++k;
-        } else if (length(i + 1, k) >= length(i, k + 1)) {
-            ++i;
-        } else {
-            ++k;
-        }
-    }
-    return match;
-}
 
 // How a new record is written.
 struct CPlacement {
@@ -69,6 +21,8 @@ struct CPlacement {
     bool oldText = false;
     // In the old record's place: the gap it shares with a neighbour in the old place beside it is the old gap.
     bool oldPlace = false;
+    // Changed in the old record's place: written with the old record's line breaks.
+    bool oldBreaks = false;
 };
 
 // What of the old file a save keeps.
@@ -90,10 +44,10 @@ std::vector<CPlacement> Place(const std::vector<size_t>& match, size_t oldCount)
         const size_t oldTo = k < match.size() ? match[k] : oldCount;
         if (oldTo - oldFrom == k - newFrom) {
             for (size_t j = 0; j < k - newFrom; ++j)
-                placements[newFrom + j] = {oldFrom + j, false, true};
+                placements[newFrom + j] = {oldFrom + j, false, true, true};
         }
         if (k < match.size()) {
-            placements[k] = {match[k], true, true};
+            placements[k] = {match[k], true, true, false};
             oldFrom = match[k] + 1;
             newFrom = k + 1;
         }
@@ -128,6 +82,22 @@ std::string_view OwnText(const CLaidOutText& laid, size_t k) {
     return Slice(laid, laid.spans[k].begin, laid.spans[k].end);
 }
 
+// Whether the text ends in the letters of a control word.
+bool EndsInControlWord(std::string_view text) {
+    size_t letters = text.size();
+    while (letters > 0 && latex_source::IsLetter(text[letters - 1]))
+        --letters;
+    return letters < text.size() && letters > 0 && text[letters - 1] == '\\' &&
+           (letters == 1 || text[letters - 2] != '\\');
+}
+
+// The record's text as written in an old record's place: with that record's line breaks where its words stayed.
+std::string ChangedText(const CLaidOutText& before, const CLaidOutText& now, size_t k, size_t old) {
+    const size_t begin = before.spans[old].begin;
+    const size_t line = begin == 0 ? std::string::npos : before.text.rfind('\n', begin - 1);
+    return KeepLineBreaks(OwnText(before, old), OwnText(now, k), line == std::string::npos ? begin : begin - line - 1);
+}
+
 std::string Compose(const CLaidOutText& before, const CLaidOutText& now, const CPlan& plan) {
     std::string text(plan.oldHead ? Slice(before, 0, before.bodyBegin) : Slice(now, 0, now.bodyBegin));
     const std::vector<CPlacement>& records = plan.records;
@@ -136,7 +106,13 @@ std::string Compose(const CLaidOutText& before, const CLaidOutText& now, const C
         const bool oldGap =
             at.oldPlace && (k == 0 ? at.old == 0 : records[k - 1].oldPlace && records[k - 1].old + 1 == at.old);
         text += oldGap ? GapBefore(before, at.old) : GapBefore(now, k);
-        text += at.oldText ? OwnText(before, at.old) : OwnText(now, k);
+        const std::string own = at.oldText     ? std::string(OwnText(before, at.old))
+                                : at.oldBreaks ? ChangedText(before, now, k, at.old)
+                                               : std::string(OwnText(now, k));
+        // An old gap that ends in a control word ("\\par") keeps a changed text that opens with a letter apart from it.
+        if (!at.oldText && EndsInControlWord(text) && !own.empty() && latex_source::IsLetter(own.front()))
+            text += ' ';
+        text += own;
     }
     const bool oldTail =
         plan.oldTail && (records.empty() ? before.records.empty()
@@ -145,11 +121,15 @@ std::string Compose(const CLaidOutText& before, const CLaidOutText& now, const C
     return text;
 }
 
-// Gives up keeping the old text or place of the record or, when it keeps neither, of one before it; false when none
-// is left to give up.
+// Gives up keeping the old line breaks, place or text of the record or, when it keeps none, of one before it; false
+// when none is left to give up.
 bool GiveUpRecord(CPlan& plan, size_t record) {
     for (size_t k = std::min(record + 1, plan.records.size()); k-- > 0;) {
         CPlacement& at = plan.records[k];
+        if (at.oldBreaks) {
+            at.oldBreaks = false;
+            return true;
+        }
         if (at.oldPlace) {
             at.oldPlace = false;
             return true;
@@ -175,8 +155,9 @@ enum class Part { None, Encoding, Head, Front, Records, Trailer };
 Part FirstDifference(const CLatexDocument& expected, const CLatexDocument& read, size_t& record) {
     if (read.encoding != expected.encoding)
         return Part::Encoding;
-    if (read.classLine != expected.classLine || read.documentClass != expected.documentClass ||
-        read.packages != expected.packages || read.otherLines != expected.otherLines || read.slots != expected.slots ||
+    if (read.byteOrderMark != expected.byteOrderMark || read.classLine != expected.classLine ||
+        read.documentClass != expected.documentClass || read.packages != expected.packages ||
+        read.otherLines != expected.otherLines || read.slots != expected.slots ||
         read.definitions != expected.definitions)
         return Part::Head;
     if (!SameFront(read, expected))
@@ -218,7 +199,10 @@ bool GiveUp(CPlan& plan, Part part, size_t record) {
 std::string KeepLayout(const CLaidOutText& before, const CLaidOutText& now, const LatexReading& read) {
     if (!IsLaidOut(before) || !IsLaidOut(now))
         return now.text;
-    CPlan plan{Place(LineUp(before.records, now.records), before.records.size())};
+    const auto views = [](const std::vector<std::string>& records) {
+        return std::vector<std::string_view>(records.begin(), records.end());
+    };
+    CPlan plan{Place(LineUp(views(before.records), views(now.records)), before.records.size())};
     const CLatexDocument expected = read(now.text);
     for (int round = 0; round < kRounds; ++round) {
         std::string text = Compose(before, now, plan);

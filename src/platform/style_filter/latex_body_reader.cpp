@@ -552,7 +552,9 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
             // In a file without a document environment, a save puts the abstract into one: an "\\end{document}"
             // after it would then end the body. The abstract stays an environment of the body there.
             const bool wrappable = m_document.bodyBegin > 0 || m_source.find("\\end{document}", i) == npos;
-            if (environment == "abstract" && OpensBody(i) && wrappable) {
+            // After a first paragraph that the title ends, the abstract ends that paragraph, as it is written back.
+            const bool endsParagraph = environment == "abstract" && !OpensBody(i) && TitleEndsFirstParagraph(i);
+            if (environment == "abstract" && (OpensBody(i) || endsParagraph) && wrappable) {
                 const size_t close = EnvironmentEnd(m_source, afterName, environment, EnvironmentText::Latex);
                 // An abstract that is not closed holds the rest of the body, as it does for LaTeX; written back, it
                 // is closed and still opens the body.
@@ -593,6 +595,8 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
                         }
                     }
                     if (faithful) {
+                        if (endsParagraph)
+                            EndParagraph();
                         AddFront(FRONT_ABSTRACT, "Abstract", std::move(text));
                         i = closed ? close : end;
                         continue;
@@ -681,11 +685,24 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
                 CBodyBuilder title;
                 for (size_t at = open + 1; at < close - 1;)
                     at = InlineElement(at, close - 1, title, false);
+                // The labels right after it are the heading's: it is their target.
+                size_t headingEnd = close;
+                for (;;) {
+                    const size_t label = BlanksEnd(m_source, headingEnd);
+                    const size_t labelEnd = label < end && !HoldsBlankLine(m_source, headingEnd, label) &&
+                                                    StartsControlWord(m_source, label, "\\label")
+                                                ? CrossReference(label, label + 6, end, "label", title)
+                                                : npos;
+                    if (labelEnd == npos)
+                        break;
+                    headingEnd = labelEnd;
+                }
                 std::vector<CBodyPiece> pieces = title.Take();
                 if (pieces.empty())
                     pieces.push_back({"\\RAWTEX{}{}", {}, false, false});
-                AddRecords(std::string(name) + (starred ? "*" : ""), std::move(pieces), m_source.substr(i, close - i));
-                i = close;
+                AddRecords(std::string(name) + (starred ? "*" : ""), std::move(pieces),
+                           m_source.substr(i, headingEnd - i));
+                i = headingEnd;
                 continue;
             }
         }
@@ -744,4 +761,16 @@ bool CLatexBodyReader::OpensBody(size_t at) const {
         i = next;
     }
     return true;
+}
+
+bool CLatexBodyReader::TitleEndsFirstParagraph(size_t at) const {
+    const std::string_view title = "\\maketitle";
+    size_t last = at;
+    while (last > m_bodyBegin && IsBlank(m_source[last - 1]))
+        --last;
+    // The first paragraph is read still, or was ended by blanks alone since.
+    const bool first = m_document.records.empty() || (m_document.records.size() == 1 && m_paragraph.IsEmpty());
+    return first && m_frames.empty() && last >= m_bodyBegin + title.size() &&
+           StartsControlWord(m_source, last - title.size(), title) &&
+           (last == m_bodyBegin + title.size() || m_source[last - title.size() - 1] != '\\');
 }

@@ -1,5 +1,6 @@
 #include "latex_document.h"
 
+#include "class_line.h"
 #include "front_matter.h"
 #include "latex_body_reader.h"
 #include "latex_source.h"
@@ -121,8 +122,8 @@ size_t TopLevelAfter(std::string_view preamble, size_t at) {
 
 // The preamble, line by line: the class line, plain package lines, the slot comments of ours, the front-matter
 // commands; every other line kept as it stands. The lines read as slots and items of ours go to `ours`.
-void ReadPreamble(std::string_view preamble, CLatexBodyReader& reader, CMathNames& names, CLatexDocument& document,
-                  std::vector<CSourceSpan>& ours) {
+void ReadPreamble(std::string_view preamble, size_t start, CLatexBodyReader& reader, CMathNames& names,
+                  CLatexDocument& document, std::vector<CSourceSpan>& ours) {
     // Lines kept as they stand, and from where: the lines in the groups and environments they open go with them.
     size_t keptUntil = 0;
     const auto keep = [&](size_t from, size_t to) {
@@ -133,7 +134,7 @@ void ReadPreamble(std::string_view preamble, CLatexBodyReader& reader, CMathName
         if (from >= keptUntil)
             keptUntil = TopLevelAfter(preamble, from);
     };
-    for (size_t at = 0; at < preamble.size();) {
+    for (size_t at = start; at < preamble.size();) {
         size_t lineEnd = preamble.find('\n', at);
         lineEnd = lineEnd == npos ? preamble.size() : lineEnd + 1;
         const std::string_view line = preamble.substr(at, lineEnd - at);
@@ -181,22 +182,19 @@ void ReadPreamble(std::string_view preamble, CLatexBodyReader& reader, CMathName
                 continue;
             }
         }
-        if (document.classLine.empty() &&
-            (text.substr(0, 14) == "\\documentclass" || text.substr(0, 14) == "\\documentstyle")) {
-            size_t end = 14;
-            if (end < text.size() && text[end] == '[')
-                end = OptionEnd(text, end);
-            if (end != npos && end < text.size() && text[end] == '{')
-                end = GroupEnd(text, end);
-            if (end != npos) {
-                document.classLine = std::string(text.substr(0, end));
-                document.documentClass = text.substr(0, 14) == "\\documentclass";
-                // What follows the class line on its line is read as a line of its own, which a save makes it.
-                at = restIsBlank(content + end) ? lineEnd : at + content + end;
-                continue;
-            }
+        // Its options and its name may go on over several lines, with comments.
+        const size_t command = at + content;
+        if (const size_t end = document.classLine.empty() ? ClassLineEnd(preamble, command) : npos; end != npos) {
+            document.classLine = std::string(preamble.substr(command, end - command));
+            document.documentClass = text.substr(0, 14) == "\\documentclass";
+            // What follows the class line on its last line is read as a line of its own, which a save makes it.
+            size_t lastLineEnd = preamble.find('\n', end);
+            lastLineEnd = lastLineEnd == npos ? preamble.size() : lastLineEnd + 1;
+            at = preamble.find_first_not_of(" \t\r\n", end) >= lastLineEnd ? lastLineEnd : end;
+            continue;
         }
-        if (text.substr(0, 11) == "\\usepackage" && ControlSequenceEnd(text, 0) == 11) {
+        // Packages are the class line's: the program keeps them with it, and writes none without one.
+        if (!document.classLine.empty() && text.substr(0, 11) == "\\usepackage" && ControlSequenceEnd(text, 0) == 11) {
             size_t end = 11;
             if (end < text.size() && text[end] == '[')
                 end = OptionEnd(text, end);
@@ -290,18 +288,23 @@ CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags
     CLatexBodyReader reader(source, documentTags, documentNames, recordLimit, document);
     const std::string_view beginText = "\\begin{document}";
     const std::string_view endText = "\\end{document}";
-    const size_t begin = DocumentBound(source, 0, "begin", documentTags);
+    // A byte-order mark opens the file before its first line.
+    if (source.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        document.byteOrderMark = std::string(kByteOrderMark);
+    const size_t start = document.byteOrderMark.size();
+    const size_t begin = DocumentBound(source, start, "begin", documentTags);
     if (begin == npos) {
         // A file without a document environment is all body.
+        document.bodyBegin = start;
         document.encoding = EncodingOf(source, {});
-        reader.ReadBody(0, source.size());
+        reader.ReadBody(start, source.size());
         return document;
     }
     const size_t bodyBegin = begin + beginText.size();
     const std::string_view preamble = source.substr(0, begin);
     document.definitions = TakeDefinitions(preamble, documentTags);
     std::vector<CSourceSpan> ours;
-    ReadPreamble(preamble, reader, documentNames, document, ours);
+    ReadPreamble(preamble, start, reader, documentNames, document, ours);
     document.encoding = EncodingOf(source, ours);
     document.bodyBegin = bodyBegin;
     size_t bodyEnd = DocumentBound(source, bodyBegin, "end", documentTags);

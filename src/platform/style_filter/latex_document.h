@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+// The UTF-8 encoding of the byte-order mark.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // One item of the front matter: its kind (the tag "f_N" takes N = kind - 100), caption and text in the objects'
 // markup, "\\" separating its lines.
 struct CFrontItem {
@@ -29,8 +32,10 @@ struct CLatexDocument {
     std::vector<std::string> records;
     // Where each record's text stands; a record read from nothing stands empty where the one before it ended.
     std::vector<CSourceSpan> spans;
-    // Where the body begins: past "\\begin{document}", 0 in a file without one.
+    // Where the body begins: past "\\begin{document}", past the byte-order mark in a file without one.
     size_t bodyBegin = 0;
+    // The byte-order mark that opens the file, empty when none does.
+    std::string byteOrderMark;
     std::vector<CFrontItem> front;
     std::string classLine;
     bool documentClass = false;

@@ -1,5 +1,6 @@
 #include "latex_file_writer.h"
 
+#include "class_line.h"
 #include "filter_session.h"
 #include "front_matter.h"
 #include "latex_document.h"
@@ -57,6 +58,22 @@ CLeadinMarkup TakeLeadin(std::string_view& body) {
         return leadin;
     body.remove_prefix(end);
     return found;
+}
+
+// Where the labels that end a heading's body begin: they are written after its title, where they were read from.
+size_t TrailingLabels(std::string_view body) {
+    constexpr std::string_view label = "\\KEYFIELD{label}{";
+    for (size_t at = body.find(label); at != npos; at = body.find(label, at + 1)) {
+        size_t next = at;
+        std::string_view inside;
+        for (size_t end = next + 9; body.compare(next, label.size(), label) == 0 &&
+                                    TakeMarkupGroup(body, end, inside) && TakeMarkupGroup(body, end, inside);
+             end = next + 9)
+            next = end;
+        if (next == body.size())
+            return at;
+    }
+    return body.size();
 }
 
 } // namespace
@@ -178,7 +195,8 @@ void CLatexFileWriter::WriteBodyRecord(const std::vector<std::string>& environme
     if (kind == TagKind::Heading) {
         Separate(blankBefore(false));
         m_contentBegin = m_body.size();
-        m_body += "\\" + tag + "{" + MarkupToLatex(body) + "}";
+        const size_t labels = TrailingLabels(body);
+        m_body += "\\" + tag + "{" + MarkupToLatex(body.substr(0, labels)) + "}" + MarkupToLatex(body.substr(labels));
         m_last = Unit::Heading;
         return;
     }
@@ -186,8 +204,10 @@ void CLatexFileWriter::WriteBodyRecord(const std::vector<std::string>& environme
     const std::string text = MarkupToLatex(body);
     // A paragraph too long for one record goes on in the next after the blank that ends the first.
     const bool continued = continues && common == environments.size() && !item && tag.empty();
+    // A label that opens the paragraph right after a heading would read as the heading's.
+    const bool headingsLabel = m_last == Unit::Heading && StartsControlWord(text, 0, "\\label");
     if (!continued)
-        Separate(!item && blankBefore(true));
+        Separate(!item && (blankBefore(true) || headingsLabel));
     m_contentBegin = m_body.size();
     if (item)
         m_body += leadin.labelled ? "\\item[" + leadin.label + "]" : std::string("\\item");
@@ -286,16 +306,46 @@ std::string CLatexFileWriter::Abstract() const {
     return text;
 }
 
+bool CLatexFileWriter::HasPreamble() const {
+    bool written = !m_front.empty();
+    for (int slot = 0; slot < STYLE_FILTER_PREAMBLE_SLOTS; ++slot) {
+        const bool lines = slot == CFilterSession::SLOT_CLASS_LINE || slot == CFilterSession::SLOT_PACKAGES ||
+                           slot == CFilterSession::SLOT_OTHER_LINES || slot == CFilterSession::SLOT_TRAILER ||
+                           IsCommentSlot(slot);
+        written = written || (lines && HasSlot(slot));
+    }
+    return written;
+}
+
+bool CLatexFileWriter::HasSlot(int slot) const {
+    // The class line the program keeps for a file without one is none of the file's; the program hands the class
+    // line and the packages back from its record of them, empty when it has none.
+    if (slot == CFilterSession::SLOT_CLASS_LINE && m_hasSlot[CFilterSession::SLOT_WITHOUT_CLASS_LINE])
+        return false;
+    const bool fromRecord = slot == CFilterSession::SLOT_CLASS_LINE || slot == CFilterSession::SLOT_PACKAGES;
+    return m_hasSlot[slot] && !(fromRecord && m_slots[slot].empty());
+}
+
 CLaidOutText CLatexFileWriter::Layout() {
     CLaidOutText laid;
     laid.records = m_records;
     laid.spans = m_spans;
     std::string& text = laid.text;
-    bool preamble = !m_front.empty();
-    for (int slot = 0; slot < STYLE_FILTER_PREAMBLE_SLOTS; ++slot)
-        preamble = preamble || (m_hasSlot[slot] && slot != CFilterSession::SLOT_ENCODING);
-    if (m_hasSlot[CFilterSession::SLOT_CLASS_LINE])
-        text += m_slots[CFilterSession::SLOT_CLASS_LINE] + "\n";
+    text = m_slots[CFilterSession::SLOT_BYTE_ORDER_MARK];
+    // A body that opens a document environment of its own is written inside one: read alone, it would lose what
+    // stands before that.
+    if (!HasPreamble() && DocumentBound(m_body, 0, "begin", Tags()) == npos) {
+        laid.bodyBegin = text.size();
+        for (CSourceSpan& span : laid.spans)
+            span = {span.begin + laid.bodyBegin, span.end + laid.bodyBegin};
+        text += m_body;
+        return laid;
+    }
+    if (HasSlot(CFilterSession::SLOT_CLASS_LINE)) {
+        const std::string& written = m_slots[CFilterSession::SLOT_CLASS_SOURCE];
+        const std::string& kept = m_slots[CFilterSession::SLOT_CLASS_LINE];
+        text += (m_hasSlot[CFilterSession::SLOT_CLASS_SOURCE] && SameClass(kept, written) ? written : kept) + "\n";
+    }
     // The package groups "[options]{names}", joined by ";" as the filter hands them out or on lines of their
     // "\\usepackage" as the program hands them back; what stands between groups is none of them.
     const std::string& packages = m_slots[CFilterSession::SLOT_PACKAGES];
@@ -319,12 +369,6 @@ CLaidOutText CLatexFileWriter::Layout() {
             text += std::string(kSlotComment) + std::to_string(slot) + "=" + EscapeSlotText(m_slots[slot]) + "\n";
     }
     text += PreambleLines();
-    // A body that opens a document environment of its own is written inside one: read alone, it would lose what
-    // stands before that.
-    if (!preamble && DocumentBound(m_body, 0, "begin", Tags()) == npos) {
-        text = m_body;
-        return laid;
-    }
     text += "\\begin{document}";
     laid.bodyBegin = text.size();
     text += '\n';
@@ -334,12 +378,18 @@ CLaidOutText CLatexFileWriter::Layout() {
     size_t inserted = 0, insertedAt = 0;
     const std::string abstract = Abstract();
     if (!abstract.empty()) {
-        // After the title the document makes, else first.
+        // After the title the document makes, where it opens the body or ends its first paragraph, else first.
         const std::string_view title = "\\maketitle";
-        const bool afterTitle =
+        const size_t firstEnd = m_spans.empty() ? 0 : m_spans[0].end;
+        const bool opening =
             body.compare(0, title.size(), title) == 0 && (body.size() == title.size() || !IsLetter(body[title.size()]));
+        const bool ending = !m_spans.empty() && m_spans[0].begin == 0 && firstEnd > title.size() &&
+                            StartsControlWord(body, firstEnd - title.size(), title) &&
+                            body[firstEnd - title.size() - 1] != '\\' &&
+                            !std::string_view(m_records[0]).ends_with(kContinuedMark);
+        const bool afterTitle = opening || ending;
         const std::string insert = afterTitle ? "\n" + abstract : abstract + (body.empty() ? "" : "\n\n");
-        insertedAt = afterTitle ? title.size() : 0;
+        insertedAt = ending ? firstEnd : opening ? title.size() : 0;
         inserted = insert.size();
         body.insert(insertedAt, insert);
     }

@@ -42,6 +42,11 @@ private:
     void WriteBodyRecord(const std::vector<std::string>& environments, const std::string& tag, std::string_view body);
     void CloseEnvironments(size_t depth);
     void Separate(bool blankLine);
+    // Whether the file has a preamble: for what it writes there (the program's slots of no LaTeX form, such as its
+    // save stamp, are none of that), or for what follows the document's end.
+    bool HasPreamble() const;
+    // Whether the slot holds text of the file.
+    bool HasSlot(int slot) const;
     // The other lines of the preamble with the front-matter commands where they stood.
     std::string PreambleLines() const;
     std::string Abstract() const;

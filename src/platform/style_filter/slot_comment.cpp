@@ -28,7 +28,9 @@ bool IsCommentSlot(int slot) {
     return !IsNumberSlot(slot) && slot >= 0 && slot < STYLE_FILTER_PREAMBLE_SLOTS &&
            slot != CFilterSession::SLOT_OTHER_LINES && slot != CFilterSession::SLOT_CLASS_LINE &&
            slot != CFilterSession::SLOT_PACKAGES && slot != CFilterSession::SLOT_TRAILER &&
-           slot != CFilterSession::SLOT_ENCODING && slot != CFilterSession::SLOT_SAVED_TIME;
+           slot != CFilterSession::SLOT_ENCODING && slot != CFilterSession::SLOT_SAVED_TIME &&
+           slot != CFilterSession::SLOT_BYTE_ORDER_MARK && slot != CFilterSession::SLOT_WITHOUT_CLASS_LINE &&
+           slot != CFilterSession::SLOT_CLASS_SOURCE;
 }
 
 std::string EscapeSlotText(std::string_view text) {

@@ -9,8 +9,9 @@
 inline constexpr std::string_view kSlotComment = "%tesvik-slot ";
 
 // Whether the slot is written on such a line: not the slots with a LaTeX form of their own (the other lines, the class
-// line, the packages, what follows the document, the file's encoding), nor the save stamp, which changes with every
-// save and would change the user's file beyond the user's edits, nor the slots whose value is a number.
+// line as the program keeps it and as written, the packages, what follows the document, the file's encoding and
+// byte-order mark, the mark of a file without a class line), nor the save stamp, which changes with every save and
+// would change the user's file beyond the user's edits, nor the slots whose value is a number.
 bool IsCommentSlot(int slot);
 // Whether the slot's value is a number, carried as its length: it has no text, whatever pointer comes with it.
 bool IsNumberSlot(int slot);

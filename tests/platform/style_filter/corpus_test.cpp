@@ -1,5 +1,6 @@
 #include "filter_fixture.h"
 #include "filter_writing.h"
+#include "typesetting.h"
 
 #include <cctype>
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <regex>
 #include <set>
 #include <zlib.h>
@@ -120,6 +122,21 @@ std::string HandedOutText(const CFilterOutput& output) {
     return text;
 }
 
+// Words the records' headers, the preamble block and the objects stand for; any other word lost is a fault.
+const std::set<std::string>& StructureWords() {
+    static const std::set<std::string> words = {
+        "begin",      "end",       "document",    "item",       "par",           "usepackage", "title",
+        "author",     "date",      "and",         "abstract",   "section",       "address",    "keywords",
+        "subjclass",  "email",     "dedicatory",  "subsection", "subsubsection", "paragraph",  "subparagraph",
+        "itemize",    "enumerate", "description", "theorem",    "lemma",         "corollary",  "proposition",
+        "definition", "example",   "remark",      "proof",      "quote",         "quotation",  "verbatim",
+        "emph",       "textit",    "textbf",      "texttt",     "textsf",        "equation",   "eqnarray",
+        "align",      "flalign",   "gather",      "multline",   "tabular",       "matrix",     "pmatrix",
+        "bmatrix",    "Bmatrix",   "vmatrix",     "Vmatrix",    "hline",         "nonumber",   "notag",
+        "tag",        "t",         "b",           "label"};
+    return words;
+}
+
 // Real documents: every file named in the list that TESVIK_FILTER_CORPUS names (one path a line) is read through the
 // filter, and every record it gives is loaded as the document loads it. Without the variable there is nothing to
 // read. Figures go to the standard output.
@@ -132,18 +149,7 @@ TEST_F(StyleFilterTest, RealDocumentsReadWhole) {
     size_t files = 0, records = 0, bytes = 0, unreadable = 0, mismatched = 0, oversized = 0;
     double slowest = 0;
     CBodyFigures figures;
-    // Words the records' headers, the preamble block and the objects stand for; any other word lost is a fault.
-    const std::set<std::string> structure = {
-        "begin",         "end",       "document",     "item",        "par",        "usepackage",
-        "title",         "author",    "date",         "and",         "abstract",   "section",
-        "address",       "keywords",  "subjclass",    "email",       "dedicatory", "subsection",
-        "subsubsection", "paragraph", "subparagraph", "itemize",     "enumerate",  "description",
-        "theorem",       "lemma",     "corollary",    "proposition", "definition", "example",
-        "remark",        "proof",     "quote",        "quotation",   "verbatim",   "emph",
-        "textit",        "textbf",    "texttt",       "textsf",      "equation",   "eqnarray",
-        "align",         "flalign",   "gather",       "multline",    "tabular",    "matrix",
-        "pmatrix",       "bmatrix",   "Bmatrix",      "vmatrix",     "Vmatrix",    "hline",
-        "nonumber",      "notag",     "tag",          "t",           "b"};
+    const std::set<std::string>& structure = StructureWords();
     std::map<std::string, size_t> lost;
     size_t missing = 0;
     std::string slowestFile;
@@ -322,6 +328,152 @@ TEST_F(StyleFilterTest, RealDocumentsSaveAndReadBack) {
                 "changed around it alone\n",
                 files, sameRecords, stable, sameBytes, keptWhole, editConfined, edited);
     EXPECT_EQ(editConfined, edited);
+}
+
+// How many documents that typeset as they stand are typeset saved.
+constexpr size_t kTypesetSample = 30;
+
+// The empty raw field that ends a record a paragraph goes on from.
+constexpr std::string_view kContinued = "\\RAWTEX{}{}";
+
+// The lines of a text, each with its line end.
+std::vector<std::string_view> TextLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size() - 1) + 1;
+        lines.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return lines;
+}
+
+// How often each run of letters and each run of digits occurs in the text ("LaTeX3" is "LaTeX" and "3").
+std::map<std::string, int> LetterAndDigitRuns(const std::string& text) {
+    std::map<std::string, int> counts;
+    std::string run;
+    for (const char c : text + " ") {
+        const bool letter = std::isalpha(static_cast<unsigned char>(c)) != 0;
+        const bool digit = std::isdigit(static_cast<unsigned char>(c)) != 0;
+        if (!run.empty() &&
+            (!(letter || digit) || (letter != (std::isalpha(static_cast<unsigned char>(run[0])) != 0)))) {
+            ++counts[run];
+            run.clear();
+        }
+        if (letter || digit)
+            run += c;
+    }
+    return counts;
+}
+
+// A number of the path's own, the same every run (FNV-1a).
+uint32_t PathSeed(const std::string& path) {
+    uint32_t hash = 2166136261u;
+    for (const char c : path)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash;
+}
+
+// Real documents saved over themselves with a word typed at the start of one paragraph (a plain paragraph of the
+// body, chosen at random but the same every run), their preamble block as the program gives it back: the saved file
+// reads back as edited and differs from the original in that paragraph's lines alone. By a line diff the change is
+// one run of lines holding the word, whose original lines hold no empty line (which would end the paragraph) and,
+// but for the first and last (which it may share with its neighbours), no word but the paragraph's own and the words
+// of the structure. Typesetting the whole corpus takes too long: of every 10th document edited, until 30 of them, one
+// whose original typesets in the test's folder alone must typeset saved. The figures are printed.
+TEST_F(StyleFilterTest, RealDocumentsSavedWithAnEditChangeThatParagraphAlone) {
+    const char* list = std::getenv("TESVIK_FILTER_CORPUS");
+    if (!list)
+        GTEST_SKIP() << "TESVIK_FILTER_CORPUS names no list of files";
+    std::ifstream in(list);
+    ASSERT_TRUE(in) << list;
+    const std::string styles = TESVIK_RESOURCE_DIR "/ENU/styles";
+    size_t files = 0, edited = 0, readBack = 0, confined = 0, sampled = 0, typeset = 0, typesetSaved = 0;
+    std::string path;
+    while (std::getline(in, path)) {
+        const std::string source = ReadSource(path);
+        if (path.empty() || source.empty())
+            continue;
+        ++files;
+        const CFilterOutput read = Read(source);
+        std::vector<size_t> paragraphs;
+        for (size_t i = 0; i < read.records.size(); ++i) {
+            const std::string body = Body(read.records[i]);
+            // Paragraphs over several records are left alone: what the program makes of them is not the filter's.
+            if (Header(read.records[i]).find("tag=") == std::string::npos && !body.empty() &&
+                body.rfind("\\QIT", 0) != 0 && body.find(kContinued) == std::string::npos &&
+                (i == 0 || read.records[i - 1].find(kContinued) == std::string::npos))
+                paragraphs.push_back(i);
+        }
+        if (paragraphs.empty())
+            continue;
+        ++edited;
+        const size_t paragraph = paragraphs[std::mt19937(PathSeed(path))() % paragraphs.size()];
+        CFilterOutput changed = KeptByTheProgram(read);
+        const std::string body = Body(changed.records[paragraph]);
+        changed.records[paragraph] = Header(changed.records[paragraph]) + "Zq " + body;
+        if (SaveThroughFilter(m_library, Path("doc.tex"), styles, changed) <= 0) {
+            ADD_FAILURE() << path << ": not saved";
+            continue;
+        }
+        const std::string saved = FileBytes(Path("doc.tex"));
+        const std::vector<std::string> again = ReadThroughFilter(m_library, Path("doc.tex"), styles).records;
+        const auto differs = std::mismatch(again.begin(), again.end(), changed.records.begin(), changed.records.end());
+        if (differs.first == again.end() && differs.second == changed.records.end())
+            ++readBack;
+        else
+            ADD_FAILURE() << path << ": the saved file reads otherwise, first at record "
+                          << differs.second - changed.records.begin() << " (the edited one is " << paragraph
+                          << ")\n edited: " << (differs.second == changed.records.end() ? "" : *differs.second)
+                          << "\n read:   " << (differs.first == again.end() ? "" : *differs.first);
+        const std::vector<std::string_view> before = TextLines(source), after = TextLines(saved);
+        size_t head = 0, tail = 0;
+        while (head < before.size() && head < after.size() && before[head] == after[head])
+            ++head;
+        while (tail < before.size() - head && tail < after.size() - head &&
+               before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+            ++tail;
+        std::string removed, added, inside;
+        bool emptyLine = false;
+        for (size_t k = head; k < before.size() - tail; ++k) {
+            removed += before[k];
+            emptyLine = emptyLine || before[k].find_first_not_of(" \t\r\n") == std::string_view::npos;
+            // Its first and last lines may hold the end of the record before it and the start of the one after.
+            if (k > head && k + 1 < before.size() - tail)
+                inside += before[k];
+        }
+        for (size_t k = head; k < after.size() - tail; ++k)
+            added += after[k];
+        const std::map<std::string, int> own = LetterAndDigitRuns(WithoutMarkupWords(body));
+        std::string foreign;
+        for (const auto& [word, count] : LetterAndDigitRuns(inside)) {
+            if (!own.count(word) && !StructureWords().count(word))
+                foreign += " " + word;
+        }
+        if (added.find("Zq") != std::string::npos && !emptyLine && foreign.empty())
+            ++confined;
+        else
+            ADD_FAILURE() << path << ": lines " << head + 1 << " to " << before.size() - tail
+                          << " changed beyond the paragraph (words of others:" << foreign << ")\n was:\n"
+                          << removed.substr(0, 1500) << "\n now:\n"
+                          << added.substr(0, 1500);
+        if (typeset == kTypesetSample || edited % 10 != 1 || !CanTypeset())
+            continue;
+        ++sampled;
+        WriteFile("original.tex", source);
+        const int pages = TypesetPages(Path(""), "original");
+        if (pages < 0)
+            continue;
+        ++typeset;
+        const bool savedTypesets = TypesetPages(Path(""), "doc") > 0;
+        typesetSaved += savedTypesets;
+        EXPECT_TRUE(savedTypesets) << path;
+    }
+    std::printf("%zu documents, %zu with a paragraph edited: %zu read back as edited, %zu changed in that "
+                "paragraph's lines alone; %zu sampled for typesetting, %zu of them typeset as they stand, %zu of "
+                "those saved\n",
+                files, edited, readBack, confined, sampled, typeset, typesetSaved);
+    EXPECT_EQ(readBack, edited);
+    EXPECT_EQ(confined, edited);
 }
 
 } // namespace

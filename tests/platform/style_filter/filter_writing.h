@@ -3,7 +3,10 @@
 #include "filter_library.h"
 
 #include "foundation/atomic_file.h"
+#include "storage/preamble.h"
+#include "storage/preamble_text.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -65,4 +68,30 @@ inline int SaveThroughFilter(const CFilterLibrary& library, const std::string& p
 inline std::string FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// What a read handed out with its preamble block as the program gives it back when it saves: taken into the program's
+// preamble and exported from it again, the class line and the packages coming from the program's class record (a
+// made-up one where the filter gave no class line).
+inline CFilterOutput KeptByTheProgram(const CFilterOutput& read) {
+    CPreambleText block;
+    for (size_t slot = 0; slot < read.slots.size() && slot < STYLE_FILTER_PREAMBLE_SLOTS; ++slot) {
+        const int n = static_cast<int>(slot);
+        block.SetText(n, read.slots[slot] ? read.slots[slot]->data() : nullptr, read.lengths[slot]);
+    }
+    CPreamble preamble;
+    preamble.ImportText(block);
+    CPreambleText exported;
+    preamble.ExportText(exported);
+    CFilterOutput kept = read;
+    kept.slots.assign(STYLE_FILTER_PREAMBLE_SLOTS, std::nullopt);
+    kept.lengths.assign(STYLE_FILTER_PREAMBLE_SLOTS, 0);
+    for (int n = 0; n < STYLE_FILTER_PREAMBLE_SLOTS; ++n) {
+        const char* text = exported.GetText(n);
+        const int length = exported.GetLength(n);
+        kept.lengths[static_cast<size_t>(n)] = length;
+        if (text)
+            kept.slots[static_cast<size_t>(n)] = std::string(text, static_cast<size_t>(std::max(length, 0)));
+    }
+    return kept;
 }

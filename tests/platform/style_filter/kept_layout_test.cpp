@@ -5,7 +5,8 @@
 
 namespace {
 
-// Saving over the file that was read changes only what changed: every other byte of the file stays as it was.
+// Saving over the file that was read changes only what changed: every other byte of the file stays as it was, and
+// an edited paragraph keeps its line breaks where its words stayed.
 class KeptLayout : public StyleFilterTest {
 protected:
     // Saves over the file the fixture read, as the program does.
@@ -107,11 +108,12 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"Heading", kNote, "Introduction", "Zebra",
                  "\\documentclass{article}\n\\begin{document}\n\n\\section{Zebra}\n\nSome text\nover   two lines. % "
                  "note\nMore.\n\n\\end{document}\n"},
-        EditCase{"ParagraphWithAComment", kNote, "More.", "Less.",
-                 "\\documentclass{article}\n\\begin{document}\n\n\\section{Introduction}\n\nSome text over two lines. "
-                 "% note\nLess.\n\n\\end{document}\n"},
+        EditCase{
+            "ParagraphWithAComment", kNote, "More.", "Less.",
+            "\\documentclass{article}\n\\begin{document}\n\n\\section{Introduction}\n\nSome text\nover   two lines. "
+            "% note\nLess.\n\n\\end{document}\n"},
         EditCase{"MiddleParagraph", kParagraphs, "lines", "rows",
-                 "\\documentclass{article}\n\\begin{document}\nOne.\n\n\n\nTwo rows.\n\n\n\nThree\n  lines.\n"
+                 "\\documentclass{article}\n\\begin{document}\nOne.\n\n\n\nTwo\n  rows.\n\n\n\nThree\n  lines.\n"
                  "\\end{document}\n"},
         EditCase{"ListItem",
                  "\\documentclass{article}\n\\begin{document}\n\\begin{itemize}\n  \\item One\n  \\item   Two\n"
@@ -123,9 +125,22 @@ INSTANTIATE_TEST_SUITE_P(
                  "\\documentclass{article}\n  % kept\n\\begin{document}\nFirst\nline.\n\nLast\nline.\n\n\n"
                  "\\end{document}\n\ntrailing words\n",
                  "Last", "Final",
-                 "\\documentclass{article}\n  % kept\n\\begin{document}\nFirst\nline.\n\nFinal line.\n\n\n"
+                 "\\documentclass{article}\n  % kept\n\\begin{document}\nFirst\nline.\n\nFinal\nline.\n\n\n"
                  "\\end{document}\n\ntrailing words\n"},
-        EditCase{"NoDocumentEnvironment", "One\ntwo.\n\n\nThree\nfour.\n", "Three", "3", "One\ntwo.\n\n\n3 four.\n"}),
+        EditCase{"NoDocumentEnvironment", "One\ntwo.\n\n\nThree\nfour.\n", "Three", "3", "One\ntwo.\n\n\n3\nfour.\n"},
+        // A word typed at the start of a paragraph that a "\\par" ends the line before stays apart from it.
+        EditCase{"AfterAParOnItsLine",
+                 "\\documentclass{article}\n\\begin{document}\nOne.\\par\\noindent\nTwo.\n\\end{document}\n",
+                 "\\RAWTEX{9}{\\noindent}", "Zq \\RAWTEX{9}{\\noindent}",
+                 "\\documentclass{article}\n\\begin{document}\nOne.\\par Zq \\noindent\nTwo.\n\\end{document}\n"},
+        // New words break where they would run past the paragraph's longest line, at the indentation of its lines.
+        EditCase{
+            "NewWordsAtTheParagraphsWidth",
+            "\\documentclass{article}\n\\begin{document}\nA paragraph of words\n  set on short lines\n"
+            "  as its writer did.\n\\end{document}\n",
+            "short", "short and rather narrow",
+            "\\documentclass{article}\n\\begin{document}\nA paragraph of words\n  set on short and\n  rather narrow "
+            "lines\n  as its writer did.\n\\end{document}\n"}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
 // A record inserted or deleted changes the lines where it goes or went; the records around keep their bytes.

@@ -62,7 +62,7 @@ TEST_F(LatexOpenTest, AStyleNameThatIsNotABareFileNameLoadsNothing) {
     EXPECT_FALSE(missing.IsLoaded());
 }
 
-// Labels in text, items, theorems and display lines register their records as keys; a label of a text already
+// Labels in text, headings, items, theorems and display lines register their records as keys; a label of a text already
 // taken is told once the document is open, and the first one keeps the key.
 TEST_F(LatexOpenTest, LabelsAreKeysOfTheirRecordsAndASecondLabelOfATextIsTold) {
     ASSERT_TRUE(Open("\\documentclass{article}\n\\begin{document}\n"
@@ -80,7 +80,8 @@ TEST_F(LatexOpenTest, LabelsAreKeysOfTheirRecordsAndASecondLabelOfATextIsTold) {
         copy.ReadInto(buffer);
         return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength());
     };
-    const std::pair<const char*, const char*> keys[] = {{"sec:intro", "See \\KEYFIELD{ref}{sec:intro}"},
+    // A label right after a heading is the heading's: it is its target.
+    const std::pair<const char*, const char*> keys[] = {{"sec:intro", "Introduction\\KEYFIELD{label}{sec:intro}"},
                                                         {"it:first", "\\QIT{\\QLD{}}\\KEYFIELD{label}{it:first}"},
                                                         {"thm:main", "\\KEYFIELD{label}{thm:main}Holds."},
                                                         {"eq:one", "{eq:one}"},

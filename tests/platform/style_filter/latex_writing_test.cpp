@@ -342,6 +342,20 @@ TEST_F(LatexWriting, AParInTheAbstractEndsItsParagraph) {
     EXPECT_NE(saved.find("\\begin{abstract}\na\n\nb\n\nc\n\\end{abstract}"), std::string::npos) << saved;
 }
 
+// An abstract right after a title that ends the body's first paragraph is written back there, also where that
+// paragraph opens with a title too.
+TEST_F(LatexWriting, AnAbstractAfterATitleThatEndsTheFirstParagraphStaysThere) {
+    const std::string abstract = "\\begin{abstract}\nShort.\n\\end{abstract}\n";
+    for (const std::string first : {"Zq \\maketitle", "\\maketitle X \\maketitle"}) {
+        // Saved over a file with an empty line after the title, the abstract reads as it was.
+        WriteFile("blank.tex", "\\begin{document}\n" + first + "\n\n" + abstract + "\nText.\n\\end{document}\n");
+        EXPECT_EQ(ReadSaved("blank.tex").front.size(), 1u) << first;
+        const std::string saved =
+            ExpectStableRoundTrip("\\begin{document}\n" + first + "\n" + abstract + "\nText.\n\\end{document}\n");
+        EXPECT_NE(saved.find(first + "\n" + abstract), std::string::npos) << saved;
+    }
+}
+
 TEST_F(LatexWriting, AnAbstractWithoutATitleBeforeItOpensTheBody) {
     // An abstract with no title made before it opens the body.
     const std::string saved = ExpectStableRoundTrip(

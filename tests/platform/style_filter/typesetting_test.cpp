@@ -1,9 +1,8 @@
 #include "filter_fixture.h"
 #include "filter_writing.h"
+#include "typesetting.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <regex>
 
 namespace {
 
@@ -67,23 +66,12 @@ The end.
 
 class Typesetting : public StyleFilterTest {
 protected:
-    // The pages pdflatex makes of the file in the test folder; -1 when it fails.
-    int Pages(const std::string& name) {
-        const std::string command = "cd '" + Path("") + "' && pdflatex -interaction=nonstopmode -halt-on-error '" +
-                                    name + ".tex' > /dev/null 2>&1";
-        if (std::system(command.c_str()) != 0)
-            return -1;
-        const std::string log = FileBytes(Path(name + ".log"));
-        std::smatch found;
-        if (!std::regex_search(log, found, std::regex(R"(Output written on \S+ \((\d+) pages?)")))
-            return -1;
-        return std::stoi(found[1].str());
-    }
+    int Pages(const std::string& name) { return TypesetPages(Path(""), name); }
 };
 
 // The saved document typesets to as many pages as the original, and so does a document made longer than a page.
 TEST_F(Typesetting, ASavedDocumentTypesetsToAsManyPagesAsItsOriginal) {
-    if (std::system("command -v pdflatex > /dev/null 2>&1") != 0)
+    if (!CanTypeset())
         GTEST_SKIP() << "pdflatex is not installed";
     std::string longer = kDocument;
     std::string body;

@@ -1,0 +1,127 @@
+#include "kept_breaks.h"
+
+#include "line_up.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kBlanks = " \t\r\n";
+
+// A text's words (runs of what is not blank) and the blanks around them: before each word, and last after the last.
+struct CWords {
+    std::vector<std::string_view> words;
+    std::vector<std::string_view> gaps;
+};
+
+CWords Words(std::string_view text) {
+    CWords result;
+    for (size_t at = 0;;) {
+        const size_t word = std::min(text.find_first_not_of(kBlanks, at), text.size());
+        result.gaps.push_back(text.substr(at, word - at));
+        if (word == text.size())
+            return result;
+        at = std::min(text.find_first_of(kBlanks, word), text.size());
+        result.words.push_back(text.substr(word, at - word));
+    }
+}
+
+// The words from `first` to `last` joined without the blanks between them.
+std::string Joined(const std::vector<std::string_view>& words, size_t first, size_t last) {
+    std::string joined;
+    for (size_t k = first; k < last; ++k)
+        joined += words[k];
+    return joined;
+}
+
+// Whether the word opens a comment: a "%" that no backslash escapes.
+bool OpensComment(std::string_view word) {
+    for (size_t at = word.find('%'); at != std::string_view::npos; at = word.find('%', at + 1)) {
+        if (at == 0 || word[at - 1] != '\\')
+            return true;
+    }
+    return false;
+}
+
+// The text being written, with the column its current line has reached and whether that line is in a comment.
+class CLines {
+public:
+    CLines(size_t column, size_t width, std::string_view indentation)
+        : m_column(column), m_width(width), m_indentation(indentation) {}
+    void Word(std::string_view word) {
+        m_text += word;
+        m_column += word.size();
+        m_comment = m_comment || OpensComment(word);
+    }
+    void Gap(std::string_view gap) {
+        m_text += gap;
+        const size_t line = gap.rfind('\n');
+        m_column = line == std::string_view::npos ? m_column + gap.size() : gap.size() - line - 1;
+        m_comment = m_comment && line == std::string_view::npos;
+    }
+    // A gap before a new word: a blank that would take the line past the width breaks it, out of comments.
+    void NewGap(std::string_view gap, std::string_view word) {
+        if (gap == " " && !m_comment && m_column > m_indentation.size() && m_column + 1 + word.size() > m_width)
+            Gap("\n" + std::string(m_indentation));
+        else
+            Gap(gap);
+    }
+    std::string Take() { return std::move(m_text); }
+
+private:
+    std::string m_text;
+    size_t m_column;
+    size_t m_width;
+    std::string_view m_indentation;
+    bool m_comment = false;
+};
+
+} // namespace
+
+std::string KeepLineBreaks(std::string_view before, std::string_view now, size_t column) {
+    const CWords old = Words(before);
+    const CWords fresh = Words(now);
+    // The old text's width, its longest line (none for text of one line), and the indentation of its lines after
+    // the first.
+    size_t width = before.find('\n') == std::string_view::npos ? std::string_view::npos : 0;
+    for (size_t at = 0, lineColumn = column; at < before.size(); ++at) {
+        lineColumn = before[at] == '\n' ? 0 : lineColumn + 1;
+        width = width == std::string_view::npos ? width : std::max(width, lineColumn);
+    }
+    std::string_view indentation;
+    for (const std::string_view gap : old.gaps) {
+        if (gap.find('\n') != std::string_view::npos)
+            indentation = gap.substr(gap.rfind('\n') + 1);
+    }
+    const std::vector<size_t> match = LineUp(old.words, fresh.words);
+    CLines lines(column, width, indentation);
+    // Between two words that line up (or an end), the new words and the old ones in their place.
+    for (size_t k = 0, i = 0, j = 0; k <= fresh.words.size(); ++k) {
+        if (k < fresh.words.size() && match[k] == kNoMatch)
+            continue;
+        const size_t anchor = k < fresh.words.size() ? match[k] : old.words.size();
+        if (Joined(fresh.words, i, k) == Joined(old.words, j, anchor)) {
+            // Unchanged but for blanks: the old bytes.
+            for (size_t o = j; o < anchor; ++o) {
+                lines.Gap(old.gaps[o]);
+                lines.Word(old.words[o]);
+            }
+            lines.Gap(old.gaps[anchor]);
+        } else {
+            for (size_t n = i; n < k; ++n) {
+                lines.NewGap(fresh.gaps[n], fresh.words[n]);
+                lines.Word(fresh.words[n]);
+            }
+            // A word that began a line begins one still.
+            const bool lineStart =
+                anchor > 0 && anchor < old.words.size() && old.gaps[anchor].find('\n') != std::string_view::npos;
+            lines.Gap(lineStart ? old.gaps[anchor] : fresh.gaps[k]);
+        }
+        if (k < fresh.words.size())
+            lines.Word(fresh.words[k]);
+        i = k + 1;
+        j = anchor + 1;
+    }
+    return lines.Take();
+}

@@ -1,0 +1,109 @@
+#include "filter_fixture.h"
+#include "filter_writing.h"
+#include "typesetting.h"
+
+#include <string>
+
+namespace {
+
+constexpr const char* kEditStyles = TESVIK_RESOURCE_DIR "/ENU/styles";
+
+// A file as the program saves it over itself after a word was typed at the start of one paragraph: the file as it
+// was with that word, nothing else; it reads back as edited and typesets where the original did.
+struct SavedEditCase {
+    const char* name;
+    std::string latex;
+    // The first words of the paragraph the word goes before.
+    std::string paragraph;
+    friend void PrintTo(const SavedEditCase& test, std::ostream* out) { *out << test.name; }
+};
+
+class SavedEdits : public StyleFilterTest, public ::testing::WithParamInterface<SavedEditCase> {};
+
+TEST_P(SavedEdits, ChangeTheFileByTheEditAlone) {
+    const SavedEditCase& edit = GetParam();
+    const CFilterOutput read = Read(edit.latex);
+    ASSERT_GT(read.open, 0);
+    CFilterOutput changed = KeptByTheProgram(read);
+    bool edited = false;
+    for (std::string& record : changed.records) {
+        if (!edited && Body(record).find(edit.paragraph) != std::string::npos) {
+            record = Header(record) + "Zq " + Body(record);
+            edited = true;
+        }
+    }
+    ASSERT_TRUE(edited) << "no record holds " << edit.paragraph;
+    std::string expected = edit.latex;
+    expected.insert(expected.find(edit.paragraph), "Zq ");
+    ASSERT_GT(SaveThroughFilter(m_library, Path("doc.tex"), kEditStyles, changed), 0);
+    const std::string saved = FileBytes(Path("doc.tex"));
+    EXPECT_EQ(saved, expected);
+    EXPECT_EQ(ReadThroughFilter(m_library, Path("doc.tex"), kEditStyles).records, changed.records) << saved;
+    if (!CanTypeset())
+        return;
+    WriteFile("original.tex", edit.latex);
+    EXPECT_EQ(TypesetPages(Path(""), "doc") > 0, TypesetPages(Path(""), "original") > 0) << saved;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SavedEdits,
+    ::testing::Values(
+        SavedEditCase{"ClassLineOverSeveralLines",
+                      "\\documentclass[%\n  a4paper%\n]{article}\n\\usepackage{amsmath}\n\\usepackage[T1]{fontenc}\n"
+                      "\\begin{document}\nFirst paragraph\nof words.\n\nSecond paragraph.\n\\end{document}\n",
+                      "First paragraph"},
+        // The program keeps the class line in a form of its own, without comments or empty options.
+        SavedEditCase{"ClassLineWithCommentsAndAnEmptyOption",
+                      "% a first comment\n\\documentclass\n%   [twocolumn]\n   [a4paper,]{article}% the class\n"
+                      "\\usepackage{amsmath}\n\\begin{document}\nSome text.\n\\end{document}\n",
+                      "Some text"},
+        SavedEditCase{"PackagesWithoutAClassLine",
+                      "\\usepackage{amsmath}\n\\usepackage[T1]{fontenc}\n\\begin{document}\nSome text.\n"
+                      "\\end{document}\n",
+                      "Some text"},
+        SavedEditCase{"ByteOrderMark",
+                      "\xEF\xBB\xBF\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\nSome text.\n"
+                      "\\end{document}\n",
+                      "Some text"},
+        SavedEditCase{"ByteOrderMarkOfAFragment", "\xEF\xBB\xBFSome text.\n\nMore.\n", "More"},
+        SavedEditCase{"FragmentWithoutAPreamble",
+                      "\\section{Results}\nThe fragment's text\nover two lines.\n\nMore text.\n", "The fragment's"},
+        SavedEditCase{"ClassLineAlone", "\\documentclass{article}\n", "\\documentclass"},
+        // The abstract after the title stays there.
+        SavedEditCase{"TextTypedBeforeTheTitle",
+                      "\\documentclass{article}\n\\title{T}\n\\author{A}\n\\begin{document}\n\\maketitle\n"
+                      "\\begin{abstract}\nShort.\n\\end{abstract}\n\nText.\n\\end{document}\n",
+                      "\\maketitle"},
+        SavedEditCase{"DeeplyNestedBraces",
+                      "\\documentclass{article}\n\\begin{document}\nStart text " + std::string(20000, '{') + "x" +
+                          std::string(20000, '}') + " end.\n\\end{document}\n",
+                      "Start text"},
+        SavedEditCase{"LineBreaksOfAParagraph",
+                      "\\documentclass{report}\n\\begin{document}\nText before the chapter,\nover two lines.\n"
+                      "\\chapter{Next}\nThe chapter's text\ngoes on here,\n\\[ x = 1 \\]\nafter the display.\n"
+                      "\\end{document}\n",
+                      "Text before"},
+        SavedEditCase{"LabelAfterAHeading",
+                      "\\documentclass{article}\n\\begin{document}\n\\section{Introduction}\\label{sec:intro}\n"
+                      "Some text on Section~\\ref{sec:intro}.\n\\end{document}\n",
+                      "Some text"}),
+    [](const ::testing::TestParamInfo<SavedEditCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+// The labels right after a heading, on its line or the next, are keys of the heading's record, its target; a
+// blank line between them leaves a label to the paragraph after it, and a save keeps that line.
+TEST_F(StyleFilterTest, LabelsRightAfterAHeadingAreItsKeys) {
+    const CFilterOutput read = Read("\\section{One}\\label{one}\n\n\\section{Two}\n  \\label{two}\\label{deux}\nText."
+                                    "\n\n\\section{Three}\n\n\\label{three}Text.");
+    ASSERT_EQ(read.records.size(), 5u);
+    EXPECT_EQ(Body(read.records[0]), "One\\KEYFIELD{label}{one}");
+    EXPECT_EQ(read.keys[0], std::vector<std::string>({"7 one"}));
+    EXPECT_EQ(read.keys[1], std::vector<std::string>({"7 two", "7 deux"}));
+    EXPECT_EQ(Body(read.records[2]), "Text.");
+    EXPECT_EQ(read.keys[4], std::vector<std::string>({"7 three"}));
+    ExpectRecordsRoundTrip(read);
+    ASSERT_GT(WriteThroughFilter(m_library, Path("saved.tex"), kEditStyles, read), 0);
+    EXPECT_EQ(ReadThroughFilter(m_library, Path("saved.tex"), kEditStyles).records, read.records)
+        << FileBytes(Path("saved.tex"));
+}
