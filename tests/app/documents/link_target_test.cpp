@@ -45,8 +45,9 @@ TEST_F(LinkTargetTest, AHandedOverTargetOpensTheDocumentAtItsMarker) {
         const char* typed;
         std::vector<std::string> shown;
     } cases[] = {
+        // The label belongs to the heading's record: the letter typed at it goes into the heading's title.
         {"docs/a.tex#intro",
-         "First paragraph.\n\nSecond paragraph.\n\n\\section{Intro}\\label{intro}z\n\nLast paragraph.",
+         "First paragraph.\n\nSecond paragraph.\n\n\\section{Intro\\label{intro}z}\n\nLast paragraph.",
          {}},
         // A marker the document lacks leaves the caret where the document opened, without a word.
         {"docs/a.tex#outro",

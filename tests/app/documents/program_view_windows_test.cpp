@@ -170,7 +170,7 @@ TEST_F(ProgramViewWindowsTest, MenuEntriesShowTheKeysTheKeyMapRunsTheirCommandsW
     } entries[] = {
         // Ctrl+N negates, Ctrl+O is no key, Ctrl+S begins the symbol sequences, Ctrl+A inserts a matrix and Ctrl+M
         // follows its setting: none of them runs its entry's command.
-        {57600, ""},       {57601, ""},       {57603, ""},       {57642, ""},       {6495, ""},
+        {57600, ""},       {57601, ""},       {57603, ""},       {6493, ""},        {6495, ""},
         {57643, "Ctrl+Z"}, {57635, "Ctrl+X"}, {57634, "Ctrl+C"}, {57637, "Ctrl+V"},
     };
     for (const auto& entry : entries) {
