@@ -199,9 +199,8 @@ TEST_F(EditRangeCodesTest, AnAppendedParagraphKeepsTheLastParagraphsTagInItsReco
     const auto range = RangeAt(1);
     EXPECT_FALSE(Apply(*range, CODE_APPEND_PARAGRAPH));
     EXPECT_EQ(Ordinal(*range), 3);
-    EXPECT_EQ(WrittenRecords(),
-              (std::vector<std::string>{TexRecord("Body Text", "one"), TexRecord("section", "two"),
-                                        TexRecord("section", "")}));
+    EXPECT_EQ(WrittenRecords(), (std::vector<std::string>{TexRecord("Body Text", "one"), TexRecord("section", "two"),
+                                                          TexRecord("section", "")}));
 }
 
 // A deletion of a selection from paragraph 3 to paragraph 5 by each deletion code.

@@ -58,7 +58,9 @@ protected:
     }
 
     CEditController* Editor() { return reinterpret_cast<CEditController*>(&m_editor); }
-    CParaCursor Cursor() { return CParaCursor(m_content.get(), Editor(), &m_styles); }
+    CParaCursor Cursor() { return CParaCursor(m_content.get(), Editor(), &Styles()); }
+    // The document's style: the fixture's own table of the tags the tests name, unless a test asks for another.
+    virtual CDocStyleTable& Styles() { return m_styles; }
     // A cursor on the paragraph at the place (from 1).
     CParaCursor CursorAt(int place) {
         CParaCursor cursor = Cursor();

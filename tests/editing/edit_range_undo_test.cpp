@@ -1,3 +1,4 @@
+#include "paragraph_edit_walk.h"
 #include "undo_fixture.h"
 
 #include "document/objects/run_kinds.h"
@@ -296,8 +297,14 @@ TEST_F(EditRangeUndoTest, UndoTakesBackTheLastEditOfTheTable) {
     }
 }
 
+// The same in the default style, where a heading is one.
+class EditRangeUndoInDefaultStyleTest : public EditRangeUndoTest {
+protected:
+    CDocStyleTable& Styles() override { return DefaultStyleTable(); }
+};
+
 // A join of paragraphs of different formats: undo gives the second paragraph its own tag and environments back.
-TEST_F(EditRangeUndoTest, UndoOfAJoinGivesTheJoinedParagraphItsOwnFormatBack) {
+TEST_F(EditRangeUndoInDefaultStyleTest, UndoOfAJoinGivesTheJoinedParagraphItsOwnFormatBack) {
     const struct Case {
         const char* name;
         // The paragraph (1 or 2) that is a list item; the other is a heading.
@@ -312,8 +319,9 @@ TEST_F(EditRangeUndoTest, UndoOfAJoinGivesTheJoinedParagraphItsOwnFormatBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         {
-            SetRecords(c.listItem == 1 ? std::vector<std::string>{TexRecord("Body Text", "x"), TexRecord("section", "ab")}
-                                       : std::vector<std::string>{TexRecord("section", "ab"), TexRecord("Body Text", "x")});
+            SetRecords(c.listItem == 1
+                           ? std::vector<std::string>{TexRecord("Body Text", "x"), TexRecord("section", "ab")}
+                           : std::vector<std::string>{TexRecord("section", "ab"), TexRecord("Body Text", "x")});
             ASSERT_TRUE(Apply(*RangeAt(c.listItem), Named(CODE_PUSH_ENVIRONMENT, "itemize")));
             Cursor().DiscardUndoStep();
             const std::vector<std::string> before = MainRecords();

@@ -1,4 +1,5 @@
 #include "article_paragraphs.h"
+#include "paragraph_edit_walk.h"
 #include "undo_fixture.h"
 
 #include "document/math/math_objects.h"
@@ -15,16 +16,19 @@
 
 namespace {
 
-// Random edits of documents made of the round-trip and article bodies, with headings, list items and tagged runs
-// among them. Every undoable edit is followed by an undo, which must give back every record of "MAIN" and leave no
-// step; an edit that drops the step leaves undo nothing to do. A failure names its seed and step: the walk of a seed
-// is the same on every run.
+// Random edits of documents in the default style made of the round-trip and article bodies, with every tag of the
+// style among them: headings and the other paragraph tags, list items and the other environments, tagged runs.
+// Every undoable edit is followed by an undo, which must give back every record of "MAIN" and leave no step; an
+// edit that drops the step leaves undo nothing to do. A failure names its seed and step: the walk of a seed is the
+// same on every run.
 class EditRangeUndoWalkTest : public EditRangeUndoFixture {
 protected:
     void SetUp() override {
         EditRangeUndoFixture::SetUp();
         RegisterMathObjects();
+        m_tags = CWalkTags::Of(Styles());
     }
+    CDocStyleTable& Styles() override { return DefaultStyleTable(); }
     void TearDown() override {
         for (int32_t kind = 0; kind <= 59; ++kind)
             SetObjectConstructor(kind, nullptr);
@@ -50,7 +54,7 @@ protected:
         std::string key;
         for (const char* body : bodies) {
             CByteBuffer record;
-            CParaRecord(record).WriteHeader(CParaRecord::KIND_TEX, "Body");
+            CParaRecord(record).WriteHeader(CParaRecord::KIND_TEX, m_tags.paragraph.front().c_str());
             record.Append(body, static_cast<int>(strlen(body)));
             ASSERT_TRUE(table->AppendRecord(record, key));
         }
@@ -70,10 +74,10 @@ protected:
             const auto range = RangeAt(place);
             switch (Pick(4)) {
             case 0:
-                Apply(*range, Named(CODE_APPLY_TAG, "section"));
+                Apply(*range, Named(CODE_APPLY_TAG, PickName(m_tags.paragraph)));
                 break;
             case 1:
-                Apply(*range, Named(CODE_PUSH_ENVIRONMENT, Pick(2) ? "itemize" : "enumerate"));
+                Apply(*range, Named(CODE_PUSH_ENVIRONMENT, PickName(m_tags.environment)));
                 break;
             default:
                 break;
@@ -83,6 +87,7 @@ protected:
     }
 
     size_t Pick(size_t count) { return static_cast<size_t>(m_random() % count); }
+    const char* PickName(const std::vector<std::string>& names) { return names[Pick(names.size())].c_str(); }
     // A caret at a random place of a random paragraph (or of the one given).
     std::unique_ptr<CEditRange> RandomCaret(int place = 0) {
         auto range = RangeAt(place ? place : 1 + static_cast<int>(Pick(static_cast<size_t>(RecordCount()))));
@@ -169,18 +174,18 @@ protected:
         return handled;
     }
     // An item tag (code 27 with a tagged run) over the selection.
-    static CCommandMessage ItemTag() {
+    static CCommandMessage ItemTag(const char* name = "em") {
         CCommandMessage message(CODE_SET_INPUT_MODE, nullptr);
         message.SetUnsigned(0, RUN_TAGGED);
-        message.SetString(1, "em");
+        message.SetString(1, name);
         return message;
     }
     CCommandMessage ParagraphTag() {
         switch (Pick(3)) {
         case 0:
-            return Named(CODE_APPLY_TAG, Pick(2) ? "Note" : "section");
+            return Named(CODE_APPLY_TAG, PickName(m_tags.paragraph));
         case 1:
-            return Named(CODE_PUSH_ENVIRONMENT, Pick(2) ? "itemize" : "enumerate");
+            return Named(CODE_PUSH_ENVIRONMENT, PickName(m_tags.environment));
         default:
             return Code(CODE_POP_ENVIRONMENT);
         }
@@ -197,17 +202,16 @@ protected:
             {"delete a selection", true, [this](std::string& what) { return DeleteSelection(false, what); }},
             {"delete across paragraphs", true, [this](std::string& what) { return DeleteSelection(true, what); }},
             {"tag from the list", true,
-             [this](std::string& what) {
-                 const char* const names[] = {"Body", "Note", "section"};
-                 return AtCaret(Named(CODE_APPLY_TAG, names[Pick(3)]), what);
-             }},
+             [this](std::string& what) { return AtCaret(Named(CODE_APPLY_TAG, PickName(m_tags.paragraph)), what); }},
             {"typing", false,
              [this](std::string& what) {
                  const char16_t letters[] = {u'a', u'Z', u'1', u' ', u'+'};
                  return AtCaret(Typed(letters[Pick(5)]), what);
              }},
             {"entering an environment", false,
-             [this](std::string& what) { return AtCaret(Named(CODE_PUSH_ENVIRONMENT, "itemize"), what); }},
+             [this](std::string& what) {
+                 return AtCaret(Named(CODE_PUSH_ENVIRONMENT, PickName(m_tags.environment)), what);
+             }},
             {"leaving an environment", false,
              [this](std::string& what) { return AtCaret(Code(CODE_POP_ENVIRONMENT), what); }},
             {"Enter", false, [this](std::string& what) { return AtCaret(Code(CMD_SPLIT), what); }},
@@ -220,7 +224,7 @@ protected:
             {"an object over a selection", true,
              [this](std::string& what) { return OverSelection(Pick(2), Typed(u'z'), what); }, true},
             {"an item tag over a selection", true,
-             [this](std::string& what) { return OverSelection(Pick(2), ItemTag(), what); }},
+             [this](std::string& what) { return OverSelection(Pick(2), ItemTag(PickName(m_tags.run)), what); }},
             {"a paragraph tag over a selection", true,
              [this](std::string& what) { return OverSelection(Pick(2), ParagraphTag(), what); }},
         };
@@ -278,6 +282,7 @@ protected:
 
     std::mt19937 m_random;
     CMemoryClipboard m_clipboard;
+    CWalkTags m_tags;
 };
 
 TEST_F(EditRangeUndoWalkTest, UndoGivesBackEveryRecordAfterRandomEdits) {
