@@ -52,9 +52,10 @@ std::unique_ptr<CLeadin> CTexParagraphImpl::SetFormatFromText(const CCharString&
     CCharString name;
     if (!ReadCountedText(text, end, name))
         return nullptr;
-    SetTag(CTagHandle(name.GetString(), styles));
+    // The environments go first: a paragraph in an environment refuses a heading's tag.
     while (PopEnvironmentTag()) {
     }
+    SetTag(CTagHandle(name.GetString(), styles));
     int count = 0;
     if (text < end && ReadLengthField(text, end, count)) {
         for (int i = 0; i < count && ReadCountedText(text, end, name); ++i)

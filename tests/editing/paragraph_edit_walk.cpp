@@ -242,9 +242,16 @@ CParagraphEditWalk::CParagraphEditWalk(const std::string& body, CStyleTable* sty
 
 CParagraphEditWalk::~CParagraphEditWalk() = default;
 
-std::unique_ptr<CTexParagraphImpl> CParagraphEditWalk::NewParagraph(const std::string& body) {
+std::unique_ptr<CTexParagraphImpl> CParagraphEditWalk::NewParagraph(const std::string& body,
+                                                                     const CTexParagraphImpl* formatOf) {
     auto paragraph = std::make_unique<CTexParagraphImpl>(m_nextId++);
     paragraph->SetTag(CTagHandle(m_tags.paragraph.front().c_str(), m_styles));
+    if (formatOf) {
+        if (formatOf->GetTag())
+            paragraph->SetTag(*formatOf->GetTag());
+        for (int i = 0; i < formatOf->GetEnvironmentTagCount(); ++i)
+            paragraph->PushEnvironmentTag(*formatOf->GetEnvironmentTag(i));
+    }
     CByteBuffer record(body.c_str());
     paragraph->ReadBody(1, &record, 0, static_cast<uint32_t>(body.size()), m_styles);
     return paragraph;
@@ -359,11 +366,7 @@ CParagraphEditWalk::Outcome CParagraphEditWalk::ReplayOnCopy(const std::string& 
     if (!m_checks.replay)
         return STEP_OK;
     // The copy holds clones of the objects, not a reading of the body: the recorded paths name the tree as it is.
-    std::unique_ptr<CTexParagraphImpl> copy = NewParagraph("");
-    if (m_paragraph->GetTag())
-        copy->SetTag(*m_paragraph->GetTag());
-    for (int i = 0; i < m_paragraph->GetEnvironmentTagCount(); ++i)
-        copy->PushEnvironmentTag(*m_paragraph->GetEnvironmentTag(i));
+    std::unique_ptr<CTexParagraphImpl> copy = NewParagraph("", m_paragraph.get());
     CObjectList* root = copy->GetContentRoot();
     while (root->GetChildCount())
         root->DeleteChild(1, false, nullptr);
@@ -500,7 +503,7 @@ CParagraphEditWalk::Outcome CParagraphEditWalk::CheckReadBack() {
     if (!m_checks.readBack)
         return STEP_OK;
     const std::string written = Body();
-    const std::unique_ptr<CTexParagraphImpl> reread = NewParagraph(written);
+    const std::unique_ptr<CTexParagraphImpl> reread = NewParagraph(written, m_paragraph.get());
     const std::string again = Written(*reread);
     if (again != written)
         return Fail(STEP_READ_BACK_FAULT, "the body reads back as \"" + again + "\"");

@@ -77,7 +77,10 @@ public:
 private:
     struct Recorded;
 
-    std::unique_ptr<CTexParagraphImpl> NewParagraph(const std::string& body);
+    // A paragraph of the body read under the walk's first tag, or under the format (tag and environments) of
+    // another paragraph, as a record of that format is read.
+    std::unique_ptr<CTexParagraphImpl> NewParagraph(const std::string& body,
+                                                    const CTexParagraphImpl* formatOf = nullptr);
     // Gives the paragraph the tag and, for some picks, an environment the pick names, as the editor does.
     void Format(CTexParagraphImpl& paragraph, uint8_t pick);
     // The format and the body, as a replay must give them back.
