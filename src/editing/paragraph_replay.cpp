@@ -210,7 +210,8 @@ bool CTexParagraphImpl::ReplayGivesBack(const CCharString& text, const CCharStri
     }
     const CCharString now = WrittenLatex(*m_root);
     CByteBuffer record(now.GetString());
-    reloaded.ReadBody(1, &record, 0, static_cast<uint32_t>(now.GetLength()), GetTag() ? GetTag()->GetStyleTable() : nullptr);
+    reloaded.ReadBody(1, &record, 0, static_cast<uint32_t>(now.GetLength()),
+                      GetTag() ? GetTag()->GetStyleTable() : nullptr);
     return Replayed(copy, text, kind) == body && Replayed(reloaded, text, kind) == body;
 }
 

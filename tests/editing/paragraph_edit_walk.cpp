@@ -243,7 +243,7 @@ CParagraphEditWalk::CParagraphEditWalk(const std::string& body, CStyleTable* sty
 CParagraphEditWalk::~CParagraphEditWalk() = default;
 
 std::unique_ptr<CTexParagraphImpl> CParagraphEditWalk::NewParagraph(const std::string& body,
-                                                                     const CTexParagraphImpl* formatOf) {
+                                                                    const CTexParagraphImpl* formatOf) {
     auto paragraph = std::make_unique<CTexParagraphImpl>(m_nextId++);
     paragraph->SetTag(CTagHandle(m_tags.paragraph.front().c_str(), m_styles));
     if (formatOf) {
@@ -511,6 +511,6 @@ CParagraphEditWalk::Outcome CParagraphEditWalk::CheckReadBack() {
 }
 
 CParagraphEditWalk::Outcome CParagraphEditWalk::Fail(Outcome outcome, const std::string& why) {
-    m_failure = why + " in \"" + Body() + "\" after the steps\n" + m_log;
+    m_failure = why + " in \"" + State(*m_paragraph) + "\" after the steps\n" + m_log;
     return outcome;
 }
