@@ -1,13 +1,15 @@
 #pragma once
 
-// What the paragraph walk fuzzers share: the set-up the walk needs once, and the body the input's first byte picks
-// from the round-trip table and the article paragraphs.
+// What the paragraph walk fuzzers share: the set-up the walk needs once, the tags of the default style that its
+// edits give the paragraph, and the body the input's first byte picks from the round-trip table and the article
+// paragraphs.
 
 #include "document/math/math_objects.h"
 #include "document/objects/round_trip_bodies.h"
 #include "editing/article_paragraphs.h"
+#include "editing/paragraph_edit_walk.h"
+#include "storage/style_table.h"
 #include "support/built_keyword_catalog.h"
-#include "support/test_style_table.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,13 +17,18 @@
 // Longer walks add little: a walk is cut after this many steps.
 inline constexpr size_t MOST_WALK_STEPS = 256;
 
-// The style table naming the walk's tags, with the keyword catalogue and the math classes in place.
-inline CTestStyleTable& WalkStyles() {
+// The default style, naming the walk's tags, with the keyword catalogue and the math classes in place.
+inline CDocStyleTable& WalkStyles() {
     static const CBuiltKeywordCatalog catalogue;
-    static CTestStyleTable styles;
     static const bool registered = (RegisterMathObjects(), true);
     (void)registered;
-    return styles;
+    return DefaultStyleTable();
+}
+
+// Every tag of the default style.
+inline const CWalkTags& WalkTags() {
+    static const CWalkTags tags = CWalkTags::Of(WalkStyles());
+    return tags;
 }
 
 inline const char* WalkBody(uint8_t pick) {

@@ -507,7 +507,7 @@ void CEditController::ReleaseAfterDrag(CMouseEvent& event, bool right) {
 void CEditController::DropAtHover(CMouseEvent& event, int kind) {
     SetDropRange(m_hoverRange.get());
     CCommandMessage drop(CMD_DROP, event.message.GetTarget());
-    drop.SetInt(0, kind);
+    drop.SetUnsigned(0, static_cast<unsigned>(kind));
     DropCommand(drop);
 }
 
@@ -621,7 +621,7 @@ void CEditController::UpdateHover(CDocumentHost* target) {
     probe.SetUnsigned(3, 0);
     probe.SetPointer(5, m_layout->GetFormatState());
     const int current = m_device->SetCursorShape(this, SHAPE_PROBE);
-    probe.SetInt(6, current);
+    probe.SetUnsigned(6, static_cast<unsigned>(current));
     int result = 0;
     const int answer = m_hoverRange->PointerAction(m_caret.get(), nullptr, nullptr, probe, result);
     int shape = current;

@@ -229,8 +229,8 @@ bool CEditController::FieldRoad(CCommandMessage& message) {
     const CEditRange caretBefore(*m_caret);
     const CEditRange otherBefore(*m_other);
     // The arguments with which the fields select their content for filling in.
-    message.SetInt(1, 15);
-    message.SetInt(2, 15);
+    message.SetUnsigned(1, 15);
+    message.SetUnsigned(2, 15);
     message.SetUnsigned(3, 0x8000);
     const bool result = m_caret->ApplyEditThrough(*m_other, message, *m_layout);
     if (result) {

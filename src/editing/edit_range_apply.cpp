@@ -108,7 +108,11 @@ bool CEditRange::ComputeAtCaret(CCommandMessage& message, CLayoutUpdates& layout
         CCommandMessage announce(CODE_WIDEN_TO_MATH, message.GetTarget());
         announce.SetUnsigned(0, static_cast<unsigned>(announcement));
         int changed = 0;
-        if (!m_paragraph->MessageAtMark(m_mark, second.m_mark, end.m_mark, announce, changed, layout.GetFormatState()))
+        const bool offered =
+            m_paragraph->MessageAtMark(m_mark, second.m_mark, end.m_mark, announce, changed, layout.GetFormatState());
+        if (changed)
+            m_cursor->SetModified();
+        if (!offered)
             return false;
     }
     int report = 0;
@@ -173,8 +177,11 @@ bool CEditRange::AppendParagraph(CLayoutUpdates& layout, int& report) {
     CTexParagraphImpl* appended = LoadParagraph(last);
     if (!appended)
         return false;
-    if (const CTagHandle* tag = lastParagraph->GetTag())
+    // The record was written with the default tag: the paragraph writes the last one's back into it.
+    if (const CTagHandle* tag = lastParagraph->GetTag()) {
         appended->SetTag(*tag);
+        appended->SetModified(true);
+    }
     CFormatState* state = layout.GetFormatState();
     if (state)
         state->SetParagraph(appended);

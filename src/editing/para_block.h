@@ -199,9 +199,9 @@ private:
     // The visible line whose band holds the point's y, the point made relative to that line's top-left; past the
     // last visible line the number of lines; -1 without lines.
     int LineAtPoint(DevicePoint& point);
-    // The index of the visible line holding the range, or of the line at `acceptedOutside` when the caret line
-    // remembered is that one and still holds it; -1 otherwise.
-    int FindCaretLine(const CEditRange& range, int acceptedOutside);
+    // The index of the visible line holding the range, or of the line at `acceptedOutside` (just outside the window)
+    // when that one holds it; -1 otherwise. `origin` is the line's origin from the block's top-left.
+    int FindCaretLine(const CEditRange& range, int acceptedOutside, DevicePoint& origin);
     int MoveCaretAcross(CEditRange& range, CFormatState& state, bool right, bool& cannotStep, bool& leavesForward,
                         bool skipSpaces);
     // Whether the visible lines fit the window.

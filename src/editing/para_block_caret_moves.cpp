@@ -17,21 +17,27 @@ bool HasParagraphBeyond(const CEditRange& range, bool forward) {
 
 } // namespace
 
-int CParaBlock::FindCaretLine(const CEditRange& range, int acceptedOutside) {
-    DevicePoint origin;
+int CParaBlock::FindCaretLine(const CEditRange& range, int acceptedOutside, DevicePoint& origin) {
+    origin = {};
     if (ContainsPosition(range, origin, false))
         return m_caretLine;
+    // The scroll that took the caret's line out of the window took it out of the cache too: the line answers.
+    CBlockLine* outside = acceptedOutside >= 0 ? LineAt(acceptedOutside) : nullptr;
     DevicePoint unused;
-    if (acceptedOutside >= 0 && m_caretLineValid && m_caretLine == acceptedOutside &&
-        LineAt(m_caretLine)->ContainsPosition(range, unused, m_across))
-        return m_caretLine;
-    return -1;
+    if (!outside || !outside->ContainsPosition(range, unused, m_across))
+        return -1;
+    int32_t offset = acceptedOutside < m_firstVisible ? -outside->GetExtent(m_across) : 0;
+    for (int index = m_firstVisible; index >= 0 && index < acceptedOutside; ++index)
+        offset += LineAt(index)->GetExtent(m_across);
+    origin = m_across ? DevicePoint{offset, 0} : DevicePoint{0, -offset};
+    return acceptedOutside;
 }
 
 int CParaBlock::MoveCaretAcross(CEditRange& range, CFormatState& state, bool right, bool& cannotStep,
                                 bool& leavesForward, bool skipSpaces) {
     // A caret just beyond the window on the side the move comes from may still step into it.
-    const int index = FindCaretLine(range, right ? m_firstVisible - 1 : m_lastVisible + 1);
+    DevicePoint origin;
+    const int index = FindCaretLine(range, right ? m_firstVisible - 1 : m_lastVisible + 1, origin);
     if (index < 0)
         return CARET_NOT_SHOWN;
     CBlockLine& line = *LineAt(index);
@@ -98,7 +104,8 @@ int32_t CParaBlock::CaretHeight(const CFormatState& state) const {
 }
 
 int CParaBlock::MoveCaretDown(CEditRange& range, CFormatState& state, int32_t goalX) {
-    const int index = FindCaretLine(range, m_firstVisible - 1);
+    DevicePoint origin;
+    const int index = FindCaretLine(range, m_firstVisible - 1, origin);
     if (index < 0 || index > m_lastVisible)
         return CARET_NOT_SHOWN;
     CBlockLine& line = *LineAt(index);
@@ -106,7 +113,7 @@ int CParaBlock::MoveCaretDown(CEditRange& range, CFormatState& state, int32_t go
     if (index >= m_firstVisible && window < CaretHeight(state) - line.GetScrollOffset())
         return CARET_PARTIAL_LINE;
     if (m_across)
-        goalX -= m_caretLineOrigin.x;
+        goalX -= origin.x;
     if (line.MoveCaretDown(range, state, goalX) == 0) {
         EnsureCaretVisible(range, state);
         return CARET_MOVED;
@@ -143,10 +150,11 @@ int CParaBlock::MoveCaretDown(CEditRange& range, CFormatState& state, int32_t go
 }
 
 int CParaBlock::MoveCaretUp(CEditRange& range, CFormatState& state, int32_t goalX) {
-    const int index = FindCaretLine(range, -1);
+    DevicePoint origin;
+    const int index = FindCaretLine(range, -1, origin);
     if (index < 0) {
         // With one line shown, a caret just below it goes up into it.
-        const int below = FindCaretLine(range, m_lastVisible + 1);
+        const int below = FindCaretLine(range, m_lastVisible + 1, origin);
         if (below >= 0 && m_firstVisible >= 0 && m_firstVisible == m_lastVisible) {
             LineAt(m_firstVisible)->PlaceCaretAtX(range, state, goalX);
             return CARET_MOVED;
@@ -157,7 +165,7 @@ int CParaBlock::MoveCaretUp(CEditRange& range, CFormatState& state, int32_t goal
     if (WindowHeight() < CaretHeight(state) && line.GetScrollOffset() != 0)
         return CARET_PARTIAL_LINE;
     if (m_across)
-        goalX -= m_caretLineOrigin.x;
+        goalX -= origin.x;
     if (line.MoveCaretUp(range, state, goalX) == 0) {
         EnsureCaretVisible(range, state);
         return CARET_MOVED;
@@ -177,6 +185,7 @@ int CParaBlock::MoveCaretUp(CEditRange& range, CFormatState& state, int32_t goal
 }
 
 int CParaBlock::MoveCaretToLineEdge(bool atEnd, CEditRange& range, CFormatState& state) {
-    const int index = FindCaretLine(range, -1);
+    DevicePoint origin;
+    const int index = FindCaretLine(range, -1, origin);
     return index < 0 ? CARET_NOT_SHOWN : LineAt(index)->MoveCaretToLineEdge(atEnd, range, state);
 }

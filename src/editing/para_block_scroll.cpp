@@ -148,12 +148,8 @@ bool CParaBlock::ScrollForward(CFormatState& state, CParaCursor& cursor, DeviceP
         if (amount <= 0)
             return false;
     }
-    if (m_caretLineValid) {
-        if (amount > aboveLast)
-            InvalidateCaretLine();
-        else
-            m_caretLineOrigin.y += amount;
-    }
+    // The first visible line changed, and with it where every line lies and which are shown.
+    InvalidateCaretLine();
     if (type == 1 || type == 2)
         ScrollScreen(state, amount, origin);
     else
@@ -231,10 +227,7 @@ bool CParaBlock::ScrollBack(CFormatState& state, CParaCursor& cursor, DevicePoin
     }
     if (amount <= 0 && !within)
         return false;
-    if (added)
-        InvalidateCaretLine();
-    else if (m_caretLineValid)
-        m_caretLineOrigin.y -= amount;
+    InvalidateCaretLine();
     if (type == 1 || type == 2)
         ScrollScreen(state, -amount, origin);
     else

@@ -24,6 +24,7 @@
 #include "foundation/tex_writer_state.h"
 
 #include <algorithm>
+#include <vector>
 
 // Edits at one mark: the codes the paragraph handles itself, and the road of every other code to the objects with
 // the other marks carried across the change.
@@ -730,6 +731,10 @@ bool CTexParagraphImpl::PushEnvironmentLevel(CCommandMessage& message, int& chan
     const CTagHandle tag(name.GetString(), GetTag() ? GetTag()->GetStyleTable() : nullptr);
     if (message.GetSlotType(3) == CCommandMessage::SLOT_UNSIGNED)
         return SetOuterNumbering(message, tag, changed);
+    // A level that starts a new stack replaces the others: a lead-in that refuses it gets them all back.
+    std::vector<CTagHandle> environments;
+    for (int i = 0; i < GetEnvironmentTagCount(); ++i)
+        environments.push_back(*GetEnvironmentTag(i));
     if (!PushEnvironmentTag(tag))
         return false;
     bool result = true;
@@ -747,6 +752,12 @@ bool CTexParagraphImpl::PushEnvironmentLevel(CCommandMessage& message, int& chan
         const bool numbered = !(equal && tag.GetTagClass() == 5);
         message.SetUnsigned(1, numbered ? 1 : 0);
         result = LeadingLeadin()->OnEnvironmentChanged(this, numbered);
+        if (!result) {
+            while (PopEnvironmentTag()) {
+            }
+            for (const CTagHandle& environment : environments)
+                PushEnvironmentTag(environment);
+        }
     }
     if (result) {
         RelayoutWhole(1);

@@ -52,9 +52,10 @@ std::unique_ptr<CLeadin> CTexParagraphImpl::SetFormatFromText(const CCharString&
     CCharString name;
     if (!ReadCountedText(text, end, name))
         return nullptr;
-    SetTag(CTagHandle(name.GetString(), styles));
+    // The environments go first: a paragraph in an environment refuses a heading's tag.
     while (PopEnvironmentTag()) {
     }
+    SetTag(CTagHandle(name.GetString(), styles));
     int count = 0;
     if (text < end && ReadLengthField(text, end, count)) {
         for (int i = 0; i < count && ReadCountedText(text, end, name); ++i)
@@ -209,7 +210,8 @@ bool CTexParagraphImpl::ReplayGivesBack(const CCharString& text, const CCharStri
     }
     const CCharString now = WrittenLatex(*m_root);
     CByteBuffer record(now.GetString());
-    reloaded.ReadBody(1, &record, 0, static_cast<uint32_t>(now.GetLength()), GetTag() ? GetTag()->GetStyleTable() : nullptr);
+    reloaded.ReadBody(1, &record, 0, static_cast<uint32_t>(now.GetLength()),
+                      GetTag() ? GetTag()->GetStyleTable() : nullptr);
     return Replayed(copy, text, kind) == body && Replayed(reloaded, text, kind) == body;
 }
 

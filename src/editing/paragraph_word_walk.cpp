@@ -43,7 +43,7 @@ bool CTexParagraphImpl::MessageAtMark(int a, int b, int third, CCommandMessage& 
     case CMD_FIND_NEXT:
         return FindReportedWord(a, b, third, message, changed, state);
     case CODE_WIDEN_TO_MATH:
-        return WidenStretchToMath(a, b, third);
+        return WidenStretchToMath(a, b, third, changed);
     default:
         return false;
     }
@@ -104,7 +104,7 @@ bool CTexParagraphImpl::FindReportedWord(int a, int b, int limit, CCommandMessag
     return reported;
 }
 
-bool CTexParagraphImpl::WidenStretchToMath(int caret, int start, int end) {
+bool CTexParagraphImpl::WidenStretchToMath(int caret, int start, int end, int& changed) {
     CPositionMark* caretMark = Mark(caret);
     CPositionMark* startMark = Mark(start);
     CPositionMark* endMark = Mark(end);
@@ -123,8 +123,12 @@ bool CTexParagraphImpl::WidenStretchToMath(int caret, int start, int end) {
         level->SetDeeper(std::make_unique<CPositionPath>(run, run->GetChildCount()));
         const bool trimmed = TrimEngineText(*last);
         level->DropDeeper();
-        if (trimmed)
+        if (trimmed) {
             RescueStrandedMarks(last.get());
+            // The content lost its "=": the record must lose it too.
+            changed = 1;
+            SetModified(true);
+        }
     }
     endMark->SetPath(std::move(last));
     std::unique_ptr<CPositionPath> first = startMark->GetPath()->Clone();

@@ -231,7 +231,8 @@ public:
                         CSearchState& search, CFormatState* state);
     // Walks at marks (paragraph_word_walk.cpp): code 21 moves a and b around the next word up to the limit mark
     // that the checker of argument 0 reports for the proofing session of argument 2; code 147 widens the stretch
-    // from b to the third mark over the math at its ends. False for other codes.
+    // from b to the third mark over the math at its ends, taking off an "=" that closes the math (`changed` then
+    // set). False for other codes.
     bool MessageAtMark(int a, int b, int third, CCommandMessage& message, int& changed, CFormatState* state);
 
     // The paragraph format text: the tag, the environment tags and the lead-in when it is numbered. False, the text
@@ -372,7 +373,7 @@ private:
     int MatchLeadinTo(CTexParagraph& replacement);
     // Code 21 and code 147 of MessageAtMark.
     bool FindReportedWord(int a, int b, int limit, CCommandMessage& message, int& changed, CFormatState* state);
-    bool WidenStretchToMath(int caret, int start, int end);
+    bool WidenStretchToMath(int caret, int start, int end, int& changed);
     // Every mark and line start back at the root's start (the objects they pointed into are gone).
     void ResetPositions();
 

@@ -4,7 +4,11 @@
 #include "foundation/search_state.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 CCommandMessage& CCommandMessage::operator=(const CCommandMessage& other) {
     if (this != &other) {
@@ -105,6 +109,31 @@ bool GetValue(const Slot* slot, T& out) {
     return true;
 }
 
+// A slot read as the other integer type than it was written as: harmless while the value fits, but writer and
+// reader disagree about the argument, which a debug build stops at.
+void ReportIntegerMismatch([[maybe_unused]] int code, [[maybe_unused]] int n, [[maybe_unused]] bool writtenSigned) {
+#ifndef NDEBUG
+    std::fprintf(stderr, "command message %d: slot %d written %s, read %s\n", code, n,
+                 writtenSigned ? "signed" : "unsigned", writtenSigned ? "unsigned" : "signed");
+    std::abort();
+#endif
+}
+
+// The integer of alternative Wanted, or the other integer alternative's, converted when T can hold it.
+template <size_t Wanted, size_t Other, typename Slot, typename T>
+bool GetInteger(const Slot* slot, int code, int n, T& out) {
+    if (GetValue<Wanted>(slot, out))
+        return true;
+    const auto* held = std::get_if<Other>(slot);
+    if (!held)
+        return false;
+    ReportIntegerMismatch(code, n, std::is_signed_v<std::remove_cvref_t<decltype(*held)>>);
+    if (!std::in_range<T>(*held))
+        return false;
+    out = static_cast<T>(*held);
+    return true;
+}
+
 } // namespace
 
 bool CCommandMessage::GetPair(int n, CValuePair& pair) const {
@@ -112,7 +141,7 @@ bool CCommandMessage::GetPair(int n, CValuePair& pair) const {
 }
 
 bool CCommandMessage::GetInt(int n, int& value) const {
-    return GetValue<SLOT_INT>(Find(n), value);
+    return GetInteger<SLOT_INT, SLOT_UNSIGNED>(Find(n), m_code, n, value);
 }
 
 bool CCommandMessage::GetPointer(int n, void*& pointer) const {
@@ -120,7 +149,7 @@ bool CCommandMessage::GetPointer(int n, void*& pointer) const {
 }
 
 bool CCommandMessage::GetUnsigned(int n, unsigned& value) const {
-    return GetValue<SLOT_UNSIGNED>(Find(n), value);
+    return GetInteger<SLOT_UNSIGNED, SLOT_INT>(Find(n), m_code, n, value);
 }
 
 unsigned CCommandMessage::GetUnsignedOr(int n, unsigned fallback) const {

@@ -49,7 +49,10 @@ public:
     bool SetPointer(int n, void* pointer);
     bool SetUnsigned(int n, unsigned value);
 
-    // Getters answer false and leave the output untouched when slot n holds another type.
+    // Getters answer false and leave the output untouched when slot n holds another type. The two integer types are
+    // one value to a reader: GetInt of an unsigned slot, and GetUnsigned of a signed one, convert the value when the
+    // other type can hold it (else false). Writer and reader of a slot still disagree there, which a debug build
+    // reports on stderr and aborts on, naming the code and the slot.
     // Copies min(length, size) bytes and adds a zero byte only when the string is shorter than size.
     bool GetBytes(int n, void* buffer, int size) const;
     // The bytes up to the first zero byte.

@@ -1,6 +1,7 @@
 #include "edit_controller_fixture.h"
 
 #include "editing/edit_range.h"
+#include "support/recording_document_host.h"
 
 // Scripts of command messages on a view of four short paragraphs:
 // 1 "alpha beta gamma", 2 "delta epsilon", 3 "zeta eta theta", 4 "iota kappa".
@@ -141,4 +142,31 @@ TEST_F(EditControllerCommands, AScrollWhileBusyIsRefusedAndTheBusyLevelsComeBack
         Send(code, {1, 1, 0});
         EXPECT_FALSE(IsBusy());
     }
+}
+
+namespace {
+
+// A document open read-only: a form, filled in by moving from field to field.
+class CReadOnlyHost : public CRecordingDocumentHost {
+public:
+    bool IsReadOnly() const override { return true; }
+};
+
+class EditControllerReadOnlyForm : public EditControllerFixture {
+protected:
+    std::vector<std::string> Paragraphs() const override {
+        return {"name", R"(here \FORMFIELD{<INPUT TYPE="text" NAME="t" VALUE="78" SIZE=0>} there)"};
+    }
+};
+
+} // namespace
+
+// Tab in a read-only form reaches the next field and selects its content.
+TEST_F(EditControllerReadOnlyForm, TabReachesTheNextField) {
+    Select(1, 0, 1, 0);
+    CReadOnlyHost host;
+    CCommandMessage tab(CMD_NEXT_FIELD, &host);
+    EXPECT_TRUE(Send(tab));
+    EXPECT_EQ(Place(*m_controller->GetCaret()), 2);
+    EXPECT_NE(Other(), "") << "the field's content is selected";
 }

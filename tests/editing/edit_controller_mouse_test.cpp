@@ -32,6 +32,12 @@ protected:
     const CUndoRecord* UndoRecord() {
         return dynamic_cast<const CUndoRecord*>(m_controller->GetCaret()->GetCursor()->GetUndoRecord());
     }
+    // The drop menu's choice, unsigned as the view sends it.
+    bool Drop(int kind) {
+        m_last = CCommandMessage(CMD_DROP, nullptr);
+        m_last.SetUnsigned(0, static_cast<unsigned>(kind));
+        return Send(m_last);
+    }
 };
 
 TEST_F(EditControllerMouse, PressAndReleasePlaceTheCaret) {
@@ -180,7 +186,7 @@ TEST_F(EditControllerMouse, ACopyDropInsertsACopyAndUndoTakesItBack) {
 
 TEST_F(EditControllerMouse, ADropWithoutASelectionAnswersFalse) {
     StartAt(1, 2);
-    EXPECT_FALSE(Send(CMD_DROP, {1}));
+    EXPECT_FALSE(Drop(1));
 }
 
 TEST_F(EditControllerMouse, ADoubleClickSelectsAWord) {
@@ -210,7 +216,7 @@ TEST_F(EditControllerMouse, TheDropMenusDeleteAndCancelActOnTheDraggedSelection)
                           Case{"delete", 3, "alpha gamma|delta epsilon|zeta eta theta|iota kappa"}}) {
         SCOPED_TRACE(c.what);
         StartAt(1, 5, 1, 9);
-        EXPECT_TRUE(Send(CMD_DROP, {c.kind}));
+        EXPECT_TRUE(Drop(c.kind));
         EXPECT_EQ(Text(), c.text);
         EXPECT_EQ(Caret(), At(1, 5));
         EXPECT_FALSE(m_controller->HasSelection());

@@ -193,6 +193,16 @@ TEST_F(EditRangeCodesTest, AppendingAParagraphGivesTheEarlierOnesBack) {
     EXPECT_EQ(MarkText(*other), "PARA:1,WORD:3");
 }
 
+// The new paragraph's tag is in its record, not only in the loaded paragraph: it stays once written and reloaded.
+TEST_F(EditRangeCodesTest, AnAppendedParagraphKeepsTheLastParagraphsTagInItsRecord) {
+    SetRecords({TexRecord("Body Text", "one"), TexRecord("section", "two")});
+    const auto range = RangeAt(1);
+    EXPECT_FALSE(Apply(*range, CODE_APPEND_PARAGRAPH));
+    EXPECT_EQ(Ordinal(*range), 3);
+    EXPECT_EQ(WrittenRecords(), (std::vector<std::string>{TexRecord("Body Text", "one"), TexRecord("section", "two"),
+                                                          TexRecord("section", "")}));
+}
+
 // A deletion of a selection from paragraph 3 to paragraph 5 by each deletion code.
 struct DeletionCase {
     int code;

@@ -239,6 +239,21 @@ TEST_F(EditRangeComputeTest, AtTheCaretTheMathAroundItIsComputed) {
     EXPECT_TRUE(m_layout.m_redraws.empty());
 }
 
+// The "=" that a stretch for a computation without an answer loses is gone from the record too, not only from the
+// paragraph in memory.
+TEST_F(EditRangeComputeTest, AnEqualsSignTakenOffTheStretchIsGoneFromTheRecord) {
+    SetRecords({TexRecord("Body", "$x+1=$ tail")});
+    const auto caret = RangeAt(1);
+    const auto start = RangeAt(1);
+    const auto end = RangeAt(1, 1, "PARA:1");
+    CCommandMessage announce(CODE_WIDEN_TO_MATH, Target());
+    announce.SetUnsigned(0, 1);
+    int changed = 0;
+    caret->GetParagraph()->MessageAtMark(caret->GetMark(), start->GetMark(), end->GetMark(), announce, changed,
+                                         nullptr);
+    EXPECT_EQ(WrittenRecords(), std::vector<std::string>{TexRecord("Body", "$x+1$ tail")});
+}
+
 TEST_F(EditRangeComputeTest, AFailedEvaluationInsertsNothingButIsHandled) {
     Select("a $x+x$ b", "PARA:2", "PARA:3");
     CCommandMessage message = Message(CMD_COMPUTE, 20001);

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 inline const char* const kBodies[] = {"p0", "p1", "abcdef", "middle", "ghijkl", "p5", "p6", "p7", "p8", "p9"};
 
@@ -57,7 +58,9 @@ protected:
     }
 
     CEditController* Editor() { return reinterpret_cast<CEditController*>(&m_editor); }
-    CParaCursor Cursor() { return CParaCursor(m_content.get(), Editor(), &m_styles); }
+    CParaCursor Cursor() { return CParaCursor(m_content.get(), Editor(), &Styles()); }
+    // The document's style: the fixture's own table of the tags the tests name, unless a test asks for another.
+    virtual CDocStyleTable& Styles() { return m_styles; }
     // A cursor on the paragraph at the place (from 1).
     CParaCursor CursorAt(int place) {
         CParaCursor cursor = Cursor();
@@ -99,6 +102,45 @@ protected:
         record.Append(body.data(), static_cast<int>(body.size()));
         CParaCursor cursor = CursorAt(place);
         ASSERT_TRUE(cursor.InsertRecordText(record, nullptr));
+    }
+    // A paragraph record of the tag, in the environments (outermost first), holding the body.
+    static std::string TexRecord(const char* tag, const std::string& body,
+                                 const std::vector<const char*>& environments = {}) {
+        CByteBuffer record;
+        CParaRecord header(record);
+        header.WriteHeader(CParaRecord::KIND_TEX, tag);
+        for (const char* environment : environments)
+            header.AddAttribute("et", environment);
+        record.Append(body.data(), static_cast<int>(body.size()));
+        return std::string(reinterpret_cast<const char*>(record.GetData()), record.GetLength());
+    }
+    // "MAIN" holding these records in this order, and nothing else.
+    void SetRecords(const std::vector<std::string>& records) {
+        CRecordTable* table = m_content->GetEditorTable(Editor());
+        ASSERT_TRUE(table->Clear());
+        std::string key;
+        for (const std::string& text : records) {
+            CByteBuffer record;
+            record.Append(text.data(), static_cast<int>(text.size()));
+            ASSERT_TRUE(table->AppendRecord(record, key));
+        }
+    }
+    // Every record of "MAIN" as it stands (header and body, in table order; order keys and record numbers are not
+    // part of the text): a modified paragraph's as it would write it.
+    std::vector<std::string> MainRecords() {
+        std::vector<std::string> records;
+        CParaCursor cursor = Cursor();
+        for (bool more = cursor.MoveFirst(); more; more = cursor.MoveNext()) {
+            CByteBuffer text;
+            const uint32_t length = cursor.GetRecordText(text);
+            records.emplace_back(reinterpret_cast<const char*>(text.GetData()), length);
+        }
+        return records;
+    }
+    // The records of "MAIN" as the working file holds them, once the modified paragraphs were written into them.
+    std::vector<std::string> WrittenRecords() {
+        m_content->WriteBackParagraphs(CDocContent::SAVE_QUIET, Editor());
+        return MainRecords();
     }
     int RecordCount() {
         CParaCursor cursor = CursorAt(1);

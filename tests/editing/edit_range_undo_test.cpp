@@ -1,3 +1,4 @@
+#include "paragraph_edit_walk.h"
 #include "undo_fixture.h"
 
 #include "document/objects/run_kinds.h"
@@ -291,6 +292,47 @@ TEST_F(EditRangeUndoTest, UndoTakesBackTheLastEditOfTheTable) {
             CheckUndo(before, *caret, expected);
         }
         // Each case starts from the fixture's document.
+        TearDown();
+        SetUp();
+    }
+}
+
+// The same in the default style, where a heading is one.
+class EditRangeUndoInDefaultStyleTest : public EditRangeUndoTest {
+protected:
+    CDocStyleTable& Styles() override { return DefaultStyleTable(); }
+};
+
+// A join of paragraphs of different formats: undo gives the second paragraph its own tag and environments back.
+TEST_F(EditRangeUndoInDefaultStyleTest, UndoOfAJoinGivesTheJoinedParagraphItsOwnFormatBack) {
+    const struct Case {
+        const char* name;
+        // The paragraph (1 or 2) that is a list item; the other is a heading.
+        int listItem;
+        // Delete at the end of the first paragraph, or delete left at the start of the second.
+        int code;
+    } cases[] = {
+        {"a heading joined to a list item by delete", 1, CMD_DELETE_RIGHT},
+        {"a heading joined to a list item by delete left", 1, CMD_DELETE_LEFT},
+        {"a list item joined to a heading by delete", 2, CMD_DELETE_RIGHT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            SetRecords(c.listItem == 1
+                           ? std::vector<std::string>{TexRecord("Body Text", "x"), TexRecord("section", "ab")}
+                           : std::vector<std::string>{TexRecord("section", "ab"), TexRecord("Body Text", "x")});
+            ASSERT_TRUE(Apply(*RangeAt(c.listItem), Named(CODE_PUSH_ENVIRONMENT, "itemize")));
+            Cursor().DiscardUndoStep();
+            const std::vector<std::string> before = MainRecords();
+            auto caret = RangeAt(c.code == CMD_DELETE_RIGHT ? 1 : 2);
+            caret->SetToEdge(c.code == CMD_DELETE_LEFT);
+            ASSERT_TRUE(Apply(*caret, Code(c.code)));
+            ASSERT_EQ(RecordCount(), 1);
+            EXPECT_TRUE(Undo(*caret));
+            EXPECT_EQ(MainRecords(), before);
+            EXPECT_EQ(WrittenRecords(), before);
+        }
         TearDown();
         SetUp();
     }

@@ -40,13 +40,8 @@ protected:
     }
     // Which radio buttons the records say are checked, after the loaded paragraphs were written back.
     std::vector<std::string> CheckedInRecords() {
-        m_content->WriteBackParagraphs(CDocContent::SAVE_QUIET, Editor());
         std::vector<std::string> checked;
-        CParaCursor cursor = Cursor();
-        for (bool more = cursor.MoveFirst(); more; more = cursor.MoveNext()) {
-            CByteBuffer text;
-            const uint32_t length = cursor.GetRecordText(text);
-            const std::string record(reinterpret_cast<const char*>(text.GetData()), length);
+        for (const std::string& record : WrittenRecords()) {
             const size_t at = record.find("CHECKED");
             if (at != std::string::npos)
                 checked.push_back(record.substr(record.rfind("VALUE=", at), 9));

@@ -95,3 +95,21 @@ TEST_F(ParaBlockCaret, ACaretBelowTheWindowIsScrolledIntoViewAndNoFurther) {
     EXPECT_LE(m_block->GetFirstVisible(), 5) << "the window stops once the caret's line is in view";
     EXPECT_FALSE(Calls(CDrawCall::SCROLL_AREA).empty());
 }
+
+// A caret line looked up before the window scrolled is not remembered past the scroll: scrolled out of the window,
+// the caret is out of sight, and Down from it asks for it to be shown instead of moving it among unseen lines.
+TEST_F(ParaBlockCaret, ACaretLineScrolledOutOfTheWindowIsOutOfSight) {
+    for (int n = kParagraphs; n < 80; ++n)
+        Add("Body Text", Words(3));
+    BuildWindow(*RangeAt(1), 4 * m_extent);
+    const auto range = AtLineEdge(0, false);
+    const CEditRange before(*range);
+    ASSERT_TRUE(m_block->IsPositionVisible(*range));
+    CParaCursor cursor = CursorAt(1);
+    DevicePoint origin;
+    for (int n = 0; n < 30; ++n)
+        ASSERT_TRUE(m_block->ScrollForward(*m_state, cursor, origin, 2, 1, false));
+    EXPECT_FALSE(m_block->IsPositionVisible(*range));
+    EXPECT_EQ(m_block->MoveCaretDown(*range, *m_state, 0), CParaBlock::CARET_NOT_SHOWN);
+    EXPECT_TRUE(range->SamePosition(before));
+}

@@ -385,10 +385,11 @@ TEST_F(ParagraphEditAtMarkTest, QueriesAndWalksChangeNoContent) {
     const int b = MarkAt("PARA:8,MATH:1");
     CByteBuffer copied;
     bool done = false;
-    EXPECT_EQ(m_paragraph.CopyRangeText(b, a, done, copied, 0), 40);
+    // The part of the formula keeps its delimiters: without them it would read back as text.
+    EXPECT_EQ(m_paragraph.CopyRangeText(b, a, done, copied, 0), 42);
     EXPECT_TRUE(done);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(copied.GetData()), copied.GetLength()),
-              " \\QTR{em}{bc} \\KEYFIELD{label}{eq:one} x");
+              " \\QTR{em}{bc} \\KEYFIELD{label}{eq:one} $x$");
     EXPECT_EQ(Body(), body);
     EXPECT_FALSE(m_paragraph.IsModified());
 }

@@ -8,7 +8,10 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/path_name.h"
+#include "foundation/resource_module.h"
 #include "foundation/value_pair.h"
+#include "storage/style_table.h"
 #include "support/fake_format_state.h"
 
 #include <utility>
@@ -33,9 +36,93 @@ CCommandMessage Typed(char16_t c) {
     return Inserting(c, 0);
 }
 
-// An edit at a mark, by its variant: typing, deleting both ways (the commonest), new objects, pasting, modes.
-CCommandMessage AtMarkMessage(uint8_t variant, CByteBuffer& pasted) {
-    switch (variant % 20) {
+std::string Written(CTexParagraphImpl& paragraph) {
+    CByteBuffer buffer(1);
+    bool done = false;
+    uint16_t length = 0;
+    paragraph.WriteBody(done, buffer, 0, length);
+    return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength());
+}
+
+// Undo passes back the kind of record the edit wrote.
+int RecordKind(const CEditMaterial& material) {
+    if (material.kind)
+        return material.kind;
+    return material.text.Left(4) == "TAG:" ? 5 : 2;
+}
+
+// The kinds of tags of the style files: runs, paragraphs (body text, headings, verbatim) and environments
+// (theorems, plain environments, description lists, lists).
+constexpr int KIND_RUN = 1;
+constexpr int PARAGRAPH_KINDS[] = {3, 4, 7};
+constexpr int ENVIRONMENT_KINDS[] = {5, 6, 8, 9};
+
+template <size_t N>
+bool IsOneOf(int kind, const int (&kinds)[N]) {
+    for (const int each : kinds) {
+        if (each == kind)
+            return true;
+    }
+    return false;
+}
+
+const std::string& Picked(const std::vector<std::string>& names, unsigned pick) {
+    return names[pick % names.size()];
+}
+
+} // namespace
+
+CWalkTags CWalkTags::Of(CDocStyleTable& styles) {
+    CWalkTags tags;
+    tags.paragraph.clear();
+    tags.run.clear();
+    char defaultTag[256] = {};
+    styles.GetDefaultTagName(defaultTag, sizeof defaultTag);
+    for (int handle = styles.NextTag(0); handle; handle = styles.NextTag(handle)) {
+        CCharString name;
+        if (!styles.GetTagName(static_cast<uint16_t>(handle), name, false) || name.IsEmpty())
+            continue;
+        const int kind = styles.GetTagKind(handle);
+        if (IsOneOf(kind, PARAGRAPH_KINDS))
+            tags.paragraph.emplace(name == defaultTag ? tags.paragraph.begin() : tags.paragraph.end(),
+                                   name.GetString());
+        else if (IsOneOf(kind, ENVIRONMENT_KINDS))
+            tags.environment.emplace_back(name.GetString());
+        else if (kind == KIND_RUN)
+            tags.run.emplace_back(name.GetString());
+    }
+    // A style without tags of a kind leaves the walk its own.
+    const CWalkTags plain;
+    if (tags.paragraph.empty())
+        tags.paragraph = plain.paragraph;
+    if (tags.run.empty())
+        tags.run = plain.run;
+    return tags;
+}
+
+CDocStyleTable& DefaultStyleTable() {
+    static const std::unique_ptr<CDocStyleTable> styles = [] {
+        // The names of the style file's keys and kinds are texts of the resource library: it stands in while the
+        // table is made and read.
+        const CResourceModule* previous = GetResourceModule();
+        CResourceModule module;
+        CCharString error;
+        if (module.LoadFolder(TESVIK_RESOURCE_DIR "/ENU", error))
+            SetResourceModule(&module);
+        auto table = std::make_unique<CDocStyleTable>();
+        table->LoadStyleFile(CPathName(TESVIK_RESOURCE_DIR "/ENU/styles/article.cst"));
+        SetResourceModule(previous);
+        return table;
+    }();
+    return *styles;
+}
+
+// An edit at a mark, by its variant: typing, deleting both ways (the commonest), new objects, pasting, modes, the
+// paragraph's tag and environments.
+CCommandMessage CParagraphEditWalk::AtMarkMessage(uint8_t variant, CByteBuffer& pasted) const {
+    constexpr int VARIANTS = 22;
+    const unsigned pick = variant / VARIANTS;
+    switch (variant % VARIANTS) {
     case 0:
         return Typed(u'a');
     case 1:
@@ -66,35 +153,44 @@ CCommandMessage AtMarkMessage(uint8_t variant, CByteBuffer& pasted) {
         return CCommandMessage(CODE_DELETE_TEXT_ITEM, nullptr);
     case 14: {
         CCommandMessage message(CMD_PASTE, nullptr);
-        pasted = CByteBuffer(kMaterial[(variant / 20) % MATERIALS]);
+        pasted = CByteBuffer(kMaterial[pick % MATERIALS]);
         message.SetPointer(0, &pasted);
         message.SetUnsigned(1, 0);
         return message;
     }
     case 15: {
         CCommandMessage message(CODE_APPLY_TAG, nullptr);
-        message.SetString(0, (variant / 20) % 2 ? "Note" : "Body");
+        message.SetString(0, Picked(m_tags.paragraph, pick).c_str());
         return message;
     }
     case 16: {
         CCommandMessage message(CODE_SET_INPUT_MODE, nullptr);
-        message.SetUnsigned(0, (variant / 20) % 2 ? PENDING_MATH : PENDING_TEXT);
+        message.SetUnsigned(0, pick % 2 ? PENDING_MATH : PENDING_TEXT);
         return message;
     }
     case 17: {
         CCommandMessage message(CODE_NORMALIZE, nullptr);
-        message.SetUnsigned(0, variant / 20 % 2);
+        message.SetUnsigned(0, pick % 2);
         return message;
     }
     case 18:
         return CCommandMessage(CODE_LEAVE_MATH, nullptr);
-    default:
+    case 19:
         return CCommandMessage(CMD_SPLIT, nullptr);
+    case 20:
+        if (!m_tags.environment.empty()) {
+            CCommandMessage message(CODE_PUSH_ENVIRONMENT, nullptr);
+            message.SetString(0, Picked(m_tags.environment, pick).c_str());
+            return message;
+        }
+        [[fallthrough]];
+    default:
+        return CCommandMessage(CODE_POP_ENVIRONMENT, nullptr);
     }
 }
 
 // An edit of the selection between two marks, by its variant.
-CCommandMessage BetweenMarksMessage(uint8_t variant, CByteBuffer& typed) {
+CCommandMessage CParagraphEditWalk::BetweenMarksMessage(uint8_t variant, CByteBuffer& typed) const {
     switch (variant % 9) {
     case 0:
     case 1:
@@ -120,7 +216,7 @@ CCommandMessage BetweenMarksMessage(uint8_t variant, CByteBuffer& typed) {
         static const unsigned kWraps[] = {RUN_TAGGED, RUN_MATH, RUN_TEXT};
         CCommandMessage message(CODE_WRAP_IN_RUN, nullptr);
         message.SetUnsigned(0, kWraps[variant % 9 - 5]);
-        message.SetString(1, "em");
+        message.SetString(1, Picked(m_tags.run, variant / 9).c_str());
         return message;
     }
     default:
@@ -128,30 +224,14 @@ CCommandMessage BetweenMarksMessage(uint8_t variant, CByteBuffer& typed) {
     }
 }
 
-std::string Written(CTexParagraphImpl& paragraph) {
-    CByteBuffer buffer(1);
-    bool done = false;
-    uint16_t length = 0;
-    paragraph.WriteBody(done, buffer, 0, length);
-    return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength());
-}
-
-// Undo passes back the kind of record the edit wrote.
-int RecordKind(const CEditMaterial& material) {
-    if (material.kind)
-        return material.kind;
-    return material.text.Left(4) == "TAG:" ? 5 : 2;
-}
-
-} // namespace
-
 struct CParagraphEditWalk::Recorded {
     CEditMaterial material;
     std::string before;
 };
 
-CParagraphEditWalk::CParagraphEditWalk(const std::string& body, CStyleTable* styles, CEditWalkChecks checks)
-    : m_styles(styles), m_checks(checks), m_paragraph(NewParagraph(body)) {
+CParagraphEditWalk::CParagraphEditWalk(const std::string& body, CStyleTable* styles, CEditWalkChecks checks,
+                                       CWalkTags tags)
+    : m_styles(styles), m_checks(checks), m_tags(std::move(tags)), m_paragraph(NewParagraph(body)) {
     for (int i = 0; i < MARKS; ++i) {
         m_marks[static_cast<size_t>(i)] = m_paragraph->NewMark();
         int direction = 0;
@@ -162,12 +242,38 @@ CParagraphEditWalk::CParagraphEditWalk(const std::string& body, CStyleTable* sty
 
 CParagraphEditWalk::~CParagraphEditWalk() = default;
 
-std::unique_ptr<CTexParagraphImpl> CParagraphEditWalk::NewParagraph(const std::string& body) {
+std::unique_ptr<CTexParagraphImpl> CParagraphEditWalk::NewParagraph(const std::string& body,
+                                                                    const CTexParagraphImpl* formatOf) {
     auto paragraph = std::make_unique<CTexParagraphImpl>(m_nextId++);
-    paragraph->SetTag(CTagHandle("Body", m_styles));
+    paragraph->SetTag(CTagHandle(m_tags.paragraph.front().c_str(), m_styles));
+    if (formatOf) {
+        if (formatOf->GetTag())
+            paragraph->SetTag(*formatOf->GetTag());
+        for (int i = 0; i < formatOf->GetEnvironmentTagCount(); ++i)
+            paragraph->PushEnvironmentTag(*formatOf->GetEnvironmentTag(i));
+    }
     CByteBuffer record(body.c_str());
     paragraph->ReadBody(1, &record, 0, static_cast<uint32_t>(body.size()), m_styles);
     return paragraph;
+}
+
+void CParagraphEditWalk::Format(CTexParagraphImpl& paragraph, uint8_t pick) {
+    paragraph.SetTag(CTagHandle(Picked(m_tags.paragraph, pick).c_str(), m_styles));
+    if (m_tags.environment.empty() || pick / m_tags.paragraph.size() % 2 == 0)
+        return;
+    CCommandMessage enter(CODE_PUSH_ENVIRONMENT, nullptr);
+    enter.SetString(0, Picked(m_tags.environment, pick).c_str());
+    const int mark = paragraph.NewMark();
+    CFakeFormatState state(nullptr);
+    int changed = 0;
+    paragraph.EditAtMark(mark, enter, changed, &state, nullptr);
+    paragraph.ReleaseMark(mark);
+}
+
+std::string CParagraphEditWalk::State(CTexParagraphImpl& paragraph) {
+    CCharString format;
+    paragraph.GetFormatText(format);
+    return std::string(format.GetString()) + " | " + Written(paragraph);
 }
 
 std::string CParagraphEditWalk::Body() {
@@ -232,7 +338,7 @@ CParagraphEditWalk::Outcome CParagraphEditWalk::Step(uint8_t op, uint8_t argumen
 }
 
 CParagraphEditWalk::Outcome CParagraphEditWalk::Edit(int mark, int other, CCommandMessage& message) {
-    const std::string before = Body();
+    const std::string before = State(*m_paragraph);
     CFakeFormatState state(nullptr);
     CEditMaterial material;
     int changed = 0;
@@ -243,7 +349,7 @@ CParagraphEditWalk::Outcome CParagraphEditWalk::Edit(int mark, int other, CComma
 
 CParagraphEditWalk::Outcome CParagraphEditWalk::AfterEdit(const std::string& before, bool done,
                                                           const CEditMaterial& material) {
-    if (!done || material.text.IsEmpty())
+    if (!done || (material.text.IsEmpty() && material.secondText.IsEmpty()))
         return STEP_OK;
     const Outcome outcome = ReplayOnCopy(before, material);
     if (outcome != STEP_OK)
@@ -260,11 +366,7 @@ CParagraphEditWalk::Outcome CParagraphEditWalk::ReplayOnCopy(const std::string& 
     if (!m_checks.replay)
         return STEP_OK;
     // The copy holds clones of the objects, not a reading of the body: the recorded paths name the tree as it is.
-    std::unique_ptr<CTexParagraphImpl> copy = NewParagraph("");
-    if (m_paragraph->GetTag())
-        copy->SetTag(*m_paragraph->GetTag());
-    for (int i = 0; i < m_paragraph->GetEnvironmentTagCount(); ++i)
-        copy->PushEnvironmentTag(*m_paragraph->GetEnvironmentTag(i));
+    std::unique_ptr<CTexParagraphImpl> copy = NewParagraph("", m_paragraph.get());
     CObjectList* root = copy->GetContentRoot();
     while (root->GetChildCount())
         root->DeleteChild(1, false, nullptr);
@@ -279,7 +381,7 @@ CParagraphEditWalk::Outcome CParagraphEditWalk::ReplayOnCopy(const std::string& 
     replayed.secondText = material.secondText;
     int changed = 0;
     copy->ReplaceRange(0, 0, RecordKind(material), &replayed, nullptr, changed);
-    const std::string again = Written(*copy);
+    const std::string again = State(*copy);
     if (again != before)
         return Fail(STEP_REPLAY_FAULT, "replaying \"" + std::string(material.text.GetString()) + "\" gives \"" + again +
                                            "\" instead of \"" + before + "\"");
@@ -287,14 +389,14 @@ CParagraphEditWalk::Outcome CParagraphEditWalk::ReplayOnCopy(const std::string& 
 }
 
 CParagraphEditWalk::Outcome CParagraphEditWalk::UndoLastEdit(int a, int b) {
-    if (!m_last || !m_checks.replay) {
-        m_last.reset();
+    if (!m_last)
         return STEP_OK;
-    }
     const std::unique_ptr<Recorded> last = std::move(m_last);
     int changed = 0;
     m_paragraph->ReplaceRange(a, b, RecordKind(last->material), &last->material, nullptr, changed);
-    const std::string again = Body();
+    if (!m_checks.replay)
+        return STEP_OK;
+    const std::string again = State(*m_paragraph);
     if (again != last->before)
         return Fail(STEP_REPLAY_FAULT, "undo gives \"" + again + "\" instead of \"" + last->before + "\"");
     return STEP_OK;
@@ -327,14 +429,14 @@ void CParagraphEditWalk::PlaceMark(int mark, uint8_t argument) {
 }
 
 CParagraphEditWalk::Outcome CParagraphEditWalk::SplitAndMergeBack(int mark) {
-    const std::string before = Body();
+    const std::string before = State(*m_paragraph);
     std::unique_ptr<CTexParagraphImpl> next = NewParagraph("");
     CCommandMessage enter(CMD_SPLIT, nullptr);
     if (!m_paragraph->Split(mark, next.get(), enter))
         return STEP_OK;
     CCommandMessage join(CMD_DELETE_RIGHT, nullptr);
     m_paragraph->Merge(mark, next.get(), join, 0, 0, 0);
-    const std::string again = Body();
+    const std::string again = State(*m_paragraph);
     if (again != before)
         return Fail(STEP_MARK_FAULT, "split and merged back, the body is \"" + again + "\"");
     return STEP_OK;
@@ -348,6 +450,7 @@ void CParagraphEditWalk::SplitKeepingFirst(int mark) {
 
 void CParagraphEditWalk::MergeAtEnd(int mark, uint8_t argument) {
     std::unique_ptr<CTexParagraphImpl> other = NewParagraph(kMaterial[argument % MATERIALS]);
+    Format(*other, argument);
     m_paragraph->SetMarkToEdge(mark, false);
     CCommandMessage join(CMD_DELETE_RIGHT, nullptr);
     m_paragraph->Merge(mark, other.get(), join, 0, HeldMark(argument / 8), HeldMark(argument / 8 + 1));
@@ -400,7 +503,7 @@ CParagraphEditWalk::Outcome CParagraphEditWalk::CheckReadBack() {
     if (!m_checks.readBack)
         return STEP_OK;
     const std::string written = Body();
-    const std::unique_ptr<CTexParagraphImpl> reread = NewParagraph(written);
+    const std::unique_ptr<CTexParagraphImpl> reread = NewParagraph(written, m_paragraph.get());
     const std::string again = Written(*reread);
     if (again != written)
         return Fail(STEP_READ_BACK_FAULT, "the body reads back as \"" + again + "\"");
@@ -408,6 +511,6 @@ CParagraphEditWalk::Outcome CParagraphEditWalk::CheckReadBack() {
 }
 
 CParagraphEditWalk::Outcome CParagraphEditWalk::Fail(Outcome outcome, const std::string& why) {
-    m_failure = why + " in \"" + Body() + "\" after the steps\n" + m_log;
+    m_failure = why + " in \"" + State(*m_paragraph) + "\" after the steps\n" + m_log;
     return outcome;
 }

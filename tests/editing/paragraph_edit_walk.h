@@ -8,8 +8,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+class CByteBuffer;
 class CCommandMessage;
+class CDocStyleTable;
 class CStyleTable;
 
 // What is wrong with a mark's path: empty when it leads from the paragraph's root through the children it names to a
@@ -21,16 +24,33 @@ std::string DanglingMark(CTexParagraphImpl& paragraph, int mark);
 // while the faults it finds are being mended elsewhere.
 struct CEditWalkChecks {
     // Every edit that recorded material is replayed on a copy of the paragraph as it stood after the edit, which
-    // must give back the body as it was before the edit, byte for byte.
+    // must give back the format and the body as they were before the edit, byte for byte; so must undo on the
+    // paragraph itself. Without this check undo still replays, and the marks are checked after it.
     bool replay = true;
     // The body written reads back into a paragraph that writes the same bytes.
     bool readBack = true;
 };
 
-// Random edits of one paragraph of tag "Body" while marks are held in it: edits at a mark and between two marks,
+// The tags a walk gives its paragraphs: paragraph tags (the first the one it starts with), environments entered
+// (each one a level of the environment stack) and run tags that wrap a selection.
+struct CWalkTags {
+    std::vector<std::string> paragraph{"Body"};
+    std::vector<std::string> environment;
+    std::vector<std::string> run{"em"};
+
+    // Every tag of the style, by its kind; the style's default tag first.
+    static CWalkTags Of(CDocStyleTable& styles);
+};
+
+// The style a new document gets (the program's default style file), loaded once.
+CDocStyleTable& DefaultStyleTable();
+
+// Random edits of one paragraph while marks are held in it: edits at a mark and between two marks,
 // caret steps, splitting and joining paragraphs and undo on the paragraph itself. After every step each held mark
 // must name a position of the content (its path leads from the root through the children it names), and is used:
-// its text read, the format asked at it, compared with the others. Two bytes make a step; the walk is the same for
+// its text read, the format asked at it, compared with the others. The paragraph starts with the first paragraph
+// tag; the edits give it the others and enter and leave the environments, and what a replay must give back is the
+// format (tag, environments, a list item's lead-in) with the body. Two bytes make a step; the walk is the same for
 // the same bytes, so that a fault found by the fuzzer is replayed by a test.
 class CParagraphEditWalk {
 public:
@@ -38,7 +58,7 @@ public:
     static constexpr int MARKS = 6;
 
     // The body read into the paragraph; the marks spread over it, the first at its start. `styles` names the tags.
-    CParagraphEditWalk(const std::string& body, CStyleTable* styles, CEditWalkChecks checks = {});
+    CParagraphEditWalk(const std::string& body, CStyleTable* styles, CEditWalkChecks checks = {}, CWalkTags tags = {});
     ~CParagraphEditWalk();
 
     // One step: `op` picks the operation and the mark it concerns, `argument` its variant.
@@ -57,7 +77,16 @@ public:
 private:
     struct Recorded;
 
-    std::unique_ptr<CTexParagraphImpl> NewParagraph(const std::string& body);
+    // A paragraph of the body read under the walk's first tag, or under the format (tag and environments) of
+    // another paragraph, as a record of that format is read.
+    std::unique_ptr<CTexParagraphImpl> NewParagraph(const std::string& body,
+                                                    const CTexParagraphImpl* formatOf = nullptr);
+    // Gives the paragraph the tag and, for some picks, an environment the pick names, as the editor does.
+    void Format(CTexParagraphImpl& paragraph, uint8_t pick);
+    // The format and the body, as a replay must give them back.
+    static std::string State(CTexParagraphImpl& paragraph);
+    CCommandMessage AtMarkMessage(uint8_t variant, CByteBuffer& pasted) const;
+    CCommandMessage BetweenMarksMessage(uint8_t variant, CByteBuffer& typed) const;
     // The edit at the mark, or with `other` between the two marks.
     Outcome Edit(int mark, int other, CCommandMessage& message);
     void MoveMark(int mark, uint8_t argument);
@@ -75,6 +104,7 @@ private:
 
     CStyleTable* m_styles;
     CEditWalkChecks m_checks;
+    CWalkTags m_tags;
     std::unique_ptr<CTexParagraphImpl> m_paragraph;
     std::array<int, MARKS> m_marks{};
     // The last edit's material and the body before it, for undo on the paragraph itself; empty after other steps.

@@ -3,6 +3,7 @@
 #include "paragraph_edit_walk.h"
 
 #include "document/objects/round_trip_bodies.h"
+#include "storage/style_table.h"
 
 #include <cstdint>
 #include <random>
@@ -14,13 +15,16 @@ namespace {
 class ParagraphEditWalkTest : public MathParagraphEditFixture {
 protected:
     // Random walks from the body, each of `steps` steps; the first failure, empty when every walk held.
+    // The edits give the paragraph the tags and environments of the default style.
     std::string Walk(const char* body, int walks, int steps, CEditWalkChecks checks) {
+        CDocStyleTable& styles = DefaultStyleTable();
+        const CWalkTags tags = CWalkTags::Of(styles);
         std::mt19937 random(static_cast<uint32_t>(std::hash<std::string>()(body)));
         for (int w = 0; w < walks; ++w) {
             std::vector<uint8_t> bytes(static_cast<size_t>(2 * steps));
             for (uint8_t& byte : bytes)
                 byte = static_cast<uint8_t>(random());
-            CParagraphEditWalk walk(body, &m_styles, checks);
+            CParagraphEditWalk walk(body, &styles, checks, tags);
             if (walk.Run(bytes.data(), bytes.size(), static_cast<size_t>(steps)) != CParagraphEditWalk::STEP_OK)
                 return walk.Failure();
         }
@@ -38,7 +42,7 @@ TEST_F(ParagraphEditWalkTest, ArticleParagraphsReadBackByteForByte) {
 }
 
 TEST_F(ParagraphEditWalkTest, HeldMarksSurviveRandomEditsOfEveryBody) {
-    // The marks alone: replay and read-back faults have tests of their own.
+    // The marks alone, undo's replay included: replay and read-back faults have tests of their own.
     CEditWalkChecks marksOnly;
     marksOnly.replay = false;
     marksOnly.readBack = false;

@@ -104,12 +104,17 @@ TEST_F(ParagraphWordWalkTest, AStretchEndingInMathIsWidenedAndLosesAClosingEqual
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Read(c.body);
+        m_paragraph.SetModified(false);
         const int caret = MarkAt(c.caret);
         const auto [start, end] = Marks(c.start, c.end);
         CCommandMessage message(CODE_WIDEN_TO_MATH, nullptr);
         int changed = 0;
         EXPECT_EQ(m_paragraph.MessageAtMark(caret, start, end, message, changed, nullptr), c.answer);
         EXPECT_EQ(Body(), c.expected);
+        // A paragraph that lost its "=" is one to write back.
+        const bool trimmed = std::string(c.body) != c.expected;
+        EXPECT_EQ(changed, trimmed ? 1 : 0);
+        EXPECT_EQ(m_paragraph.IsModified(), trimmed);
         EXPECT_EQ(MarkText(start) + " | " + MarkText(end), c.stretch);
         CCharString caretText;
         EXPECT_TRUE(m_paragraph.SetMarkFromText(caret, m_paragraph.GetMarkText(caretText, caret).GetString()))

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-// Undo at a caret of the fixture's table, and what it must give back: every record of "MAIN" as it stands (header and
-// body, in table order; order keys and record numbers are not part of the text).
+// Undo at a caret of the fixture's table, and what it must give back: every record of "MAIN" as it stands.
 class EditRangeUndoFixture : public EditRangeFixture {
 protected:
     void TearDown() override {
@@ -18,16 +17,6 @@ protected:
         EditRangeFixture::TearDown();
     }
 
-    std::vector<std::string> MainRecords() {
-        std::vector<std::string> records;
-        CParaCursor cursor = Cursor();
-        for (bool more = cursor.MoveFirst(); more; more = cursor.MoveNext()) {
-            CByteBuffer text;
-            const uint32_t length = cursor.GetRecordText(text);
-            records.emplace_back(reinterpret_cast<const char*>(text.GetData()), length);
-        }
-        return records;
-    }
     CUndoRecord* UndoRecord() { return dynamic_cast<CUndoRecord*>(Cursor().GetUndoRecord()); }
     bool HasUndo() { return Cursor().HasUndoStep(); }
     bool HasUndoCompanion() { return m_content->GetRecordStore()->FindTable("MAIN_undo") != 0; }

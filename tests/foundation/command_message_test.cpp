@@ -68,7 +68,6 @@ TEST(CommandMessage, GettersOfAnotherTypeLeaveTheirOutputAlone) {
     void* pointer = &u;
     char16_t units[2] = {u'k', 0};
     char bytes[2] = {'k', 0};
-    EXPECT_FALSE(m.GetUnsigned(0, u));
     EXPECT_FALSE(m.GetPair(0, pair));
     EXPECT_FALSE(m.GetString(0, text));
     EXPECT_FALSE(m.GetPointer(0, pointer));
@@ -81,6 +80,26 @@ TEST(CommandMessage, GettersOfAnotherTypeLeaveTheirOutputAlone) {
     EXPECT_EQ(pointer, &u);
     EXPECT_EQ(units[0], u'k');
     EXPECT_EQ(bytes[0], 'k');
+}
+
+// Signed and unsigned are one value to a reader: the other type's value comes back when the type read can hold it.
+// Writer and reader still disagree there, which a debug build reports and stops at.
+TEST(CommandMessage, AnIntegerOfTheOtherTypeIsReadWhenItFits) {
+    CCommandMessage m(CMD_NEXT_FIELD, kHost);
+    m.SetInt(1, 15);
+    m.SetUnsigned(2, 15);
+    m.SetInt(3, -1);
+    m.SetUnsigned(4, 0x80000000u);
+    unsigned u = 99;
+    int i = 99;
+    EXPECT_DEBUG_DEATH(EXPECT_TRUE(m.GetUnsigned(1, u)), "slot 1 written signed, read unsigned");
+    EXPECT_DEBUG_DEATH(EXPECT_TRUE(m.GetInt(2, i)), "slot 2 written unsigned, read signed");
+    EXPECT_DEBUG_DEATH(EXPECT_FALSE(m.GetUnsigned(3, u)), "slot 3 written signed, read unsigned");
+    EXPECT_DEBUG_DEATH(EXPECT_FALSE(m.GetInt(4, i)), "slot 4 written unsigned, read signed");
+#ifdef NDEBUG
+    EXPECT_EQ(u, 15u);
+    EXPECT_EQ(i, 15);
+#endif
 }
 
 TEST(CommandMessage, SlotIndexesOutOfRangeAreRefused) {
@@ -224,15 +243,15 @@ TEST(CommandMessageClassifiers, EditCommandsByCode) {
         EXPECT_EQ(CCommandMessage(c.code, kHost).IsEditCommand(), c.edit) << "code " << c.code;
 }
 
-TEST(CommandMessageClassifiers, DropEditsUnlessSlotZeroHoldsAnUnsignedZero) {
+TEST(CommandMessageClassifiers, DropEditsUnlessSlotZeroHoldsAZero) {
     CCommandMessage drop(CMD_DROP, kHost);
     EXPECT_TRUE(drop.IsEditCommand()) << "no slot 0";
     drop.SetUnsigned(0, 0);
     EXPECT_FALSE(drop.IsEditCommand());
     drop.SetUnsigned(0, 2);
     EXPECT_TRUE(drop.IsEditCommand());
-    drop.SetInt(0, 0);
-    EXPECT_TRUE(drop.IsEditCommand()) << "a signed 0 is other content";
+    drop.SetPair(0, CValuePair(0, 0));
+    EXPECT_TRUE(drop.IsEditCommand()) << "a slot 0 that holds no number is other content";
 }
 
 TEST(CommandMessageClassifiers, FindReplaceEditsOnlyWhenItReplaces) {
@@ -263,8 +282,8 @@ TEST(CommandMessageClassifiers, DeferringMessages) {
     }
     keyMove.SetUnsigned(3, 0x10);
     EXPECT_FALSE(keyMove.DefersMessages());
-    keyMove.SetInt(3, 0x200);
-    EXPECT_FALSE(keyMove.DefersMessages()) << "only an unsigned counts";
+    keyMove.SetPair(3, CValuePair(0x200, 0x200));
+    EXPECT_FALSE(keyMove.DefersMessages()) << "only a number counts";
 }
 
 TEST(CommandMessageClassifiers, RunningWhileBusy) {

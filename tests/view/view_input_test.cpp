@@ -693,6 +693,8 @@ TEST_F(ViewInputTest, CursorShapesChangeOnlyToTypesThatCanBeLoaded) {
         {-1, 12, Qt::CrossCursor},
         {9, 12, Qt::SizeHorCursor},
     };
+    // The editor's hover over the text has shown the I-beam already: the cases start from the arrow.
+    m_view->SetCursorShape(key, 1);
     for (const auto& c : cases) {
         EXPECT_EQ(m_view->SetCursorShape(key, c.type), c.previous) << c.type;
         EXPECT_EQ(m_view->cursor().shape(), c.shape) << c.type;

@@ -261,7 +261,15 @@ int CRun::WriteLatex(CByteBuffer& buffer, CTexWriterState& state, const CPositio
     if (!start && !end) {
         WriteWhole(buffer, state);
     } else if (buffer.GetLength() > 0) {
+        // Part of a formula after text already written reads back as math only inside its delimiters.
+        const bool delimit = GetKind() == MATH && (GetMode() & MODE_TEXT) != 0;
+        if (delimit) {
+            buffer.AppendByte('$');
+            state.m_controlWordMark = 0;
+        }
         CObjectList::WriteLatex(buffer, state, start, end);
+        if (delimit)
+            buffer.AppendByte('$');
     } else {
         // A range at the start of the output: the run's own markup goes around it where the state asks for it.
         CByteBuffer range(1024);
