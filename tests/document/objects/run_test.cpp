@@ -87,11 +87,11 @@ TEST_F(RunTest, RangeAtTheStartOfTheOutputIsWrappedWhereTheStateAsks) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength()), "$+y$");
     EXPECT_EQ(state.m_wrapMathRange, 0);
     EXPECT_EQ(state.m_wrapTaggedRange, 0);
-    // Without the flag, or after other output, the range stands alone.
+    // Without the flag the range stands alone; after other output, which is text, it keeps its delimiters.
     EXPECT_EQ(Write(math, &start, &end), "+y");
     state.m_wrapMathRange = 1;
     math.WriteLatex(out, state, &start, &end);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength()), "$+y$+y");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength()), "$+y$$+y$");
 }
 
 TEST_F(RunTest, SameKindNeedsEqualTags) {
