@@ -50,10 +50,13 @@ protected:
 
 } // namespace
 
-// A paragraph longer than a record (read as several) is saved after an edit with the edit and every byte of it.
+// A paragraph longer than a record (read as several) is saved after an edit with the edit and every byte of it:
+// words, a line of a megabyte, and groups nested deeper than a record holds, which must not be split apart.
 TEST_F(EditedDocumentSaveTest, AParagraphLongerThanARecordIsSavedWholeWithTheEdit) {
-    for (const size_t size : {size_t{40000}, size_t{1} << 20}) {
-        const std::string paragraph = Words(size);
+    const std::string paragraphs[] = {Words(40000), Words(size_t{1} << 20),
+                                      "Start text " + std::string(20000, '{') + "x" + std::string(20000, '}') + " end."};
+    for (const std::string& paragraph : paragraphs) {
+        const size_t size = paragraph.size();
         WriteFile("docs/long.tex", Latex("", paragraph + "\n\nAfter."));
         CTesvikDoc* document = OpenAndType("docs/long.tex", 'q');
         ASSERT_NE(document, nullptr) << size << ::testing::PrintToString(Shown());
