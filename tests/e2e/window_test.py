@@ -262,11 +262,48 @@ def refused_file(name, make):
         program.stop()
 
 
+# Files that a save once damaged: each opened, "Zq " typed where the caret stands (the start of the first
+# paragraph) and saved must come back as it was with the typed word alone: (name, file, the text the word goes before).
+SAVED_EDITS = (
+    ("class-lines.tex", "\\documentclass[%\n  a4paper%\n]{article}\n\\usepackage{amsmath}\n\\usepackage[T1]{fontenc}\n"
+     "\\begin{document}\nFirst paragraph\nof words.\n\nSecond paragraph.\n\\end{document}\n", "First paragraph"),
+    ("mark.tex", "\ufeff\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\nSome text.\n"
+     "\\end{document}\n", "Some text"),
+    ("fragment.tex", "\\section{Results}\nThe fragment's text\nover two lines.\n\nMore text.\n", "Results"),
+)
+
+
+def saved_edits():
+    folder = os.path.join(WORK, "saved-edits")
+    os.makedirs(folder)
+    for name, latex, before in SAVED_EDITS:
+        path = os.path.join(folder, name)
+        original = latex.encode()
+        with open(path, "wb") as f:
+            f.write(original)
+        program = Program(path)
+        try:
+            window = find_window(name)
+            check(window is not None, "a window shows " + name)
+            if window is None:
+                continue
+            run("xdotool", "windowfocus", "--sync", window)
+            type_text("Zq ")
+            saved = save_and_read(path, original)
+            expected = original.replace(before.encode(), b"Zq " + before.encode(), 1)
+            check(saved == expected, name + " saved with the typed word alone")
+            if saved != expected:
+                print(saved.decode(errors="replace"))
+        finally:
+            program.stop()
+
+
 def main():
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(WORK)
     with Display():
         edit_session()
+        saved_edits()
         refused_file("picture.tex", lambda path: run("convert", "-size", "64x64", "xc:steelblue", "png:" + path))
         refused_file("x.tex", os.makedirs)
     if failures:
