@@ -270,6 +270,8 @@ SAVED_EDITS = (
     ("mark.tex", "\ufeff\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\nSome text.\n"
      "\\end{document}\n", "Some text"),
     ("fragment.tex", "\\section{Results}\nThe fragment's text\nover two lines.\n\nMore text.\n", "Results"),
+    ("breaks.tex", "\\documentclass{report}\n\\begin{document}\nText before.\n\\chapter{Next}\nThe text\n\\[ x = 1 \\]\n"
+     "after.\n\\end{document}\n", "Text before"),
 )
 
 

@@ -11,9 +11,11 @@ using namespace latex_source;
 namespace {
 
 // The environment each display type stands for; "\\[" and "$$" are written with their own delimiters.
+// The unnumbered equation is written "\\[", which needs no package; the objects' further types 12 and 13 have the
+// alignment of an align.
 const char* const kDisplayEnvironments[] = {"equation", "eqnarray",  "align",     "flalign", "gather",
-                                            "multline", "equation*", "eqnarray*", "align*",  "flalign*",
-                                            "gather*",  "multline*", "\\[",       "$$"};
+                                            "multline", "\\[",       "eqnarray*", "align*",  "flalign*",
+                                            "gather*",  "multline*", "align*",    "align*"};
 
 // The environment of a matrix by its delimiter letter.
 std::string MatrixEnvironment(std::string_view delimiter) {
@@ -169,8 +171,6 @@ private:
         const std::string onLines = OnLines(body);
         if (environment == "\\[")
             out += "\\[" + onLines + "\\]";
-        else if (environment == "$$")
-            out += "$$" + body + "$$";
         else
             out += "\\begin{" + environment + "}" + onLines + "\\end{" + environment + "}";
         return true;

@@ -235,11 +235,12 @@ struct CDisplayKind {
 };
 
 // Each environment has a display type of its own (numbered t, unnumbered t + 6) so that it is written back as the
-// same environment; "\[" and "$$" take the further types 12 and 13.
+// same environment. "\\[" and "$$" are the unnumbered equation that "equation*" also is: the objects' further types
+// align their lines at a relation and are written as an align of one column once edited.
 const CDisplayKind kDisplays[] = {{"equation", 0, 0}, {"equation*", 6, 0}, {"eqnarray", 1, 2}, {"eqnarray*", 7, 2},
                                   {"align", 2, 1},    {"align*", 8, 1},    {"flalign", 3, 1},  {"flalign*", 9, 1},
                                   {"gather", 4, 0},   {"gather*", 10, 0},  {"multline", 5, 0}, {"multline*", 11, 0},
-                                  {"\\[", 12, 0},     {"$$", 13, 0}};
+                                  {"\\[", 6, 0},      {"$$", 6, 0}};
 
 // Takes "\name{argument}" out of the line; false when it is there but not in that form.
 bool TakeCommand(std::string& line, const char* name, bool hasArgument, bool& found, std::string& argument) {

@@ -97,3 +97,19 @@ TEST_F(EditedDocumentSaveTest, ASaveOnAFullDiskLeavesTheFileAndSaysWhatFailed) {
     EXPECT_TRUE(document->CanSave());
     document->OnCloseDocument();
 }
+
+// A letter typed into a paragraph that holds a display changes nothing else: the display, written from the objects,
+// stays the unnumbered "\\[" it was, with its blanks and lines.
+TEST_F(EditedDocumentSaveTest, AnEditChangesItsParagraphAlone) {
+    const std::string original = "\\documentclass{report}\n\\begin{document}\nText before.\n\\chapter{Next}\n"
+                                 "The text\n\\[ x = 1 \\]\nafter.\n\\end{document}\n";
+    WriteFile("docs/breaks.tex", original);
+    CTesvikDoc* document = OpenAndType("docs/breaks.tex", 'q');
+    ASSERT_NE(document, nullptr) << ::testing::PrintToString(Shown());
+    document->OnFileSave();
+    EXPECT_TRUE(Shown().empty()) << ::testing::PrintToString(Shown());
+    std::string expected = original;
+    expected.insert(expected.find("Text before"), "q");
+    EXPECT_EQ(ReadFile("docs/breaks.tex"), expected);
+    document->OnCloseDocument();
+}
