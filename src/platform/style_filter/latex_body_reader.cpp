@@ -559,9 +559,9 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
                 // An abstract that is not closed holds the rest of the body, as it does for LaTeX; written back, it
                 // is closed and still opens the body.
                 const bool closed = close != npos && close <= end;
-                // An abstract before the "\\maketitle" would come back after it.
-                const size_t next = closed ? BlanksEnd(m_source, close) : npos;
-                const bool beforeTitle = next != npos && StartsControlWord(m_source, next, "\\maketitle");
+                // An abstract before the "\\maketitle" would come back after it, as it would after a first
+                // paragraph that the title ends.
+                const bool beforeTitle = closed && TitleInParagraphAt(BlanksEnd(m_source, close), end);
                 if (!beforeTitle) {
                     const size_t contentEnd = closed ? close - std::strlen("\\end{abstract}") : end;
                     // Its paragraphs are the lines of one item.
@@ -763,6 +763,22 @@ bool CLatexBodyReader::OpensBody(size_t at) const {
     return true;
 }
 
+bool CLatexBodyReader::TitleInParagraphAt(size_t at, size_t end) const {
+    size_t paragraphEnd = end;
+    for (size_t line = m_source.find('\n', at); line < end; line = m_source.find('\n', line + 1)) {
+        if (HoldsBlankLine(m_source, line, BlanksEnd(m_source, line))) {
+            paragraphEnd = line;
+            break;
+        }
+    }
+    for (size_t title = m_source.find("\\maketitle", at); title < paragraphEnd;
+         title = m_source.find("\\maketitle", title + 1)) {
+        if (StartsControlWord(m_source, title, "\\maketitle"))
+            return true;
+    }
+    return false;
+}
+
 bool CLatexBodyReader::TitleEndsFirstParagraph(size_t at) const {
     const std::string_view title = "\\maketitle";
     size_t last = at;
@@ -772,5 +788,6 @@ bool CLatexBodyReader::TitleEndsFirstParagraph(size_t at) const {
     const bool first = m_document.records.empty() || (m_document.records.size() == 1 && m_paragraph.IsEmpty());
     return first && m_frames.empty() && last >= m_bodyBegin + title.size() &&
            StartsControlWord(m_source, last - title.size(), title) &&
-           (last == m_bodyBegin + title.size() || m_source[last - title.size() - 1] != '\\');
+           (last == m_bodyBegin + title.size() || m_source[last - title.size() - 1] != '\\') &&
+           !InComment(m_source, last - title.size());
 }

@@ -40,6 +40,8 @@ private:
     std::string_view NameAfter(size_t at, size_t end, size_t& next) const;
 
     bool OpensBody(size_t at) const;
+    // Whether the paragraph from `at` (up to an empty line or `end`) holds "\\maketitle".
+    bool TitleInParagraphAt(size_t at, size_t end) const;
     // Whether what stands before, but for blanks, is the body's first paragraph, ended by "\\maketitle".
     bool TitleEndsFirstParagraph(size_t at) const;
     // Drops what was read of the body from `begin` to `end` (the records and front-matter items past the counts

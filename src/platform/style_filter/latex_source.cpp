@@ -21,6 +21,17 @@ size_t CommentEnd(std::string_view source, size_t at) {
     return end == npos ? source.size() : end + 1;
 }
 
+bool InComment(std::string_view source, size_t at) {
+    const size_t line = source.rfind('\n', at == 0 ? 0 : at - 1);
+    for (size_t i = line == npos ? 0 : line + 1; i < at; ++i) {
+        if (source[i] == '%')
+            return true;
+        if (source[i] == '\\')
+            ++i;
+    }
+    return false;
+}
+
 size_t ControlSequenceEnd(std::string_view source, size_t at) {
     size_t i = at + 1;
     if (i >= source.size())

@@ -15,6 +15,8 @@ bool IsDigit(char c);
 bool IsBlank(char c);
 // From a "%": past the end of its line (the newline included).
 size_t CommentEnd(std::string_view source, size_t at);
+// Whether `at` stands in a comment: a "%" that no backslash escapes opens one before it on its line.
+bool InComment(std::string_view source, size_t at);
 // From a "\": past the control word (letters) or the control symbol (one byte).
 size_t ControlSequenceEnd(std::string_view source, size_t at);
 // From a "{": past the matching "}".

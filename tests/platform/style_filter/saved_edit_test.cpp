@@ -74,6 +74,16 @@ INSTANTIATE_TEST_SUITE_P(
                       "\\documentclass{article}\n\\title{T}\n\\author{A}\n\\begin{document}\n\\maketitle\n"
                       "\\begin{abstract}\nShort.\n\\end{abstract}\n\nText.\n\\end{document}\n",
                       "\\maketitle"},
+        // An abstract before the title is an environment of the body, and stays before it.
+        SavedEditCase{"TextTypedAfterAnAbstractBeforeTheTitle",
+                      "\\documentclass{article}\n\\title{T}\n\\begin{document}\n\n\\begin{abstract}\n\\noindent Short.\n"
+                      "\\end{abstract}\n\n\\maketitle\n\nText.\n\\end{document}\n",
+                      "\\maketitle"},
+        // A title in a comment ends no paragraph: the abstract after it stays where it was.
+        SavedEditCase{"AbstractAfterATitleInAComment",
+                      "\\documentclass{article}\n\\title{T}\n\\begin{document}\n{\\sf \\maketitle}\n%\\maketitle\n\n"
+                      "\\begin{abstract}\nShort.\n\\end{abstract}\n\nText.\n\\end{document}\n",
+                      "Text."},
         SavedEditCase{"DeeplyNestedBraces",
                       "\\documentclass{article}\n\\begin{document}\nStart text " + std::string(20000, '{') + "x" +
                           std::string(20000, '}') + " end.\n\\end{document}\n",
