@@ -270,6 +270,7 @@ SAVED_EDITS = (
     ("mark.tex", "\ufeff\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\nSome text.\n"
      "\\end{document}\n", "Some text"),
     ("fragment.tex", "\\section{Results}\nThe fragment's text\nover two lines.\n\nMore text.\n", "Results"),
+    ("class-line.tex", "\\documentclass{article}\n", "\\documentclass"),
     ("breaks.tex", "\\documentclass{report}\n\\begin{document}\nText before.\n\\chapter{Next}\nThe text\n\\[ x = 1 \\]\n"
      "after.\n\\end{document}\n", "Text before"),
 )
@@ -308,6 +309,9 @@ def main():
         saved_edits()
         refused_file("picture.tex", lambda path: run("convert", "-size", "64x64", "xc:steelblue", "png:" + path))
         refused_file("x.tex", os.makedirs)
+        # Named by its whole path, as a file manager gives it: a missing file and a link to itself.
+        refused_file("missing.tex", lambda path: None)
+        refused_file("loop.tex", lambda path: os.symlink(path, path))
     if failures:
         print("%d check(s) failed; screenshots in %s" % (len(failures), WORK))
         return 1
