@@ -209,11 +209,13 @@ def slant(mark):
 
 
 def document_line(rows, first_row=60):
-    """The rows of the first line of ink in the document's window, below its title bar."""
+    """The rows of the first line of ink in the document's window, below its title bar; None, None without ink."""
     def inked(y):
         return any(math_ink(p) or text_ink(p) for p in rows[y][20:1200])
-    top = next(y for y in range(first_row, len(rows) - 100) if inked(y))
-    bottom = next(y for y in range(top, len(rows)) if not any(inked(y + i) for i in range(3)))
+    top = next((y for y in range(first_row, len(rows) - 100) if inked(y)), None)
+    if top is None:
+        return None, None
+    bottom = next(y for y in range(top, len(rows) - 3) if not any(inked(y + i) for i in range(3)))
     return top - 2, bottom + 2
 
 
@@ -317,13 +319,13 @@ def active_title_bar(rows):
 
 
 def document_ink_line(shot):
-    """The colour rows of a screenshot and the first line of ink in the active document window: (rows, top, bottom)."""
+    """The colour rows of a screenshot and the first line of ink in the active document window: (rows, top, bottom);
+    top and bottom are None when the window shows no ink."""
     rows = colour_rows(shot)
     bar = active_title_bar(rows)
     if bar is None:
         return rows, None, None
-    top, bottom = document_line(rows, bar[1] + 4)
-    return rows, top, bottom
+    return (rows,) + document_line(rows, bar[1] + 4)
 
 
 def start_second(path):
@@ -353,7 +355,7 @@ SLANT_FIXTURE = "\\documentclass{article}\n\\begin{document}\n\n$l$ l\n\n\\end{d
 def check_letter_slants(shot, where):
     rows, top, bottom = document_ink_line(shot)
     if top is None:
-        check(False, "a document window is active " + where)
+        check(False, "the active document window shows its text " + where)
         return
     tall = lambda mark: box_of(mark)[3] - box_of(mark)[1] >= 6
     math = [m for m in ink_marks(rows, math_ink, top, bottom, 20, 400) if tall(m)]
@@ -400,7 +402,7 @@ def check_typed_formula(shot, where):
     """x, its superscript 2, the +, the fraction's bar and its 1 and n all show ink of their own."""
     rows, top, bottom = document_ink_line(shot)
     if top is None:
-        check(False, "a document window is active " + where)
+        check(False, "the active document window shows its text " + where)
         return
     # Horizontal strokes: the + has one crossed by its upright stroke, the fraction's bar is the one right of it,
     # uncrossed (its numerator stands clear above it).
