@@ -370,6 +370,14 @@ void CTesvikView::OnInitialUpdate() {
         return;
     if (!m_device)
         m_device = std::make_unique<CViewOutputDevice>(*this);
+    // The editor lays the document out as soon as it is made, and the window may paint it before this returns:
+    // the fonts of letters and digits must be the style table's from the first measuring on.
+    if (m_source.styles) {
+        uint16_t defaults[4];
+        m_source.styles->GetViewDefaults(defaults);
+        for (int n = 0; n < 4; ++n)
+            m_styleDefaults[n] = static_cast<int16_t>(defaults[n]);
+    }
     if (!InitEditor(m_editor, *m_device, m_layout, nullptr, nullptr, nullptr, nullptr))
         return;
     const bool opened = BeginDrawing(m_editor.get(), nullptr);
@@ -380,12 +388,6 @@ void CTesvikView::OnInitialUpdate() {
         state->m_paletteColours = false;
         state->m_defaultBackColour = GetScreenBackground();
         state->m_backColour = GetScreenBackground();
-    }
-    if (m_source.styles) {
-        uint16_t defaults[4];
-        m_source.styles->GetViewDefaults(defaults);
-        for (int n = 0; n < 4; ++n)
-            m_styleDefaults[n] = static_cast<int16_t>(defaults[n]);
     }
     // A new view hands over no palette: the standard one is selected at its first paint.
     if (g_Palette)

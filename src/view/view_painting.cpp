@@ -96,7 +96,9 @@ void CTesvikView::OnDraw(const ViewRect& paintRect) {
 void CTesvikView::paintEvent(QPaintEvent* event) {
     m_inPaint = true;
     const QRegion invalid = event->region() & m_invalid;
-    m_invalid -= event->region();
+    // A view whose editor is not made yet draws nothing: what it was asked to paint stays to be drawn.
+    if (m_editor)
+        m_invalid -= event->region();
     if (!invalid.isEmpty()) {
         const QRect bounds = invalid.boundingRect();
         OnDraw(ViewRect{bounds.left(), bounds.top(), bounds.right() + 1, bounds.bottom() + 1});

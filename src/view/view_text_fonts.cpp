@@ -93,8 +93,7 @@ void CTesvikView::PopFontState(LayoutKey key) {
 void CTesvikView::SyncCharMapFont(LayoutKey key) {
     const CViewRenderState* state = GetRenderState(key);
     if (state != nullptr && g_CharMapTables)
-        g_CharMapTables->SelectFace(
-            CCharString(state->m_fontRequest.m_face != nullptr ? state->m_fontRequest.m_face : ""));
+        g_CharMapTables->SelectPooledFace(state->m_fontRequest.m_face);
 }
 
 bool CTesvikView::GetFontMetrics(LayoutKey key, int32_t& ascent, int32_t& descent, int32_t& overhang) {
@@ -133,6 +132,9 @@ CGlyphMetrics CTesvikView::GlyphMetrics(LayoutKey key, char16_t code, const CGly
     const CViewRenderState* state = GetRenderState(key);
     if (state == nullptr || !g_CharMapTables)
         return glyph;
+    // The maps' current face is the program's: another key may have measured in another face since this key's font
+    // was selected.
+    SyncCharMapFont(key);
     int height = choice.extents.height;
     int depth = choice.extents.depth;
     int third = choice.extents.third;
@@ -147,6 +149,7 @@ CGlyphMetrics CTesvikView::GlyphMetricsPlain(LayoutKey key, char16_t code, const
     const CViewRenderState* state = GetRenderState(key);
     if (state == nullptr || !g_CharMapTables)
         return glyph;
+    SyncCharMapFont(key);
     int height = 0;
     int depth = 0;
     int third = 0;

@@ -149,6 +149,76 @@ def horizontal_bars(rows, least, most):
     return bars
 
 
+def colour_rows(path):
+    """The screenshot as rows of (red, green, blue), through ImageMagick's plain PPM."""
+    data = run("convert", path, "-compress", "none", "ppm:-").split()
+    width, height = int(data[1]), int(data[2])
+    values = list(map(int, data[4:]))
+    return [[tuple(values[3 * (y * width + x):3 * (y * width + x) + 3]) for x in range(width)] for y in range(height)]
+
+
+def math_ink(pixel):
+    """Mathematics is drawn red: a pixel whose red stands well above its green and blue."""
+    red, green, blue = pixel
+    return red > 150 and red - max(green, blue) > 60
+
+
+def text_ink(pixel):
+    """Body text is drawn in black and grey."""
+    return max(pixel) < 150 and max(pixel) - min(pixel) < 40
+
+
+def ink_marks(rows, ink, top, bottom, left, right):
+    """The separate marks of ink (8-connected) in the rectangle, each as its set of (x, y) points."""
+    seen, marks = set(), []
+    for y in range(top, bottom):
+        for x in range(left, right):
+            if (x, y) in seen or not ink(rows[y][x]):
+                continue
+            mark, stack = set(), [(x, y)]
+            seen.add((x, y))
+            while stack:
+                px, py = stack.pop()
+                mark.add((px, py))
+                for nx in (px - 1, px, px + 1):
+                    for ny in (py - 1, py, py + 1):
+                        if top <= ny < bottom and left <= nx < right and (nx, ny) not in seen and ink(rows[ny][nx]):
+                            seen.add((nx, ny))
+                            stack.append((nx, ny))
+            marks.append(mark)
+    return marks
+
+
+def box_of(mark):
+    xs, ys = [x for x, _ in mark], [y for _, y in mark]
+    return min(xs), min(ys), max(xs), max(ys)
+
+
+def slant(mark):
+    """How far a stroke leans: the change of its rows' middle x per row upward (0 upright, about 0.2 italic)."""
+    rows = {}
+    for x, y in mark:
+        rows.setdefault(y, []).append(x)
+    ys = sorted(rows)
+    if len(ys) < 4:
+        return 0.0
+    middles = [sum(rows[y]) / len(rows[y]) for y in ys]
+    mean_y, mean_x = sum(ys) / len(ys), sum(middles) / len(middles)
+    spread = sum((y - mean_y) ** 2 for y in ys)
+    return -sum((y - mean_y) * (m - mean_x) for y, m in zip(ys, middles)) / spread
+
+
+def document_line(rows, first_row=60):
+    """The rows of the first line of ink in the document's window, below its title bar; None, None without ink."""
+    def inked(y):
+        return any(math_ink(p) or text_ink(p) for p in rows[y][20:1200])
+    top = next((y for y in range(first_row, len(rows) - 100) if inked(y)), None)
+    if top is None:
+        return None, None
+    bottom = next(y for y in range(top, len(rows) - 3) if not any(inked(y + i) for i in range(3)))
+    return top - 2, bottom + 2
+
+
 def key(*keys):
     run("xdotool", "key", "--delay", "80", *keys)
     time.sleep(0.3)
@@ -234,6 +304,164 @@ def edit_session():
         program.stop()
 
 
+def active_title_bar(rows):
+    """The rows of the active document window's title bar (the blue one) and the x of its close button."""
+    def blue(pixel):
+        return pixel[2] > 150 and pixel[2] - pixel[0] > 80
+    band = [y for y in range(20, 200) if blue(rows[y][300])]
+    if not band:
+        return None
+    top = band[0]
+    bottom = next((y for y in range(top, 200) if not blue(rows[y][300])), top)
+    middle = (top + bottom) // 2
+    right = max(x for x in range(300, len(rows[middle])) if blue(rows[middle][x]))
+    return top, bottom, right - 14
+
+
+def document_ink_line(shot):
+    """The colour rows of a screenshot and the first line of ink in the active document window: (rows, top, bottom);
+    top and bottom are None when the window shows no ink."""
+    rows = colour_rows(shot)
+    bar = active_title_bar(rows)
+    if bar is None:
+        return rows, None, None
+    return (rows,) + document_line(rows, bar[1] + 4)
+
+
+def start_second(path):
+    """The program started again on a file: it hands the file to the running one and ends."""
+    second = Program(path)
+    try:
+        second.process.wait(20)
+    except subprocess.TimeoutExpired:
+        pass
+    second.stop()
+
+
+def close_active_window(shot_name):
+    """Closes the active document window with its title bar's close button."""
+    bar = active_title_bar(colour_rows(screenshot(shot_name)))
+    if bar is None:
+        return False
+    run("xdotool", "mousemove", str(bar[2]), str((bar[0] + bar[1]) // 2), "click", "1")
+    time.sleep(1)
+    return True
+
+
+# The letters of mathematics are set in italic, the text beside them upright, in every window of a run.
+SLANT_FIXTURE = "\\documentclass{article}\n\\begin{document}\n\n$l$ l\n\n\\end{document}\n"
+
+
+def check_letter_slants(shot, where):
+    rows, top, bottom = document_ink_line(shot)
+    if top is None:
+        check(False, "the active document window shows its text " + where)
+        return
+    tall = lambda mark: box_of(mark)[3] - box_of(mark)[1] >= 6
+    math = [m for m in ink_marks(rows, math_ink, top, bottom, 20, 400) if tall(m)]
+    text = sorted((m for m in ink_marks(rows, text_ink, top, bottom, 20, 400) if tall(m)), key=lambda m: box_of(m)[0])
+    if not math or not text:
+        check(False, "an l in math and an l in text are drawn " + where)
+        return
+    leaning, upright = slant(math[0]), slant(text[0])
+    check(leaning > 0.1 and abs(upright) < 0.08,
+          "the l in math leans (%.2f) and the l in text stands upright (%.2f) %s" % (leaning, upright, where))
+
+
+def math_windows():
+    folder = os.path.join(WORK, "math-windows")
+    os.makedirs(folder)
+    paths = [os.path.join(folder, name) for name in ("first.tex", "second.tex")]
+    for path in paths:
+        with open(path, "w") as f:
+            f.write(SLANT_FIXTURE)
+    program = Program(paths[0])
+    try:
+        check(find_window("first.tex") is not None, "a window shows first.tex")
+        time.sleep(1)
+        check_letter_slants(screenshot("slant-first"), "in the first window")
+        start_second(paths[1])
+        check(find_window("second.tex") is not None, "a second window shows second.tex")
+        time.sleep(1)
+        check_letter_slants(screenshot("slant-second"), "in a second window")
+        check(close_active_window("slant-closing"), "the second window has a close button")
+        start_second(paths[1])
+        check(find_window("second.tex") is not None, "second.tex shows again after its window was closed")
+        time.sleep(1)
+        check_letter_slants(screenshot("slant-reopened"), "after a window was closed")
+    finally:
+        program.stop()
+
+
+# Mathematics typed into a paragraph: a formula, a superscript, a sum and a fraction.
+TYPED_MATH_KEYS = ("ctrl+m", "x", "ctrl+h", "2", "Right", "plus", "ctrl+f", "1", "Down", "n", "Right")
+TYPED_MATH_FIXTURE = "\\documentclass{article}\n\\begin{document}\n\nStart here.\n\n\\end{document}\n"
+
+
+def check_typed_formula(shot, where):
+    """x, its superscript 2, the +, the fraction's bar and its 1 and n all show ink of their own."""
+    rows, top, bottom = document_ink_line(shot)
+    if top is None:
+        check(False, "the active document window shows its text " + where)
+        return
+    # Horizontal strokes: the + has one crossed by its upright stroke, the fraction's bar is the one right of it,
+    # uncrossed (its numerator stands clear above it).
+    strokes = {}
+    for y in range(top + 1, bottom - 1):
+        for x in range(26, 600):
+            if all(math_ink(rows[y][i]) for i in range(x - 6, x)) and not math_ink(rows[y][x]):
+                left = next(i for i in range(x - 6, 18, -1) if not math_ink(rows[y][i - 1]))
+                strokes.setdefault((left, x), []).append(y)
+    crossed = lambda span, ys: all(math_ink(rows[y][(span[0] + span[1]) // 2]) for y in (min(ys) - 1, max(ys) + 1))
+    pluses = [span for span, ys in strokes.items() if crossed(span, ys)]
+    bars = [(span, ys) for span, ys in strokes.items() if not crossed(span, ys) and pluses and span[0] > pluses[0][1]]
+    if not bars:
+        check(False, "the + and the fraction's bar after it are drawn " + where)
+        return
+    (bar_left, bar_right), bar_rows = max(bars)
+    bar_y = min(bar_rows)
+    inked = lambda ys: any(math_ink(rows[y][x]) for y in ys for x in range(bar_left, bar_right))
+    check(inked(range(top, bar_y - 1)), "the numerator 1 is drawn over the bar " + where)
+    check(inked(range(max(bar_rows) + 2, bottom)), "the denominator n is drawn under the bar " + where)
+    # Before the fraction: x and the + stand across the axis (the bar's height), the superscript 2 has columns of ink
+    # wholly above it.
+    across = [b for b in map(box_of, ink_marks(rows, math_ink, top, bottom, 20, bar_left - 1))
+              if b[1] < bar_y - 1 < b[3]]
+    raised = [x for x in range(20, bar_left - 1)
+              if any(math_ink(rows[y][x]) for y in range(top, bar_y - 2))
+              and not any(math_ink(rows[y][x]) for y in range(bar_y - 2, bottom))]
+    check(len(across) >= 2 and bool(raised), "x, its superscript 2 and the + are drawn " + where)
+
+
+def typed_math():
+    folder = os.path.join(WORK, "typed-math")
+    os.makedirs(folder)
+    path = os.path.join(folder, "typed.tex")
+    with open(path, "w") as f:
+        f.write(TYPED_MATH_FIXTURE)
+    original = TYPED_MATH_FIXTURE.encode()
+    program = Program(path)
+    try:
+        window = find_window("typed.tex")
+        check(window is not None, "a window shows typed.tex")
+        if window is None:
+            return
+        run("xdotool", "windowfocus", "--sync", window)
+        for name in TYPED_MATH_KEYS:
+            key(name)
+        saved = save_and_read(path, original)
+        check(saved == original.replace(b"Start here.", b"$x^{2}+\\frac{1}{n}$Start here."),
+              "the typed formula is saved as x^{2}+\\frac{1}{n}")
+        check_typed_formula(screenshot("typed-math"), "as typed")
+        check(close_active_window("typed-math-closing"), "the window has a close button")
+        start_second(path)
+        check(find_window("typed.tex") is not None, "typed.tex shows again after its window was closed")
+        time.sleep(1)
+        check_typed_formula(screenshot("typed-math-reopened"), "after the file was opened again")
+    finally:
+        program.stop()
+
+
 def refused_file(name, make):
     """A file the program cannot open: a message names it, nothing is written, the program goes on."""
     folder = os.path.join(WORK, "refused-" + name.replace(".", "-"))
@@ -307,6 +535,8 @@ def main():
     with Display():
         edit_session()
         saved_edits()
+        math_windows()
+        typed_math()
         refused_file("picture.tex", lambda path: run("convert", "-size", "64x64", "xc:steelblue", "png:" + path))
         refused_file("x.tex", os.makedirs)
         # Named by its whole path, as a file manager gives it: a missing file and a link to itself.

@@ -3,6 +3,7 @@
 #include "platform/fonts/font_cache.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -122,6 +123,28 @@ TEST_F(FontParamTest, PoppingARequestThatDiffersMarksTheFontForRealising) {
     View().SelectFont(Key());
     View().PopFontState(Key());
     EXPECT_FALSE(m_state->m_fontDirty);
+}
+
+// The character maps choose one face's metric table at a time for the whole program; every key measures a glyph by
+// its own font's table, whatever face another key (another window) measured in last.
+TEST_F(FontParamTest, GlyphExtentsFollowTheKeysOwnFaceAfterAnotherKeyMeasuredInAnother) {
+    int otherKey = 0;
+    auto other = std::make_unique<CViewRenderState>();
+    ASSERT_TRUE(View().AddRenderState(&otherKey, std::move(other)));
+    View().SetMapping(&otherKey, 100, false, nullptr, 0, nullptr);
+    View().SetFont(&otherKey, "Latin Modern Roman", 0, 400, 10, -1, 0);
+    CGlyphChoice choice;
+    View().SetFontOfChar(Key(), u'x', -1, -1, true, choice);
+    const CGlyphMetrics mathX = View().GlyphMetrics(Key(), u'x', choice);
+    CGlyphChoice otherChoice;
+    View().SetFontOfChar(&otherKey, u'x', -1, -1, false, otherChoice);
+    const CGlyphMetrics romanX = View().GlyphMetrics(&otherKey, u'x', otherChoice);
+    // The two faces' tables differ for "x" (its italic correction), so the test tells them apart.
+    ASSERT_NE(mathX.italic, romanX.italic);
+    const CGlyphMetrics again = View().GlyphMetrics(Key(), u'x', choice);
+    EXPECT_EQ(again.height, mathX.height);
+    EXPECT_EQ(again.depth, mathX.depth);
+    EXPECT_EQ(again.italic, mathX.italic);
 }
 
 } // namespace

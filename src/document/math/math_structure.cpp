@@ -160,7 +160,11 @@ int CMathStructure::ForwardCommand(CCommandMessage& message, CPositionPath* path
     CDocObject* child = path ? GetChildAt(path->GetIndex()) : nullptr;
     if (!child)
         return 0;
-    return child->HandleCommand(message, 3, path->GetDeeper(), GetChildStyle(style), context);
+    const int answer = child->HandleCommand(message, 3, path->GetDeeper(), GetChildStyle(style), context);
+    // A changed list changes the structure's layout: the line measures the structure again, and it its lists.
+    if (answer != 0 && context.changed)
+        InvalidateLayout(nullptr, 0, false);
+    return answer;
 }
 
 std::unique_ptr<CPositionPath> CMathStructure::WrapChildPath(int index, std::unique_ptr<CPositionPath> childPath) {

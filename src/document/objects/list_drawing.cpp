@@ -38,12 +38,15 @@ void CObjectList::Draw(CFormatState& state, DevicePoint& position, const CPositi
                     position.x += width;
                     continue;
                 }
-                // The child draws within what is left of the line; the list counts what it advanced.
+                // The child draws within what is left of the line, from where the skip ends inside it (a run's
+                // children before the changed one are on the screen already); the list counts what it advanced
+                // past the skip.
                 const int32_t before = position.x;
-                int32_t childSkip = 0;
+                int32_t childSkip = skipWidth;
                 int32_t childRemaining = remainingWidth;
                 child->Draw(state, position, nullptr, childSkip, childRemaining);
-                remainingWidth -= position.x - before;
+                remainingWidth -= position.x - before - skipWidth;
+                skipWidth = 0;
             }
         }
     }

@@ -273,7 +273,16 @@ const CCharString& CCharMapTables::LookUpAccent(char16_t code, CGlyphChoice& cho
     return m_currentFace;
 }
 
+void CCharMapTables::SelectPooledFace(const char* faceName) {
+    if (m_pooledFaceChosen && faceName == m_pooledFace)
+        return;
+    SelectFace(CCharString(faceName != nullptr ? faceName : ""));
+    m_pooledFace = faceName;
+    m_pooledFaceChosen = true;
+}
+
 void CCharMapTables::SelectFace(const CCharString& faceName) {
+    m_pooledFaceChosen = false;
     if (m_metricTableCount == 0)
         return;
     m_currentMetricTable = 0;

@@ -58,6 +58,9 @@ public:
 
     // Chooses the metric table of a face: the only one, else the first of that name, else the first.
     void SelectFace(const CCharString& faceName);
+    // The same for a name that keeps its address (a font cache's pooled face name, null for the default face): the
+    // name last chosen by its address is found again without comparing names.
+    void SelectPooledFace(const char* faceName);
     int GetCurrentMetricTable() const { return m_currentMetricTable; }
     int GetMetricTableCount() const { return m_metricTableCount; }
     const CFontMetricTable* GetMetricTable(int index) const;
@@ -94,6 +97,9 @@ private:
     uint16_t m_designUnits = 0;
     uint32_t m_tableFlags = 0;
     int m_currentMetricTable = NO_METRIC_TABLE;
+    // The pooled name the current table was chosen for, while it was chosen by SelectPooledFace.
+    const char* m_pooledFace = nullptr;
+    bool m_pooledFaceChosen = false;
     int m_defaultCharset;
     bool m_eastAsian;
 };

@@ -230,6 +230,63 @@ TEST_F(StructureEditingTest, NextFieldMovesBetweenTheListsAndMakesAMissingOne) {
     EXPECT_EQ(scriptPath->GetIndex(), 2);
 }
 
+
+// What is typed into a structure's list is laid out and drawn: the structure measures itself and the list again.
+TEST_F(StructureEditingTest, ACharacterTypedIntoAListIsMeasuredAndDrawn) {
+    for (const char* body : {"\\frac{1}{}", "x^{}", "\\sqrt{}", "\\left(\\right)"}) {
+        SCOPED_TRACE(body);
+        m_paragraph = Read(body, TEXT_MATH);
+        CDocObject* structure = m_paragraph->GetChild(m_paragraph->GetChildCount());
+        ASSERT_NE(structure, nullptr);
+        Measure(*structure, TEXT_MATH);
+        // The structure's empty list.
+        int index = 1;
+        while (index < structure->GetChildCount() &&
+               (!structure->GetChild(index) || structure->GetChild(index)->GetChildCount() > 0))
+            ++index;
+        ASSERT_NE(structure->GetChild(index), nullptr);
+        auto path = PathIn(*structure, index, 0);
+        CCommandMessage typed(CMD_INSERT_OBJECT, nullptr);
+        typed.SetPair(0, CValuePair('n', 0));
+        m_context = CEditContext();
+        EXPECT_NE(structure->HandleCommand(typed, 3, path.get(), TEXT_MATH, m_context), 0);
+        ASSERT_EQ(structure->GetChild(index)->GetChildCount(), 1);
+        Measure(*structure, TEXT_MATH);
+        bool drawn = false;
+        for (const CDrawCall& call : Draw(*structure))
+            drawn = drawn || (call.kind == CDrawCall::RUN && call.text == u"n");
+        EXPECT_TRUE(drawn);
+    }
+}
+
+// A line drawn from a change inside a math run (a skip width into the run, the changed width remaining) draws the
+// run's objects from the change on, not the run's first ones again.
+TEST_F(StructureEditingTest, ALineDrawnFromInsideARunDrawsTheRunFromThere) {
+    m_paragraph = Read("$x^2+\\frac{1}{n}$ after", MODE_TEXT);
+    CDocObject* run = m_paragraph->GetChild(1);
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(run->GetChildCount(), 4);
+    for (int i = 1; i <= m_paragraph->GetChildCount(); ++i)
+        Measure(*m_paragraph->GetChild(i), MODE_TEXT);
+    m_paragraph->GetOrCreateBox(KEY)->SetBox(CBox{1000, 300, 10000}, 1);
+    int32_t before = 0;
+    for (int i = 1; i < 4; ++i)
+        before += run->GetChild(i)->GetCachedWidth(KEY);
+    const int32_t fraction = run->GetChild(4)->GetCachedWidth(KEY);
+    ASSERT_GT(fraction, 0);
+    m_device.m_draws.clear();
+    DevicePoint position;
+    int32_t skip = before;
+    int32_t remaining = fraction;
+    m_paragraph->Draw(m_state, position, nullptr, skip, remaining);
+    std::u16string drawn;
+    for (const CDrawCall& call : m_device.m_draws)
+        if (call.kind == CDrawCall::RUN)
+            drawn += call.text;
+    EXPECT_NE(drawn.find(u'1'), std::u16string::npos);
+    EXPECT_NE(drawn.find(u'n'), std::u16string::npos);
+}
+
 } // namespace
 
 namespace {

@@ -62,6 +62,14 @@ TEST_F(CharMapTest, TheBuiltFilesHoldLatinModernsMetricsAndCodes) {
     // At the face's own ascent and descent the extents read in design units.
     tables.GetCharExtents(u'g', 1127, 290, height, depth, third);
     EXPECT_EQ(std::vector<int>({height, depth, third}), std::vector<int>({453, 206, 0}));
+    // A pooled name chosen again by its address finds its table again after another face was chosen by name.
+    static const char pooledMath[] = "Latin Modern Math";
+    tables.SelectPooledFace(pooledMath);
+    EXPECT_EQ(tables.GetCurrentMetricTable(), 0);
+    tables.SelectFace("Latin Modern Roman");
+    tables.SelectPooledFace(pooledMath);
+    EXPECT_EQ(tables.GetCurrentMetricTable(), 0);
+    tables.SelectFace("Latin Modern Roman");
 
     // The private codes draw in Latin Modern Math, with the extents of the glyph they stand for.
     CGlyphChoice choice;

@@ -1,0 +1,95 @@
+#include "view_engine_fixture.h"
+
+#include <QColor>
+#include <QImage>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The options a run is drawn with: math of the style table's math style options (letters take the letters' italic),
+// a function's name (no letter italic) and text (the request's own italic, upright here).
+constexpr int kMathRun = 2;
+constexpr int kFunctionName = 0;
+constexpr int kTextRun = -1;
+
+// Runs drawn by a view of the fixture's document, the style table's defaults in force, with the program's fonts.
+class MathFontsViewTest : public TextEngineViewFixture {
+protected:
+    // The ink of one character drawn alone, 10pt Latin Modern Math, on a cleared image.
+    QImage DrawnAlone(CTesvikView& view, char16_t character, int option) {
+        const LayoutKey key = view.GetEditor();
+        CViewDeviceContext* dc = view.GetObjectDC(key);
+        if (dc == nullptr)
+            return {};
+        dc->End();
+        const_cast<QImage&>(view.GetBackingImage()).fill(Qt::white);
+        view.SetFont(key, "Latin Modern Math", 0, 400, 10, -1, 0);
+        view.DrawRun(key, &character, 1, dc->DPtoLP(DevicePoint{40, 80}), option);
+        view.GetObjectDC(key)->End();
+        return view.GetBackingImage().copy();
+    }
+    // How far the ink leans: the change of its rows' middle x per row upward (0 upright).
+    static std::optional<double> LeanOf(const QImage& image) {
+        std::vector<std::pair<double, double>> middles;
+        for (int y = 0; y < image.height(); ++y) {
+            int sum = 0;
+            int count = 0;
+            for (int x = 0; x < image.width(); ++x)
+                if (QColor(image.pixel(x, y)).lightness() < 128) {
+                    sum += x;
+                    ++count;
+                }
+            if (count > 0)
+                middles.push_back({double(y), double(sum) / count});
+        }
+        if (middles.size() < 4)
+            return std::nullopt;
+        double meanY = 0;
+        double meanX = 0;
+        for (const auto& [y, x] : middles) {
+            meanY += y / middles.size();
+            meanX += x / middles.size();
+        }
+        double spread = 0;
+        double together = 0;
+        for (const auto& [y, x] : middles) {
+            spread += (y - meanY) * (y - meanY);
+            together += (y - meanY) * (x - meanX);
+        }
+        return -together / spread;
+    }
+};
+
+// TeX sets letters and lowercase Greek of math in italic; digits, uppercase Greek and function names upright. A
+// character is italic when its ink differs from its upright drawing; an "l" in math leans, one in text does not. Views
+// come and go: the second view, made after the first was closed, draws as the first did.
+TEST_F(MathFontsViewTest, MathLettersLeanAndDigitsUppercaseGreekAndFunctionNamesStandUpright) {
+    const struct {
+        char16_t character;
+        int option;
+        bool italic;
+    } cases[] = {{u'x', kMathRun, true},       {u'l', kMathRun, true},          {u'\u03B1', kMathRun, true},
+                 {u'\u03B3', kMathRun, true},  {u'2', kMathRun, false},         {u'\u0393', kMathRun, false},
+                 {u'l', kFunctionName, false}, {u'n', kFunctionName, false},    {u'l', kTextRun, false}};
+    for (const char* round : {"the first view", "a view made after the first was closed"}) {
+        SCOPED_TRACE(round);
+        auto view = MakeView();
+        ASSERT_GT(view->GetStyleDefault(CTesvikView::STYLE_LETTER_ITALIC), 0);
+        for (const auto& each : cases) {
+            SCOPED_TRACE(std::to_string(int(each.character)) + " option " + std::to_string(each.option));
+            const QImage drawn = DrawnAlone(*view, each.character, each.option);
+            const QImage upright = DrawnAlone(*view, each.character, kTextRun);
+            ASSERT_TRUE(LeanOf(upright).has_value()) << "nothing drawn";
+            EXPECT_EQ(drawn != upright, each.italic);
+        }
+        const std::optional<double> mathL = LeanOf(DrawnAlone(*view, u'l', kMathRun));
+        const std::optional<double> textL = LeanOf(DrawnAlone(*view, u'l', kTextRun));
+        ASSERT_TRUE(mathL && textL);
+        EXPECT_GT(*mathL, 0.1);
+        EXPECT_NEAR(*textL, 0.0, 0.08);
+    }
+}
+
+} // namespace
