@@ -106,7 +106,7 @@ int CDocContent::OfferRecoveryCopy(const CPathName& document, const CPathName& a
     const CPathName recovery = WithExtension(document, ".dmp");
     const uint16_t state = CompanionState(recovery, reference);
     if (!(state & COMPANION_NOT_OLDER) ||
-        ShowMessage(MSG_YESNO, MSG_OFFER_RECOVERY, kept.GetOsText().GetString()) != ANSWER_YES)
+        ShowMessage(MSG_YESNO, MSG_OFFER_RECOVERY, document.GetOsText().GetString()) != ANSWER_YES)
         return OPEN_FAILED;
     // The file from before the crash goes whole into the backup before the recovery copy takes its place. A document
     // that holds the recovery copy's bytes already (an earlier recovery) is left as it is, and so is its backup.

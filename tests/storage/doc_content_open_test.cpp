@@ -136,7 +136,7 @@ TEST_F(DocContentOpen, ARecoveryCopyReplacesTheDocumentOnlyAfterABackup) {
     EXPECT_FALSE(Load(content));
     std::vector<std::string> shown = Shown();
     ASSERT_GE(shown.size(), 2u);
-    EXPECT_EQ(shown[0], Message(MSG_OFFER_RECOVERY, Path("doc.tsw")));
+    EXPECT_EQ(shown[0], Message(MSG_OFFER_RECOVERY, Path("doc.tex")));
     EXPECT_EQ(shown[1], Message(MSG_OFFER_AUTO_SAVE, Path("doc.tsw")));
     EXPECT_EQ(ReadFile("doc.tex"), "before the crash");
     EXPECT_FALSE(PathExists(At("doc.bak")));
@@ -155,7 +155,7 @@ TEST_F(DocContentOpen, ARecoveryCopyReplacesTheDocumentOnlyAfterABackup) {
     m_presenter.m_answers = {BUTTON_YES};
     m_presenter.m_shown.clear();
     EXPECT_FALSE(Load(content));
-    EXPECT_EQ(Shown().front(), Message(MSG_OFFER_RECOVERY, Path("doc.tsw")));
+    EXPECT_EQ(Shown().front(), Message(MSG_OFFER_RECOVERY, Path("doc.tex")));
     EXPECT_EQ(ReadFile("doc.bak"), "before the crash");
 }
 

@@ -344,7 +344,9 @@ TEST_F(DocumentSaveTest, NewerRecoveryCopyReplacesTheDocumentWhenAccepted) {
     CTesvikDoc* document = Open("docs/a.tex");
     ASSERT_NE(document, nullptr) << ::testing::PrintToString(Shown());
     ASSERT_FALSE(Shown().empty());
-    EXPECT_NE(Shown()[0].find("A recovery copy of"), std::string::npos) << Shown()[0];
+    // The question names the document, which has no kept working copy here.
+    EXPECT_NE(Shown()[0].find("A recovery copy of " + Path("docs/a.tex") + " was saved"), std::string::npos)
+        << Shown()[0];
     EXPECT_EQ(ReadFile("docs/a.bak"), old);
     EXPECT_NE(ReadFile("docs/a.tex").find("Recovered text."), std::string::npos);
 }
