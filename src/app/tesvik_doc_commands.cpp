@@ -23,6 +23,12 @@ void CTesvikDoc::AddDocumentCommands() {
         SetModifiedFlag(!IsReadOnly() && IsContentModified());
         state.m_enabled = CanSave();
     });
+    // Close asks about unsaved changes first; a Cancel keeps the document open.
+    m_commands.SetHandler(ID_FILE_CLOSE, [this] {
+        if (SaveModified())
+            OnCloseDocument();
+    });
+    m_commands.SetUpdateHandler(ID_FILE_CLOSE, [](CCommandState& state) { state.m_enabled = true; });
     m_commands.SetHandler(ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
     m_commands.SetUpdateHandler(ID_FILE_SAVE_AS,
                                 [this](CCommandState& state) { state.m_enabled = !(GetInfoFlags() & INFO_NO_SAVE); });

@@ -474,6 +474,24 @@ TEST_F(DocumentSaveTest, GoneFileClosesAChangedDocumentOnlyAfterItsCloseQuestion
     EXPECT_TRUE(Documents().GetDocuments().empty());
 }
 
+// File > Close asks about the changes first: Cancel keeps the document, No closes it and leaves the file as it was.
+TEST_F(DocumentSaveTest, FileCloseAsksAboutTheChangesFirst) {
+    WriteFile("docs/a.tex", Latex());
+    CTesvikDoc* document = OpenChanged("docs/a.tex");
+    ASSERT_NE(document, nullptr);
+    CCommandState state;
+    ASSERT_TRUE(document->GetCommands().Update(ID_FILE_CLOSE, state));
+    EXPECT_TRUE(state.m_enabled);
+    m_presenter->m_answers = {BUTTON_CANCEL};
+    EXPECT_TRUE(document->GetCommands().Run(ID_FILE_CLOSE));
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Save the changes to " + Path("docs/a.tex") + "?"});
+    EXPECT_EQ(Documents().GetDocuments(), std::vector<CTesvikDoc*>{document});
+    m_presenter->m_answers = {BUTTON_NO};
+    EXPECT_TRUE(document->GetCommands().Run(ID_FILE_CLOSE));
+    EXPECT_TRUE(Documents().GetDocuments().empty());
+    EXPECT_EQ(ReadFile("docs/a.tex"), Latex());
+}
+
 TEST_F(DocumentSaveTest, CloseAllStopsAtTheFirstCancel) {
     for (const char* name : {"docs/a.tex", "docs/b.tex", "docs/c.tex"})
         WriteFile(name, Latex());
