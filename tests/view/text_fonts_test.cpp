@@ -33,9 +33,9 @@ TEST_F(FontParamTest, LatinModernMathAtTenPointsGivesTheMathParameters) {
     EXPECT_EQ(View().GetFontParam(Key(), 23), (ascent + descent) >> 4);
 }
 
-TEST_F(FontParamTest, ParametersBeyondFortyFourAreZeroAndNeverCached) {
+TEST_F(FontParamTest, ParametersBeyondTheFractionShiftsAreZeroAndNeverCached) {
     const QFont* font = SelectedFont(View(), Key());
-    EXPECT_EQ(View().GetFontParam(Key(), 45), 0);
+    EXPECT_EQ(View().GetFontParam(Key(), 49), 0);
     EXPECT_EQ(View().GetFontParam(Key(), 200), 0);
     for (int n = CFontCache::PARAM_FIRST; n <= CFontCache::PARAM_LAST; ++n) {
         int value = 0;
