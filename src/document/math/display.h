@@ -64,7 +64,12 @@ public:
     // The display's own steps after the grid was laid out: the lines' alignment shifts (widening the columns that
     // need it) and the places of the line numbers.
     void AlignLines(CFormatState& state, CLineSpacingState* lineState);
-    void PlaceNumbers(CFormatState& state);
+    void PlaceNumbers(CFormatState& state, CTexParagraph* paragraph);
+    // The automatic numbers the display's lines take (none for an unnumbered type).
+    int CountAutoNumbers() const;
+    // The number of the display's first automatically numbered line, counted as LaTeX counts: one after the
+    // numbers of the paragraphs before and of the displays before it in its paragraph.
+    int FirstAutoNumber(CTexParagraph* paragraph) const;
     // Makes room in the record for line n's number box and answers where the number stands (relative to the right
     // edge and the line's baseline): beside the line when it fits the outer margin, else below it. The rows grow
     // upward; PlaceNumbers then gives the display their height.

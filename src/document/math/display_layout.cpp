@@ -6,7 +6,9 @@
 #include "document/objects/format_state.h"
 #include "document/objects/line_spacing_state.h"
 #include "document/objects/math_font.h"
+#include "document/objects/object_list.h"
 #include "document/objects/output_device.h"
+#include "document/objects/paragraph.h"
 #include "document/objects/position_path.h"
 #include "document/objects/style_properties.h"
 #include "document/objects/style_table.h"
@@ -99,7 +101,32 @@ void CDisplay::LayoutCells(int argument, CFormatState& state, uint16_t style, CM
                            CLineSpacingState* lineState, CTexParagraph* paragraph) {
     CTabularObject::LayoutCells(argument, state, style, result, lineState, paragraph);
     AlignLines(state, lineState);
-    PlaceNumbers(state);
+    PlaceNumbers(state, paragraph);
+}
+
+int CDisplay::CountAutoNumbers() const {
+    if (!IsNumberedDisplayType(m_type))
+        return 0;
+    int count = 0;
+    for (int n = 0; n < GetLineCount(); ++n)
+        count += GetLine(n)->TakesAutoNumber() ? 1 : 0;
+    return count;
+}
+
+int CDisplay::FirstAutoNumber(CTexParagraph* paragraph) const {
+    if (!paragraph)
+        return 1;
+    int before = paragraph->CountEquationNumbersBefore();
+    if (CObjectList* root = paragraph->GetContentRoot()) {
+        for (int i = 1; i <= root->GetChildCount(); ++i) {
+            const CDocObject* child = root->GetChild(i);
+            if (child == this || !child)
+                break;
+            if (const auto* display = dynamic_cast<const CDisplay*>(child))
+                before += display->CountAutoNumbers();
+        }
+    }
+    return before + 1;
 }
 
 void CDisplay::AlignLines(CFormatState& state, CLineSpacingState* lineState) {
@@ -140,7 +167,7 @@ void CDisplay::AlignLines(CFormatState& state, CLineSpacingState* lineState) {
     }
 }
 
-void CDisplay::PlaceNumbers(CFormatState& state) {
+void CDisplay::PlaceNumbers(CFormatState& state, CTexParagraph* paragraph) {
     auto* record = dynamic_cast<CTabularBox*>(GetOrCreateBox(state.GetView()));
     COutputDevice* device = state.GetOutputDevice();
     if (!record || !device || !IsNumberedDisplayType(m_type))
@@ -149,11 +176,15 @@ void CDisplay::PlaceNumbers(CFormatState& state) {
     const int32_t top = record->m_rowy.empty() ? 0 : record->m_rowy[0];
     SelectMathFont(this, state, MODE_TEXT, true);
     const int32_t gap = device->GetFontParam13Twice(state.GetView(), state.GetCurrentFont());
+    int number = FirstAutoNumber(paragraph);
     for (int n = 0; n < GetLineCount(); ++n) {
         CDisplayLine& line = *GetLine(n);
         if (line.m_numbering == CDisplayLine::NUMBER_NONE)
             continue;
-        const DevicePoint at = PlaceLineNumber(*record, n, line.MeasureNumber(state, showKeys), gap);
+        const CBox box = line.MeasureNumber(state, showKeys, number);
+        if (line.TakesAutoNumber())
+            ++number;
+        const DevicePoint at = PlaceLineNumber(*record, n, box, gap);
         if (auto* numberBox = static_cast<CDisplayLineBox*>(line.GetOrCreateBox(state.GetView()))) {
             numberBox->m_numberX = at.x;
             numberBox->m_numberY = at.y;
@@ -178,7 +209,8 @@ void CDisplay::Draw(CFormatState& state, DevicePoint& position, const CPositionP
     if (!record || !IsNumberedDisplayType(m_type))
         return;
     const bool showKeys = !(state.GetFlags() & FLAG_HIDE_KEYS);
-    SelectMathFont(this, state, GetMode(), true);
+    // In the font the numbers were measured in.
+    SelectMathFont(this, state, MODE_TEXT, true);
     const int32_t depth = record->GetBox()->depth;
     for (int n = 0; n < GetLineCount() && static_cast<size_t>(n + 1) < record->m_rowy.size(); ++n) {
         CDisplayLine& line = *GetLine(n);
@@ -190,6 +222,7 @@ void CDisplay::Draw(CFormatState& state, DevicePoint& position, const CPositionP
         line.DrawNumber(state, {position.x + numberBox->m_numberX, position.y + baseline + numberBox->m_numberY},
                         showKeys);
     }
+    SelectMathFont(this, state, MODE_TEXT, false);
 }
 
 DevicePoint CDisplay::PlaceLineNumber(CTabularBox& record, int n, const CBox& number, int32_t numberGap) {

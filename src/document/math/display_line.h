@@ -18,10 +18,14 @@ class CTexParagraph;
 class CTextScanner;
 
 // A display line's record of a layout: the box of its number and where the number stands, relative to the right
-// edge of the display and the line's baseline.
+// edge of the display and the line's baseline; the number it shows, and the widths of the key shown before it and
+// of the text before its tag.
 struct CDisplayLineBoxValues {
     int32_t m_numberX = 0;
     int32_t m_numberY = 0;
+    int32_t m_number = 0;
+    int32_t m_keyWidth = 0;
+    int32_t m_openingWidth = 0;
 };
 using CDisplayLineBox = CLayoutRecord<CDisplayLineBoxValues>;
 
@@ -55,11 +59,14 @@ public:
     const std::string& GetKeptMarkup() const { return m_keptMarkup; }
     void SetKeptMarkup(std::string markup) { m_keptMarkup = std::move(markup); }
 
-    // The box of the number (" #" or the tag, with the key in parentheses unless keys are hidden), stored as the
-    // key's record.
-    CBox MeasureNumber(CFormatState& state, bool showKey);
+    // The box of the number as LaTeX sets it: "(n)" for an automatic number n, the tag in parentheses, or a starred
+    // tag alone; the line's key stands before it unless keys are hidden. Stored as the key's record, measured in
+    // the current font.
+    CBox MeasureNumber(CFormatState& state, bool showKey, int number);
     // Draws the number measured last, its box standing at the point.
     void DrawNumber(CFormatState& state, DevicePoint at, bool showKey);
+    // Whether the line takes the next automatic number.
+    bool TakesAutoNumber() const { return m_numbering == NUMBER_AUTO; }
 
     // The four groups after the line's cells: numbering, tag, key and space after. The key is emptied when the
     // owner has it in use already. READ_LIST_END when a group is missing.
