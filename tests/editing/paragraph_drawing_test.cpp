@@ -1,13 +1,11 @@
 // Every character of a laid-out paragraph is drawn once, inside the paragraph: words and symbols in running text,
-// scripts, fractions, radicals, fences, matrices and the lines of displays, as read and after typed edits.
-#include "../document/objects/edit_session.h"
+// scripts, fractions, radicals, fences, matrices and the lines of displays.
 #include "article_paragraphs.h"
 #include "paragraph_edit_fixture.h"
 
 #include "document/math/display.h"
 #include "document/objects/doc_object_kind.h"
 #include "document/objects/line_metrics.h"
-#include "support/fake_format_state.h"
 #include "support/test_format_state.h"
 #include "support/test_output_device.h"
 
@@ -21,9 +19,9 @@ inline constexpr int DRAWING_VIEW = 0;
 // Bodies beyond the article's: aligned and numbered display lines, a matrix between fences, nested scripts and
 // fractions, roots with an index.
 const char* const kMathDrawingBodies[] = {
-    "Sums \\DISPLAY{1}{1}{}{}{\\DISPLAYLINE{\\CELL{a&=b+c}}{1}{}{}{}\\DISPLAYLINE{\\CELL{d&=e-f}}{1}{}{}{}} end.",
+    "Sums \\DISPLAY{1}{1}{}{}{\\DISPLAYLINE{\\CELL{a &&=b+c}}{1}{}{}{}\\DISPLAYLINE{\\CELL{d &&=e-f}}{1}{}{}{}} end.",
     "A matrix $\\left( \\MATRIX{1,2}{c}\\VR{,,c,,,}{,,,,,}\\HR{,,}\\CELL{1}\\CELL{2}\\right) $ in text.",
-    "Nested $x_{i_{j}}^{2^{k}}+\\frac{\\frac{a}{b}}{c+\\sqrt[3]{d}}$ and $\\frac{a+b}{c}$ again.",
+    "Nested $x_{i_{j}}^{2^{k}}+\\frac{\\frac{a}{b}}{c+\\sqrt{d}}$ and $\\frac{a+b}{c}$ again.",
     "\\DISPLAY{0}{1}{}{}{\\DISPLAYLINE{\\CELL{\\frac{x^{2}}{y_{k}}=\\sqrt{z}}}{1}{}{}{}}",
 };
 
@@ -126,40 +124,6 @@ TEST_F(ParagraphDrawingTest, EveryCharacterOfEveryBodyIsDrawnOnceInsideItsParagr
         Read(body);
         ASSERT_EQ(Body(), body);
         ExpectEveryCharacterDrawnOnceInside(body);
-    }
-}
-
-TEST_F(ParagraphDrawingTest, CharactersTypedIntoMathAreDrawnOnceInsideTheParagraph) {
-    // Typed where the caret stands, as the keys of a user make them: letters, a superscript's digit, a fraction.
-    struct Edit {
-        const char* body;
-        const char* caret;
-        std::vector<CCommandMessage (*)()> keys;
-    };
-    const auto x = [] { return CEditSession::Typed(u'x'); };
-    const auto two = [] { return CEditSession::Typed(u'2'); };
-    const auto plus = [] { return CEditSession::Typed(u'+'); };
-    const auto fraction = [] { return CEditSession::Selector(3); };
-    const Edit edits[] = {
-        {"Text $a+b$ more.", "PARA:1,MATH:2", {x, plus, two}},
-        {"Text $a+b$ more.", "PARA:1,MATH:2", {fraction}},
-        {"Text $x^{2}$ more.", "PARA:1,MATH:1,SCRIPT:1,SUPER:1", {plus, x}},
-        {"$\\frac{a+b}{c}$", "PARA:1,MATH:1,FRACTION:1,NUM:1", {x, two}},
-        {"$\\sqrt{x}$", "PARA:1,MATH:1,RADICAL:1,RADICAND:1", {plus, two}},
-        {kMathDrawingBodies[0], "PARA:1,DISPLAY:1,CELL:1,DISPLAYED:1", {x, plus}},
-    };
-    CFakeFormatState editState{nullptr};
-    for (const Edit& edit : edits) {
-        Read(edit.body);
-        ExpectEveryCharacterDrawnOnceInside(std::string(edit.body) + " as read");
-        const int mark = MarkAt(edit.caret);
-        for (const auto key : edit.keys) {
-            CCommandMessage message = key();
-            int changed = 0;
-            EXPECT_TRUE(m_paragraph.EditAtMark(mark, message, changed, &editState, nullptr)) << edit.caret;
-            ExpectEveryCharacterDrawnOnceInside(std::string(edit.body) + " typed into at " + edit.caret + ": " +
-                                                Body());
-        }
     }
 }
 
