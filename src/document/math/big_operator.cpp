@@ -166,8 +166,10 @@ void COperator::Draw(CFormatState& state, DevicePoint& position, const CPosition
     if (!record || !device)
         return;
     const DevicePoint origin = position;
-    SelectMathFont(this, state, GetChildStyle(GetMode()), true);
+    // The glyph stands on the axis it was measured on: that of the style's font, not of the enlarged glyph's.
+    SelectMathFont(this, state, GetChildStyle(GetMode()), false);
     const int32_t axis = CurrentFontParam(state, FONT_PARAM_AXIS_HEIGHT);
+    SelectMathFont(this, state, GetChildStyle(GetMode()), true);
     const char16_t symbol = static_cast<char16_t>(m_symbol);
     device->DrawText(key, state.GetCurrentFont(), &symbol, 1, {origin.x + record->Get(GLYPH_X), origin.y + axis},
                      (record->Get(GLYPH_HEIGHT) + record->Get(GLYPH_DEPTH)) / 2, record->Get(GLYPH_WIDTH));
