@@ -1,11 +1,13 @@
 // Every character of a laid-out paragraph is drawn once, inside the paragraph: words and symbols in running text,
-// scripts, fractions, radicals, fences, matrices and the lines of displays.
+// scripts, fractions, radicals, fences, matrices and the lines of displays, as read and after typed edits.
+#include "../document/objects/edit_session.h"
 #include "article_paragraphs.h"
 #include "paragraph_edit_fixture.h"
 
 #include "document/math/display.h"
 #include "document/objects/doc_object_kind.h"
 #include "document/objects/line_metrics.h"
+#include "support/fake_format_state.h"
 #include "support/test_format_state.h"
 #include "support/test_output_device.h"
 
@@ -124,6 +126,40 @@ TEST_F(ParagraphDrawingTest, EveryCharacterOfEveryBodyIsDrawnOnceInsideItsParagr
         Read(body);
         ASSERT_EQ(Body(), body);
         ExpectEveryCharacterDrawnOnceInside(body);
+    }
+}
+
+TEST_F(ParagraphDrawingTest, CharactersTypedIntoMathAreDrawnOnceInsideTheParagraph) {
+    // Typed where the caret stands, as a user's keys make them: letters, operators, digits, a new fraction.
+    struct Edit {
+        const char* body;
+        const char* caret;
+        std::vector<CCommandMessage (*)()> keys;
+    };
+    const auto x = [] { return CEditSession::Typed(u'x'); };
+    const auto two = [] { return CEditSession::Typed(u'2'); };
+    const auto plus = [] { return CEditSession::Typed(u'+'); };
+    const auto fraction = [] { return CEditSession::Selector(3); };
+    const Edit edits[] = {
+        {"$a+b$ more.", "PARA:1,MATH:2", {x, plus, two}},
+        {"$a+b$ more.", "PARA:1,MATH:2", {fraction}},
+        {"$x^{2}$ more.", "PARA:1,MATH:2,SCRIPT:1,SUPER:1", {plus, x}},
+        {"$\\frac{a+b}{c}$", "PARA:1,MATH:1,FRACTION:1,NUM:1", {x, two}},
+        {"$\\sqrt{x}$", "PARA:1,MATH:1,RADICAL:1,RADICAND:1", {plus, two}},
+        {kMathDrawingBodies[0], "PARA:3,DISPLAY:1,DISPLAYED:1", {x, plus}},
+    };
+    CFakeFormatState editState{nullptr};
+    for (const Edit& edit : edits) {
+        Read(edit.body);
+        const int mark = MarkAt(edit.caret);
+        ExpectEveryCharacterDrawnOnceInside(std::string(edit.body) + " as read");
+        for (const auto key : edit.keys) {
+            CCommandMessage message = key();
+            int changed = 0;
+            EXPECT_TRUE(m_paragraph.EditAtMark(mark, message, changed, &editState, nullptr)) << edit.caret;
+            ExpectEveryCharacterDrawnOnceInside(std::string(edit.body) + " typed into at " + edit.caret + ": " +
+                                                Body());
+        }
     }
 }
 
