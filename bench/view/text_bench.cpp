@@ -107,36 +107,6 @@ void BM_MeasureAndDrawParagraph(benchmark::State& state) {
 }
 BENCHMARK(BM_MeasureAndDrawParagraph)->Unit(benchmark::kMillisecond);
 
-// A screen of dense mathematics drawn into the view's image, as painting a window of formulas draws it: every
-// character a run of its own in the font its math style gives (letters italic, operators and digits upright),
-// line below line until the client area is full. The figure is milliseconds per screen.
-void BM_DrawScreenOfMath(benchmark::State& state) {
-    EnsureApplication();
-    BenchView bench;
-    bench.Start();
-    static const char16_t formula[] = u"x_i+y^2=\u2211a_k\u03B1(b-c)/d\u221A{e}f\u2264g";
-    const int32_t lineWidth = (TextViewTest::CLIENT_WIDTH - 20) * TextViewTest::UNITS_PER_PIXEL;
-    const int32_t lineHeight = 200;
-    const int32_t screenHeight = TextViewTest::CLIENT_HEIGHT * TextViewTest::UNITS_PER_PIXEL;
-    int characters = 0;
-    for (auto _ : state) {
-        characters = 0;
-        DevicePoint at{0, screenHeight - lineHeight};
-        for (size_t i = 0; at.y > 0; i = (i + 1) % (std::size(formula) - 1)) {
-            int32_t overhang = 0;
-            const CBox box = bench.View().MeasureRun(bench.Key(), &formula[i], 1, 1, overhang);
-            if (at.x + box.width > lineWidth)
-                at = DevicePoint{0, at.y - lineHeight};
-            bench.View().DrawRun(bench.Key(), &formula[i], 1, at, 1);
-            at.x += box.width;
-            ++characters;
-        }
-    }
-    state.counters["characters"] = characters;
-    bench.Stop();
-}
-BENCHMARK(BM_DrawScreenOfMath)->Unit(benchmark::kMillisecond);
-
 // The cached font parameters: a second call of each of 22 to 44 is answered without touching the font.
 void BM_CachedFontParameters(benchmark::State& state) {
     EnsureApplication();

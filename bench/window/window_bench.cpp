@@ -1,8 +1,8 @@
 // The program in its real window on an X server: a long LaTeX document opened as `tesvik FILE.tex` opens it, a caret
 // placed in its middle by a click, and characters typed there one by one as a fast typist types them. Prints the
 // time from each key to the frame that shows it (median and 95th percentile) and the time from start to the first
-// painted page. Then the math-richest document of the filter corpus opens in a second window, a page from its middle
-// is shown, and the whole window is drawn again and again: the time a screen of dense mathematics takes to draw.
+// painted page. Then a document that is mathematics throughout opens in a second window, a page from its middle is
+// shown, and the whole window is drawn again and again: the time a screen of dense mathematics takes to draw.
 
 #include "bench_document.h"
 #include "frame_clock.h"
@@ -28,7 +28,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include <zlib.h>
 
 namespace {
 
@@ -41,8 +40,7 @@ constexpr int kKeys = 200;
 constexpr auto kTypingPause = 50ms;
 constexpr auto kFrameLimit = 5s;
 const char kTypedText[] = "typing into the middle of a long document ";
-// The amsmath package's test file: displays, alignments, matrices, fractions and scripts on every page.
-const char kMathDocument[] = "/usr/share/doc/texlive-doc/latex/amsmath/testmath.tex.gz";
+constexpr int kMathPages = 20;
 constexpr int kDraws = 50;
 
 // A home, a temporary folder and XDG folders of the run's own: the program's settings, desktop entries and single
@@ -129,19 +127,6 @@ bool PlaceCaretInMiddle(CTesvikView& view, CFrameClock& clock) {
     since = Clock::now();
     QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, Centre(view.GetClientRect()));
     return clock.WaitForFrame(since, kFrameLimit).has_value();
-}
-
-// The gzip file's text, empty when it cannot be read.
-std::string ReadGzip(const char* path) {
-    std::string text;
-    gzFile file = gzopen(path, "rb");
-    if (!file)
-        return text;
-    char buffer[65536];
-    for (int n; (n = gzread(file, buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<size_t>(n));
-    gzclose(file);
-    return text;
 }
 
 // The math document opened in a window of its own, its middle page shown, and the whole client drawn kDraws times:
@@ -236,19 +221,14 @@ int main(int argc, char** argv) {
         }
     }
     if (status == 0) {
-        const std::string math = ReadGzip(kMathDocument);
-        const std::string mathPath = folders.Path("docs/testmath.tex");
+        const std::string mathPath = folders.Path("docs/math.tex");
+        std::ofstream(mathPath) << MakeMathBenchDocument(kMathPages);
         double median = 0;
         double p95 = 0;
-        if (math.empty()) {
-            std::printf("drawing a screen of mathematics: %s not found\n", kMathDocument);
-        } else {
-            std::ofstream(mathPath) << math;
-            if (TimeMathScreen(app, mathPath, median, p95))
-                std::printf("drawing a screen of mathematics: median %.2f ms, p95 %.2f ms\n", median, p95);
-            else
-                status = Fail("the math document was not shown");
-        }
+        if (TimeMathScreen(app, mathPath, median, p95))
+            std::printf("drawing a screen of mathematics: median %.2f ms, p95 %.2f ms\n", median, p95);
+        else
+            status = Fail("the math document was not shown");
     }
     // The typed text is not kept: the document closes with the program, unsaved, and its folder goes.
     app.ExitInstance();
