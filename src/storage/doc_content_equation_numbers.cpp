@@ -1,5 +1,6 @@
 // The equation numbers of the records before a paragraph, read from their written form, so that a display's
 // numbers follow those before it whether the paragraphs that hold them are loaded or not.
+#include "document/objects/equation_numbers.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/keyword_catalog.h"
 #include "foundation/keyword_ids.h"
@@ -9,11 +10,9 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
-
-// The display types that number their lines.
-constexpr int LAST_NUMBERED_TYPE = 5;
 
 std::string ControlWord(unsigned id) {
     char name[32] = {};
@@ -37,20 +36,20 @@ size_t GroupEnd(std::string_view text, size_t at) {
     return std::string_view::npos;
 }
 
-// The lines of a numbered display's lines group (from `at` to `end`) that take an automatic number: those whose
-// numbering group, after their cells, is 1 or empty (read as 1).
-int CountAutoLines(std::string_view text, size_t at, size_t end, const std::string& lineWord) {
-    int count = 0;
+// The numberings of a display's lines, from its lines group (from `at` to `end`): each line's cells are followed by
+// its numbering group, empty read as an automatic number.
+std::vector<uint16_t> LineNumberings(std::string_view text, size_t at, size_t end, const std::string& lineWord) {
+    std::vector<uint16_t> numberings;
     for (size_t i = text.find(lineWord, at); i < end; i = text.find(lineWord, i)) {
         i = GroupEnd(text, i + lineWord.size());
         const size_t numbering = GroupEnd(text, i);
         if (numbering == std::string_view::npos || numbering > end)
             break;
-        const std::string_view digits = text.substr(i + 1, numbering - i - 2);
-        count += digits.empty() || digits == "1" ? 1 : 0;
+        const std::string digits(text.substr(i + 1, numbering - i - 2));
+        numberings.push_back(static_cast<uint16_t>(digits.empty() ? LINE_NUMBER_AUTO : std::atoi(digits.c_str())));
         i = numbering;
     }
-    return count;
+    return numberings;
 }
 
 // The automatic numbers that the displays of one written record give out.
@@ -67,8 +66,7 @@ int CountAutoNumbers(std::string_view text, const std::string& displayWord, cons
         const size_t end = GroupEnd(text, i);
         if (end == std::string_view::npos)
             continue;
-        if (type >= 0 && type <= LAST_NUMBERED_TYPE)
-            count += CountAutoLines(text, i, end, lineWord);
+        count += CountDisplayAutoNumbers(type, LineNumberings(text, i, end, lineWord));
         at = end - 1;
     }
     return count;

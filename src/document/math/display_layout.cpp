@@ -19,6 +19,9 @@
 
 namespace {
 
+// The display type of a multline: its first line left, its last line right, its number beside the last line.
+constexpr int MULTLINE_TYPE = 5;
+
 // Grows column c (0-based) of the record to the width. The display stays centred: both sides give half the growth
 // from the outer margin while it lasts; then the left margin is used up and the display grows to the right.
 void WidenDisplayColumn(CTabularBox& record, int c, int32_t width) {
@@ -33,7 +36,8 @@ void WidenDisplayColumn(CTabularBox& record, int c, int32_t width) {
     int32_t before = half;
     // An odd unit goes to the right: the column gets all it needs.
     int32_t after = grow - half;
-    if (half >= record.m_outerHorizontal) {
+    // A column that grows by just both margins fills the line: the display keeps its width.
+    if (half > record.m_outerHorizontal) {
         before = record.m_delimiters[0] + colx[0];
         after = grow - before;
         record.GetBox()->width += grow;
@@ -100,16 +104,21 @@ void CDisplay::Measure(int argument, CFormatState& state, uint16_t style, CMeasu
 void CDisplay::LayoutCells(int argument, CFormatState& state, uint16_t style, CMeasureResult* result,
                            CLineSpacingState* lineState, CTexParagraph* paragraph) {
     CTabularObject::LayoutCells(argument, state, style, result, lineState, paragraph);
-    AlignLines(state, lineState);
+    AlignLines(state, lineState, m_type == MULTLINE_TYPE ? MeasureNumberRoom(state, paragraph) : 0);
     PlaceNumbers(state, paragraph);
 }
 
-int CDisplay::CountAutoNumbers() const {
-    if (!IsNumberedDisplayType(m_type))
-        return 0;
-    int count = 0;
+std::vector<int> CDisplay::NumberSources() const {
+    std::vector<uint16_t> numberings;
     for (int n = 0; n < GetLineCount(); ++n)
-        count += GetLine(n)->TakesAutoNumber() ? 1 : 0;
+        numberings.push_back(GetLine(n)->m_numbering);
+    return DisplayNumberSources(m_type, numberings);
+}
+
+int CDisplay::CountAutoNumbers() const {
+    int count = 0;
+    for (const int source : NumberSources())
+        count += source >= 0 && GetLine(source)->TakesAutoNumber() ? 1 : 0;
     return count;
 }
 
@@ -129,7 +138,7 @@ int CDisplay::FirstAutoNumber(CTexParagraph* paragraph) const {
     return before + 1;
 }
 
-void CDisplay::AlignLines(CFormatState& state, CLineSpacingState* lineState) {
+void CDisplay::AlignLines(CFormatState& state, CLineSpacingState* lineState, int32_t numberRoom) {
     const LayoutKey key = state.GetView();
     auto* record = dynamic_cast<CTabularBox*>(GetOrCreateBox(key));
     const int points = DisplayTabCount(m_type);
@@ -139,8 +148,8 @@ void CDisplay::AlignLines(CFormatState& state, CLineSpacingState* lineState) {
             if (CDisplayLineCell* cell = GetLineCell(n))
                 cell->SetAlignmentShift(key, 0, 0, 0);
         }
-        if (record && lineState && (m_type == 5 || m_type == 11) && GetRows() > 1)
-            WidenDisplayColumn(*record, 0, lineState->lineLimit - 2 * s_multiLineIndent);
+        if (record && lineState && (m_type == MULTLINE_TYPE || m_type == 11) && GetRows() > 1)
+            WidenDisplayColumn(*record, 0, lineState->lineLimit - 2 * std::max(s_multiLineIndent, numberRoom));
         return;
     }
     const int columns = GetColumns();
@@ -167,6 +176,26 @@ void CDisplay::AlignLines(CFormatState& state, CLineSpacingState* lineState) {
     }
 }
 
+int32_t CDisplay::MeasureNumberRoom(CFormatState& state, CTexParagraph* paragraph) {
+    COutputDevice* device = state.GetOutputDevice();
+    if (!device || !IsNumberedDisplayType(m_type))
+        return 0;
+    const bool showKeys = !(state.GetFlags() & FLAG_HIDE_KEYS);
+    SelectMathFont(this, state, MODE_TEXT, true);
+    int number = FirstAutoNumber(paragraph);
+    int32_t widest = 0;
+    for (const int source : NumberSources()) {
+        if (source < 0)
+            continue;
+        CDisplayLine& line = *GetLine(source);
+        widest = std::max(widest, line.MeasureNumber(state, showKeys, number).width);
+        number += line.TakesAutoNumber() ? 1 : 0;
+    }
+    const int32_t room = widest > 0 ? widest + device->GetFontParam13Twice(state.GetView(), state.GetCurrentFont()) : 0;
+    SelectMathFont(this, state, MODE_TEXT, false);
+    return room;
+}
+
 void CDisplay::PlaceNumbers(CFormatState& state, CTexParagraph* paragraph) {
     auto* record = dynamic_cast<CTabularBox*>(GetOrCreateBox(state.GetView()));
     COutputDevice* device = state.GetOutputDevice();
@@ -177,10 +206,11 @@ void CDisplay::PlaceNumbers(CFormatState& state, CTexParagraph* paragraph) {
     SelectMathFont(this, state, MODE_TEXT, true);
     const int32_t gap = device->GetFontParam13Twice(state.GetView(), state.GetCurrentFont());
     int number = FirstAutoNumber(paragraph);
-    for (int n = 0; n < GetLineCount(); ++n) {
-        CDisplayLine& line = *GetLine(n);
-        if (line.m_numbering == CDisplayLine::NUMBER_NONE)
+    const std::vector<int> sources = NumberSources();
+    for (int n = 0; n < static_cast<int>(sources.size()); ++n) {
+        if (sources[static_cast<size_t>(n)] < 0)
             continue;
+        CDisplayLine& line = *GetLine(sources[static_cast<size_t>(n)]);
         const CBox box = line.MeasureNumber(state, showKeys, number);
         if (line.TakesAutoNumber())
             ++number;
@@ -212,10 +242,13 @@ void CDisplay::Draw(CFormatState& state, DevicePoint& position, const CPositionP
     // In the font the numbers were measured in.
     SelectMathFont(this, state, MODE_TEXT, true);
     const int32_t depth = record->GetBox()->depth;
-    for (int n = 0; n < GetLineCount() && static_cast<size_t>(n + 1) < record->m_rowy.size(); ++n) {
-        CDisplayLine& line = *GetLine(n);
+    const std::vector<int> sources = NumberSources();
+    for (int n = 0; n < static_cast<int>(sources.size()) && static_cast<size_t>(n + 1) < record->m_rowy.size(); ++n) {
+        if (sources[static_cast<size_t>(n)] < 0)
+            continue;
+        CDisplayLine& line = *GetLine(sources[static_cast<size_t>(n)]);
         auto* numberBox = static_cast<CDisplayLineBox*>(line.FindBox(state.GetView()));
-        if (line.m_numbering == CDisplayLine::NUMBER_NONE || !numberBox)
+        if (!numberBox)
             continue;
         // The line's baseline, relative to the display's.
         const int32_t baseline = record->m_rowy[n + 1] + record->m_rowDepth[n] - depth;

@@ -3,6 +3,7 @@
 #include "document/objects/box_cache_owner.h"
 #include "document/objects/cached_box_record.h"
 #include "document/objects/device_types.h"
+#include "document/objects/equation_numbers.h"
 #include "foundation/char_string.h"
 
 #include <cstdint>
@@ -34,7 +35,12 @@ using CDisplayLineBox = CLayoutRecord<CDisplayLineBoxValues>;
 class CDisplayLine : public CBoxCacheOwner {
 public:
     // Numbering: none, automatic, or the number given by the tag.
-    enum : uint16_t { NUMBER_NONE = 0, NUMBER_AUTO = 1, NUMBER_TAG = 2, NUMBER_TAG_STARRED = 3 };
+    enum : uint16_t {
+        NUMBER_NONE = LINE_NUMBER_NONE,
+        NUMBER_AUTO = LINE_NUMBER_AUTO,
+        NUMBER_TAG = LINE_NUMBER_TAG,
+        NUMBER_TAG_STARRED = LINE_NUMBER_TAG_STARRED
+    };
 
     CDisplayLine();
     CDisplayLine(const CDisplayLine& source, CTexParagraph* paragraph);
@@ -65,7 +71,7 @@ public:
     CBox MeasureNumber(CFormatState& state, bool showKey, int number);
     // Draws the number measured last, its box standing at the point.
     void DrawNumber(CFormatState& state, DevicePoint at, bool showKey);
-    // Whether the line takes the next automatic number.
+    // Whether the line's number is the next automatic one.
     bool TakesAutoNumber() const { return m_numbering == NUMBER_AUTO; }
 
     // The four groups after the line's cells: numbering, tag, key and space after. The key is emptied when the

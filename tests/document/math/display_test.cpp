@@ -699,4 +699,61 @@ TEST_F(DisplayLayoutTest, NumbersStandAtTheRightEdgeOnTheirLines) {
     EXPECT_LT(display->GetLine(0)->FindBox(KEY)->GetBox()->width, number.width);
 }
 
+TEST_F(DisplayLayoutTest, NumbersAreCountedAsLaTeXCountsThem) {
+    // (lines' numberings, type) -> the numbers drawn, line by line ("" for none).
+    struct Case {
+        const char* name;
+        int type;
+        std::vector<std::string> records;
+        std::vector<std::u16string> shown;
+    };
+    const Case cases[] = {
+        {"gather numbers every line that is not unnumbered", 4, {"{1}{}{}{}", "{0}{}{}{}", "{1}{}{}{}"},
+         {u"(1)", u"", u"(2)"}},
+        {"a tag takes no number of the count", 4, {"{1}{}{}{}", "{2}{T}{}{}", "{1}{}{}{}"}, {u"(1)", u"(", u"(2)"}},
+        {"multline shows one number on its last line", 5, {"{1}{}{}{}", "{1}{}{}{}", "{1}{}{}{}"},
+         {u"", u"", u"(1)"}},
+        {"multline with an unnumbered line shows none", 5, {"{1}{}{}{}", "{0}{}{}{}"}, {u"", u""}},
+        {"an unnumbered environment shows none", 10, {"{1}{}{}{}", "{1}{}{}{}"}, {u"", u""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string lines;
+        for (const std::string& record : c.records)
+            lines += Line("a+b", record);
+        CDisplay* display = ReadDisplay(Display(c.type, lines));
+        ASSERT_NE(display, nullptr);
+        CLineSpacingState lineState;
+        lineState.lineLimit = 30000;
+        CMeasureResult result;
+        display->Measure(0, m_state, display->GetMode(), &result, &lineState, nullptr);
+        m_device.m_draws.clear();
+        DevicePoint position{0, 0};
+        int32_t skip = 0;
+        int32_t remaining = 1 << 20;
+        display->Draw(m_state, position, nullptr, skip, remaining);
+        std::vector<std::u16string> shown(c.records.size());
+        auto* record = static_cast<CTabularBox*>(display->FindBox(KEY));
+        ASSERT_NE(record, nullptr);
+        // Centred in the line, or filling it (a multline): never wider than the line.
+        EXPECT_EQ(record->GetBox()->width, lineState.lineLimit);
+        for (const CDrawCall& call : m_device.m_draws) {
+            if (call.kind != CDrawCall::RUN || call.text.empty() || call.text[0] != u'(')
+                continue;
+            // The number stands on the baseline of its line, at the display's right edge.
+            bool onALine = false;
+            for (size_t n = 0; n < shown.size(); ++n) {
+                if (call.position.y == display->GetRowBaseline(KEY, static_cast<int>(n))) {
+                    shown[n] = call.text;
+                    onALine = true;
+                }
+            }
+            EXPECT_TRUE(onALine) << call.position.y;
+            EXPECT_GT(call.position.x, record->GetBox()->width / 2);
+            EXPECT_LT(call.position.x, record->GetBox()->width);
+        }
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
 } // namespace
