@@ -71,7 +71,7 @@ filter-corpus: deps $(BUILD_DIR)/build.ninja $(ASAN_DIR)/build.ninja
 	dpkg -L $(FILTER_CORPUS_PACKAGES) | grep -E '\.tex(\.gz)?$$' > $(BUILD_DIR)/filter_corpus.txt
 	for dir in $(BUILD_DIR) $(ASAN_DIR); do \
 		TESVIK_FILTER_CORPUS=$(CURDIR)/$(BUILD_DIR)/filter_corpus.txt \
-			$$dir/tests/style_filter_tests --gtest_filter='*RealDocumentsReadWhole' || exit 1; \
+			$$dir/tests/style_filter_tests --gtest_filter='*RealDocumentsReadWhole:*RealDocumentsDrawEveryCharacterOnce' || exit 1; \
 	done
 
 bench: build

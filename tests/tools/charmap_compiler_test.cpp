@@ -6,7 +6,8 @@
 
 namespace {
 
-const std::string kDimensions = "dimensions 140 60 140 60 413 363 289 150 247 386 50 50 250 40 111 167 200 600 100 677 394 686 345\n";
+const std::string kDimensions =
+    "dimensions 140 60 140 60 413 363 289 150 247 386 50 50 250 40 111 167 200 600 100 677 394 686 345\n";
 
 // Bytes from a list of byte values.
 std::string Bytes(std::initializer_list<int> values) {

@@ -708,11 +708,12 @@ TEST_F(DisplayLayoutTest, NumbersAreCountedAsLaTeXCountsThem) {
         std::vector<std::u16string> shown;
     };
     const Case cases[] = {
-        {"gather numbers every line that is not unnumbered", 4, {"{1}{}{}{}", "{0}{}{}{}", "{1}{}{}{}"},
+        {"gather numbers every line that is not unnumbered",
+         4,
+         {"{1}{}{}{}", "{0}{}{}{}", "{1}{}{}{}"},
          {u"(1)", u"", u"(2)"}},
         {"a tag takes no number of the count", 4, {"{1}{}{}{}", "{2}{T}{}{}", "{1}{}{}{}"}, {u"(1)", u"(", u"(2)"}},
-        {"multline shows one number on its last line", 5, {"{1}{}{}{}", "{1}{}{}{}", "{1}{}{}{}"},
-         {u"", u"", u"(1)"}},
+        {"multline shows one number on its last line", 5, {"{1}{}{}{}", "{1}{}{}{}", "{1}{}{}{}"}, {u"", u"", u"(1)"}},
         {"multline with an unnumbered line shows none", 5, {"{1}{}{}{}", "{0}{}{}{}"}, {u"", u""}},
         {"an unnumbered environment shows none", 10, {"{1}{}{}{}", "{1}{}{}{}"}, {u"", u""}},
     };

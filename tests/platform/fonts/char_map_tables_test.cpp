@@ -13,8 +13,9 @@
 
 namespace {
 
-const std::string kHeader = "units 1000\n"
-                            "dimensions 140 60 140 60 413 363 289 150 247 386 50 50 250 40 111 167 200 600 100 677 394 686 345\n";
+const std::string kHeader =
+    "units 1000\n"
+    "dimensions 140 60 140 60 413 363 289 150 247 386 50 50 250 40 111 167 200 600 100 677 394 686 345\n";
 
 // What a lookup chose, for comparing in one line.
 struct Choice {
@@ -306,7 +307,8 @@ TEST_F(CharMapTest, FontDimensionsScaleWithRounding) {
         int n;
         int height;
         int value;
-    } cases[] = {{12, 1000, 250}, {0, 17, 2}, {18, 5, 1}, {18, 4, 0}, {17, -1000, -599}, {19, 1000, 677}, {22, 1000, 345}, {23, 1000, 0}, {-1, 1000, 0}};
+    } cases[] = {{12, 1000, 250}, {0, 17, 2},      {18, 5, 1},    {18, 4, 0},   {17, -1000, -599},
+                 {19, 1000, 677}, {22, 1000, 345}, {23, 1000, 0}, {-1, 1000, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(tables.ScaleFontDimension(c.n, c.height), c.value) << c.n << " " << c.height;
 
