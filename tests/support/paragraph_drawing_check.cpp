@@ -26,10 +26,13 @@ int CountNumberRuns(const CDisplay& display, CFormatState& state, CTestOutputDev
             continue;
         const CDisplayLine& line = *display.GetLine(source);
         CDocObject* tag = line.GetTag();
-        if (line.m_numbering >= CDisplayLine::NUMBER_TAG && tag)
-            count += CountCharacterObjects(*tag, state, device) + (line.m_numbering == CDisplayLine::NUMBER_TAG ? 2 : 0);
-        else
+        const bool tagged =
+            line.m_numbering == CDisplayLine::NUMBER_TAG || line.m_numbering == CDisplayLine::NUMBER_TAG_STARRED;
+        if (!tagged)
             ++count;
+        else
+            count += (tag ? CountCharacterObjects(*tag, state, device) : 0) +
+                     (line.m_numbering == CDisplayLine::NUMBER_TAG ? 2 : 0);
     }
     return count;
 }
@@ -91,12 +94,11 @@ std::string CheckParagraphDrawing(CTexParagraphImpl& paragraph, CTestFormatState
             ++drawn;
             // A line that nothing could break (an overfull one) is as wide as it is.
             const bool inside = call.position.x >= 0 && call.position.x <= std::max(width, box.width) &&
-                                call.position.y <= top &&
-                                call.position.y >= top - box.height - box.depth;
+                                call.position.y <= top && call.position.y >= top - box.height - box.depth;
             if (call.text.empty() || !inside)
                 faults << "line " << n << ": a run of " << call.text.size() << " units at (" << call.position.x << ", "
-                       << call.position.y << ") outside the line from " << top << " to "
-                       << top - box.height - box.depth << "\n";
+                       << call.position.y << ") outside the line from " << top << " to " << top - box.height - box.depth
+                       << "\n";
         }
         top -= box.height + box.depth;
         if (!more)

@@ -26,8 +26,8 @@ std::string KeyText(const CCharString& key, bool showKey) {
     return showKey && !key.IsEmpty() ? std::string(key.GetString()) : std::string();
 }
 
-// What a number shows around its tag: "(n)" alone for an automatic number, the tag between parentheses, or a
-// starred tag bare.
+// What a number shows around its tag: "(n)" alone for an automatic number, the tag (if any) between parentheses,
+// or a starred tag bare.
 struct NumberTexts {
     std::u16string opening;
     bool withTag = false;
@@ -35,11 +35,10 @@ struct NumberTexts {
 };
 
 NumberTexts NumberTextsOf(uint16_t numbering, bool hasTag, int number) {
-    if (numbering >= CDisplayLine::NUMBER_TAG && hasTag) {
-        if (numbering == CDisplayLine::NUMBER_TAG_STARRED)
-            return {u"", true, u""};
-        return {u"(", true, u")"};
-    }
+    if (numbering == CDisplayLine::NUMBER_TAG)
+        return {u"(", hasTag, u")"};
+    if (numbering == CDisplayLine::NUMBER_TAG_STARRED)
+        return {u"", hasTag, u""};
     std::u16string text = u"(";
     for (const char c : std::to_string(number))
         text += static_cast<char16_t>(c);
