@@ -18,7 +18,7 @@ TEST_F(FontParamTest, LatinModernMathAtTenPointsGivesTheMathParameters) {
     const struct {
         int n;
         int32_t value;
-    } cases[] = {{12, 40}, {13, 6}, {19, 129}, {44, 69}};
+    } cases[] = {{12, 40}, {13, 6}, {19, 129}, {44, 69}, {45, 108}, {46, 63}, {47, 110}, {48, 55}};
     for (const auto& c : cases)
         EXPECT_NEAR(View().GetFontParam(Key(), c.n), c.value, 1) << c.n;
     // The ascent and descent are the font's metrics, and the widths those of their characters.
@@ -59,7 +59,7 @@ TEST_F(FontParamTest, ASecondCallOfTheCachedParametersIsAnsweredFromTheCache) {
 
 TEST_F(FontParamTest, ParametersLeaveTheFontRequestAsTheyFoundIt) {
     const CFontSpec before = m_state->m_fontRequest;
-    for (int n = 0; n <= 45; ++n)
+    for (int n = 0; n <= 49; ++n)
         View().GetFontParam(Key(), n);
     EXPECT_TRUE(m_state->m_fontRequest == before);
 }
