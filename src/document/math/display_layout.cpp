@@ -104,8 +104,10 @@ void CDisplay::Measure(int argument, CFormatState& state, uint16_t style, CMeasu
 void CDisplay::LayoutCells(int argument, CFormatState& state, uint16_t style, CMeasureResult* result,
                            CLineSpacingState* lineState, CTexParagraph* paragraph) {
     CTabularObject::LayoutCells(argument, state, style, result, lineState, paragraph);
-    AlignLines(state, lineState, m_type == MULTLINE_TYPE ? MeasureNumberRoom(state, paragraph) : 0);
-    PlaceNumbers(state, paragraph);
+    // The document before the display is counted once for both steps.
+    const int firstNumber = IsNumberedDisplayType(m_type) ? FirstAutoNumber(paragraph) : 1;
+    AlignLines(state, lineState, m_type == MULTLINE_TYPE ? MeasureNumberRoom(state, firstNumber) : 0);
+    PlaceNumbers(state, firstNumber);
 }
 
 std::vector<int> CDisplay::NumberSources() const {
@@ -176,13 +178,13 @@ void CDisplay::AlignLines(CFormatState& state, CLineSpacingState* lineState, int
     }
 }
 
-int32_t CDisplay::MeasureNumberRoom(CFormatState& state, CTexParagraph* paragraph) {
+int32_t CDisplay::MeasureNumberRoom(CFormatState& state, int firstNumber) {
     COutputDevice* device = state.GetOutputDevice();
     if (!device || !IsNumberedDisplayType(m_type))
         return 0;
     const bool showKeys = !(state.GetFlags() & FLAG_HIDE_KEYS);
     SelectMathFont(this, state, MODE_TEXT, true);
-    int number = FirstAutoNumber(paragraph);
+    int number = firstNumber;
     int32_t widest = 0;
     for (const int source : NumberSources()) {
         if (source < 0)
@@ -196,7 +198,7 @@ int32_t CDisplay::MeasureNumberRoom(CFormatState& state, CTexParagraph* paragrap
     return room;
 }
 
-void CDisplay::PlaceNumbers(CFormatState& state, CTexParagraph* paragraph) {
+void CDisplay::PlaceNumbers(CFormatState& state, int firstNumber) {
     auto* record = dynamic_cast<CTabularBox*>(GetOrCreateBox(state.GetView()));
     COutputDevice* device = state.GetOutputDevice();
     if (!record || !device || !IsNumberedDisplayType(m_type))
@@ -205,7 +207,7 @@ void CDisplay::PlaceNumbers(CFormatState& state, CTexParagraph* paragraph) {
     const int32_t top = record->m_rowy.empty() ? 0 : record->m_rowy[0];
     SelectMathFont(this, state, MODE_TEXT, true);
     const int32_t gap = device->GetFontParam13Twice(state.GetView(), state.GetCurrentFont());
-    int number = FirstAutoNumber(paragraph);
+    int number = firstNumber;
     const std::vector<int> sources = NumberSources();
     for (int n = 0; n < static_cast<int>(sources.size()); ++n) {
         if (sources[static_cast<size_t>(n)] < 0)

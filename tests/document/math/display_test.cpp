@@ -662,7 +662,7 @@ TEST_F(DisplayLayoutTest, NumbersStandAtTheRightEdgeOnTheirLines) {
     record->m_rowDepth = {10, 10};
     record->m_outerHorizontal = 1 << 20;
     record->GetBox()->depth = 30;
-    display->PlaceNumbers(m_state, nullptr);
+    display->PlaceNumbers(m_state, 1);
     const CBox number = *display->GetLine(0)->FindBox(KEY)->GetBox();
     EXPECT_GT(number.width, 0);
     m_device.m_draws.clear();
@@ -695,7 +695,7 @@ TEST_F(DisplayLayoutTest, NumbersStandAtTheRightEdgeOnTheirLines) {
     EXPECT_GE(record->m_rowy[0] - record->m_rowy[1], number.height + number.depth);
     // With keys hidden the number is narrower.
     m_state.SetFlags(CDisplay::FLAG_HIDE_KEYS);
-    display->PlaceNumbers(m_state, nullptr);
+    display->PlaceNumbers(m_state, 1);
     EXPECT_LT(display->GetLine(0)->FindBox(KEY)->GetBox()->width, number.width);
 }
 
