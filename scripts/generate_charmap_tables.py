@@ -4,7 +4,7 @@
 Run by hand when the pinned fonts change (scripts/install-deps.sh); the build compiles the committed tables with
 tools/charmap_compiler. Needs Debian's fonts-lmodern and python3-fonttools (the build itself needs neither module).
 
-  metrics.txt  design units, the 19 math font dimensions and, per face, the extents of its glyphs
+  metrics.txt  design units, the 23 math font dimensions and, per face, the extents of its glyphs
   codes.txt    the five code tables: table 0 maps the editor's private-use glyph codes and the codes that are drawn
                in the symbol face to Latin Modern Math; tables 1 to 4 are empty
 
@@ -32,7 +32,7 @@ FACES = [
 ]
 DESIGN_UNITS = 1000
 
-# Font dimensions 0-18 in the roles that math layout gives them, from the MATH table where it has a constant of
+# Font dimensions 0-22 in the roles that math layout gives them, from the MATH table where it has a constant of
 # that meaning. Where it has none (or, for the limit gaps and the script drops, one that Latin Modern Math does not
 # fill with TeX's value), the value is that of TeX's own 10pt Latin Modern math fonts (lmsy10 sigma and lmex10 xi
 # parameters) or of plain TeX, so that layout matches TeX's.
@@ -65,9 +65,13 @@ def math_dimensions(constants):
         13: c("FractionRuleThickness"),
         15: c("LowerLimitGapMin"),
         17: c("LowerLimitBaselineDropMin"),
+        19: c("FractionNumeratorDisplayStyleShiftUp"),
+        20: c("FractionNumeratorShiftUp"),
+        21: c("FractionDenominatorDisplayStyleShiftDown"),
+        22: c("FractionDenominatorShiftDown"),
     }
     from_math.update(TEX_VALUES)
-    return [from_math[n] for n in range(19)]
+    return [from_math[n] for n in range(23)]
 
 
 # The editor's private-use glyph codes and the Latin Modern Math characters that draw them.

@@ -12,8 +12,9 @@ packages=(
     qt6-base-dev libx11-dev libxcb1-dev zlib1g-dev
     # The window's end-to-end test: an X server, real key events, screenshots read by OCR.
     xvfb xdotool imagemagick tesseract-ocr tesseract-ocr-eng python3
-    # pdflatex, which typesets the documents the LaTeX filter saves in its tests
-    texlive-latex-base
+    # pdflatex, which typesets the documents the LaTeX filter saves in its tests, and pdftoppm, which makes pictures
+    # of the pages the window test compares its formulas with
+    texlive-latex-base poppler-utils
     # The fonts whose metrics the character-map tables hold.
     fonts-lmodern=2.005-1
 )

@@ -43,7 +43,32 @@ void AppendSentence(std::string& text, Choices& choices, bool withMath) {
     }
 }
 
+// The displays of the math document, in turn.
+const char* const kDisplays[] = {
+    "\\begin{equation}\n\\frac{x^2+y_k}{\\sqrt{z+1}} = \\sum_{k=1}^{n} a_k^2\n\\end{equation}\n",
+    "\\[\n\\sum_{i=1}^{m}\\frac{1}{i^2} + \\int_0^1 x^{n} dx\n\\]\n",
+    "\\begin{align}\na_{n+1} &= \\frac{a_n + b_n}{2} \\\\\nb_{n+1} &= \\sqrt{a_n b_n}\n\\end{align}\n",
+};
+// A typeset page of the math document holds about four paragraphs with their displays.
+constexpr int kMathParagraphsPerPage = 4;
+constexpr int kFormulasPerMathParagraph = 6;
+
 } // namespace
+
+std::string MakeMathBenchDocument(int pages) {
+    std::string text = "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n";
+    Choices choices;
+    for (int p = 0; p < pages * kMathParagraphsPerPage; ++p) {
+        text += "Let";
+        for (int f = 0; f < kFormulasPerMathParagraph; ++f)
+            text += std::string(f == 0 ? " $" : " and $") + kFormulas[choices.Next(std::size(kFormulas))] + "$";
+        text += ".\n";
+        text += kDisplays[p % std::size(kDisplays)];
+        text += "\n";
+    }
+    text += "\\end{document}\n";
+    return text;
+}
 
 std::string MakeBenchDocument(int pages) {
     std::string text = "\\documentclass{article}\n\\begin{document}\n";

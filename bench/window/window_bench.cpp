@@ -1,13 +1,15 @@
 // The program in its real window on an X server: a long LaTeX document opened as `tesvik FILE.tex` opens it, a caret
 // placed in its middle by a click, and characters typed there one by one as a fast typist types them. Prints the
 // time from each key to the frame that shows it (median and 95th percentile) and the time from start to the first
-// painted page.
+// painted page. Then a document that is mathematics throughout opens in a second window, a page from its middle is
+// shown, and the whole window is drawn again and again: the time a screen of dense mathematics takes to draw.
 
 #include "bench_document.h"
 #include "frame_clock.h"
 
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
+#include "foundation/path_name.h"
 #include "qt_support/virtual_display.h"
 #include "view/document_view_factory.h"
 #include "view/tesvik_view.h"
@@ -38,6 +40,8 @@ constexpr int kKeys = 200;
 constexpr auto kTypingPause = 50ms;
 constexpr auto kFrameLimit = 5s;
 const char kTypedText[] = "typing into the middle of a long document ";
+constexpr int kMathPages = 20;
+constexpr int kDraws = 50;
 
 // A home, a temporary folder and XDG folders of the run's own: the program's settings, desktop entries and single
 // instance stay apart from the user's. Removed at the end.
@@ -125,6 +129,30 @@ bool PlaceCaretInMiddle(CTesvikView& view, CFrameClock& clock) {
     return clock.WaitForFrame(since, kFrameLimit).has_value();
 }
 
+// The math document opened in a window of its own, its middle page shown, and the whole client drawn kDraws times:
+// the median and the 95th percentile of one drawing in milliseconds; false when it could not be shown.
+bool TimeMathScreen(CTesvikApp& app, const std::string& path, double& median, double& p95) {
+    CTesvikDoc* document = app.OpenDocumentFile(CPathName(path.c_str()));
+    CDocumentView* documentView = document ? document->FirstView() : nullptr;
+    auto* view = documentView ? dynamic_cast<CTesvikView*>(documentView->GetWidget()) : nullptr;
+    if (!view)
+        return false;
+    CFrameClock clock(*view);
+    if (!clock.WaitForFrame(Clock::now() - 1s, kFrameLimit * 6) || !PlaceCaretInMiddle(*view, clock))
+        return false;
+    const ViewRect client = view->GetClientRect();
+    std::vector<double> samples;
+    for (int k = 0; k < kDraws; ++k) {
+        const auto start = Clock::now();
+        view->OnDraw(client);
+        samples.push_back(Milliseconds(Clock::now() - start));
+    }
+    std::sort(samples.begin(), samples.end());
+    median = Percentile(samples, 0.5);
+    p95 = Percentile(samples, 0.95);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -191,6 +219,16 @@ int main(int argc, char** argv) {
                         Percentile(samples, 0.95));
             std::printf("start to first page: %.0f ms\n", Milliseconds(*firstPage - start));
         }
+    }
+    if (status == 0) {
+        const std::string mathPath = folders.Path("docs/math.tex");
+        std::ofstream(mathPath) << MakeMathBenchDocument(kMathPages);
+        double median = 0;
+        double p95 = 0;
+        if (TimeMathScreen(app, mathPath, median, p95))
+            std::printf("drawing a screen of mathematics: median %.2f ms, p95 %.2f ms\n", median, p95);
+        else
+            status = Fail("the math document was not shown");
     }
     // The typed text is not kept: the document closes with the program, unsaved, and its folder goes.
     app.ExitInstance();

@@ -411,6 +411,9 @@ public:
         return GetListLabelText(text, level, paragraph) ? 1 : 0;
     }
     CDocumentHost* GetDocumentHost() override { return m_host; }
+    // The automatic equation numbers of the records before the paragraph's, from their written form
+    // (doc_content_equation_numbers.cpp).
+    int CountEquationNumbersBefore(CParagraph& paragraph) override;
 
 private:
     // The document header and the chunk streams that changed, then the header block committed.

@@ -282,6 +282,8 @@ public:
         int32_t width = 0;
         // The width of the last character walked.
         int32_t lastWidth = 0;
+        // MEASURE: the italic correction of the last character walked.
+        int32_t lastItalic = 0;
         int32_t ascent = -9999;
         int32_t descent = -9999;
     };

@@ -1,4 +1,5 @@
 // The font parameters of math layout, space widths, struts and line metrics.
+#include "document/objects/math_font.h"
 #include "foundation/app_accessors.h"
 #include "foundation/keyboard_code_page.h"
 #include "platform/fonts/char_map_tables.h"
@@ -50,6 +51,11 @@ int32_t CTesvikView::GetFontParam(LayoutKey key, int n) {
 
     if (n <= 18 && n != 12)
         return g_CharMapTables ? g_CharMapTables->ScaleFontDimension(n, ascent + descent) : 0;
+    // The fraction shifts come after the other parameters: the table's dimensions 19 to 22.
+    if (n >= FONT_PARAM_NUMERATOR_SHIFT_DISPLAY && n <= FONT_PARAM_DENOMINATOR_SHIFT)
+        return g_CharMapTables
+                   ? g_CharMapTables->ScaleFontDimension(n - FONT_PARAM_NUMERATOR_SHIFT_DISPLAY + 19, ascent + descent)
+                   : 0;
     if (n == 12) {
         // The math axis: the centre line of the minus sign's ink.
         CGlyphChoice choice;

@@ -78,6 +78,7 @@ void CTesvikView::WalkRun(LayoutKey key, const char16_t* units, int count, int f
         }
         walk.width = static_cast<int16_t>(walk.width + glyph.width);
         walk.lastWidth = glyph.width;
+        walk.lastItalic = glyph.italic;
         ++walk.index;
         unit = end;
     }
@@ -91,6 +92,8 @@ CBox CTesvikView::MeasureRun(LayoutKey key, const char16_t* units, int count, in
     if ((flags & kTextFlagKeepStyle) == 0) {
         CRunWalk walk{CRunWalk::MEASURE, count};
         WalkRun(key, units, count, flags, walk);
+        // The italic correction of the last character: what its ink reaches past its advance.
+        overhang = walk.lastItalic;
         return CBox{std::max(walk.ascent, 0), std::max(walk.descent, 0), walk.width};
     }
     int32_t width = 0;

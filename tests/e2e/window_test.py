@@ -529,10 +529,125 @@ def saved_edits():
             program.stop()
 
 
+# Formulas, each in a document of its own, as the program draws them and as pdflatex sets them: (name, LaTeX, how
+# many numbered lines it shows).
+MATH_FORMULAS = (
+    ("scripts, a fraction and a root inline", "$x^2+y_1$ $\\frac{a+b}{c}$ $\\sqrt{x+1}$\n", 0),
+    ("a sum with limits", "\\[\n\\sum_{k=1}^{n} k^2\n\\]\n", 0),
+    ("align with two numbered lines", "\\begin{align}\na &= b+c \\\\\nd &= e-f\n\\end{align}\n", 2),
+    ("a numbered equation", "\\begin{equation}\n\\frac{x^2}{y_k} = \\sqrt{z}\n\\end{equation}\n", 1),
+)
+# The program's zoom and the resolution pdflatex's page is drawn at for the same size.
+MATH_ZOOM = 200
+MATH_DPI = 192
+
+
+def ink_components(rows, box, dark=230):
+    """The connected marks of ink (8-neighbour, any pixel darker than the paper's white) inside box = (left, top,
+    right, bottom): their bounding boxes. A lower threshold breaks thin strokes into pieces."""
+    left, top, right, bottom = box
+    seen = set()
+    found = []
+    for y in range(top, bottom):
+        for x in range(left, right):
+            if rows[y][x] >= dark or (x, y) in seen:
+                continue
+            stack, xs, ys = [(x, y)], [], []
+            seen.add((x, y))
+            while stack:
+                px, py = stack.pop()
+                xs.append(px)
+                ys.append(py)
+                for qx in (px - 1, px, px + 1):
+                    for qy in (py - 1, py, py + 1):
+                        if left <= qx < right and top <= qy < bottom and (qx, qy) not in seen and rows[qy][qx] < dark:
+                            seen.add((qx, qy))
+                            stack.append((qx, qy))
+            found.append((min(xs), min(ys), max(xs) + 1, max(ys) + 1))
+    return found
+
+
+def document_area(rows):
+    """The view's white client area, found from a white point below the formulas, less the edges of its frame."""
+    height, width = len(rows), len(rows[0])
+    y = height * 3 // 4
+    left = next(x for x in range(width // 2, 0, -1) if rows[y][x] < 200) + 1
+    right = next(x for x in range(width // 2, width) if rows[y][x] < 200)
+    top = next(t for t in range(y, 0, -1) if rows[t][left + 2] < 200) + 1
+    bottom = next(b for b in range(y, height) if rows[b][left + 2] < 200)
+    # The scroll bars' corner stands inside the lowest rows.
+    return left + 2, top + 2, right - 2, bottom - 20
+
+
+def math_formula(name, latex, numbered):
+    folder = os.path.join(WORK, "math-%d" % len(os.listdir(WORK)))
+    os.makedirs(folder)
+    path = os.path.join(folder, "formula.tex")
+    with open(path, "w") as f:
+        f.write("\\documentclass{article}\n\\usepackage{amsmath}\n\\pagestyle{empty}\n\\begin{document}\n\n" +
+                latex + "\n\\end{document}\n")
+    run("pdflatex", "-interaction=nonstopmode", "-output-directory", folder, path)
+    run("pdftoppm", "-r", str(MATH_DPI), "-gray", "-singlefile", os.path.join(folder, "formula.pdf"),
+        os.path.join(folder, "reference"))
+    reference = gray_rows(os.path.join(folder, "reference.pgm"))
+    wanted = len(ink_components(reference, (0, 0, len(reference[0]), len(reference))))
+
+    settings = os.path.join(WORK, "config", "tesvik")
+    os.makedirs(settings, exist_ok=True)
+    with open(os.path.join(settings, "settings.conf"), "w") as f:
+        f.write("[tesvik/MainWindow]\nZoom=%d\n" % MATH_ZOOM)
+    program = Program(path)
+    try:
+        window = find_window("formula.tex")
+        check(window is not None, "a window shows " + name)
+        if window is None:
+            return
+        time.sleep(3)
+        shot = screenshot(os.path.basename(folder))
+    finally:
+        program.stop()
+        os.remove(os.path.join(settings, "settings.conf"))
+    rows = gray_rows(shot)
+    area = document_area(rows)
+    marks = ink_components(rows, area)
+    check(abs(len(marks) - wanted) <= 0.15 * wanted,
+          "%s: %d marks of ink, pdflatex's %d" % (name, len(marks), wanted))
+    check(not [c for c in marks if c[2] - c[0] > 100 and c[3] - c[1] > 40], name + ": no frame is drawn")
+    # The numbers: the marks in the right quarter, one group for each numbered line, at the right margin, the foot
+    # of the number's middle mark (its digit) on the baseline of a letter of the formula.
+    middle = (area[0] + area[2]) // 2
+    right = [c for c in marks if c[0] > middle + (area[2] - area[0]) // 4]
+    formula = [c for c in marks if c not in right]
+    groups = []
+    for c in sorted(right, key=lambda c: c[1]):
+        if groups and c[1] < max(g[3] for g in groups[-1]):
+            groups[-1].append(c)
+        else:
+            groups.append([c])
+    check(len(groups) == numbered, "%s: %d number(s) at the right, %d wanted" % (name, len(groups), numbered))
+    for n, group in enumerate(groups):
+        digit = sorted(group, key=lambda c: c[0])[len(group) // 2]
+        check(max(c[2] for c in group) > area[2] - (area[2] - area[0]) // 20,
+              "%s: number %d stands at the right margin" % (name, n + 1))
+        check(any(abs(c[3] - digit[3]) <= 2 for c in formula),
+              "%s: number %d stands on its line's baseline" % (name, n + 1))
+    if numbered == 2:
+        # Each number has letters of its own line beside it.
+        check(len(groups) == 2 and all(any(c[1] < max(g[3] for g in group) and c[3] > min(g[1] for g in group)
+                                               for c in formula) for group in groups),
+              name + ": both lines are drawn")
+
+
+def math_session():
+    for name, latex, numbered in MATH_FORMULAS:
+        math_formula(name, latex, numbered)
+
+
 def main():
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(WORK)
     with Display():
+        math_session()
         edit_session()
         saved_edits()
         math_windows()

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kDesignSize = 10;
 
-// Font parameters 0-44 of the 10pt font in hundredths of a point, from Latin Modern Math (its MATH table and glyphs,
+// Font parameters 0-48 of the 10pt font in hundredths of a point, from Latin Modern Math (its MATH table and glyphs,
 // 1000 units to the em) and the TeX font parameters of Latin Modern's 10pt math fonts (lmsy10, lmex10: TeX's sigma
 // and xi values), with plain TeX's settings where TeX takes a length from no font:
 //
@@ -62,11 +62,16 @@ constexpr int kDesignSize = 10;
 //  42   139    right margin of a radical        half the width of "i"
 //  43    69    gap between radical parts        a quarter of the width of "i"
 //  44   431    x-height                         x_height (σ5 0.430555) = height of "x"
+//  45   677    numerator shift, display         num1 (σ8 0.676508) = FractionNumeratorDisplayStyleShiftUp
+//  46   394    numerator shift                  num2 (σ9 0.393732) = FractionNumeratorShiftUp
+//  47   686    denominator shift, display       denom1 (σ11 0.685951) = FractionDenominatorDisplayStyleShiftDown
+//  48   345    denominator shift                denom2 (σ12 0.344841) = FractionDenominatorShiftDown
 //
 // A font of another size scales every value by size / 10, rounded to the nearest unit.
-constexpr int32_t kFontParams[45] = {
-    140, 60,  140, 60,  413, 363, 289, 150, 247, 386, 50,  50, 250, 40,  111, 167, 200, 600, 100, 806, 194, 0,   500,
-    62,  833, 611, 332, 333, 332, 278, 167, 222, 278, 917, 69, 120, 833, 431, 102, 139, 833, 205, 139, 69,  431,
+constexpr int32_t kFontParams[49] = {
+    140, 60,  140, 60,  413, 363, 289, 150, 247, 386, 50,  50,  250, 40,  111, 167, 200,
+    600, 100, 806, 194, 0,   500, 62,  833, 611, 332, 333, 332, 278, 167, 222, 278, 917,
+    69,  120, 833, 431, 102, 139, 833, 205, 139, 69,  431, 677, 394, 686, 345,
 };
 
 struct Glyph {

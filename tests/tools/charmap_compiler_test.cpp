@@ -6,7 +6,8 @@
 
 namespace {
 
-const std::string kDimensions = "dimensions 140 60 140 60 413 363 289 150 247 386 50 50 250 40 111 167 200 600 100\n";
+const std::string kDimensions =
+    "dimensions 140 60 140 60 413 363 289 150 247 386 50 50 250 40 111 167 200 600 100 677 394 686 345\n";
 
 // Bytes from a list of byte values.
 std::string Bytes(std::initializer_list<int> values) {
@@ -41,7 +42,8 @@ TEST(CharmapTable, MetricsAreBigEndianWithSharedTriples) {
                                       "2211 750 -250 12\n"
                                       "0042 683 0 0\n");
     std::string expected = Bytes({0, 0, 0x03, 0xE8});
-    for (int dimension : {140, 60, 140, 60, 413, 363, 289, 150, 247, 386, 50, 50, 250, 40, 111, 167, 200, 600, 100})
+    for (int dimension :
+         {140, 60, 140, 60, 413, 363, 289, 150, 247, 386, 50, 50, 250, 40, 111, 167, 200, 600, 100, 677, 394, 686, 345})
         expected += Bytes({dimension >> 8, dimension & 0xFF});
     expected += Bytes({1});
     const std::string record = Bytes({0, 0, 0x03, 0x26, 0x00, 0xC2, 17}) + "Latin Modern Math" +
@@ -83,7 +85,7 @@ TEST(CharmapTable, EveryKindOfBadRowIsReportedWithItsLine) {
         {true, "units 70000\n", "m.txt:1: \"units U\" must come once, first, with a number 0-65535"},
         {true, "units 1000\nunits 1000\n", "m.txt:2: \"units U\" must come once, first, with a number 0-65535"},
         {true, "units 1000\ndimensions 1 2\n",
-         "m.txt:2: \"dimensions\" must come once, after the units, with 19 numbers"},
+         "m.txt:2: \"dimensions\" must come once, after the units, with 23 numbers"},
         {true, "units 1\n" + kDimensions.substr(0, kDimensions.size() - 4) + " -1\n",
          "m.txt:2: a dimension must be a number 0-65535"},
         {true, "units 1000\n" + kDimensions + "0041 1 2 3\n", "m.txt:3: a glyph row must follow a face and its ascent"},

@@ -19,7 +19,7 @@ TEST_F(FontParamTest, LatinModernMathAtTenPointsGivesTheMathParameters) {
     const struct {
         int n;
         int32_t value;
-    } cases[] = {{12, 40}, {13, 6}, {19, 129}, {44, 69}};
+    } cases[] = {{12, 40}, {13, 6}, {19, 129}, {44, 69}, {45, 108}, {46, 63}, {47, 110}, {48, 55}};
     for (const auto& c : cases)
         EXPECT_NEAR(View().GetFontParam(Key(), c.n), c.value, 1) << c.n;
     // The ascent and descent are the font's metrics, and the widths those of their characters.
@@ -34,9 +34,9 @@ TEST_F(FontParamTest, LatinModernMathAtTenPointsGivesTheMathParameters) {
     EXPECT_EQ(View().GetFontParam(Key(), 23), (ascent + descent) >> 4);
 }
 
-TEST_F(FontParamTest, ParametersBeyondFortyFourAreZeroAndNeverCached) {
+TEST_F(FontParamTest, ParametersBeyondTheFractionShiftsAreZeroAndNeverCached) {
     const QFont* font = SelectedFont(View(), Key());
-    EXPECT_EQ(View().GetFontParam(Key(), 45), 0);
+    EXPECT_EQ(View().GetFontParam(Key(), 49), 0);
     EXPECT_EQ(View().GetFontParam(Key(), 200), 0);
     for (int n = CFontCache::PARAM_FIRST; n <= CFontCache::PARAM_LAST; ++n) {
         int value = 0;
@@ -60,7 +60,7 @@ TEST_F(FontParamTest, ASecondCallOfTheCachedParametersIsAnsweredFromTheCache) {
 
 TEST_F(FontParamTest, ParametersLeaveTheFontRequestAsTheyFoundIt) {
     const CFontSpec before = m_state->m_fontRequest;
-    for (int n = 0; n <= 45; ++n)
+    for (int n = 0; n <= 49; ++n)
         View().GetFontParam(Key(), n);
     EXPECT_TRUE(m_state->m_fontRequest == before);
 }

@@ -58,6 +58,20 @@ TEST_F(RunTest, ADrawnRunEndsWhereItsMeasuredWidthEnds) {
     }
 }
 
+TEST_F(RunTest, AMathRunReportsTheItalicCorrectionOfItsLastCharacter) {
+    // In Latin Modern Math the ink of "7" reaches past its advance (its italic correction is 13 of 1000 units), that
+    // of "1" does not: a superscript after the run must clear the one and may stand close to the other.
+    int32_t seven = 0;
+    int32_t one = 0;
+    int32_t sevenAfterOne = 0;
+    View().MeasureRun(Key(), u"7", 1, MATH_RUN, seven);
+    View().MeasureRun(Key(), u"71", 2, MATH_RUN, one);
+    View().MeasureRun(Key(), u"17", 2, MATH_RUN, sevenAfterOne);
+    EXPECT_GT(seven, 0);
+    EXPECT_EQ(one, 0);
+    EXPECT_EQ(sevenAfterOne, seven);
+}
+
 TEST_F(RunTest, ALetterAppearsAtTheXItIsDrawnAt) {
     for (int32_t x : {0, 1200, 6000, 6006}) {
         ClearImage();

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr size_t DIMENSION_COUNT = 19;
+constexpr size_t DIMENSION_COUNT = 23;
 constexpr size_t MAX_FACES = 10;
 constexpr size_t CODE_TABLE_COUNT = 5;
 constexpr size_t MAX_NAME_LENGTH = 255;
@@ -190,7 +190,7 @@ bool CMetricsCompiler::Compile(const std::vector<Row>& rows, std::string& bytes)
             m_hasUnits = true;
         } else if (kind == "dimensions") {
             if (!m_hasUnits || m_hasDimensions || !m_faces.empty() || row.fields.size() != DIMENSION_COUNT + 1)
-                return Fail(row.number, "\"dimensions\" must come once, after the units, with 19 numbers");
+                return Fail(row.number, "\"dimensions\" must come once, after the units, with 23 numbers");
             for (size_t i = 0; i < DIMENSION_COUNT; ++i) {
                 if (!ParseNumber(row.fields[i + 1], 10, 0, 0xFFFF, value))
                     return Fail(row.number, "a dimension must be a number 0-65535");

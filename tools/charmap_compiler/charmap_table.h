@@ -14,7 +14,7 @@
 //
 // The metrics table:
 //   units U              design units (0-65535), once, before the dimensions
-//   dimensions D0..D18   the 19 font dimensions (0-65535), once, before the faces
+//   dimensions D0..D22   the 23 font dimensions (0-65535), once, before the faces
 //   face NAME            starts a face's metric table (at most 10, names up to 255 bytes)
 //   ascent A descent D   the face's design ascent and descent (0-65535), right after its face row
 //   CODE H D T           a glyph of the face: its extents (height, depth, third value; -32768 to 32767), each code

@@ -119,11 +119,8 @@ CBox COperator::Layout(CFormatState& state, CTexParagraph* paragraph) {
 
     CObjectList* sub = m_lists.GetSub();
     CObjectList* super = m_lists.GetSuper();
-    int32_t subHeight = 0;
-    if (sub) {
+    if (sub)
         sub->Measure(0, state, o, nullptr, nullptr, paragraph);
-        subHeight = sub->GetCachedBox(state.GetView()).height;
-    }
     // The subscript of an integral tucks under its slant.
     const int32_t italic = m_symbol == SYMBOL_INTEGRAL ? CurrentFontParam(state, FONT_PARAM_SCRIPT_SPACE) : 0;
     if (super)
@@ -145,16 +142,13 @@ CBox COperator::Layout(CFormatState& state, CTexParagraph* paragraph) {
     const int32_t half = (glyph.height + glyph.depth) / 2;
     CBox box{axis + half, half - axis, glyph.width};
 
+    // The limits' clearances are the placement's; the extra space beyond them is the operator's, read as the
+    // placement reads its parameters: in the font of the style, not in the operator's enlarged one.
     int32_t extra = 0;
     if (asLimit) {
+        SelectMathFont(this, state, o, false);
         extra = CurrentFontParam(state, FONT_PARAM_LIMIT_EXTRA);
-        if (sub)
-            box.depth += std::max(CurrentFontParam(state, FONT_PARAM_LOWER_LIMIT_GAP),
-                                  CurrentFontParam(state, FONT_PARAM_LOWER_LIMIT_DROP) - subHeight);
-        // The upper limit's clearance, too, is measured against the lower limit.
-        if (super)
-            box.height += std::max(CurrentFontParam(state, FONT_PARAM_UPPER_LIMIT_GAP),
-                                   CurrentFontParam(state, FONT_PARAM_UPPER_LIMIT_RISE) - subHeight);
+        SelectMathFont(this, state, o, true);
     }
     PlaceLists(asLimit, box, state, o, italic, *record, before);
     SelectMathFont(this, state, mode, false);
@@ -172,8 +166,10 @@ void COperator::Draw(CFormatState& state, DevicePoint& position, const CPosition
     if (!record || !device)
         return;
     const DevicePoint origin = position;
-    SelectMathFont(this, state, GetChildStyle(GetMode()), true);
+    // The glyph stands on the axis it was measured on: that of the style's font, not of the enlarged glyph's.
+    SelectMathFont(this, state, GetChildStyle(GetMode()), false);
     const int32_t axis = CurrentFontParam(state, FONT_PARAM_AXIS_HEIGHT);
+    SelectMathFont(this, state, GetChildStyle(GetMode()), true);
     const char16_t symbol = static_cast<char16_t>(m_symbol);
     device->DrawText(key, state.GetCurrentFont(), &symbol, 1, {origin.x + record->Get(GLYPH_X), origin.y + axis},
                      (record->Get(GLYPH_HEIGHT) + record->Get(GLYPH_DEPTH)) / 2, record->Get(GLYPH_WIDTH));

@@ -63,8 +63,21 @@ public:
     void AlignCells();
     // The display's own steps after the grid was laid out: the lines' alignment shifts (widening the columns that
     // need it) and the places of the line numbers.
-    void AlignLines(CFormatState& state, CLineSpacingState* lineState);
-    void PlaceNumbers(CFormatState& state);
+    // A multline's lines fill the line less its indent on both sides, or less `numberRoom` where that is more: the
+    // room its number takes beside its last line.
+    void AlignLines(CFormatState& state, CLineSpacingState* lineState, int32_t numberRoom = 0);
+    // Places the numbers of the lines, the first automatic one being `firstNumber`.
+    void PlaceNumbers(CFormatState& state, int firstNumber);
+    // For each line, the line whose record gives the number shown beside it, -1 for none (DisplayNumberSources).
+    std::vector<int> NumberSources() const;
+    // The automatic numbers the display's lines take (none for an unnumbered type).
+    int CountAutoNumbers() const;
+    // The number of the display's first automatically numbered line, counted as LaTeX counts: one after the
+    // numbers of the paragraphs before and of the displays before it in its paragraph.
+    int FirstAutoNumber(CTexParagraph* paragraph) const;
+    // The widest number the display shows, the first automatic one being `firstNumber`, and the gap before the right
+    // edge; 0 when it shows none.
+    int32_t MeasureNumberRoom(CFormatState& state, int firstNumber);
     // Makes room in the record for line n's number box and answers where the number stands (relative to the right
     // edge and the line's baseline): beside the line when it fits the outer margin, else below it. The rows grow
     // upward; PlaceNumbers then gives the display their height.

@@ -6,7 +6,9 @@
 #include "document/objects/format_state.h"
 #include "document/objects/line_spacing_state.h"
 #include "document/objects/math_font.h"
+#include "document/objects/object_list.h"
 #include "document/objects/output_device.h"
+#include "document/objects/paragraph.h"
 #include "document/objects/position_path.h"
 #include "document/objects/style_properties.h"
 #include "document/objects/style_table.h"
@@ -16,6 +18,9 @@
 #include <vector>
 
 namespace {
+
+// The display type of a multline: its first line left, its last line right, its number beside the last line.
+constexpr int MULTLINE_TYPE = 5;
 
 // Grows column c (0-based) of the record to the width. The display stays centred: both sides give half the growth
 // from the outer margin while it lasts; then the left margin is used up and the display grows to the right.
@@ -31,7 +36,8 @@ void WidenDisplayColumn(CTabularBox& record, int c, int32_t width) {
     int32_t before = half;
     // An odd unit goes to the right: the column gets all it needs.
     int32_t after = grow - half;
-    if (half >= record.m_outerHorizontal) {
+    // A column that grows by just both margins fills the line: the display keeps its width.
+    if (half > record.m_outerHorizontal) {
         before = record.m_delimiters[0] + colx[0];
         after = grow - before;
         record.GetBox()->width += grow;
@@ -98,11 +104,43 @@ void CDisplay::Measure(int argument, CFormatState& state, uint16_t style, CMeasu
 void CDisplay::LayoutCells(int argument, CFormatState& state, uint16_t style, CMeasureResult* result,
                            CLineSpacingState* lineState, CTexParagraph* paragraph) {
     CTabularObject::LayoutCells(argument, state, style, result, lineState, paragraph);
-    AlignLines(state, lineState);
-    PlaceNumbers(state);
+    // The document before the display is counted once for both steps.
+    const int firstNumber = IsNumberedDisplayType(m_type) ? FirstAutoNumber(paragraph) : 1;
+    AlignLines(state, lineState, m_type == MULTLINE_TYPE ? MeasureNumberRoom(state, firstNumber) : 0);
+    PlaceNumbers(state, firstNumber);
 }
 
-void CDisplay::AlignLines(CFormatState& state, CLineSpacingState* lineState) {
+std::vector<int> CDisplay::NumberSources() const {
+    std::vector<uint16_t> numberings;
+    for (int n = 0; n < GetLineCount(); ++n)
+        numberings.push_back(GetLine(n)->m_numbering);
+    return DisplayNumberSources(m_type, numberings);
+}
+
+int CDisplay::CountAutoNumbers() const {
+    int count = 0;
+    for (const int source : NumberSources())
+        count += source >= 0 && GetLine(source)->TakesAutoNumber() ? 1 : 0;
+    return count;
+}
+
+int CDisplay::FirstAutoNumber(CTexParagraph* paragraph) const {
+    if (!paragraph)
+        return 1;
+    int before = paragraph->CountEquationNumbersBefore();
+    if (CObjectList* root = paragraph->GetContentRoot()) {
+        for (int i = 1; i <= root->GetChildCount(); ++i) {
+            const CDocObject* child = root->GetChild(i);
+            if (child == this || !child)
+                break;
+            if (const auto* display = dynamic_cast<const CDisplay*>(child))
+                before += display->CountAutoNumbers();
+        }
+    }
+    return before + 1;
+}
+
+void CDisplay::AlignLines(CFormatState& state, CLineSpacingState* lineState, int32_t numberRoom) {
     const LayoutKey key = state.GetView();
     auto* record = dynamic_cast<CTabularBox*>(GetOrCreateBox(key));
     const int points = DisplayTabCount(m_type);
@@ -112,8 +150,8 @@ void CDisplay::AlignLines(CFormatState& state, CLineSpacingState* lineState) {
             if (CDisplayLineCell* cell = GetLineCell(n))
                 cell->SetAlignmentShift(key, 0, 0, 0);
         }
-        if (record && lineState && (m_type == 5 || m_type == 11) && GetRows() > 1)
-            WidenDisplayColumn(*record, 0, lineState->lineLimit - 2 * s_multiLineIndent);
+        if (record && lineState && (m_type == MULTLINE_TYPE || m_type == 11) && GetRows() > 1)
+            WidenDisplayColumn(*record, 0, lineState->lineLimit - 2 * std::max(s_multiLineIndent, numberRoom));
         return;
     }
     const int columns = GetColumns();
@@ -140,7 +178,27 @@ void CDisplay::AlignLines(CFormatState& state, CLineSpacingState* lineState) {
     }
 }
 
-void CDisplay::PlaceNumbers(CFormatState& state) {
+int32_t CDisplay::MeasureNumberRoom(CFormatState& state, int firstNumber) {
+    COutputDevice* device = state.GetOutputDevice();
+    if (!device || !IsNumberedDisplayType(m_type))
+        return 0;
+    const bool showKeys = !(state.GetFlags() & FLAG_HIDE_KEYS);
+    SelectMathFont(this, state, MODE_TEXT, true);
+    int number = firstNumber;
+    int32_t widest = 0;
+    for (const int source : NumberSources()) {
+        if (source < 0)
+            continue;
+        CDisplayLine& line = *GetLine(source);
+        widest = std::max(widest, line.MeasureNumber(state, showKeys, number).width);
+        number += line.TakesAutoNumber() ? 1 : 0;
+    }
+    const int32_t room = widest > 0 ? widest + device->GetFontParam13Twice(state.GetView(), state.GetCurrentFont()) : 0;
+    SelectMathFont(this, state, MODE_TEXT, false);
+    return room;
+}
+
+void CDisplay::PlaceNumbers(CFormatState& state, int firstNumber) {
     auto* record = dynamic_cast<CTabularBox*>(GetOrCreateBox(state.GetView()));
     COutputDevice* device = state.GetOutputDevice();
     if (!record || !device || !IsNumberedDisplayType(m_type))
@@ -149,11 +207,16 @@ void CDisplay::PlaceNumbers(CFormatState& state) {
     const int32_t top = record->m_rowy.empty() ? 0 : record->m_rowy[0];
     SelectMathFont(this, state, MODE_TEXT, true);
     const int32_t gap = device->GetFontParam13Twice(state.GetView(), state.GetCurrentFont());
-    for (int n = 0; n < GetLineCount(); ++n) {
-        CDisplayLine& line = *GetLine(n);
-        if (line.m_numbering == CDisplayLine::NUMBER_NONE)
+    int number = firstNumber;
+    const std::vector<int> sources = NumberSources();
+    for (int n = 0; n < static_cast<int>(sources.size()); ++n) {
+        if (sources[static_cast<size_t>(n)] < 0)
             continue;
-        const DevicePoint at = PlaceLineNumber(*record, n, line.MeasureNumber(state, showKeys), gap);
+        CDisplayLine& line = *GetLine(sources[static_cast<size_t>(n)]);
+        const CBox box = line.MeasureNumber(state, showKeys, number);
+        if (line.TakesAutoNumber())
+            ++number;
+        const DevicePoint at = PlaceLineNumber(*record, n, box, gap);
         if (auto* numberBox = static_cast<CDisplayLineBox*>(line.GetOrCreateBox(state.GetView()))) {
             numberBox->m_numberX = at.x;
             numberBox->m_numberY = at.y;
@@ -178,18 +241,23 @@ void CDisplay::Draw(CFormatState& state, DevicePoint& position, const CPositionP
     if (!record || !IsNumberedDisplayType(m_type))
         return;
     const bool showKeys = !(state.GetFlags() & FLAG_HIDE_KEYS);
-    SelectMathFont(this, state, GetMode(), true);
+    // In the font the numbers were measured in.
+    SelectMathFont(this, state, MODE_TEXT, true);
     const int32_t depth = record->GetBox()->depth;
-    for (int n = 0; n < GetLineCount() && static_cast<size_t>(n + 1) < record->m_rowy.size(); ++n) {
-        CDisplayLine& line = *GetLine(n);
+    const std::vector<int> sources = NumberSources();
+    for (int n = 0; n < static_cast<int>(sources.size()) && static_cast<size_t>(n + 1) < record->m_rowy.size(); ++n) {
+        if (sources[static_cast<size_t>(n)] < 0)
+            continue;
+        CDisplayLine& line = *GetLine(sources[static_cast<size_t>(n)]);
         auto* numberBox = static_cast<CDisplayLineBox*>(line.FindBox(state.GetView()));
-        if (line.m_numbering == CDisplayLine::NUMBER_NONE || !numberBox)
+        if (!numberBox)
             continue;
         // The line's baseline, relative to the display's.
         const int32_t baseline = record->m_rowy[n + 1] + record->m_rowDepth[n] - depth;
         line.DrawNumber(state, {position.x + numberBox->m_numberX, position.y + baseline + numberBox->m_numberY},
                         showKeys);
     }
+    SelectMathFont(this, state, MODE_TEXT, false);
 }
 
 DevicePoint CDisplay::PlaceLineNumber(CTabularBox& record, int n, const CBox& number, int32_t numberGap) {

@@ -17,12 +17,47 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
-// The text beside a number: the key in parentheses, or a blank when there is none or keys are hidden.
+// The key shown before a number, or nothing when there is none or keys are hidden.
 std::string KeyText(const CCharString& key, bool showKey) {
-    return showKey && !key.IsEmpty() ? std::string(" (") + key.GetString() + ") " : " ";
+    return showKey && !key.IsEmpty() ? std::string(key.GetString()) : std::string();
+}
+
+// What a number shows around its tag: "(n)" alone for an automatic number, the tag (if any) between parentheses,
+// or a starred tag bare.
+struct NumberTexts {
+    std::u16string opening;
+    bool withTag = false;
+    std::u16string closing;
+};
+
+NumberTexts NumberTextsOf(uint16_t numbering, bool hasTag, int number) {
+    if (numbering == CDisplayLine::NUMBER_TAG)
+        return {u"(", hasTag, u")"};
+    if (numbering == CDisplayLine::NUMBER_TAG_STARRED)
+        return {u"", hasTag, u""};
+    std::u16string text = u"(";
+    for (const char c : std::to_string(number))
+        text += static_cast<char16_t>(c);
+    text += u')';
+    return {text, false, u""};
+}
+
+CBox MeasureNumberText(CFormatState& state, const std::u16string& text) {
+    COutputDevice* device = state.GetOutputDevice();
+    if (text.empty() || !device)
+        return {};
+    int32_t overhang = 0;
+    return device->MeasureRun(state.GetView(), state.GetCurrentFont(), text.data(), static_cast<int>(text.size()), -1,
+                              overhang);
+}
+
+void DrawNumberText(CFormatState& state, DevicePoint at, const std::u16string& text) {
+    if (COutputDevice* device = state.GetOutputDevice(); device && !text.empty())
+        device->DrawRun(state.GetView(), state.GetCurrentFont(), text.data(), static_cast<int>(text.size()), at, -1);
 }
 
 } // namespace
@@ -76,51 +111,60 @@ void CDisplayLine::GetSpaceAfterText(CCharString& out, uint32_t unitWord) {
     m_spaceAfter->Format(out, true);
 }
 
-CBox CDisplayLine::MeasureNumber(CFormatState& state, bool showKey) {
-    const std::string key = KeyText(m_key, showKey);
-    CBox box;
+CBox CDisplayLine::MeasureNumber(CFormatState& state, bool showKey, int number) {
     COutputDevice* device = state.GetOutputDevice();
-    if (!device)
-        return box;
-    if (m_numbering >= NUMBER_TAG && m_tag) {
+    auto* record = static_cast<CDisplayLineBox*>(GetOrCreateBox(state.GetView()));
+    if (!device || !record)
+        return {};
+    const LayoutKey view = state.GetView();
+    const FontHandle font = state.GetCurrentFont();
+    CBox box;
+    const std::string key = KeyText(m_key, showKey);
+    if (!key.empty())
+        device->MeasureObject(box, view, font, key.c_str(), static_cast<int>(key.size()), nullptr, 3, 0);
+    record->m_number = number;
+    record->m_keyWidth = box.width;
+    const NumberTexts texts = NumberTextsOf(m_numbering, m_tag != nullptr, number);
+    const CBox opening = MeasureNumberText(state, texts.opening);
+    record->m_openingWidth = opening.width;
+    box.JoinHorizontal(opening);
+    if (texts.withTag) {
         CMeasureResult result;
         result.prevClass = 4;
         result.nextClass = 5;
         CLineSpacingState lineState;
         m_tag->Measure(0, state, MODE_TEXT, &result, &lineState, nullptr);
-        const CBox tag = m_tag->GetCachedBox(state.GetView());
-        device->MeasureObject(box, state.GetView(), state.GetCurrentFont(), key.c_str(), static_cast<int>(key.size()),
-                              &tag, 4, 0);
-    } else {
-        const std::string text = " #" + key;
-        device->MeasureObject(box, state.GetView(), state.GetCurrentFont(), text.c_str(), static_cast<int>(text.size()),
-                              nullptr, 3, 0);
+        box.JoinHorizontal(m_tag->GetCachedBox(view));
     }
-    if (CCachedBox* record = GetOrCreateBox(state.GetView()))
-        record->SetBox(box, 1);
+    box.JoinHorizontal(MeasureNumberText(state, texts.closing));
+    record->SetBox(box, 1);
     return box;
 }
 
 void CDisplayLine::DrawNumber(CFormatState& state, DevicePoint at, bool showKey) {
     COutputDevice* device = state.GetOutputDevice();
-    CCachedBox* record = FindBox(state.GetView());
+    auto* record = static_cast<CDisplayLineBox*>(FindBox(state.GetView()));
     if (!device || !record)
         return;
-    const CBox box = *record->GetBox();
+    const LayoutKey view = state.GetView();
     const std::string key = KeyText(m_key, showKey);
-    if (m_numbering >= NUMBER_TAG && m_tag) {
-        device->DrawNarrowText(state.GetView(), state.GetCurrentFont(), at, key.c_str(), static_cast<int>(key.size()),
-                               box, 2);
-        const int32_t p28 = device->GetFontParam(state.GetView(), state.GetCurrentFont(), 28);
-        DevicePoint tagAt{at.x + (key.size() > 1 ? p28 : 2 * p28), at.y};
-        int32_t skip = 0;
-        int32_t remaining = m_tag->GetCachedWidth(state.GetView());
-        m_tag->Draw(state, tagAt, nullptr, skip, remaining);
-    } else {
-        const std::string text = " #" + key;
-        device->DrawNarrowText(state.GetView(), state.GetCurrentFont(), at, text.c_str(), static_cast<int>(text.size()),
-                               box, 3);
+    if (!key.empty()) {
+        const CBox keyBox{record->GetBox()->height, record->GetBox()->depth, record->m_keyWidth};
+        device->DrawNarrowText(view, state.GetCurrentFont(), at, key.c_str(), static_cast<int>(key.size()), keyBox, 3);
     }
+    at.x += record->m_keyWidth;
+    const NumberTexts texts = NumberTextsOf(m_numbering, m_tag != nullptr, record->m_number);
+    DrawNumberText(state, at, texts.opening);
+    at.x += record->m_openingWidth;
+    if (texts.withTag) {
+        int32_t skip = 0;
+        int32_t remaining = m_tag->GetCachedWidth(view);
+        const int32_t width = remaining;
+        DevicePoint tagAt = at;
+        m_tag->Draw(state, tagAt, nullptr, skip, remaining);
+        at.x += width;
+    }
+    DrawNumberText(state, at, texts.closing);
 }
 
 uint16_t CDisplayLine::ReadLatex(CParagraph* owner, CTextScanner& scanner) {

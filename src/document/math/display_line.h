@@ -3,6 +3,7 @@
 #include "document/objects/box_cache_owner.h"
 #include "document/objects/cached_box_record.h"
 #include "document/objects/device_types.h"
+#include "document/objects/equation_numbers.h"
 #include "foundation/char_string.h"
 
 #include <cstdint>
@@ -18,10 +19,14 @@ class CTexParagraph;
 class CTextScanner;
 
 // A display line's record of a layout: the box of its number and where the number stands, relative to the right
-// edge of the display and the line's baseline.
+// edge of the display and the line's baseline; the number it shows, and the widths of the key shown before it and
+// of the text before its tag.
 struct CDisplayLineBoxValues {
     int32_t m_numberX = 0;
     int32_t m_numberY = 0;
+    int32_t m_number = 0;
+    int32_t m_keyWidth = 0;
+    int32_t m_openingWidth = 0;
 };
 using CDisplayLineBox = CLayoutRecord<CDisplayLineBoxValues>;
 
@@ -30,7 +35,12 @@ using CDisplayLineBox = CLayoutRecord<CDisplayLineBoxValues>;
 class CDisplayLine : public CBoxCacheOwner {
 public:
     // Numbering: none, automatic, or the number given by the tag.
-    enum : uint16_t { NUMBER_NONE = 0, NUMBER_AUTO = 1, NUMBER_TAG = 2, NUMBER_TAG_STARRED = 3 };
+    enum : uint16_t {
+        NUMBER_NONE = LINE_NUMBER_NONE,
+        NUMBER_AUTO = LINE_NUMBER_AUTO,
+        NUMBER_TAG = LINE_NUMBER_TAG,
+        NUMBER_TAG_STARRED = LINE_NUMBER_TAG_STARRED
+    };
 
     CDisplayLine();
     CDisplayLine(const CDisplayLine& source, CTexParagraph* paragraph);
@@ -55,11 +65,14 @@ public:
     const std::string& GetKeptMarkup() const { return m_keptMarkup; }
     void SetKeptMarkup(std::string markup) { m_keptMarkup = std::move(markup); }
 
-    // The box of the number (" #" or the tag, with the key in parentheses unless keys are hidden), stored as the
-    // key's record.
-    CBox MeasureNumber(CFormatState& state, bool showKey);
+    // The box of the number as LaTeX sets it: "(n)" for an automatic number n, the tag in parentheses, or a starred
+    // tag alone; the line's key stands before it unless keys are hidden. Stored as the key's record, measured in
+    // the current font.
+    CBox MeasureNumber(CFormatState& state, bool showKey, int number);
     // Draws the number measured last, its box standing at the point.
     void DrawNumber(CFormatState& state, DevicePoint at, bool showKey);
+    // Whether the line's number is the next automatic one.
+    bool TakesAutoNumber() const { return m_numbering == NUMBER_AUTO; }
 
     // The four groups after the line's cells: numbering, tag, key and space after. The key is emptied when the
     // owner has it in use already. READ_LIST_END when a group is missing.

@@ -229,6 +229,10 @@ void CFraction::Layout(CFormatState& state, uint16_t style, CMeasureResult*, CLi
         GetMathFontParam(state, display ? FONT_PARAM_NUMERATOR_GAP_DISPLAY : FONT_PARAM_NUMERATOR_GAP);
     const int32_t denomGap =
         GetMathFontParam(state, display ? FONT_PARAM_DENOMINATOR_GAP_DISPLAY : FONT_PARAM_DENOMINATOR_GAP);
+    const int32_t numShift =
+        GetMathFontParam(state, display ? FONT_PARAM_NUMERATOR_SHIFT_DISPLAY : FONT_PARAM_NUMERATOR_SHIFT);
+    const int32_t denomShift =
+        GetMathFontParam(state, display ? FONT_PARAM_DENOMINATOR_SHIFT_DISPLAY : FONT_PARAM_DENOMINATOR_SHIFT);
 
     CLineSpacingState lines;
     const CBox num = MeasureChild(*List(1), state, f, &lines);
@@ -237,8 +241,10 @@ void CFraction::Layout(CFormatState& state, uint16_t style, CMeasureResult*, CLi
     record->m_numX = 2 * margin + (inner - num.width) / 2;
     record->m_denomX = 2 * margin + (inner - denom.width) / 2;
     record->m_barLength = inner + 2 * margin;
-    record->m_numRaise = axis + numGap + num.depth;
-    record->m_denomRaise = axis - denomGap - denom.height;
+    // As TeX sets them: the parts stand at their shifts from the baseline, pushed further only when the least
+    // clearance from the axis asks for more. Without the shifts a short denominator would touch the bar.
+    record->m_numRaise = std::max(numShift, axis + numGap + num.depth);
+    record->m_denomRaise = std::min(-denomShift, axis - denomGap - denom.height);
     CBox box{record->m_numRaise + num.height, denom.depth - record->m_denomRaise, inner + 4 * margin};
     record->m_leftDelimWidth = record->m_leftDelimCentre = 0;
     record->m_rightDelimWidth = record->m_rightDelimCentre = record->m_rightDelimX = 0;

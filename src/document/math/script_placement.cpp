@@ -29,6 +29,8 @@ int32_t CentreLimit(CBox& nucleus, int32_t limitWidth) {
     return 0;
 }
 
+// The limits read their clearances in the font of the nucleus's style: an operator's enlarged glyph does not
+// enlarge them.
 void PlaceLowerLimit(DevicePoint& offset, CBox& nucleus, const CBox& lower, CFormatState& state) {
     offset.x = CentreLimit(nucleus, lower.width);
     const int32_t gap = std::max(GetMathFontParam(state, FONT_PARAM_LOWER_LIMIT_GAP),
@@ -124,17 +126,19 @@ void PlaceScripts(CBox& nucleus, CDocObject& lower, CDocObject& upper, CFormatSt
 
 void PlaceLowerPart(DevicePoint& offset, bool asLimit, CBox& nucleus, CDocObject& lower, CFormatState& state,
                     uint16_t mode, int32_t italicCorrection, bool nucleusIsCharacter) {
-    if (asLimit)
+    if (asLimit) {
+        RestoreNucleusFont(lower, state, mode);
         PlaceLowerLimit(offset, nucleus, MeasuredBox(lower, state), state);
-    else
+    } else
         PlaceSubscript(offset, nucleus, lower, state, mode, italicCorrection, nucleusIsCharacter);
 }
 
 void PlaceUpperPart(DevicePoint& offset, bool asLimit, CBox& nucleus, CDocObject& upper, CFormatState& state,
                     uint16_t mode, bool nucleusIsCharacter) {
-    if (asLimit)
+    if (asLimit) {
+        RestoreNucleusFont(upper, state, mode);
         PlaceUpperLimit(offset, nucleus, MeasuredBox(upper, state), state);
-    else
+    } else
         PlaceSuperscript(offset, nucleus, upper, state, mode, nucleusIsCharacter);
 }
 
@@ -148,6 +152,7 @@ void PlaceScriptPair(bool asLimit, CBox& nucleus, CDocObject& lower, CDocObject&
     }
     const CBox sub = MeasuredBox(lower, state);
     const CBox sup = MeasuredBox(upper, state);
+    RestoreNucleusFont(lower, state, mode);
     nucleus.width = std::max({nucleus.width, sub.width, sup.width});
     PlaceUpperLimit(upperOffset, nucleus, sup, state);
     PlaceLowerLimit(lowerOffset, nucleus, sub, state);

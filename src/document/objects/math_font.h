@@ -58,6 +58,12 @@ enum : int {
     FONT_PARAM_RADICAL_RIGHT_MARGIN = 42,
     FONT_PARAM_RADICAL_GAP = 43,
     FONT_PARAM_X_HEIGHT = 44,
+    // How far a fraction's numerator baseline is shifted up and its denominator's down from the baseline at the
+    // least; the clearances above push them further when the parts are tall.
+    FONT_PARAM_NUMERATOR_SHIFT_DISPLAY = 45,
+    FONT_PARAM_NUMERATOR_SHIFT = 46,
+    FONT_PARAM_DENOMINATOR_SHIFT_DISPLAY = 47,
+    FONT_PARAM_DENOMINATOR_SHIFT = 48,
 };
 
 // Display styles are the mode words below 768: no style, display and cramped display.

@@ -126,6 +126,10 @@ int CParagraph::GetListLabel(CCharString& text, int level, CDocObject* object) {
     return m_owner ? m_owner->GetListLabel(*this, text, level, object) : 0;
 }
 
+int CParagraph::CountEquationNumbersBefore() {
+    return m_owner ? m_owner->CountEquationNumbersBefore(*this) : 0;
+}
+
 void CParagraph::SetRunTag(const CTagHandle* tag) {
     m_runTag = tag ? std::make_unique<CTagHandle>(*tag) : nullptr;
 }

@@ -88,6 +88,8 @@ public:
     virtual int GetListLabel(CParagraph& paragraph, CCharString& text, int level, CDocObject* object) = 0;
     virtual CDocumentHost* GetDocumentHost() = 0;
     virtual bool IsReadOnly() = 0;
+    // The automatic equation numbers that the paragraphs before the paragraph give out, as LaTeX counts them.
+    virtual int CountEquationNumbersBefore(CParagraph&) { return 0; }
 };
 
 // The abstract paragraph of an open document: its kind, record id, tag and stack of enclosing-environment tags, and
@@ -162,6 +164,8 @@ public:
     virtual int NotifyOwner(int type, int code, const COwnerNotice& notice);
     // The list label of an environment level, from the owner; 0 without one.
     virtual int GetListLabel(CCharString& text, int level, CDocObject* object);
+    // The automatic equation numbers of the paragraphs before this one, from the owner; 0 without one.
+    int CountEquationNumbersBefore();
     // The tag and run type that find-and-replace pattern paragraphs carry.
     virtual void SetRunTag(const CTagHandle* tag);
     virtual const CTagHandle* GetRunTag() { return m_runTag.get(); }

@@ -21,7 +21,7 @@ constexpr int FILE_BUFFER_SIZE = 4096;
 // Far beyond what the tables can fill; a longer file reads as if it ended there.
 constexpr int64_t MAX_FILE_SIZE = 64 << 20;
 constexpr int CHARSET_DEFAULT = 1;
-constexpr size_t METRICS_HEADER_SIZE = 42;
+constexpr size_t METRICS_HEADER_SIZE = 4 + 2 * CCharMapTables::DIMENSION_COUNT;
 // Code table 4 holds the East Asian system's code page; it is consulted only there.
 constexpr int EAST_ASIAN_TABLE = 4;
 constexpr int ACCENT_TABLE = 2;

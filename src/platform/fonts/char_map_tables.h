@@ -21,7 +21,7 @@ struct CGlyphChoice {
 };
 
 // The character-mapping tables: for a character code the face, glyph code, character set and output flags to draw
-// it with, and the design metrics of the faces (19 font dimensions from which math layout derives its font
+// it with, and the design metrics of the faces (23 font dimensions from which math layout derives its font
 // parameters, and per-glyph extents that fix the vertical extent of symbols whose font metrics are unreliable).
 // Built once at start-up from the metrics file and the code-table file beside the program and from the settings;
 // every code keeps its own glyph in the current face when a table is missing.
@@ -31,7 +31,7 @@ public:
     enum : uint32_t { FLAG_SYMBOLS = 0x1, FLAG_TABLE_1 = 0x2, FLAG_TABLE_3 = 0x4, FLAG_ACCENTS = 0x8 };
     static constexpr int METRIC_TABLE_COUNT = 10;
     static constexpr int CODE_TABLE_COUNT = 5;
-    static constexpr int DIMENSION_COUNT = 19;
+    static constexpr int DIMENSION_COUNT = 23;
     // The current metric table while none is chosen.
     static constexpr int NO_METRIC_TABLE = METRIC_TABLE_COUNT;
     // The symbol face when the settings name none.

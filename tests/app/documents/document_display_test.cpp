@@ -108,9 +108,10 @@ TEST_F(DocumentDisplayTest, OnlyTheFirstViewTakesTheZoomAndFlagsTheDocumentStore
 TEST_F(DocumentDisplayTest, TheProgramsViewStartsWithTheDocumentsDisplayAndASecondOneWithTheSettings) {
     CTesvikDoc* document = OpenBare("a.tex");
     ASSERT_NE(document, nullptr);
-    // Without a value of their own the settings give every window 100%.
+    // Without a value of their own the settings give every window 100%, with invisibles and helper lines (the frames
+    // around display lines) hidden.
     EXPECT_EQ(document->GetZoom(), 100);
-    EXPECT_EQ(document->GetDisplayFlags(), 0);
+    EXPECT_EQ(document->GetDisplayFlags(), 3);
     SetNumber(*document, CTesvikDoc::SLOT_DISPLAY, (130 << 16) | 0x4);
     SetSetting(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_ZOOM, 80);
     SetSetting(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_DISPLAY_FLAGS, 0x1);

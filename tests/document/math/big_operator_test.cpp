@@ -2,9 +2,11 @@
 
 #include "document/math/big_operator.h"
 #include "document/objects/edit_context.h"
+#include "document/objects/math_font.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,25 +107,33 @@ TEST_F(BigOperatorTest, IntegralTakesSideScriptsUnlessItsPlacementSaysLimits) {
     EXPECT_FALSE(sum->UsesLimits());
 }
 
-TEST_F(BigOperatorTest, UpperLimitClearanceUsesTheLowerLimitsHeight) {
+TEST_F(BigOperatorTest, LimitsClearTheGlyphByTheParametersOfTheStylesSize) {
     COperator* alone = ReadFirst<COperator>("\\sum^{n}");
     ASSERT_TRUE(alone);
     Measure(*alone, DISPLAY_MATH);
     const auto aloneDraws = Draw(*alone);
     ASSERT_EQ(aloneDraws.size(), 2u);
-    const FontHandle font = aloneDraws[0].font;
-    const int32_t gap = m_device.GetFontParam(KEY, font, 14);
-    const int32_t rise = m_device.GetFontParam(KEY, font, 16);
 
     COperator* both = ReadFirst<COperator>("\\sum_{X}^{n}");
     ASSERT_TRUE(both);
     Measure(*both, DISPLAY_MATH);
     const int32_t subHeight = both->GetSubscriptList()->GetCachedBox(KEY).height;
-    ASSERT_GT(subHeight, rise - gap);
     const auto bothDraws = Draw(*both);
     ASSERT_EQ(bothDraws.size(), 3u);
-    // The clearance added to the glyph for the upper limit shrinks by the lower limit's height, to the gap.
-    EXPECT_EQ(bothDraws[2].position.y - aloneDraws[1].position.y, gap - std::max(gap, rise));
+    // The glyph is drawn centred on the axis: its top and bottom lie half its extent from there.
+    const CDrawCall& glyph = bothDraws[0];
+    const int32_t glyphTop = glyph.position.y + glyph.first;
+    const int32_t glyphBottom = glyph.position.y - glyph.first;
+    // The clearances are the 10pt font's, as in TeX, not the enlarged operator font's, and each is added once: the
+    // upper limit's baseline rises 200 above the glyph, the lower limit's top clears it by max(167, 600 - height).
+    const FontHandle text = CTestOutputDevice::MakeFont(2, 10);
+    const int32_t rise = m_device.GetFontParam(KEY, text, FONT_PARAM_UPPER_LIMIT_RISE);
+    const int32_t gap = m_device.GetFontParam(KEY, text, FONT_PARAM_LOWER_LIMIT_GAP);
+    const int32_t drop = m_device.GetFontParam(KEY, text, FONT_PARAM_LOWER_LIMIT_DROP);
+    EXPECT_EQ(bothDraws[2].position.y, glyphTop + rise);
+    EXPECT_EQ(bothDraws[1].position.y, glyphBottom - std::max(gap, drop - subHeight) - subHeight);
+    // The lower limit does not move the upper one.
+    EXPECT_EQ(bothDraws[2].position.y - glyph.position.y, aloneDraws[1].position.y - aloneDraws[0].position.y);
 }
 
 TEST_F(BigOperatorTest, IntegralSubscriptStartsOneScriptSpaceFurtherLeft) {

@@ -648,8 +648,8 @@ TEST_F(DisplayLayoutTest, ALineEditedAfterItsLayoutIsWrittenWithItsPointsAsTheyN
 TEST_F(DisplayLayoutTest, NumbersShowTheirKeysUnlessHidden) {
     CDisplay* display = ReadDisplay(Display(0, Line("a=b", "{1}{}{eq:long-key}{}")));
     ASSERT_NE(display, nullptr);
-    const CBox shown = display->GetLine(0)->MeasureNumber(m_state, true);
-    const CBox hidden = display->GetLine(0)->MeasureNumber(m_state, false);
+    const CBox shown = display->GetLine(0)->MeasureNumber(m_state, true, 1);
+    const CBox hidden = display->GetLine(0)->MeasureNumber(m_state, false, 1);
     EXPECT_GT(shown.width, hidden.width);
     EXPECT_GT(hidden.width, 0);
 }
@@ -662,7 +662,7 @@ TEST_F(DisplayLayoutTest, NumbersStandAtTheRightEdgeOnTheirLines) {
     record->m_rowDepth = {10, 10};
     record->m_outerHorizontal = 1 << 20;
     record->GetBox()->depth = 30;
-    display->PlaceNumbers(m_state);
+    display->PlaceNumbers(m_state, 1);
     const CBox number = *display->GetLine(0)->FindBox(KEY)->GetBox();
     EXPECT_GT(number.width, 0);
     m_device.m_draws.clear();
@@ -670,23 +670,91 @@ TEST_F(DisplayLayoutTest, NumbersStandAtTheRightEdgeOnTheirLines) {
     int32_t skip = 0;
     int32_t remaining = 1 << 20;
     display->Draw(m_state, position, nullptr, skip, remaining);
+    std::vector<CDrawCall> keys;
     std::vector<CDrawCall> numbers;
     for (const CDrawCall& call : m_device.m_draws) {
         if (call.kind == CDrawCall::NARROW_TEXT)
+            keys.push_back(call);
+        if (call.kind == CDrawCall::RUN && !call.text.empty() && call.text[0] == u'(')
             numbers.push_back(call);
     }
-    // Only the numbered line, its key beside the number, on the first line's baseline.
+    // Only the numbered line: its key, then the number as LaTeX sets it, ending at the right edge less the gap, on
+    // the first line's baseline.
+    const int32_t baseline = record->m_rowy[1] + record->m_rowDepth[0] - record->GetBox()->depth;
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].text, u"eq");
+    EXPECT_EQ(keys[0].position.y, baseline);
     ASSERT_EQ(numbers.size(), 1u);
-    EXPECT_EQ(numbers[0].text, u" # (eq) ");
-    EXPECT_EQ(numbers[0].mode, 3);
-    EXPECT_LT(numbers[0].position.x, 1000 - number.width);
-    EXPECT_EQ(numbers[0].position.y, record->m_rowy[1] + record->m_rowDepth[0] - record->GetBox()->depth);
+    EXPECT_EQ(numbers[0].text, u"(1)");
+    EXPECT_GT(numbers[0].position.x, keys[0].position.x);
+    int32_t overhang = 0;
+    const CBox run = m_device.MeasureRun(KEY, numbers[0].font, numbers[0].text.data(), 3, -1, overhang);
+    EXPECT_EQ(numbers[0].position.x + run.width, 1000 - m_device.GetFontParam13Twice(KEY, numbers[0].font));
+    EXPECT_EQ(numbers[0].position.y, baseline);
     // The row made room for the number.
     EXPECT_GE(record->m_rowy[0] - record->m_rowy[1], number.height + number.depth);
     // With keys hidden the number is narrower.
     m_state.SetFlags(CDisplay::FLAG_HIDE_KEYS);
-    display->PlaceNumbers(m_state);
+    display->PlaceNumbers(m_state, 1);
     EXPECT_LT(display->GetLine(0)->FindBox(KEY)->GetBox()->width, number.width);
+}
+
+TEST_F(DisplayLayoutTest, NumbersAreCountedAsLaTeXCountsThem) {
+    // (lines' numberings, type) -> the numbers drawn, line by line ("" for none).
+    struct Case {
+        const char* name;
+        int type;
+        std::vector<std::string> records;
+        std::vector<std::u16string> shown;
+    };
+    const Case cases[] = {
+        {"gather numbers every line that is not unnumbered",
+         4,
+         {"{1}{}{}{}", "{0}{}{}{}", "{1}{}{}{}"},
+         {u"(1)", u"", u"(2)"}},
+        {"a tag takes no number of the count", 4, {"{1}{}{}{}", "{2}{T}{}{}", "{1}{}{}{}"}, {u"(1)", u"(", u"(2)"}},
+        {"multline shows one number on its last line", 5, {"{1}{}{}{}", "{1}{}{}{}", "{1}{}{}{}"}, {u"", u"", u"(1)"}},
+        {"multline with an unnumbered line shows none", 5, {"{1}{}{}{}", "{0}{}{}{}"}, {u"", u""}},
+        {"an unnumbered environment shows none", 10, {"{1}{}{}{}", "{1}{}{}{}"}, {u"", u""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string lines;
+        for (const std::string& record : c.records)
+            lines += Line("a+b", record);
+        CDisplay* display = ReadDisplay(Display(c.type, lines));
+        ASSERT_NE(display, nullptr);
+        CLineSpacingState lineState;
+        lineState.lineLimit = 30000;
+        CMeasureResult result;
+        display->Measure(0, m_state, display->GetMode(), &result, &lineState, nullptr);
+        m_device.m_draws.clear();
+        DevicePoint position{0, 0};
+        int32_t skip = 0;
+        int32_t remaining = 1 << 20;
+        display->Draw(m_state, position, nullptr, skip, remaining);
+        std::vector<std::u16string> shown(c.records.size());
+        auto* record = static_cast<CTabularBox*>(display->FindBox(KEY));
+        ASSERT_NE(record, nullptr);
+        // Centred in the line, or filling it (a multline): never wider than the line.
+        EXPECT_EQ(record->GetBox()->width, lineState.lineLimit);
+        for (const CDrawCall& call : m_device.m_draws) {
+            if (call.kind != CDrawCall::RUN || call.text.empty() || call.text[0] != u'(')
+                continue;
+            // The number stands on the baseline of its line, at the display's right edge.
+            bool onALine = false;
+            for (size_t n = 0; n < shown.size(); ++n) {
+                if (call.position.y == display->GetRowBaseline(KEY, static_cast<int>(n))) {
+                    shown[n] = call.text;
+                    onALine = true;
+                }
+            }
+            EXPECT_TRUE(onALine) << call.position.y;
+            EXPECT_GT(call.position.x, record->GetBox()->width / 2);
+            EXPECT_LT(call.position.x, record->GetBox()->width);
+        }
+        EXPECT_EQ(shown, c.shown);
+    }
 }
 
 } // namespace

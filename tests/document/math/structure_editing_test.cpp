@@ -337,9 +337,10 @@ TEST_F(StructureCaretTest, PositionOffsetsFollowTheLayout) {
     fraction->Measure(0, m_state, MATH, &result, nullptr, nullptr);
     auto inNum = PathIn(*fraction, 1, 0);
     auto inDenom = PathIn(*fraction, 2, 0);
-    // Both lists start two margins in; the numerator stands 60 above the axis, the denominator 60 below.
-    EXPECT_EQ(fraction->GetPositionOffset(m_state, nullptr, inNum.get()), (DevicePoint{240, 250 + 60}));
-    EXPECT_EQ(fraction->GetPositionOffset(m_state, inNum.get(), inDenom.get()), (DevicePoint{0, -(60 + 302) - 60}));
+    // Both lists start two margins in; the numerator's baseline stands at the text shift of 394, the
+    // denominator's 345 below the baseline.
+    EXPECT_EQ(fraction->GetPositionOffset(m_state, nullptr, inNum.get()), (DevicePoint{240, 394}));
+    EXPECT_EQ(fraction->GetPositionOffset(m_state, inNum.get(), inDenom.get()), (DevicePoint{0, -(394 + 345)}));
     EXPECT_EQ(fraction->GetPositionOffset(m_state, nullptr, nullptr).x, 850);
 }
 

@@ -43,27 +43,29 @@ protected:
 };
 
 TEST_F(StructureLayoutTest, TextFractionTakesTheTextClearancesAndDisplayFractionTheDisplayOnes) {
-    // Text style: the lists are set at 7pt, 60 above and below the axis.
+    // Text style: the lists are set at 7pt, at the text shifts (394 up, 345 down), which keep them further from the
+    // axis than the least clearance of 60 asks.
     CFraction* text = ReadFirst<CFraction>("\\frac{x}{y}");
     ASSERT_NE(text, nullptr);
     Settle(text->GetChild(1), u'x', 7);
     Settle(text->GetChild(2), u'y', 7);
     const int32_t yDepth = Glyph(u'y', 7).depth;
-    // numRaise = 250 + 60 = 310, denomRaise = 250 - 60 - 302 = -112; width = 370 + 4 × 120.
-    EXPECT_EQ(Measure(*text, MATH), (CBox{310 + 302, yDepth + 112, 370 + 480}));
+    // numRaise = max(394, 250 + 60) = 394, denomRaise = min(-345, 250 - 60 - 302) = -345; width = 370 + 4 × 120.
+    EXPECT_EQ(Measure(*text, MATH), (CBox{394 + 302, yDepth + 345, 370 + 480}));
 
-    // Display size: the lists are set in text style at 10pt, 140 above and below the axis.
+    // Display size: the lists are set in text style at 10pt, at the display shifts (677 up, 686 down), beyond the
+    // clearances of 140.
     CFraction* display = ReadFirst<CFraction>("\\dfrac{x}{y}");
     ASSERT_NE(display, nullptr);
     Settle(display->GetChild(1), u'x', 10);
     Settle(display->GetChild(2), u'y', 10);
-    EXPECT_EQ(Measure(*display, MATH), (CBox{250 + 140 + 431, 205 + (431 + 140 - 250), 528 + 480}));
+    EXPECT_EQ(Measure(*display, MATH), (CBox{677 + 431, 205 + 686, 528 + 480}));
     // The same fraction measured in a display gets the same clearances.
     CFraction* inDisplay = ReadFirst<CFraction>("\\frac{x}{y}");
     ASSERT_NE(inDisplay, nullptr);
     Settle(inDisplay->GetChild(1), u'x', 10);
     Settle(inDisplay->GetChild(2), u'y', 10);
-    EXPECT_EQ(Measure(*inDisplay, DISPLAY_MATH), (CBox{821, 526, 1008}));
+    EXPECT_EQ(Measure(*inDisplay, DISPLAY_MATH), (CBox{1108, 891, 1008}));
 
     // The bar: on the axis, one margin in, two margins longer than the wider list.
     DevicePoint at{1000, 0};
@@ -173,7 +175,7 @@ TEST_F(StructureLayoutTest, FenceLeavesTheSpaceBeforeARelationToItUnlessItFollow
 }
 
 TEST_F(StructureLayoutTest, ScriptOnAFractionIsPlacedFromTheFractionsBox) {
-    // A display-size fraction 821 high in text style: the superscript hangs 270 (the 7pt drop) below its top,
+    // A display-size fraction 1108 high in text style: the superscript hangs 270 (the 7pt drop) below its top,
     // above the least raise of 363 that a character nucleus would get.
     CFraction* fraction = ReadFirst<CFraction>("\\dfrac{x}{y}^{2}");
     ASSERT_NE(fraction, nullptr);
@@ -187,10 +189,10 @@ TEST_F(StructureLayoutTest, ScriptOnAFractionIsPlacedFromTheFractionsBox) {
     EXPECT_FALSE(result.lastIsCharacter);
     const CBox box = Measure(*script, MATH, result);
     const CBox two = Glyph(u'2', 7);
-    EXPECT_EQ(box, (CBox{821 - 270 + two.height, 526, two.width + 2 * 50}));
+    EXPECT_EQ(box, (CBox{1108 - 270 + two.height, 891, two.width + 2 * 50}));
     EXPECT_EQ(result.box, box);
 
-    // Against a character of the same height only the least raise applies.
+    // Against a character nucleus only the least raise applies.
     CMeasureResult character;
     character.Set({821, 526, 500}, 0, ATOM_ORD, true);
     script->InvalidateLayout(nullptr, 0, false);

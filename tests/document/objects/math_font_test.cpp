@@ -127,7 +127,8 @@ TEST_F(MathFontOfTag, ParametersComeFromTheSelectedFont) {
     EXPECT_EQ(GetMathFontParam(m_state, FONT_PARAM_X_HEIGHT), 302);
     SelectMathFont(&letter, m_state, MakeMode(STYLE_SCRIPTSCRIPT, MODE_MATH), true);
     EXPECT_EQ(GetMathFontParam(m_state, FONT_PARAM_AXIS_HEIGHT), 125);
-    EXPECT_EQ(GetMathFontParam(m_state, 45), 0);
+    EXPECT_EQ(GetMathFontParam(m_state, FONT_PARAM_NUMERATOR_SHIFT), 197);
+    EXPECT_EQ(GetMathFontParam(m_state, 49), 0);
 
     CFakeFormatState withoutDevice(nullptr);
     EXPECT_EQ(GetMathFontParam(withoutDevice, FONT_PARAM_X_HEIGHT), 0);

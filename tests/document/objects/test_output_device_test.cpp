@@ -26,7 +26,9 @@ TEST(TestOutputDevice, FontParametersScaleWithTheSize) {
         {FONT_PARAM_MEDIUM_SPACE, 222, 155},
         {FONT_PARAM_THICK_SPACE, 278, 195},
         {FONT_PARAM_X_HEIGHT, 431, 302},
-        {45, 0, 0},
+        {FONT_PARAM_NUMERATOR_SHIFT_DISPLAY, 677, 474},
+        {FONT_PARAM_DENOMINATOR_SHIFT, 345, 242},
+        {49, 0, 0},
         {-1, 0, 0},
     };
     for (const Case& c : cases) {

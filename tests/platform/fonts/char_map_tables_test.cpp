@@ -13,8 +13,9 @@
 
 namespace {
 
-const std::string kHeader = "units 1000\n"
-                            "dimensions 140 60 140 60 413 363 289 150 247 386 50 50 250 40 111 167 200 600 100\n";
+const std::string kHeader =
+    "units 1000\n"
+    "dimensions 140 60 140 60 413 363 289 150 247 386 50 50 250 40 111 167 200 600 100 677 394 686 345\n";
 
 // What a lookup chose, for comparing in one line.
 struct Choice {
@@ -314,11 +315,12 @@ TEST_F(CharMapTest, FontDimensionsScaleWithRounding) {
         int n;
         int height;
         int value;
-    } cases[] = {{12, 1000, 250}, {0, 17, 2}, {18, 5, 1}, {18, 4, 0}, {17, -1000, -599}, {19, 1000, 0}, {-1, 1000, 0}};
+    } cases[] = {{12, 1000, 250}, {0, 17, 2},      {18, 5, 1},    {18, 4, 0},   {17, -1000, -599},
+                 {19, 1000, 677}, {22, 1000, 345}, {23, 1000, 0}, {-1, 1000, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(tables.ScaleFontDimension(c.n, c.height), c.value) << c.n << " " << c.height;
 
-    WriteMetrics("units 0\ndimensions 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n");
+    WriteMetrics("units 0\ndimensions 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n");
     CCharMapTables noUnits(DEFAULT, false);
     EXPECT_EQ(noUnits.ScaleFontDimension(12, 1000), 0);
 }
@@ -366,13 +368,15 @@ TEST_F(CharMapTest, DamagedFilesReadAsFarAsTheyGo) {
     // A record that claims more glyphs than it holds keeps those it holds; a file that claims more records than
     // ten reads ten.
     std::string claiming = metrics;
-    const size_t glyphCount = 42 + 1 + 4 + 6 + 1 + 5;
+    // The header: two 16-bit values and the dimensions, then the record count.
+    const size_t header = 4 + 2 * CCharMapTables::DIMENSION_COUNT;
+    const size_t glyphCount = header + 1 + 4 + 6 + 1 + 5;
     ASSERT_EQ(claiming[glyphCount + 1], 2);
     claiming[glyphCount + 1] = 9;
-    claiming[42] = 12;
+    claiming[header] = 12;
     std::string twelve = claiming;
     for (int i = 1; i < 12; ++i)
-        twelve += claiming.substr(43);
+        twelve += claiming.substr(header + 1);
     WriteFile("metrics.bin", twelve);
     CCharMapTables tables(DEFAULT, false);
     EXPECT_EQ(tables.GetMetricTableCount(), 10);

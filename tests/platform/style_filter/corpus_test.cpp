@@ -2,6 +2,10 @@
 #include "filter_writing.h"
 #include "typesetting.h"
 
+#include "support/paragraph_drawing_check.h"
+#include "support/test_format_state.h"
+#include "support/test_output_device.h"
+
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -221,6 +225,40 @@ TEST_F(StyleFilterTest, RealDocumentsReadWhole) {
     EXPECT_EQ(missing, 0u);
     EXPECT_EQ(mismatched, 0u);
     EXPECT_EQ(oversized, 0u);
+}
+
+// Real documents drawn: every record of every file in the list is loaded as the document loads it, laid out on the
+// test device in a column and drawn; every character object, wherever it stands, must be drawn once, inside its
+// paragraph. Figures go to the standard output.
+TEST_F(StyleFilterTest, RealDocumentsDrawEveryCharacterOnce) {
+    const char* list = std::getenv("TESVIK_FILTER_CORPUS");
+    if (!list)
+        GTEST_SKIP() << "TESVIK_FILTER_CORPUS names no list of files";
+    std::ifstream in(list);
+    ASSERT_TRUE(in) << list;
+    static const int drawingView = 0;
+    CTestOutputDevice device;
+    CTestStyleTable styles;
+    CTestFormatState state(device, styles, &drawingView);
+    // A text column of 345pt, as the article class sets it.
+    constexpr int32_t COLUMN = 34500;
+    size_t files = 0, paragraphs = 0, faulty = 0;
+    std::string path;
+    while (std::getline(in, path)) {
+        if (path.empty())
+            continue;
+        ++files;
+        for (const std::string& record : Read(ReadSource(path)).records) {
+            ++paragraphs;
+            CTexParagraphImpl paragraph(1);
+            LoadRecord(record, paragraph);
+            const std::string faults = CheckParagraphDrawing(paragraph, state, device, COLUMN);
+            if (!faults.empty() && ++faulty <= 30)
+                ADD_FAILURE() << path << ": " << faults << Body(record).substr(0, 300);
+        }
+    }
+    std::printf("files %zu, paragraphs drawn %zu, with faults %zu\n", files, paragraphs, faulty);
+    EXPECT_EQ(faulty, 0u);
 }
 
 // Real documents saved: each read, saved through the writing entries and read again gives the same records, preamble

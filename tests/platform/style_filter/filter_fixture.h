@@ -31,20 +31,25 @@ protected:
         return ReadThroughFilter(m_library, Path("doc.tex"), TESVIK_RESOURCE_DIR "/ENU/styles");
     }
 
-    // The record's body as the paragraph it loads into writes it back.
-    std::string LoadAndWrite(const std::string& record) {
+    // The record loaded into the paragraph as the document loads it: its tags, then its body.
+    void LoadRecord(const std::string& record, CTexParagraphImpl& paragraph) {
         CByteBuffer buffer;
         buffer.Append(record.data(), static_cast<uint32_t>(record.size()));
         CParaRecord header(buffer);
         const uint16_t length = header.HeaderLength();
         EXPECT_GE(length, 7u) << record;
-        CTexParagraphImpl paragraph(1);
         CCharString value;
         if (header.GetAttribute("tag", 1, value) && !value.IsEmpty())
             paragraph.SetTag(CTagHandle(value.GetString(), m_table.get()));
         for (int occurrence = 1; header.GetAttribute("et", occurrence, value); ++occurrence)
             paragraph.PushEnvironmentTag(CTagHandle(value.GetString(), m_table.get()));
         paragraph.ReadBody(1, &buffer, length, buffer.GetLength() - length, m_table.get());
+    }
+
+    // The record's body as the paragraph it loads into writes it back.
+    std::string LoadAndWrite(const std::string& record) {
+        CTexParagraphImpl paragraph(1);
+        LoadRecord(record, paragraph);
         CByteBuffer out;
         bool done = false;
         uint16_t written = 0;

@@ -1,0 +1,98 @@
+// The equation numbers of the records before a paragraph, read from their written form, so that a display's
+// numbers follow those before it whether the paragraphs that hold them are loaded or not.
+#include "document/objects/equation_numbers.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/keyword_catalog.h"
+#include "foundation/keyword_ids.h"
+#include "storage/doc_content.h"
+#include "storage/para_record.h"
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+std::string ControlWord(unsigned id) {
+    char name[32] = {};
+    KeywordIdToText(id, name, sizeof name);
+    return std::string("\\") + name;
+}
+
+// The position after the braced group that starts at `at`; npos when no group starts there or it does not end.
+size_t GroupEnd(std::string_view text, size_t at) {
+    if (at >= text.size() || text[at] != '{')
+        return std::string_view::npos;
+    int depth = 0;
+    for (size_t i = at; i < text.size(); ++i) {
+        if (text[i] == '\\')
+            ++i;
+        else if (text[i] == '{')
+            ++depth;
+        else if (text[i] == '}' && --depth == 0)
+            return i + 1;
+    }
+    return std::string_view::npos;
+}
+
+// The numberings of a display's lines, from its lines group (from `at` to `end`): each line's cells are followed by
+// its numbering group, empty read as an automatic number.
+std::vector<uint16_t> LineNumberings(std::string_view text, size_t at, size_t end, const std::string& lineWord) {
+    std::vector<uint16_t> numberings;
+    for (size_t i = text.find(lineWord, at); i < end; i = text.find(lineWord, i)) {
+        i = GroupEnd(text, i + lineWord.size());
+        const size_t numbering = GroupEnd(text, i);
+        if (numbering == std::string_view::npos || numbering > end)
+            break;
+        const std::string digits(text.substr(i + 1, numbering - i - 2));
+        numberings.push_back(static_cast<uint16_t>(digits.empty() ? LINE_NUMBER_AUTO : std::atoi(digits.c_str())));
+        i = numbering;
+    }
+    return numberings;
+}
+
+// The automatic numbers that the displays of one written record give out.
+int CountAutoNumbers(std::string_view text, const std::string& displayWord, const std::string& lineWord) {
+    int count = 0;
+    for (size_t at = text.find(displayWord); at != std::string_view::npos; at = text.find(displayWord, at + 1)) {
+        size_t i = at + displayWord.size();
+        if (i >= text.size() || text[i] != '{')
+            continue;
+        const int type = std::atoi(std::string(text.substr(i + 1, 3)).c_str());
+        // The type, the column count, the key and the second key text, then the lines.
+        for (int group = 0; group < 4 && i != std::string_view::npos; ++group)
+            i = GroupEnd(text, i);
+        const size_t end = GroupEnd(text, i);
+        if (end == std::string_view::npos)
+            continue;
+        count += CountDisplayAutoNumbers(type, LineNumberings(text, i, end, lineWord));
+        at = end - 1;
+    }
+    return count;
+}
+
+} // namespace
+
+int CDocContent::CountEquationNumbersBefore(CParagraph& paragraph) {
+    CRecordRef reference;
+    if (!m_cache.FindReference(&paragraph, reference))
+        return 0;
+    const std::string displayWord = ControlWord(KEYWORD_DISPLAY);
+    const std::string lineWord = ControlWord(KEYWORD_DISPLAYLINE);
+    int count = 0;
+    CByteBuffer record;
+    while (reference.MovePrevious()) {
+        if (ReadCurrentText(reference, record) == 0)
+            break;
+        const CParaRecord header(record);
+        const uint16_t start = header.HeaderLength();
+        if (record.GetLength() <= start)
+            continue;
+        const std::string_view body(reinterpret_cast<const char*>(record.GetData()) + start,
+                                    record.GetLength() - start);
+        if (body.find(displayWord) != std::string_view::npos)
+            count += CountAutoNumbers(body, displayWord, lineWord);
+    }
+    return count;
+}
