@@ -69,7 +69,7 @@ TEST_F(ParagraphDrawingTest, CharactersTypedIntoMathAreDrawnOnceInsideTheParagra
     const auto fraction = [] { return CEditSession::Selector(3); };
     const Edit edits[] = {
         {"$a+b$ more.", "PARA:1,MATH:2", {x, plus, two}},
-        {"$a+b$ more.", "PARA:1,MATH:2", {fraction}},
+        {"$a+b$ more.", "PARA:1,MATH:2", {fraction, x, two}},
         {"$x^{2}$ more.", "PARA:1,MATH:2,SCRIPT:1,SUPER:1", {plus, x}},
         {"$\\frac{a+b}{c}$", "PARA:1,MATH:1,FRACTION:1,NUM:1", {x, two}},
         {"$\\sqrt{x}$", "PARA:1,MATH:1,RADICAL:1,RADICAND:1", {plus, two}},
