@@ -404,7 +404,7 @@ def check_typed_formula(shot, where):
     if top is None:
         check(False, "the active document window shows its text " + where)
         return
-    # Horizontal strokes: the + has one crossed by its upright stroke, the fraction's bar is the one right of it,
+    # Horizontal strokes: the + has one crossed by its upright stroke, the fraction's bar is the longest right of it,
     # uncrossed (its numerator stands clear above it).
     strokes = {}
     for y in range(top + 1, bottom - 1):
@@ -418,7 +418,7 @@ def check_typed_formula(shot, where):
     if not bars:
         check(False, "the + and the fraction's bar after it are drawn " + where)
         return
-    (bar_left, bar_right), bar_rows = max(bars)
+    (bar_left, bar_right), bar_rows = max(bars, key=lambda bar: bar[0][1] - bar[0][0])
     bar_y = min(bar_rows)
     inked = lambda ys: any(math_ink(rows[y][x]) for y in ys for x in range(bar_left, bar_right))
     check(inked(range(top, bar_y - 1)), "the numerator 1 is drawn over the bar " + where)
