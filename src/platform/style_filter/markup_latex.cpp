@@ -17,6 +17,10 @@ const char* const kDisplayEnvironments[] = {"equation", "eqnarray",  "align",   
 
 // The environment of a matrix by its delimiter letter.
 std::string MatrixEnvironment(std::string_view delimiter) {
+    if (delimiter == "s")
+        return "smallmatrix";
+    if (delimiter == "c")
+        return "cases";
     return std::string(delimiter) + "matrix";
 }
 
@@ -98,6 +102,11 @@ private:
             written = "\\" + std::string(a) + "{";
             Inside(b, written);
             written += "}";
+        } else if (name == "func" || name == "limfunc") {
+            // A function name of the objects is amsmath's operator name, with limits when starred.
+            if (!Group(i, end, a))
+                return npos;
+            written = std::string(name == "func" ? "\\operatorname{" : "\\operatorname*{") + std::string(a) + "}";
         } else if (name == "KEYFIELD" || name == "NOCITEFIELD") {
             if (!Group(i, end, a) || !Group(i, end, b))
                 return npos;

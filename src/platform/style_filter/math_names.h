@@ -1,0 +1,29 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+// The control words of math that the filter writes as the objects hold them, from the filter's data file (lines
+// "<kind> <name>"): character words, math accents, big operators and function names, and words with braced
+// arguments; and the other names of LaTeX, amsmath and amssymb that typeset exactly as one of them (the same math
+// symbol, or a definition as it), which are written with the markup of that one. The dialect's own one-letter and
+// bracket words are not among them, so a document's definition of such a word never reads as the dialect's meaning.
+class CMathNames {
+public:
+    enum class Kind { None, Character, Accent, Operator, OneArgument, TwoArguments, Alias };
+
+    bool Load(const std::string& path);
+    Kind KindOf(std::string_view name) const;
+    bool Has(std::string_view name) const { return KindOf(name) == Kind::Character; }
+    // The markup that an alias is written as; empty for a name that is none.
+    static std::string_view AliasMarkup(std::string_view name);
+    // A word the document defines for itself: it is kept as written, never read with the objects' meaning.
+    void Remove(std::string_view name) {
+        if (const auto found = m_names.find(name); found != m_names.end())
+            m_names.erase(found);
+    }
+
+private:
+    std::map<std::string, Kind, std::less<>> m_names;
+};
