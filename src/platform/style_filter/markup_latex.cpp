@@ -1,6 +1,8 @@
 #include "markup_latex.h"
 
+#include "foundation/accented_letters.h"
 #include "latex_source.h"
+#include "math_names.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -45,6 +47,8 @@ public:
                 continue;
             }
             if (c != '\\') {
+                if (c == '$')
+                    m_math = !m_math;
                 out += c;
                 ++at;
                 continue;
@@ -102,6 +106,9 @@ private:
             written = "\\" + std::string(a) + "{";
             Inside(b, written);
             written += "}";
+        } else if (name == "U" && m_math) {
+            if (!Group(i, end, a) || !AccentedLetter(a, written))
+                return npos;
         } else if (name == "func" || name == "limfunc") {
             // A function name of the objects is amsmath's operator name, with limits when starred.
             if (!Group(i, end, a))
@@ -131,6 +138,20 @@ private:
         }
         out += written;
         return i;
+    }
+
+    // A precomposed letter in math, which the objects hold for an accent over a letter, as that accent's command.
+    static bool AccentedLetter(std::string_view code, std::string& out) {
+        const std::string digits(code);
+        char* digitsEnd = nullptr;
+        const unsigned long value = std::strtoul(digits.c_str(), &digitsEnd, 16);
+        char16_t letter = static_cast<char16_t>(value);
+        char16_t mark = 0;
+        if (digits.empty() || *digitsEnd != '\0' || value > 0xFFFF || !SplitAccentedLetter(letter, mark) ||
+            letter > 127 || !IsLetter(static_cast<char>(letter)) || CMathNames::AccentCommand(mark).empty())
+            return false;
+        out = "\\" + std::string(CMathNames::AccentCommand(mark)) + "{" + static_cast<char>(letter) + "}";
+        return true;
     }
 
     // "\\DISPLAY{type}{1}{}{}{lines}": the environment with its lines, their keys, tags and numbers.
@@ -165,7 +186,9 @@ private:
                 return false;
             if (!first)
                 body += " \\\\\n";
+            m_math = true;
             Inside(cell, body);
+            m_math = false;
             if (!key.empty())
                 body += "\\label{" + std::string(key) + "}";
             if (numbering == "0")
@@ -268,6 +291,8 @@ private:
     }
 
     std::string_view m_markup;
+    // Whether the markup being written is math.
+    mutable bool m_math = false;
 };
 
 } // namespace

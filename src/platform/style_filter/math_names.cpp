@@ -2,6 +2,7 @@
 
 #include <array>
 #include <fstream>
+#include <string>
 #include <utility>
 
 namespace {
@@ -52,8 +53,16 @@ bool CMathNames::Load(const std::string& path) {
                           : line[0] == '1' ? Kind::OneArgument
                           : line[0] == '2' ? Kind::TwoArguments
                                            : Kind::None;
+        std::string name = line.substr(2);
+        if (kind == Kind::Accent) {
+            const size_t blank = name.find(' ');
+            if (blank == std::string::npos)
+                continue;
+            m_marks[name.substr(0, blank)] = static_cast<char16_t>(std::stoul(name.substr(blank + 1)));
+            name.resize(blank);
+        }
         if (kind != Kind::None)
-            m_names[line.substr(2)] = kind;
+            m_names[name] = kind;
     }
     for (const auto& [alias, markup] : kAliases)
         m_names[std::string(alias)] = Kind::Alias;
@@ -63,6 +72,32 @@ bool CMathNames::Load(const std::string& path) {
 CMathNames::Kind CMathNames::KindOf(std::string_view name) const {
     const auto found = m_names.find(name);
     return found == m_names.end() ? Kind::None : found->second;
+}
+
+char16_t CMathNames::MarkOf(std::string_view name) const {
+    const auto found = m_marks.find(name);
+    return found == m_marks.end() || KindOf(name) != Kind::Accent ? 0 : found->second;
+}
+
+std::string_view CMathNames::AccentCommand(char16_t mark) {
+    // The math accents over a letter that has a precomposed form, by the keyword catalogue's names.
+    static constexpr std::array<std::pair<char16_t, std::string_view>, 10> commands = {{
+        {0x0300, "grave"},
+        {0x0301, "acute"},
+        {0x0302, "hat"},
+        {0x0303, "tilde"},
+        {0x0304, "bar"},
+        {0x0306, "breve"},
+        {0x0307, "dot"},
+        {0x0308, "ddot"},
+        {0x030A, "mathring"},
+        {0x030C, "check"},
+    }};
+    for (const auto& [code, command] : commands) {
+        if (code == mark)
+            return command;
+    }
+    return {};
 }
 
 std::string_view CMathNames::AliasMarkup(std::string_view name) {

@@ -16,8 +16,12 @@ public:
     bool Load(const std::string& path);
     Kind KindOf(std::string_view name) const;
     bool Has(std::string_view name) const { return KindOf(name) == Kind::Character; }
+    // The combining mark of a math accent; 0 for a name that is none.
+    char16_t MarkOf(std::string_view name) const;
     // The markup that an alias is written as; empty for a name that is none.
     static std::string_view AliasMarkup(std::string_view name);
+    // The math accent command of a combining mark; empty for a mark that has none.
+    static std::string_view AccentCommand(char16_t mark);
     // A word the document defines for itself: it is kept as written, never read with the objects' meaning.
     void Remove(std::string_view name) {
         if (const auto found = m_names.find(name); found != m_names.end())
@@ -26,4 +30,5 @@ public:
 
 private:
     std::map<std::string, Kind, std::less<>> m_names;
+    std::map<std::string, char16_t, std::less<>> m_marks;
 };

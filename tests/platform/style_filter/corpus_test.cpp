@@ -2,6 +2,8 @@
 #include "filter_writing.h"
 #include "typesetting.h"
 
+#include "foundation/accented_letters.h"
+
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -73,7 +75,10 @@ std::string KeptSource(const std::string& source) {
     static const std::regex structure(
         R"(\\(begin|end)\{[^}]*\}|\\(item|par|usepackage|title|author|date|address|keywords|subjclass|email|dedicatory|)"
         R"(and|section|subsection|subsubsection|)"
-        R"(paragraph|subparagraph|emph|textit|textbf|texttt|textsf|hline|nonumber|notag|tag|label|newtheorem)(?![A-Za-z]))");
+        R"(paragraph|subparagraph|emph|textit|textbf|texttt|textsf|hline|nonumber|notag|tag|label|newtheorem|)"
+        // Math names that the objects hold as another word, a character code or a function name.
+        R"(le|ge|ne|to|gets|land|lor|lnot|owns|lbrace|rbrace|vert|dotsb|dotsm|iff|implies|impliedby|medspace|)"
+        R"(thickspace|operatorname|grave|acute|hat|tilde|bar|breve|dot|ddot|mathring|check)(?![A-Za-z]))");
     return std::regex_replace(source, structure, "");
 }
 
@@ -91,6 +96,16 @@ std::string WithoutMarkupWords(const std::string& body) {
         while (end < body.size() && std::isalpha(static_cast<unsigned char>(body[end])))
             ++end;
         const std::string word = body.substr(at + 1, end - at - 1);
+        // An accented letter by its code is its base letter.
+        char16_t letter = word == "U" && body.compare(end, 1, "{") == 0
+                              ? static_cast<char16_t>(std::strtoul(body.c_str() + end + 1, nullptr, 16))
+                              : 0;
+        char16_t mark = 0;
+        if (letter && SplitAccentedLetter(letter, mark) && letter < 128) {
+            text += static_cast<char>(letter);
+            at = body.find('}', end) + 1;
+            continue;
+        }
         if (word == "RAWTEX" || word == "VERBATIM") {
             const size_t open = body.find("}{", end);
             const size_t length = open == std::string::npos ? 0 : std::strtoul(body.c_str() + end + 1, nullptr, 10);

@@ -45,6 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
         // An accent over one letter is the accented letter; over more, a decoration.
         MathObjectCase{"AccentAndAliasSymbol", "$\\bar{x}\\ge 0$", "$\\bar{x}\\geq 0$",
                        "MATH(WORD SPECCHAR:8805 WORD) SPACE", "$\\bar{x}\\geq 0$"},
+        // A letter with a precomposed form is that character, written back with the accent in math.
+        MathObjectCase{"AccentOverALetterWithAPrecomposedForm", "$\\hat w+\\tilde{A}$", "$\\U{175}+\\U{c3}$",
+                       "MATH(WORD SPECCHAR:43 WORD) SPACE", "$\\hat{w}+\\tilde{A}$"},
         MathObjectCase{"AccentOverAGroupIsADecoration", "$\\hat{xy} + \\vec v + \\tilde{\\alpha}$",
                        "$\\hat{xy}+\\vec{v}+\\tilde{\\alpha}$",
                        "MATH(DECOR SPECCHAR:43 WORD SPECCHAR:43 WORD) SPACE", "$\\hat{xy}+\\vec{v}+\\tilde{\\alpha}$"},
