@@ -91,7 +91,7 @@ private:
     using Handler = bool (CMathWriter::*)(std::string_view name, CLatexStream& stream, std::string& out);
 
     static Handler HandlerOf(std::string_view name) {
-        static const std::array<std::pair<std::string_view, Handler>, 19> handlers = {{
+        static const std::array<std::pair<std::string_view, Handler>, 25> handlers = {{
             {"begin", &CMathWriter::Matrix},
             {"{", &CMathWriter::Symbol},
             {"}", &CMathWriter::Symbol},
@@ -105,6 +105,12 @@ private:
             {"sqrt", &CMathWriter::Root},
             {"left", &CMathWriter::Fence},
             {"text", &CMathWriter::Text},
+            {"textrm", &CMathWriter::TextCommand},
+            {"textbf", &CMathWriter::TextCommand},
+            {"textit", &CMathWriter::TextCommand},
+            {"textsf", &CMathWriter::TextCommand},
+            {"texttt", &CMathWriter::TextCommand},
+            {"emph", &CMathWriter::TextCommand},
             {"operatorname", &CMathWriter::OperatorName},
             {"label", &CMathWriter::LineCommand},
             {"tag", &CMathWriter::LineCommand},
@@ -374,6 +380,18 @@ private:
         if (!m_context.text || !stream.Group(content) || !m_context.text(content, markup) || markup.empty())
             return false;
         out += "\\text{" + markup + "}";
+        return true;
+    }
+
+    // A text command of amsmath in math as a text run holding the command's tagged run.
+    bool TextCommand(std::string_view name, CLatexStream& stream, std::string& out) {
+        stream.SkipBlanks();
+        std::string_view content;
+        std::string markup;
+        if (!m_names.HasTextCommands() || !m_context.text || !stream.Group(content) ||
+            !m_context.text(content, markup) || markup.empty())
+            return false;
+        out += "\\text{\\QTR{" + std::string(name) + "}{" + markup + "}}";
         return true;
     }
 

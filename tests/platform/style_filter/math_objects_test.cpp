@@ -83,6 +83,15 @@ INSTANTIATE_TEST_SUITE_P(
                        "$\\mathcal{F}\\subset \\mathbb{R}$"},
         MathObjectCase{"TextInMathKeepsItsSpaces", "$x \\text{ if } y$", "$x\\text{ if }y$",
                        "MATH(WORD TEXT(SPACE WORD SPACE) WORD) SPACE", "$x\\text{ if }y$"},
+        // With amsmath a text command typesets in math as "\\text" holding it.
+        MathObjectCase{"TextCommandsWithAmsmath",
+                       "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n$x_{\\textrm{max}} = "
+                       "\\textbf{b}$\n\\end{document}\n",
+                       "$x_{\\text{\\QTR{textrm}{max}}}=\\text{\\QTR{textbf}{b}}$",
+                       "MATH(WORD SCRIPT SPECCHAR:61 TEXT(TAGDRUN(WORD))) SPACE",
+                       "$x_{\\textrm{max}}=\\textbf{b}$"},
+        MathObjectCase{"TextCommandsWithoutAmsmathStayRaw", "$\\textbf{b}$", "\\RAWTEX{12}{$\\textbf{b}$}",
+                       "TEXBUTTON SPACE", "$\\textbf{b}$"},
         MathObjectCase{"MathSpaces", "$a\\,b\\:c\\;d\\!e\\quad f\\hspace{1em}g$",
                        "$a\\,b\\>c\\;d\\!e\\quad f\\hspace{1em}g$",
                        "MATH(WORD UBSPACE WORD SPACE WORD SPACE WORD UBSPACE WORD SPACE WORD SPACE WORD) SPACE",
