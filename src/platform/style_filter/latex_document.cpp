@@ -295,8 +295,8 @@ bool NamesOneOf(std::string_view list, std::initializer_list<std::string_view> n
     return false;
 }
 
-// Whether the document has amsmath's text in math, with which a text command typesets in math as "\\text" holding it.
-bool HasAmsText(const CLatexDocument& document) {
+// Whether the document loads amsmath or a part of it.
+bool HasAmsmath(const CLatexDocument& document) {
     return NamesOneOf(document.packages, {"amsmath", "amstext", "mathtools"}) ||
            NamesOneOf(document.classLine, {"amsart", "amsbook", "amsproc"});
 }
@@ -329,7 +329,7 @@ CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags
     document.definitions = TakeDefinitions(preamble, documentTags);
     std::vector<CSourceSpan> ours;
     ReadPreamble(preamble, start, reader, documentNames, document, ours);
-    documentNames.SetTextCommands(HasAmsText(document));
+    documentNames.SetAmsmath(HasAmsmath(document));
     document.encoding = EncodingOf(source, ours);
     document.bodyBegin = bodyBegin;
     size_t bodyEnd = DocumentBound(source, bodyBegin, "end", documentTags);

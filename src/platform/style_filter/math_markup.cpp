@@ -45,9 +45,9 @@ constexpr std::array<std::string_view, 9> kAlphabets = {"mathbf", "mathrm",  "ma
 
 // The delimiters a fence grows: the characters, and the words, which the objects write with a blank after them.
 constexpr std::string_view kFenceCharacters = "()[]|/.";
-constexpr std::array<std::string_view, 13> kFenceWords = {"langle",  "rangle",    "lfloor",      "rfloor",  "lceil",
+constexpr std::array<std::string_view, 14> kFenceWords = {"langle",  "rangle",    "lfloor",      "rfloor",  "lceil",
                                                          "rceil",   "Vert",      "uparrow",     "downarrow", "updownarrow",
-                                                         "Uparrow", "Downarrow", "Updownarrow"};
+                                                         "Uparrow", "Downarrow", "Updownarrow", "backslash"};
 
 // A display line's number, tag and key, which its commands set wherever they stand in it.
 struct CDisplayLine {
@@ -91,7 +91,7 @@ private:
     using Handler = bool (CMathWriter::*)(std::string_view name, CLatexStream& stream, std::string& out);
 
     static Handler HandlerOf(std::string_view name) {
-        static const std::array<std::pair<std::string_view, Handler>, 25> handlers = {{
+        static const std::array<std::pair<std::string_view, Handler>, 27> handlers = {{
             {"begin", &CMathWriter::Matrix},
             {"{", &CMathWriter::Symbol},
             {"}", &CMathWriter::Symbol},
@@ -117,6 +117,8 @@ private:
             {"nonumber", &CMathWriter::LineCommand},
             {"notag", &CMathWriter::LineCommand},
             {"DOTSB", &CMathWriter::Nothing},
+            {"dots", &CMathWriter::Dots},
+            {"not", &CMathWriter::Negation},
         }};
         for (const auto& [handled, handler] : handlers) {
             if (handled == name)
@@ -191,6 +193,31 @@ private:
     // A character word, or a word of the objects' markup that reads and writes back the same way.
     bool Word(std::string_view name, CLatexStream&, std::string& out) {
         out += "\\" + std::string(name) + " ";
+        return true;
+    }
+
+    // "\\dots" is "\\ldots" in math but where amsmath chooses the dots by what follows.
+    bool Dots(std::string_view, CLatexStream&, std::string& out) {
+        if (m_names.HasAmsmath())
+            return false;
+        out += "\\ldots ";
+        return true;
+    }
+
+    // "\\not" over the relation after it.
+    bool Negation(std::string_view, CLatexStream& stream, std::string& out) {
+        stream.SkipBlanks();
+        const char c = stream.Peek();
+        out += "\\not";
+        if (c == '=' || c == '<' || c == '>') {
+            out += c;
+            stream.Next();
+            return true;
+        }
+        const CLatexToken token = stream.Next();
+        if (token.kind != CLatexToken::Kind::Command || !m_names.Has(token.name))
+            return false;
+        out += "\\" + std::string(token.name) + " ";
         return true;
     }
 
@@ -388,7 +415,7 @@ private:
         stream.SkipBlanks();
         std::string_view content;
         std::string markup;
-        if (!m_names.HasTextCommands() || !m_context.text || !stream.Group(content) ||
+        if (!m_names.HasAmsmath() || !m_context.text || !stream.Group(content) ||
             !m_context.text(content, markup) || markup.empty())
             return false;
         out += "\\text{\\QTR{" + std::string(name) + "}{" + markup + "}}";

@@ -22,9 +22,10 @@ public:
     static std::string_view AliasMarkup(std::string_view name);
     // The math accent command of a combining mark; empty for a mark that has none.
     static std::string_view AccentCommand(char16_t mark);
-    // Whether the document has amsmath's text in math, where "\\textbf" and the like typeset as "\\text" holding them.
-    bool HasTextCommands() const { return m_textCommands; }
-    void SetTextCommands(bool has) { m_textCommands = has; }
+    // Whether the document has amsmath's math (or a part of it): "\\textbf" and the like typeset in math as "\\text"
+    // holding them, and "\\dots" chooses its dots by what follows.
+    bool HasAmsmath() const { return m_amsmath; }
+    void SetAmsmath(bool has) { m_amsmath = has; }
     // A word the document defines for itself: it is kept as written, never read with the objects' meaning.
     void Remove(std::string_view name) {
         if (const auto found = m_names.find(name); found != m_names.end())
@@ -34,5 +35,5 @@ public:
 private:
     std::map<std::string, Kind, std::less<>> m_names;
     std::map<std::string, char16_t, std::less<>> m_marks;
-    bool m_textCommands = false;
+    bool m_amsmath = false;
 };
