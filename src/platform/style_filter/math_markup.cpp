@@ -472,6 +472,8 @@ private:
     }
 
     bool Command(std::string_view name, CLatexStream& stream, std::string& out) {
+        if (m_names.IsDocumentWord(name))
+            return false;
         if (const Handler handler = HandlerOf(name))
             return (this->*handler)(name, stream, out);
         switch (m_names.KindOf(name)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -30,10 +31,13 @@ public:
     void Remove(std::string_view name) {
         if (const auto found = m_names.find(name); found != m_names.end())
             m_names.erase(found);
+        m_documentWords.emplace(name);
     }
+    bool IsDocumentWord(std::string_view name) const { return m_documentWords.find(name) != m_documentWords.end(); }
 
 private:
     std::map<std::string, Kind, std::less<>> m_names;
     std::map<std::string, char16_t, std::less<>> m_marks;
+    std::set<std::string, std::less<>> m_documentWords;
     bool m_amsmath = false;
 };

@@ -100,6 +100,11 @@ INSTANTIATE_TEST_SUITE_P(
         MathObjectCase{"DotsWithAmsmathStayRaw",
                        "\\documentclass{amsart}\n\\begin{document}\n$a+\\dots+b$\n\\end{document}\n",
                        "\\RAWTEX{11}{$a+\\dots+b$}", "TEXBUTTON SPACE", "$a+\\dots+b$"},
+        // A command the document defines keeps its own meaning.
+        MathObjectCase{"CommandsTheDocumentDefinesStayRaw",
+                       "\\documentclass{article}\n\\renewcommand{\\mathbf}[1]{#1}\n\\begin{document}\n$\\mathbf{A}$\n"
+                       "\\end{document}\n",
+                       "\\RAWTEX{12}{$\\mathbf{A}$}", "TEXBUTTON SPACE", "$\\mathbf{A}$"},
         MathObjectCase{"MathSpaces", "$a\\,b\\:c\\;d\\!e\\quad f\\hspace{1em}g$",
                        "$a\\,b\\>c\\;d\\!e\\quad f\\hspace{1em}g$",
                        "MATH(WORD UBSPACE WORD SPACE WORD SPACE WORD UBSPACE WORD SPACE WORD SPACE WORD) SPACE",
