@@ -3,6 +3,7 @@
 #include "source_case.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -15,6 +16,8 @@ struct MathObjectCase {
     std::string body;
     std::string objects;
     std::string written;
+    // The record's keys, as "kind key".
+    std::vector<std::string> keys = {};
 };
 
 class MathObjects : public StyleFilterTest, public ::testing::WithParamInterface<MathObjectCase> {};
@@ -27,6 +30,8 @@ TEST_P(MathObjects, ReadAsObjectsAndWrittenBack) {
     EXPECT_EQ(Body(read.records[0]), math.body);
     EXPECT_EQ(LoadAndWrite(read.records[0]), math.body);
     EXPECT_EQ(LoadedObjects(read.records[0]), math.objects);
+    ASSERT_EQ(read.keys.size(), 1u);
+    EXPECT_EQ(read.keys[0], math.keys);
     ASSERT_GT(WriteThroughFilter(m_library, Path("written.tex"), TESVIK_RESOURCE_DIR "/ENU/styles", read), 0);
     const std::string written = FileBytes(Path("written.tex"));
     EXPECT_NE(written.find(math.written), std::string::npos) << written;
@@ -61,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "\\DISPLAY{0}{1}{}{}{\\DISPLAYLINE{\\CELL{\\QTR{mathbf}{A}=\\left(\\MATRIX[s]{2,2}{c}"
                        "\\VR{,,c,,,}{,,c,,,}{,,,,,}\\HR{,,}\\CELL{1}\\CELL{2}\\CELL{3}\\CELL{4}\\right)}}{1}{}{e}{}}",
                        "DISPLAY SPACE",
-                       "\\mathbf{A}=\\left(\\begin{smallmatrix}1 & 2 \\\\ 3 & 4\\end{smallmatrix}\\right)\\label{e}"},
+                       "\\mathbf{A}=\\left(\\begin{smallmatrix}1 & 2 \\\\ 3 & 4\\end{smallmatrix}\\right)\\label{e}",
+                       {"7 e"}},
         MathObjectCase{"RootWithAnIndex", "$\\sqrt[3]{8}$", "$\\sqrt[3]{8}$", "MATH(RADICAL) SPACE", "$\\sqrt[3]{8}$"},
         MathObjectCase{"FencesWithMiddleAndWords", "$\\left\\langle x \\middle| y\\right\\rangle\\left\\{a\\right.$",
                        "$\\left\\langle x\\middle|y\\right\\rangle \\left\\{a\\right.$", "MATH(FENCE FENCE) SPACE",
