@@ -1,6 +1,7 @@
 #include "filter_fixture.h"
 #include "filter_writing.h"
 #include "source_case.h"
+#include "typesetting.h"
 
 #include <string>
 #include <vector>
@@ -38,6 +39,42 @@ TEST_P(MathObjects, ReadAsObjectsAndWrittenBack) {
     EXPECT_EQ(ReadThroughFilter(m_library, Path("written.tex"), TESVIK_RESOURCE_DIR "/ENU/styles").records,
               read.records)
         << written;
+}
+
+// The page that pdflatex makes of "<name>.tex" in the folder, drawn by pdftoppm; empty when either fails.
+std::string DrawnPage(const std::string& folder, const std::string& name) {
+    if (TypesetPages(folder, name) != 1)
+        return {};
+    const std::string command = "cd '" + folder + "' && pdftoppm -r 100 -png -singlefile '" + name + ".pdf' '" + name +
+                                "-page' > /dev/null 2>&1";
+    return std::system(command.c_str()) == 0 ? FileBytes(folder + "/" + name + "-page.png") : std::string();
+}
+
+// Every construct read as objects, written again from the objects' markup, gives the page the source gives.
+TEST_F(StyleFilterTest, MathWrittenFromTheObjectsTypesetsAsTheSource) {
+    if (!CanTypeset() || std::system("command -v pdftoppm > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no pdflatex or pdftoppm";
+    const std::string source =
+        "\\documentclass{article}\n\\usepackage{amsmath,amssymb}\n\\pagestyle{empty}\n\\begin{document}\n"
+        "$\\bar{x}\\ge 0$ $\\hat w+\\tilde{A}$ $\\hat{xy} + \\vec v + \\tilde{\\alpha}$ $\\lim_{h\\to 0} f$ $p \\iff q$\n"
+        "$A\\backslash B \\not\\in C$ $a\\,b\\:c\\;d\\!e\\quad f\\hspace{1em}g$ $\\sum\\limits_{i} x_i \\operatorname{rank} A$\n"
+        "$\\mathcal{F}\\subset\\mathbb{R}$ $x \\text{ if } y$ $x_{\\textrm{max}} = \\textbf{b}$ $\\sqrt[3]{8}$\n"
+        "$\\left\\langle x \\middle| y\\right\\rangle\\left\\{a\\right.$ $\\dfrac{a}{b}\\tbinom{n}{k}\\overset{!}{=}$\n"
+        "$\\overline{AB}\\widehat{xyz}\\overbrace{a+b}^{n}\\underline{u}$\n"
+        "\\begin{equation}\\mathbf{A}=\\left(\\begin{smallmatrix}1&2\\\\3&4\\end{smallmatrix}\\right)\\label{e}"
+        "\\end{equation}\n"
+        "\\[ |x| = \\begin{cases} x & x \\ge 0 \\\\ -x & x < 0 \\end{cases} \\]\n\\end{document}\n";
+    const CFilterOutput read = Read(source);
+    ASSERT_GT(read.open, 0);
+    for (const std::string& record : read.records)
+        EXPECT_EQ(Body(record).find("RAWTEX"), std::string::npos) << record;
+    ASSERT_GT(WriteThroughFilter(m_library, Path("written.tex"), TESVIK_RESOURCE_DIR "/ENU/styles", read), 0);
+    // Written from the objects' markup, not kept as the source stands.
+    EXPECT_NE(FileBytes(Path("written.tex")), source);
+    WriteFile("source.tex", source);
+    const std::string page = DrawnPage(Path(""), "source");
+    ASSERT_FALSE(page.empty());
+    EXPECT_EQ(DrawnPage(Path(""), "written"), page) << FileBytes(Path("written.tex"));
 }
 
 std::string MathObjectName(const ::testing::TestParamInfo<MathObjectCase>& info) {
