@@ -82,7 +82,7 @@ private:
     using Handler = bool (CMathWriter::*)(std::string_view name, CLatexStream& stream, std::string& out);
 
     static Handler HandlerOf(std::string_view name) {
-        static const std::array<std::pair<std::string_view, Handler>, 27> handlers = {{
+        static const std::array<std::pair<std::string_view, Handler>, 26> handlers = {{
             {"begin", &CMathWriter::Matrix},
             {"{", &CMathWriter::Symbol},
             {"}", &CMathWriter::Symbol},
@@ -107,7 +107,6 @@ private:
             {"tag", &CMathWriter::LineCommand},
             {"nonumber", &CMathWriter::LineCommand},
             {"notag", &CMathWriter::LineCommand},
-            {"DOTSB", &CMathWriter::Nothing},
             {"dots", &CMathWriter::Dots},
             {"not", &CMathWriter::Negation},
         }};
@@ -211,9 +210,6 @@ private:
         out += "\\" + std::string(token.name) + " ";
         return true;
     }
-
-    // What amsmath puts in a definition for its dots to see: it typesets nothing.
-    bool Nothing(std::string_view, CLatexStream&, std::string&) { return true; }
 
     // "\\hspace{length}", starred or not, with a plain length.
     bool Space(std::string_view, CLatexStream& stream, std::string& out) {
