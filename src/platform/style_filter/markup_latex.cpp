@@ -1,6 +1,8 @@
 #include "markup_latex.h"
 
+#include "foundation/accented_letters.h"
 #include "latex_source.h"
+#include "math_names.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -19,6 +21,10 @@ const char* const kDisplayEnvironments[] = {"equation", "eqnarray",  "align",   
 
 // The environment of a matrix by its delimiter letter.
 std::string MatrixEnvironment(std::string_view delimiter) {
+    if (delimiter == "s")
+        return "smallmatrix";
+    if (delimiter == "c")
+        return "cases";
     return std::string(delimiter) + "matrix";
 }
 
@@ -43,6 +49,8 @@ public:
                 continue;
             }
             if (c != '\\') {
+                if (c == '$')
+                    m_math = !m_math;
                 out += c;
                 ++at;
                 continue;
@@ -100,6 +108,28 @@ private:
             written = "\\" + std::string(a) + "{";
             Inside(b, written);
             written += "}";
+        } else if (name == "U" && m_math) {
+            if (!Group(i, end, a) || !AccentedLetter(a, written))
+                return npos;
+        } else if (name == "text") {
+            // A text run in math that holds one tagged run alone is the text command it was read from.
+            std::string_view tag, inner;
+            size_t inside = 0;
+            if (!Group(i, end, a) || (inside = static_cast<size_t>(a.data() - m_markup.data()),
+                                      !StartsControlWord(m_markup, inside, "\\QTR")))
+                return npos;
+            inside += 4;
+            if (!Group(inside, inside + a.size(), tag) || !Group(inside, inside + a.size(), inner) ||
+                inside != static_cast<size_t>(a.data() - m_markup.data()) + a.size())
+                return npos;
+            written = "\\" + std::string(tag) + "{";
+            Inside(inner, written);
+            written += "}";
+        } else if (name == "func" || name == "limfunc") {
+            // A function name of the objects is amsmath's operator name, with limits when starred.
+            if (!Group(i, end, a))
+                return npos;
+            written = std::string(name == "func" ? "\\operatorname{" : "\\operatorname*{") + std::string(a) + "}";
         } else if (name == "KEYFIELD" || name == "NOCITEFIELD") {
             if (!Group(i, end, a) || !Group(i, end, b))
                 return npos;
@@ -124,6 +154,20 @@ private:
         }
         out += written;
         return i;
+    }
+
+    // A precomposed letter in math, which the objects hold for an accent over a letter, as that accent's command.
+    static bool AccentedLetter(std::string_view code, std::string& out) {
+        const std::string digits(code);
+        char* digitsEnd = nullptr;
+        const unsigned long value = std::strtoul(digits.c_str(), &digitsEnd, 16);
+        char16_t letter = static_cast<char16_t>(value);
+        char16_t mark = 0;
+        if (digits.empty() || *digitsEnd != '\0' || value > 0xFFFF || !SplitAccentedLetter(letter, mark) ||
+            letter > 127 || !IsLetter(static_cast<char>(letter)) || CMathNames::AccentCommand(mark).empty())
+            return false;
+        out = "\\" + std::string(CMathNames::AccentCommand(mark)) + "{" + static_cast<char>(letter) + "}";
+        return true;
     }
 
     // "\\DISPLAY{type}{1}{}{}{lines}": the environment with its lines, their keys, tags and numbers.
@@ -158,7 +202,9 @@ private:
                 return false;
             if (!first)
                 body += " \\\\\n";
+            m_math = true;
             Inside(cell, body);
+            m_math = false;
             if (!key.empty())
                 body += "\\label{" + std::string(key) + "}";
             if (numbering == "0")
@@ -259,6 +305,8 @@ private:
     }
 
     std::string_view m_markup;
+    // Whether the markup being written is math.
+    mutable bool m_math = false;
 };
 
 } // namespace

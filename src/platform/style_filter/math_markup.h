@@ -1,37 +1,44 @@
 #pragma once
 
-#include <map>
+#include "math_names.h"
+
+#include <functional>
 #include <string>
 #include <string_view>
 
-// The control words of math that the filter writes as the objects hold them, from the filter's data file (lines
-// "<kind> <name>"): character words, big operators and function names, and words with braced arguments. The
-// dialect's own one-letter and bracket words are not among them, so a document's definition of such a word never
-// reads as the dialect's meaning.
-class CMathNames {
-public:
-    enum class Kind { None, Character, Operator, OneArgument, TwoArguments };
+// Reads text inside math (the argument of "\text"), a view into the source, into the objects' text markup; false
+// when it has no form there.
+using MathTextReader = std::function<bool(std::string_view text, std::string& markup)>;
 
-    bool Load(const std::string& path);
-    Kind KindOf(std::string_view name) const;
-    bool Has(std::string_view name) const { return KindOf(name) == Kind::Character; }
-    // A word the document defines for itself: it is kept as written, never read with the objects' meaning.
-    void Remove(std::string_view name) {
-        if (const auto found = m_names.find(name); found != m_names.end())
-            m_names.erase(found);
-    }
-
-private:
-    std::map<std::string, Kind, std::less<>> m_names;
+// What math is read with: the words it knows, how its text is read, and whether the document has amsmath's text
+// commands ("\text" typesets "\textbf" and the like in math as it typesets them alone).
+struct CMathContext {
+    const CMathNames& names;
+    MathTextReader text;
 };
 
 // Math source in the objects' markup when every token of it has a form there: letters, digits, operators and
-// punctuation, character words, spacing commands and braced scripts; blanks go, each character word is followed by
-// one blank. Up to `tabs` alignment marks "&" are kept. False when something has no such form: the caller keeps the
-// source raw.
-bool MathMarkup(std::string_view math, const CMathNames& names, int tabs, std::string& out);
+// punctuation, character words, spacing, scripts, accents, decorations, fractions, roots, fences, alphabets, text,
+// operator names and matrices. Blanks go; each character word is followed by one blank. Up to `tabs` alignment marks
+// "&" are kept. False when something has no such form: the caller keeps the source raw.
+bool MathMarkup(std::string_view math, const CMathContext& context, int tabs, std::string& out);
+
+// A display line's number, tag and key, which its commands set wherever they stand in it.
+struct CDisplayLine {
+    bool numbered = false;
+    bool label = false;
+    // 0 none, 1 its number, 2 a tag, 3 a starred tag.
+    int numbering = 1;
+    std::string tag;
+    std::string key;
+};
+
+// One line of a display as MathMarkup reads math, its "\label", "\tag" and "\nonumber" going to `numbering`.
+bool MathLineMarkup(std::string_view line, const CMathContext& context, int tabs, CDisplayLine& numbering,
+                    std::string& out);
 
 // A display environment (or "\[", "$$") as a DISPLAY object of the type that stands for it: its lines, their
 // alignment marks, numbers, tags and keys. False when the environment is not one of them or something in it has no
 // form in the objects.
-bool DisplayMarkup(std::string_view environment, std::string_view content, const CMathNames& names, std::string& out);
+bool DisplayMarkup(std::string_view environment, std::string_view content, const CMathContext& context,
+                   std::string& out);

@@ -2,6 +2,7 @@
 #include "filter_writing.h"
 #include "typesetting.h"
 
+#include "foundation/accented_letters.h"
 #include "support/paragraph_drawing_check.h"
 #include "support/test_format_state.h"
 #include "support/test_output_device.h"
@@ -77,7 +78,10 @@ std::string KeptSource(const std::string& source) {
     static const std::regex structure(
         R"(\\(begin|end)\{[^}]*\}|\\(item|par|usepackage|title|author|date|address|keywords|subjclass|email|dedicatory|)"
         R"(and|section|subsection|subsubsection|)"
-        R"(paragraph|subparagraph|emph|textit|textbf|texttt|textsf|hline|nonumber|notag|tag|label|newtheorem)(?![A-Za-z]))");
+        R"(paragraph|subparagraph|emph|textit|textbf|texttt|textsf|hline|nonumber|notag|tag|label|newtheorem|)"
+        // Math names that the objects hold as another word, a character code or a function name.
+        R"(le|ge|ne|to|gets|land|lor|lnot|owns|lbrace|rbrace|vert|dotsb|dotsm|iff|implies|impliedby|medspace|)"
+        R"(thickspace|operatorname|grave|acute|hat|tilde|bar|breve|dot|ddot|mathring|check)(?![A-Za-z]))");
     return std::regex_replace(source, structure, "");
 }
 
@@ -95,6 +99,16 @@ std::string WithoutMarkupWords(const std::string& body) {
         while (end < body.size() && std::isalpha(static_cast<unsigned char>(body[end])))
             ++end;
         const std::string word = body.substr(at + 1, end - at - 1);
+        // An accented letter by its code is its base letter.
+        char16_t letter = word == "U" && body.compare(end, 1, "{") == 0
+                              ? static_cast<char16_t>(std::strtoul(body.c_str() + end + 1, nullptr, 16))
+                              : 0;
+        char16_t mark = 0;
+        if (letter && SplitAccentedLetter(letter, mark) && letter < 128) {
+            text += static_cast<char>(letter);
+            at = body.find('}', end) + 1;
+            continue;
+        }
         if (word == "RAWTEX" || word == "VERBATIM") {
             const size_t open = body.find("}{", end);
             const size_t length = open == std::string::npos ? 0 : std::strtoul(body.c_str() + end + 1, nullptr, 10);
@@ -250,9 +264,8 @@ TEST_F(StyleFilterTest, RealDocumentsDrawEveryCharacterOnce) {
         ++files;
         for (const std::string& record : Read(ReadSource(path)).records) {
             ++paragraphs;
-            CTexParagraphImpl paragraph(1);
-            LoadRecord(record, paragraph);
-            const std::string faults = CheckParagraphDrawing(paragraph, state, device, COLUMN);
+            const std::unique_ptr<CTexParagraphImpl> paragraph = Load(record);
+            const std::string faults = CheckParagraphDrawing(*paragraph, state, device, COLUMN);
             if (!faults.empty() && ++faulty <= 30)
                 ADD_FAILURE() << path << ": " << faults << Body(record).substr(0, 300);
         }
@@ -483,7 +496,7 @@ TEST_F(StyleFilterTest, RealDocumentsSavedWithAnEditChangeThatParagraphAlone) {
             added += after[k];
         const std::map<std::string, int> own = LetterAndDigitRuns(WithoutMarkupWords(body));
         std::string foreign;
-        for (const auto& [word, count] : LetterAndDigitRuns(inside)) {
+        for (const auto& [word, count] : LetterAndDigitRuns(KeptSource(inside))) {
             if (!own.count(word) && !StructureWords().count(word))
                 foreign += " " + word;
         }
