@@ -18,6 +18,10 @@
 #include <algorithm>
 
 void CTesvikDoc::AddDocumentCommands() {
+    m_commands.SetHandler(ID_FILE_CLOSE, [this] {
+        if (SaveModified())
+            OnCloseDocument();
+    });
     m_commands.SetHandler(ID_FILE_SAVE, [this] { OnFileSave(); });
     m_commands.SetUpdateHandler(ID_FILE_SAVE, [this](CCommandState& state) {
         SetModifiedFlag(!IsReadOnly() && IsContentModified());

@@ -234,6 +234,78 @@ def edit_session():
         program.stop()
 
 
+def menu(letters):
+    """Chooses a menu entry through the menu bar's mnemonics: the popup's letter, then the entry's."""
+    key("alt+" + letters[0])
+    for letter in letters[1:]:
+        key(letter)
+
+
+def menu_session():
+    """Edit, Insert and View entries chosen from the menu bar, each checked in the saved file."""
+    folder = os.path.join(WORK, "menus")
+    os.makedirs(folder)
+    path = os.path.join(folder, "menus.tex")
+    original = b"\\documentclass{article}\n\\begin{document}\nSome words here.\n\\end{document}\n"
+    with open(path, "wb") as f:
+        f.write(original)
+    program = Program(path)
+    try:
+        window = find_window("menus.tex")
+        check(window is not None, "a window shows menus.tex")
+        if window is None:
+            return
+        run("xdotool", "windowfocus", "--sync", window)
+        time.sleep(1)
+        # Before an edit Undo is disabled: its mnemonic chooses nothing.
+        menu("eu")
+        key("Escape")
+        # A character typed over a selection leaves an undo step (one typed at the caret discards it).
+        key("shift+Right", "shift+Right", "shift+Right", "shift+Right")
+        type_text("x")
+        key("alt+e")
+        text, _ = ocr_words(screenshot("edit-menu"))
+        key("Escape")
+        check("Undo Typing" in text, "after typing, Edit offers Undo Typing: " + text[:80])
+        menu("eu")
+        saved = save_and_read(path, original)
+        check(saved == original, "Edit > Undo takes the typed x back")
+
+        # "Some" selected, copied, pasted at the line's end.
+        key("shift+Right", "shift+Right", "shift+Right", "shift+Right")
+        menu("ec")
+        key("End")
+        menu("ep")
+        pasted = original.replace(b"Some words here.", b"Some words here.Some")
+        saved = save_and_read(path, saved)
+        check(saved == pasted, "Copy and Paste put the word in twice and change nothing else")
+
+        key("Home", "shift+Right", "shift+Right", "shift+Right", "shift+Right", "shift+Right")
+        menu("et")
+        saved = save_and_read(path, saved)
+        check(saved == pasted.replace(b"Some words", b"words", 1), "Cut removes the selected word")
+        menu("eu")
+        saved = save_and_read(path, saved)
+        check(saved == pasted, "Undo brings the cut word back")
+
+        menu("ea")
+        menu("ed")
+        menu("eu")
+        saved = save_and_read(path, saved)
+        check(saved == pasted, "Select All, Delete and Undo leave the file as it was")
+
+        # The objects of the Insert menu, in math at the document's end.
+        key("ctrl+End")
+        menu("im")
+        for letters in ("if", "ir", "is", "ip", "iu"):
+            menu(letters)
+        saved = save_and_read(path, saved)
+        for markup in (b"\\frac", b"\\sqrt", b"^", b"\\left(", b"\\sum"):
+            check(markup in saved, "Insert puts in " + markup.decode())
+    finally:
+        program.stop()
+
+
 def refused_file(name, make):
     """A file the program cannot open: a message names it, nothing is written, the program goes on."""
     folder = os.path.join(WORK, "refused-" + name.replace(".", "-"))
@@ -306,6 +378,7 @@ def main():
     os.makedirs(WORK)
     with Display():
         edit_session()
+        menu_session()
         saved_edits()
         refused_file("picture.tex", lambda path: run("convert", "-size", "64x64", "xc:steelblue", "png:" + path))
         refused_file("x.tex", os.makedirs)
