@@ -257,9 +257,13 @@ def menu_session():
             return
         run("xdotool", "windowfocus", "--sync", window)
         time.sleep(1)
-        # Before an edit Undo is disabled: its mnemonic chooses nothing.
-        menu("eu")
+        # A disabled entry's grey text is not read by OCR, an enabled one's is: before an edit and without a
+        # selection only Select All of the editing entries is offered.
+        key("alt+e")
+        _, words = ocr_words(screenshot("edit-menu-first"))
         key("Escape")
+        check("Select" in words and not words & {"Undo", "Cut", "Copy", "Delete"},
+              "before an edit and without a selection Undo, Cut, Copy and Delete are disabled: " + " ".join(sorted(words)))
         # A character typed over a selection leaves an undo step (one typed at the caret discards it).
         key("shift+Right", "shift+Right", "shift+Right", "shift+Right")
         type_text("x")
@@ -273,6 +277,11 @@ def menu_session():
 
         # "Some" selected, copied, pasted at the line's end.
         key("shift+Right", "shift+Right", "shift+Right", "shift+Right")
+        key("alt+e")
+        _, words = ocr_words(screenshot("edit-menu-selection"))
+        key("Escape")
+        # The highlighted first entry (Cut) and its neighbour are read poorly; Delete follows the same selection.
+        check("Delete" in words, "with a selection Delete is offered: " + " ".join(sorted(words)))
         menu("ec")
         key("End")
         menu("ep")
@@ -302,6 +311,34 @@ def menu_session():
         saved = save_and_read(path, saved)
         for markup in (b"\\frac", b"\\sqrt", b"^", b"\\left(", b"\\sum"):
             check(markup in saved, "Insert puts in " + markup.decode())
+    finally:
+        program.stop()
+
+
+def read_only_session():
+    """A read-only document: of the editing entries only Copy (and Select All) are offered for a selection."""
+    folder = os.path.join(WORK, "read-only")
+    os.makedirs(folder)
+    path = os.path.join(folder, "fixed.tex")
+    original = b"\\documentclass{article}\n\\begin{document}\nSome words here.\n\\end{document}\n"
+    with open(path, "wb") as f:
+        f.write(original)
+    os.chmod(path, 0o444)
+    program = Program(path)
+    try:
+        window = find_window("fixed.tex")
+        check(window is not None, "a window shows fixed.tex")
+        if window is None:
+            return
+        run("xdotool", "windowfocus", "--sync", window)
+        time.sleep(1)
+        key("shift+Right", "shift+Right", "shift+Right", "shift+Right")
+        key("alt+e")
+        _, words = ocr_words(screenshot("read-only-edit-menu"))
+        key("Escape")
+        check("Copy" in words and not words & {"Undo", "Cut", "Paste", "Delete"},
+              "read-only: Copy is offered, Undo, Cut, Paste and Delete are not: " + " ".join(sorted(words)))
+        check(read(path) == original, "the read-only file is unchanged")
     finally:
         program.stop()
 
@@ -379,6 +416,7 @@ def main():
     with Display():
         edit_session()
         menu_session()
+        read_only_session()
         saved_edits()
         refused_file("picture.tex", lambda path: run("convert", "-size", "64x64", "xc:steelblue", "png:" + path))
         refused_file("x.tex", os.makedirs)
