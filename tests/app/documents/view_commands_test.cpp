@@ -174,8 +174,10 @@ TEST_F(ViewCommandsTest, ViewTogglesChangeTheDisplayFlagsAndTheSettingsOfNewWind
     ASSERT_TRUE(g_Settings->GetInt(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_DISPLAY_FLAGS, stored, SETTINGS_LEVEL_USER));
     EXPECT_EQ(stored, 1);
     EXPECT_TRUE(Checked(6534));
+    const int caretAt100 = view->GetCaretRect().height();
     Run(6535);
     EXPECT_EQ(view->GetZoom(), 200);
+    EXPECT_NEAR(view->GetCaretRect().height(), 2 * caretAt100, 2) << "the letters' height doubles";
     EXPECT_TRUE(Checked(6535));
     EXPECT_FALSE(Checked(6534));
 
@@ -184,6 +186,30 @@ TEST_F(ViewCommandsTest, ViewTogglesChangeTheDisplayFlagsAndTheSettingsOfNewWind
     ASSERT_NE(other, nullptr);
     CTesvikView* otherView = Focus(*other);
     EXPECT_EQ(otherView->GetRenderState(nullptr)->m_displayFlags & 0x1, 0x1u) << "markers stay hidden";
+
+    // A read-only document's window changes its own flags and writes no setting.
+    WriteFile("docs/r.tex", Latex());
+    ASSERT_EQ(chmod(Path("docs/r.tex").c_str(), 0444), 0);
+    CTesvikDoc* fixed = Open("docs/r.tex");
+    ASSERT_TRUE(fixed && fixed->IsReadOnly());
+    CTesvikView* fixedView = Focus(*fixed);
+    Run(6529);
+    EXPECT_EQ(fixedView->GetRenderState(nullptr)->m_displayFlags & 0x1, 0u);
+    ASSERT_TRUE(g_Settings->GetInt(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_DISPLAY_FLAGS, stored, SETTINGS_LEVEL_USER));
+    EXPECT_EQ(stored, 1);
+}
+
+TEST_F(ViewCommandsTest, DisplayOptionsReachTheEditorAndRepaintWhileTheProgramIsBusy) {
+    WriteFile("docs/a.tex", Latex());
+    CTesvikDoc* document = Open("docs/a.tex");
+    ASSERT_NE(document, nullptr);
+    CTesvikView* view = Focus(*document);
+    ASSERT_NE(g_MessageService, nullptr);
+    g_MessageService->BeginBusy(CMessageService::BUSY_BOTH);
+    EXPECT_TRUE(m_app->GetCommandRoute().Execute(6538));
+    const QRect client = view->GetBackingImage().rect();
+    EXPECT_TRUE(view->GetInvalidRegion().contains(client.center())) << "the whole window is to be drawn again";
+    g_MessageService->EndBusy(CMessageService::BUSY_BOTH);
 }
 
 TEST_F(ViewCommandsTest, CommandsWithoutTheirDialogAreDisabledAndAnInstalledOneRunsItsRoad) {
