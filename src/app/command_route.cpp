@@ -37,8 +37,6 @@ bool CCommandRoute::IsHandled(unsigned id) const {
 }
 
 CCommandState CCommandRoute::QueryState(unsigned id) {
-    if (!m_inPass)
-        ++m_pass;
     CCommandState state;
     for (CCommandTarget* target : m_targets) {
         if (target != nullptr && target->Update(id, state))
@@ -105,7 +103,9 @@ void CCommandRoute::UpdateIdleBars() {
 }
 
 void CCommandRoute::UpdateActions(const QList<QAction*>& actions, bool keyNames) {
-    ++m_pass;
+    // Never 0, which stands for no pass.
+    if (++m_pass == 0)
+        ++m_pass;
     m_inPass = true;
     for (QAction* action : actions) {
         UpdateAction(*action);

@@ -64,11 +64,10 @@ public:
     bool Execute(unsigned id);
     // Whether some stop has a handler for the command.
     bool IsHandled(unsigned id) const;
-    // A state asked alone is an update pass of its own.
     CCommandState QueryState(unsigned id);
-    // The number of the update pass under way: a popup's or a tool bar's actions take their states in one pass, so
-    // that an update handler may gather what it decides from once per pass.
-    unsigned GetUpdatePass() const { return m_pass; }
+    // The number of the update pass under way, 0 outside one: a popup's or a tool bar's actions take their states
+    // in one pass, so that an update handler may gather what it decides from once per pass.
+    unsigned GetUpdatePass() const { return m_inPass ? m_pass : 0; }
     // The command id an action carries; 0 for an action without one (a separator, a popup).
     static unsigned CommandOf(const QAction& action);
     void UpdateAction(QAction& action);
