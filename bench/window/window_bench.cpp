@@ -2,7 +2,7 @@
 // placed in its middle by a click, and characters typed there one by one as a fast typist types them. Prints the
 // time from each key to the frame that shows it (median and 95th percentile) and the time from start to the first
 // painted page. Then the Edit menu's states are taken as the menu does before it shows (median over some showings),
-// and the whole document is selected and copied from the menu's commands.
+// and the whole document is selected from the menu's command.
 
 #include "bench_document.h"
 #include "frame_clock.h"
@@ -224,10 +224,10 @@ int main(int argc, char** argv) {
                         Percentile(samples, 0.95));
             std::printf("start to first page: %.0f ms\n", Milliseconds(*firstPage - start));
             std::printf("Edit menu's states: median %.2f ms\n", EditMenuStates(app));
+            // A copy of the whole document is refused: a copy holds less than 64 KB.
             const auto since = Clock::now();
             app.GetCommandRoute().Execute(ID_EDIT_SELECT_ALL);
-            app.GetCommandRoute().Execute(ID_EDIT_COPY);
-            std::printf("select all and copy: %.0f ms\n", Milliseconds(Clock::now() - since));
+            std::printf("select all: %.0f ms\n", Milliseconds(Clock::now() - since));
         }
     }
     // The typed text is not kept: the document closes with the program, unsaved, and its folder goes.
