@@ -1,10 +1,10 @@
+#include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "editing/edit_controller.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/doc_services.h"
 #include "foundation/fixed_point.h"
-#include "app/tesvik_app.h"
 #include "view/tesvik_view.h"
 
 #include <QScrollBar>

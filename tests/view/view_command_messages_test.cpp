@@ -114,8 +114,7 @@ TEST_F(ViewCommandMessagesTest, FractionAndRadicalTakeOnlyTheDefaultsThatAreStor
     EXPECT_TRUE(MenuSlots(Build(6499)) == Expected({SelectorSlot(SELECT_FRACTION), {}, UnsignedSlot(2)}));
     EXPECT_TRUE(MenuSlots(Build(6500)) == Expected({SelectorSlot(SELECT_RADICAL), UnsignedSlot(1)}));
     g_Settings->SetInt(SECTION_FRACTION_DEFAULTS, KEY_FRACTION_DEFAULTS_FRACTION_BAR, 0, SETTINGS_LEVEL_USER);
-    EXPECT_TRUE(MenuSlots(Build(6499)) ==
-                Expected({SelectorSlot(SELECT_FRACTION), UnsignedSlot(0), UnsignedSlot(2)}));
+    EXPECT_TRUE(MenuSlots(Build(6499)) == Expected({SelectorSlot(SELECT_FRACTION), UnsignedSlot(0), UnsignedSlot(2)}));
 }
 
 TEST_F(ViewCommandMessagesTest, ADisplayIsPlainUnlessMathEditingWasOnAtStartUp) {
