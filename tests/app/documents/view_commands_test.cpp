@@ -199,6 +199,20 @@ TEST_F(ViewCommandsTest, ViewTogglesChangeTheDisplayFlagsAndTheSettingsOfNewWind
     EXPECT_EQ(stored, 1);
 }
 
+TEST_F(ViewCommandsTest, HidingTheMarkersRedrawsTheImageWithoutThemAndShowingThemBringsItBack) {
+    WriteFile("docs/a.tex", Latex("", "Marked\\label{here} text\\index{entry} here."));
+    CTesvikDoc* document = Open("docs/a.tex");
+    ASSERT_NE(document, nullptr);
+    CTesvikView* view = Focus(*document);
+    const QImage shown = view->GetBackingImage().copy();
+    Run(6529);
+    QCoreApplication::processEvents();
+    EXPECT_NE(view->GetBackingImage(), shown) << "the markers went";
+    Run(6529);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->GetBackingImage(), shown) << "and came back";
+}
+
 TEST_F(ViewCommandsTest, DisplayOptionsReachTheEditorAndRepaintWhileTheProgramIsBusy) {
     WriteFile("docs/a.tex", Latex());
     CTesvikDoc* document = Open("docs/a.tex");
