@@ -1,12 +1,16 @@
 // The program in its real window on an X server: a long LaTeX document opened as `tesvik FILE.tex` opens it, a caret
 // placed in its middle by a click, and characters typed there one by one as a fast typist types them. Prints the
 // time from each key to the frame that shows it (median and 95th percentile) and the time from start to the first
-// painted page. Then a document that is mathematics throughout opens in a second window, a page from its middle is
-// shown, and the whole window is drawn again and again: the time a screen of dense mathematics takes to draw.
+// painted page. Then the Edit menu's states are taken as the menu does before it shows (median over some showings),
+// and the whole document is selected from the menu's command. Last a document that is mathematics throughout opens in
+// a second window, a page from its middle is shown, and the whole window is drawn again and again: the time a screen
+// of dense mathematics takes to draw.
 
 #include "bench_document.h"
 #include "frame_clock.h"
 
+#include "app/command_ids.h"
+#include "app/main_frame.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "foundation/path_name.h"
@@ -16,6 +20,8 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -99,6 +105,34 @@ void RunUntil(Clock::time_point when) {
     QEventLoop loop;
     QTimer::singleShot(wait, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// The menu bar's popup that holds the command; null when none does.
+QMenu* PopupWith(QMainWindow& frame, unsigned command) {
+    for (QAction* popup : frame.menuBar()->actions()) {
+        if (!popup->menu())
+            continue;
+        for (const QAction* item : popup->menu()->actions()) {
+            if (item->data().toUInt() == command)
+                return popup->menu();
+        }
+    }
+    return nullptr;
+}
+
+// The median time of the Edit menu's preparation before it shows: its entries' texts and states.
+double EditMenuStates(CTesvikApp& app) {
+    QMenu* edit = app.GetMainFrame() ? PopupWith(*app.GetMainFrame(), ID_EDIT_UNDO) : nullptr;
+    if (!edit)
+        return -1;
+    std::vector<double> samples;
+    for (int i = 0; i < 51; ++i) {
+        const auto since = Clock::now();
+        Q_EMIT edit->aboutToShow();
+        samples.push_back(Milliseconds(Clock::now() - since));
+    }
+    std::sort(samples.begin(), samples.end());
+    return Percentile(samples, 0.5);
 }
 
 QPoint Centre(const ViewRect& rect) {
@@ -218,6 +252,11 @@ int main(int argc, char** argv) {
             std::printf("key to frame: median %.1f ms, p95 %.1f ms\n", Percentile(samples, 0.5),
                         Percentile(samples, 0.95));
             std::printf("start to first page: %.0f ms\n", Milliseconds(*firstPage - start));
+            std::printf("Edit menu's states: median %.2f ms\n", EditMenuStates(app));
+            // A copy of the whole document is refused: a copy holds less than 64 KB.
+            const auto since = Clock::now();
+            app.GetCommandRoute().Execute(ID_EDIT_SELECT_ALL);
+            std::printf("select all: %.0f ms\n", Milliseconds(Clock::now() - since));
         }
     }
     if (status == 0) {

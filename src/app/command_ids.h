@@ -27,10 +27,11 @@ enum : unsigned {
     ID_DOCUMENT_LINK_LAST = 6663,
 };
 
-// The Edit menu's commands, which the view's context menu offers too, and Print.
+// The Edit menu's commands, which the view's context menu offers too, and Print. The context menu offers the
+// properties command as its redo entry, while there is something to redo.
 enum : unsigned {
     ID_EDIT_PASTE_SPECIAL = 57639,
-    ID_EDIT_REDO = 6491,
+    ID_EDIT_PROPERTIES = 6491,
     ID_EDIT_DELETE = 6492,
     ID_EDIT_WRITABLE_ENTRY = 6548,
     ID_FILE_PRINT = 57607,

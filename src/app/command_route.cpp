@@ -31,14 +31,18 @@ bool CCommandRoute::Execute(unsigned id) {
     return false;
 }
 
+bool CCommandRoute::IsHandled(unsigned id) const {
+    return std::any_of(std::begin(m_targets), std::end(m_targets),
+                       [id](const CCommandTarget* target) { return target && target->HasHandler(id); });
+}
+
 CCommandState CCommandRoute::QueryState(unsigned id) {
     CCommandState state;
     for (CCommandTarget* target : m_targets) {
         if (target != nullptr && target->Update(id, state))
             return state;
     }
-    state.m_enabled = std::any_of(std::begin(m_targets), std::end(m_targets),
-                                  [id](const CCommandTarget* target) { return target && target->HasHandler(id); });
+    state.m_enabled = IsHandled(id);
     return state;
 }
 
@@ -53,9 +57,11 @@ void CCommandRoute::UpdateAction(QAction& action) {
     const CCommandState state = QueryState(id);
     if (!state.m_keepEnabled)
         action.setEnabled(state.m_enabled);
-    // Only an action that shows a check mark can carry one.
-    if (action.isCheckable() && !state.m_keepChecked)
+    // An action takes a check mark once its state gives it one, and keeps the place for it from then on.
+    if (!state.m_keepChecked && (action.isCheckable() || state.m_checked)) {
+        action.setCheckable(true);
         action.setChecked(state.m_checked);
+    }
 }
 
 void CCommandRoute::ShowKeyName(QAction& action) const {
@@ -77,12 +83,7 @@ void CCommandRoute::BindMenu(QMenu& menu) {
 }
 
 void CCommandRoute::BindPopups(QMenu& menu) {
-    QObject::connect(&menu, &QMenu::aboutToShow, &menu, [this, &menu] {
-        for (QAction* action : menu.actions()) {
-            UpdateAction(*action);
-            ShowKeyName(*action);
-        }
-    });
+    QObject::connect(&menu, &QMenu::aboutToShow, &menu, [this, &menu] { UpdateActions(menu.actions(), true); });
     for (QAction* action : menu.actions()) {
         if (QMenu* popup = action->menu())
             BindPopups(*popup);
@@ -97,8 +98,19 @@ void CCommandRoute::UpdateIdleBars() {
     m_idleBars.erase(
         std::remove_if(m_idleBars.begin(), m_idleBars.end(), [](const QPointer<QWidget>& bar) { return bar.isNull(); }),
         m_idleBars.end());
-    for (const QPointer<QWidget>& bar : m_idleBars) {
-        for (QAction* action : bar->actions())
-            UpdateAction(*action);
+    for (const QPointer<QWidget>& bar : m_idleBars)
+        UpdateActions(bar->actions(), false);
+}
+
+void CCommandRoute::UpdateActions(const QList<QAction*>& actions, bool keyNames) {
+    // Never 0, which stands for no pass.
+    if (++m_pass == 0)
+        ++m_pass;
+    m_inPass = true;
+    for (QAction* action : actions) {
+        UpdateAction(*action);
+        if (keyNames)
+            ShowKeyName(*action);
     }
+    m_inPass = false;
 }

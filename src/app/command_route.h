@@ -62,7 +62,12 @@ public:
 
     // Whether some stop ran the command.
     bool Execute(unsigned id);
+    // Whether some stop has a handler for the command.
+    bool IsHandled(unsigned id) const;
     CCommandState QueryState(unsigned id);
+    // The number of the update pass under way, 0 outside one: a popup's or a tool bar's actions take their states
+    // in one pass, so that an update handler may gather what it decides from once per pass.
+    unsigned GetUpdatePass() const { return m_inPass ? m_pass : 0; }
     // The command id an action carries; 0 for an action without one (a separator, a popup).
     static unsigned CommandOf(const QAction& action);
     void UpdateAction(QAction& action);
@@ -81,8 +86,12 @@ public:
 
 private:
     void BindPopups(QMenu& menu);
+    // The states (and, for a menu, the key names) of the actions, in one update pass.
+    void UpdateActions(const QList<QAction*>& actions, bool keyNames);
 
     CCommandTarget* m_targets[STOP_COUNT] = {};
     std::vector<QPointer<QWidget>> m_idleBars;
     std::function<CCharString(unsigned)> m_keyNames;
+    unsigned m_pass = 0;
+    bool m_inPass = false;
 };

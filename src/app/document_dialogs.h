@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class CCommandMessage;
 class CDocClassRecord;
 class CDocumentView;
 class CPreamble;
@@ -52,6 +53,34 @@ struct CDocumentDialogs {
     std::function<bool(TagAppearanceInput& input)> editTagAppearance;
     // Preview, print, compile and the typesetting options (commands 6561-6564) of the document.
     std::function<void(CTesvikDoc& document, unsigned command)> typeset;
+
+    // The dialogs of the view's commands. The modal ones run over the view and answer true for OK; the modeless
+    // ones answer whether they were shown.
+    // The document information sheet (command 6487), which hands its changes to the document itself.
+    std::function<bool(CTesvikDoc& document, CDocumentView& view)> editDocumentInfo;
+    // The tags' function keys (6547), bound in the style table.
+    std::function<void(CStyleTable& styles, CDocumentView& view)> editFunctionKeys;
+    // The tag chooser (6548): the chosen entry of its list (a tag's name, perhaps followed by a tab and more).
+    std::function<bool(CStyleTable& styles, CCharString& entry)> chooseTag;
+    // The automatic substitution dialog (6554) and the typesetting panel (6557), modeless.
+    std::function<bool(CDocumentView& view)> showAutoSubstitution;
+    std::function<bool(CDocumentView& view)> showTypesetPanel;
+    // The preamble dialog (6558) and the bibliography mode dialog (6559) edit the preamble.
+    std::function<bool(CPreamble& preamble)> editPreamble;
+    std::function<bool(CPreamble& preamble)> editBibliographyMode;
+    // The paste-special chooser (57639): the format chosen, 0 for none.
+    std::function<int()> choosePasteFormat;
+    // The replace dialog (57641), modeless.
+    std::function<bool(CDocumentView& view)> showReplace;
+    // The rows-and-columns dialog of the matrix or table at the caret: mode 1 rows, 0 columns; the request is the
+    // one the editor answered, and the dialog sends its own answer through the view.
+    std::function<void(int mode, CCommandMessage& request, CDocumentView& view)> insertRowsColumns;
+    // The zoom dialog (6536): starts with the zoom, a sub-document's limits when asked; the zoom chosen.
+    std::function<bool(int& zoom, bool subDocument)> chooseZoom;
+    // The go-to-marker dialog (6541): the text entered.
+    std::function<bool(CCharString& marker)> goToMarker;
+    // The go-to-paragraph dialog (6542): starts at the number, up to the count; the number chosen.
+    std::function<bool(int& number, int count)> goToParagraph;
 };
 
 // The dialogs the program installed in the application; none installed without an application.

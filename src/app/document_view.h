@@ -28,6 +28,10 @@ public:
     virtual void OnDocumentChanged() = 0;
     // New display flags for the view's window: lay out and repaint with them.
     virtual void ApplyDisplayFlags(uint32_t /*flags*/) {}
+    // The display flags and zoom the view's window shows; false for a view without them.
+    virtual bool GetDisplayState(uint32_t& /*flags*/, int& /*zoom*/) { return false; }
+    // Whether the view is the one that commands and requests go to.
+    virtual bool IsActiveView() const { return false; }
     // The document's content is about to go while the view may still stand (its frame goes later): the view lets
     // go of all it holds in the content.
     virtual void ReleaseContent() {}

@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 CTesvikApp* g_App = nullptr;
+bool g_Option850 = false;
 
 CTesvikApp::CTesvikApp(int& argc, char** argv) : m_application(std::make_unique<CQtApplication>(*this, argc, argv)) {
     // Qt has taken its own options out of the arguments.
@@ -69,9 +70,10 @@ bool CTesvikApp::SaveAllModified() {
     return SaveModifiedDocuments();
 }
 
-void CTesvikApp::SetActiveViewAndDocument(CViewServices* view, CDocServices* document) {
+void CTesvikApp::SetActiveViewAndDocument(CViewServices* view, CDocServices* document, CCommandTarget* viewCommands) {
     m_activeView = view;
     m_activeDocument = document;
+    m_route.SetTarget(CCommandRoute::STOP_VIEW, view != nullptr ? viewCommands : nullptr);
 }
 
 CCharString CTesvikApp::GetVersionText(int major, int minor, int letter, int build) {
@@ -161,7 +163,7 @@ void CTesvikApp::SetStatusText(int pane, const CCharString& text, bool clear) {
         m_mainFrame->SetStatusText(pane, shown);
 }
 
-void CTesvikApp::RefreshStyleBoxes(const CInputState* state, bool compareNames) {
+void CTesvikApp::PublishInputState(const CInputState* state, bool compareNames) {
     // Only the active view's editor speaks for the program: a pane or a print job must not change what the menus
     // and bars offer.
     if (!m_inputState || !state || !m_activeView || state->GetEditor() != m_activeView->GetEditorKey())

@@ -173,7 +173,9 @@ public:
     // Cursors: the wait cursor and the busy cursor of the modal phase.
     CAppCursors& GetCursors() { return m_cursors; }
 
-    void SetActiveViewAndDocument(CViewServices* view, CDocServices* document);
+    // The view and document that commands and requests go to; the view's commands become the command road's view
+    // stop (none without a view).
+    void SetActiveViewAndDocument(CViewServices* view, CDocServices* document, CCommandTarget* viewCommands = nullptr);
     // The application's two record files: the temporary one in the temporary folder, removed at the end, and the
     // user's in the settings folder; null before start-up makes them.
     CRecordStore* GetTempRecordFile() const { return m_tempRecordFile.get(); }
@@ -211,7 +213,7 @@ public:
     CInputState* GetCurrentInputState() override { return m_inputState.get(); }
     // The state of the active view's editor becomes the application's; the states of other editors are ignored.
     // With the flag, a status text that differs from the application's is shown.
-    void RefreshStyleBoxes(const CInputState* state, bool compareNames) override;
+    void PublishInputState(const CInputState* state, bool compareNames) override;
 
 private:
     class CQtApplication;
@@ -305,3 +307,6 @@ private:
 
 // The application object while it exists.
 extern CTesvikApp* g_App;
+// Whether new displays are edited as math (setting {850,851}), read once at start-up: a later change of the setting
+// counts from the next start.
+extern bool g_Option850;

@@ -1,6 +1,7 @@
 #include "app/command_ids.h"
 #include "app/document_view.h"
 #include "app/file_type_list.h"
+#include "app/main_frame.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "app/tesvik_doc_host.h"
@@ -54,6 +55,11 @@ void CTesvikApp::CreateDocTemplates() {
     m_commands.SetHandler(ID_FILE_NEW, [this] { OnFileNew(); });
     m_commands.SetHandler(ID_FILE_OPEN, [this] { OnFileOpen(); });
     m_commands.SetHandler(ID_WINDOW_CLOSE_ALL, [this] { OnCloseAll(); });
+    // Closing the main frame asks every document first.
+    m_commands.SetHandler(ID_APP_EXIT, [this] {
+        if (m_mainFrame)
+            m_mainFrame->close();
+    });
 }
 
 void CTesvikApp::DestroyDocTemplates() {

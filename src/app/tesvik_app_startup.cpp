@@ -264,6 +264,7 @@ void CTesvikApp::ReadSettingsGlobals() {
     SetStartupFlag(ReadSetting(SECTION_EDIT_OPTIONS, KEY_EDIT_OPTIONS_DOUBLE_CLICK_PROPERTIES, value) ? value != 0
                                                                                                       : true);
     m_saveOption = ReadSetting(SECTION_PROGRAMS, KEY_PROGRAMS_BACKUP_COPY, value) && value != 0;
+    g_Option850 = ReadSetting(SECTION_MATH, KEY_MATH_EDITING, value) && value != 0;
     // The editing options of section 672, the matrix limits and the paragraph cache limit join with the editor
     // controller; the computation session with the engines.
     g_AutoSubstOff = ReadSetting(SECTION_AUTO_SUBSTITUTION, KEY_AUTO_SUBSTITUTION_OFF, value) && value != 0;

@@ -259,6 +259,9 @@ protected:
     bool GetStoredDisplayWord(int& word) const;
     // The zoom of slot 39, else of the word of slot 29; false when the document stores none.
     bool GetStoredZoom(int& zoom) const;
+    // The save's step: where the document keeps its own display flags or zoom, the active view's are kept, when
+    // the active view shows this document.
+    void StoreActiveViewDisplay();
     // A display setting; 0 without settings.
     static int ReadDisplaySetting(int section, int key);
 

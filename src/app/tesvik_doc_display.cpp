@@ -78,3 +78,25 @@ void CTesvikDoc::OnDisplayFlagsChanged(CDocumentView* view, int oldFlags, int ne
     if (view && oldFlags != newFlags)
         view->ApplyDisplayFlags(static_cast<uint32_t>(newFlags));
 }
+
+void CTesvikDoc::StoreActiveViewDisplay() {
+    CPreamble* preamble = GetPreamble();
+    int word = 0;
+    int storedZoom = 0;
+    // Only what the document already keeps for itself is kept anew; the zoom is known before slot 29 changes.
+    const bool keepsFlags = GetStoredDisplayWord(word);
+    const bool keepsZoom = GetStoredZoom(storedZoom);
+    if (!preamble || (!keepsFlags && !keepsZoom))
+        return;
+    for (CDocumentView* view : m_views) {
+        uint32_t flags = 0;
+        int zoom = 0;
+        if (!view->IsActiveView() || !view->GetDisplayState(flags, zoom))
+            continue;
+        if (keepsFlags)
+            preamble->SetSlot(SLOT_DISPLAY, nullptr, static_cast<int>(flags), CPreamble::TYPE_INTEGER);
+        if (keepsZoom)
+            preamble->SetSlot(SLOT_ZOOM, nullptr, zoom & 0xFFFF, CPreamble::TYPE_INTEGER);
+        return;
+    }
+}

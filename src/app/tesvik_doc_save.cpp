@@ -96,6 +96,7 @@ bool CTesvikDoc::WriteDocument(const CPathName& target, bool backup, int mode) {
         CCharString stamp;
         CTimeValue::Now().Format(stamp, "%c");
         GetPreamble()->SetSlot(SLOT_SAVED, stamp.GetString(), stamp.GetLength(), CPreamble::TYPE_TEXT);
+        StoreActiveViewDisplay();
         // The file is written from the working file: one that does not hold every change would save without them.
         // (A read-only working file, which takes no change, is written from as it is.)
         if (!m_pContent->WriteDocRecords(mode, EditorKey()) && m_pContent->IsStoreWritable()) {

@@ -92,7 +92,7 @@ bool GetStartupFlag() {
 
 void AppSetCurrentStyle(const CInputState* state, bool compareNames) {
     if (CAppServices* app = GetAppServices())
-        app->RefreshStyleBoxes(state, compareNames);
+        app->PublishInputState(state, compareNames);
 }
 
 CInputState* AppCurrentInputState() {

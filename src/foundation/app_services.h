@@ -60,7 +60,7 @@ public:
 
     // The input state that the main frame's style boxes show, and the state they are refreshed from.
     virtual CInputState* GetCurrentInputState() = 0;
-    virtual void RefreshStyleBoxes(const CInputState* state, bool compareNames) = 0;
+    virtual void PublishInputState(const CInputState* state, bool compareNames) = 0;
 };
 
 CAppServices* GetAppServices();

@@ -86,7 +86,7 @@ bool DecideCommandState(unsigned id, const CCommandFacts& facts, CCommandState& 
     case ID_EDIT_UNDO:
         state.m_enabled = UndoState(facts) != 0;
         return true;
-    case ID_EDIT_REDO:
+    case ID_EDIT_PROPERTIES:
         state.m_enabled = facts.m_redo != 0 && writable;
         return true;
     case ID_EDIT_CUT:

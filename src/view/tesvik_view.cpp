@@ -70,12 +70,13 @@ CTesvikView::CTesvikView(const CViewSource& source, QWidget* parent, int control
 }
 
 CTesvikView::~CTesvikView() {
-    if (g_App && g_App->GetActiveView() == this)
-        g_App->SetActiveViewAndDocument(nullptr, nullptr);
     ReleaseContent();
 }
 
 void CTesvikView::ReleaseContent() {
+    // A view without its content takes no more commands.
+    if (g_App && g_App->GetActiveView() == this)
+        g_App->SetActiveViewAndDocument(nullptr, nullptr);
     if (m_editor)
         RemoveRenderState(m_editor.get());
     m_drawingDc = nullptr;

@@ -7,6 +7,7 @@
 #include "document/objects/device_types.h"
 #include "document/objects/output_device.h"
 #include "foundation/view_services.h"
+#include "view/command_state_table.h"
 #include "view/device_font.h"
 #include "view/glyph_marks.h"
 #include "view/view_device_context.h"
@@ -45,7 +46,6 @@ class QDialog;
 class QMenu;
 class QScrollBar;
 class QTimer;
-struct CCommandFacts;
 
 // The window in which a document is seen and edited: it owns the engine's per-view objects (output device, layout
 // manager, editor controller), keeps one render state per editor, hands the engine a device context through the
@@ -163,6 +163,8 @@ public:
     bool IsDisplayFlagClear(LayoutKey key, uint32_t mask);
     void AccessDisplayFlags(LayoutKey key, bool get, uint32_t& flags);
     void ApplyDisplayFlags(uint32_t flags) override;
+    bool GetDisplayState(uint32_t& flags, int& zoom) override;
+    bool IsActiveView() const override;
     bool IsSpecialOutput(LayoutKey key);
     bool IsPictureOutput(LayoutKey key);
     bool SetCurrentObjectMarker(LayoutKey key, int32_t value);
@@ -431,6 +433,8 @@ public:
     void ApplyTag(const CCharString& name, int tagClass);
     // The view's stop on the command road: its commands and the states of its menu and tool-bar commands.
     CCommandTarget& GetCommands();
+    // The tag chooser: the tag chosen is applied (command 6548).
+    void ChooseTag();
     // The auto-scroll timer's interval while it runs, else 0.
     int GetAutoScrollInterval() const;
     // The input method asks where its composition shows.
@@ -554,7 +558,29 @@ private:
     bool FollowLink(CCommandMessage& request);
     // The tag of the function key in slot 0 (modifier bits and key), from the document's keys or the program's.
     void ApplyFunctionKeyTag(const CCommandMessage& request);
+    // The facts of the command states as they stand, and as gathered once in the command road's update pass.
     CCommandFacts GatherCommandFacts();
+    const CCommandFacts& PassCommandFacts();
+    // The state of one of the view's commands: the command-state table's rule, for a command that some stop runs.
+    void DecideState(unsigned id, CCommandState& state);
+    // The view's command handlers (view_command_handlers.cpp).
+    void RegisterCommandHandlers();
+    void RegisterDialogCommands();
+    // Executes the message that the command builds.
+    void RunCommandMessage(unsigned command);
+    void OnEditPaste();
+    void OnPasteSpecial();
+    // Pastes what the clipboard holds of the kind (CClipboard::BestAvailableKind's); with `withKind` the editor is
+    // told the kind.
+    void PasteKind(int kind, bool withKind);
+    void ToggleDisplayFlag(uint32_t bit);
+    void OnDisplayOptionsChanged();
+    // Runs the editor action when the bit of the application's heading value is set.
+    void RunHeadingAction(int32_t bit, int action);
+    // Mode 1 inserts rows, 0 columns, into the matrix or table at the caret.
+    void InsertRowsOrColumns(int mode);
+    void GoToMarker();
+    void GoToParagraph();
 
     CKeyTranslator* m_keyMap = nullptr;
     // The key press to come was taken by the key map as a shortcut.
@@ -574,4 +600,7 @@ private:
     std::array<std::optional<QCursor>, CURSOR_TYPE_COUNT> m_cursors;
     CCommandTarget m_commands;
     bool m_commandsRegistered = false;
+    // The facts of the last update pass, and its number (0: none yet).
+    CCommandFacts m_facts;
+    unsigned m_factsPass = 0;
 };

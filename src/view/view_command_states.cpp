@@ -21,12 +21,38 @@ constexpr struct {
     unsigned first;
     unsigned last;
 } kStateCommands[] = {
-    {6481, 6485},   {6491, 6492},   {6494, 6527},   {6529, 6536},   {6539, 6540},   {6548, 6548},
+    {6481, 6485},   {6487, 6487},   {6491, 6528},   {6529, 6536},   {6538, 6542},   {6547, 6549},
     {6554, 6554},   {6557, 6559},   {6583, 6595},   {6609, 6612},   {7000, 7127},   {57607, 57607},
     {57634, 57635}, {57637, 57637}, {57639, 57639}, {57641, 57641}, {57643, 57643}, {59648, 59651},
 };
 
+// The view's own commands, whose work lies in the view or in the dialogs it runs: each is disabled while nobody on
+// the command road runs it.
+constexpr struct {
+    unsigned first;
+    unsigned last;
+} kOwnCommands[] = {
+    {6487, 6487}, {6491, 6496}, {6499, 6536},   {6538, 6542},   {6547, 6549},   {6554, 6554},   {6557, 6559},
+    {6584, 6594}, {6609, 6612}, {57634, 57637}, {57639, 57639}, {57641, 57641}, {57643, 57643},
+};
+
+bool IsOwnCommand(unsigned id) {
+    for (const auto& range : kOwnCommands) {
+        if (id >= range.first && id <= range.last)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+const CCommandFacts& CTesvikView::PassCommandFacts() {
+    const unsigned pass = g_App != nullptr ? g_App->GetCommandRoute().GetUpdatePass() : 0;
+    if (pass == 0 || pass != m_factsPass)
+        m_facts = GatherCommandFacts();
+    m_factsPass = pass;
+    return m_facts;
+}
 
 CCommandFacts CTesvikView::GatherCommandFacts() {
     CCommandFacts facts;
@@ -63,12 +89,23 @@ CCommandTarget& CTesvikView::GetCommands() {
     if (!m_commandsRegistered) {
         m_commandsRegistered = true;
         m_commands.SetHandler(CMD_CONTEXT_MENU_KEY, [this] { OnContextMenuKey(); });
+        RegisterCommandHandlers();
         for (const auto& range : kStateCommands) {
-            for (unsigned id = range.first; id <= range.last; ++id) {
-                m_commands.SetUpdateHandler(
-                    id, [this, id](CCommandState& state) { DecideCommandState(id, GatherCommandFacts(), state); });
-            }
+            for (unsigned id = range.first; id <= range.last; ++id)
+                m_commands.SetUpdateHandler(id, [this, id](CCommandState& state) { DecideState(id, state); });
         }
     }
     return m_commands;
+}
+
+void CTesvikView::DecideState(unsigned id, CCommandState& state) {
+    // A command of the view's own that nobody on the road runs is disabled whatever the table says: its work (a
+    // dialog) is not there. Outside the application no road tells.
+    if (g_App != nullptr && IsOwnCommand(id) && !g_App->GetCommandRoute().IsHandled(id)) {
+        state.m_enabled = false;
+        state.m_keepChecked = true;
+        return;
+    }
+    if (!DecideCommandState(id, PassCommandFacts(), state))
+        state.m_enabled = true;
 }

@@ -80,8 +80,8 @@ void CTesvikView::AddStandardEntries(QMenu& menu) {
             name = ResString(id);
         add(ID_EDIT_UNDO, FromAnsi(FormatResString(kUndoFormat, name.GetString())));
     }
-    if (enabled(ID_EDIT_REDO))
-        add(ID_EDIT_REDO, Text(TEXT_REDO));
+    if (enabled(ID_EDIT_PROPERTIES))
+        add(ID_EDIT_PROPERTIES, Text(TEXT_REDO));
     if (enabled(ID_EDIT_COPY))
         add(ID_EDIT_COPY, Text(TEXT_COPY));
     if (PasteState(facts) == PASTE_OWN) {

@@ -1,3 +1,4 @@
+#include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "editing/edit_controller.h"
 #include "foundation/command_codes.h"
@@ -206,6 +207,19 @@ void CTesvikView::ApplyDisplayFlags(uint32_t flags) {
     m_editor->ProcessMessage(message);
     if (opened)
         EndDrawing(nullptr, nullptr);
+}
+
+bool CTesvikView::GetDisplayState(uint32_t& flags, int& zoom) {
+    const CViewRenderState* state = m_editor ? GetRenderState(nullptr) : nullptr;
+    if (!state)
+        return false;
+    flags = state->m_displayFlags;
+    zoom = state->m_zoom;
+    return true;
+}
+
+bool CTesvikView::IsActiveView() const {
+    return g_App != nullptr && g_App->GetActiveView() == static_cast<const CViewServices*>(this);
 }
 
 bool CTesvikView::IsSpecialOutput(LayoutKey key) {

@@ -157,7 +157,7 @@ void CTesvikView::OnActivateView(bool activate) {
     if (isActiveWindow()) {
         setFocus();
         if (g_App)
-            g_App->SetActiveViewAndDocument(this, m_source.document);
+            g_App->SetActiveViewAndDocument(this, m_source.document, &GetCommands());
     }
     if (g_Settings)
         SaveDisplaySettings();
@@ -165,7 +165,7 @@ void CTesvikView::OnActivateView(bool activate) {
 
 void CTesvikView::focusInEvent(QFocusEvent* event) {
     if (g_App)
-        g_App->SetActiveViewAndDocument(this, m_source.document);
+        g_App->SetActiveViewAndDocument(this, m_source.document, &GetCommands());
     if (m_editor) {
         const bool opened = BeginDrawing(nullptr, nullptr);
         if (g_Palette && m_lastPaletteWindow != this && isActiveWindow()) {

@@ -148,3 +148,33 @@ TEST_F(CommandRouteTest, ToolBarsTakeTheirStatesOnIdleWhileTheyLive) {
     bar.reset();
     m_route.UpdateIdleBars();
 }
+
+TEST_F(CommandRouteTest, APopupsActionsTakeTheirStatesInOnePassAndACheckMarkWhenGivenOne) {
+    std::vector<unsigned> passes;
+    QMenu menu;
+    QAction* plain = AddAction(menu, 30);
+    AddAction(menu, 31);
+    bool checked = true;
+    for (const unsigned id : {30u, 31u}) {
+        Handle(CCommandRoute::STOP_VIEW, id);
+        m_targets[CCommandRoute::STOP_VIEW].SetUpdateHandler(id, [this, &passes, &checked, id](CCommandState& state) {
+            passes.push_back(m_route.GetUpdatePass());
+            state.m_checked = id == 30 && checked;
+        });
+    }
+    m_route.BindMenu(menu);
+    Q_EMIT menu.aboutToShow();
+    checked = false;
+    Q_EMIT menu.aboutToShow();
+    m_route.QueryState(30);
+    ASSERT_EQ(passes.size(), 5u);
+    EXPECT_NE(passes[0], 0u);
+    EXPECT_EQ(passes[0], passes[1]) << "one pass for the popup's actions";
+    EXPECT_NE(passes[2], passes[0]) << "each showing a pass of its own";
+    EXPECT_EQ(passes[2], passes[3]);
+    EXPECT_EQ(passes[4], 0u) << "a state asked alone is in no pass";
+    // The entry that was given a check mark keeps the place for it, unchecked now.
+    EXPECT_TRUE(plain->isCheckable());
+    EXPECT_FALSE(plain->isChecked());
+    EXPECT_FALSE(menu.actions()[1]->isCheckable());
+}

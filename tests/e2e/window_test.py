@@ -462,6 +462,115 @@ def typed_math():
         program.stop()
 
 
+def menu(letters):
+    """Chooses a menu entry through the menu bar's mnemonics: the popup's letter, then the entry's."""
+    key("alt+" + letters[0])
+    for letter in letters[1:]:
+        key(letter)
+
+
+def menu_session():
+    """Edit, Insert and View entries chosen from the menu bar, each checked in the saved file."""
+    folder = os.path.join(WORK, "menus")
+    os.makedirs(folder)
+    path = os.path.join(folder, "menus.tex")
+    original = b"\\documentclass{article}\n\\begin{document}\nSome words here.\n\\end{document}\n"
+    with open(path, "wb") as f:
+        f.write(original)
+    program = Program(path)
+    try:
+        window = find_window("menus.tex")
+        check(window is not None, "a window shows menus.tex")
+        if window is None:
+            return
+        run("xdotool", "windowfocus", "--sync", window)
+        time.sleep(1)
+        # A disabled entry's grey text is not read by OCR, an enabled one's is: before an edit and without a
+        # selection only Select All of the editing entries is offered.
+        key("alt+e")
+        _, words = ocr_words(screenshot("edit-menu-first"))
+        key("Escape")
+        check("Select" in words and not words & {"Undo", "Cut", "Copy", "Delete"},
+              "before an edit and without a selection Undo, Cut, Copy and Delete are disabled: " + " ".join(sorted(words)))
+        # A character typed over a selection leaves an undo step (one typed at the caret discards it).
+        key("shift+Right", "shift+Right", "shift+Right", "shift+Right")
+        type_text("x")
+        key("alt+e")
+        text, _ = ocr_words(screenshot("edit-menu"))
+        key("Escape")
+        check("Undo Typing" in text, "after typing, Edit offers Undo Typing: " + text[:80])
+        menu("eu")
+        saved = save_and_read(path, original)
+        check(saved == original, "Edit > Undo takes the typed x back")
+
+        # "Some" selected, copied, pasted at the line's end.
+        key("shift+Right", "shift+Right", "shift+Right", "shift+Right")
+        key("alt+e")
+        _, words = ocr_words(screenshot("edit-menu-selection"))
+        key("Escape")
+        # The highlighted first entry (Cut) and its neighbour are read poorly; Delete follows the same selection.
+        check("Delete" in words, "with a selection Delete is offered: " + " ".join(sorted(words)))
+        menu("ec")
+        key("End")
+        menu("ep")
+        pasted = original.replace(b"Some words here.", b"Some words here.Some")
+        saved = save_and_read(path, saved)
+        check(saved == pasted, "Copy and Paste put the word in twice and change nothing else")
+
+        key("Home", "shift+Right", "shift+Right", "shift+Right", "shift+Right", "shift+Right")
+        menu("et")
+        saved = save_and_read(path, saved)
+        check(saved == pasted.replace(b"Some words", b"words", 1), "Cut removes the selected word")
+        menu("eu")
+        saved = save_and_read(path, saved)
+        check(saved == pasted, "Undo brings the cut word back")
+
+        menu("ea")
+        menu("ed")
+        menu("eu")
+        saved = save_and_read(path, saved)
+        check(saved == pasted, "Select All, Delete and Undo leave the file as it was")
+
+        # The objects of the Insert menu, in math at the document's end.
+        key("ctrl+End")
+        menu("im")
+        for letters in ("if", "ir", "is", "ip", "iu"):
+            menu(letters)
+        saved = save_and_read(path, saved)
+        for markup in (b"\\frac", b"\\sqrt", b"^", b"\\left(", b"\\sum"):
+            check(markup in saved, "Insert puts in " + markup.decode())
+    finally:
+        program.stop()
+
+
+def read_only_session():
+    """A read-only document: of the editing entries only Copy (and Select All) are offered for a selection."""
+    folder = os.path.join(WORK, "read-only")
+    os.makedirs(folder)
+    path = os.path.join(folder, "fixed.tex")
+    original = b"\\documentclass{article}\n\\begin{document}\nSome words here.\n\\end{document}\n"
+    with open(path, "wb") as f:
+        f.write(original)
+    os.chmod(path, 0o444)
+    program = Program(path)
+    try:
+        window = find_window("fixed.tex")
+        check(window is not None, "a window shows fixed.tex")
+        if window is None:
+            return
+        run("xdotool", "windowfocus", "--sync", window)
+        time.sleep(1)
+        key("shift+Right", "shift+Right", "shift+Right", "shift+Right")
+        key("alt+e")
+        _, words = ocr_words(screenshot("read-only-edit-menu"))
+        key("Escape")
+        check("Copy" in words and not words & {"Undo", "Cut", "Paste", "Delete"},
+              "read-only: Copy is offered, Undo, Cut, Paste and Delete are not: " + " ".join(sorted(words)))
+        check(read(path) == original, "the read-only file is unchanged")
+    finally:
+        program.stop()
+
+
 def refused_file(name, make):
     """A file the program cannot open: a message names it, nothing is written, the program goes on."""
     folder = os.path.join(WORK, "refused-" + name.replace(".", "-"))
@@ -649,6 +758,8 @@ def main():
     with Display():
         math_session()
         edit_session()
+        menu_session()
+        read_only_session()
         saved_edits()
         math_windows()
         typed_math()

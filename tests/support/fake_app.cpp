@@ -60,6 +60,6 @@ void CFakeApp::SetStatusText(int pane, const CCharString& text, bool clear) {
     m_statusTexts.push_back({pane, text, clear});
 }
 
-void CFakeApp::RefreshStyleBoxes(const CInputState* state, bool compareNames) {
+void CFakeApp::PublishInputState(const CInputState* state, bool compareNames) {
     m_refreshedStyles.emplace_back(state, compareNames);
 }

@@ -48,7 +48,7 @@ public:
     void EndWaitCursor() override { --m_waitCursor; }
     int SetModalPhase(bool raise) override { return raise ? ++m_modalPhase : --m_modalPhase; }
     CInputState* GetCurrentInputState() override { return m_inputState; }
-    void RefreshStyleBoxes(const CInputState* state, bool compareNames) override;
+    void PublishInputState(const CInputState* state, bool compareNames) override;
 
     CViewServices* m_activeView = nullptr;
     CDocServices* m_activeDocument = nullptr;

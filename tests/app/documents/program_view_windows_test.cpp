@@ -110,7 +110,7 @@ TEST_F(ProgramViewWindowsTest, TheApplicationKeepsTheInputStateOfTheActiveViewsE
     CInputState other(&elsewhere);
     other.SetValue(0, 7);
     other.AddTag(3);
-    m_app->RefreshStyleBoxes(&other, false);
+    m_app->PublishInputState(&other, false);
     EXPECT_EQ(state->GetEditor(), view->GetEditorKey());
     EXPECT_NE(state->GetValue(0), 7);
 
@@ -119,7 +119,7 @@ TEST_F(ProgramViewWindowsTest, TheApplicationKeepsTheInputStateOfTheActiveViewsE
     mine.SetValue(0, 1);
     mine.AddTag(3);
     mine.SetName("a hint");
-    m_app->RefreshStyleBoxes(&mine, true);
+    m_app->PublishInputState(&mine, true);
     EXPECT_FALSE(state->Differs(mine));
     EXPECT_EQ(m_app->GetMainFrame()->GetStatusBar()->GetPaneText(CAppStatusBar::PANE_MESSAGE),
               QStringLiteral("a hint"));
