@@ -166,13 +166,14 @@ TEST_F(ViewCommandsTest, ViewTogglesChangeTheDisplayFlagsAndTheSettingsOfNewWind
     CTesvikDoc* document = Open("docs/a.tex");
     ASSERT_NE(document, nullptr);
     CTesvikView* view = Focus(*document);
-    EXPECT_TRUE(Checked(6529));
-    Run(6529);
+    // Invisibles and helper lines are hidden by default (flags 3); the toggle shows the markers.
     EXPECT_FALSE(Checked(6529));
-    EXPECT_EQ(view->GetRenderState(nullptr)->m_displayFlags & 0x1, 0x1u);
+    Run(6529);
+    EXPECT_TRUE(Checked(6529));
+    EXPECT_EQ(view->GetRenderState(nullptr)->m_displayFlags & 0x1, 0u);
     int stored = 0;
     ASSERT_TRUE(g_Settings->GetInt(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_DISPLAY_FLAGS, stored, SETTINGS_LEVEL_USER));
-    EXPECT_EQ(stored, 1);
+    EXPECT_EQ(stored, 2);
     EXPECT_TRUE(Checked(6534));
     const int caretAt100 = view->GetCaretRect().height();
     Run(6535);
@@ -185,7 +186,7 @@ TEST_F(ViewCommandsTest, ViewTogglesChangeTheDisplayFlagsAndTheSettingsOfNewWind
     CTesvikDoc* other = Open("docs/b.tex");
     ASSERT_NE(other, nullptr);
     CTesvikView* otherView = Focus(*other);
-    EXPECT_EQ(otherView->GetRenderState(nullptr)->m_displayFlags & 0x1, 0x1u) << "markers stay hidden";
+    EXPECT_EQ(otherView->GetRenderState(nullptr)->m_displayFlags & 0x1, 0u) << "markers stay shown";
 
     // A read-only document's window changes its own flags and writes no setting.
     WriteFile("docs/r.tex", Latex());
@@ -194,9 +195,9 @@ TEST_F(ViewCommandsTest, ViewTogglesChangeTheDisplayFlagsAndTheSettingsOfNewWind
     ASSERT_TRUE(fixed && fixed->IsReadOnly());
     CTesvikView* fixedView = Focus(*fixed);
     Run(6529);
-    EXPECT_EQ(fixedView->GetRenderState(nullptr)->m_displayFlags & 0x1, 0u);
+    EXPECT_EQ(fixedView->GetRenderState(nullptr)->m_displayFlags & 0x1, 0x1u);
     ASSERT_TRUE(g_Settings->GetInt(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_DISPLAY_FLAGS, stored, SETTINGS_LEVEL_USER));
-    EXPECT_EQ(stored, 1);
+    EXPECT_EQ(stored, 2);
 }
 
 TEST_F(ViewCommandsTest, HidingTheMarkersRedrawsTheImageWithoutThemAndShowingThemBringsItBack) {
