@@ -7,6 +7,7 @@
 #include "app/doc_open_info.h"
 #include "app/document_dialogs.h"
 #include "app/nav_history.h"
+#include "app/view_dialogs.h"
 #include "app/vmr_multi_doc_template.h"
 #include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
@@ -106,6 +107,15 @@ public:
     // The dialogs of the document's commands, which the layers above the shell install likewise.
     void SetDocumentDialogs(CDocumentDialogs dialogs) { m_documentDialogs = std::move(dialogs); }
     const CDocumentDialogs& GetDocumentDialogs() const { return m_documentDialogs; }
+    void SetViewDialogs(CViewDialogs dialogs) { m_viewDialogs = std::move(dialogs); }
+    // The remembered find and replace patterns (tesvik_app_find_texts.cpp): a paragraph item, "\PARA{" with a
+    // paragraph record and "}"; null when there is none. With KeepFindText on they live in files of the settings
+    // folder and are read from there each time.
+    const CByteBuffer* GetFindText();
+    const CByteBuffer* GetReplaceText();
+    void SetFindText(const CCharString& record);
+    void SetReplaceText(const CCharString& record);
+    const CViewDialogs& GetViewDialogs() const { return m_viewDialogs; }
     CVMRMultiDocTemplate* GetDocTemplate() const;
     CVMRMultiDocTemplate* GetSubDocTemplate() const;
     CFileTypeList& GetOpenTypes() const { return *m_openTypes; }
@@ -275,6 +285,9 @@ private:
     std::vector<std::unique_ptr<CVMRMultiDocTemplate>> m_templates;
     CVMRMultiDocTemplate::ViewFactory m_viewFactory;
     CDocumentDialogs m_documentDialogs;
+    CViewDialogs m_viewDialogs;
+    std::unique_ptr<CByteBuffer> m_findText;
+    std::unique_ptr<CByteBuffer> m_replaceText;
     std::unique_ptr<CFileTypeList> m_openTypes;
     std::unique_ptr<CFileTypeList> m_saveTypes;
     CDocOpenInfo m_pendingOpen;

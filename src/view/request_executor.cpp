@@ -40,9 +40,8 @@ bool IsCtrlHeld() {
     return QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
 }
 
-// Requests that the view's dialogs, panels and tag commands answer, whatever they then do: the request is taken and
-// never reaches the editor. Their openers join here as they are built.
-bool IsDialogRequest(int code) {
+// Requests whose dialogs, panels and bars are not built yet: refused aloud, and they never reach the editor.
+bool IsUnbuiltDialogRequest(int code) {
     switch (code) {
     case 59:
     case 61:
@@ -53,7 +52,6 @@ bool IsDialogRequest(int code) {
     case 109:
     case 159:
     case 160:
-    case 168:
     case 169:
         return true;
     default:
@@ -83,7 +81,8 @@ int CTesvikView::ExecuteRequest(CCommandMessage& request) {
     if (request.IsComputeCommand() && g_App && g_App->IsComputeDisabled())
         return true;
     const bool result = DispatchRequest(request);
-    if (code == CMD_EDIT_DONE) {
+    // The editor hands an edit back as code 114: the document changed.
+    if (request.GetCode() == CMD_EDIT_DONE) {
         NotifyContentChanged();
         if (CAppServices* app = GetAppServices())
             app->SetStatusText(kMessagePane, CCharString(), true);
@@ -93,8 +92,10 @@ int CTesvikView::ExecuteRequest(CCommandMessage& request) {
 
 bool CTesvikView::DispatchRequest(CCommandMessage& request) {
     const int code = request.GetCode();
-    if (IsDialogRequest(code))
-        return true;
+    if (IsUnbuiltDialogRequest(code)) {
+        SoundBeep();
+        return false;
+    }
     switch (code) {
     case CMD_APPLY_FKEY_TAG:
         ApplyFunctionKeyTag(request);
@@ -139,6 +140,11 @@ bool CTesvikView::DispatchRequest(CCommandMessage& request) {
         if (GetDocument())
             GetDocument()->HandleCommandMessage(EDIT_MESSAGE_NOW, request);
         return true;
+    case CMD_OPEN_FIND:
+        if (OnEditFind())
+            return true;
+        SoundBeep();
+        return false;
     case CODE_SELECT_ALL: {
         CCommandMessage selectAll(CMD_SELECT_ALL, GetDocumentEngine());
         return ExecuteRequest(selectAll);

@@ -72,6 +72,8 @@ CTesvikView::CTesvikView(const CViewSource& source, QWidget* parent, int control
 CTesvikView::~CTesvikView() {
     if (g_App && g_App->GetActiveView() == this)
         g_App->SetActiveViewAndDocument(nullptr, nullptr);
+    if (g_App && g_App->GetCommandRoute().GetTarget(CCommandRoute::STOP_VIEW) == &m_commands)
+        g_App->GetCommandRoute().SetTarget(CCommandRoute::STOP_VIEW, nullptr);
     ReleaseContent();
 }
 

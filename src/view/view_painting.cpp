@@ -162,8 +162,11 @@ void CTesvikView::OnActivateView(bool activate) {
 }
 
 void CTesvikView::focusInEvent(QFocusEvent* event) {
-    if (g_App)
+    if (g_App) {
         g_App->SetActiveViewAndDocument(this, m_source.document);
+        // Menus and tool bars act on the view that has the focus.
+        g_App->GetCommandRoute().SetTarget(CCommandRoute::STOP_VIEW, &GetCommands());
+    }
     if (m_editor) {
         const bool opened = BeginDrawing(nullptr, nullptr);
         if (g_Palette && m_lastPaletteWindow != this && isActiveWindow()) {
