@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cstdlib>
 
@@ -211,5 +212,7 @@ bool CDialogFrame::eventFilter(QObject* watched, QEvent* event) {
     if (!widget || widget->isEnabled() || widget == this || isAncestorOf(widget))
         return false;
     SoundBeep();
+    // The window system may have activated the clicked window all the same: the dialog takes the keyboard back.
+    QTimer::singleShot(0, this, [this] { ActivateFrame(); });
     return true;
 }
