@@ -187,6 +187,9 @@ public:
     // The application's two record files: the temporary one in the temporary folder, removed at the end, and the
     // user's in the settings folder; null before start-up makes them.
     CRecordStore* GetTempRecordFile() const { return m_tempRecordFile.get(); }
+    // Whether that many pane documents can be made: their tables live in the temporary record file, which must be
+    // open and writable.
+    bool CanCreatePaneDocuments(int count) const;
     CRecordStore* GetUserRecordFile() const { return m_userRecordFile.get(); }
     // Setting {626,629}: save and auto-save pass it to the document storage.
     bool GetSaveOption() const { return m_saveOption; }
