@@ -2,6 +2,7 @@
 
 #include "app/master_document.h"
 #include "app/tesvik_app.h"
+#include "app/tesvik_sub_doc.h"
 #include "editing/edit_controller.h"
 #include "foundation/app_services.h"
 #include "foundation/command_codes.h"
@@ -10,8 +11,10 @@
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/string_ids.h"
+#include "view/pane_request_event.h"
 #include "view/tesvik_view.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 namespace {
@@ -184,9 +187,16 @@ bool CTesvikView::ProcessOnEditor(CCommandMessage& request) {
 bool CTesvikView::FollowLink(CCommandMessage& request) {
     CCharString target;
     request.GetString(0, target);
-    // A target in another file, or one this sub-document lacks, is not this editor's to look for.
-    if (GetDocument() != nullptr && GetDocument()->ClassifyLinkTarget(target) != LINK_TARGET_INSIDE)
+    // A target in another file, or one this sub-document lacks, is not this editor's to look for; a pane hands one
+    // in its master document to the dialog that holds it, which follows it in its owner's view.
+    const int kind = GetDocument() != nullptr ? GetDocument()->ClassifyLinkTarget(target) : LINK_TARGET_INSIDE;
+    if (kind != LINK_TARGET_INSIDE) {
+        CCharString report;
+        const bool reported = request.GetString(1, report) && !report.IsEmpty();
+        if (kind == CTesvikSubDoc::LINK_TARGET_IN_HOLDER && !reported && IsHostedInDialog() && parentWidget())
+            QCoreApplication::postEvent(parentWidget(), new CPaneRequestEvent(request));
         return false;
+    }
     // The target is looked for in this document: the editor moves to its marker while updates are held, so that
     // nothing else edits the document meanwhile.
     if (g_MessageService)

@@ -3,6 +3,8 @@
 #include "foundation/message_service.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
+#include "foundation/command_codes.h"
+#include "view/pane_request_event.h"
 #include "view/tesvik_view.h"
 #include "view/view_change_event.h"
 
@@ -141,6 +143,21 @@ void CDlgView::done(int /*result*/) {
 bool CDlgView::event(QEvent* event) {
     if (event->type() == CViewChangeEvent::EventType()) {
         OnPaneChanged(static_cast<CViewChangeEvent*>(event)->GetControlId());
+        return true;
+    }
+    if (event->type() == CPaneRequestEvent::EventType()) {
+        // A link followed in a pane: the dialog closes, then the owner's view follows it.
+        CCommandMessage& request = static_cast<CPaneRequestEvent*>(event)->GetRequest();
+        if (request.GetCode() == CMD_FOLLOW_LINK && !IsClosing()) {
+            QPointer<CTesvikView> owner = m_owner;
+            OnOK();
+            if (owner) {
+                // Addressed to the owner's document now: the pane's goes with the dialog.
+                CCommandMessage follow(owner->GetDocumentEngine());
+                follow = request;
+                owner->PostRequest(follow, CViewServices::POST_TO_WINDOW);
+            }
+        }
         return true;
     }
     return CZJCustomDlg::event(event);

@@ -4,6 +4,9 @@
 #include "foundation/message_service.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
+#include "view/pane_request_event.h"
 #include "view/tesvik_view.h"
 
 #include <QScreen>
@@ -26,6 +29,23 @@ void CPPageView::OnInitDialog() {
             frame->SetActiveView(pane);
         pane->setFocus();
     }
+}
+
+bool CPPageView::event(QEvent* event) {
+    if (event->type() != CPaneRequestEvent::EventType())
+        return CZJPropertyPage::event(event);
+    // A link followed in a pane: the owner's view follows it and the sheet closes as by Cancel.
+    CCommandMessage& request = static_cast<CPaneRequestEvent*>(event)->GetRequest();
+    if (request.GetCode() == CMD_FOLLOW_LINK) {
+        if (m_owner) {
+            CCommandMessage follow(m_owner->GetDocumentEngine());
+            follow = request;
+            m_owner->ExecuteRequest(follow);
+        }
+        if (auto* frame = dynamic_cast<CPSFrameWnd*>(window()); frame && frame->GetSheet())
+            frame->GetSheet()->reject();
+    }
+    return true;
 }
 
 CPSheetFramed::CPSheetFramed(unsigned captionId, CTesvikView& owner, int startPage)

@@ -39,6 +39,8 @@ public:
 protected:
     // Makes the panes; a subclass lays out its placeholders first.
     void OnInitDialog() override;
+    // A link followed in a pane (CPaneRequestEvent).
+    bool event(QEvent* event) override;
 
 private:
     QPointer<CTesvikView> m_owner;

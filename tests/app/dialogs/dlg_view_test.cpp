@@ -3,7 +3,9 @@
 #include "app/dialogs/dialog_placement.h"
 #include "app/tesvik_doc.h"
 #include "foundation/byte_buffer.h"
+#include "editing/edit_controller.h"
 #include "foundation/command_codes.h"
+#include "foundation/command_message.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
 
@@ -200,6 +202,34 @@ TEST_F(DlgViewTest, PlacementIsKeptInTenThousandthsOfTheScreen) {
     EXPECT_EQ(PlacementFraction(640, 1280), 5000);
     EXPECT_EQ(PlacementFraction(0, 1280), 0);
     EXPECT_EQ(PlacementFraction(10, 0), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A link followed in a pane to a place of the master document outside the pane closes the dialog, and the owner's
+// view follows it.
+TEST_F(DlgViewTest, ALinkFollowedInAPaneClosesTheDialogAndRunsInTheOwner) {
+    CTesvikView* view = OpenView("First paragraph.\n\n\\section{Intro}\\label{intro}\nText.");
+    ASSERT_NE(view, nullptr);
+    QPointer<CPanesTestDlg> dialog = OpenDialog(*view, 1, 1);
+    ASSERT_TRUE(dialog);
+    CTesvikView* pane = dialog->Panes().GetPaneView(0);
+    ASSERT_NE(pane, nullptr);
+    CCommandMessage follow(CMD_FOLLOW_LINK, dialog->Panes().GetPaneDocument(0)->GetDocumentHost());
+    follow.SetString(0, "intro");
+    EXPECT_FALSE(pane->ExecuteRequest(follow)) << "the pane does not hold the target";
+    ASSERT_TRUE(dialog);
+    Settle();
+    Settle();
+    EXPECT_FALSE(dialog);
+    EXPECT_TRUE(DocumentWindowsEnabled());
+    EXPECT_TRUE(Shown().empty());
+    int number = 0;
+    int count = 0;
+    ASSERT_TRUE(view->GetEditor()->GetCaretDisplayBlock(number, count));
+    EXPECT_EQ(number, 2) << "the owner's caret went to the labelled heading";
 }
 
 } // namespace
