@@ -233,3 +233,38 @@ TEST_F(DlgViewTest, ALinkFollowedInAPaneClosesTheDialogAndRunsInTheOwner) {
 }
 
 } // namespace
+
+namespace {
+
+// A framed dialog opened from a pane of another: the outer one is disabled and the commands go to the inner one's
+// pane until it closes; then the outer pane has them again.
+TEST_F(DlgViewTest, ADialogOpenedFromAPaneHoldsTheOuterOneUntilItCloses) {
+    CTesvikView* view = OpenView("Some text.");
+    ASSERT_NE(view, nullptr);
+    QPointer<CPanesTestDlg> outer = OpenDialog(*view, 1, 1);
+    ASSERT_TRUE(outer);
+    CTesvikView* outerPane = outer->Panes().GetPaneView(0);
+    ASSERT_NE(outerPane, nullptr);
+    QPointer<CPanesTestDlg> inner = OpenDialog(*outerPane, 1, 1);
+    ASSERT_TRUE(inner);
+    CTesvikView* innerPane = inner->Panes().GetPaneView(0);
+    ASSERT_NE(innerPane, nullptr);
+    EXPECT_EQ(inner->GetHostFrame()->GetHostFrame(), outer->GetHostFrame());
+    EXPECT_FALSE(outer->GetHostFrame()->isEnabled());
+    EXPECT_EQ(outer->GetHostFrame()->GetFramesAboveCount(), 1);
+    EXPECT_EQ(m_app->GetCommandRoute().GetTarget(CCommandRoute::STOP_DIALOG_FRAME), &innerPane->GetCommands());
+
+    inner->reject();
+    Settle();
+    EXPECT_FALSE(inner);
+    ASSERT_TRUE(outer);
+    EXPECT_TRUE(outer->GetHostFrame()->isEnabled());
+    EXPECT_EQ(outer->GetHostFrame()->GetFramesAboveCount(), 0);
+    EXPECT_FALSE(DocumentWindowsEnabled()) << "the outer dialog still holds the document";
+    EXPECT_EQ(m_app->GetCommandRoute().GetTarget(CCommandRoute::STOP_DIALOG_FRAME), &outerPane->GetCommands());
+    outer->reject();
+    Settle();
+    EXPECT_TRUE(DocumentWindowsEnabled());
+}
+
+} // namespace
