@@ -1,7 +1,6 @@
 #include "app/find_text_file.h"
 
 #include "foundation/byte_buffer.h"
-#include "foundation/keyword_catalog.h"
 #include "foundation/keyword_ids.h"
 #include "foundation/tex_char_output.h"
 

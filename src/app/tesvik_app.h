@@ -107,7 +107,9 @@ public:
     // The dialogs of the document's commands, which the layers above the shell install likewise.
     void SetDocumentDialogs(CDocumentDialogs dialogs) { m_documentDialogs = std::move(dialogs); }
     const CDocumentDialogs& GetDocumentDialogs() const { return m_documentDialogs; }
+    // The modeless dialogs of the view's commands, installed likewise.
     void SetViewDialogs(CViewDialogs dialogs) { m_viewDialogs = std::move(dialogs); }
+    const CViewDialogs& GetViewDialogs() const { return m_viewDialogs; }
     // The remembered find and replace patterns (tesvik_app_find_texts.cpp): a paragraph item, "\PARA{" with a
     // paragraph record and "}"; null when there is none. With KeepFindText on they live in files of the settings
     // folder and are read from there each time.
@@ -115,7 +117,6 @@ public:
     const CByteBuffer* GetReplaceText();
     void SetFindText(const CCharString& record);
     void SetReplaceText(const CCharString& record);
-    const CViewDialogs& GetViewDialogs() const { return m_viewDialogs; }
     CVMRMultiDocTemplate* GetDocTemplate() const;
     CVMRMultiDocTemplate* GetSubDocTemplate() const;
     CFileTypeList& GetOpenTypes() const { return *m_openTypes; }

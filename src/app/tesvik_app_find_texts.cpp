@@ -4,7 +4,6 @@
 #include "app/find_text_file.h"
 #include "app/tesvik_app.h"
 #include "foundation/atomic_file.h"
-#include "foundation/keyword_catalog.h"
 #include "foundation/keyword_ids.h"
 #include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
@@ -13,7 +12,6 @@
 #include "foundation/tex_char_output.h"
 
 #include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {

@@ -26,9 +26,7 @@ CDlgView::CDlgView(int templateId, CTesvikView& owner, int paneCount)
     SetLookValue(CDialogLook::LOOK_PANE_OR_MASK, 0x50800000, 0);
 }
 
-CDlgView::~CDlgView() {
-    m_panes.ClosePanes();
-}
+CDlgView::~CDlgView() = default;
 
 CZJCustomDlg::InitResult CDlgView::OnInitDialog() {
     const InitResult base = CZJCustomDlg::OnInitDialog();

@@ -32,6 +32,7 @@ public:
     enum : int { CONTROL_TITLE = 6206 };
 
     CDlgView(int templateId, CTesvikView& owner, int paneCount);
+    // The pane documents close with the dialog (CPaneSet), before its widgets go.
     ~CDlgView() override;
 
     // Call before the dialog is created.

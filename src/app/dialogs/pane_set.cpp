@@ -211,7 +211,10 @@ bool CPaneSet::GetPaneRecords(int n, CByteBuffer& buffer) {
 
 bool CPaneSet::FlushPaneDocument(int n) {
     CTesvikDoc* document = GetPaneDocument(n);
-    return document && (document->WriteEditorRecords(0), true);
+    if (!document)
+        return false;
+    document->WriteEditorRecords(0);
+    return true;
 }
 
 CTesvikView* CPaneSet::SetPaneKeyFlags(int n, int flags) {

@@ -1,7 +1,5 @@
 #include "app/dialogs/zj_custom_dlg.h"
 
-#include "platform/modal/modal_seam.h"
-
 CZJCustomDlg::CZJCustomDlg(int templateId, QWidget* parent) : QDialog(parent), m_templateId(templateId) {}
 
 CZJCustomDlg::~CZJCustomDlg() = default;
@@ -30,10 +28,4 @@ bool CZJCustomDlg::CreateFromTemplate(QWidget* parent) {
     if (parent)
         setParent(parent, Qt::Widget);
     return OnInitDialog() != INIT_FAILED;
-}
-
-int CZJCustomDlg::DoModal() {
-    if (OnInitDialog() == INIT_FAILED)
-        return QDialog::Rejected;
-    return RunModal(*this);
 }

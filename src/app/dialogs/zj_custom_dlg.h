@@ -27,8 +27,6 @@ public:
     // Makes the dialog modeless as a child of the parent (null: the dialog's own parent) and initialises it; false
     // when the initialisation failed.
     virtual bool CreateFromTemplate(QWidget* parent);
-    // Initialises the dialog and runs it through the program's modal seam; its result.
-    int DoModal();
 
 protected:
     // Builds the dialog's content once, before it is first shown.

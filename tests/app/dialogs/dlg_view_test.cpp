@@ -135,6 +135,7 @@ TEST_F(DlgViewTest, PaneTextComesBackAndMissingPanesAnswerEmpty) {
     ASSERT_TRUE(panes.GetPaneRecords(0, back));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(back.GetData()), back.GetLength()), typed);
     EXPECT_NE(panes.GetPaneText(0), nullptr);
+    EXPECT_TRUE(panes.FlushPaneDocument(0));
 
     for (const int missing : {1, 9, 10, -1}) {
         SCOPED_TRACE(missing);
@@ -148,6 +149,7 @@ TEST_F(DlgViewTest, PaneTextComesBackAndMissingPanesAnswerEmpty) {
         CByteBuffer none;
         EXPECT_FALSE(panes.GetPaneRecords(missing, none));
         EXPECT_EQ(panes.SetPaneKeyFlags(missing, 7), nullptr);
+        EXPECT_FALSE(panes.FlushPaneDocument(missing));
     }
     dialog->reject();
     Settle();
