@@ -107,6 +107,11 @@ CZJCustomDlg::InitResult CFindDlg::OnInitDialog() {
     layout->addLayout(buttons);
     connect(m_findNext, &QPushButton::clicked, this, [this] { OnFindNext(); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { OnOK(); });
+    // Turning the direction round makes a search worth running again.
+    connect(m_options[2], &QCheckBox::clicked, this, [this] {
+        UpdateFindNext();
+        m_findNext->setDefault(true);
+    });
     // The pane comes first in the tab order, so that it takes the focus.
     setTabOrder(pane, m_options[0]);
 

@@ -84,6 +84,11 @@ TEST_F(FindDlgTest, TheEndOfTheDocumentAsksOnceThenReports) {
     // The walk began at the document's start: nothing is left to wrap round to.
     ASSERT_EQ(Shown(), std::vector<std::string>{"No match was found."});
     EXPECT_FALSE(dialog->GetFindNextButton()->isEnabled());
+    // Turning the direction round offers Find Next again.
+    dialog->GetOption(CFindDlg::CONTROL_BACKWARD)->click();
+    EXPECT_TRUE(dialog->GetFindNextButton()->isEnabled());
+    EXPECT_TRUE(dialog->GetFindNextButton()->isDefault());
+    dialog->GetOption(CFindDlg::CONTROL_BACKWARD)->click();
     dialog->reject();
     Settle();
 
