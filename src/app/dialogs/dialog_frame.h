@@ -2,11 +2,10 @@
 
 #include "app/attached_frame.h"
 #include "app/command_route.h"
+#include "view/tesvik_view.h"
 
 #include <QPointer>
 #include <QWidget>
-
-class CTesvikView;
 
 // The window of a framed modeless dialog or sheet: a top-level tool window owned by the window of the view it was
 // opened from, never modal. While it is live it is attached to its host (the main frame, or the dialog frame that

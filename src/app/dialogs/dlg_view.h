@@ -8,7 +8,6 @@
 #include <QPointer>
 
 class CDlgView;
-class CTesvikView;
 
 // The frame window of a framed modeless dialog.
 class CDlgFrameWnd : public CDialogFrame {

@@ -8,7 +8,6 @@
 #include <QPointer>
 
 class CPSheetFramed;
-class CTesvikView;
 
 // The frame window of a framed property sheet.
 class CPSFrameWnd : public CDialogFrame {

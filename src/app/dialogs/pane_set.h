@@ -2,6 +2,7 @@
 
 #include "document/objects/object_list.h"
 #include "foundation/char_string.h"
+#include "view/tesvik_view.h"
 
 #include <QPointer>
 #include <array>
@@ -12,7 +13,6 @@ class CByteBuffer;
 class CCommandMessage;
 class CParagraph;
 class CTesvikDoc;
-class CTesvikView;
 class QWidget;
 
 // One declared pane of a dialog or page: the flags its document gets, the paragraph items it starts with, and once
