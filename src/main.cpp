@@ -1,4 +1,5 @@
 #include "app/tesvik_app.h"
+#include "dialogs/editing/view_dialogs_install.h"
 #include "view/document_view_factory.h"
 
 // The application object runs the program: start-up, the event loop, the end. A start-up that stops early (another
@@ -6,6 +7,7 @@
 int main(int argc, char** argv) {
     CTesvikApp app(argc, argv);
     app.SetViewFactory(MakeDocumentViewFactory());
+    app.SetViewDialogs(MakeViewDialogs());
     if (!app.InitInstance())
         return app.ExitInstance();
     app.Run();

@@ -7,6 +7,7 @@
 #include "app/doc_open_info.h"
 #include "app/document_dialogs.h"
 #include "app/nav_history.h"
+#include "app/view_dialogs.h"
 #include "app/vmr_multi_doc_template.h"
 #include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
@@ -106,6 +107,16 @@ public:
     // The dialogs of the document's commands, which the layers above the shell install likewise.
     void SetDocumentDialogs(CDocumentDialogs dialogs) { m_documentDialogs = std::move(dialogs); }
     const CDocumentDialogs& GetDocumentDialogs() const { return m_documentDialogs; }
+    // The modeless dialogs of the view's commands, installed likewise.
+    void SetViewDialogs(CViewDialogs dialogs) { m_viewDialogs = std::move(dialogs); }
+    const CViewDialogs& GetViewDialogs() const { return m_viewDialogs; }
+    // The remembered find and replace patterns (tesvik_app_find_texts.cpp): a paragraph item, "\PARA{" with a
+    // paragraph record and "}"; null when there is none. With KeepFindText on they live in files of the settings
+    // folder and are read from there each time.
+    const CByteBuffer* GetFindText();
+    const CByteBuffer* GetReplaceText();
+    void SetFindText(const CCharString& record);
+    void SetReplaceText(const CCharString& record);
     CVMRMultiDocTemplate* GetDocTemplate() const;
     CVMRMultiDocTemplate* GetSubDocTemplate() const;
     CFileTypeList& GetOpenTypes() const { return *m_openTypes; }
@@ -179,6 +190,9 @@ public:
     // The application's two record files: the temporary one in the temporary folder, removed at the end, and the
     // user's in the settings folder; null before start-up makes them.
     CRecordStore* GetTempRecordFile() const { return m_tempRecordFile.get(); }
+    // Whether that many pane documents can be made: their tables live in the temporary record file, which must be
+    // open and writable.
+    bool CanCreatePaneDocuments(int count) const;
     CRecordStore* GetUserRecordFile() const { return m_userRecordFile.get(); }
     // Setting {626,629}: save and auto-save pass it to the document storage.
     bool GetSaveOption() const { return m_saveOption; }
@@ -277,6 +291,9 @@ private:
     std::vector<std::unique_ptr<CVMRMultiDocTemplate>> m_templates;
     CVMRMultiDocTemplate::ViewFactory m_viewFactory;
     CDocumentDialogs m_documentDialogs;
+    CViewDialogs m_viewDialogs;
+    std::unique_ptr<CByteBuffer> m_findText;
+    std::unique_ptr<CByteBuffer> m_replaceText;
     std::unique_ptr<CFileTypeList> m_openTypes;
     std::unique_ptr<CFileTypeList> m_saveTypes;
     CDocOpenInfo m_pendingOpen;

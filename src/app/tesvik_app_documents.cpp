@@ -15,6 +15,7 @@
 #include "platform/code_pages/ansi_text.h"
 #include "platform/code_pages/file_name_bytes.h"
 #include "platform/modal/modal_seam.h"
+#include "storage/record_store.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -204,6 +205,10 @@ CTesvikDoc* CTesvikApp::CreatePaneDocument(CTesvikDoc* master, int flags, const 
         return nullptr;
     }
     return pane;
+}
+
+bool CTesvikApp::CanCreatePaneDocuments(int count) const {
+    return count <= 0 || (m_tempRecordFile && m_tempRecordFile->IsOpen() && m_tempRecordFile->IsWritable());
 }
 
 CPathName CTesvikApp::GetNewDocumentShell() const {

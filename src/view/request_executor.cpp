@@ -2,6 +2,7 @@
 
 #include "app/master_document.h"
 #include "app/tesvik_app.h"
+#include "app/tesvik_sub_doc.h"
 #include "editing/edit_controller.h"
 #include "foundation/app_services.h"
 #include "foundation/command_codes.h"
@@ -10,8 +11,10 @@
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/string_ids.h"
+#include "view/pane_request_event.h"
 #include "view/tesvik_view.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 namespace {
@@ -40,9 +43,8 @@ bool IsCtrlHeld() {
     return QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
 }
 
-// Requests that the view's dialogs, panels and tag commands answer, whatever they then do: the request is taken and
-// never reaches the editor. Their openers join here as they are built.
-bool IsDialogRequest(int code) {
+// Requests whose dialogs, panels and bars are not built yet: refused aloud, and they never reach the editor.
+bool IsUnbuiltDialogRequest(int code) {
     switch (code) {
     case 59:
     case 61:
@@ -53,7 +55,6 @@ bool IsDialogRequest(int code) {
     case 109:
     case 159:
     case 160:
-    case 168:
     case 169:
         return true;
     default:
@@ -83,7 +84,8 @@ int CTesvikView::ExecuteRequest(CCommandMessage& request) {
     if (request.IsComputeCommand() && g_App && g_App->IsComputeDisabled())
         return true;
     const bool result = DispatchRequest(request);
-    if (code == CMD_EDIT_DONE) {
+    // The editor hands an edit back as code 114: the document changed.
+    if (request.GetCode() == CMD_EDIT_DONE) {
         NotifyContentChanged();
         if (CAppServices* app = GetAppServices())
             app->SetStatusText(kMessagePane, CCharString(), true);
@@ -93,8 +95,10 @@ int CTesvikView::ExecuteRequest(CCommandMessage& request) {
 
 bool CTesvikView::DispatchRequest(CCommandMessage& request) {
     const int code = request.GetCode();
-    if (IsDialogRequest(code))
-        return true;
+    if (IsUnbuiltDialogRequest(code)) {
+        SoundBeep();
+        return false;
+    }
     switch (code) {
     case CMD_APPLY_FKEY_TAG:
         ApplyFunctionKeyTag(request);
@@ -139,6 +143,11 @@ bool CTesvikView::DispatchRequest(CCommandMessage& request) {
         if (GetDocument())
             GetDocument()->HandleCommandMessage(EDIT_MESSAGE_NOW, request);
         return true;
+    case CMD_OPEN_FIND:
+        if (OnEditFind())
+            return true;
+        SoundBeep();
+        return false;
     case CODE_SELECT_ALL: {
         CCommandMessage selectAll(CMD_SELECT_ALL, GetDocumentEngine());
         return ExecuteRequest(selectAll);
@@ -178,9 +187,16 @@ bool CTesvikView::ProcessOnEditor(CCommandMessage& request) {
 bool CTesvikView::FollowLink(CCommandMessage& request) {
     CCharString target;
     request.GetString(0, target);
-    // A target in another file, or one this sub-document lacks, is not this editor's to look for.
-    if (GetDocument() != nullptr && GetDocument()->ClassifyLinkTarget(target) != LINK_TARGET_INSIDE)
+    // A target in another file, or one this sub-document lacks, is not this editor's to look for; a pane hands one
+    // in its master document to the dialog that holds it, which follows it in its owner's view.
+    const int kind = GetDocument() != nullptr ? GetDocument()->ClassifyLinkTarget(target) : LINK_TARGET_INSIDE;
+    if (kind != LINK_TARGET_INSIDE) {
+        CCharString report;
+        const bool reported = request.GetString(1, report) && !report.IsEmpty();
+        if (kind == CTesvikSubDoc::LINK_TARGET_IN_HOLDER && !reported && IsHostedInDialog() && parentWidget())
+            QCoreApplication::postEvent(parentWidget(), new CPaneRequestEvent(request));
         return false;
+    }
     // The target is looked for in this document: the editor moves to its marker while updates are held, so that
     // nothing else edits the document meanwhile.
     if (g_MessageService)

@@ -37,6 +37,7 @@ class CDocumentHost;
 class CEditController;
 class CLayoutManager;
 class CMainFrame;
+class CModelessDialog;
 class CPageContext;
 class CInputState;
 class CKeyTranslator;
@@ -230,6 +231,11 @@ public:
     int DoModalDialog(QDialog& dialog);
     // Makes the view its frame's current widget and activates the frame.
     void ActivateInHostFrame();
+    // Opens the dialog in a frame of its own (view_modeless_dialogs.cpp): not in a minimized frame, nor on a read-only
+    // document unless forced. Whether it opened; the caller deletes a dialog that did not.
+    bool ShowModelessDialog(CModelessDialog& dialog, int showFlag, bool force);
+    // Edit Find (command 57636, request 168): the find dialog the program installed; false when it did not open.
+    bool OnEditFind();
 
     // ---- Posted requests (view_posted_requests.cpp) ----
     int PostRequest(CCommandMessage& message, int mode) override;

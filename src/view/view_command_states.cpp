@@ -1,6 +1,7 @@
 // The states of the view's menu and tool-bar commands, decided by the command-state table from what the view, its
 // editor, its document, the clipboard and the application report.
 
+#include "app/command_ids.h"
 #include "app/command_route.h"
 #include "app/tesvik_app.h"
 #include "document/objects/input_state.h"
@@ -90,6 +91,10 @@ CCommandTarget& CTesvikView::GetCommands() {
         m_commandsRegistered = true;
         m_commands.SetHandler(CMD_CONTEXT_MENU_KEY, [this] { OnContextMenuKey(); });
         RegisterCommandHandlers();
+        m_commands.SetHandler(ID_EDIT_FIND, [this] { OnEditFind(); });
+        m_commands.SetUpdateHandler(ID_EDIT_FIND, [](CCommandState& state) {
+            state.m_enabled = g_App != nullptr && static_cast<bool>(g_App->GetViewDialogs().find);
+        });
         for (const auto& range : kStateCommands) {
             for (unsigned id = range.first; id <= range.last; ++id)
                 m_commands.SetUpdateHandler(id, [this, id](CCommandState& state) { DecideState(id, state); });

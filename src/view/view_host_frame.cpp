@@ -2,6 +2,7 @@
 #include "app/main_frame.h"
 #include "app/tesvik_doc.h"
 #include "platform/modal/modal_seam.h"
+#include "view/pane_request_event.h"
 #include "view/tesvik_view.h"
 #include "view/view_change_event.h"
 
@@ -14,6 +15,11 @@ CViewChangeEvent::CViewChangeEvent(CTesvikView& view)
     : QEvent(EventType()), m_view(view), m_controlId(view.GetControlId()) {}
 
 QEvent::Type CViewChangeEvent::EventType() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+QEvent::Type CPaneRequestEvent::EventType() {
     static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
     return type;
 }

@@ -91,11 +91,13 @@ class Program:
         self.log.close()
 
 
-def find_window(title, seconds=30):
-    """The X window whose title starts with the text, once it shows."""
+def find_window(title, seconds=30, whole=False):
+    """The X window whose title starts with the text (is the text, with `whole`; xdotool ignores case), once it
+    shows."""
+    pattern = "^" + re.escape(title) + ("$" if whole else "")
     deadline = time.time() + seconds
     while time.time() < deadline:
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + re.escape(title)],
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", pattern],
                                capture_output=True, text=True).stdout.split()
         if found:
             return found[0]
@@ -571,6 +573,70 @@ def read_only_session():
         program.stop()
 
 
+def find_session():
+    """Edit > Find: the pattern typed into the dialog's pane is found and selected in the document, which takes no
+    input while the dialog is open and all of it again once the dialog is closed."""
+    folder = os.path.join(WORK, "find")
+    os.makedirs(folder)
+    path = os.path.join(folder, "find.tex")
+    original = b"\\documentclass{article}\n\\begin{document}\nalpha beta gamma\n\\end{document}\n"
+    with open(path, "wb") as f:
+        f.write(original)
+    program = Program(path)
+    try:
+        window = find_window("find.tex")
+        check(window is not None, "a window shows find.tex")
+        if window is None:
+            return
+        run("xdotool", "windowfocus", "--sync", window)
+        key("alt+e")
+        key("f")
+        dialog = find_window("Find", 10, whole=True)
+        check(dialog is not None, "Edit > Find opens the find dialog")
+        if dialog is None:
+            return
+        time.sleep(0.5)
+        focused = run("xdotool", "getwindowfocus").strip()
+        check(focused == dialog, "the find dialog has the keyboard")
+        type_text("beta")
+        _, words = ocr_words(screenshot("find-typed"))
+        check("Find" in words and "Next" in words and "beta" in words, "the dialog shows Find Next and the typed beta")
+        key("Return")
+        # A click into the document is refused: it changes nothing, and the dialog keeps the keyboard.
+        geometry = run("xdotool", "getwindowgeometry", window)
+        x, y = re.search(r"Position: (\d+),(\d+)", geometry).groups()
+        run("xdotool", "mousemove", str(int(x) + 300), str(int(y) + 300), "click", "1")
+        time.sleep(0.5)
+        check(run("xdotool", "getwindowfocus").strip() == dialog, "a click into the document leaves the dialog active")
+        screenshot("find-found")
+        key("Escape")
+        time.sleep(0.5)
+        check(find_window("Find", 1, whole=True) is None, "Escape closes the find dialog")
+        # The match is the document's selection: the letter typed next replaces it.
+        type_text("X")
+        saved = save_and_read(path, original)
+        check(saved == original.replace(b"beta", b"X"), "the letter typed after Find Next replaces the match beta")
+    finally:
+        program.stop()
+
+    # A read-only document can be searched too.
+    os.chmod(path, 0o444)
+    program = Program(path)
+    try:
+        window = find_window("find.tex")
+        if window is not None:
+            run("xdotool", "windowfocus", "--sync", window)
+            key("alt+e")
+            key("f")
+        dialog = find_window("Find", 10, whole=True)
+        check(dialog is not None, "Edit > Find opens on a read-only document")
+        if dialog is not None:
+            key("Escape")
+    finally:
+        program.stop()
+        os.chmod(path, 0o644)
+
+
 def refused_file(name, make):
     """A file the program cannot open: a message names it, nothing is written, the program goes on."""
     folder = os.path.join(WORK, "refused-" + name.replace(".", "-"))
@@ -760,6 +826,7 @@ def main():
         edit_session()
         menu_session()
         read_only_session()
+        find_session()
         saved_edits()
         math_windows()
         typed_math()

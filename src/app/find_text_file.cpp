@@ -1,0 +1,40 @@
+#include "app/find_text_file.h"
+
+#include "foundation/byte_buffer.h"
+#include "foundation/keyword_ids.h"
+#include "foundation/tex_char_output.h"
+
+namespace {
+
+constexpr int kMinimumLength = 32;
+// The opener's brace stands at this byte; the body follows it.
+constexpr int kBracePosition = 5;
+
+} // namespace
+
+bool ReadFindTextFile(const CByteBuffer& file, CByteBuffer& text) {
+    const int length = file.GetLength();
+    if (length < kMinimumLength)
+        return false;
+    const auto* bytes = reinterpret_cast<const char*>(file.GetData());
+    if (bytes[0] == '\\') {
+        text.Assign(file);
+        return true;
+    }
+    long offset = 0;
+    int digits = 0;
+    while (digits < length && bytes[digits] >= '0' && bytes[digits] <= '9' && offset < length) {
+        offset = offset * 10 + (bytes[digits] - '0');
+        ++digits;
+    }
+    // The closing brace must lie inside the file, after the opening one.
+    if (digits == 0 || offset <= kBracePosition || offset >= length)
+        return false;
+    CByteBuffer out;
+    TexWriteChar(out, KEYWORD_PARA);
+    out.AppendByte('{');
+    out.Append(bytes + kBracePosition + 1, static_cast<int>(offset) - kBracePosition - 1);
+    out.AppendByte('}');
+    text.Assign(out);
+    return true;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+class CByteBuffer;
+
+// The text of a remembered find or replace pattern from its file's bytes: a file of 32 bytes or more that begins with
+// a backslash is the text itself; any other begins with the decimal offset of its closing brace and becomes the
+// paragraph-item opener, the brace at byte 5, the body and that brace. False, and no text, for a shorter file or one
+// whose offset does not lie inside it after the opener.
+bool ReadFindTextFile(const CByteBuffer& file, CByteBuffer& text);

@@ -1,0 +1,19 @@
+// The view's modeless dialogs: each opens in a frame of its own attached to the view's host frame.
+
+#include "app/tesvik_app.h"
+#include "foundation/doc_services.h"
+#include "view/modeless_dialog.h"
+#include "view/tesvik_view.h"
+
+bool CTesvikView::ShowModelessDialog(CModelessDialog& dialog, int showFlag, bool force) {
+    if (IsParentMinimized())
+        return false;
+    if (!force && GetDocument() && GetDocument()->IsReadOnly())
+        return false;
+    return dialog.CreateFramed(showFlag, nullptr);
+}
+
+bool CTesvikView::OnEditFind() {
+    const auto& find = g_App ? g_App->GetViewDialogs().find : std::function<bool(CDocumentView&)>();
+    return find && find(*this);
+}
