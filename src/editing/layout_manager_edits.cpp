@@ -13,11 +13,19 @@ CFormatState* CLayoutManager::GetFormatState() {
     return m_state.get();
 }
 
-void CLayoutManager::UpdateAfterEdit(const CEditRange& start, const CEditRange& end, int flags, int /*extent*/,
+void CLayoutManager::UpdateAfterEdit(const CEditRange& start, const CEditRange& end, int flags, int extent,
                                      const CEditRange* rebuild) {
     if (!m_block)
         return;
     CBusyScope busy;
+    RelayoutAfterEdit(start, end, flags, extent, rebuild);
+    // Numbers of displays after the edit that it did not lay out follow what the edit did to those before them.
+    if (m_block->RenumberDisplays(*m_state, start.GetParagraph()))
+        m_caretDirty = true;
+}
+
+void CLayoutManager::RelayoutAfterEdit(const CEditRange& start, const CEditRange& end, int flags, int /*extent*/,
+                                       const CEditRange* rebuild) {
     DevicePoint origin = Origin();
     m_caretDirty = true;
     int kind = CParaBlock::REBUILD_ALWAYS;

@@ -75,6 +75,9 @@ public:
     // The number of the display's first automatically numbered line, counted as LaTeX counts: one after the
     // numbers of the paragraphs before and of the displays before it in its paragraph.
     int FirstAutoNumber(CTexParagraph* paragraph) const;
+    // The first automatic number of the display's last layout (0 before one): a layout made earlier than an edit
+    // that added or removed numbered lines before the display shows numbers that no longer follow them.
+    int GetShownFirstNumber() const { return m_shownFirstNumber; }
     // The widest number the display shows, the first automatic one being `firstNumber`, and the gap before the right
     // edge; 0 when it shows none.
     int32_t MeasureNumberRoom(CFormatState& state, int firstNumber);
@@ -178,6 +181,7 @@ private:
     static inline int32_t s_multiLineIndent = 0;
 
     int m_type = 0;
+    int m_shownFirstNumber = 0;
     CCharString m_secondKey;
     CCharString m_key;
     std::vector<std::unique_ptr<CDisplayLine>> m_lines;

@@ -106,6 +106,7 @@ void CDisplay::LayoutCells(int argument, CFormatState& state, uint16_t style, CM
     CTabularObject::LayoutCells(argument, state, style, result, lineState, paragraph);
     // The document before the display is counted once for both steps.
     const int firstNumber = IsNumberedDisplayType(m_type) ? FirstAutoNumber(paragraph) : 1;
+    m_shownFirstNumber = firstNumber;
     AlignLines(state, lineState, m_type == MULTLINE_TYPE ? MeasureNumberRoom(state, firstNumber) : 0);
     PlaceNumbers(state, firstNumber);
 }

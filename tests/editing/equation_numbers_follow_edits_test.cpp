@@ -1,0 +1,75 @@
+// A display's numbers count the numbered lines of the displays before it: an edit that adds or removes such lines
+// renumbers the displays after it on the screen at once, in paragraphs the edit did not touch too.
+#include "edit_controller_fixture.h"
+
+#include "support/memory_clipboard.h"
+
+#include <regex>
+#include <string>
+
+namespace {
+
+std::string NumberedEquation(const std::string& cell, const std::string& numbering) {
+    return "\\DISPLAY{0}{1}{}{}{\\DISPLAYLINE{\\CELL{" + cell + "}}{" + numbering + "}{}{}{}}";
+}
+
+} // namespace
+
+// 1 "Before the displays.", 2 to 4 three numbered equations, 5 "After them.".
+class EquationNumbersFollowEdits : public EditControllerFixture {
+protected:
+    std::vector<std::string> Paragraphs() const override {
+        return {"Before the displays.", NumberedEquation("a=b", "1"), NumberedEquation("c=d", "1"),
+                NumberedEquation("e=f", "1"), "After them."};
+    }
+    // The equation numbers drawn when the whole window is painted, top to bottom, joined.
+    std::string DrawnNumbers() {
+        m_device.m_draws.clear();
+        m_manager->DrawRect(0, 0, BlockWidth(), -WindowHeight(), nullptr);
+        static const std::regex number(R"(\(\d+\)?)");
+        std::string numbers;
+        for (const CDrawCall& call : m_device.m_draws) {
+            const std::string text(call.text.begin(), call.text.end());
+            if (call.kind == CDrawCall::RUN && std::regex_match(text, number))
+                numbers += text.back() == ')' ? text : text + ")";
+        }
+        return numbers;
+    }
+    bool Paste() {
+        CCommandMessage message(CMD_PASTE, nullptr);
+        message.SetInt(3, 0);
+        return Send(message);
+    }
+
+    CMemoryClipboard m_clipboard;
+};
+
+TEST_F(EquationNumbersFollowEdits, TheNumbersAfterADisplayDeletedUndoneOrPastedAreRenewedAtOnce) {
+    ASSERT_EQ(DrawnNumbers(), "(1)(2)(3)");
+
+    // The first equation's paragraph deleted: the two after it move up.
+    Select(2, 0, 3, 0);
+    ASSERT_TRUE(Send(CMD_DELETE_RIGHT));
+    ASSERT_EQ(Body(2), NumberedEquation("c=d", "1"));
+    EXPECT_EQ(DrawnNumbers(), "(1)(2)");
+
+    // Undone: it is back before them, and they move down again.
+    ASSERT_TRUE(Send(CMD_UNDO));
+    ASSERT_EQ(Body(2), NumberedEquation("a=b", "1"));
+    EXPECT_EQ(DrawnNumbers(), "(1)(2)(3)");
+
+    // A copy of it pasted before the first: four numbers in a row.
+    Select(2, 0, 3, 0);
+    ASSERT_TRUE(Send(CMD_COPY));
+    Select(2, 0, 2, 0);
+    ASSERT_TRUE(Paste());
+    ASSERT_EQ(Body(3), NumberedEquation("a=b", "1"));
+    EXPECT_EQ(DrawnNumbers(), "(1)(2)(3)(4)");
+}
+
+TEST_F(EquationNumbersFollowEdits, TypingTextBeforeTheDisplaysKeepsTheirNumbers) {
+    Select(1, 0, 1, 0);
+    Type(u"New ");
+    ASSERT_EQ(Body(1), "New Before the displays.");
+    EXPECT_EQ(DrawnNumbers(), "(1)(2)(3)");
+}
