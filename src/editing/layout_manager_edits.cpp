@@ -1,3 +1,4 @@
+#include "document/math/display.h"
 #include "document/objects/output_device.h"
 #include "editing/busy_scope.h"
 #include "editing/display_position.h"
@@ -18,9 +19,10 @@ void CLayoutManager::UpdateAfterEdit(const CEditRange& start, const CEditRange& 
     if (!m_block)
         return;
     CBusyScope busy;
+    const uint64_t layoutsBefore = CDisplay::LayoutsMade();
     RelayoutAfterEdit(start, end, flags, extent, rebuild);
     // Numbers of displays after the edit that it did not lay out follow what the edit did to those before them.
-    if (m_block->RenumberDisplays(*m_state, start.GetParagraph()))
+    if (m_block->RenumberDisplays(*m_state, start.GetParagraph(), layoutsBefore))
         m_caretDirty = true;
 }
 

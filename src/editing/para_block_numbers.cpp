@@ -27,7 +27,7 @@ std::vector<CDisplay*> NumberedDisplays(CTexParagraphImpl& paragraph) {
 
 } // namespace
 
-bool CParaBlock::RenumberDisplays(CFormatState& state, const CTexParagraphImpl* edited) {
+bool CParaBlock::RenumberDisplays(CFormatState& state, const CTexParagraphImpl* edited, uint64_t layoutsBefore) {
     int editedLine = 0;
     while (editedLine < m_lines.GetCount() && LineAt(editedLine)->GetParagraph() != edited)
         ++editedLine;
@@ -38,22 +38,27 @@ bool CParaBlock::RenumberDisplays(CFormatState& state, const CTexParagraphImpl* 
     int next = 0;
     for (int index = editedLine - 1; index >= 0 && next == 0; --index) {
         CBlockLine& line = *LineAt(index);
-        const std::vector<CDisplay*> displays =
-            line.IsParagraphStart() ? NumberedDisplays(*line.GetParagraph()) : std::vector<CDisplay*>();
+        const std::vector<CDisplay*> displays = line.IsParagraphStart() && line.IsValid()
+                                                    ? NumberedDisplays(*line.GetParagraph())
+                                                    : std::vector<CDisplay*>();
         if (!displays.empty())
             next = displays.back()->GetShownFirstNumber() + displays.back()->CountAutoNumbers();
     }
-    // From the edited paragraph on each number must follow the one before; the first paragraph after the edited
-    // one whose numbers still follow shows that the edit left the count as it was, and those after it follow too.
+    // From the edited paragraph on each number must follow the one before. The first paragraph after the edited one
+    // whose displays were laid out before the edit and still follow shows that the edit left the count as it was:
+    // those after it follow too.
     std::vector<int> stale;
     for (int index = editedLine; index < m_lines.GetCount(); ++index) {
         CBlockLine& line = *LineAt(index);
-        if (!line.IsParagraphStart())
+        // Lines an edit left invalid are laid out again when shown.
+        if (!line.IsParagraphStart() || !line.IsValid())
             continue;
         CTexParagraphImpl* paragraph = line.GetParagraph();
         const std::vector<CDisplay*> displays = NumberedDisplays(*paragraph);
         bool follows = true;
+        bool earlier = true;
         for (CDisplay* display : displays) {
+            earlier = earlier && display->GetLayoutStamp() <= layoutsBefore;
             const int expected = next > 0 ? next : display->FirstAutoNumber(paragraph);
             next = expected + display->CountAutoNumbers();
             if (display->GetShownFirstNumber() == expected)
@@ -63,7 +68,7 @@ bool CParaBlock::RenumberDisplays(CFormatState& state, const CTexParagraphImpl* 
         }
         if (!follows)
             stale.push_back(index);
-        else if (paragraph != edited && !displays.empty() && stale.empty())
+        else if (paragraph != edited && !displays.empty() && earlier && stale.empty())
             break;
     }
     if (stale.empty())

@@ -2,6 +2,8 @@
 // renumbers the displays after it on the screen at once, in paragraphs the edit did not touch too.
 #include "edit_controller_fixture.h"
 
+#include "document/math/math_objects.h"
+#include "document/objects/object_constructors.h"
 #include "support/memory_clipboard.h"
 
 #include <regex>
@@ -18,6 +20,19 @@ std::string NumberedEquation(const std::string& cell, const std::string& numberi
 // 1 "Before the displays.", 2 to 4 three numbered equations, 5 "After them.".
 class EquationNumbersFollowEdits : public EditControllerFixture {
 protected:
+    static constexpr int32_t EVERYWHERE = 1 << 28;
+
+    // The displays are read as math objects from the first layout on.
+    void SetUp() override {
+        RegisterMathObjects();
+        EditControllerFixture::SetUp();
+    }
+    void TearDown() override {
+        EditControllerFixture::TearDown();
+        for (int32_t kind = 0; kind <= 59; ++kind)
+            SetObjectConstructor(kind, nullptr);
+        SetSplitConstructor(nullptr);
+    }
     std::vector<std::string> Paragraphs() const override {
         return {"Before the displays.", NumberedEquation("a=b", "1"), NumberedEquation("c=d", "1"),
                 NumberedEquation("e=f", "1"), "After them."};
@@ -25,7 +40,7 @@ protected:
     // The equation numbers drawn when the whole window is painted, top to bottom, joined.
     std::string DrawnNumbers() {
         m_device.m_draws.clear();
-        m_manager->DrawRect(0, 0, BlockWidth(), -WindowHeight(), nullptr);
+        m_manager->DrawRect(-EVERYWHERE, EVERYWHERE, EVERYWHERE, -EVERYWHERE, nullptr);
         static const std::regex number(R"(\(\d+\)?)");
         std::string numbers;
         for (const CDrawCall& call : m_device.m_draws) {
@@ -45,6 +60,7 @@ protected:
 };
 
 TEST_F(EquationNumbersFollowEdits, TheNumbersAfterADisplayDeletedUndoneOrPastedAreRenewedAtOnce) {
+    ASSERT_EQ(Body(2), NumberedEquation("a=b", "1"));
     ASSERT_EQ(DrawnNumbers(), "(1)(2)(3)");
 
     // The first equation's paragraph deleted: the two after it move up.
