@@ -4,6 +4,7 @@
 
 #include "document/math/math_objects.h"
 #include "document/objects/object_constructors.h"
+#include "editing/saved_edit_position.h"
 #include "support/memory_clipboard.h"
 
 #include <regex>
@@ -88,4 +89,25 @@ TEST_F(EquationNumbersFollowEdits, TypingTextBeforeTheDisplaysKeepsTheirNumbers)
     Type(u"New ");
     ASSERT_EQ(Body(1), "New Before the displays.");
     EXPECT_EQ(DrawnNumbers(), "(1)(2)(3)");
+}
+
+TEST_F(EquationNumbersFollowEdits, ALineAddedToADisplayOrItsNumberTakenAwayRenumbersTheDisplaysAfterIt) {
+    CSavedEditPosition saved;
+    saved.caretPath = Description(*RangeAt(2, "PARA:1,DISPLAY:1,DISPLAYED:2"));
+    Open(&saved);
+
+    // A new line split off the first equation's line takes the next number.
+    ASSERT_TRUE(Send(CMD_SPLIT));
+    ASSERT_EQ(Body(2), "\\DISPLAY{1}{1}{}{}{\\DISPLAYLINE{\\CELL{a &&=}}{1}{}{}{}\\DISPLAYLINE{\\CELL{ &&b}}{1}{}{}{}}");
+    EXPECT_EQ(DrawnNumbers(), "(1)(2)(3)(4)");
+
+    // Its number taken away: the displays after it move up.
+    ASSERT_TRUE(Send(CMD_NEXT_FIELD));
+    ASSERT_EQ(Body(2), "\\DISPLAY{1}{1}{}{}{\\DISPLAYLINE{\\CELL{a &&=}}{1}{}{}{}\\DISPLAYLINE{\\CELL{ &&b}}{0}{}{}{}}");
+    EXPECT_EQ(DrawnNumbers(), "(1)(2)(3)");
+
+    // Given back: the displays after it move down again.
+    ASSERT_TRUE(Send(CMD_NEXT_FIELD));
+    ASSERT_EQ(Body(2), "\\DISPLAY{1}{1}{}{}{\\DISPLAYLINE{\\CELL{a &&=}}{1}{}{}{}\\DISPLAYLINE{\\CELL{ &&b}}{1}{}{}{}}");
+    EXPECT_EQ(DrawnNumbers(), "(1)(2)(3)(4)");
 }
