@@ -6,6 +6,8 @@
 #include "editing/layout_manager.h"
 #include "editing/para_block.h"
 #include "editing/tag_format_state.h"
+#include "editing/tex_paragraph.h"
+#include "storage/doc_content.h"
 #include "storage/para_cursor.h"
 
 #include <optional>
@@ -16,6 +18,9 @@ CFormatState* CLayoutManager::GetFormatState() {
 
 void CLayoutManager::UpdateAfterEdit(const CEditRange& start, const CEditRange& end, int flags, int extent,
                                      const CEditRange* rebuild) {
+    // The equation numbers counted for the records after the edit may have changed.
+    if (m_content && start.GetParagraph())
+        m_content->ForgetEquationNumbersAfter(*start.GetParagraph());
     if (!m_block)
         return;
     CBusyScope busy;
