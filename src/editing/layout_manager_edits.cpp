@@ -24,11 +24,14 @@ void CLayoutManager::UpdateAfterEdit(const CEditRange& start, const CEditRange& 
     if (!m_block)
         return;
     CBusyScope busy;
-    const uint64_t layoutsBefore = CDisplay::LayoutsMade();
+    const uint64_t eventsBefore = CDisplay::NumberingEvents();
     RelayoutAfterEdit(start, end, flags, extent, rebuild);
-    // Numbers of displays after the edit that it did not lay out follow what the edit did to those before them.
-    if (m_block->RenumberDisplays(*m_state, start.GetParagraph(), layoutsBefore))
+    // Numbers of displays after the edit that it did not lay out follow what the edit did to those before them;
+    // an edit that neither laid out a display nor took one away (typing text) changed none.
+    const uint64_t events = CDisplay::NumberingEvents();
+    if (events != m_numberingEventsSeen && m_block->RenumberDisplays(*m_state, start.GetParagraph(), eventsBefore))
         m_caretDirty = true;
+    m_numberingEventsSeen = CDisplay::NumberingEvents();
 }
 
 void CLayoutManager::RelayoutAfterEdit(const CEditRange& start, const CEditRange& end, int flags, int /*extent*/,

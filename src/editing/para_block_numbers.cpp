@@ -27,7 +27,7 @@ std::vector<CDisplay*> NumberedDisplays(CTexParagraphImpl& paragraph) {
 
 } // namespace
 
-bool CParaBlock::RenumberDisplays(CFormatState& state, const CTexParagraphImpl* edited, uint64_t layoutsBefore) {
+bool CParaBlock::RenumberDisplays(CFormatState& state, const CTexParagraphImpl* edited, uint64_t eventsBefore) {
     int editedLine = 0;
     while (editedLine < m_lines.GetCount() && LineAt(editedLine)->GetParagraph() != edited)
         ++editedLine;
@@ -58,7 +58,7 @@ bool CParaBlock::RenumberDisplays(CFormatState& state, const CTexParagraphImpl* 
         bool follows = true;
         bool earlier = true;
         for (CDisplay* display : displays) {
-            earlier = earlier && display->GetLayoutStamp() <= layoutsBefore;
+            earlier = earlier && display->GetLayoutStamp() <= eventsBefore;
             const int expected = next > 0 ? next : display->FirstAutoNumber(paragraph);
             next = expected + display->CountAutoNumbers();
             if (display->GetShownFirstNumber() == expected)

@@ -78,9 +78,10 @@ public:
     // The first automatic number of the display's last layout (0 before one): a layout made earlier than an edit
     // that added or removed numbered lines before the display shows numbers that no longer follow them.
     int GetShownFirstNumber() const { return m_shownFirstNumber; }
-    // The layouts of displays made so far, and the count when this display's last one was made: a display laid out
-    // after an edit began counted its numbers anew, whether or not those after it still follow.
-    static uint64_t LayoutsMade() { return s_layoutsMade; }
+    // The display layouts made and the displays gone so far: while the count stays, no edit can have changed a
+    // number. A display's stamp is the count when its last layout was made: one laid out after an edit began
+    // counted its numbers anew, whether or not those after it still follow.
+    static uint64_t NumberingEvents() { return s_numberingEvents; }
     uint64_t GetLayoutStamp() const { return m_layoutStamp; }
     // The widest number the display shows, the first automatic one being `firstNumber`, and the gap before the right
     // edge; 0 when it shows none.
@@ -183,7 +184,7 @@ private:
     static CCharString KeyPart(const CCharString& secondKey);
 
     static inline int32_t s_multiLineIndent = 0;
-    static inline uint64_t s_layoutsMade = 0;
+    static inline uint64_t s_numberingEvents = 0;
 
     int m_type = 0;
     int m_shownFirstNumber = 0;

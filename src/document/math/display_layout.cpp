@@ -107,7 +107,7 @@ void CDisplay::LayoutCells(int argument, CFormatState& state, uint16_t style, CM
     // The document before the display is counted once for both steps.
     const int firstNumber = IsNumberedDisplayType(m_type) ? FirstAutoNumber(paragraph) : 1;
     m_shownFirstNumber = firstNumber;
-    m_layoutStamp = ++s_layoutsMade;
+    m_layoutStamp = ++s_numberingEvents;
     AlignLines(state, lineState, m_type == MULTLINE_TYPE ? MeasureNumberRoom(state, firstNumber) : 0);
     PlaceNumbers(state, firstNumber);
 }
