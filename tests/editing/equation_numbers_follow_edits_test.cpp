@@ -111,3 +111,33 @@ TEST_F(EquationNumbersFollowEdits, ALineAddedToADisplayOrItsNumberTakenAwayRenum
     ASSERT_EQ(Body(2), "\\DISPLAY{1}{1}{}{}{\\DISPLAYLINE{\\CELL{a &&=}}{1}{}{}{}\\DISPLAYLINE{\\CELL{ &&b}}{1}{}{}{}}");
     EXPECT_EQ(DrawnNumbers(), "(1)(2)(3)(4)");
 }
+
+// 1 "Before the displays.", 2 a numbered equation, 3 to 202 lines of text, 203 and 204 two more equations: a window
+// of a few lines does not lay the last ones out while the first is edited, and counts them anew when it shows them.
+class EquationNumbersFollowEditsFarAway : public EquationNumbersFollowEdits {
+protected:
+    std::vector<std::string> Paragraphs() const override {
+        std::vector<std::string> paragraphs = {"Before the displays.", NumberedEquation("a=b", "1")};
+        paragraphs.insert(paragraphs.end(), 200, Words(1));
+        paragraphs.push_back(NumberedEquation("c=d", "1"));
+        paragraphs.push_back(NumberedEquation("e=f", "1"));
+        return paragraphs;
+    }
+    int32_t WindowHeight() const override { return 5000; }
+};
+
+// The document's end shows the last equation.
+TEST_F(EquationNumbersFollowEditsFarAway, DisplaysLaidOutAfterTheEditCountWhatItLeft) {
+    ASSERT_TRUE(Send(CMD_DOCUMENT_END, {2}));
+    EXPECT_EQ(DrawnNumbers(), "(3)");
+    ASSERT_TRUE(Send(CMD_DOCUMENT_END, {1}));
+
+    Select(2, 0, 3, 0);
+    ASSERT_TRUE(Send(CMD_DELETE_RIGHT));
+    ASSERT_TRUE(Send(CMD_DOCUMENT_END, {2}));
+    EXPECT_EQ(DrawnNumbers(), "(2)");
+
+    ASSERT_TRUE(Send(CMD_UNDO));
+    ASSERT_TRUE(Send(CMD_DOCUMENT_END, {2}));
+    EXPECT_EQ(DrawnNumbers(), "(3)");
+}

@@ -132,7 +132,8 @@ public:
     // The grid, then the line numbers at the right edge.
     void Draw(CFormatState& state, DevicePoint& position, const CPositionPath* start, int32_t& skipWidth,
               int32_t& remainingWidth) override;
-    // A display follows the line width: a layout made for another one is made again.
+    // A display follows the line width and the numbers before it: a layout made for another width, or showing numbers
+    // that no longer follow those before it, is made again.
     void Measure(int argument, CFormatState& state, uint16_t style, CMeasureResult* result,
                  CLineSpacingState* lineState, CTexParagraph* paragraph) override;
     // The grid, then the display's own steps (AlignLines, PlaceNumbers): they run only with a layout made anew, so
