@@ -501,8 +501,11 @@ private:
     // The last ordinal computed, and its record.
     CRecordRef m_ordinalRef;
     // The equation numbers before a record of a table, by the record's order key: a map in document order, so that
-    // an edit forgets those after it at once.
+    // an edit forgets those after it at once; all are forgotten when order keys were given anew.
     std::map<std::pair<const CRecordTable*, std::string>, int> m_equationNumbersBefore;
+    uint64_t m_equationNumbersKeys = 0;
+    // Forgets every count kept when order keys were given anew since they were kept.
+    void CheckEquationNumberKeys();
     int m_ordinal = 0;
     ParagraphConstructor m_makeParagraph;
 };

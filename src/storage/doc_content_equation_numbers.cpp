@@ -87,7 +87,15 @@ std::optional<std::pair<const CRecordTable*, std::string>> CountKey(const CRecor
 
 } // namespace
 
+void CDocContent::CheckEquationNumberKeys() {
+    if (m_equationNumbersKeys == CRecordTable::GetKeyRenumberings())
+        return;
+    m_equationNumbersBefore.clear();
+    m_equationNumbersKeys = CRecordTable::GetKeyRenumberings();
+}
+
 int CDocContent::CountEquationNumbersBefore(CParagraph& paragraph) {
+    CheckEquationNumberKeys();
     CRecordRef reference;
     if (!m_cache.FindReference(&paragraph, reference))
         return 0;
@@ -130,6 +138,7 @@ int CDocContent::CountEquationNumbersBefore(CParagraph& paragraph) {
 }
 
 void CDocContent::ForgetEquationNumbersAfter(CParagraph& paragraph) {
+    CheckEquationNumberKeys();
     CRecordRef reference;
     if (!m_cache.FindReference(&paragraph, reference)) {
         m_equationNumbersBefore.clear();
