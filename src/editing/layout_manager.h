@@ -130,6 +130,9 @@ private:
     DevicePoint Origin() const;
     // RebuildAround with a fresh cursor; the window is invalidated and the caret dirty when it rebuilt.
     void BringIntoView(const CEditRange& range, int mode, int kind);
+    // UpdateAfterEdit's relayout of the edited lines, before the numbers after them are put right.
+    void RelayoutAfterEdit(const CEditRange& start, const CEditRange& end, int flags, int extent,
+                           const CEditRange* rebuild);
     bool MoveCaretAcross(CEditRange& range, bool right, bool skipSpaces);
     bool MoveCaretVertically(CEditRange& range, bool down, int32_t goalX);
     // One line in the direction for a caret move; whether it scrolled.
@@ -146,4 +149,6 @@ private:
     DevicePoint m_origin;
     CBox m_lastBox;
     bool m_caretDirty = false;
+    // CDisplay::NumberingEvents() when the last edit's numbers were put right.
+    uint64_t m_numberingEventsSeen = 0;
 };

@@ -1,3 +1,4 @@
+#include "document/math/display.h"
 #include "document/objects/output_device.h"
 #include "editing/busy_scope.h"
 #include "editing/display_position.h"
@@ -5,6 +6,8 @@
 #include "editing/layout_manager.h"
 #include "editing/para_block.h"
 #include "editing/tag_format_state.h"
+#include "editing/tex_paragraph.h"
+#include "storage/doc_content.h"
 #include "storage/para_cursor.h"
 
 #include <optional>
@@ -13,11 +16,26 @@ CFormatState* CLayoutManager::GetFormatState() {
     return m_state.get();
 }
 
-void CLayoutManager::UpdateAfterEdit(const CEditRange& start, const CEditRange& end, int flags, int /*extent*/,
+void CLayoutManager::UpdateAfterEdit(const CEditRange& start, const CEditRange& end, int flags, int extent,
                                      const CEditRange* rebuild) {
+    // The equation numbers counted for the records after the edit may have changed.
+    if (m_content && start.GetParagraph())
+        m_content->ForgetEquationNumbersAfter(*start.GetParagraph());
     if (!m_block)
         return;
     CBusyScope busy;
+    const uint64_t eventsBefore = CDisplay::NumberingEvents();
+    RelayoutAfterEdit(start, end, flags, extent, rebuild);
+    // Numbers of displays after the edit that it did not lay out follow what the edit did to those before them;
+    // an edit that neither laid out a display nor took one away (typing text) changed none.
+    const uint64_t events = CDisplay::NumberingEvents();
+    if (events != m_numberingEventsSeen && m_block->RenumberDisplays(*m_state, start.GetParagraph(), eventsBefore))
+        m_caretDirty = true;
+    m_numberingEventsSeen = CDisplay::NumberingEvents();
+}
+
+void CLayoutManager::RelayoutAfterEdit(const CEditRange& start, const CEditRange& end, int flags, int /*extent*/,
+                                       const CEditRange* rebuild) {
     DevicePoint origin = Origin();
     m_caretDirty = true;
     int kind = CParaBlock::REBUILD_ALWAYS;

@@ -172,6 +172,10 @@ public:
     // Lays out again the visible lines whose content changed for the state; the first answer that is not
     // RELAYOUT_DONE.
     int RelayoutStale(CFormatState& state, int flags, DevicePoint& origin) override;
+    // After an edit from the paragraph on, begun when CDisplay::NumberingEvents() was `eventsBefore`
+    // (para_block_numbers.cpp): the numbered displays laid out in the block whose numbers no longer follow those
+    // before them are laid out again and the window drawn anew; whether any was.
+    bool RenumberDisplays(CFormatState& state, const CTexParagraphImpl* edited, uint64_t eventsBefore);
     // Lays the block's paragraphs out again after a change that may alter any of them (display options, a tag's
     // properties), keeping the line at the window's top in its place, and draws the window again; true when a
     // line changed.

@@ -123,6 +123,12 @@ bool CParaBlock::LayOutFollowingParagraph(CFormatState& state, int& last, const 
         return false;
     }
     const CEditRange start(&cursor, paragraph, m_editorId);
+    // Lines of a paragraph the edit merged away are no longer valid: they go first, so that the intact lines after
+    // them are found rather than laid out a second time.
+    int gone = last + 1;
+    while (LineAt(gone) && !LineAt(gone)->IsValid())
+        shift -= LineAt(gone++)->GetExtent(false);
+    DeleteLines(last + 1, gone);
     CBlockLine* next = LineAt(last + 1);
     if (next && next->GetParagraph() == paragraph && next->IsParagraphStart()) {
         // Its old lines are intact: they are laid out again only when the edit reaches into the paragraph.

@@ -412,8 +412,10 @@ public:
     }
     CDocumentHost* GetDocumentHost() override { return m_host; }
     // The automatic equation numbers of the records before the paragraph's, from their written form
-    // (doc_content_equation_numbers.cpp).
+    // (doc_content_equation_numbers.cpp). Counts are kept per record until an edit before it forgets them.
     int CountEquationNumbersBefore(CParagraph& paragraph) override;
+    // An edit from the paragraph on: the counts kept for the records after it go.
+    void ForgetEquationNumbersAfter(CParagraph& paragraph);
 
 private:
     // The document header and the chunk streams that changed, then the header block committed.
@@ -498,6 +500,12 @@ private:
     std::map<CRecordTable*, std::unique_ptr<CUndoStep>> m_undoSteps;
     // The last ordinal computed, and its record.
     CRecordRef m_ordinalRef;
+    // The equation numbers before a record of a table, by the record's order key: a map in document order, so that
+    // an edit forgets those after it at once; all are forgotten when order keys were given anew.
+    std::map<std::pair<const CRecordTable*, std::string>, int> m_equationNumbersBefore;
+    uint64_t m_equationNumbersKeys = 0;
+    // Forgets every count kept when order keys were given anew since they were kept.
+    void CheckEquationNumberKeys();
     int m_ordinal = 0;
     ParagraphConstructor m_makeParagraph;
 };

@@ -8,6 +8,8 @@
 #include "storage/para_record.h"
 
 #include <cstdlib>
+#include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,25 +76,82 @@ int CountAutoNumbers(std::string_view text, const std::string& displayWord, cons
 
 } // namespace
 
+namespace {
+
+// Where a record's count is kept: its table and order key; a record of an undo companion is not kept.
+std::optional<std::pair<const CRecordTable*, std::string>> CountKey(const CRecordRef& reference) {
+    if (!reference.IsValid() || reference.IsUndoHandle() || !*reference.GetKey())
+        return std::nullopt;
+    return std::make_pair(static_cast<const CRecordTable*>(reference.GetTable()), std::string(reference.GetKey()));
+}
+
+} // namespace
+
+void CDocContent::CheckEquationNumberKeys() {
+    if (m_equationNumbersKeys == CRecordTable::GetKeyRenumberings())
+        return;
+    m_equationNumbersBefore.clear();
+    m_equationNumbersKeys = CRecordTable::GetKeyRenumberings();
+}
+
 int CDocContent::CountEquationNumbersBefore(CParagraph& paragraph) {
+    CheckEquationNumberKeys();
     CRecordRef reference;
     if (!m_cache.FindReference(&paragraph, reference))
         return 0;
+    const auto key = CountKey(reference);
+    if (key) {
+        if (const auto kept = m_equationNumbersBefore.find(*key); kept != m_equationNumbersBefore.end())
+            return kept->second;
+    }
     const std::string displayWord = ControlWord(KEYWORD_DISPLAY);
     const std::string lineWord = ControlWord(KEYWORD_DISPLAYLINE);
     int count = 0;
+    bool keep = key.has_value();
     CByteBuffer record;
+    // Back to the first record, or to one whose count is kept.
     while (reference.MovePrevious()) {
-        if (ReadCurrentText(reference, record) == 0)
+        if (ReadCurrentText(reference, record) == 0) {
+            keep = false;
             break;
+        }
         const CParaRecord header(record);
         const uint16_t start = header.HeaderLength();
-        if (record.GetLength() <= start)
-            continue;
-        const std::string_view body(reinterpret_cast<const char*>(record.GetData()) + start,
-                                    record.GetLength() - start);
-        if (body.find(displayWord) != std::string_view::npos)
-            count += CountAutoNumbers(body, displayWord, lineWord);
+        if (record.GetLength() > start) {
+            const std::string_view body(reinterpret_cast<const char*>(record.GetData()) + start,
+                                        record.GetLength() - start);
+            if (body.find(displayWord) != std::string_view::npos)
+                count += CountAutoNumbers(body, displayWord, lineWord);
+        }
+        const auto previous = CountKey(reference);
+        keep = keep && previous.has_value();
+        if (previous) {
+            if (const auto kept = m_equationNumbersBefore.find(*previous); kept != m_equationNumbersBefore.end()) {
+                count += kept->second;
+                break;
+            }
+        }
     }
+    if (keep)
+        m_equationNumbersBefore[*key] = count;
     return count;
+}
+
+void CDocContent::ForgetEquationNumbersAfter(CParagraph& paragraph) {
+    CheckEquationNumberKeys();
+    CRecordRef reference;
+    if (!m_cache.FindReference(&paragraph, reference)) {
+        m_equationNumbersBefore.clear();
+        return;
+    }
+    const auto key = CountKey(reference);
+    if (!key) {
+        m_equationNumbersBefore.clear();
+        return;
+    }
+    auto from = m_equationNumbersBefore.upper_bound(*key);
+    auto to = from;
+    while (to != m_equationNumbersBefore.end() && to->first.first == key->first)
+        ++to;
+    m_equationNumbersBefore.erase(from, to);
 }

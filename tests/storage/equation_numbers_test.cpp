@@ -55,3 +55,29 @@ TEST_F(EquationNumbers, TheFirstParagraphCountsNone) {
     Add({}, NumberedDisplay(0, NumberedLine("x", "{1}{}{}{}")));
     EXPECT_EQ(CountBeforeLast(), 0);
 }
+
+// The count kept for a record holds until an edit before it forgets it: then a record rewritten before it counts.
+TEST_F(EquationNumbers, AKeptCountFollowsARecordBeforeItOnceAnEditThereForgetsIt) {
+    Add({}, "First.");
+    Add({}, NumberedDisplay(0, NumberedLine("x", "{1}{}{}{}")));
+    Add({}, "the paragraph whose displays are numbered next");
+    ASSERT_EQ(CountBeforeLast(), 1);
+
+    // The display becomes an align of two numbered lines.
+    const std::string record =
+        TexRecord(" tag=\"Body Text\"",
+                  NumberedDisplay(1, NumberedLine("a&=b", "{1}{}{}{}") + NumberedLine("c&=d", "{1}{}{}{}")));
+    CByteBuffer buffer;
+    buffer.Append(record.data(), static_cast<int>(record.size()));
+    CRecordRef second;
+    ASSERT_TRUE(second.Attach(m_content->GetEditorTable(Editor())));
+    ASSERT_TRUE(second.MoveFirst() && second.MoveNext());
+    ASSERT_TRUE(second.WriteFrom(buffer));
+
+    ASSERT_TRUE(m_content->Move(m_handle, CRecordTable::MOVE_FIRST));
+    CParagraph* first = m_content->GetParagraph(m_handle, m_table.get());
+    ASSERT_NE(first, nullptr);
+    m_content->ForgetEquationNumbersAfter(*first);
+    m_content->ReleaseParagraph(m_handle);
+    EXPECT_EQ(CountBeforeLast(), 2);
+}

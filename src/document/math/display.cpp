@@ -67,7 +67,9 @@ CDisplay::CDisplay(const CDisplay& source, CTexParagraph* paragraph)
     }
 }
 
-CDisplay::~CDisplay() = default;
+CDisplay::~CDisplay() {
+    ++s_numberingEvents;
+}
 
 std::unique_ptr<CDocObject> CDisplay::Construct(int32_t, uint16_t mode, const CObjectRequest* request) {
     if (!request)

@@ -75,6 +75,14 @@ public:
     // The number of the display's first automatically numbered line, counted as LaTeX counts: one after the
     // numbers of the paragraphs before and of the displays before it in its paragraph.
     int FirstAutoNumber(CTexParagraph* paragraph) const;
+    // The first automatic number of the display's last layout (0 before one): a layout made earlier than an edit
+    // that added or removed numbered lines before the display shows numbers that no longer follow them.
+    int GetShownFirstNumber() const { return m_shownFirstNumber; }
+    // The display layouts made and the displays gone so far: while the count stays, no edit can have changed a
+    // number. A display's stamp is the count when its last layout was made: one laid out after an edit began
+    // counted its numbers anew, whether or not those after it still follow.
+    static uint64_t NumberingEvents() { return s_numberingEvents; }
+    uint64_t GetLayoutStamp() const { return m_layoutStamp; }
     // The widest number the display shows, the first automatic one being `firstNumber`, and the gap before the right
     // edge; 0 when it shows none.
     int32_t MeasureNumberRoom(CFormatState& state, int firstNumber);
@@ -124,7 +132,8 @@ public:
     // The grid, then the line numbers at the right edge.
     void Draw(CFormatState& state, DevicePoint& position, const CPositionPath* start, int32_t& skipWidth,
               int32_t& remainingWidth) override;
-    // A display follows the line width: a layout made for another one is made again.
+    // A display follows the line width and the numbers before it: a layout made for another width, or showing numbers
+    // that no longer follow those before it, is made again.
     void Measure(int argument, CFormatState& state, uint16_t style, CMeasureResult* result,
                  CLineSpacingState* lineState, CTexParagraph* paragraph) override;
     // The grid, then the display's own steps (AlignLines, PlaceNumbers): they run only with a layout made anew, so
@@ -176,8 +185,11 @@ private:
     static CCharString KeyPart(const CCharString& secondKey);
 
     static inline int32_t s_multiLineIndent = 0;
+    static inline uint64_t s_numberingEvents = 0;
 
     int m_type = 0;
+    int m_shownFirstNumber = 0;
+    uint64_t m_layoutStamp = 0;
     CCharString m_secondKey;
     CCharString m_key;
     std::vector<std::unique_ptr<CDisplayLine>> m_lines;

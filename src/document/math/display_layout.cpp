@@ -97,6 +97,10 @@ void CDisplay::Measure(int argument, CFormatState& state, uint16_t style, CMeasu
     if (const CCachedBox* cached = FindBox(key)) {
         if (cached->GetValid() && m_type < 14 && lineState && lineState->lineLimit != GetCachedWidth(key))
             InvalidateLayout(key, 0, false);
+        // An edit before the display since its layout was made may have changed its numbers.
+        else if (cached->GetValid() && paragraph && IsNumberedDisplayType(m_type) &&
+                 m_shownFirstNumber != FirstAutoNumber(paragraph))
+            InvalidateLayout(key, 0, false);
     }
     CTabularObject::Measure(argument, state, style, result, lineState, paragraph);
 }
@@ -106,6 +110,8 @@ void CDisplay::LayoutCells(int argument, CFormatState& state, uint16_t style, CM
     CTabularObject::LayoutCells(argument, state, style, result, lineState, paragraph);
     // The document before the display is counted once for both steps.
     const int firstNumber = IsNumberedDisplayType(m_type) ? FirstAutoNumber(paragraph) : 1;
+    m_shownFirstNumber = firstNumber;
+    m_layoutStamp = ++s_numberingEvents;
     AlignLines(state, lineState, m_type == MULTLINE_TYPE ? MeasureNumberRoom(state, firstNumber) : 0);
     PlaceNumbers(state, firstNumber);
 }
