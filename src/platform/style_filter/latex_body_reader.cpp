@@ -227,6 +227,11 @@ size_t CLatexBodyReader::InlineElement(size_t at, size_t end, CBodyBuilder& buil
         builder.Plain(m_source.substr(at, next - at));
         return next;
     }
+    if (static_cast<unsigned char>(c) >= 0x80) {
+        const size_t character = Character(at, end, builder);
+        if (character != npos)
+            return character;
+    }
     size_t next = at + 1;
     if (c == '\\') {
         const size_t nameEnd = std::min(ControlSequenceEnd(m_source, at), end);
@@ -253,6 +258,9 @@ size_t CLatexBodyReader::InlineElement(size_t at, size_t end, CBodyBuilder& buil
         const size_t field = CrossReference(at, nameEnd, end, name, builder);
         if (field != npos)
             return field;
+        const size_t construct = TextConstruct(at, nameEnd, end, name, builder);
+        if (construct != npos)
+            return construct;
         if (name == "verb") {
             // "|\verb|" between two of its delimiters is a short verbatim of the word itself (shortvrb and the
             // guide classes): its delimiter closes nothing. Read otherwise, its end would depend on where the

@@ -37,6 +37,14 @@ private:
     bool Table(std::string_view environment, size_t begin, size_t close, std::string_view source,
                CBodyBuilder& builder);
     size_t CommandWithArguments(size_t at, size_t end) const;
+    // A character beyond ASCII in the file's encoding as the character the objects hold; npos when it has no such
+    // form there.
+    size_t Character(size_t at, size_t end, CBodyBuilder& builder);
+    // The constructs of text that the objects hold otherwise than as they are written: a control space, and links
+    // ("\\href", "\\url", "\\footnote"); the index after the command, npos when it is none of them in that form.
+    size_t TextConstruct(size_t at, size_t nameEnd, size_t end, std::string_view name, CBodyBuilder& builder);
+    // The group at `at` when it reads whole as text of a link's face: its markup and the index past it, npos when not.
+    size_t FaceGroup(size_t at, size_t end, std::string& markup);
     std::string_view NameAfter(size_t at, size_t end, size_t& next) const;
 
     bool OpensBody(size_t at) const;

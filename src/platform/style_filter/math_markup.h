@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -19,10 +20,14 @@ public:
     void Remove(std::string_view name) {
         if (const auto found = m_names.find(name); found != m_names.end())
             m_names.erase(found);
+        m_defined.emplace(name);
     }
+    // Whether the document defines the word for itself.
+    bool IsDefined(std::string_view name) const { return m_defined.count(name) != 0; }
 
 private:
     std::map<std::string, Kind, std::less<>> m_names;
+    std::set<std::string, std::less<>> m_defined;
 };
 
 // Math source in the objects' markup when every token of it has a form there: letters, digits, operators and

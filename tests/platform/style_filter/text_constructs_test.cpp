@@ -1,0 +1,77 @@
+#include "filter_fixture.h"
+#include "filter_writing.h"
+#include "typesetting.h"
+
+#include "foundation/text_scanner.h"
+
+#include <string>
+
+namespace {
+
+constexpr const char* kConstructStyles = TESVIK_RESOURCE_DIR "/ENU/styles";
+
+// One paragraph of text in a file: the body it reads as, and its LaTeX after a word was typed before it and the file
+// saved over itself (the paragraph as it was when empty). The file around it stays as it was.
+struct TextConstructCase {
+    const char* name;
+    std::string head;
+    std::string text;
+    std::string body;
+    std::string written;
+    friend void PrintTo(const TextConstructCase& test, std::ostream* out) { *out << test.name; }
+};
+
+const std::string kUtf8Head = "\\documentclass{article}\n\\usepackage[utf8]{inputenc}\n\\usepackage{hyperref}\n";
+const std::string kLatin1Head = "\\documentclass{article}\n\\usepackage[latin1]{inputenc}\n\\usepackage{hyperref}\n";
+
+class TextConstructs : public StyleFilterTest, public ::testing::WithParamInterface<TextConstructCase> {};
+
+TEST_P(TextConstructs, ReadAsObjectsAndWriteBackEdited) {
+    const TextConstructCase& test = GetParam();
+    const std::string file = test.head + "\\begin{document}\n" + test.text + "\n\\end{document}\n";
+    const CFilterOutput read = Read(file);
+    ASSERT_GT(read.open, 0);
+    ASSERT_EQ(read.records.size(), 1u);
+    const std::string body = Body(read.records[0]);
+    EXPECT_EQ(body, test.body);
+    EXPECT_EQ(LoadAndWrite(read.records[0]), body);
+    CFilterOutput changed = KeptByTheProgram(read);
+    changed.records[0] = Header(changed.records[0]) + "Zq " + body;
+    ASSERT_GT(SaveThroughFilter(m_library, Path("doc.tex"), kConstructStyles, changed), 0);
+    const std::string saved = FileBytes(Path("doc.tex"));
+    EXPECT_EQ(saved, test.head + "\\begin{document}\nZq " + (test.written.empty() ? test.text : test.written) +
+                         "\n\\end{document}\n");
+    EXPECT_EQ(ReadThroughFilter(m_library, Path("doc.tex"), kConstructStyles).records, changed.records) << saved;
+    if (!CanTypeset())
+        return;
+    WriteFile("original.tex", file);
+    EXPECT_EQ(TypesetPages(Path(""), "doc") > 0, TypesetPages(Path(""), "original") > 0) << saved;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paragraphs, TextConstructs,
+    ::testing::Values(
+        TextConstructCase{"Utf8Letters", kUtf8Head, "Es w\xC3\xA4" "chst \xC3\xA9t\xC3\xA9.", "Es w\\U{e4}chst \\U{e9}t\\U{e9}.", ""},
+        TextConstructCase{"Latin1Letters", kLatin1Head, "Es w\xE4" "chst \xE9t\xE9.", "Es w\\U{e4}chst \\U{e9}t\\U{e9}.", ""},
+        TextConstructCase{"Utf8DashesAndQuotes", kUtf8Head, "a \xE2\x80\x93 b \xE2\x80\x94 \xE2\x80\x9C" "c\xE2\x80\x9D",
+                          "a -- b --- ``c''", "a -- b --- ``c''"},
+        // The objects hold a straight double quote as a closing one, which T1 fonts typeset otherwise: it stays raw.
+        TextConstructCase{"AsciiQuotesDashesAndTies", kUtf8Head, "``a'' `b' \"c\" d--e---f g~h i\\ j",
+                          "``a'' `b' \\RAWTEX{1}{\"}c\\RAWTEX{1}{\"} d--e---f g~h i\\ j", ""},
+        // TeX passes over the blanks after a control space; the line break stays where it was.
+        TextConstructCase{"ControlSpaceAtALineEnd", kUtf8Head, "e.g.\\\n   this", "e.g.\\ this", ""},
+        // A dash next to a hyphen would join it: it stays as it was written.
+        TextConstructCase{"Utf8DashNextToAHyphen", kUtf8Head, "a-\xE2\x80\x93" "b", "a-\\RAWTEX{3}{\xE2\x80\x93}" "b", ""},
+        TextConstructCase{"FootnoteWithMathAndAUrl", kUtf8Head, "Text.\\footnote{Where $x$ is \\url{http://a--b.org/~x}.}",
+                          "Text.\\LINK{Where $x$ is \\LINK{http://a-{}-b.org/\\symbol{126}x}{url}{}{http://a--b.org/~x}.}{footnote}{}{}", ""},
+        // What the document defines for itself is its own.
+        TextConstructCase{"DefinedByTheDocument", "\\documentclass{article}\n\\renewcommand{\\footnote}[1]{(#1)}\n",
+                          "Text\\footnote{A note.}", "Text\\RAWTEX{18}{\\footnote{A note.}}", ""},
+        TextConstructCase{"Footnote", kUtf8Head, "Text\\footnote{A note.} more.", "Text\\LINK{A note.}{footnote}{}{} more.", ""},
+        TextConstructCase{"Url", kUtf8Head, "See \\url{https://example.org/a_b~c#d}.",
+                          "See \\LINK{https://example.org/a\\_b\\symbol{126}c\\#d}{url}{}{https://example.org/a_b~c#d}.", ""},
+        TextConstructCase{"Href", kUtf8Head, "See \\href{https://example.org}{the \\emph{site}}.",
+                          "See \\LINK{the \\QTR{emph}{site}}{}{}{https://example.org}.", ""}),
+    [](const ::testing::TestParamInfo<TextConstructCase>& info) { return std::string(info.param.name); });
+
+} // namespace
