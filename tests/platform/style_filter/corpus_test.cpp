@@ -232,14 +232,15 @@ std::string KeptSource(const std::string& source) {
     static const std::regex structure(
         R"(\\(begin|end)\{[^}]*\}|\\(item|par|usepackage|title|author|date|address|keywords|subjclass|email|dedicatory|)"
         R"(and|section|subsection|subsubsection|)"
-        R"(paragraph|subparagraph|emph|textit|textbf|texttt|textsf|hline|nonumber|notag|tag|label|newtheorem)(?![A-Za-z]))");
+        R"(paragraph|subparagraph|emph|textit|textbf|texttt|textsf|hline|nonumber|notag|tag|label|newtheorem|)"
+        R"(footnote|url|href)(?![A-Za-z]))");
     return std::regex_replace(source, structure, "");
 }
 
 // A body without the words of the objects' markup; what raw and verbatim fields hold is kept as it stands.
 std::string WithoutMarkupWords(const std::string& body) {
     static const char* const words[] = {"QTR",     "QIT",  "QLE",   "QLD",    "QLS", "QLC", "QDT",      "DISPLAYLINE",
-                                        "DISPLAY", "CELL", "TABLE", "MATRIX", "VR",  "HR",  "KEYFIELD", "CITEFIELD"};
+                                        "DISPLAY", "CELL", "TABLE", "MATRIX", "VR",  "HR",  "KEYFIELD", "CITEFIELD", "LINK"};
     std::string text;
     for (size_t at = 0; at < body.size();) {
         if (body[at] != '\\') {
@@ -250,6 +251,13 @@ std::string WithoutMarkupWords(const std::string& body) {
         while (end < body.size() && std::isalpha(static_cast<unsigned char>(body[end])))
             ++end;
         const std::string word = body.substr(at + 1, end - at - 1);
+        if (word == "U" && end < body.size() && body[end] == '{') {
+            // A character held by its code stands apart from the letters around it.
+            const size_t close = body.find('}', end);
+            text += ' ';
+            at = close == std::string::npos ? body.size() : close + 1;
+            continue;
+        }
         if (word == "RAWTEX" || word == "VERBATIM") {
             const size_t open = body.find("}{", end);
             const size_t length = open == std::string::npos ? 0 : std::strtoul(body.c_str() + end + 1, nullptr, 10);
@@ -292,7 +300,7 @@ const std::set<std::string>& StructureWords() {
         "emph",       "textit",    "textbf",      "texttt",     "textsf",        "equation",   "eqnarray",
         "align",      "flalign",   "gather",      "multline",   "tabular",       "matrix",     "pmatrix",
         "bmatrix",    "Bmatrix",   "vmatrix",     "Vmatrix",    "hline",         "nonumber",   "notag",
-        "tag",        "t",         "b",           "label"};
+        "tag",        "t",         "b",           "label",         "footnote",   "url",        "href"};
     return words;
 }
 
