@@ -3,6 +3,7 @@
 #include "foundation/app_accessors.h"
 #include "foundation/code_pages.h"
 #include "foundation/keyword_catalog.h"
+#include "foundation/tex_lexer.h"
 
 #include <cstring>
 
@@ -16,7 +17,8 @@ constexpr char16_t INVERTED_EXCLAMATION = 0x00A1;
 constexpr char16_t INVERTED_QUESTION = 0x00BF;
 
 bool IsLetterOrDigit(int byte) {
-    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9');
+    const char c = static_cast<char>(byte);
+    return byte >= 0 && (tex_lexer::IsLetter(c) || tex_lexer::IsDigit(c));
 }
 
 } // namespace
@@ -187,7 +189,7 @@ void CTextScanner::ScanPunctuation(int byte) {
             return;
         }
         ++m_position;
-        if ((next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z'))
+        if (tex_lexer::IsLetter(static_cast<char>(next)))
             ScanControlWord();
         else
             ScanControlSymbol();

@@ -5,6 +5,7 @@
 #include "foundation/keyword_ids.h"
 #include "foundation/resource_catalog.h"
 #include "foundation/space_chars.h"
+#include "foundation/tex_lexer.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/text_scanner.h"
 
@@ -18,7 +19,7 @@ constexpr uint32_t MAX_UNKNOWN_TEXT = 100;
 constexpr char16_t UNKNOWN_CODE = '?';
 
 bool IsLetter(int byte) {
-    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
+    return byte >= 0 && tex_lexer::IsLetter(static_cast<char>(byte));
 }
 
 int LowerCase(int byte) {
@@ -95,8 +96,7 @@ void CTextScanner::ScanControlSymbol() {
 
 void CTextScanner::ScanControlWord() {
     const uint32_t start = m_position;
-    while (IsLetter(CurrentByte()))
-        ++m_position;
+    m_position = static_cast<uint32_t>(tex_lexer::LettersEnd({m_data, m_length}, m_position));
     const char* name = m_data + start;
     const uint32_t nameLength = m_position - start;
     if (nameLength == 1 && ScanSingleLetter(static_cast<unsigned char>(name[0])))

@@ -2,6 +2,7 @@
 
 #include "body_builder.h"
 #include "latex_document.h"
+#include "latex_stream.h"
 
 #include <string>
 #include <string_view>
@@ -25,34 +26,68 @@ public:
     size_t FrontMatterCommand(size_t at, size_t end);
 
 private:
+    // What a construct's handler made of it: pieces given to the builder (the stream past them), source bytes to keep
+    // raw (the stream past them), or nothing: the construct is read as any command with its arguments.
+    enum class Reading { Pieces, Raw, General };
+    // A handler of a command in running text, the stream just past its name.
+    using InlineHandler = Reading (CLatexBodyReader::*)(size_t at, std::string_view name, CLatexStream& stream,
+                                                        CBodyBuilder& builder);
+    // A handler of a command that shapes the body (paragraphs, environments, items, headings), the stream just past
+    // its name; false leaves it to be read as running text.
+    using BodyHandler = bool (CLatexBodyReader::*)(size_t at, CLatexStream& stream);
+    static InlineHandler InlineHandlerOf(std::string_view name);
+    static BodyHandler BodyHandlerOf(std::string_view name);
+
     size_t InlineElement(size_t at, size_t end, CBodyBuilder& builder, bool frontMatter);
+    Reading ReadCommand(const CLatexToken& command, CLatexStream& stream, CBodyBuilder& builder, bool frontMatter);
+    Reading ReadMathShift(size_t at, CLatexStream& stream, CBodyBuilder& builder);
+    // The text command of a style tag with its argument as a tagged run.
+    bool ReadTaggedText(size_t at, std::string_view name, CLatexStream& stream, CBodyBuilder& builder,
+                        bool frontMatter);
+    // The inline handlers.
+    Reading ReadField(size_t at, std::string_view name, CLatexStream& stream, CBodyBuilder& builder);
+    Reading ReadVerb(size_t at, std::string_view name, CLatexStream& stream, CBodyBuilder& builder);
+    Reading ReadBracketMath(size_t at, std::string_view name, CLatexStream& stream, CBodyBuilder& builder);
+    Reading ReadEnvironment(size_t at, std::string_view name, CLatexStream& stream, CBodyBuilder& builder);
+    Reading ReadAtLetter(size_t at, std::string_view name, CLatexStream& stream, CBodyBuilder& builder);
+    Reading ReadControlSpace(size_t at, std::string_view name, CLatexStream& stream, CBodyBuilder& builder);
+    Reading ReadLink(size_t at, std::string_view name, CLatexStream& stream, CBodyBuilder& builder);
+    // The group at the stream as the text of a link's face: false when it does not read whole so.
+    bool ReadFace(CLatexStream& stream, std::string& markup);
+    // A character beyond ASCII in the file's encoding as the character the objects hold; npos when it has no such
+    // form there.
+    size_t Character(size_t at, size_t end, CBodyBuilder& builder);
+
+    // The body handlers.
+    bool ReadPar(size_t at, CLatexStream& stream);
+    bool ReadBegin(size_t at, CLatexStream& stream);
+    bool ReadEnd(size_t at, CLatexStream& stream);
+    bool ReadItem(size_t at, CLatexStream& stream);
+    bool ReadHeading(size_t at, CLatexStream& stream);
+    // The abstract at `at` as the document's front-matter item, the stream past it; false where it stays an
+    // environment of the body.
+    bool ReadAbstract(size_t at, CLatexStream& stream);
+    // The abstract's paragraphs from `from` to `contentEnd` as the lines of one item; `faithful` cleared when they
+    // would not come back so.
+    std::string AbstractText(size_t from, size_t contentEnd, bool& faithful);
+    bool ReadVerbatim(size_t at, std::string_view environment, CLatexStream& stream);
+
     bool IsPlainAt(size_t at, size_t end) const;
     // Whether the source between holds, outside groups and comments, what the body's reading ends a paragraph at.
     bool HoldsStructure(size_t begin, size_t end) const;
     // Whether what stands at `at` is what the body's reading ends a paragraph at: a "\\par", an item, a heading, the
     // beginning or end of an environment of a tag.
     bool IsStructureAt(size_t at, size_t end) const;
-    size_t CrossReference(size_t at, size_t nameEnd, size_t end, std::string_view name, CBodyBuilder& builder);
     bool Math(std::string_view kind, std::string_view content, std::string_view source, CBodyBuilder& builder);
     bool Table(std::string_view environment, size_t begin, size_t close, std::string_view source,
                CBodyBuilder& builder);
-    size_t CommandWithArguments(size_t at, size_t end) const;
-    // A character beyond ASCII in the file's encoding as the character the objects hold; npos when it has no such
-    // form there.
-    size_t Character(size_t at, size_t end, CBodyBuilder& builder);
-    // The constructs of text that the objects hold otherwise than as they are written: a control space, and links
-    // ("\\href", "\\url", "\\footnote"); the index after the command, npos when it is none of them in that form.
-    size_t TextConstruct(size_t at, size_t nameEnd, size_t end, std::string_view name, CBodyBuilder& builder);
-    // The group at `at` when it reads whole as text of a link's face: its markup and the index past it, npos when not.
-    size_t FaceGroup(size_t at, size_t end, std::string& markup);
-    std::string_view NameAfter(size_t at, size_t end, size_t& next) const;
 
     bool OpensBody(size_t at) const;
     // Whether what stands before, but for blanks, is the body's first paragraph, ended by "\\maketitle".
     bool TitleEndsFirstParagraph(size_t at) const;
-    // Drops what was read of the body from `begin` to `end` (the records and front-matter items past the counts
-    // given) and keeps it whole as raw TeX.
-    void KeepWhole(size_t begin, size_t end, size_t records, size_t frontItems);
+    // Drops what was read of the body (the records and front-matter items added since it began) and keeps it whole
+    // as raw TeX.
+    void KeepWhole();
     void EndParagraph();
     // Ends the paragraph and the innermost environment.
     void CloseEnvironment();
@@ -70,7 +105,11 @@ private:
     const CStyleTags& m_tags;
     const CMathNames& m_names;
     size_t m_limit;
+    // The body being read: its bounds, and the records and front-matter items there were before it.
     size_t m_bodyBegin = 0;
+    size_t m_bodyEnd = 0;
+    size_t m_bodyRecords = 0;
+    size_t m_bodyFrontItems = 0;
     CLatexDocument& m_document;
     struct CEnvironmentFrame {
         std::string name;

@@ -4,32 +4,9 @@
 
 namespace latex_source {
 
-bool IsLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
 size_t CommentEnd(std::string_view source, size_t at) {
     const size_t end = source.find('\n', at);
     return end == npos ? source.size() : end + 1;
-}
-
-size_t ControlSequenceEnd(std::string_view source, size_t at) {
-    size_t i = at + 1;
-    if (i >= source.size())
-        return source.size();
-    if (!IsLetter(source[i]))
-        return i + 1;
-    while (i < source.size() && IsLetter(source[i]))
-        ++i;
-    return i;
 }
 
 size_t GroupEnd(std::string_view source, size_t at) {
@@ -154,12 +131,6 @@ size_t EnvironmentEnd(std::string_view source, size_t at, std::string_view name,
         }
     }
     return npos;
-}
-
-size_t BlanksEnd(std::string_view source, size_t at) {
-    while (at < source.size() && IsBlank(source[at]))
-        ++at;
-    return at;
 }
 
 bool HoldsBlankLine(std::string_view source, size_t at, size_t end) {

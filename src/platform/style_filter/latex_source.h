@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/tex_lexer.h"
+
 #include <cstddef>
 #include <string_view>
 
@@ -10,13 +12,15 @@ namespace latex_source {
 
 inline constexpr size_t npos = std::string_view::npos;
 
-bool IsLetter(char c);
-bool IsDigit(char c);
-bool IsBlank(char c);
+// The character level is the shared TeX lexer's.
+using tex_lexer::BlanksEnd;
+using tex_lexer::ControlSequenceEnd;
+using tex_lexer::IsBlank;
+using tex_lexer::IsDigit;
+using tex_lexer::IsLetter;
+
 // From a "%": past the end of its line (the newline included).
 size_t CommentEnd(std::string_view source, size_t at);
-// From a "\": past the control word (letters) or the control symbol (one byte).
-size_t ControlSequenceEnd(std::string_view source, size_t at);
 // From a "{": past the matching "}".
 size_t GroupEnd(std::string_view source, size_t at);
 // From a "[": past the matching "]" outside braces.
@@ -35,8 +39,6 @@ size_t VerbDelimiter(std::string_view source, size_t at, size_t nameEnd, size_t 
 enum class EnvironmentText { Latex, Verbatim };
 // From just after "\begin{name}": past the "\end{name}" that closes it, nested environments of the same name counted.
 size_t EnvironmentEnd(std::string_view source, size_t at, std::string_view name, EnvironmentText text);
-// Past the blanks (spaces, tabs, line ends) from `at`.
-size_t BlanksEnd(std::string_view source, size_t at);
 // Whether the blanks from `at` to `end` make an empty line, which ends a paragraph: they hold two line ends, or one
 // where they begin a line (after a comment or a control symbol that took the line end before them).
 bool HoldsBlankLine(std::string_view source, size_t at, size_t end);

@@ -2,7 +2,9 @@
 
 #include "grid_markup.h"
 #include "latex_source.h"
+#include "latex_stream.h"
 
+#include <array>
 #include <cstring>
 #include <fstream>
 #include <vector>
@@ -46,71 +48,79 @@ bool IsMathCharacter(char c) {
            (c != '\0' && std::strchr("+-=<>()[],.;:!?/|'*", c) != nullptr);
 }
 
-// Spacing commands written without a blank after them.
-bool IsSpacingSymbol(char c) {
-    return c != '\0' && std::strchr(",;!", c) != nullptr;
-}
-
-// Words of the objects' markup that are not character words but read and write back the same way.
-bool IsPlainMathWord(std::string_view name) {
-    return name == "quad" || name == "qquad";
-}
-
+// Writes math through a stream of its tokens; each command is read by the handler of its name, or by the kind of
+// word the data file gives it.
 class CMathWriter {
 public:
     CMathWriter(std::string_view math, const CMathNames& names, int tabs)
         : m_math(math), m_names(names), m_tabs(tabs) {}
 
     bool Write(std::string& out) {
-        size_t at = 0;
-        return List(at, m_math.size(), out) && at == m_math.size();
+        CLatexStream stream(m_math, 0, m_math.size());
+        return List(stream, out);
     }
 
 private:
+    using Handler = bool (CMathWriter::*)(std::string_view name, CLatexStream& stream, std::string& out);
+
+    static Handler HandlerOf(std::string_view name) {
+        static const std::array<std::pair<std::string_view, Handler>, 8> handlers = {{
+            {"begin", &CMathWriter::Matrix},
+            {"{", &CMathWriter::Symbol},
+            {"}", &CMathWriter::Symbol},
+            {",", &CMathWriter::Symbol},
+            {";", &CMathWriter::Symbol},
+            {"!", &CMathWriter::Symbol},
+            {"quad", &CMathWriter::Word},
+            {"qquad", &CMathWriter::Word},
+        }};
+        for (const auto& [handled, handler] : handlers) {
+            if (handled == name)
+                return handler;
+        }
+        return nullptr;
+    }
+
+    // The math of a group's content, read by a stream of its own.
+    bool Content(std::string_view content, std::string& out) {
+        const size_t from = static_cast<size_t>(content.data() - m_math.data());
+        CLatexStream inner(m_math, from, from + content.size());
+        const size_t before = out.size();
+        return List(inner, out) && out.size() > before;
+    }
+
     // A braced argument that is not empty.
-    bool Argument(size_t& at, size_t end, std::string& out) {
-        at = BlanksEnd(m_math, at);
-        if (at >= end || m_math[at] != '{')
-            return false;
-        const size_t close = GroupEnd(m_math, at);
-        if (close == npos || close > end)
+    bool Argument(CLatexStream& stream, std::string& out) {
+        stream.SkipBlanks();
+        std::string_view content;
+        if (!stream.Group(content))
             return false;
         out += '{';
-        size_t inner = at + 1;
-        const size_t before = out.size();
-        if (!List(inner, close - 1, out) || out.size() == before)
+        if (!Content(content, out))
             return false;
         out += '}';
-        at = close;
         return true;
     }
 
     // A script's argument: a braced group or one character or character word.
-    bool Script(size_t& at, size_t end, std::string& out) {
-        at = BlanksEnd(m_math, at);
-        if (at >= end)
+    bool Script(CLatexStream& stream, std::string& out) {
+        stream.SkipBlanks();
+        if (stream.AtEnd())
             return false;
         out += '{';
-        const char c = m_math[at];
+        const char c = stream.Peek();
+        std::string_view content;
         if (c == '{') {
-            const size_t close = GroupEnd(m_math, at);
-            if (close == npos || close > end)
+            if (!stream.Group(content) || !Content(content, out))
                 return false;
-            size_t inner = at + 1;
-            const size_t before = out.size();
-            if (!List(inner, close - 1, out) || out.size() == before)
-                return false;
-            at = close;
         } else if (c == '\\') {
-            const size_t nameEnd = ControlSequenceEnd(m_math, at);
-            const std::string_view name = m_math.substr(at + 1, nameEnd - at - 1);
-            if (!m_names.Has(name))
+            const CLatexToken token = stream.Next();
+            if (!m_names.Has(token.name))
                 return false;
-            out += "\\" + std::string(name) + " ";
-            at = nameEnd;
-        } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+            out += "\\" + std::string(token.name) + " ";
+        } else if (IsLetterOrDigit(c)) {
             out += c;
-            ++at;
+            stream.Next();
         } else {
             return false;
         }
@@ -118,28 +128,56 @@ private:
         return true;
     }
 
+    // "\\{", "\\}" and the spacing symbols, written without a blank after them.
+    bool Symbol(std::string_view name, CLatexStream&, std::string& out) {
+        out += "\\" + std::string(name);
+        return true;
+    }
+
+    // A character word, or a word of the objects' markup that reads and writes back the same way.
+    bool Word(std::string_view name, CLatexStream&, std::string& out) {
+        out += "\\" + std::string(name) + " ";
+        return true;
+    }
+
+    // A big operator or function name: its limits follow it directly; anything else after one blank.
+    bool Operator(std::string_view name, CLatexStream& stream, std::string& out) {
+        const size_t next = BlanksEnd(m_math, stream.Position());
+        const bool scripted = next < stream.End() && (m_math[next] == '_' || m_math[next] == '^');
+        out += "\\" + std::string(name) + (scripted ? "" : " ");
+        if (scripted)
+            stream.Seek(next);
+        return true;
+    }
+
+    // A word with one or two braced arguments.
+    bool Arguments(std::string_view name, CLatexStream& stream, std::string& out) {
+        out += "\\" + std::string(name);
+        for (int argument = m_names.KindOf(name) == CMathNames::Kind::TwoArguments ? 2 : 1; argument > 0; --argument) {
+            if (!Argument(stream, out))
+                return false;
+        }
+        return true;
+    }
+
     // A matrix environment at "\\begin" as a MATRIX with the delimiter letter of its kind.
-    bool Matrix(size_t& at, size_t end, std::string& out) {
+    bool Matrix(std::string_view, CLatexStream& stream, std::string& out) {
         static const std::pair<const char*, const char*> kinds[] = {
             {"matrix", ""}, {"pmatrix", "p"}, {"bmatrix", "b"}, {"Bmatrix", "B"}, {"vmatrix", "v"}, {"Vmatrix", "V"}};
-        const size_t nameStart = at + 6;
-        if (nameStart >= end || m_math[nameStart] != '{')
+        std::string_view environment;
+        if (!stream.Name(environment))
             return false;
-        const size_t nameEnd = m_math.find('}', nameStart);
-        if (nameEnd == npos || nameEnd >= end)
-            return false;
-        const std::string_view environment = m_math.substr(nameStart + 1, nameEnd - nameStart - 1);
         const char* delimiter = nullptr;
         for (const auto& [name, letter] : kinds) {
             if (environment == name)
                 delimiter = letter;
         }
-        const size_t close =
-            delimiter ? EnvironmentEnd(m_math, nameEnd + 1, environment, EnvironmentText::Latex) : npos;
-        if (close == npos || close > end)
+        const size_t begin = stream.Position();
+        const size_t close = delimiter ? EnvironmentEnd(m_math, begin, environment, EnvironmentText::Latex) : npos;
+        if (close == npos || close > stream.End())
             return false;
         CGridSource grid;
-        if (!SplitGrid(m_math.substr(nameEnd + 1, close - (nameEnd + 1) - environment.size() - 6), grid))
+        if (!SplitGrid(m_math.substr(begin, close - begin - environment.size() - 6), grid))
             return false;
         for (int rules : grid.rules) {
             if (rules)
@@ -153,17 +191,33 @@ private:
         if (!GridMarkup("MATRIX", delimiter, 'c', std::string(columns, 'c'), std::vector<int>(columns + 1, 0), grid,
                         cell, out))
             return false;
-        at = close;
+        stream.Seek(close);
         return true;
     }
 
-    bool List(size_t& at, size_t end, std::string& out) {
+    bool Command(std::string_view name, CLatexStream& stream, std::string& out) {
+        if (const Handler handler = HandlerOf(name))
+            return (this->*handler)(name, stream, out);
+        switch (m_names.KindOf(name)) {
+        case CMathNames::Kind::Character:
+            return Word(name, stream, out);
+        case CMathNames::Kind::Operator:
+            return Operator(name, stream, out);
+        case CMathNames::Kind::OneArgument:
+        case CMathNames::Kind::TwoArguments:
+            return Arguments(name, stream, out);
+        default:
+            return false;
+        }
+    }
+
+    bool List(CLatexStream& stream, std::string& out) {
         bool afterBlank = false;
-        while (at < end) {
-            const char c = m_math[at];
+        while (!stream.AtEnd()) {
+            const char c = stream.Peek();
             if (IsBlank(c)) {
                 afterBlank = true;
-                ++at;
+                stream.Next();
                 continue;
             }
             // Letters or digits apart ("m c") would be joined into one word: the math is kept as it was written.
@@ -175,48 +229,26 @@ private:
                 if (c == '[' && !out.empty() && out.back() == ' ')
                     return false;
                 out += c;
-                ++at;
-            } else if (c == '&') {
+                stream.Seek(stream.Position() + 1);
+                continue;
+            }
+            const CLatexToken token = stream.Next();
+            switch (token.kind) {
+            case CLatexToken::Kind::AlignTab:
                 if (--m_tabs < 0)
                     return false;
                 out += c;
-                ++at;
-            } else if (c == '^' || c == '_') {
+                break;
+            case CLatexToken::Kind::Script:
                 out += c;
-                ++at;
-                if (!Script(at, end, out))
+                if (!Script(stream, out))
                     return false;
-            } else if (c == '\\') {
-                const size_t nameEnd = ControlSequenceEnd(m_math, at);
-                const std::string_view name = m_math.substr(at + 1, nameEnd - at - 1);
-                if (name == "begin") {
-                    if (!Matrix(at, end, out))
-                        return false;
-                    continue;
-                }
-                const CMathNames::Kind kind = m_names.KindOf(name);
-                at = nameEnd;
-                if (name == "{" || name == "}" || (name.size() == 1 && IsSpacingSymbol(name[0]))) {
-                    out += "\\" + std::string(name);
-                } else if (kind == CMathNames::Kind::Character || IsPlainMathWord(name)) {
-                    out += "\\" + std::string(name) + " ";
-                } else if (kind == CMathNames::Kind::Operator) {
-                    // Its limits follow it directly; anything else after one blank.
-                    const size_t next = BlanksEnd(m_math, at);
-                    const bool scripted = next < end && (m_math[next] == '_' || m_math[next] == '^');
-                    out += "\\" + std::string(name) + (scripted ? "" : " ");
-                    if (scripted)
-                        at = next;
-                } else if (kind == CMathNames::Kind::OneArgument || kind == CMathNames::Kind::TwoArguments) {
-                    out += "\\" + std::string(name);
-                    for (int argument = kind == CMathNames::Kind::TwoArguments ? 2 : 1; argument > 0; --argument) {
-                        if (!Argument(at, end, out))
-                            return false;
-                    }
-                } else {
+                break;
+            case CLatexToken::Kind::Command:
+                if (!Command(token.name, stream, out))
                     return false;
-                }
-            } else {
+                break;
+            default:
                 return false;
             }
         }

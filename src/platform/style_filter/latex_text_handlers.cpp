@@ -1,3 +1,6 @@
+// The constructs of running text that the objects hold otherwise than as they are written: characters beyond ASCII,
+// control spaces and links.
+
 #include "latex_body_reader.h"
 #include "latex_source.h"
 #include "source_characters.h"
@@ -67,53 +70,49 @@ size_t CLatexBodyReader::Character(size_t at, size_t end, CBodyBuilder& builder)
     return next;
 }
 
-size_t CLatexBodyReader::FaceGroup(size_t at, size_t end, std::string& markup) {
-    if (at >= end || m_source[at] != '{')
-        return npos;
-    const size_t close = GroupEnd(m_source, at);
-    // A paragraph's end has no form in a link's face, nor the "\\verb" that LaTeX takes in no argument.
-    if (close == npos || close > end || HasEmptyLine(m_source.substr(at, close - at)) ||
-        m_source.substr(at, close - at).find("\\verb") != npos)
-        return npos;
-    markup = InlineBody(at + 1, close - 1);
-    return markup.empty() ? npos : close;
+// A paragraph's end has no form in a link's face, nor the "\\verb" that LaTeX takes in no argument.
+bool CLatexBodyReader::ReadFace(CLatexStream& stream, std::string& markup) {
+    std::string_view argument;
+    if (!stream.Group(argument) || HasEmptyLine(argument) || argument.find("\\verb") != std::string_view::npos)
+        return false;
+    const size_t from = stream.IndexOf(argument);
+    markup = InlineBody(from, from + argument.size());
+    return !markup.empty();
 }
 
-size_t CLatexBodyReader::TextConstruct(size_t at, size_t nameEnd, size_t end, std::string_view name,
-                                       CBodyBuilder& builder) {
-    if (name == " " || name == "\t" || name == "\n") {
-        // TeX passes over the blanks after a control space, as after a control word; a blank line still ends the
-        // paragraph.
-        const size_t blanks = std::min(BlanksEnd(m_source, nameEnd), end);
-        const size_t next = HoldsBlankLine(m_source, nameEnd, blanks) ? nameEnd : blanks;
-        builder.Markup("\\ ", m_source.substr(at, next - at));
-        return next;
-    }
-    const bool link = name == "url" || name == "href" || name == "footnote";
-    if (!link || m_names.IsDefined(name) || nameEnd >= end || m_source[nameEnd] != '{')
-        return npos;
-    std::string face, second, target;
-    size_t next = npos;
+// TeX passes over the blanks after a control space, as after a control word; a blank line still ends the paragraph.
+CLatexBodyReader::Reading CLatexBodyReader::ReadControlSpace(size_t at, std::string_view, CLatexStream& stream,
+                                                             CBodyBuilder& builder) {
+    const size_t nameEnd = stream.Position();
+    stream.SkipBlanks();
+    if (HoldsBlankLine(m_source, nameEnd, stream.Position()))
+        stream.Seek(nameEnd);
+    builder.Markup("\\ ", m_source.substr(at, stream.Position() - at));
+    return Reading::Pieces;
+}
+
+// "\\href", "\\url" and "\\footnote" as the objects' links, unless the document defines them for itself.
+CLatexBodyReader::Reading CLatexBodyReader::ReadLink(size_t at, std::string_view name, CLatexStream& stream,
+                                                     CBodyBuilder& builder) {
+    if (m_names.IsDefined(name))
+        return Reading::General;
+    std::string face, second;
+    std::string_view target;
     if (name == "footnote") {
-        next = FaceGroup(nameEnd, end, face);
+        if (!ReadFace(stream, face))
+            return Reading::General;
         second = text_links::kFootnote;
     } else {
-        const size_t close = GroupEnd(m_source, nameEnd);
-        if (close == npos || close > end)
-            return npos;
-        target = m_source.substr(nameEnd + 1, close - nameEnd - 2);
-        if (!text_links::IsPlainAddress(target))
-            return npos;
+        if (!stream.Group(target) || !text_links::IsPlainAddress(target))
+            return Reading::General;
         if (name == "url") {
             face = text_links::AddressFace(target);
             second = text_links::kUrl;
-            next = close;
-        } else {
-            next = FaceGroup(close, end, face);
+        } else if (!ReadFace(stream, face)) {
+            return Reading::General;
         }
     }
-    if (next == npos)
-        return npos;
-    builder.Markup("\\LINK{" + face + "}{" + second + "}{}{" + target + "}", m_source.substr(at, next - at));
-    return next;
+    builder.Markup("\\LINK{" + face + "}{" + second + "}{}{" + std::string(target) + "}",
+                   m_source.substr(at, stream.Position() - at));
+    return Reading::Pieces;
 }
