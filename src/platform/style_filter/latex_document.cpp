@@ -297,6 +297,7 @@ CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags
         // A file without a document environment is all body.
         document.bodyBegin = start;
         document.encoding = EncodingOf(source, {});
+        documentNames.SetEncoding(document.encoding);
         reader.ReadBody(start, source.size());
         return document;
     }
@@ -306,6 +307,7 @@ CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags
     std::vector<CSourceSpan> ours;
     ReadPreamble(preamble, start, reader, documentNames, document, ours);
     document.encoding = EncodingOf(source, ours);
+    documentNames.SetEncoding(document.encoding);
     document.bodyBegin = bodyBegin;
     size_t bodyEnd = DocumentBound(source, bodyBegin, "end", documentTags);
     if (bodyEnd == npos)

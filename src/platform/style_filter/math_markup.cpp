@@ -3,6 +3,7 @@
 #include "grid_markup.h"
 #include "latex_source.h"
 #include "latex_stream.h"
+#include "source_characters.h"
 
 #include <array>
 #include <cstring>
@@ -195,6 +196,20 @@ private:
         return true;
     }
 
+    // A character beyond ASCII in the file's encoding, held by its code where the objects write it so in math.
+    bool Character(size_t at, CLatexStream& stream, std::string& out) {
+        char32_t code = 0;
+        size_t next = 0;
+        if (!source_characters::Decode(m_math, at, m_names.Encoding(), code, next) || next > stream.End())
+            return false;
+        const std::string markup = source_characters::Markup(code, true);
+        if (markup.empty())
+            return false;
+        out += markup;
+        stream.Seek(next);
+        return true;
+    }
+
     bool Command(std::string_view name, CLatexStream& stream, std::string& out) {
         if (const Handler handler = HandlerOf(name))
             return (this->*handler)(name, stream, out);
@@ -246,6 +261,10 @@ private:
                 break;
             case CLatexToken::Kind::Command:
                 if (!Command(token.name, stream, out))
+                    return false;
+                break;
+            case CLatexToken::Kind::Character:
+                if (!Character(token.begin, stream, out))
                     return false;
                 break;
             default:

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // The control words of math that the filter writes as the objects hold them, from the filter's data file (lines
 // "<kind> <name>"): character words, big operators and function names, and words with braced arguments. The
@@ -24,10 +25,14 @@ public:
     }
     // Whether the document defines the word for itself.
     bool IsDefined(std::string_view name) const { return m_defined.count(name) != 0; }
+    // The file's encoding ("utf-8", "latin-1" or empty for ASCII), in which math reads its characters beyond ASCII.
+    void SetEncoding(std::string encoding) { m_encoding = std::move(encoding); }
+    std::string_view Encoding() const { return m_encoding; }
 
 private:
     std::map<std::string, Kind, std::less<>> m_names;
     std::set<std::string, std::less<>> m_defined;
+    std::string m_encoding;
 };
 
 // Math source in the objects' markup when every token of it has a form there: letters, digits, operators and

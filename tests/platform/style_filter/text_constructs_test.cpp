@@ -48,10 +48,40 @@ TEST_P(TextConstructs, ReadAsObjectsAndWriteBackEdited) {
     EXPECT_EQ(TypesetPages(Path(""), "doc") > 0, TypesetPages(Path(""), "original") > 0) << saved;
 }
 
+// The characters the objects read from a body of text, each a token of its own.
+std::u16string ReadCharacters(const std::string& body) {
+    CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), nullptr);
+    scanner.SetMultiItem(false);
+    std::u16string characters;
+    for (uint16_t kind = scanner.NextToken(); kind != TOKEN_END; kind = scanner.NextToken()) {
+        if (kind == TOKEN_CHAR)
+            characters += scanner.Token().m_units[0];
+        scanner.Token().m_consumed = 1;
+    }
+    return characters;
+}
+
+// A word of a UTF-8 file and of a Latin-1 file is the same six characters, written back in the file's own bytes.
+TEST_F(StyleFilterTest, WordBeyondAsciiIsItsCharactersInEitherEncoding) {
+    for (const std::string& word : {std::string("w\xC3\xA4" "chst"), std::string("w\xE4" "chst")}) {
+        const std::string file = "\\documentclass{article}\n\\begin{document}\n" + word + "\n\\end{document}\n";
+        const CFilterOutput read = Read(file);
+        ASSERT_EQ(read.records.size(), 1u);
+        EXPECT_EQ(ReadCharacters(Body(read.records[0])), u"w\u00e4chst");
+        CFilterOutput changed = KeptByTheProgram(read);
+        changed.records[0] = Header(changed.records[0]) + "Zq " + Body(read.records[0]);
+        ASSERT_GT(SaveThroughFilter(m_library, Path("doc.tex"), kConstructStyles, changed), 0);
+        EXPECT_EQ(FileBytes(Path("doc.tex")),
+                  "\\documentclass{article}\n\\begin{document}\nZq " + word + "\n\\end{document}\n");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Paragraphs, TextConstructs,
     ::testing::Values(
         TextConstructCase{"Utf8Letters", kUtf8Head, "Es w\xC3\xA4" "chst \xC3\xA9t\xC3\xA9.", "Es w\\U{e4}chst \\U{e9}t\\U{e9}.", ""},
+        TextConstructCase{"Utf8LettersInMath", kUtf8Head, "Mit $a_{\xC3\xA4}=\xC3\xB8$.", "Mit $a_{\\U{e4}}=\\U{f8}$.", ""},
+        TextConstructCase{"Latin1LettersInMath", kLatin1Head, "Mit $a_{\xE4}=\xF8$.", "Mit $a_{\\U{e4}}=\\U{f8}$.", ""},
         TextConstructCase{"Latin1Letters", kLatin1Head, "Es w\xE4" "chst \xE9t\xE9.", "Es w\\U{e4}chst \\U{e9}t\\U{e9}.", ""},
         TextConstructCase{"Utf8DashesAndQuotes", kUtf8Head, "a \xE2\x80\x93 b \xE2\x80\x94 \xE2\x80\x9C" "c\xE2\x80\x9D",
                           "a -- b --- ``c''", "a -- b --- ``c''"},
