@@ -279,12 +279,16 @@ size_t DocumentBound(std::string_view source, size_t from, std::string_view comm
     return at != npos ? at : FindDocumentBound(source, from, command, tags, false);
 }
 
-CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags, const CMathNames& names,
-                                 size_t recordLimit) {
+namespace {
+
+// The document read with its characters beyond ASCII taken to be in the encoding `reading`.
+CLatexDocument ReadInEncoding(std::string_view source, const CStyleTags& tags, const CMathNames& names,
+                              size_t recordLimit, const std::string& reading) {
     CLatexDocument document;
     // The style's tags and those the document defines in its preamble.
     CStyleTags documentTags = tags;
     CMathNames documentNames = names;
+    documentNames.SetEncoding(reading);
     CLatexBodyReader reader(source, documentTags, documentNames, recordLimit, document);
     const std::string_view beginText = "\\begin{document}";
     const std::string_view endText = "\\end{document}";
@@ -297,7 +301,6 @@ CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags
         // A file without a document environment is all body.
         document.bodyBegin = start;
         document.encoding = EncodingOf(source, {});
-        documentNames.SetEncoding(document.encoding);
         reader.ReadBody(start, source.size());
         return document;
     }
@@ -307,7 +310,6 @@ CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags
     std::vector<CSourceSpan> ours;
     ReadPreamble(preamble, start, reader, documentNames, document, ours);
     document.encoding = EncodingOf(source, ours);
-    documentNames.SetEncoding(document.encoding);
     document.bodyBegin = bodyBegin;
     size_t bodyEnd = DocumentBound(source, bodyBegin, "end", documentTags);
     if (bodyEnd == npos)
@@ -316,4 +318,17 @@ CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags
         document.trailer = std::string(source.substr(bodyEnd + endText.size()));
     reader.ReadBody(bodyBegin, bodyEnd);
     return document;
+}
+
+} // namespace
+
+CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags, const CMathNames& names,
+                                 size_t recordLimit) {
+    // The preamble's front matter is read before its lines of ours are known, which do not count for the file's
+    // encoding (a save writes them in ASCII): where they made the whole file's encoding another, the file is read
+    // again in its own.
+    const std::string whole = EncodingOf(source, {});
+    CLatexDocument document = ReadInEncoding(source, tags, names, recordLimit, whole);
+    return document.encoding == whole ? document
+                                      : ReadInEncoding(source, tags, names, recordLimit, document.encoding);
 }

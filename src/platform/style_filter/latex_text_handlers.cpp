@@ -48,7 +48,7 @@ bool JoinsLigature(std::string_view bytes, std::string_view encoding) {
 } // namespace
 
 size_t CLatexBodyReader::Character(size_t at, size_t end, CBodyBuilder& builder) {
-    const std::string_view encoding = m_document.encoding;
+    const std::string_view encoding = m_names.Encoding();
     char32_t code = 0;
     size_t next = 0;
     if (!source_characters::Decode(m_source, at, encoding, code, next) || next > end)

@@ -35,6 +35,10 @@ TEST_P(TextConstructs, ReadAsObjectsAndWriteBackEdited) {
     const std::string body = Body(read.records[0]);
     EXPECT_EQ(body, test.body);
     EXPECT_EQ(LoadAndWrite(read.records[0]), body);
+    // The front matter of the preamble reads its characters too.
+    for (const CFilterOutput::Item& item : read.front)
+        EXPECT_EQ(item.text.find("RAWTEX"), std::string::npos) << item.text;
+    EXPECT_EQ(read.front.size(), test.head.find("\\title") == std::string::npos ? 0u : 2u);
     CFilterOutput changed = KeptByTheProgram(read);
     changed.records[0] = Header(changed.records[0]) + "Zq " + body;
     ASSERT_GT(SaveThroughFilter(m_library, Path("doc.tex"), kConstructStyles, changed), 0);
@@ -83,6 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextConstructCase{"Utf8LettersInMath", kUtf8Head, "Mit $a_{\xC3\xA4}=\xC3\xB8$.", "Mit $a_{\\U{e4}}=\\U{f8}$.", ""},
         TextConstructCase{"Latin1LettersInMath", kLatin1Head, "Mit $a_{\xE4}=\xF8$.", "Mit $a_{\\U{e4}}=\\U{f8}$.", ""},
         TextConstructCase{"Latin1Letters", kLatin1Head, "Es w\xE4" "chst \xE9t\xE9.", "Es w\\U{e4}chst \\U{e9}t\\U{e9}.", ""},
+        TextConstructCase{"Utf8TitleAndAuthor", kUtf8Head + "\\title{\xC3\x9C" "ber Gr\xC3\xB6\xC3\x9F" "en}\n\\author{J. M\xC3\xBCller}\n",
+                          "Text.", "Text.", ""},
         TextConstructCase{"Utf8DashesAndQuotes", kUtf8Head, "a \xE2\x80\x93 b \xE2\x80\x94 \xE2\x80\x9C" "c\xE2\x80\x9D",
                           "a -- b --- ``c''", "a -- b --- ``c''"},
         // The objects hold a straight double quote as a closing one, which T1 fonts typeset otherwise: it stays raw.
