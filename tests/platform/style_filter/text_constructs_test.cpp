@@ -5,18 +5,19 @@
 #include "foundation/text_scanner.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr const char* kConstructStyles = TESVIK_RESOURCE_DIR "/ENU/styles";
 
-// One paragraph of text in a file: the body it reads as, and its LaTeX after a word was typed before it and the file
-// saved over itself (the paragraph as it was when empty). The file around it stays as it was.
+// Text in a file: the bodies it reads as, and the text after a word was typed at the start of the first one (after its
+// lead-in) and the file saved over itself ("Zq " and the text when empty). The file around it stays as it was.
 struct TextConstructCase {
     const char* name;
     std::string head;
     std::string text;
-    std::string body;
+    std::vector<std::string> bodies;
     std::string written;
     friend void PrintTo(const TextConstructCase& test, std::ostream* out) { *out << test.name; }
 };
@@ -31,19 +32,23 @@ TEST_P(TextConstructs, ReadAsObjectsAndWriteBackEdited) {
     const std::string file = test.head + "\\begin{document}\n" + test.text + "\n\\end{document}\n";
     const CFilterOutput read = Read(file);
     ASSERT_GT(read.open, 0);
-    ASSERT_EQ(read.records.size(), 1u);
-    const std::string body = Body(read.records[0]);
-    EXPECT_EQ(body, test.body);
-    EXPECT_EQ(LoadAndWrite(read.records[0]), body);
+    std::vector<std::string> bodies;
+    for (const std::string& record : read.records) {
+        bodies.push_back(Body(record));
+        EXPECT_EQ(LoadAndWrite(record), bodies.back());
+    }
+    ASSERT_EQ(bodies, test.bodies);
     // The front matter of the preamble reads its characters too.
     for (const CFilterOutput::Item& item : read.front)
         EXPECT_EQ(item.text.find("RAWTEX"), std::string::npos) << item.text;
     EXPECT_EQ(read.front.size(), test.head.find("\\title") == std::string::npos ? 0u : 2u);
     CFilterOutput changed = KeptByTheProgram(read);
-    changed.records[0] = Header(changed.records[0]) + "Zq " + body;
+    // The word goes after the lead-in of a theorem's title.
+    const size_t leadin = bodies[0].rfind("\\QIT{", 0) == 0 ? bodies[0].find("}}") + 2 : 0;
+    changed.records[0] = Header(changed.records[0]) + bodies[0].substr(0, leadin) + "Zq " + bodies[0].substr(leadin);
     ASSERT_GT(SaveThroughFilter(m_library, Path("doc.tex"), kConstructStyles, changed), 0);
     const std::string saved = FileBytes(Path("doc.tex"));
-    EXPECT_EQ(saved, test.head + "\\begin{document}\nZq " + (test.written.empty() ? test.text : test.written) +
+    EXPECT_EQ(saved, test.head + "\\begin{document}\n" + (test.written.empty() ? "Zq " + test.text : test.written) +
                          "\n\\end{document}\n");
     EXPECT_EQ(ReadThroughFilter(m_library, Path("doc.tex"), kConstructStyles).records, changed.records) << saved;
     if (!CanTypeset())
@@ -70,7 +75,8 @@ TEST_F(StyleFilterTest, WordBeyondAsciiIsItsCharactersInEitherEncoding) {
     for (const std::string& word : {std::string("w\xC3\xA4" "chst"), std::string("w\xE4" "chst")}) {
         const std::string file = "\\documentclass{article}\n\\begin{document}\n" + word + "\n\\end{document}\n";
         const CFilterOutput read = Read(file);
-        ASSERT_EQ(read.records.size(), 1u);
+        for (auto& r : read.records) std::printf("REC %s\n", r.c_str());
+    ASSERT_EQ(read.records.size(), 1u);
         EXPECT_EQ(ReadCharacters(Body(read.records[0])), u"w\u00e4chst");
         CFilterOutput changed = KeptByTheProgram(read);
         changed.records[0] = Header(changed.records[0]) + "Zq " + Body(read.records[0]);
@@ -83,31 +89,53 @@ TEST_F(StyleFilterTest, WordBeyondAsciiIsItsCharactersInEitherEncoding) {
 INSTANTIATE_TEST_SUITE_P(
     Paragraphs, TextConstructs,
     ::testing::Values(
-        TextConstructCase{"Utf8Letters", kUtf8Head, "Es w\xC3\xA4" "chst \xC3\xA9t\xC3\xA9.", "Es w\\U{e4}chst \\U{e9}t\\U{e9}.", ""},
-        TextConstructCase{"Utf8LettersInMath", kUtf8Head, "Mit $a_{\xC3\xA4}=\xC3\xB8$.", "Mit $a_{\\U{e4}}=\\U{f8}$.", ""},
-        TextConstructCase{"Latin1LettersInMath", kLatin1Head, "Mit $a_{\xE4}=\xF8$.", "Mit $a_{\\U{e4}}=\\U{f8}$.", ""},
-        TextConstructCase{"Latin1Letters", kLatin1Head, "Es w\xE4" "chst \xE9t\xE9.", "Es w\\U{e4}chst \\U{e9}t\\U{e9}.", ""},
-        TextConstructCase{"Utf8TitleAndAuthor", kUtf8Head + "\\title{\xC3\x9C" "ber Gr\xC3\xB6\xC3\x9F" "en}\n\\author{J. M\xC3\xBCller}\n",
-                          "Text.", "Text.", ""},
+        TextConstructCase{"Utf8Letters", kUtf8Head, "Es w\xC3\xA4" "chst \xC3\xA9t\xC3\xA9.",
+                          {"Es w\\U{e4}chst \\U{e9}t\\U{e9}."}, ""},
+        TextConstructCase{"Latin1Letters", kLatin1Head, "Es w\xE4" "chst \xE9t\xE9.",
+                          {"Es w\\U{e4}chst \\U{e9}t\\U{e9}."}, ""},
+        TextConstructCase{"Utf8LettersInMath", kUtf8Head, "Mit $a_{\xC3\xA4}=\xC3\xB8$.",
+                          {"Mit $a_{\\U{e4}}=\\U{f8}$."}, ""},
+        TextConstructCase{"Latin1LettersInMath", kLatin1Head, "Mit $a_{\xE4}=\xF8$.", {"Mit $a_{\\U{e4}}=\\U{f8}$."},
+                          ""},
+        TextConstructCase{"Utf8TitleAndAuthor",
+                          kUtf8Head + "\\title{\xC3\x9C" "ber Gr\xC3\xB6\xC3\x9F" "en}\n\\author{J. M\xC3\xBCller}\n",
+                          "Text.", {"Text."}, ""},
+        // A document's own theorems are environments of their tags, their titles lead-ins.
+        TextConstructCase{"DeclaredTheorem", kUtf8Head + "\\usepackage{amsthm}\n\\newtheorem{thm}{Theorem}[section]\n",
+                          "\\begin{thm}[Euler]\\label{t}\nText of it.\n\\end{thm}",
+                          {"\\QIT{\\QLC{Euler}}\\KEYFIELD{label}{t} Text of it."},
+                          "\\begin{thm}[Euler]Zq \\label{t}\nText of it.\n\\end{thm}"},
+        TextConstructCase{"DeclaredTheoremsOfAStyleAndACounter",
+                          kUtf8Head + "\\usepackage{amsthm}\n\\newtheorem{thm}{Theorem}\n\\theoremstyle{definition}\n"
+                                      "\\newtheorem{defn}[thm]{Definition}\n\\newtheorem*{rem}{Remark}\n",
+                          "\\begin{defn}\nA definition.\n\\end{defn}\n\\begin{rem}\nA remark.\n\\end{rem}",
+                          {"A definition.", "A remark."},
+                          "\\begin{defn}\nZq A definition.\n\\end{defn}\n\\begin{rem}\nA remark.\n\\end{rem}"},
         TextConstructCase{"Utf8DashesAndQuotes", kUtf8Head, "a \xE2\x80\x93 b \xE2\x80\x94 \xE2\x80\x9C" "c\xE2\x80\x9D",
-                          "a -- b --- ``c''", "a -- b --- ``c''"},
+                          {"a -- b --- ``c''"}, "Zq a -- b --- ``c''"},
         // The objects hold a straight double quote as a closing one, which T1 fonts typeset otherwise: it stays raw.
         TextConstructCase{"AsciiQuotesDashesAndTies", kUtf8Head, "``a'' `b' \"c\" d--e---f g~h i\\ j",
-                          "``a'' `b' \\RAWTEX{1}{\"}c\\RAWTEX{1}{\"} d--e---f g~h i\\ j", ""},
+                          {"``a'' `b' \\RAWTEX{1}{\"}c\\RAWTEX{1}{\"} d--e---f g~h i\\ j"}, ""},
         // TeX passes over the blanks after a control space; the line break stays where it was.
-        TextConstructCase{"ControlSpaceAtALineEnd", kUtf8Head, "e.g.\\\n   this", "e.g.\\ this", ""},
+        TextConstructCase{"ControlSpaceAtALineEnd", kUtf8Head, "e.g.\\\n   this", {"e.g.\\ this"}, ""},
         // A dash next to a hyphen would join it: it stays as it was written.
-        TextConstructCase{"Utf8DashNextToAHyphen", kUtf8Head, "a-\xE2\x80\x93" "b", "a-\\RAWTEX{3}{\xE2\x80\x93}" "b", ""},
-        TextConstructCase{"FootnoteWithMathAndAUrl", kUtf8Head, "Text.\\footnote{Where $x$ is \\url{http://a--b.org/~x}.}",
-                          "Text.\\LINK{Where $x$ is \\LINK{http://a-{}-b.org/\\symbol{126}x}{url}{}{http://a--b.org/~x}.}{footnote}{}{}", ""},
+        TextConstructCase{"Utf8DashNextToAHyphen", kUtf8Head, "a-\xE2\x80\x93" "b",
+                          {"a-\\RAWTEX{3}{\xE2\x80\x93}" "b"}, ""},
+        TextConstructCase{"Footnote", kUtf8Head, "Text\\footnote{A note.} more.",
+                          {"Text\\LINK{A note.}{footnote}{}{} more."}, ""},
+        TextConstructCase{"FootnoteWithMathAndAUrl", kUtf8Head,
+                          "Text.\\footnote{Where $x$ is \\url{http://a--b.org/~x}.}",
+                          {"Text.\\LINK{Where $x$ is \\LINK{http://a-{}-b.org/\\symbol{126}x}{url}{}{http://a--b.org/~x}.}"
+                           "{footnote}{}{}"},
+                          ""},
+        TextConstructCase{"Url", kUtf8Head, "See \\url{https://example.org/a_b~c#d}.",
+                          {"See \\LINK{https://example.org/a\\_b\\symbol{126}c\\#d}{url}{}{https://example.org/a_b~c#d}."},
+                          ""},
+        TextConstructCase{"Href", kUtf8Head, "See \\href{https://example.org}{the \\emph{site}}.",
+                          {"See \\LINK{the \\QTR{emph}{site}}{}{}{https://example.org}."}, ""},
         // What the document defines for itself is its own.
         TextConstructCase{"DefinedByTheDocument", "\\documentclass{article}\n\\renewcommand{\\footnote}[1]{(#1)}\n",
-                          "Text\\footnote{A note.}", "Text\\RAWTEX{18}{\\footnote{A note.}}", ""},
-        TextConstructCase{"Footnote", kUtf8Head, "Text\\footnote{A note.} more.", "Text\\LINK{A note.}{footnote}{}{} more.", ""},
-        TextConstructCase{"Url", kUtf8Head, "See \\url{https://example.org/a_b~c#d}.",
-                          "See \\LINK{https://example.org/a\\_b\\symbol{126}c\\#d}{url}{}{https://example.org/a_b~c#d}.", ""},
-        TextConstructCase{"Href", kUtf8Head, "See \\href{https://example.org}{the \\emph{site}}.",
-                          "See \\LINK{the \\QTR{emph}{site}}{}{}{https://example.org}.", ""}),
+                          "Text\\footnote{A note.}", {"Text\\RAWTEX{18}{\\footnote{A note.}}"}, ""}),
     [](const ::testing::TestParamInfo<TextConstructCase>& info) { return std::string(info.param.name); });
 
 } // namespace
