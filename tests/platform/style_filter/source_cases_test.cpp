@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         // In a file that is not all UTF-8 each byte is a Latin-1 character, those of UTF-8 sequences too.
         SourceCase{"EightBitTextIsLatin1Characters", "caf\xc3\xa9 ol\xe9", {kPlain + "caf\\U{c3}\\U{a9} ol\\U{e9}"}},
         SourceCase{"Utf8TextIsCharacters", "caf\xc3\xa9 \xe2\x80\x9cq\xe2\x80\x9d \xe2\x82\xac",
-                   {kPlain + "caf\\U{e9} ``q'' \\U{20ac}"}},
+                   {kPlain + "caf\\U{e9} \\RAWTEX{3}{\xe2\x80\x9c}q\\RAWTEX{3}{\xe2\x80\x9d} \\U{20ac}"}},
         SourceCase{"TextRunsNest",
                    "\\emph{a \\textbf{b} \\foo c}",
                    {kPlain + "\\QTR{emph}{a \\QTR{textbf}{b} \\RAWTEX{4}{\\foo} c}"}},

@@ -111,16 +111,15 @@ INSTANTIATE_TEST_SUITE_P(
                           "\\begin{defn}\nA definition.\n\\end{defn}\n\\begin{rem}\nA remark.\n\\end{rem}",
                           {"A definition.", "A remark."},
                           "\\begin{defn}\nZq A definition.\n\\end{defn}\n\\begin{rem}\nA remark.\n\\end{rem}"},
-        TextConstructCase{"Utf8DashesAndQuotes", kUtf8Head, "a \xE2\x80\x93 b \xE2\x80\x94 \xE2\x80\x9C" "c\xE2\x80\x9D",
-                          {"a -- b --- ``c''"}, "Zq a -- b --- ``c''"},
+        // The objects hold typographic dashes and quotes as the characters of LaTeX's ligatures, which they write
+        // back: those of a UTF-8 file stay as they are written.
+        TextConstructCase{"Utf8DashesAndQuotes", kUtf8Head, "a \xE2\x80\x93 b \xE2\x80\x94 it\xE2\x80\x99s",
+                          {"a \\RAWTEX{3}{\xE2\x80\x93} b \\RAWTEX{3}{\xE2\x80\x94} it\\RAWTEX{3}{\xE2\x80\x99}s"}, ""},
         // The objects hold a straight double quote as a closing one, which T1 fonts typeset otherwise: it stays raw.
         TextConstructCase{"AsciiQuotesDashesAndTies", kUtf8Head, "``a'' `b' \"c\" d--e---f g~h i\\ j",
                           {"``a'' `b' \\RAWTEX{1}{\"}c\\RAWTEX{1}{\"} d--e---f g~h i\\ j"}, ""},
         // TeX passes over the blanks after a control space; the line break stays where it was.
         TextConstructCase{"ControlSpaceAtALineEnd", kUtf8Head, "e.g.\\\n   this", {"e.g.\\ this"}, ""},
-        // A dash next to a hyphen would join it: it stays as it was written.
-        TextConstructCase{"Utf8DashNextToAHyphen", kUtf8Head, "a-\xE2\x80\x93" "b",
-                          {"a-\\RAWTEX{3}{\xE2\x80\x93}" "b"}, ""},
         TextConstructCase{"Footnote", kUtf8Head, "Text\\footnote{A note.} more.",
                           {"Text\\LINK{A note.}{footnote}{}{} more."}, ""},
         TextConstructCase{"FootnoteWithMathAndAUrl", kUtf8Head,
