@@ -72,15 +72,39 @@ CLatexBodyReader::InlineHandler CLatexBodyReader::InlineHandlerOf(std::string_vi
 bool CLatexBodyReader::Math(std::string_view kind, std::string_view content, std::string_view source,
                             CBodyBuilder& builder) {
     std::string markup;
+    const CMathContext context{m_names, [this](std::string_view text, std::string& textMarkup) {
+                                   return MathText(text, textMarkup);
+                               }};
     if (kind == "$") {
-        if (!MathMarkup(content, m_names, 0, markup) || markup.empty())
+        if (!MathMarkup(content, context, 0, markup) || markup.empty())
             return false;
         builder.Markup("$" + markup + "$", source);
         return true;
     }
-    if (!DisplayMarkup(kind, content, m_names, markup))
+    if (!DisplayMarkup(kind, content, context, markup))
         return false;
     builder.Markup(std::move(markup), source);
+    return true;
+}
+
+// Text in math: what it holds in the objects' text, without raw fields or math of its own; a blank at an edge is a
+// space of it, unless it ends a control word.
+bool CLatexBodyReader::MathText(std::string_view text, std::string& markup) {
+    const size_t from = static_cast<size_t>(text.data() - m_source.data());
+    const size_t first = BlanksEnd(text, 0);
+    size_t last = text.size();
+    while (last > first && IsBlank(text[last - 1]))
+        --last;
+    size_t letters = last;
+    while (letters > first && IsLetter(text[letters - 1]))
+        --letters;
+    if (first == last || HasEmptyLine(text) || text.find_first_of("$%") != npos ||
+        (last < text.size() && letters > first && text[letters - 1] == '\\'))
+        return false;
+    const std::string inner = InlineBody(from + first, from + last);
+    if (inner.find("\\RAWTEX") != npos || inner.find("\\(") != npos)
+        return false;
+    markup = (first > 0 ? " " : "") + inner + (last < text.size() ? " " : "");
     return true;
 }
 

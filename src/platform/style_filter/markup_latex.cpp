@@ -1,6 +1,8 @@
 #include "markup_latex.h"
 
+#include "foundation/accented_letters.h"
 #include "latex_source.h"
+#include "math_names.h"
 #include "source_characters.h"
 #include "text_links.h"
 
@@ -19,6 +21,10 @@ const char* const kDisplayEnvironments[] = {"equation", "eqnarray",  "align",   
 
 // The environment of a matrix by its delimiter letter.
 std::string MatrixEnvironment(std::string_view delimiter) {
+    if (delimiter == "s")
+        return "smallmatrix";
+    if (delimiter == "c")
+        return "cases";
     return std::string(delimiter) + "matrix";
 }
 
@@ -43,6 +49,8 @@ public:
                 continue;
             }
             if (c != '\\') {
+                if (c == '$')
+                    m_math = !m_math;
                 out += c;
                 ++at;
                 continue;
@@ -90,10 +98,15 @@ private:
         size_t i = nameEnd;
         std::string_view a, b, c;
         if (name == "U") {
-            char32_t code = 0;
-            if (!source_characters::MarkupAt(m_markup, at, code, i) || i > end ||
-                !source_characters::Encode(code, m_encoding, written))
-                return npos;
+            // In math a letter that the objects hold for an accent over a letter is that accent's command; any other
+            // character held by its code is written in the file's encoding.
+            if (!m_math || !Group(i, end, a) || !AccentedLetter(a, written)) {
+                char32_t code = 0;
+                written.clear();
+                if (!source_characters::MarkupAt(m_markup, at, code, i) || i > end ||
+                    !source_characters::Encode(code, m_encoding, written))
+                    return npos;
+            }
         } else if (name == "RAWTEX") {
             std::string_view bytes;
             if (!CountedField(m_markup, at, bytes, i) || i > end)
@@ -105,6 +118,11 @@ private:
             written = "\\" + std::string(a) + "{";
             Inside(b, written);
             written += "}";
+        } else if (name == "func" || name == "limfunc") {
+            // A function name of the objects is amsmath's operator name, with limits when starred.
+            if (!Group(i, end, a))
+                return npos;
+            written = std::string(name == "func" ? "\\operatorname{" : "\\operatorname*{") + std::string(a) + "}";
         } else if (name == "KEYFIELD" || name == "NOCITEFIELD") {
             if (!Group(i, end, a) || !Group(i, end, b))
                 return npos;
@@ -139,6 +157,20 @@ private:
         return i;
     }
 
+    // A precomposed letter in math, which the objects hold for an accent over a letter, as that accent's command.
+    static bool AccentedLetter(std::string_view code, std::string& out) {
+        const std::string digits(code);
+        char* digitsEnd = nullptr;
+        const unsigned long value = std::strtoul(digits.c_str(), &digitsEnd, 16);
+        char16_t letter = static_cast<char16_t>(value);
+        char16_t mark = 0;
+        if (digits.empty() || *digitsEnd != '\0' || value > 0xFFFF || !SplitAccentedLetter(letter, mark) ||
+            letter > 127 || !IsLetter(static_cast<char>(letter)) || CMathNames::AccentCommand(mark).empty())
+            return false;
+        out = "\\" + std::string(CMathNames::AccentCommand(mark)) + "{" + static_cast<char>(letter) + "}";
+        return true;
+    }
+
     // "\\DISPLAY{type}{1}{}{}{lines}": the environment with its lines, their keys, tags and numbers.
     bool Display(size_t& at, size_t end, std::string& out) const {
         std::string_view type, unused, lines;
@@ -171,7 +203,9 @@ private:
                 return false;
             if (!first)
                 body += " \\\\\n";
+            m_math = true;
             Inside(cell, body);
+            m_math = false;
             if (!key.empty())
                 body += "\\label{" + std::string(key) + "}";
             if (numbering == "0")
@@ -275,6 +309,8 @@ private:
 
     std::string_view m_markup;
     std::string_view m_encoding;
+    // Whether the markup being written is math.
+    mutable bool m_math = false;
 };
 
 } // namespace

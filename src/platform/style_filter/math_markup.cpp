@@ -1,42 +1,18 @@
 #include "math_markup.h"
 
+#include "foundation/accented_letters.h"
 #include "grid_markup.h"
 #include "latex_source.h"
 #include "latex_stream.h"
 #include "source_characters.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 using namespace latex_source;
-
-bool CMathNames::Load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in)
-        return false;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.size() < 4 || line[1] != ' ')
-            continue;
-        const Kind kind = line[0] == 'c'   ? Kind::Character
-                          : line[0] == 'o' ? Kind::Operator
-                          : line[0] == '1' ? Kind::OneArgument
-                          : line[0] == '2' ? Kind::TwoArguments
-                                           : Kind::None;
-        if (kind != Kind::None)
-            m_names[line.substr(2)] = kind;
-    }
-    return true;
-}
-
-CMathNames::Kind CMathNames::KindOf(std::string_view name) const {
-    const auto found = m_names.find(name);
-    return found == m_names.end() ? Kind::None : found->second;
-}
 
 namespace {
 
@@ -49,12 +25,63 @@ bool IsMathCharacter(char c) {
            (c != '\0' && std::strchr("+-=<>()[],.;:!?/|'*", c) != nullptr);
 }
 
+// Where each environment of matrices puts its delimiters (the objects' letter) and aligns its columns.
+struct CMatrixKind {
+    std::string_view environment;
+    const char* delimiter;
+    char columns;
+};
+constexpr std::array<CMatrixKind, 8> kMatrices = {{{"matrix", "", 'c'},
+                                                   {"pmatrix", "p", 'c'},
+                                                   {"bmatrix", "b", 'c'},
+                                                   {"Bmatrix", "B", 'c'},
+                                                   {"vmatrix", "v", 'c'},
+                                                   {"Vmatrix", "V", 'c'},
+                                                   {"smallmatrix", "s", 'c'},
+                                                   {"cases", "c", 'l'}}};
+
+// The math alphabets and bold, read as runs of their tag.
+constexpr std::array<std::string_view, 9> kAlphabets = {"mathbf", "mathrm",  "mathit",   "mathsf",    "mathtt",
+                                                        "mathcal", "mathbb", "mathfrak", "boldsymbol"};
+
+// The delimiters a fence grows: the characters, and the words, which the objects write with a blank after them.
+constexpr std::string_view kFenceCharacters = "()[]|/.";
+constexpr std::array<std::string_view, 13> kFenceWords = {"langle",  "rangle",    "lfloor",      "rfloor",  "lceil",
+                                                         "rceil",   "Vert",      "uparrow",     "downarrow", "updownarrow",
+                                                         "Uparrow", "Downarrow", "Updownarrow"};
+
+// A display line's number, tag and key, which its commands set wherever they stand in it.
+struct CDisplayLine {
+    bool numbered = false;
+    bool label = false;
+    int numbering = 1;
+    std::string tag;
+    std::string key;
+};
+
+// A length of "\\hspace" written as the objects keep it: a number and a unit.
+bool IsPlainLength(std::string_view length) {
+    size_t at = !length.empty() && length[0] == '-' ? 1 : 0;
+    const size_t digits = at;
+    while (at < length.size() && (IsDigit(length[at]) || length[at] == '.'))
+        ++at;
+    static constexpr std::array<std::string_view, 12> units = {"pt", "em", "ex", "cm", "mm", "in",
+                                                               "bp", "pc", "dd", "cc", "sp", "mu"};
+    const std::string_view unit = length.substr(at);
+    return at > digits && std::find(units.begin(), units.end(), unit) != units.end();
+}
+
+// Keys and tags are kept as plain text: no markup, no braces.
+bool IsPlainKey(std::string_view text) {
+    return text.find_first_of("{}\\%\"&$") == std::string_view::npos;
+}
+
 // Writes math through a stream of its tokens; each command is read by the handler of its name, or by the kind of
 // word the data file gives it.
 class CMathWriter {
 public:
-    CMathWriter(std::string_view math, const CMathNames& names, int tabs)
-        : m_math(math), m_names(names), m_tabs(tabs) {}
+    CMathWriter(std::string_view math, const CMathContext& context, int tabs, CDisplayLine* line = nullptr)
+        : m_math(math), m_context(context), m_names(context.names), m_tabs(tabs), m_line(line) {}
 
     bool Write(std::string& out) {
         CLatexStream stream(m_math, 0, m_math.size());
@@ -65,20 +92,33 @@ private:
     using Handler = bool (CMathWriter::*)(std::string_view name, CLatexStream& stream, std::string& out);
 
     static Handler HandlerOf(std::string_view name) {
-        static const std::array<std::pair<std::string_view, Handler>, 8> handlers = {{
+        static const std::array<std::pair<std::string_view, Handler>, 19> handlers = {{
             {"begin", &CMathWriter::Matrix},
             {"{", &CMathWriter::Symbol},
             {"}", &CMathWriter::Symbol},
             {",", &CMathWriter::Symbol},
             {";", &CMathWriter::Symbol},
             {"!", &CMathWriter::Symbol},
+            {">", &CMathWriter::Symbol},
             {"quad", &CMathWriter::Word},
             {"qquad", &CMathWriter::Word},
+            {"hspace", &CMathWriter::Space},
+            {"sqrt", &CMathWriter::Root},
+            {"left", &CMathWriter::Fence},
+            {"text", &CMathWriter::Text},
+            {"operatorname", &CMathWriter::OperatorName},
+            {"label", &CMathWriter::LineCommand},
+            {"tag", &CMathWriter::LineCommand},
+            {"nonumber", &CMathWriter::LineCommand},
+            {"notag", &CMathWriter::LineCommand},
+            {"DOTSB", &CMathWriter::Nothing},
         }};
         for (const auto& [handled, handler] : handlers) {
             if (handled == name)
                 return handler;
         }
+        if (std::find(kAlphabets.begin(), kAlphabets.end(), name) != kAlphabets.end())
+            return &CMathWriter::Alphabet;
         return nullptr;
     }
 
@@ -103,18 +143,10 @@ private:
         return true;
     }
 
-    // A script's argument: a braced group or one character or character word.
-    bool Script(CLatexStream& stream, std::string& out) {
-        stream.SkipBlanks();
-        if (stream.AtEnd())
-            return false;
-        out += '{';
+    // One character or character word as an argument of its own.
+    bool Single(CLatexStream& stream, std::string& out) {
         const char c = stream.Peek();
-        std::string_view content;
-        if (c == '{') {
-            if (!stream.Group(content) || !Content(content, out))
-                return false;
-        } else if (c == '\\') {
+        if (c == '\\') {
             const CLatexToken token = stream.Next();
             if (!m_names.Has(token.name))
                 return false;
@@ -123,6 +155,22 @@ private:
             out += c;
             stream.Next();
         } else {
+            return false;
+        }
+        return true;
+    }
+
+    // A script's argument: a braced group or one character or character word.
+    bool Script(CLatexStream& stream, std::string& out) {
+        stream.SkipBlanks();
+        if (stream.AtEnd())
+            return false;
+        out += '{';
+        std::string_view content;
+        if (stream.Peek() == '{') {
+            if (!stream.Group(content) || !Content(content, out))
+                return false;
+        } else if (!Single(stream, out)) {
             return false;
         }
         out += '}';
@@ -141,13 +189,54 @@ private:
         return true;
     }
 
-    // A big operator or function name: its limits follow it directly; anything else after one blank.
+    // What amsmath puts in a definition for its dots to see: it typesets nothing.
+    bool Nothing(std::string_view, CLatexStream&, std::string&) { return true; }
+
+    // "\\hspace{length}", starred or not, with a plain length.
+    bool Space(std::string_view, CLatexStream& stream, std::string& out) {
+        const bool starred = stream.Star();
+        std::string_view length;
+        if (!stream.Group(length) || !IsPlainLength(length))
+            return false;
+        out += std::string("\\hspace") + (starred ? "*" : "") + "{" + std::string(length) + "}";
+        return true;
+    }
+
+    // A big operator or function name: "\\limits" or "\\nolimits" and its limits follow it directly; anything else
+    // after one blank.
     bool Operator(std::string_view name, CLatexStream& stream, std::string& out) {
+        out += "\\" + std::string(name);
+        return Limits(stream, out);
+    }
+
+    bool Limits(CLatexStream& stream, std::string& out) {
+        const size_t after = stream.Position();
+        stream.SkipBlanks();
+        if (stream.Word("\\limits"))
+            out += "\\limits";
+        else if (stream.Word("\\nolimits"))
+            out += "\\nolimits";
+        else
+            stream.Seek(after);
         const size_t next = BlanksEnd(m_math, stream.Position());
         const bool scripted = next < stream.End() && (m_math[next] == '_' || m_math[next] == '^');
-        out += "\\" + std::string(name) + (scripted ? "" : " ");
         if (scripted)
             stream.Seek(next);
+        else
+            out += ' ';
+        return true;
+    }
+
+    // "\\operatorname{name}" as the objects' function name, starred as one with limits. The objects write it without
+    // a blank after its braces.
+    bool OperatorName(std::string_view, CLatexStream& stream, std::string& out) {
+        const bool starred = stream.Star();
+        stream.SkipBlanks();
+        std::string_view name;
+        if (!stream.Group(name) || name.empty() ||
+            !std::all_of(name.begin(), name.end(), [](char c) { return IsLetter(c); }))
+            return false;
+        out += std::string(starred ? "\\limfunc{" : "\\func{") + std::string(name) + "}";
         return true;
     }
 
@@ -161,20 +250,171 @@ private:
         return true;
     }
 
+    // A math accent over a group or over one character or character word. Over one character the objects hold the
+    // accented character and write a word under it without a blank in the braces.
+    bool Accent(std::string_view name, CLatexStream& stream, std::string& out) {
+        stream.SkipBlanks();
+        std::string body;
+        std::string_view content;
+        if (stream.Peek() == '{' ? !stream.Group(content) || !Content(content, body) : !Single(stream, body))
+            return false;
+        // A letter with a precomposed form is that character, which the objects write by its code.
+        const char16_t composed =
+            body.size() == 1 && IsLetter(body[0]) ? ComposeAccentedLetter(body[0], m_names.MarkOf(name)) : 0;
+        // An i or j would be written back dotless under its accent.
+        if (composed && (body[0] == 'i' || body[0] == 'j'))
+            return false;
+        if (composed) {
+            char code[16];
+            std::snprintf(code, sizeof code, "\\U{%x}", static_cast<unsigned>(composed));
+            out += code;
+            return true;
+        }
+        const bool word = body.size() > 2 && body[0] == '\\' && body.back() == ' ' &&
+                          tex_lexer::LettersEnd(body, 1) == body.size() - 1;
+        if (word)
+            body.pop_back();
+        out += "\\" + std::string(name) + "{" + body + "}";
+        return true;
+    }
+
+    // "\\sqrt" with an index in brackets or without.
+    bool Root(std::string_view, CLatexStream& stream, std::string& out) {
+        stream.SkipBlanks();
+        out += "\\sqrt";
+        std::string_view index;
+        if (stream.Option(index)) {
+            out += '[';
+            const size_t before = out.size();
+            if (!Content(index, out) || out.find_first_of("[]", before) != std::string::npos)
+                return false;
+            out += ']';
+        }
+        return Argument(stream, out);
+    }
+
+    // The delimiter after "\\left", "\\middle" or "\\right".
+    bool Delimiter(CLatexStream& stream, std::string& out) {
+        stream.SkipBlanks();
+        const char c = stream.Peek();
+        if (c != '\\') {
+            if (c == '\0' || kFenceCharacters.find(c) == std::string_view::npos)
+                return false;
+            out += c;
+            stream.Next();
+            return true;
+        }
+        const CLatexToken token = stream.Next();
+        if (token.name == "{" || token.name == "}" || token.name == "|") {
+            out += "\\" + std::string(token.name);
+        } else if (token.name == "lbrace" || token.name == "rbrace" || token.name == "vert") {
+            out += CMathNames::AliasMarkup(token.name);
+        } else if (std::find(kFenceWords.begin(), kFenceWords.end(), token.name) != kFenceWords.end() &&
+                   m_names.KindOf(token.name) != CMathNames::Kind::None) {
+            out += "\\" + std::string(token.name) + " ";
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // "\\left" up to its "\\right", with the "\\middle" delimiters of its level, as a fence.
+    bool Fence(std::string_view, CLatexStream& stream, std::string& out) {
+        out += "\\left";
+        if (!Delimiter(stream, out))
+            return false;
+        int depth = 0;
+        size_t from = stream.Position();
+        while (!stream.AtEnd()) {
+            const size_t at = stream.Position();
+            const CLatexToken token = stream.Next();
+            if (token.kind == CLatexToken::Kind::GroupOpen) {
+                stream.Seek(at);
+                std::string_view group;
+                if (!stream.Group(group))
+                    return false;
+                continue;
+            }
+            if (token.kind != CLatexToken::Kind::Command)
+                continue;
+            if (token.name == "left") {
+                ++depth;
+            } else if ((token.name == "right" && depth-- == 0) || (token.name == "middle" && depth == 0)) {
+                CLatexStream part(m_math, from, at);
+                if (!List(part, out))
+                    return false;
+                out += "\\" + std::string(token.name);
+                if (!Delimiter(stream, out))
+                    return false;
+                if (token.name == "right")
+                    return true;
+                from = stream.Position();
+            }
+        }
+        return false;
+    }
+
+    // A math alphabet or bold as a run of its tag.
+    bool Alphabet(std::string_view name, CLatexStream& stream, std::string& out) {
+        stream.SkipBlanks();
+        std::string_view content;
+        if (!stream.Group(content))
+            return false;
+        out += "\\QTR{" + std::string(name) + "}{";
+        if (!Content(content, out))
+            return false;
+        out += '}';
+        return true;
+    }
+
+    // "\\text{...}" as a text run.
+    bool Text(std::string_view, CLatexStream& stream, std::string& out) {
+        stream.SkipBlanks();
+        std::string_view content;
+        std::string markup;
+        if (!m_context.text || !stream.Group(content) || !m_context.text(content, markup) || markup.empty())
+            return false;
+        out += "\\text{" + markup + "}";
+        return true;
+    }
+
+    // A display line's "\\label", "\\tag", "\\tag*", "\\nonumber" and "\\notag": its key and numbering.
+    bool LineCommand(std::string_view name, CLatexStream& stream, std::string&) {
+        if (!m_line || !m_line->numbered)
+            return false;
+        if (name == "nonumber" || name == "notag") {
+            if (m_line->numbering == 1)
+                m_line->numbering = 0;
+            return true;
+        }
+        const bool starred = name == "tag" && stream.Star();
+        std::string_view argument;
+        if (!stream.Group(argument) || !IsPlainKey(argument))
+            return false;
+        if (name == "label") {
+            if (m_line->label)
+                return false;
+            m_line->label = true;
+            m_line->key = argument;
+            return true;
+        }
+        if (m_line->numbering >= 2)
+            return false;
+        m_line->numbering = starred ? 3 : 2;
+        m_line->tag = argument;
+        return true;
+    }
+
     // A matrix environment at "\\begin" as a MATRIX with the delimiter letter of its kind.
     bool Matrix(std::string_view, CLatexStream& stream, std::string& out) {
-        static const std::pair<const char*, const char*> kinds[] = {
-            {"matrix", ""}, {"pmatrix", "p"}, {"bmatrix", "b"}, {"Bmatrix", "B"}, {"vmatrix", "v"}, {"Vmatrix", "V"}};
         std::string_view environment;
         if (!stream.Name(environment))
             return false;
-        const char* delimiter = nullptr;
-        for (const auto& [name, letter] : kinds) {
-            if (environment == name)
-                delimiter = letter;
-        }
+        const auto kind = std::find_if(kMatrices.begin(), kMatrices.end(),
+                                       [environment](const CMatrixKind& k) { return k.environment == environment; });
         const size_t begin = stream.Position();
-        const size_t close = delimiter ? EnvironmentEnd(m_math, begin, environment, EnvironmentText::Latex) : npos;
+        const size_t close =
+            kind != kMatrices.end() ? EnvironmentEnd(m_math, begin, environment, EnvironmentText::Latex) : npos;
         if (close == npos || close > stream.End())
             return false;
         CGridSource grid;
@@ -184,23 +424,30 @@ private:
             if (rules)
                 return false;
         }
-        const CMathNames& names = m_names;
-        const auto cell = [&names](std::string_view text, std::string& content) {
-            return MathMarkup(text, names, 0, content);
+        const CMathContext& context = m_context;
+        const auto cell = [&context](std::string_view text, std::string& content) {
+            return MathMarkup(text, context, 0, content);
         };
         const size_t columns = grid.rows.front().size();
-        if (!GridMarkup("MATRIX", delimiter, 'c', std::string(columns, 'c'), std::vector<int>(columns + 1, 0), grid,
-                        cell, out))
+        if (!GridMarkup("MATRIX", kind->delimiter, 'c', std::string(columns, kind->columns),
+                        std::vector<int>(columns + 1, 0), grid, cell, out))
             return false;
         stream.Seek(close);
         return true;
     }
 
-    // A character beyond ASCII in the file's encoding, held by its code where the objects write it so in math.
+    // A character beyond ASCII in the file's encoding, held by its code where the objects write it so in math. A
+    // letter that they hold for an accent over an ASCII letter is written back as that accent: it stays as it was
+    // written.
     bool Character(size_t at, CLatexStream& stream, std::string& out) {
         char32_t code = 0;
         size_t next = 0;
         if (!source_characters::Decode(m_math, at, m_names.Encoding(), code, next) || next > stream.End())
+            return false;
+        char16_t letter = static_cast<char16_t>(code);
+        char16_t mark = 0;
+        if (code <= 0xFFFF && SplitAccentedLetter(letter, mark) && letter < 128 && IsLetter(static_cast<char>(letter)) &&
+            !CMathNames::AccentCommand(mark).empty())
             return false;
         const std::string markup = source_characters::Markup(code, true);
         if (markup.empty())
@@ -216,11 +463,16 @@ private:
         switch (m_names.KindOf(name)) {
         case CMathNames::Kind::Character:
             return Word(name, stream, out);
+        case CMathNames::Kind::Accent:
+            return Accent(name, stream, out);
         case CMathNames::Kind::Operator:
             return Operator(name, stream, out);
         case CMathNames::Kind::OneArgument:
         case CMathNames::Kind::TwoArguments:
             return Arguments(name, stream, out);
+        case CMathNames::Kind::Alias:
+            out += CMathNames::AliasMarkup(name);
+            return true;
         default:
             return false;
         }
@@ -275,8 +527,10 @@ private:
     }
 
     std::string_view m_math;
+    const CMathContext& m_context;
     const CMathNames& m_names;
     int m_tabs;
+    CDisplayLine* m_line;
 };
 
 struct CDisplayKind {
@@ -292,47 +546,19 @@ const CDisplayKind kDisplays[] = {{"equation", 0, 0}, {"equation*", 6, 0}, {"eqn
                                   {"gather", 4, 0},   {"gather*", 10, 0},  {"multline", 5, 0}, {"multline*", 11, 0},
                                   {"\\[", 12, 0},     {"$$", 13, 0}};
 
-// Takes "\name{argument}" out of the line; false when it is there but not in that form.
-bool TakeCommand(std::string& line, const char* name, bool hasArgument, bool& found, std::string& argument) {
-    const std::string command = std::string("\\") + name;
-    const size_t at = line.find(command);
-    found = false;
-    if (at == std::string::npos)
-        return true;
-    size_t end = at + command.size();
-    if (end < line.size() && IsLetter(line[end]))
-        return true;
-    found = true;
-    if (hasArgument) {
-        if (end >= line.size() || line[end] != '{')
-            return false;
-        const size_t close = GroupEnd(line, end);
-        if (close == npos)
-            return false;
-        argument = line.substr(end + 1, close - end - 2);
-        // Keys and tags are kept as plain text: no markup, no braces.
-        for (const char c : argument) {
-            if (c == '{' || c == '}' || c == '\\' || c == '%' || c == '"' || c == '&' || c == '$')
-                return false;
-        }
-        end = close;
-    }
-    line.erase(at, end - at);
-    return true;
-}
-
 } // namespace
 
-bool MathMarkup(std::string_view math, const CMathNames& names, int tabs, std::string& out) {
+bool MathMarkup(std::string_view math, const CMathContext& context, int tabs, std::string& out) {
     std::string written;
-    CMathWriter writer(math, names, tabs);
+    CMathWriter writer(math, context, tabs);
     if (!writer.Write(written))
         return false;
     out = written;
     return true;
 }
 
-bool DisplayMarkup(std::string_view environment, std::string_view content, const CMathNames& names, std::string& out) {
+bool DisplayMarkup(std::string_view environment, std::string_view content, const CMathContext& context,
+                   std::string& out) {
     const CDisplayKind* kind = nullptr;
     for (const CDisplayKind& candidate : kDisplays) {
         if (environment == candidate.environment)
@@ -342,11 +568,11 @@ bool DisplayMarkup(std::string_view environment, std::string_view content, const
         return false;
     const bool numbered = kind->type <= 5;
     // The lines, cut at "\\" outside braces.
-    std::vector<std::string> lines;
+    std::vector<std::string_view> lines;
     size_t from = 0;
     for (size_t i = 0; i <= content.size();) {
         if (i == content.size() || content.substr(i, 2) == "\\\\") {
-            lines.emplace_back(content.substr(from, i - from));
+            lines.push_back(content.substr(from, i - from));
             if (i == content.size())
                 break;
             i += 2;
@@ -359,7 +585,13 @@ bool DisplayMarkup(std::string_view environment, std::string_view content, const
                 return false;
             i = close;
         } else if (content[i] == '\\') {
-            i = ControlSequenceEnd(content, i);
+            // The rows of a matrix in the line are the matrix's.
+            CLatexStream environment(content, ControlSequenceEnd(content, i), content.size());
+            std::string_view name;
+            const size_t close = StartsControlWord(content, i, "\\begin") && environment.Name(name)
+                                     ? EnvironmentEnd(content, environment.Position(), name, EnvironmentText::Latex)
+                                     : npos;
+            i = close != npos ? close : ControlSequenceEnd(content, i);
         } else if (content[i] == '%') {
             return false;
         } else {
@@ -367,26 +599,19 @@ bool DisplayMarkup(std::string_view environment, std::string_view content, const
         }
     }
     std::string written = "\\DISPLAY{" + std::to_string(kind->type) + "}{1}{}{}{";
-    for (std::string& line : lines) {
-        bool label = false, noNumber = false, noTag = false, tag = false, starredTag = false;
-        std::string key, tagText, unused;
-        if (!TakeCommand(line, "label", true, label, key) || !TakeCommand(line, "nonumber", false, noNumber, unused) ||
-            !TakeCommand(line, "notag", false, noTag, unused) ||
-            !TakeCommand(line, "tag*", true, starredTag, tagText) || !TakeCommand(line, "tag", true, tag, tagText))
-            return false;
-        if (!numbered && (label || noNumber || noTag || tag || starredTag))
-            return false;
+    for (const std::string_view line : lines) {
+        CDisplayLine numbering;
+        numbering.numbered = numbered;
         std::string cell;
         // An empty line would come back with the alignment marks of its type.
-        if (!MathMarkup(line, names, kind->tabs, cell) || (cell.empty() && kind->tabs > 0))
+        if (!CMathWriter(line, context, kind->tabs, &numbering).Write(cell) || (cell.empty() && kind->tabs > 0))
             return false;
         written += "\\DISPLAYLINE{\\CELL{" + cell + "}}";
         if (!numbered) {
             written += "{1}{}{}{}";
             continue;
         }
-        const int numbering = starredTag ? 3 : tag ? 2 : (noNumber || noTag) ? 0 : 1;
-        written += "{" + std::to_string(numbering) + "}{" + (numbering >= 2 ? tagText : "") + "}{" + key + "}{}";
+        written += "{" + std::to_string(numbering.numbering) + "}{" + numbering.tag + "}{" + numbering.key + "}{}";
     }
     out = written + "}";
     return true;

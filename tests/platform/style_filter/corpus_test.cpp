@@ -2,6 +2,8 @@
 #include "filter_writing.h"
 #include "typesetting.h"
 
+#include "foundation/accented_letters.h"
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -233,7 +235,11 @@ std::string KeptSource(const std::string& source) {
         R"(\\(begin|end)\{[^}]*\}|\\(item|par|usepackage|title|author|date|address|keywords|subjclass|email|dedicatory|)"
         R"(and|section|subsection|subsubsection|)"
         R"(paragraph|subparagraph|emph|textit|textbf|texttt|textsf|hline|nonumber|notag|tag|label|newtheorem|)"
-        R"(footnote|url|href)(?![A-Za-z]))");
+        // Text commands that the objects hold as links.
+        R"(footnote|url|href|)"
+        // Math names that the objects hold as another word, a character code or a function name.
+        R"(le|ge|ne|to|gets|land|lor|lnot|owns|lbrace|rbrace|vert|dotsb|dotsm|iff|implies|impliedby|medspace|)"
+        R"(thickspace|operatorname|grave|acute|hat|tilde|bar|breve|dot|ddot|mathring|check)(?![A-Za-z]))");
     return std::regex_replace(source, structure, "");
 }
 
@@ -251,10 +257,15 @@ std::string WithoutMarkupWords(const std::string& body) {
         while (end < body.size() && std::isalpha(static_cast<unsigned char>(body[end])))
             ++end;
         const std::string word = body.substr(at + 1, end - at - 1);
-        if (word == "U" && end < body.size() && body[end] == '{') {
-            // A character held by its code stands apart from the letters around it.
+        // An accented letter by its code is its base letter; any other character by its code stands apart from the
+        // letters around it.
+        char16_t letter = word == "U" && body.compare(end, 1, "{") == 0
+                              ? static_cast<char16_t>(std::strtoul(body.c_str() + end + 1, nullptr, 16))
+                              : 0;
+        char16_t mark = 0;
+        if (letter) {
+            text += SplitAccentedLetter(letter, mark) && letter < 128 ? static_cast<char>(letter) : ' ';
             const size_t close = body.find('}', end);
-            text += ' ';
             at = close == std::string::npos ? body.size() : close + 1;
             continue;
         }

@@ -2,6 +2,8 @@
 
 #include "filter_library.h"
 
+#include "document/objects/doc_object_kind.h"
+#include "document/objects/spec_char.h"
 #include "editing/tex_paragraph.h"
 #include "foundation/byte_buffer.h"
 #include "storage/para_record.h"
@@ -11,6 +13,7 @@
 #include <cctype>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -31,25 +34,59 @@ protected:
         return ReadThroughFilter(m_library, Path("doc.tex"), TESVIK_RESOURCE_DIR "/ENU/styles");
     }
 
-    // The record's body as the paragraph it loads into writes it back.
-    std::string LoadAndWrite(const std::string& record) {
+    // The paragraph that the record loads into, read as the document reads it.
+    std::unique_ptr<CTexParagraphImpl> Load(const std::string& record) {
         CByteBuffer buffer;
         buffer.Append(record.data(), static_cast<uint32_t>(record.size()));
         CParaRecord header(buffer);
         const uint16_t length = header.HeaderLength();
         EXPECT_GE(length, 7u) << record;
-        CTexParagraphImpl paragraph(1);
+        auto paragraph = std::make_unique<CTexParagraphImpl>(1);
         CCharString value;
         if (header.GetAttribute("tag", 1, value) && !value.IsEmpty())
-            paragraph.SetTag(CTagHandle(value.GetString(), m_table.get()));
+            paragraph->SetTag(CTagHandle(value.GetString(), m_table.get()));
         for (int occurrence = 1; header.GetAttribute("et", occurrence, value); ++occurrence)
-            paragraph.PushEnvironmentTag(CTagHandle(value.GetString(), m_table.get()));
-        paragraph.ReadBody(1, &buffer, length, buffer.GetLength() - length, m_table.get());
+            paragraph->PushEnvironmentTag(CTagHandle(value.GetString(), m_table.get()));
+        paragraph->ReadBody(1, &buffer, length, buffer.GetLength() - length, m_table.get());
+        return paragraph;
+    }
+
+    // The record's body as the paragraph it loads into writes it back.
+    std::string LoadAndWrite(const std::string& record) {
+        const std::unique_ptr<CTexParagraphImpl> paragraph = Load(record);
         CByteBuffer out;
         bool done = false;
         uint16_t written = 0;
-        paragraph.WriteBody(done, out, 0, written);
+        paragraph->WriteBody(done, out, 0, written);
         return std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength());
+    }
+
+    // The objects the record loads into: each by its kind's name, a character by its code ("SPECCHAR:2265"), the
+    // children of a structure in parentheses.
+    std::string LoadedObjects(const std::string& record) {
+        const std::unique_ptr<CTexParagraphImpl> paragraph = Load(record);
+        std::string described;
+        DescribeChildren(*paragraph->GetContentRoot(), described);
+        return described;
+    }
+    static void DescribeChildren(CDocObject& object, std::string& out) {
+        for (int i = 1; i <= object.GetChildCount(); ++i) {
+            CDocObject* child = object.GetChildAt(i);
+            if (!child || child == &object)
+                continue;
+            if (!out.empty() && out.back() != '(')
+                out += ' ';
+            out += GetDocObjectKindName(child->GetKind());
+            if (const auto* character = dynamic_cast<const CSpecChar*>(child))
+                out += ":" + std::to_string(static_cast<int>(character->GetChar()));
+            const size_t open = out.size();
+            out += '(';
+            DescribeChildren(*child, out);
+            if (out.size() == open + 1)
+                out.pop_back();
+            else
+                out += ')';
+        }
     }
 
     // Every record is within the size of a record, and its body reads whole and is written back byte for byte.

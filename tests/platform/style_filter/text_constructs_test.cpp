@@ -93,10 +93,14 @@ INSTANTIATE_TEST_SUITE_P(
                           {"Es w\\U{e4}chst \\U{e9}t\\U{e9}."}, ""},
         TextConstructCase{"Latin1Letters", kLatin1Head, "Es w\xE4" "chst \xE9t\xE9.",
                           {"Es w\\U{e4}chst \\U{e9}t\\U{e9}."}, ""},
-        TextConstructCase{"Utf8LettersInMath", kUtf8Head, "Mit $a_{\xC3\xA4}=\xC3\xB8$.",
-                          {"Mit $a_{\\U{e4}}=\\U{f8}$."}, ""},
-        TextConstructCase{"Latin1LettersInMath", kLatin1Head, "Mit $a_{\xE4}=\xF8$.", {"Mit $a_{\\U{e4}}=\\U{f8}$."},
+        TextConstructCase{"Utf8LettersInMath", kUtf8Head, "Mit $a_{\xC3\xB8}=\xC3\x9F$.", {"Mit $a_{\\U{f8}}=\\U{df}$."},
                           ""},
+        TextConstructCase{"Latin1LettersInMath", kLatin1Head, "Mit $a_{\xF8}=\xDF$.", {"Mit $a_{\\U{f8}}=\\U{df}$."},
+                          ""},
+        // The objects hold an accent over a letter in math as the accented letter, and write that back as the
+        // accent: math holding the letter itself stays as it is written.
+        TextConstructCase{"Utf8AccentedLetterInMath", kUtf8Head, "Mit $\xC3\xA4$ und $\\ddot{a}$.",
+                          {"Mit \\RAWTEX{4}{$\xC3\xA4$} und $\\U{e4}$."}, ""},
         TextConstructCase{"Utf8TitleAndAuthor",
                           kUtf8Head + "\\title{\xC3\x9C" "ber Gr\xC3\xB6\xC3\x9F" "en}\n\\author{J. M\xC3\xBCller}\n",
                           "Text.", {"Text."}, ""},

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+
+// The control words of math that the filter writes as the objects hold them, from the filter's data file (lines
+// "<kind> <name>"): character words, math accents, big operators and function names, and words with braced
+// arguments; and the other names of LaTeX, amsmath and amssymb that typeset exactly as one of them (the same math
+// symbol, or a definition as it), which are written with the markup of that one. The dialect's own one-letter and
+// bracket words are not among them, so a document's definition of such a word never reads as the dialect's meaning.
+class CMathNames {
+public:
+    enum class Kind { None, Character, Accent, Operator, OneArgument, TwoArguments, Alias };
+
+    bool Load(const std::string& path);
+    Kind KindOf(std::string_view name) const;
+    bool Has(std::string_view name) const { return KindOf(name) == Kind::Character; }
+    // The combining mark of a math accent; 0 for a name that is none.
+    char16_t MarkOf(std::string_view name) const;
+    // The markup that an alias is written as; empty for a name that is none.
+    static std::string_view AliasMarkup(std::string_view name);
+    // The math accent command of a combining mark; empty for a mark that has none.
+    static std::string_view AccentCommand(char16_t mark);
+    // A word the document defines for itself: it is kept as written, never read with the objects' meaning.
+    void Remove(std::string_view name) {
+        if (const auto found = m_names.find(name); found != m_names.end())
+            m_names.erase(found);
+        m_defined.emplace(name);
+    }
+    // Whether the document defines the word for itself.
+    bool IsDefined(std::string_view name) const { return m_defined.count(name) != 0; }
+    // The file's encoding ("utf-8", "latin-1" or empty for ASCII), in which the document's characters beyond ASCII
+    // are read.
+    void SetEncoding(std::string encoding) { m_encoding = std::move(encoding); }
+    std::string_view Encoding() const { return m_encoding; }
+
+private:
+    std::map<std::string, Kind, std::less<>> m_names;
+    std::map<std::string, char16_t, std::less<>> m_marks;
+    std::set<std::string, std::less<>> m_defined;
+    std::string m_encoding;
+};

@@ -1,0 +1,99 @@
+#include "filter_fixture.h"
+#include "filter_writing.h"
+#include "source_case.h"
+
+#include <string>
+
+namespace {
+
+// Real math read into the objects: each source's record body, which the objects give back byte for byte, the objects
+// it loads into (each by its kind, a character by its code) and the LaTeX a save writes for it, which typesets as the
+// source does and reads back into the same record.
+struct MathObjectCase {
+    const char* name;
+    std::string latex;
+    std::string body;
+    std::string objects;
+    std::string written;
+};
+
+class MathObjects : public StyleFilterTest, public ::testing::WithParamInterface<MathObjectCase> {};
+
+TEST_P(MathObjects, ReadAsObjectsAndWrittenBack) {
+    const MathObjectCase& math = GetParam();
+    const CFilterOutput read = Read(math.latex);
+    ASSERT_GT(read.open, 0);
+    ASSERT_EQ(read.records.size(), 1u);
+    EXPECT_EQ(Body(read.records[0]), math.body);
+    EXPECT_EQ(LoadAndWrite(read.records[0]), math.body);
+    EXPECT_EQ(LoadedObjects(read.records[0]), math.objects);
+    ASSERT_GT(WriteThroughFilter(m_library, Path("written.tex"), TESVIK_RESOURCE_DIR "/ENU/styles", read), 0);
+    const std::string written = FileBytes(Path("written.tex"));
+    EXPECT_NE(written.find(math.written), std::string::npos) << written;
+    EXPECT_EQ(ReadThroughFilter(m_library, Path("written.tex"), TESVIK_RESOURCE_DIR "/ENU/styles").records,
+              read.records)
+        << written;
+}
+
+std::string MathObjectName(const ::testing::TestParamInfo<MathObjectCase>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Math, MathObjects,
+    ::testing::Values(
+        // An accent over one letter is the accented letter; over more, a decoration.
+        MathObjectCase{"AccentAndAliasSymbol", "$\\bar{x}\\ge 0$", "$\\bar{x}\\geq 0$",
+                       "MATH(WORD SPECCHAR:8805 WORD) SPACE", "$\\bar{x}\\geq 0$"},
+        // A letter with a precomposed form is that character, written back with the accent in math.
+        MathObjectCase{"AccentOverALetterWithAPrecomposedForm", "$\\hat w+\\tilde{A}$", "$\\U{175}+\\U{c3}$",
+                       "MATH(WORD SPECCHAR:43 WORD) SPACE", "$\\hat{w}+\\tilde{A}$"},
+        MathObjectCase{"AccentOverAGroupIsADecoration", "$\\hat{xy} + \\vec v + \\tilde{\\alpha}$",
+                       "$\\hat{xy}+\\vec{v}+\\tilde{\\alpha}$",
+                       "MATH(DECOR SPECCHAR:43 WORD SPECCHAR:43 WORD) SPACE", "$\\hat{xy}+\\vec{v}+\\tilde{\\alpha}$"},
+        MathObjectCase{"WideDecorationsAboveAndBelow", "$\\overline{AB}\\widehat{xyz}\\overbrace{a+b}^{n}\\underline{u}$",
+                       "$\\overline{AB}\\widehat{xyz}\\overbrace{a+b}^{n}\\underline{u}$",
+                       "MATH(DECOR DECOR DECOR SCRIPT DECOR) SPACE",
+                       "$\\overline{AB}\\widehat{xyz}\\overbrace{a+b}^{n}\\underline{u}$"},
+        MathObjectCase{"DisplayWithTaggedRunFenceAndMatrix",
+                       "\\begin{equation}\\mathbf{A}=\\left(\\begin{smallmatrix}1&2\\\\3&4\\end{smallmatrix}\\right)"
+                       "\\label{e}\\end{equation}",
+                       "\\DISPLAY{0}{1}{}{}{\\DISPLAYLINE{\\CELL{\\QTR{mathbf}{A}=\\left(\\MATRIX[s]{2,2}{c}"
+                       "\\VR{,,c,,,}{,,c,,,}{,,,,,}\\HR{,,}\\CELL{1}\\CELL{2}\\CELL{3}\\CELL{4}\\right)}}{1}{}{e}{}}",
+                       "DISPLAY SPACE",
+                       "\\mathbf{A}=\\left(\\begin{smallmatrix}1 & 2 \\\\ 3 & 4\\end{smallmatrix}\\right)\\label{e}"},
+        MathObjectCase{"RootWithAnIndex", "$\\sqrt[3]{8}$", "$\\sqrt[3]{8}$", "MATH(RADICAL) SPACE", "$\\sqrt[3]{8}$"},
+        MathObjectCase{"FencesWithMiddleAndWords", "$\\left\\langle x \\middle| y\\right\\rangle\\left\\{a\\right.$",
+                       "$\\left\\langle x\\middle|y\\right\\rangle \\left\\{a\\right.$", "MATH(FENCE FENCE) SPACE",
+                       "$\\left\\langle x\\middle|y\\right\\rangle \\left\\{a\\right.$"},
+        MathObjectCase{"LimitsUnderAFunctionWithAnArrowAlias", "$\\lim_{h\\to 0} f$", "$\\lim_{h\\rightarrow 0}f$",
+                       "MATH(FUNCTION WORD) SPACE", "$\\lim_{h\\rightarrow 0}f$"},
+        MathObjectCase{"FractionsBinomialsAndLabels",
+                       "$\\dfrac{a}{b}\\tbinom{n}{k}\\overset{!}{=}\\underset{i}{x}$",
+                       "$\\dfrac{a}{b}\\tbinom{n}{k}\\overset{!}{=}\\underset{i}{x}$",
+                       "MATH(FRACTION FRACTION LABEL LABEL) SPACE",
+                       "$\\dfrac{a}{b}\\tbinom{n}{k}\\overset{!}{=}\\underset{i}{x}$"},
+        MathObjectCase{"OperatorLimitsAndOperatorNames",
+                       "$\\sum\\limits_{i} x_i \\operatorname{rank} A$",
+                       "$\\sum\\limits_{i}x_{i}\\func{rank}A$", "MATH(OPERATOR WORD SCRIPT FUNCTION WORD) SPACE",
+                       "$\\sum\\limits_{i}x_{i}\\operatorname{rank}A$"},
+        MathObjectCase{"AlphabetsAreTaggedRuns", "$\\mathcal{F}\\subset\\mathbb{R}$",
+                       "$\\QTR{mathcal}{F}\\subset \\QTR{mathbb}{R}$",
+                       "MATH(TAGDRUN(WORD) SPECCHAR:8834 TAGDRUN(WORD)) SPACE",
+                       "$\\mathcal{F}\\subset \\mathbb{R}$"},
+        MathObjectCase{"TextInMathKeepsItsSpaces", "$x \\text{ if } y$", "$x\\text{ if }y$",
+                       "MATH(WORD TEXT(SPACE WORD SPACE) WORD) SPACE", "$x\\text{ if }y$"},
+        MathObjectCase{"MathSpaces", "$a\\,b\\:c\\;d\\!e\\quad f\\hspace{1em}g$",
+                       "$a\\,b\\>c\\;d\\!e\\quad f\\hspace{1em}g$",
+                       "MATH(WORD UBSPACE WORD SPACE WORD SPACE WORD UBSPACE WORD SPACE WORD SPACE WORD) SPACE",
+                       "$a\\,b\\>c\\;d\\!e\\quad f\\hspace{1em}g$"},
+        MathObjectCase{"CasesInADisplay",
+                       "\\[ |x| = \\begin{cases} x & x \\ge 0 \\\\ -x & x < 0 \\end{cases} \\]",
+                       "\\DISPLAY{12}{1}{}{}{\\DISPLAYLINE{\\CELL{|x|=\\MATRIX[c]{2,2}{c}\\VR{,,l,,,}{,,l,,,}{,,,,,}"
+                       "\\HR{,,}\\CELL{x}\\CELL{x\\geq 0}\\CELL{-x}\\CELL{x<0}}}{1}{}{}{}}",
+                       "DISPLAY SPACE", "\\begin{cases}x & x\\geq 0 \\\\ -x & x<0\\end{cases}"},
+        MathObjectCase{"AmsmathArrowsBetweenThickSpaces", "$p \\iff q$", "$p\\;\\Longleftrightarrow \\;q$",
+                       "MATH(WORD SPACE SPECCHAR:10234 SPACE WORD) SPACE", "$p\\;\\Longleftrightarrow \\;q$"}),
+    MathObjectName);
+
+} // namespace
