@@ -257,14 +257,15 @@ std::string WithoutMarkupWords(const std::string& body) {
         while (end < body.size() && std::isalpha(static_cast<unsigned char>(body[end])))
             ++end;
         const std::string word = body.substr(at + 1, end - at - 1);
-        // An accented letter by its code is its base letter; any other character by its code stands apart from the
-        // letters around it.
+        // A character by its code stands apart from the letters around it (the text's own beyond ASCII are no
+        // letters of the source's words); an accented letter is its base letter (math's accent over a letter).
         char16_t letter = word == "U" && body.compare(end, 1, "{") == 0
                               ? static_cast<char16_t>(std::strtoul(body.c_str() + end + 1, nullptr, 16))
                               : 0;
         char16_t mark = 0;
         if (letter) {
-            text += SplitAccentedLetter(letter, mark) && letter < 128 ? static_cast<char>(letter) : ' ';
+            text += SplitAccentedLetter(letter, mark) && letter < 128 ? std::string{' ', static_cast<char>(letter), ' '}
+                                                                       : std::string(" ");
             const size_t close = body.find('}', end);
             at = close == std::string::npos ? body.size() : close + 1;
             continue;
