@@ -5,6 +5,7 @@
 #include "foundation/text_scanner.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -83,6 +84,27 @@ TEST_F(StyleFilterTest, WordBeyondAsciiIsItsCharactersInEitherEncoding) {
         ASSERT_GT(SaveThroughFilter(m_library, Path("doc.tex"), kConstructStyles, changed), 0);
         EXPECT_EQ(FileBytes(Path("doc.tex")),
                   "\\documentclass{article}\n\\begin{document}\nZq " + word + "\n\\end{document}\n");
+    }
+}
+
+// What the user typed into a paragraph of a file of ASCII alone is written as LaTeX that typesets it: a character
+// beyond ASCII in UTF-8 (LaTeX's default), a link of the program's making as "\\href", an address whose face was
+// edited as a link with that face, a link with a third part as it stands.
+TEST_F(StyleFilterTest, TypedCharactersAndLinksAreWrittenAsLatex) {
+    const std::pair<std::string, std::string> typed[] = {
+        {"w\\U{e4}chst \\U{20ac}", "w\xC3\xA4" "chst \xE2\x82\xAC"},
+        {"\\LINK{the site}{}{}{https://example.org}", "\\href{https://example.org}{the site}"},
+        {"\\LINK{a site}{url}{}{https://example.org}", "\\href{https://example.org}{a site}"},
+        {"\\LINK{a}{b}{c}{d}", "\\LINK{a}{b}{c}{d}"},
+    };
+    const std::string head = "\\documentclass{article}\n\\usepackage{hyperref}\n\\begin{document}\n";
+    const std::string tail = "\n\\end{document}\n";
+    for (const auto& [markup, latex] : typed) {
+        CFilterOutput changed = KeptByTheProgram(Read(head + "Text." + tail));
+        ASSERT_EQ(changed.records.size(), 1u);
+        changed.records[0] = Header(changed.records[0]) + markup;
+        ASSERT_GT(SaveThroughFilter(m_library, Path("doc.tex"), kConstructStyles, changed), 0);
+        EXPECT_EQ(FileBytes(Path("doc.tex")), head + latex + tail);
     }
 }
 
