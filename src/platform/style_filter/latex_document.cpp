@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 using namespace latex_source;
 
@@ -281,6 +282,25 @@ size_t DocumentBound(std::string_view source, size_t from, std::string_view comm
 
 namespace {
 
+// Whether a package list ("[options]{names}" groups) or the class line names one of the names as a whole.
+bool NamesOneOf(std::string_view list, std::initializer_list<std::string_view> names) {
+    for (const std::string_view name : names) {
+        for (size_t at = list.find(name); at != npos; at = list.find(name, at + 1)) {
+            const char before = at > 0 ? list[at - 1] : '{';
+            const char after = at + name.size() < list.size() ? list[at + name.size()] : '}';
+            if ((before == '{' || before == ',') && (after == '}' || after == ','))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Whether the document loads amsmath or a part of it.
+bool HasAmsmath(const CLatexDocument& document) {
+    return NamesOneOf(document.packages, {"amsmath", "amstext", "mathtools"}) ||
+           NamesOneOf(document.classLine, {"amsart", "amsbook", "amsproc"});
+}
+
 // The document read with its characters beyond ASCII taken to be in the encoding `reading`.
 CLatexDocument ReadInEncoding(std::string_view source, const CStyleTags& tags, const CMathNames& names,
                               size_t recordLimit, const std::string& reading) {
@@ -309,6 +329,7 @@ CLatexDocument ReadInEncoding(std::string_view source, const CStyleTags& tags, c
     document.definitions = TakeDefinitions(preamble, documentTags);
     std::vector<CSourceSpan> ours;
     ReadPreamble(preamble, start, reader, documentNames, document, ours);
+    documentNames.SetAmsmath(HasAmsmath(document));
     document.encoding = EncodingOf(source, ours);
     document.bodyBegin = bodyBegin;
     size_t bodyEnd = DocumentBound(source, bodyBegin, "end", documentTags);

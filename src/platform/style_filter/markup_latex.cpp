@@ -118,6 +118,20 @@ private:
             written = "\\" + std::string(a) + "{";
             Inside(b, written);
             written += "}";
+        } else if (name == "text") {
+            // A text run in math that holds one tagged run alone is the text command it was read from.
+            std::string_view tag, inner;
+            size_t inside = 0;
+            if (!Group(i, end, a) || (inside = static_cast<size_t>(a.data() - m_markup.data()),
+                                      !StartsControlWord(m_markup, inside, "\\QTR")))
+                return npos;
+            inside += 4;
+            if (!Group(inside, inside + a.size(), tag) || !Group(inside, inside + a.size(), inner) ||
+                inside != static_cast<size_t>(a.data() - m_markup.data()) + a.size())
+                return npos;
+            written = "\\" + std::string(tag) + "{";
+            Inside(inner, written);
+            written += "}";
         } else if (name == "func" || name == "limfunc") {
             // A function name of the objects is amsmath's operator name, with limits when starred.
             if (!Group(i, end, a))

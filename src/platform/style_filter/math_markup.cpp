@@ -46,18 +46,9 @@ constexpr std::array<std::string_view, 9> kAlphabets = {"mathbf", "mathrm",  "ma
 
 // The delimiters a fence grows: the characters, and the words, which the objects write with a blank after them.
 constexpr std::string_view kFenceCharacters = "()[]|/.";
-constexpr std::array<std::string_view, 13> kFenceWords = {"langle",  "rangle",    "lfloor",      "rfloor",  "lceil",
+constexpr std::array<std::string_view, 14> kFenceWords = {"langle",  "rangle",    "lfloor",      "rfloor",  "lceil",
                                                          "rceil",   "Vert",      "uparrow",     "downarrow", "updownarrow",
-                                                         "Uparrow", "Downarrow", "Updownarrow"};
-
-// A display line's number, tag and key, which its commands set wherever they stand in it.
-struct CDisplayLine {
-    bool numbered = false;
-    bool label = false;
-    int numbering = 1;
-    std::string tag;
-    std::string key;
-};
+                                                         "Uparrow", "Downarrow", "Updownarrow", "backslash"};
 
 // A length of "\\hspace" written as the objects keep it: a number and a unit.
 bool IsPlainLength(std::string_view length) {
@@ -92,7 +83,7 @@ private:
     using Handler = bool (CMathWriter::*)(std::string_view name, CLatexStream& stream, std::string& out);
 
     static Handler HandlerOf(std::string_view name) {
-        static const std::array<std::pair<std::string_view, Handler>, 19> handlers = {{
+        static const std::array<std::pair<std::string_view, Handler>, 27> handlers = {{
             {"begin", &CMathWriter::Matrix},
             {"{", &CMathWriter::Symbol},
             {"}", &CMathWriter::Symbol},
@@ -106,12 +97,20 @@ private:
             {"sqrt", &CMathWriter::Root},
             {"left", &CMathWriter::Fence},
             {"text", &CMathWriter::Text},
+            {"textrm", &CMathWriter::TextCommand},
+            {"textbf", &CMathWriter::TextCommand},
+            {"textit", &CMathWriter::TextCommand},
+            {"textsf", &CMathWriter::TextCommand},
+            {"texttt", &CMathWriter::TextCommand},
+            {"emph", &CMathWriter::TextCommand},
             {"operatorname", &CMathWriter::OperatorName},
             {"label", &CMathWriter::LineCommand},
             {"tag", &CMathWriter::LineCommand},
             {"nonumber", &CMathWriter::LineCommand},
             {"notag", &CMathWriter::LineCommand},
             {"DOTSB", &CMathWriter::Nothing},
+            {"dots", &CMathWriter::Dots},
+            {"not", &CMathWriter::Negation},
         }};
         for (const auto& [handled, handler] : handlers) {
             if (handled == name)
@@ -186,6 +185,31 @@ private:
     // A character word, or a word of the objects' markup that reads and writes back the same way.
     bool Word(std::string_view name, CLatexStream&, std::string& out) {
         out += "\\" + std::string(name) + " ";
+        return true;
+    }
+
+    // "\\dots" is "\\ldots" in math but where amsmath chooses the dots by what follows.
+    bool Dots(std::string_view, CLatexStream&, std::string& out) {
+        if (m_names.HasAmsmath())
+            return false;
+        out += "\\ldots ";
+        return true;
+    }
+
+    // "\\not" over the relation after it.
+    bool Negation(std::string_view, CLatexStream& stream, std::string& out) {
+        stream.SkipBlanks();
+        const char c = stream.Peek();
+        out += "\\not";
+        if (c == '=' || c == '<' || c == '>') {
+            out += c;
+            stream.Next();
+            return true;
+        }
+        const CLatexToken token = stream.Next();
+        if (token.kind != CLatexToken::Kind::Command || !m_names.Has(token.name))
+            return false;
+        out += "\\" + std::string(token.name) + " ";
         return true;
     }
 
@@ -378,6 +402,18 @@ private:
         return true;
     }
 
+    // A text command of amsmath in math as a text run holding the command's tagged run.
+    bool TextCommand(std::string_view name, CLatexStream& stream, std::string& out) {
+        stream.SkipBlanks();
+        std::string_view content;
+        std::string markup;
+        if (!m_names.HasAmsmath() || !m_context.text || !stream.Group(content) ||
+            !m_context.text(content, markup) || markup.empty())
+            return false;
+        out += "\\text{\\QTR{" + std::string(name) + "}{" + markup + "}}";
+        return true;
+    }
+
     // A display line's "\\label", "\\tag", "\\tag*", "\\nonumber" and "\\notag": its key and numbering.
     bool LineCommand(std::string_view name, CLatexStream& stream, std::string&) {
         if (!m_line || !m_line->numbered)
@@ -533,19 +569,6 @@ private:
     CDisplayLine* m_line;
 };
 
-struct CDisplayKind {
-    const char* environment;
-    int type;
-    int tabs;
-};
-
-// Each environment has a display type of its own (numbered t, unnumbered t + 6) so that it is written back as the
-// same environment; "\[" and "$$" take the further types 12 and 13.
-const CDisplayKind kDisplays[] = {{"equation", 0, 0}, {"equation*", 6, 0}, {"eqnarray", 1, 2}, {"eqnarray*", 7, 2},
-                                  {"align", 2, 1},    {"align*", 8, 1},    {"flalign", 3, 1},  {"flalign*", 9, 1},
-                                  {"gather", 4, 0},   {"gather*", 10, 0},  {"multline", 5, 0}, {"multline*", 11, 0},
-                                  {"\\[", 12, 0},     {"$$", 13, 0}};
-
 } // namespace
 
 bool MathMarkup(std::string_view math, const CMathContext& context, int tabs, std::string& out) {
@@ -557,62 +580,7 @@ bool MathMarkup(std::string_view math, const CMathContext& context, int tabs, st
     return true;
 }
 
-bool DisplayMarkup(std::string_view environment, std::string_view content, const CMathContext& context,
-                   std::string& out) {
-    const CDisplayKind* kind = nullptr;
-    for (const CDisplayKind& candidate : kDisplays) {
-        if (environment == candidate.environment)
-            kind = &candidate;
-    }
-    if (!kind || HasEmptyLine(content))
-        return false;
-    const bool numbered = kind->type <= 5;
-    // The lines, cut at "\\" outside braces.
-    std::vector<std::string_view> lines;
-    size_t from = 0;
-    for (size_t i = 0; i <= content.size();) {
-        if (i == content.size() || content.substr(i, 2) == "\\\\") {
-            lines.push_back(content.substr(from, i - from));
-            if (i == content.size())
-                break;
-            i += 2;
-            if (i < content.size() && (content[i] == '*' || content[i] == '['))
-                return false;
-            from = i;
-        } else if (content[i] == '{') {
-            const size_t close = GroupEnd(content, i);
-            if (close == npos)
-                return false;
-            i = close;
-        } else if (content[i] == '\\') {
-            // The rows of a matrix in the line are the matrix's.
-            CLatexStream environment(content, ControlSequenceEnd(content, i), content.size());
-            std::string_view name;
-            const size_t close = StartsControlWord(content, i, "\\begin") && environment.Name(name)
-                                     ? EnvironmentEnd(content, environment.Position(), name, EnvironmentText::Latex)
-                                     : npos;
-            i = close != npos ? close : ControlSequenceEnd(content, i);
-        } else if (content[i] == '%') {
-            return false;
-        } else {
-            ++i;
-        }
-    }
-    std::string written = "\\DISPLAY{" + std::to_string(kind->type) + "}{1}{}{}{";
-    for (const std::string_view line : lines) {
-        CDisplayLine numbering;
-        numbering.numbered = numbered;
-        std::string cell;
-        // An empty line would come back with the alignment marks of its type.
-        if (!CMathWriter(line, context, kind->tabs, &numbering).Write(cell) || (cell.empty() && kind->tabs > 0))
-            return false;
-        written += "\\DISPLAYLINE{\\CELL{" + cell + "}}";
-        if (!numbered) {
-            written += "{1}{}{}{}";
-            continue;
-        }
-        written += "{" + std::to_string(numbering.numbering) + "}{" + numbering.tag + "}{" + numbering.key + "}{}";
-    }
-    out = written + "}";
-    return true;
+bool MathLineMarkup(std::string_view line, const CMathContext& context, int tabs, CDisplayLine& numbering,
+                    std::string& out) {
+    return CMathWriter(line, context, tabs, &numbering).Write(out);
 }

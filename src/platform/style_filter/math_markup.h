@@ -23,6 +23,20 @@ struct CMathContext {
 // "&" are kept. False when something has no such form: the caller keeps the source raw.
 bool MathMarkup(std::string_view math, const CMathContext& context, int tabs, std::string& out);
 
+// A display line's number, tag and key, which its commands set wherever they stand in it.
+struct CDisplayLine {
+    bool numbered = false;
+    bool label = false;
+    // 0 none, 1 its number, 2 a tag, 3 a starred tag.
+    int numbering = 1;
+    std::string tag;
+    std::string key;
+};
+
+// One line of a display as MathMarkup reads math, its "\label", "\tag" and "\nonumber" going to `numbering`.
+bool MathLineMarkup(std::string_view line, const CMathContext& context, int tabs, CDisplayLine& numbering,
+                    std::string& out);
+
 // A display environment (or "\[", "$$") as a DISPLAY object of the type that stands for it: its lines, their
 // alignment marks, numbers, tags and keys. False when the environment is not one of them or something in it has no
 // form in the objects.

@@ -10,8 +10,9 @@ namespace {
 // Each alias with the markup of what it typesets as. The symbols share their font slot and class with the one named
 // (fontmath.ltx, amssymb.sty); "\\ne" is "\\not=" as "\\neq" is; "\\dotsb" and "\\dotsm" are "\\let" to "\\cdots";
 // "\\iff", "\\implies" and "\\impliedby" are their arrow between thick spaces; "\\:" and "\\medspace" are the medium
-// space of "\\>". The character words of the markup end in a blank, as the objects write them.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 21> kAliases = {{
+// space of "\\>"; "\\backslash", an ASCII character, is its own word, which the data file leaves out with the other
+// ASCII ones. The character words of the markup end in a blank, as the objects write them.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 22> kAliases = {{
     {"le", "\\leq "},
     {"ge", "\\geq "},
     {"ne", "\\neq "},
@@ -33,6 +34,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 21> kAliases
     {":", "\\>"},
     {"medspace", "\\>"},
     {"thickspace", "\\;"},
+    {"backslash", "\\backslash "},
 }};
 
 } // namespace

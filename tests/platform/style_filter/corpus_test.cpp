@@ -631,7 +631,7 @@ TEST_F(StyleFilterTest, RealDocumentsSavedWithAnEditChangeThatParagraphAlone) {
             added += after[k];
         const std::map<std::string, int> own = LetterAndDigitRuns(WithoutMarkupWords(body));
         std::string foreign;
-        for (const auto& [word, count] : LetterAndDigitRuns(inside)) {
+        for (const auto& [word, count] : LetterAndDigitRuns(KeptSource(inside))) {
             if (!own.count(word) && !StructureWords().count(word))
                 foreign += " " + word;
         }

@@ -83,6 +83,23 @@ INSTANTIATE_TEST_SUITE_P(
                        "$\\mathcal{F}\\subset \\mathbb{R}$"},
         MathObjectCase{"TextInMathKeepsItsSpaces", "$x \\text{ if } y$", "$x\\text{ if }y$",
                        "MATH(WORD TEXT(SPACE WORD SPACE) WORD) SPACE", "$x\\text{ if }y$"},
+        // With amsmath a text command typesets in math as "\\text" holding it.
+        MathObjectCase{"TextCommandsWithAmsmath",
+                       "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n$x_{\\textrm{max}} = "
+                       "\\textbf{b}$\n\\end{document}\n",
+                       "$x_{\\text{\\QTR{textrm}{max}}}=\\text{\\QTR{textbf}{b}}$",
+                       "MATH(WORD SCRIPT SPECCHAR:61 TEXT(TAGDRUN(WORD))) SPACE",
+                       "$x_{\\textrm{max}}=\\textbf{b}$"},
+        MathObjectCase{"TextCommandsWithoutAmsmathStayRaw", "$\\textbf{b}$", "\\RAWTEX{12}{$\\textbf{b}$}",
+                       "TEXBUTTON SPACE", "$\\textbf{b}$"},
+        MathObjectCase{"BackslashNegationAndDots", "$A\\backslash B \\not\\in C, \\dots$",
+                       "$A\\backslash B\\not\\in C,\\ldots $",
+                       "MATH(WORD SPECCHAR:92 WORD SPECCHAR:8712 WORD SPECCHAR:44 SPECCHAR:8230) SPACE",
+                       "$A\\backslash B\\not\\in C,\\ldots $"},
+        // Where amsmath chooses the dots by what follows, they are kept as written.
+        MathObjectCase{"DotsWithAmsmathStayRaw",
+                       "\\documentclass{amsart}\n\\begin{document}\n$a+\\dots+b$\n\\end{document}\n",
+                       "\\RAWTEX{11}{$a+\\dots+b$}", "TEXBUTTON SPACE", "$a+\\dots+b$"},
         MathObjectCase{"MathSpaces", "$a\\,b\\:c\\;d\\!e\\quad f\\hspace{1em}g$",
                        "$a\\,b\\>c\\;d\\!e\\quad f\\hspace{1em}g$",
                        "MATH(WORD UBSPACE WORD SPACE WORD SPACE WORD UBSPACE WORD SPACE WORD SPACE WORD) SPACE",

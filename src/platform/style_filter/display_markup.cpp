@@ -1,0 +1,87 @@
+// Display environments as DISPLAY objects.
+
+#include "latex_source.h"
+#include "latex_stream.h"
+#include "math_markup.h"
+
+#include <string>
+#include <vector>
+
+using namespace latex_source;
+
+namespace {
+
+struct CDisplayKind {
+    const char* environment;
+    int type;
+    int tabs;
+};
+
+// Each environment has a display type of its own (numbered t, unnumbered t + 6) so that it is written back as the
+// same environment; "\[" and "$$" take the further types 12 and 13.
+const CDisplayKind kDisplays[] = {{"equation", 0, 0}, {"equation*", 6, 0}, {"eqnarray", 1, 2}, {"eqnarray*", 7, 2},
+                                  {"align", 2, 1},    {"align*", 8, 1},    {"flalign", 3, 1},  {"flalign*", 9, 1},
+                                  {"gather", 4, 0},   {"gather*", 10, 0},  {"multline", 5, 0}, {"multline*", 11, 0},
+                                  {"\\[", 12, 0},     {"$$", 13, 0}};
+
+} // namespace
+
+bool DisplayMarkup(std::string_view environment, std::string_view content, const CMathContext& context,
+                   std::string& out) {
+    const CDisplayKind* kind = nullptr;
+    for (const CDisplayKind& candidate : kDisplays) {
+        if (environment == candidate.environment)
+            kind = &candidate;
+    }
+    if (!kind || HasEmptyLine(content))
+        return false;
+    const bool numbered = kind->type <= 5;
+    // The lines, cut at "\\" outside braces.
+    std::vector<std::string_view> lines;
+    size_t from = 0;
+    for (size_t i = 0; i <= content.size();) {
+        if (i == content.size() || content.substr(i, 2) == "\\\\") {
+            lines.push_back(content.substr(from, i - from));
+            if (i == content.size())
+                break;
+            i += 2;
+            if (i < content.size() && (content[i] == '*' || content[i] == '['))
+                return false;
+            from = i;
+        } else if (content[i] == '{') {
+            const size_t close = GroupEnd(content, i);
+            if (close == npos)
+                return false;
+            i = close;
+        } else if (content[i] == '\\') {
+            // The rows of a matrix in the line are the matrix's.
+            CLatexStream environment(content, ControlSequenceEnd(content, i), content.size());
+            std::string_view name;
+            const size_t close = StartsControlWord(content, i, "\\begin") && environment.Name(name)
+                                     ? EnvironmentEnd(content, environment.Position(), name, EnvironmentText::Latex)
+                                     : npos;
+            i = close != npos ? close : ControlSequenceEnd(content, i);
+        } else if (content[i] == '%') {
+            return false;
+        } else {
+            ++i;
+        }
+    }
+    std::string written = "\\DISPLAY{" + std::to_string(kind->type) + "}{1}{}{}{";
+    for (const std::string_view line : lines) {
+        CDisplayLine numbering;
+        numbering.numbered = numbered;
+        std::string cell;
+        // An empty line would come back with the alignment marks of its type.
+        if (!MathLineMarkup(line, context, kind->tabs, numbering, cell) || (cell.empty() && kind->tabs > 0))
+            return false;
+        written += "\\DISPLAYLINE{\\CELL{" + cell + "}}";
+        if (!numbered) {
+            written += "{1}{}{}{}";
+            continue;
+        }
+        written += "{" + std::to_string(numbering.numbering) + "}{" + numbering.tag + "}{" + numbering.key + "}{}";
+    }
+    out = written + "}";
+    return true;
+}
