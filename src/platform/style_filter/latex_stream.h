@@ -2,6 +2,7 @@
 
 #include "latex_source.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 

@@ -44,7 +44,7 @@ CLatexBodyReader::Reading CLatexBodyReader::ReadControlSpace(size_t at, std::str
 // "\\href", "\\url" and "\\footnote" as the objects' links, unless the document defines them for itself.
 CLatexBodyReader::Reading CLatexBodyReader::ReadLink(size_t at, std::string_view name, CLatexStream& stream,
                                                      CBodyBuilder& builder) {
-    if (m_names.IsDefined(name))
+    if (m_names.IsDocumentWord(name))
         return Reading::General;
     std::string face, second;
     std::string_view target;

@@ -83,7 +83,7 @@ private:
     using Handler = bool (CMathWriter::*)(std::string_view name, CLatexStream& stream, std::string& out);
 
     static Handler HandlerOf(std::string_view name) {
-        static const std::array<std::pair<std::string_view, Handler>, 27> handlers = {{
+        static const std::array<std::pair<std::string_view, Handler>, 26> handlers = {{
             {"begin", &CMathWriter::Matrix},
             {"{", &CMathWriter::Symbol},
             {"}", &CMathWriter::Symbol},
@@ -108,7 +108,6 @@ private:
             {"tag", &CMathWriter::LineCommand},
             {"nonumber", &CMathWriter::LineCommand},
             {"notag", &CMathWriter::LineCommand},
-            {"DOTSB", &CMathWriter::Nothing},
             {"dots", &CMathWriter::Dots},
             {"not", &CMathWriter::Negation},
         }};
@@ -212,9 +211,6 @@ private:
         out += "\\" + std::string(token.name) + " ";
         return true;
     }
-
-    // What amsmath puts in a definition for its dots to see: it typesets nothing.
-    bool Nothing(std::string_view, CLatexStream&, std::string&) { return true; }
 
     // "\\hspace{length}", starred or not, with a plain length.
     bool Space(std::string_view, CLatexStream& stream, std::string& out) {
@@ -494,6 +490,8 @@ private:
     }
 
     bool Command(std::string_view name, CLatexStream& stream, std::string& out) {
+        if (m_names.IsDocumentWord(name))
+            return false;
         if (const Handler handler = HandlerOf(name))
             return (this->*handler)(name, stream, out);
         switch (m_names.KindOf(name)) {

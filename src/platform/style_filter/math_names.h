@@ -32,10 +32,9 @@ public:
     void Remove(std::string_view name) {
         if (const auto found = m_names.find(name); found != m_names.end())
             m_names.erase(found);
-        m_defined.emplace(name);
+        m_documentWords.emplace(name);
     }
-    // Whether the document defines the word for itself.
-    bool IsDefined(std::string_view name) const { return m_defined.count(name) != 0; }
+    bool IsDocumentWord(std::string_view name) const { return m_documentWords.find(name) != m_documentWords.end(); }
     // The file's encoding ("utf-8", "latin-1" or empty for ASCII), in which the document's characters beyond ASCII
     // are read.
     void SetEncoding(std::string encoding) { m_encoding = std::move(encoding); }
@@ -44,7 +43,7 @@ public:
 private:
     std::map<std::string, Kind, std::less<>> m_names;
     std::map<std::string, char16_t, std::less<>> m_marks;
-    std::set<std::string, std::less<>> m_defined;
+    std::set<std::string, std::less<>> m_documentWords;
     std::string m_encoding;
     bool m_amsmath = false;
 };

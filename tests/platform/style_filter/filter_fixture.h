@@ -61,8 +61,8 @@ protected:
         return std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength());
     }
 
-    // The objects the record loads into: each by its kind's name, a character by its code ("SPECCHAR:2265"), the
-    // children of a structure in parentheses.
+    // The objects the record loads into: each by its kind's name, a character by its code ("SPECCHAR:8805"), the
+    // children of a run (math, text, a tagged run) in parentheses; a structure stands by its kind alone.
     std::string LoadedObjects(const std::string& record) {
         const std::unique_ptr<CTexParagraphImpl> paragraph = Load(record);
         std::string described;

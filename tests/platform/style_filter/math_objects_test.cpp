@@ -1,8 +1,10 @@
 #include "filter_fixture.h"
 #include "filter_writing.h"
 #include "source_case.h"
+#include "typesetting.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -15,6 +17,8 @@ struct MathObjectCase {
     std::string body;
     std::string objects;
     std::string written;
+    // The record's keys, as "kind key".
+    std::vector<std::string> keys = {};
 };
 
 class MathObjects : public StyleFilterTest, public ::testing::WithParamInterface<MathObjectCase> {};
@@ -27,12 +31,50 @@ TEST_P(MathObjects, ReadAsObjectsAndWrittenBack) {
     EXPECT_EQ(Body(read.records[0]), math.body);
     EXPECT_EQ(LoadAndWrite(read.records[0]), math.body);
     EXPECT_EQ(LoadedObjects(read.records[0]), math.objects);
+    ASSERT_EQ(read.keys.size(), 1u);
+    EXPECT_EQ(read.keys[0], math.keys);
     ASSERT_GT(WriteThroughFilter(m_library, Path("written.tex"), TESVIK_RESOURCE_DIR "/ENU/styles", read), 0);
     const std::string written = FileBytes(Path("written.tex"));
     EXPECT_NE(written.find(math.written), std::string::npos) << written;
     EXPECT_EQ(ReadThroughFilter(m_library, Path("written.tex"), TESVIK_RESOURCE_DIR "/ENU/styles").records,
               read.records)
         << written;
+}
+
+// The page that pdflatex makes of "<name>.tex" in the folder, drawn by pdftoppm; empty when either fails.
+std::string DrawnPage(const std::string& folder, const std::string& name) {
+    if (TypesetPages(folder, name) != 1)
+        return {};
+    const std::string command = "cd '" + folder + "' && pdftoppm -r 100 -png -singlefile '" + name + ".pdf' '" + name +
+                                "-page' > /dev/null 2>&1";
+    return std::system(command.c_str()) == 0 ? FileBytes(folder + "/" + name + "-page.png") : std::string();
+}
+
+// Every construct read as objects, written again from the objects' markup, gives the page the source gives.
+TEST_F(StyleFilterTest, MathWrittenFromTheObjectsTypesetsAsTheSource) {
+    if (!CanTypeset() || std::system("command -v pdftoppm > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no pdflatex or pdftoppm";
+    const std::string source =
+        "\\documentclass{article}\n\\usepackage{amsmath,amssymb}\n\\pagestyle{empty}\n\\begin{document}\n"
+        "$\\bar{x}\\ge 0$ $\\hat w+\\tilde{A}$ $\\hat{xy} + \\vec v + \\tilde{\\alpha}$ $\\lim_{h\\to 0} f$ $p \\iff q$\n"
+        "$A\\backslash B \\not\\in C$ $a\\,b\\:c\\;d\\!e\\quad f\\hspace{1em}g$ $\\sum\\limits_{i} x_i \\operatorname{rank} A$\n"
+        "$\\mathcal{F}\\subset\\mathbb{R}$ $x \\text{ if } y$ $x_{\\textrm{max}} = \\textbf{b}$ $\\sqrt[3]{8}$\n"
+        "$\\left\\langle x \\middle| y\\right\\rangle\\left\\{a\\right.$ $\\dfrac{a}{b}\\tbinom{n}{k}\\overset{!}{=}$\n"
+        "$\\overline{AB}\\widehat{xyz}\\overbrace{a+b}^{n}\\underline{u}$\n"
+        "\\begin{equation}\\mathbf{A}=\\left(\\begin{smallmatrix}1&2\\\\3&4\\end{smallmatrix}\\right)\\label{e}"
+        "\\end{equation}\n"
+        "\\[ |x| = \\begin{cases} x & x \\ge 0 \\\\ -x & x < 0 \\end{cases} \\]\n\\end{document}\n";
+    const CFilterOutput read = Read(source);
+    ASSERT_GT(read.open, 0);
+    for (const std::string& record : read.records)
+        EXPECT_EQ(Body(record).find("RAWTEX"), std::string::npos) << record;
+    ASSERT_GT(WriteThroughFilter(m_library, Path("written.tex"), TESVIK_RESOURCE_DIR "/ENU/styles", read), 0);
+    // Written from the objects' markup, not kept as the source stands.
+    EXPECT_NE(FileBytes(Path("written.tex")), source);
+    WriteFile("source.tex", source);
+    const std::string page = DrawnPage(Path(""), "source");
+    ASSERT_FALSE(page.empty());
+    EXPECT_EQ(DrawnPage(Path(""), "written"), page) << FileBytes(Path("written.tex"));
 }
 
 std::string MathObjectName(const ::testing::TestParamInfo<MathObjectCase>& info) {
@@ -61,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "\\DISPLAY{0}{1}{}{}{\\DISPLAYLINE{\\CELL{\\QTR{mathbf}{A}=\\left(\\MATRIX[s]{2,2}{c}"
                        "\\VR{,,c,,,}{,,c,,,}{,,,,,}\\HR{,,}\\CELL{1}\\CELL{2}\\CELL{3}\\CELL{4}\\right)}}{1}{}{e}{}}",
                        "DISPLAY SPACE",
-                       "\\mathbf{A}=\\left(\\begin{smallmatrix}1 & 2 \\\\ 3 & 4\\end{smallmatrix}\\right)\\label{e}"},
+                       "\\mathbf{A}=\\left(\\begin{smallmatrix}1 & 2 \\\\ 3 & 4\\end{smallmatrix}\\right)\\label{e}",
+                       {"7 e"}},
         MathObjectCase{"RootWithAnIndex", "$\\sqrt[3]{8}$", "$\\sqrt[3]{8}$", "MATH(RADICAL) SPACE", "$\\sqrt[3]{8}$"},
         MathObjectCase{"FencesWithMiddleAndWords", "$\\left\\langle x \\middle| y\\right\\rangle\\left\\{a\\right.$",
                        "$\\left\\langle x\\middle|y\\right\\rangle \\left\\{a\\right.$", "MATH(FENCE FENCE) SPACE",
@@ -100,6 +143,11 @@ INSTANTIATE_TEST_SUITE_P(
         MathObjectCase{"DotsWithAmsmathStayRaw",
                        "\\documentclass{amsart}\n\\begin{document}\n$a+\\dots+b$\n\\end{document}\n",
                        "\\RAWTEX{11}{$a+\\dots+b$}", "TEXBUTTON SPACE", "$a+\\dots+b$"},
+        // A command the document defines keeps its own meaning.
+        MathObjectCase{"CommandsTheDocumentDefinesStayRaw",
+                       "\\documentclass{article}\n\\renewcommand{\\mathbf}[1]{#1}\n\\begin{document}\n$\\mathbf{A}$\n"
+                       "\\end{document}\n",
+                       "\\RAWTEX{12}{$\\mathbf{A}$}", "TEXBUTTON SPACE", "$\\mathbf{A}$"},
         MathObjectCase{"MathSpaces", "$a\\,b\\:c\\;d\\!e\\quad f\\hspace{1em}g$",
                        "$a\\,b\\>c\\;d\\!e\\quad f\\hspace{1em}g$",
                        "MATH(WORD UBSPACE WORD SPACE WORD SPACE WORD UBSPACE WORD SPACE WORD SPACE WORD) SPACE",
