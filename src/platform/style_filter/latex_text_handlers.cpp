@@ -20,14 +20,15 @@ size_t CLatexBodyReader::Character(size_t at, size_t end, CBodyBuilder& builder)
     return next;
 }
 
-// A paragraph's end has no form in a link's face, nor the "\\verb" that LaTeX takes in no argument.
+// A paragraph's end has no form in a link's face, nor the "\\verb" that LaTeX takes in no argument. Nor does a line
+// break: the program cuts front matter into lines at each one, the face too.
 bool CLatexBodyReader::ReadFace(CLatexStream& stream, std::string& markup) {
     std::string_view argument;
     if (!stream.Group(argument) || HasEmptyLine(argument) || argument.find("\\verb") != std::string_view::npos)
         return false;
     const size_t from = stream.IndexOf(argument);
     markup = InlineBody(from, from + argument.size());
-    return !markup.empty();
+    return !markup.empty() && markup.find("\\\\") == std::string::npos;
 }
 
 // TeX passes over the blanks after a control space, as after a control word; a blank line still ends the paragraph.

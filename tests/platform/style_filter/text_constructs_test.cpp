@@ -153,6 +153,9 @@ INSTANTIATE_TEST_SUITE_P(
                           {"Text.\\LINK{Where $x$ is \\LINK{http://a-{}-b.org/\\symbol{126}x}{url}{}{http://a--b.org/~x}.}"
                            "{footnote}{}{}"},
                           ""},
+        // The program cuts front matter into lines at each line break, a link's face too.
+        TextConstructCase{"FootnoteWithALineBreak", kUtf8Head, "Text\\footnote{One\\\\two.}",
+                          {"Text\\RAWTEX{20}{\\footnote{One\\\\two.}}"}, ""},
         TextConstructCase{"Url", kUtf8Head, "See \\url{https://example.org/a_b~c#d}.",
                           {"See \\LINK{https://example.org/a\\_b\\symbol{126}c\\#d}{url}{}{https://example.org/a_b~c#d}."},
                           ""},
