@@ -301,14 +301,14 @@ bool HasAmsmath(const CLatexDocument& document) {
            NamesOneOf(document.classLine, {"amsart", "amsbook", "amsproc"});
 }
 
-} // namespace
-
-CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags, const CMathNames& names,
-                                 size_t recordLimit) {
+// The document read with its characters beyond ASCII taken to be in the encoding `reading`.
+CLatexDocument ReadInEncoding(std::string_view source, const CStyleTags& tags, const CMathNames& names,
+                              size_t recordLimit, const std::string& reading) {
     CLatexDocument document;
     // The style's tags and those the document defines in its preamble.
     CStyleTags documentTags = tags;
     CMathNames documentNames = names;
+    documentNames.SetEncoding(reading);
     CLatexBodyReader reader(source, documentTags, documentNames, recordLimit, document);
     const std::string_view beginText = "\\begin{document}";
     const std::string_view endText = "\\end{document}";
@@ -339,4 +339,17 @@ CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags
         document.trailer = std::string(source.substr(bodyEnd + endText.size()));
     reader.ReadBody(bodyBegin, bodyEnd);
     return document;
+}
+
+} // namespace
+
+CLatexDocument ReadLatexDocument(std::string_view source, const CStyleTags& tags, const CMathNames& names,
+                                 size_t recordLimit) {
+    // The preamble's front matter is read before its lines of ours are known, which do not count for the file's
+    // encoding (a save writes them in ASCII): where they made the whole file's encoding another, the file is read
+    // again in its own.
+    const std::string whole = EncodingOf(source, {});
+    CLatexDocument document = ReadInEncoding(source, tags, names, recordLimit, whole);
+    return document.encoding == whole ? document
+                                      : ReadInEncoding(source, tags, names, recordLimit, document.encoding);
 }

@@ -27,7 +27,7 @@ struct CLeadinMarkup {
     std::string label;
 };
 
-CLeadinMarkup TakeLeadin(std::string_view& body) {
+CLeadinMarkup TakeLeadin(std::string_view& body, std::string_view encoding) {
     CLeadinMarkup leadin;
     if (body.compare(0, 5, "\\QIT{") != 0)
         return leadin;
@@ -47,10 +47,10 @@ CLeadinMarkup TakeLeadin(std::string_view& body) {
     } else if ((word == "\\QLS" || word == "\\QLC") && TakeMarkupGroup(inside, at, first)) {
         // A theorem's empty title only opens a theorem of its own.
         found.labelled = word == "\\QLS" || !first.empty();
-        found.label = MarkupToLatex(first);
+        found.label = MarkupToLatex(first, encoding);
     } else if (word == "\\QDT" && TakeMarkupGroup(inside, at, first) && TakeMarkupGroup(inside, at, second)) {
         found.labelled = !second.empty();
-        found.label = MarkupToLatex(second);
+        found.label = MarkupToLatex(second, encoding);
     } else {
         return leadin;
     }
@@ -77,6 +77,10 @@ size_t TrailingLabels(std::string_view body) {
 }
 
 } // namespace
+
+std::string_view CLatexFileWriter::Encoding() const {
+    return m_slots[CFilterSession::SLOT_ENCODING];
+}
 
 const CStyleTags& CLatexFileWriter::Tags() {
     if (!m_tagsLoaded) {
@@ -122,7 +126,7 @@ int CLatexFileWriter::WriteRecord(std::string_view record) {
     if (first || m_front.empty() || m_front.back().environment != parts.environments[0])
         m_front.push_back({parts.environments[0], std::string(caption), {}, {}});
     m_front.back().markup.emplace_back(body);
-    m_front.back().lines.push_back(MarkupToLatex(body));
+    m_front.back().lines.push_back(MarkupToLatex(body, Encoding()));
     return STYLE_FILTER_WRITTEN;
 }
 
@@ -149,7 +153,7 @@ void CLatexFileWriter::WriteBodyRecord(const std::vector<std::string>& environme
                                        std::string_view body) {
     const bool continues = m_continues;
     m_continues = false;
-    const CLeadinMarkup leadin = TakeLeadin(body);
+    const CLeadinMarkup leadin = TakeLeadin(body, Encoding());
     size_t common = 0;
     while (common < m_open.size() && common < environments.size() && m_open[common] == environments[common])
         ++common;
@@ -196,12 +200,13 @@ void CLatexFileWriter::WriteBodyRecord(const std::vector<std::string>& environme
         Separate(blankBefore(false));
         m_contentBegin = m_body.size();
         const size_t labels = TrailingLabels(body);
-        m_body += "\\" + tag + "{" + MarkupToLatex(body.substr(0, labels)) + "}" + MarkupToLatex(body.substr(labels));
+        m_body += "\\" + tag + "{" + MarkupToLatex(body.substr(0, labels), Encoding()) + "}" +
+                  MarkupToLatex(body.substr(labels), Encoding());
         m_last = Unit::Heading;
         return;
     }
     const bool item = leadin.kind == CLeadinMarkup::Kind::Item;
-    const std::string text = MarkupToLatex(body);
+    const std::string text = MarkupToLatex(body, Encoding());
     // A paragraph too long for one record goes on in the next after the blank that ends the first.
     const bool continued = continues && common == environments.size() && !item && tag.empty();
     // A label that opens the paragraph right after a heading would read as the heading's.
@@ -241,7 +246,7 @@ std::string CLatexFileWriter::PreambleLines() const {
                 : nullptr;
         // Its lines were cut at every "\\\\", in a group too: written as a whole, a group keeps its form.
         if (command)
-            items.emplace_back(command, MarkupToLatex(item.Joined()));
+            items.emplace_back(command, MarkupToLatex(item.Joined(), Encoding()));
     }
     // A command of the next items, at most `count` of them, all of one command, its items joined by "\\and".
     size_t next = 0;

@@ -52,6 +52,8 @@ private:
     std::string Abstract() const;
 
     const CStyleTags& Tags();
+    // The file's encoding, in which the characters of the records are written.
+    std::string_view Encoding() const;
 
     std::string m_styleFolder;
     CStyleTags m_tags;

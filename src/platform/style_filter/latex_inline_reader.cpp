@@ -39,7 +39,7 @@ bool IsPlainFieldText(std::string_view text, bool blanksAllowed) {
 } // namespace
 
 CLatexBodyReader::InlineHandler CLatexBodyReader::InlineHandlerOf(std::string_view name) {
-    static const std::array<std::pair<std::string_view, InlineHandler>, 12> handlers = {{
+    static const std::array<std::pair<std::string_view, InlineHandler>, 19> handlers = {{
         {"label", &CLatexBodyReader::ReadField},
         {"ref", &CLatexBodyReader::ReadField},
         {"eqref", &CLatexBodyReader::ReadField},
@@ -52,6 +52,13 @@ CLatexBodyReader::InlineHandler CLatexBodyReader::InlineHandlerOf(std::string_vi
         {"[", &CLatexBodyReader::ReadBracketMath},
         {"begin", &CLatexBodyReader::ReadEnvironment},
         {"makeatletter", &CLatexBodyReader::ReadAtLetter},
+        {" ", &CLatexBodyReader::ReadControlSpace},
+        {"\t", &CLatexBodyReader::ReadControlSpace},
+        {"\n", &CLatexBodyReader::ReadControlSpace},
+        {"\r", &CLatexBodyReader::ReadControlSpace},
+        {"url", &CLatexBodyReader::ReadLink},
+        {"href", &CLatexBodyReader::ReadLink},
+        {"footnote", &CLatexBodyReader::ReadLink},
     }};
     for (const auto& [handled, handler] : handlers) {
         if (handled == name)
@@ -331,6 +338,11 @@ size_t CLatexBodyReader::InlineElement(size_t at, size_t end, CBodyBuilder& buil
             ++next;
         builder.Plain(m_source.substr(at, next - at));
         return next;
+    }
+    if (static_cast<unsigned char>(m_source[at]) >= 0x80) {
+        const size_t character = Character(at, end, builder);
+        if (character != npos)
+            return character;
     }
     CLatexStream stream(m_source, at, end);
     const CLatexToken token = stream.Next();

@@ -3,6 +3,8 @@
 #include "foundation/accented_letters.h"
 #include "latex_source.h"
 #include "math_names.h"
+#include "source_characters.h"
+#include "text_links.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -36,7 +38,7 @@ std::string OnLines(const std::string& body) {
 
 class CMarkupWriter {
 public:
-    explicit CMarkupWriter(std::string_view markup) : m_markup(markup) {}
+    CMarkupWriter(std::string_view markup, std::string_view encoding) : m_markup(markup), m_encoding(encoding) {}
 
     void Text(size_t at, size_t end, std::string& out) const {
         while (at < end) {
@@ -97,7 +99,17 @@ private:
         std::string written;
         size_t i = nameEnd;
         std::string_view a, b, c;
-        if (name == "RAWTEX") {
+        if (name == "U") {
+            // In math a letter that the objects hold for an accent over a letter is that accent's command; any other
+            // character held by its code is written in the file's encoding.
+            if (!m_math || !Group(i, end, a) || !AccentedLetter(a, written)) {
+                char32_t code = 0;
+                written.clear();
+                if (!source_characters::MarkupAt(m_markup, at, code, i) || i > end ||
+                    !source_characters::Encode(code, m_encoding, written))
+                    return npos;
+            }
+        } else if (name == "RAWTEX") {
             std::string_view bytes;
             if (!CountedField(m_markup, at, bytes, i) || i > end)
                 return npos;
@@ -108,9 +120,6 @@ private:
             written = "\\" + std::string(a) + "{";
             Inside(b, written);
             written += "}";
-        } else if (name == "U" && m_math) {
-            if (!Group(i, end, a) || !AccentedLetter(a, written))
-                return npos;
         } else if (name == "text") {
             // A text run in math that holds one tagged run alone is the text command it was read from.
             std::string_view tag, inner;
@@ -139,6 +148,14 @@ private:
                 return npos;
             written =
                 "\\" + std::string(a) + (b.empty() ? "" : "[" + std::string(b) + "]") + "{" + std::string(c) + "}";
+        } else if (name == "LINK") {
+            std::string_view target;
+            // A third part has no place in LaTeX: such a link is written as it stands.
+            if (!Group(i, end, a) || !Group(i, end, b) || !Group(i, end, c) || !c.empty() || !Group(i, end, target))
+                return npos;
+            std::string face;
+            Inside(a, face);
+            written = text_links::LinkLatex(a, face, b, target);
         } else if (name == "DISPLAY") {
             if (!Display(i, end, written))
                 return npos;
@@ -305,6 +322,7 @@ private:
     }
 
     std::string_view m_markup;
+    std::string_view m_encoding;
     // Whether the markup being written is math.
     mutable bool m_math = false;
 };
@@ -362,8 +380,8 @@ bool TakeMarkupGroup(std::string_view markup, size_t& at, std::string_view& insi
     return true;
 }
 
-std::string MarkupToLatex(std::string_view body) {
+std::string MarkupToLatex(std::string_view body, std::string_view encoding) {
     std::string out;
-    CMarkupWriter(body).Text(0, body.size(), out);
+    CMarkupWriter(body, encoding).Text(0, body.size(), out);
     return out;
 }

@@ -5,8 +5,9 @@
 
 // The objects' markup of a record body written as the LaTeX it was read from: raw fields as their bytes, text
 // commands, key and citation fields, displays as their environments, tables and matrices as their environments,
-// math runs as they stand. Markup this filter does not know is written as it stands.
-std::string MarkupToLatex(std::string_view body);
+// math runs as they stand, characters held by their code ("\\U{e4}") in the file's encoding (as its encoding slot
+// names it) where that has bytes for them. Markup this filter does not know is written as it stands.
+std::string MarkupToLatex(std::string_view body, std::string_view encoding);
 
 // Past the group of markup that opens at `at` ("{"), raw and verbatim fields stepped over by their counts; npos when
 // it does not close.

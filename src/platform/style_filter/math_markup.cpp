@@ -4,6 +4,7 @@
 #include "grid_markup.h"
 #include "latex_source.h"
 #include "latex_stream.h"
+#include "source_characters.h"
 
 #include <algorithm>
 #include <array>
@@ -467,6 +468,27 @@ private:
         return true;
     }
 
+    // A character beyond ASCII in the file's encoding, held by its code where the objects write it so in math. A
+    // letter that they hold for an accent over an ASCII letter is written back as that accent: it stays as it was
+    // written.
+    bool Character(size_t at, CLatexStream& stream, std::string& out) {
+        char32_t code = 0;
+        size_t next = 0;
+        if (!source_characters::Decode(m_math, at, m_names.Encoding(), code, next) || next > stream.End())
+            return false;
+        char16_t letter = static_cast<char16_t>(code);
+        char16_t mark = 0;
+        if (code <= 0xFFFF && SplitAccentedLetter(letter, mark) && letter < 128 && IsLetter(static_cast<char>(letter)) &&
+            !CMathNames::AccentCommand(mark).empty())
+            return false;
+        const std::string markup = source_characters::Markup(code, true);
+        if (markup.empty())
+            return false;
+        out += markup;
+        stream.Seek(next);
+        return true;
+    }
+
     bool Command(std::string_view name, CLatexStream& stream, std::string& out) {
         if (m_names.IsDocumentWord(name))
             return false;
@@ -525,6 +547,10 @@ private:
                 break;
             case CLatexToken::Kind::Command:
                 if (!Command(token.name, stream, out))
+                    return false;
+                break;
+            case CLatexToken::Kind::Character:
+                if (!Character(token.begin, stream, out))
                     return false;
                 break;
             default:

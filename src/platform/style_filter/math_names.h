@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // The control words of math that the filter writes as the objects hold them, from the filter's data file (lines
 // "<kind> <name>"): character words, math accents, big operators and function names, and words with braced
@@ -34,10 +35,15 @@ public:
         m_documentWords.emplace(name);
     }
     bool IsDocumentWord(std::string_view name) const { return m_documentWords.find(name) != m_documentWords.end(); }
+    // The file's encoding ("utf-8", "latin-1" or empty for ASCII), in which the document's characters beyond ASCII
+    // are read.
+    void SetEncoding(std::string encoding) { m_encoding = std::move(encoding); }
+    std::string_view Encoding() const { return m_encoding; }
 
 private:
     std::map<std::string, Kind, std::less<>> m_names;
     std::map<std::string, char16_t, std::less<>> m_marks;
     std::set<std::string, std::less<>> m_documentWords;
+    std::string m_encoding;
     bool m_amsmath = false;
 };

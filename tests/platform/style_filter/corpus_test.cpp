@@ -7,6 +7,7 @@
 #include "support/test_format_state.h"
 #include "support/test_output_device.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +19,8 @@
 #include <random>
 #include <regex>
 #include <set>
+#include <string_view>
+#include <vector>
 #include <zlib.h>
 
 namespace {
@@ -36,29 +39,185 @@ std::string ReadSource(const std::string& path) {
     return bytes;
 }
 
-// How much of the bodies is kept in raw fields, and how many objects of each markup they hold.
+// The environments whose content LaTeX sets as math.
+bool IsMathEnvironment(std::string_view name) {
+    static const std::set<std::string, std::less<>> names = {
+        "equation", "equation*", "eqnarray", "eqnarray*", "align",     "align*",      "flalign", "flalign*",
+        "gather",   "gather*",   "multline", "multline*", "alignat",   "alignat*",    "math",    "displaymath",
+        "dmath",    "dmath*",    "xalignat", "xxalignat", "subequations"};
+    return names.count(name) != 0;
+}
+
+// What opens a raw field: its first control sequence ("\\begin" with its environment) or its first character, past
+// blanks.
+std::string FirstToken(std::string_view bytes) {
+    size_t at = bytes.find_first_not_of(" \t\r\n");
+    if (at == std::string_view::npos)
+        return {};
+    if (static_cast<unsigned char>(bytes[at]) >= 0x80)
+        return "(a character beyond ASCII)";
+    if (bytes[at] != '\\')
+        return std::string(1, bytes[at]);
+    size_t end = at + 1;
+    while (end < bytes.size() && std::isalpha(static_cast<unsigned char>(bytes[end])))
+        ++end;
+    if (end == at + 1 && end < bytes.size())
+        ++end;
+    std::string token(bytes.substr(at, end - at));
+    if (token == "\\begin" && end < bytes.size() && bytes[end] == '{') {
+        const size_t close = bytes.find('}', end);
+        if (close != std::string_view::npos)
+            token += std::string(bytes.substr(end, close + 1 - end));
+    }
+    return token;
+}
+
+// The bytes of LaTeX source that stand in math: between "$", "$$", "\\(", "\\[" and their ends, and in the math
+// environments; short verbatim text is passed over.
+size_t MathBytes(std::string_view source) {
+    size_t bytes = 0;
+    int inMath = 0;
+    std::string environment;
+    for (size_t at = 0; at < source.size();) {
+        const char c = source[at];
+        size_t next = at + 1;
+        if (c == '%') {
+            next = std::min(source.find('\n', at), source.size());
+        } else if (c == '\\' && at + 1 < source.size()) {
+            const char d = source[at + 1];
+            next = at + 2;
+            while (std::isalpha(static_cast<unsigned char>(d)) && next < source.size() &&
+                   std::isalpha(static_cast<unsigned char>(source[next])))
+                ++next;
+            const std::string_view word = source.substr(at, next - at);
+            if (word == "\\verb" && next < source.size()) {
+                const size_t close = source.find(source[next], next + 1);
+                next = close == std::string_view::npos ? source.size() : close + 1;
+            } else if (inMath == 0 && (word == "\\(" || word == "\\["))
+                inMath = 1;
+            else if (inMath == 1 && environment.empty() && (word == "\\)" || word == "\\]"))
+                inMath = 0;
+            else if ((word == "\\begin" || word == "\\end") && next < source.size() && source[next] == '{') {
+                const size_t close = source.find('}', next);
+                const std::string_view name =
+                    close == std::string_view::npos ? std::string_view() : source.substr(next + 1, close - next - 1);
+                if (IsMathEnvironment(name) && word == "\\begin" && inMath == 0) {
+                    inMath = 1;
+                    environment = name;
+                } else if (word == "\\end" && name == environment && !environment.empty()) {
+                    bytes += close + 1 - at;
+                    inMath = 0;
+                    environment.clear();
+                    at = close + 1;
+                    continue;
+                }
+            }
+        } else if (c == '$' && environment.empty()) {
+            const bool wasMath = inMath != 0;
+            if (at + 1 < source.size() && source[at + 1] == '$')
+                next = at + 2;
+            inMath = inMath ? 0 : 1;
+            if (wasMath) {
+                bytes += next - at;
+                at = next;
+                continue;
+            }
+        }
+        if (inMath)
+            bytes += next - at;
+        at = next;
+    }
+    return bytes;
+}
+
+// How much of the bodies is kept in raw fields, how many objects of each markup they hold, how much of the math is
+// objects, and what most often opens a raw field.
 struct CBodyFigures {
     size_t bodyBytes = 0;
     size_t rawBytes = 0;
+    // The bytes of math read as objects (the markup of "$...$" runs and displays but for raw fields in them) and
+    // the bytes of math kept raw (raw fields in math, and the math in raw fields of the text).
+    size_t mathObjectBytes = 0;
+    size_t mathRawBytes = 0;
     std::map<std::string, size_t> objects;
+    std::map<std::string, size_t> rawOpeners;
 
     void Add(const std::string& body) {
         bodyBytes += body.size();
+        // Whether the markup stands in a math run, and where the display it stands in ends.
+        bool inlineMath = false;
+        std::vector<size_t> displayEnds;
         for (size_t at = 0; at < body.size();) {
-            if (body.compare(at, 8, "\\RAWTEX{") == 0) {
+            while (!displayEnds.empty() && displayEnds.back() <= at)
+                displayEnds.pop_back();
+            const bool inMath = inlineMath || !displayEnds.empty();
+            if (body.compare(at, 8, "\\RAWTEX{") == 0 || body.compare(at, 10, "\\VERBATIM{") == 0) {
+                const bool raw = body[at + 1] == 'R';
                 const size_t open = body.find("}{", at);
-                const size_t length = open == std::string::npos ? 0 : std::strtoul(body.c_str() + at + 8, nullptr, 10);
-                rawBytes += length;
-                at = open == std::string::npos ? body.size() : open + 2 + length + 1;
+                const size_t length =
+                    open == std::string::npos ? 0 : std::strtoul(body.c_str() + body.find('{', at) + 1, nullptr, 10);
+                const size_t next = open == std::string::npos ? body.size() : open + 2 + length + 1;
+                if (raw && open != std::string::npos) {
+                    const std::string_view bytes = std::string_view(body).substr(open + 2, length);
+                    rawBytes += length;
+                    if (const std::string first = FirstToken(bytes); !first.empty())
+                        ++rawOpeners[first];
+                    if (inMath) {
+                        mathRawBytes += length;
+                    } else {
+                        mathRawBytes += MathBytes(bytes);
+                    }
+                }
+                at = next;
                 continue;
             }
             for (const char* markup : {"\\DISPLAY{", "\\TABLE", "\\MATRIX", "\\QTR{", "\\QIT{", "\\VERBATIM{",
-                                       "\\KEYFIELD{", "\\CITEFIELD{", "$"}) {
+                                       "\\KEYFIELD{", "\\CITEFIELD{", "\\LINK{", "$"}) {
                 if (body.compare(at, std::strlen(markup), markup) == 0)
                     ++objects[markup];
             }
+            if (body.compare(at, 9, "\\DISPLAY{") == 0) {
+                // The display's five groups.
+                size_t end = at + 8;
+                for (int group = 0; group < 5 && end < body.size() && body[end] == '{'; ++group) {
+                    int depth = 0;
+                    do {
+                        if (body.compare(end, 8, "\\RAWTEX{") == 0) {
+                            const size_t open = body.find("}{", end);
+                            end = open == std::string::npos
+                                      ? body.size()
+                                      : open + 2 + std::strtoul(body.c_str() + end + 8, nullptr, 10) + 1;
+                            continue;
+                        }
+                        if (body[end] == '\\') {
+                            end += 2;
+                            continue;
+                        }
+                        depth += body[end] == '{' ? 1 : body[end] == '}' ? -1 : 0;
+                        ++end;
+                    } while (depth > 0 && end < body.size());
+                }
+                displayEnds.push_back(end);
+            } else if (body[at] == '\\' && at + 1 < body.size()) {
+                // A control symbol such as "\\$" is no math shift.
+                mathObjectBytes += inMath ? 2 : 0;
+                at += 2;
+                continue;
+            } else if (body[at] == '$' && displayEnds.empty()) {
+                inlineMath = !inlineMath;
+            }
+            if (inMath || body[at] == '$' || !displayEnds.empty())
+                ++mathObjectBytes;
             ++at;
         }
+    }
+
+    // The raw fields' openers, the most frequent first.
+    std::vector<std::pair<std::string, size_t>> TopOpeners(size_t count) const {
+        std::vector<std::pair<std::string, size_t>> sorted(rawOpeners.begin(), rawOpeners.end());
+        std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+        sorted.resize(std::min(sorted.size(), count));
+        return sorted;
     }
 };
 
@@ -79,6 +238,8 @@ std::string KeptSource(const std::string& source) {
         R"(\\(begin|end)\{[^}]*\}|\\(item|par|usepackage|title|author|date|address|keywords|subjclass|email|dedicatory|)"
         R"(and|section|subsection|subsubsection|)"
         R"(paragraph|subparagraph|emph|textit|textbf|texttt|textsf|hline|nonumber|notag|tag|label|newtheorem|)"
+        // Text commands that the objects hold as links.
+        R"(footnote|url|href|)"
         // Math names that the objects hold as another word, a character code or a function name.
         R"(le|ge|ne|to|gets|land|lor|lnot|owns|lbrace|rbrace|vert|dotsb|dotsm|iff|implies|impliedby|medspace|)"
         R"(thickspace|operatorname|grave|acute|hat|tilde|bar|breve|dot|ddot|mathring|check)(?![A-Za-z]))");
@@ -88,7 +249,7 @@ std::string KeptSource(const std::string& source) {
 // A body without the words of the objects' markup; what raw and verbatim fields hold is kept as it stands.
 std::string WithoutMarkupWords(const std::string& body) {
     static const char* const words[] = {"QTR",     "QIT",  "QLE",   "QLD",    "QLS", "QLC", "QDT",      "DISPLAYLINE",
-                                        "DISPLAY", "CELL", "TABLE", "MATRIX", "VR",  "HR",  "KEYFIELD", "CITEFIELD"};
+                                        "DISPLAY", "CELL", "TABLE", "MATRIX", "VR",  "HR",  "KEYFIELD", "CITEFIELD", "LINK"};
     std::string text;
     for (size_t at = 0; at < body.size();) {
         if (body[at] != '\\') {
@@ -99,14 +260,17 @@ std::string WithoutMarkupWords(const std::string& body) {
         while (end < body.size() && std::isalpha(static_cast<unsigned char>(body[end])))
             ++end;
         const std::string word = body.substr(at + 1, end - at - 1);
-        // An accented letter by its code is its base letter.
+        // A character by its code stands apart from the letters around it (the text's own beyond ASCII are no
+        // letters of the source's words); an accented letter is its base letter (math's accent over a letter).
         char16_t letter = word == "U" && body.compare(end, 1, "{") == 0
                               ? static_cast<char16_t>(std::strtoul(body.c_str() + end + 1, nullptr, 16))
                               : 0;
         char16_t mark = 0;
-        if (letter && SplitAccentedLetter(letter, mark) && letter < 128) {
-            text += static_cast<char>(letter);
-            at = body.find('}', end) + 1;
+        if (letter) {
+            text += SplitAccentedLetter(letter, mark) && letter < 128 ? std::string{' ', static_cast<char>(letter), ' '}
+                                                                       : std::string(" ");
+            const size_t close = body.find('}', end);
+            at = close == std::string::npos ? body.size() : close + 1;
             continue;
         }
         if (word == "RAWTEX" || word == "VERBATIM") {
@@ -151,7 +315,7 @@ const std::set<std::string>& StructureWords() {
         "emph",       "textit",    "textbf",      "texttt",     "textsf",        "equation",   "eqnarray",
         "align",      "flalign",   "gather",      "multline",   "tabular",       "matrix",     "pmatrix",
         "bmatrix",    "Bmatrix",   "vmatrix",     "Vmatrix",    "hline",         "nonumber",   "notag",
-        "tag",        "t",         "b",           "label"};
+        "tag",        "t",         "b",           "label",         "footnote",   "url",        "href"};
     return words;
 }
 
@@ -230,6 +394,13 @@ TEST_F(StyleFilterTest, RealDocumentsReadWhole) {
     std::printf("body bytes %zu, in raw fields %zu;", figures.bodyBytes, figures.rawBytes);
     for (const auto& [markup, count] : figures.objects)
         std::printf(" %s %zu", markup.c_str(), markup == "$" ? count / 2 : count);
+    std::printf("\n");
+    const size_t mathBytes = figures.mathObjectBytes + figures.mathRawBytes;
+    std::printf("bytes in math %zu, as objects %zu (%.1f%%), raw %zu; raw fields most often begin with:", mathBytes,
+                figures.mathObjectBytes, mathBytes ? 100.0 * static_cast<double>(figures.mathObjectBytes) / mathBytes : 0.0,
+                figures.mathRawBytes);
+    for (const auto& [opener, count] : figures.TopOpeners(10))
+        std::printf(" %s %zu", opener.c_str(), count);
     std::printf("\n");
     // Words split otherwise ("m c" in math is "mc") are told, not failed: their letters are checked above.
     std::printf("letters or digits missing: %zu; words not found as written:", missing);

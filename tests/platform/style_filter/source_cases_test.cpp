@@ -59,9 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"NoEndOfDocumentReadsToTheEnd",
                    "\\documentclass{article}\n\\begin{document}\nlast words",
                    {kPlain + "last words"}},
-        SourceCase{"NulAndHighBytesAreKeptRaw",
+        // A byte beyond ASCII that is no UTF-8 makes the file Latin-1, where it is a character.
+        SourceCase{"NulIsKeptRawAndAHighByteIsALatin1Character",
                    std::string("a\0b\xff c", 6),
-                   {kPlain + "a" + std::string("\\RAWTEX{1}{\0}", 13) + "b\\RAWTEX{1}{\xff} c"}},
+                   {kPlain + "a" + std::string("\\RAWTEX{1}{\0}", 13) + "b\\U{ff} c"}},
         SourceCase{"StrayEndsAreKeptRaw", "x \\end{foo} y }", {kPlain + "x \\RAWTEX{9}{\\end{foo}} y \\RAWTEX{1}{}}"}},
         SourceCase{"VerbIsKeptRaw", "a \\verb|{x| b", {kPlain + "a \\RAWTEX{9}{\\verb|{x|} b"}},
         // Between two of its delimiters "\\verb" is a short verbatim's text: it closes nothing, wherever lines break.
@@ -75,8 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"NeighbouringRawPiecesAreOneField",
                    "\\foo \\bar{1}  \\baz x",
                    {kPlain + "\\RAWTEX{18}{\\foo \\bar{1}  \\baz} x"}},
-        SourceCase{
-            "EightBitTextIsKeptRaw", "caf\xc3\xa9 ol\xe9", {kPlain + "caf\\RAWTEX{2}{\xc3\xa9} ol\\RAWTEX{1}{\xe9}"}},
+        // In a file that is not all UTF-8 each byte is a Latin-1 character, those of UTF-8 sequences too.
+        SourceCase{"EightBitTextIsLatin1Characters", "caf\xc3\xa9 ol\xe9", {kPlain + "caf\\U{c3}\\U{a9} ol\\U{e9}"}},
+        SourceCase{"Utf8TextIsCharacters", "caf\xc3\xa9 \xe2\x80\x9cq\xe2\x80\x9d \xe2\x82\xac",
+                   {kPlain + "caf\\U{e9} \\RAWTEX{3}{\xe2\x80\x9c}q\\RAWTEX{3}{\xe2\x80\x9d} \\U{20ac}"}},
         SourceCase{"TextRunsNest",
                    "\\emph{a \\textbf{b} \\foo c}",
                    {kPlain + "\\QTR{emph}{a \\QTR{textbf}{b} \\RAWTEX{4}{\\foo} c}"}},

@@ -1,0 +1,169 @@
+#include "filter_fixture.h"
+#include "filter_writing.h"
+#include "typesetting.h"
+
+#include "foundation/text_scanner.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr const char* kConstructStyles = TESVIK_RESOURCE_DIR "/ENU/styles";
+
+// Text in a file: the bodies it reads as, and the text after a word was typed at the start of the first one (after its
+// lead-in) and the file saved over itself ("Zq " and the text when empty). The file around it stays as it was.
+struct TextConstructCase {
+    const char* name;
+    std::string head;
+    std::string text;
+    std::vector<std::string> bodies;
+    std::string written;
+    friend void PrintTo(const TextConstructCase& test, std::ostream* out) { *out << test.name; }
+};
+
+const std::string kUtf8Head = "\\documentclass{article}\n\\usepackage[utf8]{inputenc}\n\\usepackage{hyperref}\n";
+const std::string kLatin1Head = "\\documentclass{article}\n\\usepackage[latin1]{inputenc}\n\\usepackage{hyperref}\n";
+
+class TextConstructs : public StyleFilterTest, public ::testing::WithParamInterface<TextConstructCase> {};
+
+TEST_P(TextConstructs, ReadAsObjectsAndWriteBackEdited) {
+    const TextConstructCase& test = GetParam();
+    const std::string file = test.head + "\\begin{document}\n" + test.text + "\n\\end{document}\n";
+    const CFilterOutput read = Read(file);
+    ASSERT_GT(read.open, 0);
+    std::vector<std::string> bodies;
+    for (const std::string& record : read.records) {
+        bodies.push_back(Body(record));
+        EXPECT_EQ(LoadAndWrite(record), bodies.back());
+    }
+    ASSERT_EQ(bodies, test.bodies);
+    // The front matter of the preamble reads its characters too.
+    for (const CFilterOutput::Item& item : read.front)
+        EXPECT_EQ(item.text.find("RAWTEX"), std::string::npos) << item.text;
+    EXPECT_EQ(read.front.size(), test.head.find("\\title") == std::string::npos ? 0u : 2u);
+    CFilterOutput changed = KeptByTheProgram(read);
+    // The word goes after the lead-in of a theorem's title.
+    const size_t leadin = bodies[0].rfind("\\QIT{", 0) == 0 ? bodies[0].find("}}") + 2 : 0;
+    changed.records[0] = Header(changed.records[0]) + bodies[0].substr(0, leadin) + "Zq " + bodies[0].substr(leadin);
+    ASSERT_GT(SaveThroughFilter(m_library, Path("doc.tex"), kConstructStyles, changed), 0);
+    const std::string saved = FileBytes(Path("doc.tex"));
+    EXPECT_EQ(saved, test.head + "\\begin{document}\n" + (test.written.empty() ? "Zq " + test.text : test.written) +
+                         "\n\\end{document}\n");
+    EXPECT_EQ(ReadThroughFilter(m_library, Path("doc.tex"), kConstructStyles).records, changed.records) << saved;
+    if (!CanTypeset())
+        return;
+    WriteFile("original.tex", file);
+    EXPECT_EQ(TypesetPages(Path(""), "doc") > 0, TypesetPages(Path(""), "original") > 0) << saved;
+}
+
+// The characters the objects read from a body of text, each a token of its own.
+std::u16string ReadCharacters(const std::string& body) {
+    CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), nullptr);
+    scanner.SetMultiItem(false);
+    std::u16string characters;
+    for (uint16_t kind = scanner.NextToken(); kind != TOKEN_END; kind = scanner.NextToken()) {
+        if (kind == TOKEN_CHAR)
+            characters += scanner.Token().m_units[0];
+        scanner.Token().m_consumed = 1;
+    }
+    return characters;
+}
+
+// A word of a UTF-8 file and of a Latin-1 file is the same six characters, written back in the file's own bytes.
+TEST_F(StyleFilterTest, WordBeyondAsciiIsItsCharactersInEitherEncoding) {
+    for (const std::string& word : {std::string("w\xC3\xA4" "chst"), std::string("w\xE4" "chst")}) {
+        const std::string file = "\\documentclass{article}\n\\begin{document}\n" + word + "\n\\end{document}\n";
+        const CFilterOutput read = Read(file);
+        for (auto& r : read.records) std::printf("REC %s\n", r.c_str());
+    ASSERT_EQ(read.records.size(), 1u);
+        EXPECT_EQ(ReadCharacters(Body(read.records[0])), u"w\u00e4chst");
+        CFilterOutput changed = KeptByTheProgram(read);
+        changed.records[0] = Header(changed.records[0]) + "Zq " + Body(read.records[0]);
+        ASSERT_GT(SaveThroughFilter(m_library, Path("doc.tex"), kConstructStyles, changed), 0);
+        EXPECT_EQ(FileBytes(Path("doc.tex")),
+                  "\\documentclass{article}\n\\begin{document}\nZq " + word + "\n\\end{document}\n");
+    }
+}
+
+// What the user typed into a paragraph of a file of ASCII alone is written as LaTeX that typesets it: a character
+// beyond ASCII in UTF-8 (LaTeX's default), a link of the program's making as "\\href", an address whose face was
+// edited as a link with that face, a link with a third part as it stands.
+TEST_F(StyleFilterTest, TypedCharactersAndLinksAreWrittenAsLatex) {
+    const std::pair<std::string, std::string> typed[] = {
+        {"w\\U{e4}chst \\U{20ac}", "w\xC3\xA4" "chst \xE2\x82\xAC"},
+        {"\\LINK{the site}{}{}{https://example.org}", "\\href{https://example.org}{the site}"},
+        {"\\LINK{a site}{url}{}{https://example.org}", "\\href{https://example.org}{a site}"},
+        {"\\LINK{a}{b}{c}{d}", "\\LINK{a}{b}{c}{d}"},
+    };
+    const std::string head = "\\documentclass{article}\n\\usepackage{hyperref}\n\\begin{document}\n";
+    const std::string tail = "\n\\end{document}\n";
+    for (const auto& [markup, latex] : typed) {
+        CFilterOutput changed = KeptByTheProgram(Read(head + "Text." + tail));
+        ASSERT_EQ(changed.records.size(), 1u);
+        changed.records[0] = Header(changed.records[0]) + markup;
+        ASSERT_GT(SaveThroughFilter(m_library, Path("doc.tex"), kConstructStyles, changed), 0);
+        EXPECT_EQ(FileBytes(Path("doc.tex")), head + latex + tail);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paragraphs, TextConstructs,
+    ::testing::Values(
+        TextConstructCase{"Utf8Letters", kUtf8Head, "Es w\xC3\xA4" "chst \xC3\xA9t\xC3\xA9.",
+                          {"Es w\\U{e4}chst \\U{e9}t\\U{e9}."}, ""},
+        TextConstructCase{"Latin1Letters", kLatin1Head, "Es w\xE4" "chst \xE9t\xE9.",
+                          {"Es w\\U{e4}chst \\U{e9}t\\U{e9}."}, ""},
+        TextConstructCase{"Utf8LettersInMath", kUtf8Head, "Mit $a_{\xC3\xB8}=\xC3\x9F$.", {"Mit $a_{\\U{f8}}=\\U{df}$."},
+                          ""},
+        TextConstructCase{"Latin1LettersInMath", kLatin1Head, "Mit $a_{\xF8}=\xDF$.", {"Mit $a_{\\U{f8}}=\\U{df}$."},
+                          ""},
+        // The objects hold an accent over a letter in math as the accented letter, and write that back as the
+        // accent: math holding the letter itself stays as it is written.
+        TextConstructCase{"Utf8AccentedLetterInMath", kUtf8Head, "Mit $\xC3\xA4$ und $\\ddot{a}$.",
+                          {"Mit \\RAWTEX{4}{$\xC3\xA4$} und $\\U{e4}$."}, ""},
+        TextConstructCase{"Utf8TitleAndAuthor",
+                          kUtf8Head + "\\title{\xC3\x9C" "ber Gr\xC3\xB6\xC3\x9F" "en}\n\\author{J. M\xC3\xBCller}\n",
+                          "Text.", {"Text."}, ""},
+        // A document's own theorems are environments of their tags, their titles lead-ins.
+        TextConstructCase{"DeclaredTheorem", kUtf8Head + "\\usepackage{amsthm}\n\\newtheorem{thm}{Theorem}[section]\n",
+                          "\\begin{thm}[Euler]\\label{t}\nText of it.\n\\end{thm}",
+                          {"\\QIT{\\QLC{Euler}}\\KEYFIELD{label}{t} Text of it."},
+                          "\\begin{thm}[Euler]Zq \\label{t}\nText of it.\n\\end{thm}"},
+        TextConstructCase{"DeclaredTheoremsOfAStyleAndACounter",
+                          kUtf8Head + "\\usepackage{amsthm}\n\\newtheorem{thm}{Theorem}\n\\theoremstyle{definition}\n"
+                                      "\\newtheorem{defn}[thm]{Definition}\n\\newtheorem*{rem}{Remark}\n",
+                          "\\begin{defn}\nA definition.\n\\end{defn}\n\\begin{rem}\nA remark.\n\\end{rem}",
+                          {"A definition.", "A remark."},
+                          "\\begin{defn}\nZq A definition.\n\\end{defn}\n\\begin{rem}\nA remark.\n\\end{rem}"},
+        // The objects hold typographic dashes and quotes as the characters of LaTeX's ligatures, which they write
+        // back: those of a UTF-8 file stay as they are written.
+        TextConstructCase{"Utf8DashesAndQuotes", kUtf8Head, "a \xE2\x80\x93 b \xE2\x80\x94 it\xE2\x80\x99s",
+                          {"a \\RAWTEX{3}{\xE2\x80\x93} b \\RAWTEX{3}{\xE2\x80\x94} it\\RAWTEX{3}{\xE2\x80\x99}s"}, ""},
+        // The objects hold a straight double quote as a closing one, which T1 fonts typeset otherwise: it stays raw.
+        TextConstructCase{"AsciiQuotesDashesAndTies", kUtf8Head, "``a'' `b' \"c\" d--e---f g~h i\\ j",
+                          {"``a'' `b' \\RAWTEX{1}{\"}c\\RAWTEX{1}{\"} d--e---f g~h i\\ j"}, ""},
+        // TeX passes over the blanks after a control space; the line break stays where it was.
+        TextConstructCase{"ControlSpaceAtALineEnd", kUtf8Head, "e.g.\\\n   this", {"e.g.\\ this"}, ""},
+        TextConstructCase{"Footnote", kUtf8Head, "Text\\footnote{A note.} more.",
+                          {"Text\\LINK{A note.}{footnote}{}{} more."}, ""},
+        TextConstructCase{"FootnoteWithMathAndAUrl", kUtf8Head,
+                          "Text.\\footnote{Where $x$ is \\url{http://a--b.org/~x}.}",
+                          {"Text.\\LINK{Where $x$ is \\LINK{http://a-{}-b.org/\\symbol{126}x}{url}{}{http://a--b.org/~x}.}"
+                           "{footnote}{}{}"},
+                          ""},
+        // The program cuts front matter into lines at each line break, a link's face too.
+        TextConstructCase{"FootnoteWithALineBreak", kUtf8Head, "Text\\footnote{One\\\\two.}",
+                          {"Text\\RAWTEX{20}{\\footnote{One\\\\two.}}"}, ""},
+        TextConstructCase{"Url", kUtf8Head, "See \\url{https://example.org/a_b~c#d}.",
+                          {"See \\LINK{https://example.org/a\\_b\\symbol{126}c\\#d}{url}{}{https://example.org/a_b~c#d}."},
+                          ""},
+        TextConstructCase{"Href", kUtf8Head, "See \\href{https://example.org}{the \\emph{site}}.",
+                          {"See \\LINK{the \\QTR{emph}{site}}{}{}{https://example.org}."}, ""},
+        // What the document defines for itself is its own.
+        TextConstructCase{"DefinedByTheDocument", "\\documentclass{article}\n\\renewcommand{\\footnote}[1]{(#1)}\n",
+                          "Text\\footnote{A note.}", {"Text\\RAWTEX{18}{\\footnote{A note.}}"}, ""}),
+    [](const ::testing::TestParamInfo<TextConstructCase>& info) { return std::string(info.param.name); });
+
+} // namespace
