@@ -813,6 +813,57 @@ def math_formula(name, latex, numbered):
               name + ": both lines are drawn")
 
 
+# Real LaTeX that opens as objects one can edit: each construct on a line of its own, none of them a "Raw TeX" box (a
+# button filled light grey); the control file holds a command the document defines, which stays raw, so that the
+# box is seen to be found. The equation's key is a grey box too, at the right margin, which the count leaves out.
+CONSTRUCTS = (
+    "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n"
+    "Accents $\\bar{x}\\ge 0$ and $\\hat{y}\\to\\vec{v}$ and $\\overline{ab}$.\n\n"
+    "Alphabets $\\mathbf{A}=(a_{ij})$ and $\\mathcal{L}$ and $\\text{if } x\\ne 1$.\n\n"
+    "Roots $\\sqrt[3]{8}$ and fences $\\left( \\frac{x}{2} \\right)^2$ and $\\binom{n}{k}$.\n\n"
+    "Limits $\\lim_{h\\to 0}$ and spaces $a\\,b\\quad c$ and $\\overset{!}{=}$.\n\n"
+    "A matrix \\[ \\begin{pmatrix} a & b \\\\ c & d \\end{pmatrix} \\]\n\n"
+    "\\begin{equation}\n\\hat{y} = \\vec{v} \\label{e1}\n\\end{equation}\n\n"
+    "Words w\u00e4chst and a note\\footnote{A note.} and \\url{https://example.org}.\n"
+    "\\end{document}\n"
+)
+RAW_CONTROL = "\\documentclass{article}\n\\newcommand{\\mine}{x}\n\\begin{document}\nDefined $\\mine$ here.\n\\end{document}\n"
+
+
+def raw_box_rows(shot):
+    """The rows of the document area, left of the margin, that cross a raw field's fill: a run of its light grey
+    (antialiased letters have a pixel of it here and there)."""
+    grey = (192, 192, 192)
+    found = 0
+    for row in colour_rows(shot)[60:820]:
+        run_length = 0
+        for pixel in row[15:1150]:
+            run_length = run_length + 1 if pixel == grey else 0
+            if run_length == 20:
+                found += 1
+    return found
+
+
+def constructs_session():
+    folder = os.path.join(WORK, "constructs")
+    os.makedirs(folder)
+    for name, latex, raw in (("constructs.tex", CONSTRUCTS, False), ("control.tex", RAW_CONTROL, True)):
+        path = os.path.join(folder, name)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(latex)
+        program = Program(path)
+        try:
+            check(find_window(name) is not None, "a window shows " + name)
+            time.sleep(2)
+            grey = raw_box_rows(screenshot(name[:-4]))
+            if raw:
+                check(grey >= 3, "a command the document defines shows as a Raw TeX box")
+            else:
+                check(grey == 0, "no construct is a Raw TeX box (%d rows of one)" % grey)
+        finally:
+            program.stop()
+
+
 def math_session():
     for name, latex, numbered in MATH_FORMULAS:
         math_formula(name, latex, numbered)
@@ -823,6 +874,7 @@ def main():
     os.makedirs(WORK)
     with Display():
         math_session()
+        constructs_session()
         edit_session()
         menu_session()
         read_only_session()
