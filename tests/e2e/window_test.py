@@ -105,6 +105,25 @@ def find_window(title, seconds=30, whole=False):
     return None
 
 
+def fixture_file(folder_name, name, data):
+    """Writes the bytes as the file `name` in a folder of its own in the work folder; its path."""
+    folder = os.path.join(WORK, folder_name)
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, name)
+    with open(path, "wb") as f:
+        f.write(data)
+    return path
+
+
+def focused_window(name):
+    """The window titled with the file name, given the keyboard; None (a failed check) when it does not show."""
+    window = find_window(name)
+    check(window is not None, "a window shows " + name)
+    if window is not None:
+        run("xdotool", "windowfocus", "--sync", window)
+    return window
+
+
 def screenshot(name):
     path = os.path.join(WORK, name + ".png")
     run("import", "-window", "root", path)
@@ -436,19 +455,12 @@ def check_typed_formula(shot, where):
 
 
 def typed_math():
-    folder = os.path.join(WORK, "typed-math")
-    os.makedirs(folder)
-    path = os.path.join(folder, "typed.tex")
-    with open(path, "w") as f:
-        f.write(TYPED_MATH_FIXTURE)
     original = TYPED_MATH_FIXTURE.encode()
+    path = fixture_file("typed-math", "typed.tex", original)
     program = Program(path)
     try:
-        window = find_window("typed.tex")
-        check(window is not None, "a window shows typed.tex")
-        if window is None:
+        if focused_window("typed.tex") is None:
             return
-        run("xdotool", "windowfocus", "--sync", window)
         for name in TYPED_MATH_KEYS:
             key(name)
         saved = save_and_read(path, original)
@@ -473,19 +485,12 @@ def menu(letters):
 
 def menu_session():
     """Edit, Insert and View entries chosen from the menu bar, each checked in the saved file."""
-    folder = os.path.join(WORK, "menus")
-    os.makedirs(folder)
-    path = os.path.join(folder, "menus.tex")
     original = b"\\documentclass{article}\n\\begin{document}\nSome words here.\n\\end{document}\n"
-    with open(path, "wb") as f:
-        f.write(original)
+    path = fixture_file("menus", "menus.tex", original)
     program = Program(path)
     try:
-        window = find_window("menus.tex")
-        check(window is not None, "a window shows menus.tex")
-        if window is None:
+        if focused_window("menus.tex") is None:
             return
-        run("xdotool", "windowfocus", "--sync", window)
         time.sleep(1)
         # A disabled entry's grey text is not read by OCR, an enabled one's is: before an edit and without a
         # selection only Select All of the editing entries is offered.
@@ -547,20 +552,13 @@ def menu_session():
 
 def read_only_session():
     """A read-only document: of the editing entries only Copy (and Select All) are offered for a selection."""
-    folder = os.path.join(WORK, "read-only")
-    os.makedirs(folder)
-    path = os.path.join(folder, "fixed.tex")
     original = b"\\documentclass{article}\n\\begin{document}\nSome words here.\n\\end{document}\n"
-    with open(path, "wb") as f:
-        f.write(original)
+    path = fixture_file("read-only", "fixed.tex", original)
     os.chmod(path, 0o444)
     program = Program(path)
     try:
-        window = find_window("fixed.tex")
-        check(window is not None, "a window shows fixed.tex")
-        if window is None:
+        if focused_window("fixed.tex") is None:
             return
-        run("xdotool", "windowfocus", "--sync", window)
         time.sleep(1)
         key("shift+Right", "shift+Right", "shift+Right", "shift+Right")
         key("alt+e")
@@ -576,19 +574,13 @@ def read_only_session():
 def find_session():
     """Edit > Find: the pattern typed into the dialog's pane is found and selected in the document, which takes no
     input while the dialog is open and all of it again once the dialog is closed."""
-    folder = os.path.join(WORK, "find")
-    os.makedirs(folder)
-    path = os.path.join(folder, "find.tex")
     original = b"\\documentclass{article}\n\\begin{document}\nalpha beta gamma\n\\end{document}\n"
-    with open(path, "wb") as f:
-        f.write(original)
+    path = fixture_file("find", "find.tex", original)
     program = Program(path)
     try:
-        window = find_window("find.tex")
-        check(window is not None, "a window shows find.tex")
+        window = focused_window("find.tex")
         if window is None:
             return
-        run("xdotool", "windowfocus", "--sync", window)
         key("alt+e")
         key("f")
         dialog = find_window("Find", 10, whole=True)
@@ -845,13 +837,8 @@ def raw_box_rows(shot):
 
 
 def constructs_session():
-    folder = os.path.join(WORK, "constructs")
-    os.makedirs(folder)
     for name, latex, raw in (("constructs.tex", CONSTRUCTS, False), ("control.tex", RAW_CONTROL, True)):
-        path = os.path.join(folder, name)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(latex)
-        program = Program(path)
+        program = Program(fixture_file("constructs", name, latex.encode()))
         try:
             check(find_window(name) is not None, "a window shows " + name)
             time.sleep(2)
