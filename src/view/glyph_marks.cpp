@@ -11,13 +11,20 @@ bool DropsFurther(char16_t code) {
     return code == 0x0331 || code == 0x0323;
 }
 
+// The base line of a mark above what reaches `above`. An accent's glyph is drawn for a base of the x-height: as TeX
+// sets it, it rises by what is below it beyond the x-height (never sinking below the base line), and it clears what
+// is below it by 1.5 rules at least.
+int32_t RaiseOfMarkAbove(const CGlyphMetrics& mark, int32_t rule, int32_t xHeight, int32_t above) {
+    return std::max({above - xHeight, 0, above + rule + rule / 2 + mark.depth});
+}
+
 } // namespace
 
-DevicePoint PlaceMarkGlyph(int markClass, char16_t code, const CGlyphMetrics& mark, int32_t rule, int32_t baseWidth,
-                           int32_t xOffset, int32_t limit, CMarkStack& stack) {
+DevicePoint PlaceMarkGlyph(int markClass, char16_t code, const CGlyphMetrics& mark, int32_t rule, int32_t xHeight,
+                           int32_t baseWidth, int32_t xOffset, int32_t limit, CMarkStack& stack) {
     const int32_t centred = (baseWidth - mark.width) / 2;
     if (markClass == COutputDevice::COMBINING_ABOVE) {
-        int32_t y = stack.above + rule + rule / 2 + mark.depth;
+        int32_t y = RaiseOfMarkAbove(mark, rule, xHeight, stack.above);
         stack.above = y + mark.height;
         if (limit > 0 && stack.above > limit) {
             stack.above = limit;
@@ -35,9 +42,9 @@ DevicePoint PlaceMarkGlyph(int markClass, char16_t code, const CGlyphMetrics& ma
     return {centred, 0};
 }
 
-void GrowMarkExtent(int markClass, const CGlyphMetrics& mark, int32_t rule, CMarkStack& stack) {
+void GrowMarkExtent(int markClass, const CGlyphMetrics& mark, int32_t rule, int32_t xHeight, CMarkStack& stack) {
     if (markClass == COutputDevice::COMBINING_ABOVE)
-        stack.above = std::max(stack.above, stack.above + rule / 2 + rule + mark.height + mark.depth);
+        stack.above = std::max(stack.above, RaiseOfMarkAbove(mark, rule, xHeight, stack.above) + mark.height);
     else if (markClass == COutputDevice::COMBINING_BELOW)
         stack.below = std::max(stack.below, stack.below + mark.height + mark.depth + 2 * rule);
 }

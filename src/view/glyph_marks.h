@@ -22,14 +22,16 @@ struct CMarkStack {
 
 // The offset from the base point at which a mark of the placement class (COutputDevice::COMBINING_*) is drawn; the
 // stack grows by the mark. A mark below hangs from what is below by the top of its ink (its height is negative for ink
-// below its own base line). `rule` is the font's rule thickness; `xOffset` shifts marks above (over a slanted base); a
-// `limit` above 0 caps the height above.
-DevicePoint PlaceMarkGlyph(int markClass, char16_t code, const CGlyphMetrics& mark, int32_t rule, int32_t baseWidth,
-                           int32_t xOffset, int32_t limit, CMarkStack& stack);
+// below its own base line). `rule` is the font's rule thickness and `xHeight` its x-height, the base height an
+// accent's glyph is drawn for: a mark above rises by what is below it beyond the x-height, as TeX places accents, and
+// clears it by 1.5 rules at least. `xOffset` shifts marks above (over a slanted base); a `limit` above 0 caps the
+// height above.
+DevicePoint PlaceMarkGlyph(int markClass, char16_t code, const CGlyphMetrics& mark, int32_t rule, int32_t xHeight,
+                           int32_t baseWidth, int32_t xOffset, int32_t limit, CMarkStack& stack);
 
-// Grows the stack by what a mark adds to its character's extent: above by the mark and a gap of 1.5 rules, below by
-// the mark and 2 rules.
-void GrowMarkExtent(int markClass, const CGlyphMetrics& mark, int32_t rule, CMarkStack& stack);
+// Grows the stack by what a mark adds to its character's extent: above to the top of the mark where PlaceMarkGlyph
+// puts it, below by the mark and 2 rules.
+void GrowMarkExtent(int markClass, const CGlyphMetrics& mark, int32_t rule, int32_t xHeight, CMarkStack& stack);
 
 // Whether a unit of a run belongs to the character before it: a combining mark.
 bool IsCombiningUnit(char16_t unit);

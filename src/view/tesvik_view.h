@@ -337,7 +337,8 @@ public:
     CGlyphMetrics GlyphMetrics(LayoutKey key, char16_t code, const CGlyphChoice& choice);
     CGlyphMetrics GlyphMetricsPlain(LayoutKey key, char16_t code, const CGlyphChoice& choice);
     // Looks the character up and sets the font it is drawn in: the lookup's face (with `faceChange`), the italic and
-    // weight given (-1 unchanged), the lookup's character set and flags. Answers the face.
+    // weight given (-1 unchanged), the lookup's character set and flags. Answers the face; with `faceChange`, a
+    // character the face so chosen has no glyph for takes the fallback face instead, which is then answered.
     const CCharString& SetFontOfChar(LayoutKey key, char16_t code, int italic, int weight, bool faceChange,
                                      CGlyphChoice& choice);
     // The realised font at its device size; null when no font could be had.
@@ -371,6 +372,7 @@ private:
     static CGlyphMetrics FinishGlyphMetrics(const CViewRenderState& state, CGlyphMetrics glyph, int height, int depth,
                                             int third);
     static const CCharString& NoFace();
+    static const CCharString& FallbackFace();
     CGlyphMetrics SetFontOfMark(LayoutKey key, char16_t code, CGlyphChoice& choice);
     // A text run of characters without marks is measured and drawn in one font; other runs character by character.
     static bool IsWholeRunText(const char16_t* units, int count, int flags);

@@ -1,4 +1,5 @@
 // Combining marks over a base character: their classes, placing, extent and drawing.
+#include "document/objects/math_font.h"
 #include "platform/fonts/char_map_tables.h"
 #include "view/tesvik_view.h"
 #include "view/view_text_scope.h"
@@ -41,8 +42,9 @@ CGlyphMetrics CTesvikView::SetFontOfMark(LayoutKey key, char16_t code, CGlyphCho
 DevicePoint CTesvikView::PlaceMark(LayoutKey key, char16_t code, CMarkStack& stack, int32_t baseWidth, int32_t xOffset,
                                    int32_t limit, CGlyphChoice& choice) {
     const int32_t rule = GetFontParam(key, 13);
+    const int32_t xHeight = GetFontParam(key, FONT_PARAM_X_HEIGHT);
     const CGlyphMetrics mark = SetFontOfMark(key, code, choice);
-    return PlaceMarkGlyph(MarkClass(code), code, mark, rule, baseWidth, xOffset, limit, stack);
+    return PlaceMarkGlyph(MarkClass(code), code, mark, rule, xHeight, baseWidth, xOffset, limit, stack);
 }
 
 void CTesvikView::MeasureMarks(LayoutKey key, const char16_t* codes, int count, int32_t& above, int32_t& below) {
@@ -50,11 +52,12 @@ void CTesvikView::MeasureMarks(LayoutKey key, const char16_t* codes, int count, 
         return;
     CSavedFontRequest saved(*this, key);
     const int32_t rule = GetFontParam(key, 13);
+    const int32_t xHeight = GetFontParam(key, FONT_PARAM_X_HEIGHT);
     CMarkStack stack{above, below};
     for (int i = 0; i < count; ++i) {
         CGlyphChoice choice;
         const CGlyphMetrics mark = SetFontOfMark(key, codes[i], choice);
-        GrowMarkExtent(MarkClass(codes[i]), mark, rule, stack);
+        GrowMarkExtent(MarkClass(codes[i]), mark, rule, xHeight, stack);
     }
     above = std::max(above, stack.above);
     below = std::max(below, stack.below);

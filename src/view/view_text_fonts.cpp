@@ -180,7 +180,21 @@ const CCharString& CTesvikView::SetFontOfChar(LayoutKey key, char16_t code, int 
     const CCharString& face = g_CharMapTables ? g_CharMapTables->LookUpCharWithMetrics(code, choice) : NoFace();
     SetFont(key, faceChange && !face.IsEmpty() ? face.GetString() : nullptr, italic, weight, 0, choice.charset,
             static_cast<int>(choice.flags));
+    // A character the face has no glyph for (a letter of Latin Extended-A in the math face) takes the fallback face
+    // in the same italic and weight, rather than drawing nothing.
+    if (faceChange && face.IsEmpty() && (choice.flags & ENTRY_NARROW) == 0) {
+        CDeviceFont* font = GetDeviceFont(key);
+        if (font != nullptr && !font->HasGlyph(choice.glyph)) {
+            SetFont(key, CCharMapTables::FALLBACK_FACE, -1, -1, 0, choice.charset, static_cast<int>(choice.flags));
+            return FallbackFace();
+        }
+    }
     return face;
+}
+
+const CCharString& CTesvikView::FallbackFace() {
+    static const CCharString fallback(CCharMapTables::FALLBACK_FACE);
+    return fallback;
 }
 
 const CCharString& CTesvikView::NoFace() {

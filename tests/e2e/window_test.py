@@ -414,6 +414,32 @@ def math_windows():
         program.stop()
 
 
+# A math alphabet's letters keep their tag's font: a bold A stands upright and heavier than an A of math italic.
+ALPHABET_FIXTURE = "\\documentclass{article}\n\\begin{document}\n\n$A$ and $\\mathbf{A}$\n\n\\end{document}\n"
+
+
+def math_alphabets():
+    program = Program(fixture_file("math-alphabets", "bold.tex", ALPHABET_FIXTURE.encode()))
+    try:
+        check(find_window("bold.tex") is not None, "a window shows bold.tex")
+        time.sleep(1)
+        rows, top, bottom = document_ink_line(screenshot("math-alphabets"))
+        if top is None:
+            check(False, "the window of bold.tex shows its text")
+            return
+        marks = sorted((m for m in ink_marks(rows, math_ink, top, bottom, 20, 400) if len(m) > 8),
+                       key=lambda m: box_of(m)[0])
+        if len(marks) != 2:
+            check(False, "an italic A and a bold A are drawn in math (%d marks)" % len(marks))
+            return
+        italic, bold = marks
+        check(len(bold) > 1.2 * len(italic) and slant(bold) < slant(italic) - 0.1,
+              "the bold A (%d pixels, slant %.2f) is heavier and more upright than the italic A (%d, %.2f)"
+              % (len(bold), slant(bold), len(italic), slant(italic)))
+    finally:
+        program.stop()
+
+
 # Mathematics typed into a paragraph: a formula, a superscript, a sum and a fraction.
 TYPED_MATH_KEYS = ("ctrl+m", "x", "ctrl+h", "2", "Right", "plus", "ctrl+f", "1", "Down", "n", "Right")
 TYPED_MATH_FIXTURE = "\\documentclass{article}\n\\begin{document}\n\nStart here.\n\n\\end{document}\n"
@@ -868,6 +894,7 @@ def main():
         find_session()
         saved_edits()
         math_windows()
+        math_alphabets()
         typed_math()
         refused_file("picture.tex", lambda path: run("convert", "-size", "64x64", "xc:steelblue", "png:" + path))
         refused_file("x.tex", os.makedirs)

@@ -114,3 +114,38 @@ TEST_F(DefaultStyle, MirrorsTheArticleClassAtTenPoints) {
     EXPECT_EQ(KeyTag(FunctionKeyCode(2), CDocStyleTable::KEYS_DOCUMENT, &kind), "Section");
     EXPECT_EQ(kind, 4);
 }
+
+// The math alphabets' runs set their letters as TeX does: with the math style options off, in the tag's own math
+// face, style and weight (bold upright, upright, italic, sans, typewriter, bold italic) instead of the math letters'
+// italic.
+TEST_F(DefaultStyle, MathAlphabetsSetTheirLettersInTheirOwnFace) {
+    StyleFileSlots slots;
+    ASSERT_TRUE(m_table->LocateStyleFile(slots, false));
+    const struct {
+        const char* tag;
+        const char* face;
+        int32_t italic;
+        int32_t weight;
+    } alphabets[] = {{"mathbf", "Latin Modern Roman", 0, 700}, {"mathrm", "Latin Modern Roman", 0, 400},
+                     {"mathit", "Latin Modern Roman", 1, 400}, {"mathsf", "Latin Modern Sans", 0, 400},
+                     {"mathtt", "Latin Modern Mono", 0, 400},  {"boldsymbol", "Latin Modern Roman", 1, 700}};
+    const int context = m_table->NewContext();
+    for (const auto& alphabet : alphabets) {
+        SCOPED_TRACE(alphabet.tag);
+        ASSERT_NE(Tag(alphabet.tag), 0);
+        EXPECT_EQ(m_table->GetTagKind(Tag(alphabet.tag)), 1);
+        m_table->ResetContext(context, true);
+        m_table->PushTag(context, Tag("Body Text"));
+        m_table->PushTag(context, Tag(alphabet.tag));
+        int32_t value = -1;
+        EXPECT_TRUE(m_table->GetTagProperty(static_cast<uint16_t>(context), 5580, value, 0, true));
+        EXPECT_EQ(value, 0);
+        EXPECT_TRUE(m_table->GetTagProperty(static_cast<uint16_t>(context), 5583, value, 0, true));
+        EXPECT_EQ(value, alphabet.italic);
+        EXPECT_TRUE(m_table->GetTagProperty(static_cast<uint16_t>(context), 5582, value, 0, true));
+        EXPECT_EQ(value, alphabet.weight);
+        char face[40];
+        ASSERT_TRUE(m_table->GetTagPropertyString(context, 5560, face, sizeof face, false, false));
+        EXPECT_STREQ(face, alphabet.face);
+    }
+}

@@ -27,10 +27,34 @@ TEST(GlyphMarksTest, MarksAboveStackOverTheBaseAndStopAtTheLimit) {
     for (const auto& c : cases) {
         CMarkStack stack{c.above, 30};
         const DevicePoint offset =
-            PlaceMarkGlyph(COutputDevice::COMBINING_ABOVE, 0x0301, mark, 4, 40, c.xOffset, c.limit, stack);
+            PlaceMarkGlyph(COutputDevice::COMBINING_ABOVE, 0x0301, mark, 4, 0, 40, c.xOffset, c.limit, stack);
         EXPECT_EQ(offset, c.offset) << c.above << " " << c.limit;
         EXPECT_EQ(stack.above, c.aboveAfter);
         EXPECT_EQ(stack.below, 30);
+    }
+}
+
+TEST(GlyphMarksTest, AccentsAboveRiseByWhatIsBelowThemBeyondTheXHeight) {
+    // An accent's glyph drawn for x-height bases: its ink 96 to 101 above its base line; x-height 68, rule 4.
+    const CGlyphMetrics accent{0, 101, -96, 0};
+    const struct {
+        int32_t above;
+        int32_t y;
+    } cases[] = {
+        {68, 0},   // over an x-height letter the accent stands as drawn, well clear of the letter
+        {40, 0},   // nor does it sink over a lower one
+        {110, 42}, // over a capital it rises by the capital's height beyond the x-height
+        {99, 31},  // and over an accent the same way, never nearer than 1.5 rules
+    };
+    for (const auto& c : cases) {
+        CMarkStack stack{c.above, 0};
+        EXPECT_EQ(PlaceMarkGlyph(COutputDevice::COMBINING_ABOVE, 0x0304, accent, 4, 68, 40, 0, 0, stack),
+                  (DevicePoint{20, c.y}))
+            << c.above;
+        EXPECT_EQ(stack.above, c.y + 101);
+        CMarkStack measured{c.above, 0};
+        GrowMarkExtent(COutputDevice::COMBINING_ABOVE, accent, 4, 68, measured);
+        EXPECT_EQ(measured.above, stack.above);
     }
 }
 
@@ -49,7 +73,7 @@ TEST(GlyphMarksTest, MarksBelowHangFromWhatIsBelowAndTheDotBelowDropsTwoRulesMor
     };
     for (const auto& c : cases) {
         CMarkStack stack{50, 30};
-        const DevicePoint offset = PlaceMarkGlyph(COutputDevice::COMBINING_BELOW, c.code, mark, 4, 40, 7, 0, stack);
+        const DevicePoint offset = PlaceMarkGlyph(COutputDevice::COMBINING_BELOW, c.code, mark, 4, 0, 40, 7, 0, stack);
         EXPECT_EQ(offset, (DevicePoint{15, -c.y})) << std::hex << int(c.code);
         EXPECT_EQ(stack.below, c.belowAfter);
         EXPECT_EQ(stack.above, 50);
@@ -57,7 +81,7 @@ TEST(GlyphMarksTest, MarksBelowHangFromWhatIsBelowAndTheDotBelowDropsTwoRulesMor
     // Overlays and enclosing marks are centred on the base and move neither up nor down.
     for (int markClass : {COutputDevice::COMBINING_OVERLAY, COutputDevice::COMBINING_ENCLOSING}) {
         CMarkStack stack{50, 30};
-        EXPECT_EQ(PlaceMarkGlyph(markClass, 0x20DD, CGlyphMetrics{60, 70, 20, 0}, 4, 40, 7, 0, stack),
+        EXPECT_EQ(PlaceMarkGlyph(markClass, 0x20DD, CGlyphMetrics{60, 70, 20, 0}, 4, 0, 40, 7, 0, stack),
                   (DevicePoint{-10, 0}));
         EXPECT_EQ(stack.above, 50);
         EXPECT_EQ(stack.below, 30);

@@ -92,4 +92,28 @@ TEST_F(MathFontsViewTest, MathLettersLeanAndDigitsUppercaseGreekAndFunctionNames
     }
 }
 
+// Every letter the objects keep draws in math: those the math face has no glyph for (the circumflex y and w, the
+// c with circumflex of Latin Extended-A) in the text face's italic, as wide as measured, like those it has.
+TEST_F(MathFontsViewTest, MathLettersTheMathFaceLacksDrawInTheFallbackFace) {
+    auto view = MakeView();
+    const LayoutKey key = view->GetEditor();
+    for (const char16_t letter : {u'\u00E2', u'\u0177', u'\u0175', u'\u0109'}) {
+        SCOPED_TRACE(std::to_string(int(letter)));
+        const QImage drawn = DrawnAlone(*view, letter, kMathRun);
+        ASSERT_TRUE(LeanOf(drawn).has_value()) << "nothing drawn";
+        EXPECT_GT(*LeanOf(drawn), 0.1);
+        int right = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (QColor(drawn.pixel(x, y)).lightness() < 128)
+                    right = std::max(right, x);
+        int32_t overhang = 0;
+        view->SetFont(key, "Latin Modern Math", 0, 400, 10, -1, 0);
+        const CBox box = view->MeasureRun(key, &letter, 1, kMathRun, overhang);
+        const int measuredRight = 40 + view->GetObjectDC(key)->LPtoDP(DevicePoint{box.width + overhang, 0}).x -
+                                  view->GetObjectDC(key)->LPtoDP(DevicePoint{0, 0}).x;
+        EXPECT_NEAR(right, measuredRight, 3);
+    }
+}
+
 } // namespace

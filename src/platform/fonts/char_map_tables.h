@@ -36,6 +36,9 @@ public:
     static constexpr int NO_METRIC_TABLE = METRIC_TABLE_COUNT;
     // The symbol face when the settings name none.
     static constexpr const char* DEFAULT_SYMBOL_FACE = "Latin Modern Math";
+    // The face that draws a character the chosen face has no glyph for: the text face of the Roman metric table,
+    // which holds every letter of the Latin alphabets the objects keep.
+    static constexpr const char* FALLBACK_FACE = "Latin Modern Roman";
 
     // Reads the settings and both files (named relative to the program folder); `eastAsian` says that the system code
     // page is one of the double-byte ones.
