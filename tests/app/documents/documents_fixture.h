@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/document_view.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "app/tesvik_doc_host.h"
@@ -7,9 +8,12 @@
 #include "foundation/message_service.h"
 #include "support/scripted_presenter.h"
 #include "support/temp_folder.h"
+#include "view/tesvik_view.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QPointer>
+#include <QTest>
 #include <QWidget>
 #include <cstdlib>
 #include <filesystem>
@@ -110,6 +114,15 @@ protected:
     }
 
     CVMRMultiDocTemplate& Documents() const { return *m_app->GetDocTemplate(); }
+    // The document's view with the keyboard, painted, as after a click into its window.
+    static CTesvikView* FocusedView(CTesvikDoc& document) {
+        auto* view = static_cast<CTesvikView*>(document.FirstView()->GetWidget());
+        QApplication::setActiveWindow(view->window());
+        view->setFocus();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+        QCoreApplication::processEvents();
+        return view;
+    }
     // Opens the file of the test's folder as File Open does.
     CTesvikDoc* Open(const std::string& relative) {
         return m_app->OpenWithType(PathName(relative), m_app->GetOpenTypes(), 0, -1, false);

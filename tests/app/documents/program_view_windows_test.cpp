@@ -30,15 +30,6 @@ protected:
         m_app->GetMainFrame()->show();
     }
     QList<QMdiSubWindow*> Windows() const { return m_app->GetMainFrame()->GetMdiArea()->subWindowList(); }
-    // The document's view with the keyboard, painted, as after a click into its window.
-    CTesvikView* FocusedView(CTesvikDoc& document) const {
-        auto* view = static_cast<CTesvikView*>(document.FirstView()->GetWidget());
-        QApplication::setActiveWindow(view->window());
-        view->setFocus();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(view->window()));
-        QCoreApplication::processEvents();
-        return view;
-    }
     // The commands of the popup menu that the action opens; the menu is closed without a choice. Empty when none
     // opened.
     static std::vector<unsigned> PopupCommands(const std::function<void()>& action) {

@@ -25,15 +25,6 @@ protected:
         Documents().SetViewFactory(MakeDocumentViewFactory());
         m_app->GetMainFrame()->show();
     }
-    // The document's view with the keyboard, as after a click into its window.
-    CTesvikView* Focus(CTesvikDoc& document) const {
-        auto* view = static_cast<CTesvikView*>(document.FirstView()->GetWidget());
-        QApplication::setActiveWindow(view->window());
-        view->setFocus();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(view->window()));
-        QCoreApplication::processEvents();
-        return view;
-    }
     bool Enabled(unsigned command) { return m_app->GetCommandRoute().QueryState(command).m_enabled; }
     bool Checked(unsigned command) { return m_app->GetCommandRoute().QueryState(command).m_checked; }
     void Run(unsigned command) {
@@ -67,7 +58,7 @@ TEST_F(ViewCommandsTest, TheActiveViewIsTheRoadsViewStopUntilItGoes) {
     WriteFile("docs/a.tex", Latex());
     CTesvikDoc* document = Open("docs/a.tex");
     ASSERT_NE(document, nullptr);
-    CTesvikView* view = Focus(*document);
+    CTesvikView* view = FocusedView(*document);
     EXPECT_EQ(m_app->GetCommandRoute().GetTarget(CCommandRoute::STOP_VIEW), &view->GetCommands());
     document->OnCloseDocument();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -79,7 +70,7 @@ TEST_F(ViewCommandsTest, UndoIsOfferedAfterTypingOverASelectionByItsKindAndGives
     WriteFile("docs/a.tex", original);
     CTesvikDoc* document = Open("docs/a.tex");
     ASSERT_NE(document, nullptr);
-    CTesvikView* view = Focus(*document);
+    CTesvikView* view = FocusedView(*document);
     EXPECT_FALSE(Enabled(57643)) << "nothing to undo yet";
     EXPECT_FALSE(Enabled(57635)) << "no selection to cut";
     EXPECT_FALSE(Enabled(57634)) << "no selection to copy";
@@ -99,7 +90,7 @@ TEST_F(ViewCommandsTest, CopyPasteCutUndoSelectAllAndDeleteChangeOnlyWhatTheySay
     WriteFile("docs/a.tex", original);
     CTesvikDoc* document = Open("docs/a.tex");
     ASSERT_NE(document, nullptr);
-    CTesvikView* view = Focus(*document);
+    CTesvikView* view = FocusedView(*document);
     SelectRight(*view, 4);
     EXPECT_TRUE(Enabled(57634));
     EXPECT_TRUE(Enabled(57635));
@@ -133,7 +124,7 @@ TEST_F(ViewCommandsTest, AReadOnlyDocumentOnlyCopiesAndACopyForbiddenDocumentLea
     CTesvikDoc* document = Open("docs/r.tex");
     ASSERT_NE(document, nullptr);
     ASSERT_TRUE(document->IsReadOnly());
-    CTesvikView* view = Focus(*document);
+    CTesvikView* view = FocusedView(*document);
     QApplication::clipboard()->setText(QStringLiteral("before"));
     SelectRight(*view, 4);
     for (const unsigned command : {57635u, 57637u, 6492u, 57643u})
@@ -152,7 +143,7 @@ TEST_F(ViewCommandsTest, InsertCommandsPutTheirObjectsIn) {
     WriteFile("docs/a.tex", Latex("", "Text."));
     CTesvikDoc* document = Open("docs/a.tex");
     ASSERT_NE(document, nullptr);
-    Focus(*document);
+    FocusedView(*document);
     for (const unsigned command : {6495u, 6499u, 6500u, 6501u, 6609u, 6611u})
         Run(command);
     document->OnFileSave();
@@ -165,7 +156,7 @@ TEST_F(ViewCommandsTest, ViewTogglesChangeTheDisplayFlagsAndTheSettingsOfNewWind
     WriteFile("docs/a.tex", Latex());
     CTesvikDoc* document = Open("docs/a.tex");
     ASSERT_NE(document, nullptr);
-    CTesvikView* view = Focus(*document);
+    CTesvikView* view = FocusedView(*document);
     // Invisibles and helper lines are hidden by default (flags 3); the toggle shows the markers.
     EXPECT_FALSE(Checked(6529));
     Run(6529);
@@ -185,7 +176,7 @@ TEST_F(ViewCommandsTest, ViewTogglesChangeTheDisplayFlagsAndTheSettingsOfNewWind
     WriteFile("docs/b.tex", Latex());
     CTesvikDoc* other = Open("docs/b.tex");
     ASSERT_NE(other, nullptr);
-    CTesvikView* otherView = Focus(*other);
+    CTesvikView* otherView = FocusedView(*other);
     EXPECT_EQ(otherView->GetRenderState(nullptr)->m_displayFlags & 0x1, 0u) << "markers stay shown";
 
     // A read-only document's window changes its own flags and writes no setting.
@@ -193,7 +184,7 @@ TEST_F(ViewCommandsTest, ViewTogglesChangeTheDisplayFlagsAndTheSettingsOfNewWind
     ASSERT_EQ(chmod(Path("docs/r.tex").c_str(), 0444), 0);
     CTesvikDoc* fixed = Open("docs/r.tex");
     ASSERT_TRUE(fixed && fixed->IsReadOnly());
-    CTesvikView* fixedView = Focus(*fixed);
+    CTesvikView* fixedView = FocusedView(*fixed);
     Run(6529);
     EXPECT_EQ(fixedView->GetRenderState(nullptr)->m_displayFlags & 0x1, 0x1u);
     ASSERT_TRUE(g_Settings->GetInt(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_DISPLAY_FLAGS, stored, SETTINGS_LEVEL_USER));
@@ -204,7 +195,7 @@ TEST_F(ViewCommandsTest, HidingTheMarkersRedrawsTheImageWithoutThemAndShowingThe
     WriteFile("docs/a.tex", Latex("", "Marked\\label{here} text\\index{entry} here."));
     CTesvikDoc* document = Open("docs/a.tex");
     ASSERT_NE(document, nullptr);
-    CTesvikView* view = Focus(*document);
+    CTesvikView* view = FocusedView(*document);
     const QImage shown = view->GetBackingImage().copy();
     Run(6529);
     QCoreApplication::processEvents();
@@ -218,7 +209,7 @@ TEST_F(ViewCommandsTest, DisplayOptionsReachTheEditorAndRepaintWhileTheProgramIs
     WriteFile("docs/a.tex", Latex());
     CTesvikDoc* document = Open("docs/a.tex");
     ASSERT_NE(document, nullptr);
-    CTesvikView* view = Focus(*document);
+    CTesvikView* view = FocusedView(*document);
     ASSERT_NE(g_MessageService, nullptr);
     g_MessageService->BeginBusy(CMessageService::BUSY_BOTH);
     EXPECT_TRUE(m_app->GetCommandRoute().Execute(6538));
@@ -240,7 +231,7 @@ TEST_F(ViewCommandsTest, CommandsWithoutTheirDialogAreDisabledAndAnInstalledOneR
     WriteFile("docs/a.tex", Latex("", body));
     CTesvikDoc* document = Open("docs/a.tex");
     ASSERT_NE(document, nullptr);
-    CTesvikView* view = Focus(*document);
+    CTesvikView* view = FocusedView(*document);
     for (const unsigned command : {6487u, 6491u, 6536u, 6542u, 6547u, 6548u, 6554u, 57639u, 57641u, 6504u})
         EXPECT_FALSE(Enabled(command)) << command;
     EXPECT_TRUE(Enabled(6541));
