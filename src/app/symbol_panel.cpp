@@ -3,6 +3,7 @@
 #include "app/command_route.h"
 #include "app/symbol_strip.h"
 #include "app/tesvik_app.h"
+#include "platform/fonts/char_map_tables.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -107,8 +108,6 @@ void CSymbolPanel::MakeButtons() {
         } else {
             auto* action = new QAction(m_grid);
             action->setData(command);
-            if (i < m_spec->symbols.size())
-                action->setToolTip(SymbolToolTip(m_spec->symbols[i]));
             m_grid->addAction(action);
             QObject::connect(action, &QAction::triggered, action, [command] {
                 if (g_App)
@@ -130,12 +129,15 @@ bool CSymbolPanel::LoadButtons() {
     const unsigned bitmap = m_large ? m_spec->largeBitmap : m_spec->smallBitmap;
     const QSize image = m_large ? kLargeSymbolCell : kSmallSymbolCell;
     const QPixmap strip = SymbolPanelStrip(bitmap);
+    m_loadedWithServices = g_CharMapTables != nullptr;
     for (size_t i = 0; i < m_cells.size(); ++i) {
         m_cells[i]->setFixedSize(GetButtonSize());
         auto* button = qobject_cast<QToolButton*>(m_cells[i]);
         if (button == nullptr)
             continue;
         button->setIconSize(image);
+        if (i < m_spec->symbols.size())
+            button->defaultAction()->setToolTip(SymbolToolTip(m_spec->symbols[i]));
         if (!strip.isNull())
             button->defaultAction()->setIcon(QIcon(strip.copy(static_cast<int>(i) * image.width(), 0, image.width(),
                                                                image.height())));
@@ -193,6 +195,10 @@ bool CSymbolPanel::IsPanelVisible() const {
 void CSymbolPanel::ShowAt(QPoint topLeft) {
     if (!m_floatingFrame)
         return;
+    // The panels are made before the character maps and the markup names: their pictures and tool tips are made
+    // again with them.
+    if (!m_loadedWithServices && g_CharMapTables)
+        LoadButtons();
     m_floatingFrame->move(topLeft);
     m_floatingFrame->show();
     m_floatingFrame->raise();

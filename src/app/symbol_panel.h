@@ -28,7 +28,8 @@ public:
     // text, and its buttons from the spec, which must outlive the panel; false when the pictures cannot be loaded.
     // The panel is hidden after it.
     bool Create(QWidget* frame, const CSymbolPanelSpec& spec, const QString& caption, bool large);
-    // Loads the pictures and sizes of the current button size and sets the columns again; false without pictures.
+    // Loads the pictures, tool tips and sizes of the current button size and sets the columns again; false without
+    // pictures.
     bool LoadButtons();
     // Reloads the buttons in the other size, keeping the columns.
     bool SetLargeButtons(bool large);
@@ -65,6 +66,8 @@ private:
     int m_columns = 1;
     bool m_large = false;
     int m_clickedIndex = -1;
+    // The pictures were drawn through the character maps, the tool tips with the markup's names.
+    bool m_loadedWithServices = false;
     QWidget* m_floatingFrame = nullptr;
     QWidget* m_grid = nullptr;
     QGridLayout* m_gridLayout = nullptr;

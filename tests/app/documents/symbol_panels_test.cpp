@@ -284,6 +284,9 @@ TEST_F(SymbolPanelsTest, ButtonPicturesAreTheSymbolsDrawnAndToolTipsNameThem) {
         }
         EXPECT_GT(ink, 4) << cell;
     }
+    // Opened, the panels have the markup's names.
+    Frame().TogglePanel(PANEL_GREEK);
+    Frame().TogglePanel(PANEL_LATIN_EXTENDED);
     EXPECT_EQ(Panel(PANEL_GREEK).GetButton(0)->toolTip(), QString::fromUtf8("\u03B1  \\alpha"));
     EXPECT_EQ(Panel(PANEL_LATIN_EXTENDED).GetButton(32)->toolTip(), QString::fromUtf8("\u0104  U+0104"));
 }
