@@ -882,21 +882,19 @@ def math_session():
         math_formula(name, latex, numbered)
 
 
-def window_position(window):
-    """The top-left corner of an X window on the screen."""
-    found = re.search(r"Position: (-?\d+),(-?\d+)", run("xdotool", "getwindowgeometry", window))
-    return int(found.group(1)), int(found.group(2))
-
-
-def click_at(x, y):
-    run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
-    time.sleep(0.5)
-
 
 def symbol_panels():
     """The Greek panel, opened from its chooser button with real clicks: alpha clicked goes in at the caret and closes
     the panel; opened again and dragged away, the panel stays open after beta. The saved file gains the two letters
     at the caret and nothing else."""
+    def window_position(window):
+        found = re.search(r"Position: (-?\d+),(-?\d+)", run("xdotool", "getwindowgeometry", window))
+        return int(found.group(1)), int(found.group(2))
+
+    def click_at(x, y):
+        run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
+        time.sleep(0.5)
+
     original = b"\\documentclass{article}\n\\begin{document}\nSome words here.\n\\end{document}\n"
     path = fixture_file("panels", "panels.tex", original)
     program = Program(path)
