@@ -12,11 +12,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace {
+
 // The small frame window a panel floats in: a caption with the panel's name, which the mouse drags, over the panel.
 // Like the platform's floating bars it never takes the activation from the main window, so that the document keeps
 // the keyboard while symbols are picked.
-namespace {
-
 class CPanelFloatingFrame : public QWidget {
 public:
     // `moved` is called when the user has moved the visible frame.
