@@ -7,9 +7,13 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 #include <cctype>
 
 namespace {
+
+// The smallest pixel size a symbol is drawn at, whatever its ink.
+constexpr int kSmallestSize = 4;
 
 // The face and character that draw a code: the character maps' choice in the symbol face, the text face for a
 // character the symbol face lacks (Latin letters); an empty face when neither has it.
@@ -41,11 +45,20 @@ void PaintSymbol(QPainter& painter, char16_t code, const QRectF& cell) {
     const QString text(QChar{glyph});
     QFont font(face);
     font.setStyleStrategy(QFont::NoFontMerging);
-    QRectF ink;
-    for (int size = static_cast<int>(cell.height() * 1.5); size >= 4; --size) {
+    const double room[2] = {cell.width() - 2, cell.height() - 2};
+    const auto inkAt = [&](int size) {
         font.setPixelSize(size);
-        ink = QFontMetricsF(font).tightBoundingRect(text);
-        if (ink.width() <= cell.width() - 2 && ink.height() <= cell.height() - 2)
+        return QFontMetricsF(font).tightBoundingRect(text);
+    };
+    // The ink grows with the size: one measure gives the size that should fit, and a few steps down make sure.
+    const int largest = static_cast<int>(cell.height() * 1.5);
+    QRectF ink = inkAt(largest);
+    int size = largest;
+    if (ink.width() > 0 && ink.height() > 0)
+        size = std::min(largest, static_cast<int>(largest * std::min(room[0] / ink.width(), room[1] / ink.height())));
+    for (size = std::max(size, kSmallestSize);; --size) {
+        ink = inkAt(size);
+        if ((ink.width() <= room[0] && ink.height() <= room[1]) || size == kSmallestSize)
             break;
     }
     painter.setFont(font);
