@@ -147,8 +147,6 @@ public:
     void SyncPanelButtons();
     // Hides every panel and unchecks its chooser button: the panels' part of the default bar layout.
     void HideSymbolPanels();
-    // Reloads every panel's buttons in the frame's button size, keeping its columns.
-    void LoadPanelButtons();
     // The panels' services by name.
     void ToggleGreekPanel() { TogglePanel(PANEL_GREEK); }
     void ToggleGreekCapitalPanel() { TogglePanel(PANEL_GREEK_CAPITALS); }

@@ -115,10 +115,3 @@ void CMainFrame::HideSymbolPanels() {
     }
     SyncPanelButtons();
 }
-
-void CMainFrame::LoadPanelButtons() {
-    for (CSymbolPanel* symbols : m_panels) {
-        if (symbols != nullptr)
-            symbols->SetLargeButtons(m_largeButtons);
-    }
-}

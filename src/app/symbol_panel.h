@@ -38,8 +38,6 @@ public:
     int GetColumns() const { return m_columns; }
     bool IsWrapped(int index) const;
 
-    int GetBarId() const { return m_spec ? m_spec->barId : 0; }
-    const CSymbolPanelSpec* GetSpec() const { return m_spec; }
     int GetButtonCount() const { return static_cast<int>(m_cells.size()); }
     // The button widget at an index (null for a separator or beyond the list).
     QAbstractButton* GetButton(int index) const;

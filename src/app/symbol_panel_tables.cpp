@@ -138,11 +138,3 @@ char16_t PanelSymbolAt(int panel, int index) {
     const std::vector<char16_t>& symbols = SymbolPanelSpec(panel).symbols;
     return index >= 0 && static_cast<size_t>(index) < symbols.size() ? symbols[static_cast<size_t>(index)] : 0;
 }
-
-int PanelOfChooserCommand(unsigned command) {
-    for (int panel = 0; panel < PANEL_COUNT; ++panel) {
-        if (SymbolPanelSpec(panel).chooserCommand == command)
-            return panel;
-    }
-    return -1;
-}

@@ -44,8 +44,6 @@ struct CSymbolPanelSpec {
 const CSymbolPanelSpec& SymbolPanelSpec(int panel);
 // The character of a panel's button; 0 for an index outside the panel's table.
 char16_t PanelSymbolAt(int panel, int index);
-// The panel whose chooser command this is, -1 for none.
-int PanelOfChooserCommand(unsigned command);
 
 // The chooser bar: its id, caption and picture strips.
 enum : unsigned { CHOOSER_BAR_ID = 8004, CHOOSER_CAPTION = 4109, CHOOSER_SMALL_BITMAP = 27, CHOOSER_LARGE_BITMAP = 62 };

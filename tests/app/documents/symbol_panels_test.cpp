@@ -93,7 +93,6 @@ TEST_F(SymbolPanelsTest, EveryPanelHasACharacterForEachButtonAndNoneBeyond) {
         EXPECT_EQ(Panel(panel).GetButtonCount(), static_cast<int>(spec.buttons.size())) << spec.barId;
         EXPECT_EQ(PanelSymbolAt(panel, -1), 0) << spec.barId;
         EXPECT_EQ(PanelSymbolAt(panel, static_cast<int>(spec.symbols.size())), 0) << spec.barId;
-        EXPECT_EQ(PanelOfChooserCommand(spec.chooserCommand), panel);
     }
 }
 
