@@ -78,13 +78,15 @@ bool CMainFrame::OnCreate() {
 
     m_statusBar = new CAppStatusBar(this);
     setStatusBar(m_statusBar);
-    // The tool bars, symbol panels, tag and fragments bars, plot window and function panel join here, in this
-    // order, with their classes.
+    // The tool bars, tag and fragments bars, plot window and function panel join here, in this order, with their
+    // classes.
+    // The panel chooser and the symbol panels: they follow the tool bars.
+    const bool panels = CreateSymbolPanels();
     const bool menus = LoadMenus();
     SetUpCommandStates();
     if (g_App)
         g_App->GetCursors().SetWaitCursor(false);
-    if (!menus)
+    if (!menus || !panels)
         return false;
     StartTimer(ReadSetting(SECTION_PROGRAMS, KEY_PROGRAMS_AUTO_SAVE_MINUTES, 0));
     return true;

@@ -2,16 +2,20 @@
 
 #include "app/auto_save_timer.h"
 #include "app/command_route.h"
+#include "app/symbol_panel_tables.h"
 #include "foundation/char_string.h"
 
 #include <QMainWindow>
 #include <QRect>
 #include <QTimer>
+#include <array>
 #include <vector>
 
 class CAppStatusBar;
 class CAttachedFrame;
 class CDocumentOpener;
+class CPanelChooserBar;
+class CSymbolPanel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -124,6 +128,49 @@ public:
     // suspended before.
     bool EnableRedraw(bool on);
 
+    // Symbol panels (main_frame_panels.cpp). The chooser bar and the eleven panels, hidden; false when one cannot be
+    // made.
+    bool CreateSymbolPanels();
+    CPanelChooserBar* GetPanelChooserBar() const { return m_chooserBar; }
+    // A panel by its slot (PANEL_GREEK ...); null before creation.
+    CSymbolPanel* GetSymbolPanel(int panel) const;
+    // Opens the panel below its chooser button (the chooser shows first when it is hidden), or closes it when it is
+    // open.
+    void TogglePanel(int panel);
+    // Inserts a character of the panel: the code, or for 0xFFFF the character of the button last pressed on the
+    // panel (nothing when no button was). A panel that still sits where its chooser opened it closes first.
+    void InsertPanelSymbol(int panel, unsigned code);
+    // Inserts one character at the caret of the active document, as typed; nothing for a code of 0 or below or
+    // without a document.
+    void InsertSymbol(int code);
+    // Unchecks the chooser button of every hidden panel.
+    void SyncPanelButtons();
+    // Hides every panel and unchecks its chooser button: the panels' part of the default bar layout.
+    void HideSymbolPanels();
+    // The panels' services by name.
+    void ToggleGreekPanel() { TogglePanel(PANEL_GREEK); }
+    void ToggleGreekCapitalPanel() { TogglePanel(PANEL_GREEK_CAPITALS); }
+    void ToggleBinaryOperatorPanel() { TogglePanel(PANEL_BINARY_OPERATORS); }
+    void ToggleRelationPanel() { TogglePanel(PANEL_RELATIONS); }
+    void ToggleNegatedRelationPanel() { TogglePanel(PANEL_NEGATED_RELATIONS); }
+    void ToggleArrowPanel() { TogglePanel(PANEL_ARROWS); }
+    void ToggleMiscSymbolPanel() { TogglePanel(PANEL_MISC_SYMBOLS); }
+    void ToggleDelimiterPanel() { TogglePanel(PANEL_DELIMITERS); }
+    void ToggleLatin1Panel() { TogglePanel(PANEL_LATIN1); }
+    void ToggleLatinExtendedPanel() { TogglePanel(PANEL_LATIN_EXTENDED); }
+    void TogglePunctuationPanel() { TogglePanel(PANEL_PUNCTUATION); }
+    void InsertGreekSymbol(unsigned code) { InsertPanelSymbol(PANEL_GREEK, code); }
+    void InsertGreekCapital(unsigned code) { InsertPanelSymbol(PANEL_GREEK_CAPITALS, code); }
+    void InsertBinaryOperator(unsigned code) { InsertPanelSymbol(PANEL_BINARY_OPERATORS, code); }
+    void InsertRelation(unsigned code) { InsertPanelSymbol(PANEL_RELATIONS, code); }
+    void InsertNegatedRelation(unsigned code) { InsertPanelSymbol(PANEL_NEGATED_RELATIONS, code); }
+    void InsertArrow(unsigned code) { InsertPanelSymbol(PANEL_ARROWS, code); }
+    void InsertMiscSymbol(unsigned code) { InsertPanelSymbol(PANEL_MISC_SYMBOLS, code); }
+    void InsertDelimiter(unsigned code) { InsertPanelSymbol(PANEL_DELIMITERS, code); }
+    void InsertLatin1Character(unsigned code) { InsertPanelSymbol(PANEL_LATIN1, code); }
+    void InsertLatinExtendedCharacter(unsigned code) { InsertPanelSymbol(PANEL_LATIN_EXTENDED, code); }
+    void InsertPunctuation(unsigned code) { InsertPanelSymbol(PANEL_PUNCTUATION, code); }
+
 protected:
     // Closing: ignored while a dialog frame is attached; else the placement is kept and every document is asked to
     // save, and a refusal keeps the window open.
@@ -140,6 +187,9 @@ private:
 
     QMdiArea* m_mdiArea = nullptr;
     CAppStatusBar* m_statusBar = nullptr;
+    // The panel chooser and the symbol panels in panel order; the frame owns them through Qt's parents.
+    CPanelChooserBar* m_chooserBar = nullptr;
+    std::array<CSymbolPanel*, PANEL_COUNT> m_panels = {};
     CCommandTarget m_commands;
     CDocumentOpener* m_opener = nullptr;
 

@@ -34,9 +34,10 @@ int CTesvikApp::OnIdle(long count) {
         const int state = !m_activeView                                        ? CMainFrame::BARS_NO_VIEW
                           : m_activeDocument && m_activeDocument->IsReadOnly() ? CMainFrame::BARS_READ_ONLY
                                                                                : CMainFrame::BARS_WRITABLE;
-        // The symbol panels' buttons follow a change here once they exist.
-        if (state != m_mainFrame->GetBarControlsState())
+        if (state != m_mainFrame->GetBarControlsState()) {
             m_mainFrame->SetBarControlsState(state);
+            m_mainFrame->SyncPanelButtons();
+        }
     }
     return 0;
 }

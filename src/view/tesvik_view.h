@@ -574,6 +574,8 @@ private:
     // The view's command handlers (view_command_handlers.cpp).
     void RegisterCommandHandlers();
     void RegisterDialogCommands();
+    // The symbol panels' commands, which go to the main frame's panel services (view_symbol_commands.cpp).
+    void RegisterSymbolCommands();
     // Executes the message that the command builds.
     void RunCommandMessage(unsigned command);
     void OnEditPaste();

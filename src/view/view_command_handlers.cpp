@@ -74,6 +74,7 @@ void CTesvikView::RegisterCommandHandlers() {
     m_commands.SetHandler(CMD_PREVIOUS_HEADING, [this] { RunHeadingAction(kPreviousHeading, ACT_PREVIOUS_HEADING); });
     m_commands.SetHandler(CMD_NEXT_HEADING, [this] { RunHeadingAction(kNextHeading, ACT_NEXT_HEADING); });
     RegisterDialogCommands();
+    RegisterSymbolCommands();
 }
 
 void CTesvikView::RegisterDialogCommands() {

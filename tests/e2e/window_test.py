@@ -882,6 +882,70 @@ def math_session():
         math_formula(name, latex, numbered)
 
 
+
+def symbol_panels():
+    """The Greek panel, opened from its chooser button with real clicks: alpha clicked goes in at the caret and closes
+    the panel; opened again and dragged away, the panel stays open after beta. The saved file gains the two letters
+    at the caret and nothing else."""
+    def window_position(window):
+        found = re.search(r"Position: (-?\d+),(-?\d+)", run("xdotool", "getwindowgeometry", window))
+        return int(found.group(1)), int(found.group(2))
+
+    def click_at(x, y):
+        run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
+        time.sleep(0.5)
+
+    original = b"\\documentclass{article}\n\\begin{document}\nSome words here.\n\\end{document}\n"
+    path = fixture_file("panels", "panels.tex", original)
+    program = Program(path)
+    try:
+        if focused_window("panels.tex") is None:
+            return
+        time.sleep(1)
+        # The chooser is hidden at first: View > Symbol Panels > Greek shows it and floats the panel below the
+        # chooser's Greek button; the same entry closes the panel and leaves the chooser.
+        menu("vyg")
+        panel = find_window("Greek", 10, whole=True)
+        check(panel is not None, "View > Symbol Panels > Greek opens the Greek panel")
+        if panel is None:
+            return
+        below = window_position(panel)
+        menu("vyg")
+        check(find_window("Greek", 2, whole=True) is None, "the same entry closes the panel")
+        # The Greek button is the chooser's first: the panel's corner is the button's bottom-left.
+        click_at(below[0] + 10, below[1] - 8)
+        panel = find_window("Greek", 10, whole=True)
+        check(panel is not None and window_position(panel) == below,
+              "a click on the chooser's Greek button opens the panel just below it")
+        if panel is None:
+            return
+        screenshot("panel-open")
+        # The first row of buttons lies under the caption: alpha, then beta a button further right.
+        click_at(below[0] + 16, below[1] + 34)
+        check(find_window("Greek", 2, whole=True) is None, "a click on alpha closes the panel opened from the chooser")
+        click_at(below[0] + 10, below[1] - 8)
+        panel = find_window("Greek", 10, whole=True)
+        check(panel is not None, "the chooser's button opens the panel again")
+        if panel is None:
+            return
+        # Dragged by its caption.
+        run("xdotool", "mousemove", "--sync", str(below[0] + 60), str(below[1] + 8), "mousedown", "1")
+        for step in range(1, 11):
+            run("xdotool", "mousemove", "--sync", str(below[0] + 60 + 30 * step), str(below[1] + 8 + 20 * step))
+        run("xdotool", "mouseup", "1")
+        time.sleep(0.5)
+        moved = window_position(panel)
+        check(moved == (below[0] + 300, below[1] + 200), "the panel is dragged by its caption: %s" % (moved,))
+        click_at(moved[0] + 40, moved[1] + 34)
+        screenshot("panel-moved")
+        check(find_window("Greek", 2, whole=True) is not None, "a panel moved away stays open after beta")
+        saved = save_and_read(path, original)
+        check(saved == original.replace(b"Some words", b"$\\alpha \\beta $Some words"),
+              "alpha and beta are saved at the caret and nothing else changes: " + repr(saved))
+    finally:
+        program.stop()
+
+
 def main():
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(WORK)
@@ -896,6 +960,7 @@ def main():
         math_windows()
         math_alphabets()
         typed_math()
+        symbol_panels()
         refused_file("picture.tex", lambda path: run("convert", "-size", "64x64", "xc:steelblue", "png:" + path))
         refused_file("x.tex", os.makedirs)
         # Named by its whole path, as a file manager gives it: a missing file and a link to itself.

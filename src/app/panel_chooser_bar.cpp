@@ -1,0 +1,47 @@
+#include "app/panel_chooser_bar.h"
+
+#include "app/command_route.h"
+#include "app/symbol_panel_tables.h"
+#include "app/symbol_strip.h"
+#include "app/tesvik_app.h"
+#include "platform/resources/resource_pictures.h"
+
+#include <QAction>
+#include <QMainWindow>
+
+bool CPanelChooserBar::Create(QMainWindow* frame, const QString& caption, bool large) {
+    setObjectName(QStringLiteral("tool_bar_%1").arg(unsigned{CHOOSER_BAR_ID}));
+    setWindowTitle(caption);
+    const QSize image = large ? kLargeSymbolCell : kSmallSymbolCell;
+    const QPixmap strip = SymbolPanelStrip(large ? CHOOSER_LARGE_BITMAP : CHOOSER_SMALL_BITMAP);
+    setIconSize(image);
+    for (int panel = 0; panel < PANEL_COUNT; ++panel) {
+        const CSymbolPanelSpec& spec = SymbolPanelSpec(panel);
+        QAction* button = addAction(QIcon(strip.copy(panel * image.width(), 0, image.width(), image.height())),
+                                    ResourceString(spec.caption));
+        button->setData(spec.chooserCommand);
+        button->setCheckable(true);
+    }
+    QObject::connect(this, &QToolBar::actionTriggered, this, [](QAction* action) {
+        if (g_App)
+            g_App->GetCommandRoute().Execute(CCommandRoute::CommandOf(*action));
+    });
+    if (g_App)
+        g_App->GetCommandRoute().AddIdleBar(*this);
+    frame->addToolBar(Qt::TopToolBarArea, this);
+    return !strip.isNull();
+}
+
+QAction* CPanelChooserBar::GetButton(unsigned chooserCommand) const {
+    for (QAction* action : actions()) {
+        if (CCommandRoute::CommandOf(*action) == chooserCommand)
+            return action;
+    }
+    return nullptr;
+}
+
+QPoint CPanelChooserBar::GetButtonBottomLeft(unsigned chooserCommand) const {
+    QAction* action = GetButton(chooserCommand);
+    const QWidget* button = action ? widgetForAction(action) : nullptr;
+    return button ? button->mapToGlobal(QPoint(0, button->height())) : mapToGlobal(QPoint(0, height()));
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QPoint>
+#include <QToolBar>
+
+class QAction;
+class QMainWindow;
+
+// The base of the chooser bar: the program's tool bar.
+using CPanelChooserBarBase = QToolBar;
+
+// The panel chooser (tool bar 8004): one check button per symbol panel, in panel order, each running its panel's
+// chooser command and checked while that panel shows.
+class CPanelChooserBar : public CPanelChooserBarBase {
+public:
+    // Makes the buttons, captions the bar and puts it at the top of the frame; false without pictures.
+    bool Create(QMainWindow* frame, const QString& caption, bool large);
+    // The button of a chooser command; null for another command.
+    QAction* GetButton(unsigned chooserCommand) const;
+    // The bottom-left corner of a button in screen coordinates: where its panel floats when it opens.
+    QPoint GetButtonBottomLeft(unsigned chooserCommand) const;
+};

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "app/symbol_panel_tables.h"
+
+#include <QPoint>
+#include <QSize>
+#include <QToolBar>
+#include <functional>
+#include <vector>
+
+class QAbstractButton;
+class QGridLayout;
+
+// A symbol panel: a tool bar that never docks. It floats in a small frame window of its own, whose caption moves it,
+// or is hidden. Its buttons stand in rows of its number of columns; a left-button press records which button it hit
+// (the clicked index) before the button's command runs, so that the command knows the character chosen.
+class CSymbolPanel : public QToolBar {
+public:
+    // Normal and large button and picture sizes.
+    static constexpr QSize kSmallButton{24, 22};
+    static constexpr QSize kLargeButton{32, 30};
+    // The border around the buttons.
+    static constexpr int kBorder = 5;
+
+    CSymbolPanel();
+
+    // Makes the panel's floating frame (a window owned by `frame`, which then owns the panel), captioned with the
+    // text, and its buttons from the spec, which must outlive the panel; false when the pictures cannot be loaded.
+    // The panel is hidden after it.
+    bool Create(QWidget* frame, const CSymbolPanelSpec& spec, const QString& caption, bool large);
+    // Loads the pictures, tool tips and sizes of the current button size and sets the columns again; false without
+    // pictures.
+    bool LoadButtons();
+    // Reloads the buttons in the other size, keeping the columns.
+    bool SetLargeButtons(bool large);
+    // The buttons whose index + 1 is a multiple of n end their row (the wrap state); every other does not.
+    void SetColumns(int columns);
+    int GetColumns() const { return m_columns; }
+    bool IsWrapped(int index) const;
+
+    int GetButtonCount() const { return static_cast<int>(m_cells.size()); }
+    // The button widget at an index (null for a separator or beyond the list).
+    QAbstractButton* GetButton(int index) const;
+    QSize GetButtonSize() const { return m_large ? kLargeButton : kSmallButton; }
+    // The index of the button last pressed with the left button, -1 when that press hit no button.
+    int GetClickedIndex() const { return m_clickedIndex; }
+
+    // The floating frame: shown, hidden and placed in place of the panel.
+    QWidget* GetFloatingFrame() const { return m_floatingFrame; }
+    bool IsPanelVisible() const;
+    void ShowAt(QPoint topLeft);
+    void HidePanel();
+    // Called when the user has moved the visible panel.
+    void SetMovedHandler(std::function<void()> handler) { m_moved = std::move(handler); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void MakeButtons();
+    void PlaceButtons();
+
+    const CSymbolPanelSpec* m_spec = nullptr;
+    int m_columns = 1;
+    bool m_large = false;
+    int m_clickedIndex = -1;
+    // The pictures were drawn through the character maps, the tool tips with the markup's names.
+    bool m_loadedWithServices = false;
+    QWidget* m_floatingFrame = nullptr;
+    QWidget* m_grid = nullptr;
+    QGridLayout* m_gridLayout = nullptr;
+    // One widget per button list entry: a tool button, or a plain cell for a separator.
+    std::vector<QWidget*> m_cells;
+    std::vector<bool> m_wrap;
+    std::function<void()> m_moved;
+};
