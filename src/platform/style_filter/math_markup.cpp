@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -270,30 +269,19 @@ private:
         return true;
     }
 
-    // A math accent over a group or over one character or character word. Over one character the objects hold the
-    // accented character and write a word under it without a blank in the braces.
+    // A math accent over a group or over one character or character word, as a decoration. Over one character the
+    // objects would hold the accented character; an empty group after it keeps a decoration over the character alone,
+    // which the LaTeX writer leaves out.
     bool Accent(std::string_view name, CLatexStream& stream, std::string& out) {
         stream.SkipBlanks();
         std::string body;
         std::string_view content;
         if (stream.Peek() == '{' ? !stream.Group(content) || !Content(content, body) : !Single(stream, body))
             return false;
-        // A letter with a precomposed form is that character, which the objects write by its code.
-        const char16_t composed =
-            body.size() == 1 && IsLetter(body[0]) ? ComposeAccentedLetter(body[0], m_names.MarkOf(name)) : 0;
-        // An i or j would be written back dotless under its accent.
-        if (composed && (body[0] == 'i' || body[0] == 'j'))
-            return false;
-        if (composed) {
-            char code[16];
-            std::snprintf(code, sizeof code, "\\U{%x}", static_cast<unsigned>(composed));
-            out += code;
-            return true;
-        }
         const bool word = body.size() > 2 && body[0] == '\\' && body.back() == ' ' &&
                           tex_lexer::LettersEnd(body, 1) == body.size() - 1;
-        if (word)
-            body.pop_back();
+        if (word || (body.size() == 1 && IsLetterOrDigit(body[0])))
+            body += "{}";
         out += "\\" + std::string(name) + "{" + body + "}";
         return true;
     }

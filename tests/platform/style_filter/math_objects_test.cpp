@@ -56,7 +56,7 @@ TEST_F(StyleFilterTest, MathWrittenFromTheObjectsTypesetsAsTheSource) {
         GTEST_SKIP() << "no pdflatex or pdftoppm";
     const std::string source =
         "\\documentclass{article}\n\\usepackage{amsmath,amssymb}\n\\pagestyle{empty}\n\\begin{document}\n"
-        "$\\bar{x}\\ge 0$ $\\hat w+\\tilde{A}$ $\\hat{xy} + \\vec v + \\tilde{\\alpha}$ $\\lim_{h\\to 0} f$ $p \\iff q$\n"
+        "$\\bar{x}\\ge 0$ $\\hat w+\\tilde{A}$ $\\hat{i}+\\vec j_1$ $\\hat{xy} + \\vec v + \\tilde{\\alpha}$ $\\lim_{h\\to 0} f$ $p \\iff q$\n"
         "$A\\backslash B \\not\\in C$ $a\\,b\\:c\\;d\\!e\\quad f\\hspace{1em}g$ $\\sum\\limits_{i} x_i \\operatorname{rank} A$\n"
         "$\\mathcal{F}\\subset\\mathbb{R}$ $x \\text{ if } y$ $x_{\\textrm{max}} = \\textbf{b}$ $\\sqrt[3]{8}$\n"
         "$\\left\\langle x \\middle| y\\right\\rangle\\left\\{a\\right.$ $\\dfrac{a}{b}\\tbinom{n}{k}\\overset{!}{=}$\n"
@@ -84,15 +84,18 @@ std::string MathObjectName(const ::testing::TestParamInfo<MathObjectCase>& info)
 INSTANTIATE_TEST_SUITE_P(
     Math, MathObjects,
     ::testing::Values(
-        // An accent over one letter is the accented letter; over more, a decoration.
-        MathObjectCase{"AccentAndAliasSymbol", "$\\bar{x}\\ge 0$", "$\\bar{x}\\geq 0$",
-                       "MATH(WORD SPECCHAR:8805 WORD) SPACE", "$\\bar{x}\\geq 0$"},
-        // A letter with a precomposed form is that character, written back with the accent in math.
-        MathObjectCase{"AccentOverALetterWithAPrecomposedForm", "$\\hat w+\\tilde{A}$", "$\\U{175}+\\U{c3}$",
-                       "MATH(WORD SPECCHAR:43 WORD) SPACE", "$\\hat{w}+\\tilde{A}$"},
+        // An accent over one letter is a decoration over that letter, as over more; the empty group after the letter
+        // keeps it one, and is not written to LaTeX.
+        MathObjectCase{"AccentAndAliasSymbol", "$\\bar{x}\\ge 0$", "$\\bar{x{}}\\geq 0$",
+                       "MATH(DECOR SPECCHAR:8805 WORD) SPACE", "$\\bar{x}\\geq 0$"},
+        // A letter with a precomposed form too, and an i or j, which keeps its dot under the accent.
+        MathObjectCase{"AccentOverALetterWithAPrecomposedForm", "$\\hat w+\\tilde{A}$", "$\\hat{w{}}+\\tilde{A{}}$",
+                       "MATH(DECOR SPECCHAR:43 DECOR) SPACE", "$\\hat{w}+\\tilde{A}$"},
+        MathObjectCase{"AccentOverIOrJ", "$\\hat{i}+\\vec j_1$", "$\\hat{i{}}+\\vec{j{}}_{1}$",
+                       "MATH(DECOR SPECCHAR:43 DECOR SCRIPT) SPACE", "$\\hat{i}+\\vec{j}_{1}$"},
         MathObjectCase{"AccentOverAGroupIsADecoration", "$\\hat{xy} + \\vec v + \\tilde{\\alpha}$",
-                       "$\\hat{xy}+\\vec{v}+\\tilde{\\alpha}$",
-                       "MATH(DECOR SPECCHAR:43 WORD SPECCHAR:43 WORD) SPACE", "$\\hat{xy}+\\vec{v}+\\tilde{\\alpha}$"},
+                       "$\\hat{xy}+\\vec{v{}}+\\tilde{\\alpha {}}$",
+                       "MATH(DECOR SPECCHAR:43 DECOR SPECCHAR:43 DECOR) SPACE", "$\\hat{xy}+\\vec{v}+\\tilde{\\alpha}$"},
         MathObjectCase{"WideDecorationsAboveAndBelow", "$\\overline{AB}\\widehat{xyz}\\overbrace{a+b}^{n}\\underline{u}$",
                        "$\\overline{AB}\\widehat{xyz}\\overbrace{a+b}^{n}\\underline{u}$",
                        "MATH(DECOR DECOR DECOR SCRIPT DECOR) SPACE",
