@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 using namespace latex_source;
@@ -48,6 +49,11 @@ constexpr std::string_view kFenceCharacters = "()[]|/.";
 constexpr std::array<std::string_view, 14> kFenceWords = {"langle",  "rangle",    "lfloor",      "rfloor",  "lceil",
                                                          "rceil",   "Vert",      "uparrow",     "downarrow", "updownarrow",
                                                          "Uparrow", "Downarrow", "Updownarrow", "backslash"};
+
+// amsmath's delimiters of a class of their own, which after "\\left", "\\middle" and "\\right" are the delimiter
+// they share their glyph with: the markup of that one.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kAmsmathFenceWords = {
+    {{"lvert", "|"}, {"rvert", "|"}, {"lVert", "\\Vert "}, {"rVert", "\\Vert "}}};
 
 // A length of "\\hspace" written as the objects keep it: a number and a unit.
 bool IsPlainLength(std::string_view length) {
@@ -321,7 +327,12 @@ private:
                    m_names.KindOf(token.name) != CMathNames::Kind::None) {
             out += "\\" + std::string(token.name) + " ";
         } else {
-            return false;
+            const auto amsmath =
+                std::find_if(kAmsmathFenceWords.begin(), kAmsmathFenceWords.end(),
+                             [&token](const auto& word) { return word.first == token.name; });
+            if (amsmath == kAmsmathFenceWords.end() || !m_names.HasAmsmath() || m_names.IsDocumentWord(token.name))
+                return false;
+            out += amsmath->second;
         }
         return true;
     }

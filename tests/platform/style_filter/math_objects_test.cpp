@@ -59,7 +59,7 @@ TEST_F(StyleFilterTest, MathWrittenFromTheObjectsTypesetsAsTheSource) {
         "$\\bar{x}\\ge 0$ $\\hat w+\\tilde{A}$ $\\hat{i}+\\vec j_1$ $\\hat{xy} + \\vec v + \\tilde{\\alpha}$ $\\lim_{h\\to 0} f$ $p \\iff q$\n"
         "$A\\backslash B \\not\\in C$ $a\\,b\\:c\\;d\\!e\\quad f\\hspace{1em}g$ $\\sum\\limits_{i} x_i \\operatorname{rank} A$\n"
         "$\\mathcal{F}\\subset\\mathbb{R}$ $x \\text{ if } y$ $x_{\\textrm{max}} = \\textbf{b}$ $\\sqrt[3]{8}$\n"
-        "$\\left\\langle x \\middle| y\\right\\rangle\\left\\{a\\right.$ $\\dfrac{a}{b}\\tbinom{n}{k}\\overset{!}{=}$\n"
+        "$\\left\\langle x \\middle| y\\right\\rangle\\left\\{a\\right.$ $\\left\\lvert x\\right\\rVert$ $\\dfrac{a}{b}\\tbinom{n}{k}\\overset{!}{=}$\n"
         "$\\overline{AB}\\widehat{xyz}\\overbrace{a+b}^{n}\\underline{u}$\n"
         "\\begin{equation}\\mathbf{A}=\\left(\\begin{smallmatrix}1&2\\\\3&4\\end{smallmatrix}\\right)\\label{e}"
         "\\end{equation}\n"
@@ -112,6 +112,12 @@ INSTANTIATE_TEST_SUITE_P(
         MathObjectCase{"FencesWithMiddleAndWords", "$\\left\\langle x \\middle| y\\right\\rangle\\left\\{a\\right.$",
                        "$\\left\\langle x\\middle|y\\right\\rangle \\left\\{a\\right.$", "MATH(FENCE FENCE) SPACE",
                        "$\\left\\langle x\\middle|y\\right\\rangle \\left\\{a\\right.$"},
+        // After "\\left" and "\\right" amsmath's opening and closing bars are the bars.
+        MathObjectCase{"AmsmathBarsInFences",
+                       "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n"
+                       "$\\left\\lvert x\\right\\rvert+\\left\\lVert y\\right\\rVert$\n\\end{document}\n",
+                       "$\\left|x\\right|+\\left\\Vert y\\right\\Vert $", "MATH(FENCE SPECCHAR:43 FENCE) SPACE",
+                       "$\\left|x\\right|+\\left\\Vert y\\right\\Vert $"},
         MathObjectCase{"LimitsUnderAFunctionWithAnArrowAlias", "$\\lim_{h\\to 0} f$", "$\\lim_{h\\rightarrow 0}f$",
                        "MATH(FUNCTION WORD) SPACE", "$\\lim_{h\\rightarrow 0}f$"},
         MathObjectCase{"FractionsBinomialsAndLabels",
