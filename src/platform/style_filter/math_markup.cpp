@@ -76,8 +76,11 @@ bool IsPlainKey(std::string_view text) {
 // word the data file gives it.
 class CMathWriter {
 public:
-    CMathWriter(std::string_view math, const CMathContext& context, int tabs, CDisplayLine* line = nullptr)
-        : m_math(math), m_context(context), m_names(context.names), m_tabs(tabs), m_line(line) {}
+    // `nested` when the math is itself the content of a structure (a matrix's cell), whose style may be smaller.
+    CMathWriter(std::string_view math, const CMathContext& context, int tabs, CDisplayLine* line = nullptr,
+                bool nested = false)
+        : m_math(math), m_context(context), m_names(context.names), m_tabs(tabs), m_line(line),
+          m_depth(nested ? 1 : 0) {}
 
     bool Write(std::string& out) {
         CLatexStream stream(m_math, 0, m_math.size());
@@ -88,7 +91,7 @@ private:
     using Handler = bool (CMathWriter::*)(std::string_view name, CLatexStream& stream, std::string& out);
 
     static Handler HandlerOf(std::string_view name) {
-        static const std::array<std::pair<std::string_view, Handler>, 26> handlers = {{
+        static const std::array<std::pair<std::string_view, Handler>, 27> handlers = {{
             {"begin", &CMathWriter::Matrix},
             {"{", &CMathWriter::Symbol},
             {"}", &CMathWriter::Symbol},
@@ -102,6 +105,7 @@ private:
             {"sqrt", &CMathWriter::Root},
             {"left", &CMathWriter::Fence},
             {"text", &CMathWriter::Text},
+            {"mbox", &CMathWriter::Box},
             {"textrm", &CMathWriter::TextCommand},
             {"textbf", &CMathWriter::TextCommand},
             {"textit", &CMathWriter::TextCommand},
@@ -130,7 +134,10 @@ private:
         const size_t from = static_cast<size_t>(content.data() - m_math.data());
         CLatexStream inner(m_math, from, from + content.size());
         const size_t before = out.size();
-        return List(inner, out) && out.size() > before;
+        ++m_depth;
+        const bool read = List(inner, out);
+        --m_depth;
+        return read && out.size() > before;
     }
 
     // A braced argument that is not empty.
@@ -397,6 +404,12 @@ private:
         return true;
     }
 
+    // "\\mbox{...}" keeps the text's size where "\\text" shrinks with the style: it is the same text run only at
+    // the math's own level, written back as amsmath's "\\text".
+    bool Box(std::string_view name, CLatexStream& stream, std::string& out) {
+        return m_depth == 0 && m_names.HasAmsmath() && Text(name, stream, out);
+    }
+
     // A text command of amsmath in math as a text run holding the command's tagged run.
     bool TextCommand(std::string_view name, CLatexStream& stream, std::string& out) {
         stream.SkipBlanks();
@@ -457,7 +470,8 @@ private:
         }
         const CMathContext& context = m_context;
         const auto cell = [&context](std::string_view text, std::string& content) {
-            return MathMarkup(text, context, 0, content);
+            // A cell may be set in a smaller style than its matrix (a small matrix sets them in script style).
+            return CMathWriter(text, context, 0, nullptr, true).Write(content);
         };
         const size_t columns = grid.rows.front().size();
         if (!GridMarkup("MATRIX", kind->delimiter, 'c', std::string(columns, kind->columns),
@@ -564,6 +578,8 @@ private:
     const CMathNames& m_names;
     int m_tabs;
     CDisplayLine* m_line;
+    // How deep in arguments and groups the math being read stands.
+    int m_depth;
 };
 
 } // namespace

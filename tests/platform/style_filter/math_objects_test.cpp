@@ -59,7 +59,7 @@ TEST_F(StyleFilterTest, MathWrittenFromTheObjectsTypesetsAsTheSource) {
         "$\\bar{x}\\ge 0$ $\\hat w+\\tilde{A}$ $\\hat{i}+\\vec j_1$ $\\hat{xy} + \\vec v + \\tilde{\\alpha}$ $\\lim_{h\\to 0} f$ $p \\iff q$\n"
         "$A\\backslash B \\not\\in C$ $a\\,b\\:c\\;d\\!e\\quad f\\hspace{1em}g$ $\\sum\\limits_{i} x_i \\operatorname{rank} A$\n"
         "$\\mathcal{F}\\subset\\mathbb{R}$ $x \\text{ if } y$ $x_{\\textrm{max}} = \\textbf{b}$ $\\sqrt[3]{8}$\n"
-        "$\\left\\langle x \\middle| y\\right\\rangle\\left\\{a\\right.$ $\\left\\lvert x\\right\\rVert$ $\\dfrac{a}{b}\\tbinom{n}{k}\\overset{!}{=}$\n"
+        "$\\left\\langle x \\middle| y\\right\\rangle\\left\\{a\\right.$ $\\left\\lvert x\\right\\rVert$ $y\\mbox{ for } z$ $\\dfrac{a}{b}\\tbinom{n}{k}\\overset{!}{=}$\n"
         "$\\overline{AB}\\widehat{xyz}\\overbrace{a+b}^{n}\\underline{u}$\n"
         "\\begin{equation}\\mathbf{A}=\\left(\\begin{smallmatrix}1&2\\\\3&4\\end{smallmatrix}\\right)\\label{e}"
         "\\end{equation}\n"
@@ -142,6 +142,15 @@ INSTANTIATE_TEST_SUITE_P(
                        "$x_{\\text{\\QTR{textrm}{max}}}=\\text{\\QTR{textbf}{b}}$",
                        "MATH(WORD SCRIPT SPECCHAR:61 TEXT(TAGDRUN(WORD))) SPACE",
                        "$x_{\\textrm{max}}=\\textbf{b}$"},
+        // "\\mbox" is "\\text" where the style is the math's own; in a script it keeps its size, and stays raw.
+        MathObjectCase{"BoxAtTheMathsOwnLevelWithAmsmath",
+                       "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n$x \\mbox{ if } y$\n"
+                       "\\end{document}\n",
+                       "$x\\text{ if }y$", "MATH(WORD TEXT(SPACE WORD SPACE) WORD) SPACE", "$x\\text{ if }y$"},
+        MathObjectCase{"BoxInAScriptStaysRaw",
+                       "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n$x_{\\mbox{a}}$\n"
+                       "\\end{document}\n",
+                       "\\RAWTEX{14}{$x_{\\mbox{a}}$}", "TEXBUTTON SPACE", "$x_{\\mbox{a}}$"},
         MathObjectCase{"TextCommandsWithoutAmsmathStayRaw", "$\\textbf{b}$", "\\RAWTEX{12}{$\\textbf{b}$}",
                        "TEXBUTTON SPACE", "$\\textbf{b}$"},
         MathObjectCase{"BackslashNegationAndDots", "$A\\backslash B \\not\\in C, \\dots$",
