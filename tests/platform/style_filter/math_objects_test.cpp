@@ -63,7 +63,8 @@ TEST_F(StyleFilterTest, MathWrittenFromTheObjectsTypesetsAsTheSource) {
         "$\\overline{AB}\\widehat{xyz}\\overbrace{a+b}^{n}\\underline{u}$\n"
         "\\begin{equation}\\mathbf{A}=\\left(\\begin{smallmatrix}1&2\\\\3&4\\end{smallmatrix}\\right)\\label{e}"
         "\\end{equation}\n"
-        "\\[ |x| = \\begin{cases} x & x \\ge 0 \\\\ -x & x < 0 \\end{cases} \\]\n\\end{document}\n";
+        "\\[ |x| = \\begin{cases} x & x \\ge 0 \\\\ -x & x < 0 \\end{cases} \\]\n"
+        "\\begin{displaymath} y_1 \\end{displaymath}\n\\end{document}\n";
     const CFilterOutput read = Read(source);
     ASSERT_GT(read.open, 0);
     for (const std::string& record : read.records)
@@ -175,6 +176,9 @@ INSTANTIATE_TEST_SUITE_P(
                        "\\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{|x|=\\MATRIX[c]{2,2}{c}\\VR{,,l,,,}{,,l,,,}{,,,,,}"
                        "\\HR{,,}\\CELL{x}\\CELL{x\\geq 0}\\CELL{-x}\\CELL{x<0}}}{1}{}{}{}}",
                        "DISPLAY SPACE", "\\begin{cases}x & x\\geq 0 \\\\ -x & x<0\\end{cases}"},
+        // "displaymath" is what "\[" begins: the save writes it so.
+        MathObjectCase{"DisplaymathIsTheUnnumberedEquation", "\\begin{displaymath} x^2 \\end{displaymath}",
+                       "\\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{x^{2}}}{1}{}{}{}}", "DISPLAY SPACE", "\\[\nx^{2}\n\\]"},
         MathObjectCase{"AmsmathArrowsBetweenThickSpaces", "$p \\iff q$", "$p\\;\\Longleftrightarrow \\;q$",
                        "MATH(WORD SPACE SPECCHAR:10234 SPACE WORD) SPACE", "$p\\;\\Longleftrightarrow \\;q$"}),
     MathObjectName);
