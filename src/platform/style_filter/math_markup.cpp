@@ -91,13 +91,14 @@ private:
     using Handler = bool (CMathWriter::*)(std::string_view name, CLatexStream& stream, std::string& out);
 
     static Handler HandlerOf(std::string_view name) {
-        static const std::array<std::pair<std::string_view, Handler>, 27> handlers = {{
+        static const std::array<std::pair<std::string_view, Handler>, 28> handlers = {{
             {"begin", &CMathWriter::Matrix},
             {"{", &CMathWriter::Symbol},
             {"}", &CMathWriter::Symbol},
             {",", &CMathWriter::Symbol},
             {";", &CMathWriter::Symbol},
             {"!", &CMathWriter::Symbol},
+            {" ", &CMathWriter::Symbol},
             {">", &CMathWriter::Symbol},
             {"quad", &CMathWriter::Word},
             {"qquad", &CMathWriter::Word},
@@ -187,7 +188,7 @@ private:
         return true;
     }
 
-    // "\\{", "\\}" and the spacing symbols, written without a blank after them.
+    // "\\{", "\\}" and the spacing symbols (the control space among them), written without a blank after them.
     bool Symbol(std::string_view name, CLatexStream&, std::string& out) {
         out += "\\" + std::string(name);
         return true;

@@ -59,7 +59,7 @@ TEST_F(StyleFilterTest, MathWrittenFromTheObjectsTypesetsAsTheSource) {
         "$\\bar{x}\\ge 0$ $\\hat w+\\tilde{A}$ $\\hat{i}+\\vec j_1$ $\\hat{xy} + \\vec v + \\tilde{\\alpha}$ $\\lim_{h\\to 0} f$ $p \\iff q$\n"
         "$A\\backslash B \\not\\in C$ $a\\,b\\:c\\;d\\!e\\quad f\\hspace{1em}g$ $\\sum\\limits_{i} x_i \\operatorname{rank} A$\n"
         "$\\mathcal{F}\\subset\\mathbb{R}$ $x \\text{ if } y$ $x_{\\textrm{max}} = \\textbf{b}$ $\\sqrt[3]{8}$\n"
-        "$\\left\\langle x \\middle| y\\right\\rangle\\left\\{a\\right.$ $\\left\\lvert x\\right\\rVert$ $y\\mbox{ for } z$ $\\dfrac{a}{b}\\tbinom{n}{k}\\overset{!}{=}$\n"
+        "$\\left\\langle x \\middle| y\\right\\rangle\\left\\{a\\right.$ $\\left\\lvert x\\right\\rVert$ $y\\mbox{ for } z\\ w$ $\\dfrac{a}{b}\\tbinom{n}{k}\\overset{!}{=}$\n"
         "$\\overline{AB}\\widehat{xyz}\\overbrace{a+b}^{n}\\underline{u}$\n"
         "\\begin{equation}\\mathbf{A}=\\left(\\begin{smallmatrix}1&2\\\\3&4\\end{smallmatrix}\\right)\\label{e}"
         "\\end{equation}\n"
@@ -167,10 +167,10 @@ INSTANTIATE_TEST_SUITE_P(
                        "\\documentclass{article}\n\\renewcommand{\\mathbf}[1]{#1}\n\\begin{document}\n$\\mathbf{A}$\n"
                        "\\end{document}\n",
                        "\\RAWTEX{12}{$\\mathbf{A}$}", "TEXBUTTON SPACE", "$\\mathbf{A}$"},
-        MathObjectCase{"MathSpaces", "$a\\,b\\:c\\;d\\!e\\quad f\\hspace{1em}g$",
-                       "$a\\,b\\>c\\;d\\!e\\quad f\\hspace{1em}g$",
-                       "MATH(WORD UBSPACE WORD SPACE WORD SPACE WORD UBSPACE WORD SPACE WORD SPACE WORD) SPACE",
-                       "$a\\,b\\>c\\;d\\!e\\quad f\\hspace{1em}g$"},
+        MathObjectCase{"MathSpaces", "$a\\,b\\:c\\;d\\!e\\quad f\\hspace{1em}g\\ h$",
+                       "$a\\,b\\>c\\;d\\!e\\quad f\\hspace{1em}g\\ h$",
+                       "MATH(WORD UBSPACE WORD SPACE WORD SPACE WORD UBSPACE WORD SPACE WORD SPACE WORD SPACE WORD) SPACE",
+                       "$a\\,b\\>c\\;d\\!e\\quad f\\hspace{1em}g\\ h$"},
         MathObjectCase{"CasesInADisplay",
                        "\\[ |x| = \\begin{cases} x & x \\ge 0 \\\\ -x & x < 0 \\end{cases} \\]",
                        "\\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{|x|=\\MATRIX[c]{2,2}{c}\\VR{,,l,,,}{,,l,,,}{,,,,,}"
