@@ -836,7 +836,8 @@ def math_formula(name, latex, numbered):
 # box is seen to be found. The equation's key is a grey box too, at the right margin, which the count leaves out.
 CONSTRUCTS = (
     "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n"
-    "Accents $\\bar{x}\\ge 0$ and $\\hat{y}\\to\\vec{v}$ and $\\overline{ab}$.\n\n"
+    "Accents $\\bar{x}\\ge 0$ and $\\hat{y}\\to\\vec{v}$ and $\\overline{ab}$ and $\\hat{i}$.\n\n"
+    "Bars $\\left\\lvert x\\right\\rvert$ and boxes $x\\mbox{ if } y$.\n\n"
     "Alphabets $\\mathbf{A}=(a_{ij})$ and $\\mathcal{L}$ and $\\text{if } x\\ne 1$.\n\n"
     "Roots $\\sqrt[3]{8}$ and fences $\\left( \\frac{x}{2} \\right)^2$ and $\\binom{n}{k}$.\n\n"
     "Limits $\\lim_{h\\to 0}$ and spaces $a\\,b\\quad c$ and $\\overset{!}{=}$.\n\n"

@@ -18,12 +18,13 @@ struct CDisplayKind {
 };
 
 // Each environment has a display type of its own (numbered t, unnumbered t + 6) so that it is written back as the
-// same environment. "\[" and "$$" are the unnumbered equation that "equation*" also is: the objects' further types
-// align their lines at a relation and are written as an align of one column once edited.
+// same environment. "\[", "$$" and "displaymath" (which "\[" begins) are the unnumbered equation that "equation*"
+// also is: the objects' further types align their lines at a relation and are written as an align of one column once
+// edited.
 const CDisplayKind kDisplays[] = {{"equation", 0, 0}, {"equation*", 6, 0}, {"eqnarray", 1, 2}, {"eqnarray*", 7, 2},
                                   {"align", 2, 1},    {"align*", 8, 1},    {"flalign", 3, 1},  {"flalign*", 9, 1},
                                   {"gather", 4, 0},   {"gather*", 10, 0},  {"multline", 5, 0}, {"multline*", 11, 0},
-                                  {"\\[", 6, 0},      {"$$", 6, 0}};
+                                  {"\\[", 6, 0},      {"$$", 6, 0},        {"displaymath", 6, 0}};
 
 } // namespace
 

@@ -70,6 +70,8 @@ public:
             // people write "\pi}" without one.
             if (controlWord && at + 1 < end && m_markup[at] == ' ' && m_markup[at + 1] == '}')
                 ++at;
+            if (controlWord && m_math)
+                at = DecoratedCharacter(at, end, out);
         }
     }
 
@@ -171,6 +173,30 @@ private:
         }
         out += written;
         return i;
+    }
+
+    // An accent's argument "{c{}}" of one letter, digit or character word c: the objects hold a decoration over c
+    // only with the empty group after it, and LaTeX places the accent over c alone as the source had it. The index
+    // past what was written; `at` itself when the markup there is no such argument.
+    size_t DecoratedCharacter(size_t at, size_t end, std::string& out) const {
+        if (at + 4 >= end || m_markup[at] != '{')
+            return at;
+        size_t characterEnd = at + 2;
+        size_t rest = characterEnd;
+        if (m_markup[at + 1] == '\\') {
+            characterEnd = tex_lexer::LettersEnd(m_markup, at + 2);
+            if (characterEnd == at + 2 || characterEnd >= end || m_markup[characterEnd] != ' ')
+                return at;
+            rest = characterEnd + 1;
+        } else if (!IsLetter(m_markup[at + 1]) && !IsDigit(m_markup[at + 1])) {
+            return at;
+        }
+        if (rest + 3 > end || m_markup.compare(rest, 3, "{}}") != 0)
+            return at;
+        out += '{';
+        out.append(m_markup.substr(at + 1, characterEnd - at - 1));
+        out += '}';
+        return rest + 3;
     }
 
     // A precomposed letter in math, which the objects hold for an accent over a letter, as that accent's command.

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 using namespace latex_source;
@@ -50,6 +50,11 @@ constexpr std::array<std::string_view, 14> kFenceWords = {"langle",  "rangle",  
                                                          "rceil",   "Vert",      "uparrow",     "downarrow", "updownarrow",
                                                          "Uparrow", "Downarrow", "Updownarrow", "backslash"};
 
+// amsmath's delimiters of a class of their own, which after "\\left", "\\middle" and "\\right" are the delimiter
+// they share their glyph with: the markup of that one.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kAmsmathFenceWords = {
+    {{"lvert", "|"}, {"rvert", "|"}, {"lVert", "\\Vert "}, {"rVert", "\\Vert "}}};
+
 // A length of "\\hspace" written as the objects keep it: a number and a unit.
 bool IsPlainLength(std::string_view length) {
     size_t at = !length.empty() && length[0] == '-' ? 1 : 0;
@@ -71,8 +76,11 @@ bool IsPlainKey(std::string_view text) {
 // word the data file gives it.
 class CMathWriter {
 public:
-    CMathWriter(std::string_view math, const CMathContext& context, int tabs, CDisplayLine* line = nullptr)
-        : m_math(math), m_context(context), m_names(context.names), m_tabs(tabs), m_line(line) {}
+    // `nested` when the math is itself the content of a structure (a matrix's cell), whose style may be smaller.
+    CMathWriter(std::string_view math, const CMathContext& context, int tabs, CDisplayLine* line = nullptr,
+                bool nested = false)
+        : m_math(math), m_context(context), m_names(context.names), m_tabs(tabs), m_line(line),
+          m_depth(nested ? 1 : 0) {}
 
     bool Write(std::string& out) {
         CLatexStream stream(m_math, 0, m_math.size());
@@ -83,13 +91,14 @@ private:
     using Handler = bool (CMathWriter::*)(std::string_view name, CLatexStream& stream, std::string& out);
 
     static Handler HandlerOf(std::string_view name) {
-        static const std::array<std::pair<std::string_view, Handler>, 26> handlers = {{
+        static const std::array<std::pair<std::string_view, Handler>, 28> handlers = {{
             {"begin", &CMathWriter::Matrix},
             {"{", &CMathWriter::Symbol},
             {"}", &CMathWriter::Symbol},
             {",", &CMathWriter::Symbol},
             {";", &CMathWriter::Symbol},
             {"!", &CMathWriter::Symbol},
+            {" ", &CMathWriter::Symbol},
             {">", &CMathWriter::Symbol},
             {"quad", &CMathWriter::Word},
             {"qquad", &CMathWriter::Word},
@@ -97,6 +106,7 @@ private:
             {"sqrt", &CMathWriter::Root},
             {"left", &CMathWriter::Fence},
             {"text", &CMathWriter::Text},
+            {"mbox", &CMathWriter::Box},
             {"textrm", &CMathWriter::TextCommand},
             {"textbf", &CMathWriter::TextCommand},
             {"textit", &CMathWriter::TextCommand},
@@ -125,7 +135,10 @@ private:
         const size_t from = static_cast<size_t>(content.data() - m_math.data());
         CLatexStream inner(m_math, from, from + content.size());
         const size_t before = out.size();
-        return List(inner, out) && out.size() > before;
+        ++m_depth;
+        const bool read = List(inner, out);
+        --m_depth;
+        return read && out.size() > before;
     }
 
     // A braced argument that is not empty.
@@ -175,7 +188,7 @@ private:
         return true;
     }
 
-    // "\\{", "\\}" and the spacing symbols, written without a blank after them.
+    // "\\{", "\\}" and the spacing symbols (the control space among them), written without a blank after them.
     bool Symbol(std::string_view name, CLatexStream&, std::string& out) {
         out += "\\" + std::string(name);
         return true;
@@ -270,30 +283,19 @@ private:
         return true;
     }
 
-    // A math accent over a group or over one character or character word. Over one character the objects hold the
-    // accented character and write a word under it without a blank in the braces.
+    // A math accent over a group or over one character or character word, as a decoration. Over one character the
+    // objects would hold the accented character; an empty group after it keeps a decoration over the character alone,
+    // which the LaTeX writer leaves out.
     bool Accent(std::string_view name, CLatexStream& stream, std::string& out) {
         stream.SkipBlanks();
         std::string body;
         std::string_view content;
         if (stream.Peek() == '{' ? !stream.Group(content) || !Content(content, body) : !Single(stream, body))
             return false;
-        // A letter with a precomposed form is that character, which the objects write by its code.
-        const char16_t composed =
-            body.size() == 1 && IsLetter(body[0]) ? ComposeAccentedLetter(body[0], m_names.MarkOf(name)) : 0;
-        // An i or j would be written back dotless under its accent.
-        if (composed && (body[0] == 'i' || body[0] == 'j'))
-            return false;
-        if (composed) {
-            char code[16];
-            std::snprintf(code, sizeof code, "\\U{%x}", static_cast<unsigned>(composed));
-            out += code;
-            return true;
-        }
         const bool word = body.size() > 2 && body[0] == '\\' && body.back() == ' ' &&
                           tex_lexer::LettersEnd(body, 1) == body.size() - 1;
-        if (word)
-            body.pop_back();
+        if (word || (body.size() == 1 && IsLetterOrDigit(body[0])))
+            body += "{}";
         out += "\\" + std::string(name) + "{" + body + "}";
         return true;
     }
@@ -333,7 +335,12 @@ private:
                    m_names.KindOf(token.name) != CMathNames::Kind::None) {
             out += "\\" + std::string(token.name) + " ";
         } else {
-            return false;
+            const auto amsmath =
+                std::find_if(kAmsmathFenceWords.begin(), kAmsmathFenceWords.end(),
+                             [&token](const auto& word) { return word.first == token.name; });
+            if (amsmath == kAmsmathFenceWords.end() || !m_names.HasAmsmath() || m_names.IsDocumentWord(token.name))
+                return false;
+            out += amsmath->second;
         }
         return true;
     }
@@ -398,6 +405,12 @@ private:
         return true;
     }
 
+    // "\\mbox{...}" keeps the text's size where "\\text" shrinks with the style: it is the same text run only at
+    // the math's own level, written back as amsmath's "\\text".
+    bool Box(std::string_view name, CLatexStream& stream, std::string& out) {
+        return m_depth == 0 && m_names.HasAmsmath() && Text(name, stream, out);
+    }
+
     // A text command of amsmath in math as a text run holding the command's tagged run.
     bool TextCommand(std::string_view name, CLatexStream& stream, std::string& out) {
         stream.SkipBlanks();
@@ -458,7 +471,8 @@ private:
         }
         const CMathContext& context = m_context;
         const auto cell = [&context](std::string_view text, std::string& content) {
-            return MathMarkup(text, context, 0, content);
+            // A cell may be set in a smaller style than its matrix (a small matrix sets them in script style).
+            return CMathWriter(text, context, 0, nullptr, true).Write(content);
         };
         const size_t columns = grid.rows.front().size();
         if (!GridMarkup("MATRIX", kind->delimiter, 'c', std::string(columns, kind->columns),
@@ -565,6 +579,8 @@ private:
     const CMathNames& m_names;
     int m_tabs;
     CDisplayLine* m_line;
+    // How deep in arguments and groups the math being read stands.
+    int m_depth;
 };
 
 } // namespace

@@ -56,14 +56,15 @@ TEST_F(StyleFilterTest, MathWrittenFromTheObjectsTypesetsAsTheSource) {
         GTEST_SKIP() << "no pdflatex or pdftoppm";
     const std::string source =
         "\\documentclass{article}\n\\usepackage{amsmath,amssymb}\n\\pagestyle{empty}\n\\begin{document}\n"
-        "$\\bar{x}\\ge 0$ $\\hat w+\\tilde{A}$ $\\hat{xy} + \\vec v + \\tilde{\\alpha}$ $\\lim_{h\\to 0} f$ $p \\iff q$\n"
+        "$\\bar{x}\\ge 0$ $\\hat w+\\tilde{A}$ $\\hat{i}+\\vec j_1$ $\\hat{xy} + \\vec v + \\tilde{\\alpha}$ $\\lim_{h\\to 0} f$ $p \\iff q$\n"
         "$A\\backslash B \\not\\in C$ $a\\,b\\:c\\;d\\!e\\quad f\\hspace{1em}g$ $\\sum\\limits_{i} x_i \\operatorname{rank} A$\n"
         "$\\mathcal{F}\\subset\\mathbb{R}$ $x \\text{ if } y$ $x_{\\textrm{max}} = \\textbf{b}$ $\\sqrt[3]{8}$\n"
-        "$\\left\\langle x \\middle| y\\right\\rangle\\left\\{a\\right.$ $\\dfrac{a}{b}\\tbinom{n}{k}\\overset{!}{=}$\n"
+        "$\\left\\langle x \\middle| y\\right\\rangle\\left\\{a\\right.$ $\\left\\lvert x\\right\\rVert$ $y\\mbox{ for } z\\ w$ $\\dfrac{a}{b}\\tbinom{n}{k}\\overset{!}{=}$\n"
         "$\\overline{AB}\\widehat{xyz}\\overbrace{a+b}^{n}\\underline{u}$\n"
         "\\begin{equation}\\mathbf{A}=\\left(\\begin{smallmatrix}1&2\\\\3&4\\end{smallmatrix}\\right)\\label{e}"
         "\\end{equation}\n"
-        "\\[ |x| = \\begin{cases} x & x \\ge 0 \\\\ -x & x < 0 \\end{cases} \\]\n\\end{document}\n";
+        "\\[ |x| = \\begin{cases} x & x \\ge 0 \\\\ -x & x < 0 \\end{cases} \\]\n"
+        "\\begin{displaymath} y_1 \\end{displaymath}\n\\end{document}\n";
     const CFilterOutput read = Read(source);
     ASSERT_GT(read.open, 0);
     for (const std::string& record : read.records)
@@ -84,15 +85,18 @@ std::string MathObjectName(const ::testing::TestParamInfo<MathObjectCase>& info)
 INSTANTIATE_TEST_SUITE_P(
     Math, MathObjects,
     ::testing::Values(
-        // An accent over one letter is the accented letter; over more, a decoration.
-        MathObjectCase{"AccentAndAliasSymbol", "$\\bar{x}\\ge 0$", "$\\bar{x}\\geq 0$",
-                       "MATH(WORD SPECCHAR:8805 WORD) SPACE", "$\\bar{x}\\geq 0$"},
-        // A letter with a precomposed form is that character, written back with the accent in math.
-        MathObjectCase{"AccentOverALetterWithAPrecomposedForm", "$\\hat w+\\tilde{A}$", "$\\U{175}+\\U{c3}$",
-                       "MATH(WORD SPECCHAR:43 WORD) SPACE", "$\\hat{w}+\\tilde{A}$"},
+        // An accent over one letter is a decoration over that letter, as over more; the empty group after the letter
+        // keeps it one, and is not written to LaTeX.
+        MathObjectCase{"AccentAndAliasSymbol", "$\\bar{x}\\ge 0$", "$\\bar{x{}}\\geq 0$",
+                       "MATH(DECOR SPECCHAR:8805 WORD) SPACE", "$\\bar{x}\\geq 0$"},
+        // A letter with a precomposed form too, and an i or j, which keeps its dot under the accent.
+        MathObjectCase{"AccentOverALetterWithAPrecomposedForm", "$\\hat w+\\tilde{A}$", "$\\hat{w{}}+\\tilde{A{}}$",
+                       "MATH(DECOR SPECCHAR:43 DECOR) SPACE", "$\\hat{w}+\\tilde{A}$"},
+        MathObjectCase{"AccentOverIOrJ", "$\\hat{i}+\\vec j_1$", "$\\hat{i{}}+\\vec{j{}}_{1}$",
+                       "MATH(DECOR SPECCHAR:43 DECOR SCRIPT) SPACE", "$\\hat{i}+\\vec{j}_{1}$"},
         MathObjectCase{"AccentOverAGroupIsADecoration", "$\\hat{xy} + \\vec v + \\tilde{\\alpha}$",
-                       "$\\hat{xy}+\\vec{v}+\\tilde{\\alpha}$",
-                       "MATH(DECOR SPECCHAR:43 WORD SPECCHAR:43 WORD) SPACE", "$\\hat{xy}+\\vec{v}+\\tilde{\\alpha}$"},
+                       "$\\hat{xy}+\\vec{v{}}+\\tilde{\\alpha {}}$",
+                       "MATH(DECOR SPECCHAR:43 DECOR SPECCHAR:43 DECOR) SPACE", "$\\hat{xy}+\\vec{v}+\\tilde{\\alpha}$"},
         MathObjectCase{"WideDecorationsAboveAndBelow", "$\\overline{AB}\\widehat{xyz}\\overbrace{a+b}^{n}\\underline{u}$",
                        "$\\overline{AB}\\widehat{xyz}\\overbrace{a+b}^{n}\\underline{u}$",
                        "MATH(DECOR DECOR DECOR SCRIPT DECOR) SPACE",
@@ -109,6 +113,12 @@ INSTANTIATE_TEST_SUITE_P(
         MathObjectCase{"FencesWithMiddleAndWords", "$\\left\\langle x \\middle| y\\right\\rangle\\left\\{a\\right.$",
                        "$\\left\\langle x\\middle|y\\right\\rangle \\left\\{a\\right.$", "MATH(FENCE FENCE) SPACE",
                        "$\\left\\langle x\\middle|y\\right\\rangle \\left\\{a\\right.$"},
+        // After "\\left" and "\\right" amsmath's opening and closing bars are the bars.
+        MathObjectCase{"AmsmathBarsInFences",
+                       "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n"
+                       "$\\left\\lvert x\\right\\rvert+\\left\\lVert y\\right\\rVert$\n\\end{document}\n",
+                       "$\\left|x\\right|+\\left\\Vert y\\right\\Vert $", "MATH(FENCE SPECCHAR:43 FENCE) SPACE",
+                       "$\\left|x\\right|+\\left\\Vert y\\right\\Vert $"},
         MathObjectCase{"LimitsUnderAFunctionWithAnArrowAlias", "$\\lim_{h\\to 0} f$", "$\\lim_{h\\rightarrow 0}f$",
                        "MATH(FUNCTION WORD) SPACE", "$\\lim_{h\\rightarrow 0}f$"},
         MathObjectCase{"FractionsBinomialsAndLabels",
@@ -133,6 +143,15 @@ INSTANTIATE_TEST_SUITE_P(
                        "$x_{\\text{\\QTR{textrm}{max}}}=\\text{\\QTR{textbf}{b}}$",
                        "MATH(WORD SCRIPT SPECCHAR:61 TEXT(TAGDRUN(WORD))) SPACE",
                        "$x_{\\textrm{max}}=\\textbf{b}$"},
+        // "\\mbox" is "\\text" where the style is the math's own; in a script it keeps its size, and stays raw.
+        MathObjectCase{"BoxAtTheMathsOwnLevelWithAmsmath",
+                       "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n$x \\mbox{ if } y$\n"
+                       "\\end{document}\n",
+                       "$x\\text{ if }y$", "MATH(WORD TEXT(SPACE WORD SPACE) WORD) SPACE", "$x\\text{ if }y$"},
+        MathObjectCase{"BoxInAScriptStaysRaw",
+                       "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n$x_{\\mbox{a}}$\n"
+                       "\\end{document}\n",
+                       "\\RAWTEX{14}{$x_{\\mbox{a}}$}", "TEXBUTTON SPACE", "$x_{\\mbox{a}}$"},
         MathObjectCase{"TextCommandsWithoutAmsmathStayRaw", "$\\textbf{b}$", "\\RAWTEX{12}{$\\textbf{b}$}",
                        "TEXBUTTON SPACE", "$\\textbf{b}$"},
         MathObjectCase{"BackslashNegationAndDots", "$A\\backslash B \\not\\in C, \\dots$",
@@ -148,15 +167,18 @@ INSTANTIATE_TEST_SUITE_P(
                        "\\documentclass{article}\n\\renewcommand{\\mathbf}[1]{#1}\n\\begin{document}\n$\\mathbf{A}$\n"
                        "\\end{document}\n",
                        "\\RAWTEX{12}{$\\mathbf{A}$}", "TEXBUTTON SPACE", "$\\mathbf{A}$"},
-        MathObjectCase{"MathSpaces", "$a\\,b\\:c\\;d\\!e\\quad f\\hspace{1em}g$",
-                       "$a\\,b\\>c\\;d\\!e\\quad f\\hspace{1em}g$",
-                       "MATH(WORD UBSPACE WORD SPACE WORD SPACE WORD UBSPACE WORD SPACE WORD SPACE WORD) SPACE",
-                       "$a\\,b\\>c\\;d\\!e\\quad f\\hspace{1em}g$"},
+        MathObjectCase{"MathSpaces", "$a\\,b\\:c\\;d\\!e\\quad f\\hspace{1em}g\\ h$",
+                       "$a\\,b\\>c\\;d\\!e\\quad f\\hspace{1em}g\\ h$",
+                       "MATH(WORD UBSPACE WORD SPACE WORD SPACE WORD UBSPACE WORD SPACE WORD SPACE WORD SPACE WORD) SPACE",
+                       "$a\\,b\\>c\\;d\\!e\\quad f\\hspace{1em}g\\ h$"},
         MathObjectCase{"CasesInADisplay",
                        "\\[ |x| = \\begin{cases} x & x \\ge 0 \\\\ -x & x < 0 \\end{cases} \\]",
                        "\\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{|x|=\\MATRIX[c]{2,2}{c}\\VR{,,l,,,}{,,l,,,}{,,,,,}"
                        "\\HR{,,}\\CELL{x}\\CELL{x\\geq 0}\\CELL{-x}\\CELL{x<0}}}{1}{}{}{}}",
                        "DISPLAY SPACE", "\\begin{cases}x & x\\geq 0 \\\\ -x & x<0\\end{cases}"},
+        // "displaymath" is what "\[" begins: the save writes it so.
+        MathObjectCase{"DisplaymathIsTheUnnumberedEquation", "\\begin{displaymath} x^2 \\end{displaymath}",
+                       "\\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{x^{2}}}{1}{}{}{}}", "DISPLAY SPACE", "\\[\nx^{2}\n\\]"},
         MathObjectCase{"AmsmathArrowsBetweenThickSpaces", "$p \\iff q$", "$p\\;\\Longleftrightarrow \\;q$",
                        "MATH(WORD SPACE SPECCHAR:10234 SPACE WORD) SPACE", "$p\\;\\Longleftrightarrow \\;q$"}),
     MathObjectName);

@@ -96,7 +96,12 @@ INSTANTIATE_TEST_SUITE_P(
         SavedEditCase{"LabelAfterAHeading",
                       "\\documentclass{article}\n\\begin{document}\n\\section{Introduction}\\label{sec:intro}\n"
                       "Some text on Section~\\ref{sec:intro}.\n\\end{document}\n",
-                      "Some text"}),
+                      "Some text"},
+        // Math read as objects (a decoration over a letter, a symbol's alias) keeps its bytes beside the edit.
+        SavedEditCase{"MathReadAsObjectsBesideTheEdit",
+                      "\\documentclass{article}\n\\begin{document}\nFirst $\\bar{x}\\ge 0$ and $\\hat y$.\n\n"
+                      "Second $\\tilde{\\alpha}\\leq 1$.\n\\end{document}\n",
+                      "Second"}),
     [](const ::testing::TestParamInfo<SavedEditCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -119,10 +119,10 @@ INSTANTIATE_TEST_SUITE_P(
                           ""},
         TextConstructCase{"Latin1LettersInMath", kLatin1Head, "Mit $a_{\xF8}=\xDF$.", {"Mit $a_{\\U{f8}}=\\U{df}$."},
                           ""},
-        // The objects hold an accent over a letter in math as the accented letter, and write that back as the
+        // An accent over a letter in math is a decoration; the objects write an accented letter in math back as the
         // accent: math holding the letter itself stays as it is written.
         TextConstructCase{"Utf8AccentedLetterInMath", kUtf8Head, "Mit $\xC3\xA4$ und $\\ddot{a}$.",
-                          {"Mit \\RAWTEX{4}{$\xC3\xA4$} und $\\U{e4}$."}, ""},
+                          {"Mit \\RAWTEX{4}{$\xC3\xA4$} und $\\ddot{a{}}$."}, ""},
         TextConstructCase{"Utf8TitleAndAuthor",
                           kUtf8Head + "\\title{\xC3\x9C" "ber Gr\xC3\xB6\xC3\x9F" "en}\n\\author{J. M\xC3\xBCller}\n",
                           "Text.", {"Text."}, ""},
