@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/fonts/math_alphabets.h"
+
 #include <QFont>
 #include <QHash>
 #include <QRawFont>
@@ -13,7 +15,9 @@ class QPainter;
 // A cached font (whose pixel size is its height in logical units) at the size it has on a device: the logical height
 // divided by the device's units per pixel, a fractional pixel size. Hinting, kerning and shaping are off: each unit
 // is one glyph at its design advance, so a text is exactly as wide as its characters added up, whatever the
-// desktop's font settings. Lengths are in logical units: device lengths times the units per pixel, rounded.
+// desktop's font settings. Lengths are in logical units: device lengths times the units per pixel, rounded. A family
+// that names a math alphabet ("Latin Modern Math:script") is its face, whose glyph for a letter is that of the
+// letter's code point in the alphabet.
 class CDeviceFont {
 public:
     CDeviceFont(const QFont& logical, int unitsPerPixel);
@@ -42,6 +46,7 @@ private:
 
     QFont m_logical;
     int m_unitsPerPixel;
+    MathAlphabet m_alphabet;
     QRawFont m_raw;
     int32_t m_ascent;
     int32_t m_descent;
