@@ -3,6 +3,7 @@
 #include <QGlyphRun>
 #include <QPainter>
 #include <QPointF>
+#include <QRectF>
 #include <QVector>
 #include <algorithm>
 #include <cmath>
@@ -65,6 +66,12 @@ const CDeviceFont::Glyph& CDeviceFont::GlyphOf(char16_t unit) {
 
 int32_t CDeviceFont::Advance(char16_t unit) {
     return GlyphOf(unit).advance;
+}
+
+void CDeviceFont::InkSpan(char16_t unit, int32_t& left, int32_t& right) {
+    const QRectF ink = m_raw.boundingRect(GlyphOf(unit).index);
+    left = static_cast<int32_t>(std::lround(ink.left() * m_unitsPerPixel));
+    right = static_cast<int32_t>(std::lround(ink.right() * m_unitsPerPixel));
 }
 
 int32_t CDeviceFont::Advance(const char16_t* text, int length) {

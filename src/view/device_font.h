@@ -32,6 +32,8 @@ public:
     int32_t Advance(const char16_t* text, int length);
     // Whether the font has a glyph of its own for the unit (not the missing-glyph box).
     bool HasGlyph(char16_t unit) { return GlyphOf(unit).index != 0; }
+    // How far the unit's ink reaches left and right of its origin.
+    void InkSpan(char16_t unit, int32_t& left, int32_t& right);
     // Draws the text with the left end of its baseline at the device point, each unit where the advances before it
     // put it, so that drawing agrees with measuring to the unit.
     void Draw(QPainter& painter, double x, double y, const char16_t* text, int length);

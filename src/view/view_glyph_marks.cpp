@@ -1,6 +1,7 @@
 // Combining marks over a base character: their classes, placing, extent and drawing.
 #include "document/objects/math_font.h"
 #include "platform/fonts/char_map_tables.h"
+#include "view/device_font.h"
 #include "view/tesvik_view.h"
 #include "view/view_text_scope.h"
 
@@ -36,7 +37,10 @@ CGlyphMetrics CTesvikView::SetFontOfMark(LayoutKey key, char16_t code, CGlyphCho
     const CCharString& face = g_CharMapTables->LookUpAccent(code, choice);
     SetFont(key, face.IsEmpty() ? nullptr : face.GetString(), -1, -1, 0, choice.charset,
             static_cast<int>(choice.flags));
-    return GlyphMetrics(key, choice.glyph, choice);
+    glyph = GlyphMetrics(key, choice.glyph, choice);
+    if (CDeviceFont* font = GetDeviceFont(key); font != nullptr && (choice.flags & ENTRY_NARROW) == 0)
+        font->InkSpan(choice.glyph, glyph.inkLeft, glyph.inkRight);
+    return glyph;
 }
 
 DevicePoint CTesvikView::PlaceMark(LayoutKey key, char16_t code, CMarkStack& stack, int32_t baseWidth, int32_t xOffset,
