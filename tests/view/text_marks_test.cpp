@@ -174,6 +174,35 @@ TEST_F(MarksInViewTest, MarksDrawnOverALetterGoAboveAndBelowItsInk) {
     }
 }
 
+// TeX's accents stand upright; over an italic letter TeX shifts them right by the letter's skew, so that they stand
+// over its slanted top. A bar over a 40pt l: centred over the upright l, right of the middle of the slanted l (whose
+// top leans right by the slant at its height) and still over it.
+TEST_F(MarksInViewTest, AMarkOverASlantedLetterGoesRightAsItsTopLeans) {
+    const DevicePoint at{1200, 1200};
+    for (const int italic : {0, 1}) {
+        SCOPED_TRACE(italic);
+        View().SetFont(Key(), "Latin Modern Math", italic, 400, 40, -1, 0);
+        ClearImage();
+        View().DrawRun(Key(), u"l", 1, at, -1);
+        const Ink letter = FindInk(Drawn());
+        ASSERT_GE(letter.top, 0);
+        ClearImage();
+        View().DrawRun(Key(), u"l\u0304", 2, at, -1);
+        // The bar: the ink above the letter's.
+        QImage above = Drawn().copy(0, 0, CLIENT_WIDTH, letter.top - 1);
+        const Ink bar = FindInk(above);
+        ASSERT_GE(bar.left, 0);
+        const double barMiddle = (bar.left + bar.right) / 2.0;
+        const double letterMiddle = (letter.left + letter.right) / 2.0;
+        if (italic == 0) {
+            EXPECT_NEAR(barMiddle, letterMiddle, 1.5);
+        } else {
+            EXPECT_GT(barMiddle, letterMiddle + 1);
+            EXPECT_LE(barMiddle, letter.right);
+        }
+    }
+}
+
 TEST_F(MarksInViewTest, MeasuredMarksRaiseAndLowerTheRunsBox) {
     int32_t overhang = 0;
     const CBox bare = View().MeasureRun(Key(), u"o", 1, 0, overhang);
