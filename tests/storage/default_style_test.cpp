@@ -126,12 +126,12 @@ TEST_F(DefaultStyle, MathAlphabetsSetTheirLettersInTheirOwnFace) {
         const char* face;
         int32_t italic;
         int32_t weight;
-    } alphabets[] = {{"mathbf", "Latin Modern Roman", 0, 700}, {"mathrm", "Latin Modern Roman", 0, 400},
-                     {"mathit", "Latin Modern Roman", 1, 400}, {"mathsf", "Latin Modern Sans", 0, 400},
-                     {"mathtt", "Latin Modern Mono", 0, 400},  {"boldsymbol", "Latin Modern Roman", 1, 700},
-                     {"mathcal", "Latin Modern Math:script", 0, 400},
-                     {"mathbb", "Latin Modern Math:double-struck", 0, 400},
-                     {"mathfrak", "Latin Modern Math:fraktur", 0, 400}};
+    } alphabets[] = {
+        {"mathbf", "Latin Modern Roman", 0, 700},         {"mathrm", "Latin Modern Roman", 0, 400},
+        {"mathit", "Latin Modern Roman", 1, 400},         {"mathsf", "Latin Modern Sans", 0, 400},
+        {"mathtt", "Latin Modern Mono", 0, 400},          {"boldsymbol", "Latin Modern Roman", 1, 700},
+        {"mathcal", "Latin Modern Math:script", 0, 400},  {"mathbb", "Latin Modern Math:double-struck", 0, 400},
+        {"mathfrak", "Latin Modern Math:fraktur", 0, 400}};
     const int context = m_table->NewContext();
     for (const auto& alphabet : alphabets) {
         SCOPED_TRACE(alphabet.tag);

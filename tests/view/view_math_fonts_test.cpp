@@ -42,8 +42,7 @@ protected:
         const_cast<QImage&>(view.GetBackingImage()).fill(Qt::white);
         view.SetFont(key, "Latin Modern Math", 0, 400, 10, -1, 0);
         CViewOutputDevice device(view);
-        device.DrawUnits(key, 0, units.data(), static_cast<int>(units.size()), dc->DPtoLP(DevicePoint{40, 80}),
-                         option);
+        device.DrawUnits(key, 0, units.data(), static_cast<int>(units.size()), dc->DPtoLP(DevicePoint{40, 80}), option);
         view.GetObjectDC(key)->End();
         return view.GetBackingImage().copy();
     }
