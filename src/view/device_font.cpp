@@ -3,14 +3,24 @@
 #include <QGlyphRun>
 #include <QPainter>
 #include <QPointF>
+#include <QRectF>
 #include <QVector>
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
+MathAlphabet AlphabetOf(const QFont& logical) {
+    return SplitAlphabetFace(logical.family().toStdString()).alphabet;
+}
+
 QRawFont RawFontAt(const QFont& logical, int unitsPerPixel) {
     QFont font = logical;
+    const std::string family = logical.family().toStdString();
+    const CAlphabetFace face = SplitAlphabetFace(family);
+    if (face.alphabet != MathAlphabet::NONE)
+        font.setFamily(QString::fromUtf8(face.face.data(), static_cast<qsizetype>(face.face.size())));
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false);
     QRawFont raw = QRawFont::fromFont(font);
@@ -21,7 +31,8 @@ QRawFont RawFontAt(const QFont& logical, int unitsPerPixel) {
 } // namespace
 
 CDeviceFont::CDeviceFont(const QFont& logical, int unitsPerPixel)
-    : m_logical(logical), m_unitsPerPixel(std::max(1, unitsPerPixel)), m_raw(RawFontAt(logical, m_unitsPerPixel)),
+    : m_logical(logical), m_unitsPerPixel(std::max(1, unitsPerPixel)), m_alphabet(AlphabetOf(logical)),
+      m_raw(RawFontAt(logical, m_unitsPerPixel)),
       m_ascent(static_cast<int32_t>(std::lround(m_raw.ascent() * m_unitsPerPixel))),
       m_descent(static_cast<int32_t>(std::lround(m_raw.descent() * m_unitsPerPixel))) {}
 
@@ -38,9 +49,13 @@ const CDeviceFont::Glyph& CDeviceFont::GlyphOf(char16_t unit) {
         glyph = found != m_others.end() ? &*found : &*m_others.insert(unit, Glyph());
     }
     if (glyph->advance < 0) {
-        const QChar c(unit);
-        int count = 1;
-        m_raw.glyphIndexesForChars(&c, 1, &glyph->index, &count);
+        // A code point beyond the 16-bit plane (a letter of a math alphabet) is one glyph of a surrogate pair.
+        const char32_t code = AlphabetCodePoint(m_alphabet, unit);
+        const QString text = QString::fromUcs4(&code, 1);
+        quint32 indexes[2] = {0, 0};
+        int count = 2;
+        m_raw.glyphIndexesForChars(text.constData(), static_cast<int>(text.size()), indexes, &count);
+        glyph->index = indexes[0];
         QPointF advance;
         m_raw.advancesForGlyphIndexes(&glyph->index, &advance, 1,
                                       QRawFont::SeparateAdvances | QRawFont::UseDesignMetrics);
@@ -51,6 +66,12 @@ const CDeviceFont::Glyph& CDeviceFont::GlyphOf(char16_t unit) {
 
 int32_t CDeviceFont::Advance(char16_t unit) {
     return GlyphOf(unit).advance;
+}
+
+void CDeviceFont::InkSpan(char16_t unit, int32_t& left, int32_t& right) {
+    const QRectF ink = m_raw.boundingRect(GlyphOf(unit).index);
+    left = static_cast<int32_t>(std::lround(ink.left() * m_unitsPerPixel));
+    right = static_cast<int32_t>(std::lround(ink.right() * m_unitsPerPixel));
 }
 
 int32_t CDeviceFont::Advance(const char16_t* text, int length) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/fonts/math_alphabets.h"
+
 #include <QFont>
 #include <QHash>
 #include <QRawFont>
@@ -13,7 +15,9 @@ class QPainter;
 // A cached font (whose pixel size is its height in logical units) at the size it has on a device: the logical height
 // divided by the device's units per pixel, a fractional pixel size. Hinting, kerning and shaping are off: each unit
 // is one glyph at its design advance, so a text is exactly as wide as its characters added up, whatever the
-// desktop's font settings. Lengths are in logical units: device lengths times the units per pixel, rounded.
+// desktop's font settings. Lengths are in logical units: device lengths times the units per pixel, rounded. A family
+// that names a math alphabet ("Latin Modern Math:script") is its face, whose glyph for a letter is that of the
+// letter's code point in the alphabet.
 class CDeviceFont {
 public:
     CDeviceFont(const QFont& logical, int unitsPerPixel);
@@ -28,6 +32,8 @@ public:
     int32_t Advance(const char16_t* text, int length);
     // Whether the font has a glyph of its own for the unit (not the missing-glyph box).
     bool HasGlyph(char16_t unit) { return GlyphOf(unit).index != 0; }
+    // How far the unit's ink reaches left and right of its origin.
+    void InkSpan(char16_t unit, int32_t& left, int32_t& right);
     // Draws the text with the left end of its baseline at the device point, each unit where the advances before it
     // put it, so that drawing agrees with measuring to the unit.
     void Draw(QPainter& painter, double x, double y, const char16_t* text, int length);
@@ -42,6 +48,7 @@ private:
 
     QFont m_logical;
     int m_unitsPerPixel;
+    MathAlphabet m_alphabet;
     QRawFont m_raw;
     int32_t m_ascent;
     int32_t m_descent;

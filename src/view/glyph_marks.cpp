@@ -22,7 +22,8 @@ int32_t RaiseOfMarkAbove(const CGlyphMetrics& mark, int32_t rule, int32_t xHeigh
 
 DevicePoint PlaceMarkGlyph(int markClass, char16_t code, const CGlyphMetrics& mark, int32_t rule, int32_t xHeight,
                            int32_t baseWidth, int32_t xOffset, int32_t limit, CMarkStack& stack) {
-    const int32_t centred = (baseWidth - mark.width) / 2;
+    const int32_t centred =
+        mark.inkRight > mark.inkLeft ? (baseWidth - mark.inkLeft - mark.inkRight) / 2 : (baseWidth - mark.width) / 2;
     if (markClass == COutputDevice::COMBINING_ABOVE) {
         int32_t y = RaiseOfMarkAbove(mark, rule, xHeight, stack.above);
         stack.above = y + mark.height;

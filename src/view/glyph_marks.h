@@ -5,12 +5,15 @@
 #include <cstdint>
 
 // A glyph as the view measures it, in logical units: its advance width, the height and depth of its ink (a depth is
-// negative for ink wholly above the baseline) and its italic correction.
+// negative for ink wholly above the baseline), its italic correction and, for a mark, how far its ink reaches left
+// and right of its origin (both 0 when not known).
 struct CGlyphMetrics {
     int32_t width = 0;
     int32_t height = 0;
     int32_t depth = 0;
     int32_t italic = 0;
+    int32_t inkLeft = 0;
+    int32_t inkRight = 0;
 };
 
 // What the combining marks of one character cover so far: the height above its base line and the depth below it.
@@ -20,7 +23,8 @@ struct CMarkStack {
     int32_t below = 0;
 };
 
-// The offset from the base point at which a mark of the placement class (COutputDevice::COMBINING_*) is drawn; the
+// The offset from the base point at which a mark of the placement class (COutputDevice::COMBINING_*) is drawn, its
+// ink centred over the base's width (a combining mark's glyph has no advance, its ink left of its origin); the
 // stack grows by the mark. A mark below hangs from what is below by the top of its ink (its height is negative for ink
 // below its own base line). `rule` is the font's rule thickness and `xHeight` its x-height, the base height an
 // accent's glyph is drawn for: a mark above rises by what is below it beyond the x-height, as TeX places accents, and

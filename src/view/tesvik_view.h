@@ -316,7 +316,6 @@ public:
     int HitTestRun(LayoutKey key, const char16_t* units, int count, int32_t x, int option);
     int32_t RunPositionOfIndex(LayoutKey key, const char16_t* units, int count, int index, int option);
     void DrawRun(LayoutKey key, const char16_t* units, int count, DevicePoint position, int option);
-    void DrawWideGlyphs(LayoutKey key, const char16_t* units, int count, DevicePoint position, int option);
     void DrawText(LayoutKey key, const char16_t* text, int count, DevicePoint position, int32_t halfHeight,
                   int32_t width);
     bool DrawGlyph(LayoutKey key, const char* text, int length, DevicePoint position);

@@ -1,10 +1,16 @@
 // Combining marks over a base character: their classes, placing, extent and drawing.
 #include "document/objects/math_font.h"
 #include "platform/fonts/char_map_tables.h"
+#include "view/device_font.h"
 #include "view/tesvik_view.h"
 #include "view/view_text_scope.h"
 
+#include <cmath>
+
 namespace {
+
+// The slant of an italic drawn from an upright face (the font engine's oblique shear of the math face's letters).
+constexpr double kSyntheticSlant = 0.2126;
 
 bool InRange(char16_t c, char16_t first, char16_t last) {
     return c >= first && c <= last;
@@ -34,9 +40,12 @@ CGlyphMetrics CTesvikView::SetFontOfMark(LayoutKey key, char16_t code, CGlyphCho
         return glyph;
     }
     const CCharString& face = g_CharMapTables->LookUpAccent(code, choice);
-    SetFont(key, face.IsEmpty() ? nullptr : face.GetString(), -1, -1, 0, choice.charset,
-            static_cast<int>(choice.flags));
-    return GlyphMetrics(key, choice.glyph, choice);
+    // Marks stand upright, as TeX's accents do (DrawMarks shifts them over a slanted base).
+    SetFont(key, face.IsEmpty() ? nullptr : face.GetString(), 0, -1, 0, choice.charset, static_cast<int>(choice.flags));
+    glyph = GlyphMetrics(key, choice.glyph, choice);
+    if (CDeviceFont* font = GetDeviceFont(key); font != nullptr && (choice.flags & ENTRY_NARROW) == 0)
+        font->InkSpan(choice.glyph, glyph.inkLeft, glyph.inkRight);
+    return glyph;
 }
 
 DevicePoint CTesvikView::PlaceMark(LayoutKey key, char16_t code, CMarkStack& stack, int32_t baseWidth, int32_t xOffset,
@@ -67,10 +76,15 @@ void CTesvikView::DrawMarks(LayoutKey key, const char16_t* codes, int count, Dev
     if (codes == nullptr || count < 1)
         return;
     CMarkStack stack{baseBox.height, baseBox.depth};
+    // Over a base drawn slanted (sheared about its baseline), the marks above go right by the slant at the base's
+    // height, where its top stands: TeX's skew.
+    const CViewRenderState* state = GetRenderState(key);
+    const bool slanted = state != nullptr && state->m_fontRequest.m_italic != 0;
+    const auto skew = static_cast<int32_t>(slanted ? std::lround(kSyntheticSlant * baseBox.height) : 0);
     for (int i = 0; i < count; ++i) {
         CSavedFontRequest saved(*this, key);
         CGlyphChoice choice;
-        const DevicePoint offset = PlaceMark(key, codes[i], stack, baseBox.width, 0, 0, choice);
+        const DevicePoint offset = PlaceMark(key, codes[i], stack, baseBox.width, skew, 0, choice);
         DrawWideChar(key, choice.glyph, choice.flags, DevicePoint{base.x + offset.x, base.y + offset.y});
     }
 }

@@ -55,9 +55,11 @@ void CViewOutputDevice::DrawRun(LayoutKey view, FontHandle, const char16_t* unit
     m_view.DrawRun(view, units, count, position, option);
 }
 
+// A special character is measured as a run (a letter under a mark takes the letters' italic of the option), and is
+// drawn as one, so that what is drawn is what was measured.
 void CViewOutputDevice::DrawUnits(LayoutKey view, FontHandle, const char16_t* units, int count, DevicePoint position,
                                   int option) {
-    m_view.DrawWideGlyphs(view, units, count, position, option);
+    m_view.DrawRun(view, units, count, position, option);
 }
 
 void CViewOutputDevice::DrawText(LayoutKey view, FontHandle, const char16_t* text, int count, DevicePoint position,

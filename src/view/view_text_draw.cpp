@@ -107,23 +107,6 @@ void CTesvikView::DrawRun(LayoutKey key, const char16_t* units, int count, Devic
     }
 }
 
-void CTesvikView::DrawWideGlyphs(LayoutKey key, const char16_t* units, int count, DevicePoint position, int option) {
-    if (units == nullptr || count < 1)
-        return;
-    CSavedFontRequest saved(*this, key);
-    const bool keep = (option & kTextFlagKeepStyle) != 0;
-    const char16_t c = IsDelimiterCode(units[0]) ? CSymbolPainter::FontGlyphOf(units[0]) : units[0];
-    const int weight = keep || units[0] == kNablaCode ? -1 : GetStyleDefault(STYLE_WEIGHT);
-    const int italic = keep ? -1 : GetStyleDefault(STYLE_TEXT_ITALIC);
-    CGlyphChoice choice;
-    SetFontOfChar(key, c, italic, weight, true, choice);
-    DrawWideChar(key, choice.glyph, choice.flags, position);
-    if (count > 1) {
-        const CGlyphMetrics glyph = GlyphMetrics(key, c, choice);
-        DrawMarks(key, units + 1, count - 1, position, CBox{glyph.height, glyph.depth, glyph.width});
-    }
-}
-
 void CTesvikView::DrawText(LayoutKey key, const char16_t* text, int count, DevicePoint position, int32_t halfHeight,
                            int32_t width) {
     const CViewRenderState* state = GetRenderState(key);

@@ -947,6 +947,42 @@ def symbol_panels():
         program.stop()
 
 
+# The script, double-struck and fraktur alphabets: each letter beside the same letter of math italic is drawn as a
+# letter of its own alphabet (ink of another shape), and the letter after an upright d of \mathrm is math again (red,
+# leaning).
+ALPHABET_LETTERS_FIXTURE = ("\\documentclass{article}\n\\usepackage{amssymb}\n\\begin{document}\n\n"
+                            "Letters $\\mathrm{d}\\,l$ and $R\\,\\mathbb{R}\\,L\\,\\mathcal{L}\\,g\\,\\mathfrak{g}$\n\n"
+                            "\\end{document}\n")
+
+
+def math_alphabet_letters():
+    program = Program(fixture_file("math-alphabet-letters", "letters.tex", ALPHABET_LETTERS_FIXTURE.encode()))
+    try:
+        if focused_window("letters.tex") is None:
+            return
+        time.sleep(1)
+        rows, top, bottom = document_ink_line(screenshot("math-alphabet-letters"))
+        if top is None:
+            check(False, "the window of letters.tex shows its text")
+            return
+        marks = sorted((m for m in ink_marks(rows, math_ink, top, bottom, 20, 600) if len(m) > 6),
+                       key=lambda m: box_of(m)[0])
+        if len(marks) != 8:
+            check(False, "d, l and six letters are drawn in math (%d marks)" % len(marks))
+            return
+        check(slant(marks[1]) > 0.1, "the l after \\mathrm{d} is math italic (slant %.2f)" % slant(marks[1]))
+        for name, plain, alphabet in (("double-struck R", marks[2], marks[3]), ("script L", marks[4], marks[5]),
+                                      ("fraktur g", marks[6], marks[7])):
+            # Each mark's pixels from its box's top left corner: the same glyph would cover the same ones.
+            (pl, pt, _, _), (al, at, _, _) = box_of(plain), box_of(alphabet)
+            shapes = {(x - pl, y - pt) for x, y in plain}, {(x - al, y - at) for x, y in alphabet}
+            differing = len(shapes[0] ^ shapes[1]) / len(shapes[0] | shapes[1])
+            check(differing > 0.4, "the %s is not the letter of math italic (%.0f%% of their ink differs)"
+                  % (name, 100 * differing))
+    finally:
+        program.stop()
+
+
 def main():
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(WORK)
@@ -960,6 +996,7 @@ def main():
         saved_edits()
         math_windows()
         math_alphabets()
+        math_alphabet_letters()
         typed_math()
         symbol_panels()
         refused_file("picture.tex", lambda path: run("convert", "-size", "64x64", "xc:steelblue", "png:" + path))

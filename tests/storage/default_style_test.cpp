@@ -115,9 +115,9 @@ TEST_F(DefaultStyle, MirrorsTheArticleClassAtTenPoints) {
     EXPECT_EQ(kind, 4);
 }
 
-// The math alphabets' runs set their letters as TeX does: with the math style options off, in the tag's own math
-// face, style and weight (bold upright, upright, italic, sans, typewriter, bold italic) instead of the math letters'
-// italic.
+// The math alphabets' runs set their letters as TeX does: with the math style options off, in the tag's own face
+// (the face of a tagged run's letters in math), style and weight (bold upright, upright, italic, sans, typewriter,
+// bold italic, and the math face's script, double-struck and fraktur alphabets) instead of the math letters' italic.
 TEST_F(DefaultStyle, MathAlphabetsSetTheirLettersInTheirOwnFace) {
     StyleFileSlots slots;
     ASSERT_TRUE(m_table->LocateStyleFile(slots, false));
@@ -126,9 +126,12 @@ TEST_F(DefaultStyle, MathAlphabetsSetTheirLettersInTheirOwnFace) {
         const char* face;
         int32_t italic;
         int32_t weight;
-    } alphabets[] = {{"mathbf", "Latin Modern Roman", 0, 700}, {"mathrm", "Latin Modern Roman", 0, 400},
-                     {"mathit", "Latin Modern Roman", 1, 400}, {"mathsf", "Latin Modern Sans", 0, 400},
-                     {"mathtt", "Latin Modern Mono", 0, 400},  {"boldsymbol", "Latin Modern Roman", 1, 700}};
+    } alphabets[] = {
+        {"mathbf", "Latin Modern Roman", 0, 700},         {"mathrm", "Latin Modern Roman", 0, 400},
+        {"mathit", "Latin Modern Roman", 1, 400},         {"mathsf", "Latin Modern Sans", 0, 400},
+        {"mathtt", "Latin Modern Mono", 0, 400},          {"boldsymbol", "Latin Modern Roman", 1, 700},
+        {"mathcal", "Latin Modern Math:script", 0, 400},  {"mathbb", "Latin Modern Math:double-struck", 0, 400},
+        {"mathfrak", "Latin Modern Math:fraktur", 0, 400}};
     const int context = m_table->NewContext();
     for (const auto& alphabet : alphabets) {
         SCOPED_TRACE(alphabet.tag);
@@ -145,7 +148,7 @@ TEST_F(DefaultStyle, MathAlphabetsSetTheirLettersInTheirOwnFace) {
         EXPECT_TRUE(m_table->GetTagProperty(static_cast<uint16_t>(context), 5582, value, 0, true));
         EXPECT_EQ(value, alphabet.weight);
         char face[40];
-        ASSERT_TRUE(m_table->GetTagPropertyString(context, 5560, face, sizeof face, false, false));
+        ASSERT_TRUE(m_table->GetTagPropertyString(context, 5559, face, sizeof face, false, false));
         EXPECT_STREQ(face, alphabet.face);
     }
 }

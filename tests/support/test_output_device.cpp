@@ -377,6 +377,9 @@ void CTestOutputDevice::DrawRun(LayoutKey, FontHandle font, const char16_t* unit
     call.text = Units(units, count);
     call.position = position;
     call.mode = option;
+    call.colour = static_cast<uint32_t>(m_textColour);
+    call.face = m_face;
+    call.style = m_style;
 }
 
 void CTestOutputDevice::DrawUnits(LayoutKey, FontHandle font, const char16_t* units, int count, DevicePoint position,
@@ -462,6 +465,10 @@ void CTestOutputDevice::LineTo(LayoutKey, DevicePoint point, int style) {
 
 FontHandle CTestOutputDevice::SelectFont(LayoutKey view, const CCharString& face, int style, int weight, int size) {
     m_fontSelections.push_back({view, face.GetString(), style, weight, size});
+    if (!face.IsEmpty())
+        m_face = face.GetString();
+    if (style >= 0)
+        m_style = style;
     return MakeFont(1, size);
 }
 

@@ -74,7 +74,10 @@ struct CDrawCall {
     // SET_SCROLL_POSITION: 1 vertical, 0 horizontal, with the position in `first`; MAKE_CARET: the height;
     // SET_MARK_COUNT: the count; SET_CURSOR_SHAPE: the kind; SET_BACKGROUND: the colour in `colour`.
     int mode = 0;
+    // SET_BACKGROUND: the colour; RUN: the text colour in force, with the face and style of the font in force.
     uint32_t colour = 0;
+    std::string face;
+    int style = 0;
     bool thick = false;
 };
 
@@ -209,6 +212,9 @@ public:
 
     std::vector<CDrawCall> m_draws;
     std::vector<FontSelection> m_fontSelections;
+    // The face and style in force: those last given (an empty face or a negative style keeps them).
+    std::string m_face;
+    int m_style = 0;
     CRenderState m_renderState;
     int32_t m_textColour = 0;
     int32_t m_defaultTextColour = 0;

@@ -3,6 +3,7 @@
 #include "view/glyph_marks.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -130,7 +131,6 @@ TEST_F(MarksInViewTest, EachMarkGoesWhereItsClassSays) {
             EXPECT_GT(stack.below, baseDepth) << std::hex << int(c.code);
         } else {
             EXPECT_EQ(offset.y, 0);
-            EXPECT_EQ(offset.x, (80 - mark.width) / 2);
             EXPECT_EQ(stack.above, baseHeight);
             EXPECT_EQ(stack.below, baseDepth);
         }
@@ -149,21 +149,57 @@ TEST_F(MarksInViewTest, MarksDrawnOverALetterGoAboveAndBelowItsInk) {
     View().DrawRun(Key(), u"o", 1, at, -1);
     const Ink bare = FindInk(Drawn());
     ASSERT_GE(bare.top, 0);
+    // 1 above, -1 below, 0 around: the glyphs of combining marks have no advance and their ink stands left of their
+    // origin; each is centred over the letter by its ink.
     const struct {
         const char16_t* run;
-        bool above;
-    } cases[] = {{u"o\u0301", true}, {u"o\u0323", false}};
+        int direction;
+    } cases[] = {{u"o\u0301", 1}, {u"o\u0323", -1}, {u"o\u0304", 1}, {u"o\u20DD", 0}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.run[1])));
         ClearImage();
         View().DrawRun(Key(), c.run, 2, at, -1);
         const Ink marked = FindInk(Drawn());
-        if (c.above)
+        if (c.direction > 0) {
             EXPECT_LT(marked.top, bare.top - 1);
-        else
+        } else if (c.direction < 0) {
             EXPECT_GT(marked.bottom, bare.bottom + 1);
-        // The mark is centred over the letter: the ink stays within the letter's columns give or take a pixel.
-        EXPECT_GE(marked.left, bare.left - 2);
-        EXPECT_LE(marked.right, bare.right + 2);
+        }
+        if (c.direction != 0) {
+            // The ink stays within the letter's columns give or take a pixel.
+            EXPECT_GE(marked.left, bare.left - 2);
+            EXPECT_LE(marked.right, bare.right + 2);
+        }
+        EXPECT_NEAR(marked.left + marked.right, bare.left + bare.right, 3);
+    }
+}
+
+// TeX's accents stand upright; over an italic letter TeX shifts them right by the letter's skew, so that they stand
+// over its slanted top. A bar over a 40pt l: centred over the upright l, right of the middle of the slanted l (whose
+// top leans right by the slant at its height) and still over it.
+TEST_F(MarksInViewTest, AMarkOverASlantedLetterGoesRightAsItsTopLeans) {
+    const DevicePoint at{1200, 1200};
+    for (const int italic : {0, 1}) {
+        SCOPED_TRACE(italic);
+        View().SetFont(Key(), "Latin Modern Math", italic, 400, 40, -1, 0);
+        ClearImage();
+        View().DrawRun(Key(), u"l", 1, at, -1);
+        const Ink letter = FindInk(Drawn());
+        ASSERT_GE(letter.top, 0);
+        ClearImage();
+        View().DrawRun(Key(), u"l\u0304", 2, at, -1);
+        // The bar: the ink above the letter's.
+        QImage above = Drawn().copy(0, 0, CLIENT_WIDTH, letter.top - 1);
+        const Ink bar = FindInk(above);
+        ASSERT_GE(bar.left, 0);
+        const double barMiddle = (bar.left + bar.right) / 2.0;
+        const double letterMiddle = (letter.left + letter.right) / 2.0;
+        if (italic == 0) {
+            EXPECT_NEAR(barMiddle, letterMiddle, 1.5);
+        } else {
+            EXPECT_GT(barMiddle, letterMiddle + 1);
+            EXPECT_LE(barMiddle, letter.right);
+        }
     }
 }
 

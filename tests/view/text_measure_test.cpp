@@ -92,7 +92,6 @@ TEST_F(RunTest, TheNullDelimiterIsNeitherMeasuredNorDrawnWhenHidden) {
     EXPECT_EQ(View().MeasureWideText(Key(), u"\uE08B", 1, 0, &requested).width, 0);
     const QImage before = Drawn();
     View().DrawText(Key(), u"\uE08B", 1, DevicePoint{1200, 1200}, 300, 100);
-    View().DrawWideGlyphs(Key(), u"\uE08B", 1, DevicePoint{1200, 1200}, 0);
     EXPECT_EQ(Drawn(), before);
 }
 

@@ -1,5 +1,7 @@
 #include "view_engine_fixture.h"
 
+#include "view/view_output_device.h"
+
 #include <QColor>
 #include <QImage>
 #include <optional>
@@ -17,8 +19,21 @@ constexpr int kTextRun = -1;
 // Runs drawn by a view of the fixture's document, the style table's defaults in force, with the program's fonts.
 class MathFontsViewTest : public TextEngineViewFixture {
 protected:
-    // The ink of one character drawn alone, 10pt Latin Modern Math, on a cleared image.
-    QImage DrawnAlone(CTesvikView& view, char16_t character, int option) {
+    // The ink of one character drawn alone, 10pt in the face (Latin Modern Math), on a cleared image.
+    QImage DrawnAlone(CTesvikView& view, char16_t character, int option, const char* face = "Latin Modern Math") {
+        const LayoutKey key = view.GetEditor();
+        CViewDeviceContext* dc = view.GetObjectDC(key);
+        if (dc == nullptr)
+            return {};
+        dc->End();
+        const_cast<QImage&>(view.GetBackingImage()).fill(Qt::white);
+        view.SetFont(key, face, 0, 400, 10, -1, 0);
+        view.DrawRun(key, &character, 1, dc->DPtoLP(DevicePoint{40, 80}), option);
+        view.GetObjectDC(key)->End();
+        return view.GetBackingImage().copy();
+    }
+    // The ink of a special character's units (a letter and its marks) drawn alone as the engine draws them.
+    QImage DrawnAsSpecialCharacter(CTesvikView& view, const std::u16string& units, int option) {
         const LayoutKey key = view.GetEditor();
         CViewDeviceContext* dc = view.GetObjectDC(key);
         if (dc == nullptr)
@@ -26,7 +41,8 @@ protected:
         dc->End();
         const_cast<QImage&>(view.GetBackingImage()).fill(Qt::white);
         view.SetFont(key, "Latin Modern Math", 0, 400, 10, -1, 0);
-        view.DrawRun(key, &character, 1, dc->DPtoLP(DevicePoint{40, 80}), option);
+        CViewOutputDevice device(view);
+        device.DrawUnits(key, 0, units.data(), static_cast<int>(units.size()), dc->DPtoLP(DevicePoint{40, 80}), option);
         view.GetObjectDC(key)->End();
         return view.GetBackingImage().copy();
     }
@@ -113,6 +129,53 @@ TEST_F(MathFontsViewTest, MathLettersTheMathFaceLacksDrawInTheFallbackFace) {
         const int measuredRight = 40 + view->GetObjectDC(key)->LPtoDP(DevicePoint{box.width + overhang, 0}).x -
                                   view->GetObjectDC(key)->LPtoDP(DevicePoint{0, 0}).x;
         EXPECT_NEAR(right, measuredRight, 3);
+    }
+}
+
+// A face name asking for a math alphabet draws each letter as its letter of that alphabet: script, double-struck and
+// fraktur letters each have ink of their own, unlike the plain letter and unlike each other (a glyph the face lacked
+// would draw the same nothing or box in each), also where the alphabet's letter is an older letterlike symbol (the
+// script B, the double-struck R, the fraktur C). The math face has no lowercase script (nor has TeX's): such a
+// letter still draws, in the fallback face. A character outside the alphabets (a plus) draws as it stands.
+TEST_F(MathFontsViewTest, MathAlphabetFacesDrawTheLettersOfTheirAlphabet) {
+    auto view = MakeView();
+    const char* const faces[] = {"Latin Modern Math:script", "Latin Modern Math:double-struck",
+                                 "Latin Modern Math:fraktur"};
+    for (const char16_t letter : {u'A', u'B', u'C', u'R', u'g', u'z'}) {
+        SCOPED_TRACE(std::to_string(int(letter)));
+        const bool lowercase = letter >= u'a';
+        std::vector<QImage> drawn{DrawnAlone(*view, letter, kFunctionName)};
+        for (const char* face : faces) {
+            SCOPED_TRACE(face);
+            const QImage alphabet = DrawnAlone(*view, letter, kFunctionName, face);
+            ASSERT_TRUE(LeanOf(alphabet).has_value()) << "nothing drawn";
+            if (lowercase && face == faces[0])
+                continue;
+            for (size_t other = 0; other < drawn.size(); ++other)
+                EXPECT_NE(alphabet, drawn[other]) << other;
+            drawn.push_back(alphabet);
+        }
+    }
+    EXPECT_EQ(DrawnAlone(*view, u'+', kFunctionName, faces[0]), DrawnAlone(*view, u'+', kFunctionName));
+}
+
+// A letter under a mark (an x or l with a bar, as math reads its accents) is measured as a run, in the letters' italic
+// of the math options, and drawn as it was measured: as the run draws it, leaning, and not as it stands in text.
+TEST_F(MathFontsViewTest, ALetterUnderAMarkIsDrawnInTheItalicItWasMeasuredIn) {
+    auto view = MakeView();
+    for (const std::u16string units : {u"x\u0304", u"l\u0304", u"a\u0302"}) {
+        SCOPED_TRACE(std::to_string(int(units[0])));
+        const LayoutKey key = view->GetEditor();
+        const QImage drawn = DrawnAsSpecialCharacter(*view, units, kMathRun);
+        // The run's drawing at the same place.
+        view->GetObjectDC(key)->End();
+        const_cast<QImage&>(view->GetBackingImage()).fill(Qt::white);
+        view->SetFont(key, "Latin Modern Math", 0, 400, 10, -1, 0);
+        view->DrawRun(key, units.data(), static_cast<int>(units.size()),
+                      view->GetObjectDC(key)->DPtoLP(DevicePoint{40, 80}), kMathRun);
+        view->GetObjectDC(key)->End();
+        EXPECT_EQ(drawn, view->GetBackingImage());
+        EXPECT_NE(drawn, DrawnAsSpecialCharacter(*view, units, kTextRun));
     }
 }
 

@@ -34,9 +34,10 @@ CTagScope::CTagScope(const CTagHandle* tag, CFormatState& state) : m_state(state
     m_entered = flags != 0;
 }
 
-CTagScope::~CTagScope() {
+void CTagScope::Leave() {
     if (!m_entered)
         return;
+    m_entered = false;
     if (CStyleTable* styles = m_state.GetStyleTable())
         m_state.SetFlags(m_state.GetFlags() | styles->TestTagEntry(m_state.GetCurrentTag()));
 }

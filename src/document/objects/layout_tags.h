@@ -9,7 +9,8 @@ class CTagHandle;
 class CTexParagraph;
 
 // A list's tag while its content is laid out, drawn or hit-tested: entering tests the tag's properties into the
-// formatting state's flags, and leaving, when they answered, ORs in the style table's tag-entry flags.
+// formatting state's flags, and leaving, when they answered, ORs in the style table's tag-entry flags. A list that
+// restores the font of its own mode word leaves its tag first, so that the font restored is the one around it.
 class CTagScope {
 public:
     CTagScope(CDocObject& list, CFormatState& state);
@@ -17,7 +18,9 @@ public:
     CTagScope(const CTagHandle* tag, CFormatState& state);
     CTagScope(const CTagScope&) = delete;
     CTagScope& operator=(const CTagScope&) = delete;
-    ~CTagScope();
+    ~CTagScope() { Leave(); }
+    // Leaves the tag before the scope ends; the end then leaves nothing.
+    void Leave();
 
 private:
     CFormatState& m_state;

@@ -363,7 +363,6 @@ private:
         }
         m_line.SetLeadingGlue(m_list.m_spacing.GetFirst(), nullptr);
         m_line.SetTrailingGlue(m_list.m_spacing.GetSecond(), nullptr);
-        SelectMathFont(&m_list, state, m_list.GetMode(), false);
         m_list.SetCursor(m_lineCursorIndex, m_lineCursorCell);
         m_list.AnchorLineAtCursor();
     }
@@ -416,5 +415,9 @@ bool CObjectList::BreakLine(CLineBreakContext& context, uint16_t style, const CP
     record->SetBox(CBox(), 1);
     CTagScope tagScope(*this, context.state);
     SetMode(style);
-    return CLineBreaker(*this, context, *record, style, start, end).Break();
+    const bool ended = CLineBreaker(*this, context, *record, style, start, end).Break();
+    // The font of the list's own mode word, restored outside its tag.
+    tagScope.Leave();
+    SelectMathFont(this, context.state, GetMode(), false);
+    return ended;
 }

@@ -50,6 +50,7 @@ void CObjectList::Draw(CFormatState& state, DevicePoint& position, const CPositi
             }
         }
     }
+    tagScope.Leave();
     SelectMathFont(this, state, GetMode(), false);
 }
 

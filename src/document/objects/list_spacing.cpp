@@ -174,5 +174,6 @@ void CListSpacing::MeasureList(int argument, CObjectList& list, CCachedBox& reco
         if (m_second)
             record.SetExtra2(m_second->natural.GetDeviceLength(&state));
     }
+    tagScope.Leave();
     SelectMathFont(&list, state, style, false);
 }
