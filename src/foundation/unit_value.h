@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/char_string.h"
+#include "foundation/string_ids.h"
 
 #include <cstdint>
 
@@ -10,8 +11,7 @@
 enum : int { UNIT_TWIPS = 0, UNIT_INCH = 1, UNIT_CENTIMETRE = 2, UNIT_PICA = 3, UNIT_POINT = 4, UNIT_PLAIN = 5,
              UNIT_LAST = 9 };
 
-// String ids of the units' names: UNIT_NAME_INCH + code - 1 for codes 1-4.
-enum : int { UNIT_NAME_INCH = 4150, UNIT_NAME_CENTIMETRE = 4151, UNIT_NAME_PICA = 4152, UNIT_NAME_POINT = 4153 };
+// The units' names are the strings UNIT_NAME_INCH + code - 1 for codes 1-4.
 
 // What parsing found; the spin field adds the two range flags.
 enum : uint16_t {

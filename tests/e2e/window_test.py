@@ -877,6 +877,60 @@ def constructs_session():
             program.stop()
 
 
+def zoom_dialog():
+    """View > Zoom...: a percentage typed into the dialog zooms the view; one out of range or no number at all is
+    refused with a message that says why, and the dialog stays open."""
+    original = b"\\documentclass{article}\n\\begin{document}\nSome words here.\n\\end{document}\n"
+    path = fixture_file("zoom", "zoom.tex", original)
+    program = Program(path)
+
+    def line_height(name):
+        _, top, bottom = document_ink_line(screenshot(name))
+        return None if top is None else bottom - top
+
+    def open_dialog():
+        menu("vz")
+        dialog = find_window("Zoom", 10, whole=True)
+        check(dialog is not None, "View > Zoom... opens the zoom dialog")
+        time.sleep(0.5)
+        return dialog
+
+    try:
+        if focused_window("zoom.tex") is None:
+            return
+        time.sleep(1)
+        before = line_height("zoom-100")
+        if open_dialog() is None:
+            return
+        for typed, wanted in (("30", {"50", "400"}), ("abc", {"valid"})):
+            key("ctrl+a")
+            type_text(typed)
+            key("Return")
+            time.sleep(0.5)
+            _, words = ocr_words(screenshot("zoom-refused-" + typed))
+            check(wanted <= words, "%s is refused with a message naming %s: %s" % (typed, " and ".join(sorted(wanted)),
+                                                                                 " ".join(sorted(words))))
+            key("Return")
+            time.sleep(0.3)
+            check(find_window("Zoom", 2, whole=True) is not None, "after refusing %s the dialog stays open" % typed)
+        key("Escape")
+        time.sleep(0.5)
+        check(find_window("Zoom", 1, whole=True) is None, "Escape closes the zoom dialog")
+        check(line_height("zoom-unchanged") == before, "refused entries leave the zoom as it was")
+        if open_dialog() is None:
+            return
+        key("ctrl+a")
+        type_text("150")
+        key("Return")
+        time.sleep(0.5)
+        check(find_window("Zoom", 1, whole=True) is None, "150 is accepted and closes the dialog")
+        after = line_height("zoom-150")
+        check(before and after and 1.3 <= after / before <= 1.7,
+              "at 150 %% the text line is half as high again: %s then %s pixels" % (before, after))
+    finally:
+        program.stop()
+
+
 def math_session():
     for name, latex, numbered in MATH_FORMULAS:
         math_formula(name, latex, numbered)
@@ -892,6 +946,7 @@ def main():
         menu_session()
         read_only_session()
         find_session()
+        zoom_dialog()
         saved_edits()
         math_windows()
         math_alphabets()
