@@ -7,6 +7,7 @@
 #include "platform/code_pages/ansi_text.h"
 #include "platform/modal/modal_seam.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <algorithm>

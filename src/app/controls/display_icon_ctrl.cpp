@@ -21,6 +21,7 @@ QSize CDisplayIconCtrl::GetExcess() const {
 
 void CDisplayIconCtrl::SetContent(const QImage& picture) {
     m_picture = picture;
+    m_view = contentsRect().size();
     m_content = picture.isNull() ? QSize(0, 0) : picture.size();
     UpdateScrollState();
     viewport()->update();

@@ -42,7 +42,8 @@ void CTabEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
-        focusNextPrevChild(event->key() == Qt::Key_Tab);
+        // The text edit's own version keeps Tab for typing.
+        QWidget::focusNextPrevChild(event->key() == Qt::Key_Tab);
         return;
     }
     QPlainTextEdit::keyPressEvent(event);

@@ -379,8 +379,10 @@ void CSpinEdit::keyReleaseEvent(QKeyEvent* event) {
 
 void CSpinEdit::changeEvent(QEvent* event) {
     QLineEdit::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange) {
-        SetActive(isEnabled());
+    // Only the field's own enabling counts: a dialog disabled while a message is up leaves its fields alone.
+    const bool enabled = !testAttribute(Qt::WA_ForceDisabled);
+    if (event->type() == QEvent::EnabledChange && enabled != m_active) {
+        SetActive(enabled);
         UpdateButtons();
     }
 }

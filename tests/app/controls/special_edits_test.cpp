@@ -21,7 +21,10 @@ TEST_F(ControlsTest, AKeyCaptureFieldHandsKeysToTheDialogAndTypesNothing) {
     QTest::keyClick(field, Qt::Key_F5, Qt::ControlModifier);
     EXPECT_EQ(field->text().toStdString(), "Ctrl+F5");
     EXPECT_EQ(keys, (std::vector<std::pair<int, int>>{
-                        {Qt::Key_A, 0}, {Qt::Key_B, 0}, {Qt::Key_F5, static_cast<int>(Qt::ControlModifier)}}));
+                        {Qt::Key_A, 0},
+                        {Qt::Key_B, 0},
+                        {Qt::Key_Control, static_cast<int>(Qt::ControlModifier)},
+                        {Qt::Key_F5, static_cast<int>(Qt::ControlModifier)}}));
 }
 
 TEST_F(ControlsTest, TabLeavesATabFieldAndCtrlTabTypesATab) {

@@ -55,7 +55,9 @@ TEST_F(TilePickerTest, ClicksHitTilesOnlyAndASecondChoiceClearsInToggleMode) {
     const QRect first = m_picker->TileRect(0);
     EXPECT_EQ(first, QRect(6, 8, 40, 30));
     EXPECT_EQ(m_picker->TileAt(QPoint(3, 20)), -1);
-    EXPECT_EQ(m_picker->TileAt(QPoint(50, 20)), 1);
+    EXPECT_EQ(m_picker->TileAt(QPoint(50, 20)), -1);
+    EXPECT_EQ(m_picker->TileAt(QPoint(60, 20)), 1);
+    EXPECT_EQ(m_picker->TileAt(QPoint(7 * 46 + 10, 20)), -1);
     EXPECT_EQ(m_picker->TileAt(QPoint(20, 40)), -1);
     QTest::mouseClick(m_picker, Qt::LeftButton, Qt::NoModifier, QPoint(3, 20));
     int selected = -1;
