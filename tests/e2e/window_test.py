@@ -884,9 +884,13 @@ def zoom_dialog():
     path = fixture_file("zoom", "zoom.tex", original)
     program = Program(path)
 
-    def line_height(name):
-        _, top, bottom = document_ink_line(screenshot(name))
-        return None if top is None else bottom - top
+    def line_width(name):
+        """The width of the first line's text, which the caret (a thin upright stroke at its start) hardly widens."""
+        rows, top, bottom = document_ink_line(screenshot(name))
+        if top is None:
+            return None
+        xs = [x for y in range(top, bottom) for x in range(20, 1200) if text_ink(rows[y][x])]
+        return max(xs) - min(xs) if xs else None
 
     def open_dialog():
         menu("vz")
@@ -899,24 +903,26 @@ def zoom_dialog():
         if focused_window("zoom.tex") is None:
             return
         time.sleep(1)
-        before = line_height("zoom-100")
+        before = line_width("zoom-100")
         if open_dialog() is None:
             return
-        for typed, wanted in (("30", {"50", "400"}), ("abc", {"valid"})):
+        for typed, wanted in (("30", ("50", "400")), ("abc", ("valid",))):
             key("ctrl+a")
             type_text(typed)
             key("Return")
             time.sleep(0.5)
-            _, words = ocr_words(screenshot("zoom-refused-" + typed))
-            check(wanted <= words, "%s is refused with a message naming %s: %s" % (typed, " and ".join(sorted(wanted)),
-                                                                                 " ".join(sorted(words))))
+            text, _ = ocr_words(screenshot("zoom-refused-" + typed))
+            check(all(word in text for word in wanted),
+                  "%s is refused with a message naming %s: %s" % (typed, " and ".join(wanted), text))
             key("Return")
             time.sleep(0.3)
             check(find_window("Zoom", 2, whole=True) is not None, "after refusing %s the dialog stays open" % typed)
         key("Escape")
         time.sleep(0.5)
         check(find_window("Zoom", 1, whole=True) is None, "Escape closes the zoom dialog")
-        check(line_height("zoom-unchanged") == before, "refused entries leave the zoom as it was")
+        unchanged = line_width("zoom-unchanged")
+        check(before and unchanged and abs(unchanged - before) <= 3,
+              "refused entries leave the zoom as it was: %s then %s pixels" % (before, unchanged))
         if open_dialog() is None:
             return
         key("ctrl+a")
@@ -924,9 +930,9 @@ def zoom_dialog():
         key("Return")
         time.sleep(0.5)
         check(find_window("Zoom", 1, whole=True) is None, "150 is accepted and closes the dialog")
-        after = line_height("zoom-150")
-        check(before and after and 1.3 <= after / before <= 1.7,
-              "at 150 %% the text line is half as high again: %s then %s pixels" % (before, after))
+        after = line_width("zoom-150")
+        check(before and after and 1.4 <= after / before <= 1.6,
+              "at 150 %% the text line is half as wide again: %s then %s pixels" % (before, after))
     finally:
         program.stop()
 

@@ -31,8 +31,11 @@ void Report(QWidget* dialog, unsigned id, Arguments... arguments) {
     if (enabled)
         dialog->setEnabled(false);
     ShowMessageFor(dialog, MSG_WARNING, id, arguments...);
-    if (enabled)
+    if (enabled) {
+        // The box closed while the dialog could not take the activation back.
         dialog->setEnabled(true);
+        dialog->activateWindow();
+    }
 }
 
 } // namespace

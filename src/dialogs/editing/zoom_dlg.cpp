@@ -5,6 +5,7 @@
 #include "platform/code_pages/ansi_text.h"
 #include "platform/modal/modal_seam.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,8 +50,13 @@ void CZoomDlg::accept() {
 }
 
 bool CZoomDlg::Choose(int& zoom, bool subDocument) {
-    CZoomDlg dialog(subDocument, zoom);
-    if (RunModal(dialog) != QDialog::Accepted)
+    // Owned by the active window, which has the keyboard back when the dialog closes.
+    QWidget* owner = QApplication::activeWindow();
+    CZoomDlg dialog(subDocument, zoom, owner);
+    const bool accepted = RunModal(dialog) == QDialog::Accepted;
+    if (owner)
+        owner->activateWindow();
+    if (!accepted)
         return false;
     zoom = dialog.GetZoom();
     return true;
