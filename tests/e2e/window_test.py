@@ -903,6 +903,9 @@ def zoom_dialog():
         if focused_window("zoom.tex") is None:
             return
         time.sleep(1)
+        # Windows start at the zoom an earlier window left in the settings.
+        menu("v1")
+        time.sleep(0.5)
         before = line_width("zoom-100")
         if open_dialog() is None:
             return
