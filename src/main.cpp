@@ -1,4 +1,5 @@
 #include "app/tesvik_app.h"
+#include "dialogs/editing/document_dialogs_install.h"
 #include "dialogs/editing/view_dialogs_install.h"
 #include "view/document_view_factory.h"
 
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
     CTesvikApp app(argc, argv);
     app.SetViewFactory(MakeDocumentViewFactory());
     app.SetViewDialogs(MakeViewDialogs());
+    app.SetDocumentDialogs(MakeDocumentDialogs());
     if (!app.InitInstance())
         return app.ExitInstance();
     app.Run();

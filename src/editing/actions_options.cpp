@@ -7,12 +7,12 @@
 #include "foundation/cas_session.h"
 #include "foundation/command_codes.h"
 #include "foundation/number_format.h"
-#include "foundation/picture_defaults.h"
+#include "foundation/frame_defaults_record.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
 #include "foundation/text_utilities.h"
-#include "foundation/twips_text.h"
+#include "foundation/unit_value.h"
 
 namespace {
 
@@ -181,7 +181,7 @@ protected:
         return m_accepted;
     }
 
-    CPictureDefaults m_defaults;
+    CFrameDefaultsRecord m_defaults;
     int m_value = 0;
     bool m_accepted = false;
 };
@@ -189,17 +189,17 @@ protected:
 class CPictureUnitAction : public CPictureDefaultsAction {
 public:
     bool SetTextParam(const CCharString& text) override {
-        return TakeValue(text, CPictureDefaults::UNIT_POINT) && m_value >= CPictureDefaults::UNIT_INCH;
+        return TakeValue(text, UNIT_POINT) && m_value >= UNIT_INCH;
     }
     CCharString& GetDocumentValueText(CCharString& out, CDocumentHost*) override {
-        return DecimalText(out, m_defaults.GetUnit() - CPictureDefaults::UNIT_BASE);
+        return DecimalText(out, m_defaults.GetUnitId() - UNIT_NAME_INCH + UNIT_INCH);
     }
 
 private:
     bool Change() override {
-        if (!m_accepted || m_value < CPictureDefaults::UNIT_INCH)
+        if (!m_accepted || m_value < UNIT_INCH)
             return false;
-        m_defaults.SetUnit(CPictureDefaults::UNIT_BASE + m_value);
+        m_defaults.SetUnitId(UNIT_NAME_INCH + m_value - UNIT_INCH);
         return true;
     }
 };
@@ -207,14 +207,14 @@ private:
 // Width and height (either may be empty) in the record's unit.
 class CPictureSizeAction : public CPictureDefaultsAction {
 public:
-    CPictureSizeAction() : m_unit(m_defaults.GetUnit() - CPictureDefaults::UNIT_BASE) {}
+    CPictureSizeAction() : m_unit(m_defaults.GetUnitId() - UNIT_NAME_INCH + UNIT_INCH) {}
     bool SetParamList(const CCharString* list) override {
         m_list = list;
         m_accepted = list && (!list[0].IsEmpty() || !list[1].IsEmpty()) && IsSize(list[0]) && IsSize(list[1]);
         return m_accepted;
     }
     CCharString& GetValueText(CCharString& out, CDocumentHost*, int which) override {
-        return TwipsToText(which != 0 ? m_defaults.GetHeight() : m_defaults.GetWidth(), out, m_unit);
+        return FormatTwips(which != 0 ? m_defaults.GetHeight() : m_defaults.GetWidth(), out, m_unit);
     }
 
 private:
@@ -225,16 +225,16 @@ private:
     bool IsSize(const CCharString& text) const {
         if (text.IsEmpty())
             return true;
-        const int twips = TextToTwips(text.GetString(), m_unit);
+        const int twips = ParseTwips(text.GetString(), m_unit);
         return IsNumberText(text.GetString()) && IsInRange(twips, kSmallest, kLargest);
     }
     bool Change() override {
         if (!m_accepted)
             return false;
         if (!m_list[0].IsEmpty())
-            m_defaults.SetWidth(TextToTwips(m_list[0].GetString(), m_unit));
+            m_defaults.SetWidth(ParseTwips(m_list[0].GetString(), m_unit));
         if (!m_list[1].IsEmpty())
-            m_defaults.SetHeight(TextToTwips(m_list[1].GetString(), m_unit));
+            m_defaults.SetHeight(ParseTwips(m_list[1].GetString(), m_unit));
         return true;
     }
 
@@ -246,7 +246,7 @@ private:
 // value bit 1 clears flag bit 0.
 class CPictureOptionFlagsAction : public CPictureDefaultsAction {
 public:
-    CPictureOptionFlagsAction() : m_flags(m_defaults.GetOptionFlags()) {}
+    CPictureOptionFlagsAction() : m_flags(m_defaults.GetOptions()) {}
     bool SetTextParam(const CCharString& text) override { return TakeValue(text, 3); }
     CCharString& GetDocumentValueText(CCharString& out, CDocumentHost*) override {
         return DecimalText(out, ((m_flags & 0x2) ? 0 : 1) + ((m_flags & 0x1) ? 0 : 2));
@@ -258,7 +258,7 @@ private:
             return false;
         m_flags = (m_value & 1) ? m_flags & ~0x2 : m_flags | 0x2;
         m_flags = (m_value & 2) ? m_flags & ~0x1 : m_flags | 0x1;
-        m_defaults.SetOptionFlags(m_flags);
+        m_defaults.SetOptions(m_flags);
         return true;
     }
 
@@ -268,7 +268,7 @@ private:
 // How new pictures are shown (0 to 2), in bits 8 and 9 of the placement flags.
 class CPictureDisplayModeAction : public CPictureDefaultsAction {
 public:
-    CPictureDisplayModeAction() : m_flags(m_defaults.GetPlacementFlags()) {}
+    CPictureDisplayModeAction() : m_flags(m_defaults.GetPlacement()) {}
     bool SetTextParam(const CCharString& text) override { return TakeValue(text, 2); }
     CCharString& GetDocumentValueText(CCharString& out, CDocumentHost*) override {
         return DecimalText(out, (m_flags & 0x200) ? 0 : (m_flags & 0x100) ? 2 : 1);
@@ -283,7 +283,7 @@ private:
             m_flags |= 0x100;
         else if (m_value == 0)
             m_flags |= 0x200;
-        m_defaults.SetPlacementFlags(m_flags);
+        m_defaults.SetPlacement(m_flags);
         return true;
     }
 
@@ -293,7 +293,7 @@ private:
 // Where new pictures stand (0 to 2): one of bits 0 to 2 of the placement flags.
 class CPicturePlacementAction : public CPictureDefaultsAction {
 public:
-    CPicturePlacementAction() : m_flags(m_defaults.GetPlacementFlags()) {}
+    CPicturePlacementAction() : m_flags(m_defaults.GetPlacement()) {}
     bool SetTextParam(const CCharString& text) override { return TakeValue(text, 2); }
     CCharString& GetDocumentValueText(CCharString& out, CDocumentHost*) override {
         int highest = -1;
@@ -309,7 +309,7 @@ private:
         if (!m_accepted)
             return false;
         m_flags = (m_flags & ~0x7) | (1 << m_value);
-        m_defaults.SetPlacementFlags(m_flags);
+        m_defaults.SetPlacement(m_flags);
         return true;
     }
 

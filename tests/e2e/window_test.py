@@ -878,6 +878,69 @@ def constructs_session():
             program.stop()
 
 
+def zoom_dialog():
+    """View > Zoom...: a percentage typed into the dialog zooms the view; one out of range or no number at all is
+    refused with a message that says why, and the dialog stays open."""
+    original = b"\\documentclass{article}\n\\begin{document}\nSome words here.\n\\end{document}\n"
+    path = fixture_file("zoom", "zoom.tex", original)
+    program = Program(path)
+
+    def line_width(name):
+        """The width of the first line's text, which the caret (a thin upright stroke at its start) hardly widens."""
+        rows, top, bottom = document_ink_line(screenshot(name))
+        if top is None:
+            return None
+        xs = [x for y in range(top, bottom) for x in range(20, 1200) if text_ink(rows[y][x])]
+        return max(xs) - min(xs) if xs else None
+
+    def open_dialog():
+        menu("vz")
+        dialog = find_window("Zoom", 10, whole=True)
+        check(dialog is not None, "View > Zoom... opens the zoom dialog")
+        time.sleep(0.5)
+        return dialog
+
+    try:
+        if focused_window("zoom.tex") is None:
+            return
+        time.sleep(1)
+        # Windows start at the zoom an earlier window left in the settings.
+        menu("v1")
+        time.sleep(0.5)
+        before = line_width("zoom-100")
+        if open_dialog() is None:
+            return
+        for typed, wanted in (("30", ("50", "400")), ("abc", ("valid",))):
+            key("ctrl+a")
+            type_text(typed)
+            key("Return")
+            time.sleep(0.5)
+            text, _ = ocr_words(screenshot("zoom-refused-" + typed))
+            check(all(word in text for word in wanted),
+                  "%s is refused with a message naming %s: %s" % (typed, " and ".join(wanted), text))
+            key("Return")
+            time.sleep(0.3)
+            check(find_window("Zoom", 2, whole=True) is not None, "after refusing %s the dialog stays open" % typed)
+        key("Escape")
+        time.sleep(0.5)
+        check(find_window("Zoom", 1, whole=True) is None, "Escape closes the zoom dialog")
+        unchanged = line_width("zoom-unchanged")
+        check(before and unchanged and abs(unchanged - before) <= 3,
+              "refused entries leave the zoom as it was: %s then %s pixels" % (before, unchanged))
+        if open_dialog() is None:
+            return
+        key("ctrl+a")
+        type_text("150")
+        key("Return")
+        time.sleep(0.5)
+        check(find_window("Zoom", 1, whole=True) is None, "150 is accepted and closes the dialog")
+        after = line_width("zoom-150")
+        check(before and after and 1.4 <= after / before <= 1.6,
+              "at 150 %% the text line is half as wide again: %s then %s pixels" % (before, after))
+    finally:
+        program.stop()
+
+
 def math_session():
     for name, latex, numbered in MATH_FORMULAS:
         math_formula(name, latex, numbered)
@@ -993,6 +1056,7 @@ def main():
         menu_session()
         read_only_session()
         find_session()
+        zoom_dialog()
         saved_edits()
         math_windows()
         math_alphabets()

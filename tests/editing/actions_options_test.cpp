@@ -4,7 +4,7 @@
 #include "editing/action_factory.h"
 #include "editing/action_ref.h"
 #include "editing/action_settings.h"
-#include "foundation/picture_defaults.h"
+#include "foundation/frame_defaults_record.h"
 #include "foundation/setting_ids.h"
 #include "support/scripted_cas_session.h"
 
@@ -176,6 +176,11 @@ TEST_F(OptionActionTest, PictureDefaultsReadBackWhatTheyWrite) {
     const Case cases[] = {
         {",,,", "", 0x00E0, 4150, 4320, 2880, "ptb,3.00in,2.00in,0.00in"},
         {"ptb,4.00cm,2.00cm,0.00cm", "s", 0x00E0, 4151, 2268, 1134, "ptb,4.00cm,2.00cm,0.00cm"},
+        // The height and offset are read in the width's unit, whatever their own words say.
+        {"ptb,4.00cm,2.00in,0.00in", "", 0x00E0, 4151, 2268, 1134, "ptb,4.00cm,2.00cm,0.00cm"},
+        // Items a short value lacks take their defaults.
+        {"d,1.00in", "", 0x00E2, 4150, 1440, 2880, "dptb,1.00in,2.00in,0.00in"},
+        {"", "", 0x00E0, 4150, 4320, 2880, "ptb,3.00in,2.00in,0.00in"},
         {"i,12.00bp,6.00pt,0.00bp", "bc", 0x00E1, 4153, 240, 120, "iptb,12.00bp,6.00bp,0.00bp"},
         {"fhwX", "fmbcD", 0x0314, 4150, 4320, 2880, "fhwX,3.00in,2.00in,0.00in"},
     };
@@ -183,10 +188,10 @@ TEST_F(OptionActionTest, PictureDefaultsReadBackWhatTheyWrite) {
         SCOPED_TRACE(c.value);
         ASSERT_TRUE(g_Settings->SetString(824, 827, CCharString(c.value), SETTINGS_LEVEL_USER));
         ASSERT_TRUE(g_Settings->SetString(824, 829, CCharString(c.options), SETTINGS_LEVEL_USER));
-        CPictureDefaults defaults;
+        CFrameDefaultsRecord defaults;
         defaults.Load();
-        EXPECT_EQ(defaults.GetPlacementFlags(), c.placement);
-        EXPECT_EQ(defaults.GetUnit(), c.unit);
+        EXPECT_EQ(defaults.GetPlacement(), c.placement);
+        EXPECT_EQ(defaults.GetUnitId(), c.unit);
         EXPECT_EQ(defaults.GetWidth(), c.width);
         EXPECT_EQ(defaults.GetHeight(), c.height);
         EXPECT_TRUE(defaults.Save());
