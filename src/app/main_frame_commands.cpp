@@ -50,6 +50,7 @@ bool CanOpenConfiguredFile(int key) {
 
 void CMainFrame::SetUpCommandStates() {
     m_commands.SetHandler(ID_WINDOW_CASCADE, [this] { OnWindowCascade(); });
+    m_commands.SetHandler(ID_VIEW_TOOLBARS, [this] { OnToolBarDialog(); });
     // Qt tiles one way only.
     m_commands.SetHandler(ID_WINDOW_TILE_HORZ, [this] { m_mdiArea->tileSubWindows(); });
     m_commands.SetHandler(ID_WINDOW_TILE_VERT, [this] { m_mdiArea->tileSubWindows(); });
