@@ -5,6 +5,7 @@
 #include "platform/resources/resource_pictures.h"
 
 #include <QAction>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QMainWindow>
 #include <QToolButton>
@@ -28,7 +29,9 @@ void CRefillCombo::showPopup() {
 }
 
 void CRefillCombo::focusInEvent(QFocusEvent* event) {
-    m_refill();
+    // The focus coming back from the closing list is no new focus: the choice made there still stands.
+    if (event->reason() != Qt::PopupFocusReason)
+        m_refill();
     QComboBox::focusInEvent(event);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/code_pages/ansi_text.h"
 #include "platform/resources/resource_pictures.h"
 
+#include <QFocusEvent>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -89,7 +90,9 @@ void COutlineCombo::SelectText(QString text) {
 }
 
 void COutlineCombo::focusInEvent(QFocusEvent* event) {
-    Refill();
+    // The focus coming back from the closing list is no new focus: the choice made there still stands.
+    if (event->reason() != Qt::PopupFocusReason)
+        Refill();
     QComboBox::focusInEvent(event);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/code_pages/ansi_text.h"
 #include "platform/resources/resource_pictures.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -82,7 +83,9 @@ void CZoomCombo::OnEnter() {
 }
 
 void CZoomCombo::focusInEvent(QFocusEvent* event) {
-    Refill();
+    // The focus coming back from the closing list is no new focus: the choice made there still stands.
+    if (event->reason() != Qt::PopupFocusReason)
+        Refill();
     QComboBox::focusInEvent(event);
 }
 

@@ -882,10 +882,89 @@ def math_session():
         math_formula(name, latex, numbered)
 
 
+def bar_button(shot, strip, index, region=(0, 0, 640, 160)):
+    """The screen centre of the tool-bar button showing picture `index` of the small image strip `strip`, found in
+    the region (left, top, width, height) of the screenshot by ImageMagick's search for the picture laid on the bars'
+    background."""
+    images = os.path.join(os.path.dirname(PROGRAM), "resources", "ENU", "images")
+    left, top, width, height = region
+    area = shot[:-4] + "-bars.png"
+    picture = shot[:-4] + "-picture.png"
+    run("convert", shot, "-crop", "%dx%d+%d+%d" % (width, height, left, top), "+repage", area)
+    # The bars' background beside the last button of the first bar row.
+    ground = run("convert", shot, "-format", "%[pixel:p{" + str(left + width - 8) + ",40}]", "info:")
+    run("convert", os.path.join(images, "%d.png" % strip), "-crop", "16x15+%d+0" % (16 * index), "+repage",
+        "-background", ground, "-flatten", picture)
+    found = subprocess.run(["compare", "-metric", "RMSE", "-dissimilarity-threshold", "1", "-subimage-search", area,
+                            picture, "null:"], capture_output=True, text=True).stderr
+    match = re.search(r"@ (\d+),(\d+)", found)
+    return (left + int(match.group(1)) + 8, top + int(match.group(2)) + 7) if match else None
+
+
+def click(point):
+    run("xdotool", "mousemove", str(point[0]), str(point[1]), "click", "1")
+    time.sleep(0.5)
+
+
+def tool_bars_session():
+    """Math objects inserted by real clicks on the math bar's buttons, and a heading's tag changed in the tag bar."""
+    text = ("\\documentclass{article}\n\\begin{document}\n\n\\section{Intro}\n\nHello world.\n\n"
+            "\\end{document}\n")
+    path = fixture_file("bars", "bars.tex", text.encode())
+    program = Program(path)
+    try:
+        window = focused_window("bars.tex")
+        if window is None:
+            return
+        time.sleep(2)
+        shot = screenshot("bars-opened")
+        # The math bar's strip: fraction, radical, superscript, then the brackets after the subscript.
+        buttons = {name: bar_button(shot, 25, index) for name, index in
+                   (("fraction", 0), ("radical", 1), ("superscript", 2), ("brackets", 4))}
+        check(all(buttons.values()), "the math bar's buttons are found on the screen: %s" % buttons)
+        if not all(buttons.values()):
+            return
+        previous = read(path)
+        for name in ("fraction", "radical", "superscript", "brackets"):
+            # The caret goes to the paragraph's end (the document's last place) before each click.
+            key("ctrl+End")
+            click(buttons[name])
+        saved = save_and_read(path, previous)
+        screenshot("bars-inserted")
+        body = saved.split(b"Hello world.")[-1]
+        for name, latex in (("fraction", b"\\frac"), ("radical", b"\\sqrt"), ("superscript", b"^"),
+                            ("brackets", b"\\left")):
+            check(latex in body, "a click on the %s button inserts %s" % (name, latex.decode()))
+
+        # The caret in the heading: the section list shows the heading's tag.
+        key("ctrl+Home")
+        time.sleep(1)
+        shot = screenshot("bars-heading")
+        tag_bar = shot[:-4] + "-tags.png"
+        height = len(gray_rows(shot))
+        run("convert", shot, "-crop", "700x40+0+%d" % (height - 75), "+repage", tag_bar)
+        words = ocr_words(tag_bar)[1]
+        check("Section" in words or "section" in words, "the section list shows the heading's tag: " +
+              " ".join(sorted(words)))
+        # Another section tag chosen from the opened list becomes the heading's command.
+        run("xdotool", "mousemove", "285", str(height - 58), "click", "1")
+        time.sleep(1)
+        type_text("Subs")
+        key("Return")
+        time.sleep(1)
+        resaved = save_and_read(path, saved)
+        screenshot("bars-retagged")
+        check(b"\\subsection{Intro}" in resaved and b"\\section{" not in resaved,
+              "choosing Subsection in the section list saves the heading as \\subsection")
+    finally:
+        program.stop()
+
+
 def main():
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(WORK)
     with Display():
+        tool_bars_session()
         math_session()
         constructs_session()
         edit_session()
