@@ -15,8 +15,25 @@ namespace {
 // Large buttons widen a bar by this much; its combo boxes keep this far inside its right edge.
 constexpr int kLargeExtraWidth = 8;
 constexpr int kRightMargin = 6;
+// The narrowest a combo box gets when the frame is too narrow for the bar.
+constexpr int kNarrowestCombo = 40;
 
 } // namespace
+
+// The bar's contents: as wide as the bar's template asks while there is room, narrower when there is none.
+class CDialogBarPanel : public QWidget {
+public:
+    explicit CDialogBarPanel(QWidget* parent) : QWidget(parent) {}
+    void SetWidth(int width) {
+        m_width = width;
+        updateGeometry();
+    }
+    QSize sizeHint() const override { return QSize(m_width, QWidget::sizeHint().height()); }
+    QSize minimumSizeHint() const override { return QSize(0, QWidget::minimumSizeHint().height()); }
+
+private:
+    int m_width = 0;
+};
 
 CRefillCombo::CRefillCombo(QWidget* parent, int id, std::function<void()> refill)
     : QComboBox(parent), m_id(id), m_refill(std::move(refill)) {
@@ -37,7 +54,7 @@ void CRefillCombo::focusInEvent(QFocusEvent* event) {
 
 CButtonDialogBar::CButtonDialogBar(QMainWindow& frame, int barId, int caption, int width, unsigned command,
                                    const Bitmaps& bitmaps)
-    : QToolBar(&frame), m_panel(new QWidget(this)), m_button(new QToolButton(m_panel)), m_bitmaps(bitmaps),
+    : QToolBar(&frame), m_panel(new CDialogBarPanel(this)), m_button(new QToolButton(m_panel)), m_bitmaps(bitmaps),
       m_width(width) {
     setObjectName(CAppToolBar::NameOf(barId));
     setWindowTitle(ResourceString(static_cast<unsigned>(caption)));
@@ -60,10 +77,16 @@ CButtonDialogBar::CButtonDialogBar(QMainWindow& frame, int barId, int caption, i
 
 CRefillCombo* CButtonDialogBar::AddCombo(int id, int width, std::function<void()> refill) {
     auto* combo = new CRefillCombo(m_panel, id, std::move(refill));
-    combo->setFixedWidth(width);
+    combo->setMinimumWidth(kNarrowestCombo);
+    combo->setMaximumWidth(width);
+    combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_panel->layout()->addWidget(combo);
     m_combos.push_back(combo);
     return combo;
+}
+
+int CButtonDialogBar::GetWidth() const {
+    return m_panel->sizeHint().width();
 }
 
 CRefillCombo* CButtonDialogBar::GetCombo(int id) const {
@@ -85,7 +108,7 @@ bool CButtonDialogBar::Arrange(bool large) {
     m_button->setIcon(icon);
     m_button->setIconSize(normal.size());
     m_button->setFixedSize(CAppToolBar::ButtonSize(large));
-    m_panel->setFixedWidth(m_width + (large ? kLargeExtraWidth : 0));
+    m_panel->SetWidth(m_width + (large ? kLargeExtraWidth : 0));
     return true;
 }
 

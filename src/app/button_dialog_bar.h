@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+class CDialogBarPanel;
 class QMainWindow;
 class QToolButton;
 
@@ -42,13 +43,15 @@ public:
     // Tool tips of the button on or off.
     void SetToolTips(bool on);
     QToolButton* GetButton() const { return m_button; }
+    // The width the bar asks for.
+    int GetWidth() const;
     CRefillCombo* GetCombo(int id) const;
 
 protected:
     CRefillCombo* AddCombo(int id, int width, std::function<void()> refill);
 
 private:
-    QWidget* m_panel = nullptr;
+    CDialogBarPanel* m_panel = nullptr;
     QToolButton* m_button = nullptr;
     std::vector<CRefillCombo*> m_combos;
     Bitmaps m_bitmaps;

@@ -164,8 +164,7 @@ TEST_F(ToolBarsTest, LargeButtonsOnAndOffAgainLeaveTheSmallSizes) {
     EXPECT_EQ(bar->GetButton(0)->size(), QSize(32, 30));
     EXPECT_EQ(bar->iconSize(), QSize(24, 23));
     const int smallTagBar = 500;
-    EXPECT_EQ(m_frame->GetTagBar()->widgetForAction(m_frame->GetTagBar()->actions().first())->width(),
-              smallTagBar + 8);
+    EXPECT_EQ(m_frame->GetTagBar()->GetWidth(), smallTagBar + 8);
     m_frame->SetLargeButtons(false);
     for (const CMainFrame::BarRecord& record : m_frame->GetBarList()) {
         auto* toolBar = dynamic_cast<CAppToolBar*>(record.bar);
