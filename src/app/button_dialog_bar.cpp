@@ -26,6 +26,7 @@ public:
     explicit CDialogBarPanel(QWidget* parent) : QWidget(parent) {}
     void SetWidth(int width) {
         m_width = width;
+        setMaximumWidth(width);
         updateGeometry();
     }
     QSize sizeHint() const override { return QSize(m_width, QWidget::sizeHint().height()); }
@@ -62,7 +63,7 @@ CButtonDialogBar::CButtonDialogBar(QMainWindow& frame, int barId, int caption, i
     auto* layout = new QHBoxLayout(m_panel);
     layout->setContentsMargins(2, 0, kRightMargin, 0);
     layout->addWidget(m_button);
-    layout->addStretch(1);
+    layout->addStretch(0);
     auto* action = new QAction(m_button);
     action->setData(command);
     action->setToolTip(ResourceString(command));
@@ -80,7 +81,8 @@ CRefillCombo* CButtonDialogBar::AddCombo(int id, int width, std::function<void()
     combo->setMinimumWidth(kNarrowestCombo);
     combo->setMaximumWidth(width);
     combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_panel->layout()->addWidget(combo);
+    // The combo boxes take the room up to their widths; what is left stays between them and the button.
+    static_cast<QHBoxLayout*>(m_panel->layout())->addWidget(combo, 1);
     m_combos.push_back(combo);
     return combo;
 }

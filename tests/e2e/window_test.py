@@ -901,6 +901,21 @@ def bar_button(shot, strip, index, region=(0, 0, 640, 160)):
     return (left + int(match.group(1)) + 8, top + int(match.group(2)) + 7) if match else None
 
 
+def word_centre(shot, word, region):
+    """The screen centre of the first word read as `word` by OCR in the region (left, top, width, height)."""
+    left, top, width, height = region
+    crop = shot[:-4] + "-word.png"
+    run("convert", shot, "-crop", "%dx%d+%d+%d" % (width, height, left, top), "+repage", "-colorspace", "Gray",
+        "-resize", "200%", crop)
+    table = run("tesseract", crop, "-", "--psm", "11", "tsv", env=dict(os.environ, OMP_THREAD_LIMIT="1"))
+    for line in table.splitlines()[1:]:
+        cells = line.split("\t")
+        if len(cells) == 12 and cells[11].strip() == word:
+            x, y, w, h = (int(cells[i]) // 2 for i in (6, 7, 8, 9))
+            return left + x + w // 2, top + y + h // 2
+    return None
+
+
 def click(point):
     run("xdotool", "mousemove", str(point[0]), str(point[1]), "click", "1")
     time.sleep(0.5)
@@ -940,15 +955,13 @@ def tool_bars_session():
         key("ctrl+Home")
         time.sleep(1)
         shot = screenshot("bars-heading")
-        tag_bar = shot[:-4] + "-tags.png"
         height = len(gray_rows(shot))
-        run("convert", shot, "-crop", "700x40+0+%d" % (height - 75), "+repage", tag_bar)
-        words = ocr_words(tag_bar)[1]
-        check("Section" in words or "section" in words, "the section list shows the heading's tag: " +
-              " ".join(sorted(words)))
+        section = word_centre(shot, "Section", (0, height - 80, 800, 50))
+        check(section is not None, "the section list shows the heading's tag")
+        if section is None:
+            return
         # Another section tag chosen from the opened list becomes the heading's command.
-        run("xdotool", "mousemove", "285", str(height - 58), "click", "1")
-        time.sleep(1)
+        click(section)
         type_text("Subs")
         key("Return")
         time.sleep(1)
