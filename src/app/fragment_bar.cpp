@@ -1,5 +1,6 @@
 #include "app/fragment_bar.h"
 
+#include "app/command_ids.h"
 #include "app/main_frame.h"
 #include "app/tesvik_app.h"
 #include "foundation/command_codes.h"
@@ -18,7 +19,6 @@
 namespace {
 
 enum : int { FRAGMENT_CAPTION = 4104, FRAGMENT_BAR_WIDTH = 210, FRAGMENT_COMBO_WIDTH = 160 };
-enum : unsigned { ID_SAVE_FRAGMENT = 6482 };
 const CButtonDialogBar::Bitmaps kFragmentBitmaps = {40, 41, 80, 81};
 const char kExtension[] = ".frg";
 

@@ -176,6 +176,10 @@ public:
     // A view became active: the zoom box takes its range and zoom; the bars follow whether it is read-only.
     void OnViewActivated(bool readOnly, int maximumZoom, int minimumZoom, int zoom);
     void OnToolBarDialog();
+    // The zoom box shows the zoom.
+    void ShowZoom(int percent);
+    // Takes the text tags away at the caret of the active view.
+    void RemoveTextTags();
 
     // Suspends drawing of the views (false) or lets them draw again and catch up; true when drawing was not
     // suspended before.

@@ -11,11 +11,16 @@
 #include "app/tag_bar.h"
 #include "app/tool_bar_dlg.h"
 #include "app/zoom_combo.h"
+#include "app/tesvik_app.h"
+#include "editing/paragraph_edit_codes.h"
+#include "foundation/command_message.h"
+#include "foundation/doc_services.h"
 #include "foundation/message_box.h"
 #include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
+#include "foundation/view_services.h"
 #include "platform/code_pages/ansi_text.h"
 #include "platform/modal/modal_seam.h"
 
@@ -282,6 +287,20 @@ void CMainFrame::OnViewActivated(bool readOnly, int maximumZoom, int minimumZoom
         m_mainToolBar->SetZoomPercent(zoom);
     }
     SetBarControlsState(readOnly ? BARS_READ_ONLY : BARS_WRITABLE);
+}
+
+void CMainFrame::ShowZoom(int percent) {
+    if (m_mainToolBar)
+        m_mainToolBar->SetZoomPercent(percent);
+}
+
+void CMainFrame::RemoveTextTags() {
+    CViewServices* view = g_App ? g_App->GetActiveView() : nullptr;
+    CDocServices* document = view ? g_App->GetActiveDocument() : nullptr;
+    if (document == nullptr)
+        return;
+    CCommandMessage request(CODE_POP_ENVIRONMENT, document->GetDocumentHost());
+    view->PostRequest(request, CViewServices::POST_TO_WINDOW);
 }
 
 void CMainFrame::OnToolBarDialog() {

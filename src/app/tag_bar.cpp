@@ -1,5 +1,6 @@
 #include "app/tag_bar.h"
 
+#include "app/command_ids.h"
 #include "app/main_frame.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
@@ -18,7 +19,6 @@
 namespace {
 
 enum : int { TAG_CAPTION = 4112, TAG_BAR_WIDTH = 500, TAG_COMBO_WIDTH = 150 };
-enum : unsigned { ID_REMOVE_TEXT_TAGS = 6608 };
 const CButtonDialogBar::Bitmaps kTagBitmaps = {31, 32, 66, 67};
 // The document flag bits that veto a list's kind, and the one that lists hidden-class tags too.
 constexpr unsigned kVetoText = 0x10, kVetoSection = 0x20, kVetoItem = 0x08, kNoHeadings = 0x04, kListAll = 0x400;

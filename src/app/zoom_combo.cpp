@@ -34,6 +34,10 @@ CZoomCombo::CZoomCombo(QWidget* parent) : QComboBox(parent) {
     setObjectName(QStringLiteral("zoom_box"));
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
+    QObject::connect(this, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
+        if (CDocumentView* view = ActiveDocumentView())
+            view->SetZoom(LeadingNumber(itemText(index)));
+    });
 }
 
 int CZoomCombo::AddPercent(int n) {

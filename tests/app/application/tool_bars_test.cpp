@@ -29,6 +29,7 @@
 #include <QListWidget>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -356,6 +357,16 @@ TEST_F(TagBarTest, AChosenTagBecomesTheRequestOfItsList) {
     const CCommandMessage& otherItem = Choose(CTagBar::ITEM_TAGS, 1);
     EXPECT_EQ(otherItem.GetUnsignedOr(0), 4u);
     EXPECT_EQ(Text(otherItem, 1), "Emphasis");
+}
+
+TEST_F(TagBarTest, TheTagBarsButtonTakesTheTextTagsAway) {
+    QTest::mouseClick(m_frame->GetTagBar()->GetButton(), Qt::LeftButton);
+    ASSERT_EQ(m_view.m_received.size(), 1u);
+    EXPECT_EQ(m_view.m_received[0].message.GetCode(), CODE_POP_ENVIRONMENT);
+    EXPECT_EQ(m_view.m_received[0].mode, CViewServices::POST_TO_WINDOW);
+    // A read-only document offers nothing to take away.
+    m_document.m_readOnly = true;
+    EXPECT_FALSE(m_app->GetCommandRoute().QueryState(6608).m_enabled);
 }
 
 TEST_F(TagBarTest, TheCaretsTagIsSelectedAndAddedWhenMissing) {
