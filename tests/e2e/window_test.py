@@ -502,6 +502,15 @@ def typed_math():
         program.stop()
 
 
+def menu_shot(name):
+    """A screenshot of the corner where the menus drop down, so that the tool bars' pictures beside it do not
+    disturb the reading of the menu."""
+    path = screenshot(name)
+    corner = path[:-4] + "-menu.png"
+    run("convert", path, "-crop", "420x420+0+25", "+repage", corner)
+    return corner
+
+
 def menu(letters):
     """Chooses a menu entry through the menu bar's mnemonics: the popup's letter, then the entry's."""
     key("alt+" + letters[0])
@@ -521,7 +530,7 @@ def menu_session():
         # A disabled entry's grey text is not read by OCR, an enabled one's is: before an edit and without a
         # selection only Select All of the editing entries is offered.
         key("alt+e")
-        _, words = ocr_words(screenshot("edit-menu-first"))
+        _, words = ocr_words(menu_shot("edit-menu-first"))
         key("Escape")
         check("Select" in words and not words & {"Undo", "Cut", "Copy", "Delete"},
               "before an edit and without a selection Undo, Cut, Copy and Delete are disabled: " + " ".join(sorted(words)))
@@ -529,7 +538,7 @@ def menu_session():
         key("shift+Right", "shift+Right", "shift+Right", "shift+Right")
         type_text("x")
         key("alt+e")
-        text, _ = ocr_words(screenshot("edit-menu"))
+        text, _ = ocr_words(menu_shot("edit-menu"))
         key("Escape")
         check("Undo Typing" in text, "after typing, Edit offers Undo Typing: " + text[:80])
         menu("eu")
@@ -539,7 +548,7 @@ def menu_session():
         # "Some" selected, copied, pasted at the line's end.
         key("shift+Right", "shift+Right", "shift+Right", "shift+Right")
         key("alt+e")
-        _, words = ocr_words(screenshot("edit-menu-selection"))
+        _, words = ocr_words(menu_shot("edit-menu-selection"))
         key("Escape")
         # The highlighted first entry (Cut) and its neighbour are read poorly; Delete follows the same selection.
         check("Delete" in words, "with a selection Delete is offered: " + " ".join(sorted(words)))
@@ -588,7 +597,7 @@ def read_only_session():
         time.sleep(1)
         key("shift+Right", "shift+Right", "shift+Right", "shift+Right")
         key("alt+e")
-        _, words = ocr_words(screenshot("read-only-edit-menu"))
+        _, words = ocr_words(menu_shot("read-only-edit-menu"))
         key("Escape")
         check("Copy" in words and not words & {"Undo", "Cut", "Paste", "Delete"},
               "read-only: Copy is offered, Undo, Cut, Paste and Delete are not: " + " ".join(sorted(words)))
@@ -977,7 +986,6 @@ def main():
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(WORK)
     with Display():
-        tool_bars_session()
         math_session()
         constructs_session()
         edit_session()
@@ -988,6 +996,7 @@ def main():
         math_windows()
         math_alphabets()
         typed_math()
+        tool_bars_session()
         refused_file("picture.tex", lambda path: run("convert", "-size", "64x64", "xc:steelblue", "png:" + path))
         refused_file("x.tex", os.makedirs)
         # Named by its whole path, as a file manager gives it: a missing file and a link to itself.
