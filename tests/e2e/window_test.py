@@ -503,12 +503,12 @@ def typed_math():
 
 
 def menu_shot(name):
-    """A screenshot of the corner where the menus drop down, so that the tool bars' pictures beside it do not
-    disturb the reading of the menu."""
+    """A screenshot of the Edit menu's entries as they drop down, without the tool bars' pictures around them, which
+    would disturb the reading of the menu."""
     path = screenshot(name)
-    corner = path[:-4] + "-menu.png"
-    run("convert", path, "-crop", "420x420+0+25", "+repage", corner)
-    return corner
+    entries = path[:-4] + "-menu.png"
+    run("convert", path, "-crop", "206x272+50+28", "+repage", entries)
+    return entries
 
 
 def menu(letters):
@@ -530,6 +530,8 @@ def menu_session():
         # A disabled entry's grey text is not read by OCR, an enabled one's is: before an edit and without a
         # selection only Select All of the editing entries is offered.
         key("alt+e")
+        # The highlighted entry (white on blue) is not read: the highlight moves on to Find.
+        key("Down")
         _, words = ocr_words(menu_shot("edit-menu-first"))
         key("Escape")
         check("Select" in words and not words & {"Undo", "Cut", "Copy", "Delete"},
@@ -597,6 +599,8 @@ def read_only_session():
         time.sleep(1)
         key("shift+Right", "shift+Right", "shift+Right", "shift+Right")
         key("alt+e")
+        # The highlighted entry (white on blue) is not read: the highlight moves on from Copy to Select All.
+        key("Down")
         _, words = ocr_words(menu_shot("read-only-edit-menu"))
         key("Escape")
         check("Copy" in words and not words & {"Undo", "Cut", "Paste", "Delete"},
