@@ -181,7 +181,7 @@ void CMainFrame::LoadBarLayout() {
         const QByteArray state = QByteArray::fromBase64(
             GetProfileString(kBarStateSection, kBarStateEntry, "").GetString(), QByteArray::AbortOnBase64DecodingErrors);
         if (state.isEmpty() || !restoreState(state, kBarStateVersion)) {
-            MessageBoxByType(nullptr, MSG_INFO, ResString(MSG_BAR_LAYOUT_UNREADABLE));
+            MessageBoxByType(nullptr, MSG_WARNING, ResString(MSG_BAR_LAYOUT_UNREADABLE));
             WriteProfileString(kBarsSection, nullptr, nullptr);
             count = 0;
         }

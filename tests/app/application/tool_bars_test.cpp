@@ -136,6 +136,18 @@ TEST_F(ToolBarsTest, TheModeButtonShowsTheModeAtTheCaret) {
     EXPECT_NE(mode->icon().pixmap(16, 15).toImage(), textPicture);
 }
 
+TEST_F(ToolBarsTest, TheMainBarAlongASideLeavesTheZoomBoxOut) {
+    CreateFrame();
+    CMainToolBar* bar = m_frame->GetMainToolBar();
+    const QAction* zoom = bar->GetEntry(CMainToolBar::ZOOM_ENTRY);
+    EXPECT_TRUE(zoom->isVisible());
+    m_frame->addToolBar(Qt::LeftToolBarArea, bar);
+    EXPECT_FALSE(zoom->isVisible());
+    EXPECT_TRUE(bar->GetEntry(17)->isVisible());
+    m_frame->addToolBar(Qt::TopToolBarArea, bar);
+    EXPECT_TRUE(zoom->isVisible());
+}
+
 TEST_F(ToolBarsTest, FloatingBarsOffTheScreenComeBackToItsEdge) {
     const QSize screen(1024, 768);
     const struct {
@@ -204,6 +216,7 @@ TEST_F(ToolBarsTest, AStateThatCannotBeRestoredIsReportedDeletedAndReplacedByThe
     CreateFrame();
     ASSERT_EQ(m_presenter.m_shown.size(), 1u);
     EXPECT_EQ(m_presenter.m_shown[0].m_text, ResString(MSG_BAR_LAYOUT_UNREADABLE));
+    EXPECT_EQ(m_presenter.m_shown[0].m_icon, ICON_EXCLAMATION);
     EXPECT_EQ(GetProfileInt(kBarSummarySection, kBarCountEntry, 0), 0);
     EXPECT_TRUE(GetProfileString(kBarStateSection, kBarStateEntry, "").IsEmpty());
     for (const int barId : kDefaultShownBars)
