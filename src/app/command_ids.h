@@ -16,6 +16,13 @@ enum : unsigned {
     ID_WINDOW_TILE_VERT = 57652,
 };
 
+// The buttons of the tag and fragments bars: the text tags taken away at the caret, the selection saved as a
+// fragment file.
+enum : unsigned {
+    ID_REMOVE_TEXT_TAGS = 6608,
+    ID_SAVE_FRAGMENT = 6482,
+};
+
 // The document's own commands: its style, class options and tag appearance, typesetting, and its links (one command
 // for each link type bit, 1 << (id - ID_DOCUMENT_LINK_FIRST)).
 enum : unsigned {

@@ -30,6 +30,11 @@ public:
     virtual void ApplyDisplayFlags(uint32_t /*flags*/) {}
     // The display flags and zoom the view's window shows; false for a view without them.
     virtual bool GetDisplayState(uint32_t& /*flags*/, int& /*zoom*/) { return false; }
+    // Sets the zoom of the view's window; a percentage outside the view's range is ignored.
+    virtual void SetZoom(int /*percent*/) {}
+    // The smallest and largest zoom the view takes.
+    virtual int GetMinimumZoom() const { return 50; }
+    virtual int GetMaximumZoom() const { return 400; }
     // Whether the view is the one that commands and requests go to.
     virtual bool IsActiveView() const { return false; }
     // The document's content is about to go while the view may still stand (its frame goes later): the view lets

@@ -5,6 +5,7 @@
 #include "app/document_opener.h"
 #include "app/main_window_rect.h"
 #include "app/status_bar.h"
+#include "app/tag_bar.h"
 #include "app/tesvik_app.h"
 #include "foundation/doc_services.h"
 #include "foundation/format_string.h"
@@ -75,20 +76,20 @@ bool CMainFrame::OnCreate() {
     const QSize screenSize = screen ? screen->geometry().size() : QSize();
     setGeometry(RestoredWindowRect(screenSize, ReadSavedWindowRect()));
     m_largeButtons = ReadSetting(SECTION_BARS, KEY_BARS_LARGE_BUTTONS, 0) != 0;
+    m_toolTips = ReadSetting(SECTION_BARS, KEY_BARS_TOOL_TIPS, 1) != 0;
 
     m_statusBar = new CAppStatusBar(this);
     setStatusBar(m_statusBar);
-    // The tool bars, tag and fragments bars, plot window and function panel join here, in this order, with their
-    // classes.
-    // The panel chooser and the symbol panels: they follow the tool bars.
-    const bool panels = CreateSymbolPanels();
-    const bool menus = LoadMenus();
+    // The plot window and function panel join after the bars, with their classes.
+    const bool made = CreateBars() && LoadMenus();
     SetUpCommandStates();
     if (g_App)
         g_App->GetCursors().SetWaitCursor(false);
-    if (!menus || !panels)
+    if (!made)
         return false;
     StartTimer(ReadSetting(SECTION_PROGRAMS, KEY_PROGRAMS_AUTO_SAVE_MINUTES, 0));
+    if (!isMinimized())
+        LoadBarLayout();
     return true;
 }
 
@@ -131,8 +132,13 @@ int CMainFrame::SetStatusText(int kind, const CCharString& text) {
             return 0;
         m_statusBar->SetPaneText(CAppStatusBar::PANE_SECOND, FromAnsi(text));
         return kind;
+    case STATUS_TEXT_TAG:
+    case STATUS_SECTION_TAG:
+    case STATUS_ITEM_TAG:
+        if (m_tagBar)
+            m_tagBar->SelectTag(kind, FromAnsi(text));
+        return kind;
     default:
-        // Kinds 1 to 3 go to the tag bar once it exists; no kind but the two changes a pane.
         return kind;
     }
 }
@@ -252,7 +258,7 @@ void CMainFrame::OnClose(QCloseEvent& event) {
         g_App->GetCursors().SetWaitCursor(true);
     if (g_Settings)
         g_Settings->SetInt(SECTION_BARS, KEY_BARS_LARGE_BUTTONS, m_largeButtons ? 1 : 0, SETTINGS_LEVEL_USER);
-    // The bar layout is kept here with the tool bars.
+    SaveBarLayout();
     SaveWindowPlacement();
     m_frameState |= STATE_CLOSING;
     // The workspace is kept here with the workspace entries.

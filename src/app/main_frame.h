@@ -12,7 +12,14 @@
 #include <vector>
 
 class CAppStatusBar;
+class CAppToolBar;
 class CAttachedFrame;
+class CButtonDialogBar;
+class CFragmentBar;
+class CMainToolBar;
+class COutlineToolBar;
+class CTagBar;
+class QToolBar;
 class CDocumentOpener;
 class CPanelChooserBar;
 class CSymbolPanel;
@@ -27,7 +34,7 @@ class CMainFrame : public QMainWindow {
 public:
     enum : int { TIMER_MINUTES = 101, TIMER_PERIOD_MS = 60000 };
     // Report kinds of SetStatusText.
-    enum : int { STATUS_MESSAGE = 6, STATUS_SECOND = 4 };
+    enum : int { STATUS_MESSAGE = 6, STATUS_SECOND = 4, STATUS_TEXT_TAG = 1, STATUS_SECTION_TAG = 2, STATUS_ITEM_TAG = 3 };
     // Bits of the frame state word.
     enum : unsigned { STATE_CLOSING = 0x001, STATE_REDRAW_SUSPENDED = 0x004, STATE_REQUEST_OPEN = 0x100 };
     enum : unsigned {
@@ -121,8 +128,62 @@ public:
     // What the bars may offer: 0 a writable document is active, 1 no view is active, 2 the active document is
     // read-only; -1 before the first idle step.
     enum : int { BARS_WRITABLE = 0, BARS_NO_VIEW = 1, BARS_READ_ONLY = 2 };
-    void SetBarControlsState(int state) { m_barControlsState = state; }
+    void SetBarControlsState(int state);
     int GetBarControlsState() const { return m_barControlsState; }
+
+    // The bars (main_frame_bars.cpp). A record of the bar list (tool bars and the two dialog bars) or of the panel
+    // list (the symbol panels), in the order they were registered.
+    enum : int { BAR_KIND_TOOL_BAR = 0, BAR_KIND_DIALOG_BAR = 1 };
+    struct BarRecord {
+        QToolBar* bar;
+        int barId;
+        int smallBitmap;
+        int largeBitmap;
+        int panelNumber;
+        int caption;
+        int kind;
+    };
+    void RegisterBar(QToolBar* bar, int barId, int smallBitmap, int largeBitmap, int panelNumber, int caption,
+                     int kind);
+    void RegisterPanel(QToolBar* bar, int barId, int smallBitmap, int largeBitmap, int panelNumber, int caption,
+                       int kind);
+    const std::vector<BarRecord>& GetBarList() const { return m_barList; }
+    const std::vector<BarRecord>& GetPanelList() const { return m_panelList; }
+    // The bar of the id in either list; null when there is none.
+    QToolBar* FindBar(int barId) const;
+    CMainToolBar* GetMainToolBar() const { return m_mainToolBar; }
+    COutlineToolBar* GetOutlineToolBar() const { return m_outlineToolBar; }
+    CTagBar* GetTagBar() const { return m_tagBar; }
+    CFragmentBar* GetFragmentBar() const { return m_fragmentBar; }
+    // Docks every bar at its default place and shows the default ones; every panel is hidden.
+    void DefaultBarLayout(bool skipRecalculation);
+    // The layout saved when the frame last closed, else the default one; a saved layout that cannot be restored is
+    // reported, deleted and replaced by the default one.
+    void LoadBarLayout();
+    void SaveBarLayout();
+    bool IsBarLayoutLoaded() const { return m_barLayoutLoaded; }
+    // Floating bars moved off the screen (by another screen size) come back on it.
+    void BringFloatingBarsOnScreen();
+    // Buttons in the large size: kept until the frame closes. Tool tips: kept at once.
+    void SetLargeButtons(bool on);
+    bool HasLargeButtons() const { return m_largeButtons; }
+    void SetToolTips(bool on);
+    bool HasToolTips() const { return m_toolTips; }
+    // Whether the point, in the stop bar's coordinates, lies on its button; and whether the button was pressed since
+    // the last call (the abort checks poll it).
+    bool IsOnStopButton(int x, int y) const;
+    bool TakeStopPress();
+    // What the caret's state shows on the bars: the mode button, the caret's heading.
+    void SetModeButtonMath();
+    void SetModeButtonText();
+    void ShowOutlineEntry(const CCharString& text);
+    // A view became active: the zoom box takes its range and zoom; the bars follow whether it is read-only.
+    void OnViewActivated(bool readOnly, int maximumZoom, int minimumZoom, int zoom);
+    void OnToolBarDialog();
+    // The zoom box shows the zoom.
+    void ShowZoom(int percent);
+    // Takes the text tags away at the caret of the active view.
+    void RemoveTextTags();
 
     // Suspends drawing of the views (false) or lets them draw again and catch up; true when drawing was not
     // suspended before.
@@ -177,8 +238,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void changeEvent(QEvent* event) override;
     void OnClose(QCloseEvent& event);
     void SetUpCommandStates();
+    // Creates and registers the bars in their order; false when one cannot be made.
+    bool CreateBars();
+    void DockDefaultPlaces();
+    void ApplyToolTips();
     // Menus (main_frame_menus.cpp).
     bool LoadMenus();
     void PrepareEditMenu(QMenu& menu);
@@ -197,6 +263,16 @@ private:
     CAutoSaveTimer m_minutes;
     // Tool-bar buttons in the large size, kept for the tool bars.
     bool m_largeButtons = false;
+    bool m_toolTips = true;
+    std::vector<BarRecord> m_barList;
+    std::vector<BarRecord> m_panelList;
+    CMainToolBar* m_mainToolBar = nullptr;
+    COutlineToolBar* m_outlineToolBar = nullptr;
+    CTagBar* m_tagBar = nullptr;
+    CFragmentBar* m_fragmentBar = nullptr;
+    CAppToolBar* m_stopBar = nullptr;
+    bool m_stopPressed = false;
+    bool m_barLayoutLoaded = false;
     unsigned m_frameState = 0;
 
     int m_barControlsState = -1;

@@ -1,4 +1,5 @@
 #include "app/child_placement.h"
+#include "app/document_view.h"
 #include "app/main_frame.h"
 #include "app/mdi_child_wnd.h"
 #include "app/tesvik_app.h"
@@ -19,6 +20,13 @@ void CMainFrame::OnChildActivated(QMdiSubWindow* window) {
         g_App->GetCommandRoute().SetTarget(CCommandRoute::STOP_DOCUMENT, document ? &document->GetCommands() : nullptr);
     if (window && window->widget())
         window->widget()->setFocus();
+    // The zoom box takes the view's range and zoom; the tag bars follow whether its document may be changed.
+    if (auto* view = window ? dynamic_cast<CDocumentView*>(window->widget()) : nullptr) {
+        uint32_t flags = 0;
+        int zoom = 100;
+        view->GetDisplayState(flags, zoom);
+        OnViewActivated(document && document->IsReadOnly(), view->GetMaximumZoom(), view->GetMinimumZoom(), zoom);
+    }
     // The desktop names the program's window by the document at work in it.
     const QString program = QGuiApplication::applicationDisplayName();
     setWindowTitle(window ? window->windowTitle() + QStringLiteral(" - ") + program : program);

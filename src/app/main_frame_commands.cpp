@@ -50,6 +50,12 @@ bool CanOpenConfiguredFile(int key) {
 
 void CMainFrame::SetUpCommandStates() {
     m_commands.SetHandler(ID_WINDOW_CASCADE, [this] { OnWindowCascade(); });
+    m_commands.SetHandler(ID_VIEW_TOOLBARS, [this] { OnToolBarDialog(); });
+    m_commands.SetHandler(ID_REMOVE_TEXT_TAGS, [this] { RemoveTextTags(); });
+    m_commands.SetUpdateHandler(ID_REMOVE_TEXT_TAGS, [](CCommandState& state) {
+        CDocServices* document = g_App && g_App->GetActiveView() ? g_App->GetActiveDocument() : nullptr;
+        state.m_enabled = document != nullptr && !document->IsReadOnly();
+    });
     // Qt tiles one way only.
     m_commands.SetHandler(ID_WINDOW_TILE_HORZ, [this] { m_mdiArea->tileSubWindows(); });
     m_commands.SetHandler(ID_WINDOW_TILE_VERT, [this] { m_mdiArea->tileSubWindows(); });

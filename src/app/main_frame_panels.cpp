@@ -18,18 +18,24 @@ namespace {
 
 // The code of an insertion that stands for the character of the button last pressed on the panel.
 constexpr unsigned kClickedSymbol = 0xFFFF;
+// The panel number of the first panel; the others follow in panel order.
+constexpr int kFirstPanelNumber = 869;
 
 } // namespace
 
 bool CMainFrame::CreateSymbolPanels() {
     m_chooserBar = new CPanelChooserBar;
     bool created = m_chooserBar->Create(this, ResourceString(CHOOSER_CAPTION), m_largeButtons);
+    RegisterBar(m_chooserBar, CHOOSER_BAR_ID, CHOOSER_SMALL_BITMAP, CHOOSER_LARGE_BITMAP, 0, CHOOSER_CAPTION,
+                BAR_KIND_TOOL_BAR);
     // Like every bar but the first few, the chooser starts hidden.
     m_chooserBar->hide();
     for (int panel = 0; panel < PANEL_COUNT; ++panel) {
         const CSymbolPanelSpec& spec = SymbolPanelSpec(panel);
         auto* symbols = new CSymbolPanel;
         created = symbols->Create(this, spec, ResourceString(spec.caption), m_largeButtons) && created;
+        RegisterPanel(symbols, spec.barId, static_cast<int>(spec.smallBitmap), static_cast<int>(spec.largeBitmap),
+                      kFirstPanelNumber + panel, static_cast<int>(spec.caption), BAR_KIND_TOOL_BAR);
         // A panel the user moves gives the keyboard back to the document.
         symbols->SetMovedHandler([this] { RestoreViewFocus(); });
         m_panels[static_cast<size_t>(panel)] = symbols;

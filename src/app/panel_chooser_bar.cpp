@@ -1,5 +1,6 @@
 #include "app/panel_chooser_bar.h"
 
+#include "app/app_tool_bar.h"
 #include "app/command_route.h"
 #include "app/symbol_panel_tables.h"
 #include "app/symbol_strip.h"
@@ -10,15 +11,11 @@
 #include <QMainWindow>
 
 bool CPanelChooserBar::Create(QMainWindow* frame, const QString& caption, bool large) {
-    setObjectName(QStringLiteral("tool_bar_%1").arg(unsigned{CHOOSER_BAR_ID}));
+    setObjectName(CAppToolBar::NameOf(CHOOSER_BAR_ID));
     setWindowTitle(caption);
-    const QSize image = large ? kLargeSymbolCell : kSmallSymbolCell;
-    const QPixmap strip = SymbolPanelStrip(large ? CHOOSER_LARGE_BITMAP : CHOOSER_SMALL_BITMAP);
-    setIconSize(image);
     for (int panel = 0; panel < PANEL_COUNT; ++panel) {
         const CSymbolPanelSpec& spec = SymbolPanelSpec(panel);
-        QAction* button = addAction(QIcon(strip.copy(panel * image.width(), 0, image.width(), image.height())),
-                                    ResourceString(spec.caption));
+        QAction* button = addAction(ResourceString(spec.caption));
         button->setData(spec.chooserCommand);
         button->setCheckable(true);
     }
@@ -29,6 +26,16 @@ bool CPanelChooserBar::Create(QMainWindow* frame, const QString& caption, bool l
     if (g_App)
         g_App->GetCommandRoute().AddIdleBar(*this);
     frame->addToolBar(Qt::TopToolBarArea, this);
+    return LoadButtons(large);
+}
+
+bool CPanelChooserBar::LoadButtons(bool large) {
+    const QSize image = large ? kLargeSymbolCell : kSmallSymbolCell;
+    const QPixmap strip = SymbolPanelStrip(large ? CHOOSER_LARGE_BITMAP : CHOOSER_SMALL_BITMAP);
+    setIconSize(image);
+    const QList<QAction*> buttons = actions();
+    for (int panel = 0; panel < buttons.size(); ++panel)
+        buttons[panel]->setIcon(QIcon(strip.copy(panel * image.width(), 0, image.width(), image.height())));
     return !strip.isNull();
 }
 

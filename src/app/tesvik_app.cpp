@@ -7,8 +7,10 @@
 #include "app/single_instance.h"
 #include "app/tesvik_app_catalog.h"
 #include "app/tesvik_app_qt.h"
+#include "app/tesvik_doc.h"
 #include "app/vmr_multi_doc_template.h"
 #include "document/objects/input_state.h"
+#include "document/objects/style_table.h"
 #include "editing/key_translator.h"
 #include "foundation/format_string.h"
 #include "foundation/keyword_catalog.h"
@@ -125,6 +127,17 @@ void CTesvikApp::ResolveMasterDocument(CCharString& /*path*/) {
     // Master documents join with the document class: until then every path is its own master.
 }
 
+namespace {
+
+// Input-state values: the mode at the caret (math when non-zero), the caret's heading, and the flags of the headings
+// with the bit set while the document has any.
+constexpr int INPUT_MODE = 0;
+constexpr int INPUT_HEADING = 5;
+constexpr int INPUT_HEADINGS = 6;
+constexpr int32_t HEADINGS_PRESENT = 0x4;
+
+} // namespace
+
 const CResourceCatalog* CTesvikApp::FindCatalog(unsigned catalog) const {
     const CCatalog* source = catalog == CATALOG_OPERATIONS ? m_operationCatalog.get()
                              : catalog == CATALOG_UNITS    ? m_unitCatalog.get()
@@ -171,7 +184,28 @@ void CTesvikApp::PublishInputState(const CInputState* state, bool compareNames) 
     const bool textChanged = compareNames && state->GetName() != m_inputState->GetName();
     if (m_inputState->Differs(*state))
         m_inputState->Assign(*state);
-    // The mode button, the tag boxes and the outline list show the state once the bars exist.
-    if (textChanged && m_mainFrame)
+    if (!m_mainFrame)
+        return;
+    if (m_inputState->GetValue(INPUT_MODE) != 0)
+        m_mainFrame->SetModeButtonMath();
+    else
+        m_mainFrame->SetModeButtonText();
+    if (m_activeDocument) {
+        // The tag bar's lists show the caret's innermost environment, paragraph tag and text tag.
+        const int kinds[] = {CMainFrame::STATUS_TEXT_TAG, CMainFrame::STATUS_SECTION_TAG, CMainFrame::STATUS_ITEM_TAG};
+        CStyleTable* styles = m_activeDocument->GetStyleTable();
+        for (int slot = 2; slot >= 0; --slot) {
+            CCharString name;
+            const int32_t tag = m_inputState->GetAltValue(slot);
+            if (tag > 0 && styles)
+                styles->GetTagName(static_cast<uint16_t>(tag), name, true);
+            m_mainFrame->SetStatusText(kinds[2 - slot], name);
+        }
+        auto* document = dynamic_cast<CTesvikDoc*>(m_activeDocument);
+        const bool heading = (m_inputState->GetValue(INPUT_HEADINGS) & HEADINGS_PRESENT) != 0;
+        m_mainFrame->ShowOutlineEntry(heading && document ? document->GetListMarker(m_inputState->GetValue(INPUT_HEADING))
+                                                          : CCharString());
+    }
+    if (textChanged)
         m_mainFrame->SetStatusText(CMainFrame::STATUS_MESSAGE, m_inputState->GetName());
 }

@@ -172,8 +172,10 @@ public:
     bool IsFrameActive() const;
     int GetZoom() const;
     // Ignored without an editor or outside MIN_ZOOM..MAX_ZOOM.
-    void SetZoom(int percent);
+    void SetZoom(int percent) override;
     ZoomRange GetZoomRange() const;
+    int GetMinimumZoom() const override { return GetZoomRange().minimum; }
+    int GetMaximumZoom() const override { return GetZoomRange().maximum; }
 
     // ---- Scrolling, background and invalidation (view_scrolling.cpp) ----
     void SetScrollPosition(LayoutKey key, bool vertical, int position);

@@ -1,3 +1,4 @@
+#include "app/main_frame.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "editing/edit_controller.h"
@@ -256,6 +257,9 @@ void CTesvikView::SetZoom(int percent) {
         return;
     if (percent != GetZoom())
         SetMapping(m_editor.get(), percent, true, nullptr, 0, nullptr);
+    // The zoom box shows the active view's zoom.
+    if (CMainFrame* frame = g_App && IsActiveView() ? g_App->GetMainFrame() : nullptr)
+        frame->ShowZoom(percent);
     setFocus();
 }
 

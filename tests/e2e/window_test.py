@@ -502,6 +502,15 @@ def typed_math():
         program.stop()
 
 
+def menu_shot(name):
+    """A screenshot of the Edit menu's entries as they drop down, without the tool bars' pictures around them, which
+    would disturb the reading of the menu."""
+    path = screenshot(name)
+    entries = path[:-4] + "-menu.png"
+    run("convert", path, "-crop", "206x272+50+28", "+repage", entries)
+    return entries
+
+
 def menu(letters):
     """Chooses a menu entry through the menu bar's mnemonics: the popup's letter, then the entry's."""
     key("alt+" + letters[0])
@@ -521,7 +530,9 @@ def menu_session():
         # A disabled entry's grey text is not read by OCR, an enabled one's is: before an edit and without a
         # selection only Select All of the editing entries is offered.
         key("alt+e")
-        _, words = ocr_words(screenshot("edit-menu-first"))
+        # The highlighted entry (white on blue) is not read: the highlight moves on to Find.
+        key("Down")
+        _, words = ocr_words(menu_shot("edit-menu-first"))
         key("Escape")
         check("Select" in words and not words & {"Undo", "Cut", "Copy", "Delete"},
               "before an edit and without a selection Undo, Cut, Copy and Delete are disabled: " + " ".join(sorted(words)))
@@ -529,7 +540,7 @@ def menu_session():
         key("shift+Right", "shift+Right", "shift+Right", "shift+Right")
         type_text("x")
         key("alt+e")
-        text, _ = ocr_words(screenshot("edit-menu"))
+        text, _ = ocr_words(menu_shot("edit-menu"))
         key("Escape")
         check("Undo Typing" in text, "after typing, Edit offers Undo Typing: " + text[:80])
         menu("eu")
@@ -539,7 +550,7 @@ def menu_session():
         # "Some" selected, copied, pasted at the line's end.
         key("shift+Right", "shift+Right", "shift+Right", "shift+Right")
         key("alt+e")
-        _, words = ocr_words(screenshot("edit-menu-selection"))
+        _, words = ocr_words(menu_shot("edit-menu-selection"))
         key("Escape")
         # The highlighted first entry (Cut) and its neighbour are read poorly; Delete follows the same selection.
         check("Delete" in words, "with a selection Delete is offered: " + " ".join(sorted(words)))
@@ -588,7 +599,9 @@ def read_only_session():
         time.sleep(1)
         key("shift+Right", "shift+Right", "shift+Right", "shift+Right")
         key("alt+e")
-        _, words = ocr_words(screenshot("read-only-edit-menu"))
+        # The highlighted entry (white on blue) is not read: the highlight moves on from Copy to Select All.
+        key("Down")
+        _, words = ocr_words(menu_shot("read-only-edit-menu"))
         key("Escape")
         check("Copy" in words and not words & {"Undo", "Cut", "Paste", "Delete"},
               "read-only: Copy is offered, Undo, Cut, Paste and Delete are not: " + " ".join(sorted(words)))
@@ -1046,6 +1059,97 @@ def math_alphabet_letters():
         program.stop()
 
 
+def bar_button(shot, strip, index, region=(0, 0, 640, 160)):
+    """The screen centre of the tool-bar button showing picture `index` of the small image strip `strip`, found in
+    the region (left, top, width, height) of the screenshot by ImageMagick's search for the picture laid on the bars'
+    background."""
+    images = os.path.join(os.path.dirname(PROGRAM), "resources", "ENU", "images")
+    left, top, width, height = region
+    area = shot[:-4] + "-bars.png"
+    picture = shot[:-4] + "-picture.png"
+    run("convert", shot, "-crop", "%dx%d+%d+%d" % (width, height, left, top), "+repage", area)
+    # The bars' background beside the last button of the first bar row.
+    ground = run("convert", shot, "-format", "%[pixel:p{" + str(left + width - 8) + ",40}]", "info:")
+    run("convert", os.path.join(images, "%d.png" % strip), "-crop", "16x15+%d+0" % (16 * index), "+repage",
+        "-background", ground, "-flatten", picture)
+    found = subprocess.run(["compare", "-metric", "RMSE", "-dissimilarity-threshold", "1", "-subimage-search", area,
+                            picture, "null:"], capture_output=True, text=True).stderr
+    match = re.search(r"@ (\d+),(\d+)", found)
+    return (left + int(match.group(1)) + 8, top + int(match.group(2)) + 7) if match else None
+
+
+def word_centre(shot, word, region):
+    """The screen centre of the first word read as `word` by OCR in the region (left, top, width, height)."""
+    left, top, width, height = region
+    crop = shot[:-4] + "-word.png"
+    run("convert", shot, "-crop", "%dx%d+%d+%d" % (width, height, left, top), "+repage", "-colorspace", "Gray",
+        "-resize", "200%", crop)
+    table = run("tesseract", crop, "-", "--psm", "11", "tsv", env=dict(os.environ, OMP_THREAD_LIMIT="1"))
+    for line in table.splitlines()[1:]:
+        cells = line.split("\t")
+        if len(cells) == 12 and cells[11].strip() == word:
+            x, y, w, h = (int(cells[i]) // 2 for i in (6, 7, 8, 9))
+            return left + x + w // 2, top + y + h // 2
+    return None
+
+
+def click(point):
+    run("xdotool", "mousemove", str(point[0]), str(point[1]), "click", "1")
+    time.sleep(0.5)
+
+
+def tool_bars_session():
+    """Math objects inserted by real clicks on the math bar's buttons, and a heading's tag changed in the tag bar."""
+    text = ("\\documentclass{article}\n\\begin{document}\n\n\\section{Intro}\n\nHello world.\n\n"
+            "\\end{document}\n")
+    path = fixture_file("bars", "bars.tex", text.encode())
+    program = Program(path)
+    try:
+        window = focused_window("bars.tex")
+        if window is None:
+            return
+        time.sleep(2)
+        shot = screenshot("bars-opened")
+        # The math bar's strip: fraction, radical, superscript, then the brackets after the subscript.
+        buttons = {name: bar_button(shot, 25, index) for name, index in
+                   (("fraction", 0), ("radical", 1), ("superscript", 2), ("brackets", 4))}
+        check(all(buttons.values()), "the math bar's buttons are found on the screen: %s" % buttons)
+        if not all(buttons.values()):
+            return
+        previous = read(path)
+        for name in ("fraction", "radical", "superscript", "brackets"):
+            # The caret goes to the paragraph's end (the document's last place) before each click.
+            key("ctrl+End")
+            click(buttons[name])
+        saved = save_and_read(path, previous)
+        screenshot("bars-inserted")
+        body = saved.split(b"Hello world.")[-1]
+        for name, latex in (("fraction", b"\\frac"), ("radical", b"\\sqrt"), ("superscript", b"^"),
+                            ("brackets", b"\\left")):
+            check(latex in body, "a click on the %s button inserts %s" % (name, latex.decode()))
+
+        # The caret in the heading: the section list shows the heading's tag.
+        key("ctrl+Home")
+        time.sleep(1)
+        shot = screenshot("bars-heading")
+        height = len(gray_rows(shot))
+        section = word_centre(shot, "Section", (0, height - 80, 800, 50))
+        check(section is not None, "the section list shows the heading's tag")
+        if section is None:
+            return
+        # Another section tag chosen from the opened list becomes the heading's command.
+        click(section)
+        type_text("Subs")
+        key("Return")
+        time.sleep(1)
+        resaved = save_and_read(path, saved)
+        screenshot("bars-retagged")
+        check(b"\\subsection{Intro}" in resaved and b"\\section{" not in resaved,
+              "choosing Subsection in the section list saves the heading as \\subsection")
+    finally:
+        program.stop()
+
+
 def main():
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(WORK)
@@ -1062,6 +1166,7 @@ def main():
         math_alphabets()
         math_alphabet_letters()
         typed_math()
+        tool_bars_session()
         symbol_panels()
         refused_file("picture.tex", lambda path: run("convert", "-size", "64x64", "xc:steelblue", "png:" + path))
         refused_file("x.tex", os.makedirs)
