@@ -17,7 +17,7 @@ bool SplitAsSuffix(const CCharString& text, CCharString& path, CCharString& exte
     const int at = text.GetLength() - 4;
     for (const char* kind : {".tex", ".shl", ".qiz", ".rap", ".msg"}) {
         // " as " and the four characters of the extension end the text.
-        if (at < 4 || text.Right(4).CompareNoCase(kind) != 0 || text.Mid(at - 4, 4).CompareNoCase(" as ") != 0)
+        if (at <= 4 || text.Right(4).CompareNoCase(kind) != 0 || text.Mid(at - 4, 4).CompareNoCase(" as ") != 0)
             continue;
         path = text.Left(at - 4);
         extension = kind;

@@ -348,6 +348,7 @@ private:
     bool m_openingWorkFile = false;
     bool m_addToRecent = true;
     bool m_firstBlankHandled = false;
+    bool m_startupFinished = false;
     std::unique_ptr<CUserStop> m_userStop;
     std::unique_ptr<CInetRequestTable> m_inetRequests;
     UrlFileHook m_urlHook{};

@@ -230,6 +230,8 @@ CTesvikDoc* CTesvikApp::OnFileNew() {
     CTesvikDoc* document = nullptr;
     if (PrepareOpenInfo(CPathName(), *m_openTypes, 0, -1))
         document = docTemplate->OpenDocumentFile(nullptr, true);
+    if (document && m_startupFinished)
+        ReplaceBlankStartupDocument(document);
     m_pendingOpen.Clear();
     return document;
 }

@@ -151,6 +151,7 @@ bool CTesvikApp::InitInstance() {
         return false;
     // Pending installation documents and the workspace join here with their settings.
     OpenFirstDocuments();
+    m_startupFinished = true;
     m_mainFrame->show();
     return true;
 }
