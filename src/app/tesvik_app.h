@@ -292,6 +292,9 @@ private:
     // The documents that start-up opens: those named on the command line, else a new one.
     void OpenFirstDocuments();
     CTesvikDoc* FindBlankStartupDocument() const;
+    // Sends the quiz file to the quiz service of settings section 1055 through the form library and opens its answer
+    // as a generated document; without an answer, a small document that says so (tesvik_app_quiz.cpp).
+    void ProcessQuiz(const CPathName& quiz);
     // Unpacks a local package for opening; false, having said why, when it yields no document.
     bool OpenStorePackage(const CPathName& package);
     // The documents close with their work files, sub-documents before their masters.

@@ -223,6 +223,15 @@ CTesvikDoc* CTesvikApp::OpenDocumentFile(const CPathName& requested) {
         m_pendingOpen.Clear();
         return nullptr;
     }
+    // A quiz, or a package that holds one, goes to the quiz service; its answer opens later.
+    const CPathName& packed = m_pendingOpen.m_packedDocPath;
+    const bool packedQuiz = !packed.IsEmpty() && IsQuizExtension(packed.GetExtension().GetText());
+    if (packedQuiz || IsQuizExtension(extension)) {
+        const CPathName quiz = packedQuiz ? packed : path;
+        m_pendingOpen.Clear();
+        ProcessQuiz(quiz);
+        return nullptr;
+    }
     if (m_mainFrame)
         m_mainFrame->update();
     m_addToRecent = m_openingWorkFile ? false : QualifiesForRecentList(path);

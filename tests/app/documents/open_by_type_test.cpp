@@ -1,6 +1,8 @@
 #include "documents_fixture.h"
 
 #include "foundation/file_system.h"
+#include "foundation/resource_strings.h"
+#include "foundation/string_ids.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "support/http_test_server.h"
@@ -140,6 +142,45 @@ TEST_F(DocumentsTest, APackageWhoseProgramNamesNoDocumentOpensNothingAndSaysSo) 
     CTesvikDoc* document = Open("docs/full.rap");
     ASSERT_NE(document, nullptr) << ::testing::PrintToString(Shown());
     EXPECT_EQ(document->GetOpenInfo().m_packedDocPath.GetOsText(), CCharString(Path("docs/inner.tex").c_str()));
+}
+
+TEST_F(DocumentsTest, AQuizGoesToTheQuizServiceAndWithoutAnAnswerASmallDocumentSaysSo) {
+    CHttpTestServer server;
+    ASSERT_TRUE(server.IsListening());
+    g_Settings->SetString(SECTION_QUIZ, KEY_QUIZ_ACTION, server.Url("/quiz").c_str(), SETTINGS_LEVEL_USER);
+    g_Settings->SetString(SECTION_QUIZ, KEY_QUIZ_METHOD, "POST", SETTINGS_LEVEL_USER);
+    WriteFile("docs/q.qiz", "questions");
+    const std::string answered = Latex("", "Answered quiz.");
+    struct Case {
+        CHttpTestServer::Reply reply;
+        std::string document;
+    };
+    const Case cases[] = {
+        {{200, answered, "", 0, 0}, answered},
+        {{200, "", "", 0, 0},
+         "\\documentclass{article}\n\\begin{document}" + std::string(ResString(STRING_QUIZ_NO_ANSWER).GetString()) +
+             "\n\\end{document}"},
+    };
+    for (const Case& test : cases) {
+        server.Script(test.reply);
+        EXPECT_EQ(Open("docs/q.qiz"), nullptr);
+        // The answer waits as a generated file until the events before it have run.
+        const std::vector<std::string> written = FilesIn(TempFolder());
+        ASSERT_EQ(std::count(written.begin(), written.end(), "tmp0000.tex"), 1) << test.document;
+        EXPECT_EQ(ReadFile(TempFolder() + "/tmp0000.tex"), test.document);
+        QCoreApplication::sendPostedEvents();
+        ASSERT_EQ(Documents().GetDocuments().size(), 1u);
+        EXPECT_TRUE(Documents().GetDocuments()[0]->IsFromTempFile());
+        Documents().GetDocuments()[0]->OnCloseDocument();
+    }
+    const std::vector<CHttpTestServer::Request> requests = server.GetRequests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_NE(requests[0].body.find("FILE=" + std::string(QUrl::toPercentEncoding(QString::fromStdString(
+                                                  Path("docs/q.qiz")))
+                                                  .constData())),
+              std::string::npos)
+        << requests[0].body;
 }
 
 TEST_F(DocumentsTest, SaveAsConflictsWithOpenDocumentsFollowTheirTable) {
