@@ -295,8 +295,14 @@ private:
     // Sends the quiz file to the quiz service of settings section 1055 through the form library and opens its answer
     // as a generated document; without an answer, a small document that says so (tesvik_app_quiz.cpp).
     void ProcessQuiz(const CPathName& quiz);
-    // Unpacks a local package for opening; false, having said why, when it yields no document.
-    bool OpenStorePackage(const CPathName& package);
+    // Unpacks a package for opening (one on the web from a copy in the temporary folder); false, having said why,
+    // when it yields no document.
+    bool OpenStorePackage(const CPathName& path);
+    // An ".rtf" file made LaTeX by the text converter: the ".tex" file written beside it; empty when there is none.
+    CPathName ConvertText(const CPathName& path);
+    // A copy of the address in the temporary folder under the address's last segment, asking before it replaces
+    // one; empty, having said why, when there is none.
+    CPathName CopyUrlToTempFolder(const CPathName& url);
     // The documents close with their work files, sub-documents before their masters.
     void DestroyDocTemplates();
     // Shutdown by signals (tesvik_app_shutdown.cpp).

@@ -1,3 +1,4 @@
+#include "app/converter_program.h"
 #include "app/document_view.h"
 #include "app/main_frame.h"
 #include "app/open_kinds.h"
@@ -5,8 +6,10 @@
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "app/vmr_multi_doc_template.h"
+#include "foundation/file_operations.h"
 #include "foundation/file_system.h"
 #include "foundation/message_box.h"
+#include "foundation/message_service.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
@@ -199,12 +202,21 @@ CTesvikDoc* CTesvikApp::OpenDocumentFile(const CPathName& requested) {
     const bool preparedByCaller = (m_pendingOpen.m_nFlags & CDocOpenInfo::FLAG_PREPARED) != 0;
     if (!preparedByCaller && !PrepareOpenInfo(requested, *m_openTypes, 0, -1))
         return nullptr;
-    const CPathName path = m_pendingOpen.m_path;
-    const CCharString extension = EffectiveExtension(path, m_pendingOpen.m_strAsExtension);
+    CPathName path = m_pendingOpen.m_path;
+    CCharString extension = EffectiveExtension(path, m_pendingOpen.m_strAsExtension);
     CTesvikDoc* document = nullptr;
     if (!(m_pendingOpen.m_nFlags & CDocOpenInfo::FLAG_AS_SUFFIX) && HandToShellIfNeeded(path)) {
         m_pendingOpen.Clear();
         return nullptr;
+    }
+    // Converted text opens as the LaTeX file its converter writes beside it.
+    if (IsConvertedTextExtension(extension)) {
+        path = ConvertText(path);
+        if (path.IsEmpty() || !PrepareOpenInfo(path, *m_openTypes, 0, -1)) {
+            m_pendingOpen.Clear();
+            return nullptr;
+        }
+        extension = path.GetExtension().GetText();
     }
     document = docTemplate->FindOpenDocument(path, m_pendingOpen.m_packedDocPath);
     if (document) {
@@ -245,26 +257,63 @@ CTesvikDoc* CTesvikApp::OpenDocumentFile(const CPathName& requested) {
     return document;
 }
 
-bool CTesvikApp::OpenStorePackage(const CPathName& package) {
-    if (package.IsUrl())
+CPathName CTesvikApp::CopyUrlToTempFolder(const CPathName& url) {
+    // The copy's name is the address's last segment, and nothing else: never a path of its own.
+    CCharString segment = url.GetText();
+    for (const char end : {'?', '#'})
+        if (const int at = segment.Find(end); at >= 0)
+            segment = segment.Left(at);
+    segment = segment.Mid(segment.ReverseFind('/') + 1);
+    if (segment.IsEmpty() || segment == "." || segment == "..") {
+        ShowMessage(MSG_WARNING, MSG_URL_NOT_FETCHED, url.GetText().GetString());
+        return CPathName();
+    }
+    const CPathName copy(CPathName::FromNative(GetFolder(FOLDER_TEMP)), CPathName::FromNative(segment));
+    if (PathExists(copy) && ShowMessage(MSG_YESNO, MSG_REPLACE_TEMP_COPY, segment.GetString()) != ANSWER_YES)
+        return CPathName();
+    if (!CopyPathItem(url, copy)) {
+        ShowMessage(MSG_WARNING, MSG_URL_NOT_FETCHED, url.GetText().GetString());
+        return CPathName();
+    }
+    return copy;
+}
+
+CPathName CTesvikApp::ConvertText(const CPathName& path) {
+    // Web addresses of text files go to the desktop: only local files come here.
+    if (!CanCreateFilesIn(path, true)) {
+        ShowMessage(MSG_INFO, MSG_NO_NEW_FILES_IN_FOLDER, path.GetOsText().GetString());
+        return CPathName();
+    }
+    if (!RunConverterProgram(kTextConverter, CCharString(), path))
+        return CPathName();
+    CPathName converted = path;
+    converted.ChangeExtension(CCharString(".tex"));
+    return converted;
+}
+
+bool CTesvikApp::OpenStorePackage(const CPathName& path) {
+    const CPathName package = path.IsUrl() ? CopyUrlToTempFolder(path) : path;
+    if (package.IsEmpty())
         return false;
+    bool opened = false;
     if (!CanCreateFilesIn(package, true)) {
         ShowMessage(MSG_INFO, MSG_NO_NEW_FILES_IN_FOLDER, package.GetOsText().GetString());
-        return false;
+    } else {
+        std::vector<CCharString> options;
+        if (path.IsUrl() || (PathExists(package) && !GetFileAttrFlag(package, 0)))
+            options.emplace_back("/ro");
+        options.emplace_back("/u");
+        if (RunStoreProgram(options, package)) {
+            const CPathName contained = GetStoreContainedDocument(package);
+            if (contained.IsEmpty())
+                ShowMessage(MSG_INFO, MSG_PACKAGE_NAMES_NO_DOCUMENT, path.GetText().GetString());
+            m_pendingOpen.m_packedDocPath = contained;
+            opened = !contained.IsEmpty();
+        }
     }
-    std::vector<CCharString> options;
-    if (PathExists(package) && !GetFileAttrFlag(package, 0))
-        options.emplace_back("/ro");
-    options.emplace_back("/u");
-    if (!RunStoreProgram(options, package))
-        return false;
-    const CPathName contained = GetStoreContainedDocument(package);
-    if (contained.IsEmpty()) {
-        ShowMessage(MSG_INFO, MSG_PACKAGE_NAMES_NO_DOCUMENT, package.GetOsText().GetString());
-        return false;
-    }
-    m_pendingOpen.m_packedDocPath = contained;
-    return true;
+    if (path.IsUrl())
+        DeletePathItem(package);
+    return opened;
 }
 
 CTesvikDoc* CTesvikApp::OpenWithType(const CPathName& path, CFileTypeList& types, int typeNumber, int typeIndex,

@@ -1,6 +1,7 @@
 #include "app/tesvik_app.h"
 #include "foundation/app_accessors.h"
 #include "foundation/message_box.h"
+#include "foundation/message_service.h"
 #include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"

@@ -4,6 +4,7 @@
 #include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 #include "foundation/setting_ids.h"
+#include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
 #include "support/http_test_server.h"
 #include "view/document_view_factory.h"
@@ -181,6 +182,25 @@ TEST_F(DocumentsTest, AQuizGoesToTheQuizServiceAndWithoutAnAnswerASmallDocumentS
                                                   .constData())),
               std::string::npos)
         << requests[0].body;
+}
+
+TEST_F(DocumentsTest, AnRtfFileOpensAsTheLatexFileItsConverterWritesBesideIt) {
+    // Without a converter set nothing opens.
+    WriteFile("docs/my \"text\".rtf", Latex("", "Converted."));
+    EXPECT_EQ(Open("docs/my \"text\".rtf"), nullptr);
+    // A converter that notes its arguments, one a line, and copies its last one to the ".tex" name.
+    WriteFile("convert", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/args\"\n"
+                         "for last; do :; done\ncp \"$last\" \"${last%.rtf}.tex\"\n");
+    std::filesystem::permissions(Path("convert"), std::filesystem::perms::owner_all);
+    g_Settings->SetString(SECTION_TEXT_CONVERTER, KEY_TEXT_CONVERTER_PROGRAM, Path("convert").c_str(),
+                          SETTINGS_LEVEL_USER);
+    g_Settings->WriteValue(CSettingsKey(SECTION_TEXT_CONVERTER, 0, KEY_TEXT_CONVERTER_ARGUMENTS, 1), "-q x;y",
+                           SETTINGS_LEVEL_USER);
+    CTesvikDoc* document = Open("docs/my \"text\".rtf");
+    ASSERT_NE(document, nullptr) << ::testing::PrintToString(Shown());
+    EXPECT_EQ(document->GetPathName().GetOsText(), CCharString(Path("docs/my \"text\".tex").c_str()));
+    EXPECT_EQ(ReadFile("args"), "-q x;y\n" + Path("docs/my \"text\".rtf") + "\n");
+    EXPECT_TRUE(Shown().empty()) << ::testing::PrintToString(Shown());
 }
 
 TEST_F(DocumentsTest, SaveAsConflictsWithOpenDocumentsFollowTheirTable) {
