@@ -170,6 +170,9 @@ public:
         CONFLICT_PACKAGE_OF_PACKED_FILE = 5,
     };
     int FindOpenDocumentConflict(const CPathName& path, CPathName& first, CPathName& second) const;
+    // Opens the file or address of a setting ("%INS_" references expanded), without the reopen question; a setting
+    // that is not there does nothing.
+    void OnOpenConfiguredFile(int section, int key);
     // The first open closes the untouched blank document of the start-up; whether that document stays (it was
     // typed into, or the first open is over).
     void ReplaceBlankStartupDocument(const CTesvikDoc* opened);

@@ -331,3 +331,12 @@ CTesvikDoc* CTesvikApp::OpenWithType(const CPathName& path, CFileTypeList& types
     m_pendingOpen.Clear();
     return document;
 }
+
+void CTesvikApp::OnOpenConfiguredFile(int section, int key) {
+    CCharString text;
+    if (!g_Settings || !g_Settings->GetString(section, key, text, SETTINGS_LEVEL_USER_MACHINE))
+        return;
+    g_Settings->ExpandMacros(text, section, "%INS_");
+    if (!text.IsEmpty())
+        OpenWithType(PathFromUserText(text), *m_openTypes, 0, -1, false, true);
+}

@@ -203,6 +203,22 @@ TEST_F(DocumentsTest, AnRtfFileOpensAsTheLatexFileItsConverterWritesBesideIt) {
     EXPECT_TRUE(Shown().empty()) << ::testing::PrintToString(Shown());
 }
 
+TEST_F(DocumentsTest, TheHelpMenusFilesOpenFromTheirSettingsAndAnAddressGoesToTheDesktop) {
+    DesktopCatcher desktop;
+    WriteFile("docs/help.tex", Latex("", "Help text."));
+    g_Settings->SetString(SECTION_HELP_FILES, KEY_HELP_FILES_CONTENTS, Path("docs/help.tex").c_str(),
+                          SETTINGS_LEVEL_USER);
+    g_Settings->SetString(SECTION_HELP_FILES, KEY_HELP_FILES_PRODUCT_PAGE, "https://127.0.0.1:1/product",
+                          SETTINGS_LEVEL_USER);
+    EXPECT_TRUE(m_app->GetCommandRoute().Execute(6567));
+    ASSERT_EQ(Documents().GetDocuments().size(), 1u);
+    EXPECT_EQ(Documents().GetDocuments()[0]->GetPathName().GetOsText(), CCharString(Path("docs/help.tex").c_str()));
+    EXPECT_TRUE(m_app->GetCommandRoute().Execute(6576));
+    EXPECT_EQ(desktop.Last(), "https://127.0.0.1:1/product");
+    EXPECT_EQ(Documents().GetDocuments().size(), 1u);
+    EXPECT_TRUE(Shown().empty()) << ::testing::PrintToString(Shown());
+}
+
 TEST_F(DocumentsTest, SaveAsConflictsWithOpenDocumentsFollowTheirTable) {
     WriteFile("docs/c.tex", Latex());
     ASSERT_NE(Open("docs/c.tex"), nullptr);
