@@ -1,5 +1,4 @@
 #include "app/command_ids.h"
-#include "app/document_view.h"
 #include "app/file_type_list.h"
 #include "app/main_frame.h"
 #include "app/open_kinds.h"
