@@ -89,6 +89,10 @@ void CMainFrame::SetUpCommandStates() {
     for (unsigned id = kComputeCommands[0]; id <= kComputeCommands[1]; ++id)
         m_commands.SetUpdateHandler(id, [](CCommandState& state) { state.m_enabled = false; });
     for (const auto& file : kConfiguredFiles) {
+        m_commands.SetHandler(file.id, [key = file.key] {
+            if (g_App)
+                g_App->OnOpenConfiguredFile(SECTION_HELP_FILES, key);
+        });
         m_commands.SetUpdateHandler(file.id, [this, key = file.key](CCommandState& state) {
             state.m_enabled = m_modalAttachCount == 0 && CanOpenConfiguredFile(key);
         });

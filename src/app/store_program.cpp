@@ -6,11 +6,45 @@
 #include "platform/code_pages/file_name_bytes.h"
 
 #include <QProcess>
+#include <algorithm>
+#include <fstream>
+#include <string>
 #include <QStringList>
 
 bool IsStorePackage(const CPathName& path) {
-    const CCharString extension = path.GetExtension().GetText();
+    return IsStorePackageExtension(path.GetExtension().GetText());
+}
+
+bool IsStorePackageExtension(const CCharString& extension) {
     return extension.CompareNoCase(".rap") == 0 || extension.CompareNoCase(".msg") == 0;
+}
+
+CPathName GetStoreContainedDocument(const CPathName& package) {
+    if (package.IsUrl())
+        return CPathName();
+    std::ifstream in(package.GetOsText().GetString(), std::ios::binary);
+    std::string line;
+    const auto withoutBlanks = [](std::string text) {
+        text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+        return text;
+    };
+    while (std::getline(in, line)) {
+        if (withoutBlanks(line).rfind("%Filesincluded:", 0) != 0)
+            continue;
+        if (!std::getline(in, line) || !std::getline(in, line))
+            return CPathName();
+        const size_t open = line.find('"');
+        const size_t close = open == std::string::npos ? open : line.find('"', open + 1);
+        if (close == std::string::npos || close - open - 1 < 2 || line.find("Document", close) == std::string::npos)
+            return CPathName();
+        // The file-name part of the name, written with either separator.
+        const std::string quoted = line.substr(open + 1, close - open - 1);
+        const std::string name = quoted.substr(quoted.find_last_of("/\\") + 1);
+        if (name.empty() || name == "." || name == "..")
+            return CPathName();
+        return CPathName(package.GetFolder(), CPathName::FromNative(CCharString(name.c_str())));
+    }
+    return CPathName();
 }
 
 bool RunStoreProgram(const std::vector<CCharString>& options, const CPathName& file) {

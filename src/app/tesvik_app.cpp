@@ -8,6 +8,7 @@
 #include "app/tesvik_app_catalog.h"
 #include "app/tesvik_app_qt.h"
 #include "app/tesvik_doc.h"
+#include "app/user_stop.h"
 #include "app/vmr_multi_doc_template.h"
 #include "document/objects/input_state.h"
 #include "document/objects/style_table.h"
@@ -20,6 +21,7 @@
 #include "foundation/string_ids.h"
 #include "foundation/view_services.h"
 #include "platform/clipboard/qt_clipboard.h"
+#include "platform/url_retrieval/inet_request_table.h"
 #include "storage/record_store.h"
 
 #include <algorithm>
@@ -34,6 +36,7 @@ CTesvikApp::CTesvikApp(int& argc, char** argv) : m_application(std::make_unique<
     for (int i = 1; i < argc; ++i)
         m_tokens.emplace_back(argv[i]);
     m_route.SetTarget(CCommandRoute::STOP_APPLICATION, &m_commands);
+    m_userStop = std::make_unique<CUserStop>();
     g_App = this;
     SetAppServices(this);
 }

@@ -14,6 +14,7 @@
 #include "foundation/char_string.h"
 #include "foundation/keyboard_code_page.h"
 #include "foundation/path_name.h"
+#include "foundation/url_file_hook.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,6 +29,8 @@ class COpenDocument;
 class CTesvikDoc;
 class CVMRMultiDocTemplate;
 class CRecordStore;
+class CInetRequestTable;
+class CUserStop;
 class CResourceCatalog;
 class CResourceModule;
 class CSingleInstance;
@@ -127,12 +130,53 @@ public:
     // Fills the pending record for the path (empty: a new document) with the type of the number (as numbered in a
     // dialog filter), else of the index, else of the path's extension, else of setting {708,710}, else the first.
     bool PrepareOpenInfo(const CPathName& path, CFileTypeList& types, int typeNumber, int typeIndex);
-    // The document open under the path, activated; else the path read into a new document. Null when nothing
-    // opened.
+    // The save type of setting {708,711}: its type name and style field; else string 4154 and no style field.
+    void GetDefaultSaveFilter(CCharString& typeName, CCharString& styleField) const;
+    // Opening by type (tesvik_app_open.cpp). The document open under the path, activated; else the path read into
+    // a new document. Web pages and addresses of other kinds go to the desktop, a store package is unpacked first.
+    // Null when nothing opened.
     CTesvikDoc* OpenDocumentFile(const CPathName& path);
+    // The same with the record prepared for the type; asks whether a document already open is to be read again
+    // unless told not to; remembers the folder of a file in an accepted place.
     CTesvikDoc* OpenWithType(const CPathName& path, CFileTypeList& types, int typeNumber, int typeIndex,
-                             bool rememberFolder);
+                             bool rememberFolder, bool noReopenCheck = false);
     CTesvikDoc* FindOpenDocument(const CPathName& path) const;
+    // After an open that found or opened `document` for `requested`: when the user is to be asked whether the file
+    // is to be read again (an edited document, a document of a package), asks; Yes closes it and opens the path
+    // again. The document that stands in the end.
+    CTesvikDoc* ReopenCheck(const CPathName& requested, CTesvikDoc* document);
+    // Hands the path to the desktop, saying so when the desktop refuses it.
+    bool ShellOpen(const CPathName& path);
+    // Whether the path is a web page or an address of a kind not opened here; then it went to the desktop.
+    bool HandToShellIfNeeded(const CPathName& path);
+    // Fixed places always; remote ones (and web addresses) with {626,630} on, removable ones with {626,631} on.
+    bool IsOnAcceptedDrive(const CPathName& path) const;
+    static bool AcceptsDriveKind(int kind, bool remotePath, bool remoteAllowed, bool removableAllowed);
+    // In an accepted place, no web address and not inside the folder of {643,644}.
+    bool QualifiesForRecentList(const CPathName& path) const;
+    // The user's stop of a long wait (Ctrl+Break, the stop button); the URL retrieval's hooks into the shell: the
+    // status texts go to the second text pane, and the stop is polled between waits (tesvik_app_url.cpp).
+    CUserStop& GetUserStop() { return *m_userStop; }
+    static void InetStatusCallback(const CCharString* text);
+    static bool InetAbortCheck();
+    // Whether the document being read goes on the recent list.
+    bool GetRecentListFlag() const { return m_addToRecent; }
+    // Save As's question: what an open document has to do with a path.
+    enum : int {
+        CONFLICT_NONE = 1,
+        CONFLICT_SAME_FILE = 2,
+        CONFLICT_PACKAGE_OF_FILE = 3,
+        CONFLICT_PACKED_FILE = 4,
+        CONFLICT_PACKAGE_OF_PACKED_FILE = 5,
+    };
+    int FindOpenDocumentConflict(const CPathName& path, CPathName& first, CPathName& second) const;
+    // Opens the file or address of a setting ("%INS_" references expanded), without the reopen question; a setting
+    // that is not there does nothing.
+    void OnOpenConfiguredFile(int section, int key);
+    // The first open closes the untouched blank document of the start-up; whether that document stays (it was
+    // typed into, or the first open is over).
+    void ReplaceBlankStartupDocument(const CTesvikDoc* opened);
+    bool IsBlankStartupDocumentKept() const;
     // A sub-document of the master showing the paragraphs (none when null); null when it would not attach.
     CTesvikDoc* CreatePaneDocument(CTesvikDoc* master, int flags, const CCharString* paragraphs);
     // A new document from the default shell; the File Open dialog and the files chosen in it.
@@ -250,6 +294,18 @@ private:
     void ReadSettingsGlobals();
     // The documents that start-up opens: those named on the command line, else a new one.
     void OpenFirstDocuments();
+    CTesvikDoc* FindBlankStartupDocument() const;
+    // Sends the quiz file to the quiz service of settings section 1055 through the form library and opens its answer
+    // as a generated document; without an answer, a small document that says so (tesvik_app_quiz.cpp).
+    void ProcessQuiz(const CPathName& quiz);
+    // Unpacks a package for opening (one on the web from a copy in the temporary folder); false, having said why,
+    // when it yields no document.
+    bool OpenStorePackage(const CPathName& path);
+    // An ".rtf" file made LaTeX by the text converter: the ".tex" file written beside it; empty when there is none.
+    CPathName ConvertText(const CPathName& path);
+    // A copy of the address in the temporary folder under the address's last segment, asking before it replaces
+    // one; empty, having said why, when there is none.
+    CPathName CopyUrlToTempFolder(const CPathName& url);
     // The documents close with their work files, sub-documents before their masters.
     void DestroyDocTemplates();
     // Shutdown by signals (tesvik_app_shutdown.cpp).
@@ -300,6 +356,14 @@ private:
     bool m_lowSpaceWarning = true;
     CNavHistory m_history;
     CPathName m_pendingWorkFile;
+    // The generated file being opened stays off the recent list.
+    bool m_openingWorkFile = false;
+    bool m_addToRecent = true;
+    bool m_firstBlankHandled = false;
+    bool m_startupFinished = false;
+    std::unique_ptr<CUserStop> m_userStop;
+    std::unique_ptr<CInetRequestTable> m_inetRequests;
+    UrlFileHook m_urlHook{};
     bool m_noCompute = false;
     CCommandRoute m_route;
     CCommandTarget m_commands;

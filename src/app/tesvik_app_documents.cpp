@@ -1,7 +1,8 @@
 #include "app/command_ids.h"
-#include "app/document_view.h"
 #include "app/file_type_list.h"
 #include "app/main_frame.h"
+#include "app/open_kinds.h"
+#include "app/store_program.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "app/tesvik_doc_host.h"
@@ -9,6 +10,7 @@
 #include "app/vmr_multi_doc_template.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
+#include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
@@ -90,13 +92,31 @@ uint16_t CTesvikApp::GetFreeDocumentNumber(const CTesvikDoc* asking) const {
 
 bool CTesvikApp::PrepareOpenInfo(const CPathName& path, CFileTypeList& types, int typeNumber, int typeIndex) {
     m_pendingOpen.Clear();
+    if (path.IsEmpty()) {
+        GetDefaultSaveFilter(m_pendingOpen.m_strTypeName, m_pendingOpen.m_strStyleField);
+        m_pendingOpen.m_nFlags = CDocOpenInfo::FLAG_PREPARED;
+        return true;
+    }
+    uint32_t flags = path.IsUrl() ? uint32_t{CDocOpenInfo::FLAG_URL} : 0u;
+    CPathName file = path;
+    CCharString before, asExtension;
+    if (SplitAsSuffix(path.GetText(), before, asExtension)) {
+        file = path.WithText(before);
+        flags |= CDocOpenInfo::FLAG_AS_SUFFIX;
+    }
+    const CCharString extension = EffectiveExtension(file, asExtension);
+    CPathName packed;
+    if (IsStorePackageExtension(extension)) {
+        packed = GetStoreContainedDocument(file);
+        flags |= file.IsUrl() ? uint32_t{CDocOpenInfo::FLAG_URL_PACKAGE} : uint32_t{CDocOpenInfo::FLAG_PACKAGE};
+    }
     int id = -1;
     const CFileTypeEntry* entry = nullptr;
     if (typeNumber > 0)
         entry = types.NthEntry(typeNumber, id);
     else if (typeIndex >= 0)
         entry = types.FindById(typeIndex);
-    if (!entry && !path.IsEmpty() && types.FindByField(path.GetExtension().GetText(), 5, id))
+    if (!entry && types.FindByField(extension, 5, id))
         entry = types.FindById(id);
     if (!entry)
         entry = types.FindById(DefaultTypeId(types, KEY_DOCUMENT_FILES_OPEN_TYPE));
@@ -104,9 +124,26 @@ bool CTesvikApp::PrepareOpenInfo(const CPathName& path, CFileTypeList& types, in
         return false;
     entry->GetField(2, m_pendingOpen.m_strTypeName);
     entry->GetField(4, m_pendingOpen.m_strStyleField);
-    m_pendingOpen.m_path = path;
-    m_pendingOpen.m_nFlags = CDocOpenInfo::FLAG_PREPARED;
+    m_pendingOpen.m_strAsExtension = asExtension;
+    m_pendingOpen.m_path = file;
+    m_pendingOpen.m_packedDocPath = packed;
+    m_pendingOpen.m_nFlags = flags | CDocOpenInfo::FLAG_PREPARED;
     return true;
+}
+
+void CTesvikApp::GetDefaultSaveFilter(CCharString& typeName, CCharString& styleField) const {
+    int id = -1;
+    const CFileTypeEntry* entry =
+        m_saveTypes->FindByField(ReadText(SECTION_DOCUMENT_FILES, KEY_DOCUMENT_FILES_SAVE_TYPE), 1, id)
+            ? m_saveTypes->FindById(id)
+            : nullptr;
+    styleField.Empty();
+    if (!entry) {
+        typeName = ResString(STRING_DEFAULT_SAVE_FILTER);
+        return;
+    }
+    entry->GetField(2, typeName);
+    entry->GetField(4, styleField);
 }
 
 void CTesvikApp::UpdateNoComputeFlag(const CTesvikDoc& opened) {
@@ -145,48 +182,6 @@ void CTesvikApp::LimitReadOnlyDocuments() {
             return;
         oldest->OnCloseDocument();
     }
-}
-
-CTesvikDoc* CTesvikApp::FindOpenDocument(const CPathName& path) const {
-    for (const auto& docTemplate : m_templates)
-        if (CTesvikDoc* document = docTemplate->FindOpenDocument(path, CPathName()))
-            return document;
-    return nullptr;
-}
-
-CTesvikDoc* CTesvikApp::OpenDocumentFile(const CPathName& path) {
-    CVMRMultiDocTemplate* docTemplate = GetDocTemplate();
-    if (!docTemplate) {
-        ShowMessage(MSG_ERROR, MSG_DOCUMENT_NOT_CREATED);
-        return nullptr;
-    }
-    if (!(m_pendingOpen.m_nFlags & CDocOpenInfo::FLAG_PREPARED) && !PrepareOpenInfo(path, *m_openTypes, 0, -1))
-        return nullptr;
-    CTesvikDoc* document = nullptr;
-    if (docTemplate->MatchDocType(path, document) == CVMRMultiDocTemplate::MATCH_ALREADY_OPEN) {
-        // The first view gets the focus; activating its frame is the frame's.
-        if (CDocumentView* view = document->FirstView())
-            if (QWidget* widget = view->GetWidget())
-                widget->setFocus();
-    } else {
-        document = docTemplate->OpenDocumentFile(&path, true);
-    }
-    if (document)
-        UpdateNoComputeFlag(*document);
-    m_pendingOpen.Clear();
-    return document;
-}
-
-CTesvikDoc* CTesvikApp::OpenWithType(const CPathName& path, CFileTypeList& types, int typeNumber, int typeIndex,
-                                     bool rememberFolder) {
-    CTesvikDoc* document = nullptr;
-    if (PrepareOpenInfo(path, types, typeNumber, typeIndex))
-        document = OpenDocumentFile(path);
-    if (document && rememberFolder && !path.IsUrl() && g_Settings)
-        g_Settings->SetString(SECTION_DOCUMENT_FILES, KEY_DOCUMENT_FILES_LAST_FOLDER, path.GetFolder().GetOsText(),
-                              SETTINGS_LEVEL_USER);
-    m_pendingOpen.Clear();
-    return document;
 }
 
 CTesvikDoc* CTesvikApp::CreatePaneDocument(CTesvikDoc* master, int flags, const CCharString* paragraphs) {
@@ -234,6 +229,8 @@ CTesvikDoc* CTesvikApp::OnFileNew() {
     CTesvikDoc* document = nullptr;
     if (PrepareOpenInfo(CPathName(), *m_openTypes, 0, -1))
         document = docTemplate->OpenDocumentFile(nullptr, true);
+    if (document && m_startupFinished)
+        ReplaceBlankStartupDocument(document);
     m_pendingOpen.Clear();
     return document;
 }
@@ -274,12 +271,15 @@ void CTesvikApp::OpenFirstDocuments() {
         for (const CCharString& token : m_tokens) {
             if (ClassifyCommandLineToken(token) != TOKEN_PLAIN)
                 continue;
-            const CCharString path = FileNameText(QFileInfo(FileNameString(token)).absoluteFilePath());
+            // A web address stands as it is; a file is named from the working folder.
+            const bool address = token.Find("://") >= 0;
+            const CCharString path =
+                address ? token : FileNameText(QFileInfo(FileNameString(token)).absoluteFilePath());
             // "file.tex#marker" opens the file at its marker.
-            if (path.Find(".tex#") >= 0)
+            if (!address && path.Find(".tex#") >= 0)
                 OpenLinkTarget(CPathName(), path);
             else
-                OpenWithType(CPathName::FromNative(path), *m_openTypes, 0, -1, false);
+                OpenWithType(PathFromUserText(path), *m_openTypes, 0, -1, false);
         }
     } else if (m_options.m_newDocument) {
         OnFileNew();

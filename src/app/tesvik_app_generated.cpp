@@ -31,6 +31,7 @@ CTesvikDoc* CTesvikApp::OpenPendingWorkFile(int folder) {
         file = CPathName(CPathName::FromNative(GetFolder(folder)), file.GetFileName(false));
     // Read-only while it opens, so that the document does not take the file for one to save into.
     SetFileAttrs(file, 0);
+    m_openingWorkFile = true;
     CTesvikDoc* document = OpenDocumentFile(file);
     SetFileAttrs(file, FILE_ATTR_WRITABLE);
     DeletePathItem(file);

@@ -5,6 +5,7 @@
 #include "foundation/string_ids.h"
 #include "platform/fonts/char_map_tables.h"
 #include "platform/fonts/font_cache.h"
+#include "platform/url_retrieval/inet_request_table.h"
 #include "storage/record_store.h"
 
 #include <QSocketNotifier>
@@ -135,7 +136,10 @@ int CTesvikApp::ExitInstance() {
     g_CharMapTables.reset();
     g_FontCache.reset();
     g_Settings.reset();
-    // The graphics manager, the image cache, the spell checker, the computation session, the URL retrieval and the
-    // bitmap library are freed here once they exist.
+    // The graphics manager, the image cache, the spell checker and the computation session are freed here once
+    // they exist; then the URL retrieval, and the bitmap library once it exists.
+    g_UrlFileHook = nullptr;
+    g_InetRequests = nullptr;
+    m_inetRequests.reset();
     return m_exitCode;
 }

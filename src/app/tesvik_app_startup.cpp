@@ -30,6 +30,7 @@
 #include "platform/fonts/char_map_tables.h"
 #include "platform/fonts/font_cache.h"
 #include "storage/record_file_library.h"
+#include "platform/url_retrieval/inet_request_table.h"
 #include "storage/record_store.h"
 
 #include <QDir>
@@ -150,6 +151,7 @@ bool CTesvikApp::InitInstance() {
         return false;
     // Pending installation documents and the workspace join here with their settings.
     OpenFirstDocuments();
+    m_startupFinished = true;
     m_mainFrame->show();
     return true;
 }
@@ -255,8 +257,13 @@ void CTesvikApp::CreateServices() {
     m_operationCatalog = std::make_unique<CCatalog>(CATALOG_OPERATIONS);
     m_unitCatalog = std::make_unique<CCatalog>(CATALOG_UNITS);
     CreatePalette();
-    // The program launcher, the URL retrieval and the style-entry table join here; the file-type lists come with the
-    // document templates.
+    // The URL retrieval, behind the file layer's hook. The program launcher and the style-entry table join here;
+    // the file-type lists come with the document templates.
+    m_inetRequests = std::make_unique<CInetRequestTable>(InetStatusCallback, InetAbortCheck,
+                                                         CInetRequestTable::DefaultCacheFolder());
+    g_InetRequests = m_inetRequests.get();
+    InstallUrlHook(m_urlHook);
+    g_UrlFileHook = &m_urlHook;
 }
 
 void CTesvikApp::ReadSettingsGlobals() {

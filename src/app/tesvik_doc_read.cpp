@@ -14,6 +14,7 @@
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "foundation/time_value.h"
+#include "foundation/url_file_hook.h"
 #include "foundation/wait_cursor.h"
 #include "platform/code_pages/file_name_bytes.h"
 #include "storage/doc_class_record.h"
@@ -92,6 +93,7 @@ bool CTesvikDoc::OnNewDocument() {
     SetModifiedFlag(false);
     const CPathName shell = g_App->GetNewDocumentShell();
     m_openInfo = g_App->GetPendingOpenInfo();
+    m_bAddToRecent = g_App->GetRecentListFlag();
     if (m_openInfo.m_strTypeName.IsEmpty())
         return false;
     CStyleFilterDll filter(m_openInfo.m_strTypeName);
@@ -175,6 +177,13 @@ bool CTesvikDoc::ReadDocument(const CPathName& source, const CPathName& workFile
     // A file that is not there, cannot be read or is no text is named with the reason, before any work file exists.
     if (!source.IsUrl() && !CheckReadableSource(source))
         return false;
+    // A web address is read from the local copy that its fetch gives, held until the read is over.
+    CCharString fetched;
+    if (source.IsUrl() && !UrlHookFetch(source, fetched)) {
+        ShowMessage(MSG_WARNING, MSG_URL_NOT_FETCHED, source.GetText().GetString());
+        return false;
+    }
+    const CPathName readFrom = source.IsUrl() ? CPathName::FromNative(fetched) : source;
 
     SetModifiedFlag(false);
     const CWaitCursor wait;
@@ -197,8 +206,10 @@ bool CTesvikDoc::ReadDocument(const CPathName& source, const CPathName& workFile
         return std::make_unique<CTexParagraphImpl>(id, owner);
     });
     m_pContent->SetDocumentHost(m_pHost.get());
-    if (m_pContent->Load(workFile, m_keptWorkFile, m_autoSaveCopy, source, &filter, m_pStyleTable.get()) &&
-        m_pContent->AttachEditor(EditorKey(), m_pStyleTable.get(), m_nAuxFlags)) {
+    const bool loaded = m_pContent->Load(workFile, m_keptWorkFile, m_autoSaveCopy, readFrom, &filter, m_pStyleTable.get());
+    if (source.IsUrl())
+        UrlHookRelease(source);
+    if (loaded && m_pContent->AttachEditor(EditorKey(), m_pStyleTable.get(), m_nAuxFlags)) {
         m_pContent->ClearModified(nullptr);
         return true;
     }

@@ -41,3 +41,26 @@ TEST_F(StoreProgramTest, PackagesAreKnownByTheirExtension) {
 }
 
 } // namespace
+
+TEST_F(StoreProgramTest, ThePackageNamesItsDocumentTwoLinesAfterTheFilesIncludedLine) {
+    struct Case {
+        std::string text;
+        std::string document;
+    };
+    const Case cases[] = {
+        {"x\n% Files included :\nName\n\"C:\\dir\\inner.tex\" Document\n", "inner.tex"},
+        {"%Filesincluded:\n\n\"sub/my doc.tex\" (Document)\r\n", "my doc.tex"},
+        {"%Filesincluded:\n\n\"inner.tex\" Picture\n", ""},
+        {"%Filesincluded:\n\n\"a\" Document\n", ""},
+        {"%Filesincluded:\n\"inner.tex\" Document\n", ""},
+        {"%Filesincluded:\n\n\"..\" Document\n", ""},
+        {"no list\n", ""},
+    };
+    for (const Case& test : cases) {
+        WriteFile("pack/p.rap", test.text);
+        const CPathName document = GetStoreContainedDocument(PathName("pack/p.rap"));
+        EXPECT_EQ(std::string(document.GetOsText().GetString()), test.document.empty() ? "" : Path("pack/" + test.document))
+            << test.text;
+    }
+    EXPECT_TRUE(GetStoreContainedDocument(CPathName("http://127.0.0.1/p.rap")).IsEmpty());
+}

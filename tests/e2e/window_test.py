@@ -1150,6 +1150,93 @@ def tool_bars_session():
         program.stop()
 
 
+def opening_by_type():
+    """A web address of a LaTeX file opens as a document; one that answers 404 is named in a message and leaves no
+    window; opening a modified open file again from File > Open asks whether to read it from the disk, and No keeps
+    the edits."""
+    import functools
+    import http.server
+    import threading
+    served = os.path.join(WORK, "served")
+    os.makedirs(served, exist_ok=True)
+    with open(os.path.join(served, "fetched.tex"), "wb") as f:
+        f.write(b"\\documentclass{article}\n\\begin{document}\nFetched across the network.\n\\end{document}\n")
+
+    class Quiet(http.server.SimpleHTTPRequestHandler):
+        def log_message(self, *unused):
+            pass
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=served))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    base = "http://127.0.0.1:%d/" % server.server_address[1]
+    try:
+        program = Program(base + "fetched.tex")
+        try:
+            if focused_window("fetched.tex") is not None:
+                time.sleep(1)
+                _, words = ocr_words(screenshot("url-fetched"))
+                check({"across", "network"} <= words, "the fetched document shows its text: " + " ".join(sorted(words)))
+        finally:
+            program.stop()
+
+        program = Program(base + "missing.tex")
+        try:
+            deadline = time.time() + 30
+            while True:
+                text, _ = ocr_words(screenshot("url-missing"))
+                if "could not be read" in text or time.time() > deadline:
+                    break
+                time.sleep(0.5)
+            check("missing.tex" in text and "could not be read" in text, "a message names the address that answers 404")
+            check(find_window("missing.tex", 1) is None, "no window for the missing address stays open")
+            key("Return")
+            time.sleep(1)
+            check(program.running(), "the program goes on after the missing address")
+        finally:
+            program.stop()
+    finally:
+        server.shutdown()
+
+    original = b"\\documentclass{article}\n\\begin{document}\nOn the disk.\n\\end{document}\n"
+    path = fixture_file("reopen", "reopen.tex", original)
+    program = Program(path)
+    try:
+        if focused_window("reopen.tex") is None:
+            return
+        time.sleep(1)
+        type_text("Zq ")
+        # File > Open (the default keys bind no Ctrl+O).
+        key("alt+f")
+        key("o")
+        dialog = find_window("Open", 10)
+        check(dialog is not None, "File > Open shows the file dialog")
+        if dialog is None:
+            return
+        time.sleep(0.5)
+        type_text(path)
+        key("Return")
+        deadline = time.time() + 20
+        while True:
+            text, _ = ocr_words(screenshot("reopen-question"))
+            if "already open" in text or time.time() > deadline:
+                break
+            time.sleep(0.5)
+        check("reopen.tex" in text and "already open and has been changed" in text,
+              "opening the modified open file asks whether to read it again")
+        key("Escape")
+        time.sleep(1)
+        screenshot("reopen-answered")
+        window = find_window("reopen.tex", 2)
+        check(program.running() and window is not None, "No keeps the edited document open")
+        if window is None:
+            return
+        run("xdotool", "windowfocus", "--sync", window)
+        saved = save_and_read(path, original)
+        check(saved.replace(b"\r\n", b"\n").find(b"Zq On the disk.") >= 0, "the edits made before the question are kept")
+    finally:
+        program.stop()
+
+
 def main():
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(WORK)
@@ -1173,6 +1260,7 @@ def main():
         # Named by its whole path, as a file manager gives it: a missing file and a link to itself.
         refused_file("missing.tex", lambda path: None)
         refused_file("loop.tex", lambda path: os.symlink(path, path))
+        opening_by_type()
     if failures:
         print("%d check(s) failed; screenshots in %s" % (len(failures), WORK))
         return 1

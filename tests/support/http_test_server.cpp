@@ -155,7 +155,19 @@ void CHttpTestServer::Answer(int connection) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(reply.delayMilliseconds);
     while (!m_stop && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(kPollMilliseconds));
-    SendAll(connection, "HTTP/1.1 " + std::to_string(reply.status) +
-                            " Scripted\r\nContent-Length: " + std::to_string(reply.body.size()) +
-                            "\r\nConnection: close\r\n" + reply.headers + "\r\n" + reply.body);
+    const std::string replyHead = "HTTP/1.1 " + std::to_string(reply.status) + " Scripted\r\nContent-Length: " +
+                                  std::to_string(reply.body.size()) + "\r\nConnection: close\r\n" + reply.headers +
+                                  "\r\n";
+    if (reply.trickleMilliseconds <= 0) {
+        SendAll(connection, replyHead + reply.body);
+        return;
+    }
+    if (!SendAll(connection, replyHead))
+        return;
+    constexpr size_t kTrickle = 16;
+    for (size_t sent = 0; sent < reply.body.size() && !m_stop; sent += kTrickle) {
+        if (!SendAll(connection, reply.body.substr(sent, kTrickle)))
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(reply.trickleMilliseconds));
+    }
 }

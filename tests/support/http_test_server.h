@@ -18,6 +18,9 @@ public:
         std::string headers;
         // The reply waits this long first.
         int delayMilliseconds = 0;
+        // Above 0: the body goes out sixteen bytes at a time with this pause between, until it is sent, the client
+        // has gone or the server stops.
+        int trickleMilliseconds = 0;
     };
     struct Request {
         std::string method;

@@ -1,14 +1,12 @@
 #include "form_submission.h"
 
+#include "platform/curl_setup/curl_setup.h"
 #include "storage/form_library_api.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <curl/curl.h>
-#include <memory>
-#include <mutex>
 #include <sstream>
 
 namespace {
@@ -19,37 +17,6 @@ bool EqualNoCase(const char* a, const char* b) {
             return false;
     }
     return *a == *b;
-}
-
-// libcurl is started once for the library's lifetime.
-bool StartCurl() {
-    static std::once_flag once;
-    static bool started = false;
-    std::call_once(once, [] { started = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
-    return started;
-}
-
-struct UrlDeleter {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
-struct EasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-};
-using UrlHandle = std::unique_ptr<CURLU, UrlDeleter>;
-using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
-
-// The scheme of an address, lower-cased; empty when it is no address.
-std::string SchemeOf(const char* action) {
-    UrlHandle url(curl_url());
-    char* scheme = nullptr;
-    if (!url || curl_url_set(url.get(), CURLUPART_URL, action, 0) != CURLUE_OK ||
-        curl_url_get(url.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK)
-        return std::string();
-    std::string text(scheme);
-    curl_free(scheme);
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 struct Reception {
@@ -148,7 +115,7 @@ FormSubmission::FormSubmission(const char* method, const char* action, const For
         return;
     }
     m_post = EqualNoCase(method, "POST");
-    const std::string scheme = SchemeOf(action);
+    const std::string scheme = CurlSchemeOf(action);
     if (scheme.empty())
         Fail(FORM_STATUS_BAD_REQUEST, "The form's action is not an address: " + m_action);
     else if (scheme != "http" && scheme != "https")
@@ -194,7 +161,7 @@ const std::string& FormSubmission::Answer() {
 }
 
 void FormSubmission::Send() {
-    EasyHandle easy(curl_easy_init());
+    CurlEasy easy(curl_easy_init());
     if (!easy) {
         Fail(FORM_STATUS_NOT_STARTED, "The transfer library could not be started.");
         return;
@@ -205,14 +172,9 @@ void FormSubmission::Send() {
     char detail[CURL_ERROR_SIZE] = "";
     CURL* handle = easy.get();
     curl_easy_setopt(handle, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 5L);
+    SetTransferDefaults(handle, "http,https", std::min<long>(m_limits.seconds, FormLimits::CONNECT_SECONDS));
     curl_easy_setopt(handle, CURLOPT_TIMEOUT, m_limits.seconds);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, std::min<long>(m_limits.seconds, FormLimits::CONNECT_SECONDS));
     curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_limits.maxReply));
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, Receive);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &reception);
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, detail);

@@ -1,0 +1,342 @@
+#include "app/converter_program.h"
+#include "app/document_view.h"
+#include "app/main_frame.h"
+#include "app/open_kinds.h"
+#include "app/store_program.h"
+#include "app/tesvik_app.h"
+#include "app/tesvik_doc.h"
+#include "app/vmr_multi_doc_template.h"
+#include "foundation/file_operations.h"
+#include "foundation/file_system.h"
+#include "foundation/message_box.h"
+#include "foundation/message_service.h"
+#include "foundation/setting_ids.h"
+#include "foundation/settings_store.h"
+#include "foundation/string_ids.h"
+#include "platform/launched_programs/launched_window.h"
+
+#include <QWidget>
+
+namespace {
+
+bool SettingIsOn(int section, int key, int fallback) {
+    int value = fallback;
+    if (g_Settings)
+        g_Settings->GetInt(section, key, value, SETTINGS_LEVEL_USER_MACHINE);
+    return value != 0;
+}
+
+// The path without its extension, and the extension.
+void SplitExtension(const CPathName& path, CCharString& stem, CCharString& extension) {
+    extension = path.GetExtension().GetText();
+    stem = path.GetText().Left(path.GetText().GetLength() - extension.GetLength());
+}
+
+} // namespace
+
+bool CTesvikApp::AcceptsDriveKind(int kind, bool remotePath, bool remoteAllowed, bool removableAllowed) {
+    if (remotePath || kind == DRIVE_KIND_REMOTE)
+        return remoteAllowed;
+    if (kind == DRIVE_KIND_REMOVABLE || kind == DRIVE_KIND_CDROM)
+        return removableAllowed;
+    return kind == DRIVE_KIND_FIXED || kind == DRIVE_KIND_RAM;
+}
+
+bool CTesvikApp::IsOnAcceptedDrive(const CPathName& path) const {
+    const bool remotePath = path.IsUrl() || path.IsUncPath();
+    return AcceptsDriveKind(remotePath ? DRIVE_KIND_REMOTE : GetDriveKind(path), remotePath,
+                            SettingIsOn(SECTION_PROGRAMS, KEY_PROGRAMS_REMOTE_DRIVES, 0),
+                            SettingIsOn(SECTION_PROGRAMS, KEY_PROGRAMS_REMOVABLE_DRIVES, 1));
+}
+
+bool CTesvikApp::QualifiesForRecentList(const CPathName& path) const {
+    if (path.IsUrl() || !IsOnAcceptedDrive(path))
+        return false;
+    CCharString folder;
+    if (!g_Settings || !g_Settings->GetString(SECTION_HELP_FILES, KEY_HELP_FILES_HELP_FOLDER, folder,
+                                              SETTINGS_LEVEL_USER_MACHINE) ||
+        folder.IsEmpty())
+        return true;
+    if (folder.Right(1) != "/")
+        folder += "/";
+    return path.GetOsText().Find(folder.GetString()) != 0;
+}
+
+CTesvikDoc* CTesvikApp::FindOpenDocument(const CPathName& path) const {
+    for (const auto& docTemplate : m_templates)
+        if (CTesvikDoc* document = docTemplate->FindOpenDocument(path, CPathName()))
+            return document;
+    return nullptr;
+}
+
+int CTesvikApp::FindOpenDocumentConflict(const CPathName& path, CPathName& first, CPathName& second) const {
+    CCharString stem, extension;
+    SplitExtension(path, stem, extension);
+    CVMRMultiDocTemplate* docTemplate = GetDocTemplate();
+    if (!docTemplate)
+        return CONFLICT_NONE;
+    for (const CTesvikDoc* document : docTemplate->GetDocuments()) {
+        CCharString documentStem, documentExtension, packageStem, packageExtension;
+        SplitExtension(document->GetPathName(), documentStem, documentExtension);
+        const CPathName& package = document->GetOpenInfo().m_packedDocPath;
+        SplitExtension(package, packageStem, packageExtension);
+        if (!documentStem.IsEmpty() && stem == documentStem) {
+            if (extension == documentExtension)
+                return CONFLICT_SAME_FILE;
+            if (extension.CompareNoCase(".rap") == 0 && documentExtension.CompareNoCase(".tex") == 0) {
+                first = document->GetPathName();
+                return CONFLICT_PACKAGE_OF_FILE;
+            }
+        }
+        if (!package.IsEmpty() && stem == packageStem && packageExtension.CompareNoCase(".tex") == 0) {
+            if (extension.CompareNoCase(".tex") == 0) {
+                first = document->GetPathName();
+                return CONFLICT_PACKED_FILE;
+            }
+            if (extension.CompareNoCase(".rap") == 0) {
+                first = document->GetPathName();
+                second = package;
+                return CONFLICT_PACKAGE_OF_PACKED_FILE;
+            }
+        }
+    }
+    return CONFLICT_NONE;
+}
+
+bool CTesvikApp::ShellOpen(const CPathName& path) {
+    const CCharString text = path.IsUrl() ? path.GetText() : path.GetOsText();
+    if (ShellOpenPath(text))
+        return true;
+    ShowMessage(MSG_WARNING, MSG_SHELL_OPEN_FAILED, text.GetString());
+    return false;
+}
+
+bool CTesvikApp::HandToShellIfNeeded(const CPathName& path) {
+    bool toShell = false;
+    if (path.IsUrl()) {
+        // Only documents of the program's own kinds are fetched over http and https; anything else is the
+        // desktop's.
+        const CCharString text = path.GetText();
+        const int scheme = text.Find("://");
+        const CCharString name = text.Left(scheme);
+        const bool web = name.CompareNoCase("http") == 0 || name.CompareNoCase("https") == 0;
+        const int pathStart = text.Find('/', scheme + 3);
+        CCharString urlPath = pathStart < 0 ? CCharString() : text.Mid(pathStart);
+        for (const char end : {'?', '#'})
+            if (const int at = urlPath.Find(end); at >= 0)
+                urlPath = urlPath.Left(at);
+        const int dot = urlPath.ReverseFind('.');
+        const bool named = dot >= 0 && urlPath.Find('/', dot) < 0;
+        toShell = !web || urlPath.GetLength() <= 1 || !named || !IsFetchedUrlExtension(urlPath.Mid(dot));
+    } else {
+        toShell = IsWebPageExtension(path.GetExtension().GetText());
+    }
+    if (!toShell)
+        return false;
+    ShellOpen(path);
+    return true;
+}
+
+CTesvikDoc* CTesvikApp::ReopenCheck(const CPathName& requested, CTesvikDoc* document) {
+    if (!document || requested.IsEmpty())
+        return document;
+    const CCharString asked = requested.IsUrl() ? requested.GetText() : requested.GetOsText();
+    const CPathName& package = document->GetOpenInfo().m_packedDocPath;
+    const CCharString packageText = package.GetOsText();
+    int answer = ANSWER_NO;
+    if (document->GetPathName().Compare(requested) == 0) {
+        if (!document->IsModified())
+            return document;
+        answer = ShowMessage(MSG_YESNO, MSG_REOPEN_MODIFIED, asked.GetString());
+    } else if (!package.IsEmpty() && package.Compare(requested) == 0) {
+        answer = ShowMessage(MSG_YESNO, MSG_REOPEN_PACKAGED, asked.GetString(), packageText.GetString(),
+                             packageText.GetString(), asked.GetString());
+    } else if (IsStorePackage(requested)) {
+        const CPathName contained = GetStoreContainedDocument(requested);
+        if (contained.IsEmpty() ||
+            (contained.Compare(document->GetPathName()) != 0 && (package.IsEmpty() || contained.Compare(package) != 0)))
+            return document;
+        answer = ShowMessage(MSG_YESNO, MSG_REOPEN_PACKAGE, asked.GetString(), packageText.GetString());
+    } else {
+        return document;
+    }
+    if (answer != ANSWER_YES)
+        return document;
+    document->OnCloseDocument();
+    return OpenWithType(requested, *m_openTypes, 0, -1, false, true);
+}
+
+CTesvikDoc* CTesvikApp::FindBlankStartupDocument() const {
+    CVMRMultiDocTemplate* docTemplate = GetDocTemplate();
+    if (!docTemplate)
+        return nullptr;
+    const CCharString title = docTemplate->GetDocString(CVMRMultiDocTemplate::DOC_STRING_NEW_NAME) + "1";
+    for (CTesvikDoc* document : docTemplate->GetDocuments())
+        if (document->IsUntitled() && document->GetTitle() == title)
+            return document;
+    return nullptr;
+}
+
+void CTesvikApp::ReplaceBlankStartupDocument(const CTesvikDoc* opened) {
+    if (!m_firstBlankHandled) {
+        CTesvikDoc* blank = FindBlankStartupDocument();
+        if (blank && blank != opened && !blank->IsModified())
+            blank->OnCloseDocument();
+    }
+    m_firstBlankHandled = true;
+}
+
+bool CTesvikApp::IsBlankStartupDocumentKept() const {
+    if (m_firstBlankHandled)
+        return true;
+    const CTesvikDoc* blank = FindBlankStartupDocument();
+    return blank && blank->IsModified();
+}
+
+CTesvikDoc* CTesvikApp::OpenDocumentFile(const CPathName& requested) {
+    CVMRMultiDocTemplate* docTemplate = GetDocTemplate();
+    if (!docTemplate) {
+        ShowMessage(MSG_ERROR, MSG_DOCUMENT_NOT_CREATED);
+        return nullptr;
+    }
+    const bool preparedByCaller = (m_pendingOpen.m_nFlags & CDocOpenInfo::FLAG_PREPARED) != 0;
+    if (!preparedByCaller && !PrepareOpenInfo(requested, *m_openTypes, 0, -1))
+        return nullptr;
+    CPathName path = m_pendingOpen.m_path;
+    CCharString extension = EffectiveExtension(path, m_pendingOpen.m_strAsExtension);
+    CTesvikDoc* document = nullptr;
+    if (!(m_pendingOpen.m_nFlags & CDocOpenInfo::FLAG_AS_SUFFIX) && HandToShellIfNeeded(path)) {
+        m_pendingOpen.Clear();
+        return nullptr;
+    }
+    // Converted text opens as the LaTeX file its converter writes beside it.
+    if (IsConvertedTextExtension(extension)) {
+        path = ConvertText(path);
+        if (path.IsEmpty() || !PrepareOpenInfo(path, *m_openTypes, 0, -1)) {
+            m_pendingOpen.Clear();
+            return nullptr;
+        }
+        extension = path.GetExtension().GetText();
+    }
+    document = docTemplate->FindOpenDocument(path, m_pendingOpen.m_packedDocPath);
+    if (document) {
+        document->ActivateView(0);
+        if (CDocumentView* view = document->FirstView())
+            if (QWidget* widget = view->GetWidget()) {
+                QWidget* frame = widget->window() == widget ? widget : widget->parentWidget();
+                if (frame && frame->isMinimized())
+                    frame->showNormal();
+                widget->setFocus();
+            }
+        m_pendingOpen.Clear();
+        return preparedByCaller ? document : ReopenCheck(path, document);
+    }
+    if (IsStorePackageExtension(extension) && !OpenStorePackage(path)) {
+        m_pendingOpen.Clear();
+        return nullptr;
+    }
+    // A quiz, or a package that holds one, goes to the quiz service; its answer opens later.
+    const CPathName& packed = m_pendingOpen.m_packedDocPath;
+    const bool packedQuiz = !packed.IsEmpty() && IsQuizExtension(packed.GetExtension().GetText());
+    if (packedQuiz || IsQuizExtension(extension)) {
+        const CPathName quiz = packedQuiz ? packed : path;
+        m_pendingOpen.Clear();
+        ProcessQuiz(quiz);
+        return nullptr;
+    }
+    if (m_mainFrame)
+        m_mainFrame->update();
+    m_addToRecent = m_openingWorkFile ? false : QualifiesForRecentList(path);
+    m_openingWorkFile = false;
+    document = docTemplate->OpenDocumentFile(&path, true);
+    if (document) {
+        ReplaceBlankStartupDocument(document);
+        UpdateNoComputeFlag(*document);
+    }
+    m_pendingOpen.Clear();
+    return document;
+}
+
+CPathName CTesvikApp::CopyUrlToTempFolder(const CPathName& url) {
+    // The copy's name is the address's last segment, and nothing else: never a path of its own.
+    CCharString segment = url.GetText();
+    for (const char end : {'?', '#'})
+        if (const int at = segment.Find(end); at >= 0)
+            segment = segment.Left(at);
+    segment = segment.Mid(segment.ReverseFind('/') + 1);
+    if (segment.IsEmpty() || segment == "." || segment == "..") {
+        ShowMessage(MSG_WARNING, MSG_URL_NOT_FETCHED, url.GetText().GetString());
+        return CPathName();
+    }
+    const CPathName copy(CPathName::FromNative(GetFolder(FOLDER_TEMP)), CPathName::FromNative(segment));
+    if (PathExists(copy) && ShowMessage(MSG_YESNO, MSG_REPLACE_TEMP_COPY, segment.GetString()) != ANSWER_YES)
+        return CPathName();
+    if (!CopyPathItem(url, copy)) {
+        ShowMessage(MSG_WARNING, MSG_URL_NOT_FETCHED, url.GetText().GetString());
+        return CPathName();
+    }
+    return copy;
+}
+
+CPathName CTesvikApp::ConvertText(const CPathName& path) {
+    // Web addresses of text files go to the desktop: only local files come here.
+    if (!CanCreateFilesIn(path, true)) {
+        ShowMessage(MSG_INFO, MSG_NO_NEW_FILES_IN_FOLDER, path.GetOsText().GetString());
+        return CPathName();
+    }
+    if (!RunConverterProgram(kTextConverter, CCharString(), path))
+        return CPathName();
+    CPathName converted = path;
+    converted.ChangeExtension(CCharString(".tex"));
+    return converted;
+}
+
+bool CTesvikApp::OpenStorePackage(const CPathName& path) {
+    const CPathName package = path.IsUrl() ? CopyUrlToTempFolder(path) : path;
+    if (package.IsEmpty())
+        return false;
+    bool opened = false;
+    if (!CanCreateFilesIn(package, true)) {
+        ShowMessage(MSG_INFO, MSG_NO_NEW_FILES_IN_FOLDER, package.GetOsText().GetString());
+    } else {
+        std::vector<CCharString> options;
+        if (path.IsUrl() || (PathExists(package) && !GetFileAttrFlag(package, 0)))
+            options.emplace_back("/ro");
+        options.emplace_back("/u");
+        if (RunStoreProgram(options, package)) {
+            const CPathName contained = GetStoreContainedDocument(package);
+            if (contained.IsEmpty())
+                ShowMessage(MSG_INFO, MSG_PACKAGE_NAMES_NO_DOCUMENT, path.GetText().GetString());
+            m_pendingOpen.m_packedDocPath = contained;
+            opened = !contained.IsEmpty();
+        }
+    }
+    if (path.IsUrl())
+        DeletePathItem(package);
+    return opened;
+}
+
+CTesvikDoc* CTesvikApp::OpenWithType(const CPathName& path, CFileTypeList& types, int typeNumber, int typeIndex,
+                                     bool rememberFolder, bool noReopenCheck) {
+    CTesvikDoc* document = nullptr;
+    if (PrepareOpenInfo(path, types, typeNumber, typeIndex)) {
+        const CPathName file = m_pendingOpen.m_path;
+        document = OpenDocumentFile(file);
+        if (document && !noReopenCheck)
+            document = ReopenCheck(file, document);
+        if (document && rememberFolder && !file.IsUrl() && IsOnAcceptedDrive(file) && g_Settings)
+            g_Settings->SetString(SECTION_DOCUMENT_FILES, KEY_DOCUMENT_FILES_LAST_FOLDER,
+                                  file.GetFolder().GetOsText(), SETTINGS_LEVEL_USER);
+    }
+    m_pendingOpen.Clear();
+    return document;
+}
+
+void CTesvikApp::OnOpenConfiguredFile(int section, int key) {
+    CCharString text;
+    if (!g_Settings || !g_Settings->GetString(section, key, text, SETTINGS_LEVEL_USER_MACHINE))
+        return;
+    g_Settings->ExpandMacros(text, section, "%INS_");
+    if (!text.IsEmpty())
+        OpenWithType(PathFromUserText(text), *m_openTypes, 0, -1, false, true);
+}

@@ -1,0 +1,12 @@
+#include "app/main_frame.h"
+#include "app/tesvik_app.h"
+#include "app/user_stop.h"
+
+void CTesvikApp::InetStatusCallback(const CCharString* text) {
+    if (g_App)
+        g_App->SetStatusText(CMainFrame::STATUS_SECOND, text ? *text : CCharString(), text == nullptr);
+}
+
+bool CTesvikApp::InetAbortCheck() {
+    return g_App && g_App->m_userStop && g_App->m_userStop->Poll();
+}

@@ -1,0 +1,300 @@
+#include "documents_fixture.h"
+
+#include "foundation/file_system.h"
+#include "foundation/resource_strings.h"
+#include "foundation/string_ids.h"
+#include "foundation/setting_ids.h"
+#include "foundation/settings_key.h"
+#include "foundation/settings_store.h"
+#include "support/http_test_server.h"
+#include "view/document_view_factory.h"
+
+#include <QDesktopServices>
+#include <QTextBrowser>
+#include <QUrl>
+
+namespace {
+
+// The desktop's opening of addresses, caught: every address handed to the desktop lands in a browser widget's
+// source instead of starting a program.
+class DesktopCatcher {
+public:
+    DesktopCatcher() {
+        for (const char* scheme : {"file", "http", "https", "ftp"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_browser, "setSource");
+    }
+    ~DesktopCatcher() {
+        for (const char* scheme : {"file", "http", "https", "ftp"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    std::string Last() const { return m_browser.source().toString().toStdString(); }
+
+private:
+    QTextBrowser m_browser;
+};
+
+// Documents with the program's own views, to type into.
+class OpenByTypeTest : public DocumentsTest {
+protected:
+    void SetUp() override {
+        DocumentsTest::SetUp();
+        Documents().SetViewFactory(MakeDocumentViewFactory());
+        m_app->GetMainFrame()->show();
+    }
+};
+
+} // namespace
+
+TEST_F(DocumentsTest, AnAsSuffixOfAKnownKindOpensTheFileBeforeItAndAnyOtherIsPartOfTheName) {
+    WriteFile("docs/x.tex", Latex("", "Plain file."));
+    WriteFile("docs/x.tex as .foo", Latex("", "Odd name."));
+    CTesvikDoc* asLatex = Open("docs/x.tex as .tex");
+    ASSERT_NE(asLatex, nullptr) << ::testing::PrintToString(Shown());
+    EXPECT_EQ(asLatex->GetPathName().GetOsText(), CCharString(Path("docs/x.tex").c_str()));
+    CTesvikDoc* whole = Open("docs/x.tex as .foo");
+    ASSERT_NE(whole, nullptr) << ::testing::PrintToString(Shown());
+    EXPECT_NE(whole, asLatex);
+    EXPECT_EQ(whole->GetPathName().GetOsText(), CCharString(Path("docs/x.tex as .foo").c_str()));
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(OpenByTypeTest, OpeningAnEditedOpenDocumentAgainAsksAndNoKeepsTheEditsYesReadsTheDisk) {
+    WriteFile("docs/r.tex", Latex("", "On disk."));
+    CTesvikDoc* document = Open("docs/r.tex");
+    ASSERT_NE(document, nullptr);
+    // Unchanged, a second open only finds it.
+    EXPECT_EQ(Open("docs/r.tex"), document);
+    EXPECT_TRUE(Shown().empty());
+    QTest::keyClicks(FocusedView(*document), QStringLiteral("typed"));
+    ASSERT_TRUE(document->IsModified());
+    m_presenter->m_answers = {BUTTON_NO};
+    EXPECT_EQ(Open("docs/r.tex"), document);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_NE(Shown()[0].find(Path("docs/r.tex") + " is already open and has been changed"), std::string::npos)
+        << Shown()[0];
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_EQ(Documents().GetDocuments().size(), 1u);
+    m_presenter->m_answers = {BUTTON_YES};
+    CTesvikDoc* reread = Open("docs/r.tex");
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(Shown().size(), 2u);
+    EXPECT_FALSE(reread->IsModified());
+    ASSERT_EQ(Documents().GetDocuments().size(), 1u);
+    EXPECT_EQ(Documents().GetDocuments()[0], reread);
+}
+
+TEST_F(DocumentsTest, WebPagesAndAddressesOfOtherKindsGoToTheDesktopNeverToADocument) {
+    DesktopCatcher desktop;
+    WriteFile("docs/page.html", "<html><body>page</body></html>");
+    WriteFile("docs/latex.html", Latex());
+    struct Case {
+        CPathName path;
+        std::string handed;
+    };
+    const Case cases[] = {
+        {PathName("docs/page.html"), "file://" + Path("docs/page.html")},
+        {CPathName("http://127.0.0.1:1/site/page.htm"), "http://127.0.0.1:1/site/page.htm"},
+        {CPathName("https://127.0.0.1:1/"), "https://127.0.0.1:1/"},
+        {CPathName("ftp://127.0.0.1:1/paper.tex"), "ftp://127.0.0.1:1/paper.tex"},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(m_app->OpenWithType(test.path, m_app->GetOpenTypes(), 0, -1, false), nullptr) << test.handed;
+        EXPECT_EQ(desktop.Last(), test.handed);
+    }
+    EXPECT_TRUE(Documents().GetDocuments().empty());
+    EXPECT_TRUE(Shown().empty()) << ::testing::PrintToString(Shown());
+    // " as " makes a page a LaTeX file of the program's own.
+    EXPECT_NE(Open("docs/latex.html as .tex"), nullptr);
+}
+
+TEST_F(DocumentsTest, AnAddressOfALatexFileIsFetchedAndOpenedAndOneThatFailsIsNamed) {
+    CHttpTestServer server;
+    ASSERT_TRUE(server.IsListening());
+    server.Script({200, Latex("", "Fetched text."), "", 0, 0});
+    const CPathName address(server.Url("/papers/fetched.tex").c_str());
+    CTesvikDoc* document = m_app->OpenWithType(address, m_app->GetOpenTypes(), 0, -1, true);
+    ASSERT_NE(document, nullptr) << ::testing::PrintToString(Shown());
+    EXPECT_TRUE(document->GetPathName().IsUrl());
+    EXPECT_EQ(document->GetTitle(), "fetched.tex");
+    EXPECT_EQ(server.GetRequests().size(), 1u);
+    // A web address is no folder to remember.
+    CCharString folder;
+    EXPECT_FALSE(g_Settings->GetString(SECTION_DOCUMENT_FILES, KEY_DOCUMENT_FILES_LAST_FOLDER, folder,
+                                       SETTINGS_LEVEL_USER) &&
+                 !folder.IsEmpty());
+    server.Script({404, "Not here", "", 0, 0});
+    const std::string missing = server.Url("/papers/missing.tex");
+    EXPECT_EQ(m_app->OpenWithType(CPathName(missing.c_str()), m_app->GetOpenTypes(), 0, -1, false), nullptr);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_NE(Shown()[0].find(missing), std::string::npos) << Shown()[0];
+    EXPECT_EQ(Documents().GetDocuments().size(), 1u);
+}
+
+TEST_F(DocumentsTest, APackageWhoseProgramNamesNoDocumentOpensNothingAndSaysSo) {
+    g_Settings->SetString(SECTION_STORE_PROGRAM, KEY_STORE_PROGRAM_COMMAND, "/bin/true", SETTINGS_LEVEL_USER);
+    WriteFile("docs/empty.rap", "no list of files\n");
+    EXPECT_EQ(Open("docs/empty.rap"), nullptr);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_NE(Shown()[0].find(Path("docs/empty.rap") + " names no document"), std::string::npos) << Shown()[0];
+    EXPECT_TRUE(Documents().GetDocuments().empty());
+    // A package that names its document opens that document.
+    WriteFile("docs/inner.tex", Latex("", "Inside the package."));
+    WriteFile("docs/full.rap", "header\n% Files included:\nName Kind\n\"C:\\old\\inner.tex\" Document\n");
+    CTesvikDoc* document = Open("docs/full.rap");
+    ASSERT_NE(document, nullptr) << ::testing::PrintToString(Shown());
+    EXPECT_EQ(document->GetOpenInfo().m_packedDocPath.GetOsText(), CCharString(Path("docs/inner.tex").c_str()));
+}
+
+TEST_F(DocumentsTest, AQuizGoesToTheQuizServiceAndWithoutAnAnswerASmallDocumentSaysSo) {
+    CHttpTestServer server;
+    ASSERT_TRUE(server.IsListening());
+    g_Settings->SetString(SECTION_QUIZ, KEY_QUIZ_ACTION, server.Url("/quiz").c_str(), SETTINGS_LEVEL_USER);
+    g_Settings->SetString(SECTION_QUIZ, KEY_QUIZ_METHOD, "POST", SETTINGS_LEVEL_USER);
+    WriteFile("docs/q.qiz", "questions");
+    const std::string answered = Latex("", "Answered quiz.");
+    struct Case {
+        CHttpTestServer::Reply reply;
+        std::string document;
+    };
+    const Case cases[] = {
+        {{200, answered, "", 0, 0}, answered},
+        {{200, "", "", 0, 0},
+         "\\documentclass{article}\n\\begin{document}" + std::string(ResString(STRING_QUIZ_NO_ANSWER).GetString()) +
+             "\n\\end{document}"},
+    };
+    for (const Case& test : cases) {
+        server.Script(test.reply);
+        EXPECT_EQ(Open("docs/q.qiz"), nullptr);
+        // The answer waits as a generated file until the events before it have run.
+        const std::vector<std::string> written = FilesIn(TempFolder());
+        ASSERT_EQ(std::count(written.begin(), written.end(), "tmp0000.tex"), 1) << test.document;
+        EXPECT_EQ(ReadFile(TempFolder() + "/tmp0000.tex"), test.document);
+        QCoreApplication::sendPostedEvents();
+        ASSERT_EQ(Documents().GetDocuments().size(), 1u);
+        EXPECT_TRUE(Documents().GetDocuments()[0]->IsFromTempFile());
+        Documents().GetDocuments()[0]->OnCloseDocument();
+    }
+    const std::vector<CHttpTestServer::Request> requests = server.GetRequests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_NE(requests[0].body.find("FILE=" + std::string(QUrl::toPercentEncoding(QString::fromStdString(
+                                                  Path("docs/q.qiz")))
+                                                  .constData())),
+              std::string::npos)
+        << requests[0].body;
+}
+
+TEST_F(DocumentsTest, AnRtfFileOpensAsTheLatexFileItsConverterWritesBesideIt) {
+    // Without a converter set nothing opens.
+    WriteFile("docs/my \"text\".rtf", Latex("", "Converted."));
+    EXPECT_EQ(Open("docs/my \"text\".rtf"), nullptr);
+    // A converter that notes its arguments, one a line, and copies its last one to the ".tex" name.
+    WriteFile("convert", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/args\"\n"
+                         "for last; do :; done\ncp \"$last\" \"${last%.rtf}.tex\"\n");
+    std::filesystem::permissions(Path("convert"), std::filesystem::perms::owner_all);
+    g_Settings->SetString(SECTION_TEXT_CONVERTER, KEY_TEXT_CONVERTER_PROGRAM, Path("convert").c_str(),
+                          SETTINGS_LEVEL_USER);
+    g_Settings->WriteValue(CSettingsKey(SECTION_TEXT_CONVERTER, 0, KEY_TEXT_CONVERTER_ARGUMENTS, 1), "-q x;y",
+                           SETTINGS_LEVEL_USER);
+    CTesvikDoc* document = Open("docs/my \"text\".rtf");
+    ASSERT_NE(document, nullptr) << ::testing::PrintToString(Shown());
+    EXPECT_EQ(document->GetPathName().GetOsText(), CCharString(Path("docs/my \"text\".tex").c_str()));
+    EXPECT_EQ(ReadFile("args"), "-q x;y\n" + Path("docs/my \"text\".rtf") + "\n");
+    EXPECT_TRUE(Shown().empty()) << ::testing::PrintToString(Shown());
+}
+
+TEST_F(DocumentsTest, TheHelpMenusFilesOpenFromTheirSettingsAndAnAddressGoesToTheDesktop) {
+    DesktopCatcher desktop;
+    WriteFile("docs/help.tex", Latex("", "Help text."));
+    g_Settings->SetString(SECTION_HELP_FILES, KEY_HELP_FILES_CONTENTS, Path("docs/help.tex").c_str(),
+                          SETTINGS_LEVEL_USER);
+    g_Settings->SetString(SECTION_HELP_FILES, KEY_HELP_FILES_PRODUCT_PAGE, "https://127.0.0.1:1/product",
+                          SETTINGS_LEVEL_USER);
+    EXPECT_TRUE(m_app->GetCommandRoute().Execute(6567));
+    ASSERT_EQ(Documents().GetDocuments().size(), 1u);
+    EXPECT_EQ(Documents().GetDocuments()[0]->GetPathName().GetOsText(), CCharString(Path("docs/help.tex").c_str()));
+    EXPECT_TRUE(m_app->GetCommandRoute().Execute(6576));
+    EXPECT_EQ(desktop.Last(), "https://127.0.0.1:1/product");
+    EXPECT_EQ(Documents().GetDocuments().size(), 1u);
+    EXPECT_TRUE(Shown().empty()) << ::testing::PrintToString(Shown());
+}
+
+TEST_F(DocumentsTest, SaveAsConflictsWithOpenDocumentsFollowTheirTable) {
+    WriteFile("docs/c.tex", Latex());
+    ASSERT_NE(Open("docs/c.tex"), nullptr);
+    struct Case {
+        std::string path;
+        int result;
+        std::string first;
+    };
+    const Case cases[] = {
+        {"docs/c.tex", CTesvikApp::CONFLICT_SAME_FILE, ""},
+        {"docs/c.rap", CTesvikApp::CONFLICT_PACKAGE_OF_FILE, Path("docs/c.tex")},
+        {"docs/d.tex", CTesvikApp::CONFLICT_NONE, ""},
+        {"other/c.tex", CTesvikApp::CONFLICT_NONE, ""},
+    };
+    for (const Case& test : cases) {
+        CPathName first, second;
+        EXPECT_EQ(m_app->FindOpenDocumentConflict(PathName(test.path), first, second), test.result) << test.path;
+        EXPECT_EQ(std::string(first.GetOsText().GetString()), test.first) << test.path;
+    }
+}
+
+TEST_F(DocumentsTest, OnlyAcceptedPlacesCountAsTheSettingsAllow) {
+    struct Case {
+        int kind;
+        bool remotePath, remoteAllowed, removableAllowed, accepted;
+    };
+    const Case cases[] = {
+        {DRIVE_KIND_FIXED, false, false, false, true},     {DRIVE_KIND_REMOTE, false, false, true, false},
+        {DRIVE_KIND_REMOTE, false, true, false, true},     {DRIVE_KIND_FIXED, true, false, true, false},
+        {DRIVE_KIND_REMOVABLE, false, true, false, false}, {DRIVE_KIND_REMOVABLE, false, false, true, true},
+        {DRIVE_KIND_UNKNOWN, false, true, true, false},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(CTesvikApp::AcceptsDriveKind(test.kind, test.remotePath, test.remoteAllowed, test.removableAllowed),
+                  test.accepted)
+            << test.kind << test.remotePath << test.remoteAllowed << test.removableAllowed;
+    // Removable media stay off the recent list once {626,631} is off; a web address never joins it.
+    g_Settings->SetInt(SECTION_PROGRAMS, KEY_PROGRAMS_REMOVABLE_DRIVES, 0, SETTINGS_LEVEL_USER);
+    EXPECT_FALSE(m_app->QualifiesForRecentList(CPathName::FromNative("/media/stick/a.tex")));
+    EXPECT_FALSE(m_app->QualifiesForRecentList(CPathName("http://127.0.0.1/a.tex")));
+    EXPECT_TRUE(m_app->QualifiesForRecentList(PathName("docs/a.tex")));
+    g_Settings->SetString(SECTION_HELP_FILES, KEY_HELP_FILES_HELP_FOLDER, Path("docs").c_str(), SETTINGS_LEVEL_USER);
+    EXPECT_FALSE(m_app->QualifiesForRecentList(PathName("docs/a.tex")));
+}
+
+namespace {
+
+// Start-up without a document named: the blank document is made.
+class BlankStartupTest : public DocumentsTest {
+protected:
+    void SetUp() override {
+        PrepareFolders();
+        Start({});
+    }
+};
+
+} // namespace
+
+TEST_F(BlankStartupTest, TheFirstOpenClosesTheUntouchedBlankDocument) {
+    ASSERT_EQ(Documents().GetDocuments().size(), 1u);
+    EXPECT_FALSE(m_app->IsBlankStartupDocumentKept());
+    WriteFile("docs/a.tex", Latex());
+    CTesvikDoc* opened = Open("docs/a.tex");
+    ASSERT_NE(opened, nullptr);
+    ASSERT_EQ(Documents().GetDocuments().size(), 1u);
+    EXPECT_EQ(Documents().GetDocuments()[0], opened);
+    EXPECT_TRUE(m_app->IsBlankStartupDocumentKept());
+}
+
+TEST_F(BlankStartupTest, AModifiedBlankDocumentStays) {
+    ASSERT_EQ(Documents().GetDocuments().size(), 1u);
+    CTesvikDoc* blank = Documents().GetDocuments()[0];
+    blank->SetModifiedFlag(true);
+    EXPECT_TRUE(m_app->IsBlankStartupDocumentKept());
+    WriteFile("docs/a.tex", Latex());
+    ASSERT_NE(Open("docs/a.tex"), nullptr);
+    EXPECT_EQ(Documents().GetDocuments().size(), 2u);
+    EXPECT_TRUE(blank->IsModified());
+}
