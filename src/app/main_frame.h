@@ -169,10 +169,8 @@ public:
     bool HasLargeButtons() const { return m_largeButtons; }
     void SetToolTips(bool on);
     bool HasToolTips() const { return m_toolTips; }
-    // Whether the point, in the stop bar's coordinates, lies on its button; and whether the button was pressed since
-    // the last call (the abort checks poll it).
+    // Whether the point, in the stop bar's coordinates, lies on its button (its press latches the user's stop).
     bool IsOnStopButton(int x, int y) const;
-    bool TakeStopPress();
     // What the caret's state shows on the bars: the mode button, the caret's heading.
     void SetModeButtonMath();
     void SetModeButtonText();
@@ -271,7 +269,6 @@ private:
     CTagBar* m_tagBar = nullptr;
     CFragmentBar* m_fragmentBar = nullptr;
     CAppToolBar* m_stopBar = nullptr;
-    bool m_stopPressed = false;
     bool m_barLayoutLoaded = false;
     unsigned m_frameState = 0;
 

@@ -11,6 +11,7 @@
 #include "app/profile_calls.h"
 #include "app/symbol_panel.h"
 #include "app/tag_bar.h"
+#include "app/user_stop.h"
 #include "app/tool_bar_dlg.h"
 #include "app/zoom_combo.h"
 #include "app/tesvik_app.h"
@@ -32,7 +33,6 @@
 #include <QScreen>
 #include <QToolBar>
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -96,9 +96,12 @@ bool CMainFrame::CreateBars() {
     m_stopBar = createPlain(kStopBar);
     if (m_stopBar == nullptr)
         return false;
-    // The press is latched for the abort checks, which poll it while a computation or a retrieval runs.
-    if (auto* button = qobject_cast<QAbstractButton*>(m_stopBar->GetButton(0)))
-        QObject::connect(button, &QAbstractButton::pressed, this, [this] { m_stopPressed = true; });
+    // The press is latched for the waits, which poll the user's stop while a computation or a retrieval runs; the
+    // button alone still takes clicks during a wait.
+    if (auto* button = qobject_cast<QAbstractButton*>(m_stopBar->GetButton(0)); button && g_App) {
+        g_App->GetUserStop().SetStopButton(button);
+        QObject::connect(button, &QAbstractButton::pressed, this, [] { g_App->GetUserStop().Latch(); });
+    }
     for (const PlainBar& plain : kPlainBarsBeforeOutline) {
         if (createPlain(plain) == nullptr)
             return false;
@@ -253,10 +256,6 @@ void CMainFrame::ApplyToolTips() {
 bool CMainFrame::IsOnStopButton(int x, int y) const {
     const QWidget* button = m_stopBar ? m_stopBar->GetButton(0) : nullptr;
     return button != nullptr && button->isVisible() && button->geometry().contains(x, y);
-}
-
-bool CMainFrame::TakeStopPress() {
-    return std::exchange(m_stopPressed, false);
 }
 
 void CMainFrame::SetModeButtonMath() {

@@ -7,6 +7,7 @@
 #include "app/profile_calls.h"
 #include "app/tag_bar.h"
 #include "app/tesvik_app.h"
+#include "app/user_stop.h"
 #include "app/tool_bar_dlg.h"
 #include "app/zoom_combo.h"
 #include "document/objects/style_properties.h"
@@ -201,7 +202,9 @@ TEST_F(ToolBarsTest, TheLayoutComesBackAsItWasLeft) {
     m_frame->FindBar(8000)->hide();
     m_frame->FindBar(8026)->show();
     ASSERT_TRUE(m_frame->close());
-    EXPECT_EQ(GetProfileInt(kBarSummarySection, kBarCountEntry, 0), static_cast<int>(BarIds().size()));
+    // Every bar of the frame is saved, the symbol panels among them.
+    EXPECT_EQ(GetProfileInt(kBarSummarySection, kBarCountEntry, 0),
+              static_cast<int>(m_frame->GetBarList().size() + m_frame->GetPanelList().size()));
     CreateFrame();
     EXPECT_FALSE(Shown(8000));
     EXPECT_TRUE(Shown(8026));
@@ -231,11 +234,12 @@ TEST_F(ToolBarsTest, TheStopButtonIsFoundAndItsPressLatched) {
     const QRect button = stop->GetButton(0)->geometry();
     EXPECT_TRUE(m_frame->IsOnStopButton(button.center().x(), button.center().y()));
     EXPECT_FALSE(m_frame->IsOnStopButton(button.right() + 5, button.center().y()));
-    EXPECT_FALSE(m_frame->TakeStopPress());
+    CUserStop& userStop = m_app->GetUserStop();
+    EXPECT_FALSE(userStop.Poll());
     QTest::mousePress(stop->GetButton(0), Qt::LeftButton);
     QTest::mouseRelease(stop->GetButton(0), Qt::LeftButton);
-    EXPECT_TRUE(m_frame->TakeStopPress());
-    EXPECT_FALSE(m_frame->TakeStopPress());
+    EXPECT_TRUE(userStop.Poll());
+    EXPECT_FALSE(userStop.Poll());
 }
 
 TEST_F(ToolBarsTest, TheDialogShowsAndHidesBarsAtOnce) {
