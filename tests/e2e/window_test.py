@@ -1217,12 +1217,13 @@ def opening_by_type():
         key("Return")
         deadline = time.time() + 20
         while True:
-            text, _ = ocr_words(screenshot("reopen-question"))
+            text, words = ocr_words(screenshot("reopen-question"))
             if "already open" in text or time.time() > deadline:
                 break
             time.sleep(0.5)
-        check("reopen.tex" in text and "already open and has been changed" in text,
-              "opening the modified open file asks whether to read it again")
+        # Word by word: the question's lines break where the path's length puts them.
+        check("reopen.tex" in text and {"already", "open", "changed", "disk", "lose"} <= words,
+              "opening the modified open file asks whether to read it again: " + text)
         key("Escape")
         time.sleep(1)
         screenshot("reopen-answered")
