@@ -116,6 +116,18 @@ private:
             if (!CountedField(m_markup, at, bytes, i) || i > end)
                 return npos;
             written.append(bytes);
+        } else if (name == "root") {
+            // The objects' root with an index is LaTeX's square root with the index in brackets.
+            if (!Group(i, end, a) || !StartsControlWord(m_markup, i, "\\of"))
+                return npos;
+            i += 3;
+            if (!Group(i, end, b))
+                return npos;
+            written = "\\sqrt[";
+            Inside(a, written);
+            written += "]{";
+            Inside(b, written);
+            written += "}";
         } else if (name == "QTR") {
             if (!Group(i, end, a) || !Group(i, end, b))
                 return npos;

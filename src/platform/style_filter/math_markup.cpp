@@ -300,18 +300,19 @@ private:
         return true;
     }
 
-    // "\\sqrt" with an index in brackets or without.
+    // "\\sqrt" with an index in brackets or without; the objects hold an index as "\\root{index}\\of{radicand}".
     bool Root(std::string_view, CLatexStream& stream, std::string& out) {
         stream.SkipBlanks();
-        out += "\\sqrt";
         std::string_view index;
-        if (stream.Option(index)) {
-            out += '[';
-            const size_t before = out.size();
-            if (!Content(index, out) || out.find_first_of("[]", before) != std::string::npos)
-                return false;
-            out += ']';
+        if (!stream.Option(index)) {
+            out += "\\sqrt";
+            return Argument(stream, out);
         }
+        out += "\\root{";
+        const size_t before = out.size();
+        if (!Content(index, out) || out.find_first_of("[]", before) != std::string::npos)
+            return false;
+        out += "}\\of";
         return Argument(stream, out);
     }
 

@@ -242,7 +242,9 @@ std::string KeptSource(const std::string& source) {
         R"(footnote|url|href|)"
         // Math names that the objects hold as another word, a character code or a function name.
         R"(le|ge|ne|to|gets|land|lor|lnot|owns|lbrace|rbrace|vert|dotsb|dotsm|iff|implies|impliedby|medspace|)"
-        R"(thickspace|operatorname|grave|acute|hat|tilde|bar|breve|dot|ddot|mathring|check)(?![A-Za-z]))");
+        R"(thickspace|operatorname|grave|acute|hat|tilde|bar|breve|dot|ddot|mathring|check|)"
+        // A root with an index, which the objects hold as "\root{index}\of{radicand}".
+        R"(sqrt(?=\s*\[))(?![A-Za-z]))");
     return std::regex_replace(source, structure, "");
 }
 
