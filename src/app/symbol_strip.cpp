@@ -107,9 +107,11 @@ bool SymbolIsUsable(char16_t code) {
     static std::unordered_map<char16_t, bool> known;
     if (const auto found = known.find(code); found != known.end() && g_CharMapTables)
         return found->second;
+    // The saved LaTeX holds every character as itself but the private ones, which only a control word can name.
     CCharString name;
+    const bool written = code < 0xE000 || code > 0xF8FF || MarkupWordOf(code, name);
     char16_t glyph = 0;
-    const bool usable = MarkupWordOf(code, name) || !FaceOf(code, glyph).isEmpty();
+    const bool usable = written || !FaceOf(code, glyph).isEmpty();
     if (g_CharMapTables)
         known[code] = usable;
     return usable;
