@@ -215,7 +215,8 @@ bool CSymbolPanel::eventFilter(QObject* watched, QEvent* event) {
         const QPoint point = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
         for (size_t i = 0; i < m_cells.size(); ++i) {
             QWidget* cell = m_cells[i];
-            if (m_spec->buttons[i] != 0 && cell->rect().contains(cell->mapFromGlobal(point))) {
+            // A disabled button chooses nothing, so that the insert command cannot bring its character in.
+            if (m_spec->buttons[i] != 0 && cell->isEnabled() && cell->rect().contains(cell->mapFromGlobal(point))) {
                 m_clickedIndex = static_cast<int>(i);
                 break;
             }

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cctype>
+#include <unordered_map>
 
 namespace {
 
@@ -67,6 +68,12 @@ void PaintSymbol(QPainter& painter, char16_t code, const QRectF& cell) {
     painter.drawText(origin, text);
 }
 
+// The control word that names a code in the markup: only a name that is a word, as a name that is the character
+// itself gives it a class.
+bool MarkupWordOf(char16_t code, CCharString& name) {
+    return KeywordIdToString(code, name) > 0 && std::isalpha(static_cast<unsigned char>(name[0]));
+}
+
 QPixmap PaintStrip(const std::vector<char16_t>& codes, QSize cell) {
     QPixmap strip(cell.width() * static_cast<int>(codes.size()), cell.height());
     strip.fill(Qt::transparent);
@@ -95,11 +102,25 @@ QPixmap SymbolPanelStrip(unsigned bitmapId) {
     return QPixmap();
 }
 
+bool SymbolIsUsable(char16_t code) {
+    // The panels' buttons ask at every idle pass: the answers are kept once the character maps are there.
+    static std::unordered_map<char16_t, bool> known;
+    if (const auto found = known.find(code); found != known.end() && g_CharMapTables)
+        return found->second;
+    // The saved LaTeX holds every character as itself but the private ones, which only a control word can name.
+    CCharString name;
+    const bool written = code < 0xE000 || code > 0xF8FF || MarkupWordOf(code, name);
+    char16_t glyph = 0;
+    const bool usable = written || !FaceOf(code, glyph).isEmpty();
+    if (g_CharMapTables)
+        known[code] = usable;
+    return usable;
+}
+
 QString SymbolToolTip(char16_t code) {
     const QString symbol(QChar{code});
     CCharString name;
-    // Only a control word names the character in the markup: a name that is the character itself gives it a class.
-    if (KeywordIdToString(code, name) > 0 && std::isalpha(static_cast<unsigned char>(name[0])))
+    if (MarkupWordOf(code, name))
         return symbol + QStringLiteral("  \\") + QString::fromLatin1(name.GetString());
     return symbol + QStringLiteral("  U+") + QStringLiteral("%1").arg(static_cast<unsigned>(code), 4, 16, QLatin1Char('0')).toUpper();
 }

@@ -1,11 +1,15 @@
 // The symbol panels' commands: each hands one character code to the main frame's insertion service of a panel,
 // either a fixed symbol (the keys for frequent symbols) or 0xFFFF, which stands for the button last pressed on that
 // panel; and the chooser commands open and close the panels. The choice is the panel's, so every view sends the same.
+// A button, or a fixed symbol's command, whose character the program can neither draw nor write is disabled.
 
 #include "app/main_frame.h"
 #include "app/symbol_panel_tables.h"
+#include "app/symbol_strip.h"
 #include "app/tesvik_app.h"
 #include "view/tesvik_view.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -90,15 +94,31 @@ void InsertWithPanel(int panel, unsigned code) {
         frame->InsertPanelSymbol(panel, code);
 }
 
+// The character of the panel's button that carries the command; 0 when no button carries it.
+char16_t ButtonSymbol(int panel, unsigned command) {
+    const std::vector<uint32_t>& buttons = SymbolPanelSpec(panel).buttons;
+    const auto button = std::find(buttons.begin(), buttons.end(), command);
+    return button == buttons.end() ? 0 : PanelSymbolAt(panel, static_cast<int>(button - buttons.begin()));
+}
+
 } // namespace
 
 void CTesvikView::RegisterSymbolCommands() {
     for (const auto& range : kPanelCommands) {
-        for (unsigned id = range.first; id <= range.last; ++id)
+        for (unsigned id = range.first; id <= range.last; ++id) {
             m_commands.SetHandler(id, [panel = range.panel] { InsertWithPanel(panel, kLastChosenSymbol); });
+            if (const char16_t code = ButtonSymbol(range.panel, id))
+                m_commands.SetUpdateHandler(id, [code](CCommandState& state) { state.m_enabled = SymbolIsUsable(code); });
+        }
     }
-    for (const auto& fixed : kFixedSymbols)
-        m_commands.SetHandler(fixed.command, [fixed] { InsertWithPanel(fixed.panel, fixed.code); });
+    for (const auto& fixed : kFixedSymbols) {
+        m_commands.SetHandler(fixed.command, [fixed] {
+            if (SymbolIsUsable(fixed.code))
+                InsertWithPanel(fixed.panel, fixed.code);
+        });
+        m_commands.SetUpdateHandler(fixed.command,
+                                    [code = fixed.code](CCommandState& state) { state.m_enabled = SymbolIsUsable(code); });
+    }
     for (int panel = 0; panel < PANEL_COUNT; ++panel) {
         m_commands.SetHandler(SymbolPanelSpec(panel).chooserCommand, [panel] {
             if (CMainFrame* frame = AppMainFrame())

@@ -267,6 +267,61 @@ TEST_F(SymbolPanelsTest, SyncUnchecksTheButtonsOfHiddenPanelsAndTheDefaultLayout
     }
 }
 
+// The program's own private symbols inserted as a click inserts them, saved and opened again: one that no face draws
+// and no control word names is saved as the objects' own code, which LaTeX does not know, and is not offered.
+TEST_F(SymbolPanelsTest, PrivateSymbolsAreOfferedOnlyWhenTheyCanBeDrawnOrWritten) {
+    const struct {
+        char16_t code;
+        const char* saved;
+        bool usable;
+    } cases[] = {
+        {0x03B1, "$\\alpha $", true},      {0xE042, "\\j ", true},           {0xE000, "$\\U{e000} $", false},
+        {0xE0AC, "$\\U{e0ac} $", false}, {0xE04A, "$\\U{e04a} $", false}, {0xE0D6, "$\\U{e0d6} $", false},
+        {0xE200, "$\\U{e200} $", false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << static_cast<unsigned>(test.code));
+        CTesvikDoc* typed = OpenText("typed.tex");
+        ASSERT_NE(typed, nullptr);
+        Frame().InsertSymbol(test.code);
+        const std::string saved = Saved(*typed, "typed.tex");
+        typed->OnCloseDocument();
+        EXPECT_EQ(saved, Latex("", std::string(test.saved) + "Some text."));
+        // Read back and written again, the file stays as it was.
+        WriteFile("docs/again.tex", saved);
+        CTesvikDoc* again = Open("docs/again.tex");
+        ASSERT_NE(again, nullptr);
+        again->SetModifiedFlag(true);
+        EXPECT_EQ(Saved(*again, "again.tex"), saved);
+        again->OnCloseDocument();
+        EXPECT_EQ(SymbolIsUsable(test.code), test.usable);
+    }
+}
+
+TEST_F(SymbolPanelsTest, ADisabledSymbolsButtonKeepsItsPlaceAndItsClickInsertsNothing) {
+    // The Greek panel's sixth button is the private variant epsilon, which the program can neither draw nor write.
+    ASSERT_EQ(PanelSymbolAt(PANEL_GREEK, 5), 0xE0AC);
+    CTesvikDoc* document = OpenText("a.tex");
+    ASSERT_NE(document, nullptr);
+    Frame().TogglePanel(PANEL_GREEK);
+    m_app->GetCommandRoute().UpdateIdleBars();
+    QAbstractButton* button = Panel(PANEL_GREEK).GetButton(5);
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_TRUE(Panel(PANEL_GREEK).GetButton(4)->isEnabled());
+    EXPECT_TRUE(Panel(PANEL_GREEK).GetButton(6)->isEnabled());
+    EXPECT_EQ(button->pos().x(), Panel(PANEL_GREEK).GetButton(4)->pos().x() + Panel(PANEL_GREEK).GetButtonSize().width());
+    EXPECT_EQ(button->toolTip(), QString::fromUtf8("\uE0AC  U+E0AC"));
+    EXPECT_FALSE(m_app->GetCommandRoute().QueryState(9067).m_enabled) << "the private epsilon's own command";
+
+    ClickButton(PANEL_GREEK, 5);
+    EXPECT_EQ(Panel(PANEL_GREEK).GetClickedIndex(), -1);
+    Run(6622);
+    Run(9067);
+    document->SetModifiedFlag(true);
+    EXPECT_EQ(Saved(*document, "a.tex"), Latex()) << "nothing is inserted";
+}
+
 TEST_F(SymbolPanelsTest, ButtonPicturesAreTheSymbolsDrawnAndToolTipsNameThem) {
     const QImage strip = SymbolPanelStrip(48).toImage();
     ASSERT_EQ(strip.size(), QSize(30 * kSmallSymbolCell.width(), kSmallSymbolCell.height()));
@@ -291,3 +346,4 @@ TEST_F(SymbolPanelsTest, ButtonPicturesAreTheSymbolsDrawnAndToolTipsNameThem) {
 }
 
 } // namespace
+

@@ -24,6 +24,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "\\newcommand{\\alpha}{a}\\def\\beta{b}\n\\begin{document}$\\alpha+\\beta+\\gamma$\\end{document}",
                    {kPlain + "\\RAWTEX{21}{$\\alpha+\\beta+\\gamma$}"}},
         SourceCase{"CharactersThatMathShowsAsAsciiAreKeptRaw", "$\\ast$", {kPlain + "\\RAWTEX{6}{$\\ast$}"}},
+        // The objects' own code of a private symbol, as they write it, is no LaTeX: it comes back raw, not as the symbol.
+        SourceCase{"APrivateSymbolsOwnCodeIsKeptRaw", "$\\U{e000} $", {kPlain + "\\RAWTEX{11}{$\\U{e000} $}"}},
         SourceCase{"ABracketAfterAWordIsKeptRaw", "$x\\in[0,1]$", {kPlain + "\\RAWTEX{11}{$x\\in[0,1]$}"}},
         SourceCase{"AnUnclosedDollarIsKeptRaw", "a $ b", {kPlain + "a \\RAWTEX{1}{$} b"}},
         SourceCase{"MathInAGroupOfADisplayIsTheGroups",
