@@ -1,7 +1,6 @@
 #include "app/store_program.h"
 
 #include "app/converter_program.h"
-
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"

@@ -345,8 +345,7 @@ void CTesvikApp::OnOpenConfiguredFile(int section, int key) {
 
 void CTesvikApp::OnOpenConfiguredDocument(int key) {
     CCharString text;
-    if (!g_Settings ||
-        !g_Settings->GetString(SECTION_CONFIGURED_DOCUMENTS, key, text, SETTINGS_LEVEL_USER_MACHINE) ||
+    if (!g_Settings || !g_Settings->GetString(SECTION_CONFIGURED_DOCUMENTS, key, text, SETTINGS_LEVEL_USER_MACHINE) ||
         text.IsEmpty())
         return;
     const CPathName path = PathFromUserText(text);

@@ -364,7 +364,8 @@ TEST_F(DocumentsTest, TheConfiguredDocumentOpensHereItsPagesGoToTheDesktopAndUns
         std::string handed;
     };
     // The document, opened again while edited, stays as it is: no question.
-    const Case cases[] = {{6573, ""}, {6574, "https://127.0.0.1:1/web"}, {6573, ""}, {6575, "https://127.0.0.1:1/support"}};
+    const Case cases[] = {
+        {6573, ""}, {6574, "https://127.0.0.1:1/web"}, {6573, ""}, {6575, "https://127.0.0.1:1/support"}};
     for (const Case& test : cases) {
         EXPECT_TRUE(m_app->GetCommandRoute().Execute(test.id)) << test.id;
         if (!test.handed.empty()) {
@@ -378,7 +379,8 @@ TEST_F(DocumentsTest, TheConfiguredDocumentOpensHereItsPagesGoToTheDesktopAndUns
 }
 
 TEST_F(DocumentsTest, TheDocumentStoreStartsWithItsArgumentsAndIsNotWaitedFor) {
-    WriteFile("store", "#!/bin/sh\nsleep 2\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/args\"\n");
+    WriteFile("store",
+              "#!/bin/sh\nsleep 2\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/args\"\n");
     std::filesystem::permissions(Path("store"), std::filesystem::perms::owner_all);
     g_Settings->SetString(SECTION_STORE_PROGRAM, KEY_STORE_PROGRAM_COMMAND, Path("store").c_str(),
                           SETTINGS_LEVEL_USER);
