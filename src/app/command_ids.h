@@ -5,9 +5,10 @@
 // Command ids that the application's own code names and no menu holds (those of the menus come with the menus,
 // foundation/command_ids.h).
 
-// The document's file commands and Close All.
+// The document's file commands, Close All and the document store.
 enum : unsigned {
     ID_FILE_SEND_MAIL = 57612,
+    ID_OPEN_DOCUMENT_STORE = 6486,
     ID_WINDOW_CLOSE_ALL = 6565,
 };
 

@@ -27,6 +27,8 @@ constexpr int kPollMilliseconds = 100;
 
 const ConverterProgram kTextConverter{SECTION_TEXT_CONVERTER, KEY_TEXT_CONVERTER_PROGRAM,
                                       KEY_TEXT_CONVERTER_ARGUMENTS, true};
+const ConverterProgram kDocumentStore{SECTION_STORE_PROGRAM, KEY_STORE_PROGRAM_COMMAND, KEY_STORE_PROGRAM_ARGUMENTS,
+                                      false};
 
 std::vector<CCharString> ConverterArguments(const ConverterProgram& program, const CCharString& argumentText,
                                             const CPathName& path) {
@@ -67,16 +69,25 @@ bool RunConverterProgram(const ConverterProgram& program, const CCharString& arg
         return true;
     // Started detached, the program is not ours to reap: it has ended once its process id is gone. A program still
     // running after the wait goes on by itself; only its result is given up.
-    int seconds = 10;
-    g_Settings->GetInt(SECTION_PROGRAMS, KEY_PROGRAMS_LAUNCH_WAIT_TRIES, seconds, SETTINGS_LEVEL_USER_MACHINE);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds + 1);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(OutsideProgramWaitMilliseconds());
     while (kill(static_cast<pid_t>(processId), 0) == 0 || errno != ESRCH) {
         if (std::chrono::steady_clock::now() >= until) {
-            const CCharString name = FileNameText(QFileInfo(executable).fileName());
-            ShowMessage(MSG_WARNING, MSG_PROGRAM_STILL_RUNNING, name.GetString());
+            ReportProgramStillRunning(command);
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(kPollMilliseconds));
     }
     return true;
+}
+
+int OutsideProgramWaitMilliseconds() {
+    int seconds = 10;
+    if (g_Settings)
+        g_Settings->GetInt(SECTION_PROGRAMS, KEY_PROGRAMS_LAUNCH_WAIT_TRIES, seconds, SETTINGS_LEVEL_USER_MACHINE);
+    return (seconds + 1) * 1000;
+}
+
+void ReportProgramStillRunning(const CCharString& command) {
+    const CCharString name = FileNameText(QFileInfo(FileNameString(command)).fileName());
+    ShowMessage(MSG_WARNING, MSG_PROGRAM_STILL_RUNNING, name.GetString());
 }

@@ -17,7 +17,7 @@ enum : unsigned { ID_WRITABLE_COMMAND = 6550 };
 // modally ...
 const unsigned kModalRule[][2] = {
     {57665, 57665}, {59395, 59395}, {59648, 59937}, {57680, 57681},
-    {57653, 57663}, {6573, 6573},   {6574, 6574},   {6575, 6575},
+    {57653, 57663},
 };
 // ... and, besides, only while a document window exists ...
 const unsigned kDocumentWindowRule[][2] = {
@@ -34,6 +34,14 @@ const struct {
                         {57666, KEY_HELP_FILES_INDEX},
                         {6572, KEY_HELP_FILES_GETTING_STARTED},
                         {6576, KEY_HELP_FILES_PRODUCT_PAGE}};
+// Commands that open a document of the installation, or hand a page of its to the desktop; disabled only while a
+// dialog frame is attached modally.
+const struct {
+    unsigned id;
+    int key;
+} kConfiguredDocuments[] = {{6573, KEY_CONFIGURED_DOCUMENTS_DOCUMENT},
+                            {6574, KEY_CONFIGURED_DOCUMENTS_WEB_PAGE},
+                            {6575, KEY_CONFIGURED_DOCUMENTS_SUPPORT_PAGE}};
 
 bool CanOpenConfiguredFile(int key) {
     CCharString text;
@@ -96,6 +104,13 @@ void CMainFrame::SetUpCommandStates() {
         m_commands.SetUpdateHandler(file.id, [this, key = file.key](CCommandState& state) {
             state.m_enabled = m_modalAttachCount == 0 && CanOpenConfiguredFile(key);
         });
+    }
+    for (const auto& document : kConfiguredDocuments) {
+        m_commands.SetHandler(document.id, [key = document.key] {
+            if (g_App)
+                g_App->OnOpenConfiguredDocument(key);
+        });
+        m_commands.SetUpdateHandler(document.id, modalRule);
     }
     m_commands.SetUpdateHandler(ID_WRITABLE_COMMAND, [](CCommandState& state) {
         // The spelling command needs a default language and a writable document.

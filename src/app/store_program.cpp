@@ -1,5 +1,6 @@
 #include "app/store_program.h"
 
+#include "app/converter_program.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
@@ -58,9 +59,21 @@ bool RunStoreProgram(const std::vector<CCharString>& options, const CPathName& f
     for (const CCharString& option : options)
         arguments << FileNameString(option);
     arguments << FileNameString(file.GetOsText());
-    QProcess process;
-    process.start(FileNameString(program), arguments);
-    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    // A program still packing after the wait is left to end by itself, never killed halfway through a package;
+    // only its result is given up.
+    auto* process = new QProcess;
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    QObject::connect(process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            process->deleteLater();
+    });
+    process->start(FileNameString(program), arguments);
+    if (!process->waitForFinished(OutsideProgramWaitMilliseconds())) {
+        if (process->state() != QProcess::NotRunning)
+            ReportProgramStillRunning(program);
+        return false;
+    }
+    return process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
 }
 
 std::vector<CCharString> PackOptions(const CPathName& package, bool keepReadOnly) {

@@ -173,6 +173,11 @@ public:
     // Opens the file or address of a setting ("%INS_" references expanded), without the reopen question; a setting
     // that is not there does nothing.
     void OnOpenConfiguredFile(int section, int key);
+    // The installation's document of {1043,1044} opens as a file; {1043,1045} and {1043,1046} go to the desktop. A
+    // setting that is not there does nothing.
+    void OnOpenConfiguredDocument(int key);
+    // Starts the store program with nothing to open, for the user to work in.
+    void OnOpenDocumentStore();
     // The first open closes the untouched blank document of the start-up; whether that document stays (it was
     // typed into, or the first open is over).
     void ReplaceBlankStartupDocument(const CTesvikDoc* opened);
@@ -360,6 +365,8 @@ private:
     bool m_openingWorkFile = false;
     bool m_addToRecent = true;
     bool m_firstBlankHandled = false;
+    // Cleared when an open went to the desktop, so that a link's opener knows no document was to come.
+    bool m_nextOpen = true;
     bool m_startupFinished = false;
     std::unique_ptr<CUserStop> m_userStop;
     std::unique_ptr<CInetRequestTable> m_inetRequests;

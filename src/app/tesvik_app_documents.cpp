@@ -57,6 +57,7 @@ void CTesvikApp::CreateDocTemplates() {
     m_saveTypes->Load("T", "SO", programFolder);
     m_commands.SetHandler(ID_FILE_NEW, [this] { OnFileNew(); });
     m_commands.SetHandler(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    m_commands.SetHandler(ID_OPEN_DOCUMENT_STORE, [this] { OnOpenDocumentStore(); });
     m_commands.SetHandler(ID_WINDOW_CLOSE_ALL, [this] { OnCloseAll(); });
     // Closing the main frame asks every document first.
     m_commands.SetHandler(ID_APP_EXIT, [this] {

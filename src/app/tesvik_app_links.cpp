@@ -1,5 +1,6 @@
 #include "app/document_view.h"
 #include "app/main_frame.h"
+#include "app/open_kinds.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "foundation/command_codes.h"
@@ -41,9 +42,18 @@ void CTesvikApp::OpenLinkTarget(const CPathName& base, const CCharString& target
     if (redraw)
         m_mainFrame->EnableRedraw(true);
     if (document == nullptr) {
-        ShowMessage(MSG_INFO, MSG_LINK_TARGET_NOT_FOUND, target.GetString());
+        // A target handed to the desktop, or a quiz whose answer opens later, is no missing target.
+        if (!m_nextOpen) {
+            m_nextOpen = true;
+            return;
+        }
+        if (auto* active = dynamic_cast<CTesvikDoc*>(GetActiveDocument()))
+            active->ActivateView(0);
+        if (!IsQuizExtension(CPathName::FromNative(file).GetExtension().GetText()))
+            ShowMessage(MSG_INFO, MSG_LINK_TARGET_NOT_FOUND, target.GetString());
         return;
     }
+    m_nextOpen = true;
     const CCharString marker = hash < 0 ? CCharString() : target.Mid(hash + 1);
     CDocumentView* view = document->FirstView();
     if (marker.IsEmpty() || view == nullptr)

@@ -133,6 +133,7 @@ bool CTesvikApp::HandToShellIfNeeded(const CPathName& path) {
     }
     if (!toShell)
         return false;
+    m_nextOpen = false;
     ShellOpen(path);
     return true;
 }
@@ -194,6 +195,7 @@ bool CTesvikApp::IsBlankStartupDocumentKept() const {
 }
 
 CTesvikDoc* CTesvikApp::OpenDocumentFile(const CPathName& requested) {
+    m_nextOpen = true;
     CVMRMultiDocTemplate* docTemplate = GetDocTemplate();
     if (!docTemplate) {
         ShowMessage(MSG_ERROR, MSG_DOCUMENT_NOT_CREATED);
@@ -339,4 +341,20 @@ void CTesvikApp::OnOpenConfiguredFile(int section, int key) {
     g_Settings->ExpandMacros(text, section, "%INS_");
     if (!text.IsEmpty())
         OpenWithType(PathFromUserText(text), *m_openTypes, 0, -1, false, true);
+}
+
+void CTesvikApp::OnOpenConfiguredDocument(int key) {
+    CCharString text;
+    if (!g_Settings || !g_Settings->GetString(SECTION_CONFIGURED_DOCUMENTS, key, text, SETTINGS_LEVEL_USER_MACHINE) ||
+        text.IsEmpty())
+        return;
+    const CPathName path = PathFromUserText(text);
+    if (key == KEY_CONFIGURED_DOCUMENTS_DOCUMENT)
+        OpenWithType(path, *m_openTypes, 0, -1, false, true);
+    else
+        ShellOpen(path);
+}
+
+void CTesvikApp::OnOpenDocumentStore() {
+    RunConverterProgram(kDocumentStore, CCharString(), CPathName());
 }

@@ -495,3 +495,17 @@ TEST_F(MainFrameTest, TheWindowMenuListsTheFirstNineDocumentWindowsAndActivatesT
     Q_EMIT window->aboutToShow();
     EXPECT_EQ(listed(), (std::vector<std::string>{"&Cascade", "&Tile", "", "* &1 0.tex"}));
 }
+
+TEST_F(MainFrameTest, TheConfiguredDocumentsAreOfferedUnlessADialogFrameIsModallyAttached) {
+    CreateFrame();
+    CCommandRoute& route = m_app->GetCommandRoute();
+    CDialogFrame dialog;
+    for (const bool modal : {false, true, false}) {
+        if (modal)
+            m_frame->AttachDialogFrame(&dialog, true);
+        else if (!m_frame->HasNoDialogFrame())
+            m_frame->DetachDialogFrame(&dialog, true);
+        for (const unsigned id : {6573u, 6574u, 6575u})
+            EXPECT_EQ(route.QueryState(id).m_enabled, !modal) << id << (modal ? " modal" : "");
+    }
+}

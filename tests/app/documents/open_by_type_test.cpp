@@ -1,5 +1,6 @@
 #include "documents_fixture.h"
 
+#include "app/store_program.h"
 #include "foundation/file_system.h"
 #include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
@@ -12,6 +13,9 @@
 #include <QDesktopServices>
 #include <QTextBrowser>
 #include <QUrl>
+#include <chrono>
+#include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -297,4 +301,113 @@ TEST_F(BlankStartupTest, AModifiedBlankDocumentStays) {
     ASSERT_NE(Open("docs/a.tex"), nullptr);
     EXPECT_EQ(Documents().GetDocuments().size(), 2u);
     EXPECT_TRUE(blank->IsModified());
+}
+
+TEST_F(DocumentsTest, ALinkThatWentToTheDesktopOrToTheQuizServiceIsNoMissingTarget) {
+    DesktopCatcher desktop;
+    CHttpTestServer server;
+    ASSERT_TRUE(server.IsListening());
+    server.Script({200, Latex("", "Answered quiz."), "", 0, 0});
+    g_Settings->SetString(SECTION_QUIZ, KEY_QUIZ_ACTION, server.Url("/quiz").c_str(), SETTINGS_LEVEL_USER);
+    g_Settings->SetString(SECTION_QUIZ, KEY_QUIZ_METHOD, "POST", SETTINGS_LEVEL_USER);
+    WriteFile("docs/page.html", "<html><body>page</body></html>");
+    WriteFile("docs/q.qiz", "questions");
+    WriteFile("docs/there.tex", Latex("", "Linked text."));
+    struct Case {
+        std::string target;
+        bool named;
+        std::string handed;
+    };
+    // Each missing target after a hand-over is named again: the hand-over counts for its own link only.
+    const Case cases[] = {
+        {"docs/page.html", false, "file://" + Path("docs/page.html")},
+        {"docs/missing.tex", true, ""},
+        {"docs/page.html#top", false, "file://" + Path("docs/page.html")},
+        {"docs/missing.tex#marker", true, ""},
+        {"docs/q.qiz", false, ""},
+        {"docs/missing.tex", true, ""},
+        {"docs/there.tex", false, ""},
+    };
+    for (const Case& test : cases) {
+        const size_t before = Shown().size();
+        m_app->OpenLinkTarget(CPathName(), Path(test.target).c_str());
+        ASSERT_EQ(Shown().size() - before, test.named ? 1u : 0u) << test.target << ::testing::PrintToString(Shown());
+        if (test.named) {
+            EXPECT_NE(Shown().back().find(Path(test.target)), std::string::npos) << Shown().back();
+        }
+        if (!test.handed.empty()) {
+            EXPECT_EQ(desktop.Last(), test.handed);
+        }
+    }
+    EXPECT_EQ(server.GetRequests().size(), 1u);
+    ASSERT_EQ(Documents().GetDocuments().size(), 1u);
+    EXPECT_EQ(Documents().GetDocuments()[0]->GetPathName().GetOsText(), CCharString(Path("docs/there.tex").c_str()));
+}
+
+TEST_F(DocumentsTest, TheConfiguredDocumentOpensHereItsPagesGoToTheDesktopAndUnsetOnesDoNothing) {
+    DesktopCatcher desktop;
+    for (const unsigned id : {6573u, 6574u, 6575u})
+        EXPECT_TRUE(m_app->GetCommandRoute().Execute(id)) << id;
+    EXPECT_TRUE(Documents().GetDocuments().empty());
+    EXPECT_EQ(desktop.Last(), "");
+    WriteFile("docs/sample.tex", Latex("", "Sample."));
+    const struct {
+        int key;
+        std::string value;
+    } settings[] = {{KEY_CONFIGURED_DOCUMENTS_DOCUMENT, Path("docs/sample.tex")},
+                    {KEY_CONFIGURED_DOCUMENTS_WEB_PAGE, "https://127.0.0.1:1/web"},
+                    {KEY_CONFIGURED_DOCUMENTS_SUPPORT_PAGE, "https://127.0.0.1:1/support"}};
+    for (const auto& setting : settings)
+        g_Settings->SetString(SECTION_CONFIGURED_DOCUMENTS, setting.key, setting.value.c_str(), SETTINGS_LEVEL_USER);
+    struct Case {
+        unsigned id;
+        std::string handed;
+    };
+    // The document, opened again while edited, stays as it is: no question.
+    const Case cases[] = {
+        {6573, ""}, {6574, "https://127.0.0.1:1/web"}, {6573, ""}, {6575, "https://127.0.0.1:1/support"}};
+    for (const Case& test : cases) {
+        EXPECT_TRUE(m_app->GetCommandRoute().Execute(test.id)) << test.id;
+        if (!test.handed.empty()) {
+            EXPECT_EQ(desktop.Last(), test.handed);
+        }
+        ASSERT_EQ(Documents().GetDocuments().size(), 1u) << test.id;
+        Documents().GetDocuments()[0]->SetModifiedFlag(true);
+    }
+    EXPECT_EQ(Documents().GetDocuments()[0]->GetPathName().GetOsText(), CCharString(Path("docs/sample.tex").c_str()));
+    EXPECT_TRUE(Shown().empty()) << ::testing::PrintToString(Shown());
+}
+
+TEST_F(DocumentsTest, TheDocumentStoreStartsWithItsArgumentsAndIsNotWaitedFor) {
+    WriteFile("store",
+              "#!/bin/sh\nsleep 2\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/args\"\n");
+    std::filesystem::permissions(Path("store"), std::filesystem::perms::owner_all);
+    g_Settings->SetString(SECTION_STORE_PROGRAM, KEY_STORE_PROGRAM_COMMAND, Path("store").c_str(),
+                          SETTINGS_LEVEL_USER);
+    g_Settings->WriteValue(CSettingsKey(SECTION_STORE_PROGRAM, 0, KEY_STORE_PROGRAM_ARGUMENTS, 1), "/x y",
+                           SETTINGS_LEVEL_USER);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(m_app->GetCommandRoute().Execute(6486));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    for (int tries = 0; tries < 100 && !std::filesystem::exists(Path("args")); ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(ReadFile("args"), "/x y\n");
+    EXPECT_TRUE(Shown().empty()) << ::testing::PrintToString(Shown());
+}
+
+TEST_F(DocumentsTest, APackingThatDoesNotEndInTimeFailsAndSaysSoWithoutBeingKilled) {
+    WriteFile("store", "#!/bin/sh\nsleep 2\ntouch \"$(dirname \"$0\")/packed\"\n");
+    std::filesystem::permissions(Path("store"), std::filesystem::perms::owner_all);
+    g_Settings->SetString(SECTION_STORE_PROGRAM, KEY_STORE_PROGRAM_COMMAND, Path("store").c_str(),
+                          SETTINGS_LEVEL_USER);
+    g_Settings->SetInt(SECTION_PROGRAMS, KEY_PROGRAMS_LAUNCH_WAIT_TRIES, 0, SETTINGS_LEVEL_USER);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(RunStoreProgram(PackOptions(PathName("docs/p.rap"), false), PathName("docs/p.tex")));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1800));
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_NE(Shown()[0].find("store"), std::string::npos) << Shown()[0];
+    // The program goes on and finishes its package.
+    for (int tries = 0; tries < 100 && !std::filesystem::exists(Path("packed")); ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(std::filesystem::exists(Path("packed")));
 }
