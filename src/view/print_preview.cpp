@@ -349,6 +349,9 @@ void CPrintPreview::closeEvent(QCloseEvent* event) {
         frame->SetStatusText(CMainFrame::STATUS_MESSAGE, CCharString());
     if (m_documentWindow)
         m_documentWindow->show();
+    // The keyboard goes back to the frame's window, which this window took it from.
+    if (QWidget* frame = parentWidget())
+        frame->activateWindow();
     if (m_view)
         m_view->ActivateInHostFrame();
     QWidget::closeEvent(event);

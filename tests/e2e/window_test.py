@@ -1238,6 +1238,13 @@ def opening_by_type():
 
 
 def print_preview():
+    def status_line(shot):
+        """The text of the main window's status line, at the foot of the screen, read as one line on white."""
+        strip = shot[:-4] + "-status.png"
+        run("convert", shot, "-crop", "300x22+12+858", "+repage", "-colorspace", "Gray", "-resize", "200%",
+            "-bordercolor", "white", "-border", "20", strip)
+        return " ".join(run("tesseract", strip, "-", "--psm", "7", env=dict(os.environ, OMP_THREAD_LIMIT="1")).split())
+
     """File > Print Preview: the first page shows with ink where the document was; Page Down goes to page 2, as the
     status line says; Escape closes the preview and the document is back as it was, caret included."""
     body = "\n\n".join(" ".join("word%d" % (p * 40 + i) for i in range(40)) for p in range(60))
@@ -1257,12 +1264,12 @@ def print_preview():
         rows = gray_rows(shot)
         ink = sum(1 for row in rows[120:800] for v in row[40:1200:2] if v < 100)
         check(ink > 500, "the preview shows a page with ink (%d dark pixels)" % ink)
-        text, _ = ocr_words(shot)
-        check("Page 1" in text, "the status line names page 1: " + text[-80:])
+        text = status_line(shot)
+        check("Page 1" in text, "the status line names page 1: " + text)
         key("Next")
         time.sleep(1)
-        text, _ = ocr_words(screenshot("preview-page-2"))
-        check("Page 2" in text, "Page Down shows page 2 and the status line says so: " + text[-80:])
+        text = status_line(screenshot("preview-page-2"))
+        check("Page 2" in text, "Page Down shows page 2 and the status line says so: " + text)
         key("Escape")
         time.sleep(1)
         text, words = ocr_words(screenshot("preview-closed"))
