@@ -7,7 +7,17 @@
 class CPreviewPaging {
 public:
     // The scroll actions of the vertical bar while zoomed out.
-    enum ScrollCode : int { LINE_UP, LINE_DOWN, PAGE_UP, PAGE_DOWN, THUMB_POSITION, THUMB_TRACK, TOP, BOTTOM, END_SCROLL };
+    enum ScrollCode : int {
+        LINE_UP,
+        LINE_DOWN,
+        PAGE_UP,
+        PAGE_DOWN,
+        THUMB_POSITION,
+        THUMB_TRACK,
+        TOP,
+        BOTTOM,
+        END_SCROLL
+    };
     static constexpr int UNKNOWN_LAST_PAGE = 0xFFFF;
 
     // The driver's first page; whether the driver pairs facing pages.

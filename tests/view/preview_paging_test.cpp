@@ -67,9 +67,9 @@ TEST(PreviewPagingTest, PageStepsGoATenthOfTheRangeAtLeastThePagesShown) {
         int code;
         int expected;
     } const kCases[] = {
-        {40, 1, 3, CPreviewPaging::PAGE_DOWN, 7},  {40, 1, 10, CPreviewPaging::PAGE_UP, 6},
-        {4, 1, 3, CPreviewPaging::PAGE_DOWN, 4},   {40, 2, 4, CPreviewPaging::PAGE_DOWN, 8},
-        {5, 2, 2, CPreviewPaging::PAGE_DOWN, 4},   {40, 1, 39, CPreviewPaging::PAGE_DOWN, 40},
+        {40, 1, 3, CPreviewPaging::PAGE_DOWN, 7}, {40, 1, 10, CPreviewPaging::PAGE_UP, 6},
+        {4, 1, 3, CPreviewPaging::PAGE_DOWN, 4},  {40, 2, 4, CPreviewPaging::PAGE_DOWN, 8},
+        {5, 2, 2, CPreviewPaging::PAGE_DOWN, 4},  {40, 1, 39, CPreviewPaging::PAGE_DOWN, 40},
     };
     for (const Case& c : kCases) {
         CPreviewPaging paging = PagingFromThree(c.last);

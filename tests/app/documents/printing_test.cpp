@@ -213,4 +213,24 @@ TEST_F(PrintingTest, ThePreviewStepsThroughThePagesWithTheirLabelsAndLeavesTheDo
     EXPECT_EQ(ReadAll(Path("docs/words.tex")), m_source);
 }
 
+TEST_F(PrintingTest, ThePreviewsLabelsAreThePagesLabelsInTheStylesNumbering) {
+    CTesvikDoc* document = OpenWords(80);
+    ASSERT_NE(document, nullptr);
+    document->GetPageSetup()->SetNumbering("roman");
+    ViewOf(*document)->OnFilePrintPreview();
+    CPrintPreview* preview = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* found = dynamic_cast<CPrintPreview*>(window))
+            preview = found;
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->PageLabels(), "Page i");
+    preview->RunCommand(CPrintPreview::CMD_NEXT);
+    EXPECT_EQ(preview->PageLabels(), "Page ii");
+    preview->RunCommand(CPrintPreview::CMD_PAGES);
+    EXPECT_EQ(preview->PageLabels(), "Pages ii-iii");
+    preview->RunCommand(CPrintPreview::CMD_CLOSE);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(CopiesLeft(), 0);
+}
+
 } // namespace
