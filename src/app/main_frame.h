@@ -64,6 +64,10 @@ public:
     CAppStatusBar* GetStatusBar() const { return m_statusBar; }
     CCommandTarget& GetCommands() { return m_commands; }
     unsigned GetFrameState() const { return m_frameState; }
+    // A request's dialog, or a print or preview job, is under way.
+    void MarkRequestOpen(bool on) {
+        m_frameState = on ? m_frameState | STATE_REQUEST_OPEN : m_frameState & ~STATE_REQUEST_OPEN;
+    }
 
     // Document windows (main_frame_children.cpp): the cascade step of the style, the rectangle of a new window, the
     // cascade command, the windows the cascade takes in the area's order.

@@ -253,6 +253,9 @@ public:
     // The document records written into the working record file, which is then copied whole to a fresh "kzr" file
     // of the temporary folder for a print job to read; false, with the path empty, when that failed.
     virtual bool MakeDatabaseCopy(CPathName& copy);
+    // That copy opened as a content of its own, read-write, for the print job; null when it cannot be, and the copy
+    // is then deleted.
+    std::unique_ptr<CDocContent> OpenDatabaseCopy(const CPathName& copy);
 
 protected:
     // The word of preamble slot 29; false when the document stores none.

@@ -61,6 +61,10 @@ CPathName WithExtensionOf(const CPathName& path, unsigned extensionString) {
     return changed;
 }
 
+std::unique_ptr<CParagraph> MakeTexParagraph(int id, CParagraphOwner* owner) {
+    return std::make_unique<CTexParagraphImpl>(id, owner);
+}
+
 } // namespace
 
 int64_t CTesvikDoc::NeededKb(int64_t sourceBytes) {
@@ -202,9 +206,7 @@ bool CTesvikDoc::ReadDocument(const CPathName& source, const CPathName& workFile
         m_autoSaveCopy = WithExtensionOf(source, STRING_AUTO_SAVE_EXT);
     }
     m_pContent = std::make_unique<CDocContent>(g_App->GetTempRecordFile());
-    m_pContent->SetParagraphConstructor([](int id, CParagraphOwner* owner) -> std::unique_ptr<CParagraph> {
-        return std::make_unique<CTexParagraphImpl>(id, owner);
-    });
+    m_pContent->SetParagraphConstructor(MakeTexParagraph);
     m_pContent->SetDocumentHost(m_pHost.get());
     const bool loaded = m_pContent->Load(workFile, m_keptWorkFile, m_autoSaveCopy, readFrom, &filter, m_pStyleTable.get());
     if (source.IsUrl())
@@ -255,4 +257,16 @@ bool CTesvikDoc::HasOwnClass() const {
     char className[256] = "";
     record->GetField(CDocClassRecord::FIELD_CLASS_NAME, className, sizeof className);
     return strstr(className, "sebase") == nullptr;
+}
+
+std::unique_ptr<CDocContent> CTesvikDoc::OpenDatabaseCopy(const CPathName& copy) {
+    auto content = std::make_unique<CDocContent>(g_App ? g_App->GetTempRecordFile() : nullptr, true);
+    content->SetParagraphConstructor(MakeTexParagraph);
+    content->SetDocumentHost(m_pHost.get());
+    // The copy alone, without a style: it is the document as its working file holds it.
+    if (content->Load(CPathName(), copy, CPathName(), CPathName(), nullptr, nullptr))
+        return content;
+    content.reset();
+    DeletePathItem(copy);
+    return nullptr;
 }

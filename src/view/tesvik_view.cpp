@@ -17,6 +17,7 @@
 #include "foundation/string_ids.h"
 #include "platform/fonts/font_cache.h"
 #include "storage/style_table.h"
+#include "view/print_preview.h"
 #include "view/view_output_device.h"
 #include "view/workspace_restore_list.h"
 
@@ -77,6 +78,8 @@ void CTesvikView::ReleaseContent() {
     // A view without its content takes no more commands.
     if (g_App && g_App->GetActiveView() == this)
         g_App->SetActiveViewAndDocument(nullptr, nullptr);
+    // The preview's job reads through the view's engine objects.
+    delete m_preview.data();
     if (m_editor)
         RemoveRenderState(m_editor.get());
     m_drawingDc = nullptr;

@@ -17,6 +17,8 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMargins>
+#include <QPointer>
 #include <QRegion>
 #include <QWidget>
 #include <array>
@@ -39,6 +41,10 @@ class CLayoutManager;
 class CMainFrame;
 class CModelessDialog;
 class CPageContext;
+class CPrintPreview;
+struct CPrintInfo;
+struct CPrintJob;
+class QPrinter;
 class CInputState;
 class CKeyTranslator;
 class CWorkspaceRestoreList;
@@ -238,6 +244,28 @@ public:
     bool ShowModelessDialog(CModelessDialog& dialog, int showFlag, bool force);
     // Edit Find (command 57636, request 168): the find dialog the program installed; false when it did not open.
     bool OnEditFind();
+
+    // ---- Printing and print preview (view_printing.cpp) ----
+    // Print, print directly and print preview do nothing for a document whose information flags forbid copying.
+    bool MayPrint() const;
+    // A job on the context: the document's working file copied and opened on its own, the job's editor set on the
+    // context and the print driver. The first page (for a two-page preview the page shown beside the first) becomes
+    // the dialog's minimum and the current page. Null when the document may not be printed or its copy could not be
+    // made or opened (no copy is left then).
+    std::unique_ptr<CPrintJob> BeginPrinting(CViewDeviceContext& dc, CPrintInfo& info, int pagesShown);
+    // The context set up for the info's current page (logical units of the device's pixels, y up) and whether that
+    // page is printed.
+    void PreparePrintContext(CViewDeviceContext& dc, CPrintInfo& info, const CPrintJob* job);
+    static void UpdateContinuePrinting(const CPrintJob* job, CPrintInfo& info);
+    // Lays out the info's current page and draws it on the job's context over the device's drawing area of `pixels`,
+    // whose edges lie the unprintable margins in from the paper's; the dialog's maximum follows the driver's pages.
+    void PrintPage(CPrintJob& job, CPrintInfo& info, QSize pixels, const QMargins& unprintable);
+    void EndPrinting(std::unique_ptr<CPrintJob> job);
+    // Prints the document on the printer, after the print dialog unless `direct`; the pages printed.
+    int PrintDocument(QPrinter& printer, bool direct);
+    // File Print (57607) and Print Directly (57608) on the default printer; File Print Preview (57609).
+    void OnFilePrint(bool direct);
+    void OnFilePrintPreview();
 
     // ---- Posted requests (view_posted_requests.cpp) ----
     int PostRequest(CCommandMessage& message, int mode) override;
@@ -506,6 +534,8 @@ private:
 
     CViewSource m_source;
     int m_controlId;
+    // The print preview of the document while it shows.
+    QPointer<CPrintPreview> m_preview;
     QScrollBar* m_vScroll = nullptr;
     QScrollBar* m_hScroll = nullptr;
     QImage m_image;

@@ -46,6 +46,9 @@ enum : unsigned {
     CMD_GO_TO_PARAGRAPH = 6542,
     CMD_INSERT_ROWS = 6584,
     CMD_INSERT_COLUMNS = 6585,
+    CMD_PRINT = 57607,
+    CMD_PRINT_DIRECT = 57608,
+    CMD_PRINT_PREVIEW = 57609,
 };
 constexpr int kDisplayFlagCommands = 5;
 // Document flag: pasted text keeps to the caret's paragraph.
@@ -73,6 +76,9 @@ void CTesvikView::RegisterCommandHandlers() {
     m_commands.SetHandler(CMD_DISPLAY_OPTIONS, [this] { OnDisplayOptionsChanged(); });
     m_commands.SetHandler(CMD_PREVIOUS_HEADING, [this] { RunHeadingAction(kPreviousHeading, ACT_PREVIOUS_HEADING); });
     m_commands.SetHandler(CMD_NEXT_HEADING, [this] { RunHeadingAction(kNextHeading, ACT_NEXT_HEADING); });
+    m_commands.SetHandler(CMD_PRINT, [this] { OnFilePrint(false); });
+    m_commands.SetHandler(CMD_PRINT_DIRECT, [this] { OnFilePrint(true); });
+    m_commands.SetHandler(CMD_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
     RegisterDialogCommands();
     RegisterSymbolCommands();
 }

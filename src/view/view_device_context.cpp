@@ -29,6 +29,9 @@ bool ViewRect::Contains(DevicePoint point) const {
 
 CViewDeviceContext::CViewDeviceContext(QImage* image, bool printing) : m_image(image), m_printing(printing) {}
 
+CViewDeviceContext::CViewDeviceContext(QPainter* painter, QSize pixels)
+    : m_image(nullptr), m_printing(true), m_devicePainter(painter), m_devicePixels(pixels) {}
+
 CViewDeviceContext::~CViewDeviceContext() {
     End();
 }
@@ -52,6 +55,8 @@ void CViewDeviceContext::End() {
 }
 
 QPainter* CViewDeviceContext::GetPainter() {
+    if (m_devicePainter)
+        return m_devicePainter;
     Begin();
     return m_painter.get();
 }
@@ -91,20 +96,20 @@ ViewRect CViewDeviceContext::DPtoLP(const ViewRect& rect) const {
 }
 
 QRect CViewDeviceContext::ToImagePixels(const ViewRect& deviceRect) const {
-    if (!m_image)
+    if (!m_image && m_devicePixels.isEmpty())
         return {};
     const ViewRect n = deviceRect.Normalized();
-    const qreal ratio = m_image->devicePixelRatio();
+    const qreal ratio = m_image ? m_image->devicePixelRatio() : 1.0;
     const QRect pixels(QPoint(qFloor(n.left * ratio), qFloor(n.top * ratio)),
                        QPoint(qCeil(n.right * ratio) - 1, qCeil(n.bottom * ratio) - 1));
-    return pixels.intersected(m_image->rect());
+    return pixels.intersected(m_image ? m_image->rect() : QRect(QPoint(0, 0), m_devicePixels));
 }
 
 ViewRect CViewDeviceContext::GetClipBox() const {
     if (!m_clip.IsEmpty())
         return DPtoLP(m_clip);
     if (!m_image)
-        return {};
+        return DPtoLP(ViewRect{0, 0, m_devicePixels.width(), m_devicePixels.height()});
     const qreal ratio = m_image->devicePixelRatio();
     return DPtoLP(ViewRect{0, 0, qRound(m_image->width() / ratio), qRound(m_image->height() / ratio)});
 }
@@ -113,6 +118,10 @@ void CViewDeviceContext::FillDeviceRect(const ViewRect& deviceRect, int32_t colo
     const QRect pixels = ToImagePixels(deviceRect);
     if (pixels.isEmpty())
         return;
+    if (m_devicePainter) {
+        m_devicePainter->fillRect(pixels, ToQColor(colour));
+        return;
+    }
     End();
     const QRgb value = ToQColor(colour).rgb();
     for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
@@ -122,7 +131,7 @@ void CViewDeviceContext::FillDeviceRect(const ViewRect& deviceRect, int32_t colo
 }
 
 void CViewDeviceContext::InvertDeviceRect(const ViewRect& deviceRect) {
-    const QRect pixels = ToImagePixels(deviceRect);
+    const QRect pixels = m_image ? ToImagePixels(deviceRect) : QRect();
     if (pixels.isEmpty())
         return;
     End();
@@ -134,6 +143,8 @@ void CViewDeviceContext::InvertDeviceRect(const ViewRect& deviceRect) {
 }
 
 void CViewDeviceContext::ScrollDevicePixels(const ViewRect& deviceRect, const ViewRect& deviceClip, int dx, int dy) {
+    if (!m_image)
+        return;
     const QRect source = ToImagePixels(deviceRect);
     const QRect clip = ToImagePixels(deviceClip);
     if (source.isEmpty() || clip.isEmpty() || (dx == 0 && dy == 0))

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QRect>
+#include <QSize>
 #include <cstdint>
 #include <memory>
 
@@ -39,6 +40,9 @@ public:
 
     // A context drawing on the image (borrowed); `printing` marks a printer's context.
     explicit CViewDeviceContext(QImage* image, bool printing = false);
+    // A printer's context drawing through the painter of its device, which the caller opened and keeps open for the
+    // context's life; the device has `pixels` of drawing area. Pixel operations that read the device do nothing.
+    CViewDeviceContext(QPainter* painter, QSize pixels);
     CViewDeviceContext(const CViewDeviceContext&) = delete;
     CViewDeviceContext& operator=(const CViewDeviceContext&) = delete;
     ~CViewDeviceContext();
@@ -115,6 +119,8 @@ private:
     QImage* m_image;
     bool m_printing;
     std::unique_ptr<QPainter> m_painter;
+    QPainter* m_devicePainter = nullptr;
+    QSize m_devicePixels;
     int m_dpiX = 96;
     int m_dpiY = 96;
     DevicePoint m_windowOrigin;

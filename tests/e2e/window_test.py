@@ -1238,6 +1238,53 @@ def opening_by_type():
         program.stop()
 
 
+def print_preview():
+    def status_line(shot):
+        """The text of the main window's status line, at the foot of the screen, read as one line on white."""
+        strip = shot[:-4] + "-status.png"
+        run("convert", shot, "-crop", "300x22+12+858", "+repage", "-colorspace", "Gray", "-resize", "200%",
+            "-bordercolor", "white", "-border", "20", strip)
+        return " ".join(run("tesseract", strip, "-", "--psm", "7", env=dict(os.environ, OMP_THREAD_LIMIT="1")).split())
+
+    """File > Print Preview: the first page shows with ink where the document was; Page Down goes to page 2, as the
+    status line says; Escape closes the preview and the document is back as it was, caret included."""
+    body = "\n\n".join(" ".join("word%d" % (p * 40 + i) for i in range(40)) for p in range(60))
+    original = ("\\documentclass{article}\n\\begin{document}\nPreviewed text starts here.\n\n" + body +
+                "\n\\end{document}\n").encode()
+    path = fixture_file("preview", "preview.tex", original)
+    program = Program(path)
+    try:
+        if focused_window("preview.tex") is None:
+            return
+        time.sleep(1)
+        # The caret goes to the end of the first line before the preview.
+        key("End")
+        menu("fv")
+        time.sleep(2)
+        shot = screenshot("preview-page-1")
+        rows = gray_rows(shot)
+        ink = sum(1 for row in rows[120:800] for v in row[40:1200:2] if v < 100)
+        check(ink > 500, "the preview shows a page with ink (%d dark pixels)" % ink)
+        text = status_line(shot)
+        check("Page 1" in text, "the status line names page 1: " + text)
+        key("Next")
+        time.sleep(1)
+        text = status_line(screenshot("preview-page-2"))
+        check("Page 2" in text, "Page Down shows page 2 and the status line says so: " + text)
+        key("Escape")
+        time.sleep(1)
+        text, words = ocr_words(screenshot("preview-closed"))
+        check({"Previewed", "text", "starts"} <= words, "Escape closes the preview and the document shows again")
+        type_text("Z")
+        saved = save_and_read(path, original)
+        check(saved == original.replace(b"starts here.", b"starts here.Z"),
+              "the caret is where it was and the text as before: typing and saving adds only that letter")
+        leftovers = sorted(set(os.listdir(os.path.dirname(path))) - {"preview.tex", "preview.bak", "preview.aaa"})
+        check(not leftovers, "no stray files beside the document: " + " ".join(leftovers))
+    finally:
+        program.stop()
+
+
 def main():
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(WORK)
@@ -1262,6 +1309,7 @@ def main():
         refused_file("missing.tex", lambda path: None)
         refused_file("loop.tex", lambda path: os.symlink(path, path))
         opening_by_type()
+        print_preview()
     if failures:
         print("%d check(s) failed; screenshots in %s" % (len(failures), WORK))
         return 1
