@@ -4,6 +4,7 @@
 #include "app/file_type_list.h"
 #include "app/main_frame.h"
 #include "app/open_document.h"
+#include "app/recent_doc_list.h"
 #include "app/single_instance.h"
 #include "app/tesvik_app_catalog.h"
 #include "app/tesvik_app_qt.h"

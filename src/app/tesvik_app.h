@@ -28,6 +28,7 @@ class CQtClipboard;
 class COpenDocument;
 class CTesvikDoc;
 class CVMRMultiDocTemplate;
+class CRecentDocList;
 class CRecordStore;
 class CInetRequestTable;
 class CUserStop;
@@ -203,6 +204,13 @@ public:
     bool OpenGeneratedDocument(const CCharString& text);
     CTesvikDoc* OpenPendingWorkFile(int folder);
 
+    // The recent-document list (tesvik_app_recent.cpp): the path goes first on the list unless the open under way
+    // stays off it; an entry new to the list takes the type name. Menu labels for the File menu, and the open of an
+    // entry with the file type that read it before.
+    void AddToRecentFileList(const CPathName& path, const CCharString& typeName);
+    std::vector<CCharString> GetRecentMenuLabels(const CPathName& currentFolder) const;
+    void OnOpenRecentFile(int index);
+
     // Links and the navigation history (tesvik_app_links.cpp).
     CNavHistory& GetNavHistory() { return m_history; }
     // A jump, or a change of the focused window, for the history; false when it added nothing.
@@ -292,6 +300,9 @@ private:
     bool CreateRecordFiles();
     void CreateServices();
     void ReadSettingsGlobals();
+    // The recent-document list of the settings, made at start-up and written at exit.
+    void CreateRecentList();
+    void WriteRecentList();
     // The documents that start-up opens: those named on the command line, else a new one.
     void OpenFirstDocuments();
     CTesvikDoc* FindBlankStartupDocument() const;
@@ -355,6 +366,7 @@ private:
     CDocOpenInfo m_pendingOpen;
     bool m_lowSpaceWarning = true;
     CNavHistory m_history;
+    std::unique_ptr<CRecentDocList> m_recentList;
     CPathName m_pendingWorkFile;
     // The generated file being opened stays off the recent list.
     bool m_openingWorkFile = false;

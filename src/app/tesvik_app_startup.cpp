@@ -136,8 +136,9 @@ bool CTesvikApp::InitInstance() {
 
     CreateServices();
     ReadSettingsGlobals();
-    // The bitmap library and the recent-file list join here once they exist; automation factories with automation.
+    // The bitmap library joins here once it exists; automation factories with automation.
     CreateDocTemplates();
+    CreateRecentList();
     GetDocTemplate()->SetFrameFactory(MakeChildFrameFactory(*m_mainFrame));
     GetDocTemplate()->SetViewFactory(m_viewFactory);
     RegisterDesktop();
