@@ -1237,6 +1237,39 @@ def opening_by_type():
         program.stop()
 
 
+def recent_documents():
+    """Documents opened in earlier runs are listed in the File menu, the newest first; a listed file deleted meanwhile
+    is gone from the menu, and choosing an entry opens its document."""
+    text = b"\\documentclass{article}\n\\begin{document}\nRecent %s.\n\\end{document}\n"
+    paths = {name: fixture_file("recent", name + ".tex", text % name.encode()) for name in ("gone", "alpha", "beta")}
+    for name in ("gone", "alpha", "beta"):
+        program = Program(paths[name])
+        try:
+            focused_window(name + ".tex")
+            time.sleep(1)
+        finally:
+            program.stop()
+    os.remove(paths["gone"])
+    third = fixture_file("recent", "gamma.tex", text % b"gamma")
+    program = Program(third)
+    try:
+        if focused_window("gamma.tex") is None:
+            return
+        time.sleep(1)
+        key("alt+f")
+        time.sleep(0.5)
+        listed, _ = ocr_words(screenshot("recent-menu"))
+        places = [listed.find(name + ".tex") for name in ("gamma", "beta", "alpha")]
+        check(-1 not in places and places == sorted(places),
+              "the File menu lists gamma, beta and alpha, the newest first: " + listed)
+        check("gone.tex" not in listed, "the deleted file is no longer listed: " + listed)
+        # The second entry: the document of the run before.
+        key("2")
+        check(find_window("beta.tex", 20) is not None, "choosing the listed beta.tex opens it")
+    finally:
+        program.stop()
+
+
 def main():
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(WORK)
@@ -1261,6 +1294,7 @@ def main():
         refused_file("missing.tex", lambda path: None)
         refused_file("loop.tex", lambda path: os.symlink(path, path))
         opening_by_type()
+        recent_documents()
     if failures:
         print("%d check(s) failed; screenshots in %s" % (len(failures), WORK))
         return 1
