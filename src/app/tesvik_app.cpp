@@ -77,6 +77,10 @@ bool CTesvikApp::SaveAllModified() {
 }
 
 void CTesvikApp::SetActiveViewAndDocument(CViewServices* view, CDocServices* document, CCommandTarget* viewCommands) {
+    if (auto* next = dynamic_cast<CTesvikDoc*>(document); next && next != m_lastFocusDocument) {
+        RecordWindowSwitch(m_lastFocusDocument, next);
+        m_lastFocusDocument = next;
+    }
     m_activeView = view;
     m_activeDocument = document;
     m_route.SetTarget(CCommandRoute::STOP_VIEW, view != nullptr ? viewCommands : nullptr);

@@ -222,6 +222,12 @@ public:
     // The document a link names: the file as named (relative to the base's folder), else the first of its name
     // beside the base, in the resource folder and in the settings folder; null when none is found or opens.
     CTesvikDoc* OpenLinkDocument(const CCharString& text, const CPathName& base);
+    // Back, Forward and the history list: the commands and their states (made at start-up), and the move to a
+    // record, which opens its document again when it was closed and has its first view go to the position.
+    void CreateHistoryCommands();
+    void GoToHistoryRecord(const CNavRecord* record);
+    // A view got the focus: when its document differs from the one active before, the places of both are recorded.
+    void RecordWindowSwitch(CTesvikDoc* previous, CTesvikDoc* next);
 
     // Commands (tesvik_app_commands.cpp): the road of menu and tool-bar commands, and the application's own stop
     // on it.
@@ -366,6 +372,10 @@ private:
     CDocOpenInfo m_pendingOpen;
     bool m_lowSpaceWarning = true;
     CNavHistory m_history;
+    // Set while Back, Forward or the history list moves, whose focus changes are no switches of the user's.
+    bool m_navigating = false;
+    // The document of the view that had the focus last; forgotten when it closes.
+    CTesvikDoc* m_lastFocusDocument = nullptr;
     std::unique_ptr<CRecentDocList> m_recentList;
     CPathName m_pendingWorkFile;
     // The generated file being opened stays off the recent list.

@@ -111,7 +111,7 @@ bool CTesvikApp::InitInstance() {
 
     LoadLineBreakCharLists(*m_resources);
     CreateSettings();
-    // The navigation history joins here once it exists.
+    CreateHistoryCommands();
     if (!CreateMainFrame())
         return FailStartup();
     CStartupWnd startupWindow;
