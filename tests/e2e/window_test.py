@@ -1269,6 +1269,33 @@ def recent_documents():
     finally:
         program.stop()
 
+    # Following a link into another document, then Back.
+    first = fixture_file("links", "first.tex", text % b"first")
+    second = fixture_file("links", "second.tex", b"\\documentclass{article}\n\\begin{document}\nTop.\n\n"
+                          b"\\section{Two}\\label{sec2}\nMarked.\n\\end{document}\n")
+    program = Program(first)
+    try:
+        if focused_window("first.tex") is None:
+            return
+        time.sleep(1)
+        start_second(second + "#sec2")
+        if focused_window("second.tex") is None:
+            return
+        time.sleep(1)
+        # The history holds first.tex's caret, then the jump inside second.tex from where it opened to the marker;
+        # the main window is titled with the active document.
+        menu("eb")
+        time.sleep(1)
+        check(find_window("second.tex", 2) is not None, "the first Back stays in second.tex, where it opened")
+        menu("eb")
+        back = find_window("first.tex", 5)
+        screenshot("history-back")
+        check(back is not None, "the second Back returns to first.tex")
+        menu("ew")
+        check(find_window("second.tex", 5) is not None, "Forward goes to second.tex again")
+    finally:
+        program.stop()
+
 
 def main():
     shutil.rmtree(WORK, ignore_errors=True)
