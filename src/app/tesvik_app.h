@@ -56,7 +56,7 @@ public:
     // Save-all modes: ordinary, while Save All runs, while the recovery save runs.
     enum : int { SAVE_ALL_NORMAL = 0, SAVE_ALL_RUNNING = 1, SAVE_ALL_EMERGENCY = 2 };
     // Command-message codes the application takes when no view and no document does.
-    enum : int { CODE_FILE_NEW = 161, CODE_FILE_OPEN = 162, CODE_EXIT = 166 };
+    enum : int { CODE_LAUNCH_PROGRAM = 117, CODE_FILE_NEW = 161, CODE_FILE_OPEN = 162, CODE_EXIT = 166 };
     // Idle counts below this only ask for more idle time.
     enum : long { IDLE_WORK_COUNT = 5 };
 
@@ -228,6 +228,11 @@ public:
     void GoToHistoryRecord(const CNavRecord* record);
     // A view got the focus: when its document differs from the one active before, the places of both are recorded.
     void RecordWindowSwitch(CTesvikDoc* previous, CTesvikDoc* next);
+
+    // Starts an outside program with the argument text split into its arguments, showing the notice of its launch
+    // information meanwhile and waiting for its window (tesvik_app_launch.cpp). A program that is no executable file
+    // or does not start is named in message 4950; false then.
+    bool LaunchProgram(const CCharString& program, const CCharString& arguments, int value);
 
     // Commands (tesvik_app_commands.cpp): the road of menu and tool-bar commands, and the application's own stop
     // on it.
