@@ -77,8 +77,15 @@ bool CTesvikApp::SaveAllModified() {
 }
 
 void CTesvikApp::SetActiveViewAndDocument(CViewServices* view, CDocServices* document, CCommandTarget* viewCommands) {
-    if (auto* next = dynamic_cast<CTesvikDoc*>(document); next && next != m_lastFocusDocument) {
-        RecordWindowSwitch(m_lastFocusDocument, next);
+    // Looked up by address among the documents (sub-documents have a template of their own): the view may name a
+    // document that is not one of them.
+    CTesvikDoc* next = nullptr;
+    if (document != nullptr && GetDocTemplate() != nullptr)
+        for (CTesvikDoc* open : GetDocTemplate()->GetDocuments())
+            if (static_cast<CDocServices*>(open) == document)
+                next = open;
+    if (next != nullptr && next != m_lastFocusDocument) {
+        RecordWindowSwitch(m_lastFocusDocument.data(), next);
         m_lastFocusDocument = next;
     }
     m_activeView = view;

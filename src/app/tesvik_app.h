@@ -16,6 +16,7 @@
 #include "foundation/path_name.h"
 #include "foundation/url_file_hook.h"
 
+#include <QPointer>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -379,8 +380,8 @@ private:
     CNavHistory m_history;
     // Set while Back, Forward or the history list moves, whose focus changes are no switches of the user's.
     bool m_navigating = false;
-    // The document of the view that had the focus last; forgotten when it closes.
-    CTesvikDoc* m_lastFocusDocument = nullptr;
+    // The document (no sub-document) of the view that had the focus last; null once it is gone.
+    QPointer<CTesvikDoc> m_lastFocusDocument;
     std::unique_ptr<CRecentDocList> m_recentList;
     CPathName m_pendingWorkFile;
     // The generated file being opened stays off the recent list.

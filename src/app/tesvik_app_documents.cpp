@@ -152,8 +152,6 @@ void CTesvikApp::UpdateNoComputeFlag(const CTesvikDoc& opened) {
 }
 
 void CTesvikApp::OnDocumentClosing(const CTesvikDoc* closing) {
-    if (closing == m_lastFocusDocument)
-        m_lastFocusDocument = nullptr;
     m_noCompute = false;
     if (CVMRMultiDocTemplate* docTemplate = GetDocTemplate())
         for (const CTesvikDoc* document : docTemplate->GetDocuments())
