@@ -12,6 +12,11 @@ enum : unsigned {
     ID_WINDOW_CLOSE_ALL = 6565,
 };
 
+// The File menu's recent documents: the menu holds the first, the list puts in one command for each entry.
+enum : unsigned {
+    ID_FILE_MRU_LAST = 57631,
+};
+
 // The Window menu's commands that the main frame takes.
 enum : unsigned {
     ID_WINDOW_TILE_VERT = 57652,

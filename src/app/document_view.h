@@ -1,6 +1,9 @@
 #pragma once
 
+#include "foundation/char_string.h"
+
 #include <cstdint>
+#include <string>
 
 class CCommandMessage;
 class QWidget;
@@ -44,4 +47,7 @@ public:
     // The workspace when the program ends: the view's window entry under the window number, with its position
     // entries numbered on from the counter. A view that keeps no workspace writes nothing.
     virtual void WriteWorkspaceEntry(int /*windowNumber*/, int& /*positionCounter*/) {}
+    // The caret as a label and a position block that the view's request 118 goes back to; false when the view has
+    // no caret to tell.
+    virtual bool GetSelectionData(CCharString& /*label*/, std::string& /*data*/) { return false; }
 };

@@ -250,6 +250,8 @@ private:
     // Menus (main_frame_menus.cpp).
     bool LoadMenus();
     void PrepareEditMenu(QMenu& menu);
+    // The recent documents' entries in place of the File menu's placeholder.
+    void PrepareFileMenu(QMenu& menu);
     void PrepareInsertMenu(QMenu& menu);
     void PrepareWindowMenu(QMenu& menu);
 

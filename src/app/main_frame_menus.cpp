@@ -11,8 +11,10 @@
 #include "foundation/setting_ids.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
+#include "platform/code_pages/file_name_bytes.h"
 #include "platform/resources/resource_pictures.h"
 
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -30,6 +32,8 @@ enum : unsigned {
 };
 // The popups of the document menu bar that are prepared before they show.
 enum : int { POSITION_EDIT = 1, POSITION_INSERT = 2 };
+// The File menu's first recent-document entry keeps the placeholder's text under this property.
+const char* const kPlaceholderText = "placeholderText";
 // The compute menu is looked for from this menu-bar position on.
 const int kFirstInsertedPosition = 3;
 // Input-state values: the mode (1 math) and the kind of the last edit.
@@ -107,6 +111,10 @@ bool CMainFrame::LoadMenus() {
     // states of the popup's items are brought up to date.
     if (QMenu* window = PopupWith(*m_documentMenu, ID_WINDOW_CASCADE))
         QObject::connect(window, &QMenu::aboutToShow, this, [this, window] { PrepareWindowMenu(*window); });
+    for (QMenu* bar : {m_noDocumentMenu, m_documentMenu}) {
+        if (QMenu* file = PopupWith(*bar, ID_FILE_MRU_FILE1))
+            QObject::connect(file, &QMenu::aboutToShow, this, [this, file] { PrepareFileMenu(*file); });
+    }
     // The document bar's Edit and Insert popups are prepared before the platform's update of their items, which
     // connects after them.
     const QList<QAction*> popups = m_documentMenu->actions();
@@ -160,6 +168,44 @@ void CMainFrame::PrepareEditMenu(QMenu& menu) {
     for (const int kind : kPendingTagOrder) {
         if (input->HasTag(kind))
             menu.addAction(ResourceString(ID_PENDING_TAG_BASE + kind))->setData(ID_PENDING_TAG_BASE + kind);
+    }
+}
+
+void CMainFrame::PrepareFileMenu(QMenu& menu) {
+    // The first entry stays in place: without documents it shows the placeholder's text, disabled by its command
+    // state.
+    QAction* first = nullptr;
+    for (QAction* item : menu.actions()) {
+        const unsigned id = CCommandRoute::CommandOf(*item);
+        if (id < ID_FILE_MRU_FILE1 || id > ID_FILE_MRU_LAST)
+            continue;
+        if (first == nullptr) {
+            first = item;
+            continue;
+        }
+        menu.removeAction(item);
+        delete item;
+    }
+    if (first == nullptr || g_App == nullptr)
+        return;
+    if (!first->property(kPlaceholderText).isValid())
+        first->setProperty(kPlaceholderText, first->text());
+    const std::vector<CCharString> labels =
+        g_App->GetRecentMenuLabels(CPathName::FromNative(FileNameText(QDir::currentPath())));
+    if (labels.empty()) {
+        first->setText(first->property(kPlaceholderText).toString());
+        return;
+    }
+    first->setText(FileNameString(labels.front()));
+    QAction* before = nullptr;
+    const QList<QAction*> items = menu.actions();
+    const qsizetype next = items.indexOf(first) + 1;
+    if (next < items.size())
+        before = items[next];
+    for (size_t i = 1; i < labels.size() && ID_FILE_MRU_FILE1 + i <= ID_FILE_MRU_LAST; ++i) {
+        auto* item = new QAction(FileNameString(labels[i]), &menu);
+        item->setData(static_cast<unsigned>(ID_FILE_MRU_FILE1 + i));
+        menu.insertAction(before, item);
     }
 }
 

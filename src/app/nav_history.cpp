@@ -34,6 +34,25 @@ void CNavHistory::DropLast() {
     m_nCurrent = GetCount() - 1;
 }
 
+const CNavRecord* CNavHistory::Back() {
+    if (m_nCurrent <= 0)
+        return nullptr;
+    return m_items[static_cast<size_t>(--m_nCurrent)].get();
+}
+
+const CNavRecord* CNavHistory::Forward() {
+    if (m_nCurrent >= GetCount() - 1)
+        return nullptr;
+    return m_items[static_cast<size_t>(++m_nCurrent)].get();
+}
+
+std::vector<CCharString> CNavHistory::ListTexts() const {
+    std::vector<CCharString> texts;
+    for (auto record = m_items.rbegin(); record != m_items.rend(); ++record)
+        texts.push_back((*record)->m_strDocName + ": " + (*record)->m_strLabel);
+    return texts;
+}
+
 const CNavRecord* CNavHistory::ItemFromEnd(int n) const {
     if (n < 0 || n >= GetCount())
         return nullptr;

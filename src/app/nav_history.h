@@ -35,6 +35,11 @@ public:
     bool Add(const CNavRecord& from, const CNavRecord& to, bool suppress);
     // Forgets the newest record; the one before becomes current.
     void DropLast();
+    // One step towards the oldest or the newest record, which becomes current; null (nothing moves) at the end.
+    const CNavRecord* Back();
+    const CNavRecord* Forward();
+    // The entries of the history list, newest first: the document name, ": " and the label.
+    std::vector<CCharString> ListTexts() const;
     // The record n places before the newest (0 the newest); null outside the history.
     const CNavRecord* ItemFromEnd(int n) const;
     int GetCount() const { return static_cast<int>(m_items.size()); }

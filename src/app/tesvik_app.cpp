@@ -4,6 +4,7 @@
 #include "app/file_type_list.h"
 #include "app/main_frame.h"
 #include "app/open_document.h"
+#include "app/recent_doc_list.h"
 #include "app/single_instance.h"
 #include "app/tesvik_app_catalog.h"
 #include "app/tesvik_app_qt.h"
@@ -76,6 +77,17 @@ bool CTesvikApp::SaveAllModified() {
 }
 
 void CTesvikApp::SetActiveViewAndDocument(CViewServices* view, CDocServices* document, CCommandTarget* viewCommands) {
+    // Looked up by address among the documents (sub-documents have a template of their own): the view may name a
+    // document that is not one of them.
+    CTesvikDoc* next = nullptr;
+    if (document != nullptr && GetDocTemplate() != nullptr)
+        for (CTesvikDoc* open : GetDocTemplate()->GetDocuments())
+            if (static_cast<CDocServices*>(open) == document)
+                next = open;
+    if (next != nullptr && next != m_lastFocusDocument) {
+        RecordWindowSwitch(m_lastFocusDocument.data(), next);
+        m_lastFocusDocument = next;
+    }
     m_activeView = view;
     m_activeDocument = document;
     m_route.SetTarget(CCommandRoute::STOP_VIEW, view != nullptr ? viewCommands : nullptr);

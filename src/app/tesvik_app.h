@@ -16,6 +16,7 @@
 #include "foundation/path_name.h"
 #include "foundation/url_file_hook.h"
 
+#include <QPointer>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -28,6 +29,7 @@ class CQtClipboard;
 class COpenDocument;
 class CTesvikDoc;
 class CVMRMultiDocTemplate;
+class CRecentDocList;
 class CRecordStore;
 class CInetRequestTable;
 class CUserStop;
@@ -55,7 +57,7 @@ public:
     // Save-all modes: ordinary, while Save All runs, while the recovery save runs.
     enum : int { SAVE_ALL_NORMAL = 0, SAVE_ALL_RUNNING = 1, SAVE_ALL_EMERGENCY = 2 };
     // Command-message codes the application takes when no view and no document does.
-    enum : int { CODE_FILE_NEW = 161, CODE_FILE_OPEN = 162, CODE_EXIT = 166 };
+    enum : int { CODE_LAUNCH_PROGRAM = 117, CODE_FILE_NEW = 161, CODE_FILE_OPEN = 162, CODE_EXIT = 166 };
     // Idle counts below this only ask for more idle time.
     enum : long { IDLE_WORK_COUNT = 5 };
 
@@ -208,6 +210,13 @@ public:
     bool OpenGeneratedDocument(const CCharString& text);
     CTesvikDoc* OpenPendingWorkFile(int folder);
 
+    // The recent-document list (tesvik_app_recent.cpp): the path goes first on the list unless the open under way
+    // stays off it; an entry new to the list takes the type name. Menu labels for the File menu, and the open of an
+    // entry with the file type that read it before.
+    void AddToRecentFileList(const CPathName& path, const CCharString& typeName);
+    std::vector<CCharString> GetRecentMenuLabels(const CPathName& currentFolder) const;
+    void OnOpenRecentFile(int index);
+
     // Links and the navigation history (tesvik_app_links.cpp).
     CNavHistory& GetNavHistory() { return m_history; }
     // A jump, or a change of the focused window, for the history; false when it added nothing.
@@ -219,6 +228,17 @@ public:
     // The document a link names: the file as named (relative to the base's folder), else the first of its name
     // beside the base, in the resource folder and in the settings folder; null when none is found or opens.
     CTesvikDoc* OpenLinkDocument(const CCharString& text, const CPathName& base);
+    // Back, Forward and the history list: the commands and their states (made at start-up), and the move to a
+    // record, which opens its document again when it was closed and has its first view go to the position.
+    void CreateHistoryCommands();
+    void GoToHistoryRecord(const CNavRecord* record);
+    // A view got the focus: when its document differs from the one active before, the places of both are recorded.
+    void RecordWindowSwitch(CTesvikDoc* previous, CTesvikDoc* next);
+
+    // Starts an outside program with the argument text split into its arguments, showing the notice of its launch
+    // information meanwhile and waiting for its window (tesvik_app_launch.cpp). A program that is no executable file
+    // or does not start is named in message 4950; false then.
+    bool LaunchProgram(const CCharString& program, const CCharString& arguments, int value);
 
     // Commands (tesvik_app_commands.cpp): the road of menu and tool-bar commands, and the application's own stop
     // on it.
@@ -297,6 +317,9 @@ private:
     bool CreateRecordFiles();
     void CreateServices();
     void ReadSettingsGlobals();
+    // The recent-document list of the settings, made at start-up and written at exit.
+    void CreateRecentList();
+    void WriteRecentList();
     // The documents that start-up opens: those named on the command line, else a new one.
     void OpenFirstDocuments();
     CTesvikDoc* FindBlankStartupDocument() const;
@@ -360,6 +383,11 @@ private:
     CDocOpenInfo m_pendingOpen;
     bool m_lowSpaceWarning = true;
     CNavHistory m_history;
+    // Set while Back, Forward or the history list moves, whose focus changes are no switches of the user's.
+    bool m_navigating = false;
+    // The document (no sub-document) of the view that had the focus last; null once it is gone.
+    QPointer<CTesvikDoc> m_lastFocusDocument;
+    std::unique_ptr<CRecentDocList> m_recentList;
     CPathName m_pendingWorkFile;
     // The generated file being opened stays off the recent list.
     bool m_openingWorkFile = false;

@@ -12,6 +12,13 @@ int CTesvikApp::HandleCommandMessage(int mode, CCommandMessage& message) {
     if (mode != EDIT_MESSAGE_NOW)
         return 0;
     switch (message.GetCode()) {
+    case CODE_LAUNCH_PROGRAM: {
+        // Only a program and its arguments: nothing reaches a shell.
+        CCharString program, arguments;
+        if (!message.GetString(0, program) || !message.GetString(1, arguments))
+            return 0;
+        return LaunchProgram(program, arguments, 0) ? 1 : 0;
+    }
     case CODE_FILE_NEW:
         m_commands.Run(ID_FILE_NEW);
         return 1;
@@ -25,7 +32,7 @@ int CTesvikApp::HandleCommandMessage(int mode, CCommandMessage& message) {
                    ? 1
                    : 0;
     default:
-        // Launching programs, the compute menu, the choice of engine and the master-document hand-over join here
+        // The compute menu, the choice of engine and the master-document hand-over join here
         // once they exist.
         return 0;
     }

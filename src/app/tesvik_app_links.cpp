@@ -1,14 +1,24 @@
+#include "app/command_ids.h"
 #include "app/document_view.h"
 #include "app/main_frame.h"
 #include "app/open_kinds.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
+#include "app/tesvik_sub_doc.h"
+#include "app/vmr_multi_doc_template.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/file_system.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
+#include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
+#include "platform/code_pages/file_name_bytes.h"
+#include "platform/resources/resource_pictures.h"
+#include "storage/document_host.h"
+
+#include <QInputDialog>
+#include <QStringList>
 
 #include <optional>
 
@@ -94,4 +104,87 @@ CTesvikDoc* CTesvikApp::OpenLinkDocument(const CCharString& text, const CPathNam
         path = *found;
     }
     return OpenWithType(path, GetOpenTypes(), 0, -1, false);
+}
+
+namespace {
+
+// The record of the caret in the document's view that has the focus, else in its first view; false when the view
+// tells no caret.
+bool SwitchRecord(CTesvikDoc& document, CNavRecord& record) {
+    CDocumentView* view = document.FirstView();
+    for (CDocumentView* candidate : document.GetViews())
+        if (candidate->IsActiveView())
+            view = candidate;
+    CDocumentHost* host = document.GetDocumentHost();
+    if (view == nullptr || host == nullptr || !view->GetSelectionData(record.m_strLabel, record.m_data))
+        return false;
+    record.m_strDocName = LinkDocumentName(*host);
+    record.m_nKind = CNavRecord::KIND_WINDOW_SWITCH;
+    return true;
+}
+
+} // namespace
+
+void CTesvikApp::CreateHistoryCommands() {
+    const auto go = [this](const CNavRecord* record) {
+        m_navigating = true;
+        GoToHistoryRecord(record);
+        m_navigating = false;
+    };
+    m_commands.SetHandler(ID_NAV_BACK, [this, go] { go(m_history.Back()); });
+    m_commands.SetHandler(ID_NAV_FORWARD, [this, go] { go(m_history.Forward()); });
+    m_commands.SetHandler(ID_NAV_HISTORY, [this, go] {
+        const std::vector<CCharString> texts = m_history.ListTexts();
+        if (texts.empty())
+            return;
+        QStringList items;
+        for (const CCharString& text : texts)
+            items << FileNameString(text);
+        bool chosen = false;
+        const QString item = QInputDialog::getItem(m_mainFrame.get(), ResourceString(IDS_HISTORY_TITLE), QString(),
+                                                   items, 0, false, &chosen);
+        if (chosen)
+            go(m_history.ItemFromEnd(static_cast<int>(items.indexOf(item))));
+    });
+    m_commands.SetUpdateHandler(ID_NAV_HISTORY,
+                                [this](CCommandState& state) { state.m_enabled = m_history.GetCount() > 0; });
+    m_commands.SetUpdateHandler(ID_NAV_BACK,
+                                [this](CCommandState& state) { state.m_enabled = m_history.GetCurrentIndex() > 0; });
+    m_commands.SetUpdateHandler(ID_NAV_FORWARD, [this](CCommandState& state) {
+        state.m_enabled = m_history.GetCurrentIndex() < m_history.GetCount() - 1;
+    });
+}
+
+void CTesvikApp::GoToHistoryRecord(const CNavRecord* record) {
+    if (record == nullptr || record->m_nKind == CNavRecord::KIND_EMPTY)
+        return;
+    const CCharString untitled =
+        GetDocTemplate() ? GetDocTemplate()->GetDocString(CVMRMultiDocTemplate::DOC_STRING_NEW_NAME) : CCharString();
+    CTesvikDoc* document = nullptr;
+    if (untitled.IsEmpty() || record->m_strDocName.Left(untitled.GetLength()) != untitled) {
+        // A name relative to the resource folder, as the record was made.
+        CPathName path = CPathName::FromNative(record->m_strDocName);
+        if (!path.IsAbsolute())
+            path = CPathName(CPathName::FromNative(GetFolder(FOLDER_RESOURCES)), path);
+        path.Normalize();
+        document = OpenLinkDocument(path.GetText(), CPathName());
+    } else if (GetDocTemplate()) {
+        for (CTesvikDoc* open : GetDocTemplate()->GetDocuments())
+            if (open->GetPathName().IsEmpty() && open->GetTitle() == record->m_strDocName) {
+                document = open;
+                break;
+            }
+    }
+    if (document != nullptr)
+        document->SendPositionToView(record->m_data.data(), static_cast<int>(record->m_data.size()));
+}
+
+void CTesvikApp::RecordWindowSwitch(CTesvikDoc* previous, CTesvikDoc* next) {
+    if (m_navigating || next == nullptr || next == previous || dynamic_cast<CTesvikSubDoc*>(next) != nullptr)
+        return;
+    CNavRecord record;
+    if (previous != nullptr && dynamic_cast<CTesvikSubDoc*>(previous) == nullptr && SwitchRecord(*previous, record))
+        m_history.Add(CNavRecord(), record, false);
+    if (SwitchRecord(*next, record))
+        m_history.Add(CNavRecord(), record, false);
 }

@@ -120,7 +120,7 @@ int CTesvikApp::ExitInstance() {
     m_exited = true;
     // Documents still open go before the record files and settings they use.
     DestroyDocTemplates();
-    // The recent-file list is written here once it exists.
+    WriteRecentList();
     if (m_tempRecordFile) {
         const CPathName path = m_tempRecordFile->GetPath();
         m_tempRecordFile->Close();

@@ -111,7 +111,7 @@ bool CTesvikApp::InitInstance() {
 
     LoadLineBreakCharLists(*m_resources);
     CreateSettings();
-    // The navigation history joins here once it exists.
+    CreateHistoryCommands();
     if (!CreateMainFrame())
         return FailStartup();
     CStartupWnd startupWindow;
@@ -136,8 +136,9 @@ bool CTesvikApp::InitInstance() {
 
     CreateServices();
     ReadSettingsGlobals();
-    // The bitmap library and the recent-file list join here once they exist; automation factories with automation.
+    // The bitmap library joins here once it exists; automation factories with automation.
     CreateDocTemplates();
+    CreateRecentList();
     GetDocTemplate()->SetFrameFactory(MakeChildFrameFactory(*m_mainFrame));
     GetDocTemplate()->SetViewFactory(m_viewFactory);
     RegisterDesktop();

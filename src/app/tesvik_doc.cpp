@@ -67,8 +67,9 @@ void CTesvikDoc::SetTitle(const CCharString& title) {
     m_title = title;
 }
 
-void CTesvikDoc::SetPathName(const CPathName& path, bool /*addToRecent*/) {
-    // The recent-document list joins here once it exists.
+void CTesvikDoc::SetPathName(const CPathName& path, bool addToRecent) {
+    if (addToRecent && g_App)
+        g_App->AddToRecentFileList(path, m_openInfo.m_strTypeName);
     m_pathName = path;
     m_title = path.GetFileName(false).GetText();
     RefreshPathName();

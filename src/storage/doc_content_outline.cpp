@@ -11,6 +11,8 @@ namespace {
 // Folder id of the application's resource folder, against which a document's name is made relative.
 constexpr int kResourceFolder = 10008;
 
+} // namespace
+
 CCharString LinkDocumentName(const CDocumentHost& host) {
     CPathName path = host.GetPathName();
     if (path.IsEmpty())
@@ -20,8 +22,6 @@ CCharString LinkDocumentName(const CDocumentHost& host) {
         path.Normalize();
     return path.GetText();
 }
-
-} // namespace
 
 bool CDocContent::UpdateOutlineEntry(CParagraph& paragraph) {
     CRecordRef reference;

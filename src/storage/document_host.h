@@ -29,3 +29,7 @@ public:
     // A read-only document is edited only inside its form fields.
     virtual bool IsReadOnly() const { return false; }
 };
+
+// The name under which places in the host's document are recorded: its path relative to the resource folder (a path
+// outside it as it stands), else the title of an untitled document.
+CCharString LinkDocumentName(const CDocumentHost& host);

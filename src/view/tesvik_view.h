@@ -291,6 +291,7 @@ public:
 
     // ---- Workspace entries (view_workspace.cpp) ----
     void WriteWorkspaceEntry(int windowNumber, int& positionCounter) override;
+    bool GetSelectionData(CCharString& label, std::string& data) override;
     // The entry's value text: state, frame rectangle in the MDI area, the position range and the zoom.
     CCharString MakeWorkspaceEntry(int firstPosition, int lastPosition) const;
 

@@ -51,3 +51,17 @@ void CTesvikView::WriteWorkspaceEntry(int windowNumber, int& positionCounter) {
     if (g_Settings)
         g_Settings->WriteValue(key, MakeWorkspaceEntry(first, last), SETTINGS_LEVEL_USER);
 }
+
+bool CTesvikView::GetSelectionData(CCharString& label, std::string& data) {
+    CByteBuffer block;
+    if (!m_editor || !m_editor->GetPositionData(block, false))
+        return false;
+    // The description ends with its zero byte, which the request does not read.
+    int length = block.GetLength();
+    while (length > 0 && block.GetData()[length - 1] == 0)
+        --length;
+    data.assign(reinterpret_cast<const char*>(block.GetData()), static_cast<size_t>(length));
+    // A caret names no heading of its own: the history shows the document's name alone.
+    label.Empty();
+    return true;
+}

@@ -95,3 +95,31 @@ TEST(NavHistoryTest, AReportedPlaceIsLabelledByItsHeadingAndKeptByItsReference) 
     EXPECT_EQ(record.m_data, "PARA:7");
     EXPECT_EQ(record.m_nKind, JUMP);
 }
+
+TEST(NavHistoryTest, BackAndForwardStepThroughThePlacesAndStopAtTheEnds) {
+    CNavHistory history;
+    EXPECT_EQ(history.Back(), nullptr);
+    EXPECT_EQ(history.Forward(), nullptr);
+    history.Add(Jump("a.tex", "P"), Jump("b.tex", "Q"), false);
+    ASSERT_EQ(history.GetCurrentIndex(), 1);
+
+    const CNavRecord* back = history.Back();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(std::string(back->m_strDocName.GetString()) + ":" + back->m_data, "a.tex:P");
+    EXPECT_EQ(history.Back(), nullptr) << "at the oldest place Back has nowhere to go";
+    EXPECT_EQ(history.GetCurrentIndex(), 0);
+    const CNavRecord* forward = history.Forward();
+    ASSERT_NE(forward, nullptr);
+    EXPECT_EQ(std::string(forward->m_strDocName.GetString()) + ":" + forward->m_data, "b.tex:Q");
+    EXPECT_EQ(history.Forward(), nullptr);
+
+    // Two activations of one window add one record.
+    history.Add(kNone, Switch("c.tex", "S"), false);
+    history.Add(kNone, Switch("c.tex", "S"), false);
+    EXPECT_EQ(Places(history), "a.tex:P b.tex:Q c.tex:S");
+
+    const std::vector<CCharString> texts = history.ListTexts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_STREQ(texts[0].GetString(), "c.tex: label") << "the newest first";
+    EXPECT_STREQ(texts[2].GetString(), "a.tex: label");
+}

@@ -1285,6 +1285,66 @@ def print_preview():
         program.stop()
 
 
+def recent_documents():
+    """Documents opened in earlier runs are listed in the File menu, the newest first; a listed file deleted meanwhile
+    is gone from the menu, and choosing an entry opens its document."""
+    text = b"\\documentclass{article}\n\\begin{document}\nRecent %s.\n\\end{document}\n"
+    paths = {name: fixture_file("recent", name + ".tex", text % name.encode()) for name in ("gone", "alpha", "beta")}
+    for name in ("gone", "alpha", "beta"):
+        program = Program(paths[name])
+        try:
+            focused_window(name + ".tex")
+            time.sleep(1)
+        finally:
+            program.stop()
+    os.remove(paths["gone"])
+    third = fixture_file("recent", "gamma.tex", text % b"gamma")
+    program = Program(third)
+    try:
+        if focused_window("gamma.tex") is None:
+            return
+        time.sleep(1)
+        key("alt+f")
+        time.sleep(0.5)
+        listed, _ = ocr_words(screenshot("recent-menu"))
+        places = [listed.find(name + ".tex") for name in ("gamma", "beta", "alpha")]
+        check(-1 not in places and places == sorted(places),
+              "the File menu lists gamma, beta and alpha, the newest first: " + listed)
+        check("gone.tex" not in listed, "the deleted file is no longer listed: " + listed)
+        # The second entry: the document of the run before.
+        key("2")
+        check(find_window("beta.tex", 20) is not None, "choosing the listed beta.tex opens it")
+    finally:
+        program.stop()
+
+    # Following a link into another document, then Back.
+    first = fixture_file("links", "first.tex", text % b"first")
+    second = fixture_file("links", "second.tex", b"\\documentclass{article}\n\\begin{document}\nTop.\n\n"
+                          b"\\section{Two}\\label{sec2}\nMarked.\n\\end{document}\n")
+    program = Program(first)
+    try:
+        if focused_window("first.tex") is None:
+            return
+        time.sleep(1)
+        start_second(second + "#sec2")
+        if focused_window("second.tex") is None:
+            return
+        time.sleep(1)
+        # The history holds first.tex's caret, then the jump inside second.tex from where it opened to the marker;
+        # the main window is titled with the active document.
+        menu("eb")
+        time.sleep(1)
+        check(find_window("second.tex", 2) is not None, "the first Back stays in second.tex, where it opened")
+        menu("eb")
+        back = find_window("first.tex", 5)
+        screenshot("history-back")
+        check(back is not None, "the second Back returns to first.tex")
+        menu("ew")
+        check(find_window("second.tex", 5) is not None, "Forward goes to second.tex again")
+    finally:
+        program.stop()
+
+
 def main():
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(WORK)
@@ -1310,6 +1370,7 @@ def main():
         refused_file("loop.tex", lambda path: os.symlink(path, path))
         opening_by_type()
         print_preview()
+        recent_documents()
     if failures:
         print("%d check(s) failed; screenshots in %s" % (len(failures), WORK))
         return 1

@@ -1,0 +1,36 @@
+#include "app/tesvik_app.h"
+#include "foundation/message_box.h"
+#include "foundation/message_service.h"
+#include "foundation/string_ids.h"
+#include "platform/code_pages/file_name_bytes.h"
+#include "platform/launched_programs/launched_window.h"
+#include "platform/launched_programs/program_launcher.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <memory>
+
+bool CTesvikApp::LaunchProgram(const CCharString& program, const CCharString& arguments, int value) {
+    // The notice while the program starts, when its launch information has both lines.
+    std::unique_ptr<QWidget> notice;
+    CCharString line1, line2;
+    if (ReadLaunchNotice(CPathName::FromNative(program), line1, line2)) {
+        notice = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+        auto* layout = new QVBoxLayout(notice.get());
+        layout->addWidget(new QLabel(FileNameString(line1)));
+        layout->addWidget(new QLabel(FileNameString(line2)));
+        notice->show();
+    }
+    const CLaunchCommand command = MakeLaunchCommand(program, arguments);
+    qint64 processId = 0;
+    int error = 0;
+    if (!StartLaunchCommand(command, processId, error)) {
+        const CCharString shown = program + " " + arguments;
+        QueueMessageF(MSG_WARNING, MSG_PROGRAM_NOT_STARTED, error, shown.GetString());
+        return false;
+    }
+    CLaunchRecord record;
+    WaitForLaunchedWindow(static_cast<pid_t>(processId), value, record);
+    return true;
+}
