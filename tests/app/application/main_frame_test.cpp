@@ -10,9 +10,9 @@
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
+#include "main_frame_fixture.h"
 #include "support/fake_document.h"
 #include "support/fake_view.h"
-#include "support/settings_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -65,30 +65,9 @@ public:
     CCommandTarget m_commands;
 };
 
-// The application object with the English library and settings in the test's folder, and its main frame created
-// and shown.
-class MainFrameTest : public SettingsTest {
+// The main frame with the helpers its tests share.
+class MainFrameTest : public MainFrameFixture {
 protected:
-    void SetUp() override {
-        m_app = std::make_unique<CTesvikApp>(m_argc, m_argv);
-        SettingsTest::SetUp();
-    }
-    void TearDown() override {
-        m_frame.reset();
-        SettingsTest::TearDown();
-        m_app.reset();
-    }
-    void CreateFrame() {
-        m_frame = std::make_unique<CMainFrame>();
-        ASSERT_TRUE(m_frame->OnCreate());
-        m_frame->show();
-    }
-    void SetSetting(int section, int key, int value) { g_Settings->SetInt(section, key, value, SETTINGS_LEVEL_USER); }
-    int Setting(int section, int key) {
-        int value = -12345;
-        g_Settings->GetInt(section, key, value, SETTINGS_LEVEL_USER_MACHINE);
-        return value;
-    }
     VMRMDIChildWnd* NewChild() {
         auto* child = new VMRMDIChildWnd(*m_frame);
         child->Create(new QWidget, QStringLiteral("document"), true);
@@ -101,12 +80,6 @@ protected:
         return captions;
     }
     QString Pane(CAppStatusBar::Pane pane) const { return m_frame->GetStatusBar()->GetPaneText(pane); }
-
-    int m_argc = 1;
-    char m_name[8] = "tesvik";
-    char* m_argv[2] = {m_name, nullptr};
-    std::unique_ptr<CTesvikApp> m_app;
-    std::unique_ptr<CMainFrame> m_frame;
 };
 
 } // namespace

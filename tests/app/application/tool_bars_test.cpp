@@ -7,8 +7,8 @@
 #include "app/profile_calls.h"
 #include "app/tag_bar.h"
 #include "app/tesvik_app.h"
-#include "app/user_stop.h"
 #include "app/tool_bar_dlg.h"
+#include "app/user_stop.h"
 #include "app/zoom_combo.h"
 #include "document/objects/style_properties.h"
 #include "editing/paragraph_edit_codes.h"
@@ -21,9 +21,9 @@
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
 #include "storage/style_table.h"
+#include "main_frame_fixture.h"
 #include "support/fake_document.h"
 #include "support/fake_view.h"
-#include "support/settings_fixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -41,30 +41,9 @@ namespace {
 const int kDefaultShownBars[] = {8001, 8024, 8000, 8002, 8025, 8016, 8027, 8003, 8018};
 const int kDefaultHiddenBars[] = {8026, 8019, 8021, 8004, 8017, 8028};
 
-// The application object with the English library and settings in the test's folder, and a main frame with its
-// bars, shown.
-class ToolBarsTest : public SettingsTest {
+// The main frame with its bars.
+class ToolBarsTest : public MainFrameFixture {
 protected:
-    void SetUp() override {
-        m_app = std::make_unique<CTesvikApp>(m_argc, m_argv);
-        SettingsTest::SetUp();
-    }
-    void TearDown() override {
-        m_app->SetActiveViewAndDocument(nullptr, nullptr);
-        m_frame.reset();
-        SettingsTest::TearDown();
-        m_app.reset();
-    }
-    void CreateFrame() {
-        m_frame = std::make_unique<CMainFrame>();
-        ASSERT_TRUE(m_frame->OnCreate());
-        m_frame->show();
-    }
-    int Setting(int section, int key) {
-        int value = -12345;
-        g_Settings->GetInt(section, key, value, SETTINGS_LEVEL_USER_MACHINE);
-        return value;
-    }
     bool Shown(int barId) const {
         const QToolBar* bar = m_frame->FindBar(barId);
         return bar != nullptr && bar->isVisible();
@@ -76,12 +55,6 @@ protected:
             ids.push_back(record.barId);
         return ids;
     }
-
-    int m_argc = 1;
-    char m_name[8] = "tesvik";
-    char* m_argv[2] = {m_name, nullptr};
-    std::unique_ptr<CTesvikApp> m_app;
-    std::unique_ptr<CMainFrame> m_frame;
 };
 
 // The bar list in its order; the panel chooser bar joins it with the symbol panels.

@@ -1,19 +1,17 @@
 #pragma once
 
-#include "foundation/resource_module.h"
 #include "foundation/string_ids.h"
-#include "support/scripted_presenter.h"
+#include "support/message_fixture.h"
 
 #include <QDialog>
 #include <gtest/gtest.h>
-#include <string>
-#include <vector>
 
 // A dialog to hold controls, the report texts of a resource library of the test's own, and a presenter that
 // records the boxes shown.
-class ControlsTest : public ::testing::Test {
+class ControlsTest : public MessageFixture {
 protected:
     void SetUp() override {
+        MessageFixture::SetUp();
         const std::pair<unsigned, const char*> texts[] = {
             {MSG_INVALID_ENTRY, "invalid %s"},   {MSG_NOT_WHOLE_NUMBER, "not whole %s"},
             {MSG_OUT_OF_RANGE, "range %s %d-%d"}, {MSG_OUT_OF_RANGE_UNITS, "range %s %s-%s %s"},
@@ -25,21 +23,8 @@ protected:
         };
         for (const auto& [id, text] : texts)
             m_module.SetString(id, text);
-        m_previousModule = GetResourceModule();
-        SetResourceModule(&m_module);
         m_dialog.resize(400, 200);
     }
-    void TearDown() override { SetResourceModule(m_previousModule); }
 
-    std::vector<std::string> Shown() const {
-        std::vector<std::string> texts;
-        for (const CMessageBox& box : m_presenter.m_shown)
-            texts.emplace_back(box.m_text.GetString());
-        return texts;
-    }
-
-    CResourceModule m_module;
-    const CResourceModule* m_previousModule = nullptr;
-    CScriptedPresenter m_presenter;
     QDialog m_dialog;
 };

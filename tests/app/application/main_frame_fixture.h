@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/main_frame.h"
+#include "app/tesvik_app.h"
+#include "foundation/settings_store.h"
+#include "support/settings_fixture.h"
+
+#include <memory>
+
+// The application object with the English library and settings in the test's folder, and its main frame, made and
+// shown by `CreateFrame`.
+class MainFrameFixture : public SettingsTest {
+protected:
+    void SetUp() override {
+        m_app = std::make_unique<CTesvikApp>(m_argc, m_argv);
+        SettingsTest::SetUp();
+    }
+    void TearDown() override {
+        m_app->SetActiveViewAndDocument(nullptr, nullptr);
+        m_frame.reset();
+        SettingsTest::TearDown();
+        m_app.reset();
+    }
+    void CreateFrame() {
+        m_frame = std::make_unique<CMainFrame>();
+        ASSERT_TRUE(m_frame->OnCreate());
+        m_frame->show();
+    }
+    void SetSetting(int section, int key, int value) { g_Settings->SetInt(section, key, value, SETTINGS_LEVEL_USER); }
+    int Setting(int section, int key) {
+        int value = -12345;
+        g_Settings->GetInt(section, key, value, SETTINGS_LEVEL_USER_MACHINE);
+        return value;
+    }
+
+    int m_argc = 1;
+    char m_name[8] = "tesvik";
+    char* m_argv[2] = {m_name, nullptr};
+    std::unique_ptr<CTesvikApp> m_app;
+    std::unique_ptr<CMainFrame> m_frame;
+};
