@@ -59,21 +59,22 @@ bool RunStoreProgram(const std::vector<CCharString>& options, const CPathName& f
     for (const CCharString& option : options)
         arguments << FileNameString(option);
     arguments << FileNameString(file.GetOsText());
-    // A program still packing after the wait is left to end by itself, never killed halfway through a package;
-    // only its result is given up.
     auto* process = new QProcess;
-    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    QObject::connect(process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            process->deleteLater();
-    });
     process->start(FileNameString(program), arguments);
-    if (!process->waitForFinished(OutsideProgramWaitMilliseconds())) {
-        if (process->state() != QProcess::NotRunning)
-            ReportProgramStillRunning(program);
+    if (process->waitForFinished(OutsideProgramWaitMilliseconds())) {
+        const bool packed = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+        delete process;
+        return packed;
+    }
+    if (process->state() == QProcess::NotRunning) {
+        delete process;
         return false;
     }
-    return process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    // A program still packing after the wait is left to end by itself, never killed halfway through a package;
+    // only its result is given up.
+    ReportProgramStillRunning(program);
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    return false;
 }
 
 std::vector<CCharString> PackOptions(const CPathName& package, bool keepReadOnly) {

@@ -10,7 +10,9 @@
 #include "support/http_test_server.h"
 #include "view/document_view_factory.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QTest>
 #include <QTextBrowser>
 #include <QUrl>
 #include <chrono>
@@ -406,8 +408,10 @@ TEST_F(DocumentsTest, APackingThatDoesNotEndInTimeFailsAndSaysSoWithoutBeingKill
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1800));
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_NE(Shown()[0].find("store"), std::string::npos) << Shown()[0];
-    // The program goes on and finishes its package.
+    // The program goes on and finishes its package; its process goes once the program has ended.
     for (int tries = 0; tries < 100 && !std::filesystem::exists(Path("packed")); ++tries)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(std::filesystem::exists(Path("packed")));
+    QTest::qWait(500);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
