@@ -27,7 +27,7 @@ constexpr int kPollMilliseconds = 100;
 
 const ConverterProgram kTextConverter{SECTION_TEXT_CONVERTER, KEY_TEXT_CONVERTER_PROGRAM,
                                       KEY_TEXT_CONVERTER_ARGUMENTS, true};
-const ConverterProgram kDocumentStore{SECTION_STORE_PROGRAM, KEY_STORE_PROGRAM_COMMAND, KEY_STORE_PROGRAM_ARGUMENTS,
+const ConverterProgram kDocumentStore{SECTION_STORE_PROGRAM, KEY_STORE_PROGRAM_PROGRAM, KEY_STORE_PROGRAM_ARGUMENTS,
                                       false};
 
 std::vector<CCharString> ConverterArguments(const ConverterProgram& program, const CCharString& argumentText,

@@ -1,5 +1,6 @@
 #include "app/store_program.h"
 
+#include "app/command_line.h"
 #include "app/converter_program.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
@@ -51,11 +52,13 @@ CPathName GetStoreContainedDocument(const CPathName& package) {
 bool RunStoreProgram(const std::vector<CCharString>& options, const CPathName& file) {
     CCharString program;
     if (!g_Settings ||
-        !g_Settings->GetString(SECTION_STORE_PROGRAM, KEY_STORE_PROGRAM_COMMAND, program,
+        !g_Settings->GetString(kDocumentStore.section, kDocumentStore.programKey, program,
                                SETTINGS_LEVEL_USER_MACHINE) ||
         program.IsEmpty())
         return false;
     QStringList arguments;
+    for (const CCharString& argument : ConverterArguments(kDocumentStore, CCharString(), CPathName()))
+        arguments << FileNameString(argument);
     for (const CCharString& option : options)
         arguments << FileNameString(option);
     arguments << FileNameString(file.GetOsText());
@@ -77,12 +80,40 @@ bool RunStoreProgram(const std::vector<CCharString>& options, const CPathName& f
     return false;
 }
 
-std::vector<CCharString> PackOptions(const CPathName& package, bool keepReadOnly) {
+namespace {
+
+// The options the user set in the key, split as a command line is.
+std::vector<CCharString> SettingOptions(int key) {
+    CCharString text;
+    if (g_Settings)
+        g_Settings->GetString(SECTION_STORE_PROGRAM, key, text, SETTINGS_LEVEL_USER_MACHINE);
     std::vector<CCharString> options;
+    int position = 0;
+    for (CCharString token = NextCommandLineToken(text, position); !token.IsEmpty();
+         token = NextCommandLineToken(text, position))
+        options.push_back(token);
+    return options;
+}
+
+} // namespace
+
+std::vector<CCharString> PackOptions(const CPathName& package, bool keepReadOnly) {
+    std::vector<CCharString> options = SettingOptions(KEY_STORE_PROGRAM_PACK_OPTIONS);
     if (keepReadOnly)
         options.emplace_back("/ro");
     options.emplace_back("/o");
     options.push_back(package.GetOsText());
     options.emplace_back("/w");
+    return options;
+}
+
+std::vector<CCharString> UnpackOptions(bool readOnly) {
+    std::vector<CCharString> options = SettingOptions(KEY_STORE_PROGRAM_OPEN_OPTIONS);
+    std::erase_if(options, [](const CCharString& option) {
+        return option.CompareNoCase("/o") == 0 || option.CompareNoCase("/w") == 0 || option.CompareNoCase("/u") == 0;
+    });
+    if (readOnly)
+        options.emplace_back("/ro");
+    options.emplace_back("/u");
     return options;
 }

@@ -18,11 +18,15 @@ bool IsStorePackageExtension(const CCharString& extension);
 // unreadable package or a package that names none.
 CPathName GetStoreContainedDocument(const CPathName& package);
 
-// Runs the program of setting {1061,1064} with the options ("/ro", "/o", the package, "/w" ...) and the unpacked
-// file as its last argument, each as one argument, and waits for it; true when it ended with exit code 0. False
-// without a program set.
+// Runs the store program of setting {1061,1062} with its extra arguments, the options and the file as its last
+// argument, each as one argument, and waits for it; true when it ended with exit code 0. False without a program
+// set.
 bool RunStoreProgram(const std::vector<CCharString>& options, const CPathName& file);
 
-// The options that pack a saved file into the package: "/ro" when the package is to stay read-only, "/o", the
-// package, "/w".
+// The options that pack a saved file into the package: those of setting {1061,1064}, "/ro" when the package is to
+// stay read-only, "/o", the package, "/w".
 std::vector<CCharString> PackOptions(const CPathName& package, bool keepReadOnly);
+
+// The options that unpack a package: those of setting {1061,1065} except "/o", "/w" and "/u", which the program
+// reserves for packing and unpacking; "/ro" when the package is to be opened read-only; "/u".
+std::vector<CCharString> UnpackOptions(bool readOnly);

@@ -301,11 +301,8 @@ bool CTesvikApp::OpenStorePackage(const CPathName& path) {
     if (!CanCreateFilesIn(package, true)) {
         ShowMessage(MSG_INFO, MSG_NO_NEW_FILES_IN_FOLDER, package.GetOsText().GetString());
     } else {
-        std::vector<CCharString> options;
-        if (path.IsUrl() || (PathExists(package) && !GetFileAttrFlag(package, 0)))
-            options.emplace_back("/ro");
-        options.emplace_back("/u");
-        if (RunStoreProgram(options, package)) {
+        const bool readOnly = path.IsUrl() || (PathExists(package) && !GetFileAttrFlag(package, 0));
+        if (RunStoreProgram(UnpackOptions(readOnly), package)) {
             const CPathName contained = GetStoreContainedDocument(package);
             if (contained.IsEmpty())
                 ShowMessage(MSG_INFO, MSG_PACKAGE_NAMES_NO_DOCUMENT, path.GetText().GetString());

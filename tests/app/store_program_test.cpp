@@ -16,7 +16,7 @@ protected:
                   "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/args\"\nexit " +
                       std::to_string(exitCode) + "\n");
         std::filesystem::permissions(Path("store"), std::filesystem::perms::owner_all);
-        g_Settings->SetString(SECTION_STORE_PROGRAM, KEY_STORE_PROGRAM_COMMAND, CCharString(Path("store").c_str()),
+        g_Settings->SetString(SECTION_STORE_PROGRAM, KEY_STORE_PROGRAM_PROGRAM, CCharString(Path("store").c_str()),
                               SETTINGS_LEVEL_USER);
     }
 };
@@ -29,8 +29,23 @@ TEST_F(StoreProgramTest, NamesTravelAsWholeArgumentsAndTheExitCodeDecides) {
     EXPECT_EQ(ReadFile("args"), "/ro\n/o\n" + package + "\n/w\n" + Path("a b.tex") + "\n");
     InstallProgram(3);
     EXPECT_FALSE(RunStoreProgram(options, PathName("a b.tex")));
-    g_Settings->SetString(SECTION_STORE_PROGRAM, KEY_STORE_PROGRAM_COMMAND, CCharString(), SETTINGS_LEVEL_USER);
+    g_Settings->SetString(SECTION_STORE_PROGRAM, KEY_STORE_PROGRAM_PROGRAM, CCharString(), SETTINGS_LEVEL_USER);
     EXPECT_FALSE(RunStoreProgram(options, PathName("a b.tex")));
+}
+
+TEST_F(StoreProgramTest, TheUsersOptionsComeFirstAndUnpackingKeepsNoPackingOption) {
+    InstallProgram(0);
+    g_Settings->WriteValue(CSettingsKey(SECTION_STORE_PROGRAM, 0, KEY_STORE_PROGRAM_ARGUMENTS, 1), "-x y",
+                           SETTINGS_LEVEL_USER);
+    g_Settings->SetString(SECTION_STORE_PROGRAM, KEY_STORE_PROGRAM_PACK_OPTIONS, "-v \"a b\"", SETTINGS_LEVEL_USER);
+    g_Settings->SetString(SECTION_STORE_PROGRAM, KEY_STORE_PROGRAM_OPEN_OPTIONS, "/q /U /w /o /opt/x",
+                          SETTINGS_LEVEL_USER);
+    ASSERT_TRUE(RunStoreProgram(PackOptions(PathName("p.rap"), true), PathName("p.tex")));
+    EXPECT_EQ(ReadFile("args"), "-x y\n-v\na b\n/ro\n/o\n" + Path("p.rap") + "\n/w\n" + Path("p.tex") + "\n");
+    ASSERT_TRUE(RunStoreProgram(UnpackOptions(false), PathName("p.rap")));
+    EXPECT_EQ(ReadFile("args"), "-x y\n/q\n/opt/x\n/u\n" + Path("p.rap") + "\n");
+    ASSERT_TRUE(RunStoreProgram(UnpackOptions(true), PathName("p.rap")));
+    EXPECT_EQ(ReadFile("args"), "-x y\n/q\n/opt/x\n/ro\n/u\n" + Path("p.rap") + "\n");
 }
 
 TEST_F(StoreProgramTest, PackagesAreKnownByTheirExtension) {

@@ -51,7 +51,7 @@ protected:
                            "exit " +
                                std::to_string(exitCode) + "\n");
         std::filesystem::permissions(Path("store"), std::filesystem::perms::owner_all);
-        g_Settings->SetString(SECTION_STORE_PROGRAM, KEY_STORE_PROGRAM_COMMAND, CCharString(Path("store").c_str()),
+        g_Settings->SetString(SECTION_STORE_PROGRAM, KEY_STORE_PROGRAM_PROGRAM, CCharString(Path("store").c_str()),
                               SETTINGS_LEVEL_USER);
     }
     // Save As answers with the path and the first save type.

@@ -137,7 +137,7 @@ TEST_F(DocumentsTest, AnAddressOfALatexFileIsFetchedAndOpenedAndOneThatFailsIsNa
 }
 
 TEST_F(DocumentsTest, APackageWhoseProgramNamesNoDocumentOpensNothingAndSaysSo) {
-    g_Settings->SetString(SECTION_STORE_PROGRAM, KEY_STORE_PROGRAM_COMMAND, "/bin/true", SETTINGS_LEVEL_USER);
+    g_Settings->SetString(SECTION_STORE_PROGRAM, KEY_STORE_PROGRAM_PROGRAM, "/bin/true", SETTINGS_LEVEL_USER);
     WriteFile("docs/empty.rap", "no list of files\n");
     EXPECT_EQ(Open("docs/empty.rap"), nullptr);
     ASSERT_EQ(Shown().size(), 1u);
@@ -384,7 +384,7 @@ TEST_F(DocumentsTest, TheDocumentStoreStartsWithItsArgumentsAndIsNotWaitedFor) {
     WriteFile("store",
               "#!/bin/sh\nsleep 2\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/args\"\n");
     std::filesystem::permissions(Path("store"), std::filesystem::perms::owner_all);
-    g_Settings->SetString(SECTION_STORE_PROGRAM, KEY_STORE_PROGRAM_COMMAND, Path("store").c_str(),
+    g_Settings->SetString(SECTION_STORE_PROGRAM, KEY_STORE_PROGRAM_PROGRAM, Path("store").c_str(),
                           SETTINGS_LEVEL_USER);
     g_Settings->WriteValue(CSettingsKey(SECTION_STORE_PROGRAM, 0, KEY_STORE_PROGRAM_ARGUMENTS, 1), "/x y",
                            SETTINGS_LEVEL_USER);
@@ -400,7 +400,7 @@ TEST_F(DocumentsTest, TheDocumentStoreStartsWithItsArgumentsAndIsNotWaitedFor) {
 TEST_F(DocumentsTest, APackingThatDoesNotEndInTimeFailsAndSaysSoWithoutBeingKilled) {
     WriteFile("store", "#!/bin/sh\nsleep 2\ntouch \"$(dirname \"$0\")/packed\"\n");
     std::filesystem::permissions(Path("store"), std::filesystem::perms::owner_all);
-    g_Settings->SetString(SECTION_STORE_PROGRAM, KEY_STORE_PROGRAM_COMMAND, Path("store").c_str(),
+    g_Settings->SetString(SECTION_STORE_PROGRAM, KEY_STORE_PROGRAM_PROGRAM, Path("store").c_str(),
                           SETTINGS_LEVEL_USER);
     g_Settings->SetInt(SECTION_PROGRAMS, KEY_PROGRAMS_LAUNCH_WAIT_TRIES, 0, SETTINGS_LEVEL_USER);
     const auto start = std::chrono::steady_clock::now();
