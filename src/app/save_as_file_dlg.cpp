@@ -51,3 +51,13 @@ void CSaveAsFileDlg::Choose(const CCharString& path, int type, bool readOnly) {
     selectFile(FileNameString(path));
     m_readOnly->setChecked(readOnly);
 }
+
+void CSaveAsFileDlg::SetNameCheck(std::function<bool(const CCharString& path)> check) {
+    m_nameCheck = std::move(check);
+}
+
+void CSaveAsFileDlg::accept() {
+    if (m_nameCheck && !m_nameCheck(GetPathName()))
+        return;
+    QFileDialog::accept();
+}

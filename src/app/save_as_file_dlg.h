@@ -3,6 +3,7 @@
 #include "foundation/char_string.h"
 
 #include <QFileDialog>
+#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -29,8 +30,12 @@ public:
     bool IsReadOnlyTicked() const;
     // Fills the dialog as the user would: the file, the type and the box.
     void Choose(const CCharString& path, int type, bool readOnly);
+    // The check a chosen file must pass before the dialog closes; a refused file keeps the dialog open.
+    void SetNameCheck(std::function<bool(const CCharString& path)> check);
+    void accept() override;
 
 private:
+    std::function<bool(const CCharString& path)> m_nameCheck;
     QStringList m_filters;
     QCheckBox* m_readOnly = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "app/read_only_choice_dlg.h"
 #include "app/recovery_copy.h"
 #include "app/save_as_file_dlg.h"
+#include "app/save_as_target.h"
 #include "app/store_program.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
@@ -154,6 +155,8 @@ bool CTesvikDoc::ChooseSaveAsTarget(CPathName& target) {
         folder = FallbackSaveFolder();
 
     CSaveAsFileDlg dialog(choices, startIndex, folder, name);
+    dialog.SetNameCheck(
+        [this](const CCharString& chosen) { return IsSaveAsTargetAllowed(*this, CPathName::FromNative(chosen)); });
     m_bSaving = true;
     const int result = dialog.DoModal();
     m_bSaving = false;

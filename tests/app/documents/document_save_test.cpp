@@ -5,6 +5,7 @@
 #include "app/main_frame.h"
 #include "app/read_only_choice_dlg.h"
 #include "app/save_as_file_dlg.h"
+#include "app/save_as_target.h"
 #include "app/status_bar.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
@@ -247,6 +248,49 @@ TEST_F(DocumentSaveTest, SaveAsGivesTheDocumentItsNewFileAndCancelLeavesItAsItWa
     CCharString folder;
     g_Settings->GetString(708, 709, folder, SETTINGS_LEVEL_USER);
     EXPECT_EQ(std::string(folder.GetString()), Path("docs") + "/");
+}
+
+TEST_F(DocumentSaveTest, SaveAsNeverOverwritesAnotherOpenDocument) {
+    WriteFile("docs/a.tex", Latex("", "First."));
+    WriteFile("docs/b.tex", Latex("", "Second."));
+    CTesvikDoc* first = OpenChanged("docs/a.tex");
+    ASSERT_NE(Open("docs/b.tex"), nullptr);
+    ASSERT_NE(first, nullptr);
+    struct Case {
+        std::string target;
+        bool allowed;
+        std::string named;
+    };
+    const Case cases[] = {
+        {"docs/a.tex", true, ""},  {"docs/a.rap", true, ""},         {"docs/c.tex", true, ""},
+        {"docs/b.tex", false, "b.tex"}, {"docs/b.rap", false, "b.tex"},
+    };
+    for (const Case& test : cases) {
+        m_presenter->m_shown.clear();
+        EXPECT_EQ(IsSaveAsTargetAllowed(*first, PathName(test.target)), test.allowed) << test.target;
+        ASSERT_EQ(Shown().size(), test.allowed ? 0u : 1u) << test.target;
+        if (!test.allowed) {
+            EXPECT_NE(Shown()[0].find(Path(test.target)), std::string::npos) << Shown()[0];
+            EXPECT_NE(Shown()[0].find(Path("docs/" + test.named)), std::string::npos) << Shown()[0];
+        }
+    }
+
+    // In the dialog a refused name keeps it open; nothing is written.
+    m_presenter->m_shown.clear();
+    const std::string before = ReadFile("docs/b.tex");
+    int closedWith = -1;
+    SetModalAnswerer([&](QDialog& dialog) {
+        auto& save = dynamic_cast<CSaveAsFileDlg&>(dialog);
+        save.Choose(Path("docs/b.tex").c_str(), 0, false);
+        save.accept();
+        closedWith = save.result();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    EXPECT_FALSE(first->SaveDocumentAs(CPathName()));
+    EXPECT_EQ(closedWith, static_cast<int>(QDialog::Rejected));
+    EXPECT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(ReadFile("docs/b.tex"), before);
+    EXPECT_EQ(first->GetPathName().GetOsText(), CCharString(Path("docs/a.tex").c_str()));
 }
 
 TEST_F(DocumentSaveTest, SaveAsIntoAPackageSavesTheUnpackedFileAndHasItPacked) {
