@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/char_string.h"
+#include "foundation/path_name.h"
 
 #include <functional>
 #include <memory>
@@ -81,6 +82,9 @@ struct CDocumentDialogs {
     std::function<bool(CCharString& marker)> goToMarker;
     // The go-to-paragraph dialog (6542): starts at the number, up to the count; the number chosen.
     std::function<bool(int& number, int count)> goToParagraph;
+    // The New Document dialog that File New runs once the program has started: the shell chosen (empty for the
+    // default one); false for Cancel.
+    std::function<bool(CPathName& shell)> chooseNewDocumentShell;
 };
 
 // The dialogs the program installed in the application; none installed without an application.

@@ -396,6 +396,8 @@ private:
     // Cleared when an open went to the desktop, so that a link's opener knows no document was to come.
     bool m_nextOpen = true;
     bool m_startupFinished = false;
+    // The shell the New Document dialog chose last; new documents start from it.
+    CPathName m_chosenShell;
     std::unique_ptr<CUserStop> m_userStop;
     std::unique_ptr<CInetRequestTable> m_inetRequests;
     UrlFileHook m_urlHook{};

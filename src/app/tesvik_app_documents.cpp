@@ -208,6 +208,8 @@ bool CTesvikApp::CanCreatePaneDocuments(int count) const {
 }
 
 CPathName CTesvikApp::GetNewDocumentShell() const {
+    if (!m_chosenShell.IsEmpty())
+        return m_chosenShell;
     CCharString folder = ReadText(SECTION_SHELLS, KEY_SHELLS_SHELL_FOLDER);
     if (folder.IsEmpty())
         folder = m_resourceFolder + "shells";
@@ -226,6 +228,13 @@ CTesvikDoc* CTesvikApp::OnFileNew() {
     if (!docTemplate) {
         ShowMessage(MSG_ERROR, MSG_DOCUMENT_NOT_CREATED);
         return nullptr;
+    }
+    if (const auto& chooseShell = InstalledDocumentDialogs().chooseNewDocumentShell; m_startupFinished && chooseShell) {
+        CPathName shell;
+        if (!chooseShell(shell))
+            return nullptr;
+        if (!shell.IsEmpty())
+            m_chosenShell = shell;
     }
     CTesvikDoc* document = nullptr;
     if (PrepareOpenInfo(CPathName(), *m_openTypes, 0, -1))

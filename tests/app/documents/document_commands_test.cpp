@@ -160,6 +160,28 @@ TEST_F(DocumentCommandsTest, StyleAppliedWithReloadSavesAndReadsTheDocumentAgain
     EXPECT_FALSE(reloaded->IsModified());
 }
 
+TEST_F(DocumentCommandsTest, FileNewStartsFromTheShellTheNewDocumentDialogChose) {
+    WriteFile("shells/mine/book.shl", "\\documentclass{book}\n\\begin{document}\nChapter.\n\\end{document}\n");
+    const size_t before = Documents().GetDocuments().size();
+    int asked = 0;
+    bool choose = false;
+    CDocumentDialogs dialogs;
+    dialogs.chooseNewDocumentShell = [&](CPathName& shell) {
+        ++asked;
+        shell = PathName("shells/mine/book.shl");
+        return choose;
+    };
+    m_app->SetDocumentDialogs(dialogs);
+    EXPECT_EQ(m_app->OnFileNew(), nullptr) << "Cancel makes no document";
+    EXPECT_EQ(Documents().GetDocuments().size(), before);
+    choose = true;
+    CTesvikDoc* document = m_app->OnFileNew();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(ClassName(*document), "book");
+    EXPECT_TRUE(Shown().empty()) << ::testing::PrintToString(Shown());
+}
+
 TEST_F(DocumentCommandsTest, StyleOfAnUntitledDocumentComesBackWhenSaveAsIsCancelled) {
     CTesvikDoc* document = m_app->OnFileNew();
     ASSERT_NE(document, nullptr);
