@@ -1,6 +1,7 @@
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_symbol.h"
+#include "document/math/big_operator.h"
 #include "document/math/fence.h"
 #include "document/math/math_function.h"
 #include "document/math/script.h"
@@ -187,4 +188,19 @@ TEST(ConversionContextItemsTest, SpecialFunctionLettersAndArgumentEnds) {
     EXPECT_TRUE(context.EndsSpecialArgument(list, 5));
     EXPECT_FALSE(context.EndsSpecialArgument(list, 6));
     EXPECT_TRUE(context.EndsSpecialArgument(list, 4));
+
+    // A big operator ends the argument, unless it follows a function name (with or without its script).
+    CObjectList operators(MATH, MODE_MATH);
+    AppendItem(operators, MathWord(u"x"));
+    AppendItem(operators, std::make_unique<COperator>(MODE_MATH));
+    AppendItem(operators, std::make_unique<CFunction>(63000u, MODE_MATH));
+    AppendItem(operators, std::make_unique<COperator>(MODE_MATH));
+    AppendItem(operators, std::make_unique<CFunction>(63000u, MODE_MATH));
+    AppendItem(operators, std::make_unique<CScript>(MODE_MATH, false));
+    AppendItem(operators, std::make_unique<COperator>(MODE_MATH));
+    AppendItem(operators, std::make_unique<CFunction>(0xF700u, MODE_MATH));
+    EXPECT_TRUE(context.EndsSpecialArgument(operators, 2));
+    EXPECT_FALSE(context.EndsSpecialArgument(operators, 4));
+    EXPECT_FALSE(context.EndsSpecialArgument(operators, 7));
+    EXPECT_FALSE(context.EndsSpecialArgument(operators, 8));
 }
