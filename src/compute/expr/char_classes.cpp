@@ -23,7 +23,9 @@ bool IsOneOf(uint16_t code, std::initializer_list<uint16_t> codes) {
 
 } // namespace
 
-bool IsArithmeticOperator(uint16_t code) { return IsOneOf(code, {'*', '+', '-', '/', 0xD7, 0xF7, 0x22C5}); }
+bool IsArithmeticOperator(uint16_t code) {
+    return IsOneOf(code, {'*', '+', '-', '/', 0xD7, 0xF7, 0x22C5});
+}
 
 bool IsVariableChar(uint16_t code) {
     if (code < 256)
@@ -31,11 +33,17 @@ bool IsVariableChar(uint16_t code) {
     return code != 0x03C0 && code != 0x221E;
 }
 
-bool IsOrderDigit(char c) { return c >= '0' && c <= '='; }
+bool IsOrderDigit(char c) {
+    return c >= '0' && c <= '=';
+}
 
-bool IsRelationNode(const CExprNode* node) { return IsOneOf(SymbolCode(node), {'<', '=', '>', 0x2264, 0x2265}); }
+bool IsRelationNode(const CExprNode* node) {
+    return IsOneOf(SymbolCode(node), {'<', '=', '>', 0x2264, 0x2265});
+}
 
-bool IsCommaNode(const CExprNode* node) { return SymbolCode(node) == ','; }
+bool IsCommaNode(const CExprNode* node) {
+    return SymbolCode(node) == ',';
+}
 
 bool IsOperatorNode(const CExprNode* node) {
     return IsOneOf(SymbolCode(node), {'+', ',', '-', '<', '=', '>', 0xB1, 0x2264, 0x2265});
@@ -46,7 +54,9 @@ bool IsOperandSymbol(const CExprNode* node) {
            !IsOneOf(SymbolCode(node), {'!', '$', '+', ',', '-', '/', '<', '=', '>', 0xB1, 0x2264, 0x2265});
 }
 
-bool IsPresentNode(const CExprNode* node) { return node && !node->IsEmpty(); }
+bool IsPresentNode(const CExprNode* node) {
+    return node && !node->IsEmpty();
+}
 
 int SyntaxOfEngine(int engine) {
     return engine == SYNTAX_MAPLE || engine == SYNTAX_MATHEMATICA || engine == SYNTAX_MUPAD ? engine : SYNTAX_EDITOR;

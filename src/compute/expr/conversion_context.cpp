@@ -135,7 +135,9 @@ bool CConversionContext::IsUnknown(const CExprNode& node) const {
     return false;
 }
 
-CExprNode* CConversionContext::GetUnknown(unsigned i) const { return Unknowns ? Unknowns->Child(i) : nullptr; }
+CExprNode* CConversionContext::GetUnknown(unsigned i) const {
+    return Unknowns ? Unknowns->Child(i) : nullptr;
+}
 
 CExprNode* CConversionContext::GetIndependentVariable() const {
     return Independents ? Independents->Child(1) : nullptr;
@@ -247,7 +249,8 @@ bool CConversionContext::EndsSpecialArgument(CObjectList& list, int index) const
         if (ItemIsKind(FUNCTION, list, index - 1))
             return false;
         return !(index > 2 && ItemIsKind(SCRIPT, list, index - 1) && ItemIsKind(FUNCTION, list, index - 2));
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -263,7 +266,9 @@ void CConversionContext::NeedPackage(int n) {
         NeededPackages[n] = true;
 }
 
-bool CConversionContext::IsPackageNeeded(int n) const { return n >= 0 && n < PACKAGE_COUNT && NeededPackages[n]; }
+bool CConversionContext::IsPackageNeeded(int n) const {
+    return n >= 0 && n < PACKAGE_COUNT && NeededPackages[n];
+}
 
 int CConversionContext::CountNeededPackages() const {
     int count = 0;
@@ -272,4 +277,6 @@ int CConversionContext::CountNeededPackages() const {
     return count;
 }
 
-bool CConversionContext::IsNotOperatorSymbol(const CExprNode* node) const { return !IsOperatorNode(node); }
+bool CConversionContext::IsNotOperatorSymbol(const CExprNode* node) const {
+    return !IsOperatorNode(node);
+}

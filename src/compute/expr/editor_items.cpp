@@ -59,8 +59,8 @@ uint16_t IsDigitOrPoint(CDocObject* item) {
 }
 
 bool IsTermEnd(CDocObject* item) {
-    return CharIsOneOf(item, {')', '+', ',', '-', '<', '=', '>', ']', '}', 0xB1, 0x2212, 0x2218, 0x2227, 0x2228,
-                              0x2264, 0x2265, CHAR_PAREN_CLOSE, CHAR_BRACKET_CLOSE, CHAR_BRACE_CLOSE});
+    return CharIsOneOf(item, {')', '+', ',', '-', '<', '=', '>', ']', '}', 0xB1, 0x2212, 0x2218, 0x2227, 0x2228, 0x2264,
+                              0x2265, CHAR_PAREN_CLOSE, CHAR_BRACKET_CLOSE, CHAR_BRACE_CLOSE});
 }
 
 bool IsOpeningDelimiter(CDocObject* item) {
@@ -68,11 +68,12 @@ bool IsOpeningDelimiter(CDocObject* item) {
 }
 
 bool IsClosingDelimiter(CDocObject* item) {
-    return CharIsOneOf(item,
-                       {')', ']', '}', 0x2309, 0x230B, CHAR_PAREN_CLOSE, CHAR_BRACKET_CLOSE, CHAR_BRACE_CLOSE});
+    return CharIsOneOf(item, {')', ']', '}', 0x2309, 0x230B, CHAR_PAREN_CLOSE, CHAR_BRACKET_CLOSE, CHAR_BRACE_CLOSE});
 }
 
-bool IsSign(CDocObject* item) { return CharIsOneOf(item, {'+', '-', 0xB1}); }
+bool IsSign(CDocObject* item) {
+    return CharIsOneOf(item, {'+', '-', 0xB1});
+}
 
 bool ListHasLessEqual(CObjectList& list) {
     const int count = list.GetChildCount();
@@ -88,9 +89,13 @@ bool ItemIsKind(int kind, CObjectList& list, int i) {
     return item && item->GetKind() == kind;
 }
 
-bool IsBlankItem(CDocObject* item) { return item && (item->GetKind() == SPACE || item->GetKind() == UBSPACE); }
+bool IsBlankItem(CDocObject* item) {
+    return item && (item->GetKind() == SPACE || item->GetKind() == UBSPACE);
+}
 
-bool IsPresentItem(CDocObject* item) { return item && !item->IsEmpty(); }
+bool IsPresentItem(CDocObject* item) {
+    return item && !item->IsEmpty();
+}
 
 int DerivativeOrderOf(CObjectList& superscript) {
     for (int i = superscript.GetChildCount(); i >= 1; --i) {

@@ -36,9 +36,13 @@ unsigned LookUpEngineId(bool active, const char* name, int length, unsigned char
     return table ? table->KeyFromName(name, length, value) : 0;
 }
 
-void AppendEngineName(CByteBuffer& out, unsigned id) { AppendTableName(out, true, id); }
+void AppendEngineName(CByteBuffer& out, unsigned id) {
+    AppendTableName(out, true, id);
+}
 
-void AppendDefaultName(CByteBuffer& out, unsigned id) { AppendTableName(out, false, id); }
+void AppendDefaultName(CByteBuffer& out, unsigned id) {
+    AppendTableName(out, false, id);
+}
 
 void AppendCharacterName(CByteBuffer& out, unsigned code) {
     char name[CHARACTER_NAME_SIZE];
@@ -71,7 +75,9 @@ bool CEngineName::Append(const char* bytes, int count) {
     return true;
 }
 
-bool CEngineName::Append(const char* text) { return Append(text, static_cast<int>(std::strlen(text))); }
+bool CEngineName::Append(const char* text) {
+    return Append(text, static_cast<int>(std::strlen(text)));
+}
 
 bool CEngineName::AppendNumber(int value) {
     char digits[16];
@@ -79,7 +85,9 @@ bool CEngineName::AppendNumber(int value) {
     return Append(digits, count);
 }
 
-bool CEngineName::AppendUserPrefix(int documentId) { return Append("q", 1) && AppendNumber(documentId); }
+bool CEngineName::AppendUserPrefix(int documentId) {
+    return Append("q", 1) && AppendNumber(documentId);
+}
 
 bool CEngineName::AppendCharacter(uint16_t code) {
     if (code < 256) {

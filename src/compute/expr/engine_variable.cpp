@@ -9,7 +9,9 @@ namespace {
 // The longest digit run of a character code that is taken apart (the work area of twelve bytes less its end).
 constexpr int CODE_DIGITS_MAX = 11;
 
-bool EndsWith(const char* text, int length, const char* tail) { return std::memcmp(text + length - 3, tail, 3) == 0; }
+bool EndsWith(const char* text, int length, const char* tail) {
+    return std::memcmp(text + length - 3, tail, 3) == 0;
+}
 
 } // namespace
 

@@ -39,16 +39,26 @@ CExprNode* CExprNode::Find(CComputation* computation, const CExprCell* exclusion
     return nullptr;
 }
 
-int CExprNode::ReadEditorList(CComputation*, CObjectList&, int&, CConversionContext&, int) { return 0; }
+int CExprNode::ReadEditorList(CComputation*, CObjectList&, int&, CConversionContext&, int) {
+    return 0;
+}
 
-int CExprNode::ParseMaple(CComputation*, const char*, int&, int, CConversionContext&, int) { return 0; }
+int CExprNode::ParseMaple(CComputation*, const char*, int&, int, CConversionContext&, int) {
+    return 0;
+}
 
-int CExprNode::ParseMathematica(CComputation*, const char*, int&, int, CConversionContext&, int) { return 0; }
+int CExprNode::ParseMathematica(CComputation*, const char*, int&, int, CConversionContext&, int) {
+    return 0;
+}
 
-int CExprNode::ParseMupad(CComputation*, const char*, int&, int, CConversionContext&, int) { return 0; }
+int CExprNode::ParseMupad(CComputation*, const char*, int&, int, CConversionContext&, int) {
+    return 0;
+}
 
 void CExprNode::Write(CByteBuffer&, CConversionContext&, int) {}
 
 void CExprNode::WriteDefinitionName(CByteBuffer&, CConversionContext&, int) {}
 
-int CExprNode::FindDefinition(CConversionContext&, const char*) { return 0; }
+int CExprNode::FindDefinition(CConversionContext&, const char*) {
+    return 0;
+}

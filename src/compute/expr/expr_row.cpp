@@ -19,7 +19,9 @@ CExprRow::CExprRow(const CExprRow& source, CComputation* computation)
     }
 }
 
-CExprNode* CExprRow::Clone(CComputation* computation) const { return new CExprRow(*this, computation); }
+CExprNode* CExprRow::Clone(CComputation* computation) const {
+    return new CExprRow(*this, computation);
+}
 
 void CExprRow::InsertChild(std::unique_ptr<CExprNode> node, unsigned position, CComputation*) {
     if (!node)
@@ -92,7 +94,8 @@ CExprNode* CExprRow::Find(CComputation* computation, const CExprCell* exclusions
     return nullptr;
 }
 
-template <typename Question> bool CExprRow::AnyChild(Question question) const {
+template <typename Question>
+bool CExprRow::AnyChild(Question question) const {
     for (const CExprCell* cell = m_cells.get(); cell; cell = cell->next.get()) {
         if (cell->node && question(*cell->node))
             return true;

@@ -68,7 +68,8 @@ public:
 
 private:
     // Whether any child answers the question.
-    template <typename Question> bool AnyChild(Question question) const;
+    template <typename Question>
+    bool AnyChild(Question question) const;
 
     std::unique_ptr<CExprCell> m_cells;
     bool m_definitionFlag = false;

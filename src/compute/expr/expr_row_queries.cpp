@@ -21,7 +21,9 @@ bool HasSymbolChild(const CExprRow& row, std::initializer_list<uint16_t> codes) 
 
 } // namespace
 
-bool CExprRow::HasNoTopLevelOperator() const { return !HasSymbolChild(*this, {'+', ',', '-', ':', '<', '=', '>'}); }
+bool CExprRow::HasNoTopLevelOperator() const {
+    return !HasSymbolChild(*this, {'+', ',', '-', ':', '<', '=', '>'});
+}
 
 bool CExprRow::HasNoFunctionApplication() const {
     for (const CExprCell* cell = FirstCell(); cell; cell = cell->next.get()) {
@@ -31,6 +33,10 @@ bool CExprRow::HasNoFunctionApplication() const {
     return true;
 }
 
-bool CExprRow::ContainsCompose() const { return HasSymbolChild(*this, {0x2218}); }
+bool CExprRow::ContainsCompose() const {
+    return HasSymbolChild(*this, {0x2218});
+}
 
-bool CExprRow::ContainsComma() const { return HasSymbolChild(*this, {','}); }
+bool CExprRow::ContainsComma() const {
+    return HasSymbolChild(*this, {','});
+}

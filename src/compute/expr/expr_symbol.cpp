@@ -35,7 +35,9 @@ CExprSymbol::CExprSymbol(const CExprSymbol& source, CComputation* computation)
       m_takesArgument(source.m_takesArgument), m_underscore(source.m_underscore), m_code(source.m_code),
       m_itemAttribute(source.m_itemAttribute) {}
 
-CExprNode* CExprSymbol::Clone(CComputation* computation) const { return new CExprSymbol(*this, computation); }
+CExprNode* CExprSymbol::Clone(CComputation* computation) const {
+    return new CExprSymbol(*this, computation);
+}
 
 std::unique_ptr<CExprSymbol> CExprSymbol::PlainCopy() const {
     auto copy = std::make_unique<CExprSymbol>(m_code);
@@ -79,8 +81,7 @@ int CExprSymbol::OperatorClass() const {
         return 1;
     if (code == '-')
         return 2;
-    if (CodeIsOneOf(code, "!()*,/:;<=>[\\]{|}",
-                    {215, 247, 8745, 8746, 8800, 8804, 8805, 8901, 8914, 8915, 9001, 9002}))
+    if (CodeIsOneOf(code, "!()*,/:;<=>[\\]{|}", {215, 247, 8745, 8746, 8800, 8804, 8805, 8901, 8914, 8915, 9001, 9002}))
         return 3;
     return 0;
 }
@@ -97,8 +98,8 @@ bool CExprSymbol::IsVariable(const CConversionContext& context) const {
             return !context.JIsImaginary;
         return true;
     }
-    return !CodeIsOneOf(code, "", {915, 950, 960, 8709, 8723, 8728, 8734, 8745, 8746, 8800, 8804, 8805, 8901, 8914,
-                                   8915, 9004});
+    return !CodeIsOneOf(code, "",
+                        {915, 950, 960, 8709, 8723, 8728, 8734, 8745, 8746, 8800, 8804, 8805, 8901, 8914, 8915, 9004});
 }
 
 bool CExprSymbol::ForEachB(bool flag) {
@@ -130,17 +131,38 @@ int CExprSymbol::ReadEditorList(CComputation*, CObjectList& list, int& position,
     }
 
     switch (m_code) {
-    case 'i': context.IMet = true; break;
-    case 'j': context.JMet = true; break;
-    case 0x2212: m_code = '-'; break;
-    case 0x2217: m_code = '*'; break;
-    case CHAR_PAREN_OPEN: m_code = '('; break;
-    case CHAR_PAREN_CLOSE: m_code = ')'; break;
-    case CHAR_BRACKET_OPEN: m_code = '['; break;
-    case CHAR_BRACKET_CLOSE: m_code = ']'; break;
-    case CHAR_BRACE_OPEN: m_code = '{'; break;
-    case CHAR_BRACE_CLOSE: m_code = '}'; break;
-    default: break;
+    case 'i':
+        context.IMet = true;
+        break;
+    case 'j':
+        context.JMet = true;
+        break;
+    case 0x2212:
+        m_code = '-';
+        break;
+    case 0x2217:
+        m_code = '*';
+        break;
+    case CHAR_PAREN_OPEN:
+        m_code = '(';
+        break;
+    case CHAR_PAREN_CLOSE:
+        m_code = ')';
+        break;
+    case CHAR_BRACKET_OPEN:
+        m_code = '[';
+        break;
+    case CHAR_BRACKET_CLOSE:
+        m_code = ']';
+        break;
+    case CHAR_BRACE_OPEN:
+        m_code = '{';
+        break;
+    case CHAR_BRACE_CLOSE:
+        m_code = '}';
+        break;
+    default:
+        break;
     }
     return 0;
 }
@@ -155,8 +177,8 @@ int CExprSymbol::ParseCharacter(const char* text, int& position, int end, CConve
     if (c == 'E') {
         m_code = 'e';
     } else if (c == 'I') {
-        const bool jForI = context.Session &&
-                           context.Session->GetUserSetting(CCasSession::OPTION_IMAGINARY_J, context.Settings) != 0;
+        const bool jForI =
+            context.Session && context.Session->GetUserSetting(CCasSession::OPTION_IMAGINARY_J, context.Settings) != 0;
         m_code = jForI ? 'j' : 'i';
     } else {
         m_code = static_cast<unsigned char>(c);
@@ -164,18 +186,16 @@ int CExprSymbol::ParseCharacter(const char* text, int& position, int end, CConve
     return 0;
 }
 
-int CExprSymbol::ParseMaple(CComputation*, const char* text, int& position, int end, CConversionContext& context,
-                            int) {
+int CExprSymbol::ParseMaple(CComputation*, const char* text, int& position, int end, CConversionContext& context, int) {
     return ParseCharacter(text, position, end, context, true);
 }
 
-int CExprSymbol::ParseMupad(CComputation*, const char* text, int& position, int end, CConversionContext& context,
-                            int) {
+int CExprSymbol::ParseMupad(CComputation*, const char* text, int& position, int end, CConversionContext& context, int) {
     return ParseCharacter(text, position, end, context, true);
 }
 
-int CExprSymbol::ParseMathematica(CComputation*, const char* text, int& position, int end,
-                                  CConversionContext& context, int) {
+int CExprSymbol::ParseMathematica(CComputation*, const char* text, int& position, int end, CConversionContext& context,
+                                  int) {
     const int status = ParseCharacter(text, position, end, context, false);
     if (status == 0 && m_code == '=' && position < end && text[position] == '=')
         ++position;
@@ -190,8 +210,8 @@ int CExprSymbol::FindDefinition(CConversionContext& context, const char* name) {
     WriteEditorForm(form, context);
     text.AppendUserPrefix(context.DocumentId);
     text.Append(reinterpret_cast<const char*>(form.GetData()), static_cast<int>(form.GetLength()));
-    int kind = text.IsTooLong() ? 0 : context.Session->FindDefinition(text.GetText(), text.GetLength(),
-                                                                       context.DocumentId);
+    int kind =
+        text.IsTooLong() ? 0 : context.Session->FindDefinition(text.GetText(), text.GetLength(), context.DocumentId);
     if (kind == 0) {
         text = CEngineName();
         form.SetLength(0);

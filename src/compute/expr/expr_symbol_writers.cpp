@@ -25,15 +25,21 @@ void AppendCode(CByteBuffer& out, uint16_t code) {
     out.Append(text, length);
 }
 
-void AppendChar(CByteBuffer& out, uint16_t code) { out.AppendByte(static_cast<unsigned char>(code)); }
+void AppendChar(CByteBuffer& out, uint16_t code) {
+    out.AppendByte(static_cast<unsigned char>(code));
+}
 
 // The first letter of the variable pair of the transform whose argument is written.
 char TransformLetter(int transform) {
     switch (transform) {
-    case TRANSFORM_LAPLACE: return 't';
-    case TRANSFORM_LAPLACE_INVERSE: return 's';
-    case TRANSFORM_FOURIER_INVERSE: return 'w';
-    default: return 'x';
+    case TRANSFORM_LAPLACE:
+        return 't';
+    case TRANSFORM_LAPLACE_INVERSE:
+        return 's';
+    case TRANSFORM_FOURIER_INVERSE:
+        return 'w';
+    default:
+        return 'x';
     }
 }
 
@@ -75,30 +81,70 @@ void CExprSymbol::Write(CByteBuffer& out, CConversionContext& context, int synta
     case 'D':
     case 'E':
     case 'I':
-    case 'W': AppendCode(out, code); break;
-    case 'e': out.Append(context.EIsEuler && context.WritingRole != ROW_SUB ? "exp(1)" : "e"); break;
-    case 'i': out.Append(context.IIsImaginary ? "I" : "i"); break;
-    case 'j': out.Append(context.JIsImaginary ? "I" : "j"); break;
-    case 177: out.Append("+"); break;
+    case 'W':
+        AppendCode(out, code);
+        break;
+    case 'e':
+        out.Append(context.EIsEuler && context.WritingRole != ROW_SUB ? "exp(1)" : "e");
+        break;
+    case 'i':
+        out.Append(context.IIsImaginary ? "I" : "i");
+        break;
+    case 'j':
+        out.Append(context.JIsImaginary ? "I" : "j");
+        break;
+    case 177:
+        out.Append("+");
+        break;
     case 183:
     case 215:
-    case 8901: out.Append("*"); break;
-    case 247: out.Append("/"); break;
-    case 8800: out.Append("<>"); break;
-    case 8804: out.Append("<="); break;
-    case 8805: out.Append(">="); break;
+    case 8901:
+        out.Append("*");
+        break;
+    case 247:
+        out.Append("/");
+        break;
+    case 8800:
+        out.Append("<>");
+        break;
+    case 8804:
+        out.Append("<=");
+        break;
+    case 8805:
+        out.Append(">=");
+        break;
     case 8745:
-    case 8914: out.Append("  intersect "); break;
+    case 8914:
+        out.Append("  intersect ");
+        break;
     case 8746:
-    case 8915: out.Append("  union "); break;
-    case CODE_RANGE_DOTS: out.Append(".."); break;
-    case 8728: out.Append("@"); break;
-    case 8723: out.Append("-"); break;
-    case 8709: out.Append("{}"); break;
-    case 915: out.Append("GAMMA"); break;
-    case 950: out.Append("Zeta"); break;
-    case 960: AppendEngineName(out, FUNCTION_PI); break;
-    case 8734: AppendEngineName(out, FUNCTION_INFINITY); break;
+    case 8915:
+        out.Append("  union ");
+        break;
+    case CODE_RANGE_DOTS:
+        out.Append("..");
+        break;
+    case 8728:
+        out.Append("@");
+        break;
+    case 8723:
+        out.Append("-");
+        break;
+    case 8709:
+        out.Append("{}");
+        break;
+    case 915:
+        out.Append("GAMMA");
+        break;
+    case 950:
+        out.Append("Zeta");
+        break;
+    case 960:
+        AppendEngineName(out, FUNCTION_PI);
+        break;
+    case 8734:
+        AppendEngineName(out, FUNCTION_INFINITY);
+        break;
     default:
         if (code <= 255)
             AppendChar(out, code);
@@ -113,9 +159,9 @@ void CExprSymbol::Write(CByteBuffer& out, CConversionContext& context, int synta
 void CExprSymbol::WriteImplicitArgument(CByteBuffer& out, CConversionContext& context, int syntax, bool prefixed) {
     const char letter = TransformLetter(context.TransformCode);
     const CExprNode* variable = context.TransformVariable;
-    const bool isTheVariable =
-        variable ? variable->GetKind() == EXPR_SYMBOL && static_cast<const CExprSymbol*>(variable)->GetCode() == GetCode()
-                 : GetCode() == static_cast<uint16_t>(letter) || GetCode() == 'x';
+    const bool isTheVariable = variable ? variable->GetKind() == EXPR_SYMBOL &&
+                                              static_cast<const CExprSymbol*>(variable)->GetCode() == GetCode()
+                                        : GetCode() == static_cast<uint16_t>(letter) || GetCode() == 'x';
     if (isTheVariable) {
         m_takesArgument = false;
         return;
@@ -136,15 +182,29 @@ void CExprSymbol::WriteImplicitArgument(CByteBuffer& out, CConversionContext& co
 void CExprSymbol::WriteMathematica(CByteBuffer& out, CConversionContext& context) {
     const uint16_t code = GetCode();
     switch (code) {
-    case ',': out.Append(context.DefinitionMode == 1 ? "_," : ","); break;
+    case ',':
+        out.Append(context.DefinitionMode == 1 ? "_," : ",");
+        break;
     case '=':
         if (context.ArrowForEquals) {
             out.Append("->");
         } else {
             switch (context.OperationId) {
-            case 20066: case 20068: case 20069: case 20071: case 20072: case 20073: case 20074: case 20087:
-            case 20095: case 20150: out.Append("=="); break;
-            default: out.Append("="); break;
+            case 20066:
+            case 20068:
+            case 20069:
+            case 20071:
+            case 20072:
+            case 20073:
+            case 20074:
+            case 20087:
+            case 20095:
+            case 20150:
+                out.Append("==");
+                break;
+            default:
+                out.Append("=");
+                break;
             }
         }
         break;
@@ -153,29 +213,67 @@ void CExprSymbol::WriteMathematica(CByteBuffer& out, CConversionContext& context
     case 'E':
     case 'I':
     case 'N':
-    case 'O': AppendCode(out, code); break;
-    case 'e': out.Append(context.EIsEuler ? "E" : "e"); break;
-    case 'i': out.Append(context.IIsImaginary ? "I" : "i"); break;
-    case 'j': out.Append(context.JIsImaginary ? "I" : "j"); break;
-    case 177: out.Append("+"); break;
+    case 'O':
+        AppendCode(out, code);
+        break;
+    case 'e':
+        out.Append(context.EIsEuler ? "E" : "e");
+        break;
+    case 'i':
+        out.Append(context.IIsImaginary ? "I" : "i");
+        break;
+    case 'j':
+        out.Append(context.JIsImaginary ? "I" : "j");
+        break;
+    case 177:
+        out.Append("+");
+        break;
     case 183:
     case 215:
-    case 8901: out.Append("*"); break;
-    case 247: out.Append("/"); break;
-    case 8800: out.Append("<>"); break;
-    case 8804: out.Append("<="); break;
-    case 8805: out.Append(">="); break;
+    case 8901:
+        out.Append("*");
+        break;
+    case 247:
+        out.Append("/");
+        break;
+    case 8800:
+        out.Append("<>");
+        break;
+    case 8804:
+        out.Append("<=");
+        break;
+    case 8805:
+        out.Append(">=");
+        break;
     case 8745:
-    case 8914: out.Append("~Intersection~"); break;
+    case 8914:
+        out.Append("~Intersection~");
+        break;
     case 8746:
-    case 8915: out.Append("~Union~"); break;
-    case CODE_RANGE_DOTS: out.Append(".."); break;
-    case 8723: out.Append("-"); break;
-    case 8734: out.Append("Infinity"); break;
-    case 8709: out.Append("{}"); break;
-    case 915: out.Append("GAMMA"); break;
-    case 950: out.Append("Zeta"); break;
-    case 960: out.Append("Pi"); break;
+    case 8915:
+        out.Append("~Union~");
+        break;
+    case CODE_RANGE_DOTS:
+        out.Append("..");
+        break;
+    case 8723:
+        out.Append("-");
+        break;
+    case 8734:
+        out.Append("Infinity");
+        break;
+    case 8709:
+        out.Append("{}");
+        break;
+    case 915:
+        out.Append("GAMMA");
+        break;
+    case 950:
+        out.Append("Zeta");
+        break;
+    case 960:
+        out.Append("Pi");
+        break;
     default:
         if (code <= 255)
             AppendChar(out, code);

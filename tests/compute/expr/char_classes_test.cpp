@@ -1,3 +1,5 @@
+#include "expr_test_items.h"
+
 #include "compute/expr/char_classes.h"
 #include "compute/expr/editor_items.h"
 #include "compute/expr/engine_names.h"
@@ -5,11 +7,9 @@
 #include "document/math/fence.h"
 #include "document/objects/space.h"
 #include "support/built_keyword_catalog.h"
-#include "expr_test_items.h"
-
-#include <gtest/gtest.h>
 
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 
 TEST(CharClassesTest, VariableCharactersAreLettersButNotConstants) {

@@ -1,3 +1,5 @@
+#include "expr_test_items.h"
+
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_symbol.h"
@@ -7,7 +9,6 @@
 #include "document/math/script.h"
 #include "support/expr_tree_dump.h"
 #include "support/message_fixture.h"
-#include "expr_test_items.h"
 
 #include <gtest/gtest.h>
 
@@ -46,12 +47,9 @@ TEST(ConversionContextTest, LineBreaksAreAllowedAfterThirtyLeaves) {
         unsigned lastAfter;
     };
     const Case cases[] = {
-        {ROW_INPUT, 0, 30, 0, "", 0},
-        {ROW_INPUT, 0, 31, 0, "\\allowbreak ", 31},
-        {ROW_INPUT, 0, 61, 31, "", 31},
-        {ROW_INPUT, 0, 62, 31, "\\allowbreak ", 62},
-        {ROW_CELL, 0, 40, 0, "", 0},
-        {ROW_CELL, 20085, 40, 0, "\\allowbreak ", 40},
+        {ROW_INPUT, 0, 30, 0, "", 0},   {ROW_INPUT, 0, 31, 0, "\\allowbreak ", 31},
+        {ROW_INPUT, 0, 61, 31, "", 31}, {ROW_INPUT, 0, 62, 31, "\\allowbreak ", 62},
+        {ROW_CELL, 0, 40, 0, "", 0},    {ROW_CELL, 20085, 40, 0, "\\allowbreak ", 40},
     };
     for (const Case& c : cases) {
         CConversionContext context(nullptr);

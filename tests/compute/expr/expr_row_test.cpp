@@ -1,7 +1,8 @@
+#include "expr_test_items.h"
+
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_symbol.h"
 #include "support/expr_tree_dump.h"
-#include "expr_test_items.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
+#include "expr_test_items.h"
+
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_symbol.h"
 #include "support/built_keyword_catalog.h"
 #include "support/expr_tree_dump.h"
-#include "expr_test_items.h"
 
 #include <gtest/gtest.h>
 
@@ -257,7 +258,7 @@ TEST(ExprSymbolTest, ClassesOfTheSymbolsCodes) {
         int operatorClass;
     };
     const Case cases[] = {
-        {'(', 0, 3}, {9001, 0, 3}, {')', 1, 3}, {'!', 1, 3}, {'+', 3, 1}, {177, 3, 1}, {'-', 3, 2},
+        {'(', 0, 3}, {9001, 0, 3}, {')', 1, 3}, {'!', 1, 3},  {'+', 3, 1}, {177, 3, 1}, {'-', 3, 2},
         {'=', 3, 3}, {8804, 3, 3}, {'^', 3, 0}, {9004, 3, 0}, {';', 2, 3}, {'x', 2, 0}, {945, 2, 0},
     };
     for (const Case& c : cases) {

@@ -22,14 +22,18 @@ inline std::unique_ptr<CDocObject> MathWord(const std::u16string& text) {
     return std::make_unique<CWord>(std::move(units), MODE_MATH);
 }
 
-inline std::unique_ptr<CDocObject> MathChar(char16_t c) { return std::make_unique<CSpecChar>(c, 0, MODE_MATH); }
+inline std::unique_ptr<CDocObject> MathChar(char16_t c) {
+    return std::make_unique<CSpecChar>(c, 0, MODE_MATH);
+}
 
 // Appends the item at the end of the list.
 inline void AppendItem(CObjectList& list, std::unique_ptr<CDocObject> item) {
     list.InsertChild(item, list.GetChildCount() + 1, nullptr);
 }
 
-inline std::unique_ptr<CExprNode> Sym(uint16_t code) { return std::make_unique<CExprSymbol>(code); }
+inline std::unique_ptr<CExprNode> Sym(uint16_t code) {
+    return std::make_unique<CExprSymbol>(code);
+}
 
 // A row of the role holding a symbol for each character of the text.
 inline std::unique_ptr<CExprRow> SymbolRow(const std::u16string& codes, int32_t role = ROW_INPUT) {
