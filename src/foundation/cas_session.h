@@ -11,6 +11,7 @@ class CDocObject;
 class CDocumentHost;
 class CPathName;
 class CPreamble;
+class CResourceCatalog;
 
 // A computation built from a command message: the math handed over in argument 3 (as an expression tree of the
 // active engine), or, with argument 0 = 2, the engine's answer text that argument 3 points to (a CByteBuffer). It
@@ -118,6 +119,24 @@ public:
     virtual bool RestoreDocumentDefinitions(CDocumentHost* document, const CPathName& path, CPreamble& properties) = 0;
     virtual bool StoreDocumentDefinitions(CDocumentHost* document, CPreamble& properties) = 0;
     virtual bool DefinitionsChanged(CDocumentHost* document) = 0;
+
+    // What the expression trees ask while they are read and written.
+    // The number by which the document's names reach the engine ("q" + number + name).
+    virtual int GetDocumentId(CDocumentHost* document) = 0;
+    // The active engine connection's operation-name catalogue when `active` and a connection is active, else the
+    // session's default catalogue; null when that one is not loaded.
+    virtual const CResourceCatalog* GetOperationNameTable(bool active) const = 0;
+    // The kind of the definition stored under the name (`length` bytes) for the document, 0 when there is none.
+    virtual int FindDefinition(const char* name, int length, int documentId) = 0;
+    // The definition being made: its name (null when none), validity and kind.
+    virtual const char* GetLastDefinitionName() const = 0;
+    virtual void SetLastDefinitionName(const char* name) = 0;
+    virtual void SetLastDefinitionValid(bool valid) = 0;
+    virtual int GetLastDefinitionKind() const = 0;
+    virtual void SetLastDefinitionKind(int kind) = 0;
+    // How the last vector sent to the engine was shaped: 0 one column, 1 one row, 2 round list, 3 square list.
+    virtual int GetVectorShape() const = 0;
+    virtual void SetVectorShape(int shape) = 0;
 
     // Draws the plot of the frame, laid out for the render key, into the painter that the record carries. The
     // engines' plot drawing is not there yet: nothing is drawn.

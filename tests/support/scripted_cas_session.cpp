@@ -162,3 +162,31 @@ std::vector<std::string> CScriptedCasSession::Logged(const std::string& prefix) 
     }
     return lines;
 }
+
+const CResourceCatalog* CScriptedCasSession::GetOperationNameTable(bool active) const {
+    unsigned id = 13002;
+    if (active && m_engine == ENGINE_MAPLE)
+        id = 13001;
+    else if (active && m_engine == ENGINE_MUPAD)
+        id = 13004;
+    std::unique_ptr<CBuiltCatalog>& table = m_nameTables[id];
+    if (!table) {
+        table = std::make_unique<CBuiltCatalog>();
+        const std::string path = std::string(TESVIK_RESOURCE_DIR "/ENU/data/256_") + std::to_string(id) + ".bin";
+        table->source.FromFile(path.c_str());
+        table->catalog = std::make_unique<CResourceCatalog>(table->source);
+    }
+    return table->catalog->IsLoaded() ? table->catalog.get() : nullptr;
+}
+
+int CScriptedCasSession::FindDefinition(const char* name, int length, int) {
+    const auto found = m_definitionKinds.find(std::string(name, length));
+    return found == m_definitionKinds.end() ? 0 : found->second;
+}
+
+void CScriptedCasSession::SetLastDefinitionName(const char* name) {
+    if (name)
+        m_lastName = name;
+    else
+        m_lastName.reset();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/cas_session.h"
+#include "foundation/resource_catalog.h"
 
 #include <map>
 #include <memory>
@@ -41,6 +42,19 @@ public:
     bool StoreDocumentDefinitions(CDocumentHost* document, CPreamble& properties) override;
     bool DefinitionsChanged(CDocumentHost* document) override;
 
+    int GetDocumentId(CDocumentHost* document) override { return document == m_document ? m_documentId : 0; }
+    // The engine-name catalogues that the build compiled from resources/ENU/catalogs (13001 Maple, 13004 MuPAD,
+    // 13002 the default), read when first asked for.
+    const CResourceCatalog* GetOperationNameTable(bool active) const override;
+    int FindDefinition(const char* name, int length, int documentId) override;
+    const char* GetLastDefinitionName() const override { return m_lastName ? m_lastName->c_str() : nullptr; }
+    void SetLastDefinitionName(const char* name) override;
+    void SetLastDefinitionValid(bool valid) override { m_lastValid = valid; }
+    int GetLastDefinitionKind() const override { return m_lastKind; }
+    void SetLastDefinitionKind(int kind) override { m_lastKind = kind; }
+    int GetVectorShape() const override { return m_vectorShape; }
+    void SetVectorShape(int shape) override { m_vectorShape = shape; }
+
     // The log lines that begin with the prefix.
     std::vector<std::string> Logged(const std::string& prefix) const;
     void Log(const std::string& line) { m_log.push_back(line); }
@@ -59,4 +73,18 @@ public:
     std::map<int, int> m_userSettings;
     const CDocumentHost* m_document = nullptr;
     std::vector<std::string> m_log;
+    int m_documentId = 0;
+    // Definition kinds by the name the session keeps them under (as "q3f" for f of document 3).
+    std::map<std::string, int> m_definitionKinds;
+    std::optional<std::string> m_lastName;
+    bool m_lastValid = false;
+    int m_lastKind = 0;
+    int m_vectorShape = 0;
+
+private:
+    struct CBuiltCatalog {
+        CCatalogSource source;
+        std::unique_ptr<CResourceCatalog> catalog;
+    };
+    mutable std::map<unsigned, std::unique_ptr<CBuiltCatalog>> m_nameTables;
 };

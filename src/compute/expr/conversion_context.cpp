@@ -1,0 +1,282 @@
+#include "compute/expr/conversion_context.h"
+
+#include "compute/expr/char_classes.h"
+#include "compute/expr/editor_items.h"
+#include "compute/expr/expr_row.h"
+#include "compute/expr/expr_symbol.h"
+#include "document/objects/doc_object.h"
+#include "document/objects/object_list.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/message_service.h"
+#include "foundation/string_ids.h"
+
+namespace {
+
+enum : int {
+    OPERATION_ODE_FIRST = 20069,
+    OPERATION_ODE_SOLVE = 20071,
+    OPERATION_ODE_LAST = 20072,
+    OPERATION_ODE_SYSTEM = 20073,
+    OPERATION_BREAK_LINES = 20085,
+};
+// The function whose name is written without argument rather than before a special function's argument.
+constexpr int FUNCTION_KEYWORD_PLAIN = 0xF700;
+constexpr uint16_t PARTIAL_SIGN = 0x2202;
+constexpr unsigned BREAK_LEAVES = 30;
+
+bool IsUnknownKind(const CExprNode& node) {
+    const int32_t kind = node.GetKind();
+    return kind == EXPR_SYMBOL || kind == EXPR_APPLY || kind == EXPR_SCRIPTED_SYMBOL;
+}
+
+bool IsSymbolKind(const CExprNode* node) {
+    return node && (node->GetKind() == EXPR_SYMBOL || node->GetKind() == EXPR_SCRIPTED_SYMBOL);
+}
+
+uint16_t CodeOf(const CExprNode* node) {
+    return IsSymbolKind(node) ? static_cast<const CExprSymbol*>(node)->GetCode() : 0;
+}
+
+CDocObject* ItemAt(CObjectList& list, int i) {
+    return i >= 1 && i <= list.GetChildCount() ? list.GetChild(i) : nullptr;
+}
+
+} // namespace
+
+CConversionContext::CConversionContext(CComputation* computation) : Computation(computation) {}
+
+CConversionContext::~CConversionContext() = default;
+
+void CConversionContext::Fail(unsigned message) {
+    ShowMessage(1, message);
+    Failed = true;
+}
+
+void CConversionContext::AddGenericOperand(std::unique_ptr<CExprNode> node) {
+    if (!node)
+        return;
+    if (!GenericOperands)
+        GenericOperands = std::make_unique<CExprRow>(ROW_TOP);
+    for (const CExprCell* cell = GenericOperands->FirstCell(); cell; cell = cell->next.get()) {
+        if (cell->node && cell->node->Equals(*node))
+            return;
+    }
+    ++GenericOperandCount;
+    GenericOperands->InsertChild(std::move(node), GenericOperandCount, Computation);
+}
+
+unsigned CConversionContext::FindGenericOperand(const CExprNode& node) const {
+    unsigned found = 0;
+    unsigned index = 0;
+    for (const CExprCell* cell = GenericOperands ? GenericOperands->FirstCell() : nullptr; cell;
+         cell = cell->next.get()) {
+        ++index;
+        if (cell->node && node.Equals(*cell->node))
+            found = index;
+    }
+    return found;
+}
+
+bool CConversionContext::IsOdeOperation() const {
+    return OperationId >= OPERATION_ODE_FIRST && OperationId <= OPERATION_ODE_LAST;
+}
+
+void CConversionContext::AddUnknown(const CExprNode& node) {
+    if (!IsUnknownKind(node)) {
+        Fail(MSG_NOT_COMPUTABLE);
+        return;
+    }
+    if (!IndependentOpen && Independents) {
+        if (const CExprNode* independent = Independents->Child(1); independent && node.Equals(*independent))
+            return;
+    }
+    if (!Unknowns)
+        return;
+    for (unsigned i = 1; i <= UnknownCount; ++i) {
+        if (const CExprNode* entry = Unknowns->Child(i); entry && node.Equals(*entry))
+            return;
+    }
+    ++UnknownCount;
+    Unknowns->InsertChild(std::unique_ptr<CExprNode>(node.Clone(Computation)), UnknownCount, Computation);
+    for (unsigned i = 1; Independents && i <= IndependentCount;) {
+        if (const CExprNode* entry = Independents->Child(i); entry && node.Equals(*entry)) {
+            Independents->RemoveChild(i);
+            --IndependentCount;
+        } else {
+            ++i;
+        }
+    }
+}
+
+void CConversionContext::AddUnknownsIn(const CExprNode& node) {
+    for (unsigned i = 1; i <= node.ChildCount(); ++i) {
+        const CExprNode* child = node.Child(i);
+        if (!child)
+            continue;
+        if (IsUnknownKind(*child))
+            AddUnknown(*child);
+        else if (child->GetKind() == EXPR_FENCE && child->Child(1))
+            AddUnknownsIn(*child->Child(1));
+    }
+}
+
+void CConversionContext::AddUnknownApplication(const CExprNode& node) {
+    if (node.GetKind() != EXPR_APPLY || !Unknowns || IsUnknown(node))
+        return;
+    ++UnknownCount;
+    Unknowns->InsertChild(std::unique_ptr<CExprNode>(node.Clone(Computation)), UnknownCount, Computation);
+}
+
+bool CConversionContext::IsUnknown(const CExprNode& node) const {
+    for (const CExprCell* cell = Unknowns ? Unknowns->FirstCell() : nullptr; cell; cell = cell->next.get()) {
+        if (cell->node && node.Equals(*cell->node))
+            return true;
+    }
+    return false;
+}
+
+CExprNode* CConversionContext::GetUnknown(unsigned i) const {
+    return Unknowns ? Unknowns->Child(i) : nullptr;
+}
+
+CExprNode* CConversionContext::GetIndependentVariable() const {
+    return Independents ? Independents->Child(1) : nullptr;
+}
+
+void CConversionContext::SetIndependentVariable(const CExprNode& node) {
+    if (!IsSymbolKind(&node)) {
+        Fail(MSG_DERIVATIVE_VARIABLE);
+        return;
+    }
+    const uint16_t code = CodeOf(&node);
+    if (code == PARTIAL_SIGN)
+        return;
+    if (OperationId == OPERATION_ODE_SYSTEM) {
+        AddIndependentVariable(node);
+        return;
+    }
+    for (unsigned i = 1; Unknowns && i <= UnknownCount;) {
+        if (const CExprNode* entry = Unknowns->Child(i); entry && node.Equals(*entry)) {
+            Unknowns->RemoveChild(i);
+            --UnknownCount;
+        } else {
+            ++i;
+        }
+    }
+    if (IndependentOpen) {
+        if (!Independents)
+            return;
+        while (IndependentCount != 0 && Independents->RemoveChild(1))
+            --IndependentCount;
+        Independents->InsertChild(static_cast<const CExprSymbol&>(node).PlainCopy(), 1, Computation);
+        IndependentCount = 1;
+        IndependentOpen = false;
+    } else if (code != CodeOf(GetIndependentVariable()) || !GetIndependentVariable()) {
+        Fail(MSG_DERIVATIVE_VARIABLES_DIFFER);
+    }
+}
+
+void CConversionContext::AddIndependentVariable(const CExprNode& node) {
+    if (!IsSymbolKind(&node) || !IndependentOpen || !Independents)
+        return;
+    const uint16_t code = CodeOf(&node);
+    for (const CExprRow* list : {static_cast<const CExprRow*>(Independents), static_cast<const CExprRow*>(Unknowns)}) {
+        for (const CExprCell* cell = list ? list->FirstCell() : nullptr; cell; cell = cell->next.get()) {
+            if (IsSymbolKind(cell->node.get()) && CodeOf(cell->node.get()) == code)
+                return;
+        }
+    }
+    ++IndependentCount;
+    Independents->InsertChild(static_cast<const CExprSymbol&>(node).PlainCopy(), IndependentCount, Computation);
+}
+
+bool CConversionContext::CheckOdeVariables() {
+    if (OperationId != OPERATION_ODE_SOLVE)
+        return IndependentOpen;
+    IndependentOpen = false;
+    if (IndependentCount == 0) {
+        auto t = std::make_unique<CExprSymbol>(static_cast<uint16_t>('t'));
+        for (unsigned i = 1; i <= UnknownCount; ++i) {
+            if (const CExprNode* entry = GetUnknown(i); entry && t->Equals(*entry))
+                IndependentOpen = true;
+        }
+        if (!IndependentOpen && Independents)
+            Independents->InsertChild(std::move(t), 1, Computation);
+    }
+    if (IndependentCount > 1 || IndependentOpen)
+        Fail(MSG_NOT_COMPUTABLE);
+    return IndependentOpen;
+}
+
+void CConversionContext::WriteIndependentVariable(CByteBuffer& out, int syntax) {
+    if (CExprNode* variable = GetIndependentVariable())
+        variable->Write(out, *this, syntax);
+}
+
+bool CConversionContext::IsSpecialFunctionLetter(uint16_t code, CObjectList& list, int index) const {
+    if (code == 0x0393 || code == 0x03B6)
+        return true;
+    if (!BesselNames || (code != 'I' && code != 'J' && code != 'K' && code != 'Y'))
+        return false;
+    CDocObject* next = index < list.GetChildCount() ? ItemAt(list, index + 1) : nullptr;
+    return next && next->GetKind() == SCRIPT && next->GetSubscriptList();
+}
+
+bool CConversionContext::EndsSpecialArgument(CObjectList& list, int index) const {
+    if (index < 2)
+        return false;
+    CDocObject* item = ItemAt(list, index);
+    if (!item)
+        return false;
+    CDocObject* next = ItemAt(list, index + 1);
+    switch (item->GetKind()) {
+    case WORD:
+    case SPECCHAR: {
+        const uint16_t c = ItemChar(item);
+        if (c == 'e')
+            return next && next->GetKind() == SCRIPT;
+        if (c == '/')
+            return next && next->GetKind() == FUNCTION;
+        if (c == '-')
+            return next && next->GetKind() == SPECCHAR && ItemChar(next) == '-';
+        return false;
+    }
+    case FUNCTION:
+        if (item->GetSubtype() == FUNCTION_KEYWORD_PLAIN)
+            return false;
+        [[fallthrough]];
+    case OPERATOR:
+        if (ItemIsKind(FUNCTION, list, index - 1))
+            return false;
+        return !(index > 2 && ItemIsKind(SCRIPT, list, index - 1) && ItemIsKind(FUNCTION, list, index - 2));
+    default:
+        return false;
+    }
+}
+
+void CConversionContext::AllowBreak(int role, CByteBuffer& out, unsigned leaves, unsigned& lastBreak) const {
+    if ((role == ROW_INPUT || OperationId == OPERATION_BREAK_LINES) && leaves > lastBreak + BREAK_LEAVES) {
+        out.Append("\\allowbreak ");
+        lastBreak = leaves;
+    }
+}
+
+void CConversionContext::NeedPackage(int n) {
+    if (n >= 0 && n < PACKAGE_COUNT)
+        NeededPackages[n] = true;
+}
+
+bool CConversionContext::IsPackageNeeded(int n) const {
+    return n >= 0 && n < PACKAGE_COUNT && NeededPackages[n];
+}
+
+int CConversionContext::CountNeededPackages() const {
+    int count = 0;
+    for (const bool needed : NeededPackages)
+        count += needed ? 1 : 0;
+    return count;
+}
+
+bool CConversionContext::IsNotOperatorSymbol(const CExprNode* node) const {
+    return !IsOperatorNode(node);
+}

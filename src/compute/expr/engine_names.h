@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+
+class CByteBuffer;
+
+// Engine-side names of operations, functions and constants, from the computation session's catalogues: the active
+// engine connection's ("active") or the default one. Names are at most 49 bytes.
+
+enum : int {
+    ENGINE_NAME_SIZE = 50,
+    CHARACTER_NAME_SIZE = 20,
+    // Function codes of the constants and the definition assignment.
+    FUNCTION_PI = 9000,
+    FUNCTION_INFINITY = 9001,
+    FUNCTION_ASSIGN = 11029,
+};
+
+// The name of the id (at most size - 1 bytes, terminated) and the table's value; its length, 0 when the table or
+// the id is missing.
+int LookUpEngineName(bool active, unsigned id, char* buffer, int size, unsigned char* value = nullptr);
+// The id of a name, 0 when missing.
+unsigned LookUpEngineId(bool active, const char* name, int length, unsigned char* value = nullptr);
+// Append the active table's or the default table's name of the id (nothing when missing).
+void AppendEngineName(CByteBuffer& out, unsigned id);
+void AppendDefaultName(CByteBuffer& out, unsigned id);
+// Append the keyword catalogue's name of a character (at most 19 bytes).
+void AppendCharacterName(CByteBuffer& out, unsigned code);
+// Append the unit catalogue's name of a key (at most 49 bytes).
+void AppendCatalogName(CByteBuffer& out, int key);
+// Append rho's name, "_{", k and "} ".
+void AppendIndexedRho(CByteBuffer& out, int k);
+
+// A name built for the engine in a fixed buffer of ENGINE_NAME_SIZE bytes. What would not fit is refused: the name
+// is then marked too long and keeps what it held.
+class CEngineName {
+public:
+    bool Append(const char* bytes, int count);
+    bool Append(const char* text);
+    bool AppendNumber(int value);
+    // "q" and the document id: the prefix of a user's name.
+    bool AppendUserPrefix(int documentId);
+    // A character as it stands (below 256) or as "v" and its decimal code.
+    bool AppendCharacter(uint16_t code);
+
+    bool IsTooLong() const { return m_tooLong; }
+    const char* GetText() const { return m_text; }
+    int GetLength() const { return m_length; }
+
+private:
+    char m_text[ENGINE_NAME_SIZE] = {};
+    int m_length = 0;
+    bool m_tooLong = false;
+};

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "compute/expr/expr_node.h"
+
+#include <memory>
+
+// One link of a row's chain: it owns its node and the links behind it.
+struct CExprCell {
+    CExprCell() = default;
+    explicit CExprCell(std::unique_ptr<CExprNode> child) : node(std::move(child)) {}
+    CExprCell(const CExprCell&) = delete;
+    CExprCell& operator=(const CExprCell&) = delete;
+    // Unlinks the chain behind it one link at a time, so that a long row does not nest destructors.
+    ~CExprCell();
+
+    std::unique_ptr<CExprNode> node;
+    std::unique_ptr<CExprCell> next;
+};
+
+// The sequence node: the children of a run of math in order; its kind is its role (ExprRowRole).
+class CExprRow : public CExprNode {
+public:
+    explicit CExprRow(int32_t role) : CExprNode(role) {}
+    CExprRow(const CExprRow& source, CComputation* computation);
+
+    // Inserts the node as child `position`: the only child of an empty row whatever the position, appended beyond
+    // the end; at position 0 of a row that has children the node is destroyed. A null node is ignored.
+    void InsertChild(std::unique_ptr<CExprNode> node, unsigned position, CComputation* computation);
+    // Removes child i, handing it to `detached` when given, else destroying it; false when there is no child i.
+    bool RemoveChild(unsigned i, std::unique_ptr<CExprNode>* detached = nullptr);
+    // Puts the node into child i's place and hands the previous one back in `node`; false (nothing changed) when
+    // there is no child i.
+    bool ReplaceChild(std::unique_ptr<CExprNode>& node, unsigned i);
+    // The first link of the chain, null for an empty row.
+    const CExprCell* FirstCell() const { return m_cells.get(); }
+
+    bool GetDefinitionFlag() const { return m_definitionFlag; }
+    void SetDefinitionFlag(bool flag) { m_definitionFlag = flag; }
+
+    // No child is a symbol '+', ',', '-', ':', '<', '=' or '>'.
+    bool HasNoTopLevelOperator() const;
+    // No child is a function application.
+    bool HasNoFunctionApplication() const;
+    // A child is the ring operator U+2218.
+    bool ContainsCompose() const;
+    bool ContainsComma() const;
+
+    // Takes apart the engine identifier of `length` bytes at `position` of `text`: "v", a run of order digits (the
+    // character code, into `code`) and, after a 'p', a name (its "q" and document id dropped), handed back in `name`
+    // (empty when there is none). False for an identifier of that form that ends in "DIM" or "ODE", for one of
+    // another form, and for a digit run or name longer than its work area (which is never written past).
+    static bool DecodeEngineVariable(const char* text, int position, int length, uint16_t& code,
+                                     std::unique_ptr<char[]>& name);
+
+    CExprNode* Clone(CComputation* computation) const override;
+    bool IsEmpty() const override { return !m_cells; }
+    CExprNode* Find(CComputation* computation, const CExprCell* exclusions, unsigned limit) override;
+    bool StartsWithNumber() const override;
+    bool IsMatrixValued() const override;
+    bool IsNumberLike() const override;
+    bool IsVector() const override;
+    bool ContainsList() const override;
+    unsigned ChildCount() const override;
+    CExprNode* Child(unsigned i) const override;
+    void ForEachA(const CExprNode& variable) override;
+    bool ForEachB(bool flag) override;
+    unsigned CountLeaves() const override;
+
+private:
+    // Whether any child answers the question.
+    template <typename Question>
+    bool AnyChild(Question question) const;
+
+    std::unique_ptr<CExprCell> m_cells;
+    bool m_definitionFlag = false;
+};

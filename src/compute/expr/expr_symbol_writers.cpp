@@ -1,0 +1,304 @@
+#include "compute/expr/char_classes.h"
+#include "compute/expr/conversion_context.h"
+#include "compute/expr/engine_names.h"
+#include "compute/expr/expr_row.h"
+#include "compute/expr/expr_symbol.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/tex_char_output.h"
+
+#include <cstdio>
+
+namespace {
+
+enum : int {
+    OPERATION_DEFINE = 20078,
+    OPERATION_DEFINE_FUNCTION = 20081,
+    OPERATION_UNPREFIXED = 20132,
+    TRANSFORM_LAPLACE = 8514,
+    TRANSFORM_LAPLACE_INVERSE = 8515,
+    TRANSFORM_FOURIER_INVERSE = 8517,
+};
+
+void AppendCode(CByteBuffer& out, uint16_t code) {
+    char text[16];
+    const int length = std::snprintf(text, sizeof text, "v%u", static_cast<unsigned>(code));
+    out.Append(text, length);
+}
+
+void AppendChar(CByteBuffer& out, uint16_t code) {
+    out.AppendByte(static_cast<unsigned char>(code));
+}
+
+// The first letter of the variable pair of the transform whose argument is written.
+char TransformLetter(int transform) {
+    switch (transform) {
+    case TRANSFORM_LAPLACE:
+        return 't';
+    case TRANSFORM_LAPLACE_INVERSE:
+        return 's';
+    case TRANSFORM_FOURIER_INVERSE:
+        return 'w';
+    default:
+        return 'x';
+    }
+}
+
+// "=" of a Maple or MuPAD definition: nothing on a function's left side, else the assignment.
+void WriteDefinitionEquals(CByteBuffer& out, CConversionContext& context) {
+    if (context.DefinitionMode == 1)
+        return;
+    out.Append(":=");
+    if (!context.DefineAssign)
+        AppendEngineName(out, FUNCTION_ASSIGN);
+    context.AssignWritten = true;
+}
+
+} // namespace
+
+void CExprSymbol::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
+    if (syntax == SYNTAX_MATHEMATICA) {
+        WriteMathematica(out, context);
+        return;
+    }
+    if (syntax == SYNTAX_EDITOR) {
+        WriteEditorForm(out, context);
+        return;
+    }
+    const uint16_t code = GetCode();
+    const bool prefixed = IsVariable(context) && context.OperationId != OPERATION_UNPREFIXED;
+    if (prefixed) {
+        char prefix[16];
+        out.Append(prefix, std::snprintf(prefix, sizeof prefix, "q%d", context.DocumentId));
+    }
+    switch (code) {
+    case '=':
+        if ((context.OperationId == OPERATION_DEFINE || context.OperationId == OPERATION_DEFINE_FUNCTION) &&
+            context.DefinitionMode != 0)
+            WriteDefinitionEquals(out, context);
+        else
+            out.Append("=");
+        break;
+    case 'D':
+    case 'E':
+    case 'I':
+    case 'W':
+        AppendCode(out, code);
+        break;
+    case 'e':
+        out.Append(context.EIsEuler && context.WritingRole != ROW_SUB ? "exp(1)" : "e");
+        break;
+    case 'i':
+        out.Append(context.IIsImaginary ? "I" : "i");
+        break;
+    case 'j':
+        out.Append(context.JIsImaginary ? "I" : "j");
+        break;
+    case 177:
+        out.Append("+");
+        break;
+    case 183:
+    case 215:
+    case 8901:
+        out.Append("*");
+        break;
+    case 247:
+        out.Append("/");
+        break;
+    case 8800:
+        out.Append("<>");
+        break;
+    case 8804:
+        out.Append("<=");
+        break;
+    case 8805:
+        out.Append(">=");
+        break;
+    case 8745:
+    case 8914:
+        out.Append("  intersect ");
+        break;
+    case 8746:
+    case 8915:
+        out.Append("  union ");
+        break;
+    case CODE_RANGE_DOTS:
+        out.Append("..");
+        break;
+    case 8728:
+        out.Append("@");
+        break;
+    case 8723:
+        out.Append("-");
+        break;
+    case 8709:
+        out.Append("{}");
+        break;
+    case 915:
+        out.Append("GAMMA");
+        break;
+    case 950:
+        out.Append("Zeta");
+        break;
+    case 960:
+        AppendEngineName(out, FUNCTION_PI);
+        break;
+    case 8734:
+        AppendEngineName(out, FUNCTION_INFINITY);
+        break;
+    default:
+        if (code <= 255)
+            AppendChar(out, code);
+        else
+            AppendCode(out, code);
+        break;
+    }
+    if (context.TransformCode != 0 && m_takesArgument && !m_noArgument)
+        WriteImplicitArgument(out, context, syntax, prefixed);
+}
+
+void CExprSymbol::WriteImplicitArgument(CByteBuffer& out, CConversionContext& context, int syntax, bool prefixed) {
+    const char letter = TransformLetter(context.TransformCode);
+    const CExprNode* variable = context.TransformVariable;
+    const bool isTheVariable = variable ? variable->GetKind() == EXPR_SYMBOL &&
+                                              static_cast<const CExprSymbol*>(variable)->GetCode() == GetCode()
+                                        : GetCode() == static_cast<uint16_t>(letter) || GetCode() == 'x';
+    if (isTheVariable) {
+        m_takesArgument = false;
+        return;
+    }
+    out.Append("(");
+    if (variable) {
+        context.TransformVariable->Write(out, context, syntax);
+    } else {
+        if (prefixed) {
+            char prefix[16];
+            out.Append(prefix, std::snprintf(prefix, sizeof prefix, "q%d", context.DocumentId));
+        }
+        out.AppendByte(static_cast<unsigned char>(letter));
+    }
+    out.Append(")");
+}
+
+void CExprSymbol::WriteMathematica(CByteBuffer& out, CConversionContext& context) {
+    const uint16_t code = GetCode();
+    switch (code) {
+    case ',':
+        out.Append(context.DefinitionMode == 1 ? "_," : ",");
+        break;
+    case '=':
+        if (context.ArrowForEquals) {
+            out.Append("->");
+        } else {
+            switch (context.OperationId) {
+            case 20066:
+            case 20068:
+            case 20069:
+            case 20071:
+            case 20072:
+            case 20073:
+            case 20074:
+            case 20087:
+            case 20095:
+            case 20150:
+                out.Append("==");
+                break;
+            default:
+                out.Append("=");
+                break;
+            }
+        }
+        break;
+    case 'C':
+    case 'D':
+    case 'E':
+    case 'I':
+    case 'N':
+    case 'O':
+        AppendCode(out, code);
+        break;
+    case 'e':
+        out.Append(context.EIsEuler ? "E" : "e");
+        break;
+    case 'i':
+        out.Append(context.IIsImaginary ? "I" : "i");
+        break;
+    case 'j':
+        out.Append(context.JIsImaginary ? "I" : "j");
+        break;
+    case 177:
+        out.Append("+");
+        break;
+    case 183:
+    case 215:
+    case 8901:
+        out.Append("*");
+        break;
+    case 247:
+        out.Append("/");
+        break;
+    case 8800:
+        out.Append("<>");
+        break;
+    case 8804:
+        out.Append("<=");
+        break;
+    case 8805:
+        out.Append(">=");
+        break;
+    case 8745:
+    case 8914:
+        out.Append("~Intersection~");
+        break;
+    case 8746:
+    case 8915:
+        out.Append("~Union~");
+        break;
+    case CODE_RANGE_DOTS:
+        out.Append("..");
+        break;
+    case 8723:
+        out.Append("-");
+        break;
+    case 8734:
+        out.Append("Infinity");
+        break;
+    case 8709:
+        out.Append("{}");
+        break;
+    case 915:
+        out.Append("GAMMA");
+        break;
+    case 950:
+        out.Append("Zeta");
+        break;
+    case 960:
+        out.Append("Pi");
+        break;
+    default:
+        if (code <= 255)
+            AppendChar(out, code);
+        else
+            AppendCode(out, code);
+        break;
+    }
+}
+
+void CExprSymbol::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
+    const uint16_t code = GetCode();
+    if (code == CODE_RANGE_DOTS) {
+        out.Append("..");
+        return;
+    }
+    // The other engine keywords come only from the output parsers, which bring their texts.
+    if (code >= CODE_ENGINE_KEYWORD_FIRST && code <= CODE_ENGINE_KEYWORD_LAST)
+        return;
+    if (code == '=' && context.DefineAssign) {
+        out.Append(":=");
+        return;
+    }
+    if (m_underscore)
+        out.Append("\\hat{");
+    TexWriteEscapedChar(out, code, 1, nullptr, 0);
+    if (m_underscore)
+        out.Append("}");
+}
