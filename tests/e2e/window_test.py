@@ -1353,8 +1353,8 @@ def external_call():
                                                      % record).encode())
     os.chmod(script, 0o755)
     fixture_file("extcall", "a b.txt", b"data\n")
-    path = fixture_file("extcall", "extcall.tex", b"\\documentclass{article}\n\\begin{document}\nPress "
-                        b"\\EXTCALL{show}{Here}{(Document folder)}{a b.txt}{}{} for the data.\n\\end{document}\n")
+    path = fixture_file("extcall", "extcall.tex", b"\\documentclass{article}\n\\begin{document}\nPress now.\n"
+                        b"\\end{document}\n")
     settings = os.path.join(WORK, "config", "tesvik", "settings.conf")
     os.makedirs(os.path.dirname(settings), exist_ok=True)
     kept = open(settings).read() if os.path.exists(settings) else None
@@ -1364,6 +1364,12 @@ def external_call():
     try:
         if focused_window("extcall.tex") is None:
             return
+        time.sleep(1)
+        # The call comes in as the program's own markup, pasted as plain text at the end of the line.
+        clip = subprocess.Popen(["xclip", "-selection", "clipboard", "-i"], stdin=subprocess.PIPE)
+        clip.communicate(b" \\EXTCALL{show}{Here}{(Document folder)}{a b.txt}{}{}")
+        key("End")
+        menu("ep")
         time.sleep(1)
         place = word_centre(screenshot("extcall-document"), "Here", (0, 0, 1280, 400))
         check(place is not None, "the external call's text shows")

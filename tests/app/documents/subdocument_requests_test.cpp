@@ -155,8 +155,9 @@ TEST_F(SubdocumentRequestsTest, AFileThatCannotBeWrittenIsNamedAndNothingIsInser
         InstallSubdocumentDialog(c.folder, false, true);
         const std::string old = "%VMRDATA{LaTeXparent=0,0,old.tex}\nText.\n";
         WriteFile("docs/ch1.tex", old);
-        if (c.readOnlyFile)
+        if (c.readOnlyFile) {
             ASSERT_EQ(chmod(Path("docs/ch1.tex").c_str(), 0444), 0);
+        }
         CTesvikView* view = OpenThesis();
         ASSERT_NE(view, nullptr);
         m_presenter->m_shown.clear();
