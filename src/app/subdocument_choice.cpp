@@ -86,13 +86,16 @@ CCharString CSubdocumentChoice::GetRelativePath() const {
     return text;
 }
 
-void BuildParentMarker(const CSubdocumentChoice& choice, CByteBuffer& marker) {
+CCharString ParentMarkerValue(const CSubdocumentChoice& choice) {
     const int subDepth = FolderDepth(choice.folder);
     const int topLevels = subDepth - FolderDepth(choice.topFolder);
     const int masterLevels = subDepth - FolderDepth(choice.masterPath.GetFolder());
-    const CCharString text = CCharString(kMarker) + std::to_string(topLevels).c_str() + "," +
-                             std::to_string(masterLevels).c_str() + "," +
-                             choice.masterPath.GetFileName(false).GetText() + "}";
+    return CCharString(std::to_string(topLevels).c_str()) + "," + std::to_string(masterLevels).c_str() + "," +
+           choice.masterPath.GetFileName(false).GetText();
+}
+
+void BuildParentMarker(const CSubdocumentChoice& choice, CByteBuffer& marker) {
+    const CCharString text = CCharString(kMarker) + ParentMarkerValue(choice) + "}";
     marker.Append(text.GetString(), text.GetLength());
 }
 

@@ -31,8 +31,10 @@ struct CSubdocumentChoice {
     CCharString GetRelativePath() const;
 };
 
-// Appends the marker line's text: "%VMRDATA{LaTeXparent=" a "," b "," the master's file name "}", where a and b are
-// the levels from the sub-document's folder up to the top folder and up to the master's folder.
+// The marker's value: a "," b "," the master's file name, where a and b are the levels from the sub-document's
+// folder up to the top folder and up to the master's folder.
+CCharString ParentMarkerValue(const CSubdocumentChoice& choice);
+// Appends the marker line's text: "%VMRDATA{LaTeXparent=", the value and "}".
 void BuildParentMarker(const CSubdocumentChoice& choice, CByteBuffer& marker);
 
 // Makes the new sub-document file holding the marker alone (no line end); false, with no file left, when it exists

@@ -23,7 +23,6 @@ namespace {
 
 enum : unsigned { BUTTON_SUBDOCUMENT = 14, BUTTON_BIBLIOGRAPHY = 15 };
 constexpr int kBibliographyTextBytes = 160;
-constexpr char kMarker[] = "%VMRDATA{LaTeXparent=";
 // The application's route on which an open sub-document takes a new link to its master.
 constexpr int kNewMasterLinkRoute = 4;
 
@@ -103,13 +102,10 @@ bool CTesvikView::EditSubdocuments(const CCommandMessage* request) {
             QueueMessageF(MSG_INFO, MSG_SUBDOCUMENT_NOT_WRITTEN, path.GetOsText().GetString());
             return false;
         }
-        // An open sub-document of that path takes the new link: the marker's a, b and master name.
-        const CCharString text(reinterpret_cast<const char*>(marker.GetData()), static_cast<int>(marker.GetLength()));
-        const int start = static_cast<int>(sizeof kMarker) - 1;
-        const int close = text.Find('}', start);
+        // An open sub-document of that path takes the new link.
         CCommandMessage link(0, GetDocumentEngine());
         link.SetString(2, path.GetOsText());
-        link.SetString(3, text.Mid(start, (close < 0 ? text.GetLength() : close) - start));
+        link.SetString(3, ParentMarkerValue(choice));
         if (g_App)
             g_App->HandleCommandMessage(kNewMasterLinkRoute, link);
     }
