@@ -13,6 +13,8 @@ class CPreamble;
 class CStyleTable;
 class CTagDlgState;
 class CTesvikDoc;
+struct CListEntryInput;
+struct CSubdocumentChoice;
 
 // The style chooser's answers.
 enum : int { STYLE_CANCEL = 0, STYLE_APPLY = 1, STYLE_APPLY_AND_RELOAD = 2 };
@@ -85,6 +87,14 @@ struct CDocumentDialogs {
     // The New Document dialog that File New runs once the program has started: the shell chosen (empty for the
     // default one); false for Cancel.
     std::function<bool(CPathName& shell)> chooseNewDocumentShell;
+    // The sub-document dialog (request 103, command 6528): fills the choice's answers on OK.
+    std::function<bool(CSubdocumentChoice& choice, CDocumentView& view)> chooseSubdocument;
+    // The bibliography dialog (request 109, command 6526): starts with the field's text (when editing) and leaves
+    // the text chosen, at most 160 bytes.
+    std::function<bool(CCharString& text, bool editing, CDocumentView& view)> editBibliography;
+    // The entry editors of the external calls' program and location lists.
+    std::function<bool(CListEntryInput& entry)> editProgramEntry;
+    std::function<bool(CListEntryInput& entry)> editLocationEntry;
 };
 
 // The dialogs the program installed in the application; none installed without an application.

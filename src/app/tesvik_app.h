@@ -239,6 +239,8 @@ public:
     // information meanwhile and waiting for its window (tesvik_app_launch.cpp). A program that is no executable file
     // or does not start is named in message 4950; false then.
     bool LaunchProgram(const CCharString& program, const CCharString& arguments, int value);
+    // The same with the arguments one by one, each handed to the program as it stands.
+    bool LaunchProgram(const CCharString& program, const std::vector<CCharString>& arguments, int value);
 
     // Commands (tesvik_app_commands.cpp): the road of menu and tool-bar commands, and the application's own stop
     // on it.

@@ -11,7 +11,11 @@
 #include <QWidget>
 #include <memory>
 
-bool CTesvikApp::LaunchProgram(const CCharString& program, const CCharString& arguments, int value) {
+namespace {
+
+// Starts the command with the launch notice of the program shown meanwhile, then waits for its window; `shown`
+// names the command in the message of a failure.
+bool StartWithNotice(const CCharString& program, const CLaunchCommand& command, const CCharString& shown, int value) {
     // The notice while the program starts, when its launch information has both lines.
     std::unique_ptr<QWidget> notice;
     CCharString line1, line2;
@@ -22,15 +26,26 @@ bool CTesvikApp::LaunchProgram(const CCharString& program, const CCharString& ar
         layout->addWidget(new QLabel(FileNameString(line2)));
         notice->show();
     }
-    const CLaunchCommand command = MakeLaunchCommand(program, arguments);
     qint64 processId = 0;
     int error = 0;
     if (!StartLaunchCommand(command, processId, error)) {
-        const CCharString shown = program + " " + arguments;
         QueueMessageF(MSG_WARNING, MSG_PROGRAM_NOT_STARTED, error, shown.GetString());
         return false;
     }
     CLaunchRecord record;
     WaitForLaunchedWindow(static_cast<pid_t>(processId), value, record);
     return true;
+}
+
+} // namespace
+
+bool CTesvikApp::LaunchProgram(const CCharString& program, const CCharString& arguments, int value) {
+    return StartWithNotice(program, MakeLaunchCommand(program, arguments), program + " " + arguments, value);
+}
+
+bool CTesvikApp::LaunchProgram(const CCharString& program, const std::vector<CCharString>& arguments, int value) {
+    CCharString shown = program;
+    for (const CCharString& argument : arguments)
+        shown += " " + argument;
+    return StartWithNotice(program, MakeLaunchCommand(program, arguments), shown, value);
 }

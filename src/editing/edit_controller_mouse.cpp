@@ -368,8 +368,12 @@ bool CEditController::OfferClick(CMouseEvent& event) {
     CBusyScope busy;
     HideForMouse(event);
     CCommandMessage click(CMD_ACTIVATE_AT_POINT, event.message.GetTarget());
-    click.SetInt(0, event.point.x);
-    click.SetInt(1, event.point.y);
+    // The objects take the point from the position the pointer is over, as the pointer's own messages give it.
+    DevicePoint at;
+    CBox box;
+    const bool placed = (GetCaretPoint(*m_hoverRange, at, box) & CPositionMark::MARK_POINT_VALID) != 0;
+    click.SetInt(0, placed ? event.point.x - at.x : event.point.x);
+    click.SetInt(1, placed ? event.point.y - at.y : event.point.y);
     return CEditRange(*m_hoverRange).ApplyEdit(click, *m_layout);
 }
 

@@ -19,6 +19,8 @@ enum : unsigned {
     CMD_ZOOM_OTHER = 6536,
     CMD_INDEX_FIRST = 6539,
     CMD_INDEX_SECOND = 6540,
+    CMD_BIBLIOGRAPHY = 6526,
+    CMD_SUBDOCUMENT = 6528,
     CMD_STYLE_COMMAND = 6558,
     CMD_DOCUMENT_COMMAND_A = 6557,
     CMD_DOCUMENT_COMMAND_B = 6559,
@@ -29,6 +31,8 @@ enum : unsigned {
 };
 
 constexpr uint32_t kInfoNoSaveNoCopy = 0x8000;
+// Information flag: a working file is kept beside the document.
+constexpr uint32_t kInfoKeepsWorkingFile = 0x800;
 constexpr unsigned kDocFlag40 = 0x40;
 
 bool IsWritableCommand(unsigned id) {
@@ -127,6 +131,13 @@ bool DecideCommandState(unsigned id, const CCommandFacts& facts, CCommandState& 
         return true;
     case CMD_STYLE_COMMAND:
         state.m_enabled = !facts.m_readOnly && !facts.m_hostedInDialog && facts.m_activeDocMode != 1;
+        return true;
+    case CMD_SUBDOCUMENT:
+        state.m_enabled = !facts.m_untitled && !facts.m_readOnly && facts.m_hasSaveFilter &&
+                          (facts.m_infoFlags & kInfoKeepsWorkingFile) == 0;
+        return true;
+    case CMD_BIBLIOGRAPHY:
+        state.m_enabled = !facts.m_readOnly && facts.m_hasSaveFilter && facts.m_bibliographyModeSet;
         return true;
     case CMD_DOCUMENT_COMMAND_A:
     case CMD_DOCUMENT_COMMAND_B:

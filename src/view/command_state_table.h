@@ -29,6 +29,11 @@ struct CCommandFacts {
     int32_t m_indexFlags = 0;
     // The active document's style mode.
     int m_activeDocMode = 0;
+    // The document as the master-document commands see it: untitled, with a filter to save through, and with the
+    // bibliography mode (preamble slot 8) set to a value of two bytes.
+    bool m_untitled = false;
+    bool m_hasSaveFilter = false;
+    bool m_bibliographyModeSet = false;
     // The screen editor's display flags (none without a render state) and zoom (none without an editor).
     std::optional<uint32_t> m_displayFlags;
     std::optional<int> m_zoom;

@@ -23,6 +23,8 @@ namespace {
 enum : int {
     CODE_REPAINT = 55,
     CODE_KEY_FIELD_REQUEST = 70,
+    CODE_SUBDOCUMENT_REQUEST = 103,
+    CODE_BIBLIOGRAPHY_REQUEST = 109,
     CODE_EXTERNAL_CALL = CMD_RUN_EXTERNAL_CALL,
     CODE_SELECT_ALL = 167,
 };
@@ -51,8 +53,6 @@ bool IsUnbuiltDialogRequest(int code) {
     case 75:
     case 76:
     case 93:
-    case 103:
-    case 109:
     case 159:
     case 160:
     case 169:
@@ -125,9 +125,15 @@ bool CTesvikView::DispatchRequest(CCommandMessage& request) {
     case CMD_EDIT_DONE:
         return true;
     case CODE_EXTERNAL_CALL:
-        if (g_MessageService && g_MessageService->IsBusy())
+        if (g_MessageService && g_MessageService->IsBusy()) {
             g_MessageService->QueueUpdate(this, request, POST_UPDATE);
-        return true;
+            return true;
+        }
+        return RunExternalCall(request);
+    case CODE_SUBDOCUMENT_REQUEST:
+        return EditSubdocuments(&request);
+    case CODE_BIBLIOGRAPHY_REQUEST:
+        return EditBibliography(&request);
     case 117:
     case 145:
     case 146:

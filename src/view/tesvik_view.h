@@ -475,6 +475,14 @@ public:
     void ChooseTag();
     // The auto-scroll timer's interval while it runs, else 0.
     int GetAutoScrollInterval() const;
+    // The master document's sub-document field (request 103, or command 6528 for a new one) and bibliography field
+    // (request 109, command 6526) through their installed dialogs (subdocument_requests.cpp): false, with a beep,
+    // when the dialog is not installed, and false when it was cancelled or the sub-document's file could not be
+    // made or its marker rewritten (message 4953).
+    bool EditSubdocuments(const CCommandMessage* request);
+    bool EditBibliography(const CCommandMessage* request);
+    // Request 116: an external call (external_call_runner.cpp); false when nothing was started.
+    bool RunExternalCall(const CCommandMessage& request);
     // The input method asks where its composition shows.
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 

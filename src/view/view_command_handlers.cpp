@@ -44,6 +44,8 @@ enum : unsigned {
     CMD_NEXT_HEADING = 6540,
     CMD_GO_TO_MARKER = 6541,
     CMD_GO_TO_PARAGRAPH = 6542,
+    CMD_BIBLIOGRAPHY = 6526,
+    CMD_SUBDOCUMENT = 6528,
     CMD_INSERT_ROWS = 6584,
     CMD_INSERT_COLUMNS = 6585,
     CMD_PRINT = 57607,
@@ -128,6 +130,10 @@ void CTesvikView::RegisterDialogCommands() {
         m_commands.SetHandler(CMD_GO_TO_MARKER, [this] { GoToMarker(); });
     if (dialogs.goToParagraph)
         m_commands.SetHandler(CMD_GO_TO_PARAGRAPH, [this] { GoToParagraph(); });
+    if (dialogs.chooseSubdocument)
+        m_commands.SetHandler(CMD_SUBDOCUMENT, [this] { EditSubdocuments(nullptr); });
+    if (dialogs.editBibliography)
+        m_commands.SetHandler(CMD_BIBLIOGRAPHY, [this] { EditBibliography(nullptr); });
 }
 
 void CTesvikView::RunCommandMessage(unsigned command) {

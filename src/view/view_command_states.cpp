@@ -4,6 +4,7 @@
 #include "app/command_ids.h"
 #include "app/command_route.h"
 #include "app/tesvik_app.h"
+#include "app/tesvik_doc.h"
 #include "document/objects/input_state.h"
 #include "editing/edit_controller.h"
 #include "foundation/app_services.h"
@@ -11,12 +12,15 @@
 #include "foundation/clipboard.h"
 #include "foundation/doc_services.h"
 #include "view/command_state_table.h"
+#include "storage/preamble.h"
 #include "view/tesvik_view.h"
 
 namespace {
 
 // The menu key's command: the context menu at the caret.
 constexpr unsigned CMD_CONTEXT_MENU_KEY = 6596;
+// The preamble slot of the bibliography mode.
+constexpr int kBibliographyModeSlot = 8;
 // The commands of the table, by ranges.
 constexpr struct {
     unsigned first;
@@ -72,6 +76,15 @@ CCommandFacts CTesvikView::GatherCommandFacts() {
     }
     if (const CViewRenderState* state = GetRenderState(nullptr))
         facts.m_displayFlags = state->m_displayFlags;
+    if (const CTesvikDoc* owner = m_source.owner) {
+        facts.m_untitled = owner->IsUntitled();
+        facts.m_hasSaveFilter = !owner->GetSaveFilterName().IsEmpty();
+        const void* value = nullptr;
+        int length = 0, type = 0;
+        facts.m_bibliographyModeSet = owner->GetPreamble() != nullptr &&
+                                      owner->GetPreamble()->GetSlot(kBibliographyModeSlot, value, length, type) &&
+                                      length == 2;
+    }
     CClipboard* clipboard = GetClipboard();
     facts.m_clipboardHasData = clipboard != nullptr && clipboard->HasAnyOf(CClipboard::MASK_ALL);
     facts.m_computeAllowed =

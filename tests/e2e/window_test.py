@@ -1345,6 +1345,69 @@ def recent_documents():
         program.stop()
 
 
+def external_call():
+    """Activating an external call (Ctrl and a click) asks once, naming the program; No starts nothing, Yes starts
+    the program with its arguments: "-v" and the file joined to the document's folder, one argument with its blank."""
+    record = os.path.join(WORK, "extcall", "arguments.txt")
+    script = fixture_file("extcall", "record-args", ("#!/bin/sh\nfor a in \"$@\"; do printf '%%s\\n' \"$a\"; done > '%s'\n"
+                                                     % record).encode())
+    os.chmod(script, 0o755)
+    fixture_file("extcall", "a b.txt", b"data\n")
+    path = fixture_file("extcall", "extcall.tex", b"\\documentclass{article}\n\\begin{document}\nPress now.\n"
+                        b"\\end{document}\n")
+    settings = os.path.join(WORK, "config", "tesvik", "settings.conf")
+    os.makedirs(os.path.dirname(settings), exist_ok=True)
+    kept = open(settings).read() if os.path.exists(settings) else None
+    with open(settings, "a") as f:
+        f.write("\n[tesvik/ProgramList]\nProgram.0001=show,%s,-v %%f\n" % script)
+    program = Program(path)
+    try:
+        if focused_window("extcall.tex") is None:
+            return
+        time.sleep(1)
+        # The call comes in as the program's own markup, pasted as plain text at the end of the line.
+        clip = subprocess.Popen(["xclip", "-selection", "clipboard", "-i"], stdin=subprocess.PIPE)
+        clip.communicate(b" \\EXTCALL{show}{Here}{(Document folder)}{a b.txt}{}{}")
+        key("End")
+        menu("ep")
+        time.sleep(1)
+        place = word_centre(screenshot("extcall-document"), "Here", (0, 0, 1280, 400))
+        check(place is not None, "the external call's text shows")
+        if place is None:
+            return
+
+        def activate(name):
+            run("xdotool", "mousemove", str(place[0]), str(place[1]))
+            time.sleep(0.3)
+            run("xdotool", "keydown", "ctrl", "click", "1", "keyup", "ctrl")
+            time.sleep(1.5)
+            return ocr_words(screenshot(name))
+
+        text, words = activate("extcall-question")
+        check("record-args" in text and {"run", "program"} <= {w.lower() for w in words},
+              "the call asks whether to run the program, naming it: " + text)
+        key("alt+n")
+        time.sleep(1.5)
+        check(not os.path.exists(record), "No starts nothing")
+        text, _ = activate("extcall-question-again")
+        check("record-args" in text, "a second activation asks again: " + text)
+        key("alt+y")
+        deadline = time.time() + 10
+        while not os.path.exists(record) and time.time() < deadline:
+            time.sleep(0.2)
+        time.sleep(0.5)
+        started = open(record).read() if os.path.exists(record) else ""
+        check(started == "-v\n" + os.path.join(WORK, "extcall", "a b.txt") + "\n",
+              "Yes starts the program with -v and the file's path as one argument: " + repr(started))
+    finally:
+        program.stop()
+        if kept is None:
+            os.remove(settings)
+        else:
+            with open(settings, "w") as f:
+                f.write(kept)
+
+
 def main():
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(WORK)
@@ -1371,6 +1434,7 @@ def main():
         opening_by_type()
         print_preview()
         recent_documents()
+        external_call()
     if failures:
         print("%d check(s) failed; screenshots in %s" % (len(failures), WORK))
         return 1

@@ -16,6 +16,14 @@ CCommandFacts EditableWithSelection() {
     return facts;
 }
 
+// A saved, writable document with its save filter and a bibliography mode.
+CCommandFacts SavedMaster() {
+    CCommandFacts facts = EditableWithSelection();
+    facts.m_hasSaveFilter = true;
+    facts.m_bibliographyModeSet = true;
+    return facts;
+}
+
 CCommandFacts ReadOnlyOutsideFields() {
     CCommandFacts facts = EditableWithSelection();
     facts.m_readOnly = true;
@@ -239,6 +247,45 @@ TEST(CommandStateTable, EachCommandFollowsItsRule) {
              return f;
          },
          {false}},
+        // The master-document commands: a sub-document needs a titled, writable document that can be saved and
+        // keeps no working file beside it; the bibliography also the bibliography mode.
+        {6528, SavedMaster, {true}},
+        {6528,
+         [] {
+             auto f = SavedMaster();
+             f.m_untitled = true;
+             return f;
+         },
+         {false}},
+        {6528,
+         [] {
+             auto f = SavedMaster();
+             f.m_readOnly = true;
+             return f;
+         },
+         {false}},
+        {6528,
+         [] {
+             auto f = SavedMaster();
+             f.m_infoFlags = 0x800;
+             return f;
+         },
+         {false}},
+        {6526, SavedMaster, {true}},
+        {6526,
+         [] {
+             auto f = SavedMaster();
+             f.m_bibliographyModeSet = false;
+             return f;
+         },
+         {false}},
+        {6526,
+         [] {
+             auto f = SavedMaster();
+             f.m_hasSaveFilter = false;
+             return f;
+         },
+         {false}},
     };
     for (const auto& c : cases) {
         CCommandState state;
@@ -255,7 +302,7 @@ TEST(CommandStateTable, EachCommandFollowsItsRule) {
 }
 
 TEST(CommandStateTable, CommandsOutsideTheTableAreLeftToTheRoad) {
-    for (const unsigned command : {6480u, 6486u, 6528u, 6537u, 6541u, 6596u, 6613u, 6999u, 7128u, 57636u}) {
+    for (const unsigned command : {6480u, 6486u, 6537u, 6541u, 6596u, 6613u, 6999u, 7128u, 57636u}) {
         CCommandState state;
         EXPECT_FALSE(DecideCommandState(command, EditableWithSelection(), state)) << command;
     }

@@ -9,8 +9,6 @@
 #include "foundation/command_message.h"
 #include "foundation/edit_dispatch.h"
 #include "foundation/keyword_ids.h"
-#include "foundation/message_box.h"
-#include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 #include "foundation/tex_char_output.h"
 #include "foundation/tex_writer_state.h"
@@ -48,24 +46,12 @@ int CExtCall::HandleCommand(CCommandMessage& message, int mode, CPositionPath* p
     return CLinkBase::HandleCommand(message, mode, path, style, context);
 }
 
-bool CExtCall::Run(CParagraph* paragraph) {
-    // A document can come from anyone: nothing runs before the user has seen the command and agreed.
-    const CCharString question = FormatResString(MSG_CONFIRM_EXTERNAL_CALL, m_strings[STRING_COMMAND].GetString());
-    if (MessageBoxByType(nullptr, MSG_YESNO_WARN_DEFNO, question) != ANSWER_YES)
-        return false;
-    // The request outlives nothing of this object: it carries copies, and the command as separate arguments for a
-    // program to be started directly, never through a shell.
+void CExtCall::Run(CParagraph* paragraph) {
+    // The request outlives nothing of this object: it carries copies.
     CCommandMessage request(CMD_RUN_EXTERNAL_CALL, paragraph ? paragraph->GetOwnerDocument() : nullptr);
     for (int n = 0; n < STRING_COUNT; ++n)
         request.SetString(n, m_strings[n]);
-    std::string arguments;
-    for (const CCharString& argument : SplitCommandArguments(m_strings[STRING_COMMAND])) {
-        arguments.append(argument.GetString(), static_cast<size_t>(argument.GetLength()));
-        arguments.push_back('\0');
-    }
-    request.SetBytes(SLOT_ARGUMENTS, arguments.data(), static_cast<int>(arguments.size()));
     DispatchEditMessage(request, true);
-    return true;
 }
 
 uint16_t CExtCall::ReadLatex(CParagraph* owner, uint16_t style, CTextScanner& scanner) {
@@ -142,29 +128,4 @@ bool CExtCall::ApplyMessage(const CCommandMessage& message, CTexParagraph* parag
     if (message.GetString(4, text))
         m_strings[STRING_COMMAND] = text;
     return true;
-}
-
-std::vector<CCharString> SplitCommandArguments(const CCharString& command) {
-    std::vector<CCharString> arguments;
-    std::string argument;
-    bool inArgument = false;
-    bool quoted = false;
-    for (int i = 0; i < command.GetLength(); ++i) {
-        const char c = command[i];
-        if (c == '"') {
-            quoted = !quoted;
-            inArgument = true;
-        } else if (!quoted && (c == ' ' || c == '\t' || c == '\r' || c == '\n')) {
-            if (inArgument)
-                arguments.emplace_back(argument.data(), static_cast<int>(argument.size()));
-            argument.clear();
-            inArgument = false;
-        } else {
-            argument.push_back(c);
-            inArgument = true;
-        }
-    }
-    if (inArgument)
-        arguments.emplace_back(argument.data(), static_cast<int>(argument.size()));
-    return arguments;
 }

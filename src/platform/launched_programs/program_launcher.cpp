@@ -29,15 +29,31 @@ bool ReadLaunchNotice(const CPathName& program, CCharString& line1, CCharString&
     return read("MessageLine2", line2);
 }
 
-CLaunchCommand MakeLaunchCommand(const CCharString& program, const CCharString& arguments) {
-    CLaunchCommand command;
+namespace {
+
+QString ProgramPath(const CCharString& program) {
     CCharString path = program;
     if (path.GetLength() >= 2 && path[0] == '"' && path[path.GetLength() - 1] == '"')
         path = path.Mid(1, path.GetLength() - 2);
     CPathName normal = CPathName::FromNative(path);
     normal.Normalize();
-    command.m_program = FileNameString(normal.GetOsText());
+    return FileNameString(normal.GetOsText());
+}
+
+} // namespace
+
+CLaunchCommand MakeLaunchCommand(const CCharString& program, const CCharString& arguments) {
+    CLaunchCommand command;
+    command.m_program = ProgramPath(program);
     command.m_arguments = QProcess::splitCommand(FileNameString(arguments));
+    return command;
+}
+
+CLaunchCommand MakeLaunchCommand(const CCharString& program, const std::vector<CCharString>& arguments) {
+    CLaunchCommand command;
+    command.m_program = ProgramPath(program);
+    for (const CCharString& argument : arguments)
+        command.m_arguments.append(FileNameString(argument));
     return command;
 }
 

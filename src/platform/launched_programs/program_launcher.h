@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 // Starting an outside program (a converter, a package program, a configured tool): the program is an existing
 // executable file and its arguments a list handed to it as they are, never to a shell.
@@ -20,6 +21,8 @@ struct CLaunchCommand {
     QStringList m_arguments;
 };
 CLaunchCommand MakeLaunchCommand(const CCharString& program, const CCharString& arguments);
+// The same with the arguments given one by one, each handed over as it stands.
+CLaunchCommand MakeLaunchCommand(const CCharString& program, const std::vector<CCharString>& arguments);
 
 // Starts the program detached from this one; its process id, or the error code (errno) of the failure: ENOENT for
 // a program that does not exist, EACCES for one that is no executable file.

@@ -144,18 +144,15 @@ TEST_F(LinkLayout, AClickOnTheLinkFollowsItAndAClickBesideItDoesNot) {
 
 TEST_F(LinkLayout, AnExternalCallRunsOnlyForAClickOnIt) {
     CFakeApp app;
-    CScriptedPresenter presenter;
-    presenter.m_answers = {BUTTON_YES};
     CLinkBase* call = LayOut(R"(\EXTCALL{Plot}{go}{}{plot}{}{})");
     ASSERT_NE(call, nullptr);
     CEditContext context;
     context.pending = &m_state;
     CCommandMessage beside = Click(DevicePoint{5, 0});
     EXPECT_EQ(call->HandleCommand(beside, 2, nullptr, MODE_TEXT, context), 1);
-    EXPECT_TRUE(presenter.m_shown.empty()) << "nothing is asked for a click beside the call";
+    EXPECT_TRUE(app.m_received.empty()) << "nothing is sent for a click beside the call";
     CCommandMessage on = Click(DevicePoint{-call->GetCachedWidth(KEY) / 2, 0});
     EXPECT_EQ(call->HandleCommand(on, 2, nullptr, MODE_TEXT, context), 1);
-    EXPECT_EQ(presenter.m_shown.size(), 1u);
     ASSERT_EQ(app.m_received.size(), 1u);
     EXPECT_EQ(app.m_received[0].message.GetCode(), CMD_RUN_EXTERNAL_CALL);
 }

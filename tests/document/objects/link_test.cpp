@@ -104,10 +104,9 @@ TEST_F(LinkTest, APercentInTheCommandIsEscapedInTheMarkup) {
     EXPECT_STREQ(call->GetString(CExtCall::STRING_CAPTION).GetString(), "Plot");
 }
 
-TEST_F(LinkTest, AnExternalCallRunsOnlyWhenTheUserAgrees) {
+TEST_F(LinkTest, AnExternalCallSendsCopiesOfItsStringsAndLeavesTheQuestionToTheRun) {
     CFakeApp app;
     CScriptedPresenter presenter;
-    presenter.m_answers = {BUTTON_NO, BUTTON_YES};
     auto list = Read(R"(\EXTCALL{Plot}{go}{second}{plot "my data.dat" ; rm -rf x}{four}{five})");
     std::unique_ptr<CDocObject> call;
     list->ReplaceChild(call, 1);
@@ -116,14 +115,8 @@ TEST_F(LinkTest, AnExternalCallRunsOnlyWhenTheUserAgrees) {
     CEditContext context;
 
     EXPECT_EQ(call->HandleCommand(click, 3, nullptr, MODE_TEXT, context), 1);
-    ASSERT_EQ(presenter.m_shown.size(), 1u);
-    EXPECT_NE(std::string(presenter.m_shown[0].m_text.GetString()).find(R"(plot "my data.dat" ; rm -rf x)"),
-              std::string::npos)
-        << "the user sees the whole command";
-    EXPECT_TRUE(app.m_received.empty()) << "declined";
-
-    EXPECT_EQ(call->HandleCommand(click, 3, nullptr, MODE_TEXT, context), 1);
     call.reset();
+    EXPECT_TRUE(presenter.m_shown.empty()) << "the run asks, once it knows the program";
     ASSERT_EQ(app.m_received.size(), 1u);
     const CCommandMessage& request = app.m_received[0].message;
     EXPECT_EQ(request.GetCode(), CMD_RUN_EXTERNAL_CALL);
@@ -133,30 +126,7 @@ TEST_F(LinkTest, AnExternalCallRunsOnlyWhenTheUserAgrees) {
         ASSERT_TRUE(request.GetString(n, text)) << "slot " << n << " holds a copy of its own";
         EXPECT_STREQ(text.GetString(), strings[n]);
     }
-    std::string arguments(static_cast<size_t>(request.GetSlotSize(CExtCall::SLOT_ARGUMENTS)), '\0');
-    ASSERT_TRUE(request.GetBytes(CExtCall::SLOT_ARGUMENTS, arguments.data(), static_cast<int>(arguments.size())));
-    EXPECT_EQ(arguments, std::string("plot\0my data.dat\0;\0rm\0-rf\0x\0", 28));
-}
-
-TEST(SplitCommandArguments, CutsAtBlanksOutsideQuotesAndInterpretsNothingElse) {
-    struct Case {
-        const char* command;
-        std::vector<std::string> arguments;
-    };
-    const Case cases[] = {
-        {"prog", {"prog"}},
-        {"  prog  -a   b ", {"prog", "-a", "b"}},
-        {R"(prog "a b" c"d e"f)", {"prog", "a b", "cd ef"}},
-        {R"(prog "")", {"prog", ""}},
-        {"prog $HOME `id` a|b>c;d", {"prog", "$HOME", "`id`", "a|b>c;d"}},
-        {"", {}},
-    };
-    for (const Case& c : cases) {
-        std::vector<std::string> arguments;
-        for (const CCharString& argument : SplitCommandArguments(CCharString(c.command)))
-            arguments.emplace_back(argument.GetString(), static_cast<size_t>(argument.GetLength()));
-        EXPECT_EQ(arguments, c.arguments) << c.command;
-    }
+    EXPECT_EQ(request.GetSlotType(5), CCommandMessage::SLOT_EMPTY) << "nothing is split here";
 }
 
 } // namespace
