@@ -279,6 +279,8 @@ public:
     CViewServices* GetActiveView() override { return m_activeView; }
     CDocServices* GetActiveDocument() override { return m_activeDocument; }
     int HandleCommandMessage(int mode, CCommandMessage& message) override;
+    // An open document of the file the message names reads its new master from the file again.
+    void TakeNewMasterLink(const CCommandMessage& message);
     CCharString GetFolder(int id) override;
     CCharString GetUserStateFile() override;
     int DocumentPathOp(const CCharString& path, int flag) override;

@@ -1,5 +1,7 @@
 #include "app/command_ids.h"
 #include "app/tesvik_app_qt.h"
+#include "app/tesvik_doc.h"
+#include "app/vmr_multi_doc_template.h"
 #include "foundation/command_message.h"
 #include "foundation/doc_services.h"
 #include "foundation/view_services.h"
@@ -9,6 +11,10 @@
 int CTesvikApp::HandleCommandMessage(int mode, CCommandMessage& message) {
     if (mode == EDIT_MESSAGE_DEFERRED)
         return m_activeView != nullptr ? m_activeView->ExecuteRequest(message) : 0;
+    if (mode == EDIT_MESSAGE_NEW_MASTER_LINK) {
+        TakeNewMasterLink(message);
+        return 0;
+    }
     if (mode != EDIT_MESSAGE_NOW)
         return 0;
     switch (message.GetCode()) {
@@ -32,8 +38,18 @@ int CTesvikApp::HandleCommandMessage(int mode, CCommandMessage& message) {
                    ? 1
                    : 0;
     default:
-        // The compute menu, the choice of engine and the master-document hand-over join here
-        // once they exist.
+        // The compute menu and the choice of engine join here once they exist.
         return 0;
     }
+}
+
+void CTesvikApp::TakeNewMasterLink(const CCommandMessage& message) {
+    CCharString path;
+    CVMRMultiDocTemplate* docTemplate = GetDocTemplate();
+    if (!docTemplate || !message.GetString(2, path))
+        return;
+    // Its path set again, the document reads its master chain from the rewritten file: title and recent list follow.
+    for (CTesvikDoc* document : docTemplate->GetDocuments())
+        if (!document->IsUntitled() && document->GetPathName().GetOsText().CompareNoCase(path.GetString()) == 0)
+            document->SetPathName(document->GetPathName(), true);
 }

@@ -14,6 +14,9 @@ enum EditMessageMode : int {
     EDIT_MESSAGE_NOW = 1,
     // The receiver runs the message later and keeps a copy of it: the sender's message is gone by then.
     EDIT_MESSAGE_DEFERRED = 2,
+    // To the application alone: the file at string 2 names a new master (string 3, the marker's value); an open
+    // document of that file takes it.
+    EDIT_MESSAGE_NEW_MASTER_LINK = 4,
 };
 
 // What the core asks of an open document. The document class implements it.

@@ -23,8 +23,6 @@ namespace {
 
 enum : unsigned { BUTTON_SUBDOCUMENT = 14, BUTTON_BIBLIOGRAPHY = 15 };
 constexpr int kBibliographyTextBytes = 160;
-// The application's route on which an open sub-document takes a new link to its master.
-constexpr int kNewMasterLinkRoute = 4;
 
 CCommandMessage ButtonAnswer(unsigned type, bool fromRequest, CDocumentHost* target) {
     CCommandMessage answer(fromRequest ? CMD_DECORATE : CMD_INSERT_OBJECT, target);
@@ -107,7 +105,7 @@ bool CTesvikView::EditSubdocuments(const CCommandMessage* request) {
         link.SetString(2, path.GetOsText());
         link.SetString(3, ParentMarkerValue(choice));
         if (g_App)
-            g_App->HandleCommandMessage(kNewMasterLinkRoute, link);
+            g_App->HandleCommandMessage(EDIT_MESSAGE_NEW_MASTER_LINK, link);
     }
     CCommandMessage answer = MakeSubdocumentAnswer(choice, request != nullptr, GetDocumentEngine());
     return ExecuteRequest(answer);

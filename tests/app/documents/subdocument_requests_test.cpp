@@ -176,6 +176,12 @@ TEST_F(SubdocumentRequestsTest, AFileThatCannotBeWrittenIsNamedAndNothingIsInser
 TEST_F(SubdocumentRequestsTest, AnExistingSubdocumentGetsItsNewMarkerFirst) {
     InstallSubdocumentDialog("", false, true);
     WriteFile("docs/ch1.tex", "% notes\r\n%VMRDATA{LaTeXparent=0,0,old.tex}\r\nText.\n");
+    WriteFile("docs/old.tex", Latex());
+    CTesvikDoc* chapter = Open("docs/ch1.tex");
+    ASSERT_NE(chapter, nullptr);
+    chapter->SetInfoFlag(CTesvikDoc::INFO_SUB_DOCUMENT, true);
+    chapter->SetPathName(chapter->GetPathName(), false);
+    EXPECT_STREQ(chapter->GetTitle().GetString(), "old,ch1.tex");
     CTesvikView* view = OpenThesis();
     ASSERT_NE(view, nullptr);
     CCommandMessage request(103, view->GetDocumentEngine());
@@ -186,6 +192,8 @@ TEST_F(SubdocumentRequestsTest, AnExistingSubdocumentGetsItsNewMarkerFirst) {
     EXPECT_STREQ(m_given.displayText.GetString(), "Include ch1");
     EXPECT_EQ(std::string(m_given.folder.GetOsText().GetString()), Path("docs/"));
     EXPECT_EQ(ReadFile("docs/ch1.tex"), "%VMRDATA{LaTeXparent=0,0,thesis.tex}\r\n% notes\r\nText.\n");
+    // The open chapter takes its new master.
+    EXPECT_STREQ(chapter->GetTitle().GetString(), "thesis,ch1.tex");
 }
 
 TEST_F(SubdocumentRequestsTest, TheBibliographyFieldIsInsertedWithTheDialogsText) {
