@@ -44,7 +44,7 @@ bool CEditController::AttachToPage(COutputDevice* device, CPageContext* page, co
     if (positionText && !positionText->IsEmpty()) {
         m_layout->ResetToDocumentStart(*m_caret, *positionText, host);
     } else {
-        if (page && page->GetCurrentPage() < page->GetPageCount()) {
+        if (page && page->GetCurrentPage() < page->GetLastPageLaidOut()) {
             // The page goes on from where the previous page's lines, still laid out, end.
             SetToPageEnd(*m_caret);
         } else {

@@ -16,8 +16,9 @@ int CPageContext::GetCurrentPage() const {
     return m_driver ? m_driver->GetCurrentPage() : 1;
 }
 
-int CPageContext::GetPageCount() const {
-    return m_driver ? m_driver->GetPagesLaidOut() : 0;
+int CPageContext::GetLastPageLaidOut() const {
+    // The driver counts its pages from its first one, which need not be page 1.
+    return m_driver ? m_driver->GetFirstPage() - 1 + m_driver->GetPagesLaidOut() : 0;
 }
 
 void CPageContext::SetCurrentPage(int page) {

@@ -25,10 +25,11 @@ public:
     virtual void RaiseWidestLine(int32_t width);
     // The text of the document ended on this page: it is the last one.
     virtual void SetTextEnded();
-    // The page being laid out (the first, 1, without a driver) and the pages laid out so far: an editor attached to a
-    // page below that count takes up the text where the page before it ended.
+    // The page being laid out (the first, 1, without a driver) and the number of the last page whose end is known (0
+    // without a driver), both counted as page numbers are: an editor attached to a page below that one takes up the
+    // text where the page before it ended.
     virtual int GetCurrentPage() const;
-    virtual int GetPageCount() const;
+    virtual int GetLastPageLaidOut() const;
     // The text starts on the page (ignored for headers and footers).
     virtual void SetCurrentPage(int page);
     // Where the text goes on after the page just laid out, as a position text.

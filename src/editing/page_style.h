@@ -27,6 +27,9 @@ public:
     const CByteBuffer* GetAreaText(int area, int pageKind) const;
     // The first page differs, else odd and even pages differ, else every page is alike.
     int PageKind(int page) const;
+    // Left and right pages differ (mirrored margins, or odd and even headers of their own): pages face each other in
+    // pairs, an even page on the left.
+    bool HasFacingPages() const { return m_mirrored || (m_flags & FLAG_ODD_EVEN) != 0; }
     // The page number as the numbering writes it: letters (1 a, 26 z, 27 aa, 28 bb), Roman numerals or decimal.
     static std::string NumberText(int number, uint16_t numbering);
 

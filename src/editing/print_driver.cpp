@@ -68,14 +68,18 @@ void CPrintDriver::AddAreas(PageRecord& record, int page) {
     }
 }
 
+int CPrintDriver::AdjustPageFlags(int page, bool preview, int pagesShown) const {
+    return FirstShownPage(page, preview && pagesShown == 2 && !m_alternateMode);
+}
+
 bool CPrintDriver::IsPageLaidOut(int page) const {
     if (page < m_first)
-        return page == FirstShownPage(m_first, true);
+        return page == AdjustPageFlags(m_first, true, 2);
     return CFormatterDriver::IsPageLaidOut(page);
 }
 
 int CPrintDriver::GetStartPage(const CPageLoop* loop) const {
-    return loop ? loop->firstPage : FirstShownPage(m_first, true);
+    return loop ? loop->firstPage : AdjustPageFlags(m_first, true, 2);
 }
 
 bool CPrintDriver::GoToPage(int page, const CPageLoop* loop, bool force) {

@@ -32,6 +32,13 @@ public:
 
     CPageEditor* GetAreaEditor(int area) const;
 
+    // In the alternate mode a two-page preview shows the pages as they come, from the first one, and no page before
+    // the first stands beside it.
+    void SetAlternateMode(bool on) { m_alternateMode = on; }
+    bool IsAlternateMode() const { return m_alternateMode; }
+    // The first page shown from the page: in a two-page preview an even one, unless in the alternate mode.
+    int AdjustPageFlags(int page, bool preview, int pagesShown) const;
+
 protected:
     FixRect GetPageRect(const CPageLoop* loop) const override;
     int32_t MinimumTextArea() const override { return 144; }
@@ -52,4 +59,5 @@ private:
     std::unique_ptr<CPageEditor> m_areaEditors[2];
     // The text each area editor holds.
     const CByteBuffer* m_lastSource[2] = {};
+    bool m_alternateMode = false;
 };

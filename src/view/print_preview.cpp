@@ -80,7 +80,7 @@ bool CPrintPreview::Start() {
     m_job = m_view->BeginPrinting(m_dc, m_info, 1);
     if (!m_job)
         return false;
-    m_paging = std::make_unique<CPreviewPaging>(m_job->driver->GetFirstPage(), true);
+    m_paging = std::make_unique<CPreviewPaging>(m_job->driver->GetFirstPage(), !m_job->driver->IsAlternateMode());
     // Over the frame's document area: its bars and status line stay in sight.
     if (auto* frame = qobject_cast<QMainWindow*>(parentWidget()); frame && frame->centralWidget()) {
         const QWidget* area = frame->centralWidget();

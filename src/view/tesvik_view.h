@@ -22,6 +22,7 @@
 #include <QRegion>
 #include <QWidget>
 #include <array>
+#include <utility>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -388,9 +389,12 @@ public:
     void DrawWideChar(LayoutKey key, char16_t code, uint32_t entryFlags, DevicePoint position);
     void DrawWideString(LayoutKey key, const char16_t* text, int length, DevicePoint position);
     static void Draw3DBox(CViewDeviceContext& dc, const ViewRect& rect);
-    // Whether a segment may show in the key's area; a point inside it.
+    // Whether a segment may show in the key's area; a point inside it. The area reaches down its height from the
+    // editor's second point: the window's top on screen, the top of the text area on a page.
     bool IsSegmentVisible(LayoutKey key, DevicePoint from, DevicePoint to);
     DevicePoint ClampToArea(LayoutKey key, DevicePoint point);
+    // The lowest and highest y of the key's area.
+    std::pair<int32_t, int32_t> AreaBand(LayoutKey key);
     // The symbol painter's measuring of a code into the box (its ascent and descent the extent asked for); false
     // for a code the painter does not draw.
     bool MeasureSymbol(LayoutKey key, char16_t code, CBox& box);

@@ -68,7 +68,9 @@ std::unique_ptr<CPrintJob> CTesvikView::BeginPrinting(CViewDeviceContext& dc, CP
     }
     job->driver = std::make_unique<CPrintDriver>(std::move(editor), std::move(layout), *m_device, *style,
                                                  document->GetPathName(), std::move(content), GetDocumentEngine(), 0);
-    const int first = CFormatterDriver::FirstShownPage(job->driver->GetFirstPage(), info.preview && pagesShown == 2);
+    // Pages that do not face each other pair as they come: a two-page preview starts on the first page.
+    job->driver->SetAlternateMode(!style->HasFacingPages());
+    const int first = job->driver->AdjustPageFlags(job->driver->GetFirstPage(), info.preview, pagesShown);
     info.minPage = first;
     info.currentPage = first;
     if (CMainFrame* frame = GetMainFrame())

@@ -69,14 +69,24 @@ void CTesvikView::ResetBackColour(LayoutKey key) {
     state->m_backColour = converted;
 }
 
+std::pair<int32_t, int32_t> CTesvikView::AreaBand(LayoutKey key) {
+    const CViewRenderState* state = GetRenderState(key);
+    if (!state)
+        return {0, 0};
+    // A page's text area lies above the page's bottom margin, not at y = 0 as a window's does.
+    const int32_t top = state->GetSecondaryPoint(key).y;
+    return {top - GetAreaHeight(key), top};
+}
+
 bool CTesvikView::IsSegmentVisible(LayoutKey key, DevicePoint from, DevicePoint to) {
-    const int32_t top = GetAreaHeight(key);
+    const auto [bottom, top] = AreaBand(key);
     return !((from.x < 0 && to.x < 0) || (from.x > MAX_LINE_WIDTH && to.x > MAX_LINE_WIDTH) ||
-             (from.y < 0 && to.y < 0) || (from.y > top && to.y > top));
+             (from.y < bottom && to.y < bottom) || (from.y > top && to.y > top));
 }
 
 DevicePoint CTesvikView::ClampToArea(LayoutKey key, DevicePoint point) {
-    return DevicePoint{std::clamp(point.x, 0, MAX_LINE_WIDTH), std::clamp(point.y, 0, std::max(0, GetAreaHeight(key)))};
+    const auto [bottom, top] = AreaBand(key);
+    return DevicePoint{std::clamp(point.x, 0, MAX_LINE_WIDTH), std::clamp(point.y, bottom, std::max(bottom, top))};
 }
 
 void CTesvikView::FillBox(LayoutKey key, DevicePoint position, const CBox& box, uint32_t colour, int style) {

@@ -1271,6 +1271,22 @@ def print_preview():
         time.sleep(1)
         text = status_line(screenshot("preview-page-2"))
         check("Page 2" in text, "Page Down shows page 2 and the status line says so: " + text)
+        # Two pages from the first: pages that do not face each other show 1 beside 2, no blank page before 1.
+        key("Home")
+        time.sleep(1)
+        button = word_centre(screenshot("preview-bar"), "Two", (0, 0, 1280, 160))
+        check(button is not None, "the preview bar has its one or two pages button")
+        if button is not None:
+            click(button)
+            time.sleep(2)
+            shot = screenshot("preview-two-pages")
+            text = status_line(shot)
+            check("Pages 1-2" in text, "two pages show pages 1 and 2: " + text)
+            rows = gray_rows(shot)
+            halves = [sum(1 for row in rows[120:800] for v in row[a:b:2] if v < 100) for a, b in ((0, 640), (640, 1280))]
+            check(min(halves) > 200, "both pages show ink (%d and %d dark pixels)" % tuple(halves))
+            click(button)
+            time.sleep(1)
         key("Escape")
         time.sleep(1)
         text, words = ocr_words(screenshot("preview-closed"))

@@ -90,20 +90,20 @@ TEST_F(EditControllerPositionsTest, WorkspacePositionsTakeThreeKeysWithASelectio
     }
 }
 
-// The page context of a formatter driver that has laid out `count` pages and lays out `current`.
+// The page context of a formatter driver that has laid out pages up to `last` and lays out `current`.
 class CCountingPages : public CPageContext {
 public:
-    CCountingPages(int current, int count) : m_current(current), m_count(count) {}
+    CCountingPages(int current, int last) : m_current(current), m_last(last) {}
     bool IsPageMode() const override { return false; }
     bool BuildsPages() const override { return false; }
     void RaiseWidestLine(int32_t) override {}
     void SetTextEnded() override {}
     int GetCurrentPage() const override { return m_current; }
-    int GetPageCount() const override { return m_count; }
+    int GetLastPageLaidOut() const override { return m_last; }
     void SetCurrentPage(int page) override { m_startPage = page; }
 
     int m_current;
-    int m_count;
+    int m_last;
     int m_startPage = 0;
 };
 

@@ -11,16 +11,22 @@ namespace {
 using PrintDriverTest = PageFixture;
 
 TEST_F(PrintDriverTest, EveryLineIsDrawnOnExactlyOnePage) {
-    MakeDriver();
-    std::string printed;
-    int page = 1;
-    for (; page < 20 && m_driver->GetLastPage() >= page; ++page) {
-        const std::string letters = DrawPage(page);
-        EXPECT_FALSE(letters.empty()) << page;
-        printed += letters;
+    for (int first : {1, 3}) {
+        m_style.m_firstPage = first;
+        MakeDriver();
+        std::string printed;
+        int page = first;
+        for (; page < first + 20 && m_driver->GetLastPage() >= page; ++page) {
+            const std::string letters = DrawPage(page);
+            EXPECT_FALSE(letters.empty()) << page;
+            printed += letters;
+        }
+        EXPECT_GE(page - first, 3) << "the document fills several pages";
+        EXPECT_EQ(m_driver->GetLastPage(), page - 1) << "the pages counted are the pages drawn";
+        EXPECT_EQ(m_driver->GetPageContext()->GetLastPageLaidOut(), page - 1)
+            << "the editor is told the last page laid out by its number, as it is told the page under way";
+        EXPECT_EQ(printed, DocumentLetters()) << "no line lost or repeated where a page ends; first page " << first;
     }
-    EXPECT_GE(page - 1, 3) << "the document fills several pages";
-    EXPECT_EQ(printed, DocumentLetters()) << "no line lost or repeated where a page ends";
 }
 
 TEST_F(PrintDriverTest, GoingBackAndForthGivesThePagesTheSameStarts) {
@@ -135,6 +141,21 @@ TEST_F(PrintDriverTest, ATwoPagePreviewShowsThePageBeforeTheFirstBesideIt) {
     }
     const CFormatterDriver base(nullptr, nullptr, m_device, nullptr, 0, m_style, CPathName(), nullptr, 0);
     EXPECT_EQ(base.GetStartPage(&m_loop), m_style.m_firstPage);
+}
+
+TEST_F(PrintDriverTest, InTheAlternateModeATwoPagePreviewStartsOnTheFirstPage) {
+    m_style.m_firstPage = 3;
+    MakeDriver();
+    m_driver->SetAlternateMode(true);
+    EXPECT_EQ(m_driver->GetStartPage(nullptr), 3);
+    EXPECT_EQ(m_driver->AdjustPageFlags(3, true, 2), 3);
+    EXPECT_EQ(m_driver->AdjustPageFlags(6, true, 2), 6);
+    EXPECT_FALSE(m_driver->IsPageLaidOut(2)) << "no page before the first shows beside it";
+    m_driver->SetAlternateMode(false);
+    EXPECT_EQ(m_driver->AdjustPageFlags(3, true, 2), 2);
+    EXPECT_EQ(m_driver->AdjustPageFlags(3, true, 1), 3);
+    EXPECT_EQ(m_driver->AdjustPageFlags(3, false, 2), 3) << "printing shows no pairs";
+    EXPECT_TRUE(m_driver->IsPageLaidOut(2));
 }
 
 TEST_F(PrintDriverTest, MirroredMarginsChangePlacesOnEvenPages) {

@@ -30,6 +30,29 @@ TEST(PreviewPagingTest, TwoPagesStartOnThePairsFirstPageNotOnThePageThatWasCurre
     EXPECT_EQ(unpaired.GetCurrentPage(), 3) << "without pairs the page stays";
 }
 
+TEST(PreviewPagingTest, WithoutPairsTwoPagesFromTheFirstShowItBesideTheNext) {
+    CPreviewPaging paging(1, false);
+    paging.SetLastPage(4);
+    paging.TogglePages();
+    EXPECT_EQ(paging.GetCurrentPage(), 1) << "no page before the first beside it";
+    EXPECT_EQ(paging.GetFirstPage(), 1);
+    paging.Next();
+    EXPECT_EQ(paging.GetCurrentPage(), 3);
+    paging.Next();
+    EXPECT_EQ(paging.GetCurrentPage(), 3) << "4 shows beside 3 already";
+    paging.Scroll(CPreviewPaging::TOP, 0);
+    EXPECT_EQ(paging.GetCurrentPage(), 1);
+    paging.ZoomIn();
+    paging.Next();
+    paging.ZoomOut();
+    EXPECT_EQ(paging.GetCurrentPage(), 2) << "zooming out keeps the page in front";
+
+    CPreviewPaging paired(1, true);
+    paired.SetLastPage(4);
+    paired.TogglePages();
+    EXPECT_EQ(paired.GetCurrentPage(), 0) << "facing pages: page 1 stands on the right";
+}
+
 TEST(PreviewPagingTest, StepsStayWithinTheFirstAndLastPage) {
     CPreviewPaging paging = PagingFromThree();
     paging.Previous();

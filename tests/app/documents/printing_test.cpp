@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -30,14 +31,16 @@ protected:
         SetModalAnswerer(nullptr);
         DocumentsTest::TearDown();
     }
-    // Word n of the document.
-    static std::string PrintWord(int n) { return std::string("w") + char('a' + n / 26 % 26) + char('a' + n % 26); }
-    // A document of paragraphs of thirty words each.
-    CTesvikDoc* OpenWords(int paragraphs) {
+    // Word n of the document, each one of its own.
+    static std::string PrintWord(int n) {
+        return std::string("w") + char('a' + n / 676 % 26) + char('a' + n / 26 % 26) + char('a' + n % 26);
+    }
+    // A document of paragraphs of that many words each.
+    CTesvikDoc* OpenWords(int paragraphs, int words = 30) {
         std::string body;
         for (int p = 0; p < paragraphs; ++p) {
-            for (int i = 0; i < 30; ++i)
-                body += (i ? " " : "") + PrintWord(p * 30 + i);
+            for (int i = 0; i < words; ++i)
+                body += (i ? " " : "") + PrintWord(p * words + i);
             body += "\n\n";
         }
         WriteFile("docs/words.tex", Latex("", body));
@@ -76,6 +79,27 @@ protected:
         printer.setOutputFileName(QString::fromStdString(path));
         return view.PrintDocument(printer, direct);
     }
+    // The words of the PDF's pages, in the order the pages give them, and the pages without any.
+    static std::vector<std::string> PdfWords(const std::string& path, int pages, int& emptyPages) {
+        std::vector<std::string> words;
+        emptyPages = 0;
+        for (int page = 1; page <= pages; ++page) {
+            std::istringstream text(
+                Poppler("pdftotext", {"-f", QString::number(page), "-l", QString::number(page),
+                                      QString::fromStdString(path), "-"}));
+            const size_t before = words.size();
+            for (std::string word; text >> word;)
+                words.push_back(word);
+            emptyPages += words.size() == before;
+        }
+        return words;
+    }
+    static std::vector<std::string> DocumentWords(int count) {
+        std::vector<std::string> words;
+        for (int n = 0; n < count; ++n)
+            words.push_back(PrintWord(n));
+        return words;
+    }
     std::string m_source;
 };
 
@@ -95,10 +119,57 @@ TEST_F(PrintingTest, APrintedDocumentIsAPdfOfItsPagesWithTheFirstWordsOnTheFirst
     EXPECT_NE(info.find("Pages:           " + std::to_string(pages) + "\n"), std::string::npos) << info;
     const std::string first =
         Poppler("pdftotext", {"-f", "1", "-l", "1", QString::fromStdString(Path("docs/words.pdf")), "-"});
-    EXPECT_NE(first.find("waa wab wac"), std::string::npos) << first;
+    EXPECT_EQ(first.rfind(PrintWord(0) + " " + PrintWord(1) + " " + PrintWord(2), 0), 0u) << first;
     const std::string last = Poppler("pdftotext", {"-f", QString::number(pages), "-l", QString::number(pages),
                                                    QString::fromStdString(Path("docs/words.pdf")), "-"});
     EXPECT_NE(last.find(PrintWord(80 * 30 - 1)), std::string::npos) << "the last page ends the text";
+}
+
+TEST_F(PrintingTest, EveryWordIsPrintedOnceInItsPlaceWithoutMarkersWhateverThePageNumbers) {
+    CTesvikDoc* document = OpenWords(80);
+    ASSERT_NE(document, nullptr);
+    for (int first : {1, 3}) {
+        document->GetPageSetup()->m_firstPage = first;
+        const std::string pdf = Path("docs/every" + std::to_string(first) + ".pdf");
+        const int pages = PrintToPdf(*ViewOf(*document), pdf, true);
+        ASSERT_GE(pages, 3);
+        const std::string info = Poppler("pdfinfo", {QString::fromStdString(pdf)});
+        if (info.empty())
+            GTEST_SKIP() << "no poppler tools to read the PDF";
+        EXPECT_NE(info.find("Pages:           " + std::to_string(pages) + "\n"), std::string::npos) << info;
+        int emptyPages = 0;
+        EXPECT_EQ(PdfWords(pdf, pages, emptyPages), DocumentWords(80 * 30))
+            << "no line lost at a page's top or foot, none repeated, no marker printed; first page " << first;
+        EXPECT_EQ(emptyPages, 0);
+    }
+}
+
+TEST_F(PrintingTest, TextEndingAtAPagesFootLeavesNoEmptyPageAfterIt) {
+    // The lines of a page, from a document of one-line paragraphs.
+    CTesvikDoc* probe = OpenWords(200, 3);
+    ASSERT_NE(probe, nullptr);
+    const std::string probed = Path("docs/probe.pdf");
+    ASSERT_GE(PrintToPdf(*ViewOf(*probe), probed, true), 2);
+    int emptyPages = 0;
+    const std::vector<std::string> firstPage = PdfWords(probed, 1, emptyPages);
+    if (firstPage.empty())
+        GTEST_SKIP() << "no poppler tools to read the PDF";
+    const int lines = static_cast<int>(firstPage.size()) / 3;
+    ASSERT_GT(lines, 10);
+    probe->OnCloseDocument();
+    struct Case {
+        int paragraphs;
+        int pages;
+    } const kCases[] = {{lines - 1, 1}, {lines, 1}, {lines + 1, 2}, {2 * lines, 2}};
+    for (const Case& c : kCases) {
+        CTesvikDoc* document = OpenWords(c.paragraphs, 3);
+        ASSERT_NE(document, nullptr);
+        const std::string pdf = Path("docs/foot" + std::to_string(c.paragraphs) + ".pdf");
+        EXPECT_EQ(PrintToPdf(*ViewOf(*document), pdf, true), c.pages) << c.paragraphs << " lines";
+        EXPECT_EQ(PdfWords(pdf, c.pages, emptyPages), DocumentWords(c.paragraphs * 3));
+        EXPECT_EQ(emptyPages, 0) << c.paragraphs << " lines";
+        document->OnCloseDocument();
+    }
 }
 
 TEST_F(PrintingTest, ThePrintDialogStartsAtThePageStylesFirstPage) {
@@ -126,23 +197,28 @@ TEST_F(PrintingTest, ThePrintDialogStartsAtThePageStylesFirstPage) {
 TEST_F(PrintingTest, JobsStartOnTheFirstPageOrForTwoPagesOnThePageBesideIt) {
     CTesvikDoc* document = OpenWords(80);
     ASSERT_NE(document, nullptr);
-    document->GetPageSetup()->m_firstPage = 3;
+    CPageStyle& style = *document->GetPageSetup();
+    style.m_firstPage = 3;
     CTesvikView* view = ViewOf(*document);
     QImage image(QSize(850, 1100), QImage::Format_RGB32);
     CViewDeviceContext dc(&image, true);
     dc.SetDpi(100, 100);
+    // Only pages that face each other pair an even page with the odd one after it.
     struct Case {
+        bool mirrored;
         bool preview;
         int pagesShown;
         int first;
-    } const kCases[] = {{false, 1, 3}, {true, 1, 3}, {true, 2, 2}};
+    } const kCases[] = {{true, false, 1, 3}, {true, true, 1, 3}, {true, true, 2, 2}, {false, true, 2, 3}};
     for (const Case& c : kCases) {
+        style.m_mirrored = c.mirrored;
         CPrintInfo info;
         info.preview = c.preview;
         info.previewPages = c.pagesShown;
         std::unique_ptr<CPrintJob> job = view->BeginPrinting(dc, info, c.pagesShown);
         ASSERT_NE(job, nullptr);
-        EXPECT_EQ(info.minPage, c.first);
+        EXPECT_EQ(job->driver->IsAlternateMode(), !c.mirrored);
+        EXPECT_EQ(info.minPage, c.first) << c.mirrored << " " << c.pagesShown;
         EXPECT_EQ(info.currentPage, c.first);
         EXPECT_EQ(CopiesLeft(), 1);
         // The dialog's maximum follows the driver's pages after each page.
@@ -211,6 +287,35 @@ TEST_F(PrintingTest, ThePreviewStepsThroughThePagesWithTheirLabelsAndLeavesTheDo
     EXPECT_EQ(CopiesLeft(), 0);
     EXPECT_FALSE(document->IsModified());
     EXPECT_EQ(ReadAll(Path("docs/words.tex")), m_source);
+}
+
+TEST_F(PrintingTest, TwoPagesFromTheFirstPageShowItBesideTheNextUnlessPagesFaceEachOther) {
+    CTesvikDoc* document = OpenWords(80);
+    ASSERT_NE(document, nullptr);
+    CPageStyle& style = *document->GetPageSetup();
+    for (bool mirrored : {false, true}) {
+        style.m_mirrored = mirrored;
+        ViewOf(*document)->OnFilePrintPreview();
+        CPrintPreview* preview = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* found = dynamic_cast<CPrintPreview*>(window); found && found->isVisible())
+                preview = found;
+        ASSERT_NE(preview, nullptr);
+        preview->RunCommand(CPrintPreview::CMD_PAGES);
+        if (mirrored) {
+            EXPECT_EQ(preview->GetPaging().GetCurrentPage(), 0) << "page 1 is a right-hand page";
+        } else {
+            EXPECT_EQ(preview->GetPaging().GetCurrentPage(), 1);
+            EXPECT_EQ(preview->PageLabels(), "Pages 1-2");
+            preview->RunCommand(CPrintPreview::CMD_NEXT);
+            EXPECT_EQ(preview->PageLabels(), "Pages 3-4");
+        }
+        const QImage* first = preview->PageImage(preview->GetPaging().GetCurrentPage());
+        ASSERT_NE(first, nullptr);
+        preview->RunCommand(CPrintPreview::CMD_CLOSE);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(CopiesLeft(), 0);
 }
 
 TEST_F(PrintingTest, ThePreviewsLabelsAreThePagesLabelsInTheStylesNumbering) {
