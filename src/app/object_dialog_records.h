@@ -143,6 +143,6 @@ struct ModelessDialogInput {
 using ModelessDialogMaker =
     std::function<std::unique_ptr<CModelessDialog>(CDocumentView& view, ModelessDialogInput& input)>;
 
-// A modal object dialog over the view; true for OK.
+// A modal object dialog run over the view (through CTesvikView::DoModalDialog); true for OK.
 template <typename Data>
 using ObjectDialog = std::function<bool(CDocumentView& view, Data& data)>;

@@ -684,6 +684,9 @@ private:
     void GoToParagraph();
     // The Insert menu's object commands, each with a handler only while its dialog is installed.
     void RegisterOpenerCommands();
+    // A request that counts as one for the openers that change the object only when slot 0 is present and
+    // non-zero.
+    static bool IsObjectRequest(const CCommandMessage* request);
     // An answer to the document: code 13 (change the object that asked) or 10 (insert one), the selector in slot 0.
     CCommandMessage MakeAnswer(bool change, int selector) const;
     // Executes request 63 and gives the object it answers in slot 0 (the selection as an object, the caller's), or

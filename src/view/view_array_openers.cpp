@@ -11,10 +11,6 @@
 
 namespace {
 
-const CDocumentDialogs& Dialogs() {
-    return InstalledDocumentDialogs();
-}
-
 // Where a size dialog remembers its rows, columns and third choice.
 struct ArrayDefaults {
     int section;
@@ -53,41 +49,41 @@ bool InsertArray(CTesvikView& view, const ObjectDialog<ArraySizeDialogData>& dia
 } // namespace
 
 bool CTesvikView::InsertMatrix(CCommandMessage*) {
-    if (!Dialogs().chooseMatrixSize) {
+    if (!InstalledDocumentDialogs().chooseMatrixSize) {
         SoundBeep();
         return false;
     }
     return IsParentMinimized() ||
-           InsertArray(*this, Dialogs().chooseMatrixSize, kMatrixDefaults, SELECT_MATRIX, MakeAnswer(false, 0));
+           InsertArray(*this, InstalledDocumentDialogs().chooseMatrixSize, kMatrixDefaults, SELECT_MATRIX, MakeAnswer(false, 0));
 }
 
 bool CTesvikView::InsertTable(CCommandMessage*) {
-    if (!Dialogs().chooseTableSize) {
+    if (!InstalledDocumentDialogs().chooseTableSize) {
         SoundBeep();
         return false;
     }
     return IsParentMinimized() ||
-           InsertArray(*this, Dialogs().chooseTableSize, kTableDefaults, SELECT_TABLE, MakeAnswer(false, 0));
+           InsertArray(*this, InstalledDocumentDialogs().chooseTableSize, kTableDefaults, SELECT_TABLE, MakeAnswer(false, 0));
 }
 
 bool CTesvikView::EditTable(CCommandMessage* request) {
-    if (!Dialogs().tableProperties || !request) {
+    if (!InstalledDocumentDialogs().tableProperties || !request) {
         SoundBeep();
         return false;
     }
     request->SetUnsigned(7, request->GetCode() == CMD_TABLE_PROPERTIES ? kWholeTable : 0u);
     if (!IsParentMinimized())
-        Dialogs().tableProperties(*this, *request);
+        InstalledDocumentDialogs().tableProperties(*this, *request);
     return true;
 }
 
 bool CTesvikView::EditArrayAlignment(CCommandMessage* request) {
-    if (!Dialogs().arrayAlignment || !request) {
+    if (!InstalledDocumentDialogs().arrayAlignment || !request) {
         SoundBeep();
         return false;
     }
     request->SetUnsigned(7, 0);
     if (!IsParentMinimized())
-        Dialogs().arrayAlignment(*this, *request);
+        InstalledDocumentDialogs().arrayAlignment(*this, *request);
     return true;
 }

@@ -11,14 +11,6 @@
 
 namespace {
 
-const CDocumentDialogs& Dialogs() {
-    return InstalledDocumentDialogs();
-}
-
-bool HasObjectRequest(const CCommandMessage* request) {
-    return request != nullptr && request->GetUnsignedOr(0) != 0;
-}
-
 // Subtypes of a key field (TEXBUTTON slot 1).
 enum : unsigned { KEY_PAIR = 2, KEY_SINGLE = 3, KEY_OPTION_ON = 4, KEY_OPTION_OFF = 5, KEY_PAIR_LIST = 16 };
 // Key field dialog modes: from a menu, from a request; the pair dialog's and the single key's.
@@ -39,15 +31,15 @@ CCharString SlotText(const CCommandMessage* request, int slot) {
 } // namespace
 
 bool CTesvikView::EditTexButton(CCommandMessage* request) {
-    if (!Dialogs().editTexButton) {
+    if (!InstalledDocumentDialogs().editTexButton) {
         SoundBeep();
         return false;
     }
-    const bool change = HasObjectRequest(request);
+    const bool change = IsObjectRequest(request);
     const CCommandMessage empty(GetDocumentEngine());
     TexButtonDialogData data;
     data.request = request ? request : &empty;
-    if (IsParentMinimized() || !Dialogs().editTexButton(*this, data))
+    if (IsParentMinimized() || !InstalledDocumentDialogs().editTexButton(*this, data))
         return true;
     CCommandMessage answer = MakeAnswer(change, SELECT_TEXBUTTON);
     answer.SetUnsigned(1, data.subtype);
@@ -58,14 +50,14 @@ bool CTesvikView::EditTexButton(CCommandMessage* request) {
 }
 
 bool CTesvikView::EditKeyPairField(CCommandMessage* request) {
-    const bool change = HasObjectRequest(request);
+    const bool change = IsObjectRequest(request);
     const CPreamble* preamble = m_source.owner ? m_source.owner->GetPreamble() : nullptr;
     const void* value = nullptr;
     int length = 0;
     int type = 0;
     const bool listed = preamble && preamble->GetSlot(kKeyListSlot, value, length, type) && type == kKeyListType;
     if (listed) {
-        if (!Dialogs().editKeyPair) {
+        if (!InstalledDocumentDialogs().editKeyPair) {
             SoundBeep();
             return false;
         }
@@ -74,7 +66,7 @@ bool CTesvikView::EditKeyPairField(CCommandMessage* request) {
         data.secondMode = request && request->GetUnsignedOr(1) == KEY_PAIR_LIST;
         if (!data.secondMode)
             data.secondText = SlotText(request, 3);
-        if (IsParentMinimized() || !Dialogs().editKeyPair(*this, data))
+        if (IsParentMinimized() || !InstalledDocumentDialogs().editKeyPair(*this, data))
             return true;
         CCommandMessage answer = MakeAnswer(change, SELECT_TEXBUTTON);
         answer.SetUnsigned(1, data.secondMode ? KEY_PAIR_LIST : KEY_PAIR);
@@ -85,7 +77,7 @@ bool CTesvikView::EditKeyPairField(CCommandMessage* request) {
         DispatchEditMessage(answer, true);
         return true;
     }
-    if (!Dialogs().editKeyField) {
+    if (!InstalledDocumentDialogs().editKeyField) {
         SoundBeep();
         return false;
     }
@@ -93,7 +85,7 @@ bool CTesvikView::EditKeyPairField(CCommandMessage* request) {
     data.mode = request ? KEY_MODE_PAIR_REQUEST : KEY_MODE_PAIR_MENU;
     data.text1 = SlotText(request, 2);
     data.text2 = SlotText(request, 3);
-    if (IsParentMinimized() || !Dialogs().editKeyField(*this, data))
+    if (IsParentMinimized() || !InstalledDocumentDialogs().editKeyField(*this, data))
         return true;
     CCommandMessage answer = MakeAnswer(change, SELECT_TEXBUTTON);
     answer.SetUnsigned(1, KEY_PAIR);
@@ -104,14 +96,14 @@ bool CTesvikView::EditKeyPairField(CCommandMessage* request) {
 }
 
 bool CTesvikView::EditKeyField(CCommandMessage* request) {
-    if (!Dialogs().editKeyField) {
+    if (!InstalledDocumentDialogs().editKeyField) {
         SoundBeep();
         return false;
     }
     KeyFieldDialogData data;
     data.mode = request ? KEY_MODE_SINGLE_REQUEST : KEY_MODE_SINGLE_MENU;
     data.text1 = SlotText(request, 2);
-    if (IsParentMinimized() || !Dialogs().editKeyField(*this, data))
+    if (IsParentMinimized() || !InstalledDocumentDialogs().editKeyField(*this, data))
         return true;
     data.text1.TrimLeft();
     data.text1.TrimRight();
@@ -123,14 +115,14 @@ bool CTesvikView::EditKeyField(CCommandMessage* request) {
 }
 
 bool CTesvikView::EditKeyOptionField(CCommandMessage* request) {
-    if (!Dialogs().editKeyOption) {
+    if (!InstalledDocumentDialogs().editKeyOption) {
         SoundBeep();
         return false;
     }
     KeyOptionDialogData data;
     data.text = SlotText(request, 2);
     data.option = request && request->GetUnsignedOr(1) == KEY_OPTION_ON;
-    if (IsParentMinimized() || !Dialogs().editKeyOption(*this, data))
+    if (IsParentMinimized() || !InstalledDocumentDialogs().editKeyOption(*this, data))
         return true;
     CCommandMessage answer = MakeAnswer(request != nullptr, SELECT_TEXBUTTON);
     answer.SetUnsigned(1, data.option ? KEY_OPTION_ON : KEY_OPTION_OFF);
@@ -140,13 +132,13 @@ bool CTesvikView::EditKeyOptionField(CCommandMessage* request) {
 }
 
 bool CTesvikView::EditInputField(CCommandMessage* request) {
-    if (!Dialogs().editInputField) {
+    if (!InstalledDocumentDialogs().editInputField) {
         SoundBeep();
         return false;
     }
     InputFieldDialogData data;
     data.request = request;
-    if (IsParentMinimized() || !Dialogs().editInputField(*this, data))
+    if (IsParentMinimized() || !InstalledDocumentDialogs().editInputField(*this, data))
         return true;
     CCommandMessage answer = MakeAnswer(request != nullptr, SELECT_INPUT_FIELD);
     answer.SetUnsigned(1, kFirstFieldType + data.fieldType);

@@ -16,26 +16,17 @@
 
 namespace {
 
-const CDocumentDialogs& Dialogs() {
-    return InstalledDocumentDialogs();
-}
-
-// The openers that change the object only for a request whose slot 0 is present and non-zero.
-bool HasObjectRequest(const CCommandMessage* request) {
-    return request != nullptr && request->GetUnsignedOr(0) != 0;
-}
-
 // The longest character request read: a base and its marks.
 constexpr int kMaxCharacterUnits = 64;
 
 } // namespace
 
 bool CTesvikView::EditGeneralizedFraction(CCommandMessage* request) {
-    if (!Dialogs().editGeneralizedFraction) {
+    if (!InstalledDocumentDialogs().editGeneralizedFraction) {
         SoundBeep();
         return false;
     }
-    const bool change = HasObjectRequest(request);
+    const bool change = IsObjectRequest(request);
     GenFractionDialogData data;
     if (change) {
         data.lineType = request->GetUnsignedOr(1, 1);
@@ -54,7 +45,7 @@ bool CTesvikView::EditGeneralizedFraction(CCommandMessage* request) {
         data.rightTile =
             static_cast<int>(RememberedChoice(SECTION_GEN_FRACTION_DEFAULTS, KEY_GEN_FRACTION_DEFAULTS_RIGHT_TILE, 0));
     }
-    if (IsParentMinimized() || !Dialogs().editGeneralizedFraction(*this, data))
+    if (IsParentMinimized() || !InstalledDocumentDialogs().editGeneralizedFraction(*this, data))
         return true;
     RememberChoice(SECTION_GEN_FRACTION_DEFAULTS, KEY_GEN_FRACTION_DEFAULTS_LINE_TYPE, data.lineType);
     RememberChoice(SECTION_GEN_FRACTION_DEFAULTS, KEY_GEN_FRACTION_DEFAULTS_SIZE, data.second);
@@ -74,11 +65,11 @@ bool CTesvikView::EditGeneralizedFraction(CCommandMessage* request) {
 }
 
 bool CTesvikView::EditFence(CCommandMessage* request) {
-    if (!Dialogs().editFence) {
+    if (!InstalledDocumentDialogs().editFence) {
         SoundBeep();
         return false;
     }
-    const bool change = HasObjectRequest(request);
+    const bool change = IsObjectRequest(request);
     FenceDialogData data;
     if (change) {
         data.leftTile = LeftDelimiterTile(request->GetUnsignedOr(1));
@@ -88,7 +79,7 @@ bool CTesvikView::EditFence(CCommandMessage* request) {
         data.leftTile = static_cast<int>(RememberedChoice(SECTION_FENCE_DEFAULTS, KEY_FENCE_DEFAULTS_LEFT_TILE, 0));
         data.rightTile = static_cast<int>(RememberedChoice(SECTION_FENCE_DEFAULTS, KEY_FENCE_DEFAULTS_RIGHT_TILE, 0));
     }
-    if (IsParentMinimized() || !Dialogs().editFence(*this, data))
+    if (IsParentMinimized() || !InstalledDocumentDialogs().editFence(*this, data))
         return true;
     RememberChoice(SECTION_FENCE_DEFAULTS, KEY_FENCE_DEFAULTS_LEFT_TILE, static_cast<unsigned>(data.leftTile));
     RememberChoice(SECTION_FENCE_DEFAULTS, KEY_FENCE_DEFAULTS_RIGHT_TILE, static_cast<unsigned>(data.rightTile));
@@ -100,11 +91,11 @@ bool CTesvikView::EditFence(CCommandMessage* request) {
 }
 
 bool CTesvikView::EditOperator(CCommandMessage* request) {
-    if (!Dialogs().editOperator) {
+    if (!InstalledDocumentDialogs().editOperator) {
         SoundBeep();
         return false;
     }
-    const bool change = HasObjectRequest(request);
+    const bool change = IsObjectRequest(request);
     OperatorDialogData data;
     if (change) {
         data.tile = OperatorTile(request->GetUnsignedOr(1));
@@ -113,7 +104,7 @@ bool CTesvikView::EditOperator(CCommandMessage* request) {
     } else {
         data.tile = static_cast<int>(RememberedChoice(SECTION_OPERATOR_DEFAULTS, KEY_OPERATOR_DEFAULTS_OPERATOR_TILE, 0));
     }
-    if (IsParentMinimized() || !Dialogs().editOperator(*this, data))
+    if (IsParentMinimized() || !InstalledDocumentDialogs().editOperator(*this, data))
         return true;
     RememberChoice(SECTION_OPERATOR_DEFAULTS, KEY_OPERATOR_DEFAULTS_OPERATOR_TILE, static_cast<unsigned>(data.tile));
     CCommandMessage answer = MakeAnswer(change, SELECT_OPERATOR);
@@ -125,16 +116,16 @@ bool CTesvikView::EditOperator(CCommandMessage* request) {
 }
 
 bool CTesvikView::EditDecoration(CCommandMessage* request) {
-    if (!Dialogs().editDecoration) {
+    if (!InstalledDocumentDialogs().editDecoration) {
         SoundBeep();
         return false;
     }
-    const bool change = HasObjectRequest(request);
+    const bool change = IsObjectRequest(request);
     DecorationDialogData data;
     data.tile = change ? DecorationTile(request->GetUnsignedOr(1))
                        : static_cast<int>(RememberedChoice(SECTION_DECORATION_DEFAULTS,
                                                            KEY_DECORATION_DEFAULTS_DECORATION_TILE, 0));
-    if (IsParentMinimized() || !Dialogs().editDecoration(*this, data))
+    if (IsParentMinimized() || !InstalledDocumentDialogs().editDecoration(*this, data))
         return true;
     RememberChoice(SECTION_DECORATION_DEFAULTS, KEY_DECORATION_DEFAULTS_DECORATION_TILE,
                    static_cast<unsigned>(data.tile));
@@ -146,15 +137,15 @@ bool CTesvikView::EditDecoration(CCommandMessage* request) {
 }
 
 bool CTesvikView::EditLabel(CCommandMessage* request) {
-    if (!Dialogs().editLabel) {
+    if (!InstalledDocumentDialogs().editLabel) {
         SoundBeep();
         return false;
     }
-    const bool change = HasObjectRequest(request);
+    const bool change = IsObjectRequest(request);
     LabelDialogData data;
     data.choice = change ? request->GetUnsignedOr(1)
                          : RememberedChoice(SECTION_LABEL_DEFAULTS, KEY_LABEL_DEFAULTS_POSITION, 0);
-    if (IsParentMinimized() || !Dialogs().editLabel(*this, data))
+    if (IsParentMinimized() || !InstalledDocumentDialogs().editLabel(*this, data))
         return true;
     RememberChoice(SECTION_LABEL_DEFAULTS, KEY_LABEL_DEFAULTS_POSITION, data.choice);
     CCommandMessage answer = MakeAnswer(change, SELECT_LABEL);
@@ -164,7 +155,7 @@ bool CTesvikView::EditLabel(CCommandMessage* request) {
 }
 
 bool CTesvikView::EditFraction(CCommandMessage* request) {
-    if (!Dialogs().editFraction) {
+    if (!InstalledDocumentDialogs().editFraction) {
         SoundBeep();
         return false;
     }
@@ -174,7 +165,7 @@ bool CTesvikView::EditFraction(CCommandMessage* request) {
         data.size = request->GetUnsignedOr(2);
         data.defaults = request->GetUnsignedOr(3) != 0;
     }
-    if (IsParentMinimized() || !Dialogs().editFraction(*this, data))
+    if (IsParentMinimized() || !InstalledDocumentDialogs().editFraction(*this, data))
         return true;
     if (data.defaults) {
         // The keys the Insert menu's fraction reads.
@@ -190,7 +181,7 @@ bool CTesvikView::EditFraction(CCommandMessage* request) {
 }
 
 bool CTesvikView::EditRadical(CCommandMessage* request) {
-    if (!Dialogs().editRadical) {
+    if (!InstalledDocumentDialogs().editRadical) {
         SoundBeep();
         return false;
     }
@@ -199,7 +190,7 @@ bool CTesvikView::EditRadical(CCommandMessage* request) {
         data.choice = request->GetUnsignedOr(1);
         data.defaults = request->GetUnsignedOr(2) != 0;
     }
-    if (IsParentMinimized() || !Dialogs().editRadical(*this, data))
+    if (IsParentMinimized() || !InstalledDocumentDialogs().editRadical(*this, data))
         return true;
     if (data.defaults) {
         RememberChoice(SECTION_RADICAL_DEFAULTS, KEY_RADICAL_DEFAULTS_RADICAL_KIND, data.choice);
@@ -212,7 +203,7 @@ bool CTesvikView::EditRadical(CCommandMessage* request) {
 }
 
 bool CTesvikView::EditCharacter(CCommandMessage* request) {
-    if (!Dialogs().editAccent) {
+    if (!InstalledDocumentDialogs().editAccent) {
         SoundBeep();
         return false;
     }
@@ -230,7 +221,7 @@ bool CTesvikView::EditCharacter(CCommandMessage* request) {
             }
         }
     }
-    if (IsParentMinimized() || !Dialogs().editAccent(*this, data))
+    if (IsParentMinimized() || !InstalledDocumentDialogs().editAccent(*this, data))
         return true;
     std::u16string units(1, data.base);
     if (data.negated)
@@ -246,13 +237,13 @@ bool CTesvikView::EditCharacter(CCommandMessage* request) {
 }
 
 bool CTesvikView::EditFunction(CCommandMessage* request) {
-    if (!Dialogs().editFunction) {
+    if (!InstalledDocumentDialogs().editFunction) {
         SoundBeep();
         return false;
     }
     FunctionDialogData data;
     data.request = request;
-    if (IsParentMinimized() || !Dialogs().editFunction(*this, data))
+    if (IsParentMinimized() || !InstalledDocumentDialogs().editFunction(*this, data))
         return true;
     CCommandMessage answer = MakeAnswer(data.editedExisting, SELECT_FUNCTION);
     answer.SetString(1, data.name);

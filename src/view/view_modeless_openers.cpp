@@ -16,10 +16,6 @@
 
 namespace {
 
-const CDocumentDialogs& Dialogs() {
-    return InstalledDocumentDialogs();
-}
-
 // Pane kinds (document flags of the pane documents).
 enum : int {
     PANE_MATH_DISPLAY = 131,
@@ -92,7 +88,7 @@ bool CTesvikView::EditFrameProperties(CCommandMessage* request) {
     int16_t kind = 0;
     if (record)
         std::memcpy(&kind, record, sizeof(kind));
-    const auto& sheet = kind == FRAME_KIND_PLOT ? Dialogs().plotProperties : Dialogs().frameProperties;
+    const auto& sheet = kind == FRAME_KIND_PLOT ? InstalledDocumentDialogs().plotProperties : InstalledDocumentDialogs().frameProperties;
     if (!sheet) {
         SoundBeep();
         return false;
@@ -120,23 +116,23 @@ bool OpenOnePane(CTesvikView& view, const ModelessDialogMaker& maker, CCommandMe
 } // namespace
 
 bool CTesvikView::EditDisplay(CCommandMessage* request) {
-    return OpenOnePane(*this, Dialogs().makeDisplayDialog, request, PANE_MATH_DISPLAY);
+    return OpenOnePane(*this, InstalledDocumentDialogs().makeDisplayDialog, request, PANE_MATH_DISPLAY);
 }
 
 bool CTesvikView::EditLeadin(CCommandMessage* request) {
-    return OpenOnePane(*this, Dialogs().makeLeadinDialog, request, PANE_TEXT);
+    return OpenOnePane(*this, InstalledDocumentDialogs().makeLeadinDialog, request, PANE_TEXT);
 }
 
 bool CTesvikView::EditTableCell(CCommandMessage* request) {
-    return OpenOnePane(*this, Dialogs().makeTableCellDialog, request, PANE_MATH_DISPLAY);
+    return OpenOnePane(*this, InstalledDocumentDialogs().makeTableCellDialog, request, PANE_MATH_DISPLAY);
 }
 
 bool CTesvikView::ShowRequestPanel(CCommandMessage* request) {
-    return OpenOnePane(*this, Dialogs().makeRequestPanel, request, PANE_TEXT);
+    return OpenOnePane(*this, InstalledDocumentDialogs().makeRequestPanel, request, PANE_TEXT);
 }
 
 bool CTesvikView::EditIndexEntry(CCommandMessage* request) {
-    if (!Dialogs().makeIndexEntryDialog) {
+    if (!InstalledDocumentDialogs().makeIndexEntryDialog) {
         SoundBeep();
         return false;
     }
@@ -146,11 +142,11 @@ bool CTesvikView::EditIndexEntry(CCommandMessage* request) {
     for (const int slot : {3, 5, 7})
         input.panes.push_back(Pane(PANE_TEXT, SlotContent(request, slot)));
     input.panes.push_back(Pane(PANE_TEXT));
-    return OpenModeless(Dialogs().makeIndexEntryDialog, input, false);
+    return OpenModeless(InstalledDocumentDialogs().makeIndexEntryDialog, input, false);
 }
 
 bool CTesvikView::ViewTexCommandField(CCommandMessage* request) {
-    if (!Dialogs().makeTexCommandViewer || !request) {
+    if (!InstalledDocumentDialogs().makeTexCommandViewer || !request) {
         SoundBeep();
         return false;
     }
@@ -163,13 +159,13 @@ bool CTesvikView::ViewTexCommandField(CCommandMessage* request) {
     ModelessDialogInput input;
     input.request = request;
     input.panes.push_back(Pane(PANE_TEX_VIEWER, SlotContent(request, 4), true));
-    return OpenModeless(Dialogs().makeTexCommandViewer, input, true);
+    return OpenModeless(InstalledDocumentDialogs().makeTexCommandViewer, input, true);
 }
 
 bool CTesvikView::EditTexCommandField(CCommandMessage* request) {
     if ((GetDocumentFlags() & kDocNoTexCommands) != 0 || (GetDocument() && GetDocument()->IsReadOnly()))
         return false;
-    if (!Dialogs().makeTexCommandDialog) {
+    if (!InstalledDocumentDialogs().makeTexCommandDialog) {
         SoundBeep();
         return false;
     }
@@ -183,11 +179,11 @@ bool CTesvikView::EditTexCommandField(CCommandMessage* request) {
     input.request = request ? request : &fromMenu;
     input.panes.push_back(Pane(PANE_TEX_COMMAND, SlotContent(request, 4), true));
     input.panes.push_back(Pane(PANE_TEX_COMMAND_SECOND));
-    return OpenModeless(Dialogs().makeTexCommandDialog, input, false);
+    return OpenModeless(InstalledDocumentDialogs().makeTexCommandDialog, input, false);
 }
 
 bool CTesvikView::EditTexLink(CCommandMessage* request) {
-    if (!Dialogs().makeTexLinkDialog) {
+    if (!InstalledDocumentDialogs().makeTexLinkDialog) {
         SoundBeep();
         return false;
     }
@@ -197,11 +193,11 @@ bool CTesvikView::EditTexLink(CCommandMessage* request) {
         input.initialObject = SelectionAsObject();
     for (int i = 0; i < 3; ++i)
         input.panes.push_back(Pane(PANE_TEXT));
-    return OpenModeless(Dialogs().makeTexLinkDialog, input, false);
+    return OpenModeless(InstalledDocumentDialogs().makeTexLinkDialog, input, false);
 }
 
 bool CTesvikView::EditExtCall(CCommandMessage* request) {
-    if (!Dialogs().makeExtCallDialog) {
+    if (!InstalledDocumentDialogs().makeExtCallDialog) {
         SoundBeep();
         return false;
     }
@@ -210,11 +206,11 @@ bool CTesvikView::EditExtCall(CCommandMessage* request) {
     if (!request && SelectionStateValue(STATE_SELECTION) == 1)
         input.initialObject = SelectionAsObject();
     input.panes.push_back(Pane(PANE_TEXT));
-    return OpenModeless(Dialogs().makeExtCallDialog, input, false);
+    return OpenModeless(InstalledDocumentDialogs().makeExtCallDialog, input, false);
 }
 
 bool CTesvikView::EditFormula(CCommandMessage* request) {
-    if (!Dialogs().makeFormulaDialog) {
+    if (!InstalledDocumentDialogs().makeFormulaDialog) {
         SoundBeep();
         return false;
     }
@@ -223,5 +219,5 @@ bool CTesvikView::EditFormula(CCommandMessage* request) {
     if (!request && SelectionStateValue(STATE_SELECTION) == 1 && SelectionStateValue(STATE_SELECTION_MATH) != 0)
         input.initialObject = SelectionAsObject();
     input.panes.push_back(Pane(PANE_FORMULA));
-    return OpenModeless(Dialogs().makeFormulaDialog, input, false);
+    return OpenModeless(InstalledDocumentDialogs().makeFormulaDialog, input, false);
 }

@@ -10,10 +10,6 @@
 
 namespace {
 
-const CDocumentDialogs& Dialogs() {
-    return InstalledDocumentDialogs();
-}
-
 // The program's main frame: a view in a dialog pane reaches it too.
 CMainFrame* MainFrame() {
     return g_App ? g_App->GetMainFrame() : nullptr;
@@ -22,12 +18,12 @@ CMainFrame* MainFrame() {
 } // namespace
 
 bool CTesvikView::ConfirmTypesetRequest(CCommandMessage* request) {
-    if (!Dialogs().confirmTypeset || !request) {
+    if (!InstalledDocumentDialogs().confirmTypeset || !request) {
         SoundBeep();
         return false;
     }
     // The sender takes a filled slot 0 as the user's confirmation.
-    if (!IsParentMinimized() && Dialogs().confirmTypeset(*this))
+    if (!IsParentMinimized() && InstalledDocumentDialogs().confirmTypeset(*this))
         request->SetUnsigned(0, 0);
     return true;
 }

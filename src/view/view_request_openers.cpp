@@ -9,10 +9,6 @@
 
 namespace {
 
-const CDocumentDialogs& Dialogs() {
-    return InstalledDocumentDialogs();
-}
-
 using Opener = bool (CTesvikView::*)(CCommandMessage*);
 
 // The requests with one opener each; 70, 74 and 93 choose theirs by the request.
@@ -54,7 +50,7 @@ constexpr struct {
 };
 
 // Subtypes of the key-field request (slot 1): the key-pair dialogs, the key dialog.
-enum : unsigned { KEY_PAIR = 2, KEY_PAIR_LIST = 16, KEY_SINGLE = 3 };
+enum : unsigned { REQUEST_KEY_PAIR = 2, REQUEST_KEY_PAIR_LIST = 16, REQUEST_KEY_SINGLE = 3 };
 // The function request that asks for the function panel (slot 2).
 constexpr unsigned kFunctionPanelMark = 0xF700;
 
@@ -99,9 +95,9 @@ bool CTesvikView::RunRequestOpener(CCommandMessage& request, bool& ran) {
     switch (code) {
     case CMD_CITATION_FIELD_PROPERTIES: {
         const unsigned subtype = request.GetUnsignedOr(1);
-        if (subtype == KEY_PAIR || subtype == KEY_PAIR_LIST)
+        if (subtype == REQUEST_KEY_PAIR || subtype == REQUEST_KEY_PAIR_LIST)
             ran = EditKeyPairField(&request);
-        else if (subtype == KEY_SINGLE)
+        else if (subtype == REQUEST_KEY_SINGLE)
             ran = EditKeyField(&request);
         else
             return false;
@@ -128,11 +124,15 @@ bool CTesvikView::RunRequestOpener(CCommandMessage& request, bool& ran) {
 }
 
 void CTesvikView::RegisterOpenerCommands() {
-    const CDocumentDialogs& dialogs = Dialogs();
+    const CDocumentDialogs& dialogs = InstalledDocumentDialogs();
     for (const MenuOpener& row : kMenuOpeners) {
         if (row.installed(dialogs))
             m_commands.SetHandler(row.command, [this, opener = row.opener] { (this->*opener)(nullptr); });
     }
+}
+
+bool CTesvikView::IsObjectRequest(const CCommandMessage* request) {
+    return request != nullptr && request->GetUnsignedOr(0) != 0;
 }
 
 CCommandMessage CTesvikView::MakeAnswer(bool change, int selector) const {

@@ -17,10 +17,6 @@
 
 namespace {
 
-const CDocumentDialogs& Dialogs() {
-    return InstalledDocumentDialogs();
-}
-
 using SettingPair = std::pair<int, int>;
 
 // Modes of a space request (slot 0): 1 edits an existing space; 2 to 5 are the classes the editing engine raises,
@@ -95,13 +91,15 @@ ClassFlags ReadClassFlags(int key, const CCharString& text) {
     return flags;
 }
 
-// Puts a flag's character in place of the one after the comma, adding it when the comma ends the text.
+// Puts a flag's character in place of the one after the comma, adding it when no flag stands there (the comma ends
+// the text or another comma follows).
 void PutAfterComma(CCharString& text, int comma, char flag) {
     if (comma < 0)
         return;
-    const CCharString head = text.Left(comma + 1);
-    const CCharString tail = comma + 2 <= text.GetLength() ? text.Mid(comma + 2) : CCharString();
-    text = head + CCharString(flag, 1) + tail;
+    const char standing = CharAt(text, comma + 1);
+    const int rest = comma + (standing != 0 && standing != ',' ? 2 : 1);
+    const CCharString tail = rest < text.GetLength() ? text.Mid(rest) : CCharString();
+    text = text.Left(comma + 1) + CCharString(flag, 1) + tail;
 }
 
 void WriteClassFlags(int key, CCharString& text, bool box1, bool box2) {
@@ -125,7 +123,7 @@ bool ReadClassSetting(int key, CCharString& text) {
 }
 
 const SpaceDialogEntry& ClassDialog(int mode) {
-    return IsVerticalClass(mode) ? Dialogs().verticalSpace : Dialogs().horizontalSpace;
+    return IsVerticalClass(mode) ? InstalledDocumentDialogs().verticalSpace : InstalledDocumentDialogs().horizontalSpace;
 }
 
 // The remembered dimensions of the horizontal and vertical dialogs by mode.
@@ -215,7 +213,7 @@ bool CTesvikView::RunSpaceDialog(const SpaceDialogRun& run, CCommandMessage* req
 bool CTesvikView::EditHorizontalSpace(CCommandMessage* request) {
     const int mode = request ? static_cast<int>(request->GetUnsignedOr(0)) : 0;
     const std::optional<SettingPair> setting = HorizontalSetting(mode);
-    const SpaceDialogRun run{Dialogs().horizontalSpace, mode, mode == MODE_EXISTING,
+    const SpaceDialogRun run{InstalledDocumentDialogs().horizontalSpace, mode, mode == MODE_EXISTING,
                              mode == MODE_EXISTING ? std::nullopt : setting, setting, 0, SPACE_HSPACE, false};
     return RunSpaceDialog(run, request);
 }
@@ -223,7 +221,7 @@ bool CTesvikView::EditHorizontalSpace(CCommandMessage* request) {
 bool CTesvikView::EditVerticalSpace(CCommandMessage* request) {
     const int mode = request ? static_cast<int>(request->GetUnsignedOr(0)) : 0;
     const std::optional<SettingPair> setting = VerticalSetting(mode);
-    const SpaceDialogRun run{Dialogs().verticalSpace, mode, mode == MODE_EXISTING,
+    const SpaceDialogRun run{InstalledDocumentDialogs().verticalSpace, mode, mode == MODE_EXISTING,
                              mode == MODE_EXISTING ? std::nullopt : setting, setting, 0, SPACE_VSPACE, false};
     return RunSpaceDialog(run, request);
 }
@@ -231,7 +229,7 @@ bool CTesvikView::EditVerticalSpace(CCommandMessage* request) {
 bool CTesvikView::EditRuleSpace(CCommandMessage* request) {
     const bool change = request && request->GetUnsignedOr(0) != 0;
     const SettingPair setting(SECTION_SPACE_DEFAULTS, KEY_SPACE_DEFAULTS_RULE);
-    const SpaceDialogRun run{Dialogs().ruleSpace, change ? MODE_EXISTING : 0, change,
+    const SpaceDialogRun run{InstalledDocumentDialogs().ruleSpace, change ? MODE_EXISTING : 0, change,
                              change ? std::nullopt : std::optional<SettingPair>(setting), setting, SPACE_RULE, 0,
                              true};
     return RunSpaceDialog(run, request);
@@ -240,7 +238,7 @@ bool CTesvikView::EditRuleSpace(CCommandMessage* request) {
 bool CTesvikView::EditBreakSpace(CCommandMessage* request) {
     const bool change = request && request->GetUnsignedOr(0) != 0;
     const SettingPair setting(SECTION_SPACE_DEFAULTS, KEY_SPACE_DEFAULTS_BREAK);
-    const SpaceDialogRun run{Dialogs().breakSpace, change ? MODE_EXISTING : 0, change,
+    const SpaceDialogRun run{InstalledDocumentDialogs().breakSpace, change ? MODE_EXISTING : 0, change,
                              change ? std::nullopt : std::optional<SettingPair>(setting), setting, 0,
                              SPACE_LINE_BREAK, false};
     return RunSpaceDialog(run, request);
@@ -272,7 +270,7 @@ bool CTesvikView::EditSpaceDefaults(CCommandMessage* request) {
 }
 
 bool CTesvikView::ChooseSpaceDefaults(CCommandMessage* request) {
-    if (!Dialogs().chooseSpaceDefaults) {
+    if (!InstalledDocumentDialogs().chooseSpaceDefaults) {
         SoundBeep();
         return false;
     }
@@ -285,7 +283,7 @@ bool CTesvikView::ChooseSpaceDefaults(CCommandMessage* request) {
     data.mode = mode;
     data.box1 = flags.a == '1';
     data.box2 = flags.b == '0';
-    if (IsParentMinimized() || !Dialogs().chooseSpaceDefaults(*this, data))
+    if (IsParentMinimized() || !InstalledDocumentDialogs().chooseSpaceDefaults(*this, data))
         return true;
     std::unique_ptr<CSpaceDescriptor> descriptor;
     if (data.box1) {

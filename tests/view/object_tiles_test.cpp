@@ -37,8 +37,9 @@ TEST(ObjectTilesTest, OperatorsDecorationsAndAccentsGoBothWaysThroughTheirTables
     } accents[] = {{770, 0}, {769, 3}, {776, 10}, {8407, 13}, {817, 17}, {0x0338, -1}, {u'a', -1}};
     for (const auto& row : accents) {
         EXPECT_EQ(AccentTile(row.mark), row.tile) << int(row.mark);
-        if (row.tile >= 0)
+        if (row.tile >= 0) {
             EXPECT_EQ(AccentMark(row.tile), row.mark);
+        }
     }
     EXPECT_EQ(AccentMark(-1), 0);
 }

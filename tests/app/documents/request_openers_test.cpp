@@ -112,15 +112,15 @@ protected:
     CTesvikDoc* m_document = nullptr;
 };
 
-// A scripted space dialog: the loader reads "length" or "width,height" texts from the setting when one is stored,
-// the saver writes them back, and the run leaves what it was given and sets the type it is told.
+// A scripted space dialog: the loader reads the length from the setting's first item (and, for the remembered
+// dimensions of section 902, the height from its second) when one is stored, the saver writes them back the same
+// way, and the run notes what it was given and sets the type it is told.
 struct ScriptedSpaceDialog {
     int runs = 0;
     int mode = -1;
     CCharString seenLength;
     CCharString seenHeight;
     int typeToSet = 0;
-    bool confirm = true;
 
     SpaceDialogEntry Entry() {
         SpaceDialogEntry entry;
@@ -131,21 +131,24 @@ struct ScriptedSpaceDialog {
             seenHeight = descriptor.heightText;
             if (typeToSet != 0)
                 descriptor.SetType(typeToSet);
-            return confirm;
+            return true;
         };
         entry.loadDefaults = [](int section, int key, CSpaceDescriptor& descriptor) {
             CCharString text;
-            if (!g_Settings->ReadValue(CSettingsKey(section, key), text, SETTINGS_LEVEL_USER_MACHINE))
+            if (!g_Settings->ReadValue(CSettingsKey(section, key), text, SETTINGS_LEVEL_USER_MACHINE) ||
+                text.IsEmpty())
                 return;
             CSettingsStore::GetListItem(text, 1, descriptor.lengthText);
-            CSettingsStore::GetListItem(text, 2, descriptor.heightText);
             descriptor.vlengthText = descriptor.lengthText;
+            if (section == SECTION_SPACE_DEFAULTS)
+                CSettingsStore::GetListItem(text, 2, descriptor.heightText);
         };
         entry.saveDefaults = [](int section, int key, const CSpaceDescriptor& descriptor) {
             CCharString text;
             g_Settings->ReadValue(CSettingsKey(section, key), text, SETTINGS_LEVEL_USER_MACHINE);
             CSettingsStore::SetListItem(text, 1, descriptor.lengthText);
-            CSettingsStore::SetListItem(text, 2, descriptor.heightText);
+            if (section == SECTION_SPACE_DEFAULTS)
+                CSettingsStore::SetListItem(text, 2, descriptor.heightText);
             g_Settings->WriteValue(CSettingsKey(section, key), text, SETTINGS_LEVEL_USER);
         };
         return entry;
@@ -174,8 +177,8 @@ TEST_F(RequestOpenersTest, AFenceOpensOnItsTilesAndAnswersTheirCodesAndTheMenuIn
     ASSERT_EQ(view->m_answers.size(), 1u);
     const CCommandMessage& unchanged = view->m_answers[0];
     EXPECT_EQ(unchanged.GetCode(), CMD_DECORATE);
-    EXPECT_EQ(Selector(unchanged).GetFirst(), 4);
-    EXPECT_EQ(Selector(unchanged).GetSecond(), 1);
+    EXPECT_EQ(Selector(unchanged).m_first, 4);
+    EXPECT_EQ(Selector(unchanged).m_second, 1);
     EXPECT_EQ(Slot(unchanged, 1), 57472u);
     EXPECT_EQ(Slot(unchanged, 2), 57494u);
 
@@ -280,8 +283,8 @@ TEST_F(RequestOpenersTest, ACharacterWithMarksOpensNegatedWithItsAccentAndAnswer
     ASSERT_EQ(view->m_answers.size(), 1u);
     const CCommandMessage& answer = view->m_answers[0];
     EXPECT_EQ(answer.GetCode(), CMD_DECORATE);
-    EXPECT_EQ(Selector(answer).GetFirst(), 0x61);
-    EXPECT_EQ(Selector(answer).GetSecond(), 0);
+    EXPECT_EQ(Selector(answer).m_first, 0x61);
+    EXPECT_EQ(Selector(answer).m_second, 0);
     char16_t answered[8] = {};
     ASSERT_TRUE(answer.GetWideString(1, answered, 8));
     EXPECT_EQ(std::u16string(answered), std::u16string(u"a\u0338\u0301"));
@@ -296,7 +299,10 @@ TEST_F(RequestOpenersTest, DefaultsAreWrittenOnlyAfterOkAndCancelSendsNothing) {
         data.size = 3;
         return confirm;
     };
-    dialogs.editFence = [&](CDocumentView&, FenceDialogData&) { return confirm; };
+    dialogs.editFence = [&](CDocumentView&, FenceDialogData& data) {
+        data.leftTile = 5;
+        return confirm;
+    };
     dialogs.confirmTypeset = [&](CDocumentView&) { return confirm; };
     CAnswerRecordingView* view = OpenWith(dialogs);
     ASSERT_NE(view, nullptr);
@@ -312,14 +318,18 @@ TEST_F(RequestOpenersTest, DefaultsAreWrittenOnlyAfterOkAndCancelSendsNothing) {
     Run(6504);
     EXPECT_EQ(typeset.GetSlotType(0), CCommandMessage::SLOT_EMPTY);
     EXPECT_TRUE(view->m_answers.empty());
-    EXPECT_FALSE(Stored(SECTION_FENCE_DEFAULTS, KEY_FENCE_DEFAULTS_LEFT_TILE));
-    EXPECT_FALSE(Stored(SECTION_FRACTION_DEFAULTS, KEY_FRACTION_DEFAULTS_FRACTION_BAR));
+    // The defaults of the schema stay.
+    CCharString tile;
+    CCharString bar;
+    Stored(SECTION_FENCE_DEFAULTS, KEY_FENCE_DEFAULTS_LEFT_TILE, &tile);
+    Stored(SECTION_FRACTION_DEFAULTS, KEY_FRACTION_DEFAULTS_FRACTION_BAR, &bar);
+    EXPECT_STREQ(tile.GetString(), "0");
+    EXPECT_STREQ(bar.GetString(), "1");
 
     // OK: the fraction opened for defaults only writes the keys the Insert menu's fraction reads.
     confirm = true;
     EXPECT_TRUE(view->ExecuteRequest(defaults));
     EXPECT_TRUE(view->m_answers.empty());
-    CCharString bar;
     CCharString size;
     ASSERT_TRUE(Stored(SECTION_FRACTION_DEFAULTS, KEY_FRACTION_DEFAULTS_FRACTION_BAR, &bar));
     ASSERT_TRUE(Stored(SECTION_FRACTION_DEFAULTS, KEY_FRACTION_DEFAULTS_FRACTION_SIZE, &size));
@@ -329,7 +339,8 @@ TEST_F(RequestOpenersTest, DefaultsAreWrittenOnlyAfterOkAndCancelSendsNothing) {
     EXPECT_EQ(typeset.GetSlotType(0), CCommandMessage::SLOT_UNSIGNED);
     EXPECT_EQ(Slot(typeset, 0), 0u);
     EXPECT_TRUE(view->ExecuteRequest(fence));
-    EXPECT_TRUE(Stored(SECTION_FENCE_DEFAULTS, KEY_FENCE_DEFAULTS_LEFT_TILE));
+    ASSERT_TRUE(Stored(SECTION_FENCE_DEFAULTS, KEY_FENCE_DEFAULTS_LEFT_TILE, &tile));
+    EXPECT_STREQ(tile.GetString(), "5");
 }
 
 TEST_F(RequestOpenersTest, AClassOfSpacesIsInsertedAsItsSettingSaysAndAMissingOneAsksHow) {
@@ -354,7 +365,7 @@ TEST_F(RequestOpenersTest, AClassOfSpacesIsInsertedAsItsSettingSaysAndAMissingOn
     EXPECT_TRUE(asked.empty());
     ASSERT_EQ(view->m_answers.size(), 1u);
     EXPECT_EQ(view->m_answers[0].GetCode(), CMD_INSERT_OBJECT);
-    EXPECT_EQ(Selector(view->m_answers[0]).GetFirst(), 10);
+    EXPECT_EQ(Selector(view->m_answers[0]).m_first, 10);
     EXPECT_EQ(Slot(view->m_answers[0], 1), 28u);
     m_document->OnFileSave();
     EXPECT_NE(ReadFile("docs/a.tex").find("7pt"), std::string::npos) << ReadFile("docs/a.tex");
@@ -368,14 +379,16 @@ TEST_F(RequestOpenersTest, AClassOfSpacesIsInsertedAsItsSettingSaysAndAMissingOn
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(horizontal.runs, 0);
 
-    // A class without its setting asks how it is inserted.
+    // A class whose setting is empty asks how it is inserted.
     CCommandMessage field4 = Request(CMD_DEFAULT_SPACE, {4});
     EXPECT_TRUE(view->ExecuteRequest(field4));
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].mode, 4);
     EXPECT_EQ(field4.GetCode(), CMD_CHOOSE_SPACE_DEFAULTS);
     EXPECT_TRUE(view->m_answers.empty());
-    EXPECT_FALSE(Stored(SECTION_INPUT, KEY_INPUT_NEXT_FIELD_SPACE)) << "cancelled";
+    CCharString untouched;
+    Stored(SECTION_INPUT, KEY_INPUT_NEXT_FIELD_SPACE, &untouched);
+    EXPECT_STREQ(untouched.GetString(), "") << "cancelled";
 }
 
 TEST_F(RequestOpenersTest, TheSpaceDefaultsDialogWritesItsFlagsAndInsertsWhatItsSpaceDialogConfirmed) {
