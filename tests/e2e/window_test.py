@@ -1359,11 +1359,15 @@ def object_dialogs_missing():
         key("alt+i")
         key("o")
         _, words = ocr_words(screenshot("insert-objects-menu"))
-        key("Escape", "Escape")
+        # One Escape closes the menu and its submenu.
+        key("Escape")
         check("Fraction" in words and not words & {"Fence", "Operator", "Matrix", "Decoration", "Label"},
               "Insert's object entries are greyed while their dialogs are missing: " + " ".join(sorted(words)))
         shot = screenshot("fraction-before-double-click")
-        bars = horizontal_bars(gray_rows(shot), 12, 300)
+        # The bar drawn in the mathematics' red, not a tool bar's button frame.
+        colours = colour_rows(shot)
+        bars = [(y, start, end) for y, start, end in horizontal_bars(gray_rows(shot), 12, 300)
+                if math_ink(colours[y][(start + end) // 2])]
         check(bool(bars), "the fraction's bar is drawn")
         if bars:
             y, start, end = bars[0]

@@ -514,3 +514,34 @@ TEST_F(RequestOpenersTest, WithoutTheirDialogsRequestsAreRefusedAloudAndInsertEn
     EXPECT_TRUE(view->ExecuteRequest(function));
     EXPECT_STREQ(selected.GetString(), "sin");
 }
+
+TEST_F(RequestOpenersTest, ASelectedFractionsPropertiesReachItsDialogAndTheAnswerChangesIt) {
+    std::vector<FractionDialogData> seen;
+    CDocumentDialogs dialogs;
+    dialogs.editFraction = [&](CDocumentView&, FractionDialogData& data) {
+        seen.push_back(data);
+        data.bar = 0;
+        return true;
+    };
+    CAnswerRecordingView* view = OpenWith(dialogs, "Ratio $\\frac{a}{b}$ here.");
+    ASSERT_NE(view, nullptr);
+    // The fraction selected; its properties request comes back to the view as a posted request.
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(view, Qt::Key_Right);
+    QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+    CCommandMessage properties(CMD_PROPERTIES, m_document->GetDocumentHost());
+    view->ExecuteRequest(properties);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].bar, 1u);
+    EXPECT_EQ(seen[0].size, 0u);
+    EXPECT_FALSE(seen[0].defaults);
+    ASSERT_EQ(view->m_answers.size(), 1u);
+    EXPECT_EQ(view->m_answers[0].GetCode(), CMD_DECORATE);
+    EXPECT_EQ(Slot(view->m_answers[0], 1), 0u);
+    // The fraction that asked lost its bar; nothing else changed.
+    m_document->OnFileSave();
+    const std::string saved = ReadFile("docs/a.tex");
+    EXPECT_EQ(saved.find("\\frac"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("{a}{b}$ here."), std::string::npos) << saved;
+}
