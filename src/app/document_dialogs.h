@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/object_dialog_records.h"
 #include "foundation/char_string.h"
 #include "foundation/path_name.h"
 
@@ -15,6 +16,9 @@ class CTagDlgState;
 class CTesvikDoc;
 struct CListEntryInput;
 struct CSubdocumentChoice;
+class CFunctionPanelWindow;
+class CPlotCoordinatesWindow;
+class QWidget;
 
 // The style chooser's answers.
 enum : int { STYLE_CANCEL = 0, STYLE_APPLY = 1, STYLE_APPLY_AND_RELOAD = 2 };
@@ -95,6 +99,53 @@ struct CDocumentDialogs {
     // The entry editors of the external calls' program and location lists.
     std::function<bool(CListEntryInput& entry)> editProgramEntry;
     std::function<bool(CListEntryInput& entry)> editLocationEntry;
+
+    // The object dialogs behind the view's requests and Insert commands (the request openers). Modal ones answer
+    // true for OK; the modeless makers give the dialog, which the view shows; the sheets and the dialogs that send
+    // their own answers get the request.
+    ObjectDialog<GenFractionDialogData> editGeneralizedFraction;
+    ObjectDialog<FenceDialogData> editFence;
+    ObjectDialog<OperatorDialogData> editOperator;
+    ObjectDialog<DecorationDialogData> editDecoration;
+    ObjectDialog<LabelDialogData> editLabel;
+    ObjectDialog<FractionDialogData> editFraction;
+    ObjectDialog<RadicalDialogData> editRadical;
+    ObjectDialog<AccentDialogData> editAccent;
+    ObjectDialog<ArraySizeDialogData> chooseMatrixSize;
+    ObjectDialog<ArraySizeDialogData> chooseTableSize;
+    ObjectDialog<TexButtonDialogData> editTexButton;
+    ObjectDialog<InputFieldDialogData> editInputField;
+    ObjectDialog<FunctionDialogData> editFunction;
+    ObjectDialog<KeyPairDialogData> editKeyPair;
+    ObjectDialog<KeyFieldDialogData> editKeyField;
+    ObjectDialog<KeyOptionDialogData> editKeyOption;
+    // The typesetting confirmation before a run.
+    std::function<bool(CDocumentView& view)> confirmTypeset;
+    SpaceDialogEntry horizontalSpace;
+    SpaceDialogEntry verticalSpace;
+    SpaceDialogEntry ruleSpace;
+    SpaceDialogEntry breakSpace;
+    ObjectDialog<SpaceDefaultsDialogData> chooseSpaceDefaults;
+    // The frame's and the plot frame's property sheets, framed over the view: the frame record, the request and
+    // the caption string; whether the sheet opened. They answer with code 13 themselves.
+    std::function<bool(CDocumentView& view, void* record, CCommandMessage& request, int caption)> frameProperties;
+    std::function<bool(CDocumentView& view, void* record, CCommandMessage& request, int caption)> plotProperties;
+    // The table sheet and the alignment dialog run modally on the request and send their own answers.
+    std::function<void(CDocumentView& view, CCommandMessage& request)> tableProperties;
+    std::function<void(CDocumentView& view, CCommandMessage& request)> arrayAlignment;
+    ModelessDialogMaker makeDisplayDialog;
+    ModelessDialogMaker makeLeadinDialog;
+    ModelessDialogMaker makeTableCellDialog;
+    ModelessDialogMaker makeRequestPanel;
+    ModelessDialogMaker makeIndexEntryDialog;
+    ModelessDialogMaker makeTexCommandViewer;
+    ModelessDialogMaker makeTexCommandDialog;
+    ModelessDialogMaker makeTexLinkDialog;
+    ModelessDialogMaker makeExtCallDialog;
+    ModelessDialogMaker makeFormulaDialog;
+    // The main frame's function panel and plot coordinates window, made hidden over the frame when first needed.
+    std::function<std::unique_ptr<CFunctionPanelWindow>(QWidget& frame)> makeFunctionPanel;
+    std::function<std::unique_ptr<CPlotCoordinatesWindow>(QWidget& frame)> makePlotCoordinates;
 };
 
 // The dialogs the program installed in the application; none installed without an application.

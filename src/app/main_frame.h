@@ -2,6 +2,7 @@
 
 #include "app/auto_save_timer.h"
 #include "app/command_route.h"
+#include "app/frame_tool_windows.h"
 #include "app/symbol_panel_tables.h"
 #include "foundation/char_string.h"
 
@@ -9,6 +10,7 @@
 #include <QRect>
 #include <QTimer>
 #include <array>
+#include <memory>
 #include <vector>
 
 class CAppStatusBar;
@@ -21,6 +23,7 @@ class COutlineToolBar;
 class CTagBar;
 class QToolBar;
 class CDocumentOpener;
+class CCommandMessage;
 class CPanelChooserBar;
 class CSymbolPanel;
 class QMdiArea;
@@ -234,6 +237,14 @@ public:
     void InsertLatinExtendedCharacter(unsigned code) { InsertPanelSymbol(PANEL_LATIN_EXTENDED, code); }
     void InsertPunctuation(unsigned code) { InsertPanelSymbol(PANEL_PUNCTUATION, code); }
 
+    // The function panel and the plot coordinates window (main_frame_tool_windows.cpp), made on first use by the
+    // installed makers; each answers false while its window cannot be made. The panel first selects the function
+    // of a request; the coordinates are "x,y" texts.
+    bool ShowFunctionPanel(const CCommandMessage* request);
+    bool ShowPlotCoordinatesWindow();
+    bool ShowPlotCoordinates(const CCharString& text);
+    bool AddPlotPoint(const CCharString& text);
+
 protected:
     // Closing: ignored while a dialog frame is attached; else the placement is kept and every document is asked to
     // save, and a refusal keeps the window open.
@@ -289,4 +300,10 @@ private:
     QMenu* m_typesetMenu = nullptr;
     bool m_computeMenuInserted = false;
     QMenu* m_computeMenu = nullptr;
+
+    // The tool windows, made hidden when first needed.
+    CFunctionPanelWindow* GetFunctionPanel();
+    CPlotCoordinatesWindow* GetPlotCoordinates();
+    std::unique_ptr<CFunctionPanelWindow> m_functionPanel;
+    std::unique_ptr<CPlotCoordinatesWindow> m_plotCoordinates;
 };

@@ -72,6 +72,8 @@ enum CommandCode : int {
     CMD_ARRAY_PROPERTIES = 86,
     // The default space of a situation (slot 0: 3 a second space, 4 no next field, 5 no split), or its dialog.
     CMD_DEFAULT_SPACE = 87,
+    // How a class of spaces is inserted (slot 0: the class), asked of the user.
+    CMD_CHOOSE_SPACE_DEFAULTS = 88,
     // The space dialogs: horizontal spaces, vertical skips, rules, and breaks with penalties.
     CMD_SPACE_PROPERTIES = 89,
     CMD_VSPACE_PROPERTIES = 90,

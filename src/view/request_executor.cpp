@@ -1,5 +1,6 @@
 // The gate in front of the view's editor: every request and edit message the view runs passes here.
 
+#include "app/document_dialogs.h"
 #include "app/master_document.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_sub_doc.h"
@@ -25,13 +26,14 @@ enum : int {
     CODE_KEY_FIELD_REQUEST = 70,
     CODE_SUBDOCUMENT_REQUEST = 103,
     CODE_BIBLIOGRAPHY_REQUEST = 109,
+    CODE_CHOOSE_TAG = 75,
     CODE_EXTERNAL_CALL = CMD_RUN_EXTERNAL_CALL,
     CODE_SELECT_ALL = 167,
 };
 // The status bar's message pane, which a finished edit clears.
 constexpr int kMessagePane = 6;
-// Subtypes of the key-field request (slot 1): the key-pair dialogs, the key dialog, nothing to ask.
-enum : unsigned { KEY_PAIR = 2, KEY_PAIR_LIST = 16, KEY_SINGLE = 3, KEY_NOTHING = 6 };
+// The key-field request's subtype (slot 1) that asks nothing.
+constexpr unsigned KEY_NOTHING = 6;
 // Document information flag: the document may be neither saved nor copied.
 constexpr uint32_t kInfoNoCopy = 0x8000;
 // Document flags the executor reads: no splitting, no text mode in math.
@@ -45,22 +47,9 @@ bool IsCtrlHeld() {
     return QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
 }
 
-// Requests whose dialogs, panels and bars are not built yet: refused aloud, and they never reach the editor.
+// Requests whose dialogs and panels are not built yet: refused aloud, and they never reach the editor.
 bool IsUnbuiltDialogRequest(int code) {
-    switch (code) {
-    case 59:
-    case 61:
-    case 75:
-    case 76:
-    case 93:
-    case 159:
-    case 160:
-    case 169:
-        return true;
-    default:
-        return (code >= 65 && code <= 68) || (code >= 71 && code <= 74) || (code >= 77 && code <= 92) ||
-               (code >= 94 && code <= 96) || (code >= 150 && code <= 157);
-    }
+    return code == 169 || (code >= 150 && code <= 157);
 }
 
 } // namespace
@@ -99,6 +88,9 @@ bool CTesvikView::DispatchRequest(CCommandMessage& request) {
         SoundBeep();
         return false;
     }
+    // A request that needs the user opens its dialog; without the dialog it is refused aloud.
+    if (bool ran = false; RunRequestOpener(request, ran))
+        return ran;
     switch (code) {
     case CMD_APPLY_FKEY_TAG:
         ApplyFunctionKeyTag(request);
@@ -117,11 +109,16 @@ bool CTesvikView::DispatchRequest(CCommandMessage& request) {
         else if (g_MessageService)
             g_MessageService->QueueUpdate(this, request, POST_UPDATE);
         return true;
-    case CODE_KEY_FIELD_REQUEST: {
-        const unsigned subtype = request.GetUnsignedOr(1);
-        // The key dialogs answer through requests of their own.
-        return subtype == KEY_PAIR || subtype == KEY_PAIR_LIST || subtype == KEY_SINGLE || subtype == KEY_NOTHING;
-    }
+    case CODE_KEY_FIELD_REQUEST:
+        // A key field with nothing to ask; the others went to their dialogs.
+        return request.GetUnsignedOr(1) == KEY_NOTHING;
+    case CODE_CHOOSE_TAG:
+        if (!m_source.styles || !InstalledDocumentDialogs().chooseTag) {
+            SoundBeep();
+            return false;
+        }
+        ChooseTag();
+        return true;
     case CMD_EDIT_DONE:
         return true;
     case CODE_EXTERNAL_CALL:

@@ -3,6 +3,7 @@
 #include "app/caret_report.h"
 #include "app/command_route.h"
 #include "app/document_view.h"
+#include "app/object_dialog_records.h"
 #include "document/objects/cached_box.h"
 #include "document/objects/device_types.h"
 #include "document/objects/output_device.h"
@@ -27,6 +28,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class CCharString;
@@ -43,6 +45,7 @@ class CMainFrame;
 class CModelessDialog;
 class CPageContext;
 class CPrintPreview;
+class CSpaceDescriptor;
 struct CPrintInfo;
 struct CPrintJob;
 class QPrinter;
@@ -487,6 +490,62 @@ public:
     bool EditBibliography(const CCommandMessage* request);
     // Request 116: an external call (external_call_runner.cpp); false when nothing was started.
     bool RunExternalCall(const CCommandMessage& request);
+
+    // ---- Request openers: the object dialogs of requests and Insert commands (view_*_openers.cpp) ----
+    // Each takes the request, null from a menu. It fills the dialog from the request or the remembered settings,
+    // runs it and on OK remembers the choice and sends the answer: code 13 changes the object that asked, code 10
+    // inserts a new one. False, with a beep and nothing changed, when the dialog is not installed; a cancelled
+    // dialog ran.
+    // Math objects (view_math_openers.cpp).
+    bool EditGeneralizedFraction(CCommandMessage* request);
+    bool EditFence(CCommandMessage* request);
+    bool EditOperator(CCommandMessage* request);
+    bool EditDecoration(CCommandMessage* request);
+    bool EditLabel(CCommandMessage* request);
+    bool EditFraction(CCommandMessage* request);
+    bool EditRadical(CCommandMessage* request);
+    bool EditCharacter(CCommandMessage* request);
+    bool EditFunction(CCommandMessage* request);
+    // Matrices and tables (view_array_openers.cpp).
+    bool InsertMatrix(CCommandMessage* request);
+    bool InsertTable(CCommandMessage* request);
+    bool EditTable(CCommandMessage* request);
+    bool EditArrayAlignment(CCommandMessage* request);
+    // Fields and TeX buttons (view_field_openers.cpp).
+    bool EditTexButton(CCommandMessage* request);
+    bool EditKeyPairField(CCommandMessage* request);
+    bool EditKeyField(CCommandMessage* request);
+    bool EditKeyOptionField(CCommandMessage* request);
+    bool EditInputField(CCommandMessage* request);
+    // Spaces, rules and breaks, and how a class of spaces is inserted (view_space_openers.cpp).
+    bool EditSpaceDefaults(CCommandMessage* request);
+    bool ChooseSpaceDefaults(CCommandMessage* request);
+    bool EditHorizontalSpace(CCommandMessage* request);
+    bool EditVerticalSpace(CCommandMessage* request);
+    bool EditRuleSpace(CCommandMessage* request);
+    bool EditBreakSpace(CCommandMessage* request);
+    // Modeless dialogs and sheets (view_modeless_openers.cpp).
+    bool EditFrameProperties(CCommandMessage* request);
+    bool EditDisplay(CCommandMessage* request);
+    bool EditLeadin(CCommandMessage* request);
+    bool EditTableCell(CCommandMessage* request);
+    bool ShowRequestPanel(CCommandMessage* request);
+    bool EditIndexEntry(CCommandMessage* request);
+    bool ViewTexCommandField(CCommandMessage* request);
+    bool EditTexCommandField(CCommandMessage* request);
+    bool EditTexLink(CCommandMessage* request);
+    bool EditExtCall(CCommandMessage* request);
+    bool EditFormula(CCommandMessage* request);
+    // The typesetting confirmation and the main frame's panels (view_panel_openers.cpp).
+    bool ConfirmTypesetRequest(CCommandMessage* request);
+    bool ShowFunctionBar(CCommandMessage* request);
+    bool ShowPlotBar(CCommandMessage* request);
+    bool UpdatePlotBar(CCommandMessage* request);
+    // Runs the modeless dialog the maker gives; whether it opened (one that did not is deleted, with the initial
+    // object it was given).
+    bool OpenModeless(const ModelessDialogMaker& maker, ModelessDialogInput& input, bool force);
+    // Runs the opener of the request's code into `ran`; false when the code has no opener.
+    bool RunRequestOpener(CCommandMessage& request, bool& ran);
     // The input method asks where its composition shows.
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
@@ -635,6 +694,24 @@ private:
     void InsertRowsOrColumns(int mode);
     void GoToMarker();
     void GoToParagraph();
+    // The Insert menu's object commands, each with a handler only while its dialog is installed.
+    void RegisterOpenerCommands();
+    // A request that counts as one for the openers that change the object only when slot 0 is present and
+    // non-zero.
+    static bool IsObjectRequest(const CCommandMessage* request);
+    // An answer to the document: code 13 (change the object that asked) or 10 (insert one), the selector in slot 0.
+    CCommandMessage MakeAnswer(bool change, int selector) const;
+    // Executes request 63 and gives the object it answers in slot 0 (the selection as an object, the caller's), or
+    // null.
+    CDocObject* SelectionAsObject();
+    // Value n of the application's selection state; 0 without one.
+    int32_t SelectionStateValue(int n) const;
+    // The space openers' common road (view_space_openers.cpp).
+    struct SpaceDialogRun;
+    bool RunSpaceDialog(const SpaceDialogRun& run, CCommandMessage* request);
+    // Sends the descriptor as a space: code 13 or 10, its type (or `type`) in slot 1; a descriptor the document
+    // did not take is deleted here.
+    void SendSpace(CSpaceDescriptor* descriptor, bool change, int type);
 
     CKeyTranslator* m_keyMap = nullptr;
     // The key press to come was taken by the key map as a shortcut.

@@ -82,6 +82,7 @@ void CTesvikView::RegisterCommandHandlers() {
     m_commands.SetHandler(CMD_PRINT_DIRECT, [this] { OnFilePrint(true); });
     m_commands.SetHandler(CMD_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
     RegisterDialogCommands();
+    RegisterOpenerCommands();
     RegisterSymbolCommands();
 }
 

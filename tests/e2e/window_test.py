@@ -1424,6 +1424,41 @@ def external_call():
                 f.write(kept)
 
 
+def object_dialogs_missing():
+    """Insert's object entries whose dialogs are not there are greyed, and a double click on a fraction, which asks
+    for the fraction's dialog, changes nothing."""
+    original = b"\\documentclass{article}\n\\begin{document}\nSome words.\n\\[\n\\frac{a+b}{c}\n\\]\n\\end{document}\n"
+    path = fixture_file("object-dialogs", "objects.tex", original)
+    program = Program(path)
+    try:
+        if focused_window("objects.tex") is None:
+            return
+        time.sleep(1)
+        # Insert, then its Objects submenu: the enabled entries of Insert are read, the greyed ones of Objects not.
+        key("alt+i")
+        key("o")
+        _, words = ocr_words(screenshot("insert-objects-menu"))
+        # One Escape closes the menu and its submenu.
+        key("Escape")
+        check("Fraction" in words and not words & {"Fence", "Operator", "Matrix", "Decoration", "Label"},
+              "Insert's object entries are greyed while their dialogs are missing: " + " ".join(sorted(words)))
+        shot = screenshot("fraction-before-double-click")
+        # The bar drawn in the mathematics' red, not a tool bar's button frame.
+        colours = colour_rows(shot)
+        bars = [(y, start, end) for y, start, end in horizontal_bars(gray_rows(shot), 12, 300)
+                if math_ink(colours[y][(start + end) // 2])]
+        check(bool(bars), "the fraction's bar is drawn")
+        if bars:
+            y, start, end = bars[0]
+            run("xdotool", "mousemove", str((start + end) // 2), str(y), "click", "--repeat", "2", "--delay", "80", "1")
+            time.sleep(1)
+            screenshot("fraction-after-double-click")
+        saved = save_and_read(path, original)
+        check(saved == original, "the double click on the fraction leaves the saved file as it was")
+    finally:
+        program.stop()
+
+
 def main():
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(WORK)
@@ -1451,6 +1486,7 @@ def main():
         print_preview()
         recent_documents()
         external_call()
+        object_dialogs_missing()
     if failures:
         print("%d check(s) failed; screenshots in %s" % (len(failures), WORK))
         return 1

@@ -519,11 +519,12 @@ TEST_F(ViewInputTest, TheDocumentsRulesDecideWhatRuns) {
     }
     EXPECT_EQ(Body(1), before);
 
-    // The key-field request answers by its subtype.
+    // The key-field request answers by its subtype: one with nothing to ask is done, the key dialog's (not
+    // installed here) is refused.
     const struct {
         std::optional<unsigned> subtype;
         bool result;
-    } keyRequests[] = {{6, true}, {5, false}, {3, true}, {std::nullopt, false}};
+    } keyRequests[] = {{6, true}, {5, false}, {3, false}, {std::nullopt, false}};
     for (const auto& c : keyRequests) {
         CCommandMessage request(70, m_document.GetDocumentHost());
         if (c.subtype)

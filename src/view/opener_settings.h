@@ -1,0 +1,6 @@
+#pragma once
+
+// The object dialogs' remembered choices: one number per setting, read as the user's (else the machine's) value and
+// written as the user's, only after OK.
+unsigned RememberedChoice(int section, int key, unsigned fallback);
+void RememberChoice(int section, int key, unsigned value);

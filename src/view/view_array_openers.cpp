@@ -1,0 +1,89 @@
+// The openers of matrices and tables: the size dialogs of new ones, the table sheet and the alignment dialog.
+
+#include "app/document_dialogs.h"
+#include "document/objects/object_factory.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
+#include "foundation/message_box.h"
+#include "foundation/setting_ids.h"
+#include "view/opener_settings.h"
+#include "view/tesvik_view.h"
+
+namespace {
+
+// Where a size dialog remembers its rows, columns and third choice.
+struct ArrayDefaults {
+    int section;
+    int rows;
+    int columns;
+    int third;
+};
+constexpr ArrayDefaults kMatrixDefaults{SECTION_MATRIX_DEFAULTS, KEY_MATRIX_DEFAULTS_ROWS, KEY_MATRIX_DEFAULTS_COLUMNS,
+                                        KEY_MATRIX_DEFAULTS_ALIGNMENT};
+constexpr ArrayDefaults kTableDefaults{SECTION_TABLE_DEFAULTS, KEY_TABLE_DEFAULTS_ROWS, KEY_TABLE_DEFAULTS_COLUMNS,
+                                       KEY_TABLE_DEFAULTS_ALIGNMENT};
+// The slot 7 value that asks the table sheet for the whole table.
+constexpr unsigned kWholeTable = 1;
+
+// A new matrix or table from its size dialog: the remembered size in, the chosen one remembered and inserted.
+bool InsertArray(CTesvikView& view, const ObjectDialog<ArraySizeDialogData>& dialog, const ArrayDefaults& keys,
+                 int selector, CCommandMessage answer) {
+    ArraySizeDialogData data;
+    data.rows = RememberedChoice(keys.section, keys.rows, 2);
+    data.columns = RememberedChoice(keys.section, keys.columns, 2);
+    data.third = RememberedChoice(keys.section, keys.third, 0);
+    if (!dialog(view, data))
+        return true;
+    RememberChoice(keys.section, keys.rows, data.rows);
+    RememberChoice(keys.section, keys.columns, data.columns);
+    RememberChoice(keys.section, keys.third, data.third);
+    answer.SetPair(0, CValuePair(selector, 1));
+    answer.SetUnsigned(1, data.rows);
+    answer.SetUnsigned(2, data.columns);
+    answer.SetUnsigned(3, data.third + 1);
+    answer.SetUnsigned(4, data.fourth + 1);
+    view.ExecuteRequest(answer);
+    return true;
+}
+
+} // namespace
+
+bool CTesvikView::InsertMatrix(CCommandMessage*) {
+    if (!InstalledDocumentDialogs().chooseMatrixSize) {
+        SoundBeep();
+        return false;
+    }
+    return IsParentMinimized() ||
+           InsertArray(*this, InstalledDocumentDialogs().chooseMatrixSize, kMatrixDefaults, SELECT_MATRIX, MakeAnswer(false, 0));
+}
+
+bool CTesvikView::InsertTable(CCommandMessage*) {
+    if (!InstalledDocumentDialogs().chooseTableSize) {
+        SoundBeep();
+        return false;
+    }
+    return IsParentMinimized() ||
+           InsertArray(*this, InstalledDocumentDialogs().chooseTableSize, kTableDefaults, SELECT_TABLE, MakeAnswer(false, 0));
+}
+
+bool CTesvikView::EditTable(CCommandMessage* request) {
+    if (!InstalledDocumentDialogs().tableProperties || !request) {
+        SoundBeep();
+        return false;
+    }
+    request->SetUnsigned(7, request->GetCode() == CMD_TABLE_PROPERTIES ? kWholeTable : 0u);
+    if (!IsParentMinimized())
+        InstalledDocumentDialogs().tableProperties(*this, *request);
+    return true;
+}
+
+bool CTesvikView::EditArrayAlignment(CCommandMessage* request) {
+    if (!InstalledDocumentDialogs().arrayAlignment || !request) {
+        SoundBeep();
+        return false;
+    }
+    request->SetUnsigned(7, 0);
+    if (!IsParentMinimized())
+        InstalledDocumentDialogs().arrayAlignment(*this, *request);
+    return true;
+}

@@ -1,0 +1,150 @@
+// The openers of TeX buttons, key fields and input fields.
+
+#include "app/document_dialogs.h"
+#include "app/tesvik_doc.h"
+#include "document/objects/object_factory.h"
+#include "foundation/command_message.h"
+#include "foundation/edit_dispatch.h"
+#include "foundation/message_box.h"
+#include "storage/preamble.h"
+#include "view/tesvik_view.h"
+
+namespace {
+
+// Subtypes of a key field (TEXBUTTON slot 1).
+enum : unsigned { KEY_PAIR = 2, KEY_SINGLE = 3, KEY_OPTION_ON = 4, KEY_OPTION_OFF = 5, KEY_PAIR_LIST = 16 };
+// Key field dialog modes: from a menu, from a request; the pair dialog's and the single key's.
+enum : int { KEY_MODE_PAIR_MENU = 0, KEY_MODE_SINGLE_MENU = 1, KEY_MODE_PAIR_REQUEST = 5, KEY_MODE_SINGLE_REQUEST = 6 };
+// The preamble slot whose value of type 2 makes key pairs use the pair dialog.
+constexpr int kKeyListSlot = 8;
+constexpr int kKeyListType = 2;
+// The first field type's number in an input field's answer.
+constexpr unsigned kFirstFieldType = 4139;
+
+CCharString SlotText(const CCommandMessage* request, int slot) {
+    CCharString text;
+    if (request)
+        request->GetString(slot, text);
+    return text;
+}
+
+} // namespace
+
+bool CTesvikView::EditTexButton(CCommandMessage* request) {
+    if (!InstalledDocumentDialogs().editTexButton) {
+        SoundBeep();
+        return false;
+    }
+    const bool change = IsObjectRequest(request);
+    const CCommandMessage empty(GetDocumentEngine());
+    TexButtonDialogData data;
+    data.request = request ? request : &empty;
+    if (IsParentMinimized() || !InstalledDocumentDialogs().editTexButton(*this, data))
+        return true;
+    CCommandMessage answer = MakeAnswer(change, SELECT_TEXBUTTON);
+    answer.SetUnsigned(1, data.subtype);
+    answer.SetString(2, data.text1);
+    answer.SetString(3, data.text2);
+    ExecuteRequest(answer);
+    return true;
+}
+
+bool CTesvikView::EditKeyPairField(CCommandMessage* request) {
+    const bool change = IsObjectRequest(request);
+    const CPreamble* preamble = m_source.owner ? m_source.owner->GetPreamble() : nullptr;
+    const void* value = nullptr;
+    int length = 0;
+    int type = 0;
+    const bool listed = preamble && preamble->GetSlot(kKeyListSlot, value, length, type) && type == kKeyListType;
+    if (listed) {
+        if (!InstalledDocumentDialogs().editKeyPair) {
+            SoundBeep();
+            return false;
+        }
+        KeyPairDialogData data;
+        data.text = SlotText(request, 2);
+        data.secondMode = request && request->GetUnsignedOr(1) == KEY_PAIR_LIST;
+        if (!data.secondMode)
+            data.secondText = SlotText(request, 3);
+        if (IsParentMinimized() || !InstalledDocumentDialogs().editKeyPair(*this, data))
+            return true;
+        CCommandMessage answer = MakeAnswer(change, SELECT_TEXBUTTON);
+        answer.SetUnsigned(1, data.secondMode ? KEY_PAIR_LIST : KEY_PAIR);
+        answer.SetBytes(2, data.text.GetString(), data.text.GetLength() + 1);
+        if (!data.secondMode && !data.secondText.IsEmpty())
+            answer.SetString(3, data.secondText);
+        // The pair dialog's answer waits until the request that asked has returned.
+        DispatchEditMessage(answer, true);
+        return true;
+    }
+    if (!InstalledDocumentDialogs().editKeyField) {
+        SoundBeep();
+        return false;
+    }
+    KeyFieldDialogData data;
+    data.mode = request ? KEY_MODE_PAIR_REQUEST : KEY_MODE_PAIR_MENU;
+    data.text1 = SlotText(request, 2);
+    data.text2 = SlotText(request, 3);
+    if (IsParentMinimized() || !InstalledDocumentDialogs().editKeyField(*this, data))
+        return true;
+    CCommandMessage answer = MakeAnswer(change, SELECT_TEXBUTTON);
+    answer.SetUnsigned(1, KEY_PAIR);
+    answer.SetString(2, data.text1);
+    answer.SetString(3, data.text2);
+    ExecuteRequest(answer);
+    return true;
+}
+
+bool CTesvikView::EditKeyField(CCommandMessage* request) {
+    if (!InstalledDocumentDialogs().editKeyField) {
+        SoundBeep();
+        return false;
+    }
+    KeyFieldDialogData data;
+    data.mode = request ? KEY_MODE_SINGLE_REQUEST : KEY_MODE_SINGLE_MENU;
+    data.text1 = SlotText(request, 2);
+    if (IsParentMinimized() || !InstalledDocumentDialogs().editKeyField(*this, data))
+        return true;
+    data.text1.TrimLeft();
+    data.text1.TrimRight();
+    CCommandMessage answer = MakeAnswer(request != nullptr, SELECT_TEXBUTTON);
+    answer.SetUnsigned(1, KEY_SINGLE);
+    answer.SetString(2, data.text1);
+    ExecuteRequest(answer);
+    return true;
+}
+
+bool CTesvikView::EditKeyOptionField(CCommandMessage* request) {
+    if (!InstalledDocumentDialogs().editKeyOption) {
+        SoundBeep();
+        return false;
+    }
+    KeyOptionDialogData data;
+    data.text = SlotText(request, 2);
+    data.option = request && request->GetUnsignedOr(1) == KEY_OPTION_ON;
+    if (IsParentMinimized() || !InstalledDocumentDialogs().editKeyOption(*this, data))
+        return true;
+    CCommandMessage answer = MakeAnswer(request != nullptr, SELECT_TEXBUTTON);
+    answer.SetUnsigned(1, data.option ? KEY_OPTION_ON : KEY_OPTION_OFF);
+    answer.SetString(2, data.text);
+    ExecuteRequest(answer);
+    return true;
+}
+
+bool CTesvikView::EditInputField(CCommandMessage* request) {
+    if (!InstalledDocumentDialogs().editInputField) {
+        SoundBeep();
+        return false;
+    }
+    InputFieldDialogData data;
+    data.request = request;
+    if (IsParentMinimized() || !InstalledDocumentDialogs().editInputField(*this, data))
+        return true;
+    CCommandMessage answer = MakeAnswer(request != nullptr, SELECT_INPUT_FIELD);
+    answer.SetUnsigned(1, kFirstFieldType + data.fieldType);
+    for (int i = 0; i < 3; ++i)
+        answer.SetString(2 + i, data.texts[i]);
+    answer.SetUnsigned(5, data.number);
+    ExecuteRequest(answer);
+    return true;
+}

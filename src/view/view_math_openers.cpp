@@ -1,0 +1,254 @@
+// The openers of the math objects' dialogs: fences, big operators, decorations, labels, fractions, radicals,
+// accented characters and functions.
+
+#include "app/document_dialogs.h"
+#include "document/objects/object_factory.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
+#include "foundation/message_box.h"
+#include "foundation/setting_ids.h"
+#include "view/object_tiles.h"
+#include "view/opener_settings.h"
+#include "view/tesvik_view.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+// The longest character request read: a base and its marks.
+constexpr int kMaxCharacterUnits = 64;
+
+} // namespace
+
+bool CTesvikView::EditGeneralizedFraction(CCommandMessage* request) {
+    if (!InstalledDocumentDialogs().editGeneralizedFraction) {
+        SoundBeep();
+        return false;
+    }
+    const bool change = IsObjectRequest(request);
+    GenFractionDialogData data;
+    if (change) {
+        data.lineType = request->GetUnsignedOr(1, 1);
+        data.second = request->GetUnsignedOr(2);
+        unsigned left = 0;
+        if (request->GetUnsigned(3, left)) {
+            data.leftTile = LeftDelimiterTile(left);
+            data.rightTile = RightDelimiterTile(request->GetUnsignedOr(4));
+            data.delimiters = true;
+        }
+    } else {
+        data.lineType = RememberedChoice(SECTION_GEN_FRACTION_DEFAULTS, KEY_GEN_FRACTION_DEFAULTS_LINE_TYPE, 1);
+        data.second = RememberedChoice(SECTION_GEN_FRACTION_DEFAULTS, KEY_GEN_FRACTION_DEFAULTS_SIZE, 0);
+        data.leftTile =
+            static_cast<int>(RememberedChoice(SECTION_GEN_FRACTION_DEFAULTS, KEY_GEN_FRACTION_DEFAULTS_LEFT_TILE, 0));
+        data.rightTile =
+            static_cast<int>(RememberedChoice(SECTION_GEN_FRACTION_DEFAULTS, KEY_GEN_FRACTION_DEFAULTS_RIGHT_TILE, 0));
+    }
+    if (IsParentMinimized() || !InstalledDocumentDialogs().editGeneralizedFraction(*this, data))
+        return true;
+    RememberChoice(SECTION_GEN_FRACTION_DEFAULTS, KEY_GEN_FRACTION_DEFAULTS_LINE_TYPE, data.lineType);
+    RememberChoice(SECTION_GEN_FRACTION_DEFAULTS, KEY_GEN_FRACTION_DEFAULTS_SIZE, data.second);
+    RememberChoice(SECTION_GEN_FRACTION_DEFAULTS, KEY_GEN_FRACTION_DEFAULTS_LEFT_TILE,
+                   static_cast<unsigned>(data.leftTile));
+    RememberChoice(SECTION_GEN_FRACTION_DEFAULTS, KEY_GEN_FRACTION_DEFAULTS_RIGHT_TILE,
+                   static_cast<unsigned>(data.rightTile));
+    CCommandMessage answer = MakeAnswer(change, SELECT_FRACTION);
+    answer.SetUnsigned(1, data.lineType);
+    answer.SetUnsigned(2, data.second);
+    if (data.delimiters) {
+        answer.SetUnsigned(3, LeftDelimiterCode(data.leftTile));
+        answer.SetUnsigned(4, RightDelimiterCode(data.rightTile));
+    }
+    ExecuteRequest(answer);
+    return true;
+}
+
+bool CTesvikView::EditFence(CCommandMessage* request) {
+    if (!InstalledDocumentDialogs().editFence) {
+        SoundBeep();
+        return false;
+    }
+    const bool change = IsObjectRequest(request);
+    FenceDialogData data;
+    if (change) {
+        data.leftTile = LeftDelimiterTile(request->GetUnsignedOr(1));
+        unsigned right = 0;
+        data.rightTile = request->GetUnsigned(2, right) ? RightDelimiterTile(right) : 0;
+    } else {
+        data.leftTile = static_cast<int>(RememberedChoice(SECTION_FENCE_DEFAULTS, KEY_FENCE_DEFAULTS_LEFT_TILE, 0));
+        data.rightTile = static_cast<int>(RememberedChoice(SECTION_FENCE_DEFAULTS, KEY_FENCE_DEFAULTS_RIGHT_TILE, 0));
+    }
+    if (IsParentMinimized() || !InstalledDocumentDialogs().editFence(*this, data))
+        return true;
+    RememberChoice(SECTION_FENCE_DEFAULTS, KEY_FENCE_DEFAULTS_LEFT_TILE, static_cast<unsigned>(data.leftTile));
+    RememberChoice(SECTION_FENCE_DEFAULTS, KEY_FENCE_DEFAULTS_RIGHT_TILE, static_cast<unsigned>(data.rightTile));
+    CCommandMessage answer = MakeAnswer(change, SELECT_FENCE);
+    answer.SetUnsigned(1, LeftDelimiterCode(data.leftTile));
+    answer.SetUnsigned(2, RightDelimiterCode(data.rightTile));
+    ExecuteRequest(answer);
+    return true;
+}
+
+bool CTesvikView::EditOperator(CCommandMessage* request) {
+    if (!InstalledDocumentDialogs().editOperator) {
+        SoundBeep();
+        return false;
+    }
+    const bool change = IsObjectRequest(request);
+    OperatorDialogData data;
+    if (change) {
+        data.tile = OperatorTile(request->GetUnsignedOr(1));
+        data.option1 = request->GetUnsignedOr(2);
+        data.option2 = request->GetUnsignedOr(3);
+    } else {
+        data.tile = static_cast<int>(RememberedChoice(SECTION_OPERATOR_DEFAULTS, KEY_OPERATOR_DEFAULTS_OPERATOR_TILE, 0));
+    }
+    if (IsParentMinimized() || !InstalledDocumentDialogs().editOperator(*this, data))
+        return true;
+    RememberChoice(SECTION_OPERATOR_DEFAULTS, KEY_OPERATOR_DEFAULTS_OPERATOR_TILE, static_cast<unsigned>(data.tile));
+    CCommandMessage answer = MakeAnswer(change, SELECT_OPERATOR);
+    answer.SetUnsigned(1, OperatorCode(data.tile));
+    answer.SetUnsigned(2, data.option1);
+    answer.SetUnsigned(3, data.option2);
+    ExecuteRequest(answer);
+    return true;
+}
+
+bool CTesvikView::EditDecoration(CCommandMessage* request) {
+    if (!InstalledDocumentDialogs().editDecoration) {
+        SoundBeep();
+        return false;
+    }
+    const bool change = IsObjectRequest(request);
+    DecorationDialogData data;
+    data.tile = change ? DecorationTile(request->GetUnsignedOr(1))
+                       : static_cast<int>(RememberedChoice(SECTION_DECORATION_DEFAULTS,
+                                                           KEY_DECORATION_DEFAULTS_DECORATION_TILE, 0));
+    if (IsParentMinimized() || !InstalledDocumentDialogs().editDecoration(*this, data))
+        return true;
+    RememberChoice(SECTION_DECORATION_DEFAULTS, KEY_DECORATION_DEFAULTS_DECORATION_TILE,
+                   static_cast<unsigned>(data.tile));
+    CCommandMessage answer = MakeAnswer(change, SELECT_DECOR);
+    answer.SetUnsigned(1, DecorationKeyword(data.tile));
+    answer.SetUnsigned(2, IsDecorationAbove(data.tile) ? 1u : 0u);
+    ExecuteRequest(answer);
+    return true;
+}
+
+bool CTesvikView::EditLabel(CCommandMessage* request) {
+    if (!InstalledDocumentDialogs().editLabel) {
+        SoundBeep();
+        return false;
+    }
+    const bool change = IsObjectRequest(request);
+    LabelDialogData data;
+    data.choice = change ? request->GetUnsignedOr(1)
+                         : RememberedChoice(SECTION_LABEL_DEFAULTS, KEY_LABEL_DEFAULTS_POSITION, 0);
+    if (IsParentMinimized() || !InstalledDocumentDialogs().editLabel(*this, data))
+        return true;
+    RememberChoice(SECTION_LABEL_DEFAULTS, KEY_LABEL_DEFAULTS_POSITION, data.choice);
+    CCommandMessage answer = MakeAnswer(change, SELECT_LABEL);
+    answer.SetUnsigned(1, data.choice != 0 ? 1u : 0u);
+    ExecuteRequest(answer);
+    return true;
+}
+
+bool CTesvikView::EditFraction(CCommandMessage* request) {
+    if (!InstalledDocumentDialogs().editFraction) {
+        SoundBeep();
+        return false;
+    }
+    FractionDialogData data;
+    if (request) {
+        data.bar = request->GetUnsignedOr(1, 1);
+        data.size = request->GetUnsignedOr(2);
+        data.defaults = request->GetUnsignedOr(3) != 0;
+    }
+    if (IsParentMinimized() || !InstalledDocumentDialogs().editFraction(*this, data))
+        return true;
+    if (data.defaults) {
+        // The keys the Insert menu's fraction reads.
+        RememberChoice(SECTION_FRACTION_DEFAULTS, KEY_FRACTION_DEFAULTS_FRACTION_BAR, data.bar);
+        RememberChoice(SECTION_FRACTION_DEFAULTS, KEY_FRACTION_DEFAULTS_FRACTION_SIZE, data.size);
+        return true;
+    }
+    CCommandMessage answer = MakeAnswer(true, SELECT_FRACTION);
+    answer.SetUnsigned(1, data.bar);
+    answer.SetUnsigned(2, data.size);
+    ExecuteRequest(answer);
+    return true;
+}
+
+bool CTesvikView::EditRadical(CCommandMessage* request) {
+    if (!InstalledDocumentDialogs().editRadical) {
+        SoundBeep();
+        return false;
+    }
+    RadicalDialogData data;
+    if (request) {
+        data.choice = request->GetUnsignedOr(1);
+        data.defaults = request->GetUnsignedOr(2) != 0;
+    }
+    if (IsParentMinimized() || !InstalledDocumentDialogs().editRadical(*this, data))
+        return true;
+    if (data.defaults) {
+        RememberChoice(SECTION_RADICAL_DEFAULTS, KEY_RADICAL_DEFAULTS_RADICAL_KIND, data.choice);
+        return true;
+    }
+    CCommandMessage answer = MakeAnswer(true, SELECT_RADICAL);
+    answer.SetUnsigned(1, data.choice);
+    ExecuteRequest(answer);
+    return true;
+}
+
+bool CTesvikView::EditCharacter(CCommandMessage* request) {
+    if (!InstalledDocumentDialogs().editAccent) {
+        SoundBeep();
+        return false;
+    }
+    AccentDialogData data;
+    if (request) {
+        const int count = std::min(static_cast<int>(request->GetUnsignedOr(2)), kMaxCharacterUnits);
+        char16_t units[kMaxCharacterUnits + 1] = {};
+        if (count > 0 && request->GetWideString(1, units, count + 1)) {
+            data.base = units[0];
+            for (int i = 1; i < count; ++i) {
+                if (units[i] == NEGATION_MARK)
+                    data.negated = true;
+                else if (data.accentTile < 0)
+                    data.accentTile = AccentTile(units[i]);
+            }
+        }
+    }
+    if (IsParentMinimized() || !InstalledDocumentDialogs().editAccent(*this, data))
+        return true;
+    std::u16string units(1, data.base);
+    if (data.negated)
+        units += NEGATION_MARK;
+    if (const char16_t accent = AccentMark(data.accentTile))
+        units += accent;
+    CCommandMessage answer(CMD_DECORATE, GetDocumentEngine());
+    answer.SetPair(0, CValuePair(data.base, 0));
+    answer.SetWideString(1, units.data(), static_cast<int>(units.size()));
+    answer.SetUnsigned(2, static_cast<unsigned>(units.size()));
+    ExecuteRequest(answer);
+    return true;
+}
+
+bool CTesvikView::EditFunction(CCommandMessage* request) {
+    if (!InstalledDocumentDialogs().editFunction) {
+        SoundBeep();
+        return false;
+    }
+    FunctionDialogData data;
+    data.request = request;
+    if (IsParentMinimized() || !InstalledDocumentDialogs().editFunction(*this, data))
+        return true;
+    CCommandMessage answer = MakeAnswer(data.editedExisting, SELECT_FUNCTION);
+    answer.SetString(1, data.name);
+    answer.SetUnsigned(2, data.number1);
+    answer.SetUnsigned(3, data.number2);
+    ExecuteRequest(answer);
+    return true;
+}

@@ -1,0 +1,223 @@
+// The openers of the modeless object dialogs, whose panes are small documents and which send their own answers
+// later, and of the frames' property sheets.
+
+#include "app/document_dialogs.h"
+#include "document/objects/doc_object.h"
+#include "document/objects/input_state.h"
+#include "foundation/app_services.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
+#include "foundation/doc_services.h"
+#include "foundation/message_box.h"
+#include "view/modeless_dialog.h"
+#include "view/tesvik_view.h"
+
+#include <cstring>
+
+namespace {
+
+// Pane kinds (document flags of the pane documents).
+enum : int {
+    PANE_MATH_DISPLAY = 131,
+    PANE_TEXT = 503,
+    PANE_TEX_VIEWER = 8434,
+    PANE_TEX_COMMAND = 198,
+    PANE_TEX_COMMAND_SECOND = 511,
+    PANE_FORMULA = 1023,
+};
+// Frame record kinds (its first 16-bit word) and the sheets' captions.
+enum : int { FRAME_KIND_PICTURE = 1, FRAME_KIND_PLOT = 2 };
+enum : int { CAPTION_FRAME = 4168, CAPTION_PLOT = 4169, CAPTION_PICTURE = 4278 };
+// The document flag that forbids TeX command fields.
+constexpr unsigned kDocNoTexCommands = 0x40;
+// The field kind of a TeX command field made from the menu.
+constexpr unsigned kMenuTexCommandKind = 9;
+// Selection state values: 3 is 1 while there is a selection, 0 tells that it holds math.
+enum : int { STATE_SELECTION = 3, STATE_SELECTION_MATH = 0 };
+
+ModelessPane Pane(int kind, std::optional<CCharString> content = std::nullopt, bool owned = false) {
+    ModelessPane pane;
+    pane.kind = kind;
+    pane.content = std::move(content);
+    pane.owned = owned;
+    return pane;
+}
+
+std::optional<CCharString> SlotContent(const CCommandMessage* request, int slot) {
+    CCharString text;
+    if (request && request->GetString(slot, text))
+        return text;
+    return std::nullopt;
+}
+
+} // namespace
+
+CDocObject* CTesvikView::SelectionAsObject() {
+    CCommandMessage copy(CMD_SELECTION_AS_OBJECT, GetDocumentEngine());
+    if (!ExecuteRequest(copy))
+        return nullptr;
+    CDocObject* object = nullptr;
+    copy.GetPointer(0, object);
+    return object;
+}
+
+int32_t CTesvikView::SelectionStateValue(int n) const {
+    CAppServices* app = GetAppServices();
+    const CInputState* state = app != nullptr ? app->GetCurrentInputState() : nullptr;
+    return state != nullptr ? state->GetValue(n) : 0;
+}
+
+bool CTesvikView::OpenModeless(const ModelessDialogMaker& maker, ModelessDialogInput& input, bool force) {
+    std::unique_ptr<CDocObject> initial(input.initialObject);
+    std::unique_ptr<CModelessDialog> dialog = maker(*this, input);
+    if (!dialog)
+        return false;
+    // The dialog holds the initial content from here on.
+    initial.release();
+    if (!ShowModelessDialog(*dialog, 1, force))
+        return false;
+    dialog.release();
+    return true;
+}
+
+bool CTesvikView::EditFrameProperties(CCommandMessage* request) {
+    if (!request || (GetDocument() && GetDocument()->IsReadOnly()))
+        return false;
+    const void* record = nullptr;
+    request->GetPointer(1, record);
+    int16_t kind = 0;
+    if (record)
+        std::memcpy(&kind, record, sizeof(kind));
+    const auto& sheet = kind == FRAME_KIND_PLOT ? InstalledDocumentDialogs().plotProperties : InstalledDocumentDialogs().frameProperties;
+    if (!sheet) {
+        SoundBeep();
+        return false;
+    }
+    const int caption = kind == FRAME_KIND_PLOT      ? CAPTION_PLOT
+                        : kind == FRAME_KIND_PICTURE ? CAPTION_PICTURE
+                                                     : CAPTION_FRAME;
+    return !IsParentMinimized() && sheet(*this, const_cast<void*>(record), *request, caption);
+}
+
+namespace {
+
+// The dialogs that keep a copy of the request and show one pane, not forced.
+bool OpenOnePane(CTesvikView& view, const ModelessDialogMaker& maker, CCommandMessage* request, int kind) {
+    if (!maker) {
+        SoundBeep();
+        return false;
+    }
+    ModelessDialogInput input;
+    input.request = request;
+    input.panes.push_back(Pane(kind));
+    return view.OpenModeless(maker, input, false);
+}
+
+} // namespace
+
+bool CTesvikView::EditDisplay(CCommandMessage* request) {
+    return OpenOnePane(*this, InstalledDocumentDialogs().makeDisplayDialog, request, PANE_MATH_DISPLAY);
+}
+
+bool CTesvikView::EditLeadin(CCommandMessage* request) {
+    return OpenOnePane(*this, InstalledDocumentDialogs().makeLeadinDialog, request, PANE_TEXT);
+}
+
+bool CTesvikView::EditTableCell(CCommandMessage* request) {
+    return OpenOnePane(*this, InstalledDocumentDialogs().makeTableCellDialog, request, PANE_MATH_DISPLAY);
+}
+
+bool CTesvikView::ShowRequestPanel(CCommandMessage* request) {
+    return OpenOnePane(*this, InstalledDocumentDialogs().makeRequestPanel, request, PANE_TEXT);
+}
+
+bool CTesvikView::EditIndexEntry(CCommandMessage* request) {
+    if (!InstalledDocumentDialogs().makeIndexEntryDialog) {
+        SoundBeep();
+        return false;
+    }
+    ModelessDialogInput input;
+    input.request = request;
+    // The three entry levels' contents (slots 3, 5 and 7; their texts the dialog reads itself), and a fourth pane.
+    for (const int slot : {3, 5, 7})
+        input.panes.push_back(Pane(PANE_TEXT, SlotContent(request, slot)));
+    input.panes.push_back(Pane(PANE_TEXT));
+    return OpenModeless(InstalledDocumentDialogs().makeIndexEntryDialog, input, false);
+}
+
+bool CTesvikView::ViewTexCommandField(CCommandMessage* request) {
+    if (!InstalledDocumentDialogs().makeTexCommandViewer || !request) {
+        SoundBeep();
+        return false;
+    }
+    // The object that came with the request is not shown: it goes here.
+    CDocObject* object = nullptr;
+    if (request->GetPointer(6, object) && object) {
+        request->SetPointer(6, nullptr);
+        delete object;
+    }
+    ModelessDialogInput input;
+    input.request = request;
+    input.panes.push_back(Pane(PANE_TEX_VIEWER, SlotContent(request, 4), true));
+    return OpenModeless(InstalledDocumentDialogs().makeTexCommandViewer, input, true);
+}
+
+bool CTesvikView::EditTexCommandField(CCommandMessage* request) {
+    if ((GetDocumentFlags() & kDocNoTexCommands) != 0 || (GetDocument() && GetDocument()->IsReadOnly()))
+        return false;
+    if (!InstalledDocumentDialogs().makeTexCommandDialog) {
+        SoundBeep();
+        return false;
+    }
+    CCommandMessage fromMenu(CMD_TEX_COMMAND_FIELD_PROPERTIES, GetDocumentEngine());
+    ModelessDialogInput input;
+    if (!request) {
+        fromMenu.SetUnsigned(1, kMenuTexCommandKind);
+        if (SelectionStateValue(STATE_SELECTION) == 1)
+            input.initialObject = SelectionAsObject();
+    }
+    input.request = request ? request : &fromMenu;
+    input.panes.push_back(Pane(PANE_TEX_COMMAND, SlotContent(request, 4), true));
+    input.panes.push_back(Pane(PANE_TEX_COMMAND_SECOND));
+    return OpenModeless(InstalledDocumentDialogs().makeTexCommandDialog, input, false);
+}
+
+bool CTesvikView::EditTexLink(CCommandMessage* request) {
+    if (!InstalledDocumentDialogs().makeTexLinkDialog) {
+        SoundBeep();
+        return false;
+    }
+    ModelessDialogInput input;
+    input.request = request;
+    if (!request && SelectionStateValue(STATE_SELECTION) == 1)
+        input.initialObject = SelectionAsObject();
+    for (int i = 0; i < 3; ++i)
+        input.panes.push_back(Pane(PANE_TEXT));
+    return OpenModeless(InstalledDocumentDialogs().makeTexLinkDialog, input, false);
+}
+
+bool CTesvikView::EditExtCall(CCommandMessage* request) {
+    if (!InstalledDocumentDialogs().makeExtCallDialog) {
+        SoundBeep();
+        return false;
+    }
+    ModelessDialogInput input;
+    input.request = request;
+    if (!request && SelectionStateValue(STATE_SELECTION) == 1)
+        input.initialObject = SelectionAsObject();
+    input.panes.push_back(Pane(PANE_TEXT));
+    return OpenModeless(InstalledDocumentDialogs().makeExtCallDialog, input, false);
+}
+
+bool CTesvikView::EditFormula(CCommandMessage* request) {
+    if (!InstalledDocumentDialogs().makeFormulaDialog) {
+        SoundBeep();
+        return false;
+    }
+    ModelessDialogInput input;
+    input.request = request;
+    if (!request && SelectionStateValue(STATE_SELECTION) == 1 && SelectionStateValue(STATE_SELECTION_MATH) != 0)
+        input.initialObject = SelectionAsObject();
+    input.panes.push_back(Pane(PANE_FORMULA));
+    return OpenModeless(InstalledDocumentDialogs().makeFormulaDialog, input, false);
+}

@@ -1,0 +1,59 @@
+// The typesetting confirmation, and the main frame's function panel and plot coordinates window as requests and
+// commands reach them.
+
+#include "app/document_dialogs.h"
+#include "app/main_frame.h"
+#include "app/tesvik_app.h"
+#include "foundation/command_message.h"
+#include "foundation/message_box.h"
+#include "view/tesvik_view.h"
+
+namespace {
+
+// The program's main frame: a view in a dialog pane reaches it too.
+CMainFrame* MainFrame() {
+    return g_App ? g_App->GetMainFrame() : nullptr;
+}
+
+} // namespace
+
+bool CTesvikView::ConfirmTypesetRequest(CCommandMessage* request) {
+    if (!InstalledDocumentDialogs().confirmTypeset || !request) {
+        SoundBeep();
+        return false;
+    }
+    // The sender takes a filled slot 0 as the user's confirmation.
+    if (!IsParentMinimized() && InstalledDocumentDialogs().confirmTypeset(*this))
+        request->SetUnsigned(0, 0);
+    return true;
+}
+
+bool CTesvikView::ShowFunctionBar(CCommandMessage* request) {
+    CMainFrame* frame = MainFrame();
+    if (frame && frame->ShowFunctionPanel(request))
+        return true;
+    SoundBeep();
+    return false;
+}
+
+bool CTesvikView::ShowPlotBar(CCommandMessage*) {
+    CMainFrame* frame = MainFrame();
+    if (frame && frame->ShowPlotCoordinatesWindow())
+        return true;
+    SoundBeep();
+    return false;
+}
+
+bool CTesvikView::UpdatePlotBar(CCommandMessage* request) {
+    CMainFrame* frame = MainFrame();
+    CCharString text;
+    if (request)
+        request->GetString(1, text);
+    if (!frame || !frame->ShowPlotCoordinates(text)) {
+        SoundBeep();
+        return false;
+    }
+    if (request && request->GetUnsignedOr(0) != 0)
+        frame->AddPlotPoint(text);
+    return true;
+}
