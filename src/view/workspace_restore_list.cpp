@@ -26,6 +26,7 @@ CCharString CWorkspaceRestoreList::Next(int& index) const {
 
 CSavedEditPosition CWorkspaceRestoreList::ToSavedPosition() const {
     CSavedEditPosition saved;
+    saved.topPath = First();
     int index = StartIndex();
     saved.caretPath = Next(index);
     saved.otherPath = Next(index);

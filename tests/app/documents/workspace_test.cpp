@@ -18,8 +18,13 @@ class WorkspaceTest : public DocumentsTest {
 protected:
     void SetUp() override {
         PrepareFolders();
+        std::string longer;
+        for (int n = 1; n <= 120; ++n)
+            longer += "Paragraph " + std::to_string(n) + " of a document longer than its window.\n\n";
         for (const char* name : {"docs/a.tex", "docs/b.tex", "docs/c,d.tex"}) {
-            WriteFile(name, Latex("", "First paragraph.\n\nSecond paragraph.\n\nThird paragraph."));
+            WriteFile(name, Latex("", std::string(name) == "docs/b.tex"
+                                          ? longer
+                                          : "First paragraph.\n\nSecond paragraph.\n\nThird paragraph."));
             std::filesystem::permissions(Path(name), std::filesystem::perms::owner_read);
         }
         m_programViews = true;
@@ -76,9 +81,9 @@ TEST_F(WorkspaceTest, TheDocumentsComeBackWithTheirCaretsAndTheActiveOneActive) 
     CTesvikDoc* b = Open("docs/b.tex");
     ASSERT_TRUE(a && b);
     QTest::keyClick(FocusedView(*a), Qt::Key_Down);
-    QTest::keyClick(FocusedView(*b), Qt::Key_Down);
-    QTest::keyClick(FocusedView(*b), Qt::Key_Down);
-    QTest::keyClick(FocusedView(*b), Qt::Key_End);
+    // b is scrolled: its window's first line is no longer the document's.
+    for (Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_Down, Qt::Key_End})
+        QTest::keyClick(FocusedView(*b), key);
     const std::string caretA = Selection(*a);
     const std::string caretB = Selection(*b);
     ASSERT_NE(caretA, caretB);
@@ -90,6 +95,15 @@ TEST_F(WorkspaceTest, TheDocumentsComeBackWithTheirCaretsAndTheActiveOneActive) 
     ASSERT_TRUE(a && b && Named("c,d.tex"));
     EXPECT_EQ(Selection(*a), caretA);
     EXPECT_EQ(Selection(*b), caretB);
+    // Written again, every window's positions are those it was left with: its first line shown among them.
+    std::vector<std::string> written;
+    for (int n = 1; n <= 6; ++n)
+        written.push_back(Entry("Position", n));
+    ASSERT_EQ(Entry("Position", 7), "-");
+    ASSERT_NE(written[4], Entry("Position", 1));
+    m_app->SaveWorkspace();
+    for (int n = 1; n <= 6; ++n)
+        EXPECT_EQ(Entry("Position", n), written[n - 1]) << n;
     const QMdiSubWindow* active = m_app->GetMainFrame()->GetMdiArea()->activeSubWindow();
     ASSERT_TRUE(active);
     EXPECT_EQ(active->widget(), b->GetViews()[0]->GetWidget());
