@@ -22,10 +22,11 @@ VMRMDIChildWnd::VMRMDIChildWnd(CMainFrame& frame) : m_frame(frame) {
 
 void VMRMDIChildWnd::Create(QWidget* view, const QString& title, bool visible) {
     int show = CMainFrame::ReadSetting(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_CHILD_MAXIMIZED) != 0 ? SHOW_MAXIMIZED
-                                                                                                   : SHOW_NORMAL;
+                                                                                                  : SHOW_NORMAL;
     QRect rect = m_frame.GetNewChildRect();
     // A window of the saved workspace comes back in the state and place of its entry.
-    if (const CWorkspaceReader* workspace = g_App ? &g_App->GetWorkspace() : nullptr; workspace && workspace->IsRestoring()) {
+    if (const CWorkspaceReader* workspace = g_App ? &g_App->GetWorkspace() : nullptr;
+        workspace && workspace->IsRestoring()) {
         const int state = workspace->GetWindowState();
         show = state == CWorkspaceReader::WINDOW_MAXIMIZED   ? SHOW_MAXIMIZED
                : state == CWorkspaceReader::WINDOW_MINIMIZED ? SHOW_MINIMIZED

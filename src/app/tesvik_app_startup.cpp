@@ -144,9 +144,9 @@ bool CTesvikApp::InitInstance() {
     RegisterDesktop();
     m_clipboard = std::make_unique<CQtClipboard>();
     int engine = 0;
-    if (g_Settings && g_Settings->GetInt(SECTION_COMPUTATION, KEY_COMPUTATION_ENGINE, engine,
-                                         SETTINGS_LEVEL_USER_MACHINE) &&
-        engine != 0)
+    if (g_Settings)
+        g_Settings->GetInt(SECTION_COMPUTATION, KEY_COMPUTATION_ENGINE, engine, SETTINGS_LEVEL_USER_MACHINE);
+    if (engine != 0)
         SelectEngine(engine);
     StartIdleDriver();
     // An automation client drives the program itself: no document and no window.

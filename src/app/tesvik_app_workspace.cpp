@@ -45,9 +45,8 @@ void CTesvikApp::SaveWorkspace() {
 
 int CTesvikApp::RestoreWorkspace() {
     int activeNumber = 0;
-    const bool stored =
-        g_Settings && g_Settings->GetInt(SECTION_WORKSPACE, KEY_WORKSPACE_ACTIVE_DOCUMENT, activeNumber,
-                                         SETTINGS_LEVEL_USER_MACHINE);
+    const bool stored = g_Settings && g_Settings->GetInt(SECTION_WORKSPACE, KEY_WORKSPACE_ACTIVE_DOCUMENT, activeNumber,
+                                                         SETTINGS_LEVEL_USER_MACHINE);
     if (stored ? activeNumber < 0 : (CWorkspaceReader::GetWorkspaceFlags() & CWorkspaceReader::WORKSPACE_KEPT) == 0)
         return 0;
     int opened = 0;

@@ -287,12 +287,10 @@ bool CTesvikView::InitEditor(std::unique_ptr<CEditController>& editor, COutputDe
     layout = std::make_unique<CLayoutManager>(content, *m_source.styles, device,
                                               holder ? holder->GetContentKey() : m_source.contentEditor);
     std::optional<CSavedEditPosition> saved;
-    CWorkspaceReader* workspace = g_App && !holder && !dc && g_App->GetWorkspace().IsRestoring()
-                                      ? &g_App->GetWorkspace()
-                                      : nullptr;
-    if (m_source.restore && !holder)
-        saved = m_source.restore->ToSavedPosition();
-    else if (workspace)
+    CWorkspaceReader* workspace =
+        g_App && !holder && !dc && g_App->GetWorkspace().IsRestoring() ? &g_App->GetWorkspace() : nullptr;
+    // While the workspace is restored, the screen editor starts where the window's entry says.
+    if (workspace)
         saved = CWorkspaceRestoreList::FromWorkspace(GetDocumentEngine(), *workspace).ToSavedPosition();
     const CSavedEditPosition* start = saved ? &*saved : nullptr;
     if (!editor)

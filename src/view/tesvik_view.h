@@ -47,7 +47,6 @@ struct CPrintJob;
 class QPrinter;
 class CInputState;
 class CKeyTranslator;
-class CWorkspaceRestoreList;
 class QInputEvent;
 class QDialog;
 class QMenu;

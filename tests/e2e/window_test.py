@@ -1356,7 +1356,21 @@ def workspace_session():
     two = fixture_file("workspace", "kept-two.tex", text % (b"Delta", b"Echo", b"Foxtrot"))
     for path in (one, two):
         os.chmod(path, 0o444)
-    screen = (0, 0, 1280, 900)
+
+    def places(shot):
+        """The screen places (left, top) of the first lines' first words as OCR reads them; an earlier session may
+        have left the paragraph marks shown, which join a line's words into one text."""
+        large = shot[:-4] + "-large.png"
+        run("convert", shot, "-colorspace", "Gray", "-resize", "200%", large)
+        table = run("tesseract", large, "-", "--psm", "11", "tsv", env=dict(os.environ, OMP_THREAD_LIMIT="1"))
+        found = {}
+        for line in table.splitlines()[1:]:
+            cells = line.split("\t")
+            for word in ("Alpha", "Delta"):
+                if len(cells) == 12 and cells[11].strip().startswith(word) and word not in found:
+                    found[word] = (int(cells[6]) // 2, int(cells[7]) // 2)
+        return [found.get(word) for word in ("Alpha", "Delta")]
+
     program = Program(one)
     try:
         if focused_window("kept-one.tex") is None:
@@ -1370,9 +1384,8 @@ def workspace_session():
         key("Down", "Down")
         menu("wt")
         time.sleep(1)
-        before = screenshot("workspace-before")
-        places = [word_centre(before, word, screen) for word in ("Alpha", "Delta")]
-        check(None not in places, "both documents show side by side before the quit: %s" % places)
+        before = places(screenshot("workspace-before"))
+        check(None not in before, "both documents show side by side before the quit: %s" % before)
         menu("fx")
         try:
             program.process.wait(20)
@@ -1386,11 +1399,10 @@ def workspace_session():
         if focused_window("kept-two.tex") is None:
             return
         time.sleep(1)
-        after = screenshot("workspace-after")
-        again = [word_centre(after, word, screen) for word in ("Alpha", "Delta")]
-        check(None not in again and None not in places and
-              all(abs(a[0] - b[0]) <= 4 and abs(a[1] - b[1]) <= 4 for a, b in zip(places, again)),
-              "started without a file, both documents come back where they were: %s, before %s" % (again, places))
+        after = places(screenshot("workspace-after"))
+        check(None not in after and None not in before and
+              all(abs(a[0] - b[0]) <= 4 and abs(a[1] - b[1]) <= 4 for a, b in zip(before, after)),
+              "started without a file, both documents come back where they were: %s, before %s" % (after, before))
         key("shift+End", "ctrl+c")
         time.sleep(0.5)
         copied = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, text=True).stdout
