@@ -3,10 +3,8 @@
 #include "app/command_ids.h"
 #include "app/main_frame.h"
 #include "app/tesvik_app.h"
-#include "foundation/command_codes.h"
-#include "foundation/command_message.h"
+#include "editing/fragment_files.h"
 #include "foundation/doc_services.h"
-#include "foundation/path_name.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "foundation/view_services.h"
@@ -66,13 +64,9 @@ void CFragmentBar::OnFragmentChosen() {
         return;
     const CRefillCombo* combo = GetCombo(FRAGMENTS);
     if (combo->currentIndex() >= 0) {
-        CCommandMessage request(CMD_PASTE, document->GetDocumentHost());
-        const CPathName path(CPathName::FromNative(GetFolder()),
-                             CPathName::FromNative(ToAnsi(combo->currentText()) + kExtension));
-        request.SetString(0, path.GetOsText());
-        // Pasted text keeps to the caret's paragraph when the document says so.
-        request.SetUnsigned(1, document->GetFlags() & 1);
-        view->PostRequest(request, CViewServices::POST_TO_WINDOW);
+        // The entry is a file's title, which may hold dots of its own: the fragment file is named whole.
+        CCharString folder = GetFolder();
+        LoadFragmentFile(ToAnsi(combo->currentText()) + kExtension, folder, document->GetDocumentHost());
     }
     if (g_App->GetMainFrame())
         g_App->GetMainFrame()->RestoreViewFocus();

@@ -261,7 +261,8 @@ void CMainFrame::OnClose(QCloseEvent& event) {
     SaveBarLayout();
     SaveWindowPlacement();
     m_frameState |= STATE_CLOSING;
-    // The workspace is kept here with the workspace entries.
+    if (g_App)
+        g_App->SaveWorkspace();
     const bool closed = g_App == nullptr || g_App->SaveAllModified();
     if (closed)
         event.accept();

@@ -1,6 +1,7 @@
 #include "app/mdi_child_wnd.h"
 
 #include "app/main_frame.h"
+#include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "foundation/setting_ids.h"
 #include "platform/code_pages/ansi_text.h"
@@ -20,16 +21,27 @@ VMRMDIChildWnd::VMRMDIChildWnd(CMainFrame& frame) : m_frame(frame) {
 }
 
 void VMRMDIChildWnd::Create(QWidget* view, const QString& title, bool visible) {
-    // A window restored from the workspace takes the entry's state and rectangle here, with the workspace entries.
-    const bool maximized = CMainFrame::ReadSetting(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_CHILD_MAXIMIZED) != 0;
-    const QRect rect = m_frame.GetNewChildRect();
+    int show = CMainFrame::ReadSetting(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_CHILD_MAXIMIZED) != 0 ? SHOW_MAXIMIZED
+                                                                                                  : SHOW_NORMAL;
+    QRect rect = m_frame.GetNewChildRect();
+    // A window of the saved workspace comes back in the state and place of its entry.
+    if (const CWorkspaceReader* workspace = g_App ? &g_App->GetWorkspace() : nullptr;
+        workspace && workspace->IsRestoring()) {
+        const int state = workspace->GetWindowState();
+        show = state == CWorkspaceReader::WINDOW_MAXIMIZED   ? SHOW_MAXIMIZED
+               : state == CWorkspaceReader::WINDOW_MINIMIZED ? SHOW_MINIMIZED
+                                                             : SHOW_NORMAL;
+        const CWorkspaceReader::CEdges edges = workspace->GetWindowRect();
+        if (edges.right > edges.left && edges.bottom > edges.top)
+            rect = QRect(QPoint(edges.left, edges.top), QPoint(edges.right - 1, edges.bottom - 1));
+    }
     if (view)
         setWidget(view);
     setWindowTitle(title);
     m_frame.GetMdiArea()->addSubWindow(this);
     setGeometry(rect);
     if (visible)
-        ActivateFrame(maximized ? SHOW_MAXIMIZED : SHOW_NORMAL);
+        ActivateFrame(show);
 }
 
 void VMRMDIChildWnd::ActivateFrame(int show) {

@@ -9,6 +9,7 @@
 #include "app/nav_history.h"
 #include "app/view_dialogs.h"
 #include "app/vmr_multi_doc_template.h"
+#include "app/workspace_reader.h"
 #include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/char_string.h"
@@ -57,7 +58,15 @@ public:
     // Save-all modes: ordinary, while Save All runs, while the recovery save runs.
     enum : int { SAVE_ALL_NORMAL = 0, SAVE_ALL_RUNNING = 1, SAVE_ALL_EMERGENCY = 2 };
     // Command-message codes the application takes when no view and no document does.
-    enum : int { CODE_LAUNCH_PROGRAM = 117, CODE_FILE_NEW = 161, CODE_FILE_OPEN = 162, CODE_EXIT = 166 };
+    enum : int {
+        CODE_LAUNCH_PROGRAM = 117,
+        CODE_SELECT_ENGINE = 146,
+        CODE_FILE_NEW = 161,
+        CODE_FILE_OPEN = 162,
+        CODE_EXIT = 166,
+    };
+    // The engine code of a change of engine whose message names none.
+    enum : unsigned { DEFAULT_ENGINE_CODE = 2001 };
     // Idle counts below this only ask for more idle time.
     enum : long { IDLE_WORK_COUNT = 5 };
 
@@ -96,6 +105,22 @@ public:
     void CheckDocumentsOnDisk();
     // The close question of every document of the document template in turn; false at the first that stays open.
     bool SaveModifiedDocuments();
+
+    // Save All: every document that can be saved is, without the close question; one without a name asks for it.
+    void OnSaveAll();
+
+    // The workspace (tesvik_app_workspace.cpp): written when the main frame closes, read back while start-up
+    // reopens it; the open road reads the entry it is at through the reader.
+    void SaveWorkspace();
+    CWorkspaceReader& GetWorkspace() { return m_workspace; }
+    // The document of the active view among the documents of the document template; null when there is none.
+    CTesvikDoc* GetActiveTesvikDoc() const;
+
+    // Computing (tesvik_app_engines.cpp). Stops the active engine and starts the one of the id (0: none); false,
+    // with the engine's message and {797,798} back at 0, when it does not start. Computing is available while no
+    // open document forbids it and an engine runs.
+    bool SelectEngine(int engine);
+    bool IsComputeAvailable() const;
 
     // The open documents, in the order they were opened; their template adds and removes them.
     void AddDocument(COpenDocument* document);
@@ -324,8 +349,11 @@ private:
     // The recent-document list of the settings, made at start-up and written at exit.
     void CreateRecentList();
     void WriteRecentList();
-    // The documents that start-up opens: those named on the command line, else a new one.
+    // The documents that start-up opens: those named on the command line, else the saved workspace, else a new one.
     void OpenFirstDocuments();
+    // Opens the documents of the saved workspace with their windows and activates the one that was active; the
+    // number of documents opened.
+    int RestoreWorkspace();
     CTesvikDoc* FindBlankStartupDocument() const;
     // Sends the quiz file to the quiz service of settings section 1055 through the form library and opens its answer
     // as a generated document; without an answer, a small document that says so (tesvik_app_quiz.cpp).
@@ -386,6 +414,7 @@ private:
     std::unique_ptr<CFileTypeList> m_saveTypes;
     CDocOpenInfo m_pendingOpen;
     bool m_lowSpaceWarning = true;
+    CWorkspaceReader m_workspace;
     CNavHistory m_history;
     // Set while Back, Forward or the history list moves, whose focus changes are no switches of the user's.
     bool m_navigating = false;

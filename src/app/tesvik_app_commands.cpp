@@ -37,8 +37,13 @@ int CTesvikApp::HandleCommandMessage(int mode, CCommandMessage& message) {
                    m_application.get(), [this] { m_route.Execute(ID_APP_EXIT); }, Qt::QueuedConnection)
                    ? 1
                    : 0;
+    case CODE_SELECT_ENGINE: {
+        unsigned engine = DEFAULT_ENGINE_CODE;
+        message.GetUnsigned(0, engine);
+        return SelectEngine(static_cast<int>(engine)) ? 1 : 0;
+    }
     default:
-        // The compute menu and the choice of engine join here once they exist.
+        // The compute menu joins here once it exists.
         return 0;
     }
 }

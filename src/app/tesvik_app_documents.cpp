@@ -22,6 +22,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 #include <cstring>
 #include <set>
 
@@ -59,11 +60,23 @@ void CTesvikApp::CreateDocTemplates() {
     m_commands.SetHandler(ID_FILE_OPEN, [this] { OnFileOpen(); });
     m_commands.SetHandler(ID_OPEN_DOCUMENT_STORE, [this] { OnOpenDocumentStore(); });
     m_commands.SetHandler(ID_WINDOW_CLOSE_ALL, [this] { OnCloseAll(); });
+    m_commands.SetHandler(ID_FILE_SAVE_ALL, [this] { OnSaveAll(); });
+    m_commands.SetUpdateHandler(ID_FILE_SAVE_ALL, [this](CCommandState& state) {
+        const std::vector<CTesvikDoc*>& documents = GetDocTemplate()->GetDocuments();
+        state.m_enabled = std::any_of(documents.begin(), documents.end(), [](CTesvikDoc* d) { return d->CanSave(); });
+    });
     // Closing the main frame asks every document first.
     m_commands.SetHandler(ID_APP_EXIT, [this] {
         if (m_mainFrame)
             m_mainFrame->close();
     });
+}
+
+void CTesvikApp::OnSaveAll() {
+    // The documents see the mode: they save without the close question.
+    m_saveAllMode = SAVE_ALL_RUNNING;
+    SaveAllModified();
+    m_saveAllMode = SAVE_ALL_NORMAL;
 }
 
 void CTesvikApp::DestroyDocTemplates() {
@@ -291,7 +304,7 @@ void CTesvikApp::OpenFirstDocuments() {
             else
                 OpenWithType(PathFromUserText(path), *m_openTypes, 0, -1, false);
         }
-    } else if (m_options.m_newDocument) {
+    } else if (RestoreWorkspace() == 0 && m_options.m_newDocument) {
         OnFileNew();
     }
 }

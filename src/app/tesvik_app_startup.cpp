@@ -143,7 +143,11 @@ bool CTesvikApp::InitInstance() {
     GetDocTemplate()->SetViewFactory(m_viewFactory);
     RegisterDesktop();
     m_clipboard = std::make_unique<CQtClipboard>();
-    // The engine of setting {797,798} joins here with the engines.
+    int engine = 0;
+    if (g_Settings)
+        g_Settings->GetInt(SECTION_COMPUTATION, KEY_COMPUTATION_ENGINE, engine, SETTINGS_LEVEL_USER_MACHINE);
+    if (engine != 0)
+        SelectEngine(engine);
     StartIdleDriver();
     // An automation client drives the program itself: no document and no window.
     if (m_options.m_automation)

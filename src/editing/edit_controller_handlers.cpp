@@ -26,7 +26,8 @@ void CEditController::InitialLayout(COutputDevice* device, const CSavedEditPosit
     m_layout->GetFormatState()->Invalidate(false);
     if (saved) {
         CEditRange start;
-        m_layout->ResetToDocumentStart(start, saved->caretPath, saved->host);
+        m_layout->ResetToDocumentStart(start, saved->topPath.IsEmpty() ? saved->caretPath : saved->topPath,
+                                       saved->host);
         m_layout->Format(box, &start, true, false, page, false);
         return;
     }

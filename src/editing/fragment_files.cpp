@@ -29,7 +29,10 @@ bool LoadFragmentFile(const CCharString& name, CCharString& folder, CDocumentHos
         if (folder.IsEmpty())
             folder = ".";
     }
-    const CPathName path(CPathName::FromNative(folder), CPathName::FromNative(name + ".frg"));
+    // Whatever extension the name comes with, the fragment file is the one of ".frg".
+    const int dot = name.ReverseFind('.');
+    const CCharString base = dot > 0 ? name.Left(dot) : name;
+    const CPathName path(CPathName::FromNative(folder), CPathName::FromNative(base + ".frg"));
     if (PathStatus(path, 0) != PATH_OK || IsFolder(path))
         return false;
     CCommandMessage message(CMD_PASTE, target);

@@ -84,6 +84,11 @@ public:
     // ENGINE_MAPLE, ENGINE_MUPAD, or ENGINE_NONE when no engine is active.
     virtual int GetActiveEngine() const = 0;
     bool IsEngineRunning() const { return GetActiveEngine() != ENGINE_NONE; }
+    // Starts the engine of the id and makes it the active one; false when it does not start. No engine can be
+    // started until the engines are there.
+    virtual bool SelectEngine(int /*engine*/) { return false; }
+    // Stops the engine of the id; nothing for ENGINE_NONE.
+    virtual void StopEngine(int /*engine*/) {}
 
     // A computation of the message on the active engine (IsBuilt tells whether it could be built); null only when
     // it cannot be allocated.

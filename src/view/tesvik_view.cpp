@@ -287,8 +287,11 @@ bool CTesvikView::InitEditor(std::unique_ptr<CEditController>& editor, COutputDe
     layout = std::make_unique<CLayoutManager>(content, *m_source.styles, device,
                                               holder ? holder->GetContentKey() : m_source.contentEditor);
     std::optional<CSavedEditPosition> saved;
-    if (m_source.restore && !holder)
-        saved = m_source.restore->ToSavedPosition();
+    CWorkspaceReader* workspace =
+        g_App && !holder && !dc && g_App->GetWorkspace().IsRestoring() ? &g_App->GetWorkspace() : nullptr;
+    // While the workspace is restored, the screen editor starts where the window's entry says.
+    if (workspace)
+        saved = CWorkspaceRestoreList::FromWorkspace(GetDocumentEngine(), *workspace).ToSavedPosition();
     const CSavedEditPosition* start = saved ? &*saved : nullptr;
     if (!editor)
         editor = std::make_unique<CEditController>(layout.get(), readOnlyStart, start,
@@ -311,7 +314,9 @@ bool CTesvikView::InitEditor(std::unique_ptr<CEditController>& editor, COutputDe
         state->m_displayFlags = StartDisplayFlags(printing);
         // A zoom the document's file stored is kept within what the window offers: far beyond it a pixel would
         // hold no logical unit at all.
-        const int zoom = m_source.owner ? m_source.owner->GetZoom() : 100;
+        int zoom = workspace ? workspace->GetZoom() : 0;
+        if (zoom == 0)
+            zoom = m_source.owner ? m_source.owner->GetZoom() : 100;
         state->m_zoom = static_cast<uint16_t>(std::clamp(zoom, int{MIN_ZOOM}, GetZoomRange().maximum));
     }
     const int zoom = state->m_zoom;

@@ -51,7 +51,6 @@ struct CPrintJob;
 class QPrinter;
 class CInputState;
 class CKeyTranslator;
-class CWorkspaceRestoreList;
 class QInputEvent;
 class QDialog;
 class QMenu;

@@ -5,6 +5,7 @@
 #include <vector>
 
 class CDocumentHost;
+class CWorkspaceReader;
 struct CSavedEditPosition;
 
 // The position texts of one window of a saved workspace, read back while its view's editor is made: the top of the
@@ -13,6 +14,8 @@ class CWorkspaceRestoreList {
 public:
     CWorkspaceRestoreList(CDocumentHost* host, std::vector<CCharString> texts)
         : m_host(host), m_texts(std::move(texts)) {}
+    // The position texts of the workspace's current window entry, from its first position number to its last.
+    static CWorkspaceRestoreList FromWorkspace(CDocumentHost* host, CWorkspaceReader& workspace);
 
     // The top-of-window position; empty without entries.
     CCharString First() const;

@@ -66,7 +66,7 @@ class Display:
 
 
 class Program:
-    """The program started on a file with a home, settings and runtime folder of its own."""
+    """The program started on a file (on none with None) with a home, settings and runtime folder of its own."""
 
     def __init__(self, path):
         environment = dict(os.environ)
@@ -75,7 +75,8 @@ class Program:
             environment[name] = os.path.join(WORK, folder)
             os.makedirs(environment[name], mode=0o700, exist_ok=True)
         self.log = open(os.path.join(WORK, "program.log"), "a")
-        self.process = subprocess.Popen([PROGRAM, path], env=environment, stdout=self.log, stderr=self.log)
+        arguments = [PROGRAM] + ([path] if path is not None else [])
+        self.process = subprocess.Popen(arguments, env=environment, stdout=self.log, stderr=self.log)
 
     def running(self):
         return self.process.poll() is None
@@ -1455,6 +1456,70 @@ def object_dialogs_missing():
             screenshot("fraction-after-double-click")
         saved = save_and_read(path, original)
         check(saved == original, "the double click on the fraction leaves the saved file as it was")
+
+
+def workspace_session():
+    """Documents left open when the program was quit come back when it starts without a file: each window where it
+    was, the caret where it was, the document that was active active again. The workspace keeps read-only documents
+    (and those that keep a working file beside them)."""
+    text = (b"\\documentclass{article}\n\\begin{document}\n%s first line.\n\n%s second line.\n\n"
+            b"%s third line.\n\\end{document}\n")
+    one = fixture_file("workspace", "kept-one.tex", text % (b"Alpha", b"Bravo", b"Charlie"))
+    two = fixture_file("workspace", "kept-two.tex", text % (b"Delta", b"Echo", b"Foxtrot"))
+    for path in (one, two):
+        os.chmod(path, 0o444)
+
+    def places(shot):
+        """The screen places (left, top) of the first lines' first words as OCR reads them; an earlier session may
+        have left the paragraph marks shown, which join a line's words into one text."""
+        large = shot[:-4] + "-large.png"
+        run("convert", shot, "-colorspace", "Gray", "-resize", "200%", large)
+        table = run("tesseract", large, "-", "--psm", "11", "tsv", env=dict(os.environ, OMP_THREAD_LIMIT="1"))
+        found = {}
+        for line in table.splitlines()[1:]:
+            cells = line.split("\t")
+            for word in ("Alpha", "Delta"):
+                if len(cells) == 12 and cells[11].strip().startswith(word) and word not in found:
+                    found[word] = (int(cells[6]) // 2, int(cells[7]) // 2)
+        return [found.get(word) for word in ("Alpha", "Delta")]
+
+    program = Program(one)
+    try:
+        if focused_window("kept-one.tex") is None:
+            return
+        time.sleep(1)
+        key("Down")
+        start_second(two)
+        if focused_window("kept-two.tex") is None:
+            return
+        time.sleep(1)
+        key("Down", "Down")
+        menu("wt")
+        time.sleep(1)
+        before = places(screenshot("workspace-before"))
+        check(None not in before, "both documents show side by side before the quit: %s" % before)
+        menu("fx")
+        try:
+            program.process.wait(20)
+        except subprocess.TimeoutExpired:
+            pass
+        check(not program.running(), "File > Exit ends the program")
+    finally:
+        program.stop()
+    program = Program(None)
+    try:
+        if focused_window("kept-two.tex") is None:
+            return
+        time.sleep(1)
+        after = places(screenshot("workspace-after"))
+        check(None not in after and None not in before and
+              all(abs(a[0] - b[0]) <= 4 and abs(a[1] - b[1]) <= 4 for a, b in zip(before, after)),
+              "started without a file, both documents come back where they were: %s, before %s" % (after, before))
+        key("shift+End", "ctrl+c")
+        time.sleep(0.5)
+        copied = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, text=True).stdout
+        check("Foxtrot" in copied and "Echo" not in copied,
+              "the active document's caret is where it was, before its third line: " + repr(copied))
     finally:
         program.stop()
 
@@ -1487,6 +1552,7 @@ def main():
         recent_documents()
         external_call()
         object_dialogs_missing()
+        workspace_session()
     if failures:
         print("%d check(s) failed; screenshots in %s" % (len(failures), WORK))
         return 1

@@ -149,6 +149,17 @@ TEST_F(KeyTranslatorTest, TheFragmentFolderComesFromTheSettingsOnce) {
     EXPECT_EQ(Sent().size(), 2u);
 }
 
+TEST_F(KeyTranslatorTest, AFragmentNameWithAnExtensionIsLookedUpWithFrg) {
+    WriteFile("fragments/notes.frg", "notes");
+    CCharString folder(Path("fragments").c_str());
+    for (const char* name : {"notes.txt", "notes.frg", "notes"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(LoadFragmentFile(name, folder, Target()));
+    }
+    const std::string sent = "17 \"" + Path("fragments/notes.frg") + "\" 0";
+    EXPECT_EQ(Sent(), (std::vector<std::string>{sent, sent, sent}));
+}
+
 TEST_F(KeyTranslatorTest, ATypedCharacterWithoutCtrlDropsTheName) {
     EXPECT_TRUE(Press(Key(LetterKey('A'), MOD_CTRL)));
     EXPECT_TRUE(Press(Key(LetterKey('L'), MOD_CTRL)));

@@ -108,6 +108,20 @@ void CScriptedCasSession::ClearDefinitions(CDocumentHost* document) {
     Log("clear " + DocumentName(document));
 }
 
+bool CScriptedCasSession::SelectEngine(int engine) {
+    Log("select " + std::to_string(engine));
+    if (!m_startable.count(engine))
+        return false;
+    m_engine = engine;
+    return true;
+}
+
+void CScriptedCasSession::StopEngine(int engine) {
+    Log("stop " + std::to_string(engine));
+    if (engine == m_engine)
+        m_engine = ENGINE_NONE;
+}
+
 void CScriptedCasSession::ReapplyDefinitions(CDocumentHost* document) {
     Log("reapply " + DocumentName(document));
 }

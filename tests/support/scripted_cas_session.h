@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,8 @@
 //   "build <code> <operation>" (or "build <code> <operation> answer <text>" for an answer, "refused" when it could
 //   not be built), "write <mode in hex> <text>", "library", "evaluate <text>", "store <name> <kind> <document>",
 //   "clear pending", "clear <document>", "reapply <document>", "load <document>", "save <document>",
-//   "columns <n>", "user <option> <value>", "engine <option> <value>", "restore <document>", "keep <document>".
+//   "columns <n>", "user <option> <value>", "engine <option> <value>", "restore <document>", "keep <document>",
+//   "select <engine>", "stop <engine>".
 // A write line holds " cleared " in place of the blank after the mode once the first output option was cleared.
 // A document is logged as "doc" for the host of m_document and "other" for any other one (null included).
 // Computations write, in the engine's syntax, the operation's scripted command or "<operation>:<LaTeX of the object
@@ -21,6 +23,9 @@
 class CScriptedCasSession : public CCasSession {
 public:
     int GetActiveEngine() const override { return m_engine; }
+    // An engine of m_startable starts and becomes the active one.
+    bool SelectEngine(int engine) override;
+    void StopEngine(int engine) override;
     std::unique_ptr<CComputation> NewComputation(const CCommandMessage& message) override;
     bool EnsureEngineLibrary(CComputation& computation) override;
     bool Evaluate(CByteBuffer& buffer, int mode) override;
@@ -61,6 +66,7 @@ public:
     std::string DocumentName(const CDocumentHost* document) const { return document == m_document ? "doc" : "other"; }
 
     int m_engine = ENGINE_MAPLE;
+    std::set<int> m_startable;
     // The command written for an operation, instead of the one made from its object.
     std::map<unsigned, std::string> m_commands;
     // The answer to a command; a command without one fails to evaluate.

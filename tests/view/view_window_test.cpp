@@ -91,6 +91,7 @@ TEST(WorkspaceRestoreListTest, ReadsEntriesInOrder) {
     EXPECT_EQ(index, 3);
 
     const CSavedEditPosition saved = list.ToSavedPosition();
+    EXPECT_EQ(std::string(saved.topPath.GetString()), "top");
     EXPECT_EQ(std::string(saved.caretPath.GetString()), "caret");
     EXPECT_EQ(std::string(saved.otherPath.GetString()), "other");
 

@@ -573,3 +573,28 @@ TEST_F(DocumentSaveTest, LinkTargetsOfTheDocument) {
 }
 
 } // namespace
+
+TEST_F(DocumentSaveTest, SaveAllSavesEveryChangedDocumentWithoutAsking) {
+    for (const char* name : {"docs/a.tex", "docs/b.tex", "docs/c.tex"})
+        WriteFile(name, Latex("", "Text of " + std::string(name) + "."));
+    CTesvikDoc* a = OpenChanged("docs/a.tex");
+    CTesvikDoc* b = OpenChanged("docs/b.tex");
+    CTesvikDoc* c = Open("docs/c.tex");
+    ASSERT_TRUE(a && b && c);
+    const ino_t first = Inode("docs/a.tex"), second = Inode("docs/b.tex"), unchanged = Inode("docs/c.tex");
+    CCommandState state;
+    ASSERT_TRUE(m_app->GetCommands().Update(ID_FILE_SAVE_ALL, state));
+    EXPECT_TRUE(state.m_enabled);
+
+    EXPECT_TRUE(m_app->GetCommands().Run(ID_FILE_SAVE_ALL));
+    EXPECT_TRUE(Shown().empty()) << ::testing::PrintToString(Shown());
+    EXPECT_FALSE(a->IsModified());
+    EXPECT_FALSE(b->IsModified());
+    EXPECT_NE(Inode("docs/a.tex"), first);
+    EXPECT_NE(Inode("docs/b.tex"), second);
+    EXPECT_EQ(Inode("docs/c.tex"), unchanged);
+    EXPECT_EQ(m_app->GetSaveAllMode(), CTesvikApp::SAVE_ALL_NORMAL);
+    // Nothing is left to save.
+    ASSERT_TRUE(m_app->GetCommands().Update(ID_FILE_SAVE_ALL, state));
+    EXPECT_FALSE(state.m_enabled);
+}

@@ -8,6 +8,7 @@
 #include "foundation/message_service.h"
 #include "support/scripted_presenter.h"
 #include "support/temp_folder.h"
+#include "view/document_view_factory.h"
 #include "view/tesvik_view.h"
 
 #include <QApplication>
@@ -84,6 +85,8 @@ protected:
         m_argv.push_back(nullptr);
         m_argc = static_cast<int>(m_arguments.size());
         m_app = std::make_unique<CTesvikApp>(m_argc, m_argv.data());
+        if (m_programViews)
+            m_app->SetViewFactory(MakeDocumentViewFactory());
         return m_app->InitInstance();
     }
     void TearDown() override {
@@ -158,4 +161,6 @@ protected:
     int m_argc = 0;
     std::unique_ptr<CTesvikApp> m_app;
     std::unique_ptr<CScriptedPresenter> m_presenter;
+    // The program's own views from the start-up on, as the program installs them.
+    bool m_programViews = false;
 };

@@ -1,0 +1,47 @@
+#include "app/main_frame.h"
+#include "app/tesvik_app.h"
+#include "app/tesvik_doc.h"
+#include "foundation/cas_session.h"
+#include "foundation/message_box.h"
+#include "foundation/message_service.h"
+#include "foundation/setting_ids.h"
+#include "foundation/settings_store.h"
+#include "foundation/string_ids.h"
+
+namespace {
+
+// The document notice that the engine changed.
+constexpr int NOTIFY_ENGINE_CHANGED = 8;
+
+} // namespace
+
+bool CTesvikApp::SelectEngine(int engine) {
+    if (g_CasSession && g_CasSession->IsEngineRunning())
+        g_CasSession->StopEngine(g_CasSession->GetActiveEngine());
+    if (engine != CCasSession::ENGINE_NONE) {
+        if (!g_CasSession || !g_CasSession->SelectEngine(engine)) {
+            if (engine == CCasSession::ENGINE_MAPLE)
+                ShowMessage(MSG_WARNING, MSG_MAPLE_NOT_STARTED);
+            else if (engine == CCasSession::ENGINE_MUPAD)
+                ShowMessage(MSG_WARNING, MSG_MUPAD_NOT_STARTED);
+            // The next start does not try it again.
+            if (g_Settings)
+                g_Settings->SetInt(SECTION_COMPUTATION, KEY_COMPUTATION_ENGINE, 0, SETTINGS_LEVEL_USER);
+            return false;
+        }
+        // The documents' definitions go to the new engine, and their views learn of the change.
+        if (GetDocTemplate())
+            for (CTesvikDoc* document : GetDocTemplate()->GetDocuments()) {
+                g_CasSession->ReapplyDefinitions(document->GetDocumentHost());
+                int flags = 0;
+                document->NotifyParagraphs(NOTIFY_ENGINE_CHANGED, flags);
+            }
+    }
+    if (m_mainFrame)
+        m_mainFrame->InsertComputeMenu();
+    return true;
+}
+
+bool CTesvikApp::IsComputeAvailable() const {
+    return !IsComputeDisabled() && g_CasSession && g_CasSession->IsEngineRunning();
+}

@@ -1,0 +1,90 @@
+#include "documents_fixture.h"
+
+#include "foundation/cas_session.h"
+#include "foundation/command_message.h"
+#include "foundation/edit_dispatch.h"
+#include "foundation/setting_ids.h"
+#include "foundation/settings_store.h"
+#include "support/scripted_cas_session.h"
+
+namespace {
+
+// The choice of engine, with no session (as the program runs until the engines come) and with a scripted one.
+class EngineChoiceTest : public DocumentsTest {
+protected:
+    void TearDown() override {
+        g_CasSession = nullptr;
+        DocumentsTest::TearDown();
+    }
+    static int EngineSetting() {
+        int engine = -1;
+        g_Settings->GetInt(SECTION_COMPUTATION, KEY_COMPUTATION_ENGINE, engine, SETTINGS_LEVEL_USER_MACHINE);
+        return engine;
+    }
+    static void SetEngineSetting(int engine) {
+        g_Settings->SetInt(SECTION_COMPUTATION, KEY_COMPUTATION_ENGINE, engine, SETTINGS_LEVEL_USER);
+    }
+};
+
+} // namespace
+
+TEST_F(EngineChoiceTest, WithoutASessionNoEngineStartsAndTheChoiceIsForgotten) {
+    const struct {
+        int engine;
+        bool answer;
+        const char* message;
+    } cases[] = {
+        {CCasSession::ENGINE_MAPLE, false, "The Maple engine could not be started"},
+        {CCasSession::ENGINE_MUPAD, false, "The MuPAD engine could not be started"},
+        {7, false, nullptr},
+        {CCasSession::ENGINE_NONE, true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.engine);
+        m_presenter->m_shown.clear();
+        SetEngineSetting(c.engine);
+        EXPECT_EQ(m_app->SelectEngine(c.engine), c.answer);
+        const std::vector<std::string> shown = Shown();
+        if (c.message) {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].find(c.message), 0u) << shown[0];
+        } else {
+            EXPECT_TRUE(shown.empty());
+        }
+        // A failed start is not tried again at the next start-up.
+        EXPECT_EQ(EngineSetting(), c.answer ? c.engine : 0);
+        EXPECT_FALSE(m_app->IsComputeAvailable());
+    }
+}
+
+TEST_F(EngineChoiceTest, AChangeStopsTheEngineAndHandsTheDocumentsToTheNewOne) {
+    WriteFile("docs/a.tex", Latex());
+    CTesvikDoc* document = Open("docs/a.tex");
+    ASSERT_TRUE(document);
+    CScriptedCasSession session;
+    session.m_document = document->GetDocumentHost();
+    session.m_startable = {CCasSession::ENGINE_MUPAD};
+    g_CasSession = &session;
+    EXPECT_TRUE(m_app->IsComputeAvailable());
+
+    EXPECT_TRUE(m_app->SelectEngine(CCasSession::ENGINE_MUPAD));
+    EXPECT_EQ(session.m_log, (std::vector<std::string>{"stop 1", "select 4", "reapply doc"}));
+    EXPECT_TRUE(m_app->IsComputeAvailable());
+
+    // Engine 1 does not start: none is left running.
+    session.m_log.clear();
+    SetEngineSetting(CCasSession::ENGINE_MAPLE);
+    EXPECT_FALSE(m_app->SelectEngine(CCasSession::ENGINE_MAPLE));
+    EXPECT_EQ(session.m_log, (std::vector<std::string>{"stop 4", "select 1"}));
+    EXPECT_EQ(session.GetActiveEngine(), CCasSession::ENGINE_NONE);
+    EXPECT_FALSE(m_app->IsComputeAvailable());
+    EXPECT_EQ(EngineSetting(), 0);
+
+    // Command 146 names the engine in its slot 0; 0 stops it and answers yes.
+    session.m_engine = CCasSession::ENGINE_MUPAD;
+    session.m_log.clear();
+    CCommandMessage change(CTesvikApp::CODE_SELECT_ENGINE, nullptr);
+    change.SetUnsigned(0, 0);
+    EXPECT_EQ(m_app->HandleCommandMessage(EDIT_MESSAGE_NOW, change), 1);
+    EXPECT_EQ(session.m_log, (std::vector<std::string>{"stop 4"}));
+}
