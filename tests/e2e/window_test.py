@@ -1345,6 +1345,55 @@ def recent_documents():
         program.stop()
 
 
+def copy_as_picture():
+    """Edit > Copy as Picture of a selected display: another program reads an SVG drawing of a few millimetres and a
+    PNG with the formula's ink from the clipboard; without a selection the clipboard keeps what it held."""
+    path = fixture_file("picture", "frac.tex",
+                        b"\\documentclass{article}\n\\begin{document}\n\\[\n\\frac{x+1}{y}\n\\]\n\\end{document}\n")
+    program = Program(path)
+
+    def clipboard(target):
+        done = subprocess.run(["xclip", "-selection", "clipboard", "-t", target, "-o"], capture_output=True,
+                              timeout=10)
+        return done.stdout if done.returncode == 0 else b""
+
+    try:
+        if focused_window("frac.tex") is None:
+            return
+        time.sleep(1)
+        # xclip keeps serving the text from the background until another program takes the clipboard.
+        subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=b"kept", stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=10)
+        menu("ei")
+        time.sleep(0.5)
+        key("Escape")
+        key("Escape")
+        check(clipboard("UTF8_STRING") == b"kept", "without a selection Copy as Picture leaves the clipboard alone")
+        menu("ea")
+        time.sleep(0.5)
+        menu("ei")
+        time.sleep(1)
+        targets = clipboard("TARGETS").decode(errors="replace").split()
+        check("image/svg+xml" in targets and "image/png" in targets,
+              "the clipboard offers an SVG drawing and a PNG: " + " ".join(targets))
+        size = re.search(rb'width="([0-9.]+)mm" height="([0-9.]+)mm"', clipboard("image/svg+xml"))
+        check(size is not None and 3 < float(size.group(1)) < 60 and 3 < float(size.group(2)) < 40,
+              "the drawing states its size in millimetres: " + (size.group(0).decode() if size else "none"))
+        png = os.path.join(WORK, "picture-copied.png")
+        with open(png, "wb") as f:
+            f.write(clipboard("image/png"))
+        ink = sum(1 for row in gray_rows(png) for value in row if value < 128) if os.path.getsize(png) else 0
+        check(ink > 30, "the PNG has the formula's ink (%d dark pixels)" % ink)
+        # The document is unchanged: there is nothing for Save to write.
+        before = read(path)
+        key("alt+f")
+        key("s")
+        time.sleep(1)
+        check(read(path) == before, "the document is unchanged after Copy as Picture")
+    finally:
+        program.stop()
+
+
 def main():
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(WORK)
@@ -1371,6 +1420,7 @@ def main():
         opening_by_type()
         print_preview()
         recent_documents()
+        copy_as_picture()
     if failures:
         print("%d check(s) failed; screenshots in %s" % (len(failures), WORK))
         return 1
