@@ -189,6 +189,8 @@ std::unique_ptr<CViewPicture> CTesvikView::RenderPicture(const CCharString& text
         dc.SetDpi(logicalDpiX(), logicalDpiY());
     const bool opened = BeginDrawing(key, &dc);
     SetMapping(key, 100, false, nullptr, 0, nullptr);
+    // The picture's area is its page, not the window.
+    StoreArea(*state, key, ViewRect{0, page.top, page.right, 0});
     // The page's top-left corner at the drawing's.
     const DevicePoint corner = dc.LPtoDP(DevicePoint{page.left, page.top});
     const DevicePoint origin = dc.GetViewportOrigin();
