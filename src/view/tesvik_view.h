@@ -43,6 +43,7 @@ class CLayoutManager;
 class CMainFrame;
 class CModelessDialog;
 class CPageContext;
+class CPictureDriver;
 class CPrintPreview;
 struct CPrintInfo;
 struct CPrintJob;
@@ -429,6 +430,10 @@ private:
     // MakePicture's work inside the busy bracket; the message to show afterwards goes to `message`.
     std::unique_ptr<CViewPicture> RenderPicture(const CCharString& text, LayoutKey source, int kind,
                                                 const CCharString& path, unsigned& message);
+    // Draws the laid-out page of the picture driver as an SVG drawing of the view box (in the device pixels of the
+    // page's mapping, its top-left corner at the page's) stating the size in 0.01 mm; false when it cannot be made.
+    bool DrawPictureSvg(CPictureDriver& driver, CViewRenderState& state, const FixRect& page, const QRect& viewBox,
+                        DeviceSize himetric, QByteArray& svg);
 
     CViewDeviceContext* GetTextDC(LayoutKey key, CViewRenderState& state);
     static CGlyphMetrics FinishGlyphMetrics(const CViewRenderState& state, CGlyphMetrics glyph, int height, int depth,

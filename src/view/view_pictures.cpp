@@ -38,6 +38,23 @@ int CeilDiv(int32_t a, int32_t b) {
     return static_cast<int>((a + b - 1) / std::max(1, b));
 }
 
+// The image's full height over the columns from its first to its last one that is not all white; empty when every
+// column is.
+QRect InkColumns(const QImage& image) {
+    int first = image.width();
+    int last = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if ((row[x] & 0xFFFFFF) != 0xFFFFFF) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    return last < first ? QRect() : QRect(first, 0, last - first + 1, image.height());
+}
+
 } // namespace
 
 int CTesvikView::GetPictureFormat() {
@@ -170,19 +187,44 @@ std::unique_ptr<CViewPicture> CTesvikView::RenderPicture(const CCharString& text
         return nullptr;
     }
 
-    QBuffer buffer(&picture->svg);
+    // A display's line is as wide as the page: the drawing keeps the columns that have ink.
+    if (!DrawPictureSvg(driver, *state, page, QRect(QPoint(0, 0), pixels), picture->himetric, picture->svg)) {
+        message = MSG_PICTURE_NOT_CREATED;
+        return nullptr;
+    }
+    const QRect inked = InkColumns(picture->Render());
+    if (!inked.isEmpty() && inked.width() < pixels.width()) {
+        picture->pixels = inked.size();
+        picture->himetric = PictureSizeHimetric(DeviceSize{inked.width() * unitsPerPixel, logical.height},
+                                                state->m_scale, 100);
+        picture->svg.clear();
+        if (!DrawPictureSvg(driver, *state, page, inked, picture->himetric, picture->svg)) {
+            message = MSG_PICTURE_NOT_CREATED;
+            return nullptr;
+        }
+    }
+    if (!path.IsEmpty() && !ReplaceFileContents(path, picture->svg.constData(),
+                                                static_cast<size_t>(picture->svg.size()), 0666)) {
+        message = MSG_PICTURE_NOT_CREATED;
+        return nullptr;
+    }
+    return picture;
+}
+
+bool CTesvikView::DrawPictureSvg(CPictureDriver& driver, CViewRenderState& state, const FixRect& page,
+                                 const QRect& viewBox, DeviceSize himetric, QByteArray& svg) {
+    QBuffer buffer(&svg);
     buffer.open(QIODevice::WriteOnly);
     QSvgGenerator generator;
     generator.setOutputDevice(&buffer);
     generator.setResolution(kHimetricPerInch);
-    generator.setSize(QSize(picture->himetric.width, picture->himetric.height));
-    generator.setViewBox(QRect(QPoint(0, 0), pixels));
+    generator.setSize(QSize(himetric.width, himetric.height));
+    generator.setViewBox(viewBox);
     QPainter painter;
-    if (!painter.begin(&generator)) {
-        message = MSG_PICTURE_NOT_CREATED;
-        return nullptr;
-    }
-    CViewDeviceContext dc(&painter, pixels, false);
+    if (!painter.begin(&generator))
+        return false;
+    LayoutKey key = driver.GetEditor();
+    CViewDeviceContext dc(&painter, QSize(viewBox.right() + 1, viewBox.bottom() + 1), false);
     if (m_drawingDc)
         dc.SetDpi(m_drawingDc->GetDpiX(), m_drawingDc->GetDpiY());
     else
@@ -190,7 +232,7 @@ std::unique_ptr<CViewPicture> CTesvikView::RenderPicture(const CCharString& text
     const bool opened = BeginDrawing(key, &dc);
     SetMapping(key, 100, false, nullptr, 0, nullptr);
     // The picture's area is its page, not the window.
-    StoreArea(*state, key, ViewRect{0, page.top, page.right, 0});
+    StoreArea(state, key, ViewRect{0, page.top, page.right, 0});
     // The page's top-left corner at the drawing's.
     const DevicePoint corner = dc.LPtoDP(DevicePoint{page.left, page.top});
     const DevicePoint origin = dc.GetViewportOrigin();
@@ -198,11 +240,5 @@ std::unique_ptr<CViewPicture> CTesvikView::RenderPicture(const CCharString& text
     driver.DrawPage(page);
     if (opened)
         EndDrawing(key, &dc);
-    painter.end();
-    if (!path.IsEmpty() && !ReplaceFileContents(path, picture->svg.constData(),
-                                                static_cast<size_t>(picture->svg.size()), 0666)) {
-        message = MSG_PICTURE_NOT_CREATED;
-        return nullptr;
-    }
-    return picture;
+    return painter.end();
 }

@@ -1345,7 +1345,7 @@ def recent_documents():
         program.stop()
 
 
-def copy_as_picture():
+def pictures_and_files():
     """Edit > Copy as Picture of a selected display: another program reads an SVG drawing of a few millimetres and a
     PNG with the formula's ink from the clipboard; without a selection the clipboard keeps what it held."""
     path = fixture_file("picture", "frac.tex",
@@ -1393,6 +1393,51 @@ def copy_as_picture():
     finally:
         program.stop()
 
+    # File > Insert File: the inserted file's body at the caret, the rest of the document as it was; the type and
+    # folder chosen are remembered, and a cancelled dialog inserts and remembers nothing.
+    original = b"\\documentclass{article}\n\\begin{document}\nFirst line.\n\nLast line.\n\\end{document}\n"
+    path = fixture_file("insert", "a.tex", original)
+    inserted = fixture_file("insert-from", "b.tex",
+                            b"\\documentclass{article}\n\\begin{document}\nInserted words.\n\\end{document}\n")
+    settings = os.path.join(WORK, "config", "tesvik", "settings.conf")
+    program = Program(path)
+    try:
+        if focused_window("a.tex") is None:
+            return
+        time.sleep(1)
+        menu("ff")
+        time.sleep(1)
+        key("Escape")
+        time.sleep(0.5)
+        remembered = read(settings) if os.path.exists(settings) else b""
+        check(b"InsertFolder=/" not in remembered, "a cancelled Insert File remembers no folder")
+        # Without a window manager the closed dialog leaves the main window inactive, as a click would not.
+        if focused_window("a.tex") is None:
+            return
+        menu("ff")
+        time.sleep(1)
+        screenshot("insert-file-dialog")
+        type_text(inserted)
+        key("Return")
+        time.sleep(1)
+        screenshot("insert-file-done")
+        if focused_window("a.tex") is None:
+            return
+        key("alt+f")
+        key("s")
+        time.sleep(1)
+        saved = read(path)
+        check(saved.find(b"Inserted words.") != -1 and saved.find(b"Inserted words.") < saved.find(b"First line."),
+              "the inserted file's body stands at the caret: " + repr(saved))
+        check(saved.replace(b"Inserted words.\n\n", b"", 1) == original,
+              "the rest of the document is as it was: " + repr(saved))
+        remembered = read(settings) if os.path.exists(settings) else b""
+        folder = os.path.dirname(inserted).encode()
+        check(b"InsertFolder=" + folder in remembered and b"OpenType=LaTeX document" in remembered,
+              "the folder and the type of Insert File are remembered: " + repr(remembered))
+    finally:
+        program.stop()
+
 
 def main():
     shutil.rmtree(WORK, ignore_errors=True)
@@ -1420,7 +1465,7 @@ def main():
         opening_by_type()
         print_preview()
         recent_documents()
-        copy_as_picture()
+        pictures_and_files()
     if failures:
         print("%d check(s) failed; screenshots in %s" % (len(failures), WORK))
         return 1
