@@ -1420,7 +1420,9 @@ def pictures_and_files():
         type_text(inserted)
         key("Return")
         time.sleep(1)
-        screenshot("insert-file-done")
+        shown, _ = ocr_words(screenshot("insert-file-done"))
+        check("Inserted" in shown and "First" in shown and "Last" in shown,
+              "the window shows the inserted paragraph and the paragraphs around it: " + shown)
         if focused_window("a.tex") is None:
             return
         key("alt+f")
