@@ -430,6 +430,8 @@ private:
     // MakePicture's work inside the busy bracket; the message to show afterwards goes to `message`.
     std::unique_ptr<CViewPicture> RenderPicture(const CCharString& text, LayoutKey source, int kind,
                                                 const CCharString& path, unsigned& message);
+    // Lays the picture driver's page out again with the display flags of printing, when the screen's differ.
+    bool LayOutAsPrinted(CPictureDriver& driver);
     // Draws the laid-out page of the picture driver as an SVG drawing of the view box (in the device pixels of the
     // page's mapping, its top-left corner at the page's) stating the size in 0.01 mm; false when it cannot be made.
     bool DrawPictureSvg(CPictureDriver& driver, CViewRenderState& state, const FixRect& page, const QRect& viewBox,

@@ -29,6 +29,8 @@
 
 namespace {
 
+// The display flags that hide the markers, the null delimiters and the frame, field and display boxes.
+constexpr uint32_t kPictureHiddenMarks = 0x1F;
 // Argument 3 of the copy that hands the selection back: the record form, into the message only.
 constexpr unsigned kCopyRecordsIntoMessage = 11;
 // The drawing's resolution: one SVG size unit is 0.01 mm, so that its millimetres are the picture's size exactly.
@@ -145,7 +147,7 @@ std::unique_ptr<CViewPicture> CTesvikView::RenderPicture(const CCharString& text
         if (!attached) {
             attached = true;
             previous = scale;
-            return driver.Attach(text);
+            return driver.Attach(text) && LayOutAsPrinted(driver);
         }
         // Fewer units per pixel give the layout a larger area.
         page.right = std::min(MAX_LINE_WIDTH, FixMulDiv(page.right, previous, scale));
@@ -241,4 +243,17 @@ bool CTesvikView::DrawPictureSvg(CPictureDriver& driver, CViewRenderState& state
     if (opened)
         EndDrawing(key, &dc);
     return painter.end();
+}
+
+bool CTesvikView::LayOutAsPrinted(CPictureDriver& driver) {
+    CViewRenderState* state = GetRenderState(driver.GetEditor());
+    if (!state)
+        return false;
+    // A picture shows what printing shows, and never the markers of invisible objects, the null delimiters or the
+    // frame, field and display boxes, whatever the screen shows.
+    const uint32_t printed = StartDisplayFlags(true) | kPictureHiddenMarks;
+    if (state->m_displayFlags == printed)
+        return true;
+    state->m_displayFlags = printed;
+    return driver.GoToPage(driver.GetFirstPage(), nullptr, true);
 }
