@@ -47,6 +47,7 @@ class CPictureDriver;
 class CPrintPreview;
 struct CPrintInfo;
 struct CPrintJob;
+class QPaintDevice;
 class QPrinter;
 class CInputState;
 class CKeyTranslator;
@@ -436,6 +437,9 @@ private:
     // page's mapping, its top-left corner at the page's) stating the size in 0.01 mm; false when it cannot be made.
     bool DrawPictureSvg(CPictureDriver& driver, CViewRenderState& state, const FixRect& page, const QRect& viewBox,
                         DeviceSize himetric, QByteArray& svg);
+    // Draws the laid-out page of the picture driver on the device, `pixels` large, its top-left corner at the page's.
+    bool DrawPicturePage(CPictureDriver& driver, CViewRenderState& state, const FixRect& page, QPaintDevice& device,
+                         QSize pixels);
 
     CViewDeviceContext* GetTextDC(LayoutKey key, CViewRenderState& state);
     static CGlyphMetrics FinishGlyphMetrics(const CViewRenderState& state, CGlyphMetrics glyph, int height, int depth,

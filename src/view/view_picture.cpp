@@ -4,7 +4,7 @@
 #include <QSvgRenderer>
 
 QImage CViewPicture::Render() const {
-    if (kind == KIND_BITMAP)
+    if (kind == KIND_BITMAP || !bitmap.isNull())
         return bitmap;
     if (svg.isEmpty() || pixels.isEmpty())
         return QImage();

@@ -189,21 +189,27 @@ std::unique_ptr<CViewPicture> CTesvikView::RenderPicture(const CCharString& text
         return nullptr;
     }
 
-    // A display's line is as wide as the page: the drawing keeps the columns that have ink.
-    if (!DrawPictureSvg(driver, *state, page, QRect(QPoint(0, 0), pixels), picture->himetric, picture->svg)) {
+    // Drawn on an image first: a display's line is as wide as the page, and the drawing keeps the columns that have
+    // ink. The image so cut is the drawing's raster.
+    QImage raster(pixels, QImage::Format_RGB32);
+    if (raster.isNull()) {
+        message = MSG_NO_PICTURE;
+        return nullptr;
+    }
+    raster.fill(Qt::white);
+    if (!DrawPicturePage(driver, *state, page, raster, pixels)) {
         message = MSG_PICTURE_NOT_CREATED;
         return nullptr;
     }
-    const QRect inked = InkColumns(picture->Render());
-    if (!inked.isEmpty() && inked.width() < pixels.width()) {
-        picture->pixels = inked.size();
-        picture->himetric = PictureSizeHimetric(DeviceSize{inked.width() * unitsPerPixel, logical.height},
-                                                state->m_scale, 100);
-        picture->svg.clear();
-        if (!DrawPictureSvg(driver, *state, page, inked, picture->himetric, picture->svg)) {
-            message = MSG_PICTURE_NOT_CREATED;
-            return nullptr;
-        }
+    const QRect inked = InkColumns(raster);
+    const QRect box = inked.isEmpty() ? QRect(QPoint(0, 0), pixels) : inked;
+    picture->pixels = box.size();
+    picture->himetric =
+        PictureSizeHimetric(DeviceSize{box.width() * unitsPerPixel, logical.height}, state->m_scale, 100);
+    picture->bitmap = raster.copy(box);
+    if (!DrawPictureSvg(driver, *state, page, box, picture->himetric, picture->svg)) {
+        message = MSG_PICTURE_NOT_CREATED;
+        return nullptr;
     }
     if (!path.IsEmpty() && !ReplaceFileContents(path, picture->svg.constData(),
                                                 static_cast<size_t>(picture->svg.size()), 0666)) {
@@ -222,26 +228,31 @@ bool CTesvikView::DrawPictureSvg(CPictureDriver& driver, CViewRenderState& state
     generator.setResolution(kHimetricPerInch);
     generator.setSize(QSize(himetric.width, himetric.height));
     generator.setViewBox(viewBox);
+    return DrawPicturePage(driver, state, page, generator, QSize(viewBox.right() + 1, viewBox.bottom() + 1));
+}
+
+bool CTesvikView::DrawPicturePage(CPictureDriver& driver, CViewRenderState& state, const FixRect& page,
+                                  QPaintDevice& device, QSize pixels) {
     QPainter painter;
-    if (!painter.begin(&generator))
+    if (!painter.begin(&device))
         return false;
     LayoutKey key = driver.GetEditor();
-    CViewDeviceContext dc(&painter, QSize(viewBox.right() + 1, viewBox.bottom() + 1), false);
+    CViewDeviceContext dc(&painter, pixels, false);
     if (m_drawingDc)
         dc.SetDpi(m_drawingDc->GetDpiX(), m_drawingDc->GetDpiY());
     else
         dc.SetDpi(logicalDpiX(), logicalDpiY());
-    const bool opened = BeginDrawing(key, &dc);
+    // The context is borrowed for the drawing: the bracket gives it back whatever BeginDrawing answers.
+    BeginDrawing(key, &dc);
     SetMapping(key, 100, false, nullptr, 0, nullptr);
     // The picture's area is its page, not the window.
     StoreArea(state, key, ViewRect{0, page.top, page.right, 0});
-    // The page's top-left corner at the drawing's.
+    // The page's top-left corner at the device's.
     const DevicePoint corner = dc.LPtoDP(DevicePoint{page.left, page.top});
     const DevicePoint origin = dc.GetViewportOrigin();
     dc.SetViewportOrigin(DevicePoint{origin.x - corner.x, origin.y - corner.y});
     driver.DrawPage(page);
-    if (opened)
-        EndDrawing(key, &dc);
+    EndDrawing(key, &dc);
     return painter.end();
 }
 

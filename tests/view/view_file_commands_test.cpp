@@ -14,6 +14,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QRegularExpression>
 #include <fstream>
 #include <sstream>
@@ -166,6 +168,14 @@ TEST_F(FileCommandsViewTest, CopyAsPictureGivesAnSvgDrawingAndAPngOfTheSelection
     ASSERT_TRUE(png.loadFromData(data->data(QStringLiteral("image/png")), "PNG"));
     EXPECT_EQ(png.size(), picture->pixels);
     EXPECT_GT(InkOf(png), 40) << "the words' ink";
+    // The drawing itself has the same ink, as another program renders it.
+    QSvgRenderer renderer(data->data(QStringLiteral("image/svg+xml")));
+    QImage rendered(picture->pixels, QImage::Format_RGB32);
+    rendered.fill(Qt::white);
+    QPainter painter(&rendered);
+    renderer.render(&painter);
+    painter.end();
+    EXPECT_NEAR(InkOf(rendered), InkOf(png), InkOf(png) / 4 + 5) << "the drawing's ink";
     EXPECT_EQ(m_content->IsModified(Editor()), modified);
     EXPECT_EQ(FirstBody(), "alpha beta gamma");
     EXPECT_TRUE(ShownTexts().empty());
