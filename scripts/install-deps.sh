@@ -9,9 +9,10 @@ packages=(
     make cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     libsqlite3-dev libcurl4-openssl-dev
-    qt6-base-dev libx11-dev libxcb1-dev zlib1g-dev
-    # The window's end-to-end test: an X server, real key events, screenshots read by OCR.
-    xvfb xdotool imagemagick tesseract-ocr tesseract-ocr-eng python3
+    qt6-base-dev qt6-svg-dev libx11-dev libxcb1-dev zlib1g-dev
+    # The window's end-to-end test: an X server, real key events, the clipboard read by another program, screenshots
+    # read by OCR.
+    xvfb xdotool xclip imagemagick tesseract-ocr tesseract-ocr-eng python3
     # pdflatex, which typesets the documents the LaTeX filter saves in its tests, and pdftoppm, which makes pictures
     # of the pages the window test compares its formulas with
     texlive-latex-base poppler-utils

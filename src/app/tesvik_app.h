@@ -178,6 +178,8 @@ public:
     bool HandToShellIfNeeded(const CPathName& path);
     // Fixed places always; remote ones (and web addresses) with {626,630} on, removable ones with {626,631} on.
     bool IsOnAcceptedDrive(const CPathName& path) const;
+    // An ".rtf" file made LaTeX by the text converter: the ".tex" file written beside it; empty when there is none.
+    CPathName ConvertText(const CPathName& path);
     static bool AcceptsDriveKind(int kind, bool remotePath, bool remoteAllowed, bool removableAllowed);
     // In an accepted place, no web address and not inside the folder of {643,644}.
     bool QualifiesForRecentList(const CPathName& path) const;
@@ -361,8 +363,6 @@ private:
     // Unpacks a package for opening (one on the web from a copy in the temporary folder); false, having said why,
     // when it yields no document.
     bool OpenStorePackage(const CPathName& path);
-    // An ".rtf" file made LaTeX by the text converter: the ".tex" file written beside it; empty when there is none.
-    CPathName ConvertText(const CPathName& path);
     // A copy of the address in the temporary folder under the address's last segment, asking before it replaces
     // one; empty, having said why, when there is none.
     CPathName CopyUrlToTempFolder(const CPathName& url);

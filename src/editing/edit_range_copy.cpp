@@ -19,8 +19,8 @@ constexpr unsigned kRecordForm = 8;
 // The modes that hand the buffer back in argument 4; the first of them only does that.
 constexpr unsigned kModeIntoMessage = 3;
 constexpr unsigned kModeAlsoIntoMessage = 4;
-// A file name longer than this in argument 0 is not read.
-constexpr int kMaxPathArgument = 128;
+// A file name longer than this in argument 0 is not read: the longest path Linux takes.
+constexpr int kMaxPathArgument = 4096;
 
 unsigned CopyMode(const CCommandMessage& message) {
     int value = 0;

@@ -339,6 +339,8 @@ bool CEditRange::InsertFile(const CPathName& path, CCommandMessage& message, CFo
         state->Invalidate(true);
     if (rejected)
         ShowMessage(MSG_INFO, MSG_PARAGRAPHS_REJECTED);
-    StoreReport(message, report);
+    // The paragraphs read stand between the head and the tail, which the layout has not seen either: all of it is
+    // laid out again.
+    StoreReport(message, count > 0 ? REPORT_WHOLE_TABLE : report);
     return count > 0;
 }

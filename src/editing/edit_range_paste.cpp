@@ -9,6 +9,7 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/clipboard.h"
 #include "foundation/command_message.h"
+#include "foundation/path_name.h"
 #include "foundation/tex_char_output.h"
 
 #include <cstring>
@@ -17,8 +18,15 @@
 
 namespace {
 
-// Argument 3 of a paste: where the material comes from.
-enum : int { SOURCE_FILE_OR_CLIPBOARD = 0, SOURCE_TEXT = 1, SOURCE_BYTES = 3 };
+// Argument 3 of a paste: where the material comes from (a file read through the style filter named in argument 4
+// is inserted by InsertFile).
+enum : int { SOURCE_FILE_OR_CLIPBOARD = 0, SOURCE_TEXT = 1, SOURCE_FILTERED_FILE = 2, SOURCE_BYTES = 3 };
+
+int PasteSource(const CCommandMessage& message) {
+    int source = SOURCE_FILE_OR_CLIPBOARD;
+    GetMessageValue(message, 3, source);
+    return source;
+}
 
 // Unicode text from the clipboard as the paragraph reads it: ASCII as it stands, like plain text, every other
 // character as its markup. A trailing odd byte is dropped.
@@ -78,10 +86,8 @@ bool ReadWholeFile(const CCharString& path, CByteBuffer& material) {
 
 // The material a paste names; false when there is none.
 bool ReadPasteSource(CCommandMessage& message, CByteBuffer& material) {
-    int source = SOURCE_FILE_OR_CLIPBOARD;
-    GetMessageValue(message, 3, source);
     CCharString text;
-    switch (source) {
+    switch (PasteSource(message)) {
     case SOURCE_FILE_OR_CLIPBOARD:
         if (message.GetString(0, text) && !text.IsEmpty())
             return ReadWholeFile(text, material);
@@ -103,7 +109,6 @@ bool ReadPasteSource(CCommandMessage& message, CByteBuffer& material) {
         return message.GetBytes(4, material.GetData(), length);
     }
     default:
-        // A LaTeX file read through a style filter: not available here.
         return false;
     }
 }
@@ -112,7 +117,9 @@ bool ReadPasteSource(CCommandMessage& message, CByteBuffer& material) {
 
 bool CEditRange::PasteAtCaret(CCommandMessage& message, CLayoutUpdates& layout) {
     CByteBuffer material;
-    if (!ReadPasteSource(message, material))
+    CCharString filteredFile;
+    const bool filtered = PasteSource(message) == SOURCE_FILTERED_FILE;
+    if (filtered ? !message.GetString(0, filteredFile) || filteredFile.IsEmpty() : !ReadPasteSource(message, material))
         return false;
     const bool callerRedraws = HasMessageBit(message, 5, 1);
     int noRecords = 0;
@@ -129,7 +136,8 @@ bool CEditRange::PasteAtCaret(CCommandMessage& message, CLayoutUpdates& layout) 
     // the step keeps the paragraph's format, which undo sets back.
     auto kept = std::make_unique<CEditMaterial>();
     m_paragraph->GetFormatText(kept->secondText);
-    const bool inserted = InsertMaterial(material, message, state, noRecords != 0);
+    const bool inserted = filtered ? InsertFile(CPathName::FromNative(filteredFile), message, state)
+                                   : InsertMaterial(material, message, state, noRecords != 0);
     if (!given)
         message.ClearSlot(6);
     if (!inserted)

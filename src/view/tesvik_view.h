@@ -11,7 +11,9 @@
 #include "view/command_state_table.h"
 #include "view/device_font.h"
 #include "view/glyph_marks.h"
+#include "view/picture_sizing.h"
 #include "view/view_device_context.h"
+#include "view/view_picture.h"
 #include "view/view_render_state.h"
 #include "view/view_source.h"
 
@@ -44,10 +46,12 @@ class CLayoutManager;
 class CMainFrame;
 class CModelessDialog;
 class CPageContext;
+class CPictureDriver;
 class CPrintPreview;
 class CSpaceDescriptor;
 struct CPrintInfo;
 struct CPrintJob;
+class QPaintDevice;
 class QPrinter;
 class CInputState;
 class CKeyTranslator;
@@ -270,6 +274,32 @@ public:
     void OnFilePrint(bool direct);
     void OnFilePrintPreview();
 
+    // ---- Pictures of the selection (view_pictures.cpp) ----
+    // The picture kind the clipboard takes: the vector drawing.
+    static int GetPictureFormat();
+    // The screen the view is on, as pictures are measured against it.
+    PictureReference GetPictureReference() const;
+    // A picture of `logical` units at `scale` units per point (16.16) and the zoom, in 0.01 mm on the view's screen.
+    DeviceSize PictureSizeHimetric(DeviceSize logical, int32_t scale, int zoom) const;
+    // Edit Copy as Picture (6494): the selection's drawing on the clipboard as "image/svg+xml" and "image/png";
+    // nothing changes without a selection or a picture.
+    void OnCopyPicture();
+    // The selection (its markup, as the editor copies it) as a picture of the kind, written to the path when one is
+    // given; null without a selection or when no picture could be made.
+    std::unique_ptr<CViewPicture> CopySelectionAsPicture(int kind, const CCharString& path);
+    // The markup laid out by a picture driver of its own and drawn as a picture of the kind: null, after message
+    // 5052 (no bitmap, no scale left) or 5053 (the drawing cannot be made or written), when there is none; message
+    // 5051 follows a picture made at a reduced resolution. A bitmap is the graphics manager's: without one, null.
+    std::unique_ptr<CViewPicture> MakePicture(const CCharString& text, LayoutKey source, int kind,
+                                              const CCharString& path);
+
+    // ---- Inserting files and fragments (view_file_commands.cpp) ----
+    // File Insert File (6485): a file of a document type read through its filter at the caret.
+    void OnInsertFile();
+    // Insert Fragment (6483) and Save Selection as Fragment (6482): ".frg" files of the fragments folder.
+    void OnInsertFragment();
+    void OnSaveFragment();
+
     // ---- Posted requests (view_posted_requests.cpp) ----
     int PostRequest(CCommandMessage& message, int mode) override;
     void RunPostedRequests();
@@ -404,6 +434,19 @@ public:
 private:
     // The display flags a new editor's render state starts with: the document's for the screen or for printing.
     uint32_t StartDisplayFlags(bool printing);
+    // MakePicture's work inside the busy bracket; the message to show afterwards goes to `message`.
+    std::unique_ptr<CViewPicture> RenderPicture(const CCharString& text, LayoutKey source, int kind,
+                                                const CCharString& path, unsigned& message);
+    // Lays the picture driver's page out again with the display flags of printing, when the screen's differ.
+    bool LayOutAsPrinted(CPictureDriver& driver);
+    // Draws the laid-out page of the picture driver as an SVG drawing of the view box (in the device pixels of the
+    // page's mapping, its top-left corner at the page's) stating the size in 0.01 mm; false when it cannot be made.
+    bool DrawPictureSvg(CPictureDriver& driver, CViewRenderState& state, const FixRect& page, const QRect& viewBox,
+                        DeviceSize himetric, QByteArray& svg);
+    // Draws the laid-out page of the picture driver on the device, `pixels` large, its top-left corner at the page's.
+    bool DrawPicturePage(CPictureDriver& driver, CViewRenderState& state, const FixRect& page, QPaintDevice& device,
+                         QSize pixels);
+
     CViewDeviceContext* GetTextDC(LayoutKey key, CViewRenderState& state);
     static CGlyphMetrics FinishGlyphMetrics(const CViewRenderState& state, CGlyphMetrics glyph, int height, int depth,
                                             int third);

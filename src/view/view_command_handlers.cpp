@@ -51,6 +51,10 @@ enum : unsigned {
     CMD_PRINT = 57607,
     CMD_PRINT_DIRECT = 57608,
     CMD_PRINT_PREVIEW = 57609,
+    CMD_SAVE_FRAGMENT = 6482,
+    CMD_INSERT_FRAGMENT = 6483,
+    CMD_INSERT_FILE = 6485,
+    CMD_COPY_PICTURE = 6494,
 };
 constexpr int kDisplayFlagCommands = 5;
 // Document flag: pasted text keeps to the caret's paragraph.
@@ -81,6 +85,10 @@ void CTesvikView::RegisterCommandHandlers() {
     m_commands.SetHandler(CMD_PRINT, [this] { OnFilePrint(false); });
     m_commands.SetHandler(CMD_PRINT_DIRECT, [this] { OnFilePrint(true); });
     m_commands.SetHandler(CMD_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
+    m_commands.SetHandler(CMD_COPY_PICTURE, [this] { OnCopyPicture(); });
+    m_commands.SetHandler(CMD_INSERT_FILE, [this] { OnInsertFile(); });
+    m_commands.SetHandler(CMD_INSERT_FRAGMENT, [this] { OnInsertFragment(); });
+    m_commands.SetHandler(CMD_SAVE_FRAGMENT, [this] { OnSaveFragment(); });
     RegisterDialogCommands();
     RegisterOpenerCommands();
     RegisterSymbolCommands();

@@ -29,8 +29,8 @@ bool ViewRect::Contains(DevicePoint point) const {
 
 CViewDeviceContext::CViewDeviceContext(QImage* image, bool printing) : m_image(image), m_printing(printing) {}
 
-CViewDeviceContext::CViewDeviceContext(QPainter* painter, QSize pixels)
-    : m_image(nullptr), m_printing(true), m_devicePainter(painter), m_devicePixels(pixels) {}
+CViewDeviceContext::CViewDeviceContext(QPainter* painter, QSize pixels, bool printing)
+    : m_image(nullptr), m_printing(printing), m_devicePainter(painter), m_devicePixels(pixels) {}
 
 CViewDeviceContext::~CViewDeviceContext() {
     End();

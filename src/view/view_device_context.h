@@ -40,9 +40,10 @@ public:
 
     // A context drawing on the image (borrowed); `printing` marks a printer's context.
     explicit CViewDeviceContext(QImage* image, bool printing = false);
-    // A printer's context drawing through the painter of its device, which the caller opened and keeps open for the
-    // context's life; the device has `pixels` of drawing area. Pixel operations that read the device do nothing.
-    CViewDeviceContext(QPainter* painter, QSize pixels);
+    // A context drawing through the painter of its device (a printer's, or a picture's when not `printing`), which the
+    // caller opened and keeps open for the context's life; the device has `pixels` of drawing area. Pixel operations
+    // that read the device do nothing.
+    CViewDeviceContext(QPainter* painter, QSize pixels, bool printing = true);
     CViewDeviceContext(const CViewDeviceContext&) = delete;
     CViewDeviceContext& operator=(const CViewDeviceContext&) = delete;
     ~CViewDeviceContext();

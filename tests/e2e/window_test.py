@@ -1456,6 +1456,8 @@ def object_dialogs_missing():
             screenshot("fraction-after-double-click")
         saved = save_and_read(path, original)
         check(saved == original, "the double click on the fraction leaves the saved file as it was")
+    finally:
+        program.stop()
 
 
 def workspace_session():
@@ -1524,6 +1526,102 @@ def workspace_session():
         program.stop()
 
 
+def pictures_and_files():
+    """Edit > Copy as Picture of a selected display: another program reads an SVG drawing of a few millimetres and a
+    PNG with the formula's ink from the clipboard; without a selection the clipboard keeps what it held."""
+    path = fixture_file("picture", "frac.tex",
+                        b"\\documentclass{article}\n\\begin{document}\n\\[\n\\frac{x+1}{y}\n\\]\n\\end{document}\n")
+    program = Program(path)
+
+    def clipboard(target):
+        done = subprocess.run(["xclip", "-selection", "clipboard", "-t", target, "-o"], capture_output=True,
+                              timeout=10)
+        return done.stdout if done.returncode == 0 else b""
+
+    try:
+        if focused_window("frac.tex") is None:
+            return
+        time.sleep(1)
+        # xclip keeps serving the text from the background until another program takes the clipboard.
+        subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=b"kept", stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=10)
+        menu("ei")
+        time.sleep(0.5)
+        key("Escape")
+        key("Escape")
+        check(clipboard("UTF8_STRING") == b"kept", "without a selection Copy as Picture leaves the clipboard alone")
+        menu("ea")
+        time.sleep(0.5)
+        menu("ei")
+        time.sleep(1)
+        targets = clipboard("TARGETS").decode(errors="replace").split()
+        check("image/svg+xml" in targets and "image/png" in targets,
+              "the clipboard offers an SVG drawing and a PNG: " + " ".join(targets))
+        size = re.search(rb'width="([0-9.]+)mm" height="([0-9.]+)mm"', clipboard("image/svg+xml"))
+        check(size is not None and 3 < float(size.group(1)) < 60 and 3 < float(size.group(2)) < 40,
+              "the drawing states its size in millimetres: " + (size.group(0).decode() if size else "none"))
+        png = os.path.join(WORK, "picture-copied.png")
+        with open(png, "wb") as f:
+            f.write(clipboard("image/png"))
+        ink = sum(1 for row in gray_rows(png) for value in row if value < 128) if os.path.getsize(png) else 0
+        check(ink > 30, "the PNG has the formula's ink (%d dark pixels)" % ink)
+        # The document is unchanged: there is nothing for Save to write.
+        before = read(path)
+        key("alt+f")
+        key("s")
+        time.sleep(1)
+        check(read(path) == before, "the document is unchanged after Copy as Picture")
+    finally:
+        program.stop()
+
+    # File > Insert File: the inserted file's body at the caret, the rest of the document as it was; the type and
+    # folder chosen are remembered, and a cancelled dialog inserts and remembers nothing.
+    original = b"\\documentclass{article}\n\\begin{document}\nFirst line.\n\nLast line.\n\\end{document}\n"
+    path = fixture_file("insert", "a.tex", original)
+    inserted = fixture_file("insert-from", "b.tex",
+                            b"\\documentclass{article}\n\\begin{document}\nInserted words.\n\\end{document}\n")
+    settings = os.path.join(WORK, "config", "tesvik", "settings.conf")
+    program = Program(path)
+    try:
+        if focused_window("a.tex") is None:
+            return
+        time.sleep(1)
+        menu("ff")
+        time.sleep(1)
+        key("Escape")
+        time.sleep(0.5)
+        remembered = read(settings) if os.path.exists(settings) else b""
+        check(b"InsertFolder=/" not in remembered, "a cancelled Insert File remembers no folder")
+        # Without a window manager the closed dialog leaves the main window inactive, as a click would not.
+        if focused_window("a.tex") is None:
+            return
+        menu("ff")
+        time.sleep(1)
+        screenshot("insert-file-dialog")
+        type_text(inserted)
+        key("Return")
+        time.sleep(1)
+        shown, _ = ocr_words(screenshot("insert-file-done"))
+        check("Inserted" in shown and "First" in shown and "Last" in shown,
+              "the window shows the inserted paragraph and the paragraphs around it: " + shown)
+        if focused_window("a.tex") is None:
+            return
+        key("alt+f")
+        key("s")
+        time.sleep(1)
+        saved = read(path)
+        check(saved.find(b"Inserted words.") != -1 and saved.find(b"Inserted words.") < saved.find(b"First line."),
+              "the inserted file's body stands at the caret: " + repr(saved))
+        check(saved.replace(b"Inserted words.\n\n", b"", 1) == original,
+              "the rest of the document is as it was: " + repr(saved))
+        remembered = read(settings) if os.path.exists(settings) else b""
+        folder = os.path.dirname(inserted).encode()
+        check(b"InsertFolder=" + folder in remembered and b"OpenType=LaTeX document" in remembered,
+              "the folder and the type of Insert File are remembered: " + repr(remembered))
+    finally:
+        program.stop()
+
+
 def main():
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(WORK)
@@ -1553,6 +1651,7 @@ def main():
         external_call()
         object_dialogs_missing()
         workspace_session()
+        pictures_and_files()
     if failures:
         print("%d check(s) failed; screenshots in %s" % (len(failures), WORK))
         return 1

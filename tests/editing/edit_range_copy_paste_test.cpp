@@ -7,6 +7,7 @@
 #include "foundation/string_ids.h"
 #include "support/memory_clipboard.h"
 
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <random>
@@ -171,6 +172,17 @@ TEST_F(EditRangeCopyPasteTest, CopiesGoIntoTheMessageOrAFileInsteadOfTheClipboar
     std::stringstream written;
     written << std::ifstream(path).rdbuf();
     EXPECT_EQ(written.str(), kSeparator + Header(3) + "bcdef" + kSeparator + Header(4) + "mi");
+    EXPECT_EQ(m_clipboard.Held(CClipboard::MASK_TEXT), "kept");
+
+    // A file deep in folders is written too, never the clipboard in its place.
+    const std::string deep = m_folder.Path(std::string(120, 'd') + "/" + std::string(120, 'e') + "/copy.frg");
+    std::filesystem::create_directories(std::filesystem::path(deep).parent_path());
+    CCommandMessage toDeepFile(CMD_COPY, nullptr);
+    toDeepFile.SetString(0, deep.c_str());
+    ASSERT_TRUE(Through(3, "PARA:1,WORD:1", 3, "PARA:1,WORD:4", toDeepFile));
+    std::stringstream deepWritten;
+    deepWritten << std::ifstream(deep).rdbuf();
+    EXPECT_EQ(deepWritten.str(), "bcd");
     EXPECT_EQ(m_clipboard.Held(CClipboard::MASK_TEXT), "kept");
 
     // At a caret only a selected object is copied, never to a file.

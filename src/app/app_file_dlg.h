@@ -1,0 +1,39 @@
+#pragma once
+
+#include "foundation/char_string.h"
+
+#include <QFileDialog>
+
+// The program's file dialog: Qt's file dialog over a filter text ("description|patterns|...|"), refusing a chosen
+// name that holds a character of its forbidden-characters string (string 4043 unless another is set) with message
+// 4946 naming the path; the dialog then stays for another choice.
+class CAppFileDlg : public QFileDialog {
+public:
+    CAppFileDlg(bool open, const CCharString& defaultExtension, const CCharString& folder, const CCharString& filterText,
+                QWidget* parent = nullptr);
+
+    void SetForbiddenCharacters(unsigned stringId) { m_forbidden = stringId; }
+    void SetTitle(unsigned stringId);
+    // The filter shown first, from 0.
+    void SelectFilter(int index);
+
+    // Runs the dialog through the modal seam until it is cancelled or a name that is not refused is chosen;
+    // QDialog::Accepted then.
+    int DoModal();
+    // The file chosen, the filter it was chosen with (from 0, -1 when none) and its folder.
+    CCharString GetPathName() const;
+    int GetFilterIndex() const;
+    CCharString GetFolder() const;
+    // Fills the dialog as a user would.
+    void Choose(const CCharString& path, int filter);
+
+    // False, after message 4946 naming the path, when the chosen name holds a forbidden character.
+    bool OnFileNameOK();
+    // Whether the path's name holds a character of the string (4043 when that string is missing). The folders on the
+    // way were not chosen in the dialog and are not checked.
+    static bool HasForbiddenCharacter(const CCharString& path, unsigned stringId);
+
+private:
+    QStringList m_filters;
+    unsigned m_forbidden;
+};

@@ -1,0 +1,270 @@
+// Pictures of the selection: the selection's markup is laid out by a picture driver with an editor set of its own
+// and drawn through the view's drawing services into an SVG drawing (the vector picture of the program), sized in
+// 0.01 mm against the view's screen. Copy as Picture puts the drawing on the clipboard with a PNG rendered from it.
+
+#include "editing/layout_manager.h"
+#include "editing/page_context.h"
+#include "editing/page_style.h"
+#include "editing/para_block.h"
+#include "editing/picture_driver.h"
+#include "foundation/atomic_file.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
+#include "foundation/fixed_point.h"
+#include "foundation/message_box.h"
+#include "foundation/message_service.h"
+#include "foundation/path_name.h"
+#include "foundation/string_ids.h"
+#include "foundation/wait_cursor.h"
+#include "view/tesvik_view.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPainter>
+#include <QScreen>
+#include <QSvgGenerator>
+#include <algorithm>
+
+namespace {
+
+// The display flags that hide the markers, the null delimiters and the frame, field and display boxes.
+constexpr uint32_t kPictureHiddenMarks = 0x1F;
+// Argument 3 of the copy that hands the selection back: the record form, into the message only.
+constexpr unsigned kCopyRecordsIntoMessage = 11;
+// The drawing's resolution: one SVG size unit is 0.01 mm, so that its millimetres are the picture's size exactly.
+constexpr int kHimetricPerInch = 2540;
+
+int CeilDiv(int32_t a, int32_t b) {
+    return static_cast<int>((a + b - 1) / std::max(1, b));
+}
+
+// The image's full height over the columns from its first to its last one that is not all white; empty when every
+// column is.
+QRect InkColumns(const QImage& image) {
+    int first = image.width();
+    int last = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if ((row[x] & 0xFFFFFF) != 0xFFFFFF) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    return last < first ? QRect() : QRect(first, 0, last - first + 1, image.height());
+}
+
+} // namespace
+
+int CTesvikView::GetPictureFormat() {
+    return CViewPicture::KIND_ENHANCED;
+}
+
+PictureReference CTesvikView::GetPictureReference() const {
+    PictureReference reference;
+    const QScreen* shown = screen();
+    if (!shown)
+        return reference;
+    reference.dpiX = std::max(1, qRound(shown->logicalDotsPerInchX()));
+    reference.dpiY = std::max(1, qRound(shown->logicalDotsPerInchY()));
+    reference.pixelsX = std::max(1, shown->geometry().width());
+    reference.pixelsY = std::max(1, shown->geometry().height());
+    const QSizeF millimetres = shown->physicalSize();
+    // A screen that does not know its size is taken at its logical resolution.
+    reference.millimetresX = millimetres.width() > 0 ? qRound(millimetres.width())
+                                                     : qRound(reference.pixelsX * 25.4 / reference.dpiX);
+    reference.millimetresY = millimetres.height() > 0 ? qRound(millimetres.height())
+                                                      : qRound(reference.pixelsY * 25.4 / reference.dpiY);
+    return reference;
+}
+
+DeviceSize CTesvikView::PictureSizeHimetric(DeviceSize logical, int32_t scale, int zoom) const {
+    return ::PictureSizeHimetric(logical, scale, GetPictureReference(), zoom);
+}
+
+void CTesvikView::OnCopyPicture() {
+    const CWaitCursor wait;
+    const std::unique_ptr<CViewPicture> picture = CopySelectionAsPicture(GetPictureFormat(), CCharString());
+    if (!picture)
+        return;
+    auto data = std::make_unique<QMimeData>();
+    data->setData(QStringLiteral("image/svg+xml"), picture->svg);
+    // For the programs that take raster images only.
+    QByteArray png;
+    QBuffer pngBuffer(&png);
+    const QImage image = picture->Render();
+    if (!image.isNull() && pngBuffer.open(QIODevice::WriteOnly) && image.save(&pngBuffer, "PNG"))
+        data->setData(QStringLiteral("image/png"), png);
+    QGuiApplication::clipboard()->setMimeData(data.release());
+}
+
+std::unique_ptr<CViewPicture> CTesvikView::CopySelectionAsPicture(int kind, const CCharString& path) {
+    if (!m_editor)
+        return nullptr;
+    CCommandMessage copy(CMD_COPY, GetDocumentEngine());
+    copy.SetUnsigned(0, 0);
+    copy.SetUnsigned(3, kCopyRecordsIntoMessage);
+    ExecuteRequest(copy);
+    const int length = copy.GetSlotSize(4);
+    if (length <= 0)
+        return nullptr;
+    std::string bytes(static_cast<size_t>(length), '\0');
+    if (!copy.GetBytes(4, bytes.data(), length))
+        return nullptr;
+    return MakePicture(CCharString(bytes.data(), length), m_editor.get(), kind, path);
+}
+
+std::unique_ptr<CViewPicture> CTesvikView::MakePicture(const CCharString& text, LayoutKey source, int kind,
+                                                       const CCharString& path) {
+    if (!m_device || !m_source.content || text.IsEmpty())
+        return nullptr;
+    if (g_MessageService)
+        g_MessageService->BeginBusy(CMessageService::BUSY_BOTH);
+    unsigned message = 0;
+    std::unique_ptr<CViewPicture> picture = RenderPicture(text, source, kind, path, message);
+    if (g_MessageService)
+        g_MessageService->EndBusy(CMessageService::BUSY_BOTH);
+    if (message)
+        ShowMessage(MSG_WARNING, message);
+    return picture;
+}
+
+std::unique_ptr<CViewPicture> CTesvikView::RenderPicture(const CCharString& text, LayoutKey source, int kind,
+                                                         const CCharString& path, unsigned& message) {
+    // The content is laid out as wide as the source editor's area, on a page without margins.
+    int32_t width = GetAreaWidth(source);
+    if (width <= 0)
+        width = MAX_LINE_WIDTH;
+    FixRect page{0, MAX_VERTICAL, width, 0};
+    CPictureDriver driver(m_source.content, GetDocumentEngine(), CPageStyle(), CPathName(), *m_device, 0, 0);
+    driver.SetPageRect(page);
+    bool attached = false;
+    int32_t previous = 0;
+    const PictureFit fit = FitPictureScale(GetUnitsPerPixel(source), 100, [&](int32_t scale) {
+        if (!attached) {
+            attached = true;
+            previous = scale;
+            return driver.Attach(text) && LayOutAsPrinted(driver);
+        }
+        // Fewer units per pixel give the layout a larger area.
+        page.right = std::min(MAX_LINE_WIDTH, FixMulDiv(page.right, previous, scale));
+        previous = scale;
+        driver.SetPageRect(page);
+        return driver.GoToPage(driver.GetFirstPage(), nullptr, true);
+    });
+    LayoutKey key = driver.GetEditor();
+    CViewRenderState* state = key ? GetRenderState(key) : nullptr;
+    if (!fit.laidOut || !state) {
+        message = MSG_NO_PICTURE;
+        return nullptr;
+    }
+    if (fit.IsReduced())
+        message = MSG_PICTURE_REDUCED;
+
+    // The content's extent: its widest line and the depth of its lines.
+    const CParaBlock* block = driver.GetLayout() ? driver.GetLayout()->GetBlock() : nullptr;
+    const DeviceSize logical{std::max<int32_t>(1, driver.GetPageContext()->GetWidestLine()),
+                             std::max<int32_t>(1, block ? block->GetVisibleExtent() : 0)};
+    const int32_t unitsPerPixel = std::max(1, GetUnitsPerPixel(key));
+    const QSize pixels(CeilDiv(logical.width, unitsPerPixel), CeilDiv(logical.height, unitsPerPixel));
+
+    auto picture = std::make_unique<CViewPicture>();
+    picture->kind = kind;
+    picture->pixels = pixels;
+    picture->himetric = PictureSizeHimetric(logical, state->m_scale, 100);
+    if (kind == CViewPicture::KIND_BITMAP) {
+        // A bitmap as large as the screen allows, else a smaller one.
+        const int sixteenths = MakeReducedBitmap(DeviceSize{pixels.width(), pixels.height()}, [&](DeviceSize size) {
+            picture->bitmap = QImage(size.width, size.height, QImage::Format_RGB32);
+            return !picture->bitmap.isNull();
+        });
+        if (sixteenths == 0) {
+            message = MSG_NO_PICTURE;
+            return nullptr;
+        }
+        // Bitmap pictures are the graphics manager's: without one there is none.
+        return nullptr;
+    }
+
+    // Drawn on an image first: a display's line is as wide as the page, and the drawing keeps the columns that have
+    // ink. The image so cut is the drawing's raster.
+    QImage raster(pixels, QImage::Format_RGB32);
+    if (raster.isNull()) {
+        message = MSG_NO_PICTURE;
+        return nullptr;
+    }
+    raster.fill(Qt::white);
+    if (!DrawPicturePage(driver, *state, page, raster, pixels)) {
+        message = MSG_PICTURE_NOT_CREATED;
+        return nullptr;
+    }
+    const QRect inked = InkColumns(raster);
+    const QRect box = inked.isEmpty() ? QRect(QPoint(0, 0), pixels) : inked;
+    picture->pixels = box.size();
+    picture->himetric =
+        PictureSizeHimetric(DeviceSize{box.width() * unitsPerPixel, logical.height}, state->m_scale, 100);
+    picture->bitmap = raster.copy(box);
+    if (!DrawPictureSvg(driver, *state, page, box, picture->himetric, picture->svg)) {
+        message = MSG_PICTURE_NOT_CREATED;
+        return nullptr;
+    }
+    if (!path.IsEmpty() && !ReplaceFileContents(path, picture->svg.constData(),
+                                                static_cast<size_t>(picture->svg.size()), 0666)) {
+        message = MSG_PICTURE_NOT_CREATED;
+        return nullptr;
+    }
+    return picture;
+}
+
+bool CTesvikView::DrawPictureSvg(CPictureDriver& driver, CViewRenderState& state, const FixRect& page,
+                                 const QRect& viewBox, DeviceSize himetric, QByteArray& svg) {
+    QBuffer buffer(&svg);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setResolution(kHimetricPerInch);
+    generator.setSize(QSize(himetric.width, himetric.height));
+    generator.setViewBox(viewBox);
+    return DrawPicturePage(driver, state, page, generator, QSize(viewBox.right() + 1, viewBox.bottom() + 1));
+}
+
+bool CTesvikView::DrawPicturePage(CPictureDriver& driver, CViewRenderState& state, const FixRect& page,
+                                  QPaintDevice& device, QSize pixels) {
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    LayoutKey key = driver.GetEditor();
+    CViewDeviceContext dc(&painter, pixels, false);
+    if (m_drawingDc)
+        dc.SetDpi(m_drawingDc->GetDpiX(), m_drawingDc->GetDpiY());
+    else
+        dc.SetDpi(logicalDpiX(), logicalDpiY());
+    // The context is borrowed for the drawing: the bracket gives it back whatever BeginDrawing answers.
+    BeginDrawing(key, &dc);
+    SetMapping(key, 100, false, nullptr, 0, nullptr);
+    // The picture's area is its page, not the window.
+    StoreArea(state, key, ViewRect{0, page.top, page.right, 0});
+    // The page's top-left corner at the device's.
+    const DevicePoint corner = dc.LPtoDP(DevicePoint{page.left, page.top});
+    const DevicePoint origin = dc.GetViewportOrigin();
+    dc.SetViewportOrigin(DevicePoint{origin.x - corner.x, origin.y - corner.y});
+    driver.DrawPage(page);
+    EndDrawing(key, &dc);
+    return painter.end();
+}
+
+bool CTesvikView::LayOutAsPrinted(CPictureDriver& driver) {
+    CViewRenderState* state = GetRenderState(driver.GetEditor());
+    if (!state)
+        return false;
+    // A picture shows what printing shows, and never the markers of invisible objects, the null delimiters or the
+    // frame, field and display boxes, whatever the screen shows.
+    const uint32_t printed = StartDisplayFlags(true) | kPictureHiddenMarks;
+    if (state->m_displayFlags == printed)
+        return true;
+    state->m_displayFlags = printed;
+    return driver.GoToPage(driver.GetFirstPage(), nullptr, true);
+}
