@@ -74,8 +74,11 @@ bool DisplayMarkup(std::string_view environment, std::string_view content, const
         CDisplayLine numbering;
         numbering.numbered = numbered;
         std::string cell;
+        // The math shift that closes "$$" follows its last line.
+        CMathContext lineContext = context;
+        lineContext.shiftAfter = context.shiftAfter && line.data() == lines.back().data();
         // An empty line would come back with the alignment marks of its type.
-        if (!MathLineMarkup(line, context, kind->tabs, numbering, cell) || (cell.empty() && kind->tabs > 0))
+        if (!MathLineMarkup(line, lineContext, kind->tabs, numbering, cell) || (cell.empty() && kind->tabs > 0))
             return false;
         written += "\\DISPLAYLINE{\\CELL{" + cell + "}}";
         if (!numbered) {

@@ -72,9 +72,11 @@ CLatexBodyReader::InlineHandler CLatexBodyReader::InlineHandlerOf(std::string_vi
 bool CLatexBodyReader::Math(std::string_view kind, std::string_view content, std::string_view source,
                             CBodyBuilder& builder) {
     std::string markup;
-    const CMathContext context{m_names, [this](std::string_view text, std::string& textMarkup) {
+    const CMathContext context{m_names,
+                               [this](std::string_view text, std::string& textMarkup) {
                                    return MathText(text, textMarkup);
-                               }};
+                               },
+                               !source.empty() && source.back() == '$'};
     if (kind == "$") {
         if (!MathMarkup(content, context, 0, markup) || markup.empty())
             return false;

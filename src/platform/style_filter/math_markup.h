@@ -15,6 +15,8 @@ using MathTextReader = std::function<bool(std::string_view text, std::string& ma
 struct CMathContext {
     const CMathNames& names;
     MathTextReader text;
+    // Whether a math shift ("$") follows the math, which amsmath's dots look at.
+    bool shiftAfter = false;
 };
 
 // Math source in the objects' markup when every token of it has a form there: letters, digits, operators and
