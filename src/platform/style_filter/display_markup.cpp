@@ -1,7 +1,6 @@
 // Display environments as DISPLAY objects.
 
 #include "latex_source.h"
-#include "latex_stream.h"
 #include "math_markup.h"
 
 #include <string>
@@ -57,12 +56,7 @@ bool DisplayMarkup(std::string_view environment, std::string_view content, const
             i = close;
         } else if (content[i] == '\\') {
             // The rows of a matrix in the line are the matrix's.
-            CLatexStream environment(content, ControlSequenceEnd(content, i), content.size());
-            std::string_view name;
-            const size_t close = StartsControlWord(content, i, "\\begin") && environment.Name(name)
-                                     ? EnvironmentEnd(content, environment.Position(), name, EnvironmentText::Latex)
-                                     : npos;
-            i = close != npos ? close : ControlSequenceEnd(content, i);
+            i = CommandOrEnvironmentEnd(content, i);
         } else if (content[i] == '%') {
             return false;
         } else {

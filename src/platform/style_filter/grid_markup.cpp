@@ -63,7 +63,7 @@ bool SplitGrid(std::string_view body, CGridSource& grid) {
             if (i == npos)
                 return false;
         } else if (body[i] == '\\') {
-            i = ControlSequenceEnd(body, i);
+            i = CommandOrEnvironmentEnd(body, i);
         } else if (body[i] == '%') {
             i = CommentEnd(body, i);
         } else {

@@ -31,7 +31,7 @@ struct CMatrixKind {
     const char* delimiter;
     char columns;
 };
-constexpr std::array<CMatrixKind, 8> kMatrices = {{{"matrix", "", 'c'},
+constexpr std::array<CMatrixKind, 8> kMatrices = {{{"matrix", "m", 'c'},
                                                    {"pmatrix", "p", 'c'},
                                                    {"bmatrix", "b", 'c'},
                                                    {"Bmatrix", "B", 'c'},
@@ -513,33 +513,56 @@ private:
         return true;
     }
 
-    // A matrix environment at "\\begin" as a MATRIX with the delimiter letter of its kind.
+    // A matrix environment at "\\begin" as a MATRIX with the delimiter letter of its kind; an array as a MATRIX
+    // without one, holding its vertical position, its columns' alignments and rules and the rules between its rows.
     bool Matrix(std::string_view, CLatexStream& stream, std::string& out) {
         std::string_view environment;
         if (!stream.Name(environment))
             return false;
         const auto kind = std::find_if(kMatrices.begin(), kMatrices.end(),
                                        [environment](const CMatrixKind& k) { return k.environment == environment; });
-        const size_t begin = stream.Position();
-        const size_t close =
-            kind != kMatrices.end() ? EnvironmentEnd(m_math, begin, environment, EnvironmentText::Latex) : npos;
+        const bool array = environment == "array";
+        const size_t close = kind != kMatrices.end() || array
+                                 ? EnvironmentEnd(m_math, stream.Position(), environment, EnvironmentText::Latex)
+                                 : npos;
         if (close == npos || close > stream.End())
             return false;
-        CGridSource grid;
-        if (!SplitGrid(m_math.substr(begin, close - begin - environment.size() - 6), grid))
-            return false;
-        for (int rules : grid.rules) {
-            if (rules)
+        char vertical = 'c';
+        std::string letters;
+        std::vector<int> columnRules;
+        if (array) {
+            std::string_view position, spec;
+            stream.SkipBlanks();
+            if (stream.Peek() == '[') {
+                if (!stream.Option(position) || (position != "t" && position != "b"))
+                    return false;
+                vertical = position[0];
+                stream.SkipBlanks();
+            }
+            if (!stream.Group(spec) || !ParseColumnSpec(spec, letters, columnRules))
                 return false;
+        }
+        const size_t begin = stream.Position();
+        const size_t contentEnd = close - environment.size() - 6;
+        CGridSource grid;
+        if (begin > contentEnd || !SplitGrid(m_math.substr(begin, contentEnd - begin), grid))
+            return false;
+        if (!array) {
+            // The matrices of amsmath draw no rules.
+            for (int rules : grid.rules) {
+                if (rules)
+                    return false;
+            }
+            const size_t columns = grid.rows.front().size();
+            letters.assign(columns, kind->columns);
+            columnRules.assign(columns + 1, 0);
         }
         const CMathContext& context = m_context;
         const auto cell = [&context](std::string_view text, std::string& content) {
             // A cell may be set in a smaller style than its matrix (a small matrix sets them in script style).
             return CMathWriter(text, context, 0, nullptr, true).Write(content);
         };
-        const size_t columns = grid.rows.front().size();
-        if (!GridMarkup("MATRIX", kind->delimiter, 'c', std::string(columns, kind->columns),
-                        std::vector<int>(columns + 1, 0), grid, cell, out))
+        if (!GridMarkup("MATRIX", array ? "" : kind->delimiter, vertical, letters, columnRules, grid, cell, out))
             return false;
         stream.Seek(close);
         return true;

@@ -64,6 +64,8 @@ TEST_F(StyleFilterTest, MathWrittenFromTheObjectsTypesetsAsTheSource) {
         "$a+\\dots+b$ $x_1,\\dots,x_n$ $f(1,\\dots)$ $\\left(1,\\dots\\right)$ $1,2,\\dots$ $x\\dotsc; \\dotso, "
         "\\dotsi y$ $\\bm{x}+\\bm{\\alpha}$\n"
         "$$ 1,\\dots $$\n"
+        "$\\left(\\begin{array}[t]{l|r} a & b \\\\ \\hline 1 & \\begin{matrix} 2 & 3 \\end{matrix} \\end{array}\\right)$ "
+        "$\\begin{array}{|c|}\\hline x\\\\ \\hline\\end{array}$\n"
         "\\begin{equation}\\mathbf{A}=\\left(\\begin{smallmatrix}1&2\\\\3&4\\end{smallmatrix}\\right)\\label{e}"
         "\\end{equation}\n"
         "\\[ |x| = \\begin{cases} x & x \\ge 0 \\\\ -x & x < 0 \\end{cases} \\]\n"
@@ -209,6 +211,19 @@ INSTANTIATE_TEST_SUITE_P(
                        "\\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{|x|=\\MATRIX[c]{2,2}{c}\\VR{,,l,,,}{,,l,,,}{,,,,,}"
                        "\\HR{,,}\\CELL{x}\\CELL{x\\geq 0}\\CELL{-x}\\CELL{x<0}}}{1}{}{}{}}",
                        "DISPLAY SPACE", "\\begin{cases}x & x\\geq 0 \\\\ -x & x<0\\end{cases}"},
+        // An array is a matrix without delimiters that holds its columns' alignments and rules, the rules between
+        // its rows and its vertical position; amsmath's matrix has a delimiter letter of its own.
+        MathObjectCase{"ArrayWithItsColumnsRulesAndPosition",
+                       "$\\left(\\begin{array} [t]{l|r} a & b \\\\ \\hline 1 & \\begin{matrix} 2 \\end{matrix} "
+                       "\\end{array}\\right)$",
+                       "$\\left(\\MATRIX{2,2}{t}\\VR{,,l,,,}{1,,r,,,}{,,,,,}\\HR{,\\hline ,}\\CELL{a}\\CELL{b}"
+                       "\\CELL{1}\\CELL{\\MATRIX[m]{1,1}{c}\\VR{,,c,,,}{,,,,,}\\HR{,}\\CELL{2}}\\right)$",
+                       "MATH(FENCE) SPACE",
+                       "$\\left(\\begin{array}[t]{l|r}a & b \\\\ \\hline 1 & \\begin{matrix}2\\end{matrix}"
+                       "\\end{array}\\right)$"},
+        MathObjectCase{"ArrayWithColumnsTheObjectsCannotHoldStaysRaw", "$\\begin{array}{@{}c}x\\end{array}$",
+                       "\\RAWTEX{33}{$\\begin{array}{@{}c}x\\end{array}$}", "TEXBUTTON SPACE",
+                       "$\\begin{array}{@{}c}x\\end{array}$"},
         // "displaymath" is what "\[" begins: the save writes it so.
         MathObjectCase{"DisplaymathIsTheUnnumberedEquation", "\\begin{displaymath} x^2 \\end{displaymath}",
                        "\\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{x^{2}}}{1}{}{}{}}", "DISPLAY SPACE", "\\[\nx^{2}\n\\]"},
