@@ -76,7 +76,8 @@ bool CLatexBodyReader::Math(std::string_view kind, std::string_view content, std
                                [this](std::string_view text, std::string& textMarkup) {
                                    return MathText(text, textMarkup);
                                },
-                               !source.empty() && source.back() == '$'};
+                               !source.empty() && source.back() == '$' ? CMathContext::Follower::Shift
+                                                                       : CMathContext::Follower::Command};
     if (kind == "$") {
         if (!MathMarkup(content, context, 0, markup) || markup.empty())
             return false;
@@ -141,7 +142,9 @@ bool CLatexBodyReader::Table(std::string_view environment, size_t begin, size_t 
     std::string letters;
     std::vector<int> rules;
     CGridSource grid;
-    if (!ParseColumnSpec(m_source.substr(at + 1, specEnd - at - 2), letters, rules) ||
+    // An empty line in a cell is kept as it stands: written from the objects it would end the paragraph.
+    if (HasEmptyLine(m_source.substr(specEnd, contentEnd - specEnd)) ||
+        !ParseColumnSpec(m_source.substr(at + 1, specEnd - at - 2), letters, rules) ||
         !SplitGrid(m_source.substr(specEnd, contentEnd - specEnd), grid))
         return false;
     std::string markup;

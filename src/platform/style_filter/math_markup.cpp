@@ -80,7 +80,8 @@ public:
     CMathWriter(std::string_view math, const CMathContext& context, int tabs, CDisplayLine* line = nullptr,
                 bool nested = false)
         : m_math(math), m_context(context), m_names(context.names), m_tabs(tabs), m_line(line),
-          m_depth(nested ? 1 : 0), m_shiftAfter(!nested && context.shiftAfter) {}
+          m_depth(nested ? 1 : 0),
+          m_after(nested ? CMathContext::Follower::Unknown : context.after) {}
 
     bool Write(std::string& out) {
         CLatexStream stream(m_math, 0, m_math.size());
@@ -206,14 +207,20 @@ private:
     // What follows amsmath's dots, by which they choose low or centred dots and a thin space after them
     // (amsmath.sty's "\\mdots@@", "\\extra@" and "\\extrap@"): a comma; a semicolon or full stop; one of the
     // characters it takes for a binary operator or relation; a closing delimiter or the math shift; or something it
-    // passes over (a letter, a digit, an opening bracket, a brace, an alignment tab, the end of a line or cell, a math
-    // space). Anything else, a command above all, is not told apart.
+    // passes over (a letter, a digit, an opening bracket, a brace, a line break, a math space). Anything else, a
+    // command or an alignment tab above all, is not told apart.
     enum class DotsNext { Comma, Stop, Binary, Closing, Plain, Unknown };
 
     DotsNext NextToDots(const CLatexStream& stream) const {
         const size_t at = BlanksEnd(m_math, stream.Position());
-        if (at >= m_math.size())
-            return m_shiftAfter ? DotsNext::Closing : DotsNext::Plain;
+        if (at >= m_math.size()) {
+            return m_after == CMathContext::Follower::Shift     ? DotsNext::Closing
+                   : m_after == CMathContext::Follower::Command ? DotsNext::Plain
+                                                                : DotsNext::Unknown;
+        }
+        // A root's index ends at its bracket, but TeX sets it in a box of its own, where a brace follows it.
+        if (at >= stream.End() && m_math[at] == ']')
+            return DotsNext::Plain;
         const char c = m_math[at];
         if (c == ',')
             return DotsNext::Comma;
@@ -223,7 +230,7 @@ private:
             return DotsNext::Binary;
         if (c == ')' || c == ']')
             return DotsNext::Closing;
-        if (IsLetterOrDigit(c) || std::strchr("([|/&{}", c) != nullptr)
+        if (IsLetterOrDigit(c) || std::strchr("([|/{}", c) != nullptr)
             return DotsNext::Plain;
         if (c != '\\')
             return DotsNext::Unknown;
@@ -446,15 +453,8 @@ private:
     bool Alphabet(std::string_view name, CLatexStream& stream, std::string& out) {
         if (name == "bm" && !m_names.Packages().bm)
             return false;
-        stream.SkipBlanks();
-        std::string_view content;
-        if (!stream.Group(content))
-            return false;
-        out += "\\QTR{" + std::string(name) + "}{";
-        if (!Content(content, out))
-            return false;
-        out += '}';
-        return true;
+        out += "\\QTR{" + std::string(name) + "}";
+        return Argument(stream, out);
     }
 
     // "\\text{...}" as a text run.
@@ -667,7 +667,8 @@ private:
     CDisplayLine* m_line;
     // How deep in arguments and groups the math being read stands.
     int m_depth;
-    bool m_shiftAfter;
+    // What follows the math's end.
+    CMathContext::Follower m_after;
 };
 
 } // namespace

@@ -316,7 +316,7 @@ const std::set<std::string>& StructureWords() {
         "definition", "example",   "remark",      "proof",      "quote",         "quotation",  "verbatim",
         "emph",       "textit",    "textbf",      "texttt",     "textsf",        "equation",   "eqnarray",
         "align",      "flalign",   "gather",      "multline",   "tabular",       "matrix",     "pmatrix",
-        "bmatrix",    "Bmatrix",   "vmatrix",     "Vmatrix",    "hline",         "nonumber",   "notag",
+        "bmatrix",    "Bmatrix",   "vmatrix",     "Vmatrix",    "array",         "hline",      "nonumber",   "notag",
         "tag",        "t",         "b",           "label",         "footnote",   "url",        "href"};
     return words;
 }
