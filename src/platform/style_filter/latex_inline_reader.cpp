@@ -142,10 +142,8 @@ bool CLatexBodyReader::Table(std::string_view environment, size_t begin, size_t 
     std::string letters;
     std::vector<int> rules;
     CGridSource grid;
-    // An empty line in a cell is kept as it stands: written from the objects it would end the paragraph.
-    if (HasEmptyLine(m_source.substr(specEnd, contentEnd - specEnd)) ||
-        !ParseColumnSpec(m_source.substr(at + 1, specEnd - at - 2), letters, rules) ||
-        !SplitGrid(m_source.substr(specEnd, contentEnd - specEnd), grid))
+    if (!ParseColumnSpec(m_source.substr(at + 1, specEnd - at - 2), letters, rules) ||
+        !SplitGrid(m_source.substr(specEnd, contentEnd - specEnd), GridCells::Text, grid))
         return false;
     std::string markup;
     const auto cell = [this](std::string_view text, std::string& content) {

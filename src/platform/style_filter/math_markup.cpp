@@ -545,7 +545,7 @@ private:
         const size_t begin = stream.Position();
         const size_t contentEnd = close - environment.size() - 6;
         CGridSource grid;
-        if (begin > contentEnd || !SplitGrid(m_math.substr(begin, contentEnd - begin), grid))
+        if (begin > contentEnd || !SplitGrid(m_math.substr(begin, contentEnd - begin), GridCells::Math, grid))
             return false;
         if (!array) {
             // The matrices of amsmath draw no rules.
