@@ -71,13 +71,13 @@ bool DisplayMarkup(std::string_view environment, std::string_view content, const
         CDisplayLine numbering;
         numbering.numbered = numbered;
         std::string cell;
-        // A line break follows a line but the last; "\\]", "\\end" or "$$" the last of a display of one line, and
+        // A line break follows a line but the last; what follows the display the last of a display of one line, and
         // the template of an alignment's cell the last of the others.
         CMathContext lineContext = context;
         if (line.data() != lines.back().data())
             lineContext.after = CMathContext::Follower::Command;
-        else if (kind->single)
-            lineContext.after = environment == "$$" ? CMathContext::Follower::Shift : CMathContext::Follower::Command;
+        else if (!kind->single)
+            lineContext.after = CMathContext::Follower::Unknown;
         // An empty line would come back with the alignment marks of its type.
         if (!MathLineMarkup(line, lineContext, kind->tabs, numbering, cell) || (cell.empty() && kind->tabs > 0))
             return false;

@@ -406,7 +406,8 @@ private:
             const auto amsmath =
                 std::find_if(kAmsmathFenceWords.begin(), kAmsmathFenceWords.end(),
                              [&token](const auto& word) { return word.first == token.name; });
-            if (amsmath == kAmsmathFenceWords.end() || !m_names.Packages().amsmath || m_names.IsDocumentWord(token.name))
+            if (amsmath == kAmsmathFenceWords.end() || !m_names.Packages().amsmath ||
+                m_names.IsDocumentWord(token.name))
                 return false;
             out += amsmath->second;
         }

@@ -64,7 +64,8 @@ TEST_F(StyleFilterTest, MathWrittenFromTheObjectsTypesetsAsTheSource) {
         "$a+\\dots+b$ $x_1,\\dots,x_n$ $f(1,\\dots)$ $\\left(1,\\dots\\right)$ $1,2,\\dots$ $x\\dotsc; \\dotso, "
         "\\dotsi y$ $\\bm{x}+\\bm{\\alpha}$\n"
         "$$ 1,\\dots $$\n"
-        "$\\left(\\begin{array}[t]{l|r} a & b \\\\ \\hline 1 & \\begin{matrix} 2 & 3 \\end{matrix} \\end{array}\\right)$ "
+        "$\\left(\\begin{array}[t]{l|r} a & b \\\\ \\hline 1 & \\begin{matrix} 2 & 3 \\end{matrix} "
+        "\\end{array}\\right)$ "
         "$\\begin{array}{|c|}\\hline x\\\\ \\hline\\end{array}$\n"
         "\\begin{equation}\\mathbf{A}=\\left(\\begin{smallmatrix}1&2\\\\3&4\\end{smallmatrix}\\right)\\label{e}"
         "\\end{equation}\n"
@@ -171,9 +172,9 @@ INSTANTIATE_TEST_SUITE_P(
                        "\\{1,\\dots\\} 1,\\dots$\n\\end{document}\n",
                        "$a+\\cdots +b,x_{1},\\ldots ,x_{n},f(1,\\ldots \\,)\\{1,\\ldots \\,\\}1,\\ldots \\,$",
                        "MATH(WORD SPECCHAR:43 SPECCHAR:8943 SPECCHAR:43 WORD SPECCHAR:44 WORD SCRIPT SPECCHAR:44 "
-                       "SPECCHAR:8230 SPECCHAR:44 WORD SCRIPT SPECCHAR:44 WORD SPECCHAR:40 WORD SPECCHAR:44 SPECCHAR:8230 "
-                       "UBSPACE SPECCHAR:41 SPECCHAR:123 WORD SPECCHAR:44 SPECCHAR:8230 UBSPACE SPECCHAR:125 WORD "
-                       "SPECCHAR:44 SPECCHAR:8230 UBSPACE) SPACE",
+                       "SPECCHAR:8230 SPECCHAR:44 WORD SCRIPT SPECCHAR:44 WORD SPECCHAR:40 WORD SPECCHAR:44 "
+                       "SPECCHAR:8230 UBSPACE SPECCHAR:41 SPECCHAR:123 WORD SPECCHAR:44 SPECCHAR:8230 UBSPACE "
+                       "SPECCHAR:125 WORD SPECCHAR:44 SPECCHAR:8230 UBSPACE) SPACE",
                        "$a+\\cdots +b,x_{1},\\ldots ,x_{n},f(1,\\ldots \\,)\\{1,\\ldots \\,\\}1,\\ldots \\,$"},
         MathObjectCase{"AmsmathDotsOfEachKind",
                        "\\documentclass{amsart}\n\\begin{document}\n$x\\dotsc; \\dotso, \\dotsc, \\dotsi y$\n"
@@ -187,6 +188,12 @@ INSTANTIATE_TEST_SUITE_P(
         MathObjectCase{"AmsmathDotsBeforeACommandStayRaw",
                        "\\documentclass{amsart}\n\\begin{document}\n$a\\dots\\cong b$\n\\end{document}\n",
                        "\\RAWTEX{15}{$a\\dots\\cong b$}", "TEXBUTTON SPACE", "$a\\dots\\cong b$"},
+        // At the end of an alignment's cell TeX's cell template follows them, which they are not told to see.
+        MathObjectCase{"AmsmathDotsEndingAnAlignmentStayRaw",
+                       "\\documentclass{amsart}\n\\begin{document}\n\\begin{align*}a&=b,\\dots\\end{align*}\n"
+                       "\\end{document}\n",
+                       "\\RAWTEX{36}{\\begin{align*}a&=b,\\dots\\end{align*}}", "TEXBUTTON SPACE",
+                       "\\begin{align*}a&=b,\\dots\\end{align*}"},
         MathObjectCase{"AmsmathDotsWithoutAmsmathStayRaw", "$a,\\dotsc,b$", "\\RAWTEX{12}{$a,\\dotsc,b$}",
                        "TEXBUTTON SPACE", "$a,\\dotsc,b$"},
         // The bm package's bold is a run of its own tag, written back as it was read.
