@@ -849,13 +849,14 @@ def math_formula(name, latex, numbered):
 # button filled light grey); the control file holds a command the document defines, which stays raw, so that the
 # box is seen to be found. The equation's key is a grey box too, at the right margin, which the count leaves out.
 CONSTRUCTS = (
-    "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n"
+    "\\documentclass{article}\n\\usepackage{amsmath,bm}\n\\begin{document}\n"
     "Accents $\\bar{x}\\ge 0$ and $\\hat{y}\\to\\vec{v}$ and $\\overline{ab}$ and $\\hat{i}$.\n\n"
     "Bars $\\left\\lvert x\\right\\rvert$ and boxes $x\\mbox{ if } y$.\n\n"
     "Alphabets $\\mathbf{A}=(a_{ij})$ and $\\mathcal{L}$ and $\\text{if } x\\ne 1$.\n\n"
     "Roots $\\sqrt[3]{8}$ and fences $\\left( \\frac{x}{2} \\right)^2$ and $\\binom{n}{k}$.\n\n"
     "Limits $\\lim_{h\\to 0}$ and spaces $a\\,b\\quad c$ and $\\overset{!}{=}$.\n\n"
     "A matrix \\[ \\begin{pmatrix} a & b \\\\ c & d \\end{pmatrix} \\]\n\n"
+    "Dots $x_1,\\dots,x_n$ and $a+\\dots+b$, bold $\\bm{x}$ and $\\begin{array}{c|c} 1 & 2 \\end{array}$.\n\n"
     "\\begin{equation}\n\\hat{y} = \\vec{v} \\label{e1}\n\\end{equation}\n\n"
     "Words w\u00e4chst and a note\\footnote{A note.} and \\url{https://example.org}.\n"
     "\\end{document}\n"

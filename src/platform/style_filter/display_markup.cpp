@@ -1,7 +1,6 @@
 // Display environments as DISPLAY objects.
 
 #include "latex_source.h"
-#include "latex_stream.h"
 #include "math_markup.h"
 
 #include <string>
@@ -15,16 +14,19 @@ struct CDisplayKind {
     const char* environment;
     int type;
     int tabs;
+    // A display of one line, not an alignment.
+    bool single = false;
 };
 
 // Each environment has a display type of its own (numbered t, unnumbered t + 6) so that it is written back as the
 // same environment. "\[", "$$" and "displaymath" (which "\[" begins) are the unnumbered equation that "equation*"
 // also is: the objects' further types align their lines at a relation and are written as an align of one column once
 // edited.
-const CDisplayKind kDisplays[] = {{"equation", 0, 0}, {"equation*", 6, 0}, {"eqnarray", 1, 2}, {"eqnarray*", 7, 2},
-                                  {"align", 2, 1},    {"align*", 8, 1},    {"flalign", 3, 1},  {"flalign*", 9, 1},
-                                  {"gather", 4, 0},   {"gather*", 10, 0},  {"multline", 5, 0}, {"multline*", 11, 0},
-                                  {"\\[", 6, 0},      {"$$", 6, 0},        {"displaymath", 6, 0}};
+const CDisplayKind kDisplays[] = {
+    {"equation", 0, 0, true}, {"equation*", 6, 0, true}, {"eqnarray", 1, 2},   {"eqnarray*", 7, 2},
+    {"align", 2, 1},          {"align*", 8, 1},          {"flalign", 3, 1},    {"flalign*", 9, 1},
+    {"gather", 4, 0},         {"gather*", 10, 0},        {"multline", 5, 0},   {"multline*", 11, 0},
+    {"\\[", 6, 0, true},      {"$$", 6, 0, true},        {"displaymath", 6, 0, true}};
 
 } // namespace
 
@@ -57,12 +59,7 @@ bool DisplayMarkup(std::string_view environment, std::string_view content, const
             i = close;
         } else if (content[i] == '\\') {
             // The rows of a matrix in the line are the matrix's.
-            CLatexStream environment(content, ControlSequenceEnd(content, i), content.size());
-            std::string_view name;
-            const size_t close = StartsControlWord(content, i, "\\begin") && environment.Name(name)
-                                     ? EnvironmentEnd(content, environment.Position(), name, EnvironmentText::Latex)
-                                     : npos;
-            i = close != npos ? close : ControlSequenceEnd(content, i);
+            i = CommandOrEnvironmentEnd(content, i);
         } else if (content[i] == '%') {
             return false;
         } else {
@@ -74,8 +71,15 @@ bool DisplayMarkup(std::string_view environment, std::string_view content, const
         CDisplayLine numbering;
         numbering.numbered = numbered;
         std::string cell;
+        // A line break follows a line but the last; what follows the display the last of a display of one line, and
+        // the template of an alignment's cell the last of the others.
+        CMathContext lineContext = context;
+        if (line.data() != lines.back().data())
+            lineContext.after = CMathContext::Follower::Command;
+        else if (!kind->single)
+            lineContext.after = CMathContext::Follower::Unknown;
         // An empty line would come back with the alignment marks of its type.
-        if (!MathLineMarkup(line, context, kind->tabs, numbering, cell) || (cell.empty() && kind->tabs > 0))
+        if (!MathLineMarkup(line, lineContext, kind->tabs, numbering, cell) || (cell.empty() && kind->tabs > 0))
             return false;
         written += "\\DISPLAYLINE{\\CELL{" + cell + "}}";
         if (!numbered) {

@@ -28,7 +28,7 @@ bool IsBlankText(std::string_view text) {
 
 } // namespace
 
-bool SplitGrid(std::string_view body, CGridSource& grid) {
+bool SplitGrid(std::string_view body, GridCells cells, CGridSource& grid) {
     grid = {};
     int rules = 0;
     size_t at = TakeRules(body, 0, rules);
@@ -63,7 +63,7 @@ bool SplitGrid(std::string_view body, CGridSource& grid) {
             if (i == npos)
                 return false;
         } else if (body[i] == '\\') {
-            i = ControlSequenceEnd(body, i);
+            i = cells == GridCells::Math ? CommandOrEnvironmentEnd(body, i) : ControlSequenceEnd(body, i);
         } else if (body[i] == '%') {
             i = CommentEnd(body, i);
         } else {

@@ -12,9 +12,13 @@ struct CGridSource {
     std::vector<int> rules;
 };
 
+// What a grid's cells hold: math, where an environment inside a cell keeps its own rows and cells; or text, cut at
+// every "&" and "\\" outside braces, so that a table holding an environment with rows of its own stays as written.
+enum class GridCells { Math, Text };
+
 // Cuts the body into rows at "\\" and cells at "&"; false for what the grid markup cannot hold (a row with a
 // spacing or starred break, a partial rule, rows of different lengths).
-bool SplitGrid(std::string_view body, CGridSource& grid);
+bool SplitGrid(std::string_view body, GridCells cells, CGridSource& grid);
 
 // The grid markup of a TABLE or MATRIX: the keyword, a delimiter bracket (empty for none), "{columns,rows}" and the
 // vertical alignment letter, the column groups with their alignment letters and rule counts, the row rules, and the

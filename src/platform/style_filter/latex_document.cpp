@@ -295,10 +295,13 @@ bool NamesOneOf(std::string_view list, std::initializer_list<std::string_view> n
     return false;
 }
 
-// Whether the document loads amsmath or a part of it.
-bool HasAmsmath(const CLatexDocument& document) {
-    return NamesOneOf(document.packages, {"amsmath", "amstext", "mathtools"}) ||
-           NamesOneOf(document.classLine, {"amsart", "amsbook", "amsproc"});
+// The packages of math that the document loads, itself or through its class.
+CMathNames::CPackages MathPackages(const CLatexDocument& document) {
+    const bool amsmath = NamesOneOf(document.packages, {"amsmath", "mathtools"}) ||
+                         NamesOneOf(document.classLine, {"amsart", "amsbook", "amsproc"});
+    return {.amstext = amsmath || NamesOneOf(document.packages, {"amstext"}),
+            .amsmath = amsmath,
+            .bm = NamesOneOf(document.packages, {"bm"})};
 }
 
 // The document read with its characters beyond ASCII taken to be in the encoding `reading`.
@@ -329,7 +332,7 @@ CLatexDocument ReadInEncoding(std::string_view source, const CStyleTags& tags, c
     document.definitions = TakeDefinitions(preamble, documentTags);
     std::vector<CSourceSpan> ours;
     ReadPreamble(preamble, start, reader, documentNames, document, ours);
-    documentNames.SetAmsmath(HasAmsmath(document));
+    documentNames.SetPackages(MathPackages(document));
     document.encoding = EncodingOf(source, ours);
     document.bodyBegin = bodyBegin;
     size_t bodyEnd = DocumentBound(source, bodyBegin, "end", documentTags);

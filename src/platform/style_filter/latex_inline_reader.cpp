@@ -72,9 +72,12 @@ CLatexBodyReader::InlineHandler CLatexBodyReader::InlineHandlerOf(std::string_vi
 bool CLatexBodyReader::Math(std::string_view kind, std::string_view content, std::string_view source,
                             CBodyBuilder& builder) {
     std::string markup;
-    const CMathContext context{m_names, [this](std::string_view text, std::string& textMarkup) {
+    const CMathContext context{m_names,
+                               [this](std::string_view text, std::string& textMarkup) {
                                    return MathText(text, textMarkup);
-                               }};
+                               },
+                               !source.empty() && source.back() == '$' ? CMathContext::Follower::Shift
+                                                                       : CMathContext::Follower::Command};
     if (kind == "$") {
         if (!MathMarkup(content, context, 0, markup) || markup.empty())
             return false;
@@ -140,7 +143,7 @@ bool CLatexBodyReader::Table(std::string_view environment, size_t begin, size_t 
     std::vector<int> rules;
     CGridSource grid;
     if (!ParseColumnSpec(m_source.substr(at + 1, specEnd - at - 2), letters, rules) ||
-        !SplitGrid(m_source.substr(specEnd, contentEnd - specEnd), grid))
+        !SplitGrid(m_source.substr(specEnd, contentEnd - specEnd), GridCells::Text, grid))
         return false;
     std::string markup;
     const auto cell = [this](std::string_view text, std::string& content) {

@@ -144,6 +144,18 @@ size_t EnvironmentEnd(std::string_view source, size_t at, std::string_view name,
     return npos;
 }
 
+size_t CommandOrEnvironmentEnd(std::string_view source, size_t at) {
+    const size_t next = ControlSequenceEnd(source, at);
+    if (!StartsControlWord(source, at, "\\begin") || next >= source.size() || source[next] != '{')
+        return next;
+    const size_t close = source.find('}', next);
+    const std::string_view name = close == npos ? std::string_view() : source.substr(next + 1, close - next - 1);
+    if (name.empty() || name.find_first_of("\\{%") != npos)
+        return next;
+    const size_t end = EnvironmentEnd(source, close + 1, name, EnvironmentText::Latex);
+    return end != npos ? end : next;
+}
+
 bool HoldsBlankLine(std::string_view source, size_t at, size_t end) {
     const std::string_view blanks = source.substr(at, end - at);
     const size_t first = blanks.find('\n');

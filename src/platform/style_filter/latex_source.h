@@ -41,6 +41,9 @@ size_t VerbDelimiter(std::string_view source, size_t at, size_t nameEnd, size_t 
 enum class EnvironmentText { Latex, Verbatim };
 // From just after "\begin{name}": past the "\end{name}" that closes it, nested environments of the same name counted.
 size_t EnvironmentEnd(std::string_view source, size_t at, std::string_view name, EnvironmentText text);
+// From a backslash: past its control sequence, or past the whole environment that a "\begin{name}" there opens and
+// the source closes, so that the rows and cells of an environment inside a row or cell stay its own.
+size_t CommandOrEnvironmentEnd(std::string_view source, size_t at);
 // Whether the blanks from `at` to `end` make an empty line, which ends a paragraph: they hold two line ends, or one
 // where they begin a line (after a comment or a control symbol that took the line end before them).
 bool HoldsBlankLine(std::string_view source, size_t at, size_t end);

@@ -21,12 +21,16 @@ const char* const kDisplayEnvironments[] = {"equation", "eqnarray",  "align",   
                                             "multline", "\\[",       "eqnarray*", "align*",  "flalign*",
                                             "gather*",  "multline*", "align*",    "align*"};
 
-// The environment of a matrix by its delimiter letter.
+// The environment of a matrix by its delimiter letter; one without a letter is an array.
 std::string MatrixEnvironment(std::string_view delimiter) {
+    if (delimiter.empty())
+        return "array";
     if (delimiter == "s")
         return "smallmatrix";
     if (delimiter == "c")
         return "cases";
+    if (delimiter == "m")
+        return "matrix";
     return std::string(delimiter) + "matrix";
 }
 
@@ -347,15 +351,14 @@ private:
                 // An empty last row is read as one only with its own line break.
                 body += "\\\\";
         }
-        if (table) {
-            out += "\\begin{tabular}";
+        const std::string environment = table ? "tabular" : MatrixEnvironment(delimiter);
+        out += "\\begin{" + environment + "}";
+        if (table || delimiter.empty()) {
             if (vertical != "c")
                 out += "[" + std::string(vertical) + "]";
-            out += "{" + spec + "}" + OnLines(body) + "\\end{tabular}";
-        } else {
-            const std::string environment = MatrixEnvironment(delimiter);
-            out += "\\begin{" + environment + "}" + body + "\\end{" + environment + "}";
+            out += "{" + spec + "}";
         }
+        out += (table ? OnLines(body) : body) + "\\end{" + environment + "}";
         return true;
     }
 

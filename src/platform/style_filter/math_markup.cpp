@@ -31,7 +31,7 @@ struct CMatrixKind {
     const char* delimiter;
     char columns;
 };
-constexpr std::array<CMatrixKind, 8> kMatrices = {{{"matrix", "", 'c'},
+constexpr std::array<CMatrixKind, 8> kMatrices = {{{"matrix", "m", 'c'},
                                                    {"pmatrix", "p", 'c'},
                                                    {"bmatrix", "b", 'c'},
                                                    {"Bmatrix", "B", 'c'},
@@ -40,9 +40,9 @@ constexpr std::array<CMatrixKind, 8> kMatrices = {{{"matrix", "", 'c'},
                                                    {"smallmatrix", "s", 'c'},
                                                    {"cases", "c", 'l'}}};
 
-// The math alphabets and bold, read as runs of their tag.
-constexpr std::array<std::string_view, 9> kAlphabets = {"mathbf", "mathrm",  "mathit",   "mathsf",    "mathtt",
-                                                        "mathcal", "mathbb", "mathfrak", "boldsymbol"};
+// The math alphabets and bold (amsmath's and the bm package's), read as runs of their tag.
+constexpr std::array<std::string_view, 10> kAlphabets = {"mathbf",  "mathrm", "mathit",   "mathsf",     "mathtt",
+                                                         "mathcal", "mathbb", "mathfrak", "boldsymbol", "bm"};
 
 // The delimiters a fence grows: the characters, and the words, which the objects write with a blank after them.
 constexpr std::string_view kFenceCharacters = "()[]|/.";
@@ -80,7 +80,8 @@ public:
     CMathWriter(std::string_view math, const CMathContext& context, int tabs, CDisplayLine* line = nullptr,
                 bool nested = false)
         : m_math(math), m_context(context), m_names(context.names), m_tabs(tabs), m_line(line),
-          m_depth(nested ? 1 : 0) {}
+          m_depth(nested ? 1 : 0),
+          m_after(nested ? CMathContext::Follower::Unknown : context.after) {}
 
     bool Write(std::string& out) {
         CLatexStream stream(m_math, 0, m_math.size());
@@ -91,7 +92,7 @@ private:
     using Handler = bool (CMathWriter::*)(std::string_view name, CLatexStream& stream, std::string& out);
 
     static Handler HandlerOf(std::string_view name) {
-        static const std::array<std::pair<std::string_view, Handler>, 28> handlers = {{
+        static const std::array<std::pair<std::string_view, Handler>, 31> handlers = {{
             {"begin", &CMathWriter::Matrix},
             {"{", &CMathWriter::Symbol},
             {"}", &CMathWriter::Symbol},
@@ -119,6 +120,9 @@ private:
             {"nonumber", &CMathWriter::LineCommand},
             {"notag", &CMathWriter::LineCommand},
             {"dots", &CMathWriter::Dots},
+            {"dotsc", &CMathWriter::Dots},
+            {"dotso", &CMathWriter::Dots},
+            {"dotsi", &CMathWriter::Dots},
             {"not", &CMathWriter::Negation},
         }};
         for (const auto& [handled, handler] : handlers) {
@@ -200,11 +204,74 @@ private:
         return true;
     }
 
-    // "\\dots" is "\\ldots" in math but where amsmath chooses the dots by what follows.
-    bool Dots(std::string_view, CLatexStream&, std::string& out) {
-        if (m_names.HasAmsmath())
+    // What follows amsmath's dots, by which they choose low or centred dots and a thin space after them
+    // (amsmath.sty's "\\mdots@@", "\\extra@" and "\\extrap@"): a comma; a semicolon or full stop; one of the
+    // characters it takes for a binary operator or relation; a closing delimiter or the math shift; or something it
+    // passes over (a letter, a digit, an opening bracket, a brace, a line break, a math space). Anything else, a
+    // command or an alignment tab above all, is not told apart.
+    enum class DotsNext { Comma, Stop, Binary, Closing, Plain, Unknown };
+
+    DotsNext NextToDots(const CLatexStream& stream) const {
+        const size_t at = BlanksEnd(m_math, stream.Position());
+        if (at >= m_math.size()) {
+            return m_after == CMathContext::Follower::Shift     ? DotsNext::Closing
+                   : m_after == CMathContext::Follower::Command ? DotsNext::Plain
+                                                                : DotsNext::Unknown;
+        }
+        // A root's index ends at its bracket, but TeX sets it in a box of its own, where a brace follows it.
+        if (at >= stream.End() && m_math[at] == ']')
+            return DotsNext::Plain;
+        const char c = m_math[at];
+        if (c == ',')
+            return DotsNext::Comma;
+        if (c == ';' || c == '.')
+            return DotsNext::Stop;
+        if (std::strchr("+=<>-*:", c) != nullptr)
+            return DotsNext::Binary;
+        if (c == ')' || c == ']')
+            return DotsNext::Closing;
+        if (IsLetterOrDigit(c) || std::strchr("([|/{}", c) != nullptr)
+            return DotsNext::Plain;
+        if (c != '\\')
+            return DotsNext::Unknown;
+        const std::string_view name = m_math.substr(at + 1, ControlSequenceEnd(m_math, at) - at - 1);
+        static constexpr std::array<std::string_view, 13> closing = {
+            "}", "rbrace", "rbrack", "rangle", "rceil", "rfloor", "rgroup", "rmoustache", "right", "bigr", "Bigr",
+            "biggr", "Biggr"};
+        static constexpr std::array<std::string_view, 7> plain = {"\\", ",", ";", ":", "!", "quad", "qquad"};
+        if (m_names.IsDocumentWord(name))
+            return DotsNext::Unknown;
+        if (std::find(closing.begin(), closing.end(), name) != closing.end())
+            return DotsNext::Closing;
+        return std::find(plain.begin(), plain.end(), name) != plain.end() ? DotsNext::Plain : DotsNext::Unknown;
+    }
+
+    // "\\dots" is "\\ldots" in math. With amsmath it and "\\dotsc", "\\dotso" and "\\dotsi" are the low or
+    // centred dots that what follows makes of them, with the thin space that it adds: the objects' dots, which
+    // amsmath follows with no space of their own but for the centred dots, whose space comes back by the same rule.
+    bool Dots(std::string_view name, CLatexStream& stream, std::string& out) {
+        if (!m_names.Packages().amsmath) {
+            if (name != "dots")
+                return false;
+            out += "\\ldots ";
+            return true;
+        }
+        const DotsNext next = NextToDots(stream);
+        if (next == DotsNext::Unknown)
             return false;
-        out += "\\ldots ";
+        if (name == "dotsi") {
+            if (next != DotsNext::Binary && next != DotsNext::Plain)
+                return false;
+            out += "\\!\\cdots ";
+            return true;
+        }
+        if (name == "dots" && next == DotsNext::Binary) {
+            out += "\\cdots ";
+            return true;
+        }
+        const bool space = next == DotsNext::Closing || (name == "dotsc" && next == DotsNext::Stop) ||
+                           (name == "dotso" && (next == DotsNext::Comma || next == DotsNext::Stop));
+        out += space ? "\\ldots \\," : "\\ldots ";
         return true;
     }
 
@@ -339,7 +406,8 @@ private:
             const auto amsmath =
                 std::find_if(kAmsmathFenceWords.begin(), kAmsmathFenceWords.end(),
                              [&token](const auto& word) { return word.first == token.name; });
-            if (amsmath == kAmsmathFenceWords.end() || !m_names.HasAmsmath() || m_names.IsDocumentWord(token.name))
+            if (amsmath == kAmsmathFenceWords.end() || !m_names.Packages().amsmath ||
+                m_names.IsDocumentWord(token.name))
                 return false;
             out += amsmath->second;
         }
@@ -384,15 +452,10 @@ private:
 
     // A math alphabet or bold as a run of its tag.
     bool Alphabet(std::string_view name, CLatexStream& stream, std::string& out) {
-        stream.SkipBlanks();
-        std::string_view content;
-        if (!stream.Group(content))
+        if (name == "bm" && !m_names.Packages().bm)
             return false;
-        out += "\\QTR{" + std::string(name) + "}{";
-        if (!Content(content, out))
-            return false;
-        out += '}';
-        return true;
+        out += "\\QTR{" + std::string(name) + "}";
+        return Argument(stream, out);
     }
 
     // "\\text{...}" as a text run.
@@ -409,7 +472,7 @@ private:
     // "\\mbox{...}" keeps the text's size where "\\text" shrinks with the style: it is the same text run only at
     // the math's own level, written back as amsmath's "\\text".
     bool Box(std::string_view name, CLatexStream& stream, std::string& out) {
-        return m_depth == 0 && m_names.HasAmsmath() && Text(name, stream, out);
+        return m_depth == 0 && m_names.Packages().amstext && Text(name, stream, out);
     }
 
     // A text command of amsmath in math as a text run holding the command's tagged run.
@@ -417,7 +480,7 @@ private:
         stream.SkipBlanks();
         std::string_view content;
         std::string markup;
-        if (!m_names.HasAmsmath() || !m_context.text || !stream.Group(content) ||
+        if (!m_names.Packages().amstext || !m_context.text || !stream.Group(content) ||
             !m_context.text(content, markup) || markup.empty())
             return false;
         out += "\\text{\\QTR{" + std::string(name) + "}{" + markup + "}}";
@@ -451,33 +514,56 @@ private:
         return true;
     }
 
-    // A matrix environment at "\\begin" as a MATRIX with the delimiter letter of its kind.
+    // A matrix environment at "\\begin" as a MATRIX with the delimiter letter of its kind; an array as a MATRIX
+    // without one, holding its vertical position, its columns' alignments and rules and the rules between its rows.
     bool Matrix(std::string_view, CLatexStream& stream, std::string& out) {
         std::string_view environment;
         if (!stream.Name(environment))
             return false;
         const auto kind = std::find_if(kMatrices.begin(), kMatrices.end(),
                                        [environment](const CMatrixKind& k) { return k.environment == environment; });
-        const size_t begin = stream.Position();
-        const size_t close =
-            kind != kMatrices.end() ? EnvironmentEnd(m_math, begin, environment, EnvironmentText::Latex) : npos;
+        const bool array = environment == "array";
+        const size_t close = kind != kMatrices.end() || array
+                                 ? EnvironmentEnd(m_math, stream.Position(), environment, EnvironmentText::Latex)
+                                 : npos;
         if (close == npos || close > stream.End())
             return false;
-        CGridSource grid;
-        if (!SplitGrid(m_math.substr(begin, close - begin - environment.size() - 6), grid))
-            return false;
-        for (int rules : grid.rules) {
-            if (rules)
+        char vertical = 'c';
+        std::string letters;
+        std::vector<int> columnRules;
+        if (array) {
+            std::string_view position, spec;
+            stream.SkipBlanks();
+            if (stream.Peek() == '[') {
+                if (!stream.Option(position) || (position != "t" && position != "b"))
+                    return false;
+                vertical = position[0];
+                stream.SkipBlanks();
+            }
+            if (!stream.Group(spec) || !ParseColumnSpec(spec, letters, columnRules))
                 return false;
+        }
+        const size_t begin = stream.Position();
+        const size_t contentEnd = close - environment.size() - 6;
+        CGridSource grid;
+        if (begin > contentEnd || !SplitGrid(m_math.substr(begin, contentEnd - begin), GridCells::Math, grid))
+            return false;
+        if (!array) {
+            // The matrices of amsmath draw no rules.
+            for (int rules : grid.rules) {
+                if (rules)
+                    return false;
+            }
+            const size_t columns = grid.rows.front().size();
+            letters.assign(columns, kind->columns);
+            columnRules.assign(columns + 1, 0);
         }
         const CMathContext& context = m_context;
         const auto cell = [&context](std::string_view text, std::string& content) {
             // A cell may be set in a smaller style than its matrix (a small matrix sets them in script style).
             return CMathWriter(text, context, 0, nullptr, true).Write(content);
         };
-        const size_t columns = grid.rows.front().size();
-        if (!GridMarkup("MATRIX", kind->delimiter, 'c', std::string(columns, kind->columns),
-                        std::vector<int>(columns + 1, 0), grid, cell, out))
+        if (!GridMarkup("MATRIX", array ? "" : kind->delimiter, vertical, letters, columnRules, grid, cell, out))
             return false;
         stream.Seek(close);
         return true;
@@ -582,6 +668,8 @@ private:
     CDisplayLine* m_line;
     // How deep in arguments and groups the math being read stands.
     int m_depth;
+    // What follows the math's end.
+    CMathContext::Follower m_after;
 };
 
 } // namespace

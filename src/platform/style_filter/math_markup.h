@@ -15,6 +15,11 @@ using MathTextReader = std::function<bool(std::string_view text, std::string& ma
 struct CMathContext {
     const CMathNames& names;
     MathTextReader text;
+    // What follows the math, which amsmath's dots look at: the math shift ("$"), a command they pass over ("\\)",
+    // "\\]", "\\end", a line break), or what they cannot be told to see (the template that TeX puts in at the end
+    // of an alignment's cell).
+    enum class Follower { Shift, Command, Unknown };
+    Follower after = Follower::Unknown;
 };
 
 // Math source in the objects' markup when every token of it has a form there: letters, digits, operators and

@@ -24,10 +24,16 @@ public:
     static std::string_view AliasMarkup(std::string_view name);
     // The math accent command of a combining mark; empty for a mark that has none.
     static std::string_view AccentCommand(char16_t mark);
-    // Whether the document has amsmath's math (or a part of it): "\\textbf" and the like typeset in math as "\\text"
-    // holding them, and "\\dots" chooses its dots by what follows.
-    bool HasAmsmath() const { return m_amsmath; }
-    void SetAmsmath(bool has) { m_amsmath = has; }
+    // The packages whose math the document has: amsmath's text commands (amstext, which amsmath loads: "\\textbf"
+    // and the like typeset in math as "\\text" holding them), amsmath itself ("\\dots" chooses its dots by what
+    // follows, and its own delimiters), and the bm package's bold ("\\bm").
+    struct CPackages {
+        bool amstext = false;
+        bool amsmath = false;
+        bool bm = false;
+    };
+    const CPackages& Packages() const { return m_packages; }
+    void SetPackages(const CPackages& packages) { m_packages = packages; }
     // A word the document defines for itself: it is kept as written, never read with the objects' meaning.
     void Remove(std::string_view name) {
         if (const auto found = m_names.find(name); found != m_names.end())
@@ -45,5 +51,5 @@ private:
     std::map<std::string, char16_t, std::less<>> m_marks;
     std::set<std::string, std::less<>> m_documentWords;
     std::string m_encoding;
-    bool m_amsmath = false;
+    CPackages m_packages;
 };

@@ -316,7 +316,7 @@ const std::set<std::string>& StructureWords() {
         "definition", "example",   "remark",      "proof",      "quote",         "quotation",  "verbatim",
         "emph",       "textit",    "textbf",      "texttt",     "textsf",        "equation",   "eqnarray",
         "align",      "flalign",   "gather",      "multline",   "tabular",       "matrix",     "pmatrix",
-        "bmatrix",    "Bmatrix",   "vmatrix",     "Vmatrix",    "hline",         "nonumber",   "notag",
+        "bmatrix",    "Bmatrix",   "vmatrix",     "Vmatrix",    "array",         "hline",      "nonumber",   "notag",
         "tag",        "t",         "b",           "label",         "footnote",   "url",        "href"};
     return words;
 }
@@ -670,7 +670,9 @@ TEST_F(StyleFilterTest, RealDocumentsSavedWithAnEditChangeThatParagraphAlone) {
         const std::map<std::string, int> own = LetterAndDigitRuns(WithoutMarkupWords(body));
         std::string foreign;
         for (const auto& [word, count] : LetterAndDigitRuns(KeptSource(inside))) {
-            if (!own.count(word) && !StructureWords().count(word))
+            // An array's or a table's columns ("lcr") are the objects' column letters.
+            const bool columns = word.find_first_not_of("lcr") == std::string::npos;
+            if (!own.count(word) && !StructureWords().count(word) && !columns)
                 foreign += " " + word;
         }
         if (added.find("Zq") != std::string::npos && !emptyLine && foreign.empty())

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"MatricesAreMatricesWithTheirDelimiters",
                    "$\\begin{pmatrix} a & \\alpha \\\\ 1 & 2 \\end{pmatrix} \\begin{matrix} x \\end{matrix}$",
                    {kPlain + "$\\MATRIX[p]{2,2}{c}\\VR{,,c,,,}{,,c,,,}{,,,,,}\\HR{,,}\\CELL{a}\\CELL{\\alpha }\\CELL{1}"
-                             "\\CELL{2}\\MATRIX{1,1}{c}\\VR{,,c,,,}{,,,,,}\\HR{,}\\CELL{x}$"}},
+                             "\\CELL{2}\\MATRIX[m]{1,1}{c}\\VR{,,c,,,}{,,,,,}\\HR{,}\\CELL{x}$"}},
         // A grid the objects cannot hold as it stands is kept raw.
         SourceCase{"ATableWithPartialRulesIsKeptRaw",
                    "\\begin{tabular}{c}a\\\\\\cline{1-1}b\\end{tabular}",

@@ -55,12 +55,18 @@ TEST_F(StyleFilterTest, MathWrittenFromTheObjectsTypesetsAsTheSource) {
     if (!CanTypeset() || std::system("command -v pdftoppm > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "no pdflatex or pdftoppm";
     const std::string source =
-        "\\documentclass{article}\n\\usepackage{amsmath,amssymb}\n\\pagestyle{empty}\n\\begin{document}\n"
+        "\\documentclass{article}\n\\usepackage{amsmath,amssymb,bm}\n\\pagestyle{empty}\n\\begin{document}\n"
         "$\\bar{x}\\ge 0$ $\\hat w+\\tilde{A}$ $\\hat{i}+\\vec j_1$ $\\hat{xy} + \\vec v + \\tilde{\\alpha}$ $\\lim_{h\\to 0} f$ $p \\iff q$\n"
         "$A\\backslash B \\not\\in C$ $a\\,b\\:c\\;d\\!e\\quad f\\hspace{1em}g$ $\\sum\\limits_{i} x_i \\operatorname{rank} A$\n"
         "$\\mathcal{F}\\subset\\mathbb{R}$ $x \\text{ if } y$ $x_{\\textrm{max}} = \\textbf{b}$ $\\sqrt[3]{8}$\n"
         "$\\left\\langle x \\middle| y\\right\\rangle\\left\\{a\\right.$ $\\left\\lvert x\\right\\rVert$ $y\\mbox{ for } z\\ w$ $\\dfrac{a}{b}\\tbinom{n}{k}\\overset{!}{=}$\n"
         "$\\overline{AB}\\widehat{xyz}\\overbrace{a+b}^{n}\\underline{u}$\n"
+        "$a+\\dots+b$ $x_1,\\dots,x_n$ $f(1,\\dots)$ $\\left(1,\\dots\\right)$ $1,2,\\dots$ $x\\dotsc; \\dotso, "
+        "\\dotsi y$ $\\bm{x}+\\bm{\\alpha}$\n"
+        "$$ 1,\\dots $$\n"
+        "$\\left(\\begin{array}[t]{l|r} a & b \\\\ \\hline 1 & \\begin{matrix} 2 & 3 \\end{matrix} "
+        "\\end{array}\\right)$ "
+        "$\\begin{array}{|c|}\\hline x\\\\ \\hline\\end{array}$\n"
         "\\begin{equation}\\mathbf{A}=\\left(\\begin{smallmatrix}1&2\\\\3&4\\end{smallmatrix}\\right)\\label{e}"
         "\\end{equation}\n"
         "\\[ |x| = \\begin{cases} x & x \\ge 0 \\\\ -x & x < 0 \\end{cases} \\]\n"
@@ -159,10 +165,45 @@ INSTANTIATE_TEST_SUITE_P(
                        "$A\\backslash B\\not\\in C,\\ldots $",
                        "MATH(WORD SPECCHAR:92 WORD SPECCHAR:8712 WORD SPECCHAR:44 SPECCHAR:8230) SPACE",
                        "$A\\backslash B\\not\\in C,\\ldots $"},
-        // Where amsmath chooses the dots by what follows, they are kept as written.
-        MathObjectCase{"DotsWithAmsmathStayRaw",
-                       "\\documentclass{amsart}\n\\begin{document}\n$a+\\dots+b$\n\\end{document}\n",
-                       "\\RAWTEX{11}{$a+\\dots+b$}", "TEXBUTTON SPACE", "$a+\\dots+b$"},
+        // amsmath chooses the dots by what follows them: centred before a binary operator or relation, low else,
+        // with a thin space before a closing delimiter or the end of the math.
+        MathObjectCase{"AmsmathDotsByWhatFollows",
+                       "\\documentclass{amsart}\n\\begin{document}\n$a+\\dots+b, x_1,\\dots,x_n, f(1,\\dots) "
+                       "\\{1,\\dots\\} 1,\\dots$\n\\end{document}\n",
+                       "$a+\\cdots +b,x_{1},\\ldots ,x_{n},f(1,\\ldots \\,)\\{1,\\ldots \\,\\}1,\\ldots \\,$",
+                       "MATH(WORD SPECCHAR:43 SPECCHAR:8943 SPECCHAR:43 WORD SPECCHAR:44 WORD SCRIPT SPECCHAR:44 "
+                       "SPECCHAR:8230 SPECCHAR:44 WORD SCRIPT SPECCHAR:44 WORD SPECCHAR:40 WORD SPECCHAR:44 "
+                       "SPECCHAR:8230 UBSPACE SPECCHAR:41 SPECCHAR:123 WORD SPECCHAR:44 SPECCHAR:8230 UBSPACE "
+                       "SPECCHAR:125 WORD SPECCHAR:44 SPECCHAR:8230 UBSPACE) SPACE",
+                       "$a+\\cdots +b,x_{1},\\ldots ,x_{n},f(1,\\ldots \\,)\\{1,\\ldots \\,\\}1,\\ldots \\,$"},
+        MathObjectCase{"AmsmathDotsOfEachKind",
+                       "\\documentclass{amsart}\n\\begin{document}\n$x\\dotsc; \\dotso, \\dotsc, \\dotsi y$\n"
+                       "\\end{document}\n",
+                       "$x\\ldots \\,;\\ldots \\,,\\ldots ,\\!\\cdots y$",
+                       "MATH(WORD SPECCHAR:8230 UBSPACE SPECCHAR:59 SPECCHAR:8230 UBSPACE SPECCHAR:44 SPECCHAR:8230 "
+                       "SPECCHAR:44 UBSPACE SPECCHAR:8943 WORD) SPACE",
+                       "$x\\ldots \\,;\\ldots \\,,\\ldots ,\\!\\cdots y$"},
+        // Before a command whose meaning amsmath's dots test, they are kept as written; so are amsmath's dots
+        // without amsmath.
+        MathObjectCase{"AmsmathDotsBeforeACommandStayRaw",
+                       "\\documentclass{amsart}\n\\begin{document}\n$a\\dots\\cong b$\n\\end{document}\n",
+                       "\\RAWTEX{15}{$a\\dots\\cong b$}", "TEXBUTTON SPACE", "$a\\dots\\cong b$"},
+        // At the end of an alignment's cell TeX's cell template follows them, which they are not told to see.
+        MathObjectCase{"AmsmathDotsEndingAnAlignmentStayRaw",
+                       "\\documentclass{amsart}\n\\begin{document}\n\\begin{align*}a&=b,\\dots\\end{align*}\n"
+                       "\\end{document}\n",
+                       "\\RAWTEX{36}{\\begin{align*}a&=b,\\dots\\end{align*}}", "TEXBUTTON SPACE",
+                       "\\begin{align*}a&=b,\\dots\\end{align*}"},
+        MathObjectCase{"AmsmathDotsWithoutAmsmathStayRaw", "$a,\\dotsc,b$", "\\RAWTEX{12}{$a,\\dotsc,b$}",
+                       "TEXBUTTON SPACE", "$a,\\dotsc,b$"},
+        // The bm package's bold is a run of its own tag, written back as it was read.
+        MathObjectCase{"BoldOfTheBmPackage",
+                       "\\documentclass{article}\n\\usepackage{bm}\n\\begin{document}\n$\\bm{x}+\\bm {\\alpha}$\n"
+                       "\\end{document}\n",
+                       "$\\QTR{bm}{x}+\\QTR{bm}{\\alpha }$", "MATH(TAGDRUN(WORD) SPECCHAR:43 TAGDRUN(WORD)) SPACE",
+                       "$\\bm{x}+\\bm{\\alpha }$"},
+        MathObjectCase{"BoldOfTheBmPackageWithoutItStaysRaw", "$\\bm{x}$", "\\RAWTEX{8}{$\\bm{x}$}",
+                       "TEXBUTTON SPACE", "$\\bm{x}$"},
         // A command the document defines keeps its own meaning.
         MathObjectCase{"CommandsTheDocumentDefinesStayRaw",
                        "\\documentclass{article}\n\\renewcommand{\\mathbf}[1]{#1}\n\\begin{document}\n$\\mathbf{A}$\n"
@@ -177,6 +218,19 @@ INSTANTIATE_TEST_SUITE_P(
                        "\\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{|x|=\\MATRIX[c]{2,2}{c}\\VR{,,l,,,}{,,l,,,}{,,,,,}"
                        "\\HR{,,}\\CELL{x}\\CELL{x\\geq 0}\\CELL{-x}\\CELL{x<0}}}{1}{}{}{}}",
                        "DISPLAY SPACE", "\\begin{cases}x & x\\geq 0 \\\\ -x & x<0\\end{cases}"},
+        // An array is a matrix without delimiters that holds its columns' alignments and rules, the rules between
+        // its rows and its vertical position; amsmath's matrix has a delimiter letter of its own.
+        MathObjectCase{"ArrayWithItsColumnsRulesAndPosition",
+                       "$\\left(\\begin{array} [t]{l|r} a & b \\\\ \\hline 1 & \\begin{matrix} 2 \\end{matrix} "
+                       "\\end{array}\\right)$",
+                       "$\\left(\\MATRIX{2,2}{t}\\VR{,,l,,,}{1,,r,,,}{,,,,,}\\HR{,\\hline ,}\\CELL{a}\\CELL{b}"
+                       "\\CELL{1}\\CELL{\\MATRIX[m]{1,1}{c}\\VR{,,c,,,}{,,,,,}\\HR{,}\\CELL{2}}\\right)$",
+                       "MATH(FENCE) SPACE",
+                       "$\\left(\\begin{array}[t]{l|r}a & b \\\\ \\hline 1 & \\begin{matrix}2\\end{matrix}"
+                       "\\end{array}\\right)$"},
+        MathObjectCase{"ArrayWithColumnsTheObjectsCannotHoldStaysRaw", "$\\begin{array}{@{}c}x\\end{array}$",
+                       "\\RAWTEX{33}{$\\begin{array}{@{}c}x\\end{array}$}", "TEXBUTTON SPACE",
+                       "$\\begin{array}{@{}c}x\\end{array}$"},
         // "displaymath" is what "\[" begins: the save writes it so.
         MathObjectCase{"DisplaymathIsTheUnnumberedEquation", "\\begin{displaymath} x^2 \\end{displaymath}",
                        "\\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{x^{2}}}{1}{}{}{}}", "DISPLAY SPACE", "\\[\nx^{2}\n\\]"},
