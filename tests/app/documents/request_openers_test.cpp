@@ -10,7 +10,9 @@
 #include "view/modeless_dialog.h"
 #include "view/object_tiles.h"
 
+#include <memory>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -28,11 +30,19 @@ public:
 };
 
 // A modeless dialog that only notes that its frame was asked for.
+// A modeless dialog that has opened owns itself until its window closes; the shown test dialogs stay here until the
+// test ends.
+std::vector<std::unique_ptr<CModelessDialog>>& ShownNotedDialogs() {
+    static std::vector<std::unique_ptr<CModelessDialog>> shown;
+    return shown;
+}
+
 class CNotedModelessDialog : public CModelessDialog {
 public:
     explicit CNotedModelessDialog(int& opened) : m_opened(opened) {}
     bool CreateFramed(int, const CCharString*) override {
         ++m_opened;
+        ShownNotedDialogs().emplace_back(this);
         return true;
     }
 
@@ -55,6 +65,10 @@ private:
 // The dialogs and the documents' views as the tests script them: every dialog that ran leaves what it was given.
 class RequestOpenersTest : public DocumentsTest {
 protected:
+    void TearDown() override {
+        ShownNotedDialogs().clear();
+        DocumentsTest::TearDown();
+    }
     void SetUp() override {
         DocumentsTest::SetUp();
         Documents().SetViewFactory([](CTesvikDoc& document) -> CDocumentView* {
