@@ -26,6 +26,8 @@ public:
 
     CComputation* GetComputation() const { return Computation; }
     void SetFailed(bool failed) { Failed = failed; }
+    // A refusal: shows the message (type 1) and marks the pass failed.
+    void Fail(unsigned message);
     void SetOperationId(int id) { OperationId = id; }
     int GetOperationId() const { return OperationId; }
 
@@ -127,7 +129,4 @@ public:
     bool BesselNames = false;
     bool SubscriptIsIndex = false;
 
-private:
-    // Shows the message (type 1) and marks the pass failed.
-    void Fail(unsigned message);
 };
