@@ -124,7 +124,8 @@ private:
     void ReadNode(std::unique_ptr<CExprNode> node);
     // Definitions and applications headed by the node just read; false when the row ended on it.
     bool TakeHead(std::unique_ptr<CExprNode>& node);
-    void CheckStopsAfterNode(const CExprNode& node);
+    // Whether the stop condition ends the row after a node.
+    void CheckStopsAfterNode();
 
     CExprRow& m_row;
     CComputation* m_computation;
@@ -575,9 +576,8 @@ void CRowReader::ReadNode(std::unique_ptr<CExprNode> node) {
         m_row.InsertChild(std::move(m_context.HeldNode), m_row.ChildCount() + 1, m_computation);
         return;
     }
-    const CExprNode& appended = *node;
     m_row.InsertChild(std::move(node), m_row.ChildCount() + 1, m_computation);
-    CheckStopsAfterNode(appended);
+    CheckStopsAfterNode();
 }
 
 bool CRowReader::TakeHead(std::unique_ptr<CExprNode>& node) {
@@ -663,8 +663,7 @@ bool CRowReader::TakeHead(std::unique_ptr<CExprNode>& node) {
     return true;
 }
 
-void CRowReader::CheckStopsAfterNode(const CExprNode& node) {
-    (void)node;
+void CRowReader::CheckStopsAfterNode() {
     const uint16_t next = ItemChar(Item(m_position));
     const bool nextIsScript = ItemIsKind(SCRIPT, m_list, m_position);
     if (m_stop == 10) {

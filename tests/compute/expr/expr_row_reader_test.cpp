@@ -92,6 +92,19 @@ TEST_F(RowReaderTest, BracketsMakeListsThatRememberTheirShape) {
     EXPECT_FALSE(m_context->Failed);
 }
 
+TEST_F(RowReaderTest, ANameDefinedAsAListStandsForIt) {
+    m_session.m_definitionKinds["q3L"] = 9;
+    NewContext(0);
+    std::unique_ptr<CObjectList> math = Math("L");
+    std::unique_ptr<CExprRow> row = ReadEditorMath(nullptr, *math, *m_context);
+    ASSERT_EQ(DumpExprTree(row.get()), "(row 40 (node 20))");
+    CByteBuffer out;
+    row->Child(1)->Write(out, *m_context, SYNTAX_MAPLE);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength()), "eval(q3L)");
+    EXPECT_TRUE(m_context->IsPackageNeeded(2));
+    EXPECT_TRUE(m_context->BareFunctionName);
+}
+
 TEST_F(RowReaderTest, MultipleIntegralsGainTheSignsOfNestedIntegrals) {
     for (const auto& [body, symbols] : {std::pair<const char*, std::vector<unsigned>>{"\\iint f", {0x222C, 0x222B}},
                                         {"\\iiint f", {0x222D, 0x222C}}}) {
