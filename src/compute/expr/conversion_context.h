@@ -128,5 +128,4 @@ public:
     bool ArrowForEquals = false;
     bool BesselNames = false;
     bool SubscriptIsIndex = false;
-
 };

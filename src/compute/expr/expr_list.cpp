@@ -7,11 +7,11 @@
 #include "compute/expr/expr_symbol.h"
 #include "compute/expr/operation_ids.h"
 #include "document/math/fence.h"
-#include "foundation/delimiter_glyphs.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/object_list.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/cas_session.h"
+#include "foundation/delimiter_glyphs.h"
 #include "foundation/tex_char_output.h"
 
 #include <cstdio>
@@ -73,8 +73,8 @@ void CExprList::AppendElement(std::unique_ptr<CExprRow> element) {
     ++m_count;
 }
 
-int CExprList::ReadEditorList(CComputation* computation, CObjectList& list, int& position,
-                              CConversionContext& context, int) {
+int CExprList::ReadEditorList(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
+                              int) {
     CDocObject* item = position >= 1 && position <= list.GetChildCount() ? list.GetChild(position) : nullptr;
     if (!item) {
         ++position;
@@ -276,8 +276,9 @@ void CExprList::WriteAsSet(CByteBuffer& out, CConversionContext& context, int sy
             if (const CExprNode* next = Child(i + 1)) {
                 for (unsigned k = 1; k <= next->ChildCount() && !splitHere; ++k) {
                     const CExprNode* child = next->Child(k);
-                    splitHere = child && (child->GetKind() == EXPR_RANGE || (child->GetKind() == EXPR_SYMBOL &&
-                                                                             child->ContainsChar(CExprSymbol::CODE_RANGE_DOTS)));
+                    splitHere = child &&
+                                (child->GetKind() == EXPR_RANGE || (child->GetKind() == EXPR_SYMBOL &&
+                                                                    child->ContainsChar(CExprSymbol::CODE_RANGE_DOTS)));
                 }
             }
         }

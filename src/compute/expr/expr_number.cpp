@@ -175,18 +175,16 @@ int CExprNumber::ParseEngineText(const char* text, int& position, int end, CConv
     return 1;
 }
 
-int CExprNumber::ParseMaple(CComputation*, const char* text, int& position, int end, CConversionContext& context,
-                            int) {
+int CExprNumber::ParseMaple(CComputation*, const char* text, int& position, int end, CConversionContext& context, int) {
     return ParseEngineText(text, position, end, context);
 }
 
-int CExprNumber::ParseMathematica(CComputation*, const char* text, int& position, int end,
-                                  CConversionContext& context, int) {
+int CExprNumber::ParseMathematica(CComputation*, const char* text, int& position, int end, CConversionContext& context,
+                                  int) {
     return ParseEngineText(text, position, end, context);
 }
 
-int CExprNumber::ParseMupad(CComputation*, const char* text, int& position, int end, CConversionContext& context,
-                            int) {
+int CExprNumber::ParseMupad(CComputation*, const char* text, int& position, int end, CConversionContext& context, int) {
     return ParseEngineText(text, position, end, context);
 }
 

@@ -2,11 +2,11 @@
 #include "compute/expr/editor_items.h"
 #include "compute/expr/expr_row.h"
 #include "document/math/fence.h"
-#include "foundation/delimiter_glyphs.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/object_list.h"
 #include "document/objects/position_path.h"
 #include "document/objects/spec_char.h"
+#include "foundation/delimiter_glyphs.h"
 
 namespace {
 

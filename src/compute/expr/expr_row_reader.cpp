@@ -8,12 +8,12 @@
 #include "compute/expr/operation_ids.h"
 #include "document/math/big_operator.h"
 #include "document/math/fence.h"
-#include "foundation/delimiter_glyphs.h"
 #include "document/math/math_function.h"
 #include "document/math/matrix.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/object_list.h"
 #include "foundation/cas_session.h"
+#include "foundation/delimiter_glyphs.h"
 #include "foundation/message_service.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
@@ -85,10 +85,10 @@ bool IsOperationIn(int operation, int first, int last) {
 // One reading of a row: the state the grammar keeps from item to item.
 class CRowReader {
 public:
-    CRowReader(CExprRow& row, CComputation* computation, CObjectList& list, int& position,
-               CConversionContext& context, int stop)
-        : m_row(row), m_computation(computation), m_list(list), m_position(position), m_context(context),
-          m_stop(stop), m_role(row.GetKind()) {}
+    CRowReader(CExprRow& row, CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
+               int stop)
+        : m_row(row), m_computation(computation), m_list(list), m_position(position), m_context(context), m_stop(stop),
+          m_role(row.GetKind()) {}
 
     int Read();
 
@@ -263,8 +263,8 @@ void CRowReader::StepWord(CDocObject& item) {
     }
     if (m_stop != 10 && next && next->GetKind() == SCRIPT && next->GetSuperscriptList() &&
         DerivativeOrderOf(*next->GetSuperscriptList()) > 0 &&
-        (m_context.IsOdeOperation() || m_context.TransformCode != 0) &&
-        !ItemIsKind(FENCE, m_list, m_position + 2) && !IsOpeningDelimiter(Item(m_position + 2))) {
+        (m_context.IsOdeOperation() || m_context.TransformCode != 0) && !ItemIsKind(FENCE, m_list, m_position + 2) &&
+        !IsOpeningDelimiter(Item(m_position + 2))) {
         RefuseKind();
         return;
     }
@@ -492,10 +492,9 @@ void CRowReader::StepOther(CDocObject& item) {
         CObjectList* body = fence.GetBodyList();
         const bool singleMatrix = body && body->GetChildCount() == 1 && ItemIsKind(MATRIX, *body, 1);
         const unsigned left = fence.GetDelimiter(1);
-        if (fence.GetDelimiter(2) != GLYPH_DOUBLE_BAR &&
-            (left == GLYPH_LEFT_BRACKET || left == GLYPH_LEFT_PAREN) && !singleMatrix &&
-            !IsOperationIn(operation, OPERATION_INTERVAL_FIRST, OPERATION_INTERVAL_LAST) && m_role != ROW_ARGS &&
-            !m_context.PowerArgument && !(operation == OPERATION_MATRIX && IsInputRow()))
+        if (fence.GetDelimiter(2) != GLYPH_DOUBLE_BAR && (left == GLYPH_LEFT_BRACKET || left == GLYPH_LEFT_PAREN) &&
+            !singleMatrix && !IsOperationIn(operation, OPERATION_INTERVAL_FIRST, OPERATION_INTERVAL_LAST) &&
+            m_role != ROW_ARGS && !m_context.PowerArgument && !(operation == OPERATION_MATRIX && IsInputRow()))
             ReadNode(std::make_unique<CExprList>());
         else
             RefuseKind();
@@ -524,8 +523,9 @@ void CRowReader::StepOther(CDocObject& item) {
         const unsigned symbol = static_cast<COperator&>(item).GetSymbol();
         if (symbol == SYMBOL_DOUBLE_INTEGRAL || symbol == SYMBOL_TRIPLE_INTEGRAL) {
             std::unique_ptr<CDocObject> inner = std::make_unique<COperator>(
-                symbol == SYMBOL_DOUBLE_INTEGRAL ? static_cast<unsigned>(COperator::SYMBOL_INTEGRAL) : static_cast<unsigned>(SYMBOL_DOUBLE_INTEGRAL), 0, 0,
-                item.GetMode());
+                symbol == SYMBOL_DOUBLE_INTEGRAL ? static_cast<unsigned>(COperator::SYMBOL_INTEGRAL)
+                                                 : static_cast<unsigned>(SYMBOL_DOUBLE_INTEGRAL),
+                0, 0, item.GetMode());
             m_list.InsertChild(inner, m_position + 1, nullptr);
         }
         RefuseKind();
@@ -638,13 +638,13 @@ bool CRowReader::TakeHead(std::unique_ptr<CExprNode>& node) {
     const bool transform = IsOperationIn(operation, OPERATION_TRANSFORM_FIRST, OPERATION_TRANSFORM_LAST);
     const CExprNode* chosen = m_context.ChosenVariable;
     const uint16_t code = static_cast<CExprSymbol&>(*node).GetCode();
-    const bool heads = (defineHead && opening) || (functionLike && (opening || script)) ||
-                       (m_context.UnknownCount != 0 && opening && m_position <= 3 && !transform &&
-                        m_context.IsUnknown(*node)) ||
-                       (transform && kind == 0 && opening) ||
-                       (operation == OPERATION_CHOSEN_VARIABLE && kind == 0 && chosen && !chosen->Equals(*node)) ||
-                       (kind == KIND_POWER_ARGUMENT && operation == OPERATION_SPECIAL_ARGUMENT) ||
-                       code == CHAR_LAPLACE || code == CHAR_FOURIER;
+    const bool heads =
+        (defineHead && opening) || (functionLike && (opening || script)) ||
+        (m_context.UnknownCount != 0 && opening && m_position <= 3 && !transform && m_context.IsUnknown(*node)) ||
+        (transform && kind == 0 && opening) ||
+        (operation == OPERATION_CHOSEN_VARIABLE && kind == 0 && chosen && !chosen->Equals(*node)) ||
+        (kind == KIND_POWER_ARGUMENT && operation == OPERATION_SPECIAL_ARGUMENT) || code == CHAR_LAPLACE ||
+        code == CHAR_FOURIER;
     if (heads) {
         RefuseKind();
         return false;
@@ -677,8 +677,9 @@ void CRowReader::CheckStopsAfterNode() {
         m_ended = true;
     } else if (m_stop == 4) {
         CDocObject* item = Item(m_position);
-        const bool unit = item && item->GetKind() == FUNCTION &&
-                          static_cast<unsigned>(static_cast<CFunction*>(item)->GetKeywordId() & 0xFFFF) == FUNCTION_UNIT;
+        const bool unit =
+            item && item->GetKind() == FUNCTION &&
+            static_cast<unsigned>(static_cast<CFunction*>(item)->GetKeywordId() & 0xFFFF) == FUNCTION_UNIT;
         m_ended = !item || !(nextIsScript || unit || next == '!');
     } else if (m_context.OperationId == OPERATION_UNDEFINE || m_role == ROW_ARGS) {
         m_ended = true;

@@ -16,7 +16,6 @@
 
 namespace {
 
-
 bool CodeIsOneOf(uint16_t code, const char* ascii, std::initializer_list<uint16_t> others) {
     if (code < 128 && code != 0 && std::strchr(ascii, static_cast<char>(code)))
         return true;

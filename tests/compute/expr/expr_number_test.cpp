@@ -2,9 +2,8 @@
 
 #include "compute/expr/expr_number.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -37,8 +36,14 @@ protected:
 
 TEST_F(NumberTest, EngineTextIsReadIntoMantissaAndExponentExactly) {
     const std::pair<const char*, const char*> cases[] = {
-        {"3.14", "314,-2"},       {"987.", "987,0"},       {"1.5e+20", "15,19"}, {"1.5e20", "15,19"},
-        {"1.5e-3", "15,-4"},      {".5", "5,-1"},          {"2e5", "2e5"},       {"42", "42"},
+        {"3.14", "314,-2"},
+        {"987.", "987,0"},
+        {"1.5e+20", "15,19"},
+        {"1.5e20", "15,19"},
+        {"1.5e-3", "15,-4"},
+        {".5", "5,-1"},
+        {"2e5", "2e5"},
+        {"42", "42"},
         {"0.1000000000000000055511151231257827", "01000000000000000055511151231257827,-34"},
     };
     for (const auto& [text, form] : cases) {
