@@ -139,6 +139,9 @@ public:
     virtual void SetLastDefinitionValid(bool valid) = 0;
     virtual int GetLastDefinitionKind() const = 0;
     virtual void SetLastDefinitionKind(int kind) = 0;
+    // The kind of the definition being written, which the define command's writer leaves with its definition.
+    virtual int GetPendingDefinitionKind() const = 0;
+    virtual void SetPendingDefinitionKind(int kind) = 0;
     // How the last vector sent to the engine was shaped: 0 one column, 1 one row, 2 round list, 3 square list.
     virtual int GetVectorShape() const = 0;
     virtual void SetVectorShape(int shape) = 0;

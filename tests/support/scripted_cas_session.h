@@ -57,6 +57,8 @@ public:
     void SetLastDefinitionValid(bool valid) override { m_lastValid = valid; }
     int GetLastDefinitionKind() const override { return m_lastKind; }
     void SetLastDefinitionKind(int kind) override { m_lastKind = kind; }
+    int GetPendingDefinitionKind() const override { return m_pendingKind; }
+    void SetPendingDefinitionKind(int kind) override { m_pendingKind = kind; }
     int GetVectorShape() const override { return m_vectorShape; }
     void SetVectorShape(int shape) override { m_vectorShape = shape; }
 
@@ -85,6 +87,7 @@ public:
     std::optional<std::string> m_lastName;
     bool m_lastValid = false;
     int m_lastKind = 0;
+    int m_pendingKind = 0;
     int m_vectorShape = 0;
 
 private:

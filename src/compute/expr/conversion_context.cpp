@@ -4,6 +4,7 @@
 #include "compute/expr/editor_items.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_symbol.h"
+#include "compute/expr/operation_ids.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/object_list.h"
 #include "foundation/byte_buffer.h"
@@ -12,13 +13,6 @@
 
 namespace {
 
-enum : int {
-    OPERATION_ODE_FIRST = 20069,
-    OPERATION_ODE_SOLVE = 20071,
-    OPERATION_ODE_LAST = 20072,
-    OPERATION_ODE_SYSTEM = 20073,
-    OPERATION_BREAK_LINES = 20085,
-};
 // The function whose name is written without argument rather than before a special function's argument.
 constexpr int FUNCTION_KEYWORD_PLAIN = 0xF700;
 constexpr uint16_t PARTIAL_SIGN = 0x2202;

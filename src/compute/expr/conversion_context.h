@@ -26,6 +26,8 @@ public:
 
     CComputation* GetComputation() const { return Computation; }
     void SetFailed(bool failed) { Failed = failed; }
+    // A refusal: shows the message (type 1) and marks the pass failed.
+    void Fail(unsigned message);
     void SetOperationId(int id) { OperationId = id; }
     int GetOperationId() const { return OperationId; }
 
@@ -126,8 +128,4 @@ public:
     bool ArrowForEquals = false;
     bool BesselNames = false;
     bool SubscriptIsIndex = false;
-
-private:
-    // Shows the message (type 1) and marks the pass failed.
-    void Fail(unsigned message);
 };

@@ -52,6 +52,20 @@ public:
     static bool DecodeEngineVariable(const char* text, int position, int length, uint16_t& code,
                                      std::unique_ptr<char[]>& name);
 
+    // Normalises an editor list for reading, in place: blanks removed, words split into one-character items,
+    // formulas replaced by their content; a matrix list normalises each of its lists.
+    static void PrepareList(CComputation* computation, CObjectList& list);
+    // Fences with a slash on one side and nothing on the other become their content and a '/' item.
+    static void PrepareSlashFences(CComputation* computation, CObjectList& list);
+    // Whether the 'd' at item `index` is a differential under the stop condition.
+    static bool IsDifferential(CObjectList& list, int index, int stop, bool singleTerm);
+    // The kind of the session's definition of the node, the definition in progress forgotten when the node is its
+    // name (13).
+    static int LookUpDefinition(CExprNode& node, CConversionContext& context);
+    // Makes the node's engine name the name of the definition in progress, of the kind; false for a node that
+    // names nothing.
+    static bool RememberDefinitionName(CExprNode& node, CConversionContext& context, int kind);
+
     CExprNode* Clone(CComputation* computation) const override;
     bool IsEmpty() const override { return !m_cells; }
     CExprNode* Find(CComputation* computation, const CExprCell* exclusions, unsigned limit) override;
@@ -65,6 +79,10 @@ public:
     void ForEachA(const CExprNode& variable) override;
     bool ForEachB(bool flag) override;
     unsigned CountLeaves() const override;
+    // Reads a run of the editor's math: the grammar of what can be computed. The list is normalised in place before
+    // reading from item 1, so it must be a copy of the document's math (ReadEditorMath makes one).
+    int ReadEditorList(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
+                       int stop) override;
 
 private:
     // Whether any child answers the question.
@@ -74,3 +92,8 @@ private:
     std::unique_ptr<CExprCell> m_cells;
     bool m_definitionFlag = false;
 };
+
+// The selected math read into an input row (role 40) for a computation. The reader works on a copy of the math:
+// the document's objects are never changed by a computation.
+std::unique_ptr<CExprRow> ReadEditorMath(CComputation* computation, const CObjectList& math,
+                                         CConversionContext& context);

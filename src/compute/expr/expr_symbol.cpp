@@ -5,6 +5,7 @@
 #include "compute/expr/editor_items.h"
 #include "compute/expr/engine_names.h"
 #include "compute/expr/expr_row.h"
+#include "compute/expr/operation_ids.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/object_list.h"
 #include "document/objects/spec_char.h"
@@ -14,9 +15,6 @@
 #include <cstring>
 
 namespace {
-
-enum : int { OPERATION_ODE_SOLVE = 20071 };
-enum : int { DEFINITION_BEING_MADE = 13 };
 
 bool CodeIsOneOf(uint16_t code, const char* ascii, std::initializer_list<uint16_t> others) {
     if (code < 128 && code != 0 && std::strchr(ascii, static_cast<char>(code)))

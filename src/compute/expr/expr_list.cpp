@@ -1,0 +1,328 @@
+#include "compute/expr/expr_list.h"
+
+#include "compute/expr/char_classes.h"
+#include "compute/expr/conversion_context.h"
+#include "compute/expr/editor_items.h"
+#include "compute/expr/expr_row.h"
+#include "compute/expr/expr_symbol.h"
+#include "compute/expr/operation_ids.h"
+#include "document/math/fence.h"
+#include "document/objects/doc_object.h"
+#include "document/objects/object_list.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/cas_session.h"
+#include "foundation/delimiter_glyphs.h"
+#include "foundation/tex_char_output.h"
+
+#include <cstdio>
+
+namespace {
+
+// Maple plot operations whose list is written without its brackets.
+bool IsBareMaplePlotList(int operation) {
+    return operation == 20151 || operation == 20157 || operation == 20160;
+}
+
+// The fence commands of the editor form that open and close a list's delimiters.
+enum : unsigned { KEYWORD_RIGHT_FENCE = 63184, KEYWORD_LEFT_FENCE = 63185 };
+// The engine package lists need.
+constexpr int PACKAGE_LISTS = 2;
+
+bool IsElementEnd(CDocObject* item) {
+    switch (ItemChar(item)) {
+    case ')':
+    case ']':
+    case CHAR_PAREN_CLOSE:
+    case CHAR_BRACKET_CLOSE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void WriteElement(CByteBuffer& out, CConversionContext& context, int syntax, CExprNode* element) {
+    if (IsPresentNode(element))
+        element->Write(out, context, syntax);
+}
+
+} // namespace
+
+CExprList::CExprList(const CExprList& source, CComputation* computation)
+    : CExprNode(source, computation), m_count(source.m_count), m_parenthesized(source.m_parenthesized),
+      m_allNumbers(source.m_allNumbers) {
+    if (source.m_head)
+        m_head.reset(source.m_head->Clone(computation));
+    if (source.m_elements)
+        m_elements.reset(static_cast<CExprRow*>(source.m_elements->Clone(computation)));
+}
+
+CExprList::~CExprList() = default;
+
+CExprNode* CExprList::Clone(CComputation* computation) const {
+    return new CExprList(*this, computation);
+}
+
+CExprNode* CExprList::Child(unsigned i) const {
+    return m_elements ? m_elements->Child(i) : nullptr;
+}
+
+void CExprList::AppendElement(std::unique_ptr<CExprRow> element) {
+    if (!element->IsNumberLike())
+        m_allNumbers = false;
+    m_elements->InsertChild(std::move(element), m_elements->ChildCount() + 1, nullptr);
+    ++m_count;
+}
+
+int CExprList::ReadEditorList(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
+                              int) {
+    CDocObject* item = position >= 1 && position <= list.GetChildCount() ? list.GetChild(position) : nullptr;
+    if (!item) {
+        ++position;
+        return 1;
+    }
+    if (item->GetKind() == FENCE) {
+        if (static_cast<CFence*>(item)->GetDelimiter(1) == GLYPH_LEFT_BRACKET)
+            m_parenthesized = false;
+        if (CObjectList* body = item->GetBodyList()) {
+            int inner = 1;
+            ReadElements(computation, *body, inner, context);
+        }
+    } else if (item->GetKind() == DISPLAYED) {
+        m_elements = std::make_unique<CExprRow>(ROW_LIST);
+        while (ItemIsKind(DISPLAYED, list, position)) {
+            auto element = std::make_unique<CExprRow>(ROW_CELL);
+            int inner = 1;
+            element->ReadEditorList(computation, static_cast<CObjectList&>(*list.GetChild(position)), inner, context,
+                                    0);
+            AppendElement(std::move(element));
+            ++position;
+        }
+    } else {
+        const uint16_t c = ItemChar(item);
+        if (c == '[' || c == CHAR_BRACKET_OPEN)
+            m_parenthesized = false;
+        ++position;
+        ReadElements(computation, list, position, context);
+    }
+    ++position;
+    if (!m_elements || m_elements->IsEmpty())
+        return 2;
+    if (CCasSession* session = context.Session)
+        session->SetVectorShape(m_parenthesized ? 2 : 3);
+    return 0;
+}
+
+unsigned CExprList::ReadElements(CComputation* computation, CObjectList& list, int& position,
+                                 CConversionContext& context) {
+    m_elements = std::make_unique<CExprRow>(ROW_LIST);
+    unsigned read = 0;
+    while (position <= list.GetChildCount() && !context.Failed) {
+        auto element = std::make_unique<CExprRow>(ROW_CELL);
+        element->ReadEditorList(computation, list, position, context, 15);
+        AppendElement(std::move(element));
+        ++read;
+        if (position > list.GetChildCount() || IsElementEnd(list.GetChild(position)))
+            break;
+        ++position;
+    }
+    return read;
+}
+
+std::unique_ptr<CExprNode> CExprList::TakeSingleElement() {
+    if (m_elements) {
+        if (CExprNode* first = m_elements->Child(1); first && first->GetKind() == ROW_CELL) {
+            std::unique_ptr<CExprNode> element;
+            m_elements->RemoveChild(1, &element);
+            m_count = m_count > 0 ? m_count - 1 : 0;
+            return element;
+        }
+    }
+    m_count = 0;
+    return std::move(m_elements);
+}
+
+void CExprList::SetHead(std::unique_ptr<CExprNode> head, unsigned count) {
+    m_head = std::move(head);
+    m_count = count;
+}
+
+void CExprList::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
+    if (syntax == SYNTAX_MATHEMATICA) {
+        WriteMathematica(out, context);
+        return;
+    }
+    context.NeedPackage(PACKAGE_LISTS);
+    if (!m_elements) {
+        if (!m_head)
+            return;
+        const bool evaluated = syntax != SYNTAX_EDITOR && context.DefinitionMode != 2;
+        if (evaluated)
+            out.Append("eval(");
+        m_head->Write(out, context, syntax);
+        if (evaluated)
+            out.Append(")");
+        return;
+    }
+    if (syntax == SYNTAX_EDITOR)
+        WriteEditorForm(out, context);
+    else
+        WriteForEngine(out, context, syntax);
+}
+
+void CExprList::WriteMathematica(CByteBuffer& out, CConversionContext& context) {
+    if (!m_elements) {
+        if (m_head)
+            m_head->Write(out, context, SYNTAX_MATHEMATICA);
+        return;
+    }
+    out.Append("{");
+    for (unsigned i = 1; i <= m_count; ++i) {
+        if (i > 1)
+            out.Append(",");
+        WriteElement(out, context, SYNTAX_MATHEMATICA, Child(i));
+    }
+    out.Append("}");
+}
+
+void CExprList::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
+    if (context.OperationId == OPERATION_CORRESPONDENCE) {
+        WriteElement(out, context, SYNTAX_EDITOR, Child(3));
+        out.Append(" \\leftrightarrow ");
+        WriteElement(out, context, SYNTAX_EDITOR, Child(1));
+        return;
+    }
+    CCasSession* session = context.Session;
+    const bool square = session && session->GetVectorShape() == 3;
+    const bool fenced = m_count > 1;
+    if (fenced) {
+        TexWriteChar(out, KEYWORD_LEFT_FENCE);
+        TexWriteDelimiter(out, square ? GLYPH_LEFT_BRACKET : GLYPH_LEFT_PAREN);
+    }
+    for (unsigned i = 1; i <= m_count; ++i) {
+        if (i > 1)
+            out.Append(",");
+        WriteElement(out, context, SYNTAX_EDITOR, Child(i));
+    }
+    if (fenced) {
+        TexWriteChar(out, KEYWORD_RIGHT_FENCE);
+        TexWriteDelimiter(out, square ? GLYPH_RIGHT_BRACKET : GLYPH_RIGHT_PAREN);
+    }
+}
+
+void CExprList::WriteForEngine(CByteBuffer& out, CConversionContext& context, int syntax) {
+    const int operation = context.OperationId;
+    const bool plot = IsPlotOperation(operation);
+    const bool wrapped = !plot && context.TransformCode == 0;
+    if (wrapped) {
+        if (syntax == SYNTAX_MUPAD) {
+            char opening[32];
+            out.Append(opening, std::snprintf(opening, sizeof opening, "KZRmatrix(1,%u,", m_count));
+        } else {
+            out.Append("vector(");
+        }
+    }
+    const bool bracketed = !(syntax == SYNTAX_MAPLE && IsBareMaplePlotList(operation));
+    if (bracketed)
+        out.Append("[");
+    // Points of a plot are grouped: pairs under one operation, triples under another.
+    unsigned group = 0;
+    if (operation == OPERATION_PLOT_PAIRS && m_count >= 4)
+        group = 2;
+    else if (operation == OPERATION_PLOT_TRIPLES && m_count >= 6)
+        group = 3;
+    if (group)
+        out.Append("[");
+    for (unsigned i = 1; i <= m_count; ++i) {
+        if (i > 1)
+            out.Append(group && (i - 1) % group == 0 ? "],[" : ",");
+        WriteElement(out, context, syntax, Child(i));
+    }
+    if (group)
+        out.Append("]");
+    if (bracketed)
+        out.Append("]");
+    if (wrapped)
+        out.Append(")");
+}
+
+void CExprList::WriteAsSet(CByteBuffer& out, CConversionContext& context, int syntax, unsigned braceAt) {
+    unsigned first = 1;
+    if (context.OperationId == OPERATION_SOLVE_SYSTEM && m_elements) {
+        CByteBuffer scratch;
+        WriteElement(scratch, context, syntax, Child(1));
+        bool equals = false, less = false, greater = false;
+        for (uint32_t k = 0; k < scratch.GetLength(); ++k) {
+            const unsigned char c = scratch.GetData()[k];
+            equals = equals || c == '=';
+            less = less || c == '<';
+            greater = greater || c == '>';
+        }
+        if (equals && less && greater) {
+            first = 2;
+            out.Append("{");
+        }
+    }
+    if (!m_elements)
+        return;
+    bool split = false;
+    for (unsigned i = first; i <= m_count; ++i) {
+        if (i == braceAt)
+            out.Append("{");
+        WriteElement(out, context, syntax, Child(i));
+        if (i == m_count)
+            break;
+        bool splitHere = false;
+        if (context.OperationId == OPERATION_SET_SPLIT && !split) {
+            if (const CExprNode* next = Child(i + 1)) {
+                for (unsigned k = 1; k <= next->ChildCount() && !splitHere; ++k) {
+                    const CExprNode* child = next->Child(k);
+                    splitHere = child &&
+                                (child->GetKind() == EXPR_RANGE || (child->GetKind() == EXPR_SYMBOL &&
+                                                                    child->ContainsChar(CExprSymbol::CODE_RANGE_DOTS)));
+                }
+            }
+        }
+        if (splitHere) {
+            split = true;
+            out.Append("},{");
+        } else {
+            out.Append(",");
+        }
+    }
+    out.Append("}");
+}
+
+void CExprList::WriteIndexed(CByteBuffer& out, CConversionContext& context, int syntax) {
+    if (!m_elements)
+        return;
+    const bool engine = syntax == SYNTAX_MAPLE || syntax == SYNTAX_MUPAD;
+    if (engine)
+        out.Append("[");
+    for (unsigned i = 1; i <= m_count; ++i) {
+        if (i > 1)
+            out.Append(",");
+        if (engine) {
+            char index[16];
+            out.Append(index, std::snprintf(index, sizeof index, "%u$", i));
+        }
+        WriteElement(out, context, syntax, Child(i));
+    }
+    if (engine)
+        out.Append("]");
+    out.AppendByte(0);
+}
+
+void CExprList::ForEachA(const CExprNode& variable) {
+    if (m_elements)
+        m_elements->ForEachA(variable);
+}
+
+bool CExprList::ForEachB(bool flag) {
+    return m_elements ? m_elements->ForEachB(flag) : false;
+}
+
+unsigned CExprList::CountLeaves() const {
+    if (!m_elements)
+        return m_head ? m_head->CountLeaves() : 0;
+    return m_elements->CountLeaves();
+}

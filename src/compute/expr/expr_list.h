@@ -1,0 +1,60 @@
+#pragma once
+
+#include "compute/expr/expr_node.h"
+
+#include <cstdint>
+#include <memory>
+
+class CExprRow;
+
+// A list of elements in brackets or parentheses, or the lines of a display, each element a row; or, without a
+// container, a named list standing for its head.
+class CExprList : public CExprNode {
+public:
+    CExprList() : CExprNode(EXPR_LIST) {}
+    CExprList(const CExprList& source, CComputation* computation);
+    ~CExprList() override;
+
+    bool IsAtom() const override { return !m_elements; }
+    CExprNode* Clone(CComputation* computation) const override;
+    bool IsMatrixValued() const override { return true; }
+    bool IsVector() const override { return true; }
+    bool ContainsList() const override { return true; }
+    unsigned ChildCount() const override { return m_count; }
+    CExprNode* Child(unsigned i) const override;
+    // Reads a bracketed list, a fence's body or a run of display lines; 2 when there was no element (the row drops
+    // the list).
+    int ReadEditorList(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
+                       int stop) override;
+    void Write(CByteBuffer& out, CConversionContext& context, int syntax) override;
+    void ForEachA(const CExprNode& variable) override;
+    bool ForEachB(bool flag) override;
+    unsigned CountLeaves() const override;
+
+    // Comma-separated elements of the editor list from the position up to its end or a closing delimiter; the
+    // number read.
+    unsigned ReadElements(CComputation* computation, CObjectList& list, int& position, CConversionContext& context);
+    // The first element when it is a cell row (for the fence a one-element list becomes); otherwise the container.
+    std::unique_ptr<CExprNode> TakeSingleElement();
+    // Makes the list stand for a named list.
+    void SetHead(std::unique_ptr<CExprNode> head, unsigned count);
+    void WriteMathematica(CByteBuffer& out, CConversionContext& context);
+    // The elements in braces, as the row writers write sets; "{" goes before element `braceAt`.
+    void WriteAsSet(CByteBuffer& out, CConversionContext& context, int syntax, unsigned braceAt);
+    // Maple and MuPAD: "[1$a,2$b]"; a NUL byte ends the text in every syntax. Nothing without a container.
+    void WriteIndexed(CByteBuffer& out, CConversionContext& context, int syntax);
+
+    bool IsParenthesized() const { return m_parenthesized; }
+    bool HasOnlyNumbers() const { return m_allNumbers; }
+
+private:
+    void AppendElement(std::unique_ptr<CExprRow> element);
+    void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
+    void WriteForEngine(CByteBuffer& out, CConversionContext& context, int syntax);
+
+    std::unique_ptr<CExprNode> m_head;
+    std::unique_ptr<CExprRow> m_elements;
+    unsigned m_count = 0;
+    bool m_parenthesized = true;
+    bool m_allNumbers = true;
+};

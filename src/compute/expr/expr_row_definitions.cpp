@@ -1,0 +1,47 @@
+#include "compute/expr/char_classes.h"
+#include "compute/expr/conversion_context.h"
+#include "compute/expr/expr_row.h"
+#include "compute/expr/operation_ids.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/cas_session.h"
+
+#include <string>
+
+namespace {
+
+enum : int { DEFINITION_SUBSCRIPT_CALL = 12, DEFINITION_KIND_INDEXED = 4 };
+
+} // namespace
+
+int CExprRow::LookUpDefinition(CExprNode& node, CConversionContext& context) {
+    CCasSession* session = context.Session;
+    const char* lastName = session ? session->GetLastDefinitionName() : nullptr;
+    const int kind = node.FindDefinition(context, lastName);
+    if (kind == DEFINITION_BEING_MADE && lastName) {
+        session->SetLastDefinitionName(nullptr);
+        session->SetLastDefinitionValid(false);
+        session->SetLastDefinitionKind(0);
+    }
+    return kind;
+}
+
+bool CExprRow::RememberDefinitionName(CExprNode& node, CConversionContext& context, int kind) {
+    CCasSession* session = context.Session;
+    if (!session)
+        return false;
+    session->SetPendingDefinitionKind(kind);
+    // Names of symbols only so far: scripted symbols and function applications name theirs when they are read.
+    if (node.GetKind() != EXPR_SYMBOL)
+        return false;
+    const int syntax = SyntaxOfEngine(session->GetActiveEngine());
+    CByteBuffer written;
+    node.Write(written, context, syntax);
+    if (kind == DEFINITION_SUBSCRIPT_CALL && session->GetLastDefinitionKind() == 0)
+        session->SetLastDefinitionKind(DEFINITION_KIND_INDEXED);
+    std::string name(reinterpret_cast<const char*>(written.GetData()), written.GetLength());
+    const size_t cut = name.find(syntax == SYNTAX_MATHEMATICA ? '[' : ':');
+    if (cut != std::string::npos)
+        name.resize(cut);
+    session->SetLastDefinitionName(name.c_str());
+    return true;
+}

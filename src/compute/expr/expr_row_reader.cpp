@@ -1,0 +1,706 @@
+#include "compute/expr/char_classes.h"
+#include "compute/expr/conversion_context.h"
+#include "compute/expr/editor_items.h"
+#include "compute/expr/expr_list.h"
+#include "compute/expr/expr_number.h"
+#include "compute/expr/expr_row.h"
+#include "compute/expr/expr_symbol.h"
+#include "compute/expr/operation_ids.h"
+#include "document/math/big_operator.h"
+#include "document/math/fence.h"
+#include "document/math/math_function.h"
+#include "document/math/matrix.h"
+#include "document/objects/doc_object.h"
+#include "document/objects/object_list.h"
+#include "foundation/cas_session.h"
+#include "foundation/delimiter_glyphs.h"
+#include "foundation/message_service.h"
+#include "foundation/setting_ids.h"
+#include "foundation/settings_store.h"
+#include "foundation/string_ids.h"
+
+namespace {
+
+// Status of a node's own reading as the row takes it.
+enum : int { STATUS_DISCARD = 2, STATUS_HELD = 3 };
+
+// Definition kinds of the session that the row acts on.
+enum : int {
+    KIND_FUNCTION = 1,
+    KIND_MATRIX_POWER = 2,
+    KIND_POWER_ARGUMENT = 7,
+    KIND_NAMED_LIST = 9,
+    KIND_NUMBER = 10,
+    KIND_NO_ARGUMENT = 15,
+    KIND_MATRIX_VALUE_POWER = 18,
+    KIND_VALUE = 3,
+    KIND_SUBSCRIPT_INDEX = 19,
+};
+
+bool IsFunctionLikeKind(int kind) {
+    switch (kind) {
+    case 1:
+    case 4:
+    case 5:
+    case 7:
+    case 11:
+    case 16:
+    case 17:
+    case 19:
+        return true;
+    default:
+        return false;
+    }
+}
+
+enum : uint16_t {
+    CHAR_EDITOR_INTEGRAL = 0xE041,
+    CHAR_NABLA = 0x2207,
+    CHAR_MINUS = 0x2212,
+    CHAR_TIMES = 0xD7,
+    CHAR_DOT = 0x22C5,
+    CHAR_DIVIDE = 0xF7,
+    CHAR_AND = 0x2227,
+    CHAR_OR = 0x2228,
+    CHAR_COMPOSE = 0x2218,
+    CHAR_ELEMENT = 0x2208,
+    CHAR_DOUBLE_BAR = 0x2016,
+    CHAR_LESS_EQUAL = 0x2264,
+    CHAR_LAPLACE = 0x2112,
+    CHAR_FOURIER = 0x2131,
+    SYMBOL_DOUBLE_INTEGRAL = 0x222C,
+    SYMBOL_TRIPLE_INTEGRAL = 0x222D,
+};
+// The keyword of a unit name, kept with the factor before it.
+constexpr unsigned FUNCTION_UNIT = 63232;
+
+bool IsListClosing(uint16_t c) {
+    return c == ')' || c == ']' || c == '}' || c == CHAR_PAREN_CLOSE || c == CHAR_BRACKET_CLOSE;
+}
+
+bool IsOperationIn(int operation, int first, int last) {
+    return operation >= first && operation <= last;
+}
+
+// One reading of a row: the state the grammar keeps from item to item.
+class CRowReader {
+public:
+    CRowReader(CExprRow& row, CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
+               int stop)
+        : m_row(row), m_computation(computation), m_list(list), m_position(position), m_context(context), m_stop(stop),
+          m_role(row.GetKind()) {}
+
+    int Read();
+
+private:
+    CDocObject* Item(int i) const { return i >= 1 && i <= m_list.GetChildCount() ? m_list.GetChild(i) : nullptr; }
+    int Count() const { return m_list.GetChildCount(); }
+    bool AtLast() const { return m_position >= Count(); }
+    uint16_t NextChar() const { return ItemChar(Item(m_position + 1)); }
+    bool HasChild() const { return !m_row.IsEmpty(); }
+    CExprNode* LastChild() const { return m_row.Child(m_row.ChildCount()); }
+    bool IsInputRow() const { return m_role == ROW_INPUT; }
+    bool IsOpeningAt(int i) const {
+        CDocObject* item = Item(i);
+        const uint16_t c = ItemChar(item);
+        return (item && item->GetKind() == FENCE) || c == '(' || c == CHAR_PAREN_OPEN;
+    }
+
+    // A refusal: the message, the pass failed, the row ended at the end of the list.
+    void Refuse(unsigned message);
+    // A node of a kind whose reader this row cannot call yet: the selection is refused as not computable.
+    void RefuseKind();
+    int ReadWhole();
+    void Step();
+    void StepWord(CDocObject& item);
+    void StepSpecChar(CDocObject& item);
+    void StepOther(CDocObject& item);
+    std::unique_ptr<CExprNode> NewSymbolNode(int i) const;
+    // A number, or the range dots made of two points.
+    void ReadDigitOrPoint(uint16_t c);
+    // A row of the role reading the item's own list.
+    void ReadItemRow(CDocObject& item, int role);
+    // Reads the node from the position and takes it into the row.
+    void ReadNode(std::unique_ptr<CExprNode> node);
+    // Definitions and applications headed by the node just read; false when the row ended on it.
+    bool TakeHead(std::unique_ptr<CExprNode>& node);
+    // Whether the stop condition ends the row after a node.
+    void CheckStopsAfterNode();
+
+    CExprRow& m_row;
+    CComputation* m_computation;
+    CObjectList& m_list;
+    int& m_position;
+    CConversionContext& m_context;
+    int m_stop;
+    const int m_role;
+    bool m_ended = false;
+    bool m_singleTerm = true;
+    bool m_previousOperator = false;
+    bool m_operatorPending = false;
+};
+
+void CRowReader::Refuse(unsigned message) {
+    m_context.Fail(message);
+    m_position = Count() + 1;
+    m_ended = true;
+}
+
+void CRowReader::RefuseKind() {
+    Refuse(MSG_NOT_COMPUTABLE);
+}
+
+std::unique_ptr<CExprNode> CRowReader::NewSymbolNode(int i) const {
+    if (ItemIsKind(SCRIPT, m_list, i + 1))
+        return nullptr;
+    return std::make_unique<CExprSymbol>();
+}
+
+int CRowReader::Read() {
+    m_context.WritingRole = m_role;
+    if (m_position == 1) {
+        if (m_role == ROW_CELL)
+            m_list.RemoveTextRuns(0);
+        CExprRow::PrepareSlashFences(m_computation, m_list);
+        CExprRow::PrepareList(m_computation, m_list);
+    }
+    const int operation = m_context.OperationId;
+    if (operation == OPERATION_DEFINE && m_role == ROW_INPUT && m_position == 1)
+        m_context.DefinitionMode = 2;
+    if (m_role == ROW_APPLY_AUX44 && operation == OPERATION_SPECIAL_ARGUMENT)
+        return 1;
+    if (const int whole = ReadWhole(); whole >= 0)
+        return whole;
+
+    while (!m_ended && m_position <= Count())
+        Step();
+
+    if (IsInputRow() && operation == OPERATION_DEFINE && m_context.SubscriptIsIndex) {
+        if (CCasSession* session = m_context.Session)
+            session->SetPendingDefinitionKind(KIND_SUBSCRIPT_INDEX);
+    }
+    return m_singleTerm ? 1 : 0;
+}
+
+// The forms that take the whole list: a matrix written as a linear list and an interval between two bounds; -1 for
+// any other list.
+int CRowReader::ReadWhole() {
+    const int operation = m_context.OperationId;
+    if (operation == OPERATION_MATRIX && (m_role == ROW_INPUT || m_role == ROW_FENCED) && m_position == 1 &&
+        Count() > 1 && !m_context.InArguments) {
+        const bool opening = IsOpeningDelimiter(Item(1)) && !ItemIsKind(MATRIX, m_list, 1);
+        if (!(opening && ItemIsKind(MATRIX, m_list, 2))) {
+            RefuseKind();
+            return 0;
+        }
+    }
+    if (m_role == ROW_APPLY_AUX52 && m_position == 1 && ListHasLessEqual(m_list)) {
+        RefuseKind();
+        return 0;
+    }
+    return -1;
+}
+
+void CRowReader::Step() {
+    CDocObject* item = Item(m_position);
+    if (m_role == ROW_APPLY_AUX44 && HasChild() && m_context.EndsSpecialArgument(m_list, m_position)) {
+        m_ended = true;
+        return;
+    }
+    switch (item->GetKind()) {
+    case WORD:
+        StepWord(*item);
+        break;
+    case SPECCHAR:
+        StepSpecChar(*item);
+        break;
+    default:
+        StepOther(*item);
+        break;
+    }
+}
+
+void CRowReader::StepWord(CDocObject& item) {
+    const uint16_t c = ItemChar(&item);
+    const int operation = m_context.OperationId;
+    if (m_context.IsSpecialFunctionLetter(c, m_list, m_position)) {
+        if (operation == OPERATION_DEFINE && IsInputRow() && m_position < 4)
+            Refuse(MSG_SPECIAL_FUNCTION_NAME);
+        else
+            RefuseKind();
+        return;
+    }
+    if (c == 'd' && CExprRow::IsDifferential(m_list, m_position, m_stop, m_singleTerm)) {
+        if (m_stop == 14) {
+            m_ended = true;
+            return;
+        }
+        ++m_position;
+        if (!ItemIsKind(WORD, m_list, m_position)) {
+            RefuseKind();
+            return;
+        }
+        std::unique_ptr<CExprNode> variable = NewSymbolNode(m_position);
+        if (!variable) {
+            RefuseKind();
+            return;
+        }
+        variable->ReadEditorList(m_computation, m_list, m_position, m_context, 0);
+        m_context.ReadAheadNode = std::move(variable);
+        m_ended = true;
+        return;
+    }
+    if (IsDigitOrPoint(&item)) {
+        ReadDigitOrPoint(c);
+        return;
+    }
+    CDocObject* next = Item(m_position + 1);
+    const bool derivativeOperator = c == 'D' && next && next->GetKind() == SCRIPT && next->GetSubscriptList() &&
+                                    !next->GetSuperscriptList() && m_position + 1 < Count();
+    if (c == CHAR_EDITOR_INTEGRAL || c == CHAR_NABLA || derivativeOperator) {
+        RefuseKind();
+        return;
+    }
+    if (m_stop != 10 && next && next->GetKind() == SCRIPT && next->GetSuperscriptList() &&
+        DerivativeOrderOf(*next->GetSuperscriptList()) > 0 &&
+        (m_context.IsOdeOperation() || m_context.TransformCode != 0) && !ItemIsKind(FENCE, m_list, m_position + 2) &&
+        !IsOpeningDelimiter(Item(m_position + 2))) {
+        RefuseKind();
+        return;
+    }
+    if (!IsArithmeticOperator(c))
+        m_previousOperator = false;
+    std::unique_ptr<CExprNode> symbol;
+    if (m_stop == 10 && !(next && IsPresentItem(next->GetSubscriptList())))
+        symbol = std::make_unique<CExprSymbol>();
+    else
+        symbol = NewSymbolNode(m_position);
+    if (!symbol) {
+        RefuseKind();
+        return;
+    }
+    ReadNode(std::move(symbol));
+}
+
+void CRowReader::StepSpecChar(CDocObject& item) {
+    const uint16_t c = ItemChar(&item);
+    const int operation = m_context.OperationId;
+    if (IsOpeningDelimiter(&item)) {
+        const bool listOpening = c == '(' || c == '[' || c == CHAR_PAREN_OPEN || c == CHAR_BRACKET_OPEN;
+        if (listOpening && m_role != ROW_ARGS && m_role != ROW_APPLY_AUX44 && !m_context.PowerArgument &&
+            !IsOperationIn(operation, OPERATION_INTERVAL_FIRST, OPERATION_INTERVAL_LAST))
+            ReadNode(std::make_unique<CExprList>());
+        else
+            RefuseKind();
+        return;
+    }
+    if (c == '=' && operation == OPERATION_DEFINE)
+        m_context.DefinitionMode = 0;
+    if (c == ',') {
+        if (m_stop == 5 || m_stop == 15 || m_stop == 17) {
+            m_ended = true;
+            return;
+        }
+        if (operation == OPERATION_MATRIX && m_role != ROW_CELL && !m_context.InArguments) {
+            ++m_position;
+            return;
+        }
+    }
+    if (IsListClosing(c) &&
+        (m_stop == 15 || (m_stop == 17 && m_role == ROW_APPLY_AUX51) || (m_stop == 0 && m_role == ROW_APPLY_AUX49))) {
+        m_ended = true;
+        return;
+    }
+    if (c == ';' && m_stop == 17) {
+        m_ended = true;
+        return;
+    }
+    if (c == '+' && m_previousOperator) {
+        ++m_position;
+        return;
+    }
+    if (IsArithmeticOperator(c) && c != '+' && c != '-' && Count() > 1) {
+        if (m_position == 1) {
+            Refuse(MSG_OPERATOR_FIRST);
+            return;
+        }
+        if (m_previousOperator) {
+            Refuse(MSG_OPERATORS_IN_A_ROW);
+            return;
+        }
+    }
+    if (c == '-' && NextChar() == '-' && ItemIsKind(SPECCHAR, m_list, m_position + 1)) {
+        if (!m_previousOperator) {
+            // Two minus signs are a plus: one symbol for both items.
+            m_row.InsertChild(std::make_unique<CExprSymbol>(u'+'), m_row.ChildCount() + 1, m_computation);
+            m_previousOperator = true;
+        }
+        m_position += 2;
+        return;
+    }
+    if (c == CHAR_NABLA) {
+        RefuseKind();
+        return;
+    }
+    const bool afterOperator = m_previousOperator;
+    m_previousOperator = IsArithmeticOperator(c);
+    if (c == '-' && afterOperator)
+        m_stop = 7;
+    if (c == '-' && m_stop == 7) {
+        if (m_role != ROW_FENCED) {
+            // The unary minus and its operand are grouped as one fenced operand.
+            RefuseKind();
+            return;
+        }
+        m_operatorPending = true;
+    }
+    CExprNode* previous = LastChild();
+    if ((c == CHAR_TIMES || c == CHAR_DOT || c == '!') && previous && (c == '!' || previous->IsVector())) {
+        RefuseKind();
+        return;
+    }
+    if (HasChild() && IsTermEnd(&item)) {
+        if (m_role == ROW_OPERAND || m_role == ROW_APPLY_AUX44 || m_role == ROW_INTEGRAND) {
+            m_ended = true;
+            return;
+        }
+        m_singleTerm = false;
+        if (m_stop == 8)
+            m_stop = 0;
+    }
+    if ((c == CHAR_AND || c == CHAR_OR || c == CHAR_COMPOSE) && previous) {
+        RefuseKind();
+        return;
+    }
+    if (c == CHAR_ELEMENT &&
+        ((m_role == ROW_APPLY_AUX52 &&
+          (NextChar() == '[' || (ItemIsKind(FENCE, m_list, m_position + 1) &&
+                                 static_cast<CFence*>(Item(m_position + 1))->GetDelimiter(1) == GLYPH_LEFT_BRACKET))) ||
+         operation == OPERATION_INTERVAL_LAST)) {
+        if (previous)
+            RefuseKind();
+        else
+            ++m_position;
+        return;
+    }
+    if (c == '^' || c == '/' || c == CHAR_DIVIDE) {
+        if (previous)
+            RefuseKind();
+        else
+            Refuse(MSG_NOT_COMPUTABLE);
+        return;
+    }
+    if (c == '|') {
+        if (IsInputRow() && ItemIsKind(SCRIPT, m_list, m_position + 1))
+            Refuse(MSG_NOT_COMPUTABLE);
+        else
+            Refuse(MSG_BAR_NOT_EVALUATION);
+        return;
+    }
+    if (c == CHAR_DOUBLE_BAR) {
+        if (m_stop == 9)
+            m_ended = true;
+        else
+            RefuseKind();
+        return;
+    }
+    if (IsDigitOrPoint(&item)) {
+        if (AtLast()) {
+            ++m_position;
+            m_ended = true;
+        } else {
+            ReadDigitOrPoint(c);
+        }
+        return;
+    }
+    if (c == CHAR_EDITOR_INTEGRAL) {
+        RefuseKind();
+        return;
+    }
+    if (IsClosingDelimiter(&item)) {
+        if (m_stop == 1 || m_role == ROW_APPLY_AUX44)
+            m_ended = true;
+        else
+            ++m_position;
+        return;
+    }
+    std::unique_ptr<CExprNode> symbol = NewSymbolNode(m_position);
+    if (!symbol) {
+        RefuseKind();
+        return;
+    }
+    ReadNode(std::move(symbol));
+}
+
+void CRowReader::ReadDigitOrPoint(uint16_t c) {
+    if (c == '.' && IsDigitOrPoint(Item(m_position + 1)) == '.') {
+        // Two points are the range dots.
+        m_row.InsertChild(std::make_unique<CExprSymbol>(CExprSymbol::CODE_RANGE_DOTS), m_row.ChildCount() + 1,
+                          m_computation);
+        m_position += 2;
+        return;
+    }
+    ReadNode(std::make_unique<CExprNumber>());
+}
+
+void CRowReader::ReadItemRow(CDocObject& item, int role) {
+    auto row = std::make_unique<CExprRow>(role);
+    if (item.IsList()) {
+        int inner = 1;
+        row->ReadEditorList(m_computation, static_cast<CObjectList&>(item), inner, m_context, 0);
+    }
+    ++m_position;
+    if (!m_context.Failed)
+        m_row.InsertChild(std::move(row), m_row.ChildCount() + 1, m_computation);
+    else
+        m_ended = true;
+}
+
+void CRowReader::StepOther(CDocObject& item) {
+    const int operation = m_context.OperationId;
+    switch (item.GetKind()) {
+    case SPACE:
+    case UBSPACE:
+    case DECOR:
+    case LABEL:
+        ++m_position;
+        return;
+    case ML_SUB:
+    case ML_SUPER:
+        ShowMessage(1, MSG_NOT_COMPUTABLE);
+        ++m_position;
+        return;
+    case ENTRY:
+        ReadItemRow(item, ROW_CELL);
+        return;
+    case MATRIXLIST:
+        ReadItemRow(item, ROW_MATRIX);
+        return;
+    case GROUP:
+    case TAGDRUN:
+    case TEXT:
+        ReadItemRow(item, ROW_EDITOR_AUX56);
+        return;
+    case MATH:
+        ReadItemRow(item, ROW_EDITOR_AUX55);
+        return;
+    case DISPLAYED:
+        ReadNode(std::make_unique<CExprList>());
+        return;
+    case FENCE: {
+        auto& fence = static_cast<CFence&>(item);
+        CObjectList* body = fence.GetBodyList();
+        const bool singleMatrix = body && body->GetChildCount() == 1 && ItemIsKind(MATRIX, *body, 1);
+        const unsigned left = fence.GetDelimiter(1);
+        if (fence.GetDelimiter(2) != GLYPH_DOUBLE_BAR && (left == GLYPH_LEFT_BRACKET || left == GLYPH_LEFT_PAREN) &&
+            !singleMatrix && !IsOperationIn(operation, OPERATION_INTERVAL_FIRST, OPERATION_INTERVAL_LAST) &&
+            m_role != ROW_ARGS && !m_context.PowerArgument && !(operation == OPERATION_MATRIX && IsInputRow()))
+            ReadNode(std::make_unique<CExprList>());
+        else
+            RefuseKind();
+        return;
+    }
+    case MATRIX: {
+        if (m_list.GetKind() == PASTELIST)
+            m_context.MatrixBracket = 0;
+        // The size limits are checked on the matrix object, before any of its cells is read.
+        auto& matrix = static_cast<CMatrix&>(item);
+        int rows = 0;
+        int columns = 0;
+        if (operation == OPERATION_MATRIX && g_Settings) {
+            g_Settings->GetInt(SECTION_APPLICATION, KEY_APPLICATION_MAX_MATRIX_ROWS, rows, 6);
+            g_Settings->GetInt(SECTION_APPLICATION, KEY_APPLICATION_MAX_MATRIX_COLUMNS, columns, 6);
+            if (matrix.GetRows() > rows || matrix.GetColumns() > columns) {
+                Refuse(MSG_MATRIX_TOO_LARGE);
+                return;
+            }
+        }
+        RefuseKind();
+        return;
+    }
+    case OPERATOR: {
+        // A double or triple integral is read as nested single integrals: the sign one order lower follows it.
+        const unsigned symbol = static_cast<COperator&>(item).GetSymbol();
+        if (symbol == SYMBOL_DOUBLE_INTEGRAL || symbol == SYMBOL_TRIPLE_INTEGRAL) {
+            std::unique_ptr<CDocObject> inner = std::make_unique<COperator>(
+                symbol == SYMBOL_DOUBLE_INTEGRAL ? static_cast<unsigned>(COperator::SYMBOL_INTEGRAL)
+                                                 : static_cast<unsigned>(SYMBOL_DOUBLE_INTEGRAL),
+                0, 0, item.GetMode());
+            m_list.InsertChild(inner, m_position + 1, nullptr);
+        }
+        RefuseKind();
+        return;
+    }
+    case FRACTION:
+    case RADICAL:
+    case SCRIPT:
+    case FUNCTION:
+        RefuseKind();
+        return;
+    case DISPLAY:
+        // A display is dropped by its own reading.
+        ++m_position;
+        return;
+    default:
+        ++m_position;
+        return;
+    }
+}
+
+void CRowReader::ReadNode(std::unique_ptr<CExprNode> node) {
+    const int start = m_position;
+    const int status = node->ReadEditorList(m_computation, m_list, m_position, m_context, m_stop);
+    // A node that took nothing would leave the row on the same item for ever.
+    if (m_position == start && !m_context.Failed)
+        RefuseKind();
+    if (m_context.Failed) {
+        m_position = Count() + 1;
+        m_ended = true;
+        return;
+    }
+    if (node->GetKind() == EXPR_LIST && node->ChildCount() == 1) {
+        // A one-element list is a fence around its element.
+        RefuseKind();
+        return;
+    }
+    const int kind = node->GetKind();
+    if (kind != EXPR_SYMBOL && kind != EXPR_SCRIPTED_SYMBOL)
+        m_previousOperator = false;
+    if (m_stop == 10 && kind == EXPR_SYMBOL)
+        ++m_position;
+    if (!TakeHead(node))
+        return;
+    if (status == STATUS_DISCARD)
+        return;
+    if (status == STATUS_HELD) {
+        m_row.InsertChild(std::move(m_context.HeldNode), m_row.ChildCount() + 1, m_computation);
+        return;
+    }
+    m_row.InsertChild(std::move(node), m_row.ChildCount() + 1, m_computation);
+    CheckStopsAfterNode();
+}
+
+bool CRowReader::TakeHead(std::unique_ptr<CExprNode>& node) {
+    const int operation = m_context.OperationId;
+    const bool symbol = node->GetKind() == EXPR_SYMBOL;
+    if (operation == OPERATION_UNDEFINE || !(symbol && IsVariableChar(static_cast<CExprSymbol&>(*node).GetCode())))
+        return true;
+    CCasSession* session = m_context.Session;
+    const bool defineHead = operation == OPERATION_DEFINE && IsInputRow() && m_position < 4;
+    if (defineHead && ItemChar(Item(m_position)) == ':' && ItemIsKind(SPECCHAR, m_list, m_position) &&
+        m_position < Count()) {
+        m_context.DefineAssign = true;
+        ++m_position;
+    }
+    CDocObject* next = Item(m_position);
+    const bool script = next && next->GetKind() == SCRIPT;
+    const bool definesValue = next && ItemChar(next) == '=';
+    const bool opening = IsOpeningAt(m_position);
+    if (defineHead) {
+        if (!opening && !definesValue) {
+            if (Count() > 2)
+                Refuse(MSG_NOT_COMPUTABLE);
+            else if (m_position <= Count())
+                Refuse(MSG_DEFINITION_FORM);
+            if (m_ended)
+                return false;
+        }
+        if (definesValue || opening) {
+            const bool remembered =
+                CExprRow::RememberDefinitionName(*node, m_context, definesValue ? KIND_VALUE : KIND_FUNCTION);
+            if (definesValue)
+                m_context.DefiningName = 1;
+            if (remembered && session)
+                session->SetLastDefinitionValid(true);
+        }
+    }
+    int kind = 0;
+    if (!defineHead) {
+        kind = CExprRow::LookUpDefinition(*node, m_context);
+        if (kind == DEFINITION_BEING_MADE) {
+            Refuse(MSG_NAME_IN_OWN_DEFINITION);
+            return false;
+        }
+        if (kind == KIND_NO_ARGUMENT)
+            static_cast<CExprSymbol&>(*node).SetNoArgument(true);
+    }
+    const bool plot = IsPlotOperation(operation);
+    if (kind != 0 && !plot)
+        m_context.BareFunctionName = true;
+    const bool functionLike = IsFunctionLikeKind(kind);
+    if (functionLike && m_role == ROW_APPLY_AUX44) {
+        --m_position;
+        m_ended = true;
+        return false;
+    }
+    if (kind == KIND_POWER_ARGUMENT)
+        m_context.PowerArgument = true;
+    const bool transform = IsOperationIn(operation, OPERATION_TRANSFORM_FIRST, OPERATION_TRANSFORM_LAST);
+    const CExprNode* chosen = m_context.ChosenVariable;
+    const uint16_t code = static_cast<CExprSymbol&>(*node).GetCode();
+    const bool heads =
+        (defineHead && opening) || (functionLike && (opening || script)) ||
+        (m_context.UnknownCount != 0 && opening && m_position <= 3 && !transform && m_context.IsUnknown(*node)) ||
+        (transform && kind == 0 && opening) ||
+        (operation == OPERATION_CHOSEN_VARIABLE && kind == 0 && chosen && !chosen->Equals(*node)) ||
+        (kind == KIND_POWER_ARGUMENT && operation == OPERATION_SPECIAL_ARGUMENT) || code == CHAR_LAPLACE ||
+        code == CHAR_FOURIER;
+    if (heads) {
+        RefuseKind();
+        return false;
+    }
+    if (kind == KIND_NUMBER)
+        static_cast<CExprSymbol&>(*node).SetNumberLike(true);
+    if ((kind == KIND_MATRIX_POWER || kind == KIND_MATRIX_VALUE_POWER) && !definesValue) {
+        RefuseKind();
+        return false;
+    }
+    if (kind == KIND_NAMED_LIST && !definesValue) {
+        auto list = std::make_unique<CExprList>();
+        list->SetHead(std::move(node), 0);
+        node = std::move(list);
+    }
+    return true;
+}
+
+void CRowReader::CheckStopsAfterNode() {
+    const uint16_t next = ItemChar(Item(m_position));
+    const bool nextIsScript = ItemIsKind(SCRIPT, m_list, m_position);
+    if (m_stop == 10) {
+        m_ended = true;
+    } else if (m_stop == 18 && next == CHAR_LESS_EQUAL) {
+        m_ended = true;
+    } else if (m_stop == 7 && m_role != ROW_ARGS) {
+        m_ended = m_position > Count() || (!nextIsScript && !m_operatorPending && !m_previousOperator);
+    } else if (m_stop == 3 && (next == '+' || next == '-') && ItemIsKind(SPECCHAR, m_list, m_position) &&
+               m_position < Count()) {
+        m_ended = true;
+    } else if (m_stop == 4) {
+        CDocObject* item = Item(m_position);
+        const bool unit =
+            item && item->GetKind() == FUNCTION &&
+            static_cast<unsigned>(static_cast<CFunction*>(item)->GetKeywordId() & 0xFFFF) == FUNCTION_UNIT;
+        m_ended = !item || !(nextIsScript || unit || next == '!');
+    } else if (m_context.OperationId == OPERATION_UNDEFINE || m_role == ROW_ARGS) {
+        m_ended = true;
+    } else if (m_stop == 3 && m_context.ReadAheadNode) {
+        m_ended = true;
+    }
+}
+
+} // namespace
+
+int CExprRow::ReadEditorList(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
+                             int stop) {
+    CRowReader reader(*this, computation, list, position, context, stop);
+    return reader.Read();
+}
+
+std::unique_ptr<CExprRow> ReadEditorMath(CComputation* computation, const CObjectList& math,
+                                         CConversionContext& context) {
+    CObjectList copy(math, nullptr);
+    auto row = std::make_unique<CExprRow>(ROW_INPUT);
+    int position = 1;
+    row->ReadEditorList(computation, copy, position, context, 0);
+    return row;
+}

@@ -1,0 +1,191 @@
+#include "editor_math_fixture.h"
+
+#include "document/math/big_operator.h"
+#include "support/settings_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using RowReaderTest = EditorMathFixture;
+
+// The object kinds of a list's items, separated by blanks.
+std::string ReaderItemKinds(CObjectList& list) {
+    std::string kinds;
+    for (int i = 1; i <= list.GetChildCount(); ++i)
+        kinds += std::string(i > 1 ? " " : "") + GetDocObjectKindName(list.GetChild(i)->GetKind());
+    return kinds;
+}
+
+} // namespace
+
+TEST_F(RowReaderTest, WordsSplitBlanksGoAndDoubledSignsCombine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"2x", "(row 40 (num 2) (sym 120))"},
+        {"x\\ y", "(row 40 (sym 120) (sym 121))"},
+        {"x\\,y", "(row 40 (sym 120) (sym 121))"},
+        {"abc", "(row 40 (sym 97) (sym 98) (sym 99))"},
+        {"a--b", "(row 40 (sym 97) (sym 43) (sym 98))"},
+        {"x++y", "(row 40 (sym 120) (sym 43) (sym 121))"},
+        {"12.5x", "(row 40 (num 12.5) (sym 120))"},
+        {".5", "(row 40 (num 0.5))"},
+        {"1..3", "(row 40 (num 1) (sym 9004) (num 3))"},
+        {"a\\FORMULA{x}{y}{simplify}b", "(row 40 (sym 97) (sym 121) (sym 98))"},
+    };
+    for (const auto& [body, tree] : cases) {
+        EXPECT_EQ(Read(body), tree) << body;
+        EXPECT_FALSE(m_context->Failed) << body;
+    }
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(RowReaderTest, OperatorsWithoutOperandsAreRefusedWithOneMessage) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/", "not computable"},
+        {"/x", "operator first"},
+        {"*x", "operator first"},
+        {"x**y", "operators in a row"},
+    };
+    for (const auto& [body, message] : cases) {
+        m_presenter.m_shown.clear();
+        Read(body);
+        EXPECT_TRUE(m_context->Failed) << body;
+        EXPECT_EQ(Shown(), std::vector<std::string>{message}) << body;
+    }
+}
+
+TEST_F(RowReaderTest, DefinitionsNameTheirHead) {
+    EXPECT_EQ(Read("f:=2", 20078), "(row 40 (sym 102) (sym 61) (num 2))");
+    EXPECT_TRUE(m_context->DefineAssign);
+    EXPECT_EQ(m_context->DefinitionMode, 0);
+    ASSERT_NE(m_session.GetLastDefinitionName(), nullptr);
+    EXPECT_STREQ(m_session.GetLastDefinitionName(), "q3f");
+    EXPECT_TRUE(m_session.m_lastValid);
+    EXPECT_EQ(m_session.GetPendingDefinitionKind(), 3);
+    EXPECT_TRUE(Shown().empty());
+
+    Read("f=2", 20078);
+    EXPECT_FALSE(m_context->DefineAssign);
+
+    // A special function's letter cannot be defined.
+    Read("\\Gamma =2", 20078);
+    EXPECT_TRUE(m_context->Failed);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"special function"});
+
+    // A name being defined cannot stand in its own value.
+    m_presenter.m_shown.clear();
+    m_session.SetLastDefinitionName("q3g");
+    m_session.m_definitionKinds["q3g"] = 13;
+    Read("2g");
+    EXPECT_TRUE(m_context->Failed);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"own definition"});
+    EXPECT_EQ(m_session.GetLastDefinitionName(), nullptr);
+}
+
+TEST_F(RowReaderTest, BracketsMakeListsThatRememberTheirShape) {
+    EXPECT_EQ(Read("[1,2]"), "(row 40 (node 20 (row 31 (num 1)) (row 31 (num 2))))");
+    EXPECT_EQ(m_session.GetVectorShape(), 3);
+    EXPECT_EQ(Read("(1,2)"), "(row 40 (node 20 (row 31 (num 1)) (row 31 (num 2))))");
+    EXPECT_EQ(m_session.GetVectorShape(), 2);
+    EXPECT_EQ(Read("\\left[ 1,x\\right] "), "(row 40 (node 20 (row 31 (num 1)) (row 31 (sym 120))))");
+    EXPECT_EQ(m_session.GetVectorShape(), 3);
+    EXPECT_FALSE(m_context->Failed);
+}
+
+TEST_F(RowReaderTest, ANameDefinedAsAListStandsForIt) {
+    m_session.m_definitionKinds["q3L"] = 9;
+    NewContext(0);
+    std::unique_ptr<CObjectList> math = Math("L");
+    std::unique_ptr<CExprRow> row = ReadEditorMath(nullptr, *math, *m_context);
+    ASSERT_EQ(DumpExprTree(row.get()), "(row 40 (node 20))");
+    CByteBuffer out;
+    row->Child(1)->Write(out, *m_context, SYNTAX_MAPLE);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength()), "eval(q3L)");
+    EXPECT_TRUE(m_context->IsPackageNeeded(2));
+    EXPECT_TRUE(m_context->BareFunctionName);
+}
+
+TEST_F(RowReaderTest, MultipleIntegralsGainTheSignsOfNestedIntegrals) {
+    for (const auto& [body, symbols] : {std::pair<const char*, std::vector<unsigned>>{"\\iint f", {0x222C, 0x222B}},
+                                        {"\\iiint f", {0x222D, 0x222C}}}) {
+        std::unique_ptr<CObjectList> math = Math(body);
+        NewContext(0);
+        CExprRow row(ROW_INPUT);
+        int position = 1;
+        row.ReadEditorList(nullptr, *math, position, *m_context, 0);
+        ASSERT_EQ(ReaderItemKinds(*math), "OPERATOR OPERATOR WORD") << body;
+        EXPECT_EQ(static_cast<COperator*>(math->GetChild(1))->GetSymbol(), symbols[0]) << body;
+        EXPECT_EQ(static_cast<COperator*>(math->GetChild(2))->GetSymbol(), symbols[1]) << body;
+    }
+}
+
+TEST_F(RowReaderTest, ComputingLeavesTheSelectedMathAsItWas) {
+    const char* body = "ab\\ c+\\FORMULA{x}{y}{simplify}\\left. a\\right/ b";
+    std::unique_ptr<CObjectList> math = Math(body);
+    const std::string before = Latex(*math);
+    ASSERT_EQ(ReaderItemKinds(*math), "WORD SPACE WORD SPECCHAR FORMULA FENCE WORD");
+    NewContext(0);
+    ReadEditorMath(nullptr, *math, *m_context);
+    EXPECT_EQ(Latex(*math), before);
+    EXPECT_EQ(ReaderItemKinds(*math), "WORD SPACE WORD SPECCHAR FORMULA FENCE WORD");
+
+    // The reader itself normalises the list it is given, which is why it is given a copy.
+    CExprRow row(ROW_INPUT);
+    int position = 1;
+    NewContext(0);
+    row.ReadEditorList(nullptr, *math, position, *m_context, 0);
+    EXPECT_EQ(ReaderItemKinds(*math), "WORD WORD WORD SPECCHAR WORD WORD SPECCHAR WORD");
+}
+
+namespace {
+
+// The row reader with the settings store of the English schema.
+class RowReaderSettingsTest : public SettingsTest {
+protected:
+    void SetUp() override {
+        SettingsTest::SetUp();
+        RegisterMathObjects();
+        g_MessageService = std::make_unique<CMessageService>();
+        m_context.Session = &m_session;
+        m_context.SetOperationId(20045);
+    }
+    void TearDown() override {
+        g_MessageService.reset();
+        SettingsTest::TearDown();
+    }
+
+    std::unique_ptr<CObjectList> MathOf(const std::string& body) {
+        const uint16_t style = MakeMode(STYLE_TEXT, MODE_MATH);
+        CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles);
+        auto list = std::make_unique<CObjectList>(LIST, style);
+        list->ReadLatex(nullptr, style, scanner);
+        return list;
+    }
+
+    CBuiltKeywordCatalog m_catalog;
+    CTestStyleTable m_styles;
+    CScriptedCasSession m_session;
+    CConversionContext m_context{nullptr};
+};
+
+std::string ColumnMatrix(int rows) {
+    std::string body = "\\MATRIX{" + std::to_string(rows) + ",1}{c}";
+    for (int i = 0; i < rows; ++i)
+        body += "\\CELL{1}";
+    return body;
+}
+
+} // namespace
+
+TEST_F(RowReaderSettingsTest, AMatrixOverTheRowLimitIsRefused) {
+    int limit = 0;
+    ASSERT_TRUE(g_Settings->GetInt(682, 687, limit, 6));
+    ASSERT_EQ(limit, 10);
+    std::unique_ptr<CObjectList> math = MathOf(ColumnMatrix(11));
+    ASSERT_EQ(math->GetChild(1)->GetKind(), MATRIX);
+    std::unique_ptr<CExprRow> row = ReadEditorMath(nullptr, *math, m_context);
+    EXPECT_TRUE(m_context.Failed);
+    ASSERT_EQ(m_presenter.m_shown.size(), 1u);
+    EXPECT_EQ(std::string(m_presenter.m_shown[0].m_text.GetString()),
+              "The matrix has more rows or columns than the limits set for this computation.");
+}
