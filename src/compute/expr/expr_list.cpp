@@ -47,6 +47,8 @@ void WriteElement(CByteBuffer& out, CConversionContext& context, int syntax, CEx
 
 } // namespace
 
+CExprList::CExprList() : CExprNode(EXPR_LIST) {}
+
 CExprList::CExprList(const CExprList& source, CComputation* computation)
     : CExprNode(source, computation), m_count(source.m_count), m_parenthesized(source.m_parenthesized),
       m_allNumbers(source.m_allNumbers) {

@@ -11,7 +11,7 @@ class CExprRow;
 // container, a named list standing for its head.
 class CExprList : public CExprNode {
 public:
-    CExprList() : CExprNode(EXPR_LIST) {}
+    CExprList();
     CExprList(const CExprList& source, CComputation* computation);
     ~CExprList() override;
 

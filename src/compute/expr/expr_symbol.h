@@ -59,6 +59,8 @@ private:
     int ParseCharacter(const char* text, int& position, int end, CConversionContext& context, bool underscoreMark);
     // The transform's implicit argument after a symbol written for Maple or MuPAD.
     void WriteImplicitArgument(CByteBuffer& out, CConversionContext& context, int syntax, bool prefixed);
+    // The Maple and MuPAD text of a symbol without a fixed text.
+    void WriteEngineText(CByteBuffer& out, CConversionContext& context, uint16_t code);
 
     bool m_numberLike = false;
     bool m_noArgument = false;

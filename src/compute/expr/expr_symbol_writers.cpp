@@ -40,6 +40,36 @@ char TransformLetter(int transform) {
     }
 }
 
+// The operators and constants whose text is fixed in each syntax: Maple and MuPAD's, then Mathematica's (null where
+// the symbol is written by the general rule).
+struct FixedText {
+    uint16_t code;
+    const char* engine;
+    const char* mathematica;
+};
+constexpr FixedText kFixedTexts[] = {
+    {177, "+", "+"},         {183, "*", "*"},          {215, "*", "*"},
+    {8901, "*", "*"},        {247, "/", "/"},          {8800, "<>", "<>"},
+    {8804, "<=", "<="},      {8805, ">=", ">="},       {8745, "  intersect ", "~Intersection~"},
+    {8914, "  intersect ", "~Intersection~"},          {8746, "  union ", "~Union~"},
+    {8915, "  union ", "~Union~"},                     {CExprSymbol::CODE_RANGE_DOTS, "..", ".."},
+    {8728, "@", nullptr},    {8723, "-", "-"},         {8709, "{}", "{}"},
+    {915, "GAMMA", "GAMMA"}, {950, "Zeta", "Zeta"},
+};
+
+// Writes the symbol's fixed text in the syntax; false when it has none there.
+bool WriteFixedText(CByteBuffer& out, uint16_t code, bool mathematica) {
+    for (const FixedText& entry : kFixedTexts) {
+        if (entry.code != code)
+            continue;
+        const char* text = mathematica ? entry.mathematica : entry.engine;
+        if (text)
+            out.Append(text);
+        return text != nullptr;
+    }
+    return false;
+}
+
 // "=" of a Maple or MuPAD definition: nothing on a function's left side, else the assignment.
 void WriteDefinitionEquals(CByteBuffer& out, CConversionContext& context) {
     if (context.DefinitionMode == 1)
@@ -67,6 +97,13 @@ void CExprSymbol::Write(CByteBuffer& out, CConversionContext& context, int synta
         char prefix[16];
         out.Append(prefix, std::snprintf(prefix, sizeof prefix, "q%d", context.DocumentId));
     }
+    if (!WriteFixedText(out, code, false))
+        WriteEngineText(out, context, code);
+    if (context.TransformCode != 0 && m_takesArgument && !m_noArgument)
+        WriteImplicitArgument(out, context, syntax, prefixed);
+}
+
+void CExprSymbol::WriteEngineText(CByteBuffer& out, CConversionContext& context, uint16_t code) {
     switch (code) {
     case '=':
         if ((context.OperationId == OPERATION_DEFINE || context.OperationId == OPERATION_DEFINE_FUNCTION) &&
@@ -90,52 +127,6 @@ void CExprSymbol::Write(CByteBuffer& out, CConversionContext& context, int synta
     case 'j':
         out.Append(context.JIsImaginary ? "I" : "j");
         break;
-    case 177:
-        out.Append("+");
-        break;
-    case 183:
-    case 215:
-    case 8901:
-        out.Append("*");
-        break;
-    case 247:
-        out.Append("/");
-        break;
-    case 8800:
-        out.Append("<>");
-        break;
-    case 8804:
-        out.Append("<=");
-        break;
-    case 8805:
-        out.Append(">=");
-        break;
-    case 8745:
-    case 8914:
-        out.Append("  intersect ");
-        break;
-    case 8746:
-    case 8915:
-        out.Append("  union ");
-        break;
-    case CODE_RANGE_DOTS:
-        out.Append("..");
-        break;
-    case 8728:
-        out.Append("@");
-        break;
-    case 8723:
-        out.Append("-");
-        break;
-    case 8709:
-        out.Append("{}");
-        break;
-    case 915:
-        out.Append("GAMMA");
-        break;
-    case 950:
-        out.Append("Zeta");
-        break;
     case 960:
         AppendEngineName(out, FUNCTION_PI);
         break;
@@ -149,8 +140,6 @@ void CExprSymbol::Write(CByteBuffer& out, CConversionContext& context, int synta
             AppendCode(out, code);
         break;
     }
-    if (context.TransformCode != 0 && m_takesArgument && !m_noArgument)
-        WriteImplicitArgument(out, context, syntax, prefixed);
 }
 
 void CExprSymbol::WriteImplicitArgument(CByteBuffer& out, CConversionContext& context, int syntax, bool prefixed) {
@@ -178,6 +167,8 @@ void CExprSymbol::WriteImplicitArgument(CByteBuffer& out, CConversionContext& co
 
 void CExprSymbol::WriteMathematica(CByteBuffer& out, CConversionContext& context) {
     const uint16_t code = GetCode();
+    if (WriteFixedText(out, code, true))
+        return;
     switch (code) {
     case ',':
         out.Append(context.DefinitionMode == 1 ? "_," : ",");
@@ -222,51 +213,8 @@ void CExprSymbol::WriteMathematica(CByteBuffer& out, CConversionContext& context
     case 'j':
         out.Append(context.JIsImaginary ? "I" : "j");
         break;
-    case 177:
-        out.Append("+");
-        break;
-    case 183:
-    case 215:
-    case 8901:
-        out.Append("*");
-        break;
-    case 247:
-        out.Append("/");
-        break;
-    case 8800:
-        out.Append("<>");
-        break;
-    case 8804:
-        out.Append("<=");
-        break;
-    case 8805:
-        out.Append(">=");
-        break;
-    case 8745:
-    case 8914:
-        out.Append("~Intersection~");
-        break;
-    case 8746:
-    case 8915:
-        out.Append("~Union~");
-        break;
-    case CODE_RANGE_DOTS:
-        out.Append("..");
-        break;
-    case 8723:
-        out.Append("-");
-        break;
     case 8734:
         out.Append("Infinity");
-        break;
-    case 8709:
-        out.Append("{}");
-        break;
-    case 915:
-        out.Append("GAMMA");
-        break;
-    case 950:
-        out.Append("Zeta");
         break;
     case 960:
         out.Append("Pi");
