@@ -503,14 +503,19 @@ void CRowReader::StepOther(CDocObject& item) {
     case MATRIX: {
         if (m_list.GetKind() == PASTELIST)
             m_context.MatrixBracket = 0;
-        // The size limits are checked on the matrix object, before any of its cells is read.
-        auto& matrix = static_cast<CMatrix&>(item);
+        // The size limits are checked on the matrix object, before any of its cells is read. Markup the matrix
+        // could not read stays a placeholder of its kind, which cannot be computed.
+        const auto* matrix = dynamic_cast<const CMatrix*>(&item);
+        if (!matrix) {
+            RefuseKind();
+            return;
+        }
         int rows = 0;
         int columns = 0;
         if (operation == OPERATION_MATRIX && g_Settings) {
             g_Settings->GetInt(SECTION_APPLICATION, KEY_APPLICATION_MAX_MATRIX_ROWS, rows, 6);
             g_Settings->GetInt(SECTION_APPLICATION, KEY_APPLICATION_MAX_MATRIX_COLUMNS, columns, 6);
-            if (matrix.GetRows() > rows || matrix.GetColumns() > columns) {
+            if (matrix->GetRows() > rows || matrix->GetColumns() > columns) {
                 Refuse(MSG_MATRIX_TOO_LARGE);
                 return;
             }

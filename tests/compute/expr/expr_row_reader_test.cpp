@@ -1,6 +1,7 @@
 #include "editor_math_fixture.h"
 
 #include "document/math/big_operator.h"
+#include "document/math/matrix.h"
 #include "support/settings_fixture.h"
 
 #include <gtest/gtest.h>
@@ -168,8 +169,10 @@ protected:
     CConversionContext m_context{nullptr};
 };
 
+// A matrix of one column, as the document writes it: its columns and rows, the column rules, the row rules, the cells.
 std::string ColumnMatrix(int rows) {
-    std::string body = "\\MATRIX{" + std::to_string(rows) + ",1}{c}";
+    std::string body = "\\MATRIX{1," + std::to_string(rows) + "}{c}\\VR{,,c,,,}{,,,,,}\\HR{" +
+                       std::string(static_cast<size_t>(rows), ',') + "}";
     for (int i = 0; i < rows; ++i)
         body += "\\CELL{1}";
     return body;
@@ -182,7 +185,7 @@ TEST_F(RowReaderSettingsTest, AMatrixOverTheRowLimitIsRefused) {
     ASSERT_TRUE(g_Settings->GetInt(682, 687, limit, 6));
     ASSERT_EQ(limit, 10);
     std::unique_ptr<CObjectList> math = MathOf(ColumnMatrix(11));
-    ASSERT_EQ(math->GetChild(1)->GetKind(), MATRIX);
+    ASSERT_NE(dynamic_cast<const CMatrix*>(math->GetChild(1)), nullptr);
     std::unique_ptr<CExprRow> row = ReadEditorMath(nullptr, *math, m_context);
     EXPECT_TRUE(m_context.Failed);
     ASSERT_EQ(m_presenter.m_shown.size(), 1u);
