@@ -70,6 +70,18 @@ bool WriteFixedText(CByteBuffer& out, uint16_t code, bool mathematica) {
     return false;
 }
 
+// i and j, the imaginary unit "I" in every engine syntax when the options say so.
+bool WriteImaginaryUnit(CByteBuffer& out, const CConversionContext& context, uint16_t code) {
+    if (code != 'i' && code != 'j')
+        return false;
+    const bool imaginary = code == 'i' ? context.IIsImaginary : context.JIsImaginary;
+    if (imaginary)
+        out.Append("I");
+    else
+        AppendChar(out, code);
+    return true;
+}
+
 // "=" of a Maple or MuPAD definition: nothing on a function's left side, else the assignment.
 void WriteDefinitionEquals(CByteBuffer& out, CConversionContext& context) {
     if (context.DefinitionMode == 1)
@@ -97,7 +109,7 @@ void CExprSymbol::Write(CByteBuffer& out, CConversionContext& context, int synta
         char prefix[16];
         out.Append(prefix, std::snprintf(prefix, sizeof prefix, "q%d", context.DocumentId));
     }
-    if (!WriteFixedText(out, code, false))
+    if (!WriteFixedText(out, code, false) && !WriteImaginaryUnit(out, context, code))
         WriteEngineText(out, context, code);
     if (context.TransformCode != 0 && m_takesArgument && !m_noArgument)
         WriteImplicitArgument(out, context, syntax, prefixed);
@@ -120,12 +132,6 @@ void CExprSymbol::WriteEngineText(CByteBuffer& out, CConversionContext& context,
         break;
     case 'e':
         out.Append(context.EIsEuler && context.WritingRole != ROW_SUB ? "exp(1)" : "e");
-        break;
-    case 'i':
-        out.Append(context.IIsImaginary ? "I" : "i");
-        break;
-    case 'j':
-        out.Append(context.JIsImaginary ? "I" : "j");
         break;
     case 960:
         AppendEngineName(out, FUNCTION_PI);
@@ -167,7 +173,7 @@ void CExprSymbol::WriteImplicitArgument(CByteBuffer& out, CConversionContext& co
 
 void CExprSymbol::WriteMathematica(CByteBuffer& out, CConversionContext& context) {
     const uint16_t code = GetCode();
-    if (WriteFixedText(out, code, true))
+    if (WriteFixedText(out, code, true) || WriteImaginaryUnit(out, context, code))
         return;
     switch (code) {
     case ',':
@@ -206,12 +212,6 @@ void CExprSymbol::WriteMathematica(CByteBuffer& out, CConversionContext& context
         break;
     case 'e':
         out.Append(context.EIsEuler ? "E" : "e");
-        break;
-    case 'i':
-        out.Append(context.IIsImaginary ? "I" : "i");
-        break;
-    case 'j':
-        out.Append(context.JIsImaginary ? "I" : "j");
         break;
     case 8734:
         out.Append("Infinity");
