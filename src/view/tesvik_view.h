@@ -746,6 +746,10 @@ private:
     // Executes request 63 and gives the object it answers in slot 0 (the selection as an object, the caller's), or
     // null.
     CDocObject* SelectionAsObject();
+    // A modeless dialog of an object that, opened from a menu over a selection (of math only, when asked), starts
+    // from it: its panes of one kind, not forced; false with a beep when the dialog is not installed.
+    bool OpenOverSelection(const ModelessDialogMaker& maker, CCommandMessage* request, int paneKind, int paneCount,
+                           bool mathSelectionOnly);
     // Value n of the application's selection state; 0 without one.
     int32_t SelectionStateValue(int n) const;
     // The space openers' common road (view_space_openers.cpp).

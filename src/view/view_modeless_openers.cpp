@@ -182,42 +182,30 @@ bool CTesvikView::EditTexCommandField(CCommandMessage* request) {
     return OpenModeless(InstalledDocumentDialogs().makeTexCommandDialog, input, false);
 }
 
-bool CTesvikView::EditTexLink(CCommandMessage* request) {
-    if (!InstalledDocumentDialogs().makeTexLinkDialog) {
+bool CTesvikView::OpenOverSelection(const ModelessDialogMaker& maker, CCommandMessage* request, int paneKind,
+                                    int paneCount, bool mathSelectionOnly) {
+    if (!maker) {
         SoundBeep();
         return false;
     }
     ModelessDialogInput input;
     input.request = request;
-    if (!request && SelectionStateValue(STATE_SELECTION) == 1)
+    if (!request && SelectionStateValue(STATE_SELECTION) == 1 &&
+        (!mathSelectionOnly || SelectionStateValue(STATE_SELECTION_MATH) != 0))
         input.initialObject = SelectionAsObject();
-    for (int i = 0; i < 3; ++i)
-        input.panes.push_back(Pane(PANE_TEXT));
-    return OpenModeless(InstalledDocumentDialogs().makeTexLinkDialog, input, false);
+    for (int i = 0; i < paneCount; ++i)
+        input.panes.push_back(Pane(paneKind));
+    return OpenModeless(maker, input, false);
+}
+
+bool CTesvikView::EditTexLink(CCommandMessage* request) {
+    return OpenOverSelection(InstalledDocumentDialogs().makeTexLinkDialog, request, PANE_TEXT, 3, false);
 }
 
 bool CTesvikView::EditExtCall(CCommandMessage* request) {
-    if (!InstalledDocumentDialogs().makeExtCallDialog) {
-        SoundBeep();
-        return false;
-    }
-    ModelessDialogInput input;
-    input.request = request;
-    if (!request && SelectionStateValue(STATE_SELECTION) == 1)
-        input.initialObject = SelectionAsObject();
-    input.panes.push_back(Pane(PANE_TEXT));
-    return OpenModeless(InstalledDocumentDialogs().makeExtCallDialog, input, false);
+    return OpenOverSelection(InstalledDocumentDialogs().makeExtCallDialog, request, PANE_TEXT, 1, false);
 }
 
 bool CTesvikView::EditFormula(CCommandMessage* request) {
-    if (!InstalledDocumentDialogs().makeFormulaDialog) {
-        SoundBeep();
-        return false;
-    }
-    ModelessDialogInput input;
-    input.request = request;
-    if (!request && SelectionStateValue(STATE_SELECTION) == 1 && SelectionStateValue(STATE_SELECTION_MATH) != 0)
-        input.initialObject = SelectionAsObject();
-    input.panes.push_back(Pane(PANE_FORMULA));
-    return OpenModeless(InstalledDocumentDialogs().makeFormulaDialog, input, false);
+    return OpenOverSelection(InstalledDocumentDialogs().makeFormulaDialog, request, PANE_FORMULA, 1, true);
 }
