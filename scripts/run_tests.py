@@ -6,8 +6,8 @@ Usage: run_tests.py BUILD_DIR [--jobs N] [--window]
 A process per test case (as ctest runs them) spends much of its time starting the program and, under the sanitizers,
 the sanitizers' run time; so each program runs whole, or split into GoogleTest shards where a program holds a large
 part of all the tests and cores would otherwise wait for it. The programs run in the build folder, the Qt ones on the
-offscreen platform. A failing process's output is shown whole. With --window the window's end-to-end test runs last,
-through ctest, alone. The last line counts the test cases: "tests: N passed, N failed, N skipped"."""
+offscreen platform. A failing process's output is shown whole. With --window the window's end-to-end tests (one per group
+of sessions) run last, through ctest, one after another. The last line counts the test cases: "tests: N passed, N failed, N skipped"."""
 
 import argparse
 import concurrent.futures
@@ -32,6 +32,13 @@ def test_programs(build):
             if name.endswith("_tests") and os.access(path, os.X_OK) and os.path.isfile(path):
                 programs.append(path)
     return sorted(programs)
+
+
+def window_tests(build):
+    listing = subprocess.run(["ctest", "--test-dir", build, "-N", "-R", "^window_"], capture_output=True, text=True,
+                             check=True).stdout
+    return [line.split(": ", 1)[1].strip() for line in listing.splitlines() if line.strip().startswith("Test")
+            and ": " in line]
 
 
 def case_count(program, environment):
@@ -124,15 +131,16 @@ def main():
     failed = sum(run.failed for run in runs)
     skipped = sum(run.skipped for run in runs)
     if arguments.window:
-        start = time.monotonic()
-        window = subprocess.run(["ctest", "--test-dir", build, "-R", "^window_end_to_end$", "--output-on-failure"],
-                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-        print("%-28s %6.1f s" % ("window_end_to_end", time.monotonic() - start))
-        if window.returncode == 0:
-            passed += 1
-        else:
-            failed += 1
-            print(window.stdout)
+        for test in window_tests(build):
+            start = time.monotonic()
+            window = subprocess.run(["ctest", "--test-dir", build, "-R", "^%s$" % test, "--output-on-failure"],
+                                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+            print("%-28s %6.1f s" % (test, time.monotonic() - start), flush=True)
+            if window.returncode == 0:
+                passed += 1
+            else:
+                failed += 1
+                print(window.stdout, flush=True)
     print("tests: %d passed, %d failed, %d skipped" % (passed, failed, skipped))
     return 0 if failed == 0 else 1
 

@@ -2,8 +2,8 @@
 """The program as a person uses it: started on an X display of its own with a LaTeX file, edited with real key
 events, saved from the File menu; the screenshots are read by OCR and the saved file is compared byte for byte.
 
-Usage: window_test.py PROGRAM WORK_FOLDER. Needs Xvfb, xdotool, ImageMagick and tesseract. The screenshots stay in
-the work folder."""
+Usage: window_test.py PROGRAM WORK_FOLDER [GROUP...] (every group without one). Needs Xvfb, xdotool, ImageMagick
+and tesseract. The screenshots stay in the work folder."""
 
 import os
 import re
@@ -1623,36 +1623,57 @@ def pictures_and_files():
         program.stop()
 
 
+# The sessions in groups that run apart (each its own test with its own work folder and display), in the order in
+# which they build on each other's settings.
+GROUPS = {
+    "math": [
+        math_session,
+        constructs_session,
+        math_windows,
+        math_alphabets,
+        math_alphabet_letters,
+        typed_math,
+        symbol_panels,
+    ],
+    "editing": [
+        edit_session,
+        menu_session,
+        read_only_session,
+        find_session,
+        zoom_dialog,
+        saved_edits,
+        tool_bars_session,
+    ],
+    "files": [
+        lambda: refused_file("picture.tex",
+                             lambda path: run("convert", "-size", "64x64", "xc:steelblue", "png:" + path)),
+        lambda: refused_file("x.tex", os.makedirs),
+        # Named by its whole path, as a file manager gives it: a missing file and a link to itself.
+        lambda: refused_file("missing.tex", lambda path: None),
+        lambda: refused_file("loop.tex", lambda path: os.symlink(path, path)),
+        opening_by_type,
+        print_preview,
+        recent_documents,
+        external_call,
+        object_dialogs_missing,
+        workspace_session,
+        pictures_and_files,
+    ],
+}
+
+
 def main():
+    groups = sys.argv[3:] or list(GROUPS)
+    unknown = [name for name in groups if name not in GROUPS]
+    if unknown:
+        print("no such group: " + " ".join(unknown) + "; groups: " + " ".join(GROUPS))
+        return 2
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(WORK)
     with Display():
-        math_session()
-        constructs_session()
-        edit_session()
-        menu_session()
-        read_only_session()
-        find_session()
-        zoom_dialog()
-        saved_edits()
-        math_windows()
-        math_alphabets()
-        math_alphabet_letters()
-        typed_math()
-        tool_bars_session()
-        symbol_panels()
-        refused_file("picture.tex", lambda path: run("convert", "-size", "64x64", "xc:steelblue", "png:" + path))
-        refused_file("x.tex", os.makedirs)
-        # Named by its whole path, as a file manager gives it: a missing file and a link to itself.
-        refused_file("missing.tex", lambda path: None)
-        refused_file("loop.tex", lambda path: os.symlink(path, path))
-        opening_by_type()
-        print_preview()
-        recent_documents()
-        external_call()
-        object_dialogs_missing()
-        workspace_session()
-        pictures_and_files()
+        for name in groups:
+            for session in GROUPS[name]:
+                session()
     if failures:
         print("%d check(s) failed; screenshots in %s" % (len(failures), WORK))
         return 1
