@@ -1659,6 +1659,8 @@ GROUPS = {
         workspace_session,
         pictures_and_files,
     ],
+    "tools": [
+    ],
 }
 
 
