@@ -5,6 +5,7 @@
 #include "foundation/resource_module.h"
 #include "foundation/settings_hive.h"
 #include "foundation/string_ids.h"
+#include "storage/style_folder.h"
 
 #include <cctype>
 
@@ -46,7 +47,7 @@ bool LoadFolder(const CCharString& folder, CResourceModule& module) {
 } // namespace
 
 bool FindResourceModule(const CResourceLocations& locations, CCharString& chosen, CCharString& fallback) {
-    const CCharString resources = locations.m_programFolder + "/resources/";
+    const CCharString resources = JoinPath(locations.m_programFolder, "resources") + "/";
     fallback = resources + "nores";
     chosen.Empty();
     CCharString language;

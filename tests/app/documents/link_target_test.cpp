@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -90,4 +93,29 @@ TEST_F(LinkTargetTest, TheCaretQueryAnswersTheCaretOfTheActiveView) {
     // After the heading's text, on a line of its own height.
     EXPECT_GT(x, 0);
     EXPECT_GT(bottom, top);
+}
+
+TEST_F(LinkTargetTest, AMissingTargetIsFoundInTheResourceFolderAndOpensAtItsMarker) {
+    // The resource folder is shared by the test programs: the copy gets a name of this process and is removed after.
+    const std::string name = "notes-" + std::to_string(QCoreApplication::applicationPid()) + ".tex";
+    const std::string copy = std::string(m_app->GetFolder(CTesvikApp::FOLDER_RESOURCES).GetString()) + name;
+    struct Remover {
+        std::string path;
+        ~Remover() { std::remove(path.c_str()); }
+    } remover{copy};
+    {
+        std::ofstream out(copy, std::ios::binary);
+        out << Document(kBody);
+    }
+    ASSERT_EQ(m_app->GetMainFrame()->OnFileHandOver(Path("docs/" + name + "#intro").c_str()), 1);
+    EXPECT_EQ(Shown(), std::vector<std::string>{});
+    const std::vector<CTesvikDoc*> documents = Documents().GetDocuments();
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_EQ(documents[0]->GetPathName().GetOsText(), CCharString(copy.c_str()));
+    Type(*Focus(*documents[0]), 'z');
+    documents[0]->OnFileSave();
+    std::ifstream in(copy, std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(saved, Document("First paragraph.\n\nSecond paragraph.\n\n\\section{Intro\\label{intro}z}\n\nLast paragraph."));
+    documents[0]->OnCloseDocument();
 }
