@@ -45,14 +45,6 @@ class QTimer;
 // something escapes the loop or the session ends. Everything that lives for the whole run hangs off it.
 class CTesvikApp : public CAppServices {
 public:
-    // Folder ids of GetFolder.
-    enum : int {
-        FOLDER_PROGRAM = 10002,
-        FOLDER_SETTINGS = 10003,
-        FOLDER_PROGRAM_TOO = 10004,
-        FOLDER_TEMP = 10007,
-        FOLDER_RESOURCES = 10008,
-    };
     // The OS code of every Linux: the family of the newest system the codes know.
     enum : int { OS_CODE = 1015 };
     // Save-all modes: ordinary, while Save All runs, while the recovery save runs.

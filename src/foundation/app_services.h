@@ -16,7 +16,15 @@ public:
     enum : unsigned { CATALOG_OPERATIONS = 13005, CATALOG_UNITS = 13006 };
     // The program's folder (GetFolder); the document operation that opens a LaTeX text as a new document, which the
     // application writes to a uniquely named ".tex" file of its temporary folder (DocumentPathOp).
-    enum : int { FOLDER_PROGRAM = 10004, DOCUMENT_OP_OPEN_TEXT = 10004 };
+    // Folder ids of GetFolder.
+    enum : int {
+        FOLDER_PROGRAM = 10002,
+        FOLDER_SETTINGS = 10003,
+        FOLDER_PROGRAM_TOO = 10004,
+        FOLDER_TEMP = 10007,
+        FOLDER_RESOURCES = 10008,
+    };
+    enum : int { DOCUMENT_OP_OPEN_TEXT = 10004 };
 
     CAppServices() = default;
     CAppServices(const CAppServices&) = delete;
@@ -29,8 +37,7 @@ public:
     // The sink for edit messages while no view and no document is active (EditMessageMode); answers a result.
     virtual int HandleCommandMessage(int mode, CCommandMessage& message) = 0;
 
-    // A folder by id (10002 and 10004 the program folder, 10003 the settings folder, 10007 the temporary folder,
-    // 10008 the resource folder); empty for any other id.
+    // A folder by id (FOLDER_PROGRAM and FOLDER_PROGRAM_TOO both the program folder); empty for any other id.
     virtual CCharString GetFolder(int id) = 0;
     // The per-user state file, named from the login name.
     virtual CCharString GetUserStateFile() = 0;

@@ -1,4 +1,5 @@
 #include "foundation/app_accessors.h"
+#include "foundation/app_services.h"
 #include "foundation/byte_buffer.h"
 #include "storage/doc_content.h"
 
@@ -6,18 +7,11 @@
 
 // The content's answers about headings, and the jumps between them that the document host is told of.
 
-namespace {
-
-// Folder id of the application's resource folder, against which a document's name is made relative.
-constexpr int kResourceFolder = 10008;
-
-} // namespace
-
 CCharString LinkDocumentName(const CDocumentHost& host) {
     CPathName path = host.GetPathName();
     if (path.IsEmpty())
         return host.GetTitle();
-    const CCharString folder = AppPathSetting(kResourceFolder);
+    const CCharString folder = AppPathSetting(CAppServices::FOLDER_RESOURCES);
     if (!folder.IsEmpty() && path.SetBase(CPathName::FromNative(folder)) && path.MakeRelativeToBase())
         path.Normalize();
     return path.GetText();

@@ -1,14 +1,13 @@
 #include "storage/style_folder.h"
 
 #include "foundation/app_accessors.h"
+#include "foundation/app_services.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 
 #include <filesystem>
 
 namespace {
-
-enum : int { FOLDER_RESOURCES = 10008 };
 
 CCharString WithoutTrailingSeparator(CCharString text) {
     while (text.GetLength() > 1 && text[text.GetLength() - 1] == '/')
@@ -26,7 +25,7 @@ CCharString GetStyleFolder() {
     folder.TrimLeft();
     folder.TrimRight();
     if (folder.IsEmpty())
-        folder = JoinPath(AppPathSetting(FOLDER_RESOURCES), "styles");
+        folder = JoinPath(AppPathSetting(CAppServices::FOLDER_RESOURCES), "styles");
     return WithoutTrailingSeparator(folder);
 }
 

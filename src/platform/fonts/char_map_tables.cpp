@@ -1,6 +1,7 @@
 #include "platform/fonts/char_map_tables.h"
 
 #include "foundation/app_accessors.h"
+#include "foundation/app_services.h"
 #include "foundation/cjk_chars.h"
 #include "foundation/disk_file.h"
 #include "foundation/message_service.h"
@@ -16,7 +17,6 @@ std::unique_ptr<CCharMapTables> g_CharMapTables;
 
 namespace {
 
-constexpr int FOLDER_PROGRAM = 10002;
 constexpr int FILE_BUFFER_SIZE = 4096;
 // Far beyond what the tables can fill; a longer file reads as if it ended there.
 constexpr int64_t MAX_FILE_SIZE = 64 << 20;
@@ -39,7 +39,7 @@ bool ReadSetting(int key, CCharString& text) {
 
 // A file beside the program, whole; false when it is no regular file that can be read.
 bool ReadProgramFile(const CCharString& name, CCharString& path, std::string& bytes) {
-    path = AppPathSetting(FOLDER_PROGRAM) + name;
+    path = AppPathSetting(CAppServices::FOLDER_PROGRAM) + name;
     CDiskFile file(CPathName::FromNative(path), CDiskFile::OPEN_READ, FILE_BUFFER_SIZE);
     if (!file.IsOpen())
         return false;

@@ -47,6 +47,11 @@ protected:
         QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
         loop.exec();
     }
+    // Runs the loop until the posted codes are the wanted ones or five seconds have passed (a loaded machine is slow).
+    void RunLoopUntilPosted(const std::vector<int>& wanted) {
+        for (int waited = 0; Posted() != wanted && waited < 5000; waited += 20)
+            RunLoop(20);
+    }
     void QueueIdleUpdate(int code) {
         CCommandMessage message(code, nullptr);
         g_MessageService->QueueUpdate(&m_view, message, CViewServices::POST_UPDATE_IDLE);
@@ -101,7 +106,7 @@ TEST_F(TesvikAppTest, IdleAsksForMoreUntilCountFiveRunsThePendingUpdates) {
 TEST_F(TesvikAppTest, IdleWorkRunsWhenTheQueueEmptiesAndAgainOnlyAfterInput) {
     m_app->StartIdleDriver();
     QueueIdleUpdate(55);
-    RunLoop(100);
+    RunLoopUntilPosted({55});
     EXPECT_EQ(Posted(), std::vector<int>{55});
 
     QueueIdleUpdate(56);
@@ -111,7 +116,7 @@ TEST_F(TesvikAppTest, IdleWorkRunsWhenTheQueueEmptiesAndAgainOnlyAfterInput) {
     QWidget window;
     window.show();
     QTest::keyClick(&window, Qt::Key_A);
-    RunLoop(100);
+    RunLoopUntilPosted({55, 56});
     EXPECT_EQ(Posted(), (std::vector<int>{55, 56}));
 }
 
