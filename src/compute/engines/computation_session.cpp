@@ -14,7 +14,6 @@ namespace {
 
 // The default operation-name catalogue, used when no engine's own applies.
 constexpr unsigned kDefaultOperations = 13002;
-constexpr int kProgramFolder = 10002;
 // The document properties that override the user options: 41 options 2-7 (item = option), 42 options 0-1
 // (item = option + 2). Item 1 of each is 0 when the document's own values apply.
 constexpr int kDocumentOptionsProperty = 41;
@@ -130,7 +129,7 @@ std::unique_ptr<CComputation> CComputationSession::NewComputation(const CCommand
 bool CComputationSession::EnsureEngineLibrary(CComputation& computation) {
     if (!m_activeConnection)
         return false;
-    m_activeConnection->LoadProgramLibrary(computation, AppPathSetting(kProgramFolder));
+    m_activeConnection->LoadProgramLibrary(computation, AppPathSetting(CEngineConnection::PROGRAM_FOLDER));
     return true;
 }
 
@@ -194,7 +193,7 @@ int CComputationSession::GetUserSetting(int option, CDocumentHost* target) {
     const int item = definitionOption ? option + 2 : option;
     const CPreamble* properties = target ? target->GetPreamble() : nullptr;
     CCharString text, flag, value;
-    if (!properties || !properties->GetSlotRawText(property, text) || text.IsEmpty())
+    if (!properties || !properties->GetSlotString(property, text) || text.IsEmpty())
         return user;
     if (!CommaItem(text, 1, flag) || std::atoi(flag.GetString()) != 0)
         return user;

@@ -16,7 +16,6 @@ constexpr unsigned kMapleOperations = 13001;
 constexpr unsigned kMupadOperations = 13004;
 // The application's command that changes the engine; the engine id in its first argument.
 constexpr int kSelectEngineCode = 146;
-constexpr int kProgramFolder = 10002;
 constexpr int kDefaultTimeLimitSeconds = 60;
 
 constexpr int kMapleEngine = 1;
@@ -66,7 +65,7 @@ bool CEngineConnection::Start() {
         return false;
     const CCharString library = SettingText(SECTION_MAPLE, KEY_MAPLE_LIBRARY_FOLDER);
     const CCharString libraryFolder = library.IsEmpty() ? CCharString() : CPathName(library).GetOsText();
-    return OpenEngine(libraryFolder, AppPathSetting(kProgramFolder));
+    return OpenEngine(libraryFolder, AppPathSetting(PROGRAM_FOLDER));
 }
 
 void CEngineConnection::StopEngine() {

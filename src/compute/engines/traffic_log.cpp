@@ -31,21 +31,16 @@ CTrafficLog CTrafficLog::ForProgram() {
     return CTrafficLog(CPathName(CPathName(AppPathSetting(10003)), CPathName(name)), megabytes * kMegabyte);
 }
 
-CCharString CTrafficLog::FormatStamp(const std::tm& local, int milliseconds) {
-    char text[128];
-    if (std::strftime(text, sizeof text, "%A, %B %d, %Y %H:%M:%S", &local) == 0)
-        text[0] = 0;
-    return FormatString("%s.%03d  ", text, milliseconds);
+CCharString CTrafficLog::FormatStamp(const CTimeValue& time, int milliseconds) {
+    CCharString date;
+    time.Format(date, "%#c");
+    return FormatString("%s.%03d  ", date.GetString(), milliseconds);
 }
 
 CCharString CTrafficLog::StampNow() {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const auto milliseconds =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    return FormatStamp(local, static_cast<int>(milliseconds));
+    const auto since = std::chrono::system_clock::now().time_since_epoch();
+    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
+    return FormatStamp(CTimeValue(milliseconds / 1000), static_cast<int>(milliseconds % 1000));
 }
 
 bool CTrafficLog::Append(const CCharString& record) {

@@ -2,9 +2,9 @@
 
 #include "foundation/char_string.h"
 #include "foundation/path_name.h"
+#include "foundation/time_value.h"
 
 #include <cstdint>
-#include <ctime>
 
 // The engine traffic log: a text file that each record is appended to, the file opened and closed around every
 // record. It is capped: a record that would take the file past the cap starts the file over with a note. The first
@@ -16,7 +16,7 @@ public:
     // The log of the program: string 4429 in the settings folder, capped by setting {797,4437} (megabytes).
     static CTrafficLog ForProgram();
     // The time-stamp of a record: the long local date and time, the milliseconds, two blanks.
-    static CCharString FormatStamp(const std::tm& local, int milliseconds);
+    static CCharString FormatStamp(const CTimeValue& time, int milliseconds);
     static CCharString StampNow();
 
     // Appends the record's bytes; an empty record only creates the file when it is missing. False when the file

@@ -2,6 +2,7 @@
 
 #include "compute/engines/computation_session.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/doc_services.h"
 #include "foundation/setting_ids.h"
 #include "storage/document_host.h"
 #include "storage/preamble.h"
