@@ -57,8 +57,8 @@ bool CEngineConnection::Start() {
     if (m_engineId == kMapleEngine) {
         CCharString file;
         LoadResString(file, IDS_ENGINE_PROGRAM_FILE);
-        enginePath = CPathName(CPathName(SettingText(SECTION_MAPLE, KEY_MAPLE_KERNEL_FOLDER)), CPathName(file))
-                         .GetOsText();
+        enginePath =
+            CPathName(CPathName(SettingText(SECTION_MAPLE, KEY_MAPLE_KERNEL_FOLDER)), CPathName(file)).GetOsText();
     }
     m_engine = m_factory ? m_factory(m_engineId, *this) : nullptr;
     if (!m_engine || !m_engine->Start(enginePath))

@@ -18,8 +18,13 @@ public:
     // Makes the engine object of an engine id; null when the program has no such engine.
     using EngineFactory = std::function<std::unique_ptr<CCasEngine>(int engineId, CEngineConnection& connection)>;
     // Engine options, as the session numbers them.
-    enum : int { OPTION_DIGITS = 8, OPTION_SERIES_ORDER = 9, OPTION_ERROR_REACTION = 10, OPTION_COMMAND_ECHO = 11,
-                 OPTION_LOG_FLAGS = 12 };
+    enum : int {
+        OPTION_DIGITS = 8,
+        OPTION_SERIES_ORDER = 9,
+        OPTION_ERROR_REACTION = 10,
+        OPTION_COMMAND_ECHO = 11,
+        OPTION_LOG_FLAGS = 12
+    };
     // Bits of the log flags.
     enum : int { LOG_REPORTS = 0x1, LOG_COMMANDS = 0x2, LOG_ANSWERS = 0x4, LOG_STAMPS = 0x8, LOG_AT_START = 0x10 };
     // Error reactions and command echoes.

@@ -284,8 +284,8 @@ TEST_F(SessionEngineTest, AnEvaluationPastItsTimeLimitStopsWithAMessage) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(m_session->Evaluate(command, 1));
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{
-                           "The computation was stopped: the engine did not answer within 1 seconds."}));
+    EXPECT_EQ(Boxes(),
+              (std::vector<std::string>{"The computation was stopped: the engine did not answer within 1 seconds."}));
     EXPECT_EQ(m_app.m_modalPhase, 0);
 }
 

@@ -43,9 +43,7 @@ protected:
         SettingsTest::TearDown();
     }
 
-    void SetSetting(int section, int key, int value) {
-        g_Settings->SetInt(section, key, value, SETTINGS_LEVEL_USER);
-    }
+    void SetSetting(int section, int key, int value) { g_Settings->SetInt(section, key, value, SETTINGS_LEVEL_USER); }
     // The bytes the engine was sent by the runs of the log.
     std::vector<std::string> Runs() const {
         std::vector<std::string> sent;
