@@ -113,13 +113,9 @@ CEngineConnection* CComputationSession::FindConnection(int engine) const {
 void CComputationSession::ApplyEngineOptions(CEngineConnection& connection, int engine) {
     const int* keys = engine == ENGINE_MAPLE ? kMapleOptionKeys : engine == ENGINE_MUPAD ? kMupadOptionKeys : nullptr;
     const int section = engine == ENGINE_MAPLE ? SECTION_MAPLE : SECTION_MU_PAD;
-    int logFlags = 0;
-    for (int index = 0; index < 5; ++index) {
-        const int value = keys ? ReadInt(section, keys[index]) : 0;
-        connection.SetOption(OPTION_ENGINE_DIGITS + index, value);
-        logFlags = value;
-    }
-    connection.SetLogOn((logFlags & CEngineConnection::LOG_AT_START) != 0);
+    for (int index = 0; index < 5; ++index)
+        connection.SetOption(OPTION_ENGINE_DIGITS + index, keys ? ReadInt(section, keys[index]) : 0);
+    connection.SetLogOn((connection.GetOption(OPTION_LOG_FLAGS) & CEngineConnection::LOG_AT_START) != 0);
 }
 
 std::unique_ptr<CComputation> CComputationSession::NewComputation(const CCommandMessage&) {
