@@ -14,6 +14,7 @@
 #include "document/objects/input_state.h"
 #include "document/objects/style_table.h"
 #include "editing/key_translator.h"
+#include "foundation/cas_session.h"
 #include "foundation/format_string.h"
 #include "foundation/keyword_catalog.h"
 #include "foundation/resource_catalog.h"
@@ -48,6 +49,8 @@ CTesvikApp::~CTesvikApp() {
     if (m_started && !m_exited)
         ExitInstance();
     DestroyDocTemplates();
+    if (g_CasSession == m_casSession.get())
+        g_CasSession = nullptr;
     SetAppServices(nullptr);
     if (GetMessageBoxPresenter() == &m_presenter)
         SetMessageBoxPresenter(nullptr);

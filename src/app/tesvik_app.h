@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+class CCasSession;
 class CDocumentOpener;
 class CFileTypeList;
 class CMainFrame;
@@ -314,6 +315,7 @@ public:
     void BeginWaitCursor() override { m_cursors.SetWaitCursor(true); }
     void EndWaitCursor() override { m_cursors.SetWaitCursor(false); }
     int SetModalPhase(bool raise) override { return m_cursors.SetEngineBusyCursor(raise); }
+    bool PollUserStop() override;
     // The application's own input state, made at start-up: what holds at the caret of the active view, for the
     // menus, the context menu and the bars; null before start-up.
     CInputState* GetCurrentInputState() override { return m_inputState.get(); }
@@ -425,6 +427,8 @@ private:
     CPathName m_chosenShell;
     std::unique_ptr<CUserStop> m_userStop;
     std::unique_ptr<CInetRequestTable> m_inetRequests;
+    // The computation session, installed as g_CasSession from the services on.
+    std::unique_ptr<CCasSession> m_casSession;
     UrlFileHook m_urlHook{};
     bool m_noCompute = false;
     CCommandRoute m_route;

@@ -15,6 +15,14 @@ int CTesvikApp::HandleCommandMessage(int mode, CCommandMessage& message) {
         TakeNewMasterLink(message);
         return 0;
     }
+    if (mode == EDIT_MESSAGE_POSTED) {
+        return QMetaObject::invokeMethod(
+                   m_application.get(),
+                   [this, posted = message]() mutable { HandleCommandMessage(EDIT_MESSAGE_NOW, posted); },
+                   Qt::QueuedConnection)
+                   ? 1
+                   : 0;
+    }
     if (mode != EDIT_MESSAGE_NOW)
         return 0;
     switch (message.GetCode()) {

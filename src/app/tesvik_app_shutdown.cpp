@@ -1,4 +1,5 @@
 #include "app/tesvik_app_qt.h"
+#include "foundation/cas_session.h"
 #include "foundation/file_operations.h"
 #include "foundation/message_service.h"
 #include "foundation/settings_store.h"
@@ -136,8 +137,12 @@ int CTesvikApp::ExitInstance() {
     g_CharMapTables.reset();
     g_FontCache.reset();
     g_Settings.reset();
-    // The graphics manager, the image cache, the spell checker and the computation session are freed here once
-    // they exist; then the URL retrieval, and the bitmap library once it exists.
+    // The engines stop with the session.
+    if (g_CasSession == m_casSession.get())
+        g_CasSession = nullptr;
+    m_casSession.reset();
+    // The graphics manager, the image cache and the spell checker are freed here once they exist; then the URL
+    // retrieval, and the bitmap library once it exists.
     g_UrlFileHook = nullptr;
     g_InetRequests = nullptr;
     m_inetRequests.reset();

@@ -10,6 +10,7 @@
 #include "app/temp_folder_choice.h"
 #include "app/tesvik_app_catalog.h"
 #include "app/tesvik_app_qt.h"
+#include "compute/engines/computation_session.h"
 #include "document/math/math_objects.h"
 #include "document/objects/input_state.h"
 #include "editing/key_translator.h"
@@ -269,6 +270,8 @@ void CTesvikApp::CreateServices() {
     g_InetRequests = m_inetRequests.get();
     InstallUrlHook(m_urlHook);
     g_UrlFileHook = &m_urlHook;
+    m_casSession = MakeProgramSession();
+    g_CasSession = m_casSession.get();
 }
 
 void CTesvikApp::ReadSettingsGlobals() {

@@ -8,5 +8,9 @@ void CTesvikApp::InetStatusCallback(const CCharString* text) {
 }
 
 bool CTesvikApp::InetAbortCheck() {
-    return g_App && g_App->m_userStop && g_App->m_userStop->Poll();
+    return g_App && g_App->PollUserStop();
+}
+
+bool CTesvikApp::PollUserStop() {
+    return m_userStop && m_userStop->Poll();
 }

@@ -20,7 +20,7 @@ public:
     void SetFlag(uint16_t number) { m_nDocNumber = number; }
     int GetDocFlags() const;
     // Null while the document has no content (after a failed read).
-    CPreamble* GetPreamble() const;
+    CPreamble* GetPreamble() const override;
     CDocStyleTable* GetStyleObject() const;
     // Shows the text in the application's status report of the kind, or empties the report.
     void SetStatusText(int kind, const CCharString& text, bool clear) const;

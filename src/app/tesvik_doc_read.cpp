@@ -33,15 +33,10 @@ enum : int64_t { URL_SOURCE_BYTES = 32768, URL_CHECK_BELOW_KB = 200 };
 
 // The text of a preamble slot that holds text; empty when it holds none.
 CCharString SlotText(const CPreamble* preamble, int slot) {
-    const void* value = nullptr;
-    int length = 0;
-    int type = 0;
-    if (!preamble || !preamble->GetSlot(slot, value, length, type) ||
-        (type != CPreamble::TYPE_TEXT && type != CPreamble::TYPE_RAW) || length <= 0)
-        return CCharString();
-    const char* bytes = static_cast<const char*>(value);
-    // Up to the first NUL.
-    return CCharString(bytes, static_cast<int>(strnlen(bytes, static_cast<size_t>(length))));
+    CCharString text;
+    if (preamble)
+        preamble->GetSlotString(slot, text);
+    return text;
 }
 
 void SetSlotText(CPreamble* preamble, int slot, const CCharString& text) {

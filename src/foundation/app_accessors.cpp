@@ -82,6 +82,16 @@ int EndModalUi() {
     return app ? app->SetModalPhase(false) : 0;
 }
 
+bool PollUserStop() {
+    CAppServices* app = GetAppServices();
+    return app && app->PollUserStop();
+}
+
+bool PostAppCommand(CCommandMessage& message) {
+    CAppServices* app = GetAppServices();
+    return app && app->HandleCommandMessage(EDIT_MESSAGE_POSTED, message) != 0;
+}
+
 void SetStartupFlag(bool flag) {
     g_startupFlag = flag;
 }

@@ -3,6 +3,7 @@
 #include "foundation/char_string.h"
 #include "foundation/path_name.h"
 
+class CCommandMessage;
 class CInputState;
 class CStyleTable;
 
@@ -23,6 +24,10 @@ void EndWaitCursor();
 // count.
 void BeginModalUi();
 int EndModalUi();
+// Whether the user asked to stop a long wait since the last poll; false without an application.
+bool PollUserStop();
+// Hands the application a command message to run later, from the event loop; false without an application.
+bool PostAppCommand(CCommandMessage& message);
 // The flag that start-up sets from the settings.
 void SetStartupFlag(bool flag);
 bool GetStartupFlag();

@@ -64,6 +64,9 @@ public:
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
     virtual int SetModalPhase(bool raise) = 0;
+    // Whether the user asked to stop a long wait (Ctrl+Break, the stop button) since the last poll; the pending
+    // events run meanwhile. Nothing asks to stop where there is no user.
+    virtual bool PollUserStop() { return false; }
 
     // The input state that the main frame's style boxes show, and the state they are refreshed from.
     virtual CInputState* GetCurrentInputState() = 0;

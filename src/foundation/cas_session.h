@@ -90,14 +90,21 @@ public:
     // Stops the engine of the id; nothing for ENGINE_NONE.
     virtual void StopEngine(int /*engine*/) {}
 
-    // A computation of the message on the active engine (IsBuilt tells whether it could be built); null only when
-    // it cannot be allocated.
+    // A computation of the message on the active engine (IsBuilt tells whether it could be built); null when no
+    // computation can be made.
     virtual std::unique_ptr<CComputation> NewComputation(const CCommandMessage& message) = 0;
     // Makes the active engine's library for the computation ready.
     virtual bool EnsureEngineLibrary(CComputation& computation) = 0;
-    // Evaluates the command text of the buffer in the active engine (mode 1); the answer replaces the buffer's
-    // content. False when the evaluation failed.
+    // Evaluates the command text of the buffer in the active engine, its answer shown (mode 1) or quiet (mode 0);
+    // the answer replaces the buffer's content. False when the evaluation failed.
     virtual bool Evaluate(CByteBuffer& buffer, int mode) = 0;
+    // Whether the active engine takes the expression for a scalar; false without one.
+    virtual bool IsScalar(CByteBuffer& /*expression*/) { return false; }
+    // Reads a named library of the active engine into it; nothing without one.
+    virtual void LoadEngineLibraryByName(const char* /*name*/) {}
+    // The traffic log of the active engine's connection; off, and not to be turned on, without one.
+    virtual bool IsTrafficLogOn() const { return false; }
+    virtual void SetTrafficLogOn(bool /*on*/) {}
 
     // Definitions. The pending one is what a define command's writer left; false when there is none.
     virtual bool GetPendingDefinition(CCasDefinition& definition) const = 0;

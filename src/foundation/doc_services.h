@@ -17,6 +17,9 @@ enum EditMessageMode : int {
     // To the application alone: the file at string 2 names a new master (string 3, the marker's value); an open
     // document of that file takes it.
     EDIT_MESSAGE_NEW_MASTER_LINK = 4,
+    // To the application alone: a copy of the message runs once the event loop is back, never while its sender's
+    // call is on the stack.
+    EDIT_MESSAGE_POSTED = 8,
 };
 
 // What the core asks of an open document. The document class implements it.

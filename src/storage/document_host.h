@@ -3,6 +3,8 @@
 #include "foundation/char_string.h"
 #include "foundation/path_name.h"
 
+class CPreamble;
+
 // One end of a jump inside a document, as the document's host records it: the document's name (its path relative to
 // the resource folder, or its title when it has no path), the heading at or before the position, the position's
 // reference text and a value that says what kind of jump it was.
@@ -28,6 +30,8 @@ public:
     virtual void NotifyLocationChange(const CLinkTarget* from, const CLinkTarget& to, int flags) = 0;
     // A read-only document is edited only inside its form fields.
     virtual bool IsReadOnly() const { return false; }
+    // The document's properties (its preamble); null while the document has none.
+    virtual CPreamble* GetPreamble() const { return nullptr; }
 };
 
 // The name under which places in the host's document are recorded: its path relative to the resource folder (a path

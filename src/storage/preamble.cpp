@@ -117,6 +117,17 @@ bool CPreamble::GetSlotRawText(int index, CCharString& text) const {
     return true;
 }
 
+bool CPreamble::GetSlotString(int index, CCharString& text) const {
+    const void* value = nullptr;
+    int length = 0;
+    int type = 0;
+    if (!GetSlot(index, value, length, type) || (type != TYPE_TEXT && type != TYPE_RAW))
+        return false;
+    const char* bytes = static_cast<const char*>(value);
+    text = CCharString(bytes, static_cast<int>(strnlen(bytes, static_cast<size_t>(length))));
+    return true;
+}
+
 bool CPreamble::GetSlotText(int index, char* buffer, int capacity) const {
     if (!IsSlot(index) || !m_slots[index].hasRaw || !buffer)
         return false;

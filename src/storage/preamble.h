@@ -96,6 +96,8 @@ public:
     int GetSlotType(int index) const;
     // The slot's raw bytes; false without any.
     bool GetSlotRawText(int index, CCharString& text) const;
+    // The text of a slot of text or raw bytes, up to its first NUL; false for a slot of another kind or none.
+    bool GetSlotString(int index, CCharString& text) const;
     // The raw bytes with a NUL when they fit the capacity; else false.
     bool GetSlotText(int index, char* buffer, int capacity) const;
     // Replaces the raw bytes; does not mark the preamble dirty.

@@ -1625,6 +1625,36 @@ def pictures_and_files():
 
 # The sessions in groups that run apart (each its own test with its own work folder and display), in the order in
 # which they build on each other's settings.
+def engine_choice_session():
+    """The engine chosen in the settings is started at start-up through the computation session; while no engine is
+    built in, the program says that it could not be started, goes on without it and forgets the choice."""
+    settings = os.path.join(WORK, "config", "tesvik", "settings.conf")
+    os.makedirs(os.path.dirname(settings), exist_ok=True)
+    kept = open(settings).read() if os.path.exists(settings) else None
+    with open(settings, "a") as f:
+        f.write("\n[tesvik/Computation]\nEngine=1\n")
+    path = fixture_file("engine-choice", "engine.tex",
+                        b"\\documentclass{article}\n\\begin{document}\nNo engine.\n\\end{document}\n")
+    program = Program(path)
+    try:
+        time.sleep(4)
+        _, words = ocr_words(screenshot("engine-not-started"))
+        check({"Maple", "started"} <= words, "start-up says that the chosen engine could not be started: " +
+              " ".join(sorted(words)))
+        key("Return")
+        check(find_window("engine.tex") is not None, "the document opens without an engine")
+    finally:
+        program.stop()
+        stored = open(settings).read() if os.path.exists(settings) else ""
+        if kept is None:
+            os.remove(settings)
+        else:
+            with open(settings, "w") as f:
+                f.write(kept)
+    check(re.search(r"\[tesvik/Computation\][^\[]*Engine=0", stored) is not None,
+          "the engine that did not start is not chosen for the next start")
+
+
 GROUPS = {
     "math": [
         math_session,
@@ -1660,6 +1690,7 @@ GROUPS = {
         pictures_and_files,
     ],
     "tools": [
+        engine_choice_session,
     ],
 }
 

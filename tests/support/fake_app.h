@@ -47,6 +47,7 @@ public:
     void BeginWaitCursor() override { ++m_waitCursor; }
     void EndWaitCursor() override { --m_waitCursor; }
     int SetModalPhase(bool raise) override { return raise ? ++m_modalPhase : --m_modalPhase; }
+    bool PollUserStop() override { return m_stopRequested; }
     CInputState* GetCurrentInputState() override { return m_inputState; }
     void PublishInputState(const CInputState* state, bool compareNames) override;
 
@@ -65,6 +66,8 @@ public:
     std::vector<StatusText> m_statusTexts;
     int m_waitCursor = 0;
     int m_modalPhase = 0;
+    // What every poll of the user's stop answers.
+    bool m_stopRequested = false;
     CInputState* m_inputState = nullptr;
     std::vector<std::pair<const CInputState*, bool>> m_refreshedStyles;
     int m_result = 1;

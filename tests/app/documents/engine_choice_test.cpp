@@ -9,7 +9,7 @@
 
 namespace {
 
-// The choice of engine, with no session (as the program runs until the engines come) and with a scripted one.
+// The choice of engine, with the program's own session (which has no engine to start yet) and with a scripted one.
 class EngineChoiceTest : public DocumentsTest {
 protected:
     void TearDown() override {
@@ -28,7 +28,8 @@ protected:
 
 } // namespace
 
-TEST_F(EngineChoiceTest, WithoutASessionNoEngineStartsAndTheChoiceIsForgotten) {
+TEST_F(EngineChoiceTest, WithoutEnginesNoEngineStartsAndTheChoiceIsForgotten) {
+    ASSERT_NE(g_CasSession, nullptr);
     const struct {
         int engine;
         bool answer;
@@ -87,4 +88,17 @@ TEST_F(EngineChoiceTest, AChangeStopsTheEngineAndHandsTheDocumentsToTheNewOne) {
     change.SetUnsigned(0, 0);
     EXPECT_EQ(m_app->HandleCommandMessage(EDIT_MESSAGE_NOW, change), 1);
     EXPECT_EQ(session.m_log, (std::vector<std::string>{"stop 4"}));
+}
+
+TEST_F(EngineChoiceTest, APostedChangeRunsOnlyOnceTheEventLoopIsBack) {
+    CScriptedCasSession session;
+    session.m_startable = {CCasSession::ENGINE_MAPLE};
+    g_CasSession = &session;
+    // A failing engine asks for its own restart while its call is still on the stack.
+    CCommandMessage restart(CTesvikApp::CODE_SELECT_ENGINE, nullptr);
+    restart.SetUnsigned(0, CCasSession::ENGINE_MAPLE);
+    EXPECT_EQ(m_app->HandleCommandMessage(EDIT_MESSAGE_POSTED, restart), 1);
+    EXPECT_TRUE(session.m_log.empty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(session.m_log, (std::vector<std::string>{"stop 1", "select 1"}));
 }

@@ -1,0 +1,26 @@
+#include "compute/engines/cas_engine.h"
+
+#include "compute/engines/engine_connection.h"
+#include "foundation/app_accessors.h"
+
+bool CCasEngine::Evaluate(CByteBuffer& command, bool showResult) {
+    m_plotMode = false;
+    return EvaluateRaw(command, showResult);
+}
+
+bool CCasEngine::EvaluateRaw(CByteBuffer& command, bool showResult) {
+    if (!CanEvaluate())
+        return false;
+    const bool busy = !m_batchMode && !m_plotMode;
+    if (busy)
+        BeginModalUi();
+    command.AppendByte(showResult ? ';' : ':');
+    command.AppendByte(0);
+    m_connection.LogCommand(command);
+    const bool ran = RunCommand(command);
+    if (ran)
+        m_connection.LogResult(command);
+    if (busy)
+        EndModalUi();
+    return ran;
+}

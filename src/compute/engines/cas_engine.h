@@ -1,0 +1,81 @@
+#pragma once
+
+#include "foundation/byte_buffer.h"
+#include "foundation/char_string.h"
+
+#include <array>
+#include <cstdint>
+
+class CComputation;
+class CEngineConnection;
+
+// A computer-algebra engine as its connection drives it: started and opened, asked to evaluate, told its options,
+// quit. Every operation is synchronous for its caller; an engine that computes elsewhere polls the connection's
+// evaluation watch while it waits, so that the user's stop and the time limit end a computation. The plot
+// operations join with the plot record.
+class CCasEngine {
+public:
+    // Package ids of EnsurePackage: 0 (none needed) to PACKAGE_COUNT - 1.
+    enum : int { PACKAGE_COUNT = 35 };
+
+    explicit CCasEngine(CEngineConnection& connection) : m_connection(connection) {}
+    CCasEngine(const CCasEngine&) = delete;
+    CCasEngine& operator=(const CCasEngine&) = delete;
+    virtual ~CCasEngine() = default;
+
+    // Loads the engine from its file (empty for an engine without one); false leaves only the object to delete.
+    virtual bool Start(const CCharString& enginePath) = 0;
+    // Makes the engine accept commands, with its own library folder (may be empty) and the program folder.
+    virtual bool OpenKernel(const CCharString& libraryFolder, const CCharString& programFolder) = 0;
+    // Releases what the engine holds outside; the connection deletes it next.
+    virtual void Quit() = 0;
+
+    // Evaluates the command of the buffer: the busy phase again after a plot command, then EvaluateRaw.
+    bool Evaluate(CByteBuffer& command, bool showResult);
+    // The contract of every evaluation: nothing when the engine cannot evaluate; the busy phase unless in batch or
+    // plot mode; the command ended by ';' (answer shown) or ':' (quiet) and a NUL, logged; the answer in its place,
+    // logged. True when the command ran without error.
+    bool EvaluateRaw(CByteBuffer& command, bool showResult);
+
+    // The name of the package of the id; false when the engine has none.
+    virtual bool LibraryNameById(uint16_t id, CCharString& name) = 0;
+    // Loads the package an operation needs, at most once per id; id 0 needs none.
+    virtual bool EnsurePackage(int id, const char* name) = 0;
+    // Reads the program's own engine-side library into the engine once, then the computation's packages.
+    virtual void LoadProgramLibrary(CComputation& computation, const CCharString& programFolder) = 0;
+    // Engine option 9 (series order) and option 8 (computation digits).
+    virtual void OptionA(int seriesOrder) = 0;
+    virtual void OptionB(int digits) = 0;
+    virtual void LoadLibraryByName(const char* name) = 0;
+    // Shows the engine's last status line: in a box when `boxed`, else in the status bar.
+    virtual void ReportError(bool boxed) = 0;
+    // Unassigns a definition's name in the engine.
+    virtual bool DeleteOdeProc(const char* name, int kind, int value) = 0;
+    // A function-name definition's packages (comma-separated ids) for the engine function name.
+    virtual void DefineFunctionNames(const char* packageIds, const char* name) = 0;
+    virtual bool IsScalar(CByteBuffer& expression) = 0;
+    // 2 when the name holds a matrix, 18 a matrix of one row or one column, 0 otherwise or on failure.
+    virtual int IsMatrix(const CCharString& name) = 0;
+
+    void SetBatchMode(bool on) { m_batchMode = on; }
+    bool IsBatchMode() const { return m_batchMode; }
+    // An engine's plot command sets it before its plot evaluation, which then leaves the busy phase alone.
+    void SetPlotMode(bool on) { m_plotMode = on; }
+    bool IsPlotMode() const { return m_plotMode; }
+    CEngineConnection& GetConnection() const { return m_connection; }
+
+protected:
+    // False once the engine can no longer evaluate (its process failed and awaits its restart).
+    virtual bool CanEvaluate() const = 0;
+    // Runs the terminated command (its NUL counted) and puts the answer text in its place, errors and warnings
+    // reported through the connection; true when it ran without error.
+    virtual bool RunCommand(CByteBuffer& command) = 0;
+
+    bool m_libraryLoaded = false;
+    std::array<bool, PACKAGE_COUNT> m_packageLoaded{};
+
+private:
+    CEngineConnection& m_connection;
+    bool m_batchMode = false;
+    bool m_plotMode = false;
+};

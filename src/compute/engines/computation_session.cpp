@@ -1,0 +1,242 @@
+#include "compute/engines/computation_session.h"
+
+#include "compute/engines/engine_factory.h"
+#include "foundation/app_accessors.h"
+#include "foundation/setting_ids.h"
+#include "foundation/settings_store.h"
+#include "storage/document_host.h"
+#include "storage/preamble.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// The default operation-name catalogue, used when no engine's own applies.
+constexpr unsigned kDefaultOperations = 13002;
+// The document properties that override the user options: 41 options 2-7 (item = option), 42 options 0-1
+// (item = option + 2). Item 1 of each is 0 when the document's own values apply.
+constexpr int kDocumentOptionsProperty = 41;
+constexpr int kDocumentDefinitionOptionsProperty = 42;
+
+// The settings of the user options 0-7.
+constexpr int kUserOptionKeys[] = {802, 803, 799, 800, 801, 805, 806, 807};
+// The settings of engine options 8-12: Maple, MuPAD.
+constexpr int kMapleOptionKeys[] = {816, 817, 818, 819, 820};
+constexpr int kMupadOptionKeys[] = {809, 810, 811, 812, 813};
+
+int ReadInt(int section, int key) {
+    int value = 0;
+    if (g_Settings)
+        g_Settings->GetInt(section, key, value, SETTINGS_LEVEL_USER_MACHINE);
+    return value;
+}
+
+// Item n (from 1) of a comma-separated text; false when the text has fewer items.
+bool CommaItem(const CCharString& text, int n, CCharString& item) {
+    const char* begin = text.GetString();
+    const char* end = begin + text.GetLength();
+    for (int index = 1; index < n; ++index) {
+        begin = std::find(begin, end, ',');
+        if (begin == end)
+            return false;
+        ++begin;
+    }
+    item = CCharString(begin, static_cast<int>(std::find(begin, end, ',') - begin));
+    return true;
+}
+
+} // namespace
+
+CComputationSession::CComputationSession(CTrafficLog log, CEngineConnection::EngineFactory factory)
+    : m_log(std::move(log)), m_factory(std::move(factory)) {
+    ReadUserSettings();
+    m_operationSource.FromResource(kDefaultOperations);
+    m_operationNames = std::make_unique<CResourceCatalog>(m_operationSource);
+}
+
+CComputationSession::~CComputationSession() = default;
+
+void CComputationSession::ReadUserSettings() {
+    for (int option = 0; option < USER_OPTION_COUNT; ++option)
+        m_userOptions[option] = ReadInt(SECTION_COMPUTATION, kUserOptionKeys[option]);
+}
+
+bool CComputationSession::SelectEngine(int engine) {
+    if (engine == ENGINE_NONE) {
+        if (m_activeEngine != ENGINE_NONE)
+            StopEngine(m_activeEngine);
+        return true;
+    }
+    BeginModalUi();
+    CEngineConnection* connection = FindConnection(engine);
+    std::unique_ptr<CEngineConnection> created;
+    if (!connection) {
+        created = std::make_unique<CEngineConnection>(engine, m_log, m_factory);
+        ApplyEngineOptions(*created, engine);
+        connection = created.get();
+    }
+    const bool started = connection->Start();
+    if (started) {
+        if (created)
+            m_connections.push_back(std::move(created));
+        m_activeConnection = connection;
+        m_activeEngine = engine;
+    } else {
+        m_activeConnection = nullptr;
+        m_activeEngine = ENGINE_NONE;
+    }
+    // A connection made for a failed start goes here, with the engine object it made.
+    created.reset();
+    EndModalUi();
+    return started;
+}
+
+void CComputationSession::StopEngine(int engine) {
+    if (engine == ENGINE_NONE)
+        return;
+    if (CEngineConnection* connection = FindConnection(engine))
+        connection->StopEngine();
+    if (engine == m_activeEngine) {
+        m_activeEngine = ENGINE_NONE;
+        m_activeConnection = nullptr;
+    }
+}
+
+CEngineConnection* CComputationSession::FindConnection(int engine) const {
+    for (const std::unique_ptr<CEngineConnection>& connection : m_connections)
+        if (connection->GetEngineId() == engine)
+            return connection.get();
+    return nullptr;
+}
+
+void CComputationSession::ApplyEngineOptions(CEngineConnection& connection, int engine) {
+    const int* keys = engine == ENGINE_MAPLE ? kMapleOptionKeys : engine == ENGINE_MUPAD ? kMupadOptionKeys : nullptr;
+    const int section = engine == ENGINE_MAPLE ? SECTION_MAPLE : SECTION_MU_PAD;
+    for (int index = 0; index < 5; ++index)
+        connection.SetOption(OPTION_ENGINE_DIGITS + index, keys ? ReadInt(section, keys[index]) : 0);
+    connection.SetLogOn((connection.GetOption(OPTION_LOG_FLAGS) & CEngineConnection::LOG_AT_START) != 0);
+}
+
+std::unique_ptr<CComputation> CComputationSession::NewComputation(const CCommandMessage&) {
+    return nullptr;
+}
+
+bool CComputationSession::EnsureEngineLibrary(CComputation& computation) {
+    if (!m_activeConnection)
+        return false;
+    m_activeConnection->LoadProgramLibrary(computation, AppPathSetting(CEngineConnection::PROGRAM_FOLDER));
+    return true;
+}
+
+bool CComputationSession::Evaluate(CByteBuffer& buffer, int mode) {
+    return m_activeConnection && m_activeConnection->Evaluate(buffer, mode != 0);
+}
+
+bool CComputationSession::IsScalar(CByteBuffer& expression) {
+    return m_activeConnection && m_activeConnection->IsScalar(expression);
+}
+
+void CComputationSession::LoadEngineLibraryByName(const char* name) {
+    if (m_activeConnection)
+        m_activeConnection->LoadLibraryByName(name);
+}
+
+bool CComputationSession::IsTrafficLogOn() const {
+    return m_activeConnection && m_activeConnection->IsLogOn();
+}
+
+void CComputationSession::SetTrafficLogOn(bool on) {
+    if (m_activeConnection)
+        m_activeConnection->SetLogOn(on);
+}
+
+bool CComputationSession::GetPendingDefinition(CCasDefinition&) const {
+    return false;
+}
+
+void CComputationSession::StoreDefinition(const CCasDefinition&, CDocumentHost*) {}
+
+void CComputationSession::ClearDefinitions(CDocumentHost*) {
+    // The session holds no definitions and no function names of a document yet: nothing reaches an engine.
+}
+
+void CComputationSession::ReapplyDefinitions(CDocumentHost*) {}
+
+bool CComputationSession::LoadDefinitions(CDocumentHost*, const CPreamble&) {
+    return false;
+}
+
+bool CComputationSession::SaveDefinitions(CPreamble&, CDocumentHost*) {
+    return false;
+}
+
+void CComputationSession::SetUserSetting(int option, int value) {
+    if (option >= 0 && option < USER_OPTION_COUNT)
+        m_userOptions[option] = value;
+    else if (option >= OPTION_ENGINE_DIGITS && option <= OPTION_LOG_FLAGS && m_activeConnection)
+        m_activeConnection->SetOption(option, value);
+}
+
+int CComputationSession::GetUserSetting(int option, CDocumentHost* target) {
+    if (option >= OPTION_ENGINE_DIGITS && option <= OPTION_LOG_FLAGS)
+        return m_activeConnection ? m_activeConnection->GetOption(option) : 0;
+    if (option < 0 || option >= USER_OPTION_COUNT)
+        return 0;
+    const int user = m_userOptions[option];
+    const bool definitionOption = option <= OPTION_SAVE_DEFINITIONS;
+    const int property = definitionOption ? kDocumentDefinitionOptionsProperty : kDocumentOptionsProperty;
+    const int item = definitionOption ? option + 2 : option;
+    const CPreamble* properties = target ? target->GetPreamble() : nullptr;
+    CCharString text, flag, value;
+    if (!properties || !properties->GetSlotString(property, text) || text.IsEmpty())
+        return user;
+    if (!CommaItem(text, 1, flag) || std::atoi(flag.GetString()) != 0)
+        return user;
+    if (!CommaItem(text, item, value) || value.IsEmpty())
+        return user;
+    return std::atoi(value.GetString());
+}
+
+void CComputationSession::SetEngineOption(int option, int value) {
+    if (m_activeConnection)
+        m_activeConnection->SetOption(option, value);
+}
+
+bool CComputationSession::RestoreDocumentDefinitions(CDocumentHost*, const CPathName&, CPreamble&) {
+    return false;
+}
+
+bool CComputationSession::StoreDocumentDefinitions(CDocumentHost*, CPreamble&) {
+    return false;
+}
+
+bool CComputationSession::DefinitionsChanged(CDocumentHost*) {
+    return false;
+}
+
+int CComputationSession::GetDocumentId(CDocumentHost*) {
+    return 0;
+}
+
+const CResourceCatalog* CComputationSession::GetOperationNameTable(bool active) const {
+    if (active && m_activeConnection)
+        return m_activeConnection->GetOperationCatalog();
+    return m_operationNames->IsLoaded() ? m_operationNames.get() : nullptr;
+}
+
+int CComputationSession::FindDefinition(const char*, int, int) {
+    return 0;
+}
+
+const char* CComputationSession::GetLastDefinitionName() const {
+    return m_lastDefinitionName ? m_lastDefinitionName->GetString() : nullptr;
+}
+
+void CComputationSession::SetLastDefinitionName(const char* name) {
+    m_lastDefinitionName = name ? std::make_unique<CCharString>(name) : nullptr;
+}
+
+std::unique_ptr<CComputationSession> MakeProgramSession() {
+    return std::make_unique<CComputationSession>(CTrafficLog::ForProgram(), &MakeProgramEngine);
+}

@@ -1,0 +1,303 @@
+#include "compute/engines/engine_session_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using SessionEngineTest = EngineSessionTest;
+
+TEST_F(SessionEngineTest, FailedStartLeavesNoConnectionAndTheNextEngineStarts) {
+    m_script.starts = false;
+    EXPECT_FALSE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    EXPECT_EQ(m_session->GetActiveEngine(), CCasSession::ENGINE_NONE);
+    m_script.starts = true;
+    EXPECT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MUPAD));
+    EXPECT_EQ(m_session->FindConnection(CCasSession::ENGINE_MAPLE), nullptr);
+    ASSERT_NE(m_session->FindConnection(CCasSession::ENGINE_MUPAD), nullptr);
+    EXPECT_EQ(m_session->GetActiveEngine(), CCasSession::ENGINE_MUPAD);
+    // The failed attempt's engine object was let go with its connection, inside the modal phase.
+    EXPECT_EQ(m_script.Logged("make").size(), 2u);
+    EXPECT_EQ(m_app.m_modalPhase, 0);
+}
+
+TEST_F(SessionEngineTest, ReselectingAnEngineReusesItsConnectionWithANewEngineObject) {
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    CEngineConnection* first = m_session->FindConnection(CCasSession::ENGINE_MAPLE);
+    m_session->SetEngineOption(CCasSession::OPTION_ENGINE_DIGITS, 33);
+    m_session->StopEngine(CCasSession::ENGINE_MAPLE);
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MUPAD));
+    m_session->StopEngine(CCasSession::ENGINE_MUPAD);
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    EXPECT_EQ(m_session->FindConnection(CCasSession::ENGINE_MAPLE), first);
+    EXPECT_EQ(m_session->GetUserSetting(CCasSession::OPTION_ENGINE_DIGITS, nullptr), 33);
+    // Engine objects 1 (Maple), 2 (MuPAD), 3 (Maple again); the third is told the digits that survived.
+    EXPECT_EQ(m_script.Logged("make").back(), "make 3");
+    EXPECT_EQ(m_script.Logged("quit").size(), 2u);
+    EXPECT_EQ(m_script.log.back(), "option-b 33");
+}
+
+TEST_F(SessionEngineTest, StartUsesTheEngineSettingsAndSendsSeriesOrderThenDigits) {
+    g_Settings->SetString(SECTION_MAPLE, KEY_MAPLE_KERNEL_FOLDER, "/opt/giac/bin", SETTINGS_LEVEL_USER);
+    g_Settings->SetString(SECTION_MAPLE, KEY_MAPLE_LIBRARY_FOLDER, "/opt/giac/lib", SETTINGS_LEVEL_USER);
+    SetSetting(SECTION_MAPLE, KEY_MAPLE_COMPUTE_DIGITS, 12);
+    SetSetting(SECTION_MAPLE, KEY_MAPLE_ODE_SERIES_ORDER, 7);
+    SetSetting(SECTION_MAPLE, KEY_MAPLE_LOG_FLAGS, 0x16);
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    const std::vector<std::string> expected = {"make 1", "start /opt/giac/bin/tesvik-giac",
+                                               "open /opt/giac/lib|/opt/tesvik", "option-a 7", "option-b 12"};
+    EXPECT_EQ(m_script.log, expected);
+    EXPECT_TRUE(m_session->IsTrafficLogOn());
+    EXPECT_EQ(m_session->GetUserSetting(CCasSession::OPTION_LOG_FLAGS, nullptr), 0x16);
+    // MuPAD reads its own section and starts without an engine file.
+    SetSetting(SECTION_MU_PAD, KEY_MU_PAD_ODE_SERIES_ORDER, 9);
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MUPAD));
+    EXPECT_EQ(m_script.Logged("start").back(), "start ");
+    EXPECT_EQ(m_session->GetUserSetting(CCasSession::OPTION_SERIES_ORDER, nullptr), 9);
+    EXPECT_FALSE(m_session->IsTrafficLogOn());
+}
+
+TEST_F(SessionEngineTest, DigitsSetWhileStoppedAreSentAfterTheNextOpen) {
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    m_session->StopEngine(CCasSession::ENGINE_MAPLE);
+    CEngineConnection* connection = m_session->FindConnection(CCasSession::ENGINE_MAPLE);
+    ASSERT_NE(connection, nullptr);
+    m_script.log.clear();
+    connection->SetOption(CEngineConnection::OPTION_DIGITS, 20);
+    EXPECT_TRUE(m_script.log.empty());
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    ASSERT_GE(m_script.log.size(), 2u);
+    EXPECT_EQ(m_script.log[m_script.log.size() - 3].substr(0, 5), "open ");
+    EXPECT_EQ(m_script.log.back(), "option-b 20");
+}
+
+TEST_F(SessionEngineTest, UserSettingsFollowTheDocumentWhereItsPropertiesSaySo) {
+    SetSetting(SECTION_COMPUTATION, KEY_COMPUTATION_IMAGINARY_J, 0);
+    SetSetting(SECTION_COMPUTATION, KEY_COMPUTATION_DISPLAY_DIGITS, 12);
+    SetSetting(SECTION_COMPUTATION, KEY_COMPUTATION_RESTORE_DEFINITIONS, 1);
+    m_session->ReadUserSettings();
+    struct Case {
+        int property;
+        const char* text;
+        int option;
+        int expected;
+    };
+    const Case cases[] = {
+        {41, "0,,,,1", CCasSession::OPTION_IMAGINARY_J, 1},
+        {41, "1,,,,1", CCasSession::OPTION_IMAGINARY_J, 0},
+        {41, "0", CCasSession::OPTION_DISPLAY_DIGITS, 12},
+        {41, "0,15", CCasSession::OPTION_DISPLAY_DIGITS, 15},
+        {41, "0,,8", CCasSession::OPTION_DISPLAY_DIGITS, 12},
+        {42, "0,2", CCasSession::OPTION_RESTORE_DEFINITIONS, 2},
+        {42, "1,2", CCasSession::OPTION_RESTORE_DEFINITIONS, 1},
+        {41, "0,15", CCasSession::OPTION_RESTORE_DEFINITIONS, 1},
+    };
+    for (const Case& c : cases) {
+        PropertyDocumentHost document;
+        document.SetProperty(c.property, c.text);
+        EXPECT_EQ(m_session->GetUserSetting(c.option, &document), c.expected) << c.property << " " << c.text;
+    }
+    EXPECT_EQ(m_session->GetUserSetting(CCasSession::OPTION_DISPLAY_DIGITS, nullptr), 12);
+    m_session->SetUserSetting(CCasSession::OPTION_DISPLAY_DIGITS, 30);
+    EXPECT_EQ(m_session->GetUserSetting(CCasSession::OPTION_DISPLAY_DIGITS, nullptr), 30);
+    EXPECT_EQ(m_session->GetUserSetting(13, nullptr), 0);
+}
+
+TEST_F(SessionEngineTest, EngineOptionsComeFromTheActiveConnectionOnly) {
+    SetSetting(SECTION_MAPLE, KEY_MAPLE_ODE_SERIES_ORDER, 6);
+    PropertyDocumentHost document;
+    document.SetProperty(41, "0,1,2,3,4,5,6,7,8,9,10");
+    EXPECT_EQ(m_session->GetUserSetting(CCasSession::OPTION_SERIES_ORDER, &document), 0);
+    // Without an engine the order goes nowhere.
+    m_session->SetUserSetting(CCasSession::OPTION_SERIES_ORDER, 11);
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    EXPECT_EQ(m_session->GetUserSetting(CCasSession::OPTION_SERIES_ORDER, &document), 6);
+    EXPECT_TRUE(m_script.Logged("option-a 11").empty());
+    m_session->SetUserSetting(CCasSession::OPTION_SERIES_ORDER, 4);
+    EXPECT_EQ(m_script.log.back(), "option-a 4");
+    EXPECT_EQ(m_session->GetUserSetting(CCasSession::OPTION_SERIES_ORDER, nullptr), 4);
+}
+
+TEST_F(SessionEngineTest, EvaluateEndsTheCommandAsTheAnswerIsWantedAndTakesTheAnswer) {
+    CByteBuffer command("int(x,x)");
+    EXPECT_FALSE(m_session->Evaluate(command, 1));
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    m_script.answers["int(x,x)"] = "1/2*x^2";
+    ASSERT_TRUE(m_session->Evaluate(command, 1));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(command.GetData()), command.GetLength()), "1/2*x^2");
+    CByteBuffer quiet("a:=1");
+    ASSERT_TRUE(m_session->Evaluate(quiet, 0));
+    const std::vector<std::string> sent = {std::string("int(x,x);\0", 10), std::string("a:=1:\0", 6)};
+    EXPECT_EQ(Runs(), sent);
+    // An engine's error fails the evaluation.
+    m_script.errors["1/0"] = "division by zero";
+    CByteBuffer failing("1/0");
+    EXPECT_FALSE(m_session->Evaluate(failing, 1));
+}
+
+TEST_F(SessionEngineTest, EvaluateEntersTheBusyPhaseAgainAfterAPlotCommand) {
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    std::vector<int> phases;
+    m_script.whileRunning = [&] { phases.push_back(m_app.m_modalPhase); };
+    CCasEngine* engine = m_session->FindConnection(CCasSession::ENGINE_MAPLE)->GetEngine();
+    engine->SetPlotMode(true);
+    CByteBuffer plot("plot(x)");
+    ASSERT_TRUE(engine->EvaluateRaw(plot, true));
+    CByteBuffer next("x+1");
+    ASSERT_TRUE(m_session->Evaluate(next, 1));
+    engine->SetBatchMode(true);
+    CByteBuffer replay("f:=x->x");
+    ASSERT_TRUE(m_session->Evaluate(replay, 0));
+    EXPECT_EQ(phases, (std::vector<int>{0, 1, 0}));
+    EXPECT_FALSE(engine->IsPlotMode());
+    EXPECT_EQ(m_app.m_modalPhase, 0);
+}
+
+TEST_F(SessionEngineTest, ForwardersAnswerForTheEngineOrFailWithoutOne) {
+    CByteBuffer expression("x");
+    EXPECT_FALSE(m_session->IsScalar(expression));
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    CEngineConnection* connection = m_session->FindConnection(CCasSession::ENGINE_MAPLE);
+    m_script.log.clear();
+    // A function-name definition (kind 15) never reached the engine.
+    EXPECT_TRUE(connection->DeleteOdeProc("q1f", 15, 0));
+    EXPECT_TRUE(m_script.log.empty());
+    EXPECT_TRUE(connection->DeleteOdeProc("q1f", 4, 2));
+    EXPECT_TRUE(m_session->IsScalar(expression));
+    m_session->LoadEngineLibraryByName("linalg");
+    EXPECT_EQ(m_script.log, (std::vector<std::string>{"delete q1f 4 2", "scalar x", "library linalg"}));
+    m_session->StopEngine(CCasSession::ENGINE_MAPLE);
+    EXPECT_FALSE(connection->DeleteOdeProc("q1f", 15, 0));
+    EXPECT_EQ(connection->IsMatrix("q1m"), 0);
+}
+
+TEST_F(SessionEngineTest, ClosingADocumentWithoutDefinitionsSendsNothing) {
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    m_script.log.clear();
+    PropertyDocumentHost document;
+    m_session->ClearDefinitions(&document);
+    EXPECT_TRUE(m_script.log.empty());
+}
+
+TEST_F(SessionEngineTest, OperationNamesComeFromTheActiveEnginesCatalogue) {
+    const CResourceCatalog* fallback = m_session->GetOperationNameTable(true);
+    ASSERT_NE(fallback, nullptr);
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MUPAD));
+    const CResourceCatalog* mupad = m_session->GetOperationNameTable(true);
+    ASSERT_NE(mupad, nullptr);
+    EXPECT_NE(mupad, fallback);
+    EXPECT_EQ(m_session->GetOperationNameTable(false), fallback);
+}
+
+TEST_F(SessionEngineTest, CommandEchoShowsTheCommandAsItStands) {
+    SetSetting(SECTION_MAPLE, KEY_MAPLE_COMMAND_ECHO, 1);
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    CByteBuffer percent("100%");
+    m_session->Evaluate(percent, 1);
+    ASSERT_FALSE(m_app.m_statusTexts.empty());
+    EXPECT_STREQ(m_app.m_statusTexts.back().text.GetString(), "100%;");
+    m_session->FindConnection(CCasSession::ENGINE_MAPLE)->LogCommand(CByteBuffer("100%"));
+    EXPECT_STREQ(m_app.m_statusTexts.back().text.GetString(), "100%");
+    const std::string longCommand(300, 'x');
+    CByteBuffer longOne(longCommand.c_str());
+    m_session->Evaluate(longOne, 1);
+    EXPECT_EQ(std::string(m_app.m_statusTexts.back().text.GetString()), std::string(200, 'x'));
+    // Echo in a box: the command is the box's whole text.
+    m_session->SetEngineOption(CCasSession::OPTION_COMMAND_ECHO, 2);
+    CByteBuffer boxed("%s%d");
+    m_session->Evaluate(boxed, 0);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"%s%d:"}));
+}
+
+TEST_F(SessionEngineTest, ErrorReactionsBeepShowOrOnlyLog) {
+    SetSetting(SECTION_MAPLE, KEY_MAPLE_LOG_FLAGS, 0x11);
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    m_script.errors["1/0"] = "division by zero";
+    struct Case {
+        int reaction;
+        int beeps;
+        size_t boxes;
+    };
+    for (const Case& c : {Case{2, 0, 0}, Case{0, 0, 0}, Case{1, 1, 0}, Case{3, 1, 1}}) {
+        m_session->SetEngineOption(CCasSession::OPTION_ERROR_REACTION, c.reaction);
+        CByteBuffer command("1/0");
+        EXPECT_FALSE(m_session->Evaluate(command, 1));
+        EXPECT_EQ(m_presenter.m_beeps, c.beeps) << c.reaction;
+        EXPECT_EQ(Boxes().size(), c.boxes) << c.reaction;
+    }
+    EXPECT_EQ(Boxes().back(), "The engine reports an error:\ndivision by zero");
+    EXPECT_EQ(LogText(), "division by zero\ndivision by zero\ndivision by zero\ndivision by zero\n");
+}
+
+TEST_F(SessionEngineTest, TrafficLogRecordsCommandsAndAnswerLines) {
+    SetSetting(SECTION_MAPLE, KEY_MAPLE_LOG_FLAGS, 0x16);
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    m_script.answers["solve"] = "a\r\nb\r\nc";
+    CByteBuffer command("solve");
+    ASSERT_TRUE(m_session->Evaluate(command, 1));
+    EXPECT_EQ(LogText(), std::string("solve;\n<<a\n&<b\n&<c\n"));
+    m_session->SetTrafficLogOn(false);
+    CByteBuffer unlogged("x");
+    ASSERT_TRUE(m_session->Evaluate(unlogged, 1));
+    EXPECT_EQ(LogText(), std::string("solve;\n<<a\n&<b\n&<c\n"));
+}
+
+TEST_F(SessionEngineTest, StampedAnswerRecordCarriesTheStampAfterItsMark) {
+    SetSetting(SECTION_MAPLE, KEY_MAPLE_LOG_FLAGS, 0x1c);
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    CByteBuffer answer("a\r\nb\rc\n");
+    m_session->FindConnection(CCasSession::ENGINE_MAPLE)->LogResult(answer);
+    const std::string text = LogText();
+    ASSERT_EQ(text.substr(0, 2), "<<");
+    const size_t blanks = text.find("  ");
+    ASSERT_NE(blanks, std::string::npos);
+    // The stamp's milliseconds end it: ".ddd" before the two blanks.
+    EXPECT_EQ(text[blanks - 4], '.');
+    EXPECT_EQ(text.substr(blanks), "  a\n&<b\n&<c\n");
+}
+
+TEST_F(SessionEngineTest, EmptyCommandCreatesTheLogAndWritesNothing) {
+    SetSetting(SECTION_MAPLE, KEY_MAPLE_LOG_FLAGS, 0x12);
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    m_session->FindConnection(CCasSession::ENGINE_MAPLE)->LogCommand(CByteBuffer());
+    ASSERT_TRUE(std::filesystem::exists(Path("engine.log")));
+    EXPECT_EQ(LogText(), "");
+}
+
+TEST_F(SessionEngineTest, ARestartIsPostedNotRun) {
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    EXPECT_TRUE(m_session->FindConnection(CCasSession::ENGINE_MAPLE)->RequestRestart());
+    ASSERT_EQ(m_app.m_received.size(), 1u);
+    EXPECT_EQ(m_app.m_received[0].mode, EDIT_MESSAGE_POSTED);
+    EXPECT_EQ(m_app.m_received[0].message.GetCode(), 146);
+    unsigned engine = 0;
+    ASSERT_TRUE(m_app.m_received[0].message.GetUnsigned(0, engine));
+    EXPECT_EQ(engine, 1u);
+    // Nothing ran meanwhile: the engine is still the one that asked.
+    EXPECT_EQ(m_script.Logged("quit").size(), 0u);
+}
+
+TEST_F(SessionEngineTest, AnEvaluationPastItsTimeLimitStopsWithAMessage) {
+    SetSetting(SECTION_COMPUTATION, KEY_COMPUTATION_EVALUATION_TIME_LIMIT, 1);
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    m_script.hangs.insert("loop");
+    CByteBuffer command("loop");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(m_session->Evaluate(command, 1));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(Boxes(),
+              (std::vector<std::string>{"The computation was stopped: the engine did not answer within 1 seconds."}));
+    EXPECT_EQ(m_app.m_modalPhase, 0);
+}
+
+TEST_F(SessionEngineTest, TheUsersStopEndsAnEvaluationWithoutAMessage) {
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    m_script.hangs.insert("loop");
+    m_app.m_stopRequested = true;
+    CByteBuffer command("loop");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(m_session->Evaluate(command, 1));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(Boxes().empty());
+}
+
+} // namespace
