@@ -78,10 +78,6 @@ bool IsListClosing(uint16_t c) {
     return c == ')' || c == ']' || c == '}' || c == CHAR_PAREN_CLOSE || c == CHAR_BRACKET_CLOSE;
 }
 
-bool IsOperationIn(int operation, int first, int last) {
-    return operation >= first && operation <= last;
-}
-
 // One reading of a row: the state the grammar keeps from item to item.
 class CRowReader {
 public:
