@@ -1,6 +1,7 @@
 #include "compute/expr/char_classes.h"
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/engine_names.h"
+#include "compute/expr/expr_fraction.h"
 #include "compute/expr/expr_list.h"
 #include "compute/expr/expr_number.h"
 #include "compute/expr/expr_row.h"
@@ -46,9 +47,8 @@ bool IsIntegerNumber(const CExprNode* node) {
     return node && node->GetKind() == EXPR_NUMBER && static_cast<const CExprNumber*>(node)->IsInteger();
 }
 
-// A fraction of two numbers; fractions are not read into trees yet, so no node is one.
-bool IsNumericFraction(const CExprNode*) {
-    return false;
+bool IsNumericFraction(const CExprNode* node) {
+    return node && node->GetKind() == EXPR_FRACTION && static_cast<const CExprFraction*>(node)->IsNumericFraction();
 }
 
 bool IsDefinitionOperation(int operation) {
@@ -378,8 +378,14 @@ bool CExprRow::WriteInputPrelude(CByteBuffer& out, CConversionContext& context, 
     if (operation == OPERATION_DEFINE && count == 3 && !context.PiecewiseMark)
         NoteDefinitionKind(context);
     if (operation == OPERATION_POLY_DIVIDE && first && first->GetKind() == EXPR_FRACTION) {
-        // Fractions are not read into trees yet; a fraction here cannot be taken apart.
-        context.Fail(MSG_NOT_COMPUTABLE);
+        // A quotient of polynomials: the dividend and the divisor are the command's first arguments.
+        first->Child(1)->Write(out, context, syntax);
+        out.Append(",");
+        first->Child(2)->Write(out, context, syntax);
+        for (unsigned i = 2; i <= count; ++i) {
+            if (CExprNode* child = Child(i))
+                child->Write(out, context, syntax);
+        }
         return false;
     }
     if (IsOperationIn(operation, OPERATION_INTERVAL_FIRST, OPERATION_INTERVAL_LAST) && first && first->IsMatrixValued() &&

@@ -1,6 +1,7 @@
 #include "compute/expr/char_classes.h"
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/engine_names.h"
+#include "compute/expr/expr_fraction.h"
 #include "compute/expr/expr_number.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_symbol.h"
@@ -131,6 +132,8 @@ private:
         Advance(length);
     }
     bool FinishStep();
+    // A "/" after a node: a fraction with that node as its numerator takes its place.
+    bool TakeLastAsNumerator();
     void Append(std::unique_ptr<CExprNode> node);
 
     CExprRow& m_row;
@@ -460,7 +463,7 @@ bool CMapleTextParser::StepOther(char c) {
             Advance(1);
             return true;
         }
-        return Unreadable(); // fractions are not read yet
+        return TakeLastAsNumerator();
     case '<':
         if (next == '=' || next == '>') {
             MakeSymbol(next == '=' ? CODE_LESS_EQUAL : CODE_NOT_EQUAL, 2);
@@ -530,6 +533,14 @@ bool CMapleTextParser::FinishStep() {
                ((c == '[' || c == '^') && m_position + 1 < m_end);
     }
     return true;
+}
+
+bool CMapleTextParser::TakeLastAsNumerator() {
+    auto fraction = std::make_unique<CExprFraction>();
+    m_status = fraction->ParseDenominatorAfter(m_computation, m_text, m_position, m_end, std::move(m_tail->node),
+                                               m_context, SYNTAX_MAPLE);
+    m_tail->node = std::move(fraction);
+    return m_status == 0;
 }
 
 void CMapleTextParser::Append(std::unique_ptr<CExprNode> node) {

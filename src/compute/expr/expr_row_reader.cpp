@@ -1,6 +1,7 @@
 #include "compute/expr/char_classes.h"
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/editor_items.h"
+#include "compute/expr/expr_fraction.h"
 #include "compute/expr/expr_list.h"
 #include "compute/expr/expr_number.h"
 #include "compute/expr/expr_row.h"
@@ -533,6 +534,8 @@ void CRowReader::StepOther(CDocObject& item) {
         return;
     }
     case FRACTION:
+        ReadNode(std::make_unique<CExprFraction>());
+        return;
     case RADICAL:
     case SCRIPT:
     case FUNCTION:

@@ -22,6 +22,10 @@ constexpr CommandCase kCommandCases[] = {
     {0, "x=y", "q3x=q3y", "q3x=q3y"},
     {0, "2.5x", "2.5*q3x", "2.5*q3x"},
     {20004, "x+1", "vmrexpand(q3x+1)", "vmrexpand(q3x+1)"},
+    {20004, "\\frac{3}{4}", "vmrmixnum((3/4))", "vmrmixnum((3/4))"},
+    {0, "2\\frac{1}{2}x", "(2+(1/2))*q3x", "(2+(1/2))*q3x"},
+    {0, "\\frac{x+1}{2y}", "((q3x+1)/(2*q3y))", "((q3x+1)/(2*q3y))"},
+    {20060, "\\frac{x+1}{x}", "q3x+1,q3x", "q3x+1,q3x"},
     {20090, "x+1", "needarea", "needarea"},
     {20029, "x", "q3x,2", "q3x,2"},
     {20053, "x", "q3x,0", "q3x,0"},
@@ -87,6 +91,9 @@ TEST_F(RowWritersTest, CommandsThatCannotBeWrittenYetAreRefused) {
         EXPECT_EQ(Command(operation, "x", SYNTAX_MAPLE), "") << operation;
         EXPECT_TRUE(m_context->Failed) << operation;
     }
+    // dy/dx is a derivative, not a quotient of products.
+    Command(0, "\\frac{dy}{dx}", SYNTAX_MAPLE);
+    EXPECT_TRUE(m_context->Failed);
     // A definition must name something.
     Command(20078, "2=x", SYNTAX_MAPLE);
     EXPECT_TRUE(m_context->Failed);
