@@ -363,8 +363,10 @@ bool CMapleTextParser::StepUndefinedName(uint32_t length) {
         return FinishStep();
     }
     if (StartsWith(m_position, "DIM(")) {
+        // A dimension annotation is skipped with its closing parenthesis.
         while (m_position < m_end && m_text[m_position] != ')')
             ++m_position;
+        Advance(1);
         return true;
     }
     return Unreadable(); // names of more than one letter are function applications, not read yet
