@@ -3,6 +3,7 @@
 #include "compute/expr/engine_names.h"
 #include "compute/expr/expr_fraction.h"
 #include "compute/expr/expr_number.h"
+#include "compute/expr/expr_script.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_symbol.h"
 #include "compute/expr/operation_ids.h"
@@ -132,8 +133,13 @@ private:
         Advance(length);
     }
     bool FinishStep();
+    // Rules after a node was appended or took the last child's place; false when the loop ends.
+    bool EndOfStep();
     // A "/" after a node: a fraction with that node as its numerator takes its place.
     bool TakeLastAsNumerator();
+    // A script after a node: the node becomes its base and the script takes its place; a subscript goes on by the
+    // rules of the end of a step, a power straight on.
+    bool TakeLastAsBase(bool subscript);
     void Append(std::unique_ptr<CExprNode> node);
 
     CExprRow& m_row;
@@ -411,10 +417,20 @@ bool CMapleTextParser::StepOther(char c) {
         return Unreadable(); // factorials are function applications, not read yet
     case '^':
     case '$':
-        return Unreadable(); // scripts are not read yet
+        // A script with nothing before it has no base to take: the answer is cut.
+        if (!Last()) {
+            m_faulty = true;
+            return false;
+        }
+        return TakeLastAsBase(false);
     case '*':
-        if (next == '*' && m_position + 2 < m_end)
-            return Unreadable();
+        if (next == '*' && m_position + 2 < m_end) {
+            if (!Last()) {
+                m_faulty = true;
+                return false;
+            }
+            return TakeLastAsBase(false);
+        }
         if (IsDenominator())
             return false;
         Advance(1);
@@ -488,10 +504,17 @@ bool CMapleTextParser::StepOther(char c) {
         Advance(1);
         return true;
     case '[':
-        return Unreadable(); // subscripts, lists and bracket fences are not read yet
+        if (Last() && m_position >= 2 && m_text[m_position - 1] != '*' && IsOperandSymbol(Last()))
+            return TakeLastAsBase(true);
+        return Unreadable(); // lists and bracket fences are not read yet
     case '`':
-        if (next == '$')
-            return Unreadable();
+        if (next == '$') {
+            auto script = std::make_unique<CExprScript>();
+            script->ParseEngineAfterBase(m_computation, m_text, m_position, m_end, m_context, nullptr);
+            m_node = std::move(script);
+            m_parsed = true;
+            return FinishStep();
+        }
         Advance(1);
         return true;
     case '{':
@@ -523,6 +546,10 @@ bool CMapleTextParser::FinishStep() {
         m_position = static_cast<uint32_t>(position);
     }
     Append(std::move(m_node));
+    return EndOfStep();
+}
+
+bool CMapleTextParser::EndOfStep() {
     if (m_status != 0 || m_stop == STOP_OPERAND)
         return false;
     if (m_stop == STOP_DENOMINATOR) {
@@ -543,6 +570,24 @@ bool CMapleTextParser::TakeLastAsNumerator() {
                                                m_context, SYNTAX_MAPLE);
     m_tail->node = std::move(fraction);
     return m_status == 0;
+}
+
+bool CMapleTextParser::TakeLastAsBase(bool subscript) {
+    auto script = std::make_unique<CExprScript>();
+    m_status = script->ParseEngineAfterBase(m_computation, m_text, m_position, m_end, m_context,
+                                            std::move(m_tail->node));
+    m_tail->node = std::move(script);
+    if (m_status != 0)
+        return false;
+    if (subscript)
+        return EndOfStep();
+    // In a denominator a power goes on only over a following "/".
+    if (m_stop == STOP_DENOMINATOR) {
+        if (At(m_position) != '/')
+            return false;
+        Advance(1);
+    }
+    return true;
 }
 
 void CMapleTextParser::Append(std::unique_ptr<CExprNode> node) {

@@ -26,6 +26,9 @@ constexpr ParsedCase kParsedCases[] = {
     {0, "v945", "(row 40 (sym 945))"},
     {0, "a/b*c", "(row 40 (node 4 (row 26 (sym 97)) (row 27 (sym 98))) (sym 99))"},
     {0, "a/b/c", "(row 40 (node 4 (row 26 (sym 97)) (row 27 (sym 98) (sym 99))))"},
+    {0, "x^2", "(row 40 (node 9 nil (row 29 (num 2)) (sym 120)))"},
+    {0, "x**n+1", "(row 40 (node 9 nil (row 29 (sym 110)) (sym 120)) (sym 43) (num 1))"},
+    {0, "2*a[1]^2", "(row 40 (num 2) (node 9 (row 28 (num 1)) (row 29 (num 2)) (sym 97)))"},
     {0, "x, y", "(row 40 (sym 120) (sym 44) (sym 121))"},
     {20022, "x, y", "(row 40 (sym 120) (sym 121))"},
     {0, "x DIM(3)+1", "(row 40 (sym 120) (sym 43) (num 1))"},
@@ -72,6 +75,8 @@ TEST_F(MapleParserTest, StopModesEndTheRowWhereTheirNodeEnds) {
         {"x+y", 7, ROW_CELL, "(row 31 (sym 120))", 1},
         {"a..b", 12, ROW_RANGE_BOUND, "(row 19 (sym 97))", 1},
         {"b*c", 13, ROW_DENOMINATOR, "(row 27 (sym 98))", 1},
+        {"b^2/c", 13, ROW_DENOMINATOR, "(row 27 (node 9 nil (row 29 (num 2)) (sym 98)) (sym 99))", 5},
+        {"x$2", 16, ROW_DENOMINATOR, "(row 27 (sym 8706) (node 9 nil (row 29 (num 2)) (sym 120)))", 3},
         {"x,y", 16, ROW_DENOMINATOR, "(row 27 (sym 8706) (sym 120) (sym 8706) (sym 121))", 3},
         {"x)+y", 0, ROW_CELL, "(row 31 (sym 120))", 1},
         {"x]SUB+y", 0, ROW_CELL, "(row 31 (sym 120))", 4},
@@ -85,9 +90,9 @@ TEST_F(MapleParserTest, StopModesEndTheRowWhereTheirNodeEnds) {
 
 TEST_F(MapleParserTest, ACutOrUnreadableAnswerFailsWithOneMessage) {
     const char* const cases[] = {
-        "!x", "/x", "x+(!y)",
+        "!x", "/x", "^2", "x+(!y)",
         // What the parser cannot build yet fails as well: never a row read in part.
-        "sin(x)", "x12+1", "q3", "x^2",
+        "sin(x)", "x12+1", "q3",
         // Coded names whose code or name would not fit their work areas are ordinary names.
         "v945123456789012", "v7pabcdefghijkl",
         // A number too long to hold exactly.

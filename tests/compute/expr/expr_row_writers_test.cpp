@@ -179,8 +179,29 @@ TEST_F(RowWritersTest, GenericOperandsAreNamedAfterTheAnswer) {
 }
 
 TEST_F(RowWritersTest, AnAnswerTravelsBackIntoTheDocumentsMath) {
-    const std::string markup = Answer(0, "q3x+1/2", [](CConversionContext& c) { c.EquationLeadIn = true; });
-    EXPECT_EQ(markup, "$ =\\allowbreak x+\\frac{1}{2} $");
-    EXPECT_EQ(ReadBack(markup), "$=\\allowbreak x+\\frac{1}{2}$");
+    const std::string markup = Answer(0, "q3x^2+1/2", [](CConversionContext& c) { c.EquationLeadIn = true; });
+    EXPECT_EQ(m_status, 0);
+    EXPECT_EQ(markup, "$ =\\allowbreak x^{2}+\\frac{1}{2} $");
+    // The document's reader makes x squared plus a fraction of it, as it makes them of the same math typed.
+    EXPECT_EQ(ReadBack(markup), ReadBack("$=\\allowbreak x^{2}+\\frac{1}{2}$"));
+    std::unique_ptr<CObjectList> math = Math("=\\allowbreak x^{2}+\\frac{1}{2}");
+    EXPECT_EQ(ReadBack(markup), "$" + Latex(*math) + "$");
     EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(RowWritersTest, ParsedAnswersAreWrittenBackForTheEngineAsTheyCame) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"q3x^2+1/2", "q3x^2+(1/2)"},
+        {"a/b/c", "(q3a/(q3b*q3c))"},
+        {"x**n-y[1]", "q3x^q3n-q3y[1]"},
+        {"2 3", "2*3"},
+    };
+    for (const auto& [answer, command] : cases) {
+        std::unique_ptr<CExprRow> row = Parse(0, answer);
+        ASSERT_EQ(m_status, 0) << answer;
+        row->SetKind(ROW_CELL);
+        CByteBuffer out;
+        row->Write(out, *m_context, SYNTAX_MAPLE);
+        EXPECT_EQ(BufferText(out), command) << answer;
+    }
 }
