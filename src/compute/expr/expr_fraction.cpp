@@ -155,7 +155,8 @@ void CExprFraction::WriteEditorForm(CByteBuffer& out, CConversionContext& contex
             m_numerator->Write(out, context, SYNTAX_EDITOR);
         return;
     }
-    unsigned keyword = m_style == STYLE_BINOMIAL ? static_cast<unsigned>(STYLE_BINOMIAL) : static_cast<unsigned>(STYLE_FRACTION);
+    unsigned keyword =
+        m_style == STYLE_BINOMIAL ? static_cast<unsigned>(STYLE_BINOMIAL) : static_cast<unsigned>(STYLE_FRACTION);
     int size = 0;
     if (g_Settings)
         g_Settings->GetInt(SECTION_FRACTION_DEFAULTS, KEY_FRACTION_DEFAULTS_FRACTION_SIZE, size, 0);

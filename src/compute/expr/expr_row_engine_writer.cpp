@@ -185,7 +185,8 @@ void CTermWriter::RunTerms(unsigned first) {
             m_out.Append(" and ");
             WriteChild(child);
         }
-        if (child && m_context.UnknownCount != 0 && !IsOperationIn(operation, OPERATION_TRANSFORM_FIRST, OPERATION_TRANSFORM_LAST) &&
+        if (child && m_context.UnknownCount != 0 &&
+            !IsOperationIn(operation, OPERATION_TRANSFORM_FIRST, OPERATION_TRANSFORM_LAST) &&
             m_context.IsUnknown(*child))
             WriteUnknownArguments(*child);
     }
@@ -388,8 +389,8 @@ bool CExprRow::WriteInputPrelude(CByteBuffer& out, CConversionContext& context, 
         }
         return false;
     }
-    if (IsOperationIn(operation, OPERATION_INTERVAL_FIRST, OPERATION_INTERVAL_LAST) && first && first->IsMatrixValued() &&
-        count == 4 && Child(4) && Child(4)->IsMatrixValued()) {
+    if (IsOperationIn(operation, OPERATION_INTERVAL_FIRST, OPERATION_INTERVAL_LAST) && first &&
+        first->IsMatrixValued() && count == 4 && Child(4) && Child(4)->IsMatrixValued()) {
         if (IsSymbolCode(Child(2), '=')) {
             Child(3)->Write(out, context, syntax);
             out.Append(",");
@@ -408,9 +409,9 @@ bool CExprRow::WriteInputPrelude(CByteBuffer& out, CConversionContext& context, 
     if (IsOperationIn(operation, OPERATION_SIMPLEX_DUAL, OPERATION_SIMPLEX_LAST))
         context.NeedPackage(PACKAGE_SIMPLEX);
 
-    const bool setForm = operation == OPERATION_INTERVALS || IsOperationIn(operation, OPERATION_SIMPLEX_DUAL, OPERATION_SIMPLEX_LAST) ||
-                         IsOperationIn(operation, OPERATION_INTERVAL_FIRST, OPERATION_INTERVAL_LAST) ||
-                         context.UnknownCount != 0;
+    const bool setForm =
+        operation == OPERATION_INTERVALS || IsOperationIn(operation, OPERATION_SIMPLEX_DUAL, OPERATION_SIMPLEX_LAST) ||
+        IsOperationIn(operation, OPERATION_INTERVAL_FIRST, OPERATION_INTERVAL_LAST) || context.UnknownCount != 0;
     if (!setForm) {
         CTermWriter(*this, out, context, syntax, bracesOnEntry).Run(1);
         return true;

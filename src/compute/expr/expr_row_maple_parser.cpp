@@ -3,8 +3,8 @@
 #include "compute/expr/engine_names.h"
 #include "compute/expr/expr_fraction.h"
 #include "compute/expr/expr_number.h"
-#include "compute/expr/expr_script.h"
 #include "compute/expr/expr_row.h"
+#include "compute/expr/expr_script.h"
 #include "compute/expr/expr_symbol.h"
 #include "compute/expr/operation_ids.h"
 #include "foundation/cas_session.h"
@@ -22,6 +22,19 @@ namespace {
 
 // The status of a parse that met what it cannot turn into a node.
 enum : int { PARSE_UNREADABLE = 1 };
+
+// Rows nest as deep as the answer's brackets; deeper answers than this are refused rather than read at the cost of
+// the stack.
+constexpr int NESTING_LIMIT = 200;
+int g_nesting = 0;
+
+class CNestingLevel {
+public:
+    CNestingLevel() { ++g_nesting; }
+    ~CNestingLevel() { --g_nesting; }
+    CNestingLevel(const CNestingLevel&) = delete;
+    CNestingLevel& operator=(const CNestingLevel&) = delete;
+};
 
 enum : int {
     STOP_WHOLE = 0,
@@ -173,6 +186,12 @@ int CExprRow::ParseMapleText(CComputation* computation, char* text, uint32_t& po
         end = static_cast<uint32_t>(static_cast<const char*>(terminator) - text);
     if (position > end)
         position = end;
+    const CNestingLevel level;
+    if (g_nesting > NESTING_LIMIT) {
+        if (GetKind() == ROW_INPUT)
+            ShowMessage(1, MSG_ANSWER_UNREADABLE);
+        return PARSE_UNREADABLE;
+    }
     return CMapleTextParser(*this, computation, text, position, end, context, stop).Run();
 }
 
@@ -263,8 +282,8 @@ bool CMapleTextParser::StepName() {
         n = m_position + k < m_end ? k + 1 : m_end - m_position;
     }
     const bool sub = StartsWith(m_position + n, "[SUB");
-    const bool doubleQ = n > 2 && At(m_position + n - 2) == 'Q' && At(m_position + n - 1) == 'Q' &&
-                         At(m_position + n) == '[';
+    const bool doubleQ =
+        n > 2 && At(m_position + n - 2) == 'Q' && At(m_position + n - 1) == 'Q' && At(m_position + n) == '[';
     const uint32_t m = doubleQ ? n - 2 : n;
     uint16_t code = 0;
     std::unique_ptr<char[]> nameText;
@@ -388,7 +407,8 @@ bool CMapleTextParser::StepOther(char c) {
         return FinishStep();
     }
     if (std::isdigit(static_cast<unsigned char>(c))) {
-        if (c == '1' && next == '*') {
+        // A factor 1 is dropped; 1**n is a power of it.
+        if (c == '1' && next == '*' && At(m_position + 2) != '*') {
             Advance(2);
             return true;
         }
@@ -574,8 +594,8 @@ bool CMapleTextParser::TakeLastAsNumerator() {
 
 bool CMapleTextParser::TakeLastAsBase(bool subscript) {
     auto script = std::make_unique<CExprScript>();
-    m_status = script->ParseEngineAfterBase(m_computation, m_text, m_position, m_end, m_context,
-                                            std::move(m_tail->node));
+    m_status =
+        script->ParseEngineAfterBase(m_computation, m_text, m_position, m_end, m_context, std::move(m_tail->node));
     m_tail->node = std::move(script);
     if (m_status != 0)
         return false;

@@ -164,7 +164,7 @@ void CExprScript::WriteEngineForm(CByteBuffer& out, CConversionContext& context,
         }
         if (mark == '*' || (matrixBase && (mark == 'T' || mark == 'H'))) {
             const bool maple = syntax == SYNTAX_MAPLE;
-            out.Append(mark == '*' ? "conjugate("
+            out.Append(mark == '*'   ? "conjugate("
                        : mark == 'T' ? (maple ? "transpose(" : "linalg::transpose(")
                                      : (maple ? "htranspose(" : "vmrhtranspose("));
             writeBase();

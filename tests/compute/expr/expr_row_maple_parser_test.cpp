@@ -15,6 +15,7 @@ struct ParsedCase {
 
 constexpr ParsedCase kParsedCases[] = {
     {0, "1*x", "(row 40 (sym 120))"},
+    {0, "1**2", "(row 40 (node 9 nil (row 29 (num 2)) (num 1)))"},
     {0, "x<>y", "(row 40 (sym 120) (sym 8800) (sym 121))"},
     {0, "x<=y>=z", "(row 40 (sym 120) (sym 8804) (sym 121) (sym 8805) (sym 122))"},
     {0, "{}", "(row 40 (sym 8709))"},
@@ -90,13 +91,20 @@ TEST_F(MapleParserTest, StopModesEndTheRowWhereTheirNodeEnds) {
 
 TEST_F(MapleParserTest, ACutOrUnreadableAnswerFailsWithOneMessage) {
     const char* const cases[] = {
-        "!x", "/x", "^2", "x+(!y)",
+        "!x",
+        "/x",
+        "^2",
+        "x+(!y)",
         // What the parser cannot build yet fails as well: never a row read in part.
-        "sin(x)", "x12+1", "q3",
+        "sin(x)",
+        "x12+1",
+        "q3",
         // Coded names whose code or name would not fit their work areas are ordinary names.
-        "v945123456789012", "v7pabcdefghijkl",
+        "v945123456789012",
+        "v7pabcdefghijkl",
         // A number too long to hold exactly.
-        "1.0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+        "1."
+        "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
         "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
         "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
         "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000001",
@@ -111,6 +119,15 @@ TEST_F(MapleParserTest, ACutOrUnreadableAnswerFailsWithOneMessage) {
         EXPECT_EQ(std::count(shown.begin(), shown.end(), "answer unreadable"), 1) << answer;
     }
     EXPECT_EQ(DumpExprTree(Parse(0, "!x").get()), "(row 40)");
+
+    // Subscripts nested deeper than any answer are refused without exhausting the stack.
+    std::string nested = "x";
+    for (int i = 0; i < 100000; ++i)
+        nested += "*x[";
+    m_presenter.m_shown.clear();
+    Parse(0, nested);
+    EXPECT_NE(m_status, 0);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"answer unreadable"});
 }
 
 TEST_F(MapleParserTest, TheTextIsReadOnlyUpToItsEnd) {
