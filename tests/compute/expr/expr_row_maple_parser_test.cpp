@@ -49,9 +49,9 @@ TEST_F(MapleParserTest, AnswersAreReadIntoRows) {
 }
 
 TEST_F(MapleParserTest, SpecialAnswersSetTheirMarks) {
-    Parse(20066, "x NoSol");
+    EXPECT_EQ(DumpExprTree(Parse(20066, "x NoSol").get()), "(row 40)");
     EXPECT_TRUE(m_context->NoSolution);
-    Parse(0, "nothing known");
+    EXPECT_EQ(DumpExprTree(Parse(0, "x: nothing known").get()), "(row 40)");
     EXPECT_EQ(m_context->GetOperationId(), 20165);
     Parse(0, "is assumed to be x");
     EXPECT_EQ(m_context->GetOperationId(), 20164);

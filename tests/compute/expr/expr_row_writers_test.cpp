@@ -108,6 +108,20 @@ struct AnswerCase {
     const char* markup;
 };
 
+// The markup with one blank fewer before each "$" that closes math.
+std::string WithoutClosingBlanks(const std::string& markup) {
+    std::string text;
+    bool math = false;
+    for (const char c : markup) {
+        if (c == '$' && math && !text.empty() && text.back() == ' ')
+            text.pop_back();
+        if (c == '$')
+            math = !math;
+        text += c;
+    }
+    return text;
+}
+
 constexpr AnswerCase kAnswerCases[] = {
     {0, "2", " : $2 $"},
     {0, "2 3", " : $2\\times 3 $"},
@@ -136,9 +150,10 @@ TEST_F(RowWritersTest, AnswersAreWrittenAsInsertableMarkup) {
         EXPECT_EQ(m_status, 0) << c.answer;
         EXPECT_FALSE(m_context->EquationLeadIn) << c.answer;
     }
-    // Every markup reads back through the document's reader without a message.
+    // Every markup reads back through the document's reader without a message, as it stands but for the blank the
+    // closing of math drops.
     for (const AnswerCase& c : kAnswerCases)
-        ReadBack(c.markup);
+        EXPECT_EQ(ReadBack(c.markup), WithoutClosingBlanks(c.markup)) << c.markup;
     EXPECT_TRUE(Shown().empty());
 }
 
