@@ -187,11 +187,8 @@ int CExprRow::ParseMapleText(CComputation* computation, char* text, uint32_t& po
     if (position > end)
         position = end;
     const CNestingLevel level;
-    if (g_nesting > NESTING_LIMIT) {
-        if (GetKind() == ROW_INPUT)
-            ShowMessage(1, MSG_ANSWER_UNREADABLE);
+    if (g_nesting > NESTING_LIMIT)
         return PARSE_UNREADABLE;
-    }
     return CMapleTextParser(*this, computation, text, position, end, context, stop).Run();
 }
 
@@ -239,11 +236,11 @@ int CMapleTextParser::Run() {
             break;
         }
     }
-    if (m_faulty) {
-        ShowMessage(1, MSG_ANSWER_UNREADABLE);
-        return PARSE_UNREADABLE;
-    }
-    if (m_status != 0 && IsInput())
+    // A cut answer fails like an unreadable one. The message is shown once, by the input row or by the outermost row
+    // of the parse.
+    if (m_faulty)
+        m_status = PARSE_UNREADABLE;
+    if (m_status != 0 && (IsInput() || g_nesting == 1))
         ShowMessage(1, MSG_ANSWER_UNREADABLE);
     return m_status;
 }

@@ -95,6 +95,8 @@ TEST_F(MapleParserTest, ACutOrUnreadableAnswerFailsWithOneMessage) {
         "/x",
         "^2",
         "x+(!y)",
+        "a/!b",
+        "2*x[!y]",
         // What the parser cannot build yet fails as well: never a row read in part.
         "sin(x)",
         "x12+1",
