@@ -83,6 +83,19 @@ TEST_F(RowWritersTest, UnknownFunctionsCarryTheirIndependentVariables) {
     EXPECT_EQ(BufferText(out), "q3yODE(q3x)=q3x,{q3yODE(q3x)}");
 }
 
+TEST_F(RowWritersTest, ADefinitionsValueTellsTheSessionItsKind) {
+    const std::pair<const char*, int> cases[] = {
+        {"f=2", 10},
+        {"f=x", 3},
+        {"f=\\left(1,2\\right)", 18},
+    };
+    for (const auto& [latex, kind] : cases) {
+        Command(20078, latex, SYNTAX_MAPLE);
+        EXPECT_FALSE(m_context->Failed) << latex;
+        EXPECT_EQ(m_session.GetPendingDefinitionKind(), kind) << latex;
+    }
+}
+
 TEST_F(RowWritersTest, CommandsThatCannotBeWrittenYetAreRefused) {
     // Mathematica rows, and the operations that need solutions or definitions the session does not keep yet.
     EXPECT_EQ(Command(0, "x", SYNTAX_MATHEMATICA), "");
