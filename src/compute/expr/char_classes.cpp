@@ -41,6 +41,10 @@ bool IsRelationNode(const CExprNode* node) {
     return IsOneOf(SymbolCode(node), {'<', '=', '>', 0x2264, 0x2265});
 }
 
+bool IsSymbolCode(const CExprNode* node, uint16_t code) {
+    return node && node->GetKind() == EXPR_SYMBOL && SymbolCode(node) == code;
+}
+
 bool IsCommaNode(const CExprNode* node) {
     return SymbolCode(node) == ',';
 }

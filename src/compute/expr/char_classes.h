@@ -26,6 +26,8 @@ bool IsOrderDigit(char c);
 // Symbols '<', '=', '>', less-or-equal, greater-or-equal.
 bool IsRelationNode(const CExprNode* node);
 bool IsCommaNode(const CExprNode* node);
+// A symbol node with the code.
+bool IsSymbolCode(const CExprNode* node, uint16_t code);
 // Symbols '+', ',', '-', '<', '=', '>', plus-minus, less-or-equal, greater-or-equal.
 bool IsOperatorNode(const CExprNode* node);
 // A symbol that is no operator or punctuation sign of a term.

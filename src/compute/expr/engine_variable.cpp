@@ -1,13 +1,13 @@
 #include "compute/expr/char_classes.h"
-#include "compute/expr/engine_names.h"
 #include "compute/expr/expr_row.h"
 
 #include <cstring>
 
 namespace {
 
-// The longest digit run of a character code that is taken apart (the work area of twelve bytes less its end).
+// The longest digit run and the longest name that are taken apart (each a work area of twelve bytes less its end).
 constexpr int CODE_DIGITS_MAX = 11;
+constexpr int NAME_TEXT_MAX = 11;
 
 bool EndsWith(const char* text, int length, const char* tail) {
     return std::memcmp(text + length - 3, tail, 3) == 0;
@@ -45,7 +45,7 @@ bool CExprRow::DecodeEngineVariable(const char* text, int position, int length, 
                 ++start;
         }
         const int nameLength = length - start;
-        if (nameLength > ENGINE_NAME_SIZE - 1)
+        if (nameLength > NAME_TEXT_MAX)
             return false;
         name = std::make_unique<char[]>(nameLength + 1);
         std::memcpy(name.get(), identifier + start, nameLength);

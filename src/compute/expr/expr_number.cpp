@@ -141,12 +141,12 @@ int CExprNumber::ParseEngineText(const char* text, int& position, int end, CConv
     if (i - start > ENGINE_TEXT_LIMIT) {
         context.Fail(MSG_NOT_COMPUTABLE);
         position = end;
-        return 0;
+        return 1;
     }
     position = i;
     if (point < 0) {
         SetText(text + start, i - start);
-        return 1;
+        return 0;
     }
     m_integer = false;
     m_engineFloat = true;
@@ -160,7 +160,7 @@ int CExprNumber::ParseEngineText(const char* text, int& position, int end, CConv
         if (i - digit > EXPONENT_DIGIT_LIMIT) {
             context.Fail(MSG_NOT_COMPUTABLE);
             position = end;
-            return 0;
+            return 1;
         }
         long written = 0;
         for (; digit < i; ++digit)
@@ -172,7 +172,7 @@ int CExprNumber::ParseEngineText(const char* text, int& position, int end, CConv
     form += ',';
     form += std::to_string(exponent);
     SetText(form.data(), static_cast<int>(form.size()));
-    return 1;
+    return 0;
 }
 
 int CExprNumber::ParseMaple(CComputation*, const char* text, int& position, int end, CConversionContext& context, int) {

@@ -48,6 +48,7 @@ public:
 private:
     void SetText(const char* text, int length);
     // Takes engine text: the run of digits, '.', 'e' and a sign after the 'e'; a run with a point becomes "M,E".
+    // 0 when taken; 1 for a run too long to hold exactly, refused with its message.
     int ParseEngineText(const char* text, int& position, int end, CConversionContext& context);
     void WriteAngleForEngine(CByteBuffer& out) const;
 

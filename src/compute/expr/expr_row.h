@@ -66,6 +66,17 @@ public:
     // names nothing.
     static bool RememberDefinitionName(CExprNode& node, CConversionContext& context, int kind);
 
+    // A top row (role 25) as its children separated by ","; any other node as it writes itself.
+    static void WriteSequence(CExprNode& node, CByteBuffer& out, CConversionContext& context, int syntax);
+    // The row in the editor's markup; for the input row (role 40) with the lead-in, the closing and the phrases that
+    // join an answer to the document.
+    void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
+    // Reads Maple answer text from `position` up to `end` (exclusive; never beyond the text's terminator) into this
+    // row's children, for the stop mode. The text is the computation's own copy: its subscript markers are rewritten
+    // in place. 0 when the parse went through; a failed parse of the input row has shown its message.
+    int ParseMapleText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                       CConversionContext& context, int stop);
+
     CExprNode* Clone(CComputation* computation) const override;
     bool IsEmpty() const override { return !m_cells; }
     CExprNode* Find(CComputation* computation, const CExprCell* exclusions, unsigned limit) override;
@@ -83,8 +94,18 @@ public:
     // reading from item 1, so it must be a copy of the document's math (ReadEditorMath makes one).
     int ReadEditorList(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
                        int stop) override;
+    // Maple and MuPAD here; the editor's form through WriteEditorForm.
+    void Write(CByteBuffer& out, CConversionContext& context, int syntax) override;
 
 private:
+    friend class CMapleTextParser;
+
+    // The input row's operation part before the terms; false when nothing is to follow.
+    bool WriteInputPrelude(CByteBuffer& out, CConversionContext& context, int syntax, bool bracesOnEntry);
+    void NoteDefinitionKind(CConversionContext& context) const;
+    bool WriteUnknownList(CByteBuffer& out, CConversionContext& context, int syntax);
+    void WriteClosingPart(CByteBuffer& out, CConversionContext& context, int syntax);
+
     // Whether any child answers the question.
     template <typename Question>
     bool AnyChild(Question question) const;

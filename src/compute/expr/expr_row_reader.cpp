@@ -1,6 +1,7 @@
 #include "compute/expr/char_classes.h"
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/editor_items.h"
+#include "compute/expr/expr_fraction.h"
 #include "compute/expr/expr_list.h"
 #include "compute/expr/expr_number.h"
 #include "compute/expr/expr_row.h"
@@ -76,10 +77,6 @@ constexpr unsigned FUNCTION_UNIT = 63232;
 
 bool IsListClosing(uint16_t c) {
     return c == ')' || c == ']' || c == '}' || c == CHAR_PAREN_CLOSE || c == CHAR_BRACKET_CLOSE;
-}
-
-bool IsOperationIn(int operation, int first, int last) {
-    return operation >= first && operation <= last;
 }
 
 // One reading of a row: the state the grammar keeps from item to item.
@@ -537,6 +534,8 @@ void CRowReader::StepOther(CDocObject& item) {
         return;
     }
     case FRACTION:
+        ReadNode(std::make_unique<CExprFraction>());
+        return;
     case RADICAL:
     case SCRIPT:
     case FUNCTION:

@@ -168,8 +168,8 @@ TEST(CharClassesTest, EngineVariablesAreTakenApartWithinTheirBounds) {
     EXPECT_FALSE(v.decoded);
     EXPECT_EQ(v.code, 99);
     EXPECT_FALSE(Decode("v70000").decoded);
-    EXPECT_FALSE(Decode("v7p" + std::string(50, 'a')).decoded);
-    EXPECT_TRUE(Decode("v7p" + std::string(49, 'a')).decoded);
+    EXPECT_FALSE(Decode("v7p" + std::string(12, 'a')).decoded);
+    EXPECT_TRUE(Decode("v7p" + std::string(11, 'a')).decoded);
 }
 
 TEST(CharClassesTest, EngineNamesComeFromTheActiveOrDefaultCatalogue) {

@@ -1,0 +1,552 @@
+#include "compute/expr/char_classes.h"
+#include "compute/expr/conversion_context.h"
+#include "compute/expr/engine_names.h"
+#include "compute/expr/expr_fraction.h"
+#include "compute/expr/expr_list.h"
+#include "compute/expr/expr_number.h"
+#include "compute/expr/expr_row.h"
+#include "compute/expr/expr_symbol.h"
+#include "compute/expr/operation_ids.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/cas_session.h"
+#include "foundation/string_ids.h"
+
+#include <vector>
+
+// The Maple and MuPAD row writer: implicit products, mixed numbers, the unknown functions of differential
+// equations, matrix algebra through the engine library's wrappers, and for the input row what each operation needs
+// around the expression.
+
+namespace {
+
+enum : unsigned {
+    FUNCTION_MATRIX_SUM = 11001,
+    FUNCTION_MATRIX_PRODUCT = 11002,
+    FUNCTION_LAPLACE_SUFFIX = 11020,
+    FUNCTION_SERIES_SUFFIX = 11022,
+    FUNCTION_UNKNOWN_SUFFIX = 11023,
+    FUNCTION_ASSIGN_END = 11030,
+};
+
+// Engine packages the operations ask for.
+enum : int { PACKAGE_INTERVALS = 1, PACKAGE_LINEAR_ALGEBRA = 2, PACKAGE_STATISTICS = 4, PACKAGE_SIMPLEX = 5 };
+
+// Kinds of the definition being written that the session keeps for the define operation.
+enum : int {
+    DEFINITION_PLAIN = 1,
+    DEFINITION_MATRIX_VALUED = 2,
+    DEFINITION_EXPRESSION = 3,
+    DEFINITION_VECTOR = 9,
+    DEFINITION_INTEGER = 10,
+    DEFINITION_LIST = 16,
+    DEFINITION_MATRIX = 17,
+    DEFINITION_MATRIX_VECTOR = 18,
+};
+
+bool IsIntegerNumber(const CExprNode* node) {
+    return node && node->GetKind() == EXPR_NUMBER && static_cast<const CExprNumber*>(node)->IsInteger();
+}
+
+bool IsNumericFraction(const CExprNode* node) {
+    return node && node->GetKind() == EXPR_FRACTION && static_cast<const CExprFraction*>(node)->IsNumericFraction();
+}
+
+bool IsDefinitionOperation(int operation) {
+    return operation == OPERATION_DEFINE || operation == OPERATION_DEFINE_FUNCTION;
+}
+
+// The operations whose engine text needs what the session keeps of earlier answers (solutions stored for plots,
+// definitions to undo, numeric solutions of differential equations), which it does not keep yet: they are refused.
+bool NeedsSessionRecords(int operation, int syntax) {
+    return operation == OPERATION_UNDEFINE || operation == OPERATION_ODE_SOLVE ||
+           (syntax == SYNTAX_MAPLE &&
+            (operation == OPERATION_PLOT_SOLUTION || operation == OPERATION_PLOT_SOLUTION_FIELD));
+}
+
+struct ClosingText {
+    int operation;
+    const char* text;
+};
+constexpr ClosingText kClosingTexts[] = {
+    {OPERATION_EXPAND, ")"}, {20029, ",2"}, {20041, ",0"}, {20042, ",1"}, {20049, ",1"},
+    {20050, ",3"},           {20051, ",2"}, {20052, ",5"}, {20053, ",0"},
+};
+
+// Writes a row's children from `first` on: the term writer.
+class CTermWriter {
+public:
+    CTermWriter(const CExprRow& row, CByteBuffer& out, CConversionContext& context, int syntax, bool bracesOnEntry)
+        : m_row(row), m_out(out), m_context(context), m_syntax(syntax), m_bracesOnEntry(bracesOnEntry) {
+        for (unsigned i = 1; i <= row.ChildCount(); ++i)
+            m_children.push_back(row.Child(i));
+    }
+
+    void Run(unsigned first);
+
+private:
+    CExprNode* ChildAt(unsigned i) const { return i >= 1 && i <= m_children.size() ? m_children[i - 1] : nullptr; }
+    bool IsInput() const { return m_row.GetKind() == ROW_INPUT; }
+    void WriteChild(CExprNode* child) {
+        if (child)
+            child->Write(m_out, m_context, m_syntax);
+    }
+    bool SetDefinitionMode(unsigned i, bool refuse);
+    void WriteUnknownArguments(const CExprNode& child);
+    void RunTerms(unsigned first);
+    void RunMatrix(unsigned first, bool listMode);
+
+    const CExprRow& m_row;
+    CByteBuffer& m_out;
+    CConversionContext& m_context;
+    int m_syntax;
+    bool m_bracesOnEntry;
+    std::vector<CExprNode*> m_children;
+};
+
+void CTermWriter::Run(unsigned first) {
+    bool matrixValued = false;
+    bool list = false;
+    for (const CExprNode* child : m_children) {
+        if (!child)
+            continue;
+        matrixValued = matrixValued || (child->IsMatrixValued() && !child->ContainsList());
+        list = list || child->ContainsList();
+    }
+    const bool matrixMode = (matrixValued || list) && m_context.OperationId != OPERATION_CONCATENATE;
+    if (matrixMode)
+        RunMatrix(first, !matrixValued);
+    else
+        RunTerms(first);
+}
+
+// The first child of a definition names what is defined; false when it names nothing (refused when asked to).
+bool CTermWriter::SetDefinitionMode(unsigned i, bool refuse) {
+    if (!IsInput() || !IsDefinitionOperation(m_context.OperationId))
+        return true;
+    if (i == 3) {
+        m_context.DefinitionMode = 0;
+        return true;
+    }
+    if (i != 1)
+        return true;
+    const CExprNode* child = ChildAt(1);
+    const int32_t kind = child ? child->GetKind() : 0;
+    if (kind == EXPR_SYMBOL || kind == EXPR_SCRIPTED_SYMBOL || !refuse) {
+        m_context.DefinitionMode = 2;
+        return true;
+    }
+    m_context.Fail(MSG_NOT_COMPUTABLE);
+    return false;
+}
+
+void CTermWriter::WriteUnknownArguments(const CExprNode& child) {
+    if (child.GetKind() == EXPR_SYMBOL)
+        AppendEngineName(m_out, FUNCTION_UNKNOWN_SUFFIX);
+    if (m_syntax == SYNTAX_MUPAD && m_context.OperationId == OPERATION_ODE_SOLVE)
+        return;
+    m_out.Append("(");
+    if (m_context.Independents)
+        CExprRow::WriteSequence(*m_context.Independents, m_out, m_context, m_syntax);
+    m_out.Append(")");
+}
+
+void CTermWriter::RunTerms(unsigned first) {
+    const int operation = m_context.OperationId;
+    const bool concatenate = IsInput() && operation == OPERATION_CONCATENATE;
+    int previousGrouping = 0; // no operator before the first child written
+    const unsigned count = static_cast<unsigned>(m_children.size());
+    for (unsigned i = first; i <= count; ++i) {
+        CExprNode* child = ChildAt(i);
+        if (!SetDefinitionMode(i, true))
+            return;
+        const int grouping = child ? child->GroupingClass() : 2;
+        if (i > first && previousGrouping != 0 && previousGrouping != 3 && grouping != 1 && grouping != 3 &&
+            !concatenate)
+            m_out.Append("*");
+        if (m_bracesOnEntry && m_row.GetKind() == ROW_CELL && IsSymbolCode(child, ',') && m_context.InBraces) {
+            m_out.Append("}");
+            m_context.InBraces = false;
+        }
+        if (IsIntegerNumber(child) && IsNumericFraction(ChildAt(i + 1))) {
+            m_out.Append("(");
+            WriteChild(child);
+            m_out.Append("+");
+            WriteChild(ChildAt(i + 1));
+            m_out.Append(")");
+            ++i;
+            previousGrouping = 1;
+        } else {
+            WriteChild(child);
+            previousGrouping = grouping;
+        }
+        if (concatenate && i < count)
+            m_out.Append(",");
+        if (m_context.PiecewiseMark && child && IsRelationNode(ChildAt(i - 1)) && IsRelationNode(ChildAt(i + 1))) {
+            m_out.Append(" and ");
+            WriteChild(child);
+        }
+        if (child && m_context.UnknownCount != 0 &&
+            !IsOperationIn(operation, OPERATION_TRANSFORM_FIRST, OPERATION_TRANSFORM_LAST) &&
+            m_context.IsUnknown(*child))
+            WriteUnknownArguments(*child);
+    }
+}
+
+// Matrix algebra: sums and products become calls of the engine library's wrappers; A + 2B - C = D is written as
+// sum(A, product(2, B), product(-1, C)) = D.
+void CTermWriter::RunMatrix(unsigned first, bool listMode) {
+    CCasSession* session = m_context.Session;
+    const bool define = m_context.OperationId == OPERATION_DEFINE;
+    const int pending = session ? session->GetPendingDefinitionKind() : 0;
+    int resultKind = pending;
+    const auto setKind = [&](int kind) {
+        resultKind = kind;
+        if (session)
+            session->SetPendingDefinitionKind(kind);
+    };
+    if (define && pending == DEFINITION_PLAIN)
+        setKind(DEFINITION_MATRIX);
+    else if (define && pending == DEFINITION_EXPRESSION)
+        setKind(listMode ? DEFINITION_VECTOR : DEFINITION_MATRIX_VALUED);
+
+    const unsigned count = static_cast<unsigned>(m_children.size());
+    const auto classOf = [&](unsigned i) {
+        const CExprNode* child = ChildAt(i);
+        return child ? child->OperatorClass() : 0;
+    };
+    bool sideStart = true;
+    bool productOpen = false;
+    bool minusPending = false;
+    bool sumOpen = false;
+    for (unsigned i = first; i <= count; ++i) {
+        CExprNode* child = ChildAt(i);
+        SetDefinitionMode(i, false);
+        if (define && pending == DEFINITION_EXPRESSION && !listMode && child && child->IsVector())
+            setKind(DEFINITION_MATRIX_VECTOR);
+        switch (classOf(i)) {
+        case 0: {
+            if (sideStart) {
+                unsigned next = i + 1;
+                while (next <= count && classOf(next) == 0)
+                    ++next;
+                if (next <= count) {
+                    if (classOf(next) == 1 || classOf(next) == 2) {
+                        AppendEngineName(m_out, FUNCTION_MATRIX_SUM);
+                        m_out.Append("(");
+                        sumOpen = true;
+                    }
+                    sideStart = false;
+                }
+            }
+            const bool nextIsOperand = i < count && classOf(i + 1) == 0;
+            if (!productOpen && (minusPending || nextIsOperand)) {
+                AppendEngineName(m_out, FUNCTION_MATRIX_PRODUCT);
+                m_out.Append("(");
+                if (minusPending)
+                    m_out.Append("-1,");
+                minusPending = false;
+                productOpen = true;
+            }
+            WriteChild(child);
+            if (productOpen) {
+                if (nextIsOperand) {
+                    m_out.Append(",");
+                } else {
+                    m_out.Append(")");
+                    productOpen = false;
+                }
+            }
+            break;
+        }
+        case 1:
+            if (!sideStart)
+                m_out.Append(",");
+            break;
+        case 2:
+            minusPending = true;
+            if (!sideStart)
+                m_out.Append(",");
+            break;
+        default:
+            sideStart = true;
+            if (sumOpen) {
+                m_out.Append(")");
+                sumOpen = false;
+            }
+            WriteChild(child);
+            break;
+        }
+    }
+    if (sumOpen)
+        m_out.Append(")");
+    if (m_row.GetDefinitionFlag() && session)
+        session->SetPendingDefinitionKind(resultKind);
+}
+
+// Step "the whole row once more as a cell row" of the set-writing operations.
+void WriteAsCellRow(CExprRow& row, CByteBuffer& out, CConversionContext& context, int syntax) {
+    const int32_t role = row.GetKind();
+    row.SetKind(ROW_CELL);
+    row.Write(out, context, syntax);
+    row.SetKind(role);
+}
+
+} // namespace
+
+void CExprRow::WriteSequence(CExprNode& node, CByteBuffer& out, CConversionContext& context, int syntax) {
+    if (node.GetKind() != ROW_TOP) {
+        node.Write(out, context, syntax);
+        return;
+    }
+    const auto& row = static_cast<const CExprRow&>(node);
+    bool first = true;
+    for (const CExprCell* cell = row.FirstCell(); cell; cell = cell->next.get()) {
+        if (!first)
+            out.Append(",");
+        first = false;
+        if (cell->node)
+            cell->node->Write(out, context, syntax);
+    }
+}
+
+void CExprRow::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
+    if (syntax == SYNTAX_EDITOR) {
+        WriteEditorForm(out, context);
+        return;
+    }
+    // The Mathematica row writer is not there yet: its text is refused rather than written wrong.
+    if (syntax == SYNTAX_MATHEMATICA) {
+        context.Fail(MSG_NOT_COMPUTABLE);
+        return;
+    }
+    if (context.Failed || !m_cells)
+        return;
+    context.WritingRole = GetKind();
+    const bool bracesOnEntry = context.InBraces;
+    if (GetKind() != ROW_INPUT) {
+        CTermWriter(*this, out, context, syntax, bracesOnEntry).Run(1);
+        return;
+    }
+    if (WriteInputPrelude(out, context, syntax, bracesOnEntry))
+        WriteClosingPart(out, context, syntax);
+}
+
+// The input row's own part before (and instead of) the terms; false when the writing is finished.
+bool CExprRow::WriteInputPrelude(CByteBuffer& out, CConversionContext& context, int syntax, bool bracesOnEntry) {
+    const int operation = context.OperationId;
+    CExprNode* first = Child(1);
+    const unsigned count = ChildCount();
+    if (operation == OPERATION_AREA && !(first && first->GetKind() == EXPR_BIGOP)) {
+        out.Append(STATUS_NEED_AREA);
+        return false;
+    }
+    if (NeedsSessionRecords(operation, syntax)) {
+        context.Fail(MSG_NOT_COMPUTABLE);
+        return false;
+    }
+    bool neighbouringMatrices = false;
+    for (unsigned i = 1; i < count && !neighbouringMatrices; ++i) {
+        const CExprNode* a = Child(i);
+        const CExprNode* b = Child(i + 1);
+        neighbouringMatrices = a && b && a->IsMatrixValued() && b->IsMatrixValued();
+    }
+    context.PowerArgument = context.PowerArgument || neighbouringMatrices ||
+                            IsOperationIn(operation, OPERATION_TRANSFORM_FIRST, OPERATION_TRANSFORM_LAST) ||
+                            IsOperationIn(operation, OPERATION_INTERVAL_FIRST, OPERATION_INTERVAL_LAST) ||
+                            operation == OPERATION_CONCATENATE || operation == OPERATION_DEFINE ||
+                            operation == OPERATION_MATRIX;
+    if (operation == OPERATION_COMPANION_MATRIX || operation == OPERATION_SPECIAL_ARGUMENT)
+        context.NeedPackage(PACKAGE_LINEAR_ALGEBRA);
+    if (operation == OPERATION_CHOSEN_VARIABLE)
+        out.Append("diff(");
+    if (operation == OPERATION_EXPAND)
+        out.Append(count == 1 && IsNumericFraction(first) ? "vmrmixnum(" : "vmrexpand(");
+    if (IsOperationIn(operation, OPERATION_STATISTICS_FIRST, OPERATION_STATISTICS_LAST)) {
+        context.NeedPackage(PACKAGE_STATISTICS);
+        context.NeedPackage(PACKAGE_LINEAR_ALGEBRA);
+    }
+    if (operation == OPERATION_STATISTICS_PLOT) {
+        CByteBuffer data;
+        for (const CExprCell* cell = m_cells.get(); cell; cell = cell->next.get()) {
+            if (cell->node)
+                cell->node->Write(data, context, syntax);
+        }
+        out.Append(data);
+        out.Append(");vmrstatplot(");
+        out.Append(data);
+        return false;
+    }
+    if (operation == OPERATION_DEFINE && count == 3 && !context.PiecewiseMark)
+        NoteDefinitionKind(context);
+    if (operation == OPERATION_POLY_DIVIDE && first && first->GetKind() == EXPR_FRACTION) {
+        // A quotient of polynomials: the dividend and the divisor are the command's first arguments.
+        first->Child(1)->Write(out, context, syntax);
+        out.Append(",");
+        first->Child(2)->Write(out, context, syntax);
+        for (unsigned i = 2; i <= count; ++i) {
+            if (CExprNode* child = Child(i))
+                child->Write(out, context, syntax);
+        }
+        return false;
+    }
+    if (IsOperationIn(operation, OPERATION_INTERVAL_FIRST, OPERATION_INTERVAL_LAST) && first &&
+        first->IsMatrixValued() && count == 4 && Child(4) && Child(4)->IsMatrixValued()) {
+        if (IsSymbolCode(Child(2), '=')) {
+            Child(3)->Write(out, context, syntax);
+            out.Append(",");
+            first->Write(out, context, syntax);
+        } else if (IsSymbolCode(Child(3), '=')) {
+            first->Write(out, context, syntax);
+            out.Append(",");
+            Child(4)->Write(out, context, syntax);
+        } else {
+            context.Fail(MSG_NOT_COMPUTABLE);
+        }
+        return false;
+    }
+    if (operation == OPERATION_INTERVALS)
+        context.NeedPackage(PACKAGE_INTERVALS);
+    if (IsOperationIn(operation, OPERATION_SIMPLEX_DUAL, OPERATION_SIMPLEX_LAST))
+        context.NeedPackage(PACKAGE_SIMPLEX);
+
+    const bool setForm =
+        operation == OPERATION_INTERVALS || IsOperationIn(operation, OPERATION_SIMPLEX_DUAL, OPERATION_SIMPLEX_LAST) ||
+        IsOperationIn(operation, OPERATION_INTERVAL_FIRST, OPERATION_INTERVAL_LAST) || context.UnknownCount != 0;
+    if (!setForm) {
+        CTermWriter(*this, out, context, syntax, bracesOnEntry).Run(1);
+        return true;
+    }
+    bool wroteWhole = false;
+    const unsigned braceAt = operation == OPERATION_INTERVALS || operation == OPERATION_SIMPLEX_DUAL ||
+                                     operation == OPERATION_SIMPLEX_MAXIMIZE || operation == OPERATION_SIMPLEX_MINIMIZE
+                                 ? 2
+                                 : 1;
+    if (first && first->GetKind() == EXPR_MATRIX) {
+        // Matrices are not read into trees yet.
+        context.Fail(MSG_NOT_COMPUTABLE);
+        return false;
+    }
+    if (first && first->GetKind() == EXPR_LIST) {
+        static_cast<CExprList*>(first)->WriteAsSet(out, context, syntax, braceAt);
+        if (operation == OPERATION_INTERVALS && count > 1)
+            out.Append(",");
+    } else {
+        const bool braces = IsOperationIn(operation, OPERATION_INTERVAL_FIRST, OPERATION_INTERVAL_LAST);
+        if (braces) {
+            out.Append("{");
+            context.InBraces = true;
+        }
+        WriteAsCellRow(*this, out, context, syntax);
+        if (braces && context.InBraces) {
+            out.Append("}");
+            context.InBraces = false;
+        }
+        wroteWhole = true;
+    }
+    if (operation == OPERATION_SIMPLEX_DUAL)
+        out.Append(",s");
+    if (context.UnknownCount != 0 && !WriteUnknownList(out, context, syntax))
+        return false;
+    if (count == 1 || wroteWhole)
+        return false;
+    CTermWriter(*this, out, context, syntax, bracesOnEntry).Run(2);
+    return true;
+}
+
+// The value of a definition tells the session what kind of definition is being made.
+void CExprRow::NoteDefinitionKind(CConversionContext& context) const {
+    CCasSession* session = context.Session;
+    const CExprNode* value = Child(3);
+    if (!session || !value)
+        return;
+    const int pending = session->GetPendingDefinitionKind();
+    if (pending == DEFINITION_PLAIN || value->GetKind() == EXPR_APPLY) {
+        if (value->GetKind() == EXPR_LIST)
+            session->SetPendingDefinitionKind(DEFINITION_LIST);
+        else if (value->GetKind() == EXPR_MATRIX)
+            session->SetPendingDefinitionKind(DEFINITION_MATRIX);
+        return;
+    }
+    if (IsIntegerNumber(value))
+        session->SetPendingDefinitionKind(DEFINITION_INTEGER);
+    const bool matrixValued = value->IsMatrixValued();
+    const bool vector = value->IsVector();
+    if (matrixValued)
+        session->SetPendingDefinitionKind(DEFINITION_MATRIX_VALUED);
+    if (vector)
+        session->SetPendingDefinitionKind(DEFINITION_VECTOR);
+    if (matrixValued && vector)
+        session->SetPendingDefinitionKind(DEFINITION_MATRIX_VECTOR);
+}
+
+// The unknown functions of the equations after them; false when the writing is finished.
+bool CExprRow::WriteUnknownList(CByteBuffer& out, CConversionContext& context, int syntax) {
+    const int operation = context.OperationId;
+    if (IsOperationIn(operation, OPERATION_TRANSFORM_FIRST, OPERATION_TRANSFORM_LAST)) {
+        // Unknowns of recurrences are function applications, which are not read into trees yet.
+        context.Fail(MSG_NOT_COMPUTABLE);
+        return false;
+    }
+    out.Append(",{");
+    for (unsigned i = 1; i <= context.UnknownCount; ++i) {
+        CExprNode* unknown = context.GetUnknown(i);
+        if (!unknown)
+            continue;
+        if (i > 1)
+            out.Append(",");
+        WriteSequence(*unknown, out, context, syntax);
+        if (unknown->GetKind() == EXPR_SYMBOL)
+            AppendEngineName(out, FUNCTION_UNKNOWN_SUFFIX);
+        out.Append("(");
+        if (context.Independents)
+            WriteSequence(*context.Independents, out, context, syntax);
+        out.Append(")");
+    }
+    out.Append("}");
+    if (operation == OPERATION_ODE_LAPLACE)
+        AppendEngineName(out, FUNCTION_LAPLACE_SUFFIX);
+    if (operation == OPERATION_ODE_SERIES)
+        AppendEngineName(out, FUNCTION_SERIES_SUFFIX);
+    return true;
+}
+
+void CExprRow::WriteClosingPart(CByteBuffer& out, CConversionContext& context, int syntax) {
+    const int operation = context.OperationId;
+    for (const ClosingText& entry : kClosingTexts) {
+        if (entry.operation == operation) {
+            out.Append(entry.text);
+            return;
+        }
+    }
+    switch (operation) {
+    case OPERATION_DEFINE:
+    case OPERATION_DEFINE_FUNCTION:
+        if (context.AssignWritten)
+            AppendEngineName(out, FUNCTION_ASSIGN_END);
+        break;
+    case 20091:
+    case 20092:
+    case 20093:
+        if (!(Child(1) && Child(1)->GetKind() == EXPR_BIGOP))
+            out.Append(",0");
+        break;
+    case OPERATION_CHOSEN_VARIABLE:
+        out.Append(",");
+        if (context.ChosenVariable)
+            context.ChosenVariable->Write(out, context, syntax);
+        out.Append(")");
+        break;
+    case 20128:
+    case 20129:
+        context.NeedPackage(PACKAGE_LINEAR_ALGEBRA);
+        break;
+    case 20131:
+        context.NeedPackage(PACKAGE_LINEAR_ALGEBRA);
+        out.Append(",");
+        if (context.AnswerName)
+            out.Append(context.AnswerName);
+        break;
+    default:
+        break;
+    }
+}

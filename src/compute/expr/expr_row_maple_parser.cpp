@@ -1,0 +1,618 @@
+#include "compute/expr/char_classes.h"
+#include "compute/expr/conversion_context.h"
+#include "compute/expr/engine_names.h"
+#include "compute/expr/expr_fraction.h"
+#include "compute/expr/expr_number.h"
+#include "compute/expr/expr_row.h"
+#include "compute/expr/expr_script.h"
+#include "compute/expr/expr_symbol.h"
+#include "compute/expr/operation_ids.h"
+#include "foundation/cas_session.h"
+#include "foundation/message_service.h"
+#include "foundation/string_ids.h"
+
+#include <cctype>
+#include <cstring>
+
+// The Maple answer parser: one left-to-right scan that makes a node for each thing it recognises. Operators stay
+// symbols in text order; only a postfix "!", a power, a subscript, a slash and one keyword take the node before them.
+// Every look at the text is checked against `end`: the text comes from another program.
+
+namespace {
+
+// The status of a parse that met what it cannot turn into a node.
+enum : int { PARSE_UNREADABLE = 1 };
+
+// Rows nest as deep as the answer's brackets; deeper answers than this are refused rather than read at the cost of
+// the stack.
+constexpr int NESTING_LIMIT = 200;
+int g_nesting = 0;
+
+class CNestingLevel {
+public:
+    CNestingLevel() { ++g_nesting; }
+    ~CNestingLevel() { --g_nesting; }
+    CNestingLevel(const CNestingLevel&) = delete;
+    CNestingLevel& operator=(const CNestingLevel&) = delete;
+};
+
+enum : int {
+    STOP_WHOLE = 0,
+    STOP_ELEMENT = 5,
+    STOP_OPERAND = 7,
+    STOP_RANGE_START = 12,
+    STOP_DENOMINATOR = 13,
+    STOP_ENTRY = 15,
+    STOP_DERIVATIVE = 16,
+};
+
+enum : int {
+    FUNCTION_SHORTER_FIRST = 8200,
+    FUNCTION_SHORTER_LAST = 8238,
+    FUNCTION_SKIP_ONE = 9005,
+    FUNCTION_SUBSCRIPT = 9008,
+    FUNCTION_STOP = 9009,
+    FUNCTION_NUMBER = 10000,
+    FUNCTION_EARLY_END = 11031,
+    FUNCTION_INTERSECTION = 11036,
+    FUNCTION_UNION = 11037,
+    ENGINE_IDS_IGNORED_FIRST = 20500,
+    ENGINE_IDS_IGNORED_LAST = 27207,
+};
+
+enum : uint16_t {
+    CODE_PARTIAL = 0x2202,
+    CODE_EMPTY_SET = 0x2205,
+    CODE_NOT_EQUAL = 0x2260,
+    CODE_LESS_EQUAL = 0x2264,
+    CODE_GREATER_EQUAL = 0x2265,
+    CODE_INTERSECTION = 0x2229,
+    CODE_UNION = 0x222A,
+    CODE_PI = 0x03C0,
+    CODE_INFINITY = 0x221E,
+};
+
+// The session's definition kinds the parser tells apart.
+enum : int { DEFINITION_KIND_FUNCTION = 11 };
+
+bool IsNameChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+
+// The first offset below `end` where the word stands on its own (no letter, digit or '_' joined to it on either
+// side); -1 when there is none. A user's name that merely contains the word is not the word.
+int FindWord(const char* text, uint32_t end, const char* word) {
+    const uint32_t length = static_cast<uint32_t>(std::strlen(word));
+    for (uint32_t i = 0; i + length <= end; ++i) {
+        if (std::memcmp(text + i, word, length) != 0)
+            continue;
+        const bool joinedBefore = i > 0 && IsNameChar(text[i - 1]);
+        const bool joinedAfter = i + length < end && IsNameChar(text[i + length]);
+        if (!joinedBefore && !joinedAfter)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool IsOperationAmong(int operation, std::initializer_list<int> operations) {
+    for (const int o : operations) {
+        if (o == operation)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// One call of the parser: the step state and the row's last link.
+class CMapleTextParser {
+public:
+    CMapleTextParser(CExprRow& row, CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                     CConversionContext& context, int stop)
+        : m_row(row), m_computation(computation), m_text(text), m_position(position), m_end(end), m_context(context),
+          m_stop(stop) {
+        for (CExprCell* cell = row.m_cells.get(); cell; cell = cell->next.get())
+            m_tail = cell;
+    }
+
+    int Run();
+
+private:
+    // The character at i, NUL at and beyond the end.
+    char At(uint32_t i) const { return i < m_end ? m_text[i] : '\0'; }
+    bool StartsWith(uint32_t i, const char* word) const {
+        const uint32_t length = static_cast<uint32_t>(std::strlen(word));
+        return i <= m_end && length <= m_end - i && std::memcmp(m_text + i, word, length) == 0;
+    }
+    bool IsInput() const { return m_row.GetKind() == ROW_INPUT; }
+    bool IsDenominator() const { return m_row.GetKind() == ROW_DENOMINATOR; }
+    CExprNode* Last() const { return m_tail ? m_tail->node.get() : nullptr; }
+    void Advance(uint32_t count) { m_position = count < m_end - m_position ? m_position + count : m_end; }
+
+    bool Step();
+    bool StepName();
+    bool StepFunction(unsigned id, uint32_t length);
+    bool StepUndefinedName(uint32_t length);
+    bool StepOther(char c);
+    // A node of a kind the parser cannot build yet: the parse fails.
+    bool Unreadable() {
+        m_status = PARSE_UNREADABLE;
+        return false;
+    }
+    // A symbol with its code, already parsed, after `length` characters.
+    void MakeSymbol(uint16_t code, uint32_t length) {
+        m_node = std::make_unique<CExprSymbol>(code);
+        m_parsed = true;
+        Advance(length);
+    }
+    bool FinishStep();
+    // Rules after a node was appended or took the last child's place; false when the loop ends.
+    bool EndOfStep();
+    // A "/" after a node: a fraction with that node as its numerator takes its place.
+    bool TakeLastAsNumerator();
+    // A script after a node: the node becomes its base and the script takes its place; a subscript goes on by the
+    // rules of the end of a step, a power straight on.
+    bool TakeLastAsBase(bool subscript);
+    void Append(std::unique_ptr<CExprNode> node);
+
+    CExprRow& m_row;
+    CComputation* m_computation;
+    char* m_text;
+    uint32_t& m_position;
+    uint32_t m_end;
+    CConversionContext& m_context;
+    int m_stop;
+    int m_status = 0;
+    bool m_faulty = false;
+    CExprCell* m_tail = nullptr;
+    CEngineName m_prefix;
+    bool m_matrixAnswer = false;
+    bool m_setAnswer = false;
+    bool m_earlyEnd = false;
+    bool m_topLevelCommas = false;
+
+    std::unique_ptr<CExprNode> m_node;
+    unsigned m_id = 0;
+    bool m_parsed = false;
+};
+
+int CExprRow::ParseMapleText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                             CConversionContext& context, int stop) {
+    if (!text)
+        return PARSE_UNREADABLE;
+    // The text ends at its terminator, whatever end the caller gives.
+    const void* terminator = std::memchr(text, '\0', end);
+    if (terminator)
+        end = static_cast<uint32_t>(static_cast<const char*>(terminator) - text);
+    if (position > end)
+        position = end;
+    const CNestingLevel level;
+    if (g_nesting > NESTING_LIMIT)
+        return PARSE_UNREADABLE;
+    return CMapleTextParser(*this, computation, text, position, end, context, stop).Run();
+}
+
+int CMapleTextParser::Run() {
+    const int operation = m_context.OperationId;
+    if (m_position == 0) {
+        if (const int at = FindWord(m_text, m_end, "is assumed to be"); at >= 0) {
+            m_position = static_cast<uint32_t>(at);
+            Advance(17);
+            m_context.SetOperationId(OPERATION_ASSUMPTION);
+        }
+    }
+    if (FindWord(m_text, m_end, "nothing known") >= 0) {
+        m_context.SetOperationId(OPERATION_NOTHING_KNOWN);
+        return 0;
+    }
+    if (FindWord(m_text, m_end, "NoSol") >= 0) {
+        m_context.NoSolution = true;
+        return 0;
+    }
+    if (m_position == 0) {
+        for (uint32_t i = 0; i + 4 <= m_end; ++i) {
+            if (StartsWith(i, "QSUB"))
+                m_text[i] = '[';
+            else if (StartsWith(i, "ESUB"))
+                m_text[i] = ']';
+        }
+    }
+    m_setAnswer = IsOperationAmong(operation, {20069, 20070, 20072});
+    m_matrixAnswer = IsOperationAmong(operation, {20098, 20102});
+    m_earlyEnd = IsOperationAmong(operation, {20074, 20075});
+    m_topLevelCommas = IsOperationAmong(operation, {20022, 20026, 20027, 20043, 20046});
+    m_prefix.AppendUserPrefix(m_context.DocumentId);
+    // The variables of a derivative begin with a partial sign of their own.
+    if (m_stop == STOP_DERIVATIVE && !m_row.FirstCell() && m_position < m_end)
+        Append(std::make_unique<CExprSymbol>(CODE_PARTIAL));
+
+    while (m_position < m_end && m_status == 0) {
+        const uint32_t before = m_position;
+        if (!Step())
+            break;
+        // A step that took nothing and made nothing would not end: such text cannot be read.
+        if (m_position == before) {
+            m_status = PARSE_UNREADABLE;
+            break;
+        }
+    }
+    // A cut answer fails like an unreadable one. The message is shown once, by the input row or by the outermost row
+    // of the parse.
+    if (m_faulty)
+        m_status = PARSE_UNREADABLE;
+    if (m_status != 0 && (IsInput() || g_nesting == 1))
+        ShowMessage(1, MSG_ANSWER_UNREADABLE);
+    return m_status;
+}
+
+// One step; false when the loop ends.
+bool CMapleTextParser::Step() {
+    m_node.reset();
+    m_id = 0;
+    m_parsed = false;
+    const char c = m_text[m_position];
+    CCasSession* session = m_context.Session;
+    if (m_position == 0 && IsInput() &&
+        ((m_setAnswer && c == '{') || m_matrixAnswer || m_context.OperationId == OPERATION_POLY_ROOTS)) {
+        if (session)
+            session->SetVectorShape(0);
+        return Unreadable(); // matrices are not read from answers yet
+    }
+    if (std::isalpha(static_cast<unsigned char>(c)))
+        return StepName();
+    return StepOther(c);
+}
+
+bool CMapleTextParser::StepName() {
+    uint32_t n = 0;
+    while (m_position + n < m_end && std::isalnum(static_cast<unsigned char>(m_text[m_position + n])))
+        ++n;
+    const uint32_t prefixLength = static_cast<uint32_t>(m_prefix.GetLength());
+    if (n > prefixLength && StartsWith(m_position, m_prefix.GetText())) {
+        m_position += prefixLength;
+        n -= prefixLength;
+    }
+    if (StartsWith(m_position, "statevalf")) {
+        uint32_t k = n + 1;
+        while (m_position + k < m_end && m_text[m_position + k] != '[')
+            ++k;
+        n = m_position + k < m_end ? k + 1 : m_end - m_position;
+    }
+    const bool sub = StartsWith(m_position + n, "[SUB");
+    const bool doubleQ =
+        n > 2 && At(m_position + n - 2) == 'Q' && At(m_position + n - 1) == 'Q' && At(m_position + n) == '[';
+    const uint32_t m = doubleQ ? n - 2 : n;
+    uint16_t code = 0;
+    std::unique_ptr<char[]> nameText;
+    const bool coded =
+        CExprRow::DecodeEngineVariable(m_text, static_cast<int>(m_position), static_cast<int>(m), code, nameText);
+    if (!coded && !sub && !doubleQ) {
+        const bool numbered = n > 1 && std::isdigit(static_cast<unsigned char>(At(m_position + 1))) &&
+                              std::isdigit(static_cast<unsigned char>(At(m_position + n - 1)));
+        if (numbered)
+            return Unreadable(); // a letter with a digit subscript: scripted symbols are not read yet
+        unsigned id = LookUpEngineId(true, m_text + m_position, static_cast<int>(n));
+        if (id >= ENGINE_IDS_IGNORED_FIRST && id <= ENGINE_IDS_IGNORED_LAST)
+            id = 0;
+        if (id >= FUNCTION_SHORTER_FIRST && id <= FUNCTION_SHORTER_LAST)
+            --n;
+        return StepFunction(id, n);
+    }
+    if (coded && !nameText && !sub && !doubleQ) {
+        CCasSession* session = m_context.Session;
+        const int kind =
+            session ? session->FindDefinition(m_text + m_position, static_cast<int>(n), m_context.DocumentId) : 0;
+        if (kind == DEFINITION_KIND_FUNCTION && m_context.OperationId != OPERATION_ODE_SOLVE)
+            return Unreadable(); // function applications are not read yet
+        MakeSymbol(code, n);
+        return FinishStep();
+    }
+    return Unreadable(); // decorated and subscripted names: scripted symbols are not read yet
+}
+
+bool CMapleTextParser::StepFunction(unsigned id, uint32_t length) {
+    m_id = id;
+    switch (id) {
+    case 0:
+        return StepUndefinedName(length);
+    case FUNCTION_PI:
+        MakeSymbol(CODE_PI, length);
+        return FinishStep();
+    case FUNCTION_INFINITY:
+        MakeSymbol(CODE_INFINITY, length);
+        return FinishStep();
+    case FUNCTION_INTERSECTION:
+        MakeSymbol(CODE_INTERSECTION, length);
+        return FinishStep();
+    case FUNCTION_UNION:
+        MakeSymbol(CODE_UNION, length);
+        return FinishStep();
+    case FUNCTION_STOP:
+        return false;
+    case FUNCTION_SUBSCRIPT:
+        if (!IsOperandSymbol(Last()))
+            return false;
+        return Unreadable(); // scripts are not read yet
+    case FUNCTION_NUMBER:
+        Advance(length);
+        m_node = std::make_unique<CExprNumber>();
+        return FinishStep();
+    case FUNCTION_EARLY_END:
+        if (m_earlyEnd) {
+            m_position = m_end;
+            return false;
+        }
+        return StepUndefinedName(length);
+    default:
+        break;
+    }
+    switch (id) {
+    case 9002:
+    case 9003:
+    case 9007:
+        MakeSymbol(static_cast<uint16_t>(id), length);
+        return FinishStep();
+    case FUNCTION_SKIP_ONE:
+        MakeSymbol(static_cast<uint16_t>(id), length + 1);
+        return FinishStep();
+    case 9006:
+    case 9010:
+    case 9011:
+    case 9012:
+    case 9013:
+    case 9014:
+        // The rest of the answer is dropped.
+        MakeSymbol(static_cast<uint16_t>(id), m_end - m_position);
+        return FinishStep();
+    default:
+        break;
+    }
+    // Fractions, fences, big operators, matrices, lists, roots and function applications are not read yet.
+    return Unreadable();
+}
+
+bool CMapleTextParser::StepUndefinedName(uint32_t length) {
+    CCasSession* session = m_context.Session;
+    int kind =
+        session ? session->FindDefinition(m_text + m_position, static_cast<int>(length), m_context.DocumentId) : 0;
+    if (kind == DEFINITION_KIND_FUNCTION && m_context.OperationId == OPERATION_ODE_SOLVE)
+        kind = 0;
+    if (length == 1) {
+        const char letter = m_text[m_position];
+        if (kind == DEFINITION_KIND_FUNCTION || letter == 'D' || At(m_position + 1) == '(' || kind == 7)
+            return Unreadable(); // function applications are not read yet
+        m_node = std::make_unique<CExprSymbol>();
+        return FinishStep();
+    }
+    if (StartsWith(m_position, "DIM(")) {
+        // A dimension annotation is skipped with its closing parenthesis.
+        while (m_position < m_end && m_text[m_position] != ')')
+            ++m_position;
+        Advance(1);
+        return true;
+    }
+    return Unreadable(); // names of more than one letter are function applications, not read yet
+}
+
+bool CMapleTextParser::StepOther(char c) {
+    const char next = At(m_position + 1);
+    const int operation = m_context.OperationId;
+    if (c == '.' && next == '.') {
+        if (m_stop == STOP_RANGE_START)
+            return false;
+        MakeSymbol(CExprSymbol::CODE_RANGE_DOTS, 2);
+        return FinishStep();
+    }
+    if (std::isdigit(static_cast<unsigned char>(c))) {
+        // A factor 1 is dropped; 1**n is a power of it.
+        if (c == '1' && next == '*' && At(m_position + 2) != '*') {
+            Advance(2);
+            return true;
+        }
+        m_node = std::make_unique<CExprNumber>();
+        return FinishStep();
+    }
+    if (c == '.') {
+        m_node = IsOrderDigit(next) ? std::unique_ptr<CExprNode>(std::make_unique<CExprNumber>())
+                                    : std::unique_ptr<CExprNode>(std::make_unique<CExprSymbol>());
+        return FinishStep();
+    }
+    if (c == ':' && FindWord(m_text, m_end, "All numeric") >= 0) {
+        m_position = m_end;
+        return false;
+    }
+    if (c == '$' && m_stop != STOP_DERIVATIVE) {
+        Advance(1);
+        return true;
+    }
+    switch (c) {
+    case '!':
+        if (!Last()) {
+            m_faulty = true;
+            return false;
+        }
+        return Unreadable(); // factorials are function applications, not read yet
+    case '^':
+    case '$':
+        // A script with nothing before it has no base to take: the answer is cut.
+        if (!Last()) {
+            m_faulty = true;
+            return false;
+        }
+        return TakeLastAsBase(false);
+    case '*':
+        if (next == '*' && m_position + 2 < m_end) {
+            if (!Last()) {
+                m_faulty = true;
+                return false;
+            }
+            return TakeLastAsBase(false);
+        }
+        if (IsDenominator())
+            return false;
+        Advance(1);
+        return true;
+    case '(':
+        if (next == '@') {
+            Advance(4);
+            return true;
+        }
+        return Unreadable(); // fences are not read yet
+    case ')':
+    case '}':
+        return false;
+    case ']':
+        if (StartsWith(m_position + 1, "SUB"))
+            Advance(3);
+        return false;
+    case '+':
+    case '-':
+    case '=':
+        if (IsDenominator())
+            return false;
+        m_node = std::make_unique<CExprSymbol>();
+        return FinishStep();
+    case ',':
+        if (IsInput() && m_topLevelCommas) {
+            Advance(1);
+            return true;
+        }
+        if (operation == OPERATION_EXPAND && At(m_position + 3) == '#') {
+            Advance(6);
+            return true;
+        }
+        if (m_stop == STOP_ELEMENT || m_stop == STOP_DENOMINATOR || m_stop == STOP_ENTRY)
+            return false;
+        if (m_stop == STOP_DERIVATIVE) {
+            MakeSymbol(CODE_PARTIAL, 1);
+            return FinishStep();
+        }
+        m_node = std::make_unique<CExprSymbol>();
+        return FinishStep();
+    case '/':
+        if (!Last()) {
+            m_faulty = true;
+            return false;
+        }
+        if (IsDenominator()) {
+            Advance(1);
+            return true;
+        }
+        return TakeLastAsNumerator();
+    case '<':
+        if (next == '=' || next == '>') {
+            MakeSymbol(next == '=' ? CODE_LESS_EQUAL : CODE_NOT_EQUAL, 2);
+            return FinishStep();
+        }
+        m_node = std::make_unique<CExprSymbol>();
+        return FinishStep();
+    case '>':
+        if (next == '=') {
+            MakeSymbol(CODE_GREATER_EQUAL, 2);
+            return FinishStep();
+        }
+        m_node = std::make_unique<CExprSymbol>();
+        return FinishStep();
+    case '@':
+        if (next == '@' && At(m_position + 3) == '(') {
+            Advance(4);
+            return true;
+        }
+        Advance(1);
+        return true;
+    case '[':
+        if (Last() && m_position >= 2 && m_text[m_position - 1] != '*' && IsOperandSymbol(Last()))
+            return TakeLastAsBase(true);
+        return Unreadable(); // lists and bracket fences are not read yet
+    case '`':
+        if (next == '$') {
+            auto script = std::make_unique<CExprScript>();
+            script->ParseEngineAfterBase(m_computation, m_text, m_position, m_end, m_context, nullptr);
+            m_node = std::move(script);
+            m_parsed = true;
+            return FinishStep();
+        }
+        Advance(1);
+        return true;
+    case '{':
+        if (m_matrixAnswer && !IsInput()) {
+            Advance(1);
+            return true;
+        }
+        if (next == '}') {
+            MakeSymbol(CODE_EMPTY_SET, 2);
+            return FinishStep();
+        }
+        if (At(m_position + 1) == '@') {
+            Advance(4);
+            return true;
+        }
+        return Unreadable(); // sets are fences, not read yet
+    default:
+        Advance(1);
+        return true;
+    }
+}
+
+// The end of a step that made a node; false when the loop ends.
+bool CMapleTextParser::FinishStep() {
+    if (!m_parsed) {
+        int position = static_cast<int>(m_position);
+        m_status = m_node->ParseMaple(m_computation, m_text, position, static_cast<int>(m_end), m_context,
+                                      static_cast<int>(m_id));
+        m_position = static_cast<uint32_t>(position);
+    }
+    Append(std::move(m_node));
+    return EndOfStep();
+}
+
+bool CMapleTextParser::EndOfStep() {
+    if (m_status != 0 || m_stop == STOP_OPERAND)
+        return false;
+    if (m_stop == STOP_DENOMINATOR) {
+        if (At(m_position) == '/') {
+            Advance(1);
+            return true;
+        }
+        const char c = At(m_position);
+        return c == '!' || c == '~' || (c == '*' && At(m_position + 1) == '*' && m_position + 2 < m_end) ||
+               ((c == '[' || c == '^') && m_position + 1 < m_end);
+    }
+    return true;
+}
+
+bool CMapleTextParser::TakeLastAsNumerator() {
+    auto fraction = std::make_unique<CExprFraction>();
+    m_status = fraction->ParseDenominatorAfter(m_computation, m_text, m_position, m_end, std::move(m_tail->node),
+                                               m_context, SYNTAX_MAPLE);
+    m_tail->node = std::move(fraction);
+    return m_status == 0;
+}
+
+bool CMapleTextParser::TakeLastAsBase(bool subscript) {
+    auto script = std::make_unique<CExprScript>();
+    m_status =
+        script->ParseEngineAfterBase(m_computation, m_text, m_position, m_end, m_context, std::move(m_tail->node));
+    m_tail->node = std::move(script);
+    if (m_status != 0)
+        return false;
+    if (subscript)
+        return EndOfStep();
+    // In a denominator a power goes on only over a following "/".
+    if (m_stop == STOP_DENOMINATOR) {
+        if (At(m_position) != '/')
+            return false;
+        Advance(1);
+    }
+    return true;
+}
+
+void CMapleTextParser::Append(std::unique_ptr<CExprNode> node) {
+    auto cell = std::make_unique<CExprCell>(std::move(node));
+    CExprCell* added = cell.get();
+    if (m_tail)
+        m_tail->next = std::move(cell);
+    else
+        m_row.m_cells = std::move(cell);
+    m_tail = added;
+}

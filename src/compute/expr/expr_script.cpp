@@ -1,0 +1,282 @@
+#include "compute/expr/expr_script.h"
+
+#include "compute/expr/char_classes.h"
+#include "compute/expr/conversion_context.h"
+#include "compute/expr/engine_names.h"
+#include "compute/expr/expr_number.h"
+#include "compute/expr/expr_row.h"
+#include "compute/expr/expr_symbol.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/string_ids.h"
+
+#include <cstring>
+
+namespace {
+
+enum : unsigned {
+    FUNCTION_EXP = 8012,
+    FUNCTION_MATRIX_POWER = 11000,
+    FUNCTION_UNKNOWN_SUFFIX = 11023,
+    FUNCTION_MATRIX_EXP = 11043,
+    FUNCTION_POWER_MOD = 11054,
+};
+
+enum : int { STOP_ARGUMENT = 1, STOP_ELEMENT = 5, STOP_OPERAND = 7 };
+
+// The only child of a row when it is a number or a symbol; null otherwise.
+const CExprNode* SingleChild(const CExprRow* row) {
+    return row && row->ChildCount() == 1 ? row->Child(1) : nullptr;
+}
+
+const CExprNumber* SingleNumber(const CExprRow* row) {
+    const CExprNode* only = SingleChild(row);
+    return only && only->GetKind() == EXPR_NUMBER ? static_cast<const CExprNumber*>(only) : nullptr;
+}
+
+bool HasNumberText(const CExprNumber* number, const char* text) {
+    return number && number->GetText() && std::strcmp(number->GetText(), text) == 0;
+}
+
+bool IsPresentRow(const CExprRow* row) {
+    return row && !row->IsEmpty();
+}
+
+} // namespace
+
+CExprScript::CExprScript() : CExprNode(EXPR_SCRIPT) {}
+
+CExprScript::CExprScript(const CExprScript& source, CComputation* computation) : CExprNode(source, computation) {
+    if (source.m_superscript)
+        m_superscript.reset(static_cast<CExprRow*>(source.m_superscript->Clone(computation)));
+    if (source.m_subscript)
+        m_subscript.reset(static_cast<CExprRow*>(source.m_subscript->Clone(computation)));
+    if (source.m_base)
+        m_base.reset(source.m_base->Clone(computation));
+}
+
+CExprScript::~CExprScript() = default;
+
+CExprNode* CExprScript::Clone(CComputation* computation) const {
+    return new CExprScript(*this, computation);
+}
+
+bool CExprScript::StartsWithNumber() const {
+    return !IsRootForm() && m_base && m_base->StartsWithNumber();
+}
+
+CExprNode* CExprScript::Child(unsigned i) const {
+    switch (i) {
+    case 1:
+        return m_subscript.get();
+    case 2:
+        return m_superscript.get();
+    case 3:
+        return m_base.get();
+    default:
+        return nullptr;
+    }
+}
+
+bool CExprScript::IsRootForm() const {
+    const CExprNode* only = SingleChild(m_superscript.get());
+    if (!only || only->GetKind() != EXPR_FRACTION)
+        return false;
+    const auto* numerator = static_cast<const CExprRow*>(only->Child(1));
+    const auto* denominator = static_cast<const CExprRow*>(only->Child(2));
+    return HasNumberText(SingleNumber(numerator), "1") && SingleNumber(denominator);
+}
+
+int CExprScript::ParseEngineAfterBase(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                                      CConversionContext& context, std::unique_ptr<CExprNode> base) {
+    const auto at = [&](uint32_t i) { return i < end ? text[i] : '\0'; };
+    const auto advance = [&](uint32_t count) { position = count < end - position ? position + count : end; };
+    const char c = at(position);
+    if (at(position + 1) == '$' && at(position + 3) == '(') {
+        // `$`(f, x): the function and what follows it.
+        advance(4);
+        auto top = std::make_unique<CExprRow>(ROW_TOP);
+        int status = top->ParseMapleText(computation, text, position, end, context, STOP_ELEMENT);
+        m_base = std::move(top);
+        advance(1);
+        if (status == 0) {
+            m_superscript = std::make_unique<CExprRow>(ROW_SUPER);
+            status = m_superscript->ParseMapleText(computation, text, position, end, context, STOP_ARGUMENT);
+            advance(1);
+        }
+        return status;
+    }
+    if (c == '*' || c == '$' || c == '^') {
+        advance(c == '*' ? 2 : 1);
+        m_base = std::move(base);
+        m_superscript = std::make_unique<CExprRow>(ROW_SUPER);
+        return m_superscript->ParseMapleText(computation, text, position, end, context,
+                                             c == '$' ? STOP_ELEMENT : STOP_OPERAND);
+    }
+    if (c == '[') {
+        advance(1);
+        // A subscript marker of a name stands for its bracket.
+        if (position + 3 <= end && std::memcmp(text + position, "SUB", 3) == 0)
+            advance(3);
+        m_base = std::move(base);
+        m_subscript = std::make_unique<CExprRow>(ROW_SUB);
+        int status = m_subscript->ParseMapleText(computation, text, position, end, context, STOP_ARGUMENT);
+        advance(1);
+        if (status == 0 && at(position) == '^') {
+            advance(1);
+            m_superscript = std::make_unique<CExprRow>(ROW_SUPER);
+            status = m_superscript->ParseMapleText(computation, text, position, end, context, STOP_OPERAND);
+        }
+        return status;
+    }
+    m_base = std::move(base);
+    advance(1);
+    return 0;
+}
+
+void CExprScript::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
+    if (syntax == SYNTAX_EDITOR)
+        WriteEditorForm(out, context);
+    else if (syntax == SYNTAX_MAPLE || syntax == SYNTAX_MUPAD)
+        WriteEngineForm(out, context, syntax);
+    else
+        context.Fail(MSG_NOT_COMPUTABLE);
+}
+
+void CExprScript::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax) {
+    const auto writeBase = [&] {
+        if (m_base)
+            m_base->Write(out, context, syntax);
+    };
+    if (IsPresentRow(m_superscript.get())) {
+        CExprRow& exponent = *m_superscript;
+        const CExprNode* only = SingleChild(&exponent);
+        const bool vector = exponent.IsVector();
+        const bool singleNumber = only && only->GetKind() == EXPR_NUMBER;
+        const bool singleSymbol = only && only->GetKind() == EXPR_SYMBOL;
+        const uint16_t mark = singleSymbol ? static_cast<const CExprSymbol*>(only)->GetCode() : 0;
+        const bool matrixBase = m_base && m_base->IsMatrixValued();
+        if (IsSymbolCode(m_base.get(), 'e') && !vector && context.EIsEuler && !singleNumber) {
+            AppendEngineName(out, exponent.IsMatrixValued() ? FUNCTION_MATRIX_EXP : FUNCTION_EXP);
+            out.Append("(");
+            exponent.Write(out, context, syntax);
+            out.Append(")");
+            return;
+        }
+        if (mark == '*' || (matrixBase && (mark == 'T' || mark == 'H'))) {
+            const bool maple = syntax == SYNTAX_MAPLE;
+            out.Append(mark == '*'   ? "conjugate("
+                       : mark == 'T' ? (maple ? "transpose(" : "linalg::transpose(")
+                                     : (maple ? "htranspose(" : "vmrhtranspose("));
+            writeBase();
+            out.Append(")");
+            return;
+        }
+        const bool parenthesised = !singleSymbol && !singleNumber;
+        const bool functionPower = matrixBase || vector;
+        if (functionPower) {
+            context.PowerArgument = true;
+            AppendEngineName(out, FUNCTION_MATRIX_POWER);
+            out.Append("(");
+        }
+        if (syntax == SYNTAX_MUPAD && context.Modulus) {
+            CExprNode* modulus = context.Modulus;
+            AppendEngineName(out, FUNCTION_POWER_MOD);
+            out.Append("(");
+            writeBase();
+            out.Append(",");
+            exponent.Write(out, context, syntax);
+            out.Append(",");
+            context.Modulus = nullptr;
+            modulus->Write(out, context, syntax);
+            context.Modulus = modulus;
+            out.Append(")");
+            return;
+        }
+        writeBase();
+        if (m_base && context.UnknownCount != 0 && context.IsUnknown(*m_base)) {
+            if (m_base->GetKind() == EXPR_SYMBOL)
+                AppendEngineName(out, FUNCTION_UNKNOWN_SUFFIX);
+            out.Append("(");
+            context.WriteIndependentVariable(out, syntax);
+            out.Append(")");
+        }
+        if (functionPower) {
+            out.Append(",");
+        } else {
+            if (context.Modulus && m_base && m_base->IsNumberLike() &&
+                (m_base->GetKind() == EXPR_NUMBER || m_base->GetKind() == EXPR_SYMBOL) &&
+                context.WritingRole != ROW_SUPER)
+                out.Append("&");
+            out.Append("^");
+            if (parenthesised)
+                out.Append("(");
+        }
+        exponent.Write(out, context, syntax);
+        if (functionPower || parenthesised)
+            out.Append(")");
+    } else {
+        writeBase();
+    }
+    if (IsPresentRow(m_subscript.get())) {
+        out.Append("[");
+        m_subscript->Write(out, context, syntax);
+        out.Append("]");
+    }
+}
+
+void CExprScript::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
+    const bool root = IsRootForm();
+    if (root) {
+        CExprNode* degree = m_superscript->Child(1)->Child(2);
+        if (HasNumberText(SingleNumber(static_cast<const CExprRow*>(degree)), "2")) {
+            out.Append("\\sqrt{");
+        } else {
+            out.Append("\\root{");
+            degree->Write(out, context, SYNTAX_EDITOR);
+            out.Append("}\\of{");
+        }
+    }
+    const bool braced = !root && m_base && m_base->GetKind() == EXPR_SCRIPT;
+    if (braced)
+        out.Append("{");
+    if (m_base)
+        m_base->Write(out, context, SYNTAX_EDITOR);
+    if (braced)
+        out.Append("}");
+    if (IsPresentRow(m_subscript.get())) {
+        out.Append("_{");
+        m_subscript->Write(out, context, SYNTAX_EDITOR);
+        out.Append("}");
+    }
+    if (root) {
+        out.Append("}");
+    } else if (IsPresentRow(m_superscript.get())) {
+        out.Append("^{");
+        m_superscript->Write(out, context, SYNTAX_EDITOR);
+        out.Append("}");
+    }
+}
+
+void CExprScript::ForEachA(const CExprNode& variable) {
+    if (m_base)
+        m_base->ForEachA(variable);
+    if (m_subscript)
+        m_subscript->ForEachA(variable);
+    if (m_superscript)
+        m_superscript->ForEachA(variable);
+}
+
+bool CExprScript::ForEachB(bool flag) {
+    if (m_base)
+        m_base->ForEachB(flag);
+    return false;
+}
+
+unsigned CExprScript::CountLeaves() const {
+    unsigned leaves = 0;
+    for (unsigned i = 1; i <= 3; ++i) {
+        if (const CExprNode* part = Child(i))
+            leaves += part->CountLeaves();
+    }
+    return leaves;
+}

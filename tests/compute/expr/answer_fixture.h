@@ -1,0 +1,89 @@
+#pragma once
+
+#include "editor_math_fixture.h"
+
+#include "compute/expr/expr_row.h"
+#include "foundation/byte_buffer.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The road of a computation: the editor's math written as an engine command, an answer text parsed into a tree and
+// the tree written as markup for the document, which the document's own reader takes back.
+class AnswerFixture : public EditorMathFixture {
+protected:
+    void SetUp() override {
+        EditorMathFixture::SetUp();
+        for (const auto& [id, text] : PhraseStrings())
+            m_module.SetString(id, text);
+    }
+
+    static std::vector<std::pair<unsigned, const char*>> PhraseStrings() {
+        return {{4293, "TeX"},
+                {4349, "nothing is known about it"},
+                {4352, "adjugate"},
+                {4404, "no solution found"},
+                {4405, "solution"},
+                {4420, "no scalar potential exists"},
+                {4421, "scalar potential"},
+                {4425, "where %s$ stands for"},
+                {4426, "and %s$ for"},
+                {5094, "answer unreadable"}};
+    }
+
+    // The math as the input row of the operation, written in the syntax; `prepare` may change the pass first.
+    template <typename Prepare>
+    std::string Command(int operation, const std::string& latex, int syntax, Prepare prepare) {
+        NewContext(operation);
+        prepare(*m_context);
+        std::unique_ptr<CObjectList> math = Math(latex);
+        std::unique_ptr<CExprRow> row = ReadEditorMath(nullptr, *math, *m_context);
+        CByteBuffer out;
+        row->Write(out, *m_context, syntax);
+        return BufferText(out);
+    }
+    std::string Command(int operation, const std::string& latex, int syntax) {
+        return Command(operation, latex, syntax, [](CConversionContext&) {});
+    }
+
+    // The answer text parsed as the whole answer of the operation into a fresh input row.
+    std::unique_ptr<CExprRow> Parse(int operation, const std::string& answer, int stop = 0, int role = ROW_INPUT) {
+        NewContext(operation);
+        m_answer.assign(answer.begin(), answer.end());
+        m_answer.push_back('\0');
+        auto row = std::make_unique<CExprRow>(role);
+        uint32_t position = 0;
+        m_status = row->ParseMapleText(nullptr, m_answer.data(), position, static_cast<uint32_t>(answer.size()),
+                                       *m_context, stop);
+        m_position = position;
+        return row;
+    }
+
+    // The markup of the answer: parsed, then written in the editor's form; `prepare` may change the pass between.
+    template <typename Prepare>
+    std::string Answer(int operation, const std::string& answer, Prepare prepare) {
+        std::unique_ptr<CExprRow> row = Parse(operation, answer);
+        prepare(*m_context);
+        CByteBuffer out;
+        row->Write(out, *m_context, SYNTAX_EDITOR);
+        return BufferText(out);
+    }
+    std::string Answer(int operation, const std::string& answer) {
+        return Answer(operation, answer, [](CConversionContext&) {});
+    }
+
+    // Markup read from text mode by the document's reader: the LaTeX of its items written back, each math item's
+    // own reading on a line of its own.
+    std::string ReadBack(const std::string& markup) {
+        const uint16_t style = MakeMode(STYLE_TEXT, MODE_TEXT);
+        CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), &m_styles);
+        CObjectList list(LIST, style);
+        list.ReadLatex(nullptr, style, scanner);
+        return Latex(list);
+    }
+
+    std::vector<char> m_answer;
+    int m_status = 0;
+    uint32_t m_position = 0;
+};

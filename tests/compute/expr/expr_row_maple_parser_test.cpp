@@ -1,0 +1,170 @@
+#include "answer_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using MapleParserTest = AnswerFixture;
+
+// An answer text (document 3) and the tree it is read into.
+struct ParsedCase {
+    int operation;
+    const char* answer;
+    const char* tree;
+};
+
+constexpr ParsedCase kParsedCases[] = {
+    {0, "1*x", "(row 40 (sym 120))"},
+    {0, "1**2", "(row 40 (node 9 nil (row 29 (num 2)) (num 1)))"},
+    {0, "x<>y", "(row 40 (sym 120) (sym 8800) (sym 121))"},
+    {0, "x<=y>=z", "(row 40 (sym 120) (sym 8804) (sym 121) (sym 8805) (sym 122))"},
+    {0, "{}", "(row 40 (sym 8709))"},
+    {0, "a..b", "(row 40 (sym 97) (sym 9004) (sym 98))"},
+    {0, "q3x", "(row 40 (sym 120))"},
+    {0, "-Pi*infinity", "(row 40 (sym 45) (sym 960) (sym 8734))"},
+    {0, "E+I", "(row 40 (sym 101) (sym 43) (sym 105))"},
+    {0, "2.50e-3+.5", "(row 40 (num 250,-5) (sym 43) (num 5,-1))"},
+    {0, "v945", "(row 40 (sym 945))"},
+    {0, "a/b*c", "(row 40 (node 4 (row 26 (sym 97)) (row 27 (sym 98))) (sym 99))"},
+    {0, "a/b/c", "(row 40 (node 4 (row 26 (sym 97)) (row 27 (sym 98) (sym 99))))"},
+    {0, "x^2", "(row 40 (node 9 nil (row 29 (num 2)) (sym 120)))"},
+    {0, "x**n+1", "(row 40 (node 9 nil (row 29 (sym 110)) (sym 120)) (sym 43) (num 1))"},
+    {0, "2*a[1]^2", "(row 40 (num 2) (node 9 (row 28 (num 1)) (row 29 (num 2)) (sym 97)))"},
+    {0, "x, y", "(row 40 (sym 120) (sym 44) (sym 121))"},
+    {20022, "x, y", "(row 40 (sym 120) (sym 121))"},
+    {0, "x DIM(3)+1", "(row 40 (sym 120) (sym 43) (num 1))"},
+    {0, "x:All numeric", "(row 40 (sym 120))"},
+    {0, "x is assumed to be: y", "(row 40 (sym 121))"},
+};
+
+} // namespace
+
+TEST_F(MapleParserTest, AnswersAreReadIntoRows) {
+    for (const ParsedCase& c : kParsedCases) {
+        EXPECT_EQ(DumpExprTree(Parse(c.operation, c.answer).get()), c.tree) << c.answer;
+        EXPECT_EQ(m_status, 0) << c.answer;
+        EXPECT_EQ(m_position, std::string(c.answer).size()) << c.answer;
+    }
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(MapleParserTest, SpecialAnswersSetTheirMarks) {
+    EXPECT_EQ(DumpExprTree(Parse(20066, "x NoSol").get()), "(row 40)");
+    EXPECT_TRUE(m_context->NoSolution);
+    EXPECT_EQ(DumpExprTree(Parse(0, "x: nothing known").get()), "(row 40)");
+    EXPECT_EQ(m_context->GetOperationId(), 20165);
+    Parse(0, "is assumed to be x");
+    EXPECT_EQ(m_context->GetOperationId(), 20164);
+    // Within a longer name they are no answers of their own.
+    for (const char* answer : {"q3NoSol(x)", "NoSolx", "xnothing known", "x*All numericy:2"}) {
+        Parse(0, answer);
+        EXPECT_FALSE(m_context->NoSolution) << answer;
+        EXPECT_EQ(m_context->GetOperationId(), 0) << answer;
+    }
+    m_presenter.m_shown.clear();
+}
+
+TEST_F(MapleParserTest, StopModesEndTheRowWhereTheirNodeEnds) {
+    const struct {
+        const char* answer;
+        int stop;
+        int role;
+        const char* tree;
+        uint32_t position;
+    } cases[] = {
+        {"x,y", 5, ROW_CELL, "(row 31 (sym 120))", 1},
+        {"x+y", 7, ROW_CELL, "(row 31 (sym 120))", 1},
+        {"a..b", 12, ROW_RANGE_BOUND, "(row 19 (sym 97))", 1},
+        {"b*c", 13, ROW_DENOMINATOR, "(row 27 (sym 98))", 1},
+        {"b^2/c", 13, ROW_DENOMINATOR, "(row 27 (node 9 nil (row 29 (num 2)) (sym 98)) (sym 99))", 5},
+        {"x$2", 16, ROW_DENOMINATOR, "(row 27 (sym 8706) (node 9 nil (row 29 (num 2)) (sym 120)))", 3},
+        {"x,y", 16, ROW_DENOMINATOR, "(row 27 (sym 8706) (sym 120) (sym 8706) (sym 121))", 3},
+        {"x)+y", 0, ROW_CELL, "(row 31 (sym 120))", 1},
+        {"x]SUB+y", 0, ROW_CELL, "(row 31 (sym 120))", 4},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DumpExprTree(Parse(0, c.answer, c.stop, c.role).get()), c.tree) << c.answer << " " << c.stop;
+        EXPECT_EQ(m_status, 0) << c.answer;
+        EXPECT_EQ(m_position, c.position) << c.answer << " " << c.stop;
+    }
+}
+
+TEST_F(MapleParserTest, ACutOrUnreadableAnswerFailsWithOneMessage) {
+    const char* const cases[] = {
+        "!x",
+        "/x",
+        "^2",
+        "x+(!y)",
+        "a/!b",
+        "2*x[!y]",
+        // What the parser cannot build yet fails as well: never a row read in part.
+        "sin(x)",
+        "x12+1",
+        "q3",
+        // Coded names whose code or name would not fit their work areas are ordinary names.
+        "v945123456789012",
+        "v7pabcdefghijkl",
+        // A number too long to hold exactly.
+        "1."
+        "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+        "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+        "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+        "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000001",
+    };
+    for (const char* answer : cases) {
+        m_presenter.m_shown.clear();
+        Parse(0, answer);
+        EXPECT_NE(m_status, 0) << answer;
+        const std::vector<std::string> shown = Shown();
+        ASSERT_FALSE(shown.empty()) << answer;
+        EXPECT_EQ(shown.back(), "answer unreadable") << answer;
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "answer unreadable"), 1) << answer;
+    }
+    EXPECT_EQ(DumpExprTree(Parse(0, "!x").get()), "(row 40)");
+
+    // Subscripts nested deeper than any answer are refused without exhausting the stack.
+    std::string nested = "x";
+    for (int i = 0; i < 100000; ++i)
+        nested += "*x[";
+    m_presenter.m_shown.clear();
+    Parse(0, nested);
+    EXPECT_NE(m_status, 0);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"answer unreadable"});
+}
+
+TEST_F(MapleParserTest, TheTextIsReadOnlyUpToItsEnd) {
+    // The caller's end lies beyond the terminator: the parse stops at the terminator.
+    char text[] = "x+y\0+z+w+v";
+    CExprRow row(ROW_INPUT);
+    uint32_t position = 0;
+    NewContext(0);
+    EXPECT_EQ(row.ParseMapleText(nullptr, text, position, sizeof text + 100, *m_context, 0), 0);
+    EXPECT_EQ(DumpExprTree(&row), "(row 40 (sym 120) (sym 43) (sym 121))");
+    EXPECT_EQ(position, 3u);
+    // An end within the text cuts a name, a number and an operator pair.
+    const struct {
+        const char* answer;
+        uint32_t end;
+        const char* tree;
+    } cases[] = {
+        {"x<=y", 2, "(row 40 (sym 120) (sym 60))"},
+        {"12345", 2, "(row 40 (num 12))"},
+        {"Pi", 1, "(row 40 (sym 80))"},
+        {"x+1*", 4, "(row 40 (sym 120) (sym 43))"},
+    };
+    for (const auto& c : cases) {
+        std::string copy = c.answer;
+        CExprRow cut(ROW_INPUT);
+        position = 0;
+        NewContext(0);
+        cut.ParseMapleText(nullptr, copy.data(), position, c.end, *m_context, 0);
+        EXPECT_EQ(DumpExprTree(&cut), c.tree) << c.answer;
+        EXPECT_EQ(position, c.end) << c.answer;
+    }
+}
+
+TEST_F(MapleParserTest, SubscriptMarkersAreRewrittenInTheAnswersOwnCopy) {
+    Parse(0, "xQSUB1ESUB+yQSUB2ESUB");
+    EXPECT_STREQ(m_answer.data(), "x[SUB1]SUB+y[SUB2]SUB");
+    m_presenter.m_shown.clear();
+}

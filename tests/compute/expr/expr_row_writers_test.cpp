@@ -1,0 +1,235 @@
+#include "answer_fixture.h"
+
+#include "compute/expr/expr_symbol.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using RowWritersTest = AnswerFixture;
+
+// The editor's math of an operation and the exact command text in each engine syntax.
+struct CommandCase {
+    int operation;
+    const char* latex;
+    const char* maple;
+    const char* mupad;
+};
+
+constexpr CommandCase kCommandCases[] = {
+    {0, "2x", "2*q3x", "2*q3x"},
+    {0, "x+y", "q3x+q3y", "q3x+q3y"},
+    {0, "x=y", "q3x=q3y", "q3x=q3y"},
+    {0, "2.5x", "2.5*q3x", "2.5*q3x"},
+    {20004, "x+1", "vmrexpand(q3x+1)", "vmrexpand(q3x+1)"},
+    {20004, "\\frac{3}{4}", "vmrmixnum((3/4))", "vmrmixnum((3/4))"},
+    {0, "2\\frac{1}{2}x", "(2+(1/2))*q3x", "(2+(1/2))*q3x"},
+    {0, "\\frac{x+1}{2y}", "((q3x+1)/(2*q3y))", "((q3x+1)/(2*q3y))"},
+    {20060, "\\frac{x+1}{x}", "q3x+1,q3x", "q3x+1,q3x"},
+    {20090, "x+1", "needarea", "needarea"},
+    {20029, "x", "q3x,2", "q3x,2"},
+    {20053, "x", "q3x,0", "q3x,0"},
+    {20111, "x+y", "q3x+q3y);vmrstatplot(q3x+q3y", "q3x+q3y);vmrstatplot(q3x+q3y"},
+    {20066, "x=1", "{q3x=1}", "{q3x=1}"},
+    {20033, "x\\,y", "q3x,q3y", "q3x,q3y"},
+    // Matrix algebra through the engine library's sum and product.
+    {0, "\\left(1,2\\right)+\\left(3,4\\right)", "vmrmatsum(vector([1,2]),vector([3,4]))",
+     "vmrmatsum(KZRmatrix(1,2,[1,2]),KZRmatrix(1,2,[3,4]))"},
+    {0, "2\\left(1,2\\right)", "vmrmatprod(2,vector([1,2]))", "vmrmatprod(2,KZRmatrix(1,2,[1,2]))"},
+    {0, "\\left(1,2\\right)-x\\left(3,4\\right)=\\left(5,6\\right)",
+     "vmrmatsum(vector([1,2]),vmrmatprod(-1,q3x,vector([3,4])))=vector([5,6])",
+     "vmrmatsum(KZRmatrix(1,2,[1,2]),vmrmatprod(-1,q3x,KZRmatrix(1,2,[3,4])))=KZRmatrix(1,2,[5,6])"},
+};
+
+} // namespace
+
+TEST_F(RowWritersTest, InputRowsAreWrittenAsEngineCommands) {
+    for (const CommandCase& c : kCommandCases) {
+        EXPECT_EQ(Command(c.operation, c.latex, SYNTAX_MAPLE), c.maple) << c.operation << " " << c.latex;
+        EXPECT_FALSE(m_context->Failed) << c.latex;
+        EXPECT_EQ(Command(c.operation, c.latex, SYNTAX_MUPAD), c.mupad) << c.operation << " " << c.latex;
+        EXPECT_FALSE(m_context->Failed) << c.latex;
+    }
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(RowWritersTest, PassMarksShapeTheCommand) {
+    // Chained inequalities of a piecewise definition become a conjunction.
+    EXPECT_EQ(Command(0, "a<x<b", SYNTAX_MAPLE, [](CConversionContext& c) { c.PiecewiseMark = true; }),
+              "q3a<q3x and q3x<q3b");
+    // A failed pass writes nothing.
+    EXPECT_EQ(Command(0, "x+1", SYNTAX_MAPLE, [](CConversionContext& c) { c.Failed = true; }), "");
+}
+
+TEST_F(RowWritersTest, UnknownFunctionsCarryTheirIndependentVariables) {
+    NewContext(0);
+    CExprRow unknowns(ROW_TOP);
+    unknowns.InsertChild(Sym('y'), 1, nullptr);
+    CExprRow independents(ROW_TOP);
+    independents.InsertChild(Sym('x'), 1, nullptr);
+    m_context->Unknowns = &unknowns;
+    m_context->UnknownCount = 1;
+    m_context->Independents = &independents;
+    const std::unique_ptr<CExprRow> row = SymbolRow(u"y+x", ROW_CELL);
+    CByteBuffer out;
+    row->Write(out, *m_context, SYNTAX_MAPLE);
+    EXPECT_EQ(BufferText(out), "q3yODE(q3x)+q3x");
+
+    // In the input row of an equation the unknowns follow as the set of what is solved for.
+    const std::unique_ptr<CExprRow> input = SymbolRow(u"y=x");
+    m_context->SetOperationId(20069);
+    out.SetLength(0);
+    input->Write(out, *m_context, SYNTAX_MUPAD);
+    EXPECT_EQ(BufferText(out), "q3yODE(q3x)=q3x,{q3yODE(q3x)}");
+}
+
+TEST_F(RowWritersTest, ADefinitionsValueTellsTheSessionItsKind) {
+    const std::pair<const char*, int> cases[] = {
+        {"f=2", 10},
+        {"f=x", 3},
+        {"f=\\left(1,2\\right)", 18},
+    };
+    for (const auto& [latex, kind] : cases) {
+        Command(20078, latex, SYNTAX_MAPLE);
+        EXPECT_FALSE(m_context->Failed) << latex;
+        EXPECT_EQ(m_session.GetPendingDefinitionKind(), kind) << latex;
+    }
+}
+
+TEST_F(RowWritersTest, CommandsThatCannotBeWrittenYetAreRefused) {
+    // Mathematica rows, and the operations that need solutions or definitions the session does not keep yet.
+    EXPECT_EQ(Command(0, "x", SYNTAX_MATHEMATICA), "");
+    EXPECT_TRUE(m_context->Failed);
+    for (const int operation : {20071, 20079, 20144}) {
+        EXPECT_EQ(Command(operation, "x", SYNTAX_MAPLE), "") << operation;
+        EXPECT_TRUE(m_context->Failed) << operation;
+    }
+    // dy/dx is a derivative, not a quotient of products.
+    Command(0, "\\frac{dy}{dx}", SYNTAX_MAPLE);
+    EXPECT_TRUE(m_context->Failed);
+    // A definition must name something.
+    Command(20078, "2=x", SYNTAX_MAPLE);
+    EXPECT_TRUE(m_context->Failed);
+}
+
+namespace {
+
+// An answer text of an operation and the exact markup it is inserted as.
+struct AnswerCase {
+    int operation;
+    const char* answer;
+    const char* markup;
+};
+
+// The markup with one blank fewer before each "$" that closes math.
+std::string WithoutClosingBlanks(const std::string& markup) {
+    std::string text;
+    bool math = false;
+    for (const char c : markup) {
+        if (c == '$' && math && !text.empty() && text.back() == ' ')
+            text.pop_back();
+        if (c == '$')
+            math = !math;
+        text += c;
+    }
+    return text;
+}
+
+constexpr AnswerCase kAnswerCases[] = {
+    {0, "2", " : $2 $"},
+    {0, "2 3", " : $2\\times 3 $"},
+    {0, "1*x", " : $x $"},
+    {0, "q3x+1", " : $x+1 $"},
+    {0, "x<>y", " : $x\\neq y $"},
+    {0, "x<=y", " : $x\\leq y $"},
+    {0, "-Pi+infinity", " : $-\\pi +\\infty  $"},
+    {0, "{}", " : $\\emptyset  $"},
+    {0, "v945", " : $\\alpha  $"},
+    {0, "", " : $TeX"},
+    {20009, "x", ", adjugate: $x $"},
+    {20066, "NoSol", ", no solution found."},
+    {20066, "x = 1", ", solution: $x=1 $"},
+    {20130, "0", ", no scalar potential exists."},
+    {20130, "x", ", scalar potential $x $"},
+    {0, "nothing known", " : nothing is known about it"},
+    {0, "x is assumed to be: y", " : $y $"},
+};
+
+} // namespace
+
+TEST_F(RowWritersTest, AnswersAreWrittenAsInsertableMarkup) {
+    for (const AnswerCase& c : kAnswerCases) {
+        EXPECT_EQ(Answer(c.operation, c.answer), c.markup) << c.operation << " " << c.answer;
+        EXPECT_EQ(m_status, 0) << c.answer;
+        EXPECT_FALSE(m_context->EquationLeadIn) << c.answer;
+    }
+    // Every markup reads back through the document's reader without a message, as it stands but for the blank the
+    // closing of math drops.
+    for (const AnswerCase& c : kAnswerCases)
+        EXPECT_EQ(ReadBack(c.markup), WithoutClosingBlanks(c.markup)) << c.markup;
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(RowWritersTest, TheLeadInFollowsTheModeAndTheEquationFlag) {
+    EXPECT_EQ(Answer(0, "2", [](CConversionContext& c) { c.EquationLeadIn = true; }), "$ =\\allowbreak 2 $");
+    EXPECT_TRUE(m_context->EquationLeadIn);
+    EXPECT_EQ(Answer(0, "2", [](CConversionContext& c) { c.LeadInMode = 1; }), "$2 $");
+    EXPECT_EQ(Answer(0, "2", [](CConversionContext& c) { c.LeadInMode = 2; }), "$2 $");
+    EXPECT_FALSE(m_context->EquationLeadIn);
+    // The empty answer of "nothing known" has its phrase only.
+    EXPECT_EQ(m_context->GetOperationId(), 0);
+    Answer(0, "nothing known");
+    EXPECT_EQ(m_context->GetOperationId(), 20165);
+}
+
+TEST_F(RowWritersTest, LongInputRowsMayBreakAfterThirtyLeaves) {
+    std::string answer;
+    for (int i = 0; i < 40; ++i)
+        answer += std::string(i ? "*" : "") + static_cast<char>('a' + i % 26);
+    const std::string markup = Answer(0, answer);
+    const size_t at = markup.find("\\allowbreak ");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(markup.find("\\allowbreak ", at + 1), std::string::npos);
+    // Thirty letters come before the break.
+    EXPECT_EQ(markup.substr(0, at), " : $abcdefghijklmnopqrstuvwxyzabcd");
+    ReadBack(markup);
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(RowWritersTest, GenericOperandsAreNamedAfterTheAnswer) {
+    const std::string markup = Answer(0, "x", [](CConversionContext& c) {
+        c.AddGenericOperand(Sym('a'));
+        c.AddGenericOperand(Sym('b'));
+    });
+    EXPECT_EQ(markup, " : $x$ where $\\rho_{1} $ stands for $a$ and $\\rho_{2} $ for $b $");
+    ReadBack(markup);
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(RowWritersTest, AnAnswerTravelsBackIntoTheDocumentsMath) {
+    const std::string markup = Answer(0, "q3x^2+1/2", [](CConversionContext& c) { c.EquationLeadIn = true; });
+    EXPECT_EQ(m_status, 0);
+    EXPECT_EQ(markup, "$ =\\allowbreak x^{2}+\\frac{1}{2} $");
+    // The document's reader makes x squared plus a fraction of it, as it makes them of the same math typed.
+    EXPECT_EQ(ReadBack(markup), ReadBack("$=\\allowbreak x^{2}+\\frac{1}{2}$"));
+    std::unique_ptr<CObjectList> math = Math("=\\allowbreak x^{2}+\\frac{1}{2}");
+    EXPECT_EQ(ReadBack(markup), "$" + Latex(*math) + "$");
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(RowWritersTest, ParsedAnswersAreWrittenBackForTheEngineAsTheyCame) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"q3x^2+1/2", "q3x^2+(1/2)"},
+        {"a/b/c", "(q3a/(q3b*q3c))"},
+        {"x**n-y[1]", "q3x^q3n-q3y[1]"},
+        {"2 3", "2*3"},
+    };
+    for (const auto& [answer, command] : cases) {
+        std::unique_ptr<CExprRow> row = Parse(0, answer);
+        ASSERT_EQ(m_status, 0) << answer;
+        row->SetKind(ROW_CELL);
+        CByteBuffer out;
+        row->Write(out, *m_context, SYNTAX_MAPLE);
+        EXPECT_EQ(BufferText(out), command) << answer;
+    }
+}
