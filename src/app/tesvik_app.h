@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+class CAutoSubstTable;
 class CDocumentOpener;
 class CFileTypeList;
 class CMainFrame;
@@ -400,6 +401,8 @@ private:
     CKeyboardCodePage m_keyboard;
     std::unique_ptr<CKeyTranslator> m_keyMap;
     std::unique_ptr<CInputState> m_inputState;
+    // Installed as g_AutoSubst; it lives as long as the program.
+    std::unique_ptr<CAutoSubstTable> m_autoSubst;
 
     CViewServices* m_activeView = nullptr;
     CDocServices* m_activeDocument = nullptr;

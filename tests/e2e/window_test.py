@@ -1623,6 +1623,101 @@ def pictures_and_files():
         program.stop()
 
 
+def auto_substitution():
+    """Tools > Automatic Substitution: a key stored with a fragment typed as mathematics in the dialog's pane is
+    replaced by it when typed in math, also after a restart and after a later save left with Cancel; with the check
+    box cleared keys stay as typed, also after a restart; on a read-only document the dialog does not open."""
+    original = TYPED_MATH_FIXTURE.encode()
+    path = fixture_file("auto-subst", "subst.tex", original)
+
+    def open_dialog(shot):
+        key("alt+t")
+        key("a")
+        dialog = find_window("Automatic Substitution", 5, whole=True)
+        check(dialog is not None, "Tools > Automatic Substitution opens its dialog (" + shot + ")")
+        if dialog is not None:
+            time.sleep(0.5)
+            return ocr_words(screenshot(shot))[1]
+        return None
+
+    def store(name, fragment_keys):
+        """The key typed, its fragment typed into the pane, then Save."""
+        type_text(name)
+        key("Tab")
+        for stroke in fragment_keys:
+            key(stroke)
+        key("alt+s")
+
+    def type_in_math(name):
+        key("ctrl+m")
+        type_text(name)
+        key("Right")
+
+    program = Program(path)
+    try:
+        if focused_window("subst.tex") is None:
+            return
+        if open_dialog("subst-dialog") is None:
+            return
+        store("qq", ("ctrl+m", "ctrl+g", "a", "plus", "ctrl+g", "b"))
+        check("Close" in ocr_words(screenshot("subst-saved"))[1], "after Save the dialog's Cancel reads Close")
+        key("Return")
+        check(find_window("Automatic Substitution", 1, whole=True) is None, "OK closes the dialog")
+        type_in_math("qq")
+        screenshot("subst-typed")
+        saved = save_and_read(path, original)
+        check(saved == original.replace(b"Start here.", b"$\\alpha+\\beta$Start here."),
+              "qq typed in math is saved as its fragment \\alpha+\\beta: " + repr(saved))
+    finally:
+        program.stop()
+
+    program = Program(path)
+    try:
+        if focused_window("subst.tex") is None:
+            return
+        words = open_dialog("subst-listed")
+        check(words is not None and "qq" in words, "after a restart the dialog lists qq")
+        # Cancel after a save: the dialog wrote the entry already.
+        store("ww", ("ctrl+m", "y"))
+        key("Escape")
+        type_in_math("ww")
+        # The check box cleared, then OK: keys stay as typed.
+        if open_dialog("subst-off") is not None:
+            key("alt+o")
+            key("Return")
+        type_in_math("qq")
+        previous = read(path)
+        saved = save_and_read(path, previous)
+        check(saved.startswith(original.split(b"Start here.")[0] + b"$y$$qq$"),
+              "ww saved after Cancel is substituted, qq stays qq once turned off: " + repr(saved))
+    finally:
+        program.stop()
+
+    program = Program(path)
+    try:
+        if focused_window("subst.tex") is None:
+            return
+        type_in_math("qq")
+        previous = read(path)
+        saved = save_and_read(path, previous)
+        check(saved.count(b"qq") == 2, "after a restart substitution stays off: " + repr(saved))
+    finally:
+        program.stop()
+
+    os.chmod(path, 0o444)
+    program = Program(path)
+    try:
+        if focused_window("subst.tex") is not None:
+            key("alt+t")
+            key("a")
+            check(find_window("Automatic Substitution", 3, whole=True) is None,
+                  "the dialog does not open on a read-only document")
+            key("Escape")
+    finally:
+        program.stop()
+        os.chmod(path, 0o644)
+
+
 # The sessions in groups that run apart (each its own test with its own work folder and display), in the order in
 # which they build on each other's settings.
 GROUPS = {
@@ -1660,6 +1755,7 @@ GROUPS = {
         pictures_and_files,
     ],
     "tools": [
+        auto_substitution,
     ],
 }
 
