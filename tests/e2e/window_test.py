@@ -1630,25 +1630,39 @@ def auto_substitution():
     original = TYPED_MATH_FIXTURE.encode()
     path = fixture_file("auto-subst", "subst.tex", original)
 
+    def dialog_words(shot):
+        """The words OCR reads in the dialog's window alone; None when it is not open."""
+        dialog = find_window("Automatic Substitution", 5, whole=True)
+        if dialog is None:
+            return None
+        time.sleep(0.5)
+        geometry = run("xdotool", "getwindowgeometry", dialog)
+        x, y = re.search(r"Position: (\d+),(\d+)", geometry).groups()
+        width, height = re.search(r"Geometry: (\d+)x(\d+)", geometry).groups()
+        path = screenshot(shot)
+        run("convert", path, "-crop", "%sx%s+%s+%s" % (width, height, x, y), "+repage", path)
+        return ocr_words(path)[1]
+
     def open_dialog(shot):
         key("alt+t")
         key("a")
-        dialog = find_window("Automatic Substitution", 5, whole=True)
-        check(dialog is not None, "Tools > Automatic Substitution opens its dialog (" + shot + ")")
-        if dialog is not None:
-            time.sleep(0.5)
-            return ocr_words(screenshot(shot))[1]
-        return None
+        words = dialog_words(shot)
+        check(words is not None, "Tools > Automatic Substitution opens its dialog (" + shot + ")")
+        return words
 
     def store(name, fragment_keys):
         """The key typed, its fragment typed into the pane, then Save."""
+        key("alt+k")
         type_text(name)
-        key("Tab")
+        key("alt+b")
         for stroke in fragment_keys:
             key(stroke)
         key("alt+s")
 
     def type_in_math(name):
+        """The keys typed as math in a paragraph of their own after the document's last."""
+        key("ctrl+End")
+        key("Return")
         key("ctrl+m")
         type_text(name)
         key("Right")
@@ -1660,13 +1674,15 @@ def auto_substitution():
         if open_dialog("subst-dialog") is None:
             return
         store("qq", ("ctrl+m", "ctrl+g", "a", "plus", "ctrl+g", "b"))
-        check("Close" in ocr_words(screenshot("subst-saved"))[1], "after Save the dialog's Cancel reads Close")
+        words = dialog_words("subst-saved")
+        check(words is not None and "Close" in words, "after Save the dialog's Cancel reads Close")
         key("Return")
         check(find_window("Automatic Substitution", 1, whole=True) is None, "OK closes the dialog")
         type_in_math("qq")
         screenshot("subst-typed")
         saved = save_and_read(path, original)
-        check(saved == original.replace(b"Start here.", b"$\\alpha+\\beta$Start here."),
+        # The document's writer ends each control word with a blank.
+        check(b"\n$\\alpha +\\beta $\n" in saved and b"qq" not in saved,
               "qq typed in math is saved as its fragment \\alpha+\\beta: " + repr(saved))
     finally:
         program.stop()
@@ -1683,13 +1699,14 @@ def auto_substitution():
         type_in_math("ww")
         # The check box cleared, then OK: keys stay as typed.
         if open_dialog("subst-off") is not None:
-            key("alt+o")
+            key("alt+u")
             key("Return")
+            check(find_window("Automatic Substitution", 1, whole=True) is None, "OK closes the dialog")
         type_in_math("qq")
         previous = read(path)
         saved = save_and_read(path, previous)
-        check(saved.startswith(original.split(b"Start here.")[0] + b"$y$$qq$"),
-              "ww saved after Cancel is substituted, qq stays qq once turned off: " + repr(saved))
+        check(b"\n$y$\n" in saved and b"\n$qq$\n" in saved and b"ww" not in saved and saved.count(b"\\alpha") == 1,
+              "ww saved before Cancel is substituted, qq stays qq once turned off: " + repr(saved))
     finally:
         program.stop()
 
@@ -1700,7 +1717,8 @@ def auto_substitution():
         type_in_math("qq")
         previous = read(path)
         saved = save_and_read(path, previous)
-        check(saved.count(b"qq") == 2, "after a restart substitution stays off: " + repr(saved))
+        check(saved.count(b"\n$qq$\n") == 2 and saved.count(b"\\alpha") == 1,
+              "after a restart substitution stays off: " + repr(saved))
     finally:
         program.stop()
 

@@ -58,11 +58,9 @@ bool CAutoSubstDlg::Open(CTesvikView& view) {
     dialog->DeclarePane(0, PANE_KIND, nullptr);
     if (!view.ShowModelessDialog(*dialog, 1, false))
         return false;
-    CAutoSubstDlg* shown = dialog.release();
-    // The dialog takes the keyboard at once, the key first.
-    if (CDlgFrameWnd* frame = shown->GetHostFrame())
+    // The dialog takes the keyboard at once.
+    if (CDlgFrameWnd* frame = dialog.release()->GetHostFrame())
         frame->ActivateFrame();
-    shown->m_key->setFocus();
     return true;
 }
 
@@ -77,7 +75,8 @@ CZJCustomDlg::InitResult CAutoSubstDlg::OnInitDialog() {
     auto* pane = new QWidget(this);
     pane->setMinimumSize(320, 60);
     CPaneSet::SetControlId(*pane, CPaneSet::PANE_CONTROL_FIRST);
-    left->addWidget(BuddyLabel(STRING_AUTO_SUBST_FRAGMENT, pane, this));
+    auto* fragmentLabel = BuddyLabel(STRING_AUTO_SUBST_FRAGMENT, pane, this);
+    left->addWidget(fragmentLabel);
     left->addWidget(pane);
     m_keys = Control(new QListWidget(this), CONTROL_KEYS);
     left->addWidget(BuddyLabel(STRING_AUTO_SUBST_KEYS, m_keys, this));
@@ -113,6 +112,8 @@ CZJCustomDlg::InitResult CAutoSubstDlg::OnInitDialog() {
     const InitResult result = CDlgView::OnInitDialog();
     if (result == INIT_FAILED)
         return result;
+    // The pane's view took the placeholder's place.
+    fragmentLabel->setBuddy(Panes().GetPaneView(0));
     m_loading = true;
     m_keys->setUpdatesEnabled(false);
     for (const CCharString& key : m_table.ListKeys())
