@@ -38,8 +38,7 @@ std::map<int, CCharString> ReadEntryValues() {
         CSettingsKey key;
         CCharString value;
         if (g_Settings->EnumGetKey(handle.get(), key) && key.m_keyIndex != CSettingsKey::NO_INDEX &&
-            key.GetKeyName().CompareNoCase(entryName.GetString()) == 0 &&
-            g_Settings->EnumGetValue(handle.get(), value))
+            key.GetKeyName().CompareNoCase(entryName.GetString()) == 0 && g_Settings->EnumGetValue(handle.get(), value))
             values.emplace(key.m_keyIndex, value);
     }
     g_Settings->EndEnum(handle);

@@ -1,8 +1,10 @@
+#include "settings_store_fixture.h"
+
 #include "foundation/auto_subst_table.h"
 #include "foundation/setting_ids.h"
 #include "foundation/uni_text.h"
-#include "settings_store_fixture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
@@ -63,27 +65,33 @@ protected:
 
 TEST_F(AutoSubstTableTest, LoadingSkipsMalformedValues) {
     const std::string longest(63, 'k');
+    // Each value with the key it loads ("" when it is skipped).
     const struct {
         std::string value;
-        bool loaded;
+        std::string key;
     } cases[] = {
-        {"ab,1,$\\alpha$", true},
-        {"nocomma", false},
-        {"cd,1,", false}, // ends right after the second comma
-        {"a b,1,$x$", false},
-        {"a\x02" "b,1,$x$", false}, // a byte the typing walk would take for a marker
-        {"e,1,$x$", false},
-        {longest + "k,1,$x$", false},
-        {longest + ",1,$x$", true},
-        {"gh,x,$x$", false}, // no kind digit
-        {"ef,3,$\\beta$", true},
-        {"ab,1,$\\gamma$", false}, // a second value of a key: the first one counts
-        {"", false},
+        {"ab,1,$\\alpha$", "ab"},
+        {"nocomma", ""},
+        {"cd,1,", ""}, // ends right after the second comma
+        {"a b,1,$x$", ""},
+        {"a\002b,1,$x$", ""}, // a byte the typing walk would take for a marker
+        {"e,1,$x$", ""},
+        {longest + "k,1,$x$", ""},
+        {longest + ",1,$x$", longest},
+        {"gh,x,$x$", ""}, // no kind digit
+        {"ef,3,$\\beta$", "ef"},
+        {"ab,1,$\\gamma$", ""}, // a second value of a key: the first one counts
+        {"", ""},
     };
-    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i)
+    std::vector<std::string> loaded;
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
         Store(i, cases[i].value);
+        if (!cases[i].key.empty())
+            loaded.push_back(cases[i].key);
+    }
     const CAutoSubstTable table;
-    EXPECT_EQ(KeysOf(table), (std::vector<std::string>{"ab", "ef", longest}));
+    std::sort(loaded.begin(), loaded.end());
+    EXPECT_EQ(KeysOf(table), loaded);
     EXPECT_STREQ(table.Lookup("ab", 2), "$\\alpha$");
     EXPECT_STREQ(table.Lookup(longest.data(), 63), "$x$");
     // Other kinds are loaded and listed but never looked up.

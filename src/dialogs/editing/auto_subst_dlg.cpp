@@ -32,7 +32,8 @@ QString SubstText(unsigned id) {
 }
 
 // The control id marks the widget for the framework, and names it for tools that look controls up.
-template <typename Widget> Widget* Control(Widget* widget, int id) {
+template <typename Widget>
+Widget* Control(Widget* widget, int id) {
     CPaneSet::SetControlId(*widget, id);
     widget->setObjectName(QString::number(id));
     return widget;

@@ -37,7 +37,8 @@ protected:
         const std::vector<CDlgFrameWnd*> frames = OpenFrames();
         return frames.empty() ? nullptr : dynamic_cast<CAutoSubstDlg*>(frames.back()->GetDialog());
     }
-    template <typename Widget> static Widget* SubstControl(CAutoSubstDlg& dialog, int id) {
+    template <typename Widget>
+    static Widget* SubstControl(CAutoSubstDlg& dialog, int id) {
         return qobject_cast<Widget*>(CPaneSet::FindControl(dialog, id));
     }
     // The LaTeX pasted into the pane as the dialog pastes a listed entry.
@@ -113,8 +114,8 @@ TEST_F(AutoSubstDlgTest, RefusedKeysAndFragments) {
         {"a", "$x$", false, nullptr, "(none)"},
         {"xy", "$" + std::string(228, 'x') + "$", true,
          "The substitution is too long: it may hold at most 229 characters.", "(none)"},
-        {"xz", "$a$ $b$", true,
-         "The substitution must be one piece of mathematics, written between two dollar signs.", "(none)"},
+        {"xz", "$a$ $b$", true, "The substitution must be one piece of mathematics, written between two dollar signs.",
+         "(none)"},
         {"xw", "$" + std::string(227, 'x') + "$", true, nullptr, nullptr},
         {"xv", "$a\\$b$", true, nullptr, "$a\\$b$"},
     };
@@ -183,8 +184,8 @@ TEST_F(AutoSubstDlgTest, TheCheckBoxAndReadOnlyDocuments) {
         Settle();
         EXPECT_FALSE(dialog);
         int off = -1;
-        ASSERT_TRUE(g_Settings->GetInt(SECTION_AUTO_SUBSTITUTION, KEY_AUTO_SUBSTITUTION_OFF, off,
-                                       SETTINGS_LEVEL_USER_MACHINE));
+        ASSERT_TRUE(
+            g_Settings->GetInt(SECTION_AUTO_SUBSTITUTION, KEY_AUTO_SUBSTITUTION_OFF, off, SETTINGS_LEVEL_USER_MACHINE));
         EXPECT_EQ(off, accept ? 1 : 0);
         EXPECT_EQ(g_AutoSubstOff, accept ? 1 : 0);
     }
