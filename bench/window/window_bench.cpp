@@ -13,6 +13,7 @@
 #include "app/main_frame.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
+#include "foundation/auto_subst_table.h"
 #include "foundation/path_name.h"
 #include "qt_support/virtual_display.h"
 #include "view/document_view_factory.h"
@@ -29,6 +30,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -46,6 +48,8 @@ constexpr int kKeys = 200;
 constexpr auto kTypingPause = 50ms;
 constexpr auto kFrameLimit = 5s;
 const char kTypedText[] = "typing into the middle of a long document ";
+// Typed in math: short words, which substitution looks at, of letters that no key holds (every key starts with q).
+const char kTypedMath[] = "xy+zab+cde+fgh+ijk+lmn+opr+stu+vw+";
 constexpr int kMathPages = 20;
 constexpr int kDraws = 50;
 
@@ -133,6 +137,38 @@ double EditMenuStates(CTesvikApp& app) {
     }
     std::sort(samples.begin(), samples.end());
     return Percentile(samples, 0.5);
+}
+
+// Types kKeys characters of the text, each after the pause; the time from each key to its frame, sorted. False
+// when a key was never painted.
+bool TypeKeys(QWidget& frame, CFrameClock& clock, const char* text, std::vector<double>& samples) {
+    const size_t length = std::strlen(text);
+    for (int k = 0; k < kKeys; ++k) {
+        // The key comes after the pause; when the program was still busy then, the key waited for it.
+        const auto due = Clock::now() + kTypingPause;
+        RunUntil(due);
+        QTest::keyClick(frame.windowHandle(), text[static_cast<size_t>(k) % length]);
+        const auto shown = clock.WaitForFrame(due, kFrameLimit);
+        if (!shown)
+            return false;
+        samples.push_back(Milliseconds(*shown - due));
+    }
+    std::sort(samples.begin(), samples.end());
+    return true;
+}
+
+// 2,000 keys of two to four letters and digits, none of which the math typed contains, added to the program's table.
+void FillSubstitutions() {
+    if (!g_AutoSubst)
+        return;
+    const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int i = 0; i < 2000; ++i) {
+        std::string key = "q";
+        for (int n = i; key.size() < 2 || n > 0; n /= 36)
+            key += digits[n % 36];
+        g_AutoSubst->MarkAdded(key.data(), static_cast<int>(key.size()), "$\\alpha+\\beta$");
+    }
+    g_AutoSubst->BuildIndex();
 }
 
 QPoint Centre(const ViewRect& rect) {
@@ -234,21 +270,11 @@ int main(int argc, char** argv) {
         else if (!PlaceCaretInMiddle(*view, clock))
             status = Fail("no caret could be placed in the middle of the document");
         std::vector<double> samples;
-        for (int k = 0; status == 0 && k < kKeys; ++k) {
-            // The key comes after the pause; when the program was still busy then, the key waited for it.
-            const auto due = Clock::now() + kTypingPause;
-            RunUntil(due);
-            QTest::keyClick(frame->windowHandle(), kTypedText[k % (sizeof kTypedText - 1)]);
-            const auto shown = clock.WaitForFrame(due, kFrameLimit);
-            if (!shown)
-                status = Fail("a typed key was never painted");
-            else
-                samples.push_back(Milliseconds(*shown - due));
-        }
+        if (status == 0 && !TypeKeys(*frame, clock, kTypedText, samples))
+            status = Fail("a typed key was never painted");
         if (status == 0 && !document->IsContentModified())
             status = Fail("the typed keys did not reach the document");
         if (status == 0) {
-            std::sort(samples.begin(), samples.end());
             std::printf("key to frame: median %.1f ms, p95 %.1f ms\n", Percentile(samples, 0.5),
                         Percentile(samples, 0.95));
             std::printf("start to first page: %.0f ms\n", Milliseconds(*firstPage - start));
@@ -257,6 +283,16 @@ int main(int argc, char** argv) {
             const auto since = Clock::now();
             app.GetCommandRoute().Execute(ID_EDIT_SELECT_ALL);
             std::printf("select all: %.0f ms\n", Milliseconds(Clock::now() - since));
+            // Math typed with 2,000 substitution keys in the table: each key walks their index.
+            FillSubstitutions();
+            QTest::keyClick(frame->windowHandle(), Qt::Key_End);
+            QTest::keyClick(frame->windowHandle(), Qt::Key_M, Qt::ControlModifier);
+            samples.clear();
+            if (!TypeKeys(*frame, clock, kTypedMath, samples))
+                status = Fail("a key typed in math was never painted");
+            else
+                std::printf("key to frame in math with 2,000 substitution keys: median %.1f ms, p95 %.1f ms\n",
+                            Percentile(samples, 0.5), Percentile(samples, 0.95));
         }
     }
     if (status == 0) {

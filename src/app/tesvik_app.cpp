@@ -14,6 +14,7 @@
 #include "document/objects/input_state.h"
 #include "document/objects/style_table.h"
 #include "editing/key_translator.h"
+#include "foundation/auto_subst_table.h"
 #include "foundation/cas_session.h"
 #include "foundation/format_string.h"
 #include "foundation/keyword_catalog.h"
@@ -58,6 +59,8 @@ CTesvikApp::~CTesvikApp() {
         SetResourceModule(nullptr);
     if (m_keywordCatalog && g_KeywordCatalog == m_keywordCatalog->Get())
         g_KeywordCatalog = nullptr;
+    if (g_AutoSubst == m_autoSubst.get())
+        g_AutoSubst = nullptr;
     g_App = nullptr;
 }
 

@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+class CAutoSubstTable;
 class CCasSession;
 class CDocumentOpener;
 class CFileTypeList;
@@ -394,6 +395,8 @@ private:
     CKeyboardCodePage m_keyboard;
     std::unique_ptr<CKeyTranslator> m_keyMap;
     std::unique_ptr<CInputState> m_inputState;
+    // Installed as g_AutoSubst; it lives as long as the program.
+    std::unique_ptr<CAutoSubstTable> m_autoSubst;
 
     CViewServices* m_activeView = nullptr;
     CDocServices* m_activeDocument = nullptr;

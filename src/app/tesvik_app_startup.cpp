@@ -256,7 +256,9 @@ void CTesvikApp::CreateServices() {
     CreateFontCache();
     FollowInputLocale(m_keyboard, m_application.get());
     CreateCharMapTables(m_keyboard.IsDoubleByteSystem());
-    // The symbol painter, the substitution table, the graphics manager and the image cache join here, in this order.
+    // The symbol painter, the graphics manager and the image cache join here, in this order, around the table.
+    m_autoSubst = std::make_unique<CAutoSubstTable>();
+    g_AutoSubst = m_autoSubst.get();
     m_inputState = std::make_unique<CInputState>();
     m_keywordCatalog = std::make_unique<CCatalog>(CATALOG_KEYWORDS);
     g_KeywordCatalog = m_keywordCatalog->Get();

@@ -2,26 +2,81 @@
 
 #include "foundation/byte_buffer.h"
 #include "foundation/char_string.h"
+#include "foundation/hash_dictionary.h"
 
-// The automatic substitution table consulted while math is typed: typed keys and the LaTeX that replaces them. The
-// editing dialogs implement it; start-up installs it as g_AutoSubst.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The automatic substitution table consulted while math is typed: short keys and the LaTeX fragments that replace
+// them. Its entries are the indexed values {790,792} of the settings, "key,kind,fragment" with one kind digit (this
+// program writes kind 1; only kind 1 is looked up); an empty value is a free slot. Edits are kept as pending entries
+// beside the stored ones until Commit writes them (at the user level) or drops them. Start-up installs the table as
+// g_AutoSubst and publishes its index in g_AutoSubstIndex, which the typing walk reads.
 class CAutoSubstTable {
 public:
-    CAutoSubstTable() = default;
+    // Tags of pending entries; stored entries carry their kind digit (0-9).
+    enum : int32_t { TAG_REMOVED = 31111, TAG_ADDED = 31112, TAG_CHANGED = 31113 };
+    enum : int32_t { KIND_WRITTEN = 1 };
+    enum : int { MIN_KEY_LENGTH = 2, MAX_KEY_LENGTH = 63, MIN_FRAGMENT_LENGTH = 2, MAX_FRAGMENT_LENGTH = 229 };
+    // How a fragment fares against the rules of the dialog.
+    enum class FragmentCheck { OK, TOO_LONG, NOT_ONE_MATH_STRING };
+
+    // Loads the entries of the settings (none without a settings store) and publishes the index.
+    CAutoSubstTable();
     CAutoSubstTable(const CAutoSubstTable&) = delete;
     CAutoSubstTable& operator=(const CAutoSubstTable&) = delete;
-    virtual ~CAutoSubstTable() = default;
 
-    // The replacement stored for a key (the entry under tag 31113, else 31112, else 1); null when the key is absent.
-    // It stays valid until the table changes.
-    virtual const CCharString* Lookup(const char* key, int length) const = 0;
+    // The fragment of a changed entry, else of an added one, else of a stored entry of kind 1; null when none. It
+    // stays valid until the table changes.
+    const char* Lookup(const char* key, int length) const;
+    // Every key of the table once, in ascending byte order.
+    std::vector<CCharString> ListKeys() const;
+    bool Contains(const char* key, int length) const;
+    // Whether a key of the table is a proper prefix of the key.
+    bool HasPrefixOf(const char* key, int length) const;
+
+    // Pending edits. Removing drops the key's pending additions and changes.
+    void MarkRemoved(const char* key, int length);
+    void MarkAdded(const char* key, int length, const char* fragment);
+    // An added key not yet written stays added, with the new fragment.
+    void MarkChanged(const char* key, int length, const char* fragment);
+    // Writes the pending edits to the settings (`write`) or drops them, then rebuilds the index. False when a
+    // settings value could not be written; the table holds the edits all the same.
+    bool Commit(bool write);
+
+    // The settings index whose value holds the key (true), or a free one (false): the first empty value, else one
+    // past the last index.
+    static bool FindSettingIndex(const char* key, int length, int& index);
+    // Rebuilds the index from every key and publishes it in g_AutoSubstIndex; false (the old index kept) when the
+    // keys nest deeper than the markers can tell from key characters.
+    bool BuildIndex();
+
+    // 2 to 63 ASCII letters and digits: the characters the typing walk can match.
+    static bool IsValidKey(const char* key, int length);
+    // One math string, "$" + text + "$" without an unescaped "$" inside, of 2 to 229 characters.
+    static FragmentCheck CheckFragment(const CCharString& fragment);
+    // A settings value "key,kind,fragment" split; false for a value without a comma, one that ends before the
+    // fragment, a kind that is not a digit, or a key that IsValidKey refuses.
+    static bool ParseEntry(const CCharString& value, CCharString& key, int32_t& kind, CCharString& fragment);
+    // The index of the sorted keys (see g_AutoSubstIndex); false when they nest too deep.
+    static bool EncodeIndex(const std::vector<std::string>& sortedKeys, std::string& index);
+
+private:
+    // Replaces the value of the key's entry of that tag, or inserts one.
+    void Put(const char* key, int length, int32_t tag, const char* fragment);
+    // The entry of the key with a stored kind (0-9), or null.
+    CHashDictionary::Entry* FindStored(const char* key, int length) const;
+    std::vector<std::string> SortedKeys() const;
+
+    CHashDictionary m_table;
 };
 
 // The table, or null before start-up creates it.
 extern CAutoSubstTable* g_AutoSubst;
-// The table's sorted keys (characters below 128) as a trie in pre-order, rebuilt whenever the table changes: each
-// branch opens with a marker byte equal to its depth + 1 and holds either the rest of one key and a zero byte, or the
-// characters its keys share followed by the deeper branches; marker 1 and a zero byte end it.
+// The table's sorted keys as a trie in pre-order, rebuilt whenever the table changes: each node opens with a marker
+// byte equal to its depth + 1 and holds either the rest of one key and a zero byte, or the characters its keys share
+// followed by the deeper nodes; marker 1 and a zero byte end it.
 extern CByteBuffer g_AutoSubstIndex;
 // Non-zero while automatic substitution is turned off.
 extern unsigned char g_AutoSubstOff;

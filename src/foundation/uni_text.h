@@ -128,7 +128,7 @@ public:
     // Finds a key of the automatic-substitution table: `entry` receives its replacement (owned by the table),
     // `prefix` the characters before the key (none when it starts the text), and the key and what precedes it are
     // removed from the text. False when substitution is off or no key is found.
-    bool TakeSubstitution(std::unique_ptr<CUniText>& prefix, const CCharString*& entry);
+    bool TakeSubstitution(std::unique_ptr<CUniText>& prefix, const char*& entry);
 
     // TeX markup of `count` characters from `first` (math when `math` is non-zero); the number of bytes written.
     int WriteTeX(CByteBuffer& output, CTexWriterState* state, int math, int first, int count) const;

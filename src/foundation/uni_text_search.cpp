@@ -73,7 +73,7 @@ constexpr char16_t FIRST_NON_ASCII = 128;
 
 } // namespace
 
-bool CUniText::TakeSubstitution(std::unique_ptr<CUniText>& prefix, const CCharString*& entry) {
+bool CUniText::TakeSubstitution(std::unique_ptr<CUniText>& prefix, const char*& entry) {
     if (g_AutoSubstOff || m_unitCount == 0 || !g_AutoSubst)
         return false;
     // Whether the character that starts at unit j is one unit below 128.
@@ -132,7 +132,7 @@ bool CUniText::TakeSubstitution(std::unique_ptr<CUniText>& prefix, const CCharSt
         if (length == 0)
             continue;
         const std::string key(m_units + unit, m_units + unit + length);
-        const CCharString* replacement = g_AutoSubst->Lookup(key.data(), length);
+        const char* replacement = g_AutoSubst->Lookup(key.data(), length);
         // A key that the table no longer holds would take the typed characters away for nothing.
         if (!replacement)
             continue;

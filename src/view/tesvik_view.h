@@ -251,6 +251,9 @@ public:
     bool ShowModelessDialog(CModelessDialog& dialog, int showFlag, bool force);
     // Edit Find (command 57636, request 168): the find dialog the program installed; false when it did not open.
     bool OnEditFind();
+    // Tools > Automatic Substitution (command 6554): the substitution dialog the program installed; false when it
+    // did not open (a read-only document, a minimized frame).
+    bool OnAutoSubst();
 
     // ---- Printing and print preview (view_printing.cpp) ----
     // Print, print directly and print preview do nothing for a document whose information flags forbid copying.

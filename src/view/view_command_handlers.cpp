@@ -108,7 +108,7 @@ void CTesvikView::RegisterDialogCommands() {
     if (dialogs.chooseTag && m_source.styles)
         m_commands.SetHandler(CMD_CHOOSE_TAG, [this] { ChooseTag(); });
     if (dialogs.showAutoSubstitution)
-        m_commands.SetHandler(CMD_AUTO_SUBSTITUTION, [this] { Dialogs().showAutoSubstitution(*this); });
+        m_commands.SetHandler(CMD_AUTO_SUBSTITUTION, [this] { OnAutoSubst(); });
     if (dialogs.showTypesetPanel)
         m_commands.SetHandler(CMD_TYPESET_PANEL, [this] { Dialogs().showTypesetPanel(*this); });
     if (dialogs.editPreamble && owner)

@@ -1,5 +1,6 @@
 // The view's modeless dialogs: each opens in a frame of its own attached to the view's host frame.
 
+#include "app/document_dialogs.h"
 #include "app/tesvik_app.h"
 #include "foundation/doc_services.h"
 #include "view/modeless_dialog.h"
@@ -16,4 +17,9 @@ bool CTesvikView::ShowModelessDialog(CModelessDialog& dialog, int showFlag, bool
 bool CTesvikView::OnEditFind() {
     const auto& find = g_App ? g_App->GetViewDialogs().find : std::function<bool(CDocumentView&)>();
     return find && find(*this);
+}
+
+bool CTesvikView::OnAutoSubst() {
+    const auto& show = InstalledDocumentDialogs().showAutoSubstitution;
+    return show && show(*this);
 }

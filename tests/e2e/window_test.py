@@ -1623,8 +1623,119 @@ def pictures_and_files():
         program.stop()
 
 
-# The sessions in groups that run apart (each its own test with its own work folder and display), in the order in
-# which they build on each other's settings.
+def auto_substitution():
+    """Tools > Automatic Substitution: a key stored with a fragment typed as mathematics in the dialog's pane is
+    replaced by it when typed in math, also after a restart and after a later save left with Cancel; with the check
+    box cleared keys stay as typed, also after a restart; on a read-only document the dialog does not open."""
+    original = TYPED_MATH_FIXTURE.encode()
+    path = fixture_file("auto-subst", "subst.tex", original)
+
+    def dialog_words(shot):
+        """The words OCR reads in the dialog's window alone; None when it is not open."""
+        dialog = find_window("Automatic Substitution", 5, whole=True)
+        if dialog is None:
+            return None
+        time.sleep(0.5)
+        geometry = run("xdotool", "getwindowgeometry", dialog)
+        x, y = re.search(r"Position: (\d+),(\d+)", geometry).groups()
+        width, height = re.search(r"Geometry: (\d+)x(\d+)", geometry).groups()
+        path = screenshot(shot)
+        run("convert", path, "-crop", "%sx%s+%s+%s" % (width, height, x, y), "+repage", path)
+        return ocr_words(path)[1]
+
+    def open_dialog(shot):
+        key("alt+t")
+        key("a")
+        words = dialog_words(shot)
+        check(words is not None, "Tools > Automatic Substitution opens its dialog (" + shot + ")")
+        return words
+
+    def store(name, fragment_keys):
+        """The key typed, its fragment typed into the pane, then Save."""
+        key("alt+k")
+        type_text(name)
+        key("alt+b")
+        for stroke in fragment_keys:
+            key(stroke)
+        key("alt+s")
+
+    def type_in_math(name):
+        """The keys typed as math in a paragraph of their own after the document's last."""
+        key("ctrl+End")
+        key("Return")
+        key("ctrl+m")
+        type_text(name)
+        key("Right")
+
+    program = Program(path)
+    try:
+        if focused_window("subst.tex") is None:
+            return
+        if open_dialog("subst-dialog") is None:
+            return
+        store("qq", ("ctrl+m", "ctrl+g", "a", "plus", "ctrl+g", "b"))
+        words = dialog_words("subst-saved")
+        check(words is not None and "Close" in words, "after Save the dialog's Cancel reads Close")
+        key("Return")
+        check(find_window("Automatic Substitution", 1, whole=True) is None, "OK closes the dialog")
+        type_in_math("qq")
+        screenshot("subst-typed")
+        saved = save_and_read(path, original)
+        # The document's writer ends each control word with a blank.
+        check(b"\n$\\alpha +\\beta $\n" in saved and b"qq" not in saved,
+              "qq typed in math is saved as its fragment \\alpha+\\beta: " + repr(saved))
+    finally:
+        program.stop()
+
+    program = Program(path)
+    try:
+        if focused_window("subst.tex") is None:
+            return
+        words = open_dialog("subst-listed")
+        check(words is not None and "qq" in words, "after a restart the dialog lists qq")
+        # Cancel after a save: the dialog wrote the entry already.
+        store("ww", ("ctrl+m", "y"))
+        key("Escape")
+        type_in_math("ww")
+        # The check box cleared, then OK: keys stay as typed.
+        if open_dialog("subst-off") is not None:
+            key("alt+u")
+            key("Return")
+            check(find_window("Automatic Substitution", 1, whole=True) is None, "OK closes the dialog")
+        type_in_math("qq")
+        previous = read(path)
+        saved = save_and_read(path, previous)
+        check(b"\n$y$\n" in saved and b"\n$qq$\n" in saved and b"ww" not in saved and saved.count(b"\\alpha") == 1,
+              "ww saved before Cancel is substituted, qq stays qq once turned off: " + repr(saved))
+    finally:
+        program.stop()
+
+    program = Program(path)
+    try:
+        if focused_window("subst.tex") is None:
+            return
+        type_in_math("qq")
+        previous = read(path)
+        saved = save_and_read(path, previous)
+        check(saved.count(b"\n$qq$\n") == 2 and saved.count(b"\\alpha") == 1,
+              "after a restart substitution stays off: " + repr(saved))
+    finally:
+        program.stop()
+
+    os.chmod(path, 0o444)
+    program = Program(path)
+    try:
+        if focused_window("subst.tex") is not None:
+            key("alt+t")
+            key("a")
+            check(find_window("Automatic Substitution", 3, whole=True) is None,
+                  "the dialog does not open on a read-only document")
+            key("Escape")
+    finally:
+        program.stop()
+        os.chmod(path, 0o644)
+
+
 def engine_choice_session():
     """The engine chosen in the settings is started at start-up through the computation session; while no engine is
     built in, the program says that it could not be started, goes on without it and forgets the choice."""
@@ -1655,6 +1766,8 @@ def engine_choice_session():
           "the engine that did not start is not chosen for the next start")
 
 
+# The sessions in groups that run apart (each its own test with its own work folder and display), in the order in
+# which they build on each other's settings.
 GROUPS = {
     "math": [
         math_session,
@@ -1691,6 +1804,7 @@ GROUPS = {
     ],
     "tools": [
         engine_choice_session,
+        auto_substitution,
     ],
 }
 

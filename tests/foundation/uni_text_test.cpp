@@ -441,24 +441,17 @@ TEST_F(UniText, Utf16BigEndianOutput) {
     EXPECT_FALSE(CUniText().HasNonCJK());
 }
 
-// A substitution table over fixed keys, with its index as the table builds it.
-class FakeAutoSubst : public CAutoSubstTable {
-public:
-    const CCharString* Lookup(const char* key, int length) const override {
-        const auto found = m_entries.find(std::string(key, length));
-        return found == m_entries.end() ? nullptr : &found->second;
-    }
-    std::map<std::string, CCharString> m_entries;
-};
-
+// The table with additions not yet written, which it looks up as it does stored entries.
 class UniTextSubstitution : public UniText {
 protected:
     void SetUp() override {
         m_previousTable = g_AutoSubst;
         m_previousIndex = g_AutoSubstIndex;
         m_previousOff = g_AutoSubstOff;
-        // Keys "al", "alpha", "be" and "x" (not in the table): "al" and "alpha" share "al".
-        m_table.m_entries = {{"al", "\\aleph "}, {"alpha", "\\alpha "}, {"be", "\\beta "}};
+        m_table.MarkAdded("al", 2, "\\aleph ");
+        m_table.MarkAdded("alpha", 5, "\\alpha ");
+        m_table.MarkAdded("be", 2, "\\beta ");
+        // Keys "al", "alpha", "be" and "x", which the table does not hold: "al" and "alpha" share "al".
         static const unsigned char index[] = {1, 'a', 'l', 2, 0, 2, 'p', 'h', 'a', 0, 1, 'b', 'e', 0, 1, 'x', 0, 1, 0};
         g_AutoSubstIndex.Put(index, sizeof index, CByteBuffer::PUT_REPLACE);
         g_AutoSubst = &m_table;
@@ -470,7 +463,7 @@ protected:
         g_AutoSubstOff = m_previousOff;
     }
 
-    FakeAutoSubst m_table;
+    CAutoSubstTable m_table;
     CAutoSubstTable* m_previousTable = nullptr;
     CByteBuffer m_previousIndex;
     unsigned char m_previousOff = 0;
@@ -491,13 +484,13 @@ TEST_F(UniTextSubstitution, TakesTheFirstKeyFound) {
     for (const auto& c : cases) {
         CUniText text = Make(c.units);
         std::unique_ptr<CUniText> prefix;
-        const CCharString* entry = nullptr;
+        const char* entry = nullptr;
         EXPECT_EQ(text.TakeSubstitution(prefix, entry), c.found);
         EXPECT_EQ(Units(text), c.rest);
         EXPECT_EQ(prefix ? Units(*prefix) : u"", c.prefix);
         if (c.found) {
             ASSERT_NE(entry, nullptr);
-            EXPECT_EQ(*entry, c.entry);
+            EXPECT_STREQ(entry, c.entry);
         }
     }
 }
@@ -506,7 +499,7 @@ TEST_F(UniTextSubstitution, NothingWhileTurnedOffOrOverABrokenIndex) {
     g_AutoSubstOff = 1;
     CUniText text = Make(u"be");
     std::unique_ptr<CUniText> prefix;
-    const CCharString* entry = nullptr;
+    const char* entry = nullptr;
     EXPECT_FALSE(text.TakeSubstitution(prefix, entry));
     g_AutoSubstOff = 0;
     static const unsigned char cut[] = {1, 'b'};

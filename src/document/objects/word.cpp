@@ -25,6 +25,7 @@
 #include "foundation/text_scanner.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -176,7 +177,7 @@ int CWord::Substitute(int caret, CEditContext& context) {
     int consumed = 0;
     bool substituted = false;
     std::unique_ptr<CUniText> prefix;
-    const CCharString* entry = nullptr;
+    const char* entry = nullptr;
     for (int before = GetCharCount(); m_text->TakeSubstitution(prefix, entry); before = GetCharCount()) {
         substituted = true;
         const int prefixLength = prefix ? prefix->GetCharCount() : 0;
@@ -186,7 +187,7 @@ int CWord::Substitute(int caret, CEditContext& context) {
             placeInWord(consumed, prefixLength);
         }
         if (entry) {
-            CTextScanner scanner(entry->GetString(), static_cast<uint32_t>(entry->GetLength()), styles);
+            CTextScanner scanner(entry, static_cast<uint32_t>(std::strlen(entry)), styles);
             CObjectList paste(PASTELIST, MODE_TEXT);
             paste.ReadLatex(context.paragraph, MODE_TEXT, scanner);
             list->AppendContentOf(paste, context.paragraph, false);

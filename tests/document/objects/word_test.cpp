@@ -145,26 +145,17 @@ TEST_F(WordTest, DeletingReportsWhereTheCaretGoes) {
 // The automatic substitution table: "alpha" becomes \alpha.
 class SubstitutionTest : public WordTest {
 protected:
-    class CTable : public CAutoSubstTable {
-    public:
-        const CCharString* Lookup(const char* key, int length) const override {
-            const auto found = m_entries.find(std::string(key, static_cast<size_t>(length)));
-            return found != m_entries.end() ? &found->second : nullptr;
-        }
-        std::map<std::string, CCharString> m_entries{{"alpha", CCharString("\\alpha")}};
-    };
-
     void SetUp() override {
+        m_table.MarkAdded("alpha", 5, "\\alpha");
+        m_table.BuildIndex();
         g_AutoSubst = &m_table;
-        const unsigned char index[] = {1, 'a', 'l', 'p', 'h', 'a', 0, 1, 0};
-        g_AutoSubstIndex.Put(index, sizeof index, CByteBuffer::PUT_REPLACE);
     }
     void TearDown() override {
         g_AutoSubst = nullptr;
         g_AutoSubstIndex.SetLength(0);
     }
 
-    CTable m_table;
+    CAutoSubstTable m_table;
 };
 
 TEST_F(SubstitutionTest, TypedKeyInMathBecomesTheEntry) {
