@@ -145,19 +145,6 @@ private:
         return read && out.size() > before;
     }
 
-    // A braced argument that is not empty.
-    bool Argument(CLatexStream& stream, std::string& out) {
-        stream.SkipBlanks();
-        std::string_view content;
-        if (!stream.Group(content))
-            return false;
-        out += '{';
-        if (!Content(content, out))
-            return false;
-        out += '}';
-        return true;
-    }
-
     // One character or character word as an argument of its own.
     bool Single(CLatexStream& stream, std::string& out) {
         const char c = stream.Peek();
@@ -175,16 +162,21 @@ private:
         return true;
     }
 
-    // A script's argument: a braced group or one character or character word.
-    bool Script(CLatexStream& stream, std::string& out) {
+    // An argument of a script, fraction, root or alphabet, written braced: a braced group that is not empty, or the
+    // one token that TeX takes without braces ("\\frac12", "x^*"): a character or character word.
+    bool Argument(CLatexStream& stream, std::string& out) {
         stream.SkipBlanks();
         if (stream.AtEnd())
             return false;
         out += '{';
         std::string_view content;
-        if (stream.Peek() == '{') {
+        const char c = stream.Peek();
+        if (c == '{') {
             if (!stream.Group(content) || !Content(content, out))
                 return false;
+        } else if (IsMathCharacter(c) && !IsLetterOrDigit(c) && c != '\'') {
+            out += c;
+            stream.Next();
         } else if (!Single(stream, out)) {
             return false;
         }
@@ -643,7 +635,7 @@ private:
                 break;
             case CLatexToken::Kind::Script:
                 out += c;
-                if (!Script(stream, out))
+                if (!Argument(stream, out))
                     return false;
                 break;
             case CLatexToken::Kind::Command:

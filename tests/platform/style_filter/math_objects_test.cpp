@@ -60,7 +60,7 @@ TEST_F(StyleFilterTest, MathWrittenFromTheObjectsTypesetsAsTheSource) {
         "$A\\backslash B \\not\\in C$ $a\\,b\\:c\\;d\\!e\\quad f\\hspace{1em}g$ $\\sum\\limits_{i} x_i \\operatorname{rank} A$\n"
         "$\\mathcal{F}\\subset\\mathbb{R}$ $x \\text{ if } y$ $x_{\\textrm{max}} = \\textbf{b}$ $\\sqrt[3]{8}$\n"
         "$\\left\\langle x \\middle| y\\right\\rangle\\left\\{a\\right.$ $\\left\\lvert x\\right\\rVert$ $y\\mbox{ for } z\\ w$ $\\dfrac{a}{b}\\tbinom{n}{k}\\overset{!}{=}$\n"
-        "$\\overline{AB}\\widehat{xyz}\\overbrace{a+b}^{n}\\underline{u}$\n"
+        "$\\overline{AB}\\widehat{xyz}\\overbrace{a+b}^{n}\\underline{u}$ $\\frac12+\\tfrac\\pi2 x^*_- \\sqrt2\\mathbf A$\n"
         "$a+\\dots+b$ $x_1,\\dots,x_n$ $f(1,\\dots)$ $\\left(1,\\dots\\right)$ $1,2,\\dots$ $x\\dotsc; \\dotso, "
         "\\dotsi y$ $\\bm{x}+\\bm{\\alpha}$\n"
         "$$ 1,\\dots $$\n"
@@ -133,6 +133,10 @@ INSTANTIATE_TEST_SUITE_P(
                        "$\\dfrac{a}{b}\\tbinom{n}{k}\\overset{!}{=}\\underset{i}{x}$",
                        "MATH(FRACTION FRACTION LABEL LABEL) SPACE",
                        "$\\dfrac{a}{b}\\tbinom{n}{k}\\overset{!}{=}\\underset{i}{x}$"},
+        MathObjectCase{"UnbracedArgumentsAreBraced", "$\\frac12+x^*\\sqrt2\\mathbf A$",
+                       "$\\frac{1}{2}+x^{*}\\sqrt{2}\\QTR{mathbf}{A}$",
+                       "MATH(FRACTION SPECCHAR:43 WORD SCRIPT RADICAL TAGDRUN(WORD)) SPACE",
+                       "$\\frac{1}{2}+x^{*}\\sqrt{2}\\mathbf{A}$"},
         MathObjectCase{"OperatorLimitsAndOperatorNames",
                        "$\\sum\\limits_{i} x_i \\operatorname{rank} A$",
                        "$\\sum\\limits_{i}x_{i}\\func{rank}A$", "MATH(OPERATOR WORD SCRIPT FUNCTION WORD) SPACE",
