@@ -1,6 +1,7 @@
 #include "math_markup.h"
 
 #include "foundation/accented_letters.h"
+#include "body_builder.h"
 #include "grid_markup.h"
 #include "latex_source.h"
 #include "latex_stream.h"
@@ -582,9 +583,29 @@ private:
         return true;
     }
 
+    // A word the document defines, with the braced arguments its definition takes, as a raw field of its source: it
+    // keeps its own meaning, and the math around it is objects. The blanks after a control word stay in the field,
+    // which would otherwise run into a letter after it.
+    bool DocumentWord(std::string_view name, CLatexStream& stream, std::string& out) {
+        const int arguments = m_names.DocumentWordArguments(name);
+        if (arguments < 0)
+            return false;
+        const size_t from = stream.Position() - name.size() - 1;
+        for (int argument = 0; argument < arguments; ++argument) {
+            std::string_view unused;
+            stream.SkipBlanks();
+            if (!stream.Group(unused))
+                return false;
+        }
+        if (arguments == 0 && IsLetter(name.back()))
+            stream.SkipBlanks();
+        out += RawField(m_math.substr(from, stream.Position() - from));
+        return true;
+    }
+
     bool Command(std::string_view name, CLatexStream& stream, std::string& out) {
         if (m_names.IsDocumentWord(name))
-            return false;
+            return DocumentWord(name, stream, out);
         if (const Handler handler = HandlerOf(name))
             return (this->*handler)(name, stream, out);
         switch (m_names.KindOf(name)) {

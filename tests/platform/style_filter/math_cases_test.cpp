@@ -22,7 +22,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A word the document defines keeps its own meaning, even where the objects have one of that name.
         SourceCase{"WordsTheDocumentDefinesAreKeptRaw",
                    "\\newcommand{\\alpha}{a}\\def\\beta{b}\n\\begin{document}$\\alpha+\\beta+\\gamma$\\end{document}",
-                   {kPlain + "\\RAWTEX{21}{$\\alpha+\\beta+\\gamma$}"}},
+                   {kPlain + "$\\RAWTEX{6}{\\alpha}+\\RAWTEX{5}{\\beta}+\\gamma $"}},
         SourceCase{"CharactersThatMathShowsAsAsciiAreKeptRaw", "$\\ast$", {kPlain + "\\RAWTEX{6}{$\\ast$}"}},
         // The objects' own code of a private symbol, as they write it, is no LaTeX: it comes back raw, not as the symbol.
         SourceCase{"APrivateSymbolsOwnCodeIsKeptRaw", "$\\U{e000} $", {kPlain + "\\RAWTEX{11}{$\\U{e000} $}"}},
