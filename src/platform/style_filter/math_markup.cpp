@@ -667,6 +667,10 @@ private:
                 if (!Character(token.begin, stream, out))
                     return false;
                 break;
+            case CLatexToken::Kind::Comment:
+                // A comment with its line end, which keeps what follows out of it.
+                out += RawField(m_math.substr(token.begin, token.end - token.begin));
+                break;
             default:
                 return false;
             }

@@ -46,6 +46,12 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"AnUnbracedArgumentOfAnUnknownWordIsKeptRaw",
                    "$\\frac\\foo2 + x^'$",
                    {kPlain + "\\RAWTEX{18}{$\\frac\\foo2 + x^'$}"}},
+        // A comment in math is a raw field with its line end; the math around it is objects, and a line break in
+        // it breaks no display line.
+        SourceCase{"CommentsInMathAreRawFields",
+                   "$a+% note $\nb$\n\\begin{align}\na &= b % first \\\\ not a break\n\\\\\nc &= d\n\\end{align}",
+                   {kPlain + "$a+\\RAWTEX{9}{% note $\n}b$ \\DISPLAY{2}{1}{}{}{\\DISPLAYLINE{\\CELL{a&=b\\RAWTEX{23}{% "
+                             "first \\\\ not a break\n}}}{1}{}{}{}\\DISPLAYLINE{\\CELL{c&=d}}{1}{}{}{}}"}},
         SourceCase{"BracedFractionsAndRootsAreObjects",
                    "$\\frac{a+1}{\\alpha} \\sqrt{x}$",
                    {kPlain + "$\\frac{a+1}{\\alpha }\\sqrt{x}$"}},
