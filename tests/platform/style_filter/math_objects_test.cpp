@@ -60,7 +60,8 @@ TEST_F(StyleFilterTest, MathWrittenFromTheObjectsTypesetsAsTheSource) {
         "$A\\backslash B \\not\\in C$ $a\\,b\\:c\\;d\\!e\\quad f\\hspace{1em}g$ $\\sum\\limits_{i} x_i \\operatorname{rank} A$\n"
         "$\\mathcal{F}\\subset\\mathbb{R}$ $x \\text{ if } y$ $x_{\\textrm{max}} = \\textbf{b}$ $\\sqrt[3]{8}$\n"
         "$\\left\\langle x \\middle| y\\right\\rangle\\left\\{a\\right.$ $\\left\\lvert x\\right\\rVert$ $y\\mbox{ for } z\\ w$ $\\dfrac{a}{b}\\tbinom{n}{k}\\overset{!}{=}$\n"
-        "$\\overline{AB}\\widehat{xyz}\\overbrace{a+b}^{n}\\underline{u}$ $\\frac12+\\tfrac\\pi2 x^*_- \\sqrt2\\mathbf A$\n"
+        "$\\overline{AB}\\widehat{xyz}\\overbrace{a+b}^{n}\\underline{u}$\n"
+        "$\\frac12+\\tfrac\\pi2 x^*_- \\sqrt2\\mathbf A$\n"
         "$a+\\dots+b$ $x_1,\\dots,x_n$ $f(1,\\dots)$ $\\left(1,\\dots\\right)$ $1,2,\\dots$ $x\\dotsc; \\dotso, "
         "\\dotsi y$ $\\bm{x}+\\bm{\\alpha}$\n"
         "$$ 1,\\dots $$\n"
@@ -215,7 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "\\documentclass{article}\n\\renewcommand{\\mathbf}[1]{#1}\n\\newcommand\\abs[1]{|#1|}\n"
                        "\\def\\R{\\mathbb{R}}\n\\DeclareMathOperator{\\rank}{rank}\n\\begin{document}\n"
                        "$\\mathbf{A}=\\abs {x_1}+\\frac{\\rank A}{\\R}$\n\\end{document}\n",
-                       "$\\RAWTEX{10}{\\mathbf{A}}=\\RAWTEX{10}{\\abs {x_1}}+\\frac{\\RAWTEX{6}{\\rank }A}{\\RAWTEX{2}{\\R}}$",
+                       "$\\RAWTEX{10}{\\mathbf{A}}=\\RAWTEX{10}{\\abs {x_1}}+"
+                       "\\frac{\\RAWTEX{6}{\\rank }A}{\\RAWTEX{2}{\\R}}$",
                        "MATH(TEXBUTTON SPECCHAR:61 TEXBUTTON SPECCHAR:43 FRACTION) SPACE",
                        "$\\mathbf{A}=\\abs {x_1}+\\frac{\\rank A}{\\R}$"},
         // Where the arguments cannot be told (an optional one, delimited parameters), the math stays raw whole.
