@@ -36,7 +36,7 @@ public:
     // A word the document defines for itself: it is kept as written, never read with the objects' meaning. Its
     // arguments are the braced groups its definition takes; -1 where they cannot be told (delimited parameters, an
     // optional first argument, a word defined as another, two definitions that differ).
-    void Remove(std::string_view name, int arguments = -1) {
+    void Remove(std::string_view name, int arguments) {
         if (const auto found = m_names.find(name); found != m_names.end())
             m_names.erase(found);
         const auto [word, added] = m_documentWords.emplace(name, arguments);
