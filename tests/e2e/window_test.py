@@ -853,7 +853,7 @@ CONSTRUCTS = (
     "Accents $\\bar{x}\\ge 0$ and $\\hat{y}\\to\\vec{v}$ and $\\overline{ab}$ and $\\hat{i}$.\n\n"
     "Bars $\\left\\lvert x\\right\\rvert$ and boxes $x\\mbox{ if } y$.\n\n"
     "Alphabets $\\mathbf{A}=(a_{ij})$ and $\\mathcal{L}$ and $\\text{if } x\\ne 1$.\n\n"
-    "Roots $\\sqrt[3]{8}$ and fences $\\left( \\frac{x}{2} \\right)^2$ and $\\binom{n}{k}$.\n\n"
+    "Roots $\\sqrt[3]{8}$ and fences $\\left( \\frac{x}{2} \\right)^2$ and $\\binom{n}{k}$ and $\\frac12+x^*$.\n\n"
     "Limits $\\lim_{h\\to 0}$ and spaces $a\\,b\\quad c$ and $\\overset{!}{=}$.\n\n"
     "A matrix \\[ \\begin{pmatrix} a & b \\\\ c & d \\end{pmatrix} \\]\n\n"
     "Dots $x_1,\\dots,x_n$ and $a+\\dots+b$, bold $\\bm{x}$ and $\\begin{array}{c|c} 1 & 2 \\end{array}$.\n\n"

@@ -61,7 +61,7 @@ bool DisplayMarkup(std::string_view environment, std::string_view content, const
             // The rows of a matrix in the line are the matrix's.
             i = CommandOrEnvironmentEnd(content, i);
         } else if (content[i] == '%') {
-            return false;
+            i = CommentEnd(content, i);
         } else {
             ++i;
         }

@@ -57,6 +57,32 @@ size_t FindDocumentBound(std::string_view source, size_t from, std::string_view 
     return npos;
 }
 
+// The braced arguments that the definition by `command` gives the word whose name ends at `at`: the "[n]" of
+// "\\newcommand" and its kind, the "#1#2..." of "\\def" and its kind, none for a math operator; -1 where they cannot be
+// told from the line (an optional first argument, delimited parameters, "\\let", a body on another line).
+int DefinedArguments(std::string_view command, std::string_view line, size_t at) {
+    if (command == "\\DeclareMathOperator")
+        return 0;
+    if (command == "\\let")
+        return -1;
+    int count = 0;
+    if (command == "\\def" || command == "\\gdef" || command == "\\edef" || command == "\\xdef") {
+        while (at + 1 < line.size() && line[at] == '#' && line[at + 1] == '1' + count) {
+            ++count;
+            at += 2;
+        }
+        return at < line.size() && line[at] == '{' ? count : -1;
+    }
+    at = BlanksEnd(line, at);
+    if (at < line.size() && line[at] == '}')
+        at = BlanksEnd(line, at + 1);
+    if (at + 2 < line.size() && line[at] == '[' && IsDigit(line[at + 1]) && line[at + 2] == ']') {
+        count = line[at + 1] - '0';
+        at = BlanksEnd(line, at + 3);
+    }
+    return at < line.size() && (line[at] == '{' || line[at] == '\\') ? count : -1;
+}
+
 // The control words the line defines ("\\newcommand{\\x}", "\\def\\x", "\\DeclareMathOperator{\\x}" and the like):
 // they are the document's own, whatever the objects' markup means by them.
 void TakeDefinedWords(std::string_view line, CMathNames& names) {
@@ -76,7 +102,7 @@ void TakeDefinedWords(std::string_view line, CMathNames& names) {
             ++name;
         if (name < line.size() && line[name] == '\\') {
             const size_t nameEnd = ControlSequenceEnd(line, name);
-            names.Remove(line.substr(name + 1, nameEnd - name - 1));
+            names.Remove(line.substr(name + 1, nameEnd - name - 1), DefinedArguments(word, line, nameEnd));
         }
     }
 }

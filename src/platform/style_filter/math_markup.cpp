@@ -1,6 +1,7 @@
 #include "math_markup.h"
 
 #include "foundation/accented_letters.h"
+#include "body_builder.h"
 #include "grid_markup.h"
 #include "latex_source.h"
 #include "latex_stream.h"
@@ -145,19 +146,6 @@ private:
         return read && out.size() > before;
     }
 
-    // A braced argument that is not empty.
-    bool Argument(CLatexStream& stream, std::string& out) {
-        stream.SkipBlanks();
-        std::string_view content;
-        if (!stream.Group(content))
-            return false;
-        out += '{';
-        if (!Content(content, out))
-            return false;
-        out += '}';
-        return true;
-    }
-
     // One character or character word as an argument of its own.
     bool Single(CLatexStream& stream, std::string& out) {
         const char c = stream.Peek();
@@ -175,16 +163,21 @@ private:
         return true;
     }
 
-    // A script's argument: a braced group or one character or character word.
-    bool Script(CLatexStream& stream, std::string& out) {
+    // An argument of a script, fraction, root or alphabet, written braced: a braced group that is not empty, or the
+    // one token that TeX takes without braces ("\\frac12", "x^*"): a character or character word.
+    bool Argument(CLatexStream& stream, std::string& out) {
         stream.SkipBlanks();
         if (stream.AtEnd())
             return false;
         out += '{';
         std::string_view content;
-        if (stream.Peek() == '{') {
+        const char c = stream.Peek();
+        if (c == '{') {
             if (!stream.Group(content) || !Content(content, out))
                 return false;
+        } else if (IsMathCharacter(c) && !IsLetterOrDigit(c) && c != '\'') {
+            out += c;
+            stream.Next();
         } else if (!Single(stream, out)) {
             return false;
         }
@@ -590,9 +583,29 @@ private:
         return true;
     }
 
+    // A word the document defines, with the braced arguments its definition takes, as a raw field of its source: it
+    // keeps its own meaning, and the math around it is objects. The blanks after a control word stay in the field,
+    // which would otherwise run into a letter after it.
+    bool DocumentWord(std::string_view name, CLatexStream& stream, std::string& out) {
+        const int arguments = m_names.DocumentWordArguments(name);
+        if (arguments < 0)
+            return false;
+        const size_t from = stream.Position() - name.size() - 1;
+        for (int argument = 0; argument < arguments; ++argument) {
+            std::string_view unused;
+            stream.SkipBlanks();
+            if (!stream.Group(unused))
+                return false;
+        }
+        if (arguments == 0 && IsLetter(name.back()))
+            stream.SkipBlanks();
+        out += RawField(m_math.substr(from, stream.Position() - from));
+        return true;
+    }
+
     bool Command(std::string_view name, CLatexStream& stream, std::string& out) {
         if (m_names.IsDocumentWord(name))
-            return false;
+            return DocumentWord(name, stream, out);
         if (const Handler handler = HandlerOf(name))
             return (this->*handler)(name, stream, out);
         switch (m_names.KindOf(name)) {
@@ -643,7 +656,7 @@ private:
                 break;
             case CLatexToken::Kind::Script:
                 out += c;
-                if (!Script(stream, out))
+                if (!Argument(stream, out))
                     return false;
                 break;
             case CLatexToken::Kind::Command:
@@ -653,6 +666,10 @@ private:
             case CLatexToken::Kind::Character:
                 if (!Character(token.begin, stream, out))
                     return false;
+                break;
+            case CLatexToken::Kind::Comment:
+                // A comment with its line end, which keeps what follows out of it.
+                out += RawField(m_math.substr(token.begin, token.end - token.begin));
                 break;
             default:
                 return false;

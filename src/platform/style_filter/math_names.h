@@ -1,7 +1,6 @@
 #pragma once
 
 #include <map>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -34,13 +33,21 @@ public:
     };
     const CPackages& Packages() const { return m_packages; }
     void SetPackages(const CPackages& packages) { m_packages = packages; }
-    // A word the document defines for itself: it is kept as written, never read with the objects' meaning.
-    void Remove(std::string_view name) {
+    // A word the document defines for itself: it is kept as written, never read with the objects' meaning. Its
+    // arguments are the braced groups its definition takes; -1 where they cannot be told (delimited parameters, an
+    // optional first argument, a word defined as another, two definitions that differ).
+    void Remove(std::string_view name, int arguments) {
         if (const auto found = m_names.find(name); found != m_names.end())
             m_names.erase(found);
-        m_documentWords.emplace(name);
+        const auto [word, added] = m_documentWords.emplace(name, arguments);
+        if (!added && word->second != arguments)
+            word->second = -1;
     }
     bool IsDocumentWord(std::string_view name) const { return m_documentWords.find(name) != m_documentWords.end(); }
+    int DocumentWordArguments(std::string_view name) const {
+        const auto found = m_documentWords.find(name);
+        return found == m_documentWords.end() ? -1 : found->second;
+    }
     // The file's encoding ("utf-8", "latin-1" or empty for ASCII), in which the document's characters beyond ASCII
     // are read.
     void SetEncoding(std::string encoding) { m_encoding = std::move(encoding); }
@@ -49,7 +56,7 @@ public:
 private:
     std::map<std::string, Kind, std::less<>> m_names;
     std::map<std::string, char16_t, std::less<>> m_marks;
-    std::set<std::string, std::less<>> m_documentWords;
+    std::map<std::string, int, std::less<>> m_documentWords;
     std::string m_encoding;
     CPackages m_packages;
 };

@@ -141,6 +141,8 @@ struct CBodyFigures {
     size_t mathRawBytes = 0;
     std::map<std::string, size_t> objects;
     std::map<std::string, size_t> rawOpeners;
+    // The raw bytes of math by what opens the raw field holding them (a field of the text in parentheses).
+    std::map<std::string, size_t> mathRawOpeners;
 
     void Add(const std::string& body) {
         bodyBytes += body.size();
@@ -160,13 +162,13 @@ struct CBodyFigures {
                 if (raw && open != std::string::npos) {
                     const std::string_view bytes = std::string_view(body).substr(open + 2, length);
                     rawBytes += length;
-                    if (const std::string first = FirstToken(bytes); !first.empty())
+                    const std::string first = FirstToken(bytes);
+                    if (!first.empty())
                         ++rawOpeners[first];
-                    if (inMath) {
-                        mathRawBytes += length;
-                    } else {
-                        mathRawBytes += MathBytes(bytes);
-                    }
+                    const size_t math = inMath ? length : MathBytes(bytes);
+                    mathRawBytes += math;
+                    if (math)
+                        mathRawOpeners[inMath ? first : "(" + first + ")"] += math;
                 }
                 at = next;
                 continue;
@@ -212,9 +214,9 @@ struct CBodyFigures {
         }
     }
 
-    // The raw fields' openers, the most frequent first.
-    std::vector<std::pair<std::string, size_t>> TopOpeners(size_t count) const {
-        std::vector<std::pair<std::string, size_t>> sorted(rawOpeners.begin(), rawOpeners.end());
+    // The openers of a table, the most frequent first.
+    static std::vector<std::pair<std::string, size_t>> Top(const std::map<std::string, size_t>& openers, size_t count) {
+        std::vector<std::pair<std::string, size_t>> sorted(openers.begin(), openers.end());
         std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
         sorted.resize(std::min(sorted.size(), count));
         return sorted;
@@ -401,7 +403,10 @@ TEST_F(StyleFilterTest, RealDocumentsReadWhole) {
     std::printf("bytes in math %zu, as objects %zu (%.1f%%), raw %zu; raw fields most often begin with:", mathBytes,
                 figures.mathObjectBytes, mathBytes ? 100.0 * static_cast<double>(figures.mathObjectBytes) / mathBytes : 0.0,
                 figures.mathRawBytes);
-    for (const auto& [opener, count] : figures.TopOpeners(10))
+    for (const auto& [opener, count] : CBodyFigures::Top(figures.rawOpeners, 10))
+        std::printf(" %s %zu", opener.c_str(), count);
+    std::printf("\nraw bytes of math by what opens their field (a field of the text in parentheses):");
+    for (const auto& [opener, count] : CBodyFigures::Top(figures.mathRawOpeners, 30))
         std::printf(" %s %zu", opener.c_str(), count);
     std::printf("\n");
     // Words split otherwise ("m c" in math is "mc") are told, not failed: their letters are checked above.

@@ -22,7 +22,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A word the document defines keeps its own meaning, even where the objects have one of that name.
         SourceCase{"WordsTheDocumentDefinesAreKeptRaw",
                    "\\newcommand{\\alpha}{a}\\def\\beta{b}\n\\begin{document}$\\alpha+\\beta+\\gamma$\\end{document}",
-                   {kPlain + "\\RAWTEX{21}{$\\alpha+\\beta+\\gamma$}"}},
+                   {kPlain + "$\\RAWTEX{6}{\\alpha}+\\RAWTEX{5}{\\beta}+\\gamma $"}},
         SourceCase{"CharactersThatMathShowsAsAsciiAreKeptRaw", "$\\ast$", {kPlain + "\\RAWTEX{6}{$\\ast$}"}},
         // The objects' own code of a private symbol, as they write it, is no LaTeX: it comes back raw, not as the symbol.
         SourceCase{"APrivateSymbolsOwnCodeIsKeptRaw", "$\\U{e000} $", {kPlain + "\\RAWTEX{11}{$\\U{e000} $}"}},
@@ -39,9 +39,19 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"OperatorsTakeTheirLimitsDirectly",
                    "$\\sum_{i=1}^n x_i + \\int f + \\sin x + \\log_2 n$",
                    {kPlain + "$\\sum_{i=1}^{n}x_{i}+\\int f+\\sin x+\\log_{2}n$"}},
-        SourceCase{"UnbracedArgumentsKeepTheMathRaw",
-                   "$\\frac{a+1}{\\alpha} \\sqrt{x} \\frac12$",
-                   {kPlain + "\\RAWTEX{37}{$\\frac{a+1}{\\alpha} \\sqrt{x} \\frac12$}"}},
+        // An argument TeX takes as one token is the same argument braced.
+        SourceCase{"UnbracedArgumentsAreBraced",
+                   "$\\frac\\pi 2+x^* y_- \\sqrt 3\\mathbf A$",
+                   {kPlain + "$\\frac{\\pi }{2}+x^{*}y_{-}\\sqrt{3}\\QTR{mathbf}{A}$"}},
+        SourceCase{"AnUnbracedArgumentOfAnUnknownWordIsKeptRaw",
+                   "$\\frac\\foo2 + x^'$",
+                   {kPlain + "\\RAWTEX{18}{$\\frac\\foo2 + x^'$}"}},
+        // A comment in math is a raw field with its line end; the math around it is objects, and a line break in
+        // it breaks no display line.
+        SourceCase{"CommentsInMathAreRawFields",
+                   "$a+% note $\nb$\n\\begin{align}\na &= b % first \\\\ not a break\n\\\\\nc &= d\n\\end{align}",
+                   {kPlain + "$a+\\RAWTEX{9}{% note $\n}b$ \\DISPLAY{2}{1}{}{}{\\DISPLAYLINE{\\CELL{a&=b\\RAWTEX{23}{% "
+                             "first \\\\ not a break\n}}}{1}{}{}{}\\DISPLAYLINE{\\CELL{c&=d}}{1}{}{}{}}"}},
         SourceCase{"BracedFractionsAndRootsAreObjects",
                    "$\\frac{a+1}{\\alpha} \\sqrt{x}$",
                    {kPlain + "$\\frac{a+1}{\\alpha }\\sqrt{x}$"}},

@@ -61,6 +61,7 @@ TEST_F(StyleFilterTest, MathWrittenFromTheObjectsTypesetsAsTheSource) {
         "$\\mathcal{F}\\subset\\mathbb{R}$ $x \\text{ if } y$ $x_{\\textrm{max}} = \\textbf{b}$ $\\sqrt[3]{8}$\n"
         "$\\left\\langle x \\middle| y\\right\\rangle\\left\\{a\\right.$ $\\left\\lvert x\\right\\rVert$ $y\\mbox{ for } z\\ w$ $\\dfrac{a}{b}\\tbinom{n}{k}\\overset{!}{=}$\n"
         "$\\overline{AB}\\widehat{xyz}\\overbrace{a+b}^{n}\\underline{u}$\n"
+        "$\\frac12+\\tfrac\\pi2 x^*_- \\sqrt2\\mathbf A$\n"
         "$a+\\dots+b$ $x_1,\\dots,x_n$ $f(1,\\dots)$ $\\left(1,\\dots\\right)$ $1,2,\\dots$ $x\\dotsc; \\dotso, "
         "\\dotsi y$ $\\bm{x}+\\bm{\\alpha}$\n"
         "$$ 1,\\dots $$\n"
@@ -133,6 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
                        "$\\dfrac{a}{b}\\tbinom{n}{k}\\overset{!}{=}\\underset{i}{x}$",
                        "MATH(FRACTION FRACTION LABEL LABEL) SPACE",
                        "$\\dfrac{a}{b}\\tbinom{n}{k}\\overset{!}{=}\\underset{i}{x}$"},
+        MathObjectCase{"UnbracedArgumentsAreBraced", "$\\frac12+x^*\\sqrt2\\mathbf A$",
+                       "$\\frac{1}{2}+x^{*}\\sqrt{2}\\QTR{mathbf}{A}$",
+                       "MATH(FRACTION SPECCHAR:43 WORD SCRIPT RADICAL TAGDRUN(WORD)) SPACE",
+                       "$\\frac{1}{2}+x^{*}\\sqrt{2}\\mathbf{A}$"},
         MathObjectCase{"OperatorLimitsAndOperatorNames",
                        "$\\sum\\limits_{i} x_i \\operatorname{rank} A$",
                        "$\\sum\\limits_{i}x_{i}\\func{rank}A$", "MATH(OPERATOR WORD SCRIPT FUNCTION WORD) SPACE",
@@ -205,10 +210,22 @@ INSTANTIATE_TEST_SUITE_P(
         MathObjectCase{"BoldOfTheBmPackageWithoutItStaysRaw", "$\\bm{x}$", "\\RAWTEX{8}{$\\bm{x}$}",
                        "TEXBUTTON SPACE", "$\\bm{x}$"},
         // A command the document defines keeps its own meaning.
+        // A command the document defines is a raw field with the arguments its definition takes; the math around
+        // it is objects. After a word without arguments the blank stays in the field, before the letter it parts.
         MathObjectCase{"CommandsTheDocumentDefinesStayRaw",
-                       "\\documentclass{article}\n\\renewcommand{\\mathbf}[1]{#1}\n\\begin{document}\n$\\mathbf{A}$\n"
-                       "\\end{document}\n",
-                       "\\RAWTEX{12}{$\\mathbf{A}$}", "TEXBUTTON SPACE", "$\\mathbf{A}$"},
+                       "\\documentclass{article}\n\\renewcommand{\\mathbf}[1]{#1}\n\\newcommand\\abs[1]{|#1|}\n"
+                       "\\def\\R{\\mathbb{R}}\n\\DeclareMathOperator{\\rank}{rank}\n\\begin{document}\n"
+                       "$\\mathbf{A}=\\abs {x_1}+\\frac{\\rank A}{\\R}$\n\\end{document}\n",
+                       "$\\RAWTEX{10}{\\mathbf{A}}=\\RAWTEX{10}{\\abs {x_1}}+"
+                       "\\frac{\\RAWTEX{6}{\\rank }A}{\\RAWTEX{2}{\\R}}$",
+                       "MATH(TEXBUTTON SPECCHAR:61 TEXBUTTON SPECCHAR:43 FRACTION) SPACE",
+                       "$\\mathbf{A}=\\abs {x_1}+\\frac{\\rank A}{\\R}$"},
+        // Where the arguments cannot be told (an optional one, delimited parameters), the math stays raw whole.
+        MathObjectCase{"CommandsOfUntoldArgumentsKeepTheirMathRaw",
+                       "\\documentclass{article}\n\\newcommand{\\norm}[2][2]{\\|#2\\|_{#1}}\n"
+                       "\\def\\pair(#1,#2){(#1;#2)}\n\\begin{document}\n$\\norm{x}+1$ $\\pair(a,b)$\n\\end{document}\n",
+                       "\\RAWTEX{25}{$\\norm{x}+1$ $\\pair(a,b)$}", "TEXBUTTON SPACE",
+                       "$\\norm{x}+1$ $\\pair(a,b)$"},
         MathObjectCase{"MathSpaces", "$a\\,b\\:c\\;d\\!e\\quad f\\hspace{1em}g\\ h$",
                        "$a\\,b\\>c\\;d\\!e\\quad f\\hspace{1em}g\\ h$",
                        "MATH(WORD UBSPACE WORD SPACE WORD SPACE WORD UBSPACE WORD SPACE WORD SPACE WORD SPACE WORD) SPACE",
