@@ -45,7 +45,7 @@ bool CTesvikDoc::TypesetPrepare(TypesetJob& job, TypesetRequest& request, bool& 
     const CPathName path = GetPathName();
     bool canWrite = true;
     if (!m_bUntitled) {
-        CCharString master = path.GetText();
+        CCharString master = path.GetOsText();
         if (CAppServices* app = GetAppServices())
             app->ResolveMasterDocument(master);
         canWrite = CanCreateFilesIn(CPathName::FromNative(master), true);

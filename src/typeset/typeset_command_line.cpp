@@ -124,7 +124,7 @@ void CDviProgram::WalkTemplate(const CCharString& text, TypesetRequest& request,
                 value(m_fields[FIELD_SECOND_PATH], letter);
             break;
         case 'f':
-            walk.Append(request.m_dviPath.IsEmpty() ? CCharString("%s") : request.m_dviPath.GetText());
+            walk.Append(request.m_dviPath.IsEmpty() ? CCharString("%s") : request.m_dviPath.GetOsText());
             break;
         case 's':
             if (substitute != '\0')
@@ -147,7 +147,7 @@ void CDviProgram::WalkTemplate(const CCharString& text, TypesetRequest& request,
             if (request.GetPrintFile().IsEmpty())
                 walk.Drop();
             else
-                value(request.GetPrintFile().GetText(), letter);
+                value(request.GetPrintFile().GetOsText(), letter);
             break;
         case 'o':
             if (Both(request, TypesetRequest::WANT_PRINT_FILE)) {

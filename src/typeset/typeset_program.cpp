@@ -327,7 +327,7 @@ void CTypesetProgramList::Load() {
         if (equals <= prefix.GetLength() || std::strncmp(entry.GetString(), prefix.GetString(), prefix.GetLength()))
             continue;
         const CCharString index = entry.Mid(prefix.GetLength(), equals - prefix.GetLength());
-        if (!index.ConsistsOf("0123456789"))
+        if (index.IsEmpty() || index.FindFirstNotOf("0123456789") >= 0)
             continue;
         const int number = StringToDecimal(index.GetString());
         if (number > 0)

@@ -1654,6 +1654,11 @@ def typeset_preview():
         time.sleep(1)
         return program
 
+    def preview():
+        # Preview and Print share their letter: the letter picks Preview, Return runs it.
+        menu("yp")
+        key("Return")
+
     def wait_for(path, seconds):
         deadline = time.time() + seconds
         while not os.path.exists(path) and time.time() < deadline:
@@ -1666,7 +1671,7 @@ def typeset_preview():
         if program is None:
             return
         try:
-            menu("yp")
+            preview()
             shown = wait_for(record, 30)
             pdf = open(record).read().strip() if shown else ""
             check(pdf == os.path.join(folder, "sample.pdf"), "Preview starts the viewer on the PDF: " + repr(pdf))
@@ -1675,7 +1680,7 @@ def typeset_preview():
             log_time = os.path.getmtime(os.path.join(folder, "sample.log")) if pdf else 0
             os.remove(record) if shown else None
             time.sleep(1.2)
-            menu("yp")
+            preview()
             again = wait_for(record, 15)
             check(again and os.path.getmtime(os.path.join(folder, "sample.log")) == log_time,
                   "a second preview without a change starts the viewer and runs no formatter")
@@ -1689,7 +1694,7 @@ def typeset_preview():
         if program is None:
             return
         try:
-            menu("yp")
+            preview()
             time.sleep(6)
             text, _ = ocr_words(screenshot("typeset-error"))
             check("bad.tex:4" in text and "Undefined control sequence" in text,
@@ -1703,7 +1708,7 @@ def typeset_preview():
         if program is None:
             return
         try:
-            menu("yp")
+            preview()
             started = wait_for(pids, 10)
             time.sleep(0.5)
             shot = screenshot("typeset-running")
@@ -1728,7 +1733,7 @@ def typeset_preview():
         if program is None:
             return
         try:
-            menu("yp")
+            preview()
             time.sleep(2)
             text, _ = ocr_words(screenshot("typeset-missing"))
             check("could not be started" in text and "tex-formatter" in text,

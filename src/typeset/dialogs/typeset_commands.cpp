@@ -106,7 +106,7 @@ bool CopyResultsBack(const CTesvikDoc& document, const TypesetRequest& request) 
     if (target.Compare(request.m_dviPath) == 0)
         return true;
     if (!CopyPathItem(request.m_dviPath, target)) {
-        ShowMessage(MSG_ERROR, MSG_TYPESET_NO_RESULT, target.GetText().GetString());
+        ShowMessage(MSG_ERROR, MSG_TYPESET_NO_RESULT, target.GetOsText().GetString());
         return false;
     }
     const CCharString list = ResString(STRING_TYPESET_RESULT_EXTENSIONS);
@@ -166,7 +166,7 @@ void TypesetRun(CTesvikDoc& document, TypesetJob& job, TypesetRequest& request) 
         return;
     // Only a complete result is shown or copied.
     if (!PathExists(request.m_dviPath)) {
-        ShowMessage(MSG_ERROR, MSG_TYPESET_NO_RESULT, request.m_dviPath.GetText().GetString());
+        ShowMessage(MSG_ERROR, MSG_TYPESET_NO_RESULT, request.m_dviPath.GetOsText().GetString());
         return;
     }
     if (compile) {
