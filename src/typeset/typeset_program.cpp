@@ -373,21 +373,17 @@ CCharString ReadEntryText(int section, int key, int number) {
 
 std::unique_ptr<CFormatterProgram> ReadFormatterFor(const CCharString& formatterName) {
     int number = 0;
-    CCharString choice;
-    for (int k = 1; g_Settings && g_Settings->ReadValue(CSettingsKey(SECTION_FORMATTERS, CSettingsKey::NO_INDEX,
-                                                                     KEY_FORMATTERS_SELECTION, k),
-                                                        choice, SETTINGS_LEVEL_USER_MACHINE);
-         ++k) {
-        const int comma = choice.Find(',');
-        if (comma >= 0 && choice.Left(comma) == formatterName) {
-            number = StringToDecimal(choice.Mid(comma + 1).GetString());
+    // The choices are numbered from 1 without gaps; the first missing one ends them.
+    for (int k = 1; number == 0; ++k) {
+        const CCharString choice = ReadEntryText(SECTION_FORMATTERS, KEY_FORMATTERS_SELECTION, k);
+        if (choice.IsEmpty())
             break;
-        }
+        const int comma = choice.Find(',');
+        if (comma >= 0 && choice.Left(comma) == formatterName)
+            number = std::max(1, StringToDecimal(choice.Mid(comma + 1).GetString()));
     }
-    if (number <= 0)
-        number = 1;
-    auto formatter = std::make_unique<CFormatterProgram>(number);
-    formatter->ParseEntry(ReadEntryText(SECTION_FORMATTERS, KEY_FORMATTERS_ENTRY, number), true);
+    auto formatter = std::make_unique<CFormatterProgram>(std::max(1, number));
+    formatter->ParseEntry(ReadEntryText(SECTION_FORMATTERS, KEY_FORMATTERS_ENTRY, std::max(1, number)), true);
     return formatter;
 }
 

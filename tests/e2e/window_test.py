@@ -1655,8 +1655,9 @@ def typeset_preview():
         return program
 
     def preview():
-        # Preview and Print share their letter: the letter picks Preview, Return runs it.
-        menu("yp")
+        # Preview and Print share their letter, which then only picks an entry: Preview is the first one enabled.
+        key("alt+y")
+        key("Down")
         key("Return")
 
     def wait_for(path, seconds):
@@ -1678,12 +1679,16 @@ def typeset_preview():
             text = run("pdftotext", pdf, "-") if pdf and os.path.exists(pdf) else ""
             check("ordinary LaTeX file" in text, "the PDF holds the document's text")
             log_time = os.path.getmtime(os.path.join(folder, "sample.log")) if pdf else 0
-            os.remove(record) if shown else None
+            if shown:
+                os.remove(record)
             time.sleep(1.2)
+            focused_window("sample.tex")
             preview()
             again = wait_for(record, 15)
-            check(again and os.path.getmtime(os.path.join(folder, "sample.log")) == log_time,
-                  "a second preview without a change starts the viewer and runs no formatter")
+            log_again = os.path.getmtime(os.path.join(folder, "sample.log")) if again else -1
+            check(again and log_again == log_time,
+                  "a second preview without a change starts the viewer and runs no formatter: %s %s %s"
+                  % (again, log_time, log_again))
         finally:
             program.stop()
         if os.path.exists(record):
@@ -1736,7 +1741,7 @@ def typeset_preview():
             preview()
             time.sleep(2)
             text, _ = ocr_words(screenshot("typeset-missing"))
-            check("could not be started" in text and "tex-formatter" in text,
+            check("could not be started (error 2)" in text and "nonexistent" in text,
                   "a formatter that does not exist is named in the message: " + text)
             key("Return")
         finally:

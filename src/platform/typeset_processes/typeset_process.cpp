@@ -3,6 +3,7 @@
 #include "platform/code_pages/file_name_bytes.h"
 #include "platform/launched_programs/program_launcher.h"
 
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTimer>
 #include <cerrno>
@@ -25,9 +26,9 @@ QString ResolveTypesetProgram(const CCharString& program) {
     const QString name = FileNameString(program);
     if (name.isEmpty())
         return QString();
-    if (name.contains(QLatin1Char('/')))
-        return name;
-    return QStandardPaths::findExecutable(name);
+    if (!name.contains(QLatin1Char('/')))
+        return QStandardPaths::findExecutable(name);
+    return QFileInfo::exists(name) ? name : QString();
 }
 
 CTypesetProcess::CTypesetProcess() = default;

@@ -41,7 +41,7 @@ private:
 };
 
 // The program of a command line: a name without a slash found on PATH, else the path as it stands; empty when no
-// such program is found.
+// such program is found or no such file exists.
 QString ResolveTypesetProgram(const CCharString& program);
 // Starts the program detached: it outlives this one and nobody waits for it. False with the error number.
 bool StartTypesetViewer(const CTypesetCommand& command, const CPathName& folder, int& error);
