@@ -3,8 +3,6 @@
 #include "foundation/app_services.h"
 #include "foundation/file_operations.h"
 #include "foundation/file_system.h"
-#include "foundation/message_box.h"
-#include "foundation/message_service.h"
 #include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
@@ -15,25 +13,7 @@
 #include "typeset/typeset_request.h"
 
 #include <algorithm>
-
-namespace {
-
-// The extensions of a "|"-separated list of a string resource.
-std::vector<CCharString> ExtensionList(unsigned id) {
-    std::vector<CCharString> list;
-    const CCharString text = ResString(id);
-    for (int start = 0; start < text.GetLength();) {
-        int end = text.Find('|', start);
-        if (end < 0)
-            end = text.GetLength();
-        if (end > start)
-            list.push_back(text.Mid(start, end - start));
-        start = end + 1;
-    }
-    return list;
-}
-
-} // namespace
+#include <vector>
 
 bool CTesvikDoc::TypesetPrepare(TypesetJob& job, TypesetRequest& request, bool& copyBack) {
     copyBack = false;
@@ -88,7 +68,7 @@ bool CTesvikDoc::TypesetPrepare(TypesetJob& job, TypesetRequest& request, bool& 
         keepAux = 0;
     // A work copy finds the document's companions (its bibliography, its index) beside it.
     if ((IsModified() || compile) && !m_bUntitled && !path.IsEmpty() && mustExport)
-        for (const CCharString& extension : ExtensionList(STRING_TYPESET_WORK_EXTENSIONS)) {
+        for (const CCharString& extension : SplitExtensions(ResString(STRING_TYPESET_WORK_EXTENSIONS))) {
             const CPathName companion = WorkCompanion(path, extension.GetString());
             if (PathExists(companion))
                 CopyPathItem(companion, WorkCompanion(work, extension.GetString()));

@@ -105,6 +105,19 @@ CTypesetCommand BuildFormatCommand(const CCharString& format, const CCharString&
     return command;
 }
 
+std::vector<CCharString> SplitExtensions(const CCharString& list) {
+    std::vector<CCharString> extensions;
+    for (int start = 0; start < list.GetLength();) {
+        int end = list.Find('|', start);
+        if (end < 0)
+            end = list.GetLength();
+        if (end > start)
+            extensions.push_back(list.Mid(start, end - start));
+        start = end + 1;
+    }
+    return extensions;
+}
+
 CPathName WorkCompanion(const CPathName& workTex, const char* extension) {
     CPathName path = workTex;
     path.ChangeExtension(CCharString(extension));

@@ -5,6 +5,7 @@
 #include "typeset/typeset_request.h"
 
 #include <deque>
+#include <vector>
 
 // One program of a typesetting run, started for a number of passes one after the other.
 struct CTypesetStep {
@@ -41,6 +42,8 @@ private:
 int PassesOfCloseStatus(int status);
 // A format's command line: "%s" gives the value (within one argument), "%" and any other character that character.
 CTypesetCommand BuildFormatCommand(const CCharString& format, const CCharString& value);
+// The extensions of a "|"-separated list (".bbl|.ind"), empty ones left out.
+std::vector<CCharString> SplitExtensions(const CCharString& list);
 // The work file's companion of the extension (".pdf", ".dvi", ...).
 CPathName WorkCompanion(const CPathName& workTex, const char* extension);
 // Whether the formatter left a DVI file and no PDF that is at least as new.

@@ -95,6 +95,12 @@ TEST(TypesetCloseStatus, ThePassesFollowTheFilterCloseStatus) {
         EXPECT_EQ(PassesOfCloseStatus(status), passes) << status;
 }
 
+TEST(TypesetExtensions, AListSplitsAtItsBars) {
+    EXPECT_EQ(SplitExtensions(CCharString(".aux|.log||.bbl|")),
+              (std::vector<CCharString>{CCharString(".aux"), CCharString(".log"), CCharString(".bbl")}));
+    EXPECT_TRUE(SplitExtensions(CCharString()).empty());
+}
+
 TEST(TypesetLog, TheErrorsOfALogAreListedByFileAndLine) {
     const std::string log = "This is pdfTeX, Version 3.141592653\n"
                             "(./bad.tex\n"

@@ -105,6 +105,29 @@ TEST_F(TypesetProgramTest, AMacroIsWrittenBackWhileItStillYieldsTheValue) {
     EXPECT_EQ(formatter.FormatEntry(), "t,n,/opt/tex/bin/latex,%x %f,,,");
 }
 
+TEST_F(TypesetProgramTest, TheDefaultTextIsTheOneItsNumberNames) {
+    Put(SECTION_PREVIEWERS, KEY_PREVIEWERS_DEFAULT_ENTRY, 3, "original,v,!v %f!,,!!!,!!!,!!!,,,,,3");
+    CDviProgram previewer(CTypesetProgram::KIND_PREVIEWER, 1);
+    previewer.ParseEntry(CCharString("changed,v,!v -x %f!,,!!!,!!!,!!!,,,,,3"), true);
+    EXPECT_TRUE(previewer.HasDefaultText());
+    EXPECT_EQ(previewer.GetDefaultText(), "original,v,!v %f!,,!!!,!!!,!!!,,,,,3");
+    previewer.ParseEntry(CCharString("changed,v,!v -x %f!,,!!!,!!!,!!!,,,,,"), true);
+    EXPECT_EQ(previewer.GetDefaultText(), "");
+}
+
+TEST_F(TypesetProgramTest, ItemsMakeAFieldWithADelimiterFoundInNoneOfThem) {
+    CDviProgram driver(CTypesetProgram::KIND_PRINT_DRIVER, 1);
+    // "!" is in an item, so the next preferred character delimits.
+    const CCharString order = driver.SetFieldFromItems(CDviProgram::FIELD_ORDER, {CCharString("-r!"), CCharString("")});
+    EXPECT_EQ(order, "|-r!||");
+    driver.SetField(CDviProgram::FIELD_ORDER, order, true);
+    CCharString item;
+    EXPECT_TRUE(driver.GetSubItem(item, CDviProgram::FIELD_ORDER, 0));
+    EXPECT_EQ(item, "-r!");
+    EXPECT_FALSE(driver.GetSubItem(item, CDviProgram::FIELD_ORDER, 1));
+    EXPECT_EQ(driver.SetFieldFromItems(CDviProgram::FIELD_TITLE, {CCharString("A title")}), "A title");
+}
+
 TEST_F(TypesetProgramTest, TheFormatterOfANameIsTheSelectedEntry) {
     Put(SECTION_FORMATTERS, KEY_FORMATTERS_ENTRY, 1, "first,n,,,,,");
     Put(SECTION_FORMATTERS, KEY_FORMATTERS_ENTRY, 3, "third,n,,,,,");

@@ -18,7 +18,6 @@
 #include "typeset/typeset_program.h"
 
 #include <QApplication>
-#include <QFile>
 #include <fstream>
 #include <sstream>
 
@@ -109,16 +108,9 @@ bool CopyResultsBack(const CTesvikDoc& document, const TypesetRequest& request) 
         ShowMessage(MSG_ERROR, MSG_TYPESET_NO_RESULT, target.GetOsText().GetString());
         return false;
     }
-    const CCharString list = ResString(STRING_TYPESET_RESULT_EXTENSIONS);
-    for (int start = 0; start < list.GetLength();) {
-        int end = list.Find('|', start);
-        if (end < 0)
-            end = list.GetLength();
-        const CCharString extension = list.Mid(start, end - start);
-        start = end + 1;
+    for (const CCharString& extension : SplitExtensions(ResString(STRING_TYPESET_RESULT_EXTENSIONS))) {
         const CPathName work = WorkCompanion(request.m_texPath, extension.GetString());
-        if (!extension.IsEmpty() && PathExists(work) &&
-            CopyPathItem(work, WorkCompanion(document.GetPathName(), extension.GetString())))
+        if (PathExists(work) && CopyPathItem(work, WorkCompanion(document.GetPathName(), extension.GetString())))
             DeletePathItem(work);
     }
     return true;

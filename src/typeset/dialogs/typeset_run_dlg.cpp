@@ -53,7 +53,7 @@ CTypesetRunDlg::CTypesetRunDlg(const CTypesetStep& step, const CPathName& folder
     layout->addLayout(row);
     layout->addWidget(m_output);
     layout->addWidget(buttons);
-    QObject::connect(m_passes, &QLineEdit::textEdited, this, [this] { OnPassesEdited(); });
+    QObject::connect(m_passes, &QLineEdit::textChanged, this, [this] { OnPassesEdited(); });
 }
 
 CTypesetRunDlg::~CTypesetRunDlg() = default;
