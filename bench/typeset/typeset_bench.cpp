@@ -5,6 +5,7 @@
 #include "../window/bench_document.h"
 
 #include "app/command_ids.h"
+#include "app/document_view.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "foundation/setting_ids.h"

@@ -64,6 +64,7 @@ TEST_F(TypesetRunTest, AFailedFormatterShowsTheLogsErrorsAndStartsNoViewer) {
     WriteFile("docs/a.tex", Latex("", "Text."));
     CTesvikDoc* document = Open("docs/a.tex");
     ASSERT_NE(document, nullptr);
+    document->MarkContentModified();
     document->SetModifiedFlag(true);
     const std::unique_ptr<CDviProgram> viewer = Recorder();
     TypesetJob job;
