@@ -43,8 +43,12 @@ bool CTesvikDoc::TypesetPrepare(TypesetJob& job, TypesetRequest& request, bool& 
         work = path;
     } else {
         if (m_typesetBase.IsEmpty()) {
-            const CCharString temp = g_App ? g_App->GetFolder(CTesvikApp::FOLDER_TEMP) : CCharString();
-            m_typesetBase = MakeUniqueName(CPathName::FromNative(temp), "kzr", ".tex", true);
+            // The temporary folder is made on first use.
+            const CPathName temp =
+                CPathName::FromNative(g_App ? g_App->GetFolder(CTesvikApp::FOLDER_TEMP) : CCharString());
+            if (!temp.IsEmpty())
+                MakeFolderPath(temp);
+            m_typesetBase = MakeUniqueName(temp, "kzr", ".tex", true);
         }
         work = m_typesetBase;
         if (work.IsEmpty())
