@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
             const auto start = Clock::now();
             RunTypesetCommand(*document, ID_TYPESET_PREVIEW);
             typesetTimes.push_back(Milliseconds(Clock::now() - start));
-            const int passes = document->GetPreamble()->GetPassCount();
+            const int passes = document->GetPreamble()->GetSecondWord();
             // The work copy is the file whose PDF the viewer was started on.
             std::filesystem::path work;
             for (int wait = 0; wait < 100 && work.empty(); ++wait) {

@@ -56,8 +56,8 @@ void CTesvikDoc::AddDocumentCommands() {
         });
         m_commands.SetUpdateHandler(id, [this, id](CCommandState& state) {
             const CDocumentDialogs& dialogs = InstalledDocumentDialogs();
-            state.m_enabled = dialogs.typeset && (!dialogs.servesTypeset || dialogs.servesTypeset(id)) &&
-                              IsTypesetCommandEnabled(id);
+            state.m_enabled =
+                dialogs.typeset && (!dialogs.servesTypeset || dialogs.servesTypeset(id)) && IsTypesetCommandEnabled(id);
         });
     }
     for (unsigned id = ID_DOCUMENT_LINK_FIRST; id <= ID_DOCUMENT_LINK_LAST; ++id) {

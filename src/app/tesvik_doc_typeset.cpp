@@ -62,13 +62,14 @@ bool CTesvikDoc::TypesetPrepare(TypesetJob& job, TypesetRequest& request, bool& 
         if (!m_pContent->ExportLatex(work, GetSaveFilterName(), m_pStyleTable.get(), false,
                                      CDocContent::SAVE_FOR_TYPESETTING, status))
             return false;
-        preamble->SetPassCount(PassesOfCloseStatus(status));
-        job.m_passes = std::max(job.m_passes, preamble->GetPassCount());
+        // The save class: the passes the file written needs.
+        preamble->SetSecondWord(PassesOfCloseStatus(status));
+        job.m_passes = std::max(job.m_passes, preamble->GetSecondWord());
     }
 
     int keepAux = 0;
-    if (g_Settings && !g_Settings->GetInt(SECTION_FORMATTERS, KEY_FORMATTERS_KEEP_AUX, keepAux,
-                                          SETTINGS_LEVEL_USER_MACHINE))
+    if (g_Settings &&
+        !g_Settings->GetInt(SECTION_FORMATTERS, KEY_FORMATTERS_KEEP_AUX, keepAux, SETTINGS_LEVEL_USER_MACHINE))
         keepAux = 0;
     // A work copy finds the document's companions (its bibliography, its index) beside it.
     if ((IsModified() || compile) && !m_bUntitled && !path.IsEmpty() && mustExport)

@@ -79,10 +79,9 @@ public:
     bool IsDirty() const { return m_dirty; }
     void ClearDirty() { m_dirty = false; }
     int GetFlags() const { return m_flags; }
+    // The second word is the save class: the formatter passes (1 to 3) the LaTeX file last written (saved or
+    // exported for typesetting) needs; 0 before any.
     int GetSecondWord() const { return m_secondWord; }
-    // The formatter passes a typesetting run needs (1 to 3), as the last export for typesetting reported them.
-    int GetPassCount() const { return m_passCount; }
-    void SetPassCount(int passes) { m_passCount = passes; }
     void SetSecondWord(int word) { m_secondWord = word; }
 
     // Types 1 (a copy of `length` bytes), 4, 5 (the integer is `length`), 6 (a copy of `length` bytes of text) and
@@ -148,7 +147,6 @@ private:
 
     bool m_dirty = false;
     int m_flags = 0;
-    int m_passCount = 1;
     int m_secondWord = 0;
     Slot m_slots[SLOT_COUNT];
     // The item read last: a class record or link list split over chunks is taken whole once all its bytes are in.

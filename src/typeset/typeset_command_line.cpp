@@ -1,11 +1,10 @@
-#include "typeset/typeset_command_walk.h"
-#include "typeset/typeset_program.h"
-
 #include "foundation/path_name.h"
 #include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
+#include "typeset/typeset_command_walk.h"
+#include "typeset/typeset_program.h"
 
 #include <cctype>
 #include <string>
@@ -83,7 +82,9 @@ void CDviProgram::BuildCommandLine(TypesetRequest& request, CTypesetCommand& com
 
 void CDviProgram::WalkTemplate(const CCharString& text, TypesetRequest& request, char substitute, CCommandWalk& walk) {
     const CCharString& listed = m_fields[FIELD_SUBSTITUTED];
-    const auto value = [&](const CCharString& v, char letter) { walk.Append(Substituted(v, listed, letter, substitute)); };
+    const auto value = [&](const CCharString& v, char letter) {
+        walk.Append(Substituted(v, listed, letter, substitute));
+    };
     // An option text, itself a template, expanded into the pending argument.
     const auto option = [&](char letter, int field, int item) {
         CCharString chosen;
@@ -204,8 +205,7 @@ void CFormatterProgram::BuildCommandLine(TypesetRequest& request, CTypesetComman
             CSettingsKey key(SECTION_FORMATTERS, 0);
             key.SetKeyName("IDX_ARG");
             CCharString argument;
-            if (request.m_runIndex && g_Settings &&
-                g_Settings->ReadValue(key, argument, SETTINGS_LEVEL_USER_MACHINE))
+            if (request.m_runIndex && g_Settings && g_Settings->ReadValue(key, argument, SETTINGS_LEVEL_USER_MACHINE))
                 walk.Append(argument);
             else
                 walk.Drop();

@@ -1,11 +1,11 @@
 #include "typeset/typeset_program.h"
 
 #include "foundation/byte_buffer.h"
+#include "foundation/number_format.h"
 #include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
-#include "foundation/number_format.h"
 
 #include <algorithm>
 #include <cstring>
@@ -31,8 +31,7 @@ bool CTypesetProgram::GetSections(int kind, Sections& sections) {
         sections = {SECTION_PREVIEWERS, KEY_PREVIEWERS_ENTRY, KEY_PREVIEWERS_DEFAULT_ENTRY, KEY_PREVIEWERS_SELECTION};
         return true;
     case KIND_FORMATTER:
-        sections = {SECTION_FORMATTERS, KEY_FORMATTERS_ENTRY, KEY_FORMATTERS_DEFAULT_ENTRY,
-                    KEY_FORMATTERS_SELECTION};
+        sections = {SECTION_FORMATTERS, KEY_FORMATTERS_ENTRY, KEY_FORMATTERS_DEFAULT_ENTRY, KEY_FORMATTERS_SELECTION};
         return true;
     default:
         sections = {};
@@ -60,9 +59,9 @@ CCharString CTypesetProgram::GetDefaultText() const {
     CCharString text;
     if (m_defaultNumber < 1 || !GetSections(m_kind, sections) || !g_Settings)
         return text;
-    if (!g_Settings->ReadValue(CSettingsKey(sections.section, CSettingsKey::NO_INDEX, sections.defaultKey,
-                                            m_defaultNumber),
-                               text, SETTINGS_LEVEL_USER_MACHINE))
+    if (!g_Settings->ReadValue(
+            CSettingsKey(sections.section, CSettingsKey::NO_INDEX, sections.defaultKey, m_defaultNumber), text,
+            SETTINGS_LEVEL_USER_MACHINE))
         text.Empty();
     return text;
 }
@@ -94,8 +93,8 @@ void CTypesetProgram::ParseEntry(const CCharString& text, bool clearRaw) {
         m_raw[field].Empty();
     }
     const int lastComma = text.ReverseFind(',');
-    m_defaultNumber = lastComma >= 0 && lastComma + 1 < length ? StringToDecimal(text.Mid(lastComma + 1).GetString())
-                                                               : 0;
+    m_defaultNumber =
+        lastComma >= 0 && lastComma + 1 < length ? StringToDecimal(text.Mid(lastComma + 1).GetString()) : 0;
 }
 
 CCharString CTypesetProgram::FormatEntry() const {
@@ -270,8 +269,9 @@ void CDviProgram::ScanCapabilities(const CCharString& text) {
             m_capabilities |= TypesetRequest::WANT_PORT_FILE;
             break;
         case 'L':
-            m_capabilities = GetSubItem(item, FIELD_ORIENTATION, 0) ? (m_capabilities | TypesetRequest::WANT_LANDSCAPE)
-                                                                    : (m_capabilities & ~TypesetRequest::WANT_LANDSCAPE);
+            m_capabilities = GetSubItem(item, FIELD_ORIENTATION, 0)
+                                 ? (m_capabilities | TypesetRequest::WANT_LANDSCAPE)
+                                 : (m_capabilities & ~TypesetRequest::WANT_LANDSCAPE);
             break;
         case 'c':
             m_capabilities = GetSubItem(item, FIELD_COLLATE, 0) ? (m_capabilities | TypesetRequest::WANT_COLLATE)
@@ -362,9 +362,8 @@ namespace {
 
 CCharString ReadEntryText(int section, int key, int number) {
     CCharString text;
-    if (!g_Settings ||
-        !g_Settings->ReadValue(CSettingsKey(section, CSettingsKey::NO_INDEX, key, number), text,
-                               SETTINGS_LEVEL_USER_MACHINE))
+    if (!g_Settings || !g_Settings->ReadValue(CSettingsKey(section, CSettingsKey::NO_INDEX, key, number), text,
+                                              SETTINGS_LEVEL_USER_MACHINE))
         text.Empty();
     return text;
 }

@@ -28,7 +28,9 @@ TEST_F(CommandLineTest, PrintDriversAndPreviewersFillTheirTemplates) {
     const Case cases[] = {
         // Without a page range the whole argument goes, its option letter too.
         {"d,dvips,!%x -p%b -l%e %f!,,!!!,!!!,!!!,,,,,", 0, "dvips   /w/kzr0000.pdf", {"dvips", "/w/kzr0000.pdf"}},
-        {"d,dvips,!%x -p%b -l%e %f!,,!!!,!!!,!!!,,,,,", TypesetRequest::WANT_PAGE_RANGE, "dvips -p3 -l7 /w/kzr0000.pdf",
+        {"d,dvips,!%x -p%b -l%e %f!,,!!!,!!!,!!!,,,,,",
+         TypesetRequest::WANT_PAGE_RANGE,
+         "dvips -p3 -l7 /w/kzr0000.pdf",
          {"dvips", "-p3", "-l7", "/w/kzr0000.pdf"}},
         // "%%" gives "%", a letter that is no placeholder itself.
         {"d,p,!p 100%% %q!,,!!!,!!!,!!!,,,,,", 0, "p 100% q", {"p", "100%", "q"}},
@@ -75,11 +77,16 @@ TEST_F(CommandLineTest, FormattersFillTheirTemplates) {
         Arguments arguments;
     };
     const Case cases[] = {
-        {"t,n,pdflatex,%x -interaction=nonstopmode %f,,,", "/tmp/kzr0000.tex", false,
+        {"t,n,pdflatex,%x -interaction=nonstopmode %f,,,",
+         "/tmp/kzr0000.tex",
+         false,
          "pdflatex -interaction=nonstopmode /tmp/kzr0000.tex",
          {"pdflatex", "-interaction=nonstopmode", "/tmp/kzr0000.tex"}},
         // A work path with a blank stays one argument.
-        {"t,n,latex,latex %f,,,", "/home/u/my doc.tex", false, "latex /home/u/my doc.tex",
+        {"t,n,latex,latex %f,,,",
+         "/home/u/my doc.tex",
+         false,
+         "latex /home/u/my doc.tex",
          {"latex", "/home/u/my doc.tex"}},
         // Without a work path %f is "%s" literally.
         {"t,n,latex,latex %f,,,", "", false, "latex %s", {"latex", "%s"}},
@@ -87,9 +94,16 @@ TEST_F(CommandLineTest, FormattersFillTheirTemplates) {
         {"t,n,latex,latex %X %f,,,", "/w/a.tex", true, "latex -index /w/a.tex", {"latex", "-index", "/w/a.tex"}},
         {"t,n,latex,latex %X %f,,,", "/w/a.tex", false, "latex  /w/a.tex", {"latex", "/w/a.tex"}},
         // The format, else the formatter name in lower case; %I drops its argument without a path.
-        {"t,n,tex,tex -fmt=%m -i%I %f,,,", "/w/a.tex", false, "tex -fmt=latex  /w/a.tex",
+        {"t,n,tex,tex -fmt=%m -i%I %f,,,",
+         "/w/a.tex",
+         false,
+         "tex -fmt=latex  /w/a.tex",
          {"tex", "-fmt=latex", "/w/a.tex"}},
-        {"t,n,tex,tex -fmt=%m %%%q,amslatex,,", "/w/a.tex", false, "tex -fmt=amslatex %q", {"tex", "-fmt=amslatex", "%q"}},
+        {"t,n,tex,tex -fmt=%m %%%q,amslatex,,",
+         "/w/a.tex",
+         false,
+         "tex -fmt=amslatex %q",
+         {"tex", "-fmt=amslatex", "%q"}},
     };
     for (const Case& test : cases) {
         CFormatterProgram program(1);
@@ -107,8 +121,8 @@ TEST_F(CommandLineTest, FormattersFillTheirTemplates) {
 
 TEST_F(CommandLineTest, FormatsReplaceTheirPlaceholderLiterally) {
     // "%s" is replaced as text: a settings path is never a printf format.
-    const CTypesetCommand command = BuildFormatCommand(CCharString("/opt/tex bin/bibtex -min%d %s"),
-                                                       CCharString("my work.aux"));
+    const CTypesetCommand command =
+        BuildFormatCommand(CCharString("/opt/tex bin/bibtex -min%d %s"), CCharString("my work.aux"));
     EXPECT_EQ(command.m_text, "/opt/tex bin/bibtex -mind my work.aux");
     EXPECT_EQ(ArgumentsOf(command), (Arguments{"/opt/tex", "bin/bibtex", "-mind", "my work.aux"}));
     EXPECT_EQ(ArgumentsOf(BuildFormatCommand(CCharString("\"/opt/tex bin/bibtex\" %s"), CCharString("a.aux"))),

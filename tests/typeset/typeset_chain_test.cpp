@@ -37,9 +37,9 @@ TEST_F(TypesetChainTest, ACompileRunsBibTeXAndMakeIndexBetweenFormatterPasses) {
     job.m_makeIndexFormat = "makeindex %s";
     CTypesetChain chain(job, Request(), Formatter());
     const std::string tex = Path("kzr0000.tex");
-    EXPECT_EQ(Steps(chain), (std::vector<std::string>{"pdflatex x1 " + tex, "bibtex x1 kzr0000.aux",
-                                                       "pdflatex x2 " + tex, "makeindex x1 kzr0000.idx",
-                                                       "pdflatex x1 " + tex}));
+    EXPECT_EQ(Steps(chain),
+              (std::vector<std::string>{"pdflatex x1 " + tex, "bibtex x1 kzr0000.aux", "pdflatex x2 " + tex,
+                                        "makeindex x1 kzr0000.idx", "pdflatex x1 " + tex}));
 }
 
 TEST_F(TypesetChainTest, APreviewRunsTheFormatterOnlyWhenTheResultIsNotUpToDate) {
@@ -78,9 +78,9 @@ TEST_F(TypesetChainTest, AStepSucceedsOnlyByANormalExitOfStatusZeroOrBibTeXWarni
         bool succeeded;
     };
     const Case cases[] = {
-        {CTypesetStep::FORMATTER, true, 0, true},  {CTypesetStep::FORMATTER, true, 1, false},
+        {CTypesetStep::FORMATTER, true, 0, true},   {CTypesetStep::FORMATTER, true, 1, false},
         {CTypesetStep::FORMATTER, false, 0, false}, {CTypesetStep::BIBTEX, true, 1, true},
-        {CTypesetStep::BIBTEX, true, 2, false},    {CTypesetStep::MAKEINDEX, true, 1, false},
+        {CTypesetStep::BIBTEX, true, 2, false},     {CTypesetStep::MAKEINDEX, true, 1, false},
         {CTypesetStep::DVI_TO_PDF, true, 1, false}, {CTypesetStep::DVI_TO_PDF, false, 0, false},
     };
     for (const Case& test : cases)
@@ -89,8 +89,8 @@ TEST_F(TypesetChainTest, AStepSucceedsOnlyByANormalExitOfStatusZeroOrBibTeXWarni
 }
 
 TEST(TypesetCloseStatus, ThePassesFollowTheFilterCloseStatus) {
-    const std::pair<int, int> cases[] = {{0, 1}, {0x40, 1}, {0x80, 1}, {0x10, 2}, {0x50, 2}, {0x20, 2}, {0x2, 3},
-                                         {0x18, 3}};
+    const std::pair<int, int> cases[] = {{0, 1},    {0x40, 1}, {0x80, 1}, {0x10, 2},
+                                         {0x50, 2}, {0x20, 2}, {0x2, 3},  {0x18, 3}};
     for (const auto& [status, passes] : cases)
         EXPECT_EQ(PassesOfCloseStatus(status), passes) << status;
 }

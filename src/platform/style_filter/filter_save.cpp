@@ -1,9 +1,9 @@
 #include "filter_save.h"
-#include "typeset_needs.h"
 
 #include "kept_layout.h"
 #include "latex_source.h"
 #include "record_text.h"
+#include "typeset_needs.h"
 
 namespace {
 

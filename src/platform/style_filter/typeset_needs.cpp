@@ -12,9 +12,9 @@ struct CNeed {
 
 // The control words that ask for more than one formatter pass or for another program.
 constexpr CNeed kNeeds[] = {
-    {"bibliography", NEEDS_BIBTEX},   {"makeindex", NEEDS_MAKEINDEX},    {"printindex", NEEDS_MAKEINDEX},
-    {"ref", NEEDS_TWO_PASSES},        {"pageref", NEEDS_TWO_PASSES},     {"eqref", NEEDS_TWO_PASSES},
-    {"cite", NEEDS_TWO_PASSES},       {"nocite", NEEDS_TWO_PASSES},      {"tableofcontents", NEEDS_TWO_PASSES},
+    {"bibliography", NEEDS_BIBTEX},      {"makeindex", NEEDS_MAKEINDEX},     {"printindex", NEEDS_MAKEINDEX},
+    {"ref", NEEDS_TWO_PASSES},           {"pageref", NEEDS_TWO_PASSES},      {"eqref", NEEDS_TWO_PASSES},
+    {"cite", NEEDS_TWO_PASSES},          {"nocite", NEEDS_TWO_PASSES},       {"tableofcontents", NEEDS_TWO_PASSES},
     {"listoffigures", NEEDS_TWO_PASSES}, {"listoftables", NEEDS_TWO_PASSES},
 };
 

@@ -18,6 +18,7 @@
 #include "typeset/typeset_program.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -85,8 +86,7 @@ bool RunChain(CTypesetChain& chain, const TypesetRequest& request, const QProces
         case CTypesetRunDlg::DONE:
             continue;
         case CTypesetRunDlg::NOT_STARTED:
-            ShowMessage(MSG_ERROR, MSG_PROGRAM_NOT_STARTED, dialog.GetStartError(),
-                        step.m_command.m_text.GetString());
+            ShowMessage(MSG_ERROR, MSG_PROGRAM_NOT_STARTED, dialog.GetStartError(), step.m_command.m_text.GetString());
             return false;
         case CTypesetRunDlg::FAILED:
             ReportFailedStep(step, dialog, request.m_texPath);
@@ -127,14 +127,15 @@ void RunTypesetCommand(CTesvikDoc& document, unsigned command) {
         return;
     const CPreamble* preamble = document.GetPreamble();
     int number = 1;
-    if (g_Settings && !g_Settings->GetInt(SECTION_PREVIEWERS, KEY_PREVIEWERS_SELECTION, number,
-                                          SETTINGS_LEVEL_USER_MACHINE))
+    if (g_Settings &&
+        !g_Settings->GetInt(SECTION_PREVIEWERS, KEY_PREVIEWERS_SELECTION, number, SETTINGS_LEVEL_USER_MACHINE))
         number = 1;
     std::unique_ptr<CDviProgram> previewer = ReadDviProgram(CTypesetProgram::KIND_PREVIEWER, number);
     TypesetJob job;
     job.m_show = 1;
     job.m_action = TypesetJob::ACTION_PREVIEW;
-    job.m_passes = preamble ? preamble->GetPassCount() : 1;
+    // The passes the file last written needs (none known before a save or an export).
+    job.m_passes = std::max(1, preamble ? preamble->GetSecondWord() : 1);
     job.m_program = previewer.get();
     TypesetRequest request;
     TypesetRun(document, job, request);

@@ -30,7 +30,7 @@ TEST_F(DocumentTypesetTest, AChangedDocumentIsWrittenToOneWorkCopyInTheTemporary
         EXPECT_FALSE(request.m_dviUpToDate);
         EXPECT_NE(ReadFile(TempFolder() + "/kzr0000.tex").find("See section~\\ref{s}."), std::string::npos) << run;
         // A reference needs a second pass, which the export reports.
-        EXPECT_EQ(document->GetPreamble()->GetPassCount(), 2);
+        EXPECT_EQ(document->GetPreamble()->GetSecondWord(), 2);
         EXPECT_EQ(job.m_passes, 2);
         // The export leaves the document as changed as it was.
         EXPECT_TRUE(document->IsModified());
