@@ -34,8 +34,6 @@ enum : unsigned {
 enum : unsigned {
     ID_CHOOSE_STYLE = 6488,
     ID_CLASS_OPTIONS = 6560,
-    ID_TYPESET_COMPILE = 6563,
-    ID_TYPESET_OPTIONS = 6564,
     ID_DOCUMENT_LINK_FIRST = 6640,
     ID_DOCUMENT_LINK_LAST = 6663,
 };

@@ -60,6 +60,8 @@ struct CDocumentDialogs {
     std::function<bool(TagAppearanceInput& input)> editTagAppearance;
     // Preview, print, compile and the typesetting options (commands 6561-6564) of the document.
     std::function<void(CTesvikDoc& document, unsigned command)> typeset;
+    // Which of those commands the installed typesetting serves (the others are disabled); all when not set.
+    std::function<bool(unsigned command)> servesTypeset;
 
     // The dialogs of the view's commands. The modal ones run over the view and answer true for OK; the modeless
     // ones answer whether they were shown.

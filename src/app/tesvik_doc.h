@@ -29,6 +29,8 @@ class CStyleFilterDll;
 class CTagDlgState;
 class CTesvikDocHost;
 class CVMRMultiDocTemplate;
+struct TypesetJob;
+struct TypesetRequest;
 
 // One open LaTeX document. It owns its content, style table and host, keeps the open record it was made from, and
 // owns the work files that exist while it is open: the working record file, the temporary copy of a new document's
@@ -216,6 +218,14 @@ public:
     CDocumentView* ActiveViewHere() const;
     // Whether the typesetting command (ID_TYPESET_PREVIEW to ID_TYPESET_OPTIONS) may run on the document.
     bool IsTypesetCommandEnabled(unsigned id);
+    // Typesetting (tesvik_doc_typeset.cpp): chooses the LaTeX file of the run (the document's own, when saved and
+    // unchanged, else a "kzr" work copy in the temporary folder, exported now) and fills the request's work paths;
+    // false when the run cannot go on (reported). The result file is the work file's PDF; the request says when it
+    // is up to date. The formatter name chosen for the document and the times the class options ended with OK.
+    bool TypesetPrepare(TypesetJob& job, TypesetRequest& request, bool& copyBack);
+    const CCharString& GetFormatterName() const { return m_strFormatterName; }
+    void SetFormatterName(const CCharString& name) { m_strFormatterName = name; }
+    int GetClassChangedCount() const { return m_nClassChanged; }
     // The link type bit of a document link command, and whether the document has a link of that type.
     static int LinkTypeOfCommand(unsigned id) { return 1 << (id - ID_DOCUMENT_LINK_FIRST); }
     bool HasLinkOfCommand(unsigned id) const;
@@ -276,6 +286,8 @@ protected:
     CCharString m_strWorkFile;
     CCharString m_strShellCopy;
     CPathName m_typesetBase;
+    CCharString m_strFormatterName;
+    int m_nClassChanged = 0;
     CPathName m_autoSaveCopy;
     CPathName m_keptWorkFile;
     uint16_t m_nKeepReadOnly = 0;

@@ -55,7 +55,9 @@ void CTesvikDoc::AddDocumentCommands() {
                 typeset(*this, id);
         });
         m_commands.SetUpdateHandler(id, [this, id](CCommandState& state) {
-            state.m_enabled = InstalledDocumentDialogs().typeset && IsTypesetCommandEnabled(id);
+            const CDocumentDialogs& dialogs = InstalledDocumentDialogs();
+            state.m_enabled =
+                dialogs.typeset && (!dialogs.servesTypeset || dialogs.servesTypeset(id)) && IsTypesetCommandEnabled(id);
         });
     }
     for (unsigned id = ID_DOCUMENT_LINK_FIRST; id <= ID_DOCUMENT_LINK_LAST; ++id) {

@@ -70,8 +70,11 @@ void CTesvikDoc::OnClassOptions() {
         return;
     const CDocClassRecord* current = preamble->GetClassRecord();
     CDocClassRecord record = current ? *current : CDocClassRecord();
-    if (editClassOptions(record))
+    if (editClassOptions(record)) {
         SetDocClassRecord(record);
+        // The next typesetting run starts without the ".aux" of the old class.
+        ++m_nClassChanged;
+    }
 }
 
 void CTesvikDoc::OnTagProperties() {

@@ -13,6 +13,7 @@
 #include "storage/doc_content.h"
 #include "storage/preamble.h"
 #include "storage/style_filter_dll.h"
+#include "typeset/typeset_chain.h"
 
 namespace {
 
@@ -30,14 +31,6 @@ bool IsTemporaryTarget(const CPathName& path) {
 
 // Either of the two lowest capability bits says that a style filter writes LaTeX.
 constexpr int FILTER_WRITES = 0x01 | STYLE_FILTER_CAN_WRITE;
-
-// The save-class word of the information record from what the export reported of the file it wrote.
-int SaveClassOf(int status) {
-    if (status & 0x0e)
-        return 3;
-    return (status & 0x30) ? 2 : 1;
-}
-
 } // namespace
 
 bool CTesvikDoc::SetInfoFlag(uint32_t flag, bool on) {
@@ -113,7 +106,8 @@ bool CTesvikDoc::WriteDocument(const CPathName& target, bool backup, int mode) {
     if (saved) {
         CStyleFilterDll filter(GetSaveFilterName());
         if (filter.Flags() & FILTER_WRITES)
-            GetPreamble()->SetSecondWord(SaveClassOf(status));
+            // The save class: the formatter passes the file written needs.
+            GetPreamble()->SetSecondWord(PassesOfCloseStatus(status));
         m_timeOnDisk = static_cast<time_t>(FileSizeOrTime(target, FILE_INFO_TIME));
     }
     SetModifiedFlag(!saved);

@@ -79,6 +79,8 @@ public:
     bool IsDirty() const { return m_dirty; }
     void ClearDirty() { m_dirty = false; }
     int GetFlags() const { return m_flags; }
+    // The second word is the save class: the formatter passes (1 to 3) the LaTeX file last written (saved or
+    // exported for typesetting) needs; 0 before any.
     int GetSecondWord() const { return m_secondWord; }
     void SetSecondWord(int word) { m_secondWord = word; }
 

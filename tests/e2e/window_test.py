@@ -1768,6 +1768,135 @@ def engine_choice_session():
 
 # The sessions in groups that run apart (each its own test with its own work folder and display), in the order in
 # which they build on each other's settings.
+def typeset_preview():
+    """Typeset > Preview runs the formatter on the saved document in its folder and starts the previewer (a recorder
+    here) on the PDF; a second preview without a change runs no formatter. A LaTeX error is shown by file and line
+    with no previewer; Cancel stops a slow formatter with the program it started; a missing formatter is named."""
+    folder = os.path.join(WORK, "typeset")
+    record = os.path.join(folder, "previewed.txt")
+    viewer = fixture_file("typeset", "record-view", ("#!/bin/sh\nprintf '%%s\\n' \"$@\" > '%s'\n" % record).encode())
+    os.chmod(viewer, 0o755)
+    pids = os.path.join(folder, "pids.txt")
+    slow = fixture_file("typeset", "slow-tex", ("#!/bin/sh\nsleep 60 &\necho $! $$ > '%s'\nwait\n" % pids).encode())
+    os.chmod(slow, 0o755)
+    settings = os.path.join(WORK, "config", "tesvik", "settings.conf")
+    os.makedirs(os.path.dirname(settings), exist_ok=True)
+    kept = open(settings).read() if os.path.exists(settings) else None
+
+    def start(name, data, formatter=None):
+        with open(settings, "w") as f:
+            f.write((kept or "") + "\n[tesvik/Previewers]\nSelection=1\nEntry.0001=Recorder,rv,!%s %%f!,,!!!,!!!,!!!,,,,,\n"
+                    % viewer)
+            if formatter:
+                f.write("\n[tesvik/Formatters]\nSelection.0001=latex,1\nEntry.0001=Test,LaTeX,x,%s %%f,,,\n" % formatter)
+        path = fixture_file("typeset", name, data)
+        program = Program(path)
+        if focused_window(name) is None:
+            program.stop()
+            return None
+        time.sleep(1)
+        return program
+
+    def preview():
+        # Preview and Print share their letter, which then only picks an entry: Preview is the first one enabled.
+        key("alt+y")
+        key("Down")
+        key("Return")
+
+    def wait_for(path, seconds):
+        deadline = time.time() + seconds
+        while not os.path.exists(path) and time.time() < deadline:
+            time.sleep(0.2)
+        return os.path.exists(path)
+
+    try:
+        sample = open(os.path.join(os.path.dirname(PROGRAM), "resources", "ENU", "samples", "sample.tex"), "rb").read()
+        program = start("sample.tex", sample)
+        if program is None:
+            return
+        try:
+            preview()
+            shown = wait_for(record, 30)
+            pdf = open(record).read().strip() if shown else ""
+            check(pdf == os.path.join(folder, "sample.pdf"), "Preview starts the viewer on the PDF: " + repr(pdf))
+            text = run("pdftotext", pdf, "-") if pdf and os.path.exists(pdf) else ""
+            check("ordinary LaTeX file" in text, "the PDF holds the document's text")
+            log_time = os.path.getmtime(os.path.join(folder, "sample.log")) if pdf else 0
+            if shown:
+                os.remove(record)
+            time.sleep(1.2)
+            focused_window("sample.tex")
+            preview()
+            again = wait_for(record, 15)
+            log_again = os.path.getmtime(os.path.join(folder, "sample.log")) if again else -1
+            check(again and log_again == log_time,
+                  "a second preview without a change starts the viewer and runs no formatter: %s %s %s"
+                  % (again, log_time, log_again))
+        finally:
+            program.stop()
+        if os.path.exists(record):
+            os.remove(record)
+
+        program = start("bad.tex", b"\\documentclass{article}\n\\begin{document}\nBefore.\n\\undefinedfoo\n"
+                        b"After.\n\\end{document}\n")
+        if program is None:
+            return
+        try:
+            preview()
+            time.sleep(6)
+            text, _ = ocr_words(screenshot("typeset-error"))
+            check("bad.tex:4" in text and "Undefined control sequence" in text,
+                  "a LaTeX error is shown by file and line: " + text)
+            check(not os.path.exists(record), "no viewer starts after an error")
+            key("Return")
+        finally:
+            program.stop()
+
+        program = start("slow.tex", b"\\documentclass{article}\n\\begin{document}\nSlow.\n\\end{document}\n", slow)
+        if program is None:
+            return
+        try:
+            preview()
+            started = wait_for(pids, 10)
+            time.sleep(0.5)
+            shot = screenshot("typeset-running")
+            key("Escape")
+            ids = [int(n) for n in open(pids).read().split()] if started else []
+            time.sleep(3)
+
+            def alive(pid):
+                try:
+                    with open("/proc/%d/stat" % pid) as f:
+                        return f.read().split(")")[-1].split()[0] != "Z"
+                except OSError:
+                    return False
+            check(started and len(ids) == 2 and not any(alive(pid) for pid in ids),
+                  "Cancel stops the formatter and the program it started within 3 s (see %s)" % shot)
+            check(not os.path.exists(record), "no viewer starts after Cancel")
+        finally:
+            program.stop()
+
+        program = start("missing.tex", b"\\documentclass{article}\n\\begin{document}\nM.\n\\end{document}\n",
+                        "/nonexistent/tex-formatter")
+        if program is None:
+            return
+        try:
+            preview()
+            time.sleep(2)
+            text, _ = ocr_words(screenshot("typeset-missing"))
+            check("could not be started (error 2)" in text and "nonexistent" in text,
+                  "a formatter that does not exist is named in the message: " + text)
+            key("Return")
+        finally:
+            program.stop()
+    finally:
+        if kept is None:
+            os.remove(settings)
+        else:
+            with open(settings, "w") as f:
+                f.write(kept)
+
+
 GROUPS = {
     "math": [
         math_session,
@@ -1805,6 +1934,7 @@ GROUPS = {
     "tools": [
         engine_choice_session,
         auto_substitution,
+        typeset_preview,
     ],
 }
 

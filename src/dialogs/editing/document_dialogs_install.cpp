@@ -3,6 +3,7 @@
 #include "dialogs/editing/auto_subst_dlg.h"
 #include "dialogs/editing/zoom_dlg.h"
 #include "view/tesvik_view.h"
+#include "typeset/dialogs/typeset_commands.h"
 
 CDocumentDialogs MakeDocumentDialogs() {
     CDocumentDialogs dialogs;
@@ -11,5 +12,7 @@ CDocumentDialogs MakeDocumentDialogs() {
         auto* documentView = dynamic_cast<CTesvikView*>(&view);
         return documentView && CAutoSubstDlg::Open(*documentView);
     };
+    dialogs.typeset = RunTypesetCommand;
+    dialogs.servesTypeset = ServesTypesetCommand;
     return dialogs;
 }

@@ -67,7 +67,7 @@ bool StartLaunchCommand(const CLaunchCommand& command, qint64& processId, int& e
         error = EACCES;
         return false;
     }
-    if (!QProcess::startDetached(command.m_program, command.m_arguments, QString(), &processId)) {
+    if (!QProcess::startDetached(command.m_program, command.m_arguments, command.m_folder, &processId)) {
         error = ENOEXEC;
         return false;
     }

@@ -19,6 +19,8 @@ bool ReadLaunchNotice(const CPathName& program, CCharString& line1, CCharString&
 struct CLaunchCommand {
     QString m_program;
     QStringList m_arguments;
+    // The program's current folder; empty for ours.
+    QString m_folder;
 };
 CLaunchCommand MakeLaunchCommand(const CCharString& program, const CCharString& arguments);
 // The same with the arguments given one by one, each handed over as it stands.

@@ -79,12 +79,15 @@ int32_t StyleFilterClose(int32_t, int32_t* status) {
     if (!Save())
         return 1;
     int result = -1;
+    int needs = 0;
     try {
-        result = Save()->Close();
+        result = Save()->Close(needs);
     } catch (...) {
         result = -1;
     }
     Save().reset();
+    if (status && result > 0)
+        *status = needs;
     return result;
 }
 

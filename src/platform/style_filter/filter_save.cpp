@@ -3,6 +3,7 @@
 #include "kept_layout.h"
 #include "latex_source.h"
 #include "record_text.h"
+#include "typeset_needs.h"
 
 namespace {
 
@@ -48,13 +49,14 @@ int CFilterSave::Open(const std::string& path) {
     return m_file ? 1 : -1;
 }
 
-int CFilterSave::Close() {
+int CFilterSave::Close(int& status) {
     m_writer.Finish();
     const CLaidOutText now = m_writer.Layout();
     const std::string text =
         m_replaced ? KeepLayout(m_replaced->layout, now,
                                 [this](std::string_view source) { return m_replaced->reader.Read(source); })
                    : now.text;
+    status = TypesetNeedsOf(text);
     m_file.write(text.data(), static_cast<std::streamsize>(text.size()));
     m_file.close();
     return m_file ? 1 : -1;

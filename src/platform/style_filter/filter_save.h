@@ -18,8 +18,9 @@ public:
     // > 0 when the file could be made, < 0 else.
     int Open(const std::string& path);
     CLatexFileWriter& Writer() { return m_writer; }
-    // Writes the file; < 0 when it could not be written whole.
-    int Close();
+    // Writes the file; < 0 when it could not be written whole. The status says what the file needs of a
+    // typesetting run (TypesetNeedsOf).
+    int Close(int& status);
 
 private:
     void ReadReplaced(const std::string& path);

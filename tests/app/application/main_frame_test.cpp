@@ -1,3 +1,5 @@
+#include "main_frame_fixture.h"
+
 #include "app/attached_frame.h"
 #include "app/caret_report.h"
 #include "app/command_ids.h"
@@ -10,7 +12,6 @@
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
-#include "main_frame_fixture.h"
 #include "support/fake_document.h"
 #include "support/fake_view.h"
 
@@ -221,7 +222,8 @@ TEST_F(MainFrameTest, TheTypesetAndComputeMenusGoInWhenTheFirstDocumentWindowSho
     std::vector<unsigned> typeset;
     for (const QAction* item : m_frame->menuBar()->actions()[6]->menu()->actions())
         typeset.push_back(item->data().toUInt());
-    EXPECT_EQ(typeset, (std::vector<unsigned>{ID_TYPESET_PREVIEW, ID_TYPESET_PRINT}));
+    EXPECT_EQ(typeset,
+              (std::vector<unsigned>{ID_TYPESET_PREVIEW, ID_TYPESET_PRINT, ID_TYPESET_COMPILE, ID_TYPESET_OPTIONS}));
 
     // Once in, the compute menu is replaced, not added again, and removing it leaves none.
     m_frame->InsertComputeMenu();

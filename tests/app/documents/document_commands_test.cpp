@@ -141,6 +141,12 @@ TEST_F(DocumentCommandsTest, TypesetCommandStates) {
     EXPECT_TRUE(StateOf(*document, ID_TYPESET_COMPILE).m_enabled);
     document->SetInfoFlag(CTesvikDoc::INFO_SUB_DOCUMENT, true);
     EXPECT_FALSE(StateOf(*document, ID_TYPESET_COMPILE).m_enabled);
+
+    // The commands the installed typesetting does not serve stay disabled.
+    dialogs.servesTypeset = [](unsigned id) { return id == ID_TYPESET_PREVIEW; };
+    m_app->SetDocumentDialogs(dialogs);
+    for (unsigned id = ID_TYPESET_PREVIEW; id <= ID_TYPESET_OPTIONS; ++id)
+        EXPECT_EQ(StateOf(*document, id).m_enabled, id == ID_TYPESET_PREVIEW) << id;
 }
 
 TEST_F(DocumentCommandsTest, StyleAppliedWithReloadSavesAndReadsTheDocumentAgain) {
@@ -229,6 +235,8 @@ TEST_F(DocumentCommandsTest, ClassOptionsAreStoredOnlyOnOk) {
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(std::string(record->Field(CDocClassRecord::FIELD_OPTIONS).GetString()), ok ? "12pt" : "") << ok;
         EXPECT_EQ(document->IsContentModified(), ok);
+        // The next typesetting run starts without the old class's ".aux".
+        EXPECT_EQ(document->GetClassChangedCount(), ok ? 1 : 0);
     }
 }
 

@@ -15,7 +15,7 @@
 // it saves: the preamble block, the front matter as the records the program keeps it in (each item a record with its
 // caption's lead-in, one more record for each further line), then the body's records. The close's answer.
 inline int WriteThroughFilter(const CFilterLibrary& library, const std::string& path, const std::string& styleFolder,
-                              const CFilterOutput& read) {
+                              const CFilterOutput& read, int32_t* closeStatus = nullptr) {
     StyleFilterState state{};
     if (library.Get<StyleFilterOpenEntry>(1)(path.c_str(), TESVIK_STYLE_FILTER_DATA, STYLE_FILTER_WRITE,
                                              styleFolder.c_str(), "", &state) <= 0)
@@ -51,7 +51,10 @@ inline int WriteThroughFilter(const CFilterLibrary& library, const std::string& 
         write(record, STYLE_FILTER_PART_MAIN);
     library.Get<StyleFilterPartEntry>(10)(STYLE_FILTER_PART_MAIN, 0);
     int32_t status = -1;
-    return library.Get<StyleFilterCloseEntry>(4)(0, &status);
+    const int closed = library.Get<StyleFilterCloseEntry>(4)(0, &status);
+    if (closeStatus)
+        *closeStatus = status;
+    return closed;
 }
 
 // Saves over the file at the path as the program does: the filter writes a new version beside it, which is renamed

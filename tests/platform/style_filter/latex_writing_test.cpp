@@ -451,6 +451,31 @@ TEST_F(LatexWriting, AParagraphEndingInABlankIsNotJoinedToTheNext) {
     EXPECT_EQ(Save(read), "One \n\nTwo\\ \n\nThree.");
 }
 
+// The close status tells the typesetting run what the written file needs: BibTeX, MakeIndex, a second pass.
+TEST_F(LatexWriting, TheCloseStatusSaysWhatTheFileNeedsOfATypesettingRun) {
+    struct Case {
+        const char* body;
+        int32_t status;
+    };
+    const Case cases[] = {
+        {"Plain text.", 0},
+        {"See \\ref{a} and \\pageref{b}.", 0x10},
+        {"\\tableofcontents\n\nText.", 0x10},
+        {"As \\cite{k} shows.\n\n\\bibliography{refs}", 0x50},
+        {"\\printindex", 0x80},
+        {"A \\reference is no ref.", 0},
+        {"50\\% is no comment: \\cite{x}", 0x10},
+    };
+    for (const Case& test : cases) {
+        const std::string source =
+            std::string("\\documentclass{article}\n\\begin{document}\n") + test.body + "\n\\end{document}\n";
+        const CFilterOutput read = Read(source);
+        int32_t status = -1;
+        EXPECT_GT(WriteThroughFilter(m_library, Path("needs.tex"), kStyles, read, &status), 0) << test.body;
+        EXPECT_EQ(status, test.status) << test.body;
+    }
+}
+
 TEST_F(LatexWriting, OpeningForWritingFailsWhereNoFileCanBeMade) {
     StyleFilterState state{};
     EXPECT_LT(m_library.Get<StyleFilterOpenEntry>(1)((Path("no-such-folder") + "/x.tex").c_str(),

@@ -1,0 +1,15 @@
+#pragma once
+
+class CTesvikDoc;
+struct TypesetJob;
+struct TypesetRequest;
+
+// The document's typesetting commands. Preview runs; print, compile and the typesetting options wait for their
+// dialogs and are not served yet.
+void RunTypesetCommand(CTesvikDoc& document, unsigned command);
+bool ServesTypesetCommand(unsigned command);
+
+// The run of a job: the work file chosen (and exported) by the document, the formatter passes, BibTeX and MakeIndex
+// in the run dialog, the previewer or print driver started on the result, and the results copied beside the
+// document when the run asks for it. Everything is reported to the user.
+void TypesetRun(CTesvikDoc& document, TypesetJob& job, TypesetRequest& request);

@@ -1,0 +1,137 @@
+#include "typeset/typeset_chain.h"
+
+#include "foundation/setting_ids.h"
+#include "foundation/settings_store.h"
+#include "typeset/typeset_command_walk.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+CCharString BaseNameWith(const CPathName& workTex, const char* extension) {
+    return WorkCompanion(workTex, extension).GetFileName(false).GetText();
+}
+
+// The DVI-to-PDF program's format, {716,"DVIPDF"}; "dvipdfmx %s" without one.
+CCharString DviToPdfFormat() {
+    CSettingsKey key(SECTION_FORMATTERS, 0);
+    key.SetKeyName("DVIPDF");
+    CCharString format;
+    if (!g_Settings || !g_Settings->ReadValue(key, format, SETTINGS_LEVEL_USER_MACHINE) || format.IsEmpty())
+        format = "dvipdfmx %s";
+    return format;
+}
+
+} // namespace
+
+CTypesetChain::CTypesetChain(const TypesetJob& job, const TypesetRequest& request, const CTypesetCommand& formatter)
+    : m_workTex(request.m_texPath) {
+    const auto formatterPasses = [&](int passes) {
+        CTypesetStep step;
+        step.m_program = CTypesetStep::FORMATTER;
+        step.m_passes = passes;
+        step.m_command = formatter;
+        step.m_title = "LaTeX";
+        m_steps.push_back(step);
+    };
+    if (!request.m_dviUpToDate)
+        formatterPasses(job.m_passes);
+    if (job.m_action != TypesetJob::ACTION_COMPILE)
+        return;
+    if (!job.m_bibtexFormat.IsEmpty()) {
+        CTypesetStep step;
+        step.m_program = CTypesetStep::BIBTEX;
+        step.m_command = BuildFormatCommand(job.m_bibtexFormat, BaseNameWith(m_workTex, ".aux"));
+        step.m_title = "BIBTeX";
+        m_steps.push_back(step);
+        formatterPasses(2);
+    }
+    if (!job.m_makeIndexFormat.IsEmpty()) {
+        CTypesetStep step;
+        step.m_program = CTypesetStep::MAKEINDEX;
+        step.m_command = BuildFormatCommand(job.m_makeIndexFormat, BaseNameWith(m_workTex, ".idx"));
+        step.m_title = "MakeIndex";
+        m_steps.push_back(step);
+        formatterPasses(1);
+    }
+}
+
+bool CTypesetChain::Next(CTypesetStep& step) {
+    if (!m_steps.empty()) {
+        step = m_steps.front();
+        m_steps.pop_front();
+        m_formatterRan = m_formatterRan || step.m_program == CTypesetStep::FORMATTER;
+        return true;
+    }
+    if (!m_formatterRan || m_pdfChecked)
+        return false;
+    m_pdfChecked = true;
+    if (!NeedsDviToPdf(m_workTex))
+        return false;
+    step = CTypesetStep();
+    step.m_program = CTypesetStep::DVI_TO_PDF;
+    step.m_command = BuildFormatCommand(DviToPdfFormat(), BaseNameWith(m_workTex, ".dvi"));
+    step.m_title = step.m_command.m_arguments.empty() ? CCharString() : step.m_command.m_arguments.front();
+    return true;
+}
+
+bool CTypesetChain::Succeeded(CTypesetStep::Program program, bool normalExit, int exitCode) {
+    if (!normalExit)
+        return false;
+    return program == CTypesetStep::BIBTEX ? exitCode < 2 : exitCode == 0;
+}
+
+int PassesOfCloseStatus(int status) {
+    if (status & 0xE)
+        return 3;
+    return (status & 0x30) ? 2 : 1;
+}
+
+CTypesetCommand BuildFormatCommand(const CCharString& format, const CCharString& value) {
+    CTypesetCommand command;
+    CCommandWalk walk(command);
+    for (int i = 0; i < format.GetLength(); ++i) {
+        if (format[i] != '%') {
+            walk.Take(format[i]);
+        } else if (i + 1 < format.GetLength()) {
+            if (format[++i] == 's')
+                walk.Append(value);
+            else
+                walk.Append(format[i]);
+        }
+    }
+    walk.Finish();
+    return command;
+}
+
+std::vector<CCharString> SplitExtensions(const CCharString& list) {
+    std::vector<CCharString> extensions;
+    for (int start = 0; start < list.GetLength();) {
+        int end = list.Find('|', start);
+        if (end < 0)
+            end = list.GetLength();
+        if (end > start)
+            extensions.push_back(list.Mid(start, end - start));
+        start = end + 1;
+    }
+    return extensions;
+}
+
+CPathName WorkCompanion(const CPathName& workTex, const char* extension) {
+    CPathName path = workTex;
+    path.ChangeExtension(CCharString(extension));
+    return path;
+}
+
+bool NeedsDviToPdf(const CPathName& workTex) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path dvi(WorkCompanion(workTex, ".dvi").GetOsText().GetString());
+    const fs::path pdf(WorkCompanion(workTex, ".pdf").GetOsText().GetString());
+    const auto dviTime = fs::last_write_time(dvi, error);
+    if (error)
+        return false;
+    const auto pdfTime = fs::last_write_time(pdf, error);
+    return error || pdfTime < dviTime;
+}

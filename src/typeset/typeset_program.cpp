@@ -1,0 +1,395 @@
+#include "typeset/typeset_program.h"
+
+#include "foundation/byte_buffer.h"
+#include "foundation/number_format.h"
+#include "foundation/resource_strings.h"
+#include "foundation/setting_ids.h"
+#include "foundation/settings_store.h"
+#include "foundation/string_ids.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+const unsigned kMacroPrefixes[] = {STRING_TYPESET_MACRO_PREFIX_1, STRING_TYPESET_MACRO_PREFIX_2,
+                                   STRING_TYPESET_MACRO_PREFIX_3};
+
+bool Contains(const CCharString& text, char c) {
+    return c != '\0' && text.Find(c) >= 0;
+}
+
+} // namespace
+
+bool CTypesetProgram::GetSections(int kind, Sections& sections) {
+    switch (kind) {
+    case KIND_PRINT_DRIVER:
+        sections = {SECTION_PRINT_DRIVERS, KEY_PRINT_DRIVERS_ENTRY, KEY_PRINT_DRIVERS_DEFAULT_ENTRY,
+                    KEY_PRINT_DRIVERS_SELECTION};
+        return true;
+    case KIND_PREVIEWER:
+        sections = {SECTION_PREVIEWERS, KEY_PREVIEWERS_ENTRY, KEY_PREVIEWERS_DEFAULT_ENTRY, KEY_PREVIEWERS_SELECTION};
+        return true;
+    case KIND_FORMATTER:
+        sections = {SECTION_FORMATTERS, KEY_FORMATTERS_ENTRY, KEY_FORMATTERS_DEFAULT_ENTRY, KEY_FORMATTERS_SELECTION};
+        return true;
+    default:
+        sections = {};
+        return false;
+    }
+}
+
+std::unique_ptr<CTypesetProgram> CTypesetProgram::Create(int kind, int number) {
+    if (kind == KIND_PRINT_DRIVER || kind == KIND_PREVIEWER)
+        return std::make_unique<CDviProgram>(kind, number);
+    if (kind == KIND_FORMATTER)
+        return std::make_unique<CFormatterProgram>(number);
+    return nullptr;
+}
+
+CTypesetProgram::CTypesetProgram(int kind, int number, int fieldCount)
+    : m_kind(kind), m_number(number), m_fields(fieldCount), m_raw(fieldCount) {
+    Sections sections;
+    GetSections(kind, sections);
+    m_section = sections.section;
+}
+
+CCharString CTypesetProgram::GetDefaultText() const {
+    Sections sections;
+    CCharString text;
+    if (m_defaultNumber < 1 || !GetSections(m_kind, sections) || !g_Settings)
+        return text;
+    if (!g_Settings->ReadValue(
+            CSettingsKey(sections.section, CSettingsKey::NO_INDEX, sections.defaultKey, m_defaultNumber), text,
+            SETTINGS_LEVEL_USER_MACHINE))
+        text.Empty();
+    return text;
+}
+
+void CTypesetProgram::ParseEntry(const CCharString& text, bool clearRaw) {
+    const int length = text.GetLength();
+    int position = 0;
+    int field = 0;
+    for (; field < GetFieldCount() && position < length; ++field) {
+        if (IsFieldDelimited(field)) {
+            const char delimiter = text[position];
+            const int close = text.Find(delimiter, position + 1);
+            SetField(field, close < 0 ? text.Mid(position + 1) : text.Mid(position + 1, close - position - 1),
+                     clearRaw);
+            const int comma = close < 0 ? -1 : text.Find(',', close + 1);
+            if (comma < 0) {
+                ++field;
+                break;
+            }
+            position = comma + 1;
+        } else {
+            const int comma = text.Find(',', position);
+            SetField(field, comma < 0 ? text.Mid(position) : text.Mid(position, comma - position), clearRaw);
+            position = comma < 0 ? length : comma + 1;
+        }
+    }
+    for (; field < GetFieldCount(); ++field) {
+        SetField(field, CCharString(), true);
+        m_raw[field].Empty();
+    }
+    const int lastComma = text.ReverseFind(',');
+    m_defaultNumber =
+        lastComma >= 0 && lastComma + 1 < length ? StringToDecimal(text.Mid(lastComma + 1).GetString()) : 0;
+}
+
+CCharString CTypesetProgram::FormatEntry() const {
+    CCharString text;
+    for (int field = 0; field < GetFieldCount(); ++field) {
+        text += FormatField(field);
+        text += ',';
+    }
+    if (m_defaultNumber > 0)
+        text += CCharString(std::to_string(m_defaultNumber).c_str());
+    return text;
+}
+
+CCharString CTypesetProgram::FormatField(int field) const {
+    CCharString built;
+    if (GetSubItemCount(field) == 2 || IsFieldDelimited(field)) {
+        const char delimiter = ChooseSpaceSubstitute(GetField(field));
+        built += delimiter;
+        for (int item = 0; item < GetSubItemCount(field); ++item) {
+            GetSubItem(built, field, item);
+            built += delimiter;
+        }
+    } else {
+        built = m_fields[field];
+    }
+    // A macro stays while it still yields the value written.
+    const CCharString& raw = m_raw[field];
+    if (!raw.IsEmpty()) {
+        const CCharString expanded = Expand(raw);
+        if (!(expanded == raw) && expanded == built)
+            built = raw;
+    }
+    return GetFieldPrefix(field) + built;
+}
+
+CCharString CTypesetProgram::GetField(int field) const {
+    if (GetSubItemCount(field) != 2)
+        return m_fields[field];
+    CCharString text = GetFieldPrefix(field);
+    GetSubItem(text, field, 0);
+    text += ' ';
+    GetSubItem(text, field, 1);
+    return text;
+}
+
+bool CTypesetProgram::GetSubItem(CCharString& output, int field, int item) const {
+    if (field < 0 || field >= GetFieldCount())
+        return false;
+    const CCharString& value = m_fields[field];
+    if (GetSubItemCount(field) != 2) {
+        output += value;
+        return item == 0;
+    }
+    if (value.IsEmpty())
+        return false;
+    const char delimiter = value[0];
+    int start = 0;
+    for (int n = 0; n < item; ++n) {
+        start = value.Find(delimiter, start + 1);
+        if (start < 0)
+            return false;
+    }
+    const int end = value.Find(delimiter, start + 1);
+    if (end < 0)
+        return false;
+    output += value.Mid(start + 1, end - start - 1);
+    return end > start + 1;
+}
+
+void CTypesetProgram::SetField(int field, const CCharString& text, bool clearRaw) {
+    const CCharString expanded = Expand(text);
+    if (!(expanded == text))
+        m_raw[field] = text;
+    else if (clearRaw)
+        m_raw[field].Empty();
+    m_fields[field] = expanded;
+}
+
+CCharString CTypesetProgram::SetFieldFromItems(int field, const std::vector<CCharString>& items) const {
+    if (GetSubItemCount(field) != 2 && !IsFieldDelimited(field))
+        return items.empty() ? CCharString() : items.front();
+    CCharString joined;
+    for (const CCharString& item : items)
+        joined += item;
+    const char delimiter = ChooseSpaceSubstitute(joined);
+    CCharString text(delimiter, 1);
+    for (const CCharString& item : items) {
+        text += item;
+        text += delimiter;
+    }
+    return text;
+}
+
+int CTypesetProgram::GetSubItemCount(int) const {
+    return 1;
+}
+
+bool CTypesetProgram::IsFieldDelimited(int) const {
+    return false;
+}
+
+CCharString CTypesetProgram::GetFieldPrefix(int) const {
+    return CCharString();
+}
+
+char CTypesetProgram::ChooseSpaceSubstitute(const CCharString& text) {
+    const CCharString preferred = ResString(STRING_TYPESET_SUBSTITUTES);
+    for (int i = 0; i < preferred.GetLength(); ++i)
+        if (!Contains(text, preferred[i]))
+            return preferred[i];
+    const CCharString excluded = ResString(STRING_TYPESET_NOT_SUBSTITUTES);
+    for (int c = 32; c <= 255; ++c)
+        if (!Contains(text, static_cast<char>(c)) && !Contains(excluded, static_cast<char>(c)))
+            return static_cast<char>(c);
+    return '\0';
+}
+
+CCharString CTypesetProgram::Expand(const CCharString& text) const {
+    CCharString expanded = text;
+    if (!g_Settings || m_section == 0)
+        return expanded;
+    for (unsigned prefix : kMacroPrefixes)
+        g_Settings->ExpandMacros(expanded, m_section, ResString(prefix).GetString());
+    return expanded;
+}
+
+bool CTypesetProgram::IsPlaceholderActive(char letter) const {
+    const char pair[] = {'%', letter, '\0'};
+    return m_guard.Find(pair) >= 0;
+}
+
+void CTypesetProgram::PushPlaceholder(char letter) {
+    m_guard += '%';
+    m_guard += letter;
+}
+
+void CTypesetProgram::PopPlaceholder() {
+    m_guard = m_guard.Left(std::max(0, m_guard.GetLength() - 2));
+}
+
+void CDviProgram::SetField(int field, const CCharString& text, bool clearRaw) {
+    if (field == FIELD_ORDER) {
+        const bool normalOrder = !text.IsEmpty() && text[0] == 'N';
+        m_options = normalOrder ? (m_options & ~OPTION_REVERSE) : (m_options | OPTION_REVERSE);
+        CTypesetProgram::SetField(field, normalOrder ? text.Mid(1) : text, clearRaw);
+    } else {
+        CTypesetProgram::SetField(field, text, clearRaw);
+    }
+    ScanCapabilities(m_fields[field]);
+}
+
+void CDviProgram::ScanCapabilities(const CCharString& text) {
+    for (int i = 0; i + 1 < text.GetLength(); ++i) {
+        if (text[i] != '%')
+            continue;
+        CCharString item;
+        switch (text[++i]) {
+        case 'b':
+        case 'e':
+            m_capabilities |= TypesetRequest::WANT_PAGE_RANGE;
+            break;
+        case 'r':
+            m_capabilities |= TypesetRequest::WANT_REVERSE;
+            break;
+        case 'n':
+            m_capabilities |= TypesetRequest::WANT_COPIES;
+            break;
+        case 'O':
+            m_capabilities |= TypesetRequest::WANT_PRINT_FILE;
+            break;
+        case 'o':
+            m_capabilities |= TypesetRequest::WANT_PORT_FILE;
+            break;
+        case 'L':
+            m_capabilities = GetSubItem(item, FIELD_ORIENTATION, 0)
+                                 ? (m_capabilities | TypesetRequest::WANT_LANDSCAPE)
+                                 : (m_capabilities & ~TypesetRequest::WANT_LANDSCAPE);
+            break;
+        case 'c':
+            m_capabilities = GetSubItem(item, FIELD_COLLATE, 0) ? (m_capabilities | TypesetRequest::WANT_COLLATE)
+                                                                : (m_capabilities & ~TypesetRequest::WANT_COLLATE);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+int CDviProgram::GetSubItemCount(int field) const {
+    return field == FIELD_ORDER || field == FIELD_COLLATE || field == FIELD_ORIENTATION ? 2 : 1;
+}
+
+char CDviProgram::GetPlaceholderLetter(int field) const {
+    static const char letters[FIELD_COUNT] = {'\0', 'x', '\0', 'I', 'r', 'c', 'L', 's', '\0', 'X', '\0'};
+    return field >= 0 && field < FIELD_COUNT ? letters[field] : '\0';
+}
+
+CCharString CDviProgram::GetFieldPrefix(int field) const {
+    return field == FIELD_ORDER && !(m_options & OPTION_REVERSE) ? CCharString("N") : CCharString();
+}
+
+void CFormatterProgram::SetField(int field, const CCharString& text, bool clearRaw) {
+    if (field == FIELD_NAME && text.IsEmpty()) {
+        const CCharString name = ResString(STRING_TYPESET_FORMATTER_NAME);
+        CTypesetProgram::SetField(field, name, clearRaw);
+        return;
+    }
+    CTypesetProgram::SetField(field, text, clearRaw);
+}
+
+char CFormatterProgram::GetPlaceholderLetter(int field) const {
+    static const char letters[FIELD_COUNT] = {'\0', '\0', 'x', '\0', 'm', 'I'};
+    return field >= 0 && field < FIELD_COUNT ? letters[field] : '\0';
+}
+
+void CTypesetProgramList::Load() {
+    CTypesetProgram::Sections sections;
+    if (!g_Settings || !CTypesetProgram::GetSections(m_kind, sections))
+        return;
+    CByteBuffer buffer;
+    if (!g_Settings->EnumToBuffer(CSettingsKey(sections.section, 0), buffer, SETTINGS_LEVEL_USER_MACHINE))
+        return;
+    const CCharString prefix = CSettingsKey(sections.section, sections.listKey).GetKeyName() + ".";
+    const char* at = reinterpret_cast<const char*>(buffer.GetData());
+    const char* end = at + buffer.GetLength();
+    while (at < end && *at) {
+        const CCharString entry(at);
+        at += entry.GetLength() + 1;
+        const int equals = entry.Find('=');
+        if (equals <= prefix.GetLength() || std::strncmp(entry.GetString(), prefix.GetString(), prefix.GetLength()))
+            continue;
+        const CCharString index = entry.Mid(prefix.GetLength(), equals - prefix.GetLength());
+        if (index.IsEmpty() || index.FindFirstNotOf("0123456789") >= 0)
+            continue;
+        const int number = StringToDecimal(index.GetString());
+        if (number > 0)
+            Insert(number, entry.Mid(equals + 1));
+    }
+}
+
+void CTypesetProgramList::Insert(int number, const CCharString& text) {
+    std::unique_ptr<CTypesetProgram> entry = CTypesetProgram::Create(m_kind, number);
+    if (!entry)
+        return;
+    entry->ParseEntry(text, true);
+    const auto place = std::find_if(m_entries.begin(), m_entries.end(),
+                                    [number](const auto& other) { return other->GetNumber() >= number; });
+    m_entries.insert(place, std::move(entry));
+    m_nextFree = std::max(m_nextFree, number + 1);
+}
+
+void CTypesetProgramList::Clear() {
+    m_entries.clear();
+    m_nextFree = 1;
+}
+
+CTypesetProgram* CTypesetProgramList::Find(int number) const {
+    for (const auto& entry : m_entries)
+        if (entry->GetNumber() == number)
+            return entry.get();
+    return nullptr;
+}
+
+namespace {
+
+CCharString ReadEntryText(int section, int key, int number) {
+    CCharString text;
+    if (!g_Settings || !g_Settings->ReadValue(CSettingsKey(section, CSettingsKey::NO_INDEX, key, number), text,
+                                              SETTINGS_LEVEL_USER_MACHINE))
+        text.Empty();
+    return text;
+}
+
+} // namespace
+
+std::unique_ptr<CFormatterProgram> ReadFormatterFor(const CCharString& formatterName) {
+    int number = 0;
+    // The choices are numbered from 1 without gaps; the first missing one ends them.
+    for (int k = 1; number == 0; ++k) {
+        const CCharString choice = ReadEntryText(SECTION_FORMATTERS, KEY_FORMATTERS_SELECTION, k);
+        if (choice.IsEmpty())
+            break;
+        const int comma = choice.Find(',');
+        if (comma >= 0 && choice.Left(comma) == formatterName)
+            number = std::max(1, StringToDecimal(choice.Mid(comma + 1).GetString()));
+    }
+    auto formatter = std::make_unique<CFormatterProgram>(std::max(1, number));
+    formatter->ParseEntry(ReadEntryText(SECTION_FORMATTERS, KEY_FORMATTERS_ENTRY, std::max(1, number)), true);
+    return formatter;
+}
+
+std::unique_ptr<CDviProgram> ReadDviProgram(int kind, int number) {
+    CTypesetProgram::Sections sections;
+    CTypesetProgram::GetSections(kind, sections);
+    auto program = std::make_unique<CDviProgram>(kind, number);
+    program->ParseEntry(ReadEntryText(sections.section, sections.listKey, number), true);
+    return program;
+}
