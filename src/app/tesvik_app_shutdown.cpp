@@ -1,3 +1,4 @@
+#include "app/graphics_manager.h"
 #include "app/tesvik_app_qt.h"
 #include "foundation/file_operations.h"
 #include "foundation/message_service.h"
@@ -136,8 +137,9 @@ int CTesvikApp::ExitInstance() {
     g_CharMapTables.reset();
     g_FontCache.reset();
     g_Settings.reset();
-    // The graphics manager, the image cache, the spell checker and the computation session are freed here once
-    // they exist; then the URL retrieval, and the bitmap library once it exists.
+    g_GraphicsManager.reset();
+    // The image cache, the spell checker and the computation session are freed here once they exist; then the URL
+    // retrieval, and the bitmap library once it exists.
     g_UrlFileHook = nullptr;
     g_InetRequests = nullptr;
     m_inetRequests.reset();

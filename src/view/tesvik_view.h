@@ -299,6 +299,13 @@ public:
     // Insert Fragment (6483) and Save Selection as Fragment (6482): ".frg" files of the fragments folder.
     void OnInsertFragment();
     void OnSaveFragment();
+    // Import Picture (6484): a picture file chosen over the graphics manager's import filters becomes the insert
+    // request of a picture frame, which `ChooseImportedPicture` builds (false, with nothing remembered, when the
+    // dialog was cancelled or no filter takes the file). Export Picture (6481): the selection's picture written to
+    // a file of an export filter. Neither is offered without a graphics manager.
+    bool ChooseImportedPicture(CCommandMessage& message);
+    void OnImportPicture();
+    void OnExportPicture();
 
     // ---- Posted requests (view_posted_requests.cpp) ----
     int PostRequest(CCommandMessage& message, int mode) override;
@@ -444,8 +451,9 @@ private:
     bool DrawPictureSvg(CPictureDriver& driver, CViewRenderState& state, const FixRect& page, const QRect& viewBox,
                         DeviceSize himetric, QByteArray& svg);
     // Draws the laid-out page of the picture driver on the device, `pixels` large, its top-left corner at the page's.
+    // A `reduction` below 1 draws it that much smaller.
     bool DrawPicturePage(CPictureDriver& driver, CViewRenderState& state, const FixRect& page, QPaintDevice& device,
-                         QSize pixels);
+                         QSize pixels, qreal reduction = 1.0);
 
     CViewDeviceContext* GetTextDC(LayoutKey key, CViewRenderState& state);
     static CGlyphMetrics FinishGlyphMetrics(const CViewRenderState& state, CGlyphMetrics glyph, int height, int depth,
