@@ -373,6 +373,11 @@ public:
     bool GetFontMetrics(LayoutKey key, int32_t& ascent, int32_t& descent, int32_t& overhang);
     FontHandle SetFont(LayoutKey key, const char* face, int italic, int weight, int size, int charset, int flags);
     bool SelectFont(LayoutKey key);
+    // Selects back into the key's context the font it held before the view selected one (the view's contexts start
+    // with none) and gives the font cache back its use of the font the context held, which it answers (null when
+    // none). The key's font is selected again at its next use: a context lent for one drawing, or one that is let go,
+    // keeps no font of the cache.
+    const QFont* RestoreSavedFont(LayoutKey key);
     void PushFontState(LayoutKey key);
     void PopFontState(LayoutKey key);
     void SyncCharMapFont(LayoutKey key);
