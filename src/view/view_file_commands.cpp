@@ -196,11 +196,11 @@ bool CTesvikView::ChooseImportedPicture(CCommandMessage& message) {
         return false;
 
     const CPathName path = CPathName::FromNative(dialog.GetPathName());
+    // A file that holds no picture the manager reads is refused as its extension would be.
     bool vector = false;
-    g_GraphicsManager->CheckFileType(path, vector);
     const CCharString extension = DottedExtension(path);
     int found = -1;
-    if (!filters.FindByField(extension, 5, found)) {
+    if (!g_GraphicsManager->CheckFileType(path, vector) || !filters.FindByField(extension, 5, found)) {
         ShowMessage(MSG_WARNING, MSG_NO_PICTURE_FILTER, extension.GetString());
         return false;
     }

@@ -217,9 +217,10 @@ public:
     }
     const CFileTypeList& GetImportFilters() const override { return m_import; }
     const CFileTypeList& GetExportFilters() const override { return m_export; }
-    bool CheckFileType(const CPathName& /*path*/, bool& vector) const override {
+    // The test's picture files hold the word "picture".
+    bool CheckFileType(const CPathName& path, bool& vector) const override {
         vector = false;
-        return true;
+        return ReadWhole(path.GetOsText().GetString()) == "picture";
     }
     bool CanExport(const CFileTypeEntry& filter) const override {
         CCharString extension;
@@ -260,6 +261,7 @@ protected:
         std::filesystem::create_directories(Path("pictures"));
         for (const char* name : {"pictures/Photo.PNG", "pictures/photo.jpg", "pictures/notes.xyz"})
             std::ofstream(Path(name)) << "picture";
+        std::ofstream(Path("pictures/words.png")) << "words";
     }
     void TearDown() override {
         g_GraphicsManager.reset();
@@ -286,7 +288,8 @@ protected:
 
 // Import Picture asks for a picture frame of the chosen file: selector (13, 1), no picture, "0in" sizes, the name in
 // lower case and the path. The filter the file was chosen with and its folder are remembered, the all-pictures
-// entry under its own name; a file no filter takes is refused with a message naming its extension.
+// entry under its own name; a file no filter takes, or that holds no picture, is refused with a message naming its
+// extension.
 TEST_F(PictureFilesViewTest, ImportPictureAsksForAFrameOfTheFileAndRemembersTheFilterUsed) {
     const std::string allPictures = ResString(STRING_ALL_PICTURES).GetString();
     struct Case {
@@ -300,6 +303,7 @@ TEST_F(PictureFilesViewTest, ImportPictureAsksForAFrameOfTheFileAndRemembersTheF
         {".jpg", "pictures/photo.jpg", true, ".jpg", "JPEG picture"},
         {"All Pictures", "pictures/photo.jpg", true, "All Pictures", "All Pictures"},
         {".png", "pictures/notes.xyz", false, ".png", nullptr},
+        {".jpg", "pictures/words.png", false, ".jpg", nullptr},
     };
     ASSERT_EQ(allPictures, "All Pictures");
     for (const Case& c : cases) {
@@ -315,8 +319,9 @@ TEST_F(PictureFilesViewTest, ImportPictureAsksForAFrameOfTheFileAndRemembersTheF
             EXPECT_EQ(ImportFolder(name), c.folderUnder && std::string(c.folderUnder) == name ? Path("pictures") : "")
                 << name;
         if (!c.imported) {
+            const std::string extension = std::filesystem::path(c.file).extension().string();
             EXPECT_EQ(ShownTexts(), std::vector<std::string>{
-                                        FormatResString(MSG_NO_PICTURE_FILTER, ".xyz").GetString()});
+                                        FormatResString(MSG_NO_PICTURE_FILTER, extension.c_str()).GetString()});
             EXPECT_EQ(message.GetCode(), CMD_COPY);
             continue;
         }
