@@ -16,9 +16,9 @@
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
 #include "foundation/path_name.h"
-#include "storage/doc_content.h"
 #include "platform/modal/modal_seam.h"
 #include "qt_support/virtual_display.h"
+#include "storage/doc_content.h"
 #include "view/document_view_factory.h"
 #include "view/tesvik_view.h"
 

@@ -7,6 +7,7 @@
 #include "app/file_type_list.h"
 #include "app/graphics_manager.h"
 #include "app/tesvik_app.h"
+#include "document/objects/object_factory.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/message_box.h"
@@ -20,9 +21,8 @@
 #include "foundation/text_functions.h"
 #include "foundation/value_pair.h"
 #include "foundation/wait_cursor.h"
-#include "document/objects/object_factory.h"
-#include "view/view_picture.h"
 #include "view/tesvik_view.h"
+#include "view/view_picture.h"
 
 #include <fstream>
 
@@ -111,8 +111,8 @@ void CTesvikView::OnInsertFile() {
         types.NthEntry(1, id);
     int position = 0;
     const CCharString filter = TypeFilterText(types, id, position);
-    CAppFileDlg dialog(true, ExtensionOf(types.FindById(id)), ReadRemembered(SECTION_APPLICATION, KEY_APPLICATION_INSERT_FOLDER),
-                       filter, this);
+    CAppFileDlg dialog(true, ExtensionOf(types.FindById(id)),
+                       ReadRemembered(SECTION_APPLICATION, KEY_APPLICATION_INSERT_FOLDER), filter, this);
     dialog.SetTitle(STRING_INSERT_FILE_TITLE);
     dialog.SelectFilter(position);
     if (dialog.DoModal() != QDialog::Accepted)

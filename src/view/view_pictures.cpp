@@ -2,6 +2,7 @@
 // and drawn through the view's drawing services into an SVG drawing (the vector picture of the program), sized in
 // 0.01 mm against the view's screen. Copy as Picture puts the drawing on the clipboard with a PNG rendered from it.
 
+#include "app/graphics_manager.h"
 #include "editing/layout_manager.h"
 #include "editing/page_context.h"
 #include "editing/page_style.h"
@@ -16,7 +17,6 @@
 #include "foundation/path_name.h"
 #include "foundation/string_ids.h"
 #include "foundation/wait_cursor.h"
-#include "app/graphics_manager.h"
 #include "view/tesvik_view.h"
 
 #include <QBuffer>
@@ -75,10 +75,10 @@ PictureReference CTesvikView::GetPictureReference() const {
     reference.pixelsY = std::max(1, shown->geometry().height());
     const QSizeF millimetres = shown->physicalSize();
     // A screen that does not know its size is taken at its logical resolution.
-    reference.millimetresX = millimetres.width() > 0 ? qRound(millimetres.width())
-                                                     : qRound(reference.pixelsX * 25.4 / reference.dpiX);
-    reference.millimetresY = millimetres.height() > 0 ? qRound(millimetres.height())
-                                                      : qRound(reference.pixelsY * 25.4 / reference.dpiY);
+    reference.millimetresX =
+        millimetres.width() > 0 ? qRound(millimetres.width()) : qRound(reference.pixelsX * 25.4 / reference.dpiX);
+    reference.millimetresY =
+        millimetres.height() > 0 ? qRound(millimetres.height()) : qRound(reference.pixelsY * 25.4 / reference.dpiY);
     return reference;
 }
 
@@ -219,8 +219,8 @@ std::unique_ptr<CViewPicture> CTesvikView::RenderPicture(const CCharString& text
         message = MSG_PICTURE_NOT_CREATED;
         return nullptr;
     }
-    if (!path.IsEmpty() && !ReplaceFileContents(path, picture->svg.constData(),
-                                                static_cast<size_t>(picture->svg.size()), 0666)) {
+    if (!path.IsEmpty() &&
+        !ReplaceFileContents(path, picture->svg.constData(), static_cast<size_t>(picture->svg.size()), 0666)) {
         message = MSG_PICTURE_NOT_CREATED;
         return nullptr;
     }

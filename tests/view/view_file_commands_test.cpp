@@ -22,8 +22,8 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
-#include <QSvgRenderer>
 #include <QRegularExpression>
+#include <QSvgRenderer>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -320,8 +320,8 @@ TEST_F(PictureFilesViewTest, ImportPictureAsksForAFrameOfTheFileAndRemembersTheF
                 << name;
         if (!c.imported) {
             const std::string extension = std::filesystem::path(c.file).extension().string();
-            EXPECT_EQ(ShownTexts(), std::vector<std::string>{
-                                        FormatResString(MSG_NO_PICTURE_FILTER, extension.c_str()).GetString()});
+            EXPECT_EQ(ShownTexts(),
+                      std::vector<std::string>{FormatResString(MSG_NO_PICTURE_FILTER, extension.c_str()).GetString()});
             EXPECT_EQ(message.GetCode(), CMD_COPY);
             continue;
         }
@@ -343,9 +343,8 @@ TEST_F(PictureFilesViewTest, ImportPictureAsksForAFrameOfTheFileAndRemembersTheF
         CCharString path;
         EXPECT_TRUE(message.GetString(7, name));
         EXPECT_TRUE(message.GetString(8, path));
-        EXPECT_EQ(std::string(name.GetString()), std::filesystem::path(c.file).filename().string() == "Photo.PNG"
-                                                     ? "photo.png"
-                                                     : "photo.jpg");
+        EXPECT_EQ(std::string(name.GetString()),
+                  std::filesystem::path(c.file).filename().string() == "Photo.PNG" ? "photo.png" : "photo.jpg");
         EXPECT_EQ(std::string(path.GetString()), Path(c.file));
     }
 
@@ -370,7 +369,7 @@ TEST_F(PictureFilesViewTest, ExportPictureWritesTheSelectionByTheFilterKind) {
         bool drawn;  // the SVG drawing in the file
         bool bitmap; // a bitmap handed to the manager
     } const cases[] = {
-        {"out/a.wmf", true, false}, {"out/a.svg", true, false},    {"out/a.bmp", false, true},
+        {"out/a.wmf", true, false}, {"out/a.svg", true, false},  {"out/a.bmp", false, true},
         {"out/a.pcx", false, true}, {"out/a.xyz", false, false},
     };
     std::filesystem::create_directories(Path("out"));
@@ -395,10 +394,10 @@ TEST_F(PictureFilesViewTest, ExportPictureWritesTheSelectionByTheFilterKind) {
         const std::string extension = std::filesystem::path(c.file).extension().string();
         EXPECT_EQ(Remembered(SECTION_PICTURE_EXPORT, KEY_PICTURE_EXPORT_FILTER), refused ? "" : extension);
         EXPECT_EQ(Remembered(SECTION_PICTURE_EXPORT, KEY_PICTURE_EXPORT_FOLDER), refused ? "" : Path("out"));
-        EXPECT_EQ(ShownTexts(), refused ? std::vector<std::string>{FormatResString(MSG_NO_PICTURE_FILTER,
-                                                                                     extension.c_str())
-                                                                         .GetString()}
-                                        : std::vector<std::string>{});
+        EXPECT_EQ(ShownTexts(),
+                  refused
+                      ? std::vector<std::string>{FormatResString(MSG_NO_PICTURE_FILTER, extension.c_str()).GetString()}
+                      : std::vector<std::string>{});
     }
     EXPECT_EQ(FirstBody(), "alpha beta gamma");
 }
