@@ -2,7 +2,9 @@
 // placed in its middle by a click, and characters typed there one by one as a fast typist types them. Prints the
 // time from each key to the frame that shows it (median and 95th percentile) and the time from start to the first
 // painted page. Then the Edit menu's states are taken as the menu does before it shows (median over some showings),
-// and the whole document is selected from the menu's command. Last a document that is mathematics throughout opens in
+// and the whole document is selected from the menu's command. Then the document itself goes in again at a caret in its
+// middle through File > Insert File, its dialog answered with the file: the time to the frame that shows it. Last a
+// document that is mathematics throughout opens in
 // a second window, a page from its middle is shown, and the whole window is drawn again and again: the time a screen
 // of dense mathematics takes to draw.
 
@@ -15,12 +17,15 @@
 #include "app/tesvik_doc.h"
 #include "foundation/auto_subst_table.h"
 #include "foundation/path_name.h"
+#include "platform/modal/modal_seam.h"
 #include "qt_support/virtual_display.h"
+#include "storage/doc_content.h"
 #include "view/document_view_factory.h"
 #include "view/tesvik_view.h"
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
@@ -52,6 +57,8 @@ const char kTypedText[] = "typing into the middle of a long document ";
 const char kTypedMath[] = "xy+zab+cde+fgh+ijk+lmn+opr+stu+vw+";
 constexpr int kMathPages = 20;
 constexpr int kDraws = 50;
+// File > Insert File.
+constexpr unsigned kInsertFileCommand = 6485;
 
 // A home, a temporary folder and XDG folders of the run's own: the program's settings, desktop entries and single
 // instance stay apart from the user's. Removed at the end.
@@ -199,6 +206,30 @@ bool PlaceCaretInMiddle(CTesvikView& view, CFrameClock& clock) {
     return clock.WaitForFrame(since, kFrameLimit).has_value();
 }
 
+// Insert File of the file at a caret in the middle of the view's document, the dialog answered with the file: the
+// milliseconds from the command to the frame that shows it; negative when the document's headings did not double.
+double TimeInsertFile(CTesvikApp& app, CTesvikDoc& document, CTesvikView& view, CFrameClock& clock,
+                      const std::string& path) {
+    if (!PlaceCaretInMiddle(view, clock))
+        return -1;
+    SetModalAnswerer([path](QDialog& dialog) {
+        auto* files = dynamic_cast<QFileDialog*>(&dialog);
+        if (!files)
+            return static_cast<int>(QDialog::Rejected);
+        files->selectFile(QString::fromStdString(path));
+        return static_cast<int>(QDialog::Accepted);
+    });
+    CDocContent* content = document.GetContent();
+    const int before = content ? content->GetOutlineList().GetCount() : 0;
+    const auto since = Clock::now();
+    app.GetCommandRoute().Execute(kInsertFileCommand);
+    const auto shown = clock.WaitForFrame(since, kFrameLimit * 6);
+    SetModalAnswerer(nullptr);
+    if (!shown || before == 0 || content->GetOutlineList().GetCount() != 2 * before)
+        return -1;
+    return Milliseconds(*shown - since);
+}
+
 // The math document opened in a window of its own, its middle page shown, and the whole client drawn kDraws times:
 // the median and the 95th percentile of one drawing in milliseconds; false when it could not be shown.
 bool TimeMathScreen(CTesvikApp& app, const std::string& path, double& median, double& p95) {
@@ -293,6 +324,15 @@ int main(int argc, char** argv) {
             else
                 std::printf("key to frame in math with 2,000 substitution keys: median %.1f ms, p95 %.1f ms\n",
                             Percentile(samples, 0.5), Percentile(samples, 0.95));
+        }
+        if (status == 0) {
+            const std::string insertedPath = folders.Path("docs/inserted.tex");
+            std::ofstream(insertedPath) << MakeBenchDocument(kPages);
+            const double inserted = TimeInsertFile(app, *document, *view, clock, insertedPath);
+            if (inserted < 0)
+                status = Fail("Insert File did not put the document in");
+            else
+                std::printf("insert file of %d pages: %.0f ms\n", kPages, inserted);
         }
     }
     if (status == 0) {

@@ -171,7 +171,7 @@ public:
     // Whether the path is a web page or an address of a kind not opened here; then it went to the desktop.
     bool HandToShellIfNeeded(const CPathName& path);
     // Fixed places always; remote ones (and web addresses) with {626,630} on, removable ones with {626,631} on.
-    bool IsOnAcceptedDrive(const CPathName& path) const;
+    static bool IsOnAcceptedDrive(const CPathName& path);
     // An ".rtf" file made LaTeX by the text converter: the ".tex" file written beside it; empty when there is none.
     CPathName ConvertText(const CPathName& path);
     static bool AcceptsDriveKind(int kind, bool remotePath, bool remoteAllowed, bool removableAllowed);

@@ -42,7 +42,7 @@ bool CTesvikApp::AcceptsDriveKind(int kind, bool remotePath, bool remoteAllowed,
     return kind == DRIVE_KIND_FIXED || kind == DRIVE_KIND_RAM;
 }
 
-bool CTesvikApp::IsOnAcceptedDrive(const CPathName& path) const {
+bool CTesvikApp::IsOnAcceptedDrive(const CPathName& path) {
     const bool remotePath = path.IsUrl() || path.IsUncPath();
     return AcceptsDriveKind(remotePath ? DRIVE_KIND_REMOTE : GetDriveKind(path), remotePath,
                             SettingIsOn(SECTION_PROGRAMS, KEY_PROGRAMS_REMOTE_DRIVES, 0),

@@ -1,3 +1,4 @@
+#include "app/graphics_manager.h"
 #include "app/tesvik_app_qt.h"
 #include "foundation/cas_session.h"
 #include "foundation/file_operations.h"
@@ -141,7 +142,8 @@ int CTesvikApp::ExitInstance() {
     if (g_CasSession == m_casSession.get())
         g_CasSession = nullptr;
     m_casSession.reset();
-    // The graphics manager, the image cache and the spell checker are freed here once they exist; then the URL
+    g_GraphicsManager.reset();
+    // The image cache and the spell checker are freed here once they exist; then the URL
     // retrieval, and the bitmap library once it exists.
     g_UrlFileHook = nullptr;
     g_InetRequests = nullptr;

@@ -1,6 +1,7 @@
 #include "app/app_document_opener.h"
 #include "app/app_palette.h"
 #include "app/desktop_registration.h"
+#include "app/image_graphics_manager.h"
 #include "app/main_frame.h"
 #include "app/mdi_child_wnd.h"
 #include "app/menu_keys.h"
@@ -256,9 +257,10 @@ void CTesvikApp::CreateServices() {
     CreateFontCache();
     FollowInputLocale(m_keyboard, m_application.get());
     CreateCharMapTables(m_keyboard.IsDoubleByteSystem());
-    // The symbol painter, the graphics manager and the image cache join here, in this order, around the table.
+    // The symbol painter and the substitution table join here; then the graphics manager, and the image cache.
     m_autoSubst = std::make_unique<CAutoSubstTable>();
     g_AutoSubst = m_autoSubst.get();
+    g_GraphicsManager = std::make_unique<CImageGraphicsManager>();
     m_inputState = std::make_unique<CInputState>();
     m_keywordCatalog = std::make_unique<CCatalog>(CATALOG_KEYWORDS);
     g_KeywordCatalog = m_keywordCatalog->Get();

@@ -226,6 +226,9 @@ bool CTesvikView::BeginDrawing(LayoutKey editor, CViewDeviceContext* dc) {
             return false;
         if (m_drawingDc && m_drawingDc == state->GetDC())
             EndDrawing(editor, nullptr);
+        // The font stays with the context it was selected into; the lent one selects its own.
+        if (state->GetDC() != dc)
+            RestoreSavedFont(editor);
         state->SetBorrowedDC(dc);
         m_drawingDc = dc;
         return false;
@@ -250,8 +253,10 @@ void CTesvikView::EndDrawing(LayoutKey editor, CViewDeviceContext* dc) {
         m_drawingDc->End();
     if (editor && dc) {
         CViewRenderState* state = GetRenderState(editor);
-        if (state && state->GetDC() == m_drawingDc)
+        if (state && state->GetDC() == m_drawingDc) {
+            RestoreSavedFont(editor);
             state->ClearDC();
+        }
     }
     m_drawingDc = nullptr;
 }

@@ -302,6 +302,13 @@ public:
     // Insert Fragment (6483) and Save Selection as Fragment (6482): ".frg" files of the fragments folder.
     void OnInsertFragment();
     void OnSaveFragment();
+    // Import Picture (6484): a picture file chosen over the graphics manager's import filters becomes the insert
+    // request of a picture frame, which `ChooseImportedPicture` builds (false, with nothing remembered, when the
+    // dialog was cancelled or no filter takes the file). Export Picture (6481): the selection's picture written to
+    // a file of an export filter. Neither is offered without a graphics manager.
+    bool ChooseImportedPicture(CCommandMessage& message);
+    void OnImportPicture();
+    void OnExportPicture();
 
     // ---- Posted requests (view_posted_requests.cpp) ----
     int PostRequest(CCommandMessage& message, int mode) override;
@@ -369,6 +376,11 @@ public:
     bool GetFontMetrics(LayoutKey key, int32_t& ascent, int32_t& descent, int32_t& overhang);
     FontHandle SetFont(LayoutKey key, const char* face, int italic, int weight, int size, int charset, int flags);
     bool SelectFont(LayoutKey key);
+    // Selects back into the key's context the font it held before the view selected one (the view's contexts start
+    // with none) and gives the font cache back its use of the font the context held, which it answers (null when
+    // none). The key's font is selected again at its next use: a context lent for one drawing, or one that is let go,
+    // keeps no font of the cache.
+    const QFont* RestoreSavedFont(LayoutKey key);
     void PushFontState(LayoutKey key);
     void PopFontState(LayoutKey key);
     void SyncCharMapFont(LayoutKey key);
@@ -447,8 +459,9 @@ private:
     bool DrawPictureSvg(CPictureDriver& driver, CViewRenderState& state, const FixRect& page, const QRect& viewBox,
                         DeviceSize himetric, QByteArray& svg);
     // Draws the laid-out page of the picture driver on the device, `pixels` large, its top-left corner at the page's.
+    // A `reduction` below 1 draws it that much smaller.
     bool DrawPicturePage(CPictureDriver& driver, CViewRenderState& state, const FixRect& page, QPaintDevice& device,
-                         QSize pixels);
+                         QSize pixels, qreal reduction = 1.0);
 
     CViewDeviceContext* GetTextDC(LayoutKey key, CViewRenderState& state);
     static CGlyphMetrics FinishGlyphMetrics(const CViewRenderState& state, CGlyphMetrics glyph, int height, int depth,

@@ -3,9 +3,12 @@
 // handler, and so shows disabled).
 
 #include "app/document_dialogs.h"
+#include "app/graphics_manager.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
+#include "document/objects/doc_object_kind.h"
 #include "document/objects/input_state.h"
+#include "document/objects/object_constructors.h"
 #include "document/objects/object_factory.h"
 #include "editing/action_codes.h"
 #include "editing/action_ref.h"
@@ -51,7 +54,9 @@ enum : unsigned {
     CMD_PRINT = 57607,
     CMD_PRINT_DIRECT = 57608,
     CMD_PRINT_PREVIEW = 57609,
+    CMD_EXPORT_PICTURE = 6481,
     CMD_SAVE_FRAGMENT = 6482,
+    CMD_IMPORT_PICTURE = 6484,
     CMD_INSERT_FRAGMENT = 6483,
     CMD_INSERT_FILE = 6485,
     CMD_COPY_PICTURE = 6494,
@@ -89,6 +94,12 @@ void CTesvikView::RegisterCommandHandlers() {
     m_commands.SetHandler(CMD_INSERT_FILE, [this] { OnInsertFile(); });
     m_commands.SetHandler(CMD_INSERT_FRAGMENT, [this] { OnInsertFragment(); });
     m_commands.SetHandler(CMD_SAVE_FRAGMENT, [this] { OnSaveFragment(); });
+    // Pictures go through the graphics manager; an imported one becomes a picture frame, once frames are made.
+    if (g_GraphicsManager) {
+        m_commands.SetHandler(CMD_EXPORT_PICTURE, [this] { OnExportPicture(); });
+        if (HasObjectConstructor(FRAME))
+            m_commands.SetHandler(CMD_IMPORT_PICTURE, [this] { OnImportPicture(); });
+    }
     RegisterDialogCommands();
     RegisterOpenerCommands();
     RegisterSymbolCommands();

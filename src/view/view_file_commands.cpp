@@ -1,19 +1,28 @@
 // Moving material between the document and files: Insert File reads a file of a document type through its filter
-// at the caret; the fragment commands read and write ".frg" files of the fragments folder. Each runs the program's
-// file dialog, remembers its choices in the settings only after OK, and ends in one command message.
+// at the caret; the fragment commands read and write ".frg" files of the fragments folder; Import Picture asks for a
+// picture frame holding a picture file and Export Picture writes the selection's picture to one through the graphics
+// manager. Each runs the program's file dialog and remembers its choices in the settings only after OK.
 
 #include "app/app_file_dlg.h"
 #include "app/file_type_list.h"
+#include "app/graphics_manager.h"
 #include "app/tesvik_app.h"
+#include "document/objects/object_factory.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/message_box.h"
+#include "foundation/message_service.h"
 #include "foundation/path_name.h"
 #include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
+#include "foundation/text_functions.h"
+#include "foundation/value_pair.h"
+#include "foundation/wait_cursor.h"
 #include "view/tesvik_view.h"
+#include "view/view_picture.h"
 
 #include <fstream>
 
@@ -69,6 +78,23 @@ CCharString ExtensionOf(const CFileTypeEntry* entry) {
     return extension;
 }
 
+// The extension of a path with its dot (".png"); empty without one.
+CCharString DottedExtension(const CPathName& path) {
+    return path.GetExtension().GetText();
+}
+
+// The folder a picture dialog starts in: the remembered one, else the program's resource folder.
+CCharString PictureFolder(const CCharString& remembered) {
+    return remembered.IsEmpty() ? AppPathSetting(CTesvikApp::FOLDER_RESOURCES) : remembered;
+}
+
+// The import filter's last folder is a value of the import section named for the filter.
+CSettingsKey ImportFolderKey(const CCharString& filterName) {
+    CSettingsKey key(SECTION_PICTURE_IMPORT, 0);
+    key.SetKeyName(filterName);
+    return key;
+}
+
 // The fragment dialog over the fragments folder.
 CCharString FragmentFilterText() {
     return ResString(STRING_FRAGMENT_FILTER) + "|";
@@ -85,8 +111,8 @@ void CTesvikView::OnInsertFile() {
         types.NthEntry(1, id);
     int position = 0;
     const CCharString filter = TypeFilterText(types, id, position);
-    CAppFileDlg dialog(true, ExtensionOf(types.FindById(id)), ReadRemembered(SECTION_APPLICATION, KEY_APPLICATION_INSERT_FOLDER),
-                       filter, this);
+    CAppFileDlg dialog(true, ExtensionOf(types.FindById(id)),
+                       ReadRemembered(SECTION_APPLICATION, KEY_APPLICATION_INSERT_FOLDER), filter, this);
     dialog.SetTitle(STRING_INSERT_FILE_TITLE);
     dialog.SelectFilter(position);
     if (dialog.DoModal() != QDialog::Accepted)
@@ -138,4 +164,131 @@ void CTesvikView::OnSaveFragment() {
     CCommandMessage message(CMD_COPY, GetDocumentEngine());
     message.SetString(0, dialog.GetPathName());
     ExecuteRequest(message);
+}
+
+bool CTesvikView::ChooseImportedPicture(CCommandMessage& message) {
+    if (!g_GraphicsManager)
+        return false;
+    const CFileTypeList& filters = g_GraphicsManager->GetImportFilters();
+    const CCharString allPictures = ResString(STRING_ALL_PICTURES);
+    const CCharString remembered = ReadRemembered(SECTION_PICTURE_IMPORT, KEY_PICTURE_IMPORT_FILTER);
+    const bool startWithAll = remembered == allPictures;
+    int id = -1;
+    if (startWithAll || !filters.FindByField(remembered, 5, id))
+        filters.NthEntry(1, id);
+    const CFileTypeEntry* current = filters.FindById(id);
+    CCharString currentName = allPictures;
+    if (!startWithAll && current)
+        current->GetField(1, currentName);
+    CCharString folder;
+    if (g_Settings)
+        g_Settings->ReadValue(ImportFolderKey(currentName), folder, SETTINGS_LEVEL_USER_MACHINE);
+
+    // The all-pictures entry first, then every filter.
+    CCharString patterns;
+    filters.BuildPatternList(patterns);
+    int position = 0;
+    const CCharString filterText = allPictures + "|" + patterns + "|" + TypeFilterText(filters, id, position);
+    CAppFileDlg dialog(true, ExtensionOf(current), PictureFolder(folder), filterText, this);
+    dialog.SetTitle(STRING_IMPORT_PICTURE_TITLE);
+    dialog.SelectFilter(startWithAll ? 0 : position + 1);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return false;
+
+    const CPathName path = CPathName::FromNative(dialog.GetPathName());
+    // A file that holds no picture the manager reads is refused as its extension would be.
+    bool vector = false;
+    const CCharString extension = DottedExtension(path);
+    int found = -1;
+    if (!g_GraphicsManager->CheckFileType(path, vector) || !filters.FindByField(extension, 5, found)) {
+        ShowMessage(MSG_WARNING, MSG_NO_PICTURE_FILTER, extension.GetString());
+        return false;
+    }
+    message = CCommandMessage(CMD_INSERT_OBJECT, GetDocumentEngine());
+    message.SetPair(0, CValuePair(SELECT_FRAME, 1));
+    message.SetPointer(1, nullptr);
+    for (int slot = 2; slot <= 4; ++slot)
+        message.SetString(slot, "0in");
+    std::string name = path.GetFileName(false).GetText().GetString();
+    LowerCaseInPlace(name.data());
+    message.SetString(7, CCharString(name.c_str()));
+    message.SetString(8, path.GetOsText());
+
+    // The choice remembered is the dialog's filter: the all-pictures entry, or the filter that takes the file.
+    const bool usedAll = dialog.GetFilterIndex() == 0;
+    CCharString choice = allPictures;
+    CCharString choiceName = allPictures;
+    if (!usedAll) {
+        filters.FindById(found)->GetField(5, choice);
+        filters.FindById(found)->GetField(1, choiceName);
+    }
+    WriteRemembered(SECTION_PICTURE_IMPORT, KEY_PICTURE_IMPORT_FILTER, choice);
+    if (CTesvikApp::IsOnAcceptedDrive(path) && g_Settings)
+        g_Settings->WriteValue(ImportFolderKey(choiceName), dialog.GetFolder(), SETTINGS_LEVEL_USER);
+    return true;
+}
+
+void CTesvikView::OnImportPicture() {
+    CCommandMessage message(CMD_INSERT_OBJECT, GetDocumentEngine());
+    if (!ChooseImportedPicture(message))
+        return;
+    UpdateViewWindow();
+    ExecuteRequest(message);
+}
+
+void CTesvikView::OnExportPicture() {
+    if (!g_GraphicsManager)
+        return;
+    // The filters offered: those the manager can write.
+    CFileTypeList offered(0);
+    const CFileTypeList& filters = g_GraphicsManager->GetExportFilters();
+    int entryId = -1;
+    for (int n = 1; const CFileTypeEntry* entry = filters.NthEntry(n, entryId); ++n)
+        if (g_GraphicsManager->CanExport(*entry))
+            offered.AddEntry(*entry, true);
+    if (offered.IsEmpty())
+        return;
+    int id = -1;
+    if (!offered.FindByField(ReadRemembered(SECTION_PICTURE_EXPORT, KEY_PICTURE_EXPORT_FILTER), 5, id))
+        offered.NthEntry(1, id);
+    int position = 0;
+    const CCharString filterText = TypeFilterText(offered, id, position);
+    const CCharString extension = ExtensionOf(offered.FindById(id));
+    CAppFileDlg dialog(false, extension,
+                       PictureFolder(ReadRemembered(SECTION_PICTURE_EXPORT, KEY_PICTURE_EXPORT_FOLDER)), filterText,
+                       this);
+    dialog.SetTitle(STRING_EXPORT_PICTURE_TITLE);
+    dialog.SelectFilter(position);
+    dialog.selectFile(QString::fromLatin1("*.") + QString::fromLatin1(extension.GetString()));
+    if (dialog.DoModal() != QDialog::Accepted)
+        return;
+
+    const CPathName path = CPathName::FromNative(dialog.GetPathName());
+    const CCharString chosenExtension = DottedExtension(path);
+    int found = -1;
+    if (!offered.FindByField(chosenExtension, 5, found)) {
+        ShowMessage(MSG_WARNING, MSG_NO_PICTURE_FILTER, chosenExtension.GetString());
+        return;
+    }
+    const CFileTypeEntry& filter = *offered.FindById(found);
+    CCharString field;
+    filter.GetField(5, field);
+    WriteRemembered(SECTION_PICTURE_EXPORT, KEY_PICTURE_EXPORT_FILTER, field);
+    if (CTesvikApp::IsOnAcceptedDrive(path))
+        WriteRemembered(SECTION_PICTURE_EXPORT, KEY_PICTURE_EXPORT_FOLDER, dialog.GetFolder());
+    int format = CViewPicture::KIND_ENHANCED;
+    switch (g_GraphicsManager->GetExportKind(filter)) {
+    case CGraphicsManager::EXPORT_METAFILE:
+        format = CViewPicture::KIND_METAFILE;
+        break;
+    case CGraphicsManager::EXPORT_HELD:
+    case CGraphicsManager::EXPORT_HELD_SCALED:
+        format = CViewPicture::KIND_HELD;
+        break;
+    default:
+        break;
+    }
+    const CWaitCursor wait;
+    // The picture has been written to the file; the handle goes with it.
+    CopySelectionAsPicture(format, path.GetOsText());
 }

@@ -2,6 +2,7 @@
 // and drawn through the view's drawing services into an SVG drawing (the vector picture of the program), sized in
 // 0.01 mm against the view's screen. Copy as Picture puts the drawing on the clipboard with a PNG rendered from it.
 
+#include "app/graphics_manager.h"
 #include "editing/layout_manager.h"
 #include "editing/page_context.h"
 #include "editing/page_style.h"
@@ -74,10 +75,10 @@ PictureReference CTesvikView::GetPictureReference() const {
     reference.pixelsY = std::max(1, shown->geometry().height());
     const QSizeF millimetres = shown->physicalSize();
     // A screen that does not know its size is taken at its logical resolution.
-    reference.millimetresX = millimetres.width() > 0 ? qRound(millimetres.width())
-                                                     : qRound(reference.pixelsX * 25.4 / reference.dpiX);
-    reference.millimetresY = millimetres.height() > 0 ? qRound(millimetres.height())
-                                                      : qRound(reference.pixelsY * 25.4 / reference.dpiY);
+    reference.millimetresX =
+        millimetres.width() > 0 ? qRound(millimetres.width()) : qRound(reference.pixelsX * 25.4 / reference.dpiX);
+    reference.millimetresY =
+        millimetres.height() > 0 ? qRound(millimetres.height()) : qRound(reference.pixelsY * 25.4 / reference.dpiY);
     return reference;
 }
 
@@ -134,6 +135,9 @@ std::unique_ptr<CViewPicture> CTesvikView::MakePicture(const CCharString& text, 
 
 std::unique_ptr<CViewPicture> CTesvikView::RenderPicture(const CCharString& text, LayoutKey source, int kind,
                                                          const CCharString& path, unsigned& message) {
+    // Bitmap pictures are the graphics manager's: without one there is none.
+    if (!CViewPicture::IsVectorKind(kind) && !g_GraphicsManager)
+        return nullptr;
     // The content is laid out as wide as the source editor's area, on a page without margins.
     int32_t width = GetAreaWidth(source);
     if (width <= 0)
@@ -175,44 +179,48 @@ std::unique_ptr<CViewPicture> CTesvikView::RenderPicture(const CCharString& text
     picture->kind = kind;
     picture->pixels = pixels;
     picture->himetric = PictureSizeHimetric(logical, state->m_scale, 100);
-    if (kind == CViewPicture::KIND_BITMAP) {
+    // Drawn on an image first: a display's line is as wide as the page, and the picture keeps the columns that have
+    // ink. The image so cut is the drawing's raster, or the bitmap picture itself.
+    QImage raster;
+    int sixteenths = 16;
+    if (CViewPicture::IsVectorKind(kind)) {
+        raster = QImage(pixels, QImage::Format_RGB32);
+    } else {
         // A bitmap as large as the screen allows, else a smaller one.
-        const int sixteenths = MakeReducedBitmap(DeviceSize{pixels.width(), pixels.height()}, [&](DeviceSize size) {
-            picture->bitmap = QImage(size.width, size.height, QImage::Format_RGB32);
-            return !picture->bitmap.isNull();
+        sixteenths = MakeReducedBitmap(DeviceSize{pixels.width(), pixels.height()}, [&](DeviceSize size) {
+            raster = QImage(size.width, size.height, QImage::Format_RGB32);
+            return !raster.isNull();
         });
-        if (sixteenths == 0) {
-            message = MSG_NO_PICTURE;
-            return nullptr;
-        }
-        // Bitmap pictures are the graphics manager's: without one there is none.
-        return nullptr;
     }
-
-    // Drawn on an image first: a display's line is as wide as the page, and the drawing keeps the columns that have
-    // ink. The image so cut is the drawing's raster.
-    QImage raster(pixels, QImage::Format_RGB32);
     if (raster.isNull()) {
         message = MSG_NO_PICTURE;
         return nullptr;
     }
     raster.fill(Qt::white);
-    if (!DrawPicturePage(driver, *state, page, raster, pixels)) {
+    if (!DrawPicturePage(driver, *state, page, raster, pixels, sixteenths / 16.0)) {
         message = MSG_PICTURE_NOT_CREATED;
         return nullptr;
     }
     const QRect inked = InkColumns(raster);
-    const QRect box = inked.isEmpty() ? QRect(QPoint(0, 0), pixels) : inked;
+    const QRect box = inked.isEmpty() ? raster.rect() : inked;
     picture->pixels = box.size();
-    picture->himetric =
-        PictureSizeHimetric(DeviceSize{box.width() * unitsPerPixel, logical.height}, state->m_scale, 100);
+    // A reduced bitmap covers as many units as the full one would.
+    picture->himetric = PictureSizeHimetric(DeviceSize{box.width() * unitsPerPixel * 16 / sixteenths, logical.height},
+                                            state->m_scale, 100);
     picture->bitmap = raster.copy(box);
+    if (!CViewPicture::IsVectorKind(kind)) {
+        if (!path.IsEmpty() && !g_GraphicsManager->WriteImage(picture->bitmap, CPathName::FromNative(path))) {
+            message = MSG_PICTURE_NOT_CREATED;
+            return nullptr;
+        }
+        return picture;
+    }
     if (!DrawPictureSvg(driver, *state, page, box, picture->himetric, picture->svg)) {
         message = MSG_PICTURE_NOT_CREATED;
         return nullptr;
     }
-    if (!path.IsEmpty() && !ReplaceFileContents(path, picture->svg.constData(),
-                                                static_cast<size_t>(picture->svg.size()), 0666)) {
+    if (!path.IsEmpty() &&
+        !ReplaceFileContents(path, picture->svg.constData(), static_cast<size_t>(picture->svg.size()), 0666)) {
         message = MSG_PICTURE_NOT_CREATED;
         return nullptr;
     }
@@ -232,10 +240,12 @@ bool CTesvikView::DrawPictureSvg(CPictureDriver& driver, CViewRenderState& state
 }
 
 bool CTesvikView::DrawPicturePage(CPictureDriver& driver, CViewRenderState& state, const FixRect& page,
-                                  QPaintDevice& device, QSize pixels) {
+                                  QPaintDevice& device, QSize pixels, qreal reduction) {
     QPainter painter;
     if (!painter.begin(&device))
         return false;
+    // A bitmap smaller than the drawing shows all of it.
+    painter.scale(reduction, reduction);
     LayoutKey key = driver.GetEditor();
     CViewDeviceContext dc(&painter, pixels, false);
     if (m_drawingDc)

@@ -62,6 +62,20 @@ bool CTesvikView::SelectFont(LayoutKey key) {
     return true;
 }
 
+const QFont* CTesvikView::RestoreSavedFont(LayoutKey key) {
+    CViewRenderState* state = GetRenderState(key);
+    CViewDeviceContext* dc = state ? state->GetDC() : nullptr;
+    if (dc == nullptr)
+        return nullptr;
+    const QFont* held = dc->GetFont();
+    // The view's contexts start without a font: none is what they had before.
+    dc->SetFont(nullptr);
+    if (held != nullptr && g_FontCache)
+        g_FontCache->Release(held);
+    state->m_fontDirty = true;
+    return held;
+}
+
 CDeviceFont* CTesvikView::GetDeviceFont(LayoutKey key) {
     CViewRenderState* state = GetRenderState(key);
     if (state == nullptr)

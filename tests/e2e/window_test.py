@@ -1764,6 +1764,56 @@ def engine_choice_session():
                 f.write(kept)
     check(re.search(r"\[tesvik/Computation\][^\[]*Engine=0", stored) is not None,
           "the engine that did not start is not chosen for the next start")
+def picture_export():
+    """File > Export Picture of the selected text as PNG: the file holds the words' ink and the choice is remembered;
+    the document is unchanged. Import Picture stays greyed while there are no picture frames to put a file in."""
+    original = b"\\documentclass{article}\n\\begin{document}\nWords to export.\n\\end{document}\n"
+    path = fixture_file("export", "e.tex", original)
+    target = os.path.join(WORK, "export-to", "words.png")
+    os.makedirs(os.path.dirname(target), exist_ok=True)
+    settings = os.path.join(WORK, "config", "tesvik", "settings.conf")
+    program = Program(path)
+    try:
+        if focused_window("e.tex") is None:
+            return
+        time.sleep(1)
+        menu("ea")
+        time.sleep(0.5)
+        menu("fu")
+        time.sleep(1)
+        screenshot("export-picture-dialog")
+        # The name field offers "*.svg": it is replaced by the path.
+        key("ctrl+a")
+        type_text(target)
+        key("Return")
+        time.sleep(1.5)
+        check(os.path.exists(target) and read(target)[:8] == b"\x89PNG\r\n\x1a\n", "a PNG file was written")
+        if os.path.exists(target):
+            rows = gray_rows(target)
+            ink = sum(1 for row in rows for value in row if value < 128)
+            check(ink > 30 and 30 < len(rows[0]) < 600 and 8 < len(rows) < 80,
+                  "the PNG shows the words (%d x %d, %d dark pixels)" % (len(rows[0]), len(rows), ink))
+        remembered = read(settings) if os.path.exists(settings) else b""
+        section = remembered[remembered.find(b"/PictureExport]"):]
+        check(b"Filter=.png" in section and b"Folder=" + os.path.dirname(target).encode() in section,
+              "the filter and folder of Export Picture are remembered: " + repr(section[:200]))
+        if focused_window("e.tex") is None:
+            return
+        # The greyed entry's letter leaves the menu open.
+        menu("fm")
+        time.sleep(1)
+        screenshot("import-picture-greyed")
+        key("Escape")
+        check(find_window("Import Picture", seconds=2) is None,
+              "Import Picture opens no dialog while frames are not there")
+        # Save finds nothing to write: the document is as it was.
+        key("alt+f")
+        key("s")
+        time.sleep(1)
+        key("Escape")
+        check(read(path) == original, "the document is unchanged after Export Picture")
+    finally:
+        program.stop()
 
 
 # The sessions in groups that run apart (each its own test with its own work folder and display), in the order in
@@ -1930,6 +1980,7 @@ GROUPS = {
         object_dialogs_missing,
         workspace_session,
         pictures_and_files,
+        picture_export,
     ],
     "tools": [
         engine_choice_session,

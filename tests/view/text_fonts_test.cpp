@@ -2,6 +2,7 @@
 
 #include "platform/fonts/font_cache.h"
 
+#include <QPainter>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -145,6 +146,30 @@ TEST_F(FontParamTest, GlyphExtentsFollowTheKeysOwnFaceAfterAnotherKeyMeasuredInA
     EXPECT_EQ(again.height, mathX.height);
     EXPECT_EQ(again.depth, mathX.depth);
     EXPECT_EQ(again.italic, mathX.italic);
+}
+
+// A context lent to the key for one drawing (a picture's, a page's) gets the key's font selected into it, even when
+// the key's own context had selected that font already, and gives the font back when the drawing ends: the key's
+// own context selects it again.
+TEST_F(FontParamTest, AContextLentForADrawingSelectsTheKeysFontAndGivesItBack) {
+    const QFont* font = SelectedFont(View(), Key());
+    ASSERT_NE(font, nullptr);
+    ASSERT_FALSE(m_state->m_fontDirty);
+    QImage image(CLIENT_WIDTH, CLIENT_HEIGHT, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        CViewDeviceContext lent(&painter, image.size(), false);
+        lent.SetDpi(View().GetObjectDC(Key())->GetDpiX(), View().GetObjectDC(Key())->GetDpiY());
+        View().BeginDrawing(Key(), &lent);
+        View().SetMapping(Key(), 100, false, nullptr, 0, nullptr);
+        View().DrawWideString(Key(), u"MMMM", 4, DevicePoint{20 * UNITS_PER_PIXEL, 100 * UNITS_PER_PIXEL});
+        EXPECT_EQ(lent.GetFont(), font);
+        View().EndDrawing(Key(), &lent);
+        EXPECT_EQ(lent.GetFont(), nullptr) << "the lent context holds no font of the cache once given back";
+    }
+    EXPECT_GE(FindInk(image).left, 0) << "the text was drawn on the lent context";
+    EXPECT_EQ(SelectedFont(View(), Key()), font);
 }
 
 } // namespace

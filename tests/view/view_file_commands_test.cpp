@@ -1,11 +1,18 @@
 #include "view_engine_fixture.h"
 
+#include "app/graphics_manager.h"
+#include "app/image_graphics_manager.h"
+#include "document/objects/object_factory.h"
 #include "editing/edit_controller.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/resource_module.h"
 #include "foundation/resource_strings.h"
+#include "foundation/setting_ids.h"
+#include "foundation/settings_key.h"
+#include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
+#include "foundation/value_pair.h"
 #include "platform/modal/modal_seam.h"
 #include "support/scripted_presenter.h"
 
@@ -15,8 +22,10 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
-#include <QSvgRenderer>
 #include <QRegularExpression>
+#include <QSvgRenderer>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -191,6 +200,246 @@ TEST_F(FileCommandsViewTest, APictureThatCannotBeWrittenIsReported) {
     ASSERT_NE(written, nullptr);
     EXPECT_EQ(written->mappingMode, CViewPicture::MAPPING_ANISOTROPIC);
     EXPECT_EQ(QByteArray::fromStdString(ReadWhole(Path("a.svg"))), written->svg);
+}
+
+// A graphics manager of listed filters, each with its export kind; it writes every filter but ".xyz" and keeps the
+// images it is asked to write.
+class ListedGraphicsManager : public CGraphicsManager {
+public:
+    ListedGraphicsManager() : m_import(0), m_export(0) {
+        int id = 1;
+        for (const char* text : {"PNG picture,G,png,1,png,.png", "JPEG picture,G,jpg,1,jpg,.jpg"})
+            m_import.AddEntry(CFileTypeEntry(text, id++), true);
+        id = 1;
+        for (const char* text : {"Metafile,G,wmf,1,1,.wmf", "Drawing,G,svg,1,2,.svg", "Bitmap,G,bmp,1,3,.bmp",
+                                 "Scaled,G,pcx,1,4,.pcx", "Unwritten,G,xyz,1,3,.xyz"})
+            m_export.AddEntry(CFileTypeEntry(text, id++), true);
+    }
+    const CFileTypeList& GetImportFilters() const override { return m_import; }
+    const CFileTypeList& GetExportFilters() const override { return m_export; }
+    // The test's picture files hold the word "picture".
+    bool CheckFileType(const CPathName& path, bool& vector) const override {
+        vector = false;
+        return ReadWhole(path.GetOsText().GetString()) == "picture";
+    }
+    bool CanExport(const CFileTypeEntry& filter) const override {
+        CCharString extension;
+        return filter.GetField(5, extension) && extension != ".xyz";
+    }
+    int GetExportKind(const CFileTypeEntry& filter) const override {
+        CCharString kind;
+        filter.GetField(4, kind);
+        return std::atoi(kind.GetString());
+    }
+    bool WriteImage(const QImage& image, const CPathName& path) const override {
+        m_written.emplace_back(path.GetOsText().GetString(), image);
+        return true;
+    }
+
+    mutable std::vector<std::pair<std::string, QImage>> m_written;
+
+private:
+    CFileTypeList m_import;
+    CFileTypeList m_export;
+};
+
+// The file commands' view with a settings store of the English schema and a graphics manager of the test's.
+class PictureFilesViewTest : public FileCommandsViewTest {
+protected:
+    void SetUp() override {
+        FileCommandsViewTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        const CByteBuffer* resource = m_module.FindData(CResourceModule::TYPE_RCDATA, 10003);
+        ASSERT_NE(resource, nullptr);
+        m_schema.Append(resource->GetData() + 2, resource->GetData()[0] | resource->GetData()[1] << 8);
+        g_Settings = std::make_unique<CSettingsStore>(&m_schema, PathName("tesvik.ins"), CPathName(), "tesvik", "1.0",
+                                                      SettingsHiveFiles{PathName("machine.conf"), PathName("config")});
+        auto manager = std::make_unique<ListedGraphicsManager>();
+        m_manager = manager.get();
+        g_GraphicsManager = std::move(manager);
+        std::filesystem::create_directories(Path("pictures"));
+        for (const char* name : {"pictures/Photo.PNG", "pictures/photo.jpg", "pictures/notes.xyz"})
+            std::ofstream(Path(name)) << "picture";
+        std::ofstream(Path("pictures/words.png")) << "words";
+    }
+    void TearDown() override {
+        g_GraphicsManager.reset();
+        g_Settings.reset();
+        FileCommandsViewTest::TearDown();
+    }
+
+    std::string Remembered(int section, int key) const {
+        CCharString text;
+        g_Settings->GetString(section, key, text, SETTINGS_LEVEL_USER_MACHINE);
+        return text.GetString();
+    }
+    std::string ImportFolder(const char* filterName) const {
+        CSettingsKey key(SECTION_PICTURE_IMPORT, 0);
+        key.SetKeyName(filterName);
+        CCharString text;
+        g_Settings->ReadValue(key, text, SETTINGS_LEVEL_USER_MACHINE);
+        return text.GetString();
+    }
+
+    CByteBuffer m_schema;
+    ListedGraphicsManager* m_manager = nullptr;
+};
+
+// Import Picture asks for a picture frame of the chosen file: selector (13, 1), no picture, "0in" sizes, the name in
+// lower case and the path. The filter the file was chosen with and its folder are remembered, the all-pictures
+// entry under its own name; a file no filter takes, or that holds no picture, is refused with a message naming its
+// extension.
+TEST_F(PictureFilesViewTest, ImportPictureAsksForAFrameOfTheFileAndRemembersTheFilterUsed) {
+    const std::string allPictures = ResString(STRING_ALL_PICTURES).GetString();
+    struct Case {
+        const char* remembered; // {840,841} before the command
+        const char* file;
+        bool imported;
+        const char* filterAfter;
+        const char* folderUnder; // the section-840 value named for the choice; null: none written
+    } const cases[] = {
+        {"", "pictures/Photo.PNG", true, ".png", "PNG picture"},
+        {".jpg", "pictures/photo.jpg", true, ".jpg", "JPEG picture"},
+        {"All Pictures", "pictures/photo.jpg", true, "All Pictures", "All Pictures"},
+        {".png", "pictures/notes.xyz", false, ".png", nullptr},
+        {".jpg", "pictures/words.png", false, ".jpg", nullptr},
+    };
+    ASSERT_EQ(allPictures, "All Pictures");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        g_Settings->DeleteKey(CSettingsKey(SECTION_PICTURE_IMPORT, 0));
+        g_Settings->SetString(SECTION_PICTURE_IMPORT, KEY_PICTURE_IMPORT_FILTER, c.remembered, SETTINGS_LEVEL_USER);
+        m_presenter.m_shown.clear();
+        SetModalAnswerer(ChoosePaths({Path(c.file)}));
+        CCommandMessage message(CMD_COPY, nullptr);
+        EXPECT_EQ(m_view->ChooseImportedPicture(message), c.imported);
+        EXPECT_EQ(Remembered(SECTION_PICTURE_IMPORT, KEY_PICTURE_IMPORT_FILTER), c.filterAfter);
+        for (const char* name : {"PNG picture", "JPEG picture", "All Pictures"})
+            EXPECT_EQ(ImportFolder(name), c.folderUnder && std::string(c.folderUnder) == name ? Path("pictures") : "")
+                << name;
+        if (!c.imported) {
+            const std::string extension = std::filesystem::path(c.file).extension().string();
+            EXPECT_EQ(ShownTexts(),
+                      std::vector<std::string>{FormatResString(MSG_NO_PICTURE_FILTER, extension.c_str()).GetString()});
+            EXPECT_EQ(message.GetCode(), CMD_COPY);
+            continue;
+        }
+        EXPECT_TRUE(ShownTexts().empty());
+        EXPECT_EQ(message.GetCode(), CMD_INSERT_OBJECT);
+        CValuePair selector;
+        ASSERT_TRUE(message.GetPair(0, selector));
+        EXPECT_EQ(selector.m_first, SELECT_FRAME);
+        EXPECT_EQ(selector.m_second, 1);
+        void* picture = &selector;
+        EXPECT_TRUE(message.GetPointer(1, picture));
+        EXPECT_EQ(picture, nullptr);
+        for (int slot = 2; slot <= 4; ++slot) {
+            CCharString size;
+            EXPECT_TRUE(message.GetString(slot, size));
+            EXPECT_STREQ(size.GetString(), "0in") << slot;
+        }
+        CCharString name;
+        CCharString path;
+        EXPECT_TRUE(message.GetString(7, name));
+        EXPECT_TRUE(message.GetString(8, path));
+        EXPECT_EQ(std::string(name.GetString()),
+                  std::filesystem::path(c.file).filename().string() == "Photo.PNG" ? "photo.png" : "photo.jpg");
+        EXPECT_EQ(std::string(path.GetString()), Path(c.file));
+    }
+
+    // Cancelled: nothing is asked for and nothing remembered.
+    g_Settings->DeleteKey(CSettingsKey(SECTION_PICTURE_IMPORT, 0));
+    SetModalAnswerer(ChoosePaths({}));
+    CCommandMessage message(CMD_COPY, nullptr);
+    EXPECT_FALSE(m_view->ChooseImportedPicture(message));
+    EXPECT_EQ(Remembered(SECTION_PICTURE_IMPORT, KEY_PICTURE_IMPORT_FILTER), "");
+    EXPECT_EQ(ImportFolder("PNG picture"), "");
+}
+
+// Export Picture writes the selection's picture by the filter's kind: kinds 1 and 2 as the vector drawing, kinds 3
+// and 4 as a bitmap that the graphics manager writes; the filter and folder are remembered. A filter the manager
+// cannot write is not offered: its extension is refused with a message, nothing written, nothing remembered.
+TEST_F(PictureFilesViewTest, ExportPictureWritesTheSelectionByTheFilterKind) {
+    SelectFromStart(5);
+    const std::unique_ptr<CViewPicture> drawing = m_view->CopySelectionAsPicture(CViewPicture::KIND_ENHANCED, {});
+    ASSERT_NE(drawing, nullptr);
+    struct Case {
+        const char* file;
+        bool drawn;  // the SVG drawing in the file
+        bool bitmap; // a bitmap handed to the manager
+    } const cases[] = {
+        {"out/a.wmf", true, false}, {"out/a.svg", true, false},  {"out/a.bmp", false, true},
+        {"out/a.pcx", false, true}, {"out/a.xyz", false, false},
+    };
+    std::filesystem::create_directories(Path("out"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        g_Settings->DeleteKey(CSettingsKey(SECTION_PICTURE_EXPORT, 0));
+        m_manager->m_written.clear();
+        m_presenter.m_shown.clear();
+        SetModalAnswerer(ChoosePaths({Path(c.file)}));
+        m_view->OnExportPicture();
+        const bool refused = !c.drawn && !c.bitmap;
+        EXPECT_EQ(std::filesystem::exists(Path(c.file)), c.drawn);
+        if (c.drawn) {
+            EXPECT_EQ(QByteArray::fromStdString(ReadWhole(Path(c.file))), drawing->svg);
+        }
+        ASSERT_EQ(m_manager->m_written.size(), c.bitmap ? 1u : 0u);
+        if (c.bitmap) {
+            EXPECT_EQ(m_manager->m_written[0].first, Path(c.file));
+            EXPECT_EQ(m_manager->m_written[0].second.size(), drawing->pixels);
+            EXPECT_GT(InkOf(m_manager->m_written[0].second), 20);
+        }
+        const std::string extension = std::filesystem::path(c.file).extension().string();
+        EXPECT_EQ(Remembered(SECTION_PICTURE_EXPORT, KEY_PICTURE_EXPORT_FILTER), refused ? "" : extension);
+        EXPECT_EQ(Remembered(SECTION_PICTURE_EXPORT, KEY_PICTURE_EXPORT_FOLDER), refused ? "" : Path("out"));
+        EXPECT_EQ(ShownTexts(),
+                  refused
+                      ? std::vector<std::string>{FormatResString(MSG_NO_PICTURE_FILTER, extension.c_str()).GetString()}
+                      : std::vector<std::string>{});
+    }
+    EXPECT_EQ(FirstBody(), "alpha beta gamma");
+}
+
+// Qt's image readers and writers as the graphics manager: a PNG file is a picture it reads (not a drawing) and a
+// text file is none; the selection exported as PNG is the bitmap picture of the selection, as a PNG file.
+TEST_F(PictureFilesViewTest, TheImageGraphicsManagerReadsAndWritesQtsImages) {
+    g_GraphicsManager = std::make_unique<CImageGraphicsManager>();
+    int id = -1;
+    ASSERT_TRUE(g_GraphicsManager->GetImportFilters().FindByField(".png", 5, id));
+    ASSERT_TRUE(g_GraphicsManager->GetExportFilters().FindByField(".svg", 5, id));
+    EXPECT_EQ(g_GraphicsManager->GetExportKind(*g_GraphicsManager->GetExportFilters().FindById(id)),
+              CGraphicsManager::EXPORT_ENHANCED_METAFILE);
+    ASSERT_TRUE(g_GraphicsManager->GetExportFilters().FindByField(".png", 5, id));
+    EXPECT_EQ(g_GraphicsManager->GetExportKind(*g_GraphicsManager->GetExportFilters().FindById(id)),
+              CGraphicsManager::EXPORT_HELD);
+
+    SelectFromStart(10);
+    const std::unique_ptr<CViewPicture> bitmap = m_view->CopySelectionAsPicture(CViewPicture::KIND_HELD, {});
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_TRUE(bitmap->svg.isEmpty());
+    EXPECT_GT(InkOf(bitmap->bitmap), 40);
+    std::filesystem::create_directories(Path("out"));
+    SetModalAnswerer(ChoosePaths({Path("out/selection.png")}));
+    m_view->OnExportPicture();
+    QImage written;
+    ASSERT_TRUE(written.load(QString::fromStdString(Path("out/selection.png")), "PNG"));
+    EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), bitmap->bitmap.convertToFormat(QImage::Format_RGB32));
+
+    bool vector = true;
+    EXPECT_TRUE(g_GraphicsManager->CheckFileType(PathName("out/selection.png"), vector));
+    EXPECT_FALSE(vector);
+    EXPECT_FALSE(g_GraphicsManager->CheckFileType(PathName("pictures/notes.xyz"), vector));
+    EXPECT_TRUE(ShownTexts().empty());
+}
+
+// Without a graphics manager there is no bitmap picture.
+TEST_F(FileCommandsViewTest, ABitmapPictureNeedsTheGraphicsManager) {
+    SelectFromStart(5);
+    EXPECT_EQ(m_view->CopySelectionAsPicture(CViewPicture::KIND_HELD, {}), nullptr);
+    EXPECT_EQ(m_view->CopySelectionAsPicture(CViewPicture::KIND_BITMAP, {}), nullptr);
+    EXPECT_TRUE(ShownTexts().empty());
 }
 
 } // namespace

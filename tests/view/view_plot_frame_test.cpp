@@ -100,4 +100,25 @@ TEST_F(ViewPlotFrameTest, AFrameOutsideTheAreaIsNotDrawn) {
     EXPECT_EQ(m_session.m_calls, 0);
 }
 
+// A picture lends its own context to the drawing (its painter over the picture's image or drawing, mapped at 100 per
+// cent): the plot goes into the picture's painter at zoom 100, whatever the screen shows.
+TEST_F(ViewPlotFrameTest, APictureDrawsThePlotIntoItsOwnPainterAtFullSize) {
+    m_view->SetZoom(200);
+    QImage picture(300, 200, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    CViewDeviceContext lent(&painter, picture.size(), false);
+    lent.SetDpi(m_view->logicalDpiX(), m_view->logicalDpiY());
+    m_view->BeginDrawing(ViewKey(), &lent);
+    m_view->SetMapping(ViewKey(), 100, false, nullptr, 0, nullptr);
+    SizeFrame(100, 50);
+    const int32_t u = m_view->GetUnitsPerPixel(ViewKey());
+    EXPECT_TRUE(m_view->GetOutputDevice()->DrawPlotFrame(ViewKey(), DevicePoint{10 * u, 20 * u}, &m_frame));
+    m_view->EndDrawing(ViewKey(), &lent);
+    ASSERT_TRUE(m_session.m_record);
+    EXPECT_EQ(m_session.m_surface, &picture);
+    EXPECT_EQ(m_session.m_record->zoom, 100);
+    EXPECT_EQ(m_session.m_record->left, Hundredths(10));
+    EXPECT_EQ(m_session.m_record->left + m_session.m_record->width, Hundredths(110));
+}
+
 } // namespace

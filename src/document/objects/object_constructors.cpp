@@ -25,6 +25,10 @@ void SetObjectConstructor(int32_t kind, ObjectConstructor constructor) {
         Constructors()[static_cast<size_t>(kind)] = constructor;
 }
 
+bool HasObjectConstructor(int32_t kind) {
+    return kind >= 0 && kind < KIND_COUNT && Constructors()[static_cast<size_t>(kind)] != nullptr;
+}
+
 std::unique_ptr<CDocObject> ConstructObject(int32_t kind, uint16_t mode, const CObjectRequest* request) {
     if (kind < 0 || kind >= KIND_COUNT)
         return nullptr;

@@ -14,6 +14,8 @@ using ObjectConstructor = std::unique_ptr<CDocObject> (*)(int32_t kind, uint16_t
 
 // Installs the constructor of a kind (null removes it); kinds outside 0-59 are ignored.
 void SetObjectConstructor(int32_t kind, ObjectConstructor constructor);
+// Whether a constructor is installed for the kind.
+bool HasObjectConstructor(int32_t kind);
 // A new object of the kind from its installed constructor; null when none is installed or it makes nothing.
 std::unique_ptr<CDocObject> ConstructObject(int32_t kind, uint16_t mode, const CObjectRequest* request);
 
