@@ -50,6 +50,7 @@ class CPictureDriver;
 class CPrintPreview;
 class CSpaceDescriptor;
 struct CPrintInfo;
+class CProofingSession;
 struct CPrintJob;
 class QPaintDevice;
 class QPrinter;
@@ -251,6 +252,13 @@ public:
     bool ShowModelessDialog(CModelessDialog& dialog, int showFlag, bool force);
     // Edit Find (command 57636, request 168): the find dialog the program installed; false when it did not open.
     bool OnEditFind();
+    // ---- Spell checking (view_spell_check.cpp) ----
+    // Tools > Spelling: checks the document, or the selection, word by word with the user.
+    void OnSpellCheck();
+    // Whether the default spelling language and its files can be used; each failure is reported.
+    bool CheckSpellConfiguration();
+    // The answer to one reported word: the word shown selected while the word dialog asks about it.
+    int SpellWordCallback(CProofingSession& record);
 
     // ---- Printing and print preview (view_printing.cpp) ----
     // Print, print directly and print preview do nothing for a document whose information flags forbid copying.
