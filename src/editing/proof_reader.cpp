@@ -301,6 +301,8 @@ void CProofReader::CheckInteractive(const WordCallback& callback) {
     CProofingSession& record = *m_record;
     unsigned action = STEP_LEAVE;
     for (;;) {
+        // An edit of the step hands the request back with the edit's code.
+        m_walk->SetCode(CMD_FIND_NEXT);
         m_walk->SetUnsigned(1, action);
         {
             const CWaitCursor wait;
