@@ -81,7 +81,10 @@ bool CTexParagraphImpl::FindReportedWord(int a, int b, int limit, CCommandMessag
         CPlainTextWalk walk;
         m_root->AppendPlainText(text, walk, start.get(), end.get());
         session->m_flags[CProofingSession::FLAG_CANNOT_CHECK] = walk.m_failed;
-        session->m_flags[CProofingSession::FLAG_ENDS_WITH_PERIOD] = walk.m_fullStop;
+        // A full stop is part of the word whether it is a character of its own or of the word's text.
+        const uint32_t length = text.GetLength();
+        session->m_flags[CProofingSession::FLAG_ENDS_WITH_PERIOD] =
+            walk.m_fullStop || (length >= 2 && text.GetData()[length - 2] == 0 && text.GetData()[length - 1] == '.');
         session->m_flags[CProofingSession::FLAG_CONFIRM_CHANGE] = 0;
         markB->SetPath(end->Clone());
         if (text.GetLength() > 0) {

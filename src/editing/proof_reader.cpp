@@ -127,6 +127,7 @@ bool CProofReader::BeginSession(int language, unsigned options, int32_t scope, C
     m_progress = 0;
     m_changes = 0;
     m_previousWord.clear();
+    m_replaced.clear();
     if (scope == CProofingSession::SCOPE_PREPARE_ONLY)
         return true;
     m_record = std::make_unique<CProofingSession>();
@@ -192,6 +193,8 @@ void CProofReader::EndUserLexiconList() {
 }
 
 bool CProofReader::CheckWordRecord(CProofingSession& record) {
+    if (PassReplacement(record.GetWord()))
+        return false;
     if (record.m_flags[CProofingSession::FLAG_CANNOT_CHECK]) {
         record.m_status = CProofingSession::STATUS_UNCHECKABLE;
         return true;
@@ -234,6 +237,17 @@ bool CProofReader::CheckWordRecord(CProofingSession& record) {
     return false;
 }
 
+bool CProofReader::PassReplacement(const std::u16string& word) {
+    while (!m_replaced.empty() && m_replaced.front() == u' ')
+        m_replaced.erase(0, 1);
+    if (word.empty() || m_replaced.compare(0, word.size(), word) != 0) {
+        m_replaced.clear();
+        return false;
+    }
+    m_replaced.erase(0, word.size());
+    return true;
+}
+
 std::u16string CProofReader::KeyOf(const CProofingSession& record, const std::u16string& word) {
     return EndsWithPeriod(record, word) ? word.substr(0, word.size() - 1) : word;
 }
@@ -258,6 +272,7 @@ int CProofReader::ApplyRememberedDecision(CProofingSession& record) {
     if (EndsWithPeriod(record, word))
         replacement += u'.';
     record.SetReplacement(replacement);
+    m_replaced = record.GetReplacement();
     ++m_changes;
     return STEP_REPLACE;
 }
@@ -271,11 +286,13 @@ int CProofReader::ActOnAnswer(CProofingSession& record, int answer) {
             value.pop_back();
         (*m_decisions)[KeyOf(record, word)] = value;
         m_previousWord = record.GetReplacement();
+        m_replaced = m_previousWord;
         ++m_changes;
         return STEP_REPLACE;
     }
     case ACTION_CHANGE:
         m_previousWord = record.GetReplacement();
+        m_replaced = m_previousWord;
         ++m_changes;
         return STEP_REPLACE;
     case ACTION_IGNORE_ALL:

@@ -117,6 +117,9 @@ private:
     int ApplyRememberedDecision(CProofingSession& record);
     // Step 4: acts on the callback's answer; the next action, or -1 to stop.
     int ActOnAnswer(CProofingSession& record, int answer);
+    // The editor's walk goes on at the start of a replacement and hands its words over again: they are passed
+    // unjudged (the previous word stays the replacement).
+    bool PassReplacement(const std::u16string& word);
     // The word without the period it ends with, when the record says it has one.
     static std::u16string KeyOf(const CProofingSession& record, const std::u16string& word);
     void Report() const;
@@ -133,4 +136,6 @@ private:
     uint32_t m_progress = 0;
     uint32_t m_changes = 0;
     std::u16string m_previousWord;
+    // What is left of the last replacement to pass.
+    std::u16string m_replaced;
 };

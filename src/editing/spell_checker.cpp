@@ -26,6 +26,11 @@ void ReportUnusableFile(const CCharString& path) {
 
 } // namespace
 
+void CSpellChecker::ReportUnwritten() const {
+    const std::string path = m_dll ? m_dll->GetPersonalPath() : std::string();
+    ShowMessage(MSG_INFO, MSG_PERSONAL_NOT_WRITTEN, path.c_str());
+}
+
 bool CSpellChecker::LoadEngine(int kind) {
     if (kind == m_kind)
         return true;
@@ -78,7 +83,7 @@ bool CSpellChecker::AddPersonalWord(const std::u16string& word) {
         return true;
     if (m_dll && m_dll->AddPersonalWord(word))
         return true;
-    ReportUnusableFile(m_dll ? CCharString(m_dll->GetPersonalPath().c_str()) : CCharString());
+    ReportUnwritten();
     return false;
 }
 
@@ -87,7 +92,7 @@ bool CSpellChecker::DeletePersonalWord(const std::u16string& word) {
         return true;
     if (m_dll && m_dll->DeletePersonalWord(word))
         return true;
-    ReportUnusableFile(m_dll ? CCharString(m_dll->GetPersonalPath().c_str()) : CCharString());
+    ReportUnwritten();
     return false;
 }
 

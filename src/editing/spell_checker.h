@@ -34,6 +34,9 @@ public:
     void DescribeLexicons(CCharString& out) override;
 
 private:
+    // A change of the personal dictionary that could not be written (the file is as it was).
+    void ReportUnwritten() const;
+
     std::unique_ptr<CSpellDll> m_dll;
     int m_kind = ENGINE_NONE;
 };

@@ -2,7 +2,6 @@
 
 #include "editing/proof_reader.h"
 #include "foundation/resource_module.h"
-#include "support/fake_app.h"
 #include "support/scripted_presenter.h"
 
 #include <gtest/gtest.h>
@@ -119,7 +118,6 @@ protected:
     CResourceModule m_module;
     const CResourceModule* m_previousModule = nullptr;
     CScriptedPresenter m_presenter;
-    CFakeApp m_app;
     CKnownWordsReader m_reader{kEnglishWords, [this](CCommandMessage& message) { Send(message); }};
     uint32_t m_changes = 0;
 };
@@ -127,6 +125,7 @@ protected:
 struct ChangeAllCase {
     const char* what;
     unsigned options;
+    std::vector<Asked> asked;
     std::string text;
     uint32_t changes;
 };
@@ -137,18 +136,25 @@ TEST_P(ProofReaderChangeAllTest, ChangeAllFollowsTheCaseOfEachWordAndKeepsItsPer
     const ChangeAllCase& c = GetParam();
     const auto asked =
         Check(c.options, {{CProofReader::ACTION_CHANGE, u"brown"}, {CProofReader::ACTION_CHANGE_ALL, u"the"}});
-    EXPECT_EQ(asked, (std::vector<Asked>{{u"brwn", 1, 0}, {u"teh", 1, 0}}));
+    EXPECT_EQ(asked, c.asked);
     EXPECT_EQ(Text(), c.text);
     EXPECT_EQ(m_changes, c.changes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Options, ProofReaderChangeAllTest,
-    ::testing::Values(ChangeAllCase{"capitals looked up: Teh and teh. are changed without asking",
-                                    CProofReader::OPTION_CAPITALS,
-                                    "The quick brown fox saw the cat|Later The dog ate the.|we saw the the end", 4},
-                      ChangeAllCase{"capitals not looked up: Teh is left alone", 0,
-                                    "The quick brown fox saw the cat|Later Teh dog ate the.|we saw the the end", 3}));
+    ::testing::Values(
+        // The replacement is not taken for a repetition of itself; the run stops at the real one.
+        ChangeAllCase{"capitals looked up: Teh and teh. are changed without asking",
+                      CProofReader::OPTION_CAPITALS | CProofReader::OPTION_REPEATED,
+                      {{u"brwn", 1, 0}, {u"teh", 1, 0}, {u"the", 2, 1}},
+                      "The quick brown fox saw the cat|Later The dog ate the.|we saw the the end",
+                      4},
+        ChangeAllCase{"capitals not looked up: Teh is left alone",
+                      0,
+                      {{u"brwn", 1, 0}, {u"teh", 1, 0}},
+                      "The quick brown fox saw the cat|Later Teh dog ate the.|we saw the the end",
+                      3}));
 
 TEST_F(ProofReaderTest, IgnoreAllPassesLaterOccurrencesWithoutCountingThem) {
     const auto asked = Check(CProofReader::OPTION_CAPITALS,
@@ -163,8 +169,8 @@ TEST_F(ProofReaderTest, ARepeatedWordStopsTheWalkWithItsOption) {
                                                              {CProofReader::ACTION_IGNORE_ALL, u""},
                                                              {CProofReader::ACTION_CHANGE, u""}});
     EXPECT_EQ(asked, (std::vector<Asked>{{u"brwn", 1, 0}, {u"teh", 1, 0}, {u"the", 2, 1}}));
-    // The deleted repetition is gone.
-    EXPECT_EQ(Text(), "The quick brwn fox saw teh cat|Later Teh dog ate teh.|we saw the  end");
+    // The deleted repetition is gone with its space.
+    EXPECT_EQ(Text(), "The quick brwn fox saw teh cat|Later Teh dog ate teh.|we saw the end");
 }
 
 TEST_F(ProofReaderTest, AnAddedWordIsPassedForTheRestOfTheRun) {
