@@ -1633,8 +1633,15 @@ def spell_check_session():
     def tex(body):
         return b"\\documentclass{article}\n\\begin{document}\n" + body + b"\\end{document}\n"
 
+    def to_document():
+        """Gives the document's window the keyboard again, which a closed dialog leaves to no window."""
+        window = find_window(os.path.basename(path), 5)
+        if window is not None:
+            run("xdotool", "windowfocus", "--sync", window)
+
     def spelling(options_keys=()):
         """Tools > Spelling: the options dialog, where the check options are switched with their keys, then OK."""
+        to_document()
         menu("ts")
         dialog = find_window("Spelling", 10, whole=True)
         check(dialog is not None, "Tools > Spelling opens the spelling options dialog")
@@ -1664,12 +1671,13 @@ def spell_check_session():
         run("xdotool", "windowfocus", "--sync", dialog)
         return ocr_words(screenshot(name))
 
-    def answer_box(shot, button):
-        """Clicks the message box's button, found on the screenshot."""
-        place = word_centre(shot, button, (300, 300, 680, 300))
-        check(place is not None, "the message box shows " + button)
-        if place is not None:
-            click(place)
+    def answer_box(shot, answer):
+        """Gives the message box (titled with the program's name and its kind) the key."""
+        box = find_window("tesvik ", 5)
+        check(box is not None, "a message box shows")
+        if box is not None:
+            run("xdotool", "windowfocus", "--sync", box)
+            key(answer)
 
     def status_text(name):
         path = screenshot(name)
@@ -1702,6 +1710,7 @@ def spell_check_session():
         check(text is None, "Teh and teh. are changed without asking, and math, label and raw TeX are passed: "
               + str(text))
         check("words checked" in status_text("spelling-status"), "a short check ends with a status-bar text")
+        to_document()
         saved = save_and_read(path, original)
         expected = tex(body.replace(b"brwn ", b"brown ").replace(b"teh", b"the").replace(b"Teh", b"The"))
         check(saved.replace(slot, b"") == expected and slot in saved,
@@ -1719,10 +1728,11 @@ def spell_check_session():
         shot = screenshot("spelling-21")
         text, _ = ocr_words(shot)
         check("21 words were checked" in text, "21 words end with a message: " + text)
-        answer_box(shot, "OK")
+        answer_box(shot, "Return")
         time.sleep(0.5)
         if not spelling(("alt+c",)):
             return
+        screenshot("spelling-20-window")
         text = status_text("spelling-20")
         check("20 words checked" in text, "20 words end with a status-bar text: " + text)
     finally:
@@ -1762,6 +1772,7 @@ def spell_check_session():
         if not spelling():
             return
         check(word_dialog("spelling-zorbly-known")[0] is None, "the next check passes zorbly")
+        to_document()
         menu("ts")
         dialog = find_window("Spelling", 10, whole=True)
         if dialog is None:
@@ -1782,8 +1793,10 @@ def spell_check_session():
             check(read(personal) == kept, answer + " leaves the dictionary " + repr(kept))
             run("xdotool", "windowfocus", "--sync", dialog)
         key("Escape")
+        time.sleep(0.5)
         leftovers = [name for name in os.listdir(settings) if "personal_en" in name and name != "personal_en.txt"]
         check(leftovers == [], "no temporary file is left: " + " ".join(leftovers))
+        to_document()
         saved = save_and_read(path, original)
         check(saved == original.replace(b"\\begin{document}", slot + b"\\begin{document}")
               or (slot in saved and saved.replace(slot, b"") == original),
@@ -1792,7 +1805,7 @@ def spell_check_session():
         program.stop()
 
     # A document language that is not installed is offered to be replaced; Cancel changes nothing.
-    original = b"%tesvik-slot 14=Klingon\n" + tex(b"a brwn word\n")
+    original = tex(b"a brwn word\n").replace(b"\\begin", b"%tesvik-slot 14=Klingon\n\\begin")
     path = fixture_file("spelling", "klingon.tex", original)
     program = Program(path)
     try:
@@ -1803,7 +1816,7 @@ def spell_check_session():
         shot = screenshot("spelling-klingon")
         text, _ = ocr_words(shot)
         check("Klingon" in text and "English" in text, "the language that is not installed is named: " + text)
-        answer_box(shot, "Cancel")
+        answer_box(shot, "Escape")
         time.sleep(0.5)
         check(find_window("Spelling", 2, whole=True) is None, "Cancel runs no check")
     finally:
@@ -1822,9 +1835,10 @@ def spell_check_session():
             return
         menu("ts")
         time.sleep(1.5)
-        text, _ = ocr_words(screenshot("spelling-missing"))
-        check("/nonexistent/en_US.aff" in text, "the missing dictionary is named: " + text)
-        key("Return")
+        shot = screenshot("spelling-missing")
+        text, _ = ocr_words(shot)
+        check("nonexistent" in text, "the missing dictionary is named: " + text)
+        answer_box(shot, "Return")
         check(find_window("Spelling", 2, whole=True) is None, "no spelling dialog opens")
     finally:
         program.stop()

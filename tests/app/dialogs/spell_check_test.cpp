@@ -114,9 +114,9 @@ TEST_F(SpellCheckTest, ThePersonalDictionaryDialogChangesTheFileOnlyOnOk) {
     SetOptions(0);
     QString cancelText;
     const auto edit = [](QDialog& dialog, int okOrCancel) {
-        // Two adds differing in case, then the second deleted again.
+        // A text with a blank is refused; two adds differing in case, then the second deleted again.
         auto* text = dialog.findChild<QLineEdit*>("6035");
-        for (const char* word : {"zorbly", "Zorbly", "two words"}) {
+        for (const char* word : {"two words", "zorbly", "Zorbly"}) {
             text->setText(word);
             dialog.findChild<QPushButton*>("6064")->click();
         }
