@@ -1639,8 +1639,9 @@ def spell_check_session():
         if window is not None:
             run("xdotool", "windowfocus", "--sync", window)
 
-    def spelling(options_keys=()):
-        """Tools > Spelling: the options dialog, where the check options are switched with their keys, then OK."""
+    def spelling(options_keys=(), whole=False):
+        """Tools > Spelling: the options dialog, where the check options are switched with their keys and the
+        whole-document box with `whole` (else the check runs from the caret), then OK."""
         to_document()
         menu("ts")
         dialog = find_window("Spelling", 10, whole=True)
@@ -1659,6 +1660,8 @@ def spell_check_session():
                 key("Return")
             time.sleep(0.5)
             run("xdotool", "windowfocus", "--sync", dialog)
+        if whole:
+            key("alt+w")
         key("Return")
         time.sleep(1)
         return True
@@ -1681,7 +1684,8 @@ def spell_check_session():
 
     def status_text(name):
         path = screenshot(name)
-        run("convert", path, "-crop", "1280x40+0+855", "+repage", path)
+        # The pane's text starts at the screen's edge, which the OCR reads better with a margin.
+        run("convert", path, "-crop", "1280x40+0+855", "+repage", "-bordercolor", "white", "-border", "30", path)
         return ocr_words(path)[0]
 
     # Change, and change all with capitals looked up; math, the label and the raw TeX keep their unknown words.
@@ -1730,9 +1734,9 @@ def spell_check_session():
         check("21 words were checked" in text, "21 words end with a message: " + text)
         answer_box(shot, "Return")
         time.sleep(0.5)
-        if not spelling(("alt+c",)):
+        # The first check left the caret at the end: this one checks the whole document.
+        if not spelling(("alt+c",), whole=True):
             return
-        screenshot("spelling-20-window")
         text = status_text("spelling-20")
         check("20 words checked" in text, "20 words end with a status-bar text: " + text)
     finally:
