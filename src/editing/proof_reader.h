@@ -86,9 +86,6 @@ public:
     // Makes the next run read the language's folder and open its lexicons again.
     void ForgetLanguage() { m_language = 0; }
 
-    int GetLanguage() const { return m_language; }
-    unsigned GetOptions() const { return m_options; }
-    uint32_t GetWordsExamined() const { return m_wordsExamined; }
     uint32_t GetChanges() const { return m_changes; }
 
     // The engine's side.

@@ -1684,8 +1684,8 @@ def spell_check_session():
 
     def status_text(name):
         path = screenshot(name)
-        # The pane's text starts at the screen's edge, which the OCR reads better with a margin.
-        run("convert", path, "-crop", "1280x40+0+855", "+repage", "-bordercolor", "white", "-border", "30", path)
+        # The pane's text alone, with a margin of its own colour: the OCR misreads it beside the screen's edge.
+        run("convert", path, "-crop", "400x22+10+858", "+repage", "-bordercolor", "#f0f0f0", "-border", "30", path)
         return ocr_words(path)[0]
 
     # Change, and change all with capitals looked up; math, the label and the raw TeX keep their unknown words.
