@@ -18,6 +18,8 @@ packages=(
     texlive-latex-base poppler-utils
     # The fonts whose metrics the character-map tables hold.
     fonts-lmodern=2.005-1
+    # The spell engine library and the English dictionary that the machine settings install.
+    libhunspell-dev hunspell-en-us
 )
 if [ "${1:-}" = fuzz ]; then
     packages+=(clang libclang-rt-14-dev)

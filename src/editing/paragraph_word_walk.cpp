@@ -6,7 +6,7 @@
 #include "document/objects/object_matcher.h"
 #include "document/objects/position_path.h"
 #include "editing/paragraph_edit_codes.h"
-#include "editing/proofing_session.h"
+#include "editing/proof_reader.h"
 #include "editing/tex_paragraph.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/command_codes.h"
@@ -51,7 +51,7 @@ bool CTexParagraphImpl::MessageAtMark(int a, int b, int third, CCommandMessage& 
 
 bool CTexParagraphImpl::FindReportedWord(int a, int b, int limit, CCommandMessage& message, int& changed,
                                          CFormatState* state) {
-    CWordChecker* checker = nullptr;
+    CProofReader* checker = nullptr;
     CProofingSession* session = nullptr;
     if (!message.GetPointer(0, checker) || !checker || !message.GetPointer(2, session) || !session)
         return false;
@@ -81,12 +81,15 @@ bool CTexParagraphImpl::FindReportedWord(int a, int b, int limit, CCommandMessag
         CPlainTextWalk walk;
         m_root->AppendPlainText(text, walk, start.get(), end.get());
         session->m_flags[CProofingSession::FLAG_CANNOT_CHECK] = walk.m_failed;
-        session->m_flags[CProofingSession::FLAG_ENDS_WITH_PERIOD] = walk.m_fullStop;
+        // A full stop is part of the word whether it is a character of its own or of the word's text.
+        const uint32_t length = text.GetLength();
+        session->m_flags[CProofingSession::FLAG_ENDS_WITH_PERIOD] =
+            walk.m_fullStop || (length >= 2 && text.GetData()[length - 2] == 0 && text.GetData()[length - 1] == '.');
         session->m_flags[CProofingSession::FLAG_CONFIRM_CHANGE] = 0;
         markB->SetPath(end->Clone());
         if (text.GetLength() > 0) {
             session->SetWord(text);
-            if (checker->TestWord(*session)) {
+            if (checker->CheckWordRecord(*session)) {
                 markA->SetPath(std::move(start));
                 reported = true;
             }

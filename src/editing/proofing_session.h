@@ -4,9 +4,11 @@
 #include <string>
 
 class CByteBuffer;
+class CProofReader;
 
-// The record of a proofing walk that the spelling dialog hands to the editor: where the walk runs, the word of the
-// current step with what the walk noticed about it, and the replacement the user chose for it.
+// The record of a proofing walk that travels between the proofing reader and the editor: where the walk runs, the
+// word of the current step with what the walk noticed about it, the reader's verdict on it and the replacement the
+// user chose for it.
 class CProofingSession {
 public:
     // Indexes of m_flags.
@@ -20,34 +22,37 @@ public:
         FLAG_CONFIRM_CHANGE = 3,
         FLAG_COUNT = 4,
     };
-    // Values of m_scope; any other value walks the selection.
-    enum : int32_t { SCOPE_DOCUMENT = 1, SCOPE_FROM_CARET = 3 };
+    // Values of m_scope; any other value walks the selection. SCOPE_PREPARE_ONLY runs no walk at all.
+    enum : int32_t {
+        SCOPE_DOCUMENT = 1,
+        SCOPE_SELECTION = 2,
+        SCOPE_FROM_CARET = 3,
+        SCOPE_TO_ORIGIN = 4,
+        SCOPE_PREPARE_ONLY = 5,
+    };
+    // Values of m_status.
+    enum : int32_t { STATUS_NONE = 0, STATUS_UNRECOGNISED = 1, STATUS_REPEATED = 2, STATUS_UNCHECKABLE = 3 };
 
-    // The word to check, from big-endian 16-bit units (as the objects write plain text); a trailing odd byte is not
-    // part of it.
+    // The word to check, from big-endian 16-bit units (as the objects write plain text); a trailing odd byte and
+    // trailing zero units are not part of it.
     void SetWord(const CByteBuffer& units);
+    void SetWord(std::u16string word);
     const std::u16string& GetWord() const { return m_word; }
-    void SetReplacement(std::u16string replacement) { m_replacement = std::move(replacement); }
+    // Trailing zero units are dropped.
+    void SetReplacement(std::u16string replacement);
+    const std::u16string& GetReplacement() const { return m_replacement; }
     // Appends the replacement as the editor's escape text, "\U{" four lowercase hexadecimal digits "}" per unit,
     // which reads back as the same characters whatever they are.
     void WriteReplacementAsTeX(CByteBuffer& buffer) const;
 
+    int32_t m_status = STATUS_NONE;
+    CProofReader* m_owner = nullptr;
     uint8_t m_flags[FLAG_COUNT] = {};
+    // Set by the reader when it reported the word as repeated.
+    uint8_t m_repeated = 0;
     int32_t m_scope = 0;
 
 private:
     std::u16string m_word;
     std::u16string m_replacement;
-};
-
-// What decides which words a proofing walk reports (a spelling checker): true to stop at the session's word.
-class CWordChecker {
-public:
-    virtual ~CWordChecker() = default;
-    virtual bool TestWord(CProofingSession& session) = 0;
-
-protected:
-    CWordChecker() = default;
-    CWordChecker(const CWordChecker&) = default;
-    CWordChecker& operator=(const CWordChecker&) = default;
 };

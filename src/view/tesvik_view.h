@@ -50,6 +50,7 @@ class CPictureDriver;
 class CPrintPreview;
 class CSpaceDescriptor;
 struct CPrintInfo;
+class CProofingSession;
 struct CPrintJob;
 class QPaintDevice;
 class QPrinter;
@@ -254,6 +255,13 @@ public:
     // Tools > Automatic Substitution (command 6554): the substitution dialog the program installed; false when it
     // did not open (a read-only document, a minimized frame).
     bool OnAutoSubst();
+    // ---- Spell checking (view_spell_check.cpp) ----
+    // Tools > Spelling: checks the document, or the selection, word by word with the user.
+    void OnSpellCheck();
+    // Whether the default spelling language and its files can be used; each failure is reported.
+    bool CheckSpellConfiguration();
+    // The answer to one reported word: the word shown selected while the word dialog asks about it.
+    int SpellWordCallback(CProofingSession& record);
 
     // ---- Printing and print preview (view_printing.cpp) ----
     // Print, print directly and print preview do nothing for a document whose information flags forbid copying.

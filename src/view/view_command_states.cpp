@@ -105,6 +105,7 @@ CCommandTarget& CTesvikView::GetCommands() {
         m_commands.SetHandler(CMD_CONTEXT_MENU_KEY, [this] { OnContextMenuKey(); });
         RegisterCommandHandlers();
         m_commands.SetHandler(ID_EDIT_FIND, [this] { OnEditFind(); });
+        m_commands.SetHandler(ID_SPELL_CHECK, [this] { OnSpellCheck(); });
         m_commands.SetUpdateHandler(ID_EDIT_FIND, [](CCommandState& state) {
             state.m_enabled = g_App != nullptr && static_cast<bool>(g_App->GetViewDialogs().find);
         });

@@ -1815,6 +1815,235 @@ def picture_export():
     finally:
         program.stop()
 
+def spell_check_session():
+    """Tools > Spelling over a paper: each unknown word is offered with suggestions, changed, ignored or added to the
+    personal dictionary; math, a TeX field and a label are never offered; the saved file has exactly the changes."""
+    settings = os.path.join(WORK, "config", "tesvik")
+    personal = os.path.join(settings, "personal_en.txt")
+    slot = b"%tesvik-slot 14=English\n"
+
+    def tex(body):
+        return b"\\documentclass{article}\n\\begin{document}\n" + body + b"\\end{document}\n"
+
+    def to_document():
+        """Gives the document's window the keyboard again, which a closed dialog leaves to no window."""
+        window = find_window(os.path.basename(path), 5)
+        if window is not None:
+            run("xdotool", "windowfocus", "--sync", window)
+
+    def spelling(options_keys=(), whole=False):
+        """Tools > Spelling: the options dialog, where the check options are switched with their keys and the
+        whole-document box with `whole` (else the check runs from the caret), then OK."""
+        to_document()
+        menu("ts")
+        dialog = find_window("Spelling", 10, whole=True)
+        check(dialog is not None, "Tools > Spelling opens the spelling options dialog")
+        if dialog is None:
+            return False
+        time.sleep(0.5)
+        run("xdotool", "windowfocus", "--sync", dialog)
+        if options_keys:
+            key("alt+o")
+            flags = find_window("Spelling Options", 10, whole=True)
+            if flags is not None:
+                run("xdotool", "windowfocus", "--sync", flags)
+                for option in options_keys:
+                    key(option)
+                key("Return")
+            time.sleep(0.5)
+            run("xdotool", "windowfocus", "--sync", dialog)
+        if whole:
+            key("alt+w")
+        key("Return")
+        time.sleep(1)
+        return True
+
+    def word_dialog(name):
+        """The word dialog with the keyboard, and the words on the screen; None when no dialog came."""
+        dialog = find_window("Spelling", 5, whole=True)
+        if dialog is None:
+            return None, set()
+        run("xdotool", "windowfocus", "--sync", dialog)
+        return ocr_words(screenshot(name))
+
+    def answer_box(shot, answer):
+        """Gives the message box (titled with the program's name and its kind) the key."""
+        box = find_window("tesvik ", 5)
+        check(box is not None, "a message box shows")
+        if box is not None:
+            run("xdotool", "windowfocus", "--sync", box)
+            key(answer)
+
+    def status_text(name):
+        path = screenshot(name)
+        # The pane's text alone, with a margin of its own colour: the OCR misreads it beside the screen's edge.
+        run("convert", path, "-crop", "400x22+10+858", "+repage", "-bordercolor", "#f0f0f0", "-border", "30", path)
+        return ocr_words(path)[0]
+
+    # Change, and change all with capitals looked up; math, the label and the raw TeX keep their unknown words.
+    body = (b"The quick brwn fox saw teh cat $qzxw+brwnz$ \\label{sec:qzxl} \\foo{qzxf}.\n\n"
+            b"Later Teh dog ate teh.\n")
+    original = tex(body)
+    path = fixture_file("spelling", "paper.tex", original)
+    program = Program(path)
+    try:
+        if focused_window("paper.tex") is None or not spelling(("alt+c",)):
+            return
+        text, words = word_dialog("spelling-brwn")
+        check("brwn" in words, "the word dialog shows brwn: " + str(text))
+        key("alt+g")
+        type_text("bro")
+        key("alt+c")
+        time.sleep(1)
+        text, words = word_dialog("spelling-teh")
+        check("teh" in words, "the next word offered is teh: " + str(text))
+        key("alt+t")
+        key("ctrl+a")
+        type_text("the")
+        key("alt+l")
+        time.sleep(1.5)
+        text, _ = word_dialog("spelling-after")
+        check(text is None, "Teh and teh. are changed without asking, and math, label and raw TeX are passed: "
+              + str(text))
+        check("words checked" in status_text("spelling-status"), "a short check ends with a status-bar text")
+        to_document()
+        saved = save_and_read(path, original)
+        expected = tex(body.replace(b"brwn ", b"brown ").replace(b"teh", b"the").replace(b"Teh", b"The"))
+        check(saved.replace(slot, b"") == expected and slot in saved,
+              "the saved body has exactly the changes and the document's language: " + repr(saved))
+    finally:
+        program.stop()
+
+    # Twenty-one words end with a message, twenty (capitals not looked up) with a status-bar text.
+    original = tex(b"Alpha " + b"one two " * 10 + b"\n")
+    path = fixture_file("spelling", "count.tex", original)
+    program = Program(path)
+    try:
+        if focused_window("count.tex") is None or not spelling():
+            return
+        shot = screenshot("spelling-21")
+        text, _ = ocr_words(shot)
+        check("21 words were checked" in text, "21 words end with a message: " + text)
+        answer_box(shot, "Return")
+        time.sleep(0.5)
+        # The first check left the caret at the end: this one checks the whole document.
+        if not spelling(("alt+c",), whole=True):
+            return
+        text = status_text("spelling-20")
+        check("20 words checked" in text, "20 words end with a status-bar text: " + text)
+    finally:
+        program.stop()
+
+    # A repeated word: neither change all nor ignore all is offered; Cancel stops the check.
+    original = tex(b"we saw the the end\n")
+    path = fixture_file("spelling", "repeat.tex", original)
+    program = Program(path)
+    try:
+        if focused_window("repeat.tex") is None or not spelling(("alt+r",)):
+            return
+        text, words = word_dialog("spelling-repeated")
+        check(text is not None and "Repeated" in words, "the second the is reported as repeated: " + str(text))
+        key("alt+l")
+        key("alt+n")
+        check(find_window("Spelling", 2, whole=True) is not None, "change all and ignore all are not offered")
+        key("Escape")
+        time.sleep(0.5)
+        check(find_window("Spelling", 2, whole=True) is None, "Cancel stops the check")
+    finally:
+        program.stop()
+
+    # Add puts the word into the personal dictionary, and the next check passes it; the dictionary's dialog deletes
+    # it on OK only.
+    original = tex(b"a zorbly word\n")
+    path = fixture_file("spelling", "personal.tex", original)
+    program = Program(path)
+    try:
+        if focused_window("personal.tex") is None or not spelling(("alt+r",)):
+            return
+        text, words = word_dialog("spelling-zorbly")
+        check("zorbly" in words, "zorbly is offered: " + str(text))
+        key("alt+a")
+        time.sleep(1)
+        check(os.path.exists(personal) and read(personal) == b"zorbly\n", "Add writes zorbly into the dictionary")
+        if not spelling():
+            return
+        check(word_dialog("spelling-zorbly-known")[0] is None, "the next check passes zorbly")
+        to_document()
+        menu("ts")
+        dialog = find_window("Spelling", 10, whole=True)
+        if dialog is None:
+            return
+        run("xdotool", "windowfocus", "--sync", dialog)
+        for answer, kept in (("Escape", b"zorbly\n"), ("Return", b"")):
+            key("alt+p")
+            words_dialog = find_window("Personal Dictionary", 10, whole=True)
+            check(words_dialog is not None, "the personal dictionary dialog opens")
+            if words_dialog is None:
+                return
+            run("xdotool", "windowfocus", "--sync", words_dialog)
+            text, words = ocr_words(screenshot("spelling-personal"))
+            check("zorbly" in words, "the dialog lists zorbly: " + text)
+            key("alt+d")
+            key(answer)
+            time.sleep(0.5)
+            check(read(personal) == kept, answer + " leaves the dictionary " + repr(kept))
+            run("xdotool", "windowfocus", "--sync", dialog)
+        key("Escape")
+        time.sleep(0.5)
+        leftovers = [name for name in os.listdir(settings) if "personal_en" in name and name != "personal_en.txt"]
+        check(leftovers == [], "no temporary file is left: " + " ".join(leftovers))
+        to_document()
+        saved = save_and_read(path, original)
+        check(saved == original.replace(b"\\begin{document}", slot + b"\\begin{document}")
+              or (slot in saved and saved.replace(slot, b"") == original),
+              "a document without a language gets the default one: " + repr(saved))
+    finally:
+        program.stop()
+
+    # A document language that is not installed is offered to be replaced; Cancel changes nothing.
+    original = tex(b"a brwn word\n").replace(b"\\begin", b"%tesvik-slot 14=Klingon\n\\begin")
+    path = fixture_file("spelling", "klingon.tex", original)
+    program = Program(path)
+    try:
+        if focused_window("klingon.tex") is None:
+            return
+        menu("ts")
+        time.sleep(1.5)
+        shot = screenshot("spelling-klingon")
+        text, _ = ocr_words(shot)
+        check("Klingon" in text and "English" in text, "the language that is not installed is named: " + text)
+        answer_box(shot, "Escape")
+        time.sleep(0.5)
+        check(find_window("Spelling", 2, whole=True) is None, "Cancel runs no check")
+    finally:
+        program.stop()
+
+    # The dictionary's files missing: the message names the path, and no dialog opens.
+    conf = os.path.join(settings, "settings.conf")
+    kept = read(conf) if os.path.exists(conf) else None
+    with open(conf, "a") as f:
+        f.write("\n[tesvik/Dictionaries]\n"
+                "Language.0001=English,p,/nonexistent/en_US,tex_words.txt,resources/ENU/dictionaries\n")
+    path = fixture_file("spelling", "missing.tex", tex(b"a brwn word\n"))
+    program = Program(path)
+    try:
+        if focused_window("missing.tex") is None:
+            return
+        menu("ts")
+        time.sleep(1.5)
+        shot = screenshot("spelling-missing")
+        text, _ = ocr_words(shot)
+        check("nonexistent" in text, "the missing dictionary is named: " + text)
+        answer_box(shot, "Return")
+        check(find_window("Spelling", 2, whole=True) is None, "no spelling dialog opens")
+    finally:
+        program.stop()
+        if kept is None:
+            os.remove(conf)
+        else:
+            with open(conf, "wb") as f:
+                f.write(kept)
+
 
 # The sessions in groups that run apart (each its own test with its own work folder and display), in the order in
 # which they build on each other's settings.
@@ -1986,6 +2215,7 @@ GROUPS = {
         engine_choice_session,
         auto_substitution,
         typeset_preview,
+        spell_check_session,
     ],
 }
 

@@ -191,7 +191,7 @@ protected:
     // One step of code 21 with the step value (none: the default): whether a word was reported.
     bool Proof(int step = -1) {
         CCommandMessage message(CMD_FIND_NEXT, nullptr);
-        message.SetPointer(0, static_cast<CWordChecker*>(&m_checker));
+        message.SetPointer(0, static_cast<CProofReader*>(&m_checker));
         if (step >= 0)
             message.SetUnsigned(1, static_cast<unsigned>(step));
         message.SetPointer(2, &m_session);

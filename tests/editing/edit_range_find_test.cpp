@@ -69,7 +69,7 @@ protected:
     // One step of code 21 with the step kind.
     bool Proof(unsigned kind) {
         CCommandMessage message(CMD_FIND_NEXT, nullptr);
-        message.SetPointer(0, static_cast<CWordChecker*>(&m_checker));
+        message.SetPointer(0, static_cast<CProofReader*>(&m_checker));
         message.SetUnsigned(1, kind);
         message.SetPointer(2, &m_session);
         return m_caret->FindReplace(*m_other, *m_limit, message, m_layout);
@@ -235,7 +235,7 @@ TEST_F(EditRangeFindTest, ASelectionAcrossParagraphsIsNotReplacedBeforeTheWalk) 
     m_other = RangeAt(3);
     m_session.SetReplacement(u"zz");
     CCommandMessage message(CMD_FIND_NEXT, nullptr);
-    message.SetPointer(0, static_cast<CWordChecker*>(&m_checker));
+    message.SetPointer(0, static_cast<CProofReader*>(&m_checker));
     message.SetUnsigned(1, 1);
     message.SetPointer(2, &m_session);
     EXPECT_TRUE(m_caret->FindReplace(*m_other, *m_limit, message, m_layout));

@@ -18,7 +18,7 @@ namespace {
 using ParagraphWordWalkTest = MathParagraphEditFixture;
 
 // One word walk of code 21 between the marks up to the limit: the answer.
-bool Walk(CTexParagraphImpl& paragraph, int a, int b, int limit, CWordChecker* checker, CProofingSession* session) {
+bool Walk(CTexParagraphImpl& paragraph, int a, int b, int limit, CProofReader* checker, CProofingSession* session) {
     CCommandMessage message(CMD_FIND_NEXT, nullptr);
     if (checker)
         message.SetPointer(0, checker);

@@ -1,6 +1,8 @@
 #include "dialogs/editing/view_dialogs_install.h"
 
 #include "dialogs/editing/find_dlg.h"
+#include "dialogs/editing/spell_options_dlg.h"
+#include "dialogs/editing/spell_word_dlg.h"
 #include "view/tesvik_view.h"
 
 CViewDialogs MakeViewDialogs() {
@@ -8,6 +10,14 @@ CViewDialogs MakeViewDialogs() {
     dialogs.find = [](CDocumentView& view) {
         auto* documentView = dynamic_cast<CTesvikView*>(&view);
         return documentView && CFindDlg::Open(*documentView);
+    };
+    dialogs.spellOptions = CSpellOptionsDlg::Choose;
+    dialogs.spellWord = [](CDocumentView& view, CProofingSession& record) {
+        auto* documentView = dynamic_cast<CTesvikView*>(&view);
+        if (!documentView)
+            return 0;
+        CSpellWordDlg dialog(record, documentView);
+        return documentView->DoModalDialog(dialog);
     };
     return dialogs;
 }

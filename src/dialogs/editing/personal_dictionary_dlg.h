@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDialog>
+#include <string>
+#include <vector>
+
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+// The words of one language's personal dictionary, to look at, add and delete. The changes are collected while the
+// dialog is open and made, in the order they were made, only on OK.
+class CPersonalDictionaryDlg : public QDialog {
+public:
+    enum : int {
+        TEMPLATE_ID = 6306,
+        WORD_EDIT_ID = 6035,
+        FILE_LABEL_ID = 6036,
+        WORD_LIST_ID = 6061,
+        ADD_ID = 6064,
+        DELETE_ID = 6065,
+    };
+
+    CPersonalDictionaryDlg(int language, QWidget* parent);
+
+    // Prepares the language and runs the dialog: Accepted after OK, Rejected after Cancel and when the language
+    // (its personal dictionary among its files) cannot be prepared.
+    int Run();
+
+    void accept() override;
+    void reject() override;
+
+private:
+    struct Change {
+        bool add;
+        std::u16string word;
+    };
+
+    void FillList();
+    void OnEdited();
+    void OnSelected();
+    void OnAdd();
+    void OnDelete();
+    // Puts the text into the edit without counting it as typing.
+    void CopyToEdit(const QString& text);
+
+    int m_language;
+    std::vector<Change> m_changes;
+    bool m_typing = false;
+    bool m_suppress = false;
+    QLineEdit* m_edit;
+    QListWidget* m_list;
+    QPushButton* m_add;
+    QPushButton* m_delete;
+};

@@ -1,0 +1,183 @@
+// The view's spelling command: the one spelling checker made on first use, the default language and its files
+// checked, the document's language settled, and the proofing walk run over the view's document with the user.
+
+#include "app/tesvik_app.h"
+#include "app/tesvik_doc.h"
+#include "editing/edit_controller.h"
+#include "editing/spell_checker.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
+#include "foundation/message_service.h"
+#include "foundation/resource_strings.h"
+#include "foundation/setting_ids.h"
+#include "foundation/settings_store.h"
+#include "foundation/string_ids.h"
+#include "storage/preamble.h"
+#include "view/tesvik_view.h"
+
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace {
+
+// The preamble slot that names the document's language.
+constexpr int kLanguageSlot = 14;
+
+bool PathExists(const CCharString& path, bool folder) {
+    struct stat info {};
+    return stat(path.GetString(), &info) == 0 && (folder ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode));
+}
+
+int DefaultLanguage() {
+    CCharString text;
+    if (!g_Settings || !g_Settings->ReadValue(CSettingsKey(SECTION_SPELLING, KEY_SPELLING_DEFAULT_LANGUAGE), text,
+                                              SETTINGS_LEVEL_USER_MACHINE))
+        return 0;
+    return std::atoi(text.GetString());
+}
+
+unsigned CheckOptions() {
+    int options = 0;
+    if (g_Settings)
+        g_Settings->GetInt(SECTION_SPELLING, KEY_SPELLING_CHECK_OPTIONS, options, SETTINGS_LEVEL_USER_MACHINE);
+    return static_cast<unsigned>(options) & 0xFFFF;
+}
+
+// The document's language name; empty when the preamble names none.
+CCharString DocumentLanguage(const CPreamble& preamble) {
+    CCharString text;
+    preamble.GetSlotRawText(kLanguageSlot, text);
+    text.TrimRight();
+    return text;
+}
+
+} // namespace
+
+bool CTesvikView::CheckSpellConfiguration() {
+    const int language = DefaultLanguage();
+    if (language == 0) {
+        ShowMessage(MSG_WARNING, MSG_SPELL_NO_DEFAULT);
+        return false;
+    }
+    CCharString folder, engine, main, second;
+    if (!GetLanguageInfo(language, LANGUAGE_FOLDER, folder)) {
+        ShowMessage(MSG_WARNING, MSG_SPELL_NO_FOLDER);
+        return false;
+    }
+    folder = ResolveDictionaryPath(folder, "");
+    if (!PathExists(folder, true)) {
+        ShowMessage(MSG_WARNING, MSG_SPELL_FOLDER_MISSING, folder.GetString());
+        return false;
+    }
+    if (!GetLanguageInfo(language, LANGUAGE_ENGINE, engine)) {
+        ShowMessage(MSG_WARNING, MSG_SPELL_NO_ENGINE);
+        return false;
+    }
+    if (engine != "p")
+        return false;
+    if (!g_SpellChecker->LoadEngine(CSpellChecker::ENGINE_LIBRARY)) {
+        ShowMessage(MSG_WARNING, MSG_SPELL_NO_LIBRARY, ResString(STRING_SPELL_LIBRARY).GetString());
+        return false;
+    }
+    if (!GetLanguageInfo(language, LANGUAGE_MAIN_LEXICON, main)) {
+        ShowMessage(MSG_WARNING, MSG_SPELL_NO_MAIN_LEXICON);
+        return false;
+    }
+    const CCharString mainPath = ResolveDictionaryPath(folder, main);
+    for (const char* extension : {".aff", ".dic"}) {
+        if (!PathExists(mainPath + extension, false)) {
+            ShowMessage(MSG_WARNING, MSG_SPELL_MAIN_LEXICON_MISSING, (mainPath + extension).GetString());
+            return false;
+        }
+    }
+    if (!g_SpellChecker->BeginUserLexiconList(language)) {
+        ShowMessage(MSG_WARNING, MSG_SPELL_NO_USER_LEXICONS);
+        return false;
+    }
+    CCharString file, name;
+    for (bool first = true; g_SpellChecker->NextUserLexicon(file, name); first = false) {
+        const CCharString path = ResolveDictionaryPath(folder, file);
+        if (PathExists(path, false))
+            continue;
+        ShowMessage(MSG_WARNING, first ? MSG_SPELL_USER_LEXICON_MISSING : MSG_SPELL_MORE_LEXICON_MISSING,
+                    path.GetString());
+        if (first) {
+            g_SpellChecker->EndUserLexiconList();
+            return false;
+        }
+    }
+    g_SpellChecker->EndUserLexiconList();
+    if (!GetLanguageInfo(language, LANGUAGE_SECOND_LEXICON, second)) {
+        ShowMessage(MSG_WARNING, MSG_SPELL_NO_SECOND_LEXICON);
+        return false;
+    }
+    const CCharString secondPath = ResolveDictionaryPath(folder, second);
+    if (!PathExists(secondPath, false)) {
+        ShowMessage(MSG_WARNING, MSG_SPELL_SECOND_LEXICON_MISSING, secondPath.GetString());
+        return false;
+    }
+    return true;
+}
+
+void CTesvikView::OnSpellCheck() {
+    const CViewDialogs* dialogs = g_App ? &g_App->GetViewDialogs() : nullptr;
+    auto* document = dynamic_cast<CTesvikDoc*>(GetDocument());
+    if (!dialogs || !dialogs->spellOptions || !dialogs->spellWord || !document || !m_editor)
+        return;
+    if (!g_SpellChecker)
+        g_SpellChecker = std::make_unique<CSpellChecker>();
+    if (!CheckSpellConfiguration())
+        return;
+    CSpellChoice choice;
+    choice.preamble = document->GetPreamble();
+    const int defaultLanguage = DefaultLanguage();
+    choice.language = defaultLanguage;
+    if (choice.preamble) {
+        const CCharString named = DocumentLanguage(*choice.preamble);
+        choice.language = named.IsEmpty() ? 0 : g_SpellChecker->FindLanguage(named);
+        if (choice.language == 0) {
+            CCharString defaultName;
+            GetLanguageInfo(defaultLanguage, LANGUAGE_NAME, defaultName);
+            if (!named.IsEmpty() && ShowMessage(MSG_OKCANCEL, MSG_SPELL_LANGUAGE_NOT_INSTALLED, named.GetString(),
+                                                defaultName.GetString()) != ANSWER_OK)
+                return;
+            choice.language = defaultLanguage;
+            choice.preamble->SetSlot(kLanguageSlot, defaultName.GetString(), defaultName.GetLength(),
+                                     CPreamble::TYPE_RAW);
+            document->MarkContentModified();
+        }
+    }
+    choice.options = CheckOptions();
+    const bool selection = m_editor->HasSelection();
+    choice.scope = selection ? CProofingSession::SCOPE_SELECTION : 0;
+    if (!selection && !dialogs->spellOptions(*this, choice))
+        return;
+    if (choice.scope == CProofingSession::SCOPE_SELECTION && !selection)
+        choice.scope = CProofingSession::SCOPE_FROM_CARET;
+    if (!g_SpellChecker->BeginSession(choice.language, choice.options, choice.scope, GetDocumentEngine()))
+        return;
+    const bool disable = GetDocumentFlags() != 0;
+    if (disable)
+        setEnabled(false);
+    g_SpellChecker->CheckInteractive([this](CProofingSession& record) { return SpellWordCallback(record); });
+    if (disable)
+        setEnabled(true);
+    g_SpellChecker->EndSession();
+}
+
+int CTesvikView::SpellWordCallback(CProofingSession& record) {
+    const CViewDialogs* dialogs = g_App ? &g_App->GetViewDialogs() : nullptr;
+    if (!dialogs || !dialogs->spellWord)
+        return 0;
+    CCommandMessage show(CMD_SHOW_SELECTION, GetDocumentEngine());
+    show.SetUnsigned(0, 1);
+    ExecuteRequest(show);
+    int action = 0;
+    if (record.m_flags[CProofingSession::FLAG_CANNOT_CHECK])
+        action = ShowMessage(MSG_OKCANCEL, MSG_SPELL_CANNOT_CHECK) == ANSWER_OK ? CProofReader::ACTION_IGNORE : 0;
+    else
+        action = dialogs->spellWord(*this, record);
+    show.SetUnsigned(0, 0);
+    ExecuteRequest(show);
+    return action;
+}
