@@ -1,6 +1,7 @@
 #include "editing/proof_reader.h"
 
 #include "foundation/app_accessors.h"
+#include "foundation/app_services.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/edit_dispatch.h"
@@ -17,7 +18,6 @@ namespace {
 // Actions carried by a walk step: leave the word, put the replacement in its place, go on past the selection's end,
 // go on from the document's start.
 enum : unsigned { STEP_LEAVE = 0, STEP_REPLACE = 1, STEP_PAST_SELECTION = 2, STEP_FROM_START = 3 };
-enum : int { FOLDER_PROGRAM = 10004 };
 
 bool IsUpper(char16_t unit) { return std::iswupper(static_cast<wint_t>(unit)) != 0; }
 bool IsLower(char16_t unit) { return std::iswlower(static_cast<wint_t>(unit)) != 0; }
@@ -91,7 +91,7 @@ CCharString ResolveDictionaryPath(const CCharString& folder, const CCharString& 
         return name;
     CCharString base = folder;
     if (!base.IsEmpty() && base[0] != '/') {
-        CCharString program = AppPathSetting(FOLDER_PROGRAM);
+        CCharString program = AppPathSetting(CAppServices::FOLDER_PROGRAM_TOO);
         if (!program.IsEmpty() && program[program.GetLength() - 1] != '/')
             program += '/';
         base = program + base;

@@ -1,6 +1,7 @@
 #include "editing/spell_checker.h"
 
 #include "foundation/app_accessors.h"
+#include "foundation/app_services.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
@@ -9,7 +10,6 @@ std::unique_ptr<CSpellChecker> g_SpellChecker;
 
 namespace {
 
-enum : int { FOLDER_SETTINGS = 10003 };
 // The number message 4882 shows when no library is loaded, and the key it names when a file name is missing.
 enum : int { STEP_NO_LIBRARY = 65535, STEP_NO_FILE_NAME = 778 };
 
@@ -50,7 +50,7 @@ CCharString CSpellChecker::PersonalDictionaryPath(int language) {
     CCharString name;
     if (!GetLanguageInfo(language, LANGUAGE_PERSONAL_DICTIONARY, name))
         return CCharString();
-    return ResolveDictionaryPath(AppPathSetting(FOLDER_SETTINGS), name);
+    return ResolveDictionaryPath(AppPathSetting(CAppServices::FOLDER_SETTINGS), name);
 }
 
 int CSpellChecker::GetEngineState() const {

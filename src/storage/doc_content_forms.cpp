@@ -271,7 +271,7 @@ void CDocContent::RestoreFieldsOfRecord(const std::string& undoCopy, const CReco
 bool CDocContent::SubmitForm(CParagraph* paragraph, const DevicePoint* point, const CFormFieldData* field) {
     CFormLibrary library;
     const CCharString extra = FormSetting(KEY_FORMS_FORM_OPTIONS, 0);
-    if (!library.Load(JoinPath(AppPathSetting(CAppServices::FOLDER_PROGRAM),
+    if (!library.Load(JoinPath(AppPathSetting(CAppServices::FOLDER_PROGRAM_TOO),
                                FormSetting(KEY_FORMS_FORM_LIBRARY, STRING_FORM_LIBRARY))))
         return false;
     CWaitCursor wait;

@@ -19,7 +19,7 @@ CStyleFilterDll::CStyleFilterDll(const CCharString& styleName) {
     const std::string_view name(styleName.GetString(), static_cast<size_t>(styleName.GetLength()));
     if (!IsBareFileName(name))
         return;
-    CCharString folder = AppPathSetting(CAppServices::FOLDER_PROGRAM);
+    CCharString folder = AppPathSetting(CAppServices::FOLDER_PROGRAM_TOO);
     if (folder.IsEmpty())
         return;
     if (folder.GetString()[folder.GetLength() - 1] != '/')

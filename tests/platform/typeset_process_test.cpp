@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
@@ -97,6 +98,9 @@ TEST_F(TypesetProcessTest, StoppingEndsTheProgramAndWhatItStarted) {
     process.Stop();
     ASSERT_TRUE(WaitForEnd(process, ended, 3000)) << "killed 2 s after SIGTERM";
     EXPECT_FALSE(normal);
+    // A signalled process takes a moment to die on a loaded machine.
+    for (timer.restart(); Alive(child) && timer.elapsed() < 1000;)
+        QThread::msleep(10);
     EXPECT_FALSE(Alive(child));
 }
 

@@ -2,6 +2,7 @@
 
 #include "compute/engines/engine_factory.h"
 #include "foundation/app_accessors.h"
+#include "foundation/app_services.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "storage/document_host.h"
@@ -125,7 +126,7 @@ std::unique_ptr<CComputation> CComputationSession::NewComputation(const CCommand
 bool CComputationSession::EnsureEngineLibrary(CComputation& computation) {
     if (!m_activeConnection)
         return false;
-    m_activeConnection->LoadProgramLibrary(computation, AppPathSetting(CEngineConnection::PROGRAM_FOLDER));
+    m_activeConnection->LoadProgramLibrary(computation, AppPathSetting(CAppServices::FOLDER_PROGRAM));
     return true;
 }
 

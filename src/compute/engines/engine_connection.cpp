@@ -2,6 +2,7 @@
 
 #include "compute/engines/traffic_log.h"
 #include "foundation/app_accessors.h"
+#include "foundation/app_services.h"
 #include "foundation/command_message.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"
@@ -65,7 +66,7 @@ bool CEngineConnection::Start() {
         return false;
     const CCharString library = SettingText(SECTION_MAPLE, KEY_MAPLE_LIBRARY_FOLDER);
     const CCharString libraryFolder = library.IsEmpty() ? CCharString() : CPathName(library).GetOsText();
-    return OpenEngine(libraryFolder, AppPathSetting(PROGRAM_FOLDER));
+    return OpenEngine(libraryFolder, AppPathSetting(CAppServices::FOLDER_PROGRAM));
 }
 
 void CEngineConnection::StopEngine() {

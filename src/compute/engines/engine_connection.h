@@ -32,8 +32,6 @@ public:
     enum : int { ECHO_STATUS_BAR = 1, ECHO_BOX = 2 };
     // The most of a command that the status bar echoes.
     enum : int { ECHO_LIMIT = 200 };
-    // The application's folder that engines read the program's engine-side library from.
-    enum : int { PROGRAM_FOLDER = 10002 };
 
     CEngineConnection(int engineId, CTrafficLog& log, EngineFactory factory);
     CEngineConnection(const CEngineConnection&) = delete;

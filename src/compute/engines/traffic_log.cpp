@@ -1,6 +1,7 @@
 #include "compute/engines/traffic_log.h"
 
 #include "foundation/app_accessors.h"
+#include "foundation/app_services.h"
 #include "foundation/disk_file.h"
 #include "foundation/file_system.h"
 #include "foundation/format_string.h"
@@ -28,7 +29,7 @@ CTrafficLog CTrafficLog::ForProgram() {
     if (g_Settings)
         g_Settings->GetInt(SECTION_COMPUTATION, KEY_COMPUTATION_TRAFFIC_LOG_LIMIT, megabytes,
                            SETTINGS_LEVEL_USER_MACHINE);
-    return CTrafficLog(CPathName(CPathName(AppPathSetting(10003)), CPathName(name)), megabytes * kMegabyte);
+    return CTrafficLog(CPathName(CPathName(AppPathSetting(CAppServices::FOLDER_SETTINGS)), CPathName(name)), megabytes * kMegabyte);
 }
 
 CCharString CTrafficLog::FormatStamp(const CTimeValue& time, int milliseconds) {
