@@ -26,18 +26,12 @@ namespace {
 // Room around the pages, in screen pixels.
 constexpr int kGap = 8;
 
-QString ResourceText(unsigned id) {
-    CCharString text;
-    LoadResString(text, id);
-    return FromAnsi(text);
-}
-
 } // namespace
 
 CPrintPreview::CPrintPreview(CTesvikView& view, QWidget* documentWindow)
     : QWidget(view.window(), Qt::Window), m_view(&view), m_documentWindow(documentWindow) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(ResourceText(57609));
+    setWindowTitle(ResText(57609));
     setFocusPolicy(Qt::StrongFocus);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -45,7 +39,7 @@ CPrintPreview::CPrintPreview(CTesvikView& view, QWidget* documentWindow)
     m_bar = new QToolBar(this);
     m_bar->setFocusPolicy(Qt::NoFocus);
     for (unsigned command : {CMD_PRINT, CMD_NEXT, CMD_PREVIOUS, CMD_PAGES, CMD_ZOOM_IN, CMD_ZOOM_OUT, CMD_CLOSE}) {
-        QAction* action = m_bar->addAction(ResourceText(command));
+        QAction* action = m_bar->addAction(ResText(command));
         action->setData(command);
         connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
     }
@@ -132,7 +126,7 @@ QString CPrintPreview::PageLabels() const {
         return QString();
     const int first = m_paging->GetCurrentPage();
     const int shown = first + 1 <= m_paging->GetLastPage() ? m_paging->GetPagesShown() : 1;
-    const QStringList lines = ResourceText(STRING_PREVIEW_PAGE_LABELS).split(QLatin1Char('\n'));
+    const QStringList lines = ResText(STRING_PREVIEW_PAGE_LABELS).split(QLatin1Char('\n'));
     QString line = lines.value(shown - 1);
     for (int page : {first, first + shown - 1}) {
         CCharString label;

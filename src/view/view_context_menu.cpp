@@ -41,10 +41,6 @@ enum : unsigned {
     TEXT_WRITABLE_ENTRY = 6606,
 };
 
-QString Text(unsigned id) {
-    return FromAnsi(ResString(id));
-}
-
 // The menu bar's edit menu that the keyboard's context menu stands in for: position 1, or 2 while a maximized
 // document window puts its own menu first.
 bool HasEditMenu(const QWidget& view) {
@@ -81,20 +77,20 @@ void CTesvikView::AddStandardEntries(QMenu& menu) {
         add(ID_EDIT_UNDO, FromAnsi(FormatResString(kUndoFormat, name.GetString())));
     }
     if (enabled(ID_EDIT_PROPERTIES))
-        add(ID_EDIT_PROPERTIES, Text(TEXT_REDO));
+        add(ID_EDIT_PROPERTIES, ResText(TEXT_REDO));
     if (enabled(ID_EDIT_COPY))
-        add(ID_EDIT_COPY, Text(TEXT_COPY));
+        add(ID_EDIT_COPY, ResText(TEXT_COPY));
     if (PasteState(facts) == PASTE_OWN) {
-        add(ID_EDIT_PASTE, Text(TEXT_PASTE));
-        add(ID_EDIT_PASTE_SPECIAL, Text(TEXT_PASTE_SPECIAL));
+        add(ID_EDIT_PASTE, ResText(TEXT_PASTE));
+        add(ID_EDIT_PASTE_SPECIAL, ResText(TEXT_PASTE_SPECIAL));
     }
     if (enabled(ID_EDIT_CUT))
-        add(ID_EDIT_CUT, Text(TEXT_CUT));
+        add(ID_EDIT_CUT, ResText(TEXT_CUT));
     if (enabled(ID_EDIT_DELETE))
-        add(ID_EDIT_DELETE, Text(TEXT_DELETE));
+        add(ID_EDIT_DELETE, ResText(TEXT_DELETE));
     if (facts.IsWritable())
-        add(ID_EDIT_WRITABLE_ENTRY, Text(TEXT_WRITABLE_ENTRY));
-    add(ID_EDIT_SELECT_ALL, Text(TEXT_SELECT_ALL));
+        add(ID_EDIT_WRITABLE_ENTRY, ResText(TEXT_WRITABLE_ENTRY));
+    add(ID_EDIT_SELECT_ALL, ResText(TEXT_SELECT_ALL));
 }
 
 int CTesvikView::ShowContextMenu(const CInputState* description, const QPoint& point) {
@@ -113,7 +109,7 @@ int CTesvikView::ShowContextMenu(const CInputState* description, const QPoint& p
         if (code == 0)
             break;
         if (const unsigned command = MenuCommandForCode(code))
-            menu.addAction(Text(command))->setData(command);
+            menu.addAction(ResText(command))->setData(command);
     }
     if (const unsigned command = MenuCommandForCode(description->GetKind())) {
         for (QAction* action : menu.actions()) {

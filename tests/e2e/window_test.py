@@ -1375,9 +1375,9 @@ def external_call():
                         b"\\end{document}\n")
     settings = os.path.join(WORK, "config", "tesvik", "settings.conf")
     os.makedirs(os.path.dirname(settings), exist_ok=True)
-    kept = open(settings).read() if os.path.exists(settings) else None
-    with open(settings, "a") as f:
-        f.write("\n[tesvik/ProgramList]\nProgram.0001=show,%s,-v %%f\n" % script)
+    kept = open(settings, "rb").read() if os.path.exists(settings) else None
+    with open(settings, "ab") as f:
+        f.write(("\n[tesvik/ProgramList]\nProgram.0001=show,%s,-v %%f\n" % script).encode())
     program = Program(path)
     try:
         if focused_window("extcall.tex") is None:
@@ -1422,7 +1422,7 @@ def external_call():
         if kept is None:
             os.remove(settings)
         else:
-            with open(settings, "w") as f:
+            with open(settings, "wb") as f:
                 f.write(kept)
 
 
@@ -1741,9 +1741,10 @@ def engine_choice_session():
     built in, the program says that it could not be started, goes on without it and forgets the choice."""
     settings = os.path.join(WORK, "config", "tesvik", "settings.conf")
     os.makedirs(os.path.dirname(settings), exist_ok=True)
-    kept = open(settings).read() if os.path.exists(settings) else None
-    with open(settings, "a") as f:
-        f.write("\n[tesvik/Computation]\nEngine=1\n")
+    # The settings hold bytes of any value (a workspace's positions): they are kept as bytes.
+    kept = open(settings, "rb").read() if os.path.exists(settings) else None
+    with open(settings, "ab") as f:
+        f.write(b"\n[tesvik/Computation]\nEngine=1\n")
     path = fixture_file("engine-choice", "engine.tex",
                         b"\\documentclass{article}\n\\begin{document}\nNo engine.\n\\end{document}\n")
     program = Program(path)
@@ -1756,14 +1757,16 @@ def engine_choice_session():
         check(find_window("engine.tex") is not None, "the document opens without an engine")
     finally:
         program.stop()
-        stored = open(settings).read() if os.path.exists(settings) else ""
+        stored = open(settings, "rb").read().decode(errors="replace") if os.path.exists(settings) else ""
         if kept is None:
             os.remove(settings)
         else:
-            with open(settings, "w") as f:
+            with open(settings, "wb") as f:
                 f.write(kept)
     check(re.search(r"\[tesvik/Computation\][^\[]*Engine=0", stored) is not None,
           "the engine that did not start is not chosen for the next start")
+
+
 def picture_export():
     """File > Export Picture of the selected text as PNG: the file holds the words' ink and the choice is remembered;
     the document is unchanged. Import Picture stays greyed while there are no picture frames to put a file in."""
@@ -2060,14 +2063,15 @@ def typeset_preview():
     os.chmod(slow, 0o755)
     settings = os.path.join(WORK, "config", "tesvik", "settings.conf")
     os.makedirs(os.path.dirname(settings), exist_ok=True)
-    kept = open(settings).read() if os.path.exists(settings) else None
+    kept = open(settings, "rb").read() if os.path.exists(settings) else None
 
     def start(name, data, formatter=None):
-        with open(settings, "w") as f:
-            f.write((kept or "") + "\n[tesvik/Previewers]\nSelection=1\nEntry.0001=Recorder,rv,!%s %%f!,,!!!,!!!,!!!,,,,,\n"
-                    % viewer)
+        with open(settings, "wb") as f:
+            f.write((kept or b"") + ("\n[tesvik/Previewers]\nSelection=1\nEntry.0001=Recorder,rv,!%s %%f!,,!!!,!!!,!!!,,,,,\n"
+                                     % viewer).encode())
             if formatter:
-                f.write("\n[tesvik/Formatters]\nSelection.0001=latex,1\nEntry.0001=Test,LaTeX,x,%s %%f,,,\n" % formatter)
+                f.write(("\n[tesvik/Formatters]\nSelection.0001=latex,1\nEntry.0001=Test,LaTeX,x,%s %%f,,,\n"
+                         % formatter).encode())
         path = fixture_file("typeset", name, data)
         program = Program(path)
         if focused_window(name) is None:
@@ -2172,7 +2176,7 @@ def typeset_preview():
         if kept is None:
             os.remove(settings)
         else:
-            with open(settings, "w") as f:
+            with open(settings, "wb") as f:
                 f.write(kept)
 
 

@@ -54,7 +54,7 @@ ColorValue ValueOfColor(const QColor& color) {
 CColorCombo::CColorCombo(QWidget* parent, int controlId, int sampleWidth, int textOffset)
     : QComboBox(parent), m_sampleWidth(sampleWidth), m_textOffset(textOffset), m_controlId(controlId) {
     LoadLabels();
-    m_button = new QPushButton(FromAnsi(ResString(STRING_MORE_COLORS)), parent);
+    m_button = new QPushButton(ResText(STRING_MORE_COLORS), parent);
     m_button->setVisible(parent != nullptr);
     QObject::connect(m_button.data(), &QPushButton::clicked, this, [this] { OnMoreButton(); });
     // The sample fits in the room before the text.

@@ -17,12 +17,12 @@
 CCustomColorDlg::CCustomColorDlg(CColorCombo& combo, ColorValue color, const CustomColorTable& entries)
     : QDialog(&combo), m_combo(combo), m_entries(entries), m_colors(new QColorDialog(this)),
       m_name(new QLineEdit(this)) {
-    setWindowTitle(FromAnsi(ResString(STRING_CUSTOM_COLOR_TITLE)));
+    setWindowTitle(ResText(STRING_CUSTOM_COLOR_TITLE));
     m_colors->setWindowFlags(Qt::Widget);
     m_colors->setOptions(QColorDialog::NoButtons | QColorDialog::DontUseNativeDialog);
     m_colors->setCurrentColor(ColorOfValue(color == TRANSPARENT_COLOR ? 0 : color));
     auto* nameRow = new QFormLayout;
-    nameRow->addRow(FromAnsi(ResString(STRING_COLOR_NAME_LABEL)), m_name);
+    nameRow->addRow(ResText(STRING_COLOR_NAME_LABEL), m_name);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     QObject::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

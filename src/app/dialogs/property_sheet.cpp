@@ -15,7 +15,7 @@ CZJPropertyPage::CZJPropertyPage(int templateId, unsigned captionId)
     : m_templateId(templateId), m_captionId(captionId) {}
 
 QString CZJPropertyPage::GetCaption() const {
-    return FromAnsi(ResString(m_captionId));
+    return ResText(m_captionId);
 }
 
 void CZJPropertyPage::EnsureMade() {
@@ -28,12 +28,12 @@ void CZJPropertyPage::EnsureMade() {
 CZJPropertySheet::CZJPropertySheet(unsigned captionId, QWidget* parent, int startPage)
     : QDialog(parent), m_captionId(captionId), m_startPage(startPage), m_tabs(new QTabWidget(this)),
       m_buttons(new QDialogButtonBox(this)) {
-    setWindowTitle(FromAnsi(ResString(captionId)));
+    setWindowTitle(ResText(captionId));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     // OK and Cancel only: no Apply Now, no Help.
-    m_buttons->addButton(FromAnsi(ResString(STRING_OK)), QDialogButtonBox::AcceptRole)->setDefault(true);
-    m_buttons->addButton(FromAnsi(ResString(STRING_CANCEL)), QDialogButtonBox::RejectRole);
+    m_buttons->addButton(ResText(STRING_OK), QDialogButtonBox::AcceptRole)->setDefault(true);
+    m_buttons->addButton(ResText(STRING_CANCEL), QDialogButtonBox::RejectRole);
     layout->addWidget(m_buttons);
     connect(m_buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
     connect(m_buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });

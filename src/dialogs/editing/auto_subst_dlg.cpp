@@ -27,10 +27,6 @@
 
 namespace {
 
-QString SubstText(unsigned id) {
-    return FromAnsi(ResString(id));
-}
-
 // The control id marks the widget for the framework, and names it for tools that look controls up.
 template <typename Widget>
 Widget* Control(Widget* widget, int id) {
@@ -40,7 +36,7 @@ Widget* Control(Widget* widget, int id) {
 }
 
 QLabel* BuddyLabel(unsigned text, QWidget* buddy, QWidget* parent) {
-    auto* label = new QLabel(SubstText(text), parent);
+    auto* label = new QLabel(ResText(text), parent);
     label->setBuddy(buddy);
     return label;
 }
@@ -66,7 +62,7 @@ bool CAutoSubstDlg::Open(CTesvikView& view) {
 }
 
 CZJCustomDlg::InitResult CAutoSubstDlg::OnInitDialog() {
-    setWindowTitle(SubstText(STRING_AUTO_SUBST_TITLE));
+    setWindowTitle(ResText(STRING_AUTO_SUBST_TITLE));
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     m_key = Control(new QLineEdit(this), CONTROL_KEY);
@@ -82,14 +78,14 @@ CZJCustomDlg::InitResult CAutoSubstDlg::OnInitDialog() {
     m_keys = Control(new QListWidget(this), CONTROL_KEYS);
     left->addWidget(BuddyLabel(STRING_AUTO_SUBST_KEYS, m_keys, this));
     left->addWidget(m_keys);
-    m_on = Control(new QCheckBox(SubstText(STRING_AUTO_SUBST_ON), this), CONTROL_ON);
+    m_on = Control(new QCheckBox(ResText(STRING_AUTO_SUBST_ON), this), CONTROL_ON);
     left->addWidget(m_on);
     layout->addLayout(left);
     auto* buttons = new QVBoxLayout;
-    m_ok = Control(new QPushButton(SubstText(STRING_OK), this), CONTROL_OK);
-    m_cancel = Control(new QPushButton(SubstText(STRING_CANCEL), this), CONTROL_CANCEL);
-    m_save = Control(new QPushButton(SubstText(STRING_AUTO_SUBST_SAVE), this), CONTROL_SAVE);
-    m_remove = Control(new QPushButton(SubstText(STRING_AUTO_SUBST_REMOVE), this), CONTROL_REMOVE);
+    m_ok = Control(new QPushButton(ResText(STRING_OK), this), CONTROL_OK);
+    m_cancel = Control(new QPushButton(ResText(STRING_CANCEL), this), CONTROL_CANCEL);
+    m_save = Control(new QPushButton(ResText(STRING_AUTO_SUBST_SAVE), this), CONTROL_SAVE);
+    m_remove = Control(new QPushButton(ResText(STRING_AUTO_SUBST_REMOVE), this), CONTROL_REMOVE);
     for (QPushButton* button : {m_ok, m_cancel, m_save, m_remove})
         buttons->addWidget(button);
     buttons->addStretch();
@@ -287,7 +283,7 @@ void CAutoSubstDlg::OnRemove() {
 void CAutoSubstDlg::Committed() {
     if (!m_table.Commit(true))
         QApplication::beep();
-    m_cancel->setText(SubstText(STRING_CLOSE));
+    m_cancel->setText(ResText(STRING_CLOSE));
 }
 
 void CAutoSubstDlg::OnAccept() {

@@ -47,10 +47,6 @@ CCharString FirstParagraphRecord(const CByteBuffer& table) {
     return record;
 }
 
-QString DialogText(unsigned id) {
-    return FromAnsi(ResString(id));
-}
-
 } // namespace
 
 CFindDlg::CFindDlg(CTesvikView& owner) : CDlgView(TEMPLATE_ID, owner, 1) {}
@@ -78,7 +74,7 @@ QCheckBox* CFindDlg::GetOption(int control) const {
 }
 
 CZJCustomDlg::InitResult CFindDlg::OnInitDialog() {
-    setWindowTitle(DialogText(STRING_FIND_TITLE));
+    setWindowTitle(ResText(STRING_FIND_TITLE));
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     auto* pane = new QWidget(this);
@@ -86,7 +82,7 @@ CZJCustomDlg::InitResult CFindDlg::OnInitDialog() {
     CPaneSet::SetControlId(*pane, CPaneSet::PANE_CONTROL_FIRST);
     left->addWidget(pane);
     for (int i = 0; i < 3; ++i) {
-        m_options[i] = new QCheckBox(DialogText(kOptionTexts[i]), this);
+        m_options[i] = new QCheckBox(ResText(kOptionTexts[i]), this);
         CPaneSet::SetControlId(*m_options[i], kOptionControls[i]);
         int value = 0;
         if (g_Settings)
@@ -96,10 +92,10 @@ CZJCustomDlg::InitResult CFindDlg::OnInitDialog() {
     }
     layout->addLayout(left);
     auto* buttons = new QVBoxLayout;
-    m_findNext = new QPushButton(DialogText(STRING_FIND_NEXT), this);
+    m_findNext = new QPushButton(ResText(STRING_FIND_NEXT), this);
     CPaneSet::SetControlId(*m_findNext, CONTROL_FIND_NEXT);
     m_findNext->setDefault(true);
-    m_cancel = new QPushButton(DialogText(STRING_CANCEL), this);
+    m_cancel = new QPushButton(ResText(STRING_CANCEL), this);
     CPaneSet::SetControlId(*m_cancel, kCancelControl);
     buttons->addWidget(m_findNext);
     buttons->addWidget(m_cancel);

@@ -23,11 +23,11 @@ QString FromWord(const std::u16string& word) {
 
 CPersonalDictionaryDlg::CPersonalDictionaryDlg(int language, QWidget* parent)
     : QDialog(parent), m_language(language), m_edit(new QLineEdit(this)), m_list(new QListWidget(this)),
-      m_add(new QPushButton(FromAnsi(ResString(STRING_PERSONAL_ADD)), this)),
-      m_delete(new QPushButton(FromAnsi(ResString(STRING_PERSONAL_DELETE)), this)) {
+      m_add(new QPushButton(ResText(STRING_PERSONAL_ADD), this)),
+      m_delete(new QPushButton(ResText(STRING_PERSONAL_DELETE), this)) {
     setObjectName(QString::number(TEMPLATE_ID));
-    setWindowTitle(FromAnsi(ResString(STRING_PERSONAL_DICTIONARY_TITLE)));
-    auto* wordLabel = new QLabel(FromAnsi(ResString(STRING_PERSONAL_WORD)), this);
+    setWindowTitle(ResText(STRING_PERSONAL_DICTIONARY_TITLE));
+    auto* wordLabel = new QLabel(ResText(STRING_PERSONAL_WORD), this);
     wordLabel->setBuddy(m_edit);
     auto* fileLabel = new QLabel(this);
     fileLabel->setObjectName(QString::number(FILE_LABEL_ID));

@@ -30,12 +30,8 @@ constexpr int kDocumentLanguageSlot = 14;
 // The state of the whole-document box, kept from one spelling command to the next.
 bool g_WholeDocument = false;
 
-QString SpellText(unsigned id) {
-    return FromAnsi(ResString(id));
-}
-
 QPushButton* MakeOptionsButton(QWidget* parent, unsigned textId, int controlId) {
-    auto* button = new QPushButton(SpellText(textId), parent);
+    auto* button = new QPushButton(ResText(textId), parent);
     button->setObjectName(QString::number(controlId));
     button->setAutoDefault(false);
     return button;
@@ -81,10 +77,10 @@ void FillLanguages(QListWidget& list, const CCharString& selected) {
 } // namespace
 
 CSpellOptionsDlg::CSpellOptionsDlg(CSpellChoice& choice, QWidget* parent)
-    : QDialog(parent), m_choice(choice), m_wholeDocument(new QCheckBox(SpellText(STRING_SPELL_WHOLE_DOCUMENT), this)),
+    : QDialog(parent), m_choice(choice), m_wholeDocument(new QCheckBox(ResText(STRING_SPELL_WHOLE_DOCUMENT), this)),
       m_cancel(nullptr) {
     setObjectName(QString::number(TEMPLATE_ID));
-    setWindowTitle(SpellText(STRING_SPELL_OPTIONS_TITLE));
+    setWindowTitle(ResText(STRING_SPELL_OPTIONS_TITLE));
     m_wholeDocument->setObjectName(QString::number(WHOLE_DOCUMENT_ID));
     m_wholeDocument->setChecked(g_WholeDocument);
     m_choice.scope = g_WholeDocument ? CProofingSession::SCOPE_DOCUMENT : CProofingSession::SCOPE_SELECTION;
@@ -138,7 +134,7 @@ void CSpellOptionsDlg::OnLanguages() {
 void CSpellOptionsDlg::OnPersonalDictionary() {
     CPersonalDictionaryDlg dialog(m_choice.language, this);
     if (dialog.Run() == QDialog::Accepted)
-        m_cancel->setText(SpellText(STRING_CLOSE));
+        m_cancel->setText(ResText(STRING_CLOSE));
 }
 
 void CSpellOptionsDlg::OnOptions() {
@@ -166,13 +162,13 @@ CSpellLanguagesDlg::CSpellLanguagesDlg(CCharString& defaultName, CCharString& do
     : QDialog(parent), m_defaultName(defaultName), m_documentName(documentName), m_defaults(new QListWidget(this)),
       m_documents(new QListWidget(this)) {
     setObjectName(QString::number(TEMPLATE_ID));
-    setWindowTitle(SpellText(STRING_SPELL_LANGUAGES_TITLE));
+    setWindowTitle(ResText(STRING_SPELL_LANGUAGES_TITLE));
     m_defaults->setObjectName(QString::number(DEFAULT_LIST_ID));
     m_documents->setObjectName(QString::number(DOCUMENT_LIST_ID));
     auto* layout = new QVBoxLayout(this);
-    auto* defaultLabel = new QLabel(SpellText(STRING_SPELL_DEFAULT_LANGUAGE), this);
+    auto* defaultLabel = new QLabel(ResText(STRING_SPELL_DEFAULT_LANGUAGE), this);
     defaultLabel->setBuddy(m_defaults);
-    auto* documentLabel = new QLabel(SpellText(STRING_SPELL_DOCUMENT_LANGUAGE), this);
+    auto* documentLabel = new QLabel(ResText(STRING_SPELL_DOCUMENT_LANGUAGE), this);
     documentLabel->setBuddy(m_documents);
     for (QWidget* widget : std::initializer_list<QWidget*>{defaultLabel, m_defaults, documentLabel, m_documents})
         layout->addWidget(widget);
@@ -191,7 +187,7 @@ void CSpellLanguagesDlg::accept() {
 
 CSpellOptionFlagsDlg::CSpellOptionFlagsDlg(unsigned options, QWidget* parent) : QDialog(parent), m_boxes() {
     setObjectName(QString::number(TEMPLATE_ID));
-    setWindowTitle(SpellText(STRING_SPELL_FLAGS_TITLE));
+    setWindowTitle(ResText(STRING_SPELL_FLAGS_TITLE));
     auto* layout = new QVBoxLayout(this);
     const struct {
         unsigned text;
@@ -203,7 +199,7 @@ CSpellOptionFlagsDlg::CSpellOptionFlagsDlg(unsigned options, QWidget* parent) : 
         {STRING_SPELL_OPTION_CAPITALS, CAPITALS_ID, CProofReader::OPTION_CAPITALS},
     };
     for (int i = 0; i < 3; ++i) {
-        m_boxes[i] = new QCheckBox(SpellText(boxes[i].text), this);
+        m_boxes[i] = new QCheckBox(ResText(boxes[i].text), this);
         m_boxes[i]->setObjectName(QString::number(boxes[i].id));
         m_boxes[i]->setChecked((options & boxes[i].bit) != 0);
         layout->addWidget(m_boxes[i]);
@@ -225,7 +221,7 @@ unsigned CSpellOptionFlagsDlg::GetOptions() const {
 
 CLexiconInfoDlg::CLexiconInfoDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QString::number(TEMPLATE_ID));
-    setWindowTitle(SpellText(STRING_LEXICON_INFO_TITLE));
+    setWindowTitle(ResText(STRING_LEXICON_INFO_TITLE));
     auto* text = new QPlainTextEdit(this);
     text->setObjectName(QString::number(TEXT_ID));
     text->setReadOnly(true);

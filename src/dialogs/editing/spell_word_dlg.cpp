@@ -21,7 +21,7 @@ QString FromUtf16(const std::u16string& text) {
 }
 
 QPushButton* MakeSpellButton(QWidget* parent, unsigned textId, int controlId) {
-    auto* button = new QPushButton(FromAnsi(ResString(textId)), parent);
+    auto* button = new QPushButton(ResText(textId), parent);
     button->setObjectName(QString::number(controlId));
     button->setAutoDefault(false);
     return button;
@@ -35,20 +35,20 @@ CSpellWordDlg::CSpellWordDlg(CProofingSession& record, QWidget* parent)
       m_change(MakeSpellButton(this, STRING_SPELL_CHANGE, CHANGE_ID)),
       m_ignore(MakeSpellButton(this, STRING_SPELL_IGNORE, IGNORE_ID)) {
     setObjectName(QString::number(TEMPLATE_ID));
-    setWindowTitle(FromAnsi(ResString(STRING_SPELL_WORD_TITLE)));
+    setWindowTitle(ResText(STRING_SPELL_WORD_TITLE));
     const QString word = FromUtf16(record.GetWord());
     const bool repeated = record.m_repeated != 0;
     auto* wordLabel = new QLabel(this);
     wordLabel->setObjectName(QString::number(WORD_LABEL_ID));
     wordLabel->setTextFormat(Qt::PlainText);
-    const QString lead = FromAnsi(ResString(repeated ? STRING_SPELL_REPEATED : STRING_SPELL_NOT_FOUND));
+    const QString lead = ResText(repeated ? STRING_SPELL_REPEATED : STRING_SPELL_NOT_FOUND);
     wordLabel->setText(lead.left(127) + QStringLiteral("  ") + word);
-    auto* changeLabel = new QLabel(FromAnsi(ResString(STRING_SPELL_CHANGE_TO)), this);
+    auto* changeLabel = new QLabel(ResText(STRING_SPELL_CHANGE_TO), this);
     changeLabel->setBuddy(m_replacement);
     m_replacement->setObjectName(QString::number(REPLACEMENT_EDIT_ID));
     m_replacement->setMaxLength(MAX_REPLACEMENT);
     m_replacement->setText(word.left(MAX_REPLACEMENT));
-    auto* suggestionsLabel = new QLabel(FromAnsi(ResString(STRING_SPELL_SUGGESTIONS)), this);
+    auto* suggestionsLabel = new QLabel(ResText(STRING_SPELL_SUGGESTIONS), this);
     suggestionsLabel->setBuddy(m_suggestions);
     m_suggestions->setObjectName(QString::number(SUGGESTIONS_ID));
     auto* ignoreAll = MakeSpellButton(this, STRING_SPELL_IGNORE_ALL, IGNORE_ALL_ID);

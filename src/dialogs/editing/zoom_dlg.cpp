@@ -13,9 +13,9 @@
 #include <cstdlib>
 
 CZoomDlg::CZoomDlg(bool subDocument, int zoom, QWidget* parent)
-    : QDialog(parent), m_subDocument(subDocument), m_zoom(zoom),
-      m_label(new QLabel(FromAnsi(ResString(STRING_ZOOM_LABEL)), this)), m_edit(new CSpinEdit(this)) {
-    setWindowTitle(FromAnsi(ResString(STRING_ZOOM_TITLE)));
+    : QDialog(parent), m_subDocument(subDocument), m_zoom(zoom), m_label(new QLabel(ResText(STRING_ZOOM_LABEL), this)),
+      m_edit(new CSpinEdit(this)) {
+    setWindowTitle(ResText(STRING_ZOOM_TITLE));
     m_edit->setObjectName(QString::number(ZOOM_EDIT_ID));
     m_edit->GetButton().setObjectName(QString::number(ZOOM_SPIN_ID));
     m_label->setBuddy(m_edit);
