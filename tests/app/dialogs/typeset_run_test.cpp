@@ -26,7 +26,9 @@ protected:
     }
     // A previewer that writes its arguments into "previewed".
     std::unique_ptr<CDviProgram> Recorder() {
-        WriteFile("view", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + Path("previewed") + "\"\n");
+        // Written beside and renamed, so that the file appears whole.
+        WriteFile("view", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + Path("previewed.part") + "\"\nmv \"" +
+                              Path("previewed.part") + "\" \"" + Path("previewed") + "\"\n");
         std::filesystem::permissions(Path("view"), std::filesystem::perms::owner_all);
         auto program = std::make_unique<CDviProgram>(CTypesetProgram::KIND_PREVIEWER, 1);
         program->ParseEntry(CCharString(("v,v,!" + Path("view") + " %f!,,!!!,!!!,!!!,,,,,").c_str()), true);
