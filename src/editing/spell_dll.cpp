@@ -46,7 +46,9 @@ CSpellDll::~CSpellDll() {
 }
 
 bool CSpellDll::Load(const char* fileName) {
-    void* library = dlopen(fileName, RTLD_NOW | RTLD_LOCAL);
+    // The library stays mapped after its last close: once it had been unloaded, the leak checker of the sanitizer
+    // builds crashed at the process's exit.
+    void* library = dlopen(fileName, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!library)
         return false;
     if (!TakeFunction(library, "Hunspell_create", m_create) || !TakeFunction(library, "Hunspell_destroy", m_destroy) ||

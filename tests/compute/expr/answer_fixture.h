@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor_math_fixture.h"
+#include "expr_test_items.h"
 
 #include "compute/expr/expr_row.h"
 #include "foundation/byte_buffer.h"
