@@ -39,22 +39,21 @@ CTypesetChain::CTypesetChain(const TypesetJob& job, const TypesetRequest& reques
         formatterPasses(job.m_passes);
     if (job.m_action != TypesetJob::ACTION_COMPILE)
         return;
-    if (!job.m_bibtexFormat.IsEmpty()) {
+    // BibTeX and MakeIndex each read the work file's base name and are followed by the passes that take in what they
+    // wrote.
+    const auto helperThenPasses = [&](CTypesetStep::Program program, const CCharString& format, const char* extension,
+                                      const char* title, int passes) {
+        if (format.IsEmpty())
+            return;
         CTypesetStep step;
-        step.m_program = CTypesetStep::BIBTEX;
-        step.m_command = BuildFormatCommand(job.m_bibtexFormat, BaseNameWith(m_workTex, ".aux"));
-        step.m_title = "BIBTeX";
+        step.m_program = program;
+        step.m_command = BuildFormatCommand(format, BaseNameWith(m_workTex, extension));
+        step.m_title = title;
         m_steps.push_back(step);
-        formatterPasses(2);
-    }
-    if (!job.m_makeIndexFormat.IsEmpty()) {
-        CTypesetStep step;
-        step.m_program = CTypesetStep::MAKEINDEX;
-        step.m_command = BuildFormatCommand(job.m_makeIndexFormat, BaseNameWith(m_workTex, ".idx"));
-        step.m_title = "MakeIndex";
-        m_steps.push_back(step);
-        formatterPasses(1);
-    }
+        formatterPasses(passes);
+    };
+    helperThenPasses(CTypesetStep::BIBTEX, job.m_bibtexFormat, ".aux", "BIBTeX", 2);
+    helperThenPasses(CTypesetStep::MAKEINDEX, job.m_makeIndexFormat, ".idx", "MakeIndex", 1);
 }
 
 bool CTypesetChain::Next(CTypesetStep& step) {
