@@ -2216,10 +2216,10 @@ GROUPS = {
         picture_export,
     ],
     "tools": [
-        engine_choice_session,
         auto_substitution,
         typeset_preview,
         spell_check_session,
+        engine_choice_session,
     ],
 }
 
