@@ -1741,8 +1741,12 @@ def engine_choice_session():
     built in, the program says that it could not be started, goes on without it and forgets the choice."""
     settings = os.path.join(WORK, "config", "tesvik", "settings.conf")
     os.makedirs(os.path.dirname(settings), exist_ok=True)
-    # The settings hold bytes of any value (a workspace's positions): they are kept as bytes.
+    # The settings hold bytes of any value (a workspace's positions): they are kept as bytes. A first start writes
+    # the installation copy from the settings it finds, and a start without settings imports that copy again: made
+    # here, it would bring the engine choice back to later sessions.
     kept = open(settings, "rb").read() if os.path.exists(settings) else None
+    install_copy = os.path.join(os.path.dirname(settings), "tesvik.ins")
+    install_copy_made = not os.path.exists(install_copy)
     with open(settings, "ab") as f:
         f.write(b"\n[tesvik/Computation]\nEngine=1\n")
     path = fixture_file("engine-choice", "engine.tex",
@@ -1763,6 +1767,8 @@ def engine_choice_session():
         else:
             with open(settings, "wb") as f:
                 f.write(kept)
+        if install_copy_made and os.path.exists(install_copy):
+            os.remove(install_copy)
     check(re.search(r"\[tesvik/Computation\][^\[]*Engine=0", stored) is not None,
           "the engine that did not start is not chosen for the next start")
 
