@@ -158,7 +158,7 @@ TEST_F(AppChoosersTest, TheListChooserListsUpToTheFirstEmptyTextAndChoosesByDoub
         EXPECT_EQ(ChooserRows(dialog.GetList()), (std::vector<std::string>{"one", "two"}));
         EXPECT_EQ(dialog.GetChosen(), 0);
         QListWidget& list = dialog.GetList();
-        emit list.itemDoubleClicked(list.item(1));
+        Q_EMIT list.itemDoubleClicked(list.item(1));
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(dialog.GetChosen(), 1);
     }
@@ -183,8 +183,7 @@ TEST_F(AppChoosersTest, TheListChooserListsUpToTheFirstEmptyTextAndChoosesByDoub
         chooser.GetList().setCurrentRow(chooser.GetList().count() - 1);
         return PressOk(dialog);
     };
-    if (m_app->GetNavHistory().GetCount() == 0)
-        GTEST_SKIP() << "no place was recorded";
+    ASSERT_GT(m_app->GetNavHistory().GetCount(), 0);
     ASSERT_TRUE(m_app->GetCommandRoute().Execute(ID_NAV_HISTORY));
     ASSERT_FALSE(offered.empty());
     EXPECT_NE(offered.back().find("first"), std::string::npos) << offered.back();
@@ -205,7 +204,7 @@ TEST_F(AppChoosersTest, TheTopicIndexFileIsReadByTopicAndEntry) {
         {"the name ends at the first comma before a per cent sign", "T\n a, b,%c,%d \r\n", {"T: a, b=%c,%d"}},
         {"a topic named twice collects both", "T\n one,%1\nU\n two,%2\nT\n three,%3\n",
          {"T: one=%1; three=%3", "U: two=%2"}},
-        {"entries before any topic and blank lines are dropped", " lost,%x\n\nT   \n\t tab,%t\n",
+        {"entries before any topic and blank lines are dropped; a tab is a blank", " lost,%x\n\nT   \n\ttab,%t\n",
          {"T: tab=%t"}},
     };
     for (const Case& c : cases) {
@@ -246,7 +245,7 @@ TEST_F(AppChoosersTest, TheIndexDialogFindsTopicsByTheirStartAndGivesTheEntrysTa
     dialog.GetTopics().setCurrentRow(2);
     EXPECT_FALSE(dialog.GetOkButton().isEnabled()) << "another topic takes the entry choice away";
     dialog.GetTopics().setCurrentRow(0);
-    emit dialog.GetEntries().itemDoubleClicked(nullptr);
+    Q_EMIT dialog.GetEntries().itemDoubleClicked(nullptr);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_STREQ(dialog.GetTarget().GetString(), "") << "no entry chosen gives no target";
     dialog.GetEntries().setCurrentRow(1);
