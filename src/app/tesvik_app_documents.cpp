@@ -69,7 +69,10 @@ void CTesvikApp::CreateDocTemplates() {
     m_commands.SetUpdateHandler(ID_OPEN_INDEX, [this](CCommandState& state) {
         state.m_enabled = InstalledDocumentDialogs().chooseIndexEntry && PathExists(GetTopicIndexPath());
     });
-    m_commands.SetHandler(ID_APP_ABOUT, [] { InstalledDocumentDialogs().showAbout(); });
+    m_commands.SetHandler(ID_APP_ABOUT, [] {
+        if (const auto& showAbout = InstalledDocumentDialogs().showAbout)
+            showAbout();
+    });
     m_commands.SetUpdateHandler(ID_APP_ABOUT, [](CCommandState& state) {
         state.m_enabled = static_cast<bool>(InstalledDocumentDialogs().showAbout);
     });

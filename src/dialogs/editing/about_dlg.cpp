@@ -18,9 +18,8 @@
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(FromAnsi(FormatResString(IDS_ABOUT_CAPTION, APPLICATION_TITLE)));
     auto* layout = new QVBoxLayout(this);
-    const std::pair<int, CCharString> lines[] = {
-        {PRODUCT_ID, CCharString(APPLICATION_TITLE)},
-        {VERSION_ID, CTesvikApp::GetVersionText()}};
+    const std::pair<int, CCharString> lines[] = {{PRODUCT_ID, CCharString(APPLICATION_TITLE)},
+                                                 {VERSION_ID, CTesvikApp::GetVersionText()}};
     for (const auto& [id, text] : lines) {
         auto* label = new QLabel(FromAnsi(text), this);
         label->setObjectName(QString::number(id));

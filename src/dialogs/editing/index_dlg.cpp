@@ -28,8 +28,9 @@ CIndexDlg::CIndexDlg(CTopicIndex index, const CCharString& initial, QWidget* par
     QObject::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QGridLayout(this);
-    const std::pair<unsigned, QWidget*> labelled[] = {
-        {STRING_INDEX_PREFIX_LABEL, m_prefix}, {STRING_INDEX_TOPICS_LABEL, m_topics}, {STRING_INDEX_ENTRIES_LABEL, m_entries}};
+    const std::pair<unsigned, QWidget*> labelled[] = {{STRING_INDEX_PREFIX_LABEL, m_prefix},
+                                                      {STRING_INDEX_TOPICS_LABEL, m_topics},
+                                                      {STRING_INDEX_ENTRIES_LABEL, m_entries}};
     int row = 0;
     for (const auto& [text, control] : labelled) {
         auto* label = new QLabel(ResText(text), this);
@@ -44,9 +45,8 @@ CIndexDlg::CIndexDlg(CTopicIndex index, const CCharString& initial, QWidget* par
     m_ok->setEnabled(false);
     QObject::connect(m_prefix, &QLineEdit::textChanged, this, [this](const QString& text) { FindTopic(text); });
     QObject::connect(m_topics, &QListWidget::currentRowChanged, this, [this](int topic) { ShowEntries(topic); });
-    QObject::connect(m_entries, &QListWidget::currentRowChanged, this, [this](int entry) {
-        m_ok->setEnabled(entry >= 0 && !m_entries->item(entry)->text().isEmpty());
-    });
+    QObject::connect(m_entries, &QListWidget::currentRowChanged, this,
+                     [this](int entry) { m_ok->setEnabled(entry >= 0 && !m_entries->item(entry)->text().isEmpty()); });
     QObject::connect(m_entries, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
     if (!initial.IsEmpty())
         m_prefix->setText(FromAnsi(initial));

@@ -30,7 +30,8 @@ const struct {
 } // namespace
 
 CPasteSpecialDlg::CPasteSpecialDlg(uint32_t formats, QWidget* parent)
-    : QDialog(parent), m_formats(new QListWidget(this)), m_asText(new QRadioButton(ResText(STRING_PASTE_AS_TEXT), this)),
+    : QDialog(parent), m_formats(new QListWidget(this)),
+      m_asText(new QRadioButton(ResText(STRING_PASTE_AS_TEXT), this)),
       m_asMarkup(new QRadioButton(ResText(STRING_PASTE_AS_MARKUP), this)) {
     setWindowTitle(ResText(STRING_PASTE_SPECIAL_TITLE));
     m_formats->setObjectName(QString::number(FORMAT_LIST_ID));
