@@ -267,6 +267,9 @@ TEST_F(AppChoosersTest, TheIndexDialogFindsTopicsByTheirStartAndGivesTheEntrysTa
     dialog.accept();
     EXPECT_STREQ(dialog.GetTarget().GetString(), "%a.tex#two");
 
+    // The program's folder holds no index here: Help > Topic Index... is not offered.
+    EXPECT_FALSE(m_app->GetCommandRoute().QueryState(ID_OPEN_INDEX).m_enabled);
+    EXPECT_TRUE(m_app->GetCommandRoute().QueryState(ID_OPEN_FROM_LIST).m_enabled);
     CCharString target;
     EXPECT_FALSE(CIndexDlg::Choose(PathName("nowhere/index.dat"), CCharString(), target));
     EXPECT_EQ(m_runs, 0);
