@@ -12,6 +12,12 @@ enum : unsigned {
     ID_WINDOW_CLOSE_ALL = 6565,
 };
 
+// The application's document list and topic index.
+enum : unsigned {
+    ID_OPEN_FROM_LIST = 6479,
+    ID_OPEN_INDEX = 6577,
+};
+
 // The File menu's recent documents: the menu holds the first, the list puts in one command for each entry.
 enum : unsigned {
     ID_FILE_MRU_LAST = 57631,

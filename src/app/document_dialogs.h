@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CCommandMessage;
 class CDocClassRecord;
@@ -93,6 +94,14 @@ struct CDocumentDialogs {
     // The New Document dialog that File New runs once the program has started: the shell chosen (empty for the
     // default one); false for Cancel.
     std::function<bool(CPathName& shell)> chooseNewDocumentShell;
+    // The application's own choosers. The document list (command 6479): the location chosen, typed or picked from
+    // the remembered ones. The list choice: the index of the text chosen among the texts up to the first empty one.
+    // The topic index (command 6577): read from the index file, starts with the text, leaves the chosen entry's
+    // target. The about box (57664).
+    std::function<bool(CCharString& location)> openFromList;
+    std::function<bool(const std::vector<CCharString>& texts, const CCharString& title, int& chosen)> chooseFromList;
+    std::function<bool(const CPathName& index, const CCharString& initial, CCharString& target)> chooseIndexEntry;
+    std::function<void()> showAbout;
     // The sub-document dialog (request 103, command 6528): fills the choice's answers on OK.
     std::function<bool(CSubdocumentChoice& choice, CDocumentView& view)> chooseSubdocument;
     // The bibliography dialog (request 109, command 6526): starts with the field's text (when editing) and leaves

@@ -201,6 +201,12 @@ public:
     void OnOpenConfiguredDocument(int key);
     // Starts the store program with nothing to open, for the user to work in.
     void OnOpenDocumentStore();
+    // The location chosen in the document list, opened by type.
+    void OnOpenFromList();
+    // The target of the entry chosen in the topic index ("%INS_" references expanded), opened at its marker.
+    void OnOpenIndex();
+    // The topic index, "index.dat" in the program's folder.
+    CPathName GetTopicIndexPath() const;
     // The first open closes the untouched blank document of the start-up; whether that document stays (it was
     // typed into, or the first open is over).
     void ReplaceBlankStartupDocument(const CTesvikDoc* opened);
@@ -210,7 +216,9 @@ public:
     // A new document from the default shell; the File Open dialog and the files chosen in it.
     CTesvikDoc* OnFileNew();
     void OnFileOpen();
-    // Folder {704,705} (else the resource folder's "shells") joined with name {704,707}, ".shl" added.
+    // Folder {704,705}, else the resource folder's "shells"; it ends with a separator.
+    CCharString GetShellsFolder() const;
+    // The shells folder joined with name {704,707}, ".shl" added.
     CPathName GetNewDocumentShell() const;
     // The warning about little free space, on until the user declines it once.
     bool IsLowSpaceWarningOn() const { return m_lowSpaceWarning; }

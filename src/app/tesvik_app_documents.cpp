@@ -1,4 +1,5 @@
 #include "app/command_ids.h"
+#include "app/document_dialogs.h"
 #include "app/file_type_list.h"
 #include "app/main_frame.h"
 #include "app/open_kinds.h"
@@ -8,6 +9,7 @@
 #include "app/tesvik_doc_host.h"
 #include "app/tesvik_sub_doc.h"
 #include "app/vmr_multi_doc_template.h"
+#include "foundation/file_system.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"
@@ -59,6 +61,21 @@ void CTesvikApp::CreateDocTemplates() {
     m_commands.SetHandler(ID_FILE_NEW, [this] { OnFileNew(); });
     m_commands.SetHandler(ID_FILE_OPEN, [this] { OnFileOpen(); });
     m_commands.SetHandler(ID_OPEN_DOCUMENT_STORE, [this] { OnOpenDocumentStore(); });
+    m_commands.SetHandler(ID_OPEN_FROM_LIST, [this] { OnOpenFromList(); });
+    m_commands.SetUpdateHandler(ID_OPEN_FROM_LIST, [](CCommandState& state) {
+        state.m_enabled = static_cast<bool>(InstalledDocumentDialogs().openFromList);
+    });
+    m_commands.SetHandler(ID_OPEN_INDEX, [this] { OnOpenIndex(); });
+    m_commands.SetUpdateHandler(ID_OPEN_INDEX, [this](CCommandState& state) {
+        state.m_enabled = InstalledDocumentDialogs().chooseIndexEntry && PathExists(GetTopicIndexPath());
+    });
+    m_commands.SetHandler(ID_APP_ABOUT, [] {
+        if (const auto& showAbout = InstalledDocumentDialogs().showAbout)
+            showAbout();
+    });
+    m_commands.SetUpdateHandler(ID_APP_ABOUT, [](CCommandState& state) {
+        state.m_enabled = static_cast<bool>(InstalledDocumentDialogs().showAbout);
+    });
     m_commands.SetHandler(ID_WINDOW_CLOSE_ALL, [this] { OnCloseAll(); });
     m_commands.SetHandler(ID_FILE_SAVE_ALL, [this] { OnSaveAll(); });
     m_commands.SetUpdateHandler(ID_FILE_SAVE_ALL, [this](CCommandState& state) {
@@ -220,14 +237,19 @@ bool CTesvikApp::CanCreatePaneDocuments(int count) const {
     return count <= 0 || (m_tempRecordFile && m_tempRecordFile->IsOpen() && m_tempRecordFile->IsWritable());
 }
 
-CPathName CTesvikApp::GetNewDocumentShell() const {
-    if (!m_chosenShell.IsEmpty())
-        return m_chosenShell;
+CCharString CTesvikApp::GetShellsFolder() const {
     CCharString folder = ReadText(SECTION_SHELLS, KEY_SHELLS_SHELL_FOLDER);
     if (folder.IsEmpty())
         folder = m_resourceFolder + "shells";
     if (folder.Right(1) != "/")
         folder += "/";
+    return folder;
+}
+
+CPathName CTesvikApp::GetNewDocumentShell() const {
+    if (!m_chosenShell.IsEmpty())
+        return m_chosenShell;
+    const CCharString folder = GetShellsFolder();
     CCharString name = ReadText(SECTION_SHELLS, KEY_SHELLS_DEFAULT_SHELL);
     if (name.IsEmpty())
         return CPathName();

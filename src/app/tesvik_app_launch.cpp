@@ -1,14 +1,11 @@
+#include "app/launch_message_dlg.h"
 #include "app/tesvik_app.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/string_ids.h"
-#include "platform/code_pages/file_name_bytes.h"
 #include "platform/launched_programs/launched_window.h"
 #include "platform/launched_programs/program_launcher.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
-#include <QWidget>
 #include <memory>
 
 namespace {
@@ -17,13 +14,10 @@ namespace {
 // names the command in the message of a failure.
 bool StartWithNotice(const CCharString& program, const CLaunchCommand& command, const CCharString& shown, int value) {
     // The notice while the program starts, when its launch information has both lines.
-    std::unique_ptr<QWidget> notice;
+    std::unique_ptr<CLaunchMessageDlg> notice;
     CCharString line1, line2;
     if (ReadLaunchNotice(CPathName::FromNative(program), line1, line2)) {
-        notice = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
-        auto* layout = new QVBoxLayout(notice.get());
-        layout->addWidget(new QLabel(FileNameString(line1)));
-        layout->addWidget(new QLabel(FileNameString(line2)));
+        notice = std::make_unique<CLaunchMessageDlg>(line1, line2);
         notice->show();
     }
     qint64 processId = 0;

@@ -1,4 +1,5 @@
 #include "app/command_ids.h"
+#include "app/document_dialogs.h"
 #include "app/document_view.h"
 #include "app/main_frame.h"
 #include "app/open_kinds.h"
@@ -17,8 +18,6 @@
 #include "platform/resources/resource_pictures.h"
 #include "storage/document_host.h"
 
-#include <QInputDialog>
-#include <QStringList>
 
 #include <optional>
 
@@ -134,20 +133,15 @@ void CTesvikApp::CreateHistoryCommands() {
     m_commands.SetHandler(ID_NAV_BACK, [this, go] { go(m_history.Back()); });
     m_commands.SetHandler(ID_NAV_FORWARD, [this, go] { go(m_history.Forward()); });
     m_commands.SetHandler(ID_NAV_HISTORY, [this, go] {
+        const auto& chooseFromList = InstalledDocumentDialogs().chooseFromList;
         const std::vector<CCharString> texts = m_history.ListTexts();
-        if (texts.empty())
-            return;
-        QStringList items;
-        for (const CCharString& text : texts)
-            items << FileNameString(text);
-        bool chosen = false;
-        const QString item = QInputDialog::getItem(m_mainFrame.get(), ResourceString(IDS_HISTORY_TITLE), QString(),
-                                                   items, 0, false, &chosen);
-        if (chosen)
-            go(m_history.ItemFromEnd(static_cast<int>(items.indexOf(item))));
+        int chosen = -1;
+        if (chooseFromList && !texts.empty() && chooseFromList(texts, ResString(IDS_HISTORY_TITLE), chosen))
+            go(m_history.ItemFromEnd(chosen));
     });
-    m_commands.SetUpdateHandler(ID_NAV_HISTORY,
-                                [this](CCommandState& state) { state.m_enabled = m_history.GetCount() > 0; });
+    m_commands.SetUpdateHandler(ID_NAV_HISTORY, [this](CCommandState& state) {
+        state.m_enabled = InstalledDocumentDialogs().chooseFromList && m_history.GetCount() > 0;
+    });
     m_commands.SetUpdateHandler(ID_NAV_BACK,
                                 [this](CCommandState& state) { state.m_enabled = m_history.GetCurrentIndex() > 0; });
     m_commands.SetUpdateHandler(ID_NAV_FORWARD, [this](CCommandState& state) {

@@ -1,4 +1,5 @@
 #include "app/converter_program.h"
+#include "app/document_dialogs.h"
 #include "app/document_view.h"
 #include "app/main_frame.h"
 #include "app/open_kinds.h"
@@ -354,4 +355,25 @@ void CTesvikApp::OnOpenConfiguredDocument(int key) {
 
 void CTesvikApp::OnOpenDocumentStore() {
     RunConverterProgram(kDocumentStore, CCharString(), CPathName());
+}
+
+void CTesvikApp::OnOpenFromList() {
+    const auto& openFromList = InstalledDocumentDialogs().openFromList;
+    CCharString location;
+    if (openFromList && openFromList(location))
+        OpenWithType(PathFromUserText(location), *m_openTypes, 0, -1, false);
+}
+
+CPathName CTesvikApp::GetTopicIndexPath() const {
+    return CPathName::FromNative(m_programFolder + "index.dat");
+}
+
+void CTesvikApp::OnOpenIndex() {
+    const auto& chooseIndexEntry = InstalledDocumentDialogs().chooseIndexEntry;
+    CCharString target;
+    if (!chooseIndexEntry || !chooseIndexEntry(GetTopicIndexPath(), CCharString(), target) || target.IsEmpty())
+        return;
+    if (g_Settings)
+        g_Settings->ExpandMacros(target, SECTION_HELP_FILES, "%INS_");
+    OpenLinkTarget(CPathName(), target);
 }

@@ -2186,6 +2186,38 @@ def typeset_preview():
                 f.write(kept)
 
 
+def open_from_list():
+    """File > Open from List...: a location typed into the dialog opens; the next time the dialog offers it first."""
+    first = fixture_file("from-list", "listfirst.tex",
+                         b"\\documentclass{article}\n\\begin{document}\nFirst.\n\\end{document}\n")
+    second = fixture_file("from-list", "listsecond.tex",
+                          b"\\documentclass{article}\n\\begin{document}\nSecond.\n\\end{document}\n")
+    program = Program(first)
+    try:
+        if focused_window("listfirst.tex") is None:
+            return
+        time.sleep(1)
+        menu("fe")
+        check(find_window("Open from List", 10, whole=True) is not None, "File > Open from List... opens its dialog")
+        time.sleep(0.5)
+        type_text(second)
+        key("Return")
+        if focused_window("listsecond.tex") is None:
+            return
+        time.sleep(0.5)
+        menu("fe")
+        dialog = find_window("Open from List", 10, whole=True)
+        check(dialog is not None, "the dialog opens again")
+        time.sleep(0.5)
+        text, _ = ocr_words(screenshot("open-from-list"))
+        check("listsecond" in text, "the location opened is offered first: " + text)
+        key("Escape")
+        time.sleep(0.5)
+        check(find_window("Open from List", 1, whole=True) is None, "Escape closes the dialog")
+    finally:
+        program.stop()
+
+
 GROUPS = {
     "math": [
         math_session,
@@ -2225,6 +2257,7 @@ GROUPS = {
         auto_substitution,
         typeset_preview,
         spell_check_session,
+        open_from_list,
         engine_choice_session,
     ],
 }
