@@ -355,6 +355,8 @@ private:
     void CreateRecentList();
     void WriteRecentList();
     // The documents that start-up opens: those named on the command line, else the saved workspace, else a new one.
+    // Opens the documents an installation left for the next start; false when none were pending.
+    bool OpenPendingInstallationDocuments();
     void OpenFirstDocuments();
     // Opens the documents of the saved workspace with their windows and activates the one that was active; the
     // number of documents opened.

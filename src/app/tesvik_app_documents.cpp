@@ -14,6 +14,7 @@
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"
 #include "foundation/setting_ids.h"
+#include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
@@ -311,7 +312,28 @@ void CTesvikApp::OnFileOpen() {
         OpenWithType(CPathName::FromNative(FileNameText(chosen)), *m_openTypes, typeNumber, -1, true);
 }
 
+bool CTesvikApp::OpenPendingInstallationDocuments() {
+    int pending = 0;
+    if (!g_Settings ||
+        !g_Settings->GetInt(SECTION_SETUP, KEY_SETUP_DOCUMENTS_PENDING, pending, SETTINGS_LEVEL_USER_MACHINE) ||
+        pending == 0)
+        return false;
+    CCharString value;
+    for (int index = 1; g_Settings->ReadValue(CSettingsKey(SECTION_INSTALL_MACROS, CSettingsKey::NO_INDEX,
+                                                           KEY_INSTALL_MACROS_DOCUMENT, index),
+                                              value, SETTINGS_LEVEL_USER_MACHINE);
+         ++index) {
+        g_Settings->ExpandMacros(value, SECTION_INSTALL_MACROS, "%INS_");
+        OpenWithType(PathFromUserText(value), *m_openTypes, 0, -1, false);
+    }
+    g_Settings->SetInt(SECTION_SETUP, KEY_SETUP_DOCUMENTS_PENDING, 0, SETTINGS_LEVEL_USER);
+    return true;
+}
+
 void CTesvikApp::OpenFirstDocuments() {
+    // Documents an installation left to be opened take the place of the workspace and of the new document.
+    if (OpenPendingInstallationDocuments() && !m_options.m_documentsNamed)
+        return;
     if (m_options.m_documentsNamed) {
         for (const CCharString& token : m_tokens) {
             if (ClassifyCommandLineToken(token) != TOKEN_PLAIN)

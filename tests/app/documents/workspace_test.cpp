@@ -184,3 +184,26 @@ TEST_F(WorkspaceTest, AnEmptyPathEndsTheRestoreAndAWritableDocumentIsNotKept) {
     ASSERT_EQ(Documents().GetDocuments().size(), 1u);
     EXPECT_TRUE(Documents().GetDocuments()[0]->GetPathName().IsEmpty());
 }
+
+TEST_F(WorkspaceTest, DocumentsAnInstallationLeftOpenOnceInPlaceOfTheWorkspace) {
+    ASSERT_TRUE(Open("docs/a.tex"));
+    CSettingsKey folder(SECTION_INSTALL_MACROS, 0);
+    folder.SetKeyName("INS_Samples");
+    g_Settings->WriteValue(folder, Path("docs").c_str(), SETTINGS_LEVEL_USER);
+    for (int index : {1, 2})
+        g_Settings->WriteValue(CSettingsKey(SECTION_INSTALL_MACROS, CSettingsKey::NO_INDEX, KEY_INSTALL_MACROS_DOCUMENT,
+                                            index),
+                               index == 1 ? "%INS_Samples%/b.tex" : "%INS_Samples%/c,d.tex", SETTINGS_LEVEL_USER);
+    g_Settings->SetInt(SECTION_SETUP, KEY_SETUP_DOCUMENTS_PENDING, 1, SETTINGS_LEVEL_USER);
+    Restart();
+    // The pending documents open, the workspace (a.tex) does not, and no new document is made.
+    EXPECT_EQ(Documents().GetDocuments().size(), 2u);
+    EXPECT_TRUE(Named("b.tex") && Named("c,d.tex") && !Named("a.tex"));
+    int pending = -1;
+    ASSERT_TRUE(g_Settings->GetInt(SECTION_SETUP, KEY_SETUP_DOCUMENTS_PENDING, pending, SETTINGS_LEVEL_USER_MACHINE));
+    EXPECT_EQ(pending, 0);
+    // Once opened they are not opened again: the next start restores the workspace as usual.
+    Restart();
+    EXPECT_EQ(Documents().GetDocuments().size(), 2u);
+    EXPECT_TRUE(Named("b.tex") && Named("c,d.tex"));
+}
