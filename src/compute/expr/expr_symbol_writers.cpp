@@ -3,6 +3,7 @@
 #include "compute/expr/engine_names.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_symbol.h"
+#include "compute/expr/operation_ids.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/tex_char_output.h"
 
