@@ -40,7 +40,9 @@ void DumpInto(const CExprNode* node, std::string& out) {
         if (fraction->GetPartialOrder() != 0)
             out += " p" + std::to_string(fraction->GetPartialOrder());
     }
-    for (unsigned i = 1; i <= node->ChildCount(); ++i) {
+    // A scripted symbol reports its subscript only; its superscript is shown as well.
+    const unsigned count = node->GetKind() == EXPR_SCRIPTED_SYMBOL ? 2 : node->ChildCount();
+    for (unsigned i = 1; i <= count; ++i) {
         out += ' ';
         DumpInto(node->Child(i), out);
     }

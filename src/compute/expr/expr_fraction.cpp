@@ -21,6 +21,9 @@
 
 namespace {
 
+// Keywords of the fraction commands: the size variants are 7 (text) and 14 (display) on.
+enum : unsigned { KEYWORD_TEXT_VARIANT = 7, KEYWORD_DISPLAY_VARIANT = 14 };
+
 bool IsIntegerFractionPart(const CExprRow* row) {
     const CExprNode* only = row && row->ChildCount() == 1 ? row->Child(1) : nullptr;
     return only && only->GetKind() == EXPR_NUMBER && static_cast<const CExprNumber*>(only)->IsInteger();

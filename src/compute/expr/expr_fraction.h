@@ -25,8 +25,6 @@ public:
     };
     // The differential marks.
     enum : uint16_t { CODE_DIFFERENTIAL = 'd', CODE_PARTIAL = 0x2202 };
-    // Keywords of the fraction commands: the size variants are 7 (text) and 14 (display) on.
-    enum : unsigned { KEYWORD_TEXT_VARIANT = 7, KEYWORD_DISPLAY_VARIANT = 14 };
 
     CExprFraction();
     CExprFraction(const CExprFraction& source, CComputation* computation);

@@ -52,9 +52,15 @@ void AppendTransformArgument(CByteBuffer& out, CConversionContext& context, int 
 } // namespace
 
 void CExprFraction::WriteDerivative(CByteBuffer& out, CConversionContext& context, int syntax) {
-    const bool markedFirst = m_denominator && DifferentialMark(m_denominator->Child(1)) != 0;
-    const bool primeForm = context.OperationId == OPERATION_ODE_SOLVE && syntax == SYNTAX_MUPAD &&
-                           (m_order >= 1 || (m_denominator && m_denominator->ChildCount() == 2 && markedFirst));
+    // MuPAD solves for an unknown written with primes: a first derivative is dy/dx, or D with one plain variable as
+    // its subscript, which has no mark before its variable.
+    const unsigned variables = m_denominator ? m_denominator->ChildCount() : 0;
+    const bool markedFirst = variables > 0 && DifferentialMark(m_denominator->Child(1)) != 0;
+    const bool firstDerivative = m_style == STYLE_LEIBNIZ
+                                     ? variables == 2 && markedFirst
+                                     : variables == 1 && m_denominator->Child(1)->GetKind() == EXPR_SYMBOL;
+    const bool primeForm =
+        context.OperationId == OPERATION_ODE_SOLVE && syntax == SYNTAX_MUPAD && (m_order >= 1 || firstDerivative);
     if (!primeForm)
         out.Append("vmrdiff(");
     std::unique_ptr<CExprRow> differentiated(static_cast<CExprRow*>(m_numerator->Clone(context.GetComputation())));

@@ -20,19 +20,6 @@ CDocObject* FractionItemAt(CObjectList& list, int i) {
     return i >= 1 && i <= list.GetChildCount() ? list.GetChild(i) : nullptr;
 }
 
-// The keyword of a FRACTION item without its size: the text and display variants are the same fraction, and a
-// display fraction is no derivative for its keyword's number alone.
-unsigned FractionBaseKeyword(unsigned keyword) {
-    const unsigned first = CExprFraction::STYLE_FRACTION;
-    const unsigned text = CExprFraction::KEYWORD_TEXT_VARIANT;
-    const unsigned display = CExprFraction::KEYWORD_DISPLAY_VARIANT;
-    if (keyword >= first + display && keyword < first + 2 * display)
-        return keyword - display;
-    if (keyword >= first + text && keyword < first + display)
-        return keyword - text;
-    return keyword;
-}
-
 bool IsDerivativeVariable(const CExprNode* node, const CConversionContext& context) {
     return node && (node->GetKind() == EXPR_SYMBOL || node->GetKind() == EXPR_SCRIPTED_SYMBOL) &&
            static_cast<const CExprSymbol*>(node)->IsVariable(context);
@@ -143,7 +130,7 @@ int CExprFraction::ReadFractionItem(CComputation* computation, CObjectList& list
     auto* fraction = dynamic_cast<CFraction*>(FractionItemAt(list, position));
     auto* numerator = fraction ? dynamic_cast<CObjectList*>(fraction->GetChild(1)) : nullptr;
     auto* denominator = fraction ? dynamic_cast<CObjectList*>(fraction->GetChild(2)) : nullptr;
-    const unsigned keyword = fraction ? FractionBaseKeyword(fraction->GetKeywordId()) : 0;
+    const unsigned keyword = fraction ? fraction->GetKeywordId() : 0;
     // Without a bar the two parts stand over each other: no quotient to compute.
     if (!numerator || !denominator || keyword == STYLE_ATOP || keyword == STYLE_ATOP_DELIMITED) {
         ++position;

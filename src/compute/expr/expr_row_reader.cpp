@@ -393,6 +393,8 @@ void CRowReader::StepSpecChar(CDocObject& item) {
         auto fraction = std::make_unique<CExprFraction>();
         fraction->ReadDenominatorAfter(m_computation, m_list, m_position, m_context, std::move(numerator), m_stop);
         m_row.InsertChild(std::move(fraction), m_row.ChildCount() + 1, m_computation);
+        // The fraction is an operand: a sign after it is no second operator.
+        m_previousOperator = false;
         if (m_context.Failed) {
             m_position = Count() + 1;
             m_ended = true;
