@@ -135,8 +135,8 @@ int CExprFraction::ReadDenominatorAfter(CComputation* computation, CObjectList& 
     m_style = STYLE_FRACTION;
     m_numerator->InsertChild(std::move(numerator), 1, computation);
     ++position;
-    const int inner = stop == STOP_TERM_DIFFERENTIAL || stop == STOP_SINGLE_DIFFERENTIAL ? STOP_AT_DIFFERENTIAL
-                                                                                         : STOP_FACTOR;
+    const int inner =
+        stop == STOP_TERM_DIFFERENTIAL || stop == STOP_SINGLE_DIFFERENTIAL ? STOP_AT_DIFFERENTIAL : STOP_FACTOR;
     return m_denominator->ReadEditorList(computation, list, position, context, inner);
 }
 
@@ -197,8 +197,8 @@ int CExprFraction::ParseEngineFunction(CComputation* computation, char* text, ui
 }
 
 bool CExprFraction::IsNumericFraction() const {
-    return IsIntegerFractionPart(m_numerator.get()) && IsIntegerFractionPart(m_denominator.get()) && m_style != STYLE_BINOMIAL &&
-           m_style != STYLE_DELIMITED;
+    return IsIntegerFractionPart(m_numerator.get()) && IsIntegerFractionPart(m_denominator.get()) &&
+           m_style != STYLE_BINOMIAL && m_style != STYLE_DELIMITED;
 }
 
 void CExprFraction::Write(CByteBuffer& out, CConversionContext& context, int syntax) {

@@ -83,8 +83,8 @@ private:
     enum : int { STATUS_HELD = 3 };
 
     int ReadPrimes(CComputation* computation, CObjectList& list, int& position, CConversionContext& context);
-    int ReadSubscriptOperator(CComputation* computation, CObjectList& list, int& position,
-                              CConversionContext& context, int stop);
+    int ReadSubscriptOperator(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
+                              int stop);
     int ReadFractionItem(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
                          int stop);
     bool IsLeibnizDerivative(const CConversionContext& context) const;

@@ -56,9 +56,9 @@ int CExprFraction::ReadEditorList(CComputation* computation, CObjectList& list, 
     }
     CDocObject* next = FractionItemAt(list, position + 1);
     const bool scriptFollows = item->GetKind() == WORD && next && next->GetKind() == SCRIPT;
-    CObjectList* primes = scriptFollows                       ? next->GetSuperscriptList()
+    CObjectList* primes = scriptFollows                 ? next->GetSuperscriptList()
                           : item->GetKind() == FUNCTION ? item->GetSuperscriptList()
-                                                              : nullptr;
+                                                        : nullptr;
     if (primes && primes->GetChildCount() > 0) {
         const int order = DerivativeOrderOf(*primes);
         if (order >= 1) {

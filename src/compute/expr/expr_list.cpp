@@ -11,8 +11,8 @@
 #include "document/objects/object_list.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/cas_session.h"
-#include "foundation/keyword_ids.h"
 #include "foundation/delimiter_glyphs.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/tex_char_output.h"
 
 #include <cstdio>

@@ -4,8 +4,8 @@
 #include "compute/expr/expr_fraction.h"
 #include "compute/expr/expr_number.h"
 #include "compute/expr/expr_row.h"
-#include "compute/expr/expr_scripted_symbol.h"
 #include "compute/expr/expr_script.h"
+#include "compute/expr/expr_scripted_symbol.h"
 #include "compute/expr/expr_symbol.h"
 #include "compute/expr/operation_ids.h"
 #include "foundation/cas_session.h"
@@ -324,7 +324,8 @@ bool CMapleTextParser::StepNumberedName(uint32_t length) {
     const uint16_t code = static_cast<unsigned char>(m_text[m_position]);
     Advance(1);
     uint32_t digitsEnd = m_position;
-    while (digitsEnd < m_end && digitsEnd - m_position < length && std::isdigit(static_cast<unsigned char>(m_text[digitsEnd])))
+    while (digitsEnd < m_end && digitsEnd - m_position < length &&
+           std::isdigit(static_cast<unsigned char>(m_text[digitsEnd])))
         ++digitsEnd;
     auto subscript = std::make_unique<CExprRow>(ROW_SUB);
     m_status = subscript->ParseMapleText(m_computation, m_text, m_position, digitsEnd, m_context, STOP_WHOLE);

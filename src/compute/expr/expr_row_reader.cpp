@@ -76,6 +76,18 @@ enum : uint16_t {
 // The keyword of a unit name, kept with the factor before it.
 constexpr unsigned FUNCTION_UNIT = 63232;
 
+// Whether the node is the variable chosen for the operation: a symbol equal to it, a scripted symbol without a
+// subscript of its character, or a scripted symbol of the same base and subscript.
+bool IsChosenVariable(const CExprNode& chosen, const CExprNode& node) {
+    if (node.GetKind() != EXPR_SCRIPTED_SYMBOL)
+        return chosen.Equals(node);
+    const auto& scripted = static_cast<const CExprScriptedSymbol&>(node);
+    if (chosen.GetKind() == EXPR_SCRIPTED_SYMBOL)
+        return scripted.EqualsBaseAndSubscript(static_cast<const CExprScriptedSymbol&>(chosen));
+    return chosen.GetKind() == EXPR_SYMBOL && !scripted.GetSubscript() &&
+           static_cast<const CExprSymbol&>(chosen).GetCode() == scripted.GetCode();
+}
+
 bool IsListClosing(uint16_t c) {
     return c == ')' || c == ']' || c == '}' || c == CHAR_PAREN_CLOSE || c == CHAR_BRACKET_CLOSE;
 }
@@ -682,7 +694,7 @@ bool CRowReader::TakeHead(std::unique_ptr<CExprNode>& node) {
         (m_context.UnknownCount != 0 && opening && m_position <= 3 && !transform &&
          (scripted || m_context.IsUnknown(*node))) ||
         (transform && kind == 0 && (opening || scripted)) ||
-        (operation == OPERATION_CHOSEN_VARIABLE && kind == 0 && chosen && !chosen->Equals(*node)) ||
+        (operation == OPERATION_CHOSEN_VARIABLE && kind == 0 && chosen && !IsChosenVariable(*chosen, *node)) ||
         (kind == KIND_POWER_ARGUMENT && operation == OPERATION_SPECIAL_ARGUMENT) || code == CHAR_LAPLACE ||
         code == CHAR_FOURIER;
     if (heads) {

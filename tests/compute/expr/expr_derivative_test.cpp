@@ -172,12 +172,9 @@ TEST_F(DerivativeTest, ScriptedNamesInTheirEngineForms) {
 
 TEST_F(DerivativeTest, NumericFractionsAreQuotientsOfIntegers) {
     const std::pair<const char*, bool> cases[] = {
-        {"\\frac{1}{2}", true},
-        {"\\dfrac{1}{2}", true},
-        {"\\binom{1}{2}", false},
-        {"\\OVERWITHDELIMS(){1}{2}", false},
-        {"\\frac{1}{x}", false},
-        {"\\frac{1.5}{2}", false},
+        {"\\frac{1}{2}", true},   {"\\dfrac{1}{2}", true},
+        {"\\binom{1}{2}", false}, {"\\OVERWITHDELIMS(){1}{2}", false},
+        {"\\frac{1}{x}", false},  {"\\frac{1.5}{2}", false},
     };
     for (const auto& [latex, numeric] : cases) {
         NewContext(0);
@@ -207,4 +204,30 @@ TEST_F(DerivativeTest, WhatCannotBeComputedIsRefused) {
         FirstNodeText(latex, SYNTAX_MATHEMATICA);
         EXPECT_TRUE(m_context->Failed) << latex;
     }
+}
+
+TEST_F(DerivativeTest, ScriptedNamesAsDefinedNamesAndChosenVariables) {
+    // A subscripted name is defined under its engine name.
+    Read("x_{1}=2", 20078);
+    EXPECT_FALSE(m_context->Failed);
+    ASSERT_NE(m_session.GetLastDefinitionName(), nullptr);
+    EXPECT_STREQ(m_session.GetLastDefinitionName(), "q3xQSUB1ESUB");
+    // A derivative cannot be defined as a function.
+    Read("y^{\\prime }\\left( x\\right) =2", 20078);
+    EXPECT_TRUE(m_context->Failed);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"definition form"});
+
+    // The chosen variable of an operation is its own name, not an application, whether it is x_1 or x.
+    m_presenter.m_shown.clear();
+    for (const auto& [chosen, latex] : {std::pair<const char*, const char*>{"x_{1}", "x_{1}"}, {"x", "x^{2}"}}) {
+        NewContext(0);
+        std::unique_ptr<CObjectList> chosenMath = Math(chosen);
+        std::unique_ptr<CExprRow> chosenRow = ReadEditorMath(nullptr, *chosenMath, *m_context);
+        NewContext(20095);
+        m_context->ChosenVariable = chosenRow->Child(1);
+        std::unique_ptr<CObjectList> math = Math(latex);
+        ReadEditorMath(nullptr, *math, *m_context);
+        EXPECT_FALSE(m_context->Failed) << latex;
+    }
+    EXPECT_TRUE(Shown().empty());
 }

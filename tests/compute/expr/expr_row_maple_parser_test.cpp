@@ -38,7 +38,8 @@ constexpr ParsedCase kParsedCases[] = {
     // Binomials and derivatives: the variables of a derivative begin with a partial sign, their total order counted.
     {0, "binomial(q3n,q3k)", "(row 40 (node 4 s63001 (row 26 (sym 110)) (row 43 (sym 107))))"},
     {0, "diff(q3y,q3x)", "(row 40 (node 4 s63014 p1 (row 26 (sym 121)) (row 27 (sym 8706) (sym 120))))"},
-    {0, "diff(f,x,y)", "(row 40 (node 4 s63014 p2 (row 26 (sym 102)) (row 27 (sym 8706) (sym 120) (sym 8706) (sym 121))))"},
+    {0, "diff(f,x,y)",
+     "(row 40 (node 4 s63014 p2 (row 26 (sym 102)) (row 27 (sym 8706) (sym 120) (sym 8706) (sym 121))))"},
     {0, "diff(f,x$2)",
      "(row 40 (node 4 s63014 p2 (row 26 (sym 102)) (row 27 (sym 8706) (node 9 nil (row 29 (num 2)) (sym 120)))))"},
     // Scripted names: a numbered name, the subscript markers, the double-Q form, an order after "p", the suffixes
