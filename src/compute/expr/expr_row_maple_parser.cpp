@@ -136,11 +136,10 @@ private:
     bool StepFunction(unsigned id, uint32_t length);
     bool StepUndefinedName(uint32_t length);
     bool StepNumberedName(uint32_t length);
-    bool StepScriptedName(uint32_t length, uint16_t code, std::unique_ptr<char[]> order);
+    // `length` characters of text, of which the name is the first `nameLength` (without a "QQ" mark).
+    bool StepScriptedName(uint32_t length, uint32_t nameLength, uint16_t code, std::unique_ptr<char[]> order);
     // -1 for a name without a suffix (nothing taken); else whether the loop goes on.
     int StepSuffixedName(uint32_t length);
-    // The letter an engine's imaginary unit stands for in the user's options.
-    char16_t ImaginaryLetter() const;
     bool StepOther(char c);
     // A node of a kind the parser cannot build yet: the parse fails.
     bool Unreadable() {
@@ -315,7 +314,7 @@ bool CMapleTextParser::StepName() {
         MakeSymbol(code, n);
         return FinishStep();
     }
-    return StepScriptedName(n, code, std::move(nameText));
+    return StepScriptedName(n, m, code, std::move(nameText));
 }
 
 // "x12": x with the subscript 12.
@@ -336,16 +335,17 @@ bool CMapleTextParser::StepNumberedName(uint32_t length) {
 }
 
 // A name with a subscript ("[SUB" or "QQ[" after it) or a coded name with a text after its "p" (the order).
-bool CMapleTextParser::StepScriptedName(uint32_t length, uint16_t code, std::unique_ptr<char[]> order) {
+bool CMapleTextParser::StepScriptedName(uint32_t length, uint32_t nameLength, uint16_t code,
+                                        std::unique_ptr<char[]> order) {
     if (code == 0) {
         const char first = m_text[m_position];
         code = static_cast<unsigned char>(first);
-        if (length == 2 && StartsWith(m_position, "Pi"))
+        if (nameLength == 2 && StartsWith(m_position, "Pi"))
             code = CODE_PI;
-        else if (length == 1 && first == 'E')
+        else if (nameLength == 1 && first == 'E')
             code = 'e';
-        else if (length == 1 && first == 'I')
-            code = ImaginaryLetter();
+        else if (nameLength == 1 && first == 'I')
+            code = CExprSymbol::ImaginaryUnitLetter(m_context);
     }
     Advance(length);
     auto name = std::make_unique<CExprScriptedSymbol>();
@@ -487,12 +487,6 @@ bool CMapleTextParser::StepUndefinedName(uint32_t length) {
         return true;
     }
     return Unreadable(); // names of more than one letter are function applications, not read yet
-}
-
-char16_t CMapleTextParser::ImaginaryLetter() const {
-    const bool jForI = m_context.Session &&
-                       m_context.Session->GetUserSetting(CCasSession::OPTION_IMAGINARY_J, m_context.Settings) != 0;
-    return jForI ? u'j' : u'i';
 }
 
 bool CMapleTextParser::StepOther(char c) {

@@ -50,6 +50,8 @@ constexpr ParsedCase kParsedCases[] = {
     {0, "v945123456789012", "(row 40 (node 18 118 (row 28 (num 945123456789012)) nil))"},
     {0, "xQSUB1ESUB", "(row 40 (node 18 120 (row 28 (num 1)) nil))"},
     {0, "xQQ[1]", "(row 40 (node 18 120 (row 28 (num 1)) nil))"},
+    {0, "PiQSUB1ESUB+EQQ[2]",
+     "(row 40 (node 18 960 (row 28 (num 1)) nil) (sym 43) (node 18 101 (row 28 (num 2)) nil))"},
     {0, "v945p5", "(row 40 (node 18 945 '5 nil nil))"},
     {0, "yODE", "(row 40 (node 18 121 nil nil))"},
     {0, "v945p2ODE", "(row 40 (node 18 945 '2 nil nil))"},
