@@ -65,6 +65,35 @@ constexpr DerivativeAnswerCase kDerivativeAnswers[] = {
 
 } // namespace
 
+namespace {
+
+// The editor's math and the tree it is read into.
+constexpr std::pair<const char*, const char*> kDerivativeTrees[] = {
+    {"\\frac{dy}{dx}", "(row 40 (node 4 s63014 (row 26 (sym 100) (sym 121)) (row 27 (sym 100) (sym 120))))"},
+    // d/dx keeps its mark first and reads the operand after the fraction into the numerator.
+    {"\\frac{d}{dx}x^{2}+1",
+     "(row 40 (node 4 s63014 (row 42 (sym 100) (node 18 120 nil (row 29 (num 2)))) (row 27 (sym 100) (sym 120))) "
+     "(sym 43) (num 1))"},
+    {"\\frac{d^{2}y}{dx^{2}}", "(row 40 (node 4 s63014 (row 26 (node 18 100 nil (row 29 (num 2))) (sym 121)) "
+                               "(row 27 (sym 100) (node 18 120 nil (row 29 (num 2))))))"},
+    {"D_{x}f", "(row 40 (node 4 s63251 (row 42 (sym 102)) (row 27 (sym 120))))"},
+    // D with a subscript that is no variable is a subscripted name.
+    {"D_{2}", "(row 40 (node 18 68 (row 28 (num 2)) nil))"},
+    {"\\binom{n}{k}", "(row 40 (node 4 s63001 (row 26 (sym 110)) (row 27 (sym 107))))"},
+    {"\\frac{dy}{x}", "(row 40 (node 4 (row 26 (sym 100) (sym 121)) (row 27 (sym 120))))"},
+    {"y^{(5)}+x_{1}^{2}", "(row 40 (node 18 121 '5 nil nil) (sym 43) (node 18 120 (row 28 (num 1)) (row 29 (num 2))))"},
+};
+
+} // namespace
+
+TEST_F(DerivativeTest, TheEditorsMathIsReadIntoFractionsAndScriptedNames) {
+    for (const auto& [latex, tree] : kDerivativeTrees) {
+        EXPECT_EQ(Read(latex), tree) << latex;
+        EXPECT_FALSE(m_context->Failed) << latex;
+    }
+    EXPECT_TRUE(Shown().empty());
+}
+
 TEST_F(DerivativeTest, AnswersComeBackAsTheObjectsTheyWereWrittenFrom) {
     for (const DerivativeAnswerCase& c : kDerivativeAnswers) {
         std::unique_ptr<CExprRow> parsed = Parse(0, c.answer);

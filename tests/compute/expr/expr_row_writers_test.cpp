@@ -52,7 +52,7 @@ constexpr CommandCase kCommandCases[] = {
     {0, "D_{x}f", "vmrdiff(q3f,q3x)", "vmrdiff(q3f,q3x)"},
     // Scripted names: powers, a degree ring, a conjugate, the exponential function, subscripts of a name.
     {0, "x^{2}", "q3x^(2)", "q3x^(2)"},
-    {0, "x^{\\circ }", "(q3x*Pi/180)", "(q3x*Pi/180)"},
+    {0, "x^{\\circ }", "(q3x*Pi/180)", "(q3x*PI/180)"},
     {0, "x^{*}", "conjugate(q3x)", "conjugate(q3x)"},
     {0, "e^{x}", "exp(q3x)", "exp(q3x)"},
     {0, "x_{1}+x_{1}^{2}", "q3xQSUB1ESUB+q3xQSUB1ESUB^(2)", "q3xQSUB1ESUB+q3xQSUB1ESUB^(2)"},
@@ -64,9 +64,12 @@ constexpr CommandCase kCommandCases[] = {
 } // namespace
 
 TEST_F(RowWritersTest, InputRowsAreWrittenAsEngineCommands) {
+    // Each column is written with its engine active, whose catalogue names the constants and functions.
     for (const CommandCase& c : kCommandCases) {
+        m_session.m_engine = CCasSession::ENGINE_MAPLE;
         EXPECT_EQ(Command(c.operation, c.latex, SYNTAX_MAPLE), c.maple) << c.operation << " " << c.latex;
         EXPECT_FALSE(m_context->Failed) << c.latex;
+        m_session.m_engine = CCasSession::ENGINE_MUPAD;
         EXPECT_EQ(Command(c.operation, c.latex, SYNTAX_MUPAD), c.mupad) << c.operation << " " << c.latex;
         EXPECT_FALSE(m_context->Failed) << c.latex;
     }
