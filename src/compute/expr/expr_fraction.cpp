@@ -154,24 +154,31 @@ int CExprFraction::ParseDenominatorAfter(CComputation* computation, char* text, 
 
 int CExprFraction::ParseEngineFunction(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                                        CConversionContext& context, unsigned functionId) {
-    const auto step = [&] {
-        if (position < end)
+    // Each part is followed by its separator; a text without it is cut or not the engine's: it is not read.
+    const auto stepOver = [&](int& status, char separator) {
+        if (status != 0)
+            return;
+        if (position < end && text[position] == separator)
             ++position;
+        else
+            status = STATUS_UNREADABLE;
     };
+    int status = 0;
+    stepOver(status, '(');
     if (functionId == FUNCTION_BINOMIAL) {
         m_style = STYLE_BINOMIAL;
-        step();
-        int status = m_numerator->ParseMapleText(computation, text, position, end, context, STOP_ELEMENT);
-        step();
+        if (status == 0)
+            status = m_numerator->ParseMapleText(computation, text, position, end, context, STOP_ELEMENT);
+        stepOver(status, ',');
         m_denominator->SetKind(ROW_ARGS);
         if (status == 0)
             status = m_denominator->ParseMapleText(computation, text, position, end, context, STOP_ARGUMENT);
-        step();
+        stepOver(status, ')');
         return status;
     }
     m_style = STYLE_LEIBNIZ;
-    step();
-    int status = m_numerator->ParseMapleText(computation, text, position, end, context, STOP_ELEMENT);
+    if (status == 0)
+        status = m_numerator->ParseMapleText(computation, text, position, end, context, STOP_ELEMENT);
     CExprNode* first = m_numerator->Child(1);
     if (first && first->GetKind() == EXPR_FRACTION && !first->Child(2)) {
         // A derivative of a derivative: one derivative of the inner expression.
@@ -186,11 +193,11 @@ int CExprFraction::ParseEngineFunction(CComputation* computation, char* text, ui
             differentiated && differentiated->GetKind() == EXPR_SCRIPTED_SYMBOL)
             static_cast<CExprScriptedSymbol*>(differentiated)->AddToOrder(1);
     }
-    step();
+    stepOver(status, ',');
     if (status == 0)
         status = m_denominator->ParseMapleText(computation, text, position, end, context, STOP_DERIVATIVE_VARIABLES);
     m_partialOrder = TotalDerivativeOrder(*m_denominator);
-    step();
+    stepOver(status, ')');
     if (context.OperationId == OPERATION_CHOSEN_VARIABLE)
         m_denominator.reset();
     return status;

@@ -80,7 +80,8 @@ private:
         STOP_AT_DIFFERENTIAL = 14,
     };
     enum : int { STOP_ARGUMENT = 1, STOP_ELEMENT = 5, STOP_AFTER_SLASH = 13, STOP_DERIVATIVE_VARIABLES = 16 };
-    enum : int { STATUS_HELD = 3 };
+    // Statuses: a part of engine text that cannot be read, a held node that stands for the fraction.
+    enum : int { STATUS_UNREADABLE = 1, STATUS_HELD = 3 };
 
     int ReadPrimes(CComputation* computation, CObjectList& list, int& position, CConversionContext& context);
     int ReadSubscriptOperator(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,

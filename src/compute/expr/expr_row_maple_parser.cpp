@@ -386,6 +386,8 @@ int CMapleTextParser::StepSuffixedName(uint32_t length) {
         Advance(1);
         auto subscript = std::make_unique<CExprRow>(ROW_SUB);
         m_status = subscript->ParseMapleText(m_computation, m_text, m_position, m_end, m_context, STOP_ENCLOSED);
+        if (m_status == 0 && At(m_position) != ')')
+            m_status = PARSE_UNREADABLE;
         Advance(1);
         name->SetSubscript(code, std::move(subscript));
     }

@@ -121,6 +121,14 @@ TEST_F(MapleParserTest, ACutOrUnreadableAnswerFailsWithOneMessage) {
         // What the parser cannot build yet fails as well: never a row read in part.
         "sin(x)",
         "yODE(x)",
+        // Cut within a binomial, a derivative, a subscript or a recurrence's call.
+        "binomial(n",
+        "binomial(n,k",
+        "diff(f",
+        "diff(f,x",
+        "xQSUB1",
+        "x[SUB1",
+        "aREC(n",
         // A coded name whose name would not fit its work area is an ordinary name.
         "v7pabcdefghijkl",
         // A number too long to hold exactly.
