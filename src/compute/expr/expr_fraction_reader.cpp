@@ -117,9 +117,11 @@ int CExprFraction::ReadSubscriptOperator(CComputation* computation, CObjectList&
         }
         return result;
     }
-    // D with a subscript that is no variable is a name with a subscript.
+    // D with a subscript that is no variable is a name with a subscript (none when it is empty).
     auto name = std::make_unique<CExprScriptedSymbol>();
     m_denominator->SetKind(ROW_SUB);
+    if (m_denominator->IsEmpty())
+        m_denominator.reset();
     name->SetSubscript('D', std::move(m_denominator));
     context.HeldNode = std::move(name);
     return STATUS_HELD;
@@ -171,6 +173,9 @@ int CExprFraction::ReadFractionItem(CComputation* computation, CObjectList& list
         m_numerator->SetKind(ROW_OPERAND);
         m_numerator->ReadEditorList(computation, list, position, context,
                                     stop == STOP_TERM_DIFFERENTIAL ? STOP_TERM_DIFFERENTIAL : STOP_WHOLE);
+        // An operator with nothing to act on has no derivative to compute.
+        if (!context.Failed && m_numerator->IsEmpty())
+            context.Fail(MSG_NOT_COMPUTABLE);
         m_numerator->InsertChild(std::move(mark), 1, computation);
         --position;
     }

@@ -79,6 +79,7 @@ constexpr std::pair<const char*, const char*> kDerivativeTrees[] = {
     {"D_{x}f", "(row 40 (node 4 s63251 (row 42 (sym 102)) (row 27 (sym 120))))"},
     // D with a subscript that is no variable is a subscripted name.
     {"D_{2}", "(row 40 (node 18 68 (row 28 (num 2)) nil))"},
+    {"D_{}f", "(row 40 (node 18 68 nil nil) (sym 102))"},
     {"\\binom{n}{k}", "(row 40 (node 4 s63001 (row 26 (sym 110)) (row 27 (sym 107))))"},
     {"\\frac{dy}{x}", "(row 40 (node 4 (row 26 (sym 100) (sym 121)) (row 27 (sym 120))))"},
     {"y^{(5)}+x_{1}^{2}", "(row 40 (node 18 121 '5 nil nil) (sym 43) (node 18 120 (row 28 (num 1)) (row 29 (num 2))))"},
@@ -219,7 +220,9 @@ TEST_F(DerivativeTest, WhatCannotBeComputedIsRefused) {
     const char* const cases[] = {
         // Two parts without a bar are no quotient.
         "\\ATOP{a}{b}",
-        // Mathematica rows of the new nodes are not written yet.
+        // d/dx with nothing after it.
+        "\\frac{d}{dx}",
+        "x+\\frac{d}{dx}",
     };
     for (const char* latex : cases) {
         m_presenter.m_shown.clear();
@@ -227,6 +230,7 @@ TEST_F(DerivativeTest, WhatCannotBeComputedIsRefused) {
         EXPECT_TRUE(m_context->Failed) << latex;
         EXPECT_EQ(Shown(), std::vector<std::string>{"not computable"}) << latex;
     }
+    // The bracket syntax of the new nodes is not written yet: refused rather than guessed.
     for (const char* latex : {"x_{1}", "\\frac{dy}{dx}", "\\binom{n}{k}"}) {
         m_presenter.m_shown.clear();
         NewContext(0);
