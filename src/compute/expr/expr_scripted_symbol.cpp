@@ -174,7 +174,8 @@ int CExprScriptedSymbol::ParseEngineSubscript(CComputation* computation, char* t
                                               uint16_t code, std::unique_ptr<char[]> order,
                                               CConversionContext& context) {
     SetCode(code);
-    m_order = std::move(order);
+    // A "p" with nothing after it gives no order.
+    m_order = order && order[0] ? std::move(order) : nullptr;
     m_superscript.reset();
     if (!text || position >= end || text[position] != '[')
         return 0;

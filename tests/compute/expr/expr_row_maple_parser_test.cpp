@@ -53,6 +53,7 @@ constexpr ParsedCase kParsedCases[] = {
     {0, "PiQSUB1ESUB+EQQ[2]",
      "(row 40 (node 18 960 (row 28 (num 1)) nil) (sym 43) (node 18 101 (row 28 (num 2)) nil))"},
     {0, "v945p5", "(row 40 (node 18 945 '5 nil nil))"},
+    {0, "v945p", "(row 40 (node 18 945 nil nil))"},
     {0, "yODE", "(row 40 (node 18 121 nil nil))"},
     {0, "v945p2ODE", "(row 40 (node 18 945 '2 nil nil))"},
     {0, "aREC(n)", "(row 40 (node 18 97 (row 28 (sym 110)) nil))"},
