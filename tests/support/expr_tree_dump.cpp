@@ -1,7 +1,9 @@
 #include "support/expr_tree_dump.h"
 
+#include "compute/expr/expr_fraction.h"
 #include "compute/expr/expr_number.h"
 #include "compute/expr/expr_row.h"
+#include "compute/expr/expr_scripted_symbol.h"
 #include "compute/expr/expr_symbol.h"
 
 namespace {
@@ -22,7 +24,25 @@ void DumpInto(const CExprNode* node, std::string& out) {
     }
     out += dynamic_cast<const CExprRow*>(node) ? "(row " : "(node ";
     out += std::to_string(node->GetKind());
-    for (unsigned i = 1; i <= node->ChildCount(); ++i) {
+    if (node->GetKind() == EXPR_SCRIPTED_SYMBOL) {
+        // The character, and the derivative order when there is one.
+        const auto* scripted = static_cast<const CExprScriptedSymbol*>(node);
+        out += " " + std::to_string(scripted->GetCode());
+        if (scripted->GetOrder())
+            out += std::string(" '") + scripted->GetOrder();
+    } else if (node->GetKind() == EXPR_FRACTION) {
+        // A style other than the plain quotient's, the primes and the partial order of a derivative.
+        const auto* fraction = static_cast<const CExprFraction*>(node);
+        if (fraction->GetStyle() != CExprFraction::STYLE_FRACTION)
+            out += " s" + std::to_string(fraction->GetStyle());
+        if (fraction->GetOrder() != 0)
+            out += " '" + std::to_string(fraction->GetOrder());
+        if (fraction->GetPartialOrder() != 0)
+            out += " p" + std::to_string(fraction->GetPartialOrder());
+    }
+    // A scripted symbol reports its subscript only; its superscript is shown as well.
+    const unsigned count = node->GetKind() == EXPR_SCRIPTED_SYMBOL ? 2 : node->ChildCount();
+    for (unsigned i = 1; i <= count; ++i) {
         out += ' ';
         DumpInto(node->Child(i), out);
     }

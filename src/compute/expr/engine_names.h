@@ -14,6 +14,14 @@ enum : int {
     FUNCTION_PI = 9000,
     FUNCTION_INFINITY = 9001,
     FUNCTION_ASSIGN = 11029,
+    // Functions the node writers and parsers name.
+    FUNCTION_EXP = 8012,
+    FUNCTION_BINOMIAL = 8055,
+    FUNCTION_DERIVATIVE = 10003,
+    FUNCTION_MATRIX_POWER = 11000,
+    FUNCTION_UNKNOWN_SUFFIX = 11023,
+    FUNCTION_MATRIX_EXP = 11043,
+    FUNCTION_POWER_MOD = 11054,
 };
 
 // The name of the id (at most size - 1 bytes, terminated) and the table's value; its length, 0 when the table or

@@ -1,10 +1,13 @@
 #include "compute/expr/expr_fraction.h"
 
+#include "compute/expr/char_classes.h"
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/engine_names.h"
 #include "compute/expr/expr_number.h"
 #include "compute/expr/expr_row.h"
+#include "compute/expr/expr_scripted_symbol.h"
 #include "compute/expr/expr_symbol.h"
+#include "compute/expr/operation_ids.h"
 #include "document/math/fraction.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/object_list.h"
@@ -13,28 +16,21 @@
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
-// The stop mode of a denominator after "/" in engine text.
-constexpr int STOP_AFTER_SLASH = 13;
-// Keywords of the fraction commands the editor's form writes: the size variants are 7 (text) and 14 (display) on.
-enum : unsigned { KEYWORD_TEXT_VARIANT = 7, KEYWORD_DISPLAY_VARIANT = 14, KEYWORD_DISPLAY_FRACTION = 63014 };
+// Keywords of the fraction commands: the size variants are 7 (text) and 14 (display) on.
+enum : unsigned { KEYWORD_TEXT_VARIANT = 7, KEYWORD_DISPLAY_VARIANT = 14 };
 
-// The differential sign a derivative's parts begin with.
-bool HasDifferentialMark(const CExprNode* node) {
-    if (!node || node->GetKind() != EXPR_SYMBOL)
-        return false;
-    const uint16_t code = static_cast<const CExprSymbol*>(node)->GetCode();
-    return code == 'd' || code == 0x2202;
-}
-
-bool IsIntegerRow(const CExprRow* row) {
+bool IsIntegerFractionPart(const CExprRow* row) {
     const CExprNode* only = row && row->ChildCount() == 1 ? row->Child(1) : nullptr;
     return only && only->GetKind() == EXPR_NUMBER && static_cast<const CExprNumber*>(only)->IsInteger();
 }
 
 // A part written for an engine: in parentheses when it has more than one child, "1" when it has none.
-void WriteEnginePart(CByteBuffer& out, CConversionContext& context, int syntax, CExprRow* part) {
+void WriteEngineFractionPart(CByteBuffer& out, CConversionContext& context, int syntax, CExprRow* part) {
     const unsigned count = part ? part->ChildCount() : 0;
     if (count == 0) {
         out.Append("1");
@@ -47,6 +43,28 @@ void WriteEnginePart(CByteBuffer& out, CConversionContext& context, int syntax, 
         out.Append(")");
 }
 
+// The total order of a derivative's variables: each plain variable counts 1, a variable with a number as its
+// exponent that number.
+uint16_t TotalDerivativeOrder(const CExprRow& variables) {
+    unsigned total = 0;
+    for (const CExprCell* cell = variables.FirstCell(); cell; cell = cell->next.get()) {
+        const CExprNode* node = cell->node.get();
+        if (!node)
+            continue;
+        if (node->GetKind() == EXPR_SYMBOL && !IsSymbolCode(node, CExprFraction::CODE_PARTIAL)) {
+            ++total;
+        } else if (node->GetKind() == EXPR_SCRIPT) {
+            const auto* exponent = static_cast<const CExprRow*>(node->Child(2));
+            const CExprNode* only = exponent && exponent->ChildCount() == 1 ? exponent->Child(1) : nullptr;
+            if (only && only->GetKind() == EXPR_NUMBER) {
+                const char* text = static_cast<const CExprNumber*>(only)->GetText();
+                total += text ? static_cast<unsigned>(std::strtoul(text, nullptr, 10)) : 0;
+            }
+        }
+    }
+    return static_cast<uint16_t>(total > 0xFFFF ? 0xFFFF : total);
+}
+
 } // namespace
 
 CExprFraction::CExprFraction()
@@ -54,7 +72,8 @@ CExprFraction::CExprFraction()
       m_denominator(std::make_unique<CExprRow>(ROW_DENOMINATOR)) {}
 
 CExprFraction::CExprFraction(const CExprFraction& source, CComputation* computation)
-    : CExprNode(source, computation), m_style(source.m_style) {
+    : CExprNode(source, computation), m_partialOrder(source.m_partialOrder), m_style(source.m_style),
+      m_order(source.m_order) {
     if (source.m_numerator)
         m_numerator.reset(static_cast<CExprRow*>(source.m_numerator->Clone(computation)));
     if (source.m_denominator)
@@ -65,6 +84,19 @@ CExprFraction::~CExprFraction() = default;
 
 CExprNode* CExprFraction::Clone(CComputation* computation) const {
     return new CExprFraction(*this, computation);
+}
+
+CExprNode* CExprFraction::Find(CComputation* computation, const CExprCell* exclusions, unsigned limit) {
+    if (!IsDerivative())
+        return CExprNode::Find(computation, exclusions, limit);
+    // A derivative's free variables are those of its differentials.
+    for (unsigned i = m_denominator ? m_denominator->ChildCount() : 0; i >= 2; --i) {
+        if (CExprNode* child = m_denominator->Child(i)) {
+            if (CExprNode* found = child->Find(computation, exclusions, limit))
+                return found;
+        }
+    }
+    return nullptr;
 }
 
 bool CExprFraction::IsMatrixValued() const {
@@ -83,36 +115,29 @@ CExprNode* CExprFraction::Child(unsigned i) const {
     return nullptr;
 }
 
-int CExprFraction::ReadEditorList(CComputation* computation, CObjectList& list, int& position,
-                                  CConversionContext& context, int stop) {
-    CDocObject* item = position >= 1 && position <= list.GetChildCount() ? list.GetChild(position) : nullptr;
-    if (!item) {
-        ++position;
-        return 1;
-    }
-    ++position;
-    auto* fraction = dynamic_cast<CFraction*>(item);
-    auto* numerator = fraction ? dynamic_cast<CObjectList*>(fraction->GetChild(1)) : nullptr;
-    auto* denominator = fraction ? dynamic_cast<CObjectList*>(fraction->GetChild(2)) : nullptr;
-    const unsigned keyword = fraction ? fraction->GetKeywordId() : 0;
-    // Binomials and fractions with delimiters are other things than quotients; they are not read yet.
-    const unsigned plain = STYLE_FRACTION;
-    if (!numerator || !denominator ||
-        (keyword != plain && keyword != plain + KEYWORD_TEXT_VARIANT && keyword != KEYWORD_DISPLAY_FRACTION)) {
-        context.Fail(MSG_NOT_COMPUTABLE);
+std::unique_ptr<CExprRow> CExprFraction::TakeNumerator() {
+    return std::move(m_numerator);
+}
+
+uint16_t CExprFraction::DifferentialMark(const CExprNode* node) {
+    if (node && node->GetKind() == EXPR_SCRIPT)
+        node = node->Child(3);
+    else if (node && node->GetKind() != EXPR_SYMBOL && node->GetKind() != EXPR_SCRIPTED_SYMBOL)
         return 0;
-    }
-    // A display fraction's keyword is the number the derivative style has: a quotient keeps the plain command.
+    if (!node || (node->GetKind() != EXPR_SYMBOL && node->GetKind() != EXPR_SCRIPTED_SYMBOL))
+        return 0;
+    const uint16_t code = static_cast<const CExprSymbol*>(node)->GetCode();
+    return code == CODE_DIFFERENTIAL || code == CODE_PARTIAL ? code : 0;
+}
+
+int CExprFraction::ReadDenominatorAfter(CComputation* computation, CObjectList& list, int& position,
+                                        CConversionContext& context, std::unique_ptr<CExprNode> numerator, int stop) {
     m_style = STYLE_FRACTION;
-    int inner = 1;
-    m_numerator->ReadEditorList(computation, *numerator, inner, context, stop == 3 || stop == 8 ? 8 : 0);
-    inner = 1;
-    if (!context.Failed)
-        m_denominator->ReadEditorList(computation, *denominator, inner, context, 0);
-    // dy/dx is a derivative, which would be wrong computed as a quotient; derivatives are not read yet.
-    if (!context.Failed && HasDifferentialMark(m_numerator->Child(1)) && HasDifferentialMark(m_denominator->Child(1)))
-        context.Fail(MSG_NOT_COMPUTABLE);
-    return 0;
+    m_numerator->InsertChild(std::move(numerator), 1, computation);
+    ++position;
+    const int inner =
+        stop == STOP_TERM_DIFFERENTIAL || stop == STOP_SINGLE_DIFFERENTIAL ? STOP_AT_DIFFERENTIAL : STOP_FACTOR;
+    return m_denominator->ReadEditorList(computation, list, position, context, inner);
 }
 
 int CExprFraction::ParseDenominatorAfter(CComputation* computation, char* text, uint32_t& position, uint32_t end,
@@ -127,25 +152,89 @@ int CExprFraction::ParseDenominatorAfter(CComputation* computation, char* text, 
     return m_denominator->ParseMapleText(computation, text, position, end, context, STOP_AFTER_SLASH);
 }
 
+int CExprFraction::ParseEngineFunction(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                                       CConversionContext& context, unsigned functionId) {
+    // Each part is followed by its separator; a text without it is cut or not the engine's: it is not read.
+    const auto stepOver = [&](int& status, char separator) {
+        if (status != 0)
+            return;
+        if (position < end && text[position] == separator)
+            ++position;
+        else
+            status = STATUS_UNREADABLE;
+    };
+    int status = 0;
+    stepOver(status, '(');
+    if (functionId == FUNCTION_BINOMIAL) {
+        m_style = STYLE_BINOMIAL;
+        if (status == 0)
+            status = m_numerator->ParseMapleText(computation, text, position, end, context, STOP_ELEMENT);
+        stepOver(status, ',');
+        m_denominator->SetKind(ROW_ARGS);
+        if (status == 0)
+            status = m_denominator->ParseMapleText(computation, text, position, end, context, STOP_ARGUMENT);
+        stepOver(status, ')');
+        return status;
+    }
+    m_style = STYLE_LEIBNIZ;
+    if (status == 0)
+        status = m_numerator->ParseMapleText(computation, text, position, end, context, STOP_ELEMENT);
+    CExprNode* first = m_numerator->Child(1);
+    if (first && first->GetKind() == EXPR_FRACTION && !first->Child(2)) {
+        // A derivative of a derivative: one derivative of the inner expression.
+        std::unique_ptr<CExprRow> inner = static_cast<CExprFraction*>(first)->TakeNumerator();
+        if (inner) {
+            inner->SetKind(ROW_NUMERATOR);
+            m_numerator = std::move(inner);
+        }
+    }
+    if (context.OperationId == OPERATION_CHOSEN_VARIABLE) {
+        if (CExprNode* differentiated = m_numerator->Child(1);
+            differentiated && differentiated->GetKind() == EXPR_SCRIPTED_SYMBOL)
+            static_cast<CExprScriptedSymbol*>(differentiated)->AddToOrder(1);
+    }
+    stepOver(status, ',');
+    if (status == 0)
+        status = m_denominator->ParseMapleText(computation, text, position, end, context, STOP_DERIVATIVE_VARIABLES);
+    m_partialOrder = TotalDerivativeOrder(*m_denominator);
+    stepOver(status, ')');
+    if (context.OperationId == OPERATION_CHOSEN_VARIABLE)
+        m_denominator.reset();
+    return status;
+}
+
 bool CExprFraction::IsNumericFraction() const {
-    return IsIntegerRow(m_numerator.get()) && IsIntegerRow(m_denominator.get()) && m_style != STYLE_BINOMIAL &&
-           m_style != STYLE_DELIMITED;
+    return IsIntegerFractionPart(m_numerator.get()) && IsIntegerFractionPart(m_denominator.get()) &&
+           m_style != STYLE_BINOMIAL && m_style != STYLE_DELIMITED;
 }
 
 void CExprFraction::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
-    if (syntax == SYNTAX_EDITOR)
+    if (syntax == SYNTAX_EDITOR) {
         WriteEditorForm(out, context);
-    else if (syntax == SYNTAX_MAPLE || syntax == SYNTAX_MUPAD)
-        WriteEngineQuotient(out, context, syntax);
-    else
+    } else if (syntax == SYNTAX_MAPLE || syntax == SYNTAX_MUPAD) {
+        if (IsDerivative()) {
+            WriteDerivative(out, context, syntax);
+        } else if (m_style == STYLE_BINOMIAL) {
+            out.Append("binomial(");
+            m_numerator->Write(out, context, syntax);
+            out.Append(",");
+            if (m_denominator)
+                m_denominator->Write(out, context, syntax);
+            out.Append(")");
+        } else {
+            WriteEngineQuotient(out, context, syntax);
+        }
+    } else {
+        // The bracket syntax has no writer of fractions yet: refused rather than guessed.
         context.Fail(MSG_NOT_COMPUTABLE);
+    }
 }
 
 void CExprFraction::WriteEngineQuotient(CByteBuffer& out, CConversionContext& context, int syntax) {
     out.Append("(");
-    WriteEnginePart(out, context, syntax, m_numerator.get());
+    WriteEngineFractionPart(out, context, syntax, m_numerator.get());
     out.Append("/");
-    WriteEnginePart(out, context, syntax, m_denominator.get());
+    WriteEngineFractionPart(out, context, syntax, m_denominator.get());
     out.Append(")");
 }
 
@@ -167,6 +256,16 @@ void CExprFraction::WriteEditorForm(CByteBuffer& out, CConversionContext& contex
     out.Append("\\");
     AppendCharacterName(out, keyword);
     out.Append("{");
+    // A derivative parsed from an engine begins with the partial sign; one read from the editor has its own mark.
+    if (m_style == STYLE_LEIBNIZ && !(m_numerator && DifferentialMark(m_numerator->Child(1)))) {
+        out.Append("\\partial ");
+        if (m_partialOrder > 1) {
+            char order[16];
+            out.Append("^{");
+            out.Append(order, std::snprintf(order, sizeof order, "%u", static_cast<unsigned>(m_partialOrder)));
+            out.Append("}");
+        }
+    }
     if (m_numerator)
         m_numerator->Write(out, context, SYNTAX_EDITOR);
     out.Append("}{");
@@ -182,7 +281,7 @@ void CExprFraction::ForEachA(const CExprNode& variable) {
 }
 
 bool CExprFraction::ForEachB(bool flag) {
-    if (m_numerator)
+    if (m_numerator && !IsDerivative())
         m_numerator->ForEachB(flag);
     return false;
 }

@@ -7,25 +7,43 @@
 
 class CExprRow;
 
-// A quotient: a numerator row over a denominator row. Binomial coefficients and the notations of derivatives are
-// not read into fractions yet: the reader refuses a Leibniz quotient rather than compute it as a quotient.
+// A quotient, a binomial coefficient, or a derivative in one of the editor's notations: Leibniz quotients (dy/dx,
+// d/dx before its operand), primes on a name (y'') and the operator D with the variable as its subscript. A
+// derivative's numerator is the differentiated expression (role 42 when it is an operand that follows), its
+// denominator the differentials.
 class CExprFraction : public CExprNode {
 public:
-    // The fraction commands among the keywords.
-    enum : uint16_t { STYLE_FRACTION = 63000, STYLE_BINOMIAL = 63001, STYLE_DELIMITED = 63004 };
+    // The fraction commands among the keywords, and the two derivative styles.
+    enum : uint16_t {
+        STYLE_FRACTION = 63000,
+        STYLE_BINOMIAL = 63001,
+        STYLE_ATOP = 63002,
+        STYLE_DELIMITED = 63004,
+        STYLE_ATOP_DELIMITED = 63005,
+        STYLE_LEIBNIZ = 63014,
+        STYLE_PRIMES = 63251,
+    };
+    // The differential marks.
+    enum : uint16_t { CODE_DIFFERENTIAL = 'd', CODE_PARTIAL = 0x2202 };
 
     CExprFraction();
     CExprFraction(const CExprFraction& source, CComputation* computation);
     ~CExprFraction() override;
 
     CExprNode* Clone(CComputation* computation) const override;
+    CExprNode* Find(CComputation* computation, const CExprCell* exclusions, unsigned limit) override;
     bool IsMatrixValued() const override;
     bool IsVector() const override;
     unsigned ChildCount() const override { return 2; }
     CExprNode* Child(unsigned i) const override;
-    // A FRACTION item of the editor's math; 1 when there is no item.
+    // A FRACTION item, a name with primes, or D with a subscript and its operand; 1 when there is no item, 3 when
+    // the context's held node (D with a subscript that is no variable) stands for it.
     int ReadEditorList(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
                        int stop) override;
+    // Maple or MuPAD text after the name of the binomial (function 8055) or of a derivative function, at its "(";
+    // the row parser's answer.
+    int ParseEngineFunction(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                            CConversionContext& context, unsigned functionId);
     void Write(CByteBuffer& out, CConversionContext& context, int syntax) override;
     void ForEachA(const CExprNode& variable) override;
     bool ForEachB(bool flag) override;
@@ -35,14 +53,52 @@ public:
     // the slash (stop mode 13). The row parser's answer.
     int ParseDenominatorAfter(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                               std::unique_ptr<CExprNode> numerator, CConversionContext& context, int syntax);
+    // The reader met "/" after `numerator` in the editor's math: the denominator is one factor with its scripts.
+    int ReadDenominatorAfter(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
+                             std::unique_ptr<CExprNode> numerator, int stop);
     // Integer numbers over each other, not a binomial.
     bool IsNumericFraction() const;
+    bool IsDerivative() const { return m_style == STYLE_LEIBNIZ || m_style == STYLE_PRIMES; }
+    uint16_t GetStyle() const { return m_style; }
+    int GetOrder() const { return m_order; }
+    unsigned GetPartialOrder() const { return m_partialOrder; }
+    std::unique_ptr<CExprRow> TakeNumerator();
+
+    // 'd' or the partial sign of a symbol, or of the plain symbol at the base of a script node; 0 for the rest.
+    static uint16_t DifferentialMark(const CExprNode* node);
 
 private:
+    // Stop modes of the row reader (the whole list, a term ending at a differential, one factor with its scripts,
+    // a single-term differential, one node, at a differential) and of the engine text parsers (an argument, an
+    // element, the denominator after "/", a derivative's variables); the status of a held node.
+    enum : int {
+        STOP_WHOLE = 0,
+        STOP_TERM_DIFFERENTIAL = 3,
+        STOP_FACTOR = 4,
+        STOP_SINGLE_DIFFERENTIAL = 8,
+        STOP_ONE_NODE = 10,
+        STOP_AT_DIFFERENTIAL = 14,
+    };
+    enum : int { STOP_ARGUMENT = 1, STOP_ELEMENT = 5, STOP_AFTER_SLASH = 13, STOP_DERIVATIVE_VARIABLES = 16 };
+    // Statuses: a part of engine text that cannot be read, a held node that stands for the fraction.
+    enum : int { STATUS_UNREADABLE = 1, STATUS_HELD = 3 };
+
+    int ReadPrimes(CComputation* computation, CObjectList& list, int& position, CConversionContext& context);
+    int ReadSubscriptOperator(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
+                              int stop);
+    int ReadFractionItem(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
+                         int stop);
+    bool IsLeibnizDerivative(const CConversionContext& context) const;
+    bool IsSubscriptDerivative(const CConversionContext& context) const;
+    void ClearImaginaryUnits(CConversionContext& context) const;
+    void WriteDerivative(CByteBuffer& out, CConversionContext& context, int syntax);
+    void WriteDerivativeVariables(CByteBuffer& out, CConversionContext& context, int syntax);
     void WriteEngineQuotient(CByteBuffer& out, CConversionContext& context, int syntax);
     void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
 
+    uint16_t m_partialOrder = 0;
     std::unique_ptr<CExprRow> m_numerator;
     std::unique_ptr<CExprRow> m_denominator;
     uint16_t m_style = 0;
+    int32_t m_order = 0;
 };

@@ -12,6 +12,7 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/cas_session.h"
 #include "foundation/delimiter_glyphs.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/tex_char_output.h"
 
 #include <cstdio>
@@ -24,7 +25,6 @@ bool IsBareMaplePlotList(int operation) {
 }
 
 // The fence commands of the editor form that open and close a list's delimiters.
-enum : unsigned { KEYWORD_RIGHT_FENCE = 63184, KEYWORD_LEFT_FENCE = 63185 };
 // The engine package lists need.
 constexpr int PACKAGE_LISTS = 2;
 
@@ -197,7 +197,7 @@ void CExprList::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
     const bool square = session && session->GetVectorShape() == 3;
     const bool fenced = m_count > 1;
     if (fenced) {
-        TexWriteChar(out, KEYWORD_LEFT_FENCE);
+        TexWriteChar(out, KEYWORD_LEFT);
         TexWriteDelimiter(out, square ? GLYPH_LEFT_BRACKET : GLYPH_LEFT_PAREN);
     }
     for (unsigned i = 1; i <= m_count; ++i) {
@@ -206,7 +206,7 @@ void CExprList::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
         WriteElement(out, context, SYNTAX_EDITOR, Child(i));
     }
     if (fenced) {
-        TexWriteChar(out, KEYWORD_RIGHT_FENCE);
+        TexWriteChar(out, KEYWORD_RIGHT);
         TexWriteDelimiter(out, square ? GLYPH_RIGHT_BRACKET : GLYPH_RIGHT_PAREN);
     }
 }

@@ -30,8 +30,8 @@ bool CExprRow::RememberDefinitionName(CExprNode& node, CConversionContext& conte
     if (!session)
         return false;
     session->SetPendingDefinitionKind(kind);
-    // Names of symbols only so far: scripted symbols and function applications name theirs when they are read.
-    if (node.GetKind() != EXPR_SYMBOL)
+    // Function applications name theirs when they are read.
+    if (node.GetKind() != EXPR_SYMBOL && node.GetKind() != EXPR_SCRIPTED_SYMBOL)
         return false;
     const int syntax = SyntaxOfEngine(session->GetActiveEngine());
     CByteBuffer written;

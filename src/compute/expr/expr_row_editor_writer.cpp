@@ -5,6 +5,7 @@
 #include "compute/expr/expr_symbol.h"
 #include "compute/expr/operation_ids.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/resource_strings.h"
 
 // The editor-form writer: an answer goes back into the document as markup that starts in text mode at the
@@ -13,8 +14,6 @@
 namespace {
 
 enum : unsigned {
-    KEYWORD_RIGHT_FENCE = 63184,
-    KEYWORD_LEFT_FENCE = 63185,
     STRING_EMPTY_ANSWER = 4293,
     STRING_NOTHING_KNOWN = 4349,
     STRING_NO_SOLUTION = 4404,
@@ -180,7 +179,7 @@ void CExprRow::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
         const bool fenced = runEnd > i && last < count && context.IsNotOperatorSymbol(Child(last + 1));
         if (fenced) {
             out.Append("\\");
-            AppendCharacterName(out, KEYWORD_LEFT_FENCE);
+            AppendCharacterName(out, KEYWORD_LEFT);
             out.Append("(");
         }
         for (unsigned k = i; k <= last; ++k) {
@@ -189,7 +188,7 @@ void CExprRow::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
         }
         if (fenced) {
             out.Append("\\");
-            AppendCharacterName(out, KEYWORD_RIGHT_FENCE);
+            AppendCharacterName(out, KEYWORD_RIGHT);
             out.Append(")");
         }
         i = last;

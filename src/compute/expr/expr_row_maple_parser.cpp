@@ -5,6 +5,7 @@
 #include "compute/expr/expr_number.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_script.h"
+#include "compute/expr/expr_scripted_symbol.h"
 #include "compute/expr/expr_symbol.h"
 #include "compute/expr/operation_ids.h"
 #include "foundation/cas_session.h"
@@ -38,6 +39,7 @@ public:
 
 enum : int {
     STOP_WHOLE = 0,
+    STOP_ENCLOSED = 1,
     STOP_ELEMENT = 5,
     STOP_OPERAND = 7,
     STOP_RANGE_START = 12,
@@ -133,6 +135,11 @@ private:
     bool StepName();
     bool StepFunction(unsigned id, uint32_t length);
     bool StepUndefinedName(uint32_t length);
+    bool StepNumberedName(uint32_t length);
+    // `length` characters of text, of which the name is the first `nameLength` (without a "QQ" mark).
+    bool StepScriptedName(uint32_t length, uint32_t nameLength, uint16_t code, std::unique_ptr<char[]> order);
+    // -1 for a name without a suffix (nothing taken); else whether the loop goes on.
+    int StepSuffixedName(uint32_t length);
     bool StepOther(char c);
     // A node of a kind the parser cannot build yet: the parse fails.
     bool Unreadable() {
@@ -290,7 +297,7 @@ bool CMapleTextParser::StepName() {
         const bool numbered = n > 1 && std::isdigit(static_cast<unsigned char>(At(m_position + 1))) &&
                               std::isdigit(static_cast<unsigned char>(At(m_position + n - 1)));
         if (numbered)
-            return Unreadable(); // a letter with a digit subscript: scripted symbols are not read yet
+            return StepNumberedName(n);
         unsigned id = LookUpEngineId(true, m_text + m_position, static_cast<int>(n));
         if (id >= ENGINE_IDS_IGNORED_FIRST && id <= ENGINE_IDS_IGNORED_LAST)
             id = 0;
@@ -307,7 +314,86 @@ bool CMapleTextParser::StepName() {
         MakeSymbol(code, n);
         return FinishStep();
     }
-    return Unreadable(); // decorated and subscripted names: scripted symbols are not read yet
+    return StepScriptedName(n, m, code, std::move(nameText));
+}
+
+// "x12": x with the subscript 12.
+bool CMapleTextParser::StepNumberedName(uint32_t length) {
+    auto name = std::make_unique<CExprScriptedSymbol>();
+    const uint16_t code = static_cast<unsigned char>(m_text[m_position]);
+    Advance(1);
+    uint32_t digitsEnd = m_position;
+    while (digitsEnd < m_end && digitsEnd - m_position < length &&
+           std::isdigit(static_cast<unsigned char>(m_text[digitsEnd])))
+        ++digitsEnd;
+    auto subscript = std::make_unique<CExprRow>(ROW_SUB);
+    m_status = subscript->ParseMapleText(m_computation, m_text, m_position, digitsEnd, m_context, STOP_WHOLE);
+    name->SetSubscript(code, std::move(subscript));
+    m_node = std::move(name);
+    m_parsed = true;
+    return FinishStep();
+}
+
+// A name with a subscript ("[SUB" or "QQ[" after it) or a coded name with a text after its "p" (the order).
+bool CMapleTextParser::StepScriptedName(uint32_t length, uint32_t nameLength, uint16_t code,
+                                        std::unique_ptr<char[]> order) {
+    if (code == 0) {
+        const char first = m_text[m_position];
+        code = static_cast<unsigned char>(first);
+        if (nameLength == 2 && StartsWith(m_position, "Pi"))
+            code = CODE_PI;
+        else if (nameLength == 1 && first == 'E')
+            code = 'e';
+        else if (nameLength == 1 && first == 'I')
+            code = CExprSymbol::ImaginaryUnitLetter(m_context);
+    }
+    Advance(length);
+    auto name = std::make_unique<CExprScriptedSymbol>();
+    m_status = name->ParseEngineSubscript(m_computation, m_text, m_position, m_end, code, std::move(order), m_context);
+    const int kind = CExprRow::LookUpDefinition(*name, m_context);
+    if ((kind == DEFINITION_KIND_FUNCTION && m_context.OperationId != OPERATION_ODE_SOLVE) || At(m_position) == '(')
+        return Unreadable(); // a call of the name: function applications are not read yet
+    m_node = std::move(name);
+    m_parsed = true;
+    return FinishStep();
+}
+
+// A name the engine's library gave a suffix: "ODE" on an unknown function of a differential equation, "REC" on a
+// recurrence's function. Without a call it is the name with its order ("v945p2ODE" is alpha twice differentiated);
+// a recurrence's call a(n) is the name with its argument as the subscript.
+int CMapleTextParser::StepSuffixedName(uint32_t length) {
+    if (length < 4)
+        return -1;
+    const bool unknown = StartsWith(m_position + length - 3, "ODE");
+    const bool recurrence = StartsWith(m_position + length - 3, "REC");
+    if (!unknown && !recurrence)
+        return -1;
+    const uint32_t stem = length - 3;
+    uint16_t code = static_cast<unsigned char>(m_text[m_position]);
+    std::unique_ptr<char[]> order;
+    if (stem > 1 && m_text[m_position] == 'v' &&
+        !CExprRow::DecodeEngineVariable(m_text, static_cast<int>(m_position), static_cast<int>(stem), code, order))
+        return -1;
+    if (stem > 1 && m_text[m_position] != 'v')
+        return -1;
+    const bool call = At(m_position + length) == '(';
+    if (call && !recurrence)
+        return Unreadable() ? 1 : 0; // an unknown function at its arguments: function applications are not read yet
+    Advance(length);
+    auto name = std::make_unique<CExprScriptedSymbol>();
+    name->ParseEngineSubscript(m_computation, m_text, m_position, m_end, code, std::move(order), m_context);
+    if (call) {
+        Advance(1);
+        auto subscript = std::make_unique<CExprRow>(ROW_SUB);
+        m_status = subscript->ParseMapleText(m_computation, m_text, m_position, m_end, m_context, STOP_ENCLOSED);
+        if (m_status == 0 && At(m_position) != ')')
+            m_status = PARSE_UNREADABLE;
+        Advance(1);
+        name->SetSubscript(code, std::move(subscript));
+    }
+    m_node = std::move(name);
+    m_parsed = true;
+    return FinishStep() ? 1 : 0;
 }
 
 bool CMapleTextParser::StepFunction(unsigned id, uint32_t length) {
@@ -337,6 +423,15 @@ bool CMapleTextParser::StepFunction(unsigned id, uint32_t length) {
         Advance(length);
         m_node = std::make_unique<CExprNumber>();
         return FinishStep();
+    case FUNCTION_BINOMIAL:
+    case FUNCTION_DERIVATIVE: {
+        Advance(length);
+        auto fraction = std::make_unique<CExprFraction>();
+        m_status = fraction->ParseEngineFunction(m_computation, m_text, m_position, m_end, m_context, id);
+        m_node = std::move(fraction);
+        m_parsed = true;
+        return FinishStep();
+    }
     case FUNCTION_EARLY_END:
         if (m_earlyEnd) {
             m_position = m_end;
@@ -384,6 +479,8 @@ bool CMapleTextParser::StepUndefinedName(uint32_t length) {
         m_node = std::make_unique<CExprSymbol>();
         return FinishStep();
     }
+    if (const int suffixed = StepSuffixedName(length); suffixed >= 0)
+        return suffixed == 1;
     if (StartsWith(m_position, "DIM(")) {
         // A dimension annotation is skipped with its closing parenthesis.
         while (m_position < m_end && m_text[m_position] != ')')

@@ -5,6 +5,7 @@
 #include "compute/expr/expr_list.h"
 #include "compute/expr/expr_number.h"
 #include "compute/expr/expr_row.h"
+#include "compute/expr/expr_scripted_symbol.h"
 #include "compute/expr/expr_symbol.h"
 #include "compute/expr/operation_ids.h"
 #include "document/math/big_operator.h"
@@ -74,6 +75,18 @@ enum : uint16_t {
 };
 // The keyword of a unit name, kept with the factor before it.
 constexpr unsigned FUNCTION_UNIT = 63232;
+
+// Whether the node is the variable chosen for the operation: a symbol equal to it, a scripted symbol without a
+// subscript of its character, or a scripted symbol of the same base and subscript.
+bool IsChosenVariable(const CExprNode& chosen, const CExprNode& node) {
+    if (node.GetKind() != EXPR_SCRIPTED_SYMBOL)
+        return chosen.Equals(node);
+    const auto& scripted = static_cast<const CExprScriptedSymbol&>(node);
+    if (chosen.GetKind() == EXPR_SCRIPTED_SYMBOL)
+        return scripted.EqualsBaseAndSubscript(static_cast<const CExprScriptedSymbol&>(chosen));
+    return chosen.GetKind() == EXPR_SYMBOL && !scripted.GetSubscript() &&
+           static_cast<const CExprSymbol&>(chosen).GetCode() == scripted.GetCode();
+}
 
 bool IsListClosing(uint16_t c) {
     return c == ')' || c == ']' || c == '}' || c == CHAR_PAREN_CLOSE || c == CHAR_BRACKET_CLOSE;
@@ -149,7 +162,7 @@ void CRowReader::RefuseKind() {
 
 std::unique_ptr<CExprNode> CRowReader::NewSymbolNode(int i) const {
     if (ItemIsKind(SCRIPT, m_list, i + 1))
-        return nullptr;
+        return std::make_unique<CExprScriptedSymbol>();
     return std::make_unique<CExprSymbol>();
 }
 
@@ -254,15 +267,20 @@ void CRowReader::StepWord(CDocObject& item) {
     CDocObject* next = Item(m_position + 1);
     const bool derivativeOperator = c == 'D' && next && next->GetKind() == SCRIPT && next->GetSubscriptList() &&
                                     !next->GetSuperscriptList() && m_position + 1 < Count();
-    if (c == CHAR_EDITOR_INTEGRAL || c == CHAR_NABLA || derivativeOperator) {
+    if (c == CHAR_EDITOR_INTEGRAL || c == CHAR_NABLA) {
         RefuseKind();
         return;
     }
+    if (derivativeOperator) {
+        ReadNode(std::make_unique<CExprFraction>());
+        return;
+    }
+    // A name with primes in a differential equation or a transform is the derivative of an unknown function.
     if (m_stop != 10 && next && next->GetKind() == SCRIPT && next->GetSuperscriptList() &&
         DerivativeOrderOf(*next->GetSuperscriptList()) > 0 &&
         (m_context.IsOdeOperation() || m_context.TransformCode != 0) && !ItemIsKind(FENCE, m_list, m_position + 2) &&
         !IsOpeningDelimiter(Item(m_position + 2))) {
-        RefuseKind();
+        ReadNode(std::make_unique<CExprFraction>());
         return;
     }
     if (!IsArithmeticOperator(c))
@@ -378,6 +396,21 @@ void CRowReader::StepSpecChar(CDocObject& item) {
             RefuseKind();
         else
             ++m_position;
+        return;
+    }
+    if ((c == '/' || c == CHAR_DIVIDE) && previous) {
+        // The node before the slash becomes the numerator; the fraction takes its place.
+        std::unique_ptr<CExprNode> numerator;
+        m_row.RemoveChild(m_row.ChildCount(), &numerator);
+        auto fraction = std::make_unique<CExprFraction>();
+        fraction->ReadDenominatorAfter(m_computation, m_list, m_position, m_context, std::move(numerator), m_stop);
+        m_row.InsertChild(std::move(fraction), m_row.ChildCount() + 1, m_computation);
+        // The fraction is an operand: a sign after it is no second operator.
+        m_previousOperator = false;
+        if (m_context.Failed) {
+            m_position = Count() + 1;
+            m_ended = true;
+        }
         return;
     }
     if (c == '^' || c == '/' || c == CHAR_DIVIDE) {
@@ -572,6 +605,8 @@ void CRowReader::ReadNode(std::unique_ptr<CExprNode> node) {
         m_previousOperator = false;
     if (m_stop == 10 && kind == EXPR_SYMBOL)
         ++m_position;
+    if (m_stop == 10 && kind == EXPR_SCRIPTED_SYMBOL)
+        static_cast<CExprScriptedSymbol&>(*node).ClearOrder();
     if (!TakeHead(node))
         return;
     if (status == STATUS_DISCARD)
@@ -587,7 +622,9 @@ void CRowReader::ReadNode(std::unique_ptr<CExprNode> node) {
 bool CRowReader::TakeHead(std::unique_ptr<CExprNode>& node) {
     const int operation = m_context.OperationId;
     const bool symbol = node->GetKind() == EXPR_SYMBOL;
-    if (operation == OPERATION_UNDEFINE || !(symbol && IsVariableChar(static_cast<CExprSymbol&>(*node).GetCode())))
+    const bool scripted = node->GetKind() == EXPR_SCRIPTED_SYMBOL;
+    if (operation == OPERATION_UNDEFINE ||
+        !(scripted || (symbol && IsVariableChar(static_cast<CExprSymbol&>(*node).GetCode()))))
         return true;
     CCasSession* session = m_context.Session;
     const bool defineHead = operation == OPERATION_DEFINE && IsInputRow() && m_position < 4;
@@ -601,6 +638,11 @@ bool CRowReader::TakeHead(std::unique_ptr<CExprNode>& node) {
     const bool definesValue = next && ItemChar(next) == '=';
     const bool opening = IsOpeningAt(m_position);
     if (defineHead) {
+        if (scripted && opening && static_cast<CExprScriptedSymbol&>(*node).GetOrder()) {
+            // A derivative cannot be defined as a function.
+            Refuse(MSG_DEFINITION_FORM);
+            return false;
+        }
         if (!opening && !definesValue) {
             if (Count() > 2)
                 Refuse(MSG_NOT_COMPUTABLE);
@@ -620,12 +662,17 @@ bool CRowReader::TakeHead(std::unique_ptr<CExprNode>& node) {
     }
     int kind = 0;
     if (!defineHead) {
+        // A derivative of a name is looked up as the name.
+        if (scripted)
+            static_cast<CExprScriptedSymbol&>(*node).SetIgnoreOrder(true);
         kind = CExprRow::LookUpDefinition(*node, m_context);
+        if (scripted)
+            static_cast<CExprScriptedSymbol&>(*node).SetIgnoreOrder(false);
         if (kind == DEFINITION_BEING_MADE) {
             Refuse(MSG_NAME_IN_OWN_DEFINITION);
             return false;
         }
-        if (kind == KIND_NO_ARGUMENT)
+        if (kind == KIND_NO_ARGUMENT && symbol)
             static_cast<CExprSymbol&>(*node).SetNoArgument(true);
     }
     const bool plot = IsPlotOperation(operation);
@@ -644,9 +691,10 @@ bool CRowReader::TakeHead(std::unique_ptr<CExprNode>& node) {
     const uint16_t code = static_cast<CExprSymbol&>(*node).GetCode();
     const bool heads =
         (defineHead && opening) || (functionLike && (opening || script)) ||
-        (m_context.UnknownCount != 0 && opening && m_position <= 3 && !transform && m_context.IsUnknown(*node)) ||
-        (transform && kind == 0 && opening) ||
-        (operation == OPERATION_CHOSEN_VARIABLE && kind == 0 && chosen && !chosen->Equals(*node)) ||
+        (m_context.UnknownCount != 0 && opening && m_position <= 3 && !transform &&
+         (scripted || m_context.IsUnknown(*node))) ||
+        (transform && kind == 0 && (opening || scripted)) ||
+        (operation == OPERATION_CHOSEN_VARIABLE && kind == 0 && chosen && !IsChosenVariable(*chosen, *node)) ||
         (kind == KIND_POWER_ARGUMENT && operation == OPERATION_SPECIAL_ARGUMENT) || code == CHAR_LAPLACE ||
         code == CHAR_FOURIER;
     if (heads) {

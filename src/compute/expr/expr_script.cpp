@@ -13,15 +13,8 @@
 
 namespace {
 
-enum : unsigned {
-    FUNCTION_EXP = 8012,
-    FUNCTION_MATRIX_POWER = 11000,
-    FUNCTION_UNKNOWN_SUFFIX = 11023,
-    FUNCTION_MATRIX_EXP = 11043,
-    FUNCTION_POWER_MOD = 11054,
-};
-
-enum : int { STOP_ARGUMENT = 1, STOP_ELEMENT = 5, STOP_OPERAND = 7 };
+// Stop modes of the row parser: a bracketed part, an element of a comma list, one operand.
+enum : int { SCRIPT_STOP_ENCLOSED = 1, SCRIPT_STOP_ELEMENT = 5, SCRIPT_STOP_OPERAND = 7 };
 
 // The only child of a row when it is a number or a symbol; null otherwise.
 const CExprNode* SingleChild(const CExprRow* row) {
@@ -95,12 +88,12 @@ int CExprScript::ParseEngineAfterBase(CComputation* computation, char* text, uin
         // `$`(f, x): the function and what follows it.
         advance(4);
         auto top = std::make_unique<CExprRow>(ROW_TOP);
-        int status = top->ParseMapleText(computation, text, position, end, context, STOP_ELEMENT);
+        int status = top->ParseMapleText(computation, text, position, end, context, SCRIPT_STOP_ELEMENT);
         m_base = std::move(top);
         advance(1);
         if (status == 0) {
             m_superscript = std::make_unique<CExprRow>(ROW_SUPER);
-            status = m_superscript->ParseMapleText(computation, text, position, end, context, STOP_ARGUMENT);
+            status = m_superscript->ParseMapleText(computation, text, position, end, context, SCRIPT_STOP_ENCLOSED);
             advance(1);
         }
         return status;
@@ -110,7 +103,7 @@ int CExprScript::ParseEngineAfterBase(CComputation* computation, char* text, uin
         m_base = std::move(base);
         m_superscript = std::make_unique<CExprRow>(ROW_SUPER);
         return m_superscript->ParseMapleText(computation, text, position, end, context,
-                                             c == '$' ? STOP_ELEMENT : STOP_OPERAND);
+                                             c == '$' ? SCRIPT_STOP_ELEMENT : SCRIPT_STOP_OPERAND);
     }
     if (c == '[') {
         advance(1);
@@ -119,12 +112,12 @@ int CExprScript::ParseEngineAfterBase(CComputation* computation, char* text, uin
             advance(3);
         m_base = std::move(base);
         m_subscript = std::make_unique<CExprRow>(ROW_SUB);
-        int status = m_subscript->ParseMapleText(computation, text, position, end, context, STOP_ARGUMENT);
+        int status = m_subscript->ParseMapleText(computation, text, position, end, context, SCRIPT_STOP_ENCLOSED);
         advance(1);
         if (status == 0 && at(position) == '^') {
             advance(1);
             m_superscript = std::make_unique<CExprRow>(ROW_SUPER);
-            status = m_superscript->ParseMapleText(computation, text, position, end, context, STOP_OPERAND);
+            status = m_superscript->ParseMapleText(computation, text, position, end, context, SCRIPT_STOP_OPERAND);
         }
         return status;
     }

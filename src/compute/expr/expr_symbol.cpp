@@ -175,13 +175,17 @@ int CExprSymbol::ParseCharacter(const char* text, int& position, int end, CConve
     if (c == 'E') {
         m_code = 'e';
     } else if (c == 'I') {
-        const bool jForI =
-            context.Session && context.Session->GetUserSetting(CCasSession::OPTION_IMAGINARY_J, context.Settings) != 0;
-        m_code = jForI ? 'j' : 'i';
+        m_code = ImaginaryUnitLetter(context);
     } else {
         m_code = static_cast<unsigned char>(c);
     }
     return 0;
+}
+
+uint16_t CExprSymbol::ImaginaryUnitLetter(const CConversionContext& context) {
+    const bool jForI =
+        context.Session && context.Session->GetUserSetting(CCasSession::OPTION_IMAGINARY_J, context.Settings) != 0;
+    return jForI ? 'j' : 'i';
 }
 
 int CExprSymbol::ParseMaple(CComputation*, const char* text, int& position, int end, CConversionContext& context, int) {

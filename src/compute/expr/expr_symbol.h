@@ -51,6 +51,8 @@ public:
     bool HasUnderscore() const { return m_underscore; }
     bool TakesArgument() const { return m_takesArgument; }
     uint32_t GetItemAttribute() const { return m_itemAttribute; }
+    // The letter that an engine's imaginary unit "I" stands for in the user's options.
+    static uint16_t ImaginaryUnitLetter(const CConversionContext& context);
     // A plain symbol (kind 3) with this one's code and marks.
     std::unique_ptr<CExprSymbol> PlainCopy() const;
 

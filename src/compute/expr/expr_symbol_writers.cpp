@@ -3,6 +3,7 @@
 #include "compute/expr/engine_names.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_symbol.h"
+#include "compute/expr/operation_ids.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/tex_char_output.h"
 
@@ -48,13 +49,24 @@ struct FixedText {
     const char* mathematica;
 };
 constexpr FixedText kFixedTexts[] = {
-    {177, "+", "+"},         {183, "*", "*"},          {215, "*", "*"},
-    {8901, "*", "*"},        {247, "/", "/"},          {8800, "<>", "<>"},
-    {8804, "<=", "<="},      {8805, ">=", ">="},       {8745, "  intersect ", "~Intersection~"},
-    {8914, "  intersect ", "~Intersection~"},          {8746, "  union ", "~Union~"},
-    {8915, "  union ", "~Union~"},                     {CExprSymbol::CODE_RANGE_DOTS, "..", ".."},
-    {8728, "@", nullptr},    {8723, "-", "-"},         {8709, "{}", "{}"},
-    {915, "GAMMA", "GAMMA"}, {950, "Zeta", "Zeta"},
+    {177, "+", "+"},
+    {183, "*", "*"},
+    {215, "*", "*"},
+    {8901, "*", "*"},
+    {247, "/", "/"},
+    {8800, "<>", "<>"},
+    {8804, "<=", "<="},
+    {8805, ">=", ">="},
+    {8745, "  intersect ", "~Intersection~"},
+    {8914, "  intersect ", "~Intersection~"},
+    {8746, "  union ", "~Union~"},
+    {8915, "  union ", "~Union~"},
+    {CExprSymbol::CODE_RANGE_DOTS, "..", ".."},
+    {8728, "@", nullptr},
+    {8723, "-", "-"},
+    {8709, "{}", "{}"},
+    {915, "GAMMA", "GAMMA"},
+    {950, "Zeta", "Zeta"},
 };
 
 // Writes the symbol's fixed text in the syntax; false when it has none there.

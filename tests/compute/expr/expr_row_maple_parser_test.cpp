@@ -35,6 +35,28 @@ constexpr ParsedCase kParsedCases[] = {
     {0, "x DIM(3)+1", "(row 40 (sym 120) (sym 43) (num 1))"},
     {0, "x:All numeric", "(row 40 (sym 120))"},
     {0, "x is assumed to be: y", "(row 40 (sym 121))"},
+    // Binomials and derivatives: the variables of a derivative begin with a partial sign, their total order counted.
+    {0, "binomial(q3n,q3k)", "(row 40 (node 4 s63001 (row 26 (sym 110)) (row 43 (sym 107))))"},
+    {0, "diff(q3y,q3x)", "(row 40 (node 4 s63014 p1 (row 26 (sym 121)) (row 27 (sym 8706) (sym 120))))"},
+    {0, "diff(f,x,y)",
+     "(row 40 (node 4 s63014 p2 (row 26 (sym 102)) (row 27 (sym 8706) (sym 120) (sym 8706) (sym 121))))"},
+    {0, "diff(f,x$2)",
+     "(row 40 (node 4 s63014 p2 (row 26 (sym 102)) (row 27 (sym 8706) (node 9 nil (row 29 (num 2)) (sym 120)))))"},
+    // Scripted names: a numbered name, the subscript markers, the double-Q form, an order after "p", the suffixes
+    // of an unknown function and of a recurrence.
+    {0, "x12+1", "(row 40 (node 18 120 (row 28 (num 12)) nil) (sym 43) (num 1))"},
+    {0, "q3", "(row 40 (node 18 113 (row 28 (num 3)) nil))"},
+    // A code too long for its work area is no coded name: the letter v with a numbered subscript.
+    {0, "v945123456789012", "(row 40 (node 18 118 (row 28 (num 945123456789012)) nil))"},
+    {0, "xQSUB1ESUB", "(row 40 (node 18 120 (row 28 (num 1)) nil))"},
+    {0, "xQQ[1]", "(row 40 (node 18 120 (row 28 (num 1)) nil))"},
+    {0, "PiQSUB1ESUB+EQQ[2]",
+     "(row 40 (node 18 960 (row 28 (num 1)) nil) (sym 43) (node 18 101 (row 28 (num 2)) nil))"},
+    {0, "v945p5", "(row 40 (node 18 945 '5 nil nil))"},
+    {0, "v945p", "(row 40 (node 18 945 nil nil))"},
+    {0, "yODE", "(row 40 (node 18 121 nil nil))"},
+    {0, "v945p2ODE", "(row 40 (node 18 945 '2 nil nil))"},
+    {0, "aREC(n)", "(row 40 (node 18 97 (row 28 (sym 110)) nil))"},
 };
 
 } // namespace
@@ -99,10 +121,16 @@ TEST_F(MapleParserTest, ACutOrUnreadableAnswerFailsWithOneMessage) {
         "2*x[!y]",
         // What the parser cannot build yet fails as well: never a row read in part.
         "sin(x)",
-        "x12+1",
-        "q3",
-        // Coded names whose code or name would not fit their work areas are ordinary names.
-        "v945123456789012",
+        "yODE(x)",
+        // Cut within a binomial, a derivative, a subscript or a recurrence's call.
+        "binomial(n",
+        "binomial(n,k",
+        "diff(f",
+        "diff(f,x",
+        "xQSUB1",
+        "x[SUB1",
+        "aREC(n",
+        // A coded name whose name would not fit its work area is an ordinary name.
         "v7pabcdefghijkl",
         // A number too long to hold exactly.
         "1."

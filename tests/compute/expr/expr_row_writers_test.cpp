@@ -39,14 +39,37 @@ constexpr CommandCase kCommandCases[] = {
     {0, "\\left(1,2\\right)-x\\left(3,4\\right)=\\left(5,6\\right)",
      "vmrmatsum(vector([1,2]),vmrmatprod(-1,q3x,vector([3,4])))=vector([5,6])",
      "vmrmatsum(KZRmatrix(1,2,[1,2]),vmrmatprod(-1,q3x,KZRmatrix(1,2,[3,4])))=KZRmatrix(1,2,[5,6])"},
+    // Quotients, binomials and derivatives.
+    {0, "\\frac{a+b}{c}", "((q3a+q3b)/q3c)", "((q3a+q3b)/q3c)"},
+    {0, "a/b+1", "(q3a/q3b)+1", "(q3a/q3b)+1"},
+    {0, "\\dfrac{a}{b}", "(q3a/q3b)", "(q3a/q3b)"},
+    {0, "\\binom{n}{k}", "binomial(q3n,q3k)", "binomial(q3n,q3k)"},
+    {0, "\\tbinom{n}{k}", "binomial(q3n,q3k)", "binomial(q3n,q3k)"},
+    {0, "\\frac{dy}{dx}", "vmrdiff(q3y,q3x)", "vmrdiff(q3y,q3x)"},
+    {0, "\\frac{d}{dx}x^{2}+1", "vmrdiff(q3x^(2),q3x)+1", "vmrdiff(q3x^(2),q3x)+1"},
+    {0, "\\frac{d^{2}y}{dx^{2}}", "vmrdiff(q3y,q3x$2)", "vmrdiff(q3y,q3x$2)"},
+    {0, "\\frac{\\partial ^{2}f}{\\partial x\\partial y}", "vmrdiff(q3f,q3x,q3y)", "vmrdiff(q3f,q3x,q3y)"},
+    {0, "D_{x}f", "vmrdiff(q3f,q3x)", "vmrdiff(q3f,q3x)"},
+    // Scripted names: powers, a degree ring, a conjugate, the exponential function, subscripts of a name.
+    {0, "x^{2}", "q3x^(2)", "q3x^(2)"},
+    {0, "x^{\\circ }", "(q3x*Pi/180)", "(q3x*PI/180)"},
+    {0, "x^{*}", "conjugate(q3x)", "conjugate(q3x)"},
+    {0, "e^{x}", "exp(q3x)", "exp(q3x)"},
+    {0, "x_{1}+x_{1}^{2}", "q3xQSUB1ESUB+q3xQSUB1ESUB^(2)", "q3xQSUB1ESUB+q3xQSUB1ESUB^(2)"},
+    {0, "x_{i}", "q3xQSUBq3iESUB", "q3xQSUBq3iESUB"},
+    {0, "D_{2}", "q3v68QSUB2ESUB", "q3v68QSUB2ESUB"},
+    {0, "\\alpha ^{(5)}", "q3v945p5", "q3v945p5"},
 };
 
 } // namespace
 
 TEST_F(RowWritersTest, InputRowsAreWrittenAsEngineCommands) {
+    // Each column is written with its engine active, whose catalogue names the constants and functions.
     for (const CommandCase& c : kCommandCases) {
+        m_session.m_engine = CCasSession::ENGINE_MAPLE;
         EXPECT_EQ(Command(c.operation, c.latex, SYNTAX_MAPLE), c.maple) << c.operation << " " << c.latex;
         EXPECT_FALSE(m_context->Failed) << c.latex;
+        m_session.m_engine = CCasSession::ENGINE_MUPAD;
         EXPECT_EQ(Command(c.operation, c.latex, SYNTAX_MUPAD), c.mupad) << c.operation << " " << c.latex;
         EXPECT_FALSE(m_context->Failed) << c.latex;
     }
@@ -104,9 +127,6 @@ TEST_F(RowWritersTest, CommandsThatCannotBeWrittenYetAreRefused) {
         EXPECT_EQ(Command(operation, "x", SYNTAX_MAPLE), "") << operation;
         EXPECT_TRUE(m_context->Failed) << operation;
     }
-    // dy/dx is a derivative, not a quotient of products.
-    Command(0, "\\frac{dy}{dx}", SYNTAX_MAPLE);
-    EXPECT_TRUE(m_context->Failed);
     // A definition must name something.
     Command(20078, "2=x", SYNTAX_MAPLE);
     EXPECT_TRUE(m_context->Failed);
@@ -145,6 +165,15 @@ constexpr AnswerCase kAnswerCases[] = {
     {0, "-Pi+infinity", " : $-\\pi +\\infty  $"},
     {0, "{}", " : $\\emptyset  $"},
     {0, "v945", " : $\\alpha  $"},
+    {0, "binomial(q3n,q3k)", " : $\\binom{n}{k} $"},
+    {0, "diff(q3y,q3x)", " : $\\frac{\\partial y}{\\partial x} $"},
+    {0, "diff(f,x,y)", " : $\\frac{\\partial ^{2}f}{\\partial x\\partial y} $"},
+    {0, "diff(f,x$2)", " : $\\frac{\\partial ^{2}f}{\\partial x^{2}} $"},
+    {0, "yODE", " : $y $"},
+    {0, "v945p5", " : $\\alpha ^{(5)} $"},
+    {0, "aREC(n)", " : $a_{n} $"},
+    {0, "x12+1", " : $x_{12}+1 $"},
+    {0, "xQSUB1ESUB", " : $x_{1} $"},
     {0, "", " : $TeX"},
     {20009, "x", ", adjugate: $x $"},
     {20066, "NoSol", ", no solution found."},

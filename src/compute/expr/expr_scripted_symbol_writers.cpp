@@ -1,0 +1,294 @@
+#include "compute/expr/char_classes.h"
+#include "compute/expr/conversion_context.h"
+#include "compute/expr/engine_names.h"
+#include "compute/expr/expr_row.h"
+#include "compute/expr/expr_scripted_symbol.h"
+#include "compute/expr/operation_ids.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/cas_session.h"
+#include "foundation/string_ids.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+void AppendUserPrefixText(CByteBuffer& out, int documentId) {
+    char prefix[16];
+    out.Append(prefix, std::snprintf(prefix, sizeof prefix, "q%d", documentId));
+}
+
+const CExprNode* OnlyChildOfRow(const CExprRow* row) {
+    return row && row->ChildCount() == 1 ? row->Child(1) : nullptr;
+}
+
+} // namespace
+
+void CExprScriptedSymbol::WriteBaseName(CByteBuffer& out, CConversionContext& context) const {
+    AppendUserPrefixText(out, context.DocumentId);
+    const uint16_t code = GetCode();
+    const bool order = m_order && !m_ignoreOrder;
+    if (code > 255 || order) {
+        if (code == CODE_PI) {
+            AppendEngineName(out, FUNCTION_PI);
+            return;
+        }
+        char text[40];
+        out.Append(text, std::snprintf(text, sizeof text, "v%u", static_cast<unsigned>(code)));
+        if (order) {
+            out.Append("p");
+            out.Append(m_order.get());
+        }
+        return;
+    }
+    switch (code) {
+    case 'D':
+    case 'E':
+    case 'I':
+    case 'W':
+        out.Append(code == 'D' ? "v68" : code == 'E' ? "v69" : code == 'I' ? "v73" : "v87");
+        return;
+    case 'e':
+        out.Append(context.EIsEuler ? "E" : "e");
+        return;
+    case 'i':
+    case 'j':
+        if ((code == 'i' && context.IIsImaginary) || (code == 'j' && context.JIsImaginary)) {
+            out.Append("I");
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    out.AppendByte(static_cast<unsigned char>(code));
+}
+
+// The subscript after the base in Maple and MuPAD: an argument in parentheses (or the left side of a definition of
+// a function of it), an index in brackets, or a part of the name between its markers.
+void CExprScriptedSymbol::WriteSubscriptForm(CByteBuffer& out, CConversionContext& context, int syntax, int kind,
+                                             bool compound, bool indexOutsideDefinitions) {
+    const bool indexed = IsIndexedKind(kind);
+    const bool plain = indexed || kind == 0;
+    if (m_argumentSubscript) {
+        if (context.OperationId == OPERATION_UNDEFINE)
+            return;
+        if (context.DefinitionMode != 0) {
+            if (context.Session)
+                context.Session->SetPendingDefinitionKind(KIND_SUBSCRIPT_CALL);
+            context.DefinitionMode = 1;
+            out.Append(":=");
+            m_subscript->Write(out, context, syntax);
+            out.Append("->");
+        } else {
+            out.Append("(");
+            m_subscript->Write(out, context, syntax);
+            out.Append(")");
+        }
+        return;
+    }
+    if ((indexed || compound || m_indexSubscript) && !(indexOutsideDefinitions && context.DefinitionMode != 0)) {
+        if (!plain)
+            out.Append("QQ");
+        out.Append("[");
+        m_subscript->Write(out, context, syntax);
+        out.Append("]");
+        return;
+    }
+    out.Append("QSUB");
+    m_subscript->Write(out, context, syntax);
+    out.Append("ESUB");
+}
+
+void CExprScriptedSymbol::WriteBase(CByteBuffer& out, CConversionContext& context, int syntax, bool stop) {
+    if (syntax != SYNTAX_MAPLE && syntax != SYNTAX_MUPAD)
+        return;
+    if (m_subscript)
+        WriteBaseName(out, context);
+    else
+        CExprSymbol::Write(out, context, syntax);
+    if (!m_subscript)
+        return;
+    if (m_argumentSubscript && stop)
+        return;
+    const CExprNode* first = m_subscript->Child(1);
+    const bool compound = m_subscript->ChildCount() > 1 || (first && first->GetKind() == EXPR_SCRIPT);
+    WriteSubscriptForm(out, context, syntax, BaseNameKind(context), compound, false);
+}
+
+void CExprScriptedSymbol::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
+    if (syntax == SYNTAX_EDITOR) {
+        WriteEditorForm(out, context);
+        return;
+    }
+    if (syntax == SYNTAX_MATHEMATICA) {
+        WriteMathematica(out, context);
+        return;
+    }
+    if (m_superscript)
+        WriteWithSuperscript(out, context, syntax);
+    else
+        WriteWithoutSuperscript(out, context, syntax);
+}
+
+void CExprScriptedSymbol::WriteWithoutSuperscript(CByteBuffer& out, CConversionContext& context, int syntax) {
+    if (context.OperationId != OPERATION_TRANSFORM_FIRST && context.UnknownCount > 0 && !context.SkipOdeForm) {
+        // The derivative of an unknown function in a differential equation.
+        const int order = OrderValue();
+        for (int i = 0; i < order; ++i)
+            out.Append("D(");
+        WriteDefinitionName(out, context, syntax);
+        for (int i = 0; i < order; ++i)
+            out.Append(")");
+        return;
+    }
+    WriteBaseName(out, context);
+    if (!m_subscript)
+        return;
+    const int kind = BaseNameKind(context);
+    const CExprNode* first = m_subscript->Child(1);
+    const int32_t firstKind = first ? first->GetKind() : 0;
+    const bool compound = m_subscript->ChildCount() > 1 || firstKind == EXPR_SCRIPT ||
+                          firstKind == EXPR_SCRIPTED_SYMBOL || firstKind == EXPR_APPLY;
+    if (m_indexSubscript)
+        m_indexSubscript = CExprRow::LookUpDefinition(*this, context) != KIND_VALUE;
+    WriteSubscriptForm(out, context, syntax, kind, compound, true);
+}
+
+void CExprScriptedSymbol::WriteWithSuperscript(CByteBuffer& out, CConversionContext& context, int syntax) {
+    CExprRow& exponent = *m_superscript;
+    const CExprNode* only = OnlyChildOfRow(&exponent);
+    const uint16_t mark = only && only->GetKind() == EXPR_SYMBOL ? static_cast<const CExprSymbol*>(only)->GetCode() : 0;
+    if (GetCode() == 'e' && context.EIsEuler && !(only && only->GetKind() == EXPR_NUMBER) && !exponent.IsVector()) {
+        AppendEngineName(out, exponent.IsMatrixValued() ? FUNCTION_MATRIX_EXP : FUNCTION_EXP);
+        out.Append("(");
+        exponent.Write(out, context, syntax);
+        out.Append(")");
+        return;
+    }
+    if (mark == CODE_DEGREE) {
+        out.Append("(");
+        WriteBase(out, context, syntax, false);
+        out.Append("*");
+        AppendEngineName(out, FUNCTION_PI);
+        out.Append("/180)");
+        return;
+    }
+    if (mark == '*') {
+        out.Append("conjugate(");
+        WriteBase(out, context, syntax, false);
+        out.Append(")");
+        return;
+    }
+    if (CExprNode* modulus = context.Modulus) {
+        if (syntax == SYNTAX_MAPLE) {
+            WriteBase(out, context, syntax, false);
+            if (IsNumberLike() && context.WritingRole != ROW_SUPER)
+                out.Append("&");
+            out.Append("^(");
+            exponent.Write(out, context, syntax);
+        } else {
+            AppendEngineName(out, FUNCTION_POWER_MOD);
+            out.Append("(");
+            WriteBase(out, context, syntax, false);
+            out.Append(",");
+            exponent.Write(out, context, syntax);
+            out.Append(",");
+            context.Modulus = nullptr;
+            modulus->Write(out, context, syntax);
+            context.Modulus = modulus;
+        }
+        out.Append(")");
+        return;
+    }
+    if (context.UnknownCount > 0) {
+        // A power of an unknown function: the function at the independent variable, then the exponent; the
+        // exponent is written once and goes with it.
+        WriteBase(out, context, syntax, false);
+        std::unique_ptr<CExprRow> power = TakeSuperscript();
+        bool unknown = false;
+        if (m_subscript)
+            unknown = context.IsUnknown(*this);
+        else
+            unknown = context.IsUnknown(*PlainCopy());
+        const CExprNode* argument = unknown ? context.GetIndependentVariable() : nullptr;
+        if (argument) {
+            if (!m_subscript)
+                AppendEngineName(out, FUNCTION_UNKNOWN_SUFFIX);
+            out.Append("(");
+            context.WriteIndependentVariable(out, syntax);
+            out.Append(")");
+        }
+        out.Append("^");
+        power->Write(out, context, syntax);
+        return;
+    }
+    if (exponent.IsVector()) {
+        context.PowerArgument = true;
+        AppendEngineName(out, FUNCTION_MATRIX_POWER);
+        out.Append("(");
+        WriteBase(out, context, syntax, false);
+        out.Append(",");
+        exponent.Write(out, context, syntax);
+        out.Append(")");
+        return;
+    }
+    WriteBase(out, context, syntax, false);
+    out.Append("^(");
+    exponent.Write(out, context, syntax);
+    out.Append(")");
+}
+
+void CExprScriptedSymbol::WriteMathematica(CByteBuffer&, CConversionContext& context) {
+    // The bracket syntax has no writer of scripted names yet: refused rather than guessed.
+    context.Fail(MSG_NOT_COMPUTABLE);
+}
+
+void CExprScriptedSymbol::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
+    CExprSymbol::WriteEditorForm(out, context);
+    if (m_subscript) {
+        out.Append("_{");
+        if (context.OperationId == OPERATION_ODE_SYSTEM)
+            context.InArguments = true;
+        m_subscript->Write(out, context, SYNTAX_EDITOR);
+        out.Append("}");
+    }
+    if (m_order && !m_ignoreOrder) {
+        const char* order = m_order.get();
+        out.Append("^{");
+        const int primes = std::strlen(order) == 1 && IsOrderDigit(order[0]) ? order[0] - '0' : 0;
+        if (primes >= 1 && primes <= 3) {
+            for (int i = 0; i < primes; ++i)
+                out.Append("\\prime ");
+        } else {
+            out.Append("(");
+            out.Append(order);
+            out.Append(")");
+        }
+        out.Append("}");
+    } else if (m_superscript) {
+        out.Append("^{");
+        m_superscript->Write(out, context, SYNTAX_EDITOR);
+        out.Append("}");
+    }
+}
+
+void CExprScriptedSymbol::WriteDefinitionName(CByteBuffer& out, CConversionContext& context, int syntax) {
+    CEngineName name;
+    name.AppendUserPrefix(context.DocumentId);
+    name.AppendCharacter(GetCode());
+    if (name.IsTooLong())
+        return;
+    out.Append(name.GetText(), name.GetLength());
+    if (!m_subscript) {
+        out.Append("ODE");
+        return;
+    }
+    const int operation = context.OperationId;
+    const bool shortMarks = operation == OPERATION_ODE_SOLVE ||
+                            ((operation == OPERATION_PLOT_SOLUTION || operation == OPERATION_PLOT_SOLUTION_FIELD) &&
+                             syntax != SYNTAX_MUPAD);
+    out.Append(shortMarks ? "QS" : "QSUB");
+    m_subscript->Write(out, context, syntax);
+    out.Append(shortMarks ? "ES" : "ESUB");
+}
