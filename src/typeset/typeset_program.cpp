@@ -416,19 +416,28 @@ bool CTypesetProgramList::Save() {
     CTypesetProgram::Sections sections;
     if (!g_Settings || !CTypesetProgram::GetSections(m_kind, sections))
         return false;
-    // The list replaces every entry value the user has.
-    std::vector<int> stored;
-    ForEachIndexedValue(sections.section, sections.listKey, SETTINGS_LEVEL_USER,
-                        [&stored](int number, const CCharString&) { stored.push_back(number); });
-    for (int number : stored)
-        g_Settings->DeleteKey(CSettingsKey(sections.section, CSettingsKey::NO_INDEX, sections.listKey, number));
+    // The first value the user writes into a section copies the installed one, whose entries then belong to the
+    // user: the list is written first (an empty one writes an empty first value), then every entry value beyond it
+    // is deleted.
     bool written = true;
-    int number = 0;
+    int count = 0;
     for (const auto& entry : m_entries) {
-        entry->SetNumber(++number);
+        entry->SetNumber(++count);
         written = entry->WriteEntry() && written;
     }
-    m_nextFree = number + 1;
+    m_nextFree = count + 1;
+    if (count == 0)
+        written = g_Settings->WriteValue(CSettingsKey(sections.section, CSettingsKey::NO_INDEX, sections.listKey, 1),
+                                         CCharString(), SETTINGS_LEVEL_USER);
+    std::vector<int> beyond;
+    ForEachIndexedValue(sections.section, sections.listKey, SETTINGS_LEVEL_USER,
+                        [&beyond, count](int number, const CCharString&) {
+                            if (number > count)
+                                beyond.push_back(number);
+                        });
+    for (int number : beyond)
+        written = g_Settings->DeleteKey(CSettingsKey(sections.section, CSettingsKey::NO_INDEX, sections.listKey, number)) &&
+                  written;
     return written;
 }
 

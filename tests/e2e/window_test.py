@@ -2219,12 +2219,11 @@ def typesetting_choices():
         type_text("Zebra Viewer")
         shot = screenshot("typeset-choices")
         key("Return")
-        box = find_window("tesvik ", 5)
-        text = ocr_words(screenshot("typeset-add-entry"))[0] if box else ""
+        time.sleep(1)
+        # The question is modal over the choices and has the keyboard.
+        text = ocr_words(screenshot("typeset-add-entry"))[0]
         check("Zebra Viewer" in text and "new program" in text, "OK asks whether to add the new title: " + text)
-        if box is not None:
-            run("xdotool", "windowfocus", "--sync", box)
-            key("y")
+        key("y")
         run("xdotool", "windowfocus", "--sync", sheet)
         text = ocr_words(screenshot("typeset-sheet"))[0]
         check("Zebra Viewer" in text, "the page shows the new entry: " + text + " (see " + shot + ")")

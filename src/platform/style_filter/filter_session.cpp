@@ -1,5 +1,7 @@
 #include "filter_session.h"
 
+#include "typeset_needs.h"
+
 #include "class_line.h"
 #include "latex_file_reader.h"
 
@@ -10,6 +12,7 @@ int CFilterSession::Open(const std::string& path, const std::string& dataPath, c
     if (!CLatexFileReader::ReadBytes(path, source))
         return -1;
     m_document = CLatexFileReader(dataPath, styleFolder).Read(source);
+    m_typesetNeeds = TypesetNeedsOf(source);
     // The records point into the document, not into the source, which goes now.
     BuildPreamble();
     BuildFrontMatter();

@@ -23,8 +23,8 @@ CCompileOptionsDlg::CCompileOptionsDlg(const CCharString& path, unsigned documen
     pathEdit->setMinimumWidth(360);
     m_bibtex->setObjectName(QString::number(BIBTEX_ID));
     m_makeIndex->setObjectName(QString::number(MAKEINDEX_ID));
-    m_bibtex->setEnabled(documentBits & BITS_BIBLIOGRAPHY);
-    m_makeIndex->setEnabled((documentBits & BITS_INDEX) || (preambleFlags & FLAGS_INDEX));
+    m_bibtex->setEnabled((documentBits & BITS_BIBLIOGRAPHY) != 0);
+    m_makeIndex->setEnabled((documentBits & BITS_INDEX) != 0 || (preambleFlags & FLAGS_INDEX) != 0);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));

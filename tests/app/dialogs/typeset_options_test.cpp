@@ -1,5 +1,6 @@
 #include "dialogs_fixture.h"
 
+#include "app/app_file_dlg.h"
 #include "app/command_ids.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
@@ -12,11 +13,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTabWidget>
+#include <deque>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -169,7 +174,7 @@ TEST_F(TypesetOptionsTest, TheChoicesDialogWritesIntoTheEntryAnotherOrANewOne) {
 }
 
 TEST_F(TypesetOptionsTest, APreviewerWrittenBackLosesTheFieldsItHasNoControlFor) {
-    PutValue(SECTION_PREVIEWERS, KEY_PREVIEWERS_DEFAULT_ENTRY, 4, "v,pv,!pv %f!,,!!!,!!!,!!!,,,,,");
+    PutValue(SECTION_PREVIEWERS, KEY_PREVIEWERS_DEFAULT_ENTRY, 4, "v,pv,!pv %f!,,!!!,!!!,!!!,,,,,4");
     CTypesetProgramList list(CTypesetProgram::KIND_PREVIEWER);
     list.SetCurrent(list.Insert(1, "v,pv,!pv %f!,,!x!y!,!c!u!,!L!P!,_,abc,X9,Y10,4"));
     CTypesetChoicesDlg dialog(list);
@@ -186,6 +191,28 @@ TEST_F(TypesetOptionsTest, APreviewerWrittenBackLosesTheFieldsItHasNoControlFor)
     EXPECT_EQ(again.GetEdit(6038)->text(), "pv %f");
     again.reject();
     EXPECT_EQ(list.GetCurrent()->FormatEntry(), "v,pv,!pv %f!,,!!!,!!!,!!!,,,,,4");
+}
+
+TEST_F(TypesetOptionsTest, BrowseStartsWhereTheProgramIsAndTakesTheFileChosen) {
+    WriteFile("docs/viewer", "#!/bin/sh\n");
+    CTypesetProgramList list(CTypesetProgram::KIND_FORMATTER);
+    list.SetCurrent(list.Insert(1, "f,LaTeX,sh,sh %f,,,"));
+    CTypesetChoicesDlg dialog(list);
+    QString started;
+    SetModalAnswerer([&](QDialog& shown) {
+        auto& files = static_cast<CAppFileDlg&>(shown);
+        started = files.directory().absolutePath();
+        files.Choose(CCharString(Path("docs/viewer").c_str()), 0);
+        shown.accept();
+        return shown.result();
+    });
+    dialog.Browse(CTypesetChoicesDlg::BROWSE_PROGRAM_ID);
+    // A bare name starts where the run finds it, on PATH.
+    EXPECT_EQ(started, QFileInfo(QStandardPaths::findExecutable("sh")).absolutePath());
+    EXPECT_EQ(dialog.GetEdit(CTypesetChoicesDlg::PROGRAM_ID)->text().toStdString(), Path("docs/viewer"));
+    EXPECT_TRUE(dialog.IsChanged());
+    dialog.accept();
+    EXPECT_EQ(list.GetCurrent()->GetProgramPath().GetString(), Path("docs/viewer"));
 }
 
 TEST_F(TypesetOptionsTest, TheCompileBoxesFollowWhatTheDocumentCanUse) {
