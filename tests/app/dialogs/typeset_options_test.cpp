@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
@@ -213,6 +214,34 @@ TEST_F(TypesetOptionsTest, BrowseStartsWhereTheProgramIsAndTakesTheFileChosen) {
     EXPECT_TRUE(dialog.IsChanged());
     dialog.accept();
     EXPECT_EQ(list.GetCurrent()->GetProgramPath().GetString(), Path("docs/viewer"));
+}
+
+TEST_F(TypesetOptionsTest, TheGeneralPageStartsFromTexLivesFoldersAndStoresTheChosenOnes) {
+    auto sheet = OpenSheet(3);
+    auto* database = sheet->findChild<QLineEdit*>("6035");
+    auto* style = sheet->findChild<QLineEdit*>("6036");
+    ASSERT_TRUE(database && style);
+    // With no folder chosen yet: where TeX Live keeps its styles, and the user's own database folder.
+    EXPECT_TRUE(std::filesystem::exists(style->text().toStdString() + "/plain.bst")) << style->text().toStdString();
+    EXPECT_TRUE(database->text().endsWith("/bibtex/bib")) << database->text().toStdString();
+    const QString texLiveDatabase = database->text();
+    SetModalAnswerer([this](QDialog& shown) {
+        static_cast<QFileDialog&>(shown).selectFile(QString::fromStdString(Path("docs")));
+        shown.accept();
+        return shown.result();
+    });
+    static_cast<CTypesetOptionsGenPage*>(sheet->GetPage(3))->BrowseFolder(CTypesetOptionsGenPage::STYLE_BROWSE_ID);
+    EXPECT_EQ(style->text().toStdString(), Path("docs"));
+    sheet->findChild<QCheckBox*>("6100")->setChecked(true);
+    sheet->accept();
+    EXPECT_EQ(Value(SECTION_BIBLIOGRAPHY, KEY_BIBLIOGRAPHY_STYLE_FOLDER), Path("docs"));
+    EXPECT_EQ(Value(SECTION_BIBLIOGRAPHY, KEY_BIBLIOGRAPHY_DATABASE_FOLDER), texLiveDatabase.toStdString());
+    EXPECT_EQ(Value(SECTION_FORMATTERS, KEY_FORMATTERS_KEEP_AUX), "1");
+
+    // Chosen folders are shown as they are.
+    auto again = OpenSheet(3);
+    EXPECT_EQ(again->findChild<QLineEdit*>("6036")->text().toStdString(), Path("docs"));
+    again->reject();
 }
 
 TEST_F(TypesetOptionsTest, TheCompileBoxesFollowWhatTheDocumentCanUse) {
