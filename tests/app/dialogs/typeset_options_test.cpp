@@ -332,4 +332,42 @@ TEST_F(CompileTest, ARunThatFailsKeepsTheDocumentAndItsPreviousResults) {
     EXPECT_FALSE(std::filesystem::exists(Path("docs/e.bbl")));
 }
 
+TEST_F(CompileTest, ThePassesFollowTheProgramsChosen) {
+    const auto script = [this](const std::string& name, const std::string& body) {
+        WriteFile(name, "#!/bin/sh\nb=$(basename \"$1\" .tex)\necho " + body + " >> \"" + Path("runs") + "\"\n" +
+                            (body == "tex" ? "printf pdf > \"$b.pdf\"\n" : ""));
+        std::filesystem::permissions(Path(name), std::filesystem::perms::owner_all);
+        return Path(name);
+    };
+    PutValue(SECTION_FORMATTERS, KEY_FORMATTERS_SELECTION, 1, "latex,1");
+    PutValue(SECTION_FORMATTERS, KEY_FORMATTERS_ENTRY, 1, "Stand-in,LaTeX,x," + script("tex", "tex") + " %f,,,");
+    ASSERT_TRUE(g_Settings->SetString(SECTION_BIBLIOGRAPHY, KEY_BIBLIOGRAPHY_PROGRAM,
+                                      CCharString(script("bib", "bibtex").c_str()), SETTINGS_LEVEL_USER));
+    ASSERT_TRUE(g_Settings->SetString(SECTION_MAKE_INDEX, KEY_MAKE_INDEX_PROGRAM,
+                                      CCharString(script("idx", "makeindex").c_str()), SETTINGS_LEVEL_USER));
+    struct Case {
+        const char* preamble;
+        const char* body;
+        std::string runs;
+    };
+    const Case cases[] = {
+        // MakeIndex alone runs two passes before it.
+        {"\\makeindex\n", "Text.", "tex\ntex\nmakeindex\ntex\n"},
+        // BibTeX starts from one pass; it is followed by two, then MakeIndex by one.
+        {"\\makeindex\n", "Text.\n\n\\bibliography{refs}", "tex\nbibtex\ntex\ntex\nmakeindex\ntex\n"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string name = "docs/p" + std::to_string(++n) + ".tex";
+        WriteFile(name, Latex(c.preamble, c.body));
+        CTesvikDoc* document = Open(name);
+        ASSERT_NE(document, nullptr);
+        std::filesystem::remove(Path("runs"));
+        AnswerCompile(true);
+        RunTypesetCommand(*document, ID_TYPESET_COMPILE);
+        EXPECT_EQ(ReadFile("runs"), c.runs) << c.body;
+        EXPECT_TRUE(Shown().empty()) << Shown()[0];
+    }
+}
+
 } // namespace
