@@ -2081,9 +2081,9 @@ def typeset_preview():
         return program
 
     def preview():
-        # Preview and Print share their letter, which then only picks an entry: Preview is the first one enabled.
+        # Preview and Print share their letter, which then only picks an entry: Preview, the first, is picked as the
+        # menu opens.
         key("alt+y")
-        key("Down")
         key("Return")
 
     def wait_for(path, seconds):
