@@ -377,7 +377,7 @@ void CTypesetProgramList::Load() {
     CTypesetProgram::Sections sections;
     if (CTypesetProgram::GetSections(m_kind, sections))
         ForEachIndexedValue(sections.section, sections.listKey, SETTINGS_LEVEL_USER_MACHINE,
-                          [this](int number, const CCharString& text) { Insert(number, text); });
+                            [this](int number, const CCharString& text) { Insert(number, text); });
     m_current = m_entries.empty() ? nullptr : m_entries.front().get();
 }
 
@@ -436,8 +436,9 @@ bool CTypesetProgramList::Save() {
                                 beyond.push_back(number);
                         });
     for (int number : beyond)
-        written = g_Settings->DeleteKey(CSettingsKey(sections.section, CSettingsKey::NO_INDEX, sections.listKey, number)) &&
-                  written;
+        written =
+            g_Settings->DeleteKey(CSettingsKey(sections.section, CSettingsKey::NO_INDEX, sections.listKey, number)) &&
+            written;
     return written;
 }
 
@@ -566,8 +567,8 @@ bool StoreProgramSelection(int kind, int number) {
                                 }
                                 largest = std::max(largest, index);
                             });
-        return g_Settings->WriteValue(CSettingsKey(SECTION_FORMATTERS, CSettingsKey::NO_INDEX,
-                                                   KEY_FORMATTERS_SELECTION, found ? found : largest + 1),
+        return g_Settings->WriteValue(CSettingsKey(SECTION_FORMATTERS, CSettingsKey::NO_INDEX, KEY_FORMATTERS_SELECTION,
+                                                   found ? found : largest + 1),
                                       name + "," + digits, SETTINGS_LEVEL_USER);
     }
     default:

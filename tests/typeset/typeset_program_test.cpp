@@ -186,10 +186,16 @@ TEST_F(TypesetProgramTest, TheSelectionIsStoredWhereEachKindKeepsIt) {
         {CTypesetProgram::KIND_PRINT_DRIVER, {}, 0, 3, {"0=3"}},
         {CTypesetProgram::KIND_PREVIEWER, {"735:0=4"}, 4, 0, {"0=0"}},
         // The formatter name's value is found without regard to case; the last one wins.
-        {CTypesetProgram::KIND_FORMATTER, {"717:1=latex,1", "717:2=plain,4", "717:3=LaTeX,2"}, 2, 5,
+        {CTypesetProgram::KIND_FORMATTER,
+         {"717:1=latex,1", "717:2=plain,4", "717:3=LaTeX,2"},
+         2,
+         5,
          {"1=latex,1", "2=plain,4", "3=LaTeX,5"}},
         // Without a value for the name, exactly one is added after the largest index.
-        {CTypesetProgram::KIND_FORMATTER, {"717:1=plain,3", "717:4=context,1"}, 0, 2,
+        {CTypesetProgram::KIND_FORMATTER,
+         {"717:1=plain,3", "717:4=context,1"},
+         0,
+         2,
          {"1=plain,3", "4=context,1", "5=LaTeX,2"}},
     };
     for (const Case& c : cases) {

@@ -1,9 +1,8 @@
 #include "filter_session.h"
 
-#include "typeset_needs.h"
-
 #include "class_line.h"
 #include "latex_file_reader.h"
+#include "typeset_needs.h"
 
 #include <algorithm>
 

@@ -67,12 +67,12 @@ CCharString ProgramFile(const CCharString& text) {
 
 const std::vector<CTypesetChoicesDlg::ControlPlace>& CTypesetChoicesDlg::PlacesOf(int kind) {
     static const std::vector<ControlPlace> printDriver = {
-        {6035, 0, 0, STRING_TYPESET_TITLE_LABEL},         {6036, 1, 0, STRING_TYPESET_PROGRAM_FILE_LABEL},
-        {6037, 3, 0, STRING_TYPESET_SECOND_PATH_LABEL},   {6038, 2, 0, STRING_TYPESET_TEMPLATE_LABEL},
-        {6039, 4, 0, STRING_TYPESET_REVERSE_LABEL},       {6040, 4, 1, STRING_TYPESET_NORMAL_LABEL},
-        {6041, 5, 0, STRING_TYPESET_COLLATED_LABEL},      {6042, 5, 1, STRING_TYPESET_UNCOLLATED_LABEL},
-        {6043, 6, 0, STRING_TYPESET_LANDSCAPE_LABEL},     {6044, 6, 1, STRING_TYPESET_PORTRAIT_LABEL},
-        {6045, 7, 0, STRING_TYPESET_SUBSTITUTE_LABEL},    {6046, 8, 0, STRING_TYPESET_SUBSTITUTED_LABEL},
+        {6035, 0, 0, STRING_TYPESET_TITLE_LABEL},       {6036, 1, 0, STRING_TYPESET_PROGRAM_FILE_LABEL},
+        {6037, 3, 0, STRING_TYPESET_SECOND_PATH_LABEL}, {6038, 2, 0, STRING_TYPESET_TEMPLATE_LABEL},
+        {6039, 4, 0, STRING_TYPESET_REVERSE_LABEL},     {6040, 4, 1, STRING_TYPESET_NORMAL_LABEL},
+        {6041, 5, 0, STRING_TYPESET_COLLATED_LABEL},    {6042, 5, 1, STRING_TYPESET_UNCOLLATED_LABEL},
+        {6043, 6, 0, STRING_TYPESET_LANDSCAPE_LABEL},   {6044, 6, 1, STRING_TYPESET_PORTRAIT_LABEL},
+        {6045, 7, 0, STRING_TYPESET_SUBSTITUTE_LABEL},  {6046, 8, 0, STRING_TYPESET_SUBSTITUTED_LABEL},
     };
     static const std::vector<ControlPlace> previewer = {
         {6035, 0, 0, STRING_TYPESET_TITLE_LABEL},       {6036, 1, 0, STRING_TYPESET_PROGRAM_FILE_LABEL},
@@ -212,8 +212,8 @@ void CTypesetChoicesDlg::Restore() {
 CCharString CTypesetChoicesDlg::BrowseStartFolder(int buttonId) const {
     const bool program = buttonId == BROWSE_PROGRAM_ID;
     const bool formatter = m_list.GetKind() == CTypesetProgram::KIND_FORMATTER;
-    CCharString folder = ExistingFolderOf(
-        program ? ProgramFile(ControlText(PROGRAM_ID)) : ControlText(SECOND_PATH_ID), !program && formatter);
+    CCharString folder = ExistingFolderOf(program ? ProgramFile(ControlText(PROGRAM_ID)) : ControlText(SECOND_PATH_ID),
+                                          !program && formatter);
     if (folder.IsEmpty() && !program)
         folder = ExistingFolderOf(ProgramFile(ControlText(PROGRAM_ID)), false);
     if (folder.IsEmpty() && m_edited) {
@@ -228,8 +228,8 @@ CCharString CTypesetChoicesDlg::BrowseStartFolder(int buttonId) const {
 }
 
 void CTypesetChoicesDlg::Browse(int buttonId) {
-    const CCharString first = ResString(buttonId == BROWSE_PROGRAM_ID ? STRING_TYPESET_PROGRAM_FILTER
-                                                                      : STRING_TYPESET_SECOND_PATH_FILTER);
+    const CCharString first =
+        ResString(buttonId == BROWSE_PROGRAM_ID ? STRING_TYPESET_PROGRAM_FILTER : STRING_TYPESET_SECOND_PATH_FILTER);
     const CCharString filter = first + "|" + ResString(STRING_TYPESET_ALL_FILES_FILTER) + "||";
     // The default extension is the first filter's pattern without its wildcard.
     CCharString extension = first.Find('|') < 0 ? CCharString() : first.Mid(first.Find('|') + 1);

@@ -284,13 +284,15 @@ void CTypesetOptionsGenPage::OnInitDialog() {
         unsigned label;
         QLineEdit* edit;
         int button;
-    } rows[] = {{STRING_TYPESET_DATABASE_FOLDER_LABEL, m_databaseEdit, DATABASE_BROWSE_ID},
-                {STRING_TYPESET_STYLE_FOLDER_LABEL, m_styleEdit, STYLE_BROWSE_ID}};
+        unsigned buttonText;
+    } rows[] = {
+        {STRING_TYPESET_DATABASE_FOLDER_LABEL, m_databaseEdit, DATABASE_BROWSE_ID, STRING_TYPESET_BROWSE_PROGRAM},
+        {STRING_TYPESET_STYLE_FOLDER_LABEL, m_styleEdit, STYLE_BROWSE_ID, STRING_TYPESET_BROWSE_SECOND}};
     int line = 0;
     for (const auto& row : rows) {
         auto* label = new QLabel(ResText(row.label), this);
         label->setBuddy(row.edit);
-        auto* browse = MakeButton(this, STRING_TYPESET_BROWSE_PROGRAM, row.button);
+        auto* browse = MakeButton(this, row.buttonText, row.button);
         const int button = row.button;
         connect(browse, &QPushButton::clicked, this, [this, button] { BrowseFolder(button); });
         grid->addWidget(label, line++, 0, 1, 2);
@@ -339,8 +341,8 @@ void CTypesetOptionsGenPage::OnOK() {
 
 CTypesetOptionsDlg::CTypesetOptionsDlg(QWidget* parent) : CZJPropertySheet(STRING_TYPESET_OPTIONS_TITLE, parent, 0) {
     SetSettingsPair(SECTION_PROPERTY_SHEETS, KEY_PROPERTY_SHEETS_TYPESET_OPTIONS);
-    for (int kind : {CTypesetProgram::KIND_PRINT_DRIVER, CTypesetProgram::KIND_PREVIEWER,
-                     CTypesetProgram::KIND_FORMATTER})
+    for (int kind :
+         {CTypesetProgram::KIND_PRINT_DRIVER, CTypesetProgram::KIND_PREVIEWER, CTypesetProgram::KIND_FORMATTER})
         AddPage(new CTypesetChoicesPage(kind));
     AddPage(new CTypesetOptionsGenPage);
 }

@@ -60,8 +60,13 @@ private:
 // The bibliography folders that BibTeX is given and the keep-aux setting.
 class CTypesetOptionsGenPage : public CZJPropertyPage {
 public:
-    enum : int { DATABASE_FOLDER_ID = 6035, STYLE_FOLDER_ID = 6036, DATABASE_BROWSE_ID = 6064, STYLE_BROWSE_ID = 6065,
-                 KEEP_AUX_ID = 6100 };
+    enum : int {
+        DATABASE_FOLDER_ID = 6035,
+        STYLE_FOLDER_ID = 6036,
+        DATABASE_BROWSE_ID = 6064,
+        STYLE_BROWSE_ID = 6065,
+        KEEP_AUX_ID = 6100
+    };
 
     CTypesetOptionsGenPage();
 

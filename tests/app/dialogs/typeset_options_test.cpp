@@ -77,7 +77,8 @@ TEST_F(TypesetOptionsTest, ThePrintDriverPageStoresItsEntriesRenumberedAndKeepsT
     page.OnSelectionChanged(1);
     sheet->accept();
     EXPECT_EQ(sheet->result(), QDialog::Accepted);
-    EXPECT_EQ(StoredTitles(CTypesetProgram::KIND_PRINT_DRIVER), (std::vector<std::string>{"1 two", "2 five", "3 nine"}));
+    EXPECT_EQ(StoredTitles(CTypesetProgram::KIND_PRINT_DRIVER),
+              (std::vector<std::string>{"1 two", "2 five", "3 nine"}));
     EXPECT_EQ(Value(SECTION_PRINT_DRIVERS, KEY_PRINT_DRIVERS_SELECTION), "2,!Laser!Jet,drv,lp0");
     EXPECT_EQ(Value(SECTION_PROPERTY_SHEETS, KEY_PROPERTY_SHEETS_TYPESET_OPTIONS), "0");
     EXPECT_TRUE(Shown().empty());
@@ -251,7 +252,7 @@ TEST_F(TypesetOptionsTest, TheCompileBoxesFollowWhatTheDocumentCanUse) {
         bool bibtex;
         bool makeIndex;
     };
-    const Case cases[] = {{0, 0, false, false},   {0x40, 0, true, false}, {0x80, 0, false, true},
+    const Case cases[] = {{0, 0, false, false},    {0x40, 0, true, false}, {0x80, 0, false, true},
                           {0, 0x200, false, true}, {0xC0, 0, true, true},  {0x3F, 0x1FF, false, false}};
     for (const Case& c : cases) {
         CCompileOptionsDlg dialog(CCharString("/x/a.tex"), c.bits, c.flags);
