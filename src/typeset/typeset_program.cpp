@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -95,6 +96,33 @@ void CTypesetProgram::ParseEntry(const CCharString& text, bool clearRaw) {
     const int lastComma = text.ReverseFind(',');
     m_defaultNumber =
         lastComma >= 0 && lastComma + 1 < length ? StringToDecimal(text.Mid(lastComma + 1).GetString()) : 0;
+}
+
+void CTypesetProgram::ParseFields(const std::vector<CCharString>& texts, bool clearRaw) {
+    for (int field = 0; field < GetFieldCount(); ++field) {
+        CCharString text = field < static_cast<int>(texts.size()) ? texts[static_cast<size_t>(field)] : CCharString();
+        if (IsFieldDelimited(field) && !text.IsEmpty()) {
+            const int close = text.Find(text[0], 1);
+            text = close < 0 ? text.Mid(1) : text.Mid(1, close - 1);
+        }
+        SetField(field, text, clearRaw);
+    }
+}
+
+bool CTypesetProgram::WriteEntry() const {
+    Sections sections;
+    return g_Settings && GetSections(m_kind, sections) &&
+           g_Settings->WriteValue(CSettingsKey(sections.section, CSettingsKey::NO_INDEX, sections.listKey, m_number),
+                                  FormatEntry(), SETTINGS_LEVEL_USER);
+}
+
+bool CTypesetProgram::SameValuesAs(const CTypesetProgram& other) const {
+    if (other.GetFieldCount() != GetFieldCount())
+        return false;
+    for (int field = 1; field < GetFieldCount(); ++field)
+        if (!(m_fields[field] == other.m_fields[field]))
+            return false;
+    return true;
 }
 
 CCharString CTypesetProgram::FormatEntry() const {
@@ -246,6 +274,13 @@ void CDviProgram::SetField(int field, const CCharString& text, bool clearRaw) {
     ScanCapabilities(m_fields[field]);
 }
 
+void CDviProgram::ParseFields(const std::vector<CCharString>& texts, bool clearRaw) {
+    // The page order is the entry's own: the texts of the order options do not say it.
+    const uint32_t order = m_options & OPTION_REVERSE;
+    CTypesetProgram::ParseFields(texts, clearRaw);
+    m_options = (m_options & ~OPTION_REVERSE) | order;
+}
+
 void CDviProgram::ScanCapabilities(const CCharString& text) {
     for (int i = 0; i + 1 < text.GetLength(); ++i) {
         if (text[i] != '%')
@@ -310,14 +345,15 @@ char CFormatterProgram::GetPlaceholderLetter(int field) const {
     return field >= 0 && field < FIELD_COUNT ? letters[field] : '\0';
 }
 
-void CTypesetProgramList::Load() {
-    CTypesetProgram::Sections sections;
-    if (!g_Settings || !CTypesetProgram::GetSections(m_kind, sections))
-        return;
+namespace {
+
+// Each value {section, key}.N (N > 0) at the level, with its number and text.
+void ForEachIndexedValue(int section, int key, int level,
+                         const std::function<void(int number, const CCharString& text)>& visit) {
     CByteBuffer buffer;
-    if (!g_Settings->EnumToBuffer(CSettingsKey(sections.section, 0), buffer, SETTINGS_LEVEL_USER_MACHINE))
+    if (!g_Settings || !g_Settings->EnumToBuffer(CSettingsKey(section, 0), buffer, level))
         return;
-    const CCharString prefix = CSettingsKey(sections.section, sections.listKey).GetKeyName() + ".";
+    const CCharString prefix = CSettingsKey(section, key).GetKeyName() + ".";
     const char* at = reinterpret_cast<const char*>(buffer.GetData());
     const char* end = at + buffer.GetLength();
     while (at < end && *at) {
@@ -331,24 +367,79 @@ void CTypesetProgramList::Load() {
             continue;
         const int number = StringToDecimal(index.GetString());
         if (number > 0)
-            Insert(number, entry.Mid(equals + 1));
+            visit(number, entry.Mid(equals + 1));
     }
 }
 
-void CTypesetProgramList::Insert(int number, const CCharString& text) {
+} // namespace
+
+void CTypesetProgramList::Load() {
+    CTypesetProgram::Sections sections;
+    if (CTypesetProgram::GetSections(m_kind, sections))
+        ForEachIndexedValue(sections.section, sections.listKey, SETTINGS_LEVEL_USER_MACHINE,
+                            [this](int number, const CCharString& text) { Insert(number, text); });
+    m_current = m_entries.empty() ? nullptr : m_entries.front().get();
+}
+
+CTypesetProgram* CTypesetProgramList::Insert(int number, const CCharString& text) {
     std::unique_ptr<CTypesetProgram> entry = CTypesetProgram::Create(m_kind, number);
     if (!entry)
-        return;
+        return nullptr;
     entry->ParseEntry(text, true);
     const auto place = std::find_if(m_entries.begin(), m_entries.end(),
                                     [number](const auto& other) { return other->GetNumber() >= number; });
-    m_entries.insert(place, std::move(entry));
+    CTypesetProgram* added = m_entries.insert(place, std::move(entry))->get();
     m_nextFree = std::max(m_nextFree, number + 1);
+    return added;
+}
+
+CTypesetProgram* CTypesetProgramList::Add(const std::vector<CCharString>& fields) {
+    CTypesetProgram* entry = Insert(m_nextFree, CCharString());
+    if (entry)
+        entry->ParseFields(fields, true);
+    return entry;
+}
+
+void CTypesetProgramList::Remove(const CTypesetProgram* entry) {
+    if (entry == m_current)
+        m_current = nullptr;
+    std::erase_if(m_entries, [entry](const auto& held) { return held.get() == entry; });
 }
 
 void CTypesetProgramList::Clear() {
     m_entries.clear();
     m_nextFree = 1;
+    m_current = nullptr;
+}
+
+bool CTypesetProgramList::Save() {
+    CTypesetProgram::Sections sections;
+    if (!g_Settings || !CTypesetProgram::GetSections(m_kind, sections))
+        return false;
+    // The first value the user writes into a section copies the installed one, whose entries then belong to the
+    // user: the list is written first (an empty one writes an empty first value), then every entry value beyond it
+    // is deleted.
+    bool written = true;
+    int count = 0;
+    for (const auto& entry : m_entries) {
+        entry->SetNumber(++count);
+        written = entry->WriteEntry() && written;
+    }
+    m_nextFree = count + 1;
+    if (count == 0)
+        written = g_Settings->WriteValue(CSettingsKey(sections.section, CSettingsKey::NO_INDEX, sections.listKey, 1),
+                                         CCharString(), SETTINGS_LEVEL_USER);
+    std::vector<int> beyond;
+    ForEachIndexedValue(sections.section, sections.listKey, SETTINGS_LEVEL_USER,
+                        [&beyond, count](int number, const CCharString&) {
+                            if (number > count)
+                                beyond.push_back(number);
+                        });
+    for (int number : beyond)
+        written =
+            g_Settings->DeleteKey(CSettingsKey(sections.section, CSettingsKey::NO_INDEX, sections.listKey, number)) &&
+            written;
+    return written;
 }
 
 CTypesetProgram* CTypesetProgramList::Find(int number) const {
@@ -378,7 +469,7 @@ std::unique_ptr<CFormatterProgram> ReadFormatterFor(const CCharString& formatter
         if (choice.IsEmpty())
             break;
         const int comma = choice.Find(',');
-        if (comma >= 0 && choice.Left(comma) == formatterName)
+        if (comma >= 0 && choice.Left(comma).CompareNoCase(formatterName.GetString()) == 0)
             number = std::max(1, StringToDecimal(choice.Mid(comma + 1).GetString()));
     }
     auto formatter = std::make_unique<CFormatterProgram>(std::max(1, number));
@@ -392,4 +483,95 @@ std::unique_ptr<CDviProgram> ReadDviProgram(int kind, int number) {
     auto program = std::make_unique<CDviProgram>(kind, number);
     program->ParseEntry(ReadEntryText(sections.section, sections.listKey, number), true);
     return program;
+}
+
+namespace {
+
+// The first comma item of a text and what follows the comma (empty without one).
+void SplitFirstItem(const CCharString& text, CCharString& first, CCharString& rest) {
+    const int comma = text.Find(',');
+    first = comma < 0 ? text : text.Left(comma);
+    rest = comma < 0 ? CCharString() : text.Mid(comma + 1);
+}
+
+// Formatter names are matched as the run matches a document's formatter name (the file type's key): without regard
+// to case.
+bool IsFormatterName(const CCharString& text, const CCharString& name) {
+    return text.CompareNoCase(name.GetString()) == 0;
+}
+
+} // namespace
+
+int ReadProgramSelection(int kind) {
+    int number = 0;
+    if (!g_Settings)
+        return number;
+    CCharString text, first, rest;
+    switch (kind) {
+    case CTypesetProgram::KIND_PRINT_DRIVER:
+        if (g_Settings->ReadValue(CSettingsKey(SECTION_PRINT_DRIVERS, KEY_PRINT_DRIVERS_SELECTION), text,
+                                  SETTINGS_LEVEL_USER_MACHINE)) {
+            SplitFirstItem(text, first, rest);
+            number = StringToDecimal(first.GetString());
+        }
+        break;
+    case CTypesetProgram::KIND_PREVIEWER:
+        if (!g_Settings->GetInt(SECTION_PREVIEWERS, KEY_PREVIEWERS_SELECTION, number, SETTINGS_LEVEL_USER_MACHINE))
+            number = 0;
+        break;
+    case CTypesetProgram::KIND_FORMATTER: {
+        const CCharString name = ResString(STRING_TYPESET_FORMATTER_NAME);
+        // The last value for the formatter name wins.
+        ForEachIndexedValue(SECTION_FORMATTERS, KEY_FORMATTERS_SELECTION, SETTINGS_LEVEL_USER_MACHINE,
+                            [&](int, const CCharString& value) {
+                                CCharString valueName, valueNumber;
+                                SplitFirstItem(value, valueName, valueNumber);
+                                if (IsFormatterName(valueName, name))
+                                    number = StringToDecimal(valueNumber.GetString());
+                            });
+        break;
+    }
+    default:
+        break;
+    }
+    return number;
+}
+
+bool StoreProgramSelection(int kind, int number) {
+    if (!g_Settings)
+        return false;
+    const CCharString digits(std::to_string(number).c_str());
+    switch (kind) {
+    case CTypesetProgram::KIND_PRINT_DRIVER: {
+        // The printer remembered after the number stays.
+        const CSettingsKey key(SECTION_PRINT_DRIVERS, KEY_PRINT_DRIVERS_SELECTION);
+        CCharString text, first, rest;
+        if (!g_Settings->ReadValue(key, text, SETTINGS_LEVEL_USER_MACHINE))
+            text.Empty();
+        SplitFirstItem(text, first, rest);
+        return g_Settings->WriteValue(key, text.Find(',') < 0 ? digits : digits + "," + rest, SETTINGS_LEVEL_USER);
+    }
+    case CTypesetProgram::KIND_PREVIEWER:
+        return g_Settings->SetInt(SECTION_PREVIEWERS, KEY_PREVIEWERS_SELECTION, number, SETTINGS_LEVEL_USER);
+    case CTypesetProgram::KIND_FORMATTER: {
+        CCharString name = ResString(STRING_TYPESET_FORMATTER_NAME);
+        int found = 0;
+        int largest = 0;
+        ForEachIndexedValue(SECTION_FORMATTERS, KEY_FORMATTERS_SELECTION, SETTINGS_LEVEL_USER_MACHINE,
+                            [&](int index, const CCharString& value) {
+                                CCharString valueName, valueNumber;
+                                SplitFirstItem(value, valueName, valueNumber);
+                                if (IsFormatterName(valueName, name)) {
+                                    found = index;
+                                    name = valueName;
+                                }
+                                largest = std::max(largest, index);
+                            });
+        return g_Settings->WriteValue(CSettingsKey(SECTION_FORMATTERS, CSettingsKey::NO_INDEX, KEY_FORMATTERS_SELECTION,
+                                                   found ? found : largest + 1),
+                                      name + "," + digits, SETTINGS_LEVEL_USER);
+    }
+    default:
+        return false;
+    }
 }

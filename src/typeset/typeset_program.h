@@ -30,6 +30,7 @@ public:
 
     int GetKind() const { return m_kind; }
     int GetNumber() const { return m_number; }
+    void SetNumber(int number) { m_number = number; }
     int GetDefaultNumber() const { return m_defaultNumber; }
     bool HasDefaultText() const { return m_defaultNumber > 0; }
     // The entry's default text from the settings; empty without one.
@@ -37,8 +38,17 @@ public:
 
     // Reads an entry text; fields it does not cover are emptied with their raw texts.
     void ParseEntry(const CCharString& text, bool clearRaw);
+    // Sets every field from its stored text (a delimited field's text starts with its delimiter); fields beyond the
+    // texts are emptied. A print driver keeps its page order, which no text carries.
+    virtual void ParseFields(const std::vector<CCharString>& texts, bool clearRaw);
     // The entry text: each field followed by a comma, then the default number when there is one.
     CCharString FormatEntry() const;
+    // Writes the entry text as {section, list key}.N at the user level.
+    bool WriteEntry() const;
+    // Whether every field but the title holds the same value in both entries.
+    bool SameValuesAs(const CTypesetProgram& other) const;
+    // The program file the entry starts (print driver and previewer field 1, formatter field 2).
+    virtual CCharString GetProgramPath() const = 0;
 
     int GetFieldCount() const { return static_cast<int>(m_fields.size()); }
     // The stored (expanded) value; a two-item field as its delimiter, item 0, delimiter, item 1, delimiter.
@@ -112,6 +122,8 @@ public:
     uint32_t GetCapabilities() const { return m_capabilities; }
 
     void SetField(int field, const CCharString& text, bool clearRaw) override;
+    void ParseFields(const std::vector<CCharString>& texts, bool clearRaw) override;
+    CCharString GetProgramPath() const override { return m_fields[FIELD_PROGRAM]; }
     int GetSubItemCount(int field) const override;
     bool IsFieldDelimited(int field) const override { return field == FIELD_TEMPLATE; }
     bool IsFieldPath(int field) const override { return field == FIELD_PROGRAM || field == FIELD_SECOND_PATH; }
@@ -146,21 +158,32 @@ public:
     explicit CFormatterProgram(int number) : CTypesetProgram(KIND_FORMATTER, number, FIELD_COUNT) {}
 
     void SetField(int field, const CCharString& text, bool clearRaw) override;
+    CCharString GetProgramPath() const override { return m_fields[FIELD_PROGRAM]; }
     bool IsFieldPath(int field) const override { return field == FIELD_PROGRAM || field == FIELD_SECOND_PATH; }
     char GetPlaceholderLetter(int field) const override;
     void BuildCommandLine(TypesetRequest& request, CTypesetCommand& command) override;
 };
 
-// The entries of one kind, in ascending entry number.
+// The entries of one kind, in ascending entry number, with a current entry.
 class CTypesetProgramList {
 public:
     explicit CTypesetProgramList(int kind) : m_kind(kind) {}
 
-    // Every value {section, list key}.N (N > 0) of the kind's section.
+    // Every value {section, list key}.N (N > 0) of the kind's section; the first entry becomes current.
     void Load();
     // Adds an entry read from its text, before the first one whose number is not smaller.
-    void Insert(int number, const CCharString& text);
+    CTypesetProgram* Insert(int number, const CCharString& text);
+    // A new entry with the next free number, its fields set from their stored texts.
+    CTypesetProgram* Add(const std::vector<CCharString>& fields);
+    // Deletes the entry; a current entry removed leaves none current.
+    void Remove(const CTypesetProgram* entry);
     void Clear();
+    // Stores the whole list: the entries renumbered 1, 2, ... in list order replace every entry value of the kind
+    // (user level). False when a value could not be written.
+    bool Save();
+
+    CTypesetProgram* GetCurrent() const { return m_current; }
+    void SetCurrent(CTypesetProgram* entry) { m_current = entry; }
 
     int GetKind() const { return m_kind; }
     int GetNextFree() const { return m_nextFree; }
@@ -172,6 +195,7 @@ private:
     int m_kind;
     std::vector<std::unique_ptr<CTypesetProgram>> m_entries;
     int m_nextFree = 1;
+    CTypesetProgram* m_current = nullptr;
 };
 
 // The formatter entry that the settings choose for a formatter name ({716,717}.K "name,N"; entry 1 when none
@@ -179,3 +203,10 @@ private:
 std::unique_ptr<CFormatterProgram> ReadFormatterFor(const CCharString& formatterName);
 // The entry of a previewer or print driver numbered N, read from its settings text (an empty entry without one).
 std::unique_ptr<CDviProgram> ReadDviProgram(int kind, int number);
+
+// The entry number the settings select for a kind: a print driver's from the first comma item of {748,749}, a
+// previewer's from {734,735}, a formatter's from the last value {716,717}.K for the formatter name; 0 for none.
+int ReadProgramSelection(int kind);
+// Stores the selected number of a kind where ReadProgramSelection finds it (user level): a print driver's printer
+// after the first comma stays, and a formatter name without a value gets one after the largest index.
+bool StoreProgramSelection(int kind, int number);

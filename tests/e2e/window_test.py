@@ -2087,9 +2087,9 @@ def typeset_preview():
         return program
 
     def preview():
-        # Preview and Print share their letter, which then only picks an entry: Preview is the first one enabled.
+        # Preview and Print share their letter, which then only picks an entry: Preview, the first, is picked as the
+        # menu opens.
         key("alt+y")
-        key("Down")
         key("Return")
 
     def wait_for(path, seconds):
@@ -2216,6 +2216,99 @@ def open_from_list():
         check(find_window("Open from List", 1, whole=True) is None, "Escape closes the dialog")
     finally:
         program.stop()
+def typesetting_choices():
+    """Typeset > Typesetting Options...: on the Previewers page, Edit, a new title, OK, Yes to adding it, OK: the
+    settings hold the new entry and select it. Typeset > Compile... on a saved document with a citation, its .bib
+    beside it and an index, both boxes ticked: the .bbl and .ind are made and the PDF holds the cited work's title and
+    the indexed word; Cancel runs nothing and leaves no new file."""
+    settings = os.path.join(WORK, "config", "tesvik", "settings.conf")
+    os.makedirs(os.path.dirname(settings), exist_ok=True)
+    kept = open(settings, "rb").read() if os.path.exists(settings) else None
+    with open(settings, "wb") as f:
+        f.write((kept or b"") + b"\n[tesvik/Previewers]\nSelection=1\nEntry.0001=Viewer,sh,!sh %f!,,!!!,!!!,!!!,,,,,\n"
+                b"\n[tesvik/PropertySheets]\nTypesetOptions=1\n")
+    fixture_file("choices", "refs.bib", b"@book{knuth84, author={Donald Knuth}, title={The Texbook of Zebras},\n"
+                 b"  publisher={Addison-Wesley}, year={1984}}\n")
+    path = fixture_file("choices", "cited.tex",
+                        b"\\documentclass{article}\n\\usepackage{makeidx}\n\\makeindex\n\\begin{document}\n"
+                        b"Zebras\\index{zebra} are described~\\cite{knuth84}.\n\n\\bibliographystyle{plain}\n"
+                        b"\\bibliography{refs}\n\n\\printindex\n\\end{document}\n")
+    folder = os.path.dirname(path)
+    program = Program(path)
+    try:
+        if focused_window("cited.tex") is None:
+            return
+        time.sleep(1)
+        menu("yo")
+        sheet = find_window("Typesetting Options", 10, whole=True)
+        check(sheet is not None, "Typeset > Typesetting Options... opens the sheet")
+        if sheet is None:
+            return
+        run("xdotool", "windowfocus", "--sync", sheet)
+        key("alt+e")
+        choices = find_window("Previewer", 10, whole=True)
+        check(choices is not None, "Edit opens the previewer's choices")
+        if choices is None:
+            return
+        run("xdotool", "windowfocus", "--sync", choices)
+        key("ctrl+a")
+        type_text("Zebra Viewer")
+        shot = screenshot("typeset-choices")
+        key("Return")
+        time.sleep(1)
+        # The question is modal over the choices and has the keyboard.
+        text = ocr_words(screenshot("typeset-add-entry"))[0]
+        check("Zebra Viewer" in text and "new program" in text, "OK asks whether to add the new title: " + text)
+        key("y")
+        run("xdotool", "windowfocus", "--sync", sheet)
+        text = ocr_words(screenshot("typeset-sheet"))[0]
+        check("Zebra Viewer" in text, "the page shows the new entry: " + text + " (see " + shot + ")")
+        key("Return")
+        time.sleep(1)
+        check(find_window("Typesetting Options", 1, whole=True) is None, "OK closes the sheet")
+
+        focused_window("cited.tex")
+        before = sorted(os.listdir(folder))
+        menu("yc")
+        dialog = find_window("Compile", 10, whole=True)
+        check(dialog is not None, "Typeset > Compile... opens the compile options")
+        if dialog is not None:
+            run("xdotool", "windowfocus", "--sync", dialog)
+            key("Escape")
+        time.sleep(3)
+        check(sorted(os.listdir(folder)) == before, "Cancel runs nothing and leaves no new file")
+
+        focused_window("cited.tex")
+        menu("yc")
+        dialog = find_window("Compile", 10, whole=True)
+        if dialog is None:
+            return
+        run("xdotool", "windowfocus", "--sync", dialog)
+        key("alt+b", "alt+m")
+        shot = screenshot("typeset-compile")
+        key("Return")
+        index = os.path.join(folder, "cited.ind")
+        deadline = time.time() + 90
+        while time.time() < deadline and not (os.path.exists(index) and os.path.exists(os.path.join(folder, "cited.pdf"))):
+            time.sleep(0.5)
+        time.sleep(2)
+        check(os.path.exists(os.path.join(folder, "cited.bbl")) and os.path.exists(index),
+              "the compile makes the .bbl and the .ind beside the document (see %s)" % shot)
+        pdf = os.path.join(folder, "cited.pdf")
+        text = run("pdftotext", pdf, "-") if os.path.exists(pdf) else ""
+        check("Texbook of Zebras" in text and "zebra, 1" in text,
+              "the PDF holds the cited title and the indexed word: " + repr(text))
+    finally:
+        program.stop()
+        stored = open(settings, "rb").read().decode("latin-1")
+        previewers = stored.split("[tesvik/Previewers]")[-1].split("\n[")[0]
+        check("Entry.0002=Zebra Viewer,sh," in previewers and "Selection=2" in previewers,
+              "the settings hold the new previewer and select it: " + previewers)
+        if kept is None:
+            os.remove(settings)
+        else:
+            with open(settings, "wb") as f:
+                f.write(kept)
 
 
 GROUPS = {
@@ -2258,6 +2351,7 @@ GROUPS = {
         typeset_preview,
         spell_check_session,
         open_from_list,
+        typesetting_choices,
         engine_choice_session,
     ],
 }

@@ -3,6 +3,8 @@
 #include "typeset/typeset_program.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -135,6 +137,109 @@ TEST_F(TypesetProgramTest, TheFormatterOfANameIsTheSelectedEntry) {
     Put(SECTION_FORMATTERS, KEY_FORMATTERS_SELECTION, 2, "latex,3");
     EXPECT_EQ(ReadFormatterFor(CCharString("latex"))->GetField(0), "third");
     EXPECT_EQ(ReadFormatterFor(CCharString("other"))->GetField(0), "first");
+}
+
+// The values of {section, key}.* at the user level, as "index=text" lines in index order.
+std::vector<std::string> IndexedValues(int section, int key) {
+    std::vector<std::string> values;
+    for (int index = 1; index <= 20; ++index) {
+        CCharString text;
+        if (g_Settings->ReadValue(CSettingsKey(section, CSettingsKey::NO_INDEX, key, index), text, SETTINGS_LEVEL_USER))
+            values.push_back(std::to_string(index) + "=" + text.GetString());
+    }
+    return values;
+}
+
+TEST_F(TypesetProgramTest, AStoredListIsRenumberedInOrderAndReplacesEveryEntryValue) {
+    Put(SECTION_PREVIEWERS, KEY_PREVIEWERS_ENTRY, 9, "nine,n9,!n9 %f!,,!!!,!!!,!!!,,,,,");
+    Put(SECTION_PREVIEWERS, KEY_PREVIEWERS_ENTRY, 2, "two,n2,!n2 %f!,,!!!,!!!,!!!,,,,,");
+    Put(SECTION_PREVIEWERS, KEY_PREVIEWERS_ENTRY, 5, "five,n5,!n5 %f!,,!!!,!!!,!!!,,,,,3");
+    CTypesetProgramList list(CTypesetProgram::KIND_PREVIEWER);
+    list.Load();
+    EXPECT_EQ(list.GetCurrent(), list.Find(2));
+    ASSERT_TRUE(list.Save());
+    EXPECT_EQ(IndexedValues(SECTION_PREVIEWERS, KEY_PREVIEWERS_ENTRY),
+              (std::vector<std::string>{"1=two,n2,!n2 %f!,,!!!,!!!,!!!,,,,,", "2=five,n5,!n5 %f!,,!!!,!!!,!!!,,,,,3",
+                                        "3=nine,n9,!n9 %f!,,!!!,!!!,!!!,,,,,"}));
+    EXPECT_EQ(list.Find(2)->GetValue(0), "five");
+
+    // A new entry takes the next free number; removing all leaves no value.
+    CTypesetProgram* added = list.Add({"new", "nv"});
+    EXPECT_EQ(added->GetNumber(), 4);
+    for (const CTypesetProgram* entry : {list.Find(1), list.Find(2), list.Find(3), list.Find(4)})
+        list.Remove(entry);
+    ASSERT_TRUE(list.Save());
+    EXPECT_TRUE(IndexedValues(SECTION_PREVIEWERS, KEY_PREVIEWERS_ENTRY).empty());
+}
+
+TEST_F(TypesetProgramTest, TheSelectionIsStoredWhereEachKindKeepsIt) {
+    struct Case {
+        int kind;
+        std::vector<std::string> before; // "key:index=text" at the user level, index 0 for none
+        int read;
+        int stored;
+        std::vector<std::string> after; // the selection values afterwards
+    };
+    const Case cases[] = {
+        // The printer remembered after the first comma stays.
+        {CTypesetProgram::KIND_PRINT_DRIVER, {"749:0=5,!HP!Laser!Jet,drv,lp0"}, 5, 2, {"0=2,!HP!Laser!Jet,drv,lp0"}},
+        {CTypesetProgram::KIND_PRINT_DRIVER, {}, 0, 3, {"0=3"}},
+        {CTypesetProgram::KIND_PREVIEWER, {"735:0=4"}, 4, 0, {"0=0"}},
+        // The formatter name's value is found without regard to case; the last one wins.
+        {CTypesetProgram::KIND_FORMATTER,
+         {"717:1=latex,1", "717:2=plain,4", "717:3=LaTeX,2"},
+         2,
+         5,
+         {"1=latex,1", "2=plain,4", "3=LaTeX,5"}},
+        // Without a value for the name, exactly one is added after the largest index.
+        {CTypesetProgram::KIND_FORMATTER,
+         {"717:1=plain,3", "717:4=context,1"},
+         0,
+         2,
+         {"1=plain,3", "4=context,1", "5=LaTeX,2"}},
+    };
+    for (const Case& c : cases) {
+        CTypesetProgram::Sections sections;
+        ASSERT_TRUE(CTypesetProgram::GetSections(c.kind, sections));
+        g_Settings->DeleteKey(CSettingsKey(sections.section, 0));
+        for (const std::string& value : c.before) {
+            const int key = std::stoi(value.substr(0, value.find(':')));
+            const int index = std::stoi(value.substr(value.find(':') + 1));
+            const std::string text = value.substr(value.find('=') + 1);
+            Put(sections.section, key, index == 0 ? CSettingsKey::NO_INDEX : index, text.c_str());
+        }
+        EXPECT_EQ(ReadProgramSelection(c.kind), c.read) << c.kind;
+        ASSERT_TRUE(StoreProgramSelection(c.kind, c.stored));
+        std::vector<std::string> after;
+        CCharString whole;
+        if (c.kind != CTypesetProgram::KIND_FORMATTER &&
+            g_Settings->ReadValue(CSettingsKey(sections.section, sections.selectionKey), whole, SETTINGS_LEVEL_USER))
+            after.push_back(std::string("0=") + whole.GetString());
+        if (c.kind == CTypesetProgram::KIND_FORMATTER)
+            after = IndexedValues(sections.section, sections.selectionKey);
+        EXPECT_EQ(after, c.after) << c.kind;
+        EXPECT_EQ(ReadProgramSelection(c.kind), c.stored) << c.kind;
+    }
+}
+
+TEST_F(TypesetProgramTest, FieldsSetFromTheirStoredTextsKeepAPrintDriversPageOrder) {
+    CDviProgram driver(CTypesetProgram::KIND_PRINT_DRIVER, 1);
+    driver.ParseEntry("d,dvips,!dvips %f!,,N!-r!!,!!!,!!!,,,,,", true);
+    ASSERT_FALSE(driver.GetOptions() & CDviProgram::OPTION_REVERSE);
+    std::vector<CCharString> fields;
+    for (int field = 0; field < driver.GetFieldCount(); ++field) {
+        std::vector<CCharString> items(static_cast<size_t>(driver.GetSubItemCount(field)));
+        for (size_t item = 0; item < items.size(); ++item)
+            driver.GetSubItem(items[item], field, static_cast<int>(item));
+        if (driver.IsFieldDelimited(field) || items.size() == 2)
+            fields.push_back(driver.SetFieldFromItems(field, items));
+        else
+            fields.push_back(items.front());
+    }
+    fields[2] = "#dvips -q %f#";
+    driver.ParseFields(fields, false);
+    EXPECT_FALSE(driver.GetOptions() & CDviProgram::OPTION_REVERSE);
+    EXPECT_EQ(driver.FormatEntry(), "d,dvips,!dvips -q %f!,,N!-r!!,!!!,!!!,,,,,");
 }
 
 } // namespace

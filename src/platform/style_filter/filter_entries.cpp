@@ -73,8 +73,9 @@ int32_t StyleFilterWriteRecord(const char* record, uint32_t length, int32_t, int
 }
 
 int32_t StyleFilterClose(int32_t, int32_t* status) {
+    // A file read reports what it needs of a typesetting run, as its save would.
     if (status)
-        *status = 0;
+        *status = Session() ? Session()->GetTypesetNeeds() : 0;
     Session().reset();
     if (!Save())
         return 1;

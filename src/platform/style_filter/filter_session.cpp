@@ -2,6 +2,7 @@
 
 #include "class_line.h"
 #include "latex_file_reader.h"
+#include "typeset_needs.h"
 
 #include <algorithm>
 
@@ -10,6 +11,7 @@ int CFilterSession::Open(const std::string& path, const std::string& dataPath, c
     if (!CLatexFileReader::ReadBytes(path, source))
         return -1;
     m_document = CLatexFileReader(dataPath, styleFolder).Read(source);
+    m_typesetNeeds = TypesetNeedsOf(source);
     // The records point into the document, not into the source, which goes now.
     BuildPreamble();
     BuildFrontMatter();

@@ -21,6 +21,8 @@ public:
     const StyleFilterPreamble* Preamble();
     const StyleFilterFrontItem* FrontMatter();
     bool HasDefinitions() const { return !m_document.definitions.empty(); }
+    // What the file read needs of a typesetting run, as a save of it reports it.
+    int GetTypesetNeeds() const { return m_typesetNeeds; }
     // The definition at the cursor into the buffers (cut to their capacity); the next cursor, 0 past the last.
     intptr_t NextDefinition(intptr_t cursor, char* name, char* text, int32_t capacity, int32_t* number) const;
 
@@ -54,6 +56,7 @@ private:
     void FillKeys(const std::string& record);
 
     CLatexDocument m_document;
+    int m_typesetNeeds = 0;
     size_t m_next = 0;
     StyleFilterRecord m_record{};
     CRecordKeys m_keys;

@@ -11,7 +11,10 @@
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
+#include "platform/modal/modal_seam.h"
 #include "storage/preamble.h"
+#include "typeset/dialogs/compile_options_dlg.h"
+#include "typeset/dialogs/typeset_options_dlg.h"
 #include "typeset/dialogs/typeset_run_dlg.h"
 #include "typeset/typeset_chain.h"
 #include "typeset/typeset_log.h"
@@ -116,29 +119,78 @@ bool CopyResultsBack(const CTesvikDoc& document, const TypesetRequest& request) 
     return true;
 }
 
-} // namespace
-
-bool ServesTypesetCommand(unsigned command) {
-    return command == ID_TYPESET_PREVIEW;
+// The passes the file last written needs (none known before a save or an export).
+int PreamblePasses(const CPreamble* preamble) {
+    return std::max(1, preamble ? preamble->GetSecondWord() : 1);
 }
 
-void RunTypesetCommand(CTesvikDoc& document, unsigned command) {
-    if (command != ID_TYPESET_PREVIEW)
-        return;
+// A compile with the BibTeX and MakeIndex passes chosen in its options dialog; Cancel runs nothing.
+void RunCompile(CTesvikDoc& document) {
     const CPreamble* preamble = document.GetPreamble();
-    int number = 1;
-    if (g_Settings &&
-        !g_Settings->GetInt(SECTION_PREVIEWERS, KEY_PREVIEWERS_SELECTION, number, SETTINGS_LEVEL_USER_MACHINE))
-        number = 1;
+    unsigned documentBits = 0;
+    const void* value = nullptr;
+    int length = 0;
+    int type = 0;
+    if (preamble && preamble->GetSlot(CPreamble::SLOT_CLOSE_STATUS, value, length, type))
+        documentBits = static_cast<unsigned>(length);
+    const unsigned flags = preamble ? static_cast<unsigned>(preamble->GetFlags()) : 0;
+    CCompileOptionsDlg dialog(document.GetPathName().GetOsText(), documentBits, flags, QApplication::activeWindow());
+    if (RunModal(dialog) != QDialog::Accepted)
+        return;
+    TypesetJob job;
+    job.m_action = TypesetJob::ACTION_COMPILE;
+    job.m_show = 0;
+    // BibTeX's first formatter run only makes the ".aux" it reads; the export may still ask for more.
+    job.m_passes = PreamblePasses(preamble);
+    if (dialog.GetRunBibtex()) {
+        job.m_bibtexFormat = ReadSetting(SECTION_BIBLIOGRAPHY, KEY_BIBLIOGRAPHY_PROGRAM) + " %s";
+        job.m_passes = 1;
+    }
+    if (dialog.GetRunMakeIndex()) {
+        job.m_makeIndexFormat = ReadSetting(SECTION_MAKE_INDEX, KEY_MAKE_INDEX_PROGRAM) + " %s";
+        if (!dialog.GetRunBibtex())
+            job.m_passes = std::max(job.m_passes, 2);
+    }
+    TypesetRequest request;
+    TypesetRun(document, job, request);
+}
+
+void RunPreview(CTesvikDoc& document) {
+    const CPreamble* preamble = document.GetPreamble();
+    // No selection (an emptied list) takes the first entry.
+    const int number = std::max(1, ReadProgramSelection(CTypesetProgram::KIND_PREVIEWER));
     std::unique_ptr<CDviProgram> previewer = ReadDviProgram(CTypesetProgram::KIND_PREVIEWER, number);
     TypesetJob job;
     job.m_show = 1;
     job.m_action = TypesetJob::ACTION_PREVIEW;
-    // The passes the file last written needs (none known before a save or an export).
-    job.m_passes = std::max(1, preamble ? preamble->GetSecondWord() : 1);
+    job.m_passes = PreamblePasses(preamble);
     job.m_program = previewer.get();
     TypesetRequest request;
     TypesetRun(document, job, request);
+}
+
+} // namespace
+
+bool ServesTypesetCommand(unsigned command) {
+    return command == ID_TYPESET_PREVIEW || command == ID_TYPESET_COMPILE || command == ID_TYPESET_OPTIONS;
+}
+
+void RunTypesetCommand(CTesvikDoc& document, unsigned command) {
+    switch (command) {
+    case ID_TYPESET_PREVIEW:
+        RunPreview(document);
+        break;
+    case ID_TYPESET_COMPILE:
+        RunCompile(document);
+        break;
+    case ID_TYPESET_OPTIONS: {
+        CTypesetOptionsDlg sheet(QApplication::activeWindow());
+        sheet.DoModal();
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 void TypesetRun(CTesvikDoc& document, TypesetJob& job, TypesetRequest& request) {

@@ -4,8 +4,8 @@ class CTesvikDoc;
 struct TypesetJob;
 struct TypesetRequest;
 
-// The document's typesetting commands. Preview runs; print, compile and the typesetting options wait for their
-// dialogs and are not served yet.
+// The document's typesetting commands: preview, compile (with its options dialog) and the typesetting options sheet.
+// Print waits for its dialog and is not served yet.
 void RunTypesetCommand(CTesvikDoc& document, unsigned command);
 bool ServesTypesetCommand(unsigned command);
 
