@@ -105,6 +105,9 @@ public:
     void ForgetProcedureDefinitions();
     int SaveDefinitions(CPreamble& properties, uint16_t docId);
     int SaveAllDefinitions(CPreamble& properties, uint16_t docId);
+    // The show-definitions text of the document: one paragraph per definition (a function's with a note) and per
+    // function name of the active engine, in the order they were made; the number of paragraphs.
+    int ListDefinitions(CByteBuffer& out, uint16_t docId);
     // The undefine operation of the expression writers for a symbol (3), function application (11) or scripted
     // symbol (18) name node; true when the engine was told.
     bool Undefine(int nodeKind, std::string_view qualifiedName, std::string_view plainName, std::string_view nameText,

@@ -315,7 +315,11 @@ bool CComputationSession::LoadDefinitionsOnOpen(CDocumentHost* document, const C
 bool CComputationSession::LoadDefinitions(CDocumentHost* target, const CPreamble& properties) {
     const uint16_t docId = DocumentIdOf(target);
     ClearDefinitions(target);
+    // From here the session holds the document's definitions, also when they were never offered at its opening.
     m_heldBack.erase(docId);
+    m_counters.Add(docId);
+    if (m_activeConnection)
+        m_activeConnection->GetFunctionNames().RegisterDocument(docId);
     bool read = false;
     if (const std::string_view definitions = PropertyBytes(properties, PROPERTY_DEFINITIONS); !definitions.empty()) {
         ReplayStoredText(definitions, target, ENGINE_NONE);
@@ -324,7 +328,8 @@ bool CComputationSession::LoadDefinitions(CDocumentHost* target, const CPreamble
     m_counters.MarkSaved(docId);
     for (const std::unique_ptr<CEngineConnection>& connection : m_connections) {
         CFunctionNameTable& names = connection->GetFunctionNames();
-        if (!names.IsDocumentChanged(docId))
+        // The active engine's names are read also when the document had none yet: a restore restores them all.
+        if (!names.IsDocumentChanged(docId) && connection.get() != m_activeConnection)
             continue;
         names.RemoveDocumentNames(docId);
         const int engine = connection->GetEngineId();

@@ -29,16 +29,17 @@ std::string CFunctionNameTable::Qualified(uint16_t docId, std::string_view name)
     return key;
 }
 
+std::string CFunctionNameTable::ArrowHead(std::string_view texText) {
+    const bool dollar = EndsWith(texText, "$");
+    std::string head(texText.substr(0, texText.size() - (dollar ? 1 : 0)));
+    head += kArrow;
+    if (dollar)
+        head += "$ ";
+    return head;
+}
+
 std::string CFunctionNameTable::StoredForm(const CFunctionNameEntry& entry) {
-    std::string_view tex = entry.texText;
-    std::string_view separator;
-    if (EndsWith(tex, "$")) {
-        tex.remove_suffix(1);
-        separator = "$ ";
-    }
-    std::string form(tex);
-    form += kArrow;
-    form += separator;
+    std::string form = ArrowHead(entry.texText);
     form += entry.engineText;
     if (!entry.file.empty())
         form += " ... " + entry.file;

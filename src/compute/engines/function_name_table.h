@@ -39,6 +39,9 @@ public:
     // The stored form of an entry: TeX side, "\leftrightarrow", engine side, then " ... " file and "##" packages
     // when they are not empty.
     static std::string StoredForm(const CFunctionNameEntry& entry);
+    // What every form begins with: the TeX side, "\leftrightarrow", and "$ " when the TeX side ended in '$' (which
+    // is then left out there).
+    static std::string ArrowHead(std::string_view texText);
     // Reads a stored form back into texText, engineText, file and packages (the rest is left alone); false for a
     // text without "\leftrightarrow".
     static bool ParseStoredForm(std::string_view text, CFunctionNameEntry& entry);

@@ -1,56 +1,13 @@
 #include "compute/engines/engine_session_fixture.h"
-#include "foundation/cas_operations.h"
-#include "foundation/command_message.h"
 #include "foundation/message_box.h"
+#include "support/definitions_computation.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <map>
 
 namespace {
-
-// The computation of a stored definition "name=value", as the computation object will make it: its engine command
-// "q<document>name:=value" and, for the define operation, the definition it makes left in the session's scratch.
-// "@text" writes an engine-library assignment vmrsetassigns("text") and names nothing itself.
-class CDefinitionsComputation : public CComputation {
-public:
-    CDefinitionsComputation(const CCommandMessage& message, CComputationSession& session,
-                            const std::map<std::string, int>& kinds)
-        : m_session(session), m_kinds(kinds) {
-        CCharString text;
-        message.GetString(3, text);
-        m_text = text.GetString();
-        m_define = message.GetUnsignedOr(4) == OPERATION_DEFINE;
-        m_docId = message.GetTarget() ? message.GetTarget()->GetFlag() : 0;
-    }
-    bool IsBuilt() const override { return m_text[0] == '@' || m_text.find('=') != std::string::npos; }
-    bool WriteCommand(unsigned, CByteBuffer& buffer) override {
-        if (m_text[0] == '@') {
-            buffer.Assign(("vmrsetassigns(\"" + m_text.substr(1) + "\")").c_str());
-            return true;
-        }
-        const std::string name = m_text.substr(0, m_text.find('='));
-        const std::string qualified = "q" + std::to_string(m_docId) + name;
-        buffer.Assign((qualified + ":=" + m_text.substr(name.size() + 1)).c_str());
-        if (m_define) {
-            m_session.SetLastDefinitionName(qualified.c_str());
-            const auto kind = m_kinds.find(name);
-            m_session.SetPendingDefinitionKind(kind != m_kinds.end() ? kind->second : DEFINITION_KIND_FUNCTION);
-            m_session.SetLastDefinitionText(m_text);
-        }
-        return true;
-    }
-    void ClearFirstOutputOption() override {}
-
-private:
-    CComputationSession& m_session;
-    const std::map<std::string, int>& m_kinds;
-    std::string m_text;
-    bool m_define = false;
-    uint16_t m_docId = 0;
-};
 
 std::string DefinitionsBytes(std::initializer_list<const char*> entries) {
     std::string bytes;
@@ -65,10 +22,8 @@ class DefinitionsTest : public EngineSessionTest {
 protected:
     void SetUp() override {
         EngineSessionTest::SetUp();
-        m_session = std::make_unique<CComputationSession>(
-            CTrafficLog::ForProgram(), m_script.Factory(), [this](const CCommandMessage& message, CComputationSession& session) {
-                return std::make_unique<CDefinitionsComputation>(message, session, m_kinds);
-            });
+        m_session = std::make_unique<CComputationSession>(CTrafficLog::ForProgram(), m_script.Factory(),
+                                                          DefinitionsComputations(m_kinds));
         m_document.m_id = 5;
         m_document.m_path = PathName("doc.tex");
         SetOptions(2, 2);
@@ -403,6 +358,52 @@ TEST_F(DefinitionsTest, UndefineRemovesByNodeKindAndTellsTheEngineOfUndefinableK
     EXPECT_EQ(FunctionKind(CCasSession::ENGINE_MAPLE, "f", 5), 0);
     EXPECT_EQ(m_script.Logged("delete"), (std::vector<std::string>{"delete q5a 12 0", "delete q5p 4 9"}));
     EXPECT_EQ(m_session->GetDefinitionCount(5), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DefinitionsTest, TheListShowsEachDefinitionAndFunctionNameAsATextParagraph) {
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    Open(m_document);
+    m_session->StoreDefinition("q5f", DEFINITION_KIND_FUNCTION, "f=x^2", 0, 0, 0, 5, false);
+    m_session->StoreDefinition("q5M", DEFINITION_KIND_MATRIX, "M=1", 2, 0, 0, 5, false);
+    // Too short to show, and another document's.
+    m_session->StoreDefinition("q5z", DEFINITION_KIND_MATRIX, "z", 0, 0, 0, 5, false);
+    m_session->StoreDefinition("q6y", DEFINITION_KIND_MATRIX, "y=2", 0, 0, 0, 6, false);
+    ASSERT_TRUE(m_session->DefineFunctionName("$g(x)$", "my_g(x)", "32", "", 5, false, ""));
+    CByteBuffer out;
+    EXPECT_EQ(m_session->ListDefinitions(out, 5), 3);
+    const std::string header = "\\PARA{022<p type=\"texpara\" >";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength()),
+              header + "f=x^2   (function)}" + header + "M=1}" + header +
+                  "$g(x)\\leftrightarrow$ my\\_g(x) :: readlib}");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DefinitionsTest, TheRestoreCommandReadsTheDocumentsDefinitionsAgainInPlaceOfTheSessions) {
+    m_document.SetProperty(19, DefinitionsBytes({"f=x^2"}));
+    m_document.SetProperty(20, DefinitionsBytes({"\\func{g}\\leftrightarrowcos"}));
+    SetOptions(1, 2);
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    m_presenter.m_answers = {BUTTON_NO};
+    EXPECT_FALSE(Open(m_document));
+    m_session->StoreDefinition("q5h", DEFINITION_KIND_FUNCTION, "h=1", 0, 0, 0, 5, false);
+    m_script.log.clear();
+    EXPECT_TRUE(m_session->LoadDefinitions(&m_document, m_document.m_properties));
+    EXPECT_EQ(m_script.Logged("delete"), std::vector<std::string>{"delete q5h 12 0"});
+    EXPECT_EQ(Commands(), std::vector<std::string>{"q5f:=x^2"});
+    EXPECT_EQ(FunctionKind(CCasSession::ENGINE_MAPLE, "\\func{g}", 5), CFunctionNameTable::KIND_PLAIN);
+    EXPECT_FALSE(m_session->DefinitionsChanged(&m_document));
+    EXPECT_EQ(m_session->GetDefinitionCount(5), 1);
+    // What was restored is the session's now: a save writes it.
+    EXPECT_TRUE(m_session->StoreDocumentDefinitions(&m_document, m_document.m_properties));
+    EXPECT_EQ(m_document.Property(19), DefinitionsBytes({"f=x^2"}));
+    EXPECT_EQ(m_document.Property(20), DefinitionsBytes({"\\func{g}\\leftrightarrowcos"}));
 }
 
 } // namespace
