@@ -92,8 +92,8 @@ public:
     bool DefinitionsChanged(CDocumentHost* document) override;
 
     // The definitions table.
-    void StoreDefinition(std::string_view name, int kind, std::string_view text, int style, int procValue,
-                         int auxValue, uint16_t docId, bool fromDocument);
+    void StoreDefinition(std::string_view name, int kind, std::string_view text, int style, int procValue, int auxValue,
+                         uint16_t docId, bool fromDocument);
     int GetDefinitionProcValue(std::string_view name) const;
     int GetDefinitionAuxValue(std::string_view name) const;
     // A removed definition other than a procedure counts down its document; false when absent.
@@ -124,9 +124,12 @@ public:
     // Function names. A definition from the function-name panels or a document: its names, packages and file are
     // checked first (a refused one is named in one message); false when it was not defined.
     bool DefineFunctionName(std::string_view texText, std::string_view engineText, std::string_view packages,
-                            std::string_view file, uint16_t docId, bool fromDocument, const std::string& documentFolder);
-    // A stored entry of the document, for the engine of the id; nothing unless that engine is the active one.
-    void DefineFunctionNameFromText(std::string_view text, CDocumentHost* document, int engineId);
+                            std::string_view file, uint16_t docId, bool fromDocument,
+                            const std::string& documentFolder);
+    // A stored entry of the document in the folder, for the engine of the id; nothing unless that engine is the
+    // active one.
+    void DefineFunctionNameFromText(std::string_view text, CDocumentHost* document, int engineId,
+                                    const std::string& documentFolder);
     bool LookUpFunctionName(std::string_view engineName, CByteBuffer& out, uint16_t docId) const;
     bool LookUpFunctionEngineName(std::string_view qualifiedTexKey, CByteBuffer& out) const;
 
@@ -149,13 +152,15 @@ private:
 
     static uint16_t DocumentIdOf(CDocumentHost* document);
     // The folder of the document's file; empty for a document never saved.
-    static std::string DocumentFolderOf(const CDocumentHost* document);
+    static std::string DocumentFolderOf(const CPathName& path);
     // The kind the writers classified the definition being made as.
     int LastKind() const { return m_pendingDefinitionKind != 0 ? m_pendingDefinitionKind : m_lastDefinitionKind; }
     // Writes property 19; the number of entries.
     int WriteDefinitionsProperty(CPreamble& properties, uint16_t docId) const;
-    // The NUL-separated entries of a property into the active engine: engineId 0 for property 19.
-    void ReplayStoredText(std::string_view bytes, CDocumentHost* document, int engineId);
+    // The NUL-separated entries of a property into the active engine: engineId 0 for property 19. The folder is
+    // the document's (which its host may not know yet while it opens).
+    void ReplayStoredText(std::string_view bytes, CDocumentHost* document, int engineId,
+                          const std::string& documentFolder);
     void ReplayDefinition(std::string_view text, CDocumentHost* document);
     bool LoadDefinitionsOnOpen(CDocumentHost* document, const CPathName& path, const CPreamble& properties);
     // The message naming a stored entry that was not restored.

@@ -1,5 +1,4 @@
 #include "compute/engines/computation_session.h"
-
 #include "compute/engines/stored_name_checks.h"
 #include "foundation/cas_operations.h"
 #include "foundation/command_codes.h"
@@ -50,10 +49,7 @@ void SetProperty(CPreamble& properties, int slot, const CByteBuffer& bytes) {
 
 } // namespace
 
-std::string CComputationSession::DocumentFolderOf(const CDocumentHost* document) {
-    if (!document)
-        return std::string();
-    const CPathName path = document->GetPathName();
+std::string CComputationSession::DocumentFolderOf(const CPathName& path) {
     return path.IsEmpty() ? std::string() : std::string(path.GetFolder().GetOsText().GetString());
 }
 
@@ -260,8 +256,7 @@ bool CComputationSession::StoreDocumentDefinitions(CDocumentHost* document, CPre
         break;
     case 1:
         if (!DefinitionsChanged(document) ||
-            ShowMessage(MSG_YESNO, MSG_SAVE_DEFINITIONS, document->GetPathName().GetOsText().GetString()) !=
-                ANSWER_YES)
+            ShowMessage(MSG_YESNO, MSG_SAVE_DEFINITIONS, document->GetPathName().GetOsText().GetString()) != ANSWER_YES)
             return false;
         break;
     default:
@@ -305,10 +300,11 @@ bool CComputationSession::LoadDefinitionsOnOpen(CDocumentHost* document, const C
         m_heldBack.insert(docId);
         return false;
     }
+    const std::string folder = DocumentFolderOf(path);
     if (!definitions.empty())
-        ReplayStoredText(definitions, document, ENGINE_NONE);
+        ReplayStoredText(definitions, document, ENGINE_NONE, folder);
     if (!functionNames.empty())
-        ReplayStoredText(functionNames, document, m_activeEngine);
+        ReplayStoredText(functionNames, document, m_activeEngine, folder);
     return true;
 }
 
@@ -320,9 +316,10 @@ bool CComputationSession::LoadDefinitions(CDocumentHost* target, const CPreamble
     m_counters.Add(docId);
     if (m_activeConnection)
         m_activeConnection->GetFunctionNames().RegisterDocument(docId);
+    const std::string folder = DocumentFolderOf(target ? target->GetPathName() : CPathName());
     bool read = false;
     if (const std::string_view definitions = PropertyBytes(properties, PROPERTY_DEFINITIONS); !definitions.empty()) {
-        ReplayStoredText(definitions, target, ENGINE_NONE);
+        ReplayStoredText(definitions, target, ENGINE_NONE, folder);
         read = true;
     }
     m_counters.MarkSaved(docId);
@@ -335,7 +332,7 @@ bool CComputationSession::LoadDefinitions(CDocumentHost* target, const CPreamble
         const int engine = connection->GetEngineId();
         if (const std::string_view stored = PropertyBytes(properties, DefinitionSlotForEngine(engine));
             !stored.empty()) {
-            ReplayStoredText(stored, target, engine);
+            ReplayStoredText(stored, target, engine, folder);
             read = true;
         }
         names.MarkDocumentSaved(docId);
@@ -359,7 +356,8 @@ void CComputationSession::CloseDocument(CDocumentHost* document) {
     m_heldBack.erase(docId);
 }
 
-void CComputationSession::ReplayStoredText(std::string_view bytes, CDocumentHost* document, int engineId) {
+void CComputationSession::ReplayStoredText(std::string_view bytes, CDocumentHost* document, int engineId,
+                                           const std::string& documentFolder) {
     if (!m_activeConnection)
         return;
     m_activeConnection->SetBatchMode(true);
@@ -371,10 +369,10 @@ void CComputationSession::ReplayStoredText(std::string_view bytes, CDocumentHost
         if (entry.empty())
             continue;
         if (engineId != ENGINE_NONE)
-            DefineFunctionNameFromText(entry, document, engineId);
+            DefineFunctionNameFromText(entry, document, engineId, documentFolder);
         else if (entry.find(kArrow) != std::string_view::npos)
             // Function names in the definitions property were written for engine 1.
-            DefineFunctionNameFromText(entry, document, ENGINE_MAPLE);
+            DefineFunctionNameFromText(entry, document, ENGINE_MAPLE, documentFolder);
         else
             ReplayDefinition(entry, document);
     }
@@ -419,8 +417,9 @@ void CComputationSession::ReplayDefinition(std::string_view text, CDocumentHost*
         return;
     }
     if (m_lastDefinitionName)
-        StoreDefinition(m_lastDefinitionName->GetString(), LastKind(), GetLastDefinitionText() ? GetLastDefinitionText() : "",
-                        m_definitionStyle, 0, 0, DocumentIdOf(document), true);
+        StoreDefinition(m_lastDefinitionName->GetString(), LastKind(),
+                        GetLastDefinitionText() ? GetLastDefinitionText() : "", m_definitionStyle, 0, 0,
+                        DocumentIdOf(document), true);
     m_definitionStyle = 0;
     ForgetLastDefinition();
     Evaluate(command, 1);
@@ -431,7 +430,7 @@ void CComputationSession::ReapplyDefinitions(CDocumentHost* document) {
     if (!m_activeConnection || !properties)
         return;
     const uint16_t docId = DocumentIdOf(document);
-    const std::string folder = DocumentFolderOf(document);
+    const std::string folder = DocumentFolderOf(document->GetPathName());
     if (!m_counters.Contains(docId)) {
         // Never loaded: offered now, as at the document's opening.
         LoadDefinitionsOnOpen(document, document->GetPathName(), *properties);
@@ -463,7 +462,7 @@ void CComputationSession::ReapplyDefinitions(CDocumentHost* document) {
         return;
     if (const std::string_view stored = PropertyBytes(*properties, DefinitionSlotForEngine(m_activeEngine));
         !stored.empty())
-        ReplayStoredText(stored, document, m_activeEngine);
+        ReplayStoredText(stored, document, m_activeEngine, folder);
 }
 
 bool CComputationSession::Undefine(int nodeKind, std::string_view qualifiedName, std::string_view plainName,

@@ -1,5 +1,4 @@
 #include "compute/engines/computation_session.h"
-
 #include "compute/engines/stored_name_checks.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
@@ -100,14 +99,15 @@ bool CComputationSession::DefineFunctionName(std::string_view texText, std::stri
     return true;
 }
 
-void CComputationSession::DefineFunctionNameFromText(std::string_view text, CDocumentHost* document, int engineId) {
+void CComputationSession::DefineFunctionNameFromText(std::string_view text, CDocumentHost* document, int engineId,
+                                                     const std::string& documentFolder) {
     if (engineId != m_activeEngine)
         return;
     CFunctionNameEntry parts;
     if (!CFunctionNameTable::ParseStoredForm(text, parts))
         return;
     DefineFunctionName(parts.texText, parts.engineText, parts.packages, parts.file, DocumentIdOf(document), true,
-                       DocumentFolderOf(document));
+                       documentFolder);
 }
 
 bool CComputationSession::LookUpFunctionName(std::string_view engineName, CByteBuffer& out, uint16_t docId) const {

@@ -1,5 +1,4 @@
 #include "compute/engines/computation_session.h"
-
 #include "foundation/keyword_ids.h"
 #include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"

@@ -94,8 +94,8 @@ bool CFunctionNameTable::Define(const CFunctionNameEntry& entry, std::string_vie
         const std::string previousKey = previous->texKey;
         Remove(nullptr, previousKey.c_str(), entry.docId);
     }
-    m_byEngineName.Put(engineName,
-                       std::make_unique<CEngineNameEntry>(CEngineNameEntry{entry.kind, entry.docId, std::string(texKey)}));
+    m_byEngineName.Put(
+        engineName, std::make_unique<CEngineNameEntry>(CEngineNameEntry{entry.kind, entry.docId, std::string(texKey)}));
     m_counters.Increment(entry.docId, fromDocument);
     return true;
 }

@@ -45,7 +45,7 @@ TEST_F(DocumentDefinitionsTest, DefinitionsSavedWithTheDocumentAreReplayedWhenIt
     WriteFile("docs/lib.txt", "g := x -> x:");
     CTesvikDoc* document = Open("docs/a.tex");
     ASSERT_NE(document, nullptr);
-    CTesvikDocHost* host = document->GetDocumentHost();
+    CDocumentHost* host = document->GetDocumentHost();
     const uint16_t id = host->GetFlag();
     const std::string q = "q" + std::to_string(id);
     m_session->StoreDefinition(q + "f", 12, "f=x^2", 2, 0, 0, id, false);
@@ -62,12 +62,13 @@ TEST_F(DocumentDefinitionsTest, DefinitionsSavedWithTheDocumentAreReplayedWhenIt
     CTesvikDoc* again = Open("docs/a.tex");
     ASSERT_NE(again, nullptr);
     const std::string r = "q" + std::to_string(again->GetDocumentHost()->GetFlag());
-    EXPECT_EQ(Commands(), (std::vector<std::string>{r + "f:=x^2", r + "M:=[1,2]", "read `" + Path("docs/lib.txt") + "`"}));
+    EXPECT_EQ(Commands(),
+              (std::vector<std::string>{r + "f:=x^2", r + "M:=[1,2]", "read `" + Path("docs/lib.txt") + "`"}));
     EXPECT_EQ(m_script.Logged("package"), std::vector<std::string>{"package 3"});
     ASSERT_NE(m_session->GetDefinition(r + "f"), nullptr);
     EXPECT_EQ(m_session->GetDefinition(r + "f")->style, 2);
     EXPECT_EQ(m_session->FindDefinition("g", 1, again->GetDocumentHost()->GetFlag()), 7);
-    EXPECT_TRUE(Shown().empty());
+    EXPECT_TRUE(Shown().empty()) << (Shown().empty() ? "" : Shown()[0]);
 }
 
 TEST_F(DocumentDefinitionsTest, AnEngineChosenAfterTheOpeningGetsTheDefinitionsAndDeclinedOnesStayInTheFile) {

@@ -1,11 +1,11 @@
 #include "compute/engines/engine_session_fixture.h"
 #include "foundation/message_box.h"
+#include "support/built_keyword_catalog.h"
 #include "support/definitions_computation.h"
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -83,9 +83,8 @@ TEST_F(DefinitionsTest, SavingWithTheDocumentFollowsTheSaveOption) {
         bool saved;
     };
     const Case cases[] = {
-        {0, true, BUTTON_NONE, false, false}, {1, false, BUTTON_NONE, false, false},
-        {1, true, BUTTON_NO, true, false},    {1, true, BUTTON_YES, true, true},
-        {2, false, BUTTON_NONE, false, true},
+        {0, true, BUTTON_NONE, false, false}, {1, false, BUTTON_NONE, false, false}, {1, true, BUTTON_NO, true, false},
+        {1, true, BUTTON_YES, true, true},    {2, false, BUTTON_NONE, false, true},
     };
     ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
     for (const Case& c : cases) {
@@ -101,7 +100,8 @@ TEST_F(DefinitionsTest, SavingWithTheDocumentFollowsTheSaveOption) {
         m_presenter.m_answers = {c.answer};
         EXPECT_EQ(m_session->StoreDocumentDefinitions(&document, document.m_properties), c.saved) << c.option;
         EXPECT_EQ(m_presenter.m_shown.size(), c.asked ? 1u : 0u) << c.option;
-        EXPECT_EQ(document.Property(19), c.saved && c.changed ? DefinitionsBytes({"g=1", "h=2"}) : DefinitionsBytes({"g=1"}))
+        EXPECT_EQ(document.Property(19),
+                  c.saved && c.changed ? DefinitionsBytes({"g=1", "h=2"}) : DefinitionsBytes({"g=1"}))
             << c.option;
         m_session->CloseDocument(&document);
     }
@@ -153,9 +153,11 @@ TEST_F(DefinitionsTest, OpeningFollowsTheRestoreOptionAndOnlyYesOrAlwaysSendsCom
         EXPECT_EQ(Open(document), c.restored) << c.option;
         ASSERT_EQ(m_presenter.m_shown.size(), c.asked ? 1u : 0u) << c.option;
         if (c.asked) {
-            EXPECT_NE(std::string(m_presenter.m_shown[0].m_text.GetString()).find(Path("opened.tex")), std::string::npos);
+            EXPECT_NE(std::string(m_presenter.m_shown[0].m_text.GetString()).find(Path("opened.tex")),
+                      std::string::npos);
         }
-        EXPECT_EQ(Commands(), c.restored ? (std::vector<std::string>{"q3f:=x^2", "q3v:=7"}) : std::vector<std::string>{})
+        EXPECT_EQ(Commands(),
+                  c.restored ? (std::vector<std::string>{"q3f:=x^2", "q3v:=7"}) : std::vector<std::string>{})
             << c.option;
         if (c.restored) {
             EXPECT_EQ(m_session->GetDefinition("q3v")->style, 1);
@@ -365,6 +367,7 @@ TEST_F(DefinitionsTest, UndefineRemovesByNodeKindAndTellsTheEngineOfUndefinableK
 namespace {
 
 TEST_F(DefinitionsTest, TheListShowsEachDefinitionAndFunctionNameAsATextParagraph) {
+    const CBuiltKeywordCatalog keywords;
     ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
     Open(m_document);
     m_session->StoreDefinition("q5f", DEFINITION_KIND_FUNCTION, "f=x^2", 0, 0, 0, 5, false);
@@ -378,7 +381,7 @@ TEST_F(DefinitionsTest, TheListShowsEachDefinitionAndFunctionNameAsATextParagrap
     const std::string header = "\\PARA{022<p type=\"texpara\" >";
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength()),
               header + "f=x^2   (function)}" + header + "M=1}" + header +
-                  "$g(x)\\leftrightarrow$ my\\_g(x) :: readlib}");
+                  "$g(x)\\leftrightarrow$ my\\_g(x)\\symbol{32}::\\symbol{32}readlib}");
 }
 
 } // namespace
