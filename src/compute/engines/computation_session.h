@@ -37,7 +37,6 @@ public:
     ~CComputationSession() override;
 
     int GetActiveEngine() const override { return m_activeEngine; }
-    CEngineConnection* GetActiveConnection() const { return m_activeConnection; }
     // Starts the engine of the id in its connection (made and given the engine options from the settings when the
     // id has none), inside the modal phase. A failed start leaves no engine active, and a connection made for it is
     // dropped. 0 stops the active engine.

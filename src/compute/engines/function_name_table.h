@@ -67,7 +67,6 @@ public:
     bool HasDocument(uint16_t docId) const { return m_counters.Contains(docId); }
     bool IsDocumentChanged(uint16_t docId) const { return m_counters.IsChanged(docId); }
     void MarkDocumentSaved(uint16_t docId) { m_counters.MarkSaved(docId); }
-    int GetDocumentCount(uint16_t docId) const { return m_counters.GetCount(docId); }
     // Every entry of the document goes and its count starts again at 0; the counter stays.
     void RemoveDocumentNames(uint16_t docId);
     // The same, and the counter goes too: the document closed.
