@@ -289,6 +289,11 @@ bool CTesvikDoc::MakeDatabaseCopy(CPathName& copy) {
     return true;
 }
 
+bool CTesvikDoc::IsModified() const {
+    return m_bModified ||
+           (m_nAuxFlags == 0 && m_pHost && g_CasSession && g_CasSession->DefinitionsChanged(m_pHost.get()));
+}
+
 void CTesvikDoc::ClearModified() {
     CDocContent* content = GetContent();
     SetModifiedFlag(false);

@@ -52,8 +52,12 @@ TEST_F(DocumentDefinitionsTest, DefinitionsSavedWithTheDocumentAreReplayedWhenIt
     m_session->StoreDefinition(q + "M", 2, "M=[1,2]", 0, 0, 0, id, false);
     ASSERT_TRUE(m_session->DefineFunctionName("$g(x)$", "cos(x)", "3", "lib.txt", id, false, Path("docs")));
     EXPECT_TRUE(m_session->DefinitionsChanged(host));
+    // New definitions are a change of the document: it can be saved.
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_TRUE(document->CanSave());
     ASSERT_TRUE(document->OnSaveDocument(PathName("docs/a.tex")));
     EXPECT_FALSE(m_session->DefinitionsChanged(host));
+    EXPECT_FALSE(document->IsModified());
     document->OnCloseDocument();
     // Closing took the document's definitions out of the engine.
     EXPECT_EQ(m_script.Logged("delete"), (std::vector<std::string>{"delete " + q + "f 12 0", "delete " + q + "M 2 0"}));
