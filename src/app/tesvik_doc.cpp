@@ -122,7 +122,7 @@ void CTesvikDoc::DeleteContents() {
     if (m_nAuxFlags == 0) {
         // The computation session forgets what was defined in the document; its number goes to the next one opened.
         if (m_pHost && g_CasSession)
-            g_CasSession->ClearDefinitions(m_pHost.get());
+            g_CasSession->CloseDocument(m_pHost.get());
         if (m_pHost && m_pContent)
             m_pContent->DetachEditor(EditorKey(), 0);
         m_pContent.reset();
@@ -287,6 +287,11 @@ bool CTesvikDoc::MakeDatabaseCopy(CPathName& copy) {
     }
     copy = target;
     return true;
+}
+
+bool CTesvikDoc::IsModified() const {
+    return m_bModified ||
+           (m_nAuxFlags == 0 && m_pHost && g_CasSession && g_CasSession->DefinitionsChanged(m_pHost.get()));
 }
 
 void CTesvikDoc::ClearModified() {

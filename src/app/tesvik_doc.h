@@ -90,7 +90,8 @@ public:
     virtual void SetPathName(const CPathName& path, bool addToRecent);
     const CCharString& GetTitle() const { return m_title; }
     void SetTitle(const CCharString& title);
-    bool IsModified() const { return m_bModified; }
+    // Changed since saved: edited, or its definitions in the computation session changed.
+    bool IsModified() const;
     void SetModifiedFlag(bool modified) { m_bModified = modified; }
 
     // The framework's steps: a new document from the shell, a document read from a path, the contents and work

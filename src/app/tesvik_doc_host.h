@@ -16,7 +16,7 @@ public:
     explicit CTesvikDocHost(CTesvikDoc* document) : m_pDoc(document), m_pIdentity(document) {}
 
     CTesvikDoc* GetId() const { return m_pIdentity; }
-    uint16_t GetFlag() const { return m_nDocNumber; }
+    uint16_t GetFlag() const override { return m_nDocNumber; }
     void SetFlag(uint16_t number) { m_nDocNumber = number; }
     int GetDocFlags() const;
     // Null while the document has no content (after a failed read).

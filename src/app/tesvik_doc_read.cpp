@@ -4,6 +4,7 @@
 #include "app/tesvik_doc.h"
 #include "app/tesvik_doc_host.h"
 #include "editing/tex_paragraph.h"
+#include "foundation/cas_session.h"
 #include "foundation/app_accessors.h"
 #include "foundation/file_operations.h"
 #include "foundation/file_system.h"
@@ -208,6 +209,9 @@ bool CTesvikDoc::ReadDocument(const CPathName& source, const CPathName& workFile
         UrlHookRelease(source);
     if (loaded && m_pContent->AttachEditor(EditorKey(), m_pStyleTable.get(), m_nAuxFlags)) {
         m_pContent->ClearModified(nullptr);
+        // The definitions saved with the document are offered to the active engine.
+        if (m_nAuxFlags == 0 && g_CasSession)
+            g_CasSession->RestoreDocumentDefinitions(m_pHost.get(), source, m_pContent->GetPreamble());
         return true;
     }
     m_pContent.reset();

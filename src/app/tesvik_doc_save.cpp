@@ -1,6 +1,7 @@
 #include "app/read_only_choice_dlg.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
+#include "foundation/cas_session.h"
 #include "foundation/file_operations.h"
 #include "foundation/file_system.h"
 #include "foundation/message_box.h"
@@ -128,6 +129,11 @@ bool CTesvikDoc::OnSaveDocument(const CPathName& path) {
     const bool wasModified = IsModified() || IsContentModified();
     const time_t timeOnDisk = m_timeOnDisk;
     if (SetInfoFlag(INFO_LATEX_READ_ONLY, m_nKeepReadOnly != 0))
+        MarkContentModified();
+    // The document's definitions go into its properties as the user's options say (never into a recovery copy,
+    // whose save asks nothing).
+    if (newName && g_CasSession && m_pHost && GetPreamble() &&
+        g_CasSession->StoreDocumentDefinitions(m_pHost.get(), *GetPreamble()))
         MarkContentModified();
 
     const bool folderWritable = CanCreateFilesIn(path, true);

@@ -425,9 +425,10 @@ bool CComputeRun::WriteAndEvaluate() {
             g_CasSession->StoreDefinition(definition, Target());
             g_CasSession->ClearPendingDefinition();
             evaluated = g_CasSession->Evaluate(m_command, 1);
-            if (definition.kind == CCasSession::DEFINITION_FUNCTION ||
-                definition.kind == CCasSession::DEFINITION_SOLUTION)
-                g_CasSession->ReapplyDefinitions(Target());
+            // A definition of a matrix may have made others of the document's names matrices.
+            if (evaluated && (definition.kind == CCasSession::DEFINITION_FUNCTION ||
+                              definition.kind == CCasSession::DEFINITION_SOLUTION))
+                g_CasSession->RefreshDefinitionKinds(Target());
         }
         m_plan.placement = PLACE_NONE;
     } else {

@@ -57,7 +57,7 @@ struct CCasDefinition {
 class CCasSession {
 public:
     enum : int { ENGINE_NONE = 0, ENGINE_MAPLE = 1, ENGINE_MUPAD = 4 };
-    // Kinds of definitions after whose storing the document's definitions are applied again.
+    // Kinds of definitions after whose storing the engine is asked which of the document's names hold matrices.
     enum : int { DEFINITION_FUNCTION = 2, DEFINITION_SOLUTION = 18 };
     // User options (0-7) of Get/SetUserSetting and engine options (8-12) of SetEngineOption.
     enum : int {
@@ -111,8 +111,12 @@ public:
     virtual void ClearPendingDefinition() = 0;
     virtual void StoreDefinition(const CCasDefinition& definition, CDocumentHost* document) = 0;
     virtual void ClearDefinitions(CDocumentHost* document) = 0;
+    // The document closes: its definitions and everything the session kept for it go.
+    virtual void CloseDocument(CDocumentHost* document) { ClearDefinitions(document); }
     // Gives the document's definitions to the engine again.
     virtual void ReapplyDefinitions(CDocumentHost* document) = 0;
+    // After a definition that may have made matrices: the engine is asked which of the document's names hold one.
+    virtual void RefreshDefinitionKinds(CDocumentHost* /*document*/) {}
     // From the document's properties into the session; false when nothing was loaded.
     virtual bool LoadDefinitions(CDocumentHost* target, const CPreamble& properties) = 0;
     // Into the document's properties; whether they were saved.

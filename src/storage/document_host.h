@@ -3,6 +3,8 @@
 #include "foundation/char_string.h"
 #include "foundation/path_name.h"
 
+#include <cstdint>
+
 class CPreamble;
 
 // One end of a jump inside a document, as the document's host records it: the document's name (its path relative to
@@ -32,6 +34,8 @@ public:
     virtual bool IsReadOnly() const { return false; }
     // The document's properties (its preamble); null while the document has none.
     virtual CPreamble* GetPreamble() const { return nullptr; }
+    // The number under which the computation session keeps the document's definitions; 0 for none.
+    virtual uint16_t GetFlag() const { return 0; }
 };
 
 // The name under which places in the host's document are recorded: its path relative to the resource folder (a path

@@ -142,7 +142,7 @@ TEST_F(EditRangeComputeTest, MissingInputIsRequestedAndNothingIsEvaluated) {
     }
 }
 
-TEST_F(EditRangeComputeTest, ADefinitionIsStoredEvaluatedAndReplayedWithoutInsertingAnything) {
+TEST_F(EditRangeComputeTest, ADefinitionIsStoredEvaluatedAndItsMatricesRefreshedWithoutInsertingAnything) {
     Select("a $f(x)=x^{2}$ b", "PARA:2", "PARA:3");
     m_session.m_commands[OPERATION_DEFINE] = "f:=x->x^2";
     m_session.m_answers["f:=x->x^2"] = "f";
@@ -151,7 +151,7 @@ TEST_F(EditRangeComputeTest, ADefinitionIsStoredEvaluatedAndReplayedWithoutInser
     EXPECT_TRUE(Compute(define));
     EXPECT_EQ(m_session.m_log,
               (std::vector<std::string>{"build 121 20078", "write 2 f:=x->x^2", "store f 2 doc", "clear pending",
-                                        "evaluate f:=x->x^2", "reapply doc", "build 121 20078 answer f"}));
+                                        "evaluate f:=x->x^2", "refresh doc", "build 121 20078 answer f"}));
     EXPECT_EQ(Body(2), "a $f(x)=x^{2}$ b");
     EXPECT_EQ(m_report, 0);
 

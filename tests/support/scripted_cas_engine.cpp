@@ -70,7 +70,9 @@ bool CScriptedCasEngine::DeleteOdeProc(const char* name, int kind, int value) {
     return true;
 }
 
-void CScriptedCasEngine::DefineFunctionNames(const char*, const char*) {}
+void CScriptedCasEngine::DefineFunctionNames(const char* packageIds, const char* name) {
+    m_script.log.push_back(std::string("names ") + packageIds + " " + name);
+}
 
 bool CScriptedCasEngine::IsScalar(CByteBuffer& expression) {
     m_script.log.push_back("scalar " +

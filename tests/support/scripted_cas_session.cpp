@@ -126,6 +126,10 @@ void CScriptedCasSession::ReapplyDefinitions(CDocumentHost* document) {
     Log("reapply " + DocumentName(document));
 }
 
+void CScriptedCasSession::RefreshDefinitionKinds(CDocumentHost* document) {
+    Log("refresh " + DocumentName(document));
+}
+
 bool CScriptedCasSession::LoadDefinitions(CDocumentHost* target, const CPreamble&) {
     Log("load " + DocumentName(target));
     return m_loads;

@@ -13,7 +13,7 @@
 // A computation session that answers scripted texts and records every call, in order, as a short line of its log:
 //   "build <code> <operation>" (or "build <code> <operation> answer <text>" for an answer, "refused" when it could
 //   not be built), "write <mode in hex> <text>", "library", "evaluate <text>", "store <name> <kind> <document>",
-//   "clear pending", "clear <document>", "reapply <document>", "load <document>", "save <document>",
+//   "clear pending", "clear <document>", "reapply <document>", "refresh <document>", "load <document>", "save <document>",
 //   "columns <n>", "user <option> <value>", "engine <option> <value>", "restore <document>", "keep <document>",
 //   "select <engine>", "stop <engine>".
 // A write line holds " cleared " in place of the blank after the mode once the first output option was cleared.
@@ -35,6 +35,7 @@ public:
     void StoreDefinition(const CCasDefinition& definition, CDocumentHost* document) override;
     void ClearDefinitions(CDocumentHost* document) override;
     void ReapplyDefinitions(CDocumentHost* document) override;
+    void RefreshDefinitionKinds(CDocumentHost* document) override;
     bool LoadDefinitions(CDocumentHost* target, const CPreamble& properties) override;
     bool SaveDefinitions(CPreamble& properties, CDocumentHost* document) override;
     void SetReshapeColumns(int columns) override;

@@ -49,8 +49,9 @@ bool CommaItem(const CCharString& text, int n, CCharString& item) {
 
 } // namespace
 
-CComputationSession::CComputationSession(CTrafficLog log, CEngineConnection::EngineFactory factory)
-    : m_log(std::move(log)), m_factory(std::move(factory)) {
+CComputationSession::CComputationSession(CTrafficLog log, CEngineConnection::EngineFactory factory,
+                                         ComputationFactory computations)
+    : m_log(std::move(log)), m_factory(std::move(factory)), m_computations(std::move(computations)) {
     ReadUserSettings();
     m_operationSource.FromResource(kDefaultOperations);
     m_operationNames = std::make_unique<CResourceCatalog>(m_operationSource);
@@ -96,6 +97,7 @@ bool CComputationSession::SelectEngine(int engine) {
 void CComputationSession::StopEngine(int engine) {
     if (engine == ENGINE_NONE)
         return;
+    ForgetProcedureDefinitions();
     if (CEngineConnection* connection = FindConnection(engine))
         connection->StopEngine();
     if (engine == m_activeEngine) {
@@ -119,8 +121,8 @@ void CComputationSession::ApplyEngineOptions(CEngineConnection& connection, int 
     connection.SetLogOn((connection.GetOption(OPTION_LOG_FLAGS) & CEngineConnection::LOG_AT_START) != 0);
 }
 
-std::unique_ptr<CComputation> CComputationSession::NewComputation(const CCommandMessage&) {
-    return nullptr;
+std::unique_ptr<CComputation> CComputationSession::NewComputation(const CCommandMessage& message) {
+    return m_computations ? m_computations(message, *this) : nullptr;
 }
 
 bool CComputationSession::EnsureEngineLibrary(CComputation& computation) {
@@ -150,26 +152,6 @@ bool CComputationSession::IsTrafficLogOn() const {
 void CComputationSession::SetTrafficLogOn(bool on) {
     if (m_activeConnection)
         m_activeConnection->SetLogOn(on);
-}
-
-bool CComputationSession::GetPendingDefinition(CCasDefinition&) const {
-    return false;
-}
-
-void CComputationSession::StoreDefinition(const CCasDefinition&, CDocumentHost*) {}
-
-void CComputationSession::ClearDefinitions(CDocumentHost*) {
-    // The session holds no definitions and no function names of a document yet: nothing reaches an engine.
-}
-
-void CComputationSession::ReapplyDefinitions(CDocumentHost*) {}
-
-bool CComputationSession::LoadDefinitions(CDocumentHost*, const CPreamble&) {
-    return false;
-}
-
-bool CComputationSession::SaveDefinitions(CPreamble&, CDocumentHost*) {
-    return false;
 }
 
 void CComputationSession::SetUserSetting(int option, int value) {
@@ -204,30 +186,10 @@ void CComputationSession::SetEngineOption(int option, int value) {
         m_activeConnection->SetOption(option, value);
 }
 
-bool CComputationSession::RestoreDocumentDefinitions(CDocumentHost*, const CPathName&, CPreamble&) {
-    return false;
-}
-
-bool CComputationSession::StoreDocumentDefinitions(CDocumentHost*, CPreamble&) {
-    return false;
-}
-
-bool CComputationSession::DefinitionsChanged(CDocumentHost*) {
-    return false;
-}
-
-int CComputationSession::GetDocumentId(CDocumentHost*) {
-    return 0;
-}
-
 const CResourceCatalog* CComputationSession::GetOperationNameTable(bool active) const {
     if (active && m_activeConnection)
         return m_activeConnection->GetOperationCatalog();
     return m_operationNames->IsLoaded() ? m_operationNames.get() : nullptr;
-}
-
-int CComputationSession::FindDefinition(const char*, int, int) {
-    return 0;
 }
 
 const char* CComputationSession::GetLastDefinitionName() const {

@@ -1,22 +1,38 @@
 #pragma once
 
+#include "compute/engines/definition_record.h"
+#include "compute/engines/doc_def_counters.h"
 #include "compute/engines/engine_connection.h"
+#include "compute/engines/named_record_table.h"
 #include "compute/engines/traffic_log.h"
 #include "foundation/cas_session.h"
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // The computation session of the program: one connection per engine id for the whole run (created by the first
 // start that succeeds, kept across stops so that its options survive), the active engine among them, the user's
 // computation options and a document's overrides of them, and the traffic log that the connections share.
-// Computations, definitions and plots join with the computation object, the definitions and the plot record;
-// until then the session answers that it has none.
+// The definitions of the open documents live here and in the engine under "q" + document id + name, so that two
+// documents never see each other's names; they are saved into the document's properties 19 to 22 and replayed
+// into a newly started engine. Computations are made by the computation factory (none until the computation object
+// joins); plots join with the plot record.
 class CComputationSession : public CCasSession {
 public:
+    // Makes the computation of a command message; null when none can be made.
+    using ComputationFactory =
+        std::function<std::unique_ptr<CComputation>(const CCommandMessage& message, CComputationSession& session)>;
+    // Document properties of the definitions: 19 the ordinary ones, 20 to 22 the function names of engines 1, 2, 4.
+    enum : int { PROPERTY_DEFINITIONS = 19 };
+
     // Options 0-7 are read from the settings; the factory makes the engine objects of the connections.
-    explicit CComputationSession(CTrafficLog log, CEngineConnection::EngineFactory factory);
+    CComputationSession(CTrafficLog log, CEngineConnection::EngineFactory factory,
+                        ComputationFactory computations = nullptr);
     // Every connection stops its engine.
     ~CComputationSession() override;
 
@@ -25,6 +41,7 @@ public:
     // id has none), inside the modal phase. A failed start leaves no engine active, and a connection made for it is
     // dropped. 0 stops the active engine.
     bool SelectEngine(int engine) override;
+    // Procedures go from the table and the engine first.
     void StopEngine(int engine) override;
     // The connection of the id; null when the engine never started.
     CEngineConnection* FindConnection(int engine) const;
@@ -40,13 +57,21 @@ public:
     bool IsTrafficLogOn() const override;
     void SetTrafficLogOn(bool on) override;
 
+    // The last-definition scratch as the define command left it.
     bool GetPendingDefinition(CCasDefinition& definition) const override;
-    void ClearPendingDefinition() override {}
+    void ClearPendingDefinition() override { ForgetLastDefinition(); }
+    // Stores the pending definition for the document, with the definition style, which then starts again at 0.
     void StoreDefinition(const CCasDefinition& definition, CDocumentHost* document) override;
-    // The document closes: its definitions leave the session and the engines.
+    // The clear-definitions command: the document's definitions and function names leave the session and engines.
     void ClearDefinitions(CDocumentHost* document) override;
+    // The document closes: as ClearDefinitions, and its counters go.
+    void CloseDocument(CDocumentHost* document) override;
+    // A newly selected engine gets the document's definitions (the user may be asked when they were never loaded).
     void ReapplyDefinitions(CDocumentHost* document) override;
+    void RefreshDefinitionKinds(CDocumentHost* document) override;
+    // The restore-definitions command: the document's definitions again from its properties.
     bool LoadDefinitions(CDocumentHost* target, const CPreamble& properties) override;
+    // The save-definitions command: true when any entry was written.
     bool SaveDefinitions(CPreamble& properties, CDocumentHost* document) override;
     void SetReshapeColumns(int columns) override { m_reshapeColumns = columns; }
 
@@ -57,9 +82,55 @@ public:
     int GetUserSetting(int option, CDocumentHost* target) override;
     void SetEngineOption(int option, int value) override;
 
+    // The document opened: its definitions are offered to the active engine as option 0 says (0 never, 1 ask
+    // message 5109, 2 always). Nothing without an active engine. True when anything was read.
     bool RestoreDocumentDefinitions(CDocumentHost* document, const CPathName& path, CPreamble& properties) override;
+    // The document is saved: its definitions go into its properties as option 1 says (0 never, 1 when they changed
+    // and the user answers Yes to message 5110, 2 always). True when they were written.
     bool StoreDocumentDefinitions(CDocumentHost* document, CPreamble& properties) override;
     bool DefinitionsChanged(CDocumentHost* document) override;
+
+    // The definitions table.
+    void StoreDefinition(std::string_view name, int kind, std::string_view text, int style, int procValue, int auxValue,
+                         uint16_t docId, bool fromDocument);
+    int GetDefinitionProcValue(std::string_view name) const;
+    int GetDefinitionAuxValue(std::string_view name) const;
+    // A removed definition other than a procedure counts down its document; false when absent.
+    bool RemoveDefinition(std::string_view name);
+    const CDefinitionRecord* GetDefinition(std::string_view name) const { return m_definitions.Find(name); }
+    // The document's count of definitions (procedures excepted); -1 while its definitions were never offered.
+    int GetDefinitionCount(uint16_t docId) const { return m_counters.GetCount(docId); }
+    void RemoveDocumentDefinitions(uint16_t docId);
+    void ForgetProcedureDefinitions();
+    int SaveDefinitions(CPreamble& properties, uint16_t docId);
+    int SaveAllDefinitions(CPreamble& properties, uint16_t docId);
+    // The show-definitions text of the document: one paragraph per definition (a function's with a note) and per
+    // function name of the active engine, in the order they were made; the number of paragraphs.
+    int ListDefinitions(CByteBuffer& out, uint16_t docId);
+    // The undefine operation of the expression writers for a symbol (3), function application (11) or scripted
+    // symbol (18) name node; true when the engine was told.
+    bool Undefine(int nodeKind, std::string_view qualifiedName, std::string_view plainName, std::string_view nameText,
+                  uint16_t docId, int kind);
+
+    // The last-definition scratch.
+    const char* GetLastDefinitionText() const;
+    void SetLastDefinitionText(std::string_view text);
+    bool IsLastDefinitionValid() const { return m_lastDefinitionValid; }
+    void SetDefinitionStyle(int style) { m_definitionStyle = style; }
+    int GetDefinitionStyle() const { return m_definitionStyle; }
+    void ForgetLastDefinition();
+
+    // Function names. A definition from the function-name panels or a document: its names, packages and file are
+    // checked first (a refused one is named in one message); false when it was not defined.
+    bool DefineFunctionName(std::string_view texText, std::string_view engineText, std::string_view packages,
+                            std::string_view file, uint16_t docId, bool fromDocument,
+                            const std::string& documentFolder);
+    // A stored entry of the document in the folder, for the engine of the id; nothing unless that engine is the
+    // active one.
+    void DefineFunctionNameFromText(std::string_view text, CDocumentHost* document, int engineId,
+                                    const std::string& documentFolder);
+    bool LookUpFunctionName(std::string_view engineName, CByteBuffer& out, uint16_t docId) const;
+    bool LookUpFunctionEngineName(std::string_view qualifiedTexKey, CByteBuffer& out) const;
 
     int GetDocumentId(CDocumentHost* document) override;
     const CResourceCatalog* GetOperationNameTable(bool active) const override;
@@ -78,8 +149,30 @@ private:
     // The user options 0-7.
     enum : int { USER_OPTION_COUNT = 8 };
 
+    static uint16_t DocumentIdOf(CDocumentHost* document);
+    // The folder of the document's file; empty for a document never saved.
+    static std::string DocumentFolderOf(const CPathName& path);
+    // The kind the writers classified the definition being made as.
+    int LastKind() const { return m_pendingDefinitionKind != 0 ? m_pendingDefinitionKind : m_lastDefinitionKind; }
+    // Writes property 19; the number of entries.
+    int WriteDefinitionsProperty(CPreamble& properties, uint16_t docId) const;
+    // The NUL-separated entries of a property into the active engine: engineId 0 for property 19. The folder is
+    // the document's (which its host may not know yet while it opens).
+    void ReplayStoredText(std::string_view bytes, CDocumentHost* document, int engineId,
+                          const std::string& documentFolder);
+    void ReplayDefinition(std::string_view text, CDocumentHost* document);
+    bool LoadDefinitionsOnOpen(CDocumentHost* document, const CPathName& path, const CPreamble& properties);
+    // The message naming a stored entry that was not restored.
+    static void ReportSkippedEntry(std::string_view text);
+
     CTrafficLog m_log;
     CEngineConnection::EngineFactory m_factory;
+    ComputationFactory m_computations;
+    CNamedRecordTable<CDefinitionRecord> m_definitions;
+    CDocDefCounters m_counters;
+    // Documents whose stored definitions were not taken in at their opening (declined, or never restored): a save
+    // leaves their stored definitions as they are.
+    std::set<uint16_t> m_heldBack;
     std::vector<std::unique_ptr<CEngineConnection>> m_connections;
     int m_activeEngine = ENGINE_NONE;
     CEngineConnection* m_activeConnection = nullptr;
@@ -87,6 +180,8 @@ private:
     std::unique_ptr<CResourceCatalog> m_operationNames;
     std::array<int, USER_OPTION_COUNT> m_userOptions{};
     std::unique_ptr<CCharString> m_lastDefinitionName;
+    std::unique_ptr<std::string> m_lastDefinitionText;
+    int m_definitionStyle = 0;
     bool m_lastDefinitionValid = false;
     int m_lastDefinitionKind = 0;
     int m_pendingDefinitionKind = 0;

@@ -1,5 +1,6 @@
 #include "compute/engines/engine_connection.h"
 
+#include "compute/engines/stored_name_checks.h"
 #include "compute/engines/traffic_log.h"
 #include "foundation/app_accessors.h"
 #include "foundation/app_services.h"
@@ -9,6 +10,8 @@
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -188,6 +191,44 @@ bool CEngineConnection::LibraryNameById(uint16_t id, CCharString& name) {
 void CEngineConnection::SetBatchMode(bool on) {
     if (m_engine)
         m_engine->SetBatchMode(on);
+}
+
+bool CEngineConnection::DefineFunctionName(const CFunctionNameEntry& entry, std::string_view texKey, bool fromDocument,
+                                           const std::string& documentFolder) {
+    if (!m_functionNames.Define(entry, texKey, fromDocument))
+        return false;
+    return LoadFunctionFiles(entry.file, entry.packages, entry.engineName, documentFolder);
+}
+
+bool CEngineConnection::LoadFunctionFiles(const std::string& file, const std::string& packages,
+                                          const std::string& engineName, const std::string& documentFolder) {
+    bool ok = true;
+    if (!file.empty()) {
+        const std::string path =
+            ResolveEngineFile(file, documentFolder, SettingText(SECTION_MAPLE, KEY_MAPLE_LIBRARY_FOLDER).GetString());
+        if (path.empty()) {
+            ShowMessage(MSG_WARNING, MSG_ENGINE_FILE_REFUSED, file.c_str());
+            return false;
+        }
+        CByteBuffer command(m_engineId == kMupadEngine ? ("read(\"" + path + "\")").c_str()
+                                                       : ("read `" + path + "`").c_str());
+        ok = Evaluate(command, true);
+    }
+    // Package ids in turn; a list that is not one (it was checked when defined) loads nothing.
+    if (!IsPackageList(packages))
+        return false;
+    size_t start = 0;
+    while (ok && start < packages.size()) {
+        const size_t comma = std::min(packages.find(',', start), packages.size());
+        ok = EnsurePackage(std::stoi(packages.substr(start, comma - start)), engineName.c_str());
+        start = comma + 1;
+    }
+    return ok;
+}
+
+void CEngineConnection::LoadDocumentFunctionFiles(uint16_t docId, const std::string& documentFolder) {
+    for (const CFunctionNameEntry* entry : m_functionNames.EntriesOf(docId))
+        LoadFunctionFiles(entry->file, entry->packages, entry->engineName, documentFolder);
 }
 
 void CEngineConnection::ReportEngineError(const CCharString& text) {

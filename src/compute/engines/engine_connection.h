@@ -2,10 +2,12 @@
 
 #include "compute/engines/cas_engine.h"
 #include "compute/engines/evaluation_watch.h"
+#include "compute/engines/function_name_table.h"
 #include "foundation/resource_catalog.h"
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class CTrafficLog;
 
@@ -74,6 +76,18 @@ public:
     bool LibraryNameById(uint16_t id, CCharString& name);
     void SetBatchMode(bool on);
 
+    CFunctionNameTable& GetFunctionNames() { return m_functionNames; }
+    const CFunctionNameTable& GetFunctionNames() const { return m_functionNames; }
+    // Defines the function name, then has the engine read its file and load its packages.
+    bool DefineFunctionName(const CFunctionNameEntry& entry, std::string_view texKey, bool fromDocument,
+                            const std::string& documentFolder);
+    // The engine reads the file (written quoted, and only from the document's folder or the engine library folder
+    // {815,823}; another is refused with a message), then loads the packages in turn; the first failure ends it.
+    bool LoadFunctionFiles(const std::string& file, const std::string& packages, const std::string& engineName,
+                           const std::string& documentFolder);
+    // LoadFunctionFiles for every function name of the document: a newly started engine needs them again.
+    void LoadDocumentFunctionFiles(uint16_t docId, const std::string& documentFolder);
+
     // The engine's reports: as the error reaction says (beep, or a box of message 5080 or 5081), and logged.
     void ReportEngineError(const CCharString& text);
     void ReportEngineWarning(const CCharString& text);
@@ -103,5 +117,6 @@ private:
     int m_commandEcho = 0;
     int m_logFlags = 0;
     bool m_logOn = false;
+    CFunctionNameTable m_functionNames;
     std::unique_ptr<CCasEngine> m_engine;
 };

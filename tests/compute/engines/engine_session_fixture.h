@@ -14,10 +14,11 @@
 #include <string>
 #include <vector>
 
-// A document host that holds only its properties.
+// A document host that holds only its properties, its number and its path.
 class PropertyDocumentHost : public CDocumentHost {
 public:
-    CPathName GetPathName() const override { return CPathName(); }
+    CPathName GetPathName() const override { return m_path; }
+    uint16_t GetFlag() const override { return m_id; }
     CCharString GetTitle() const override { return "doc"; }
     void NotifyLocationChange(const CLinkTarget*, const CLinkTarget&, int) override {}
     CPreamble* GetPreamble() const override { return &m_properties; }
@@ -25,7 +26,19 @@ public:
         m_properties.SetSlot(index, text.data(), static_cast<int>(text.size()), 6);
     }
 
+    // The property's bytes; empty when it holds none.
+    std::string Property(int index) const {
+        const void* value = nullptr;
+        int length = 0;
+        int type = 0;
+        if (!m_properties.GetSlot(index, value, length, type) || !value)
+            return std::string();
+        return std::string(static_cast<const char*>(value), static_cast<size_t>(length));
+    }
+
     mutable CPreamble m_properties;
+    uint16_t m_id = 0;
+    CPathName m_path;
 };
 
 // The settings of the English library, an application that records status texts and posted messages, a traffic

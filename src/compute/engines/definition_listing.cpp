@@ -1,0 +1,82 @@
+#include "compute/engines/computation_session.h"
+#include "foundation/keyword_ids.h"
+#include "foundation/resource_strings.h"
+#include "foundation/string_ids.h"
+#include "foundation/tex_char_output.h"
+#include "storage/para_record.h"
+
+#include <cstdlib>
+
+// The show-definitions text: one paragraph of the program's own markup per definition and function name.
+
+namespace {
+
+// The package id that reads a library by the function's own name.
+constexpr int kReadLibraryPackage = 32;
+
+// The text escaped as TeX text; CR LF is one line end.
+void AppendEscaped(CByteBuffer& out, std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        TexWriteEscapedChar(out, static_cast<unsigned char>(text[i]), 0, nullptr, 0);
+    }
+}
+
+// The display form of a function name: both sides joined by the arrow, the engine side, file and package escaped.
+void AppendDisplayForm(CByteBuffer& out, const CFunctionNameEntry& entry, CEngineConnection& connection) {
+    const std::string head = CFunctionNameTable::ArrowHead(entry.texText);
+    out.Append(head.data(), static_cast<int>(head.size()));
+    AppendEscaped(out, entry.engineText);
+    std::string tail;
+    if (!entry.file.empty())
+        tail = " ... " + entry.file;
+    if (!entry.packages.empty()) {
+        const int first = std::atoi(entry.packages.c_str());
+        CCharString name;
+        if (first == kReadLibraryPackage)
+            tail += " :: readlib";
+        else if (connection.LibraryNameById(static_cast<uint16_t>(first), name))
+            tail += std::string(" :: package ") + name.GetString();
+    }
+    AppendEscaped(out, tail);
+}
+
+// One listed paragraph: the paragraph command, '{', a header of a text paragraph without tag, the body and '}'.
+template <class Body>
+void AppendParagraph(CByteBuffer& out, Body body) {
+    CByteBuffer header;
+    CParaRecord(header).WriteHeader(CParaRecord::KIND_TEX, nullptr);
+    TexWriteChar(out, KEYWORD_PARA);
+    out.AppendByte('{');
+    out.Append(header);
+    body();
+    out.AppendByte('}');
+}
+
+} // namespace
+
+int CComputationSession::ListDefinitions(CByteBuffer& out, uint16_t docId) {
+    int listed = 0;
+    for (const std::string& name : m_definitions.Names()) {
+        const CDefinitionRecord* record = m_definitions.Find(name);
+        if (!record || record->docId != docId || record->text.size() < 2)
+            continue;
+        AppendParagraph(out, [&] {
+            out.Append(record->text.data(), static_cast<int>(record->text.size()));
+            if (record->kind == DEFINITION_KIND_FUNCTION) {
+                out.Append("   (");
+                out.Append(ResString(IDS_DEFINITION_FUNCTION_NOTE).GetString());
+                out.AppendByte(')');
+            }
+        });
+        ++listed;
+    }
+    if (!m_activeConnection)
+        return listed;
+    for (const CFunctionNameEntry* entry : m_activeConnection->GetFunctionNames().EntriesOf(docId)) {
+        AppendParagraph(out, [&] { AppendDisplayForm(out, *entry, *m_activeConnection); });
+        ++listed;
+    }
+    return listed;
+}
