@@ -32,7 +32,7 @@ bool HasNoClassEight(CDocServices& document) {
     const CPreamble* preamble = doc ? doc->GetPreamble() : nullptr;
     const void* value = nullptr;
     int length = 0, type = 0;
-    return preamble && preamble->GetSlot(CPreamble::SLOT_FILTER_INTEGER, value, length, type) &&
+    return preamble && preamble->GetSlot(CPreamble::SLOT_BIBLIOGRAPHY_MODE, value, length, type) &&
            type == CPreamble::TYPE_INTEGER && length == kNoClassEightValue;
 }
 

@@ -33,7 +33,7 @@ public:
     enum : int {
         SLOT_CLASS = 3,
         SLOT_PACKAGES = 4,
-        SLOT_FILTER_INTEGER = 8, // reported by the style filter, not given back to it
+        SLOT_BIBLIOGRAPHY_MODE = 8, // an integer: 2 BibTeX, else a manual bibliography
         SLOT_NOTE = 15,
         SLOT_FLAGS = 16, // the flags word, in the text block only
         SLOT_DEFINITIONS_FIRST = 19,

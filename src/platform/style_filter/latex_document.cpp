@@ -199,7 +199,7 @@ void ReadPreamble(std::string_view preamble, size_t start, CLatexBodyReader& rea
                 slot = slot * 10 + (rest[k] - '0');
             }
             // A line of a slot never written so is an ordinary comment: read as the slot, it would be lost.
-            if (valid && IsCommentSlot(slot)) {
+            if (valid && (IsCommentSlot(slot) || slot == kBibliographyModeSlot)) {
                 std::string_view value = rest.substr(equals + 1);
                 while (!value.empty() && (value.back() == '\n' || value.back() == '\r'))
                     value.remove_suffix(1);
