@@ -19,8 +19,6 @@ namespace {
 
 // The menu key's command: the context menu at the caret.
 constexpr unsigned CMD_CONTEXT_MENU_KEY = 6596;
-// The bibliography mode that makes the bibliography with BibTeX.
-constexpr int kBibliographyModeBibtex = 2;
 // The commands of the table, by ranges.
 constexpr struct {
     unsigned first;
@@ -84,7 +82,7 @@ CCommandFacts CTesvikView::GatherCommandFacts() {
         facts.m_bibliographyModeSet =
             owner->GetPreamble() != nullptr &&
             owner->GetPreamble()->GetSlot(CPreamble::SLOT_BIBLIOGRAPHY_MODE, value, length, type) &&
-            type == CPreamble::TYPE_INTEGER && length == kBibliographyModeBibtex;
+            type == CPreamble::TYPE_INTEGER && length == CPreamble::BIBLIOGRAPHY_BIBTEX;
     }
     CClipboard* clipboard = GetClipboard();
     facts.m_clipboardHasData = clipboard != nullptr && clipboard->HasAnyOf(CClipboard::MASK_ALL);

@@ -15,8 +15,6 @@ namespace {
 enum : unsigned { KEY_PAIR = 2, KEY_SINGLE = 3, KEY_OPTION_ON = 4, KEY_OPTION_OFF = 5, KEY_PAIR_LIST = 16 };
 // Key field dialog modes: from a menu, from a request; the pair dialog's and the single key's.
 enum : int { KEY_MODE_PAIR_MENU = 0, KEY_MODE_SINGLE_MENU = 1, KEY_MODE_PAIR_REQUEST = 5, KEY_MODE_SINGLE_REQUEST = 6 };
-// The bibliography mode of a BibTeX document: its citations take the citation dialog.
-constexpr int kBibliographyModeBibtex = 2;
 // The first field type's number in an input field's answer.
 constexpr unsigned kFirstFieldType = 4139;
 
@@ -55,7 +53,7 @@ bool CTesvikView::EditKeyPairField(CCommandMessage* request) {
     int length = 0;
     int type = 0;
     const bool listed = preamble && preamble->GetSlot(CPreamble::SLOT_BIBLIOGRAPHY_MODE, value, length, type) &&
-                        type == CPreamble::TYPE_INTEGER && length == kBibliographyModeBibtex;
+                        type == CPreamble::TYPE_INTEGER && length == CPreamble::BIBLIOGRAPHY_BIBTEX;
     if (listed) {
         if (!InstalledDocumentDialogs().editKeyPair) {
             SoundBeep();

@@ -64,10 +64,10 @@ TEST_F(BibBrowseTest, TypesFieldsAndSearchesGiveTheirDisplayLines) {
         {"case matched does not", "@article{k, author = {Knuth, D.}}\n", "article", "author,knuth,1", {}},
         {"case matched finds exact", "@article{k, author = {Knuth, D.}}\n", "article", "author,Knuth,1",
          {"k\t{Knuth, D.}"}},
-        {"match may not run past the value", "@article{k, title = {ab}, note = {cd}}\n", "article",
-         "title,b}, n,1", {}},
-        {"match ignoring case stays inside too", "@article{k, title = {ab}, note = {cd}}\n", "article",
-         "title,B}, N,0", {}},
+        {"match may not run past the value", "@article{k, title = {ab}}\n", "article", "title,b}},1", {}},
+        {"match ignoring case stays inside too", "@article{k, title = {ab}}\n", "article", "title,B}},0", {}},
+        {"match reaching the closing delimiter", "@article{k, title = {ab}}\n", "article", "title,b},1",
+         {"k\t{ab}"}},
         {"field name ignores case", "@article{k, TITLE = {Up}}\n", "article", "title,,0", {"k\t{Up}"}},
         {"comments and preamble passed over",
          "% a note\n@comment{ @article{x, title={no}} }\n@preamble{\"\\newcommand{\\x}{y}\"}\nfree text\n"
@@ -100,7 +100,7 @@ TEST_F(BibBrowseTest, EighteenMatchesMakeTwoPagesAndFarPagesAreReadAgain) {
                                                                      "2997\t", "2998\t", "2999\t"}));
     EXPECT_EQ(many.ShowPage(100).lines.front().text, "1700\t");
     EXPECT_EQ(many.ShowPage(50).lines.front().text, "850\t");
-    // Page 1 (second) was shown least recently of the scan's three: it gives way, and reads back the same.
+    // The scan's pages gave way to those: read back from their starts, they are what the scan made of them.
     EXPECT_EQ(many.ShowPage(1).lines.front().text, "17\t");
     EXPECT_EQ(many.ShowPage(0).lines.front().text, "0\t");
 }

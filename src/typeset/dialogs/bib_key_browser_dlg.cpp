@@ -66,7 +66,7 @@ CBibKeyBrowserDlg::CBibKeyBrowserDlg(const CCharString& name, QWidget* parent)
     DescribeSearch();
     QObject::connect(m_results, &QListWidget::currentRowChanged, this,
                      [this](int row) { m_showEntry->setEnabled(row >= 0); });
-    QObject::connect(m_results, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
+    OnListDoubleClickOK(*m_results, *this);
     QObject::connect(m_options, &QPushButton::clicked, this, [this] { OnOptions(); });
     QObject::connect(m_showEntry, &QPushButton::clicked, this, [this] { OnShowEntry(); });
     QObject::connect(m_page, &QLineEdit::textChanged, this, [this] { OnPageEdited(); });
@@ -147,7 +147,7 @@ void CBibKeyBrowserDlg::ShowPage(int page) {
 
 void CBibKeyBrowserDlg::OnPageEdited() {
     int32_t page = 0;
-    if (m_settingPage || !m_page->isVisible() || !m_page->GetValue(page))
+    if (m_settingPage || m_page->isHidden() || !m_page->ReadText() || !m_page->GetValue(page))
         return;
     if (page >= 1 && page <= m_state.GetPageCount())
         ShowPage(page - 1);

@@ -23,7 +23,7 @@ CBibModeDlg::CBibModeDlg(CPreamble& preamble, QWidget* parent)
     int length = 0;
     int type = 0;
     const bool bibtex = preamble.GetSlot(CPreamble::SLOT_BIBLIOGRAPHY_MODE, value, length, type) &&
-                        type == CPreamble::TYPE_INTEGER && length == MODE_BIBTEX;
+                        type == CPreamble::TYPE_INTEGER && length == CPreamble::BIBLIOGRAPHY_BIBTEX;
     (bibtex ? m_bibtex : m_manual)->setChecked(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     QObject::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -35,7 +35,7 @@ CBibModeDlg::CBibModeDlg(CPreamble& preamble, QWidget* parent)
 }
 
 void CBibModeDlg::accept() {
-    const int mode = m_bibtex->isChecked() ? MODE_BIBTEX : MODE_MANUAL;
+    const int mode = m_bibtex->isChecked() ? CPreamble::BIBLIOGRAPHY_BIBTEX : CPreamble::BIBLIOGRAPHY_MANUAL;
     m_preamble.SetSlot(CPreamble::SLOT_BIBLIOGRAPHY_MODE, nullptr, mode, CPreamble::TYPE_INTEGER);
     if (g_Settings)
         g_Settings->SetInt(SECTION_CITATIONS, KEY_CITATIONS_MODE, mode, SETTINGS_LEVEL_USER);

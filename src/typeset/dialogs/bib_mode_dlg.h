@@ -11,7 +11,6 @@ class QRadioButton;
 class CBibModeDlg : public QDialog {
 public:
     enum : int { CONTROL_MANUAL = 6075, CONTROL_BIBTEX = 6076 };
-    enum : int { MODE_MANUAL = 1, MODE_BIBTEX = 2 };
 
     CBibModeDlg(CPreamble& preamble, QWidget* parent);
     void accept() override;

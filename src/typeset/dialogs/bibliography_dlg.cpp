@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kCaptionLength = 49;
+constexpr int kBibliographyCaptionLength = 49;
 // A file name shown without its extension loses this many characters.
 constexpr int kExtensionChars = 4;
 
@@ -28,7 +28,7 @@ QString WithoutExtension(const QString& name) {
 
 CBibliographyDlg::CBibliographyDlg(const CCharString& text, bool editing, QWidget* parent)
     : QDialog(parent), m_databases(new QListWidget(this)), m_styles(new QListWidget(this)) {
-    setWindowTitle(CaptionVariant(STRING_BIBLIOGRAPHY_TITLE, editing, kCaptionLength));
+    setWindowTitle(CaptionVariant(STRING_BIBLIOGRAPHY_TITLE, editing, kBibliographyCaptionLength));
     m_databases->setObjectName(QString::number(CONTROL_DATABASES));
     m_styles->setObjectName(QString::number(CONTROL_STYLES));
     m_databases->setSelectionMode(QAbstractItemView::MultiSelection);

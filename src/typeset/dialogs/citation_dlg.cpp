@@ -23,9 +23,9 @@
 
 namespace {
 
-constexpr int kCaptionLength = 29;
+constexpr int kCitationCaptionLength = 29;
 
-QLabel* BuddyLabel(unsigned text, QWidget* buddy, QWidget* parent) {
+QLabel* CitationLabel(unsigned text, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(ResText(text), parent);
     label->setBuddy(buddy);
     return label;
@@ -35,10 +35,10 @@ QLabel* BuddyLabel(unsigned text, QWidget* buddy, QWidget* parent) {
 
 CCitationDlg::CCitationDlg(KeyPairDialogData& data, QWidget* parent)
     : QDialog(parent), m_data(data), m_databases(new QListWidget(this)), m_key(new QLineEdit(this)),
-      m_remark(new QLineEdit(this)), m_remarkLabel(BuddyLabel(STRING_CITATION_REMARK, m_remark, this)),
+      m_remark(new QLineEdit(this)), m_remarkLabel(CitationLabel(STRING_CITATION_REMARK, m_remark, this)),
       m_noRemark(new QCheckBox(ResText(STRING_CITATION_NO_REMARK), this)),
       m_browse(new QPushButton(ResText(STRING_CITATION_BROWSE), this)) {
-    setWindowTitle(CaptionVariant(STRING_CITATION_TITLE, data.editing, kCaptionLength));
+    setWindowTitle(CaptionVariant(STRING_CITATION_TITLE, data.editing, kCitationCaptionLength));
     m_databases->setObjectName(QString::number(CONTROL_DATABASES));
     m_key->setObjectName(QString::number(CONTROL_KEY));
     m_remark->setObjectName(QString::number(CONTROL_REMARK));
@@ -52,10 +52,10 @@ CCitationDlg::CCitationDlg(KeyPairDialogData& data, QWidget* parent)
     QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(BuddyLabel(STRING_CITATION_DATABASES, m_databases, this), 0, 0, 1, 2);
+    grid->addWidget(CitationLabel(STRING_CITATION_DATABASES, m_databases, this), 0, 0, 1, 2);
     grid->addWidget(m_databases, 1, 0, 1, 2);
     grid->addWidget(m_browse, 2, 1);
-    grid->addWidget(BuddyLabel(STRING_CITATION_KEY, m_key, this), 3, 0);
+    grid->addWidget(CitationLabel(STRING_CITATION_KEY, m_key, this), 3, 0);
     grid->addWidget(m_key, 3, 1);
     grid->addWidget(m_remarkLabel, 4, 0);
     grid->addWidget(m_remark, 4, 1);

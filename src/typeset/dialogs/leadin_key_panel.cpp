@@ -31,7 +31,7 @@ constexpr int kPaneKeepsNone = 0;
 constexpr int kPasteFromText = 1;
 
 template <typename Widget>
-Widget* Control(Widget* widget, int id) {
+Widget* LeadinControl(Widget* widget, int id) {
     CPaneSet::SetControlId(*widget, id);
     widget->setObjectName(QString::number(id));
     return widget;
@@ -73,7 +73,7 @@ std::unique_ptr<CModelessDialog> CLeadinKeyPanel::Make(CDocumentView& view, Mode
 CZJCustomDlg::InitResult CLeadinKeyPanel::OnInitDialog() {
     setWindowTitle(ResText(STRING_LEADIN_KEY_TITLE));
     auto* layout = new QVBoxLayout(this);
-    m_key = Control(new QComboBox(this), CONTROL_KEY);
+    m_key = LeadinControl(new QComboBox(this), CONTROL_KEY);
     m_key->setEditable(true);
     auto* keyLabel = new QLabel(ResText(STRING_LEADIN_KEY_KEY), this);
     keyLabel->setBuddy(m_key);
@@ -86,8 +86,8 @@ CZJCustomDlg::InitResult CLeadinKeyPanel::OnInitDialog() {
     layout->addWidget(paneLabel);
     layout->addWidget(pane);
     auto* buttons = new QHBoxLayout;
-    auto* ok = Control(new QPushButton(ResText(STRING_OK), this), CONTROL_OK);
-    auto* cancel = Control(new QPushButton(ResText(STRING_CANCEL), this), CONTROL_CANCEL);
+    auto* ok = LeadinControl(new QPushButton(ResText(STRING_OK), this), CONTROL_OK);
+    auto* cancel = LeadinControl(new QPushButton(ResText(STRING_CANCEL), this), CONTROL_CANCEL);
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);

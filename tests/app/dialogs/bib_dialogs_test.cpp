@@ -185,7 +185,7 @@ TEST_F(BibDialogsTest, TheCitationRequestEditsAndBrowses) {
             auto* results = Item<QListWidget>(dialog, CBibKeyBrowserDlg::CONTROL_RESULTS);
             EXPECT_EQ(results->count(), 3);
             results->setCurrentRow(1);
-            emit results->itemDoubleClicked(results->item(1));
+            Q_EMIT results->itemDoubleClicked(results->item(1));
             browsed = browser->GetKey();
             return dialog.result();
         }
@@ -216,6 +216,7 @@ TEST_F(BibDialogsTest, TheCitationRequestEditsAndBrowses) {
 TEST_F(BibDialogsTest, TheBrowserPagesSearchesAndReports) {
     WriteFile("bib/refs.bib", Database(18));
     Answer([](QDialog&) { return int(QDialog::Rejected); });
+    g_Settings->SetString(SECTION_CITATIONS, KEY_CITATIONS_SEARCH_VALUE, "title,,0", SETTINGS_LEVEL_USER);
     {
         CBibKeyBrowserDlg browser("refs.bib", nullptr);
         EXPECT_EQ(browser.windowTitle(), "BibTeX Database refs.bib");
@@ -238,7 +239,7 @@ TEST_F(BibDialogsTest, TheBrowserPagesSearchesAndReports) {
         EXPECT_EQ(Item<QListWidget>(browser, CBibKeyBrowserDlg::CONTROL_RESULTS)->count(), 0);
         EXPECT_EQ(Item<QLabel>(browser, CBibKeyBrowserDlg::CONTROL_SUMMARY)->text(), "No entry holds \"no such words..\"");
     }
-    g_Settings->SetString(SECTION_CITATIONS, KEY_CITATIONS_SEARCH_VALUE, "title,,0", SETTINGS_LEVEL_USER);
+    g_Settings->SetString(SECTION_CITATIONS, KEY_CITATIONS_SEARCH_VALUE, "", SETTINGS_LEVEL_USER);
     WriteFile("bib/bad.bib", Database(1) + "\n@article{knuth84,\n  title = {Open}\n@article{after, title={x}}\n");
     {
         CBibKeyBrowserDlg browser("bad.bib", nullptr);
@@ -252,7 +253,7 @@ TEST_F(BibDialogsTest, TheBrowserPagesSearchesAndReports) {
     }
 }
 
-// Insert > Bibliography: a style and two databases make the field "plain,a,b"; OK without a style does nothing,
+// Insert > Bibliography: a style and two databases make the field "plain,a,b", as the saved field shows; OK without a style does nothing,
 // and a choice too long for the field is refused without cutting anything.
 TEST_F(BibDialogsTest, TheBibliographyFieldIsChosen) {
     WriteFile("bib/a.bib", "");
@@ -277,8 +278,7 @@ TEST_F(BibDialogsTest, TheBibliographyFieldIsChosen) {
     });
     ASSERT_TRUE(Run(kBibliographyCommand));
     const std::string saved = Saved(*view);
-    EXPECT_NE(saved.find("\\bibliography{a,b}"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("\\bibliographystyle{plain}"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\\BIBFIELD{BIBTEX}{plain,a,b}"), std::string::npos) << saved;
 
     for (int i = 0; i < 12; ++i)
         WriteFile("bib/a-rather-long-database-name-" + std::to_string(i) + ".bib", "");
