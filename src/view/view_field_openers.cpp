@@ -4,7 +4,7 @@
 #include "app/tesvik_doc.h"
 #include "document/objects/object_factory.h"
 #include "foundation/command_message.h"
-#include "foundation/edit_dispatch.h"
+#include "foundation/view_services.h"
 #include "foundation/message_box.h"
 #include "storage/preamble.h"
 #include "view/tesvik_view.h"
@@ -72,8 +72,9 @@ bool CTesvikView::EditKeyPairField(CCommandMessage* request) {
         answer.SetBytes(2, data.text.GetString(), data.text.GetLength() + 1);
         if (!data.secondMode && !data.secondText.IsEmpty())
             answer.SetString(3, data.secondText);
-        // The pair dialog's answer waits until the request that asked has returned.
-        DispatchEditMessage(answer, true);
+        // The citation dialog's answer waits until the request that asked has returned, and goes to this view,
+        // whichever window is active once the dialog has closed.
+        PostRequest(answer, CViewServices::POST_TO_WINDOW);
         return true;
     }
     if (!InstalledDocumentDialogs().editKeyField) {

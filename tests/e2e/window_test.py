@@ -2200,7 +2200,10 @@ def citation_session():
         if focused_window("cited.tex") is None:
             return
         time.sleep(1)
-        menu("iit")
+        # Insert's "i" names Integral first and Fields second, whose submenu then takes the keys.
+        key("alt+i")
+        key("i", "i")
+        key("t")
         check(find_window("Insert Citation", 10) is not None, "Insert > Fields > Citation opens the citation dialog")
         key("alt+b")
         browser = find_window("BibTeX Database zoo.bib", 10)
@@ -2219,12 +2222,12 @@ def citation_session():
         run("xdotool", "mousemove", str(second[0]), str(second[1]), "click", "--repeat", "2", "--delay", "80", "1")
         time.sleep(1)
         check(find_window("BibTeX Database", 3) is None, "a double-click on a line ends the browser")
-        # The key edit holds the key: Return there is the dialog's OK.
-        key("alt+k")
+        # The dialog has the keyboard back on the key: Return is its OK.
+        shot = screenshot("citation-key")
         key("Return")
         time.sleep(1)
         saved = save_and_read(path, original).decode()
-        check("\\cite{bonobo}" in saved, "the saved file cites the key chosen: " + repr(saved))
+        check("\\cite{bonobo}" in saved, "the saved file cites the key chosen (see %s): %r" % (shot, saved))
     finally:
         program.stop()
         if kept is None:

@@ -5,10 +5,18 @@
 #include "foundation/settings_store.h"
 #include "foundation/text_utilities.h"
 #include "platform/code_pages/ansi_text.h"
+#include "platform/modal/modal_seam.h"
 
 #include <QDialog>
 #include <QDir>
 #include <QListWidget>
+
+int RunModalOver(QDialog& dialog, QWidget* owner) {
+    const int result = RunModal(dialog);
+    if (owner)
+        owner->activateWindow();
+    return result;
+}
 
 CCharString BibSettingText(int section, int key) {
     CCharString text;

@@ -6,10 +6,14 @@
 
 class QDialog;
 class QListWidget;
+class QWidget;
 
 // What the citation, bibliography and database dialogs share: their settings texts, the lists of files in a folder
 // and the caption variant of a new or an edited field.
 
+// Runs the dialog modally over its owner (the window that was active), which has the keyboard back afterwards; the
+// dialog's result.
+int RunModalOver(QDialog& dialog, QWidget* owner);
 // A text setting; empty when unset.
 CCharString BibSettingText(int section, int key);
 // Empties the list and adds the name of every file of the folder whose name ends in the extension (string

@@ -155,7 +155,7 @@ void CBibKeyBrowserDlg::OnPageEdited() {
 
 void CBibKeyBrowserDlg::OnOptions() {
     CBibSearchOptionsDlg options(this);
-    if (RunModal(options) != QDialog::Accepted || !options.IsChanged())
+    if (RunModalOver(options, this) != QDialog::Accepted || !options.IsChanged())
         return;
     m_summary->hide();
     ReadSearchSettings();
@@ -169,7 +169,7 @@ void CBibKeyBrowserDlg::OnShowEntry() {
     if (!item || !m_state.ReadEntryLines(item->data(kPositionRole).toLongLong(), lines))
         return;
     CBibEntryDlg viewer(lines, this);
-    RunModal(viewer);
+    RunModalOver(viewer, this);
 }
 
 void CBibKeyBrowserDlg::accept() {

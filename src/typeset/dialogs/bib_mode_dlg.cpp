@@ -5,8 +5,8 @@
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
-#include "platform/modal/modal_seam.h"
 #include "storage/preamble.h"
+#include "typeset/dialogs/bib_dialog_support.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -43,6 +43,7 @@ void CBibModeDlg::accept() {
 }
 
 bool CBibModeDlg::Edit(CPreamble& preamble) {
-    CBibModeDlg dialog(preamble, QApplication::activeWindow());
-    return RunModal(dialog) == QDialog::Accepted;
+    QWidget* owner = QApplication::activeWindow();
+    CBibModeDlg dialog(preamble, owner);
+    return RunModalOver(dialog, owner) == QDialog::Accepted;
 }

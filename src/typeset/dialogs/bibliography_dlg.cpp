@@ -5,7 +5,6 @@
 #include "foundation/setting_ids.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
-#include "platform/modal/modal_seam.h"
 #include "typeset/dialogs/bib_dialog_support.h"
 
 #include <QApplication>
@@ -89,8 +88,9 @@ void CBibliographyDlg::accept() {
 }
 
 bool CBibliographyDlg::Edit(CCharString& text, bool editing) {
-    CBibliographyDlg dialog(text, editing, QApplication::activeWindow());
-    if (RunModal(dialog) != QDialog::Accepted)
+    QWidget* owner = QApplication::activeWindow();
+    CBibliographyDlg dialog(text, editing, owner);
+    if (RunModalOver(dialog, owner) != QDialog::Accepted)
         return false;
     text = dialog.GetText();
     return true;

@@ -8,7 +8,6 @@
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
-#include "platform/modal/modal_seam.h"
 #include "typeset/dialogs/bib_dialog_support.h"
 #include "typeset/dialogs/bib_key_browser_dlg.h"
 
@@ -101,6 +100,9 @@ void CCitationDlg::OnBrowse() {
     CCharString key;
     if (CBibKeyBrowserDlg::Browse(ToAnsi(database->text()), key, this))
         m_key->setText(FromAnsi(key));
+    // The dialog has the keyboard back, on the key.
+    activateWindow();
+    m_key->setFocus();
 }
 
 void CCitationDlg::accept() {
@@ -120,6 +122,7 @@ void CCitationDlg::accept() {
 }
 
 bool CCitationDlg::Edit(KeyPairDialogData& data) {
-    CCitationDlg dialog(data, QApplication::activeWindow());
-    return RunModal(dialog) == QDialog::Accepted;
+    QWidget* owner = QApplication::activeWindow();
+    CCitationDlg dialog(data, owner);
+    return RunModalOver(dialog, owner) == QDialog::Accepted;
 }
