@@ -53,4 +53,3 @@ void BM_BrowserOpensOnPageOne(benchmark::State& state) {
 BENCHMARK(BM_BrowserOpensOnPageOne)->Unit(benchmark::kMillisecond);
 
 } // namespace
-

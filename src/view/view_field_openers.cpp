@@ -4,8 +4,8 @@
 #include "app/tesvik_doc.h"
 #include "document/objects/object_factory.h"
 #include "foundation/command_message.h"
-#include "foundation/view_services.h"
 #include "foundation/message_box.h"
+#include "foundation/view_services.h"
 #include "storage/preamble.h"
 #include "view/tesvik_view.h"
 

@@ -83,8 +83,7 @@ const MenuOpener kMenuOpeners[] = {
     {6523, &CTesvikView::EditIndexEntry, [](const CDocumentDialogs& d) { return bool(d.makeIndexEntryDialog); }},
     {6524, &CTesvikView::EditKeyOptionField, [](const CDocumentDialogs& d) { return bool(d.editKeyOption); }},
     // A BibTeX document takes the citation dialog, the others the key field dialog: either may be there alone.
-    {6525, &CTesvikView::EditKeyPairField,
-     [](const CDocumentDialogs& d) { return d.editKeyPair || d.editKeyField; }},
+    {6525, &CTesvikView::EditKeyPairField, [](const CDocumentDialogs& d) { return d.editKeyPair || d.editKeyField; }},
     {6527, &CTesvikView::EditTexButton, [](const CDocumentDialogs& d) { return bool(d.editTexButton); }},
 };
 

@@ -42,37 +42,54 @@ TEST_F(BibBrowseTest, TypesFieldsAndSearchesGiveTheirDisplayLines) {
         const char* value;
         std::vector<std::string> lines;
     } cases[] = {
-        {"capital type accepted", "@ARTICLE{knuth84, title = {Literate}}\n", "article", "title,,0",
+        {"capital type accepted",
+         "@ARTICLE{knuth84, title = {Literate}}\n",
+         "article",
+         "title,,0",
          {"knuth84\t{Literate}"}},
         {"blank before brace refused", "@article {knuth84, title = {Literate}}\n", "article", "title,,0", {}},
-        {"type not chosen", "@book{b1, title = {B}}\n@misc{m1, title={M}}\n", "article,misc", "title,,0",
-         {"m1\t{M}"}},
+        {"type not chosen", "@book{b1, title = {B}}\n@misc{m1, title={M}}\n", "article,misc", "title,,0", {"m1\t{M}"}},
         {"no type chosen takes nothing", "@book{b1, title = {B}}\n", "", "title,,0", {}},
-        {"quoted value goes past an escaped quote", "@article{q, title = \"say \\\"hi\\\" now\", year = 1990}\n",
-         "article", "title,,0", {"q\t\"say \\\"hi\\\" now\""}},
-        {"escaped brace not counted", "@article{b, title = {a \\{ b}, year = 1990}\n", "article", "title,,0",
+        {"quoted value goes past an escaped quote",
+         "@article{q, title = \"say \\\"hi\\\" now\", year = 1990}\n",
+         "article",
+         "title,,0",
+         {"q\t\"say \\\"hi\\\" now\""}},
+        {"escaped brace not counted",
+         "@article{b, title = {a \\{ b}, year = 1990}\n",
+         "article",
+         "title,,0",
          {"b\t{a \\{ b}"}},
-        {"bare value and joins as written", "@string{pub = \"P\"}\n@article{j, journal = pub # { Press}, year=1984}\n",
-         "article", "journal,,0", {"j\tpub # { Press}"}},
-        {"parentheses delimit an entry", "@article(p1, title = {Paren})\n", "article", "title,,0",
-         {"p1\t{Paren}"}},
+        {"bare value and joins as written",
+         "@string{pub = \"P\"}\n@article{j, journal = pub # { Press}, year=1984}\n",
+         "article",
+         "journal,,0",
+         {"j\tpub # { Press}"}},
+        {"parentheses delimit an entry", "@article(p1, title = {Paren})\n", "article", "title,,0", {"p1\t{Paren}"}},
         {"field absent without search", "@article{n, year = 1990}\n", "article", "title,,0", {"n\t"}},
         {"field absent with search", "@article{n, year = 1990}\n", "article", "title,x,0", {}},
         {"no search value shows keys", "@article{n, title = {T}}\n", "article", "", {"n\t"}},
-        {"case ignored finds capitals", "@article{k, author = {Knuth, D.}}\n", "article", "author,knuth,0",
+        {"case ignored finds capitals",
+         "@article{k, author = {Knuth, D.}}\n",
+         "article",
+         "author,knuth,0",
          {"k\t{Knuth, D.}"}},
         {"case matched does not", "@article{k, author = {Knuth, D.}}\n", "article", "author,knuth,1", {}},
-        {"case matched finds exact", "@article{k, author = {Knuth, D.}}\n", "article", "author,Knuth,1",
+        {"case matched finds exact",
+         "@article{k, author = {Knuth, D.}}\n",
+         "article",
+         "author,Knuth,1",
          {"k\t{Knuth, D.}"}},
         {"match may not run past the value", "@article{k, title = {ab}}\n", "article", "title,b}},1", {}},
         {"match ignoring case stays inside too", "@article{k, title = {ab}}\n", "article", "title,B}},0", {}},
-        {"match reaching the closing delimiter", "@article{k, title = {ab}}\n", "article", "title,b},1",
-         {"k\t{ab}"}},
+        {"match reaching the closing delimiter", "@article{k, title = {ab}}\n", "article", "title,b},1", {"k\t{ab}"}},
         {"field name ignores case", "@article{k, TITLE = {Up}}\n", "article", "title,,0", {"k\t{Up}"}},
         {"comments and preamble passed over",
          "% a note\n@comment{ @article{x, title={no}} }\n@preamble{\"\\newcommand{\\x}{y}\"}\nfree text\n"
          "@article{y, title = {yes}}\n",
-         "article", "title,,0", {"y\t{yes}"}},
+         "article",
+         "title,,0",
+         {"y\t{yes}"}},
     };
     for (const auto& c : cases) {
         BibBrowseState& state = Scanned(c.bib, c.types, c.value);
@@ -97,7 +114,7 @@ TEST_F(BibBrowseTest, EighteenMatchesMakeTwoPagesAndFarPagesAreReadAgain) {
     BibBrowseState& many = Scanned(tiny, "a", "");
     EXPECT_EQ(many.GetPageCount(), 177);
     EXPECT_EQ(Texts(many.ShowPage(176)), (std::vector<std::string>{"2992\t", "2993\t", "2994\t", "2995\t", "2996\t",
-                                                                     "2997\t", "2998\t", "2999\t"}));
+                                                                   "2997\t", "2998\t", "2999\t"}));
     EXPECT_EQ(many.ShowPage(100).lines.front().text, "1700\t");
     EXPECT_EQ(many.ShowPage(50).lines.front().text, "850\t");
     // The scan's pages gave way to those: read back from their starts, they are what the scan made of them.
@@ -126,13 +143,14 @@ TEST_F(BibBrowseTest, ABrokenEntryStopsTheScanAndNamesItsLine) {
         const char* entry;
         int matches;
     } cases[] = {
-        {"unclosed before the next entry", "@article{a1, title={A}}\n\n@article{a2, title={B}}\n\n"
-                                           "@article{knuth84, title = {C}\n@article{a3, title={D}}\n",
+        {"unclosed before the next entry",
+         "@article{a1, title={A}}\n\n@article{a2, title={B}}\n\n"
+         "@article{knuth84, title = {C}\n@article{a3, title={D}}\n",
          CBibProblem::NOT_CLOSED, 5, "knuth84", 2},
         {"unclosed brace to the end", "@article{a1, title={A}}\n@article{b, title = {open\nmore\n",
          CBibProblem::NOT_CLOSED, 2, "b", 1},
-        {"field without equals", "@article{a1, title={A}}\n@article{c,\n  title {x}}\n", CBibProblem::MALFORMED, 3,
-         "c", 1},
+        {"field without equals", "@article{a1, title={A}}\n@article{c,\n  title {x}}\n", CBibProblem::MALFORMED, 3, "c",
+         1},
         {"entry without key", "@article{, title={A}}\n", CBibProblem::MALFORMED, 1, "@article", 0},
     };
     for (const auto& c : cases) {
@@ -146,8 +164,8 @@ TEST_F(BibBrowseTest, ABrokenEntryStopsTheScanAndNamesItsLine) {
 }
 
 TEST_F(BibBrowseTest, TheEntryViewerShowsTheEntrysLines) {
-    BibBrowseState& state = Scanned("junk\n@article{k,\n  title = {T},\n  year = 1990 } % tail\n@misc{m,}\n",
-                                    "article", "title,,0");
+    BibBrowseState& state =
+        Scanned("junk\n@article{k,\n  title = {T},\n  year = 1990 } % tail\n@misc{m,}\n", "article", "title,,0");
     const int64_t at = state.ShowPage(0).lines.at(0).position;
     std::vector<std::string> lines;
     ASSERT_TRUE(state.ReadEntryLines(at, lines));

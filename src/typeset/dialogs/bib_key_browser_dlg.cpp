@@ -119,8 +119,8 @@ void CBibKeyBrowserDlg::Scan() {
         m_settingPage = true;
         m_page->SetValues(1, pages, 1, false, 0, UNIT_TWIPS);
         m_settingPage = false;
-        m_pageLabel->setText(ResText(m_state.IsSorted() ? STRING_BIB_BROWSER_PAGE_SORTED
-                                                        : STRING_BIB_BROWSER_PAGE_UNSORTED));
+        m_pageLabel->setText(
+            ResText(m_state.IsSorted() ? STRING_BIB_BROWSER_PAGE_SORTED : STRING_BIB_BROWSER_PAGE_UNSORTED));
         m_page->Show(true);
         m_pageLabel->show();
     } else {

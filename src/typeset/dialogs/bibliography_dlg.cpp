@@ -32,8 +32,8 @@ CBibliographyDlg::CBibliographyDlg(const CCharString& text, bool editing, QWidge
     m_styles->setObjectName(QString::number(CONTROL_STYLES));
     m_databases->setSelectionMode(QAbstractItemView::MultiSelection);
     auto* layout = new QVBoxLayout(this);
-    for (const auto& [label, list] : {std::pair{STRING_BIBLIOGRAPHY_STYLES, m_styles},
-                                      std::pair{STRING_BIBLIOGRAPHY_DATABASES, m_databases}}) {
+    for (const auto& [label, list] :
+         {std::pair{STRING_BIBLIOGRAPHY_STYLES, m_styles}, std::pair{STRING_BIBLIOGRAPHY_DATABASES, m_databases}}) {
         auto* caption = new QLabel(ResText(label), this);
         caption->setBuddy(list);
         layout->addWidget(caption);

@@ -111,8 +111,8 @@ CZJCustomDlg::InitResult CLeadinKeyPanel::OnInitDialog() {
         label->WriteLatex(latex, state, nullptr, nullptr);
         CCommandMessage paste = Panes().MessageFor(0, CMD_PASTE);
         paste.SetInt(3, kPasteFromText);
-        paste.SetString(4, CCharString(reinterpret_cast<const char*>(latex.GetData()),
-                                       static_cast<int>(latex.GetLength())));
+        paste.SetString(
+            4, CCharString(reinterpret_cast<const char*>(latex.GetData()), static_cast<int>(latex.GetLength())));
         Panes().SendToPane(0, paste);
         Panes().NotifyPaneDocument(0);
     }

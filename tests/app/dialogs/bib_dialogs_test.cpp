@@ -67,7 +67,7 @@ protected:
         CTesvikView* view = OpenView("Text.");
         if (view)
             view->GetSource().owner->GetPreamble()->SetSlot(CPreamble::SLOT_BIBLIOGRAPHY_MODE, nullptr, 2,
-                                                           CPreamble::TYPE_INTEGER);
+                                                            CPreamble::TYPE_INTEGER);
         return view;
     }
     std::string Saved(CTesvikView& view) {
@@ -237,7 +237,8 @@ TEST_F(BibDialogsTest, TheBrowserPagesSearchesAndReports) {
     {
         CBibKeyBrowserDlg browser("refs.bib", nullptr);
         EXPECT_EQ(Item<QListWidget>(browser, CBibKeyBrowserDlg::CONTROL_RESULTS)->count(), 0);
-        EXPECT_EQ(Item<QLabel>(browser, CBibKeyBrowserDlg::CONTROL_SUMMARY)->text(), "No entry holds \"no such words..\"");
+        EXPECT_EQ(Item<QLabel>(browser, CBibKeyBrowserDlg::CONTROL_SUMMARY)->text(),
+                  "No entry holds \"no such words..\"");
     }
     g_Settings->SetString(SECTION_CITATIONS, KEY_CITATIONS_SEARCH_VALUE, "", SETTINGS_LEVEL_USER);
     WriteFile("bib/bad.bib", Database(1) + "\n@article{knuth84,\n  title = {Open}\n@article{after, title={x}}\n");
@@ -253,8 +254,8 @@ TEST_F(BibDialogsTest, TheBrowserPagesSearchesAndReports) {
     }
 }
 
-// Insert > Bibliography: a style and two databases make the field "plain,a,b", as the saved field shows; OK without a style does nothing,
-// and a choice too long for the field is refused without cutting anything.
+// Insert > Bibliography: a style and two databases make the field "plain,a,b", as the saved field shows; OK without a
+// style does nothing, and a choice too long for the field is refused without cutting anything.
 TEST_F(BibDialogsTest, TheBibliographyFieldIsChosen) {
     WriteFile("bib/a.bib", "");
     WriteFile("bib/b.bib", "");
