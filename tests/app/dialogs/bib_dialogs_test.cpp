@@ -210,6 +210,34 @@ TEST_F(BibDialogsTest, TheCitationRequestEditsAndBrowses) {
     EXPECT_EQ(std::string(browsed.GetString()), "key101");
 }
 
+// A \nocite edited: the check box cleared and a remark typed make it a \cite with that remark in the saved file.
+TEST_F(BibDialogsTest, AnEditedCitationTakesTheRemark) {
+    CTesvikView* view = OpenView("\\nocite{old} tail");
+    ASSERT_NE(view, nullptr);
+    view->GetSource().owner->GetPreamble()->SetSlot(CPreamble::SLOT_BIBLIOGRAPHY_MODE, nullptr, 2,
+                                                    CPreamble::TYPE_INTEGER);
+    bool asked = false;
+    bool withoutRemark = false;
+    Answer([&](QDialog& dialog) {
+        asked = true;
+        withoutRemark = Item<QCheckBox>(dialog, CCitationDlg::CONTROL_NO_REMARK)->isChecked();
+        Item<QCheckBox>(dialog, CCitationDlg::CONTROL_NO_REMARK)->setChecked(false);
+        Item<QLineEdit>(dialog, CCitationDlg::CONTROL_REMARK)->setText("ch. 2");
+        dialog.accept();
+        return dialog.result();
+    });
+    // The caret after the field asks for its properties.
+    CCommandMessage right(CMD_MOVE_RIGHT, view->GetDocumentEngine());
+    view->ExecuteRequest(right);
+    CCommandMessage properties(CMD_PROPERTIES, view->GetDocumentEngine());
+    view->ExecuteRequest(properties);
+    Settle();
+    ASSERT_TRUE(asked);
+    EXPECT_TRUE(withoutRemark);
+    const std::string saved = Saved(*view);
+    EXPECT_NE(saved.find("\\cite[ch. 2]{old} tail"), std::string::npos) << saved;
+}
+
 // The browser: eighteen matches make two pages, a search that finds nothing says so with its text cut, a database
 // with an unclosed entry is reported with its name and line and the entries before it are listed, a missing one
 // with its path.
