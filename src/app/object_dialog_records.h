@@ -96,6 +96,8 @@ struct FunctionDialogData {
 
 // The key dialogs: the pair dialog (its second mode lists keys), the key field dialog in its mode, the key option.
 struct KeyPairDialogData {
+    // An existing field is edited.
+    bool editing = false;
     CCharString text;
     bool secondMode = false;
     CCharString secondText;

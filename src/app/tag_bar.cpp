@@ -22,18 +22,17 @@ enum : int { TAG_CAPTION = 4112, TAG_BAR_WIDTH = 500, TAG_COMBO_WIDTH = 150 };
 const CButtonDialogBar::Bitmaps kTagBitmaps = {31, 32, 66, 67};
 // The document flag bits that veto a list's kind, and the one that lists hidden-class tags too.
 constexpr unsigned kVetoText = 0x10, kVetoSection = 0x20, kVetoItem = 0x08, kNoHeadings = 0x04, kListAll = 0x400;
-// Preamble slot 8 holding this value takes class 8 out of the text-tag list.
-constexpr int kNoClassEightValue = 2;
 // Slot 0 of the item list's request: the first entry's plain text, any other a text tag.
 constexpr unsigned kModePlainText = 8, kModeTextTag = 4;
 
+// A BibTeX document's bibliography takes class 8 out of the text-tag list.
 bool HasNoClassEight(CDocServices& document) {
     auto* doc = dynamic_cast<CTesvikDoc*>(&document);
     const CPreamble* preamble = doc ? doc->GetPreamble() : nullptr;
     const void* value = nullptr;
     int length = 0, type = 0;
-    return preamble && preamble->GetSlot(CPreamble::SLOT_FILTER_INTEGER, value, length, type) &&
-           type == CPreamble::TYPE_INTEGER && length == kNoClassEightValue;
+    return preamble && preamble->GetSlot(CPreamble::SLOT_BIBLIOGRAPHY_MODE, value, length, type) &&
+           type == CPreamble::TYPE_INTEGER && length == CPreamble::BIBLIOGRAPHY_BIBTEX;
 }
 
 } // namespace

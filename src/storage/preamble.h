@@ -33,7 +33,7 @@ public:
     enum : int {
         SLOT_CLASS = 3,
         SLOT_PACKAGES = 4,
-        SLOT_FILTER_INTEGER = 8, // reported by the style filter, not given back to it
+        SLOT_BIBLIOGRAPHY_MODE = 8, // an integer: BIBLIOGRAPHY_BIBTEX, else a manual bibliography
         SLOT_NOTE = 15,
         SLOT_FLAGS = 16, // the flags word, in the text block only
         SLOT_DEFINITIONS_FIRST = 19,
@@ -48,6 +48,8 @@ public:
         SLOT_LINKS = 32,
         SLOT_FORM = 59, // the attribute text of the document's form: its METHOD and ACTION
     };
+    // The bibliography modes of SLOT_BIBLIOGRAPHY_MODE.
+    enum : int { BIBLIOGRAPHY_MANUAL = 1, BIBLIOGRAPHY_BIBTEX = 2 };
     // Flags word: the class line is written as "\documentclass" (clear: "\documentstyle").
     // FLAG_READ_ONLY_LATEX: the saved LaTeX file is made read-only.
     // FLAG_NOTE: the style filter left a note for the user in SLOT_NOTE. FLAG_NO_ABSTRACT: the front matter is not

@@ -18,7 +18,7 @@ void CPreamble::ImportText(const CPreambleText& block) {
     for (int i = 0; i < SLOT_COUNT; ++i) {
         const int length = block.GetLength(i);
         const char* text = block.GetText(i);
-        if (i == SLOT_FILTER_INTEGER) {
+        if (i == SLOT_BIBLIOGRAPHY_MODE) {
             SetSlot(i, nullptr, length, TYPE_INTEGER);
         } else if (i == SLOT_FLAGS) {
             m_flags = length;
@@ -62,7 +62,7 @@ void CPreamble::ExportText(CPreambleText& block) const {
             block.SetText(i, joined.GetString(), joined.GetLength() + 1);
         } else if (slot.hasRaw) {
             block.SetText(i, slot.raw.data(), static_cast<int>(slot.raw.size()));
-        } else if (slot.type == TYPE_LENGTH) {
+        } else if (slot.type == TYPE_LENGTH || slot.type == TYPE_INTEGER) {
             block.SetText(i, nullptr, slot.length);
         }
     }

@@ -30,7 +30,7 @@ struct CCommandFacts {
     // The active document's style mode.
     int m_activeDocMode = 0;
     // The document as the master-document commands see it: untitled, with a filter to save through, and with the
-    // bibliography mode (preamble slot 8) set to a value of two bytes.
+    // bibliography made by BibTeX (preamble slot 8 holds the integer 2).
     bool m_untitled = false;
     bool m_hasSaveFilter = false;
     bool m_bibliographyModeSet = false;

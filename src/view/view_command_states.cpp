@@ -19,8 +19,6 @@ namespace {
 
 // The menu key's command: the context menu at the caret.
 constexpr unsigned CMD_CONTEXT_MENU_KEY = 6596;
-// The preamble slot of the bibliography mode.
-constexpr int kBibliographyModeSlot = 8;
 // The commands of the table, by ranges.
 constexpr struct {
     unsigned first;
@@ -81,9 +79,10 @@ CCommandFacts CTesvikView::GatherCommandFacts() {
         facts.m_hasSaveFilter = !owner->GetSaveFilterName().IsEmpty();
         const void* value = nullptr;
         int length = 0, type = 0;
-        facts.m_bibliographyModeSet = owner->GetPreamble() != nullptr &&
-                                      owner->GetPreamble()->GetSlot(kBibliographyModeSlot, value, length, type) &&
-                                      length == 2;
+        facts.m_bibliographyModeSet =
+            owner->GetPreamble() != nullptr &&
+            owner->GetPreamble()->GetSlot(CPreamble::SLOT_BIBLIOGRAPHY_MODE, value, length, type) &&
+            type == CPreamble::TYPE_INTEGER && length == CPreamble::BIBLIOGRAPHY_BIBTEX;
     }
     CClipboard* clipboard = GetClipboard();
     facts.m_clipboardHasData = clipboard != nullptr && clipboard->HasAnyOf(CClipboard::MASK_ALL);

@@ -4,8 +4,8 @@
 #include "app/tesvik_doc.h"
 #include "document/objects/object_factory.h"
 #include "foundation/command_message.h"
-#include "foundation/edit_dispatch.h"
 #include "foundation/message_box.h"
+#include "foundation/view_services.h"
 #include "storage/preamble.h"
 #include "view/tesvik_view.h"
 
@@ -15,9 +15,6 @@ namespace {
 enum : unsigned { KEY_PAIR = 2, KEY_SINGLE = 3, KEY_OPTION_ON = 4, KEY_OPTION_OFF = 5, KEY_PAIR_LIST = 16 };
 // Key field dialog modes: from a menu, from a request; the pair dialog's and the single key's.
 enum : int { KEY_MODE_PAIR_MENU = 0, KEY_MODE_SINGLE_MENU = 1, KEY_MODE_PAIR_REQUEST = 5, KEY_MODE_SINGLE_REQUEST = 6 };
-// The preamble slot whose value of type 2 makes key pairs use the pair dialog.
-constexpr int kKeyListSlot = 8;
-constexpr int kKeyListType = 2;
 // The first field type's number in an input field's answer.
 constexpr unsigned kFirstFieldType = 4139;
 
@@ -55,13 +52,15 @@ bool CTesvikView::EditKeyPairField(CCommandMessage* request) {
     const void* value = nullptr;
     int length = 0;
     int type = 0;
-    const bool listed = preamble && preamble->GetSlot(kKeyListSlot, value, length, type) && type == kKeyListType;
+    const bool listed = preamble && preamble->GetSlot(CPreamble::SLOT_BIBLIOGRAPHY_MODE, value, length, type) &&
+                        type == CPreamble::TYPE_INTEGER && length == CPreamble::BIBLIOGRAPHY_BIBTEX;
     if (listed) {
         if (!InstalledDocumentDialogs().editKeyPair) {
             SoundBeep();
             return false;
         }
         KeyPairDialogData data;
+        data.editing = change;
         data.text = SlotText(request, 2);
         data.secondMode = request && request->GetUnsignedOr(1) == KEY_PAIR_LIST;
         if (!data.secondMode)
@@ -73,8 +72,9 @@ bool CTesvikView::EditKeyPairField(CCommandMessage* request) {
         answer.SetBytes(2, data.text.GetString(), data.text.GetLength() + 1);
         if (!data.secondMode && !data.secondText.IsEmpty())
             answer.SetString(3, data.secondText);
-        // The pair dialog's answer waits until the request that asked has returned.
-        DispatchEditMessage(answer, true);
+        // The citation dialog's answer waits until the request that asked has returned, and goes to this view,
+        // whichever window is active once the dialog has closed.
+        PostRequest(answer, CViewServices::POST_TO_WINDOW);
         return true;
     }
     if (!InstalledDocumentDialogs().editKeyField) {

@@ -82,9 +82,8 @@ const MenuOpener kMenuOpeners[] = {
     {6522, &CTesvikView::EditKeyField, [](const CDocumentDialogs& d) { return bool(d.editKeyField); }},
     {6523, &CTesvikView::EditIndexEntry, [](const CDocumentDialogs& d) { return bool(d.makeIndexEntryDialog); }},
     {6524, &CTesvikView::EditKeyOptionField, [](const CDocumentDialogs& d) { return bool(d.editKeyOption); }},
-    // A document that keeps a key list takes the pair dialog; the others the key field dialog.
-    {6525, &CTesvikView::EditKeyPairField,
-     [](const CDocumentDialogs& d) { return d.editKeyPair && d.editKeyField; }},
+    // A BibTeX document takes the citation dialog, the others the key field dialog: either may be there alone.
+    {6525, &CTesvikView::EditKeyPairField, [](const CDocumentDialogs& d) { return d.editKeyPair || d.editKeyField; }},
     {6527, &CTesvikView::EditTexButton, [](const CDocumentDialogs& d) { return bool(d.editTexButton); }},
 };
 

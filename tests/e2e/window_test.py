@@ -2087,9 +2087,9 @@ def typeset_preview():
         return program
 
     def preview():
-        # Preview and Print share their letter, which then only picks an entry: Preview, the first, is picked as the
-        # menu opens.
+        # Preview and Print share their letter, which then only picks an entry: Preview is the menu's first entry.
         key("alt+y")
+        key("Home")
         key("Return")
 
     def wait_for(path, seconds):
@@ -2310,6 +2310,62 @@ def typesetting_choices():
             with open(settings, "wb") as f:
                 f.write(kept)
 
+def citation_session():
+    """In a BibTeX document, Insert > Fields > Citation: the database last used is chosen, Browse lists its entries,
+    the second line double-clicked puts its key into the dialog, and OK inserts the citation, which the saved file
+    holds as \\cite{key}."""
+    folder = os.path.join(WORK, "citations")
+    entries = (("aardvark", "Animals"), ("bonobo", "Apes"), ("cheetah", "Cats"))
+    fixture_file("citations", "zoo.bib", "".join("@book{%s,\n  title = {%s}\n}\n" % e for e in entries).encode())
+    settings = os.path.join(WORK, "config", "tesvik", "settings.conf")
+    os.makedirs(os.path.dirname(settings), exist_ok=True)
+    kept = open(settings, "rb").read() if os.path.exists(settings) else None
+    with open(settings, "wb") as f:
+        f.write((kept or b"") + ("\n[tesvik/Bibliography]\nDatabaseFolder=%s\n[tesvik/CitationDialog]\nDatabase=zoo\n"
+                                 "[tesvik/Citations]\nSearchValue=title,,0\n" % folder).encode())
+    original = b"\\documentclass{article}\n%tesvik-slot 8=2\n\\begin{document}\nSee here.\n\\end{document}\n"
+    path = fixture_file("citations", "cited.tex", original)
+    program = Program(path)
+    try:
+        if focused_window("cited.tex") is None:
+            return
+        time.sleep(1)
+        # Insert's "i" names Integral first and Fields second, whose submenu then takes the keys.
+        key("alt+i")
+        key("i", "i")
+        key("t")
+        check(find_window("Insert Citation", 10) is not None, "Insert > Fields > Citation opens the citation dialog")
+        key("alt+b")
+        browser = find_window("BibTeX Database zoo.bib", 10)
+        check(browser is not None, "Browse opens the database browser on the database last used")
+        if browser is None:
+            return
+        time.sleep(0.5)
+        geometry = run("xdotool", "getwindowgeometry", browser)
+        x, y = (int(n) for n in re.search(r"Position: (\d+),(\d+)", geometry).groups())
+        width, height = (int(n) for n in re.search(r"Geometry: (\d+)x(\d+)", geometry).groups())
+        shot = screenshot("citation-browser")
+        second = word_centre(shot, "bonobo", (x, y, width, height))
+        check(second is not None, "the browser lists the second entry's key (see %s)" % shot)
+        if second is None:
+            return
+        run("xdotool", "mousemove", str(second[0]), str(second[1]), "click", "--repeat", "2", "--delay", "80", "1")
+        time.sleep(1)
+        check(find_window("BibTeX Database", 3) is None, "a double-click on a line ends the browser")
+        # The dialog has the keyboard back on the key: Return is its OK.
+        shot = screenshot("citation-key")
+        key("Return")
+        time.sleep(1)
+        saved = save_and_read(path, original).decode()
+        check("\\cite{bonobo}" in saved, "the saved file cites the key chosen (see %s): %r" % (shot, saved))
+    finally:
+        program.stop()
+        if kept is None:
+            os.remove(settings)
+        else:
+            with open(settings, "wb") as f:
+                f.write(kept)
+
 
 GROUPS = {
     "math": [
@@ -2352,6 +2408,7 @@ GROUPS = {
         spell_check_session,
         open_from_list,
         typesetting_choices,
+        citation_session,
         engine_choice_session,
     ],
 }

@@ -120,10 +120,10 @@ TEST(PreambleTest, ImportThenExportGivesTheBlockBack) {
         EXPECT_EQ(SlotText(out, n), SlotText(block, n)) << n;
     for (const int n : {3, 4, 25, 19, 20, 21, 22, 23})
         EXPECT_EQ(SlotText(out, n), SlotText(block, n)) << n;
-    for (const int n : {16, 24, 28, 29, 33, 39, 60})
+    // The numbers go back as lengths, the bibliography mode among them.
+    for (const int n : {8, 16, 24, 28, 29, 33, 39, 60})
         EXPECT_EQ(out.GetLength(n), block.GetLength(n)) << n;
     EXPECT_EQ(out.GetText(8), nullptr);
-    EXPECT_EQ(out.GetLength(8), 0);
     EXPECT_EQ(out.GetText(1), nullptr);
 }
 

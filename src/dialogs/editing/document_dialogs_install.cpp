@@ -9,6 +9,7 @@
 #include "dialogs/editing/shell_chooser_dlg.h"
 #include "dialogs/editing/zoom_dlg.h"
 #include "view/tesvik_view.h"
+#include "typeset/dialogs/bib_dialogs_install.h"
 #include "typeset/dialogs/typeset_commands.h"
 
 CDocumentDialogs MakeDocumentDialogs() {
@@ -26,5 +27,6 @@ CDocumentDialogs MakeDocumentDialogs() {
     };
     dialogs.typeset = RunTypesetCommand;
     dialogs.servesTypeset = ServesTypesetCommand;
+    InstallBibliographyDialogs(dialogs);
     return dialogs;
 }

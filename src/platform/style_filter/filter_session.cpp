@@ -2,6 +2,7 @@
 
 #include "class_line.h"
 #include "latex_file_reader.h"
+#include "slot_comment.h"
 #include "typeset_needs.h"
 
 #include <algorithm>
@@ -63,8 +64,12 @@ void CFilterSession::BuildPreamble() {
     m_preamble = StyleFilterPreamble{};
     m_preamble.slots[SLOT_UNSET_INTEGER].length = -1;
     m_preamble.slots[SLOT_GRAPHICS_OPTIONS].length = 32;
-    for (const auto& [slot, text] : m_document.slots)
-        SetSlot(slot, text);
+    for (const auto& [slot, text] : m_document.slots) {
+        if (slot != kBibliographyModeSlot)
+            SetSlot(slot, text);
+        else if (text.size() == 1 && IsWrittenMode(text[0] - '0'))
+            m_preamble.slots[slot].length = text[0] - '0';
+    }
     // The program keeps the class line in a form of its own, which has no room for comments, blanks or empty
     // options: it gets that form, and the line as written comes back where it means the same.
     if (!m_document.classLine.empty()) {

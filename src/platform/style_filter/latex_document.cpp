@@ -199,10 +199,12 @@ void ReadPreamble(std::string_view preamble, size_t start, CLatexBodyReader& rea
                 slot = slot * 10 + (rest[k] - '0');
             }
             // A line of a slot never written so is an ordinary comment: read as the slot, it would be lost.
-            if (valid && IsCommentSlot(slot)) {
-                std::string_view value = rest.substr(equals + 1);
-                while (!value.empty() && (value.back() == '\n' || value.back() == '\r'))
-                    value.remove_suffix(1);
+            std::string_view value = valid ? rest.substr(equals + 1) : std::string_view();
+            while (!value.empty() && (value.back() == '\n' || value.back() == '\r'))
+                value.remove_suffix(1);
+            // The bibliography mode is a line of ours only with a mode it writes.
+            const bool mode = slot == kBibliographyModeSlot && value.size() == 1 && IsWrittenMode(value[0] - '0');
+            if (valid && (IsCommentSlot(slot) || mode)) {
                 document.slots.emplace_back(slot, UnescapeSlotText(value));
                 ours.push_back({at, lineEnd});
                 at = lineEnd;

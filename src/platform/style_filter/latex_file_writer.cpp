@@ -98,6 +98,8 @@ void CLatexFileWriter::PutPreamble(const StyleFilterPreamble& preamble) {
         m_hasSlot[slot] = value.text != nullptr && value.length >= 0 && !IsNumberSlot(slot);
         m_slots[slot] = m_hasSlot[slot] ? std::string(value.text, static_cast<size_t>(value.length)) : std::string();
     }
+    const int mode = preamble.slots[kBibliographyModeSlot].length;
+    m_bibliographyMode = IsWrittenMode(mode) ? mode : 0;
 }
 
 int CLatexFileWriter::WriteRecord(std::string_view record) {
@@ -319,6 +321,7 @@ bool CLatexFileWriter::HasPreamble() const {
                            IsCommentSlot(slot);
         written = written || (lines && HasSlot(slot));
     }
+    written = written || m_bibliographyMode != 0;
     return written;
 }
 
@@ -373,6 +376,9 @@ CLaidOutText CLatexFileWriter::Layout() {
         if (m_hasSlot[slot] && IsCommentSlot(slot))
             text += std::string(kSlotComment) + std::to_string(slot) + "=" + EscapeSlotText(m_slots[slot]) + "\n";
     }
+    if (m_bibliographyMode != 0)
+        text += std::string(kSlotComment) + std::to_string(kBibliographyModeSlot) + "=" +
+                std::to_string(m_bibliographyMode) + "\n";
     text += PreambleLines();
     text += "\\begin{document}";
     laid.bodyBegin = text.size();

@@ -61,6 +61,8 @@ private:
     int m_part = 0;
     std::string m_slots[STYLE_FILTER_PREAMBLE_SLOTS];
     bool m_hasSlot[STYLE_FILTER_PREAMBLE_SLOTS] = {};
+    // The bibliography mode to write, 0 for none.
+    int m_bibliographyMode = 0;
     std::vector<CFrontItem> m_front;
     std::string m_body;
     // The records of the body as written, and where each one's own text stands in the body.

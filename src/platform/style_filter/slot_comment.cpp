@@ -24,6 +24,10 @@ bool IsNumberSlot(int slot) {
     return false;
 }
 
+bool IsWrittenMode(int value) {
+    return value == 1 || value == 2;
+}
+
 bool IsCommentSlot(int slot) {
     return !IsNumberSlot(slot) && slot >= 0 && slot < STYLE_FILTER_PREAMBLE_SLOTS &&
            slot != CFilterSession::SLOT_OTHER_LINES && slot != CFilterSession::SLOT_CLASS_LINE &&

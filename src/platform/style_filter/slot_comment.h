@@ -15,6 +15,10 @@ inline constexpr std::string_view kSlotComment = "%tesvik-slot ";
 bool IsCommentSlot(int slot);
 // Whether the slot's value is a number, carried as its length: it has no text, whatever pointer comes with it.
 bool IsNumberSlot(int slot);
+// The number slot written on such a line as its decimal digits: the bibliography mode (1 manual, 2 BibTeX), which the
+// user chooses and which has no LaTeX form. Another number there, or none, is not written.
+inline constexpr int kBibliographyModeSlot = 8;
+bool IsWrittenMode(int value);
 
 std::string EscapeSlotText(std::string_view text);
 // The text back; "^" not followed by an escape stands for itself.

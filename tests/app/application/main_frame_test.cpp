@@ -218,12 +218,12 @@ TEST_F(MainFrameTest, TheTypesetAndComputeMenusGoInWhenTheFirstDocumentWindowSho
     ASSERT_EQ(bar.size(), 10u);
     EXPECT_EQ(bar[6], QStringLiteral("T&ypeset"));
     EXPECT_EQ(bar[8], QStringLiteral("&Compute"));
-    // The typeset menu's items are the document's typesetting commands.
+    // The typeset menu's items are the document's typesetting commands and its bibliography mode.
     std::vector<unsigned> typeset;
     for (const QAction* item : m_frame->menuBar()->actions()[6]->menu()->actions())
         typeset.push_back(item->data().toUInt());
-    EXPECT_EQ(typeset,
-              (std::vector<unsigned>{ID_TYPESET_PREVIEW, ID_TYPESET_PRINT, ID_TYPESET_COMPILE, ID_TYPESET_OPTIONS}));
+    EXPECT_EQ(typeset, (std::vector<unsigned>{ID_TYPESET_PREVIEW, ID_TYPESET_PRINT, ID_TYPESET_COMPILE,
+                                              ID_TYPESET_OPTIONS, 6559}));
 
     // Once in, the compute menu is replaced, not added again, and removing it leaves none.
     m_frame->InsertComputeMenu();

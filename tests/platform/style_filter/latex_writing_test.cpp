@@ -143,6 +143,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "\\documentclass{article}\n%tesvik-slot 11=Sun Dec 13\n%tesvik-slot 3=x\n%tesvik-slot 16=abc\n"
                       "%tesvik-slot 39=150\n\\begin{document}\nx\n"
                       "\\end{document}\n"},
+        // The bibliography mode comes back where it was read; a number it never is stays the user's line.
+        CanonicalCase{"BibliographyMode",
+                      "\\documentclass{article}\n%tesvik-slot 8=2\n\\begin{document}\nx\n\\end{document}\n"},
+        CanonicalCase{"BibliographyModeOfAnotherNumber",
+                      "\\documentclass{article}\n%tesvik-slot 8=7\n\\begin{document}\nx\n\\end{document}\n"},
         CanonicalCase{"Utf8Text", "\\documentclass{article}\n\\begin{document}\nCaf\xc3\xa9 na\xc3\xafve.\n"
                                   "\\end{document}\n"}),
     [](const ::testing::TestParamInfo<CanonicalCase>& info) { return info.param.name; });

@@ -1,0 +1,7 @@
+#pragma once
+
+class CCharString;
+
+// Whether a text may serve as a key name: not empty, every byte a printable ASCII character or DEL, and none of
+// "#$%~\{}", which LaTeX would read as markup inside \cite, \label or \ref.
+bool IsValidKeyName(const CCharString& name);
