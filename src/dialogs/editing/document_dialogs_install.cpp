@@ -3,6 +3,10 @@
 #include "dialogs/editing/auto_subst_dlg.h"
 #include "dialogs/editing/zoom_dlg.h"
 #include "view/tesvik_view.h"
+#include "typeset/dialogs/class_options_dlg.h"
+#include "typeset/dialogs/counter_dlg.h"
+#include "typeset/dialogs/preamble_dlg.h"
+#include "typeset/dialogs/subdocument_dlg.h"
 #include "typeset/dialogs/typeset_commands.h"
 
 CDocumentDialogs MakeDocumentDialogs() {
@@ -12,6 +16,10 @@ CDocumentDialogs MakeDocumentDialogs() {
         auto* documentView = dynamic_cast<CTesvikView*>(&view);
         return documentView && CAutoSubstDlg::Open(*documentView);
     };
+    dialogs.editClassOptions = CLaTeXClassDialog::Edit;
+    dialogs.editPreamble = CPreambleDlg::Edit;
+    dialogs.editCounters = CCounterDlg::Edit;
+    dialogs.chooseSubdocument = [](CSubdocumentChoice& choice, CDocumentView&) { return CSubDocumentDlg::Choose(choice); };
     dialogs.typeset = RunTypesetCommand;
     dialogs.servesTypeset = ServesTypesetCommand;
     return dialogs;

@@ -12,6 +12,7 @@
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 #include "storage/preamble.h"
+#include "typeset/dialogs/latex_print_dlg.h"
 #include "typeset/dialogs/typeset_run_dlg.h"
 #include "typeset/typeset_chain.h"
 #include "typeset/typeset_log.h"
@@ -119,10 +120,14 @@ bool CopyResultsBack(const CTesvikDoc& document, const TypesetRequest& request) 
 } // namespace
 
 bool ServesTypesetCommand(unsigned command) {
-    return command == ID_TYPESET_PREVIEW;
+    return command == ID_TYPESET_PREVIEW || command == ID_TYPESET_PRINT;
 }
 
 void RunTypesetCommand(CTesvikDoc& document, unsigned command) {
+    if (command == ID_TYPESET_PRINT) {
+        RunPrintCommand(document, FormatterNameOf(document));
+        return;
+    }
     if (command != ID_TYPESET_PREVIEW)
         return;
     const CPreamble* preamble = document.GetPreamble();
@@ -165,6 +170,8 @@ void TypesetRun(CTesvikDoc& document, TypesetJob& job, TypesetRequest& request) 
     if (compile) {
         copyBack = true;
     } else if (job.m_program) {
+        if (!ChoosePrintFile(request))
+            return;
         CTypesetCommand viewer;
         job.m_program->BuildCommandLine(request, viewer);
         int error = 0;

@@ -4,7 +4,7 @@ class CTesvikDoc;
 struct TypesetJob;
 struct TypesetRequest;
 
-// The document's typesetting commands. Preview runs; print, compile and the typesetting options wait for their
+// The document's typesetting commands. Preview and print run; compile and the typesetting options wait for their
 // dialogs and are not served yet.
 void RunTypesetCommand(CTesvikDoc& document, unsigned command);
 bool ServesTypesetCommand(unsigned command);
