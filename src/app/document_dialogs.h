@@ -77,8 +77,6 @@ struct CDocumentDialogs {
     // The preamble dialog (6558) and the bibliography mode dialog (6559) edit the preamble.
     std::function<bool(CPreamble& preamble)> editPreamble;
     std::function<bool(CPreamble& preamble)> editBibliographyMode;
-    // The counters a typesetting run starts from (request 76), kept in the preamble.
-    std::function<bool(CPreamble& preamble)> editCounters;
     // The paste-special chooser (57639): the format chosen, 0 for none.
     std::function<int()> choosePasteFormat;
     // The replace dialog (57641), modeless.

@@ -24,7 +24,6 @@ namespace {
 enum : int {
     CODE_REPAINT = 55,
     CODE_KEY_FIELD_REQUEST = 70,
-    CODE_COUNTER_REQUEST = 76,
     CODE_SUBDOCUMENT_REQUEST = 103,
     CODE_BIBLIOGRAPHY_REQUEST = 109,
     CODE_CHOOSE_TAG = 75,
@@ -128,16 +127,6 @@ bool CTesvikView::DispatchRequest(CCommandMessage& request) {
             return true;
         }
         return RunExternalCall(request);
-    case CODE_COUNTER_REQUEST: {
-        // The counters a typesetting run starts from; the answer's first slot tells the run that OK was pressed.
-        CTesvikDoc* owner = m_source.owner;
-        const auto& edit = InstalledDocumentDialogs().editCounters;
-        if (!edit || !owner || !owner->GetPreamble() || !edit(*owner->GetPreamble()))
-            return false;
-        owner->MarkContentModified();
-        request.SetUnsigned(0, 0);
-        return true;
-    }
     case CODE_SUBDOCUMENT_REQUEST:
         return EditSubdocuments(&request);
     case CODE_BIBLIOGRAPHY_REQUEST:

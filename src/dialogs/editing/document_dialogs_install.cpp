@@ -2,6 +2,7 @@
 
 #include "dialogs/editing/auto_subst_dlg.h"
 #include "dialogs/editing/zoom_dlg.h"
+#include "app/tesvik_doc.h"
 #include "view/tesvik_view.h"
 #include "typeset/dialogs/class_options_dlg.h"
 #include "typeset/dialogs/counter_dlg.h"
@@ -18,7 +19,15 @@ CDocumentDialogs MakeDocumentDialogs() {
     };
     dialogs.editClassOptions = CLaTeXClassDialog::Edit;
     dialogs.editPreamble = CPreambleDlg::Edit;
-    dialogs.editCounters = CCounterDlg::Edit;
+    // The counters a run beside the document starts from, asked before its export.
+    dialogs.confirmTypeset = [](CDocumentView& view) {
+        auto* documentView = dynamic_cast<CTesvikView*>(&view);
+        CTesvikDoc* owner = documentView ? documentView->GetSource().owner : nullptr;
+        if (!owner || !owner->GetPreamble() || !CCounterDlg::Edit(*owner->GetPreamble()))
+            return false;
+        owner->MarkContentModified();
+        return true;
+    };
     dialogs.chooseSubdocument = [](CSubdocumentChoice& choice, CDocumentView&) { return CSubDocumentDlg::Choose(choice); };
     dialogs.typeset = RunTypesetCommand;
     dialogs.servesTypeset = ServesTypesetCommand;

@@ -221,51 +221,75 @@ TEST_F(TypesetDialogsTest, ADocumentStyleSheetHasOnlyTheClassPage) {
     EXPECT_EQ(pages, 1);
 }
 
-TEST_F(TypesetDialogsTest, SubdocumentNamesAndFilesAreChecked) {
+TEST_F(TypesetDialogsTest, SubdocumentNamesFoldersAndFilesAreChecked) {
     ASSERT_NE(OpenDocument(Latex(), "docs/thesis.tex"), nullptr);
     std::filesystem::create_directories(Path("docs/parts"));
-    WriteFile("docs/other.tex", "%VMRDATA{LaTeXparent=0,0,book.tex}\nText.\n");
+    std::filesystem::create_directories(Path("elsewhere"));
+    WriteFile("docs/other.tex", "%VMRDATA{LaTeXparent=1,1,book.tex}\nText.\n");
+    WriteFile("docs/renamed.tex", "%VMRDATA{LaTeXparent=0,0,old.tex}\nText.\n");
     WriteFile("docs/plain.tex", "Text.\n");
     struct Case {
         const char* name;
+        const char* folder;
         bool exclude;
+        MessageButton answer;
         bool accepted;
         const char* message;
     };
     const Case cases[] = {
-        {"my ch", false, false, "A sub-document's name"},
-        {"a.b.tex", false, false, "A sub-document's name"},
-        {"parts/x", false, false, "A sub-document's name"},
-        {"THESIS", false, false, "A sub-document's name"},
-        {"plain", false, false, "is no sub-document"},
-        {"other", false, false, "is a sub-document of another master document"},
-        {"ch1", false, true, nullptr},
-        {"ch2", true, true, nullptr},
+        // An empty name is refused with a beep alone.
+        {"", nullptr, false, BUTTON_NONE, false, nullptr},
+        {"my ch", nullptr, false, BUTTON_NONE, false, "A sub-document's name"},
+        {"a.b.tex", nullptr, false, BUTTON_NONE, false, "A sub-document's name"},
+        {"parts/x", nullptr, false, BUTTON_NONE, false, "A sub-document's name"},
+        {"THESIS", nullptr, false, BUTTON_NONE, false, "A sub-document's name"},
+        // A folder outside the master's tree is refused and the folder stays.
+        {"ch9", "elsewhere", false, BUTTON_NONE, true, "lies in the folder of its master document"},
+        {"plain", nullptr, false, BUTTON_NONE, false, "is no sub-document"},
+        {"other", nullptr, false, BUTTON_NONE, false, "is a sub-document of another master document"},
+        {"renamed", nullptr, false, BUTTON_NO, false, "names this master document another way"},
+        {"ch1", nullptr, false, BUTTON_NONE, true, nullptr},
+        {"ch2", nullptr, true, BUTTON_NONE, true, nullptr},
+        {"ch3", "docs/parts", false, BUTTON_NONE, true, nullptr},
     };
     for (const Case& test : cases) {
         m_presenter->m_shown.clear();
-        AnswerWith({{"6343", [&](QDialog& dialog) {
-                      Item<QComboBox>(dialog, 6132)->setEditText(test.name);
-                      Item<QCheckBox>(dialog, 6100)->setChecked(test.exclude);
-                      dialog.setResult(0);
-                      dialog.accept();
-                      if (dialog.result() != QDialog::Accepted)
-                          dialog.reject();
-                      return dialog.result();
-                  }}});
+        m_presenter->m_answers = {test.answer};
+        const int beeps = m_presenter->m_beeps;
+        bool accepted = false;
+        AnswerWith({{"6343",
+                     [&](QDialog& dialog) {
+                         if (test.folder)
+                             Item<QPushButton>(dialog, 6064)->click();
+                         Item<QComboBox>(dialog, 6132)->setEditText(test.name);
+                         Item<QCheckBox>(dialog, 6100)->setChecked(test.exclude);
+                         accepted = Accept(dialog) == QDialog::Accepted;
+                         return accepted ? static_cast<int>(QDialog::Accepted) : 0;
+                     }},
+                    {"file", [&](QDialog& dialog) {
+                         static_cast<QFileDialog&>(dialog).selectFile(QString::fromStdString(Path(test.folder)));
+                         return Accept(dialog);
+                     }}});
         Run(6528);
         const std::vector<std::string> shown = Shown();
+        EXPECT_EQ(accepted, test.accepted) << test.name;
         if (test.message) {
             ASSERT_EQ(shown.size(), 1u) << test.name;
             EXPECT_NE(shown[0].find(test.message), std::string::npos) << shown[0];
         } else {
-            EXPECT_TRUE(shown.empty()) << test.name;
+            EXPECT_TRUE(shown.empty()) << test.name << ": " << (shown.empty() ? "" : shown[0]);
+        }
+        if (*test.name == '\0') {
+            EXPECT_GT(m_presenter->m_beeps, beeps);
         }
     }
     EXPECT_EQ(ReadFile("docs/ch1.tex"), "%VMRDATA{LaTeXparent=0,0,thesis.tex}");
+    EXPECT_EQ(ReadFile("docs/ch9.tex"), "%VMRDATA{LaTeXparent=0,0,thesis.tex}");
+    EXPECT_EQ(ReadFile("docs/parts/ch3.tex"), "%VMRDATA{LaTeXparent=1,1,thesis.tex}");
+    EXPECT_EQ(ReadFile("docs/renamed.tex"), "%VMRDATA{LaTeXparent=0,0,old.tex}\nText.\n");
     const std::string saved = SaveAndRead("docs/thesis.tex");
-    EXPECT_NE(saved.find("\\input{ch1.tex}"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("\\QEXCLUDE{ch2.tex}"), std::string::npos) << saved;
+    for (const char* line : {"\\input{ch1.tex}", "\\QEXCLUDE{ch2.tex}", "\\input{parts/ch3.tex}"})
+        EXPECT_NE(saved.find(line), std::string::npos) << line << " in " << saved;
 }
 
 TEST_F(TypesetDialogsTest, ThePrintDialogOffersWhatTheDriverServes) {
