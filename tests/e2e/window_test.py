@@ -2201,7 +2201,7 @@ def class_and_preamble_dialogs():
         time.sleep(0.5)
         check(find_window("Preamble", 1, whole=True) is None, "OK closes the preamble dialog")
         saved = save_and_read(path, original)
-        check(b"\\usepackage{amssymb}" in saved.split(b"\\begin{document}")[0],
+        check(b"\\usepackage{amssymb}\n\\begin{document}" in saved,
               "the saved preamble holds the typed line: %r" % saved)
         built = subprocess.run(["pdflatex", "-interaction=nonstopmode", "-no-shell-escape", "class.tex"],
                                cwd=os.path.dirname(path), capture_output=True, text=True)
@@ -2218,15 +2218,17 @@ def class_and_preamble_dialogs():
         shot = screenshot("class-options")
         # Into the options of the first group, "Font size": 12 point chosen.
         key("Tab")
-        type_text("12")
+        key("End")
         key("space")
+        chosen = screenshot("class-options-chosen")
         key("Return")
         time.sleep(0.5)
         key("Return")
         time.sleep(0.5)
         check(find_window("Class Options", 1, whole=True) is None, "OK closes the class sheet (see %s)" % shot)
         again = save_and_read(path, saved)
-        check(again.startswith(b"\\documentclass[12pt]{article}\n"), "the class line holds 12pt: %r" % again[:60])
+        check(again.startswith(b"\\documentclass[12pt]{article}\n"),
+              "the class line holds 12pt: %r (see %s)" % (again[:60], chosen))
     finally:
         program.stop()
 

@@ -45,7 +45,12 @@ CPreambleDlg::CPreambleDlg(CPreamble& preamble, QWidget* parent)
 }
 
 void CPreambleDlg::accept() {
-    SetPreambleText(m_preamble, m_edit->toPlainText().toUtf8().toStdString());
+    // A last line keeps its own line: without a line end it would run into the "\begin{document}" line, and a
+    // comment there would hide it.
+    std::string text = m_edit->toPlainText().toUtf8().toStdString();
+    if (!text.empty() && text.back() != '\n')
+        text += '\n';
+    SetPreambleText(m_preamble, text);
     QDialog::accept();
 }
 

@@ -101,7 +101,8 @@ TEST_F(TypesetDialogsTest, PreambleTextAndCountersReachTheSavedFile) {
     AnswerWith({{"6368", [&](QDialog& dialog) {
                   auto* edit = Item<QPlainTextEdit>(dialog, 6035);
                   shown = edit->toPlainText().toStdString();
-                  edit->setPlainText(edit->toPlainText() + "\\usepackage{amssymb}\n");
+                  // A last line without its line end gets one.
+                  edit->setPlainText(edit->toPlainText() + "\\usepackage{amssymb}");
                   return Accept(dialog);
               }}});
     Run(6558);
