@@ -6,6 +6,7 @@
 #include "view/tesvik_view.h"
 #include "typeset/dialogs/class_options_dlg.h"
 #include "typeset/dialogs/counter_dlg.h"
+#include "typeset/dialogs/pane_panel.h"
 #include "typeset/dialogs/preamble_dlg.h"
 #include "typeset/dialogs/subdocument_dlg.h"
 #include "typeset/dialogs/typeset_commands.h"
@@ -19,6 +20,10 @@ CDocumentDialogs MakeDocumentDialogs() {
     };
     dialogs.editClassOptions = CLaTeXClassDialog::Edit;
     dialogs.editPreamble = CPreambleDlg::Edit;
+    dialogs.showTypesetPanel = [](CDocumentView& view) {
+        auto* documentView = dynamic_cast<CTesvikView*>(&view);
+        return documentView && CPanePanel::Open(*documentView);
+    };
     // The counters a run beside the document starts from, asked before its export.
     dialogs.confirmTypeset = [](CDocumentView& view) {
         auto* documentView = dynamic_cast<CTesvikView*>(&view);
