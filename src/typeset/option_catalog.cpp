@@ -31,7 +31,8 @@ void COptionCatalog::Preselect(const std::string& options) {
     const std::vector<std::string> items = SplitCommaList(options);
     for (Group& group : m_groups)
         for (Option& option : group.options)
-            option.chosen = !option.keyword.empty() && std::find(items.begin(), items.end(), option.keyword) != items.end();
+            option.chosen =
+                !option.keyword.empty() && std::find(items.begin(), items.end(), option.keyword) != items.end();
 }
 
 bool COptionCatalog::Select(int g, const std::vector<int>& rows, std::string& options) {

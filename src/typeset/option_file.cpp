@@ -52,8 +52,8 @@ std::vector<std::string> ReadOptionSection(const std::string& path, const std::s
             if (line.empty() || line[0] != '[')
                 continue;
             const size_t close = line.find(']');
-            inside = SameName(line.substr(1, close == std::string::npos ? std::string::npos : close - 1), name,
-                              ignoreCase);
+            inside =
+                SameName(line.substr(1, close == std::string::npos ? std::string::npos : close - 1), name, ignoreCase);
             continue;
         }
         if (!line.empty() && line[0] == '[')

@@ -2,10 +2,9 @@
 #include "typeset/option_file.h"
 #include "typeset/package_list_text.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace {
@@ -60,8 +59,8 @@ TEST(OptionFileSplitTest, CommasSplitEveryItem) {
 }
 
 // The catalogue of a class: a single-choice group, a group of several options, an option without a keyword.
-const Lines kCatalogue = {"1=Font size", "1=10 point,10pt", "1=11 point,11pt", "1=12 point,12pt",
-                          "2=Sides,",    "2=Two-sided,twoside", "2=Draft,draft", "3=Default", "3=As the class does"};
+const Lines kCatalogue = {"1=Font size",         "1=10 point,10pt", "1=11 point,11pt", "1=12 point,12pt",    "2=Sides,",
+                          "2=Two-sided,twoside", "2=Draft,draft",   "3=Default",       "3=As the class does"};
 
 TEST(OptionCatalogTest, ChoicesRewriteTheOptionsText) {
     COptionCatalog catalog(kCatalogue);

@@ -61,8 +61,8 @@ TEST(CounterListTest, OkWritesTheMarkerAndOneLinePerCounter) {
          "page:2,section:1"},
     };
     for (const Case& test : cases) {
-        const CounterWrite write =
-            WriteCounters(test.preamble, ReadCounterList(test.list, kCounterTexts), test.first, test.second, kCounterTexts);
+        const CounterWrite write = WriteCounters(test.preamble, ReadCounterList(test.list, kCounterTexts), test.first,
+                                                 test.second, kCounterTexts);
         EXPECT_EQ(write.preamble, test.written) << test.preamble;
         EXPECT_EQ(write.list, test.writtenList) << test.preamble;
     }
@@ -110,10 +110,22 @@ TEST_F(PrintRequestTest, ChoicesReachTheDriversCommandLine) {
     toFile.printToFile = true;
     toFile.copies = 4;
     const Case cases[] = {
-        {printer, range, 1 | 2 | 16, 2, 5, 1, 3,
+        {printer,
+         range,
+         1 | 2 | 16,
+         2,
+         5,
+         1,
+         3,
          {"lp", "-doffice", "-n3", "-P2-5", "-ooutputorder=reverse", "/w/kzr0000.pdf"}},
         // Copies 1 asks for no copies; collation and landscape through the driver's options.
-        {printer, plain, 1 | 4 | 8, 2, 5, 1, 1,
+        {printer,
+         plain,
+         1 | 4 | 8,
+         2,
+         5,
+         1,
+         1,
          {"lp", "-doffice", "-n1", "-P2-5", "-olandscape", "-ocollate=true", "/w/kzr0000.pdf"}},
         // A driver without page range or copies: the request carries first 0, last 0, third 1 and one copy.
         {file, toFile, 32, 0, 0, 1, 1, {"cp", "/w/kzr0000.pdf", "/w/out.pdf"}},

@@ -1,15 +1,15 @@
 #include "dialogs/editing/document_dialogs_install.h"
 
+#include "app/tesvik_doc.h"
 #include "dialogs/editing/auto_subst_dlg.h"
 #include "dialogs/editing/zoom_dlg.h"
-#include "app/tesvik_doc.h"
-#include "view/tesvik_view.h"
 #include "typeset/dialogs/class_options_dlg.h"
 #include "typeset/dialogs/counter_dlg.h"
 #include "typeset/dialogs/pane_panel.h"
 #include "typeset/dialogs/preamble_dlg.h"
 #include "typeset/dialogs/subdocument_dlg.h"
 #include "typeset/dialogs/typeset_commands.h"
+#include "view/tesvik_view.h"
 
 CDocumentDialogs MakeDocumentDialogs() {
     CDocumentDialogs dialogs;
@@ -33,7 +33,9 @@ CDocumentDialogs MakeDocumentDialogs() {
         owner->MarkContentModified();
         return true;
     };
-    dialogs.chooseSubdocument = [](CSubdocumentChoice& choice, CDocumentView&) { return CSubDocumentDlg::Choose(choice); };
+    dialogs.chooseSubdocument = [](CSubdocumentChoice& choice, CDocumentView&) {
+        return CSubDocumentDlg::Choose(choice);
+    };
     dialogs.typeset = RunTypesetCommand;
     dialogs.servesTypeset = ServesTypesetCommand;
     return dialogs;

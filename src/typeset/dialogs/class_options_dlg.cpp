@@ -55,8 +55,7 @@ bool CLaTeXClassDialog::Edit(CDocClassRecord& record) {
     return accepted;
 }
 
-CClassOpts::CClassOpts(CDocClassRecord& record)
-    : CZJPropertyPage(TEMPLATE_ID, STRING_CLASS_PAGE), m_record(record) {}
+CClassOpts::CClassOpts(CDocClassRecord& record) : CZJPropertyPage(TEMPLATE_ID, STRING_CLASS_PAGE), m_record(record) {}
 
 void CClassOpts::OnInitDialog() {
     const std::string className = FieldOf(m_record, CDocClassRecord::FIELD_CLASS_NAME);

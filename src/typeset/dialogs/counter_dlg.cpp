@@ -127,8 +127,7 @@ bool CCounterDlg::Edit(CPreamble& preamble) {
     return accepted;
 }
 
-CCounterListDlg::CCounterListDlg(const std::vector<CounterEntry>& entries, const std::string& preamble,
-                                 QWidget* parent)
+CCounterListDlg::CCounterListDlg(const std::vector<CounterEntry>& entries, const std::string& preamble, QWidget* parent)
     : QDialog(parent), m_entries(entries), m_list(new QListWidget(this)), m_value(new CSpinEdit(this)) {
     setObjectName(QString::number(TEMPLATE_ID));
     setWindowTitle(ResText(STRING_COUNTER_LIST_TITLE));
@@ -138,7 +137,8 @@ CCounterListDlg::CCounterListDlg(const std::vector<CounterEntry>& entries, const
         if (!present)
             m_entries.push_back({name, 1});
     };
-    for (unsigned id = STRING_COUNTER_STANDARD_FIRST; id < unsigned{STRING_COUNTER_STANDARD_FIRST} + kStandardCounters; ++id)
+    for (unsigned id = STRING_COUNTER_STANDARD_FIRST; id < unsigned{STRING_COUNTER_STANDARD_FIRST} + kStandardCounters;
+         ++id)
         add(ResString(id).GetString());
     for (const std::string& name : DefinedCounters(preamble, ResString(STRING_COUNTER_DEFINE).GetString(),
                                                    ResString(STRING_COUNTER_DEFINE_TITLED).GetString()))

@@ -91,9 +91,8 @@ CLaTeXPrintDlg::CLaTeXPrintDlg(const CCharString& title, TypesetRequest& request
         m_printer->addItem(ResText(STRING_PRINT_NO_PRINTER));
         m_printer->setEnabled(false);
     }
-    const auto remembered = std::find_if(m_printers.begin(), m_printers.end(), [&](const PrinterDeviceNames& p) {
-        return p.device == initial.device;
-    });
+    const auto remembered = std::find_if(m_printers.begin(), m_printers.end(),
+                                         [&](const PrinterDeviceNames& p) { return p.device == initial.device; });
     if (remembered != m_printers.end())
         m_printer->setCurrentIndex(static_cast<int>(remembered - m_printers.begin()));
     auto* properties = new QPushButton(ResText(STRING_PRINT_PROPERTIES), this);

@@ -53,9 +53,8 @@ std::string PackageListPath() {
 }
 
 COptionChooserDlg::COptionChooserDlg(int mode, const std::string& name, const std::string& options, QWidget* parent)
-    : QDialog(parent), m_options(options), m_groups(new QListWidget(this)),
-      m_list(new QListWidget(this)), m_text(new QLabel(this)),
-      m_edit(new QPushButton(ResText(STRING_BUTTON_EDIT_TEXT), this)) {
+    : QDialog(parent), m_options(options), m_groups(new QListWidget(this)), m_list(new QListWidget(this)),
+      m_text(new QLabel(this)), m_edit(new QPushButton(ResText(STRING_BUTTON_EDIT_TEXT), this)) {
     setObjectName(QString::number(TEMPLATE_ID));
     setWindowTitle(Formatted(mode == MODE_CLASS ? STRING_CHOOSE_CLASS_OPTIONS : STRING_CHOOSE_PACKAGE_OPTIONS, name));
     m_groups->setObjectName(QString::number(GROUPS_ID));

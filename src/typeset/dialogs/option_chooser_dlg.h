@@ -45,7 +45,12 @@ private:
 // A text edited freely in a dialog of its own: an options text (one line) or the whole package list.
 class CFreeTextDlg : public QDialog {
 public:
-    enum : int { OPTIONS_TEMPLATE_ID = 6472, OPTIONS_EDIT_ID = 6036, PACKAGES_TEMPLATE_ID = 6473, PACKAGES_EDIT_ID = 6037 };
+    enum : int {
+        OPTIONS_TEMPLATE_ID = 6472,
+        OPTIONS_EDIT_ID = 6036,
+        PACKAGES_TEMPLATE_ID = 6473,
+        PACKAGES_EDIT_ID = 6037
+    };
 
     CFreeTextDlg(bool packageList, const std::string& text, QWidget* parent);
     static bool Edit(bool packageList, std::string& text, QWidget* parent);

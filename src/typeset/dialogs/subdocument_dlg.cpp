@@ -1,7 +1,7 @@
 #include "typeset/dialogs/subdocument_dlg.h"
 
-#include "app/subdocument_choice.h"
 #include "app/master_document.h"
+#include "app/subdocument_choice.h"
 #include "foundation/file_system.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
@@ -79,8 +79,8 @@ CSubDocumentDlg::CSubDocumentDlg(CSubdocumentChoice& choice, QWidget* parent)
     if (!choice.displayText.IsEmpty()) {
         m_choice.exclude = choice.displayText.Left(excludedPrefix.GetLength()) == excludedPrefix;
         const int prefixLength = (m_choice.exclude ? excludedPrefix : includedPrefix).GetLength();
-        shown = choice.displayText.GetLength() > prefixLength ? choice.displayText.Mid(prefixLength + 1)
-                                                               : CCharString();
+        shown =
+            choice.displayText.GetLength() > prefixLength ? choice.displayText.Mid(prefixLength + 1) : CCharString();
         if (!EndsWithNoCase(shown, ResString(STRING_SUBDOCUMENT_EXT)))
             shown += ResString(STRING_SUBDOCUMENT_EXT);
     }

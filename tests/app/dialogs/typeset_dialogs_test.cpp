@@ -100,12 +100,12 @@ TEST_F(TypesetDialogsTest, PreambleTextAndCountersReachTheSavedFile) {
     ASSERT_NE(OpenDocument(Latex("\\newcommand{\\R}{\\mathbb{R}}\n")), nullptr);
     std::string shown;
     AnswerWith({{"6368", [&](QDialog& dialog) {
-                  auto* edit = Item<QPlainTextEdit>(dialog, 6035);
-                  shown = edit->toPlainText().toStdString();
-                  // A last line without its line end gets one.
-                  edit->setPlainText(edit->toPlainText() + "\\usepackage{amssymb}");
-                  return Accept(dialog);
-              }}});
+                     auto* edit = Item<QPlainTextEdit>(dialog, 6035);
+                     shown = edit->toPlainText().toStdString();
+                     // A last line without its line end gets one.
+                     edit->setPlainText(edit->toPlainText() + "\\usepackage{amssymb}");
+                     return Accept(dialog);
+                 }}});
     Run(6558);
     EXPECT_EQ(shown, "\\newcommand{\\R}{\\mathbb{R}}\n");
     EXPECT_EQ(SaveAndRead(), Latex("\\newcommand{\\R}{\\mathbb{R}}\n\\usepackage{amssymb}\n"));
@@ -114,10 +114,10 @@ TEST_F(TypesetDialogsTest, PreambleTextAndCountersReachTheSavedFile) {
     std::string first;
     std::string second;
     AnswerWith({{"6311", [&](QDialog& dialog) {
-                  first = Item<QLineEdit>(dialog, 6035)->text().toStdString();
-                  second = Item<QLineEdit>(dialog, 6036)->text().toStdString();
-                  return Accept(dialog);
-              }}});
+                     first = Item<QLineEdit>(dialog, 6035)->text().toStdString();
+                     second = Item<QLineEdit>(dialog, 6036)->text().toStdString();
+                     return Accept(dialog);
+                 }}});
     CCommandMessage request(76, m_view->GetDocumentEngine());
     EXPECT_TRUE(m_view->ExecuteRequest(request));
     EXPECT_EQ(request.GetUnsignedOr(0, 7), 0u);
@@ -133,21 +133,22 @@ TEST_F(TypesetDialogsTest, PreambleTextAndCountersReachTheSavedFile) {
     // Read again, the list and the lines come back; a counter of the list at 1 writes no line.
     Document()->OnCloseDocument();
     ASSERT_NE(OpenDocument(ReadFile("docs/a.tex")), nullptr);
-    AnswerWith({{"6311", [&](QDialog& dialog) {
-                  first = Item<QLineEdit>(dialog, 6035)->text().toStdString();
-                  Item<QLineEdit>(dialog, 6035)->setText("5");
-                  Item<QPushButton>(dialog, 6064)->click();
-                  return Accept(dialog);
-              }},
-             {"6350", [&](QDialog& dialog) {
-                  auto* names = Item<QListWidget>(dialog, 6061);
-                  const auto figure = names->findItems("figure\t1", Qt::MatchExactly);
-                  if (figure.isEmpty())
-                      return 0;
-                  names->setCurrentItem(figure.front());
-                  Item<QLineEdit>(dialog, 6035)->setText("3");
-                  return Accept(dialog);
-              }}});
+    AnswerWith({{"6311",
+                 [&](QDialog& dialog) {
+                     first = Item<QLineEdit>(dialog, 6035)->text().toStdString();
+                     Item<QLineEdit>(dialog, 6035)->setText("5");
+                     Item<QPushButton>(dialog, 6064)->click();
+                     return Accept(dialog);
+                 }},
+                {"6350", [&](QDialog& dialog) {
+                     auto* names = Item<QListWidget>(dialog, 6061);
+                     const auto figure = names->findItems("figure\t1", Qt::MatchExactly);
+                     if (figure.isEmpty())
+                         return 0;
+                     names->setCurrentItem(figure.front());
+                     Item<QLineEdit>(dialog, 6035)->setText("3");
+                     return Accept(dialog);
+                 }}});
     CCommandMessage again(76, m_view->GetDocumentEngine());
     EXPECT_TRUE(m_view->ExecuteRequest(again));
     EXPECT_EQ(first, "1");
@@ -168,57 +169,58 @@ TEST_F(TypesetDialogsTest, ClassOptionsAndPackagesAreChosenOnTheSheet) {
     std::string packagesAfterAdd;
     bool removeEnabled = true;
     AnswerWith({{"sheet",
-              [&](QDialog& dialog) {
-                  auto& sheet = static_cast<CZJPropertySheet&>(dialog);
-                  EXPECT_EQ(sheet.GetPageCount(), 2);
-                  Item<QPushButton>(dialog, 6064)->click();
-                  CZJPropertyPage* packages = sheet.GetPage(1);
-                  packages->EnsureMade();
-                  auto* list = packages->findChild<QListWidget*>("6061");
-                  // Already listed in other letter case: selected, the list unchanged.
-                  m_answers["6475"] = [](QDialog& chooser) {
-                      auto* names = Item<QListWidget>(chooser, 6061);
-                      names->addItem("INPUTENC");
-                      names->setCurrentRow(names->count() - 1);
-                      return Accept(chooser);
-                  };
-                  packages->findChild<QPushButton*>("6067")->click();
-                  packagesAfterAdd = std::to_string(list->count()) + list->currentItem()->text().toStdString() + "|" +
-                                     packages->findChild<QLabel*>("6012")->text().toStdString();
-                  packages->findChild<QPushButton*>("6068")->click();
-                  removeEnabled = packages->findChild<QPushButton*>("6068")->isEnabled() ||
-                                  packages->findChild<QPushButton*>("6064")->isEnabled();
-                  return Accept(dialog);
-              }},
-             {"6362", [&](QDialog& chooser) {
-                  auto* groups = Item<QListWidget>(chooser, 6061);
-                  auto* options = Item<QListWidget>(chooser, 6062);
-                  for (int g : {0, 2}) {
-                      groups->setCurrentRow(g);
-                      for (int row = 0; row < options->count(); ++row)
-                          preselected.push_back(options->item(row)->isSelected());
-                  }
-                  // 11pt in place of 12pt, and landscape.
-                  groups->setCurrentRow(0);
-                  options->item(1)->setSelected(true);
-                  groups->setCurrentRow(3);
-                  options->item(1)->setSelected(true);
-                  return Accept(chooser);
-              }}});
+                 [&](QDialog& dialog) {
+                     auto& sheet = static_cast<CZJPropertySheet&>(dialog);
+                     EXPECT_EQ(sheet.GetPageCount(), 2);
+                     Item<QPushButton>(dialog, 6064)->click();
+                     CZJPropertyPage* packages = sheet.GetPage(1);
+                     packages->EnsureMade();
+                     auto* list = packages->findChild<QListWidget*>("6061");
+                     // Already listed in other letter case: selected, the list unchanged.
+                     m_answers["6475"] = [](QDialog& chooser) {
+                         auto* names = Item<QListWidget>(chooser, 6061);
+                         names->addItem("INPUTENC");
+                         names->setCurrentRow(names->count() - 1);
+                         return Accept(chooser);
+                     };
+                     packages->findChild<QPushButton*>("6067")->click();
+                     packagesAfterAdd = std::to_string(list->count()) + list->currentItem()->text().toStdString() +
+                                        "|" + packages->findChild<QLabel*>("6012")->text().toStdString();
+                     packages->findChild<QPushButton*>("6068")->click();
+                     removeEnabled = packages->findChild<QPushButton*>("6068")->isEnabled() ||
+                                     packages->findChild<QPushButton*>("6064")->isEnabled();
+                     return Accept(dialog);
+                 }},
+                {"6362", [&](QDialog& chooser) {
+                     auto* groups = Item<QListWidget>(chooser, 6061);
+                     auto* options = Item<QListWidget>(chooser, 6062);
+                     for (int g : {0, 2}) {
+                         groups->setCurrentRow(g);
+                         for (int row = 0; row < options->count(); ++row)
+                             preselected.push_back(options->item(row)->isSelected());
+                     }
+                     // 11pt in place of 12pt, and landscape.
+                     groups->setCurrentRow(0);
+                     options->item(1)->setSelected(true);
+                     groups->setCurrentRow(3);
+                     options->item(1)->setSelected(true);
+                     return Accept(chooser);
+                 }}});
     Run(ID_CLASS_OPTIONS);
     EXPECT_EQ(preselected, (std::vector<bool>{false, false, true, false, true}));
     EXPECT_EQ(packagesAfterAdd, "1inputenc|utf8");
     EXPECT_FALSE(removeEnabled);
-    EXPECT_EQ(SaveAndRead(), "\\documentclass[twoside,11pt,landscape]{article}\n\\begin{document}\nText.\n\\end{document}\n");
+    EXPECT_EQ(SaveAndRead(),
+              "\\documentclass[twoside,11pt,landscape]{article}\n\\begin{document}\nText.\n\\end{document}\n");
 }
 
 TEST_F(TypesetDialogsTest, ADocumentStyleSheetHasOnlyTheClassPage) {
     ASSERT_NE(OpenDocument("\\documentstyle[12pt]{article}\n\\begin{document}\nText.\n\\end{document}\n"), nullptr);
     int pages = 0;
     AnswerWith({{"sheet", [&](QDialog& dialog) {
-                  pages = static_cast<CZJPropertySheet&>(dialog).GetPageCount();
-                  return 0;
-              }}});
+                     pages = static_cast<CZJPropertySheet&>(dialog).GetPageCount();
+                     return 0;
+                 }}});
     Run(ID_CLASS_OPTIONS);
     EXPECT_EQ(pages, 1);
 }
@@ -325,7 +327,8 @@ TEST_F(TypesetDialogsTest, ThePrintDialogOffersWhatTheDriverServes) {
     };
     const Case cases[] = {
         {TypesetRequest::WANT_PRINT_FILE, false, false, true},
-        {TypesetRequest::WANT_PAGE_RANGE | TypesetRequest::WANT_COPIES | TypesetRequest::WANT_REVERSE, true, true, false},
+        {TypesetRequest::WANT_PAGE_RANGE | TypesetRequest::WANT_COPIES | TypesetRequest::WANT_REVERSE, true, true,
+         false},
     };
     for (const Case& test : cases) {
         TypesetRequest request;
@@ -367,30 +370,30 @@ TEST_F(TypesetDialogsTest, PrintingToAFileRunsTheDriverAndRemembersThePrinter) {
     // The stand-in formatter makes the PDF; the "PDF file" driver copies it into the file chosen.
     WriteFile("tex", "#!/bin/sh\nb=$(basename \"$1\" .tex)\nprintf 'pdf of %s' \"$b\" > \"$b.pdf\"\n");
     std::filesystem::permissions(Path("tex"), std::filesystem::perms::owner_all);
-    ASSERT_TRUE(g_Settings->WriteValue(CSettingsKey(SECTION_FORMATTERS, CSettingsKey::NO_INDEX,
-                                                    KEY_FORMATTERS_ENTRY, 1),
-                                       CCharString(("Stand-in,LaTeX,x," + Path("tex") + " %f,,,").c_str()),
-                                       SETTINGS_LEVEL_USER));
+    ASSERT_TRUE(g_Settings->WriteValue(
+        CSettingsKey(SECTION_FORMATTERS, CSettingsKey::NO_INDEX, KEY_FORMATTERS_ENTRY, 1),
+        CCharString(("Stand-in,LaTeX,x," + Path("tex") + " %f,,,").c_str()), SETTINGS_LEVEL_USER));
     ASSERT_TRUE(g_Settings->SetString(SECTION_PRINT_DRIVERS, KEY_PRINT_DRIVERS_SELECTION, CCharString("2,!Gone,d,"),
                                       SETTINGS_LEVEL_USER));
     ASSERT_NE(OpenDocument(Latex()), nullptr);
-    AnswerWith({{"6285", [&](QDialog& dialog) {
-                  EXPECT_FALSE(Item<QLineEdit>(dialog, 1152)->isEnabled());
-                  Item<QCheckBox>(dialog, 1040)->setChecked(true);
-                  return Accept(dialog);
-              }},
-             {"file", [&](QDialog& dialog) {
-                  auto& files = static_cast<QFileDialog&>(dialog);
-                  files.selectFile(QString::fromStdString(Path("docs/printed.pdf")));
-                  return Accept(dialog);
-              }}});
+    AnswerWith({{"6285",
+                 [&](QDialog& dialog) {
+                     EXPECT_FALSE(Item<QLineEdit>(dialog, 1152)->isEnabled());
+                     Item<QCheckBox>(dialog, 1040)->setChecked(true);
+                     return Accept(dialog);
+                 }},
+                {"file", [&](QDialog& dialog) {
+                     auto& files = static_cast<QFileDialog&>(dialog);
+                     files.selectFile(QString::fromStdString(Path("docs/printed.pdf")));
+                     return Accept(dialog);
+                 }}});
     Run(ID_TYPESET_PRINT);
     for (int i = 0; i < 100 && !std::filesystem::exists(Path("docs/printed.pdf")); ++i)
         QTest::qWait(50);
     EXPECT_EQ(ReadFile("docs/printed.pdf"), "pdf of a");
     CCharString remembered;
-    ASSERT_TRUE(g_Settings->GetString(SECTION_PRINT_DRIVERS, KEY_PRINT_DRIVERS_SELECTION, remembered,
-                                      SETTINGS_LEVEL_USER));
+    ASSERT_TRUE(
+        g_Settings->GetString(SECTION_PRINT_DRIVERS, KEY_PRINT_DRIVERS_SELECTION, remembered, SETTINGS_LEVEL_USER));
     // No printer here: the driver's number and empty names.
     EXPECT_EQ(remembered, "2,!,,");
 }
