@@ -24,7 +24,6 @@ public:
     // The texts of the string resources the counters are written with.
     static CounterTexts Texts();
 
-    const std::vector<CounterEntry>& GetEntries() const { return m_entries; }
     void accept() override;
 
 private:

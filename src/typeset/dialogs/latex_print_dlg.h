@@ -10,7 +10,6 @@ class CSpinEdit;
 class CTesvikDoc;
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QRadioButton;
 struct TypesetRequest;
 

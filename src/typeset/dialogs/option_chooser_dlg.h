@@ -24,7 +24,6 @@ public:
     static bool Choose(int mode, const std::string& name, std::string& options, QWidget* parent);
 
     const std::string& GetOptions() const { return m_options; }
-    const COptionCatalog* GetCatalog() const { return m_catalog.get(); }
     // Whether the catalogue listed no group (its message was shown).
     bool IsUncatalogued() const { return !m_catalog || m_catalog->GetGroups().empty(); }
 

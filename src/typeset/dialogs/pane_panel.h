@@ -2,8 +2,6 @@
 
 #include "app/dialogs/dlg_view.h"
 
-class QDialogButtonBox;
-
 // A small modeless panel beside the document window holding one document pane of the sub-document kind, which keeps
 // the Enter key; OK writes the pane document's records and closes the panel.
 class CPanePanel : public CDlgView {
