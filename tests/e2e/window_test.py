@@ -2081,9 +2081,9 @@ def typeset_preview():
         return program
 
     def preview():
-        # Preview and Print share their letter, which then only picks an entry: Preview is the first one enabled.
+        # Preview and Print share their letter, which then only picks an entry: Preview is the menu's first.
         key("alt+y")
-        key("Down")
+        key("Home")
         key("Return")
 
     def wait_for(path, seconds):
