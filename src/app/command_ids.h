@@ -35,11 +35,10 @@ enum : unsigned {
     ID_SAVE_FRAGMENT = 6482,
 };
 
-// The document's own commands: its style, class options and tag appearance, typesetting, and its links (one command
-// for each link type bit, 1 << (id - ID_DOCUMENT_LINK_FIRST)).
+// The document's own commands: its style and tag appearance, typesetting, and its links (one command for each link
+// type bit, 1 << (id - ID_DOCUMENT_LINK_FIRST)); the class options come with the Typeset menu.
 enum : unsigned {
     ID_CHOOSE_STYLE = 6488,
-    ID_CLASS_OPTIONS = 6560,
     ID_DOCUMENT_LINK_FIRST = 6640,
     ID_DOCUMENT_LINK_LAST = 6663,
 };

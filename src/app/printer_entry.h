@@ -21,3 +21,5 @@ PrinterDeviceNames PrinterNamesOf(const QPrinterInfo& printer);
 // the device name with every blank replaced by that character, ",", the driver, "," and the port. The quote character
 // is the first from "!" upward that the device name does not hold, so the name reads back whole.
 void FormatPrinterEntry(const PrinterDeviceNames& names, uint16_t number, CCharString& text);
+// Reads an entry of that form back: the number (0 when the text holds none) and the names. False for an empty text.
+bool ParsePrinterEntry(const CCharString& text, int& number, PrinterDeviceNames& names);

@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::string_view kDocumentClass = "\\documentclass";
 constexpr std::string_view kDocumentStyle = "\\documentstyle";
-constexpr std::string_view kUsePackage = "\\usepackage";
 // The fields in their stored order.
 constexpr int kStoredOrder[CDocClassRecord::FIELD_COUNT] = {0, 1, 2, 4, 3, 5, 6, 7, 8};
 // A field of this many bytes or more stores its count in the four bytes after this mark.
@@ -232,12 +231,12 @@ void CDocClassRecord::SetPackageList(const char* list) {
     m_fields[FIELD_PACKAGES] = Text(packages);
 }
 
-CCharString CDocClassRecord::WritePackageList() const {
+CCharString CDocClassRecord::WritePackageList(const char* prefix, const char* separator) const {
     CCharString lines;
     for (const std::string_view item : PackageItems(View(m_fields[FIELD_PACKAGES]))) {
         if (!lines.IsEmpty())
-            lines += "\r\n";
-        lines += Text(kUsePackage);
+            lines += separator;
+        lines += prefix;
         lines += Text(item);
     }
     return lines;

@@ -42,8 +42,9 @@ public:
     // The package list from "\usepackage" lines: every group "[options]{name}" or "{name}" is one item, items
     // joined by ";"; text between the groups is dropped.
     void SetPackageList(const char* text);
-    // The packages as "\usepackage" lines separated by CR LF; empty without packages.
-    CCharString WritePackageList() const;
+    // The packages, each group behind the prefix, separated by the separator ("\usepackage" lines separated by CR LF
+    // by default); empty without packages.
+    CCharString WritePackageList(const char* prefix = "\\usepackage", const char* separator = "\r\n") const;
 
     // From slots 3 (class line), 4 (package lines) and 25 (extra text) of a block, and back into them.
     void FromPreambleText(const CPreambleText& block);

@@ -272,6 +272,9 @@ void CDviProgram::SetField(int field, const CCharString& text, bool clearRaw) {
         CTypesetProgram::SetField(field, text, clearRaw);
     }
     ScanCapabilities(m_fields[field]);
+    // Landscape and collation follow their option texts whichever field is set last.
+    if (field == FIELD_ORIENTATION || field == FIELD_COLLATE)
+        ScanCapabilities(m_fields[FIELD_TEMPLATE]);
 }
 
 void CDviProgram::ParseFields(const std::vector<CCharString>& texts, bool clearRaw) {

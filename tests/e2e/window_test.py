@@ -2366,6 +2366,58 @@ def citation_session():
             with open(settings, "wb") as f:
                 f.write(kept)
 
+def class_and_preamble_dialogs():
+    """Typeset > Preamble...: a line typed at the end of the preamble text is saved in the file's preamble, which
+    typesets; Typeset > Class Options...: 12pt chosen from the class's catalogue is saved in the class line."""
+    original = b"\\documentclass{article}\n\\begin{document}\nSome words $\\mathbb{R}$ here.\n\\end{document}\n"
+    path = fixture_file("class", "class.tex", original)
+    program = Program(path)
+    try:
+        if focused_window("class.tex") is None:
+            return
+        time.sleep(1)
+        menu("yr")
+        check(find_window("Preamble", 10, whole=True) is not None, "Typeset > Preamble... opens the preamble dialog")
+        time.sleep(0.5)
+        key("ctrl+End")
+        type_text("\\usepackage{amssymb}")
+        # Tab leaves the text for the OK button.
+        key("Tab")
+        key("Return")
+        time.sleep(0.5)
+        check(find_window("Preamble", 1, whole=True) is None, "OK closes the preamble dialog")
+        saved = save_and_read(path, original)
+        check(b"\\usepackage{amssymb}\n\\begin{document}" in saved,
+              "the saved preamble holds the typed line: %r" % saved)
+        built = subprocess.run(["pdflatex", "-interaction=nonstopmode", "-no-shell-escape", "class.tex"],
+                               cwd=os.path.dirname(path), capture_output=True, text=True)
+        check(built.returncode == 0, "the saved file typesets: " + built.stdout[-300:])
+
+        menu("yl")
+        check(find_window("Class Options", 10, whole=True) is not None,
+              "Typeset > Class Options... opens the class sheet")
+        time.sleep(0.5)
+        key("alt+o")
+        check(find_window("Options of the Class article", 10, whole=True) is not None,
+              "Options... opens the class's options")
+        time.sleep(0.5)
+        shot = screenshot("class-options")
+        # Into the options of the first group, "Font size": 12 point chosen.
+        key("Tab")
+        key("End")
+        key("space")
+        chosen = screenshot("class-options-chosen")
+        key("Return")
+        time.sleep(0.5)
+        key("Return")
+        time.sleep(0.5)
+        check(find_window("Class Options", 1, whole=True) is None, "OK closes the class sheet (see %s)" % shot)
+        again = save_and_read(path, saved)
+        check(again.startswith(b"\\documentclass[12pt]{article}\n"),
+              "the class line holds 12pt: %r (see %s)" % (again[:60], chosen))
+    finally:
+        program.stop()
+
 
 GROUPS = {
     "math": [
@@ -2409,6 +2461,7 @@ GROUPS = {
         open_from_list,
         typesetting_choices,
         citation_session,
+        class_and_preamble_dialogs,
         engine_choice_session,
     ],
 }

@@ -1,5 +1,6 @@
 #include "dialogs/editing/document_dialogs_install.h"
 
+#include "app/tesvik_doc.h"
 #include "dialogs/editing/about_dlg.h"
 #include "dialogs/editing/auto_subst_dlg.h"
 #include "dialogs/editing/index_dlg.h"
@@ -8,9 +9,14 @@
 #include "dialogs/editing/paste_special_dlg.h"
 #include "dialogs/editing/shell_chooser_dlg.h"
 #include "dialogs/editing/zoom_dlg.h"
-#include "view/tesvik_view.h"
 #include "typeset/dialogs/bib_dialogs_install.h"
+#include "typeset/dialogs/class_options_dlg.h"
+#include "typeset/dialogs/counter_dlg.h"
+#include "typeset/dialogs/pane_panel.h"
+#include "typeset/dialogs/preamble_dlg.h"
+#include "typeset/dialogs/subdocument_dlg.h"
 #include "typeset/dialogs/typeset_commands.h"
+#include "view/tesvik_view.h"
 
 CDocumentDialogs MakeDocumentDialogs() {
     CDocumentDialogs dialogs;
@@ -24,6 +30,24 @@ CDocumentDialogs MakeDocumentDialogs() {
     dialogs.showAutoSubstitution = [](CDocumentView& view) {
         auto* documentView = dynamic_cast<CTesvikView*>(&view);
         return documentView && CAutoSubstDlg::Open(*documentView);
+    };
+    dialogs.editClassOptions = CLaTeXClassDialog::Edit;
+    dialogs.editPreamble = CPreambleDlg::Edit;
+    dialogs.showTypesetPanel = [](CDocumentView& view) {
+        auto* documentView = dynamic_cast<CTesvikView*>(&view);
+        return documentView && CPanePanel::Open(*documentView);
+    };
+    // The counters a run beside the document starts from, asked before its export.
+    dialogs.confirmTypeset = [](CDocumentView& view) {
+        auto* documentView = dynamic_cast<CTesvikView*>(&view);
+        CTesvikDoc* owner = documentView ? documentView->GetSource().owner : nullptr;
+        if (!owner || !owner->GetPreamble() || !CCounterDlg::Edit(*owner->GetPreamble()))
+            return false;
+        owner->MarkContentModified();
+        return true;
+    };
+    dialogs.chooseSubdocument = [](CSubdocumentChoice& choice, CDocumentView&) {
+        return CSubDocumentDlg::Choose(choice);
     };
     dialogs.typeset = RunTypesetCommand;
     dialogs.servesTypeset = ServesTypesetCommand;

@@ -14,6 +14,7 @@
 #include "platform/modal/modal_seam.h"
 #include "storage/preamble.h"
 #include "typeset/dialogs/compile_options_dlg.h"
+#include "typeset/dialogs/latex_print_dlg.h"
 #include "typeset/dialogs/typeset_options_dlg.h"
 #include "typeset/dialogs/typeset_run_dlg.h"
 #include "typeset/typeset_chain.h"
@@ -172,13 +173,17 @@ void RunPreview(CTesvikDoc& document) {
 } // namespace
 
 bool ServesTypesetCommand(unsigned command) {
-    return command == ID_TYPESET_PREVIEW || command == ID_TYPESET_COMPILE || command == ID_TYPESET_OPTIONS;
+    return command == ID_TYPESET_PREVIEW || command == ID_TYPESET_PRINT || command == ID_TYPESET_COMPILE ||
+           command == ID_TYPESET_OPTIONS;
 }
 
 void RunTypesetCommand(CTesvikDoc& document, unsigned command) {
     switch (command) {
     case ID_TYPESET_PREVIEW:
         RunPreview(document);
+        break;
+    case ID_TYPESET_PRINT:
+        RunPrintCommand(document, FormatterNameOf(document));
         break;
     case ID_TYPESET_COMPILE:
         RunCompile(document);
@@ -217,6 +222,8 @@ void TypesetRun(CTesvikDoc& document, TypesetJob& job, TypesetRequest& request) 
     if (compile) {
         copyBack = true;
     } else if (job.m_program) {
+        if (!ChoosePrintFile(request))
+            return;
         CTypesetCommand viewer;
         job.m_program->BuildCommandLine(request, viewer);
         int error = 0;

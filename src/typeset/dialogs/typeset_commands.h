@@ -4,8 +4,8 @@ class CTesvikDoc;
 struct TypesetJob;
 struct TypesetRequest;
 
-// The document's typesetting commands: preview, compile (with its options dialog) and the typesetting options sheet.
-// Print waits for its dialog and is not served yet.
+// The document's typesetting commands: preview, print (through the print dialog and a print driver), compile (with
+// its options dialog) and the typesetting options sheet.
 void RunTypesetCommand(CTesvikDoc& document, unsigned command);
 bool ServesTypesetCommand(unsigned command);
 

@@ -218,12 +218,16 @@ TEST_F(MainFrameTest, TheTypesetAndComputeMenusGoInWhenTheFirstDocumentWindowSho
     ASSERT_EQ(bar.size(), 10u);
     EXPECT_EQ(bar[6], QStringLiteral("T&ypeset"));
     EXPECT_EQ(bar[8], QStringLiteral("&Compute"));
-    // The typeset menu's items are the document's typesetting commands and its bibliography mode.
+    // The typeset menu's items are the document's typesetting commands and its bibliography mode, then (after a
+    // separator) its class options and preamble text.
+    constexpr unsigned kBibliographyMode = 6559;
+    constexpr unsigned kPreamble = 6558;
     std::vector<unsigned> typeset;
     for (const QAction* item : m_frame->menuBar()->actions()[6]->menu()->actions())
         typeset.push_back(item->data().toUInt());
     EXPECT_EQ(typeset, (std::vector<unsigned>{ID_TYPESET_PREVIEW, ID_TYPESET_PRINT, ID_TYPESET_COMPILE,
-                                              ID_TYPESET_OPTIONS, 6559}));
+                                              ID_TYPESET_OPTIONS, kBibliographyMode, 0, ID_CLASS_OPTIONS,
+                                              kPreamble}));
 
     // Once in, the compute menu is replaced, not added again, and removing it leaves none.
     m_frame->InsertComputeMenu();

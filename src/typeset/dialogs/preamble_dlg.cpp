@@ -1,0 +1,64 @@
+#include "typeset/dialogs/preamble_dlg.h"
+
+#include "app/controls/special_edits.h"
+#include "foundation/string_ids.h"
+#include "platform/code_pages/ansi_text.h"
+#include "platform/modal/modal_seam.h"
+#include "storage/preamble.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+std::string PreambleTextOf(const CPreamble& preamble) {
+    const void* value = nullptr;
+    int length = 0;
+    int type = 0;
+    if (!preamble.GetSlot(PREAMBLE_TEXT_SLOT, value, length, type) ||
+        (type != CPreamble::TYPE_RAW && type != CPreamble::TYPE_TEXT) || !value || length <= 0)
+        return {};
+    return std::string(static_cast<const char*>(value), static_cast<size_t>(length));
+}
+
+void SetPreambleText(CPreamble& preamble, const std::string& text) {
+    preamble.SetSlot(PREAMBLE_TEXT_SLOT, text.data(), static_cast<int>(text.size()), CPreamble::TYPE_RAW);
+}
+
+CPreambleDlg::CPreambleDlg(CPreamble& preamble, QWidget* parent)
+    : QDialog(parent), m_preamble(preamble), m_edit(new CTabEdit(this)) {
+    setObjectName(QString::number(TEMPLATE_ID));
+    setWindowTitle(ResText(STRING_PREAMBLE_TITLE));
+    m_edit->setObjectName(QString::number(EDIT_ID));
+    m_edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_edit->setPlainText(QString::fromUtf8(PreambleTextOf(preamble)));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName("1");
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName("2");
+    QObject::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_edit);
+    layout->addWidget(buttons);
+    resize(560, 380);
+    m_edit->setFocus();
+}
+
+void CPreambleDlg::accept() {
+    // A last line keeps its own line: without a line end it would run into the "\begin{document}" line, and a
+    // comment there would hide it.
+    std::string text = m_edit->toPlainText().toUtf8().toStdString();
+    if (!text.empty() && text.back() != '\n')
+        text += '\n';
+    SetPreambleText(m_preamble, text);
+    QDialog::accept();
+}
+
+bool CPreambleDlg::Edit(CPreamble& preamble) {
+    QWidget* owner = QApplication::activeWindow();
+    CPreambleDlg dialog(preamble, owner);
+    const bool accepted = RunModal(dialog) == QDialog::Accepted;
+    if (owner)
+        owner->activateWindow();
+    return accepted;
+}
