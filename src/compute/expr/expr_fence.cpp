@@ -390,7 +390,9 @@ void CExprFence::WriteSide(CByteBuffer& out, bool left) const {
 }
 
 bool CExprFence::ShowsDelimiters(CConversionContext& context) const {
-    if (IsBraces() || !m_content || m_content->IsEmpty())
+    // Delimiters that mean something are never dropped: a floor, ceiling or absolute value shown as its bare
+    // contents would be another expression.
+    if (IsBraces() || IsBars() || IsFloor() || IsCeiling() || !m_content || m_content->IsEmpty())
         return true;
     const int operation = context.OperationId;
     const bool bracketMode =
@@ -398,9 +400,9 @@ bool CExprFence::ShowsDelimiters(CConversionContext& context) const {
         (IsFenceSetOperation(operation) && m_left == GLYPH_LEFT_BRACKET);
     const CExprNode* last = m_content->Child(m_content->ChildCount());
     bool shown = operation != OPERATION_ODE_SOLVE &&
-                 (IsBars() || bracketMode || m_explicitParens || (last && last->GetKind() == EXPR_SCRIPT) ||
+                 (bracketMode || m_explicitParens || (last && last->GetKind() == EXPR_SCRIPT) ||
                   !m_content->HasNoTopLevelOperator() || !m_content->HasNoFunctionApplication());
-    if (shown && m_explicitParens && !IsBars() && m_content->ChildCount() == 1) {
+    if (shown && m_explicitParens && m_content->ChildCount() == 1) {
         const int kind = m_content->Child(1)->GetKind();
         if (kind == EXPR_NUMBER || kind == EXPR_SYMBOL || kind == EXPR_SCRIPTED_SYMBOL)
             shown = false;
