@@ -116,8 +116,8 @@ int CExprScript::ReadAfterBase(CComputation* computation, CObjectList& list, int
     }
     if (CObjectList* superscript = item->GetSuperscriptList(); superscript && superscript->GetChildCount() > 0) {
         m_order = DerivativeOrderOf(*superscript);
-        if (m_order > 0 && context.IsOdeOperation() && m_base && m_base->GetKind() == EXPR_FENCE)
-            context.AddUnknownsIn(*m_base);
+        if (m_order > 0 && context.IsOdeOperation() && m_base && m_base->GetKind() == EXPR_FENCE && m_base->Child(1))
+            context.AddUnknownsIn(*m_base->Child(1));
         if (m_order < 0) {
             m_superscript = std::make_unique<CExprRow>(ROW_SUPER);
             int inner = 1;
@@ -222,7 +222,12 @@ void CExprScript::WriteEngineForm(CByteBuffer& out, CConversionContext& context,
         if (m_base)
             m_base->Write(out, context, syntax);
     };
-    if (m_order > 0 && context.IsOdeOperation()) {
+    if (m_order > 0 && !context.IsOdeOperation()) {
+        // Primes on a compound base are a derivative only in a differential equation; dropped they would change it.
+        context.Fail(MSG_NOT_COMPUTABLE);
+        return;
+    }
+    if (m_order > 0) {
         out.Append("vmrdiff(");
         writeBase();
         out.Append(",");

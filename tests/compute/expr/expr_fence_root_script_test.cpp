@@ -154,6 +154,8 @@ TEST_F(FenceRootScriptTest, TheEditorFormHidesOnlyGroupingParentheses) {
         {20071, "(a+b)*c", "a+bc"},
         {20071, "{a,b}+()+abs(x)", "\\left\\{ a,b\\right\\} +\\left( \\right) +\\left| x\\right| "},
         {0, "abs(1,q3x)", "\\frac{\\left| x\\right| }{x}"},
+        // A power of a derivative puts the derivative in parentheses.
+        {0, "v121p1^2", "(y^{\\prime })^{2}"},
     };
     for (const auto& [operation, answer, markup] : cases) {
         std::unique_ptr<CExprRow> row = Parse(0, answer);
@@ -233,6 +235,29 @@ TEST_F(FenceRootScriptTest, RangesRunBetweenTheirBounds) {
         EXPECT_FALSE(m_context->Failed) << latex;
     }
     EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(FenceRootScriptTest, PrimesOnABracketAreADerivativeOnlyInADifferentialEquation) {
+    CExprRow independents(ROW_TOP);
+    independents.InsertChild(Sym('x'), 1, nullptr);
+    CExprRow unknowns(ROW_TOP);
+    NewContext(20069);
+    m_context->Independents = &independents;
+    m_context->IndependentCount = 1;
+    m_context->Unknowns = &unknowns;
+    m_math = Math("\\left(y\\right)^{\\prime \\prime }");
+    std::unique_ptr<CExprRow> row = ReadEditorMath(nullptr, *m_math, *m_context);
+    ASSERT_FALSE(m_context->Failed);
+    ASSERT_EQ(row->ChildCount(), 1u);
+    // The letter in the bracket is the unknown function.
+    EXPECT_EQ(m_context->UnknownCount, 1);
+    m_context->Unknowns = nullptr;
+    m_context->UnknownCount = 0;
+    EXPECT_EQ(Written(*row->Child(1), SYNTAX_MAPLE), "vmrdiff((q3y),q3x$2)");
+
+    // Elsewhere the primes have no engine text: the pass is refused rather than the derivative dropped.
+    EXPECT_EQ(Command(0, "\\left(a+b\\right)^{\\prime }", SYNTAX_MAPLE), "");
+    EXPECT_TRUE(m_context->Failed);
 }
 
 TEST_F(FenceRootScriptTest, ADisplayInTheSelectionIsLeftOut) {

@@ -210,6 +210,7 @@ constexpr AnswerCase kAnswerCases[] = {
     {0, "x^(1/2)", " : $\\sqrt{x} $"},
     {0, "x**2", " : $x^{2} $"},
     {0, "(a+b)^2", " : $\\left( a+b\\right) ^{2} $"},
+    {0, "2^(n+1)", " : $2^{n+1} $"},
     {0, "", " : $TeX"},
     {20009, "x", ", adjugate: $x $"},
     {20066, "NoSol", ", no solution found."},
