@@ -216,9 +216,8 @@ int CExprFence::ReadFenceItem(CComputation* computation, CObjectList& list, int&
     return 0;
 }
 
-int CExprFence::ReadMatrixItem(CComputation*, CObjectList& list, int& position, CConversionContext& context) {
-    // A matrix of cells has no node to be read into: its fence cannot be computed.
-    (void)list;
+int CExprFence::ReadMatrixItem(CComputation*, CObjectList&, int& position, CConversionContext& context) {
+    // A matrix of cells has no node to be read into yet: its fence cannot be computed.
     ++position;
     context.Fail(MSG_NOT_COMPUTABLE);
     return 0;
@@ -336,12 +335,17 @@ void CExprFence::Write(CByteBuffer& out, CConversionContext& context, int syntax
         context.Fail(MSG_NOT_COMPUTABLE);
 }
 
+bool CExprFence::IsBracketMode(const CConversionContext& context) const {
+    const int operation = context.OperationId;
+    return (!IsBars() && (context.FenceAsFunction || operation == OPERATION_FENCE_BRACKETS_A ||
+                          operation == OPERATION_FENCE_BRACKETS_B)) ||
+           (IsFenceSetOperation(operation) && m_left == GLYPH_LEFT_BRACKET);
+}
+
 void CExprFence::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax) {
     const int operation = context.OperationId;
     const bool singleTable = IsSingleTable();
-    const bool bracketMode =
-        (!IsBars() && (context.FenceAsFunction || operation == OPERATION_FENCE_BRACKETS_A || operation == OPERATION_FENCE_BRACKETS_B)) ||
-        (IsFenceSetOperation(operation) && m_left == GLYPH_LEFT_BRACKET);
+    const bool bracketMode = IsBracketMode(context);
     const bool solve = IsFenceSolveOperation(operation);
     const bool setBraces = !context.PiecewiseMark && !IsFenceSetOperation(operation);
     const char* opening = "";
@@ -395,9 +399,7 @@ bool CExprFence::ShowsDelimiters(CConversionContext& context) const {
     if (IsBraces() || IsBars() || IsFloor() || IsCeiling() || !m_content || m_content->IsEmpty())
         return true;
     const int operation = context.OperationId;
-    const bool bracketMode =
-        (!IsBars() && (context.FenceAsFunction || operation == OPERATION_FENCE_BRACKETS_A || operation == OPERATION_FENCE_BRACKETS_B)) ||
-        (IsFenceSetOperation(operation) && m_left == GLYPH_LEFT_BRACKET);
+    const bool bracketMode = IsBracketMode(context);
     const CExprNode* last = m_content->Child(m_content->ChildCount());
     bool shown = operation != OPERATION_ODE_SOLVE &&
                  (bracketMode || m_explicitParens || (last && last->GetKind() == EXPR_SCRIPT) ||

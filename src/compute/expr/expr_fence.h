@@ -74,6 +74,8 @@ private:
     void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax);
     void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
     bool ShowsDelimiters(CConversionContext& context) const;
+    // The operation or the context writes the brackets of a fence that is no absolute value as they stand.
+    bool IsBracketMode(const CConversionContext& context) const;
     void WriteSide(CByteBuffer& out, bool left) const;
 
     std::unique_ptr<CExprRow> m_content;

@@ -382,7 +382,7 @@ void CRowReader::StepSpecChar(CDocObject& item) {
     if (c == '-' && m_stop == 7) {
         if (m_role != ROW_FENCED) {
             // The unary minus and its operand are grouped as one fenced operand.
-            RefuseKind();
+            ReadNode(std::make_unique<CExprFence>());
             return;
         }
         m_operatorPending = true;

@@ -83,6 +83,8 @@ constexpr CommandCase kCommandCases[] = {
     {0, "\\left(a+b\\right)^{*}", "conjugate((q3a+q3b))", "conjugate((q3a+q3b))"},
     {0, "\\left(1,2\\right)^{2}", "vmrmatpow(vector([1,2]),2)", "vmrmatpow(KZRmatrix(1,2,[1,2]),2)"},
     {0, "\\sqrt{x}^{3}", "sqrt(q3x)^3", "sqrt(q3x)^3"},
+    {0, "x\\times -y", "q3x*(-q3y)", "q3x*(-q3y)"},
+    {0, "2^{3}", "2^3", "2^3"},
 };
 
 } // namespace
