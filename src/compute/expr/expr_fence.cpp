@@ -54,18 +54,16 @@ char EngineClosingOf(char opening) {
 
 CExprFence::CExprFence() : CExprNode(EXPR_FENCE), m_left(GLYPH_LEFT_PAREN), m_right(GLYPH_RIGHT_PAREN) {}
 
-CExprFence::CExprFence(CComputation* computation, CExprList& list) : CExprFence() {
+CExprFence::CExprFence(CComputation*, CExprList& list) : CExprFence() {
     if (!list.IsParenthesized()) {
         m_left = GLYPH_LEFT_BRACKET;
         m_right = GLYPH_RIGHT_BRACKET;
     }
+    // The list hands over its element's cell row, or its row of elements.
     std::unique_ptr<CExprNode> element = list.TakeSingleElement();
-    if (element && element->GetKind() == ROW_CELL) {
+    if (element && (element->GetKind() == ROW_CELL || element->GetKind() == ROW_LIST)) {
         m_content.reset(static_cast<CExprRow*>(element.release()));
         m_content->SetKind(ROW_FENCED);
-    } else if (element) {
-        m_content = std::make_unique<CExprRow>(ROW_FENCED);
-        m_content->InsertChild(std::move(element), 1, computation);
     }
 }
 

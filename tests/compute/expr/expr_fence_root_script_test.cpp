@@ -57,19 +57,41 @@ struct FenceTreeCase {
 };
 
 constexpr FenceTreeCase kFenceTrees[] = {
-    {"\\left|x\\right|", "(row 40 (node 6 (row 37 (sym 120))))"},
-    {"\\left\\lfloor x\\right\\rfloor", "(row 40 (node 6 (row 37 (sym 120))))"},
+    {"\\left|x\\right|", "(row 40 (node 6 57478,57478 keep (row 37 (sym 120))))"},
+    {"|x|", "(row 40 (node 6 57478,57478 keep (row 37 (sym 120))))"},
+    {"\\left\\lfloor x\\right\\rfloor", "(row 40 (node 6 57476,57490 keep (row 37 (sym 120))))"},
+    {"\\lceil x\\rceil", "(row 40 (node 6 57477,57489 keep (row 37 (sym 120))))"},
     {"\\left(a+b\\right)", "(row 40 (node 6 (row 37 (sym 97) (sym 43) (sym 98))))"},
+    {"[a+b]", "(row 40 (node 6 57473,57493 (row 37 (sym 97) (sym 43) (sym 98))))"},
+    {"\\left\\{a\\right\\}", "(row 40 (node 6 57474,57492 (row 37 (sym 97))))"},
     {"\\sqrt{x}", "(row 40 (node 5 nil (row 32 (sym 120))))"},
     {"\\root{3}\\of{x}", "(row 40 (node 5 (row 33 (num 3)) (row 32 (sym 120))))"},
-    {"\\left(a+b\\right)^{2}", "(row 40 (node 9 nil (row 29 (num 2)) (node 6 (row 37 (sym 97) (sym 43) (sym 98)))))"},
+    {"\\left(a+b\\right)^{2}",
+     "(row 40 (node 9 nil (row 29 (num 2)) (node 6 explicit (row 37 (sym 97) (sym 43) (sym 98)))))"},
     {"\\sqrt{x}_{1}", "(row 40 (node 9 (row 28 (num 1)) nil (node 5 nil (row 32 (sym 120)))))"},
+    {"\\left(a\\right)^{\\prime }", "(row 40 (node 9 '1 nil nil (node 6 explicit (row 37 (sym 97)))))"},
+};
+
+// Maple answer text and the tree it is parsed into.
+constexpr FenceTreeCase kFenceAnswerTrees[] = {
+    {"abs(1,x)", "(row 40 (node 6 57478,57478 keep abs' (row 37 (sym 120))))"},
+    {"{a}", "(row 40 (node 6 57474,57492 keep (row 37 (sym 97))))"},
+    {"(x)^(n)", "(row 40 (node 9 nil (row 29 (sym 110)) (node 6 explicit (row 37 (sym 120)))))"},
+    {"q3x[(1)]", "(row 40 (node 9 (row 28 (num 1)) nil (sym 120)))"},
+    {"(a+b)/(c)", "(row 40 (node 4 (row 26 (sym 97) (sym 43) (sym 98)) (row 27 (sym 99))))"},
+    {"x**2", "(row 40 (node 9 nil (row 29 (num 2)) (sym 120)))"},
 };
 
 TEST_F(FenceRootScriptTest, TheEditorsMathIsReadIntoFencesRootsAndScripts) {
     for (const FenceTreeCase& c : kFenceTrees) {
         EXPECT_EQ(Read(c.latex), c.tree) << c.latex;
         EXPECT_FALSE(m_context->Failed) << c.latex;
+    }
+    // Grouping parentheses of an answer that only held a script, a numerator or a denominator are dropped.
+    for (const FenceTreeCase& c : kFenceAnswerTrees) {
+        std::unique_ptr<CExprRow> row = Parse(0, c.latex);
+        EXPECT_EQ(m_status, 0) << c.latex;
+        EXPECT_EQ(DumpExprTree(row.get()), c.tree) << c.latex;
     }
     EXPECT_TRUE(Shown().empty());
 }
