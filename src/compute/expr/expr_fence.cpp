@@ -23,7 +23,12 @@ enum : unsigned { FUNCTION_ABS = 8060, FUNCTION_FLOOR = 8076, FUNCTION_CEILING =
 // Stop modes of the row reader and parsers: a bracketed part, one operand, up to a closing bar.
 enum : int { FENCE_STOP_ENCLOSED = 1, FENCE_STOP_OPERAND = 7, FENCE_STOP_BAR = 9 };
 
-enum : uint16_t { CHAR_LEFT_FLOOR = 0x230A, CHAR_RIGHT_FLOOR = 0x230B, CHAR_LEFT_CEILING = 0x2308, CHAR_RIGHT_CEILING = 0x2309 };
+enum : uint16_t {
+    CHAR_LEFT_FLOOR = 0x230A,
+    CHAR_RIGHT_FLOOR = 0x230B,
+    CHAR_LEFT_CEILING = 0x2308,
+    CHAR_RIGHT_CEILING = 0x2309
+};
 
 // Operations that write a fence's brackets as a function's parentheses, and the operation that shows no grouping
 // parentheses in its answers.
@@ -176,8 +181,8 @@ unsigned CExprFence::CountLeaves() const {
     return 2 + (m_content ? m_content->CountLeaves() : 0);
 }
 
-int CExprFence::ReadEditorList(CComputation* computation, CObjectList& list, int& position,
-                               CConversionContext& context, int) {
+int CExprFence::ReadEditorList(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
+                               int) {
     CDocObject* item = FenceItemAt(list, position);
     if (!item) {
         ++position;

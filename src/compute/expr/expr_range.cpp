@@ -15,11 +15,16 @@ namespace {
 
 // Stop modes of the row reader: the whole list, a bracketed part, an element of a comma list, one operand, up to a
 // relation sign.
-enum : int { RANGE_STOP_WHOLE = 0, RANGE_STOP_ENCLOSED = 1, RANGE_STOP_ELEMENT = 5, RANGE_STOP_OPERAND = 7, RANGE_STOP_RELATION = 18 };
+enum : int {
+    RANGE_STOP_WHOLE = 0,
+    RANGE_STOP_ENCLOSED = 1,
+    RANGE_STOP_ELEMENT = 5,
+    RANGE_STOP_OPERAND = 7,
+    RANGE_STOP_RELATION = 18
+};
 
 bool IsIntervalOpening(uint16_t c) {
-    return c == '(' || c == '[' || c == '{' || c == CHAR_PAREN_OPEN || c == CHAR_BRACKET_OPEN ||
-           c == CHAR_BRACE_OPEN;
+    return c == '(' || c == '[' || c == '{' || c == CHAR_PAREN_OPEN || c == CHAR_BRACKET_OPEN || c == CHAR_BRACE_OPEN;
 }
 
 void WriteRangePart(CByteBuffer& out, CConversionContext& context, int syntax, CExprNode* part) {
@@ -68,8 +73,7 @@ unsigned CExprRange::CountLeaves() const {
     return leaves;
 }
 
-int CExprRange::ReadBetween(CComputation* computation, CObjectList& list, int& position,
-                            CConversionContext& context) {
+int CExprRange::ReadBetween(CComputation* computation, CObjectList& list, int& position, CConversionContext& context) {
     m_lowerBound = std::make_unique<CExprRow>(ROW_RANGE_BOUND);
     m_upperBound = std::make_unique<CExprRow>(ROW_RANGE_BOUND);
     m_lowerBound->ReadEditorList(computation, list, position, context, RANGE_STOP_RELATION);
@@ -83,8 +87,8 @@ int CExprRange::ReadBetween(CComputation* computation, CObjectList& list, int& p
     return m_upperBound->ReadEditorList(computation, list, position, context, RANGE_STOP_WHOLE);
 }
 
-int CExprRange::ReadInterval(CComputation* computation, CObjectList& list, int& position,
-                             CConversionContext& context, std::unique_ptr<CExprNode> variable) {
+int CExprRange::ReadInterval(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
+                             std::unique_ptr<CExprNode> variable) {
     m_variable = std::move(variable);
     ++position;
     m_lowerBound = std::make_unique<CExprRow>(ROW_RANGE_BOUND);

@@ -51,8 +51,8 @@ bool CExprRoot::IsSquareRoot() const {
     return !m_rootIndex || m_rootIndex->IsEmpty();
 }
 
-int CExprRoot::ReadEditorList(CComputation* computation, CObjectList& list, int& position,
-                              CConversionContext& context, int) {
+int CExprRoot::ReadEditorList(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
+                              int) {
     CDocObject* item = position >= 1 && position <= list.GetChildCount() ? list.GetChild(position) : nullptr;
     if (!item) {
         ++position;

@@ -559,8 +559,9 @@ void CRowReader::StepOther(CDocObject& item) {
         const unsigned right = fence.GetDelimiter(2);
         const bool listSides = (left == GLYPH_LEFT_BRACKET && right == GLYPH_RIGHT_BRACKET) ||
                                (left == GLYPH_LEFT_PAREN && right == GLYPH_RIGHT_PAREN);
-        if (listSides && !singleMatrix && !IsOperationIn(operation, OPERATION_INTERVAL_FIRST, OPERATION_INTERVAL_LAST) &&
-            m_role != ROW_ARGS && !m_context.PowerArgument && !(operation == OPERATION_MATRIX && IsInputRow()))
+        if (listSides && !singleMatrix &&
+            !IsOperationIn(operation, OPERATION_INTERVAL_FIRST, OPERATION_INTERVAL_LAST) && m_role != ROW_ARGS &&
+            !m_context.PowerArgument && !(operation == OPERATION_MATRIX && IsInputRow()))
             ReadNode(std::make_unique<CExprList>());
         else
             ReadNode(std::make_unique<CExprFence>());

@@ -101,8 +101,8 @@ CExprNode* CExprScript::Find(CComputation* computation, const CExprCell* exclusi
     return euler;
 }
 
-int CExprScript::ReadAfterBase(CComputation* computation, CObjectList& list, int& position,
-                               CConversionContext& context, std::unique_ptr<CExprNode> base) {
+int CExprScript::ReadAfterBase(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
+                               std::unique_ptr<CExprNode> base) {
     SetBase(std::move(base));
     CDocObject* item = position >= 1 && position <= list.GetChildCount() ? list.GetChild(position) : nullptr;
     if (!item) {

@@ -196,8 +196,7 @@ TEST_F(FenceRootScriptTest, TheEditorFormHidesOnlyGroupingParentheses) {
 
 TEST_F(FenceRootScriptTest, APiecewiseBraceAddsNoDelimitersOfItsOwn) {
     const char* latex = "\\left\\{\\left(1,2\\right)\\right.";
-    const std::string marked =
-        Command(0, latex, SYNTAX_MAPLE, [](CConversionContext& c) { c.PiecewiseMark = true; });
+    const std::string marked = Command(0, latex, SYNTAX_MAPLE, [](CConversionContext& c) { c.PiecewiseMark = true; });
     EXPECT_EQ(marked, "vector([1,2])");
     EXPECT_FALSE(m_context->Failed);
     // Unmarked, the brace would open a set that nothing closes.
@@ -223,9 +222,8 @@ TEST_F(FenceRootScriptTest, RootsInEveryForm) {
         std::string answer = text;
         uint32_t position = 0;
         CExprRoot root;
-        ASSERT_EQ(root.ParseEngineText(nullptr, answer.data(), position, static_cast<uint32_t>(answer.size()),
-                                       *m_context),
-                  0)
+        ASSERT_EQ(
+            root.ParseEngineText(nullptr, answer.data(), position, static_cast<uint32_t>(answer.size()), *m_context), 0)
             << text;
         EXPECT_EQ(position, answer.size()) << text;
         std::unique_ptr<CExprScript> power = root.TakeAsPower(nullptr, *m_context);
