@@ -1,8 +1,10 @@
 #include "support/expr_tree_dump.h"
 
+#include "compute/expr/expr_fence.h"
 #include "compute/expr/expr_fraction.h"
 #include "compute/expr/expr_number.h"
 #include "compute/expr/expr_row.h"
+#include "compute/expr/expr_script.h"
 #include "compute/expr/expr_scripted_symbol.h"
 #include "compute/expr/expr_symbol.h"
 
@@ -39,6 +41,22 @@ void DumpInto(const CExprNode* node, std::string& out) {
             out += " '" + std::to_string(fraction->GetOrder());
         if (fraction->GetPartialOrder() != 0)
             out += " p" + std::to_string(fraction->GetPartialOrder());
+    } else if (node->GetKind() == EXPR_FENCE) {
+        // Sides other than plain parentheses as their glyph codes, and the marks that change the fence's text.
+        const auto* fence = static_cast<const CExprFence*>(node);
+        if (!fence->IsParentheses())
+            out += " " + std::to_string(fence->GetLeft()) + "," + std::to_string(fence->GetRight());
+        if (fence->Keeps())
+            out += " keep";
+        if (fence->HasExplicitParens())
+            out += " explicit";
+        if (fence->IsAbsDerivative())
+            out += " abs'";
+    } else if (node->GetKind() == EXPR_SCRIPT) {
+        // The derivative order of primes on the base.
+        const int order = static_cast<const CExprScript*>(node)->GetOrder();
+        if (order > 0)
+            out += " '" + std::to_string(order);
     }
     // A scripted symbol reports its subscript only; its superscript is shown as well.
     const unsigned count = node->GetKind() == EXPR_SCRIPTED_SYMBOL ? 2 : node->ChildCount();

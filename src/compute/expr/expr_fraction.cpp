@@ -3,6 +3,7 @@
 #include "compute/expr/char_classes.h"
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/engine_names.h"
+#include "compute/expr/expr_fence.h"
 #include "compute/expr/expr_number.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_scripted_symbol.h"
@@ -119,6 +120,14 @@ std::unique_ptr<CExprRow> CExprFraction::TakeNumerator() {
     return std::move(m_numerator);
 }
 
+void CExprFraction::SetQuotient(std::unique_ptr<CExprRow> numerator, std::unique_ptr<CExprRow> denominator) {
+    m_style = STYLE_FRACTION;
+    m_numerator = std::move(numerator);
+    m_numerator->SetKind(ROW_NUMERATOR);
+    m_denominator = std::move(denominator);
+    m_denominator->SetKind(ROW_DENOMINATOR);
+}
+
 uint16_t CExprFraction::DifferentialMark(const CExprNode* node) {
     if (node && node->GetKind() == EXPR_SCRIPT)
         node = node->Child(3);
@@ -145,11 +154,16 @@ int CExprFraction::ParseDenominatorAfter(CComputation* computation, char* text, 
                                          int syntax) {
     m_style = STYLE_FRACTION;
     m_numerator->InsertChild(std::move(numerator), 1, computation);
+    // Grouping parentheses of the engine's text are the fraction's own.
+    CExprFence::UnwrapPlainFence(*m_numerator, computation);
     if (position < end)
         ++position;
     if (syntax != SYNTAX_MAPLE && syntax != SYNTAX_MUPAD)
         return 1;
-    return m_denominator->ParseMapleText(computation, text, position, end, context, STOP_AFTER_SLASH);
+    const int status = m_denominator->ParseMapleText(computation, text, position, end, context, STOP_AFTER_SLASH);
+    if (status == 0)
+        CExprFence::UnwrapPlainFence(*m_denominator, computation);
+    return status;
 }
 
 int CExprFraction::ParseEngineFunction(CComputation* computation, char* text, uint32_t& position, uint32_t end,

@@ -63,6 +63,8 @@ public:
     int GetOrder() const { return m_order; }
     unsigned GetPartialOrder() const { return m_partialOrder; }
     std::unique_ptr<CExprRow> TakeNumerator();
+    // A plain quotient of the two rows.
+    void SetQuotient(std::unique_ptr<CExprRow> numerator, std::unique_ptr<CExprRow> denominator);
 
     // 'd' or the partial sign of a symbol, or of the plain symbol at the base of a script node; 0 for the rest.
     static uint16_t DifferentialMark(const CExprNode* node);

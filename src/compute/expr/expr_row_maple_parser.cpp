@@ -1,8 +1,10 @@
 #include "compute/expr/char_classes.h"
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/engine_names.h"
+#include "compute/expr/expr_fence.h"
 #include "compute/expr/expr_fraction.h"
 #include "compute/expr/expr_number.h"
+#include "compute/expr/expr_root.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_script.h"
 #include "compute/expr/expr_scripted_symbol.h"
@@ -55,6 +57,10 @@ enum : int {
     FUNCTION_SUBSCRIPT = 9008,
     FUNCTION_STOP = 9009,
     FUNCTION_NUMBER = 10000,
+    FUNCTION_ROOT = 10018,
+    FUNCTION_ABS = 8060,
+    FUNCTION_FLOOR = 8076,
+    FUNCTION_CEILING = 8077,
     FUNCTION_EARLY_END = 11031,
     FUNCTION_INTERSECTION = 11036,
     FUNCTION_UNION = 11037,
@@ -141,6 +147,8 @@ private:
     // -1 for a name without a suffix (nothing taken); else whether the loop goes on.
     int StepSuffixedName(uint32_t length);
     bool StepOther(char c);
+    // A bracketed part at the position, after the engine function `id` (0 for a bare bracket).
+    bool StepFence(unsigned id);
     // A node of a kind the parser cannot build yet: the parse fails.
     bool Unreadable() {
         m_status = PARSE_UNREADABLE;
@@ -432,6 +440,23 @@ bool CMapleTextParser::StepFunction(unsigned id, uint32_t length) {
         m_parsed = true;
         return FinishStep();
     }
+    case FUNCTION_ABS:
+    case FUNCTION_FLOOR:
+    case FUNCTION_CEILING:
+        if (At(m_position + length) != '(')
+            return Unreadable();
+        Advance(length);
+        return StepFence(id);
+    case FUNCTION_ROOT: {
+        if (At(m_position + length) != '(')
+            return Unreadable();
+        Advance(length);
+        auto root = std::make_unique<CExprRoot>();
+        m_status = root->ParseEngineText(m_computation, m_text, m_position, m_end, m_context);
+        m_node = std::move(root);
+        m_parsed = true;
+        return FinishStep();
+    }
     case FUNCTION_EARLY_END:
         if (m_earlyEnd) {
             m_position = m_end;
@@ -462,8 +487,16 @@ bool CMapleTextParser::StepFunction(unsigned id, uint32_t length) {
     default:
         break;
     }
-    // Fractions, fences, big operators, matrices, lists, roots and function applications are not read yet.
+    // Big operators, matrices, lists and function applications are not read yet.
     return Unreadable();
+}
+
+bool CMapleTextParser::StepFence(unsigned id) {
+    auto fence = std::make_unique<CExprFence>();
+    m_status = fence->ParseEngineText(m_computation, m_text, m_position, m_end, m_context, id);
+    m_node = std::move(fence);
+    m_parsed = true;
+    return FinishStep();
 }
 
 bool CMapleTextParser::StepUndefinedName(uint32_t length) {
@@ -554,7 +587,7 @@ bool CMapleTextParser::StepOther(char c) {
             Advance(4);
             return true;
         }
-        return Unreadable(); // fences are not read yet
+        return StepFence(0);
     case ')':
     case '}':
         return false;
@@ -644,7 +677,7 @@ bool CMapleTextParser::StepOther(char c) {
             Advance(4);
             return true;
         }
-        return Unreadable(); // sets are fences, not read yet
+        return StepFence(0);
     default:
         Advance(1);
         return true;

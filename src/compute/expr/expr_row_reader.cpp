@@ -1,10 +1,14 @@
 #include "compute/expr/char_classes.h"
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/editor_items.h"
+#include "compute/expr/expr_fence.h"
 #include "compute/expr/expr_fraction.h"
 #include "compute/expr/expr_list.h"
 #include "compute/expr/expr_number.h"
+#include "compute/expr/expr_range.h"
+#include "compute/expr/expr_root.h"
 #include "compute/expr/expr_row.h"
+#include "compute/expr/expr_script.h"
 #include "compute/expr/expr_scripted_symbol.h"
 #include "compute/expr/expr_symbol.h"
 #include "compute/expr/operation_ids.h"
@@ -120,6 +124,8 @@ private:
     void Refuse(unsigned message);
     // A node of a kind whose reader this row cannot call yet: the selection is refused as not computable.
     void RefuseKind();
+    // After a failed read the row ends at the end of the list; whether it did.
+    bool EndOnFailure();
     int ReadWhole();
     void Step();
     void StepWord(CDocObject& item);
@@ -158,6 +164,14 @@ void CRowReader::Refuse(unsigned message) {
 
 void CRowReader::RefuseKind() {
     Refuse(MSG_NOT_COMPUTABLE);
+}
+
+bool CRowReader::EndOnFailure() {
+    if (!m_context.Failed)
+        return false;
+    m_position = Count() + 1;
+    m_ended = true;
+    return true;
 }
 
 std::unique_ptr<CExprNode> CRowReader::NewSymbolNode(int i) const {
@@ -205,8 +219,12 @@ int CRowReader::ReadWhole() {
         }
     }
     if (m_role == ROW_APPLY_AUX52 && m_position == 1 && ListHasLessEqual(m_list)) {
-        RefuseKind();
-        return 0;
+        // lower <= t <= upper: the range is the row's only child.
+        auto range = std::make_unique<CExprRange>();
+        const int status = range->ReadBetween(m_computation, m_list, m_position, m_context);
+        if (!EndOnFailure())
+            m_row.InsertChild(std::move(range), 1, m_computation);
+        return status;
     }
     return -1;
 }
@@ -306,7 +324,7 @@ void CRowReader::StepSpecChar(CDocObject& item) {
             !IsOperationIn(operation, OPERATION_INTERVAL_FIRST, OPERATION_INTERVAL_LAST))
             ReadNode(std::make_unique<CExprList>());
         else
-            RefuseKind();
+            ReadNode(std::make_unique<CExprFence>());
         return;
     }
     if (c == '=' && operation == OPERATION_DEFINE)
@@ -364,7 +382,7 @@ void CRowReader::StepSpecChar(CDocObject& item) {
     if (c == '-' && m_stop == 7) {
         if (m_role != ROW_FENCED) {
             // The unary minus and its operand are grouped as one fenced operand.
-            RefuseKind();
+            ReadNode(std::make_unique<CExprFence>());
             return;
         }
         m_operatorPending = true;
@@ -392,10 +410,17 @@ void CRowReader::StepSpecChar(CDocObject& item) {
           (NextChar() == '[' || (ItemIsKind(FENCE, m_list, m_position + 1) &&
                                  static_cast<CFence*>(Item(m_position + 1))->GetDelimiter(1) == GLYPH_LEFT_BRACKET))) ||
          operation == OPERATION_INTERVAL_LAST)) {
-        if (previous)
-            RefuseKind();
-        else
+        if (!previous) {
             ++m_position;
+            return;
+        }
+        // The variable before the sign runs over the interval after it.
+        std::unique_ptr<CExprNode> variable;
+        m_row.RemoveChild(m_row.ChildCount(), &variable);
+        auto range = std::make_unique<CExprRange>();
+        range->ReadInterval(m_computation, m_list, m_position, m_context, std::move(variable));
+        if (!EndOnFailure())
+            m_row.InsertChild(std::move(range), m_row.ChildCount() + 1, m_computation);
         return;
     }
     if ((c == '/' || c == CHAR_DIVIDE) && previous) {
@@ -421,6 +446,15 @@ void CRowReader::StepSpecChar(CDocObject& item) {
         return;
     }
     if (c == '|') {
+        if (m_stop == 9) {
+            // The bar that closes an absolute value.
+            m_ended = true;
+            return;
+        }
+        if (!previous || afterOperator || IsOperatorNode(previous)) {
+            ReadNode(std::make_unique<CExprFence>());
+            return;
+        }
         if (IsInputRow() && ItemIsKind(SCRIPT, m_list, m_position + 1))
             Refuse(MSG_NOT_COMPUTABLE);
         else
@@ -522,12 +556,15 @@ void CRowReader::StepOther(CDocObject& item) {
         CObjectList* body = fence.GetBodyList();
         const bool singleMatrix = body && body->GetChildCount() == 1 && ItemIsKind(MATRIX, *body, 1);
         const unsigned left = fence.GetDelimiter(1);
-        if (fence.GetDelimiter(2) != GLYPH_DOUBLE_BAR && (left == GLYPH_LEFT_BRACKET || left == GLYPH_LEFT_PAREN) &&
-            !singleMatrix && !IsOperationIn(operation, OPERATION_INTERVAL_FIRST, OPERATION_INTERVAL_LAST) &&
-            m_role != ROW_ARGS && !m_context.PowerArgument && !(operation == OPERATION_MATRIX && IsInputRow()))
+        const unsigned right = fence.GetDelimiter(2);
+        const bool listSides = (left == GLYPH_LEFT_BRACKET && right == GLYPH_RIGHT_BRACKET) ||
+                               (left == GLYPH_LEFT_PAREN && right == GLYPH_RIGHT_PAREN);
+        if (listSides && !singleMatrix &&
+            !IsOperationIn(operation, OPERATION_INTERVAL_FIRST, OPERATION_INTERVAL_LAST) && m_role != ROW_ARGS &&
+            !m_context.PowerArgument && !(operation == OPERATION_MATRIX && IsInputRow()))
             ReadNode(std::make_unique<CExprList>());
         else
-            RefuseKind();
+            ReadNode(std::make_unique<CExprFence>());
         return;
     }
     case MATRIX: {
@@ -570,14 +607,34 @@ void CRowReader::StepOther(CDocObject& item) {
         ReadNode(std::make_unique<CExprFraction>());
         return;
     case RADICAL:
-    case SCRIPT:
+        ReadNode(std::make_unique<CExprRoot>());
+        return;
+    case SCRIPT: {
+        // Scripts on the node just read: the script takes the node as its base and its place.
+        if (!HasChild()) {
+            RefuseKind();
+            return;
+        }
+        std::unique_ptr<CExprNode> base;
+        m_row.RemoveChild(m_row.ChildCount(), &base);
+        auto script = std::make_unique<CExprScript>();
+        script->ReadAfterBase(m_computation, m_list, m_position, m_context, std::move(base));
+        if (!EndOnFailure()) {
+            m_row.InsertChild(std::move(script), m_row.ChildCount() + 1, m_computation);
+            CheckStopsAfterNode();
+        }
+        return;
+    }
     case FUNCTION:
         RefuseKind();
         return;
-    case DISPLAY:
-        // A display is dropped by its own reading.
-        ++m_position;
+    case DISPLAY: {
+        // A display answers that it is no node: the rest of the selection is computed.
+        CExprDisplay display;
+        if (display.ReadEditorList(m_computation, m_list, m_position, m_context, m_stop) == STATUS_DISCARD)
+            ++m_position;
         return;
+    }
     default:
         ++m_position;
         return;
@@ -597,8 +654,7 @@ void CRowReader::ReadNode(std::unique_ptr<CExprNode> node) {
     }
     if (node->GetKind() == EXPR_LIST && node->ChildCount() == 1) {
         // A one-element list is a fence around its element.
-        RefuseKind();
-        return;
+        node = std::make_unique<CExprFence>(m_computation, static_cast<CExprList&>(*node));
     }
     const int kind = node->GetKind();
     if (kind != EXPR_SYMBOL && kind != EXPR_SCRIPTED_SYMBOL)
@@ -720,7 +776,7 @@ void CRowReader::CheckStopsAfterNode() {
     const bool nextIsScript = ItemIsKind(SCRIPT, m_list, m_position);
     if (m_stop == 10) {
         m_ended = true;
-    } else if (m_stop == 18 && next == CHAR_LESS_EQUAL) {
+    } else if (m_stop == 18 && (next == CHAR_LESS_EQUAL || next == '<')) {
         m_ended = true;
     } else if (m_stop == 7 && m_role != ROW_ARGS) {
         m_ended = m_position > Count() || (!nextIsScript && !m_operatorPending && !m_previousOperator);

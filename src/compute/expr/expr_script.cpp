@@ -2,13 +2,19 @@
 
 #include "compute/expr/char_classes.h"
 #include "compute/expr/conversion_context.h"
+#include "compute/expr/editor_items.h"
 #include "compute/expr/engine_names.h"
+#include "compute/expr/expr_fence.h"
 #include "compute/expr/expr_number.h"
 #include "compute/expr/expr_row.h"
+#include "compute/expr/expr_scripted_symbol.h"
 #include "compute/expr/expr_symbol.h"
+#include "document/objects/doc_object.h"
+#include "document/objects/object_list.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/string_ids.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -38,7 +44,8 @@ bool IsPresentRow(const CExprRow* row) {
 
 CExprScript::CExprScript() : CExprNode(EXPR_SCRIPT) {}
 
-CExprScript::CExprScript(const CExprScript& source, CComputation* computation) : CExprNode(source, computation) {
+CExprScript::CExprScript(const CExprScript& source, CComputation* computation)
+    : CExprNode(source, computation), m_order(source.m_order) {
     if (source.m_superscript)
         m_superscript.reset(static_cast<CExprRow*>(source.m_superscript->Clone(computation)));
     if (source.m_subscript)
@@ -51,6 +58,74 @@ CExprScript::~CExprScript() = default;
 
 CExprNode* CExprScript::Clone(CComputation* computation) const {
     return new CExprScript(*this, computation);
+}
+
+void CExprScript::SetBase(std::unique_ptr<CExprNode> base) {
+    if (base && base->GetKind() == EXPR_FENCE)
+        static_cast<CExprFence&>(*base).SetExplicitParens(true);
+    m_base = std::move(base);
+}
+
+void CExprScript::SetParts(std::unique_ptr<CExprNode> base, std::unique_ptr<CExprRow> superscript) {
+    SetBase(std::move(base));
+    m_superscript = std::move(superscript);
+}
+
+std::unique_ptr<CExprNode> CExprScript::TakeBase() {
+    return std::move(m_base);
+}
+
+void CExprScript::DropPart(int which) {
+    // The caller has taken the part: it is forgotten, not destroyed.
+    if (which == 1)
+        (void)m_subscript.release();
+    else if (which == 2)
+        (void)m_superscript.release();
+    else if (which == 3)
+        (void)m_base.release();
+}
+
+CExprNode* CExprScript::Find(CComputation* computation, const CExprCell* exclusions, unsigned limit) {
+    // Euler's e is a variable only when nothing else is.
+    CExprNode* euler = nullptr;
+    for (unsigned i = 3; i >= 1; --i) {
+        CExprNode* part = i <= limit ? Child(i) : nullptr;
+        CExprNode* found = part ? part->Find(computation, exclusions, 65535) : nullptr;
+        if (found && IsSymbolCode(found, 'e') && found->GetKind() == EXPR_SYMBOL) {
+            euler = euler ? euler : found;
+            continue;
+        }
+        if (found)
+            return found;
+    }
+    return euler;
+}
+
+int CExprScript::ReadAfterBase(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
+                               std::unique_ptr<CExprNode> base) {
+    SetBase(std::move(base));
+    CDocObject* item = position >= 1 && position <= list.GetChildCount() ? list.GetChild(position) : nullptr;
+    if (!item) {
+        ++position;
+        return 1;
+    }
+    if (CObjectList* subscript = item->GetSubscriptList(); subscript && subscript->GetChildCount() > 0) {
+        m_subscript = std::make_unique<CExprRow>(ROW_SUB);
+        int inner = 1;
+        m_subscript->ReadEditorList(computation, *subscript, inner, context, 0);
+    }
+    if (CObjectList* superscript = item->GetSuperscriptList(); superscript && superscript->GetChildCount() > 0) {
+        m_order = DerivativeOrderOf(*superscript);
+        if (m_order > 0 && context.IsOdeOperation() && m_base && m_base->GetKind() == EXPR_FENCE && m_base->Child(1))
+            context.AddUnknownsIn(*m_base->Child(1));
+        if (m_order < 0) {
+            m_superscript = std::make_unique<CExprRow>(ROW_SUPER);
+            int inner = 1;
+            m_superscript->ReadEditorList(computation, *superscript, inner, context, 0);
+        }
+    }
+    ++position;
+    return 0;
 }
 
 bool CExprScript::StartsWithNumber() const {
@@ -100,28 +175,35 @@ int CExprScript::ParseEngineAfterBase(CComputation* computation, char* text, uin
     }
     if (c == '*' || c == '$' || c == '^') {
         advance(c == '*' ? 2 : 1);
-        m_base = std::move(base);
+        SetBase(std::move(base));
         m_superscript = std::make_unique<CExprRow>(ROW_SUPER);
-        return m_superscript->ParseMapleText(computation, text, position, end, context,
-                                             c == '$' ? SCRIPT_STOP_ELEMENT : SCRIPT_STOP_OPERAND);
+        const int status = m_superscript->ParseMapleText(computation, text, position, end, context,
+                                                         c == '$' ? SCRIPT_STOP_ELEMENT : SCRIPT_STOP_OPERAND);
+        if (status == 0)
+            CExprFence::UnwrapPlainFence(*m_superscript, computation);
+        return status;
     }
     if (c == '[') {
         advance(1);
         // A subscript marker of a name stands for its bracket.
         if (position + 3 <= end && std::memcmp(text + position, "SUB", 3) == 0)
             advance(3);
-        m_base = std::move(base);
+        SetBase(std::move(base));
         m_subscript = std::make_unique<CExprRow>(ROW_SUB);
         int status = m_subscript->ParseMapleText(computation, text, position, end, context, SCRIPT_STOP_ENCLOSED);
+        if (status == 0)
+            CExprFence::UnwrapPlainFence(*m_subscript, computation);
         advance(1);
         if (status == 0 && at(position) == '^') {
             advance(1);
             m_superscript = std::make_unique<CExprRow>(ROW_SUPER);
             status = m_superscript->ParseMapleText(computation, text, position, end, context, SCRIPT_STOP_OPERAND);
+            if (status == 0)
+                CExprFence::UnwrapPlainFence(*m_superscript, computation);
         }
         return status;
     }
-    m_base = std::move(base);
+    SetBase(std::move(base));
     advance(1);
     return 0;
 }
@@ -140,6 +222,20 @@ void CExprScript::WriteEngineForm(CByteBuffer& out, CConversionContext& context,
         if (m_base)
             m_base->Write(out, context, syntax);
     };
+    if (m_order > 0 && !context.IsOdeOperation()) {
+        // Primes on a compound base are a derivative only in a differential equation; dropped they would change it.
+        context.Fail(MSG_NOT_COMPUTABLE);
+        return;
+    }
+    if (m_order > 0) {
+        out.Append("vmrdiff(");
+        writeBase();
+        out.Append(",");
+        context.WriteIndependentVariable(out, syntax);
+        char order[16];
+        out.Append(order, std::snprintf(order, sizeof order, "$%d)", m_order));
+        return;
+    }
     if (IsPresentRow(m_superscript.get())) {
         CExprRow& exponent = *m_superscript;
         const CExprNode* only = SingleChild(&exponent);
@@ -166,6 +262,11 @@ void CExprScript::WriteEngineForm(CByteBuffer& out, CConversionContext& context,
         }
         const bool parenthesised = !singleSymbol && !singleNumber;
         const bool functionPower = matrixBase || vector;
+        if (functionPower && syntax == SYNTAX_MUPAD && context.Modulus) {
+            // The modular power closes only its own parenthesis: the matrix power around it would stay open.
+            context.Fail(MSG_NOT_COMPUTABLE);
+            return;
+        }
         if (functionPower) {
             context.PowerArgument = true;
             AppendEngineName(out, FUNCTION_MATRIX_POWER);
@@ -228,6 +329,16 @@ void CExprScript::WriteEditorForm(CByteBuffer& out, CConversionContext& context)
             degree->Write(out, context, SYNTAX_EDITOR);
             out.Append("}\\of{");
         }
+    }
+    if (!root && m_base && m_base->GetKind() == EXPR_SCRIPTED_SYMBOL && IsPresentRow(m_superscript.get()) &&
+        static_cast<const CExprScriptedSymbol&>(*m_base).GetOrder()) {
+        // A power of a derivative: the derivative in parentheses.
+        out.Append("(");
+        m_base->Write(out, context, SYNTAX_EDITOR);
+        out.Append(")^{");
+        m_superscript->Write(out, context, SYNTAX_EDITOR);
+        out.Append("}");
+        return;
     }
     const bool braced = !root && m_base && m_base->GetKind() == EXPR_SCRIPT;
     if (braced)

@@ -8,7 +8,7 @@
 class CExprRow;
 
 // A subscript or superscript on a base node: a power, a transpose or conjugate mark, an indexed name. The output
-// parsers make it when "^", "**" or "[" follows a node. Scripts of the editor's math are not read into trees yet.
+// parsers make it when "^", "**" or "[" follows a node, the row reader when a SCRIPT item follows a node it built.
 class CExprScript : public CExprNode {
 public:
     CExprScript();
@@ -19,23 +19,37 @@ public:
     int GroupingClass() const override { return m_base ? 2 : 1; }
     bool StartsWithNumber() const override;
     bool IsMatrixValued() const override { return m_base && m_base->IsMatrixValued(); }
+    CExprNode* Find(CComputation* computation, const CExprCell* exclusions, unsigned limit) override;
     unsigned ChildCount() const override { return 3; }
+    void DropPart(int which) override;
     CExprNode* Child(unsigned i) const override;
     void Write(CByteBuffer& out, CConversionContext& context, int syntax) override;
     void ForEachA(const CExprNode& variable) override;
     bool ForEachB(bool flag) override;
     unsigned CountLeaves() const override;
 
+    // The SCRIPT item at the position, after the base the row reader built; 0.
+    int ReadAfterBase(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
+                      std::unique_ptr<CExprNode> base);
     // Maple and MuPAD text at the script character ("^", "**", "$" or "["), after the base (null when there is
     // none); the row parser's answer.
     int ParseEngineAfterBase(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                              CConversionContext& context, std::unique_ptr<CExprNode> base);
     // The superscript is 1/n: the script is the n-th root of its base.
     bool IsRootForm() const;
+    // A power: the base to the exponent row (role ROW_SUPER).
+    void SetParts(std::unique_ptr<CExprNode> base, std::unique_ptr<CExprRow> superscript);
+    std::unique_ptr<CExprNode> TakeBase();
+    int GetOrder() const { return m_order; }
 
 private:
     void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax);
     void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
+    // The base; a fence base keeps its parentheses in every syntax.
+    void SetBase(std::unique_ptr<CExprNode> base);
+
+    // The derivative order of primes read from the superscript; 0 when none, negative for no prime list.
+    int32_t m_order = 0;
 
     std::unique_ptr<CExprRow> m_superscript;
     std::unique_ptr<CExprRow> m_subscript;

@@ -3,6 +3,7 @@
 #include "compute/expr/char_classes.h"
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/editor_items.h"
+#include "compute/expr/expr_fence.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/operation_ids.h"
 #include "document/objects/doc_object.h"
@@ -161,6 +162,20 @@ void CExprScriptedSymbol::ReadSuperscript(CComputation* computation, CObjectList
     int inner = 1;
     m_superscript->ReadEditorList(computation, superscript, inner, context, 0);
     const CExprNode* only = m_superscript->ChildCount() == 1 ? m_superscript->Child(1) : nullptr;
+    if (only && only->GetKind() == EXPR_FENCE) {
+        // y^{(n)}: a letter in plain parentheses is the order, in the engine's own text.
+        const auto* fence = static_cast<const CExprFence*>(only);
+        const CExprRow* content = fence->GetContent();
+        const CExprNode* letter = content && content->ChildCount() == 1 ? content->Child(1) : nullptr;
+        if (fence->IsParentheses() && !fence->Keeps() && letter &&
+            (letter->GetKind() == EXPR_SYMBOL || letter->GetKind() == EXPR_SCRIPTED_SYMBOL)) {
+            CByteBuffer written;
+            content->Child(1)->Write(written, context, SYNTAX_MAPLE);
+            m_order = CopyOrderText(reinterpret_cast<const char*>(written.GetData()), written.GetLength());
+            m_superscript.reset();
+            return;
+        }
+    }
     if (only && only->GetKind() == EXPR_LIST && context.Session) {
         // A list as the exponent stands for the order, in the active engine's own text.
         CByteBuffer written;

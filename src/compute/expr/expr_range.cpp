@@ -1,0 +1,128 @@
+#include "compute/expr/expr_range.h"
+
+#include "compute/expr/char_classes.h"
+#include "compute/expr/conversion_context.h"
+#include "compute/expr/editor_items.h"
+#include "compute/expr/expr_row.h"
+#include "compute/expr/expr_scripted_symbol.h"
+#include "compute/expr/expr_symbol.h"
+#include "document/objects/doc_object.h"
+#include "document/objects/object_list.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/string_ids.h"
+
+namespace {
+
+// Stop modes of the row reader: the whole list, a bracketed part, an element of a comma list, one operand, up to a
+// relation sign.
+enum : int {
+    RANGE_STOP_WHOLE = 0,
+    RANGE_STOP_ENCLOSED = 1,
+    RANGE_STOP_ELEMENT = 5,
+    RANGE_STOP_OPERAND = 7,
+    RANGE_STOP_RELATION = 18
+};
+
+bool IsIntervalOpening(uint16_t c) {
+    return c == '(' || c == '[' || c == '{' || c == CHAR_PAREN_OPEN || c == CHAR_BRACKET_OPEN || c == CHAR_BRACE_OPEN;
+}
+
+void WriteRangePart(CByteBuffer& out, CConversionContext& context, int syntax, CExprNode* part) {
+    if (part)
+        part->Write(out, context, syntax);
+}
+
+} // namespace
+
+CExprRange::CExprRange() : CExprNode(EXPR_RANGE) {}
+
+CExprRange::CExprRange(const CExprRange& source, CComputation* computation) : CExprNode(source, computation) {
+    if (source.m_lowerBound)
+        m_lowerBound.reset(static_cast<CExprRow*>(source.m_lowerBound->Clone(computation)));
+    if (source.m_upperBound)
+        m_upperBound.reset(static_cast<CExprRow*>(source.m_upperBound->Clone(computation)));
+    if (source.m_variable)
+        m_variable.reset(source.m_variable->Clone(computation));
+}
+
+CExprRange::~CExprRange() = default;
+
+CExprNode* CExprRange::Clone(CComputation* computation) const {
+    return new CExprRange(*this, computation);
+}
+
+CExprNode* CExprRange::Child(unsigned i) const {
+    switch (i) {
+    case 1:
+        return m_lowerBound.get();
+    case 2:
+        return m_upperBound.get();
+    case 3:
+        return m_variable.get();
+    default:
+        return nullptr;
+    }
+}
+
+unsigned CExprRange::CountLeaves() const {
+    unsigned leaves = 0;
+    for (unsigned i = 1; i <= 3; ++i) {
+        if (const CExprNode* part = Child(i))
+            leaves += part->CountLeaves();
+    }
+    return leaves;
+}
+
+int CExprRange::ReadBetween(CComputation* computation, CObjectList& list, int& position, CConversionContext& context) {
+    m_lowerBound = std::make_unique<CExprRow>(ROW_RANGE_BOUND);
+    m_upperBound = std::make_unique<CExprRow>(ROW_RANGE_BOUND);
+    m_lowerBound->ReadEditorList(computation, list, position, context, RANGE_STOP_RELATION);
+    ++position;
+    if (ItemIsKind(SCRIPT, list, position + 1))
+        m_variable = std::make_unique<CExprScriptedSymbol>();
+    else
+        m_variable = std::make_unique<CExprSymbol>();
+    m_variable->ReadEditorList(computation, list, position, context, RANGE_STOP_OPERAND);
+    ++position;
+    return m_upperBound->ReadEditorList(computation, list, position, context, RANGE_STOP_WHOLE);
+}
+
+int CExprRange::ReadInterval(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
+                             std::unique_ptr<CExprNode> variable) {
+    m_variable = std::move(variable);
+    ++position;
+    m_lowerBound = std::make_unique<CExprRow>(ROW_RANGE_BOUND);
+    m_upperBound = std::make_unique<CExprRow>(ROW_RANGE_BOUND);
+    CDocObject* item = position >= 1 && position <= list.GetChildCount() ? list.GetChild(position) : nullptr;
+    int status = 0;
+    if (item && item->GetKind() != FENCE && IsIntervalOpening(ItemChar(item))) {
+        ++position;
+        m_lowerBound->ReadEditorList(computation, list, position, context, RANGE_STOP_ELEMENT);
+        ++position;
+        status = m_upperBound->ReadEditorList(computation, list, position, context, RANGE_STOP_ENCLOSED);
+        ++position;
+    } else if (item && item->GetKind() == FENCE) {
+        if (CObjectList* body = item->GetBodyList()) {
+            int inner = 1;
+            m_lowerBound->ReadEditorList(computation, *body, inner, context, RANGE_STOP_ELEMENT);
+            ++inner;
+            status = m_upperBound->ReadEditorList(computation, *body, inner, context, RANGE_STOP_WHOLE);
+        }
+        ++position;
+    }
+    return status;
+}
+
+void CExprRange::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
+    if (syntax != SYNTAX_EDITOR && syntax != SYNTAX_MAPLE && syntax != SYNTAX_MUPAD) {
+        context.Fail(MSG_NOT_COMPUTABLE);
+        return;
+    }
+    WriteRangePart(out, context, syntax, m_variable.get());
+    out.Append(syntax == SYNTAX_EDITOR ? "\\in(" : "=");
+    WriteRangePart(out, context, syntax, m_lowerBound.get());
+    out.Append(syntax == SYNTAX_EDITOR ? "," : "..");
+    WriteRangePart(out, context, syntax, m_upperBound.get());
+    if (syntax == SYNTAX_EDITOR)
+        out.Append(")");
+}
