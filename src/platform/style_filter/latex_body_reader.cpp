@@ -2,6 +2,7 @@
 
 #include "latex_source.h"
 #include "record_text.h"
+#include "text_environments.h"
 
 #include <algorithm>
 #include <array>
@@ -71,11 +72,17 @@ bool CLatexBodyReader::ReadPar(size_t, CLatexStream&) {
     return true;
 }
 
-bool CLatexBodyReader::ReadEnd(size_t, CLatexStream& stream) {
+bool CLatexBodyReader::ReadEnd(size_t at, CLatexStream& stream) {
     std::string_view environment;
-    if (!stream.Name(environment) || m_frames.empty() || m_frames.back().name != environment)
+    if (!stream.Name(environment))
         return false;
-    CloseEnvironment();
+    if (!m_frames.empty() && m_frames.back().name == environment) {
+        CloseEnvironment();
+        return true;
+    }
+    if (m_tags.KindOf(environment) != TagKind::None || !text_environments::ArgumentsOf(environment))
+        return false;
+    m_paragraph.Raw(m_source.substr(at, stream.Position() - at));
     return true;
 }
 
@@ -114,7 +121,32 @@ bool CLatexBodyReader::ReadBegin(size_t at, CLatexStream& stream) {
             m_leadin = OpeningLeadin();
         return true;
     }
+    if (kind == TagKind::None)
+        return ReadTextEnvironment(at, environment, stream);
     return kind == TagKind::Verbatim && ReadVerbatim(at, environment, stream);
+}
+
+// Its beginning with its arguments is a raw field of the paragraph, and its content is read on as the body's, up to
+// its end, which is one too. Without an end in the body, or with an argument missing, it is kept whole.
+bool CLatexBodyReader::ReadTextEnvironment(size_t at, std::string_view environment, CLatexStream& stream) {
+    const std::optional<std::string_view> arguments = text_environments::ArgumentsOf(environment);
+    if (!arguments)
+        return false;
+    const size_t afterName = stream.Position();
+    const size_t close = EnvironmentEnd(m_source, afterName, environment, EnvironmentText::Latex);
+    if (close == npos || close > stream.End())
+        return false;
+    for (const char argument : *arguments) {
+        std::string_view unused;
+        if (argument == 'o')
+            stream.Option(unused);
+        else if (!stream.Group(unused))
+            return false;
+    }
+    if (stream.Position() > close)
+        return false;
+    m_paragraph.Raw(m_source.substr(at, stream.Position() - at));
+    return true;
 }
 
 bool CLatexBodyReader::ReadVerbatim(size_t at, std::string_view environment, CLatexStream& stream) {

@@ -71,6 +71,8 @@ private:
     // would not come back so.
     std::string AbstractText(size_t from, size_t contentEnd, bool& faithful);
     bool ReadVerbatim(size_t at, std::string_view environment, CLatexStream& stream);
+    // A text environment that the style does not tag, read as the body around it.
+    bool ReadTextEnvironment(size_t at, std::string_view environment, CLatexStream& stream);
 
     bool IsPlainAt(size_t at, size_t end) const;
     // Whether the source between holds, outside groups and comments, what the body's reading ends a paragraph at.
