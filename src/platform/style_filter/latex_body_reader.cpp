@@ -53,6 +53,20 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
                 m_paragraph.Blanks(m_source.substr(at, token.end - at));
             continue;
         }
+        // A group's content is read as the body around it, its braces raw fields: it may hold paragraphs, lists and
+        // math. One the body does not close is kept whole.
+        if (token.kind == CLatexToken::Kind::GroupOpen) {
+            const size_t close = GroupEnd(m_source, at);
+            if (close != npos && close <= end) {
+                m_paragraph.Raw(m_source.substr(at, token.end - at));
+                continue;
+            }
+        }
+        if (token.kind == CLatexToken::Kind::Command && OpensTextOverParagraphs(token)) {
+            m_paragraph.Raw(m_source.substr(at, token.end + 1 - at));
+            stream.Seek(token.end + 1);
+            continue;
+        }
         if (token.kind == CLatexToken::Kind::Command) {
             const BodyHandler handler =
                 m_tags.KindOf(token.name) == TagKind::Heading ? &CLatexBodyReader::ReadHeading : BodyHandlerOf(token.name);
@@ -65,6 +79,17 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
     EndParagraph();
     while (!m_frames.empty())
         CloseEnvironment();
+}
+
+// A text command of a tag whose argument holds paragraphs or lists, even in a group of it, which no tagged run holds,
+// is read as a group: its name with the brace is a raw field, its content the body's.
+bool CLatexBodyReader::OpensTextOverParagraphs(const CLatexToken& command) const {
+    if (m_tags.KindOf(command.name) != TagKind::Text || command.end >= m_bodyEnd || m_source[command.end] != '{')
+        return false;
+    const size_t close = GroupEnd(m_source, command.end);
+    return close != npos && close <= m_bodyEnd &&
+           (HasEmptyLine(m_source.substr(command.end, close - command.end)) ||
+            HoldsStructure(command.end + 1, close - 1, true));
 }
 
 bool CLatexBodyReader::ReadPar(size_t, CLatexStream&) {

@@ -378,14 +378,14 @@ size_t CLatexBodyReader::InlineElement(size_t at, size_t end, CBodyBuilder& buil
     return stream.Position();
 }
 
-bool CLatexBodyReader::HoldsStructure(size_t begin, size_t end) const {
+bool CLatexBodyReader::HoldsStructure(size_t begin, size_t end, bool inGroups) const {
     for (size_t i = begin; i < end;) {
         const char c = m_source[i];
         if (c == '%') {
             i = CommentEnd(m_source, i);
             continue;
         }
-        if (c == '{') {
+        if (c == '{' && !inGroups) {
             // A group is read whole, whatever it holds.
             i = GroupEnd(m_source, i);
             if (i == npos)
