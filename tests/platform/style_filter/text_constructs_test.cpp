@@ -176,6 +176,9 @@ INSTANTIATE_TEST_SUITE_P(
                           {"\\RAWTEX{43}{\\begin{figure}[ht]\n\\begin{minipage}[t]{5cm}} Boxed $y$.", "\\QIT{\\QLD{}}One $z$.",
                            "\\RAWTEX{46}{\\end{minipage}\n\\caption{A float.}\n\\end{figure}}"},
                           ""},
+        // A group is read as the body around it, its braces raw fields; a declaration takes no group as its argument.
+        TextConstructCase{"GroupAfterADeclaration", kUtf8Head, "\\medskip\n{\\small Some $x$.}",
+                          {"\\RAWTEX{16}{\\medskip\n{\\small} Some $x$.\\RAWTEX{1}{}}"}, ""},
         // Verbatim text, pictures and environments of unknown content are kept whole.
         TextConstructCase{"UnknownEnvironmentsKeptWhole", kUtf8Head + "\\usepackage{listings}\n",
                           "\\begin{lstlisting}\n$x$ %\n\\end{lstlisting}\n\\begin{picture}(1,1)\\put(0,0){$x$}"
