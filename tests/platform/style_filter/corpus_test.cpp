@@ -594,14 +594,6 @@ std::map<std::string, int> LetterAndDigitRuns(const std::string& text) {
     return counts;
 }
 
-// Whether the body is one raw field and nothing else.
-bool IsOneRawField(const std::string& body) {
-    if (body.rfind("\\RAWTEX{", 0) != 0)
-        return false;
-    const size_t open = body.find("}{");
-    return open != std::string::npos && open + 3 + std::strtoul(body.c_str() + 8, nullptr, 10) == body.size();
-}
-
 // A number of the path's own, the same every run (FNV-1a).
 uint32_t PathSeed(const std::string& path) {
     uint32_t hash = 2166136261u;
@@ -636,9 +628,7 @@ TEST_F(StyleFilterTest, RealDocumentsSavedWithAnEditChangeThatParagraphAlone) {
         for (size_t i = 0; i < read.records.size(); ++i) {
             const std::string body = Body(read.records[i]);
             // Paragraphs over several records are left alone: what the program makes of them is not the filter's.
-            // Nor is a paragraph of one raw field a text to type into: it may be code that loads the class.
             if (Header(read.records[i]).find("tag=") == std::string::npos && !body.empty() &&
-                !IsOneRawField(body) &&
                 body.rfind("\\QIT", 0) != 0 && body.find(kContinued) == std::string::npos &&
                 (i == 0 || read.records[i - 1].find(kContinued) == std::string::npos))
                 paragraphs.push_back(i);
@@ -697,7 +687,10 @@ TEST_F(StyleFilterTest, RealDocumentsSavedWithAnEditChangeThatParagraphAlone) {
                           << " changed beyond the paragraph (words of others:" << foreign << ")\n was:\n"
                           << removed.substr(0, 1500) << "\n now:\n"
                           << added.substr(0, 1500);
-        if (typeset == kTypesetSample || edited % 10 != 1 || !CanTypeset())
+        // A file that begins its document otherwise than by "\\begin{document}" (an environment or command of its
+        // own) is all body to the filter: a word typed in its first paragraph may go before the class is loaded.
+        if (typeset == kTypesetSample || edited % 10 != 1 || !CanTypeset() ||
+            source.find("\\begin{document}") == std::string::npos)
             continue;
         ++sampled;
         WriteFile("original.tex", source);
