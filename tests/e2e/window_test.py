@@ -2418,6 +2418,31 @@ def class_and_preamble_dialogs():
     finally:
         program.stop()
 
+def text_environment_math():
+    """Math inside a centred or multi-column environment opens as math objects (drawn red), not inside the Raw TeX
+    box of the environment; inside an environment of unknown content it stays in the box, with no math drawn."""
+    formula = "$x^{2}+\\frac{1}{n}$ in columns.\n"
+    for name, begin, end, objects in (
+            ("columns.tex", "\\begin{multicols}{2}", "\\end{multicols}", True),
+            ("unknown.tex", "\\begin{tcolorbox}", "\\end{tcolorbox}", False)):
+        latex = ("\\documentclass{article}\n\\usepackage{multicol}\n\\begin{document}\n" + begin + formula + end +
+                 "\n\\end{document}\n")
+        program = Program(fixture_file("text-environments", name, latex.encode()))
+        try:
+            if focused_window(name) is None:
+                check(False, "a window shows " + name)
+                continue
+            time.sleep(1)
+            shot = screenshot(name[:-4])
+            if objects:
+                check_typed_formula(shot, "in a multi-column environment")
+            else:
+                red = sum(1 for row in colour_rows(shot)[60:820] for pixel in row[15:1150] if math_ink(pixel))
+                check(red == 0 and raw_box_rows(shot) > 0,
+                      "math in an environment of unknown content stays in its Raw TeX box (%d red pixels)" % red)
+        finally:
+            program.stop()
+
 
 GROUPS = {
     "math": [
@@ -2453,6 +2478,7 @@ GROUPS = {
         workspace_session,
         pictures_and_files,
         picture_export,
+        text_environment_math,
     ],
     "tools": [
         auto_substitution,

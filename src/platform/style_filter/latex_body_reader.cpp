@@ -2,6 +2,7 @@
 
 #include "latex_source.h"
 #include "record_text.h"
+#include "text_environments.h"
 
 #include <algorithm>
 #include <array>
@@ -52,6 +53,20 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
                 m_paragraph.Blanks(m_source.substr(at, token.end - at));
             continue;
         }
+        // A group's content is read as the body around it, its braces raw fields: it may hold paragraphs, lists and
+        // math. One the body does not close is kept whole.
+        if (token.kind == CLatexToken::Kind::GroupOpen) {
+            const size_t close = GroupEnd(m_source, at);
+            if (close != npos && close <= end) {
+                m_paragraph.Raw(m_source.substr(at, token.end - at));
+                continue;
+            }
+        }
+        if (token.kind == CLatexToken::Kind::Command && OpensTextOverParagraphs(token)) {
+            m_paragraph.Raw(m_source.substr(at, token.end + 1 - at));
+            stream.Seek(token.end + 1);
+            continue;
+        }
         if (token.kind == CLatexToken::Kind::Command) {
             const BodyHandler handler =
                 m_tags.KindOf(token.name) == TagKind::Heading ? &CLatexBodyReader::ReadHeading : BodyHandlerOf(token.name);
@@ -66,16 +81,33 @@ void CLatexBodyReader::ReadBody(size_t begin, size_t end) {
         CloseEnvironment();
 }
 
+// A text command of a tag whose argument holds paragraphs or lists, even in a group of it, which no tagged run holds,
+// is read as a group: its name with the brace is a raw field, its content the body's.
+bool CLatexBodyReader::OpensTextOverParagraphs(const CLatexToken& command) const {
+    if (m_tags.KindOf(command.name) != TagKind::Text || command.end >= m_bodyEnd || m_source[command.end] != '{')
+        return false;
+    const size_t close = GroupEnd(m_source, command.end);
+    return close != npos && close <= m_bodyEnd &&
+           (HasEmptyLine(m_source.substr(command.end, close - command.end)) ||
+            HoldsStructure(command.end + 1, close - 1, true));
+}
+
 bool CLatexBodyReader::ReadPar(size_t, CLatexStream&) {
     EndParagraph();
     return true;
 }
 
-bool CLatexBodyReader::ReadEnd(size_t, CLatexStream& stream) {
+bool CLatexBodyReader::ReadEnd(size_t at, CLatexStream& stream) {
     std::string_view environment;
-    if (!stream.Name(environment) || m_frames.empty() || m_frames.back().name != environment)
+    if (!stream.Name(environment))
         return false;
-    CloseEnvironment();
+    if (!m_frames.empty() && m_frames.back().name == environment) {
+        CloseEnvironment();
+        return true;
+    }
+    if (m_tags.KindOf(environment) != TagKind::None || !text_environments::ArgumentsOf(environment))
+        return false;
+    m_paragraph.Raw(m_source.substr(at, stream.Position() - at));
     return true;
 }
 
@@ -114,7 +146,32 @@ bool CLatexBodyReader::ReadBegin(size_t at, CLatexStream& stream) {
             m_leadin = OpeningLeadin();
         return true;
     }
+    if (kind == TagKind::None)
+        return ReadTextEnvironment(at, environment, stream);
     return kind == TagKind::Verbatim && ReadVerbatim(at, environment, stream);
+}
+
+// Its beginning with its arguments is a raw field of the paragraph, and its content is read on as the body's, up to
+// its end, which is one too. Without an end in the body, or with an argument missing, it is kept whole.
+bool CLatexBodyReader::ReadTextEnvironment(size_t at, std::string_view environment, CLatexStream& stream) {
+    const std::optional<std::string_view> arguments = text_environments::ArgumentsOf(environment);
+    if (!arguments)
+        return false;
+    const size_t afterName = stream.Position();
+    const size_t close = EnvironmentEnd(m_source, afterName, environment, EnvironmentText::Latex);
+    if (close == npos || close > stream.End())
+        return false;
+    for (const char argument : *arguments) {
+        std::string_view unused;
+        if (argument == 'o')
+            stream.Option(unused);
+        else if (!stream.Group(unused))
+            return false;
+    }
+    if (stream.Position() > close)
+        return false;
+    m_paragraph.Raw(m_source.substr(at, stream.Position() - at));
+    return true;
 }
 
 bool CLatexBodyReader::ReadVerbatim(size_t at, std::string_view environment, CLatexStream& stream) {

@@ -59,6 +59,7 @@ private:
     size_t Character(size_t at, size_t end, CBodyBuilder& builder);
 
     // The body handlers.
+    bool OpensTextOverParagraphs(const CLatexToken& command) const;
     bool ReadPar(size_t at, CLatexStream& stream);
     bool ReadBegin(size_t at, CLatexStream& stream);
     bool ReadEnd(size_t at, CLatexStream& stream);
@@ -71,10 +72,13 @@ private:
     // would not come back so.
     std::string AbstractText(size_t from, size_t contentEnd, bool& faithful);
     bool ReadVerbatim(size_t at, std::string_view environment, CLatexStream& stream);
+    // A text environment that the style does not tag, read as the body around it.
+    bool ReadTextEnvironment(size_t at, std::string_view environment, CLatexStream& stream);
 
     bool IsPlainAt(size_t at, size_t end) const;
-    // Whether the source between holds, outside groups and comments, what the body's reading ends a paragraph at.
-    bool HoldsStructure(size_t begin, size_t end) const;
+    // Whether the source between holds, outside comments (and groups but with `inGroups`), what the body's reading
+    // ends a paragraph at.
+    bool HoldsStructure(size_t begin, size_t end, bool inGroups = false) const;
     // Whether what stands at `at` is what the body's reading ends a paragraph at: a "\\par", an item, a heading, the
     // beginning or end of an environment of a tag.
     bool IsStructureAt(size_t at, size_t end) const;

@@ -36,6 +36,18 @@ bool IsPlainFieldText(std::string_view text, bool blanksAllowed) {
     return true;
 }
 
+// Declarations and spacing commands of LaTeX that take no argument: a group after one is no argument of it.
+bool TakesNoArguments(std::string_view name) {
+    static const std::array<std::string_view, 36> names = {
+        "medskip",   "bigskip",    "smallskip",  "noindent",    "indent",       "centering", "raggedright",
+        "raggedleft", "clearpage", "newpage",    "cleardoublepage", "hfill",    "vfill",     "tiny",
+        "scriptsize", "footnotesize", "small",   "normalsize",  "large",        "Large",     "LARGE",
+        "huge",      "Huge",       "bfseries",   "itshape",     "mdseries",     "rmfamily",  "sffamily",
+        "ttfamily",  "upshape",    "slshape",    "scshape",     "normalfont",   "em",        "maketitle",
+        "tableofcontents"};
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 } // namespace
 
 CLatexBodyReader::InlineHandler CLatexBodyReader::InlineHandlerOf(std::string_view name) {
@@ -285,7 +297,8 @@ CLatexBodyReader::Reading CLatexBodyReader::ReadCommand(const CLatexToken& comma
     const Reading reading = handler ? (this->*handler)(command.begin, name, stream, builder) : Reading::General;
     if (reading == Reading::General) {
         stream.Seek(command.end);
-        stream.Arguments();
+        if (!TakesNoArguments(name) || m_names.IsDocumentWord(name))
+            stream.Arguments();
         return Reading::Raw;
     }
     return reading;
@@ -378,14 +391,14 @@ size_t CLatexBodyReader::InlineElement(size_t at, size_t end, CBodyBuilder& buil
     return stream.Position();
 }
 
-bool CLatexBodyReader::HoldsStructure(size_t begin, size_t end) const {
+bool CLatexBodyReader::HoldsStructure(size_t begin, size_t end, bool inGroups) const {
     for (size_t i = begin; i < end;) {
         const char c = m_source[i];
         if (c == '%') {
             i = CommentEnd(m_source, i);
             continue;
         }
-        if (c == '{') {
+        if (c == '{' && !inGroups) {
             // A group is read whole, whatever it holds.
             i = GroupEnd(m_source, i);
             if (i == npos)

@@ -687,7 +687,10 @@ TEST_F(StyleFilterTest, RealDocumentsSavedWithAnEditChangeThatParagraphAlone) {
                           << " changed beyond the paragraph (words of others:" << foreign << ")\n was:\n"
                           << removed.substr(0, 1500) << "\n now:\n"
                           << added.substr(0, 1500);
-        if (typeset == kTypesetSample || edited % 10 != 1 || !CanTypeset())
+        // A file that begins its document otherwise than by "\\begin{document}" (an environment or command of its
+        // own) is all body to the filter: a word typed in its first paragraph may go before the class is loaded.
+        if (typeset == kTypesetSample || edited % 10 != 1 || !CanTypeset() ||
+            source.find("\\begin{document}") == std::string::npos)
             continue;
         ++sampled;
         WriteFile("original.tex", source);

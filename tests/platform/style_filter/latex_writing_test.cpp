@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "\\item y\n\\end{itemize}\n\\end{enumerate}"},
         CanonicalCase{"EnvironmentsOfOneNameOneAfterAnother",
                       "\\begin{quote}\nOne.\n\\end{quote}\n\n\\begin{quote}\nTwo.\n\\end{quote}\n\n"
-                      "\\begin{center}\nThree.\n\\end{center}\n\n\\begin{center}\n\n\\end{center}"},
+                      "\\begin{center} Three. \\end{center}\n\n\\begin{center}\n\n\\end{center}"},
         CanonicalCase{"EmptyLists",
                       "A.\n\n\\begin{itemize}\n\\end{itemize}\n\n\\begin{enumerate}\n\\begin{itemize}\n\\end{itemize}\n"
                       "\\end{enumerate}\n\nB."},

@@ -39,10 +39,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {kPlain + "?\\RAWTEX{1}{`}a !\\RAWTEX{1}{`}b"}},
         SourceCase{
             "EscapedCharactersStandAsTheyAre", "\\% \\$ \\& \\# \\_ \\{ \\}", {kPlain + "\\% \\$ \\& \\# \\_ \\{ \\}"}},
-        // A group is kept whole, also over a blank line; a brace that closes nothing stands alone.
-        SourceCase{"AGroupIsKeptRawOverABlankLine",
+        // A group's content is read as the body, also over a blank line, its braces raw fields; a brace that closes
+        // nothing stands alone.
+        SourceCase{"AGroupIsReadAsTheBodyOverABlankLine",
                    "\\begin{document}\na {b\n\nc}\n\\end{document}",
-                   {kPlain + "a \\RAWTEX{6}{{b\n\nc}}"}},
+                   {kPlain + "a \\RAWTEX{1}{{}b", kPlain + "c\\RAWTEX{1}{}}"}},
         SourceCase{"AnUnbalancedBraceIsKeptRaw", "a {b\n\nc", {kPlain + "a \\RAWTEX{1}{{}b", kPlain + "c"}},
         SourceCase{"AMissingEndLeavesTheEnvironmentOpen",
                    "\\begin{document}\\begin{itemize}\\item x\n\\end{document}",
@@ -171,11 +172,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {kPlain + "Text \\RAWTEX{23}{\\verb|\\begin{document}|}.",
                     "<p type=\"texpara\" tag=\"verbatim\" >|\\VERBATIM{33}{\n\\begin{document}\n\\end{document}\n}",
                     kPlain + "More."}},
-        // A paragraph's end in the argument of a text command or a heading has no form in the objects' text: the
-        // command is kept as it stands, not saved with a blank there.
-        SourceCase{"AParagraphEndInATextCommandOrHeadingIsKeptRaw",
+        // A paragraph's end in the argument of a text command or a heading has no form in the objects' text, nor is
+        // it saved as a blank: the text command is read as a group of the body, the heading kept as it stands.
+        SourceCase{"AParagraphEndInATextCommandOrHeading",
                    "x \\emph{a\n\nb} y\n\n\\section{$c\n\n$$d$$}",
-                   {kPlain + "x \\RAWTEX{11}{\\emph{a\n\nb}} y", kPlain + "\\RAWTEX{19}{\\section{$c\n\n$$d$$}}"}}),
+                   {kPlain + "x \\RAWTEX{6}{\\emph{}a", kPlain + "b\\RAWTEX{1}{}} y",
+                    kPlain + "\\RAWTEX{19}{\\section{$c\n\n$$d$$}}"}}),
     SourceCaseName);
 
 // A paragraph longer than a record goes on in further records, each within the limit, every word kept.

@@ -76,8 +76,7 @@ TEST_F(StyleFilterTest, WordBeyondAsciiIsItsCharactersInEitherEncoding) {
     for (const std::string& word : {std::string("w\xC3\xA4" "chst"), std::string("w\xE4" "chst")}) {
         const std::string file = "\\documentclass{article}\n\\begin{document}\n" + word + "\n\\end{document}\n";
         const CFilterOutput read = Read(file);
-        for (auto& r : read.records) std::printf("REC %s\n", r.c_str());
-    ASSERT_EQ(read.records.size(), 1u);
+        ASSERT_EQ(read.records.size(), 1u);
         EXPECT_EQ(ReadCharacters(Body(read.records[0])), u"w\u00e4chst");
         CFilterOutput changed = KeptByTheProgram(read);
         changed.records[0] = Header(changed.records[0]) + "Zq " + Body(read.records[0]);
@@ -161,6 +160,37 @@ INSTANTIATE_TEST_SUITE_P(
                           ""},
         TextConstructCase{"Href", kUtf8Head, "See \\href{https://example.org}{the \\emph{site}}.",
                           {"See \\LINK{the \\QTR{emph}{site}}{}{}{https://example.org}."}, ""},
+        // The content of a text environment is paragraphs of the body; its beginning with its arguments and its end
+        // are raw fields of the paragraphs they stand in.
+        TextConstructCase{"CentredMath", kUtf8Head, "\\begin{center}\nThe map $x\\mapsto x^2$.\n\\end{center}",
+                          {"\\RAWTEX{14}{\\begin{center}} The map $x\\mapsto x^{2}$. \\RAWTEX{12}{\\end{center}}"},
+                          "Zq \\begin{center}\nThe map $x\\mapsto\nx^{2}$.\n\\end{center}"},
+        TextConstructCase{"ColumnsOfParagraphs", kUtf8Head + "\\usepackage{multicol}\n",
+                          "\\begin{multicols}{2}[Two columns.]\nFirst $a+b$.\n\nSecond $\\alpha$.\n\\end{multicols}",
+                          {"\\RAWTEX{34}{\\begin{multicols}{2}[Two columns.]} First $a+b$.",
+                           "Second $\\alpha $. \\RAWTEX{15}{\\end{multicols}}"},
+                          ""},
+        TextConstructCase{"FloatWithABoxAndAList", kUtf8Head,
+                          "\\begin{figure}[ht]\n\\begin{minipage}[t]{5cm}\nBoxed $y$.\n\\begin{itemize}\n\\item "
+                          "One $z$.\n\\end{itemize}\n\\end{minipage}\n\\caption{A float.}\n\\end{figure}",
+                          {"\\RAWTEX{43}{\\begin{figure}[ht]\n\\begin{minipage}[t]{5cm}} Boxed $y$.", "\\QIT{\\QLD{}}One $z$.",
+                           "\\RAWTEX{46}{\\end{minipage}\n\\caption{A float.}\n\\end{figure}}"},
+                          ""},
+        // A group is read as the body around it, its braces raw fields; a declaration takes no group as its argument.
+        TextConstructCase{"GroupAfterADeclaration", kUtf8Head, "\\medskip\n{\\small Some $x$.}",
+                          {"\\RAWTEX{16}{\\medskip\n{\\small} Some $x$.\\RAWTEX{1}{}}"}, ""},
+        // Verbatim text, pictures and environments of unknown content are kept whole.
+        TextConstructCase{"UnknownEnvironmentsKeptWhole", kUtf8Head + "\\usepackage{listings}\n",
+                          "\\begin{lstlisting}\n$x$ %\n\\end{lstlisting}\n\\begin{picture}(1,1)\\put(0,0){$x$}"
+                          "\\end{picture}",
+                          {"\\RAWTEX{89}{\\begin{lstlisting}\n$x$ %\n\\end{lstlisting}\n\\begin{picture}(1,1)"
+                           "\\put(0,0){$x$}\\end{picture}}"},
+                          ""},
+        // A text environment without a braced argument it takes is kept whole; one without its end is no
+        // environment whose content could be read.
+        TextConstructCase{"TextEnvironmentsNotClosedOrWithoutArgument", kUtf8Head,
+                          "\\begin{minipage}$x$\\end{minipage} and \\begin{center}$y$",
+                          {"\\RAWTEX{33}{\\begin{minipage}$x$\\end{minipage}} and \\RAWTEX{14}{\\begin{center}}$y$"}, ""},
         // What the document defines for itself is its own.
         TextConstructCase{"DefinedByTheDocument", "\\documentclass{article}\n\\renewcommand{\\footnote}[1]{(#1)}\n",
                           "Text\\footnote{A note.}", {"Text\\RAWTEX{18}{\\footnote{A note.}}"}, ""}),
