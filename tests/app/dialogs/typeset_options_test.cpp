@@ -71,15 +71,16 @@ TEST_F(TypesetOptionsTest, ThePrintDriverPageStoresItsEntriesRenumberedAndKeepsT
     PutValue(SECTION_PRINT_DRIVERS, KEY_PRINT_DRIVERS_SELECTION, CSettingsKey::NO_INDEX, "5,!Laser!Jet,drv,lp0");
     auto sheet = OpenSheet(0);
     CTypesetChoicesPage& page = ChoicesPage(*sheet, 0);
-    ASSERT_EQ(page.GetCombo()->count(), 3);
+    // The installed "Printer" stays entry 1 (entry 2, the installed "PDF file", was written over).
+    ASSERT_EQ(page.GetCombo()->count(), 4);
     EXPECT_EQ(page.GetCombo()->currentText(), "five");
     EXPECT_EQ(page.GetSelectedNumber(), 5);
-    page.OnSelectionChanged(1);
+    page.OnSelectionChanged(2);
     sheet->accept();
     EXPECT_EQ(sheet->result(), QDialog::Accepted);
     EXPECT_EQ(StoredTitles(CTypesetProgram::KIND_PRINT_DRIVER),
-              (std::vector<std::string>{"1 two", "2 five", "3 nine"}));
-    EXPECT_EQ(Value(SECTION_PRINT_DRIVERS, KEY_PRINT_DRIVERS_SELECTION), "2,!Laser!Jet,drv,lp0");
+              (std::vector<std::string>{"1 Printer", "2 two", "3 five", "4 nine"}));
+    EXPECT_EQ(Value(SECTION_PRINT_DRIVERS, KEY_PRINT_DRIVERS_SELECTION), "3,!Laser!Jet,drv,lp0");
     EXPECT_EQ(Value(SECTION_PROPERTY_SHEETS, KEY_PROPERTY_SHEETS_TYPESET_OPTIONS), "0");
     EXPECT_TRUE(Shown().empty());
 }
