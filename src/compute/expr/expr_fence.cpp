@@ -110,6 +110,10 @@ bool CExprFence::IsCeiling() const {
     return m_left == GLYPH_LEFT_CEILING && m_right == GLYPH_RIGHT_CEILING;
 }
 
+void CExprFence::SetContent(std::unique_ptr<CExprRow> content) {
+    m_content = std::move(content);
+}
+
 std::unique_ptr<CExprRow> CExprFence::TakeContent() {
     return std::move(m_content);
 }

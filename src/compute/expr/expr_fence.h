@@ -43,7 +43,7 @@ public:
 
     std::unique_ptr<CExprRow> TakeContent();
     // The contents (role ROW_FENCED) between the current sides.
-    void SetContent(std::unique_ptr<CExprRow> content) { m_content = std::move(content); }
+    void SetContent(std::unique_ptr<CExprRow> content);
     const CExprRow* GetContent() const { return m_content.get(); }
     void SetExplicitParens(bool flag) { m_explicitParens = flag; }
     bool HasExplicitParens() const { return m_explicitParens; }
