@@ -1,6 +1,7 @@
 #include "compute/expr/char_classes.h"
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/editor_items.h"
+#include "compute/expr/expr_apply.h"
 #include "compute/expr/expr_fence.h"
 #include "compute/expr/expr_fraction.h"
 #include "compute/expr/expr_list.h"
@@ -285,7 +286,11 @@ void CRowReader::StepWord(CDocObject& item) {
     CDocObject* next = Item(m_position + 1);
     const bool derivativeOperator = c == 'D' && next && next->GetKind() == SCRIPT && next->GetSubscriptList() &&
                                     !next->GetSuperscriptList() && m_position + 1 < Count();
-    if (c == CHAR_EDITOR_INTEGRAL || c == CHAR_NABLA) {
+    if (c == CHAR_NABLA) {
+        ReadNode(std::make_unique<CExprApply>(m_computation));
+        return;
+    }
+    if (c == CHAR_EDITOR_INTEGRAL) {
         RefuseKind();
         return;
     }
@@ -372,7 +377,7 @@ void CRowReader::StepSpecChar(CDocObject& item) {
         return;
     }
     if (c == CHAR_NABLA) {
-        RefuseKind();
+        ReadNode(std::make_unique<CExprApply>(m_computation));
         return;
     }
     const bool afterOperator = m_previousOperator;
@@ -455,9 +460,13 @@ void CRowReader::StepSpecChar(CDocObject& item) {
             ReadNode(std::make_unique<CExprFence>());
             return;
         }
-        if (IsInputRow() && ItemIsKind(SCRIPT, m_list, m_position + 1))
-            Refuse(MSG_NOT_COMPUTABLE);
-        else
+        if (IsInputRow() && ItemIsKind(SCRIPT, m_list, m_position + 1)) {
+            // The row so far is the expression the bar evaluates.
+            auto bar = std::make_unique<CExprApply>(m_computation);
+            bar->ReadEvaluationBar(m_computation, m_list, m_position, m_context, m_row);
+            if (!EndOnFailure())
+                m_row.InsertChild(std::move(bar), m_row.ChildCount() + 1, m_computation);
+        } else
             Refuse(MSG_BAR_NOT_EVALUATION);
         return;
     }
@@ -465,7 +474,7 @@ void CRowReader::StepSpecChar(CDocObject& item) {
         if (m_stop == 9)
             m_ended = true;
         else
-            RefuseKind();
+            ReadNode(std::make_unique<CExprApply>(m_computation));
         return;
     }
     if (IsDigitOrPoint(&item)) {
@@ -626,7 +635,7 @@ void CRowReader::StepOther(CDocObject& item) {
         return;
     }
     case FUNCTION:
-        RefuseKind();
+        ReadNode(std::make_unique<CExprApply>(m_computation));
         return;
     case DISPLAY: {
         // A display answers that it is no node: the rest of the selection is computed.

@@ -1,10 +1,9 @@
 #include "compute/expr/unit_names.h"
 #include "foundation/char_string.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace {
@@ -30,9 +29,15 @@ constexpr UnitNameCase kUnitsToEngine[] = {
 
 // Engine form to document form.
 constexpr UnitNameCase kUnitsFromEngine[] = {
-    {"angstrom", "\\U{00c5}"},        {"ft2", "ft"},       {"microcurie", "\\U{03bc}Ci"},
-    {"tmpF", "\\U{2109}"},            {"kohm", "k\\U{03a9}"}, {"deg", "\\U{00b0}"},
-    {"m3", "m"},                      {"kg", "kg"},        {"minarc", "\\U{2032}"},
+    {"angstrom", "\\U{00c5}"},
+    {"ft2", "ft"},
+    {"microcurie", "\\U{03bc}Ci"},
+    {"tmpF", "\\U{2109}"},
+    {"kohm", "k\\U{03a9}"},
+    {"deg", "\\U{00b0}"},
+    {"m3", "m"},
+    {"kg", "kg"},
+    {"minarc", "\\U{2032}"},
 };
 
 // The name in a buffer of at least `capacity` bytes (more when the name itself is longer) of which the conversion
