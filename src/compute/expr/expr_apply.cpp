@@ -36,6 +36,9 @@ enum : uint16_t {
     APPLY_CHAR_MINUS = 0x2212,
     APPLY_CHAR_GAMMA = 0x0393,
     APPLY_CHAR_ZETA = 0x03B6,
+    APPLY_CHAR_COMPOSE = 0x2218,
+    APPLY_CHAR_AND = 0x2227,
+    APPLY_CHAR_OR = 0x2228,
 };
 
 // Stop conditions of the row reader: the whole list, up to a closing parenthesis, one operand, a bar, the
@@ -392,6 +395,42 @@ bool CExprApply::ReadFunctionCode(CComputation*, CDocObject& item, bool inverse,
     }
     m_argumentStyle = StyleOfCode(m_functionCode, context);
     return true;
+}
+
+int CExprApply::ReadInfixOperator(CComputation* computation, CObjectList& list, int& position,
+                                  CConversionContext& context, std::unique_ptr<CExprNode> left) {
+    const uint16_t sign = ItemChar(position <= list.GetChildCount() ? list.GetChild(position) : nullptr);
+    const bool product = sign == APPLY_CHAR_TIMES || sign == APPLY_CHAR_DOT;
+    switch (sign) {
+    case u'!':
+        m_functionCode = CODE_FACTORIAL;
+        break;
+    case APPLY_CHAR_TIMES:
+        m_functionCode = CODE_CROSS;
+        break;
+    case APPLY_CHAR_DOT:
+        m_functionCode = CODE_DOT;
+        break;
+    case APPLY_CHAR_COMPOSE:
+        m_functionCode = CODE_COMPOSITION;
+        break;
+    case APPLY_CHAR_AND:
+        m_functionCode = CODE_MINIMUM;
+        break;
+    default:
+        m_functionCode = CODE_MAXIMUM;
+        break;
+    }
+    m_arguments = std::make_unique<CExprRow>(product ? ROW_APPLY_AUX47 : ROW_ARGS);
+    m_arguments->InsertChild(std::move(left), 1, computation);
+    ++position;
+    if (m_functionCode == CODE_FACTORIAL)
+        return 0;
+    const int answer = ReadRow(computation, list, position, context, product ? ROW_APPLY_AUX47 : ROW_APPLY_AUX51,
+                               APPLY_STOP_CALL, m_extra);
+    CExprFence::UnwrapPlainFence(*m_arguments, computation);
+    CExprFence::UnwrapPlainFence(*m_extra, computation);
+    return answer;
 }
 
 int CExprApply::ReadEvaluationBar(CComputation* computation, CObjectList& list, int& position,

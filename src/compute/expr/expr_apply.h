@@ -29,6 +29,10 @@ public:
         CODE_GRADIENT = 11012,
         CODE_CROSS = 11013,
         CODE_EVALUATION = 11006,
+        CODE_DOT = 11014,
+        CODE_FACTORIAL = 10016,
+        CODE_MAXIMUM = 8024,
+        CODE_MINIMUM = 8025,
         CODE_LAPLACIAN = 11035,
         CODE_FUNCTION_NAME = 63230,
         CODE_OPERATOR_NAME = 63231,
@@ -67,6 +71,10 @@ public:
     // (a name outside the identifier alphabet, a unit name too long): the message is shown and the pass fails.
     bool ReadFunctionCode(CComputation* computation, CDocObject& item, bool inverse, CConversionContext& context);
 
+    // One of the signs !, cross, dot, composition, and, or at the position, after the left operand, which the
+    // application takes; the right operand follows the sign (none for !).
+    int ReadInfixOperator(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
+                          std::unique_ptr<CExprNode> left);
     // An evaluation bar: at the position the bar, with a script after it holding x=a below and b above; the row's
     // items are the expression evaluated (the caller removes them). A bare bound gets the expression's variable put
     // in front; with no variable to put there the pass fails (not computable).

@@ -137,6 +137,9 @@ private:
     void ReadDigitOrPoint(uint16_t c);
     // A row of the role reading the item's own list.
     void ReadItemRow(CDocObject& item, int role);
+    // The sign at the position applied to the node before it (and the operand after it): the application takes
+    // the node's place.
+    void ReadInfixOperator();
     // Reads the node from the position and takes it into the row.
     void ReadNode(std::unique_ptr<CExprNode> node);
     // Definitions and applications headed by the node just read; false when the row ended on it.
@@ -394,7 +397,7 @@ void CRowReader::StepSpecChar(CDocObject& item) {
     }
     CExprNode* previous = LastChild();
     if ((c == CHAR_TIMES || c == CHAR_DOT || c == '!') && previous && (c == '!' || previous->IsVector())) {
-        RefuseKind();
+        ReadInfixOperator();
         return;
     }
     if (HasChild() && IsTermEnd(&item)) {
@@ -407,7 +410,7 @@ void CRowReader::StepSpecChar(CDocObject& item) {
             m_stop = 0;
     }
     if ((c == CHAR_AND || c == CHAR_OR || c == CHAR_COMPOSE) && previous) {
-        RefuseKind();
+        ReadInfixOperator();
         return;
     }
     if (c == CHAR_ELEMENT &&
@@ -648,6 +651,16 @@ void CRowReader::StepOther(CDocObject& item) {
         ++m_position;
         return;
     }
+}
+
+void CRowReader::ReadInfixOperator() {
+    std::unique_ptr<CExprNode> left;
+    m_row.RemoveChild(m_row.ChildCount(), &left);
+    auto apply = std::make_unique<CExprApply>(m_computation);
+    apply->ReadInfixOperator(m_computation, m_list, m_position, m_context, std::move(left));
+    m_previousOperator = false;
+    if (!EndOnFailure())
+        m_row.InsertChild(std::move(apply), m_row.ChildCount() + 1, m_computation);
 }
 
 void CRowReader::ReadNode(std::unique_ptr<CExprNode> node) {

@@ -81,6 +81,10 @@ constexpr ApplyTreeCase kApplyTrees[] = {
                        "(row 50 (node 18 120 nil (row 29 (num 2)))) (row 50 (node 18 120 nil nil) (sym 61) (num 0))))"},
     {"x^{2}|_{x=0}^{1}", "(row 40 (node 11 11006 nil (row 29 (node 18 120 nil nil) (sym 61) (num 1)) "
                          "(row 50 (node 18 120 nil (row 29 (num 2)))) (row 50 (sym 120) (sym 61) (num 0))))"},
+    // Signs that stand for functions take the operand before them (and the one after).
+    {"n!", "(row 40 (node 11 10016 nil nil (row 43 (sym 110)) nil))"},
+    {"f\\circ g", "(row 40 (node 11 8519 nil nil (row 43 (sym 102)) (row 51 (sym 103))))"},
+    {"a\\vee b", "(row 40 (node 11 8024 nil nil (row 43 (sym 97)) (row 51 (sym 98))))"},
     // A unit name is converted to the engine's form.
     {"\\UNIT{k\\U{3a9}}", "(row 40 (node 11 63232 \"kohm\" unit nil nil nil nil))"},
 };
