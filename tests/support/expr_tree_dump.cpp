@@ -1,5 +1,6 @@
 #include "support/expr_tree_dump.h"
 
+#include "compute/expr/expr_apply.h"
 #include "compute/expr/expr_fence.h"
 #include "compute/expr/expr_fraction.h"
 #include "compute/expr/expr_number.h"
@@ -52,14 +53,26 @@ void DumpInto(const CExprNode* node, std::string& out) {
             out += " explicit";
         if (fence->IsAbsDerivative())
             out += " abs'";
+    } else if (node->GetKind() == EXPR_APPLY) {
+        // The function code, the engine name when there is one, the derivative order, a unit.
+        const auto* apply = static_cast<const CExprApply*>(node);
+        out += " " + std::to_string(apply->GetFunctionCode());
+        if (apply->GetEngineName())
+            out += std::string(" \"") + apply->GetEngineName() + "\"";
+        if (apply->GetOrder())
+            out += std::string(" '") + apply->GetOrder();
+        if (apply->IsUnit())
+            out += " unit";
     } else if (node->GetKind() == EXPR_SCRIPT) {
         // The derivative order of primes on the base.
         const int order = static_cast<const CExprScript*>(node)->GetOrder();
         if (order > 0)
             out += " '" + std::to_string(order);
     }
-    // A scripted symbol reports its subscript only; its superscript is shown as well.
-    const unsigned count = node->GetKind() == EXPR_SCRIPTED_SYMBOL ? 2 : node->ChildCount();
+    // A scripted symbol reports its subscript only and an application three of its rows; the others are shown as well.
+    const unsigned count = node->GetKind() == EXPR_SCRIPTED_SYMBOL ? 2
+                           : node->GetKind() == EXPR_APPLY         ? 4
+                                                                   : node->ChildCount();
     for (unsigned i = 1; i <= count; ++i) {
         out += ' ';
         DumpInto(node->Child(i), out);

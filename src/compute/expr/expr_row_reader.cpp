@@ -1,6 +1,7 @@
 #include "compute/expr/char_classes.h"
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/editor_items.h"
+#include "compute/expr/expr_apply.h"
 #include "compute/expr/expr_fence.h"
 #include "compute/expr/expr_fraction.h"
 #include "compute/expr/expr_list.h"
@@ -136,6 +137,9 @@ private:
     void ReadDigitOrPoint(uint16_t c);
     // A row of the role reading the item's own list.
     void ReadItemRow(CDocObject& item, int role);
+    // The sign at the position applied to the node before it (and the operand after it): the application takes
+    // the node's place.
+    void ReadInfixOperator();
     // Reads the node from the position and takes it into the row.
     void ReadNode(std::unique_ptr<CExprNode> node);
     // Definitions and applications headed by the node just read; false when the row ended on it.
@@ -285,7 +289,11 @@ void CRowReader::StepWord(CDocObject& item) {
     CDocObject* next = Item(m_position + 1);
     const bool derivativeOperator = c == 'D' && next && next->GetKind() == SCRIPT && next->GetSubscriptList() &&
                                     !next->GetSuperscriptList() && m_position + 1 < Count();
-    if (c == CHAR_EDITOR_INTEGRAL || c == CHAR_NABLA) {
+    if (c == CHAR_NABLA) {
+        ReadNode(std::make_unique<CExprApply>(m_computation));
+        return;
+    }
+    if (c == CHAR_EDITOR_INTEGRAL) {
         RefuseKind();
         return;
     }
@@ -372,7 +380,7 @@ void CRowReader::StepSpecChar(CDocObject& item) {
         return;
     }
     if (c == CHAR_NABLA) {
-        RefuseKind();
+        ReadNode(std::make_unique<CExprApply>(m_computation));
         return;
     }
     const bool afterOperator = m_previousOperator;
@@ -389,7 +397,7 @@ void CRowReader::StepSpecChar(CDocObject& item) {
     }
     CExprNode* previous = LastChild();
     if ((c == CHAR_TIMES || c == CHAR_DOT || c == '!') && previous && (c == '!' || previous->IsVector())) {
-        RefuseKind();
+        ReadInfixOperator();
         return;
     }
     if (HasChild() && IsTermEnd(&item)) {
@@ -402,7 +410,7 @@ void CRowReader::StepSpecChar(CDocObject& item) {
             m_stop = 0;
     }
     if ((c == CHAR_AND || c == CHAR_OR || c == CHAR_COMPOSE) && previous) {
-        RefuseKind();
+        ReadInfixOperator();
         return;
     }
     if (c == CHAR_ELEMENT &&
@@ -455,9 +463,13 @@ void CRowReader::StepSpecChar(CDocObject& item) {
             ReadNode(std::make_unique<CExprFence>());
             return;
         }
-        if (IsInputRow() && ItemIsKind(SCRIPT, m_list, m_position + 1))
-            Refuse(MSG_NOT_COMPUTABLE);
-        else
+        if (IsInputRow() && ItemIsKind(SCRIPT, m_list, m_position + 1)) {
+            // The row so far is the expression the bar evaluates.
+            auto bar = std::make_unique<CExprApply>(m_computation);
+            bar->ReadEvaluationBar(m_computation, m_list, m_position, m_context, m_row);
+            if (!EndOnFailure())
+                m_row.InsertChild(std::move(bar), m_row.ChildCount() + 1, m_computation);
+        } else
             Refuse(MSG_BAR_NOT_EVALUATION);
         return;
     }
@@ -465,7 +477,7 @@ void CRowReader::StepSpecChar(CDocObject& item) {
         if (m_stop == 9)
             m_ended = true;
         else
-            RefuseKind();
+            ReadNode(std::make_unique<CExprApply>(m_computation));
         return;
     }
     if (IsDigitOrPoint(&item)) {
@@ -626,7 +638,7 @@ void CRowReader::StepOther(CDocObject& item) {
         return;
     }
     case FUNCTION:
-        RefuseKind();
+        ReadNode(std::make_unique<CExprApply>(m_computation));
         return;
     case DISPLAY: {
         // A display answers that it is no node: the rest of the selection is computed.
@@ -639,6 +651,16 @@ void CRowReader::StepOther(CDocObject& item) {
         ++m_position;
         return;
     }
+}
+
+void CRowReader::ReadInfixOperator() {
+    std::unique_ptr<CExprNode> left;
+    m_row.RemoveChild(m_row.ChildCount(), &left);
+    auto apply = std::make_unique<CExprApply>(m_computation);
+    apply->ReadInfixOperator(m_computation, m_list, m_position, m_context, std::move(left));
+    m_previousOperator = false;
+    if (!EndOnFailure())
+        m_row.InsertChild(std::move(apply), m_row.ChildCount() + 1, m_computation);
 }
 
 void CRowReader::ReadNode(std::unique_ptr<CExprNode> node) {

@@ -1,0 +1,542 @@
+#include "compute/expr/expr_apply.h"
+
+#include "compute/expr/char_classes.h"
+#include "compute/expr/conversion_context.h"
+#include "compute/expr/editor_items.h"
+#include "compute/expr/engine_names.h"
+#include "compute/expr/expr_fence.h"
+#include "compute/expr/expr_number.h"
+#include "compute/expr/expr_row.h"
+#include "compute/expr/expr_scripted_symbol.h"
+#include "compute/expr/expr_symbol.h"
+#include "compute/expr/operation_ids.h"
+#include "compute/expr/unit_names.h"
+#include "document/math/math_function.h"
+#include "document/objects/doc_object.h"
+#include "document/objects/object_list.h"
+#include "foundation/app_accessors.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/cas_session.h"
+#include "foundation/string_ids.h"
+#include "foundation/tex_writer_state.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+enum : uint16_t {
+    APPLY_CHAR_BAR = u'|',
+    APPLY_CHAR_DOUBLE_BAR = 0x2016,
+    APPLY_CHAR_NABLA = 0x2207,
+    APPLY_CHAR_TIMES = 0xD7,
+    APPLY_CHAR_DOT = 0x22C5,
+    APPLY_CHAR_MINUS = 0x2212,
+    APPLY_CHAR_GAMMA = 0x0393,
+    APPLY_CHAR_ZETA = 0x03B6,
+    APPLY_CHAR_COMPOSE = 0x2218,
+    APPLY_CHAR_AND = 0x2227,
+    APPLY_CHAR_OR = 0x2228,
+};
+
+// Stop conditions of the row reader: the whole list, up to a closing parenthesis, one operand, a bar, the
+// argument of a function.
+enum : int { APPLY_STOP_WHOLE = 0, APPLY_STOP_ENCLOSED = 1, APPLY_STOP_BAR = 9, APPLY_STOP_CALL = 7 };
+
+// User options: parenthesise every argument; read I, J, K, Y as Bessel functions.
+enum : int { OPTION_ENCLOSE_ARGUMENTS = 4, OPTION_BESSEL_LETTERS = 7 };
+
+// Function codes are the keyword ids of the editor's function objects less this.
+constexpr int KEYWORD_CODE_OFFSET = 55192;
+constexpr unsigned KEYWORD_UNIT_NAME = 63232;
+
+struct InverseFunction {
+    int code;
+    int inverse;
+};
+
+constexpr InverseFunction kInverseFunctions[] = {
+    {8004, 8000}, {8005, 8041}, {8006, 8042}, {8007, 8043}, {8008, 8044}, {8028, 8046},
+    {8029, 8001}, {8030, 8048}, {8032, 8002}, {8033, 8049}, {8051, 8045}, {8053, 8047},
+};
+
+std::unique_ptr<char[]> CopyText(const char* text) {
+    if (!text)
+        return nullptr;
+    const size_t length = std::strlen(text);
+    auto copy = std::make_unique<char[]>(length + 1);
+    std::memcpy(copy.get(), text, length + 1);
+    return copy;
+}
+
+bool IsUnitCode(int code) {
+    return code >= CExprApply::CODE_UNIT_FIRST && code <= CExprApply::CODE_UNIT_LAST;
+}
+
+bool IsTransformCode(int code) {
+    return (code >= 8514 && code <= 8517) || code == 8527 || code == 8528;
+}
+
+bool IsTemperatureUnit(int code) {
+    return code >= 21800 && code <= 21802;
+}
+
+int UserSetting(CConversionContext& context, int option) {
+    return context.Session ? context.Session->GetUserSetting(option, nullptr) : 0;
+}
+
+// The argument style of a known code, with the user's choice to parenthesise every argument.
+int StyleOfCode(int code, CConversionContext& context) {
+    const int group = FunctionCodeGroup(code);
+    if (group == CExprApply::ARGUMENTS_MAY_FOLLOW && UserSetting(context, OPTION_ENCLOSE_ARGUMENTS))
+        return CExprApply::ARGUMENTS_ENCLOSED;
+    return group;
+}
+
+// The row is "-1" read from a superscript.
+bool IsMinusOne(const CExprRow& row) {
+    if (row.ChildCount() != 2)
+        return false;
+    const CExprNode* sign = row.Child(1);
+    const CExprNode* one = row.Child(2);
+    return (IsSymbolCode(sign, u'-') || IsSymbolCode(sign, APPLY_CHAR_MINUS)) && one && one->GetKind() == EXPR_NUMBER &&
+           std::strcmp(static_cast<const CExprNumber*>(one)->GetText(), "1") == 0;
+}
+
+// The name a generic function object holds: the text of its markup after the first "{", up to the next "}" (for
+// a unit name up to the last one).
+std::string GenericNameText(CDocObject& item, bool unit) {
+    CByteBuffer out;
+    CTexWriterState state;
+    item.WriteLatex(out, state, nullptr, nullptr);
+    const std::string markup(reinterpret_cast<const char*>(out.GetData()), out.GetLength());
+    const size_t open = markup.find('{');
+    if (open == std::string::npos)
+        return {};
+    const size_t close = unit ? markup.rfind('}') : markup.find('}', open + 1);
+    if (close == std::string::npos || close <= open)
+        return {};
+    return markup.substr(open + 1, close - open - 1);
+}
+
+} // namespace
+
+CExprApply::CExprApply(CComputation*) : CExprNode(EXPR_APPLY) {}
+
+CExprApply::CExprApply(const CExprApply& source, CComputation* computation)
+    : CExprNode(source, computation), m_editorName(CopyText(source.m_editorName.get())),
+      m_engineName(CopyText(source.m_engineName.get())), m_functionCode(source.m_functionCode),
+      m_vectorValued(source.m_vectorValued), m_order(CopyText(source.m_order.get())),
+      m_argumentStyle(source.m_argumentStyle), m_derivativeCount(source.m_derivativeCount),
+      m_qualifyName(source.m_qualifyName), m_isUnit(source.m_isUnit), m_odeUnknown(source.m_odeUnknown),
+      m_definitionShape(source.m_definitionShape) {
+    for (auto [to, from] : {std::pair{&m_superscript, &source.m_superscript},
+                            {&m_subscript, &source.m_subscript},
+                            {&m_arguments, &source.m_arguments},
+                            {&m_extra, &source.m_extra}}) {
+        if (*from)
+            to->reset(static_cast<CExprRow*>((*from)->Clone(computation)));
+    }
+}
+
+CExprApply::~CExprApply() = default;
+
+CExprNode* CExprApply::Clone(CComputation* computation) const {
+    return new CExprApply(*this, computation);
+}
+
+bool CExprApply::Equals(const CExprNode& other) const {
+    if (!CExprNode::Equals(other))
+        return false;
+    const auto& apply = static_cast<const CExprApply&>(other);
+    if (NamesEqual(apply))
+        return true;
+    return m_functionCode == apply.m_functionCode && m_functionCode != 0 && m_functionCode != CODE_FUNCTION_NAME &&
+           m_functionCode != CODE_OPERATOR_NAME;
+}
+
+int CExprApply::GroupingClass() const {
+    if (m_functionCode == CODE_MODULO)
+        return 3;
+    return m_functionCode == CODE_COMPOSITION ? 0 : 2;
+}
+
+int CExprApply::OperatorClass() const {
+    return m_functionCode == CODE_MODULO ? 3 : 0;
+}
+
+bool CExprApply::IsMatrixValued() const {
+    if (m_functionCode == CODE_MATRIX_OF)
+        return m_arguments && m_arguments->IsMatrixValued() && !m_arguments->ContainsList();
+    if (m_functionCode == CODE_MATRIX_VALUED)
+        return true;
+    return m_definitionShape == SHAPE_MATRIX;
+}
+
+bool CExprApply::IsVector() const {
+    if (m_functionCode == CODE_MATRIX_OF)
+        return m_arguments && m_arguments->IsVector() && m_arguments->ContainsList();
+    if (m_functionCode == CODE_CURL || m_functionCode == CODE_GRADIENT || m_functionCode == CODE_CROSS)
+        return true;
+    return m_definitionShape == SHAPE_VECTOR;
+}
+
+CExprNode* CExprApply::Child(unsigned i) const {
+    switch (i) {
+    case 1:
+        return m_subscript.get();
+    case 2:
+        return m_superscript.get();
+    case 3:
+        return m_arguments.get();
+    case 4:
+        return m_extra.get();
+    default:
+        return nullptr;
+    }
+}
+
+void CExprApply::ForEachA(const CExprNode& variable) {
+    for (CExprRow* row : {m_arguments.get(), m_extra.get(), m_subscript.get(), m_superscript.get()}) {
+        if (row)
+            row->ForEachA(variable);
+    }
+}
+
+unsigned CExprApply::CountLeaves() const {
+    unsigned leaves = 0;
+    for (const CExprRow* row : {m_arguments.get(), m_extra.get(), m_subscript.get(), m_superscript.get()}) {
+        if (row)
+            leaves += row->CountLeaves();
+    }
+    return leaves + (m_engineName ? static_cast<unsigned>(std::strlen(m_engineName.get())) : 6u);
+}
+
+void CExprApply::Write(CByteBuffer&, CConversionContext& context, int) {
+    context.Fail(MSG_NOT_COMPUTABLE);
+}
+
+std::unique_ptr<CExprRow> CExprApply::TakeSuperscript() {
+    return std::move(m_superscript);
+}
+
+bool CExprApply::IsUserFunctionName() const {
+    return m_functionCode == CODE_USER_FROM_ENGINE || m_functionCode == CODE_FUNCTION_NAME ||
+           m_functionCode == CODE_OPERATOR_NAME;
+}
+
+void CExprApply::AddToOrder(int n, CConversionContext&) {
+    const int value = (m_order ? std::atoi(m_order.get()) : 0) + n;
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%d", value);
+    m_order = CopyText(digits);
+}
+
+bool CExprApply::NamesEqual(const CExprApply& other) const {
+    return m_engineName && other.m_engineName && std::strcmp(m_engineName.get(), other.m_engineName.get()) == 0;
+}
+
+void CExprApply::SetEngineName(const char* name) {
+    m_engineName = CopyText(name);
+}
+
+void CExprApply::SetArguments(std::unique_ptr<CExprRow> row) {
+    m_arguments = std::move(row);
+}
+
+void CExprApply::SetExtra(std::unique_ptr<CExprRow> row) {
+    m_extra = std::move(row);
+}
+
+void CExprApply::SetSuperscript(std::unique_ptr<CExprRow> row) {
+    m_superscript = std::move(row);
+}
+
+int CExprApply::ReadRow(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
+                        int role, int stop, std::unique_ptr<CExprRow>& row) {
+    row = std::make_unique<CExprRow>(role);
+    return row->ReadEditorList(computation, list, position, context, stop);
+}
+
+bool CExprApply::ReadUpperScript(CComputation* computation, CObjectList& upper, CConversionContext& context) {
+    if (const int order = DerivativeOrderOf(upper); order > 0) {
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%d", order);
+        m_order = CopyText(digits);
+        return false;
+    }
+    int inner = 1;
+    ReadRow(computation, upper, inner, context, ROW_SUPER, APPLY_STOP_WHOLE, m_superscript);
+    return IsMinusOne(*m_superscript);
+}
+
+int CExprApply::ReadEditorList(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
+                               int stop) {
+    CDocObject* head = position >= 1 && position <= list.GetChildCount() ? list.GetChild(position) : nullptr;
+    if (!head)
+        return 0;
+    const bool function = head->GetKind() == FUNCTION;
+    const uint16_t c = function ? 0 : ItemChar(head);
+    const bool absolute = c == APPLY_CHAR_BAR;
+    const bool norm = c == APPLY_CHAR_DOUBLE_BAR;
+    const bool nabla = c == APPLY_CHAR_NABLA;
+    ++position;
+    int answer = 0;
+    if (absolute || norm) {
+        m_functionCode = absolute ? CODE_ABSOLUTE : CODE_NORM;
+        answer = ReadRow(computation, list, position, context, absolute ? ROW_APPLY_AUX48 : ROW_APPLY_AUX47,
+                         APPLY_STOP_BAR, m_arguments);
+        ++position; // the closing bar
+        if (m_arguments->IsEmpty())
+            m_arguments.reset();
+        return answer;
+    }
+    CDocObject* next = position <= list.GetChildCount() ? list.GetChild(position) : nullptr;
+    if (nabla) {
+        m_functionCode = CODE_GRADIENT;
+        const uint16_t sign = ItemChar(next);
+        if (next && next->GetKind() == SCRIPT) {
+            CObjectList* upper = next->GetSuperscriptList();
+            if (upper && upper->GetChildCount() >= 1 && ItemChar(upper->GetChild(1)) == u'2') {
+                m_functionCode = CODE_LAPLACIAN;
+                ++position;
+            }
+        } else if (sign == APPLY_CHAR_TIMES || sign == APPLY_CHAR_DOT) {
+            m_functionCode = sign == APPLY_CHAR_TIMES ? CODE_CURL : CODE_DIVERGENCE;
+            ++position;
+        }
+        next = position <= list.GetChildCount() ? list.GetChild(position) : nullptr;
+    }
+
+    // The function's scripts: its own lists, or those of a script item after it.
+    CObjectList* lower = nullptr;
+    CObjectList* upper = nullptr;
+    if (function && static_cast<CFunction*>(head)->HasScripts()) {
+        lower = head->GetSubscriptList();
+        upper = head->GetSuperscriptList();
+    } else if (!nabla && next && next->GetKind() == SCRIPT) {
+        lower = next->GetSubscriptList();
+        upper = next->GetSuperscriptList();
+        ++position;
+    }
+    bool inverse = false;
+    if (IsPresentItem(upper))
+        inverse = ReadUpperScript(computation, *upper, context);
+    if (!nabla && !ReadFunctionCode(computation, *head, inverse, context))
+        return 0;
+    if (IsPresentItem(lower)) {
+        const int role = m_functionCode == 8024 || m_functionCode == 8025 ? ROW_APPLY_AUX52 : ROW_SUB;
+        int inner = 1;
+        ReadRow(computation, *lower, inner, context, role, APPLY_STOP_WHOLE, m_subscript);
+    }
+    if (context.Failed)
+        return 0;
+    if (m_functionCode == 8069)
+        context.PowerArgument = true;
+    if (m_functionCode == 8074 || m_functionCode == 8075 || m_functionCode == 8024 || m_functionCode == 8025)
+        context.PlainFunctions = false;
+
+    if (m_argumentStyle < ARGUMENTS_NONE) {
+        if (context.OperationId == OPERATION_SPECIAL_ARGUMENT && m_argumentStyle == ARGUMENTS_ENCLOSED)
+            m_argumentStyle = ARGUMENTS_MAY_FOLLOW;
+        int role = ROW_ARGS;
+        int rowStop = APPLY_STOP_CALL;
+        if (m_argumentStyle == ARGUMENTS_MAY_FOLLOW) {
+            role = ROW_APPLY_AUX44;
+            rowStop = stop == 8 || stop == 3 ? stop : stop == APPLY_STOP_ENCLOSED ? APPLY_STOP_ENCLOSED : 0;
+        } else if (nabla) {
+            role = ROW_APPLY_AUX47;
+            rowStop = stop == APPLY_STOP_ENCLOSED ? APPLY_STOP_ENCLOSED : APPLY_STOP_WHOLE;
+        }
+        if (m_functionCode == 8069)
+            context.PowerArgument = true;
+        if (position <= list.GetChildCount())
+            answer = ReadRow(computation, list, position, context, role, rowStop, m_arguments);
+    }
+    if (m_arguments && m_arguments->IsEmpty())
+        m_arguments.reset();
+    if (!m_arguments && IsPlotOperation(context.OperationId) && !m_isUnit)
+        context.BareFunctionName = true;
+    if (m_arguments && answer == 1)
+        CExprFence::UnwrapPlainFence(*m_arguments, computation);
+    return answer;
+}
+
+bool CExprApply::ReadFunctionCode(CComputation*, CDocObject& item, bool inverse, CConversionContext& context) {
+    if (item.GetKind() != FUNCTION) {
+        const uint16_t c = ItemChar(&item);
+        m_functionCode = c;
+        if (c == APPLY_CHAR_GAMMA)
+            m_functionCode = 8052;
+        else if (c == APPLY_CHAR_ZETA)
+            m_functionCode = 8054;
+        else if (UserSetting(context, OPTION_BESSEL_LETTERS)) {
+            const int bessel = c == u'J' ? 8504 : c == u'K' ? 8503 : c == u'I' ? 8502 : c == u'Y' ? 8505 : 0;
+            if (bessel)
+                m_functionCode = bessel;
+        }
+        m_argumentStyle = ARGUMENTS_ENCLOSED;
+        return true;
+    }
+    const unsigned keyword = static_cast<unsigned>(static_cast<CFunction&>(item).GetKeywordId()) & 0xFFFF;
+    if (keyword == CODE_FUNCTION_NAME || keyword == CODE_OPERATOR_NAME || keyword == KEYWORD_UNIT_NAME)
+        return ReadGenericName(item, keyword, context);
+    m_functionCode = static_cast<int>(keyword) - KEYWORD_CODE_OFFSET;
+    if (inverse) {
+        for (const InverseFunction& pair : kInverseFunctions) {
+            if (pair.code == m_functionCode) {
+                m_functionCode = pair.inverse;
+                m_superscript.reset();
+                break;
+            }
+        }
+    }
+    m_argumentStyle = StyleOfCode(m_functionCode, context);
+    return true;
+}
+
+int CExprApply::ReadInfixOperator(CComputation* computation, CObjectList& list, int& position,
+                                  CConversionContext& context, std::unique_ptr<CExprNode> left) {
+    const uint16_t sign = ItemChar(position <= list.GetChildCount() ? list.GetChild(position) : nullptr);
+    const bool product = sign == APPLY_CHAR_TIMES || sign == APPLY_CHAR_DOT;
+    switch (sign) {
+    case u'!':
+        m_functionCode = CODE_FACTORIAL;
+        break;
+    case APPLY_CHAR_TIMES:
+        m_functionCode = CODE_CROSS;
+        break;
+    case APPLY_CHAR_DOT:
+        m_functionCode = CODE_DOT;
+        break;
+    case APPLY_CHAR_COMPOSE:
+        m_functionCode = CODE_COMPOSITION;
+        break;
+    case APPLY_CHAR_AND:
+        m_functionCode = CODE_MINIMUM;
+        break;
+    default:
+        m_functionCode = CODE_MAXIMUM;
+        break;
+    }
+    m_arguments = std::make_unique<CExprRow>(product ? ROW_APPLY_AUX47 : ROW_ARGS);
+    m_arguments->InsertChild(std::move(left), 1, computation);
+    ++position;
+    if (m_functionCode == CODE_FACTORIAL)
+        return 0;
+    const int answer = ReadRow(computation, list, position, context, product ? ROW_APPLY_AUX47 : ROW_APPLY_AUX51,
+                               APPLY_STOP_CALL, m_extra);
+    CExprFence::UnwrapPlainFence(*m_arguments, computation);
+    CExprFence::UnwrapPlainFence(*m_extra, computation);
+    return answer;
+}
+
+int CExprApply::ReadEvaluationBar(CComputation* computation, CObjectList& list, int& position,
+                                  CConversionContext& context, CExprRow& expression) {
+    m_functionCode = CODE_EVALUATION;
+    m_arguments = std::make_unique<CExprRow>(ROW_APPLY_AUX50);
+    while (!expression.IsEmpty()) {
+        std::unique_ptr<CExprNode> child;
+        expression.RemoveChild(1, &child);
+        m_arguments->InsertChild(std::move(child), m_arguments->ChildCount() + 1, computation);
+    }
+    ++position; // the bar
+    CExprFence::UnwrapPlainFence(*m_arguments, computation);
+    CDocObject* script = position <= list.GetChildCount() ? list.GetChild(position) : nullptr;
+    if (!script || script->GetKind() != SCRIPT) {
+        context.Fail(MSG_NOT_COMPUTABLE);
+        return 0;
+    }
+    int answer = 0;
+    if (CObjectList* lower = script->GetSubscriptList(); IsPresentItem(lower)) {
+        if (!ReadBound(computation, *lower, context, ROW_APPLY_AUX50, m_extra, true))
+            return 0;
+    }
+    if (CObjectList* upper = script->GetSuperscriptList(); IsPresentItem(upper)) {
+        if (!ReadBound(computation, *upper, context, ROW_SUPER, m_superscript, false))
+            return 0;
+        answer = 1;
+    }
+    ++position; // the script
+    return answer;
+}
+
+bool CExprApply::ReadBound(CComputation* computation, CObjectList& bound, CConversionContext& context, int role,
+                           std::unique_ptr<CExprRow>& row, bool lower) {
+    const int count = bound.GetChildCount();
+    const uint16_t first = ItemChar(count >= 1 ? bound.GetChild(1) : nullptr);
+    const bool signedValue = count == 2 && (first == u'-' || first == APPLY_CHAR_MINUS);
+    const bool bare = (count == 1 && !(lower && ItemIsKind(FENCE, bound, 1))) || signedValue;
+    int inner = 1;
+    ReadRow(computation, bound, inner, context, role, APPLY_STOP_WHOLE, row);
+    if (context.Failed || !bare)
+        return !context.Failed;
+    CExprNode* variable = m_arguments->Find(computation, nullptr, 65535);
+    if (!variable) {
+        context.Fail(MSG_NOT_COMPUTABLE);
+        return false;
+    }
+    std::unique_ptr<CExprNode> copy(variable->Clone(computation));
+    if (copy->GetKind() == EXPR_SCRIPTED_SYMBOL)
+        static_cast<CExprScriptedSymbol&>(*copy).TakeSuperscript();
+    row->InsertChild(std::move(copy), 1, computation);
+    row->InsertChild(std::make_unique<CExprSymbol>(u'='), 2, computation);
+    return true;
+}
+
+bool CExprApply::ReadGenericName(CDocObject& item, unsigned keyword, CConversionContext& context) {
+    const bool unit = keyword == KEYWORD_UNIT_NAME;
+    std::string name = GenericNameText(item, unit);
+    // A name reaches the engine's command text: only letters and digits may, and a unit name must fit its buffer
+    // before and after conversion.
+    int code = 0;
+    if (unit) {
+        char buffer[UNIT_NAME_BUFFER_SIZE];
+        int length = static_cast<int>(name.size());
+        if (length >= UNIT_NAME_BUFFER_SIZE) {
+            context.Fail(MSG_NOT_COMPUTABLE);
+            return false;
+        }
+        std::memcpy(buffer, name.data(), name.size());
+        if (!UnitNameToEngine(buffer, length, UNIT_NAME_BUFFER_SIZE)) {
+            context.Fail(MSG_NOT_COMPUTABLE);
+            return false;
+        }
+        name.assign(buffer, static_cast<size_t>(length));
+    }
+    if (!IsIdentifierName(name.data(), static_cast<int>(name.size()))) {
+        context.Fail(MSG_NOT_COMPUTABLE);
+        return false;
+    }
+    const int length = static_cast<int>(name.size());
+    if (unit) {
+        m_isUnit = true;
+        int value = 0;
+        code = AppCatalog2KeyFromName(name.c_str(), length, value);
+    }
+    if (code == 0)
+        code = static_cast<int>(LookUpEngineId(false, name.c_str(), length));
+    if (IsUnitCode(code) && !unit)
+        code = 0;
+    if (code == 0) {
+        // A name no catalogue knows is sent as it stands, without arguments of its own.
+        m_functionCode = static_cast<int>(keyword);
+        m_argumentStyle = ARGUMENTS_NONE;
+        m_engineName = CopyText(name.c_str());
+        return true;
+    }
+    m_functionCode = code;
+    if (IsTransformCode(code))
+        context.TransformCode = code;
+    if (IsUnitCode(code)) {
+        m_argumentStyle = ARGUMENTS_NONE;
+        context.UnitTemperature = true;
+        if (!IsTemperatureUnit(code))
+            context.UnitConversion = false;
+        return true;
+    }
+    m_argumentStyle = StyleOfCode(code, context);
+    return true;
+}
