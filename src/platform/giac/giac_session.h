@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+// One Giac context in Maple mode with its own log: a command text in, the answer text or the error out.
+class GiacSession {
+public:
+    struct Outcome {
+        bool ok = false;
+        // The answer, or the error's text.
+        std::string text;
+        // What Giac printed while it computed.
+        std::string log;
+    };
+
+    GiacSession();
+    ~GiacSession();
+    GiacSession(const GiacSession&) = delete;
+    GiacSession& operator=(const GiacSession&) = delete;
+
+    Outcome Evaluate(const std::string& command);
+    // Safe in a signal handler: the computation at hand ends at Giac's next check.
+    static void RequestStop();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
