@@ -29,8 +29,8 @@ int MoveAbove(int fd) {
 
 } // namespace
 
-GiacChild::GiacChild(std::string program, uint64_t memoryCap)
-    : m_program(std::move(program)), m_memoryCap(memoryCap) {}
+GiacChild::GiacChild(std::string program, uint64_t memoryCap, std::vector<std::string> readFolders)
+    : m_program(std::move(program)), m_memoryCap(memoryCap), m_readFolders(std::move(readFolders)) {}
 
 GiacChild::~GiacChild() {
     Kill();
@@ -61,11 +61,14 @@ bool GiacChild::EnsureStarted(std::string& reason) {
     // A group of its own: the terminal's interrupt key is the program's, not the child's.
     posix_spawnattr_setpgroup(&attributes, 0);
     std::string cap = std::to_string(m_memoryCap);
-    char* arguments[] = {m_program.data(), cap.data(), nullptr};
+    std::vector<char*> arguments = {m_program.data(), cap.data()};
+    for (std::string& folder : m_readFolders)
+        arguments.push_back(folder.data());
+    arguments.push_back(nullptr);
     pid_t pid = -1;
     const int spawned = ours < 0 || theirs < 0
                             ? EMFILE
-                            : ::posix_spawn(&pid, m_program.c_str(), &actions, &attributes, arguments, environ);
+                            : ::posix_spawn(&pid, m_program.c_str(), &actions, &attributes, arguments.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (theirs >= 0)

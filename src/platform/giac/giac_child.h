@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <vector>
 
 // The Giac child process as its parent drives it: started on first use and again after a failure, one command at a
 // time, its answer awaited while the stop request is polled about every 50 ms. A stop sends SIGINT; a child that has
@@ -29,8 +30,9 @@ public:
     static constexpr std::chrono::milliseconds kStopGrace{2000};
     static constexpr uint64_t kDefaultMemoryCap = uint64_t{2} << 30;
 
-    // The child's program file, and the address space it may use (0: no cap).
-    GiacChild(std::string program, uint64_t memoryCap);
+    // The child's program file, the address space it may use (0: no cap) and the folders besides its own from which
+    // it loads files.
+    GiacChild(std::string program, uint64_t memoryCap, std::vector<std::string> readFolders = {});
     ~GiacChild();
     GiacChild(const GiacChild&) = delete;
     GiacChild& operator=(const GiacChild&) = delete;
@@ -46,6 +48,7 @@ public:
 private:
     std::string m_program;
     uint64_t m_memoryCap;
+    std::vector<std::string> m_readFolders;
     pid_t m_pid = -1;
     int m_channel = -1;
 };

@@ -1,5 +1,6 @@
 // tesvik-giac: one Giac context in Maple mode, evaluating the commands that arrive on descriptor 3 and sending back
-// text, then an answer or an error, for each. Giac's own printing is caught in the context's log and sent as tag 5
+// text, then an answer or an error, for each. Arguments: the address space cap in bytes (0: none), then the folders
+// besides its own from which a command may load a file. Giac's own printing is caught in the context's log and sent as tag 5
 // text; the standard streams lead nowhere. A SIGINT asks Giac to stop the computation at hand.
 #include "giac_session.h"
 #include "pipe_protocol.h"
@@ -9,7 +10,9 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -50,7 +53,17 @@ int main(int argc, char** argv) {
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGINT, &action, nullptr);
 
-    GiacSession session;
+    // Files load from the program's folder (where this program lies) and the folders the parent names.
+    std::vector<std::string> readFolders;
+    char self[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length > 0) {
+        const std::string path(self, static_cast<size_t>(length));
+        readFolders.push_back(path.substr(0, path.rfind('/')));
+    }
+    for (int i = 2; i < argc; ++i)
+        readFolders.emplace_back(argv[i]);
+    GiacSession session(std::move(readFolders));
     giac_pipe::Decoder decoder;
     char chunk[65536];
     for (;;) {

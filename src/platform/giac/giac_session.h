@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // One Giac context in Maple mode with its own log: a command text in, the answer text or the error out.
 class GiacSession {
@@ -14,7 +15,8 @@ public:
         std::string log;
     };
 
-    GiacSession();
+    // A command that only loads a file may load one directly in these folders; no other command touches files.
+    explicit GiacSession(std::vector<std::string> readFolders);
     ~GiacSession();
     GiacSession(const GiacSession&) = delete;
     GiacSession& operator=(const GiacSession&) = delete;

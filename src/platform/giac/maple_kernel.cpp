@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #define KERNEL_ENTRY extern "C" __attribute__((visibility("default")))
 
@@ -50,9 +51,13 @@ void CopyError(char* buffer, const std::string& text) {
 
 } // namespace
 
-KERNEL_ENTRY int MapleInitialize(int /*argc*/, char** /*argv*/, char* error) {
+KERNEL_ENTRY int MapleInitialize(int argc, char** argv, char* error) {
     static int lastKernel = 0;
-    auto child = std::make_unique<GiacChild>(ChildProgramPath(), MemoryCap());
+    // The engine library folder (after "maple" and "-b") is one the kernel loads files from.
+    std::vector<std::string> readFolders;
+    if (argc >= 3 && argv != nullptr && argv[2] != nullptr && *argv[2] != 0)
+        readFolders.emplace_back(argv[2]);
+    auto child = std::make_unique<GiacChild>(ChildProgramPath(), MemoryCap(), std::move(readFolders));
     std::string reason;
     if (!child->EnsureStarted(reason)) {
         CopyError(error, reason);

@@ -66,6 +66,36 @@ TEST_F(GiacChildTest, AnswersErrorsAndPrintedTextOfRealGiac) {
     }
 }
 
+// A command that only loads a file loads it from the child's folders; no other command reads or writes a file.
+TEST_F(GiacChildTest, FilesLoadOnlyFromTheAllowedFolders) {
+    WriteFile("allowed/lib.mpl", "q3double := proc(v) 2*v end:\n");
+    WriteFile("other/lib.mpl", "q3double := proc(v) 3*v end:\n");
+    GiacChild child(TESVIK_GIAC_CHILD, GiacChild::kDefaultMemoryCap, {Path("allowed")});
+    const std::string refused = "the engine does not read or write files";
+    struct Case {
+        std::string command;
+        GiacChild::Result result;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"read(\"" + Path("other/lib.mpl") + "\")", GiacChild::ENGINE_ERROR, refused},
+        {"read `" + Path("allowed/../other/lib.mpl") + "`", GiacChild::ENGINE_ERROR, refused},
+        {"read `" + Path("allowed/lib.mpl") + "`", GiacChild::ANSWERED, "\"Done\""},
+        {"q3double(21)", GiacChild::ANSWERED, "42"},
+        {"1+read(\"" + Path("allowed/lib.mpl") + "\")", GiacChild::ENGINE_ERROR, refused},
+        {"q3p := proc() read(\"/etc/passwd\") end", GiacChild::ENGINE_ERROR, refused},
+        {"writef(\"" + Path("allowed/out.txt") + "\", 1)", GiacChild::ENGINE_ERROR, refused},
+        {"expr(\"rea\"+\"d(\\\"/etc/passwd\\\")\")", GiacChild::ANSWERED, "undef"},
+    };
+    for (const Case& c : cases) {
+        std::string text;
+        EXPECT_EQ(Run(child, c.command, text), c.result) << c.command;
+        EXPECT_EQ(text, c.text) << c.command;
+        EXPECT_TRUE(m_texts.empty()) << c.command;
+    }
+    EXPECT_FALSE(Exists("allowed/out.txt"));
+}
+
 // A child that dies, garbles or cuts its message short, or ignores the stop, ends the call with a failure in good
 // time, never a hang; the next call starts a new child.
 TEST_F(GiacChildTest, BrokenChildrenFailWithoutHanging) {

@@ -170,6 +170,15 @@ TEST_F(MapleEngineTest, EvaluationsOfTheRealEngine) {
         EXPECT_EQ(BufferString(buffer), c.buffer) << c.command;
     }
     EXPECT_EQ(Boxes(), std::vector<std::string>{"The engine reports an error:\nsyntax error  at end of input"});
+    // The program's library, read quietly from the program folder, and a function of it; printed text is a warning.
+    m_presenter.m_shown.clear();
+    Engine().LoadProgramLibraryWith({}, TESVIK_PROGRAM_DIR);
+    std::string text;
+    EXPECT_TRUE(Evaluate("vmrindets(sin(q3x)+q3y)", text));
+    EXPECT_EQ(text, "{q3x,q3y}");
+    EXPECT_TRUE(Evaluate("print(7); 1", text));
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"The engine reports:\n7\n"});
+    EXPECT_FALSE(Evaluate("writef(\"/tmp/x\",1)", text));
     EXPECT_FALSE(Engine().EnsurePackage(32, nullptr));
     EXPECT_FALSE(Engine().EnsurePackage(0, nullptr));
 }
