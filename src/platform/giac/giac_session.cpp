@@ -1,5 +1,6 @@
 #include "giac_session.h"
 
+#include "maple_answer_printer.h"
 #include "read_guard.h"
 
 #include <giac/config.h>
@@ -138,7 +139,8 @@ GiacSession::Outcome GiacSession::Evaluate(const std::string& command) {
             outcome.text = *answer._STRNGptr;
         } else {
             outcome.ok = true;
-            outcome.text = answer.print(context);
+            const std::string printed = answer.print(context);
+            outcome.text = parsed.is_symb_of_sommet(giac::at_solve) ? MapleSolutionSet(printed) : MapleMatrixForm(printed);
         }
     } catch (const std::bad_alloc&) {
         outcome.text = "the computation needs more memory than the engine may use";

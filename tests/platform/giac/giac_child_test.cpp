@@ -57,6 +57,12 @@ TEST_F(GiacChildTest, AnswersErrorsAndPrintedTextOfRealGiac) {
         {"1+", GiacChild::ENGINE_ERROR, "syntax error  at end of input", {}},
         {"error(\"boom\")", GiacChild::ENGINE_ERROR, "\"boom\" Error: Bad Argument Value", {}},
         {"int(x^2,x=0..1)", GiacChild::ANSWERED, "1/3", {}},
+        // Giac's own forms rewritten into Maple's: matrices by their constructor, solutions as a set or NoSol.
+        {"matrix([[1,2],[3,4]])", GiacChild::ANSWERED, "matrix([[1,2],[3,4]])", {}},
+        {"[matrix([[1]]),q3matrix[2]]", GiacChild::ANSWERED, "[matrix([[1]]),q3matrix[2]]", {}},
+        {"solve(x^2=4,x)", GiacChild::ANSWERED, "{-2,2}", {}},
+        {"solve(x-1=0,x)", GiacChild::ANSWERED, "{1}", {}},
+        {"solve(x^2=-4,x)", GiacChild::ANSWERED, "NoSol", {}},
     };
     for (const Case& c : cases) {
         std::string text;

@@ -179,6 +179,12 @@ TEST_F(MapleEngineTest, EvaluationsOfTheRealEngine) {
     EXPECT_TRUE(Evaluate("print(7); 1", text));
     EXPECT_EQ(Boxes(), std::vector<std::string>{"The engine reports:\n7\n"});
     EXPECT_FALSE(Evaluate("writef(\"/tmp/x\",1)", text));
+    // Engine option 8 sets the digits of numeric answers.
+    m_connection->SetOption(CEngineConnection::OPTION_DIGITS, 20);
+    EXPECT_TRUE(Evaluate("evalf(Pi)", text));
+    EXPECT_EQ(text, "3.1415926535897932385");
+    EXPECT_TRUE(Evaluate("solve(q3x^2=4,q3x)", text));
+    EXPECT_EQ(text, "{-2,2}");
     EXPECT_FALSE(Engine().EnsurePackage(32, nullptr));
     EXPECT_FALSE(Engine().EnsurePackage(0, nullptr));
 }
