@@ -8,7 +8,6 @@
 #include "support/fake_app.h"
 
 #include <benchmark/benchmark.h>
-
 #include <memory>
 
 namespace {

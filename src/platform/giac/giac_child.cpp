@@ -136,7 +136,8 @@ GiacChild::Result GiacChild::Evaluate(std::string_view command, const Hooks& hoo
                 switch (message.kind) {
                 case giac_pipe::Kind::Text:
                     if (hooks.text && !stopSent)
-                        hooks.text(static_cast<uint8_t>(message.payload[0]), std::string_view(message.payload).substr(1));
+                        hooks.text(static_cast<uint8_t>(message.payload[0]),
+                                   std::string_view(message.payload).substr(1));
                     break;
                 case giac_pipe::Kind::Answer:
                 case giac_pipe::Kind::Error:

@@ -14,10 +14,10 @@
 class GiacChild {
 public:
     enum Result {
-        ANSWERED,      // the answer is in the text
-        ENGINE_ERROR,  // Giac reported an error, in the text
-        STOPPED,       // the stop ended the computation; what it answered is dropped
-        FAILED         // the child died, garbled its answer or ignored the stop: it is gone, the next call starts anew
+        ANSWERED,     // the answer is in the text
+        ENGINE_ERROR, // Giac reported an error, in the text
+        STOPPED,      // the stop ended the computation; what it answered is dropped
+        FAILED        // the child died, garbled its answer or ignored the stop: it is gone, the next call starts anew
     };
     struct Hooks {
         // Text the child sent before its answer: a tag and the text.

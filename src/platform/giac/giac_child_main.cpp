@@ -1,7 +1,7 @@
 // tesvik-giac: one Giac context in Maple mode, evaluating the commands that arrive on descriptor 3 and sending back
 // text, then an answer or an error, for each. Arguments: the address space cap in bytes (0: none), then the folders
-// besides its own from which a command may load a file. Giac's own printing is caught in the context's log and sent as tag 5
-// text; the standard streams lead nowhere. A SIGINT asks Giac to stop the computation at hand.
+// besides its own from which a command may load a file. Giac's own printing is caught in the context's log and sent as
+// tag 5 text; the standard streams lead nowhere. A SIGINT asks Giac to stop the computation at hand.
 #include "giac_session.h"
 #include "pipe_protocol.h"
 
@@ -9,8 +9,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -83,8 +83,7 @@ int main(int argc, char** argv) {
             const GiacSession::Outcome outcome = session.Evaluate(message.payload);
             if (!outcome.log.empty() && !giac_pipe::SendText(kChannel, kLogTag, outcome.log))
                 return 0;
-            if (!giac_pipe::Send(kChannel, outcome.ok ? giac_pipe::Kind::Answer : giac_pipe::Kind::Error,
-                                 outcome.text))
+            if (!giac_pipe::Send(kChannel, outcome.ok ? giac_pipe::Kind::Answer : giac_pipe::Kind::Error, outcome.text))
                 return 0;
         }
         if (status == giac_pipe::Decoder::GARBLED) {

@@ -3,12 +3,11 @@
 #include "maple_answer_printer.h"
 #include "read_guard.h"
 
-#include <giac/config.h>
-#include <giac/giac.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <giac/config.h>
+#include <giac/giac.h>
 #include <new>
 #include <sstream>
 
@@ -28,9 +27,9 @@ std::string SyntaxMessage(const std::string& log) {
 // Functions that read or write files, or run programs (also the names Giac does not know, such as writef, which a
 // later definition could give a meaning): refused wherever they stand in a command, but for the one form that loads a
 // library file.
-constexpr std::array<const char*, 14> kFileFunctions = {
-    "read", "readrgb", "writef", "write", "fopen", "fprint", "fclose", "save", "writergb", "csv2gen",
-    "Archive", "Unarchive", "system", "shell"};
+constexpr std::array<const char*, 14> kFileFunctions = {"read",    "readrgb",   "writef", "write",    "fopen",
+                                                        "fprint",  "fclose",    "save",   "writergb", "csv2gen",
+                                                        "Archive", "Unarchive", "system", "shell"};
 
 bool IsFileFunction(const char* name) {
     return std::any_of(kFileFunctions.begin(), kFileFunctions.end(),
@@ -140,7 +139,8 @@ GiacSession::Outcome GiacSession::Evaluate(const std::string& command) {
         } else {
             outcome.ok = true;
             const std::string printed = answer.print(context);
-            outcome.text = parsed.is_symb_of_sommet(giac::at_solve) ? MapleSolutionSet(printed) : MapleMatrixForm(printed);
+            outcome.text =
+                parsed.is_symb_of_sommet(giac::at_solve) ? MapleSolutionSet(printed) : MapleMatrixForm(printed);
         }
     } catch (const std::bad_alloc&) {
         outcome.text = "the computation needs more memory than the engine may use";

@@ -1,8 +1,9 @@
 // The kernel library of the Maple engine, over Giac: each kernel is a tesvik-giac child process beside this library,
 // started on its first evaluation and again after a failure. The environment variable TESVIK_GIAC_MEMORY_LIMIT
 // (bytes) caps the child's address space. Plots are not drawn by this kernel.
-#include "compute/engines/maple/maple_kernel_api.h"
 #include "giac_child.h"
+
+#include "compute/engines/maple/maple_kernel_api.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -81,7 +82,9 @@ KERNEL_ENTRY int MapleEvaluate(int kernel, const char* command, const MapleKerne
         if (callbacks->text)
             callbacks->text(user, tag, std::string(printed).c_str());
     };
-    hooks.stopRequested = [callbacks, user] { return callbacks->interruptQuery && callbacks->interruptQuery(user) != 0; };
+    hooks.stopRequested = [callbacks, user] {
+        return callbacks->interruptQuery && callbacks->interruptQuery(user) != 0;
+    };
     std::string answer;
     switch (found->second->Evaluate(text, hooks, answer)) {
     case GiacChild::ANSWERED:

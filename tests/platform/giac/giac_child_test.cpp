@@ -2,12 +2,10 @@
 
 #include "support/temp_folder.h"
 
-#include <gtest/gtest.h>
-
-#include <optional>
-
 #include <chrono>
 #include <csignal>
+#include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <thread>

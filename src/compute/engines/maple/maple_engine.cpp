@@ -155,8 +155,8 @@ void CMapleEngine::OnText(void* user, int tag, const char* text) {
 void CMapleEngine::OnError(void* user, int /*code*/, const char* text) {
     auto* engine = static_cast<CMapleEngine*>(user);
     engine->m_evalError = true;
-    // A stop the user or the time limit asked for is reported as such, once the call returns.
-    if (engine->m_stopOutcome == CEvaluationWatch::OUTCOME_WAIT)
+    // A stop for the time limit is reported as such once the call returns; the user's stop by the kernel's text.
+    if (engine->m_stopOutcome != CEvaluationWatch::OUTCOME_TIME_LIMIT)
         engine->GetConnection().ReportEngineError(text);
 }
 
@@ -296,8 +296,8 @@ void CMapleEngine::DefineFunctionNames(const char* packageIds, const char* name)
 }
 
 bool CMapleEngine::IsScalar(CByteBuffer& expression) {
-    CByteBuffer command(("type(" + std::string(reinterpret_cast<const char*>(expression.GetData()),
-                                               expression.GetLength()) +
+    CByteBuffer command(("type(" +
+                         std::string(reinterpret_cast<const char*>(expression.GetData()), expression.GetLength()) +
                          ", scalar)")
                             .c_str());
     return EvaluateRaw(command, true) && command.GetLength() > 0 && command.GetData()[0] == 't';

@@ -2,10 +2,10 @@
 #include "compute/engines/maple/maple_engine.h"
 #include "compute/engines/traffic_log.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/setting_ids.h"
+#include "foundation/settings_store.h"
 #include "support/fake_app.h"
 #include "support/settings_fixture.h"
-
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -118,14 +119,14 @@ TEST_F(MapleEngineTest, BindsOnlyAKernelLibraryWithAllTenEntryPoints) {
 // "maple.ind" first, "maple.lib" only when the index is missing; a bad signature or release fails without a box.
 TEST_F(MapleEngineTest, IndexFileDecidesWhetherTheKernelOpens) {
     struct Case {
-        std::string ind;  // empty: no file
+        std::string ind; // empty: no file
         std::string lib;
         bool opens;
         bool box;
     };
     const std::vector<Case> cases = {
-        {"#MVR5", "", true, false},  {"#MVR4", "", false, false}, {"#MVR4", "#MVR5", false, false},
-        {"", "#MVR5", true, false},  {"#XYZ5", "", false, false}, {"#MV", "", false, false},
+        {"#MVR5", "", true, false}, {"#MVR4", "", false, false}, {"#MVR4", "#MVR5", false, false},
+        {"", "#MVR5", true, false}, {"#XYZ5", "", false, false}, {"#MV", "", false, false},
         {"", "", false, true},
     };
     int index = 0;
@@ -189,21 +190,41 @@ TEST_F(MapleEngineTest, EvaluationsOfTheRealEngine) {
     EXPECT_FALSE(Engine().EnsurePackage(0, nullptr));
 }
 
-// A stop 300 ms into a long expansion returns false within a second, with no answer in the buffer, and the next
-// evaluation is answered by the same kernel.
+// A stop 300 ms into a long expansion, or the time limit, returns false within a second of it with a message and
+// no answer in the buffer, and the next evaluation is answered by the same kernel.
 TEST_F(MapleEngineTest, StopEndsTheEvaluationAndTheEngineGoesOn) {
     ASSERT_TRUE(m_connection->Start());
-    std::string text;
-    const auto start = Clock::now();
-    std::thread stopper = StopAfter(std::chrono::milliseconds(300));
-    EXPECT_FALSE(Evaluate("expand((q3x+q3y+q3z+1)^60)", text));
-    stopper.join();
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
-    EXPECT_EQ(text, std::string("expand((q3x+q3y+q3z+1)^60)") + std::string(";\0", 2));
-    m_app.m_stopRequested = false;
-    EXPECT_TRUE(Evaluate("2^10", text));
-    EXPECT_EQ(text, "1024");
-    EXPECT_FALSE(RestartPosted());
+    const std::string command = "expand((q3x+q3y+q3z+1)^60)";
+    struct Case {
+        bool userStop;
+        std::chrono::milliseconds within;
+        std::string box;
+    };
+    const std::vector<Case> cases = {
+        {true, std::chrono::milliseconds(1000), "The engine reports an error:\nThe computation was stopped."},
+        {false, std::chrono::milliseconds(2000),
+         "The computation was stopped: the engine did not answer within 1 seconds."},
+    };
+    for (const Case& c : cases) {
+        m_presenter.m_shown.clear();
+        g_Settings->SetInt(SECTION_COMPUTATION, KEY_COMPUTATION_EVALUATION_TIME_LIMIT, c.userStop ? 60 : 1,
+                           SETTINGS_LEVEL_USER);
+        std::string text;
+        const auto start = Clock::now();
+        std::thread stopper;
+        if (c.userStop)
+            stopper = StopAfter(std::chrono::milliseconds(300));
+        EXPECT_FALSE(Evaluate(command, text));
+        if (stopper.joinable())
+            stopper.join();
+        EXPECT_LT(Clock::now() - start, c.within);
+        EXPECT_EQ(text, command + std::string(";\0", 2));
+        EXPECT_EQ(Boxes(), std::vector<std::string>{c.box});
+        m_app.m_stopRequested = false;
+        EXPECT_TRUE(Evaluate("2^10", text));
+        EXPECT_EQ(text, "1024");
+        EXPECT_FALSE(RestartPosted());
+    }
 }
 
 // The child killed from outside, a computation that ignores the stop, one past the memory cap: the evaluation fails
