@@ -6,6 +6,8 @@
 #include "foundation/message_service.h"
 #include "foundation/path_name.h"
 #include "foundation/resource_strings.h"
+#include "foundation/setting_ids.h"
+#include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
 
 #include <cstdio>
@@ -27,6 +29,9 @@ constexpr int kProcedureDefinition = 4;
 constexpr char kIndexSignature[] = "MVR";
 constexpr char kIndexRelease = '5';
 constexpr int kVector = 18;
+constexpr int kDefaultMemoryLimitMegabytes = 2048;
+// How the kernel library learns the memory cap of its process.
+const char* const kMemoryLimitVariable = "TESVIK_GIAC_MEMORY_LIMIT";
 constexpr int kMatrix = 2;
 
 bool StartsWithT(const std::optional<std::string>& answer) {
@@ -91,6 +96,11 @@ bool CMapleEngine::InitializeKernel(const CCharString& libraryFolder) {
     char head[5] = {};
     if (!in.read(head, sizeof head) || std::string(head + 1, 3) != kIndexSignature || head[4] != kIndexRelease)
         return false;
+    // The kernel library caps its Giac process at the megabytes of the setting.
+    int megabytes = kDefaultMemoryLimitMegabytes;
+    if (g_Settings)
+        g_Settings->GetInt(SECTION_MAPLE, KEY_MAPLE_KERNEL_MEMORY_LIMIT, megabytes, SETTINGS_LEVEL_USER_MACHINE);
+    ::setenv(kMemoryLimitVariable, std::to_string(static_cast<uint64_t>(megabytes) << 20).c_str(), 1);
     std::string folderText = libraryFolder.GetString();
     char* arguments[] = {const_cast<char*>("maple"), const_cast<char*>("-b"), folderText.data(), nullptr};
     char error[MAPLE_KERNEL_ERROR_SIZE] = {};

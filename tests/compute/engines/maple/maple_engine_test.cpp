@@ -232,18 +232,17 @@ TEST_F(MapleEngineTest, StopEndsTheEvaluationAndTheEngineGoesOn) {
 TEST_F(MapleEngineTest, KernelFailuresPostARestartAndANewEngineAnswers) {
     struct Case {
         const char* command;
-        const char* memoryLimit;
+        int memoryLimit;  // megabytes
         bool killFromOutside;
         bool stop;
     };
     const std::vector<Case> cases = {
-        {"expand((q3x+q3y+q3z+1)^60)", nullptr, true, false},
-        {"ifactor(nextprime(10^60)*nextprime(10^61))", nullptr, false, true},
-        {"seq(k,k=1..100000000)", "400000000", false, false},
+        {"expand((q3x+q3y+q3z+1)^60)", 2048, true, false},
+        {"ifactor(nextprime(10^60)*nextprime(10^61))", 2048, false, true},
+        {"seq(k,k=1..100000000)", 400, false, false},
     };
     for (const Case& c : cases) {
-        if (c.memoryLimit)
-            ::setenv("TESVIK_GIAC_MEMORY_LIMIT", c.memoryLimit, 1);
+        g_Settings->SetInt(SECTION_MAPLE, KEY_MAPLE_KERNEL_MEMORY_LIMIT, c.memoryLimit, SETTINGS_LEVEL_USER);
         ASSERT_TRUE(m_connection->Start()) << c.command;
         m_presenter.m_shown.clear();
         m_app.m_received.clear();
@@ -262,7 +261,7 @@ TEST_F(MapleEngineTest, KernelFailuresPostARestartAndANewEngineAnswers) {
         if (helper.joinable())
             helper.join();
         m_app.m_stopRequested = false;
-        ::unsetenv("TESVIK_GIAC_MEMORY_LIMIT");
+        g_Settings->SetInt(SECTION_MAPLE, KEY_MAPLE_KERNEL_MEMORY_LIMIT, 2048, SETTINGS_LEVEL_USER);
         EXPECT_FALSE(ok) << c.command;
         EXPECT_LT(Clock::now() - start, std::chrono::seconds(4)) << c.command;
         EXPECT_EQ(text, std::string(c.command) + std::string(";\0", 2));
