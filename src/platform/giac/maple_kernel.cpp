@@ -1,6 +1,7 @@
 // The kernel library of the Maple engine, over Giac: each kernel is a tesvik-giac child process beside this library,
-// started on its first evaluation and again after a failure. The environment variable TESVIK_GIAC_MEMORY_LIMIT
-// (bytes), which the engine sets from its setting, caps the child's address space. Plots are not drawn by this kernel.
+// started when the kernel is initialised and again by the evaluation after a failure. The environment variable
+// TESVIK_GIAC_MEMORY_LIMIT (bytes), which the engine sets from its setting, caps the child's address space. Plots are
+// not drawn by this kernel.
 #include "giac_child.h"
 
 #include "compute/engines/maple/maple_kernel_api.h"
