@@ -20,6 +20,8 @@ packages=(
     fonts-lmodern=2.005-1
     # The spell engine library and the English dictionary that the machine settings install.
     libhunspell-dev hunspell-en-us
+    # Giac, the computer-algebra library that answers for the Maple engine, in a child process of the program.
+    libgiac-dev libgmp-dev
 )
 if [ "${1:-}" = fuzz ]; then
     packages+=(clang libclang-rt-14-dev)

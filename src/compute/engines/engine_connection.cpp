@@ -60,9 +60,10 @@ bool CEngineConnection::Start() {
     CCharString enginePath;
     if (m_engineId == kMapleEngine) {
         CCharString file;
-        LoadResString(file, IDS_ENGINE_PROGRAM_FILE);
-        enginePath =
-            CPathName(CPathName(SettingText(SECTION_MAPLE, KEY_MAPLE_KERNEL_FOLDER)), CPathName(file)).GetOsText();
+        LoadResString(file, IDS_ENGINE_KERNEL_FILE);
+        // Without a kernel folder the bare name lets the system find the kernel beside the program.
+        const CCharString folder = SettingText(SECTION_MAPLE, KEY_MAPLE_KERNEL_FOLDER);
+        enginePath = folder.IsEmpty() ? file : CPathName(CPathName(folder), CPathName(file)).GetOsText();
     }
     m_engine = m_factory ? m_factory(m_engineId, *this) : nullptr;
     if (!m_engine || !m_engine->Start(enginePath))

@@ -9,7 +9,7 @@
 
 namespace {
 
-// The choice of engine, with the program's own session (which has no engine to start yet) and with a scripted one.
+// The choice of engine, with the program's own session (whose engines cannot start here) and with a scripted one.
 class EngineChoiceTest : public DocumentsTest {
 protected:
     void TearDown() override {
@@ -28,17 +28,20 @@ protected:
 
 } // namespace
 
-TEST_F(EngineChoiceTest, WithoutEnginesNoEngineStartsAndTheChoiceIsForgotten) {
+TEST_F(EngineChoiceTest, WithoutAnEngineToStartNoEngineStartsAndTheChoiceIsForgotten) {
     ASSERT_NE(g_CasSession, nullptr);
+    // The Maple engine's kernel library is looked for in a folder that lacks it.
+    g_Settings->SetString(SECTION_MAPLE, KEY_MAPLE_KERNEL_FOLDER, Path("kernel").c_str(), SETTINGS_LEVEL_USER);
+    const std::string noKernel = "The library " + Path("kernel") + "/libtesvik-kernel.so cannot be loaded.";
     const struct {
         int engine;
         bool answer;
-        const char* message;
+        std::vector<std::string> messages;
     } cases[] = {
-        {CCasSession::ENGINE_MAPLE, false, "The Maple engine could not be started"},
-        {CCasSession::ENGINE_MUPAD, false, "The MuPAD engine could not be started"},
-        {7, false, nullptr},
-        {CCasSession::ENGINE_NONE, true, nullptr},
+        {CCasSession::ENGINE_MAPLE, false, {noKernel, "The Maple engine could not be started"}},
+        {CCasSession::ENGINE_MUPAD, false, {"The MuPAD engine could not be started"}},
+        {7, false, {}},
+        {CCasSession::ENGINE_NONE, true, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.engine);
@@ -46,12 +49,9 @@ TEST_F(EngineChoiceTest, WithoutEnginesNoEngineStartsAndTheChoiceIsForgotten) {
         SetEngineSetting(c.engine);
         EXPECT_EQ(m_app->SelectEngine(c.engine), c.answer);
         const std::vector<std::string> shown = Shown();
-        if (c.message) {
-            ASSERT_EQ(shown.size(), 1u);
-            EXPECT_EQ(shown[0].find(c.message), 0u) << shown[0];
-        } else {
-            EXPECT_TRUE(shown.empty());
-        }
+        ASSERT_EQ(shown.size(), c.messages.size());
+        for (size_t i = 0; i < shown.size(); ++i)
+            EXPECT_EQ(shown[i].find(c.messages[i]), 0u) << shown[i];
         // A failed start is not tried again at the next start-up.
         EXPECT_EQ(EngineSetting(), c.answer ? c.engine : 0);
         EXPECT_FALSE(m_app->IsComputeAvailable());

@@ -43,7 +43,7 @@ TEST_F(SessionEngineTest, StartUsesTheEngineSettingsAndSendsSeriesOrderThenDigit
     SetSetting(SECTION_MAPLE, KEY_MAPLE_ODE_SERIES_ORDER, 7);
     SetSetting(SECTION_MAPLE, KEY_MAPLE_LOG_FLAGS, 0x16);
     ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
-    const std::vector<std::string> expected = {"make 1", "start /opt/giac/bin/tesvik-giac",
+    const std::vector<std::string> expected = {"make 1", "start /opt/giac/bin/libtesvik-kernel.so",
                                                "open /opt/giac/lib|/opt/tesvik", "option-a 7", "option-b 12"};
     EXPECT_EQ(m_script.log, expected);
     EXPECT_TRUE(m_session->IsTrafficLogOn());

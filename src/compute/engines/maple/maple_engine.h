@@ -1,0 +1,66 @@
+#pragma once
+
+#include "compute/engines/cas_engine.h"
+#include "compute/engines/evaluation_watch.h"
+#include "compute/engines/maple/maple_kernel_binding.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The Maple engine: its kernel is an outside library bound by path, whose evaluations answer through the callbacks
+// of MapleKernelCallbacks on the calling thread. A kernel failure makes the engine inert and asks the application for
+// its restart; the failing call is never on the stack when the restart runs.
+class CMapleEngine : public CCasEngine {
+public:
+    explicit CMapleEngine(CEngineConnection& connection);
+    ~CMapleEngine() override;
+
+    bool Start(const CCharString& enginePath) override;
+    bool OpenKernel(const CCharString& libraryFolder, const CCharString& programFolder) override;
+    void Quit() override;
+    bool LibraryNameById(uint16_t id, CCharString& name) override;
+    bool EnsurePackage(int id, const char* name) override;
+    void LoadProgramLibrary(CComputation& computation, const CCharString& programFolder) override;
+    void OptionA(int seriesOrder) override;
+    void OptionB(int digits) override;
+    void LoadLibraryByName(const char* name) override;
+    void ReportError(bool boxed) override;
+    bool DeleteOdeProc(const char* name, int kind, int value) override;
+    void DefineFunctionNames(const char* packageIds, const char* name) override;
+    bool IsScalar(CByteBuffer& expression) override;
+    int IsMatrix(const CCharString& name) override;
+
+    // The program's library read once, then each package of the list in turn (an empty list asks for package 0).
+    void LoadProgramLibraryWith(const std::vector<int>& packageIds, const CCharString& programFolder);
+    bool HasKernelFailed() const { return m_kernelFailed; }
+
+protected:
+    bool CanEvaluate() const override { return !m_kernelFailed && m_kernel >= 1; }
+    bool RunCommand(CByteBuffer& command) override;
+
+private:
+    static void OnText(void* user, int tag, const char* text);
+    static void OnError(void* user, int code, const char* text);
+    static void OnStatus(void* user, int a, int b, int c, int d);
+    static void OnNewPlot(void* user, void* plot);
+    static int OnInterruptQuery(void* user);
+
+    bool InitializeKernel(const CCharString& libraryFolder);
+    void HandleKernelFailure();
+    void UnbindKernel();
+    // The text of an operation-name entry, cut to `limit` bytes; false when the table lacks it.
+    bool OperationText(int entry, size_t limit, std::string& text) const;
+    // Evaluates the text with the answer shown; the answer's text, or nothing when it failed.
+    std::optional<std::string> Ask(const std::string& text);
+
+    CMapleKernelBinding m_binding;
+    MapleKernelCallbacks m_callbacks{};
+    int m_kernel = 0;
+    bool m_kernelFailed = false;
+    bool m_evalError = false;
+    std::string m_answer;
+    CCharString m_statusText;
+    std::optional<CEvaluationWatch> m_watch;
+    CEvaluationWatch::Outcome m_stopOutcome = CEvaluationWatch::OUTCOME_WAIT;
+};

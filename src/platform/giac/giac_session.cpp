@@ -1,0 +1,154 @@
+#include "giac_session.h"
+
+#include "maple_answer_printer.h"
+#include "read_guard.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <giac/config.h>
+#include <giac/giac.h>
+#include <new>
+#include <sstream>
+
+namespace {
+
+constexpr int kMapleSyntax = 1;
+
+// Giac's parse message from its log, without the position that leads it.
+std::string SyntaxMessage(const std::string& log) {
+    const size_t start = log.find("syntax error");
+    if (start == std::string::npos)
+        return "syntax error";
+    const size_t end = log.find('\n', start);
+    return log.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// Functions that read or write files, or run programs (also the names Giac does not know, such as writef, which a
+// later definition could give a meaning): refused wherever they stand in a command, but for the one form that loads a
+// library file.
+constexpr std::array<const char*, 14> kFileFunctions = {"read",    "readrgb",   "writef", "write",    "fopen",
+                                                        "fprint",  "fclose",    "save",   "writergb", "csv2gen",
+                                                        "Archive", "Unarchive", "system", "shell"};
+
+bool IsFileFunction(const char* name) {
+    return std::any_of(kFileFunctions.begin(), kFileFunctions.end(),
+                       [name](const char* file) { return std::strcmp(name, file) == 0; });
+}
+
+bool UsesFiles(const giac::gen& g) {
+    if (g.type == giac::_IDNT)
+        return IsFileFunction(g._IDNTptr->id_name);
+    if (g.type == giac::_SYMB)
+        return IsFileFunction(g._SYMBptr->sommet.ptr()->s) || UsesFiles(g._SYMBptr->feuille);
+    if (g.type == giac::_VECT)
+        return std::any_of(g._VECTptr->begin(), g._VECTptr->end(), [](const giac::gen& e) { return UsesFiles(e); });
+    return false;
+}
+
+// The path of a command that only loads a file: read `path` or read("path").
+bool LoadedFile(const giac::gen& g, std::string& path) {
+    if (!g.is_symb_of_sommet(giac::at_read))
+        return false;
+    const giac::gen& argument = g._SYMBptr->feuille;
+    if (argument.type == giac::_IDNT)
+        path = argument._IDNTptr->id_name;
+    else if (argument.type == giac::_STRNG)
+        path = *argument._STRNGptr;
+    else
+        return false;
+    return !path.empty();
+}
+
+// What Giac printed, without the notes it writes on every procedure it defines.
+std::string PrintedText(const std::string& log) {
+    std::istringstream lines(log);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("// ", 0) != 0)
+            kept += line + '\n';
+    return kept;
+}
+
+} // namespace
+
+struct GiacSession::State {
+    giac::context context;
+    std::ostringstream log;
+    std::vector<std::string> readFolders;
+
+    bool MayLoad(const std::string& path) const {
+        const size_t slash = path.rfind('/');
+        if (path.empty() || path[0] != '/' || slash == std::string::npos || path.find("/../") != std::string::npos)
+            return false;
+        const std::string folder = path.substr(0, slash);
+        return std::any_of(readFolders.begin(), readFolders.end(), [&folder](std::string allowed) {
+            while (allowed.size() > 1 && allowed.back() == '/')
+                allowed.pop_back();
+            return allowed == folder;
+        });
+    }
+};
+
+GiacSession::GiacSession(std::vector<std::string> readFolders) : m_state(std::make_unique<State>()) {
+    m_state->readFolders = std::move(readFolders);
+    giac::xcas_mode(&m_state->context) = kMapleSyntax;
+    giac::secure_run = true;
+    giac::logptr(&m_state->log, &m_state->context);
+}
+
+GiacSession::~GiacSession() = default;
+
+void GiacSession::RequestStop() {
+    giac::ctrl_c = true;
+    giac::interrupted = true;
+}
+
+GiacSession::Outcome GiacSession::Evaluate(const std::string& command) {
+    giac::context* context = &m_state->context;
+    Outcome outcome;
+    m_state->log.str(std::string());
+    giac::ctrl_c = false;
+    giac::interrupted = false;
+    try {
+        giac::first_error_line(0, context);
+        const giac::gen parsed(command, context);
+        if (giac::first_error_line(context) > 0) {
+            outcome.text = SyntaxMessage(m_state->log.str());
+            return outcome;
+        }
+        std::string loaded;
+        const bool load = LoadedFile(parsed, loaded);
+        if ((load && !m_state->MayLoad(loaded)) || (!load && UsesFiles(parsed))) {
+            outcome.text = "the engine does not read or write files";
+            return outcome;
+        }
+        BeginReadGuard(loaded);
+        giac::gen answer;
+        try {
+            answer = load ? giac::_read(giac::string2gen(loaded, false), context) : giac::eval(parsed, 1, context);
+        } catch (...) {
+            EndReadGuard();
+            throw;
+        }
+        EndReadGuard();
+        if (giac::ctrl_c || giac::interrupted) {
+            outcome.text = "computation stopped";
+        } else if (answer.type == giac::_STRNG && answer.subtype == -1) {
+            outcome.text = *answer._STRNGptr;
+        } else {
+            outcome.ok = true;
+            const std::string printed = answer.print(context);
+            outcome.text =
+                parsed.is_symb_of_sommet(giac::at_solve) ? MapleSolutionSet(printed) : MapleMatrixForm(printed);
+        }
+    } catch (const std::bad_alloc&) {
+        outcome.text = "the computation needs more memory than the engine may use";
+    } catch (const std::exception& error) {
+        outcome.text = error.what();
+    }
+    outcome.log = PrintedText(m_state->log.str());
+    giac::ctrl_c = false;
+    giac::interrupted = false;
+    return outcome;
+}

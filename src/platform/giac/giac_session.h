@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// One Giac context in Maple mode with its own log: a command text in, the answer text or the error out.
+class GiacSession {
+public:
+    struct Outcome {
+        bool ok = false;
+        // The answer, or the error's text.
+        std::string text;
+        // What Giac printed while it computed.
+        std::string log;
+    };
+
+    // A command that only loads a file may load one directly in these folders; no other command touches files.
+    explicit GiacSession(std::vector<std::string> readFolders);
+    ~GiacSession();
+    GiacSession(const GiacSession&) = delete;
+    GiacSession& operator=(const GiacSession&) = delete;
+
+    Outcome Evaluate(const std::string& command);
+    // Safe in a signal handler: the computation at hand ends at Giac's next check.
+    static void RequestStop();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};

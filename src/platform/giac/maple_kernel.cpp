@@ -1,0 +1,140 @@
+// The kernel library of the Maple engine, over Giac: each kernel is a tesvik-giac child process beside this library,
+// started when the kernel is initialised and again by the evaluation after a failure. The environment variable
+// TESVIK_GIAC_MEMORY_LIMIT (bytes), which the engine sets from its setting, caps the child's address space. Plots are
+// not drawn by this kernel.
+#include "giac_child.h"
+
+#include "compute/engines/maple/maple_kernel_api.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#define KERNEL_ENTRY extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+constexpr int kAnswerTag = 2;
+constexpr int kStopCode = 1;
+const char* const kMemoryLimitVariable = "TESVIK_GIAC_MEMORY_LIMIT";
+const char* const kChildProgram = "tesvik-giac";
+
+std::map<int, std::unique_ptr<GiacChild>>& Kernels() {
+    static std::map<int, std::unique_ptr<GiacChild>> kernels;
+    return kernels;
+}
+
+// The child program lies in the folder of this library.
+std::string ChildProgramPath() {
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&ChildProgramPath), &info) == 0 || info.dli_fname == nullptr)
+        return kChildProgram;
+    std::string path = info.dli_fname;
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? kChildProgram : path.substr(0, slash + 1) + kChildProgram;
+}
+
+uint64_t MemoryCap() {
+    const char* text = std::getenv(kMemoryLimitVariable);
+    const unsigned long long bytes = text ? std::strtoull(text, nullptr, 10) : 0;
+    return bytes > 0 ? bytes : GiacChild::kDefaultMemoryCap;
+}
+
+void CopyError(char* buffer, const std::string& text) {
+    if (buffer == nullptr)
+        return;
+    std::strncpy(buffer, text.c_str(), MAPLE_KERNEL_ERROR_SIZE - 1);
+    buffer[MAPLE_KERNEL_ERROR_SIZE - 1] = 0;
+}
+
+} // namespace
+
+KERNEL_ENTRY int MapleInitialize(int argc, char** argv, char* error) {
+    static int lastKernel = 0;
+    // The engine library folder (after "maple" and "-b") is one the kernel loads files from.
+    std::vector<std::string> readFolders;
+    if (argc >= 3 && argv != nullptr && argv[2] != nullptr && *argv[2] != 0)
+        readFolders.emplace_back(argv[2]);
+    auto child = std::make_unique<GiacChild>(ChildProgramPath(), MemoryCap(), std::move(readFolders));
+    std::string reason;
+    if (!child->EnsureStarted(reason)) {
+        CopyError(error, reason);
+        return 0;
+    }
+    Kernels()[++lastKernel] = std::move(child);
+    return lastKernel;
+}
+
+KERNEL_ENTRY int MapleEvaluate(int kernel, const char* command, const MapleKernelCallbacks* callbacks, void* user) {
+    const auto found = Kernels().find(kernel);
+    if (found == Kernels().end() || command == nullptr || callbacks == nullptr)
+        return 1;
+    // ';' shows the answer, ':' computes quietly; Giac reads neither at the end.
+    std::string text = command;
+    const bool show = !text.empty() && text.back() == ';';
+    if (!text.empty() && (text.back() == ';' || text.back() == ':'))
+        text.pop_back();
+    GiacChild::Hooks hooks;
+    hooks.text = [callbacks, user](int tag, std::string_view printed) {
+        if (callbacks->text)
+            callbacks->text(user, tag, std::string(printed).c_str());
+    };
+    hooks.stopRequested = [callbacks, user] {
+        return callbacks->interruptQuery && callbacks->interruptQuery(user) != 0;
+    };
+    std::string answer;
+    switch (found->second->Evaluate(text, hooks, answer)) {
+    case GiacChild::ANSWERED:
+        if (show && callbacks->text)
+            callbacks->text(user, kAnswerTag, answer.c_str());
+        return 0;
+    case GiacChild::ENGINE_ERROR:
+        if (callbacks->error)
+            callbacks->error(user, 0, answer.c_str());
+        return 0;
+    case GiacChild::STOPPED:
+        if (callbacks->error)
+            callbacks->error(user, kStopCode, "The computation was stopped.");
+        return 0;
+    case GiacChild::FAILED:
+        break;
+    }
+    return 1;
+}
+
+KERNEL_ENTRY void MapleQuit(int kernel) {
+    Kernels().erase(kernel);
+}
+
+KERNEL_ENTRY int PlotSetAttribute(void* /*plot*/, int /*attribute*/, const void* /*value*/) {
+    return 0;
+}
+
+KERNEL_ENTRY int PlotGetAttribute(void* /*plot*/, int /*attribute*/, void* /*value*/) {
+    return 0;
+}
+
+KERNEL_ENTRY int PlotGetDimensions(void* /*plot*/, int* /*dimensions*/) {
+    return 0;
+}
+
+KERNEL_ENTRY int PlotDispose(void* /*plot*/) {
+    return 0;
+}
+
+KERNEL_ENTRY int PlotGetAxisRanges(void* /*plot*/, double* /*ranges*/) {
+    return 0;
+}
+
+KERNEL_ENTRY const char* PlotRender(void* /*plot*/, void* /*driver*/, void* /*entry*/) {
+    return "This engine draws no plots.";
+}
+
+KERNEL_ENTRY int PlotGetFont(void* /*context*/, int /*font*/, char* /*family*/, int /*familySize*/, char* /*style*/,
+                             int /*styleSize*/, int* /*flags*/) {
+    return 0;
+}

@@ -1,0 +1,287 @@
+#include "compute/engines/engine_connection.h"
+#include "compute/engines/maple/maple_engine.h"
+#include "compute/engines/traffic_log.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/setting_ids.h"
+#include "foundation/settings_store.h"
+#include "support/fake_app.h"
+#include "support/settings_fixture.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kMapleId = 1;
+constexpr int kSelectEngineCode = 146;
+
+// Kills the engine child processes of this test with SIGKILL, as a stranger would.
+void KillChildEngines() {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream children(task.path() / "children");
+        pid_t pid = 0;
+        while (children >> pid) {
+            std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+            std::string name;
+            if (std::getline(comm, name) && name == "tesvik-giac")
+                ::kill(pid, SIGKILL);
+        }
+    }
+}
+
+std::string BufferString(const CByteBuffer& buffer) {
+    return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength());
+}
+
+// The Maple engine over the program's real kernel library and Giac, with the program folder where the build puts
+// the kernel, the child program, the index file and the engine library; engine errors shown in boxes.
+class MapleEngineTest : public SettingsTest {
+protected:
+    void SetUp() override {
+        SettingsTest::SetUp();
+        m_app.m_folders[10002] = TESVIK_PROGRAM_DIR;
+        m_connection = std::make_unique<CEngineConnection>(
+            kMapleId, m_log, [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
+                return std::make_unique<CMapleEngine>(connection);
+            });
+        m_connection->SetOption(CEngineConnection::OPTION_ERROR_REACTION, CEngineConnection::REACT_BOX);
+    }
+    void TearDown() override {
+        m_connection.reset();
+        SettingsTest::TearDown();
+    }
+
+    CMapleEngine& Engine() { return *static_cast<CMapleEngine*>(m_connection->GetEngine()); }
+    std::vector<std::string> Boxes() const {
+        std::vector<std::string> texts;
+        for (const CMessageBox& box : m_presenter.m_shown)
+            texts.emplace_back(box.m_text.GetString());
+        return texts;
+    }
+    bool RestartPosted() const {
+        for (const CFakeApp::Received& received : m_app.m_received)
+            if (received.message.GetCode() == kSelectEngineCode)
+                return true;
+        return false;
+    }
+    // Evaluates with the answer shown; the buffer's text afterwards.
+    bool Evaluate(const std::string& command, std::string& text) {
+        CByteBuffer buffer(command.c_str());
+        const bool ok = m_connection->Evaluate(buffer, true);
+        text = BufferString(buffer);
+        return ok;
+    }
+    // Stops the evaluation that runs `after` from now, through the user's stop.
+    std::thread StopAfter(std::chrono::milliseconds after) {
+        return std::thread([this, after] {
+            std::this_thread::sleep_for(after);
+            m_app.m_stopRequested = true;
+        });
+    }
+
+    CFakeApp m_app;
+    CTrafficLog m_log = CTrafficLog::ForProgram();
+    std::unique_ptr<CEngineConnection> m_connection;
+};
+
+// The kernel library found by its bare name, the library without one entry point, the library that is not there.
+TEST_F(MapleEngineTest, BindsOnlyAKernelLibraryWithAllTenEntryPoints) {
+    ASSERT_TRUE(m_connection->Start());
+    m_connection->StopEngine();
+    struct Case {
+        std::string path;
+        std::string box;
+    };
+    const std::vector<Case> cases = {
+        {TESVIK_NINE_ENTRY_KERNEL,
+         "The library " TESVIK_NINE_ENTRY_KERNEL " is not an engine kernel: an entry point is missing."},
+        {Path("none.so"), "The library " + Path("none.so") + " cannot be loaded."},
+    };
+    for (const Case& c : cases) {
+        m_presenter.m_shown.clear();
+        CMapleEngine engine(*m_connection);
+        EXPECT_FALSE(engine.Start(c.path.c_str()));
+        EXPECT_EQ(Boxes(), std::vector<std::string>{c.box});
+        EXPECT_FALSE(engine.OpenKernel(TESVIK_PROGRAM_DIR, TESVIK_PROGRAM_DIR));
+    }
+}
+
+// "maple.ind" first, "maple.lib" only when the index is missing; a bad signature or release fails without a box.
+TEST_F(MapleEngineTest, IndexFileDecidesWhetherTheKernelOpens) {
+    struct Case {
+        std::string ind; // empty: no file
+        std::string lib;
+        bool opens;
+        bool box;
+    };
+    const std::vector<Case> cases = {
+        {"#MVR5", "", true, false}, {"#MVR4", "", false, false}, {"#MVR4", "#MVR5", false, false},
+        {"", "#MVR5", true, false}, {"#XYZ5", "", false, false}, {"#MV", "", false, false},
+        {"", "", false, true},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        const std::string folder = "lib" + std::to_string(index++);
+        WriteFile(folder + "/keep", "");
+        if (!c.ind.empty())
+            WriteFile(folder + "/maple.ind", c.ind);
+        if (!c.lib.empty())
+            WriteFile(folder + "/maple.lib", c.lib);
+        m_presenter.m_shown.clear();
+        CMapleEngine engine(*m_connection);
+        ASSERT_TRUE(engine.Start("libtesvik-kernel.so"));
+        EXPECT_EQ(engine.OpenKernel(Path(folder).c_str(), TESVIK_PROGRAM_DIR), c.opens) << c.ind << "|" << c.lib;
+        const std::vector<std::string> box = {"The library " + Path(folder) + "/maple.lib cannot be loaded."};
+        EXPECT_EQ(Boxes(), c.box ? box : std::vector<std::string>{}) << c.ind << "|" << c.lib;
+        engine.Quit();
+    }
+}
+
+// What the buffer holds after an evaluation, and the result.
+TEST_F(MapleEngineTest, EvaluationsOfTheRealEngine) {
+    ASSERT_TRUE(m_connection->Start());
+    struct Case {
+        const char* command;
+        bool show;
+        bool ok;
+        std::string buffer;
+    };
+    const std::vector<Case> cases = {
+        {"expand((q3x+1)^2)", true, true, "q3x^2+2*q3x+1"},
+        {"q3a:=5", false, true, ""},
+        {"q3a*3", true, true, "15"},
+        {"factor(q3x^2-1)", true, true, "(q3x-1)*(q3x+1)"},
+        {"int(q3x^2,q3x=0..1)", true, true, "1/3"},
+        // An error keeps the command as sent.
+        {"1+", true, false, std::string("1+;\0", 4)},
+    };
+    for (const Case& c : cases) {
+        CByteBuffer buffer(c.command);
+        EXPECT_EQ(m_connection->Evaluate(buffer, c.show), c.ok) << c.command;
+        EXPECT_EQ(BufferString(buffer), c.buffer) << c.command;
+    }
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"The engine reports an error:\nsyntax error  at end of input"});
+    // The program's library, read quietly from the program folder, and a function of it; printed text is a warning.
+    m_presenter.m_shown.clear();
+    Engine().LoadProgramLibraryWith({}, TESVIK_PROGRAM_DIR);
+    std::string text;
+    EXPECT_TRUE(Evaluate("vmrindets(sin(q3x)+q3y)", text));
+    EXPECT_EQ(text, "{q3x,q3y}");
+    EXPECT_TRUE(Evaluate("print(7); 1", text));
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"The engine reports:\n7\n"});
+    EXPECT_FALSE(Evaluate("writef(\"/tmp/x\",1)", text));
+    // Engine option 8 sets the digits of numeric answers.
+    m_connection->SetOption(CEngineConnection::OPTION_DIGITS, 20);
+    EXPECT_TRUE(Evaluate("evalf(Pi)", text));
+    EXPECT_EQ(text, "3.1415926535897932385");
+    EXPECT_TRUE(Evaluate("solve(q3x^2=4,q3x)", text));
+    EXPECT_EQ(text, "{-2,2}");
+    EXPECT_FALSE(Engine().EnsurePackage(32, nullptr));
+    EXPECT_FALSE(Engine().EnsurePackage(0, nullptr));
+}
+
+// A stop 300 ms into a long expansion, or the time limit, returns false within a second of it with a message and
+// no answer in the buffer, and the next evaluation is answered by the same kernel.
+TEST_F(MapleEngineTest, StopEndsTheEvaluationAndTheEngineGoesOn) {
+    ASSERT_TRUE(m_connection->Start());
+    const std::string command = "expand((q3x+q3y+q3z+1)^60)";
+    struct Case {
+        bool userStop;
+        std::chrono::milliseconds within;
+        std::string box;
+    };
+    const std::vector<Case> cases = {
+        {true, std::chrono::milliseconds(1000), "The engine reports an error:\nThe computation was stopped."},
+        {false, std::chrono::milliseconds(2000),
+         "The computation was stopped: the engine did not answer within 1 seconds."},
+    };
+    for (const Case& c : cases) {
+        m_presenter.m_shown.clear();
+        g_Settings->SetInt(SECTION_COMPUTATION, KEY_COMPUTATION_EVALUATION_TIME_LIMIT, c.userStop ? 60 : 1,
+                           SETTINGS_LEVEL_USER);
+        std::string text;
+        const auto start = Clock::now();
+        std::thread stopper;
+        if (c.userStop)
+            stopper = StopAfter(std::chrono::milliseconds(300));
+        EXPECT_FALSE(Evaluate(command, text));
+        if (stopper.joinable())
+            stopper.join();
+        EXPECT_LT(Clock::now() - start, c.within);
+        EXPECT_EQ(text, command + std::string(";\0", 2));
+        EXPECT_EQ(Boxes(), std::vector<std::string>{c.box});
+        m_app.m_stopRequested = false;
+        EXPECT_TRUE(Evaluate("2^10", text));
+        EXPECT_EQ(text, "1024");
+        EXPECT_FALSE(RestartPosted());
+    }
+}
+
+// The child killed from outside, a computation that ignores the stop, one past the memory cap: the evaluation fails
+// with message 5082 and a posted restart, the engine stays inert, and a new engine answers.
+TEST_F(MapleEngineTest, KernelFailuresPostARestartAndANewEngineAnswers) {
+    struct Case {
+        const char* command;
+        int memoryLimit;  // megabytes
+        bool killFromOutside;
+        bool stop;
+    };
+    const std::vector<Case> cases = {
+        {"expand((q3x+q3y+q3z+1)^60)", 2048, true, false},
+        {"ifactor(nextprime(10^60)*nextprime(10^61))", 2048, false, true},
+        {"seq(k,k=1..100000000)", 400, false, false},
+    };
+    for (const Case& c : cases) {
+        g_Settings->SetInt(SECTION_MAPLE, KEY_MAPLE_KERNEL_MEMORY_LIMIT, c.memoryLimit, SETTINGS_LEVEL_USER);
+        ASSERT_TRUE(m_connection->Start()) << c.command;
+        m_presenter.m_shown.clear();
+        m_app.m_received.clear();
+        std::string text;
+        ASSERT_TRUE(Evaluate("1", text));
+        std::thread helper;
+        if (c.killFromOutside)
+            helper = std::thread([] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                KillChildEngines();
+            });
+        if (c.stop)
+            helper = StopAfter(std::chrono::milliseconds(300));
+        const auto start = Clock::now();
+        const bool ok = Evaluate(c.command, text);
+        if (helper.joinable())
+            helper.join();
+        m_app.m_stopRequested = false;
+        g_Settings->SetInt(SECTION_MAPLE, KEY_MAPLE_KERNEL_MEMORY_LIMIT, 2048, SETTINGS_LEVEL_USER);
+        EXPECT_FALSE(ok) << c.command;
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(4)) << c.command;
+        EXPECT_EQ(text, std::string(c.command) + std::string(";\0", 2));
+        if (Engine().HasKernelFailed()) {
+            EXPECT_EQ(Boxes(), std::vector<std::string>{"The engine failed and is started again; the computation was "
+                                                        "not done."})
+                << c.command;
+            EXPECT_TRUE(RestartPosted()) << c.command;
+            EXPECT_FALSE(Evaluate("2+2", text));
+        } else {
+            // Out of memory inside Giac: its error is reported and the kernel goes on.
+            ASSERT_EQ(Boxes().size(), 1u) << c.command;
+            EXPECT_NE(Boxes()[0].find("memory"), std::string::npos) << Boxes()[0];
+        }
+        m_connection->StopEngine();
+        ASSERT_TRUE(m_connection->Start());
+        EXPECT_TRUE(Evaluate("2+2", text)) << c.command;
+        EXPECT_EQ(text, "4");
+        m_connection->StopEngine();
+    }
+}
+
+} // namespace
