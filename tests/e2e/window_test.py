@@ -1737,8 +1737,9 @@ def auto_substitution():
 
 
 def engine_choice_session():
-    """The engine chosen in the settings is started at start-up through the computation session; while no engine is
-    built in, the program says that it could not be started, goes on without it and forgets the choice."""
+    """The engine chosen in the settings is started at start-up through the computation session: Maple runs over
+    Giac in a child process of the program's, which ends with the program; the MuPAD engine, not built yet, is
+    reported as not started, the program goes on without it and forgets the choice."""
     settings = os.path.join(WORK, "config", "tesvik", "settings.conf")
     os.makedirs(os.path.dirname(settings), exist_ok=True)
     # The settings hold bytes of any value (a workspace's positions): they are kept as bytes. A first start writes
@@ -1747,30 +1748,51 @@ def engine_choice_session():
     kept = open(settings, "rb").read() if os.path.exists(settings) else None
     install_copy = os.path.join(os.path.dirname(settings), "tesvik.ins")
     install_copy_made = not os.path.exists(install_copy)
-    with open(settings, "ab") as f:
-        f.write(b"\n[tesvik/Computation]\nEngine=1\n")
     path = fixture_file("engine-choice", "engine.tex",
-                        b"\\documentclass{article}\n\\begin{document}\nNo engine.\n\\end{document}\n")
-    program = Program(path)
-    try:
-        time.sleep(4)
+                        b"\\documentclass{article}\n\\begin{document}\nAn engine.\n\\end{document}\n")
+
+    def children():
+        return subprocess.run(["pgrep", "-f", "tesvik-giac"], capture_output=True, text=True).stdout.split()
+
+    def start_with(engine, look):
+        with open(settings, "wb") as f:
+            f.write((kept or b"") + b"\n[tesvik/Computation]\nEngine=%d\n" % engine)
+        program = Program(path)
+        try:
+            time.sleep(4)
+            look()
+        finally:
+            program.stop()
+            stored = open(settings, "rb").read().decode(errors="replace") if os.path.exists(settings) else ""
+            if install_copy_made and os.path.exists(install_copy):
+                os.remove(install_copy)
+        return re.search(r"\[tesvik/Computation\][^\[]*Engine=(\d+)", stored)
+
+    def maple_runs():
+        check(focused_window("engine.tex") is not None, "Maple starts without a message and the document opens")
+        check(len(children()) == 1, "Maple's Giac runs in one child process: %s" % children())
+
+    def mupad_refused():
         _, words = ocr_words(screenshot("engine-not-started"))
-        check({"Maple", "started"} <= words, "start-up says that the chosen engine could not be started: " +
+        check({"MuPAD", "started"} <= words, "start-up says that MuPAD could not be started: " +
               " ".join(sorted(words)))
         key("Return")
         check(find_window("engine.tex") is not None, "the document opens without an engine")
+
+    try:
+        chosen = start_with(1, maple_runs)
+        check(chosen is not None and chosen.group(1) == "1", "Maple stays chosen for the next start")
+        time.sleep(1)
+        check(not children(), "the Giac child ends with the program: %s" % children())
+        chosen = start_with(4, mupad_refused)
+        check(chosen is not None and chosen.group(1) == "0",
+              "the engine that did not start is not chosen for the next start")
     finally:
-        program.stop()
-        stored = open(settings, "rb").read().decode(errors="replace") if os.path.exists(settings) else ""
         if kept is None:
             os.remove(settings)
         else:
             with open(settings, "wb") as f:
                 f.write(kept)
-        if install_copy_made and os.path.exists(install_copy):
-            os.remove(install_copy)
-    check(re.search(r"\[tesvik/Computation\][^\[]*Engine=0", stored) is not None,
-          "the engine that did not start is not chosen for the next start")
 
 
 def picture_export():
