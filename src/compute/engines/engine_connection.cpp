@@ -61,8 +61,11 @@ bool CEngineConnection::Start() {
     if (m_engineId == kMapleEngine) {
         CCharString file;
         LoadResString(file, IDS_ENGINE_KERNEL_FILE);
-        // Without a kernel folder the bare name lets the system find the kernel beside the program.
-        const CCharString folder = SettingText(SECTION_MAPLE, KEY_MAPLE_KERNEL_FOLDER);
+        // Without a kernel folder the kernel is the one beside the program. It is named by its path: a bare name
+        // would be looked up from whichever library made the call, which need not be the program.
+        CCharString folder = SettingText(SECTION_MAPLE, KEY_MAPLE_KERNEL_FOLDER);
+        if (folder.IsEmpty())
+            folder = AppPathSetting(CAppServices::FOLDER_PROGRAM);
         enginePath = folder.IsEmpty() ? file : CPathName(CPathName(folder), CPathName(file)).GetOsText();
     }
     m_engine = m_factory ? m_factory(m_engineId, *this) : nullptr;

@@ -34,11 +34,16 @@ void SilenceStandardStreams() {
 }
 
 void CapMemory(const char* text) {
+#ifdef __SANITIZE_ADDRESS__
+    // The address sanitizer reserves terabytes of address space for its shadow: a cap on it would stop every start.
+    static_cast<void>(text);
+#else
     const unsigned long long bytes = std::strtoull(text, nullptr, 10);
     if (bytes == 0)
         return;
     const rlimit limit{bytes, bytes};
     ::setrlimit(RLIMIT_AS, &limit);
+#endif
 }
 
 } // namespace

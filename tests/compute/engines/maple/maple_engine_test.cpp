@@ -94,7 +94,7 @@ protected:
     std::unique_ptr<CEngineConnection> m_connection;
 };
 
-// The kernel library found by its bare name, the library without one entry point, the library that is not there.
+// The kernel library found beside the program, the library without one entry point, the library that is not there.
 TEST_F(MapleEngineTest, BindsOnlyAKernelLibraryWithAllTenEntryPoints) {
     ASSERT_TRUE(m_connection->Start());
     m_connection->StopEngine();
@@ -139,7 +139,7 @@ TEST_F(MapleEngineTest, IndexFileDecidesWhetherTheKernelOpens) {
             WriteFile(folder + "/maple.lib", c.lib);
         m_presenter.m_shown.clear();
         CMapleEngine engine(*m_connection);
-        ASSERT_TRUE(engine.Start("libtesvik-kernel.so"));
+        ASSERT_TRUE(engine.Start(TESVIK_PROGRAM_DIR "/libtesvik-kernel.so"));
         EXPECT_EQ(engine.OpenKernel(Path(folder).c_str(), TESVIK_PROGRAM_DIR), c.opens) << c.ind << "|" << c.lib;
         const std::vector<std::string> box = {"The library " + Path(folder) + "/maple.lib cannot be loaded."};
         EXPECT_EQ(Boxes(), c.box ? box : std::vector<std::string>{}) << c.ind << "|" << c.lib;
@@ -239,7 +239,10 @@ TEST_F(MapleEngineTest, KernelFailuresPostARestartAndANewEngineAnswers) {
     const std::vector<Case> cases = {
         {"expand((q3x+q3y+q3z+1)^60)", 2048, true, false},
         {"ifactor(nextprime(10^60)*nextprime(10^61))", 2048, false, true},
+#ifndef __SANITIZE_ADDRESS__
+        // The memory cap is not applied under the address sanitizer.
         {"seq(k,k=1..100000000)", 400, false, false},
+#endif
     };
     for (const Case& c : cases) {
         g_Settings->SetInt(SECTION_MAPLE, KEY_MAPLE_KERNEL_MEMORY_LIMIT, c.memoryLimit, SETTINGS_LEVEL_USER);
