@@ -1,6 +1,7 @@
 #include "typeset/dialogs/counter_dlg.h"
 
 #include "app/controls/spin_edit.h"
+#include "app/dialogs/ok_cancel_buttons.h"
 #include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
@@ -37,15 +38,6 @@ bool CounterValueOf(CSpinEdit& edit, int32_t& value) {
         return false;
     value = std::atoi(text.GetString());
     return true;
-}
-
-QDialogButtonBox* AddOkCancel(QDialog& dialog) {
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("1");
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName("2");
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    return buttons;
 }
 
 std::string SlotTextOf(const CPreamble& preamble, int slot) {
@@ -89,7 +81,7 @@ CCounterDlg::CCounterDlg(CPreamble& preamble, QWidget* parent)
     grid->addWidget(more, 2, 0, 1, 2);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addWidget(AddOkCancel(*this));
+    layout->addWidget(AddOkCancelButtons(*this));
     m_first->setFocus();
     m_first->selectAll();
 }
@@ -156,7 +148,7 @@ CCounterListDlg::CCounterListDlg(const std::vector<CounterEntry>& entries, const
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_list);
     layout->addLayout(row);
-    layout->addWidget(AddOkCancel(*this));
+    layout->addWidget(AddOkCancelButtons(*this));
     QObject::connect(m_list, &QListWidget::currentRowChanged, this, [this] { ShowSelected(); });
     QObject::connect(m_value, &QLineEdit::textChanged, this, [this] { TakeValue(); });
     m_list->setCurrentRow(0);

@@ -1,6 +1,7 @@
 #include "typeset/dialogs/latex_print_dlg.h"
 
 #include "app/controls/spin_edit.h"
+#include "app/dialogs/ok_cancel_buttons.h"
 #include "app/tesvik_doc.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
@@ -131,11 +132,7 @@ CLaTeXPrintDlg::CLaTeXPrintDlg(const CCharString& title, TypesetRequest& request
     grid->addWidget(m_reverse, 6, 0, 1, 2);
     grid->addWidget(m_toFile, 6, 2, 1, 3);
     grid->setColumnMinimumWidth(5, CSpinEdit::BUTTON_GAP + CSpinEdit::BUTTON_WIDTH);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("1");
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName("2");
-    QObject::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = AddOkCancelButtons(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(buttons);

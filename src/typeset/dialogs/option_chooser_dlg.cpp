@@ -1,5 +1,6 @@
 #include "typeset/dialogs/option_chooser_dlg.h"
 
+#include "app/dialogs/ok_cancel_buttons.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/resource_strings.h"
@@ -30,15 +31,6 @@ std::string FilesSetting(int key) {
 
 QString Formatted(unsigned id, const std::string& name) {
     return ResText(id).replace("%s", QString::fromUtf8(name));
-}
-
-QDialogButtonBox* OkCancelOf(QDialog& dialog) {
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("1");
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName("2");
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    return buttons;
 }
 
 } // namespace
@@ -74,7 +66,7 @@ COptionChooserDlg::COptionChooserDlg(int mode, const std::string& name, const st
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(lists);
     layout->addLayout(textRow);
-    layout->addWidget(OkCancelOf(*this));
+    layout->addWidget(AddOkCancelButtons(*this));
     if (mode == MODE_CLASS || mode == MODE_PACKAGE) {
         m_catalog = std::make_unique<COptionCatalog>(ReadOptionSection(OptionCataloguePath(mode), name, false));
         m_catalog->Preselect(m_options);
@@ -154,7 +146,7 @@ CFreeTextDlg::CFreeTextDlg(bool packageList, const std::string& text, QWidget* p
         m_edit->setPlainText(QString::fromUtf8(text));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_edit);
-    layout->addWidget(OkCancelOf(*this));
+    layout->addWidget(AddOkCancelButtons(*this));
     m_edit->setFocus();
 }
 
@@ -187,7 +179,7 @@ CPackageChooserDlg::CPackageChooserDlg(const std::string& className, QWidget* pa
     m_list->setObjectName(QString::number(LIST_ID));
     for (const std::string& package : ReadOptionSection(PackageListPath(), className, true))
         m_list->addItem(QString::fromUtf8(package));
-    auto* buttons = OkCancelOf(*this);
+    auto* buttons = AddOkCancelButtons(*this);
     buttons->button(QDialogButtonBox::Ok)->setEnabled(m_list->count() > 0);
     if (m_list->count() > 0)
         m_list->setCurrentRow(0);

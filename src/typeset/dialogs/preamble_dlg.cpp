@@ -1,6 +1,7 @@
 #include "typeset/dialogs/preamble_dlg.h"
 
 #include "app/controls/special_edits.h"
+#include "app/dialogs/ok_cancel_buttons.h"
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
 #include "platform/modal/modal_seam.h"
@@ -32,11 +33,7 @@ CPreambleDlg::CPreambleDlg(CPreamble& preamble, QWidget* parent)
     m_edit->setObjectName(QString::number(EDIT_ID));
     m_edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_edit->setPlainText(QString::fromUtf8(PreambleTextOf(preamble)));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("1");
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName("2");
-    QObject::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = AddOkCancelButtons(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_edit);
     layout->addWidget(buttons);

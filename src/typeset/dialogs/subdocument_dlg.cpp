@@ -1,5 +1,6 @@
 #include "typeset/dialogs/subdocument_dlg.h"
 
+#include "app/dialogs/ok_cancel_buttons.h"
 #include "app/master_document.h"
 #include "app/subdocument_choice.h"
 #include "foundation/file_system.h"
@@ -110,11 +111,7 @@ CSubDocumentDlg::CSubDocumentDlg(CSubdocumentChoice& choice, QWidget* parent)
     grid->addWidget(nameLabel, 2, 0);
     grid->addWidget(m_name, 2, 1, 1, 2);
     grid->addWidget(m_exclude, 3, 0, 1, 3);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("1");
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName("2");
-    QObject::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = AddOkCancelButtons(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(buttons);
