@@ -125,18 +125,28 @@ def focused_window(name):
     return window
 
 
-def screenshot(name):
+def screenshot(name, window="root"):
+    """The screen, or one window of it: a dialog alone reads better than the dialog over its document."""
     path = os.path.join(WORK, name + ".png")
-    run("import", "-window", "root", path)
+    run("import", "-window", window, path)
     return path
 
 
-def ocr_words(path):
+def ocr_words(path, selected=False):
+    """The text on the screenshot and its set of words. With `selected`, the image is also read negated and cut to
+    black and white, where light text on a selection's highlight turns dark on white: tesseract misses it as it is."""
     # Tesseract reads the screen's small type well only enlarged.
-    large = path[:-4] + "-large.png"
-    run("convert", path, "-colorspace", "Gray", "-resize", "200%", large)
-    # One thread: tesseract's worker threads spin while they wait, and on a busy machine they stall each other.
-    text = " ".join(run("tesseract", large, "-", "--psm", "3", env=dict(os.environ, OMP_THREAD_LIMIT="1")).split())
+    passes = [(("-resize", "200%"), "3")]
+    if selected:
+        passes.append((("-resize", "300%", "-negate", "-threshold", "40%"), "11"))
+    texts = []
+    for number, (steps, layout) in enumerate(passes):
+        large = path[:-4] + "-large%d.png" % number
+        run("convert", path, "-colorspace", "Gray", *steps, large)
+        # One thread: tesseract's worker threads spin while they wait, and on a busy machine they stall each other.
+        texts.append(" ".join(run("tesseract", large, "-", "--psm", layout,
+                                  env=dict(os.environ, OMP_THREAD_LIMIT="1")).split()))
+    text = " | ".join(texts)
     return text, set(re.findall(r"[A-Za-z]+", text))
 
 
@@ -2012,7 +2022,7 @@ def spell_check_session():
             if words_dialog is None:
                 return
             run("xdotool", "windowfocus", "--sync", words_dialog)
-            text, words = ocr_words(screenshot("spelling-personal"))
+            text, words = ocr_words(screenshot("spelling-personal", words_dialog), selected=True)
             check("zorbly" in words, "the dialog lists zorbly: " + text)
             key("alt+d")
             key(answer)
