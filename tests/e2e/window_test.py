@@ -2465,6 +2465,31 @@ def text_environment_math():
         finally:
             program.stop()
 
+def typeset_unsafe_path():
+    """Typeset > Preview of a document whose path TeX may not read (a blank) asks first; No runs nothing."""
+    path = fixture_file("typeset unsafe", "a b.tex", b"\\documentclass{article}\n\\begin{document}\nBlank.\n"
+                        b"\\end{document}\n")
+    program = Program(path)
+    try:
+        if focused_window("a b.tex") is None:
+            return
+        time.sleep(1)
+        key("alt+y")
+        key("Home")
+        key("Return")
+        time.sleep(2)
+        shot = screenshot("typeset-unsafe-path")
+        text, _ = ocr_words(shot)
+        check("may not read" in text and "a b.tex" in text, "the unsafe path is asked about: " + text)
+        key("Escape")
+        time.sleep(3)
+        made = [name for name in os.listdir(os.path.dirname(path)) if name != "a b.tex"]
+        check(not made and find_window("a b.tex") is not None,
+              "a refused unsafe path runs nothing: %s (see %s)" % (made, shot))
+    finally:
+        program.stop()
+
+
 
 GROUPS = {
     "math": [
@@ -2511,6 +2536,7 @@ GROUPS = {
         citation_session,
         class_and_preamble_dialogs,
         engine_choice_session,
+        typeset_unsafe_path,
     ],
 }
 
