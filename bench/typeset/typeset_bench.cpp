@@ -53,7 +53,8 @@ double Median(std::vector<double> samples) {
 } // namespace
 
 int main(int argc, char** argv) {
-    char pattern[] = "/tmp/typeset_bench-XXXXXX";
+    // A path TeX reads as it stands: no question is asked before the run.
+    char pattern[] = "/tmp/typeset-bench-XXXXXX";
     if (mkdtemp(pattern) == nullptr)
         return Fail("no temporary folder could be made");
     const std::filesystem::path root = pattern;

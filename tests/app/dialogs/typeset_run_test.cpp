@@ -52,8 +52,9 @@ protected:
             FocusedView(*document);
         return document;
     }
-    // Previews the document with the recording previewer; the path it was started on, empty when it was not.
-    std::string Preview(CTesvikDoc& document) {
+    // Previews the document with the recording previewer; the path it was started on, empty when it was not (after
+    // a short wait when none is expected).
+    std::string Preview(CTesvikDoc& document, bool expected = true) {
         std::filesystem::remove(Path("previewed"));
         const std::unique_ptr<CDviProgram> viewer = Recorder();
         TypesetJob job;
@@ -61,13 +62,13 @@ protected:
         job.m_program = viewer.get();
         TypesetRequest request;
         TypesetRun(document, job, request);
-        if (!WaitForFile("previewed"))
+        if (!WaitForFile("previewed", expected ? 100 : 10))
             return {};
         std::string shown = ReadFile("previewed");
         return shown.substr(0, shown.find('\n'));
     }
-    bool WaitForFile(const std::string& name) {
-        for (int i = 0; i < 100 && !std::filesystem::exists(Path(name)); ++i) {
+    bool WaitForFile(const std::string& name, int waits = 100) {
+        for (int i = 0; i < waits && !std::filesystem::exists(Path(name)); ++i) {
             QCoreApplication::processEvents();
             QTest::qWait(50);
         }
@@ -130,7 +131,7 @@ TEST_F(TypesetRunTest, ADocumentOnAPathTeXMayNotReadIsTypesetOnlyWhenTheUserSays
     for (const auto& one : cases) {
         m_presenter->m_shown.clear();
         m_presenter->m_answers = {one.answer};
-        EXPECT_EQ(Preview(*document), one.previewed) << one.answer;
+        EXPECT_EQ(Preview(*document, !one.previewed.empty()), one.previewed) << one.answer;
         ASSERT_EQ(Shown().size(), 1u) << one.answer;
         EXPECT_NE(Shown()[0].find(Path("my docs/a b.tex")), std::string::npos) << Shown()[0];
         EXPECT_EQ(std::filesystem::exists(Path("my docs/a b.pdf")), one.answer == BUTTON_YES);
@@ -179,7 +180,7 @@ TEST_F(TypesetRunTest, AnUpToDateResultBesideTheDocumentIsKeptOrMadeAgainAsTheUs
         });
         m_presenter->m_shown.clear();
         m_presenter->m_answers = {one.answer};
-        const std::string previewed = Preview(*document);
+        const std::string previewed = Preview(*document, *one.previewed != 0);
         EXPECT_EQ(previewed, *one.previewed ? Path(folder + "/" + one.previewed) : "") << folder;
         ASSERT_EQ(Shown().size(), 1u) << folder;
         EXPECT_NE(Shown()[0].find(one.asked), std::string::npos) << Shown()[0];
