@@ -118,10 +118,10 @@ int main(int argc, char** argv) {
             RunTypesetCommand(*document, ID_TYPESET_PREVIEW);
             typesetTimes.push_back(Milliseconds(Clock::now() - start));
             const int passes = document->GetPreamble()->GetSecondWord();
-            // The work copy is the file whose PDF the viewer was started on.
+            // The work copy (in the temporary folder, TMPDIR) is the file whose PDF the viewer was started on.
             std::filesystem::path work;
             for (int wait = 0; wait < 100 && work.empty(); ++wait) {
-                for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "config"))
+                for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "tmp"))
                     if (entry.path().extension() == ".viewed")
                         work = (entry.path().parent_path() / entry.path().stem()).replace_extension(".tex");
                 if (work.empty())
