@@ -2483,9 +2483,12 @@ def typeset_unsafe_path():
         check("may not read" in text and "a b.tex" in text, "the unsafe path is asked about: " + text)
         key("Escape")
         time.sleep(3)
-        made = [name for name in os.listdir(os.path.dirname(path)) if name != "a b.tex"]
-        check(not made and find_window("a b.tex") is not None,
-              "a refused unsafe path runs nothing: %s (see %s)" % (made, shot))
+        # The program's own working file lies beside the document; a run would leave a log, a PDF or a work copy.
+        made = [name for name in os.listdir(os.path.dirname(path))
+                if name.startswith("kzr") or os.path.splitext(name)[1] in (".log", ".pdf", ".aux")]
+        after, _ = ocr_words(screenshot("typeset-unsafe-refused"))
+        check(not made and "may not read" not in after,
+              "a refused unsafe path closes the question and runs nothing: %s (see %s)" % (made, shot))
     finally:
         program.stop()
 
