@@ -53,7 +53,8 @@ double Median(std::vector<double> samples) {
 } // namespace
 
 int main(int argc, char** argv) {
-    char pattern[] = "/tmp/typeset_bench-XXXXXX";
+    // A path TeX reads as it stands: no question is asked before the run.
+    char pattern[] = "/tmp/typeset-bench-XXXXXX";
     if (mkdtemp(pattern) == nullptr)
         return Fail("no temporary folder could be made");
     const std::filesystem::path root = pattern;
@@ -117,10 +118,10 @@ int main(int argc, char** argv) {
             RunTypesetCommand(*document, ID_TYPESET_PREVIEW);
             typesetTimes.push_back(Milliseconds(Clock::now() - start));
             const int passes = document->GetPreamble()->GetSecondWord();
-            // The work copy is the file whose PDF the viewer was started on.
+            // The work copy (in the temporary folder, TMPDIR) is the file whose PDF the viewer was started on.
             std::filesystem::path work;
             for (int wait = 0; wait < 100 && work.empty(); ++wait) {
-                for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "config"))
+                for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "tmp"))
                     if (entry.path().extension() == ".viewed")
                         work = (entry.path().parent_path() / entry.path().stem()).replace_extension(".tex");
                 if (work.empty())

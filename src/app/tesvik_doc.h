@@ -220,9 +220,11 @@ public:
     // Whether the typesetting command (ID_TYPESET_PREVIEW to ID_TYPESET_OPTIONS) may run on the document.
     bool IsTypesetCommandEnabled(unsigned id);
     // Typesetting (tesvik_doc_typeset.cpp): chooses the LaTeX file of the run (the document's own, when saved and
-    // unchanged, else a "kzr" work copy in the temporary folder, exported now) and fills the request's work paths;
-    // false when the run cannot go on (reported). The result file is the work file's PDF; the request says when it
-    // is up to date. The formatter name chosen for the document and the times the class options ended with OK.
+    // unchanged, else a "kzr" work copy, exported now, in the temporary folder or, for results beside the document,
+    // in its folder) and fills the request's work paths; false when the run cannot go on (reported, or declined by
+    // the user: an unsafe path, the counters of a sub-document). The result file is the work file's PDF; the request
+    // says when it is up to date, `copyBack` when the results go beside the document. The formatter name chosen for
+    // the document and the times the class options ended with OK.
     bool TypesetPrepare(TypesetJob& job, TypesetRequest& request, bool& copyBack);
     const CCharString& GetFormatterName() const { return m_strFormatterName; }
     void SetFormatterName(const CCharString& name) { m_strFormatterName = name; }
@@ -308,6 +310,9 @@ protected:
     uint16_t m_nSerial;
 
 private:
+    // Asks the view for the counters a sub-document's run starts from (request CMD_CONFIRM_TYPESET); false when
+    // the user cancelled or no view answered.
+    bool ConfirmSubdocumentCounters();
     // Has every view let go of the content before it goes.
     void ReleaseViews();
 

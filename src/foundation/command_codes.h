@@ -60,6 +60,8 @@ enum CommandCode : int {
     CMD_DESCRIPTION_PROPERTIES = 72,
     CMD_INDEX_ENTRY_PROPERTIES = 73,
     CMD_TEX_COMMAND_FIELD_PROPERTIES = 74,
+    // A run beside the document asks first for the counters it starts from; slot 0 filled means go on.
+    CMD_CONFIRM_TYPESET = 76,
     CMD_TABLE_CELL_PROPERTIES = 77,
     CMD_TEXLINK_PROPERTIES = 78,
     CMD_EXTCALL_PROPERTIES = 79,

@@ -25,7 +25,7 @@ constexpr struct {
     {CMD_CROSS_REFERENCE_PROPERTIES, &CTesvikView::EditKeyOptionField},
     {CMD_DESCRIPTION_PROPERTIES, &CTesvikView::ShowRequestPanel},
     {CMD_INDEX_ENTRY_PROPERTIES, &CTesvikView::EditIndexEntry},
-    {76, &CTesvikView::ConfirmTypesetRequest},
+    {CMD_CONFIRM_TYPESET, &CTesvikView::ConfirmTypesetRequest},
     {CMD_TABLE_CELL_PROPERTIES, &CTesvikView::EditTableCell},
     {CMD_TEXLINK_PROPERTIES, &CTesvikView::EditTexLink},
     {CMD_EXTCALL_PROPERTIES, &CTesvikView::EditExtCall},

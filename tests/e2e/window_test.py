@@ -2475,6 +2475,34 @@ def text_environment_math():
         finally:
             program.stop()
 
+def typeset_unsafe_path():
+    """Typeset > Preview of a document whose path TeX may not read (a blank) asks first; No runs nothing."""
+    path = fixture_file("typeset unsafe", "a b.tex", b"\\documentclass{article}\n\\begin{document}\nBlank.\n"
+                        b"\\end{document}\n")
+    program = Program(path)
+    try:
+        if focused_window("a b.tex") is None:
+            return
+        time.sleep(1)
+        key("alt+y")
+        key("Home")
+        key("Return")
+        time.sleep(2)
+        shot = screenshot("typeset-unsafe-path")
+        text, _ = ocr_words(shot)
+        check("may not read" in text and "a b.tex" in text, "the unsafe path is asked about: " + text)
+        key("Escape")
+        time.sleep(3)
+        # The program's own working file lies beside the document; a run would leave a log, a PDF or a work copy.
+        made = [name for name in os.listdir(os.path.dirname(path))
+                if name.startswith("kzr") or os.path.splitext(name)[1] in (".log", ".pdf", ".aux")]
+        after, _ = ocr_words(screenshot("typeset-unsafe-refused"))
+        check(not made and "may not read" not in after,
+              "a refused unsafe path closes the question and runs nothing: %s (see %s)" % (made, shot))
+    finally:
+        program.stop()
+
+
 
 GROUPS = {
     "math": [
@@ -2521,6 +2549,7 @@ GROUPS = {
         citation_session,
         class_and_preamble_dialogs,
         engine_choice_session,
+        typeset_unsafe_path,
     ],
 }
 

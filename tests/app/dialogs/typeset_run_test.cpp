@@ -1,7 +1,10 @@
 #include "dialogs_fixture.h"
 
+#include "dialogs/editing/document_dialogs_install.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
+#include "platform/modal/modal_seam.h"
+#include "storage/preamble.h"
 #include "typeset/dialogs/typeset_commands.h"
 #include "typeset/typeset_program.h"
 #include "typeset/typeset_request.h"
@@ -13,6 +16,10 @@ namespace {
 // Runs of the typesetting chain with stand-in TeX programs: scripts of the test's folder.
 class TypesetRunTest : public DialogsTest {
 protected:
+    void TearDown() override {
+        SetModalAnswerer({});
+        DialogsTest::TearDown();
+    }
     // The formatter of the document's formatter name ("latex") becomes the script.
     void UseFormatter(const std::string& name, const std::string& body) {
         WriteFile(name, "#!/bin/sh\nb=$(basename \"$1\" .tex)\n" + body);
@@ -34,8 +41,34 @@ protected:
         program->ParseEntry(CCharString(("v,v,!" + Path("view") + " %f!,,!!!,!!!,!!!,,,,,").c_str()), true);
         return program;
     }
-    bool WaitForFile(const std::string& name) {
-        for (int i = 0; i < 100 && !std::filesystem::exists(Path(name)); ++i) {
+    // A saved document whose result beside it is newer than its file.
+    CTesvikDoc* OpenWithCurrentResult(const std::string& name) {
+        namespace fs = std::filesystem;
+        WriteFile(name + ".tex", Latex("", "Text."));
+        WriteFile(name + ".pdf", "old");
+        fs::last_write_time(Path(name + ".pdf"), fs::last_write_time(Path(name + ".tex")) + std::chrono::seconds(5));
+        CTesvikDoc* document = Open(name + ".tex");
+        if (document)
+            FocusedView(*document);
+        return document;
+    }
+    // Previews the document with the recording previewer; the path it was started on, empty when it was not (after
+    // a short wait when none is expected).
+    std::string Preview(CTesvikDoc& document, bool expected = true) {
+        std::filesystem::remove(Path("previewed"));
+        const std::unique_ptr<CDviProgram> viewer = Recorder();
+        TypesetJob job;
+        job.m_show = 1;
+        job.m_program = viewer.get();
+        TypesetRequest request;
+        TypesetRun(document, job, request);
+        if (!WaitForFile("previewed", expected ? 100 : 10))
+            return {};
+        std::string shown = ReadFile("previewed");
+        return shown.substr(0, shown.find('\n'));
+    }
+    bool WaitForFile(const std::string& name, int waits = 100) {
+        for (int i = 0; i < waits && !std::filesystem::exists(Path(name)); ++i) {
             QCoreApplication::processEvents();
             QTest::qWait(50);
         }
@@ -84,6 +117,104 @@ TEST_F(TypesetRunTest, AFailedFormatterShowsTheLogsErrorsAndStartsNoViewer) {
     TypesetRun(*document, job, again);
     ASSERT_TRUE(WaitForFile("previewed"));
     EXPECT_EQ(ReadFile("previewed"), Path(TempFolder() + "/kzr0000.pdf") + "\n");
+}
+
+TEST_F(TypesetRunTest, ADocumentOnAPathTeXMayNotReadIsTypesetOnlyWhenTheUserSaysSo) {
+    UseFormatter("tex", "printf 'pdf of %s' \"$b\" > \"$b.pdf\"\n");
+    WriteFile("my docs/a b.tex", Latex("", "Text."));
+    CTesvikDoc* document = Open("my docs/a b.tex");
+    ASSERT_NE(document, nullptr);
+    const struct {
+        MessageButton answer;
+        std::string previewed;
+    } cases[] = {{BUTTON_NO, ""}, {BUTTON_NONE, ""}, {BUTTON_YES, Path("my docs/a b.pdf")}};
+    for (const auto& one : cases) {
+        m_presenter->m_shown.clear();
+        m_presenter->m_answers = {one.answer};
+        EXPECT_EQ(Preview(*document, !one.previewed.empty()), one.previewed) << one.answer;
+        ASSERT_EQ(Shown().size(), 1u) << one.answer;
+        EXPECT_NE(Shown()[0].find(Path("my docs/a b.tex")), std::string::npos) << Shown()[0];
+        EXPECT_EQ(std::filesystem::exists(Path("my docs/a b.pdf")), one.answer == BUTTON_YES);
+    }
+    // A path of letters, digits, "-" and "." asks nothing.
+    WriteFile("docs/plain-1.tex", Latex("", "Text."));
+    CTesvikDoc* plain = Open("docs/plain-1.tex");
+    ASSERT_NE(plain, nullptr);
+    m_presenter->m_shown.clear();
+    EXPECT_EQ(Preview(*plain), Path("docs/plain-1.pdf"));
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(TypesetRunTest, AnUpToDateResultBesideTheDocumentIsKeptOrMadeAgainAsTheUserAnswers) {
+    UseFormatter("tex", "printf 'pdf of %s' \"$b\" > \"$b.pdf\"\nprintf 'log' > \"$b.log\"\n");
+    m_app->SetDocumentDialogs(MakeDocumentDialogs());
+    const struct {
+        const char* folder;
+        int flags;
+        MessageButton answer;
+        // The counter dialog's answer; -1 when it must not open.
+        int counters;
+        const char* asked;
+        // What the previewer shows, and what lies in the document's result afterwards.
+        const char* previewed;
+        const char* result;
+    } cases[] = {
+        {"beside-yes", 0x200, BUTTON_YES, -1, "puts the results beside it", "a.pdf", "old"},
+        {"beside-no", 0x200, BUTTON_NO, -1, "puts the results beside it", "kzr0000.pdf", "pdf of kzr0000"},
+        {"sub-yes", 0x20, BUTTON_YES, -1, "asks for the counters", "a.pdf", "old"},
+        {"sub-no", 0x20, BUTTON_NO, QDialog::Accepted, "asks for the counters", "kzr0000.pdf", "pdf of kzr0000"},
+        {"sub-cancel", 0x20, BUTTON_NO, QDialog::Rejected, "asks for the counters", "", "old"},
+    };
+    for (const auto& one : cases) {
+        const std::string folder = one.folder;
+        CTesvikDoc* document = OpenWithCurrentResult(folder + "/a");
+        ASSERT_NE(document, nullptr) << folder;
+        document->GetPreamble()->SetFlags(document->GetPreamble()->GetFlags() | one.flags);
+        int countersShown = 0;
+        SetModalAnswerer([&](QDialog& dialog) {
+            if (dialog.objectName() != "6311")
+                return dialog.exec();
+            ++countersShown;
+            dialog.setResult(one.counters);
+            return one.counters;
+        });
+        m_presenter->m_shown.clear();
+        m_presenter->m_answers = {one.answer};
+        const std::string previewed = Preview(*document, *one.previewed != 0);
+        EXPECT_EQ(previewed, *one.previewed ? Path(folder + "/" + one.previewed) : "") << folder;
+        ASSERT_EQ(Shown().size(), 1u) << folder;
+        EXPECT_NE(Shown()[0].find(one.asked), std::string::npos) << Shown()[0];
+        EXPECT_NE(Shown()[0].find(Path(folder + "/a.tex")), std::string::npos) << Shown()[0];
+        EXPECT_EQ(countersShown, one.counters < 0 ? 0 : 1) << folder;
+        EXPECT_EQ(ReadFile(folder + "/a.pdf"), one.result) << folder;
+        // The companions made with the result follow it; the flags are the document's as they were.
+        EXPECT_EQ(std::filesystem::exists(Path(folder + "/a.log")), std::string(one.result) != "old") << folder;
+        EXPECT_EQ(document->GetPreamble()->GetFlags() & 0x2A0, one.flags) << folder;
+        EXPECT_FALSE(std::filesystem::exists(Path(TempFolder() + "/kzr0000.tex"))) << folder;
+    }
+}
+
+TEST_F(TypesetRunTest, ADocumentWhoseFileLagsBehindItIsTypesetFromAnExport) {
+    UseFormatter("tex", "printf 'pdf of %s' \"$b\" > \"$b.pdf\"\n");
+    // With flag 0x1000 an ordinary save writes no LaTeX: the file keeps "Text." while the document holds more.
+    const struct {
+        const char* folder;
+        int flags;
+        std::string previewed;
+    } cases[] = {{"written", 0, Path("written/a.pdf")}, {"lagging", 0x1000, Path(TempFolder() + "/kzr0000.pdf")}};
+    for (const auto& one : cases) {
+        const std::string folder = one.folder;
+        WriteFile(folder + "/a.tex", Latex("", "Text."));
+        CTesvikDoc* document = Open(folder + "/a.tex");
+        ASSERT_NE(document, nullptr) << folder;
+        document->GetPreamble()->SetFlags(document->GetPreamble()->GetFlags() | one.flags);
+        document->MarkContentModified();
+        document->SetModifiedFlag(true);
+        document->OnFileSave();
+        ASSERT_FALSE(document->IsModified()) << folder;
+        EXPECT_EQ(Preview(*document), one.previewed) << folder;
+        EXPECT_TRUE(Shown().empty()) << folder;
+    }
 }
 
 } // namespace
