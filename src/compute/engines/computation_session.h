@@ -144,6 +144,9 @@ public:
     void SetPendingDefinitionKind(int kind) override { m_pendingDefinitionKind = kind; }
     int GetVectorShape() const override { return m_vectorShape; }
     void SetVectorShape(int shape) override { m_vectorShape = shape; }
+    // The vector basis of the vector operations, a bracketed list of names as the engine writes it.
+    const std::string& GetVectorBasis() const { return m_vectorBasis; }
+    void SetVectorBasis(std::string basis) { m_vectorBasis = std::move(basis); }
 
 private:
     // The user options 0-7.
@@ -187,6 +190,7 @@ private:
     int m_pendingDefinitionKind = 0;
     int m_vectorShape = 0;
     int m_reshapeColumns = 0;
+    std::string m_vectorBasis = "[x,y,z]";
 };
 
 // The session that start-up installs as g_CasSession.
