@@ -20,18 +20,14 @@ constexpr int kStyleAskSubstitution = 4;
 constexpr int kBinomial = 1;
 constexpr int kPoisson = 8;
 constexpr const char* kDistributions[] = {
-    "beta[",   "vmrrandbin(", "cauchy[", "chisquare[",      "exponential[1./", "fratio[",
-    "gamma[",  "normald[",    "vmrrandpoisson(", "studentst[", "uniform[",     "weibull[",
+    "beta[",  "vmrrandbin(", "cauchy[",         "chisquare[", "exponential[1./", "fratio[",
+    "gamma[", "normald[",    "vmrrandpoisson(", "studentst[", "uniform[",        "weibull[",
 };
 
 void AppendFormatted(CByteBuffer& out, const char* format, int first, int second) {
     char text[64];
     std::snprintf(text, sizeof text, format, first, second);
     out.Append(text);
-}
-
-void AppendText(CByteBuffer& out, const std::string& text) {
-    out.Append(text.data(), static_cast<int>(text.size()));
 }
 
 // The operation's engine function name from the catalogue, with its package; false when it has none.
@@ -107,12 +103,12 @@ void CEngineComputation::WriteSpecialCommand(CByteBuffer& out, int syntax) {
         std::snprintf(head, sizeof head, "vmrrandmat(%d,%d,%d,", m_randomMatrix.rows, m_randomMatrix.columns,
                       m_randomMatrix.entryKind);
         out.Append(head);
-        AppendText(out, m_randomMatrix.lowText);
-        out.Append("..");
-        AppendText(out, m_randomMatrix.highText);
+        const bool read = WriteDialogRange(out, m_randomMatrix.lowText, m_randomMatrix.highText, syntax);
         out.Append(")");
+        if (!read)
+            out.SetLength(0);
     } else if (m_code == CMD_RANDOM_NUMBER && mapleOrMupad) {
-        WriteRandomNumbers(out);
+        WriteRandomNumbers(out, syntax);
     }
 }
 
@@ -139,7 +135,7 @@ void CEngineComputation::WriteFillMatrix(CByteBuffer& out, int syntax) {
                         rows, columns);
 }
 
-void CEngineComputation::WriteRandomNumbers(CByteBuffer& out) {
+void CEngineComputation::WriteRandomNumbers(CByteBuffer& out, int syntax) {
     const int distribution = m_randomNumbers.distribution;
     if (distribution < 0 || distribution > kPoisson + 3)
         return;
@@ -149,12 +145,22 @@ void CEngineComputation::WriteRandomNumbers(CByteBuffer& out) {
     if (!ownFunction)
         out.Append("random[");
     out.Append(kDistributions[distribution]);
-    AppendText(out, m_randomNumbers.first);
-    if (m_randomNumbers.hasSecond) {
+    bool read = WriteDialogText(out, m_randomNumbers.first, syntax);
+    if (read && m_randomNumbers.hasSecond) {
         out.Append(",");
-        AppendText(out, m_randomNumbers.second);
+        read = WriteDialogText(out, m_randomNumbers.second, syntax);
     }
     AppendFormatted(out, ownFunction ? ",%d)" : "]](%d)", m_randomNumbers.count, 0);
+    if (!read)
+        out.SetLength(0);
+}
+
+bool CEngineComputation::WriteDialogRange(CByteBuffer& out, const std::string& low, const std::string& high,
+                                          int syntax) {
+    if (!WriteDialogText(out, low, syntax))
+        return false;
+    out.Append("..");
+    return WriteDialogText(out, high, syntax);
 }
 
 std::string CEngineComputation::PrefixedBasis() const {
@@ -269,9 +275,8 @@ void CEngineComputation::WriteTree(CByteBuffer& out, int syntax, bool result) {
         m_input->Write(out, context, syntax);
         if (m_area.hasBounds) {
             out.Append(",");
-            AppendText(out, m_area.lowText);
-            out.Append("..");
-            AppendText(out, m_area.highText);
+            if (!WriteDialogRange(out, m_area.lowText, m_area.highText, syntax))
+                context.Failed = true;
         }
         m_area.boxKind = m_operation - OP_AREA_FIRST + 1;
         AppendFormatted(out, ",%d,%d)", m_area.boxCount, m_area.boxKind);
@@ -289,9 +294,11 @@ void CEngineComputation::WriteTree(CByteBuffer& out, int syntax, bool result) {
 
     if (m_operation == OP_ODE_NUMERIC && bracket) {
         out.Append(",");
-        AppendText(out, m_odeTextFirst);
+        if (!WriteDialogText(out, m_odeTextFirst, syntax))
+            context.Failed = true;
         out.Append(",");
-        AppendText(out, m_odeTextSecond);
+        if (!WriteDialogText(out, m_odeTextSecond, syntax))
+            context.Failed = true;
         out.Append("}");
     }
     if (syntax != SYNTAX_EDITOR) {

@@ -163,6 +163,24 @@ std::unique_ptr<CObjectList> CEngineComputation::ReadText(const std::string& tex
     return list;
 }
 
+bool CEngineComputation::WriteDialogText(CByteBuffer& out, const std::string& text, int syntax) {
+    std::unique_ptr<CObjectList> list = ReadText(text);
+    if (!list || list->GetChildCount() == 0)
+        return false;
+    CConversionContext context(this);
+    context.Session = &m_session;
+    context.DocumentId = static_cast<int16_t>(m_documentId);
+    context.Settings = m_target;
+    std::unique_ptr<CExprRow> row = ReadEditorMath(this, *list, context);
+    CByteBuffer written;
+    if (!context.Failed)
+        row->Write(written, context, syntax);
+    if (context.Failed || written.GetLength() == 0)
+        return false;
+    out.Append(written);
+    return true;
+}
+
 void CEngineComputation::AssembleInput(const CCommandMessage& message, bool bracketSyntax) {
     const bool extraList = message.GetSlotType(6) == CCommandMessage::SLOT_POINTER;
     std::unique_ptr<CObjectList> input;

@@ -118,7 +118,12 @@ private:
     int SyntaxOfMode(unsigned mode) const;
     void WriteSpecialCommand(CByteBuffer& out, int syntax);
     void WriteFillMatrix(CByteBuffer& out, int syntax);
-    void WriteRandomNumbers(CByteBuffer& out);
+    void WriteRandomNumbers(CByteBuffer& out, int syntax);
+    // A text typed in a dialog, read as editor math and written in the syntax: what reaches the engine is what the
+    // reader understood, never the text as typed. False (nothing written) when it does not read.
+    bool WriteDialogText(CByteBuffer& out, const std::string& text, int syntax);
+    // Two such texts as a range "low..high".
+    bool WriteDialogRange(CByteBuffer& out, const std::string& low, const std::string& high, int syntax);
     void WriteTree(CByteBuffer& out, int syntax, bool result);
     void PrepareWritingContext(CConversionContext& context, bool result) const;
     // The session's vector basis with each name prefixed for the document: "[x,y,z]" becomes "[q3x,q3y,q3z]".

@@ -21,8 +21,8 @@ constexpr int kKeptProcValue = 0;
 constexpr int kKeptAuxValue = 120;
 
 bool IsDefinitionHead(const CExprNode* node) {
-    return node && (node->GetKind() == EXPR_APPLY || node->GetKind() == EXPR_SYMBOL ||
-                    node->GetKind() == EXPR_SCRIPTED_SYMBOL);
+    return node &&
+           (node->GetKind() == EXPR_APPLY || node->GetKind() == EXPR_SYMBOL || node->GetKind() == EXPR_SCRIPTED_SYMBOL);
 }
 
 bool HasTopLevelRing(const CExprRow& row) {

@@ -3,10 +3,9 @@
 #include "compute/engines/definition_record.h"
 #include "document/math/display.h"
 
-#include <gtest/gtest.h>
-
 #include <cctype>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -41,13 +40,15 @@ std::function<void(CCommandMessage&)> FillArguments(unsigned kind) {
     };
 }
 
-std::function<void(CCommandMessage&)> RandomArguments(unsigned distribution, bool second) {
-    return [distribution, second](CCommandMessage& message) {
+// Ten random numbers of the distribution with the parameter texts typed in the dialog (the second may be absent).
+std::function<void(CCommandMessage&)> RandomArguments(unsigned distribution, const char* first,
+                                                      const char* second = nullptr) {
+    return [distribution, first, second](CCommandMessage& message) {
         message.SetUnsigned(3, 10);
         message.SetUnsigned(5, distribution);
-        message.SetString(6, "a");
+        message.SetString(6, first);
         if (second)
-            message.SetString(7, "b");
+            message.SetString(7, second);
     };
 }
 
@@ -56,8 +57,7 @@ constexpr int kBracketEngine = 2;
 const SpecialRow kSpecialRows[] = {
     {"identity fill", CCasSession::ENGINE_MAPLE, CMD_FILL_MATRIX, 20021, FillArguments(1), "vmrimat(3,4)", "2"},
     {"zero fill", CCasSession::ENGINE_MUPAD, CMD_FILL_MATRIX, 20021, FillArguments(0), "vmrzmat(3,4)", "2"},
-    {"random fill Maple", CCasSession::ENGINE_MAPLE, CMD_FILL_MATRIX, 20021, FillArguments(2), "randmatrix(3,4)",
-     "2"},
+    {"random fill Maple", CCasSession::ENGINE_MAPLE, CMD_FILL_MATRIX, 20021, FillArguments(2), "randmatrix(3,4)", "2"},
     {"random fill MuPAD", CCasSession::ENGINE_MUPAD, CMD_FILL_MATRIX, 20021, FillArguments(2),
      "linalg::randomMatrix(3,4,Dom::Integer)", "2"},
     {"zero fill in brackets", kBracketEngine, CMD_FILL_MATRIX, 20021, FillArguments(0), "Table[0,{3},{4}]", "2"},
@@ -67,15 +67,20 @@ const SpecialRow kSpecialRows[] = {
      "vmrimat(3,4)", "2"},
     // A Jordan block needs the computation of its value, which no message carries: nothing is written.
     {"Jordan block without a value", CCasSession::ENGINE_MAPLE, CMD_FILL_MATRIX, 20021, FillArguments(3), "", ""},
-    {"normal random numbers", CCasSession::ENGINE_MAPLE, CMD_RANDOM_NUMBER, 20110, RandomArguments(7, true),
-     "random[normald[a,b]](10)", "4"},
-    {"binomial random numbers", CCasSession::ENGINE_MAPLE, CMD_RANDOM_NUMBER, 20110, RandomArguments(1, true),
-     "vmrrandbin(a,b,10)", "4"},
-    {"Poisson random numbers", CCasSession::ENGINE_MUPAD, CMD_RANDOM_NUMBER, 20110, RandomArguments(8, false),
-     "vmrrandpoisson(a,10)", "4"},
-    {"exponential random numbers", CCasSession::ENGINE_MAPLE, CMD_RANDOM_NUMBER, 20110, RandomArguments(4, false),
-     "random[exponential[1./a]](10)", "4"},
-    {"random numbers have no bracket form", kBracketEngine, CMD_RANDOM_NUMBER, 20110, RandomArguments(7, true), "",
+    {"normal random numbers", CCasSession::ENGINE_MAPLE, CMD_RANDOM_NUMBER, 20110, RandomArguments(7, "0", "1"),
+     "random[normald[0,1]](10)", "4"},
+    {"binomial random numbers", CCasSession::ENGINE_MAPLE, CMD_RANDOM_NUMBER, 20110, RandomArguments(1, "20", "0.5"),
+     "vmrrandbin(20,0.5,10)", "4"},
+    {"Poisson random numbers", CCasSession::ENGINE_MUPAD, CMD_RANDOM_NUMBER, 20110, RandomArguments(8, "3"),
+     "vmrrandpoisson(3,10)", "4"},
+    {"exponential random numbers", CCasSession::ENGINE_MAPLE, CMD_RANDOM_NUMBER, 20110, RandomArguments(4, "2"),
+     "random[exponential[1./2]](10)", "4"},
+    // Parameter texts reach the engine as the reader understood them, never as typed.
+    {"parameters are read as math", CCasSession::ENGINE_MAPLE, CMD_RANDOM_NUMBER, 20110, RandomArguments(7, "a", "2b"),
+     "random[normald[q3a,2*q3b]](10)", "4"},
+    {"parameters that are no math", CCasSession::ENGINE_MAPLE, CMD_RANDOM_NUMBER, 20110,
+     RandomArguments(7, "0", "\\frac{"), "", "4"},
+    {"random numbers have no bracket form", kBracketEngine, CMD_RANDOM_NUMBER, 20110, RandomArguments(7, "0", "1"), "",
      ""},
     {"random matrix", CCasSession::ENGINE_MAPLE, CEngineComputation::CODE_RANDOM_MATRIX, 20044,
      [](CCommandMessage& message) {
@@ -118,7 +123,7 @@ using ComputationCommandTest = ComputationRoadTest;
 TEST_F(ComputationCommandTest, TheEngineLoadsThePackagesTheCommandNeeds) {
     ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
     CCommandMessage message = Message(CMD_RANDOM_NUMBER, 20110, nullptr);
-    RandomArguments(7, true)(message);
+    RandomArguments(7, "0", "1")(message);
     std::unique_ptr<CComputation> computation = m_session->NewComputation(message);
     CByteBuffer command;
     computation->WriteCommand(CComputation::OUTPUT_ENGINE, command);
@@ -131,14 +136,24 @@ TEST_F(ComputationCommandTest, ApproximateAreaWritesTheBoundsTheBoxesAndTheirKin
     std::unique_ptr<CObjectList> math = Math("x^2");
     CCommandMessage message = Message(CMD_APPROX_AREA, 20093, math.get());
     message.SetUnsigned(5, 4);
-    message.SetString(6, "lo");
-    message.SetString(7, "hi");
+    message.SetString(6, "0");
+    message.SetString(7, "2a");
     std::unique_ptr<CComputation> computation = m_session->NewComputation(message);
     CByteBuffer command;
     computation->WriteCommand(CComputation::OUTPUT_ENGINE, command);
     // The tree of a plain expression closes with the lower limit of its own.
-    EXPECT_EQ(Text(command), "vmraprxarea(q3x^(2),0,lo..hi,4,3)");
+    EXPECT_EQ(Text(command), "vmraprxarea(q3x^(2),0,0..2*q3a,4,3)");
     EXPECT_EQ(PackagesOf(*computation), "1");
+    // A bound typed as engine text is read as math: its letters are the document's names, no engine function.
+    message.SetString(7, "1);system(ls");
+    computation = m_session->NewComputation(message);
+    computation->WriteCommand(CComputation::OUTPUT_ENGINE, command);
+    EXPECT_EQ(Text(command).find("system("), std::string::npos) << Text(command);
+    // A bound that is no math writes no command.
+    message.SetString(7, "\\frac{");
+    computation = m_session->NewComputation(message);
+    computation->WriteCommand(CComputation::OUTPUT_ENGINE, command);
+    EXPECT_EQ(Text(command), "");
 }
 
 TEST_F(ComputationCommandTest, WithoutAnEngineTheCommandIsMapleAndAnyOtherModeToo) {

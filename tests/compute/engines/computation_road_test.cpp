@@ -1,8 +1,7 @@
 #include "computation_road_fixture.h"
 
-#include <gtest/gtest.h>
-
 #include <cctype>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -54,8 +53,8 @@ const RoadRow kRoadRows[] = {
      "4*q3u^2", "vmrchangevar(q3x=2*q3u,q3x^(2))", "$ =\\allowbreak 4u^{2} $", "$=\\allowbreak 4u^{2}$"},
     {"vector potential with the document's basis", kMaple, CMD_COMPUTE, 20131, "x", nullptr, nullptr, "q3x",
      "vmrvecpot(q3x,[q3x,q3y,q3z])", ", vector potential $x $", ", vector potential $x$"},
-    {"MuPAD", kMupad, CMD_COMPUTE, 20003, "x+y+x", nullptr, nullptr, "2*q3x+q3y", "simplify(q3x+q3y+q3x)",
-     "refused", ""},
+    {"MuPAD", kMupad, CMD_COMPUTE, 20003, "x+y+x", nullptr, nullptr, "2*q3x+q3y", "simplify(q3x+q3y+q3x)", "refused",
+     ""},
     // Function applications are not written yet: nothing is sent.
     {"application", kMaple, CMD_COMPUTE, 20001, "\\sin x", nullptr, nullptr, "", "", "refused", ""},
 };

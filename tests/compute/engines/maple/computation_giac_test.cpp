@@ -32,7 +32,8 @@ TEST_F(GiacRoadTest, SelectionsComputedByGiacComeBackAsMarkup) {
         const char* markup;
     };
     const Row rows[] = {
-        {20005, "x^2-1", "factor(q3x^(2)-1)", "(q3x-1)*(q3x+1)", "$ =\\allowbreak \\left( x-1\\right) \\left( x+1\\right) $"},
+        {20005, "x^2-1", "factor(q3x^(2)-1)", "(q3x-1)*(q3x+1)",
+         "$ =\\allowbreak \\left( x-1\\right) \\left( x+1\\right)  $"},
         {20003, "(x+y+x)", "simplify(q3x+q3y+q3x)", "2*q3x+q3y", "$ =\\allowbreak 2x+y $"},
         {20001, "\\frac{1}{2}+\\frac{1}{3}", "(1/2)+(1/3)", "5/6", "$ =\\allowbreak \\frac{5}{6} $"},
     };
