@@ -202,6 +202,5 @@ void CComputationSession::SetLastDefinitionName(const char* name) {
 }
 
 std::unique_ptr<CComputationSession> MakeProgramSession() {
-    return std::make_unique<CComputationSession>(CTrafficLog::ForProgram(), &MakeProgramEngine,
-                                                 &MakeEngineComputation);
+    return std::make_unique<CComputationSession>(CTrafficLog::ForProgram(), &MakeProgramEngine, &MakeEngineComputation);
 }

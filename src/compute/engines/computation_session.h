@@ -20,8 +20,8 @@
 // computation options and a document's overrides of them, and the traffic log that the connections share.
 // The definitions of the open documents live here and in the engine under "q" + document id + name, so that two
 // documents never see each other's names; they are saved into the document's properties 19 to 22 and replayed
-// into a newly started engine. Computations are made by the computation factory (none until the computation object
-// joins); plots join with the plot record.
+// into a newly started engine. Computations are made by the computation factory (the program's makes
+// CEngineComputation); plots join with the plot record.
 class CComputationSession : public CCasSession {
 public:
     // Makes the computation of a command message; null when none can be made.

@@ -3,7 +3,6 @@
 #include "compute/engines/engine_computation.h"
 
 #include "compute/engines/computation_session.h"
-#include "compute/expr/char_classes.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_scripted_symbol.h"
 #include "compute/expr/expr_symbol.h"
@@ -20,7 +19,6 @@
 #include "foundation/message_service.h"
 #include "foundation/string_ids.h"
 #include "foundation/text_scanner.h"
-#include "storage/document_host.h"
 
 #include <cstdio>
 
@@ -108,10 +106,7 @@ CEngineComputation::CEngineComputation(const CCommandMessage& message, CComputat
     AssembleInput(message, bracketSyntax);
 }
 
-CEngineComputation::~CEngineComputation() {
-    // The findings point into the rows below: they go first.
-    m_findings.reset();
-}
+CEngineComputation::~CEngineComputation() = default;
 
 int CEngineComputation::GetPackage(unsigned index) const {
     return index < m_packages.size() ? m_packages[index] : 0;
@@ -158,7 +153,8 @@ std::unique_ptr<CObjectList> CEngineComputation::ReadText(const std::string& tex
     auto list = std::make_unique<CObjectList>(PASTELIST, style);
     CTextScanner scanner(text.data(), static_cast<uint32_t>(text.size()), nullptr);
     const uint16_t answer = list->ReadLatex(nullptr, style, scanner);
-    if (answer == READ_LIST_END || (answer != READ_OK && answer != READ_END_OF_TEXT))
+    // A reader that stops early would leave part of the text out.
+    if ((answer != READ_OK && answer != READ_END_OF_TEXT) || scanner.GetPosition() < text.size())
         return nullptr;
     return list;
 }

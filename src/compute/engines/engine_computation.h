@@ -140,7 +140,6 @@ private:
     bool m_askVariables = true;
     bool m_useEquals = true;
     bool m_unitsInput = false;
-    bool m_matrixInput = false;
     bool m_hasImaginaryUnit = false;
     int m_fitFirst = 0;
     int m_fitSecond = 0;
@@ -150,7 +149,8 @@ private:
     // The unknowns and independent variables the readers collect, handed to every pass.
     std::unique_ptr<CExprRow> m_unknowns;
     std::unique_ptr<CExprRow> m_independents;
-    // What the reading pass found, handed to every writing pass.
+    // What the reading pass found, handed to every writing pass; it points into the two rows above, so it is
+    // declared after them and goes first.
     std::unique_ptr<CConversionContext> m_findings;
     std::string m_answerText;
     std::string m_odeTextFirst;

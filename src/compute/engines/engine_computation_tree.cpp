@@ -3,7 +3,6 @@
 #include "compute/engines/computation_session.h"
 #include "compute/engines/definition_record.h"
 #include "compute/engines/engine_computation.h"
-#include "compute/expr/char_classes.h"
 #include "compute/expr/expr_fence.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_symbol.h"
@@ -83,7 +82,6 @@ bool CEngineComputation::BuildTree(CObjectList& list) {
             m_input = std::move(content);
         }
     }
-    m_matrixInput = m_input->ChildCount() == 1 && m_input->Child(1)->GetKind() == EXPR_MATRIX;
     if (m_operation == OP_ODE_NUMERIC)
         context.CheckOdeVariables();
     m_failed = m_failed || context.Failed;

@@ -316,3 +316,26 @@ TEST_F(ComputationCommandTest, DefinitionStyleFourAsksHowToDefine) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ComputationCommandTest, SavedDefinitionsAreReplayedAsTheSameCommand) {
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    std::unique_ptr<CObjectList> math = Math("f=x^2");
+    EXPECT_EQ(Written(Message(CMD_COMPUTE, 20078, math.get())), "q3f:=vmrassign(q3x^(2))");
+    // As the compute road stores it before the engine evaluates it.
+    CCasDefinition pending;
+    ASSERT_TRUE(m_session->GetPendingDefinition(pending));
+    m_session->StoreDefinition(pending, &m_host);
+    m_session->ClearPendingDefinition();
+    ASSERT_TRUE(m_session->SaveDefinitions(m_host.m_properties, &m_host));
+    EXPECT_EQ(m_host.Property(CComputationSession::PROPERTY_DEFINITIONS), std::string("$f=x^{2}$\0", 10));
+
+    ASSERT_TRUE(m_session->LoadDefinitions(&m_host, m_host.m_properties));
+    EXPECT_EQ(Runs().back(), std::string("q3f:=vmrassign(q3x^(2));\0", 25));
+    const CDefinitionRecord* record = m_session->GetDefinition("q3f");
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->text, "$f=x^{2}$");
+}
+
+} // namespace

@@ -1,8 +1,8 @@
 #include "compute/engines/maple/maple_engine.h"
 
 #include "compute/engines/engine_connection.h"
-#include "foundation/cas_session.h"
 #include "foundation/app_accessors.h"
+#include "foundation/cas_session.h"
 #include "foundation/file_system.h"
 #include "foundation/message_service.h"
 #include "foundation/path_name.h"
