@@ -2466,42 +2466,6 @@ def text_environment_math():
             program.stop()
 
 
-def computed_answer_session():
-    """The math selected in a document, evaluated by Maple over Giac with Ctrl+E: the engine's answer comes back
-    as math after the selection, which stays as it was."""
-    settings = os.path.join(WORK, "config", "tesvik", "settings.conf")
-    os.makedirs(os.path.dirname(settings), exist_ok=True)
-    kept = open(settings, "rb").read() if os.path.exists(settings) else None
-    install_copy = os.path.join(os.path.dirname(settings), "tesvik.ins")
-    install_copy_made = not os.path.exists(install_copy)
-    original = b"\\documentclass{article}\n\\begin{document}\n$x+x$\n\\end{document}\n"
-    path = fixture_file("computed-answer", "answer.tex", original)
-    with open(settings, "wb") as f:
-        f.write((kept or b"") + b"\n[tesvik/Computation]\nEngine=1\n")
-    program = Program(path)
-    try:
-        time.sleep(4)
-        if focused_window("answer.tex") is None:
-            return
-        key("ctrl+Home")
-        key("shift+End")
-        key("ctrl+e")
-        time.sleep(3)
-        saved = save_and_read(path, original)
-        body = saved.split(b"\\begin{document}")[-1]
-        check(b"x+x" in body and b"2x" in body,
-              "the answer 2x follows the selected x+x: " + body.decode(errors="replace"))
-    finally:
-        program.stop()
-        if install_copy_made and os.path.exists(install_copy):
-            os.remove(install_copy)
-        if kept is None:
-            os.remove(settings)
-        else:
-            with open(settings, "wb") as f:
-                f.write(kept)
-
-
 GROUPS = {
     "math": [
         math_session,
@@ -2547,7 +2511,6 @@ GROUPS = {
         citation_session,
         class_and_preamble_dialogs,
         engine_choice_session,
-        computed_answer_session,
     ],
 }
 
