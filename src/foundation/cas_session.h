@@ -34,6 +34,10 @@ public:
     virtual bool WriteCommand(unsigned mode, CByteBuffer& buffer) = 0;
     // Drops the first output option, so that an answer is written without what would join it to the selection.
     virtual void ClearFirstOutputOption() = 0;
+    // The engine packages the last command written in an engine's syntax needs, in increasing order: their count
+    // and the one at a 0-based index (0 past the end).
+    virtual int GetPackageCount() const { return 0; }
+    virtual int GetPackage(unsigned /*index*/) const { return 0; }
 };
 
 // Status words a written command or an engine answer begins with when the computation needs more input.

@@ -1,5 +1,7 @@
 #include "support/scripted_cas_engine.h"
 
+#include "foundation/cas_session.h"
+
 #include <chrono>
 #include <thread>
 
@@ -47,8 +49,13 @@ bool CScriptedCasEngine::EnsurePackage(int id, const char*) {
     return true;
 }
 
-void CScriptedCasEngine::LoadProgramLibrary(CComputation&, const CCharString& programFolder) {
+void CScriptedCasEngine::LoadProgramLibrary(CComputation& computation, const CCharString& programFolder) {
     m_script.log.push_back(std::string("program library ") + programFolder.GetString());
+    std::string packages;
+    for (int i = 0; i < computation.GetPackageCount(); ++i)
+        packages += (i > 0 ? "," : "") + std::to_string(computation.GetPackage(static_cast<unsigned>(i)));
+    if (!packages.empty())
+        m_script.log.push_back("packages " + packages);
 }
 
 void CScriptedCasEngine::OptionA(int seriesOrder) {

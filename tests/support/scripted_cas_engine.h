@@ -14,7 +14,8 @@
 // script and what they were asked stay with the test. Every call is a line of the log, in order:
 //   "make <n>" (the n-th engine object made, from 1), "start <path>", "open <library>|<program>", "quit",
 //   "option-a <n>", "option-b <n>", "run " + the command's bytes as sent (terminator and NUL included),
-//   "delete <name> <kind> <value>", "package <id>", "library <name>", "scalar <text>", "names <packages> <name>".
+//   "delete <name> <kind> <value>", "package <id>", "library <name>", "scalar <text>", "names <packages> <name>",
+//   "program library <folder>" followed by "packages <ids>" when the computation needs any.
 struct CEngineScript {
     bool starts = true;
     bool opens = true;

@@ -1,5 +1,6 @@
 #include "compute/engines/computation_session.h"
 
+#include "compute/engines/engine_computation.h"
 #include "compute/engines/engine_factory.h"
 #include "foundation/app_accessors.h"
 #include "foundation/app_services.h"
@@ -201,5 +202,5 @@ void CComputationSession::SetLastDefinitionName(const char* name) {
 }
 
 std::unique_ptr<CComputationSession> MakeProgramSession() {
-    return std::make_unique<CComputationSession>(CTrafficLog::ForProgram(), &MakeProgramEngine);
+    return std::make_unique<CComputationSession>(CTrafficLog::ForProgram(), &MakeProgramEngine, &MakeEngineComputation);
 }

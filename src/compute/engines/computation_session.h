@@ -20,8 +20,8 @@
 // computation options and a document's overrides of them, and the traffic log that the connections share.
 // The definitions of the open documents live here and in the engine under "q" + document id + name, so that two
 // documents never see each other's names; they are saved into the document's properties 19 to 22 and replayed
-// into a newly started engine. Computations are made by the computation factory (none until the computation object
-// joins); plots join with the plot record.
+// into a newly started engine. Computations are made by the computation factory (the program's makes
+// CEngineComputation); plots join with the plot record.
 class CComputationSession : public CCasSession {
 public:
     // Makes the computation of a command message; null when none can be made.
@@ -144,6 +144,9 @@ public:
     void SetPendingDefinitionKind(int kind) override { m_pendingDefinitionKind = kind; }
     int GetVectorShape() const override { return m_vectorShape; }
     void SetVectorShape(int shape) override { m_vectorShape = shape; }
+    // The vector basis of the vector operations, a bracketed list of names as the engine writes it.
+    const std::string& GetVectorBasis() const { return m_vectorBasis; }
+    void SetVectorBasis(std::string basis) { m_vectorBasis = std::move(basis); }
 
 private:
     // The user options 0-7.
@@ -187,6 +190,7 @@ private:
     int m_pendingDefinitionKind = 0;
     int m_vectorShape = 0;
     int m_reshapeColumns = 0;
+    std::string m_vectorBasis = "[x,y,z]";
 };
 
 // The session that start-up installs as g_CasSession.

@@ -116,7 +116,7 @@ TEST_F(SymbolWriterTest, TheEqualsSignOfADefinition) {
     EXPECT_EQ(Written('=', SYNTAX_MAPLE), ":=");
     EXPECT_TRUE(m_context.AssignWritten);
     m_context.DefineAssign = false;
-    EXPECT_EQ(Written('=', SYNTAX_MAPLE), ":=vmrassign");
+    EXPECT_EQ(Written('=', SYNTAX_MAPLE), ":=vmrassign(");
     // Outside definitions, and in Mathematica's equation operations.
     m_context.SetOperationId(20071);
     EXPECT_EQ(Written('=', SYNTAX_MAPLE), "=");

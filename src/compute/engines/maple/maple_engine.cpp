@@ -2,6 +2,7 @@
 
 #include "compute/engines/engine_connection.h"
 #include "foundation/app_accessors.h"
+#include "foundation/cas_session.h"
 #include "foundation/file_system.h"
 #include "foundation/message_service.h"
 #include "foundation/path_name.h"
@@ -235,9 +236,11 @@ bool CMapleEngine::EnsurePackage(int id, const char* name) {
     return m_packageLoaded[static_cast<size_t>(id)];
 }
 
-void CMapleEngine::LoadProgramLibrary(CComputation& /*computation*/, const CCharString& programFolder) {
-    // The computation's package list is read once computations exist; until then no package is asked for.
-    LoadProgramLibraryWith({}, programFolder);
+void CMapleEngine::LoadProgramLibrary(CComputation& computation, const CCharString& programFolder) {
+    std::vector<int> packageIds;
+    for (int i = 0; i < computation.GetPackageCount(); ++i)
+        packageIds.push_back(computation.GetPackage(static_cast<unsigned>(i)));
+    LoadProgramLibraryWith(packageIds, programFolder);
 }
 
 void CMapleEngine::LoadProgramLibraryWith(const std::vector<int>& packageIds, const CCharString& programFolder) {

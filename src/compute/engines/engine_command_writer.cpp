@@ -1,0 +1,325 @@
+// Writing a computation: the engine command (the operation's engine function around the tree, its extra
+// arguments, the packages it needs), the special commands of the operations without input, the status words, and
+// the editor's form of an answer.
+#include "compute/engines/computation_session.h"
+#include "compute/engines/engine_computation.h"
+#include "compute/expr/engine_names.h"
+#include "compute/expr/expr_row.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/command_codes.h"
+
+#include <cstdio>
+
+namespace {
+
+// Packages of the special commands: approximate areas, matrices, random numbers.
+enum : int { PACKAGE_AREA = 1, PACKAGE_MATRICES = 2, PACKAGE_RANDOM = 4 };
+// The definition style that asks the user how to define first.
+constexpr int kStyleAskSubstitution = 4;
+// Random-number distributions written as functions of their own rather than inside random[...].
+constexpr int kBinomial = 1;
+constexpr int kPoisson = 8;
+constexpr const char* kDistributions[] = {
+    "beta[",  "vmrrandbin(", "cauchy[",         "chisquare[", "exponential[1./", "fratio[",
+    "gamma[", "normald[",    "vmrrandpoisson(", "studentst[", "uniform[",        "weibull[",
+};
+
+void AppendFormatted(CByteBuffer& out, const char* format, int first, int second) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, first, second);
+    out.Append(text);
+}
+
+// The operation's engine function name from the catalogue, with its package; false when it has none.
+bool LookUpOperationName(int operation, char* name, int size, int& package) {
+    unsigned char value = 0;
+    package = 0;
+    if (LookUpEngineName(true, static_cast<unsigned>(operation), name, size, &value) <= 0)
+        return false;
+    package = value;
+    return true;
+}
+
+} // namespace
+
+int CEngineComputation::SyntaxOfMode(unsigned mode) const {
+    if (mode == OUTPUT_EDITOR)
+        return SYNTAX_EDITOR;
+    if (mode != OUTPUT_ENGINE)
+        return SYNTAX_MAPLE;
+    const int engine = m_session.GetActiveEngine();
+    if ((engine & SYNTAX_MAPLE) != 0)
+        return SYNTAX_MAPLE;
+    if ((engine & SYNTAX_MATHEMATICA) != 0)
+        return SYNTAX_MATHEMATICA;
+    if ((engine & SYNTAX_MUPAD) != 0)
+        return SYNTAX_MUPAD;
+    return SYNTAX_MAPLE;
+}
+
+void CEngineComputation::RaisePackage(int package) {
+    if (package <= 0)
+        return;
+    for (int kept : m_packages) {
+        if (kept == package)
+            return;
+    }
+    m_packages.push_back(package);
+}
+
+bool CEngineComputation::WriteCommand(unsigned mode, CByteBuffer& buffer) {
+    buffer.SetLength(0);
+    const bool result = (mode & OUTPUT_ANSWER) != 0;
+    const int syntax = SyntaxOfMode(mode & ~static_cast<unsigned>(OUTPUT_ANSWER));
+    if (m_failed)
+        return false;
+    if (!m_input) {
+        if (!m_answer)
+            WriteSpecialCommand(buffer, syntax);
+        return buffer.GetLength() > 0;
+    }
+    if (m_operation == OP_ODE_SYSTEM)
+        m_askVariables = false;
+    if (m_findings && m_findings->UnknownCount != 0 && m_askVariables) {
+        buffer.Append(STATUS_NEED_VARIABLES);
+        return true;
+    }
+    if (m_session.GetDefinitionStyle() == kStyleAskSubstitution) {
+        buffer.Append(STATUS_NEED_SUBSTITUTION);
+        return true;
+    }
+    WriteTree(buffer, syntax, result);
+    return buffer.GetLength() > 0;
+}
+
+void CEngineComputation::WriteSpecialCommand(CByteBuffer& out, int syntax) {
+    const bool mapleOrMupad = syntax == SYNTAX_MAPLE || syntax == SYNTAX_MUPAD;
+    if (m_code == CMD_FILL_MATRIX) {
+        WriteFillMatrix(out, syntax);
+    } else if (m_code == CODE_RANDOM_MATRIX && mapleOrMupad) {
+        if (m_packages.empty())
+            RaisePackage(PACKAGE_MATRICES);
+        char head[80];
+        std::snprintf(head, sizeof head, "vmrrandmat(%d,%d,%d,", m_randomMatrix.rows, m_randomMatrix.columns,
+                      m_randomMatrix.entryKind);
+        out.Append(head);
+        const bool read = WriteDialogRange(out, m_randomMatrix.lowText, m_randomMatrix.highText, syntax);
+        out.Append(")");
+        if (!read)
+            out.SetLength(0);
+    } else if (m_code == CMD_RANDOM_NUMBER && mapleOrMupad) {
+        WriteRandomNumbers(out, syntax);
+    }
+}
+
+void CEngineComputation::WriteFillMatrix(CByteBuffer& out, int syntax) {
+    const int rows = m_fill.rows;
+    const int columns = m_fill.columns;
+    // The kinds that take a value (Jordan block, by a function, band) have none without its computation.
+    if (m_fill.kind < 0 || m_fill.kind > 2 || rows <= 0 || columns <= 0)
+        return;
+    if (m_packages.empty())
+        RaisePackage(PACKAGE_MATRICES);
+    if (syntax == SYNTAX_MATHEMATICA) {
+        constexpr const char* kBracketForms[] = {"Table[0,{%d},{%d}]", "Table[Switch[i-j,0,1,_,0],{i,%d},{j,%d}]",
+                                                 "Table[Random[],{%d},{%d}]"};
+        AppendFormatted(out, kBracketForms[m_fill.kind], rows, columns);
+        return;
+    }
+    if (m_fill.kind == 0)
+        AppendFormatted(out, "vmrzmat(%d,%d)", rows, columns);
+    else if (m_fill.kind == 1)
+        AppendFormatted(out, "vmrimat(%d,%d)", rows, columns);
+    else
+        AppendFormatted(out, syntax == SYNTAX_MUPAD ? "linalg::randomMatrix(%d,%d,Dom::Integer)" : "randmatrix(%d,%d)",
+                        rows, columns);
+}
+
+void CEngineComputation::WriteRandomNumbers(CByteBuffer& out, int syntax) {
+    const int distribution = m_randomNumbers.distribution;
+    if (distribution < 0 || distribution > kPoisson + 3)
+        return;
+    if (m_packages.empty())
+        RaisePackage(PACKAGE_RANDOM);
+    const bool ownFunction = distribution == kBinomial || distribution == kPoisson;
+    if (!ownFunction)
+        out.Append("random[");
+    out.Append(kDistributions[distribution]);
+    bool read = WriteDialogText(out, m_randomNumbers.first, syntax);
+    if (read && m_randomNumbers.hasSecond) {
+        out.Append(",");
+        read = WriteDialogText(out, m_randomNumbers.second, syntax);
+    }
+    AppendFormatted(out, ownFunction ? ",%d)" : "]](%d)", m_randomNumbers.count, 0);
+    if (!read)
+        out.SetLength(0);
+}
+
+bool CEngineComputation::WriteDialogRange(CByteBuffer& out, const std::string& low, const std::string& high,
+                                          int syntax) {
+    if (!WriteDialogText(out, low, syntax))
+        return false;
+    out.Append("..");
+    return WriteDialogText(out, high, syntax);
+}
+
+std::string CEngineComputation::PrefixedBasis() const {
+    const std::string& basis = m_session.GetVectorBasis();
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "q%d", m_documentId);
+    std::string result = std::string("[") + prefix;
+    for (size_t i = 1; i < basis.size(); ++i) {
+        result += basis[i];
+        if (basis[i] == ',')
+            result += prefix;
+    }
+    return result;
+}
+
+void CEngineComputation::PrepareWritingContext(CConversionContext& context, bool result) const {
+    const CConversionContext* found = m_findings.get();
+    context.Session = &m_session;
+    context.DocumentId = static_cast<int16_t>(m_documentId);
+    context.Settings = m_target;
+    context.SetOperationId(m_operation);
+    context.EquationLeadIn = m_useEquals;
+    context.LeadInMode = result ? 1 : 0;
+    context.ChosenVariable = m_variableNode.get();
+    context.Unknowns = m_unknowns.get();
+    context.Independents = m_independents.get();
+    if (!found)
+        return;
+    // What the reading found, for the writers of the nodes it made.
+    context.UnknownCount = found->UnknownCount;
+    context.IndependentCount = found->IndependentCount;
+    context.IndependentOpen = found->IndependentOpen;
+    context.OdeDerivativeOrder = found->OdeDerivativeOrder;
+    context.IIsImaginary = found->IIsImaginary;
+    context.JIsImaginary = found->JIsImaginary;
+    context.EIsEuler = found->EIsEuler;
+    context.PlainFunctions = found->PlainFunctions;
+    context.UnitConversion = found->UnitConversion;
+    context.UnitTemperature = found->UnitTemperature;
+    context.BareFunctionName = found->BareFunctionName;
+    context.PiecewiseMark = found->PiecewiseMark;
+    context.TrailingDefinition = found->TrailingDefinition;
+    context.FenceAsFunction = found->FenceAsFunction;
+    context.DefinitionMode = found->DefinitionMode;
+    context.DefiningName = found->DefiningName;
+    context.DefineAssign = found->DefineAssign;
+    context.PowerArgument = found->PowerArgument;
+    context.NoSolution = found->NoSolution;
+    context.TransformCode = found->TransformCode;
+    context.BesselNames = found->BesselNames;
+    context.SubscriptIsIndex = found->SubscriptIsIndex;
+    context.ArrowForEquals = found->ArrowForEquals;
+}
+
+void CEngineComputation::WriteTree(CByteBuffer& out, int syntax, bool result) {
+    const bool mapleOrMupad = syntax == SYNTAX_MAPLE || syntax == SYNTAX_MUPAD;
+    const bool bracket = syntax == SYNTAX_MATHEMATICA;
+    CConversionContext context(this);
+    PrepareWritingContext(context, result);
+    m_basisText = mapleOrMupad ? PrefixedBasis() : m_session.GetVectorBasis();
+    context.AnswerName = m_basisText.c_str();
+
+    if (m_operation == OP_VECTOR_BASIS) {
+        // The tree becomes the session's basis; nothing goes to the engine.
+        if (!mapleOrMupad)
+            return;
+        CByteBuffer basis;
+        basis.Append("[");
+        m_input->Write(basis, context, syntax);
+        basis.Append("]");
+        if (!context.Failed)
+            m_session.SetVectorBasis(std::string(reinterpret_cast<const char*>(basis.GetData()), basis.GetLength()));
+        return;
+    }
+    const bool area = m_operation >= OP_AREA_FIRST && m_operation <= OP_AREA_LAST;
+    const bool plot = m_operation >= OP_PLOT_FIRST && m_operation <= OP_PLOT_LAST;
+    // Operations written without a wrapping name in the bracket syntax.
+    const bool plain = m_operation == OP_EXPAND || m_operation == OP_DEFINE || m_operation == OP_DEFINE_FUNCTION ||
+                       m_operation == OP_FILL_VALUE;
+    if (m_operation == OP_EVALUATE && m_hasImaginaryUnit) {
+        m_operation = OP_EVALUATE_COMPLEX;
+        context.SetOperationId(m_operation);
+    }
+    if (syntax != SYNTAX_EDITOR)
+        m_packages.clear();
+
+    bool nameOpened = false;
+    bool bracketOpened = false;
+    char name[ENGINE_NAME_SIZE];
+    int package = 0;
+    if (mapleOrMupad && m_operation != 0 && !area && m_operation != OP_EXPAND && !plot) {
+        const bool combine = m_operation >= OP_COMBINE_FIRST && m_operation <= OP_COMBINE_LAST;
+        if (LookUpOperationName(combine ? OP_COMBINE : m_operation, name, sizeof name, package)) {
+            if (m_operation != OP_DEFINE) {
+                out.Append(name);
+                out.Append("(");
+                nameOpened = true;
+            }
+            context.NeedPackage(package);
+        }
+    }
+    if (bracket && m_operation != 0 && !plain && !plot &&
+        LookUpOperationName(m_operation, name, sizeof name, package)) {
+        out.Append(name);
+        out.Append("[");
+        bracketOpened = true;
+    }
+
+    if (area && mapleOrMupad) {
+        context.NeedPackage(PACKAGE_AREA);
+        out.Append("vmraprxarea(");
+        m_input->Write(out, context, syntax);
+        if (m_area.hasBounds) {
+            out.Append(",");
+            if (!WriteDialogRange(out, m_area.lowText, m_area.highText, syntax))
+                context.Failed = true;
+        }
+        m_area.boxKind = m_operation - OP_AREA_FIRST + 1;
+        AppendFormatted(out, ",%d,%d)", m_area.boxCount, m_area.boxKind);
+    } else if (m_unitsInput && mapleOrMupad && (m_operation == OP_EVALUATE || m_operation == 0)) {
+        out.Append("vmrpickunit(");
+        m_input->Write(out, context, syntax);
+        out.Append(",");
+        context.UnitsByName = true;
+        m_input->Write(out, context, syntax);
+        out.Append(")");
+    } else {
+        m_input->Write(out, context, syntax);
+    }
+    m_useEquals = context.EquationLeadIn;
+
+    if (m_operation == OP_ODE_NUMERIC && bracket) {
+        out.Append(",");
+        if (!WriteDialogText(out, m_odeTextFirst, syntax))
+            context.Failed = true;
+        out.Append(",");
+        if (!WriteDialogText(out, m_odeTextSecond, syntax))
+            context.Failed = true;
+        out.Append("}");
+    }
+    if (syntax != SYNTAX_EDITOR) {
+        if (m_operation == OP_FIT_PARAMETERS)
+            AppendFormatted(out, ",%d,%d", m_fitFirst, m_fitSecond);
+        if (m_operation == OP_FIT_BOTH || m_operation == OP_FIT_FIRST_ONLY) {
+            out.Append(m_operation == OP_FIT_BOTH ? ",1," : ",0,");
+            out.Append(m_fitSecond == 0 ? "0" : "1");
+        }
+    }
+    if (nameOpened)
+        out.Append(")");
+    if (syntax != SYNTAX_EDITOR) {
+        for (int n = 1; n < CConversionContext::PACKAGE_COUNT; ++n) {
+            if (context.IsPackageNeeded(n))
+                RaisePackage(n);
+        }
+    }
+    if (bracketOpened)
+        out.Append("]");
+    // A refused tree writes no command at all.
+    if (context.Failed)
+        out.SetLength(0);
+}

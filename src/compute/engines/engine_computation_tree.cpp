@@ -1,0 +1,134 @@
+// Reading a computation's input into its expression tree, what the reading found, and the definitions that are
+// stored without the engine.
+#include "compute/engines/computation_session.h"
+#include "compute/engines/definition_record.h"
+#include "compute/engines/engine_computation.h"
+#include "compute/expr/expr_fence.h"
+#include "compute/expr/expr_row.h"
+#include "compute/expr/expr_symbol.h"
+#include "document/objects/object_list.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/message_service.h"
+#include "foundation/string_ids.h"
+#include "foundation/tex_writer_state.h"
+
+namespace {
+
+constexpr uint16_t kRingOperator = 0x2218;
+// The record values of a single name stored without the engine.
+constexpr int kKeptProcValue = 0;
+constexpr int kKeptAuxValue = 120;
+
+bool IsDefinitionHead(const CExprNode* node) {
+    return node &&
+           (node->GetKind() == EXPR_APPLY || node->GetKind() == EXPR_SYMBOL || node->GetKind() == EXPR_SCRIPTED_SYMBOL);
+}
+
+bool HasTopLevelRing(const CExprRow& row) {
+    for (const CExprCell* cell = row.FirstCell(); cell; cell = cell->next.get()) {
+        if (cell->node && cell->node->GetKind() == EXPR_SYMBOL &&
+            static_cast<const CExprSymbol&>(*cell->node).GetCode() == kRingOperator)
+            return true;
+    }
+    return false;
+}
+
+std::string LatexOf(CObjectList& list) {
+    CByteBuffer out;
+    CTexWriterState state;
+    list.WriteLatex(out, state, nullptr, nullptr);
+    return "$" + std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength()) + "$";
+}
+
+} // namespace
+
+bool CEngineComputation::BuildTree(CObjectList& list) {
+    m_unknowns = std::make_unique<CExprRow>(ROW_TOP);
+    m_independents = std::make_unique<CExprRow>(ROW_TOP);
+    m_findings = std::make_unique<CConversionContext>(this);
+    CConversionContext& context = *m_findings;
+    context.ChosenVariable = m_variableNode.get();
+    context.Session = &m_session;
+    context.SetOperationId(m_operation);
+    if (m_operation == OP_RECURSION)
+        m_askVariables = false;
+    if (m_odeVariable && m_operation >= OP_ODE_FIRST && m_operation <= OP_ODE_LAST) {
+        m_independents->InsertChild(std::move(m_odeVariable), 1, this);
+        context.IndependentCount = 1;
+        m_askVariables = false;
+    }
+    context.Unknowns = m_unknowns.get();
+    context.Independents = m_independents.get();
+    // Without a variable given, the readers look for the independent variable in the equations.
+    context.IndependentOpen = context.IndependentCount == 0;
+    context.DocumentId = static_cast<int16_t>(m_documentId);
+    context.Settings = m_target;
+    const bool jForI = m_session.GetUserSetting(CCasSession::OPTION_IMAGINARY_J, m_target) != 0;
+    context.IIsImaginary = !jForI;
+    context.JIsImaginary = jForI;
+    context.BesselNames = m_session.GetUserSetting(CCasSession::OPTION_BESSEL_LETTERS, m_target) != 0;
+
+    // A definition keeps its text as the user wrote it.
+    const std::string definitionText = m_operation == OP_DEFINE ? LatexOf(list) : std::string();
+    m_input = ReadEditorMath(this, list, context);
+
+    // A selection that is one pair of parentheses computes on its content; any other fence (bars, floor, a set)
+    // means something and stays.
+    if (m_input->ChildCount() == 1 && m_input->Child(1)->GetKind() == EXPR_FENCE) {
+        auto& fence = static_cast<CExprFence&>(*m_input->Child(1));
+        if (fence.IsParentheses() && fence.GetContent()) {
+            std::unique_ptr<CExprRow> content = fence.TakeContent();
+            content->SetKind(ROW_INPUT);
+            m_input = std::move(content);
+        }
+    }
+    if (m_operation == OP_ODE_NUMERIC)
+        context.CheckOdeVariables();
+    m_failed = m_failed || context.Failed;
+    if (m_failed)
+        return false;
+    KeepFindings(context);
+    if (m_operation == OP_DEFINE)
+        HandleDefinition(definitionText);
+    return !m_failed;
+}
+
+void CEngineComputation::KeepFindings(const CConversionContext& reading) {
+    m_hasImaginaryUnit = (reading.IIsImaginary && reading.IMet) || (reading.JIsImaginary && reading.JMet);
+    m_unitsInput = reading.UnitTemperature;
+    if (reading.UnknownCount != 0 && m_askVariables)
+        m_askVariables = reading.IndependentOpen;
+}
+
+void CEngineComputation::HandleDefinition(const std::string& latex) {
+    m_session.SetLastDefinitionText(latex);
+    const CExprNode* head = m_input->Child(1);
+    if (!IsDefinitionHead(head)) {
+        // A refused left side is not stored in any form.
+        ShowMessage(1, MSG_NOT_COMPUTABLE);
+        m_session.ForgetLastDefinition();
+        m_failed = true;
+        return;
+    }
+    if (HasTopLevelRing(*m_input)) {
+        m_session.SetLastDefinitionKind(1);
+        return;
+    }
+    if (m_input->ChildCount() != 1)
+        return;
+    // A name alone is stored at once, under its Maple form, without the engine.
+    CExprNode* name = m_input->Child(1);
+    CConversionContext writing(this);
+    writing.Session = &m_session;
+    writing.DocumentId = static_cast<int16_t>(m_documentId);
+    writing.Settings = m_target;
+    CByteBuffer written;
+    name->Write(written, writing, SYNTAX_MAPLE);
+    const std::string key(reinterpret_cast<const char*>(written.GetData()), written.GetLength());
+    if (!writing.Failed && !key.empty())
+        m_session.StoreDefinition(key, DEFINITION_KIND_KEPT, latex, m_session.GetDefinitionStyle(), kKeptProcValue,
+                                  kKeptAuxValue, m_documentId, false);
+    m_session.SetDefinitionStyle(0);
+    m_session.ForgetLastDefinition();
+    m_failed = true;
+}

@@ -1,0 +1,341 @@
+#include "computation_road_fixture.h"
+
+#include "compute/engines/definition_record.h"
+#include "document/math/display.h"
+
+#include <cctype>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The packages a computation needs, as "2,4".
+std::string PackagesOf(const CComputation& computation) {
+    std::string packages;
+    for (int i = 0; i < computation.GetPackageCount(); ++i)
+        packages += (i > 0 ? "," : "") + std::to_string(computation.GetPackage(static_cast<unsigned>(i)));
+    return packages;
+}
+
+// The commands of the operations without input: the message's arguments, the active engine (0 none, 2 the
+// bracket syntax), the exact command and the packages it needs.
+struct SpecialRow {
+    const char* name;
+    int engine;
+    int code;
+    int operation;
+    std::function<void(CCommandMessage&)> arguments;
+    const char* command;
+    const char* packages;
+};
+
+// A fill of rows 2 to 4 and columns 1 to 4 of the kind.
+std::function<void(CCommandMessage&)> FillArguments(unsigned kind) {
+    return [kind](CCommandMessage& message) {
+        message.SetUnsigned(5, kind);
+        message.SetUnsigned(6, 2);
+        message.SetUnsigned(1, 4);
+        message.SetUnsigned(7, 1);
+        message.SetUnsigned(9, 4);
+    };
+}
+
+// Ten random numbers of the distribution with the parameter texts typed in the dialog (the second may be absent).
+std::function<void(CCommandMessage&)> RandomArguments(unsigned distribution, const char* first,
+                                                      const char* second = nullptr) {
+    return [distribution, first, second](CCommandMessage& message) {
+        message.SetUnsigned(3, 10);
+        message.SetUnsigned(5, distribution);
+        message.SetString(6, first);
+        if (second)
+            message.SetString(7, second);
+    };
+}
+
+constexpr int kBracketEngine = 2;
+
+const SpecialRow kSpecialRows[] = {
+    {"identity fill", CCasSession::ENGINE_MAPLE, CMD_FILL_MATRIX, 20021, FillArguments(1), "vmrimat(3,4)", "2"},
+    {"zero fill", CCasSession::ENGINE_MUPAD, CMD_FILL_MATRIX, 20021, FillArguments(0), "vmrzmat(3,4)", "2"},
+    {"random fill Maple", CCasSession::ENGINE_MAPLE, CMD_FILL_MATRIX, 20021, FillArguments(2), "randmatrix(3,4)", "2"},
+    {"random fill MuPAD", CCasSession::ENGINE_MUPAD, CMD_FILL_MATRIX, 20021, FillArguments(2),
+     "linalg::randomMatrix(3,4,Dom::Integer)", "2"},
+    {"zero fill in brackets", kBracketEngine, CMD_FILL_MATRIX, 20021, FillArguments(0), "Table[0,{3},{4}]", "2"},
+    {"identity fill in brackets", kBracketEngine, CMD_FILL_MATRIX, 20021, FillArguments(1),
+     "Table[Switch[i-j,0,1,_,0],{i,3},{j,4}]", "2"},
+    {"identity fill without an engine", CCasSession::ENGINE_NONE, CMD_FILL_MATRIX, 20021, FillArguments(1),
+     "vmrimat(3,4)", "2"},
+    // A Jordan block needs the computation of its value, which no message carries: nothing is written.
+    {"Jordan block without a value", CCasSession::ENGINE_MAPLE, CMD_FILL_MATRIX, 20021, FillArguments(3), "", ""},
+    {"normal random numbers", CCasSession::ENGINE_MAPLE, CMD_RANDOM_NUMBER, 20110, RandomArguments(7, "0", "1"),
+     "random[normald[0,1]](10)", "4"},
+    {"binomial random numbers", CCasSession::ENGINE_MAPLE, CMD_RANDOM_NUMBER, 20110, RandomArguments(1, "20", "0.5"),
+     "vmrrandbin(20,0.5,10)", "4"},
+    {"Poisson random numbers", CCasSession::ENGINE_MUPAD, CMD_RANDOM_NUMBER, 20110, RandomArguments(8, "3"),
+     "vmrrandpoisson(3,10)", "4"},
+    {"exponential random numbers", CCasSession::ENGINE_MAPLE, CMD_RANDOM_NUMBER, 20110, RandomArguments(4, "2"),
+     "random[exponential[1./2]](10)", "4"},
+    // Parameter texts reach the engine as the reader understood them, never as typed.
+    {"parameters are read as math", CCasSession::ENGINE_MAPLE, CMD_RANDOM_NUMBER, 20110, RandomArguments(7, "a", "2b"),
+     "random[normald[q3a,2*q3b]](10)", "4"},
+    {"parameters that are no math", CCasSession::ENGINE_MAPLE, CMD_RANDOM_NUMBER, 20110,
+     RandomArguments(7, "0", "\\frac{"), "", "4"},
+    {"random numbers have no bracket form", kBracketEngine, CMD_RANDOM_NUMBER, 20110, RandomArguments(7, "0", "1"), "",
+     ""},
+    {"random matrix", CCasSession::ENGINE_MAPLE, CEngineComputation::CODE_RANDOM_MATRIX, 20044,
+     [](CCommandMessage& message) {
+         message.SetUnsigned(7, 2);
+         message.SetUnsigned(1, 3);
+         message.SetUnsigned(5, 1);
+         message.SetString(3, "-5");
+         message.SetString(6, "5");
+     },
+     "vmrrandmat(2,3,1,-5..5)", "2"},
+};
+
+class SpecialCommandRows : public ComputationRoadTest, public ::testing::WithParamInterface<SpecialRow> {};
+
+TEST_P(SpecialCommandRows, CommandAndPackages) {
+    const SpecialRow& row = GetParam();
+    if (row.engine != CCasSession::ENGINE_NONE) {
+        ASSERT_TRUE(m_session->SelectEngine(row.engine));
+    }
+    CCommandMessage message = Message(row.code, row.operation, nullptr);
+    row.arguments(message);
+    std::unique_ptr<CComputation> computation = m_session->NewComputation(message);
+    ASSERT_TRUE(computation && computation->IsBuilt());
+    CByteBuffer command;
+    EXPECT_EQ(computation->WriteCommand(CComputation::OUTPUT_ENGINE, command), *row.command != '\0');
+    EXPECT_EQ(Text(command), row.command);
+    EXPECT_EQ(PackagesOf(*computation), row.packages);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SpecialCommandRows, ::testing::ValuesIn(kSpecialRows),
+                         [](const ::testing::TestParamInfo<SpecialRow>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
+
+using ComputationCommandTest = ComputationRoadTest;
+
+TEST_F(ComputationCommandTest, TheEngineLoadsThePackagesTheCommandNeeds) {
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    CCommandMessage message = Message(CMD_RANDOM_NUMBER, 20110, nullptr);
+    RandomArguments(7, "0", "1")(message);
+    std::unique_ptr<CComputation> computation = m_session->NewComputation(message);
+    CByteBuffer command;
+    computation->WriteCommand(CComputation::OUTPUT_ENGINE, command);
+    ASSERT_TRUE(m_session->EnsureEngineLibrary(*computation));
+    EXPECT_EQ(m_script.log.back(), "packages 4");
+}
+
+TEST_F(ComputationCommandTest, ApproximateAreaWritesTheBoundsTheBoxesAndTheirKind) {
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    std::unique_ptr<CObjectList> math = Math("x^2");
+    CCommandMessage message = Message(CMD_APPROX_AREA, 20093, math.get());
+    message.SetUnsigned(5, 4);
+    message.SetString(6, "0");
+    message.SetString(7, "2a");
+    std::unique_ptr<CComputation> computation = m_session->NewComputation(message);
+    CByteBuffer command;
+    computation->WriteCommand(CComputation::OUTPUT_ENGINE, command);
+    // The tree of a plain expression closes with the lower limit of its own.
+    EXPECT_EQ(Text(command), "vmraprxarea(q3x^(2),0,0..2*q3a,4,3)");
+    EXPECT_EQ(PackagesOf(*computation), "1");
+    // A bound typed as engine text is read as math: its letters are the document's names, no engine function.
+    message.SetString(7, "1);system(ls");
+    computation = m_session->NewComputation(message);
+    computation->WriteCommand(CComputation::OUTPUT_ENGINE, command);
+    EXPECT_EQ(Text(command).find("system("), std::string::npos) << Text(command);
+    // A bound that is no math writes no command.
+    message.SetString(7, "\\frac{");
+    computation = m_session->NewComputation(message);
+    computation->WriteCommand(CComputation::OUTPUT_ENGINE, command);
+    EXPECT_EQ(Text(command), "");
+}
+
+TEST_F(ComputationCommandTest, WithoutAnEngineTheCommandIsMapleAndAnyOtherModeToo) {
+    std::unique_ptr<CObjectList> math = Math("x+1");
+    EXPECT_EQ(Written(Message(CMD_COMPUTE, 20003, math.get())), "simplify(q3x+1)");
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MUPAD));
+    CCommandMessage fill = Message(CMD_FILL_MATRIX, 20021, nullptr);
+    FillArguments(2)(fill);
+    EXPECT_EQ(Written(fill, 7), "randmatrix(3,4)");
+    EXPECT_EQ(Written(fill), "linalg::randomMatrix(3,4,Dom::Integer)");
+}
+
+TEST_F(ComputationCommandTest, ResultFormClosesWithADollarAndClearedOptionJoinsWithAColon) {
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    EXPECT_EQ(AnswerMarkup("q3x+1", 20001, CComputation::OUTPUT_EDITOR | CComputation::OUTPUT_ANSWER), "$x+1 $");
+    CByteBuffer text("q3x+1");
+    CCommandMessage message(CMD_ENGINE_TEXT, &m_host);
+    message.SetUnsigned(0, 2);
+    message.SetPointer(3, &text);
+    message.SetUnsigned(4, 20001);
+    std::unique_ptr<CComputation> answer = m_session->NewComputation(message);
+    answer->ClearFirstOutputOption();
+    CByteBuffer markup;
+    answer->WriteCommand(CComputation::OUTPUT_EDITOR, markup);
+    EXPECT_EQ(Text(markup), " : $x+1 $");
+}
+
+TEST_F(ComputationCommandTest, AnswersWithoutAParserAreRefusedNotReadAsMaple) {
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MUPAD));
+    EXPECT_EQ(AnswerMarkup("q3x+1", 20001), "refused");
+    ASSERT_TRUE(m_session->SelectEngine(kBracketEngine));
+    EXPECT_EQ(AnswerMarkup("q3x+1", 20001), "refused");
+    EXPECT_EQ(Boxes().back(), "The engine's answer could not be read.");
+}
+
+TEST_F(ComputationCommandTest, TreesInTheBracketSyntaxAreRefusedUntilItIsWritten) {
+    ASSERT_TRUE(m_session->SelectEngine(kBracketEngine));
+    std::unique_ptr<CObjectList> math = Math("x+1");
+    EXPECT_EQ(Written(Message(CMD_COMPUTE, 20003, math.get())), "");
+    EXPECT_EQ(Boxes().back(), "The selected mathematics cannot be computed.");
+}
+
+TEST_F(ComputationCommandTest, UnknownsWithoutTheirVariableAskForIt) {
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    std::unique_ptr<CObjectList> primes = Math("y^{\\prime \\prime }+y=0");
+    EXPECT_EQ(Written(Message(CMD_COMPUTE, 20069, primes.get())), STATUS_NEED_VARIABLES);
+    // A Leibniz quotient names the variable itself.
+    std::unique_ptr<CObjectList> quotient = Math("\\frac{dy}{dx}=y");
+    EXPECT_EQ(Written(Message(CMD_COMPUTE, 20069, quotient.get())),
+              "vmrdiff(q3yODE(q3x),q3x)=q3yODE(q3x),{q3yODE(q3x)}");
+    // The variable given in the dialog's answer.
+    std::unique_ptr<CObjectList> variable = Math("x");
+    CCommandMessage message = Message(CMD_SOLVE_ODE, 20069, primes.get());
+    message.SetPointer(6, variable.get());
+    const std::string command = Written(message);
+    EXPECT_NE(command, STATUS_NEED_VARIABLES);
+    EXPECT_NE(command.find("q3x"), std::string::npos) << command;
+}
+
+TEST_F(ComputationCommandTest, ImplicitDifferentiationTakesASingleVariable) {
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    std::unique_ptr<CObjectList> math = Math("y^2");
+    for (const auto& [variable, expected] : std::vector<std::pair<std::string, std::string>>{
+             {"y", "diff(q3y^(2),q3y)"}, {"x+y", "refused"}, {"2", "refused"}, {"y^2", "refused"}}) {
+        std::unique_ptr<CObjectList> extra = Math(variable);
+        CCommandMessage message = Message(CMD_IMPLICIT_DIFF, 20095, math.get());
+        message.SetPointer(6, extra.get());
+        EXPECT_EQ(Written(message), expected) << variable;
+    }
+    // Without the variable nothing is built and nothing written.
+    EXPECT_EQ(Written(Message(CMD_IMPLICIT_DIFF, 20095, math.get())), "");
+}
+
+TEST_F(ComputationCommandTest, DisplaysAreReadLineByLine) {
+    auto readDisplay = [this](const std::string& lines) {
+        const std::string body = "\\DISPLAY{6}{1}{}{}{" + lines + "}";
+        const uint16_t style = MakeMode(STYLE_TEXT, MODE_TEXT);
+        CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles);
+        auto list = std::make_unique<CObjectList>(LIST, style);
+        list->ReadLatex(nullptr, style, scanner);
+        return list;
+    };
+    const std::string first = "\\DISPLAYLINE{\\CELL{x+1}}{1}{}{}{}";
+    const std::string second = "\\DISPLAYLINE{\\CELL{y}}{1}{}{}{}";
+    std::unique_ptr<CObjectList> two = readDisplay(first + second);
+    ASSERT_EQ(two->GetChild(1)->GetKind(), DISPLAY);
+    const std::string before = LatexOf(*two);
+    std::unique_ptr<CObjectList> lines = CEngineComputation::DisplayToList(static_cast<CDisplay&>(*two->GetChild(1)));
+    EXPECT_EQ(lines->GetKind(), MATRIXLIST);
+    ASSERT_EQ(lines->GetChildCount(), 2);
+    EXPECT_EQ(LatexOf(*lines->GetChild(1)), "x+1");
+    EXPECT_EQ(LatexOf(*lines->GetChild(2)), "y");
+    EXPECT_EQ(LatexOf(*two), before);
+
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    std::unique_ptr<CObjectList> one = readDisplay(first);
+    EXPECT_EQ(Written(Message(CMD_COMPUTE, 20003, one.get())), "simplify(q3x+1)");
+}
+
+TEST_F(ComputationCommandTest, VectorBasisFromTheDialogIsReadNotPasted) {
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    CCommandMessage basis = Message(CMD_VECTOR_BASIS, 20132, nullptr);
+    basis.SetString(3, "$u,v,w$");
+    EXPECT_EQ(Written(basis), "");
+    EXPECT_EQ(m_session->GetVectorBasis(), "[u,v,w]");
+    std::unique_ptr<CObjectList> math = Math("u");
+    EXPECT_EQ(Written(Message(CMD_COMPUTE, 20131, math.get())), "vmrvecpot(q3u,[q3u,q3v,q3w])");
+    // A text the reader does not take as math leaves the basis as it was.
+    basis.SetString(3, "$u,\\frac{$");
+    EXPECT_EQ(Written(basis), "refused");
+    EXPECT_EQ(m_session->GetVectorBasis(), "[u,v,w]");
+}
+
+TEST_F(ComputationCommandTest, DefinitionOfANameAloneIsStoredWithoutTheEngine) {
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    const size_t runs = Runs().size();
+    std::unique_ptr<CObjectList> name = Math("f");
+    EXPECT_EQ(Written(Message(CMD_COMPUTE, 20078, name.get())), "refused");
+    const CDefinitionRecord* record = m_session->GetDefinition("q3f");
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->kind, DEFINITION_KIND_KEPT);
+    EXPECT_EQ(record->text, "$f$");
+    EXPECT_EQ(record->docId, 3);
+    EXPECT_EQ(Runs().size(), runs);
+    EXPECT_EQ(m_session->GetLastDefinitionName(), nullptr);
+}
+
+TEST_F(ComputationCommandTest, DefinitionOfAValueGoesToTheEngineWithItsText) {
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    std::unique_ptr<CObjectList> math = Math("f=x^2");
+    EXPECT_EQ(Written(Message(CMD_COMPUTE, 20078, math.get())), "q3f:=vmrassign(q3x^(2))");
+    CCasDefinition pending;
+    ASSERT_TRUE(m_session->GetPendingDefinition(pending));
+    EXPECT_STREQ(pending.name.GetString(), "q3f");
+    EXPECT_STREQ(pending.value.GetString(), "$f=x^{2}$");
+}
+
+TEST_F(ComputationCommandTest, RefusedLeftSideIsStoredInNoForm) {
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    for (const char* input : {"2", "2x=3"}) {
+        std::unique_ptr<CObjectList> math = Math(input);
+        EXPECT_EQ(Written(Message(CMD_COMPUTE, 20078, math.get())), "refused") << input;
+        EXPECT_EQ(Boxes().back(), "The selected mathematics cannot be computed.") << input;
+        CCasDefinition pending;
+        EXPECT_FALSE(m_session->GetPendingDefinition(pending)) << input;
+        EXPECT_EQ(m_session->GetDefinitionCount(3), -1) << input;
+    }
+    EXPECT_EQ(m_session->GetDefinition("2"), nullptr);
+}
+
+TEST_F(ComputationCommandTest, DefinitionStyleFourAsksHowToDefine) {
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    std::unique_ptr<CObjectList> math = Math("f=x^2");
+    CCommandMessage message = Message(CEngineComputation::CODE_DEFINE_WITH_STYLE, 20078, math.get());
+    message.SetUnsigned(5, 4);
+    EXPECT_EQ(Written(message), STATUS_NEED_SUBSTITUTION);
+    message.SetUnsigned(5, 1);
+    EXPECT_EQ(Written(message), "q3f:=vmrassign(q3x^(2))");
+    EXPECT_EQ(m_session->GetDefinitionStyle(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ComputationCommandTest, SavedDefinitionsAreReplayedAsTheSameCommand) {
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    std::unique_ptr<CObjectList> math = Math("f=x^2");
+    EXPECT_EQ(Written(Message(CMD_COMPUTE, 20078, math.get())), "q3f:=vmrassign(q3x^(2))");
+    // As the compute road stores it before the engine evaluates it.
+    CCasDefinition pending;
+    ASSERT_TRUE(m_session->GetPendingDefinition(pending));
+    m_session->StoreDefinition(pending, &m_host);
+    m_session->ClearPendingDefinition();
+    ASSERT_TRUE(m_session->SaveDefinitions(m_host.m_properties, &m_host));
+    EXPECT_EQ(m_host.Property(CComputationSession::PROPERTY_DEFINITIONS), std::string("$f=x^{2}$\0", 10));
+
+    ASSERT_TRUE(m_session->LoadDefinitions(&m_host, m_host.m_properties));
+    EXPECT_EQ(Runs().back(), std::string("q3f:=vmrassign(q3x^(2));\0", 25));
+    const CDefinitionRecord* record = m_session->GetDefinition("q3f");
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->text, "$f=x^{2}$");
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "compute/engines/engine_computation.h"
+#include "compute/engines/engine_session_fixture.h"
+#include "document/math/math_objects.h"
+#include "document/objects/doc_object.h"
+#include "document/objects/object_list.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
+#include "foundation/tex_writer_state.h"
+#include "foundation/text_scanner.h"
+#include "support/built_keyword_catalog.h"
+#include "support/test_style_table.h"
+
+#include <memory>
+#include <string>
+
+// The compute road over the program's session with the real computations and a scripted engine: the selection
+// read from LaTeX by the document's reader, the command written, evaluated by the engine, the answer parsed and
+// written as markup, which the document's reader takes back. The document is number 3.
+class ComputationRoadTest : public EngineSessionTest {
+protected:
+    void SetUp() override {
+        EngineSessionTest::SetUp();
+        RegisterMathObjects();
+        m_session = std::make_unique<CComputationSession>(CTrafficLog::ForProgram(), m_script.Factory(),
+                                                          &MakeEngineComputation);
+        m_previousSession = g_CasSession;
+        g_CasSession = m_session.get();
+        m_host.m_id = 3;
+    }
+    void TearDown() override {
+        g_CasSession = m_previousSession;
+        EngineSessionTest::TearDown();
+    }
+
+    // The body read as in-line math: the list a selection of it hands over.
+    std::unique_ptr<CObjectList> Math(const std::string& body) {
+        const uint16_t style = MakeMode(STYLE_TEXT, MODE_MATH);
+        CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles);
+        auto list = std::make_unique<CObjectList>(LIST, style);
+        list->ReadLatex(nullptr, style, scanner);
+        return list;
+    }
+    // Markup as the document's reader takes it from text mode, written back as LaTeX.
+    std::string ReadBack(const std::string& markup) {
+        const uint16_t style = MakeMode(STYLE_TEXT, MODE_TEXT);
+        CTextScanner scanner(markup.data(), static_cast<uint32_t>(markup.size()), &m_styles);
+        CObjectList list(LIST, style);
+        list.ReadLatex(nullptr, style, scanner);
+        return LatexOf(list);
+    }
+    static std::string LatexOf(CDocObject& object) {
+        CByteBuffer out;
+        CTexWriterState state;
+        object.WriteLatex(out, state, nullptr, nullptr);
+        return Text(out);
+    }
+    static std::string Text(const CByteBuffer& buffer) {
+        return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength());
+    }
+
+    // A computation message of the code and operation on the selection (argument 3).
+    CCommandMessage Message(int code, int operation, CDocObject* selection) {
+        CCommandMessage message(code, &m_host);
+        message.SetUnsigned(0, 1);
+        message.SetUnsigned(4, static_cast<unsigned>(operation));
+        if (selection)
+            message.SetPointer(3, selection);
+        return message;
+    }
+    // What the computation of the message writes in the mode; "refused" when it is not built.
+    std::string Written(const CCommandMessage& message, unsigned mode = CComputation::OUTPUT_ENGINE) {
+        std::unique_ptr<CComputation> computation = m_session->NewComputation(message);
+        if (!computation || !computation->IsBuilt())
+            return "refused";
+        CByteBuffer out;
+        computation->WriteCommand(mode, out);
+        return Text(out);
+    }
+    // The engine's answer to the command written as the editor's markup for the operation; "refused" when the
+    // answer is not read.
+    std::string AnswerMarkup(const std::string& answer, int operation, unsigned mode = CComputation::OUTPUT_EDITOR) {
+        CByteBuffer text(answer.c_str());
+        CCommandMessage message(CMD_ENGINE_TEXT, &m_host);
+        message.SetUnsigned(0, 2);
+        message.SetPointer(3, &text);
+        message.SetUnsigned(4, static_cast<unsigned>(operation));
+        return Written(message, mode);
+    }
+
+    CBuiltKeywordCatalog m_catalog;
+    CTestStyleTable m_styles;
+    PropertyDocumentHost m_host;
+    CCasSession* m_previousSession = nullptr;
+};

@@ -1,0 +1,104 @@
+#include "computation_road_fixture.h"
+
+#include <cctype>
+#include <gtest/gtest.h>
+
+namespace {
+
+// One computation on the road: the selection (in-line LaTeX) and what a dialog adds (math in argument 6, or the
+// text of a power series' point), the engine's scripted answer, and what must come out: the exact command, the
+// exact markup inserted and that markup as the document's reader takes it back. "refused" means the computation
+// was not built or its answer not read.
+struct RoadRow {
+    const char* name;
+    int engine;
+    int code;
+    int operation;
+    const char* selection;
+    const char* extraMath;
+    const char* extraText;
+    const char* answer;
+    const char* command;
+    const char* markup;
+    const char* readBack;
+};
+
+constexpr int kMaple = CCasSession::ENGINE_MAPLE;
+constexpr int kMupad = CCasSession::ENGINE_MUPAD;
+
+const RoadRow kRoadRows[] = {
+    {"evaluate", kMaple, CMD_COMPUTE, 20001, "x+1", nullptr, nullptr, "q3x+1", "q3x+1", "$ =\\allowbreak x+1 $",
+     "$=\\allowbreak x+1$"},
+    {"simplify", kMaple, CMD_COMPUTE, 20003, "x+y+x", nullptr, nullptr, "2*q3x+q3y", "simplify(q3x+q3y+q3x)",
+     "$ =\\allowbreak 2x+y $", "$=\\allowbreak 2x+y$"},
+    {"parenthesised sum as the bare sum", kMaple, CMD_COMPUTE, 20003, "(x+y+x)", nullptr, nullptr, "2*q3x+q3y",
+     "simplify(q3x+q3y+q3x)", "$ =\\allowbreak 2x+y $", "$=\\allowbreak 2x+y$"},
+    {"absolute value kept", kMaple, CMD_COMPUTE, 20001, "|x|", nullptr, nullptr, "abs(q3x)", "abs(q3x)",
+     "$ =\\allowbreak \\left| x\\right|  $", "$=\\allowbreak \\left| x\\right| $"},
+    {"factor", kMaple, CMD_COMPUTE, 20005, "x^2+2x+1", nullptr, nullptr, "(q3x+1)^2", "factor(q3x^(2)+2*q3x+1)",
+     "$ =\\allowbreak \\left( x+1\\right) ^{2} $", "$=\\allowbreak \\left( x+1\\right) ^{2}$"},
+    {"combine logarithms under the combine name", kMaple, CMD_COMPUTE, 20050, "x", nullptr, nullptr, "q3x",
+     "vmrcombine(q3x,3)", "$ =\\allowbreak x $", "$=\\allowbreak x$"},
+    {"imaginary unit", kMaple, CMD_COMPUTE, 20001, "i+1", nullptr, nullptr, "I+1", "I+1", "$ =\\allowbreak i+1 $",
+     "$=\\allowbreak i+1$"},
+    {"power series about a difference", kMaple, CMD_POWER_SERIES, 20085, "e^x", nullptr, "$x-2$", "q3x",
+     "series(exp(q3x),q3x=2,5)", "$ =\\allowbreak x $", "$=\\allowbreak x$"},
+    {"power series about a sum", kMaple, CMD_POWER_SERIES, 20085, "e^x", nullptr, "$x+2$", "q3x",
+     "series(exp(q3x),q3x=-2,5)", "$ =\\allowbreak x $", "$=\\allowbreak x$"},
+    {"power series about a variable", kMaple, CMD_POWER_SERIES, 20085, "e^x", nullptr, "$x$", "q3x",
+     "series(exp(q3x),q3x=0,5)", "$ =\\allowbreak x $", "$=\\allowbreak x$"},
+    {"extrema without constraints", kMaple, CMD_EXTREMA, 20089, "x^2+y^2", "x,y", nullptr, "q3x",
+     "vmrextrema(q3x^(2)+q3y^(2),{},{q3x,q3y})", " candidates for extrema: $x $", " candidates for extrema: $x$"},
+    {"change of variable puts the substitution first", kMaple, CMD_CHANGE_VARIABLE, 20087, "x^2", "x=2u", nullptr,
+     "4*q3u^2", "vmrchangevar(q3x=2*q3u,q3x^(2))", "$ =\\allowbreak 4u^{2} $", "$=\\allowbreak 4u^{2}$"},
+    {"vector potential with the document's basis", kMaple, CMD_COMPUTE, 20131, "x", nullptr, nullptr, "q3x",
+     "vmrvecpot(q3x,[q3x,q3y,q3z])", ", vector potential $x $", ", vector potential $x$"},
+    {"MuPAD", kMupad, CMD_COMPUTE, 20003, "x+y+x", nullptr, nullptr, "2*q3x+q3y", "simplify(q3x+q3y+q3x)", "refused",
+     ""},
+    // Function applications are not written yet: nothing is sent.
+    {"application", kMaple, CMD_COMPUTE, 20001, "\\sin x", nullptr, nullptr, "", "", "refused", ""},
+};
+
+class ComputationRoadRows : public ComputationRoadTest, public ::testing::WithParamInterface<RoadRow> {};
+
+TEST_P(ComputationRoadRows, CommandAndInsertedMarkup) {
+    const RoadRow& row = GetParam();
+    ASSERT_TRUE(m_session->SelectEngine(row.engine));
+    m_script.answers[row.command] = row.answer;
+    std::unique_ptr<CObjectList> selection = Math(row.selection);
+    const std::string before = LatexOf(*selection);
+    std::unique_ptr<CObjectList> extra = row.extraMath ? Math(row.extraMath) : nullptr;
+    CCommandMessage message = Message(row.code, row.operation, selection.get());
+    if (extra)
+        message.SetPointer(6, extra.get());
+    if (row.extraText) {
+        message.SetString(6, row.extraText);
+        message.SetUnsigned(5, 5);
+    }
+    std::unique_ptr<CComputation> computation = m_session->NewComputation(message);
+    ASSERT_TRUE(computation && computation->IsBuilt());
+    CByteBuffer command;
+    computation->WriteCommand(CComputation::OUTPUT_ENGINE, command);
+    EXPECT_EQ(Text(command), row.command);
+    // Computing leaves the selected math as it was.
+    EXPECT_EQ(LatexOf(*selection), before);
+    if (command.GetLength() == 0)
+        return;
+    ASSERT_TRUE(m_session->EnsureEngineLibrary(*computation));
+    ASSERT_TRUE(m_session->Evaluate(command, 1));
+    const std::string markup = AnswerMarkup(Text(command), row.operation);
+    EXPECT_EQ(markup, row.markup);
+    if (*row.readBack != '\0') {
+        EXPECT_EQ(ReadBack(markup), row.readBack);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ComputationRoadRows, ::testing::ValuesIn(kRoadRows),
+                         [](const ::testing::TestParamInfo<RoadRow>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
+
+} // namespace
