@@ -1,5 +1,6 @@
 #include "compute/expr/expr_apply.h"
 
+#include "compute/expr/apply_codes.h"
 #include "compute/expr/char_classes.h"
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/editor_items.h"
@@ -45,9 +46,6 @@ enum : uint16_t {
 // argument of a function.
 enum : int { APPLY_STOP_WHOLE = 0, APPLY_STOP_ENCLOSED = 1, APPLY_STOP_BAR = 9, APPLY_STOP_CALL = 7 };
 
-// User options: parenthesise every argument; read I, J, K, Y as Bessel functions.
-enum : int { OPTION_ENCLOSE_ARGUMENTS = 4, OPTION_BESSEL_LETTERS = 7 };
-
 // Function codes are the keyword ids of the editor's function objects less this.
 constexpr int KEYWORD_CODE_OFFSET = 55192;
 constexpr unsigned KEYWORD_UNIT_NAME = 63232;
@@ -69,30 +67,6 @@ std::unique_ptr<char[]> CopyText(const char* text) {
     auto copy = std::make_unique<char[]>(length + 1);
     std::memcpy(copy.get(), text, length + 1);
     return copy;
-}
-
-bool IsUnitCode(int code) {
-    return code >= CExprApply::CODE_UNIT_FIRST && code <= CExprApply::CODE_UNIT_LAST;
-}
-
-bool IsTransformCode(int code) {
-    return (code >= 8514 && code <= 8517) || code == 8527 || code == 8528;
-}
-
-bool IsTemperatureUnit(int code) {
-    return code >= 21800 && code <= 21802;
-}
-
-int UserSetting(CConversionContext& context, int option) {
-    return context.Session ? context.Session->GetUserSetting(option, nullptr) : 0;
-}
-
-// The argument style of a known code, with the user's choice to parenthesise every argument.
-int StyleOfCode(int code, CConversionContext& context) {
-    const int group = FunctionCodeGroup(code);
-    if (group == CExprApply::ARGUMENTS_MAY_FOLLOW && UserSetting(context, OPTION_ENCLOSE_ARGUMENTS))
-        return CExprApply::ARGUMENTS_ENCLOSED;
-    return group;
 }
 
 // The row is "-1" read from a superscript.
@@ -214,10 +188,6 @@ unsigned CExprApply::CountLeaves() const {
     return leaves + (m_engineName ? static_cast<unsigned>(std::strlen(m_engineName.get())) : 6u);
 }
 
-void CExprApply::Write(CByteBuffer&, CConversionContext& context, int) {
-    context.Fail(MSG_NOT_COMPUTABLE);
-}
-
 std::unique_ptr<CExprRow> CExprApply::TakeSuperscript() {
     return std::move(m_superscript);
 }
@@ -240,6 +210,18 @@ bool CExprApply::NamesEqual(const CExprApply& other) const {
 
 void CExprApply::SetEngineName(const char* name) {
     m_engineName = CopyText(name);
+}
+
+void CExprApply::SetEditorName(const char* name) {
+    m_editorName = CopyText(name);
+}
+
+void CExprApply::SetOrder(const char* order) {
+    m_order = CopyText(order);
+}
+
+void CExprApply::SetSubscript(std::unique_ptr<CExprRow> row) {
+    m_subscript = std::move(row);
 }
 
 void CExprApply::SetArguments(std::unique_ptr<CExprRow> row) {
@@ -372,7 +354,7 @@ bool CExprApply::ReadFunctionCode(CComputation*, CDocObject& item, bool inverse,
             m_functionCode = 8052;
         else if (c == APPLY_CHAR_ZETA)
             m_functionCode = 8054;
-        else if (UserSetting(context, OPTION_BESSEL_LETTERS)) {
+        else if (ApplyUserSetting(context, OPTION_BESSEL_LETTERS)) {
             const int bessel = c == u'J' ? 8504 : c == u'K' ? 8503 : c == u'I' ? 8502 : c == u'Y' ? 8505 : 0;
             if (bessel)
                 m_functionCode = bessel;
@@ -393,7 +375,7 @@ bool CExprApply::ReadFunctionCode(CComputation*, CDocObject& item, bool inverse,
             }
         }
     }
-    m_argumentStyle = StyleOfCode(m_functionCode, context);
+    m_argumentStyle = ArgumentStyleOfCode(m_functionCode, context);
     return true;
 }
 
@@ -461,6 +443,20 @@ int CExprApply::ReadEvaluationBar(CComputation* computation, CObjectList& list, 
     }
     ++position; // the script
     return answer;
+}
+
+int CExprApply::ReadModulo(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
+                           CExprRow& row, unsigned first) {
+    m_functionCode = CODE_MODULO;
+    ++position; // the mod item
+    m_arguments = std::make_unique<CExprRow>(ROW_APPLY_AUX49);
+    while (row.ChildCount() >= first) {
+        std::unique_ptr<CExprNode> child;
+        row.RemoveChild(first, &child);
+        m_arguments->InsertChild(std::move(child), m_arguments->ChildCount() + 1, computation);
+    }
+    CExprFence::UnwrapPlainFence(*m_arguments, computation);
+    return ReadRow(computation, list, position, context, ROW_APPLY_AUX49, APPLY_STOP_WHOLE, m_extra);
 }
 
 bool CExprApply::ReadBound(CComputation* computation, CObjectList& bound, CConversionContext& context, int role,
@@ -537,6 +533,6 @@ bool CExprApply::ReadGenericName(CDocObject& item, unsigned keyword, CConversion
             context.UnitConversion = false;
         return true;
     }
-    m_argumentStyle = StyleOfCode(code, context);
+    m_argumentStyle = ArgumentStyleOfCode(code, context);
     return true;
 }
