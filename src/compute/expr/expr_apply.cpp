@@ -40,6 +40,8 @@ enum : uint16_t {
     APPLY_CHAR_COMPOSE = 0x2218,
     APPLY_CHAR_AND = 0x2227,
     APPLY_CHAR_OR = 0x2228,
+    APPLY_CHAR_LAPLACE = 0x2112,
+    APPLY_CHAR_FOURIER = 0x2131,
 };
 
 // Stop conditions of the row reader: the whole list, up to a closing parenthesis, one operand, a bar, the
@@ -457,6 +459,117 @@ int CExprApply::ReadModulo(CComputation* computation, CObjectList& list, int& po
     }
     CExprFence::UnwrapPlainFence(*m_arguments, computation);
     return ReadRow(computation, list, position, context, ROW_APPLY_AUX49, APPLY_STOP_WHOLE, m_extra);
+}
+
+int CExprApply::ReadFromHead(CComputation* computation, CObjectList& list, int& position,
+                             CConversionContext& context, std::unique_ptr<CExprNode> head, bool odeUnknown,
+                             bool implicitArgument) {
+    const int operation = context.OperationId;
+    const bool transformOperation = IsOperationIn(operation, OPERATION_TRANSFORM_FIRST, OPERATION_TRANSFORM_LAST);
+    const int kind = head->GetKind();
+    const uint16_t letter = kind == EXPR_SYMBOL || kind == EXPR_SCRIPTED_SYMBOL
+                                ? static_cast<const CExprSymbol&>(*head).GetCode()
+                                : 0;
+    bool inverse = false;
+    int fourierKind = 0;
+    if (kind == EXPR_SCRIPTED_SYMBOL) {
+        auto& scripted = static_cast<CExprScriptedSymbol&>(*head);
+        if (!odeUnknown && !implicitArgument && scripted.GetOrder()) {
+            SetOrder(scripted.GetOrder());
+            scripted.ClearOrder();
+        }
+        m_superscript = scripted.TakeSuperscript();
+        if (m_superscript && IsMinusOne(*m_superscript)) {
+            inverse = true;
+            m_superscript.reset();
+        }
+        if (transformOperation && scripted.GetSubscript()) {
+            m_arguments = scripted.TakeSubscript();
+            m_arguments->SetKind(ROW_ARGS);
+        }
+        if (letter == APPLY_CHAR_FOURIER && scripted.GetSubscript()) {
+            const CExprRow* sub = scripted.GetSubscript();
+            if (sub->ChildCount() == 1 && (IsSymbolCode(sub->Child(1), u'c') || IsSymbolCode(sub->Child(1), u's'))) {
+                fourierKind = IsSymbolCode(sub->Child(1), u'c') ? 8527 : 8528;
+                scripted.TakeSubscript();
+            }
+        }
+    }
+    CByteBuffer engineForm;
+    CByteBuffer editorForm;
+    if (kind == EXPR_APPLY) {
+        auto& apply = static_cast<CExprApply&>(*head);
+        m_superscript = std::move(apply.m_superscript);
+        m_engineName = CopyText(apply.m_engineName.get());
+        m_order = CopyText(apply.m_order.get());
+        m_functionCode = apply.m_functionCode;
+    } else {
+        head->Write(engineForm, context, SYNTAX_MAPLE);
+        if (kind == EXPR_SCRIPTED_SYMBOL && transformOperation)
+            engineForm.Append("REC");
+        if (kind == EXPR_SYMBOL && odeUnknown)
+            engineForm.Append("ODE");
+        head->Write(editorForm, context, SYNTAX_EDITOR);
+    }
+    if (implicitArgument)
+        engineForm.Append("DIM");
+    if (letter == APPLY_CHAR_LAPLACE || letter == APPLY_CHAR_FOURIER) {
+        if (letter == APPLY_CHAR_LAPLACE)
+            m_functionCode = inverse ? 8515 : 8514;
+        else
+            m_functionCode = inverse ? 8517 : fourierKind ? fourierKind : 8516;
+        context.TransformCode = m_functionCode;
+    } else if (kind != EXPR_APPLY) {
+        engineForm.AppendByte(0);
+        editorForm.AppendByte(0);
+        m_engineName = CopyText(reinterpret_cast<const char*>(engineForm.GetData()));
+        m_editorName = CopyText(reinterpret_cast<const char*>(editorForm.GetData()));
+    }
+    const int definition = CExprRow::LookUpDefinition(*head, context);
+    if (operation != OPERATION_DEFINE) {
+        if (definition == 16)
+            m_definitionShape = SHAPE_VECTOR;
+        else if (definition == 17)
+            m_definitionShape = SHAPE_MATRIX;
+    }
+    if (definition == 11 && context.NestedApplyRead)
+        m_qualifyName = false;
+    m_odeUnknown = odeUnknown;
+    if (transformOperation)
+        context.AddUnknownApplication(*this);
+    int answer = 0;
+    if (!m_arguments) {
+        m_arguments = std::make_unique<CExprRow>(ROW_ARGS);
+        context.IMet = false;
+        context.JMet = false;
+        if (implicitArgument && context.ChosenVariable) {
+            m_arguments->InsertChild(std::unique_ptr<CExprNode>(context.ChosenVariable->Clone(computation)), 1,
+                                     computation);
+        } else {
+            answer = m_arguments->ReadEditorList(computation, list, position, context, APPLY_STOP_WHOLE);
+            if (answer == 1)
+                CExprFence::UnwrapPlainFence(*m_arguments, computation);
+        }
+        if (IsTransformCode(m_functionCode)) {
+            // The transformed expression's variables take the transform's implicit argument.
+            for (unsigned i = 1; i <= m_arguments->ChildCount() && !IsCommaNode(m_arguments->Child(i)); ++i)
+                m_arguments->Child(i)->ForEachB(true);
+        }
+        context.TransformCode = 0;
+        context.ApplyArguments = m_arguments.get();
+    }
+    if (operation == OPERATION_DEFINE) {
+        if (context.IMet)
+            context.IIsImaginary = false;
+        if (context.JMet)
+            context.JIsImaginary = false;
+    }
+    head.reset();
+    if (odeUnknown)
+        context.OdeApplyRead = true;
+    if (definition == 11 && operation == OPERATION_ODE_SYSTEM)
+        m_arguments.reset();
+    return answer;
 }
 
 bool CExprApply::ReadBound(CComputation* computation, CObjectList& bound, CConversionContext& context, int role,

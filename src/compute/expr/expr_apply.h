@@ -125,6 +125,12 @@ public:
     int ReadModulo(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
                    CExprRow& row, unsigned first);
 
+    // The head (a symbol, a scripted symbol, an application, script L or script F) applied to what follows at the
+    // position; the application takes the head's names and scripts and destroys it. `odeUnknown`: the head is an
+    // unknown function of a differential equation; `implicitArgument`: its argument is the chosen variable.
+    int ReadFromHead(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
+                     std::unique_ptr<CExprNode> head, bool odeUnknown, bool implicitArgument);
+
     std::unique_ptr<CExprRow> TakeSuperscript();
     bool IsUserFunctionName() const;
     // The order text becomes the decimal text of its value (0 when absent) plus n.

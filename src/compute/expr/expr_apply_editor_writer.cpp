@@ -37,6 +37,8 @@ enum : unsigned {
     FORM_CHAR_GAMMA = 915,
     FORM_CHAR_NABLA = 8711,
     FORM_CHAR_D = 'D',
+    FORM_CHAR_SCRIPT_L = 0x2112,
+    FORM_CHAR_SCRIPT_F = 0x2131,
 };
 
 enum : int { FORM_LAST_KEYWORD_CODE = 8036, FORM_FIRST_NAMED_CODE = 8994, EDITOR_NAME_SIZE = 41 };
@@ -328,7 +330,7 @@ void CExprApply::WriteEditorHead(CByteBuffer& out, CConversionContext& context) 
         WriteEscapedName(out, m_engineName.get());
         return;
     }
-    if (code >= 8000 && code != CODE_ORDER_SYMBOL && !besselLetter)
+    if (code >= 8000 && code != CODE_ORDER_SYMBOL && !besselLetter && !IsTransformCode(code))
         out.Append("\\");
     switch (code) {
     case CODE_GENERIC:
@@ -355,23 +357,20 @@ void CExprApply::WriteEditorHead(CByteBuffer& out, CConversionContext& context) 
         out.Append("O");
         return;
     case CODE_LAPLACE:
-        out.Append("UNICODE{0x2112}");
-        return;
     case CODE_LAPLACE_INVERSE:
-        out.Append("UNICODE{0x2112}^{-1}");
-        return;
     case CODE_FOURIER:
-        out.Append("UNICODE{0x2131}");
-        return;
     case CODE_FOURIER_INVERSE:
-        out.Append("UNICODE{0x2131}^{-1}");
-        return;
     case CODE_FOURIER_COSINE:
-        out.Append("UNICODE{0x2131}_{c}");
+    case CODE_FOURIER_SINE: {
+        // The script letter as the document writes the character itself, so that it reads back as the letter.
+        const bool laplace = code == CODE_LAPLACE || code == CODE_LAPLACE_INVERSE;
+        TexWriteEscapedChar(out, laplace ? FORM_CHAR_SCRIPT_L : FORM_CHAR_SCRIPT_F, 1, nullptr, 0);
+        if (code == CODE_LAPLACE_INVERSE || code == CODE_FOURIER_INVERSE)
+            out.Append("^{-1}");
+        else if (code == CODE_FOURIER_COSINE || code == CODE_FOURIER_SINE)
+            out.Append(code == CODE_FOURIER_COSINE ? "_{c}" : "_{s}");
         return;
-    case CODE_FOURIER_SINE:
-        out.Append("UNICODE{0x2131}_{s}");
-        return;
+    }
     default:
         break;
     }

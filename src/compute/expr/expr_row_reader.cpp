@@ -40,6 +40,7 @@ enum : int {
     KIND_FUNCTION = 1,
     KIND_MATRIX_POWER = 2,
     KIND_POWER_ARGUMENT = 7,
+    KIND_VECTOR_VALUE = 16,
     KIND_NAMED_LIST = 9,
     KIND_NUMBER = 10,
     KIND_NO_ARGUMENT = 15,
@@ -812,17 +813,31 @@ bool CRowReader::TakeHead(std::unique_ptr<CExprNode>& node) {
     const bool transform = IsOperationIn(operation, OPERATION_TRANSFORM_FIRST, OPERATION_TRANSFORM_LAST);
     const CExprNode* chosen = m_context.ChosenVariable;
     const uint16_t code = static_cast<CExprSymbol&>(*node).GetCode();
-    const bool heads =
-        (defineHead && opening) || (functionLike && (opening || script)) ||
-        (m_context.UnknownCount != 0 && opening && m_position <= 3 && !transform &&
-         (scripted || m_context.IsUnknown(*node))) ||
-        (transform && kind == 0 && (opening || scripted)) ||
-        (operation == OPERATION_CHOSEN_VARIABLE && kind == 0 && chosen && !IsChosenVariable(*chosen, *node)) ||
-        (kind == KIND_POWER_ARGUMENT && operation == OPERATION_SPECIAL_ARGUMENT) || code == CHAR_LAPLACE ||
-        code == CHAR_FOURIER;
+    const bool unknownFunction = m_context.UnknownCount != 0 && opening && m_position <= 3 && !transform &&
+                                 (scripted || m_context.IsUnknown(*node));
+    const bool implicitArgument =
+        operation == OPERATION_CHOSEN_VARIABLE && kind == 0 && chosen && !IsChosenVariable(*chosen, *node);
+    const bool heads = (defineHead && opening) || (functionLike && (opening || script)) || unknownFunction ||
+                       (transform && kind == 0 && (opening || scripted)) || implicitArgument ||
+                       (kind == KIND_POWER_ARGUMENT && operation == OPERATION_SPECIAL_ARGUMENT) ||
+                       code == CHAR_LAPLACE || code == CHAR_FOURIER;
     if (heads) {
-        RefuseKind();
-        return false;
+        // Function definitions and the names of the engine's function table are not read yet.
+        if ((defineHead && opening) || kind == KIND_POWER_ARGUMENT) {
+            RefuseKind();
+            return false;
+        }
+        auto apply = std::make_unique<CExprApply>(m_computation);
+        m_context.InArguments = true;
+        apply->ReadFromHead(m_computation, m_list, m_position, m_context, std::move(node), unknownFunction,
+                            implicitArgument);
+        m_context.InArguments = false;
+        if (kind == KIND_VECTOR_VALUE)
+            apply->SetVectorValued(true);
+        if (plot && !opening)
+            m_context.BareFunctionName = true;
+        node = std::move(apply);
+        return !EndOnFailure();
     }
     if (kind == KIND_NUMBER)
         static_cast<CExprSymbol&>(*node).SetNumberLike(true);

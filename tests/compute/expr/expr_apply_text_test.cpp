@@ -87,7 +87,7 @@ constexpr ApplyAnswerCase kApplyAnswers[] = {
      " : $\\left( n+1\\right) ! $"},
     // The inner function of a transform takes its argument from the transform's notation.
     {"laplace(f(t),t,s)", "(row 40 (node 11 8514 \"laplace\" nil nil (row 43 (node 11 102 nil nil nil nil)) nil))",
-     " : $\\UNICODE{0x2112}\\left( f\\right)  $"},
+     " : $\\U{2112} \\left( f\\right)  $"},
     // Names of the user's own and of the engine.
     {"q3fQVF(x)", "(row 40 (node 11 63230 \"f\" nil nil (row 43 (sym 120)) nil))", " : $\\func{f}\\left( x\\right)  $"},
     {"q3gQLF(x)", "(row 40 (node 11 63231 \"g\" nil nil (row 43 (sym 120)) nil))",
@@ -254,5 +254,61 @@ TEST_F(ApplyTextTest, NamesFromTheEngineCannotInjectMarkup) {
     // a command.
     const auto [tree, markup] = AnswerRoad("q3a\\foo{b}(x)");
     EXPECT_EQ(ReadBack(markup).find("\\foo"), std::string::npos) << markup;
+    EXPECT_TRUE(Shown().empty());
+}
+
+namespace {
+
+// One function family on the whole road: the math typed, the Maple command made of it, an answer the engine could
+// give, the markup inserted, and the math typed that the document's reader makes the same objects of.
+struct ApplyRoadCase {
+    const char* latex;
+    const char* command;
+    const char* answer;
+    const char* markup;
+    const char* typed;
+};
+
+constexpr ApplyRoadCase kApplyRoads[] = {
+    {"\\sin ^{2}x", "subs(radQU=1,sin(q3x)^(2))", "1-cos(q3x)^2", " : $1-\\cos ^{2}x $", "1-\\cos ^{2}x"},
+    {"\\log _{2}x", "simplify(log[2](q3x))", "ln(q3x)/ln(2)", " : $\\frac{\\ln x}{\\ln 2} $",
+     "\\frac{\\ln x}{\\ln 2}"},
+    {"\\exp (2x)", "exp(2*q3x)", "exp(q3x)^2", " : $e^{2x} $", "e^{2x}"},
+    {"n!", "q3n!", "(n+1)!/(n+1)", " : $\\frac{\\left( n+1\\right) !}{n+1} $", "\\frac{\\left( n+1\\right) !}{n+1}"},
+    {"a\\vee b", "max(q3a,q3b)", "max(q3a,q3b)", " : $\\max \\left( a,b\\right)  $", "\\max \\left( a,b\\right) "},
+    {"x\\func{mod}5", "vmrmod(q3x,5)", "q3x", " : $x $", "x"},
+    {"\\Vert v\\Vert ", "norm(q3v,2)", "abs(q3v)", " : $\\left| v\\right|  $", "\\left| v\\right| "},
+    {"x^{2}|_{0}^{1}", "(subs(q3x=1,q3x^(2))-subs(q3x=0,q3x^(2)))", "1", " : $1 $", "1"},
+    {"\\func{g}", "q3gQVF", "q3gQVF(x)", " : $\\func{g}\\left( x\\right)  $", "\\func{g}\\left( x\\right) "},
+    {"\\ln x", "ln(q3x)", "BesselJ(0,x)", " : $\\func{BesselJ}_{0}\\left( x\\right)  $",
+     "\\func{BesselJ}_{0}\\left( x\\right) "},
+};
+
+} // namespace
+
+TEST_F(ApplyTextTest, EachFunctionFamilyTravelsTheWholeRoad) {
+    for (const ApplyRoadCase& c : kApplyRoads) {
+        EXPECT_EQ(Command(0, c.latex, SYNTAX_MAPLE), c.command) << c.latex;
+        EXPECT_FALSE(m_context->Failed) << c.latex;
+        EXPECT_EQ(Answer(0, c.answer), c.markup) << c.answer;
+        EXPECT_EQ(m_status, 0) << c.answer;
+        EXPECT_EQ(ReadBack(c.markup), ReadBack(std::string(" : $") + c.typed + "$")) << c.markup;
+    }
+    EXPECT_TRUE(Shown().empty());
+}
+
+// A name applied to what follows: a function the document defined, an unknown of a differential equation, a
+// transform written with its script letter.
+TEST_F(ApplyTextTest, NamesAppliedToArgumentsReachTheEngine) {
+    m_session.m_definitionKinds["q3f"] = 1;
+    EXPECT_EQ(Read("f(x)+1"), "(row 40 (node 11 0 \"q3f\" nil nil (row 43 (sym 120)) nil) (sym 43) (num 1))");
+    EXPECT_EQ(Command(0, "f(x)+1", SYNTAX_MAPLE), "q3f(q3x)+1");
+    EXPECT_EQ(Command(0, "f(x,y)", SYNTAX_MUPAD), "q3f(q3x,q3y)");
+    EXPECT_EQ(Command(0, "\\U{2112}\\left( f\\right) ", SYNTAX_MAPLE), "laplace(q3f(q3t),q3t,s)");
+    EXPECT_EQ(Command(0, "\\U{2112}^{-1}\\left( F\\right) ", SYNTAX_MAPLE), "invlaplace(q3F(q3s),q3s,t)");
+    EXPECT_FALSE(m_context->Failed);
+    // The answer comes back as the same application.
+    EXPECT_EQ(Answer(0, "q3f(q3x)+1"), " : $f\\left( x\\right) +1 $");
+    EXPECT_EQ(Answer(0, "laplace(f(t),t,s)"), " : $\\U{2112} \\left( f\\right)  $");
     EXPECT_TRUE(Shown().empty());
 }
