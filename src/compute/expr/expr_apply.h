@@ -163,8 +163,9 @@ public:
 
 private:
     void WriteEngine(CByteBuffer& out, CConversionContext& context, int syntax);
-    // The node's name as the general form writes it: the engine name as it stands, else the code's name.
-    void WriteCodeName(CByteBuffer& out) const;
+    // The node's name as the general form writes it: the engine name as it stands, else the code's name, else a
+    // letter's user name.
+    void WriteCodeName(CByteBuffer& out, CConversionContext& context, int syntax) const;
     // The head of the editor form: the function's name, a letter, a transform sign.
     void WriteEditorHead(CByteBuffer& out, CConversionContext& context);
     // The rows of a call read from engine text: subscript, arguments, exponent; the answer of the last row read.

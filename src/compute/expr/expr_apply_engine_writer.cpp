@@ -24,6 +24,7 @@ enum : int {
     NAME_FROBENIUS = 11041,
     NAME_INFINITY_NORM = 11042,
     UNIT_NAME_OFFSET = 4000,
+    FIRST_FUNCTION_CODE = 8000,
     UNIT_CELSIUS = 21800,
     UNIT_FAHRENHEIT = 21801,
     OPERATION_MODULO_OPERANDS = 20005,
@@ -146,7 +147,12 @@ int CExprApply::FindDefinition(CConversionContext& context, const char* name) {
     prefix.AppendUserPrefix(context.DocumentId);
     CByteBuffer text;
     text.Append(prefix.GetText());
+    // The editor form is only a key here: the flags it sets for the writing around it are put back.
+    const bool inArguments = context.InArguments;
+    const bool fenceAsFunction = context.FenceAsFunction;
     WriteEditorForm(text, context);
+    context.InArguments = inArguments;
+    context.FenceAsFunction = fenceAsFunction;
     std::string key(reinterpret_cast<const char*>(text.GetData()), text.GetLength());
     int kind = session->FindDefinition(key.data(), static_cast<int>(key.size()), context.DocumentId);
     if (kind == 0) {
@@ -160,16 +166,20 @@ int CExprApply::FindDefinition(CConversionContext& context, const char* name) {
     return kind;
 }
 
-void CExprApply::WriteCodeName(CByteBuffer& out) const {
+void CExprApply::WriteCodeName(CByteBuffer& out, CConversionContext& context, int syntax) const {
     if (m_engineName) {
         out.Append(m_engineName.get());
         return;
     }
     char name[ENGINE_NAME_SIZE];
-    if (m_functionCode != 0 && LookUpEngineName(true, static_cast<unsigned>(m_functionCode), name, sizeof name) > 0)
+    if (m_functionCode != 0 && LookUpEngineName(true, static_cast<unsigned>(m_functionCode), name, sizeof name) > 0) {
         out.Append(name);
-    else
+    } else if (m_functionCode > 0 && m_functionCode < FIRST_FUNCTION_CODE) {
+        // A letter an answer applied: the user's name of that letter, as the symbol writes it.
+        CExprSymbol(static_cast<uint16_t>(m_functionCode)).Write(out, context, syntax);
+    } else {
         out.Append("NoName");
+    }
 }
 
 void CExprApply::WriteEngine(CByteBuffer& out, CConversionContext& context, int syntax) {
@@ -318,13 +328,13 @@ void CExprApply::WriteEngine(CByteBuffer& out, CConversionContext& context, int 
         kind != 7) {
         out.Append("map(");
         if (maple) {
-            WriteCodeName(out);
+            WriteCodeName(out, context, syntax);
             out.Append(",");
             WriteApplyRow(m_arguments.get(), out, context, syntax);
         } else {
             WriteApplyRow(m_arguments.get(), out, context, syntax);
             out.Append(",");
-            WriteCodeName(out);
+            WriteCodeName(out, context, syntax);
         }
         if (IsTransformCode(code))
             WriteTransformVariables(out, context);
@@ -336,7 +346,7 @@ void CExprApply::WriteEngine(CByteBuffer& out, CConversionContext& context, int 
         if (IsUserNameCode(code) && m_engineName)
             out.Append(qualified.GetText());
         else
-            WriteCodeName(out);
+            WriteCodeName(out, context, syntax);
         out.Append(",[");
         WriteApplyRow(m_arguments.get(), out, context, syntax);
         out.Append("],");
@@ -372,7 +382,7 @@ void CExprApply::WriteEngine(CByteBuffer& out, CConversionContext& context, int 
             out.Append(")");
         }
     } else {
-        WriteCodeName(out);
+        WriteCodeName(out, context, syntax);
     }
 
     if (maple && IsStatisticsCode(code) && !IsTrailingParameterCode(code)) {

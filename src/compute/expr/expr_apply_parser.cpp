@@ -91,6 +91,9 @@ int CExprApply::ParseEngineText(CComputation* computation, char* text, uint32_t&
             if (context.OperationId == OPERATION_CHOSEN_VARIABLE)
                 discardArguments = true;
         }
+        // A name read from a call takes its arguments in parentheses, whatever it turned out to name.
+        m_argumentStyle = m_functionCode == CODE_USER_FROM_ENGINE ? ARGUMENTS_ENCLOSED
+                                                                  : ArgumentStyleOfCode(m_functionCode, context);
     } else if (!m_engineName) {
         char name[ENGINE_NAME_SIZE];
         if (LookUpEngineName(true, static_cast<unsigned>(code), name, sizeof name) > 0)
@@ -142,7 +145,7 @@ int CExprApply::ParseEngineCall(CComputation* computation, char* text, uint32_t&
     const bool mupad = syntax == SYNTAX_MUPAD;
     const int code = m_functionCode;
     int status = 0;
-    if (code == APPLY_CODE_D)
+    if (code == APPLY_CODE_D && ApplyTextAt(text, position, end) == '(')
         return ParseComposition(computation, text, position, end, context);
     if (mupad) {
         // An index is written "([" index "])"; a run of ")" followed by "(" closes a head that is called.

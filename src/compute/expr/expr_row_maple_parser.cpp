@@ -544,7 +544,8 @@ bool CMapleTextParser::StepUndefinedName(uint32_t length) {
         kind = 0;
     if (length == 1) {
         const char letter = m_text[m_position];
-        if (kind == DEFINITION_KIND_FUNCTION || letter == 'D' || At(m_position + 1) == '(') {
+        // A letter is applied when it is called or names a function; a bare D is the user's variable.
+        if (kind == DEFINITION_KIND_FUNCTION || At(m_position + 1) == '(') {
             Advance(1);
             return StepApply(static_cast<unsigned char>(letter));
         }

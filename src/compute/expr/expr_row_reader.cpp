@@ -280,7 +280,7 @@ void CRowReader::StepWord(CDocObject& item) {
         if (operation == OPERATION_DEFINE && IsInputRow() && m_position < 4)
             Refuse(MSG_SPECIAL_FUNCTION_NAME);
         else
-            RefuseKind();
+            ReadNode(std::make_unique<CExprApply>(m_computation));
         return;
     }
     if (c == 'd' && CExprRow::IsDifferential(m_list, m_position, m_stop, m_singleTerm)) {

@@ -312,3 +312,43 @@ TEST_F(ApplyTextTest, NamesAppliedToArgumentsReachTheEngine) {
     EXPECT_EQ(Answer(0, "laplace(f(t),t,s)"), " : $\\U{2112} \\left( f\\right)  $");
     EXPECT_TRUE(Shown().empty());
 }
+
+// The letters that name special functions: Gamma and zeta always, the Bessel letters with a subscript when the user
+// reads them so.
+TEST_F(ApplyTextTest, SpecialFunctionLettersAreApplications) {
+    EXPECT_EQ(Command(0, "\\Gamma (x)", SYNTAX_MAPLE), "GAMMA(q3x)");
+    EXPECT_EQ(Command(0, "\\zeta (s)", SYNTAX_MAPLE), "Zeta(q3s)");
+    m_session.m_engine = CCasSession::ENGINE_MUPAD;
+    EXPECT_EQ(Command(0, "\\Gamma (x)", SYNTAX_MUPAD), "gamma(q3x)");
+    m_session.m_engine = CCasSession::ENGINE_MAPLE;
+    m_session.SetUserSetting(7, 1);
+    const auto bessel = [](CConversionContext& c) { c.BesselNames = true; };
+    EXPECT_EQ(Command(0, "J_{0}(x)", SYNTAX_MAPLE, bessel), "BesselJ(0,q3x)");
+    EXPECT_FALSE(m_context->Failed);
+    // The answer shows the letter again.
+    EXPECT_EQ(Answer(0, "BesselJ(0,q3x)"), " : $J_{0}\\left( x\\right)  $");
+    EXPECT_EQ(ReadBack(" : $J_{0}\\left( x\\right)  $"), " : $J_{0}\\left( x\\right) $");
+    m_session.SetUserSetting(7, 0);
+    EXPECT_EQ(Answer(0, "GAMMA(q3x)"), " : $\\Gamma\\left( x\\right)  $");
+    EXPECT_TRUE(Shown().empty());
+}
+
+// Parsed applications written back for the engine: a letter the answer applied is the user's name of it, and a
+// bare D stays the variable it is.
+TEST_F(ApplyTextTest, ParsedApplicationsAreWrittenBackForTheEngine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"y(x)+sin(x)", "q3y(q3x)+subs(radQU=1,sin(q3x))"},
+        {"q3D+1", "q3v68+1"},
+        {"foo(x)", "foo(q3x)"},
+        {"BesselJ(0,x)*n!", "BesselJ(0,q3x)*q3n!"},
+        {"q3fQVF(x)", "q3fQVF(q3x)"},
+    };
+    for (const auto& [answer, command] : cases) {
+        std::unique_ptr<CExprRow> row = Parse(0, answer);
+        ASSERT_EQ(m_status, 0) << answer;
+        row->SetKind(ROW_CELL);
+        EXPECT_EQ(Written(*row, SYNTAX_MAPLE), command) << answer;
+    }
+    EXPECT_EQ(Answer(0, "q3D+1"), " : $D+1 $");
+    EXPECT_TRUE(Shown().empty());
+}
