@@ -336,8 +336,11 @@ void CExprApply::WriteEngine(CByteBuffer& out, CConversionContext& context, int 
             out.Append(",");
             WriteCodeName(out, context, syntax);
         }
-        if (IsTransformCode(code))
+        if (IsTransformCode(code)) {
             WriteTransformVariables(out, context);
+            context.TransformCode = 0;
+            context.TransformVariable = nullptr;
+        }
         out.Append(")");
         return;
     }
@@ -482,7 +485,9 @@ void CExprApply::WriteEngine(CByteBuffer& out, CConversionContext& context, int 
     if (IsPresentNode(m_arguments.get()))
         WriteApplyRow(m_arguments.get(), out, context, syntax);
     if (IsTransformCode(code)) {
+        // The variable named inside the arguments is theirs only.
         context.TransformCode = 0;
+        context.TransformVariable = nullptr;
         if (!(m_arguments && m_arguments->ContainsComma()))
             WriteTransformVariables(out, context);
     }

@@ -9,7 +9,6 @@
 #include "foundation/byte_buffer.h"
 
 #include <cctype>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -110,12 +109,14 @@ int CExprApply::ParseEngineText(CComputation* computation, char* text, uint32_t&
         if (dimension || recurrence || EndsWithSuffix(name, "ODE")) {
             const std::string stem = name.substr(0, name.size() - 3);
             discardArguments = discardArguments || dimension;
-            if (stem.size() > 1 && stem[0] == 'v' && std::isdigit(static_cast<unsigned char>(stem[1]))) {
+            uint16_t letter = 0;
+            std::unique_ptr<char[]> order;
+            if (stem.size() > 1 && stem[0] == 'v' &&
+                CExprRow::DecodeEngineVariable(stem.c_str(), 0, static_cast<int>(stem.size()), letter, order)) {
                 // A coded letter, with its derivative order after a 'p'.
-                const size_t p = stem.find('p');
-                if (p != std::string::npos)
-                    SetOrder(stem.substr(p + 1).c_str());
-                m_functionCode = std::atoi(stem.c_str() + 1);
+                if (order)
+                    SetOrder(order.get());
+                m_functionCode = letter;
                 m_engineName.reset();
             } else if (m_functionCode != CODE_FUNCTION_NAME && m_functionCode != CODE_OPERATOR_NAME) {
                 m_functionCode = static_cast<unsigned char>(stem[0]);

@@ -128,6 +128,9 @@ TEST_F(ApplyTextTest, ParsedNamesAreTakenApartByTheirSuffixes) {
     // An implicit argument is dropped; the differential-equation operation reads the name alone.
     apply = ParseApply("yDIM(x)", 0, CExprApply::CODE_USER_FROM_ENGINE, SYNTAX_MAPLE);
     EXPECT_EQ(DumpExprTree(apply.get()), "(node 11 121 nil nil nil nil)");
+    // A coded letter whose code does not fit a character is no coded letter: the name's first letter stands.
+    apply = ParseApply("v99999999ODE(t)", 0, CExprApply::CODE_USER_FROM_ENGINE, SYNTAX_MAPLE);
+    EXPECT_EQ(DumpExprTree(apply.get()), "(node 11 118 nil nil (row 43 (sym 116)) nil)");
     apply = ParseApply("foo(x)", 0, CExprApply::CODE_USER_FROM_ENGINE, SYNTAX_MAPLE, 20071);
     EXPECT_EQ(DumpExprTree(apply.get()), "(node 11 8998 \"foo\" nil nil nil nil)");
     EXPECT_EQ(m_position, 3u);
