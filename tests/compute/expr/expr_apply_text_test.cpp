@@ -149,10 +149,21 @@ TEST_F(ApplyTextTest, ParsedNamesAreTakenApartByTheirSuffixes) {
 
 // Every look at an answer stays inside it: a call cut anywhere is read as far as it goes.
 TEST_F(ApplyTextTest, CutCallsAreReadWithinTheText) {
-    const std::string full = "BesselJ(n,sin(x)^2)+D(D(f))(x)!";
-    for (size_t cut = 0; cut <= full.size(); ++cut) {
-        Parse(0, full.substr(0, cut));
-        EXPECT_LE(m_position, cut) << cut;
+    for (const std::string full : {"BesselJ(n,sin(x)^2)+D(D(f))(x)!", "laplace(f(t),t,s)*q3gQLF(x,y)^2",
+                                   "max(a,b)!!+v945p2ODE(t)", "yODE(x))(D(D(y"}) {
+        for (size_t cut = 0; cut <= full.size(); ++cut) {
+            Parse(0, full.substr(0, cut));
+            EXPECT_LE(m_position, cut) << full.substr(0, cut);
+            for (const int syntax : {SYNTAX_MAPLE, SYNTAX_MUPAD}) {
+                // Each function of the text read from its name on, as the parser hands it over.
+                for (size_t at = 0; at < cut; ++at) {
+                    for (const int code : {int('D'), int(CExprApply::CODE_USER_FROM_ENGINE), 8504, 8514, 10017}) {
+                        ParseApply(full.substr(0, cut), static_cast<uint32_t>(at), code, syntax);
+                        EXPECT_LE(m_position, cut) << full.substr(0, cut) << " " << at << " " << code;
+                    }
+                }
+            }
+        }
     }
 }
 
