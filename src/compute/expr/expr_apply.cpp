@@ -1,5 +1,6 @@
 #include "compute/expr/expr_apply.h"
 
+#include "compute/expr/apply_codes.h"
 #include "compute/expr/char_classes.h"
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/editor_items.h"
@@ -39,14 +40,13 @@ enum : uint16_t {
     APPLY_CHAR_COMPOSE = 0x2218,
     APPLY_CHAR_AND = 0x2227,
     APPLY_CHAR_OR = 0x2228,
+    APPLY_CHAR_LAPLACE = 0x2112,
+    APPLY_CHAR_FOURIER = 0x2131,
 };
 
 // Stop conditions of the row reader: the whole list, up to a closing parenthesis, one operand, a bar, the
 // argument of a function.
 enum : int { APPLY_STOP_WHOLE = 0, APPLY_STOP_ENCLOSED = 1, APPLY_STOP_BAR = 9, APPLY_STOP_CALL = 7 };
-
-// User options: parenthesise every argument; read I, J, K, Y as Bessel functions.
-enum : int { OPTION_ENCLOSE_ARGUMENTS = 4, OPTION_BESSEL_LETTERS = 7 };
 
 // Function codes are the keyword ids of the editor's function objects less this.
 constexpr int KEYWORD_CODE_OFFSET = 55192;
@@ -69,30 +69,6 @@ std::unique_ptr<char[]> CopyText(const char* text) {
     auto copy = std::make_unique<char[]>(length + 1);
     std::memcpy(copy.get(), text, length + 1);
     return copy;
-}
-
-bool IsUnitCode(int code) {
-    return code >= CExprApply::CODE_UNIT_FIRST && code <= CExprApply::CODE_UNIT_LAST;
-}
-
-bool IsTransformCode(int code) {
-    return (code >= 8514 && code <= 8517) || code == 8527 || code == 8528;
-}
-
-bool IsTemperatureUnit(int code) {
-    return code >= 21800 && code <= 21802;
-}
-
-int UserSetting(CConversionContext& context, int option) {
-    return context.Session ? context.Session->GetUserSetting(option, nullptr) : 0;
-}
-
-// The argument style of a known code, with the user's choice to parenthesise every argument.
-int StyleOfCode(int code, CConversionContext& context) {
-    const int group = FunctionCodeGroup(code);
-    if (group == CExprApply::ARGUMENTS_MAY_FOLLOW && UserSetting(context, OPTION_ENCLOSE_ARGUMENTS))
-        return CExprApply::ARGUMENTS_ENCLOSED;
-    return group;
 }
 
 // The row is "-1" read from a superscript.
@@ -214,10 +190,6 @@ unsigned CExprApply::CountLeaves() const {
     return leaves + (m_engineName ? static_cast<unsigned>(std::strlen(m_engineName.get())) : 6u);
 }
 
-void CExprApply::Write(CByteBuffer&, CConversionContext& context, int) {
-    context.Fail(MSG_NOT_COMPUTABLE);
-}
-
 std::unique_ptr<CExprRow> CExprApply::TakeSuperscript() {
     return std::move(m_superscript);
 }
@@ -240,6 +212,18 @@ bool CExprApply::NamesEqual(const CExprApply& other) const {
 
 void CExprApply::SetEngineName(const char* name) {
     m_engineName = CopyText(name);
+}
+
+void CExprApply::SetEditorName(const char* name) {
+    m_editorName = CopyText(name);
+}
+
+void CExprApply::SetOrder(const char* order) {
+    m_order = CopyText(order);
+}
+
+void CExprApply::SetSubscript(std::unique_ptr<CExprRow> row) {
+    m_subscript = std::move(row);
 }
 
 void CExprApply::SetArguments(std::unique_ptr<CExprRow> row) {
@@ -372,7 +356,7 @@ bool CExprApply::ReadFunctionCode(CComputation*, CDocObject& item, bool inverse,
             m_functionCode = 8052;
         else if (c == APPLY_CHAR_ZETA)
             m_functionCode = 8054;
-        else if (UserSetting(context, OPTION_BESSEL_LETTERS)) {
+        else if (ApplyUserSetting(context, OPTION_BESSEL_LETTERS)) {
             const int bessel = c == u'J' ? 8504 : c == u'K' ? 8503 : c == u'I' ? 8502 : c == u'Y' ? 8505 : 0;
             if (bessel)
                 m_functionCode = bessel;
@@ -393,7 +377,7 @@ bool CExprApply::ReadFunctionCode(CComputation*, CDocObject& item, bool inverse,
             }
         }
     }
-    m_argumentStyle = StyleOfCode(m_functionCode, context);
+    m_argumentStyle = ArgumentStyleOfCode(m_functionCode, context);
     return true;
 }
 
@@ -460,6 +444,131 @@ int CExprApply::ReadEvaluationBar(CComputation* computation, CObjectList& list, 
         answer = 1;
     }
     ++position; // the script
+    return answer;
+}
+
+int CExprApply::ReadModulo(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
+                           CExprRow& row, unsigned first) {
+    m_functionCode = CODE_MODULO;
+    ++position; // the mod item
+    m_arguments = std::make_unique<CExprRow>(ROW_APPLY_AUX49);
+    while (row.ChildCount() >= first) {
+        std::unique_ptr<CExprNode> child;
+        row.RemoveChild(first, &child);
+        m_arguments->InsertChild(std::move(child), m_arguments->ChildCount() + 1, computation);
+    }
+    CExprFence::UnwrapPlainFence(*m_arguments, computation);
+    return ReadRow(computation, list, position, context, ROW_APPLY_AUX49, APPLY_STOP_WHOLE, m_extra);
+}
+
+int CExprApply::ReadFromHead(CComputation* computation, CObjectList& list, int& position,
+                             CConversionContext& context, std::unique_ptr<CExprNode> head, bool odeUnknown,
+                             bool implicitArgument) {
+    const int operation = context.OperationId;
+    const bool transformOperation = IsOperationIn(operation, OPERATION_TRANSFORM_FIRST, OPERATION_TRANSFORM_LAST);
+    const int kind = head->GetKind();
+    const uint16_t letter = kind == EXPR_SYMBOL || kind == EXPR_SCRIPTED_SYMBOL
+                                ? static_cast<const CExprSymbol&>(*head).GetCode()
+                                : 0;
+    bool inverse = false;
+    int fourierKind = 0;
+    if (kind == EXPR_SCRIPTED_SYMBOL) {
+        auto& scripted = static_cast<CExprScriptedSymbol&>(*head);
+        if (!odeUnknown && !implicitArgument && scripted.GetOrder()) {
+            SetOrder(scripted.GetOrder());
+            scripted.ClearOrder();
+        }
+        m_superscript = scripted.TakeSuperscript();
+        if (m_superscript && IsMinusOne(*m_superscript)) {
+            inverse = true;
+            m_superscript.reset();
+        }
+        if (transformOperation && scripted.GetSubscript()) {
+            m_arguments = scripted.TakeSubscript();
+            m_arguments->SetKind(ROW_ARGS);
+        }
+        if (letter == APPLY_CHAR_FOURIER && scripted.GetSubscript()) {
+            const CExprRow* sub = scripted.GetSubscript();
+            if (sub->ChildCount() == 1 && (IsSymbolCode(sub->Child(1), u'c') || IsSymbolCode(sub->Child(1), u's'))) {
+                fourierKind = IsSymbolCode(sub->Child(1), u'c') ? 8527 : 8528;
+                scripted.TakeSubscript();
+            }
+        }
+    }
+    CByteBuffer engineForm;
+    CByteBuffer editorForm;
+    if (kind == EXPR_APPLY) {
+        auto& apply = static_cast<CExprApply&>(*head);
+        m_superscript = std::move(apply.m_superscript);
+        m_engineName = CopyText(apply.m_engineName.get());
+        m_order = CopyText(apply.m_order.get());
+        m_functionCode = apply.m_functionCode;
+    } else {
+        head->Write(engineForm, context, SYNTAX_MAPLE);
+        if (kind == EXPR_SCRIPTED_SYMBOL && transformOperation)
+            engineForm.Append("REC");
+        if (kind == EXPR_SYMBOL && odeUnknown)
+            engineForm.Append("ODE");
+        head->Write(editorForm, context, SYNTAX_EDITOR);
+    }
+    if (implicitArgument)
+        engineForm.Append("DIM");
+    if (letter == APPLY_CHAR_LAPLACE || letter == APPLY_CHAR_FOURIER) {
+        if (letter == APPLY_CHAR_LAPLACE)
+            m_functionCode = inverse ? 8515 : 8514;
+        else
+            m_functionCode = inverse ? 8517 : fourierKind ? fourierKind : 8516;
+        context.TransformCode = m_functionCode;
+    } else if (kind != EXPR_APPLY) {
+        engineForm.AppendByte(0);
+        editorForm.AppendByte(0);
+        m_engineName = CopyText(reinterpret_cast<const char*>(engineForm.GetData()));
+        m_editorName = CopyText(reinterpret_cast<const char*>(editorForm.GetData()));
+    }
+    const int definition = CExprRow::LookUpDefinition(*head, context);
+    if (operation != OPERATION_DEFINE) {
+        if (definition == 16)
+            m_definitionShape = SHAPE_VECTOR;
+        else if (definition == 17)
+            m_definitionShape = SHAPE_MATRIX;
+    }
+    if (definition == 11 && context.NestedApplyRead)
+        m_qualifyName = false;
+    m_odeUnknown = odeUnknown;
+    if (transformOperation)
+        context.AddUnknownApplication(*this);
+    int answer = 0;
+    if (!m_arguments) {
+        m_arguments = std::make_unique<CExprRow>(ROW_ARGS);
+        context.IMet = false;
+        context.JMet = false;
+        if (implicitArgument && context.ChosenVariable) {
+            m_arguments->InsertChild(std::unique_ptr<CExprNode>(context.ChosenVariable->Clone(computation)), 1,
+                                     computation);
+        } else {
+            answer = m_arguments->ReadEditorList(computation, list, position, context, APPLY_STOP_WHOLE);
+            if (answer == 1)
+                CExprFence::UnwrapPlainFence(*m_arguments, computation);
+        }
+        if (IsTransformCode(m_functionCode)) {
+            // The transformed expression's variables take the transform's implicit argument.
+            for (unsigned i = 1; i <= m_arguments->ChildCount() && !IsCommaNode(m_arguments->Child(i)); ++i)
+                m_arguments->Child(i)->ForEachB(true);
+        }
+        context.TransformCode = 0;
+        context.ApplyArguments = m_arguments.get();
+    }
+    if (operation == OPERATION_DEFINE) {
+        if (context.IMet)
+            context.IIsImaginary = false;
+        if (context.JMet)
+            context.JIsImaginary = false;
+    }
+    head.reset();
+    if (odeUnknown)
+        context.OdeApplyRead = true;
+    if (definition == 11 && operation == OPERATION_ODE_SYSTEM)
+        m_arguments.reset();
     return answer;
 }
 
@@ -537,6 +646,6 @@ bool CExprApply::ReadGenericName(CDocObject& item, unsigned keyword, CConversion
             context.UnitConversion = false;
         return true;
     }
-    m_argumentStyle = StyleOfCode(code, context);
+    m_argumentStyle = ArgumentStyleOfCode(code, context);
     return true;
 }

@@ -2,9 +2,11 @@
 
 #include "compute/expr/expr_node.h"
 
+#include <cstdint>
 #include <memory>
 
 class CDocObject;
+class CEngineName;
 class CExprRow;
 
 // A function applied to arguments: the named functions of the editor (with their inverse and derivative forms), a
@@ -23,7 +25,25 @@ public:
         CODE_COMPOSITION = 8519,
         CODE_MATRIX_OF = 8522,
         CODE_MATRIX_VALUED = 8525,
+        CODE_EXP = 8012,
+        CODE_LOG = 8023,
+        CODE_HYPERGEOMETRIC = 8069,
+        CODE_STRING_ARGUMENT = 8523,
+        CODE_LAPLACE = 8514,
+        CODE_LAPLACE_INVERSE = 8515,
+        CODE_FOURIER = 8516,
+        CODE_FOURIER_INVERSE = 8517,
+        CODE_FOURIER_COSINE = 8527,
+        CODE_FOURIER_SINE = 8528,
+        CODE_ORDER_SYMBOL = 8518,
+        CODE_CONJUGATE = 8529,
+        CODE_SIGNED_INFINITY = 8079,
+        CODE_ARGUMENTS_ONLY = 8073,
+        CODE_TRANSLATED_NAME = 8996,
+        CODE_USER_CALLED = 8997,
         CODE_USER_FROM_ENGINE = 8998,
+        CODE_GENERIC = 10006,
+        CODE_ARGUMENT_PAIR = 10017,
         CODE_CURL = 11010,
         CODE_DIVERGENCE = 11011,
         CODE_GRADIENT = 11012,
@@ -61,10 +81,29 @@ public:
     // The function item (or |, the double bar, nabla) at the position with the script after it, and its argument.
     int ReadEditorList(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
                        int stop) override;
-    // Until applications have an engine text, computing with one is refused rather than sent incomplete.
+    // Maple and MuPAD text or the editor's markup; Mathematica text is refused until its row writer exists.
     void Write(CByteBuffer& out, CConversionContext& context, int syntax) override;
     void ForEachA(const CExprNode& variable) override;
     unsigned CountLeaves() const override;
+    // Looked up as the editor form after the document prefix, then as the qualified engine name.
+    int FindDefinition(CConversionContext& context, const char* name) override;
+
+    // Reads the call from engine text after the function's name (at the name itself for the user-name codes);
+    // `code` is what the answer parser found for the name. Rows are read by the Maple answer parser; MuPAD text
+    // differs in its derivative and index forms. 0 when the text was read.
+    int ParseEngineText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                        CConversionContext& context, int code, int syntax);
+    // After a head the parser read: a factorial sign, or a call of a scripted name. The application takes the
+    // head as its argument (factorial) or its name; the head is destroyed either way.
+    int ParseCallTail(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                      std::unique_ptr<CExprNode> head, CConversionContext& context);
+
+    // "q" and the document id, the engine name (unless it has that prefix already), the form's suffix.
+    void FormatQualifiedName(CEngineName& name, CConversionContext& context) const;
+    void WriteQualifiedName(CByteBuffer& out, CConversionContext& context) const;
+    // The transform's variable pair after the document prefix.
+    void WriteTransformVariables(CByteBuffer& out, CConversionContext& context) const;
+    void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
 
     // Settles the code, the engine name and the argument style from the item naming the function; `inverse` says
     // that the superscript read is exactly -1. False when the item names a function that cannot be computed with
@@ -81,6 +120,17 @@ public:
     int ReadEvaluationBar(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
                           CExprRow& expression);
 
+    // The infix modulo: at the position the mod item; the row's children from `first` on are the left operand,
+    // which the application takes; the modulus is the rest of the list.
+    int ReadModulo(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
+                   CExprRow& row, unsigned first);
+
+    // The head (a symbol, a scripted symbol, an application, script L or script F) applied to what follows at the
+    // position; the application takes the head's names and scripts and destroys it. `odeUnknown`: the head is an
+    // unknown function of a differential equation; `implicitArgument`: its argument is the chosen variable.
+    int ReadFromHead(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
+                     std::unique_ptr<CExprNode> head, bool odeUnknown, bool implicitArgument);
+
     std::unique_ptr<CExprRow> TakeSuperscript();
     bool IsUserFunctionName() const;
     // The order text becomes the decimal text of its value (0 when absent) plus n.
@@ -91,16 +141,39 @@ public:
     void SetFunctionCode(int code) { m_functionCode = code; }
     const char* GetEngineName() const { return m_engineName.get(); }
     void SetEngineName(const char* name);
+    const char* GetEditorName() const { return m_editorName.get(); }
+    void SetEditorName(const char* name);
     const char* GetOrder() const { return m_order.get(); }
+    void SetOrder(const char* order);
     int GetArgumentStyle() const { return m_argumentStyle; }
+    void SetArgumentStyle(int style) { m_argumentStyle = style; }
+    int GetDerivativeCount() const { return m_derivativeCount; }
+    void SetDerivativeCount(int count) { m_derivativeCount = count; }
+    void SetVectorValued(bool vector) { m_vectorValued = vector; }
     bool IsUnit() const { return m_isUnit; }
     void SetDefinitionShape(int shape) { m_definitionShape = shape; }
     CExprRow* GetArguments() const { return m_arguments.get(); }
+    CExprRow* GetSubscript() const { return m_subscript.get(); }
+    CExprRow* GetSuperscript() const { return m_superscript.get(); }
+    CExprRow* GetExtra() const { return m_extra.get(); }
     void SetArguments(std::unique_ptr<CExprRow> row);
+    void SetSubscript(std::unique_ptr<CExprRow> row);
     void SetExtra(std::unique_ptr<CExprRow> row);
     void SetSuperscript(std::unique_ptr<CExprRow> row);
 
 private:
+    void WriteEngine(CByteBuffer& out, CConversionContext& context, int syntax);
+    // The node's name as the general form writes it: the engine name as it stands, else the code's name, else a
+    // letter's user name.
+    void WriteCodeName(CByteBuffer& out, CConversionContext& context, int syntax) const;
+    // The head of the editor form: the function's name, a letter, a transform sign.
+    void WriteEditorHead(CByteBuffer& out, CConversionContext& context);
+    // The rows of a call read from engine text: subscript, arguments, exponent; the answer of the last row read.
+    int ParseEngineCall(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                        CConversionContext& context, int syntax, bool discardArguments);
+    // A D-operator composition: "D@@n" or nested D calls applied to the function.
+    int ParseComposition(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                         CConversionContext& context);
     // The row of the role read from the list with the stop condition; the reader's answer.
     int ReadRow(CComputation* computation, CObjectList& list, int& position, CConversionContext& context, int role,
                 int stop, std::unique_ptr<CExprRow>& row);

@@ -1,6 +1,7 @@
 #include "compute/expr/char_classes.h"
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/engine_names.h"
+#include "compute/expr/expr_apply.h"
 #include "compute/expr/expr_fence.h"
 #include "compute/expr/expr_fraction.h"
 #include "compute/expr/expr_number.h"
@@ -81,7 +82,7 @@ enum : uint16_t {
 };
 
 // The session's definition kinds the parser tells apart.
-enum : int { DEFINITION_KIND_FUNCTION = 11 };
+enum : int { DEFINITION_KIND_FUNCTION = 11, DEFINITION_KIND_TABLE = 7 };
 
 bool IsNameChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
@@ -149,6 +150,10 @@ private:
     bool StepOther(char c);
     // A bracketed part at the position, after the engine function `id` (0 for a bare bracket).
     bool StepFence(unsigned id);
+    // A function application of the code, read by its own parse from the position.
+    bool StepApply(int code);
+    // An application that takes the last child (factorial) or the node read (a called name) as its head.
+    bool StepCallTail(std::unique_ptr<CExprNode> head);
     // A node of a kind the parser cannot build yet: the parse fails.
     bool Unreadable() {
         m_status = PARSE_UNREADABLE;
@@ -317,8 +322,10 @@ bool CMapleTextParser::StepName() {
         CCasSession* session = m_context.Session;
         const int kind =
             session ? session->FindDefinition(m_text + m_position, static_cast<int>(n), m_context.DocumentId) : 0;
-        if (kind == DEFINITION_KIND_FUNCTION && m_context.OperationId != OPERATION_ODE_SOLVE)
-            return Unreadable(); // function applications are not read yet
+        if (kind == DEFINITION_KIND_FUNCTION && m_context.OperationId != OPERATION_ODE_SOLVE) {
+            Advance(n);
+            return StepApply(code);
+        }
         MakeSymbol(code, n);
         return FinishStep();
     }
@@ -360,7 +367,7 @@ bool CMapleTextParser::StepScriptedName(uint32_t length, uint32_t nameLength, ui
     m_status = name->ParseEngineSubscript(m_computation, m_text, m_position, m_end, code, std::move(order), m_context);
     const int kind = CExprRow::LookUpDefinition(*name, m_context);
     if ((kind == DEFINITION_KIND_FUNCTION && m_context.OperationId != OPERATION_ODE_SOLVE) || At(m_position) == '(')
-        return Unreadable(); // a call of the name: function applications are not read yet
+        return StepCallTail(std::move(name));
     m_node = std::move(name);
     m_parsed = true;
     return FinishStep();
@@ -386,7 +393,7 @@ int CMapleTextParser::StepSuffixedName(uint32_t length) {
         return -1;
     const bool call = At(m_position + length) == '(';
     if (call && !recurrence)
-        return Unreadable() ? 1 : 0; // an unknown function at its arguments: function applications are not read yet
+        return -1; // an unknown function at its arguments: an application
     Advance(length);
     auto name = std::make_unique<CExprScriptedSymbol>();
     name->ParseEngineSubscript(m_computation, m_text, m_position, m_end, code, std::move(order), m_context);
@@ -484,11 +491,41 @@ bool CMapleTextParser::StepFunction(unsigned id, uint32_t length) {
         // The rest of the answer is dropped.
         MakeSymbol(static_cast<uint16_t>(id), m_end - m_position);
         return FinishStep();
+    case 10001:
+    case 10002:
+    case 10004:
+    case 10005:
+    case 10013:
+    case 10015:
+    case 10007:
+    case 10008:
+    case 11008:
+    case 11009:
+    case 11038:
+        return Unreadable(); // big operators, matrices and lists are not read yet
+    case 10019:
+        Advance(length);
+        return StepApply(8003);
     default:
-        break;
+        Advance(length);
+        return StepApply(static_cast<int>(id));
     }
-    // Big operators, matrices, lists and function applications are not read yet.
-    return Unreadable();
+}
+
+bool CMapleTextParser::StepApply(int code) {
+    auto apply = std::make_unique<CExprApply>(m_computation);
+    m_status = apply->ParseEngineText(m_computation, m_text, m_position, m_end, m_context, code, SYNTAX_MAPLE);
+    m_node = std::move(apply);
+    m_parsed = true;
+    return FinishStep();
+}
+
+bool CMapleTextParser::StepCallTail(std::unique_ptr<CExprNode> head) {
+    auto apply = std::make_unique<CExprApply>(m_computation);
+    m_status = apply->ParseCallTail(m_computation, m_text, m_position, m_end, std::move(head), m_context);
+    m_node = std::move(apply);
+    m_parsed = true;
+    return FinishStep();
 }
 
 bool CMapleTextParser::StepFence(unsigned id) {
@@ -507,8 +544,13 @@ bool CMapleTextParser::StepUndefinedName(uint32_t length) {
         kind = 0;
     if (length == 1) {
         const char letter = m_text[m_position];
-        if (kind == DEFINITION_KIND_FUNCTION || letter == 'D' || At(m_position + 1) == '(' || kind == 7)
-            return Unreadable(); // function applications are not read yet
+        // A letter is applied when it is called or names a function; a bare D is the user's variable.
+        if (kind == DEFINITION_KIND_FUNCTION || At(m_position + 1) == '(') {
+            Advance(1);
+            return StepApply(static_cast<unsigned char>(letter));
+        }
+        if (kind == DEFINITION_KIND_TABLE)
+            return StepApply(CExprApply::CODE_TRANSLATED_NAME);
         m_node = std::make_unique<CExprSymbol>();
         return FinishStep();
     }
@@ -521,7 +563,10 @@ bool CMapleTextParser::StepUndefinedName(uint32_t length) {
         Advance(1);
         return true;
     }
-    return Unreadable(); // names of more than one letter are function applications, not read yet
+    if (kind == DEFINITION_KIND_TABLE)
+        return StepApply(CExprApply::CODE_TRANSLATED_NAME);
+    return StepApply(kind == DEFINITION_KIND_FUNCTION ? CExprApply::CODE_USER_CALLED
+                                                      : CExprApply::CODE_USER_FROM_ENGINE);
 }
 
 bool CMapleTextParser::StepOther(char c) {
@@ -556,12 +601,17 @@ bool CMapleTextParser::StepOther(char c) {
         return true;
     }
     switch (c) {
-    case '!':
+    case '!': {
         if (!Last()) {
             m_faulty = true;
             return false;
         }
-        return Unreadable(); // factorials are function applications, not read yet
+        auto apply = std::make_unique<CExprApply>(m_computation);
+        m_status =
+            apply->ParseCallTail(m_computation, m_text, m_position, m_end, std::move(m_tail->node), m_context);
+        m_tail->node = std::move(apply);
+        return m_status == 0;
+    }
     case '^':
     case '$':
         // A script with nothing before it has no base to take: the answer is cut.

@@ -1,6 +1,7 @@
 #include "compute/expr/char_classes.h"
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/editor_items.h"
+#include "compute/expr/engine_names.h"
 #include "compute/expr/expr_apply.h"
 #include "compute/expr/expr_fence.h"
 #include "compute/expr/expr_fraction.h"
@@ -19,12 +20,15 @@
 #include "document/math/matrix.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/object_list.h"
+#include "foundation/byte_buffer.h"
 #include "foundation/cas_session.h"
 #include "foundation/delimiter_glyphs.h"
 #include "foundation/message_service.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
+
+#include <cstring>
 
 namespace {
 
@@ -36,6 +40,7 @@ enum : int {
     KIND_FUNCTION = 1,
     KIND_MATRIX_POWER = 2,
     KIND_POWER_ARGUMENT = 7,
+    KIND_VECTOR_VALUE = 16,
     KIND_NAMED_LIST = 9,
     KIND_NUMBER = 10,
     KIND_NO_ARGUMENT = 15,
@@ -43,6 +48,19 @@ enum : int {
     KIND_VALUE = 3,
     KIND_SUBSCRIPT_INDEX = 19,
 };
+
+// A name typed in one of the function-name forms that is the default engine name of the modulo: the infix mod.
+bool IsModuloItem(CDocObject& item) {
+    const unsigned keyword = static_cast<unsigned>(static_cast<CFunction&>(item).GetKeywordId()) & 0xFFFF;
+    if (keyword != CExprApply::CODE_FUNCTION_NAME && keyword != CExprApply::CODE_OPERATOR_NAME)
+        return false;
+    char modulo[ENGINE_NAME_SIZE];
+    const int length = LookUpEngineName(false, CExprApply::CODE_MODULO, modulo, sizeof modulo);
+    CByteBuffer name;
+    static_cast<CFunction&>(item).WriteNameText(name);
+    return length > 0 && name.GetLength() == static_cast<uint32_t>(length) &&
+           std::memcmp(name.GetData(), modulo, static_cast<size_t>(length)) == 0;
+}
 
 bool IsFunctionLikeKind(int kind) {
     switch (kind) {
@@ -140,6 +158,9 @@ private:
     // The sign at the position applied to the node before it (and the operand after it): the application takes
     // the node's place.
     void ReadInfixOperator();
+    // The infix modulo at the position: the row's children so far (after "name =" in a definition) are its left
+    // operand, the rest of the list its modulus.
+    void ReadModulo();
     // Reads the node from the position and takes it into the row.
     void ReadNode(std::unique_ptr<CExprNode> node);
     // Definitions and applications headed by the node just read; false when the row ended on it.
@@ -259,7 +280,7 @@ void CRowReader::StepWord(CDocObject& item) {
         if (operation == OPERATION_DEFINE && IsInputRow() && m_position < 4)
             Refuse(MSG_SPECIAL_FUNCTION_NAME);
         else
-            RefuseKind();
+            ReadNode(std::make_unique<CExprApply>(m_computation));
         return;
     }
     if (c == 'd' && CExprRow::IsDifferential(m_list, m_position, m_stop, m_singleTerm)) {
@@ -638,7 +659,10 @@ void CRowReader::StepOther(CDocObject& item) {
         return;
     }
     case FUNCTION:
-        ReadNode(std::make_unique<CExprApply>(m_computation));
+        if (IsModuloItem(item))
+            ReadModulo();
+        else
+            ReadNode(std::make_unique<CExprApply>(m_computation));
         return;
     case DISPLAY: {
         // A display answers that it is no node: the rest of the selection is computed.
@@ -658,6 +682,28 @@ void CRowReader::ReadInfixOperator() {
     m_row.RemoveChild(m_row.ChildCount(), &left);
     auto apply = std::make_unique<CExprApply>(m_computation);
     apply->ReadInfixOperator(m_computation, m_list, m_position, m_context, std::move(left));
+    m_previousOperator = false;
+    if (!EndOnFailure())
+        m_row.InsertChild(std::move(apply), m_row.ChildCount() + 1, m_computation);
+}
+
+void CRowReader::ReadModulo() {
+    unsigned first = 1;
+    const unsigned count = m_row.ChildCount();
+    if (m_context.OperationId == OPERATION_DEFINE && IsInputRow()) {
+        if (count <= 2) {
+            RefuseKind();
+            return;
+        }
+        if (IsSymbolCode(m_row.Child(2), '='))
+            first = 3;
+    }
+    if (count < first) {
+        RefuseKind();
+        return;
+    }
+    auto apply = std::make_unique<CExprApply>(m_computation);
+    apply->ReadModulo(m_computation, m_list, m_position, m_context, m_row, first);
     m_previousOperator = false;
     if (!EndOnFailure())
         m_row.InsertChild(std::move(apply), m_row.ChildCount() + 1, m_computation);
@@ -767,17 +813,31 @@ bool CRowReader::TakeHead(std::unique_ptr<CExprNode>& node) {
     const bool transform = IsOperationIn(operation, OPERATION_TRANSFORM_FIRST, OPERATION_TRANSFORM_LAST);
     const CExprNode* chosen = m_context.ChosenVariable;
     const uint16_t code = static_cast<CExprSymbol&>(*node).GetCode();
-    const bool heads =
-        (defineHead && opening) || (functionLike && (opening || script)) ||
-        (m_context.UnknownCount != 0 && opening && m_position <= 3 && !transform &&
-         (scripted || m_context.IsUnknown(*node))) ||
-        (transform && kind == 0 && (opening || scripted)) ||
-        (operation == OPERATION_CHOSEN_VARIABLE && kind == 0 && chosen && !IsChosenVariable(*chosen, *node)) ||
-        (kind == KIND_POWER_ARGUMENT && operation == OPERATION_SPECIAL_ARGUMENT) || code == CHAR_LAPLACE ||
-        code == CHAR_FOURIER;
+    const bool unknownFunction = m_context.UnknownCount != 0 && opening && m_position <= 3 && !transform &&
+                                 (scripted || m_context.IsUnknown(*node));
+    const bool implicitArgument =
+        operation == OPERATION_CHOSEN_VARIABLE && kind == 0 && chosen && !IsChosenVariable(*chosen, *node);
+    const bool heads = (defineHead && opening) || (functionLike && (opening || script)) || unknownFunction ||
+                       (transform && kind == 0 && (opening || scripted)) || implicitArgument ||
+                       (kind == KIND_POWER_ARGUMENT && operation == OPERATION_SPECIAL_ARGUMENT) ||
+                       code == CHAR_LAPLACE || code == CHAR_FOURIER;
     if (heads) {
-        RefuseKind();
-        return false;
+        // Function definitions and the names of the engine's function table are not read yet.
+        if ((defineHead && opening) || kind == KIND_POWER_ARGUMENT) {
+            RefuseKind();
+            return false;
+        }
+        auto apply = std::make_unique<CExprApply>(m_computation);
+        m_context.InArguments = true;
+        apply->ReadFromHead(m_computation, m_list, m_position, m_context, std::move(node), unknownFunction,
+                            implicitArgument);
+        m_context.InArguments = false;
+        if (kind == KIND_VECTOR_VALUE)
+            apply->SetVectorValued(true);
+        if (plot && !opening)
+            m_context.BareFunctionName = true;
+        node = std::move(apply);
+        return !EndOnFailure();
     }
     if (kind == KIND_NUMBER)
         static_cast<CExprSymbol&>(*node).SetNumberLike(true);

@@ -84,6 +84,20 @@ protected:
         return Latex(list);
     }
 
+    // The markup with one blank fewer before each "$" that closes math: what the document's reader writes back.
+    static std::string WithoutClosingBlanks(const std::string& markup) {
+        std::string text;
+        bool math = false;
+        for (const char c : markup) {
+            if (c == '$' && math && !text.empty() && text.back() == ' ')
+                text.pop_back();
+            if (c == '$')
+                math = !math;
+            text += c;
+        }
+        return text;
+    }
+
     std::vector<char> m_answer;
     int m_status = 0;
     uint32_t m_position = 0;

@@ -130,14 +130,14 @@ TEST_F(ApplyTest, NamesThatCouldChangeTheCommandAreRefused) {
         EXPECT_EQ(Shown(), std::vector<std::string>{"not computable"}) << name;
     }
 
-    // The engine text of an application does not exist yet: writing one fails instead of sending part of it.
-    std::unique_ptr<CExprNode> sine = FirstNode("\\sin x");
-    ASSERT_TRUE(sine);
+    // An accepted name reaches the command whole, with the document prefix and the form's suffix.
+    std::unique_ptr<CExprNode> name = FirstNode("\\func{g2}");
+    ASSERT_TRUE(name);
     ClearShown();
     CByteBuffer out;
-    sine->Write(out, *m_context, SYNTAX_MAPLE);
-    EXPECT_TRUE(m_context->Failed);
-    EXPECT_EQ(out.GetLength(), 0u);
+    name->Write(out, *m_context, SYNTAX_MAPLE);
+    EXPECT_FALSE(m_context->Failed);
+    EXPECT_EQ(BufferText(out), "q3g2QVF");
 }
 
 TEST_F(ApplyTest, BesselLettersFollowTheUserOption) {

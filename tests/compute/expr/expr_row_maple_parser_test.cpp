@@ -119,9 +119,6 @@ TEST_F(MapleParserTest, ACutOrUnreadableAnswerFailsWithOneMessage) {
         "x+(!y)",
         "a/!b",
         "2*x[!y]",
-        // What the parser cannot build yet fails as well: never a row read in part.
-        "sin(x)",
-        "yODE(x)",
         // Cut within a binomial, a derivative, a subscript or a recurrence's call.
         "binomial(n",
         "binomial(n,k",
@@ -130,8 +127,6 @@ TEST_F(MapleParserTest, ACutOrUnreadableAnswerFailsWithOneMessage) {
         "xQSUB1",
         "x[SUB1",
         "aREC(n",
-        // A coded name whose name would not fit its work area is an ordinary name.
-        "v7pabcdefghijkl",
         // A number too long to hold exactly.
         "1."
         "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
@@ -149,6 +144,11 @@ TEST_F(MapleParserTest, ACutOrUnreadableAnswerFailsWithOneMessage) {
         EXPECT_EQ(std::count(shown.begin(), shown.end(), "answer unreadable"), 1) << answer;
     }
     EXPECT_EQ(DumpExprTree(Parse(0, "!x").get()), "(row 40)");
+    // A coded name whose name would not fit its work area is an ordinary name: one the engine made up.
+    m_presenter.m_shown.clear();
+    EXPECT_EQ(DumpExprTree(Parse(0, "v7pabcdefghijkl").get()), "(row 40 (node 11 8998 \"v7pabcdefghijkl\" nil nil nil nil))");
+    EXPECT_EQ(m_status, 0);
+    EXPECT_TRUE(Shown().empty());
 
     // Subscripts nested deeper than any answer are refused without exhausting the stack.
     std::string nested = "x";

@@ -85,6 +85,21 @@ constexpr CommandCase kCommandCases[] = {
     {0, "\\sqrt{x}^{3}", "sqrt(q3x)^3", "sqrt(q3x)^3"},
     {0, "x\\times -y", "q3x*(-q3y)", "q3x*(-q3y)"},
     {0, "2^{3}", "2^3", "2^3"},
+    // Function applications: the trigonometric functions count radians as 1, a logarithm's base, the infix signs
+    // that stand for functions, an evaluation bar, a norm.
+    {0, "\\sin ^{2}x", "subs(radQU=1,sin(q3x)^(2))", "subs(sin(q3x)^(2),radQU=1)"},
+    {0, "\\cos x", "subs(radQU=1,cos(q3x))", "subs(cos(q3x),radQU=1)"},
+    {0, "\\log _{2}x", "simplify(log[2](q3x))", "simplify(log(2,q3x))"},
+    {0, "\\log _{2}8", "log[2](8)", "log(2,8)"},
+    {0, "\\ln x", "ln(q3x)", "ln(q3x)"},
+    {0, "\\exp (x+1)", "exp(q3x+1)", "exp(q3x+1)"},
+    {0, "n!", "q3n!", "q3n!"},
+    {0, "f\\circ g", "(q3f@q3g)", "(q3f@q3g)"},
+    {0, "a\\vee b", "max(q3a,q3b)", "max(q3a,q3b)"},
+    {0, "x\\func{mod}5", "vmrmod(q3x,5)", "vmrmod(q3x,5)"},
+    {20005, "x\\func{mod}5", "q3x,5", "q3x,5"},
+    {0, "x^{2}|_{0}^{1}", "(subs(q3x=1,q3x^(2))-subs(q3x=0,q3x^(2)))", "(subs(q3x^(2),q3x=1)-subs(q3x^(2),q3x=0))"},
+    {0, "\\Vert v\\Vert ", "norm(q3v,2)", "norm(q3v,2)"},
 };
 
 } // namespace
@@ -166,20 +181,6 @@ struct AnswerCase {
     const char* answer;
     const char* markup;
 };
-
-// The markup with one blank fewer before each "$" that closes math.
-std::string WithoutClosingBlanks(const std::string& markup) {
-    std::string text;
-    bool math = false;
-    for (const char c : markup) {
-        if (c == '$' && math && !text.empty() && text.back() == ' ')
-            text.pop_back();
-        if (c == '$')
-            math = !math;
-        text += c;
-    }
-    return text;
-}
 
 constexpr AnswerCase kAnswerCases[] = {
     {0, "2", " : $2 $"},

@@ -1,0 +1,368 @@
+#include "answer_fixture.h"
+
+#include "compute/expr/expr_apply.h"
+#include "compute/expr/expr_symbol.h"
+#include "document/math/math_function.h"
+#include "support/fake_app.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Function applications as engine text and as the editor's markup: written for Maple and MuPAD, parsed from
+// answers, written back for the document and read by the document's own reader.
+class ApplyTextTest : public AnswerFixture {
+protected:
+    void SetUp() override {
+        AnswerFixture::SetUp();
+        // The unit catalogue's temperatures and metre.
+        for (const auto& [name, id] : {std::pair{"tmpC", 21800}, {"tmpF", 21801}, {"K", 21802}, {"m", 20500}})
+            m_app.m_catalog.push_back({CAppServices::CATALOG_UNITS, name, id, 0});
+    }
+
+    // A new application parsed from the text at `start` as the answer parser hands it over for the code.
+    std::unique_ptr<CExprApply> ParseApply(const std::string& text, uint32_t start, int code, int syntax,
+                                           int operation = 0) {
+        NewContext(operation);
+        m_answer.assign(text.begin(), text.end());
+        m_answer.push_back('\0');
+        auto apply = std::make_unique<CExprApply>();
+        uint32_t position = start;
+        m_status = apply->ParseEngineText(nullptr, m_answer.data(), position, static_cast<uint32_t>(text.size()),
+                                          *m_context, code, syntax);
+        m_position = position;
+        return apply;
+    }
+
+    std::string Written(CExprNode& node, int syntax) {
+        CByteBuffer out;
+        node.Write(out, *m_context, syntax);
+        return BufferText(out);
+    }
+
+    // The tree of an answer's first node and the answer's markup.
+    CFakeApp m_app;
+
+    std::pair<std::string, std::string> AnswerRoad(const std::string& answer) {
+        std::unique_ptr<CExprRow> row = Parse(0, answer);
+        const std::string tree = DumpExprTree(row.get());
+        CByteBuffer out;
+        row->Write(out, *m_context, SYNTAX_EDITOR);
+        return {tree, BufferText(out)};
+    }
+
+    // An application of the code with the engine name (none for null) and one symbol as its argument.
+    static std::unique_ptr<CExprApply> Named(int code, const char* name, uint16_t argument = 'x') {
+        auto apply = std::make_unique<CExprApply>();
+        apply->SetFunctionCode(code);
+        if (name)
+            apply->SetEngineName(name);
+        if (argument)
+            apply->SetArguments(SymbolRow(std::u16string(1, argument), ROW_ARGS));
+        return apply;
+    }
+};
+
+// Applications the engine writes back and the markup the document gets of each, through the answer parser.
+struct ApplyAnswerCase {
+    const char* answer;
+    const char* tree;
+    const char* markup;
+    // What the document's reader writes back of the markup when that is not the markup itself.
+    const char* readBack = nullptr;
+};
+
+constexpr ApplyAnswerCase kApplyAnswers[] = {
+    {"sin(x)^2", "(row 40 (node 11 8029 \"sin\" nil (row 29 (num 2)) (row 44 (sym 120)) nil))", " : $\\sin ^{2}x $"},
+    {"sin(x+1)", "(row 40 (node 11 8029 \"sin\" nil nil (row 44 (sym 120) (sym 43) (num 1)) nil))",
+     " : $\\sin \\left( x+1\\right)  $"},
+    {"BesselJ(n,x)", "(row 40 (node 11 8504 \"BesselJ\" (row 28 (sym 110)) nil (row 43 (sym 120)) nil))",
+     " : $\\func{BesselJ}_{n}\\left( x\\right)  $"},
+    {"exp(1)", "(row 40 (node 11 8012 \"exp\" nil nil (row 43 (num 1)) nil))", " : $e $"},
+    {"exp(x)", "(row 40 (node 11 8012 \"exp\" nil nil (row 43 (sym 120)) nil))", " : $e^{x} $"},
+    {"exp(2)^3", "(row 40 (node 11 8012 \"exp\" nil (row 29 (num 3)) (row 43 (num 2)) nil))", " : $e^{3\\times2} $",
+     " : $e^{3\\times 2}$"},
+    {"n!", "(row 40 (node 11 10016 nil nil (row 43 (sym 110)) nil))", " : $n! $"},
+    {"(n+1)!", "(row 40 (node 11 10016 nil nil (row 43 (node 6 (row 37 (sym 110) (sym 43) (num 1)))) nil))",
+     " : $\\left( n+1\\right) ! $"},
+    // The inner function of a transform takes its argument from the transform's notation.
+    {"laplace(f(t),t,s)", "(row 40 (node 11 8514 \"laplace\" nil nil (row 43 (node 11 102 nil nil nil nil)) nil))",
+     " : $\\U{2112} \\left( f\\right)  $"},
+    // Names of the user's own and of the engine.
+    {"q3fQVF(x)", "(row 40 (node 11 63230 \"f\" nil nil (row 43 (sym 120)) nil))", " : $\\func{f}\\left( x\\right)  $"},
+    {"q3gQLF(x)", "(row 40 (node 11 63231 \"g\" nil nil (row 43 (sym 120)) nil))",
+     " : $\\limfunc{g}\\left( x\\right)  $"},
+    {"foo(x)", "(row 40 (node 11 8998 \"foo\" nil nil (row 43 (sym 120)) nil))", " : $\\func{foo}\\left( x\\right)  $"},
+    {"f(x)+1", "(row 40 (node 11 102 nil nil (row 43 (sym 120)) nil) (sym 43) (num 1))",
+     " : $f\\left( x\\right) +1 $"},
+    // Suffixes of the engine-side library: an unknown of a differential equation with its order.
+    {"yODE(x)", "(row 40 (node 11 121 nil nil (row 43 (sym 120)) nil))", " : $y\\left( x\\right)  $"},
+    {"v945p2ODE(t)", "(row 40 (node 11 945 '2 nil nil (row 43 (sym 116)) nil))",
+     " : $\\alpha ^{\\prime \\prime }\\left( t\\right)  $", " : $\\alpha ^{''}\\left( t\\right) $"},
+    {"D(f)(x)", "(row 40 (node 11 68 nil nil (row 43 (node 11 102 '1 nil nil (row 43 (sym 120)) nil)) nil))",
+     " : $f^{\\prime }\\left( x\\right)  $", " : $f^{'}\\left( x\\right) $"},
+};
+
+} // namespace
+
+TEST_F(ApplyTextTest, AnswersWithFunctionsBecomeMarkupTheDocumentReads) {
+    for (const ApplyAnswerCase& c : kApplyAnswers) {
+        const auto [tree, markup] = AnswerRoad(c.answer);
+        EXPECT_EQ(m_status, 0) << c.answer;
+        EXPECT_EQ(tree, c.tree) << c.answer;
+        EXPECT_EQ(markup, c.markup) << c.answer;
+    }
+    for (const ApplyAnswerCase& c : kApplyAnswers)
+        EXPECT_EQ(ReadBack(c.markup), c.readBack ? c.readBack : WithoutClosingBlanks(c.markup)) << c.markup;
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(ApplyTextTest, ParsedNamesAreTakenApartByTheirSuffixes) {
+    // A user's name in the operator form, the document prefix kept in the name.
+    std::unique_ptr<CExprApply> apply = ParseApply("q12fQLF(x)", 0, CExprApply::CODE_USER_FROM_ENGINE, SYNTAX_MAPLE);
+    EXPECT_EQ(m_status, 0);
+    EXPECT_EQ(DumpExprTree(apply.get()), "(node 11 63231 \"q12f\" nil nil (row 43 (sym 120)) nil)");
+    // A recurrence's a(n) is a with the subscript n.
+    apply = ParseApply("aREC(n)", 0, CExprApply::CODE_USER_FROM_ENGINE, SYNTAX_MAPLE);
+    EXPECT_EQ(DumpExprTree(apply.get()), "(node 11 97 (row 28 (sym 110)) nil nil nil)");
+    // An implicit argument is dropped; the differential-equation operation reads the name alone.
+    apply = ParseApply("yDIM(x)", 0, CExprApply::CODE_USER_FROM_ENGINE, SYNTAX_MAPLE);
+    EXPECT_EQ(DumpExprTree(apply.get()), "(node 11 121 nil nil nil nil)");
+    // A coded letter whose code does not fit a character is no coded letter: the name's first letter stands.
+    apply = ParseApply("v99999999ODE(t)", 0, CExprApply::CODE_USER_FROM_ENGINE, SYNTAX_MAPLE);
+    EXPECT_EQ(DumpExprTree(apply.get()), "(node 11 118 nil nil (row 43 (sym 116)) nil)");
+    apply = ParseApply("foo(x)", 0, CExprApply::CODE_USER_FROM_ENGINE, SYNTAX_MAPLE, 20071);
+    EXPECT_EQ(DumpExprTree(apply.get()), "(node 11 8998 \"foo\" nil nil nil nil)");
+    EXPECT_EQ(m_position, 3u);
+    // MuPAD nests the differential operator: twice is the second derivative of f at x.
+    apply = ParseApply("D(D(f))(x)", 1, 'D', SYNTAX_MUPAD);
+    EXPECT_EQ(m_status, 0);
+    EXPECT_EQ(DumpExprTree(apply.get()), "(node 11 68 nil nil (row 43 (node 11 102 '2 nil nil (row 43 (sym 120)) nil)) nil)");
+    EXPECT_EQ(m_position, 10u);
+    EXPECT_EQ(Written(*apply, SYNTAX_EDITOR), "f^{\\prime \\prime }\\left( x\\right) ");
+    // A MuPAD index is written in brackets inside the call's parentheses.
+    m_session.m_engine = CCasSession::ENGINE_MUPAD;
+    apply = ParseApply("besselJ(n,x)", 7, 8504, SYNTAX_MUPAD);
+    EXPECT_EQ(DumpExprTree(apply.get()), "(node 11 8504 \"besselJ\" (row 28 (sym 110)) nil (row 43 (sym 120)) nil)");
+    EXPECT_TRUE(Shown().empty());
+}
+
+// Every look at an answer stays inside it: a call cut anywhere is read as far as it goes.
+TEST_F(ApplyTextTest, CutCallsAreReadWithinTheText) {
+    for (const std::string full : {"BesselJ(n,sin(x)^2)+D(D(f))(x)!", "laplace(f(t),t,s)*q3gQLF(x,y)^2",
+                                   "max(a,b)!!+v945p2ODE(t)", "yODE(x))(D(D(y"}) {
+        for (size_t cut = 0; cut <= full.size(); ++cut) {
+            Parse(0, full.substr(0, cut));
+            EXPECT_LE(m_position, cut) << full.substr(0, cut);
+            for (const int syntax : {SYNTAX_MAPLE, SYNTAX_MUPAD}) {
+                // Each function of the text read from its name on, as the parser hands it over.
+                for (size_t at = 0; at < cut; ++at) {
+                    for (const int code : {int('D'), int(CExprApply::CODE_USER_FROM_ENGINE), 8504, 8514, 10017}) {
+                        ParseApply(full.substr(0, cut), static_cast<uint32_t>(at), code, syntax);
+                        EXPECT_LE(m_position, cut) << full.substr(0, cut) << " " << at << " " << code;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST_F(ApplyTextTest, TheGeneralFormFollowsTheFunction) {
+    m_module.SetString(5098, "function not computed");
+    // A decimal logarithm by the user's option.
+    m_session.SetUserSetting(6, 1);
+    EXPECT_EQ(Command(0, "\\log x", SYNTAX_MAPLE), "log[10](q3x)");
+    m_session.m_engine = CCasSession::ENGINE_MUPAD;
+    EXPECT_EQ(Command(0, "\\log x", SYNTAX_MUPAD), "log(10,q3x)");
+    m_session.SetUserSetting(6, 0);
+
+    // The maximum over a range takes the sequence of its operand.
+    std::unique_ptr<CExprRow> range = Parse(0, "k=1..n", 0, ROW_APPLY_AUX52);
+    auto maximum = Named(CExprApply::CODE_MAXIMUM, nullptr, 'a');
+    maximum->SetSubscript(std::move(range));
+    m_session.m_engine = CCasSession::ENGINE_MAPLE;
+    EXPECT_EQ(Written(*maximum, SYNTAX_MAPLE), "max(seq(q3a,q3k=1..q3n))");
+    m_session.m_engine = CCasSession::ENGINE_MUPAD;
+    EXPECT_EQ(Written(*maximum, SYNTAX_MUPAD), "max(q3a $ q3k=1..q3n)");
+    m_session.m_engine = CCasSession::ENGINE_MAPLE;
+
+    // A derivative of a user's function, in document 12.
+    auto prime = Named(CExprApply::CODE_FUNCTION_NAME, "f");
+    prime->SetOrder("1");
+    m_context->DocumentId = 12;
+    EXPECT_EQ(Written(*prime, SYNTAX_MAPLE), "vmrprime(q12fQVF,[q12x],1)");
+    m_context->DocumentId = 3;
+
+    // A norm's index.
+    auto norm = Named(CExprApply::CODE_NORM, nullptr, 'A');
+    norm->SetExtra(SymbolRow(u"F", ROW_APPLY_AUX51));
+    EXPECT_EQ(Written(*norm, SYNTAX_MAPLE), "norm(q3A,frobenius)");
+
+    // Temperatures in kelvin; units by their names for the unit-picking command.
+    EXPECT_EQ(Command(0, "\\UNIT{\\U{2103}}", SYNTAX_MAPLE), "tmpKQU + 273.15*tmpKQU");
+    EXPECT_EQ(Command(0, "2\\UNIT{m}", SYNTAX_MAPLE, [](CConversionContext& c) { c.UnitsByName = true; }), "2*mQU");
+    NewContext(0);
+    auto fahrenheit = Named(21801, nullptr, 0);
+    EXPECT_EQ(Written(*fahrenheit, SYNTAX_MAPLE), "1.0/1.8*tmpKQU - 160.0/9*tmpKQU+273.15*tmpKQU");
+    m_context->UnitsByName = true;
+    EXPECT_EQ(Written(*fahrenheit, SYNTAX_MAPLE), "tmpFQU");
+    m_context->UnitsByName = false;
+
+    // A name the engine gave and a code without a name.
+    EXPECT_EQ(Written(*Named(CExprApply::CODE_USER_FROM_ENGINE, "foo"), SYNTAX_MUPAD), "foo(q3x)");
+    EXPECT_EQ(Written(*Named(0, nullptr), SYNTAX_MAPLE), "NoName(q3x)");
+    EXPECT_TRUE(Shown().empty());
+
+    // A function no engine computes fails the pass.
+    EXPECT_EQ(Written(*Named(8009, nullptr), SYNTAX_MAPLE), "unknown");
+    EXPECT_TRUE(m_context->Failed);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"function not computed"});
+}
+
+TEST_F(ApplyTextTest, AFunctionOfAVectorIsMappedOverIt) {
+    std::unique_ptr<CObjectList> math = Math("\\left[1,2\\right]");
+    std::unique_ptr<CExprRow> read = ReadEditorMath(nullptr, *math, NewContext(0));
+    std::unique_ptr<CExprNode> vector;
+    read->RemoveChild(1, &vector);
+    ASSERT_TRUE(vector && vector->IsVector());
+    auto f = Named(CExprApply::CODE_USER_FROM_ENGINE, "f", 0);
+    auto arguments = std::make_unique<CExprRow>(ROW_ARGS);
+    arguments->InsertChild(std::move(vector), 1, nullptr);
+    f->SetArguments(std::move(arguments));
+    EXPECT_EQ(Written(*f, SYNTAX_MAPLE), "map(f,vector([1,2]))");
+    m_session.m_engine = CCasSession::ENGINE_MUPAD;
+    EXPECT_EQ(Written(*f, SYNTAX_MUPAD), "map(KZRmatrix(1,2,[1,2]),f)");
+}
+
+TEST_F(ApplyTextTest, TheEditorFormShowsOrdersAndGenericOperands) {
+    auto f = Named(CExprApply::CODE_FUNCTION_NAME, "f", 0);
+    f->SetOrder("2");
+    EXPECT_EQ(Written(*f, SYNTAX_EDITOR), "\\func{f}^{\\prime \\prime }");
+    f->SetOrder("3");
+    EXPECT_EQ(Written(*f, SYNTAX_EDITOR), "\\func{f}^{(3)}");
+
+    // Generic functions are rho with the index of their operand among those met.
+    std::string markup;
+    for (const uint16_t operand : {u'a', u'b', u'a'})
+        markup += Written(*Named(CExprApply::CODE_GENERIC, nullptr, operand), SYNTAX_EDITOR);
+    EXPECT_EQ(markup, "\\rho_{1} \\rho_{2} \\rho_{1} ");
+    ASSERT_TRUE(m_context->GetGenericOperands());
+    EXPECT_EQ(m_context->GetGenericOperands()->ChildCount(), 2u);
+}
+
+// A name that came from an engine is never markup: whatever characters it holds, the document reads them back as
+// the same characters.
+TEST_F(ApplyTextTest, NamesFromTheEngineCannotInjectMarkup) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a\\foo{b}", "$a\\backslash foo\\{b\\}\\left( x\\right) $"},
+        {"x$y%z#", "$x\\$y\\%z\\#\\left( x\\right) $"},
+        {"}\\end{document}", "$\\}\\backslash end\\{document\\}\\left( x\\right) $"},
+    };
+    for (const auto& [name, expected] : cases) {
+        auto apply = Named(CExprApply::CODE_USER_FROM_ENGINE, name);
+        const std::string markup = "$" + Written(*apply, SYNTAX_EDITOR) + "$";
+        EXPECT_EQ(markup, expected) << name;
+        EXPECT_EQ(ReadBack(markup), markup) << name;
+    }
+    // The same answer through the parser: the backslash is no part of an engine name, and nothing of it becomes
+    // a command.
+    const auto [tree, markup] = AnswerRoad("q3a\\foo{b}(x)");
+    EXPECT_EQ(ReadBack(markup).find("\\foo"), std::string::npos) << markup;
+    EXPECT_TRUE(Shown().empty());
+}
+
+namespace {
+
+// One function family on the whole road: the math typed, the Maple command made of it, an answer the engine could
+// give, the markup inserted, and the math typed that the document's reader makes the same objects of.
+struct ApplyRoadCase {
+    const char* latex;
+    const char* command;
+    const char* answer;
+    const char* markup;
+    const char* typed;
+};
+
+constexpr ApplyRoadCase kApplyRoads[] = {
+    {"\\sin ^{2}x", "subs(radQU=1,sin(q3x)^(2))", "1-cos(q3x)^2", " : $1-\\cos ^{2}x $", "1-\\cos ^{2}x"},
+    {"\\log _{2}x", "simplify(log[2](q3x))", "ln(q3x)/ln(2)", " : $\\frac{\\ln x}{\\ln 2} $",
+     "\\frac{\\ln x}{\\ln 2}"},
+    {"\\exp (2x)", "exp(2*q3x)", "exp(q3x)^2", " : $e^{2x} $", "e^{2x}"},
+    {"n!", "q3n!", "(n+1)!/(n+1)", " : $\\frac{\\left( n+1\\right) !}{n+1} $", "\\frac{\\left( n+1\\right) !}{n+1}"},
+    {"a\\vee b", "max(q3a,q3b)", "max(q3a,q3b)", " : $\\max \\left( a,b\\right)  $", "\\max \\left( a,b\\right) "},
+    {"x\\func{mod}5", "vmrmod(q3x,5)", "q3x", " : $x $", "x"},
+    {"\\Vert v\\Vert ", "norm(q3v,2)", "abs(q3v)", " : $\\left| v\\right|  $", "\\left| v\\right| "},
+    {"x^{2}|_{0}^{1}", "(subs(q3x=1,q3x^(2))-subs(q3x=0,q3x^(2)))", "1", " : $1 $", "1"},
+    {"\\func{g}", "q3gQVF", "q3gQVF(x)", " : $\\func{g}\\left( x\\right)  $", "\\func{g}\\left( x\\right) "},
+    {"\\ln x", "ln(q3x)", "BesselJ(0,x)", " : $\\func{BesselJ}_{0}\\left( x\\right)  $",
+     "\\func{BesselJ}_{0}\\left( x\\right) "},
+};
+
+} // namespace
+
+TEST_F(ApplyTextTest, EachFunctionFamilyTravelsTheWholeRoad) {
+    for (const ApplyRoadCase& c : kApplyRoads) {
+        EXPECT_EQ(Command(0, c.latex, SYNTAX_MAPLE), c.command) << c.latex;
+        EXPECT_FALSE(m_context->Failed) << c.latex;
+        EXPECT_EQ(Answer(0, c.answer), c.markup) << c.answer;
+        EXPECT_EQ(m_status, 0) << c.answer;
+        EXPECT_EQ(ReadBack(c.markup), ReadBack(std::string(" : $") + c.typed + "$")) << c.markup;
+    }
+    EXPECT_TRUE(Shown().empty());
+}
+
+// A name applied to what follows: a function the document defined, an unknown of a differential equation, a
+// transform written with its script letter.
+TEST_F(ApplyTextTest, NamesAppliedToArgumentsReachTheEngine) {
+    m_session.m_definitionKinds["q3f"] = 1;
+    EXPECT_EQ(Read("f(x)+1"), "(row 40 (node 11 0 \"q3f\" nil nil (row 43 (sym 120)) nil) (sym 43) (num 1))");
+    EXPECT_EQ(Command(0, "f(x)+1", SYNTAX_MAPLE), "q3f(q3x)+1");
+    EXPECT_EQ(Command(0, "f(x,y)", SYNTAX_MUPAD), "q3f(q3x,q3y)");
+    EXPECT_EQ(Command(0, "\\U{2112}\\left( f\\right) ", SYNTAX_MAPLE), "laplace(q3f(q3t),q3t,s)");
+    EXPECT_EQ(Command(0, "\\U{2112}^{-1}\\left( F\\right) ", SYNTAX_MAPLE), "invlaplace(q3F(q3s),q3s,t)");
+    EXPECT_FALSE(m_context->Failed);
+    // The answer comes back as the same application.
+    EXPECT_EQ(Answer(0, "q3f(q3x)+1"), " : $f\\left( x\\right) +1 $");
+    EXPECT_EQ(Answer(0, "laplace(f(t),t,s)"), " : $\\U{2112} \\left( f\\right)  $");
+    EXPECT_TRUE(Shown().empty());
+}
+
+// The letters that name special functions: Gamma and zeta always, the Bessel letters with a subscript when the user
+// reads them so.
+TEST_F(ApplyTextTest, SpecialFunctionLettersAreApplications) {
+    EXPECT_EQ(Command(0, "\\Gamma (x)", SYNTAX_MAPLE), "GAMMA(q3x)");
+    EXPECT_EQ(Command(0, "\\zeta (s)", SYNTAX_MAPLE), "Zeta(q3s)");
+    m_session.m_engine = CCasSession::ENGINE_MUPAD;
+    EXPECT_EQ(Command(0, "\\Gamma (x)", SYNTAX_MUPAD), "gamma(q3x)");
+    m_session.m_engine = CCasSession::ENGINE_MAPLE;
+    m_session.SetUserSetting(7, 1);
+    const auto bessel = [](CConversionContext& c) { c.BesselNames = true; };
+    EXPECT_EQ(Command(0, "J_{0}(x)", SYNTAX_MAPLE, bessel), "BesselJ(0,q3x)");
+    EXPECT_FALSE(m_context->Failed);
+    // The answer shows the letter again.
+    EXPECT_EQ(Answer(0, "BesselJ(0,q3x)"), " : $J_{0}\\left( x\\right)  $");
+    EXPECT_EQ(ReadBack(" : $J_{0}\\left( x\\right)  $"), " : $J_{0}\\left( x\\right) $");
+    m_session.SetUserSetting(7, 0);
+    EXPECT_EQ(Answer(0, "GAMMA(q3x)"), " : $\\Gamma\\left( x\\right)  $");
+    EXPECT_TRUE(Shown().empty());
+}
+
+// Parsed applications written back for the engine: a letter the answer applied is the user's name of it, and a
+// bare D stays the variable it is.
+TEST_F(ApplyTextTest, ParsedApplicationsAreWrittenBackForTheEngine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"y(x)+sin(x)", "q3y(q3x)+subs(radQU=1,sin(q3x))"},
+        {"q3D+1", "q3v68+1"},
+        {"foo(x)", "foo(q3x)"},
+        {"BesselJ(0,x)*n!", "BesselJ(0,q3x)*q3n!"},
+        {"q3fQVF(x)", "q3fQVF(q3x)"},
+    };
+    for (const auto& [answer, command] : cases) {
+        std::unique_ptr<CExprRow> row = Parse(0, answer);
+        ASSERT_EQ(m_status, 0) << answer;
+        row->SetKind(ROW_CELL);
+        EXPECT_EQ(Written(*row, SYNTAX_MAPLE), command) << answer;
+    }
+    EXPECT_EQ(Answer(0, "q3D+1"), " : $D+1 $");
+    EXPECT_TRUE(Shown().empty());
+}
