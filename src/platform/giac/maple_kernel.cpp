@@ -1,8 +1,10 @@
 // The kernel library of the Maple engine, over Giac: each kernel is a tesvik-giac child process beside this library,
 // started when the kernel is initialised and again by the evaluation after a failure. The environment variable
-// TESVIK_GIAC_MEMORY_LIMIT (bytes), which the engine sets from its setting, caps the child's address space. Plots are
-// not drawn by this kernel.
+// TESVIK_GIAC_MEMORY_LIMIT (bytes), which the engine sets from its setting, caps the child's address space. Commands
+// reach Giac in the forms it reads with Maple's meaning, and answers come back in Maple's print. Plots are not drawn
+// by this kernel.
 #include "giac_child.h"
+#include "maple_giac_forms.h"
 
 #include "compute/engines/maple/maple_kernel_api.h"
 
@@ -87,10 +89,10 @@ KERNEL_ENTRY int MapleEvaluate(int kernel, const char* command, const MapleKerne
         return callbacks->interruptQuery && callbacks->interruptQuery(user) != 0;
     };
     std::string answer;
-    switch (found->second->Evaluate(text, hooks, answer)) {
+    switch (found->second->Evaluate(GiacCommandOf(text), hooks, answer)) {
     case GiacChild::ANSWERED:
         if (show && callbacks->text)
-            callbacks->text(user, kAnswerTag, answer.c_str());
+            callbacks->text(user, kAnswerTag, MapleAnswerOf(answer).c_str());
         return 0;
     case GiacChild::ENGINE_ERROR:
         if (callbacks->error)
