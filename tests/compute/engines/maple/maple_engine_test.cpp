@@ -268,6 +268,43 @@ TEST_F(MapleEngineTest, TypeQueriesAndNameRemovalOfTheRealEngine) {
     EXPECT_EQ(Boxes(), std::vector<std::string>{});
 }
 
+// A function-name definition's file in the document's folder is loaded through the checks of the connection; a read
+// command of any other file is an engine error, even of one beside a permitted file.
+TEST_F(MapleEngineTest, OnlyTheFilesTheDefinitionsAcceptAreRead) {
+    ASSERT_TRUE(m_connection->Start());
+    WriteFile("doc/functions.mpl", "# doubles\nq3dbl := proc(v) 2*v end:\n");
+    WriteFile("doc/beside.mpl", "q3tpl := proc(v) 3*v end:\n");
+    WriteFile("other/functions.mpl", "q3dbl := proc(v) 4*v end:\n");
+    EXPECT_TRUE(m_connection->LoadFunctionFiles("functions.mpl", "", "q3dbl", Path("doc")));
+    std::string text;
+    EXPECT_TRUE(Evaluate("q3dbl(21)", text));
+    EXPECT_EQ(text, "42");
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
+
+    const std::string refused = "The engine reports an error:\nthe engine does not read or write files";
+    struct Case {
+        std::string command;
+        std::vector<std::string> boxes;
+    };
+    const std::vector<Case> cases = {
+        {"read `" + Path("other/functions.mpl") + "`", {refused}},
+        {"read `" + Path("doc/beside.mpl") + "`", {refused}},
+        {"read `" + Path("doc/../other/functions.mpl") + "`", {refused}},
+        {"read(\"" + Path("doc/functions.mpl") + "\")", {refused}},
+    };
+    for (const Case& c : cases) {
+        m_presenter.m_shown.clear();
+        EXPECT_FALSE(Evaluate(c.command, text)) << c.command;
+        EXPECT_EQ(Boxes(), c.boxes) << c.command;
+    }
+    // The connection refuses a file outside the document's folder before the engine sees it.
+    m_presenter.m_shown.clear();
+    EXPECT_FALSE(m_connection->LoadFunctionFiles("../other/functions.mpl", "", "q3dbl", Path("doc")));
+    EXPECT_EQ(Boxes().size(), 1u);
+    EXPECT_TRUE(Evaluate("q3dbl(21)", text));
+    EXPECT_EQ(text, "42");
+}
+
 // A stop 300 ms into a long expansion, or the time limit, returns false within a second of it with a message and
 // no answer in the buffer, and the next evaluation is answered by the same kernel.
 TEST_F(MapleEngineTest, StopEndsTheEvaluationAndTheEngineGoesOn) {
