@@ -90,7 +90,7 @@ bool IsInteger(const std::string& text) {
     return t.size() > digits && t.find_first_not_of("0123456789", digits) == std::string::npos;
 }
 
-// The position of the word at `at` when it stands alone there (not within a longer name).
+// Whether the word stands at `at` on its own, not within a longer name.
 bool WordAt(const std::string& text, size_t at, std::string_view word) {
     return text.compare(at, word.size(), word) == 0 && (at == 0 || !IsNameChar(text[at - 1])) &&
            (at + word.size() >= text.size() || !IsNameChar(text[at + word.size()]));
@@ -170,16 +170,23 @@ bool RewriteCall(const std::string& name, const std::vector<std::string>& argume
     return false;
 }
 
-// Ends an operand of an infix form: a separator, a relation, a range, an assignment, a logical word, and for the
-// operands of mod another mod. Maple's mod and <> bind more loosely than arithmetic, so arithmetic never ends one.
+// The words of the language that no operand of mod or <> reaches over: logical operators and statement words.
+constexpr std::string_view kOperandEndingWords[] = {"and",  "or",   "not", "in", "if",   "then", "elif",  "else",
+                                                    "fi",   "for",  "from", "to", "by",  "while", "do",   "od",
+                                                    "proc", "local", "end", "return"};
+
+// Ends an operand of an infix form: a separator, a relation, a range, an assignment, a word of the language, and for
+// the operands of mod another mod. Maple's mod and <> bind more loosely than arithmetic, so arithmetic never ends one.
 bool EndsOperand(const std::string& text, size_t at, bool modulo) {
     const char c = text[at];
     if (c == ',' || c == ';' || c == ':' || c == '=' || c == '<' || c == '>')
         return true;
     if (c == '.' && ((at + 1 < text.size() && text[at + 1] == '.') || (at > 0 && text[at - 1] == '.')))
         return true;
-    return WordAt(text, at, "and") || WordAt(text, at, "or") || WordAt(text, at, "not") ||
-           (modulo && WordAt(text, at, "mod"));
+    for (const std::string_view word : kOperandEndingWords)
+        if (WordAt(text, at, word))
+            return true;
+    return modulo && WordAt(text, at, "mod");
 }
 
 // Where the operand that ends before `at` begins: back over its own level to whatever ends it.
@@ -240,8 +247,9 @@ std::vector<bool> QuotedMask(const std::string& text) {
     return quoted;
 }
 
-// Each `left op right` rewritten by `make` from its operands (the left one right after the first opening bracket of
-// what it makes), the last first, so that the right operand holds only forms already rewritten.
+// Each `left op right` rewritten by `make` from the text before it and its operands (the left one right after the
+// first opening bracket of what it makes; nothing made leaves the form), the last first, so that the right operand
+// holds only forms already rewritten.
 template <typename Make>
 std::string RewriteInfix(std::string text, std::string_view op, Make make) {
     const bool modulo = op == "mod";
@@ -253,13 +261,29 @@ std::string RewriteInfix(std::string text, std::string_view op, Make make) {
         const size_t end = OperandEnd(text, quoted, at + op.size(), modulo);
         const std::string left = text.substr(start, at - start);
         const std::string right = text.substr(at + op.size(), end - at - op.size());
-        const std::string rewritten = make(left, right);
+        const std::string made = make(std::string_view(text).substr(0, start), left, right);
+        if (made.empty())
+            continue;
+        // Blanks keep the form apart from a word beside it.
+        const std::string rewritten = " " + made + " ";
         text.replace(start, end - start, rewritten);
         quoted = QuotedMask(text);
         // On from the end of the left operand, which the form's opening bracket leads: it may hold more forms.
         at = start + rewritten.find('(') + 1 + left.size();
     }
     return text;
+}
+
+// Whether the text before a relation makes it a condition, which Maple decides: after if, elif or while, or within
+// evalb.
+bool IsCondition(std::string_view before) {
+    while (!before.empty() && before.back() == ' ')
+        before.remove_suffix(1);
+    const auto endsWithWord = [before](std::string_view word) {
+        return before.size() >= word.size() && before.substr(before.size() - word.size()) == word &&
+               (before.size() == word.size() || !IsNameChar(before[before.size() - word.size() - 1]));
+    };
+    return endsWithWord("if") || endsWithWord("elif") || endsWithWord("while") || endsWithWord("evalb(");
 }
 
 // The calls the rewrite knows, their arguments rewritten first.
@@ -302,11 +326,13 @@ std::string RewriteCalls(const std::string& text) {
 
 std::string GiacCommandOf(const std::string& command) {
     // Giac's mod binds more tightly than Maple's: its operands are bracketed first.
-    std::string text = RewriteInfix(RewriteCalls(command), "mod", [](const std::string& left, const std::string& right) {
-        return "(" + left + ") mod (" + right + ")";
-    });
-    return RewriteInfix(text, "<>", [](const std::string& left, const std::string& right) {
-        return kUnequal + "(" + left + "," + right + ")";
+    const std::string text = RewriteInfix(
+        RewriteCalls(command), "mod",
+        [](std::string_view, const std::string& left, const std::string& right) {
+            return "(" + left + ") mod (" + right + ")";
+        });
+    return RewriteInfix(text, "<>", [](std::string_view before, const std::string& left, const std::string& right) {
+        return IsCondition(before) ? std::string() : kUnequal + "(" + left + "," + right + ")";
     });
 }
 

@@ -195,6 +195,8 @@ TEST_F(MapleEngineTest, MapleFormsAnswerWithMaplesMeaning) {
     m_connection->SetOption(CEngineConnection::OPTION_DIGITS, 10);
     ASSERT_TRUE(m_connection->Start());
     Engine().LoadProgramLibraryWith({}, TESVIK_PROGRAM_DIR);
+    CByteBuffer procedure("q3f := proc(v) if v<>0 then v mod 3 else -1 fi end");
+    ASSERT_TRUE(m_connection->Evaluate(procedure, false));
     struct Case {
         const char* command;
         const char* answer;
@@ -221,6 +223,9 @@ TEST_F(MapleEngineTest, MapleFormsAnswerWithMaplesMeaning) {
         {"q3x<>q3y", "q3x <> q3y"},
         {"{expand((q3x+1)^2)<>0}", "{q3x^2+2*q3x+1 <> 0}"},
         {"\"a<>b,c\"", "\"a<>b,c\""},
+        // A condition is decided, as Maple decides it.
+        {"evalb(2<>3)", "true"},
+        {"[q3f(7), q3f(0)]", "[1, -1]"},
         // testeq: whether the difference simplifies to zero.
         {"testeq(sin(q3x)^2+cos(q3x)^2=1)", "true"},
         {"testeq(q3x=1)", "false"},
