@@ -336,6 +336,28 @@ std::string GiacCommandOf(const std::string& command) {
     });
 }
 
+// The number that begins at `at` in Maple's print, its end in `end`: a float with a point before its exponent and no
+// sign but a minus in it (Giac prints 1e+25, which reads as 1e and +25).
+std::string MapleNumber(const std::string& text, size_t at, size_t& end) {
+    end = at;
+    while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.'))
+        ++end;
+    std::string number = text.substr(at, end - at);
+    const size_t sign = end + 1;
+    const bool hasSign = sign < text.size() && (text[sign] == '+' || text[sign] == '-');
+    const size_t digits = hasSign ? sign + 1 : sign;
+    if (end >= text.size() || (text[end] != 'e' && text[end] != 'E') || digits >= text.size() ||
+        !std::isdigit(static_cast<unsigned char>(text[digits])))
+        return number;
+    if (number.find('.') == std::string::npos)
+        number += '.';
+    number += hasSign && text[sign] == '-' ? "e-" : "e";
+    end = digits;
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
+        number += text[end++];
+    return number;
+}
+
 std::string MapleAnswerOf(const std::string& answer) {
     std::string text;
     text.reserve(answer.size() + answer.size() / 8);
@@ -343,6 +365,14 @@ std::string MapleAnswerOf(const std::string& answer) {
         if (IsQuote(answer[i])) {
             const size_t end = QuotedEnd(answer, i);
             text.append(answer, i, end - i);
+            i = end;
+            continue;
+        }
+        // A number starts where no name goes on; the digits within a name stay as they are.
+        if ((std::isdigit(static_cast<unsigned char>(answer[i])) || answer[i] == '.') &&
+            (i == 0 || !(IsNameChar(answer[i - 1]) || answer[i - 1] == '.'))) {
+            size_t end = i;
+            text += MapleNumber(answer, i, end);
             i = end;
             continue;
         }

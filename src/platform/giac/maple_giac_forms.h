@@ -15,5 +15,6 @@
 // Strings and quoted names are left as they are.
 std::string GiacCommandOf(const std::string& command);
 
-// An answer Giac printed, in Maple's print: a blank after each comma, the relations the command kept as a <> b.
+// An answer Giac printed, in Maple's print: a blank after each comma, a float's exponent without a plus and after a
+// point, the relations the command kept as a <> b.
 std::string MapleAnswerOf(const std::string& answer);

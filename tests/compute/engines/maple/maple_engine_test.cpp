@@ -219,6 +219,10 @@ TEST_F(MapleEngineTest, MapleFormsAnswerWithMaplesMeaning) {
         {"Float(314,-2)", "3.14"},
         {"2*Float(-5,-1)", "-1.0"},
         {"Float(1,2+1)", "1000.0"},
+        // Floats with an exponent as Maple's reader takes them; digits within names are no numbers.
+        {"evalf(10^25)", "1.e25"},
+        {"[1.5*10.^20, -2.5*10.^(-30)]", "[1.5e20, -2.5e-30]"},
+        {"q3e+2*q3e1", "q3e+2*q3e1"},
         // An inequation stays one, its sides evaluated.
         {"q3x<>q3y", "q3x <> q3y"},
         {"{expand((q3x+1)^2)<>0}", "{q3x^2+2*q3x+1 <> 0}"},
