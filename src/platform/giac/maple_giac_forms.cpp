@@ -12,9 +12,13 @@ bool IsNameChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
 
-// The end of the string or quoted name that opens at `at`, past its closing quote.
+// The end of the string, quoted name or comment that opens at `at`: past its closing quote, or the comment's line.
 size_t QuotedEnd(const std::string& text, size_t at) {
     const char quote = text[at];
+    if (quote == '#') {
+        const size_t line = text.find('\n', at);
+        return line == std::string::npos ? text.size() : line + 1;
+    }
     for (size_t i = at + 1; i < text.size(); ++i) {
         if (text[i] == '\\' && quote == '"')
             ++i;
@@ -24,8 +28,9 @@ size_t QuotedEnd(const std::string& text, size_t at) {
     return text.size();
 }
 
+// Opens text the rewrites leave alone: a string, a quoted name, a comment (a library file's text is a command too).
 bool IsQuote(char c) {
-    return c == '"' || c == '`';
+    return c == '"' || c == '`' || c == '#';
 }
 
 bool IsOpening(char c) {
@@ -324,10 +329,28 @@ std::string RewriteCalls(const std::string& text) {
 
 } // namespace
 
+// The text without its comments, each of which Giac's parser of a command may take for code; their lines' ends stay.
+std::string WithoutComments(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        if (!IsQuote(text[i])) {
+            out += text[i++];
+            continue;
+        }
+        const size_t end = QuotedEnd(text, i);
+        if (text[i] == '#')
+            out += text[end - 1] == '\n' ? "\n" : "";
+        else
+            out.append(text, i, end - i);
+        i = end;
+    }
+    return out;
+}
+
 std::string GiacCommandOf(const std::string& command) {
     // Giac's mod binds more tightly than Maple's: its operands are bracketed first.
     const std::string text = RewriteInfix(
-        RewriteCalls(command), "mod",
+        RewriteCalls(WithoutComments(command)), "mod",
         [](std::string_view, const std::string& left, const std::string& right) {
             return "(" + left + ") mod (" + right + ")";
         });

@@ -12,7 +12,8 @@
 // - testeq(a=b), testeq(a): unknown to Giac; here whether a-b (or a) simplifies to 0;
 // - type(e,matrix), type(e,scalar): a type name from Giac; here true or false;
 // - unassign('x'): unknown to Giac; here its purge of x.
-// Strings and quoted names are left as they are.
+// Strings and quoted names are left as they are; comments are dropped (Giac's parser of a command may take them for
+// code).
 std::string GiacCommandOf(const std::string& command);
 
 // An answer Giac printed, in Maple's print: a blank after each comma, a float's exponent without a plus and after a

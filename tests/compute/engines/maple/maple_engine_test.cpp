@@ -281,7 +281,8 @@ TEST_F(MapleEngineTest, TypeQueriesAndNameRemovalOfTheRealEngine) {
 // command of any other file is an engine error, even of one beside a permitted file.
 TEST_F(MapleEngineTest, OnlyTheFilesTheDefinitionsAcceptAreRead) {
     ASSERT_TRUE(m_connection->Start());
-    WriteFile("doc/functions.mpl", "# doubles\nq3dbl := proc(v) 2*v end:\n");
+    WriteFile("doc/functions.mpl", "# doubles (as \"vector(\" <> mod do not\nq3dbl := proc(v) if v<>0 then 2*v mod 1000 "
+                                   "else 0 fi end:\n");
     WriteFile("doc/beside.mpl", "q3tpl := proc(v) 3*v end:\n");
     WriteFile("other/functions.mpl", "q3dbl := proc(v) 4*v end:\n");
     EXPECT_TRUE(m_connection->LoadFunctionFiles("functions.mpl", "", "q3dbl", Path("doc")));
