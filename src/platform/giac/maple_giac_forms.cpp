@@ -176,9 +176,9 @@ bool RewriteCall(const std::string& name, const std::vector<std::string>& argume
 }
 
 // The words of the language that no operand of mod or <> reaches over: logical operators and statement words.
-constexpr std::string_view kOperandEndingWords[] = {"and",  "or",   "not", "in", "if",   "then", "elif",  "else",
-                                                    "fi",   "for",  "from", "to", "by",  "while", "do",   "od",
-                                                    "proc", "local", "end", "return"};
+constexpr std::string_view kOperandEndingWords[] = {"and",  "or", "not",  "in",    "if",  "then",  "elif",
+                                                    "else", "fi", "for",  "from",  "to",  "by",    "while",
+                                                    "do",   "od", "proc", "local", "end", "return"};
 
 // Ends an operand of an infix form: a separator, a relation, a range, an assignment, a word of the language, and for
 // the operands of mod another mod. Maple's mod and <> bind more loosely than arithmetic, so arithmetic never ends one.
@@ -349,11 +349,10 @@ std::string WithoutComments(const std::string& text) {
 
 std::string GiacCommandOf(const std::string& command) {
     // Giac's mod binds more tightly than Maple's: its operands are bracketed first.
-    const std::string text = RewriteInfix(
-        RewriteCalls(WithoutComments(command)), "mod",
-        [](std::string_view, const std::string& left, const std::string& right) {
-            return "(" + left + ") mod (" + right + ")";
-        });
+    const std::string text = RewriteInfix(RewriteCalls(WithoutComments(command)), "mod",
+                                          [](std::string_view, const std::string& left, const std::string& right) {
+                                              return "(" + left + ") mod (" + right + ")";
+                                          });
     return RewriteInfix(text, "<>", [](std::string_view before, const std::string& left, const std::string& right) {
         return IsCondition(before) ? std::string() : kUnequal + "(" + left + "," + right + ")";
     });
@@ -405,7 +404,8 @@ std::string MapleAnswerOf(const std::string& answer) {
         ++i;
     }
     const std::string head = kUnequal + "(";
-    for (size_t at = text.rfind(head); at != std::string::npos; at = at > 0 ? text.rfind(head, at - 1) : std::string::npos) {
+    for (size_t at = text.rfind(head); at != std::string::npos;
+         at = at > 0 ? text.rfind(head, at - 1) : std::string::npos) {
         const size_t open = at + kUnequal.size();
         const size_t close = ClosingOf(text, open);
         if ((at > 0 && IsNameChar(text[at - 1])) || close == std::string::npos)

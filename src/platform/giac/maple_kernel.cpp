@@ -5,6 +5,7 @@
 // by this kernel.
 #include "giac_child.h"
 #include "maple_giac_forms.h"
+#include "pipe_protocol.h"
 
 #include "compute/engines/maple/maple_kernel_api.h"
 
@@ -67,7 +68,8 @@ std::string CommandWithPermittedFile(int kernel, const std::string& command) {
     std::ifstream in(resolved, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    return in ? text.str() : command;
+    // A file larger than a message may be is left to the child, which refuses it.
+    return in && text.tellp() < static_cast<std::streamoff>(giac_pipe::kMaxPayload) ? text.str() : command;
 }
 
 // The child program lies in the folder of this library.

@@ -263,8 +263,8 @@ TEST_F(MapleEngineTest, TypeQueriesAndNameRemovalOfTheRealEngine) {
     for (const char* definition : {"q3r:=matrix([[1,2,3]])", "q3c:=matrix([[1],[2]])", "q3m:=matrix([[1,2],[3,4]])",
                                    "q3v:=vector([1,2])", "q3n:=5"})
         ASSERT_TRUE(Evaluate(definition, text)) << definition;
-    const std::vector<std::pair<const char*, int>> cases = {
-        {"q3r", 18}, {"q3c", 18}, {"q3m", 2}, {"q3v", 0}, {"q3n", 0}, {"q3unknown", 0}};
+    const std::vector<std::pair<const char*, int>> cases = {{"q3r", 18}, {"q3c", 18}, {"q3m", 2},
+                                                            {"q3v", 0},  {"q3n", 0},  {"q3unknown", 0}};
     for (const auto& [name, expected] : cases)
         EXPECT_EQ(Engine().IsMatrix(CCharString(name)), expected) << name;
     CByteBuffer number("q3n+1");
@@ -281,8 +281,9 @@ TEST_F(MapleEngineTest, TypeQueriesAndNameRemovalOfTheRealEngine) {
 // command of any other file is an engine error, even of one beside a permitted file.
 TEST_F(MapleEngineTest, OnlyTheFilesTheDefinitionsAcceptAreRead) {
     ASSERT_TRUE(m_connection->Start());
-    WriteFile("doc/functions.mpl", "# doubles (as \"vector(\" <> mod do not\nq3dbl := proc(v) if v<>0 then 2*v mod 1000 "
-                                   "else 0 fi end:\n");
+    WriteFile("doc/functions.mpl",
+              "# doubles (as \"vector(\" <> mod do not\nq3dbl := proc(v) if v<>0 then 2*v mod 1000 "
+              "else 0 fi end:\n");
     WriteFile("doc/beside.mpl", "q3tpl := proc(v) 3*v end:\n");
     WriteFile("other/functions.mpl", "q3dbl := proc(v) 4*v end:\n");
     EXPECT_TRUE(m_connection->LoadFunctionFiles("functions.mpl", "", "q3dbl", Path("doc")));
@@ -357,7 +358,7 @@ TEST_F(MapleEngineTest, StopEndsTheEvaluationAndTheEngineGoesOn) {
 TEST_F(MapleEngineTest, KernelFailuresPostARestartAndANewEngineAnswers) {
     struct Case {
         const char* command;
-        int memoryLimit;  // megabytes
+        int memoryLimit; // megabytes
         bool killFromOutside;
         bool stop;
     };
