@@ -380,6 +380,29 @@ std::string MapleNumber(const std::string& text, size_t at, size_t& end) {
     return number;
 }
 
+// Giac's remainder of a series, T*order_size(v), as Maple prints it: O(T).
+std::string WithOrderTerms(std::string text) {
+    const std::string head = "*order_size(";
+    for (size_t at = text.rfind(head); at != std::string::npos;
+         at = at > 0 ? text.rfind(head, at - 1) : std::string::npos) {
+        const size_t close = ClosingOf(text, at + head.size() - 1);
+        if (close == std::string::npos)
+            continue;
+        size_t start = at;
+        for (int depth = 0; start > 0; --start) {
+            const char c = text[start - 1];
+            if (IsClosing(c))
+                ++depth;
+            else if (IsOpening(c) && depth-- == 0)
+                break;
+            else if (depth == 0 && (c == '+' || c == '-' || c == ','))
+                break;
+        }
+        text.replace(start, close + 1 - start, "O(" + text.substr(start, at - start) + ")");
+    }
+    return text;
+}
+
 std::string MapleAnswerOf(const std::string& answer) {
     std::string text;
     text.reserve(answer.size() + answer.size() / 8);
@@ -403,6 +426,7 @@ std::string MapleAnswerOf(const std::string& answer) {
             text += ' ';
         ++i;
     }
+    text = WithOrderTerms(text);
     const std::string head = kUnequal + "(";
     for (size_t at = text.rfind(head); at != std::string::npos;
          at = at > 0 ? text.rfind(head, at - 1) : std::string::npos) {

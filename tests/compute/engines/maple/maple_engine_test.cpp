@@ -223,6 +223,9 @@ TEST_F(MapleEngineTest, MapleFormsAnswerWithMaplesMeaning) {
         {"evalf(10^25)", "1.e25"},
         {"[1.5*10.^20, -2.5*10.^(-30)]", "[1.5e20, -2.5e-30]"},
         {"q3e+2*q3e1", "q3e+2*q3e1"},
+        // A series ends in its order term.
+        {"series(sin(q3x),q3x=0)", "q3x-1/6*q3x^3+1/120*q3x^5+O(q3x^6)"},
+        {"series(exp(q3x),q3x=1,2)", "exp(1)+exp(1)*(q3x-1)+exp(1)/2*(q3x-1)^2+O((q3x-1)^3)"},
         // An inequation stays one, its sides evaluated.
         {"q3x<>q3y", "q3x <> q3y"},
         {"{expand((q3x+1)^2)<>0}", "{q3x^2+2*q3x+1 <> 0}"},
