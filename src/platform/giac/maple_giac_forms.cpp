@@ -403,6 +403,37 @@ std::string WithOrderTerms(std::string text) {
     return text;
 }
 
+// Giac's unevaluated integrals and sums, integrate(f,x,a,b) and sum(f,k,a,b), in Maple's form: int(f, x = a .. b),
+// sum(f, k = a .. b); an indefinite integrate(f,x) as int(f, x).
+std::string WithMapleRanges(std::string text) {
+    struct Form {
+        const char* giac;
+        const char* maple;
+    };
+    for (const Form form : {Form{"integrate", "int"}, Form{"sum", "sum"}}) {
+        const std::string head = std::string(form.giac) + "(";
+        for (size_t at = text.rfind(head); at != std::string::npos;
+             at = at > 0 ? text.rfind(head, at - 1) : std::string::npos) {
+            const size_t open = at + head.size() - 1;
+            const size_t close = ClosingOf(text, open);
+            if ((at > 0 && IsNameChar(text[at - 1])) || close == std::string::npos)
+                continue;
+            std::vector<std::string> parts = Arguments(text, open, close);
+            for (std::string& part : parts)
+                part = Trimmed(part);
+            std::string call;
+            if (parts.size() == 4)
+                call = parts[0] + ", " + parts[1] + " = " + parts[2] + " .. " + parts[3];
+            else if (parts.size() == 2)
+                call = parts[0] + ", " + parts[1];
+            else
+                continue;
+            text.replace(at, close + 1 - at, std::string(form.maple) + "(" + call + ")");
+        }
+    }
+    return text;
+}
+
 std::string MapleAnswerOf(const std::string& answer) {
     std::string text;
     text.reserve(answer.size() + answer.size() / 8);
@@ -426,7 +457,7 @@ std::string MapleAnswerOf(const std::string& answer) {
             text += ' ';
         ++i;
     }
-    text = WithOrderTerms(text);
+    text = WithMapleRanges(WithOrderTerms(text));
     const std::string head = kUnequal + "(";
     for (size_t at = text.rfind(head); at != std::string::npos;
          at = at > 0 ? text.rfind(head, at - 1) : std::string::npos) {

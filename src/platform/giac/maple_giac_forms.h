@@ -17,5 +17,6 @@
 std::string GiacCommandOf(const std::string& command);
 
 // An answer Giac printed, in Maple's print: a blank after each comma, a float's exponent without a plus and after a
-// point, a series' remainder as O(x^6), the relations the command kept as a <> b.
+// point, a series' remainder as O(x^6), an unevaluated integral or sum with its range, the relations the command kept as
+// a <> b.
 std::string MapleAnswerOf(const std::string& answer);

@@ -226,6 +226,9 @@ TEST_F(MapleEngineTest, MapleFormsAnswerWithMaplesMeaning) {
         // A series ends in its order term.
         {"series(sin(q3x),q3x=0)", "q3x-1/6*q3x^3+1/120*q3x^5+O(q3x^6)"},
         {"series(exp(q3x),q3x=1,2)", "exp(1)+exp(1)*(q3x-1)+exp(1)/2*(q3x-1)^2+O((q3x-1)^3)"},
+        // Integrals and sums Giac leaves keep Maple's form, their range as an equation.
+        {"int(q3h(q3x),q3x=0..1)", "int(q3h(q3x), q3x = 0 .. 1)"},
+        {"int(q3h(q3x),q3x)+sum(q3h(q3k),q3k=1..q3n)", "int(q3h(q3x), q3x)+sum(q3h(q3k), q3k = 1 .. q3n)"},
         // An inequation stays one, its sides evaluated.
         {"q3x<>q3y", "q3x <> q3y"},
         {"{expand((q3x+1)^2)<>0}", "{q3x^2+2*q3x+1 <> 0}"},
