@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 class CComputation;
 class CEngineConnection;
@@ -56,6 +57,9 @@ public:
     virtual bool IsScalar(CByteBuffer& expression) = 0;
     // 2 when the name holds a matrix, 18 a matrix of one row or one column, 0 otherwise or on failure.
     virtual int IsMatrix(const CCharString& name) = 0;
+    // A file the connection checked (one a function-name definition names) that the next read command may load; an
+    // engine that guards its reads lets this one through.
+    virtual void PermitFileRead(const std::string& /*path*/) {}
 
     void SetBatchMode(bool on) { m_batchMode = on; }
     bool IsBatchMode() const { return m_batchMode; }

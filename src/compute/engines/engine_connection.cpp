@@ -214,6 +214,8 @@ bool CEngineConnection::LoadFunctionFiles(const std::string& file, const std::st
             ShowMessage(MSG_WARNING, MSG_ENGINE_FILE_REFUSED, file.c_str());
             return false;
         }
+        if (m_engine)
+            m_engine->PermitFileRead(path);
         CByteBuffer command(m_engineId == kMupadEngine ? ("read(\"" + path + "\")").c_str()
                                                        : ("read `" + path + "`").c_str());
         ok = Evaluate(command, true);

@@ -1,16 +1,23 @@
 // The kernel library of the Maple engine, over Giac: each kernel is a tesvik-giac child process beside this library,
 // started when the kernel is initialised and again by the evaluation after a failure. The environment variable
-// TESVIK_GIAC_MEMORY_LIMIT (bytes), which the engine sets from its setting, caps the child's address space. Plots are
-// not drawn by this kernel.
+// TESVIK_GIAC_MEMORY_LIMIT (bytes), which the engine sets from its setting, caps the child's address space. Commands
+// reach Giac in the forms it reads with Maple's meaning, and answers come back in Maple's print. Plots are not drawn
+// by this kernel.
 #include "giac_child.h"
+#include "maple_giac_forms.h"
+#include "pipe_protocol.h"
 
 #include "compute/engines/maple/maple_kernel_api.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +33,43 @@ const char* const kChildProgram = "tesvik-giac";
 std::map<int, std::unique_ptr<GiacChild>>& Kernels() {
     static std::map<int, std::unique_ptr<GiacChild>> kernels;
     return kernels;
+}
+
+// Per kernel, the files the program checked and let its read command load, by their resolved paths. The child
+// loads files only from its own folders; these it is sent as text.
+std::map<int, std::set<std::string>>& PermittedReads() {
+    static std::map<int, std::set<std::string>> permitted;
+    return permitted;
+}
+
+std::string ResolvedPath(const std::string& path) {
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
+}
+
+// The file of a command that only reads one, read `path`; empty for any other command.
+std::string ReadCommandFile(const std::string& command) {
+    const std::string head = "read `";
+    if (command.compare(0, head.size(), head) != 0 || command.size() <= head.size() + 1 || command.back() != '`')
+        return std::string();
+    const std::string path = command.substr(head.size(), command.size() - head.size() - 1);
+    return path.find('`') == std::string::npos ? path : std::string();
+}
+
+// A read command of a permitted file becomes the file's text; any other command is left to the child's guard.
+std::string CommandWithPermittedFile(int kernel, const std::string& command) {
+    const std::string file = ReadCommandFile(command);
+    if (file.empty())
+        return command;
+    const std::string resolved = ResolvedPath(file);
+    const std::set<std::string>& permitted = PermittedReads()[kernel];
+    if (resolved.empty() || permitted.count(resolved) == 0)
+        return command;
+    std::ifstream in(resolved, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    // A file larger than a message may be is left to the child, which refuses it.
+    return in && text.tellp() < static_cast<std::streamoff>(giac_pipe::kMaxPayload) ? text.str() : command;
 }
 
 // The child program lies in the folder of this library.
@@ -87,10 +131,10 @@ KERNEL_ENTRY int MapleEvaluate(int kernel, const char* command, const MapleKerne
         return callbacks->interruptQuery && callbacks->interruptQuery(user) != 0;
     };
     std::string answer;
-    switch (found->second->Evaluate(text, hooks, answer)) {
+    switch (found->second->Evaluate(GiacCommandOf(CommandWithPermittedFile(kernel, text)), hooks, answer)) {
     case GiacChild::ANSWERED:
         if (show && callbacks->text)
-            callbacks->text(user, kAnswerTag, answer.c_str());
+            callbacks->text(user, kAnswerTag, MapleAnswerOf(answer).c_str());
         return 0;
     case GiacChild::ENGINE_ERROR:
         if (callbacks->error)
@@ -108,6 +152,15 @@ KERNEL_ENTRY int MapleEvaluate(int kernel, const char* command, const MapleKerne
 
 KERNEL_ENTRY void MapleQuit(int kernel) {
     Kernels().erase(kernel);
+    PermittedReads().erase(kernel);
+}
+
+KERNEL_ENTRY void MaplePermitRead(int kernel, const char* path) {
+    if (Kernels().count(kernel) == 0 || path == nullptr)
+        return;
+    const std::string resolved = ResolvedPath(path);
+    if (!resolved.empty())
+        PermittedReads()[kernel].insert(resolved);
 }
 
 KERNEL_ENTRY int PlotSetAttribute(void* /*plot*/, int /*attribute*/, const void* /*value*/) {

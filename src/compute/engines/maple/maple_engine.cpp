@@ -316,6 +316,11 @@ bool CMapleEngine::IsScalar(CByteBuffer& expression) {
     return EvaluateRaw(command, true) && command.GetLength() > 0 && command.GetData()[0] == 't';
 }
 
+void CMapleEngine::PermitFileRead(const std::string& path) {
+    if (m_binding.permitRead && CanEvaluate())
+        m_binding.permitRead(m_kernel, path.c_str());
+}
+
 int CMapleEngine::IsMatrix(const CCharString& name) {
     const std::string n = name.GetString();
     if (!StartsWithT(Ask("type(eval(" + n + "),matrix)")))

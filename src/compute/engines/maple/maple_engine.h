@@ -30,6 +30,7 @@ public:
     void DefineFunctionNames(const char* packageIds, const char* name) override;
     bool IsScalar(CByteBuffer& expression) override;
     int IsMatrix(const CCharString& name) override;
+    void PermitFileRead(const std::string& path) override;
 
     // The program's library read once, then each package of the list in turn (an empty list asks for package 0).
     void LoadProgramLibraryWith(const std::vector<int>& packageIds, const CCharString& programFolder);

@@ -34,6 +34,8 @@ typedef int (*PlotGetAxisRangesFn)(void* plot, double* ranges);
 typedef const char* (*PlotRenderFn)(void* plot, void* driver, void* entry);
 typedef int (*PlotGetFontFn)(void* context, int font, char* family, int familySize, char* style, int styleSize,
                              int* flags);
+// Not one of the ten, and looked for only: lets the kernel's read command load this file, which the program checked.
+typedef void (*MaplePermitReadFn)(int kernel, const char* path);
 
 #ifdef __cplusplus
 }

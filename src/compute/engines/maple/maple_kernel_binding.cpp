@@ -24,8 +24,10 @@ CMapleKernelBinding::BindResult CMapleKernelBinding::Bind(const std::string& pat
                      Find(module, "PlotGetDimensions", plotGetDimensions) && Find(module, "PlotDispose", plotDispose) &&
                      Find(module, "PlotGetAxisRanges", plotGetAxisRanges) && Find(module, "PlotRender", plotRender) &&
                      Find(module, "PlotGetFont", plotGetFont);
-    if (all)
+    if (all) {
+        Find(module, "MaplePermitRead", permitRead);
         return BOUND;
+    }
     Unbind();
     return ENTRY_MISSING;
 }
@@ -44,4 +46,5 @@ void CMapleKernelBinding::Unbind() {
     plotGetAxisRanges = nullptr;
     plotRender = nullptr;
     plotGetFont = nullptr;
+    permitRead = nullptr;
 }

@@ -29,6 +29,8 @@ public:
     PlotGetAxisRangesFn plotGetAxisRanges = nullptr;
     PlotRenderFn plotRender = nullptr;
     PlotGetFontFn plotGetFont = nullptr;
+    // Optional: null when the library has none.
+    MaplePermitReadFn permitRead = nullptr;
 
 private:
     void* m_module = nullptr;

@@ -176,7 +176,7 @@ TEST_F(MapleEngineTest, EvaluationsOfTheRealEngine) {
     Engine().LoadProgramLibraryWith({}, TESVIK_PROGRAM_DIR);
     std::string text;
     EXPECT_TRUE(Evaluate("vmrindets(sin(q3x)+q3y)", text));
-    EXPECT_EQ(text, "{q3x,q3y}");
+    EXPECT_EQ(text, "{q3x, q3y}");
     EXPECT_TRUE(Evaluate("print(7); 1", text));
     EXPECT_EQ(Boxes(), std::vector<std::string>{"The engine reports:\n7\n"});
     EXPECT_FALSE(Evaluate("writef(\"/tmp/x\",1)", text));
@@ -185,9 +185,141 @@ TEST_F(MapleEngineTest, EvaluationsOfTheRealEngine) {
     EXPECT_TRUE(Evaluate("evalf(Pi)", text));
     EXPECT_EQ(text, "3.1415926535897932385");
     EXPECT_TRUE(Evaluate("solve(q3x^2=4,q3x)", text));
-    EXPECT_EQ(text, "{-2,2}");
+    EXPECT_EQ(text, "{-2, 2}");
     EXPECT_FALSE(Engine().EnsurePackage(32, nullptr));
     EXPECT_FALSE(Engine().EnsurePackage(0, nullptr));
+}
+
+// The program's Maple forms that Giac reads otherwise answer with Maple's meaning, printed as Maple prints.
+TEST_F(MapleEngineTest, MapleFormsAnswerWithMaplesMeaning) {
+    m_connection->SetOption(CEngineConnection::OPTION_DIGITS, 10);
+    ASSERT_TRUE(m_connection->Start());
+    Engine().LoadProgramLibraryWith({}, TESVIK_PROGRAM_DIR);
+    CByteBuffer procedure("q3f := proc(v) if v<>0 then v mod 3 else -1 fi end");
+    ASSERT_TRUE(m_connection->Evaluate(procedure, false));
+    struct Case {
+        const char* command;
+        const char* answer;
+    };
+    const std::vector<Case> cases = {
+        // A vector is a list, which the matrix functions of the program's library take.
+        {"vector([1,2])", "[1, 2]"},
+        {"vmrmatsum(vector([1,2]),vector([3,4]))", "[4, 6]"},
+        {"vmrmatprod(2,vector([1,q3x]))", "[2, q3x*2]"},
+        {"vmrmatprod(matrix([[1,2],[3,4]]),matrix([[1],[1]]))", "matrix([[3], [7]])"},
+        {"vmrmatsum(matrix([[1,2]]),matrix([[3,4]]),matrix([[5,6]]))", "matrix([[9, 12]])"},
+        {"matrix([[1,2],[3,4]])", "matrix([[1, 2], [3, 4]])"},
+        // mod binds more loosely than arithmetic and answers 0..m-1, coefficient by coefficient.
+        {"12*q3x+8 mod 5", "2*q3x+3"},
+        {"-7 mod 5", "3"},
+        {"q3x mod 5", "q3x"},
+        {"[q3x+7 mod 5, 9 mod 4+3]", "[q3x+2, 2]"},
+        {"q3x mod 5 <> 1", "q3x <> 1"},
+        // A float from its mantissa and exponent.
+        {"Float(314,-2)", "3.14"},
+        {"2*Float(-5,-1)", "-1.0"},
+        {"Float(1,2+1)", "1000.0"},
+        // Floats with an exponent as Maple's reader takes them; digits within names are no numbers.
+        {"evalf(10^25)", "1.e25"},
+        {"[1.5*10.^20, -2.5*10.^(-30)]", "[1.5e20, -2.5e-30]"},
+        {"q3e+2*q3e1", "q3e+2*q3e1"},
+        // A series ends in its order term.
+        {"series(sin(q3x),q3x=0)", "q3x-1/6*q3x^3+1/120*q3x^5+O(q3x^6)"},
+        {"series(exp(q3x),q3x=1,2)", "exp(1)+exp(1)*(q3x-1)+exp(1)/2*(q3x-1)^2+O((q3x-1)^3)"},
+        // Integrals and sums Giac leaves keep Maple's form, their range as an equation.
+        {"int(q3h(q3x),q3x=0..1)", "int(q3h(q3x), q3x = 0 .. 1)"},
+        {"int(q3h(q3x),q3x)+sum(q3h(q3k),q3k=1..q3n)", "int(q3h(q3x), q3x)+sum(q3h(q3k), q3k = 1 .. q3n)"},
+        // An inequation stays one, its sides evaluated.
+        {"q3x<>q3y", "q3x <> q3y"},
+        {"{expand((q3x+1)^2)<>0}", "{q3x^2+2*q3x+1 <> 0}"},
+        {"\"a<>b,c\"", "\"a<>b,c\""},
+        // A condition is decided, as Maple decides it.
+        {"evalb(2<>3)", "true"},
+        {"[q3f(7), q3f(0)]", "[1, -1]"},
+        // testeq: whether the difference simplifies to zero.
+        {"testeq(sin(q3x)^2+cos(q3x)^2=1)", "true"},
+        {"testeq(q3x=1)", "false"},
+        {"testeq((q3x+1)^2-q3x^2-2*q3x-1)", "true"},
+        {"testeq(rowdim(matrix([[1,2]]))=1) or testeq(coldim(matrix([[1,2]]))=1)", "true"},
+        // Type tests answer true or false.
+        {"type(matrix([[1,2]]),matrix)", "true"},
+        {"type(vector([1,2]),matrix)", "false"},
+        {"type(q3x, matrix)", "false"},
+        {"type(5,scalar)", "true"},
+        {"type(matrix([[1]]),scalar)", "false"},
+        // unassign clears a value.
+        {"q3u:=3", "3"},
+        {"unassign('q3u')", "3"},
+        {"q3u+1", "q3u+1"},
+    };
+    for (const Case& c : cases) {
+        m_presenter.m_shown.clear();
+        std::string text;
+        EXPECT_TRUE(Evaluate(c.command, text)) << c.command;
+        EXPECT_EQ(text, c.answer) << c.command;
+        EXPECT_EQ(Boxes(), std::vector<std::string>{}) << c.command;
+    }
+}
+
+// IsMatrix: 18 for one row or one column, 2 for any other matrix, 0 for what is none; IsScalar true for a number;
+// DeleteOdeProc clears the name through the operation-name table's entry.
+TEST_F(MapleEngineTest, TypeQueriesAndNameRemovalOfTheRealEngine) {
+    ASSERT_TRUE(m_connection->Start());
+    std::string text;
+    for (const char* definition : {"q3r:=matrix([[1,2,3]])", "q3c:=matrix([[1],[2]])", "q3m:=matrix([[1,2],[3,4]])",
+                                   "q3v:=vector([1,2])", "q3n:=5"})
+        ASSERT_TRUE(Evaluate(definition, text)) << definition;
+    const std::vector<std::pair<const char*, int>> cases = {{"q3r", 18}, {"q3c", 18}, {"q3m", 2},
+                                                            {"q3v", 0},  {"q3n", 0},  {"q3unknown", 0}};
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(Engine().IsMatrix(CCharString(name)), expected) << name;
+    CByteBuffer number("q3n+1");
+    EXPECT_TRUE(Engine().IsScalar(number));
+    CByteBuffer matrix("q3m");
+    EXPECT_FALSE(Engine().IsScalar(matrix));
+    EXPECT_TRUE(Engine().DeleteOdeProc("q3n", 0, 0));
+    EXPECT_TRUE(Evaluate("q3n", text));
+    EXPECT_EQ(text, "q3n");
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
+}
+
+// A function-name definition's file in the document's folder is loaded through the checks of the connection; a read
+// command of any other file is an engine error, even of one beside a permitted file.
+TEST_F(MapleEngineTest, OnlyTheFilesTheDefinitionsAcceptAreRead) {
+    ASSERT_TRUE(m_connection->Start());
+    WriteFile("doc/functions.mpl",
+              "# doubles (as \"vector(\" <> mod do not\nq3dbl := proc(v) if v<>0 then 2*v mod 1000 "
+              "else 0 fi end:\n");
+    WriteFile("doc/beside.mpl", "q3tpl := proc(v) 3*v end:\n");
+    WriteFile("other/functions.mpl", "q3dbl := proc(v) 4*v end:\n");
+    EXPECT_TRUE(m_connection->LoadFunctionFiles("functions.mpl", "", "q3dbl", Path("doc")));
+    std::string text;
+    EXPECT_TRUE(Evaluate("q3dbl(21)", text));
+    EXPECT_EQ(text, "42");
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
+
+    const std::string refused = "The engine reports an error:\nthe engine does not read or write files";
+    struct Case {
+        std::string command;
+        std::vector<std::string> boxes;
+    };
+    const std::vector<Case> cases = {
+        {"read `" + Path("other/functions.mpl") + "`", {refused}},
+        {"read `" + Path("doc/beside.mpl") + "`", {refused}},
+        {"read `" + Path("doc/../other/functions.mpl") + "`", {refused}},
+        {"read(\"" + Path("doc/functions.mpl") + "\")", {refused}},
+    };
+    for (const Case& c : cases) {
+        m_presenter.m_shown.clear();
+        EXPECT_FALSE(Evaluate(c.command, text)) << c.command;
+        EXPECT_EQ(Boxes(), c.boxes) << c.command;
+    }
+    // The connection refuses a file outside the document's folder before the engine sees it.
+    m_presenter.m_shown.clear();
+    EXPECT_FALSE(m_connection->LoadFunctionFiles("../other/functions.mpl", "", "q3dbl", Path("doc")));
+    EXPECT_EQ(Boxes().size(), 1u);
+    EXPECT_TRUE(Evaluate("q3dbl(21)", text));
+    EXPECT_EQ(text, "42");
 }
 
 // A stop 300 ms into a long expansion, or the time limit, returns false within a second of it with a message and
@@ -232,7 +364,7 @@ TEST_F(MapleEngineTest, StopEndsTheEvaluationAndTheEngineGoesOn) {
 TEST_F(MapleEngineTest, KernelFailuresPostARestartAndANewEngineAnswers) {
     struct Case {
         const char* command;
-        int memoryLimit;  // megabytes
+        int memoryLimit; // megabytes
         bool killFromOutside;
         bool stop;
     };
