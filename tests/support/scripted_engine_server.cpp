@@ -17,6 +17,14 @@ std::deque<Pending>& Queued() {
     return queued;
 }
 
+CScriptedEngineServer::Call MadeCall(std::string name, int32_t session, int32_t number) {
+    CScriptedEngineServer::Call call;
+    call.name = std::move(name);
+    call.session = session;
+    call.number = number;
+    return call;
+}
+
 CEngineCallback*& Kept() {
     static CEngineCallback* kept = nullptr;
     return kept;
@@ -83,7 +91,7 @@ EngineResult CScriptedEngineServer::Record(Call call) {
 
 EngineResult CScriptedEngineServer::RecordData(std::string name, int32_t session, int32_t number,
                                                const EngineMessageRecord& record) {
-    Call call{std::move(name), session, number};
+    Call call = MadeCall(std::move(name), session, number);
     call.tag = record.tag ? record.tag : "";
     call.kindCode = record.kindCode;
     if (record.data)
@@ -92,14 +100,14 @@ EngineResult CScriptedEngineServer::RecordData(std::string name, int32_t session
 }
 
 EngineResult CScriptedEngineServer::SetOption(int32_t option) {
-    return Record({"SetOption", 0, option});
+    return Record(MadeCall("SetOption", 0, option));
 }
 
 EngineResult CScriptedEngineServer::OpenSession(CEngineCallback* callback, const char16_t* clientName,
                                                 const char16_t* sessionName, int32_t a, int32_t b, int32_t c,
                                                 int32_t count, const int32_t* list, int32_t& sessionId,
                                                 int32_t& sessionValue) {
-    Call call{"OpenSession", 0, count};
+    Call call = MadeCall("OpenSession", 0, count);
     call.text = std::u16string(clientName) + u"|" + sessionName;
     call.data = std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c);
     for (int32_t i = 0; i < count; ++i)
@@ -116,11 +124,11 @@ EngineResult CScriptedEngineServer::OpenSession(CEngineCallback* callback, const
 }
 
 EngineResult CScriptedEngineServer::ReleaseSessionValue(int32_t sessionValue) {
-    return Record({"ReleaseSessionValue", 0, sessionValue});
+    return Record(MadeCall("ReleaseSessionValue", 0, sessionValue));
 }
 
 EngineResult CScriptedEngineServer::ReplyValue(int32_t session, int32_t flag, int32_t value) {
-    return Record({"ReplyValue", session, flag * 1000 + value});
+    return Record(MadeCall("ReplyValue", session, flag * 1000 + value));
 }
 
 EngineResult CScriptedEngineServer::Send(int32_t session, int32_t callId, EngineMessageRecord record, int32_t number,
@@ -141,7 +149,7 @@ EngineResult CScriptedEngineServer::Send(int32_t session, int32_t callId, Engine
 }
 
 EngineResult CScriptedEngineServer::SetSessionValue(int32_t session, int32_t number) {
-    return Record({"SetSessionValue", session, number});
+    return Record(MadeCall("SetSessionValue", session, number));
 }
 
 EngineResult CScriptedEngineServer::SendWithId(int32_t session, int32_t number, EngineMessageRecord record) {
@@ -150,7 +158,7 @@ EngineResult CScriptedEngineServer::SendWithId(int32_t session, int32_t number, 
 
 EngineResult CScriptedEngineServer::ReplyCode(int32_t session, int32_t code, const char16_t* text, int32_t number,
                                               const char16_t* second) {
-    Call call{"ReplyCode", session, code};
+    Call call = MadeCall("ReplyCode", session, code);
     call.text = std::u16string(text) + u"|" + second;
     call.data = std::to_string(number);
     return Record(std::move(call));
@@ -161,7 +169,7 @@ EngineResult CScriptedEngineServer::ReplyRecord(int32_t session, int32_t flag, E
 }
 
 EngineResult CScriptedEngineServer::ReplyText(int32_t session, int32_t flag, const char16_t* text) {
-    Call call{"ReplyText", session, flag};
+    Call call = MadeCall("ReplyText", session, flag);
     call.text = text;
     return Record(std::move(call));
 }
@@ -171,30 +179,30 @@ EngineResult CScriptedEngineServer::ReplyTree(int32_t session, int32_t number, E
 }
 
 EngineResult CScriptedEngineServer::SetSessionOptionA(int32_t session, int32_t number) {
-    return Record({"SetSessionOptionA", session, number});
+    return Record(MadeCall("SetSessionOptionA", session, number));
 }
 
 EngineResult CScriptedEngineServer::SetSessionOptionB(int32_t session, int32_t number) {
-    return Record({"SetSessionOptionB", session, number});
+    return Record(MadeCall("SetSessionOptionB", session, number));
 }
 
 EngineResult CScriptedEngineServer::ReplyChoice(int32_t session, int32_t number, const char* value) {
-    Call call{"ReplyChoice", session, number};
+    Call call = MadeCall("ReplyChoice", session, number);
     call.data = value ? value : "";
     return Record(std::move(call));
 }
 
 EngineResult CScriptedEngineServer::SignalSession(int32_t session) {
-    return Record({"SignalSession", session, 0});
+    return Record(MadeCall("SignalSession", session, 0));
 }
 
 EngineResult CScriptedEngineServer::Interrupt(int32_t session) {
-    const EngineResult result = Record({"Interrupt", session, 0});
+    const EngineResult result = Record(MadeCall("Interrupt", session, 0));
     if (result >= 0 && m_callback)
         Queue(m_script->onInterrupt, -1);
     return result;
 }
 
 EngineResult CScriptedEngineServer::CloseSession(int32_t session) {
-    return Record({"CloseSession", session, 0});
+    return Record(MadeCall("CloseSession", session, 0));
 }

@@ -38,10 +38,16 @@ private:
         if (g.type != giac::_SYMB)
             return g;
         const giac::gen& arguments = g._SYMBptr->feuille;
-        if (g.is_symb_of_sommet(giac::at_limit) && arguments.type == giac::_VECT && arguments._VECTptr->size() == 4) {
-            const giac::gen& direction = arguments._VECTptr->back();
-            if (direction == 1 || direction == -1)
-                return Placeholder(DirectedLimit(*arguments._VECTptr, direction == 1));
+        if (g.is_symb_of_sommet(giac::at_limit) && arguments.type == giac::_VECT) {
+            const giac::vecteur& parts = *arguments._VECTptr;
+            const giac::gen& direction = parts.back();
+            // limit(f, x = a, d) or limit(f, x, a, d), the direction d being -1 or 1.
+            const bool equation = parts.size() == 3 && parts[1].is_symb_of_sommet(giac::at_equal);
+            if ((equation || parts.size() == 4) && (direction == 1 || direction == -1)) {
+                const giac::gen variable = equation ? parts[1]._SYMBptr->feuille[0] : parts[1];
+                const giac::gen point = equation ? parts[1]._SYMBptr->feuille[1] : parts[2];
+                return Placeholder(DirectedLimit(parts[0], variable, point, direction == 1));
+            }
         }
         return giac::symbolic(g._SYMBptr->sommet, Mark(arguments));
     }
@@ -56,11 +62,10 @@ private:
         return text + ")";
     }
 
-    // limit(f, x = a, Left): Giac keeps the direction as -1 or 1, which the point and the function precede.
-    std::string DirectedLimit(const giac::vecteur& arguments, bool right) {
-        const giac::gen point = giac::symb_equal(arguments[1], arguments[2]);
-        return "limit(" + Printer(m_context).Print(arguments[0]) + ", " + Printer(m_context).Print(point) +
-               (right ? ", Right)" : ", Left)");
+    // limit(f, x = a, Left): Giac keeps the direction as -1 or 1.
+    std::string DirectedLimit(const giac::gen& function, const giac::gen& variable, const giac::gen& point, bool right) {
+        return "limit(" + Printer(m_context).Print(function) + ", " + Printer(m_context).Print(variable) + " = " +
+               Printer(m_context).Print(point) + (right ? ", Right)" : ", Left)");
     }
 
     giac::gen Placeholder(std::string text) {

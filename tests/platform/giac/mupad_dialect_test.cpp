@@ -37,7 +37,9 @@ TEST_F(MupadDialectTest, CommandsAreRewrittenAndAnswersPrintedInMupadForms) {
         {"log(2,8)", "ln(8)/ln(2)"},
         {"limit(1/x,x=0,Left)", "-infinity"},
         {"limit(1/x,x=0,Right)", "+infinity"},
-        {"limit(q3f(x),x=q3a,Left)", "limit(q3f(x), x = q3a, Left)"},
+        // Giac evaluates nearly every limit; one it keeps, held, shows its direction in MuPAD's form.
+        {"hold(limit(q3f(x),x=q3a,Left))", "limit(q3f(x), x = q3a, Left)"},
+        {"[hold(limit(q3f(x),x=q3a,Right)), 2]", "[limit(q3f(x), x = q3a, Right),2]"},
         {"testtype(eval(matrix([[1,2],[3,4]])),Dom::Matrix)", "TRUE"},
         {"testtype(eval(7),Dom::Matrix)", "FALSE"},
         {"bool(2=1)", "FALSE"},
@@ -46,7 +48,8 @@ TEST_F(MupadDialectTest, CommandsAreRewrittenAndAnswersPrintedInMupadForms) {
         // Text in quotes keeps its names.
         {"\"log bool Left\"", "\"log bool Left\""},
         {"q3y:=4", "4"},
-        {"delete q3y", "q3y"},
+        // The unassignment answers the value the name had.
+        {"delete q3y", "4"},
         {"q3y", "q3y"},
     };
     for (const Case& c : cases) {

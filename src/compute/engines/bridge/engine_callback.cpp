@@ -3,7 +3,9 @@
 #include "compute/engines/bridge/engine_bridge_sink.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 EngineResult CEngineCallback::QueryInterface(const char* interfaceId, void** object) {
@@ -161,17 +163,20 @@ EngineResult CEngineCallback::OnRecords(int32_t count, int32_t number, const Eng
             m_sink->OnRecords(0, 0, nullptr);
         return ENGINE_OK;
     }
-    std::vector<CEngineMemoryStream> streams;
+    // Streams are not copied: each has its place from the start.
+    std::unique_ptr<std::optional<CEngineMemoryStream>[]> streams(
+        new (std::nothrow) std::optional<CEngineMemoryStream>[static_cast<size_t>(count)]);
     std::vector<CEngineTaggedData> data;
     try {
-        streams.reserve(static_cast<size_t>(count));
         data.reserve(static_cast<size_t>(count));
     } catch (const std::bad_alloc&) {
         return ENGINE_E_OUTOFMEMORY;
     }
+    if (!streams)
+        return ENGINE_E_OUTOFMEMORY;
     for (int32_t i = 0; i < count; ++i) {
-        streams.emplace_back(records[i].data, static_cast<uint32_t>(records[i].length));
-        data.emplace_back(records[i].tag, KindFromCode(records[i].kindCode), &streams.back());
+        streams[i].emplace(records[i].data, static_cast<uint32_t>(records[i].length));
+        data.emplace_back(records[i].tag, KindFromCode(records[i].kindCode), &*streams[i]);
     }
     if (m_sink)
         m_sink->OnRecords(count, number, data.data());

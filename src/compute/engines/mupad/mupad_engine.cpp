@@ -70,8 +70,6 @@ bool CMupadEngine::Start(const CCharString& /*enginePath*/) {
             started = !m_sink->HasError();
             if (!started)
                 error = m_sink->TakeError();
-        } else {
-            error = "the server refused the session";
         }
         if (!started && error.empty() && m_client->GetLastResult() != 0) {
             char code[32];

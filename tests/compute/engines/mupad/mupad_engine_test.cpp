@@ -52,6 +52,8 @@ protected:
                 return std::make_unique<CMupadEngine>(connection);
             });
         m_connection->SetOption(CEngineConnection::OPTION_ERROR_REACTION, CEngineConnection::REACT_BOX);
+        m_connection->SetOption(CEngineConnection::OPTION_DIGITS, 10);
+        m_connection->SetOption(CEngineConnection::OPTION_SERIES_ORDER, 6);
         m_script->onOpen = {[](CEngineCallback& target, int32_t) { target.OnFinished(); }};
     }
     void TearDown() override {
@@ -151,7 +153,10 @@ TEST_F(MupadEngineTest, StartFailuresShowTheirMessages) {
         EXPECT_EQ(Boxes(), std::vector<std::string>{c.box});
         EXPECT_EQ(Engine().GetClient(), nullptr);
         m_connection->StopEngine();
-        SetUp();
+        RegisterEngineClass(CMupadEngine::kEngineClassIds[1], [this] {
+            return std::make_unique<CScriptedEngineServer>(m_script, m_calls);
+        });
+        RegisterEngineClass(CMupadEngine::kViewerClassIds[1]);
     }
 }
 
@@ -292,7 +297,7 @@ TEST_F(MupadEngineTest, IsMatrixReadsTheTwoAnswers) {
             m_script->onSend.push_back(answer);
         EXPECT_EQ(Engine().IsMatrix("q3A"), c.result);
     }
-    EXPECT_EQ(LastSend()->data, std::string("testtype(eval(q3A),Dom::Matrix);\0", 34));
+    EXPECT_EQ(LastSend()->data, std::string("testtype(eval(q3A),Dom::Matrix);") + std::string(1, '\0'));
 }
 
 // A second start replaces the first sink and view; the server keeps the first callback, whose calls reach nothing.

@@ -40,6 +40,8 @@ protected:
                 return std::make_unique<CMupadEngine>(connection);
             });
         m_connection->SetOption(CEngineConnection::OPTION_ERROR_REACTION, CEngineConnection::REACT_BOX);
+        m_connection->SetOption(CEngineConnection::OPTION_DIGITS, 10);
+        m_connection->SetOption(CEngineConnection::OPTION_SERIES_ORDER, 6);
         ASSERT_TRUE(m_connection->Start());
         Engine().LoadProgramLibraryFrom(TESVIK_PROGRAM_DIR);
         m_presenter.m_shown.clear();
@@ -80,7 +82,7 @@ TEST_F(MupadGiacEngineTest, AnswersInMupadForms) {
         {"matrix([[1,2],[3,4]])", "array(1..2, 1..2, (1, 1) = 1, (1, 2) = 2, (2, 1) = 3, (2, 2) = 4)"},
         {"expand((x+1)^2)", "x^2+2*x+1"},
         {"float(PI)", "3.141592654"},
-        {"limit(q3f(x),x=0,Right)", "limit(q3f(x), x = 0, Right)"},
+        {"hold(limit(q3f(x),x=0,Right))", "limit(q3f(x), x = 0, Right)"},
         {"log(2,x)", "ln(x)/ln(2)"},
     };
     Engine().OptionB(10);
