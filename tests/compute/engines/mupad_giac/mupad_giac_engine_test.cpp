@@ -149,7 +149,7 @@ TEST_F(MupadGiacEngineTest, TimeLimitEndsTheWait) {
 TEST_F(MupadGiacEngineTest, QuitDuringTheWaitIsKeptUntilItEnds) {
     QTimer::singleShot(100, [] { QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit)); });
     std::string text;
-    EXPECT_TRUE(Evaluate("expand((q3x+q3y+1)^40)", text));
+    EXPECT_TRUE(Evaluate("expand((q3x+q3y+q3z+1)^40)", text));
     EXPECT_FALSE(text.empty());
     QTimer::singleShot(3000, [] { QCoreApplication::exit(1); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
