@@ -1780,7 +1780,7 @@ def engine_choice_session():
         listed = subprocess.run(["pgrep", "-af", "tesvik-giac"], capture_output=True, text=True).stdout
         check(len(children()) == 1 and "--mupad" in listed, "MuPAD's Giac runs in one child in MuPAD mode: " + listed)
         log = open(engine_log, errors="replace").read() if os.path.exists(engine_log) else ""
-        for command in ("vmrexpname:=", "DIGITS:=10", "ZJincludePlotLib();"):
+        for command in ("vmrexpname:=", "ORDER:=", "DIGITS:="):
             check(command in log, "the engine's start sent and logged %s: %s" % (command, log[-600:]))
         check("error" not in log.lower(), "the engine answered every command of its start: " + log[-600:])
 
