@@ -1,7 +1,10 @@
 #include "app/tesvik_app.h"
 #include "dialogs/editing/document_dialogs_install.h"
 #include "dialogs/editing/view_dialogs_install.h"
+#include "mupad_giac_server.h"
 #include "view/document_view_factory.h"
+
+#include <QCoreApplication>
 
 // The application object runs the program: start-up, the event loop, the end. A start-up that stops early (another
 // instance took the documents, registration only, no resource library) still frees what it made.
@@ -10,6 +13,8 @@ int main(int argc, char** argv) {
     app.SetViewFactory(MakeDocumentViewFactory());
     app.SetViewDialogs(MakeViewDialogs());
     app.SetDocumentDialogs(MakeDocumentDialogs());
+    // The MuPAD engine's server runs its Giac child from beside the program.
+    RegisterGiacMupadServer(QCoreApplication::applicationDirPath().toStdString() + "/tesvik-giac");
     if (!app.InitInstance())
         return app.ExitInstance();
     app.Run();

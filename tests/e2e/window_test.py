@@ -1748,8 +1748,8 @@ def auto_substitution():
 
 def engine_choice_session():
     """The engine chosen in the settings is started at start-up through the computation session: Maple runs over
-    Giac in a child process of the program's, which ends with the program; the MuPAD engine, not built yet, is
-    reported as not started, the program goes on without it and forgets the choice."""
+    Giac in a child process of the program's, which ends with the program; so does MuPAD, over the program's server
+    and a Giac child in MuPAD mode, which answers the commands of the engine's start as its traffic log shows."""
     settings = os.path.join(WORK, "config", "tesvik", "settings.conf")
     os.makedirs(os.path.dirname(settings), exist_ok=True)
     # The settings hold bytes of any value (a workspace's positions): they are kept as bytes. A first start writes
@@ -1764,9 +1764,12 @@ def engine_choice_session():
     def children():
         return subprocess.run(["pgrep", "-f", "tesvik-giac"], capture_output=True, text=True).stdout.split()
 
+    engine_log = os.path.join(os.path.dirname(settings), "engine.log")
+
     def start_with(engine, look):
         with open(settings, "wb") as f:
-            f.write((kept or b"") + b"\n[tesvik/Computation]\nEngine=%d\n" % engine)
+            # MuPAD's traffic log records commands, answers and reports from the start.
+            f.write((kept or b"") + b"\n[tesvik/Computation]\nEngine=%d\n[tesvik/MuPAD]\nLogFlags=23\n" % engine)
         program = Program(path)
         try:
             time.sleep(4)
@@ -1782,21 +1785,26 @@ def engine_choice_session():
         check(focused_window("engine.tex") is not None, "Maple starts without a message and the document opens")
         check(len(children()) == 1, "Maple's Giac runs in one child process: %s" % children())
 
-    def mupad_refused():
-        _, words = ocr_words(screenshot("engine-not-started"))
-        check({"MuPAD", "started"} <= words, "start-up says that MuPAD could not be started: " +
-              " ".join(sorted(words)))
-        key("Return")
-        check(find_window("engine.tex") is not None, "the document opens without an engine")
+    def mupad_runs():
+        check(focused_window("engine.tex") is not None, "MuPAD starts without a message and the document opens")
+        listed = subprocess.run(["pgrep", "-af", "tesvik-giac"], capture_output=True, text=True).stdout
+        check(len(children()) == 1 and "--mupad" in listed, "MuPAD's Giac runs in one child in MuPAD mode: " + listed)
+        log = open(engine_log, errors="replace").read() if os.path.exists(engine_log) else ""
+        for command in ("vmrexpname:=", "ORDER:=", "DIGITS:="):
+            check(command in log, "the engine's start sent and logged %s: %s" % (command, log[-600:]))
+        check("error" not in log.lower(), "the engine answered every command of its start: " + log[-600:])
 
     try:
         chosen = start_with(1, maple_runs)
         check(chosen is not None and chosen.group(1) == "1", "Maple stays chosen for the next start")
         time.sleep(1)
         check(not children(), "the Giac child ends with the program: %s" % children())
-        chosen = start_with(4, mupad_refused)
-        check(chosen is not None and chosen.group(1) == "0",
-              "the engine that did not start is not chosen for the next start")
+        if os.path.exists(engine_log):
+            os.remove(engine_log)
+        chosen = start_with(4, mupad_runs)
+        check(chosen is not None and chosen.group(1) == "4", "MuPAD stays chosen for the next start")
+        time.sleep(1)
+        check(not children(), "MuPAD's Giac child ends with the program: %s" % children())
     finally:
         if kept is None:
             os.remove(settings)

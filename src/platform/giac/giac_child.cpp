@@ -29,8 +29,10 @@ int MoveAbove(int fd) {
 
 } // namespace
 
-GiacChild::GiacChild(std::string program, uint64_t memoryCap, std::vector<std::string> readFolders)
-    : m_program(std::move(program)), m_memoryCap(memoryCap), m_readFolders(std::move(readFolders)) {}
+GiacChild::GiacChild(std::string program, uint64_t memoryCap, std::vector<std::string> readFolders,
+                     GiacDialect dialect)
+    : m_program(std::move(program)), m_memoryCap(memoryCap), m_readFolders(std::move(readFolders)),
+      m_dialect(dialect) {}
 
 GiacChild::~GiacChild() {
     Kill();
@@ -62,6 +64,9 @@ bool GiacChild::EnsureStarted(std::string& reason) {
     posix_spawnattr_setpgroup(&attributes, 0);
     std::string cap = std::to_string(m_memoryCap);
     std::vector<char*> arguments = {m_program.data(), cap.data()};
+    std::string dialect(kMupadDialectArgument);
+    if (m_dialect == GiacDialect::Mupad)
+        arguments.push_back(dialect.data());
     for (std::string& folder : m_readFolders)
         arguments.push_back(folder.data());
     arguments.push_back(nullptr);

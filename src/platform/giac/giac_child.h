@@ -1,5 +1,7 @@
 #pragma once
 
+#include "giac_dialect.h"
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -30,9 +32,10 @@ public:
     static constexpr std::chrono::milliseconds kStopGrace{2000};
     static constexpr uint64_t kDefaultMemoryCap = uint64_t{2} << 30;
 
-    // The child's program file, the address space it may use (0: no cap) and the folders besides its own from which
-    // it loads files.
-    GiacChild(std::string program, uint64_t memoryCap, std::vector<std::string> readFolders = {});
+    // The child's program file, the address space it may use (0: no cap), the folders besides its own from which
+    // it loads files and the dialect it reads and answers in.
+    GiacChild(std::string program, uint64_t memoryCap, std::vector<std::string> readFolders = {},
+              GiacDialect dialect = GiacDialect::Maple);
     ~GiacChild();
     GiacChild(const GiacChild&) = delete;
     GiacChild& operator=(const GiacChild&) = delete;
@@ -49,6 +52,7 @@ private:
     std::string m_program;
     uint64_t m_memoryCap;
     std::vector<std::string> m_readFolders;
+    GiacDialect m_dialect;
     pid_t m_pid = -1;
     int m_channel = -1;
 };

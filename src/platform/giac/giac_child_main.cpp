@@ -1,6 +1,6 @@
 // tesvik-giac: one Giac context in Maple mode, evaluating the commands that arrive on descriptor 3 and sending back
-// text, then an answer or an error, for each. Arguments: the address space cap in bytes (0: none), then the folders
-// besides its own from which a command may load a file. Giac's own printing is caught in the context's log and sent as
+// text, then an answer or an error, for each. Arguments: the address space cap in bytes (0: none), "--mupad" for the
+// MuPAD dialect, then the folders besides its own from which a command may load a file. Giac's own printing is caught in the context's log and sent as
 // tag 5 text; the standard streams lead nowhere. A SIGINT asks Giac to stop the computation at hand.
 #include "giac_session.h"
 #include "pipe_protocol.h"
@@ -66,9 +66,15 @@ int main(int argc, char** argv) {
         const std::string path(self, static_cast<size_t>(length));
         readFolders.push_back(path.substr(0, path.rfind('/')));
     }
-    for (int i = 2; i < argc; ++i)
+    int first = 2;
+    GiacDialect dialect = GiacDialect::Maple;
+    if (argc > first && argv[first] == kMupadDialectArgument) {
+        dialect = GiacDialect::Mupad;
+        ++first;
+    }
+    for (int i = first; i < argc; ++i)
         readFolders.emplace_back(argv[i]);
-    GiacSession session(std::move(readFolders));
+    GiacSession session(std::move(readFolders), dialect);
     giac_pipe::Decoder decoder;
     char chunk[65536];
     for (;;) {

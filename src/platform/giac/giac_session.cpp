@@ -1,6 +1,8 @@
 #include "giac_session.h"
 
 #include "maple_answer_printer.h"
+#include "mupad_answer_printer.h"
+#include "mupad_command_rewrite.h"
 #include "read_guard.h"
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 namespace {
 
 constexpr int kMapleSyntax = 1;
+constexpr int kMupadSyntax = 2;
 
 // Giac's parse message from its log, without the position that leads it.
 std::string SyntaxMessage(const std::string& log) {
@@ -76,6 +79,7 @@ struct GiacSession::State {
     giac::context context;
     std::ostringstream log;
     std::vector<std::string> readFolders;
+    GiacDialect dialect = GiacDialect::Maple;
 
     bool MayLoad(const std::string& path) const {
         const size_t slash = path.rfind('/');
@@ -90,9 +94,11 @@ struct GiacSession::State {
     }
 };
 
-GiacSession::GiacSession(std::vector<std::string> readFolders) : m_state(std::make_unique<State>()) {
+GiacSession::GiacSession(std::vector<std::string> readFolders, GiacDialect dialect)
+    : m_state(std::make_unique<State>()) {
     m_state->readFolders = std::move(readFolders);
-    giac::xcas_mode(&m_state->context) = kMapleSyntax;
+    m_state->dialect = dialect;
+    giac::xcas_mode(&m_state->context) = dialect == GiacDialect::Mupad ? kMupadSyntax : kMapleSyntax;
     giac::secure_run = true;
     giac::logptr(&m_state->log, &m_state->context);
 }
@@ -104,8 +110,10 @@ void GiacSession::RequestStop() {
     giac::interrupted = true;
 }
 
-GiacSession::Outcome GiacSession::Evaluate(const std::string& command) {
+GiacSession::Outcome GiacSession::Evaluate(const std::string& text) {
     giac::context* context = &m_state->context;
+    const bool mupad = m_state->dialect == GiacDialect::Mupad;
+    const std::string command = mupad ? RewriteMupadCommand(text) : text;
     Outcome outcome;
     m_state->log.str(std::string());
     giac::ctrl_c = false;
@@ -138,9 +146,11 @@ GiacSession::Outcome GiacSession::Evaluate(const std::string& command) {
             outcome.text = *answer._STRNGptr;
         } else {
             outcome.ok = true;
-            const std::string printed = answer.print(context);
-            outcome.text =
-                parsed.is_symb_of_sommet(giac::at_solve) ? MapleSolutionSet(printed) : MapleMatrixForm(printed);
+            const bool solved = parsed.is_symb_of_sommet(giac::at_solve);
+            if (mupad)
+                outcome.text = MupadAnswer(answer, solved, context);
+            else
+                outcome.text = solved ? MapleSolutionSet(answer.print(context)) : MapleMatrixForm(answer.print(context));
         }
     } catch (const std::bad_alloc&) {
         outcome.text = "the computation needs more memory than the engine may use";

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "giac_dialect.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
-// One Giac context in Maple mode with its own log: a command text in, the answer text or the error out.
+// One Giac context in the mode of its dialect with its own log: a command text in, the answer text or the error out.
 class GiacSession {
 public:
     struct Outcome {
@@ -16,7 +18,7 @@ public:
     };
 
     // A command that only loads a file may load one directly in these folders; no other command touches files.
-    explicit GiacSession(std::vector<std::string> readFolders);
+    explicit GiacSession(std::vector<std::string> readFolders, GiacDialect dialect = GiacDialect::Maple);
     ~GiacSession();
     GiacSession(const GiacSession&) = delete;
     GiacSession& operator=(const GiacSession&) = delete;

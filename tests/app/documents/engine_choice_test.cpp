@@ -39,7 +39,10 @@ TEST_F(EngineChoiceTest, WithoutAnEngineToStartNoEngineStartsAndTheChoiceIsForgo
         std::vector<std::string> messages;
     } cases[] = {
         {CCasSession::ENGINE_MAPLE, false, {noKernel, "The Maple engine could not be started"}},
-        {CCasSession::ENGINE_MUPAD, false, {"The MuPAD engine could not be started"}},
+        // No MuPAD server is registered where the program's start-up has not run.
+        {CCasSession::ENGINE_MUPAD,
+         false,
+         {"No MuPAD engine server is registered.", "The MuPAD engine could not be started"}},
         {7, false, {}},
         {CCasSession::ENGINE_NONE, true, {}},
     };

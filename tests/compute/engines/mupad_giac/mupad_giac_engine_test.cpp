@@ -1,0 +1,158 @@
+#include "compute/engines/engine_connection.h"
+#include "compute/engines/mupad/mupad_engine.h"
+#include "compute/engines/traffic_log.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/setting_ids.h"
+#include "foundation/settings_store.h"
+#include "mupad_giac_server.h"
+#include "support/fake_app.h"
+#include "support/settings_fixture.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kMupadEngineId = 4;
+
+std::string GiacBufferString(const CByteBuffer& buffer) {
+    return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength());
+}
+
+// The MuPAD engine over the program's own server and a real Giac child in MuPAD mode, with the program folder where
+// the build puts the child and the engine library; engine errors shown in boxes.
+class MupadGiacEngineTest : public SettingsTest {
+protected:
+    void SetUp() override {
+        SettingsTest::SetUp();
+        RegisterGiacMupadServer(TESVIK_GIAC_CHILD);
+        m_app.m_folders[10002] = TESVIK_PROGRAM_DIR;
+        m_connection = std::make_unique<CEngineConnection>(
+            kMupadEngineId, m_log, [](int, CEngineConnection& connection) -> std::unique_ptr<CCasEngine> {
+                return std::make_unique<CMupadEngine>(connection);
+            });
+        m_connection->SetOption(CEngineConnection::OPTION_ERROR_REACTION, CEngineConnection::REACT_BOX);
+        m_connection->SetOption(CEngineConnection::OPTION_DIGITS, 10);
+        m_connection->SetOption(CEngineConnection::OPTION_SERIES_ORDER, 6);
+        ASSERT_TRUE(m_connection->Start());
+        Engine().LoadProgramLibraryFrom(TESVIK_PROGRAM_DIR);
+        m_presenter.m_shown.clear();
+    }
+    void TearDown() override {
+        m_connection.reset();
+        SettingsTest::TearDown();
+    }
+
+    CMupadEngine& Engine() { return *static_cast<CMupadEngine*>(m_connection->GetEngine()); }
+    std::vector<std::string> Boxes() const {
+        std::vector<std::string> texts;
+        for (const CMessageBox& box : m_presenter.m_shown)
+            texts.emplace_back(box.m_text.GetString());
+        return texts;
+    }
+    bool Evaluate(const std::string& command, std::string& text) {
+        CByteBuffer buffer(command.c_str());
+        const bool ok = m_connection->Evaluate(buffer, true);
+        text = GiacBufferString(buffer);
+        return ok;
+    }
+
+    CFakeApp m_app;
+    CTrafficLog m_log = CTrafficLog::ForProgram();
+    std::unique_ptr<CEngineConnection> m_connection;
+};
+
+// The real engine's answers in MuPAD's forms, the digits option among them.
+TEST_F(MupadGiacEngineTest, AnswersInMupadForms) {
+    struct Case {
+        const char* command;
+        const char* answer;
+    };
+    const std::vector<Case> cases = {
+        {"solve(x^2=4,x)", "{-2,2}"},
+        {"linalg::det(matrix([[1,2],[3,4]]))", "-2"},
+        {"matrix([[1,2],[3,4]])", "array(1..2, 1..2, (1, 1) = 1, (1, 2) = 2, (2, 1) = 3, (2, 2) = 4)"},
+        {"expand((x+1)^2)", "x^2+2*x+1"},
+        {"float(PI)", "3.141592654"},
+        {"hold(limit(q3f(x),x=0,Right))", "limit(q3f(x), x = 0, Right)"},
+        {"log(2,x)", "ln(x)/ln(2)"},
+    };
+    Engine().OptionB(10);
+    for (const Case& c : cases) {
+        std::string text;
+        EXPECT_TRUE(Evaluate(c.command, text)) << c.command;
+        EXPECT_EQ(text, c.answer) << c.command;
+    }
+    EXPECT_TRUE(Boxes().empty());
+}
+
+// IsMatrix asks the engine's library: 18 for one row, 2 for a square matrix, 0 for a number.
+TEST_F(MupadGiacEngineTest, IsMatrixOfRealValues) {
+    std::string text;
+    ASSERT_TRUE(Evaluate("q3r:=matrix([[1,2,3]])", text));
+    ASSERT_TRUE(Evaluate("q3m:=matrix([[1,2],[3,4]])", text));
+    ASSERT_TRUE(Evaluate("q3n:=5", text));
+    EXPECT_EQ(Engine().IsMatrix("q3r"), 18);
+    EXPECT_EQ(Engine().IsMatrix("q3m"), 2);
+    EXPECT_EQ(Engine().IsMatrix("q3n"), 0);
+}
+
+// An error is reported and is false; the engine answers after it.
+TEST_F(MupadGiacEngineTest, ErrorsAreReportedAndTheEngineGoesOn) {
+    std::string text;
+    EXPECT_FALSE(Evaluate("1+", text));
+    EXPECT_EQ(text, "");
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_NE(Boxes()[0].find("syntax error"), std::string::npos);
+    EXPECT_TRUE(Evaluate("2+3", text));
+    EXPECT_EQ(text, "5");
+}
+
+// A stop 300 ms into a long computation returns false within a second, the partial answer dropped; the next
+// evaluation answers.
+TEST_F(MupadGiacEngineTest, StopEndsALongComputation) {
+    QTimer::singleShot(300, [this] { m_app.m_stopRequested = true; });
+    const Clock::time_point start = Clock::now();
+    std::string text;
+    EXPECT_FALSE(Evaluate("expand((q3x+q3y+q3z+1)^60)", text));
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2500));
+    EXPECT_EQ(text, "");
+    m_app.m_stopRequested = false;
+    EXPECT_TRUE(Evaluate("6*7", text));
+    EXPECT_EQ(text, "42");
+}
+
+// The time limit of the session ends the wait with its message.
+TEST_F(MupadGiacEngineTest, TimeLimitEndsTheWait) {
+    ASSERT_TRUE(g_Settings->SetInt(SECTION_COMPUTATION, KEY_COMPUTATION_EVALUATION_TIME_LIMIT, 1,
+                                   SETTINGS_LEVEL_USER));
+    const Clock::time_point start = Clock::now();
+    std::string text;
+    EXPECT_FALSE(Evaluate("expand((q3x+q3y+q3z+1)^60)", text));
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(3500));
+    EXPECT_EQ(Boxes(),
+              std::vector<std::string>{"The computation was stopped: the engine did not answer within 1 seconds."});
+    EXPECT_TRUE(Evaluate("6*7", text));
+    EXPECT_EQ(text, "42");
+}
+
+// A request to quit that comes during the wait is held back, and made once the call has answered: the event loop
+// run afterwards ends by it at once.
+TEST_F(MupadGiacEngineTest, QuitDuringTheWaitIsKeptUntilItEnds) {
+    QTimer::singleShot(100, [] { QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit)); });
+    std::string text;
+    EXPECT_TRUE(Evaluate("expand((q3x+q3y+q3z+1)^40)", text));
+    EXPECT_FALSE(text.empty());
+    QTimer::singleShot(3000, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+}
+
+} // namespace
