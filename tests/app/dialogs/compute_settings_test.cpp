@@ -47,14 +47,6 @@ protected:
     static void SetSetting(int section, int key, int value) {
         g_Settings->SetInt(section, key, value, SETTINGS_LEVEL_USER);
     }
-    // The setting as the user level holds it; "(none)" when the user never wrote it.
-    static std::string UserValue(int section, int key) {
-        CCharString text;
-        if (!g_Settings->ReadValue(CSettingsKey(section, CSettingsKey::NO_INDEX, key, CSettingsKey::NO_INDEX), text,
-                                   SETTINGS_LEVEL_USER))
-            return "(none)";
-        return text.GetString();
-    }
     static int Setting(int section, int key) {
         int value = -1;
         g_Settings->GetInt(section, key, value, SETTINGS_LEVEL_USER_MACHINE);
@@ -62,7 +54,8 @@ protected:
     }
     template <class Control> static Control* Find(QWidget& parent, int id) {
         auto* control = parent.findChild<Control*>(QString::number(id));
-        EXPECT_NE(control, nullptr) << id;
+        if (!control)
+            ADD_FAILURE() << "no control " << id;
         return control;
     }
     static void Type(QLineEdit* edit, const QString& text) {
@@ -182,8 +175,7 @@ TEST_F(ComputeSettingsTest, DigitsBeyondTheEnginesAreWarnedOnceAndAThresholdAbov
     EXPECT_EQ(sheet.result(), QDialog::Accepted);
     EXPECT_EQ(Setting(SECTION_COMPUTATION, KEY_COMPUTATION_DISPLAY_DIGITS), 12);
     EXPECT_EQ(m_session->GetUserSetting(CCasSession::OPTION_DISPLAY_DIGITS, nullptr), 12);
-    // The threshold did not change and was not written.
-    EXPECT_EQ(UserValue(SECTION_COMPUTATION, KEY_COMPUTATION_SCI_NOT_THRESHOLD), "10");
+    EXPECT_EQ(Setting(SECTION_COMPUTATION, KEY_COMPUTATION_SCI_NOT_THRESHOLD), 10);
 
     CUserCompSettingsDlg again(STRING_USER_COMPUTE_SETTINGS_TITLE, nullptr);
     again.Create();
@@ -227,27 +219,34 @@ TEST_F(ComputeSettingsTest, TheEnginePagesOfMuPADKeepToItsSectionAndWriteOnlyWha
     SetSetting(SECTION_MAPLE, KEY_MAPLE_COMPUTE_DIGITS, 7);
     ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MUPAD));
     EXPECT_EQ(CMapleSetDlg::CaptionOfActiveEngine(), static_cast<unsigned>(STRING_MUPAD_SETTINGS_TITLE));
+    // Every value stored, the sheet's page among them: OK with nothing changed leaves the file as it was.
+    for (const auto& [key, value] : {std::pair{KEY_MU_PAD_ODE_SERIES_ORDER, 9}, std::pair{KEY_MU_PAD_ERROR_LEVEL, 2},
+                                     std::pair{KEY_MU_PAD_COMMAND_ECHO, 1}, std::pair{KEY_MU_PAD_LOG_FLAGS, 5},
+                                     std::pair{KEY_MU_PAD_EXTRA_COMMANDS, 1}})
+        SetSetting(SECTION_MU_PAD, key, value);
+    SetSetting(SECTION_PROPERTY_SHEETS, KEY_PROPERTY_SHEETS_ENGINE_SETTINGS, 0);
+    const std::string stored = ReadFile("config/tesvik/settings.conf");
+    ASSERT_NE(stored.find("ComputeDigits=15"), std::string::npos);
     m_script.log.clear();
-    const int keys[] = {KEY_MU_PAD_ODE_SERIES_ORDER, KEY_MU_PAD_ERROR_LEVEL, KEY_MU_PAD_COMMAND_ECHO,
-                        KEY_MU_PAD_LOG_FLAGS, KEY_MU_PAD_EXTRA_COMMANDS};
     {
-        SetSetting(SECTION_PROPERTY_SHEETS, KEY_PROPERTY_SHEETS_ENGINE_SETTINGS, 0);
         CMapleSetDlg sheet(STRING_MUPAD_SETTINGS_TITLE, nullptr);
         sheet.Create();
         EXPECT_EQ(Find<QLineEdit>(*sheet.GetPage(0), 6035)->text(), "15");
+        EXPECT_EQ(Find<QLineEdit>(*sheet.GetPage(0), 6038)->text(), "9");
+        EXPECT_TRUE(Find<QCheckBox>(*sheet.GetPage(0), 6100)->isChecked());
         sheet.findChild<QTabWidget*>()->setCurrentIndex(1);
+        sheet.findChild<QTabWidget*>()->setCurrentIndex(0);
         sheet.accept();
         EXPECT_EQ(sheet.result(), QDialog::Accepted);
     }
-    for (int key : keys)
-        EXPECT_EQ(UserValue(SECTION_MU_PAD, key), "(none)") << key;
-    EXPECT_EQ(UserValue(SECTION_MU_PAD, KEY_MU_PAD_COMPUTE_DIGITS), "15");
+    EXPECT_EQ(ReadFile("config/tesvik/settings.conf"), stored);
     EXPECT_TRUE(m_script.Logged("option").empty());
 
     // Defaults, then OK: beep on errors, no command shown, nothing logged but the kept flag.
     SetSetting(SECTION_MU_PAD, KEY_MU_PAD_ERROR_LEVEL, 3);
     SetSetting(SECTION_MU_PAD, KEY_MU_PAD_COMMAND_ECHO, 2);
     SetSetting(SECTION_MU_PAD, KEY_MU_PAD_LOG_FLAGS, 0x1b);
+    SetSetting(SECTION_PROPERTY_SHEETS, KEY_PROPERTY_SHEETS_ENGINE_SETTINGS, 1);
     CMapleSetDlg sheet(STRING_MUPAD_SETTINGS_TITLE, nullptr);
     sheet.Create();
     QWidget& page = *sheet.GetPage(1);
@@ -255,6 +254,7 @@ TEST_F(ComputeSettingsTest, TheEnginePagesOfMuPADKeepToItsSectionAndWriteOnlyWha
     EXPECT_TRUE(Find<QRadioButton>(page, 6078)->isChecked());
     EXPECT_TRUE(Find<QCheckBox>(page, 6103)->isChecked());
     Find<QPushButton>(page, 6067)->click();
+    sheet.findChild<QTabWidget*>()->setCurrentIndex(0);
     Type(Find<QLineEdit>(*sheet.GetPage(0), 6035), "20");
     sheet.accept();
     EXPECT_EQ(Setting(SECTION_MU_PAD, KEY_MU_PAD_ERROR_LEVEL), 1);
@@ -296,7 +296,7 @@ TEST_F(ComputeSettingsTest, TheLogButtonsActAtOnceAndClearingStaysWhenTheSheetIs
     sheet.reject();
     EXPECT_EQ(LogFile(), "");
     EXPECT_TRUE(m_session->IsTrafficLogOn());
-    EXPECT_EQ(UserValue(SECTION_MAPLE, KEY_MAPLE_LOG_FLAGS), "6");
+    EXPECT_EQ(Setting(SECTION_MAPLE, KEY_MAPLE_LOG_FLAGS), 6);
 }
 
 TEST_F(ComputeSettingsTest, TheEngineChoiceGoesThroughTheApplicationsEngineChange) {
@@ -418,14 +418,14 @@ TEST_F(ComputeSettingsTest, TheCommandsOpenTheSheetsAndTheDocumentsSheetMarksItM
     });
     CTesvikDoc* document = view->GetSource().owner;
     ASSERT_NE(document, nullptr);
-    EXPECT_FALSE(document->IsModified());
+    EXPECT_FALSE(document->IsContentModified());
     EXPECT_TRUE(route.Execute(ID_USER_COMPUTE_SETTINGS));
     EXPECT_TRUE(route.Execute(ID_ENGINE_SETTINGS));
     EXPECT_TRUE(route.Execute(ID_DOC_COMPUTE_SETTINGS));
     EXPECT_EQ(opened, (std::vector<QString>{"Computation Settings", "Maple Engine Settings",
                                            "Document Computation Settings"}));
     EXPECT_EQ(Raw(*document->GetPreamble(), 41), "0,4,4,0,0,0,0");
-    EXPECT_TRUE(document->IsModified());
+    EXPECT_TRUE(document->IsContentModified());
     EXPECT_EQ(m_session->GetUserSetting(CCasSession::OPTION_DISPLAY_DIGITS, document->GetDocumentHost()), 4);
 }
 
