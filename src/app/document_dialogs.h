@@ -114,7 +114,7 @@ struct CDocumentDialogs {
     // own sheet (7000), which marks the document modified when its properties changed.
     std::function<void()> editUserComputeSettings;
     std::function<void()> editEngineSettings;
-    std::function<void(CTesvikDoc& document, CDocumentView& view)> editDocumentComputeSettings;
+    std::function<void(CTesvikDoc& document)> editDocumentComputeSettings;
 
     // The object dialogs behind the view's requests and Insert commands (the request openers). Modal ones answer
     // true for OK; the modeless makers give the dialog, which the view shows; the sheets and the dialogs that send

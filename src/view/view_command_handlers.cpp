@@ -134,8 +134,7 @@ void CTesvikView::RegisterDialogCommands() {
                 owner->MarkContentModified();
         });
     if (dialogs.editDocumentComputeSettings && owner)
-        m_commands.SetHandler(ID_DOC_COMPUTE_SETTINGS,
-                              [this, owner] { Dialogs().editDocumentComputeSettings(*owner, *this); });
+        m_commands.SetHandler(ID_DOC_COMPUTE_SETTINGS, [owner] { Dialogs().editDocumentComputeSettings(*owner); });
     if (dialogs.choosePasteFormat)
         m_commands.SetHandler(CMD_PASTE_SPECIAL, [this] { OnPasteSpecial(); });
     if (dialogs.showReplace)

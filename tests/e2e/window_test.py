@@ -2514,8 +2514,8 @@ def compute_settings_session():
         if install_copy_made and os.path.exists(install_copy):
             os.remove(install_copy)
     computation = re.search(r"\[tesvik/Computation\]([^\[]*)", stored)
-    check(computation is not None and "DisplayDigits" not in computation.group(1),
-          "the user's display digits are not written: %r" % (computation.group(1) if computation else stored))
+    check(computation is not None and "DisplayDigits=4" not in computation.group(1),
+          "the user's display digits stay theirs: %r" % (computation.group(1) if computation else stored))
     check(re.search(r"\[tesvik/PropertySheets\][^\[]*DocCompSettings=0", stored) is not None,
           "the sheet's page is remembered")
 

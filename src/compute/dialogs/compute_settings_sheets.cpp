@@ -28,6 +28,13 @@ struct CPropertyTexts {
 
 } // namespace
 
+int RunSettingsSheet(CZJPropertySheet& sheet, QWidget* owner) {
+    const int result = sheet.DoModal();
+    if (owner)
+        owner->activateWindow();
+    return result;
+}
+
 CUserCompSettingsDlg::CUserCompSettingsDlg(unsigned captionId, QWidget* parent)
     : CZJPropertySheet(captionId, parent, 0) {
     SetSettingsPair(SECTION_PROPERTY_SHEETS, KEY_PROPERTY_SHEETS_USER_COMP_SETTINGS);
@@ -37,8 +44,9 @@ CUserCompSettingsDlg::CUserCompSettingsDlg(unsigned captionId, QWidget* parent)
 }
 
 int CUserCompSettingsDlg::Run() {
-    CUserCompSettingsDlg sheet(STRING_USER_COMPUTE_SETTINGS_TITLE, QApplication::activeWindow());
-    return sheet.DoModal();
+    QWidget* owner = QApplication::activeWindow();
+    CUserCompSettingsDlg sheet(STRING_USER_COMPUTE_SETTINGS_TITLE, owner);
+    return RunSettingsSheet(sheet, owner);
 }
 
 CDocCompSettingsDlg::CDocCompSettingsDlg(CPreamble& properties, QWidget* parent)
@@ -48,13 +56,14 @@ CDocCompSettingsDlg::CDocCompSettingsDlg(CPreamble& properties, QWidget* parent)
     AddPage(new CDefOptsPage(properties));
 }
 
-bool CDocCompSettingsDlg::Edit(CTesvikDoc& document, QWidget* parent) {
+bool CDocCompSettingsDlg::Edit(CTesvikDoc& document) {
     CPreamble* properties = document.GetPreamble();
     if (!properties)
         return false;
     const CPropertyTexts before(*properties);
-    CDocCompSettingsDlg sheet(*properties, parent);
-    if (sheet.DoModal() != QDialog::Accepted || CPropertyTexts(*properties) == before)
+    QWidget* owner = QApplication::activeWindow();
+    CDocCompSettingsDlg sheet(*properties, owner);
+    if (RunSettingsSheet(sheet, owner) != QDialog::Accepted || CPropertyTexts(*properties) == before)
         return false;
     document.MarkContentModified();
     return true;

@@ -5,6 +5,9 @@
 class CPreamble;
 class CTesvikDoc;
 
+// Runs a settings sheet made over the owner (the active window) modally, and gives that window the keyboard back.
+int RunSettingsSheet(CZJPropertySheet& sheet, QWidget* owner);
+
 // The user's computation settings: the options of answers and input, the definition options and the engine choice,
 // reopening on the page last shown.
 class CUserCompSettingsDlg : public CZJPropertySheet {
@@ -18,6 +21,7 @@ public:
 class CDocCompSettingsDlg : public CZJPropertySheet {
 public:
     CDocCompSettingsDlg(CPreamble& properties, QWidget* parent);
-    // Runs the sheet for the document; true when its properties changed (the document is then modified).
-    static bool Edit(CTesvikDoc& document, QWidget* parent);
+    // Runs the sheet for the document over the active window; true when its properties changed (the document is
+    // then modified).
+    static bool Edit(CTesvikDoc& document);
 };

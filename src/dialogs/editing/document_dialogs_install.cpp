@@ -58,13 +58,13 @@ CDocumentDialogs MakeDocumentDialogs() {
     dialogs.editUserComputeSettings = [] { CUserCompSettingsDlg::Run(); };
     dialogs.editEngineSettings = [] {
         if (const unsigned caption = CMapleSetDlg::CaptionOfActiveEngine()) {
-            CMapleSetDlg sheet(caption, QApplication::activeWindow());
-            sheet.DoModal();
+            QWidget* owner = QApplication::activeWindow();
+            CMapleSetDlg sheet(caption, owner);
+            RunSettingsSheet(sheet, owner);
         }
     };
-    dialogs.editDocumentComputeSettings = [](CTesvikDoc& document, CDocumentView& view) {
-        auto* documentView = dynamic_cast<CTesvikView*>(&view);
-        CDocCompSettingsDlg::Edit(document, documentView ? documentView->window() : QApplication::activeWindow());
+    dialogs.editDocumentComputeSettings = [](CTesvikDoc& document) {
+        CDocCompSettingsDlg::Edit(document);
     };
     InstallBibliographyDialogs(dialogs);
     return dialogs;

@@ -427,6 +427,9 @@ TEST_F(ComputeSettingsTest, TheCommandsOpenTheSheetsAndTheDocumentsSheetMarksItM
     EXPECT_EQ(Raw(*document->GetPreamble(), 41), "0,4,4,0,0,0,0");
     EXPECT_TRUE(document->IsContentModified());
     EXPECT_EQ(m_session->GetUserSetting(CCasSession::OPTION_DISPLAY_DIGITS, document->GetDocumentHost()), 4);
+    // Saved, the document keeps its own options in its file.
+    ASSERT_TRUE(document->OnSaveDocument(PathName("docs/a.tex")));
+    EXPECT_EQ(ReadFile("docs/a.tex"), Latex("%tesvik-slot 41=0,4,4,0,0,0,0\n", "Some text."));
 }
 
 } // namespace
