@@ -113,9 +113,11 @@ int main(int argc, char** argv) {
         const uint16_t docId = host->GetFlag();
         for (int i = 0; i < kDefinitions; ++i) {
             const std::string name = "a" + std::to_string(i);
-            session->StoreDefinition("q" + std::to_string(docId) + name, kValueKind,
-                                     name + "=" + std::to_string(i * i), 0, 0, 0, docId, false);
+            session->StoreDefinition("q" + std::to_string(docId) + name, kValueKind, name + "=" + std::to_string(i * i),
+                                     0, 0, 0, docId, false);
         }
+        // Maple chosen and running, as after a start with that choice.
+        g_Settings->SetInt(SECTION_COMPUTATION, KEY_COMPUTATION_ENGINE, CCasSession::ENGINE_MAPLE, SETTINGS_LEVEL_USER);
         if (!app.SelectEngine(CCasSession::ENGINE_MAPLE))
             status = Fail("the Maple engine did not start");
         std::vector<double> changeTimes;
@@ -131,8 +133,9 @@ int main(int argc, char** argv) {
             CByteBuffer answer(("q" + std::to_string(docId) + "a9+1").c_str());
             const bool answered = session->IsEngineRunning() && session->Evaluate(answer, 1);
             changeTimes.push_back(Milliseconds(Clock::now() - start));
-            if (!answered || std::string(reinterpret_cast<const char*>(answer.GetData()), answer.GetLength()).find("82") ==
-                                 std::string::npos) {
+            if (!answered ||
+                std::string(reinterpret_cast<const char*>(answer.GetData()), answer.GetLength()).find("82") ==
+                    std::string::npos) {
                 status = Fail("the definitions were not there for the next answer");
                 break;
             }

@@ -108,9 +108,9 @@ void CDefOptsPage::OnOK() {
             int option;
             int value;
             int& user;
-        } options[] = {{KEY_COMPUTATION_SAVE_DEFINITIONS, CCasSession::OPTION_SAVE_DEFINITIONS, save, m_userSave},
-                       {KEY_COMPUTATION_RESTORE_DEFINITIONS, CCasSession::OPTION_RESTORE_DEFINITIONS, restore,
-                        m_userRestore}};
+        } options[] = {
+            {KEY_COMPUTATION_SAVE_DEFINITIONS, CCasSession::OPTION_SAVE_DEFINITIONS, save, m_userSave},
+            {KEY_COMPUTATION_RESTORE_DEFINITIONS, CCasSession::OPTION_RESTORE_DEFINITIONS, restore, m_userRestore}};
         for (const auto& option : options) {
             if (option.value == option.user)
                 continue;

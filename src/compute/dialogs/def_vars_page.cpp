@@ -20,8 +20,8 @@ namespace {
 
 // The settings of options 2 to 7.
 constexpr int kVarsKeys[] = {KEY_COMPUTATION_DISPLAY_DIGITS, KEY_COMPUTATION_SCI_NOT_THRESHOLD,
-                             KEY_COMPUTATION_ARGUMENT_LISTS,  KEY_COMPUTATION_IMAGINARY_J,
-                             KEY_COMPUTATION_LOG_BASE10,      KEY_COMPUTATION_BESSEL_LETTERS};
+                             KEY_COMPUTATION_ARGUMENT_LISTS, KEY_COMPUTATION_IMAGINARY_J,
+                             KEY_COMPUTATION_LOG_BASE10,     KEY_COMPUTATION_BESSEL_LETTERS};
 constexpr unsigned kCheckTexts[] = {STRING_ARGUMENT_LISTS, STRING_IMAGINARY_J, STRING_LOG_BASE_10,
                                     STRING_BESSEL_LETTERS};
 
@@ -49,8 +49,7 @@ void CDefVarsPage::OnInitDialog() {
     for (int i = 0; i < OPTION_COUNT; ++i)
         m_user[i] = ReadUserInt(SECTION_COMPUTATION, kVarsKeys[i]);
     m_document.property = CDocumentOptions::PROPERTY_DISPLAY;
-    if (IsDocumentVariant() &&
-        !CDocumentOptions::Read(m_properties, CDocumentOptions::PROPERTY_DISPLAY, m_document)) {
+    if (IsDocumentVariant() && !CDocumentOptions::Read(m_properties, CDocumentOptions::PROPERTY_DISPLAY, m_document)) {
         m_document.useUser = true;
         std::copy(m_user.begin(), m_user.end(), m_document.values.begin());
     }
@@ -68,8 +67,8 @@ void CDefVarsPage::OnInitDialog() {
     grid->addWidget(numbers, row++, 0, 1, 2);
     m_digitsLabel = MakeSettingsLabel(this, STRING_DISPLAY_DIGITS_LABEL, DIGITS_LABEL_ID);
     m_thresholdLabel = MakeSettingsLabel(this, STRING_SCIENTIFIC_THRESHOLD_LABEL, THRESHOLD_LABEL_ID);
-    m_digits = MakeSettingsSpinEdit(this, DIGITS_EDIT_ID, DIGITS_SPIN_ID, MIN_VALUE, MAX_VALUE, m_user[0],
-                                    MAX_CHARACTERS);
+    m_digits =
+        MakeSettingsSpinEdit(this, DIGITS_EDIT_ID, DIGITS_SPIN_ID, MIN_VALUE, MAX_VALUE, m_user[0], MAX_CHARACTERS);
     m_threshold = MakeSettingsSpinEdit(this, THRESHOLD_EDIT_ID, THRESHOLD_SPIN_ID, MIN_VALUE, MAX_VALUE, m_user[1],
                                        MAX_CHARACTERS);
     for (const auto& [label, edit] : {std::pair{m_digitsLabel, m_digits}, std::pair{m_thresholdLabel, m_threshold}}) {
@@ -141,6 +140,9 @@ void CDefVarsPage::OnUseDocument() {
 }
 
 bool CDefVarsPage::OnKillActive() {
+    // The user's values shown for a document that follows them are not the page's to check.
+    if (IsDocumentVariant() && m_useUser->isChecked())
+        return true;
     int digits = 0;
     if (!SpinValue(m_digits, digits)) {
         m_digits->ReportInvalid(this, m_digitsLabel);

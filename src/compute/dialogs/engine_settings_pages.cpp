@@ -40,21 +40,13 @@ void ChangeEngineOption(int option, int section, int key, int value) {
 
 std::optional<CEngineSettingKeys> CEngineSettingKeys::Of(int engine) {
     if (engine == CCasSession::ENGINE_MAPLE)
-        return CEngineSettingKeys{SECTION_MAPLE,
-                                  KEY_MAPLE_COMPUTE_DIGITS,
-                                  KEY_MAPLE_ODE_SERIES_ORDER,
-                                  KEY_MAPLE_EXTRA_COMMANDS,
-                                  KEY_MAPLE_ERROR_LEVEL,
-                                  KEY_MAPLE_COMMAND_ECHO,
-                                  KEY_MAPLE_LOG_FLAGS};
+        return CEngineSettingKeys{
+            SECTION_MAPLE,         KEY_MAPLE_COMPUTE_DIGITS, KEY_MAPLE_ODE_SERIES_ORDER, KEY_MAPLE_EXTRA_COMMANDS,
+            KEY_MAPLE_ERROR_LEVEL, KEY_MAPLE_COMMAND_ECHO,   KEY_MAPLE_LOG_FLAGS};
     if (engine == CCasSession::ENGINE_MUPAD)
-        return CEngineSettingKeys{SECTION_MU_PAD,
-                                  KEY_MU_PAD_COMPUTE_DIGITS,
-                                  KEY_MU_PAD_ODE_SERIES_ORDER,
-                                  KEY_MU_PAD_EXTRA_COMMANDS,
-                                  KEY_MU_PAD_ERROR_LEVEL,
-                                  KEY_MU_PAD_COMMAND_ECHO,
-                                  KEY_MU_PAD_LOG_FLAGS};
+        return CEngineSettingKeys{
+            SECTION_MU_PAD,         KEY_MU_PAD_COMPUTE_DIGITS, KEY_MU_PAD_ODE_SERIES_ORDER, KEY_MU_PAD_EXTRA_COMMANDS,
+            KEY_MU_PAD_ERROR_LEVEL, KEY_MU_PAD_COMMAND_ECHO,   KEY_MU_PAD_LOG_FLAGS};
     return std::nullopt;
 }
 
@@ -70,8 +62,8 @@ CEngGenPage::CEngGenPage()
 void CEngGenPage::OnInitDialog() {
     m_digitsLabel = MakeSettingsLabel(this, STRING_ENGINE_DIGITS_LABEL, DIGITS_LABEL_ID);
     m_seriesLabel = MakeSettingsLabel(this, STRING_SERIES_ORDER_LABEL, SERIES_LABEL_ID);
-    m_digitsEdit = MakeSettingsSpinEdit(this, DIGITS_EDIT_ID, DIGITS_SPIN_ID, 1, MAX_DIGITS, m_digits,
-                                        MAX_DIGITS_CHARACTERS);
+    m_digitsEdit =
+        MakeSettingsSpinEdit(this, DIGITS_EDIT_ID, DIGITS_SPIN_ID, 1, MAX_DIGITS, m_digits, MAX_DIGITS_CHARACTERS);
     m_seriesEdit = MakeSettingsSpinEdit(this, SERIES_EDIT_ID, SERIES_SPIN_ID, 1, MAX_SERIES_ORDER, m_seriesOrder,
                                         MAX_SERIES_CHARACTERS);
     m_menuCheck = MakeSettingsCheck(this, STRING_EXTRA_COMMANDS, MENU_CHECK_ID);
@@ -90,8 +82,8 @@ void CEngGenPage::OnInitDialog() {
     grid->setRowStretch(row, 1);
     // Without an engine of its own settings there is nothing to show.
     if (!m_keys)
-        for (QWidget* control : std::initializer_list<QWidget*>{m_digitsLabel, m_seriesLabel, m_digitsEdit,
-                                                                m_seriesEdit, m_menuCheck})
+        for (QWidget* control :
+             std::initializer_list<QWidget*>{m_digitsLabel, m_seriesLabel, m_digitsEdit, m_seriesEdit, m_menuCheck})
             control->hide();
 }
 

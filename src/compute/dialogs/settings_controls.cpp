@@ -1,9 +1,9 @@
 #include "compute/dialogs/settings_controls.h"
 
 #include "app/controls/spin_edit.h"
-#include "platform/code_pages/ansi_text.h"
 #include "foundation/settings_store.h"
 #include "foundation/unit_value.h"
+#include "platform/code_pages/ansi_text.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -14,7 +14,8 @@
 
 namespace {
 
-template <class Control> Control* Named(Control* control, int controlId) {
+template <class Control>
+Control* Named(Control* control, int controlId) {
     control->setObjectName(QString::number(controlId));
     return control;
 }

@@ -153,8 +153,8 @@ int CComputationSession::GetUserSetting(int option, CDocumentHost* target) {
     if (option < 0 || option >= USER_OPTION_COUNT)
         return 0;
     const int user = m_userOptions[option];
-    const int property = option <= OPTION_SAVE_DEFINITIONS ? CDocumentOptions::PROPERTY_DEFINITIONS
-                                                           : CDocumentOptions::PROPERTY_DISPLAY;
+    const int property =
+        option <= OPTION_SAVE_DEFINITIONS ? CDocumentOptions::PROPERTY_DEFINITIONS : CDocumentOptions::PROPERTY_DISPLAY;
     const int index = option - CDocumentOptions::FirstOption(property);
     CDocumentOptions own;
     if (!CDocumentOptions::Read(target ? target->GetPreamble() : nullptr, property, own) || own.useUser ||

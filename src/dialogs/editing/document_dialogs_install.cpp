@@ -63,9 +63,7 @@ CDocumentDialogs MakeDocumentDialogs() {
             RunSettingsSheet(sheet, owner);
         }
     };
-    dialogs.editDocumentComputeSettings = [](CTesvikDoc& document) {
-        CDocCompSettingsDlg::Edit(document);
-    };
+    dialogs.editDocumentComputeSettings = [](CTesvikDoc& document) { CDocCompSettingsDlg::Edit(document); };
     InstallBibliographyDialogs(dialogs);
     return dialogs;
 }

@@ -52,7 +52,8 @@ protected:
         g_Settings->GetInt(section, key, value, SETTINGS_LEVEL_USER_MACHINE);
         return value;
     }
-    template <class Control> static Control* Find(QWidget& parent, int id) {
+    template <class Control>
+    static Control* Find(QWidget& parent, int id) {
         auto* control = parent.findChild<Control*>(QString::number(id));
         if (!control)
             ADD_FAILURE() << "no control " << id;
@@ -166,8 +167,9 @@ TEST_F(ComputeSettingsTest, DigitsBeyondTheEnginesAreWarnedOnceAndAThresholdAbov
     Type(Find<QLineEdit>(page, 6036), "12");
     sheet.accept();
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0],
-              "The engine computes with 10 digits: digits shown beyond them are not exact. Press OK again to keep them.");
+    EXPECT_EQ(
+        Shown()[0],
+        "The engine computes with 10 digits: digits shown beyond them are not exact. Press OK again to keep them.");
     EXPECT_NE(sheet.result(), QDialog::Accepted);
     EXPECT_EQ(Setting(SECTION_COMPUTATION, KEY_COMPUTATION_DISPLAY_DIGITS), 10);
     sheet.accept();
@@ -422,8 +424,8 @@ TEST_F(ComputeSettingsTest, TheCommandsOpenTheSheetsAndTheDocumentsSheetMarksItM
     EXPECT_TRUE(route.Execute(ID_USER_COMPUTE_SETTINGS));
     EXPECT_TRUE(route.Execute(ID_ENGINE_SETTINGS));
     EXPECT_TRUE(route.Execute(ID_DOC_COMPUTE_SETTINGS));
-    EXPECT_EQ(opened, (std::vector<QString>{"Computation Settings", "Maple Engine Settings",
-                                           "Document Computation Settings"}));
+    EXPECT_EQ(opened,
+              (std::vector<QString>{"Computation Settings", "Maple Engine Settings", "Document Computation Settings"}));
     EXPECT_EQ(Raw(*document->GetPreamble(), 41), "0,4,4,0,0,0,0");
     EXPECT_TRUE(document->IsContentModified());
     EXPECT_EQ(m_session->GetUserSetting(CCasSession::OPTION_DISPLAY_DIGITS, document->GetDocumentHost()), 4);

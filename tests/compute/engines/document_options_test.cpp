@@ -2,7 +2,6 @@
 #include "storage/preamble.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace {
