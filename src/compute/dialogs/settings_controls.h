@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QString>
 #include <vector>
 
 class CSpinEdit;
-class QAbstractButton;
 class QCheckBox;
 class QLabel;
 class QPushButton;
