@@ -110,6 +110,11 @@ struct CDocumentDialogs {
     // The entry editors of the external calls' program and location lists.
     std::function<bool(CListEntryInput& entry)> editProgramEntry;
     std::function<bool(CListEntryInput& entry)> editLocationEntry;
+    // The computation settings: the user's sheet (command 6552), the active engine's sheet (6553) and the document's
+    // own sheet (7000), which marks the document modified when its properties changed.
+    std::function<void()> editUserComputeSettings;
+    std::function<void()> editEngineSettings;
+    std::function<void(CTesvikDoc& document)> editDocumentComputeSettings;
 
     // The object dialogs behind the view's requests and Insert commands (the request openers). Modal ones answer
     // true for OK; the modeless makers give the dialog, which the view shows; the sheets and the dialogs that send

@@ -1,6 +1,9 @@
 #include "app/command_ids.h"
+#include "app/document_dialogs.h"
 #include "app/main_frame.h"
 #include "app/tesvik_app.h"
+#include "foundation/app_accessors.h"
+#include "foundation/cas_session.h"
 #include "foundation/doc_services.h"
 #include "foundation/file_system.h"
 #include "foundation/path_name.h"
@@ -112,6 +115,22 @@ void CMainFrame::SetUpCommandStates() {
         });
         m_commands.SetUpdateHandler(document.id, modalRule);
     }
+    // The computation settings, when installed; the engine's only while an engine is active.
+    m_commands.SetHandler(ID_USER_COMPUTE_SETTINGS, [] {
+        if (const auto& edit = InstalledDocumentDialogs().editUserComputeSettings)
+            edit();
+    });
+    m_commands.SetUpdateHandler(ID_USER_COMPUTE_SETTINGS, [this](CCommandState& state) {
+        state.m_enabled = m_modalAttachCount == 0 && InstalledDocumentDialogs().editUserComputeSettings;
+    });
+    m_commands.SetHandler(ID_ENGINE_SETTINGS, [] {
+        if (const auto& edit = InstalledDocumentDialogs().editEngineSettings)
+            edit();
+    });
+    m_commands.SetUpdateHandler(ID_ENGINE_SETTINGS, [this](CCommandState& state) {
+        state.m_enabled = m_modalAttachCount == 0 && InstalledDocumentDialogs().editEngineSettings && g_CasSession &&
+                          g_CasSession->IsEngineRunning();
+    });
     m_commands.SetUpdateHandler(ID_WRITABLE_COMMAND, [](CCommandState& state) {
         // The spelling command needs a default language and a writable document.
         const int allowed = ReadSetting(SECTION_SPELLING, KEY_SPELLING_DEFAULT_LANGUAGE);

@@ -109,6 +109,8 @@ public:
     // The traffic log of the active engine's connection; off, and not to be turned on, without one.
     virtual bool IsTrafficLogOn() const { return false; }
     virtual void SetTrafficLogOn(bool /*on*/) {}
+    // Empties the traffic log; false when it could not be emptied.
+    virtual bool ClearTrafficLog() { return false; }
 
     // Definitions. The pending one is what a define command's writer left; false when there is none.
     virtual bool GetPendingDefinition(CCasDefinition& definition) const = 0;

@@ -16,6 +16,7 @@
 #include "foundation/app_services.h"
 #include "foundation/clipboard.h"
 #include "foundation/command_codes.h"
+#include "foundation/command_ids.h"
 #include "foundation/doc_services.h"
 #include "storage/style_table.h"
 #include "view/tesvik_view.h"
@@ -132,6 +133,8 @@ void CTesvikView::RegisterDialogCommands() {
             if (owner->GetPreamble() && Dialogs().editBibliographyMode(*owner->GetPreamble()))
                 owner->MarkContentModified();
         });
+    if (dialogs.editDocumentComputeSettings && owner)
+        m_commands.SetHandler(ID_DOC_COMPUTE_SETTINGS, [owner] { Dialogs().editDocumentComputeSettings(*owner); });
     if (dialogs.choosePasteFormat)
         m_commands.SetHandler(CMD_PASTE_SPECIAL, [this] { OnPasteSpecial(); });
     if (dialogs.showReplace)

@@ -971,7 +971,6 @@ def math_session():
         math_formula(name, latex, numbered)
 
 
-
 def symbol_panels():
     """The Greek panel, opened from its chooser button with real clicks: alpha clicked goes in at the caret and closes
     the panel; opened again and dragged away, the panel stays open after beta. The saved file gains the two letters
@@ -2511,6 +2510,59 @@ def typeset_unsafe_path():
         program.stop()
 
 
+def compute_settings_session():
+    """Compute > Settings... in the real window with Maple running: the variables page gives the document display
+    digits 4 of its own; the saved file carries them as the document's options, and the user's settings keep their
+    own digits."""
+    settings = os.path.join(WORK, "config", "tesvik", "settings.conf")
+    os.makedirs(os.path.dirname(settings), exist_ok=True)
+    kept = open(settings, "rb").read() if os.path.exists(settings) else None
+    install_copy = os.path.join(os.path.dirname(settings), "tesvik.ins")
+    install_copy_made = not os.path.exists(install_copy)
+    with open(settings, "wb") as f:
+        f.write((kept or b"") + b"\n[tesvik/Computation]\nEngine=1\n")
+    original = b"\\documentclass{article}\n\\begin{document}\nA third: $\\frac{1}{3}$.\n\\end{document}\n"
+    path = fixture_file("compute-settings", "digits.tex", original)
+    program = Program(path)
+    try:
+        if focused_window("digits.tex") is None:
+            check(False, "a window shows digits.tex")
+            return
+        time.sleep(3)
+        menu("ct")
+        check(find_window("Document Computation Settings", 10, whole=True) is not None,
+              "Compute > Settings... opens the document's computation settings")
+        time.sleep(0.5)
+        # The document's own values, then display digits and the threshold 4.
+        key("alt+d")
+        for field in ("alt+p", "alt+s"):
+            key(field)
+            key("ctrl+a")
+            type_text("4")
+        shot = screenshot("compute-settings")
+        key("Return")
+        time.sleep(0.5)
+        check(find_window("Document Computation Settings", 1, whole=True) is None,
+              "OK closes the sheet (see %s)" % shot)
+        saved = save_and_read(path, original)
+        expected = original.replace(b"\\begin{document}", b"%tesvik-slot 41=0,4,4,0,0,0,0\n\\begin{document}")
+        check(saved == expected, "the saved file holds the document's digits: %r" % saved)
+    finally:
+        program.stop()
+        stored = open(settings, "rb").read().decode(errors="replace") if os.path.exists(settings) else ""
+        if kept is None:
+            os.remove(settings)
+        else:
+            with open(settings, "wb") as f:
+                f.write(kept)
+        if install_copy_made and os.path.exists(install_copy):
+            os.remove(install_copy)
+    computation = re.search(r"\[tesvik/Computation\]([^\[]*)", stored)
+    check(computation is not None and "DisplayDigits=4" not in computation.group(1),
+          "the user's display digits stay theirs: %r" % (computation.group(1) if computation else stored))
+    check(re.search(r"\[tesvik/PropertySheets\][^\[]*DocCompSettings=0", stored) is not None,
+          "the sheet's page is remembered")
+
 
 GROUPS = {
     "math": [
@@ -2556,8 +2608,9 @@ GROUPS = {
         typesetting_choices,
         citation_session,
         class_and_preamble_dialogs,
-        engine_choice_session,
         typeset_unsafe_path,
+        compute_settings_session,
+        engine_choice_session,
     ],
 }
 

@@ -12,7 +12,9 @@
 #include <QVBoxLayout>
 
 CZJPropertyPage::CZJPropertyPage(int templateId, unsigned captionId)
-    : m_templateId(templateId), m_captionId(captionId) {}
+    : m_templateId(templateId), m_captionId(captionId) {
+    setObjectName(QString::number(templateId));
+}
 
 QString CZJPropertyPage::GetCaption() const {
     return ResText(m_captionId);

@@ -1,6 +1,7 @@
 #include "compute/engines/computation_session.h"
 
 #include "compute/engines/engine_computation.h"
+#include "compute/engines/document_options.h"
 #include "compute/engines/engine_factory.h"
 #include "foundation/app_accessors.h"
 #include "foundation/app_services.h"
@@ -16,11 +17,6 @@ namespace {
 
 // The default operation-name catalogue, used when no engine's own applies.
 constexpr unsigned kDefaultOperations = 13002;
-// The document properties that override the user options: 41 options 2-7 (item = option), 42 options 0-1
-// (item = option + 2). Item 1 of each is 0 when the document's own values apply.
-constexpr int kDocumentOptionsProperty = 41;
-constexpr int kDocumentDefinitionOptionsProperty = 42;
-
 // The settings of the user options 0-7.
 constexpr int kUserOptionKeys[] = {802, 803, 799, 800, 801, 805, 806, 807};
 // The settings of engine options 8-12: Maple, MuPAD.
@@ -32,20 +28,6 @@ int ReadInt(int section, int key) {
     if (g_Settings)
         g_Settings->GetInt(section, key, value, SETTINGS_LEVEL_USER_MACHINE);
     return value;
-}
-
-// Item n (from 1) of a comma-separated text; false when the text has fewer items.
-bool CommaItem(const CCharString& text, int n, CCharString& item) {
-    const char* begin = text.GetString();
-    const char* end = begin + text.GetLength();
-    for (int index = 1; index < n; ++index) {
-        begin = std::find(begin, end, ',');
-        if (begin == end)
-            return false;
-        ++begin;
-    }
-    item = CCharString(begin, static_cast<int>(std::find(begin, end, ',') - begin));
-    return true;
 }
 
 } // namespace
@@ -155,6 +137,10 @@ void CComputationSession::SetTrafficLogOn(bool on) {
         m_activeConnection->SetLogOn(on);
 }
 
+bool CComputationSession::ClearTrafficLog() {
+    return m_log.Clear();
+}
+
 void CComputationSession::SetUserSetting(int option, int value) {
     if (option >= 0 && option < USER_OPTION_COUNT)
         m_userOptions[option] = value;
@@ -168,18 +154,14 @@ int CComputationSession::GetUserSetting(int option, CDocumentHost* target) {
     if (option < 0 || option >= USER_OPTION_COUNT)
         return 0;
     const int user = m_userOptions[option];
-    const bool definitionOption = option <= OPTION_SAVE_DEFINITIONS;
-    const int property = definitionOption ? kDocumentDefinitionOptionsProperty : kDocumentOptionsProperty;
-    const int item = definitionOption ? option + 2 : option;
-    const CPreamble* properties = target ? target->GetPreamble() : nullptr;
-    CCharString text, flag, value;
-    if (!properties || !properties->GetSlotString(property, text) || text.IsEmpty())
+    const int property =
+        option <= OPTION_SAVE_DEFINITIONS ? CDocumentOptions::PROPERTY_DEFINITIONS : CDocumentOptions::PROPERTY_DISPLAY;
+    const int index = option - CDocumentOptions::FirstOption(property);
+    CDocumentOptions own;
+    if (!CDocumentOptions::Read(target ? target->GetPreamble() : nullptr, property, own) || own.useUser ||
+        !own.IsGiven(index))
         return user;
-    if (!CommaItem(text, 1, flag) || std::atoi(flag.GetString()) != 0)
-        return user;
-    if (!CommaItem(text, item, value) || value.IsEmpty())
-        return user;
-    return std::atoi(value.GetString());
+    return own.values[index];
 }
 
 void CComputationSession::SetEngineOption(int option, int value) {

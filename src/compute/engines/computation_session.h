@@ -56,6 +56,7 @@ public:
     void LoadEngineLibraryByName(const char* name) override;
     bool IsTrafficLogOn() const override;
     void SetTrafficLogOn(bool on) override;
+    bool ClearTrafficLog() override;
 
     // The last-definition scratch as the define command left it.
     bool GetPendingDefinition(CCasDefinition& definition) const override;

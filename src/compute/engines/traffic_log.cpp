@@ -76,6 +76,12 @@ bool CTrafficLog::Append(const CCharString& record) {
     return true;
 }
 
+bool CTrafficLog::Clear() {
+    // Creating the file anew empties it.
+    CDiskFile file(m_path, CDiskFile::OPEN_WRITE | CDiskFile::OPEN_CREATE, kFileBuffer);
+    return file.IsOpen() && file.Close() == CDiskFile::FILE_OK;
+}
+
 void CTrafficLog::ReportFailure() {
     if (m_failureReported)
         return;

@@ -22,6 +22,8 @@ public:
     // Appends the record's bytes; an empty record only creates the file when it is missing. False when the file
     // could not be written.
     bool Append(const CCharString& record);
+    // Empties the file, making it when missing; false when it could not be written.
+    bool Clear();
     const CPathName& GetPath() const { return m_path; }
 
 private:

@@ -1,6 +1,8 @@
 #include "dialogs/editing/document_dialogs_install.h"
 
 #include "app/tesvik_doc.h"
+#include "compute/dialogs/compute_settings_sheets.h"
+#include "compute/dialogs/engine_settings_pages.h"
 #include "dialogs/editing/about_dlg.h"
 #include "dialogs/editing/auto_subst_dlg.h"
 #include "dialogs/editing/index_dlg.h"
@@ -17,6 +19,8 @@
 #include "typeset/dialogs/subdocument_dlg.h"
 #include "typeset/dialogs/typeset_commands.h"
 #include "view/tesvik_view.h"
+
+#include <QApplication>
 
 CDocumentDialogs MakeDocumentDialogs() {
     CDocumentDialogs dialogs;
@@ -51,6 +55,15 @@ CDocumentDialogs MakeDocumentDialogs() {
     };
     dialogs.typeset = RunTypesetCommand;
     dialogs.servesTypeset = ServesTypesetCommand;
+    dialogs.editUserComputeSettings = [] { CUserCompSettingsDlg::Run(); };
+    dialogs.editEngineSettings = [] {
+        if (const unsigned caption = CMapleSetDlg::CaptionOfActiveEngine()) {
+            QWidget* owner = QApplication::activeWindow();
+            CMapleSetDlg sheet(caption, owner);
+            RunSettingsSheet(sheet, owner);
+        }
+    };
+    dialogs.editDocumentComputeSettings = [](CTesvikDoc& document) { CDocCompSettingsDlg::Edit(document); };
     InstallBibliographyDialogs(dialogs);
     return dialogs;
 }

@@ -87,8 +87,12 @@ TEST_F(SessionEngineTest, UserSettingsFollowTheDocumentWhereItsPropertiesSaySo) 
         {41, "0", CCasSession::OPTION_DISPLAY_DIGITS, 12},
         {41, "0,15", CCasSession::OPTION_DISPLAY_DIGITS, 15},
         {41, "0,,8", CCasSession::OPTION_DISPLAY_DIGITS, 12},
-        {42, "0,2", CCasSession::OPTION_RESTORE_DEFINITIONS, 2},
-        {42, "1,2", CCasSession::OPTION_RESTORE_DEFINITIONS, 1},
+        {42, "0,2,0", CCasSession::OPTION_RESTORE_DEFINITIONS, 2},
+        {42, "1,2,0", CCasSession::OPTION_RESTORE_DEFINITIONS, 1},
+        // Two values are the document's own, without a flag: restore first, then save.
+        {42, "2,0", CCasSession::OPTION_RESTORE_DEFINITIONS, 2},
+        {42, "2,0", CCasSession::OPTION_SAVE_DEFINITIONS, 0},
+        {42, "0,2", CCasSession::OPTION_RESTORE_DEFINITIONS, 0},
         {41, "0,15", CCasSession::OPTION_RESTORE_DEFINITIONS, 1},
     };
     for (const Case& c : cases) {
@@ -239,6 +243,19 @@ TEST_F(SessionEngineTest, TrafficLogRecordsCommandsAndAnswerLines) {
     CByteBuffer unlogged("x");
     ASSERT_TRUE(m_session->Evaluate(unlogged, 1));
     EXPECT_EQ(LogText(), std::string("solve;\n<<a\n&<b\n&<c\n"));
+}
+
+TEST_F(SessionEngineTest, ClearingTheTrafficLogEmptiesTheLogTheConnectionsWrite) {
+    SetSetting(SECTION_MAPLE, KEY_MAPLE_LOG_FLAGS, 0x16);
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    CByteBuffer first("a");
+    ASSERT_TRUE(m_session->Evaluate(first, 1));
+    ASSERT_NE(LogText(), "");
+    EXPECT_TRUE(m_session->ClearTrafficLog());
+    EXPECT_EQ(LogText(), "");
+    CByteBuffer second("b");
+    ASSERT_TRUE(m_session->Evaluate(second, 1));
+    EXPECT_EQ(LogText(), "b;\n<<b\n");
 }
 
 TEST_F(SessionEngineTest, StampedAnswerRecordCarriesTheStampAfterItsMark) {

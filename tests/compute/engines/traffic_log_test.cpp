@@ -17,6 +17,30 @@ TEST_F(TrafficLogTest, RecordsAreAppendedToWhatTheFileHolds) {
     EXPECT_EQ(ReadFile("engine.log"), "earlier run\none\ntwo\n");
 }
 
+TEST_F(TrafficLogTest, ClearingEmptiesTheLogsOwnFileAndRecordsStartAgainFromNothing) {
+    const struct {
+        const char* name;
+        bool before;
+        bool cleared;
+    } cases[] = {{"traffic.txt", true, true}, {"new.log", false, true}, {"missing/engine.log", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile("engine.log", "another file\n");
+        if (c.before)
+            WriteFile(c.name, "earlier run\n");
+        CTrafficLog log(PathName(c.name), 1024);
+        EXPECT_EQ(log.Clear(), c.cleared);
+        if (!c.cleared)
+            continue;
+        EXPECT_EQ(ReadFile(c.name), "");
+        EXPECT_TRUE(log.Append("one\n"));
+        EXPECT_EQ(ReadFile(c.name), "one\n");
+        // Only the log's own file is touched.
+        EXPECT_EQ(ReadFile("engine.log"), "another file\n");
+    }
+    EXPECT_TRUE(m_presenter.m_shown.empty());
+}
+
 TEST_F(TrafficLogTest, ARecordPastTheCapStartsTheFileOverWithANote) {
     CTrafficLog log(PathName("engine.log"), 40);
     ASSERT_TRUE(log.Append("first record, 24 bytes\n"));

@@ -1,0 +1,163 @@
+// The computation settings as the user meets them, offscreen, with the Maple engine over Giac beside the program:
+// an engine change from the engine page (the engine stopped, started again and given one document's ten
+// definitions) to the next answer, against a target of 2 s; and opening the document's computation settings sheet,
+// against 150 ms. Prints the medians of some rounds.
+
+#include "app/document_view.h"
+#include "app/tesvik_app.h"
+#include "app/tesvik_doc.h"
+#include "app/vmr_multi_doc_template.h"
+#include "compute/dialogs/compute_settings_sheets.h"
+#include "compute/engines/computation_session.h"
+#include "compute/engines/engine_factory.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/setting_ids.h"
+#include "foundation/settings_store.h"
+#include "foundation/string_ids.h"
+#include "storage/document_host.h"
+#include "support/definitions_computation.h"
+#include "view/document_view_factory.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRounds = 5;
+constexpr int kDefinitions = 10;
+// The engine choice's entries: none, Maple.
+constexpr int kNoEngineEntry = 0;
+constexpr int kMapleEntry = 1;
+constexpr int kEnginePage = 2;
+// A definition of a value.
+constexpr int kValueKind = 1;
+using Clock = std::chrono::steady_clock;
+
+int Fail(const char* what) {
+    std::fprintf(stderr, "compute_settings_bench: %s\n", what);
+    return 1;
+}
+
+double Milliseconds(Clock::duration duration) {
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+double Median(std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+// The engine page of the user's sheet chooses the entry, and OK.
+void ChooseEngine(int entry) {
+    g_Settings->SetInt(SECTION_PROPERTY_SHEETS, KEY_PROPERTY_SHEETS_USER_COMP_SETTINGS, kEnginePage,
+                       SETTINGS_LEVEL_USER);
+    CUserCompSettingsDlg sheet(STRING_USER_COMPUTE_SETTINGS_TITLE, nullptr);
+    sheet.Create();
+    sheet.GetPage(kEnginePage)->findChild<QComboBox*>("6132")->setCurrentIndex(entry);
+    sheet.accept();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    char pattern[] = "/tmp/compute_settings_bench-XXXXXX";
+    if (mkdtemp(pattern) == nullptr)
+        return Fail("no temporary folder could be made");
+    const std::filesystem::path root = pattern;
+    for (const char* folder : {"home", "tmp", "config", "data", "runtime", "docs"})
+        std::filesystem::create_directories(root / folder);
+    std::filesystem::permissions(root / "runtime", std::filesystem::perms::owner_all);
+    setenv("HOME", (root / "home").c_str(), 1);
+    setenv("TMPDIR", (root / "tmp").c_str(), 1);
+    unsetenv("TMP");
+    setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const std::string path = (root / "docs/definitions.tex").string();
+    std::ofstream(path) << "\\documentclass{article}\n\\begin{document}\nDefinitions.\n\\end{document}\n";
+
+    std::vector<std::string> arguments = {argc > 0 ? argv[0] : "compute_settings_bench", path};
+    std::vector<char*> programArgv;
+    for (std::string& argument : arguments)
+        programArgv.push_back(argument.data());
+    programArgv.push_back(nullptr);
+    int programArgc = static_cast<int>(arguments.size());
+    CTesvikApp app(programArgc, programArgv.data());
+    app.SetViewFactory(MakeDocumentViewFactory());
+    int status = 0;
+    CCasSession* programSession = g_CasSession;
+    // The program's session with computations of stored definitions, until the computation object joins.
+    auto session = std::make_unique<CComputationSession>(CTrafficLog::ForProgram(), &MakeProgramEngine,
+                                                         DefinitionsComputations({}));
+    if (!app.InitInstance()) {
+        status = Fail("the program did not start");
+    } else if (CTesvikDoc* document = app.GetDocTemplate()->GetDocuments().empty()
+                                          ? nullptr
+                                          : app.GetDocTemplate()->GetDocuments().front();
+               !document || !document->GetDocumentHost()) {
+        status = Fail("the document did not open");
+    } else {
+        programSession = g_CasSession;
+        g_CasSession = session.get();
+        CDocumentHost* host = document->GetDocumentHost();
+        const uint16_t docId = host->GetFlag();
+        for (int i = 0; i < kDefinitions; ++i) {
+            const std::string name = "a" + std::to_string(i);
+            session->StoreDefinition("q" + std::to_string(docId) + name, kValueKind, name + "=" + std::to_string(i * i),
+                                     0, 0, 0, docId, false);
+        }
+        // Maple chosen and running, as after a start with that choice.
+        g_Settings->SetInt(SECTION_COMPUTATION, KEY_COMPUTATION_ENGINE, CCasSession::ENGINE_MAPLE, SETTINGS_LEVEL_USER);
+        if (!app.SelectEngine(CCasSession::ENGINE_MAPLE))
+            status = Fail("the Maple engine did not start");
+        std::vector<double> changeTimes;
+        std::vector<double> sheetTimes;
+        for (int round = 0; round < kRounds && status == 0; ++round) {
+            ChooseEngine(kNoEngineEntry);
+            if (session->IsEngineRunning()) {
+                status = Fail("choosing no engine left one running");
+                break;
+            }
+            const auto start = Clock::now();
+            ChooseEngine(kMapleEntry);
+            CByteBuffer answer(("q" + std::to_string(docId) + "a9+1").c_str());
+            const bool answered = session->IsEngineRunning() && session->Evaluate(answer, 1);
+            changeTimes.push_back(Milliseconds(Clock::now() - start));
+            if (!answered ||
+                std::string(reinterpret_cast<const char*>(answer.GetData()), answer.GetLength()).find("82") ==
+                    std::string::npos) {
+                status = Fail("the definitions were not there for the next answer");
+                break;
+            }
+            const auto sheetStart = Clock::now();
+            {
+                CDocCompSettingsDlg sheet(*document->GetPreamble(), nullptr);
+                sheet.Create();
+                sheet.show();
+                QCoreApplication::processEvents();
+                sheetTimes.push_back(Milliseconds(Clock::now() - sheetStart));
+                sheet.reject();
+            }
+        }
+        if (status == 0)
+            std::printf("engine change to the next answer: %.0f ms (target 2000 ms); document settings sheet: %.1f ms "
+                        "(target 150 ms)\n",
+                        Median(changeTimes), Median(sheetTimes));
+        session->StopEngine(session->GetActiveEngine());
+        g_CasSession = programSession;
+    }
+    app.ExitInstance();
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+    return status;
+}
