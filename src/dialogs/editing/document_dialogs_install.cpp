@@ -1,6 +1,7 @@
 #include "dialogs/editing/document_dialogs_install.h"
 
 #include "app/tesvik_doc.h"
+#include "compute/dialogs/compute_menu.h"
 #include "dialogs/editing/about_dlg.h"
 #include "dialogs/editing/auto_subst_dlg.h"
 #include "dialogs/editing/index_dlg.h"
@@ -20,6 +21,15 @@
 
 CDocumentDialogs MakeDocumentDialogs() {
     CDocumentDialogs dialogs;
+    dialogs.servesCompute = ServesComputeCommand;
+    dialogs.runComputeCommand = [](CDocumentView& view, unsigned command) {
+        if (auto* documentView = dynamic_cast<CTesvikView*>(&view))
+            RunComputeCommand(*documentView, command);
+    };
+    dialogs.answerComputeRequest = [](CDocumentView& view, CCommandMessage& request) {
+        auto* documentView = dynamic_cast<CTesvikView*>(&view);
+        return documentView && AnswerComputeRequest(*documentView, request);
+    };
     dialogs.chooseZoom = CZoomDlg::Choose;
     dialogs.choosePasteFormat = CPasteSpecialDlg::Choose;
     dialogs.chooseNewDocumentShell = CShellChooserDlg::Choose;
