@@ -4,6 +4,7 @@
 #include "app/dialogs/ok_cancel_buttons.h"
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
+#include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
 #include "foundation/unit_value.h"
 #include "platform/code_pages/ansi_text.h"
@@ -109,17 +110,14 @@ CCharString CComputeDlg::EditText(int id) const {
     return edit ? ToAnsi(edit->text()) : CCharString();
 }
 
-void CComputeDlg::SetEditText(int id, const CCharString& text) {
-    if (auto* edit = findChild<QLineEdit*>(QString::number(id)))
-        edit->setText(FromAnsi(text));
-}
-
 QPushButton* CComputeDlg::OkButton() const {
     return m_buttons ? m_buttons->button(QDialogButtonBox::Ok) : nullptr;
 }
 
 QStringList ResourceList(unsigned id) {
-    return ResText(id).split(QLatin1Char('\n'));
+    CCharString text;
+    LoadResStringLong(text, id);
+    return FromAnsi(text).split(QLatin1Char('\n'));
 }
 
 double NumberOf(const CCharString& text) {

@@ -21,6 +21,7 @@ public:
 
     // Makes the controls from the public fields, which the opener has set; before the run.
     virtual void InitDialog() = 0;
+    QPushButton* OkButton() const;
 
 protected:
     // A row of the grid: a label and a field (or a label alone).
@@ -40,8 +41,6 @@ protected:
     QString ControlText(int id) const;
     // The text of a line edit of the dialog.
     CCharString EditText(int id) const;
-    void SetEditText(int id, const CCharString& text);
-    QPushButton* OkButton() const;
     QGridLayout& Grid() { return *m_grid; }
 
 private:

@@ -1,6 +1,7 @@
 #include "dialogs_fixture.h"
 
 #include "app/controls/spin_edit.h"
+#include "app/tesvik_doc.h"
 #include "compute/dialogs/compute_commands.h"
 #include "compute/dialogs/compute_panels.h"
 #include "compute/dialogs/definition_check.h"
@@ -174,19 +175,25 @@ TEST_F(ComputeDialogsTest, CancelWritesNothingAndLeavesTheDocumentAlone) {
         dialog.reject();
         return dialog.result();
     };
+    const std::vector<std::pair<int, int>> stored = {
+        {SECTION_QUANTILE, KEY_QUANTILE_PROBABILITY},
+        {SECTION_RESHAPE_MATRIX, KEY_RESHAPE_MATRIX_COLUMNS},
+        {SECTION_FIT_CURVE, KEY_FIT_CURVE_KIND},
+        {SECTION_MOMENT, KEY_MOMENT_ABOUT},
+        {SECTION_RANDOM_NUMBERS, KEY_RANDOM_NUMBERS_FIRST_PARAMETER},
+        {SECTION_RANDOM_MATRIX, KEY_RANDOM_MATRIX_LOW},
+    };
+    std::vector<std::string> before;
+    for (const auto& [section, key] : stored)
+        before.push_back(StoredComputeText(section, key));
     for (unsigned command : {7002u, 7013u, 7014u, 7015u, 7016u, 7087u})
         RunComputeCommand(*view, command);
     EXPECT_EQ(m_runs, 6);
-    for (const auto& [section, key] : std::vector<std::pair<int, int>>{
-             {SECTION_QUANTILE, KEY_QUANTILE_PROBABILITY},
-             {SECTION_RESHAPE_MATRIX, KEY_RESHAPE_MATRIX_COLUMNS},
-             {SECTION_FIT_CURVE, KEY_FIT_CURVE_KIND},
-             {SECTION_MOMENT, KEY_MOMENT_ABOUT},
-             {SECTION_RANDOM_NUMBERS, KEY_RANDOM_NUMBERS_FIRST_PARAMETER},
-             {SECTION_RANDOM_MATRIX, KEY_RANDOM_MATRIX_LOW},
-         })
-        EXPECT_EQ(StoredComputeText(section, key), "(none)") << section << " " << key;
-    EXPECT_FALSE(view->GetDocument()->IsModified());
+    for (size_t i = 0; i < stored.size(); ++i)
+        EXPECT_EQ(StoredComputeText(stored[i].first, stored[i].second), before[i]) << stored[i].first;
+    auto* document = dynamic_cast<CTesvikDoc*>(view->GetDocument());
+    ASSERT_NE(document, nullptr);
+    EXPECT_FALSE(document->IsModified());
     EXPECT_TRUE(Shown().empty());
 }
 
