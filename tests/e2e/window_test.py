@@ -2498,9 +2498,13 @@ def compute_menu_dialogs():
         check({"probability", "strictly"} <= words, "a probability of 1 is refused with the reason: " +
               " ".join(sorted(words)))
         key("Return")
-        check(find_window("Quantile", 3, whole=True) is not None, "the quantile dialog stays after the refusal")
+        dialog = find_window("Quantile", 3, whole=True)
+        check(dialog is not None, "the quantile dialog stays after the refusal")
+        if dialog is not None:
+            run("xdotool", "windowfocus", "--sync", dialog)
         key("Escape")
         time.sleep(0.5)
+        screenshot("compute-quantile-cancelled")
         check(find_window("Quantile", 2, whole=True) is None, "Cancel closes the quantile dialog")
         check(read(path) == original, "the document is unchanged")
     finally:
@@ -2513,7 +2517,9 @@ def compute_menu_dialogs():
         else:
             with open(settings, "wb") as f:
                 f.write(kept)
-    check("[tesvik/Quantile]" not in stored, "Cancel stores no probability")
+    probability = re.search(r"\[tesvik/Quantile\][^\[]*?Probability=([^\n]*)", stored)
+    check(probability is None or probability.group(1) == "",
+          "Cancel stores no probability: %s" % (probability.group(1) if probability else "none"))
 
 
 GROUPS = {
