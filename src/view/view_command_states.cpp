@@ -11,8 +11,8 @@
 #include "foundation/cas_session.h"
 #include "foundation/clipboard.h"
 #include "foundation/doc_services.h"
-#include "view/command_state_table.h"
 #include "storage/preamble.h"
+#include "view/command_state_table.h"
 #include "view/tesvik_view.h"
 
 namespace {
@@ -35,8 +35,8 @@ constexpr struct {
     unsigned first;
     unsigned last;
 } kOwnCommands[] = {
-    {6481, 6485}, {6487, 6487}, {6491, 6496}, {6499, 6536}, {6538, 6542}, {6547, 6549}, {6554, 6554}, {6557, 6559},
-    {6584, 6594}, {6609, 6612}, {57634, 57637}, {57639, 57639}, {57641, 57641}, {57643, 57643},
+    {6481, 6485}, {6487, 6487}, {6491, 6496}, {6499, 6536},   {6538, 6542},   {6547, 6549},   {6554, 6554},
+    {6557, 6559}, {6584, 6594}, {6609, 6612}, {57634, 57637}, {57639, 57639}, {57641, 57641}, {57643, 57643},
 };
 // The compute menu's commands whose handlers the view binds from the installed compute dialogs: one without a handler
 // (a plot, a panel not there) is disabled.

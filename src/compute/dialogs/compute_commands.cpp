@@ -69,7 +69,8 @@ bool IsPlotCommand(unsigned command) {
 
 bool MakeComputeCommandMessage(unsigned command, CCommandMessage& message) {
     if (const CommandOperation* row = Find(kComputations, command)) {
-        message.SetCode(command == kCollectCommand ? static_cast<int>(REQUEST_POLYNOMIAL_VARIABLES) : static_cast<int>(CMD_COMPUTE));
+        message.SetCode(command == kCollectCommand ? static_cast<int>(REQUEST_POLYNOMIAL_VARIABLES)
+                                                   : static_cast<int>(CMD_COMPUTE));
         message.SetUnsigned(4, row->operation);
         return true;
     }

@@ -23,8 +23,7 @@ namespace {
 constexpr int kTextLength = 62;
 } // namespace
 
-CComputeDlg::CComputeDlg(int templateId, unsigned titleId, QWidget* parent)
-    : QDialog(parent), m_grid(new QGridLayout) {
+CComputeDlg::CComputeDlg(int templateId, unsigned titleId, QWidget* parent) : QDialog(parent), m_grid(new QGridLayout) {
     setObjectName(QString::number(templateId));
     setWindowTitle(ResText(titleId));
     m_grid->setColumnMinimumWidth(2, CSpinEdit::BUTTON_GAP + CSpinEdit::BUTTON_WIDTH);

@@ -47,8 +47,8 @@ CCommandMessage MessageFor(CTesvikView& view, int code, unsigned operation) {
 
 void Reshape(CTesvikView& view) {
     CReshapeMatrixDlg dialog(&view);
-    dialog.Columns = static_cast<uint16_t>(
-        ReadComputeInt(SECTION_RESHAPE_MATRIX, KEY_RESHAPE_MATRIX_COLUMNS, dialog.Columns));
+    dialog.Columns =
+        static_cast<uint16_t>(ReadComputeInt(SECTION_RESHAPE_MATRIX, KEY_RESHAPE_MATRIX_COLUMNS, dialog.Columns));
     if (RunDialog(view, dialog) != QDialog::Accepted)
         return;
     WriteComputeInt(SECTION_RESHAPE_MATRIX, KEY_RESHAPE_MATRIX_COLUMNS, dialog.Columns);
@@ -61,8 +61,7 @@ void FitCurve(CTesvikView& view) {
     CFitCurveDlg dialog(&view);
     dialog.FitKind = static_cast<uint16_t>(ReadComputeInt(SECTION_FIT_CURVE, KEY_FIT_CURVE_KIND, dialog.FitKind));
     dialog.Degree = static_cast<uint16_t>(ReadComputeInt(SECTION_FIT_CURVE, KEY_FIT_CURVE_DEGREE, dialog.Degree));
-    dialog.FitChoice =
-        static_cast<uint16_t>(ReadComputeInt(SECTION_FIT_CURVE, KEY_FIT_CURVE_CHOICE, dialog.FitChoice));
+    dialog.FitChoice = static_cast<uint16_t>(ReadComputeInt(SECTION_FIT_CURVE, KEY_FIT_CURVE_CHOICE, dialog.FitChoice));
     if (RunDialog(view, dialog) != QDialog::Accepted)
         return;
     WriteComputeInt(SECTION_FIT_CURVE, KEY_FIT_CURVE_KIND, dialog.FitKind);
@@ -103,9 +102,9 @@ void Moment(CTesvikView& view) {
 
 void RandomNumbers(CTesvikView& view) {
     CRandomNumbersDlg dialog(&view);
-    dialog.Count = static_cast<uint16_t>(ReadComputeInt(SECTION_RANDOM_NUMBERS, KEY_RANDOM_NUMBERS_COUNT, dialog.Count));
-    dialog.Distribution =
-        ReadComputeInt(SECTION_RANDOM_NUMBERS, KEY_RANDOM_NUMBERS_DISTRIBUTION, dialog.Distribution);
+    dialog.Count =
+        static_cast<uint16_t>(ReadComputeInt(SECTION_RANDOM_NUMBERS, KEY_RANDOM_NUMBERS_COUNT, dialog.Count));
+    dialog.Distribution = ReadComputeInt(SECTION_RANDOM_NUMBERS, KEY_RANDOM_NUMBERS_DISTRIBUTION, dialog.Distribution);
     dialog.FirstParameter = ReadComputeText(SECTION_RANDOM_NUMBERS, KEY_RANDOM_NUMBERS_FIRST_PARAMETER);
     dialog.SecondParameter = ReadComputeText(SECTION_RANDOM_NUMBERS, KEY_RANDOM_NUMBERS_SECOND_PARAMETER);
     if (RunDialog(view, dialog) != QDialog::Accepted)
@@ -155,8 +154,10 @@ void RandomMatrix(CTesvikView& view) {
 
 bool AskApproxArea(CTesvikView& view, const CCommandMessage& request) {
     CApproxAreaDlg dialog(&view);
-    dialog.BoxCount = static_cast<uint16_t>(ReadComputeInt(SECTION_APPROX_AREA, KEY_APPROX_AREA_BOX_COUNT, dialog.BoxCount));
-    dialog.BoxKind = static_cast<uint16_t>(ReadComputeInt(SECTION_APPROX_AREA, KEY_APPROX_AREA_BOX_KIND, dialog.BoxKind));
+    dialog.BoxCount =
+        static_cast<uint16_t>(ReadComputeInt(SECTION_APPROX_AREA, KEY_APPROX_AREA_BOX_COUNT, dialog.BoxCount));
+    dialog.BoxKind =
+        static_cast<uint16_t>(ReadComputeInt(SECTION_APPROX_AREA, KEY_APPROX_AREA_BOX_KIND, dialog.BoxKind));
     dialog.NoBounds = request.GetCode() == REQUEST_APPROX_INTEGRAL;
     if (!dialog.NoBounds) {
         dialog.LowText = ReadComputeText(SECTION_APPROX_AREA, KEY_APPROX_AREA_LOW_BOUND);

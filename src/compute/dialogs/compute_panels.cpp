@@ -38,9 +38,8 @@ struct PurposeAnswer {
     unsigned operation;
 };
 constexpr PurposeAnswer kPurposeAnswers[CComputeVariablesDlg::PURPOSE_COUNT] = {
-    {CMD_IMPLICIT_DIFF, 20095}, {CMD_INTEGRATE_PARTS, 20086},       {CMD_CHANGE_VARIABLE, 20087},
-    {CMD_SOLVE_EXACT, 0},       {CMD_COMPUTE_WITH_VARIABLES, 0}, {CMD_POLYNOMIAL_OP, 0},
-    {CMD_SOLVE_ODE, 0},         {CMD_EXTREMA, 0},
+    {CMD_IMPLICIT_DIFF, 20095},      {CMD_INTEGRATE_PARTS, 20086}, {CMD_CHANGE_VARIABLE, 20087}, {CMD_SOLVE_EXACT, 0},
+    {CMD_COMPUTE_WITH_VARIABLES, 0}, {CMD_POLYNOMIAL_OP, 0},       {CMD_SOLVE_ODE, 0},           {CMD_EXTREMA, 0},
 };
 
 // The purpose of the panel that answers each request.
@@ -64,8 +63,7 @@ int PurposeOfRequest(int code) {
 } // namespace
 
 CComputeVariablesDlg::CComputeVariablesDlg(CTesvikView& owner, int purpose)
-    : CComputePanel(TEMPLATE_ID, STRING_VARIABLES_TITLE, owner), Purpose(purpose),
-      Answer(owner.GetDocumentEngine()) {}
+    : CComputePanel(TEMPLATE_ID, STRING_VARIABLES_TITLE, owner), Purpose(purpose), Answer(owner.GetDocumentEngine()) {}
 
 void CComputeVariablesDlg::AddFields(QGridLayout& grid) {
     const QStringList texts = ResourceList(STRING_VARIABLES_TEXTS);

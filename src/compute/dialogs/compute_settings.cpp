@@ -16,13 +16,11 @@ void WriteComputeInt(int section, int key, int value) {
 CCharString ReadComputeText(int section, int key) {
     CCharString text;
     if (g_Settings)
-        g_Settings->ReadValue(CSettingsKey(section, key), text,
-                              SETTINGS_LEVEL_USER_MACHINE);
+        g_Settings->ReadValue(CSettingsKey(section, key), text, SETTINGS_LEVEL_USER_MACHINE);
     return text;
 }
 
 void WriteComputeText(int section, int key, const CCharString& text) {
     if (g_Settings)
-        g_Settings->WriteValue(CSettingsKey(section, key), text,
-                               SETTINGS_LEVEL_USER);
+        g_Settings->WriteValue(CSettingsKey(section, key), text, SETTINGS_LEVEL_USER);
 }

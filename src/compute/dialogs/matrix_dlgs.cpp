@@ -35,8 +35,8 @@ CRandomMatrixDlg::CRandomMatrixDlg(QWidget* parent) : CComputeDlg(TEMPLATE_ID, S
 void CRandomMatrixDlg::InitDialog() {
     m_rowsLabel = AddLabel(6017, ResText(STRING_ROWS_LABEL), 0);
     m_rows = AddSpin(ROWS_ID, m_rowsLabel, 1, MaxMatrixRows(), Rows, 0);
-    m_columns = AddSpin(COLUMNS_ID, AddLabel(6018, ResText(STRING_COLUMNS_LABEL), 1), 1, MaxMatrixColumns(), Columns,
-                        1);
+    m_columnsLabel = AddLabel(6018, ResText(STRING_COLUMNS_LABEL), 1);
+    m_columns = AddSpin(COLUMNS_ID, m_columnsLabel, 1, MaxMatrixColumns(), Columns, 1);
     AddEdit(LOW_ID, AddLabel(6012, ResText(STRING_LOW_LABEL), 2), LowText, 2);
     AddEdit(HIGH_ID, AddLabel(6013, ResText(STRING_HIGH_LABEL), 3), HighText, 3);
     const QStringList kinds = ResourceList(STRING_MATRIX_ENTRY_KINDS);
@@ -51,7 +51,7 @@ void CRandomMatrixDlg::InitDialog() {
 void CRandomMatrixDlg::accept() {
     int32_t rows = 0;
     int32_t columns = 0;
-    if (!ReadSpin(*m_rows, this, m_rowsLabel, rows) || !ReadSpin(*m_columns, this, m_rowsLabel, columns))
+    if (!ReadSpin(*m_rows, this, m_rowsLabel, rows) || !ReadSpin(*m_columns, this, m_columnsLabel, columns))
         return;
     const CCharString low = EditText(LOW_ID);
     const CCharString high = EditText(HIGH_ID);

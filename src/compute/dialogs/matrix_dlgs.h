@@ -24,6 +24,7 @@ private:
     CSpinEdit* m_rows = nullptr;
     CSpinEdit* m_columns = nullptr;
     QLabel* m_rowsLabel = nullptr;
+    QLabel* m_columnsLabel = nullptr;
 };
 
 class CReshapeMatrixDlg : public CComputeDlg {

@@ -166,8 +166,7 @@ void CQuantileDlg::accept() {
     QDialog::accept();
 }
 
-CRandomNumbersDlg::CRandomNumbersDlg(QWidget* parent)
-    : CComputeDlg(TEMPLATE_ID, STRING_RANDOM_NUMBERS_TITLE, parent) {}
+CRandomNumbersDlg::CRandomNumbersDlg(QWidget* parent) : CComputeDlg(TEMPLATE_ID, STRING_RANDOM_NUMBERS_TITLE, parent) {}
 
 void CRandomNumbersDlg::InitDialog() {
     m_countLabel = AddLabel(6011, ResText(STRING_COUNT_LABEL), 0);

@@ -88,13 +88,20 @@ TEST(ComputeCommandTable, EachCommandSendsItsCodeOperationAndSlots) {
         unsigned operation;
         bool markedSlots; // slots 0 and 2 hold 1
     } cases[] = {
-        {7018, CMD_COMPUTE, 20001, false},        {7021, CMD_COMPUTE, 20005, false},
-        {7023, CMD_COMPUTE, 20066, false},        {7071, REQUEST_POLYNOMIAL_VARIABLES, 20062, false},
-        {7077, CMD_COMPUTE, 20072, false},        {7089, CMD_COMPUTE, 20049, false},
-        {7109, CMD_COMPUTE, 20038, false},        {7078, CMD_PLOT, 20142, true},
-        {7086, CMD_PLOT, 20153, true},            {7110, CMD_PLOT, 20147, false},
-        {7117, CMD_PLOT, 20141, false},           {7008, CMD_CLEAR_DEFINITIONS, 20083, false},
-        {7009, CMD_SAVE_DEFINITIONS, 20082, false}, {7010, CMD_RESTORE_DEFINITIONS, 20078, false},
+        {7018, CMD_COMPUTE, 20001, false},
+        {7021, CMD_COMPUTE, 20005, false},
+        {7023, CMD_COMPUTE, 20066, false},
+        {7071, REQUEST_POLYNOMIAL_VARIABLES, 20062, false},
+        {7077, CMD_COMPUTE, 20072, false},
+        {7089, CMD_COMPUTE, 20049, false},
+        {7109, CMD_COMPUTE, 20038, false},
+        {7078, CMD_PLOT, 20142, true},
+        {7086, CMD_PLOT, 20153, true},
+        {7110, CMD_PLOT, 20147, false},
+        {7117, CMD_PLOT, 20141, false},
+        {7008, CMD_CLEAR_DEFINITIONS, 20083, false},
+        {7009, CMD_SAVE_DEFINITIONS, 20082, false},
+        {7010, CMD_RESTORE_DEFINITIONS, 20078, false},
         {7017, CMD_ENGINE_TEXT, 20166, true},
     };
     for (const auto& row : cases) {
@@ -206,7 +213,7 @@ TEST_F(ComputeDialogsTest, ApproximateAreaEvensTheCountForItsEvenKindAndOrdersTh
         bool accepted;
         int storedCount;
     } cases[] = {
-        {1, "5", "0", "1", true, 6}, {0, "5", "0", "1", true, 5},  {2, "7", "2", "2", true, 7},
+        {1, "5", "0", "1", true, 6},  {0, "5", "0", "1", true, 5},  {2, "7", "2", "2", true, 7},
         {0, "5", "2", "1", false, 0}, {0, "5", "a", "1", false, 0}, {0, "1001", "0", "1", false, 0},
     };
     for (const auto& row : cases) {
