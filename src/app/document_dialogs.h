@@ -162,6 +162,11 @@ struct CDocumentDialogs {
     // The main frame's function panel and plot coordinates window, made hidden over the frame when first needed.
     std::function<std::unique_ptr<CFunctionPanelWindow>(QWidget& frame)> makeFunctionPanel;
     std::function<std::unique_ptr<CPlotCoordinatesWindow>(QWidget& frame)> makePlotCoordinates;
+    // The compute menu's commands (7001-7117): which of them are served, and running one over the view. The compute
+    // road's requests (150-157) open their dialog or panel; false when refused or cancelled.
+    std::function<bool(unsigned command)> servesCompute;
+    std::function<void(CDocumentView& view, unsigned command)> runComputeCommand;
+    std::function<bool(CDocumentView& view, CCommandMessage& request)> answerComputeRequest;
 };
 
 // The dialogs the program installed in the application; none installed without an application.

@@ -49,7 +49,12 @@ bool IsCtrlHeld() {
 
 // Requests whose dialogs and panels are not built yet: refused aloud, and they never reach the editor.
 bool IsUnbuiltDialogRequest(int code) {
-    return code == 169 || (code >= 150 && code <= 157);
+    return code == 169;
+}
+
+// The compute road's requests for what a computation needs: its dialog or panel answers with the computation.
+bool IsComputeRequest(int code) {
+    return code >= 150 && code <= 157;
 }
 
 } // namespace
@@ -87,6 +92,14 @@ bool CTesvikView::DispatchRequest(CCommandMessage& request) {
     if (IsUnbuiltDialogRequest(code)) {
         SoundBeep();
         return false;
+    }
+    if (IsComputeRequest(code)) {
+        const auto& answer = InstalledDocumentDialogs().answerComputeRequest;
+        if (!answer) {
+            SoundBeep();
+            return false;
+        }
+        return answer(*this, request);
     }
     // A request that needs the user opens its dialog; without the dialog it is refused aloud.
     if (bool ran = false; RunRequestOpener(request, ran))

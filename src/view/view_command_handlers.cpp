@@ -61,6 +61,9 @@ enum : unsigned {
     CMD_INSERT_FRAGMENT = 6483,
     CMD_INSERT_FILE = 6485,
     CMD_COPY_PICTURE = 6494,
+    // The compute menu's commands that the compute dialogs serve (the settings command before them is not theirs).
+    CMD_COMPUTE_MENU_FIRST = 7001,
+    CMD_COMPUTE_MENU_LAST = 7117,
 };
 constexpr int kDisplayFlagCommands = 5;
 // Document flag: pasted text keeps to the caret's paragraph.
@@ -157,6 +160,11 @@ void CTesvikView::RegisterDialogCommands() {
         m_commands.SetHandler(CMD_SUBDOCUMENT, [this] { EditSubdocuments(nullptr); });
     if (dialogs.editBibliography)
         m_commands.SetHandler(CMD_BIBLIOGRAPHY, [this] { EditBibliography(nullptr); });
+    if (dialogs.servesCompute && dialogs.runComputeCommand) {
+        for (unsigned id = CMD_COMPUTE_MENU_FIRST; id <= CMD_COMPUTE_MENU_LAST; ++id)
+            if (dialogs.servesCompute(id))
+                m_commands.SetHandler(id, [this, id] { Dialogs().runComputeCommand(*this, id); });
+    }
 }
 
 void CTesvikView::RunCommandMessage(unsigned command) {

@@ -11,8 +11,8 @@
 #include "foundation/cas_session.h"
 #include "foundation/clipboard.h"
 #include "foundation/doc_services.h"
-#include "view/command_state_table.h"
 #include "storage/preamble.h"
+#include "view/command_state_table.h"
 #include "view/tesvik_view.h"
 
 namespace {
@@ -35,9 +35,13 @@ constexpr struct {
     unsigned first;
     unsigned last;
 } kOwnCommands[] = {
-    {6481, 6485}, {6487, 6487}, {6491, 6496}, {6499, 6536}, {6538, 6542}, {6547, 6549}, {6554, 6554}, {6557, 6559},
-    {6584, 6594}, {6609, 6612}, {57634, 57637}, {57639, 57639}, {57641, 57641}, {57643, 57643},
+    {6481, 6485}, {6487, 6487}, {6491, 6496}, {6499, 6536},   {6538, 6542},   {6547, 6549},   {6554, 6554},
+    {6557, 6559}, {6584, 6594}, {6609, 6612}, {57634, 57637}, {57639, 57639}, {57641, 57641}, {57643, 57643},
 };
+// The compute menu's commands whose handlers the view binds from the installed compute dialogs: one without a handler
+// (a plot, a panel not there) is disabled.
+constexpr unsigned kComputeMenuFirst = 7001;
+constexpr unsigned kComputeMenuLast = 7117;
 
 bool IsOwnCommand(unsigned id) {
     for (const auto& range : kOwnCommands) {
@@ -122,6 +126,10 @@ void CTesvikView::DecideState(unsigned id, CCommandState& state) {
     if (g_App != nullptr && IsOwnCommand(id) && !g_App->GetCommandRoute().IsHandled(id)) {
         state.m_enabled = false;
         state.m_keepChecked = true;
+        return;
+    }
+    if (id >= kComputeMenuFirst && id <= kComputeMenuLast && !m_commands.HasHandler(id)) {
+        state.m_enabled = false;
         return;
     }
     if (!DecideCommandState(id, PassCommandFacts(), state))

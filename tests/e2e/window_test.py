@@ -2564,6 +2564,62 @@ def compute_settings_session():
           "the sheet's page is remembered")
 
 
+def compute_menu_dialogs():
+    """With Maple running, Compute > Statistics > Quantile... opens the quantile dialog in the real window: 1 is
+    refused with the reason and the dialog stays; Cancel then leaves the document and the stored probability as
+    they were."""
+    settings = os.path.join(WORK, "config", "tesvik", "settings.conf")
+    os.makedirs(os.path.dirname(settings), exist_ok=True)
+    kept = open(settings, "rb").read() if os.path.exists(settings) else None
+    install_copy = os.path.join(os.path.dirname(settings), "tesvik.ins")
+    install_copy_made = not os.path.exists(install_copy)
+    original = b"\\documentclass{article}\n\\begin{document}\nData $x$.\n\\end{document}\n"
+    path = fixture_file("compute-menu", "quantile.tex", original)
+    with open(settings, "wb") as f:
+        f.write((kept or b"") + b"\n[tesvik/Computation]\nEngine=1\n")
+    program = Program(path)
+    stored = ""
+    try:
+        if focused_window("quantile.tex") is None:
+            return
+        time.sleep(3)
+        key("alt+c", "t", "q")
+        dialog = find_window("Quantile", 10, whole=True)
+        check(dialog is not None, "Compute > Statistics > Quantile... opens the quantile dialog")
+        if dialog is None:
+            return
+        run("xdotool", "windowfocus", "--sync", dialog)
+        key("ctrl+a")
+        type_text("1")
+        key("Return")
+        _, words = ocr_words(screenshot("compute-quantile-refused"))
+        check({"probability", "strictly"} <= words, "a probability of 1 is refused with the reason: " +
+              " ".join(sorted(words)))
+        key("Return")
+        dialog = find_window("Quantile", 3, whole=True)
+        check(dialog is not None, "the quantile dialog stays after the refusal")
+        if dialog is not None:
+            run("xdotool", "windowfocus", "--sync", dialog)
+        key("Escape")
+        time.sleep(0.5)
+        screenshot("compute-quantile-cancelled")
+        check(find_window("Quantile", 2, whole=True) is None, "Cancel closes the quantile dialog")
+        check(read(path) == original, "the document is unchanged")
+    finally:
+        program.stop()
+        stored = open(settings, "rb").read().decode(errors="replace") if os.path.exists(settings) else ""
+        if install_copy_made and os.path.exists(install_copy):
+            os.remove(install_copy)
+        if kept is None:
+            os.remove(settings)
+        else:
+            with open(settings, "wb") as f:
+                f.write(kept)
+    probability = re.search(r"\[tesvik/Quantile\][^\[]*?Probability=([^\n]*)", stored)
+    check(probability is None or probability.group(1) == "",
+          "Cancel stores no probability: %s" % (probability.group(1) if probability else "none"))
+
+
 GROUPS = {
     "math": [
         math_session,
@@ -2611,6 +2667,7 @@ GROUPS = {
         typeset_unsafe_path,
         compute_settings_session,
         engine_choice_session,
+        compute_menu_dialogs,
     ],
 }
 

@@ -3,6 +3,7 @@
 #include "app/tesvik_doc.h"
 #include "compute/dialogs/compute_settings_sheets.h"
 #include "compute/dialogs/engine_settings_pages.h"
+#include "compute/dialogs/compute_menu.h"
 #include "dialogs/editing/about_dlg.h"
 #include "dialogs/editing/auto_subst_dlg.h"
 #include "dialogs/editing/index_dlg.h"
@@ -24,6 +25,15 @@
 
 CDocumentDialogs MakeDocumentDialogs() {
     CDocumentDialogs dialogs;
+    dialogs.servesCompute = ServesComputeCommand;
+    dialogs.runComputeCommand = [](CDocumentView& view, unsigned command) {
+        if (auto* documentView = dynamic_cast<CTesvikView*>(&view))
+            RunComputeCommand(*documentView, command);
+    };
+    dialogs.answerComputeRequest = [](CDocumentView& view, CCommandMessage& request) {
+        auto* documentView = dynamic_cast<CTesvikView*>(&view);
+        return documentView && AnswerComputeRequest(*documentView, request);
+    };
     dialogs.chooseZoom = CZoomDlg::Choose;
     dialogs.choosePasteFormat = CPasteSpecialDlg::Choose;
     dialogs.chooseNewDocumentShell = CShellChooserDlg::Choose;

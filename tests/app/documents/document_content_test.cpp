@@ -1,5 +1,6 @@
 #include "documents_fixture.h"
 
+#include "app/document_dialogs.h"
 #include "app/main_frame.h"
 #include "app/status_bar.h"
 #include "app/tesvik_sub_doc.h"
@@ -188,6 +189,11 @@ TEST_F(DocumentContentTest, AHostPutsItsDocumentsReportsIntoTheStatusBar) {
 TEST_F(DocumentSessionTest, WhileADocumentForbidsComputingTheWindowsOfferNoComputeCommandsAndDropComputations) {
     CTesvikDoc* forbidding = OpenWith("a.tex", "Some text.");
     m_app->GetDocTemplate()->SetViewFactory(MakeDocumentViewFactory());
+    // The compute commands are offered only where an installed handler runs them.
+    CDocumentDialogs dialogs;
+    dialogs.servesCompute = [](unsigned) { return true; };
+    dialogs.runComputeCommand = [](CDocumentView&, unsigned) {};
+    m_app->SetDocumentDialogs(dialogs);
     CTesvikDoc* document = OpenWith("b.tex", "Some text.");
     ASSERT_TRUE(forbidding && document);
     auto& view = *dynamic_cast<CTesvikView*>(document->FirstView());

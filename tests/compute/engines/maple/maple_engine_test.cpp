@@ -177,6 +177,12 @@ TEST_F(MapleEngineTest, EvaluationsOfTheRealEngine) {
     std::string text;
     EXPECT_TRUE(Evaluate("vmrindets(sin(q3x)+q3y)", text));
     EXPECT_EQ(text, "{q3x, q3y}");
+    // The status words a computation writes for missing variables come back as they went, so that the compute road
+    // asks for the variables.
+    for (const char* status : {"needvars", "needconstrainedvars"}) {
+        EXPECT_TRUE(Evaluate(status, text));
+        EXPECT_EQ(text, status);
+    }
     EXPECT_TRUE(Evaluate("print(7); 1", text));
     EXPECT_EQ(Boxes(), std::vector<std::string>{"The engine reports:\n7\n"});
     EXPECT_FALSE(Evaluate("writef(\"/tmp/x\",1)", text));
