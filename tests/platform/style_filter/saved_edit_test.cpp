@@ -79,6 +79,16 @@ INSTANTIATE_TEST_SUITE_P(
                       "\\documentclass{article}\n\\title{T}\n\\begin{document}\n\n\\begin{abstract}\n\\noindent Short.\n"
                       "\\end{abstract}\n\n\\maketitle\n\nText.\n\\end{document}\n",
                       "\\maketitle"},
+        // An abstract right after the title, with text going on after it: the title's paragraph ends at the
+        // abstract, which stays after it.
+        SavedEditCase{"TextTypedBeforeTheTitleOfAParagraphGoingOnAfterTheAbstract",
+                      "\\documentclass{article}\n\\title{T}\n\\begin{document}\n\\maketitle\n\\begin{abstract}\\noindent\n"
+                      "Short.\n\nMore.\n\\end{abstract}\n\\tableofcontents\n\nText.\n\\end{document}\n",
+                      "\\maketitle"},
+        SavedEditCase{"TextTypedAfterTheAbstractInTheTitleParagraph",
+                      "\\documentclass{article}\n\\title{T}\n\\begin{document}\n\\maketitle\n\\begin{abstract}\\noindent\n"
+                      "Short.\n\nMore.\n\\end{abstract}\n\\tableofcontents\n\nText.\n\\end{document}\n",
+                      "\\tableofcontents"},
         // A title in a comment ends no paragraph: the abstract after it stays where it was.
         SavedEditCase{"AbstractAfterATitleInAComment",
                       "\\documentclass{article}\n\\title{T}\n\\begin{document}\n{\\sf \\maketitle}\n%\\maketitle\n\n"
