@@ -2620,6 +2620,25 @@ def compute_menu_dialogs():
           "Cancel stores no probability: %s" % (probability.group(1) if probability else "none"))
 
 
+def raw_words_in_math():
+    """A formula holding a word that no object holds (a style switch) opens as math objects (drawn red) beside a
+    small Raw TeX box of that word, not as one box of the whole formula."""
+    name = "switch.tex"
+    latex = ("\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n"
+             "$x^{2}+\\frac{1}{n}\\displaystyle$ after a style switch.\n\\end{document}\n")
+    program = Program(fixture_file("raw-words", name, latex.encode()))
+    try:
+        if focused_window(name) is None:
+            check(False, "a window shows " + name)
+            return
+        time.sleep(1)
+        shot = screenshot("raw-words")
+        check_typed_formula(shot, "before a style switch kept raw")
+        check(raw_box_rows(shot) > 0, "the style switch is a Raw TeX box of its own")
+    finally:
+        program.stop()
+
+
 GROUPS = {
     "math": [
         math_session,
@@ -2655,6 +2674,7 @@ GROUPS = {
         pictures_and_files,
         picture_export,
         text_environment_math,
+        raw_words_in_math,
     ],
     "tools": [
         auto_substitution,

@@ -37,8 +37,15 @@ bool DisplayMarkup(std::string_view environment, std::string_view content, const
         if (environment == candidate.environment)
             kind = &candidate;
     }
-    if (!kind || HasEmptyLine(content))
+    const auto refuse = [&context](std::string_view reason) {
+        if (context.refusal && context.refusal->empty())
+            *context.refusal = reason;
         return false;
+    };
+    if (!kind)
+        return refuse("(a display of another kind)");
+    if (HasEmptyLine(content))
+        return refuse("(an empty line)");
     const bool numbered = kind->type <= 5;
     // The lines, cut at "\\" outside braces.
     std::vector<std::string_view> lines;
@@ -50,12 +57,12 @@ bool DisplayMarkup(std::string_view environment, std::string_view content, const
                 break;
             i += 2;
             if (i < content.size() && (content[i] == '*' || content[i] == '['))
-                return false;
+                return refuse("\\\\ with a star or space");
             from = i;
         } else if (content[i] == '{') {
             const size_t close = GroupEnd(content, i);
             if (close == npos)
-                return false;
+                return refuse("{");
             i = close;
         } else if (content[i] == '\\') {
             // The rows of a matrix in the line are the matrix's.
@@ -68,7 +75,7 @@ bool DisplayMarkup(std::string_view environment, std::string_view content, const
     }
     std::string written = "\\DISPLAY{" + std::to_string(kind->type) + "}{1}{}{}{";
     for (const std::string_view line : lines) {
-        CDisplayLine numbering;
+        CLineNumbering numbering;
         numbering.numbered = numbered;
         std::string cell;
         // A line break follows a line but the last; what follows the display the last of a display of one line, and
@@ -79,8 +86,10 @@ bool DisplayMarkup(std::string_view environment, std::string_view content, const
         else if (!kind->single)
             lineContext.after = CMathContext::Follower::Unknown;
         // An empty line would come back with the alignment marks of its type.
-        if (!MathLineMarkup(line, lineContext, kind->tabs, numbering, cell) || (cell.empty() && kind->tabs > 0))
+        if (!MathLineMarkup(line, lineContext, kind->tabs, numbering, cell))
             return false;
+        if (cell.empty() && kind->tabs > 0)
+            return refuse("(an empty line of an alignment)");
         written += "\\DISPLAYLINE{\\CELL{" + cell + "}}";
         if (!numbered) {
             written += "{1}{}{}{}";

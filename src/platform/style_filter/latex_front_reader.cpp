@@ -119,7 +119,9 @@ bool CLatexBodyReader::ReadAbstract(size_t at, CLatexStream& stream) {
     std::string text = AbstractText(BlanksEnd(m_source, afterName), contentEnd, faithful);
     if (!faithful)
         return false;
-    if (endsParagraph)
+    // The title that stands before it at the body's start ends its paragraph too: written back, the abstract goes
+    // after a first paragraph that ends in the title, and anything after the abstract opens a paragraph of its own.
+    if (endsParagraph || !m_paragraph.IsEmpty())
         EndParagraph();
     AddFront(FRONT_ABSTRACT, "Abstract", std::move(text));
     stream.Seek(closed ? close : stream.End());

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -56,6 +57,36 @@ constexpr std::array<std::string_view, 14> kFenceWords = {"langle",  "rangle",  
 constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kAmsmathFenceWords = {
     {{"lvert", "|"}, {"rvert", "|"}, {"lVert", "\\Vert "}, {"rVert", "\\Vert "}}};
 
+// Words of LaTeX and amsmath that the objects have no form for, kept as raw fields of their source with the braced
+// arguments they take: the math around them stays objects, and they typeset as they did. The text commands and dots
+// are kept so where the objects cannot hold them (text holding math or commands, dots before what they cannot tell).
+struct CKeptWord {
+    std::string_view name;
+    int arguments;
+};
+constexpr CKeptWord kKeptWords[] = {
+    {"colon", 0},     {"displaystyle", 0}, {"textstyle", 0}, {"scriptstyle", 0},  {"scriptscriptstyle", 0},
+    {"cal", 0},       {"rm", 0},           {"bf", 0},        {"it", 0},           {"sf", 0},
+    {"tt", 0},        {"mathstrut", 0},    {"strut", 0},     {"allowbreak", 0},   {"displaybreak", 0},
+    {"dots", 0},      {"dotsc", 0},        {"dotso", 0},     {"dotsi", 0},        {"dotsb", 0},
+    {"dotsm", 0},     {"text", 1},         {"mbox", 1},      {"textrm", 1},       {"textbf", 1},
+    {"textit", 1},    {"textsf", 1},       {"texttt", 1},    {"emph", 1},         {"intertext", 1},
+    {"phantom", 1},   {"hphantom", 1},     {"vphantom", 1},  {"smash", 1},        {"boxed", 1},
+    {"substack", 1},  {"vcenter", 1},      {"mathop", 1},    {"mathrel", 1},      {"mathbin", 1},
+    {"mathord", 1},   {"mathpunct", 1},    {"mathopen", 1},  {"mathclose", 1},    {"mathinner", 1},
+    {"shoveleft", 1}, {"shoveright", 1},   {"cfrac", 2},     {"genfrac", 6},      {"enspace", 0},
+    {"enskip", 0},    {"negmedspace", 0},  {"negthickspace", 0}, {"#", 0},        {"%", 0},
+    {"&", 0},         {"$", 0},            {"_", 0}};
+
+// The sizes of delimiter that the objects' fences do not take: each kept raw with the delimiter after it.
+constexpr std::array<std::string_view, 16> kSizedDelimiters = {
+    "big",  "Big",  "bigg",  "Bigg",  "bigl",  "Bigl",  "biggl", "Biggl",
+    "bigr", "Bigr", "biggr", "Biggr", "bigm",  "Bigm",  "biggm", "Biggm"};
+
+// amsmath's alignments inside a display or formula, which the objects have no form for: their "\\begin" with its
+// arguments, their "&", "\\\\" and "\\end" are kept raw, the math in their cells is objects.
+constexpr std::array<std::string_view, 4> kFrames = {"split", "aligned", "gathered", "alignedat"};
+
 // A length of "\\hspace" written as the objects keep it: a number and a unit.
 bool IsPlainLength(std::string_view length) {
     size_t at = !length.empty() && length[0] == '-' ? 1 : 0;
@@ -78,7 +109,7 @@ bool IsPlainKey(std::string_view text) {
 class CMathWriter {
 public:
     // `nested` when the math is itself the content of a structure (a matrix's cell), whose style may be smaller.
-    CMathWriter(std::string_view math, const CMathContext& context, int tabs, CDisplayLine* line = nullptr,
+    CMathWriter(std::string_view math, const CMathContext& context, int tabs, CLineNumbering* line = nullptr,
                 bool nested = false)
         : m_math(math), m_context(context), m_names(context.names), m_tabs(tabs), m_line(line),
           m_depth(nested ? 1 : 0),
@@ -93,7 +124,7 @@ private:
     using Handler = bool (CMathWriter::*)(std::string_view name, CLatexStream& stream, std::string& out);
 
     static Handler HandlerOf(std::string_view name) {
-        static const std::array<std::pair<std::string_view, Handler>, 31> handlers = {{
+        static const std::array<std::pair<std::string_view, Handler>, 32> handlers = {{
             {"begin", &CMathWriter::Matrix},
             {"{", &CMathWriter::Symbol},
             {"}", &CMathWriter::Symbol},
@@ -125,6 +156,7 @@ private:
             {"dotso", &CMathWriter::Dots},
             {"dotsi", &CMathWriter::Dots},
             {"not", &CMathWriter::Negation},
+            {"\\", &CMathWriter::FrameLineBreak},
         }};
         for (const auto& [handled, handler] : handlers) {
             if (handled == name)
@@ -132,6 +164,8 @@ private:
         }
         if (std::find(kAlphabets.begin(), kAlphabets.end(), name) != kAlphabets.end())
             return &CMathWriter::Alphabet;
+        if (std::find(kSizedDelimiters.begin(), kSizedDelimiters.end(), name) != kSizedDelimiters.end())
+            return &CMathWriter::SizedDelimiter;
         return nullptr;
     }
 
@@ -480,9 +514,10 @@ private:
         return true;
     }
 
-    // A display line's "\\label", "\\tag", "\\tag*", "\\nonumber" and "\\notag": its key and numbering.
+    // A display line's "\\label", "\\tag", "\\tag*", "\\nonumber" and "\\notag": its key and numbering. Inside
+    // an alignment kept raw they would be written back out of it.
     bool LineCommand(std::string_view name, CLatexStream& stream, std::string&) {
-        if (!m_line || !m_line->numbered)
+        if (!m_line || !m_line->numbered || m_frames > 0)
             return false;
         if (name == "nonumber" || name == "notag") {
             if (m_line->numbering == 1)
@@ -507,12 +542,81 @@ private:
         return true;
     }
 
+    // A size of delimiter with the delimiter it sizes, a character, a control sequence or a group, as a raw field.
+    bool SizedDelimiter(std::string_view, CLatexStream& stream, std::string& out) {
+        stream.SkipBlanks();
+        const char c = stream.Peek();
+        std::string_view group;
+        if (c == '{') {
+            if (!stream.Group(group))
+                return false;
+        } else if (c == '\\' || (c != '\0' && std::strchr("()[]|/.<>", c) != nullptr)) {
+            stream.Next();
+        } else {
+            return false;
+        }
+        out += RawField(m_math.substr(m_commandStart, stream.Position() - m_commandStart));
+        return true;
+    }
+
+    // An alignment of amsmath kept raw around the math of its cells: its "\\begin" with its arguments, its marks and
+    // line breaks and its "\\end" are raw fields.
+    bool Frame(std::string_view environment, CLatexStream& stream, std::string& out) {
+        const size_t close = m_names.Packages().amsmath
+                                 ? EnvironmentEnd(m_math, stream.Position(), environment, EnvironmentText::Latex)
+                                 : npos;
+        if (close == npos || close > stream.End())
+            return Refuse("\\begin{" + std::string(environment) + "}");
+        const size_t begin = m_commandStart;
+        std::string_view argument;
+        if (environment == "alignedat" ? !stream.Group(argument) : stream.Peek() == '[' && !stream.Option(argument))
+            return false;
+        const size_t contentBegin = stream.Position();
+        const size_t contentEnd = close - environment.size() - 6;
+        if (contentBegin > contentEnd)
+            return false;
+        out += RawField(m_math.substr(begin, contentBegin - begin));
+        CLatexStream content(m_math, contentBegin, contentEnd);
+        ++m_frames;
+        ++m_depth;
+        const bool read = List(content, out);
+        --m_depth;
+        --m_frames;
+        if (!read)
+            return false;
+        out += RawField(m_math.substr(contentEnd, close - contentEnd));
+        stream.Seek(close);
+        return true;
+    }
+
+    // A line break of an alignment kept raw; one with a star or a space after it too.
+    bool FrameLineBreak(std::string_view, CLatexStream& stream, std::string& out) {
+        if (m_frames == 0)
+            return false;
+        const size_t from = m_commandStart;
+        stream.SkipBlanks();
+        std::string_view space;
+        const bool star = stream.Star();
+        if (stream.Peek() == '[' && !stream.Option(space))
+            return false;
+        if (!star && space.empty())
+            stream.Seek(from + 2);
+        out += RawField(m_math.substr(from, stream.Position() - from));
+        return true;
+    }
+
     // A matrix environment at "\\begin" as a MATRIX with the delimiter letter of its kind; an array as a MATRIX
     // without one, holding its vertical position, its columns' alignments and rules and the rules between its rows.
     bool Matrix(std::string_view, CLatexStream& stream, std::string& out) {
         std::string_view environment;
         if (!stream.Name(environment))
             return false;
+        if (std::find(kFrames.begin(), kFrames.end(), environment) != kFrames.end())
+            return Frame(environment, stream, out);
+        return MatrixOf(environment, stream, out) || Refuse("\\begin{" + std::string(environment) + "}");
+    }
+
+    bool MatrixOf(std::string_view environment, CLatexStream& stream, std::string& out) {
         const auto kind = std::find_if(kMatrices.begin(), kMatrices.end(),
                                        [environment](const CMatrixKind& k) { return k.environment == environment; });
         const bool array = environment == "array";
@@ -587,27 +691,50 @@ private:
     // keeps its own meaning, and the math around it is objects. The blanks after a control word stay in the field,
     // which would otherwise run into a letter after it.
     bool DocumentWord(std::string_view name, CLatexStream& stream, std::string& out) {
-        const int arguments = m_names.DocumentWordArguments(name);
+        return RawWord(m_names.DocumentWordArguments(name), stream, out);
+    }
+
+    // The command that begins at `m_commandStart`, with `arguments` braced groups after it, as a raw field.
+    bool RawWord(int arguments, CLatexStream& stream, std::string& out) {
         if (arguments < 0)
             return false;
-        const size_t from = stream.Position() - name.size() - 1;
+        const size_t from = m_commandStart;
+        stream.Seek(ControlSequenceEnd(m_math, from));
+        const std::string_view name = m_math.substr(from + 1, stream.Position() - from - 1);
         for (int argument = 0; argument < arguments; ++argument) {
             std::string_view unused;
             stream.SkipBlanks();
             if (!stream.Group(unused))
                 return false;
         }
-        if (arguments == 0 && IsLetter(name.back()))
+        // Blanks that end the math are none of it: a save may write a line end there.
+        if (arguments == 0 && IsLetter(name.back()) && BlanksEnd(m_math, stream.Position()) < stream.End())
             stream.SkipBlanks();
         out += RawField(m_math.substr(from, stream.Position() - from));
         return true;
     }
 
     bool Command(std::string_view name, CLatexStream& stream, std::string& out) {
+        m_commandStart = stream.Position() - name.size() - 1;
         if (m_names.IsDocumentWord(name))
             return DocumentWord(name, stream, out);
-        if (const Handler handler = HandlerOf(name))
-            return (this->*handler)(name, stream, out);
+        const auto kept = std::find_if(std::begin(kKeptWords), std::end(kKeptWords),
+                                       [name](const CKeptWord& word) { return word.name == name; });
+        if (const Handler handler = HandlerOf(name)) {
+            const size_t start = m_commandStart;
+            const size_t written = out.size();
+            const size_t named = m_context.refusal ? m_context.refusal->size() : 0;
+            if ((this->*handler)(name, stream, out))
+                return true;
+            if (kept == std::end(kKeptWords))
+                return false;
+            // What the objects cannot hold of it is kept raw, and nothing of it is named.
+            out.resize(written);
+            if (m_context.refusal)
+                m_context.refusal->resize(named);
+            m_commandStart = start;
+            return RawWord(kept->arguments, stream, out);
+        }
         switch (m_names.KindOf(name)) {
         case CMathNames::Kind::Character:
             return Word(name, stream, out);
@@ -622,8 +749,35 @@ private:
             out += CMathNames::AliasMarkup(name);
             return true;
         default:
-            return false;
+            return kept != std::end(kKeptWords) && RawWord(kept->arguments, stream, out);
         }
+    }
+
+    // A group of math: its braces raw fields around the math it holds, which TeX sets as one atom as before.
+    bool Group(size_t at, CLatexStream& stream, std::string& out) {
+        stream.Seek(at);
+        std::string_view content;
+        if (!stream.Group(content))
+            return false;
+        if (BlanksEnd(content, 0) == content.size()) {
+            out += RawField(m_math.substr(at, stream.Position() - at));
+            return true;
+        }
+        out += RawField("{");
+        const size_t from = stream.IndexOf(content);
+        CLatexStream inner(m_math, from, from + content.size());
+        ++m_depth;
+        const bool read = List(inner, out);
+        --m_depth;
+        out += RawField("}");
+        return read;
+    }
+
+    // False, naming what the read stopped at unless something inside it was named already.
+    bool Refuse(std::string_view reason) const {
+        if (m_context.refusal && m_context.refusal->empty())
+            *m_context.refusal = reason;
+        return false;
     }
 
     bool List(CLatexStream& stream, std::string& out) {
@@ -637,12 +791,16 @@ private:
             }
             // Letters or digits apart ("m c") would be joined into one word: the math is kept as it was written.
             if (afterBlank && IsLetterOrDigit(c) && !out.empty() && IsLetterOrDigit(out.back()))
-                return false;
+                return Refuse("letters apart");
             afterBlank = false;
             if (IsMathCharacter(c)) {
-                // After a word the objects write a bracket as a word, so that it cannot start an optional argument.
-                if (c == '[' && !out.empty() && out.back() == ' ')
-                    return false;
+                // After a word the objects write a bracket as a word, so that it cannot start an optional argument:
+                // the bracket that stood there is a raw field.
+                if (c == '[' && !out.empty() && out.back() == ' ') {
+                    out += RawField("[");
+                    stream.Seek(stream.Position() + 1);
+                    continue;
+                }
                 out += c;
                 stream.Seek(stream.Position() + 1);
                 continue;
@@ -650,29 +808,37 @@ private:
             const CLatexToken token = stream.Next();
             switch (token.kind) {
             case CLatexToken::Kind::AlignTab:
+                if (m_frames > 0) {
+                    out += RawField("&");
+                    break;
+                }
                 if (--m_tabs < 0)
-                    return false;
+                    return Refuse("&");
                 out += c;
+                break;
+            case CLatexToken::Kind::GroupOpen:
+                if (!Group(token.begin, stream, out))
+                    return Refuse("{");
                 break;
             case CLatexToken::Kind::Script:
                 out += c;
                 if (!Argument(stream, out))
-                    return false;
+                    return Refuse(std::string(1, c));
                 break;
             case CLatexToken::Kind::Command:
                 if (!Command(token.name, stream, out))
-                    return false;
+                    return Refuse("\\" + std::string(token.name));
                 break;
             case CLatexToken::Kind::Character:
                 if (!Character(token.begin, stream, out))
-                    return false;
+                    return Refuse("(a character beyond ASCII)");
                 break;
             case CLatexToken::Kind::Comment:
                 // A comment with its line end, which keeps what follows out of it.
                 out += RawField(m_math.substr(token.begin, token.end - token.begin));
                 break;
             default:
-                return false;
+                return Refuse(std::string(1, c));
             }
         }
         return true;
@@ -682,7 +848,11 @@ private:
     const CMathContext& m_context;
     const CMathNames& m_names;
     int m_tabs;
-    CDisplayLine* m_line;
+    CLineNumbering* m_line;
+    // Where the command being read begins, its backslash.
+    size_t m_commandStart = 0;
+    // How many alignments kept raw the math being read stands in.
+    int m_frames = 0;
     // How deep in arguments and groups the math being read stands.
     int m_depth;
     // What follows the math's end.
@@ -700,7 +870,7 @@ bool MathMarkup(std::string_view math, const CMathContext& context, int tabs, st
     return true;
 }
 
-bool MathLineMarkup(std::string_view line, const CMathContext& context, int tabs, CDisplayLine& numbering,
+bool MathLineMarkup(std::string_view line, const CMathContext& context, int tabs, CLineNumbering& numbering,
                     std::string& out) {
     return CMathWriter(line, context, tabs, &numbering).Write(out);
 }

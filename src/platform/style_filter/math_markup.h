@@ -20,6 +20,9 @@ struct CMathContext {
     // of an alignment's cell).
     enum class Follower { Shift, Command, Unknown };
     Follower after = Follower::Unknown;
+    // Where a refused read names what it stopped at (a command with its backslash, a character, or what is wrong
+    // with the whole), when given: the innermost refusal is kept.
+    std::string* refusal = nullptr;
 };
 
 // Math source in the objects' markup when every token of it has a form there: letters, digits, operators and
@@ -29,7 +32,7 @@ struct CMathContext {
 bool MathMarkup(std::string_view math, const CMathContext& context, int tabs, std::string& out);
 
 // A display line's number, tag and key, which its commands set wherever they stand in it.
-struct CDisplayLine {
+struct CLineNumbering {
     bool numbered = false;
     bool label = false;
     // 0 none, 1 its number, 2 a tag, 3 a starred tag.
@@ -39,7 +42,7 @@ struct CDisplayLine {
 };
 
 // One line of a display as MathMarkup reads math, its "\label", "\tag" and "\nonumber" going to `numbering`.
-bool MathLineMarkup(std::string_view line, const CMathContext& context, int tabs, CDisplayLine& numbering,
+bool MathLineMarkup(std::string_view line, const CMathContext& context, int tabs, CLineNumbering& numbering,
                     std::string& out);
 
 // A display environment (or "\[", "$$") as a DISPLAY object of the type that stands for it: its lines, their

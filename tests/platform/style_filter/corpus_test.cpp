@@ -2,6 +2,9 @@
 #include "filter_writing.h"
 #include "typesetting.h"
 
+#include "latex_source.h"
+#include "math_markup.h"
+
 #include "foundation/accented_letters.h"
 #include "support/paragraph_drawing_check.h"
 #include "support/test_format_state.h"
@@ -130,6 +133,78 @@ size_t MathBytes(std::string_view source) {
     return bytes;
 }
 
+// What the math reader stops at in a raw field of the text that opens with math ("$", "$$", "\\(", "\\[" or a
+// display environment): the reader is asked again, with the math words of the filter's data file and the math
+// packages the source names, taking text in math that holds no command, group or math of its own. Empty for a field
+// that opens otherwise, or math the reader takes so (a field kept raw for its surroundings).
+class CMathRefusals {
+public:
+    explicit CMathRefusals(const std::string& dataFile) { m_loaded = m_names.Load(dataFile); }
+
+    void StartDocument(const std::string& source) {
+        m_document = m_names;
+        const bool amsmath = source.find("{amsmath}") != std::string::npos ||
+                             source.find("mathtools") != std::string::npos ||
+                             source.find("{amsart}") != std::string::npos;
+        m_document.SetPackages({.amstext = amsmath, .amsmath = amsmath,
+                                .bm = source.find("{bm}") != std::string::npos});
+        m_document.SetEncoding("utf-8");
+    }
+
+    std::string Refusal(std::string_view field) const {
+        using namespace latex_source;
+        if (!m_loaded)
+            return "(no data file)";
+        const size_t at = BlanksEnd(field, 0);
+        std::string_view kind, content;
+        if (field.substr(at, 1) == "$") {
+            const size_t shift = field.substr(at, 2) == "$$" ? 2 : 1;
+            const size_t close = MathShiftEnd(field, at);
+            if (close == npos)
+                return "(unclosed $)";
+            kind = shift == 2 ? "$$" : "$";
+            content = field.substr(at + shift, close - at - 2 * shift);
+        } else if (field.substr(at, 2) == "\\(" || field.substr(at, 2) == "\\[") {
+            const bool display = field[at + 1] == '[';
+            const size_t close = FindClosing(field, at + 2, display ? "\\]" : "\\)");
+            if (close == npos)
+                return "(unclosed " + std::string(field.substr(at, 2)) + ")";
+            kind = display ? "\\[" : "$";
+            content = field.substr(at + 2, close - 2 - at - 2);
+        } else if (field.substr(at, 7) == "\\begin{") {
+            const size_t nameEnd = field.find('}', at);
+            if (nameEnd == npos)
+                return {};
+            kind = field.substr(at + 7, nameEnd - at - 7);
+            if (!IsMathEnvironment(kind))
+                return {};
+            const size_t close = EnvironmentEnd(field, nameEnd + 1, kind, EnvironmentText::Latex);
+            if (close == npos)
+                return "(an environment its field does not close)";
+            content = field.substr(nameEnd + 1, close - nameEnd - 1 - kind.size() - 6);
+        } else {
+            return {};
+        }
+        std::string refusal, markup;
+        const CMathContext context{m_document, &CMathRefusals::PlainText, CMathContext::Follower::Unknown, &refusal};
+        const bool read = kind == "$" ? MathMarkup(content, context, 0, markup) && !markup.empty()
+                                      : DisplayMarkup(kind, content, context, markup);
+        return read ? "(read)" : refusal.empty() ? "(unnamed)" : refusal;
+    }
+
+private:
+    static bool PlainText(std::string_view text, std::string& markup) {
+        if (text.empty() || text.find_first_of("\\{}$%") != std::string_view::npos)
+            return false;
+        markup = text;
+        return true;
+    }
+
+    CMathNames m_names;
+    CMathNames m_document;
+    bool m_loaded = false;
+};
+
 // How much of the bodies is kept in raw fields, how many objects of each markup they hold, how much of the math is
 // objects, and what most often opens a raw field.
 struct CBodyFigures {
@@ -143,8 +218,10 @@ struct CBodyFigures {
     std::map<std::string, size_t> rawOpeners;
     // The raw bytes of math by what opens the raw field holding them (a field of the text in parentheses).
     std::map<std::string, size_t> mathRawOpeners;
+    // The raw bytes of math in fields of the text that open with math, by what the math reader stopped at.
+    std::map<std::string, size_t> mathRefusals;
 
-    void Add(const std::string& body) {
+    void Add(const std::string& body, const CMathRefusals& refusals) {
         bodyBytes += body.size();
         // Whether the markup stands in a math run, and where the display it stands in ends.
         bool inlineMath = false;
@@ -169,6 +246,8 @@ struct CBodyFigures {
                     mathRawBytes += math;
                     if (math)
                         mathRawOpeners[inMath ? first : "(" + first + ")"] += math;
+                    if (const std::string refusal = inMath ? "" : refusals.Refusal(bytes); math && !refusal.empty())
+                        mathRefusals[refusal] += math;
                 }
                 at = next;
                 continue;
@@ -335,6 +414,7 @@ TEST_F(StyleFilterTest, RealDocumentsReadWhole) {
     size_t files = 0, records = 0, bytes = 0, unreadable = 0, mismatched = 0, oversized = 0;
     double slowest = 0;
     CBodyFigures figures;
+    CMathRefusals refusals(TESVIK_STYLE_FILTER_DATA);
     const std::set<std::string>& structure = StructureWords();
     std::map<std::string, size_t> lost;
     size_t missing = 0;
@@ -348,6 +428,7 @@ TEST_F(StyleFilterTest, RealDocumentsReadWhole) {
         bytes += source.size();
         const auto start = std::chrono::steady_clock::now();
         const CFilterOutput output = Read(source);
+        refusals.StartDocument(source);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (seconds > slowest) {
             slowest = seconds;
@@ -380,7 +461,7 @@ TEST_F(StyleFilterTest, RealDocumentsReadWhole) {
             if (record.size() > STYLE_FILTER_MAX_RECORD)
                 ++oversized;
             const std::string body = Body(record);
-            figures.Add(body);
+            figures.Add(body, refusals);
             const std::string written = LoadAndWrite(record);
             if (written != body && ++mismatched <= 30) {
                 size_t differ = 0;
@@ -408,6 +489,9 @@ TEST_F(StyleFilterTest, RealDocumentsReadWhole) {
     std::printf("\nraw bytes of math by what opens their field (a field of the text in parentheses):");
     for (const auto& [opener, count] : CBodyFigures::Top(figures.mathRawOpeners, 30))
         std::printf(" %s %zu", opener.c_str(), count);
+    std::printf("\nraw bytes of math opening a field of the text, by what the math reader stops at:");
+    for (const auto& [refusal, count] : CBodyFigures::Top(figures.mathRefusals, 40))
+        std::printf(" %s %zu", refusal.c_str(), count);
     std::printf("\n");
     // Words split otherwise ("m c" in math is "mc") are told, not failed: their letters are checked above.
     std::printf("letters or digits missing: %zu; words not found as written:", missing);

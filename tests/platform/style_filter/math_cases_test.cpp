@@ -26,7 +26,8 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"CharactersThatMathShowsAsAsciiAreKeptRaw", "$\\ast$", {kPlain + "\\RAWTEX{6}{$\\ast$}"}},
         // The objects' own code of a private symbol, as they write it, is no LaTeX: it comes back raw, not as the symbol.
         SourceCase{"APrivateSymbolsOwnCodeIsKeptRaw", "$\\U{e000} $", {kPlain + "\\RAWTEX{11}{$\\U{e000} $}"}},
-        SourceCase{"ABracketAfterAWordIsKeptRaw", "$x\\in[0,1]$", {kPlain + "\\RAWTEX{11}{$x\\in[0,1]$}"}},
+        // A bracket after a word, which the objects would write as a word of its own, is a raw field.
+        SourceCase{"ABracketAfterAWordIsARawField", "$x\\in[0,1]$", {kPlain + "$x\\in \\RAWTEX{1}{[}0,1]$"}},
         SourceCase{"AnUnclosedDollarIsKeptRaw", "a $ b", {kPlain + "a \\RAWTEX{1}{$} b"}},
         SourceCase{"MathInAGroupOfADisplayIsTheGroups",
                    "$$a\\hbox{ $b$ }$$ then text",

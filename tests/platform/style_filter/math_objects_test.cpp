@@ -3,6 +3,7 @@
 #include "source_case.h"
 #include "typesetting.h"
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,34 @@ TEST_F(StyleFilterTest, MathWrittenFromTheObjectsTypesetsAsTheSource) {
     EXPECT_EQ(DrawnPage(Path(""), "written"), page) << FileBytes(Path("written.tex"));
 }
 
+// Math holding raw fields for what no object holds, written again from the objects' markup, gives the page the source
+// gives: the raw fields keep the constructs, the objects the math between them.
+TEST_F(StyleFilterTest, MathAroundRawFieldsTypesetsAsTheSource) {
+    if (!CanTypeset() || std::system("command -v pdftoppm > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no pdflatex or pdftoppm";
+    const std::string source =
+        "\\documentclass{article}\n\\usepackage{amsmath}\n\\pagestyle{empty}\n\\begin{document}\n"
+        "\\begin{equation}\n\\begin{split} a &= b+c \\\\\n  &= d\n\\end{split}\\label{s}\n\\end{equation}\n"
+        "$\\left\\{\\begin{aligned}[t] x &= 1 \\\\[2pt] y &= 2\\end{aligned}\\right.$\n"
+        "$f\\colon A\\to B, \\Bigl(\\displaystyle\\sum_i x_i\\Bigr)^2 \\bigl\\{ y \\bigr\\}$\n"
+        "${\\cal A}+{}^{14}C+{ x }$ $x\\text{ for $y>0$} = \\cfrac{1}{1+\\cfrac{1}{z}}$\n"
+        "$\\genfrac{[}{]}{0pt}{}{n}{k}\\phantom{q}|$\n"
+        "\\[ \\begin{gathered} u \\\\ v+w \\end{gathered} \\quad \\begin{alignedat}{2} p &= q & r &= s \\end{alignedat} \\]\n"
+        "\\end{document}\n";
+    const CFilterOutput read = Read(source);
+    ASSERT_GT(read.open, 0);
+    // No math is kept raw whole.
+    const std::regex rawMath(R"(\\RAWTEX\{\d+\}\{(\$|\\\[|\\begin\{equation))");
+    for (const std::string& record : read.records)
+        EXPECT_FALSE(std::regex_search(Body(record), rawMath)) << record;
+    ASSERT_GT(WriteThroughFilter(m_library, Path("written.tex"), TESVIK_RESOURCE_DIR "/ENU/styles", read), 0);
+    EXPECT_NE(FileBytes(Path("written.tex")), source);
+    WriteFile("source.tex", source);
+    const std::string page = DrawnPage(Path(""), "source");
+    ASSERT_FALSE(page.empty());
+    EXPECT_EQ(DrawnPage(Path(""), "written"), page) << FileBytes(Path("written.tex"));
+}
+
 std::string MathObjectName(const ::testing::TestParamInfo<MathObjectCase>& info) {
     return info.param.name;
 }
@@ -160,12 +189,13 @@ INSTANTIATE_TEST_SUITE_P(
                        "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n$x \\mbox{ if } y$\n"
                        "\\end{document}\n",
                        "$x\\text{ if }y$", "MATH(WORD TEXT(SPACE WORD SPACE) WORD) SPACE", "$x\\text{ if }y$"},
-        MathObjectCase{"BoxInAScriptStaysRaw",
+        // What the objects cannot hold of text in math is a raw field of the math, which is objects around it.
+        MathObjectCase{"BoxInAScriptIsARawFieldOfTheMath",
                        "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n$x_{\\mbox{a}}$\n"
                        "\\end{document}\n",
-                       "\\RAWTEX{14}{$x_{\\mbox{a}}$}", "TEXBUTTON SPACE", "$x_{\\mbox{a}}$"},
-        MathObjectCase{"TextCommandsWithoutAmsmathStayRaw", "$\\textbf{b}$", "\\RAWTEX{12}{$\\textbf{b}$}",
-                       "TEXBUTTON SPACE", "$\\textbf{b}$"},
+                       "$x_{\\RAWTEX{8}{\\mbox{a}}}$", "MATH(WORD SCRIPT) SPACE", "$x_{\\mbox{a}}$"},
+        MathObjectCase{"TextCommandsWithoutAmsmathAreRawFieldsOfTheMath", "$\\textbf{b}$",
+                       "$\\RAWTEX{10}{\\textbf{b}}$", "MATH(TEXBUTTON) SPACE", "$\\textbf{b}$"},
         MathObjectCase{"BackslashNegationAndDots", "$A\\backslash B \\not\\in C, \\dots$",
                        "$A\\backslash B\\not\\in C,\\ldots $",
                        "MATH(WORD SPECCHAR:92 WORD SPECCHAR:8712 WORD SPECCHAR:44 SPECCHAR:8230) SPACE",
@@ -190,17 +220,19 @@ INSTANTIATE_TEST_SUITE_P(
                        "$x\\ldots \\,;\\ldots \\,,\\ldots ,\\!\\cdots y$"},
         // Before a command whose meaning amsmath's dots test, they are kept as written; so are amsmath's dots
         // without amsmath.
-        MathObjectCase{"AmsmathDotsBeforeACommandStayRaw",
+        MathObjectCase{"AmsmathDotsBeforeACommandAreARawFieldOfTheMath",
                        "\\documentclass{amsart}\n\\begin{document}\n$a\\dots\\cong b$\n\\end{document}\n",
-                       "\\RAWTEX{15}{$a\\dots\\cong b$}", "TEXBUTTON SPACE", "$a\\dots\\cong b$"},
+                       "$a\\RAWTEX{5}{\\dots}\\cong b$", "MATH(WORD TEXBUTTON SPECCHAR:8773 WORD) SPACE",
+                       "$a\\dots\\cong b$"},
         // At the end of an alignment's cell TeX's cell template follows them, which they are not told to see.
-        MathObjectCase{"AmsmathDotsEndingAnAlignmentStayRaw",
+        MathObjectCase{"AmsmathDotsEndingAnAlignmentAreARawFieldOfTheMath",
                        "\\documentclass{amsart}\n\\begin{document}\n\\begin{align*}a&=b,\\dots\\end{align*}\n"
                        "\\end{document}\n",
-                       "\\RAWTEX{36}{\\begin{align*}a&=b,\\dots\\end{align*}}", "TEXBUTTON SPACE",
-                       "\\begin{align*}a&=b,\\dots\\end{align*}"},
-        MathObjectCase{"AmsmathDotsWithoutAmsmathStayRaw", "$a,\\dotsc,b$", "\\RAWTEX{12}{$a,\\dotsc,b$}",
-                       "TEXBUTTON SPACE", "$a,\\dotsc,b$"},
+                       "\\DISPLAY{8}{1}{}{}{\\DISPLAYLINE{\\CELL{a&=b,\\RAWTEX{5}{\\dots}}}{1}{}{}{}}", "DISPLAY SPACE",
+                       "a&=b,\\dots"},
+        MathObjectCase{"AmsmathDotsWithoutAmsmathAreARawFieldOfTheMath", "$a,\\dotsc,b$",
+                       "$a,\\RAWTEX{6}{\\dotsc},b$", "MATH(WORD SPECCHAR:44 TEXBUTTON SPECCHAR:44 WORD) SPACE",
+                       "$a,\\dotsc,b$"},
         // The bm package's bold is a run of its own tag, written back as it was read.
         MathObjectCase{"BoldOfTheBmPackage",
                        "\\documentclass{article}\n\\usepackage{bm}\n\\begin{document}\n$\\bm{x}+\\bm {\\alpha}$\n"
@@ -252,7 +284,38 @@ INSTANTIATE_TEST_SUITE_P(
         MathObjectCase{"DisplaymathIsTheUnnumberedEquation", "\\begin{displaymath} x^2 \\end{displaymath}",
                        "\\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{x^{2}}}{1}{}{}{}}", "DISPLAY SPACE", "\\[\nx^{2}\n\\]"},
         MathObjectCase{"AmsmathArrowsBetweenThickSpaces", "$p \\iff q$", "$p\\;\\Longleftrightarrow \\;q$",
-                       "MATH(WORD SPACE SPECCHAR:10234 SPACE WORD) SPACE", "$p\\;\\Longleftrightarrow \\;q$"}),
+                       "MATH(WORD SPACE SPECCHAR:10234 SPACE WORD) SPACE", "$p\\;\\Longleftrightarrow \\;q$"},
+        // What no object holds but whose arguments are known is a raw field of the math, which stays objects.
+        MathObjectCase{"SplitInAnEquationKeepsItsFrameRaw",
+                       "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n\\begin{equation}\n"
+                       "\\begin{split} a &= b+c \\\\\n  &= d\n\\end{split}\\label{s}\n\\end{equation}\n\\end{document}\n",
+                       "\\DISPLAY{0}{1}{}{}{\\DISPLAYLINE{\\CELL{\\RAWTEX{13}{\\begin{split}}a\\RAWTEX{1}{&}=b+c\\RAWTEX{2}{\\\\}"
+                       "\\RAWTEX{1}{&}=d\\RAWTEX{11}{\\end{split}}}}{1}{}{s}{}}",
+                       "DISPLAY SPACE", "\\begin{split}a&=b+c\\\\&=d\\end{split}\\label{s}", {"7 s"}},
+        MathObjectCase{"AlignedWithItsOptionAndASpacedLineBreak",
+                       "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n"
+                       "$\\left\\{\\begin{aligned}[t] x &= 1 \\\\[2pt] y &= 2\\end{aligned}\\right.$\n\\end{document}\n",
+                       "$\\left\\{\\RAWTEX{18}{\\begin{aligned}[t]}x\\RAWTEX{1}{&}=1\\RAWTEX{7}{\\\\[2pt]}y\\RAWTEX{1}{&}=2"
+                       "\\RAWTEX{13}{\\end{aligned}}\\right.$",
+                       "MATH(FENCE) SPACE", "$\\left\\{\\begin{aligned}[t]x&=1\\\\[2pt]y&=2\\end{aligned}\\right.$"},
+        MathObjectCase{"SizedDelimitersStyleSwitchesAndColon",
+                       "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n"
+                       "$f\\colon A\\to B, \\Bigl(\\displaystyle\\sum_i x_i\\Bigr)^2 \\bigl\\{ y \\bigr\\}$\n"
+                       "\\end{document}\n",
+                       "$f\\RAWTEX{7}{\\colon }A\\rightarrow B,\\RAWTEX{6}{\\Bigl(}\\RAWTEX{13}{\\displaystyle}\\sum_{i}x_{i}"
+                       "\\RAWTEX{6}{\\Bigr)}^{2}\\RAWTEX{7}{\\bigl\\{}y\\RAWTEX{7}{\\bigr\\}}$",
+                       "MATH(WORD TEXBUTTON WORD SPECCHAR:8594 WORD SPECCHAR:44 TEXBUTTON TEXBUTTON OPERATOR WORD SCRIPT TEXBUTTON "
+                       "SCRIPT TEXBUTTON WORD TEXBUTTON) SPACE", "$f\\colon A\\rightarrow B,\\Bigl(\\displaystyle\\sum_{i}x_{i}\\Bigr)^{2}\\bigl\\{y\\bigr\\}$"},
+        MathObjectCase{"GroupsAndOldFontSwitches", "${\\cal A}+{}^{14}C+{ x }$", "$\\RAWTEX{1}{{}\\RAWTEX{5}{\\cal }A\\RAWTEX{1}{}}+\\RAWTEX{2}{{}}^{14}C+\\RAWTEX{1}{{}x\\RAWTEX{1}{}}$",
+                       "MATH(TEXBUTTON TEXBUTTON WORD TEXBUTTON SPECCHAR:43 TEXBUTTON SCRIPT WORD SPECCHAR:43 TEXBUTTON WORD TEXBUTTON) "
+                       "SPACE", "${\\cal A}+{}^{14}C+{x}$"},
+        MathObjectCase{"TextHoldingMathAndFractionsOfNoObject",
+                       "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n"
+                       "$x\\text{ for $y>0$} = \\cfrac{1}{1+\\cfrac{1}{z}} + \\genfrac{[}{]}{0pt}{}{n}{k}\\phantom{q}$\n"
+                       "\\end{document}\n",
+                       "$x\\RAWTEX{17}{\\text{ for $y>0$}}=\\RAWTEX{25}{\\cfrac{1}{1+\\cfrac{1}{z}}}+"
+                       "\\RAWTEX{27}{\\genfrac{[}{]}{0pt}{}{n}{k}}\\RAWTEX{11}{\\phantom{q}}$",
+                       "MATH(WORD TEXBUTTON SPECCHAR:61 TEXBUTTON SPECCHAR:43 TEXBUTTON TEXBUTTON) SPACE", "$x\\text{ for $y>0$}=\\cfrac{1}{1+\\cfrac{1}{z}}+\\genfrac{[}{]}{0pt}{}{n}{k}\\phantom{q}$"}),
     MathObjectName);
 
 } // namespace

@@ -79,11 +79,27 @@ INSTANTIATE_TEST_SUITE_P(
                       "\\documentclass{article}\n\\title{T}\n\\begin{document}\n\n\\begin{abstract}\n\\noindent Short.\n"
                       "\\end{abstract}\n\n\\maketitle\n\nText.\n\\end{document}\n",
                       "\\maketitle"},
+        // An abstract right after the title, with text going on after it: the title's paragraph ends at the
+        // abstract, which stays after it.
+        SavedEditCase{"TextTypedBeforeTheTitleOfAParagraphGoingOnAfterTheAbstract",
+                      "\\documentclass{article}\n\\title{T}\n\\begin{document}\n\\maketitle\n\\begin{abstract}\\noindent\n"
+                      "Short.\n\nMore.\n\\end{abstract}\n\\tableofcontents\n\nText.\n\\end{document}\n",
+                      "\\maketitle"},
+        SavedEditCase{"TextTypedAfterTheAbstractInTheTitleParagraph",
+                      "\\documentclass{article}\n\\title{T}\n\\begin{document}\n\\maketitle\n\\begin{abstract}\\noindent\n"
+                      "Short.\n\nMore.\n\\end{abstract}\n\\tableofcontents\n\nText.\n\\end{document}\n",
+                      "\\tableofcontents"},
         // A title in a comment ends no paragraph: the abstract after it stays where it was.
         SavedEditCase{"AbstractAfterATitleInAComment",
                       "\\documentclass{article}\n\\title{T}\n\\begin{document}\n{\\sf \\maketitle}\n%\\maketitle\n\n"
                       "\\begin{abstract}\nShort.\n\\end{abstract}\n\nText.\n\\end{document}\n",
                       "Text."},
+        // A fragment of comments, then an environment of a package over several paragraphs up to its last line: the
+        // blank line before that paragraph and the file's last line end stay.
+        SavedEditCase{"LastParagraphOfAFragmentAfterItsComments",
+                      "%\n% A header of comments.\n%\n\n\\begin{License}\n  \\section*{Terms}\n\n  Text of the\n"
+                      "  terms.\n\n\\end{License}\n\\endinput\n",
+                      "\\begin{License}"},
         SavedEditCase{"DeeplyNestedBraces",
                       "\\documentclass{article}\n\\begin{document}\nStart text " + std::string(20000, '{') + "x" +
                           std::string(20000, '}') + " end.\n\\end{document}\n",
