@@ -134,7 +134,7 @@ CPowerSeriesDlg::CPowerSeriesDlg(CTesvikView& owner, int32_t order)
     : CComputePanel(TEMPLATE_ID, STRING_POWER_SERIES_TITLE, owner), m_order(order) {}
 
 void CPowerSeriesDlg::AddFields(QGridLayout& grid) {
-    m_label = AddLabel(grid, 6174, ResText(STRING_SERIES_ORDER_LABEL), 0);
+    m_label = AddLabel(grid, 6174, ResText(STRING_POWER_SERIES_ORDER_LABEL), 0);
     m_spin = AddSpin(grid, ORDER_ID, m_label, 1, MAXIMUM_ORDER, m_order, 0);
     AddLabel(grid, 6011, ResText(STRING_EXPANSION_POINT_LABEL), 1);
 }

@@ -18,6 +18,11 @@ class CCasEngine {
 public:
     // Package ids of EnsurePackage: 0 (none needed) to PACKAGE_COUNT - 1.
     enum : int { PACKAGE_COUNT = 35 };
+    // Answers of IsMatrix.
+    enum : int { MATRIX_NONE = 0, MATRIX_FULL = 2, MATRIX_VECTOR = 18 };
+    // Entries of the engine's operation-name catalogue that name its own commands: unassigning a name, the
+    // computation digits and the series order.
+    enum : int { ENTRY_UNASSIGN = 11017, ENTRY_DIGITS = 11027, ENTRY_SERIES_ORDER = 11028 };
 
     explicit CCasEngine(CEngineConnection& connection) : m_connection(connection) {}
     CCasEngine(const CCasEngine&) = delete;
@@ -55,7 +60,8 @@ public:
     // A function-name definition's packages (comma-separated ids) for the engine function name.
     virtual void DefineFunctionNames(const char* packageIds, const char* name) = 0;
     virtual bool IsScalar(CByteBuffer& expression) = 0;
-    // 2 when the name holds a matrix, 18 a matrix of one row or one column, 0 otherwise or on failure.
+    // MATRIX_FULL when the name holds a matrix, MATRIX_VECTOR a matrix of one row or one column, MATRIX_NONE
+    // otherwise or on failure.
     virtual int IsMatrix(const CCharString& name) = 0;
     // A file the connection checked (one a function-name definition names) that the next read command may load; an
     // engine that guards its reads lets this one through.

@@ -3,6 +3,7 @@
 ZJincludePlotLib:=proc() begin 0 end_proc:
 vmrtesttype:=proc(x,t) begin if t=Dom_Matrix then return(subtype(x)==11) end_if; FALSE end_proc:
 vmrlog:=(b,x)->ln(x)/ln(b):
+vmrsimplifylog:=(e)->simplify(e):
 linalg_det:=(m)->det(m):
 linalg_nrows:=(m)->rowdim(m):
 linalg_ncols:=(m)->coldim(m):

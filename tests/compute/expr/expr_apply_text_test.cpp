@@ -285,7 +285,7 @@ struct ApplyRoadCase {
 
 constexpr ApplyRoadCase kApplyRoads[] = {
     {"\\sin ^{2}x", "subs(radQU=1,sin(q3x)^(2))", "1-cos(q3x)^2", " : $1-\\cos ^{2}x $", "1-\\cos ^{2}x"},
-    {"\\log _{2}x", "simplify(log[2](q3x))", "ln(q3x)/ln(2)", " : $\\frac{\\ln x}{\\ln 2} $",
+    {"\\log _{2}x", "vmrsimplifylog(log[2](q3x))", "ln(q3x)/ln(2)", " : $\\frac{\\ln x}{\\ln 2} $",
      "\\frac{\\ln x}{\\ln 2}"},
     {"\\exp (2x)", "exp(2*q3x)", "exp(q3x)^2", " : $e^{2x} $", "e^{2x}"},
     {"n!", "q3n!", "(n+1)!/(n+1)", " : $\\frac{\\left( n+1\\right) !}{n+1} $", "\\frac{\\left( n+1\\right) !}{n+1}"},

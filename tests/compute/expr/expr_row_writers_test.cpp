@@ -89,7 +89,7 @@ constexpr CommandCase kCommandCases[] = {
     // that stand for functions, an evaluation bar, a norm.
     {0, "\\sin ^{2}x", "subs(radQU=1,sin(q3x)^(2))", "subs(sin(q3x)^(2),radQU=1)"},
     {0, "\\cos x", "subs(radQU=1,cos(q3x))", "subs(cos(q3x),radQU=1)"},
-    {0, "\\log _{2}x", "simplify(log[2](q3x))", "simplify(log(2,q3x))"},
+    {0, "\\log _{2}x", "vmrsimplifylog(log[2](q3x))", "vmrsimplifylog(log(2,q3x))"},
     {0, "\\log _{2}8", "log[2](8)", "log(2,8)"},
     {0, "\\ln x", "ln(q3x)", "ln(q3x)"},
     {0, "\\exp (x+1)", "exp(q3x+1)", "exp(q3x+1)"},

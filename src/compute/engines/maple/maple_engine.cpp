@@ -19,9 +19,6 @@
 namespace {
 
 // Operation-name entries of the engine's commands.
-constexpr int kUnassignEntry = 11017;
-constexpr int kDigitsEntry = 11027;
-constexpr int kSeriesOrderEntry = 11028;
 constexpr int kPackageEntry = 11053;
 // Package 32: a library named by a function-name definition.
 constexpr int kNamedLibraryPackage = 32;
@@ -29,11 +26,9 @@ constexpr int kProcedureDefinition = 4;
 // The index file's signature (bytes 1 to 3) and release (byte 4).
 constexpr char kIndexSignature[] = "MVR";
 constexpr char kIndexRelease = '5';
-constexpr int kVector = 18;
 constexpr int kDefaultMemoryLimitMegabytes = 2048;
 // How the kernel library learns the memory cap of its process.
 const char* const kMemoryLimitVariable = "TESVIK_GIAC_MEMORY_LIMIT";
-constexpr int kMatrix = 2;
 
 bool StartsWithT(const std::optional<std::string>& answer) {
     return answer && !answer->empty() && (*answer)[0] == 't';
@@ -264,13 +259,13 @@ void CMapleEngine::LoadProgramLibraryWith(const std::vector<int>& packageIds, co
 
 void CMapleEngine::OptionA(int seriesOrder) {
     std::string text;
-    if (OperationText(kSeriesOrderEntry, 48, text))
+    if (OperationText(ENTRY_SERIES_ORDER, 48, text))
         Ask(text + " " + std::to_string(seriesOrder));
 }
 
 void CMapleEngine::OptionB(int digits) {
     std::string text;
-    if (OperationText(kDigitsEntry, 20, text))
+    if (OperationText(ENTRY_DIGITS, 20, text))
         Ask(text + std::to_string(digits));
 }
 
@@ -291,7 +286,7 @@ bool CMapleEngine::DeleteOdeProc(const char* name, int kind, int value) {
     if (kind == kProcedureDefinition)
         result = Ask("vmrdelodeproc(" + std::to_string(value) + ")").has_value();
     std::string unassign;
-    if (result && OperationText(kUnassignEntry, 80, unassign))
+    if (result && OperationText(ENTRY_UNASSIGN, 80, unassign))
         result = Ask(unassign + "('" + name + "')").has_value();
     return result;
 }
@@ -324,10 +319,10 @@ void CMapleEngine::PermitFileRead(const std::string& path) {
 int CMapleEngine::IsMatrix(const CCharString& name) {
     const std::string n = name.GetString();
     if (!StartsWithT(Ask("type(eval(" + n + "),matrix)")))
-        return 0;
+        return MATRIX_NONE;
     const std::optional<std::string> vector =
         Ask("testeq(rowdim(eval(" + n + "))=1) or testeq(coldim(eval(" + n + "))=1)");
     if (!vector || vector->empty())
-        return 0;
-    return (*vector)[0] == 't' ? kVector : kMatrix;
+        return MATRIX_NONE;
+    return (*vector)[0] == 't' ? MATRIX_VECTOR : MATRIX_FULL;
 }

@@ -14,12 +14,7 @@
 namespace {
 
 // Operation-name entries of the engine's commands.
-constexpr int kUnassignEntry = 11017;
-constexpr int kDigitsEntry = 11027;
-constexpr int kSeriesOrderEntry = 11028;
 constexpr int kSessionSetupEntry = 11044;
-constexpr int kVector = 18;
-constexpr int kMatrix = 2;
 // The session the engine opens: its numbers and the one-entry list the server expects.
 constexpr int32_t kSessionNumbers[] = {2, 1, 4};
 constexpr int32_t kSessionList[] = {5};
@@ -243,11 +238,11 @@ void CMupadEngine::LoadProgramLibraryFrom(const CCharString& programFolder) {
 }
 
 void CMupadEngine::OptionA(int seriesOrder) {
-    SendOperation(kSeriesOrderEntry, std::to_string(seriesOrder), false);
+    SendOperation(ENTRY_SERIES_ORDER, std::to_string(seriesOrder), false);
 }
 
 void CMupadEngine::OptionB(int digits) {
-    SendOperation(kDigitsEntry, std::to_string(digits), false);
+    SendOperation(ENTRY_DIGITS, std::to_string(digits), false);
 }
 
 void CMupadEngine::LoadLibraryByName(const char* /*name*/) {}
@@ -262,7 +257,7 @@ void CMupadEngine::ReportError(bool boxed) {
 
 bool CMupadEngine::DeleteOdeProc(const char* name, int /*kind*/, int /*value*/) {
     std::string unassign;
-    if (!OperationText(kUnassignEntry, unassign))
+    if (!OperationText(ENTRY_UNASSIGN, unassign))
         return false;
     CByteBuffer command((unassign + " " + name).c_str());
     return EvaluateRaw(command, true);
@@ -281,10 +276,10 @@ bool CMupadEngine::IsScalar(CByteBuffer& expression) {
 int CMupadEngine::IsMatrix(const CCharString& name) {
     const std::string n = name.GetString();
     if (!StartsWith(Ask("testtype(eval(" + n + "),Dom::Matrix)"), 'T'))
-        return 0;
+        return MATRIX_NONE;
     const std::optional<std::string> vector =
         Ask("bool(linalg::nrows(eval(" + n + "))=1) or bool(linalg::ncols(eval(" + n + "))=1)");
     if (!vector || vector->empty())
-        return 0;
-    return (*vector)[0] == 'T' ? kVector : kMatrix;
+        return MATRIX_NONE;
+    return (*vector)[0] == 'T' ? MATRIX_VECTOR : MATRIX_FULL;
 }
