@@ -346,10 +346,10 @@ TEST_F(ComputeSettingsTest, TheMenuChoiceBuildsTheComputeMenuAgain) {
     ASSERT_NE(OpenView("Some text."), nullptr);
     SetSetting(SECTION_MAPLE, KEY_MAPLE_EXTRA_COMMANDS, 0);
     ASSERT_TRUE(m_app->SelectEngine(CCasSession::ENGINE_MAPLE));
-    constexpr unsigned kEvaluateNumerically = 7002;
+    constexpr unsigned kCheckEquality = 7097;
     const std::vector<unsigned> plain = ComputeMenu();
     ASSERT_FALSE(plain.empty());
-    EXPECT_EQ(std::count(plain.begin(), plain.end(), kEvaluateNumerically), 0);
+    EXPECT_EQ(std::count(plain.begin(), plain.end(), kCheckEquality), 0);
     SetSetting(SECTION_PROPERTY_SHEETS, KEY_PROPERTY_SHEETS_ENGINE_SETTINGS, 0);
     CMapleSetDlg sheet(STRING_MAPLE_SETTINGS_TITLE, nullptr);
     sheet.Create();
@@ -357,7 +357,7 @@ TEST_F(ComputeSettingsTest, TheMenuChoiceBuildsTheComputeMenuAgain) {
     sheet.accept();
     EXPECT_EQ(Setting(SECTION_MAPLE, KEY_MAPLE_EXTRA_COMMANDS), 1);
     const std::vector<unsigned> extra = ComputeMenu();
-    EXPECT_EQ(std::count(extra.begin(), extra.end(), kEvaluateNumerically), 1);
+    EXPECT_EQ(std::count(extra.begin(), extra.end(), kCheckEquality), 1);
 }
 
 TEST_F(ComputeSettingsTest, EachSheetReopensOnThePageLastShown) {

@@ -55,8 +55,9 @@ const RoadRow kRoadRows[] = {
      "vmrvecpot(q3x,[q3x,q3y,q3z])", ", vector potential $x $", ", vector potential $x$"},
     {"MuPAD", kMupad, CMD_COMPUTE, 20003, "x+y+x", nullptr, nullptr, "2*q3x+q3y", "simplify(q3x+q3y+q3x)", "refused",
      ""},
-    // Function applications are not written yet: nothing is sent.
-    {"application", kMaple, CMD_COMPUTE, 20001, "\\sin x", nullptr, nullptr, "", "", "refused", ""},
+    // A trigonometric function goes out with radians counted 1 and comes back as the editor's function.
+    {"application", kMaple, CMD_COMPUTE, 20001, "\\sin x", nullptr, nullptr, "sin(q3x)", "subs(radQU=1,sin(q3x))",
+     "$ =\\allowbreak \\sin x $", "$=\\allowbreak \\sin x$"},
 };
 
 class ComputationRoadRows : public ComputationRoadTest, public ::testing::WithParamInterface<RoadRow> {};
