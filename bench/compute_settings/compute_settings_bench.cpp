@@ -3,6 +3,8 @@
 // definitions) to the next answer, against a target of 2 s; and opening the document's computation settings sheet,
 // against 150 ms. Prints the medians of some rounds.
 
+#include "../window/bench_folders.h"
+
 #include "app/document_view.h"
 #include "app/tesvik_app.h"
 #include "app/tesvik_doc.h"
@@ -69,21 +71,11 @@ void ChooseEngine(int entry) {
 } // namespace
 
 int main(int argc, char** argv) {
-    char pattern[] = "/tmp/compute_settings_bench-XXXXXX";
-    if (mkdtemp(pattern) == nullptr)
+    BenchFolders folders("compute_settings_bench");
+    if (!folders.IsReady())
         return Fail("no temporary folder could be made");
-    const std::filesystem::path root = pattern;
-    for (const char* folder : {"home", "tmp", "config", "data", "runtime", "docs"})
-        std::filesystem::create_directories(root / folder);
-    std::filesystem::permissions(root / "runtime", std::filesystem::perms::owner_all);
-    setenv("HOME", (root / "home").c_str(), 1);
-    setenv("TMPDIR", (root / "tmp").c_str(), 1);
-    unsetenv("TMP");
-    setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const std::string path = (root / "docs/definitions.tex").string();
+    const std::string path = folders.Path("docs/definitions.tex").string();
     std::ofstream(path) << "\\documentclass{article}\n\\begin{document}\nDefinitions.\n\\end{document}\n";
 
     std::vector<std::string> arguments = {argc > 0 ? argv[0] : "compute_settings_bench", path};
@@ -157,7 +149,5 @@ int main(int argc, char** argv) {
         g_CasSession = programSession;
     }
     app.ExitInstance();
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
     return status;
 }

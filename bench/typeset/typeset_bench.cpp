@@ -4,6 +4,7 @@
 // Qt's offscreen platform.
 
 #include "../window/bench_document.h"
+#include "../window/bench_folders.h"
 
 #include "app/command_ids.h"
 #include "app/document_view.h"
@@ -54,21 +55,11 @@ double Median(std::vector<double> samples) {
 
 int main(int argc, char** argv) {
     // A path TeX reads as it stands: no question is asked before the run.
-    char pattern[] = "/tmp/typeset-bench-XXXXXX";
-    if (mkdtemp(pattern) == nullptr)
+    BenchFolders folders("typeset-bench");
+    if (!folders.IsReady())
         return Fail("no temporary folder could be made");
-    const std::filesystem::path root = pattern;
-    for (const char* folder : {"home", "tmp", "config", "data", "runtime", "docs"})
-        std::filesystem::create_directories(root / folder);
-    std::filesystem::permissions(root / "runtime", std::filesystem::perms::owner_all);
-    setenv("HOME", (root / "home").c_str(), 1);
-    setenv("TMPDIR", (root / "tmp").c_str(), 1);
-    unsetenv("TMP");
-    setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const std::string path = (root / "docs/article.tex").string();
+    const std::string path = folders.Path("docs/article.tex").string();
     std::ofstream(path) << MakeBenchDocument(kPages);
 
     // Started as `tesvik FILE.tex`, beside the program's resources, settings and filters.
@@ -90,7 +81,7 @@ int main(int argc, char** argv) {
         status = Fail("the document did not open in a view");
     } else {
         // The stand-in viewer writes down the file it was started on.
-        const std::filesystem::path viewer = root / "view";
+        const std::filesystem::path viewer = folders.Path("view");
         std::ofstream(viewer) << "#!/bin/sh\nprintf '%s' \"$1\" > \"$1.viewed\"\n";
         std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
         g_Settings->WriteValue(CSettingsKey(SECTION_PREVIEWERS, CSettingsKey::NO_INDEX, KEY_PREVIEWERS_ENTRY, 1),
@@ -121,7 +112,7 @@ int main(int argc, char** argv) {
             // The work copy (in the temporary folder, TMPDIR) is the file whose PDF the viewer was started on.
             std::filesystem::path work;
             for (int wait = 0; wait < 100 && work.empty(); ++wait) {
-                for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "tmp"))
+                for (const auto& entry : std::filesystem::recursive_directory_iterator(folders.Path("tmp")))
                     if (entry.path().extension() == ".viewed")
                         work = (entry.path().parent_path() / entry.path().stem()).replace_extension(".tex");
                 if (work.empty())
@@ -151,7 +142,5 @@ int main(int argc, char** argv) {
         }
     }
     app.ExitInstance();
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
     return status;
 }

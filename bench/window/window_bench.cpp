@@ -9,6 +9,7 @@
 // of dense mathematics takes to draw.
 
 #include "bench_document.h"
+#include "bench_folders.h"
 #include "frame_clock.h"
 
 #include "app/command_ids.h"
@@ -59,39 +60,6 @@ constexpr int kMathPages = 20;
 constexpr int kDraws = 50;
 // File > Insert File.
 constexpr unsigned kInsertFileCommand = 6485;
-
-// A home, a temporary folder and XDG folders of the run's own: the program's settings, desktop entries and single
-// instance stay apart from the user's. Removed at the end.
-class BenchFolders {
-public:
-    BenchFolders() {
-        char pattern[] = "/tmp/window_bench-XXXXXX";
-        if (mkdtemp(pattern) == nullptr)
-            return;
-        m_root = pattern;
-        for (const char* folder : {"home", "tmp", "config", "data", "runtime", "docs"})
-            std::filesystem::create_directories(m_root / folder);
-        std::filesystem::permissions(m_root / "runtime", std::filesystem::perms::owner_all);
-        setenv("HOME", (m_root / "home").c_str(), 1);
-        setenv("TMPDIR", (m_root / "tmp").c_str(), 1);
-        unsetenv("TMP");
-        setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (m_root / "runtime").c_str(), 1);
-    }
-    BenchFolders(const BenchFolders&) = delete;
-    BenchFolders& operator=(const BenchFolders&) = delete;
-    ~BenchFolders() {
-        std::error_code ignored;
-        if (!m_root.empty())
-            std::filesystem::remove_all(m_root, ignored);
-    }
-    bool IsReady() const { return !m_root.empty(); }
-    std::filesystem::path Path(const char* relative) const { return m_root / relative; }
-
-private:
-    std::filesystem::path m_root;
-};
 
 int Fail(const char* what) {
     std::fprintf(stderr, "window_bench: %s\n", what);
@@ -265,7 +233,7 @@ int main(int argc, char** argv) {
         setenv("DISPLAY", display->Name().c_str(), 1);
     }
     setenv("QT_QPA_PLATFORM", "xcb", 1);
-    BenchFolders folders;
+    BenchFolders folders("window_bench");
     if (!folders.IsReady())
         return Fail("no temporary folder could be made");
     const std::string path = folders.Path("docs/long.tex");
