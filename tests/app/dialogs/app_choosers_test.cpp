@@ -39,25 +39,8 @@ CSettingsKey ChooserLocationKey(int index) {
 }
 
 // The application's choosers installed as the program installs them; each modal run is answered by `m_answer`.
-class AppChoosersTest : public DialogsTest {
+class AppChoosersTest : public AnsweredDialogsTest {
 protected:
-    void SetUp() override {
-        DialogsTest::SetUp();
-        m_app->SetDocumentDialogs(MakeDocumentDialogs());
-        SetModalAnswerer([this](QDialog& dialog) {
-            ++m_runs;
-            return m_answer ? m_answer(dialog) : static_cast<int>(QDialog::Rejected);
-        });
-    }
-    void TearDown() override {
-        SetModalAnswerer(nullptr);
-        DialogsTest::TearDown();
-    }
-    // Accepts the dialog as its OK button does; the result it ends with.
-    static int PressOk(QDialog& dialog) {
-        dialog.accept();
-        return dialog.result();
-    }
     // The names of the open documents' files.
     std::vector<std::string> OpenFileNames() const {
         std::vector<std::string> names;
@@ -74,8 +57,6 @@ protected:
         return names;
     }
 
-    std::function<int(QDialog&)> m_answer;
-    int m_runs = 0;
 };
 
 // File > Open from List: the remembered locations, at most the largest count of them; what OK opens and what it

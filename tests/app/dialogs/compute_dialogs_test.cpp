@@ -53,32 +53,13 @@ std::string StoredComputeInt(int section, int key) {
 
 // The compute dialogs as the program installs them, over a document window; each modal run is answered by
 // `m_answer`, as a user would.
-class ComputeDialogsTest : public DialogsTest {
+class ComputeDialogsTest : public AnsweredDialogsTest {
 protected:
-    void SetUp() override {
-        DialogsTest::SetUp();
-        m_app->SetDocumentDialogs(MakeDocumentDialogs());
-        SetModalAnswerer([this](QDialog& dialog) {
-            ++m_runs;
-            return m_answer ? m_answer(dialog) : static_cast<int>(QDialog::Rejected);
-        });
-    }
-    void TearDown() override {
-        SetModalAnswerer(nullptr);
-        DialogsTest::TearDown();
-    }
-    // Presses OK: the dialog's result, Accepted only when it took the entries.
-    static int PressComputeOk(QDialog& dialog) {
-        dialog.accept();
-        return dialog.result();
-    }
     // Runs the menu command in the view as the menu does.
     void RunComputeCommand(CTesvikView& view, unsigned command) {
         ASSERT_TRUE(view.GetCommands().Run(command)) << command;
     }
 
-    std::function<int(QDialog&)> m_answer;
-    int m_runs = 0;
 };
 
 TEST(ComputeCommandTable, EachCommandSendsItsCodeOperationAndSlots) {
@@ -157,7 +138,7 @@ TEST_F(ComputeDialogsTest, QuantileRefusesZeroAndOneKeepsTheDialogAndStoresAnAcc
         EXPECT_EQ(dialog.objectName(), "6332");
         for (const char* text : {"0", "1", "half", "0.5"}) {
             TypeComputeText(dialog, CQuantileDlg::EDIT_ID, text);
-            results.push_back(PressComputeOk(dialog));
+            results.push_back(PressOk(dialog));
             if (results.back() == QDialog::Accepted)
                 break;
             dialog.setResult(0);
@@ -223,7 +204,7 @@ TEST_F(ComputeDialogsTest, ApproximateAreaEvensTheCountForItsEvenKindAndOrdersTh
         TypeComputeText(dialog, CApproxAreaDlg::COUNT_ID, row.count);
         TypeComputeText(dialog, CApproxAreaDlg::LOW_ID, row.low);
         TypeComputeText(dialog, CApproxAreaDlg::HIGH_ID, row.high);
-        EXPECT_EQ(PressComputeOk(dialog) == QDialog::Accepted, row.accepted) << row.count << " " << row.high;
+        EXPECT_EQ(PressOk(dialog) == QDialog::Accepted, row.accepted) << row.count << " " << row.high;
         if (row.accepted) {
             EXPECT_EQ(dialog.BoxCount, row.storedCount);
             EXPECT_EQ(dialog.BoxKind, row.kind);
@@ -265,7 +246,7 @@ TEST_F(ComputeDialogsTest, RandomNumbersCheckEachDistributionsParameters) {
         ComputeControl<QComboBox>(dialog, CRandomNumbersDlg::LIST_ID)->setCurrentIndex(row.distribution);
         TypeComputeText(dialog, CRandomNumbersDlg::FIRST_ID, row.first);
         TypeComputeText(dialog, CRandomNumbersDlg::SECOND_ID, row.second);
-        const bool accepted = PressComputeOk(dialog) == QDialog::Accepted;
+        const bool accepted = PressOk(dialog) == QDialog::Accepted;
         EXPECT_EQ(accepted, *row.refusal == '\0') << row.distribution << " " << row.first;
         const std::vector<std::string> shown = Shown();
         if (!accepted) {
@@ -285,10 +266,10 @@ TEST_F(ComputeDialogsTest, MomentAboutTheMeanStoresMAndAPointMustBeANumber) {
     m_answer = [](QDialog& dialog) {
         ComputeControl<QRadioButton>(dialog, CMomentDlg::POINT_ID)->setChecked(true);
         TypeComputeText(dialog, CMomentDlg::VALUE_ID, "a");
-        EXPECT_NE(PressComputeOk(dialog), QDialog::Accepted);
+        EXPECT_NE(PressOk(dialog), QDialog::Accepted);
         ComputeControl<QRadioButton>(dialog, CMomentDlg::MEAN_ID)->setChecked(true);
         EXPECT_FALSE(ComputeControl<QLineEdit>(dialog, CMomentDlg::VALUE_ID)->isEnabled());
-        return PressComputeOk(dialog);
+        return PressOk(dialog);
     };
     RunComputeCommand(*view, 7015);
     EXPECT_EQ(Shown(), (std::vector<std::string>{"The point of the moment must be a number."}));
@@ -304,7 +285,7 @@ TEST_F(ComputeDialogsTest, AStoredFitKindOutsideTheDialogsStartsOnTheFirst) {
         bool degreeEnabled = false;
         m_answer = [&](QDialog& dialog) {
             degreeEnabled = ComputeControl<CSpinEdit>(dialog, CFitCurveDlg::DEGREE_ID)->isEnabled();
-            return PressComputeOk(dialog);
+            return PressOk(dialog);
         };
         RunComputeCommand(*view, 7013);
         EXPECT_EQ(StoredComputeInt(SECTION_FIT_CURVE, KEY_FIT_CURVE_KIND), stored == 3 ? "3" : "1") << stored;
@@ -331,7 +312,7 @@ TEST_F(ComputeDialogsTest, RandomMatrixBoundsThatAreNotNumbersAreRefusedNotDropp
         dialog.InitDialog();
         TypeComputeText(dialog, CRandomMatrixDlg::LOW_ID, row.low);
         TypeComputeText(dialog, CRandomMatrixDlg::HIGH_ID, row.high);
-        const bool accepted = PressComputeOk(dialog) == QDialog::Accepted;
+        const bool accepted = PressOk(dialog) == QDialog::Accepted;
         EXPECT_EQ(accepted, *row.refusal == '\0') << row.low << " " << row.high;
         if (accepted) {
             EXPECT_EQ(std::string(dialog.LowText.GetString()), row.low);

@@ -4,7 +4,9 @@
 
 #include "app/dialogs/dlg_view.h"
 #include "app/main_frame.h"
+#include "dialogs/editing/document_dialogs_install.h"
 #include "dialogs/editing/view_dialogs_install.h"
+#include "platform/modal/modal_seam.h"
 #include "view/document_view_factory.h"
 #include "view/tesvik_view.h"
 
@@ -12,6 +14,7 @@
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QTest>
+#include <functional>
 #include <sys/stat.h>
 
 // Documents in the main frame's windows with the program's own view and the dialogs the program installs.
@@ -55,4 +58,30 @@ protected:
         QCoreApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+};
+
+// The dialogs of documents installed as the program installs them; each modal run is counted and answered by
+// `m_answer` (Cancel without one), as a user would.
+class AnsweredDialogsTest : public DialogsTest {
+protected:
+    void SetUp() override {
+        DialogsTest::SetUp();
+        m_app->SetDocumentDialogs(MakeDocumentDialogs());
+        SetModalAnswerer([this](QDialog& dialog) {
+            ++m_runs;
+            return m_answer ? m_answer(dialog) : static_cast<int>(QDialog::Rejected);
+        });
+    }
+    void TearDown() override {
+        SetModalAnswerer(nullptr);
+        DialogsTest::TearDown();
+    }
+    // Accepts the dialog as its OK button does: the result it ends with, Accepted only when it took the entries.
+    static int PressOk(QDialog& dialog) {
+        dialog.accept();
+        return dialog.result();
+    }
+
+    std::function<int(QDialog&)> m_answer;
+    int m_runs = 0;
 };
