@@ -1760,8 +1760,9 @@ def engine_choice_session():
     path = fixture_file("engine-choice", "engine.tex",
                         b"\\documentclass{article}\n\\begin{document}\nAn engine.\n\\end{document}\n")
 
+    # By the process's own name: a command line that merely mentions the child (a compiler building it) is not one.
     def children():
-        return subprocess.run(["pgrep", "-f", "tesvik-giac"], capture_output=True, text=True).stdout.split()
+        return subprocess.run(["pgrep", "-x", "tesvik-giac"], capture_output=True, text=True).stdout.split()
 
     engine_log = os.path.join(os.path.dirname(settings), "engine.log")
 
@@ -1786,7 +1787,7 @@ def engine_choice_session():
 
     def mupad_runs():
         check(focused_window("engine.tex") is not None, "MuPAD starts without a message and the document opens")
-        listed = subprocess.run(["pgrep", "-af", "tesvik-giac"], capture_output=True, text=True).stdout
+        listed = subprocess.run(["pgrep", "-ax", "tesvik-giac"], capture_output=True, text=True).stdout
         check(len(children()) == 1 and "--mupad" in listed, "MuPAD's Giac runs in one child in MuPAD mode: " + listed)
         log = open(engine_log, errors="replace").read() if os.path.exists(engine_log) else ""
         for command in ("vmrexpname:=", "ORDER:=", "DIGITS:="):
@@ -2529,7 +2530,7 @@ def compute_settings_session():
             check(False, "a window shows digits.tex")
             return
         time.sleep(3)
-        menu("ct")
+        menu("ci")
         check(find_window("Document Computation Settings", 10, whole=True) is not None,
               "Compute > Settings... opens the document's computation settings")
         time.sleep(0.5)
@@ -2686,8 +2687,8 @@ GROUPS = {
         class_and_preamble_dialogs,
         typeset_unsafe_path,
         compute_settings_session,
-        engine_choice_session,
         compute_menu_dialogs,
+        engine_choice_session,
     ],
 }
 
