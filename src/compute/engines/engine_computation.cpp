@@ -33,12 +33,14 @@ constexpr size_t kIteratesTextLimit = 99;
 // The message type of a refusal.
 constexpr int kRefusal = 1;
 
+// A number slot as its sender wrote it: the senders of one code differ in writing it signed or unsigned.
 int SlotNumber(const CCommandMessage& message, int slot, int fallback) {
+    if (message.GetSlotType(slot) == CCommandMessage::SLOT_UNSIGNED) {
+        unsigned value = 0;
+        return message.GetUnsigned(slot, value) ? static_cast<int>(value) : fallback;
+    }
     int value = 0;
-    if (message.GetInt(slot, value))
-        return value;
-    unsigned unsignedValue = 0;
-    return message.GetUnsigned(slot, unsignedValue) ? static_cast<int>(unsignedValue) : fallback;
+    return message.GetInt(slot, value) ? value : fallback;
 }
 
 // The text of a string slot, or of the byte buffer a pointer slot points to.
