@@ -4,6 +4,7 @@
 // against 150 ms. Prints the medians of some rounds.
 
 #include "../window/bench_folders.h"
+#include "../window/bench_timing.h"
 
 #include "app/document_view.h"
 #include "app/tesvik_app.h"
@@ -42,20 +43,10 @@ constexpr int kMapleEntry = 1;
 constexpr int kEnginePage = 2;
 // A definition of a value.
 constexpr int kValueKind = 1;
-using Clock = std::chrono::steady_clock;
 
 int Fail(const char* what) {
     std::fprintf(stderr, "compute_settings_bench: %s\n", what);
     return 1;
-}
-
-double Milliseconds(Clock::duration duration) {
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
-
-double Median(std::vector<double> samples) {
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
 }
 
 // The engine page of the user's sheet chooses the entry, and OK.
@@ -120,24 +111,24 @@ int main(int argc, char** argv) {
                 status = Fail("choosing no engine left one running");
                 break;
             }
-            const auto start = Clock::now();
+            const auto start = BenchClock::now();
             ChooseEngine(kMapleEntry);
             CByteBuffer answer(("q" + std::to_string(docId) + "a9+1").c_str());
             const bool answered = session->IsEngineRunning() && session->Evaluate(answer, 1);
-            changeTimes.push_back(Milliseconds(Clock::now() - start));
+            changeTimes.push_back(Milliseconds(BenchClock::now() - start));
             if (!answered ||
                 std::string(reinterpret_cast<const char*>(answer.GetData()), answer.GetLength()).find("82") ==
                     std::string::npos) {
                 status = Fail("the definitions were not there for the next answer");
                 break;
             }
-            const auto sheetStart = Clock::now();
+            const auto sheetStart = BenchClock::now();
             {
                 CDocCompSettingsDlg sheet(*document->GetPreamble(), nullptr);
                 sheet.Create();
                 sheet.show();
                 QCoreApplication::processEvents();
-                sheetTimes.push_back(Milliseconds(Clock::now() - sheetStart));
+                sheetTimes.push_back(Milliseconds(BenchClock::now() - sheetStart));
                 sheet.reject();
             }
         }

@@ -5,6 +5,7 @@
 
 #include "../window/bench_document.h"
 #include "../window/bench_folders.h"
+#include "../window/bench_timing.h"
 
 #include "app/command_ids.h"
 #include "app/document_view.h"
@@ -35,20 +36,10 @@ namespace {
 constexpr int kPages = 20;
 // Rounds of a typed word, a preview and the passes by hand; the medians are compared.
 constexpr int kRounds = 5;
-using Clock = std::chrono::steady_clock;
 
 int Fail(const char* what) {
     std::fprintf(stderr, "typeset_bench: %s\n", what);
     return 1;
-}
-
-double Milliseconds(Clock::duration duration) {
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
-
-double Median(std::vector<double> samples) {
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
 }
 
 } // namespace
@@ -105,9 +96,9 @@ int main(int argc, char** argv) {
                 status = Fail("the typed word did not reach the document");
                 break;
             }
-            const auto start = Clock::now();
+            const auto start = BenchClock::now();
             RunTypesetCommand(*document, ID_TYPESET_PREVIEW);
-            typesetTimes.push_back(Milliseconds(Clock::now() - start));
+            typesetTimes.push_back(Milliseconds(BenchClock::now() - start));
             const int passes = document->GetPreamble()->GetSecondWord();
             // The work copy (in the temporary folder, TMPDIR) is the file whose PDF the viewer was started on.
             std::filesystem::path work;
@@ -123,7 +114,7 @@ int main(int argc, char** argv) {
                 break;
             }
             std::filesystem::remove(std::filesystem::path(work).replace_extension(".pdf.viewed"));
-            const auto byHandStart = Clock::now();
+            const auto byHandStart = BenchClock::now();
             for (int pass = 0; pass < passes && status == 0; ++pass) {
                 QProcess pdflatex;
                 pdflatex.setWorkingDirectory(QString::fromStdString(work.parent_path().string()));
@@ -132,7 +123,7 @@ int main(int argc, char** argv) {
                 if (!pdflatex.waitForFinished(60000) || pdflatex.exitCode() != 0)
                     status = Fail("pdflatex by hand failed");
             }
-            byHandTimes.push_back(Milliseconds(Clock::now() - byHandStart));
+            byHandTimes.push_back(Milliseconds(BenchClock::now() - byHandStart));
         }
         if (status == 0) {
             const double typeset = Median(typesetTimes);

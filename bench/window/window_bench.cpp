@@ -10,6 +10,7 @@
 
 #include "bench_document.h"
 #include "bench_folders.h"
+#include "bench_timing.h"
 #include "frame_clock.h"
 
 #include "app/command_ids.h"
@@ -64,10 +65,6 @@ constexpr unsigned kInsertFileCommand = 6485;
 int Fail(const char* what) {
     std::fprintf(stderr, "window_bench: %s\n", what);
     return 1;
-}
-
-double Milliseconds(Clock::duration duration) {
-    return std::chrono::duration<double, std::milli>(duration).count();
 }
 
 // The value below which the fraction of the sorted samples lies (nearest rank).
