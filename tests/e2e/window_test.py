@@ -2640,6 +2640,45 @@ def raw_words_in_math():
         program.stop()
 
 
+def compute_simplify():
+    """With Maple running, $x+x$ selected with real keys and Compute > Simplify: Giac's answer is typeset after the
+    selection, and the saved file holds it and no other change."""
+    settings = os.path.join(WORK, "config", "tesvik", "settings.conf")
+    os.makedirs(os.path.dirname(settings), exist_ok=True)
+    kept = open(settings, "rb").read() if os.path.exists(settings) else None
+    install_copy = os.path.join(os.path.dirname(settings), "tesvik.ins")
+    install_copy_made = not os.path.exists(install_copy)
+    with open(settings, "wb") as f:
+        f.write((kept or b"") + b"\n[tesvik/Computation]\nEngine=1\n")
+    original = b"\\documentclass{article}\n\\begin{document}\nSum $x+x$ here.\n\\end{document}\n"
+    path = fixture_file("compute-simplify", "simplify.tex", original)
+    program = Program(path)
+    try:
+        if focused_window("simplify.tex") is None:
+            return
+        time.sleep(3)
+        key("ctrl+Home")
+        for _ in range(4):
+            key("Right")
+        for _ in range(3):
+            key("shift+Right")
+        key("alt+c", "s")
+        time.sleep(3)
+        shot = screenshot("compute-simplify")
+        saved = save_and_read(path, original)
+        check(saved == original.replace(b"$x+x$", b"$x+x=\\allowbreak 2x$"),
+              "Simplify inserts Giac's answer after the selection: %r (see %s)" % (saved, shot))
+    finally:
+        program.stop()
+        if kept is None:
+            os.remove(settings)
+        else:
+            with open(settings, "wb") as f:
+                f.write(kept)
+        if install_copy_made and os.path.exists(install_copy):
+            os.remove(install_copy)
+
+
 GROUPS = {
     "math": [
         math_session,
@@ -2688,6 +2727,7 @@ GROUPS = {
         typeset_unsafe_path,
         compute_settings_session,
         compute_menu_dialogs,
+        compute_simplify,
         engine_choice_session,
     ],
 }
