@@ -5,6 +5,7 @@ events, saved from the File menu; the screenshots are read by OCR and the saved 
 Usage: window_test.py PROGRAM WORK_FOLDER [GROUP...] (every group without one). Needs Xvfb, xdotool, ImageMagick
 and tesseract. The screenshots stay in the work folder."""
 
+import contextlib
 import os
 import re
 import shutil
@@ -2510,11 +2511,11 @@ def typeset_unsafe_path():
     finally:
         program.stop()
 
-
-def compute_settings_session():
-    """Compute > Settings... in the real window with Maple running: the variables page gives the document display
-    digits 4 of its own; the saved file carries them as the document's options, and the user's settings keep their
-    own digits."""
+@contextlib.contextmanager
+def maple_chosen():
+    """Maple chosen in the run's settings for the time of the block: afterwards the settings are as they were, and the
+    installation copy that a first start writes is gone (a later start without settings would import the engine
+    from it). Yields a list that receives the settings' text as the block left it."""
     settings = os.path.join(WORK, "config", "tesvik", "settings.conf")
     os.makedirs(os.path.dirname(settings), exist_ok=True)
     kept = open(settings, "rb").read() if os.path.exists(settings) else None
@@ -2522,35 +2523,11 @@ def compute_settings_session():
     install_copy_made = not os.path.exists(install_copy)
     with open(settings, "wb") as f:
         f.write((kept or b"") + b"\n[tesvik/Computation]\nEngine=1\n")
-    original = b"\\documentclass{article}\n\\begin{document}\nA third: $\\frac{1}{3}$.\n\\end{document}\n"
-    path = fixture_file("compute-settings", "digits.tex", original)
-    program = Program(path)
+    left = []
     try:
-        if focused_window("digits.tex") is None:
-            check(False, "a window shows digits.tex")
-            return
-        time.sleep(3)
-        menu("ci")
-        check(find_window("Document Computation Settings", 10, whole=True) is not None,
-              "Compute > Settings... opens the document's computation settings")
-        time.sleep(0.5)
-        # The document's own values, then display digits and the threshold 4.
-        key("alt+d")
-        for field in ("alt+p", "alt+s"):
-            key(field)
-            key("ctrl+a")
-            type_text("4")
-        shot = screenshot("compute-settings")
-        key("Return")
-        time.sleep(0.5)
-        check(find_window("Document Computation Settings", 1, whole=True) is None,
-              "OK closes the sheet (see %s)" % shot)
-        saved = save_and_read(path, original)
-        expected = original.replace(b"\\begin{document}", b"%tesvik-slot 41=0,4,4,0,0,0,0\n\\begin{document}")
-        check(saved == expected, "the saved file holds the document's digits: %r" % saved)
+        yield left
     finally:
-        program.stop()
-        stored = open(settings, "rb").read().decode(errors="replace") if os.path.exists(settings) else ""
+        left.append(open(settings, "rb").read().decode(errors="replace") if os.path.exists(settings) else "")
         if kept is None:
             os.remove(settings)
         else:
@@ -2558,6 +2535,43 @@ def compute_settings_session():
                 f.write(kept)
         if install_copy_made and os.path.exists(install_copy):
             os.remove(install_copy)
+
+
+
+def compute_settings_session():
+    """Compute > Settings... in the real window with Maple running: the variables page gives the document display
+    digits 4 of its own; the saved file carries them as the document's options, and the user's settings keep their
+    own digits."""
+    original = b"\\documentclass{article}\n\\begin{document}\nA third: $\\frac{1}{3}$.\n\\end{document}\n"
+    path = fixture_file("compute-settings", "digits.tex", original)
+    with maple_chosen() as left:
+        program = Program(path)
+        try:
+            if focused_window("digits.tex") is None:
+                check(False, "a window shows digits.tex")
+                return
+            time.sleep(3)
+            menu("ci")
+            check(find_window("Document Computation Settings", 10, whole=True) is not None,
+                  "Compute > Settings... opens the document's computation settings")
+            time.sleep(0.5)
+            # The document's own values, then display digits and the threshold 4.
+            key("alt+d")
+            for field in ("alt+p", "alt+s"):
+                key(field)
+                key("ctrl+a")
+                type_text("4")
+            shot = screenshot("compute-settings")
+            key("Return")
+            time.sleep(0.5)
+            check(find_window("Document Computation Settings", 1, whole=True) is None,
+                  "OK closes the sheet (see %s)" % shot)
+            saved = save_and_read(path, original)
+            expected = original.replace(b"\\begin{document}", b"%tesvik-slot 41=0,4,4,0,0,0,0\n\\begin{document}")
+            check(saved == expected, "the saved file holds the document's digits: %r" % saved)
+        finally:
+            program.stop()
+    stored = left[0]
     computation = re.search(r"\[tesvik/Computation\]([^\[]*)", stored)
     check(computation is not None and "DisplayDigits=4" not in computation.group(1),
           "the user's display digits stay theirs: %r" % (computation.group(1) if computation else stored))
@@ -2569,53 +2583,39 @@ def compute_menu_dialogs():
     """With Maple running, Compute > Statistics > Quantile... opens the quantile dialog in the real window: 1 is
     refused with the reason and the dialog stays; Cancel then leaves the document and the stored probability as
     they were."""
-    settings = os.path.join(WORK, "config", "tesvik", "settings.conf")
-    os.makedirs(os.path.dirname(settings), exist_ok=True)
-    kept = open(settings, "rb").read() if os.path.exists(settings) else None
-    install_copy = os.path.join(os.path.dirname(settings), "tesvik.ins")
-    install_copy_made = not os.path.exists(install_copy)
     original = b"\\documentclass{article}\n\\begin{document}\nData $x$.\n\\end{document}\n"
     path = fixture_file("compute-menu", "quantile.tex", original)
-    with open(settings, "wb") as f:
-        f.write((kept or b"") + b"\n[tesvik/Computation]\nEngine=1\n")
-    program = Program(path)
-    stored = ""
-    try:
-        if focused_window("quantile.tex") is None:
-            return
-        time.sleep(3)
-        key("alt+c", "t", "q")
-        dialog = find_window("Quantile", 10, whole=True)
-        check(dialog is not None, "Compute > Statistics > Quantile... opens the quantile dialog")
-        if dialog is None:
-            return
-        run("xdotool", "windowfocus", "--sync", dialog)
-        key("ctrl+a")
-        type_text("1")
-        key("Return")
-        _, words = ocr_words(screenshot("compute-quantile-refused"))
-        check({"probability", "strictly"} <= words, "a probability of 1 is refused with the reason: " +
-              " ".join(sorted(words)))
-        key("Return")
-        dialog = find_window("Quantile", 3, whole=True)
-        check(dialog is not None, "the quantile dialog stays after the refusal")
-        if dialog is not None:
+    with maple_chosen() as left:
+        program = Program(path)
+        try:
+            if focused_window("quantile.tex") is None:
+                return
+            time.sleep(3)
+            key("alt+c", "t", "q")
+            dialog = find_window("Quantile", 10, whole=True)
+            check(dialog is not None, "Compute > Statistics > Quantile... opens the quantile dialog")
+            if dialog is None:
+                return
             run("xdotool", "windowfocus", "--sync", dialog)
-        key("Escape")
-        time.sleep(0.5)
-        screenshot("compute-quantile-cancelled")
-        check(find_window("Quantile", 2, whole=True) is None, "Cancel closes the quantile dialog")
-        check(read(path) == original, "the document is unchanged")
-    finally:
-        program.stop()
-        stored = open(settings, "rb").read().decode(errors="replace") if os.path.exists(settings) else ""
-        if install_copy_made and os.path.exists(install_copy):
-            os.remove(install_copy)
-        if kept is None:
-            os.remove(settings)
-        else:
-            with open(settings, "wb") as f:
-                f.write(kept)
+            key("ctrl+a")
+            type_text("1")
+            key("Return")
+            _, words = ocr_words(screenshot("compute-quantile-refused"))
+            check({"probability", "strictly"} <= words, "a probability of 1 is refused with the reason: " +
+                  " ".join(sorted(words)))
+            key("Return")
+            dialog = find_window("Quantile", 3, whole=True)
+            check(dialog is not None, "the quantile dialog stays after the refusal")
+            if dialog is not None:
+                run("xdotool", "windowfocus", "--sync", dialog)
+            key("Escape")
+            time.sleep(0.5)
+            screenshot("compute-quantile-cancelled")
+            check(find_window("Quantile", 2, whole=True) is None, "Cancel closes the quantile dialog")
+            check(read(path) == original, "the document is unchanged")
+        finally:
+            program.stop()
+    stored = left[0]
     probability = re.search(r"\[tesvik/Quantile\][^\[]*?Probability=([^\n]*)", stored)
     check(probability is None or probability.group(1) == "",
           "Cancel stores no probability: %s" % (probability.group(1) if probability else "none"))
@@ -2643,40 +2643,27 @@ def raw_words_in_math():
 def compute_simplify():
     """With Maple running, $x+x$ selected with real keys and Compute > Simplify: Giac's answer is typeset after the
     selection, and the saved file holds it and no other change."""
-    settings = os.path.join(WORK, "config", "tesvik", "settings.conf")
-    os.makedirs(os.path.dirname(settings), exist_ok=True)
-    kept = open(settings, "rb").read() if os.path.exists(settings) else None
-    install_copy = os.path.join(os.path.dirname(settings), "tesvik.ins")
-    install_copy_made = not os.path.exists(install_copy)
-    with open(settings, "wb") as f:
-        f.write((kept or b"") + b"\n[tesvik/Computation]\nEngine=1\n")
     original = b"\\documentclass{article}\n\\begin{document}\nSum $x+x$ here.\n\\end{document}\n"
     path = fixture_file("compute-simplify", "simplify.tex", original)
-    program = Program(path)
-    try:
-        if focused_window("simplify.tex") is None:
-            return
-        time.sleep(3)
-        key("ctrl+Home")
-        for _ in range(4):
-            key("Right")
-        for _ in range(3):
-            key("shift+Right")
-        key("alt+c", "s")
-        time.sleep(3)
-        shot = screenshot("compute-simplify")
-        saved = save_and_read(path, original)
-        check(saved == original.replace(b"$x+x$", b"$x+x=\\allowbreak 2x$"),
-              "Simplify inserts Giac's answer after the selection: %r (see %s)" % (saved, shot))
-    finally:
-        program.stop()
-        if kept is None:
-            os.remove(settings)
-        else:
-            with open(settings, "wb") as f:
-                f.write(kept)
-        if install_copy_made and os.path.exists(install_copy):
-            os.remove(install_copy)
+    with maple_chosen():
+        program = Program(path)
+        try:
+            if focused_window("simplify.tex") is None:
+                return
+            time.sleep(3)
+            key("ctrl+Home")
+            for _ in range(4):
+                key("Right")
+            for _ in range(3):
+                key("shift+Right")
+            key("alt+c", "s")
+            time.sleep(3)
+            shot = screenshot("compute-simplify")
+            saved = save_and_read(path, original)
+            check(saved == original.replace(b"$x+x$", b"$x+x=\\allowbreak 2x$"),
+                  "Simplify inserts Giac's answer after the selection: %r (see %s)" % (saved, shot))
+        finally:
+            program.stop()
 
 
 GROUPS = {
