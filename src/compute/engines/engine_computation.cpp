@@ -163,13 +163,17 @@ std::unique_ptr<CObjectList> CEngineComputation::ReadText(const std::string& tex
 
 bool CEngineComputation::WriteDialogText(CByteBuffer& out, const std::string& text, int syntax) {
     std::unique_ptr<CObjectList> list = ReadText(text);
-    if (!list || list->GetChildCount() == 0)
+    return list && WriteDialogMath(out, *list, syntax);
+}
+
+bool CEngineComputation::WriteDialogMath(CByteBuffer& out, CObjectList& math, int syntax) {
+    if (math.GetChildCount() == 0)
         return false;
     CConversionContext context(this);
     context.Session = &m_session;
     context.DocumentId = static_cast<int16_t>(m_documentId);
     context.Settings = m_target;
-    std::unique_ptr<CExprRow> row = ReadEditorMath(this, *list, context);
+    std::unique_ptr<CExprRow> row = ReadEditorMath(this, math, context);
     CByteBuffer written;
     if (!context.Failed)
         row->Write(written, context, syntax);
@@ -188,6 +192,8 @@ void CEngineComputation::AssembleInput(const CCommandMessage& message, bool brac
         m_fill.kind = SlotNumber(message, 5, 0);
         m_fill.rows = SlotNumber(message, 1, 0) - SlotNumber(message, 6, 0) + 1;
         m_fill.columns = SlotNumber(message, 9, 0) - SlotNumber(message, 7, 0) + 1;
+        if (m_fill.kind >= FillParams::FIRST_VALUE_KIND)
+            m_fill.value = TakeSelection(message, 3);
         return;
     case CMD_RANDOM_NUMBER:
         m_randomNumbers.count = SlotNumber(message, 3, 1);

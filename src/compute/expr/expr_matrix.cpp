@@ -162,6 +162,8 @@ int CExprMatrix::ReadLinearList(CComputation* computation, CObjectList& list, in
         context.Fail(MSG_MATRIX_TOO_LARGE);
         return 1;
     }
+    if (!CheckSize(1, columns, context))
+        return 1;
     m_cells = std::make_unique<CExprRow>(ROW_MATRIX);
     m_columns = columns;
     m_rows = 1;

@@ -159,53 +159,45 @@ int CExprMatrix::ParsePiecewise(CComputation* computation, char* text, uint32_t&
     m_columns = 3;
     m_rows = 0;
     MatrixSkip(position, end, 2);
+    const bool mupad = syntax == SYNTAX_MUPAD;
+    // After a piece: its closing bracket, the comma (and in MuPAD the blank) after it; a "[" opens a further row.
+    const auto nextPiece = [&] {
+        MatrixSkipIf(text, position, end, ']');
+        MatrixSkipIf(text, position, end, ',');
+        if (mupad)
+            MatrixSkipIf(text, position, end, ' ');
+        if (MatrixTextAt(text, position, end) == '[') {
+            ++position;
+            ++m_rows;
+        }
+    };
     int status = 0;
-    if (syntax == SYNTAX_MUPAD) {
-        // [condition, value] pairs, kept as value, "if", condition.
-        while (position < end && text[position] != ')') {
-            const uint32_t before = position;
+    unsigned k = 0;
+    while (position < end && text[position] != ')') {
+        const uint32_t before = position;
+        if (mupad) {
+            // [condition, value] pairs, kept as value, "if", condition.
             std::unique_ptr<CExprRow> condition = MatrixParseCell(computation, text, position, end, context, status);
             if (status != 0)
                 return status;
             MatrixSkipIf(text, position, end, ',');
             MatrixSkipIf(text, position, end, ' ');
             std::unique_ptr<CExprRow> value = MatrixParseCell(computation, text, position, end, context, status);
-            if (status != 0)
-                return status;
             AppendCell(std::move(value));
             AppendCell(std::make_unique<CExprRow>(ROW_CELL));
             AppendCell(std::move(condition));
-            MatrixSkipIf(text, position, end, ']');
-            MatrixSkipIf(text, position, end, ',');
-            MatrixSkipIf(text, position, end, ' ');
-            if (MatrixTextAt(text, position, end) == '[') {
-                ++position;
-                ++m_rows;
-            }
-            if (position == before)
-                return MATRIX_PARSE_UNREADABLE;
-        }
-    } else {
-        // ([value, condition], ...): the middle cell of each row is the "if" the editor form writes.
-        unsigned k = 0;
-        while (position < end && text[position] != ')') {
-            if (k++ % 3 == 1) {
-                AppendCell(std::make_unique<CExprRow>(ROW_CELL));
-                continue;
-            }
-            const uint32_t before = position;
+        } else if (k++ % 3 == 1) {
+            // ([value, condition], ...): the middle cell of each row is the "if" the editor form writes.
+            AppendCell(std::make_unique<CExprRow>(ROW_CELL));
+            continue;
+        } else {
             AppendCell(MatrixParseCell(computation, text, position, end, context, status));
-            if (status != 0)
-                return status;
-            MatrixSkipIf(text, position, end, ']');
-            MatrixSkipIf(text, position, end, ',');
-            if (MatrixTextAt(text, position, end) == '[') {
-                ++position;
-                ++m_rows;
-            }
-            if (position == before)
-                return MATRIX_PARSE_UNREADABLE;
         }
+        if (status != 0)
+            return status;
+        nextPiece();
+        if (position == before)
+            return MATRIX_PARSE_UNREADABLE;
     }
     MatrixSkipIf(text, position, end, ')');
     ++m_rows;

@@ -164,7 +164,9 @@ private:
     bool StepApply(int code);
     // A matrix or vector after the engine function `id`, or a set or matrix answer (10014).
     bool StepMatrix(unsigned id);
-    bool StepBigOperator(unsigned id);
+    // A node that reads its own text after the engine function `id` in the answer's dialect.
+    template <class Node>
+    bool StepEngineNode(unsigned id);
     // An application that takes the last child (factorial) or the node read (a called name) as its head.
     bool StepCallTail(std::unique_ptr<CExprNode> head);
     // A node of a kind the parser cannot build yet: the parse fails.
@@ -545,7 +547,7 @@ bool CMapleTextParser::StepFunction(unsigned id, uint32_t length) {
     case 10013:
     case 10015:
         Advance(length);
-        return StepBigOperator(id);
+        return StepEngineNode<CExprBigOp>(id);
     case FUNCTION_ARRAY:
         if (m_syntax != SYNTAX_MUPAD)
             break;
@@ -580,19 +582,14 @@ bool CMapleTextParser::StepMatrix(unsigned id) {
         else if (operation == 20036)
             session->SetVectorShape(1);
     }
-    auto matrix = std::make_unique<CExprMatrix>();
-    m_status = matrix->ParseEngineText(m_computation, m_text, m_position, m_end, m_context, static_cast<int>(id),
-                                       m_syntax);
-    m_node = std::move(matrix);
-    m_parsed = true;
-    return FinishStep();
+    return StepEngineNode<CExprMatrix>(id);
 }
 
-bool CMapleTextParser::StepBigOperator(unsigned id) {
-    auto bigOperator = std::make_unique<CExprBigOp>();
-    m_status = bigOperator->ParseEngineText(m_computation, m_text, m_position, m_end, m_context, static_cast<int>(id),
-                                            m_syntax);
-    m_node = std::move(bigOperator);
+template <class Node>
+bool CMapleTextParser::StepEngineNode(unsigned id) {
+    auto node = std::make_unique<Node>();
+    m_status = node->ParseEngineText(m_computation, m_text, m_position, m_end, m_context, static_cast<int>(id), m_syntax);
+    m_node = std::move(node);
     m_parsed = true;
     return FinishStep();
 }
