@@ -133,16 +133,13 @@ void CEngineComputation::WriteFillMatrix(CByteBuffer& out, int syntax) {
         const char* after;
     };
     constexpr FillForm kEngineForms[] = {
-        {"vmrzmat(%d,%d)", ""}, {"vmrimat(%d,%d)", ""}, {"randmatrix(%d,%d)", ""},
-        {"vmrJBmat(", ",%d,%d)"}, {"matrix(%d,%d,", ")"},  {"vmrBand([", "],%d,%d)"},
+        {"vmrzmat(%d,%d)", ""},   {"vmrimat(%d,%d)", ""}, {"randmatrix(%d,%d)", ""},
+        {"vmrJBmat(", ",%d,%d)"}, {"matrix(%d,%d,", ")"}, {"vmrBand([", "],%d,%d)"},
     };
     constexpr FillForm kBracketForms[] = {
-        {"Table[0,{%d},{%d}]", ""},
-        {"Table[Switch[i-j,0,1,_,0],{i,%d},{j,%d}]", ""},
-        {"Table[Random[],{%d},{%d}]", ""},
-        {"Table[Switch[j-i,1,1,0,", ",_,0],{i,%d},{j,%d}]"},
-        {"Array[", ",{%d,%d}]"},
-        {"vmrBand[{", "},%d,%d]"},
+        {"Table[0,{%d},{%d}]", ""},        {"Table[Switch[i-j,0,1,_,0],{i,%d},{j,%d}]", ""},
+        {"Table[Random[],{%d},{%d}]", ""}, {"Table[Switch[j-i,1,1,0,", ",_,0],{i,%d},{j,%d}]"},
+        {"Array[", ",{%d,%d}]"},           {"vmrBand[{", "},%d,%d]"},
     };
     FillForm form = (bracket ? kBracketForms : kEngineForms)[m_fill.kind];
     if (syntax == SYNTAX_MUPAD && m_fill.kind == 2)

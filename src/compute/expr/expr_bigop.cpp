@@ -33,7 +33,7 @@ CObjectList* BigOpPresentList(CObjectList* list) {
 }
 
 std::unique_ptr<CExprRow> BigOpReadLimitRow(CComputation* computation, CObjectList* list, int role,
-                                       CConversionContext& context) {
+                                            CConversionContext& context) {
     if (!BigOpPresentList(list))
         return nullptr;
     auto row = std::make_unique<CExprRow>(role);
@@ -161,8 +161,8 @@ unsigned CExprBigOp::CountLeaves() const {
     return leaves;
 }
 
-int CExprBigOp::ReadEditorList(CComputation* computation, CObjectList& list, int& position,
-                               CConversionContext& context, int stop) {
+int CExprBigOp::ReadEditorList(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
+                               int stop) {
     CDocObject* item = position >= 1 && position <= list.GetChildCount() ? list.GetChild(position) : nullptr;
     if (!item) {
         ++position;
@@ -245,18 +245,17 @@ void CExprBigOp::ReadIntegral(CComputation* computation, CObjectList& list, int&
         context.Fail(MSG_INTEGRAL_VARIABLE);
 }
 
-int CExprBigOp::ReadSumOrLimit(CComputation* computation, CObjectList& list, int& position,
-                               CConversionContext& context, int stop) {
+int CExprBigOp::ReadSumOrLimit(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
+                               int stop) {
     const bool limit = IsLimit();
     const CExprNode* first = m_lower && !m_lower->IsEmpty() ? m_lower->Child(1) : nullptr;
     const bool qualifies = BigOpQualifiesAsVariable(first);
     const bool bare = !m_upper && qualifies && m_lower->ChildCount() == 1;
-    const bool equation = qualifies && m_lower->ChildCount() > 1 && BigOpIsRelationSign(*m_lower, limit) &&
-                          (limit || m_upper);
+    const bool equation =
+        qualifies && m_lower->ChildCount() > 1 && BigOpIsRelationSign(*m_lower, limit) && (limit || m_upper);
     const int status =
-        m_operand->ReadEditorList(computation, list, position, context, stop == BIGOP_STOP_INTEGRAND || stop == BIGOP_STOP_TERMS
-                                                                            ? stop
-                                                                            : BIGOP_STOP_TERM);
+        m_operand->ReadEditorList(computation, list, position, context,
+                                  stop == BIGOP_STOP_INTEGRAND || stop == BIGOP_STOP_TERMS ? stop : BIGOP_STOP_TERM);
     BigOpUnwrapSingleFence(*m_operand, computation);
     if (context.Failed)
         return status;

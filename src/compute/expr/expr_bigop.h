@@ -52,7 +52,9 @@ public:
     const CExprNode* GetVariable() const { return m_variable; }
 
 private:
-    bool IsIntegral() const { return m_operatorCode == OPERATOR_INTEGRAL || m_operatorCode == OPERATOR_EDITOR_INTEGRAL; }
+    bool IsIntegral() const {
+        return m_operatorCode == OPERATOR_INTEGRAL || m_operatorCode == OPERATOR_EDITOR_INTEGRAL;
+    }
     bool IsLimit() const;
     void SetOwnedVariable(std::unique_ptr<CExprNode> variable);
     void ReadIntegral(CComputation* computation, CObjectList& list, int& position, CConversionContext& context);

@@ -16,7 +16,12 @@ namespace {
 
 enum : int { MATRIX_PARSE_UNREADABLE = 1 };
 enum : int { MATRIX_STOP_ELEMENT = 5, MATRIX_STOP_ENTRY = 15 };
-enum : int { MATRIX_FORM_LIST = 10014, MATRIX_FORM_VECTOR = 11008, MATRIX_FORM_VECTOR_OTHER = 11009, MATRIX_FORM_PIECEWISE = 11038 };
+enum : int {
+    MATRIX_FORM_LIST = 10014,
+    MATRIX_FORM_VECTOR = 11008,
+    MATRIX_FORM_VECTOR_OTHER = 11009,
+    MATRIX_FORM_PIECEWISE = 11038
+};
 
 char MatrixTextAt(const char* text, uint32_t i, uint32_t end) {
     return i < end ? text[i] : '\0';
@@ -54,7 +59,7 @@ long MatrixRangeSize(const CExprRow& range) {
 }
 
 std::unique_ptr<CExprRow> MatrixParseCell(CComputation* computation, char* text, uint32_t& position, uint32_t end,
-                                    CConversionContext& context, int& status) {
+                                          CConversionContext& context, int& status) {
     auto cell = std::make_unique<CExprRow>(ROW_CELL);
     status = cell->ParseAnswerText(computation, text, position, end, context, MATRIX_STOP_ENTRY);
     return cell;

@@ -152,8 +152,8 @@ void CExprMatrix::WriteCells(CByteBuffer& out, CConversionContext& context, int 
         WriteCell(out, context, syntax, k);
         if (k == n)
             break;
-        const bool innerEnds = (triples && k % 3 == 0) || (pairs && k % 2 == 0) ||
-                               (!maple && k % static_cast<unsigned>(m_columns) == 0);
+        const bool innerEnds =
+            (triples && k % 3 == 0) || (pairs && k % 2 == 0) || (!maple && k % static_cast<unsigned>(m_columns) == 0);
         out.Append(innerEnds ? "],[" : ",");
     }
     if (grouped)

@@ -588,7 +588,8 @@ bool CMapleTextParser::StepMatrix(unsigned id) {
 template <class Node>
 bool CMapleTextParser::StepEngineNode(unsigned id) {
     auto node = std::make_unique<Node>();
-    m_status = node->ParseEngineText(m_computation, m_text, m_position, m_end, m_context, static_cast<int>(id), m_syntax);
+    m_status =
+        node->ParseEngineText(m_computation, m_text, m_position, m_end, m_context, static_cast<int>(id), m_syntax);
     m_node = std::move(node);
     m_parsed = true;
     return FinishStep();

@@ -618,7 +618,8 @@ void CRowReader::StepOther(CDocObject& item) {
             RefuseKind();
             return;
         }
-        if (operation == OPERATION_MATRIX && !CExprMatrix::CheckSize(matrix->GetRows(), matrix->GetColumns(), m_context)) {
+        if (operation == OPERATION_MATRIX &&
+            !CExprMatrix::CheckSize(matrix->GetRows(), matrix->GetColumns(), m_context)) {
             EndOnFailure();
             return;
         }

@@ -178,7 +178,7 @@ int CExprScript::ParseEngineAfterBase(CComputation* computation, char* text, uin
         SetBase(std::move(base));
         m_superscript = std::make_unique<CExprRow>(ROW_SUPER);
         const int status = m_superscript->ParseAnswerText(computation, text, position, end, context,
-                                                         c == '$' ? SCRIPT_STOP_ELEMENT : SCRIPT_STOP_OPERAND);
+                                                          c == '$' ? SCRIPT_STOP_ELEMENT : SCRIPT_STOP_OPERAND);
         if (status == 0)
             CExprFence::UnwrapPlainFence(*m_superscript, computation);
         return status;

@@ -72,7 +72,7 @@ TEST_F(BigOperatorTest, OperatorsWithoutAnEngineFormAndIntegralsWithoutAVariable
 
 TEST_F(BigOperatorTest, MultipleIntegralsAreNestedSingleIntegrals) {
     EXPECT_EQ(Read("\\iint x\\,dx\\,dy"), "(row 40 (node 10 8747 (sym 121) nil nil (row 45 (node 10 8747 (sym 120) nil "
-                                           "nil (row 45 (sym 120))))))");
+                                          "nil (row 45 (sym 120))))))");
     EXPECT_EQ(Command(0, "\\iint x\\,dx\\,dy", SYNTAX_MAPLE), "vmrint(vmrint(q3x,q3x),q3y)");
 }
 

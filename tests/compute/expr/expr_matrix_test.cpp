@@ -10,8 +10,8 @@ using MatrixTest = AnswerFixture;
 
 // The editor's markup of a matrix of the size with the cells in row order; `delimiters` the letter of its form.
 std::string MatrixMarkup(int rows, int columns, const std::vector<std::string>& cells, const char* delimiters = "") {
-    std::string markup = std::string("\\MATRIX") + delimiters + "{" + std::to_string(columns) + "," +
-                         std::to_string(rows) + "}{c}\\VR";
+    std::string markup =
+        std::string("\\MATRIX") + delimiters + "{" + std::to_string(columns) + "," + std::to_string(rows) + "}{c}\\VR";
     for (int i = 0; i < columns; ++i)
         markup += "{,,c,,,}";
     markup += "{,,,,,}\\HR{" + std::string(static_cast<size_t>(rows), ',') + "}";
@@ -101,8 +101,7 @@ TEST_F(MatrixTest, ReshapingFillsTheLastRowAndRefusesNoColumns) {
               "(row 31 (num 5)) (row 31)))");
     EXPECT_FALSE(m_context->Failed);
     // A matrix of the editor is laid out again in the same way.
-    EXPECT_EQ(Read(kRow, 20045),
-              "(row 40 (node 7 2x2 (row 31 (num 1)) (row 31 (num 2)) (row 31 (num 3)) (row 31)))");
+    EXPECT_EQ(Read(kRow, 20045), "(row 40 (node 7 2x2 (row 31 (num 1)) (row 31 (num 2)) (row 31 (num 3)) (row 31)))");
     EXPECT_TRUE(Shown().empty());
     m_session.m_reshapeColumns = 0;
     for (const std::string& latex : {std::string("1,2,3,4,5"), kRow}) {

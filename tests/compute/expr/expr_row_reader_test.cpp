@@ -107,9 +107,8 @@ TEST_F(RowReaderTest, ANameDefinedAsAListStandsForIt) {
 }
 
 TEST_F(RowReaderTest, MultipleIntegralsGainTheSignsOfNestedIntegrals) {
-    for (const auto& [body, symbols] :
-         {std::pair<const char*, std::vector<unsigned>>{"\\iint f", {0x222C, 0x222B}},
-          {"\\iiint f", {0x222D, 0x222C, 0x222B}}}) {
+    for (const auto& [body, symbols] : {std::pair<const char*, std::vector<unsigned>>{"\\iint f", {0x222C, 0x222B}},
+                                        {"\\iiint f", {0x222D, 0x222C, 0x222B}}}) {
         std::unique_ptr<CObjectList> math = Math(body);
         NewContext(0);
         CExprRow row(ROW_INPUT);
