@@ -13,45 +13,7 @@ std::string WithoutOperatorBlanks(std::string markup) {
     return markup;
 }
 
-// The editor's math of an operation and the exact command text in each engine syntax.
-struct BigOperatorCommandCase {
-    int operation;
-    const char* latex;
-    const char* maple;
-    const char* mupad;
-};
-
-constexpr BigOperatorCommandCase kCases[] = {
-    // Maple quotes a sum's operand and variable; MuPAD does not.
-    {0, "\\sum_{k}k^{2}", "vmrsum('q3k^(2)','q3k')", "vmrsum(q3k^(2),q3k)"},
-    {0, "\\sum_{k}f(k)", "vmrsum('q3f*(q3k)','q3k')", "vmrsum(q3f*(q3k),q3k)"},
-    {0, "\\sum_{k=1}^{n}a_{k}", "vmrsum('q3a[q3k]','q3k',1,q3n)", "vmrsum(q3a[q3k],q3k,1,q3n)"},
-    {0, "\\int x\\,dx", "vmrint(q3x,q3x)", "vmrint(q3x,q3x)"},
-    // The operation that integrates names the engine's own integral; without a differential the first free variable
-    // of the integrand is the variable.
-    {20002, "\\int_{0}^{1}x\\,dx", "int(q3x,q3x=0..1)", "int(q3x,q3x=0..1)"},
-    {20002, "\\int y^{2}", "int(q3y^(2),q3y)", "int(q3y^(2),q3y)"},
-    // A limit from either side, the sign as a script or after the point.
-    {0, "\\lim_{x\\rightarrow 0^{+}}\\frac{1}{x}", "limit((1/q3x),q3x=0, right)", "limit((1/q3x),q3x=0, Right)"},
-    {0, "\\lim_{x\\rightarrow 0+}\\frac{1}{x}", "limit((1/q3x),q3x=0, right)", "limit((1/q3x),q3x=0, Right)"},
-    {0, "\\lim_{x\\rightarrow a-}f", "limit(q3f,q3x=q3a, left)", "limit(q3f,q3x=q3a, Left)"},
-    {0, "\\lim_{x\\rightarrow \\infty }f", "limit(q3f,q3x=infinity)", "limit(q3f,q3x=infinity)"},
-    {20090, "\\int_{0}^{1}x\\,dx", "needint", "needint"},
-};
-
 } // namespace
-
-TEST_F(BigOperatorTest, SumsProductsIntegralsAndLimitsAreWrittenForBothEngines) {
-    for (const BigOperatorCommandCase& c : kCases) {
-        m_session.m_engine = CCasSession::ENGINE_MAPLE;
-        EXPECT_EQ(Command(c.operation, c.latex, SYNTAX_MAPLE), c.maple) << c.operation << " " << c.latex;
-        EXPECT_FALSE(m_context->Failed) << c.latex;
-        m_session.m_engine = CCasSession::ENGINE_MUPAD;
-        EXPECT_EQ(Command(c.operation, c.latex, SYNTAX_MUPAD), c.mupad) << c.operation << " " << c.latex;
-        EXPECT_FALSE(m_context->Failed) << c.latex;
-    }
-    EXPECT_TRUE(Shown().empty());
-}
 
 TEST_F(BigOperatorTest, OperatorsWithoutAnEngineFormAndIntegralsWithoutAVariableAreRefused) {
     const std::pair<const char*, const char*> cases[] = {

@@ -107,11 +107,25 @@ constexpr CommandCase kCommandCases[] = {
      "matrix(1,3,[[1,2,3]])"},
     {0, "\\left|\\MATRIX{2,2}{c}\\VR{,,c,,,}{,,c,,,}{,,,,,}\\HR{,,}\\CELL{a}\\CELL{b}\\CELL{c}\\CELL{d}\\right|",
      "det(matrix(2,2,[q3a,q3b,q3c,q3d]))", "linalg::det(matrix(2,2,[[q3a,q3b],[q3c,q3d]]))"},
-    // Sums, products, integrals and limits.
+    // Sums, products, integrals and limits. Maple quotes a sum's operand and variable; MuPAD does not.
     {0, "\\sum_{k=1}^{n}k", "vmrsum('q3k','q3k',1,q3n)", "vmrsum(q3k,q3k,1,q3n)"},
     {0, "\\prod_{k=1}^{n}k", "vmrprod(q3k,q3k,1,q3n)", "vmrprod(q3k,q3k,1,q3n)"},
     {0, "\\int_{0}^{1}x\\,dx", "vmrint(q3x,q3x,0,1)", "vmrint(q3x,q3x,0,1)"},
     {0, "\\lim_{x\\rightarrow 0^{-}}x", "limit(q3x,q3x=0, left)", "limit(q3x,q3x=0, Left)"},
+    {0, "\\sum_{k}k^{2}", "vmrsum('q3k^(2)','q3k')", "vmrsum(q3k^(2),q3k)"},
+    {0, "\\sum_{k}f(k)", "vmrsum('q3f*(q3k)','q3k')", "vmrsum(q3f*(q3k),q3k)"},
+    {0, "\\sum_{k=1}^{n}a_{k}", "vmrsum('q3a[q3k]','q3k',1,q3n)", "vmrsum(q3a[q3k],q3k,1,q3n)"},
+    {0, "\\int x\\,dx", "vmrint(q3x,q3x)", "vmrint(q3x,q3x)"},
+    // The operation that integrates names the engine's own integral; without a differential the first free variable
+    // of the integrand is the variable.
+    {20002, "\\int_{0}^{1}x\\,dx", "int(q3x,q3x=0..1)", "int(q3x,q3x=0..1)"},
+    {20002, "\\int y^{2}", "int(q3y^(2),q3y)", "int(q3y^(2),q3y)"},
+    // A limit from either side, the sign as a script or after the point.
+    {0, "\\lim_{x\\rightarrow 0^{+}}\\frac{1}{x}", "limit((1/q3x),q3x=0, right)", "limit((1/q3x),q3x=0, Right)"},
+    {0, "\\lim_{x\\rightarrow 0+}\\frac{1}{x}", "limit((1/q3x),q3x=0, right)", "limit((1/q3x),q3x=0, Right)"},
+    {0, "\\lim_{x\\rightarrow a-}f", "limit(q3f,q3x=q3a, left)", "limit(q3f,q3x=q3a, Left)"},
+    {0, "\\lim_{x\\rightarrow \\infty }f", "limit(q3f,q3x=infinity)", "limit(q3f,q3x=infinity)"},
+    {20090, "\\int_{0}^{1}x\\,dx", "needint", "needint"},
 };
 
 } // namespace
