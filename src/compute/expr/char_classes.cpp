@@ -92,3 +92,12 @@ bool IsSpecialFunctionCode(int code) {
 bool ContinuesAnswerName(char c, int syntax) {
     return std::isalnum(static_cast<unsigned char>(c)) != 0 || (syntax == SYNTAX_MUPAD && (c == ':' || c == '_'));
 }
+
+bool HoldsRange(const CExprNode* element) {
+    for (unsigned i = 1; element && i <= element->ChildCount(); ++i) {
+        const CExprNode* child = element->Child(i);
+        if (child && (child->GetKind() == EXPR_RANGE || IsSymbolCode(child, CExprSymbol::CODE_RANGE_DOTS)))
+            return true;
+    }
+    return false;
+}

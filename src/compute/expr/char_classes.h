@@ -34,6 +34,9 @@ bool IsOperatorNode(const CExprNode* node);
 bool IsOperandSymbol(const CExprNode* node);
 // The node exists and is not empty.
 bool IsPresentNode(const CExprNode* node);
+// An element of a set that begins the ranges of the set's split form: one of its children is a range or the range
+// dots.
+bool HoldsRange(const CExprNode* element);
 
 // A character that continues a name of answer text in the syntax: letters and digits; in MuPAD also ':' (a library's
 // function such as one of "linalg::") and '_'.

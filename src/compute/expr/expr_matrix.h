@@ -81,7 +81,6 @@ private:
     void WritePowerForm(CByteBuffer& out, CConversionContext& context, int syntax);
     void WriteCells(CByteBuffer& out, CConversionContext& context, int syntax);
     void WritePiecewise(CByteBuffer& out, CConversionContext& context, int syntax);
-    void WriteMathematica(CByteBuffer& out, CConversionContext& context);
     void WriteCell(CByteBuffer& out, CConversionContext& context, int syntax, unsigned k) const;
 
     int m_rows = 0;

@@ -46,10 +46,9 @@ void CExprMatrix::Write(CByteBuffer& out, CConversionContext& context, int synta
             return;
         }
     }
-    if (syntax == SYNTAX_MATHEMATICA) {
-        WriteMathematica(out, context);
+    // The bracket syntax has no matrix writer yet; its rows are refused before they reach one.
+    if (syntax == SYNTAX_MATHEMATICA)
         return;
-    }
     context.NeedPackage(PACKAGE_MATRICES);
     if (syntax == SYNTAX_EDITOR)
         WriteEditorForm(out, context);
@@ -171,19 +170,6 @@ void CExprMatrix::WriteCells(CByteBuffer& out, CConversionContext& context, int 
 void CExprMatrix::WritePiecewise(CByteBuffer& out, CConversionContext& context, int syntax) {
     if (!m_cells)
         return;
-    if (syntax == SYNTAX_MATHEMATICA) {
-        if (m_columns != 3)
-            return;
-        for (int i = 1; i <= m_rows; ++i) {
-            out.Append(i == 1 ? "Which[" : ",");
-            WriteCell(out, context, syntax, static_cast<unsigned>(3 * i));
-            out.Append(",");
-            WriteCell(out, context, syntax, static_cast<unsigned>(3 * i - 2));
-        }
-        if (m_rows > 0)
-            out.Append("]");
-        return;
-    }
     if (m_columns <= 1)
         return;
     const bool maple = syntax == SYNTAX_MAPLE;
@@ -216,41 +202,6 @@ void CExprMatrix::WritePiecewise(CByteBuffer& out, CConversionContext& context, 
     out.Append(")");
 }
 
-void CExprMatrix::WriteMathematica(CByteBuffer& out, CConversionContext& context) {
-    if (!m_cells) {
-        if (!m_head)
-            return;
-        if (!m_power) {
-            m_head->Write(out, context, SYNTAX_MATHEMATICA);
-            return;
-        }
-        out.Append("vmrpwr[");
-        m_head->Write(out, context, SYNTAX_MATHEMATICA);
-        out.Append(",");
-        const CExprNode* first = m_power->Child(1);
-        const uint16_t code =
-            first && first->GetKind() == EXPR_SYMBOL ? static_cast<const CExprSymbol*>(first)->GetCode() : 0;
-        if (code == 'T' || code == 'H')
-            out.AppendByte(static_cast<unsigned char>(code));
-        else if (code == '*')
-            out.Append("C");
-        else
-            m_power->Write(out, context, SYNTAX_MATHEMATICA);
-        out.Append("]");
-        return;
-    }
-    const unsigned n = ChildCount();
-    const bool vector = IsVector() && !context.PowerArgument;
-    out.Append(vector ? "{" : "{{");
-    for (unsigned k = 1; k <= n; ++k) {
-        WriteCell(out, context, SYNTAX_MATHEMATICA, k);
-        if (k == n)
-            break;
-        out.Append(!vector && k % static_cast<unsigned>(m_columns) == 0 ? "},{" : ",");
-    }
-    out.Append(vector ? "}" : "}}");
-}
-
 void CExprMatrix::WriteCellsAsSet(CByteBuffer& out, CConversionContext& context, int syntax, unsigned braceAt) {
     unsigned first = 1;
     if (context.OperationId == OPERATION_SOLVE_SYSTEM) {
@@ -265,25 +216,14 @@ void CExprMatrix::WriteCellsAsSet(CByteBuffer& out, CConversionContext& context,
     bool nesting = false;
     bool separated = true;
     for (unsigned k = first; k <= n; ++k) {
-        if (syntax == SYNTAX_MATHEMATICA && context.OperationId == OPERATION_SET_SPLIT && nesting)
-            out.Append("{");
         if (!separated)
             out.Append(",");
         separated = false;
         if (k == braceAt)
             out.Append("{");
         WriteCell(out, context, syntax, k);
-        context.ArrowForEquals = false;
-        if (nesting && syntax == SYNTAX_MATHEMATICA && context.OperationId == OPERATION_SET_SPLIT)
-            out.Append("}");
         if (context.OperationId == OPERATION_SET_SPLIT && !nesting && k < n) {
-            const CExprNode* next = Child(k + 1);
-            bool range = false;
-            for (unsigned i = 1; next && i <= next->ChildCount() && !range; ++i) {
-                const CExprNode* child = next->Child(i);
-                range = child && (child->GetKind() == EXPR_RANGE || IsSymbolCode(child, CExprSymbol::CODE_RANGE_DOTS));
-            }
-            if (range) {
+            if (HoldsRange(Child(k + 1))) {
                 nesting = true;
                 separated = true;
                 out.Append("},{");

@@ -49,6 +49,8 @@ TEST_F(MatrixTest, MatricesAreWrittenForBothEngines) {
         {20142, MatrixMarkup(2, 2, {"x_{1}", "y_{1}", "x_{2}", "y_{2}"}),
          "[[q3xQSUB1ESUB,q3yQSUB1ESUB],[q3xQSUB2ESUB,q3yQSUB2ESUB]]", nullptr},
         {20157, kSquare, "1,2,3,4", nullptr},
+        // A system to solve: the cells are the set of its equations.
+        {20066, MatrixMarkup(2, 1, {"x+y=1", "x-y=0"}), "{q3x+q3y=1,q3x-q3y=0}", "{q3x+q3y=1,q3x-q3y=0}"},
     };
     for (const MatrixCommandCase& c : cases) {
         m_session.m_engine = CCasSession::ENGINE_MAPLE;
