@@ -129,6 +129,7 @@ public:
     virtual bool SaveDefinitions(CPreamble& properties, CDocumentHost* document) = 0;
     // The column count that the reshape command chose.
     virtual void SetReshapeColumns(int columns) = 0;
+    virtual int GetReshapeColumns() const = 0;
 
     // Options: a user option (0-7) program-wide; its value for the target's document (else the program-wide one);
     // an engine option (8-12) handed to the active engine's connection, nothing without one.

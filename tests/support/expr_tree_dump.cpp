@@ -1,8 +1,10 @@
 #include "support/expr_tree_dump.h"
 
 #include "compute/expr/expr_apply.h"
+#include "compute/expr/expr_bigop.h"
 #include "compute/expr/expr_fence.h"
 #include "compute/expr/expr_fraction.h"
+#include "compute/expr/expr_matrix.h"
 #include "compute/expr/expr_number.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_script.h"
@@ -63,6 +65,23 @@ void DumpInto(const CExprNode* node, std::string& out) {
             out += std::string(" '") + apply->GetOrder();
         if (apply->IsUnit())
             out += " unit";
+    } else if (node->GetKind() == EXPR_MATRIX) {
+        // The shape, a piecewise mark; the power form's head and power.
+        const auto* matrix = static_cast<const CExprMatrix*>(node);
+        out += " " + std::to_string(matrix->GetRowCount()) + "x" + std::to_string(matrix->GetColumnCount());
+        if (matrix->IsPiecewise())
+            out += " piecewise";
+        if (matrix->GetHead()) {
+            out += " ";
+            DumpInto(matrix->GetHead(), out);
+            out += " ";
+            DumpInto(matrix->GetPower(), out);
+        }
+    } else if (node->GetKind() == EXPR_BIGOP) {
+        // The operator and the bound variable before the lower limit, the upper limit and the operand.
+        const auto* bigOperator = static_cast<const CExprBigOp*>(node);
+        out += " " + std::to_string(bigOperator->GetOperatorCode()) + " ";
+        DumpInto(bigOperator->GetVariable(), out);
     } else if (node->GetKind() == EXPR_SCRIPT) {
         // The derivative order of primes on the base.
         const int order = static_cast<const CExprScript*>(node)->GetOrder();

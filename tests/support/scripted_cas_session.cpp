@@ -142,6 +142,7 @@ bool CScriptedCasSession::SaveDefinitions(CPreamble&, CDocumentHost* document) {
 
 void CScriptedCasSession::SetReshapeColumns(int columns) {
     Log("columns " + std::to_string(columns));
+    m_reshapeColumns = columns;
 }
 
 void CScriptedCasSession::SetUserSetting(int option, int value) {

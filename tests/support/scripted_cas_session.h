@@ -39,6 +39,7 @@ public:
     bool LoadDefinitions(CDocumentHost* target, const CPreamble& properties) override;
     bool SaveDefinitions(CPreamble& properties, CDocumentHost* document) override;
     void SetReshapeColumns(int columns) override;
+    int GetReshapeColumns() const override { return m_reshapeColumns; }
 
     void SetUserSetting(int option, int value) override;
     int GetUserSetting(int option, CDocumentHost* target) override;
@@ -90,6 +91,7 @@ public:
     int m_lastKind = 0;
     int m_pendingKind = 0;
     int m_vectorShape = 0;
+    int m_reshapeColumns = 0;
 
 private:
     struct CBuiltCatalog {

@@ -75,6 +75,7 @@ public:
     // The save-definitions command: true when any entry was written.
     bool SaveDefinitions(CPreamble& properties, CDocumentHost* document) override;
     void SetReshapeColumns(int columns) override { m_reshapeColumns = columns; }
+    int GetReshapeColumns() const override { return m_reshapeColumns; }
 
     // 0-7: the cached user value (the caller writes the setting); 8-12: the active connection's option.
     void SetUserSetting(int option, int value) override;

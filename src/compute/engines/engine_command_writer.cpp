@@ -115,24 +115,40 @@ void CEngineComputation::WriteSpecialCommand(CByteBuffer& out, int syntax) {
 void CEngineComputation::WriteFillMatrix(CByteBuffer& out, int syntax) {
     const int rows = m_fill.rows;
     const int columns = m_fill.columns;
-    // The kinds that take a value (Jordan block, by a function, band) have none without its computation.
-    if (m_fill.kind < 0 || m_fill.kind > 2 || rows <= 0 || columns <= 0)
+    if (m_fill.kind < 0 || m_fill.kind > FillParams::LAST_KIND || rows <= 0 || columns <= 0)
         return;
+    const bool bracket = syntax == SYNTAX_MATHEMATICA;
+    CByteBuffer value;
+    if (m_fill.kind >= FillParams::FIRST_VALUE_KIND) {
+        // The value typed in the dialog, as the reader understood it; without one there is no command.
+        if (!m_fill.value || !WriteDialogMath(value, *m_fill.value, syntax))
+            return;
+    }
     if (m_packages.empty())
         RaisePackage(PACKAGE_MATRICES);
-    if (syntax == SYNTAX_MATHEMATICA) {
-        constexpr const char* kBracketForms[] = {"Table[0,{%d},{%d}]", "Table[Switch[i-j,0,1,_,0],{i,%d},{j,%d}]",
-                                                 "Table[Random[],{%d},{%d}]"};
-        AppendFormatted(out, kBracketForms[m_fill.kind], rows, columns);
-        return;
-    }
-    if (m_fill.kind == 0)
-        AppendFormatted(out, "vmrzmat(%d,%d)", rows, columns);
-    else if (m_fill.kind == 1)
-        AppendFormatted(out, "vmrimat(%d,%d)", rows, columns);
-    else
-        AppendFormatted(out, syntax == SYNTAX_MUPAD ? "linalg::randomMatrix(%d,%d,Dom::Integer)" : "randmatrix(%d,%d)",
-                        rows, columns);
+    // Each form is written around the value: the text before it, then the text after it, both formatted with the
+    // rows and the columns.
+    struct FillForm {
+        const char* before;
+        const char* after;
+    };
+    constexpr FillForm kEngineForms[] = {
+        {"vmrzmat(%d,%d)", ""},   {"vmrimat(%d,%d)", ""}, {"randmatrix(%d,%d)", ""},
+        {"vmrJBmat(", ",%d,%d)"}, {"matrix(%d,%d,", ")"}, {"vmrBand([", "],%d,%d)"},
+    };
+    constexpr FillForm kBracketForms[] = {
+        {"Table[0,{%d},{%d}]", ""},        {"Table[Switch[i-j,0,1,_,0],{i,%d},{j,%d}]", ""},
+        {"Table[Random[],{%d},{%d}]", ""}, {"Table[Switch[j-i,1,1,0,", ",_,0],{i,%d},{j,%d}]"},
+        {"Array[", ",{%d,%d}]"},           {"vmrBand[{", "},%d,%d]"},
+    };
+    FillForm form = (bracket ? kBracketForms : kEngineForms)[m_fill.kind];
+    if (syntax == SYNTAX_MUPAD && m_fill.kind == 2)
+        form.before = "linalg::randomMatrix(%d,%d,Dom::Integer)";
+    else if (syntax == SYNTAX_MUPAD && m_fill.kind == 4)
+        form.before = "KZRmatrix(%d,%d,";
+    AppendFormatted(out, form.before, rows, columns);
+    out.Append(value);
+    AppendFormatted(out, form.after, rows, columns);
 }
 
 void CEngineComputation::WriteRandomNumbers(CByteBuffer& out, int syntax) {

@@ -163,13 +163,17 @@ std::unique_ptr<CObjectList> CEngineComputation::ReadText(const std::string& tex
 
 bool CEngineComputation::WriteDialogText(CByteBuffer& out, const std::string& text, int syntax) {
     std::unique_ptr<CObjectList> list = ReadText(text);
-    if (!list || list->GetChildCount() == 0)
+    return list && WriteDialogMath(out, *list, syntax);
+}
+
+bool CEngineComputation::WriteDialogMath(CByteBuffer& out, CObjectList& math, int syntax) {
+    if (math.GetChildCount() == 0)
         return false;
     CConversionContext context(this);
     context.Session = &m_session;
     context.DocumentId = static_cast<int16_t>(m_documentId);
     context.Settings = m_target;
-    std::unique_ptr<CExprRow> row = ReadEditorMath(this, *list, context);
+    std::unique_ptr<CExprRow> row = ReadEditorMath(this, math, context);
     CByteBuffer written;
     if (!context.Failed)
         row->Write(written, context, syntax);
@@ -188,6 +192,8 @@ void CEngineComputation::AssembleInput(const CCommandMessage& message, bool brac
         m_fill.kind = SlotNumber(message, 5, 0);
         m_fill.rows = SlotNumber(message, 1, 0) - SlotNumber(message, 6, 0) + 1;
         m_fill.columns = SlotNumber(message, 9, 0) - SlotNumber(message, 7, 0) + 1;
+        if (m_fill.kind >= FillParams::FIRST_VALUE_KIND)
+            m_fill.value = TakeSelection(message, 3);
         return;
     case CMD_RANDOM_NUMBER:
         m_randomNumbers.count = SlotNumber(message, 3, 1);
@@ -392,12 +398,13 @@ void CEngineComputation::ParseAnswer(const CCommandMessage& message) {
     context.Settings = m_target;
     const int engine = m_session.GetActiveEngine();
     int status = 1;
-    if ((engine & SYNTAX_MAPLE) != 0) {
+    if ((engine & SYNTAX_MAPLE) != 0 || engine == SYNTAX_MUPAD) {
         std::vector<char> text(m_answerText.begin(), m_answerText.end());
         text.push_back('\0');
         uint32_t position = 0;
-        status = m_input->ParseMapleText(this, text.data(), position, static_cast<uint32_t>(m_answerText.size()),
-                                         context, 0);
+        const uint32_t end = static_cast<uint32_t>(m_answerText.size());
+        status = engine == SYNTAX_MUPAD ? m_input->ParseMupadText(this, text.data(), position, end, context, 0)
+                                        : m_input->ParseMapleText(this, text.data(), position, end, context, 0);
     } else {
         // The answers of the other syntaxes have no parser yet: they are refused rather than read as Maple text.
         ShowMessage(kRefusal, MSG_ANSWER_UNREADABLE);

@@ -30,11 +30,14 @@ public:
         std::string highText;
         bool hasBounds = false;
     };
-    // Fill matrix: the kind (0 zero, 1 identity, 2 random, 3-5 need a value), rows, columns.
+    // Fill matrix: the kind (0 zero, 1 identity, 2 random, 3-5 need a value), rows, columns, and for kinds 3-5 the
+    // math of the value typed in the dialog.
     struct FillParams {
+        enum : int { FIRST_VALUE_KIND = 3, LAST_KIND = 5 };
         int kind = 0;
         int rows = 0;
         int columns = 0;
+        std::unique_ptr<CObjectList> value;
     };
     // Random numbers: count, distribution (0-11), parameter texts.
     struct RandomNumberParams {
@@ -122,6 +125,8 @@ private:
     // A text typed in a dialog, read as editor math and written in the syntax: what reaches the engine is what the
     // reader understood, never the text as typed. False (nothing written) when it does not read.
     bool WriteDialogText(CByteBuffer& out, const std::string& text, int syntax);
+    // Math of a dialog written in the syntax in the same way.
+    bool WriteDialogMath(CByteBuffer& out, CObjectList& math, int syntax);
     // Two such texts as a range "low..high".
     bool WriteDialogRange(CByteBuffer& out, const std::string& low, const std::string& high, int syntax);
     void WriteTree(CByteBuffer& out, int syntax, bool result);

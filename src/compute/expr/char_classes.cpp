@@ -88,3 +88,16 @@ bool IsSpecialFunctionCode(int code) {
     return code == 8009 || code == 8011 || (code >= 8014 && code <= 8018) || code == 8020 || code == 8021 ||
            code == 8026 || code == 8027 || code == 8031 || (code >= 8034 && code <= 8037);
 }
+
+bool ContinuesAnswerName(char c, int syntax) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || (syntax == SYNTAX_MUPAD && (c == ':' || c == '_'));
+}
+
+bool HoldsRange(const CExprNode* element) {
+    for (unsigned i = 1; element && i <= element->ChildCount(); ++i) {
+        const CExprNode* child = element->Child(i);
+        if (child && (child->GetKind() == EXPR_RANGE || IsSymbolCode(child, CExprSymbol::CODE_RANGE_DOTS)))
+            return true;
+    }
+    return false;
+}

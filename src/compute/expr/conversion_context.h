@@ -1,5 +1,7 @@
 #pragma once
 
+#include "compute/expr/expr_node.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -7,7 +9,6 @@ class CByteBuffer;
 class CCasSession;
 class CComputation;
 class CDocumentHost;
-class CExprNode;
 class CExprRow;
 class CObjectList;
 
@@ -128,4 +129,7 @@ public:
     bool ArrowForEquals = false;
     bool BesselNames = false;
     bool SubscriptIsIndex = false;
+    // The dialect of the answer text being parsed (SYNTAX_MAPLE or SYNTAX_MUPAD), which the nodes' own parses
+    // pass on to the rows inside them.
+    int AnswerSyntax = SYNTAX_MAPLE;
 };

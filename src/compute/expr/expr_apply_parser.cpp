@@ -1,4 +1,5 @@
 #include "compute/expr/apply_codes.h"
+#include "compute/expr/char_classes.h"
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/engine_names.h"
 #include "compute/expr/expr_apply.h"
@@ -38,7 +39,7 @@ bool EndsWithSuffix(const std::string& name, const char* suffix) {
 int ParseApplyRow(std::unique_ptr<CExprRow>& row, int role, CComputation* computation, char* text,
                   uint32_t& position, uint32_t end, CConversionContext& context, int stop) {
     row = std::make_unique<CExprRow>(role);
-    return row->ParseMapleText(computation, text, position, end, context, stop);
+    return row->ParseAnswerText(computation, text, position, end, context, stop);
 }
 
 CExprApply* FirstApplication(const CExprRow* row) {
@@ -73,7 +74,7 @@ int CExprApply::ParseEngineText(CComputation* computation, char* text, uint32_t&
 
     if (code == CODE_TRANSLATED_NAME || code == CODE_USER_CALLED || code == CODE_USER_FROM_ENGINE) {
         uint32_t length = 0;
-        while (position + length < end && std::isalnum(static_cast<unsigned char>(text[position + length])))
+        while (position + length < end && ContinuesAnswerName(text[position + length], context.AnswerSyntax))
             ++length;
         const std::string name(text + position, length);
         ApplySkip(position, end, length);

@@ -4,9 +4,11 @@
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/editor_items.h"
 #include "compute/expr/expr_list.h"
+#include "compute/expr/expr_matrix.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/operation_ids.h"
 #include "document/math/fence.h"
+#include "document/math/matrix.h"
 #include "document/objects/doc_object.h"
 #include "document/objects/object_list.h"
 #include "foundation/byte_buffer.h"
@@ -213,8 +215,11 @@ int CExprFence::ReadFenceItem(CComputation* computation, CObjectList& list, int&
     if (SingleTable() || (m_content->ChildCount() > 0 && m_content->Child(1)->GetKind() == EXPR_LIST)) {
         if (m_right == GLYPH_NONE) {
             // A brace opening cases around one table: the table is the piecewise function; the fence keeps it.
-            if (m_left == GLYPH_LEFT_BRACE && m_content->ChildCount() == 1)
+            if (m_left == GLYPH_LEFT_BRACE && m_content->ChildCount() == 1) {
+                if (m_content->Child(1)->GetKind() == EXPR_MATRIX)
+                    static_cast<CExprMatrix*>(m_content->Child(1))->SetPiecewise(true);
                 context.BareFunctionName = false;
+            }
         } else {
             context.MatrixBracket = m_right == GLYPH_RIGHT_BRACKET ? 1 : m_right == GLYPH_RIGHT_PAREN ? 2 : 0;
         }
@@ -223,10 +228,25 @@ int CExprFence::ReadFenceItem(CComputation* computation, CObjectList& list, int&
     return 0;
 }
 
-int CExprFence::ReadMatrixItem(CComputation*, CObjectList&, int& position, CConversionContext& context) {
-    // A matrix of cells has no node to be read into yet: its fence cannot be computed.
-    ++position;
-    context.Fail(MSG_NOT_COMPUTABLE);
+int CExprFence::ReadMatrixItem(CComputation* computation, CObjectList& list, int& position,
+                               CConversionContext& context) {
+    const auto* item = dynamic_cast<const CMatrix*>(list.GetChild(position));
+    m_content = std::make_unique<CExprRow>(ROW_FENCED);
+    auto matrix = std::make_unique<CExprMatrix>();
+    matrix->ReadEditorList(computation, list, position, context, 0);
+    if (context.Failed)
+        return 0;
+    CExprMatrix* read = matrix.get();
+    m_content->InsertChild(std::move(matrix), 1, computation);
+    if (item && item->GetDelimiterKind() == CExprMatrix::DELIMITERS_BARS) {
+        m_left = m_right = GLYPH_VERTICAL_BAR;
+        m_keep = true;
+    } else if (item && item->GetDelimiterKind() == CExprMatrix::DELIMITERS_CASES) {
+        m_left = GLYPH_LEFT_BRACE;
+        m_right = GLYPH_NONE;
+        read->SetPiecewise(true);
+        context.BareFunctionName = false;
+    }
     return 0;
 }
 
@@ -321,7 +341,7 @@ int CExprFence::ParseEngineText(CComputation* computation, char* text, uint32_t&
         m_right = GLYPH_RIGHT_FLOOR;
     }
     m_content = std::make_unique<CExprRow>(ROW_FENCED);
-    const int status = m_content->ParseMapleText(computation, text, position, end, context, FENCE_STOP_ENCLOSED);
+    const int status = m_content->ParseAnswerText(computation, text, position, end, context, FENCE_STOP_ENCLOSED);
     if (at(position) == ']') {
         m_right = GLYPH_RIGHT_BRACKET;
         m_keep = true;

@@ -160,7 +160,7 @@ int CExprFraction::ParseDenominatorAfter(CComputation* computation, char* text, 
         ++position;
     if (syntax != SYNTAX_MAPLE && syntax != SYNTAX_MUPAD)
         return 1;
-    const int status = m_denominator->ParseMapleText(computation, text, position, end, context, STOP_AFTER_SLASH);
+    const int status = m_denominator->ParseAnswerText(computation, text, position, end, context, STOP_AFTER_SLASH);
     if (status == 0)
         CExprFence::UnwrapPlainFence(*m_denominator, computation);
     return status;
@@ -182,17 +182,17 @@ int CExprFraction::ParseEngineFunction(CComputation* computation, char* text, ui
     if (functionId == FUNCTION_BINOMIAL) {
         m_style = STYLE_BINOMIAL;
         if (status == 0)
-            status = m_numerator->ParseMapleText(computation, text, position, end, context, STOP_ELEMENT);
+            status = m_numerator->ParseAnswerText(computation, text, position, end, context, STOP_ELEMENT);
         stepOver(status, ',');
         m_denominator->SetKind(ROW_ARGS);
         if (status == 0)
-            status = m_denominator->ParseMapleText(computation, text, position, end, context, STOP_ARGUMENT);
+            status = m_denominator->ParseAnswerText(computation, text, position, end, context, STOP_ARGUMENT);
         stepOver(status, ')');
         return status;
     }
     m_style = STYLE_LEIBNIZ;
     if (status == 0)
-        status = m_numerator->ParseMapleText(computation, text, position, end, context, STOP_ELEMENT);
+        status = m_numerator->ParseAnswerText(computation, text, position, end, context, STOP_ELEMENT);
     CExprNode* first = m_numerator->Child(1);
     if (first && first->GetKind() == EXPR_FRACTION && !first->Child(2)) {
         // A derivative of a derivative: one derivative of the inner expression.
@@ -209,7 +209,7 @@ int CExprFraction::ParseEngineFunction(CComputation* computation, char* text, ui
     }
     stepOver(status, ',');
     if (status == 0)
-        status = m_denominator->ParseMapleText(computation, text, position, end, context, STOP_DERIVATIVE_VARIABLES);
+        status = m_denominator->ParseAnswerText(computation, text, position, end, context, STOP_DERIVATIVE_VARIABLES);
     m_partialOrder = TotalDerivativeOrder(*m_denominator);
     stepOver(status, ')');
     if (context.OperationId == OPERATION_CHOSEN_VARIABLE)

@@ -274,16 +274,8 @@ void CExprList::WriteAsSet(CByteBuffer& out, CConversionContext& context, int sy
         if (i == m_count)
             break;
         bool splitHere = false;
-        if (context.OperationId == OPERATION_SET_SPLIT && !split) {
-            if (const CExprNode* next = Child(i + 1)) {
-                for (unsigned k = 1; k <= next->ChildCount() && !splitHere; ++k) {
-                    const CExprNode* child = next->Child(k);
-                    splitHere = child &&
-                                (child->GetKind() == EXPR_RANGE || (child->GetKind() == EXPR_SYMBOL &&
-                                                                    child->ContainsChar(CExprSymbol::CODE_RANGE_DOTS)));
-                }
-            }
-        }
+        if (context.OperationId == OPERATION_SET_SPLIT && !split)
+            splitHere = HoldsRange(Child(i + 1));
         if (splitHere) {
             split = true;
             out.Append("},{");

@@ -78,7 +78,7 @@ int CExprRoot::ParseEngineText(CComputation* computation, char* text, uint32_t& 
     const auto at = [&](uint32_t i) { return i < end ? text[i] : '\0'; };
     const auto advance = [&](uint32_t count) { position = count < end - position ? position + count : end; };
     advance(1);
-    int status = m_radicand->ParseMapleText(computation, text, position, end, context, ROOT_STOP_ELEMENT);
+    int status = m_radicand->ParseAnswerText(computation, text, position, end, context, ROOT_STOP_ELEMENT);
     if (status != 0)
         return status;
     if (at(position) == ',' && at(position + 1) == '2' && at(position + 2) == ')') {
@@ -86,7 +86,7 @@ int CExprRoot::ParseEngineText(CComputation* computation, char* text, uint32_t& 
     } else if (at(position) == ',') {
         advance(1);
         m_rootIndex = std::make_unique<CExprRow>(ROW_ROOT_INDEX);
-        status = m_rootIndex->ParseMapleText(computation, text, position, end, context, ROOT_STOP_ENCLOSED);
+        status = m_rootIndex->ParseAnswerText(computation, text, position, end, context, ROOT_STOP_ENCLOSED);
     } else if (at(position) != ')') {
         return 1;
     }

@@ -76,6 +76,12 @@ public:
     // in place. 0 when the parse went through; a failed parse of the input row has shown its message.
     int ParseMapleText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                        CConversionContext& context, int stop);
+    // The same for MuPAD answer text: one parser, the dialect switched.
+    int ParseMupadText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                       CConversionContext& context, int stop);
+    // A row inside a node being parsed, in the dialect of the answer (the context's AnswerSyntax).
+    int ParseAnswerText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                        CConversionContext& context, int stop);
 
     CExprNode* Clone(CComputation* computation) const override;
     bool IsEmpty() const override { return !m_cells; }

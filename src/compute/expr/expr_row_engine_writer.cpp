@@ -3,6 +3,7 @@
 #include "compute/expr/engine_names.h"
 #include "compute/expr/expr_fraction.h"
 #include "compute/expr/expr_list.h"
+#include "compute/expr/expr_matrix.h"
 #include "compute/expr/expr_number.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_symbol.h"
@@ -420,12 +421,11 @@ bool CExprRow::WriteInputPrelude(CByteBuffer& out, CConversionContext& context, 
                                      operation == OPERATION_SIMPLEX_MAXIMIZE || operation == OPERATION_SIMPLEX_MINIMIZE
                                  ? 2
                                  : 1;
-    if (first && first->GetKind() == EXPR_MATRIX) {
-        // Matrices are not read into trees yet.
-        context.Fail(MSG_NOT_COMPUTABLE);
-        return false;
-    }
-    if (first && first->GetKind() == EXPR_LIST) {
+    if (first && first->GetKind() == EXPR_MATRIX && first->ChildCount() > 0) {
+        static_cast<CExprMatrix*>(first)->WriteCellsAsSet(out, context, syntax, braceAt);
+        if (operation == OPERATION_INTERVALS && count > 1)
+            out.Append(",");
+    } else if (first && first->GetKind() == EXPR_LIST) {
         static_cast<CExprList*>(first)->WriteAsSet(out, context, syntax, braceAt);
         if (operation == OPERATION_INTERVALS && count > 1)
             out.Append(",");

@@ -2,8 +2,10 @@
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/engine_names.h"
 #include "compute/expr/expr_apply.h"
+#include "compute/expr/expr_bigop.h"
 #include "compute/expr/expr_fence.h"
 #include "compute/expr/expr_fraction.h"
+#include "compute/expr/expr_matrix.h"
 #include "compute/expr/expr_number.h"
 #include "compute/expr/expr_root.h"
 #include "compute/expr/expr_row.h"
@@ -18,9 +20,10 @@
 #include <cctype>
 #include <cstring>
 
-// The Maple answer parser: one left-to-right scan that makes a node for each thing it recognises. Operators stay
-// symbols in text order; only a postfix "!", a power, a subscript, a slash and one keyword take the node before them.
-// Every look at the text is checked against `end`: the text comes from another program.
+// The answer parser of Maple and, as a dialect of it, of MuPAD: one left-to-right scan that makes a node for each
+// thing it recognises. Operators stay symbols in text order; only a postfix "!", a power, a subscript, a slash and
+// one keyword take the node before them. Every look at the text is checked against `end`: the text comes from
+// another program.
 
 namespace {
 
@@ -65,6 +68,8 @@ enum : int {
     FUNCTION_EARLY_END = 11031,
     FUNCTION_INTERSECTION = 11036,
     FUNCTION_UNION = 11037,
+    FUNCTION_LIST = 10014,
+    FUNCTION_ARRAY = 10020,
     ENGINE_IDS_IGNORED_FIRST = 20500,
     ENGINE_IDS_IGNORED_LAST = 27207,
 };
@@ -79,7 +84,12 @@ enum : uint16_t {
     CODE_UNION = 0x222A,
     CODE_PI = 0x03C0,
     CODE_INFINITY = 0x221E,
+    CODE_DIVIDES = 0x2223,
 };
+
+// MuPAD's words for signs and number sets: function ids 11045 to 11052 in order.
+constexpr uint16_t kMupadWordSymbols[] = {0x2208, 0x2227, 0x2228, 0x00AC, 0x2124, 0x211A, 0x211D, 0x2102};
+enum : unsigned { FUNCTION_MUPAD_WORDS_FIRST = 11045, FUNCTION_MUPAD_WORDS_LAST = 11052 };
 
 // The session's definition kinds the parser tells apart.
 enum : int { DEFINITION_KIND_FUNCTION = 11, DEFINITION_KIND_TABLE = 7 };
@@ -119,7 +129,7 @@ public:
     CMapleTextParser(CExprRow& row, CComputation* computation, char* text, uint32_t& position, uint32_t end,
                      CConversionContext& context, int stop)
         : m_row(row), m_computation(computation), m_text(text), m_position(position), m_end(end), m_context(context),
-          m_stop(stop) {
+          m_stop(stop), m_syntax(context.AnswerSyntax) {
         for (CExprCell* cell = row.m_cells.get(); cell; cell = cell->next.get())
             m_tail = cell;
     }
@@ -152,6 +162,11 @@ private:
     bool StepFence(unsigned id);
     // A function application of the code, read by its own parse from the position.
     bool StepApply(int code);
+    // A matrix or vector after the engine function `id`, or a set or matrix answer (10014).
+    bool StepMatrix(unsigned id);
+    // A node that reads its own text after the engine function `id` in the answer's dialect.
+    template <class Node>
+    bool StepEngineNode(unsigned id);
     // An application that takes the last child (factorial) or the node read (a called name) as its head.
     bool StepCallTail(std::unique_ptr<CExprNode> head);
     // A node of a kind the parser cannot build yet: the parse fails.
@@ -182,6 +197,7 @@ private:
     uint32_t m_end;
     CConversionContext& m_context;
     int m_stop;
+    const int m_syntax;
     int m_status = 0;
     bool m_faulty = false;
     CExprCell* m_tail = nullptr;
@@ -196,8 +212,39 @@ private:
     bool m_parsed = false;
 };
 
+namespace {
+
+// The dialect of the answer for one parse and the rows inside it; the caller's afterwards.
+class CAnswerDialect {
+public:
+    CAnswerDialect(CConversionContext& context, int syntax) : m_context(context), m_previous(context.AnswerSyntax) {
+        context.AnswerSyntax = syntax;
+    }
+    ~CAnswerDialect() { m_context.AnswerSyntax = m_previous; }
+    CAnswerDialect(const CAnswerDialect&) = delete;
+    CAnswerDialect& operator=(const CAnswerDialect&) = delete;
+
+private:
+    CConversionContext& m_context;
+    int m_previous;
+};
+
+} // namespace
+
 int CExprRow::ParseMapleText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                              CConversionContext& context, int stop) {
+    const CAnswerDialect dialect(context, SYNTAX_MAPLE);
+    return ParseAnswerText(computation, text, position, end, context, stop);
+}
+
+int CExprRow::ParseMupadText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                             CConversionContext& context, int stop) {
+    const CAnswerDialect dialect(context, SYNTAX_MUPAD);
+    return ParseAnswerText(computation, text, position, end, context, stop);
+}
+
+int CExprRow::ParseAnswerText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                              CConversionContext& context, int stop) {
     if (!text)
         return PARSE_UNREADABLE;
     // The text ends at its terminator, whatever end the caller gives.
@@ -261,7 +308,7 @@ int CMapleTextParser::Run() {
     if (m_faulty)
         m_status = PARSE_UNREADABLE;
     if (m_status != 0 && (IsInput() || g_nesting == 1))
-        ShowMessage(1, MSG_ANSWER_UNREADABLE);
+        ShowMessage(1, m_syntax == SYNTAX_MUPAD ? MSG_MUPAD_ANSWER_UNREADABLE : MSG_ANSWER_UNREADABLE);
     return m_status;
 }
 
@@ -276,7 +323,9 @@ bool CMapleTextParser::Step() {
         ((m_setAnswer && c == '{') || m_matrixAnswer || m_context.OperationId == OPERATION_POLY_ROOTS)) {
         if (session)
             session->SetVectorShape(0);
-        return Unreadable(); // matrices are not read from answers yet
+        if (m_setAnswer && c == '{')
+            Advance(1);
+        return StepMatrix(FUNCTION_LIST);
     }
     if (std::isalpha(static_cast<unsigned char>(c)))
         return StepName();
@@ -285,7 +334,7 @@ bool CMapleTextParser::Step() {
 
 bool CMapleTextParser::StepName() {
     uint32_t n = 0;
-    while (m_position + n < m_end && std::isalnum(static_cast<unsigned char>(m_text[m_position + n])))
+    while (m_position + n < m_end && ContinuesAnswerName(m_text[m_position + n], m_syntax))
         ++n;
     const uint32_t prefixLength = static_cast<uint32_t>(m_prefix.GetLength());
     if (n > prefixLength && StartsWith(m_position, m_prefix.GetText())) {
@@ -355,7 +404,7 @@ bool CMapleTextParser::StepScriptedName(uint32_t length, uint32_t nameLength, ui
     if (code == 0) {
         const char first = m_text[m_position];
         code = static_cast<unsigned char>(first);
-        if (nameLength == 2 && StartsWith(m_position, "Pi"))
+        if (nameLength == 2 && StartsWith(m_position, m_syntax == SYNTAX_MUPAD ? "PI" : "Pi"))
             code = CODE_PI;
         else if (nameLength == 1 && first == 'E')
             code = 'e';
@@ -497,24 +546,58 @@ bool CMapleTextParser::StepFunction(unsigned id, uint32_t length) {
     case 10005:
     case 10013:
     case 10015:
+        Advance(length);
+        return StepEngineNode<CExprBigOp>(id);
+    case FUNCTION_ARRAY:
+        if (m_syntax != SYNTAX_MUPAD)
+            break;
+        [[fallthrough]];
     case 10007:
     case 10008:
     case 11008:
     case 11009:
     case 11038:
-        return Unreadable(); // big operators, matrices and lists are not read yet
+        Advance(length);
+        return StepMatrix(id);
     case 10019:
         Advance(length);
         return StepApply(8003);
     default:
-        Advance(length);
-        return StepApply(static_cast<int>(id));
+        break;
     }
+    if (m_syntax == SYNTAX_MUPAD && id >= FUNCTION_MUPAD_WORDS_FIRST && id <= FUNCTION_MUPAD_WORDS_LAST) {
+        MakeSymbol(kMupadWordSymbols[id - FUNCTION_MUPAD_WORDS_FIRST], length);
+        return FinishStep();
+    }
+    Advance(length);
+    return StepApply(static_cast<int>(id));
+}
+
+bool CMapleTextParser::StepMatrix(unsigned id) {
+    const int operation = m_context.OperationId;
+    CCasSession* session = m_context.Session;
+    if (session && id != FUNCTION_LIST) {
+        if (IsOperationAmong(operation, {20012, 20017, 20030, 20094}))
+            session->SetVectorShape(0);
+        else if (operation == 20036)
+            session->SetVectorShape(1);
+    }
+    return StepEngineNode<CExprMatrix>(id);
+}
+
+template <class Node>
+bool CMapleTextParser::StepEngineNode(unsigned id) {
+    auto node = std::make_unique<Node>();
+    m_status =
+        node->ParseEngineText(m_computation, m_text, m_position, m_end, m_context, static_cast<int>(id), m_syntax);
+    m_node = std::move(node);
+    m_parsed = true;
+    return FinishStep();
 }
 
 bool CMapleTextParser::StepApply(int code) {
     auto apply = std::make_unique<CExprApply>(m_computation);
-    m_status = apply->ParseEngineText(m_computation, m_text, m_position, m_end, m_context, code, SYNTAX_MAPLE);
+    m_status = apply->ParseEngineText(m_computation, m_text, m_position, m_end, m_context, code, m_syntax);
     m_node = std::move(apply);
     m_parsed = true;
     return FinishStep();
@@ -572,6 +655,14 @@ bool CMapleTextParser::StepUndefinedName(uint32_t length) {
 bool CMapleTextParser::StepOther(char c) {
     const char next = At(m_position + 1);
     const int operation = m_context.OperationId;
+    if (m_syntax == SYNTAX_MUPAD && c == '.' && next == '.' && At(m_position + 2) == '.') {
+        MakeSymbol(CExprSymbol::CODE_RANGE_DOTS, 3);
+        return FinishStep();
+    }
+    if (m_syntax == SYNTAX_MUPAD && c == '|') {
+        MakeSymbol(CODE_DIVIDES, 1);
+        return FinishStep();
+    }
     if (c == '.' && next == '.') {
         if (m_stop == STOP_RANGE_START)
             return false;
@@ -738,9 +829,17 @@ bool CMapleTextParser::StepOther(char c) {
 bool CMapleTextParser::FinishStep() {
     if (!m_parsed) {
         int position = static_cast<int>(m_position);
-        m_status = m_node->ParseMaple(m_computation, m_text, position, static_cast<int>(m_end), m_context,
-                                      static_cast<int>(m_id));
+        m_status = m_syntax == SYNTAX_MUPAD
+                       ? m_node->ParseMupad(m_computation, m_text, position, static_cast<int>(m_end), m_context,
+                                            static_cast<int>(m_id))
+                       : m_node->ParseMaple(m_computation, m_text, position, static_cast<int>(m_end), m_context,
+                                            static_cast<int>(m_id));
         m_position = static_cast<uint32_t>(position);
+    }
+    // A matrix of one cell is that cell.
+    if (m_node->GetKind() == EXPR_MATRIX && m_node->ChildCount() == 1) {
+        if (std::unique_ptr<CExprRow> cells = static_cast<CExprMatrix&>(*m_node).TakeCells())
+            m_node = std::move(cells);
     }
     Append(std::move(m_node));
     return EndOfStep();
@@ -764,7 +863,7 @@ bool CMapleTextParser::EndOfStep() {
 bool CMapleTextParser::TakeLastAsNumerator() {
     auto fraction = std::make_unique<CExprFraction>();
     m_status = fraction->ParseDenominatorAfter(m_computation, m_text, m_position, m_end, std::move(m_tail->node),
-                                               m_context, SYNTAX_MAPLE);
+                                               m_context, m_syntax);
     m_tail->node = std::move(fraction);
     return m_status == 0;
 }

@@ -3,9 +3,11 @@
 #include "compute/expr/editor_items.h"
 #include "compute/expr/engine_names.h"
 #include "compute/expr/expr_apply.h"
+#include "compute/expr/expr_bigop.h"
 #include "compute/expr/expr_fence.h"
 #include "compute/expr/expr_fraction.h"
 #include "compute/expr/expr_list.h"
+#include "compute/expr/expr_matrix.h"
 #include "compute/expr/expr_number.h"
 #include "compute/expr/expr_range.h"
 #include "compute/expr/expr_root.h"
@@ -23,6 +25,7 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/cas_session.h"
 #include "foundation/delimiter_glyphs.h"
+#include "foundation/keyword_ids.h"
 #include "foundation/message_service.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
@@ -239,8 +242,13 @@ int CRowReader::ReadWhole() {
         Count() > 1 && !m_context.InArguments) {
         const bool opening = IsOpeningDelimiter(Item(1)) && !ItemIsKind(MATRIX, m_list, 1);
         if (!(opening && ItemIsKind(MATRIX, m_list, 2))) {
-            RefuseKind();
-            return 0;
+            if (opening)
+                ++m_position;
+            auto matrix = std::make_unique<CExprMatrix>();
+            const int status = matrix->ReadLinearList(m_computation, m_list, m_position, m_context);
+            if (!EndOnFailure())
+                m_row.InsertChild(std::move(matrix), 1, m_computation);
+            return status;
         }
     }
     if (m_role == ROW_APPLY_AUX52 && m_position == 1 && ListHasLessEqual(m_list)) {
@@ -315,7 +323,7 @@ void CRowReader::StepWord(CDocObject& item) {
         return;
     }
     if (c == CHAR_EDITOR_INTEGRAL) {
-        RefuseKind();
+        ReadNode(std::make_unique<CExprBigOp>());
         return;
     }
     if (derivativeOperator) {
@@ -511,7 +519,7 @@ void CRowReader::StepSpecChar(CDocObject& item) {
         return;
     }
     if (c == CHAR_EDITOR_INTEGRAL) {
-        RefuseKind();
+        ReadNode(std::make_unique<CExprBigOp>());
         return;
     }
     if (IsClosingDelimiter(&item)) {
@@ -610,18 +618,23 @@ void CRowReader::StepOther(CDocObject& item) {
             RefuseKind();
             return;
         }
-        int rows = 0;
-        int columns = 0;
-        if (operation == OPERATION_MATRIX && g_Settings) {
-            g_Settings->GetInt(SECTION_APPLICATION, KEY_APPLICATION_MAX_MATRIX_ROWS, rows, 6);
-            g_Settings->GetInt(SECTION_APPLICATION, KEY_APPLICATION_MAX_MATRIX_COLUMNS, columns, 6);
-            if (matrix->GetRows() > rows || matrix->GetColumns() > columns) {
-                Refuse(MSG_MATRIX_TOO_LARGE);
-                return;
-            }
+        if (operation == OPERATION_MATRIX &&
+            !CExprMatrix::CheckSize(matrix->GetRows(), matrix->GetColumns(), m_context)) {
+            EndOnFailure();
+            return;
         }
-        RefuseKind();
-        return;
+        switch (matrix->GetDelimiterKind()) {
+        case CExprMatrix::DELIMITERS_BARS:
+        case CExprMatrix::DELIMITERS_CASES:
+            ReadNode(std::make_unique<CExprFence>());
+            return;
+        case CExprMatrix::DELIMITERS_DOUBLE_BARS:
+            RefuseKind();
+            return;
+        default:
+            ReadNode(std::make_unique<CExprMatrix>());
+            return;
+        }
     }
     case OPERATOR: {
         // A double or triple integral is read as nested single integrals: the sign one order lower follows it.
@@ -633,7 +646,7 @@ void CRowReader::StepOther(CDocObject& item) {
                 0, 0, item.GetMode());
             m_list.InsertChild(inner, m_position + 1, nullptr);
         }
-        RefuseKind();
+        ReadNode(std::make_unique<CExprBigOp>());
         return;
     }
     case FRACTION:
@@ -659,7 +672,9 @@ void CRowReader::StepOther(CDocObject& item) {
         return;
     }
     case FUNCTION:
-        if (IsModuloItem(item))
+        if ((static_cast<unsigned>(static_cast<CFunction&>(item).GetKeywordId()) & 0xFFFF) == KEYWORD_LIM)
+            ReadNode(std::make_unique<CExprBigOp>());
+        else if (IsModuloItem(item))
             ReadModulo();
         else
             ReadNode(std::make_unique<CExprApply>(m_computation));
@@ -723,6 +738,13 @@ void CRowReader::ReadNode(std::unique_ptr<CExprNode> node) {
     if (node->GetKind() == EXPR_LIST && node->ChildCount() == 1) {
         // A one-element list is a fence around its element.
         node = std::make_unique<CExprFence>(m_computation, static_cast<CExprList&>(*node));
+    }
+    if (node->GetKind() == EXPR_FENCE && node->IsMatrixValued()) {
+        // The brace of a piecewise function stands for the function itself.
+        const CExprNode* content = node->Child(1);
+        const CExprNode* only = content && content->ChildCount() == 1 ? content->Child(1) : nullptr;
+        if (only && only->GetKind() == EXPR_MATRIX && static_cast<const CExprMatrix*>(only)->IsPiecewise())
+            node.reset(only->Clone(m_computation));
     }
     const int kind = node->GetKind();
     if (kind != EXPR_SYMBOL && kind != EXPR_SCRIPTED_SYMBOL)
@@ -842,8 +864,13 @@ bool CRowReader::TakeHead(std::unique_ptr<CExprNode>& node) {
     if (kind == KIND_NUMBER)
         static_cast<CExprSymbol&>(*node).SetNumberLike(true);
     if ((kind == KIND_MATRIX_POWER || kind == KIND_MATRIX_VALUE_POWER) && !definesValue) {
-        RefuseKind();
-        return false;
+        std::unique_ptr<CExprRow> power;
+        if (scripted)
+            power = static_cast<CExprScriptedSymbol&>(*node).TakeSuperscript();
+        auto matrix = std::make_unique<CExprMatrix>();
+        matrix->InitPowerForm(std::move(node), 0, kind == KIND_MATRIX_VALUE_POWER ? 1 : 0, std::move(power));
+        node = std::move(matrix);
+        return true;
     }
     if (kind == KIND_NAMED_LIST && !definesValue) {
         auto list = std::make_unique<CExprList>();

@@ -163,12 +163,12 @@ int CExprScript::ParseEngineAfterBase(CComputation* computation, char* text, uin
         // `$`(f, x): the function and what follows it.
         advance(4);
         auto top = std::make_unique<CExprRow>(ROW_TOP);
-        int status = top->ParseMapleText(computation, text, position, end, context, SCRIPT_STOP_ELEMENT);
+        int status = top->ParseAnswerText(computation, text, position, end, context, SCRIPT_STOP_ELEMENT);
         m_base = std::move(top);
         advance(1);
         if (status == 0) {
             m_superscript = std::make_unique<CExprRow>(ROW_SUPER);
-            status = m_superscript->ParseMapleText(computation, text, position, end, context, SCRIPT_STOP_ENCLOSED);
+            status = m_superscript->ParseAnswerText(computation, text, position, end, context, SCRIPT_STOP_ENCLOSED);
             advance(1);
         }
         return status;
@@ -177,8 +177,8 @@ int CExprScript::ParseEngineAfterBase(CComputation* computation, char* text, uin
         advance(c == '*' ? 2 : 1);
         SetBase(std::move(base));
         m_superscript = std::make_unique<CExprRow>(ROW_SUPER);
-        const int status = m_superscript->ParseMapleText(computation, text, position, end, context,
-                                                         c == '$' ? SCRIPT_STOP_ELEMENT : SCRIPT_STOP_OPERAND);
+        const int status = m_superscript->ParseAnswerText(computation, text, position, end, context,
+                                                          c == '$' ? SCRIPT_STOP_ELEMENT : SCRIPT_STOP_OPERAND);
         if (status == 0)
             CExprFence::UnwrapPlainFence(*m_superscript, computation);
         return status;
@@ -190,14 +190,14 @@ int CExprScript::ParseEngineAfterBase(CComputation* computation, char* text, uin
             advance(3);
         SetBase(std::move(base));
         m_subscript = std::make_unique<CExprRow>(ROW_SUB);
-        int status = m_subscript->ParseMapleText(computation, text, position, end, context, SCRIPT_STOP_ENCLOSED);
+        int status = m_subscript->ParseAnswerText(computation, text, position, end, context, SCRIPT_STOP_ENCLOSED);
         if (status == 0)
             CExprFence::UnwrapPlainFence(*m_subscript, computation);
         advance(1);
         if (status == 0 && at(position) == '^') {
             advance(1);
             m_superscript = std::make_unique<CExprRow>(ROW_SUPER);
-            status = m_superscript->ParseMapleText(computation, text, position, end, context, SCRIPT_STOP_OPERAND);
+            status = m_superscript->ParseAnswerText(computation, text, position, end, context, SCRIPT_STOP_OPERAND);
             if (status == 0)
                 CExprFence::UnwrapPlainFence(*m_superscript, computation);
         }

@@ -198,7 +198,7 @@ int CExprScriptedSymbol::ParseEngineSubscript(CComputation* computation, char* t
     ++position;
     if (end - position > 3 && std::memcmp(text + position, "SUB", 3) == 0)
         position += 3;
-    int status = m_subscript->ParseMapleText(computation, text, position, end, context, STOP_SUBSCRIPT);
+    int status = m_subscript->ParseAnswerText(computation, text, position, end, context, STOP_SUBSCRIPT);
     // The row ends at the closing bracket, or at the last character of the marker "]SUB".
     const bool closed = position < end &&
                         (text[position] == ']' || (position >= 3 && std::memcmp(text + position - 3, "]SUB", 4) == 0));

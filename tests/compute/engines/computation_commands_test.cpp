@@ -65,7 +65,7 @@ const SpecialRow kSpecialRows[] = {
      "Table[Switch[i-j,0,1,_,0],{i,3},{j,4}]", "2"},
     {"identity fill without an engine", CCasSession::ENGINE_NONE, CMD_FILL_MATRIX, 20021, FillArguments(1),
      "vmrimat(3,4)", "2"},
-    // A Jordan block needs the computation of its value, which no message carries: nothing is written.
+    // A Jordan block without the value it is filled with writes nothing.
     {"Jordan block without a value", CCasSession::ENGINE_MAPLE, CMD_FILL_MATRIX, 20021, FillArguments(3), "", ""},
     {"normal random numbers", CCasSession::ENGINE_MAPLE, CMD_RANDOM_NUMBER, 20110, RandomArguments(7, "0", "1"),
      "random[normald[0,1]](10)", "4"},
@@ -156,6 +156,34 @@ TEST_F(ComputationCommandTest, ApproximateAreaWritesTheBoundsTheBoxesAndTheirKin
     EXPECT_EQ(Text(command), "");
 }
 
+TEST_F(ComputationCommandTest, FillsWithAValueWriteTheValueAsTheReaderUnderstoodIt) {
+    const struct {
+        unsigned kind;
+        int engine;
+        const char* value;
+        const char* command;
+    } cases[] = {
+        {3, CCasSession::ENGINE_MAPLE, "2a", "vmrJBmat(2*q3a,3,4)"},
+        {4, CCasSession::ENGINE_MAPLE, "f", "matrix(3,4,q3f)"},
+        {4, CCasSession::ENGINE_MUPAD, "f", "KZRmatrix(3,4,q3f)"},
+        {5, CCasSession::ENGINE_MAPLE, "1,2,3", "vmrBand([1,2,3],3,4)"},
+        // A value the reader refuses gives no command at all.
+        {3, CCasSession::ENGINE_MAPLE, "/", ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(m_session->SelectEngine(c.engine));
+        CCommandMessage message = Message(CMD_FILL_MATRIX, 20021, nullptr);
+        FillArguments(c.kind)(message);
+        std::unique_ptr<CObjectList> value = Math(c.value);
+        message.SetPointer(3, value.get());
+        std::unique_ptr<CComputation> computation = m_session->NewComputation(message);
+        ASSERT_TRUE(computation && computation->IsBuilt()) << c.value;
+        CByteBuffer command;
+        computation->WriteCommand(CComputation::OUTPUT_ENGINE, command);
+        EXPECT_EQ(Text(command), c.command) << c.kind << " " << c.value;
+    }
+}
+
 TEST_F(ComputationCommandTest, WithoutAnEngineTheCommandIsMapleAndAnyOtherModeToo) {
     std::unique_ptr<CObjectList> math = Math("x+1");
     EXPECT_EQ(Written(Message(CMD_COMPUTE, 20003, math.get())), "simplify(q3x+1)");
@@ -182,8 +210,9 @@ TEST_F(ComputationCommandTest, ResultFormClosesWithADollarAndClearedOptionJoinsW
 }
 
 TEST_F(ComputationCommandTest, AnswersWithoutAParserAreRefusedNotReadAsMaple) {
+    // MuPAD's answers have their own dialect: its range of three dots is no Maple text.
     ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MUPAD));
-    EXPECT_EQ(AnswerMarkup("q3x+1", 20001), "refused");
+    EXPECT_EQ(AnswerMarkup("q3x ... q3y", 20001), "$ =\\allowbreak x..y $");
     ASSERT_TRUE(m_session->SelectEngine(kBracketEngine));
     EXPECT_EQ(AnswerMarkup("q3x+1", 20001), "refused");
     EXPECT_EQ(Boxes().back(), "The engine's answer could not be read.");

@@ -53,8 +53,12 @@ const RoadRow kRoadRows[] = {
      "4*q3u^2", "vmrchangevar(q3x=2*q3u,q3x^(2))", "$ =\\allowbreak 4u^{2} $", "$=\\allowbreak 4u^{2}$"},
     {"vector potential with the document's basis", kMaple, CMD_COMPUTE, 20131, "x", nullptr, nullptr, "q3x",
      "vmrvecpot(q3x,[q3x,q3y,q3z])", ", vector potential $x $", ", vector potential $x$"},
-    {"MuPAD", kMupad, CMD_COMPUTE, 20003, "x+y+x", nullptr, nullptr, "2*q3x+q3y", "simplify(q3x+q3y+q3x)", "refused",
-     ""},
+    {"MuPAD", kMupad, CMD_COMPUTE, 20003, "x+y+x", nullptr, nullptr, "2*q3x+q3y", "simplify(q3x+q3y+q3x)",
+     "$ =\\allowbreak 2x+y $", "$=\\allowbreak 2x+y$"},
+    // MuPAD's own answer text of a one-sided limit.
+    {"MuPAD limit", kMupad, CMD_COMPUTE, 20001, "\\lim_{x\\rightarrow 0^{+}}f", nullptr, nullptr,
+     "limit(q3f, q3x = 0, Right)", "limit(q3f,q3x=0, Right)", "$ =\\allowbreak \\lim _{x\\rightarrow 0+}f $",
+     "$=\\allowbreak \\lim_{x\\rightarrow 0+}f$"},
     // A trigonometric function goes out with radians counted 1 and comes back as the editor's function.
     {"application", kMaple, CMD_COMPUTE, 20001, "\\sin x", nullptr, nullptr, "sin(q3x)", "subs(radQU=1,sin(q3x))",
      "$ =\\allowbreak \\sin x $", "$=\\allowbreak \\sin x$"},

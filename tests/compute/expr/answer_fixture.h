@@ -30,7 +30,8 @@ protected:
                 {4421, "scalar potential"},
                 {4425, "where %s$ stands for"},
                 {4426, "and %s$ for"},
-                {5094, "answer unreadable"}};
+                {5094, "answer unreadable"},
+                {5095, "MuPAD answer unreadable"}};
     }
 
     // The math as the input row of the operation, written in the syntax; `prepare` may change the pass first.
@@ -48,15 +49,18 @@ protected:
         return Command(operation, latex, syntax, [](CConversionContext&) {});
     }
 
-    // The answer text parsed as the whole answer of the operation into a fresh input row.
-    std::unique_ptr<CExprRow> Parse(int operation, const std::string& answer, int stop = 0, int role = ROW_INPUT) {
+    // The answer text of the engine syntax parsed as the whole answer of the operation into a fresh input row.
+    std::unique_ptr<CExprRow> Parse(int operation, const std::string& answer, int stop = 0, int role = ROW_INPUT,
+                                    int syntax = SYNTAX_MAPLE) {
         NewContext(operation);
         m_answer.assign(answer.begin(), answer.end());
         m_answer.push_back('\0');
         auto row = std::make_unique<CExprRow>(role);
         uint32_t position = 0;
-        m_status = row->ParseMapleText(nullptr, m_answer.data(), position, static_cast<uint32_t>(answer.size()),
-                                       *m_context, stop);
+        const uint32_t end = static_cast<uint32_t>(answer.size());
+        m_status = syntax == SYNTAX_MUPAD
+                       ? row->ParseMupadText(nullptr, m_answer.data(), position, end, *m_context, stop)
+                       : row->ParseMapleText(nullptr, m_answer.data(), position, end, *m_context, stop);
         m_position = position;
         return row;
     }

@@ -36,10 +36,11 @@ protected:
     }
 
     static std::vector<std::pair<unsigned, const char*>> MessageStrings() {
-        return {{5086, "definition form"},  {5092, "bar"},
-                {5101, "operator first"},   {5102, "operators in a row"},
-                {5106, "not computable"},   {5118, "own definition"},
-                {5120, "matrix too large"}, {5121, "special function"}};
+        return {{5086, "definition form"},         {5092, "bar"},
+                {5093, "no integration variable"}, {5103, "no limit point"},
+                {5101, "operator first"},          {5102, "operators in a row"},
+                {5106, "not computable"},          {5118, "own definition"},
+                {5120, "matrix too large"},        {5121, "special function"}};
     }
 
     // The body read as in-line math: the list of math items a selection of it would hand over.

@@ -108,15 +108,18 @@ TEST_F(RowReaderTest, ANameDefinedAsAListStandsForIt) {
 
 TEST_F(RowReaderTest, MultipleIntegralsGainTheSignsOfNestedIntegrals) {
     for (const auto& [body, symbols] : {std::pair<const char*, std::vector<unsigned>>{"\\iint f", {0x222C, 0x222B}},
-                                        {"\\iiint f", {0x222D, 0x222C}}}) {
+                                        {"\\iiint f", {0x222D, 0x222C, 0x222B}}}) {
         std::unique_ptr<CObjectList> math = Math(body);
         NewContext(0);
         CExprRow row(ROW_INPUT);
         int position = 1;
         row.ReadEditorList(nullptr, *math, position, *m_context, 0);
-        ASSERT_EQ(ReaderItemKinds(*math), "OPERATOR OPERATOR WORD") << body;
-        EXPECT_EQ(static_cast<COperator*>(math->GetChild(1))->GetSymbol(), symbols[0]) << body;
-        EXPECT_EQ(static_cast<COperator*>(math->GetChild(2))->GetSymbol(), symbols[1]) << body;
+        ASSERT_EQ(math->GetChildCount(), static_cast<int>(symbols.size()) + 1) << body;
+        for (size_t i = 0; i < symbols.size(); ++i) {
+            ASSERT_EQ(math->GetChild(static_cast<int>(i) + 1)->GetKind(), OPERATOR) << body;
+            EXPECT_EQ(static_cast<COperator*>(math->GetChild(static_cast<int>(i) + 1))->GetSymbol(), symbols[i])
+                << body;
+        }
     }
 }
 

@@ -100,6 +100,32 @@ constexpr CommandCase kCommandCases[] = {
     {20005, "x\\func{mod}5", "q3x,5", "q3x,5"},
     {0, "x^{2}|_{0}^{1}", "(subs(q3x=1,q3x^(2))-subs(q3x=0,q3x^(2)))", "(subs(q3x^(2),q3x=1)-subs(q3x^(2),q3x=0))"},
     {0, "\\Vert v\\Vert ", "norm(q3v,2)", "norm(q3v,2)"},
+    // Matrices: the constructor with the size, the cells in rows; matrix algebra and determinants over them.
+    {0, "\\MATRIX{2,2}{c}\\VR{,,c,,,}{,,c,,,}{,,,,,}\\HR{,,}\\CELL{1}\\CELL{x}\\CELL{3}\\CELL{4}",
+     "matrix(2,2,[1,q3x,3,4])", "matrix(2,2,[[1,q3x],[3,4]])"},
+    {0, "\\MATRIX{3,1}{c}\\VR{,,c,,,}{,,c,,,}{,,c,,,}{,,,,,}\\HR{,}\\CELL{1}\\CELL{2}\\CELL{3}", "vector([1,2,3])",
+     "matrix(1,3,[[1,2,3]])"},
+    {0, "\\left|\\MATRIX{2,2}{c}\\VR{,,c,,,}{,,c,,,}{,,,,,}\\HR{,,}\\CELL{a}\\CELL{b}\\CELL{c}\\CELL{d}\\right|",
+     "det(matrix(2,2,[q3a,q3b,q3c,q3d]))", "linalg::det(matrix(2,2,[[q3a,q3b],[q3c,q3d]]))"},
+    // Sums, products, integrals and limits. Maple quotes a sum's operand and variable; MuPAD does not.
+    {0, "\\sum_{k=1}^{n}k", "vmrsum('q3k','q3k',1,q3n)", "vmrsum(q3k,q3k,1,q3n)"},
+    {0, "\\prod_{k=1}^{n}k", "vmrprod(q3k,q3k,1,q3n)", "vmrprod(q3k,q3k,1,q3n)"},
+    {0, "\\int_{0}^{1}x\\,dx", "vmrint(q3x,q3x,0,1)", "vmrint(q3x,q3x,0,1)"},
+    {0, "\\lim_{x\\rightarrow 0^{-}}x", "limit(q3x,q3x=0, left)", "limit(q3x,q3x=0, Left)"},
+    {0, "\\sum_{k}k^{2}", "vmrsum('q3k^(2)','q3k')", "vmrsum(q3k^(2),q3k)"},
+    {0, "\\sum_{k}f(k)", "vmrsum('q3f*(q3k)','q3k')", "vmrsum(q3f*(q3k),q3k)"},
+    {0, "\\sum_{k=1}^{n}a_{k}", "vmrsum('q3a[q3k]','q3k',1,q3n)", "vmrsum(q3a[q3k],q3k,1,q3n)"},
+    {0, "\\int x\\,dx", "vmrint(q3x,q3x)", "vmrint(q3x,q3x)"},
+    // The operation that integrates names the engine's own integral; without a differential the first free variable
+    // of the integrand is the variable.
+    {20002, "\\int_{0}^{1}x\\,dx", "int(q3x,q3x=0..1)", "int(q3x,q3x=0..1)"},
+    {20002, "\\int y^{2}", "int(q3y^(2),q3y)", "int(q3y^(2),q3y)"},
+    // A limit from either side, the sign as a script or after the point.
+    {0, "\\lim_{x\\rightarrow 0^{+}}\\frac{1}{x}", "limit((1/q3x),q3x=0, right)", "limit((1/q3x),q3x=0, Right)"},
+    {0, "\\lim_{x\\rightarrow 0+}\\frac{1}{x}", "limit((1/q3x),q3x=0, right)", "limit((1/q3x),q3x=0, Right)"},
+    {0, "\\lim_{x\\rightarrow a-}f", "limit(q3f,q3x=q3a, left)", "limit(q3f,q3x=q3a, Left)"},
+    {0, "\\lim_{x\\rightarrow \\infty }f", "limit(q3f,q3x=infinity)", "limit(q3f,q3x=infinity)"},
+    {20090, "\\int_{0}^{1}x\\,dx", "needint", "needint"},
 };
 
 } // namespace
@@ -226,6 +252,25 @@ constexpr AnswerCase kAnswerCases[] = {
 
 } // namespace
 
+// MuPAD answers, the markup they are inserted as and what the document's reader makes of it.
+struct MupadAnswerCase {
+    const char* answer;
+    const char* markup;
+    const char* document;
+};
+
+constexpr MupadAnswerCase kMupadAnswerCases[] = {
+    {"PI+1", " : $\\pi +1 $", " : $\\pi +1$"},
+    {"x12+1", " : $x_{12}+1 $", " : $x_{12}+1$"},
+    {"array(1..2, 1..2, (1, 1) = 1, (1, 2) = x, (2, 1) = 3, (2, 2) = 4)",
+     " : $\\MATRIX{2,2}{c}\\VR{,,c,,,}{,,c,,,}{,,c,,,}\\HR{,,}\\CELL{1}\\CELL{x}\\CELL{3}\\CELL{4} $",
+     " : $\\MATRIX{2,2}{c}\\VR{,,c,,,}{,,c,,,}{,,,,,}\\HR{,,}\\CELL{1}\\CELL{x}\\CELL{3}\\CELL{4}$"},
+    {"sum(k, k = 1..n)", " : $\\sum _{k=1}^{n}k $", " : $\\sum_{k=1}^{n}k$"},
+    {"int(x, x = 0..1)", " : $\\int _{0}^{1}x\\,dx $", " : $\\int_{0}^{1}x\\,dx$"},
+    {"limit(1/x, x = 0, Right)", " : $\\lim _{x\\rightarrow 0+}\\frac{1}{x} $",
+     " : $\\lim_{x\\rightarrow 0+}\\frac{1}{x}$"},
+};
+
 TEST_F(RowWritersTest, AnswersAreWrittenAsInsertableMarkup) {
     for (const AnswerCase& c : kAnswerCases) {
         EXPECT_EQ(Answer(c.operation, c.answer), c.markup) << c.operation << " " << c.answer;
@@ -236,6 +281,19 @@ TEST_F(RowWritersTest, AnswersAreWrittenAsInsertableMarkup) {
     // closing of math drops.
     for (const AnswerCase& c : kAnswerCases)
         EXPECT_EQ(ReadBack(c.markup), WithoutClosingBlanks(c.markup)) << c.markup;
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(RowWritersTest, MupadAnswersAreWrittenAsInsertableMarkup) {
+    m_session.m_engine = CCasSession::ENGINE_MUPAD;
+    for (const MupadAnswerCase& c : kMupadAnswerCases) {
+        std::unique_ptr<CExprRow> row = Parse(0, c.answer, 0, ROW_INPUT, SYNTAX_MUPAD);
+        EXPECT_EQ(m_status, 0) << c.answer;
+        CByteBuffer out;
+        row->Write(out, *m_context, SYNTAX_EDITOR);
+        EXPECT_EQ(BufferText(out), c.markup) << c.answer;
+        EXPECT_EQ(ReadBack(c.markup), c.document) << c.markup;
+    }
     EXPECT_TRUE(Shown().empty());
 }
 

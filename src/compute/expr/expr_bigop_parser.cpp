@@ -1,0 +1,96 @@
+#include "compute/expr/char_classes.h"
+#include "compute/expr/conversion_context.h"
+#include "compute/expr/expr_bigop.h"
+#include "compute/expr/expr_row.h"
+
+// Sums, products, integrals and limits in answer text: sum(f, k = a..b), int(f, x), limit(f, x = a, left). Every
+// look at the text is checked against `end`.
+
+namespace {
+
+enum : int { BIGOP_PARSE_UNREADABLE = 1 };
+enum : int { BIGOP_STOP_ENCLOSED = 1, BIGOP_STOP_ELEMENT = 5, BIGOP_STOP_RANGE_START = 12, BIGOP_STOP_ENTRY = 15 };
+enum : uint16_t { BIGOP_CODE_INFINITY = 0x221E };
+
+char BigOpTextAt(const char* text, uint32_t i, uint32_t end) {
+    return i < end ? text[i] : '\0';
+}
+
+void BigOpSkip(uint32_t& position, uint32_t end, uint32_t count) {
+    position = count < end - position ? position + count : end;
+}
+
+uint16_t BigOpOperatorOfFunction(int functionId) {
+    switch (functionId) {
+    case 10001:
+        return CExprBigOp::OPERATOR_PRODUCT;
+    case 10002:
+    case 10013:
+        return CExprBigOp::OPERATOR_SUM;
+    case 10004:
+    case 10005:
+        return CExprBigOp::OPERATOR_INTEGRAL;
+    case 10015:
+        return CExprBigOp::OPERATOR_LIMIT;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+int CExprBigOp::ParseEngineText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                                CConversionContext& context, int functionId, int syntax) {
+    m_operatorCode = BigOpOperatorOfFunction(functionId);
+    if (!text || BigOpTextAt(text, position, end) != '(')
+        return BIGOP_PARSE_UNREADABLE;
+    ++position;
+    m_operand = std::make_unique<CExprRow>(ROW_OPERAND);
+    int status = m_operand->ParseAnswerText(computation, text, position, end, context, BIGOP_STOP_ELEMENT);
+    if (status != 0)
+        return status;
+    BigOpSkip(position, end, 1);
+    const bool limit = IsLimit();
+    m_lower = std::make_unique<CExprRow>(ROW_SUB);
+    status = m_lower->ParseAnswerText(computation, text, position, end, context,
+                                      limit ? BIGOP_STOP_ENTRY : BIGOP_STOP_RANGE_START);
+    if (status != 0)
+        return status;
+    std::unique_ptr<CExprNode> variable;
+    m_lower->RemoveChild(1, &variable);
+    if (variable)
+        SetOwnedVariable(std::move(variable));
+    if (m_lower->IsEmpty()) {
+        // An indefinite form: int(f, x).
+        m_lower.reset();
+        BigOpSkip(position, end, 1);
+        return 0;
+    }
+    m_lower->RemoveChild(1);
+    if (limit) {
+        if (BigOpTextAt(text, position, end) == ',') {
+            const bool infinite = IsSymbolCode(m_lower->Child(m_lower->ChildCount()), BIGOP_CODE_INFINITY);
+            // Maple writes ",left"; MuPAD ", Left".
+            const bool mupad = syntax == SYNTAX_MUPAD;
+            const char side = BigOpTextAt(text, position + (mupad ? 2 : 1), end);
+            if (side == (mupad ? 'L' : 'l')) {
+                if (!infinite)
+                    m_operatorCode = OPERATOR_LIMIT_LEFT;
+                BigOpSkip(position, end, mupad ? 6 : 5);
+            } else if (side == (mupad ? 'R' : 'r')) {
+                if (!infinite)
+                    m_operatorCode = OPERATOR_LIMIT_RIGHT;
+                BigOpSkip(position, end, mupad ? 7 : 6);
+            }
+        }
+        if (BigOpTextAt(text, position, end) == ')')
+            ++position;
+    }
+    if (BigOpTextAt(text, position, end) != '.' || BigOpTextAt(text, position + 1, end) != '.')
+        return 0;
+    BigOpSkip(position, end, 2);
+    m_upper = std::make_unique<CExprRow>(ROW_SUPER);
+    status = m_upper->ParseAnswerText(computation, text, position, end, context, BIGOP_STOP_ENCLOSED);
+    BigOpSkip(position, end, 1);
+    return status;
+}

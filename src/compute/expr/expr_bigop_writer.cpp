@@ -1,0 +1,204 @@
+#include "compute/expr/conversion_context.h"
+#include "compute/expr/engine_names.h"
+#include "compute/expr/expr_bigop.h"
+#include "compute/expr/expr_row.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/string_ids.h"
+
+namespace {
+
+// The engine's own integral, named for the operations that integrate.
+constexpr unsigned BIGOP_FUNCTION_INTEGRAL = 10005;
+constexpr unsigned BIGOP_FUNCTION_LEFT = 11039;
+constexpr unsigned BIGOP_FUNCTION_RIGHT = 11040;
+constexpr int BIGOP_OPERATION_AREA_STATUS = 20090;
+constexpr int BIGOP_OPERATION_BOUNDS_FIRST = 20091;
+constexpr int BIGOP_OPERATION_BOUNDS_LAST = 20093;
+constexpr int BIGOP_OPERATION_GET_VARIABLE = 20086;
+
+bool BigOpNamesEngineIntegral(int operation) {
+    return operation == 20002 || operation == 20078 || operation == 20086 || operation == 20087;
+}
+
+bool BigOpIsPresentRow(const CExprRow* row) {
+    return row && !row->IsEmpty();
+}
+
+} // namespace
+
+void CExprBigOp::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
+    if (syntax == SYNTAX_EDITOR)
+        WriteEditorForm(out, context);
+    else if (syntax == SYNTAX_MAPLE || syntax == SYNTAX_MUPAD)
+        WriteEngine(out, context, syntax);
+}
+
+void CExprBigOp::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
+    const bool definite = m_lower && m_upper;
+    const bool sumForm = m_operatorCode == OPERATOR_SUM || m_operatorCode == OPERATOR_PRODUCT;
+    switch (m_operatorCode) {
+    case OPERATOR_PRODUCT:
+        out.Append("\\prod ");
+        break;
+    case OPERATOR_SUM:
+        out.Append("\\sum ");
+        break;
+    case OPERATOR_INTEGRAL:
+    case OPERATOR_EDITOR_INTEGRAL:
+        out.Append("\\int ");
+        break;
+    case OPERATOR_LIMIT:
+    case OPERATOR_LIMIT_LEFT:
+    case OPERATOR_LIMIT_RIGHT:
+        out.Append("\\lim ");
+        break;
+    default:
+        break;
+    }
+    if (IsLimit()) {
+        if (m_upper) {
+            out.Append("^{");
+            m_upper->Write(out, context, SYNTAX_EDITOR);
+            out.Append("}");
+        }
+        out.Append("_{");
+        if (m_variable)
+            m_variable->Write(out, context, SYNTAX_EDITOR);
+        out.Append("\\rightarrow ");
+        if (m_lower)
+            m_lower->Write(out, context, SYNTAX_EDITOR);
+        if (m_operatorCode == OPERATOR_LIMIT_LEFT)
+            out.Append("-");
+        else if (m_operatorCode == OPERATOR_LIMIT_RIGHT)
+            out.Append("+");
+        out.Append("}");
+    } else if (sumForm) {
+        out.Append("_{");
+        if (m_variable)
+            m_variable->Write(out, context, SYNTAX_EDITOR);
+        else
+            out.Append("?");
+        if (m_lower) {
+            out.Append("=");
+            m_lower->Write(out, context, SYNTAX_EDITOR);
+        }
+        if (m_upper) {
+            out.Append("}^{");
+            m_upper->Write(out, context, SYNTAX_EDITOR);
+        }
+        out.Append("}");
+    } else if (definite) {
+        out.Append("_{");
+        m_lower->Write(out, context, SYNTAX_EDITOR);
+        out.Append("}^{");
+        m_upper->Write(out, context, SYNTAX_EDITOR);
+        out.Append("}");
+    }
+    if (!BigOpIsPresentRow(m_operand.get())) {
+        out.Append("1");
+    } else if (m_operand->HasNoTopLevelOperator()) {
+        m_operand->Write(out, context, SYNTAX_EDITOR);
+    } else {
+        out.Append("\\left( ");
+        m_operand->Write(out, context, SYNTAX_EDITOR);
+        out.Append("\\right) ");
+    }
+    if (IsIntegral()) {
+        out.Append("\\,d");
+        if (m_variable)
+            m_variable->Write(out, context, SYNTAX_EDITOR);
+        else
+            out.Append("?");
+    }
+}
+
+void CExprBigOp::WriteEngine(CByteBuffer& out, CConversionContext& context, int syntax) {
+    if (context.Failed)
+        return;
+    const int operation = context.OperationId;
+    const bool definite = m_lower && m_upper;
+    if (operation == BIGOP_OPERATION_AREA_STATUS) {
+        out.Append(definite ? "needint" : "needarea");
+        return;
+    }
+    const auto writeVariable = [&](const char* absent) {
+        if (m_variable)
+            m_variable->Write(out, context, syntax);
+        else
+            out.Append(absent);
+    };
+    if (IsIntegral() && operation >= BIGOP_OPERATION_BOUNDS_FIRST && operation <= BIGOP_OPERATION_BOUNDS_LAST) {
+        if (m_operand)
+            m_operand->Write(out, context, syntax);
+        out.Append(",");
+        writeVariable("0");
+        if (definite) {
+            out.Append(",");
+            m_lower->Write(out, context, syntax);
+            out.Append("..");
+            m_upper->Write(out, context, syntax);
+        }
+        return;
+    }
+    const bool limit = IsLimit();
+    // Maple quotes a sum's operand and variable: they are not evaluated before the sum is.
+    const bool quoted = syntax == SYNTAX_MAPLE && m_operatorCode == OPERATOR_SUM;
+    if (m_operatorCode == OPERATOR_PRODUCT) {
+        out.Append("vmrprod(");
+    } else if (m_operatorCode == OPERATOR_SUM) {
+        out.Append("vmrsum(");
+    } else if (limit) {
+        out.Append("limit(");
+    } else if (BigOpNamesEngineIntegral(operation)) {
+        AppendEngineName(out, BIGOP_FUNCTION_INTEGRAL);
+        out.Append("(");
+    } else {
+        out.Append("vmrint(");
+    }
+    if (quoted)
+        out.Append("'");
+    if (BigOpIsPresentRow(m_operand.get()))
+        m_operand->Write(out, context, syntax);
+    else
+        out.Append("1");
+    if (quoted)
+        out.Append("'");
+    if (limit) {
+        out.Append(",");
+        writeVariable("vfake");
+        if (!m_lower) {
+            context.Fail(MSG_LIMIT_WITHOUT_POINT);
+            return;
+        }
+        out.Append("=");
+        m_lower->Write(out, context, syntax);
+        if (m_operatorCode == OPERATOR_LIMIT_LEFT || m_operatorCode == OPERATOR_LIMIT_RIGHT) {
+            out.Append(", ");
+            AppendEngineName(out, m_operatorCode == OPERATOR_LIMIT_LEFT ? BIGOP_FUNCTION_LEFT : BIGOP_FUNCTION_RIGHT);
+        }
+        out.Append(")");
+        if (m_upper) {
+            out.Append("^(");
+            m_upper->Write(out, context, syntax);
+            out.Append(")");
+        }
+        return;
+    }
+    if (m_variable) {
+        out.Append(quoted ? ",'" : ",");
+        m_variable->Write(out, context, syntax);
+        if (quoted)
+            out.Append("'");
+    } else if (operation == BIGOP_OPERATION_GET_VARIABLE && BigOpIsPresentRow(m_operand.get())) {
+        out.Append(",getvar(");
+        m_operand->Write(out, context, syntax);
+        out.Append(")");
+    }
+    if (definite) {
+        out.Append(BigOpNamesEngineIntegral(operation) ? "=" : ",");
+        m_lower->Write(out, context, syntax);
+        out.Append(BigOpNamesEngineIntegral(operation) ? ".." : ",");
+        m_upper->Write(out, context, syntax);
+    }
+    out.Append(")");
+}

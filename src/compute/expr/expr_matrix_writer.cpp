@@ -1,0 +1,234 @@
+#include "compute/expr/char_classes.h"
+#include "compute/expr/conversion_context.h"
+#include "compute/expr/engine_names.h"
+#include "compute/expr/expr_matrix.h"
+#include "compute/expr/expr_row.h"
+#include "compute/expr/expr_symbol.h"
+#include "compute/expr/operation_ids.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/delimiter_glyphs.h"
+#include "foundation/keyword_ids.h"
+#include "foundation/tex_char_output.h"
+
+#include <cstdio>
+
+namespace {
+
+// The engine package that matrices need: linear algebra.
+constexpr int PACKAGE_MATRICES = 2;
+// The engine function that makes a matrix of its size and cells.
+constexpr unsigned FUNCTION_MATRIX_OF_SIZE = 10008;
+// The operation whose answers are written without delimiters around a matrix.
+constexpr int MATRIX_OPERATION_PLAIN_MATRIX = 20021;
+
+// Maple plot operations that take the cells alone.
+bool MatrixIsFlatPlotOperation(int operation) {
+    return operation == 20151 || operation == 20157 || operation == 20160;
+}
+
+void MatrixAppendSize(CByteBuffer& out, int rows, int columns) {
+    char size[32];
+    out.Append(size, std::snprintf(size, sizeof size, "%d,%d,", rows, columns));
+}
+
+} // namespace
+
+void CExprMatrix::WriteCell(CByteBuffer& out, CConversionContext& context, int syntax, unsigned k) const {
+    if (CExprNode* cell = Child(k); IsPresentNode(cell))
+        cell->Write(out, context, syntax);
+}
+
+void CExprMatrix::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
+    if (m_piecewise) {
+        context.PiecewiseMark = true;
+        if (syntax != SYNTAX_EDITOR) {
+            WritePiecewise(out, context, syntax);
+            return;
+        }
+    }
+    // The bracket syntax has no matrix writer yet; its rows are refused before they reach one.
+    if (syntax == SYNTAX_MATHEMATICA)
+        return;
+    context.NeedPackage(PACKAGE_MATRICES);
+    if (syntax == SYNTAX_EDITOR)
+        WriteEditorForm(out, context);
+    else if (!m_cells)
+        WritePowerForm(out, context, syntax);
+    else
+        WriteCells(out, context, syntax);
+}
+
+void CExprMatrix::WritePowerForm(CByteBuffer& out, CConversionContext& context, int syntax) {
+    const bool maple = syntax == SYNTAX_MAPLE;
+    const CExprNode* first = m_power ? m_power->Child(1) : nullptr;
+    const uint16_t code =
+        first && first->GetKind() == EXPR_SYMBOL ? static_cast<const CExprSymbol*>(first)->GetCode() : 0;
+    bool exponent = false;
+    if (m_power) {
+        if (code == 'T') {
+            out.Append(maple ? "transpose(" : "linalg::transpose(");
+        } else if (code == 'H') {
+            out.Append(maple ? "htranspose(" : "vmrhtranspose(");
+        } else {
+            out.Append("vmrpwr(");
+            exponent = true;
+        }
+    }
+    // The name of a definition being written stands for itself; elsewhere its value is asked for.
+    const bool evaluated = context.DefinitionMode != 2;
+    if (evaluated)
+        out.Append("eval(");
+    if (m_head)
+        m_head->Write(out, context, syntax);
+    if (evaluated)
+        out.Append(")");
+    if (exponent) {
+        out.Append(",");
+        m_power->Write(out, context, syntax);
+    }
+    if (m_power)
+        out.Append(")");
+}
+
+void CExprMatrix::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
+    const int style = context.OperationId == MATRIX_OPERATION_PLAIN_MATRIX ? 0 : context.MatrixBracket;
+    const bool delimited = style != 0 || m_piecewise;
+    if (delimited) {
+        TexWriteChar(out, KEYWORD_LEFT);
+        TexWriteDelimiter(out, m_piecewise ? GLYPH_LEFT_BRACE : style == 1 ? GLYPH_LEFT_BRACKET : GLYPH_LEFT_PAREN);
+    }
+    char head[48];
+    out.Append(head, std::snprintf(head, sizeof head, "\\MATRIX{%d,%d}{c}\\VR", m_columns, m_rows));
+    for (int i = 0; i <= m_columns; ++i)
+        out.Append("{,,c,,,}");
+    out.Append("\\HR{");
+    for (int i = 0; i < m_rows; ++i)
+        out.Append(",");
+    out.Append("}");
+    for (unsigned k = 1; k <= ChildCount(); ++k) {
+        out.Append("\\CELL{");
+        if (m_piecewise && k % 3 == 2)
+            out.Append("\\text{if}");
+        else
+            WriteCell(out, context, SYNTAX_EDITOR, k);
+        out.Append("}");
+    }
+    if (delimited) {
+        TexWriteChar(out, KEYWORD_RIGHT);
+        TexWriteDelimiter(out, m_piecewise ? GLYPH_NONE : style == 1 ? GLYPH_RIGHT_BRACKET : GLYPH_RIGHT_PAREN);
+    }
+}
+
+void CExprMatrix::WriteCells(CByteBuffer& out, CConversionContext& context, int syntax) {
+    const bool maple = syntax == SYNTAX_MAPLE;
+    const int operation = context.OperationId;
+    const bool plot = maple && IsPlotOperation(operation);
+    const bool flat = maple && MatrixIsFlatPlotOperation(operation);
+    const bool vector = IsVector() && !context.PowerArgument;
+    const bool block = m_cells->IsMatrixValued();
+    if (!plot) {
+        if (maple && vector && BufferFind(out, "transpose") < 0) {
+            out.Append("vector(");
+        } else {
+            if (block)
+                out.Append("blockmatrix");
+            else
+                AppendEngineName(out, FUNCTION_MATRIX_OF_SIZE);
+            out.Append("(");
+            MatrixAppendSize(out, m_rows, m_columns);
+        }
+    }
+    const bool bracketed = !block && (!flat || !maple);
+    if (bracketed)
+        out.Append("[");
+    const bool pairs = operation == OPERATION_PLOT_PAIRS && m_columns == 2 && !flat;
+    const bool triples = operation == OPERATION_PLOT_TRIPLES && m_columns == 3 && m_rows >= 2 && !flat;
+    const bool grouped = pairs || triples || !maple;
+    if (grouped)
+        out.Append("[");
+    const unsigned n = ChildCount();
+    for (unsigned k = 1; k <= n; ++k) {
+        WriteCell(out, context, syntax, k);
+        if (k == n)
+            break;
+        const bool innerEnds =
+            (triples && k % 3 == 0) || (pairs && k % 2 == 0) || (!maple && k % static_cast<unsigned>(m_columns) == 0);
+        out.Append(innerEnds ? "],[" : ",");
+    }
+    if (grouped)
+        out.Append("]");
+    if (maple && context.TransformCode != 0) {
+        out.Append(",");
+        out.Append(DROP_MARKER);
+    }
+    if (bracketed)
+        out.Append("]");
+    if (!plot)
+        out.Append(")");
+}
+
+void CExprMatrix::WritePiecewise(CByteBuffer& out, CConversionContext& context, int syntax) {
+    if (!m_cells)
+        return;
+    if (m_columns <= 1)
+        return;
+    const bool maple = syntax == SYNTAX_MAPLE;
+    out.Append("piecewise(");
+    for (int i = 1; i <= m_rows; ++i) {
+        const unsigned value = static_cast<unsigned>((i - 1) * m_columns + 1);
+        const unsigned condition = static_cast<unsigned>(i * m_columns);
+        const bool last = i == m_rows;
+        const bool hasCondition = IsPresentNode(Child(condition));
+        if (maple) {
+            // The last row's value is the otherwise value: its condition is not written.
+            if (!last) {
+                WriteCell(out, context, syntax, condition);
+                if (hasCondition)
+                    out.Append(",");
+            }
+            WriteCell(out, context, syntax, value);
+            if (!last)
+                out.Append(",");
+        } else {
+            out.Append("[");
+            if (hasCondition) {
+                WriteCell(out, context, syntax, condition);
+                out.Append(",");
+            }
+            WriteCell(out, context, syntax, value);
+            out.Append(last ? "]" : "],");
+        }
+    }
+    out.Append(")");
+}
+
+void CExprMatrix::WriteCellsAsSet(CByteBuffer& out, CConversionContext& context, int syntax, unsigned braceAt) {
+    unsigned first = 1;
+    if (context.OperationId == OPERATION_SOLVE_SYSTEM) {
+        CByteBuffer scratch;
+        WriteCell(scratch, context, syntax, 1);
+        if (BufferFindByte(scratch, '=') < 0 && BufferFindByte(scratch, '<') < 0 && BufferFindByte(scratch, '>') < 0) {
+            first = 2;
+            out.Append("{");
+        }
+    }
+    const unsigned n = ChildCount();
+    bool nesting = false;
+    bool separated = true;
+    for (unsigned k = first; k <= n; ++k) {
+        if (!separated)
+            out.Append(",");
+        separated = false;
+        if (k == braceAt)
+            out.Append("{");
+        WriteCell(out, context, syntax, k);
+        if (context.OperationId == OPERATION_SET_SPLIT && !nesting && k < n) {
+            if (HoldsRange(Child(k + 1))) {
+                nesting = true;
+                separated = true;
+                out.Append("},{");
+            }
+        }
+    }
+    out.Append("}");
+}
