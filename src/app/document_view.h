@@ -40,6 +40,12 @@ public:
     virtual int GetMaximumZoom() const { return 400; }
     // Whether the view is the one that commands and requests go to.
     virtual bool IsActiveView() const { return false; }
+    // The system's colours changed while `window` had the focus: the view realises the palette again and, unless
+    // told not to, draws anew.
+    virtual void RealizeViewPalette(const QWidget* /*window*/, bool /*noRedraw*/) {}
+    // Repaints what the view kept back while it could not draw (with `post`, later through a posted request);
+    // whether there was anything.
+    virtual bool RepaintPending(bool /*post*/) { return false; }
     // The document's content is about to go while the view may still stand (its frame goes later): the view lets
     // go of all it holds in the content.
     virtual void ReleaseContent() {}

@@ -243,6 +243,8 @@ bool CMainFrame::EnableRedraw(bool on) {
     // The views catch up with what they did not draw.
     if (!wasOn && g_MessageService)
         g_MessageService->ProcessPendingUpdates(CViewServices::POST_UPDATE);
+    else if (!wasOn && g_App)
+        g_App->RepaintPendingInViews(false);
     return wasOn;
 }
 

@@ -31,6 +31,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QToolBar>
 #include <algorithm>
 
@@ -316,5 +317,13 @@ void CMainFrame::changeEvent(QEvent* event) {
     // A frame created minimized takes its bar layout when it is first shown.
     if (event->type() == QEvent::ActivationChange && !m_barLayoutLoaded && !isMinimized())
         LoadBarLayout();
+    // The system's colours changed: the views draw again in them once the change has reached them (the frame hears
+    // of it first). No window of the program changed them, so the frame stands for the changing window and every
+    // view takes part.
+    if (event->type() == QEvent::PaletteChange && g_App)
+        QTimer::singleShot(0, this, [this] {
+            if (g_App)
+                g_App->RealizePaletteInViews(this);
+        });
     QMainWindow::changeEvent(event);
 }

@@ -40,6 +40,7 @@ class CResourceCatalog;
 class CResourceModule;
 class CSingleInstance;
 class QTimer;
+class QWidget;
 
 // The one application object: it owns the Qt application made from the program's arguments, starts the program
 // (folders, settings, work files, services, first documents), runs the event loop with the idle work, routes
@@ -109,6 +110,14 @@ public:
     CWorkspaceReader& GetWorkspace() { return m_workspace; }
     // The document of the active view among the documents of the document template; null when there is none.
     CTesvikDoc* GetActiveTesvikDoc() const;
+
+    // Over every view of every document of the document template (tesvik_app_views.cpp). The display options
+    // changed: each view lays out again and repaints at once; with `loadedOnly`, only the views of documents with
+    // paragraphs loaded. The system's colours changed while `window` (null: the focus widget) had the focus. The
+    // views repaint what they kept back; whether any had something.
+    void BroadcastDisplayOptionsChanged(bool loadedOnly);
+    void RealizePaletteInViews(const QWidget* window);
+    bool RepaintPendingInViews(bool post);
 
     // Computing (tesvik_app_engines.cpp). Stops the active engine and starts the one of the id (0: none); false,
     // with the engine's message and {797,798} back at 0, when it does not start. Computing is available while no

@@ -78,6 +78,9 @@ void CTesvikApp::OpenLinkTarget(const CPathName& base, const CCharString& target
 }
 
 CTesvikDoc* CTesvikApp::OpenLinkDocument(const CCharString& text, const CPathName& base) {
+    // A web address goes to the desktop unless it names a document of the program's kinds, which is fetched.
+    if (const CPathName address(text); address.IsUrl())
+        return HandToShellIfNeeded(address) ? nullptr : OpenWithType(address, GetOpenTypes(), 0, -1, false);
     const CPathName given = CPathName::FromNative(text);
     const CPathName name = given.GetFileName(false);
     if (name.IsEmpty())

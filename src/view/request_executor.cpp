@@ -209,7 +209,10 @@ bool CTesvikView::FollowLink(CCommandMessage& request) {
     if (kind != LINK_TARGET_INSIDE) {
         CCharString report;
         const bool reported = request.GetString(1, report) && !report.IsEmpty();
-        if (kind == CTesvikSubDoc::LINK_TARGET_IN_HOLDER && !reported && IsHostedInDialog() && parentWidget())
+        // A link into another file opens that file at the marker; the application looks for it from here.
+        if (kind == LINK_TARGET_OUTSIDE && !reported && g_App)
+            g_App->OpenLinkTarget(GetDocument()->GetPathName(), target);
+        else if (kind == CTesvikSubDoc::LINK_TARGET_IN_HOLDER && !reported && IsHostedInDialog() && parentWidget())
             QCoreApplication::postEvent(parentWidget(), new CPaneRequestEvent(request));
         return false;
     }

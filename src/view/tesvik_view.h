@@ -232,7 +232,7 @@ public:
     const ViewRect& GetPendingArea() const { return m_pendingArea; }
     // The system palette changed while `window` had the focus: the palette is realised again for the view, which
     // then draws anew unless `noRedraw`. Nothing happens when that window realised it last.
-    void RealizeViewPalette(const QWidget* window, bool noRedraw);
+    void RealizeViewPalette(const QWidget* window, bool noRedraw) override;
 
     // ---- The frame the view sits in, and its dialogs (view_host_frame.cpp) ----
     // Whether the view is a pane of a modeless dialog frame.
@@ -328,7 +328,7 @@ public:
     const void* GetEditorKey() const override { return m_editor.get(); }
 
     // ---- Idle services and display settings (view_idle.cpp) ----
-    bool RepaintPending(bool post);
+    bool RepaintPending(bool post) override;
     bool RunIdleLayout() override;
     bool IsIdlePending() const override { return m_idlePending; }
     // The editor's idle query: true when it keeps a changed line drawn only in part, which the layout update

@@ -73,6 +73,24 @@ std::string PrintedText(const std::string& log) {
     return kept;
 }
 
+// The name whose value is the order of the series that name none, in the dialect's language.
+const char* SeriesOrderName(GiacDialect dialect) {
+    return dialect == GiacDialect::Mupad ? "ORDER" : "Order";
+}
+
+// Giac has no such name of its own: an order assigned to it becomes the context's default order of series. An order
+// n keeps the terms below the n-th power, where Giac's order keeps those up to it; below 1 there is no such series.
+void TakeSeriesOrder(const giac::gen& parsed, const giac::gen& answer, GiacDialect dialect, giac::context* context) {
+    if (!parsed.is_symb_of_sommet(giac::at_sto) || answer.type != giac::_INT_ || answer.val < 1)
+        return;
+    const giac::gen& arguments = parsed._SYMBptr->feuille;
+    if (arguments.type != giac::_VECT || arguments._VECTptr->size() != 2)
+        return;
+    const giac::gen& target = arguments._VECTptr->back();
+    if (target.type == giac::_IDNT && std::strcmp(target._IDNTptr->id_name, SeriesOrderName(dialect)) == 0)
+        giac::series_default_order(static_cast<unsigned short>(std::min(answer.val - 1, 0xFFFF)), context);
+}
+
 } // namespace
 
 struct GiacSession::State {
@@ -146,6 +164,7 @@ GiacSession::Outcome GiacSession::Evaluate(const std::string& text) {
             outcome.text = *answer._STRNGptr;
         } else {
             outcome.ok = true;
+            TakeSeriesOrder(parsed, answer, m_state->dialect, context);
             const bool solved = parsed.is_symb_of_sommet(giac::at_solve);
             if (mupad)
                 outcome.text = MupadAnswer(answer, solved, context);

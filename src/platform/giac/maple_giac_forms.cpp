@@ -1,6 +1,7 @@
 #include "maple_giac_forms.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -162,6 +163,22 @@ bool RewriteCall(const std::string& name, const std::vector<std::string>& argume
     }
     if (name == "type" && arguments.size() == 2 && Trimmed(arguments[1]) == "scalar") {
         out = "not(evalb(type(eval(" + arguments[0] + "))=DOM_LIST))";
+        return true;
+    }
+    if (name == "taylor" && arguments.size() == 2) {
+        // Giac's taylor keeps an order of its own where no order is given; its series takes the one set.
+        out = "series(" + arguments[0] + "," + arguments[1] + ")";
+        return true;
+    }
+    if ((name == "series" || name == "taylor") && arguments.size() == 3) {
+        // Maple's order n keeps the terms below the n-th power, Giac's those up to it (and Giac takes 0 for its
+        // default order, so an order of 1 stays as it is).
+        const std::string order = Trimmed(arguments[2]);
+        const long value = IsInteger(order) ? std::strtol(order.c_str(), nullptr, 10) : 0;
+        if (IsInteger(order) && value < 2)
+            return false;
+        out = name + "(" + arguments[0] + "," + arguments[1] + "," +
+              (IsInteger(order) ? std::to_string(value - 1) : "(" + order + ")-1") + ")";
         return true;
     }
     if (name == "unassign") {

@@ -11,7 +11,9 @@
 // - a<>b: decided at once by Giac (x<>y is true); here kept as a relation, which MapleAnswerOf prints back;
 // - testeq(a=b), testeq(a): unknown to Giac; here whether a-b (or a) simplifies to 0;
 // - type(e,matrix), type(e,scalar): a type name from Giac; here true or false;
-// - unassign('x'): unknown to Giac; here its purge of x.
+// - unassign('x'): unknown to Giac; here its purge of x;
+// - series(f,p,n), taylor(f,p,n): Giac keeps the terms up to the n-th power; here those below it, as with the order
+//   that an assignment to Order sets for the series that name none (a taylor without an order is such a series).
 // Strings and quoted names are left as they are; comments are dropped (Giac's parser of a command may take them for
 // code).
 std::string GiacCommandOf(const std::string& command);

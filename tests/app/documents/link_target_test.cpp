@@ -1,11 +1,16 @@
 #include "documents_fixture.h"
 
+#include "app/command_ids.h"
 #include "app/document_view.h"
 #include "app/main_frame.h"
+#include "foundation/command_codes.h"
+#include "foundation/command_message.h"
 #include "view/document_view_factory.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QKeyEvent>
+#include <QTextBrowser>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -118,4 +123,60 @@ TEST_F(LinkTargetTest, AMissingTargetIsFoundInTheResourceFolderAndOpensAtItsMark
     const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(saved, Document("First paragraph.\n\nSecond paragraph.\n\n\\section{Intro\\label{intro}z}\n\nLast paragraph."));
     documents[0]->OnCloseDocument();
+}
+
+// A link in a document to a marker in another file opens that file at the marker; Back goes to the place of the
+// link again (after the place where the file opened), Forward to the marker; Back and Forward are offered only while
+// there is a place to go to.
+TEST_F(LinkTargetTest, ALinkIntoAnotherFileOpensItAtTheMarkerAndBackReturnsToTheLink) {
+    WriteFile("docs/a.tex", Document("Before the link."));
+    WriteFile("docs/b.tex", Document(kBody));
+    CTesvikDoc* first = Open("docs/a.tex");
+    ASSERT_NE(first, nullptr);
+    QWidget* firstView = Focus(*first);
+    CCommandMessage follow(CMD_FOLLOW_LINK, first->GetDocumentHost());
+    follow.SetString(0, "b.tex#intro");
+    EXPECT_FALSE(first->FirstView()->ExecuteRequest(follow)) << "not this document's own marker";
+    QCoreApplication::processEvents();
+    const std::vector<CTesvikDoc*> documents = Documents().GetDocuments();
+    ASSERT_EQ(documents.size(), 2u);
+    CTesvikDoc* second = documents[1];
+    EXPECT_EQ(second->GetPathName().GetOsText(), CCharString(Path("docs/b.tex").c_str()));
+    EXPECT_EQ(Shown(), std::vector<std::string>{});
+    // A link to a web page hands the page to the desktop, quietly.
+    QTextBrowser browser;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "setSource");
+    CCommandMessage web(CMD_FOLLOW_LINK, second->GetDocumentHost());
+    web.SetString(0, "https://127.0.0.1:1/page.html#top");
+    EXPECT_FALSE(second->FirstView()->ExecuteRequest(web));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    EXPECT_EQ(browser.source().toString().toStdString(), "https://127.0.0.1:1/page.html");
+    EXPECT_EQ(Documents().GetDocuments().size(), 2u);
+    EXPECT_EQ(Shown(), std::vector<std::string>{});
+
+    CCommandRoute& route = m_app->GetCommandRoute();
+    const auto run = [&route](unsigned command) {
+        EXPECT_TRUE(route.QueryState(command).m_enabled) << command;
+        route.Execute(command);
+        QCoreApplication::processEvents();
+    };
+    // The places: the link's in the first document, then the jump in the second from where it opened to the marker.
+    run(ID_NAV_BACK);
+    EXPECT_EQ(m_app->GetActiveTesvikDoc(), second);
+    run(ID_NAV_BACK);
+    EXPECT_EQ(m_app->GetActiveTesvikDoc(), first);
+    EXPECT_FALSE(route.QueryState(ID_NAV_BACK).m_enabled) << "the oldest place";
+    Type(*firstView, 'z');
+    first->OnFileSave();
+    EXPECT_EQ(ReadFile("docs/a.tex"), Document("zBefore the link.")) << "the caret stands where it was";
+
+    run(ID_NAV_FORWARD);
+    run(ID_NAV_FORWARD);
+    EXPECT_FALSE(route.QueryState(ID_NAV_FORWARD).m_enabled) << "the newest place";
+    EXPECT_EQ(m_app->GetActiveTesvikDoc(), second);
+    // A place is kept by its paragraph: the marker's heading.
+    Type(*Focus(*second), 'y');
+    second->OnFileSave();
+    EXPECT_EQ(ReadFile("docs/b.tex"),
+              Document("First paragraph.\n\nSecond paragraph.\n\n\\section{yIntro}\\label{intro}\n\nLast paragraph."));
 }

@@ -231,7 +231,7 @@ TEST_F(MapleEngineTest, MapleFormsAnswerWithMaplesMeaning) {
         {"q3e+2*q3e1", "q3e+2*q3e1"},
         // A series ends in its order term.
         {"series(sin(q3x),q3x=0)", "q3x-1/6*q3x^3+1/120*q3x^5+O(q3x^6)"},
-        {"series(exp(q3x),q3x=1,2)", "exp(1)+exp(1)*(q3x-1)+exp(1)/2*(q3x-1)^2+O((q3x-1)^3)"},
+        {"series(exp(q3x),q3x=1,3)", "exp(1)+exp(1)*(q3x-1)+exp(1)/2*(q3x-1)^2+O((q3x-1)^3)"},
         // Integrals and sums Giac leaves keep Maple's form, their range as an equation.
         {"int(q3h(q3x),q3x=0..1)", "int(q3h(q3x), q3x = 0 .. 1)"},
         {"int(q3h(q3x),q3x)+sum(q3h(q3k),q3k=1..q3n)", "int(q3h(q3x), q3x)+sum(q3h(q3k), q3k = 1 .. q3n)"},
@@ -265,6 +265,36 @@ TEST_F(MapleEngineTest, MapleFormsAnswerWithMaplesMeaning) {
         EXPECT_EQ(text, c.answer) << c.command;
         EXPECT_EQ(Boxes(), std::vector<std::string>{}) << c.command;
     }
+}
+
+// Giac has no order of series of its own: the engine's series-order option orders the series that name none, and
+// an order, given or named, keeps the terms below that power, as in Maple.
+TEST_F(MapleEngineTest, TheSeriesOrderOptionOrdersTheSeriesThatNameNone) {
+    const std::string third = "1+q3x+1/2*q3x^2+O(q3x^3)";
+    const std::string sixth = "1+q3x+1/2*q3x^2+1/6*q3x^3+1/24*q3x^4+1/120*q3x^5+O(q3x^6)";
+    m_connection->SetOption(CEngineConnection::OPTION_SERIES_ORDER, 3);
+    ASSERT_TRUE(m_connection->Start());
+    struct Case {
+        int option;
+        const char* command;
+        const std::string& answer;
+    };
+    const Case cases[] = {
+        {3, "series(exp(q3x),q3x=0)", third}, {3, "taylor(exp(q3x),q3x)", third},
+        {3, "series(exp(q3x),q3x=0,6)", sixth}, {3, "series(exp(q3x),q3x=0,2*3)", sixth},
+        {6, "series(exp(q3x),q3x=0)", sixth}, {6, "series(exp(q3x),q3x=0,3)", third},
+    };
+    for (const Case& c : cases) {
+        if (m_connection->GetOption(CEngineConnection::OPTION_SERIES_ORDER) != c.option)
+            m_connection->SetOption(CEngineConnection::OPTION_SERIES_ORDER, c.option);
+        std::string text;
+        EXPECT_TRUE(Evaluate(c.command, text)) << c.command;
+        EXPECT_EQ(text, c.answer) << c.command << " with the option at " << c.option;
+    }
+    std::string text;
+    EXPECT_TRUE(Evaluate("Order", text));
+    EXPECT_EQ(text, "6");
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
 }
 
 // IsMatrix: 18 for one row or one column, 2 for any other matrix, 0 for what is none; IsScalar true for a number;
