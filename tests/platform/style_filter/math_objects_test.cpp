@@ -72,7 +72,8 @@ TEST_F(StyleFilterTest, MathWrittenFromTheObjectsTypesetsAsTheSource) {
         "\\begin{equation}\\mathbf{A}=\\left(\\begin{smallmatrix}1&2\\\\3&4\\end{smallmatrix}\\right)\\label{e}"
         "\\end{equation}\n"
         "\\[ |x| = \\begin{cases} x & x \\ge 0 \\\\ -x & x < 0 \\end{cases} \\]\n"
-        "\\begin{displaymath} y_1 \\end{displaymath}\n\\end{document}\n";
+        "\\begin{displaymath} y_1 \\end{displaymath}\n"
+        "\\begin{align*} a&=b \\\\[2pt] c&=d \\\\[-1.5ex] e&=f \\end{align*}\n\\end{document}\n";
     const CFilterOutput read = Read(source);
     ASSERT_GT(read.open, 0);
     for (const std::string& record : read.records)
@@ -99,7 +100,8 @@ TEST_F(StyleFilterTest, MathAroundRawFieldsTypesetsAsTheSource) {
         "${\\cal A}+{}^{14}C+{ x }$ $x\\text{ for $y>0$} = \\cfrac{1}{1+\\cfrac{1}{z}}$\n"
         "$\\genfrac{[}{]}{0pt}{}{n}{k}\\phantom{q}|$\n"
         "\\[ \\begin{gathered} u \\\\ v+w \\end{gathered} \\quad \\begin{alignedat}{2} p &= q & r &= s \\end{alignedat} \\]\n"
-        "\\end{document}\n";
+        "\\begin{subequations}\\label{g}\n\\begin{equation} x \\end{equation}\n\\begin{equation} y \\end{equation}\n"
+        "\\end{subequations}\n\\end{document}\n";
     const CFilterOutput read = Read(source);
     ASSERT_GT(read.open, 0);
     // No math is kept raw whole.
@@ -258,6 +260,17 @@ INSTANTIATE_TEST_SUITE_P(
                        "\\def\\pair(#1,#2){(#1;#2)}\n\\begin{document}\n$\\norm{x}+1$ $\\pair(a,b)$\n\\end{document}\n",
                        "\\RAWTEX{25}{$\\norm{x}+1$ $\\pair(a,b)$}", "TEXBUTTON SPACE",
                        "$\\norm{x}+1$ $\\pair(a,b)$"},
+        // "\\let" makes a word the document's own with the arguments of the word it copies.
+        MathObjectCase{"WordsTheDocumentLetsAsItsOwnStayRaw",
+                       "\\documentclass{article}\n\\newcommand{\\envert}[1]{|#1|}\n\\let\\abs=\\envert\n"
+                       "\\begin{document}\n$\\abs{z}>1$\n\\end{document}\n",
+                       "$\\RAWTEX{7}{\\abs{z}}>1$", "MATH(TEXBUTTON SPECCHAR:62 WORD) SPACE", "$\\abs{z}>1$"},
+        // A line break's space after its line is the line's.
+        MathObjectCase{"SpacedLineBreaksBetweenDisplayLines",
+                       "\\begin{align*} a&=b \\\\[2pt] c&=d \\\\[3mm] e&=f \\end{align*}",
+                       "\\DISPLAY{8}{1}{}{}{\\DISPLAYLINE{\\CELL{a&=b}}{1}{}{}{[2pt]}\\DISPLAYLINE{\\CELL{c&=d}}{1}{}{}{[3mm]}"
+                       "\\DISPLAYLINE{\\CELL{e&=f}}{1}{}{}{}}",
+                       "DISPLAY SPACE", "a&=b \\\\[2pt]\nc&=d \\\\[3mm]\ne&=f"},
         MathObjectCase{"MathSpaces", "$a\\,b\\:c\\;d\\!e\\quad f\\hspace{1em}g\\ h$",
                        "$a\\,b\\>c\\;d\\!e\\quad f\\hspace{1em}g\\ h$",
                        "MATH(WORD UBSPACE WORD SPACE WORD SPACE WORD UBSPACE WORD SPACE WORD SPACE WORD SPACE WORD) SPACE",
