@@ -144,7 +144,7 @@ public:
 
     void StartDocument(const std::string& source) {
         m_document = m_names;
-        const bool amsmath = source.find("{amsmath}") != std::string::npos ||
+        const bool amsmath = source.find("amsmath") != std::string::npos ||
                              source.find("mathtools") != std::string::npos ||
                              source.find("{amsart}") != std::string::npos;
         m_document.SetPackages({.amstext = amsmath, .amsmath = amsmath,
