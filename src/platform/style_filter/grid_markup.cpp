@@ -2,9 +2,6 @@
 
 #include "latex_source.h"
 
-#include <algorithm>
-#include <string>
-
 using namespace latex_source;
 
 namespace {
@@ -27,36 +24,6 @@ size_t TakeRules(std::string_view body, size_t at, int& count) {
 
 bool IsBlankText(std::string_view text) {
     return BlanksEnd(text, 0) == text.size();
-}
-
-// The column spec with each "*{n}{columns}" written out as its n copies, as LaTeX reads it; false for a count that is
-// no plain number or that makes more columns than a grid holds.
-bool ExpandRepeats(std::string_view spec, std::string& out) {
-    for (size_t at = 0; at < spec.size();) {
-        if (spec[at] != '*') {
-            out += spec[at++];
-            continue;
-        }
-        const size_t countOpen = BlanksEnd(spec, at + 1);
-        const size_t countClose = countOpen < spec.size() && spec[countOpen] == '{' ? GroupEnd(spec, countOpen) : npos;
-        const size_t columnsOpen = countClose == npos ? npos : BlanksEnd(spec, countClose);
-        const size_t columnsClose =
-            columnsOpen < spec.size() && spec[columnsOpen] == '{' ? GroupEnd(spec, columnsOpen) : npos;
-        if (columnsClose == npos)
-            return false;
-        const std::string_view count = spec.substr(countOpen + 1, countClose - countOpen - 2);
-        if (count.empty() || count.size() > 2 || !std::all_of(count.begin(), count.end(), IsDigit))
-            return false;
-        std::string columns;
-        if (!ExpandRepeats(spec.substr(columnsOpen + 1, columnsClose - columnsOpen - 2), columns))
-            return false;
-        for (int copy = std::stoi(std::string(count)); copy > 0; --copy)
-            out += columns;
-        if (out.size() > 1000)
-            return false;
-        at = columnsClose;
-    }
-    return true;
 }
 
 } // namespace
@@ -116,12 +83,9 @@ bool SplitGrid(std::string_view body, GridCells cells, CGridSource& grid) {
 }
 
 bool ParseColumnSpec(std::string_view spec, std::string& letters, std::vector<int>& rules) {
-    std::string expanded;
-    if (!ExpandRepeats(spec, expanded))
-        return false;
     letters.clear();
     rules.assign(1, 0);
-    for (const char c : expanded) {
+    for (const char c : spec) {
         if (c == '|')
             ++rules.back();
         else if (c == 'l' || c == 'c' || c == 'r') {

@@ -27,6 +27,6 @@ bool GridMarkup(std::string_view keyword, std::string_view delimiter, char verti
                 const std::string& columnLetters, const std::vector<int>& columnRules, const CGridSource& grid,
                 const std::function<bool(std::string_view, std::string&)>& cell, std::string& out);
 
-// The columns of a tabular, the letters l, c and r with "|" rules between them and repeats "*{n}{...}" of them: the
-// letters and the rule count at each boundary; false for anything else.
+// The columns of a tabular, the letters l, c and r with "|" rules between them: the letters and the rule count at
+// each boundary; false for anything else.
 bool ParseColumnSpec(std::string_view spec, std::string& letters, std::vector<int>& rules);

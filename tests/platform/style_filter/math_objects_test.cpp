@@ -68,11 +68,11 @@ TEST_F(StyleFilterTest, MathWrittenFromTheObjectsTypesetsAsTheSource) {
         "$$ 1,\\dots $$\n"
         "$\\left(\\begin{array}[t]{l|r} a & b \\\\ \\hline 1 & \\begin{matrix} 2 & 3 \\end{matrix} "
         "\\end{array}\\right)$ "
-        "$\\begin{array}{|c|}\\hline x\\\\ \\hline\\end{array}$ $\\begin{array}{|*{2}{c|}l}a&b&c\\end{array}$\n"
+        "$\\begin{array}{|c|}\\hline x\\\\ \\hline\\end{array}$\n"
         "\\begin{equation}\\mathbf{A}=\\left(\\begin{smallmatrix}1&2\\\\3&4\\end{smallmatrix}\\right)\\label{e}"
         "\\end{equation}\n"
         "\\[ |x| = \\begin{cases} x & x \\ge 0 \\\\ -x & x < 0 \\end{cases} \\]\n"
-        "\\begin{displaymath} y_1 \\end{displaymath}\n"
+        "\\begin{displaymath} y_1 \\end{displaymath} \\begin{math} z_2 \\end{math}\n"
         "\\begin{align*} a&=b \\\\[2pt] c&=d \\\\[-1.5ex] e&=f \\end{align*}\n\\end{document}\n";
     const CFilterOutput read = Read(source);
     ASSERT_GT(read.open, 0);
@@ -290,13 +290,11 @@ INSTANTIATE_TEST_SUITE_P(
                        "MATH(FENCE) SPACE",
                        "$\\left(\\begin{array}[t]{l|r}a & b \\\\ \\hline 1 & \\begin{matrix}2\\end{matrix}"
                        "\\end{array}\\right)$"},
-        // Repeated columns are read as LaTeX writes them out.
-        MathObjectCase{"ArrayWithRepeatedColumns", "$\\begin{array}{|*{2}{c|}l}a&b&c\\end{array}$",
-                       "$\\MATRIX{3,1}{c}\\VR{1,,c,,,}{1,,c,,,}{1,,l,,,}{,,,,,}\\HR{,}\\CELL{a}\\CELL{b}\\CELL{c}$",
-                       "MATH(MATRIX) SPACE", "$\\begin{array}{|c|c|l}a & b & c\\end{array}$"},
         MathObjectCase{"ArrayWithColumnsTheObjectsCannotHoldStaysRaw", "$\\begin{array}{@{}c}x\\end{array}$",
                        "\\RAWTEX{33}{$\\begin{array}{@{}c}x\\end{array}$}", "TEXBUTTON SPACE",
                        "$\\begin{array}{@{}c}x\\end{array}$"},
+        MathObjectCase{"MathEnvironmentIsAMathRun", "\\begin{math} x^2 \\end{math}", "$x^{2}$", "MATH(WORD SCRIPT) SPACE",
+                       "$x^{2}$"},
         // "displaymath" is what "\[" begins: the save writes it so.
         MathObjectCase{"DisplaymathIsTheUnnumberedEquation", "\\begin{displaymath} x^2 \\end{displaymath}",
                        "\\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{x^{2}}}{1}{}{}{}}", "DISPLAY SPACE", "\\[\nx^{2}\n\\]"},
