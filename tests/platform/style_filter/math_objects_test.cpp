@@ -100,6 +100,7 @@ TEST_F(StyleFilterTest, MathAroundRawFieldsTypesetsAsTheSource) {
         "${\\cal A}+{}^{14}C+{ x }$ $x\\text{ for $y>0$} = \\cfrac{1}{1+\\cfrac{1}{z}}$\n"
         "$\\genfrac{[}{]}{0pt}{}{n}{k}\\phantom{q}|$\n"
         "\\[ \\begin{gathered} u \\\\ v+w \\end{gathered} \\quad \\begin{alignedat}{2} p &= q & r &= s \\end{alignedat} \\]\n"
+        "\\begin{equation}\\begin{split} a &= b \\label{t}\\\\ &= c\\end{split}\\end{equation}\n"
         "\\begin{subequations}\\label{g}\n\\begin{equation} x \\end{equation}\n\\begin{equation} y \\end{equation}\n"
         "\\end{subequations}\n\\end{document}\n";
     const CFilterOutput read = Read(source);
@@ -307,6 +308,12 @@ INSTANTIATE_TEST_SUITE_P(
                        "\\DISPLAY{0}{1}{}{}{\\DISPLAYLINE{\\CELL{\\RAWTEX{13}{\\begin{split}}a\\RAWTEX{1}{&}=b+c\\RAWTEX{2}{\\\\}"
                        "\\RAWTEX{1}{&}=d\\RAWTEX{11}{\\end{split}}}}{1}{}{s}{}}",
                        "DISPLAY SPACE", "\\begin{split}a&=b+c\\\\&=d\\end{split}\\label{s}", {"7 s"}},
+        MathObjectCase{"ALabelInASplitIsTheLinesKey",
+                       "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n\\begin{equation}"
+                       "\\begin{split} a &= b \\label{t}\\end{split}\\end{equation}\n\\end{document}\n",
+                       "\\DISPLAY{0}{1}{}{}{\\DISPLAYLINE{\\CELL{\\RAWTEX{13}{\\begin{split}}a\\RAWTEX{1}{&}=b"
+                       "\\RAWTEX{11}{\\end{split}}}}{1}{}{t}{}}",
+                       "DISPLAY SPACE", "\\begin{split}a&=b\\end{split}\\label{t}", {"7 t"}},
         MathObjectCase{"AlignedWithItsOptionAndASpacedLineBreak",
                        "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n"
                        "$\\left\\{\\begin{aligned}[t] x &= 1 \\\\[2pt] y &= 2\\end{aligned}\\right.$\n\\end{document}\n",
