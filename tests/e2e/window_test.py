@@ -867,8 +867,10 @@ CONSTRUCTS = (
     "Roots $\\sqrt[3]{8}$ and fences $\\left( \\frac{x}{2} \\right)^2$ and $\\binom{n}{k}$ and $\\frac12+x^*$.\n\n"
     "Limits $\\lim_{h\\to 0}$ and spaces $a\\,b\\quad c$ and $\\overset{!}{=}$.\n\n"
     "A matrix \\[ \\begin{pmatrix} a & b \\\\ c & d \\end{pmatrix} \\]\n\n"
-    "Dots $x_1,\\dots,x_n$ and $a+\\dots+b$, bold $\\bm{x}$ and $\\begin{array}{c|c} 1 & 2 \\end{array}$.\n\n"
-    "\\begin{equation}\n\\hat{y} = \\vec{v} \\label{e1}\n\\end{equation}\n\n"
+    "Dots $x_1,\\dots,x_n$ and $a+\\dots+b$, bold $\\bm{x}$ and $\\begin{array}{c|c} 1 & 2 \\end{array}$ and "
+    "\\begin{math} z_2 \\end{math}.\n\n"
+    "\\begin{equation}\n\\hat{y} = \\vec{v} \\label{e1}\n\\end{equation}\n"
+    "\\begin{align*} a &= b \\\\[2pt] c &= d \\end{align*}\n\n"
     "Words w\u00e4chst and a note\\footnote{A note.} and \\url{https://example.org}.\n"
     "\\end{document}\n"
 )

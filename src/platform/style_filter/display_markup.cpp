@@ -43,21 +43,32 @@ bool DisplayMarkup(std::string_view environment, std::string_view content, const
         return false;
     };
     if (!kind)
-        return refuse("(a display of another kind)");
+        return refuse("\\begin{" + std::string(environment) + "}");
     if (HasEmptyLine(content))
         return refuse("(an empty line)");
     const bool numbered = kind->type <= 5;
-    // The lines, cut at "\\" outside braces.
+    // The lines, cut at "\\\\" outside braces, and the space a break puts after its line ("\\\\[2pt]"), which the
+    // line holds as its length in brackets.
     std::vector<std::string_view> lines;
+    std::vector<std::string_view> spaces;
     size_t from = 0;
     for (size_t i = 0; i <= content.size();) {
         if (i == content.size() || content.substr(i, 2) == "\\\\") {
             lines.push_back(content.substr(from, i - from));
+            spaces.emplace_back();
             if (i == content.size())
                 break;
             i += 2;
-            if (i < content.size() && (content[i] == '*' || content[i] == '['))
-                return refuse("\\\\ with a star or space");
+            if (i < content.size() && content[i] == '*')
+                return refuse("\\\\*");
+            // Only right after the break: amsmath's alignments take a bracket after a blank for math.
+            if (i < content.size() && content[i] == '[') {
+                const size_t close = OptionEnd(content, i);
+                if (close == npos || !IsPlainLength(content.substr(i + 1, close - i - 2)))
+                    return refuse("\\\\[");
+                spaces.back() = content.substr(i, close - i);
+                i = close;
+            }
             from = i;
         } else if (content[i] == '{') {
             const size_t close = GroupEnd(content, i);
@@ -74,7 +85,8 @@ bool DisplayMarkup(std::string_view environment, std::string_view content, const
         }
     }
     std::string written = "\\DISPLAY{" + std::to_string(kind->type) + "}{1}{}{}{";
-    for (const std::string_view line : lines) {
+    for (size_t n = 0; n < lines.size(); ++n) {
+        const std::string_view line = lines[n];
         CLineNumbering numbering;
         numbering.numbered = numbered;
         std::string cell;
@@ -91,11 +103,12 @@ bool DisplayMarkup(std::string_view environment, std::string_view content, const
         if (cell.empty() && kind->tabs > 0)
             return refuse("(an empty line of an alignment)");
         written += "\\DISPLAYLINE{\\CELL{" + cell + "}}";
+        const std::string space = "{" + std::string(spaces[n]) + "}";
         if (!numbered) {
-            written += "{1}{}{}{}";
+            written += "{1}{}{}" + space;
             continue;
         }
-        written += "{" + std::to_string(numbering.numbering) + "}{" + numbering.tag + "}{" + numbering.key + "}{}";
+        written += "{" + std::to_string(numbering.numbering) + "}{" + numbering.tag + "}{" + numbering.key + "}" + space;
     }
     out = written + "}";
     return true;

@@ -57,56 +57,6 @@ size_t FindDocumentBound(std::string_view source, size_t from, std::string_view 
     return npos;
 }
 
-// The braced arguments that the definition by `command` gives the word whose name ends at `at`: the "[n]" of
-// "\\newcommand" and its kind, the "#1#2..." of "\\def" and its kind, none for a math operator; -1 where they cannot be
-// told from the line (an optional first argument, delimited parameters, "\\let", a body on another line).
-int DefinedArguments(std::string_view command, std::string_view line, size_t at) {
-    if (command == "\\DeclareMathOperator")
-        return 0;
-    if (command == "\\let")
-        return -1;
-    int count = 0;
-    if (command == "\\def" || command == "\\gdef" || command == "\\edef" || command == "\\xdef") {
-        while (at + 1 < line.size() && line[at] == '#' && line[at + 1] == '1' + count) {
-            ++count;
-            at += 2;
-        }
-        return at < line.size() && line[at] == '{' ? count : -1;
-    }
-    at = BlanksEnd(line, at);
-    if (at < line.size() && line[at] == '}')
-        at = BlanksEnd(line, at + 1);
-    if (at + 2 < line.size() && line[at] == '[' && IsDigit(line[at + 1]) && line[at + 2] == ']') {
-        count = line[at + 1] - '0';
-        at = BlanksEnd(line, at + 3);
-    }
-    return at < line.size() && (line[at] == '{' || line[at] == '\\') ? count : -1;
-}
-
-// The control words the line defines ("\\newcommand{\\x}", "\\def\\x", "\\DeclareMathOperator{\\x}" and the like):
-// they are the document's own, whatever the objects' markup means by them.
-void TakeDefinedWords(std::string_view line, CMathNames& names) {
-    static const std::string_view commands[] = {
-        "\\newcommand", "\\renewcommand", "\\providecommand",      "\\DeclareMathOperator", "\\def", "\\gdef", "\\edef",
-        "\\xdef",       "\\let",          "\\DeclareRobustCommand"};
-    for (size_t at = line.find('\\'); at != npos; at = line.find('\\', at + 1)) {
-        const size_t end = ControlSequenceEnd(line, at);
-        const std::string_view word = line.substr(at, end - at);
-        bool defining = false;
-        for (const std::string_view command : commands)
-            defining = defining || word == command;
-        if (!defining)
-            continue;
-        size_t name = end;
-        while (name < line.size() && (line[name] == '*' || line[name] == '{' || IsBlank(line[name])))
-            ++name;
-        if (name < line.size() && line[name] == '\\') {
-            const size_t nameEnd = ControlSequenceEnd(line, name);
-            names.Remove(line.substr(name + 1, nameEnd - name - 1), DefinedArguments(word, line, nameEnd));
-        }
-    }
-}
-
 // Whether a line is read as more than a line kept as it stands: a line of ours, a class line, a package line.
 bool ReadsAsMoreThanALine(std::string_view line) {
     for (const std::string_view start :
@@ -155,7 +105,7 @@ void ReadPreamble(std::string_view preamble, size_t start, CLatexBodyReader& rea
     size_t keptUntil = 0;
     const auto keep = [&](size_t from, size_t to) {
         const std::string_view line = preamble.substr(from, to - from);
-        TakeDefinedWords(line, names);
+        names.TakeDefinedWords(line);
         document.otherLines.append(line);
         // A line inside what an earlier one opened changes nothing of where that ends.
         if (from >= keptUntil)

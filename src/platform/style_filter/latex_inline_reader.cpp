@@ -237,7 +237,8 @@ CLatexBodyReader::Reading CLatexBodyReader::ReadBracketMath(size_t at, std::stri
     return Reading::Raw;
 }
 
-// An environment in running text: display math, a table, else kept whole as it stands.
+// An environment in running text: inline or display math, a table, else kept whole as it stands. The math
+// environment is what "\\(" begins.
 CLatexBodyReader::Reading CLatexBodyReader::ReadEnvironment(size_t at, std::string_view, CLatexStream& stream,
                                                             CBodyBuilder& builder) {
     const size_t nameEnd = stream.Position();
@@ -252,7 +253,9 @@ CLatexBodyReader::Reading CLatexBodyReader::ReadEnvironment(size_t at, std::stri
         return Reading::Raw;
     stream.Seek(close);
     const std::string_view source = m_source.substr(at, close - at);
-    if (Math(environment, m_source.substr(afterName, close - afterName - environment.size() - 6), source, builder) ||
+    const std::string_view kind = environment == "math" ? "$" : environment;
+    if (((kind != "$" || !m_shiftLeftOpen) &&
+         Math(kind, m_source.substr(afterName, close - afterName - environment.size() - 6), source, builder)) ||
         Table(environment, afterName, close, source, builder))
         return Reading::Pieces;
     return Reading::Raw;

@@ -1,5 +1,7 @@
 #include "latex_source.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 namespace latex_source {
@@ -173,6 +175,17 @@ bool HasEmptyLine(std::string_view text) {
             return true;
     }
     return false;
+}
+
+bool IsPlainLength(std::string_view length) {
+    size_t at = !length.empty() && length[0] == '-' ? 1 : 0;
+    const size_t digits = at;
+    while (at < length.size() && (IsDigit(length[at]) || length[at] == '.'))
+        ++at;
+    static constexpr std::array<std::string_view, 12> units = {"pt", "em", "ex", "cm", "mm", "in",
+                                                               "bp", "pc", "dd", "cc", "sp", "mu"};
+    const std::string_view unit = length.substr(at);
+    return at > digits && std::find(units.begin(), units.end(), unit) != units.end();
 }
 
 } // namespace latex_source

@@ -50,4 +50,8 @@ bool HoldsBlankLine(std::string_view source, size_t at, size_t end);
 // Whether the text holds a line of blanks alone between two line ends.
 bool HasEmptyLine(std::string_view text);
 
+// Whether a length is one that the objects keep as written (of "\\hspace", of a display's line break): a number,
+// signed or not, and a unit.
+bool IsPlainLength(std::string_view length);
+
 } // namespace latex_source

@@ -245,6 +245,8 @@ private:
         std::string body;
         size_t i = static_cast<size_t>(lines.data() - m_markup.data());
         const size_t linesEnd = i + lines.size();
+        // The space after the line before, as the objects write it: its length in brackets.
+        std::string_view space;
         for (bool first = true; i < linesEnd; first = false) {
             std::string_view cell, numbering, tag, key, extra;
             if (!StartsControlWord(m_markup, i, "\\DISPLAYLINE"))
@@ -260,7 +262,8 @@ private:
                 !Group(i, linesEnd, tag) || !Group(i, linesEnd, key) || !Group(i, linesEnd, extra))
                 return false;
             if (!first)
-                body += " \\\\\n";
+                body += " \\\\" + std::string(space) + "\n";
+            space = extra.size() > 2 && extra.front() == '[' && extra.back() == ']' ? extra : std::string_view();
             m_math = true;
             Inside(cell, body);
             m_math = false;

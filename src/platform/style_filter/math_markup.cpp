@@ -87,18 +87,6 @@ constexpr std::array<std::string_view, 16> kSizedDelimiters = {
 // arguments, their "&", "\\\\" and "\\end" are kept raw, the math in their cells is objects.
 constexpr std::array<std::string_view, 4> kFrames = {"split", "aligned", "gathered", "alignedat"};
 
-// A length of "\\hspace" written as the objects keep it: a number and a unit.
-bool IsPlainLength(std::string_view length) {
-    size_t at = !length.empty() && length[0] == '-' ? 1 : 0;
-    const size_t digits = at;
-    while (at < length.size() && (IsDigit(length[at]) || length[at] == '.'))
-        ++at;
-    static constexpr std::array<std::string_view, 12> units = {"pt", "em", "ex", "cm", "mm", "in",
-                                                               "bp", "pc", "dd", "cc", "sp", "mu"};
-    const std::string_view unit = length.substr(at);
-    return at > digits && std::find(units.begin(), units.end(), unit) != units.end();
-}
-
 // Keys and tags are kept as plain text: no markup, no braces.
 bool IsPlainKey(std::string_view text) {
     return text.find_first_of("{}\\%\"&$") == std::string_view::npos;
@@ -515,9 +503,10 @@ private:
     }
 
     // A display line's "\\label", "\\tag", "\\tag*", "\\nonumber" and "\\notag": its key and numbering. Inside
-    // an alignment kept raw they would be written back out of it.
+    // an alignment kept raw they would be written back after it, where a key names the same line but a tag or a
+    // number's removal is refused or acts otherwise.
     bool LineCommand(std::string_view name, CLatexStream& stream, std::string&) {
-        if (!m_line || !m_line->numbered || m_frames > 0)
+        if (!m_line || !m_line->numbered || (m_frames > 0 && name != "label"))
             return false;
         if (name == "nonumber" || name == "notag") {
             if (m_line->numbering == 1)

@@ -43,6 +43,9 @@ public:
         if (!added && word->second != arguments)
             word->second = -1;
     }
+    // The control words that a line of the preamble defines ("\\newcommand{\\x}", "\\def\\x",
+    // "\\DeclareMathOperator{\\x}", "\\let\\x=\\y" and the like), each removed as a word of the document's own.
+    void TakeDefinedWords(std::string_view line);
     bool IsDocumentWord(std::string_view name) const { return m_documentWords.find(name) != m_documentWords.end(); }
     int DocumentWordArguments(std::string_view name) const {
         const auto found = m_documentWords.find(name);

@@ -6,7 +6,7 @@
 namespace text_environments {
 
 std::optional<std::string_view> ArgumentsOf(std::string_view name) {
-    static const std::array<std::pair<std::string_view, std::string_view>, 36> environments = {{
+    static const std::array<std::pair<std::string_view, std::string_view>, 37> environments = {{
         {"center", ""},         {"flushleft", ""},    {"flushright", ""},   {"figure", "o"},
         {"figure*", "o"},       {"table", "o"},       {"table*", "o"},      {"multicols", "mo"},
         {"multicols*", "mo"},   {"minipage", "ooom"}, {"wrapfigure", "omom"}, {"wraptable", "omom"},
@@ -16,6 +16,7 @@ std::optional<std::string_view> ArgumentsOf(std::string_view name) {
         {"doublespace", ""},    {"tiny", ""},         {"scriptsize", ""},   {"footnotesize", ""},
         {"small", ""},          {"normalsize", ""},   {"large", ""},        {"Large", ""},
         {"LARGE", ""},          {"huge", ""},         {"Huge", ""},         {"widetext", ""},
+        {"subequations", ""},
     }};
     for (const auto& [environment, arguments] : environments) {
         if (environment == name)

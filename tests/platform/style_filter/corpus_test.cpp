@@ -134,21 +134,24 @@ size_t MathBytes(std::string_view source) {
 }
 
 // What the math reader stops at in a raw field of the text that opens with math ("$", "$$", "\\(", "\\[" or a
-// display environment): the reader is asked again, with the math words of the filter's data file and the math
-// packages the source names, taking text in math that holds no command, group or math of its own. Empty for a field
-// that opens otherwise, or math the reader takes so (a field kept raw for its surroundings).
+// display environment): the reader is asked again, with the math words of the filter's data file but those the
+// preamble defines, and the math packages the source names, taking text in math that holds no command, group or math
+// of its own. Empty for a field that opens otherwise, or math the reader takes so (a field kept raw for its
+// surroundings).
 class CMathRefusals {
 public:
     explicit CMathRefusals(const std::string& dataFile) { m_loaded = m_names.Load(dataFile); }
 
     void StartDocument(const std::string& source) {
         m_document = m_names;
-        const bool amsmath = source.find("{amsmath}") != std::string::npos ||
+        const bool amsmath = source.find("amsmath") != std::string::npos ||
                              source.find("mathtools") != std::string::npos ||
                              source.find("{amsart}") != std::string::npos;
         m_document.SetPackages({.amstext = amsmath, .amsmath = amsmath,
                                 .bm = source.find("{bm}") != std::string::npos});
         m_document.SetEncoding("utf-8");
+        // The words the document defines keep their own meaning, as the filter reads them.
+        m_document.TakeDefinedWords(std::string_view(source).substr(0, source.find("\\begin{document}")));
     }
 
     std::string Refusal(std::string_view field) const {

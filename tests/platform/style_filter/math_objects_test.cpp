@@ -72,7 +72,8 @@ TEST_F(StyleFilterTest, MathWrittenFromTheObjectsTypesetsAsTheSource) {
         "\\begin{equation}\\mathbf{A}=\\left(\\begin{smallmatrix}1&2\\\\3&4\\end{smallmatrix}\\right)\\label{e}"
         "\\end{equation}\n"
         "\\[ |x| = \\begin{cases} x & x \\ge 0 \\\\ -x & x < 0 \\end{cases} \\]\n"
-        "\\begin{displaymath} y_1 \\end{displaymath}\n\\end{document}\n";
+        "\\begin{displaymath} y_1 \\end{displaymath} \\begin{math} z_2 \\end{math}\n"
+        "\\begin{align*} a&=b \\\\[2pt] c&=d \\\\[-1.5ex] e&=f \\end{align*}\n\\end{document}\n";
     const CFilterOutput read = Read(source);
     ASSERT_GT(read.open, 0);
     for (const std::string& record : read.records)
@@ -99,7 +100,9 @@ TEST_F(StyleFilterTest, MathAroundRawFieldsTypesetsAsTheSource) {
         "${\\cal A}+{}^{14}C+{ x }$ $x\\text{ for $y>0$} = \\cfrac{1}{1+\\cfrac{1}{z}}$\n"
         "$\\genfrac{[}{]}{0pt}{}{n}{k}\\phantom{q}|$\n"
         "\\[ \\begin{gathered} u \\\\ v+w \\end{gathered} \\quad \\begin{alignedat}{2} p &= q & r &= s \\end{alignedat} \\]\n"
-        "\\end{document}\n";
+        "\\begin{equation}\\begin{split} a &= b \\label{t}\\\\ &= c\\end{split}\\end{equation}\n"
+        "\\begin{subequations}\\label{g}\n\\begin{equation} x \\end{equation}\n\\begin{equation} y \\end{equation}\n"
+        "\\end{subequations}\n\\end{document}\n";
     const CFilterOutput read = Read(source);
     ASSERT_GT(read.open, 0);
     // No math is kept raw whole.
@@ -258,6 +261,17 @@ INSTANTIATE_TEST_SUITE_P(
                        "\\def\\pair(#1,#2){(#1;#2)}\n\\begin{document}\n$\\norm{x}+1$ $\\pair(a,b)$\n\\end{document}\n",
                        "\\RAWTEX{25}{$\\norm{x}+1$ $\\pair(a,b)$}", "TEXBUTTON SPACE",
                        "$\\norm{x}+1$ $\\pair(a,b)$"},
+        // "\\let" makes a word the document's own with the arguments of the word it copies.
+        MathObjectCase{"WordsTheDocumentLetsAsItsOwnStayRaw",
+                       "\\documentclass{article}\n\\newcommand{\\envert}[1]{|#1|}\n\\let\\abs=\\envert\n"
+                       "\\begin{document}\n$\\abs{z}>1$\n\\end{document}\n",
+                       "$\\RAWTEX{7}{\\abs{z}}>1$", "MATH(TEXBUTTON SPECCHAR:62 WORD) SPACE", "$\\abs{z}>1$"},
+        // A line break's space after its line is the line's.
+        MathObjectCase{"SpacedLineBreaksBetweenDisplayLines",
+                       "\\begin{align*} a&=b \\\\[2pt] c&=d \\\\[3mm] e&=f \\end{align*}",
+                       "\\DISPLAY{8}{1}{}{}{\\DISPLAYLINE{\\CELL{a&=b}}{1}{}{}{[2pt]}\\DISPLAYLINE{\\CELL{c&=d}}{1}{}{}{[3mm]}"
+                       "\\DISPLAYLINE{\\CELL{e&=f}}{1}{}{}{}}",
+                       "DISPLAY SPACE", "a&=b \\\\[2pt]\nc&=d \\\\[3mm]\ne&=f"},
         MathObjectCase{"MathSpaces", "$a\\,b\\:c\\;d\\!e\\quad f\\hspace{1em}g\\ h$",
                        "$a\\,b\\>c\\;d\\!e\\quad f\\hspace{1em}g\\ h$",
                        "MATH(WORD UBSPACE WORD SPACE WORD SPACE WORD UBSPACE WORD SPACE WORD SPACE WORD SPACE WORD) SPACE",
@@ -280,6 +294,8 @@ INSTANTIATE_TEST_SUITE_P(
         MathObjectCase{"ArrayWithColumnsTheObjectsCannotHoldStaysRaw", "$\\begin{array}{@{}c}x\\end{array}$",
                        "\\RAWTEX{33}{$\\begin{array}{@{}c}x\\end{array}$}", "TEXBUTTON SPACE",
                        "$\\begin{array}{@{}c}x\\end{array}$"},
+        MathObjectCase{"MathEnvironmentIsAMathRun", "\\begin{math} x^2 \\end{math}", "$x^{2}$", "MATH(WORD SCRIPT) SPACE",
+                       "$x^{2}$"},
         // "displaymath" is what "\[" begins: the save writes it so.
         MathObjectCase{"DisplaymathIsTheUnnumberedEquation", "\\begin{displaymath} x^2 \\end{displaymath}",
                        "\\DISPLAY{6}{1}{}{}{\\DISPLAYLINE{\\CELL{x^{2}}}{1}{}{}{}}", "DISPLAY SPACE", "\\[\nx^{2}\n\\]"},
@@ -292,6 +308,12 @@ INSTANTIATE_TEST_SUITE_P(
                        "\\DISPLAY{0}{1}{}{}{\\DISPLAYLINE{\\CELL{\\RAWTEX{13}{\\begin{split}}a\\RAWTEX{1}{&}=b+c\\RAWTEX{2}{\\\\}"
                        "\\RAWTEX{1}{&}=d\\RAWTEX{11}{\\end{split}}}}{1}{}{s}{}}",
                        "DISPLAY SPACE", "\\begin{split}a&=b+c\\\\&=d\\end{split}\\label{s}", {"7 s"}},
+        MathObjectCase{"ALabelInASplitIsTheLinesKey",
+                       "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n\\begin{equation}"
+                       "\\begin{split} a &= b \\label{t}\\end{split}\\end{equation}\n\\end{document}\n",
+                       "\\DISPLAY{0}{1}{}{}{\\DISPLAYLINE{\\CELL{\\RAWTEX{13}{\\begin{split}}a\\RAWTEX{1}{&}=b"
+                       "\\RAWTEX{11}{\\end{split}}}}{1}{}{t}{}}",
+                       "DISPLAY SPACE", "\\begin{split}a&=b\\end{split}\\label{t}", {"7 t"}},
         MathObjectCase{"AlignedWithItsOptionAndASpacedLineBreak",
                        "\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}\n"
                        "$\\left\\{\\begin{aligned}[t] x &= 1 \\\\[2pt] y &= 2\\end{aligned}\\right.$\n\\end{document}\n",
