@@ -111,8 +111,8 @@ int main(int argc, char** argv) {
     int status = 0;
     CTesvikDoc* document =
         app.GetDocTemplate()->GetDocuments().empty() ? nullptr : app.GetDocTemplate()->GetDocuments().front();
-    auto* view = document && document->FirstView() ? static_cast<CTesvikView*>(document->FirstView()->GetWidget())
-                                                   : nullptr;
+    auto* view =
+        document && document->FirstView() ? static_cast<CTesvikView*>(document->FirstView()->GetWidget()) : nullptr;
     g_Settings->SetInt(SECTION_COMPUTATION, KEY_COMPUTATION_ENGINE, CCasSession::ENGINE_MAPLE, SETTINGS_LEVEL_USER);
     if (!view) {
         status = Fail("the document did not open");
@@ -120,10 +120,10 @@ int main(int argc, char** argv) {
         status = Fail("the Maple engine did not start");
     } else {
         const Opening openings[] = {
-            {"power series", 7011, 0},      {"iterate", 7006, 0},
+            {"power series", 7011, 0},       {"iterate", 7006, 0},
             {"change of variable", 7003, 0}, {"fill matrix", 7001, 0},
-            {"vector basis", 7012, 0},      {"definitions", 7007, 0},
-            {"engine function", 7088, 0},   {"collect's variable", 0, REQUEST_POLYNOMIAL_VARIABLES},
+            {"vector basis", 7012, 0},       {"definitions", 7007, 0},
+            {"engine function", 7088, 0},    {"collect's variable", 0, REQUEST_POLYNOMIAL_VARIABLES},
         };
         std::vector<double> all;
         for (const Opening& opening : openings) {

@@ -2699,8 +2699,9 @@ def compute_variables_panel():
             collected = re.search(rb"\$x\^\{2\}y\+xy\+x(.*?)\$", saved, re.S)
             check(collected is not None and b"\\left( y+1\\right)" in collected.group(1),
                   "Collect inserts the polynomial with the factor (y+1): %r" % saved)
-            solved = re.search(rb"\$x\+y=3(.*?)\$", saved, re.S)
-            check(solved is not None and re.search(rb"x=-y\+3|x=3-y", solved.group(1)) is not None,
+            solved = re.search(rb"\$x\+y=3\$([^\n]*)", saved)
+            # Giac prints a sum on the right of an equation in parentheses, which the answer keeps.
+            check(solved is not None and re.search(rb"x=(\\left\( )?(-y\+3|3-y)", solved.group(1)) is not None,
                   "Solve Exact for x inserts x = 3 - y: %r" % saved)
         finally:
             program.stop()

@@ -107,8 +107,7 @@ bool CComputationSession::DefineFunctionNameFor(CDocumentHost* document, std::st
 }
 
 bool CComputationSession::MayReadFunctionFile(CDocumentHost* document, std::string_view file) {
-    return !ResolveEngineFile(file, DocumentFolderOf(document ? document->GetPathName() : CPathName()),
-                              LibraryFolder())
+    return !ResolveEngineFile(file, DocumentFolderOf(document ? document->GetPathName() : CPathName()), LibraryFolder())
                 .empty();
 }
 

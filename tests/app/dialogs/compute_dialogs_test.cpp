@@ -4,21 +4,21 @@
 #include "app/tesvik_doc.h"
 #include "compute/dialogs/compute_commands.h"
 #include "compute/dialogs/compute_panels.h"
-#include "compute/dialogs/definition_panels.h"
-#include "compute/engines/computation_session.h"
 #include "compute/dialogs/definition_check.h"
+#include "compute/dialogs/definition_panels.h"
 #include "compute/dialogs/fill_matrix_dlg.h"
 #include "compute/dialogs/matrix_dlgs.h"
 #include "compute/dialogs/statistics_dlgs.h"
+#include "compute/engines/computation_session.h"
 #include "dialogs/editing/document_dialogs_install.h"
 #include "editing/range_compute.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/cas_session.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
-#include "foundation/byte_buffer.h"
-#include "foundation/cas_session.h"
 #include "platform/modal/modal_seam.h"
 
 #include <QComboBox>
@@ -76,7 +76,6 @@ protected:
     void RunComputeCommand(CTesvikView& view, unsigned command) {
         ASSERT_TRUE(view.GetCommands().Run(command)) << command;
     }
-
 };
 
 TEST(ComputeCommandTable, EachCommandSendsItsCodeOperationAndSlots) {
@@ -476,6 +475,7 @@ TEST_F(ComputeDialogsTest, ShowDefinitionsListsTheDocumentsDefinitionsInAPaneTha
 TEST_F(ComputeDialogsTest, TheVectorBasisPanelOpensWithTheBasisAndThenWithWhatWasSent) {
     CTesvikView* view = OpenView("$x$");
     ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(m_app->SelectEngine(CCasSession::ENGINE_MAPLE));
     ASSERT_TRUE(view->GetCommands().Run(7012));
     Settle();
     auto* panel = OpenPanel<CVectorBasisDlg>(OpenFrames());
@@ -491,6 +491,9 @@ TEST_F(ComputeDialogsTest, TheVectorBasisPanelOpensWithTheBasisAndThenWithWhatWa
     panel->Send();
     Settle();
     EXPECT_TRUE(OpenFrames().empty());
+    // The vector operations take the basis sent.
+    auto* session = dynamic_cast<CComputationSession*>(g_CasSession);
+    EXPECT_EQ(session->GetVectorBasis(), "[x,y,z,w]");
     ASSERT_TRUE(view->GetCommands().Run(7012));
     Settle();
     panel = OpenPanel<CVectorBasisDlg>(OpenFrames());
@@ -498,7 +501,9 @@ TEST_F(ComputeDialogsTest, TheVectorBasisPanelOpensWithTheBasisAndThenWithWhatWa
     EXPECT_EQ(PaneRecords(*panel), typed);
     panel->Close(true);
     Settle();
-    dynamic_cast<CComputationSession*>(g_CasSession)->SetBasisPanelText({});
+    session->SetBasisPanelText({});
+    session->SetVectorBasis("[x,y,z]");
+    m_app->SelectEngine(CCasSession::ENGINE_NONE);
 }
 
 TEST_F(ComputeDialogsTest, TheEngineFunctionPanelChecksTheDefinitionAndTheLibraryFileAtOnce) {
@@ -515,7 +520,7 @@ TEST_F(ComputeDialogsTest, TheEngineFunctionPanelChecksTheDefinitionAndTheLibrar
     const uint16_t docId = static_cast<uint16_t>(session->GetDocumentId(view->GetDocumentEngine()));
     const struct {
         const char* engineText;
-        const char* file; // null: no library
+        const char* file;    // null: no library
         const char* refusal; // null: defined
     } cases[] = {
         {"vmrdiffer(y,x)", nullptr, "The arguments of the function differ from those of the engine function."},
