@@ -2668,6 +2668,47 @@ def compute_simplify():
             program.stop()
 
 
+def compute_variables_panel():
+    """With Maple running, Compute > Polynomials > Collect on $x^{2}y+xy+x$ and Compute > Solve > Exact on $x+y=3$
+    open the variables panel with its math pane taking the keys: x typed there and OK insert the polynomial
+    collected in x and the solution for x after the selections; the saved file holds them."""
+    original = (b"\\documentclass{article}\n\\begin{document}\n$x^{2}y+xy+x$\n\n$x+y=3$\n"
+                b"\\end{document}\n")
+    path = fixture_file("compute-variables", "unknowns.tex", original)
+    with maple_chosen():
+        program = Program(path)
+        try:
+            if focused_window("unknowns.tex") is None:
+                return
+            time.sleep(3)
+            for keys, line in ((("alt+c", "p", "c"), ("ctrl+Home",)), (("alt+c", "o", "e"), ("ctrl+Home", "Down"))):
+                key(*line)
+                key("Home")
+                key("shift+End")
+                key(*keys)
+                panel = find_window("Variables", 10, whole=True)
+                check(panel is not None, "%s opens the variables panel" % "+".join(keys))
+                if panel is None:
+                    return
+                time.sleep(0.5)
+                # The pane has the keys: what is typed goes there, not into the document.
+                type_text("x")
+                screenshot("compute-variables-" + keys[1])
+                key("Return")
+                time.sleep(3)
+                check(find_window("Variables", 1, whole=True) is None, "OK closes the variables panel")
+            saved = save_and_read(path, original)
+            collected = re.search(rb"\$x\^\{2\}y\+xy\+x(.*?)\$", saved, re.S)
+            check(collected is not None and b"\\left( y+1\\right)" in collected.group(1),
+                  "Collect inserts the polynomial with the factor (y+1): %r" % saved)
+            solved = re.search(rb"\$x\+y=3\$([^\n]*)", saved)
+            # Giac prints a sum on the right of an equation in parentheses, which the answer keeps.
+            check(solved is not None and re.search(rb"x=(\\left\( )?(-y\+3|3-y)", solved.group(1)) is not None,
+                  "Solve Exact for x inserts x = 3 - y: %r" % saved)
+        finally:
+            program.stop()
+
+
 GROUPS = {
     "math": [
         math_session,
@@ -2717,6 +2758,7 @@ GROUPS = {
         compute_settings_session,
         compute_menu_dialogs,
         compute_simplify,
+        compute_variables_panel,
         engine_choice_session,
     ],
 }

@@ -70,6 +70,10 @@ void CComputePanel::UpdateOk() {
 void CComputePanel::Send() {
     if (m_sent || IsClosing() || !m_ok || !m_ok->isEnabled() || !GetOwnerView())
         return;
+    if (!SendsMessage()) {
+        Close(true);
+        return;
+    }
     CCommandMessage message(GetOwnerView()->GetDocumentEngine());
     if (!BuildMessage(message))
         return;

@@ -40,6 +40,8 @@ protected:
     // The fields' own condition for OK, and whether it needs math in the pane.
     virtual bool FieldsReady() const { return true; }
     virtual bool NeedsPane() const { return true; }
+    // A panel that only shows its pane closes on OK.
+    virtual bool SendsMessage() const { return true; }
     void UpdateOk();
 
     QLabel* AddLabel(QGridLayout& grid, int id, const QString& text, int row);

@@ -4,7 +4,9 @@
 #include "app/dialogs/pane_set.h"
 #include "compute/dialogs/compute_dlg.h"
 #include "compute/dialogs/compute_settings.h"
+#include "compute/dialogs/definition_panels.h"
 #include "compute/dialogs/fill_matrix_dlg.h"
+#include "compute/engines/computation_session.h"
 #include "document/objects/object_list.h"
 #include "editing/range_compute.h"
 #include "foundation/command_codes.h"
@@ -28,7 +30,10 @@ enum : unsigned {
     CMD_IMPLICIT_DIFF_PANEL = 7004,
     CMD_INTEGRATE_PARTS_PANEL = 7005,
     CMD_ITERATES_PANEL = 7006,
+    CMD_SHOW_DEFINITIONS_PANEL = 7007,
     CMD_POWER_SERIES_PANEL = 7011,
+    CMD_VECTOR_BASIS_PANEL = 7012,
+    CMD_ENGINE_FUNCTION_PANEL = 7088,
 };
 
 // The answer of each purpose: its code, and the operation for the purposes that the menu opens (0 keeps the
@@ -151,8 +156,30 @@ bool CPowerSeriesDlg::BuildMessage(CCommandMessage& message) {
     return true;
 }
 
+CVectorBasisDlg::CVectorBasisDlg(CTesvikView& owner) : CComputePanel(TEMPLATE_ID, STRING_VECTOR_BASIS_TITLE, owner) {}
+
+void CVectorBasisDlg::AddFields(QGridLayout& grid) {
+    AddLabel(grid, 6011, ResText(STRING_VECTOR_BASIS_LABEL), 0);
+}
+
+bool CVectorBasisDlg::BuildMessage(CCommandMessage& message) {
+    m_records.SetLength(0);
+    if (!Panes().GetPaneRecords(0, m_records))
+        return false;
+    if (auto* session = dynamic_cast<CComputationSession*>(g_CasSession))
+        session->SetBasisPanelText(
+            std::string(reinterpret_cast<const char*>(m_records.GetData()), m_records.GetLength()));
+    message.SetCode(CMD_VECTOR_BASIS);
+    message.SetUnsigned(4, 20132);
+    message.SetPointer(3, Panes().GetPaneContents(0));
+    return true;
+}
+
 bool IsPanelCommand(unsigned command) {
     switch (command) {
+    case CMD_SHOW_DEFINITIONS_PANEL:
+    case CMD_VECTOR_BASIS_PANEL:
+    case CMD_ENGINE_FUNCTION_PANEL:
     case CMD_FILL_MATRIX_PANEL:
     case CMD_CHANGE_VARIABLE_PANEL:
     case CMD_IMPLICIT_DIFF_PANEL:
@@ -167,6 +194,18 @@ bool IsPanelCommand(unsigned command) {
 
 bool OpenCommandPanel(CTesvikView& view, unsigned command) {
     switch (command) {
+    case CMD_SHOW_DEFINITIONS_PANEL:
+        return OpenDefinitionsView(view);
+    case CMD_VECTOR_BASIS_PANEL: {
+        CByteBuffer text;
+        if (auto* session = dynamic_cast<CComputationSession*>(g_CasSession))
+            session->WriteBasisPanelText(text);
+        const CCharString content(reinterpret_cast<const char*>(text.GetData()), static_cast<int>(text.GetLength()));
+        return CComputePanel::Open(std::make_unique<CVectorBasisDlg>(view), view,
+                                   text.GetLength() ? &content : nullptr);
+    }
+    case CMD_ENGINE_FUNCTION_PANEL:
+        return OpenEngineFunctionPanel(view);
     case CMD_FILL_MATRIX_PANEL:
         return OpenFillMatrix(view);
     case CMD_CHANGE_VARIABLE_PANEL:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compute/dialogs/compute_panel.h"
+#include "foundation/byte_buffer.h"
 #include "foundation/command_message.h"
 
 #include <cstdint>
@@ -61,6 +62,20 @@ private:
     int32_t m_order;
     CSpinEdit* m_spin = nullptr;
     QLabel* m_label = nullptr;
+};
+
+// The basis of the vector operations, typed as a list of names; the panel remembers it in the session.
+class CVectorBasisDlg : public CComputePanel {
+public:
+    enum : int { TEMPLATE_ID = 6329 };
+    explicit CVectorBasisDlg(CTesvikView& owner);
+
+protected:
+    void AddFields(QGridLayout& grid) override;
+    bool BuildMessage(CCommandMessage& message) override;
+
+private:
+    CByteBuffer m_records{256};
 };
 
 // The commands whose panel is built here, and their opening.

@@ -131,6 +131,12 @@ public:
     // active one.
     void DefineFunctionNameFromText(std::string_view text, CDocumentHost* document, int engineId,
                                     const std::string& documentFolder);
+    // A definition made in the function-name panel for the document, checked as the document's stored ones are.
+    bool DefineFunctionNameFor(CDocumentHost* document, std::string_view texText, std::string_view engineText,
+                               std::string_view packages, std::string_view file);
+    // Whether a definition of the document may tell the engine to read the file: the check a stored definition
+    // passes when the document opens again.
+    static bool MayReadFunctionFile(CDocumentHost* document, std::string_view file);
     bool LookUpFunctionName(std::string_view engineName, CByteBuffer& out, uint16_t docId) const;
     bool LookUpFunctionEngineName(std::string_view qualifiedTexKey, CByteBuffer& out) const;
 
@@ -149,6 +155,10 @@ public:
     // The vector basis of the vector operations, a bracketed list of names as the engine writes it.
     const std::string& GetVectorBasis() const { return m_vectorBasis; }
     void SetVectorBasis(std::string basis) { m_vectorBasis = std::move(basis); }
+    // The vector basis panel's pane as last sent (its records), which it opens with again; without one, the basis
+    // names as one paragraph of math ("[x,y,z]" as $x,y,z$).
+    void SetBasisPanelText(std::string text) { m_basisPanelText = std::move(text); }
+    void WriteBasisPanelText(CByteBuffer& out) const;
 
 private:
     // The user options 0-7.
@@ -193,6 +203,7 @@ private:
     int m_vectorShape = 0;
     int m_reshapeColumns = 0;
     std::string m_vectorBasis = "[x,y,z]";
+    std::string m_basisPanelText;
 };
 
 // The session that start-up installs as g_CasSession.

@@ -99,6 +99,18 @@ bool CComputationSession::DefineFunctionName(std::string_view texText, std::stri
     return true;
 }
 
+bool CComputationSession::DefineFunctionNameFor(CDocumentHost* document, std::string_view texText,
+                                                std::string_view engineText, std::string_view packages,
+                                                std::string_view file) {
+    return DefineFunctionName(texText, engineText, packages, file, DocumentIdOf(document), false,
+                              DocumentFolderOf(document ? document->GetPathName() : CPathName()));
+}
+
+bool CComputationSession::MayReadFunctionFile(CDocumentHost* document, std::string_view file) {
+    return !ResolveEngineFile(file, DocumentFolderOf(document ? document->GetPathName() : CPathName()), LibraryFolder())
+                .empty();
+}
+
 void CComputationSession::DefineFunctionNameFromText(std::string_view text, CDocumentHost* document, int engineId,
                                                      const std::string& documentFolder) {
     if (engineId != m_activeEngine)

@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-// The show-definitions text: one paragraph of the program's own markup per definition and function name.
+// The texts of the definitions and vector basis panels: paragraphs of the program's own markup.
 
 namespace {
 
@@ -79,4 +79,17 @@ int CComputationSession::ListDefinitions(CByteBuffer& out, uint16_t docId) {
         ++listed;
     }
     return listed;
+}
+
+void CComputationSession::WriteBasisPanelText(CByteBuffer& out) const {
+    if (!m_basisPanelText.empty()) {
+        out.Append(m_basisPanelText.data(), static_cast<int>(m_basisPanelText.size()));
+        return;
+    }
+    std::string math = m_vectorBasis;
+    if (math.size() >= 2) {
+        math.front() = '$';
+        math.back() = '$';
+    }
+    AppendParagraph(out, [&] { out.Append(math.data(), static_cast<int>(math.size())); });
 }

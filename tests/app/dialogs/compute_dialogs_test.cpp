@@ -5,11 +5,15 @@
 #include "compute/dialogs/compute_commands.h"
 #include "compute/dialogs/compute_panels.h"
 #include "compute/dialogs/definition_check.h"
+#include "compute/dialogs/definition_panels.h"
 #include "compute/dialogs/fill_matrix_dlg.h"
 #include "compute/dialogs/matrix_dlgs.h"
 #include "compute/dialogs/statistics_dlgs.h"
+#include "compute/engines/computation_session.h"
 #include "dialogs/editing/document_dialogs_install.h"
 #include "editing/range_compute.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/cas_session.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "foundation/setting_ids.h"
@@ -51,6 +55,19 @@ std::string StoredComputeInt(int section, int key) {
     return g_Settings->GetInt(section, key, value, SETTINGS_LEVEL_USER) ? std::to_string(value) : "(none)";
 }
 
+// The panel of the framed dialog that is open, or null.
+template <typename T>
+T* OpenPanel(const std::vector<CDlgFrameWnd*>& frames) {
+    return frames.size() == 1 ? dynamic_cast<T*>(frames.front()->GetDialog()) : nullptr;
+}
+
+// The paragraph records of the panel's pane, as the pane holds them.
+std::string PaneRecords(CDlgView& panel) {
+    CByteBuffer records;
+    panel.Panes().GetPaneRecords(0, records);
+    return std::string(reinterpret_cast<const char*>(records.GetData()), records.GetLength());
+}
+
 // The compute dialogs as the program installs them, over a document window; each modal run is answered by
 // `m_answer`, as a user would.
 class ComputeDialogsTest : public AnsweredDialogsTest {
@@ -59,7 +76,6 @@ protected:
     void RunComputeCommand(CTesvikView& view, unsigned command) {
         ASSERT_TRUE(view.GetCommands().Run(command)) << command;
     }
-
 };
 
 TEST(ComputeCommandTable, EachCommandSendsItsCodeOperationAndSlots) {
@@ -328,7 +344,7 @@ TEST_F(ComputeDialogsTest, ThePlotCommandsStayDisabledAndTheOthersHaveHandlers) 
     ASSERT_NE(view, nullptr);
     CCommandTarget& commands = view->GetCommands();
     for (unsigned command = 7001; command <= 7117; ++command) {
-        const bool built = !IsPlotCommand(command) && command != 7007 && command != 7012 && command != 7088;
+        const bool built = !IsPlotCommand(command);
         EXPECT_EQ(commands.HasHandler(command), built) << command;
     }
 }
@@ -427,6 +443,130 @@ TEST_F(ComputeDialogsTest, FillingASelectedMatrixKeepsItsShapeAndStoresNoSize) {
         EXPECT_TRUE(OpenFrames().empty());
         EXPECT_EQ(StoredComputeInt(SECTION_FILL_MATRIX, KEY_FILL_MATRIX_ROWS), row.storedRows);
     }
+}
+
+TEST_F(ComputeDialogsTest, ShowDefinitionsListsTheDocumentsDefinitionsInAPaneThatCannotBeEdited) {
+    CTesvikView* view = OpenView("$x$");
+    ASSERT_NE(view, nullptr);
+    auto* session = dynamic_cast<CComputationSession*>(g_CasSession);
+    ASSERT_NE(session, nullptr);
+    const uint16_t docId = static_cast<uint16_t>(session->GetDocumentId(view->GetDocumentEngine()));
+    for (bool defined : {false, true}) {
+        if (defined)
+            session->StoreDefinition("q" + std::to_string(docId) + "a", 1, "$a=2$", 0, 0, 0, docId, false);
+        ASSERT_TRUE(view->GetCommands().Run(7007));
+        Settle();
+        auto* panel = OpenPanel<CDefinitionsViewDlg>(OpenFrames());
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->objectName(), "6321");
+        EXPECT_EQ(panel->Panes().IsPaneEmpty(0), !defined);
+        EXPECT_EQ(PaneRecords(*panel).find("$a=2$") != std::string::npos, defined);
+        // Typing changes nothing there; OK only closes.
+        QTest::keyClicks(panel->Panes().GetPaneView(0), "zz");
+        EXPECT_EQ(PaneRecords(*panel).find("zz"), std::string::npos);
+        EXPECT_TRUE(panel->OkButton()->isEnabled());
+        panel->Send();
+        Settle();
+        EXPECT_TRUE(OpenFrames().empty());
+    }
+    session->RemoveDocumentDefinitions(docId);
+}
+
+TEST_F(ComputeDialogsTest, TheVectorBasisPanelOpensWithTheBasisAndThenWithWhatWasSent) {
+    CTesvikView* view = OpenView("$x$");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(m_app->SelectEngine(CCasSession::ENGINE_MAPLE));
+    ASSERT_TRUE(view->GetCommands().Run(7012));
+    Settle();
+    auto* panel = OpenPanel<CVectorBasisDlg>(OpenFrames());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->objectName(), "6329");
+    EXPECT_NE(PaneRecords(*panel).find("$x,y,z$"), std::string::npos) << PaneRecords(*panel);
+    EXPECT_TRUE(panel->OkButton()->isEnabled());
+    CTesvikView* pane = panel->Panes().GetPaneView(0);
+    QTest::keyClick(pane, Qt::Key_End);
+    QTest::keyClicks(pane, ",w");
+    Settle();
+    const std::string typed = PaneRecords(*panel);
+    panel->Send();
+    Settle();
+    EXPECT_TRUE(OpenFrames().empty());
+    // The vector operations take the basis sent.
+    auto* session = dynamic_cast<CComputationSession*>(g_CasSession);
+    EXPECT_EQ(session->GetVectorBasis(), "[x,y,z,w]");
+    ASSERT_TRUE(view->GetCommands().Run(7012));
+    Settle();
+    panel = OpenPanel<CVectorBasisDlg>(OpenFrames());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(PaneRecords(*panel), typed);
+    panel->Close(true);
+    Settle();
+    session->SetBasisPanelText({});
+    session->SetVectorBasis("[x,y,z]");
+    m_app->SelectEngine(CCasSession::ENGINE_NONE);
+}
+
+TEST_F(ComputeDialogsTest, TheEngineFunctionPanelChecksTheDefinitionAndTheLibraryFileAtOnce) {
+    CTesvikView* view = OpenView("$x$");
+    ASSERT_NE(view, nullptr);
+    // Without an engine nothing opens.
+    ASSERT_TRUE(view->GetCommands().Run(7088));
+    Settle();
+    EXPECT_TRUE(OpenFrames().empty());
+    ASSERT_TRUE(m_app->SelectEngine(CCasSession::ENGINE_MAPLE));
+    WriteFile("docs/differ.mpl", "vmrdiffer := proc(a, b) a - b end:\n");
+    WriteFile("elsewhere/differ.mpl", "vmrdiffer := proc(a, b) a - b end:\n");
+    auto* session = dynamic_cast<CComputationSession*>(g_CasSession);
+    const uint16_t docId = static_cast<uint16_t>(session->GetDocumentId(view->GetDocumentEngine()));
+    const struct {
+        const char* engineText;
+        const char* file;    // null: no library
+        const char* refusal; // null: defined
+    } cases[] = {
+        {"vmrdiffer(y,x)", nullptr, "The arguments of the function differ from those of the engine function."},
+        {"vmrdiffer(x", nullptr, "The selected mathematics cannot be computed."},
+        {"vmrdiffer(x,y)", "docs/missing.mpl", "cannot be loaded"},
+        {"vmrdiffer(x,y)", "elsewhere/differ.mpl", "is not read"},
+        {"vmrdiffer(x,y)", "docs/differ.mpl", nullptr},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.engineText);
+        m_presenter->m_shown.clear();
+        ASSERT_TRUE(view->GetCommands().Run(7088));
+        Settle();
+        auto* panel = OpenPanel<CMapleFunctionDlg>(OpenFrames());
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->objectName(), "6335");
+        QTest::keyClicks(panel->Panes().GetPaneView(0), "f(x,y)");
+        TypeComputeText(*panel, CEngineFunctionDlg::FUNCTION_ID, row.engineText);
+        if (row.file) {
+            ComputeControl<QRadioButton>(*panel, CEngineFunctionDlg::FIRST_SOURCE + 3)->click();
+            panel->SetLibraryFile(QString::fromStdString(Path(row.file)));
+        }
+        Settle();
+        ASSERT_TRUE(panel->OkButton()->isEnabled());
+        QPointer<CMapleFunctionDlg> watched = panel;
+        panel->Send();
+        Settle();
+        CByteBuffer listing;
+        session->ListDefinitions(listing, docId);
+        const std::string listed(reinterpret_cast<const char*>(listing.GetData()), listing.GetLength());
+        if (row.refusal) {
+            ASSERT_EQ(Shown().size(), 1u);
+            EXPECT_NE(Shown()[0].find(row.refusal), std::string::npos) << Shown()[0];
+            EXPECT_TRUE(watched && !watched->WasSent());
+            EXPECT_EQ(listed.find("vmrdiffer"), std::string::npos);
+            if (watched)
+                watched->Close(true);
+        } else {
+            EXPECT_TRUE(Shown().empty()) << Shown().front();
+            EXPECT_NE(listed.find("vmrdiffer"), std::string::npos) << listed;
+        }
+        Settle();
+        EXPECT_TRUE(OpenFrames().empty());
+    }
+    session->ClearDefinitions(view->GetDocumentEngine());
+    m_app->SelectEngine(CCasSession::ENGINE_NONE);
 }
 
 } // namespace

@@ -94,6 +94,30 @@ TEST_F(MupadGiacEngineTest, AnswersInMupadForms) {
     EXPECT_TRUE(Boxes().empty());
 }
 
+// The library's operations on some of the unknowns: several unknowns without the variables named ask for them.
+TEST_F(MupadGiacEngineTest, SeveralUnknownsAskForTheVariables) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"vmrsolve(q3x+q3y=3)", "needvars"},
+        {"vmrsolve(q3x+q3y=3,{q3x})", "{[q3x=(-q3y+3)]}"},
+        {"vmrcollect(q3x^2*q3y+q3x*q3y+q3x)", "needvars"},
+        {"vmrcollect(q3x^2*q3y+q3x*q3y+q3x,q3x)", "(q3y+1)*q3x+q3y*q3x^2"},
+        {"vmrdivide(q3x^3+q3y,q3x-1)", "needvars"},
+        {"vmrdivide(q3x^3+1,q3x-1)", "q3x^2+q3x+1+2/(q3x-1)"},
+        {"vmrextrema(q3x^2+q3y^2)", "needvars"},
+        {"vmrextrema(q3x*q3y,q3x+q3y=2)", "needconstrainedvars"},
+        {"vmrextrema(q3x*q3y,q3x+q3y=2,{q3x,q3y})", "{[q3x=1,q3y=1]}"},
+        {"vmrjacobian([q3x*q3y,q3x+q3y])", "needvars"},
+        {"vmrscalarpot([2*q3x*q3y,q3x^2])", "needvars"},
+        {"vmrcharpoly(matrix([[1,2],[3,4]]))", "needvars"},
+    };
+    for (const auto& [command, answer] : cases) {
+        std::string text;
+        EXPECT_TRUE(Evaluate(command, text)) << command;
+        EXPECT_EQ(text, answer) << command;
+    }
+    EXPECT_TRUE(Boxes().empty());
+}
+
 // IsMatrix asks the engine's library: 18 for one row, 2 for a square matrix, 0 for a number.
 TEST_F(MupadGiacEngineTest, IsMatrixOfRealValues) {
     std::string text;
