@@ -2,6 +2,7 @@
 // answer goes in the document.
 #include "document/objects/object_factory.h"
 #include "document/objects/object_list.h"
+#include "document/objects/position_mark.h"
 #include "editing/edit_range.h"
 #include "editing/layout_updates.h"
 #include "editing/message_bits.h"
@@ -19,6 +20,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -166,6 +168,55 @@ bool TakeAnswerObjectText(CCommandMessage& message, int slot, CByteBuffer& text)
     text.SetLength(length);
     message.SetString(slot, CCharString(reinterpret_cast<const char*>(text.GetData()), static_cast<int>(length)));
     return true;
+}
+
+// The place of the content where the position stands, seen from the outermost list it can be lifted to: an end that
+// closes everything holding it (the end of a superscript that is the last of its formula) is the place after the
+// formula; a start that opens everything holding it, the place before it. Structures are passed only when their other
+// parts beyond the position are empty.
+std::unique_ptr<CPositionPath> LiftedToEdge(const CPositionPath& path, bool atEnd) {
+    std::vector<const CPositionPath*> levels;
+    for (const CPositionPath* level = &path; level; level = level->GetDeeper())
+        levels.push_back(level);
+    const CPositionPath& deepest = *levels.back();
+    std::unique_ptr<CPositionPath> lifted = path.Clone();
+    if (!deepest.GetObject() || deepest.GetIndex() != (atEnd ? deepest.GetObject()->GetChildCount() : 0))
+        return lifted;
+    for (size_t k = levels.size() - 1; k-- > 0;) {
+        CDocObject* holder = levels[k]->GetObject();
+        const int index = levels[k]->GetIndex();
+        if (!holder)
+            break;
+        bool edge = true;
+        if (holder->IsList()) {
+            // The child holding the position is covered whole: the place is beside it.
+            lifted = path.Clone();
+            CPositionPath* level = lifted.get();
+            for (size_t i = 0; i < k; ++i)
+                level = level->GetDeeper();
+            level->DropDeeper();
+            level->SetIndex(atEnd ? index : index - 1);
+            edge = index == (atEnd ? holder->GetChildCount() : 1);
+        } else {
+            for (int i = atEnd ? index + 1 : 1; i <= (atEnd ? holder->GetChildCount() : index - 1); ++i) {
+                CDocObject* part = holder->GetChildAt(i);
+                edge = edge && (!part || part->GetChildCount() == 0);
+            }
+        }
+        if (!edge)
+            break;
+    }
+    return lifted;
+}
+
+// Whether the two marks stand at one place of the content, seen as LiftedToEdge sees it.
+bool MeetAtEdge(CTexParagraphImpl& paragraph, int a, int b, bool atEnd) {
+    const CPositionMark* first = paragraph.GetMarks().Get(a);
+    const CPositionMark* second = paragraph.GetMarks().Get(b);
+    if (!first || !second || !first->GetPath() || !second->GetPath())
+        return false;
+    return CPositionPath::Compare(LiftedToEdge(*first->GetPath(), atEnd).get(),
+                                  LiftedToEdge(*second->GetPath(), atEnd).get()) == 3;
 }
 
 // One run of Compute, with the state it keeps.
@@ -495,7 +546,9 @@ void CComputeRun::PlaceAnswer() {
     paragraph.MessageAtMark(m_start.GetMark(), orderedStart.GetMark(), orderedEnd.GetMark(), announce, changed, state);
     CCommandMessage close(CODE_NORMALIZE, Target());
     paragraph.EditBetweenMarks(keptSecond.GetMark(), keptEnd.GetMark(), close, changed, state, nullptr);
-    const bool unchanged = orderedStart.SamePosition(keptSecond) && orderedEnd.SamePosition(keptEnd);
+    // A selection that ends inside the formula's last structure, after all of it, was the whole formula.
+    const bool unchanged = MeetAtEdge(paragraph, orderedStart.GetMark(), keptSecond.GetMark(), false) &&
+                           MeetAtEdge(paragraph, orderedEnd.GetMark(), keptEnd.GetMark(), true);
 
     unsigned outputMode = 0;
     m_message.GetUnsigned(2, outputMode);
