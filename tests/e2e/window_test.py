@@ -1747,9 +1747,10 @@ def auto_substitution():
 
 
 def engine_choice_session():
-    """The engine chosen in the settings is started at start-up through the computation session: Maple runs over
-    Giac in a child process of the program's, which ends with the program; so does MuPAD, over the program's server
-    and a Giac child in MuPAD mode, which answers the commands of the engine's start as its traffic log shows."""
+    """The engine chosen in the settings starts at the first computation (Evaluate's key, Ctrl+E), not before:
+    Maple runs over Giac in a child process of the program's, which ends with the program; so does MuPAD, over the
+    program's server and a Giac child in MuPAD mode, which answers the commands of the engine's start as its traffic
+    log shows."""
     settings = os.path.join(WORK, "config", "tesvik", "settings.conf")
     os.makedirs(os.path.dirname(settings), exist_ok=True)
     # The settings hold bytes of any value (a workspace's positions): they are kept as bytes. A first start writes
@@ -1759,7 +1760,7 @@ def engine_choice_session():
     install_copy = os.path.join(os.path.dirname(settings), "tesvik.ins")
     install_copy_made = not os.path.exists(install_copy)
     path = fixture_file("engine-choice", "engine.tex",
-                        b"\\documentclass{article}\n\\begin{document}\nAn engine.\n\\end{document}\n")
+                        b"\\documentclass{article}\n\\begin{document}\nAn engine $x+x$.\n\\end{document}\n")
 
     # By the process's own name: a command line that merely mentions the child (a compiler building it) is not one.
     def children():
@@ -1782,12 +1783,19 @@ def engine_choice_session():
                 os.remove(install_copy)
         return re.search(r"\[tesvik/Computation\][^\[]*Engine=(\d+)", stored)
 
+    def first_computation(name):
+        check(focused_window("engine.tex") is not None, "the document opens without a message")
+        check(not children(), "%s waits for the first computation: %s" % (name, children()))
+        select_math(10, 3)
+        key("ctrl+e")
+        time.sleep(3)
+
     def maple_runs():
-        check(focused_window("engine.tex") is not None, "Maple starts without a message and the document opens")
+        first_computation("Maple")
         check(len(children()) == 1, "Maple's Giac runs in one child process: %s" % children())
 
     def mupad_runs():
-        check(focused_window("engine.tex") is not None, "MuPAD starts without a message and the document opens")
+        first_computation("MuPAD")
         listed = subprocess.run(["pgrep", "-ax", "tesvik-giac"], capture_output=True, text=True).stdout
         check(len(children()) == 1 and "--mupad" in listed, "MuPAD's Giac runs in one child in MuPAD mode: " + listed)
         log = open(engine_log, errors="replace").read() if os.path.exists(engine_log) else ""
@@ -2512,17 +2520,18 @@ def typeset_unsafe_path():
         program.stop()
 
 @contextlib.contextmanager
-def maple_chosen():
-    """Maple chosen in the run's settings for the time of the block: afterwards the settings are as they were, and the
-    installation copy that a first start writes is gone (a later start without settings would import the engine
-    from it). Yields a list that receives the settings' text as the block left it."""
+def maple_chosen(extra=b""):
+    """Maple chosen in the run's settings (with the extra lines of settings) for the time of the block: afterwards the
+    settings are as they were, and the installation copy that a first start writes is gone (a later start without
+    settings would import the engine from it). Yields a list that receives the settings' text as the block left
+    it."""
     settings = os.path.join(WORK, "config", "tesvik", "settings.conf")
     os.makedirs(os.path.dirname(settings), exist_ok=True)
     kept = open(settings, "rb").read() if os.path.exists(settings) else None
     install_copy = os.path.join(os.path.dirname(settings), "tesvik.ins")
     install_copy_made = not os.path.exists(install_copy)
     with open(settings, "wb") as f:
-        f.write((kept or b"") + b"\n[tesvik/Computation]\nEngine=1\n")
+        f.write((kept or b"") + b"\n[tesvik/Computation]\nEngine=1\n" + extra)
     left = []
     try:
         yield left
@@ -2666,6 +2675,187 @@ def compute_simplify():
             program.stop()
 
 
+def select_math(characters_before, objects):
+    """From the start of the document, past the characters, then the math's objects with shift+Right."""
+    key("ctrl+Home")
+    for _ in range(characters_before):
+        key("Right")
+    for _ in range(objects):
+        key("shift+Right")
+
+
+def raised_math_marks(shot):
+    """The marks of math ink in the document's first line that stand wholly above its letters' middle: superscripts."""
+    rows, top, bottom = document_ink_line(shot)
+    if top is None:
+        return []
+    boxes = [box_of(mark) for mark in ink_marks(rows, math_ink, top, bottom, 20, 1200)]
+    if not boxes:
+        return []
+    baseline = sorted(b[3] for b in boxes)[len(boxes) // 2]
+    letter_top = sorted(b[1] for b in boxes if b[3] >= baseline - 1)[len(boxes) // 2 - 1 if len(boxes) > 1 else 0]
+    return [b for b in boxes if b[3] < (letter_top + baseline) // 2]
+
+
+def message_box(kind, seconds=10):
+    """The program's message box of the kind ("Warning", "Information"), given the keyboard, and its words; None and
+    "" when none shows."""
+    box = find_window("tesvik " + kind, seconds, whole=True)
+    if box is None:
+        return None, ""
+    run("xdotool", "windowfocus", "--sync", box)
+    return box, ocr_words(screenshot("box-" + kind.lower(), box))[0]
+
+
+def compute_evaluate():
+    """With Maple chosen, $(x+1)^2$ selected with real keys and Compute > Evaluate: the engine starts on this first
+    computation, the answer is typeset after the selection (its superscript drawn raised, no markup shown), and the
+    saved file is the original with the answer inserted in the same math."""
+    original = b"\\documentclass{article}\n\\begin{document}\nSquare $(x+1)^2$ here.\n\\end{document}\n"
+    path = fixture_file("compute-evaluate", "square.tex", original)
+    with maple_chosen():
+        program = Program(path)
+        try:
+            if focused_window("square.tex") is None:
+                return
+            time.sleep(3)
+            select_math(7, 7)
+            key("alt+c", "e")
+            time.sleep(3)
+            shot = screenshot("compute-evaluate")
+            text, _ = ocr_words(shot)
+            check(len(raised_math_marks(shot)) >= 2 and "allowbreak" not in text and "\\" not in text,
+                  "the answer's superscript is drawn raised beside the question's, and no markup shows: %s (see %s)"
+                  % (text, shot))
+            saved = save_and_read(path, original)
+            check(saved == original.replace(b"$(x+1)^2$", b"$(x+1)^2=\\allowbreak x^{2}+2x+1$"),
+                  "Evaluate inserts Giac's answer after the selection: %r (see %s)" % (saved, shot))
+        finally:
+            program.stop()
+
+
+def compute_solve_exact():
+    """With Maple chosen, $x^2=4$ selected and Compute > Solve > Exact: both solutions are inserted after it."""
+    original = b"\\documentclass{article}\n\\begin{document}\nSolve $x^2=4$ now.\n\\end{document}\n"
+    path = fixture_file("compute-solve", "solve.tex", original)
+    with maple_chosen():
+        program = Program(path)
+        try:
+            if focused_window("solve.tex") is None:
+                return
+            time.sleep(3)
+            select_math(6, 3)
+            key("alt+c", "o", "e")
+            time.sleep(3)
+            shot = screenshot("compute-solve")
+            saved = save_and_read(path, original)
+            check(saved.startswith(original[:original.index(b"$x^2=4$")]) and saved.endswith(b" now.\n\\end{document}\n")
+                  and b"-2" in saved and re.search(rb"[^-]2\b", saved[saved.index(b"=4") + 2:]) is not None,
+                  "Solve Exact inserts the two solutions: %r (see %s)" % (saved, shot))
+        finally:
+            program.stop()
+
+
+def compute_stop():
+    """With Maple chosen, an expansion of several seconds stopped with Escape 300 ms after it began: control comes
+    back within a second with a message that it was stopped, nothing is inserted, the window was repainted meanwhile,
+    and the Evaluate that follows works."""
+    original = (b"\\documentclass{article}\n\\begin{document}\nBig $(x+y+z+w+1)^{50}$ and $x+x$ small.\n"
+                b"\\end{document}\n")
+    path = fixture_file("compute-stop", "stop.tex", original)
+    with maple_chosen():
+        program = Program(path)
+        try:
+            if focused_window("stop.tex") is None:
+                return
+            time.sleep(3)
+            # The engine is started first, by an evaluation of the small formula taken back with Undo.
+            select_math(31, 3)
+            key("ctrl+e")
+            time.sleep(2)
+            key("ctrl+z")
+            select_math(4, 11)
+            run("xdotool", "key", "alt+c", "x")
+            time.sleep(0.3)
+            stopped_at = time.time()
+            run("xdotool", "key", "Escape")
+            box, text = message_box("Information", 5)
+            took = time.time() - stopped_at
+            check(box is not None and "stopped" in text,
+                  "a message says the computation was stopped: %s" % text)
+            check(took < 1.5, "control is back %.2f s after Escape" % took)
+            if box is not None:
+                key("Return")
+            select_math(31, 3)
+            key("ctrl+e")
+            time.sleep(2)
+            shot = screenshot("compute-stop")
+            saved = save_and_read(path, original)
+            check(saved == original.replace(b"$x+x$", b"$x+x=\\allowbreak 2x$"),
+                  "nothing of the stopped expansion is inserted and the next Evaluate works: %r (see %s)"
+                  % (saved, shot))
+        finally:
+            program.stop()
+
+
+def compute_missing_kernel():
+    """With Maple chosen and its kernel library missing from the kernel folder of the settings, Evaluate says which
+    library cannot be loaded, in one message; the document is unchanged and can still be edited and saved."""
+    original = b"\\documentclass{article}\n\\begin{document}\nSquare $(x+1)^2$ here.\n\\end{document}\n"
+    path = fixture_file("compute-no-kernel", "nokernel.tex", original)
+    folder = os.path.join(WORK, "no-kernel")
+    os.makedirs(folder, exist_ok=True)
+    with maple_chosen(b"[tesvik/Maple]\nKernelFolder=" + folder.encode() + b"\n"):
+        program = Program(path)
+        try:
+            if focused_window("nokernel.tex") is None:
+                return
+            time.sleep(3)
+            select_math(7, 5)
+            key("alt+c", "e")
+            box, text = message_box("Warning")
+            check(box is not None and "libtesvik-kernel.so" in text.replace(" ", "") and "cannot be loaded" in text,
+                  "a message names the missing kernel library: " + text)
+            if box is not None:
+                key("Return")
+            check(find_window("tesvik ", 2) is None, "one message tells the failure")
+            check(program.running(), "the program goes on")
+            key("ctrl+Home")
+            type_text("Z")
+            saved = save_and_read(path, original)
+            check(saved == original.replace(b"Square", b"ZSquare"),
+                  "the document is unchanged by the failed computation and still edited: %r" % saved)
+        finally:
+            program.stop()
+
+
+def compute_inverse_singular():
+    """With Maple chosen, Compute > Matrices > Inverse of a singular matrix shows Giac's error text and inserts
+    nothing."""
+    original = (b"\\documentclass{article}\n\\begin{document}\nSingular $\\begin{pmatrix}1 & 2\\\\\n2 & 4\n"
+                b"\\end{pmatrix}$ matrix.\n\\end{document}\n")
+    path = fixture_file("compute-inverse", "singular.tex", original)
+    with maple_chosen():
+        program = Program(path)
+        try:
+            if focused_window("singular.tex") is None:
+                return
+            time.sleep(3)
+            select_math(9, 1)
+            key("alt+c", "m", "i")
+            box, text = message_box("Warning")
+            check(box is not None and "engine reports an error" in text,
+                  "Giac's error is shown: " + text)
+            if box is not None:
+                key("Return")
+            key("ctrl+Home")
+            type_text("Z")
+            saved = save_and_read(path, original)
+            check(saved == original.replace(b"Singular", b"ZSingular"), "nothing is inserted: %r" % saved)
+        finally:
+            program.stop()
+
+
 GROUPS = {
     "math": [
         math_session,
@@ -2715,6 +2905,11 @@ GROUPS = {
         compute_settings_session,
         compute_menu_dialogs,
         compute_simplify,
+        compute_evaluate,
+        compute_solve_exact,
+        compute_stop,
+        compute_missing_kernel,
+        compute_inverse_singular,
         engine_choice_session,
     ],
 }

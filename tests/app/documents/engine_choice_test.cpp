@@ -93,6 +93,38 @@ TEST_F(EngineChoiceTest, AChangeStopsTheEngineAndHandsTheDocumentsToTheNewOne) {
     EXPECT_EQ(session.m_log, (std::vector<std::string>{"stop 4"}));
 }
 
+// The engine of the settings waits for the first computation. A start that fails there adds no message to the
+// engine's own and keeps the choice, so the next computation tries again; once it runs it is not started again.
+TEST_F(EngineChoiceTest, TheChosenEngineStartsAtTheFirstComputation) {
+    WriteFile("docs/a.tex", Latex());
+    CTesvikDoc* document = Open("docs/a.tex");
+    ASSERT_TRUE(document);
+    CScriptedCasSession session;
+    session.m_document = document->GetDocumentHost();
+    session.m_engine = CCasSession::ENGINE_NONE;
+    g_CasSession = &session;
+    SetEngineSetting(CCasSession::ENGINE_MUPAD);
+    m_app->ChooseEngine(CCasSession::ENGINE_MUPAD);
+    EXPECT_TRUE(session.m_log.empty());
+    EXPECT_TRUE(m_app->IsComputeAvailable());
+    EXPECT_EQ(m_app->GetComputeEngine(), CCasSession::ENGINE_MUPAD);
+
+    m_presenter->m_shown.clear();
+    EXPECT_FALSE(m_app->StartChosenEngine());
+    EXPECT_EQ(session.m_log, (std::vector<std::string>{"select 4"}));
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(EngineSetting(), CCasSession::ENGINE_MUPAD);
+    EXPECT_TRUE(m_app->IsComputeAvailable());
+
+    session.m_log.clear();
+    session.m_startable = {CCasSession::ENGINE_MUPAD};
+    EXPECT_TRUE(m_app->StartChosenEngine());
+    EXPECT_EQ(session.m_log, (std::vector<std::string>{"select 4", "reapply doc"}));
+    session.m_log.clear();
+    EXPECT_TRUE(m_app->StartChosenEngine());
+    EXPECT_TRUE(session.m_log.empty());
+}
+
 TEST_F(EngineChoiceTest, APostedChangeRunsOnlyOnceTheEventLoopIsBack) {
     CScriptedCasSession session;
     session.m_startable = {CCasSession::ENGINE_MAPLE};

@@ -339,7 +339,7 @@ TEST_F(MapleEngineTest, StopEndsTheEvaluationAndTheEngineGoesOn) {
         std::string box;
     };
     const std::vector<Case> cases = {
-        {true, std::chrono::milliseconds(1000), "The engine reports an error:\nThe computation was stopped."},
+        {true, std::chrono::milliseconds(1000), "The computation was stopped; nothing was inserted."},
         {false, std::chrono::milliseconds(2000),
          "The computation was stopped: the engine did not answer within 1 seconds."},
     };
