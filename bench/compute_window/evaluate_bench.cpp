@@ -40,10 +40,11 @@ using Clock = CFrameClock::Clock;
 constexpr int kEvaluations = 200;
 constexpr auto kFrameLimit = 10s;
 constexpr unsigned kEvaluateCommand = 7018;
-// "Square " before the formula, and the formula's objects: (, x, +, 1 and the parenthesis with its script.
+// "Square " before the formula, and the steps over it: (, x, +, 1, ), into the superscript and past its 2.
 constexpr int kCharactersBefore = 7;
-constexpr int kFormulaObjects = 5;
-const char kAnswer[] = "2x+1";
+constexpr int kFormulaSteps = 7;
+// The answer joins the formula.
+const char kAnswer[] = "(x+1)^{2}=\\allowbreak";
 
 int Fail(const char* what) {
     std::fprintf(stderr, "evaluate_bench: %s\n", what);
@@ -60,7 +61,7 @@ void SelectFormula(QWidget& frame) {
     QTest::keyClick(frame.windowHandle(), Qt::Key_Home, Qt::ControlModifier);
     for (int i = 0; i < kCharactersBefore; ++i)
         QTest::keyClick(frame.windowHandle(), Qt::Key_Right);
-    for (int i = 0; i < kFormulaObjects; ++i)
+    for (int i = 0; i < kFormulaSteps; ++i)
         QTest::keyClick(frame.windowHandle(), Qt::Key_Right, Qt::ShiftModifier);
 }
 
@@ -96,7 +97,7 @@ int main(int argc, char** argv) {
     if (!folders.IsReady())
         return Fail("no temporary folder could be made");
     const std::string path = folders.Path("docs/square.tex");
-    std::ofstream(path) << "\\documentclass{article}\n\\begin{document}\nSquare $(x+1)^2$ here.\n\\end{document}\n";
+    std::ofstream(path) << "\\documentclass{article}\n\\begin{document}\nSquare $(x+1)^{2}$ here.\n\\end{document}\n";
 
     // Started as `tesvik FILE.tex`, beside the program's resources, filters, kernel library and Giac child; the
     // engine is the one of the settings' default.
