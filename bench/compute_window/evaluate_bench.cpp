@@ -3,6 +3,8 @@
 // command, again and again (each answer taken back with Undo). Prints the time from the command to the frame that
 // shows the answer (median and 95th percentile), after one evaluation that starts the engine.
 
+#include "../window/bench_arguments.h"
+#include "../window/bench_display.h"
 #include "../window/bench_folders.h"
 #include "../window/frame_clock.h"
 
@@ -15,7 +17,6 @@
 #include "dialogs/editing/document_dialogs_install.h"
 #include "dialogs/editing/view_dialogs_install.h"
 #include "platform/modal/modal_seam.h"
-#include "qt_support/virtual_display.h"
 #include "view/document_view_factory.h"
 #include "view/tesvik_view.h"
 
@@ -86,13 +87,8 @@ double TimeEvaluate(CTesvikApp& app, CTesvikDoc& document, CFrameClock& clock, c
 
 int main(int argc, char** argv) {
     std::unique_ptr<VirtualDisplay> display;
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        display = std::make_unique<VirtualDisplay>("1280x900x24");
-        if (display->Name().empty())
-            return Fail("no X server could be started (is Xvfb installed?)");
-        setenv("DISPLAY", display->Name().c_str(), 1);
-    }
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    if (!UseXDisplay(display))
+        return Fail("no X server could be started (is Xvfb installed?)");
     BenchFolders folders("evaluate_bench");
     if (!folders.IsReady())
         return Fail("no temporary folder could be made");
@@ -101,13 +97,8 @@ int main(int argc, char** argv) {
 
     // Started as `tesvik FILE.tex`, beside the program's resources, filters, kernel library and Giac child; the
     // engine is the one of the settings' default.
-    std::vector<std::string> arguments = {argc > 0 ? argv[0] : "evaluate_bench", path};
-    std::vector<char*> programArgv;
-    for (std::string& argument : arguments)
-        programArgv.push_back(argument.data());
-    programArgv.push_back(nullptr);
-    int programArgc = static_cast<int>(arguments.size());
-    CTesvikApp app(programArgc, programArgv.data());
+    BenchArguments arguments({argc > 0 ? argv[0] : "evaluate_bench", path});
+    CTesvikApp app(arguments.Count(), arguments.Values());
     app.SetViewFactory(MakeDocumentViewFactory());
     app.SetViewDialogs(MakeViewDialogs());
     app.SetDocumentDialogs(MakeDocumentDialogs());

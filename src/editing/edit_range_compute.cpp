@@ -3,12 +3,14 @@
 #include "document/objects/object_factory.h"
 #include "document/objects/object_list.h"
 #include "document/objects/position_mark.h"
+#include "editing/edit_material.h"
 #include "editing/edit_range.h"
 #include "editing/layout_updates.h"
 #include "editing/message_bits.h"
 #include "editing/paragraph_edit_codes.h"
 #include "editing/range_compute.h"
 #include "editing/tex_paragraph.h"
+#include "editing/undo_record.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/cas_operations.h"
 #include "foundation/cas_session.h"
@@ -251,6 +253,8 @@ private:
     bool WriteAndEvaluate();
     bool Request(int code, bool constrained);
     void PlaceAnswer();
+    // The answer's text inserted at the range, which ends behind it, as one step for Undo.
+    void InsertUndoably(CEditRange& at, CCommandMessage& insert);
     bool SendToParagraph(CEditRange& at, CCommandMessage& message);
     // After the change of input mode, the plot frame of the operation with what the objects handed over; whether
     // the insertion reported a value in argument 1.
@@ -530,6 +534,25 @@ bool CComputeRun::InsertPlotFrame(CEditRange& at) {
     return frame.GetSlotType(1) != CCommandMessage::SLOT_EMPTY;
 }
 
+void CComputeRun::InsertUndoably(CEditRange& at, CCommandMessage& insert) {
+    // Undo takes the answer out again as it takes out what was pasted, and gives the paragraph back its format.
+    // The range in argument 6 is left at the start of what went in, which may have joined the formula before it.
+    auto kept = std::make_unique<CEditMaterial>();
+    Paragraph().GetFormatText(kept->secondText);
+    CEditRange* given = nullptr;
+    insert.GetPointer(6, given);
+    CEditRange own(at);
+    CEditRange& start = given ? *given : own;
+    insert.SetPointer(6, &start);
+    const bool inserted = at.InsertMaterial(m_command, insert, m_layout.GetFormatState(), false);
+    if (!given)
+        insert.ClearSlot(6);
+    if (inserted)
+        at.GetCursor()->BeginUndoStep(std::make_unique<CUndoRecord>(CUndoRecord::UNDO_PASTE, std::move(kept),
+                                                                    at.GetPositionText(), start.GetPositionText()),
+                                      nullptr, nullptr);
+}
+
 void CComputeRun::PlaceAnswer() {
     CTexParagraphImpl& paragraph = Paragraph();
     CFormatState* state = m_layout.GetFormatState();
@@ -584,7 +607,7 @@ void CComputeRun::PlaceAnswer() {
             SendToParagraph(orderedEnd, separator);
         }
         if (placement != PLACE_PLOT)
-            orderedEnd.InsertMaterial(m_command, insert, state, false);
+            InsertUndoably(orderedEnd, insert);
         else if (InsertPlotFrame(orderedEnd))
             m_start = orderedEnd;
         m_end = orderedEnd;

@@ -2728,7 +2728,7 @@ def compute_evaluate():
     """With Maple chosen, $(x+1)^2$ selected with real keys (past the end of its superscript) and Compute > Evaluate:
     the engine starts on this first computation, Giac's answer (Maple's evaluation keeps the power) is typeset after
     the selection in the same formula, its superscript drawn raised and no markup shown, and the saved file is the
-    original with the answer inserted."""
+    original with the answer inserted; Undo gives the original back."""
     original = b"\\documentclass{article}\n\\begin{document}\nSquare $(x+1)^{2}$ here.\n\\end{document}\n"
     path = fixture_file("compute-evaluate", "square.tex", original)
     with maple_chosen():
@@ -2748,6 +2748,8 @@ def compute_evaluate():
             saved = save_and_read(path, original)
             check(saved == original.replace(b"$(x+1)^{2}$", b"$(x+1)^{2}=\\allowbreak \\left( x+1\\right) ^{2}$"),
                   "Evaluate inserts Giac's answer after the selection: %r (see %s)" % (saved, shot))
+            menu("eu")
+            check(save_and_read(path, saved) == original, "Edit > Undo takes the answer out again")
         finally:
             program.stop()
 
