@@ -265,6 +265,18 @@ TEST_F(EditRangeComputeMathTest, ASelectionEndingAfterTheLastSuperscriptIsTheWho
     }
 }
 
+// The inserted answer is one step for Undo, which gives the formula back as it was.
+TEST_F(EditRangeComputeTest, UndoTakesTheAnswerOut) {
+    Select("a $x+x$ b", "PARA:2", "PARA:3");
+    m_session.m_answers["20001:$x+x$"] = "$=2x$";
+    CCommandMessage message = Message(CMD_COMPUTE, 20001);
+    EXPECT_TRUE(Compute(message));
+    EXPECT_EQ(Body(2), "a $x+x=2x$ b");
+    std::unique_ptr<CEditRange> anchor;
+    EXPECT_TRUE(m_start->Undo(anchor, m_layout));
+    EXPECT_EQ(Body(2), "a $x+x$ b");
+}
+
 TEST_F(EditRangeComputeTest, AtTheCaretTheMathAroundItIsComputed) {
     Select("a $x+x=$ b", "PARA:3,MATH:3", "PARA:3,MATH:3");
     m_session.m_answers["20001:$x+x$"] = "$=2x$";
