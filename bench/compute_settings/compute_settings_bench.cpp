@@ -3,6 +3,7 @@
 // definitions) to the next answer, against a target of 2 s; and opening the document's computation settings sheet,
 // against 150 ms. Prints the medians of some rounds.
 
+#include "../window/bench_arguments.h"
 #include "../window/bench_folders.h"
 #include "../window/bench_timing.h"
 
@@ -69,13 +70,8 @@ int main(int argc, char** argv) {
     const std::string path = folders.Path("docs/definitions.tex").string();
     std::ofstream(path) << "\\documentclass{article}\n\\begin{document}\nDefinitions.\n\\end{document}\n";
 
-    std::vector<std::string> arguments = {argc > 0 ? argv[0] : "compute_settings_bench", path};
-    std::vector<char*> programArgv;
-    for (std::string& argument : arguments)
-        programArgv.push_back(argument.data());
-    programArgv.push_back(nullptr);
-    int programArgc = static_cast<int>(arguments.size());
-    CTesvikApp app(programArgc, programArgv.data());
+    BenchArguments arguments({argc > 0 ? argv[0] : "compute_settings_bench", path});
+    CTesvikApp app(arguments.Count(), arguments.Values());
     app.SetViewFactory(MakeDocumentViewFactory());
     int status = 0;
     CCasSession* programSession = g_CasSession;

@@ -3,6 +3,7 @@
 // on that exported file for as many passes; the medians of some rounds. Prints both times and their ratio. Runs on
 // Qt's offscreen platform.
 
+#include "../window/bench_arguments.h"
 #include "../window/bench_document.h"
 #include "../window/bench_folders.h"
 #include "../window/bench_timing.h"
@@ -54,13 +55,8 @@ int main(int argc, char** argv) {
     std::ofstream(path) << MakeBenchDocument(kPages);
 
     // Started as `tesvik FILE.tex`, beside the program's resources, settings and filters.
-    std::vector<std::string> arguments = {argc > 0 ? argv[0] : "typeset_bench", path};
-    std::vector<char*> programArgv;
-    for (std::string& argument : arguments)
-        programArgv.push_back(argument.data());
-    programArgv.push_back(nullptr);
-    int programArgc = static_cast<int>(arguments.size());
-    CTesvikApp app(programArgc, programArgv.data());
+    BenchArguments arguments({argc > 0 ? argv[0] : "typeset_bench", path});
+    CTesvikApp app(arguments.Count(), arguments.Values());
     app.SetViewFactory(MakeDocumentViewFactory());
     int status = 0;
     if (!app.InitInstance()) {

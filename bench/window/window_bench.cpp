@@ -8,6 +8,8 @@
 // a second window, a page from its middle is shown, and the whole window is drawn again and again: the time a screen
 // of dense mathematics takes to draw.
 
+#include "bench_arguments.h"
+#include "bench_display.h"
 #include "bench_document.h"
 #include "bench_folders.h"
 #include "bench_timing.h"
@@ -20,7 +22,6 @@
 #include "foundation/auto_subst_table.h"
 #include "foundation/path_name.h"
 #include "platform/modal/modal_seam.h"
-#include "qt_support/virtual_display.h"
 #include "storage/doc_content.h"
 #include "view/document_view_factory.h"
 #include "view/tesvik_view.h"
@@ -223,13 +224,8 @@ bool TimeMathScreen(CTesvikApp& app, const std::string& path, double& median, do
 
 int main(int argc, char** argv) {
     std::unique_ptr<VirtualDisplay> display;
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        display = std::make_unique<VirtualDisplay>("1280x900x24");
-        if (display->Name().empty())
-            return Fail("no X server could be started (is Xvfb installed?)");
-        setenv("DISPLAY", display->Name().c_str(), 1);
-    }
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    if (!UseXDisplay(display))
+        return Fail("no X server could be started (is Xvfb installed?)");
     BenchFolders folders("window_bench");
     if (!folders.IsReady())
         return Fail("no temporary folder could be made");
@@ -237,15 +233,10 @@ int main(int argc, char** argv) {
     std::ofstream(path) << MakeBenchDocument(kPages);
 
     // Started as `tesvik FILE.tex`: this program lies beside the program's resources, settings and filters.
-    std::vector<std::string> arguments = {argc > 0 ? argv[0] : "window_bench", path};
-    std::vector<char*> programArgv;
-    for (std::string& argument : arguments)
-        programArgv.push_back(argument.data());
-    programArgv.push_back(nullptr);
-    int programArgc = static_cast<int>(arguments.size());
+    BenchArguments arguments({argc > 0 ? argv[0] : "window_bench", path});
 
     const auto start = Clock::now();
-    CTesvikApp app(programArgc, programArgv.data());
+    CTesvikApp app(arguments.Count(), arguments.Values());
     app.SetViewFactory(MakeDocumentViewFactory());
     if (!app.InitInstance())
         return Fail("the program did not start");

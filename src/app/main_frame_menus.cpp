@@ -253,7 +253,7 @@ void CMainFrame::InsertComputeMenu() {
     const QMdiSubWindow* active = m_mdiArea->activeSubWindow();
     if (!m_documentMenu || !active || !active->widget() || !g_App)
         return;
-    const int engine = g_CasSession ? g_CasSession->GetActiveEngine() : CCasSession::ENGINE_NONE;
+    const int engine = g_App->GetComputeEngine();
     unsigned id = MENU_COMPUTE;
     if (engine == CCasSession::ENGINE_MAPLE && ReadSetting(SECTION_MAPLE, KEY_MAPLE_EXTRA_COMMANDS) != 0)
         id = MENU_COMPUTE_EXTRA;

@@ -121,9 +121,16 @@ public:
 
     // Computing (tesvik_app_engines.cpp). Stops the active engine and starts the one of the id (0: none); false,
     // with the engine's message and {797,798} back at 0, when it does not start. Computing is available while no
-    // open document forbids it and an engine runs.
+    // open document forbids it and an engine runs or is chosen.
     bool SelectEngine(int engine);
     bool IsComputeAvailable() const;
+    // The engine of the settings waits for the first computation, which starts it: start-up stays quick, and a
+    // start that fails is told when the user asks for a computation. StartChosenEngine answers whether an engine
+    // runs; a failed start is told by the engine and keeps the choice for the next computation.
+    void ChooseEngine(int engine) { m_chosenEngine = engine; }
+    bool StartChosenEngine();
+    // The engine that runs, else the one chosen; 0 for none.
+    int GetComputeEngine() const;
 
     // The open documents, in the order they were opened; their template adds and removes them.
     void AddDocument(COpenDocument* document);
@@ -347,6 +354,9 @@ private:
 
     // Catalogue 13005 or 13006 when loaded.
     const CResourceCatalog* FindCatalog(unsigned catalog) const;
+    // Starts the engine of the id in the session and hands it the open documents' definitions; false when it does
+    // not start (the engine has said why).
+    bool StartEngine(int engine);
     // Start-up steps (tesvik_app_startup.cpp).
     // A start-up that cannot go on: the process is to end with a failure status. Handing the documents to the
     // running instance and registering only are no failures.
@@ -453,6 +463,7 @@ private:
     std::unique_ptr<CCasSession> m_casSession;
     UrlFileHook m_urlHook{};
     bool m_noCompute = false;
+    int m_chosenEngine = 0;
     CCommandRoute m_route;
     CCommandTarget m_commands;
     CAppCursors m_cursors;

@@ -148,8 +148,7 @@ bool CTesvikApp::InitInstance() {
     int engine = 0;
     if (g_Settings)
         g_Settings->GetInt(SECTION_COMPUTATION, KEY_COMPUTATION_ENGINE, engine, SETTINGS_LEVEL_USER_MACHINE);
-    if (engine != 0)
-        SelectEngine(engine);
+    ChooseEngine(engine);
     StartIdleDriver();
     // An automation client drives the program itself: no document and no window.
     if (m_options.m_automation)

@@ -32,7 +32,10 @@ bool IsUserInput(QEvent::Type type) {
     }
 }
 
-bool IsCtrlBreak(const QKeyEvent& key) {
+// Ctrl+Break, or Escape alone: many keyboards have no Break key.
+bool IsStopKey(const QKeyEvent& key) {
+    if (key.key() == Qt::Key_Escape && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
+        return true;
     return (key.modifiers() & Qt::ControlModifier) &&
            (key.key() == Qt::Key_Pause || key.key() == Qt::Key_Cancel || key.nativeVirtualKey() == kBreakKeysym);
 }
@@ -56,7 +59,7 @@ bool CUserStop::eventFilter(QObject* watched, QEvent* event) {
         return true;
     if (!IsUserInput(event->type()))
         return false;
-    if (event->type() == QEvent::KeyPress && IsCtrlBreak(*static_cast<QKeyEvent*>(event)))
+    if (event->type() == QEvent::KeyPress && IsStopKey(*static_cast<QKeyEvent*>(event)))
         m_latched = true;
     auto* widget = qobject_cast<QWidget*>(watched);
     return !(m_stopButton && widget && (widget == m_stopButton || m_stopButton->isAncestorOf(widget)));

@@ -6,7 +6,7 @@
 
 class QEvent;
 
-// The user's stop of a long wait on the user-interface thread: Ctrl+Break, or a click on the stop button (the
+// The user's stop of a long wait on the user-interface thread: Ctrl+Break or Escape, or a click on the stop button (the
 // button sets the latch). A wait polls it between its steps; while it polls, the pending events run with the user's
 // other input and the timers held back, so that no command and no timed work starts inside the wait: clicks and keys
 // that arrive meanwhile are dropped, timers fire again once the wait is over.

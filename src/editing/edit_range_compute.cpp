@@ -2,12 +2,15 @@
 // answer goes in the document.
 #include "document/objects/object_factory.h"
 #include "document/objects/object_list.h"
+#include "document/objects/position_mark.h"
+#include "editing/edit_material.h"
 #include "editing/edit_range.h"
 #include "editing/layout_updates.h"
 #include "editing/message_bits.h"
 #include "editing/paragraph_edit_codes.h"
 #include "editing/range_compute.h"
 #include "editing/tex_paragraph.h"
+#include "editing/undo_record.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/cas_operations.h"
 #include "foundation/cas_session.h"
@@ -19,6 +22,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -168,6 +172,55 @@ bool TakeAnswerObjectText(CCommandMessage& message, int slot, CByteBuffer& text)
     return true;
 }
 
+// The place of the content where the position stands, seen from the outermost list it can be lifted to: an end that
+// closes everything holding it (the end of a superscript that is the last of its formula) is the place after the
+// formula; a start that opens everything holding it, the place before it. Structures are passed only when their other
+// parts beyond the position are empty.
+std::unique_ptr<CPositionPath> LiftedToEdge(const CPositionPath& path, bool atEnd) {
+    std::vector<const CPositionPath*> levels;
+    for (const CPositionPath* level = &path; level; level = level->GetDeeper())
+        levels.push_back(level);
+    const CPositionPath& deepest = *levels.back();
+    std::unique_ptr<CPositionPath> lifted = path.Clone();
+    if (!deepest.GetObject() || deepest.GetIndex() != (atEnd ? deepest.GetObject()->GetChildCount() : 0))
+        return lifted;
+    for (size_t k = levels.size() - 1; k-- > 0;) {
+        CDocObject* holder = levels[k]->GetObject();
+        const int index = levels[k]->GetIndex();
+        if (!holder)
+            break;
+        bool edge = true;
+        if (holder->IsList()) {
+            // The child holding the position is covered whole: the place is beside it.
+            lifted = path.Clone();
+            CPositionPath* level = lifted.get();
+            for (size_t i = 0; i < k; ++i)
+                level = level->GetDeeper();
+            level->DropDeeper();
+            level->SetIndex(atEnd ? index : index - 1);
+            edge = index == (atEnd ? holder->GetChildCount() : 1);
+        } else {
+            for (int i = atEnd ? index + 1 : 1; i <= (atEnd ? holder->GetChildCount() : index - 1); ++i) {
+                CDocObject* part = holder->GetChildAt(i);
+                edge = edge && (!part || part->GetChildCount() == 0);
+            }
+        }
+        if (!edge)
+            break;
+    }
+    return lifted;
+}
+
+// Whether the two marks stand at one place of the content, seen as LiftedToEdge sees it.
+bool MeetAtEdge(CTexParagraphImpl& paragraph, int a, int b, bool atEnd) {
+    const CPositionMark* first = paragraph.GetMarks().Get(a);
+    const CPositionMark* second = paragraph.GetMarks().Get(b);
+    if (!first || !second || !first->GetPath() || !second->GetPath())
+        return false;
+    return CPositionPath::Compare(LiftedToEdge(*first->GetPath(), atEnd).get(),
+                                  LiftedToEdge(*second->GetPath(), atEnd).get()) == 3;
+}
+
 // One run of Compute, with the state it keeps.
 class CComputeRun {
 public:
@@ -200,6 +253,8 @@ private:
     bool WriteAndEvaluate();
     bool Request(int code, bool constrained);
     void PlaceAnswer();
+    // The answer's text inserted at the range, which ends behind it, as one step for Undo.
+    void InsertUndoably(CEditRange& at, CCommandMessage& insert);
     bool SendToParagraph(CEditRange& at, CCommandMessage& message);
     // After the change of input mode, the plot frame of the operation with what the objects handed over; whether
     // the insertion reported a value in argument 1.
@@ -479,6 +534,25 @@ bool CComputeRun::InsertPlotFrame(CEditRange& at) {
     return frame.GetSlotType(1) != CCommandMessage::SLOT_EMPTY;
 }
 
+void CComputeRun::InsertUndoably(CEditRange& at, CCommandMessage& insert) {
+    // Undo takes the answer out again as it takes out what was pasted, and gives the paragraph back its format.
+    // The range in argument 6 is left at the start of what went in, which may have joined the formula before it.
+    auto kept = std::make_unique<CEditMaterial>();
+    Paragraph().GetFormatText(kept->secondText);
+    CEditRange* given = nullptr;
+    insert.GetPointer(6, given);
+    CEditRange own(at);
+    CEditRange& start = given ? *given : own;
+    insert.SetPointer(6, &start);
+    const bool inserted = at.InsertMaterial(m_command, insert, m_layout.GetFormatState(), false);
+    if (!given)
+        insert.ClearSlot(6);
+    if (inserted)
+        at.GetCursor()->BeginUndoStep(std::make_unique<CUndoRecord>(CUndoRecord::UNDO_PASTE, std::move(kept),
+                                                                    at.GetPositionText(), start.GetPositionText()),
+                                      nullptr, nullptr);
+}
+
 void CComputeRun::PlaceAnswer() {
     CTexParagraphImpl& paragraph = Paragraph();
     CFormatState* state = m_layout.GetFormatState();
@@ -495,7 +569,9 @@ void CComputeRun::PlaceAnswer() {
     paragraph.MessageAtMark(m_start.GetMark(), orderedStart.GetMark(), orderedEnd.GetMark(), announce, changed, state);
     CCommandMessage close(CODE_NORMALIZE, Target());
     paragraph.EditBetweenMarks(keptSecond.GetMark(), keptEnd.GetMark(), close, changed, state, nullptr);
-    const bool unchanged = orderedStart.SamePosition(keptSecond) && orderedEnd.SamePosition(keptEnd);
+    // A selection that ends inside the formula's last structure, after all of it, was the whole formula.
+    const bool unchanged = MeetAtEdge(paragraph, orderedStart.GetMark(), keptSecond.GetMark(), false) &&
+                           MeetAtEdge(paragraph, orderedEnd.GetMark(), keptEnd.GetMark(), true);
 
     unsigned outputMode = 0;
     m_message.GetUnsigned(2, outputMode);
@@ -531,7 +607,7 @@ void CComputeRun::PlaceAnswer() {
             SendToParagraph(orderedEnd, separator);
         }
         if (placement != PLACE_PLOT)
-            orderedEnd.InsertMaterial(m_command, insert, state, false);
+            InsertUndoably(orderedEnd, insert);
         else if (InsertPlotFrame(orderedEnd))
             m_start = orderedEnd;
         m_end = orderedEnd;

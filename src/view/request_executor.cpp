@@ -5,6 +5,8 @@
 #include "app/tesvik_app.h"
 #include "app/tesvik_sub_doc.h"
 #include "editing/edit_controller.h"
+#include "editing/range_compute.h"
+#include "foundation/cas_operations.h"
 #include "foundation/app_services.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
@@ -57,6 +59,14 @@ bool IsComputeRequest(int code) {
     return code >= 150 && code <= 157;
 }
 
+// A computation that an engine answers: all but the engine text sent without one.
+bool NeedsEngine(const CCommandMessage& request) {
+    unsigned operation = 0;
+    return IsComputeCode(request.GetCode()) &&
+           !(request.GetCode() == CMD_ENGINE_TEXT && request.GetUnsigned(4, operation) &&
+             operation == OPERATION_SEND_WITHOUT_ENGINE);
+}
+
 } // namespace
 
 int CTesvikView::ExecuteRequest(CCommandMessage& request) {
@@ -76,6 +86,10 @@ int CTesvikView::ExecuteRequest(CCommandMessage& request) {
         return true;
     // While an open document forbids computing, computations are taken and dropped.
     if (request.IsComputeCommand() && g_App && g_App->IsComputeDisabled())
+        return true;
+    // The chosen engine starts at the first computation; one that does not start has said why, and the computation
+    // is dropped with the document as it was.
+    if (NeedsEngine(request) && g_App && !g_App->StartChosenEngine())
         return true;
     const bool result = DispatchRequest(request);
     // The editor hands an edit back as code 114: the document changed.

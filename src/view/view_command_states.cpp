@@ -90,8 +90,7 @@ CCommandFacts CTesvikView::GatherCommandFacts() {
     }
     CClipboard* clipboard = GetClipboard();
     facts.m_clipboardHasData = clipboard != nullptr && clipboard->HasAnyOf(CClipboard::MASK_ALL);
-    facts.m_computeAllowed =
-        !(g_App && g_App->IsComputeDisabled()) && g_CasSession != nullptr && g_CasSession->IsEngineRunning();
+    facts.m_computeAllowed = g_App != nullptr && g_App->IsComputeAvailable();
     CAppServices* app = GetAppServices();
     if (const CInputState* input = app != nullptr ? app->GetCurrentInputState() : nullptr) {
         facts.m_undoKind = input->GetValue(1);

@@ -1749,9 +1749,10 @@ def auto_substitution():
 
 
 def engine_choice_session():
-    """The engine chosen in the settings is started at start-up through the computation session: Maple runs over
-    Giac in a child process of the program's, which ends with the program; so does MuPAD, over the program's server
-    and a Giac child in MuPAD mode, which answers the commands of the engine's start as its traffic log shows."""
+    """The engine chosen in the settings starts at the first computation (Evaluate's key, Ctrl+E), not before:
+    Maple runs over Giac in a child process of the program's, which ends with the program; so does MuPAD, over the
+    program's server and a Giac child in MuPAD mode, which answers the commands of the engine's start as its traffic
+    log shows."""
     settings = os.path.join(WORK, "config", "tesvik", "settings.conf")
     os.makedirs(os.path.dirname(settings), exist_ok=True)
     # The settings hold bytes of any value (a workspace's positions): they are kept as bytes. A first start writes
@@ -1760,12 +1761,20 @@ def engine_choice_session():
     kept = open(settings, "rb").read() if os.path.exists(settings) else None
     install_copy = os.path.join(os.path.dirname(settings), "tesvik.ins")
     install_copy_made = not os.path.exists(install_copy)
-    path = fixture_file("engine-choice", "engine.tex",
-                        b"\\documentclass{article}\n\\begin{document}\nAn engine.\n\\end{document}\n")
 
-    # By the process's own name: a command line that merely mentions the child (a compiler building it) is not one.
-    def children():
-        return subprocess.run(["pgrep", "-x", "tesvik-giac"], capture_output=True, text=True).stdout.split()
+    # The running program's children by their own name: a command line that merely mentions the child (a compiler
+    # building it) is not one, nor is the child of another program. Those seen are remembered, to be gone afterwards.
+    running, seen = [None], []
+
+    def children(listed=False):
+        found = subprocess.run(["pgrep", "-x", "-P", str(running[0])] + (["-a"] if listed else []) + ["tesvik-giac"],
+                               capture_output=True, text=True).stdout
+        if not listed:
+            seen.extend(found.split())
+        return found if listed else found.split()
+
+    def alive():
+        return [pid for pid in seen if os.path.exists("/proc/" + pid)]
 
     engine_log = os.path.join(os.path.dirname(settings), "engine.log")
 
@@ -1773,7 +1782,11 @@ def engine_choice_session():
         with open(settings, "wb") as f:
             # MuPAD's traffic log records commands, answers and reports from the start.
             f.write((kept or b"") + b"\n[tesvik/Computation]\nEngine=%d\n[tesvik/MuPAD]\nLogFlags=23\n" % engine)
-        program = Program(path)
+        # A document of its own for each engine: the computation changes it, and the program ends unsaved.
+        program = Program(fixture_file("engine-choice-%d" % engine, "engine.tex",
+                                       b"\\documentclass{article}\n\\begin{document}\nAn engine $x+x$.\n"
+                                       b"\\end{document}\n"))
+        running[0] = program.process.pid
         try:
             time.sleep(4)
             look()
@@ -1784,13 +1797,20 @@ def engine_choice_session():
                 os.remove(install_copy)
         return re.search(r"\[tesvik/Computation\][^\[]*Engine=(\d+)", stored)
 
+    def first_computation(name):
+        check(focused_window("engine.tex") is not None, "the document opens without a message")
+        check(not children(), "%s waits for the first computation: %s" % (name, children()))
+        select_math(10, 3)
+        key("ctrl+e")
+        time.sleep(3)
+
     def maple_runs():
-        check(focused_window("engine.tex") is not None, "Maple starts without a message and the document opens")
+        first_computation("Maple")
         check(len(children()) == 1, "Maple's Giac runs in one child process: %s" % children())
 
     def mupad_runs():
-        check(focused_window("engine.tex") is not None, "MuPAD starts without a message and the document opens")
-        listed = subprocess.run(["pgrep", "-ax", "tesvik-giac"], capture_output=True, text=True).stdout
+        first_computation("MuPAD")
+        listed = children(listed=True)
         check(len(children()) == 1 and "--mupad" in listed, "MuPAD's Giac runs in one child in MuPAD mode: " + listed)
         log = open(engine_log, errors="replace").read() if os.path.exists(engine_log) else ""
         for command in ("vmrexpname:=", "ORDER:=", "DIGITS:="):
@@ -1801,13 +1821,13 @@ def engine_choice_session():
         chosen = start_with(1, maple_runs)
         check(chosen is not None and chosen.group(1) == "1", "Maple stays chosen for the next start")
         time.sleep(1)
-        check(not children(), "the Giac child ends with the program: %s" % children())
+        check(not alive(), "the Giac child ends with the program: %s" % alive())
         if os.path.exists(engine_log):
             os.remove(engine_log)
         chosen = start_with(4, mupad_runs)
         check(chosen is not None and chosen.group(1) == "4", "MuPAD stays chosen for the next start")
         time.sleep(1)
-        check(not children(), "MuPAD's Giac child ends with the program: %s" % children())
+        check(not alive(), "MuPAD's Giac child ends with the program: %s" % alive())
     finally:
         if kept is None:
             os.remove(settings)
@@ -2514,17 +2534,18 @@ def typeset_unsafe_path():
         program.stop()
 
 @contextlib.contextmanager
-def maple_chosen():
-    """Maple chosen in the run's settings for the time of the block: afterwards the settings are as they were, and the
-    installation copy that a first start writes is gone (a later start without settings would import the engine
-    from it). Yields a list that receives the settings' text as the block left it."""
+def maple_chosen(extra=b""):
+    """Maple chosen in the run's settings (with the extra lines of settings) for the time of the block: afterwards the
+    settings are as they were, and the installation copy that a first start writes is gone (a later start without
+    settings would import the engine from it). Yields a list that receives the settings' text as the block left
+    it."""
     settings = os.path.join(WORK, "config", "tesvik", "settings.conf")
     os.makedirs(os.path.dirname(settings), exist_ok=True)
     kept = open(settings, "rb").read() if os.path.exists(settings) else None
     install_copy = os.path.join(os.path.dirname(settings), "tesvik.ins")
     install_copy_made = not os.path.exists(install_copy)
     with open(settings, "wb") as f:
-        f.write((kept or b"") + b"\n[tesvik/Computation]\nEngine=1\n")
+        f.write((kept or b"") + b"\n[tesvik/Computation]\nEngine=1\n" + extra)
     left = []
     try:
         yield left
@@ -2709,6 +2730,148 @@ def compute_variables_panel():
             program.stop()
 
 
+def select_math(characters_before, objects, line=0):
+    """From the start of the document's line (counted from 0), past the characters, then over the math with
+    shift+Right, one step for each object, and for a superscript one step into it and one for each of its
+    characters."""
+    key("ctrl+Home")
+    for _ in range(line):
+        key("Down")
+    key("Home")
+    for _ in range(characters_before):
+        key("Right")
+    for _ in range(objects):
+        key("shift+Right")
+
+
+def raised_math_marks(shot):
+    """The marks of math ink in the document's first line that stand wholly above its letters' middle: superscripts."""
+    rows, top, bottom = document_ink_line(shot)
+    if top is None:
+        return []
+    boxes = [box_of(mark) for mark in ink_marks(rows, math_ink, top, bottom, 20, 1200)]
+    if not boxes:
+        return []
+    baseline = sorted(b[3] for b in boxes)[len(boxes) // 2]
+    letter_top = sorted(b[1] for b in boxes if b[3] >= baseline - 1)[len(boxes) // 2 - 1 if len(boxes) > 1 else 0]
+    return [b for b in boxes if b[3] < (letter_top + baseline) // 2]
+
+
+def message_box(kind, seconds=10):
+    """The program's message box of the kind ("Warning", "Information"), given the keyboard, and its words; None and
+    "" when none shows."""
+    box = find_window("tesvik " + kind, seconds, whole=True)
+    if box is None:
+        return None, ""
+    run("xdotool", "windowfocus", "--sync", box)
+    return box, ocr_words(screenshot("box-" + kind.lower(), box))[0]
+
+
+def compute_evaluate():
+    """With Maple chosen, $(x+1)^2$ selected with real keys (past the end of its superscript) and Compute > Evaluate:
+    the engine starts on this first computation, Giac's answer (Maple's evaluation keeps the power) is typeset after
+    the selection in the same formula, its superscript drawn raised and no markup shown, and the saved file is the
+    original with the answer inserted; Undo gives the original back."""
+    original = b"\\documentclass{article}\n\\begin{document}\nSquare $(x+1)^{2}$ here.\n\\end{document}\n"
+    path = fixture_file("compute-evaluate", "square.tex", original)
+    with maple_chosen():
+        program = Program(path)
+        try:
+            if focused_window("square.tex") is None:
+                return
+            time.sleep(3)
+            select_math(7, 7)
+            key("alt+c", "e")
+            time.sleep(3)
+            shot = screenshot("compute-evaluate")
+            text, _ = ocr_words(shot)
+            check(len(raised_math_marks(shot)) >= 2 and "allowbreak" not in text and "\\" not in text,
+                  "the answer's superscript is drawn raised beside the question's, and no markup shows: %s (see %s)"
+                  % (text, shot))
+            saved = save_and_read(path, original)
+            check(saved == original.replace(b"$(x+1)^{2}$", b"$(x+1)^{2}=\\allowbreak \\left( x+1\\right) ^{2}$"),
+                  "Evaluate inserts Giac's answer after the selection: %r (see %s)" % (saved, shot))
+            menu("eu")
+            check(save_and_read(path, saved) == original, "Edit > Undo takes the answer out again")
+        finally:
+            program.stop()
+
+
+def compute_stop():
+    """With Maple chosen and started by a first Evaluate, an expansion of several seconds stopped with Escape 300 ms
+    after it began: control comes back within a second with a message that it was stopped, nothing is inserted, and
+    the Evaluate that follows works."""
+    original = (b"\\documentclass{article}\n\\begin{document}\nSum $2+3$ here.\n\nBig $(x+y+z+w+1)^{50}$ one.\n\n"
+                b"Then $4+4$ last.\n\\end{document}\n")
+    path = fixture_file("compute-stop", "stop.tex", original)
+    with maple_chosen():
+        program = Program(path)
+        try:
+            if focused_window("stop.tex") is None:
+                return
+            time.sleep(3)
+            select_math(4, 3)
+            key("alt+c", "e")
+            time.sleep(2)
+            select_math(4, 14, line=1)
+            shot = screenshot("compute-stop-selected")
+            run("xdotool", "key", "alt+c", "x")
+            time.sleep(0.3)
+            stopped_at = time.time()
+            run("xdotool", "key", "Escape")
+            found = find_window("tesvik Information", 5, whole=True)
+            took = time.time() - stopped_at
+            box, text = message_box("Information", 1)
+            check(box is not None and "stopped" in text,
+                  "a message says the computation was stopped: %s (see %s)" % (text, shot))
+            check(found is not None and took < 1.0, "control is back %.2f s after Escape" % took)
+            if box is not None:
+                key("Return")
+            focused_window("stop.tex")
+            select_math(5, 3, line=2)
+            key("alt+c", "e")
+            time.sleep(2)
+            shot = screenshot("compute-stop")
+            saved = save_and_read(path, original)
+            expected = original.replace(b"$2+3$", b"$2+3=\\allowbreak 5$").replace(b"$4+4$", b"$4+4=\\allowbreak 8$")
+            check(saved == expected, "nothing of the stopped expansion is inserted and the next Evaluate works: %r "
+                  "(see %s)" % (saved, shot))
+        finally:
+            program.stop()
+
+
+def compute_missing_kernel():
+    """With Maple chosen and its kernel library missing from the kernel folder of the settings, Evaluate says which
+    library cannot be loaded, in one message; the document is unchanged and can still be edited and saved."""
+    original = b"\\documentclass{article}\n\\begin{document}\nSquare $(x+1)^{2}$ here.\n\\end{document}\n"
+    path = fixture_file("compute-no-kernel", "nokernel.tex", original)
+    folder = os.path.join(WORK, "no-kernel")
+    os.makedirs(folder, exist_ok=True)
+    with maple_chosen(b"[tesvik/Maple]\nKernelFolder=" + folder.encode() + b"\n"):
+        program = Program(path)
+        try:
+            if focused_window("nokernel.tex") is None:
+                return
+            time.sleep(3)
+            select_math(7, 5)
+            key("alt+c", "e")
+            box, text = message_box("Warning")
+            check(box is not None and "libtesvik-kernel.so" in text.replace(" ", "") and "cannot be loaded" in text,
+                  "a message names the missing kernel library: " + text)
+            if box is not None:
+                key("Return")
+            check(find_window("tesvik ", 2) is None, "one message tells the failure")
+            check(program.running(), "the program goes on")
+            focused_window("nokernel.tex")
+            key("ctrl+Home")
+            type_text("Z")
+            saved = save_and_read(path, original)
+            check(saved == original.replace(b"Square", b"ZSquare"),
+                  "the document is unchanged by the failed computation and still edited: %r" % saved)
+        finally:
+            program.stop()
+
+
 GROUPS = {
     "math": [
         math_session,
@@ -2759,6 +2922,9 @@ GROUPS = {
         compute_menu_dialogs,
         compute_simplify,
         compute_variables_panel,
+        compute_evaluate,
+        compute_stop,
+        compute_missing_kernel,
         engine_choice_session,
     ],
 }

@@ -1,6 +1,8 @@
 #include "action_fixture.h"
 #include "edit_range_edit_fixture.h"
 
+#include "document/math/math_objects.h"
+#include "document/objects/object_constructors.h"
 #include "document/objects/object_factory.h"
 #include "editing/paragraph_edit_codes.h"
 #include "editing/range_compute.h"
@@ -218,6 +220,61 @@ TEST_F(EditRangeComputeTest, TheAnswerReplacesTheSelectionOrFollowsIt) {
         EXPECT_EQ(m_report, 1);
         EXPECT_TRUE(m_start->SamePosition(*m_end)) << "the caret stands behind the answer";
     }
+}
+
+// With the math objects themselves, whose scripts hold their lists.
+class EditRangeComputeMathTest : public EditRangeComputeTest {
+protected:
+    void SetUp() override {
+        EditRangeComputeTest::SetUp();
+        RegisterMathObjects();
+    }
+    void TearDown() override {
+        for (int32_t kind = 0; kind <= 59; ++kind)
+            SetObjectConstructor(kind, nullptr);
+        SetSplitConstructor(nullptr);
+        EditRangeComputeTest::TearDown();
+    }
+};
+
+// A selection made with Shift+Right from before a formula: one that ends after the last superscript's content holds
+// the whole formula, and the answer joins it as it stands; one that stops before the superscript, or inside it
+// before its end, holds part of it, and the answer is written without its lead-in to follow a separator.
+TEST_F(EditRangeComputeMathTest, ASelectionEndingAfterTheLastSuperscriptIsTheWholeFormula) {
+    const struct {
+        const char* end;
+        const char* write;
+    } cases[] = {
+        {"PARA:3,MATH:4,SCRIPT:1,SUPER:1", "write 1 $=x^{2}+y$"},
+        {"PARA:3", "write 1 $=x^{2}+y$"},
+        {"PARA:3,MATH:4,SCRIPT:1,SUPER:0", "write 1 cleared $=x^{2}+y$"},
+        {"PARA:3,MATH:3", "write 1 cleared $=x^{2}+y$"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.end);
+        Select("a $y+x^{2}$ b", "PARA:2", c.end);
+        m_session.m_log.clear();
+        // The formula selected as an object, or its content from inside, or a part of it.
+        for (const char* question : {"$y+x^{2}$", "y+x^{2}", "y+x"})
+            m_session.m_answers[std::string("20001:") + question] = "$=x^{2}+y$";
+        CCommandMessage message = Message(CMD_COMPUTE, 20001);
+        EXPECT_TRUE(Compute(message));
+        const std::vector<std::string> written = m_session.Logged("write");
+        ASSERT_EQ(written.size(), 2u);
+        EXPECT_EQ(written[1], c.write);
+    }
+}
+
+// The inserted answer is one step for Undo, which gives the formula back as it was.
+TEST_F(EditRangeComputeTest, UndoTakesTheAnswerOut) {
+    Select("a $x+x$ b", "PARA:2", "PARA:3");
+    m_session.m_answers["20001:$x+x$"] = "$=2x$";
+    CCommandMessage message = Message(CMD_COMPUTE, 20001);
+    EXPECT_TRUE(Compute(message));
+    EXPECT_EQ(Body(2), "a $x+x=2x$ b");
+    std::unique_ptr<CEditRange> anchor;
+    EXPECT_TRUE(m_start->Undo(anchor, m_layout));
+    EXPECT_EQ(Body(2), "a $x+x$ b");
 }
 
 TEST_F(EditRangeComputeTest, AtTheCaretTheMathAroundItIsComputed) {

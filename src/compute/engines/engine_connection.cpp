@@ -318,6 +318,8 @@ void CEngineConnection::ReportStopped(const CEvaluationWatch& watch, CEvaluation
     if (outcome == CEvaluationWatch::OUTCOME_TIME_LIMIT)
         ShowMessage(MSG_WARNING, MSG_COMPUTATION_TIMED_OUT,
                     static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(watch.GetLimit()).count()));
+    else if (outcome == CEvaluationWatch::OUTCOME_USER_STOP)
+        ShowMessage(MSG_INFO, MSG_COMPUTATION_STOPPED);
 }
 
 bool CEngineConnection::RequestRestart() {

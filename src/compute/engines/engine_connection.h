@@ -97,7 +97,7 @@ public:
 
     // The watch an engine polls while it waits for an answer: the user's stop and the limit of {797,4436}.
     CEvaluationWatch WatchEvaluation() const;
-    // An evaluation ended by the watch: past its time limit, the user is told.
+    // An evaluation ended by the watch, past its time limit or by the user's stop: the user is told which.
     void ReportStopped(const CEvaluationWatch& watch, CEvaluationWatch::Outcome outcome);
     // A failed engine asks for its own restart: posted to the application, which runs it once the failing call has
     // returned. False when it could not be posted.

@@ -6,6 +6,8 @@ vmrsimplifylog := proc(e) simplify(e) end:
 # Giac's args is the list of the function and its arguments.
 vmrmatsum := proc() local a, r, k; a := args; r := a[2]; for k from 3 to nops(a) do r := r+a[k] od; r end:
 vmrmatprod := proc() local a, r, k; a := args; r := a[2]; for k from 3 to nops(a) do r := r*a[k] od; r end:
+# The Expand command's function (a mixed number has one of its own).
+vmrexpand := proc(e) expand(e) end:
 # The operations that work on some of the unknowns: with the variables named last they compute; without, an input
 # with one unknown takes it, and one with several answers needvars (needconstrainedvars for extrema under
 # constraints), and the program asks the user which. Giac's args is the list of the function and its arguments.

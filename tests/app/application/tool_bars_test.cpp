@@ -27,6 +27,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QTest>
 #include <QToolBar>
@@ -213,6 +214,27 @@ TEST_F(ToolBarsTest, TheStopButtonIsFoundAndItsPressLatched) {
     QTest::mouseRelease(stop->GetButton(0), Qt::LeftButton);
     EXPECT_TRUE(userStop.Poll());
     EXPECT_FALSE(userStop.Poll());
+}
+
+// Escape alone and Ctrl+Break stop a wait; other keys, and Escape with a modifier, are dropped without stopping it.
+TEST_F(ToolBarsTest, StopKeysLatchTheUserStop) {
+    CreateFrame();
+    CUserStop& userStop = m_app->GetUserStop();
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool stops;
+    } cases[] = {
+        {Qt::Key_Escape, Qt::NoModifier, true},
+        {Qt::Key_Pause, Qt::ControlModifier, true},
+        {Qt::Key_Escape, Qt::ShiftModifier, false},
+        {Qt::Key_A, Qt::NoModifier, false},
+        {Qt::Key_Pause, Qt::NoModifier, false},
+    };
+    for (const auto& c : cases) {
+        QCoreApplication::postEvent(m_frame.get(), new QKeyEvent(QEvent::KeyPress, c.key, c.modifiers));
+        EXPECT_EQ(userStop.Poll(), c.stops) << c.key << " " << c.modifiers;
+    }
 }
 
 TEST_F(ToolBarsTest, TheDialogShowsAndHidesBarsAtOnce) {

@@ -24,6 +24,15 @@ protected:
     static void SetEngineSetting(int engine) {
         g_Settings->SetInt(SECTION_COMPUTATION, KEY_COMPUTATION_ENGINE, engine, SETTINGS_LEVEL_USER);
     }
+    // A document opened, and the scripted session made the program's, with the document as its own.
+    CTesvikDoc* OpenWith(CScriptedCasSession& session) {
+        WriteFile("docs/a.tex", Latex());
+        CTesvikDoc* document = Open("docs/a.tex");
+        if (document)
+            session.m_document = document->GetDocumentHost();
+        g_CasSession = &session;
+        return document;
+    }
 };
 
 } // namespace
@@ -62,13 +71,9 @@ TEST_F(EngineChoiceTest, WithoutAnEngineToStartNoEngineStartsAndTheChoiceIsForgo
 }
 
 TEST_F(EngineChoiceTest, AChangeStopsTheEngineAndHandsTheDocumentsToTheNewOne) {
-    WriteFile("docs/a.tex", Latex());
-    CTesvikDoc* document = Open("docs/a.tex");
-    ASSERT_TRUE(document);
     CScriptedCasSession session;
-    session.m_document = document->GetDocumentHost();
+    ASSERT_TRUE(OpenWith(session));
     session.m_startable = {CCasSession::ENGINE_MUPAD};
-    g_CasSession = &session;
     EXPECT_TRUE(m_app->IsComputeAvailable());
 
     EXPECT_TRUE(m_app->SelectEngine(CCasSession::ENGINE_MUPAD));
@@ -91,6 +96,34 @@ TEST_F(EngineChoiceTest, AChangeStopsTheEngineAndHandsTheDocumentsToTheNewOne) {
     change.SetUnsigned(0, 0);
     EXPECT_EQ(m_app->HandleCommandMessage(EDIT_MESSAGE_NOW, change), 1);
     EXPECT_EQ(session.m_log, (std::vector<std::string>{"stop 4"}));
+}
+
+// The engine of the settings waits for the first computation. A start that fails there adds no message to the
+// engine's own and keeps the choice, so the next computation tries again; once it runs it is not started again.
+TEST_F(EngineChoiceTest, TheChosenEngineStartsAtTheFirstComputation) {
+    CScriptedCasSession session;
+    ASSERT_TRUE(OpenWith(session));
+    session.m_engine = CCasSession::ENGINE_NONE;
+    SetEngineSetting(CCasSession::ENGINE_MUPAD);
+    m_app->ChooseEngine(CCasSession::ENGINE_MUPAD);
+    EXPECT_TRUE(session.m_log.empty());
+    EXPECT_TRUE(m_app->IsComputeAvailable());
+    EXPECT_EQ(m_app->GetComputeEngine(), CCasSession::ENGINE_MUPAD);
+
+    m_presenter->m_shown.clear();
+    EXPECT_FALSE(m_app->StartChosenEngine());
+    EXPECT_EQ(session.m_log, (std::vector<std::string>{"select 4"}));
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(EngineSetting(), CCasSession::ENGINE_MUPAD);
+    EXPECT_TRUE(m_app->IsComputeAvailable());
+
+    session.m_log.clear();
+    session.m_startable = {CCasSession::ENGINE_MUPAD};
+    EXPECT_TRUE(m_app->StartChosenEngine());
+    EXPECT_EQ(session.m_log, (std::vector<std::string>{"select 4", "reapply doc"}));
+    session.m_log.clear();
+    EXPECT_TRUE(m_app->StartChosenEngine());
+    EXPECT_TRUE(session.m_log.empty());
 }
 
 TEST_F(EngineChoiceTest, APostedChangeRunsOnlyOnceTheEventLoopIsBack) {

@@ -306,7 +306,7 @@ TEST_F(SessionEngineTest, AnEvaluationPastItsTimeLimitStopsWithAMessage) {
     EXPECT_EQ(m_app.m_modalPhase, 0);
 }
 
-TEST_F(SessionEngineTest, TheUsersStopEndsAnEvaluationWithoutAMessage) {
+TEST_F(SessionEngineTest, TheUsersStopEndsAnEvaluationWithAMessageThatSaysSo) {
     ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
     m_script.hangs.insert("loop");
     m_app.m_stopRequested = true;
@@ -314,7 +314,7 @@ TEST_F(SessionEngineTest, TheUsersStopEndsAnEvaluationWithoutAMessage) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(m_session->Evaluate(command, 1));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"The computation was stopped; nothing was inserted."}));
 }
 
 } // namespace

@@ -161,8 +161,8 @@ void CMapleEngine::OnText(void* user, int tag, const char* text) {
 void CMapleEngine::OnError(void* user, int /*code*/, const char* text) {
     auto* engine = static_cast<CMapleEngine*>(user);
     engine->m_evalError = true;
-    // A stop for the time limit is reported as such once the call returns; the user's stop by the kernel's text.
-    if (engine->m_stopOutcome != CEvaluationWatch::OUTCOME_TIME_LIMIT)
+    // A stopped evaluation is reported as such once the call returns, not by the kernel's text of the interrupt.
+    if (engine->m_stopOutcome == CEvaluationWatch::OUTCOME_WAIT)
         engine->GetConnection().ReportEngineError(text);
 }
 

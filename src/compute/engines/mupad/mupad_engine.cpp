@@ -167,7 +167,7 @@ CMupadEngine::WaitEnd CMupadEngine::Wait(bool untilError) {
 }
 
 void CMupadEngine::ReportStop(WaitEnd end) {
-    if (m_stopOutcome == CEvaluationWatch::OUTCOME_TIME_LIMIT && m_watch)
+    if (m_stopOutcome != CEvaluationWatch::OUTCOME_WAIT && m_watch)
         GetConnection().ReportStopped(*m_watch, m_stopOutcome);
     else if (end == WaitEnd::STOPPED && m_sink->HasError())
         GetConnection().ReportEngineError(m_sink->ErrorText().c_str());

@@ -225,7 +225,7 @@ TEST_F(MupadEngineTest, AbandonedCallIsFailureAndItsLateEventsAreIgnored) {
     EXPECT_FALSE(Evaluate("q3slow", text));
     EXPECT_EQ(text, "");
     const int32_t abandoned = LastSend()->number;
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{"The engine reports an error:\nThe computation was stopped.",
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"The computation was stopped; nothing was inserted.",
                                                  "The engine reports an error:\nThe engine did not stop when asked; "
                                                  "its computation was abandoned."}));
     m_app.m_stopRequested = false;
@@ -243,8 +243,9 @@ TEST_F(MupadEngineTest, AbandonedCallIsFailureAndItsLateEventsAreIgnored) {
     EXPECT_EQ(LastSend()->number, abandoned + 1);
 }
 
-// A stop whose interrupt succeeds waits for the server's end of the call; the partial answer is dropped.
-TEST_F(MupadEngineTest, InterruptedCallEndsWithTheServersReport) {
+// A stop whose interrupt succeeds waits for the server's end of the call; the partial answer and the server's text
+// of the interrupt are dropped, and the user is told the computation was stopped.
+TEST_F(MupadEngineTest, InterruptedCallEndsWithTheServersEnd) {
     StartEngine();
     m_script->onSend.push_back({Output("_res", "partial"), [this](CEngineCallback&, int32_t) {
                                     m_app.m_stopRequested = true;
@@ -258,7 +259,7 @@ TEST_F(MupadEngineTest, InterruptedCallEndsWithTheServersReport) {
     std::string text;
     EXPECT_FALSE(Evaluate("q3slow", text));
     EXPECT_EQ(text, "");
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"The engine reports an error:\nstopped."});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"The computation was stopped; nothing was inserted."});
     m_app.m_stopRequested = false;
 }
 
