@@ -128,6 +128,9 @@ public:
     // The edit of the stretch from this range to the end range (edit_range_through.cpp); afterwards the end range
     // stands at this one for the deletions.
     bool ApplyEditThrough(CEditRange& end, CCommandMessage& message, CLayoutUpdates& layout);
+    // Argument 3 of a paste: where its material comes from (a file read through the style filter named in argument 4
+    // is inserted by InsertFile; bytes are those of argument 4, as many as argument 7 says).
+    enum PasteFrom : int { PASTE_FILE_OR_CLIPBOARD = 0, PASTE_TEXT = 1, PASTE_FILTERED_FILE = 2, PASTE_BYTES = 3 };
 
     // Computing (edit_range_compute.cpp) on the selection from the start to the end range, both in one paragraph:
     // the objects from the second range on hand over the math, a computation of the session writes the engine

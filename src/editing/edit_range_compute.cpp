@@ -591,12 +591,13 @@ void CComputeRun::PlaceAnswer() {
         paragraph.EditBetweenMarks(m_start.GetMark(), m_end.GetMark(), m_message, changed, state, nullptr);
         m_message.ClearSlot(3);
     } else if (m_option == kReplaceSelection && placement != PLACE_PLOT) {
-        CCommandMessage remove(CMD_DELETE_RIGHT, Target());
-        paragraph.EditBetweenMarks(m_second.GetMark(), m_end.GetMark(), remove, changed, state, nullptr);
-        insert.SetPointer(6, &m_start);
-        m_end.InsertMaterial(m_command, insert, state, false);
+        // As a paste over the selection: one step for Undo, which gives the selection back.
+        insert.SetInt(3, CEditRange::PASTE_BYTES);
+        insert.SetBytes(4, m_command.GetData(), static_cast<int>(m_command.GetLength()));
+        insert.SetInt(7, static_cast<int>(m_command.GetLength()));
+        m_second.ApplyEditThrough(m_end, insert, m_layout);
     } else if (placement == PLACE_AT_START) {
-        m_start.InsertMaterial(m_command, insert, state, false);
+        InsertUndoably(m_start, insert);
     } else {
         if (!CEditRange::IsBefore(m_end, orderedEnd))
             insert.SetPointer(6, &m_end);

@@ -18,12 +18,8 @@
 
 namespace {
 
-// Argument 3 of a paste: where the material comes from (a file read through the style filter named in argument 4
-// is inserted by InsertFile).
-enum : int { SOURCE_FILE_OR_CLIPBOARD = 0, SOURCE_TEXT = 1, SOURCE_FILTERED_FILE = 2, SOURCE_BYTES = 3 };
-
 int PasteSource(const CCommandMessage& message) {
-    int source = SOURCE_FILE_OR_CLIPBOARD;
+    int source = CEditRange::PASTE_FILE_OR_CLIPBOARD;
     GetMessageValue(message, 3, source);
     return source;
 }
@@ -88,16 +84,16 @@ bool ReadWholeFile(const CCharString& path, CByteBuffer& material) {
 bool ReadPasteSource(CCommandMessage& message, CByteBuffer& material) {
     CCharString text;
     switch (PasteSource(message)) {
-    case SOURCE_FILE_OR_CLIPBOARD:
+    case CEditRange::PASTE_FILE_OR_CLIPBOARD:
         if (message.GetString(0, text) && !text.IsEmpty())
             return ReadWholeFile(text, material);
         return ReadClipboard(message, material);
-    case SOURCE_TEXT:
+    case CEditRange::PASTE_TEXT:
         if (!message.GetString(4, text))
             return false;
         material.Assign(text.GetString());
         return true;
-    case SOURCE_BYTES: {
+    case CEditRange::PASTE_BYTES: {
         int length = 0;
         const int held = message.GetSlotSize(4);
         if (!GetMessageValue(message, 7, length) || length < 0 || held <= 0)
@@ -118,7 +114,7 @@ bool ReadPasteSource(CCommandMessage& message, CByteBuffer& material) {
 bool CEditRange::PasteAtCaret(CCommandMessage& message, CLayoutUpdates& layout) {
     CByteBuffer material;
     CCharString filteredFile;
-    const bool filtered = PasteSource(message) == SOURCE_FILTERED_FILE;
+    const bool filtered = PasteSource(message) == CEditRange::PASTE_FILTERED_FILE;
     if (filtered ? !message.GetString(0, filteredFile) || filteredFile.IsEmpty() : !ReadPasteSource(message, material))
         return false;
     const bool callerRedraws = HasMessageBit(message, 5, 1);

@@ -265,16 +265,25 @@ TEST_F(EditRangeComputeMathTest, ASelectionEndingAfterTheLastSuperscriptIsTheWho
     }
 }
 
-// The inserted answer is one step for Undo, which gives the formula back as it was.
+// An answer, after the selection or in its place, is one step for Undo, which gives the formula back as it was.
 TEST_F(EditRangeComputeTest, UndoTakesTheAnswerOut) {
-    Select("a $x+x$ b", "PARA:2", "PARA:3");
-    m_session.m_answers["20001:$x+x$"] = "$=2x$";
-    CCommandMessage message = Message(CMD_COMPUTE, 20001);
-    EXPECT_TRUE(Compute(message));
-    EXPECT_EQ(Body(2), "a $x+x=2x$ b");
-    std::unique_ptr<CEditRange> anchor;
-    EXPECT_TRUE(m_start->Undo(anchor, m_layout));
-    EXPECT_EQ(Body(2), "a $x+x$ b");
+    const struct {
+        unsigned option;
+        const char* answer;
+        const char* body;
+    } cases[] = {{0, "$=2x$", "a $x+x=2x$ b"}, {1, "$2x$", "a $2x$ b"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        Select("a $x+x$ b", "PARA:2", "PARA:3");
+        m_session.m_answers["20001:$x+x$"] = c.answer;
+        CCommandMessage message = Message(CMD_COMPUTE, 20001);
+        message.SetUnsigned(8, c.option);
+        EXPECT_TRUE(Compute(message));
+        EXPECT_EQ(Body(2), c.body);
+        std::unique_ptr<CEditRange> anchor;
+        EXPECT_TRUE(m_start->Undo(anchor, m_layout));
+        EXPECT_EQ(Body(2), "a $x+x$ b");
+    }
 }
 
 TEST_F(EditRangeComputeTest, AtTheCaretTheMathAroundItIsComputed) {

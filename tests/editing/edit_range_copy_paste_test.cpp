@@ -100,7 +100,7 @@ protected:
     // A paste of the bytes at the range, as the message would carry them.
     static CCommandMessage PasteBytes(const std::string& bytes) {
         CCommandMessage paste(CMD_PASTE, nullptr);
-        paste.SetInt(3, 3);
+        paste.SetInt(3, CEditRange::PASTE_BYTES);
         paste.SetBytes(4, bytes.data(), static_cast<int>(bytes.size()));
         paste.SetInt(7, static_cast<int>(bytes.size()));
         return paste;
