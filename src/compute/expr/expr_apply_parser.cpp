@@ -4,12 +4,14 @@
 #include "compute/expr/engine_names.h"
 #include "compute/expr/expr_apply.h"
 #include "compute/expr/expr_fence.h"
+#include "compute/expr/expr_number.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_symbol.h"
 #include "compute/expr/operation_ids.h"
 #include "foundation/byte_buffer.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -149,6 +151,8 @@ int CExprApply::ParseEngineCall(CComputation* computation, char* text, uint32_t&
     int status = 0;
     if (code == APPLY_CODE_D && ApplyTextAt(text, position, end) == '(')
         return ParseComposition(computation, text, position, end, context);
+    if (ApplyTextAt(text, position, end) == ',' && std::memchr(text, '@', end) != nullptr)
+        return ParseRepeatedComposition(computation, text, position, end, context);
     if (mupad) {
         // An index is written "([" index "])"; a run of ")" followed by "(" closes a head that is called.
         if (end - position >= 3 && text[position] == '(' && text[position + 1] == '[') {
@@ -234,6 +238,42 @@ int CExprApply::ParseComposition(CComputation* computation, char* text, uint32_t
     CExprFence::UnwrapPlainFence(*m_arguments, computation);
     if (m_subscript)
         return status;
+    return ParseDerivativePoint(computation, text, position, end, context, count);
+}
+
+int CExprApply::ParseRepeatedComposition(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                                         CConversionContext& context) {
+    // The repeated composition "@@"(F,n)(g)(x): the parser has read F, the count follows; for the
+    // differential operator the count is the derivative's order.
+    ApplySkip(position, end, 1);
+    int status =
+        ParseApplyRow(m_extra, ROW_ARGS, computation, text, position, end, context, APPLY_PARSE_ENCLOSED);
+    if (status != 0)
+        return status;
+    const CExprNode* first = m_extra->ChildCount() >= 1 ? m_extra->Child(1) : nullptr;
+    int count = 0;
+    if (first && first->GetKind() == EXPR_NUMBER && static_cast<const CExprNumber*>(first)->IsInteger()) {
+        count = std::atoi(static_cast<const CExprNumber*>(first)->GetText());
+        m_derivativeCount = count;
+        m_extra.reset();
+    }
+    while (ApplyTextAt(text, position, end) == ')')
+        ApplySkip(position, end, 1);
+    const bool differential = m_functionCode == APPLY_CODE_D;
+    if (differential && ApplyTextAt(text, position, end) == '(')
+        ApplySkip(position, end, 1);
+    status = ParseApplyRow(m_arguments, ROW_ARGS, computation, text, position, end, context, APPLY_PARSE_OPERAND);
+    if (status != 0)
+        return status;
+    CExprFence::UnwrapPlainFence(*m_arguments, computation);
+    if (!differential || count <= 0)
+        return status;
+    return ParseDerivativePoint(computation, text, position, end, context, count);
+}
+
+int CExprApply::ParseDerivativePoint(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                                     CConversionContext& context, int count) {
+    int status = 0;
     // The function differentiated: a letter becomes the application it names.
     if (m_arguments->ChildCount() >= 1 && m_arguments->Child(1)->GetKind() == EXPR_SYMBOL) {
         const uint16_t letter = static_cast<CExprSymbol*>(m_arguments->Child(1))->GetCode();
