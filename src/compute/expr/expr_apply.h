@@ -42,6 +42,7 @@ public:
         CODE_TRANSLATED_NAME = 8996,
         CODE_USER_CALLED = 8997,
         CODE_USER_FROM_ENGINE = 8998,
+        CODE_BRACKET_NAME = 10003,
         CODE_GENERIC = 10006,
         CODE_ARGUMENT_PAIR = 10017,
         CODE_CURL = 11010,
@@ -89,8 +90,8 @@ public:
     int FindDefinition(CConversionContext& context, const char* name) override;
 
     // Reads the call from engine text after the function's name (at the name itself for the user-name codes);
-    // `code` is what the answer parser found for the name. Rows are read by the Maple answer parser; MuPAD text
-    // differs in its derivative and index forms. 0 when the text was read.
+    // `code` is what the answer parser found for the name. Rows are read by the answer's own parser; MuPAD text
+    // differs in its derivative and index forms, bracket text calls in brackets. 0 when the text was read.
     int ParseEngineText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                         CConversionContext& context, int code, int syntax);
     // After a head the parser read: a factorial sign, or a call of a scripted name. The application takes the
@@ -180,6 +181,9 @@ private:
     // A D-operator composition: "D@@n" or nested D calls applied to the function.
     int ParseComposition(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                          CConversionContext& context);
+    // The call in brackets after a name of the bracket syntax; `definitionKind` is the name's definition.
+    int ParseBracketCall(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                         CConversionContext& context, int definitionKind, bool discardArguments);
     // The repeated composition: its count after the function's name, then what it is applied to.
     int ParseRepeatedComposition(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                                  CConversionContext& context);

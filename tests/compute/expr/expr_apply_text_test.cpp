@@ -154,17 +154,52 @@ TEST_F(ApplyTextTest, ParsedNamesAreTakenApartByTheirSuffixes) {
     EXPECT_TRUE(Shown().empty());
 }
 
+// Calls of the bracket syntax: the name's run, the arguments between the brackets, an exponent after them.
+TEST_F(ApplyTextTest, BracketCallsAreReadBetweenTheirBrackets) {
+    struct BracketCase {
+        const char* text;
+        uint32_t start;
+        int code;
+        const char* tree;
+        uint32_t end;
+    };
+    const BracketCase cases[] = {
+        {"f[x]", 0, CExprApply::CODE_USER_FROM_ENGINE, "(node 11 102 nil nil (row 43 (sym 120)) nil)", 4},
+        {"foo[x,y]+1", 0, CExprApply::CODE_USER_FROM_ENGINE,
+         "(node 11 8998 \"foo\" nil nil (row 43 (sym 120) (sym 44) (sym 121)) nil)", 8},
+        {"BesselJ[n,x]", 7, 8504, "(node 11 8504 \"BesselJ\" (row 28 (sym 110)) nil (row 43 (sym 120)) nil)", 12},
+        {"yODE[t]", 0, CExprApply::CODE_USER_FROM_ENGINE, "(node 11 121 nil nil (row 43 (sym 116)) nil)", 7},
+        {"v945p2ODE[t]^2", 0, CExprApply::CODE_USER_FROM_ENGINE,
+         "(node 11 945 '2 nil (row 29 (num 2)) (row 43 (sym 116)) nil)", 14},
+        // A name without a call is the name alone.
+        {"g+1", 0, CExprApply::CODE_USER_FROM_ENGINE, "(node 11 103 nil nil nil nil)", 1},
+    };
+    for (const BracketCase& c : cases) {
+        std::unique_ptr<CExprApply> apply = ParseApply(c.text, c.start, c.code, SYNTAX_MATHEMATICA);
+        EXPECT_EQ(m_status, 0) << c.text;
+        EXPECT_EQ(DumpExprTree(apply.get()), c.tree) << c.text;
+        EXPECT_EQ(m_position, c.end) << c.text;
+    }
+    // An indexed name of the document takes its index between the brackets.
+    m_session.m_definitionKinds["q3a"] = 12;
+    std::unique_ptr<CExprApply> indexed = ParseApply("q3a[k]", 0, CExprApply::CODE_USER_FROM_ENGINE, SYNTAX_MATHEMATICA);
+    EXPECT_EQ(DumpExprTree(indexed.get()), "(node 11 8998 \"q3a\" (row 28 (sym 107)) nil nil nil)");
+    EXPECT_TRUE(Shown().empty());
+}
+
 // Every look at an answer stays inside it: a call cut anywhere is read as far as it goes.
 TEST_F(ApplyTextTest, CutCallsAreReadWithinTheText) {
     for (const std::string full : {"BesselJ(n,sin(x)^2)+D(D(f))(x)!", "laplace(f(t),t,s)*q3gQLF(x,y)^2",
-                                   "max(a,b)!!+v945p2ODE(t)", "yODE(x))(D(D(y"}) {
+                                   "max(a,b)!!+v945p2ODE(t)", "yODE(x))(D(D(y", "`@@`(D,2)(f)(x)",
+                                   "BesselJ[n,Sin[x]^2]+g[x,y]"}) {
         for (size_t cut = 0; cut <= full.size(); ++cut) {
             Parse(0, full.substr(0, cut));
             EXPECT_LE(m_position, cut) << full.substr(0, cut);
-            for (const int syntax : {SYNTAX_MAPLE, SYNTAX_MUPAD}) {
+            for (const int syntax : {SYNTAX_MAPLE, SYNTAX_MUPAD, SYNTAX_MATHEMATICA}) {
                 // Each function of the text read from its name on, as the parser hands it over.
                 for (size_t at = 0; at < cut; ++at) {
-                    for (const int code : {int('D'), int(CExprApply::CODE_USER_FROM_ENGINE), 8504, 8514, 10017}) {
+                    for (const int code : {int('D'), int(CExprApply::CODE_USER_FROM_ENGINE), 8504, 8514, 10017,
+                                           int(CExprApply::CODE_BRACKET_NAME)}) {
                         ParseApply(full.substr(0, cut), static_cast<uint32_t>(at), code, syntax);
                         EXPECT_LE(m_position, cut) << full.substr(0, cut) << " " << at << " " << code;
                     }
