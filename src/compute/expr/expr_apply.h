@@ -181,6 +181,13 @@ private:
     // A D-operator composition: "D@@n" or nested D calls applied to the function.
     int ParseComposition(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                          CConversionContext& context);
+    // Two rows in one call, after its opening: the arguments and a second part, or a Bessel function's order and
+    // argument.
+    int ParseRowPair(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                     CConversionContext& context);
+    // The exponent "^" after a call, when there is one.
+    int ParseExponent(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                      CConversionContext& context);
     // The call in brackets after a name of the bracket syntax; `definitionKind` is the name's definition.
     int ParseBracketCall(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                          CConversionContext& context, int definitionKind, bool discardArguments);

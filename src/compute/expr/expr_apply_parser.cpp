@@ -208,17 +208,8 @@ int CExprApply::ParseEngineCall(CComputation* computation, char* text, uint32_t&
     if (text[position] != '(')
         return status;
     if (code == CODE_ARGUMENT_PAIR || IsBesselCode(code)) {
-        // Two rows in one call: the arguments and a second part, or a Bessel function's order and argument.
-        const bool bessel = IsBesselCode(code);
         ApplySkip(position, end, 1);
-        status = ParseApplyRow(bessel ? m_subscript : m_arguments, bessel ? ROW_SUB : ROW_ARGS, computation, text,
-                               position, end, context, APPLY_PARSE_ELEMENT);
-        ApplySkip(position, end, 1);
-        if (status == 0)
-            status = ParseApplyRow(bessel ? m_arguments : m_extra, ROW_ARGS, computation, text, position, end,
-                                   context, APPLY_PARSE_ENCLOSED);
-        ApplySkip(position, end, 1);
-        return status;
+        return ParseRowPair(computation, text, position, end, context);
     }
     status = ParseApplyRow(m_arguments, m_argumentStyle == ARGUMENTS_MAY_FOLLOW ? ROW_APPLY_AUX44 : ROW_ARGS,
                            computation, text, position, end, context, APPLY_PARSE_OPERAND);
@@ -226,12 +217,30 @@ int CExprApply::ParseEngineCall(CComputation* computation, char* text, uint32_t&
         m_arguments.reset();
     if (m_arguments)
         CExprFence::UnwrapPlainFence(*m_arguments, computation);
-    if (status == 0 && end - position >= 2 && text[position] == '^') {
-        ApplySkip(position, end, 1);
-        status = ParseApplyRow(m_superscript, ROW_SUPER, computation, text, position, end, context,
-                               APPLY_PARSE_OPERAND);
-    }
+    if (status != 0)
+        return status;
+    return ParseExponent(computation, text, position, end, context);
+}
+
+int CExprApply::ParseRowPair(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                             CConversionContext& context) {
+    const bool bessel = IsBesselCode(m_functionCode);
+    int status = ParseApplyRow(bessel ? m_subscript : m_arguments, bessel ? ROW_SUB : ROW_ARGS, computation, text,
+                               position, end, context, APPLY_PARSE_ELEMENT);
+    ApplySkip(position, end, 1);
+    if (status == 0)
+        status = ParseApplyRow(bessel ? m_arguments : m_extra, ROW_ARGS, computation, text, position, end, context,
+                               APPLY_PARSE_ENCLOSED);
+    ApplySkip(position, end, 1);
     return status;
+}
+
+int CExprApply::ParseExponent(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                              CConversionContext& context) {
+    if (end - position < 2 || text[position] != '^')
+        return 0;
+    ApplySkip(position, end, 1);
+    return ParseApplyRow(m_superscript, ROW_SUPER, computation, text, position, end, context, APPLY_PARSE_OPERAND);
 }
 
 int CExprApply::ParseBracketCall(CComputation* computation, char* text, uint32_t& position, uint32_t end,
@@ -244,17 +253,8 @@ int CExprApply::ParseBracketCall(CComputation* computation, char* text, uint32_t
     ApplySkip(position, end, 1);
     const int code = m_functionCode;
     int status = 0;
-    if (code == CODE_ARGUMENT_PAIR || IsBesselCode(code)) {
-        const bool bessel = IsBesselCode(code);
-        status = ParseApplyRow(bessel ? m_subscript : m_arguments, bessel ? ROW_SUB : ROW_ARGS, computation, text,
-                               position, end, context, APPLY_PARSE_ELEMENT);
-        ApplySkip(position, end, 1);
-        if (status == 0)
-            status = ParseApplyRow(bessel ? m_arguments : m_extra, ROW_ARGS, computation, text, position, end,
-                                   context, APPLY_PARSE_ENCLOSED);
-        ApplySkip(position, end, 1);
-        return status;
-    }
+    if (code == CODE_ARGUMENT_PAIR || IsBesselCode(code))
+        return ParseRowPair(computation, text, position, end, context);
     if (definitionKind == DEFINITION_KIND_INDEXED) {
         status =
             ParseApplyRow(m_subscript, ROW_SUB, computation, text, position, end, context, APPLY_PARSE_ENCLOSED);
@@ -272,12 +272,9 @@ int CExprApply::ParseBracketCall(CComputation* computation, char* text, uint32_t
             if (CExprApply* function = FirstApplication(m_arguments.get()))
                 function->AddToOrder(1, context);
     }
-    if (status == 0 && end - position >= 2 && text[position] == '^') {
-        ApplySkip(position, end, 1);
-        status = ParseApplyRow(m_superscript, ROW_SUPER, computation, text, position, end, context,
-                               APPLY_PARSE_OPERAND);
-    }
-    return status;
+    if (status != 0)
+        return status;
+    return ParseExponent(computation, text, position, end, context);
 }
 
 int CExprApply::ParseComposition(CComputation* computation, char* text, uint32_t& position, uint32_t end,
