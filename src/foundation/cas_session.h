@@ -151,6 +151,9 @@ public:
     virtual const CResourceCatalog* GetOperationNameTable(bool active) const = 0;
     // The kind of the definition stored under the name (`length` bytes) for the document, 0 when there is none.
     virtual int FindDefinition(const char* name, int length, int documentId) = 0;
+    // The engine-side name of a function of the active connection's function-name table, under its qualified
+    // editor-side key ("q" + the document id + the name's markup), appended to `out`; false when there is none.
+    virtual bool TranslateFunctionName(const char* qualifiedKey, CByteBuffer& out) const = 0;
     // The definition being made: its name (null when none), validity and kind.
     virtual const char* GetLastDefinitionName() const = 0;
     virtual void SetLastDefinitionName(const char* name) = 0;

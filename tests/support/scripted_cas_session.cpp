@@ -203,6 +203,14 @@ int CScriptedCasSession::FindDefinition(const char* name, int length, int) {
     return found == m_definitionKinds.end() ? 0 : found->second;
 }
 
+bool CScriptedCasSession::TranslateFunctionName(const char* qualifiedKey, CByteBuffer& out) const {
+    const auto found = m_functionNames.find(qualifiedKey);
+    if (found == m_functionNames.end())
+        return false;
+    out.Append(found->second.c_str());
+    return true;
+}
+
 void CScriptedCasSession::SetLastDefinitionName(const char* name) {
     if (name)
         m_lastName = name;

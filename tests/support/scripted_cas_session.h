@@ -54,6 +54,7 @@ public:
     // 13002 the default), read when first asked for.
     const CResourceCatalog* GetOperationNameTable(bool active) const override;
     int FindDefinition(const char* name, int length, int documentId) override;
+    bool TranslateFunctionName(const char* qualifiedKey, CByteBuffer& out) const override;
     const char* GetLastDefinitionName() const override { return m_lastName ? m_lastName->c_str() : nullptr; }
     void SetLastDefinitionName(const char* name) override;
     void SetLastDefinitionValid(bool valid) override { m_lastValid = valid; }
@@ -86,6 +87,8 @@ public:
     int m_documentId = 0;
     // Definition kinds by the name the session keeps them under (as "q3f" for f of document 3).
     std::map<std::string, int> m_definitionKinds;
+    // Engine names of the function-name table by qualified editor key (as "q3g" for g of document 3).
+    std::map<std::string, std::string> m_functionNames;
     std::optional<std::string> m_lastName;
     bool m_lastValid = false;
     int m_lastKind = 0;

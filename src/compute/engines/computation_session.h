@@ -143,6 +143,9 @@ public:
     int GetDocumentId(CDocumentHost* document) override;
     const CResourceCatalog* GetOperationNameTable(bool active) const override;
     int FindDefinition(const char* name, int length, int documentId) override;
+    bool TranslateFunctionName(const char* qualifiedKey, CByteBuffer& out) const override {
+        return LookUpFunctionEngineName(qualifiedKey, out);
+    }
     const char* GetLastDefinitionName() const override;
     void SetLastDefinitionName(const char* name) override;
     void SetLastDefinitionValid(bool valid) override { m_lastDefinitionValid = valid; }

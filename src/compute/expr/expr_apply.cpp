@@ -97,6 +97,14 @@ std::string GenericNameText(CDocObject& item, bool unit) {
     return markup.substr(open + 1, close - open - 1);
 }
 
+// In a definition an i or j met as a name is no imaginary unit any more.
+void ForgetImaginaryUnitsMet(CConversionContext& context) {
+    if (context.IMet)
+        context.IIsImaginary = false;
+    if (context.JMet)
+        context.JIsImaginary = false;
+}
+
 } // namespace
 
 CExprApply::CExprApply(CComputation*) : CExprNode(EXPR_APPLY) {}
@@ -558,17 +566,54 @@ int CExprApply::ReadFromHead(CComputation* computation, CObjectList& list, int& 
         context.TransformCode = 0;
         context.ApplyArguments = m_arguments.get();
     }
-    if (operation == OPERATION_DEFINE) {
-        if (context.IMet)
-            context.IIsImaginary = false;
-        if (context.JMet)
-            context.JIsImaginary = false;
-    }
+    if (operation == OPERATION_DEFINE)
+        ForgetImaginaryUnitsMet(context);
     head.reset();
     if (odeUnknown)
         context.OdeApplyRead = true;
     if (definition == 11 && operation == OPERATION_ODE_SYSTEM)
         m_arguments.reset();
+    return answer;
+}
+
+int CExprApply::ReadUserFunction(CComputation* computation, CObjectList& list, int& position,
+                                 CConversionContext& context, std::unique_ptr<CExprNode> head) {
+    if (head->GetKind() == EXPR_SCRIPTED_SYMBOL) {
+        auto& scripted = static_cast<CExprScriptedSymbol&>(*head);
+        if (scripted.GetOrder()) {
+            SetOrder(scripted.GetOrder());
+            scripted.ClearOrder();
+        }
+    } else if (head->GetKind() == EXPR_APPLY) {
+        m_functionCode = CODE_USER_FROM_ENGINE;
+    }
+    CByteBuffer editorForm;
+    head->Write(editorForm, context, SYNTAX_EDITOR);
+    editorForm.AppendByte(0);
+    SetEditorName(reinterpret_cast<const char*>(editorForm.GetData()));
+    CEngineName key;
+    key.AppendUserPrefix(context.DocumentId);
+    key.Append(m_editorName.get());
+    CByteBuffer engineName;
+    if (context.Session && context.Session->TranslateFunctionName(key.GetText(), engineName)) {
+        engineName.AppendByte(0);
+        SetEngineName(reinterpret_cast<const char*>(engineName.GetData()));
+    }
+    int answer = 0;
+    if (context.OperationId != OPERATION_SPECIAL_ARGUMENT) {
+        context.IMet = false;
+        context.JMet = false;
+        const bool nested = context.NestedApplyRead;
+        context.NestedApplyRead = true;
+        answer = ReadRow(computation, list, position, context, ROW_ARGS, APPLY_STOP_WHOLE, m_arguments);
+        context.NestedApplyRead = nested;
+        if (answer == 1 && m_arguments)
+            CExprFence::UnwrapPlainFence(*m_arguments, computation);
+        context.BareFunctionName = false;
+        if (context.OperationId == OPERATION_DEFINE)
+            ForgetImaginaryUnitsMet(context);
+    }
+    head.reset();
     return answer;
 }
 

@@ -42,6 +42,7 @@ public:
         CODE_TRANSLATED_NAME = 8996,
         CODE_USER_CALLED = 8997,
         CODE_USER_FROM_ENGINE = 8998,
+        CODE_BRACKET_NAME = 10003,
         CODE_GENERIC = 10006,
         CODE_ARGUMENT_PAIR = 10017,
         CODE_CURL = 11010,
@@ -81,7 +82,7 @@ public:
     // The function item (or |, the double bar, nabla) at the position with the script after it, and its argument.
     int ReadEditorList(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
                        int stop) override;
-    // Maple and MuPAD text or the editor's markup; Mathematica text is refused until its row writer exists.
+    // Maple, MuPAD or Mathematica text, or the editor's markup.
     void Write(CByteBuffer& out, CConversionContext& context, int syntax) override;
     void ForEachA(const CExprNode& variable) override;
     unsigned CountLeaves() const override;
@@ -89,8 +90,8 @@ public:
     int FindDefinition(CConversionContext& context, const char* name) override;
 
     // Reads the call from engine text after the function's name (at the name itself for the user-name codes);
-    // `code` is what the answer parser found for the name. Rows are read by the Maple answer parser; MuPAD text
-    // differs in its derivative and index forms. 0 when the text was read.
+    // `code` is what the answer parser found for the name. Rows are read by the answer's own parser; MuPAD text
+    // differs in its derivative and index forms, bracket text calls in brackets. 0 when the text was read.
     int ParseEngineText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                         CConversionContext& context, int code, int syntax);
     // After a head the parser read: a factorial sign, or a call of a scripted name. The application takes the
@@ -104,6 +105,7 @@ public:
     // The transform's variable pair after the document prefix.
     void WriteTransformVariables(CByteBuffer& out, CConversionContext& context) const;
     void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
+    void WriteMathematica(CByteBuffer& out, CConversionContext& context);
 
     // Settles the code, the engine name and the argument style from the item naming the function; `inverse` says
     // that the superscript read is exactly -1. False when the item names a function that cannot be computed with
@@ -130,6 +132,11 @@ public:
     // unknown function of a differential equation; `implicitArgument`: its argument is the chosen variable.
     int ReadFromHead(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
                      std::unique_ptr<CExprNode> head, bool odeUnknown, bool implicitArgument);
+
+    // The head names a function of the engine's function-name table: its markup becomes the editor name, the
+    // table's entry the engine name; the arguments follow the head. The head is destroyed.
+    int ReadUserFunction(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
+                         std::unique_ptr<CExprNode> head);
 
     std::unique_ptr<CExprRow> TakeSuperscript();
     bool IsUserFunctionName() const;
@@ -174,6 +181,23 @@ private:
     // A D-operator composition: "D@@n" or nested D calls applied to the function.
     int ParseComposition(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                          CConversionContext& context);
+    // Two rows in one call, after its opening: the arguments and a second part, or a Bessel function's order and
+    // argument.
+    int ParseRowPair(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                     CConversionContext& context);
+    // The exponent "^" after a call, when there is one.
+    int ParseExponent(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                      CConversionContext& context);
+    // The call in brackets after a name of the bracket syntax; `definitionKind` is the name's definition.
+    int ParseBracketCall(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                         CConversionContext& context, int definitionKind, bool discardArguments);
+    // The repeated composition: its count after the function's name, then what it is applied to.
+    int ParseRepeatedComposition(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                                 CConversionContext& context);
+    // The differential operator applied `count` times to the function in the arguments: the function takes the
+    // order, and the point after the operator's parentheses becomes its argument.
+    int ParseDerivativePoint(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                             CConversionContext& context, int count);
     // The row of the role read from the list with the stop condition; the reader's answer.
     int ReadRow(CComputation* computation, CObjectList& list, int& position, CConversionContext& context, int role,
                 int stop, std::unique_ptr<CExprRow>& row);

@@ -27,7 +27,6 @@ enum : int {
     FIRST_FUNCTION_CODE = 8000,
     UNIT_CELSIUS = 21800,
     UNIT_FAHRENHEIT = 21801,
-    OPERATION_MODULO_OPERANDS = 20005,
     DEFINITION_KIND_SUBSCRIPT_CALL = 12,
     DEFINITION_KIND_PLAIN = 1,
     PACKAGE_LINEAR_ALGEBRA = 2,
@@ -79,7 +78,7 @@ void CExprApply::Write(CByteBuffer& out, CConversionContext& context, int syntax
     if (syntax == SYNTAX_EDITOR)
         WriteEditorForm(out, context);
     else if (syntax == SYNTAX_MATHEMATICA)
-        context.Fail(MSG_NOT_COMPUTABLE);
+        WriteMathematica(out, context);
     else
         WriteEngine(out, context, syntax);
 }

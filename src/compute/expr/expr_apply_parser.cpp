@@ -4,12 +4,15 @@
 #include "compute/expr/engine_names.h"
 #include "compute/expr/expr_apply.h"
 #include "compute/expr/expr_fence.h"
+#include "compute/expr/expr_number.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/expr_symbol.h"
 #include "compute/expr/operation_ids.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/cas_session.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -21,7 +24,7 @@ namespace {
 // Stop conditions of the answer parser: the whole rest, up to a closing bracket, one element, one operand.
 enum : int { APPLY_PARSE_ENCLOSED = 1, APPLY_PARSE_ELEMENT = 5, APPLY_PARSE_OPERAND = 7 };
 
-enum : int { APPLY_CODE_D = 'D', APPLY_PARSE_FAILED = 1, OPERATION_DEFINE_VALUE = 20078 };
+enum : int { APPLY_CODE_D = 'D', APPLY_PARSE_FAILED = 1, OPERATION_DEFINE_VALUE = 20078, DEFINITION_KIND_INDEXED = 12 };
 
 char ApplyTextAt(const char* text, uint32_t i, uint32_t end) {
     return i < end ? text[i] : '\0';
@@ -70,9 +73,21 @@ int CExprApply::ParseEngineText(CComputation* computation, char* text, uint32_t&
             return status;
     }
     // Inside a transform a one-letter function takes its argument from the transform's notation.
-    bool discardArguments = context.TransformCode != 0 && code < 8000;
+    const bool bracket = syntax == SYNTAX_MATHEMATICA;
+    bool discardArguments = context.TransformCode != 0 && code < 8000 && !bracket;
 
-    if (code == CODE_TRANSLATED_NAME || code == CODE_USER_CALLED || code == CODE_USER_FROM_ENGINE) {
+    if (bracket && (code == CODE_USER_FROM_ENGINE || code == CODE_BRACKET_NAME)) {
+        // A name of one character is a letter; the bracket syntax's own names skip the character after them.
+        uint32_t length = 0;
+        while (position + length < end && ContinuesAnswerName(text[position + length], context.AnswerSyntax))
+            ++length;
+        const std::string name(text + position, length);
+        ApplySkip(position, end, length + (code == CODE_BRACKET_NAME ? 1 : 0));
+        if (length == 1)
+            m_functionCode = static_cast<unsigned char>(name[0]);
+        else
+            SetEngineName(name.c_str());
+    } else if (code == CODE_TRANSLATED_NAME || code == CODE_USER_CALLED || code == CODE_USER_FROM_ENGINE) {
         uint32_t length = 0;
         while (position + length < end && ContinuesAnswerName(text[position + length], context.AnswerSyntax))
             ++length;
@@ -103,6 +118,10 @@ int CExprApply::ParseEngineText(CComputation* computation, char* text, uint32_t&
     // Names the engine-side library marked: an implicit argument, an unknown of a differential equation, a
     // recurrence's function.
     bool recurrence = false;
+    int definitionKind = 0;
+    if (bracket && m_engineName && context.Session)
+        definitionKind = context.Session->FindDefinition(
+            m_engineName.get(), static_cast<int>(std::strlen(m_engineName.get())), context.DocumentId);
     if (m_engineName) {
         const std::string name = m_engineName.get();
         const bool dimension = EndsWithSuffix(name, "DIM");
@@ -114,12 +133,14 @@ int CExprApply::ParseEngineText(CComputation* computation, char* text, uint32_t&
             std::unique_ptr<char[]> order;
             if (stem.size() > 1 && stem[0] == 'v' &&
                 CExprRow::DecodeEngineVariable(stem.c_str(), 0, static_cast<int>(stem.size()), letter, order)) {
-                // A coded letter, with its derivative order after a 'p'.
-                if (order)
+                // A coded letter, with its derivative order after a 'p' (in brackets added to the one it has).
+                if (order && bracket && m_order)
+                    AddToOrder(std::atoi(order.get()), context);
+                else if (order)
                     SetOrder(order.get());
                 m_functionCode = letter;
                 m_engineName.reset();
-            } else if (m_functionCode != CODE_FUNCTION_NAME && m_functionCode != CODE_OPERATOR_NAME) {
+            } else if (bracket || (m_functionCode != CODE_FUNCTION_NAME && m_functionCode != CODE_OPERATOR_NAME)) {
                 m_functionCode = static_cast<unsigned char>(stem[0]);
                 if (context.OperationId == OPERATION_DEFINE_VALUE)
                     SetEngineName(stem.c_str());
@@ -133,6 +154,8 @@ int CExprApply::ParseEngineText(CComputation* computation, char* text, uint32_t&
     }
     if (context.OperationId == OPERATION_ODE_SOLVE)
         return 0;
+    if (bracket)
+        return ParseBracketCall(computation, text, position, end, context, definitionKind, discardArguments);
     status = ParseEngineCall(computation, text, position, end, context, syntax, discardArguments);
     if (status == 0 && recurrence && !m_subscript && m_arguments) {
         // The recurrence's a(n) is the editor's a_n.
@@ -149,6 +172,8 @@ int CExprApply::ParseEngineCall(CComputation* computation, char* text, uint32_t&
     int status = 0;
     if (code == APPLY_CODE_D && ApplyTextAt(text, position, end) == '(')
         return ParseComposition(computation, text, position, end, context);
+    if (ApplyTextAt(text, position, end) == ',' && std::memchr(text, '@', end) != nullptr)
+        return ParseRepeatedComposition(computation, text, position, end, context);
     if (mupad) {
         // An index is written "([" index "])"; a run of ")" followed by "(" closes a head that is called.
         if (end - position >= 3 && text[position] == '(' && text[position + 1] == '[') {
@@ -183,17 +208,8 @@ int CExprApply::ParseEngineCall(CComputation* computation, char* text, uint32_t&
     if (text[position] != '(')
         return status;
     if (code == CODE_ARGUMENT_PAIR || IsBesselCode(code)) {
-        // Two rows in one call: the arguments and a second part, or a Bessel function's order and argument.
-        const bool bessel = IsBesselCode(code);
         ApplySkip(position, end, 1);
-        status = ParseApplyRow(bessel ? m_subscript : m_arguments, bessel ? ROW_SUB : ROW_ARGS, computation, text,
-                               position, end, context, APPLY_PARSE_ELEMENT);
-        ApplySkip(position, end, 1);
-        if (status == 0)
-            status = ParseApplyRow(bessel ? m_arguments : m_extra, ROW_ARGS, computation, text, position, end,
-                                   context, APPLY_PARSE_ENCLOSED);
-        ApplySkip(position, end, 1);
-        return status;
+        return ParseRowPair(computation, text, position, end, context);
     }
     status = ParseApplyRow(m_arguments, m_argumentStyle == ARGUMENTS_MAY_FOLLOW ? ROW_APPLY_AUX44 : ROW_ARGS,
                            computation, text, position, end, context, APPLY_PARSE_OPERAND);
@@ -201,12 +217,64 @@ int CExprApply::ParseEngineCall(CComputation* computation, char* text, uint32_t&
         m_arguments.reset();
     if (m_arguments)
         CExprFence::UnwrapPlainFence(*m_arguments, computation);
-    if (status == 0 && end - position >= 2 && text[position] == '^') {
-        ApplySkip(position, end, 1);
-        status = ParseApplyRow(m_superscript, ROW_SUPER, computation, text, position, end, context,
-                               APPLY_PARSE_OPERAND);
-    }
+    if (status != 0)
+        return status;
+    return ParseExponent(computation, text, position, end, context);
+}
+
+int CExprApply::ParseRowPair(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                             CConversionContext& context) {
+    const bool bessel = IsBesselCode(m_functionCode);
+    int status = ParseApplyRow(bessel ? m_subscript : m_arguments, bessel ? ROW_SUB : ROW_ARGS, computation, text,
+                               position, end, context, APPLY_PARSE_ELEMENT);
+    ApplySkip(position, end, 1);
+    if (status == 0)
+        status = ParseApplyRow(bessel ? m_arguments : m_extra, ROW_ARGS, computation, text, position, end, context,
+                               APPLY_PARSE_ENCLOSED);
+    ApplySkip(position, end, 1);
     return status;
+}
+
+int CExprApply::ParseExponent(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                              CConversionContext& context) {
+    if (end - position < 2 || text[position] != '^')
+        return 0;
+    ApplySkip(position, end, 1);
+    return ParseApplyRow(m_superscript, ROW_SUPER, computation, text, position, end, context, APPLY_PARSE_OPERAND);
+}
+
+int CExprApply::ParseBracketCall(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                                 CConversionContext& context, int definitionKind, bool discardArguments) {
+    if (ApplyTextAt(text, position, end) == ',' && std::memchr(text, '@', end) != nullptr)
+        return ParseRepeatedComposition(computation, text, position, end, context);
+    if (ApplyTextAt(text, position, end) != '[')
+        return 0;
+    // The call's brackets are taken here; the rows between them end at a comma or at the closing bracket.
+    ApplySkip(position, end, 1);
+    const int code = m_functionCode;
+    int status = 0;
+    if (code == CODE_ARGUMENT_PAIR || IsBesselCode(code))
+        return ParseRowPair(computation, text, position, end, context);
+    if (definitionKind == DEFINITION_KIND_INDEXED) {
+        status =
+            ParseApplyRow(m_subscript, ROW_SUB, computation, text, position, end, context, APPLY_PARSE_ENCLOSED);
+        ApplySkip(position, end, 1);
+        return status;
+    }
+    status = ParseApplyRow(m_arguments, m_argumentStyle == ARGUMENTS_MAY_FOLLOW ? ROW_APPLY_AUX44 : ROW_ARGS,
+                           computation, text, position, end, context, APPLY_PARSE_ENCLOSED);
+    ApplySkip(position, end, 1);
+    if (discardArguments)
+        m_arguments.reset();
+    if (m_arguments) {
+        CExprFence::UnwrapPlainFence(*m_arguments, computation);
+        if (code == APPLY_CODE_D)
+            if (CExprApply* function = FirstApplication(m_arguments.get()))
+                function->AddToOrder(1, context);
+    }
+    if (status != 0)
+        return status;
+    return ParseExponent(computation, text, position, end, context);
 }
 
 int CExprApply::ParseComposition(CComputation* computation, char* text, uint32_t& position, uint32_t end,
@@ -234,6 +302,42 @@ int CExprApply::ParseComposition(CComputation* computation, char* text, uint32_t
     CExprFence::UnwrapPlainFence(*m_arguments, computation);
     if (m_subscript)
         return status;
+    return ParseDerivativePoint(computation, text, position, end, context, count);
+}
+
+int CExprApply::ParseRepeatedComposition(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                                         CConversionContext& context) {
+    // The repeated composition "@@"(F,n)(g)(x): the parser has read F, the count follows; for the
+    // differential operator the count is the derivative's order.
+    ApplySkip(position, end, 1);
+    int status =
+        ParseApplyRow(m_extra, ROW_ARGS, computation, text, position, end, context, APPLY_PARSE_ENCLOSED);
+    if (status != 0)
+        return status;
+    const CExprNode* first = m_extra->ChildCount() >= 1 ? m_extra->Child(1) : nullptr;
+    int count = 0;
+    if (first && first->GetKind() == EXPR_NUMBER && static_cast<const CExprNumber*>(first)->IsInteger()) {
+        count = std::atoi(static_cast<const CExprNumber*>(first)->GetText());
+        m_derivativeCount = count;
+        m_extra.reset();
+    }
+    while (ApplyTextAt(text, position, end) == ')')
+        ApplySkip(position, end, 1);
+    const bool differential = m_functionCode == APPLY_CODE_D;
+    if (differential && ApplyTextAt(text, position, end) == '(')
+        ApplySkip(position, end, 1);
+    status = ParseApplyRow(m_arguments, ROW_ARGS, computation, text, position, end, context, APPLY_PARSE_OPERAND);
+    if (status != 0)
+        return status;
+    CExprFence::UnwrapPlainFence(*m_arguments, computation);
+    if (!differential || count <= 0)
+        return status;
+    return ParseDerivativePoint(computation, text, position, end, context, count);
+}
+
+int CExprApply::ParseDerivativePoint(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                                     CConversionContext& context, int count) {
+    int status = 0;
     // The function differentiated: a letter becomes the application it names.
     if (m_arguments->ChildCount() >= 1 && m_arguments->Child(1)->GetKind() == EXPR_SYMBOL) {
         const uint16_t letter = static_cast<CExprSymbol*>(m_arguments->Child(1))->GetCode();

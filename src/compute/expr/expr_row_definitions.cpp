@@ -1,5 +1,6 @@
 #include "compute/expr/char_classes.h"
 #include "compute/expr/conversion_context.h"
+#include "compute/expr/expr_apply.h"
 #include "compute/expr/expr_row.h"
 #include "compute/expr/operation_ids.h"
 #include "foundation/byte_buffer.h"
@@ -30,12 +31,15 @@ bool CExprRow::RememberDefinitionName(CExprNode& node, CConversionContext& conte
     if (!session)
         return false;
     session->SetPendingDefinitionKind(kind);
-    // Function applications name theirs when they are read.
-    if (node.GetKind() != EXPR_SYMBOL && node.GetKind() != EXPR_SCRIPTED_SYMBOL)
+    const int32_t kindOfNode = node.GetKind();
+    if (kindOfNode != EXPR_SYMBOL && kindOfNode != EXPR_SCRIPTED_SYMBOL && kindOfNode != EXPR_APPLY)
         return false;
     const int syntax = SyntaxOfEngine(session->GetActiveEngine());
     CByteBuffer written;
-    node.Write(written, context, syntax);
+    if (kindOfNode == EXPR_APPLY)
+        static_cast<CExprApply&>(node).WriteQualifiedName(written, context);
+    else
+        node.Write(written, context, syntax);
     if (kind == DEFINITION_SUBSCRIPT_CALL && session->GetLastDefinitionKind() == 0)
         session->SetLastDefinitionKind(DEFINITION_KIND_INDEXED);
     std::string name(reinterpret_cast<const char*>(written.GetData()), written.GetLength());

@@ -1,6 +1,7 @@
 #include "compute/expr/char_classes.h"
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/engine_names.h"
+#include "compute/expr/expr_apply.h"
 #include "compute/expr/expr_fraction.h"
 #include "compute/expr/expr_list.h"
 #include "compute/expr/expr_matrix.h"
@@ -131,6 +132,13 @@ bool CTermWriter::SetDefinitionMode(unsigned i, bool refuse) {
         return true;
     const CExprNode* child = ChildAt(1);
     const int32_t kind = child ? child->GetKind() : 0;
+    if (kind == EXPR_APPLY) {
+        // A function's left side takes its arguments as parameters; a bare name is defined as a value.
+        const bool parameters =
+            static_cast<const CExprApply*>(child)->GetArgumentStyle() != CExprApply::ARGUMENTS_NONE;
+        m_context.DefinitionMode = parameters ? 1 : 2;
+        return true;
+    }
     if (kind == EXPR_SYMBOL || kind == EXPR_SCRIPTED_SYMBOL || !refuse) {
         m_context.DefinitionMode = 2;
         return true;

@@ -627,8 +627,10 @@ bool CMapleTextParser::StepUndefinedName(uint32_t length) {
         kind = 0;
     if (length == 1) {
         const char letter = m_text[m_position];
-        // A letter is applied when it is called or names a function; a bare D is the user's variable.
-        if (kind == DEFINITION_KIND_FUNCTION || At(m_position + 1) == '(') {
+        // A letter is applied when it is called, names a function or is composed with itself ("@@"(D,n)); a
+        // bare D is the user's variable.
+        const bool composed = At(m_position + 1) == ',' && m_position >= 4 && StartsWith(m_position - 4, "@@`(");
+        if (kind == DEFINITION_KIND_FUNCTION || At(m_position + 1) == '(' || composed) {
             Advance(1);
             return StepApply(static_cast<unsigned char>(letter));
         }

@@ -42,7 +42,7 @@ enum : int { STATUS_DISCARD = 2, STATUS_HELD = 3 };
 enum : int {
     KIND_FUNCTION = 1,
     KIND_MATRIX_POWER = 2,
-    KIND_POWER_ARGUMENT = 7,
+    KIND_FUNCTION_TABLE = 7,
     KIND_VECTOR_VALUE = 16,
     KIND_NAMED_LIST = 9,
     KIND_NUMBER = 10,
@@ -830,7 +830,7 @@ bool CRowReader::TakeHead(std::unique_ptr<CExprNode>& node) {
         m_ended = true;
         return false;
     }
-    if (kind == KIND_POWER_ARGUMENT)
+    if (kind == KIND_FUNCTION_TABLE)
         m_context.PowerArgument = true;
     const bool transform = IsOperationIn(operation, OPERATION_TRANSFORM_FIRST, OPERATION_TRANSFORM_LAST);
     const CExprNode* chosen = m_context.ChosenVariable;
@@ -841,19 +841,23 @@ bool CRowReader::TakeHead(std::unique_ptr<CExprNode>& node) {
         operation == OPERATION_CHOSEN_VARIABLE && kind == 0 && chosen && !IsChosenVariable(*chosen, *node);
     const bool heads = (defineHead && opening) || (functionLike && (opening || script)) || unknownFunction ||
                        (transform && kind == 0 && (opening || scripted)) || implicitArgument ||
-                       (kind == KIND_POWER_ARGUMENT && operation == OPERATION_SPECIAL_ARGUMENT) ||
+                       (kind == KIND_FUNCTION_TABLE && operation == OPERATION_SPECIAL_ARGUMENT) ||
                        code == CHAR_LAPLACE || code == CHAR_FOURIER;
     if (heads) {
-        // Function definitions and the names of the engine's function table are not read yet.
-        if ((defineHead && opening) || kind == KIND_POWER_ARGUMENT) {
-            RefuseKind();
-            return false;
-        }
         auto apply = std::make_unique<CExprApply>(m_computation);
-        m_context.InArguments = true;
-        apply->ReadFromHead(m_computation, m_list, m_position, m_context, std::move(node), unknownFunction,
-                            implicitArgument);
-        m_context.InArguments = false;
+        if (kind == KIND_FUNCTION_TABLE) {
+            apply->ReadUserFunction(m_computation, m_list, m_position, m_context, std::move(node));
+        } else {
+            m_context.InArguments = true;
+            apply->ReadFromHead(m_computation, m_list, m_position, m_context, std::move(node), unknownFunction,
+                                implicitArgument);
+            m_context.InArguments = false;
+        }
+        const bool definesFunction = defineHead && opening;
+        if (definesFunction) {
+            CExprRow::RememberDefinitionName(*apply, m_context, KIND_FUNCTION);
+            m_context.TrailingDefinition = m_position > Count();
+        }
         if (kind == KIND_VECTOR_VALUE)
             apply->SetVectorValued(true);
         if (plot && !opening)

@@ -3,6 +3,7 @@
 // The operations of computations that the tree readers and writers tell apart (the context's OperationId).
 enum ExprOperation : int {
     OPERATION_EXPAND = 20004,
+    OPERATION_MODULO_OPERANDS = 20005,
     OPERATION_CORRESPONDENCE = 20012,
     OPERATION_CONCATENATE = 20033,
     OPERATION_MATRIX = 20045,

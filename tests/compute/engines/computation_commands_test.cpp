@@ -320,6 +320,23 @@ TEST_F(ComputationCommandTest, DefinitionOfAValueGoesToTheEngineWithItsText) {
     EXPECT_STREQ(pending.value.GetString(), "$f=x^{2}$");
 }
 
+// A function defined in the document is called by its engine name in later commands, in either engine.
+TEST_F(ComputationCommandTest, DefinedFunctionIsCalledInLaterCommands) {
+    for (const int engine : {CCasSession::ENGINE_MAPLE, CCasSession::ENGINE_MUPAD}) {
+        ASSERT_TRUE(m_session->SelectEngine(engine));
+        std::unique_ptr<CObjectList> math = Math("f(x)=x^2");
+        EXPECT_EQ(Written(Message(CMD_COMPUTE, 20078, math.get())), "q3f:=vmrassign((q3x)->q3x^(2))");
+        CCasDefinition pending;
+        ASSERT_TRUE(m_session->GetPendingDefinition(pending));
+        EXPECT_STREQ(pending.name.GetString(), "q3f");
+        EXPECT_STREQ(pending.value.GetString(), "$f(x)=x^{2}$");
+        m_session->StoreDefinition(pending, &m_host);
+        m_session->ClearPendingDefinition();
+        std::unique_ptr<CObjectList> call = Math("f(2)+f(y)");
+        EXPECT_EQ(Written(Message(CMD_COMPUTE, 20001, call.get())), "q3f(2)+q3f(q3y)");
+    }
+}
+
 TEST_F(ComputationCommandTest, RefusedLeftSideIsStoredInNoForm) {
     ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
     for (const char* input : {"2", "2x=3"}) {

@@ -182,6 +182,23 @@ TEST_F(ApplyTest, EqualityFollowsNamesAndCodes) {
     EXPECT_TRUE(user1.Equals(user2));
 }
 
+// A name of the engine's function table is called by the table's engine name; a name the table lacks is named by
+// no engine name of its own.
+TEST_F(ApplyTest, FunctionTableNamesAreCalledByTheirEngineNames) {
+    m_session.m_definitionKinds["q3g"] = 7;
+    m_session.m_definitionKinds["q3h"] = 7;
+    m_session.m_functionNames["q3g"] = "gamma3";
+    EXPECT_EQ(Read("g(x+1)+h(y)"), "(row 40 (node 11 0 \"gamma3\" nil nil (row 43 (sym 120) (sym 43) (num 1)) nil) "
+                                    "(sym 43) (node 11 0 nil nil (row 43 (sym 121)) nil))");
+    EXPECT_FALSE(m_context->Failed);
+    EXPECT_FALSE(m_context->BareFunctionName);
+    std::unique_ptr<CObjectList> math = Math("g(x)");
+    std::unique_ptr<CExprRow> row = ReadEditorMath(nullptr, *math, NewContext(0));
+    CByteBuffer out;
+    row->Write(out, *m_context, SYNTAX_MAPLE);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength()), "gamma3(q3x)");
+}
+
 TEST_F(ApplyTest, CopiesOwnTheirPartsAndCountLeaves) {
     auto original = std::make_unique<CExprApply>();
     original->SetFunctionCode(8000);

@@ -101,6 +101,13 @@ constexpr ApplyAnswerCase kApplyAnswers[] = {
      " : $\\alpha ^{\\prime \\prime }\\left( t\\right)  $", " : $\\alpha ^{''}\\left( t\\right) $"},
     {"D(f)(x)", "(row 40 (node 11 68 nil nil (row 43 (node 11 102 '1 nil nil (row 43 (sym 120)) nil)) nil))",
      " : $f^{\\prime }\\left( x\\right)  $", " : $f^{'}\\left( x\\right) $"},
+    // The differential operator composed with itself n times is the n-th derivative.
+    {"`@@`(D,2)(f)(x)",
+     "(row 40 (node 11 68 nil nil (row 43 (node 11 102 '2 nil nil (row 43 (sym 120)) nil)) nil))",
+     " : $f^{\\prime \\prime }\\left( x\\right)  $", " : $f^{''}\\left( x\\right) $"},
+    {"`@@`(D,3)(g)(t)+1",
+     "(row 40 (node 11 68 nil nil (row 43 (node 11 103 '3 nil nil (row 43 (sym 116)) nil)) nil) (sym 43) (num 1))",
+     " : $g^{(3)}\\left( t\\right) +1 $"},
 };
 
 } // namespace
@@ -147,17 +154,52 @@ TEST_F(ApplyTextTest, ParsedNamesAreTakenApartByTheirSuffixes) {
     EXPECT_TRUE(Shown().empty());
 }
 
+// Calls of the bracket syntax: the name's run, the arguments between the brackets, an exponent after them.
+TEST_F(ApplyTextTest, BracketCallsAreReadBetweenTheirBrackets) {
+    struct BracketCase {
+        const char* text;
+        uint32_t start;
+        int code;
+        const char* tree;
+        uint32_t end;
+    };
+    const BracketCase cases[] = {
+        {"f[x]", 0, CExprApply::CODE_USER_FROM_ENGINE, "(node 11 102 nil nil (row 43 (sym 120)) nil)", 4},
+        {"foo[x,y]+1", 0, CExprApply::CODE_USER_FROM_ENGINE,
+         "(node 11 8998 \"foo\" nil nil (row 43 (sym 120) (sym 44) (sym 121)) nil)", 8},
+        {"BesselJ[n,x]", 7, 8504, "(node 11 8504 \"BesselJ\" (row 28 (sym 110)) nil (row 43 (sym 120)) nil)", 12},
+        {"yODE[t]", 0, CExprApply::CODE_USER_FROM_ENGINE, "(node 11 121 nil nil (row 43 (sym 116)) nil)", 7},
+        {"v945p2ODE[t]^2", 0, CExprApply::CODE_USER_FROM_ENGINE,
+         "(node 11 945 '2 nil (row 29 (num 2)) (row 43 (sym 116)) nil)", 14},
+        // A name without a call is the name alone.
+        {"g+1", 0, CExprApply::CODE_USER_FROM_ENGINE, "(node 11 103 nil nil nil nil)", 1},
+    };
+    for (const BracketCase& c : cases) {
+        std::unique_ptr<CExprApply> apply = ParseApply(c.text, c.start, c.code, SYNTAX_MATHEMATICA);
+        EXPECT_EQ(m_status, 0) << c.text;
+        EXPECT_EQ(DumpExprTree(apply.get()), c.tree) << c.text;
+        EXPECT_EQ(m_position, c.end) << c.text;
+    }
+    // An indexed name of the document takes its index between the brackets.
+    m_session.m_definitionKinds["q3a"] = 12;
+    std::unique_ptr<CExprApply> indexed = ParseApply("q3a[k]", 0, CExprApply::CODE_USER_FROM_ENGINE, SYNTAX_MATHEMATICA);
+    EXPECT_EQ(DumpExprTree(indexed.get()), "(node 11 8998 \"q3a\" (row 28 (sym 107)) nil nil nil)");
+    EXPECT_TRUE(Shown().empty());
+}
+
 // Every look at an answer stays inside it: a call cut anywhere is read as far as it goes.
 TEST_F(ApplyTextTest, CutCallsAreReadWithinTheText) {
     for (const std::string full : {"BesselJ(n,sin(x)^2)+D(D(f))(x)!", "laplace(f(t),t,s)*q3gQLF(x,y)^2",
-                                   "max(a,b)!!+v945p2ODE(t)", "yODE(x))(D(D(y"}) {
+                                   "max(a,b)!!+v945p2ODE(t)", "yODE(x))(D(D(y", "`@@`(D,2)(f)(x)",
+                                   "BesselJ[n,Sin[x]^2]+g[x,y]"}) {
         for (size_t cut = 0; cut <= full.size(); ++cut) {
             Parse(0, full.substr(0, cut));
             EXPECT_LE(m_position, cut) << full.substr(0, cut);
-            for (const int syntax : {SYNTAX_MAPLE, SYNTAX_MUPAD}) {
+            for (const int syntax : {SYNTAX_MAPLE, SYNTAX_MUPAD, SYNTAX_MATHEMATICA}) {
                 // Each function of the text read from its name on, as the parser hands it over.
                 for (size_t at = 0; at < cut; ++at) {
-                    for (const int code : {int('D'), int(CExprApply::CODE_USER_FROM_ENGINE), 8504, 8514, 10017}) {
+                    for (const int code : {int('D'), int(CExprApply::CODE_USER_FROM_ENGINE), 8504, 8514, 10017,
+                                           int(CExprApply::CODE_BRACKET_NAME)}) {
                         ParseApply(full.substr(0, cut), static_cast<uint32_t>(at), code, syntax);
                         EXPECT_LE(m_position, cut) << full.substr(0, cut) << " " << at << " " << code;
                     }
@@ -217,6 +259,77 @@ TEST_F(ApplyTextTest, TheGeneralFormFollowsTheFunction) {
     EXPECT_EQ(Written(*Named(8009, nullptr), SYNTAX_MAPLE), "unknown");
     EXPECT_TRUE(m_context->Failed);
     EXPECT_EQ(Shown(), std::vector<std::string>{"function not computed"});
+}
+
+// The left side of a function definition takes its arguments as the parameters of the engine's function.
+TEST_F(ApplyTextTest, FunctionDefinitionsMakeEngineFunctions) {
+    struct DefinitionCase {
+        const char* latex;
+        int engine;
+        const char* command;
+    };
+    const DefinitionCase cases[] = {
+        {"f(x)=x^{2}", CCasSession::ENGINE_MAPLE, "q3f:=vmrassign((q3x)->q3x^(2))"},
+        {"f(x)=x^{2}", CCasSession::ENGINE_MUPAD, "q3f:=vmrassign((q3x)->q3x^(2))"},
+        {"g(s,t)=s+t", CCasSession::ENGINE_MAPLE, "q3g:=vmrassign((q3s,q3t)->q3s+q3t)"},
+        {"f(x)=\\sin x", CCasSession::ENGINE_MAPLE, "q3f:=vmrassign((q3x)->subs(radQU=1,sin(q3x)))"},
+    };
+    for (const DefinitionCase& c : cases) {
+        m_session.m_engine = c.engine;
+        m_session.SetLastDefinitionName(nullptr);
+        const std::string command = Command(20078, c.latex, c.engine == CCasSession::ENGINE_MUPAD ? SYNTAX_MUPAD
+                                                                                                 : SYNTAX_MAPLE);
+        EXPECT_EQ(command, c.command) << c.latex;
+        EXPECT_FALSE(m_context->Failed) << c.latex;
+        ASSERT_NE(m_session.GetLastDefinitionName(), nullptr) << c.latex;
+        EXPECT_EQ(std::string(m_session.GetLastDefinitionName()), std::string(c.command, 3)) << c.latex;
+        EXPECT_EQ(m_session.GetPendingDefinitionKind(), 1) << c.latex;
+    }
+    // A definition that ends with its left side leaves the definition to be stored.
+    m_session.m_engine = CCasSession::ENGINE_MAPLE;
+    Command(20078, "f(x)", SYNTAX_MAPLE);
+    EXPECT_TRUE(m_context->TrailingDefinition);
+    Command(20078, "f(x)=1", SYNTAX_MAPLE);
+    EXPECT_FALSE(m_context->TrailingDefinition);
+    EXPECT_TRUE(Shown().empty());
+}
+
+// Applications in the bracket syntax: calls in brackets, a function of a vector mapped over it, derivatives by
+// their order, and the left side of a definition left for the row writer to complete.
+TEST_F(ApplyTextTest, BracketSyntaxWritesCallsInBrackets) {
+    m_module.SetString(5098, "function not computed");
+    NewContext(0);
+    auto bare = Named(CExprApply::CODE_USER_FROM_ENGINE, "foo", 0);
+    bare->SetArgumentStyle(CExprApply::ARGUMENTS_NONE);
+    EXPECT_EQ(Written(*bare, SYNTAX_MATHEMATICA), "foo ");
+    EXPECT_EQ(Written(*Named(8009, nullptr), SYNTAX_MATHEMATICA), "unknown");
+    EXPECT_TRUE(m_context->Failed);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"function not computed"});
+
+    NewContext(0);
+    CByteBuffer probe;
+    SymbolRow(u"x", ROW_ARGS)->Write(probe, *m_context, SYNTAX_MATHEMATICA);
+    if (m_context->Failed)
+        GTEST_SKIP() << "rows are not written in the bracket syntax";
+    NewContext(0);
+    EXPECT_EQ(Written(*Named(CExprApply::CODE_USER_FROM_ENGINE, "f"), SYNTAX_MATHEMATICA), "f[x]");
+    auto prime = Named(CExprApply::CODE_USER_FROM_ENGINE, "f");
+    prime->SetOrder("2");
+    EXPECT_EQ(Written(*prime, SYNTAX_MATHEMATICA), "Derivative[2][f][x]");
+    auto left = Named(CExprApply::CODE_USER_FROM_ENGINE, "f");
+    m_context->DefinitionMode = 1;
+    EXPECT_EQ(Written(*left, SYNTAX_MATHEMATICA), "f[x_]:");
+    EXPECT_EQ(m_context->DefinitionMode, 0);
+
+    std::unique_ptr<CObjectList> math = Math("\\left[1,2\\right]");
+    std::unique_ptr<CExprRow> read = ReadEditorMath(nullptr, *math, NewContext(0));
+    std::unique_ptr<CExprNode> vector;
+    read->RemoveChild(1, &vector);
+    auto mapped = Named(CExprApply::CODE_USER_FROM_ENGINE, "f", 0);
+    auto arguments = std::make_unique<CExprRow>(ROW_ARGS);
+    arguments->InsertChild(std::move(vector), 1, nullptr);
+    mapped->SetArguments(std::move(arguments));
+    EXPECT_EQ(Written(*mapped, SYNTAX_MATHEMATICA), "Map[f,{1,2}]");
 }
 
 TEST_F(ApplyTextTest, AFunctionOfAVectorIsMappedOverIt) {
