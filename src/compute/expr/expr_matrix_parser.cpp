@@ -83,7 +83,10 @@ int CExprMatrix::ParseEngineText(CComputation* computation, char* text, uint32_t
         return MATRIX_PARSE_UNREADABLE;
     m_cells = std::make_unique<CExprRow>(ROW_MATRIX);
     int status = 0;
-    if (functionId == MATRIX_FORM_LIST || functionId == MATRIX_FORM_VECTOR || functionId == MATRIX_FORM_VECTOR_OTHER)
+    if (syntax == SYNTAX_MATHEMATICA)
+        status = ParseNestedBraces(computation, text, position, end, context, functionId);
+    else if (functionId == MATRIX_FORM_LIST || functionId == MATRIX_FORM_VECTOR ||
+             functionId == MATRIX_FORM_VECTOR_OTHER)
         status = ParseVector(computation, text, position, end, context, functionId, syntax);
     else if (functionId == MATRIX_FORM_PIECEWISE)
         status = ParsePiecewise(computation, text, position, end, context, syntax);
@@ -154,6 +157,43 @@ int CExprMatrix::ParseNestedLists(CComputation* computation, char* text, uint32_
             MatrixSkipBlanks(text, position, end);
             MatrixSkipIf(text, position, end, '[');
         }
+    }
+    return 0;
+}
+
+// {{a, b}, {c, d}} or {a, b}: rows of cells in braces.
+int CExprMatrix::ParseNestedBraces(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                                   CConversionContext& context, int functionId) {
+    MatrixSkipIf(text, position, end, '{');
+    MatrixSkipIf(text, position, end, '{');
+    m_rows = 1;
+    m_columns = 1;
+    int status = 0;
+    while (position < end) {
+        AppendCell(MatrixParseCell(computation, text, position, end, context, status));
+        if (status != 0) {
+            --m_rows;
+            return status;
+        }
+        if (MatrixTextAt(text, position, end) == ',') {
+            ++m_columns;
+            ++position;
+            MatrixSkipBlanks(text, position, end);
+        } else if (MatrixTextAt(text, position, end) != '}' || MatrixTextAt(text, position + 1, end) != ',') {
+            MatrixSkip(position, end, 2);
+            break;
+        } else {
+            ++m_rows;
+            m_columns = 1;
+            MatrixSkip(position, end, 2);
+            while (position < end && text[position] != '{')
+                ++position;
+            MatrixSkip(position, end, 1);
+        }
+    }
+    if (functionId == MATRIX_FORM_LIST && context.Session && context.Session->GetVectorShape() == 0) {
+        m_rows = m_columns;
+        m_columns = 1;
     }
     return 0;
 }

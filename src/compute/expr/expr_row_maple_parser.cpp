@@ -1,3 +1,4 @@
+#include "compute/expr/bracket_names.h"
 #include "compute/expr/char_classes.h"
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/engine_names.h"
@@ -20,7 +21,7 @@
 #include <cctype>
 #include <cstring>
 
-// The answer parser of Maple and, as a dialect of it, of MuPAD: one left-to-right scan that makes a node for each
+// The answer parser of Maple and, as dialects of it, of MuPAD and of the bracket syntax: one left-to-right scan that makes a node for each
 // thing it recognises. Operators stay symbols in text order; only a postfix "!", a power, a subscript, a slash and
 // one keyword take the node before them. Every look at the text is checked against `end`: the text comes from
 // another program.
@@ -148,8 +149,14 @@ private:
     CExprNode* Last() const { return m_tail ? m_tail->node.get() : nullptr; }
     void Advance(uint32_t count) { m_position = count < m_end - m_position ? m_position + count : m_end; }
 
+    bool IsBracket() const { return m_syntax == SYNTAX_MATHEMATICA; }
+    // The bracket syntax's rewriting of the whole text before the scan, by operation.
+    void PrepareBracketText();
     bool Step();
     bool StepName();
+    bool StepBracketName();
+    bool StepBracketFunction(unsigned id, uint32_t length);
+    bool StepBracketOther(char c);
     bool StepFunction(unsigned id, uint32_t length);
     bool StepUndefinedName(uint32_t length);
     bool StepNumberedName(uint32_t length);
@@ -206,6 +213,9 @@ private:
     bool m_setAnswer = false;
     bool m_earlyEnd = false;
     bool m_topLevelCommas = false;
+    bool m_columnVectors = false;
+    // The first character of the step under way.
+    char m_stepStart = 0;
 
     std::unique_ptr<CExprNode> m_node;
     unsigned m_id = 0;
@@ -243,6 +253,12 @@ int CExprRow::ParseMupadText(CComputation* computation, char* text, uint32_t& po
     return ParseAnswerText(computation, text, position, end, context, stop);
 }
 
+int CExprRow::ParseMathematicaText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                                   CConversionContext& context, int stop) {
+    const CAnswerDialect dialect(context, SYNTAX_MATHEMATICA);
+    return ParseAnswerText(computation, text, position, end, context, stop);
+}
+
 int CExprRow::ParseAnswerText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                               CConversionContext& context, int stop) {
     if (!text)
@@ -261,18 +277,20 @@ int CExprRow::ParseAnswerText(CComputation* computation, char* text, uint32_t& p
 
 int CMapleTextParser::Run() {
     const int operation = m_context.OperationId;
-    if (m_position == 0) {
+    if (IsBracket()) {
+        // The bracket syntax has none of the other engines' answer words.
+    } else if (m_position == 0) {
         if (const int at = FindWord(m_text, m_end, "is assumed to be"); at >= 0) {
             m_position = static_cast<uint32_t>(at);
             Advance(17);
             m_context.SetOperationId(OPERATION_ASSUMPTION);
         }
     }
-    if (FindWord(m_text, m_end, "nothing known") >= 0) {
+    if (!IsBracket() && FindWord(m_text, m_end, "nothing known") >= 0) {
         m_context.SetOperationId(OPERATION_NOTHING_KNOWN);
         return 0;
     }
-    if (FindWord(m_text, m_end, "NoSol") >= 0) {
+    if (!IsBracket() && FindWord(m_text, m_end, "NoSol") >= 0) {
         m_context.NoSolution = true;
         return 0;
     }
@@ -284,11 +302,17 @@ int CMapleTextParser::Run() {
                 m_text[i] = ']';
         }
     }
-    m_setAnswer = IsOperationAmong(operation, {20069, 20070, 20072});
-    m_matrixAnswer = IsOperationAmong(operation, {20098, 20102});
     m_earlyEnd = IsOperationAmong(operation, {20074, 20075});
-    m_topLevelCommas = IsOperationAmong(operation, {20022, 20026, 20027, 20043, 20046});
-    m_prefix.AppendUserPrefix(m_context.DocumentId);
+    if (IsBracket()) {
+        PrepareBracketText();
+        m_topLevelCommas = IsOperationAmong(operation, {20027, 20043, 20046});
+        m_columnVectors = IsOperationAmong(operation, {20012, 20094});
+    } else {
+        m_setAnswer = IsOperationAmong(operation, {20069, 20070, 20072});
+        m_matrixAnswer = IsOperationAmong(operation, {20098, 20102});
+        m_topLevelCommas = IsOperationAmong(operation, {20022, 20026, 20027, 20043, 20046});
+        m_prefix.AppendUserPrefix(m_context.DocumentId);
+    }
     // The variables of a derivative begin with a partial sign of their own.
     if (m_stop == STOP_DERIVATIVE && !m_row.FirstCell() && m_position < m_end)
         Append(std::make_unique<CExprSymbol>(CODE_PARTIAL));
@@ -307,9 +331,59 @@ int CMapleTextParser::Run() {
     // of the parse.
     if (m_faulty)
         m_status = PARSE_UNREADABLE;
-    if (m_status != 0 && (IsInput() || g_nesting == 1))
+    // The bracket syntax reports only a cut answer; its other failures go back to the caller unannounced.
+    const bool announced = IsBracket() ? m_faulty : m_status != 0;
+    if (announced && (IsInput() || g_nesting == 1))
         ShowMessage(1, m_syntax == SYNTAX_MUPAD ? MSG_MUPAD_ANSWER_UNREADABLE : MSG_ANSWER_UNREADABLE);
     return m_status;
+}
+
+void CMapleTextParser::PrepareBracketText() {
+    if (StartsWith(m_position, "mix")) {
+        // A mixed number's parts: the whole part and the fraction are one sum.
+        if (void* comma = std::memchr(m_text, ',', m_end))
+            *static_cast<char*>(comma) = ' ';
+        Advance(7);
+    }
+    if (m_position != 0)
+        return;
+    const int operation = m_context.OperationId;
+    const auto replaceCommas = [&](auto replacement) {
+        for (uint32_t i = 0; i < m_end; ++i) {
+            if (m_text[i] == ',')
+                m_text[i] = replacement(i);
+        }
+    };
+    switch (operation) {
+    case OPERATION_POLY_ROOTS:
+        // Alternatives of a solution become the answers of a list.
+        for (uint32_t i = 0; i + 1 < m_end; ++i) {
+            if (m_text[i] == '|' && m_text[i + 1] == '|') {
+                m_text[i] = ',';
+                m_text[i + 1] = ' ';
+            }
+        }
+        break;
+    case 20061:
+        replaceCommas([&](uint32_t i) { return At(i + 2) == '-' ? ' ' : '+'; });
+        Advance(1);
+        break;
+    case OPERATION_BREAK_LINES:
+        replaceCommas([](uint32_t) { return '+'; });
+        Advance(1);
+        break;
+    case 20108:
+    case 20109:
+    case 20117:
+        replaceCommas([](uint32_t) { return ' '; });
+        Advance(1);
+        break;
+    case 20116:
+        Advance(1);
+        break;
+    default:
+        break;
+    }
 }
 
 // One step; false when the loop ends.
@@ -318,7 +392,10 @@ bool CMapleTextParser::Step() {
     m_id = 0;
     m_parsed = false;
     const char c = m_text[m_position];
+    m_stepStart = c;
     CCasSession* session = m_context.Session;
+    if (IsBracket())
+        return std::isalpha(static_cast<unsigned char>(c)) ? StepBracketName() : StepBracketOther(c);
     if (m_position == 0 && IsInput() &&
         ((m_setAnswer && c == '{') || m_matrixAnswer || m_context.OperationId == OPERATION_POLY_ROOTS)) {
         if (session)
@@ -381,6 +458,153 @@ bool CMapleTextParser::StepName() {
     return StepScriptedName(n, m, code, std::move(nameText));
 }
 
+bool CMapleTextParser::StepBracketName() {
+    uint32_t n = 0;
+    while (m_position + n < m_end && ContinuesAnswerName(m_text[m_position + n], m_syntax))
+        ++n;
+    const bool sub = StartsWith(m_position + n, "[SUB");
+    const bool doubleQ =
+        n > 2 && At(m_position + n - 2) == 'Q' && At(m_position + n - 1) == 'Q' && At(m_position + n) == '[';
+    const uint32_t m = doubleQ ? n - 2 : n;
+    uint16_t code = 0;
+    std::unique_ptr<char[]> nameText;
+    const bool coded =
+        CExprRow::DecodeEngineVariable(m_text, static_cast<int>(m_position), static_cast<int>(m), code, nameText);
+    if (!coded && !sub && !doubleQ) {
+        // "x1" is x with the subscript 1; longer runs of digits belong to the name.
+        if (n == 2 && std::isdigit(static_cast<unsigned char>(At(m_position + 1))))
+            return StepNumberedName(n);
+        return StepBracketFunction(LookUpBracketNameId(m_text + m_position, static_cast<int>(n)), n);
+    }
+    if (coded && !nameText && !sub && !doubleQ) {
+        CCasSession* session = m_context.Session;
+        const int kind =
+            session ? session->FindDefinition(m_text + m_position, static_cast<int>(n), m_context.DocumentId) : 0;
+        if (kind == DEFINITION_KIND_FUNCTION) {
+            Advance(n);
+            return StepApply(code);
+        }
+        MakeSymbol(code, n);
+        return FinishStep();
+    }
+    if (code == 0)
+        code = static_cast<unsigned char>(m_text[m_position]);
+    Advance(n);
+    auto name = std::make_unique<CExprScriptedSymbol>();
+    m_status = name->ParseEngineSubscript(m_computation, m_text, m_position, m_end, code, std::move(nameText),
+                                          m_context);
+    if (CExprRow::LookUpDefinition(*name, m_context) == DEFINITION_KIND_FUNCTION)
+        return StepCallTail(std::move(name));
+    m_node = std::move(name);
+    m_parsed = true;
+    return FinishStep();
+}
+
+bool CMapleTextParser::StepBracketFunction(unsigned id, uint32_t length) {
+    m_id = id;
+    switch (id) {
+    case 0: {
+        CCasSession* session = m_context.Session;
+        const int kind =
+            session ? session->FindDefinition(m_text + m_position, static_cast<int>(length), m_context.DocumentId)
+                    : 0;
+        if (length == 1) {
+            const char letter = m_text[m_position];
+            // D is the derivative operator of this syntax.
+            if (kind == DEFINITION_KIND_FUNCTION || letter == 'D') {
+                Advance(1);
+                return StepApply(static_cast<unsigned char>(letter));
+            }
+            m_node = std::make_unique<CExprSymbol>();
+            return FinishStep();
+        }
+        return StepApply(kind == DEFINITION_KIND_TABLE ? CExprApply::CODE_TRANSLATED_NAME
+                                                       : CExprApply::CODE_USER_FROM_ENGINE);
+    }
+    case FUNCTION_BINOMIAL: {
+        Advance(length);
+        auto fraction = std::make_unique<CExprFraction>();
+        m_status = fraction->ParseEngineFunction(m_computation, m_text, m_position, m_end, m_context, id);
+        m_node = std::move(fraction);
+        m_parsed = true;
+        return FinishStep();
+    }
+    case FUNCTION_ABS:
+    case FUNCTION_FLOOR:
+    case FUNCTION_CEILING:
+        if (At(m_position + length) != '[')
+            return Unreadable();
+        Advance(length);
+        return StepFence(id);
+    case FUNCTION_PI:
+        MakeSymbol(CODE_PI, length);
+        return FinishStep();
+    case FUNCTION_INFINITY:
+        MakeSymbol(CODE_INFINITY, length);
+        return FinishStep();
+    case 9002:
+    case 9003:
+    case 9007:
+        MakeSymbol(static_cast<uint16_t>(id), length);
+        return FinishStep();
+    case FUNCTION_SKIP_ONE:
+        MakeSymbol(static_cast<uint16_t>(id), length + 1);
+        return FinishStep();
+    case 9006:
+    case 9010:
+        // The rest of the answer is dropped.
+        MakeSymbol(static_cast<uint16_t>(id), m_end - m_position);
+        return FinishStep();
+    case FUNCTION_SUBSCRIPT:
+        if (!IsOperandSymbol(Last()))
+            return false;
+        return Unreadable(); // scripts are not read yet
+    case FUNCTION_STOP:
+        return false;
+    case FUNCTION_NUMBER:
+        Advance(length);
+        m_node = std::make_unique<CExprNumber>();
+        return FinishStep();
+    case 10001:
+    case 10002:
+    case 10004:
+    case 10005:
+    case 10013:
+    case 10015:
+        Advance(length);
+        return StepEngineNode<CExprBigOp>(id);
+    case 10007:
+    case 10008:
+        if (m_columnVectors && m_context.Session)
+            m_context.Session->SetVectorShape(0);
+        Advance(length);
+        return StepEngineNode<CExprMatrix>(id);
+    case 11008:
+    case 11009: {
+        const int shape = m_context.Session ? m_context.Session->GetVectorShape() : 0;
+        Advance(length);
+        if ((shape == 2 || shape == 3) && !m_columnVectors)
+            return StepEngineNode<CExprMatrix>(FUNCTION_LIST);
+        return StepEngineNode<CExprMatrix>(id);
+    }
+    case FUNCTION_EARLY_END:
+        if (m_earlyEnd) {
+            m_position = m_end;
+            return false;
+        }
+        return StepBracketFunction(0, length);
+    case FUNCTION_INTERSECTION:
+        MakeSymbol(CODE_INTERSECTION, length);
+        return FinishStep();
+    case FUNCTION_UNION:
+        MakeSymbol(CODE_UNION, length);
+        return FinishStep();
+    default:
+        Advance(length);
+        return StepApply(static_cast<int>(id));
+    }
+}
+
 // "x12": x with the subscript 12.
 bool CMapleTextParser::StepNumberedName(uint32_t length) {
     auto name = std::make_unique<CExprScriptedSymbol>();
@@ -391,7 +615,7 @@ bool CMapleTextParser::StepNumberedName(uint32_t length) {
            std::isdigit(static_cast<unsigned char>(m_text[digitsEnd])))
         ++digitsEnd;
     auto subscript = std::make_unique<CExprRow>(ROW_SUB);
-    m_status = subscript->ParseMapleText(m_computation, m_text, m_position, digitsEnd, m_context, STOP_WHOLE);
+    m_status = subscript->ParseAnswerText(m_computation, m_text, m_position, digitsEnd, m_context, STOP_WHOLE);
     name->SetSubscript(code, std::move(subscript));
     m_node = std::move(name);
     m_parsed = true;
@@ -825,15 +1049,121 @@ bool CMapleTextParser::StepOther(char c) {
     }
 }
 
+bool CMapleTextParser::StepBracketOther(char c) {
+    const char next = At(m_position + 1);
+    const int operation = m_context.OperationId;
+    if (c == '.' && next == '.') {
+        if (m_stop == STOP_RANGE_START)
+            return false;
+        MakeSymbol(CExprSymbol::CODE_RANGE_DOTS, 2);
+        return FinishStep();
+    }
+    if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') {
+        // A factor 1 is dropped; a lone "." is the product sign of matrices.
+        if (c == '1' && next == '*') {
+            Advance(2);
+            return true;
+        }
+        if (c == '.' && !std::isdigit(static_cast<unsigned char>(next)) && m_position + 1 < m_end) {
+            Advance(1);
+            return true;
+        }
+        m_node = std::make_unique<CExprNumber>();
+        return FinishStep();
+    }
+    if (c == '$' && m_stop != STOP_DERIVATIVE) {
+        Advance(1);
+        return true;
+    }
+    switch (c) {
+    case '!':
+    case '^':
+    case '$':
+        return StepOther(c);
+    case '*':
+        if (next == '*' && m_position + 2 < m_end)
+            return StepOther(c);
+        if (IsDenominator())
+            return false;
+        Advance(1);
+        return true;
+    case '(':
+        return StepFence(0);
+    case ')':
+    case '}':
+        return false;
+    case ']':
+        if (StartsWith(m_position + 1, "SUB"))
+            Advance(3);
+        return false;
+    case '+':
+    case '-':
+    case '=':
+        if (next == '>') {
+            // A rule is an equation.
+            MakeSymbol('=', 2);
+            return FinishStep();
+        }
+        if (IsDenominator())
+            return false;
+        m_node = std::make_unique<CExprSymbol>();
+        return FinishStep();
+    case ',':
+        if (IsInput() && m_topLevelCommas) {
+            Advance(1);
+            return true;
+        }
+        if (operation == OPERATION_EXPAND && At(m_position + 2) == '#') {
+            Advance(4);
+            return true;
+        }
+        if (m_stop == STOP_ELEMENT || m_stop == STOP_ENTRY)
+            return false;
+        if (m_stop == STOP_DERIVATIVE) {
+            MakeSymbol(CODE_PARTIAL, 1);
+            return FinishStep();
+        }
+        m_node = std::make_unique<CExprSymbol>();
+        return FinishStep();
+    case '/':
+        if (!Last()) {
+            m_faulty = true;
+            return false;
+        }
+        return TakeLastAsNumerator();
+    case '<':
+    case '>':
+        return StepOther(c);
+    case '[':
+        if (!Last() || !IsOperandSymbol(Last()))
+            return StepFence(0);
+        return TakeLastAsBase(true);
+    case '{':
+        if (next == '}') {
+            MakeSymbol(CODE_EMPTY_SET, 2);
+            return FinishStep();
+        }
+        if (next != '{' || operation == 20107)
+            return StepFence(0);
+        // "{{" opens a matrix; a third brace at the start of the answer wraps it.
+        if (m_position == 0 && At(2) == '{')
+            Advance(1);
+        return StepEngineNode<CExprMatrix>(10008);
+    default:
+        Advance(1);
+        return true;
+    }
+}
+
 // The end of a step that made a node; false when the loop ends.
 bool CMapleTextParser::FinishStep() {
     if (!m_parsed) {
         int position = static_cast<int>(m_position);
-        m_status = m_syntax == SYNTAX_MUPAD
-                       ? m_node->ParseMupad(m_computation, m_text, position, static_cast<int>(m_end), m_context,
-                                            static_cast<int>(m_id))
-                       : m_node->ParseMaple(m_computation, m_text, position, static_cast<int>(m_end), m_context,
-                                            static_cast<int>(m_id));
+        const int end = static_cast<int>(m_end);
+        const int id = static_cast<int>(m_id);
+        m_status = m_syntax == SYNTAX_MUPAD   ? m_node->ParseMupad(m_computation, m_text, position, end, m_context, id)
+                   : IsBracket()              ? m_node->ParseMathematica(m_computation, m_text, position, end, m_context, id)
+                                              : m_node->ParseMaple(m_computation, m_text, position, end, m_context, id);
         m_position = static_cast<uint32_t>(position);
     }
     // A matrix of one cell is that cell.
@@ -846,8 +1176,12 @@ bool CMapleTextParser::FinishStep() {
 }
 
 bool CMapleTextParser::EndOfStep() {
-    if (m_status != 0 || m_stop == STOP_OPERAND)
+    if (m_status != 0)
         return false;
+    if (m_stop == STOP_OPERAND) {
+        // A signed exponent goes on to its operand: x^-2 is x to the power minus two.
+        return IsBracket() && m_row.GetKind() == ROW_SUPER && (m_stepStart == '-' || At(m_position) == '^');
+    }
     if (m_stop == STOP_DENOMINATOR) {
         if (At(m_position) == '/') {
             Advance(1);

@@ -230,13 +230,6 @@ TEST_F(DerivativeTest, WhatCannotBeComputedIsRefused) {
         EXPECT_TRUE(m_context->Failed) << latex;
         EXPECT_EQ(Shown(), std::vector<std::string>{"not computable"}) << latex;
     }
-    // The bracket syntax of the new nodes is not written yet: refused rather than guessed.
-    for (const char* latex : {"x_{1}", "\\frac{dy}{dx}", "\\binom{n}{k}"}) {
-        m_presenter.m_shown.clear();
-        NewContext(0);
-        FirstNodeText(latex, SYNTAX_MATHEMATICA);
-        EXPECT_TRUE(m_context->Failed) << latex;
-    }
 }
 
 TEST_F(DerivativeTest, ScriptedNamesAsDefinedNamesAndChosenVariables) {
