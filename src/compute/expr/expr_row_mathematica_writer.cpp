@@ -179,7 +179,9 @@ unsigned CExprRow::WriteMathematicaPrelude(CByteBuffer& out, CConversionContext&
             WriteMatrixAsSet(Child(4), out, context);
         } else {
             context.Fail(MSG_NOT_COMPUTABLE);
+            return 0;
         }
+        out.Append("]");
         return 0;
     }
     if (!IsSetArguments(operation) && operation != OPERATION_INTERVALS && !IsLinearSolve(operation) &&

@@ -129,6 +129,8 @@ TEST_F(DerivativeTest, PrimesOfAnUnknownFunctionAreDerivativesInItsVariable) {
     NewOdeContext(20069, 'x');
     EXPECT_EQ(FirstNodeText("y^{\\prime \\prime }+y=0", SYNTAX_MAPLE), "vmrdiff(q3yODE(q3x),q3x$2)");
     EXPECT_EQ(DumpExprTree(m_unknowns.get()), "(row 25 (sym 121))");
+    NewOdeContext(20069, 'x');
+    EXPECT_EQ(FirstNodeText("y^{\\prime \\prime }+y=0", SYNTAX_MATHEMATICA), "yODE''[x]");
     // MuPAD solves for the unknown's name with primes at the independent variables.
     const std::pair<const char*, const char*> mupad[] = {
         {"y^{\\prime \\prime }=x", "q3yODE''(q3x)"},

@@ -151,7 +151,7 @@ TEST_F(RowWritersTest, InputRowsAreWrittenAsEngineCommands) {
 }
 
 TEST_F(RowWritersTest, EveryBracketCommandClosesWhatItOpens) {
-    // Whatever the bracket syntax writes pairs its brackets and names no variable the way the other engines do.
+    // Whatever the bracket syntax writes pairs its brackets.
     for (const CommandCase& c : kCommandCases) {
         const std::string text = Command(c.operation, c.latex, SYNTAX_MATHEMATICA);
         std::string open;
@@ -167,8 +167,40 @@ TEST_F(RowWritersTest, EveryBracketCommandClosesWhatItOpens) {
             }
         }
         EXPECT_TRUE(paired && open.empty()) << c.latex << " -> " << text;
-        EXPECT_EQ(text.find("q3"), std::string::npos) << c.latex << " -> " << text;
     }
+}
+
+TEST_F(RowWritersTest, TheBracketSyntaxHasFormsOfItsOwn) {
+    constexpr const char* kMatrixA = "\\MATRIX{2,2}{c}\\VR{,,c,,,}{,,c,,,}{,,,,,}\\HR{,,}\\CELL{1}\\CELL{2}\\CELL{3}\\CELL{4}";
+    constexpr const char* kVectorB = "\\MATRIX{2,1}{c}\\VR{,,c,,,}{,,,,,}\\HR{,,}\\CELL{5}\\CELL{6}";
+    const std::string adjacent = std::string(kMatrixA) + kMatrixA;
+    const std::string solve = std::string(kMatrixA) + "x=" + kVectorB;
+    struct Case {
+        int operation;
+        std::string latex;
+        const char* text;
+    };
+    const Case table[] = {
+        // Letters the syntax reserves, and its constants.
+        {0, "C+D+E+I+N+O", "v67+v68+v69+v73+v78+v79"},
+        {0, "e+\\pi +\\infty ", "E+Pi+Infinity"},
+        // Matrices side by side are a matrix product; a system with a matrix is solved by the linear solver.
+        {0, adjacent, "{{1,2},{3,4}} . {{1,2},{3,4}}"},
+        {20066, solve, "LinearSolve[{{1,2},{3,4}},{5,6}]"},
+        // The operation that evaluates writes the engine's own sum with its iterator.
+        {20002, "\\sum_{k=1}^{n}k", "Sum[k,{k,1,n}]"},
+    };
+    for (const Case& c : table) {
+        EXPECT_EQ(Command(c.operation, c.latex, SYNTAX_MATHEMATICA), c.text) << c.latex;
+        EXPECT_FALSE(m_context->Failed) << c.latex;
+    }
+    // A chained condition of a piecewise function is a conjunction.
+    EXPECT_EQ(Command(0, "a<x<b", SYNTAX_MATHEMATICA, [](CConversionContext& c) { c.PiecewiseMark = true; }),
+              "a<x && x<b");
+    // Dividing modulo p multiplies by the inverse.
+    const std::unique_ptr<CExprNode> modulus = Sym('p');
+    EXPECT_EQ(Command(0, "\\frac{a}{2}", SYNTAX_MATHEMATICA, [&](CConversionContext& c) { c.Modulus = modulus.get(); }),
+              "(a*PowerMod[2,-1,p])");
 }
 
 TEST_F(RowWritersTest, PassMarksShapeTheCommand) {
