@@ -22,8 +22,8 @@ int ExponentOrder(const CExprNode* variable) {
     else if (variable && variable->GetKind() == EXPR_SCRIPT)
         exponent = variable->Child(2);
     const CExprNode* first = exponent ? exponent->Child(1) : nullptr;
-    const char* text = first && first->GetKind() == EXPR_NUMBER ? static_cast<const CExprNumber*>(first)->GetText()
-                                                                : nullptr;
+    const char* text =
+        first && first->GetKind() == EXPR_NUMBER ? static_cast<const CExprNumber*>(first)->GetText() : nullptr;
     const int order = text ? std::atoi(text) : 0;
     return order > 0 ? order : 1;
 }

@@ -21,10 +21,10 @@
 #include <cctype>
 #include <cstring>
 
-// The answer parser of Maple and, as dialects of it, of MuPAD and of the bracket syntax: one left-to-right scan that makes a node for each
-// thing it recognises. Operators stay symbols in text order; only a postfix "!", a power, a subscript, a slash and
-// one keyword take the node before them. Every look at the text is checked against `end`: the text comes from
-// another program.
+// The answer parser of Maple and, as dialects of it, of MuPAD and of the bracket syntax: one left-to-right scan that
+// makes a node for each thing it recognises. Operators stay symbols in text order; only a postfix "!", a power, a
+// subscript, a slash and one keyword take the node before them. Every look at the text is checked against `end`: the
+// text comes from another program.
 
 namespace {
 
@@ -491,8 +491,8 @@ bool CMapleTextParser::StepBracketName() {
         code = static_cast<unsigned char>(m_text[m_position]);
     Advance(n);
     auto name = std::make_unique<CExprScriptedSymbol>();
-    m_status = name->ParseEngineSubscript(m_computation, m_text, m_position, m_end, code, std::move(nameText),
-                                          m_context);
+    m_status =
+        name->ParseEngineSubscript(m_computation, m_text, m_position, m_end, code, std::move(nameText), m_context);
     if (CExprRow::LookUpDefinition(*name, m_context) == DEFINITION_KIND_FUNCTION)
         return StepCallTail(std::move(name));
     m_node = std::move(name);
@@ -506,8 +506,7 @@ bool CMapleTextParser::StepBracketFunction(unsigned id, uint32_t length) {
     case 0: {
         CCasSession* session = m_context.Session;
         const int kind =
-            session ? session->FindDefinition(m_text + m_position, static_cast<int>(length), m_context.DocumentId)
-                    : 0;
+            session ? session->FindDefinition(m_text + m_position, static_cast<int>(length), m_context.DocumentId) : 0;
         if (length == 1) {
             const char letter = m_text[m_position];
             // D is the derivative operator of this syntax.
@@ -922,8 +921,7 @@ bool CMapleTextParser::StepOther(char c) {
             return false;
         }
         auto apply = std::make_unique<CExprApply>(m_computation);
-        m_status =
-            apply->ParseCallTail(m_computation, m_text, m_position, m_end, std::move(m_tail->node), m_context);
+        m_status = apply->ParseCallTail(m_computation, m_text, m_position, m_end, std::move(m_tail->node), m_context);
         m_tail->node = std::move(apply);
         return m_status == 0;
     }
@@ -1161,9 +1159,9 @@ bool CMapleTextParser::FinishStep() {
         int position = static_cast<int>(m_position);
         const int end = static_cast<int>(m_end);
         const int id = static_cast<int>(m_id);
-        m_status = m_syntax == SYNTAX_MUPAD   ? m_node->ParseMupad(m_computation, m_text, position, end, m_context, id)
-                   : IsBracket()              ? m_node->ParseMathematica(m_computation, m_text, position, end, m_context, id)
-                                              : m_node->ParseMaple(m_computation, m_text, position, end, m_context, id);
+        m_status = m_syntax == SYNTAX_MUPAD ? m_node->ParseMupad(m_computation, m_text, position, end, m_context, id)
+                   : IsBracket() ? m_node->ParseMathematica(m_computation, m_text, position, end, m_context, id)
+                                 : m_node->ParseMaple(m_computation, m_text, position, end, m_context, id);
         m_position = static_cast<uint32_t>(position);
     }
     // A matrix of one cell is that cell.

@@ -26,9 +26,8 @@ bool IsLinearSolve(int operation) {
 }
 
 bool IsMatrixOperation(int operation) {
-    return IsLinearSolve(operation) || operation == 20016 || operation == 20025 ||
-           operation == OPERATION_CONCATENATE || operation == OPERATION_MATRIX ||
-           operation == OPERATION_TRANSFORM_FIRST || operation == OPERATION_DEFINE;
+    return IsLinearSolve(operation) || operation == 20016 || operation == 20025 || operation == OPERATION_CONCATENATE ||
+           operation == OPERATION_MATRIX || operation == OPERATION_TRANSFORM_FIRST || operation == OPERATION_DEFINE;
 }
 
 bool IsSetArguments(int operation) {
@@ -88,8 +87,8 @@ void NoteValueKind(const CExprNode* value, CCasSession& session) {
         if (kind == EXPR_LIST)
             pending = DEFINITION_LIST;
         else if (kind == EXPR_MATRIX)
-            pending = static_cast<const CExprMatrix*>(value)->IsPiecewise() ? DEFINITION_PIECEWISE_MATRIX
-                                                                            : DEFINITION_MATRIX;
+            pending =
+                static_cast<const CExprMatrix*>(value)->IsPiecewise() ? DEFINITION_PIECEWISE_MATRIX : DEFINITION_MATRIX;
     } else if (IsIntegerNumber(value)) {
         pending = DEFINITION_INTEGER;
     } else if (kind == EXPR_FENCE && value->IsMatrixValued()) {
@@ -188,11 +187,11 @@ unsigned CExprRow::WriteMathematicaPrelude(CByteBuffer& out, CConversionContext&
         context.UnknownCount == 0)
         return 1;
 
-    const unsigned braceAt = operation == OPERATION_INTERVALS ||
-                                     (IsSetArguments(operation) && operation != OPERATION_SOLVE_SYSTEM &&
-                                      operation != OPERATION_SIMPLEX_LAST)
-                                 ? 2
-                                 : 1;
+    const unsigned braceAt =
+        operation == OPERATION_INTERVALS || (IsSetArguments(operation) && operation != OPERATION_SOLVE_SYSTEM &&
+                                             operation != OPERATION_SIMPLEX_LAST)
+            ? 2
+            : 1;
     bool wroteWhole = false;
     if (first && first->GetKind() == EXPR_MATRIX) {
         static_cast<CExprMatrix*>(first)->WriteCellsAsSet(out, context, SYNTAX_MATHEMATICA, braceAt);

@@ -245,8 +245,8 @@ void CExprScript::WriteMathematica(CByteBuffer& out, CConversionContext& context
         const CExprNode* only = SingleChild(&exponent);
         const bool compound = !only || only->GetKind() == EXPR_SCRIPT;
         const bool singleNumber = only && only->GetKind() == EXPR_NUMBER;
-        const uint16_t mark = only && only->GetKind() == EXPR_SYMBOL ? static_cast<const CExprSymbol*>(only)->GetCode()
-                                                                      : 0;
+        const uint16_t mark =
+            only && only->GetKind() == EXPR_SYMBOL ? static_cast<const CExprSymbol*>(only)->GetCode() : 0;
         const bool matrixBase = m_base && m_base->IsMatrixValued();
         const bool modulusOperand = context.WritingRole == ROW_APPLY_AUX49 && context.Modulus;
         if (IsSymbolCode(m_base.get(), 'e') && !exponent.IsVector() && context.EIsEuler && !singleNumber) {

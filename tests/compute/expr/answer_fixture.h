@@ -59,9 +59,10 @@ protected:
         uint32_t position = 0;
         const uint32_t end = static_cast<uint32_t>(answer.size());
         char* text = m_answer.data();
-        m_status = syntax == SYNTAX_MUPAD         ? row->ParseMupadText(nullptr, text, position, end, *m_context, stop)
-                   : syntax == SYNTAX_MATHEMATICA ? row->ParseMathematicaText(nullptr, text, position, end, *m_context, stop)
-                                                  : row->ParseMapleText(nullptr, text, position, end, *m_context, stop);
+        m_status = syntax == SYNTAX_MUPAD ? row->ParseMupadText(nullptr, text, position, end, *m_context, stop)
+                   : syntax == SYNTAX_MATHEMATICA
+                       ? row->ParseMathematicaText(nullptr, text, position, end, *m_context, stop)
+                       : row->ParseMapleText(nullptr, text, position, end, *m_context, stop);
         m_position = position;
         return row;
     }

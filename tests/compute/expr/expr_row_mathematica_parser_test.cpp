@@ -24,7 +24,8 @@ TEST_F(MathematicaParserTest, TheBracketSyntaxMakesItsNodes) {
         {0, "x -> 1", "(row 40 (sym 120) (sym 61) (num 1))"},
         {0, "x == 1", "(row 40 (sym 120) (sym 61) (num 1))"},
         // Nested braces are a matrix, single ones a fence.
-        {0, "{{1, 2}, {3, 4}}", "(row 40 (node 7 2x2 (row 31 (num 1)) (row 31 (num 2)) (row 31 (num 3)) (row 31 (num 4))))"},
+        {0, "{{1, 2}, {3, 4}}",
+         "(row 40 (node 7 2x2 (row 31 (num 1)) (row 31 (num 2)) (row 31 (num 3)) (row 31 (num 4))))"},
         {0, "{1, 2}", "(row 40 (node 6 57474,57492 (row 37 (num 1) (sym 44) (num 2))))"},
         // One digit after a letter is its subscript; a lone "." (a matrix product) is dropped.
         {0, "x1", "(row 40 (node 18 120 (row 28 (num 1)) nil))"},
@@ -39,9 +40,12 @@ TEST_F(MathematicaParserTest, TheBracketSyntaxMakesItsNodes) {
         {20085, "{a, b, c}", "(row 40 (sym 97) (sym 43) (sym 98) (sym 43) (sym 99))"},
         {20059, "x == 1 || x == 2", "(row 40 (sym 120) (sym 61) (num 1) (sym 44) (sym 120) (sym 61) (num 2))"},
         // Direction -1 is from above, 1 from below.
-        {0, "Limit[f, x -> 0, Direction -> -1]", "(row 40 (node 10 63184 (sym 120) (row 28 (num 0)) nil (row 42 (sym 102))))"},
-        {0, "Limit[f, x -> 0, Direction -> 1]", "(row 40 (node 10 63185 (sym 120) (row 28 (num 0)) nil (row 42 (sym 102))))"},
-        {0, "Sum[k, {k, 1, n}]", "(row 40 (node 10 8721 (sym 107) (row 28 (num 1)) (row 29 (sym 110)) (row 42 (sym 107))))"},
+        {0, "Limit[f, x -> 0, Direction -> -1]",
+         "(row 40 (node 10 63184 (sym 120) (row 28 (num 0)) nil (row 42 (sym 102))))"},
+        {0, "Limit[f, x -> 0, Direction -> 1]",
+         "(row 40 (node 10 63185 (sym 120) (row 28 (num 0)) nil (row 42 (sym 102))))"},
+        {0, "Sum[k, {k, 1, n}]",
+         "(row 40 (node 10 8721 (sym 107) (row 28 (num 1)) (row 29 (sym 110)) (row 42 (sym 107))))"},
         {0, "Integrate[x, x]", "(row 40 (node 10 8747 (sym 120) nil nil (row 42 (sym 120))))"},
         {0, "xQSUB1ESUB", "(row 40 (node 18 120 (row 28 (num 1)) nil))"},
     };

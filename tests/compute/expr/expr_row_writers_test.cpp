@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 using RowWritersTest = AnswerFixture;
@@ -41,7 +40,8 @@ constexpr CommandCase kCommandCases[] = {
     {0, "2\\left(1,2\\right)", "vmrmatprod(2,vector([1,2]))", "vmrmatprod(2,KZRmatrix(1,2,[1,2]))", "2*{1,2}"},
     {0, "\\left(1,2\\right)-x\\left(3,4\\right)=\\left(5,6\\right)",
      "vmrmatsum(vector([1,2]),vmrmatprod(-1,q3x,vector([3,4])))=vector([5,6])",
-     "vmrmatsum(KZRmatrix(1,2,[1,2]),vmrmatprod(-1,q3x,KZRmatrix(1,2,[3,4])))=KZRmatrix(1,2,[5,6])", "{1,2}-x*{3,4}={5,6}"},
+     "vmrmatsum(KZRmatrix(1,2,[1,2]),vmrmatprod(-1,q3x,KZRmatrix(1,2,[3,4])))=KZRmatrix(1,2,[5,6])",
+     "{1,2}-x*{3,4}={5,6}"},
     // Quotients, binomials and derivatives.
     {0, "\\frac{a+b}{c}", "((q3a+q3b)/q3c)", "((q3a+q3b)/q3c)", "((a+b)/c)"},
     {0, "a/b+1", "(q3a/q3b)+1", "(q3a/q3b)+1", "(a/b)+1"},
@@ -58,7 +58,8 @@ constexpr CommandCase kCommandCases[] = {
     {0, "x^{\\circ }", "(q3x*Pi/180)", "(q3x*PI/180)", "(x*Pi/180)"},
     {0, "x^{*}", "conjugate(q3x)", "conjugate(q3x)", "Conjugate[x]"},
     {0, "e^{x}", "exp(q3x)", "exp(q3x)", "Exp[x]"},
-    {0, "x_{1}+x_{1}^{2}", "q3xQSUB1ESUB+q3xQSUB1ESUB^(2)", "q3xQSUB1ESUB+q3xQSUB1ESUB^(2)", "xQSUB1ESUB+xQSUB1ESUB^(2)"},
+    {0, "x_{1}+x_{1}^{2}", "q3xQSUB1ESUB+q3xQSUB1ESUB^(2)", "q3xQSUB1ESUB+q3xQSUB1ESUB^(2)",
+     "xQSUB1ESUB+xQSUB1ESUB^(2)"},
     {0, "x_{i}", "q3xQSUBq3iESUB", "q3xQSUBq3iESUB", "xQSUBiESUB"},
     {0, "D_{2}", "q3v68QSUB2ESUB", "q3v68QSUB2ESUB", "v68QSUB2ESUB"},
     {0, "\\alpha ^{(5)}", "q3v945p5", "q3v945p5", "v945p5"},
@@ -81,8 +82,10 @@ constexpr CommandCase kCommandCases[] = {
     // Scripts on compound bases: powers, transposes, conjugates.
     {0, "\\left(a+b\\right)^{2}", "(q3a+q3b)^2", "(q3a+q3b)^2", "(a+b)^2"},
     {0, "\\left(a+b\\right)^{n+1}", "(q3a+q3b)^(q3n+1)", "(q3a+q3b)^(q3n+1)", "(a+b)^(n+1)"},
-    {0, "\\left(1,2\\right)^{T}", "transpose(vector([1,2]))", "linalg::transpose(KZRmatrix(1,2,[1,2]))", "Transpose[{1,2}]"},
-    {0, "\\left(1,2\\right)^{H}", "htranspose(vector([1,2]))", "vmrhtranspose(KZRmatrix(1,2,[1,2]))", "ComplexExpand[Conjugate[Transpose[{1,2}]]]"},
+    {0, "\\left(1,2\\right)^{T}", "transpose(vector([1,2]))", "linalg::transpose(KZRmatrix(1,2,[1,2]))",
+     "Transpose[{1,2}]"},
+    {0, "\\left(1,2\\right)^{H}", "htranspose(vector([1,2]))", "vmrhtranspose(KZRmatrix(1,2,[1,2]))",
+     "ComplexExpand[Conjugate[Transpose[{1,2}]]]"},
     {0, "\\left(a+b\\right)^{*}", "conjugate((q3a+q3b))", "conjugate((q3a+q3b))", "ComplexExpand[Conjugate[(a+b)]]"},
     {0, "\\left(1,2\\right)^{2}", "vmrmatpow(vector([1,2]),2)", "vmrmatpow(KZRmatrix(1,2,[1,2]),2)", "vmrpwr[{1,2},2]"},
     {0, "\\sqrt{x}^{3}", "sqrt(q3x)^3", "sqrt(q3x)^3", "Sqrt[x]^3"},
@@ -114,7 +117,8 @@ constexpr CommandCase kCommandCases[] = {
     {0, "\\sum_{k=1}^{n}k", "vmrsum('q3k','q3k',1,q3n)", "vmrsum(q3k,q3k,1,q3n)", "vmrsum[k,k,{1,n}]"},
     {0, "\\prod_{k=1}^{n}k", "vmrprod(q3k,q3k,1,q3n)", "vmrprod(q3k,q3k,1,q3n)", "vmrprod[k,k,{1,n}]"},
     {0, "\\int_{0}^{1}x\\,dx", "vmrint(q3x,q3x,0,1)", "vmrint(q3x,q3x,0,1)", "vmrint[x,x,{0,1}]"},
-    {0, "\\lim_{x\\rightarrow 0^{-}}x", "limit(q3x,q3x=0, left)", "limit(q3x,q3x=0, Left)", "Limit[x,x->0, Direction -> 1]"},
+    {0, "\\lim_{x\\rightarrow 0^{-}}x", "limit(q3x,q3x=0, left)", "limit(q3x,q3x=0, Left)",
+     "Limit[x,x->0, Direction -> 1]"},
     {0, "\\sum_{k}k^{2}", "vmrsum('q3k^(2)','q3k')", "vmrsum(q3k^(2),q3k)", "vmrsum[k^(2),k]"},
     {0, "\\sum_{k}f(k)", "vmrsum('q3f*(q3k)','q3k')", "vmrsum(q3f*(q3k),q3k)", "vmrsum[f*(k),k]"},
     {0, "\\sum_{k=1}^{n}a_{k}", "vmrsum('q3a[q3k]','q3k',1,q3n)", "vmrsum(q3a[q3k],q3k,1,q3n)", "vmrsum[a[k],k,{1,n}]"},
@@ -124,10 +128,14 @@ constexpr CommandCase kCommandCases[] = {
     {20002, "\\int_{0}^{1}x\\,dx", "int(q3x,q3x=0..1)", "int(q3x,q3x=0..1)", "Integrate[x,{x,0,1}]"},
     {20002, "\\int y^{2}", "int(q3y^(2),q3y)", "int(q3y^(2),q3y)", "Integrate[y^(2),y]"},
     // A limit from either side, the sign as a script or after the point.
-    {0, "\\lim_{x\\rightarrow 0^{+}}\\frac{1}{x}", "limit((1/q3x),q3x=0, right)", "limit((1/q3x),q3x=0, Right)", "Limit[(1/x),x->0, Direction -> -1]"},
-    {0, "\\lim_{x\\rightarrow 0+}\\frac{1}{x}", "limit((1/q3x),q3x=0, right)", "limit((1/q3x),q3x=0, Right)", "Limit[(1/x),x->0, Direction -> -1]"},
-    {0, "\\lim_{x\\rightarrow a-}f", "limit(q3f,q3x=q3a, left)", "limit(q3f,q3x=q3a, Left)", "Limit[f,x->a, Direction -> 1]"},
-    {0, "\\lim_{x\\rightarrow \\infty }f", "limit(q3f,q3x=infinity)", "limit(q3f,q3x=infinity)", "Limit[f,x->Infinity]"},
+    {0, "\\lim_{x\\rightarrow 0^{+}}\\frac{1}{x}", "limit((1/q3x),q3x=0, right)", "limit((1/q3x),q3x=0, Right)",
+     "Limit[(1/x),x->0, Direction -> -1]"},
+    {0, "\\lim_{x\\rightarrow 0+}\\frac{1}{x}", "limit((1/q3x),q3x=0, right)", "limit((1/q3x),q3x=0, Right)",
+     "Limit[(1/x),x->0, Direction -> -1]"},
+    {0, "\\lim_{x\\rightarrow a-}f", "limit(q3f,q3x=q3a, left)", "limit(q3f,q3x=q3a, Left)",
+     "Limit[f,x->a, Direction -> 1]"},
+    {0, "\\lim_{x\\rightarrow \\infty }f", "limit(q3f,q3x=infinity)", "limit(q3f,q3x=infinity)",
+     "Limit[f,x->Infinity]"},
     {20090, "\\int_{0}^{1}x\\,dx", "needint", "needint", "needint"},
 };
 
@@ -143,7 +151,8 @@ TEST_F(RowWritersTest, InputRowsAreWrittenAsEngineCommands) {
         EXPECT_EQ(Command(c.operation, c.latex, SYNTAX_MUPAD), c.mupad) << c.operation << " " << c.latex;
         EXPECT_FALSE(m_context->Failed) << c.latex;
         if (c.mathematica) {
-            EXPECT_EQ(Command(c.operation, c.latex, SYNTAX_MATHEMATICA), c.mathematica) << c.operation << " " << c.latex;
+            EXPECT_EQ(Command(c.operation, c.latex, SYNTAX_MATHEMATICA), c.mathematica)
+                << c.operation << " " << c.latex;
             EXPECT_FALSE(m_context->Failed) << c.latex;
         }
     }
@@ -171,7 +180,8 @@ TEST_F(RowWritersTest, EveryBracketCommandClosesWhatItOpens) {
 }
 
 TEST_F(RowWritersTest, TheBracketSyntaxHasFormsOfItsOwn) {
-    constexpr const char* kMatrixA = "\\MATRIX{2,2}{c}\\VR{,,c,,,}{,,c,,,}{,,,,,}\\HR{,,}\\CELL{1}\\CELL{2}\\CELL{3}\\CELL{4}";
+    constexpr const char* kMatrixA =
+        "\\MATRIX{2,2}{c}\\VR{,,c,,,}{,,c,,,}{,,,,,}\\HR{,,}\\CELL{1}\\CELL{2}\\CELL{3}\\CELL{4}";
     constexpr const char* kVectorB = "\\MATRIX{2,1}{c}\\VR{,,c,,,}{,,,,,}\\HR{,,}\\CELL{5}\\CELL{6}";
     const std::string adjacent = std::string(kMatrixA) + kMatrixA;
     const std::string solve = std::string(kMatrixA) + "x=" + kVectorB;
