@@ -154,8 +154,8 @@ private:
     void PrepareBracketText();
     bool Step();
     bool StepName();
-    bool StepBracketName();
-    bool StepBracketFunction(unsigned id, uint32_t length);
+    // A name the bracket syntax does not reserve: a user's variable or function.
+    bool StepBracketUndefinedName(uint32_t length);
     bool StepBracketOther(char c);
     bool StepFunction(unsigned id, uint32_t length);
     bool StepUndefinedName(uint32_t length);
@@ -395,7 +395,7 @@ bool CMapleTextParser::Step() {
     m_stepStart = c;
     CCasSession* session = m_context.Session;
     if (IsBracket())
-        return std::isalpha(static_cast<unsigned char>(c)) ? StepBracketName() : StepBracketOther(c);
+        return std::isalpha(static_cast<unsigned char>(c)) ? StepName() : StepBracketOther(c);
     if (m_position == 0 && IsInput() &&
         ((m_setAnswer && c == '{') || m_matrixAnswer || m_context.OperationId == OPERATION_POLY_ROOTS)) {
         if (session)
@@ -414,11 +414,11 @@ bool CMapleTextParser::StepName() {
     while (m_position + n < m_end && ContinuesAnswerName(m_text[m_position + n], m_syntax))
         ++n;
     const uint32_t prefixLength = static_cast<uint32_t>(m_prefix.GetLength());
-    if (n > prefixLength && StartsWith(m_position, m_prefix.GetText())) {
+    if (prefixLength > 0 && n > prefixLength && StartsWith(m_position, m_prefix.GetText())) {
         m_position += prefixLength;
         n -= prefixLength;
     }
-    if (StartsWith(m_position, "statevalf")) {
+    if (!IsBracket() && StartsWith(m_position, "statevalf")) {
         uint32_t k = n + 1;
         while (m_position + k < m_end && m_text[m_position + k] != '[')
             ++k;
@@ -433,10 +433,14 @@ bool CMapleTextParser::StepName() {
     const bool coded =
         CExprRow::DecodeEngineVariable(m_text, static_cast<int>(m_position), static_cast<int>(m), code, nameText);
     if (!coded && !sub && !doubleQ) {
+        // "x12" is x with the subscript 12; in the bracket syntax only one digit is a subscript.
         const bool numbered = n > 1 && std::isdigit(static_cast<unsigned char>(At(m_position + 1))) &&
-                              std::isdigit(static_cast<unsigned char>(At(m_position + n - 1)));
+                              std::isdigit(static_cast<unsigned char>(At(m_position + n - 1))) &&
+                              (!IsBracket() || n == 2);
         if (numbered)
             return StepNumberedName(n);
+        if (IsBracket())
+            return StepFunction(LookUpBracketNameId(m_text + m_position, static_cast<int>(n)), n);
         unsigned id = LookUpEngineId(true, m_text + m_position, static_cast<int>(n));
         if (id >= ENGINE_IDS_IGNORED_FIRST && id <= ENGINE_IDS_IGNORED_LAST)
             id = 0;
@@ -448,7 +452,7 @@ bool CMapleTextParser::StepName() {
         CCasSession* session = m_context.Session;
         const int kind =
             session ? session->FindDefinition(m_text + m_position, static_cast<int>(n), m_context.DocumentId) : 0;
-        if (kind == DEFINITION_KIND_FUNCTION && m_context.OperationId != OPERATION_ODE_SOLVE) {
+        if (kind == DEFINITION_KIND_FUNCTION && (IsBracket() || m_context.OperationId != OPERATION_ODE_SOLVE)) {
             Advance(n);
             return StepApply(code);
         }
@@ -456,152 +460,6 @@ bool CMapleTextParser::StepName() {
         return FinishStep();
     }
     return StepScriptedName(n, m, code, std::move(nameText));
-}
-
-bool CMapleTextParser::StepBracketName() {
-    uint32_t n = 0;
-    while (m_position + n < m_end && ContinuesAnswerName(m_text[m_position + n], m_syntax))
-        ++n;
-    const bool sub = StartsWith(m_position + n, "[SUB");
-    const bool doubleQ =
-        n > 2 && At(m_position + n - 2) == 'Q' && At(m_position + n - 1) == 'Q' && At(m_position + n) == '[';
-    const uint32_t m = doubleQ ? n - 2 : n;
-    uint16_t code = 0;
-    std::unique_ptr<char[]> nameText;
-    const bool coded =
-        CExprRow::DecodeEngineVariable(m_text, static_cast<int>(m_position), static_cast<int>(m), code, nameText);
-    if (!coded && !sub && !doubleQ) {
-        // "x1" is x with the subscript 1; longer runs of digits belong to the name.
-        if (n == 2 && std::isdigit(static_cast<unsigned char>(At(m_position + 1))))
-            return StepNumberedName(n);
-        return StepBracketFunction(LookUpBracketNameId(m_text + m_position, static_cast<int>(n)), n);
-    }
-    if (coded && !nameText && !sub && !doubleQ) {
-        CCasSession* session = m_context.Session;
-        const int kind =
-            session ? session->FindDefinition(m_text + m_position, static_cast<int>(n), m_context.DocumentId) : 0;
-        if (kind == DEFINITION_KIND_FUNCTION) {
-            Advance(n);
-            return StepApply(code);
-        }
-        MakeSymbol(code, n);
-        return FinishStep();
-    }
-    if (code == 0)
-        code = static_cast<unsigned char>(m_text[m_position]);
-    Advance(n);
-    auto name = std::make_unique<CExprScriptedSymbol>();
-    m_status =
-        name->ParseEngineSubscript(m_computation, m_text, m_position, m_end, code, std::move(nameText), m_context);
-    if (CExprRow::LookUpDefinition(*name, m_context) == DEFINITION_KIND_FUNCTION)
-        return StepCallTail(std::move(name));
-    m_node = std::move(name);
-    m_parsed = true;
-    return FinishStep();
-}
-
-bool CMapleTextParser::StepBracketFunction(unsigned id, uint32_t length) {
-    m_id = id;
-    switch (id) {
-    case 0: {
-        CCasSession* session = m_context.Session;
-        const int kind =
-            session ? session->FindDefinition(m_text + m_position, static_cast<int>(length), m_context.DocumentId) : 0;
-        if (length == 1) {
-            const char letter = m_text[m_position];
-            // D is the derivative operator of this syntax.
-            if (kind == DEFINITION_KIND_FUNCTION || letter == 'D') {
-                Advance(1);
-                return StepApply(static_cast<unsigned char>(letter));
-            }
-            m_node = std::make_unique<CExprSymbol>();
-            return FinishStep();
-        }
-        return StepApply(kind == DEFINITION_KIND_TABLE ? CExprApply::CODE_TRANSLATED_NAME
-                                                       : CExprApply::CODE_USER_FROM_ENGINE);
-    }
-    case FUNCTION_BINOMIAL: {
-        Advance(length);
-        auto fraction = std::make_unique<CExprFraction>();
-        m_status = fraction->ParseEngineFunction(m_computation, m_text, m_position, m_end, m_context, id);
-        m_node = std::move(fraction);
-        m_parsed = true;
-        return FinishStep();
-    }
-    case FUNCTION_ABS:
-    case FUNCTION_FLOOR:
-    case FUNCTION_CEILING:
-        if (At(m_position + length) != '[')
-            return Unreadable();
-        Advance(length);
-        return StepFence(id);
-    case FUNCTION_PI:
-        MakeSymbol(CODE_PI, length);
-        return FinishStep();
-    case FUNCTION_INFINITY:
-        MakeSymbol(CODE_INFINITY, length);
-        return FinishStep();
-    case 9002:
-    case 9003:
-    case 9007:
-        MakeSymbol(static_cast<uint16_t>(id), length);
-        return FinishStep();
-    case FUNCTION_SKIP_ONE:
-        MakeSymbol(static_cast<uint16_t>(id), length + 1);
-        return FinishStep();
-    case 9006:
-    case 9010:
-        // The rest of the answer is dropped.
-        MakeSymbol(static_cast<uint16_t>(id), m_end - m_position);
-        return FinishStep();
-    case FUNCTION_SUBSCRIPT:
-        if (!IsOperandSymbol(Last()))
-            return false;
-        return Unreadable(); // scripts are not read yet
-    case FUNCTION_STOP:
-        return false;
-    case FUNCTION_NUMBER:
-        Advance(length);
-        m_node = std::make_unique<CExprNumber>();
-        return FinishStep();
-    case 10001:
-    case 10002:
-    case 10004:
-    case 10005:
-    case 10013:
-    case 10015:
-        Advance(length);
-        return StepEngineNode<CExprBigOp>(id);
-    case 10007:
-    case 10008:
-        if (m_columnVectors && m_context.Session)
-            m_context.Session->SetVectorShape(0);
-        Advance(length);
-        return StepEngineNode<CExprMatrix>(id);
-    case 11008:
-    case 11009: {
-        const int shape = m_context.Session ? m_context.Session->GetVectorShape() : 0;
-        Advance(length);
-        if ((shape == 2 || shape == 3) && !m_columnVectors)
-            return StepEngineNode<CExprMatrix>(FUNCTION_LIST);
-        return StepEngineNode<CExprMatrix>(id);
-    }
-    case FUNCTION_EARLY_END:
-        if (m_earlyEnd) {
-            m_position = m_end;
-            return false;
-        }
-        return StepBracketFunction(0, length);
-    case FUNCTION_INTERSECTION:
-        MakeSymbol(CODE_INTERSECTION, length);
-        return FinishStep();
-    case FUNCTION_UNION:
-        MakeSymbol(CODE_UNION, length);
-        return FinishStep();
-    default:
-        Advance(length);
-        return StepApply(static_cast<int>(id));
-    }
 }
 
 // "x12": x with the subscript 12.
@@ -627,7 +485,9 @@ bool CMapleTextParser::StepScriptedName(uint32_t length, uint32_t nameLength, ui
     if (code == 0) {
         const char first = m_text[m_position];
         code = static_cast<unsigned char>(first);
-        if (nameLength == 2 && StartsWith(m_position, m_syntax == SYNTAX_MUPAD ? "PI" : "Pi"))
+        if (IsBracket()) {
+            // The bracket syntax's constants are never scripted names.
+        } else if (nameLength == 2 && StartsWith(m_position, m_syntax == SYNTAX_MUPAD ? "PI" : "Pi"))
             code = CODE_PI;
         else if (nameLength == 1 && first == 'E')
             code = 'e';
@@ -638,7 +498,11 @@ bool CMapleTextParser::StepScriptedName(uint32_t length, uint32_t nameLength, ui
     auto name = std::make_unique<CExprScriptedSymbol>();
     m_status = name->ParseEngineSubscript(m_computation, m_text, m_position, m_end, code, std::move(order), m_context);
     const int kind = CExprRow::LookUpDefinition(*name, m_context);
-    if ((kind == DEFINITION_KIND_FUNCTION && m_context.OperationId != OPERATION_ODE_SOLVE) || At(m_position) == '(')
+    const bool called = IsBracket()
+                            ? kind == DEFINITION_KIND_FUNCTION
+                            : (kind == DEFINITION_KIND_FUNCTION && m_context.OperationId != OPERATION_ODE_SOLVE) ||
+                                  At(m_position) == '(';
+    if (called)
         return StepCallTail(std::move(name));
     m_node = std::move(name);
     m_parsed = true;
@@ -685,9 +549,33 @@ int CMapleTextParser::StepSuffixedName(uint32_t length) {
 
 bool CMapleTextParser::StepFunction(unsigned id, uint32_t length) {
     m_id = id;
+    if (IsBracket()) {
+        // The bracket syntax applies these as functions of its own.
+        switch (id) {
+        case FUNCTION_DERIVATIVE:
+        case FUNCTION_ROOT:
+        case 9011:
+        case 9012:
+        case 9013:
+        case 9014:
+        case 10019:
+        case 11038:
+            Advance(length);
+            return StepApply(static_cast<int>(id));
+        case 11008:
+        case 11009: {
+            const int shape = m_context.Session ? m_context.Session->GetVectorShape() : 0;
+            Advance(length);
+            return StepMatrix((shape == 2 || shape == 3) && !m_columnVectors ? static_cast<unsigned>(FUNCTION_LIST)
+                                                                             : id);
+        }
+        default:
+            break;
+        }
+    }
     switch (id) {
     case 0:
-        return StepUndefinedName(length);
+        return IsBracket() ? StepBracketUndefinedName(length) : StepUndefinedName(length);
     case FUNCTION_PI:
         MakeSymbol(CODE_PI, length);
         return FinishStep();
@@ -722,7 +610,7 @@ bool CMapleTextParser::StepFunction(unsigned id, uint32_t length) {
     case FUNCTION_ABS:
     case FUNCTION_FLOOR:
     case FUNCTION_CEILING:
-        if (At(m_position + length) != '(')
+        if (At(m_position + length) != (IsBracket() ? '[' : '('))
             return Unreadable();
         Advance(length);
         return StepFence(id);
@@ -741,7 +629,7 @@ bool CMapleTextParser::StepFunction(unsigned id, uint32_t length) {
             m_position = m_end;
             return false;
         }
-        return StepUndefinedName(length);
+        return StepFunction(0, length);
     default:
         break;
     }
@@ -799,7 +687,10 @@ bool CMapleTextParser::StepFunction(unsigned id, uint32_t length) {
 bool CMapleTextParser::StepMatrix(unsigned id) {
     const int operation = m_context.OperationId;
     CCasSession* session = m_context.Session;
-    if (session && id != FUNCTION_LIST) {
+    if (session && id != FUNCTION_LIST && IsBracket()) {
+        if (m_columnVectors)
+            session->SetVectorShape(0);
+    } else if (session && id != FUNCTION_LIST) {
         if (IsOperationAmong(operation, {20012, 20017, 20030, 20094}))
             session->SetVectorShape(0);
         else if (operation == 20036)
@@ -873,6 +764,24 @@ bool CMapleTextParser::StepUndefinedName(uint32_t length) {
         return StepApply(CExprApply::CODE_TRANSLATED_NAME);
     return StepApply(kind == DEFINITION_KIND_FUNCTION ? CExprApply::CODE_USER_CALLED
                                                       : CExprApply::CODE_USER_FROM_ENGINE);
+}
+
+bool CMapleTextParser::StepBracketUndefinedName(uint32_t length) {
+    CCasSession* session = m_context.Session;
+    const int kind =
+        session ? session->FindDefinition(m_text + m_position, static_cast<int>(length), m_context.DocumentId) : 0;
+    if (length == 1) {
+        const char letter = m_text[m_position];
+        // D is the derivative operator of this syntax.
+        if (kind == DEFINITION_KIND_FUNCTION || letter == 'D') {
+            Advance(1);
+            return StepApply(static_cast<unsigned char>(letter));
+        }
+        m_node = std::make_unique<CExprSymbol>();
+        return FinishStep();
+    }
+    return StepApply(kind == DEFINITION_KIND_TABLE ? CExprApply::CODE_TRANSLATED_NAME
+                                                   : CExprApply::CODE_USER_FROM_ENGINE);
 }
 
 bool CMapleTextParser::StepOther(char c) {
@@ -970,11 +879,12 @@ bool CMapleTextParser::StepOther(char c) {
             Advance(1);
             return true;
         }
-        if (operation == OPERATION_EXPAND && At(m_position + 3) == '#') {
-            Advance(6);
+        if (operation == OPERATION_EXPAND && At(m_position + (IsBracket() ? 2 : 3)) == '#') {
+            Advance(IsBracket() ? 4 : 6);
             return true;
         }
-        if (m_stop == STOP_ELEMENT || m_stop == STOP_DENOMINATOR || m_stop == STOP_ENTRY)
+        // A bracket-syntax denominator goes on over a comma.
+        if (m_stop == STOP_ELEMENT || (m_stop == STOP_DENOMINATOR && !IsBracket()) || m_stop == STOP_ENTRY)
             return false;
         if (m_stop == STOP_DERIVATIVE) {
             MakeSymbol(CODE_PARTIAL, 1);
@@ -987,7 +897,7 @@ bool CMapleTextParser::StepOther(char c) {
             m_faulty = true;
             return false;
         }
-        if (IsDenominator()) {
+        if (IsDenominator() && !IsBracket()) {
             Advance(1);
             return true;
         }
@@ -1047,109 +957,52 @@ bool CMapleTextParser::StepOther(char c) {
     }
 }
 
+// The bracket syntax's signs where they differ from Maple's; the others are Maple's.
 bool CMapleTextParser::StepBracketOther(char c) {
     const char next = At(m_position + 1);
     const int operation = m_context.OperationId;
-    if (c == '.' && next == '.') {
-        if (m_stop == STOP_RANGE_START)
-            return false;
-        MakeSymbol(CExprSymbol::CODE_RANGE_DOTS, 2);
-        return FinishStep();
-    }
-    if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') {
-        // A factor 1 is dropped; a lone "." is the product sign of matrices.
-        if (c == '1' && next == '*') {
-            Advance(2);
-            return true;
-        }
-        if (c == '.' && !std::isdigit(static_cast<unsigned char>(next)) && m_position + 1 < m_end) {
+    switch (c) {
+    case '.':
+        if (next == '.')
+            return StepOther(c);
+        // A lone "." is the product sign of matrices.
+        if (!std::isdigit(static_cast<unsigned char>(next)) && m_position + 1 < m_end) {
             Advance(1);
             return true;
         }
         m_node = std::make_unique<CExprNumber>();
         return FinishStep();
-    }
-    if (c == '$' && m_stop != STOP_DERIVATIVE) {
-        Advance(1);
-        return true;
-    }
-    switch (c) {
-    case '!':
-    case '^':
-    case '$':
-        return StepOther(c);
-    case '*':
-        if (next == '*' && m_position + 2 < m_end)
-            return StepOther(c);
-        if (IsDenominator())
-            return false;
-        Advance(1);
-        return true;
-    case '(':
-        return StepFence(0);
-    case ')':
-    case '}':
-        return false;
-    case ']':
-        if (StartsWith(m_position + 1, "SUB"))
-            Advance(3);
-        return false;
     case '+':
     case '-':
     case '=':
-        if (next == '>') {
-            // A rule is an equation.
-            MakeSymbol('=', 2);
-            return FinishStep();
-        }
-        if (IsDenominator())
-            return false;
-        m_node = std::make_unique<CExprSymbol>();
+        if (next != '>')
+            return StepOther(c);
+        // A rule is an equation.
+        MakeSymbol('=', 2);
         return FinishStep();
-    case ',':
-        if (IsInput() && m_topLevelCommas) {
-            Advance(1);
-            return true;
-        }
-        if (operation == OPERATION_EXPAND && At(m_position + 2) == '#') {
-            Advance(4);
-            return true;
-        }
-        if (m_stop == STOP_ELEMENT || m_stop == STOP_ENTRY)
-            return false;
-        if (m_stop == STOP_DERIVATIVE) {
-            MakeSymbol(CODE_PARTIAL, 1);
-            return FinishStep();
-        }
-        m_node = std::make_unique<CExprSymbol>();
-        return FinishStep();
-    case '/':
-        if (!Last()) {
-            m_faulty = true;
-            return false;
-        }
-        return TakeLastAsNumerator();
-    case '<':
-    case '>':
-        return StepOther(c);
+    case '(':
+        return StepFence(0);
     case '[':
         if (!Last() || !IsOperandSymbol(Last()))
             return StepFence(0);
         return TakeLastAsBase(true);
     case '{':
-        if (next == '}') {
-            MakeSymbol(CODE_EMPTY_SET, 2);
-            return FinishStep();
-        }
+        if (next == '}')
+            return StepOther(c);
         if (next != '{' || operation == 20107)
             return StepFence(0);
         // "{{" opens a matrix; a third brace at the start of the answer wraps it.
         if (m_position == 0 && At(2) == '{')
             Advance(1);
-        return StepEngineNode<CExprMatrix>(10008);
-    default:
+        return StepMatrix(10008);
+    case ':':
+    case '@':
+    case '`':
+    case '|':
         Advance(1);
         return true;
+    default:
+        return StepOther(c);
     }
 }
 
