@@ -62,8 +62,8 @@ private:
                        int stop);
     void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
     void WriteEngine(CByteBuffer& out, CConversionContext& context, int syntax);
-    int ParseBracketText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
-                         CConversionContext& context);
+    int ParseBracketBounds(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                           CConversionContext& context);
     void WriteMathematica(CByteBuffer& out, CConversionContext& context);
     void WriteVariable(CByteBuffer& out, CConversionContext& context, int syntax, const char* absent);
     bool WriteStatusOrParts(CByteBuffer& out, CConversionContext& context, int syntax);

@@ -48,9 +48,8 @@ uint16_t BigOpOperatorOfFunction(int functionId) {
 int CExprBigOp::ParseEngineText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                                 CConversionContext& context, int functionId, int syntax) {
     m_operatorCode = BigOpOperatorOfFunction(functionId);
-    if (text && syntax == SYNTAX_MATHEMATICA)
-        return ParseBracketText(computation, text, position, end, context);
-    if (!text || BigOpTextAt(text, position, end) != '(')
+    const bool bracket = syntax == SYNTAX_MATHEMATICA;
+    if (!text || BigOpTextAt(text, position, end) != (bracket ? '[' : '('))
         return BIGOP_PARSE_UNREADABLE;
     ++position;
     m_operand = std::make_unique<CExprRow>(ROW_OPERAND);
@@ -58,6 +57,8 @@ int CExprBigOp::ParseEngineText(CComputation* computation, char* text, uint32_t&
     if (status != 0)
         return status;
     BigOpSkip(position, end, 1);
+    if (bracket)
+        return ParseBracketBounds(computation, text, position, end, context);
     const bool limit = IsLimit();
     m_lower = std::make_unique<CExprRow>(ROW_SUB);
     status = m_lower->ParseAnswerText(computation, text, position, end, context,
@@ -103,17 +104,10 @@ int CExprBigOp::ParseEngineText(CComputation* computation, char* text, uint32_t&
     return status;
 }
 
-// Sum[f, {k, a, b}], Integrate[f, x], Limit[f, x -> a, Direction -> 1].
-int CExprBigOp::ParseBracketText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
-                                 CConversionContext& context) {
-    if (BigOpTextAt(text, position, end) != '[')
-        return BIGOP_PARSE_UNREADABLE;
-    ++position;
-    m_operand = std::make_unique<CExprRow>(ROW_OPERAND);
-    int status = m_operand->ParseAnswerText(computation, text, position, end, context, BIGOP_STOP_ELEMENT);
-    if (status != 0)
-        return status;
-    BigOpSkip(position, end, 1);
+// After the operand of Sum[f, {k, a, b}], Integrate[f, x], Limit[f, x -> a, Direction -> 1].
+int CExprBigOp::ParseBracketBounds(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                                   CConversionContext& context) {
+    int status = 0;
     BigOpSkipBlanks(text, position, end);
     if (IsLimit()) {
         m_lower = std::make_unique<CExprRow>(ROW_SUB);

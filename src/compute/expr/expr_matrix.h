@@ -71,9 +71,7 @@ private:
     int ParseVector(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                     CConversionContext& context, int functionId, int syntax);
     int ParseNestedLists(CComputation* computation, char* text, uint32_t& position, uint32_t end,
-                         CConversionContext& context, int syntax);
-    int ParseNestedBraces(CComputation* computation, char* text, uint32_t& position, uint32_t end,
-                          CConversionContext& context, int functionId);
+                         CConversionContext& context, int syntax, int functionId);
     int ParsePiecewise(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                        CConversionContext& context, int syntax);
     int ParseArrayForm(CComputation* computation, char* text, uint32_t& position, uint32_t end,
