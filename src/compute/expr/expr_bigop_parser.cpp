@@ -65,17 +65,9 @@ int CExprBigOp::ParseEngineText(CComputation* computation, char* text, uint32_t&
                                       limit ? BIGOP_STOP_ENTRY : BIGOP_STOP_RANGE_START);
     if (status != 0)
         return status;
-    std::unique_ptr<CExprNode> variable;
-    m_lower->RemoveChild(1, &variable);
-    if (variable)
-        SetOwnedVariable(std::move(variable));
-    if (m_lower->IsEmpty()) {
-        // An indefinite form: int(f, x).
-        m_lower.reset();
-        BigOpSkip(position, end, 1);
+    // An indefinite form: int(f, x).
+    if (!TakeVariableAndSign(position, end))
         return 0;
-    }
-    m_lower->RemoveChild(1);
     if (limit) {
         if (BigOpTextAt(text, position, end) == ',') {
             const bool infinite = IsSymbolCode(m_lower->Child(m_lower->ChildCount()), BIGOP_CODE_INFINITY);
@@ -104,6 +96,20 @@ int CExprBigOp::ParseEngineText(CComputation* computation, char* text, uint32_t&
     return status;
 }
 
+bool CExprBigOp::TakeVariableAndSign(uint32_t& position, uint32_t end) {
+    std::unique_ptr<CExprNode> variable;
+    m_lower->RemoveChild(1, &variable);
+    if (variable)
+        SetOwnedVariable(std::move(variable));
+    if (m_lower->IsEmpty()) {
+        m_lower.reset();
+        BigOpSkip(position, end, 1);
+        return false;
+    }
+    m_lower->RemoveChild(1);
+    return true;
+}
+
 // After the operand of Sum[f, {k, a, b}], Integrate[f, x], Limit[f, x -> a, Direction -> 1].
 int CExprBigOp::ParseBracketBounds(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                                    CConversionContext& context) {
@@ -112,17 +118,8 @@ int CExprBigOp::ParseBracketBounds(CComputation* computation, char* text, uint32
     if (IsLimit()) {
         m_lower = std::make_unique<CExprRow>(ROW_SUB);
         status = m_lower->ParseAnswerText(computation, text, position, end, context, BIGOP_STOP_ENTRY);
-        std::unique_ptr<CExprNode> variable;
-        m_lower->RemoveChild(1, &variable);
-        if (variable)
-            SetOwnedVariable(std::move(variable));
-        if (m_lower->IsEmpty()) {
-            m_lower.reset();
-            BigOpSkip(position, end, 1);
+        if (!TakeVariableAndSign(position, end))
             return status;
-        }
-        // The rule's arrow.
-        m_lower->RemoveChild(1);
         if (BigOpTextAt(text, position, end) == ',') {
             ++position;
             BigOpSkipBlanks(text, position, end);
