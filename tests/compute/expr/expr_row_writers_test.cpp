@@ -241,6 +241,10 @@ TEST_F(RowWritersTest, UnknownFunctionsCarryTheirIndependentVariables) {
     out.SetLength(0);
     input->Write(out, *m_context, SYNTAX_MUPAD);
     EXPECT_EQ(BufferText(out), "q3yODE(q3x)=q3x,{q3yODE(q3x)}");
+    // The bracket syntax names the unknown and then the independent variable.
+    out.SetLength(0);
+    input->Write(out, *m_context, SYNTAX_MATHEMATICA);
+    EXPECT_EQ(BufferText(out), "yODE[x]==x,yODE[x],x");
 }
 
 TEST_F(RowWritersTest, ADefinitionsValueTellsTheSessionItsKind) {
