@@ -66,3 +66,12 @@ TEST_F(MathematicaParserTest, OnlyACutAnswerIsAnnounced) {
     EXPECT_NE(m_status, 0);
     EXPECT_EQ(Shown(), std::vector<std::string>{"answer unreadable"});
 }
+
+TEST_F(MathematicaParserTest, CutAnswersEndWithinTheirText) {
+    for (const char* answer :
+         {"{{", "{{1,", "{{1, 2}, {", "Limit[", "Limit[f, x -> 0, D", "Sum[k, {k", "Sum[k, {k, 1", "Integrate[", "Abs[",
+          "Binomial[n", "x ->", "mix", "mix1, 2", "x^", "a/", "{", "[x", "xQSUB1", "QSUB"}) {
+        Tree(0, answer);
+        EXPECT_LE(m_position, std::string(answer).size()) << answer;
+    }
+}
