@@ -131,6 +131,13 @@ TEST_F(DerivativeTest, PrimesOfAnUnknownFunctionAreDerivativesInItsVariable) {
     EXPECT_EQ(DumpExprTree(m_unknowns.get()), "(row 25 (sym 121))");
     NewOdeContext(20069, 'x');
     EXPECT_EQ(FirstNodeText("y^{\\prime \\prime }+y=0", SYNTAX_MATHEMATICA), "yODE''[x]");
+    // Primes on a bracketed sum differentiate it; its sign is no unknown.
+    for (const auto& [syntax, text] :
+         {std::pair{SYNTAX_MAPLE, "vmrdiff((q3yODE(q3x)+1),q3x$2)"}, {SYNTAX_MATHEMATICA, "D[(yODE[x]+1),{x,2}]"}}) {
+        NewOdeContext(20069, 'x');
+        EXPECT_EQ(FirstNodeText("\\left(y+1\\right)^{\\prime \\prime }=0", syntax), text);
+        EXPECT_EQ(DumpExprTree(m_unknowns.get()), "(row 25 (sym 121))");
+    }
     // MuPAD solves for the unknown's name with primes at the independent variables.
     const std::pair<const char*, const char*> mupad[] = {
         {"y^{\\prime \\prime }=x", "q3yODE''(q3x)"},
