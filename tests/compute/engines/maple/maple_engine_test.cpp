@@ -435,8 +435,9 @@ TEST_F(MapleEngineTest, KernelFailuresPostARestartAndANewEngineAnswers) {
         g_Settings->SetInt(SECTION_MAPLE, KEY_MAPLE_KERNEL_MEMORY_LIMIT, 2048, SETTINGS_LEVEL_USER);
         EXPECT_FALSE(ok) << c.command;
         // A stop or a killed child answers promptly; how fast the cap is reached depends on the machine's load.
-        if (c.stop || c.killFromOutside)
+        if (c.stop || c.killFromOutside) {
             EXPECT_LT(Clock::now() - start, std::chrono::seconds(4)) << c.command;
+        }
         EXPECT_EQ(text, std::string(c.command) + std::string(";\0", 2));
         if (Engine().HasKernelFailed()) {
             EXPECT_EQ(Boxes(), std::vector<std::string>{"The engine failed and is started again; the computation was "
