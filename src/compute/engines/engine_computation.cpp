@@ -398,17 +398,19 @@ void CEngineComputation::ParseAnswer(const CCommandMessage& message) {
     context.Settings = m_target;
     const int engine = m_session.GetActiveEngine();
     int status = 1;
-    if ((engine & SYNTAX_MAPLE) != 0 || engine == SYNTAX_MUPAD) {
-        std::vector<char> text(m_answerText.begin(), m_answerText.end());
-        text.push_back('\0');
-        uint32_t position = 0;
-        const uint32_t end = static_cast<uint32_t>(m_answerText.size());
-        status = engine == SYNTAX_MUPAD ? m_input->ParseMupadText(this, text.data(), position, end, context, 0)
-                                        : m_input->ParseMapleText(this, text.data(), position, end, context, 0);
-    } else {
-        // The answers of the other syntaxes have no parser yet: they are refused rather than read as Maple text.
+    std::vector<char> text(m_answerText.begin(), m_answerText.end());
+    text.push_back('\0');
+    uint32_t position = 0;
+    const uint32_t end = static_cast<uint32_t>(m_answerText.size());
+    if ((engine & SYNTAX_MAPLE) != 0)
+        status = m_input->ParseMapleText(this, text.data(), position, end, context, 0);
+    else if (engine == SYNTAX_MUPAD)
+        status = m_input->ParseMupadText(this, text.data(), position, end, context, 0);
+    else if (engine == SYNTAX_MATHEMATICA)
+        status = m_input->ParseMathematicaText(this, text.data(), position, end, context, 0);
+    else
+        // An engine of no known syntax: its answer is refused rather than read as another syntax's text.
         ShowMessage(kRefusal, MSG_ANSWER_UNREADABLE);
-    }
     m_operation = context.GetOperationId();
     m_failed = status != 0 || context.Failed;
 }

@@ -1,5 +1,7 @@
 #include "compute/expr/char_classes.h"
 
+#include "compute/expr/expr_fraction.h"
+#include "compute/expr/expr_number.h"
 #include "compute/expr/expr_symbol.h"
 
 #include <cctype>
@@ -100,4 +102,12 @@ bool HoldsRange(const CExprNode* element) {
             return true;
     }
     return false;
+}
+
+bool IsIntegerNumber(const CExprNode* node) {
+    return node && node->GetKind() == EXPR_NUMBER && static_cast<const CExprNumber*>(node)->IsInteger();
+}
+
+bool IsNumericFraction(const CExprNode* node) {
+    return node && node->GetKind() == EXPR_FRACTION && static_cast<const CExprFraction*>(node)->IsNumericFraction();
 }

@@ -32,6 +32,10 @@ bool IsSymbolCode(const CExprNode* node, uint16_t code);
 bool IsOperatorNode(const CExprNode* node);
 // A symbol that is no operator or punctuation sign of a term.
 bool IsOperandSymbol(const CExprNode* node);
+// An integer number node.
+bool IsIntegerNumber(const CExprNode* node);
+// A fraction node of two numbers.
+bool IsNumericFraction(const CExprNode* node);
 // The node exists and is not empty.
 bool IsPresentNode(const CExprNode* node);
 // An element of a set that begins the ranges of the set's split form: one of its children is a range or the range

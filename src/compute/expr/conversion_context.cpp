@@ -107,6 +107,9 @@ void CConversionContext::AddUnknownsIn(const CExprNode& node) {
         const CExprNode* child = node.Child(i);
         if (!child)
             continue;
+        // The signs between the terms are no unknowns.
+        if (child->GetKind() == EXPR_SYMBOL && !IsOperandSymbol(child))
+            continue;
         if (IsUnknownKind(*child))
             AddUnknown(*child);
         else if (child->GetKind() == EXPR_FENCE && child->Child(1))

@@ -62,6 +62,14 @@ private:
                        int stop);
     void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
     void WriteEngine(CByteBuffer& out, CConversionContext& context, int syntax);
+    // The lower limit's first item is the variable and the next its "=" or arrow, both taken out; false (and one
+    // character stepped over) when nothing else is left, which is then no limit.
+    bool TakeVariableAndSign(uint32_t& position, uint32_t end);
+    int ParseBracketBounds(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                           CConversionContext& context);
+    void WriteMathematica(CByteBuffer& out, CConversionContext& context);
+    void WriteVariable(CByteBuffer& out, CConversionContext& context, int syntax, const char* absent);
+    bool WriteStatusOrParts(CByteBuffer& out, CConversionContext& context, int syntax);
 
     std::unique_ptr<CExprRow> m_upper;
     std::unique_ptr<CExprRow> m_lower;

@@ -31,6 +31,8 @@ void CExprBigOp::Write(CByteBuffer& out, CConversionContext& context, int syntax
         WriteEditorForm(out, context);
     else if (syntax == SYNTAX_MAPLE || syntax == SYNTAX_MUPAD)
         WriteEngine(out, context, syntax);
+    else if (syntax == SYNTAX_MATHEMATICA)
+        WriteMathematica(out, context);
 }
 
 void CExprBigOp::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {
@@ -112,34 +114,103 @@ void CExprBigOp::WriteEditorForm(CByteBuffer& out, CConversionContext& context) 
     }
 }
 
-void CExprBigOp::WriteEngine(CByteBuffer& out, CConversionContext& context, int syntax) {
-    if (context.Failed)
-        return;
+void CExprBigOp::WriteVariable(CByteBuffer& out, CConversionContext& context, int syntax, const char* absent) {
+    if (m_variable)
+        m_variable->Write(out, context, syntax);
+    else
+        out.Append(absent);
+}
+
+// The operations that ask only for an integral's status word or its parts; false for the others.
+bool CExprBigOp::WriteStatusOrParts(CByteBuffer& out, CConversionContext& context, int syntax) {
     const int operation = context.OperationId;
     const bool definite = m_lower && m_upper;
     if (operation == BIGOP_OPERATION_AREA_STATUS) {
         out.Append(definite ? "needint" : "needarea");
-        return;
+        return true;
     }
-    const auto writeVariable = [&](const char* absent) {
-        if (m_variable)
-            m_variable->Write(out, context, syntax);
-        else
-            out.Append(absent);
-    };
-    if (IsIntegral() && operation >= BIGOP_OPERATION_BOUNDS_FIRST && operation <= BIGOP_OPERATION_BOUNDS_LAST) {
-        if (m_operand)
-            m_operand->Write(out, context, syntax);
+    if (!IsIntegral() || operation < BIGOP_OPERATION_BOUNDS_FIRST || operation > BIGOP_OPERATION_BOUNDS_LAST)
+        return false;
+    if (m_operand)
+        m_operand->Write(out, context, syntax);
+    out.Append(",");
+    WriteVariable(out, context, syntax, "0");
+    if (definite) {
         out.Append(",");
-        writeVariable("0");
-        if (definite) {
-            out.Append(",");
-            m_lower->Write(out, context, syntax);
-            out.Append("..");
-            m_upper->Write(out, context, syntax);
+        m_lower->Write(out, context, syntax);
+        out.Append("..");
+        m_upper->Write(out, context, syntax);
+    }
+    return true;
+}
+
+void CExprBigOp::WriteMathematica(CByteBuffer& out, CConversionContext& context) {
+    if (context.Failed || WriteStatusOrParts(out, context, SYNTAX_MATHEMATICA))
+        return;
+    const int operation = context.OperationId;
+    const bool definite = m_lower && m_upper;
+    const bool limit = IsLimit();
+    // Two operations get the function from the command around the node.
+    const bool bare = operation == BIGOP_OPERATION_GET_VARIABLE || operation == 20087;
+    const bool builtIn = operation == 20002;
+    if (!bare) {
+        if (limit)
+            out.Append("Limit[");
+        else if (m_operatorCode == OPERATOR_PRODUCT)
+            out.Append(builtIn ? "Product[" : "vmrprod[");
+        else if (m_operatorCode == OPERATOR_SUM)
+            out.Append(builtIn ? "Sum[" : "vmrsum[");
+        else
+            out.Append(builtIn ? "Integrate[" : "vmrint[");
+    }
+    if (BigOpIsPresentRow(m_operand.get()))
+        m_operand->Write(out, context, SYNTAX_MATHEMATICA);
+    else
+        out.Append("1");
+    if (limit) {
+        out.Append(",");
+        WriteVariable(out, context, SYNTAX_MATHEMATICA, "vfake");
+        if (!m_lower) {
+            context.Fail(MSG_LIMIT_WITHOUT_POINT);
+            return;
+        }
+        out.Append("->");
+        m_lower->Write(out, context, SYNTAX_MATHEMATICA);
+        if (m_operatorCode == OPERATOR_LIMIT_LEFT)
+            out.Append(", Direction -> 1");
+        else if (m_operatorCode == OPERATOR_LIMIT_RIGHT)
+            out.Append(", Direction -> -1");
+        out.Append("]");
+        if (m_upper) {
+            out.Append("^(");
+            m_upper->Write(out, context, SYNTAX_MATHEMATICA);
+            out.Append(")");
         }
         return;
     }
+    if (definite) {
+        const bool iterator = builtIn || bare;
+        out.Append(iterator ? ",{" : ",");
+        WriteVariable(out, context, SYNTAX_MATHEMATICA, "0");
+        out.Append(iterator ? "," : ",{");
+        m_lower->Write(out, context, SYNTAX_MATHEMATICA);
+        out.Append(",");
+        m_upper->Write(out, context, SYNTAX_MATHEMATICA);
+        out.Append("}");
+    } else if (m_variable) {
+        out.Append(",");
+        m_variable->Write(out, context, SYNTAX_MATHEMATICA);
+    }
+    if (!bare)
+        out.Append("]");
+}
+
+void CExprBigOp::WriteEngine(CByteBuffer& out, CConversionContext& context, int syntax) {
+    if (context.Failed || WriteStatusOrParts(out, context, syntax))
+        return;
+    const int operation = context.OperationId;
+    const bool definite = m_lower && m_upper;
+    const auto writeVariable = [&](const char* absent) { WriteVariable(out, context, syntax, absent); };
     const bool limit = IsLimit();
     // Maple quotes a sum's operand and variable: they are not evaluated before the sum is.
     const bool quoted = syntax == SYNTAX_MAPLE && m_operatorCode == OPERATOR_SUM;

@@ -34,7 +34,12 @@ enum : uint16_t {
 
 // Operations that write a fence's brackets as a function's parentheses, and the operation that shows no grouping
 // parentheses in its answers.
-enum : int { OPERATION_FENCE_BRACKETS_A = 20128, OPERATION_FENCE_BRACKETS_B = 20130, OPERATION_FENCES_SHOWN = 20107 };
+enum : int {
+    OPERATION_FENCE_BRACKETS_A = 20128,
+    OPERATION_FENCE_BRACKETS_B = 20130,
+    OPERATION_FENCES_SHOWN = 20107,
+    OPERATION_SINGLE_TABLE_BARE = 20157,
+};
 
 bool IsBarGlyph(unsigned code) {
     return code == GLYPH_VERTICAL_BAR || code == GLYPH_DOUBLE_BAR;
@@ -342,12 +347,18 @@ int CExprFence::ParseEngineText(CComputation* computation, char* text, uint32_t&
     }
     m_content = std::make_unique<CExprRow>(ROW_FENCED);
     const int status = m_content->ParseAnswerText(computation, text, position, end, context, FENCE_STOP_ENCLOSED);
-    if (at(position) == ']') {
+    // In the bracket syntax "]" also closes the named functions, whose sides are their own; its plain brackets and
+    // braces are not kept for their own sake.
+    const bool bracket = context.AnswerSyntax == SYNTAX_MATHEMATICA;
+    const bool named = functionId == FUNCTION_ABS || functionId == FUNCTION_FLOOR || functionId == FUNCTION_CEILING;
+    if (bracket && named) {
+        // The sides are the function's.
+    } else if (at(position) == ']') {
         m_right = GLYPH_RIGHT_BRACKET;
-        m_keep = true;
+        m_keep = !bracket;
     } else if (at(position) == '}') {
         m_right = GLYPH_RIGHT_BRACE;
-        m_keep = true;
+        m_keep = !bracket;
     }
     advance(1);
     return status;
@@ -359,7 +370,7 @@ void CExprFence::Write(CByteBuffer& out, CConversionContext& context, int syntax
     else if (syntax == SYNTAX_MAPLE || syntax == SYNTAX_MUPAD)
         WriteEngineForm(out, context, syntax);
     else
-        context.Fail(MSG_NOT_COMPUTABLE);
+        WriteMathematica(out, context);
 }
 
 bool CExprFence::IsBracketMode(const CConversionContext& context) const {
@@ -403,6 +414,33 @@ void CExprFence::WriteEngineForm(CByteBuffer& out, CConversionContext& context, 
         closing = "}";
     else if (!singleTable)
         closing = ")";
+    WriteDelimited(out, context, syntax, opening, closing);
+}
+
+void CExprFence::WriteMathematica(CByteBuffer& out, CConversionContext& context) {
+    const int operation = context.OperationId;
+    const bool bare = IsSingleTable() || operation == OPERATION_SINGLE_TABLE_BARE;
+    const bool braces = !context.PiecewiseMark && !IsFenceSetOperation(operation);
+    const char* opening = bare ? "" : "(";
+    const char* closing = bare ? "" : ")";
+    if (IsBars()) {
+        const bool squared = !IsMatrixValued() && IsFenceSolveOperation(operation);
+        opening = IsMatrixValued() ? "Det[" : squared ? "Sqrt[(" : "Abs[";
+        closing = squared ? ")^2]" : "]";
+    } else if (IsFloor() || IsCeiling()) {
+        opening = IsFloor() ? "Floor[" : "Ceiling[";
+        closing = "]";
+    } else {
+        if (m_left == GLYPH_LEFT_BRACE && braces)
+            opening = "{";
+        if (m_right == GLYPH_RIGHT_BRACE && braces)
+            closing = "}";
+    }
+    WriteDelimited(out, context, SYNTAX_MATHEMATICA, opening, closing);
+}
+
+void CExprFence::WriteDelimited(CByteBuffer& out, CConversionContext& context, int syntax, const char* opening,
+                                const char* closing) {
     // Engine text whose brackets do not pair is never sent: a fence with sides of two kinds is refused.
     const char open = opening[0] ? opening[std::char_traits<char>::length(opening) - 1] : '\0';
     if ((open == '\0') != (closing[0] == '\0') || (open != '\0' && EngineClosingOf(open) != closing[0])) {

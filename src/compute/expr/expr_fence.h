@@ -72,6 +72,10 @@ private:
     // The contents' one child when it is a matrix or list node; null otherwise.
     CExprNode* SingleTable() const;
     void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax);
+    void WriteMathematica(CByteBuffer& out, CConversionContext& context);
+    // The opening, the content and the closing, refused when the two sides do not pair.
+    void WriteDelimited(CByteBuffer& out, CConversionContext& context, int syntax, const char* opening,
+                        const char* closing);
     void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
     bool ShowsDelimiters(CConversionContext& context) const;
     // The operation or the context writes the brackets of a fence that is no absolute value as they stand.

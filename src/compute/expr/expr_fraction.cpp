@@ -30,20 +30,6 @@ bool IsIntegerFractionPart(const CExprRow* row) {
     return only && only->GetKind() == EXPR_NUMBER && static_cast<const CExprNumber*>(only)->IsInteger();
 }
 
-// A part written for an engine: in parentheses when it has more than one child, "1" when it has none.
-void WriteEngineFractionPart(CByteBuffer& out, CConversionContext& context, int syntax, CExprRow* part) {
-    const unsigned count = part ? part->ChildCount() : 0;
-    if (count == 0) {
-        out.Append("1");
-        return;
-    }
-    if (count > 1)
-        out.Append("(");
-    part->Write(out, context, syntax);
-    if (count > 1)
-        out.Append(")");
-}
-
 // The total order of a derivative's variables: each plain variable counts 1, a variable with a number as its
 // exponent that number.
 uint16_t TotalDerivativeOrder(const CExprRow& variables) {
@@ -158,7 +144,7 @@ int CExprFraction::ParseDenominatorAfter(CComputation* computation, char* text, 
     CExprFence::UnwrapPlainFence(*m_numerator, computation);
     if (position < end)
         ++position;
-    if (syntax != SYNTAX_MAPLE && syntax != SYNTAX_MUPAD)
+    if (syntax == SYNTAX_EDITOR)
         return 1;
     const int status = m_denominator->ParseAnswerText(computation, text, position, end, context, STOP_AFTER_SLASH);
     if (status == 0)
@@ -177,8 +163,12 @@ int CExprFraction::ParseEngineFunction(CComputation* computation, char* text, ui
         else
             status = STATUS_UNREADABLE;
     };
+    // The bracket syntax encloses arguments in square brackets.
+    const bool bracket = context.AnswerSyntax == SYNTAX_MATHEMATICA;
+    const char opening = bracket ? '[' : '(';
+    const char closing = bracket ? ']' : ')';
     int status = 0;
-    stepOver(status, '(');
+    stepOver(status, opening);
     if (functionId == FUNCTION_BINOMIAL) {
         m_style = STYLE_BINOMIAL;
         if (status == 0)
@@ -187,7 +177,7 @@ int CExprFraction::ParseEngineFunction(CComputation* computation, char* text, ui
         m_denominator->SetKind(ROW_ARGS);
         if (status == 0)
             status = m_denominator->ParseAnswerText(computation, text, position, end, context, STOP_ARGUMENT);
-        stepOver(status, ')');
+        stepOver(status, closing);
         return status;
     }
     m_style = STYLE_LEIBNIZ;
@@ -211,7 +201,7 @@ int CExprFraction::ParseEngineFunction(CComputation* computation, char* text, ui
     if (status == 0)
         status = m_denominator->ParseAnswerText(computation, text, position, end, context, STOP_DERIVATIVE_VARIABLES);
     m_partialOrder = TotalDerivativeOrder(*m_denominator);
-    stepOver(status, ')');
+    stepOver(status, closing);
     if (context.OperationId == OPERATION_CHOSEN_VARIABLE)
         m_denominator.reset();
     return status;
@@ -239,17 +229,29 @@ void CExprFraction::Write(CByteBuffer& out, CConversionContext& context, int syn
             WriteEngineQuotient(out, context, syntax);
         }
     } else {
-        // The bracket syntax has no writer of fractions yet: refused rather than guessed.
-        context.Fail(MSG_NOT_COMPUTABLE);
+        WriteMathematica(out, context);
     }
 }
 
 void CExprFraction::WriteEngineQuotient(CByteBuffer& out, CConversionContext& context, int syntax) {
     out.Append("(");
-    WriteEngineFractionPart(out, context, syntax, m_numerator.get());
+    WritePart(out, context, syntax, m_numerator.get());
     out.Append("/");
-    WriteEngineFractionPart(out, context, syntax, m_denominator.get());
+    WritePart(out, context, syntax, m_denominator.get());
     out.Append(")");
+}
+
+void CExprFraction::WritePart(CByteBuffer& out, CConversionContext& context, int syntax, CExprRow* part) {
+    const unsigned count = part ? part->ChildCount() : 0;
+    if (count == 0) {
+        out.Append("1");
+        return;
+    }
+    if (count > 1)
+        out.Append("(");
+    part->Write(out, context, syntax);
+    if (count > 1)
+        out.Append(")");
 }
 
 void CExprFraction::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {

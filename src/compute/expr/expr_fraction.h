@@ -96,6 +96,10 @@ private:
     void WriteDerivative(CByteBuffer& out, CConversionContext& context, int syntax);
     void WriteDerivativeVariables(CByteBuffer& out, CConversionContext& context, int syntax);
     void WriteEngineQuotient(CByteBuffer& out, CConversionContext& context, int syntax);
+    // A numerator or denominator: "1" when empty, in parentheses when it has more than one child.
+    static void WritePart(CByteBuffer& out, CConversionContext& context, int syntax, CExprRow* part);
+    void WriteMathematica(CByteBuffer& out, CConversionContext& context);
+    void WriteMathematicaDerivative(CByteBuffer& out, CConversionContext& context);
     void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
 
     uint16_t m_partialOrder = 0;

@@ -71,7 +71,7 @@ private:
     int ParseVector(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                     CConversionContext& context, int functionId, int syntax);
     int ParseNestedLists(CComputation* computation, char* text, uint32_t& position, uint32_t end,
-                         CConversionContext& context, int syntax);
+                         CConversionContext& context, int syntax, int functionId);
     int ParsePiecewise(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                        CConversionContext& context, int syntax);
     int ParseArrayForm(CComputation* computation, char* text, uint32_t& position, uint32_t end,
@@ -81,6 +81,7 @@ private:
     void WritePowerForm(CByteBuffer& out, CConversionContext& context, int syntax);
     void WriteCells(CByteBuffer& out, CConversionContext& context, int syntax);
     void WritePiecewise(CByteBuffer& out, CConversionContext& context, int syntax);
+    void WriteMathematica(CByteBuffer& out, CConversionContext& context);
     void WriteCell(CByteBuffer& out, CConversionContext& context, int syntax, unsigned k) const;
 
     int m_rows = 0;

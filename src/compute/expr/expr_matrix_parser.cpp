@@ -83,14 +83,17 @@ int CExprMatrix::ParseEngineText(CComputation* computation, char* text, uint32_t
         return MATRIX_PARSE_UNREADABLE;
     m_cells = std::make_unique<CExprRow>(ROW_MATRIX);
     int status = 0;
-    if (functionId == MATRIX_FORM_LIST || functionId == MATRIX_FORM_VECTOR || functionId == MATRIX_FORM_VECTOR_OTHER)
+    if (syntax == SYNTAX_MATHEMATICA)
+        status = ParseNestedLists(computation, text, position, end, context, syntax, functionId);
+    else if (functionId == MATRIX_FORM_LIST || functionId == MATRIX_FORM_VECTOR ||
+             functionId == MATRIX_FORM_VECTOR_OTHER)
         status = ParseVector(computation, text, position, end, context, functionId, syntax);
     else if (functionId == MATRIX_FORM_PIECEWISE)
         status = ParsePiecewise(computation, text, position, end, context, syntax);
     else if (syntax == SYNTAX_MUPAD)
         status = ParseArrayForm(computation, text, position, end, context);
     else
-        status = ParseNestedLists(computation, text, position, end, context, syntax);
+        status = ParseNestedLists(computation, text, position, end, context, syntax, functionId);
     if (status != 0)
         return status;
     // Every cell has its place: a ragged answer cannot be laid out as a grid.
@@ -127,9 +130,16 @@ int CExprMatrix::ParseVector(CComputation* computation, char* text, uint32_t& po
     return 0;
 }
 
+// Maple's ([[a, b], [c, d]]) and the bracket syntax's {{a, b}, {c, d}} or {a, b}: rows of cells in brackets.
 int CExprMatrix::ParseNestedLists(CComputation* computation, char* text, uint32_t& position, uint32_t end,
-                                  CConversionContext& context, int) {
-    MatrixSkip(position, end, 3);
+                                  CConversionContext& context, int syntax, int functionId) {
+    const bool bracket = syntax == SYNTAX_MATHEMATICA;
+    if (bracket) {
+        MatrixSkipIf(text, position, end, '{');
+        MatrixSkipIf(text, position, end, '{');
+    } else {
+        MatrixSkip(position, end, 3);
+    }
     m_rows = 1;
     m_columns = 1;
     int status = 0;
@@ -144,16 +154,27 @@ int CExprMatrix::ParseNestedLists(CComputation* computation, char* text, uint32_
             ++m_columns;
             ++position;
             MatrixSkipBlanks(text, position, end);
-        } else if (MatrixTextAt(text, position + 1, end) != ',') {
-            MatrixSkip(position, end, 3);
+        } else if (MatrixTextAt(text, position + 1, end) != ',' || (bracket && c != '}')) {
+            MatrixSkip(position, end, bracket ? 2 : 3);
             break;
         } else {
             ++m_rows;
             m_columns = 1;
             MatrixSkip(position, end, 2);
-            MatrixSkipBlanks(text, position, end);
-            MatrixSkipIf(text, position, end, '[');
+            if (bracket) {
+                while (position < end && text[position] != '{')
+                    ++position;
+                MatrixSkip(position, end, 1);
+            } else {
+                MatrixSkipBlanks(text, position, end);
+                MatrixSkipIf(text, position, end, '[');
+            }
         }
+    }
+    // A list read while the vector shape is open is a column.
+    if (bracket && functionId == MATRIX_FORM_LIST && context.Session && context.Session->GetVectorShape() == 0) {
+        m_rows = m_columns;
+        m_columns = 1;
     }
     return 0;
 }

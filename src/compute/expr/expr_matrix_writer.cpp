@@ -8,6 +8,7 @@
 #include "foundation/byte_buffer.h"
 #include "foundation/delimiter_glyphs.h"
 #include "foundation/keyword_ids.h"
+#include "foundation/string_ids.h"
 #include "foundation/tex_char_output.h"
 
 #include <cstdio>
@@ -46,9 +47,10 @@ void CExprMatrix::Write(CByteBuffer& out, CConversionContext& context, int synta
             return;
         }
     }
-    // The bracket syntax has no matrix writer yet; its rows are refused before they reach one.
-    if (syntax == SYNTAX_MATHEMATICA)
+    if (syntax == SYNTAX_MATHEMATICA) {
+        WriteMathematica(out, context);
         return;
+    }
     context.NeedPackage(PACKAGE_MATRICES);
     if (syntax == SYNTAX_EDITOR)
         WriteEditorForm(out, context);
@@ -167,9 +169,60 @@ void CExprMatrix::WriteCells(CByteBuffer& out, CConversionContext& context, int 
         out.Append(")");
 }
 
+void CExprMatrix::WriteMathematica(CByteBuffer& out, CConversionContext& context) {
+    if (!m_cells) {
+        if (!m_power) {
+            if (m_head)
+                m_head->Write(out, context, SYNTAX_MATHEMATICA);
+            return;
+        }
+        out.Append("vmrpwr[");
+        if (m_head)
+            m_head->Write(out, context, SYNTAX_MATHEMATICA);
+        out.Append(",");
+        const CExprNode* first = m_power->Child(1);
+        const uint16_t code =
+            first && first->GetKind() == EXPR_SYMBOL ? static_cast<const CExprSymbol*>(first)->GetCode() : 0;
+        if (code == 'T' || code == 'H')
+            out.AppendByte(static_cast<unsigned char>(code));
+        else if (code == '*')
+            out.Append("C");
+        else
+            m_power->Write(out, context, SYNTAX_MATHEMATICA);
+        out.Append("]");
+        return;
+    }
+    const bool vector = IsVector() && !context.PowerArgument;
+    const unsigned n = ChildCount();
+    out.Append(vector ? "{" : "{{");
+    for (unsigned k = 1; k <= n; ++k) {
+        WriteCell(out, context, SYNTAX_MATHEMATICA, k);
+        if (k < n)
+            out.Append(!vector && k % static_cast<unsigned>(m_columns) == 0 ? "},{" : ",");
+    }
+    out.Append(vector ? "}" : "}}");
+}
+
 void CExprMatrix::WritePiecewise(CByteBuffer& out, CConversionContext& context, int syntax) {
     if (!m_cells)
         return;
+    if (syntax == SYNTAX_MATHEMATICA) {
+        // Which[condition, value, ...]: only the three-column form has its conditions where they are read.
+        if (m_columns != 3) {
+            context.Fail(MSG_NOT_COMPUTABLE);
+            return;
+        }
+        out.Append("Which[");
+        for (int i = 1; i <= m_rows; ++i) {
+            if (i > 1)
+                out.Append(",");
+            WriteCell(out, context, syntax, static_cast<unsigned>(3 * i));
+            out.Append(",");
+            WriteCell(out, context, syntax, static_cast<unsigned>(3 * i - 2));
+        }
+        out.Append("]");
+        return;
+    }
     if (m_columns <= 1)
         return;
     const bool maple = syntax == SYNTAX_MAPLE;
@@ -215,13 +268,19 @@ void CExprMatrix::WriteCellsAsSet(CByteBuffer& out, CConversionContext& context,
     const unsigned n = ChildCount();
     bool nesting = false;
     bool separated = true;
+    // The bracket syntax puts each cell after the split in braces of its own.
+    const bool cellBraces = syntax == SYNTAX_MATHEMATICA && context.OperationId == OPERATION_SET_SPLIT;
     for (unsigned k = first; k <= n; ++k) {
         if (!separated)
             out.Append(",");
         separated = false;
+        if (cellBraces && nesting)
+            out.Append("{");
         if (k == braceAt)
             out.Append("{");
         WriteCell(out, context, syntax, k);
+        if (cellBraces && nesting)
+            out.Append("}");
         if (context.OperationId == OPERATION_SET_SPLIT && !nesting && k < n) {
             if (HoldsRange(Child(k + 1))) {
                 nesting = true;

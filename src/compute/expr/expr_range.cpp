@@ -114,14 +114,12 @@ int CExprRange::ReadInterval(CComputation* computation, CObjectList& list, int& 
 }
 
 void CExprRange::Write(CByteBuffer& out, CConversionContext& context, int syntax) {
-    if (syntax != SYNTAX_EDITOR && syntax != SYNTAX_MAPLE && syntax != SYNTAX_MUPAD) {
-        context.Fail(MSG_NOT_COMPUTABLE);
-        return;
-    }
+    // The bracket syntax writes the iterator's three parts.
+    const bool iterator = syntax == SYNTAX_MATHEMATICA;
     WriteRangePart(out, context, syntax, m_variable.get());
-    out.Append(syntax == SYNTAX_EDITOR ? "\\in(" : "=");
+    out.Append(syntax == SYNTAX_EDITOR ? "\\in(" : iterator ? "," : "=");
     WriteRangePart(out, context, syntax, m_lowerBound.get());
-    out.Append(syntax == SYNTAX_EDITOR ? "," : "..");
+    out.Append(syntax == SYNTAX_EDITOR || iterator ? "," : "..");
     WriteRangePart(out, context, syntax, m_upperBound.get());
     if (syntax == SYNTAX_EDITOR)
         out.Append(")");

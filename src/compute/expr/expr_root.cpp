@@ -133,8 +133,8 @@ void CExprRoot::Write(CByteBuffer& out, CConversionContext& context, int syntax)
         out.Append("}");
         return;
     }
-    if (syntax != SYNTAX_MAPLE && syntax != SYNTAX_MUPAD) {
-        context.Fail(MSG_NOT_COMPUTABLE);
+    if (syntax == SYNTAX_MATHEMATICA) {
+        WriteMathematica(out, context);
         return;
     }
     if (square) {
@@ -154,6 +154,21 @@ void CExprRoot::Write(CByteBuffer& out, CConversionContext& context, int syntax)
         m_rootIndex->Write(out, context, syntax);
         out.Append("))");
     }
+}
+
+void CExprRoot::WriteMathematica(CByteBuffer& out, CConversionContext& context) {
+    if (IsSquareRoot()) {
+        out.Append("Sqrt[");
+        m_radicand->Write(out, context, SYNTAX_MATHEMATICA);
+        out.Append("]");
+        return;
+    }
+    const bool compound = m_rootIndex->ChildCount() > 1;
+    out.Append("((");
+    m_radicand->Write(out, context, SYNTAX_MATHEMATICA);
+    out.Append(compound ? ")^(1/(" : ")^(1/");
+    m_rootIndex->Write(out, context, SYNTAX_MATHEMATICA);
+    out.Append(compound ? ")))" : "))");
 }
 
 void CExprRoot::ForEachA(const CExprNode& variable) {

@@ -35,6 +35,8 @@ public:
     bool IsSquareRoot() const;
 
 private:
+    void WriteMathematica(CByteBuffer& out, CConversionContext& context);
+
     std::unique_ptr<CExprRow> m_radicand;
     std::unique_ptr<CExprRow> m_rootIndex;
 };

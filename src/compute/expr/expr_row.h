@@ -79,6 +79,9 @@ public:
     // The same for MuPAD answer text: one parser, the dialect switched.
     int ParseMupadText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                        CConversionContext& context, int stop);
+    // The same for answer text in the bracket syntax.
+    int ParseMathematicaText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                             CConversionContext& context, int stop);
     // A row inside a node being parsed, in the dialect of the answer (the context's AnswerSyntax).
     int ParseAnswerText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                         CConversionContext& context, int stop);
@@ -100,7 +103,7 @@ public:
     // reading from item 1, so it must be a copy of the document's math (ReadEditorMath makes one).
     int ReadEditorList(CComputation* computation, CObjectList& list, int& position, CConversionContext& context,
                        int stop) override;
-    // Maple and MuPAD here; the editor's form through WriteEditorForm.
+    // Maple and MuPAD here; the bracket syntax through WriteMathematica, the editor's form through WriteEditorForm.
     void Write(CByteBuffer& out, CConversionContext& context, int syntax) override;
 
 private:
@@ -111,6 +114,12 @@ private:
     void NoteDefinitionKind(CConversionContext& context) const;
     bool WriteUnknownList(CByteBuffer& out, CConversionContext& context, int syntax);
     void WriteClosingPart(CByteBuffer& out, CConversionContext& context, int syntax);
+    // The bracket syntax.
+    void WriteMathematica(CByteBuffer& out, CConversionContext& context);
+    unsigned WriteMathematicaPrelude(CByteBuffer& out, CConversionContext& context);
+    bool WriteMathematicaUnknowns(CByteBuffer& out, CConversionContext& context);
+    void WriteMathematicaTerms(CByteBuffer& out, CConversionContext& context, unsigned first);
+    void WriteMathematicaClosing(CByteBuffer& out, CConversionContext& context);
 
     // Whether any child answers the question.
     template <typename Question>

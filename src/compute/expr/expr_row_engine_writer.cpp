@@ -32,26 +32,6 @@ enum : unsigned {
 // Engine packages the operations ask for.
 enum : int { PACKAGE_INTERVALS = 1, PACKAGE_LINEAR_ALGEBRA = 2, PACKAGE_STATISTICS = 4, PACKAGE_SIMPLEX = 5 };
 
-// Kinds of the definition being written that the session keeps for the define operation.
-enum : int {
-    DEFINITION_PLAIN = 1,
-    DEFINITION_MATRIX_VALUED = 2,
-    DEFINITION_EXPRESSION = 3,
-    DEFINITION_VECTOR = 9,
-    DEFINITION_INTEGER = 10,
-    DEFINITION_LIST = 16,
-    DEFINITION_MATRIX = 17,
-    DEFINITION_MATRIX_VECTOR = 18,
-};
-
-bool IsIntegerNumber(const CExprNode* node) {
-    return node && node->GetKind() == EXPR_NUMBER && static_cast<const CExprNumber*>(node)->IsInteger();
-}
-
-bool IsNumericFraction(const CExprNode* node) {
-    return node && node->GetKind() == EXPR_FRACTION && static_cast<const CExprFraction*>(node)->IsNumericFraction();
-}
-
 bool IsDefinitionOperation(int operation) {
     return operation == OPERATION_DEFINE || operation == OPERATION_DEFINE_FUNCTION;
 }
@@ -322,9 +302,8 @@ void CExprRow::Write(CByteBuffer& out, CConversionContext& context, int syntax) 
         WriteEditorForm(out, context);
         return;
     }
-    // The Mathematica row writer is not there yet: its text is refused rather than written wrong.
     if (syntax == SYNTAX_MATHEMATICA) {
-        context.Fail(MSG_NOT_COMPUTABLE);
+        WriteMathematica(out, context);
         return;
     }
     if (context.Failed || !m_cells)

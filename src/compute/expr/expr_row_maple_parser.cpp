@@ -1,3 +1,4 @@
+#include "compute/expr/bracket_names.h"
 #include "compute/expr/char_classes.h"
 #include "compute/expr/conversion_context.h"
 #include "compute/expr/engine_names.h"
@@ -20,10 +21,10 @@
 #include <cctype>
 #include <cstring>
 
-// The answer parser of Maple and, as a dialect of it, of MuPAD: one left-to-right scan that makes a node for each
-// thing it recognises. Operators stay symbols in text order; only a postfix "!", a power, a subscript, a slash and
-// one keyword take the node before them. Every look at the text is checked against `end`: the text comes from
-// another program.
+// The answer parser of Maple and, as dialects of it, of MuPAD and of the bracket syntax: one left-to-right scan that
+// makes a node for each thing it recognises. Operators stay symbols in text order; only a postfix "!", a power, a
+// subscript, a slash and one keyword take the node before them. Every look at the text is checked against `end`: the
+// text comes from another program.
 
 namespace {
 
@@ -148,8 +149,14 @@ private:
     CExprNode* Last() const { return m_tail ? m_tail->node.get() : nullptr; }
     void Advance(uint32_t count) { m_position = count < m_end - m_position ? m_position + count : m_end; }
 
+    bool IsBracket() const { return m_syntax == SYNTAX_MATHEMATICA; }
+    // The bracket syntax's rewriting of the whole text before the scan, by operation.
+    void PrepareBracketText();
     bool Step();
     bool StepName();
+    // A name the bracket syntax does not reserve: a user's variable or function.
+    bool StepBracketUndefinedName(uint32_t length);
+    bool StepBracketOther(char c);
     bool StepFunction(unsigned id, uint32_t length);
     bool StepUndefinedName(uint32_t length);
     bool StepNumberedName(uint32_t length);
@@ -206,6 +213,9 @@ private:
     bool m_setAnswer = false;
     bool m_earlyEnd = false;
     bool m_topLevelCommas = false;
+    bool m_columnVectors = false;
+    // The first character of the step under way.
+    char m_stepStart = 0;
 
     std::unique_ptr<CExprNode> m_node;
     unsigned m_id = 0;
@@ -243,6 +253,12 @@ int CExprRow::ParseMupadText(CComputation* computation, char* text, uint32_t& po
     return ParseAnswerText(computation, text, position, end, context, stop);
 }
 
+int CExprRow::ParseMathematicaText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                                   CConversionContext& context, int stop) {
+    const CAnswerDialect dialect(context, SYNTAX_MATHEMATICA);
+    return ParseAnswerText(computation, text, position, end, context, stop);
+}
+
 int CExprRow::ParseAnswerText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                               CConversionContext& context, int stop) {
     if (!text)
@@ -261,18 +277,20 @@ int CExprRow::ParseAnswerText(CComputation* computation, char* text, uint32_t& p
 
 int CMapleTextParser::Run() {
     const int operation = m_context.OperationId;
-    if (m_position == 0) {
+    if (IsBracket()) {
+        // The bracket syntax has none of the other engines' answer words.
+    } else if (m_position == 0) {
         if (const int at = FindWord(m_text, m_end, "is assumed to be"); at >= 0) {
             m_position = static_cast<uint32_t>(at);
             Advance(17);
             m_context.SetOperationId(OPERATION_ASSUMPTION);
         }
     }
-    if (FindWord(m_text, m_end, "nothing known") >= 0) {
+    if (!IsBracket() && FindWord(m_text, m_end, "nothing known") >= 0) {
         m_context.SetOperationId(OPERATION_NOTHING_KNOWN);
         return 0;
     }
-    if (FindWord(m_text, m_end, "NoSol") >= 0) {
+    if (!IsBracket() && FindWord(m_text, m_end, "NoSol") >= 0) {
         m_context.NoSolution = true;
         return 0;
     }
@@ -284,11 +302,17 @@ int CMapleTextParser::Run() {
                 m_text[i] = ']';
         }
     }
-    m_setAnswer = IsOperationAmong(operation, {20069, 20070, 20072});
-    m_matrixAnswer = IsOperationAmong(operation, {20098, 20102});
     m_earlyEnd = IsOperationAmong(operation, {20074, 20075});
-    m_topLevelCommas = IsOperationAmong(operation, {20022, 20026, 20027, 20043, 20046});
-    m_prefix.AppendUserPrefix(m_context.DocumentId);
+    if (IsBracket()) {
+        PrepareBracketText();
+        m_topLevelCommas = IsOperationAmong(operation, {20027, 20043, 20046});
+        m_columnVectors = IsOperationAmong(operation, {20012, 20094});
+    } else {
+        m_setAnswer = IsOperationAmong(operation, {20069, 20070, 20072});
+        m_matrixAnswer = IsOperationAmong(operation, {20098, 20102});
+        m_topLevelCommas = IsOperationAmong(operation, {20022, 20026, 20027, 20043, 20046});
+        m_prefix.AppendUserPrefix(m_context.DocumentId);
+    }
     // The variables of a derivative begin with a partial sign of their own.
     if (m_stop == STOP_DERIVATIVE && !m_row.FirstCell() && m_position < m_end)
         Append(std::make_unique<CExprSymbol>(CODE_PARTIAL));
@@ -307,9 +331,59 @@ int CMapleTextParser::Run() {
     // of the parse.
     if (m_faulty)
         m_status = PARSE_UNREADABLE;
-    if (m_status != 0 && (IsInput() || g_nesting == 1))
+    // The bracket syntax reports only a cut answer; its other failures go back to the caller unannounced.
+    const bool announced = IsBracket() ? m_faulty : m_status != 0;
+    if (announced && (IsInput() || g_nesting == 1))
         ShowMessage(1, m_syntax == SYNTAX_MUPAD ? MSG_MUPAD_ANSWER_UNREADABLE : MSG_ANSWER_UNREADABLE);
     return m_status;
+}
+
+void CMapleTextParser::PrepareBracketText() {
+    if (StartsWith(m_position, "mix")) {
+        // A mixed number's parts: the whole part and the fraction are one sum.
+        if (void* comma = std::memchr(m_text, ',', m_end))
+            *static_cast<char*>(comma) = ' ';
+        Advance(7);
+    }
+    if (m_position != 0)
+        return;
+    const int operation = m_context.OperationId;
+    const auto replaceCommas = [&](auto replacement) {
+        for (uint32_t i = 0; i < m_end; ++i) {
+            if (m_text[i] == ',')
+                m_text[i] = replacement(i);
+        }
+    };
+    switch (operation) {
+    case OPERATION_POLY_ROOTS:
+        // Alternatives of a solution become the answers of a list.
+        for (uint32_t i = 0; i + 1 < m_end; ++i) {
+            if (m_text[i] == '|' && m_text[i + 1] == '|') {
+                m_text[i] = ',';
+                m_text[i + 1] = ' ';
+            }
+        }
+        break;
+    case 20061:
+        replaceCommas([&](uint32_t i) { return At(i + 2) == '-' ? ' ' : '+'; });
+        Advance(1);
+        break;
+    case OPERATION_BREAK_LINES:
+        replaceCommas([](uint32_t) { return '+'; });
+        Advance(1);
+        break;
+    case 20108:
+    case 20109:
+    case 20117:
+        replaceCommas([](uint32_t) { return ' '; });
+        Advance(1);
+        break;
+    case 20116:
+        Advance(1);
+        break;
+    default:
+        break;
+    }
 }
 
 // One step; false when the loop ends.
@@ -318,7 +392,10 @@ bool CMapleTextParser::Step() {
     m_id = 0;
     m_parsed = false;
     const char c = m_text[m_position];
+    m_stepStart = c;
     CCasSession* session = m_context.Session;
+    if (IsBracket())
+        return std::isalpha(static_cast<unsigned char>(c)) ? StepName() : StepBracketOther(c);
     if (m_position == 0 && IsInput() &&
         ((m_setAnswer && c == '{') || m_matrixAnswer || m_context.OperationId == OPERATION_POLY_ROOTS)) {
         if (session)
@@ -337,11 +414,11 @@ bool CMapleTextParser::StepName() {
     while (m_position + n < m_end && ContinuesAnswerName(m_text[m_position + n], m_syntax))
         ++n;
     const uint32_t prefixLength = static_cast<uint32_t>(m_prefix.GetLength());
-    if (n > prefixLength && StartsWith(m_position, m_prefix.GetText())) {
+    if (prefixLength > 0 && n > prefixLength && StartsWith(m_position, m_prefix.GetText())) {
         m_position += prefixLength;
         n -= prefixLength;
     }
-    if (StartsWith(m_position, "statevalf")) {
+    if (!IsBracket() && StartsWith(m_position, "statevalf")) {
         uint32_t k = n + 1;
         while (m_position + k < m_end && m_text[m_position + k] != '[')
             ++k;
@@ -356,10 +433,14 @@ bool CMapleTextParser::StepName() {
     const bool coded =
         CExprRow::DecodeEngineVariable(m_text, static_cast<int>(m_position), static_cast<int>(m), code, nameText);
     if (!coded && !sub && !doubleQ) {
+        // "x12" is x with the subscript 12; in the bracket syntax only one digit is a subscript.
         const bool numbered = n > 1 && std::isdigit(static_cast<unsigned char>(At(m_position + 1))) &&
-                              std::isdigit(static_cast<unsigned char>(At(m_position + n - 1)));
+                              std::isdigit(static_cast<unsigned char>(At(m_position + n - 1))) &&
+                              (!IsBracket() || n == 2);
         if (numbered)
             return StepNumberedName(n);
+        if (IsBracket())
+            return StepFunction(LookUpBracketNameId(m_text + m_position, static_cast<int>(n)), n);
         unsigned id = LookUpEngineId(true, m_text + m_position, static_cast<int>(n));
         if (id >= ENGINE_IDS_IGNORED_FIRST && id <= ENGINE_IDS_IGNORED_LAST)
             id = 0;
@@ -371,7 +452,7 @@ bool CMapleTextParser::StepName() {
         CCasSession* session = m_context.Session;
         const int kind =
             session ? session->FindDefinition(m_text + m_position, static_cast<int>(n), m_context.DocumentId) : 0;
-        if (kind == DEFINITION_KIND_FUNCTION && m_context.OperationId != OPERATION_ODE_SOLVE) {
+        if (kind == DEFINITION_KIND_FUNCTION && (IsBracket() || m_context.OperationId != OPERATION_ODE_SOLVE)) {
             Advance(n);
             return StepApply(code);
         }
@@ -391,7 +472,7 @@ bool CMapleTextParser::StepNumberedName(uint32_t length) {
            std::isdigit(static_cast<unsigned char>(m_text[digitsEnd])))
         ++digitsEnd;
     auto subscript = std::make_unique<CExprRow>(ROW_SUB);
-    m_status = subscript->ParseMapleText(m_computation, m_text, m_position, digitsEnd, m_context, STOP_WHOLE);
+    m_status = subscript->ParseAnswerText(m_computation, m_text, m_position, digitsEnd, m_context, STOP_WHOLE);
     name->SetSubscript(code, std::move(subscript));
     m_node = std::move(name);
     m_parsed = true;
@@ -404,7 +485,9 @@ bool CMapleTextParser::StepScriptedName(uint32_t length, uint32_t nameLength, ui
     if (code == 0) {
         const char first = m_text[m_position];
         code = static_cast<unsigned char>(first);
-        if (nameLength == 2 && StartsWith(m_position, m_syntax == SYNTAX_MUPAD ? "PI" : "Pi"))
+        if (IsBracket()) {
+            // The bracket syntax's constants are never scripted names.
+        } else if (nameLength == 2 && StartsWith(m_position, m_syntax == SYNTAX_MUPAD ? "PI" : "Pi"))
             code = CODE_PI;
         else if (nameLength == 1 && first == 'E')
             code = 'e';
@@ -415,7 +498,11 @@ bool CMapleTextParser::StepScriptedName(uint32_t length, uint32_t nameLength, ui
     auto name = std::make_unique<CExprScriptedSymbol>();
     m_status = name->ParseEngineSubscript(m_computation, m_text, m_position, m_end, code, std::move(order), m_context);
     const int kind = CExprRow::LookUpDefinition(*name, m_context);
-    if ((kind == DEFINITION_KIND_FUNCTION && m_context.OperationId != OPERATION_ODE_SOLVE) || At(m_position) == '(')
+    const bool called = IsBracket()
+                            ? kind == DEFINITION_KIND_FUNCTION
+                            : (kind == DEFINITION_KIND_FUNCTION && m_context.OperationId != OPERATION_ODE_SOLVE) ||
+                                  At(m_position) == '(';
+    if (called)
         return StepCallTail(std::move(name));
     m_node = std::move(name);
     m_parsed = true;
@@ -462,9 +549,33 @@ int CMapleTextParser::StepSuffixedName(uint32_t length) {
 
 bool CMapleTextParser::StepFunction(unsigned id, uint32_t length) {
     m_id = id;
+    if (IsBracket()) {
+        // The bracket syntax applies these as functions of its own.
+        switch (id) {
+        case FUNCTION_DERIVATIVE:
+        case FUNCTION_ROOT:
+        case 9011:
+        case 9012:
+        case 9013:
+        case 9014:
+        case 10019:
+        case 11038:
+            Advance(length);
+            return StepApply(static_cast<int>(id));
+        case 11008:
+        case 11009: {
+            const int shape = m_context.Session ? m_context.Session->GetVectorShape() : 0;
+            Advance(length);
+            return StepMatrix((shape == 2 || shape == 3) && !m_columnVectors ? static_cast<unsigned>(FUNCTION_LIST)
+                                                                             : id);
+        }
+        default:
+            break;
+        }
+    }
     switch (id) {
     case 0:
-        return StepUndefinedName(length);
+        return IsBracket() ? StepBracketUndefinedName(length) : StepUndefinedName(length);
     case FUNCTION_PI:
         MakeSymbol(CODE_PI, length);
         return FinishStep();
@@ -499,7 +610,7 @@ bool CMapleTextParser::StepFunction(unsigned id, uint32_t length) {
     case FUNCTION_ABS:
     case FUNCTION_FLOOR:
     case FUNCTION_CEILING:
-        if (At(m_position + length) != '(')
+        if (At(m_position + length) != (IsBracket() ? '[' : '('))
             return Unreadable();
         Advance(length);
         return StepFence(id);
@@ -518,7 +629,7 @@ bool CMapleTextParser::StepFunction(unsigned id, uint32_t length) {
             m_position = m_end;
             return false;
         }
-        return StepUndefinedName(length);
+        return StepFunction(0, length);
     default:
         break;
     }
@@ -576,7 +687,10 @@ bool CMapleTextParser::StepFunction(unsigned id, uint32_t length) {
 bool CMapleTextParser::StepMatrix(unsigned id) {
     const int operation = m_context.OperationId;
     CCasSession* session = m_context.Session;
-    if (session && id != FUNCTION_LIST) {
+    if (session && id != FUNCTION_LIST && IsBracket()) {
+        if (m_columnVectors)
+            session->SetVectorShape(0);
+    } else if (session && id != FUNCTION_LIST) {
         if (IsOperationAmong(operation, {20012, 20017, 20030, 20094}))
             session->SetVectorShape(0);
         else if (operation == 20036)
@@ -654,6 +768,24 @@ bool CMapleTextParser::StepUndefinedName(uint32_t length) {
                                                       : CExprApply::CODE_USER_FROM_ENGINE);
 }
 
+bool CMapleTextParser::StepBracketUndefinedName(uint32_t length) {
+    CCasSession* session = m_context.Session;
+    const int kind =
+        session ? session->FindDefinition(m_text + m_position, static_cast<int>(length), m_context.DocumentId) : 0;
+    if (length == 1) {
+        const char letter = m_text[m_position];
+        // D is the derivative operator of this syntax.
+        if (kind == DEFINITION_KIND_FUNCTION || letter == 'D') {
+            Advance(1);
+            return StepApply(static_cast<unsigned char>(letter));
+        }
+        m_node = std::make_unique<CExprSymbol>();
+        return FinishStep();
+    }
+    return StepApply(kind == DEFINITION_KIND_TABLE ? CExprApply::CODE_TRANSLATED_NAME
+                                                   : CExprApply::CODE_USER_FROM_ENGINE);
+}
+
 bool CMapleTextParser::StepOther(char c) {
     const char next = At(m_position + 1);
     const int operation = m_context.OperationId;
@@ -700,8 +832,7 @@ bool CMapleTextParser::StepOther(char c) {
             return false;
         }
         auto apply = std::make_unique<CExprApply>(m_computation);
-        m_status =
-            apply->ParseCallTail(m_computation, m_text, m_position, m_end, std::move(m_tail->node), m_context);
+        m_status = apply->ParseCallTail(m_computation, m_text, m_position, m_end, std::move(m_tail->node), m_context);
         m_tail->node = std::move(apply);
         return m_status == 0;
     }
@@ -750,11 +881,12 @@ bool CMapleTextParser::StepOther(char c) {
             Advance(1);
             return true;
         }
-        if (operation == OPERATION_EXPAND && At(m_position + 3) == '#') {
-            Advance(6);
+        if (operation == OPERATION_EXPAND && At(m_position + (IsBracket() ? 2 : 3)) == '#') {
+            Advance(IsBracket() ? 4 : 6);
             return true;
         }
-        if (m_stop == STOP_ELEMENT || m_stop == STOP_DENOMINATOR || m_stop == STOP_ENTRY)
+        // A bracket-syntax denominator goes on over a comma.
+        if (m_stop == STOP_ELEMENT || (m_stop == STOP_DENOMINATOR && !IsBracket()) || m_stop == STOP_ENTRY)
             return false;
         if (m_stop == STOP_DERIVATIVE) {
             MakeSymbol(CODE_PARTIAL, 1);
@@ -767,7 +899,7 @@ bool CMapleTextParser::StepOther(char c) {
             m_faulty = true;
             return false;
         }
-        if (IsDenominator()) {
+        if (IsDenominator() && !IsBracket()) {
             Advance(1);
             return true;
         }
@@ -827,15 +959,64 @@ bool CMapleTextParser::StepOther(char c) {
     }
 }
 
+// The bracket syntax's signs where they differ from Maple's; the others are Maple's.
+bool CMapleTextParser::StepBracketOther(char c) {
+    const char next = At(m_position + 1);
+    const int operation = m_context.OperationId;
+    switch (c) {
+    case '.':
+        if (next == '.')
+            return StepOther(c);
+        // A lone "." is the product sign of matrices.
+        if (!std::isdigit(static_cast<unsigned char>(next)) && m_position + 1 < m_end) {
+            Advance(1);
+            return true;
+        }
+        m_node = std::make_unique<CExprNumber>();
+        return FinishStep();
+    case '+':
+    case '-':
+    case '=':
+        if (next != '>')
+            return StepOther(c);
+        // A rule is an equation.
+        MakeSymbol('=', 2);
+        return FinishStep();
+    case '(':
+        return StepFence(0);
+    case '[':
+        if (!Last() || !IsOperandSymbol(Last()))
+            return StepFence(0);
+        return TakeLastAsBase(true);
+    case '{':
+        if (next == '}')
+            return StepOther(c);
+        if (next != '{' || operation == 20107)
+            return StepFence(0);
+        // "{{" opens a matrix; a third brace at the start of the answer wraps it.
+        if (m_position == 0 && At(2) == '{')
+            Advance(1);
+        return StepMatrix(10008);
+    case ':':
+    case '@':
+    case '`':
+    case '|':
+        Advance(1);
+        return true;
+    default:
+        return StepOther(c);
+    }
+}
+
 // The end of a step that made a node; false when the loop ends.
 bool CMapleTextParser::FinishStep() {
     if (!m_parsed) {
         int position = static_cast<int>(m_position);
-        m_status = m_syntax == SYNTAX_MUPAD
-                       ? m_node->ParseMupad(m_computation, m_text, position, static_cast<int>(m_end), m_context,
-                                            static_cast<int>(m_id))
-                       : m_node->ParseMaple(m_computation, m_text, position, static_cast<int>(m_end), m_context,
-                                            static_cast<int>(m_id));
+        const int end = static_cast<int>(m_end);
+        const int id = static_cast<int>(m_id);
+        m_status = m_syntax == SYNTAX_MUPAD ? m_node->ParseMupad(m_computation, m_text, position, end, m_context, id)
+                   : IsBracket() ? m_node->ParseMathematica(m_computation, m_text, position, end, m_context, id)
+                                 : m_node->ParseMaple(m_computation, m_text, position, end, m_context, id);
         m_position = static_cast<uint32_t>(position);
     }
     // A matrix of one cell is that cell.
@@ -848,8 +1029,12 @@ bool CMapleTextParser::FinishStep() {
 }
 
 bool CMapleTextParser::EndOfStep() {
-    if (m_status != 0 || m_stop == STOP_OPERAND)
+    if (m_status != 0)
         return false;
+    if (m_stop == STOP_OPERAND) {
+        // A signed exponent goes on to its operand: x^-2 is x to the power minus two.
+        return IsBracket() && m_row.GetKind() == ROW_SUPER && (m_stepStart == '-' || At(m_position) == '^');
+    }
     if (m_stop == STOP_DENOMINATOR) {
         if (At(m_position) == '/') {
             Advance(1);

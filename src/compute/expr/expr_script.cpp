@@ -214,7 +214,101 @@ void CExprScript::Write(CByteBuffer& out, CConversionContext& context, int synta
     else if (syntax == SYNTAX_MAPLE || syntax == SYNTAX_MUPAD)
         WriteEngineForm(out, context, syntax);
     else
-        context.Fail(MSG_NOT_COMPUTABLE);
+        WriteMathematica(out, context);
+}
+
+void CExprScript::WriteMathematica(CByteBuffer& out, CConversionContext& context) {
+    const auto writeBase = [&] {
+        if (m_base)
+            m_base->Write(out, context, SYNTAX_MATHEMATICA);
+    };
+    const auto writeFirstIndependent = [&] {
+        if (CExprNode* variable = context.Independents ? context.Independents->Child(1) : nullptr)
+            variable->Write(out, context, SYNTAX_MATHEMATICA);
+    };
+    if (m_order > 0) {
+        // Primes on a compound base are a derivative only in a differential equation; dropped they would change it.
+        if (!context.IsOdeOperation()) {
+            context.Fail(MSG_NOT_COMPUTABLE);
+            return;
+        }
+        out.Append("D[");
+        writeBase();
+        out.Append(",{");
+        writeFirstIndependent();
+        char order[16];
+        out.Append(order, std::snprintf(order, sizeof order, ",%d}]", m_order));
+        return;
+    }
+    if (IsPresentRow(m_superscript.get())) {
+        CExprRow& exponent = *m_superscript;
+        const CExprNode* only = SingleChild(&exponent);
+        const bool compound = !only || only->GetKind() == EXPR_SCRIPT;
+        const bool singleNumber = only && only->GetKind() == EXPR_NUMBER;
+        const uint16_t mark =
+            only && only->GetKind() == EXPR_SYMBOL ? static_cast<const CExprSymbol*>(only)->GetCode() : 0;
+        const bool matrixBase = m_base && m_base->IsMatrixValued();
+        const bool modulusOperand = context.WritingRole == ROW_APPLY_AUX49 && context.Modulus;
+        if (IsSymbolCode(m_base.get(), 'e') && !exponent.IsVector() && context.EIsEuler && !singleNumber) {
+            out.Append(exponent.IsMatrixValued() ? "MatrixExp[" : "Exp[");
+            exponent.Write(out, context, SYNTAX_MATHEMATICA);
+            out.Append("]");
+            return;
+        }
+        if (modulusOperand && m_base && !matrixBase &&
+            (m_base->GetKind() == EXPR_NUMBER || (m_base->GetKind() == EXPR_SYMBOL && m_base->IsNumberLike()))) {
+            out.Append("PowerMod[");
+            writeBase();
+            out.Append(",");
+            exponent.Write(out, context, SYNTAX_MATHEMATICA);
+            out.Append(",");
+            context.Modulus->Write(out, context, SYNTAX_MATHEMATICA);
+            out.Append("]");
+            return;
+        }
+        // T and H transpose only a matrix: on anything else they are letters in an exponent.
+        if (mark == '*' || (matrixBase && (mark == 'T' || mark == 'H'))) {
+            context.PowerArgument = true;
+            out.Append(mark == '*'   ? "ComplexExpand[Conjugate["
+                       : mark == 'T' ? "Transpose["
+                                     : "ComplexExpand[Conjugate[Transpose[");
+            writeBase();
+            out.Append(mark == '*' ? "]]" : mark == 'T' ? "]" : "]]]");
+            context.PowerArgument = false;
+            return;
+        }
+        if (matrixBase) {
+            out.Append("vmrpwr[");
+            writeBase();
+            out.Append(",");
+            exponent.Write(out, context, SYNTAX_MATHEMATICA);
+            if (modulusOperand) {
+                out.Append(",");
+                context.Modulus->Write(out, context, SYNTAX_MATHEMATICA);
+            }
+            out.Append("]");
+            return;
+        }
+        writeBase();
+        if (m_base && context.UnknownCount != 0 && context.IsUnknown(*m_base)) {
+            if (m_base->GetKind() == EXPR_SYMBOL)
+                out.Append("ODE");
+            out.Append("[");
+            writeFirstIndependent();
+            out.Append("]");
+        }
+        out.Append(compound ? "^(" : "^");
+        exponent.Write(out, context, SYNTAX_MATHEMATICA);
+        if (compound)
+            out.Append(")");
+    } else {
+        writeBase();
+    }
+    if (IsPresentRow(m_subscript.get())) {
+        out.Append("[");
+        m_subscript->Write(out, context, SYNTAX_MATHEMATICA);
+        out.Append("]");
+    }
 }
 
 void CExprScript::WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax) {

@@ -44,6 +44,7 @@ public:
 
 private:
     void WriteEngineForm(CByteBuffer& out, CConversionContext& context, int syntax);
+    void WriteMathematica(CByteBuffer& out, CConversionContext& context);
     void WriteEditorForm(CByteBuffer& out, CConversionContext& context);
     // The base; a fence base keeps its parentheses in every syntax.
     void SetBase(std::unique_ptr<CExprNode> base);

@@ -53,7 +53,7 @@ public:
     // Equal as symbols, with equal subscripts.
     bool EqualsBaseAndSubscript(const CExprScriptedSymbol& other) const;
     // "q", the document id and the character's engine form, with "p" and the order for a derivative.
-    void WriteBaseName(CByteBuffer& out, CConversionContext& context) const;
+    void WriteBaseName(CByteBuffer& out, CConversionContext& context, bool userPrefix = true) const;
     // The base and the subscript in the syntax; with `stop` an argument subscript is left out.
     void WriteBase(CByteBuffer& out, CConversionContext& context, int syntax, bool stop);
 
@@ -83,6 +83,9 @@ private:
                             bool indexOutsideDefinitions);
     void WriteWithSuperscript(CByteBuffer& out, CConversionContext& context, int syntax);
     void WriteWithoutSuperscript(CByteBuffer& out, CConversionContext& context, int syntax);
+    void WriteMathematicaBaseName(CByteBuffer& out, CConversionContext& context);
+    // The subscript in the bracket syntax: an index in double brackets when `indexed`.
+    void WriteMathematicaSubscript(CByteBuffer& out, CConversionContext& context, bool indexed);
     int OrderValue() const;
 
     std::unique_ptr<CExprRow> m_subscript;

@@ -24,8 +24,9 @@ const CExprNode* OnlyChildOfRow(const CExprRow* row) {
 
 } // namespace
 
-void CExprScriptedSymbol::WriteBaseName(CByteBuffer& out, CConversionContext& context) const {
-    AppendUserPrefixText(out, context.DocumentId);
+void CExprScriptedSymbol::WriteBaseName(CByteBuffer& out, CConversionContext& context, bool userPrefix) const {
+    if (userPrefix)
+        AppendUserPrefixText(out, context.DocumentId);
     const uint16_t code = GetCode();
     const bool order = m_order && !m_ignoreOrder;
     if (code > 255 || order) {
@@ -101,6 +102,12 @@ void CExprScriptedSymbol::WriteSubscriptForm(CByteBuffer& out, CConversionContex
 }
 
 void CExprScriptedSymbol::WriteBase(CByteBuffer& out, CConversionContext& context, int syntax, bool stop) {
+    if (syntax == SYNTAX_MATHEMATICA) {
+        WriteMathematicaBaseName(out, context);
+        if (m_subscript)
+            WriteMathematicaSubscript(out, context, IsIndexedKind(BaseNameKind(context)));
+        return;
+    }
     if (syntax != SYNTAX_MAPLE && syntax != SYNTAX_MUPAD)
         return;
     if (m_subscript)
@@ -239,9 +246,138 @@ void CExprScriptedSymbol::WriteWithSuperscript(CByteBuffer& out, CConversionCont
     out.Append(")");
 }
 
-void CExprScriptedSymbol::WriteMathematica(CByteBuffer&, CConversionContext& context) {
-    // The bracket syntax has no writer of scripted names yet: refused rather than guessed.
-    context.Fail(MSG_NOT_COMPUTABLE);
+// The bracket syntax names a user's variable without the document prefix: the plain character, or the coded form
+// of a character beyond ASCII or of a derivative.
+void CExprScriptedSymbol::WriteMathematicaBaseName(CByteBuffer& out, CConversionContext& context) {
+    if (GetCode() > 255 || (m_order && !m_ignoreOrder))
+        WriteBaseName(out, context, false);
+    else
+        CExprSymbol::WriteMathematica(out, context);
+}
+
+// The subscript in the bracket syntax: a part, an index, a name's mark, an argument or the left side of a
+// definition of a function of it.
+void CExprScriptedSymbol::WriteMathematicaSubscript(CByteBuffer& out, CConversionContext& context, bool indexed) {
+    if (indexed) {
+        out.Append("[[");
+        m_subscript->Write(out, context, SYNTAX_MATHEMATICA);
+        out.Append("]]");
+    } else if (m_indexSubscript && !m_argumentSubscript) {
+        // The running index of a sum: the term's own index, not a part of the name.
+        out.Append("[");
+        m_subscript->Write(out, context, SYNTAX_MATHEMATICA);
+        out.Append("]");
+    } else if (!m_argumentSubscript) {
+        out.Append("QSUB");
+        m_subscript->Write(out, context, SYNTAX_MATHEMATICA);
+        out.Append("ESUB");
+    } else if (context.DefinitionMode != 0) {
+        if (context.Session)
+            context.Session->SetPendingDefinitionKind(KIND_SUBSCRIPT_CALL);
+        out.Append("[");
+        m_subscript->Write(out, context, SYNTAX_MATHEMATICA);
+        out.Append("_]:");
+        context.DefinitionMode = 0;
+    } else {
+        out.Append("[");
+        m_subscript->Write(out, context, SYNTAX_MATHEMATICA);
+        out.Append("]");
+    }
+}
+
+void CExprScriptedSymbol::WriteMathematica(CByteBuffer& out, CConversionContext& context) {
+    if (!m_superscript) {
+        if (context.UnknownCount > 0 && !context.SkipOdeForm) {
+            // The derivative of an unknown function in a differential equation: its name and the primes. The name
+            // is the one the row writes for the unknown itself.
+            if (m_subscript) {
+                WriteDefinitionName(out, context, SYNTAX_MATHEMATICA);
+            } else {
+                CExprSymbol::WriteMathematica(out, context);
+                out.Append("ODE");
+            }
+            for (int i = OrderValue(); i > 0; --i)
+                out.Append("'");
+            return;
+        }
+        WriteMathematicaBaseName(out, context);
+        if (m_subscript) {
+            const int kind = BaseNameKind(context);
+            WriteMathematicaSubscript(out, context, kind == KIND_INDEXED || kind == KIND_NAMED_LIST);
+        }
+        return;
+    }
+    CExprRow& exponent = *m_superscript;
+    const CExprNode* only = OnlyChildOfRow(&exponent);
+    const uint16_t mark = only && only->GetKind() == EXPR_SYMBOL ? static_cast<const CExprSymbol*>(only)->GetCode() : 0;
+    if (GetCode() == 'e' && context.EIsEuler && !(only && only->GetKind() == EXPR_NUMBER) && !exponent.IsVector()) {
+        out.Append(exponent.IsMatrixValued() ? "MatrixExp[" : "Exp[");
+        exponent.Write(out, context, SYNTAX_MATHEMATICA);
+        out.Append("]");
+        return;
+    }
+    if (mark == CODE_DEGREE) {
+        out.Append("(");
+        WriteBase(out, context, SYNTAX_MATHEMATICA, false);
+        out.Append("*Pi/180)");
+        return;
+    }
+    if (mark == '*') {
+        out.Append("Conjugate[");
+        WriteBase(out, context, SYNTAX_MATHEMATICA, false);
+        out.Append("]");
+        return;
+    }
+    if (CExprNode* modulus = context.Modulus) {
+        const bool numberLike = IsNumberLike();
+        if (numberLike)
+            out.Append("PowerMod[");
+        WriteBase(out, context, SYNTAX_MATHEMATICA, false);
+        if (numberLike) {
+            out.Append(",");
+            exponent.Write(out, context, SYNTAX_MATHEMATICA);
+            out.Append(",");
+            modulus->Write(out, context, SYNTAX_MATHEMATICA);
+            out.Append("]");
+        } else {
+            out.Append(only ? "^" : "^(");
+            exponent.Write(out, context, SYNTAX_MATHEMATICA);
+            if (!only)
+                out.Append(")");
+        }
+        return;
+    }
+    if (context.UnknownCount > 0) {
+        // A power of an unknown function: the function at the independent variable, then the exponent; the
+        // exponent is written once and goes with it.
+        WriteBase(out, context, SYNTAX_MATHEMATICA, false);
+        std::unique_ptr<CExprRow> power = TakeSuperscript();
+        const bool unknown = m_subscript ? context.IsUnknown(*this) : context.IsUnknown(*PlainCopy());
+        if (unknown && context.GetIndependentVariable()) {
+            if (!m_subscript)
+                out.Append("ODE");
+            out.Append("[");
+            context.WriteIndependentVariable(out, SYNTAX_MATHEMATICA);
+            out.Append("]");
+        }
+        out.Append("^");
+        power->Write(out, context, SYNTAX_MATHEMATICA);
+        return;
+    }
+    if (exponent.IsVector()) {
+        context.PowerArgument = true;
+        AppendEngineName(out, FUNCTION_MATRIX_POWER);
+        out.Append("[");
+        WriteBase(out, context, SYNTAX_MATHEMATICA, false);
+        out.Append(",");
+        exponent.Write(out, context, SYNTAX_MATHEMATICA);
+        out.Append("]");
+        return;
+    }
+    WriteBase(out, context, SYNTAX_MATHEMATICA, false);
+    out.Append("^(");
+    exponent.Write(out, context, SYNTAX_MATHEMATICA);
+    out.Append(")");
 }
 
 void CExprScriptedSymbol::WriteEditorForm(CByteBuffer& out, CConversionContext& context) {

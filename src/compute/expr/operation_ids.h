@@ -59,3 +59,16 @@ inline bool IsPlotOperation(int operation) {
 
 // The kind the session answers for the name of the definition being made.
 enum : int { DEFINITION_BEING_MADE = 13 };
+
+// Kinds of the definition being written that the session keeps for the define operation.
+enum : int {
+    DEFINITION_PLAIN = 1,
+    DEFINITION_MATRIX_VALUED = 2,
+    DEFINITION_EXPRESSION = 3,
+    DEFINITION_PIECEWISE_MATRIX = 5,
+    DEFINITION_VECTOR = 9,
+    DEFINITION_INTEGER = 10,
+    DEFINITION_LIST = 16,
+    DEFINITION_MATRIX = 17,
+    DEFINITION_MATRIX_VECTOR = 18,
+};

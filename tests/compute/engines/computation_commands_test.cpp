@@ -209,20 +209,19 @@ TEST_F(ComputationCommandTest, ResultFormClosesWithADollarAndClearedOptionJoinsW
     EXPECT_EQ(Text(markup), " : $x+1 $");
 }
 
-TEST_F(ComputationCommandTest, AnswersWithoutAParserAreRefusedNotReadAsMaple) {
+TEST_F(ComputationCommandTest, AnswersAreReadInTheEnginesOwnDialect) {
     // MuPAD's answers have their own dialect: its range of three dots is no Maple text.
     ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MUPAD));
     EXPECT_EQ(AnswerMarkup("q3x ... q3y", 20001), "$ =\\allowbreak x..y $");
+    // In the bracket syntax a rule is an equation.
     ASSERT_TRUE(m_session->SelectEngine(kBracketEngine));
-    EXPECT_EQ(AnswerMarkup("q3x+1", 20001), "refused");
-    EXPECT_EQ(Boxes().back(), "The engine's answer could not be read.");
+    EXPECT_EQ(AnswerMarkup("x -> 1", 20001), "$ =\\allowbreak x=1 $");
 }
 
-TEST_F(ComputationCommandTest, TreesInTheBracketSyntaxAreRefusedUntilItIsWritten) {
+TEST_F(ComputationCommandTest, TreesAreWrittenInTheBracketSyntax) {
     ASSERT_TRUE(m_session->SelectEngine(kBracketEngine));
-    std::unique_ptr<CObjectList> math = Math("x+1");
-    EXPECT_EQ(Written(Message(CMD_COMPUTE, 20003, math.get())), "");
-    EXPECT_EQ(Boxes().back(), "The selected mathematics cannot be computed.");
+    std::unique_ptr<CObjectList> math = Math("2x+1");
+    EXPECT_EQ(Written(Message(CMD_COMPUTE, 20003, math.get())), "2*x+1");
 }
 
 TEST_F(ComputationCommandTest, UnknownsWithoutTheirVariableAskForIt) {

@@ -58,9 +58,11 @@ protected:
         auto row = std::make_unique<CExprRow>(role);
         uint32_t position = 0;
         const uint32_t end = static_cast<uint32_t>(answer.size());
-        m_status = syntax == SYNTAX_MUPAD
-                       ? row->ParseMupadText(nullptr, m_answer.data(), position, end, *m_context, stop)
-                       : row->ParseMapleText(nullptr, m_answer.data(), position, end, *m_context, stop);
+        char* text = m_answer.data();
+        m_status = syntax == SYNTAX_MUPAD ? row->ParseMupadText(nullptr, text, position, end, *m_context, stop)
+                   : syntax == SYNTAX_MATHEMATICA
+                       ? row->ParseMathematicaText(nullptr, text, position, end, *m_context, stop)
+                       : row->ParseMapleText(nullptr, text, position, end, *m_context, stop);
         m_position = position;
         return row;
     }

@@ -129,6 +129,15 @@ TEST_F(DerivativeTest, PrimesOfAnUnknownFunctionAreDerivativesInItsVariable) {
     NewOdeContext(20069, 'x');
     EXPECT_EQ(FirstNodeText("y^{\\prime \\prime }+y=0", SYNTAX_MAPLE), "vmrdiff(q3yODE(q3x),q3x$2)");
     EXPECT_EQ(DumpExprTree(m_unknowns.get()), "(row 25 (sym 121))");
+    NewOdeContext(20069, 'x');
+    EXPECT_EQ(FirstNodeText("y^{\\prime \\prime }+y=0", SYNTAX_MATHEMATICA), "yODE''[x]");
+    // Primes on a bracketed sum differentiate it; its sign is no unknown.
+    for (const auto& [syntax, text] :
+         {std::pair{SYNTAX_MAPLE, "vmrdiff((q3yODE(q3x)+1),q3x$2)"}, {SYNTAX_MATHEMATICA, "D[(yODE[x]+1),{x,2}]"}}) {
+        NewOdeContext(20069, 'x');
+        EXPECT_EQ(FirstNodeText("\\left(y+1\\right)^{\\prime \\prime }=0", syntax), text);
+        EXPECT_EQ(DumpExprTree(m_unknowns.get()), "(row 25 (sym 121))");
+    }
     // MuPAD solves for the unknown's name with primes at the independent variables.
     const std::pair<const char*, const char*> mupad[] = {
         {"y^{\\prime \\prime }=x", "q3yODE''(q3x)"},
@@ -229,13 +238,6 @@ TEST_F(DerivativeTest, WhatCannotBeComputedIsRefused) {
         Command(0, latex, SYNTAX_MAPLE);
         EXPECT_TRUE(m_context->Failed) << latex;
         EXPECT_EQ(Shown(), std::vector<std::string>{"not computable"}) << latex;
-    }
-    // The bracket syntax of the new nodes is not written yet: refused rather than guessed.
-    for (const char* latex : {"x_{1}", "\\frac{dy}{dx}", "\\binom{n}{k}"}) {
-        m_presenter.m_shown.clear();
-        NewContext(0);
-        FirstNodeText(latex, SYNTAX_MATHEMATICA);
-        EXPECT_TRUE(m_context->Failed) << latex;
     }
 }
 

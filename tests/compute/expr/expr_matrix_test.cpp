@@ -32,29 +32,35 @@ struct MatrixCommandCase {
     std::string latex;
     const char* maple;
     const char* mupad;
+    const char* mathematica;
 };
 
 } // namespace
 
 TEST_F(MatrixTest, MatricesAreWrittenForBothEngines) {
     const MatrixCommandCase cases[] = {
-        {0, kSquare, "matrix(2,2,[1,2,3,4])", "matrix(2,2,[[1,2],[3,4]])"},
-        {0, kRow, "vector([1,2,3])", "matrix(1,3,[[1,2,3]])"},
-        {0, kColumn, "vector([1,2,3])", "matrix(3,1,[[1],[2],[3]])"},
-        {0, kPiecewise, "piecewise(q3P,q3a,q3Q,q3b,q3c)", "piecewise([q3P,q3a],[q3Q,q3b],[q3R,q3c])"},
+        {0, kSquare, "matrix(2,2,[1,2,3,4])", "matrix(2,2,[[1,2],[3,4]])", "{{1,2},{3,4}}"},
+        {0, kRow, "vector([1,2,3])", "matrix(1,3,[[1,2,3]])", "{1,2,3}"},
+        {0, kColumn, "vector([1,2,3])", "matrix(3,1,[[1],[2],[3]])", "{1,2,3}"},
+        {0, kPiecewise, "piecewise(q3P,q3a,q3Q,q3b,q3c)", "piecewise([q3P,q3a],[q3Q,q3b],[q3R,q3c])",
+         "Which[P,a,Q,b,R,c]"},
         // The brace of cases written around the matrix says the same.
         {0, "\\left\\{ " + MatrixMarkup(2, 3, {"a", "\\text{if}", "P", "b", "\\text{if}", "Q"}) + "\\right. ",
-         "piecewise(q3P,q3a,q3b)", "piecewise([q3P,q3a],[q3Q,q3b])"},
+         "piecewise(q3P,q3a,q3b)", "piecewise([q3P,q3a],[q3Q,q3b])", "Which[P,a,Q,b]"},
         // Points of a plot: pairs of a two-column matrix; the cells alone for the operation that takes them so.
         {20142, MatrixMarkup(2, 2, {"x_{1}", "y_{1}", "x_{2}", "y_{2}"}),
-         "[[q3xQSUB1ESUB,q3yQSUB1ESUB],[q3xQSUB2ESUB,q3yQSUB2ESUB]]", nullptr},
-        {20157, kSquare, "1,2,3,4", nullptr},
+         "[[q3xQSUB1ESUB,q3yQSUB1ESUB],[q3xQSUB2ESUB,q3yQSUB2ESUB]]", nullptr,
+         "{{xQSUB1ESUB,yQSUB1ESUB},{xQSUB2ESUB,yQSUB2ESUB}}"},
+        {20157, kSquare, "1,2,3,4", nullptr, "{{1,2},{3,4}}"},
         // A system to solve: the cells are the set of its equations.
-        {20066, MatrixMarkup(2, 1, {"x+y=1", "x-y=0"}), "{q3x+q3y=1,q3x-q3y=0}", "{q3x+q3y=1,q3x-q3y=0}"},
+        {20066, MatrixMarkup(2, 1, {"x+y=1", "x-y=0"}), "{q3x+q3y=1,q3x-q3y=0}", "{q3x+q3y=1,q3x-q3y=0}",
+         "{x+y==1,x-y==0}"},
     };
     for (const MatrixCommandCase& c : cases) {
         m_session.m_engine = CCasSession::ENGINE_MAPLE;
         EXPECT_EQ(Command(c.operation, c.latex, SYNTAX_MAPLE), c.maple) << c.latex;
+        EXPECT_FALSE(m_context->Failed) << c.latex;
+        EXPECT_EQ(Command(c.operation, c.latex, SYNTAX_MATHEMATICA), c.mathematica) << c.latex;
         EXPECT_FALSE(m_context->Failed) << c.latex;
         if (!c.mupad)
             continue;
@@ -78,6 +84,9 @@ TEST_F(MatrixTest, AMatrixValuedNameIsWrittenInItsPowerForm) {
     }
     m_session.m_engine = CCasSession::ENGINE_MUPAD;
     EXPECT_EQ(Command(0, "A^{T}", SYNTAX_MUPAD), "linalg::transpose(eval(q3A))");
+    for (const auto& [latex, text] :
+         {std::pair{"A^{T}", "vmrpwr[A,T]"}, {"A^{H}", "vmrpwr[A,H]"}, {"A^{2}", "vmrpwr[A,2]"}})
+        EXPECT_EQ(Command(0, latex, SYNTAX_MATHEMATICA), text) << latex;
 }
 
 TEST_F(MatrixTest, TheEditorFormNamesColumnsFirstAndReadsBack) {

@@ -14,77 +14,83 @@ struct CommandCase {
     const char* latex;
     const char* maple;
     const char* mupad;
+    // The bracket syntax; null for the function applications, whose bracket writer is not part of these rows yet.
+    const char* mathematica = nullptr;
 };
 
 constexpr CommandCase kCommandCases[] = {
-    {0, "2x", "2*q3x", "2*q3x"},
-    {0, "x+y", "q3x+q3y", "q3x+q3y"},
-    {0, "x=y", "q3x=q3y", "q3x=q3y"},
-    {0, "2.5x", "2.5*q3x", "2.5*q3x"},
-    {20004, "x+1", "vmrexpand(q3x+1)", "vmrexpand(q3x+1)"},
-    {20004, "\\frac{3}{4}", "vmrmixnum((3/4))", "vmrmixnum((3/4))"},
-    {0, "2\\frac{1}{2}x", "(2+(1/2))*q3x", "(2+(1/2))*q3x"},
-    {0, "\\frac{x+1}{2y}", "((q3x+1)/(2*q3y))", "((q3x+1)/(2*q3y))"},
-    {20060, "\\frac{x+1}{x}", "q3x+1,q3x", "q3x+1,q3x"},
-    {20090, "x+1", "needarea", "needarea"},
-    {20029, "x", "q3x,2", "q3x,2"},
-    {20053, "x", "q3x,0", "q3x,0"},
-    {20111, "x+y", "q3x+q3y);vmrstatplot(q3x+q3y", "q3x+q3y);vmrstatplot(q3x+q3y"},
-    {20066, "x=1", "{q3x=1}", "{q3x=1}"},
-    {20033, "x\\,y", "q3x,q3y", "q3x,q3y"},
+    {0, "2x", "2*q3x", "2*q3x", "2*x"},
+    {0, "x+y", "q3x+q3y", "q3x+q3y", "x+y"},
+    {0, "x=y", "q3x=q3y", "q3x=q3y", "x=y"},
+    {0, "2.5x", "2.5*q3x", "2.5*q3x", "2.5*x"},
+    {20004, "x+1", "vmrexpand(q3x+1)", "vmrexpand(q3x+1)", "Expand[x+1, Trig->True]"},
+    {20004, "\\frac{3}{4}", "vmrmixnum((3/4))", "vmrmixnum((3/4))", "vmrmixnum[(3/4)]"},
+    {0, "2\\frac{1}{2}x", "(2+(1/2))*q3x", "(2+(1/2))*q3x", "(2+(1/2))*x"},
+    {0, "\\frac{x+1}{2y}", "((q3x+1)/(2*q3y))", "((q3x+1)/(2*q3y))", "((x+1)/(2*y))"},
+    {20060, "\\frac{x+1}{x}", "q3x+1,q3x", "q3x+1,q3x", "x+1,x"},
+    {20090, "x+1", "needarea", "needarea", "needarea"},
+    {20029, "x", "q3x,2", "q3x,2", "x"},
+    {20053, "x", "q3x,0", "q3x,0", "x"},
+    {20111, "x+y", "q3x+q3y);vmrstatplot(q3x+q3y", "q3x+q3y);vmrstatplot(q3x+q3y", "x+y"},
+    {20066, "x=1", "{q3x=1}", "{q3x=1}", "{x==1}"},
+    {20033, "x\\,y", "q3x,q3y", "q3x,q3y", "x,y"},
     // Matrix algebra through the engine library's sum and product.
     {0, "\\left(1,2\\right)+\\left(3,4\\right)", "vmrmatsum(vector([1,2]),vector([3,4]))",
-     "vmrmatsum(KZRmatrix(1,2,[1,2]),KZRmatrix(1,2,[3,4]))"},
-    {0, "2\\left(1,2\\right)", "vmrmatprod(2,vector([1,2]))", "vmrmatprod(2,KZRmatrix(1,2,[1,2]))"},
+     "vmrmatsum(KZRmatrix(1,2,[1,2]),KZRmatrix(1,2,[3,4]))", "{1,2}+{3,4}"},
+    {0, "2\\left(1,2\\right)", "vmrmatprod(2,vector([1,2]))", "vmrmatprod(2,KZRmatrix(1,2,[1,2]))", "2*{1,2}"},
     {0, "\\left(1,2\\right)-x\\left(3,4\\right)=\\left(5,6\\right)",
      "vmrmatsum(vector([1,2]),vmrmatprod(-1,q3x,vector([3,4])))=vector([5,6])",
-     "vmrmatsum(KZRmatrix(1,2,[1,2]),vmrmatprod(-1,q3x,KZRmatrix(1,2,[3,4])))=KZRmatrix(1,2,[5,6])"},
+     "vmrmatsum(KZRmatrix(1,2,[1,2]),vmrmatprod(-1,q3x,KZRmatrix(1,2,[3,4])))=KZRmatrix(1,2,[5,6])",
+     "{1,2}-x*{3,4}={5,6}"},
     // Quotients, binomials and derivatives.
-    {0, "\\frac{a+b}{c}", "((q3a+q3b)/q3c)", "((q3a+q3b)/q3c)"},
-    {0, "a/b+1", "(q3a/q3b)+1", "(q3a/q3b)+1"},
-    {0, "\\dfrac{a}{b}", "(q3a/q3b)", "(q3a/q3b)"},
-    {0, "\\binom{n}{k}", "binomial(q3n,q3k)", "binomial(q3n,q3k)"},
-    {0, "\\tbinom{n}{k}", "binomial(q3n,q3k)", "binomial(q3n,q3k)"},
-    {0, "\\frac{dy}{dx}", "vmrdiff(q3y,q3x)", "vmrdiff(q3y,q3x)"},
-    {0, "\\frac{d}{dx}x^{2}+1", "vmrdiff(q3x^(2),q3x)+1", "vmrdiff(q3x^(2),q3x)+1"},
-    {0, "\\frac{d^{2}y}{dx^{2}}", "vmrdiff(q3y,q3x$2)", "vmrdiff(q3y,q3x$2)"},
-    {0, "\\frac{\\partial ^{2}f}{\\partial x\\partial y}", "vmrdiff(q3f,q3x,q3y)", "vmrdiff(q3f,q3x,q3y)"},
-    {0, "D_{x}f", "vmrdiff(q3f,q3x)", "vmrdiff(q3f,q3x)"},
+    {0, "\\frac{a+b}{c}", "((q3a+q3b)/q3c)", "((q3a+q3b)/q3c)", "((a+b)/c)"},
+    {0, "a/b+1", "(q3a/q3b)+1", "(q3a/q3b)+1", "(a/b)+1"},
+    {0, "\\dfrac{a}{b}", "(q3a/q3b)", "(q3a/q3b)", "(a/b)"},
+    {0, "\\binom{n}{k}", "binomial(q3n,q3k)", "binomial(q3n,q3k)", "Binomial[n,k]"},
+    {0, "\\tbinom{n}{k}", "binomial(q3n,q3k)", "binomial(q3n,q3k)", "Binomial[n,k]"},
+    {0, "\\frac{dy}{dx}", "vmrdiff(q3y,q3x)", "vmrdiff(q3y,q3x)", "D[y,x]"},
+    {0, "\\frac{d}{dx}x^{2}+1", "vmrdiff(q3x^(2),q3x)+1", "vmrdiff(q3x^(2),q3x)+1", "D[x^(2),x]+1"},
+    {0, "\\frac{d^{2}y}{dx^{2}}", "vmrdiff(q3y,q3x$2)", "vmrdiff(q3y,q3x$2)", "D[y,{x,2}]"},
+    {0, "\\frac{\\partial ^{2}f}{\\partial x\\partial y}", "vmrdiff(q3f,q3x,q3y)", "vmrdiff(q3f,q3x,q3y)", "D[f,x,y]"},
+    {0, "D_{x}f", "vmrdiff(q3f,q3x)", "vmrdiff(q3f,q3x)", "D[f,x]"},
     // Scripted names: powers, a degree ring, a conjugate, the exponential function, subscripts of a name.
-    {0, "x^{2}", "q3x^(2)", "q3x^(2)"},
-    {0, "x^{\\circ }", "(q3x*Pi/180)", "(q3x*PI/180)"},
-    {0, "x^{*}", "conjugate(q3x)", "conjugate(q3x)"},
-    {0, "e^{x}", "exp(q3x)", "exp(q3x)"},
-    {0, "x_{1}+x_{1}^{2}", "q3xQSUB1ESUB+q3xQSUB1ESUB^(2)", "q3xQSUB1ESUB+q3xQSUB1ESUB^(2)"},
-    {0, "x_{i}", "q3xQSUBq3iESUB", "q3xQSUBq3iESUB"},
-    {0, "D_{2}", "q3v68QSUB2ESUB", "q3v68QSUB2ESUB"},
-    {0, "\\alpha ^{(5)}", "q3v945p5", "q3v945p5"},
-    {0, "y^{(n)}", "q3v121pq3n", "q3v121pq3n"},
+    {0, "x^{2}", "q3x^(2)", "q3x^(2)", "x^(2)"},
+    {0, "x^{\\circ }", "(q3x*Pi/180)", "(q3x*PI/180)", "(x*Pi/180)"},
+    {0, "x^{*}", "conjugate(q3x)", "conjugate(q3x)", "Conjugate[x]"},
+    {0, "e^{x}", "exp(q3x)", "exp(q3x)", "Exp[x]"},
+    {0, "x_{1}+x_{1}^{2}", "q3xQSUB1ESUB+q3xQSUB1ESUB^(2)", "q3xQSUB1ESUB+q3xQSUB1ESUB^(2)",
+     "xQSUB1ESUB+xQSUB1ESUB^(2)"},
+    {0, "x_{i}", "q3xQSUBq3iESUB", "q3xQSUBq3iESUB", "xQSUBiESUB"},
+    {0, "D_{2}", "q3v68QSUB2ESUB", "q3v68QSUB2ESUB", "v68QSUB2ESUB"},
+    {0, "\\alpha ^{(5)}", "q3v945p5", "q3v945p5", "v945p5"},
+    {0, "y^{(n)}", "q3v121pq3n", "q3v121pq3n", "v121pq3n"},
     // Fences: grouping, absolute values and determinants, floors and ceilings, sets.
-    {0, "\\left(a+b\\right)c", "(q3a+q3b)*q3c", "(q3a+q3b)*q3c"},
-    {0, "\\left|x\\right|", "abs(q3x)", "abs(q3x)"},
-    {0, "|x|+1", "abs(q3x)+1", "abs(q3x)+1"},
-    {0, "\\left|\\left(1,2\\right)\\right|", "det(vector([1,2]))", "linalg::det(KZRmatrix(1,2,[1,2]))"},
-    {0, "\\left\\lfloor x\\right\\rfloor", "floor(q3x)", "floor(q3x)"},
-    {0, "\\lfloor x\\rfloor", "floor(q3x)", "floor(q3x)"},
-    {0, "\\left\\lceil x\\right\\rceil", "ceil(q3x)", "ceil(q3x)"},
-    {0, "\\left\\{x,y\\right\\}", "{q3x,q3y}", "{q3x,q3y}"},
-    {20066, "\\left|x\\right|=1", "{abs(q3x)=1}", "{abs(q3x)=1}"},
+    {0, "\\left(a+b\\right)c", "(q3a+q3b)*q3c", "(q3a+q3b)*q3c", "(a+b)*c"},
+    {0, "\\left|x\\right|", "abs(q3x)", "abs(q3x)", "Abs[x]"},
+    {0, "|x|+1", "abs(q3x)+1", "abs(q3x)+1", "Abs[x]+1"},
+    {0, "\\left|\\left(1,2\\right)\\right|", "det(vector([1,2]))", "linalg::det(KZRmatrix(1,2,[1,2]))", "Det[{1,2}]"},
+    {0, "\\left\\lfloor x\\right\\rfloor", "floor(q3x)", "floor(q3x)", "Floor[x]"},
+    {0, "\\lfloor x\\rfloor", "floor(q3x)", "floor(q3x)", "Floor[x]"},
+    {0, "\\left\\lceil x\\right\\rceil", "ceil(q3x)", "ceil(q3x)", "Ceiling[x]"},
+    {0, "\\left\\{x,y\\right\\}", "{q3x,q3y}", "{q3x,q3y}", "{x,y}"},
+    {20066, "\\left|x\\right|=1", "{abs(q3x)=1}", "{abs(q3x)=1}", "{Sqrt[(x)^2]==1}"},
     // Roots: square roots, numeric and symbolic indexes, the power form of one operation.
-    {0, "\\sqrt{x}", "sqrt(q3x)", "sqrt(q3x)"},
-    {0, "\\root{3}\\of{x}", "surd(q3x,3)", "surd(q3x,3)"},
-    {20003, "\\root{3}\\of{x}", "(q3x)^(1/(3))", "(q3x)^(1/(3))"},
-    {0, "\\root{n}\\of{x}", "(q3x)^(1/(q3n))", "(q3x)^(1/(q3n))"},
+    {0, "\\sqrt{x}", "sqrt(q3x)", "sqrt(q3x)", "Sqrt[x]"},
+    {0, "\\root{3}\\of{x}", "surd(q3x,3)", "surd(q3x,3)", "((x)^(1/3))"},
+    {20003, "\\root{3}\\of{x}", "(q3x)^(1/(3))", "(q3x)^(1/(3))", "((x)^(1/3))"},
+    {0, "\\root{n}\\of{x}", "(q3x)^(1/(q3n))", "(q3x)^(1/(q3n))", "((x)^(1/n))"},
     // Scripts on compound bases: powers, transposes, conjugates.
-    {0, "\\left(a+b\\right)^{2}", "(q3a+q3b)^2", "(q3a+q3b)^2"},
-    {0, "\\left(a+b\\right)^{n+1}", "(q3a+q3b)^(q3n+1)", "(q3a+q3b)^(q3n+1)"},
-    {0, "\\left(1,2\\right)^{T}", "transpose(vector([1,2]))", "linalg::transpose(KZRmatrix(1,2,[1,2]))"},
-    {0, "\\left(1,2\\right)^{H}", "htranspose(vector([1,2]))", "vmrhtranspose(KZRmatrix(1,2,[1,2]))"},
-    {0, "\\left(a+b\\right)^{*}", "conjugate((q3a+q3b))", "conjugate((q3a+q3b))"},
-    {0, "\\left(1,2\\right)^{2}", "vmrmatpow(vector([1,2]),2)", "vmrmatpow(KZRmatrix(1,2,[1,2]),2)"},
-    {0, "\\sqrt{x}^{3}", "sqrt(q3x)^3", "sqrt(q3x)^3"},
-    {0, "x\\times -y", "q3x*(-q3y)", "q3x*(-q3y)"},
-    {0, "2^{3}", "2^3", "2^3"},
+    {0, "\\left(a+b\\right)^{2}", "(q3a+q3b)^2", "(q3a+q3b)^2", "(a+b)^2"},
+    {0, "\\left(a+b\\right)^{n+1}", "(q3a+q3b)^(q3n+1)", "(q3a+q3b)^(q3n+1)", "(a+b)^(n+1)"},
+    {0, "\\left(1,2\\right)^{T}", "transpose(vector([1,2]))", "linalg::transpose(KZRmatrix(1,2,[1,2]))",
+     "Transpose[{1,2}]"},
+    {0, "\\left(1,2\\right)^{H}", "htranspose(vector([1,2]))", "vmrhtranspose(KZRmatrix(1,2,[1,2]))",
+     "ComplexExpand[Conjugate[Transpose[{1,2}]]]"},
+    {0, "\\left(a+b\\right)^{*}", "conjugate((q3a+q3b))", "conjugate((q3a+q3b))", "ComplexExpand[Conjugate[(a+b)]]"},
+    {0, "\\left(1,2\\right)^{2}", "vmrmatpow(vector([1,2]),2)", "vmrmatpow(KZRmatrix(1,2,[1,2]),2)", "vmrpwr[{1,2},2]"},
+    {0, "\\sqrt{x}^{3}", "sqrt(q3x)^3", "sqrt(q3x)^3", "Sqrt[x]^3"},
+    {0, "x\\times -y", "q3x*(-q3y)", "q3x*(-q3y)", "x*(-y)"},
+    {0, "2^{3}", "2^3", "2^3", "2^3"},
     // Function applications: the trigonometric functions count radians as 1, a logarithm's base, the infix signs
     // that stand for functions, an evaluation bar, a norm.
     {0, "\\sin ^{2}x", "subs(radQU=1,sin(q3x)^(2))", "subs(sin(q3x)^(2),radQU=1)"},
@@ -102,30 +108,35 @@ constexpr CommandCase kCommandCases[] = {
     {0, "\\Vert v\\Vert ", "norm(q3v,2)", "norm(q3v,2)"},
     // Matrices: the constructor with the size, the cells in rows; matrix algebra and determinants over them.
     {0, "\\MATRIX{2,2}{c}\\VR{,,c,,,}{,,c,,,}{,,,,,}\\HR{,,}\\CELL{1}\\CELL{x}\\CELL{3}\\CELL{4}",
-     "matrix(2,2,[1,q3x,3,4])", "matrix(2,2,[[1,q3x],[3,4]])"},
+     "matrix(2,2,[1,q3x,3,4])", "matrix(2,2,[[1,q3x],[3,4]])", "{{1,x},{3,4}}"},
     {0, "\\MATRIX{3,1}{c}\\VR{,,c,,,}{,,c,,,}{,,c,,,}{,,,,,}\\HR{,}\\CELL{1}\\CELL{2}\\CELL{3}", "vector([1,2,3])",
-     "matrix(1,3,[[1,2,3]])"},
+     "matrix(1,3,[[1,2,3]])", "{1,2,3}"},
     {0, "\\left|\\MATRIX{2,2}{c}\\VR{,,c,,,}{,,c,,,}{,,,,,}\\HR{,,}\\CELL{a}\\CELL{b}\\CELL{c}\\CELL{d}\\right|",
-     "det(matrix(2,2,[q3a,q3b,q3c,q3d]))", "linalg::det(matrix(2,2,[[q3a,q3b],[q3c,q3d]]))"},
+     "det(matrix(2,2,[q3a,q3b,q3c,q3d]))", "linalg::det(matrix(2,2,[[q3a,q3b],[q3c,q3d]]))", "Det[{{a,b},{c,d}}]"},
     // Sums, products, integrals and limits. Maple quotes a sum's operand and variable; MuPAD does not.
-    {0, "\\sum_{k=1}^{n}k", "vmrsum('q3k','q3k',1,q3n)", "vmrsum(q3k,q3k,1,q3n)"},
-    {0, "\\prod_{k=1}^{n}k", "vmrprod(q3k,q3k,1,q3n)", "vmrprod(q3k,q3k,1,q3n)"},
-    {0, "\\int_{0}^{1}x\\,dx", "vmrint(q3x,q3x,0,1)", "vmrint(q3x,q3x,0,1)"},
-    {0, "\\lim_{x\\rightarrow 0^{-}}x", "limit(q3x,q3x=0, left)", "limit(q3x,q3x=0, Left)"},
-    {0, "\\sum_{k}k^{2}", "vmrsum('q3k^(2)','q3k')", "vmrsum(q3k^(2),q3k)"},
-    {0, "\\sum_{k}f(k)", "vmrsum('q3f*(q3k)','q3k')", "vmrsum(q3f*(q3k),q3k)"},
-    {0, "\\sum_{k=1}^{n}a_{k}", "vmrsum('q3a[q3k]','q3k',1,q3n)", "vmrsum(q3a[q3k],q3k,1,q3n)"},
-    {0, "\\int x\\,dx", "vmrint(q3x,q3x)", "vmrint(q3x,q3x)"},
+    {0, "\\sum_{k=1}^{n}k", "vmrsum('q3k','q3k',1,q3n)", "vmrsum(q3k,q3k,1,q3n)", "vmrsum[k,k,{1,n}]"},
+    {0, "\\prod_{k=1}^{n}k", "vmrprod(q3k,q3k,1,q3n)", "vmrprod(q3k,q3k,1,q3n)", "vmrprod[k,k,{1,n}]"},
+    {0, "\\int_{0}^{1}x\\,dx", "vmrint(q3x,q3x,0,1)", "vmrint(q3x,q3x,0,1)", "vmrint[x,x,{0,1}]"},
+    {0, "\\lim_{x\\rightarrow 0^{-}}x", "limit(q3x,q3x=0, left)", "limit(q3x,q3x=0, Left)",
+     "Limit[x,x->0, Direction -> 1]"},
+    {0, "\\sum_{k}k^{2}", "vmrsum('q3k^(2)','q3k')", "vmrsum(q3k^(2),q3k)", "vmrsum[k^(2),k]"},
+    {0, "\\sum_{k}f(k)", "vmrsum('q3f*(q3k)','q3k')", "vmrsum(q3f*(q3k),q3k)", "vmrsum[f*(k),k]"},
+    {0, "\\sum_{k=1}^{n}a_{k}", "vmrsum('q3a[q3k]','q3k',1,q3n)", "vmrsum(q3a[q3k],q3k,1,q3n)", "vmrsum[a[k],k,{1,n}]"},
+    {0, "\\int x\\,dx", "vmrint(q3x,q3x)", "vmrint(q3x,q3x)", "vmrint[x,x]"},
     // The operation that integrates names the engine's own integral; without a differential the first free variable
     // of the integrand is the variable.
-    {20002, "\\int_{0}^{1}x\\,dx", "int(q3x,q3x=0..1)", "int(q3x,q3x=0..1)"},
-    {20002, "\\int y^{2}", "int(q3y^(2),q3y)", "int(q3y^(2),q3y)"},
+    {20002, "\\int_{0}^{1}x\\,dx", "int(q3x,q3x=0..1)", "int(q3x,q3x=0..1)", "Integrate[x,{x,0,1}]"},
+    {20002, "\\int y^{2}", "int(q3y^(2),q3y)", "int(q3y^(2),q3y)", "Integrate[y^(2),y]"},
     // A limit from either side, the sign as a script or after the point.
-    {0, "\\lim_{x\\rightarrow 0^{+}}\\frac{1}{x}", "limit((1/q3x),q3x=0, right)", "limit((1/q3x),q3x=0, Right)"},
-    {0, "\\lim_{x\\rightarrow 0+}\\frac{1}{x}", "limit((1/q3x),q3x=0, right)", "limit((1/q3x),q3x=0, Right)"},
-    {0, "\\lim_{x\\rightarrow a-}f", "limit(q3f,q3x=q3a, left)", "limit(q3f,q3x=q3a, Left)"},
-    {0, "\\lim_{x\\rightarrow \\infty }f", "limit(q3f,q3x=infinity)", "limit(q3f,q3x=infinity)"},
-    {20090, "\\int_{0}^{1}x\\,dx", "needint", "needint"},
+    {0, "\\lim_{x\\rightarrow 0^{+}}\\frac{1}{x}", "limit((1/q3x),q3x=0, right)", "limit((1/q3x),q3x=0, Right)",
+     "Limit[(1/x),x->0, Direction -> -1]"},
+    {0, "\\lim_{x\\rightarrow 0+}\\frac{1}{x}", "limit((1/q3x),q3x=0, right)", "limit((1/q3x),q3x=0, Right)",
+     "Limit[(1/x),x->0, Direction -> -1]"},
+    {0, "\\lim_{x\\rightarrow a-}f", "limit(q3f,q3x=q3a, left)", "limit(q3f,q3x=q3a, Left)",
+     "Limit[f,x->a, Direction -> 1]"},
+    {0, "\\lim_{x\\rightarrow \\infty }f", "limit(q3f,q3x=infinity)", "limit(q3f,q3x=infinity)",
+     "Limit[f,x->Infinity]"},
+    {20090, "\\int_{0}^{1}x\\,dx", "needint", "needint", "needint"},
 };
 
 } // namespace
@@ -139,8 +150,67 @@ TEST_F(RowWritersTest, InputRowsAreWrittenAsEngineCommands) {
         m_session.m_engine = CCasSession::ENGINE_MUPAD;
         EXPECT_EQ(Command(c.operation, c.latex, SYNTAX_MUPAD), c.mupad) << c.operation << " " << c.latex;
         EXPECT_FALSE(m_context->Failed) << c.latex;
+        if (c.mathematica) {
+            EXPECT_EQ(Command(c.operation, c.latex, SYNTAX_MATHEMATICA), c.mathematica)
+                << c.operation << " " << c.latex;
+            EXPECT_FALSE(m_context->Failed) << c.latex;
+        }
     }
     EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(RowWritersTest, EveryBracketCommandClosesWhatItOpens) {
+    // Whatever the bracket syntax writes pairs its brackets.
+    for (const CommandCase& c : kCommandCases) {
+        const std::string text = Command(c.operation, c.latex, SYNTAX_MATHEMATICA);
+        std::string open;
+        bool paired = true;
+        for (const char ch : text) {
+            if (ch == '(' || ch == '[' || ch == '{') {
+                open.push_back(ch);
+            } else if (ch == ')' || ch == ']' || ch == '}') {
+                const char expected = ch == ')' ? '(' : ch == ']' ? '[' : '{';
+                paired = paired && !open.empty() && open.back() == expected;
+                if (!open.empty())
+                    open.pop_back();
+            }
+        }
+        EXPECT_TRUE(paired && open.empty()) << c.latex << " -> " << text;
+    }
+}
+
+TEST_F(RowWritersTest, TheBracketSyntaxHasFormsOfItsOwn) {
+    constexpr const char* kMatrixA =
+        "\\MATRIX{2,2}{c}\\VR{,,c,,,}{,,c,,,}{,,,,,}\\HR{,,}\\CELL{1}\\CELL{2}\\CELL{3}\\CELL{4}";
+    constexpr const char* kVectorB = "\\MATRIX{2,1}{c}\\VR{,,c,,,}{,,,,,}\\HR{,,}\\CELL{5}\\CELL{6}";
+    const std::string adjacent = std::string(kMatrixA) + kMatrixA;
+    const std::string solve = std::string(kMatrixA) + "x=" + kVectorB;
+    struct Case {
+        int operation;
+        std::string latex;
+        const char* text;
+    };
+    const Case table[] = {
+        // Letters the syntax reserves, and its constants.
+        {0, "C+D+E+I+N+O", "v67+v68+v69+v73+v78+v79"},
+        {0, "e+\\pi +\\infty ", "E+Pi+Infinity"},
+        // Matrices side by side are a matrix product; a system with a matrix is solved by the linear solver.
+        {0, adjacent, "{{1,2},{3,4}} . {{1,2},{3,4}}"},
+        {20066, solve, "LinearSolve[{{1,2},{3,4}},{5,6}]"},
+        // The operation that evaluates writes the engine's own sum with its iterator.
+        {20002, "\\sum_{k=1}^{n}k", "Sum[k,{k,1,n}]"},
+    };
+    for (const Case& c : table) {
+        EXPECT_EQ(Command(c.operation, c.latex, SYNTAX_MATHEMATICA), c.text) << c.latex;
+        EXPECT_FALSE(m_context->Failed) << c.latex;
+    }
+    // A chained condition of a piecewise function is a conjunction.
+    EXPECT_EQ(Command(0, "a<x<b", SYNTAX_MATHEMATICA, [](CConversionContext& c) { c.PiecewiseMark = true; }),
+              "a<x && x<b");
+    // Dividing modulo p multiplies by the inverse.
+    const std::unique_ptr<CExprNode> modulus = Sym('p');
+    EXPECT_EQ(Command(0, "\\frac{a}{2}", SYNTAX_MATHEMATICA, [&](CConversionContext& c) { c.Modulus = modulus.get(); }),
+              "(a*PowerMod[2,-1,p])");
 }
 
 TEST_F(RowWritersTest, PassMarksShapeTheCommand) {
@@ -171,6 +241,10 @@ TEST_F(RowWritersTest, UnknownFunctionsCarryTheirIndependentVariables) {
     out.SetLength(0);
     input->Write(out, *m_context, SYNTAX_MUPAD);
     EXPECT_EQ(BufferText(out), "q3yODE(q3x)=q3x,{q3yODE(q3x)}");
+    // The bracket syntax names the unknown and then the independent variable.
+    out.SetLength(0);
+    input->Write(out, *m_context, SYNTAX_MATHEMATICA);
+    EXPECT_EQ(BufferText(out), "yODE[x]==x,yODE[x],x");
 }
 
 TEST_F(RowWritersTest, ADefinitionsValueTellsTheSessionItsKind) {
@@ -187,11 +261,13 @@ TEST_F(RowWritersTest, ADefinitionsValueTellsTheSessionItsKind) {
 }
 
 TEST_F(RowWritersTest, CommandsThatCannotBeWrittenYetAreRefused) {
-    // Mathematica rows, and the operations that need solutions or definitions the session does not keep yet.
-    EXPECT_EQ(Command(0, "x", SYNTAX_MATHEMATICA), "");
-    EXPECT_TRUE(m_context->Failed);
+    // The operations that need solutions or definitions the session does not keep yet.
     for (const int operation : {20071, 20079, 20144}) {
         EXPECT_EQ(Command(operation, "x", SYNTAX_MAPLE), "") << operation;
+        EXPECT_TRUE(m_context->Failed) << operation;
+    }
+    for (const int operation : {20071, 20079}) {
+        EXPECT_EQ(Command(operation, "x", SYNTAX_MATHEMATICA), "") << operation;
         EXPECT_TRUE(m_context->Failed) << operation;
     }
     // A definition must name something.
