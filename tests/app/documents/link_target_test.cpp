@@ -180,3 +180,30 @@ TEST_F(LinkTargetTest, ALinkIntoAnotherFileOpensItAtTheMarkerAndBackReturnsToThe
     EXPECT_EQ(ReadFile("docs/b.tex"),
               Document("First paragraph.\n\nSecond paragraph.\n\n\\section{yIntro}\\label{intro}\n\nLast paragraph."));
 }
+
+// A file opened by a link gets the focus as its window is made: the history still records where the caret stood in
+// the document of the link, which Back then returns to, and where the new one opened.
+TEST_F(LinkTargetTest, BackReturnsToWhereTheCaretStoodWhenTheLinkWasFollowed) {
+    WriteFile("docs/a.tex", Document("Before the link.\n\nAt the link."));
+    WriteFile("docs/b.tex", Document(kBody));
+    CTesvikDoc* first = Open("docs/a.tex");
+    ASSERT_NE(first, nullptr);
+    QWidget* firstView = Focus(*first);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(firstView, &down);
+    CCommandMessage follow(CMD_FOLLOW_LINK, first->GetDocumentHost());
+    follow.SetString(0, "b.tex#intro");
+    first->FirstView()->ExecuteRequest(follow);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Documents().GetDocuments().size(), 2u);
+    CCommandRoute& route = m_app->GetCommandRoute();
+    for (int step = 0; step < 2; ++step) {
+        route.Execute(ID_NAV_BACK);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(m_app->GetActiveTesvikDoc(), first);
+    EXPECT_TRUE(route.QueryState(ID_NAV_BACK).m_enabled) << "the place where the document opened is older";
+    Type(*firstView, 'z');
+    first->OnFileSave();
+    EXPECT_EQ(ReadFile("docs/a.tex"), Document("Before the link.\n\nzAt the link."));
+}
