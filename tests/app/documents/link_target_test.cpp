@@ -40,6 +40,14 @@ protected:
         QApplication::sendEvent(&view, &key);
     }
     std::string Document(const char* body) const { return Latex("", body); }
+    // Follows the target from the document's first view, as a click on a link does; whether the view found it.
+    static bool FollowLink(CTesvikDoc& from, const char* target) {
+        CCommandMessage follow(CMD_FOLLOW_LINK, from.GetDocumentHost());
+        follow.SetString(0, target);
+        const bool found = from.FirstView()->ExecuteRequest(follow);
+        QCoreApplication::processEvents();
+        return found;
+    }
 };
 
 const char kBody[] = "First paragraph.\n\nSecond paragraph.\n\n\\section{Intro}\\label{intro}\n\nLast paragraph.";
@@ -134,10 +142,7 @@ TEST_F(LinkTargetTest, ALinkIntoAnotherFileOpensItAtTheMarkerAndBackReturnsToThe
     CTesvikDoc* first = Open("docs/a.tex");
     ASSERT_NE(first, nullptr);
     QWidget* firstView = Focus(*first);
-    CCommandMessage follow(CMD_FOLLOW_LINK, first->GetDocumentHost());
-    follow.SetString(0, "b.tex#intro");
-    EXPECT_FALSE(first->FirstView()->ExecuteRequest(follow)) << "not this document's own marker";
-    QCoreApplication::processEvents();
+    EXPECT_FALSE(FollowLink(*first, "b.tex#intro")) << "not this document's own marker";
     const std::vector<CTesvikDoc*> documents = Documents().GetDocuments();
     ASSERT_EQ(documents.size(), 2u);
     CTesvikDoc* second = documents[1];
@@ -191,10 +196,7 @@ TEST_F(LinkTargetTest, BackReturnsToWhereTheCaretStoodWhenTheLinkWasFollowed) {
     QWidget* firstView = Focus(*first);
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
     QApplication::sendEvent(firstView, &down);
-    CCommandMessage follow(CMD_FOLLOW_LINK, first->GetDocumentHost());
-    follow.SetString(0, "b.tex#intro");
-    first->FirstView()->ExecuteRequest(follow);
-    QCoreApplication::processEvents();
+    FollowLink(*first, "b.tex#intro");
     ASSERT_EQ(Documents().GetDocuments().size(), 2u);
     CCommandRoute& route = m_app->GetCommandRoute();
     for (int step = 0; step < 2; ++step) {
