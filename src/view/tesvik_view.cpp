@@ -408,4 +408,7 @@ void CTesvikView::OnInitialUpdate() {
         g_Palette->SetPalette(nullptr);
     if (opened)
         EndDrawing(m_editor.get(), nullptr);
+    // The focus came before the editor did.
+    if (g_App && hasFocus())
+        g_App->SetActiveViewAndDocument(this, m_source.document, &GetCommands());
 }

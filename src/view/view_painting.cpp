@@ -164,7 +164,9 @@ void CTesvikView::OnActivateView(bool activate) {
 }
 
 void CTesvikView::focusInEvent(QFocusEvent* event) {
-    if (g_App)
+    // A window gets the focus as its frame is made, before its editor: the application learns of the view once it
+    // can tell where its caret stands (OnInitialUpdate), so that the history records this window's place.
+    if (g_App && m_editor)
         g_App->SetActiveViewAndDocument(this, m_source.document, &GetCommands());
     if (m_editor) {
         const bool opened = BeginDrawing(nullptr, nullptr);

@@ -1473,6 +1473,47 @@ def object_dialogs_missing():
         program.stop()
 
 
+def word_places(shot, words):
+    """The screen places (left, top) of the words as OCR reads them, None for one not read; an earlier session may
+    have left the paragraph marks shown, which join a line's words into one text."""
+    large = shot[:-4] + "-large.png"
+    run("convert", shot, "-colorspace", "Gray", "-resize", "200%", large)
+    table = run("tesseract", large, "-", "--psm", "11", "tsv", env=dict(os.environ, OMP_THREAD_LIMIT="1"))
+    found = {}
+    for line in table.splitlines()[1:]:
+        cells = line.split("\t")
+        for word in words:
+            if len(cells) == 12 and cells[11].strip().startswith(word) and word not in found:
+                found[word] = (int(cells[6]) // 2, int(cells[7]) // 2)
+    return [found.get(word) for word in words]
+
+
+def tiled_places(name, words):
+    """Window > Tile, then the screen places of the words; a failed check when one is not read."""
+    menu("wt")
+    time.sleep(1)
+    places = word_places(screenshot(name), words)
+    check(None not in places, "the documents show side by side before the quit: %s" % places)
+    return places
+
+
+def exit_from_menu(program):
+    """File > Exit, and the program ending of it."""
+    menu("fx")
+    try:
+        program.process.wait(20)
+    except subprocess.TimeoutExpired:
+        pass
+    check(not program.running(), "File > Exit ends the program")
+
+
+def check_same_places(after, before, what):
+    """Each word read where it was before, to a few pixels."""
+    check(None not in after and None not in before and
+          all(abs(a[0] - b[0]) <= 4 and abs(a[1] - b[1]) <= 4 for a, b in zip(before, after)),
+          "%s: %s, before %s" % (what, after, before))
+
+
 def workspace_session():
     """Documents left open when the program was quit come back when it starts without a file: each window where it
     was, the caret where it was, the document that was active active again. The workspace keeps read-only documents
@@ -1483,20 +1524,6 @@ def workspace_session():
     two = fixture_file("workspace", "kept-two.tex", text % (b"Delta", b"Echo", b"Foxtrot"))
     for path in (one, two):
         os.chmod(path, 0o444)
-
-    def places(shot):
-        """The screen places (left, top) of the first lines' first words as OCR reads them; an earlier session may
-        have left the paragraph marks shown, which join a line's words into one text."""
-        large = shot[:-4] + "-large.png"
-        run("convert", shot, "-colorspace", "Gray", "-resize", "200%", large)
-        table = run("tesseract", large, "-", "--psm", "11", "tsv", env=dict(os.environ, OMP_THREAD_LIMIT="1"))
-        found = {}
-        for line in table.splitlines()[1:]:
-            cells = line.split("\t")
-            for word in ("Alpha", "Delta"):
-                if len(cells) == 12 and cells[11].strip().startswith(word) and word not in found:
-                    found[word] = (int(cells[6]) // 2, int(cells[7]) // 2)
-        return [found.get(word) for word in ("Alpha", "Delta")]
 
     program = Program(one)
     try:
@@ -1509,16 +1536,8 @@ def workspace_session():
             return
         time.sleep(1)
         key("Down", "Down")
-        menu("wt")
-        time.sleep(1)
-        before = places(screenshot("workspace-before"))
-        check(None not in before, "both documents show side by side before the quit: %s" % before)
-        menu("fx")
-        try:
-            program.process.wait(20)
-        except subprocess.TimeoutExpired:
-            pass
-        check(not program.running(), "File > Exit ends the program")
+        before = tiled_places("workspace-before", ("Alpha", "Delta"))
+        exit_from_menu(program)
     finally:
         program.stop()
     program = Program(None)
@@ -1526,10 +1545,8 @@ def workspace_session():
         if focused_window("kept-two.tex") is None:
             return
         time.sleep(1)
-        after = places(screenshot("workspace-after"))
-        check(None not in after and None not in before and
-              all(abs(a[0] - b[0]) <= 4 and abs(a[1] - b[1]) <= 4 for a, b in zip(before, after)),
-              "started without a file, both documents come back where they were: %s, before %s" % (after, before))
+        after = word_places(screenshot("workspace-after"), ("Alpha", "Delta"))
+        check_same_places(after, before, "started without a file, both documents come back where they were")
         key("shift+End", "ctrl+c")
         time.sleep(0.5)
         copied = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, text=True).stdout
@@ -2872,6 +2889,109 @@ def compute_missing_kernel():
             program.stop()
 
 
+def link_history_and_restart():
+    """A link clicked in a read-only paper opens the other paper at its section; Back returns to the link and Forward
+    to the section. Quit and started without a file, both windows come back where they were, the File menu lists the
+    two papers, the newest first, and no longer a listed paper deleted meanwhile; the rest of the list is as it was,
+    and choosing the other paper from it opens it again."""
+    head = b"\\documentclass{article}\n\\usepackage{hyperref}\n\\begin{document}\n"
+    source = fixture_file("history", "source.tex", head + b"Alpha words open the source.\n\n"
+                          b"See \\href{target.tex#sec2}{the target paper} for more.\n\nClosing words.\n\\end{document}\n")
+    # The section lies below a screen of filler: the window shows it only when it stands at the marker.
+    filler = b"".join(b"Filler paragraph %d of the target.\n\n" % n for n in range(1, 46))
+    target = fixture_file("history", "target.tex", head + b"Bravo words open the target.\n\n" + filler +
+                          b"\\section{Two}\\label{sec2}\nMarked words of the second section.\n\\end{document}\n")
+    dropped = fixture_file("history", "dropped.tex", head + b"A paper to be deleted.\n\\end{document}\n")
+    # The workspace keeps read-only documents, in which a plain click follows a link.
+    for path in (source, target):
+        os.chmod(path, 0o444)
+
+    def shows(name, wanted, unwanted, title):
+        words = ocr_words(screenshot(name))[1]
+        return find_window(title, 5) is not None and wanted in words and unwanted not in words
+
+    def listed(name):
+        key("alt+f")
+        time.sleep(0.5)
+        text, _ = ocr_words(screenshot(name))
+        key("Escape")
+        # The entries name whole paths; a window's title names the file alone.
+        return re.findall(r"/([\w-]+\.tex)", text)
+
+    program = Program(dropped)
+    try:
+        focused_window("dropped.tex")
+        time.sleep(1)
+    finally:
+        program.stop()
+    program = Program(source)
+    try:
+        if focused_window("source.tex") is None:
+            return
+        time.sleep(1)
+        link = word_centre(screenshot("history-source"), "target", (0, 0, 1280, 600))
+        check(link is not None, "the link's words show")
+        if link is None:
+            return
+        # The caret is taken to the link's line first: the history records where it stood when the window changed.
+        key("Down")
+        run("xdotool", "mousemove", str(link[0]), str(link[1]), "click", "1")
+        if focused_window("target.tex") is None:
+            return
+        time.sleep(1)
+        check(shows("history-followed", "Marked", "Bravo", "target.tex"),
+              "a click on the link opens target.tex at its section")
+        # The history holds the caret at the link, the target where it opened and the target at the marker.
+        menu("eb")
+        time.sleep(1)
+        check(shows("history-back-1", "Bravo", "Marked", "target.tex"),
+              "the first Back shows target.tex where it opened")
+        menu("eb")
+        time.sleep(1)
+        check(shows("history-back-2", "Alpha", "Bravo", "source.tex"), "the second Back shows source.tex")
+        key("shift+End", "ctrl+c")
+        time.sleep(0.5)
+        copied = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, text=True).stdout
+        # The clipboard's text holds the link in the program's own markup.
+        check(copied.startswith("See ") and "target.tex#sec2" in copied,
+              "the caret stands at the link's line: " + repr(copied))
+        key("Left")
+        menu("ew")
+        time.sleep(1)
+        menu("ew")
+        time.sleep(1)
+        check(shows("history-forward", "Marked", "Bravo", "target.tex"),
+              "Forward, twice, shows target.tex at its section again")
+        before = tiled_places("history-tiled", ("Alpha", "Marked"))
+        menu_before = listed("history-menu-before")
+        check(menu_before[:3] == ["target.tex", "source.tex", "dropped.tex"],
+              "the File menu lists target, source and dropped, the newest first: %s" % menu_before)
+        exit_from_menu(program)
+    finally:
+        program.stop()
+    os.remove(dropped)
+    program = Program(None)
+    try:
+        if focused_window("target.tex") is None:
+            return
+        time.sleep(1)
+        after = word_places(screenshot("history-restored"), ("Alpha", "Marked"))
+        check_same_places(after, before, "started without a file, both papers come back where they were")
+        menu_after = listed("history-menu-after")
+        check(menu_after == [name for name in menu_before if name != "dropped.tex"],
+              "the deleted paper is no longer listed and the others keep their order: %s, before %s"
+              % (menu_after, menu_before))
+        menu("fc")
+        time.sleep(1)
+        check(find_window("target.tex", 2) is None, "File > Close closes target.tex")
+        menu("f1")
+        find_window("target.tex", 20)
+        check(shows("history-reopened", "Bravo", "Marked", "target.tex"),
+              "choosing target.tex, first in the File menu, opens it again at its start")
+    finally:
+        program.stop()
+
+
 GROUPS = {
     "math": [
         math_session,
@@ -2904,6 +3024,7 @@ GROUPS = {
         external_call,
         object_dialogs_missing,
         workspace_session,
+        link_history_and_restart,
         pictures_and_files,
         picture_export,
         text_environment_math,

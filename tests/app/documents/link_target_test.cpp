@@ -15,8 +15,11 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <utility>
 
 namespace {
+
+const char kBody[] = "First paragraph.\n\nSecond paragraph.\n\n\\section{Intro}\\label{intro}\n\nLast paragraph.";
 
 // Link targets handed over by another start, followed in documents shown by the program's own view.
 class LinkTargetTest : public DocumentsTest {
@@ -40,9 +43,23 @@ protected:
         QApplication::sendEvent(&view, &key);
     }
     std::string Document(const char* body) const { return Latex("", body); }
+    // docs/a.tex of the body and docs/b.tex with the marker "intro" written, a.tex opened and its view given the
+    // keyboard.
+    std::pair<CTesvikDoc*, QWidget*> OpenLinkingDocument(const char* body) {
+        WriteFile("docs/a.tex", Document(body));
+        WriteFile("docs/b.tex", Document(kBody));
+        CTesvikDoc* first = Open("docs/a.tex");
+        return {first, first ? Focus(*first) : nullptr};
+    }
+    // Follows the target from the document's first view, as a click on a link does; whether the view found it.
+    static bool FollowLink(CTesvikDoc& from, const char* target) {
+        CCommandMessage follow(CMD_FOLLOW_LINK, from.GetDocumentHost());
+        follow.SetString(0, target);
+        const bool found = from.FirstView()->ExecuteRequest(follow);
+        QCoreApplication::processEvents();
+        return found;
+    }
 };
-
-const char kBody[] = "First paragraph.\n\nSecond paragraph.\n\n\\section{Intro}\\label{intro}\n\nLast paragraph.";
 
 } // namespace
 
@@ -129,15 +146,9 @@ TEST_F(LinkTargetTest, AMissingTargetIsFoundInTheResourceFolderAndOpensAtItsMark
 // link again (after the place where the file opened), Forward to the marker; Back and Forward are offered only while
 // there is a place to go to.
 TEST_F(LinkTargetTest, ALinkIntoAnotherFileOpensItAtTheMarkerAndBackReturnsToTheLink) {
-    WriteFile("docs/a.tex", Document("Before the link."));
-    WriteFile("docs/b.tex", Document(kBody));
-    CTesvikDoc* first = Open("docs/a.tex");
+    const auto [first, firstView] = OpenLinkingDocument("Before the link.");
     ASSERT_NE(first, nullptr);
-    QWidget* firstView = Focus(*first);
-    CCommandMessage follow(CMD_FOLLOW_LINK, first->GetDocumentHost());
-    follow.SetString(0, "b.tex#intro");
-    EXPECT_FALSE(first->FirstView()->ExecuteRequest(follow)) << "not this document's own marker";
-    QCoreApplication::processEvents();
+    EXPECT_FALSE(FollowLink(*first, "b.tex#intro")) << "not this document's own marker";
     const std::vector<CTesvikDoc*> documents = Documents().GetDocuments();
     ASSERT_EQ(documents.size(), 2u);
     CTesvikDoc* second = documents[1];
@@ -179,4 +190,25 @@ TEST_F(LinkTargetTest, ALinkIntoAnotherFileOpensItAtTheMarkerAndBackReturnsToThe
     second->OnFileSave();
     EXPECT_EQ(ReadFile("docs/b.tex"),
               Document("First paragraph.\n\nSecond paragraph.\n\n\\section{yIntro}\\label{intro}\n\nLast paragraph."));
+}
+
+// A file opened by a link gets the focus as its window is made: the history still records where the caret stood in
+// the document of the link, which Back then returns to, and where the new one opened.
+TEST_F(LinkTargetTest, BackReturnsToWhereTheCaretStoodWhenTheLinkWasFollowed) {
+    const auto [first, firstView] = OpenLinkingDocument("Before the link.\n\nAt the link.");
+    ASSERT_NE(first, nullptr);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(firstView, &down);
+    FollowLink(*first, "b.tex#intro");
+    ASSERT_EQ(Documents().GetDocuments().size(), 2u);
+    CCommandRoute& route = m_app->GetCommandRoute();
+    for (int step = 0; step < 2; ++step) {
+        route.Execute(ID_NAV_BACK);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(m_app->GetActiveTesvikDoc(), first);
+    EXPECT_TRUE(route.QueryState(ID_NAV_BACK).m_enabled) << "the place where the document opened is older";
+    Type(*firstView, 'z');
+    first->OnFileSave();
+    EXPECT_EQ(ReadFile("docs/a.tex"), Document("Before the link.\n\nzAt the link."));
 }
