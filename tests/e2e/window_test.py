@@ -2814,6 +2814,29 @@ def compute_evaluate():
             program.stop()
 
 
+def compute_solve_exact():
+    """With Maple chosen, $x^2=4$ selected with real keys and Compute > Solve > Exact: both solutions are inserted
+    after the equation, and nothing else of the file changes."""
+    original = b"\\documentclass{article}\n\\begin{document}\nSolve $x^{2}=4$ here.\n\\end{document}\n"
+    path = fixture_file("compute-solve", "solve.tex", original)
+    with maple_chosen():
+        program = Program(path)
+        try:
+            if focused_window("solve.tex") is None:
+                return
+            time.sleep(3)
+            # x, into its superscript, the 2, out of it, the equals sign and the 4.
+            select_math(6, 6)
+            key("alt+c", "o", "e")
+            time.sleep(3)
+            shot = screenshot("compute-solve")
+            saved = save_and_read(path, original)
+            check(saved == original.replace(b"$x^{2}=4$", b"$x^{2}=4$, solution: $\\left\\{ 2,-2\\right\\} $"),
+                  "Solve Exact inserts the two solutions after the equation: %r (see %s)" % (saved, shot))
+        finally:
+            program.stop()
+
+
 def compute_stop():
     """With Maple chosen and started by a first Evaluate, an expansion of several seconds stopped with Escape 300 ms
     after it began: control comes back within a second with a message that it was stopped, nothing is inserted, and
@@ -3044,6 +3067,7 @@ GROUPS = {
         compute_simplify,
         compute_variables_panel,
         compute_evaluate,
+        compute_solve_exact,
         compute_stop,
         compute_missing_kernel,
         engine_choice_session,
