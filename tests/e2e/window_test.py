@@ -2814,10 +2814,12 @@ def compute_evaluate():
             program.stop()
 
 
-def compute_solve_exact():
-    """With Maple chosen, $x^2=4$ selected with real keys and Compute > Solve > Exact: both solutions are inserted
-    after the equation, and nothing else of the file changes."""
-    original = b"\\documentclass{article}\n\\begin{document}\nSolve $x^{2}=4$ here.\n\\end{document}\n"
+def compute_solve_and_determinant():
+    """With Maple chosen, math selected with real keys: Compute > Solve > Exact on $x^2=4$ inserts both solutions
+    after the equation, Compute > Matrices > Determinant on a 2 by 2 matrix inserts -2 after it, and nothing else of
+    the file changes."""
+    original = (b"\\documentclass{article}\n\\begin{document}\nSolve $x^{2}=4$ here.\n\n"
+                b"Det $\\begin{pmatrix}1 & 2\\\\\n3 & 4\\end{pmatrix}$ there.\n\\end{document}\n")
     path = fixture_file("compute-solve", "solve.tex", original)
     with maple_chosen():
         program = Program(path)
@@ -2829,10 +2831,16 @@ def compute_solve_exact():
             select_math(6, 6)
             key("alt+c", "o", "e")
             time.sleep(3)
+            # The matrix in its parentheses is one object.
+            select_math(4, 1, line=1)
+            key("alt+c", "m", "d")
+            time.sleep(3)
             shot = screenshot("compute-solve")
             saved = save_and_read(path, original)
-            check(saved == original.replace(b"$x^{2}=4$", b"$x^{2}=4$, solution: $\\left\\{ 2,-2\\right\\} $"),
-                  "Solve Exact inserts the two solutions after the equation: %r (see %s)" % (saved, shot))
+            expected = original.replace(b"$x^{2}=4$", b"$x^{2}=4$, solution: $\\left\\{ 2,-2\\right\\} $").replace(
+                b"\\end{pmatrix}$ there", b"\\end{pmatrix}$,\ndeterminant: $-2$ there")
+            check(saved == expected,
+                  "Solve Exact inserts the two solutions, Determinant -2: %r (see %s)" % (saved, shot))
         finally:
             program.stop()
 
@@ -3067,7 +3075,7 @@ GROUPS = {
         compute_simplify,
         compute_variables_panel,
         compute_evaluate,
-        compute_solve_exact,
+        compute_solve_and_determinant,
         compute_stop,
         compute_missing_kernel,
         engine_choice_session,
