@@ -46,7 +46,7 @@ inline constexpr char ACCENTED_LETTERS[][3] = {
 // The combining marks, by the TeX accent letters of the table.
 inline constexpr char ACCENTS[] = "`'^~=u.\"rHvck";
 inline constexpr char16_t MARKS[] = {0x0300, 0x0301, 0x0302, 0x0303, 0x0304, 0x0306, 0x0307,
-                              0x0308, 0x030A, 0x030B, 0x030C, 0x0327, 0x0328};
+                                     0x0308, 0x030A, 0x030B, 0x030C, 0x0327, 0x0328};
 inline constexpr int MARK_COUNT = sizeof MARKS / sizeof MARKS[0];
 static_assert(sizeof ACCENTS - 1 == MARK_COUNT);
 
@@ -128,4 +128,19 @@ inline char16_t ComposeAccentedLetter(char16_t base, char16_t mark) {
     if (base > 127 || mark < accented_letters_detail::FIRST_MARK || mark > accented_letters_detail::LAST_MARK)
         return 0;
     return accented_letters_detail::COMPOSE_INDEX.letters[base][mark - accented_letters_detail::FIRST_MARK];
+}
+
+// The combining mark of a TeX accent by its letter ('"' for "\\\"", 'c' for "\\c"); 0 for any other byte.
+inline char16_t AccentMark(char accent) {
+    const int index = accented_letters_detail::AccentIndex(accent);
+    return index < 0 ? 0 : accented_letters_detail::MARKS[index];
+}
+
+// The TeX accent letter of a combining mark; 0 for a mark that has none.
+inline char AccentLetter(char16_t mark) {
+    for (int i = 0; i < accented_letters_detail::MARK_COUNT; ++i) {
+        if (accented_letters_detail::MARKS[i] == mark)
+            return accented_letters_detail::ACCENTS[i];
+    }
+    return 0;
 }

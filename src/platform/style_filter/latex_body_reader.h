@@ -52,6 +52,7 @@ private:
     Reading ReadAtLetter(size_t at, std::string_view name, CLatexStream& stream, CBodyBuilder& builder);
     Reading ReadControlSpace(size_t at, std::string_view name, CLatexStream& stream, CBodyBuilder& builder);
     Reading ReadLink(size_t at, std::string_view name, CLatexStream& stream, CBodyBuilder& builder);
+    Reading ReadTextAccent(size_t at, std::string_view name, CLatexStream& stream, CBodyBuilder& builder);
     // The group at the stream as the text of a link's face: false when it does not read whole so.
     bool ReadFace(CLatexStream& stream, std::string& markup);
     // A character beyond ASCII in the file's encoding as the character the objects hold; npos when it has no such

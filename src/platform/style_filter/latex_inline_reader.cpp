@@ -5,6 +5,8 @@
 #include "latex_body_reader.h"
 #include "latex_source.h"
 
+#include "foundation/accented_letters.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -76,7 +78,7 @@ CLatexBodyReader::InlineHandler CLatexBodyReader::InlineHandlerOf(std::string_vi
         if (handled == name)
             return handler;
     }
-    return nullptr;
+    return name.size() == 1 && AccentMark(name[0]) ? &CLatexBodyReader::ReadTextAccent : nullptr;
 }
 
 // Inline math ("$" for "$..$" and "\\(..\\)") as a math run, a display ("\\[", "$$" or a display environment) as a

@@ -1,10 +1,12 @@
 // The constructs of running text that the objects hold otherwise than as they are written: characters beyond ASCII,
-// control spaces and links.
+// accented letters, control spaces and links.
 
 #include "latex_body_reader.h"
 #include "latex_source.h"
 #include "source_characters.h"
 #include "text_links.h"
+
+#include "foundation/accented_letters.h"
 
 using namespace latex_source;
 
@@ -18,6 +20,43 @@ size_t CLatexBodyReader::Character(size_t at, size_t end, CBodyBuilder& builder)
         return npos;
     builder.Markup(std::move(markup), m_source.substr(at, next - at));
     return next;
+}
+
+// An accent command over a letter ("\\\"o", "\\'{e}", "\\c{c}", "\\'{\\i}") as the accented character, when the file's
+// encoding can write it back (a file of ASCII alone writes it as the accent command again).
+// The letter comes braced alone, or after a control symbol's blanks (a one-letter control word unbraced is as often a
+// name of the document's code); a dotless i braced, or before what ends its name, as TeX would pass over blanks after
+// it that the reading would keep.
+CLatexBodyReader::Reading CLatexBodyReader::ReadTextAccent(size_t at, std::string_view name, CLatexStream& stream,
+                                                           CBodyBuilder& builder) {
+    if (m_names.IsDocumentWord(name))
+        return Reading::General;
+    const size_t end = stream.End();
+    size_t i = stream.Position();
+    while (i < end && (m_source[i] == ' ' || m_source[i] == '\t'))
+        ++i;
+    const bool braced = i < end && m_source[i] == '{';
+    if (!braced && IsLetter(name[0]))
+        return Reading::General;
+    i += braced ? 1 : 0;
+    char letter = 0;
+    if (m_source.compare(i, 2, "\\i") == 0 &&
+        (i + 2 == end || (!IsLetter(m_source[i + 2]) && !IsBlank(m_source[i + 2])))) {
+        letter = 'i';
+        i += 2;
+    } else if (i < end && IsLetter(m_source[i])) {
+        letter = m_source[i++];
+    }
+    if (braced && (i >= end || m_source[i++] != '}'))
+        return Reading::General;
+    const char32_t code = letter ? ComposeAccentedLetter(letter, AccentMark(name[0])) : 0;
+    std::string markup = source_characters::Markup(code, false);
+    std::string written;
+    if (markup.empty() || !source_characters::Encode(code, m_names.Encoding(), written))
+        return Reading::General;
+    builder.Markup(std::move(markup), m_source.substr(at, i - at));
+    stream.Seek(i);
+    return Reading::Pieces;
 }
 
 // A paragraph's end has no form in a link's face, nor the "\\verb" that LaTeX takes in no argument. Nor does a line

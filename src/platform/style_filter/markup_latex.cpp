@@ -1,10 +1,11 @@
 #include "markup_latex.h"
 
-#include "foundation/accented_letters.h"
 #include "latex_source.h"
 #include "math_names.h"
 #include "source_characters.h"
 #include "text_links.h"
+
+#include "foundation/accented_letters.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -106,9 +107,10 @@ private:
         size_t i = nameEnd;
         std::string_view a, b, c;
         if (name == "U") {
-            // In math a letter that the objects hold for an accent over a letter is that accent's command; any other
-            // character held by its code is written in the file's encoding.
-            if (!m_math || !Group(i, end, a) || !AccentedLetter(a, written)) {
+            // A letter that the objects hold for an accent over a letter is that accent's command in math, and in text
+            // of a file of ASCII alone (which stays so, whatever input encoding LaTeX reads it in); any other character
+            // held by its code is written in the file's encoding.
+            if ((!m_math && !m_encoding.empty()) || !Group(i, end, a) || !AccentedLetter(a, m_math, written)) {
                 char32_t code = 0;
                 written.clear();
                 if (!source_characters::MarkupAt(m_markup, at, code, i) || i > end ||
@@ -215,17 +217,29 @@ private:
         return rest + 3;
     }
 
-    // A precomposed letter in math, which the objects hold for an accent over a letter, as that accent's command.
-    static bool AccentedLetter(std::string_view code, std::string& out) {
+    // A precomposed letter as its accent's command over the base letter: math's accent, or in text LaTeX's text
+    // accent (over a dotless i, "{\\i}").
+    static bool AccentedLetter(std::string_view code, bool math, std::string& out) {
         const std::string digits(code);
         char* digitsEnd = nullptr;
         const unsigned long value = std::strtoul(digits.c_str(), &digitsEnd, 16);
         char16_t letter = static_cast<char16_t>(value);
         char16_t mark = 0;
-        if (digits.empty() || *digitsEnd != '\0' || value > 0xFFFF || !SplitAccentedLetter(letter, mark) ||
-            letter > 127 || !IsLetter(static_cast<char>(letter)) || CMathNames::AccentCommand(mark).empty())
+        if (digits.empty() || *digitsEnd != '\0' || value > 0xFFFF || !SplitAccentedLetter(letter, mark))
             return false;
-        out = "\\" + std::string(CMathNames::AccentCommand(mark)) + "{" + static_cast<char>(letter) + "}";
+        std::string base(1, static_cast<char>(letter));
+        if (letter == accented_letters_detail::DOTLESS_I && !math)
+            base = "\\i";
+        else if (letter > 127 || !IsLetter(base[0]))
+            return false;
+        const char textAccent = AccentLetter(mark);
+        const std::string accent =
+            math ? std::string(CMathNames::AccentCommand(mark)) : std::string(textAccent ? 1 : 0, textAccent);
+        if (accent.empty())
+            return false;
+        // A text accent of a symbol takes its letter unbraced, as it is mostly written ("f\\'ee").
+        const bool braced = math || IsLetter(accent[0]) || base.size() > 1;
+        out = "\\" + accent + (braced ? "{" + base + "}" : base);
         return true;
     }
 

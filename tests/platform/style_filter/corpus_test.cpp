@@ -315,6 +315,27 @@ std::map<char, size_t> LettersAndDigits(const std::string& text) {
     return counts;
 }
 
+// The letters and digits of a saved file, an accented letter (in UTF-8, else Latin-1) counted as its base letter, as
+// the accent command it may have been read from counts its letter.
+std::map<char, size_t> SavedLettersAndDigits(const std::string& bytes) {
+    std::map<char, size_t> counts;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        const auto next = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+        char16_t letter = byte;
+        if (byte >= 0xC2 && byte < 0xE0 && (next & 0xC0) == 0x80) {
+            letter = static_cast<char16_t>(((byte & 0x1F) << 6) | (next & 0x3F));
+            ++i;
+        }
+        char16_t mark = 0;
+        if (SplitAccentedLetter(letter, mark) && letter == 0x131)
+            letter = 'i';
+        if (letter < 128 && std::isalnum(letter))
+            ++counts[static_cast<char>(letter)];
+    }
+    return counts;
+}
+
 // The letters and digits that the filter must keep: the source without the environment and command names that the
 // records' headers, the preamble block and the objects stand for.
 std::string KeptSource(const std::string& source) {
@@ -329,7 +350,10 @@ std::string KeptSource(const std::string& source) {
         R"(thickspace|operatorname|grave|acute|hat|tilde|bar|breve|dot|ddot|mathring|check|)"
         // A root with an index, which the objects hold as "\root{index}\of{radicand}".
         R"(sqrt(?=\s*\[))(?![A-Za-z]))");
-    return std::regex_replace(source, structure, "");
+    // A text accent over a letter, which the objects hold as the accented letter: a letter apart from its neighbours,
+    // as the objects' characters beyond ASCII are.
+    static const std::regex accent(R"(\\(["'`^~=.]|[cvuHrk](?=\{))\s*\{?([A-Za-z])\}?)");
+    return std::regex_replace(std::regex_replace(source, structure, ""), accent, " $2 ");
 }
 
 // A body without the words of the objects' markup; what raw and verbatim fields hold is kept as it stands.
@@ -353,8 +377,10 @@ std::string WithoutMarkupWords(const std::string& body) {
                               : 0;
         char16_t mark = 0;
         if (letter) {
-            text += SplitAccentedLetter(letter, mark) && letter < 128 ? std::string{' ', static_cast<char>(letter), ' '}
-                                                                       : std::string(" ");
+            // A dotless i under its accent is the source's i ("\\'{\\i}", "\\'i").
+            if (SplitAccentedLetter(letter, mark) && letter == 0x131)
+                letter = 'i';
+            text += mark && letter < 128 ? std::string{' ', static_cast<char>(letter), ' '} : std::string(" ");
             const size_t close = body.find('}', end);
             at = close == std::string::npos ? body.size() : close + 1;
             continue;
@@ -630,7 +656,7 @@ TEST_F(StyleFilterTest, RealDocumentsSaveAndReadBack) {
             ++stable;
         else
             ADD_FAILURE() << path << ": a second save gives other bytes";
-        const std::map<char, size_t> kept = LettersAndDigits(saved);
+        const std::map<char, size_t> kept = SavedLettersAndDigits(saved);
         for (const auto& [c, count] : LettersAndDigits(KeptSource(source))) {
             const auto found = kept.find(c);
             if ((found == kept.end() ? 0 : found->second) < count) {

@@ -86,12 +86,12 @@ TEST_F(StyleFilterTest, WordBeyondAsciiIsItsCharactersInEitherEncoding) {
     }
 }
 
-// What the user typed into a paragraph of a file of ASCII alone is written as LaTeX that typesets it: a character
-// beyond ASCII in UTF-8 (LaTeX's default), a link of the program's making as "\\href", an address whose face was
+// What the user typed into a paragraph of a file of ASCII alone is written as LaTeX that typesets it: an accented
+// letter as its accent command, another character beyond ASCII in UTF-8 (LaTeX's default), a link of the program's making as "\\href", an address whose face was
 // edited as a link with that face, a link with a third part as it stands.
 TEST_F(StyleFilterTest, TypedCharactersAndLinksAreWrittenAsLatex) {
     const std::pair<std::string, std::string> typed[] = {
-        {"w\\U{e4}chst \\U{20ac}", "w\xC3\xA4" "chst \xE2\x82\xAC"},
+        {"w\\U{e4}chst \\U{20ac}", "w\\\"achst \xE2\x82\xAC"},
         {"\\LINK{the site}{}{}{https://example.org}", "\\href{https://example.org}{the site}"},
         {"\\LINK{a site}{url}{}{https://example.org}", "\\href{https://example.org}{a site}"},
         {"\\LINK{a}{b}{c}{d}", "\\LINK{a}{b}{c}{d}"},
@@ -122,6 +122,21 @@ INSTANTIATE_TEST_SUITE_P(
         // accent: math holding the letter itself stays as it is written.
         TextConstructCase{"Utf8AccentedLetterInMath", kUtf8Head, "Mit $\xC3\xA4$ und $\\ddot{a}$.",
                           {"Mit \\RAWTEX{4}{$\xC3\xA4$} und $\\ddot{a{}}$."}, ""},
+        // LaTeX's accent commands over a letter are the accented characters, in a file of ASCII alone written as
+        // accent commands again (whatever input encoding it declares); what no single character is, what the file's
+        // encoding cannot write, and a one-letter command without braces (as often a name in the document's code),
+        // stay as written.
+        TextConstructCase{"AccentCommands", "\\documentclass{article}\n",
+                          "M\\\"obius, Erd\\H{o}s, \\c{c}, Pe\\~{n}a, \\'{\\i}, \\v{S}a, \\\" Y; \\\"{ob} \\.q \\k i",
+                          {"M\\U{f6}bius, Erd\\U{151}s, \\U{e7}, Pe\\U{f1}a, \\U{ed}, \\U{160}a, \\U{178}; "
+                           "\\RAWTEX{9}{\\\"{ob} \\.}q \\RAWTEX{2}{\\k} i"},
+                          "Zq M\\\"obius, Erd\\H{o}s, \\c{c}, Pe\\~na, \\'{\\i}, \\v{S}a, \\\" Y; \\\"{ob} \\.q \\k i"},
+        TextConstructCase{"AccentCommandsInLatin1", kLatin1Head, "G\\\"odel, \xE9t\xE9 and \\.d",
+                          {"G\\U{f6}del, \\U{e9}t\\U{e9} and \\RAWTEX{2}{\\.}d"}, "Zq G\xF6" "del, \xE9t\xE9 and \\.d"},
+        TextConstructCase{"AccentCommandsInAsciiDeclaredLatin1", kLatin1Head, "G\\\"odel",
+                          {"G\\U{f6}del"}, "Zq G\\\"odel"},
+        TextConstructCase{"AccentDefinedByTheDocument", "\\documentclass{article}\n\\renewcommand{\\c}[1]{#1}\n",
+                          "\\c{c}", {"\\RAWTEX{5}{\\c{c}}"}, ""},
         TextConstructCase{"Utf8TitleAndAuthor",
                           kUtf8Head + "\\title{\xC3\x9C" "ber Gr\xC3\xB6\xC3\x9F" "en}\n\\author{J. M\xC3\xBCller}\n",
                           "Text.", {"Text."}, ""},
