@@ -147,13 +147,14 @@ TEST_F(ApplyTextTest, ParsedNamesAreTakenApartByTheirSuffixes) {
     EXPECT_EQ(DumpExprTree(apply.get()), "(node 11 68 nil nil (row 43 (node 11 102 '2 nil nil (row 43 (sym 120)) nil)) nil)");
     EXPECT_EQ(m_position, 10u);
     EXPECT_EQ(Written(*apply, SYNTAX_EDITOR), "f^{\\prime \\prime }\\left( x\\right) ");
-    // A MuPAD index is written in brackets inside the call's parentheses.
     m_session.m_engine = CCasSession::ENGINE_MUPAD;
     // MuPAD transforms too give the inner function its argument through the transform's notation.
     apply = ParseApply("laplace(f(t),t,s)+1", 7, CExprApply::CODE_LAPLACE, SYNTAX_MUPAD);
-    EXPECT_EQ(DumpExprTree(apply.get()), "(node 11 8514 \"laplace\" nil nil (row 43 (node 11 102 nil nil nil nil)) nil)");
+    EXPECT_EQ(DumpExprTree(apply.get()),
+              "(node 11 8514 \"laplace\" nil nil (row 43 (node 11 102 nil nil nil nil)) nil)");
     EXPECT_EQ(m_position, 17u);
     EXPECT_EQ(m_context->TransformCode, 0);
+    // A MuPAD index is written in brackets inside the call's parentheses.
     apply = ParseApply("besselJ(n,x)", 7, 8504, SYNTAX_MUPAD);
     EXPECT_EQ(DumpExprTree(apply.get()), "(node 11 8504 \"besselJ\" (row 28 (sym 110)) nil (row 43 (sym 120)) nil)");
     EXPECT_TRUE(Shown().empty());
