@@ -4,7 +4,9 @@
 #include "foundation/char_string.h"
 #include "foundation/plot_draw_record.h"
 
+#include <cstdint>
 #include <memory>
+#include <string_view>
 
 class CCommandMessage;
 class CDocObject;
@@ -154,6 +156,9 @@ public:
     // The engine-side name of a function of the active connection's function-name table, under its qualified
     // editor-side key ("q" + the document id + the name's markup), appended to `out`; false when there is none.
     virtual bool TranslateFunctionName(const char* qualifiedKey, CByteBuffer& out) const = 0;
+    // The way back: the editor-side key of the engine function of that name for the document, appended to `out`
+    // without its leading backslash and closing brace ("func{f" for \func{f}, "g" for g); false when there is none.
+    virtual bool LookUpFunctionName(std::string_view engineName, CByteBuffer& out, uint16_t docId) const = 0;
     // The definition being made: its name (null when none), validity and kind.
     virtual const char* GetLastDefinitionName() const = 0;
     virtual void SetLastDefinitionName(const char* name) = 0;

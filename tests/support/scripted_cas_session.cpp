@@ -211,6 +211,14 @@ bool CScriptedCasSession::TranslateFunctionName(const char* qualifiedKey, CByteB
     return true;
 }
 
+bool CScriptedCasSession::LookUpFunctionName(std::string_view engineName, CByteBuffer& out, uint16_t docId) const {
+    const auto found = m_functionKeys.find("q" + std::to_string(docId) + std::string(engineName));
+    if (found == m_functionKeys.end())
+        return false;
+    out.Append(found->second.c_str());
+    return true;
+}
+
 void CScriptedCasSession::SetLastDefinitionName(const char* name) {
     if (name)
         m_lastName = name;

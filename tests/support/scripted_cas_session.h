@@ -55,6 +55,7 @@ public:
     const CResourceCatalog* GetOperationNameTable(bool active) const override;
     int FindDefinition(const char* name, int length, int documentId) override;
     bool TranslateFunctionName(const char* qualifiedKey, CByteBuffer& out) const override;
+    bool LookUpFunctionName(std::string_view engineName, CByteBuffer& out, uint16_t docId) const override;
     const char* GetLastDefinitionName() const override { return m_lastName ? m_lastName->c_str() : nullptr; }
     void SetLastDefinitionName(const char* name) override;
     void SetLastDefinitionValid(bool valid) override { m_lastValid = valid; }
@@ -89,6 +90,8 @@ public:
     std::map<std::string, int> m_definitionKinds;
     // Engine names of the function-name table by qualified editor key (as "q3g" for g of document 3).
     std::map<std::string, std::string> m_functionNames;
+    // The way back: editor keys of the table by qualified engine name (as "q3gamma3" for gamma3 of document 3).
+    std::map<std::string, std::string> m_functionKeys;
     std::optional<std::string> m_lastName;
     bool m_lastValid = false;
     int m_lastKind = 0;

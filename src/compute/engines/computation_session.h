@@ -137,7 +137,7 @@ public:
     // Whether a definition of the document may tell the engine to read the file: the check a stored definition
     // passes when the document opens again.
     static bool MayReadFunctionFile(CDocumentHost* document, std::string_view file);
-    bool LookUpFunctionName(std::string_view engineName, CByteBuffer& out, uint16_t docId) const;
+    bool LookUpFunctionName(std::string_view engineName, CByteBuffer& out, uint16_t docId) const override;
     bool LookUpFunctionEngineName(std::string_view qualifiedTexKey, CByteBuffer& out) const;
 
     int GetDocumentId(CDocumentHost* document) override;

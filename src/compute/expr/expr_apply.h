@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CDocObject;
 class CEngineName;
@@ -175,6 +176,9 @@ private:
     void WriteCodeName(CByteBuffer& out, CConversionContext& context, int syntax) const;
     // The head of the editor form: the function's name, a letter, a transform sign.
     void WriteEditorHead(CByteBuffer& out, CConversionContext& context);
+    // A name of the engine's function-name table read from an answer: the user's key for it is looked up in the
+    // session; a name the table lacks stays an engine name.
+    void ReadTableName(const std::string& name, CConversionContext& context, bool bracket);
     // The rows of a call read from engine text: subscript, arguments, exponent; the answer of the last row read.
     int ParseEngineCall(CComputation* computation, char* text, uint32_t& position, uint32_t end,
                         CConversionContext& context, int syntax, bool discardArguments);

@@ -67,6 +67,22 @@ void WriteEscapedName(CByteBuffer& out, const char* name) {
         TexWriteEscapedChar(out, static_cast<unsigned char>(*c), 1, nullptr, 0);
 }
 
+// A key of the engine's function-name table: a name form keeps its keyword, gets back the backslash and the closing
+// brace the table left off, and holds the name's characters; any other key is written as its characters.
+void WriteTableKey(CByteBuffer& out, const std::string& key) {
+    for (const char* form : {"func{", "limfunc{"}) {
+        const size_t length = std::strlen(form);
+        if (key.size() > length && key.compare(0, length, form) == 0) {
+            out.Append("\\");
+            out.Append(form);
+            WriteEscapedName(out, key.c_str() + length);
+            out.Append("}");
+            return;
+        }
+    }
+    WriteEscapedName(out, key.c_str());
+}
+
 bool FormNameEndsWith(const std::string& text, const char* suffix) {
     const size_t length = std::strlen(suffix);
     return text.size() >= length && text.compare(text.size() - length, length, suffix) == 0;
@@ -328,6 +344,10 @@ void CExprApply::WriteEditorHead(CByteBuffer& out, CConversionContext& context) 
         !IsIdentifierName(m_engineName.get(), static_cast<int>(std::strlen(m_engineName.get())))) {
         // A name form holds letters and digits only: other characters are written as characters of the math.
         WriteEscapedName(out, m_engineName.get());
+        return;
+    }
+    if (code == CODE_TRANSLATED_NAME && m_editorName) {
+        WriteTableKey(out, m_editorName.get());
         return;
     }
     if (code >= 8000 && code != CODE_ORDER_SYMBOL && !besselLetter && !IsTransformCode(code))

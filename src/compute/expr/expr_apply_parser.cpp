@@ -45,6 +45,16 @@ int ParseApplyRow(std::unique_ptr<CExprRow>& row, int role, CComputation* comput
     return row->ParseAnswerText(computation, text, position, end, context, stop);
 }
 
+// The run of name characters at the position, which moves past it.
+std::string TakeAnswerName(const char* text, uint32_t& position, uint32_t end, const CConversionContext& context) {
+    uint32_t length = 0;
+    while (position + length < end && ContinuesAnswerName(text[position + length], context.AnswerSyntax))
+        ++length;
+    std::string name(text + position, length);
+    ApplySkip(position, end, length);
+    return name;
+}
+
 CExprApply* FirstApplication(const CExprRow* row) {
     CExprNode* first = row ? row->Child(1) : nullptr;
     return first && first->GetKind() == EXPR_APPLY ? static_cast<CExprApply*>(first) : nullptr;
@@ -59,7 +69,8 @@ int CExprApply::ParseEngineText(CComputation* computation, char* text, uint32_t&
     m_functionCode = code;
     m_argumentStyle = ArgumentStyleOfCode(code, context);
     int status = 0;
-    if (syntax == SYNTAX_MAPLE && IsTransformCode(code)) {
+    const bool bracket = syntax == SYNTAX_MATHEMATICA;
+    if (!bracket && IsTransformCode(code)) {
         // The transformed expression; the variables after it are the transform's own pair.
         context.TransformCode = code;
         if (ApplyTextAt(text, position, end) == '(')
@@ -73,31 +84,26 @@ int CExprApply::ParseEngineText(CComputation* computation, char* text, uint32_t&
             return status;
     }
     // Inside a transform a one-letter function takes its argument from the transform's notation.
-    const bool bracket = syntax == SYNTAX_MATHEMATICA;
     bool discardArguments = context.TransformCode != 0 && code < 8000 && !bracket;
 
     if (bracket && (code == CODE_USER_FROM_ENGINE || code == CODE_BRACKET_NAME)) {
         // A name of one character is a letter; the bracket syntax's own names skip the character after them.
-        uint32_t length = 0;
-        while (position + length < end && ContinuesAnswerName(text[position + length], context.AnswerSyntax))
-            ++length;
-        const std::string name(text + position, length);
-        ApplySkip(position, end, length + (code == CODE_BRACKET_NAME ? 1 : 0));
-        if (length == 1)
+        const std::string name = TakeAnswerName(text, position, end, context);
+        if (code == CODE_BRACKET_NAME)
+            ApplySkip(position, end, 1);
+        if (name.size() == 1)
             m_functionCode = static_cast<unsigned char>(name[0]);
         else
             SetEngineName(name.c_str());
-    } else if (code == CODE_TRANSLATED_NAME || code == CODE_USER_CALLED || code == CODE_USER_FROM_ENGINE) {
-        uint32_t length = 0;
-        while (position + length < end && ContinuesAnswerName(text[position + length], context.AnswerSyntax))
-            ++length;
-        const std::string name(text + position, length);
-        ApplySkip(position, end, length);
-        m_engineName.reset();
+    } else if (code == CODE_TRANSLATED_NAME) {
+        ReadTableName(TakeAnswerName(text, position, end, context), context, bracket);
+    } else if (code == CODE_USER_CALLED || code == CODE_USER_FROM_ENGINE) {
+        const std::string name = TakeAnswerName(text, position, end, context);
+        const int length = static_cast<int>(name.size());
         SetEngineName(name.c_str());
-        unsigned found = LookUpEngineId(true, name.data(), static_cast<int>(length));
+        unsigned found = LookUpEngineId(true, name.data(), length);
         if (found == 0)
-            found = LookUpEngineId(false, name.data(), static_cast<int>(length));
+            found = LookUpEngineId(false, name.data(), length);
         if (found != 0) {
             m_functionCode = static_cast<int>(found);
         } else if (EndsWithSuffix(name, "QLF") || EndsWithSuffix(name, "QVF")) {
@@ -163,6 +169,29 @@ int CExprApply::ParseEngineText(CComputation* computation, char* text, uint32_t&
         m_subscript = std::move(m_arguments);
     }
     return status;
+}
+
+void CExprApply::ReadTableName(const std::string& name, CConversionContext& context, bool bracket) {
+    CByteBuffer key;
+    if (!context.Session ||
+        !context.Session->LookUpFunctionName(name, key, static_cast<uint16_t>(context.DocumentId)) ||
+        key.GetLength() == 0) {
+        // A name the table no longer holds is the engine's own.
+        m_functionCode = CODE_USER_FROM_ENGINE;
+        SetEngineName(name.c_str());
+        m_argumentStyle = ARGUMENTS_ENCLOSED;
+        return;
+    }
+    // The function comes back under the user's name: a letter, or the key the editor wrote it with.
+    const std::string editor(reinterpret_cast<const char*>(key.GetData()), key.GetLength());
+    if (editor.size() == 1 && !bracket) {
+        m_functionCode = static_cast<unsigned char>(editor[0]);
+    } else {
+        SetEditorName(editor.c_str());
+        if (editor[0] == '\\')
+            m_functionCode = 0;
+    }
+    m_argumentStyle = ARGUMENTS_ENCLOSED;
 }
 
 int CExprApply::ParseEngineCall(CComputation* computation, char* text, uint32_t& position, uint32_t end,

@@ -769,8 +769,10 @@ bool CRowReader::TakeHead(std::unique_ptr<CExprNode>& node) {
     const int operation = m_context.OperationId;
     const bool symbol = node->GetKind() == EXPR_SYMBOL;
     const bool scripted = node->GetKind() == EXPR_SCRIPTED_SYMBOL;
+    // A name typed in a function-name form heads a call as a letter does.
+    const bool userName = node->GetKind() == EXPR_APPLY && static_cast<CExprApply&>(*node).IsUserFunctionName();
     if (operation == OPERATION_UNDEFINE ||
-        !(scripted || (symbol && IsVariableChar(static_cast<CExprSymbol&>(*node).GetCode()))))
+        !(scripted || userName || (symbol && IsVariableChar(static_cast<CExprSymbol&>(*node).GetCode()))))
         return true;
     CCasSession* session = m_context.Session;
     const bool defineHead = operation == OPERATION_DEFINE && IsInputRow() && m_position < 4;
@@ -834,7 +836,7 @@ bool CRowReader::TakeHead(std::unique_ptr<CExprNode>& node) {
         m_context.PowerArgument = true;
     const bool transform = IsOperationIn(operation, OPERATION_TRANSFORM_FIRST, OPERATION_TRANSFORM_LAST);
     const CExprNode* chosen = m_context.ChosenVariable;
-    const uint16_t code = static_cast<CExprSymbol&>(*node).GetCode();
+    const uint16_t code = userName ? 0 : static_cast<CExprSymbol&>(*node).GetCode();
     const bool unknownFunction = m_context.UnknownCount != 0 && opening && m_position <= 3 && !transform &&
                                  (scripted || m_context.IsUnknown(*node));
     const bool implicitArgument =
@@ -858,6 +860,10 @@ bool CRowReader::TakeHead(std::unique_ptr<CExprNode>& node) {
             CExprRow::RememberDefinitionName(*apply, m_context, KIND_FUNCTION);
             m_context.TrailingDefinition = m_position > Count();
         }
+        // The operand of a nabla form or a product is the applied function alone (with its scripts); a norm's
+        // contents still run to its closing bar.
+        if (m_role == ROW_APPLY_AUX47 && m_stop != 9)
+            m_stop = 7;
         if (kind == KIND_VECTOR_VALUE)
             apply->SetVectorValued(true);
         if (plot && !opening)
@@ -871,6 +877,8 @@ bool CRowReader::TakeHead(std::unique_ptr<CExprNode>& node) {
         std::unique_ptr<CExprRow> power;
         if (scripted)
             power = static_cast<CExprScriptedSymbol&>(*node).TakeSuperscript();
+        else if (userName)
+            power = static_cast<CExprApply&>(*node).TakeSuperscript();
         auto matrix = std::make_unique<CExprMatrix>();
         matrix->InitPowerForm(std::move(node), 0, kind == KIND_MATRIX_VALUE_POWER ? 1 : 0, std::move(power));
         node = std::move(matrix);

@@ -336,6 +336,32 @@ TEST_F(ComputationCommandTest, DefinedFunctionIsCalledInLaterCommands) {
     }
 }
 
+// A function of the engine's function-name table is called by its engine name and comes back under the user's.
+TEST_F(ComputationCommandTest, FunctionTableNamesTravelBothWays) {
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    ASSERT_TRUE(m_session->DefineFunctionNameFor(&m_host, "$g(x)$", "gamma3(x)", "", ""));
+    ASSERT_TRUE(m_session->DefineFunctionNameFor(&m_host, "$\\func{h}(x)$", "digamma(x)", "", ""));
+    std::unique_ptr<CObjectList> math = Math("g(x)+\\func{h}(y)");
+    EXPECT_EQ(Written(Message(CMD_COMPUTE, 20001, math.get())), "gamma3(q3x)+digamma(q3y)");
+    const std::string markup = AnswerMarkup("gamma3(q3x)^2+digamma(q3y)", 20001);
+    EXPECT_EQ(markup, "$ =\\allowbreak g^{2}\\left( x\\right) +\\func{h}\\left( y\\right)  $");
+    EXPECT_EQ(ReadBack(markup), "$=\\allowbreak g^{2}\\left( x\\right) +\\func{h}\\left( y\\right) $");
+}
+
+// Names a document types reach the engine's command only as letters and digits: a unit name holding a quote or
+// too long for its buffer refuses the computation, so that no command is written.
+TEST_F(ComputationCommandTest, UnitNamesThatCouldChangeTheCommandWriteNothing) {
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    for (const std::string& name : {std::string("a'b"), std::string("a\"b"), std::string(200, 'm')}) {
+        std::unique_ptr<CObjectList> math = Math("2\\UNIT{" + name + "}");
+        EXPECT_EQ(Written(Message(CMD_COMPUTE, 20001, math.get())), "refused") << name;
+        EXPECT_EQ(Boxes().back(), "The selected mathematics cannot be computed.") << name;
+    }
+    // A function name keeps only the letters of what was typed: the rest never reaches the command.
+    std::unique_ptr<CObjectList> function = Math("\\func{f);system(1}(x)");
+    EXPECT_EQ(Written(Message(CMD_COMPUTE, 20001, function.get())), "q3fQVF*(q3x)");
+}
+
 TEST_F(ComputationCommandTest, RefusedLeftSideIsStoredInNoForm) {
     ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
     for (const char* input : {"2", "2x=3"}) {

@@ -199,6 +199,24 @@ TEST_F(ApplyTest, FunctionTableNamesAreCalledByTheirEngineNames) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength()), "gamma3(q3x)");
 }
 
+// A defined function applied as the operand of a nabla form is the whole operand; a norm runs to its closing bar.
+TEST_F(ApplyTest, AnAppliedFunctionIsTheOperandOfANablaForm) {
+    m_session.m_definitionKinds["q3f"] = 1;
+    const ApplyTreeCase cases[] = {
+        {"\\nabla f(x)+g", "(row 40 (node 11 11012 nil nil (row 47 (node 11 0 \"q3f\" nil nil (row 43 (sym 120)) nil)) "
+                           "nil) (sym 43) (sym 103))"},
+        {"\\nabla \\times f(x)^{2}+1", "(row 40 (node 11 11010 nil nil (row 47 (node 9 nil (row 29 (num 2)) "
+                                       "(node 11 0 \"q3f\" nil nil (row 43 (sym 120)) nil))) nil) (sym 43) (num 1))"},
+        {"\\Vert f(x)+1\\Vert ", "(row 40 (node 11 8061 nil nil (row 47 (node 11 0 \"q3f\" nil nil "
+                                 "(row 43 (sym 120)) nil) (sym 43) (num 1)) nil))"},
+    };
+    for (const ApplyTreeCase& c : cases) {
+        EXPECT_EQ(Read(c.latex), c.tree) << c.latex;
+        EXPECT_FALSE(m_context->Failed) << c.latex;
+    }
+    EXPECT_TRUE(Shown().empty());
+}
+
 TEST_F(ApplyTest, CopiesOwnTheirPartsAndCountLeaves) {
     auto original = std::make_unique<CExprApply>();
     original->SetFunctionCode(8000);
@@ -223,6 +241,9 @@ TEST_F(ApplyTest, CopiesOwnTheirPartsAndCountLeaves) {
     CExprApply named;
     named.SetEngineName("ab");
     EXPECT_EQ(named.CountLeaves(), 2u);
+    named.SetOrder("1");
+    named.AddToOrder(2, *m_context);
+    EXPECT_STREQ(named.GetOrder(), "3");
 }
 
 } // namespace

@@ -147,8 +147,14 @@ TEST_F(ApplyTextTest, ParsedNamesAreTakenApartByTheirSuffixes) {
     EXPECT_EQ(DumpExprTree(apply.get()), "(node 11 68 nil nil (row 43 (node 11 102 '2 nil nil (row 43 (sym 120)) nil)) nil)");
     EXPECT_EQ(m_position, 10u);
     EXPECT_EQ(Written(*apply, SYNTAX_EDITOR), "f^{\\prime \\prime }\\left( x\\right) ");
-    // A MuPAD index is written in brackets inside the call's parentheses.
     m_session.m_engine = CCasSession::ENGINE_MUPAD;
+    // MuPAD transforms too give the inner function its argument through the transform's notation.
+    apply = ParseApply("laplace(f(t),t,s)+1", 7, CExprApply::CODE_LAPLACE, SYNTAX_MUPAD);
+    EXPECT_EQ(DumpExprTree(apply.get()),
+              "(node 11 8514 \"laplace\" nil nil (row 43 (node 11 102 nil nil nil nil)) nil)");
+    EXPECT_EQ(m_position, 17u);
+    EXPECT_EQ(m_context->TransformCode, 0);
+    // A MuPAD index is written in brackets inside the call's parentheses.
     apply = ParseApply("besselJ(n,x)", 7, 8504, SYNTAX_MUPAD);
     EXPECT_EQ(DumpExprTree(apply.get()), "(node 11 8504 \"besselJ\" (row 28 (sym 110)) nil (row 43 (sym 120)) nil)");
     EXPECT_TRUE(Shown().empty());
@@ -273,6 +279,7 @@ TEST_F(ApplyTextTest, FunctionDefinitionsMakeEngineFunctions) {
         {"f(x)=x^{2}", CCasSession::ENGINE_MUPAD, "q3f:=vmrassign((q3x)->q3x^(2))"},
         {"g(s,t)=s+t", CCasSession::ENGINE_MAPLE, "q3g:=vmrassign((q3s,q3t)->q3s+q3t)"},
         {"f(x)=\\sin x", CCasSession::ENGINE_MAPLE, "q3f:=vmrassign((q3x)->subs(radQU=1,sin(q3x)))"},
+        {"\\func{f}(x)=x^{2}", CCasSession::ENGINE_MAPLE, "q3fQVF:=vmrassign((q3x)->q3x^(2))"},
     };
     for (const DefinitionCase& c : cases) {
         m_session.m_engine = c.engine;
@@ -282,7 +289,7 @@ TEST_F(ApplyTextTest, FunctionDefinitionsMakeEngineFunctions) {
         EXPECT_EQ(command, c.command) << c.latex;
         EXPECT_FALSE(m_context->Failed) << c.latex;
         ASSERT_NE(m_session.GetLastDefinitionName(), nullptr) << c.latex;
-        EXPECT_EQ(std::string(m_session.GetLastDefinitionName()), std::string(c.command, 3)) << c.latex;
+        EXPECT_EQ(m_session.GetLastDefinitionName(), command.substr(0, command.find(":="))) << c.latex;
         EXPECT_EQ(m_session.GetPendingDefinitionKind(), 1) << c.latex;
     }
     // A definition that ends with its left side leaves the definition to be stored.
@@ -363,6 +370,47 @@ TEST_F(ApplyTextTest, TheEditorFormShowsOrdersAndGenericOperands) {
     EXPECT_EQ(m_context->GetGenericOperands()->ChildCount(), 2u);
 }
 
+// A function of the engine's function-name table comes back under the name the user gave it, in every syntax; a
+// name the table no longer holds stays the engine's.
+TEST_F(ApplyTextTest, FunctionTableNamesComeBackUnderTheUsersNames) {
+    for (const char* name : {"q3g", "gamma3", "digamma", "lost", "evil"})
+        m_session.m_definitionKinds[name] = 7;
+    m_session.m_functionNames["q3g"] = "gamma3";
+    m_session.m_functionKeys["q3gamma3"] = "g";
+    m_session.m_functionKeys["q3digamma"] = "func{h";
+    m_session.m_functionKeys["q3evil"] = "func{a\\foo{b}";
+    EXPECT_EQ(Command(0, "g(x)+1", SYNTAX_MAPLE), "gamma3(q3x)+1");
+    struct TableCase {
+        const char* answer;
+        int syntax;
+        const char* markup;
+    };
+    const TableCase cases[] = {
+        {"gamma3(q3x)+1", SYNTAX_MAPLE, " : $g\\left( x\\right) +1 $"},
+        {"gamma3(x)^2", SYNTAX_MUPAD, " : $g^{2}\\left( x\\right)  $"},
+        {"gamma3[x]", SYNTAX_MATHEMATICA, " : $g\\left( x\\right)  $"},
+        {"digamma(x)", SYNTAX_MAPLE, " : $\\func{h}\\left( x\\right)  $"},
+        {"digamma(x,y)", SYNTAX_MUPAD, " : $\\func{h}\\left( x,y\\right)  $"},
+        {"digamma[x]", SYNTAX_MATHEMATICA, " : $\\func{h}\\left( x\\right)  $"},
+        {"lost(x)", SYNTAX_MAPLE, " : $\\func{lost}\\left( x\\right)  $"},
+        // The key's name is characters of the name, whatever it holds: the document keeps its letters.
+        {"evil(x)", SYNTAX_MAPLE, " : $\\func{a\\backslash foo\\{b\\}}\\left( x\\right)  $"},
+    };
+    for (const TableCase& c : cases) {
+        std::unique_ptr<CExprRow> row = Parse(0, c.answer, 0, ROW_INPUT, c.syntax);
+        EXPECT_EQ(m_status, 0) << c.answer;
+        EXPECT_EQ(Written(*row, SYNTAX_EDITOR), c.markup) << c.answer;
+    }
+    for (const TableCase& c : cases) {
+        const std::string read = ReadBack(c.markup);
+        EXPECT_EQ(read.find("\\foo"), std::string::npos) << c.markup;
+        if (std::string(c.answer) != "evil(x)") {
+            EXPECT_EQ(read, WithoutClosingBlanks(c.markup)) << c.markup;
+        }
+    }
+    EXPECT_TRUE(Shown().empty());
+}
+
 // A name that came from an engine is never markup: whatever characters it holds, the document reads them back as
 // the same characters.
 TEST_F(ApplyTextTest, NamesFromTheEngineCannotInjectMarkup) {
@@ -431,6 +479,9 @@ TEST_F(ApplyTextTest, NamesAppliedToArgumentsReachTheEngine) {
     EXPECT_EQ(Read("f(x)+1"), "(row 40 (node 11 0 \"q3f\" nil nil (row 43 (sym 120)) nil) (sym 43) (num 1))");
     EXPECT_EQ(Command(0, "f(x)+1", SYNTAX_MAPLE), "q3f(q3x)+1");
     EXPECT_EQ(Command(0, "f(x,y)", SYNTAX_MUPAD), "q3f(q3x,q3y)");
+    // A function defined under a function-name form is called by that name.
+    m_session.m_definitionKinds["q3gQVF"] = 1;
+    EXPECT_EQ(Command(0, "\\func{g}(2)+\\func{h}(2)", SYNTAX_MAPLE), "q3gQVF(2)+q3hQVF*(2)");
     EXPECT_EQ(Command(0, "\\U{2112}\\left( f\\right) ", SYNTAX_MAPLE), "laplace(q3f(q3t),q3t,s)");
     EXPECT_EQ(Command(0, "\\U{2112}^{-1}\\left( F\\right) ", SYNTAX_MAPLE), "invlaplace(q3F(q3s),q3s,t)");
     EXPECT_FALSE(m_context->Failed);
