@@ -114,6 +114,17 @@ void CEngineComputation::HandleDefinition(const std::string& latex) {
         m_session.SetLastDefinitionKind(1);
         return;
     }
+    const char* takenName = m_session.GetLastDefinitionName();
+    if (m_findings->TrailingDefinition && takenName && *takenName) {
+        // The reader took the whole definition over: it is stored as it stands, and nothing goes to the engine.
+        const std::string name(takenName);
+        m_session.StoreDefinition(name, DEFINITION_KIND_TAKEN_OVER, latex, m_session.GetDefinitionStyle(), 0, 0,
+                                  m_documentId, false);
+        m_session.SetDefinitionStyle(0);
+        m_session.ForgetLastDefinition();
+        m_failed = true;
+        return;
+    }
     if (m_input->ChildCount() != 1)
         return;
     // A name alone is stored at once, under its Maple form, without the engine.
