@@ -68,9 +68,13 @@ bool CEngineComputation::BuildTree(CObjectList& list) {
     context.JIsImaginary = jForI;
     context.BesselNames = m_session.GetUserSetting(CCasSession::OPTION_BESSEL_LETTERS, m_target) != 0;
 
-    // A definition keeps its text as the user wrote it.
-    const std::string definitionText = m_operation == OP_DEFINE ? LatexOf(list) : std::string();
-    m_input = ReadEditorMath(this, list, context);
+    // A definition in one fence is read from the fence's content; it keeps its text as the user wrote it.
+    CObjectList* source = &list;
+    if (m_operation == OP_DEFINE && list.GetChildCount() == 1 && list.GetChild(1)->GetKind() == FENCE &&
+        list.GetChild(1)->GetBodyList())
+        source = list.GetChild(1)->GetBodyList();
+    const std::string definitionText = m_operation == OP_DEFINE ? LatexOf(*source) : std::string();
+    m_input = ReadEditorMath(this, *source, context);
 
     // A selection that is one pair of parentheses computes on its content; any other fence (bars, floor, a set)
     // means something and stays.

@@ -332,12 +332,16 @@ TEST_F(ComputationCommandTest, DefinitionsTakenWholeAreStoredWithoutTheEngine) {
 
 TEST_F(ComputationCommandTest, DefinitionOfAValueGoesToTheEngineWithItsText) {
     ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
-    std::unique_ptr<CObjectList> math = Math("f=x^2");
-    EXPECT_EQ(Written(Message(CMD_COMPUTE, 20078, math.get())), "q3f:=vmrassign(q3x^(2))");
-    CCasDefinition pending;
-    ASSERT_TRUE(m_session->GetPendingDefinition(pending));
-    EXPECT_STREQ(pending.name.GetString(), "q3f");
-    EXPECT_STREQ(pending.value.GetString(), "$f=x^{2}$");
+    // A definition in one fence is its content.
+    for (const char* input : {"f=x^2", "\\left( f=x^2\\right) ", "\\left[ f=x^2\\right] "}) {
+        std::unique_ptr<CObjectList> math = Math(input);
+        EXPECT_EQ(Written(Message(CMD_COMPUTE, 20078, math.get())), "q3f:=vmrassign(q3x^(2))") << input;
+        CCasDefinition pending;
+        ASSERT_TRUE(m_session->GetPendingDefinition(pending)) << input;
+        EXPECT_STREQ(pending.name.GetString(), "q3f") << input;
+        EXPECT_STREQ(pending.value.GetString(), "$f=x^{2}$") << input;
+        m_session->ClearPendingDefinition();
+    }
 }
 
 // A function defined in the document is called by its engine name in later commands, in either engine.
