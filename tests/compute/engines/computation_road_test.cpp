@@ -68,6 +68,11 @@ const RoadRow kRoadRows[] = {
      "{q3x = 1/2, q3y = 1/2}", "vmrsolve({q3x+q3y=1,q3x-q3y=0})",
      ", solution: $\\left\\{ x=\\frac{1}{2},y=\\frac{1}{2}\\right\\}  $",
      ", solution: $\\left\\{ x=\\frac{1}{2},y=\\frac{1}{2}\\right\\} $"},
+    {"system of two lines solved for its variables", kMaple, CMD_SOLVE_EXACT, 20066,
+     "\\DISPLAYLINE{\\CELL{x+y=1}}{1}{}{}{}\\DISPLAYLINE{\\CELL{x-y=0}}{1}{}{}{}", "x,y", nullptr,
+     "{q3x = 1/2, q3y = 1/2}", "vmrsolve({q3x+q3y=1,q3x-q3y=0},{q3x,q3y})",
+     ", solution: $\\left\\{ x=\\frac{1}{2},y=\\frac{1}{2}\\right\\}  $",
+     ", solution: $\\left\\{ x=\\frac{1}{2},y=\\frac{1}{2}\\right\\} $"},
     {"display of one line", kMupad, CMD_COMPUTE, 20003, "\\DISPLAYLINE{\\CELL{x+y+x}}{1}{}{}{}", nullptr, nullptr,
      "2*q3x+q3y", "simplify(q3x+q3y+q3x)", "$ =\\allowbreak 2x+y $", "$=\\allowbreak 2x+y$"},
     // Lists in answers: a vector after a list was sent, the eigenvectors' correspondences.
