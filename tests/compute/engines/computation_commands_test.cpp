@@ -309,6 +309,7 @@ TEST_F(ComputationCommandTest, DefinitionsTakenWholeAreStoredWithoutTheEngine) {
         const char* text;
     } cases[] = {
         {"f", "q3f", DEFINITION_KIND_KEPT, "$f$"},
+        {"a_{1}", "q3aQSUB1ESUB", DEFINITION_KIND_KEPT, "$a_{1}$"},
         {"g(x)", "q3g", DEFINITION_KIND_TAKEN_OVER, "$g(x)$"},
         {"h(s,t)", "q3h", DEFINITION_KIND_TAKEN_OVER, "$h(s,t)$"},
     };
