@@ -24,6 +24,8 @@ enum DefinitionKind : int {
     DEFINITION_KIND_MATRIX = 2,
     // A procedure the engine made (an ODE solution): never saved, counted or replayed; it goes with any engine stop.
     DEFINITION_KIND_PROCEDURE = 4,
+    // A function whose left side the reader took over whole (nothing after it): known by name, never sent.
+    DEFINITION_KIND_TAKEN_OVER = 11,
     DEFINITION_KIND_FUNCTION = 12,
     // Never removed from the engine.
     DEFINITION_KIND_KEPT = 15,

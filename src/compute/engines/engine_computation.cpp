@@ -119,7 +119,8 @@ std::unique_ptr<CObjectList> CEngineComputation::DisplayToList(CDisplay& display
     const int columns = std::max(display.GetColumns(), 1);
     auto result = std::make_unique<CObjectList>(lines == 1 ? LIST : MATRIXLIST, CDisplay::CHILD_STYLE);
     for (int line = 0; line < lines; ++line) {
-        auto content = std::make_unique<CObjectList>(LIST, CDisplay::CHILD_STYLE);
+        // The lines stay display lines: the reader takes a run of them as the elements of one list.
+        auto content = std::make_unique<CObjectList>(lines == 1 ? LIST : DISPLAYED, CDisplay::CHILD_STYLE);
         for (int column = 1; column <= columns; ++column) {
             CObjectList* cell = AsList(display.GetCellContent(line * columns + column, false));
             for (int i = 1; cell && i <= cell->GetChildCount(); ++i) {

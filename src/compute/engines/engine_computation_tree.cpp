@@ -68,9 +68,13 @@ bool CEngineComputation::BuildTree(CObjectList& list) {
     context.JIsImaginary = jForI;
     context.BesselNames = m_session.GetUserSetting(CCasSession::OPTION_BESSEL_LETTERS, m_target) != 0;
 
-    // A definition keeps its text as the user wrote it.
-    const std::string definitionText = m_operation == OP_DEFINE ? LatexOf(list) : std::string();
-    m_input = ReadEditorMath(this, list, context);
+    // A definition in one fence is read from the fence's content; it keeps its text as the user wrote it.
+    CObjectList* source = &list;
+    if (m_operation == OP_DEFINE && list.GetChildCount() == 1 && list.GetChild(1)->GetKind() == FENCE &&
+        list.GetChild(1)->GetBodyList())
+        source = list.GetChild(1)->GetBodyList();
+    const std::string definitionText = m_operation == OP_DEFINE ? LatexOf(*source) : std::string();
+    m_input = ReadEditorMath(this, *source, context);
 
     // A selection that is one pair of parentheses computes on its content; any other fence (bars, floor, a set)
     // means something and stays.
@@ -112,6 +116,17 @@ void CEngineComputation::HandleDefinition(const std::string& latex) {
     }
     if (HasTopLevelRing(*m_input)) {
         m_session.SetLastDefinitionKind(1);
+        return;
+    }
+    const char* takenName = m_session.GetLastDefinitionName();
+    if (m_findings->TrailingDefinition && takenName && *takenName) {
+        // The reader took the whole definition over: it is stored as it stands, and nothing goes to the engine.
+        const std::string name(takenName);
+        m_session.StoreDefinition(name, DEFINITION_KIND_TAKEN_OVER, latex, m_session.GetDefinitionStyle(), 0, 0,
+                                  m_documentId, false);
+        m_session.SetDefinitionStyle(0);
+        m_session.ForgetLastDefinition();
+        m_failed = true;
         return;
     }
     if (m_input->ChildCount() != 1)

@@ -89,7 +89,10 @@ int CExprList::ReadEditorList(CComputation* computation, CObjectList& list, int&
             int inner = 1;
             ReadElements(computation, *body, inner, context);
         }
+        ++position;
     } else if (item->GetKind() == DISPLAYED) {
+        // The lines end where the next item begins: what follows them (a dialog's "," and its extra input) is
+        // read by the row, not stepped over.
         m_elements = std::make_unique<CExprRow>(ROW_LIST);
         while (ItemIsKind(DISPLAYED, list, position)) {
             auto element = std::make_unique<CExprRow>(ROW_CELL);
@@ -105,8 +108,8 @@ int CExprList::ReadEditorList(CComputation* computation, CObjectList& list, int&
             m_parenthesized = false;
         ++position;
         ReadElements(computation, list, position, context);
+        ++position;
     }
-    ++position;
     if (!m_elements || m_elements->IsEmpty())
         return 2;
     if (CCasSession* session = context.Session)

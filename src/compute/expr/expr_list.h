@@ -34,6 +34,11 @@ public:
     // Comma-separated elements of the editor list from the position up to its end or a closing delimiter; the
     // number read.
     unsigned ReadElements(CComputation* computation, CObjectList& list, int& position, CConversionContext& context);
+    // Answer text from the position: comma-separated elements, read by the row parser of the answer's syntax up to
+    // the first thing that is no comma; "([" … "])" after a vector keyword, or the elements after an opening "["
+    // whose "]" the correspondence operation takes. The last element's status: 0 when read.
+    int ParseEngineText(CComputation* computation, char* text, uint32_t& position, uint32_t end,
+                        CConversionContext& context, int syntax);
     // The first element when it is a cell row (for the fence a one-element list becomes); otherwise the container.
     std::unique_ptr<CExprNode> TakeSingleElement();
     // Makes the list stand for a named list.

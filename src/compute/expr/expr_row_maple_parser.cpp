@@ -6,6 +6,7 @@
 #include "compute/expr/expr_bigop.h"
 #include "compute/expr/expr_fence.h"
 #include "compute/expr/expr_fraction.h"
+#include "compute/expr/expr_list.h"
 #include "compute/expr/expr_matrix.h"
 #include "compute/expr/expr_number.h"
 #include "compute/expr/expr_root.h"
@@ -167,6 +168,10 @@ private:
     bool StepOther(char c);
     // A bracketed part at the position, after the engine function `id` (0 for a bare bracket).
     bool StepFence(unsigned id);
+    // A list after `length` characters (its keyword or its opening bracket).
+    bool StepList(uint32_t length);
+    // Whether the last vector sent to the engine was a list.
+    bool IsListShape() const;
     // A function application of the code, read by its own parse from the position.
     bool StepApply(int code);
     // A matrix or vector after the engine function `id`, or a set or matrix answer (10014).
@@ -563,12 +568,9 @@ bool CMapleTextParser::StepFunction(unsigned id, uint32_t length) {
             Advance(length);
             return StepApply(static_cast<int>(id));
         case 11008:
-        case 11009: {
-            const int shape = m_context.Session ? m_context.Session->GetVectorShape() : 0;
+        case 11009:
             Advance(length);
-            return StepMatrix((shape == 2 || shape == 3) && !m_columnVectors ? static_cast<unsigned>(FUNCTION_LIST)
-                                                                             : id);
-        }
+            return StepMatrix(IsListShape() && !m_columnVectors ? static_cast<unsigned>(FUNCTION_LIST) : id);
         default:
             break;
         }
@@ -659,14 +661,19 @@ bool CMapleTextParser::StepFunction(unsigned id, uint32_t length) {
     case 10015:
         Advance(length);
         return StepEngineNode<CExprBigOp>(id);
+    case 11008:
+    case 11009:
+        // A vector answer is a list again when a list was sent, unless the operation answers vectors of its own.
+        if (IsListShape() && !IsOperationAmong(m_context.OperationId, {20012, 20017, 20030, 20094, 20036}))
+            return StepList(length);
+        Advance(length);
+        return StepMatrix(id);
     case FUNCTION_ARRAY:
         if (m_syntax != SYNTAX_MUPAD)
             break;
         [[fallthrough]];
     case 10007:
     case 10008:
-    case 11008:
-    case 11009:
     case 11038:
         Advance(length);
         return StepMatrix(id);
@@ -721,6 +728,20 @@ bool CMapleTextParser::StepCallTail(std::unique_ptr<CExprNode> head) {
     auto apply = std::make_unique<CExprApply>(m_computation);
     m_status = apply->ParseCallTail(m_computation, m_text, m_position, m_end, std::move(head), m_context);
     m_node = std::move(apply);
+    m_parsed = true;
+    return FinishStep();
+}
+
+bool CMapleTextParser::IsListShape() const {
+    const int shape = m_context.Session ? m_context.Session->GetVectorShape() : 0;
+    return shape == 2 || shape == 3;
+}
+
+bool CMapleTextParser::StepList(uint32_t length) {
+    Advance(length);
+    auto list = std::make_unique<CExprList>();
+    m_status = list->ParseEngineText(m_computation, m_text, m_position, m_end, m_context, m_syntax);
+    m_node = std::move(list);
     m_parsed = true;
     return FinishStep();
 }
@@ -928,7 +949,9 @@ bool CMapleTextParser::StepOther(char c) {
     case '[':
         if (Last() && m_position >= 2 && m_text[m_position - 1] != '*' && IsOperandSymbol(Last()))
             return TakeLastAsBase(true);
-        return Unreadable(); // lists and bracket fences are not read yet
+        if (operation == OPERATION_CORRESPONDENCE)
+            return StepList(1);
+        return StepFence(0);
     case '`':
         if (next == '$') {
             auto script = std::make_unique<CExprScript>();
@@ -985,6 +1008,8 @@ bool CMapleTextParser::StepBracketOther(char c) {
     case '(':
         return StepFence(0);
     case '[':
+        if (operation == OPERATION_CORRESPONDENCE)
+            return StepList(1);
         if (!Last() || !IsOperandSymbol(Last()))
             return StepFence(0);
         return TakeLastAsBase(true);

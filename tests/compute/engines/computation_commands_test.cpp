@@ -209,6 +209,19 @@ TEST_F(ComputationCommandTest, ResultFormClosesWithADollarAndClearedOptionJoinsW
     EXPECT_EQ(Text(markup), " : $x+1 $");
 }
 
+// An evaluation with units writes the tree twice for the engine library's unit picker: with the units' values,
+// then with the units by name.
+TEST_F(ComputationCommandTest, EvaluationWithUnitsPicksTheUnit) {
+    m_app.m_catalog.push_back({CAppServices::CATALOG_UNITS, "kohm", 22201, 0});
+    ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
+    std::unique_ptr<CObjectList> math = Math("2\\UNIT{k\\U{3a9}}");
+    const std::string command = Written(Message(CMD_COMPUTE, 20001, math.get()));
+    EXPECT_EQ(command.rfind("vmrpickunit(2*(", 0), 0u) << command;
+    EXPECT_EQ(command.substr(command.size() - 10), ",2*kohmQU)") << command;
+    // Other operations take the units as they are.
+    EXPECT_EQ(Written(Message(CMD_COMPUTE, 20003, math.get())).find("vmrpickunit"), std::string::npos);
+}
+
 TEST_F(ComputationCommandTest, AnswersAreReadInTheEnginesOwnDialect) {
     // MuPAD's answers have their own dialect: its range of three dots is no Maple text.
     ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MUPAD));
@@ -256,17 +269,9 @@ TEST_F(ComputationCommandTest, ImplicitDifferentiationTakesASingleVariable) {
 }
 
 TEST_F(ComputationCommandTest, DisplaysAreReadLineByLine) {
-    auto readDisplay = [this](const std::string& lines) {
-        const std::string body = "\\DISPLAY{6}{1}{}{}{" + lines + "}";
-        const uint16_t style = MakeMode(STYLE_TEXT, MODE_TEXT);
-        CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles);
-        auto list = std::make_unique<CObjectList>(LIST, style);
-        list->ReadLatex(nullptr, style, scanner);
-        return list;
-    };
     const std::string first = "\\DISPLAYLINE{\\CELL{x+1}}{1}{}{}{}";
     const std::string second = "\\DISPLAYLINE{\\CELL{y}}{1}{}{}{}";
-    std::unique_ptr<CObjectList> two = readDisplay(first + second);
+    std::unique_ptr<CObjectList> two = Display(first + second);
     ASSERT_EQ(two->GetChild(1)->GetKind(), DISPLAY);
     const std::string before = LatexOf(*two);
     std::unique_ptr<CObjectList> lines = CEngineComputation::DisplayToList(static_cast<CDisplay&>(*two->GetChild(1)));
@@ -277,7 +282,7 @@ TEST_F(ComputationCommandTest, DisplaysAreReadLineByLine) {
     EXPECT_EQ(LatexOf(*two), before);
 
     ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
-    std::unique_ptr<CObjectList> one = readDisplay(first);
+    std::unique_ptr<CObjectList> one = Display(first);
     EXPECT_EQ(Written(Message(CMD_COMPUTE, 20003, one.get())), "simplify(q3x+1)");
 }
 
@@ -295,28 +300,49 @@ TEST_F(ComputationCommandTest, VectorBasisFromTheDialogIsReadNotPasted) {
     EXPECT_EQ(m_session->GetVectorBasis(), "[u,v,w]");
 }
 
-TEST_F(ComputationCommandTest, DefinitionOfANameAloneIsStoredWithoutTheEngine) {
+// A name alone, and a function's left side with nothing after it, are stored at once: no command, no engine.
+TEST_F(ComputationCommandTest, DefinitionsTakenWholeAreStoredWithoutTheEngine) {
+    const struct {
+        const char* input;
+        const char* name;
+        int kind;
+        const char* text;
+    } cases[] = {
+        {"f", "q3f", DEFINITION_KIND_KEPT, "$f$"},
+        {"a_{1}", "q3aQSUB1ESUB", DEFINITION_KIND_KEPT, "$a_{1}$"},
+        {"g(x)", "q3g", DEFINITION_KIND_TAKEN_OVER, "$g(x)$"},
+        {"h(s,t)", "q3h", DEFINITION_KIND_TAKEN_OVER, "$h(s,t)$"},
+    };
     ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
-    const size_t runs = Runs().size();
-    std::unique_ptr<CObjectList> name = Math("f");
-    EXPECT_EQ(Written(Message(CMD_COMPUTE, 20078, name.get())), "refused");
-    const CDefinitionRecord* record = m_session->GetDefinition("q3f");
-    ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->kind, DEFINITION_KIND_KEPT);
-    EXPECT_EQ(record->text, "$f$");
-    EXPECT_EQ(record->docId, 3);
-    EXPECT_EQ(Runs().size(), runs);
-    EXPECT_EQ(m_session->GetLastDefinitionName(), nullptr);
+    for (const auto& c : cases) {
+        const size_t runs = Runs().size();
+        std::unique_ptr<CObjectList> math = Math(c.input);
+        EXPECT_EQ(Written(Message(CMD_COMPUTE, 20078, math.get())), "refused") << c.input;
+        const CDefinitionRecord* record = m_session->GetDefinition(c.name);
+        ASSERT_NE(record, nullptr) << c.input;
+        EXPECT_EQ(record->kind, c.kind) << c.input;
+        EXPECT_EQ(record->text, c.text) << c.input;
+        EXPECT_EQ(record->docId, 3) << c.input;
+        EXPECT_EQ(Runs().size(), runs) << c.input;
+        EXPECT_EQ(m_session->GetLastDefinitionName(), nullptr) << c.input;
+    }
+    // The function taken over is called by its engine name in later commands.
+    std::unique_ptr<CObjectList> call = Math("g(2)");
+    EXPECT_EQ(Written(Message(CMD_COMPUTE, 20001, call.get())), "q3g(2)");
 }
 
 TEST_F(ComputationCommandTest, DefinitionOfAValueGoesToTheEngineWithItsText) {
     ASSERT_TRUE(m_session->SelectEngine(CCasSession::ENGINE_MAPLE));
-    std::unique_ptr<CObjectList> math = Math("f=x^2");
-    EXPECT_EQ(Written(Message(CMD_COMPUTE, 20078, math.get())), "q3f:=vmrassign(q3x^(2))");
-    CCasDefinition pending;
-    ASSERT_TRUE(m_session->GetPendingDefinition(pending));
-    EXPECT_STREQ(pending.name.GetString(), "q3f");
-    EXPECT_STREQ(pending.value.GetString(), "$f=x^{2}$");
+    // A definition in one fence is its content.
+    for (const char* input : {"f=x^2", "\\left( f=x^2\\right) ", "\\left[ f=x^2\\right] "}) {
+        std::unique_ptr<CObjectList> math = Math(input);
+        EXPECT_EQ(Written(Message(CMD_COMPUTE, 20078, math.get())), "q3f:=vmrassign(q3x^(2))") << input;
+        CCasDefinition pending;
+        ASSERT_TRUE(m_session->GetPendingDefinition(pending)) << input;
+        EXPECT_STREQ(pending.name.GetString(), "q3f") << input;
+        EXPECT_STREQ(pending.value.GetString(), "$f=x^{2}$") << input;
+        m_session->ClearPendingDefinition();
+    }
 }
 
 // A function defined in the document is called by its engine name in later commands, in either engine.

@@ -42,6 +42,15 @@ protected:
         list->ReadLatex(nullptr, style, scanner);
         return list;
     }
+    // A selected display of the lines (\DISPLAYLINE markup), as the document's reader takes it from text mode.
+    std::unique_ptr<CObjectList> Display(const std::string& lines) {
+        const std::string body = "\\DISPLAY{6}{1}{}{}{" + lines + "}";
+        const uint16_t style = MakeMode(STYLE_TEXT, MODE_TEXT);
+        CTextScanner scanner(body.data(), static_cast<uint32_t>(body.size()), &m_styles);
+        auto list = std::make_unique<CObjectList>(LIST, style);
+        list->ReadLatex(nullptr, style, scanner);
+        return list;
+    }
     // Markup as the document's reader takes it from text mode, written back as LaTeX.
     std::string ReadBack(const std::string& markup) {
         const uint16_t style = MakeMode(STYLE_TEXT, MODE_TEXT);

@@ -8,7 +8,7 @@ namespace {
 // One computation on the road: the selection (in-line LaTeX) and what a dialog adds (math in argument 6, or the
 // text of a power series' point), the engine's scripted answer, and what must come out: the exact command, the
 // exact markup inserted and that markup as the document's reader takes it back. "refused" means the computation
-// was not built or its answer not read.
+// was not built or its answer not read. A selection of \DISPLAYLINE markup is a selected display of those lines.
 struct RoadRow {
     const char* name;
     int engine;
@@ -59,6 +59,34 @@ const RoadRow kRoadRows[] = {
     {"MuPAD limit", kMupad, CMD_COMPUTE, 20001, "\\lim_{x\\rightarrow 0^{+}}f", nullptr, nullptr,
      "limit(q3f, q3x = 0, Right)", "limit(q3f,q3x=0, Right)", "$ =\\allowbreak \\lim _{x\\rightarrow 0+}f $",
      "$=\\allowbreak \\lim_{x\\rightarrow 0+}f$"},
+    // A display of several lines is the list of its lines, one of a single line that line's content.
+    {"display of two lines", kMaple, CMD_COMPUTE, 20001,
+     "\\DISPLAYLINE{\\CELL{x+1}}{1}{}{}{}\\DISPLAYLINE{\\CELL{y}}{1}{}{}{}", nullptr, nullptr, "vector([q3x+1, q3y])",
+     "vector([q3x+1,q3y])", "$ =\\allowbreak \\left( x+1,y\\right)  $", "$=\\allowbreak \\left( x+1,y\\right) $"},
+    {"system of two lines solved", kMaple, CMD_COMPUTE, 20066,
+     "\\DISPLAYLINE{\\CELL{x+y=1}}{1}{}{}{}\\DISPLAYLINE{\\CELL{x-y=0}}{1}{}{}{}", nullptr, nullptr,
+     "{q3x = 1/2, q3y = 1/2}", "vmrsolve({q3x+q3y=1,q3x-q3y=0})",
+     ", solution: $\\left\\{ x=\\frac{1}{2},y=\\frac{1}{2}\\right\\}  $",
+     ", solution: $\\left\\{ x=\\frac{1}{2},y=\\frac{1}{2}\\right\\} $"},
+    {"system of two lines solved for its variables", kMaple, CMD_SOLVE_EXACT, 20066,
+     "\\DISPLAYLINE{\\CELL{x+y=1}}{1}{}{}{}\\DISPLAYLINE{\\CELL{x-y=0}}{1}{}{}{}", "x,y", nullptr,
+     "{q3x = 1/2, q3y = 1/2}", "vmrsolve({q3x+q3y=1,q3x-q3y=0},{q3x,q3y})",
+     ", solution: $\\left\\{ x=\\frac{1}{2},y=\\frac{1}{2}\\right\\}  $",
+     ", solution: $\\left\\{ x=\\frac{1}{2},y=\\frac{1}{2}\\right\\} $"},
+    {"display of one line", kMupad, CMD_COMPUTE, 20003, "\\DISPLAYLINE{\\CELL{x+y+x}}{1}{}{}{}", nullptr, nullptr,
+     "2*q3x+q3y", "simplify(q3x+q3y+q3x)", "$ =\\allowbreak 2x+y $", "$=\\allowbreak 2x+y$"},
+    // Lists in answers: a vector after a list was sent, the eigenvectors' correspondences.
+    {"vector answer to a list", kMaple, CMD_COMPUTE, 20001, "[1,x]", nullptr, nullptr, "vector([2, q3x])",
+     "vector([1,q3x])", "$ =\\allowbreak \\left[ 2,x\\right]  $", "$=\\allowbreak \\left[ 2,x\\right] $"},
+    {"eigenvectors", kMaple, CMD_COMPUTE, 20012,
+     "\\MATRIX{2,2}{c}\\VR{,,c,,,}{,,c,,,}{,,,,,}\\HR{,,}\\CELL{2}\\CELL{0}\\CELL{0}\\CELL{3}", nullptr, nullptr,
+     "[2, 1, {vector([1, 0])}], [3, 1, {vector([0, 1])}]", "matrix(2,2,[2,0,0,3])",
+     ", eigenvectors: $\\left\\{ \\MATRIX{1,2}{c}\\VR{,,c,,,}{,,c,,,}\\HR{,,}\\CELL{1}\\CELL{0}\\right\\}  "
+     "\\leftrightarrow "
+     "2,\\left\\{ \\MATRIX{1,2}{c}\\VR{,,c,,,}{,,c,,,}\\HR{,,}\\CELL{0}\\CELL{1}\\right\\}  \\leftrightarrow 3 $",
+     ", eigenvectors: $\\left\\{ \\MATRIX{1,2}{c}\\VR{,,c,,,}{,,,,,}\\HR{,,}\\CELL{1}\\CELL{0}\\right\\} "
+     "\\leftrightarrow "
+     "2,\\left\\{ \\MATRIX{1,2}{c}\\VR{,,c,,,}{,,,,,}\\HR{,,}\\CELL{0}\\CELL{1}\\right\\} \\leftrightarrow 3$"},
     // A trigonometric function goes out with radians counted 1 and comes back as the editor's function.
     {"application", kMaple, CMD_COMPUTE, 20001, "\\sin x", nullptr, nullptr, "sin(q3x)", "subs(radQU=1,sin(q3x))",
      "$ =\\allowbreak \\sin x $", "$=\\allowbreak \\sin x$"},
@@ -70,7 +98,8 @@ TEST_P(ComputationRoadRows, CommandAndInsertedMarkup) {
     const RoadRow& row = GetParam();
     ASSERT_TRUE(m_session->SelectEngine(row.engine));
     m_script.answers[row.command] = row.answer;
-    std::unique_ptr<CObjectList> selection = Math(row.selection);
+    const bool display = std::string(row.selection).rfind("\\DISPLAYLINE", 0) == 0;
+    std::unique_ptr<CObjectList> selection = display ? Display(row.selection) : Math(row.selection);
     const std::string before = LatexOf(*selection);
     std::unique_ptr<CObjectList> extra = row.extraMath ? Math(row.extraMath) : nullptr;
     CCommandMessage message = Message(row.code, row.operation, selection.get());

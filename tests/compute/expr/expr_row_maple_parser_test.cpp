@@ -146,7 +146,8 @@ TEST_F(MapleParserTest, ACutOrUnreadableAnswerFailsWithOneMessage) {
     EXPECT_EQ(DumpExprTree(Parse(0, "!x").get()), "(row 40)");
     // A coded name whose name would not fit its work area is an ordinary name: one the engine made up.
     m_presenter.m_shown.clear();
-    EXPECT_EQ(DumpExprTree(Parse(0, "v7pabcdefghijkl").get()), "(row 40 (node 11 8998 \"v7pabcdefghijkl\" nil nil nil nil))");
+    EXPECT_EQ(DumpExprTree(Parse(0, "v7pabcdefghijkl").get()),
+              "(row 40 (node 11 8998 \"v7pabcdefghijkl\" nil nil nil nil))");
     EXPECT_EQ(m_status, 0);
     EXPECT_TRUE(Shown().empty());
 
@@ -195,4 +196,43 @@ TEST_F(MapleParserTest, SubscriptMarkersAreRewrittenInTheAnswersOwnCopy) {
     Parse(0, "xQSUB1ESUB+yQSUB2ESUB");
     EXPECT_STREQ(m_answer.data(), "x[SUB1]SUB+y[SUB2]SUB");
     m_presenter.m_shown.clear();
+}
+
+// Lists in answers: a vector keyword after a list was sent (vector shape 2 or 3), an opening "[" under the
+// correspondence operation, in each syntax; elsewhere a bracket is a fence and a vector a matrix.
+TEST_F(MapleParserTest, ListsAreReadWhereTheAnswerHasThem) {
+    const struct {
+        int syntax;
+        int operation;
+        int shape;
+        const char* answer;
+        const char* tree;
+    } cases[] = {
+        {SYNTAX_MAPLE, 0, 3, "vector([1, q3x])", "(row 40 (node 20 (row 31 (num 1)) (row 31 (sym 120))))"},
+        {SYNTAX_MAPLE, 0, 2, "vector([1, 2])+1",
+         "(row 40 (node 20 (row 31 (num 1)) (row 31 (num 2))) (sym 43) (num 1))"},
+        {SYNTAX_MAPLE, 0, 0, "vector([1, 2])", "(row 40 (node 7 2x1 (row 31 (num 1)) (row 31 (num 2))))"},
+        // Vectors of the operations that answer vectors of their own stay matrices.
+        {SYNTAX_MAPLE, 20017, 3, "vector([1, 2])", "(row 40 (node 7 2x1 (row 31 (num 1)) (row 31 (num 2))))"},
+        {SYNTAX_MAPLE, 0, 3, "[1, 2]", "(row 40 (node 6 57473,57493 keep (row 37 (num 1) (sym 44) (num 2))))"},
+        {SYNTAX_MAPLE, 20012, 3, "[2, 1, {vector([1, 1])}], [0, 1, {}]",
+         "(row 40 (node 20 (row 31 (num 2)) (row 31 (num 1)) (row 31 (node 6 57474,57492 keep (row 37 (node 7 2x1 "
+         "(row 31 (num 1)) (row 31 (num 1))))))) (sym 44) (node 20 (row 31 (num 0)) (row 31 (num 1)) (row 31 (sym "
+         "8709))))"},
+        {SYNTAX_MUPAD, 20012, 3, "[a, b]", "(row 40 (node 20 (row 31 (sym 97)) (row 31 (sym 98))))"},
+        {SYNTAX_MATHEMATICA, 20012, 3, "[a, b]", "(row 40 (node 20 (row 31 (sym 97)) (row 31 (sym 98))))"},
+        // What the engine library marks for dropping ends the list.
+        {SYNTAX_MAPLE, 20012, 3, "[a, killme]", "(row 40 (node 20 (row 31 (sym 97))))"},
+    };
+    for (const auto& c : cases) {
+        m_session.m_vectorShape = c.shape;
+        EXPECT_EQ(DumpExprTree(Parse(c.operation, c.answer, 0, ROW_INPUT, c.syntax).get()), c.tree) << c.answer;
+        EXPECT_EQ(m_status, 0) << c.answer;
+        EXPECT_EQ(m_position, std::string(c.answer).size()) << c.answer;
+    }
+    EXPECT_TRUE(Shown().empty());
+    // A list cut before its end is read up to the end of the text.
+    m_session.m_vectorShape = 3;
+    EXPECT_EQ(DumpExprTree(Parse(20012, "[a, b").get()), "(row 40 (node 20 (row 31 (sym 97)) (row 31 (sym 98))))");
+    EXPECT_EQ(m_position, 5u);
 }

@@ -137,6 +137,12 @@ constexpr CommandCase kCommandCases[] = {
     {0, "\\lim_{x\\rightarrow \\infty }f", "limit(q3f,q3x=infinity)", "limit(q3f,q3x=infinity)",
      "Limit[f,x->Infinity]"},
     {20090, "\\int_{0}^{1}x\\,dx", "needint", "needint", "needint"},
+    // Lists: vectors for the engine library, the bare points of plots, grouped in pairs or triples for two plots.
+    {0, "\\left[ 1,x\\right] ", "vector([1,q3x])", "KZRmatrix(1,2,[1,q3x])", "{1,x}"},
+    {20146, "\\left[ 1,x\\right] ", "[1,q3x]", "[1,q3x]", "{1,x}"},
+    {20157, "\\left[ 1,x\\right] ", "1,q3x", "[1,q3x]", "{1,x}"},
+    {20142, "\\left[ 1,2,3,4\\right] ", "[[1,2],[3,4]]", "[[1,2],[3,4]]", "{1,2,3,4}"},
+    {20143, "\\left[ 1,2,3,4,5,6\\right] ", "[[1,2,3],[4,5,6]]", "[[1,2,3],[4,5,6]]", "{1,2,3,4,5,6}"},
 };
 
 } // namespace
@@ -317,6 +323,7 @@ constexpr AnswerCase kAnswerCases[] = {
     {0, "(a+b)^2", " : $\\left( a+b\\right) ^{2} $"},
     {0, "2^(n+1)", " : $2^{n+1} $"},
     {0, "", " : $TeX"},
+    {0, "[a, b]", " : $\\left[ a,b\\right]  $"},
     {20009, "x", ", adjugate: $x $"},
     {20066, "NoSol", ", no solution found."},
     {20066, "x = 1", ", solution: $x=1 $"},
