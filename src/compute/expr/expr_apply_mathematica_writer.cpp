@@ -44,6 +44,15 @@ void CExprApply::WriteMathematica(CByteBuffer& out, CConversionContext& context)
         out.Append("!");
         return;
     }
+    if (code == CODE_COMPOSITION) {
+        // The general form would drop the inner function.
+        out.Append("Composition[");
+        WriteBracketRow(m_arguments.get(), out, context);
+        out.Append(",");
+        WriteBracketRow(m_extra.get(), out, context);
+        out.Append("]");
+        return;
+    }
     if (code == CODE_MODULO) {
         // The modulo operations take the two operands; any other writes the reduction itself.
         const bool operands = operation == OPERATION_EXPAND || operation == OPERATION_MODULO_OPERANDS;

@@ -48,6 +48,10 @@ TEST_F(MathematicaParserTest, TheBracketSyntaxMakesItsNodes) {
          "(row 40 (node 10 8721 (sym 107) (row 28 (num 1)) (row 29 (sym 110)) (row 42 (sym 107))))"},
         {0, "Integrate[x, x]", "(row 40 (node 10 8747 (sym 120) nil nil (row 42 (sym 120))))"},
         {0, "xQSUB1ESUB", "(row 40 (node 18 120 (row 28 (num 1)) nil))"},
+        // A number's power by name: a script on the number, none for the power one.
+        {0, "pow[2, 3]", "(row 40 (node 9 nil (row 29 (num 3)) (num 2)))"},
+        {0, "x*pow[10, -3]", "(row 40 (sym 120) (node 9 nil (row 29 (sym 45) (num 3)) (num 10)))"},
+        {0, "pow[7, 1]+x", "(row 40 (num 7) (sym 43) (sym 120))"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Tree(c.operation, c.answer), c.tree) << c.answer;
@@ -65,12 +69,19 @@ TEST_F(MathematicaParserTest, OnlyACutAnswerIsAnnounced) {
     Tree(0, "/x");
     EXPECT_NE(m_status, 0);
     EXPECT_EQ(Shown(), std::vector<std::string>{"answer unreadable"});
+    // A power by name of something other than a number fails unannounced.
+    m_presenter.m_shown.clear();
+    Tree(0, "pow[x, 2]");
+    EXPECT_NE(m_status, 0);
+    EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(MathematicaParserTest, CutAnswersEndWithinTheirText) {
-    for (const char* answer :
-         {"{{", "{{1,", "{{1, 2}, {", "Limit[", "Limit[f, x -> 0, D", "Sum[k, {k", "Sum[k, {k, 1", "Integrate[", "Abs[",
-          "Binomial[n", "x ->", "mix", "mix1, 2", "x^", "a/", "{", "[x", "xQSUB1", "QSUB"}) {
+    for (const char* answer : {"{{",        "{{1,",         "{{1, 2}, {", "Limit[",  "Limit[f, x -> 0, D",
+                               "Sum[k, {k", "Sum[k, {k, 1", "Integrate[", "Abs[",    "Binomial[n",
+                               "x ->",      "mix",          "mix1, 2",    "x^",      "a/",
+                               "{",         "[x",           "xQSUB1",     "QSUB",    "pow[",
+                               "pow[2",     "pow[2, ",      "pow[2, 3",   "pow[2, 1"}) {
         Tree(0, answer);
         EXPECT_LE(m_position, std::string(answer).size()) << answer;
     }
