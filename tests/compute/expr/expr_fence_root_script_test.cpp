@@ -97,7 +97,7 @@ TEST_F(FenceRootScriptTest, TheEditorsMathIsReadIntoFencesRootsAndScripts) {
 }
 
 TEST_F(FenceRootScriptTest, NoCommandWithUnbalancedBracketsIsSent) {
-    // Every node kind of fences, roots, ranges and scripts, in both engines' syntaxes: either the text pairs every
+    // Every node kind of fences, roots, ranges and scripts, in each engine syntax: either the text pairs every
     // bracket, or the pass is refused with nothing to send.
     const std::pair<int, const char*> inputs[] = {
         {0, "\\left|x\\right|"},
@@ -116,8 +116,8 @@ TEST_F(FenceRootScriptTest, NoCommandWithUnbalancedBracketsIsSent) {
         {0, "\\left(a+b\\right)^{*}"},
         {0, "\\sqrt{x}_{i}^{2}"},
     };
-    for (const int syntax : {SYNTAX_MAPLE, SYNTAX_MUPAD}) {
-        m_session.m_engine = syntax == SYNTAX_MAPLE ? CCasSession::ENGINE_MAPLE : CCasSession::ENGINE_MUPAD;
+    for (const int syntax : {SYNTAX_MAPLE, SYNTAX_MUPAD, SYNTAX_MATHEMATICA}) {
+        m_session.m_engine = syntax == SYNTAX_MUPAD ? CCasSession::ENGINE_MUPAD : CCasSession::ENGINE_MAPLE;
         for (const auto& [operation, latex] : inputs) {
             const std::string command = Command(operation, latex, syntax);
             EXPECT_TRUE(FenceTestBalanced(command)) << latex << " -> " << command;
