@@ -86,3 +86,15 @@ TEST_F(MathematicaParserTest, CutAnswersEndWithinTheirText) {
         EXPECT_LE(m_position, std::string(answer).size()) << answer;
     }
 }
+
+TEST_F(MathematicaParserTest, ANumbersPowerByNameIsInsertedAsAPower) {
+    for (const auto& [answer, markup] : {std::pair{"pow[10, -3]*x", " : $10^{-3}x $"}, {"pow[7, 1]", " : $7 $"}}) {
+        std::unique_ptr<CExprRow> row = Parse(0, answer, 0, ROW_INPUT, SYNTAX_MATHEMATICA);
+        EXPECT_EQ(m_status, 0) << answer;
+        CByteBuffer out;
+        row->Write(out, *m_context, SYNTAX_EDITOR);
+        EXPECT_EQ(BufferText(out), markup) << answer;
+        EXPECT_EQ(ReadBack(markup), WithoutClosingBlanks(markup)) << markup;
+    }
+    EXPECT_TRUE(Shown().empty());
+}
