@@ -553,7 +553,8 @@ int CMapleTextParser::StepSuffixedName(uint32_t length) {
 bool CMapleTextParser::StepFunction(unsigned id, uint32_t length) {
     m_id = id;
     if (IsBracket()) {
-        // The bracket syntax applies these as functions of its own.
+        // The bracket syntax applies these as functions of its own, reads vectors by the session's shape and a
+        // number's power from its name on.
         switch (id) {
         case FUNCTION_DERIVATIVE:
         case FUNCTION_ROOT:
