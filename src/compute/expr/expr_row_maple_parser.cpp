@@ -574,6 +574,10 @@ bool CMapleTextParser::StepFunction(unsigned id, uint32_t length) {
                                                                              : id);
         }
         case FUNCTION_NUMBER_POWER:
+            // Not of a number, the name is a user's function.
+            if (At(m_position + length) != '[' ||
+                !std::isdigit(static_cast<unsigned char>(At(m_position + length + 1))))
+                return StepBracketUndefinedName(length);
             return StepNumberPower();
         default:
             break;

@@ -218,9 +218,6 @@ int CExprScript::ParseBracketPower(CComputation* computation, char* text, uint32
     auto number = std::make_unique<CExprNumber>();
     int numberEnd = static_cast<int>(position);
     int status = number->ParseMathematica(computation, text, numberEnd, static_cast<int>(end), context, 0);
-    // The power's base is a number; anything else is no answer of this form.
-    if (status == 0 && static_cast<uint32_t>(numberEnd) == position)
-        status = 1;
     position = static_cast<uint32_t>(numberEnd);
     m_base = std::move(number);
     if (status != 0)

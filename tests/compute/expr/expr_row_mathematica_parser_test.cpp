@@ -52,6 +52,8 @@ TEST_F(MathematicaParserTest, TheBracketSyntaxMakesItsNodes) {
         {0, "pow[2, 3]", "(row 40 (node 9 nil (row 29 (num 3)) (num 2)))"},
         {0, "x*pow[10, -3]", "(row 40 (sym 120) (node 9 nil (row 29 (sym 45) (num 3)) (num 10)))"},
         {0, "pow[7, 1]+x", "(row 40 (num 7) (sym 43) (sym 120))"},
+        // Not of a number, the name is a user's function.
+        {0, "pow[x, 2]", "(row 40 (node 11 8998 \"pow\" nil nil (row 43 (sym 120) (sym 44) (num 2)) nil))"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Tree(c.operation, c.answer), c.tree) << c.answer;
@@ -69,11 +71,6 @@ TEST_F(MathematicaParserTest, OnlyACutAnswerIsAnnounced) {
     Tree(0, "/x");
     EXPECT_NE(m_status, 0);
     EXPECT_EQ(Shown(), std::vector<std::string>{"answer unreadable"});
-    // A power by name of something other than a number fails unannounced.
-    m_presenter.m_shown.clear();
-    Tree(0, "pow[x, 2]");
-    EXPECT_NE(m_status, 0);
-    EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(MathematicaParserTest, CutAnswersEndWithinTheirText) {
